@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tb {
+
+// The first steps of every start: the named paths from the Documents folder, the user folder
+// tree and the disclaimer. False when the tree cannot be made: the program then ends.
+bool PrepareUserFolders();
+
+}  // namespace tb

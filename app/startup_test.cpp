@@ -1,0 +1,47 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/mainw.h"
+#include "core/named_paths.h"
+
+namespace tb {
+namespace {
+namespace fs = std::filesystem;
+
+// A first start in an empty home: the whole tree and the disclaimer appear under Documents.
+TEST(Startup, FirstStartBuildsTheUserFolderTree) {
+  const fs::path home = fs::temp_directory_path() / ("tb_startup_" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+
+  ASSERT_TRUE(PrepareUserFolders());
+  const fs::path root = home / "Documents" / "TamboroPro";
+  EXPECT_EQ(Paths().DocumentsPath, (home / "Documents").string());
+  for (const char* name : {"EXPORTED SONGS", "EXPORTED AUDIO", "USER", "HISTORY", "DATABASE",
+                           "STORE", "TMP", "MEDIA AND TEXT"}) {
+    EXPECT_TRUE(fs::is_directory(root / name)) << name;
+  }
+  EXPECT_TRUE(fs::is_regular_file(root / "HISTORY" / "_README_LEGGIMI.txt"));
+
+  ::setenv("HOME", oldHome.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  Paths().reset();
+  fs::remove_all(home);
+}
+
+TEST(Startup, MainWindowOpensWithItsTitleAndCloses) {
+  Mainw mainw;
+  mainw.show();
+  EXPECT_EQ(mainw.windowTitle(), QStringLiteral("Tamboro Pro 16.0"));
+  EXPECT_TRUE(mainw.close());
+}
+
+}  // namespace
+}  // namespace tb

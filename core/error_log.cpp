@@ -1,0 +1,58 @@
+#include "core/error_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "core/named_paths.h"
+
+namespace tb {
+namespace {
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (::localtime_r(&now, &local) == nullptr) return {};
+  char text[32];
+  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
+void LogError(const PendingError& error, std::string_view extraInfo) {
+  if (error.number == 0) return;
+  try {
+    const std::string folder = Paths().HistoryFolderPath;
+    if (folder.empty()) return;  // no user tree yet: nowhere sensible to write
+    std::string entry = NowText() + " - Error: " + std::to_string(error.number) + "\r\n";
+    entry += "Description: " + error.description + "\r\n";
+    entry += "LastDllError: " + std::to_string(error.lastDllError) + "\r\n";
+    entry += "Source: " + error.source + "\r\n";
+    entry += "ExtraInfo: " + std::string(extraInfo) + "\r\n";
+    entry += std::string(50, '-') + "\r\n";
+
+    const int saved = errno;
+    const int fd = ::open((folder + "/error_log.txt").c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      // One write, so that entries of two writers never interleave.
+      std::string_view rest(entry);
+      while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<size_t>(n));
+      }
+      ::close(fd);
+    }
+    errno = saved;
+  } catch (...) {
+    // The log is a help for support; losing one entry must not disturb the caller.
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+// The error an error handler caught; number 0 means there is nothing to log.
+struct PendingError {
+  long number = 0;
+  std::string description;
+  std::string source;     // the component that raised it
+  int lastDllError = 0;   // errno of the failing system call
+};
+
+// Appends one six-line entry to error_log.txt in the HISTORY folder. Nothing happens for
+// number 0; a log that cannot be written drops the entry quietly.
+void LogError(const PendingError& error, std::string_view extraInfo);
+
+}  // namespace tb

@@ -1,0 +1,199 @@
+#include "core/file_helpers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "core/cp1252.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "platform/os/files.h"
+
+namespace tb {
+
+std::atomic<bool> DirListingActive{false};
+
+namespace {
+
+bool IsNormalFile(std::string_view path) {
+  const auto a = os::ReadFileAttributes(path);
+  return a && a->regular && !a->hidden;
+}
+
+// Any normal file in the folder whose name matches the pattern (every one without a pattern).
+bool FolderHoldsNormalFile(const std::string& folder, std::string_view pattern) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (os::IsHiddenName(name)) continue;
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc)) continue;
+    if (pattern.empty() || os::WildcardMatch(name, pattern)) return true;
+  }
+  return false;
+}
+
+std::string LastPiece(std::string_view path, char separator, bool wholeName) {
+  if (path.empty()) return {};
+  const auto cut = path.rfind(separator);
+  const std::string_view piece = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  if (wholeName) return std::string(piece);
+  // Callers cut a 3-letter extension with its dot; a shorter piece has nothing to keep.
+  const size_t length = Utf8Length(piece);
+  return length > 4 ? Utf8Left(piece, length - 4) : std::string();
+}
+
+void ShowFileAccessError(std::string_view what, std::string_view path) {
+  std::string title = InterfaceTexts().Get("error_title");
+  if (title.empty()) title = "Error!";
+  DialogBox().Query("File access error.\r\n" + std::string(what) + std::string(path),
+                    DialogBox().OKOnly(), title, 0);
+}
+
+// The whole file, or false with errno set; a folder does not read.
+bool ReadWholeFile(std::string_view path, std::string& bytes) {
+  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  bytes = std::move(data);
+  return true;
+}
+
+[[noreturn]] void ThrowFileError(std::string_view what, std::string_view path) {
+  throw std::system_error(errno, std::generic_category(), std::string(what) + std::string(path));
+}
+
+bool WriteText(std::string_view path, std::string_view text) {
+  std::string bytes(text);
+  bytes += "\r\n";
+  return os::WriteFileAtomic(std::string(path), bytes);
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+  if (DirListingActive) return FileExistsByAttributes(path);
+  if (path.find_first_not_of('/') == std::string_view::npos) return false;  // empty or root
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string_view::npos ? std::string(".")
+                             : slash == 0                    ? std::string("/")
+                                          : std::string(path.substr(0, slash));
+  if (slash == path.size() - 1) return FolderHoldsNormalFile(folder, {});
+  if (IsNormalFile(path)) return true;
+  const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  return os::HasWildcards(name) && FolderHoldsNormalFile(folder, name);
+}
+
+bool FileExistsByAttributes(std::string_view path) {
+  return !os::HasWildcards(path) && os::ReadFileAttributes(path).has_value();
+}
+
+bool IsFolder(std::string_view path) {
+  if (os::HasWildcards(path)) return false;
+  const auto a = os::ReadFileAttributes(path);
+  return a && a->directory;
+}
+
+std::string GetFileNameFromPath(std::string_view path, bool wholeName) {
+  return LastPiece(path, '/', wholeName);
+}
+
+std::string GetUrlFileName(std::string_view text, bool wholeName) {
+  return LastPiece(text, '/', wholeName);
+}
+
+std::string GetFileExtension(std::string_view name) {
+  const auto dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+}
+
+std::string GetFolderOfPath(std::string_view path) {
+  const auto p = path.rfind('/');
+  return p == std::string_view::npos || p == 0 ? std::string() : std::string(path.substr(0, p));
+}
+
+std::string GetFolderName(std::string_view path, bool twoLevels) {
+  const auto p = path.rfind('/');
+  if (p == std::string_view::npos || p == 0) return {};
+  const std::string_view folderPath = path.substr(0, p);
+  const auto q = folderPath.rfind('/');
+  if (q == std::string_view::npos) return {};
+  const std::string_view folderName = folderPath.substr(q + 1);
+  if (!twoLevels) return std::string(folderName);
+  const std::string_view parentPath = folderPath.substr(0, q);
+  const auto r = parentPath.rfind('/');
+  if (r == std::string_view::npos) return std::string(folderName);
+  return std::string(parentPath.substr(r + 1)) + "/" + std::string(folderName);
+}
+
+std::string GetParentFolderName(std::string_view path) {
+  std::string_view p = path;
+  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+  const auto slash = p.rfind('/');
+  if (slash == std::string_view::npos || p == "/") return std::string(path);
+  std::string_view parent = p.substr(0, slash);
+  while (!parent.empty() && parent.back() == '/') parent.remove_suffix(1);
+  if (parent.empty()) return "/";
+  return std::string(parent);
+}
+
+void SaveTextFile(std::string_view path, std::string_view text, bool silent) {
+  if (!WriteText(path, text) && !silent) ShowFileAccessError("Cannot save : ", path);
+}
+
+void WriteTextFile(std::string_view path, std::string_view text) {
+  if (!WriteText(path, text)) ThrowFileError("Cannot save : ", path);
+}
+
+void LoadTextFile(std::string_view path, std::string& text) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    ShowFileAccessError("Cannot load : ", path);
+    return;
+  }
+  text = DecodeText(bytes);
+}
+
+void ReadTextFile(std::string_view path, std::string& text) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) ThrowFileError("Cannot load : ", path);
+  text = DecodeText(bytes);
+}
+
+void ReadTextFileQuiet(std::string_view path, std::string& text) {
+  std::string bytes;
+  if (ReadWholeFile(path, bytes)) text = DecodeText(bytes);
+}
+
+void LoadFileToByteArray(std::string_view path, std::vector<uint8_t>& bytes) {
+  std::string data;
+  if (!ReadWholeFile(path, data)) ThrowFileError("Cannot load : ", path);
+  bytes.assign(data.begin(), data.end());
+  bytes.push_back(0);  // the MP3+ frame writer embeds this extra zero
+}
+
+void SaveByteArrayToFile(std::string_view path, const std::vector<uint8_t>& bytes) {
+  if (!os::WriteFileAtomic(std::string(path), std::span<const uint8_t>(bytes))) {
+    ThrowFileError("Cannot save : ", path);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,22 @@
+#include "core/interface_texts.h"
+
+namespace tb {
+
+const std::string& InterfaceTextTable::Get(std::string_view slot) const {
+  static const std::string empty;
+  auto it = texts_.find(std::string(slot));
+  return it == texts_.end() ? empty : it->second;
+}
+
+void InterfaceTextTable::Set(std::string_view slot, std::string text) {
+  texts_[std::string(slot)] = std::move(text);
+}
+
+void InterfaceTextTable::reset() { texts_.clear(); }
+
+InterfaceTextTable& InterfaceTexts() {
+  static InterfaceTextTable table;
+  return table;
+}
+
+}  // namespace tb

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tb {
+
+// The program-wide interface texts of the current language, by slot. The texts subsystem
+// fills the table at start-up; a slot that was never filled reads as the empty text.
+class InterfaceTextTable {
+ public:
+  const std::string& Get(std::string_view slot) const;
+  void Set(std::string_view slot, std::string text);
+  void reset();
+
+ private:
+  std::unordered_map<std::string, std::string> texts_;
+};
+
+InterfaceTextTable& InterfaceTexts();  // the one instance
+
+}  // namespace tb

@@ -1,0 +1,10 @@
+#include "core/named_paths.h"
+
+namespace tb {
+
+NamedPaths& Paths() {
+  static NamedPaths paths;
+  return paths;
+}
+
+}  // namespace tb

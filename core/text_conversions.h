@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+// The value of bytes[first..last], lowest byte first, the last byte carrying the sign unless
+// isUnsigned. last <= 0 means the whole array (and is set to its upper bound). A bad range
+// shows "Byte conversion Error!" and gives -1; an index past the array gives 0.
+double LittleEndianBytesToNumber(const std::vector<uint8_t>& bytes, int first, int& last,
+                                 bool isUnsigned);
+
+// Flags stored as one byte: 1 for true. The integer form takes only -1 as true.
+uint8_t BoolToByte(bool value);
+uint8_t BoolToByte(int vbValue);
+bool ByteToBool(uint8_t value);
+
+// Not "two upper-case hex digits, groups separated by one space or "|"".
+bool IsInvalidHexBytes(std::string_view text);
+
+// For text placed inside an SQL string literal: every apostrophe doubled.
+std::string EscapeSqlQuotes(std::string_view value);
+
+// Without the leading and trailing characters that are not letters, digits or ò è ù à ì.
+std::string TrimToAlphanumeric(std::string_view text);
+
+// The nine characters no file name may hold become "_".
+std::string SanitizeFileName(std::string_view text);
+
+// Safe as one field of a separated record: no quotes, NULs, line breaks or separators,
+// "*" made a space, trimmed of spaces.
+std::string CleanCsvField(std::string_view text, std::string_view separator);
+
+// Without spaces, apostrophes, "_" and round brackets, grave and e-acute vowels made plain.
+std::string NormalizeForSearch(std::string_view text);
+
+// The bytes of a BGR colour (red lowest); the top byte is ignored.
+void LongToRgbBytes(int32_t colour, uint8_t& red, uint8_t& green, uint8_t& blue);
+
+// a * b / c rounded half to even. Throws std::domain_error for c == 0 and
+// std::overflow_error when the result does not fit 32 bits.
+int32_t MulDivInt(int32_t a, int32_t b, int32_t c);
+
+}  // namespace tb

@@ -1,0 +1,28 @@
+#pragma once
+#include <QColor>
+
+#include <cstdint>
+#include <functional>
+
+namespace tb::forms {
+
+// Layouts are designed in twips at the classic 96-dpi screen: 15 twips make one pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
+// Twips to pixels, rounded to the nearest pixel (halves away from zero).
+int Twips(int twips);
+// Pixels to twips.
+int ToTwips(int pixels);
+
+// A 32-bit BGR colour value (red in the low byte) as a QColor; the high byte is ignored.
+QColor Bgr(uint32_t bgr);
+
+// Lets the UI thread handle its pending events, as a long operation does between steps.
+void DoEvents();
+
+// Runs fn on the UI thread from its event loop; callable from any thread. Functions run in
+// the order they were posted. Without an application object there is no UI thread to run
+// them, and they are dropped.
+void PostToUi(std::function<void()> fn);
+
+}  // namespace tb::forms

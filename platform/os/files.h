@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tb::os {
+
+// What the file helpers need to know of a path, symbolic links followed.
+struct FileAttributes {
+  bool directory = false;
+  bool regular = false;   // a plain file (not a folder, device, socket or pipe)
+  bool hidden = false;    // the name starts with "."
+  bool readOnly = false;  // the owner may not write it
+};
+
+// Nothing when the path cannot be read (missing, empty, no permission on the way).
+std::optional<FileAttributes> ReadFileAttributes(std::string_view path);
+
+// Hidden is a name starting with "."; "." and ".." themselves are not hidden.
+bool IsHiddenName(std::string_view name);
+
+bool HasWildcards(std::string_view text);
+
+// patterns: one or more "*"/"?" patterns separated by ";" ("*.mid;*.kar"). Case is ignored,
+// "?" stands for one character and a pattern ending in ".*" also matches without the dot,
+// so "*.*" matches every name.
+bool WildcardMatch(std::string_view name, std::string_view patterns);
+
+// A file written under a temporary name in the target's folder and renamed over the target
+// by Commit(). Until then the old file stays as it was; a writer that is destroyed without a
+// successful Commit() leaves no trace. errno tells why a call failed.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  bool Write(std::string_view bytes);
+  bool Commit();  // fsync, rename over the target; false leaves the target untouched
+
+ private:
+  void Discard();
+  std::string path_;
+  std::string tempPath_;
+  int fd_ = -1;
+};
+
+// Creates or replaces the file with exactly these bytes, atomically. false on any failure,
+// with errno set and the old file intact.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace tb::os

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tb::os {
+
+// What the kernel tells of the first processor; empty name and 0 MHz where it is silent
+// (many ARM kernels give neither).
+struct CpuInfo {
+  std::string name;  // "model name"
+  double mhz = 0;    // "cpu MHz"
+};
+CpuInfo ReadCpuInfo();
+
+// Total physical memory in bytes (MemTotal, else sysinfo); 0 when neither answers.
+uint64_t TotalMemoryBytes();
+
+// Processors online; 0 when unknown.
+int ProcessorCount();
+
+// The folder read in place of /proc for cpuinfo and meminfo; tests point it at fixtures.
+// An empty path goes back to /proc.
+void SetProcFolder(std::string folder);
+
+}  // namespace tb::os

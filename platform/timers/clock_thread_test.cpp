@@ -1,0 +1,165 @@
+#include "platform/timers/clock_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace tb::timers {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Waits up to a few seconds for a condition that a tick makes true.
+template <class F>
+bool WaitFor(F done) {
+  const auto until = Clock::now() + 5s;
+  while (!done()) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+TEST(ClockThread, TicksAtThePeriodOnAverage) {
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  const auto started = Clock::now();
+  ASSERT_TRUE(clock.Start(10, [&] { ++ticks; }));
+  EXPECT_TRUE(clock.IsRunning());
+  std::this_thread::sleep_for(400ms);
+  clock.Stop();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  const int expected = int(ms.count() / 10);
+  EXPECT_FALSE(clock.IsRunning());
+  // Deadlines are absolute and never pulled earlier, so there can be no more than one tick a
+  // period; a loaded machine may give fewer.
+  EXPECT_LE(ticks.load(), expected + 1);
+  EXPECT_GE(ticks.load(), expected / 3);
+}
+
+TEST(ClockThread, StopWaitsForTheRunningTickAndEndsTheTicks) {
+  ClockThread clock;
+  std::atomic<int> entered{0}, finished{0};
+  ASSERT_TRUE(clock.Start(2, [&] {
+    ++entered;
+    std::this_thread::sleep_for(60ms);
+    ++finished;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return entered.load() > 0; }));
+  clock.Stop();
+  EXPECT_EQ(entered.load(), finished.load());
+  const int after = entered.load();
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(entered.load(), after);
+  clock.Stop();  // stopping a stopped clock does nothing
+  EXPECT_FALSE(clock.IsRunning());
+}
+
+TEST(ClockThread, StopsFromSeveralThreadsAtOnce) {
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(clock.Start(1, [&] { ++ticks; }));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() > 3; }));
+  std::thread a([&] { clock.Stop(); });
+  std::thread b([&] { clock.Stop(); });
+  a.join();
+  b.join();
+  const int after = ticks.load();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(ticks.load(), after);
+}
+
+TEST(ClockThread, RejectsBadArgumentsAndRestartsWhenStartedAgain) {
+  ClockThread clock;
+  EXPECT_FALSE(clock.Start(0, [] {}));
+  EXPECT_FALSE(clock.Start(5, nullptr));
+  EXPECT_FALSE(clock.IsRunning());
+
+  std::atomic<int> first{0}, second{0};
+  ASSERT_TRUE(clock.Start(2, [&] { ++first; }));
+  ASSERT_TRUE(WaitFor([&] { return first.load() > 0; }));
+  ASSERT_TRUE(clock.Start(2, [&] { ++second; }));  // the old tick is gone once Start returns
+  const int firstAfter = first.load();
+  ASSERT_TRUE(WaitFor([&] { return second.load() > 2; }));
+  EXPECT_EQ(first.load(), firstAfter);
+  EXPECT_EQ(clock.Period(), 2);
+}
+
+TEST(ClockThread, PeriodChangeTakesEffectWhileRunning) {
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(clock.Start(100, [&] { ++ticks; }));
+  std::this_thread::sleep_for(250ms);
+  const int slow = ticks.load();
+  EXPECT_LE(slow, 3);
+  clock.SetPeriod(0);  // ignored
+  EXPECT_EQ(clock.Period(), 100);
+  clock.SetPeriod(5);
+  // Up to one old period passes before the first short one.
+  std::this_thread::sleep_for(400ms);
+  const int fast = ticks.load() - slow;
+  clock.Stop();
+  EXPECT_GE(fast, 15);
+  EXPECT_LE(fast, 400 / 5 + 1);
+}
+
+TEST(ClockThread, StopFromInsideTheTickEndsTheClock) {
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(clock.Start(2, [&] {
+    if (++ticks == 3) clock.Stop();
+  }));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 3; }));
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(ticks.load(), 3);
+  EXPECT_FALSE(clock.IsRunning());
+  // The ended clock starts again from outside.
+  ASSERT_TRUE(clock.Start(2, [&] { ++ticks; }));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() > 5; }));
+  clock.Stop();
+}
+
+TEST(ClockThread, StopAndStartFromInsideTheTickRestarts) {
+  ClockThread clock;
+  std::atomic<int> firstTicks{0}, secondTicks{0};
+  std::function<void()> second = [&] { ++secondTicks; };
+  ASSERT_TRUE(clock.Start(2, [&] {
+    ++firstTicks;
+    clock.Stop();
+    EXPECT_FALSE(clock.IsRunning());
+    EXPECT_TRUE(clock.Start(3, second));
+  }));
+  ASSERT_TRUE(WaitFor([&] { return secondTicks.load() > 3; }));
+  EXPECT_EQ(firstTicks.load(), 1);
+  EXPECT_TRUE(clock.IsRunning());
+  EXPECT_EQ(clock.Period(), 3);
+  clock.Stop();
+  const int after = secondTicks.load();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(secondTicks.load(), after);
+}
+
+TEST(ClockThread, OutsideStopWinsOverARestartInsideTheTick) {
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  std::function<void()> tick;
+  tick = [&] {
+    ++ticks;
+    std::this_thread::sleep_for(1ms);
+    clock.Stop();
+    clock.Start(1, tick);
+  };
+  ASSERT_TRUE(clock.Start(1, tick));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() > 5; }));
+  clock.Stop();
+  const int after = ticks.load();
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(ticks.load(), after);
+  EXPECT_FALSE(clock.IsRunning());
+}
+
+}  // namespace
+}  // namespace tb::timers
