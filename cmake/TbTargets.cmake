@@ -1,7 +1,12 @@
+# Folders of windows compile against one precompiled set of Qt headers.
+function(tb_qt_pch name)
+  target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+endfunction()
+
 # One static library per folder, built from every .cpp of the folder but its tests
-# and the files named after EXCLUDE (a program's entry).
+# and the files named after EXCLUDE (a program's entry). QT: a folder of windows.
 function(tb_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   foreach(ex IN LISTS ARG_EXCLUDE)
@@ -10,6 +15,9 @@ function(tb_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    tb_qt_pch(${name})
+  endif()
 endfunction()
 
 # One test binary per folder, from the folder's *_test.cpp files. QT gives the tests one
@@ -24,6 +32,7 @@ function(tb_tests name)
   if(ARG_QT)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_test_main.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+    tb_qt_pch(${name})
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()

@@ -1,0 +1,195 @@
+#include "core/http_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/interface_texts.h"
+#include "core/waiting_view.h"
+#include "platform/net/local_test_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tb::net::testing::LocalTestServer;
+using tb::net::testing::Pattern;
+
+struct FakeWaiting : tb::WaitingView {
+  std::vector<std::string> titles;
+  std::vector<std::string> descriptions;
+  void ShowWaiting(const std::string& title, const std::string& description, int mode,
+                   bool showClose) override {
+    EXPECT_EQ(mode, 0);
+    EXPECT_FALSE(showClose);
+    titles.push_back(title);
+    descriptions.push_back(description);
+  }
+  bool IsWaitingShown() const override { return !titles.empty(); }
+};
+
+class HttpRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.Start();
+    dir = fs::temp_directory_path() /
+          ("http_requests_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    tb::SetWaitingView(&waiting);
+    tb::StopRequested = false;
+  }
+  void TearDown() override {
+    tb::SetWaitingView(nullptr);
+    tb::SetHttpPump(nullptr);
+    tb::StopRequested = false;
+    tb::InterfaceTexts().reset();
+    fs::remove_all(dir);
+  }
+
+  std::string Closed(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(tb::net::testing::ClosedPort()) + path;
+  }
+  static std::string Read(const fs::path& p) {
+    std::stringstream s;
+    s << std::ifstream(p, std::ios::binary).rdbuf();
+    return s.str();
+  }
+  size_t FilesInDir() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
+  }
+
+  LocalTestServer server;
+  fs::path dir;
+  FakeWaiting waiting;
+};
+
+TEST_F(HttpRequests, HttpGetTextGivesTheWholeBodyOrNothing) {
+  EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/70000"), 10000), Pattern(70000));
+  EXPECT_EQ(tb::HttpGetText(server.Url("/redirect"), 10000), "hello");
+  for (const std::string& url : {server.Url("/status/404"), server.Url("/status/500"),
+                                 server.Url("/partial"), Closed("/text")}) {
+    EXPECT_EQ(tb::HttpGetText(url, 1000), "") << url;
+  }
+}
+
+TEST_F(HttpRequests, AddressesAreEscapedOnceOnly) {
+  // A space and non-ASCII letters cannot stand in an address; an escape that is there
+  // already is the caller's and stays as it is.
+  const std::string path = "/bytes/3/a b.bin?q=x%26y&r=\xC3\xA9";
+  const std::string sent = "/bytes/3/a%20b.bin?q=x%26y&r=%C3%A9";
+  EXPECT_EQ(tb::HttpGetText(server.Url(path), 10000), Pattern(3));
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url(path), (dir / "a.bin").string(), ""));
+  EXPECT_EQ(tb::GetUrlContentLength(server.Url(path)), 3);
+  EXPECT_EQ(server.Targets(), (std::vector<std::string>{sent, sent, sent}));
+}
+
+TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
+  const fs::path target = dir / "song.mp3";
+  std::ofstream(target, std::ios::binary) << std::string(90000, 'o');
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), target.string(), ""));
+  EXPECT_EQ(Read(target), Pattern(50000));  // nothing of the longer old file is left
+  EXPECT_EQ(tb::ActiveDownloadId, 0);
+  EXPECT_EQ(FilesInDir(), 1u);
+
+  struct Case { std::string url; bool answered; };
+  for (const auto& c : {Case{server.Url("/chunked/50000"), true},  // no announced length
+                        Case{server.Url("/bytes/0"), true},        // announced length 0
+                        Case{server.Url("/partial"), true},        // body breaks off
+                        Case{server.Url("/status/404"), false},    // error page
+                        Case{Closed("/bytes/10"), false}}) {
+    EXPECT_FALSE(tb::DownloadUrlToFile(c.url, target.string(), "")) << c.url;
+    EXPECT_EQ(Read(target), Pattern(50000)) << c.url;
+    EXPECT_EQ(FilesInDir(), 1u) << c.url;  // no partial file left behind
+    if (c.answered) {
+      // The id drawn when the address answered stays after a failure.
+      EXPECT_GE(tb::ActiveDownloadId, 0) << c.url;
+      EXPECT_LE(tb::ActiveDownloadId, 999998) << c.url;
+    } else {
+      EXPECT_EQ(tb::ActiveDownloadId, 0) << c.url;
+    }
+  }
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/partial"), (dir / "missing").string(), ""))
+      << "a failed download creates no file";
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(HttpRequests, DownloadCreatesOneMissingFolderLevel) {
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/10"), (dir / "new/f.bin").string(), ""));
+  EXPECT_EQ(Read(dir / "new/f.bin"), Pattern(10));
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/bytes/10"), (dir / "a/b/f.bin").string(), ""));
+  EXPECT_FALSE(fs::exists(dir / "a/b/f.bin"));
+}
+
+TEST_F(HttpRequests, DownloadRetitlesTheWaitingWindowAtEveryMark) {
+  tb::InterfaceTexts().Set("Please wait...", "Bitte warten...");
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), (dir / "f").string(), "song"));
+  EXPECT_EQ(waiting.titles,
+            (std::vector<std::string>{"Download song 0%", "Download song 40 %",
+                                      "Download song 81 %"}));
+  EXPECT_EQ(waiting.descriptions, std::vector<std::string>(3, "Bitte warten..."));
+
+  waiting.titles.clear();
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), (dir / "g").string(), ""));
+  EXPECT_TRUE(waiting.titles.empty());
+}
+
+TEST_F(HttpRequests, StopIsHonouredAtTheMarks) {
+  const fs::path target = dir / "f";
+  // A flag left set by an earlier operation stops a download at its first mark...
+  tb::StopRequested = true;
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), target.string(), ""));
+  EXPECT_FALSE(fs::exists(target));
+  // ...but a download too short to reach one finishes.
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/20000"), target.string(), ""));
+  EXPECT_TRUE(tb::StopRequested);  // downloads never clear it
+  tb::StopRequested = false;
+
+  // The pump keeps the caller's loop running, so a Stop pressed meanwhile ends the download.
+  int pumps = 0;
+  tb::SetHttpPump([&] {
+    if (++pumps == 10) tb::StopRequested = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/trickle/400000"), (dir / "g").string(), ""));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_GE(pumps, 10);
+  EXPECT_FALSE(fs::exists(dir / "g"));
+}
+
+TEST_F(HttpRequests, ContentLengthAsAnnounced) {
+  EXPECT_EQ(tb::GetUrlContentLength(server.Url("/bytes/123456")), 123456);
+  EXPECT_EQ(tb::GetUrlContentLength(server.Url("/bytes/0")), 0);
+  EXPECT_EQ(tb::GetUrlContentLength(server.Url("/chunked/1000")), -1);
+  EXPECT_EQ(tb::GetUrlContentLength(server.Url("/status/404")), -1);
+  EXPECT_EQ(tb::GetUrlContentLength(Closed("/bytes/1")), -1);
+}
+
+TEST_F(HttpRequests, ConnectionGetsThroughItsSession) {
+  tb::tCurlConnection conn;
+  EXPECT_EQ(conn.TimeOut(), 5000);
+  EXPECT_EQ(conn.GetFrom(server.Url("/text")), "");  // no session yet
+  conn.SendDataFast(server.Url("/echo?lost"), true);  // no request object: nothing sent
+  conn.Connect(2000, false);
+  EXPECT_EQ(conn.TimeOut(), 2000);
+  EXPECT_EQ(conn.GetFrom(server.Url("/text")), "hello");
+  EXPECT_EQ(conn.GetFrom(server.Url("/status/404")), "");
+  conn.SetTimeOut(200);  // the time-out governs each wait for data
+  EXPECT_EQ(conn.GetFrom(server.Url("/slow")), "");
+  conn.Disconnect();
+  EXPECT_EQ(conn.GetFrom(server.Url("/text")), "");
+
+  conn.Connect(2000, true);
+  for (int i = 0; i < 3; ++i) conn.SendDataFast(server.Url("/echo?fast=" + std::to_string(i)), i % 2 == 0);
+  conn.Disconnect();  // waits for the requests on their way
+  int fast = 0;
+  for (const std::string& t : server.Targets()) {
+    EXPECT_NE(t, "/echo?lost");
+    fast += t.rfind("/echo?fast=", 0) == 0;
+  }
+  EXPECT_EQ(fast, 3);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+namespace tb::net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool Is2xx(long status) { return status >= 200 && status < 300; }
+
+// What one transfer has seen so far; the curl callbacks write it on the caller's thread.
+struct Transfer {
+  const Request* request = nullptr;
+  CURL* easy = nullptr;
+  std::string* memory = nullptr;
+  FILE* file = nullptr;
+  bool started = false;     // the first body block arrived
+  bool badStatus = false;   // the answer is not 2xx: its body is never taken
+  bool headersDone = false;
+  bool headersSeen = false;  // onHeaders has run
+  bool stopped = false;
+  bool writeFailed = false;
+  int64_t received = 0;
+  int64_t lastDl = 0;
+  int64_t lastUl = 0;
+  Clock::time_point lastActivity = Clock::now();
+
+  bool StopAsked() const { return request->stop && request->stop->load(); }
+};
+
+int64_t AnnouncedLength(CURL* easy) {
+  curl_off_t len = -1;
+  if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) != CURLE_OK) return -1;
+  return len < 0 ? -1 : static_cast<int64_t>(len);
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  t->lastActivity = Clock::now();
+  if (!t->started) {
+    t->started = true;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!Is2xx(status)) {
+      t->badStatus = true;
+      return 0;
+    }
+    if (t->request->headersOnly) {
+      t->headersDone = true;
+      return 0;
+    }
+  }
+  if (t->StopAsked()) {
+    t->stopped = true;
+    return 0;
+  }
+  if (t->file) {
+    if (std::fwrite(data, 1, n, t->file) != n) {
+      t->writeFailed = true;
+      return 0;
+    }
+  } else {
+    t->memory->append(data, n);
+  }
+  t->received += static_cast<int64_t>(n);
+  if (t->request->progress && !t->request->progress(t->received, AnnouncedLength(t->easy))) {
+    t->stopped = true;
+    return 0;
+  }
+  return n;
+}
+
+// Runs onHeaders at the blank line that ends the final answer's headers: not after an
+// interim 1xx answer, nor after a redirect that curl is about to follow.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  t->lastActivity = Clock::now();
+  if (t->headersSeen || !(n == 2 && data[0] == '\r' && data[1] == '\n') || !t->request->onHeaders) {
+    return n;
+  }
+  long status = 0;
+  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (!Is2xx(status)) return n;  // a redirect, an interim answer, or a failure seen later
+  t->headersSeen = true;
+  if (!t->request->onHeaders(status, AnnouncedLength(t->easy))) {
+    t->stopped = true;
+    return 0;
+  }
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  auto* t = static_cast<Transfer*>(user);
+  if (dlnow != t->lastDl || ulnow != t->lastUl) {
+    t->lastDl = dlnow;
+    t->lastUl = ulnow;
+    t->lastActivity = Clock::now();
+  }
+  if (t->StopAsked()) {
+    t->stopped = true;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+struct Session::Impl {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+
+  Response Run(const Request& request, std::string* memory, FILE* file);
+};
+
+Session::Session() : impl_(std::make_unique<Impl>()) {
+  GlobalInit();
+  impl_->easy = curl_easy_init();
+  impl_->multi = curl_multi_init();
+}
+
+Session::~Session() {
+  if (impl_->easy) curl_easy_cleanup(impl_->easy);
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+}
+
+Response Session::Impl::Run(const Request& request, std::string* memory, FILE* file) {
+  Response r;
+  if (!easy || !multi) {
+    r.error = "cannot start a transfer";
+    return r;
+  }
+  curl_easy_reset(easy);  // keeps the live connections and the DNS cache
+
+  Transfer t;
+  t.request = &request;
+  t.easy = easy;
+  t.memory = memory;
+  t.file = file;
+  char errbuf[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+  if (request.connectTimeoutMs > 0) {
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+  }
+  if (request.totalTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+  if (!request.userAgent.empty()) {
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  }
+  curl_slist* headers = nullptr;
+  for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+  if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+  } else if (request.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (request.method != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (!request.body.empty()) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    }
+  }
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+
+  CURLcode result = CURLE_OK;
+  bool stalled = false;
+  curl_multi_add_handle(multi, easy);
+  const auto pumpEvery = std::chrono::milliseconds(request.pumpIntervalMs > 0 ? request.pumpIntervalMs : 20);
+  auto lastPump = Clock::now();
+  t.lastActivity = Clock::now();
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+      }
+      break;
+    }
+    if (t.stopped || t.StopAsked()) {
+      t.stopped = true;
+      break;
+    }
+    const auto now = Clock::now();
+    if (request.stallTimeoutMs > 0 &&
+        now - t.lastActivity > std::chrono::milliseconds(request.stallTimeoutMs)) {
+      stalled = true;
+      break;
+    }
+    if (request.pump && now - lastPump >= pumpEvery) {
+      request.pump();
+      lastPump = Clock::now();
+      continue;  // the pump may have asked to stop: look again before waiting
+    }
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(pumpEvery.count()), nullptr);
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_slist_free_all(headers);
+
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+  r.contentLength = AnnouncedLength(easy);
+  r.received = t.received;
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+
+  if (t.stopped) {
+    r.stopped = true;
+    r.error = "stopped";
+  } else if (stalled) {
+    r.error = "no data received within " + std::to_string(request.stallTimeoutMs) + " ms";
+  } else if (t.writeFailed) {
+    r.error = "cannot write the received data";
+  } else if (t.badStatus || (result == CURLE_OK && !Is2xx(r.status))) {
+    r.error = "HTTP status " + std::to_string(r.status);
+  } else if (request.headersOnly && (t.headersDone || result == CURLE_OK)) {
+    r.ok = true;
+  } else if (result != CURLE_OK) {
+    r.error = errbuf[0] ? errbuf : curl_easy_strerror(result);
+  } else {
+    r.ok = true;
+  }
+  return r;
+}
+
+Response Session::Perform(const Request& request) {
+  std::string body;
+  Response r = impl_->Run(request, &body, nullptr);
+  if (r.ok) r.body = std::move(body);
+  return r;
+}
+
+Response Session::PerformToFile(const Request& request, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    Response r;
+    r.error = "cannot create " + path;
+    return r;
+  }
+  Response r = impl_->Run(request, nullptr, f);
+  // The bytes must be on disk before a caller renames the file into place.
+  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  const bool closed = std::fclose(f) == 0;
+  if (r.ok && !(flushed && closed)) {
+    r.ok = false;
+    r.error = "cannot write " + path;
+  }
+  return r;
+}
+
+Response Perform(const Request& request) { return Session().Perform(request); }
+
+Response PerformToFile(const Request& request, const std::string& path) {
+  return Session().PerformToFile(request, path);
+}
+
+}  // namespace tb::net

@@ -1,0 +1,200 @@
+#include "platform/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/net/local_test_server.h"
+
+namespace {
+
+using tb::net::Request;
+using tb::net::Response;
+using tb::net::testing::LocalTestServer;
+using tb::net::testing::Pattern;
+
+class HttpClient : public ::testing::Test {
+ protected:
+  void SetUp() override { server.Start(); }
+
+  Request Get(const std::string& path) {
+    Request r;
+    r.url = server.Url(path);
+    return r;
+  }
+
+  LocalTestServer server;
+};
+
+TEST_F(HttpClient, GetAndPostCarryHeadersAndBody) {
+  Response r = tb::net::Perform(Get("/bytes/70000"));
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.contentLength, 70000);
+  EXPECT_EQ(r.body, Pattern(70000));
+
+  Request post = Get("/echo");
+  post.method = "POST";
+  post.userAgent = "agent/1";
+  post.headers = {"X-Test: yes", "Content-Type: application/json"};
+  post.body = R"({"a":1})";
+  r = tb::net::Perform(post);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.body, R"(POST|agent/1|yes|{"a":1})");
+
+  // A redirect is followed; a chunked answer has no announced length.
+  r = tb::net::Perform(Get("/redirect"));
+  EXPECT_EQ(r.body, "hello");
+  r = tb::net::Perform(Get("/chunked/10000"));
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.contentLength, -1);
+  EXPECT_EQ(r.body, Pattern(10000));
+}
+
+TEST_F(HttpClient, FailuresNeverHandBackABody) {
+  struct Case { std::string url; long status; };
+  const std::string closed = "http://127.0.0.1:" + std::to_string(tb::net::testing::ClosedPort());
+  for (const auto& c : {Case{server.Url("/status/404"), 404}, Case{server.Url("/status/500"), 500},
+                        Case{server.Url("/status/304"), 304}, Case{server.Url("/partial"), 200},
+                        Case{closed + "/text", 0}, Case{"file:///etc/hostname", 0},
+                        Case{"ftp://127.0.0.1/x", 0}, Case{"http://127.0.0.1:99999/", 0}}) {
+    Request req;
+    req.url = c.url;
+    Response r = tb::net::Perform(req);
+    EXPECT_FALSE(r.ok) << c.url;
+    EXPECT_TRUE(r.body.empty()) << c.url;
+    EXPECT_FALSE(r.error.empty()) << c.url;
+    EXPECT_EQ(r.status, c.status) << c.url;
+  }
+}
+
+TEST_F(HttpClient, FileTransfersWriteExactlyTheBody) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("http_client_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "out.bin").string();
+  auto read = [&] {
+    std::stringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+  };
+  std::ofstream(path) << std::string(200000, 'x');  // longer than the body
+  Response r = tb::net::PerformToFile(Get("/bytes/50000"), path);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(read(), Pattern(50000));
+
+  // An error page is never written as if it were the body.
+  r = tb::net::PerformToFile(Get("/status/404"), path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(read(), "");
+  EXPECT_FALSE(tb::net::PerformToFile(Get("/text"), (dir / "no/such/dir").string()).ok);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(HttpClient, ProgressAndHeadersCallbacks) {
+  std::vector<std::pair<int64_t, int64_t>> calls;
+  long seenStatus = 0;
+  Request req = Get("/bytes/100000");
+  req.onHeaders = [&](long status, int64_t length) {
+    seenStatus = status;
+    EXPECT_EQ(length, 100000);
+    EXPECT_TRUE(calls.empty());  // headers come before any body
+    return true;
+  };
+  req.progress = [&](int64_t received, int64_t total) {
+    calls.emplace_back(received, total);
+    return true;
+  };
+  Response r = tb::net::Perform(req);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(seenStatus, 200);
+  ASSERT_FALSE(calls.empty());
+  for (size_t i = 1; i < calls.size(); ++i) EXPECT_GT(calls[i].first, calls[i - 1].first);
+  EXPECT_EQ(calls.back(), std::make_pair(int64_t{100000}, int64_t{100000}));
+
+  // Either callback ends the transfer by answering false.
+  calls.clear();
+  req.progress = [](int64_t received, int64_t) { return received < 30000; };
+  r = tb::net::Perform(req);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_LT(r.received, 100000);
+  req.progress = nullptr;
+  req.onHeaders = [](long, int64_t) { return false; };
+  r = tb::net::Perform(req);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.received, 0);
+
+  // Headers only: the length without the body.
+  Request head = Get("/bytes/123456");
+  head.headersOnly = true;
+  r = tb::net::Perform(head);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.contentLength, 123456);
+  EXPECT_EQ(r.received, 0);
+}
+
+TEST_F(HttpClient, PumpRunsWhileWaitingAndCanStop) {
+  std::atomic<bool> stop{false};
+  int pumps = 0;
+  Request req = Get("/trickle/400000");  // about a second and a quarter
+  req.stop = &stop;
+  req.pumpIntervalMs = 10;
+  req.pump = [&] {
+    if (++pumps == 20) stop = true;  // the user presses Stop
+  };
+  const auto start = std::chrono::steady_clock::now();
+  Response r = tb::net::Perform(req);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(pumps, 20);
+
+  // A flag already set stops before anything is read.
+  r = tb::net::Perform(req);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.received, 0);
+
+  stop = false;
+  pumps = -1000000;
+  req.url = server.Url("/trickle/20000");
+  r = tb::net::Perform(req);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_GT(pumps, -1000000);
+}
+
+TEST_F(HttpClient, TimeOuts) {
+  Request req = Get("/slow");  // answers after 3 s
+  req.stallTimeoutMs = 200;
+  auto start = std::chrono::steady_clock::now();
+  Response r = tb::net::Perform(req);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.stopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+
+  // A steady trickle never stalls, but the whole-transfer limit still holds.
+  req = Get("/trickle/400000");
+  req.stallTimeoutMs = 200;
+  req.totalTimeoutMs = 300;
+  start = std::chrono::steady_clock::now();
+  r = tb::net::Perform(req);
+  EXPECT_FALSE(r.ok);
+  EXPECT_GT(r.received, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+TEST_F(HttpClient, SessionIsReusable) {
+  tb::net::Session session;
+  for (int i = 0; i < 3; ++i) {
+    Response r = session.Perform(Get("/text"));
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body, "hello");
+    EXPECT_FALSE(session.Perform(Get("/status/404")).ok);
+  }
+}
+
+}  // namespace

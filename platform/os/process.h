@@ -1,0 +1,66 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb::os {
+
+// Splits a command line into its program and arguments the way a Windows program splits its
+// own: blanks separate, double quotes group (a doubled quote inside quotes is a literal one),
+// backslashes are literal unless they precede a quote. The program name itself ends at its
+// closing quote with no backslash rules. No shell: nothing is expanded or redirected.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+struct ChildRecord;
+
+// A console program started with its standard output and error in one pipe and its standard
+// input on /dev/null. Every child is reaped by a waiter of its own when it ends, whether or not
+// anyone still holds this object, and signals go through its pidfd (or, without one, to a pid
+// that cannot have been reused because it is not reaped yet).
+class ConsoleProcess {
+ public:
+  ConsoleProcess();
+  // A program still running runs on: its output is drained and it is reaped when it ends.
+  ~ConsoleProcess();
+  ConsoleProcess(const ConsoleProcess&) = delete;
+  ConsoleProcess& operator=(const ConsoleProcess&) = delete;
+
+  struct StartResult {
+    int error = 0;            // errno of the failure; ENOENT for a missing program
+    bool pipeFailed = false;  // the failure was the pipe's, not the program's
+  };
+  // argv[0] is searched on PATH unless it holds a "/". A missing program fails at once,
+  // never after a wait. One start per object.
+  StartResult Start(const std::vector<std::string>& argv);
+
+  enum class ReadStatus { Data, End, TimedOut };
+  // Waits at most timeoutMs (-1: no limit) for output and reads up to capacity bytes into
+  // buffer. End: every writer has closed the pipe (or it was released, or reading failed).
+  ReadStatus Read(char* buffer, size_t capacity, size_t* got, int timeoutMs);
+
+  // Stops reading. What the program still writes is read and dropped by a worker, so it never
+  // blocks on a full pipe nor dies of a broken one.
+  void ReleaseOutput();
+
+  // Ends the program at once (SIGKILL). false when it had already ended or was never started.
+  bool Terminate();
+  // true once the program has ended within timeoutMs (-1: no limit).
+  bool WaitForExit(int timeoutMs);
+  bool HasExited() const;
+  pid_t Pid() const;
+
+ private:
+  std::shared_ptr<ChildRecord> child_;
+  int readFd_ = -1;
+};
+
+// Ends a process by id, only when it is a child of this program that has not been reaped yet
+// (one of ours, or any other child such as one Qt started). Waits up to waitMs for it to end.
+// false for any other id, including 0 and negative ones, which would name process groups.
+bool TerminateChildById(pid_t pid, int waitMs);
+
+}  // namespace tb::os

@@ -1,0 +1,156 @@
+#include "platform/os/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+using tb::os::ConsoleProcess;
+using tb::os::SplitCommandLine;
+using Strings = std::vector<std::string>;
+
+std::string ReadAll(ConsoleProcess& p) {
+  std::string out;
+  char buf[256];
+  for (;;) {
+    size_t got = 0;
+    auto st = p.Read(buf, sizeof buf, &got, 5000);
+    if (st == ConsoleProcess::ReadStatus::Data) {
+      out.append(buf, got);
+    } else {
+      EXPECT_EQ(st, ConsoleProcess::ReadStatus::End) << "no output within 5 s";
+      return out;
+    }
+  }
+}
+
+// The pid is neither running nor waiting to be reaped any more.
+bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+TEST(Process, SplitCommandLine) {
+  struct Case { const char* line; Strings want; };
+  const Case cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"prog", {"prog"}},
+      {"  prog  a   b ", {"prog", "a", "b"}},
+      {"prog \"two words\" x", {"prog", "two words", "x"}},
+      {"\"/opt/my tools/prog\" -i in.wav", {"/opt/my tools/prog", "-i", "in.wav"}},
+      {"\"C:\\dir\\\"x", {"C:\\dir\\", "x"}},  // the program name has no backslash rules
+      {"p a\\b c\\\\", {"p", "a\\b", "c\\\\"}},
+      {"p \\\"q\\\"", {"p", "\"q\""}},
+      {"p \"a\\\\\" b", {"p", "a\\", "b"}},
+      {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
+      {"p \"\" x", {"p", "", "x"}},
+      {"p a\"b c\"d", {"p", "ab cd"}},
+      {"p $HOME *.mid >out;rm", {"p", "$HOME", "*.mid", ">out;rm"}},
+      {"p\ttab\t\"open", {"p", "tab", "open"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.want) << c.line;
+}
+
+TEST(Process, ReadsStdoutAndStderrTogetherAndReapsTheChild) {
+  ConsoleProcess p;
+  ASSERT_EQ(p.Start({"/bin/ls", "/", "/no/such/path/x1"}).error, 0);
+  pid_t pid = p.Pid();
+  std::string out = ReadAll(p);
+  EXPECT_NE(out.find("/no/such/path/x1"), std::string::npos) << out;  // ls's complaint
+  EXPECT_NE(out.find("proc"), std::string::npos) << out;              // the listing of /
+  ASSERT_TRUE(p.WaitForExit(5000));
+  EXPECT_TRUE(p.HasExited());
+  EXPECT_FALSE(p.Terminate());
+  EXPECT_TRUE(Gone(pid));
+  int status;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1);
+}
+
+TEST(Process, MissingProgramFailsAtOnce) {
+  for (const char* prog : {"/no/such/prog", "no-such-program-tb-7f3a", ""}) {
+    ConsoleProcess p;
+    auto t0 = std::chrono::steady_clock::now();
+    auto r = p.Start({prog, "x"});
+    EXPECT_EQ(r.error, ENOENT) << prog;
+    EXPECT_FALSE(r.pipeFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_EQ(p.Pid(), 0);
+    size_t got;
+    char b[4];
+    EXPECT_EQ(p.Read(b, 4, &got, 100), ConsoleProcess::ReadStatus::End);
+  }
+}
+
+TEST(Process, ReadTimesOutAndTerminateEndsTheProgram) {
+  ConsoleProcess p;
+  ASSERT_EQ(p.Start({"/bin/sleep", "30"}).error, 0);
+  char b[16];
+  size_t got;
+  EXPECT_EQ(p.Read(b, sizeof b, &got, 50), ConsoleProcess::ReadStatus::TimedOut);
+  EXPECT_FALSE(p.WaitForExit(50));
+  EXPECT_FALSE(p.HasExited());
+  pid_t pid = p.Pid();
+  EXPECT_TRUE(p.Terminate());
+  ASSERT_TRUE(p.WaitForExit(5000));
+  EXPECT_TRUE(Gone(pid));
+  EXPECT_EQ(p.Read(b, sizeof b, &got, 1000), ConsoleProcess::ReadStatus::End);
+}
+
+TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
+  auto dir = std::filesystem::temp_directory_path() / ("tb_proc_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto mark = dir / "finished";
+  // Far more than a pipe holds; head dies of a broken pipe, or blocks, unless someone reads.
+  std::string script = "head -c 2000000 /dev/zero && touch '" + mark.string() + "'";
+  {
+    ConsoleProcess p;
+    ASSERT_EQ(p.Start({"/bin/sh", "-c", script}).error, 0);
+    p.ReleaseOutput();
+    ASSERT_TRUE(p.WaitForExit(10000));
+  }
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Process, ObjectDestroyedWhileRunningLeavesTheProgramToBeReaped) {
+  pid_t pid;
+  {
+    ConsoleProcess p;
+    ASSERT_EQ(p.Start({"/bin/sleep", "0.2"}).error, 0);
+    pid = p.Pid();
+  }
+  EXPECT_FALSE(Gone(pid));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!Gone(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(Gone(pid)) << "a child ended but was never reaped";
+}
+
+TEST(Process, TerminateChildByIdOnlyEndsOurOwnChildren) {
+  EXPECT_FALSE(tb::os::TerminateChildById(0, 100));
+  EXPECT_FALSE(tb::os::TerminateChildById(-1, 100));
+  EXPECT_FALSE(tb::os::TerminateChildById(::getppid(), 100));
+
+  // A grandchild is not ours: the shell that started it has ended.
+  ConsoleProcess sh;
+  ASSERT_EQ(sh.Start({"/bin/sh", "-c", "sleep 3 >/dev/null 2>&1 & echo $!"}).error, 0);
+  pid_t grandchild = std::stoi(ReadAll(sh));
+  ASSERT_TRUE(sh.WaitForExit(5000));
+  EXPECT_FALSE(tb::os::TerminateChildById(grandchild, 100));
+  EXPECT_EQ(::kill(grandchild, 0), 0) << "the grandchild was ended";
+
+  ConsoleProcess p;
+  ASSERT_EQ(p.Start({"/bin/sleep", "30"}).error, 0);
+  pid_t pid = p.Pid();
+  EXPECT_TRUE(tb::os::TerminateChildById(pid, 5000));
+  EXPECT_TRUE(Gone(pid));
+  EXPECT_FALSE(tb::os::TerminateChildById(pid, 100));
+}
+
+}  // namespace
