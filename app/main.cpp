@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "app/dialog_box_window.h"
+#include "app/first_run_language_list.h"
 #include "app/mainw.h"
 #include "app/startup.h"
+#include "app/window_helpers.h"
 #include "settings/user_folders.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +13,11 @@ int main(int argc, char** argv) {
 
   tb::DialogBoxWindow box;
   tb::SetDialogBoxView(&box);
-  if (!tb::PrepareUserFolders()) return 1;
+  tb::InstallWaitingView();
+  tb::FirstRunLanguageList languageList;
+  tb::SetFirstRunLanguageView(&languageList);
+  if (!tb::RunStartup()) return 1;
+  tb::SetFirstRunLanguageView(nullptr);
 
   tb::Mainw mainw;
   mainw.show();

@@ -2,12 +2,14 @@
 
 #include "core/system_info.h"
 #include "settings/user_folders.h"
+#include "texts/language_loading.h"
 
 namespace tb {
 
-bool PrepareUserFolders() {
+bool RunStartup() {
   SetNamedPaths(GetSpecialFolderPath(kCsidlPersonal));
   if (!CreateDocumentFolders()) return false;
+  RunStartupLanguageStep();
   WriteReadmeDisclaimer();
   return true;
 }

@@ -3,7 +3,8 @@
 namespace tb {
 
 // The first steps of every start: the named paths from the Documents folder, the user folder
-// tree and the disclaimer. False when the tree cannot be made: the program then ends.
-bool PrepareUserFolders();
+// tree, the interface language and the disclaimer. False when the tree cannot be made: the
+// program then ends.
+bool RunStartup();
 
 }  // namespace tb

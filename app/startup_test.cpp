@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "app/mainw.h"
+#include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "texts/language_loading.h"
 
 namespace tb {
 namespace {
@@ -21,7 +23,7 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
 
-  ASSERT_TRUE(PrepareUserFolders());
+  ASSERT_TRUE(RunStartup());
   const fs::path root = home / "Documents" / "TamboroPro";
   EXPECT_EQ(Paths().DocumentsPath, (home / "Documents").string());
   for (const char* name : {"EXPORTED SONGS", "EXPORTED AUDIO", "USER", "HISTORY", "DATABASE",
@@ -29,6 +31,10 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
     EXPECT_TRUE(fs::is_directory(root / name)) << name;
   }
   EXPECT_TRUE(fs::is_regular_file(root / "HISTORY" / "_README_LEGGIMI.txt"));
+  // Nobody to ask on a first start without a window: English, remembered in lang.def.
+  EXPECT_EQ(LanguageCode(), "EN");
+  EXPECT_TRUE(fs::is_regular_file(root / "USER" / "lang.def"));
+  EXPECT_EQ(InterfaceTexts().Get("ok"), "OK");
 
   ::setenv("HOME", oldHome.c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");

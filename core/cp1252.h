@@ -19,6 +19,9 @@ std::string ReplaceInvalidUtf8(std::string_view bytes);
 // How text files are read: UTF-8 when valid (a leading byte-order mark dropped), else 1252.
 std::string DecodeText(std::string_view bytes);
 
+// Appends one code point as UTF-8 (a lone surrogate too: JSON escapes carry them through).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Number of characters (code points) of a UTF-8 text; a stray byte counts as one.
 size_t Utf8Length(std::string_view utf8);
 // The first n characters of a UTF-8 text.

@@ -145,7 +145,8 @@ bool WildcardMatch(std::string_view name, std::string_view patterns) {
   return false;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, bool durable)
+    : path_(std::move(path)), durable_(durable) {
   if (path_.empty() || path_.back() == '/') {
     errno = EISDIR;
     return;
@@ -203,7 +204,7 @@ bool AtomicFile::Write(std::string_view bytes) {
 
 bool AtomicFile::Commit() {
   if (fd_ < 0) return false;
-  if (::fsync(fd_) != 0) {
+  if (durable_ && ::fsync(fd_) != 0) {
     Discard();
     return false;
   }
@@ -214,6 +215,7 @@ bool AtomicFile::Commit() {
     return false;
   }
   tempPath_.clear();
+  if (!durable_) return true;
   // The rename itself is durable only once the folder is on disk too.
   const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

@@ -30,15 +30,19 @@ bool WildcardMatch(std::string_view name, std::string_view patterns);
 
 // A file written under a temporary name in the target's folder and renamed over the target
 // by Commit(). Until then the old file stays as it was; a writer that is destroyed without a
-// successful Commit() leaves no trace. errno tells why a call failed.
+// successful Commit() leaves no trace. errno tells why a call failed. A durable file is
+// synced to disk with its folder before Commit() returns; bulk writers such as archive
+// extraction leave that to the system.
 class AtomicFile {
  public:
-  explicit AtomicFile(std::string path);
+  explicit AtomicFile(std::string path, bool durable = true);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  // The open temporary file, for writers that seek and truncate (-1 when not open).
+  int fd() const { return fd_; }
   bool Write(std::string_view bytes);
   bool Commit();  // fsync, rename over the target; false leaves the target untouched
 
@@ -47,6 +51,7 @@ class AtomicFile {
   std::string path_;
   std::string tempPath_;
   int fd_ = -1;
+  bool durable_ = true;
 };
 
 // Creates or replaces the file with exactly these bytes, atomically. false on any failure,

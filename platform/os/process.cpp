@@ -34,16 +34,18 @@ struct ChildRecord {
 
 namespace {
 
+// The registry outlives every waiter thread: those may still be reaping while the program
+// exits, so it is never destroyed.
 std::mutex& RegistryMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 // Our children that have not been reaped yet. An entry leaves before its pid is reaped, so a
 // pid found here cannot belong to another process.
 std::unordered_map<pid_t, std::shared_ptr<ChildRecord>>& Registry() {
-  static std::unordered_map<pid_t, std::shared_ptr<ChildRecord>> children;
-  return children;
+  static auto* children = new std::unordered_map<pid_t, std::shared_ptr<ChildRecord>>;
+  return *children;
 }
 
 int OpenPidfd(pid_t pid) {

@@ -1,0 +1,62 @@
+#include "app/folder_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace tb {
+namespace {
+
+// Runs act on the folder dialog once it is up and modal.
+void WhenDialogShows(std::function<void(QFileDialog*)> act, int tries = 0) {
+  QTimer::singleShot(10, [act, tries] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog) {
+      act(dialog);
+    } else if (tries < 300) {
+      WhenDialogShows(act, tries + 1);
+    }
+  });
+}
+
+TEST(FolderPicker, ChosenFolderComesBackAndCancelGivesNothing) {
+  QTemporaryDir root;
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Songs")));
+  const QString songs = root.path() + QStringLiteral("/Songs");
+
+  QString title;
+  WhenDialogShows([&](QFileDialog* dialog) {
+    title = dialog->windowTitle();
+    dialog->setDirectory(songs);
+    dialog->selectFile(songs);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(BrowseForFolder(0, nullptr), songs.toStdString());
+  EXPECT_EQ(title, QStringLiteral("Browse For Folder"));
+
+  WhenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(BrowseForFolder(81, nullptr), "");
+}
+
+TEST(FolderPicker, NewFolderButtonOnlyWhereTheFlagsAllowIt) {
+  for (int flags : {81, 593}) {
+    bool buttonShown = false;
+    WhenDialogShows([&](QFileDialog* dialog) {
+      auto* button = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+      buttonShown = button && button->isVisible();
+      dialog->reject();
+    });
+    BrowseForFolder(flags, nullptr);
+    EXPECT_EQ(buttonShown, flags == 81) << flags;
+  }
+}
+
+}  // namespace
+}  // namespace tb

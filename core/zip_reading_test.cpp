@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/zip_archive.h"
+#include "core/zip_sources.h"
+#include "core/zip_test_util.h"
+
+namespace tb {
+namespace {
+
+using namespace ziptest;
+
+// Runs a Python snippet with the folder as its working directory.
+void Python(const TempDir& dir, const std::string& code) {
+  WriteFile(dir / "make.py", "import zipfile, struct, os\n" + code);
+  std::string out;
+  ASSERT_EQ(Shell("cd " + Quote(dir.path) + " && " + kPython + " make.py", &out), 0) << out;
+}
+
+std::vector<std::string> Names(const cZipArchive& zip) {
+  std::vector<std::string> names;
+  for (int i = 0; i < zip.FileCount(); ++i) names.push_back(Name(zip, i));
+  return names;
+}
+
+// Every file below the folder, relative, sorted.
+std::vector<std::string> Tree(const std::string& root) {
+  std::vector<std::string> files;
+  for (auto& f : std::filesystem::recursive_directory_iterator(root)) {
+    files.push_back(f.path().lexically_relative(root).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(ZipReading, ArchivesOfOtherToolsReadBackByteForByte) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "verse " + std::to_string(i) + "\n";
+  WriteFile(dir / "src/text.txt", text);
+  WriteFile(dir / "src/sub/b.bin", std::string(70000, '\x01') + "end");
+  std::string out;
+  ASSERT_EQ(Shell("cd " + Quote(dir / "src") + " && zip -qr ../info.zip . && zip -qr0 ../stored.zip .", &out), 0) << out;
+  Python(dir,
+         "z=zipfile.ZipFile('py.zip','w',zipfile.ZIP_DEFLATED)\n"
+         "z.write('src/text.txt','text.txt')\n"
+         "z.write('src/sub/b.bin','sub/b.bin')\n"
+         "with z.open('big64.txt','w',force_zip64=True) as f: f.write(b'forced zip64')\n"
+         "z.close()\n");
+  for (const char* archive : {"info.zip", "stored.zip", "py.zip"}) {
+    SCOPED_TRACE(archive);
+    cZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(dir / archive)) << zip.LastError();
+    std::string dest = dir / (std::string("x-") + archive);
+    ASSERT_TRUE(zip.Extract(dest)) << zip.LastError();
+    EXPECT_EQ(zip.LastError(), "");
+    EXPECT_EQ(ReadFile(dest + "/text.txt"), text);
+    EXPECT_EQ(ReadFile(dest + "/sub/b.bin"), ReadFile(dir / "src/sub/b.bin"));
+  }
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "py.zip"));
+  ZipBytes data;
+  ASSERT_TRUE(zip.Extract(&data, std::string("big64.txt")));
+  EXPECT_EQ(Text(data), "forced zip64");
+}
+
+TEST(ZipReading, MoreThan65535EntriesFromPython) {
+  TempDir dir;
+  Python(dir,
+         "z=zipfile.ZipFile('many.zip','w')\n"
+         "for i in range(70000): z.writestr(f'e{i}', str(i))\n"
+         "z.close()\n");
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "many.zip")) << zip.LastError();
+  ASSERT_EQ(zip.FileCount(), 70000);
+  ZipBytes data;
+  ASSERT_TRUE(zip.Extract(&data, 69999));
+  EXPECT_EQ(Text(data), "69999");
+}
+
+TEST(ZipReading, HostileNamesStayInsideTheTarget) {
+  TempDir dir;
+  Python(dir,
+         "z=zipfile.ZipFile('evil.zip','w')\n"
+         "for n in ['../../x', '/etc/passwd', 'C:\\\\x', 'a<b>.txt', 'dir/./../y', 'link/escape.txt']:\n"
+         "    z.writestr(n, 'payload')\n"
+         "z.close()\n");
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "out/link");
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "evil.zip"));
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"_/_/x", "_etc/passwd", "C_/x", "a_b_.txt",
+                                                 "dir/_/_/y", "link/escape.txt"}));
+  std::vector<std::string> errors;
+  zip.Error = [&](int entry, const std::string&, std::string& text, bool&) {
+    errors.push_back(std::to_string(entry) + " " + text);
+  };
+  EXPECT_TRUE(zip.Extract(dir / "out"));
+  EXPECT_EQ(errors, (std::vector<std::string>{"5 Path leaves the target folder (" + (dir / "out/link/escape.txt") + ")"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+  EXPECT_EQ(Tree(dir.path + "/out"),
+            (std::vector<std::string>{"C_", "C_/x", "_", "_/_", "_/_/x", "_etc", "_etc/passwd",
+                                      "a_b_.txt", "dir", "dir/_", "dir/_/_", "dir/_/_/y", "link"}));
+}
+
+// Writes a small archive by hand-patching Python's output: the tests damage it afterwards.
+ZipBytes SmallArchive(const TempDir& dir) {
+  Python(dir,
+         "z=zipfile.ZipFile('s.zip','w',zipfile.ZIP_DEFLATED)\n"
+         "z.writestr('a.txt', 'A'*1000)\n"
+         "z.writestr('b.txt', 'B'*1000)\n"
+         "z.writestr('c.txt', 'C'*1000)\n"
+         "z.close()\n");
+  return Bytes(ReadFile(dir / "s.zip"));
+}
+
+size_t EndRecord(const ZipBytes& z) {
+  size_t at = z.size() - 22;
+  while (ZipGet32(&z[at]) != kZipEndSig) --at;
+  return at;
+}
+size_t CentralRecord(const ZipBytes& z, int index) {
+  size_t at = ZipGet32(&z[EndRecord(z) + 16]);
+  for (int i = 0; i < index; ++i) at += 46 + ZipGet16(&z[at + 28]) + ZipGet16(&z[at + 30]) + ZipGet16(&z[at + 32]);
+  return at;
+}
+void Put32(ZipBytes& z, size_t at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) z[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+
+TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
+  TempDir dir;
+  ZipBytes good = SmallArchive(dir);
+  struct Case { const char* what; std::function<void(ZipBytes&)> damage; bool opens; const char* error; };
+  std::vector<Case> cases = {
+      {"compressed size past the end",
+       [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 20, 0x7FFFFFF0); }, true, "Error reading archive"},
+      {"size smaller than the data",
+       [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 24, 10); }, true, "Error decompressing"},
+      {"local offset past the end",
+       [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 42, 0x00FFFFFF); }, true,
+       "Invalid local header. Entry 2 has invalid signature"},
+      {"wrong crc", [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 16, 0x12345678); }, true,
+       "CRC check failed"},
+      {"directory cut after one record",
+       [](ZipBytes& z) {
+         size_t end = EndRecord(z);
+         ZipBytes tail(z.begin() + static_cast<long>(end), z.end());
+         z.resize(CentralRecord(z, 1));
+         z.insert(z.end(), tail.begin(), tail.end());
+       },
+       false, "Invalid archive. Entry 2 has invalid signature"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZipBytes z = good;
+    c.damage(z);
+    std::string target = dir / (std::string("t/") + c.what);
+    cZipArchive zip;
+    std::vector<std::string> errors;
+    zip.Error = [&](int, const std::string&, std::string& text, bool&) { errors.push_back(text); };
+    ASSERT_EQ(zip.OpenArchive(z), c.opens) << zip.LastError();
+    if (c.opens) {
+      EXPECT_TRUE(zip.Extract(target + "/"));  // the other entries are fine
+      EXPECT_EQ(ReadFile(target + "/a.txt"), std::string(1000, 'A'));
+      EXPECT_EQ(ReadFile(target + "/c.txt"), std::string(1000, 'C'));
+    }
+    EXPECT_EQ(zip.LastError(), c.error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), c.error);
+    if (Exists(target)) {
+      for (auto& f : std::filesystem::directory_iterator(target)) {
+        EXPECT_EQ(f.path().filename().string().find(".~"), std::string::npos) << f.path();
+      }
+    }
+  }
+  {  // a vast size claimed for a buffer target claims no vast memory
+    ZipBytes z = good;
+    Put32(z, CentralRecord(z, 1) + 24, 0xFFFFFFF0);
+    cZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(z));
+    ZipBytes data;
+    EXPECT_TRUE(zip.Extract(&data, 1));
+    EXPECT_EQ(Text(data), std::string(1000, 'B'));
+  }
+  // The whole tree holds only what the targets should.
+  for (auto& f : std::filesystem::recursive_directory_iterator(dir / "t")) {
+    EXPECT_EQ(f.path().string().rfind(dir / "t/", 0), 0u);
+  }
+}
+
+TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
+  TempDir dir;
+  ZipBytes good = SmallArchive(dir);
+  {  // bytes after the end record: read by the scan, without a comment
+    ZipBytes z = good;
+    z.insert(z.end(), {'j', 'u', 'n', 'k'});
+    cZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(z)) << zip.LastError();
+    EXPECT_EQ(Names(zip), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(zip.Comment(), "");
+    ZipBytes data;
+    ASSERT_TRUE(zip.Extract(&data, 2));
+    EXPECT_EQ(Text(data), std::string(1000, 'C'));
+  }
+  {  // a local header claims a vast size and hides its data in a descriptor: bounded search
+    ZipBytes z(good.begin(), good.begin() + static_cast<long>(CentralRecord(good, 0)));
+    Put32(z, 18, 0);            // compressed size 0
+    Put32(z, 22, 0xFFFFFFF0);   // uncompressed size nearly 4 GiB
+    cZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(z)) << zip.LastError();
+    EXPECT_EQ(zip.FileCount(), 1);  // no descriptor found: the scan ends there
+  }
+  {  // nothing but garbage
+    cZipArchive zip;
+    EXPECT_FALSE(zip.OpenArchive(Bytes(std::string(100000, 'x'))));
+    EXPECT_EQ(zip.LastError(), "Invalid archive");
+    EXPECT_EQ(zip.FileCount(), 0);
+  }
+  {  // an end record alone is an empty archive
+    ZipBytes z;
+    ZipPut32(z, kZipEndSig);
+    z.resize(22, 0);
+    cZipArchive zip;
+    EXPECT_TRUE(zip.OpenArchive(z));
+    EXPECT_EQ(zip.FileCount(), 0);
+  }
+}
+
+TEST(ZipReading, NamelessEntryAndUnsupportedMethod) {
+  TempDir dir;
+  ZipBytes z = SmallArchive(dir);
+  // Third record: name length 0 (its name bytes then count as extra field).
+  size_t third = CentralRecord(z, 2);
+  std::uint16_t nameLength = ZipGet16(&z[third + 28]);
+  z[third + 28] = 0;
+  z[third + 29] = 0;
+  z[third + 30] = static_cast<std::uint8_t>(ZipGet16(&z[third + 30]) + nameLength);
+  for (bool cancel : {false, true}) {
+    cZipArchive zip;
+    zip.Error = [&](int, const std::string& source, std::string& text, bool& c) {
+      EXPECT_EQ(source, "cZipArchive.pvLoadFileInfo");
+      EXPECT_EQ(text, "Invalid archive. Entry 3 has no filename");
+      c = cancel;
+    };
+    EXPECT_EQ(zip.OpenArchive(z), !cancel);
+    if (!cancel) {
+      EXPECT_EQ(Name(zip, 2), "[entry 3]");
+    }
+  }
+
+  ZipBytes m = SmallArchive(dir);
+  size_t second = CentralRecord(m, 1);
+  m[second + 10] = 12;  // method 12 in the directory
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(m));
+  std::vector<std::string> errors;
+  zip.Error = [&](int, const std::string&, std::string& text, bool&) { errors.push_back(text); };
+  ZipBytes data;
+  EXPECT_FALSE(zip.Extract(&data, 1));  // written raw, as it lies in the archive
+  EXPECT_EQ(static_cast<std::int64_t>(data.size()), Field<std::int64_t>(zip, 1, 4));
+  EXPECT_EQ(errors, (std::vector<std::string>{"Unsupported compression method 12", "CRC check failed"}));
+  EXPECT_EQ(Method(zip, 1), 0u);
+}
+
+TEST(ZipReading, FiltersAndOutputNames) {
+  TempDir dir;
+  Python(dir,
+         "z=zipfile.ZipFile('f.zip','w')\n"
+         "for n in ['docs/a.txt','docs/sub/b.txt','other/c.txt','DOCS/a.txt','docs/readme.txt','top.TXT','e.bin']:\n"
+         "    z.writestr(n, n)\n"
+         "z.writestr('empty.dat', '')\n"
+         "z.close()\n");
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "f.zip"));
+  auto selected = [&](const ZipFilter& filter) {
+    std::vector<std::string> names;
+    zip.BeforeExtract = [&](int entry, ZipData&, bool& skip, bool&) {
+      names.push_back(Name(zip, entry));
+      skip = true;
+    };
+    zip.Extract(dir / "sel/", filter);
+    zip.BeforeExtract = nullptr;
+    return names;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(selected(std::string("docs\\*.txt")), (V{"docs/a.txt", "docs/readme.txt"}));
+  EXPECT_EQ(selected(std::string("*.TXT")),
+            (V{"docs/a.txt", "docs/sub/b.txt", "other/c.txt", "DOCS/a.txt", "docs/readme.txt", "top.TXT"}));
+  EXPECT_EQ(selected(std::vector<int>{0, 0, 1}), (V{"other/c.txt"}));
+  EXPECT_EQ(selected(std::int32_t{3}), (V{"DOCS/a.txt"}));
+
+  EXPECT_FALSE(zip.Extract(dir / "none/", std::string("*.mid")));
+  EXPECT_EQ(zip.LastError(), "");
+
+  // One entry and a path that is no folder: the file gets that name.
+  ASSERT_TRUE(zip.Extract(dir / "out/new.bin", std::string("e.bin")));
+  EXPECT_EQ(ReadFile(dir / "out/new.bin"), "e.bin");
+  ASSERT_TRUE(zip.Extract(dir / "out/*.bak", std::string("docs/readme.txt")));
+  EXPECT_EQ(ReadFile(dir / "out/docs/readme.bak"), "docs/readme.txt");
+
+  // A 0-byte entry: an empty file with the entry's time, and one progress report of 1 of 1.
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  zip.Progress = [&](int, std::int64_t done, std::int64_t total, bool&) { progress.emplace_back(done, total); };
+  ASSERT_TRUE(zip.Extract(dir / "zero/", std::int32_t{7}));
+  EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}}));
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "zero/empty.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(ZipFromUnixTime(st.st_mtime), Field<std::int64_t>(zip, 7, 6));
+}
+
+TEST(ZipReading, OpeningAndExtractingFailures) {
+  TempDir dir;
+  cZipArchive zip;
+  EXPECT_FALSE(zip.Extract(dir / "out/"));
+  EXPECT_EQ(zip.LastError(), "Archive not opened");
+  std::string source;
+  zip.Error = [&](int, const std::string& s, std::string&, bool&) { source = s; };
+  EXPECT_FALSE(zip.OpenArchive(dir / "missing.zip"));
+  EXPECT_EQ(zip.LastError(), "No such file or directory &H2 (" + (dir / "missing.zip") + ")");
+  EXPECT_EQ(source, "cZipArchive.OpenArchive\r\npvVfsOpen");
+}
+
+}  // namespace
+}  // namespace tb

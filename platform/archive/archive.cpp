@@ -1,0 +1,234 @@
+#include "platform/archive/archive.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/archive/safe_paths.h"
+#include "platform/os/files.h"
+
+namespace tb::archive {
+
+namespace {
+
+std::string ZipErrorText(zip_error_t* error) {
+  std::string text = zip_error_strerror(error);
+  return text;
+}
+
+// Creates every missing folder of `path`; returns 0 or the errno.
+int MakeFolders(const std::string& path) {
+  if (path.empty()) return 0;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : EEXIST;
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    int rc = MakeFolders(path.substr(0, slash));
+    if (rc != 0) return rc;
+  }
+  if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  return 0;
+}
+
+}  // namespace
+
+Archive::~Archive() { Close(); }
+
+bool Archive::Fail(const std::string& text) {
+  lastError_ = text;
+  return false;
+}
+
+bool Archive::Open(const std::string& path, const std::string& password) {
+  Close();
+  lastError_.clear();
+  int code = 0;
+  zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (!zip_) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    lastError_ = ZipErrorText(&error) + " (" + path + ")";
+    zip_error_fini(&error);
+    return false;
+  }
+  password_ = password;
+  if (!password.empty()) zip_set_default_password(zip_, password.c_str());
+  return true;
+}
+
+void Archive::Close() {
+  if (zip_) {
+    if (creating_) {
+      zip_discard(zip_);
+    } else {
+      zip_close(zip_);  // read-only: nothing to write, only releases the file
+    }
+  }
+  zip_ = nullptr;
+  creating_ = false;
+  password_.clear();
+}
+
+int32_t Archive::Count() const {
+  if (!zip_ || creating_) return 0;
+  zip_int64_t n = zip_get_num_entries(zip_, 0);
+  return n < 0 ? 0 : static_cast<int32_t>(n);
+}
+
+std::string Archive::Name(int32_t index, bool* isFolder) const {
+  if (isFolder) *isFolder = false;
+  if (!zip_ || creating_ || index < 0 || index >= Count()) return {};
+  const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+  if (!name) return {};
+  std::string text = name;
+  if (isFolder) *isFolder = !text.empty() && (text.back() == '/' || text.back() == '\\');
+  return text;
+}
+
+int32_t Archive::Extract(const std::string& entryName, const std::string& password,
+                         const std::string& folder) {
+  lastError_.clear();
+  if (!zip_ || creating_) {
+    lastError_ = "Archive not opened";
+    return kNotOpen;
+  }
+  zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    lastError_ = "No such entry (" + entryName + ")";
+    return kNoSuchEntry;
+  }
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string relative = CleanEntryName(entryName);
+  if (relative.empty() || !StaysInsideFolder(base, relative)) {
+    lastError_ = "Path leaves the target folder (" + entryName + ")";
+    return kUnsafeName;
+  }
+  std::string path = base.empty() ? relative : (base == "/" ? base : base + "/") + relative;
+  if (path.back() == '/') {
+    path.pop_back();
+    if (int rc = MakeFolders(path); rc != 0) {
+      lastError_ = std::string(std::strerror(rc)) + " (" + path + ")";
+      return kWriteFailed;
+    }
+    return 0;
+  }
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    int rc = MakeFolders(path.substr(0, slash));
+    if (rc != 0) {
+      lastError_ = std::string(std::strerror(rc)) + " (" + path.substr(0, slash) + ")";
+      return kWriteFailed;
+    }
+  }
+
+  const std::string& pass = password.empty() ? password_ : password;
+  zip_file_t* file = pass.empty()
+                         ? zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0)
+                         : zip_fopen_index_encrypted(zip_, static_cast<zip_uint64_t>(index), 0,
+                                                     pass.c_str());
+  if (!file) {
+    lastError_ = ZipErrorText(zip_get_error(zip_));
+    zip_error_clear(zip_);
+    return kReadFailed;
+  }
+  os::AtomicFile out(path, false);
+  if (!out.ok()) {
+    zip_fclose(file);
+    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+    return kWriteFailed;
+  }
+  std::vector<char> buffer(1 << 16);
+  int32_t result = 0;
+  while (true) {
+    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0) {
+      lastError_ = ZipErrorText(zip_file_get_error(file));
+      result = kReadFailed;
+      break;
+    }
+    if (n == 0) break;
+    if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+      lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+      result = kWriteFailed;
+      break;
+    }
+  }
+  zip_fclose(file);
+  if (result != 0) return result;  // the temporary file goes, an old file stays
+  if (!out.Commit()) {
+    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+    return kWriteFailed;
+  }
+  return 0;
+}
+
+bool Archive::Create(const std::string& path, const std::string& password,
+                     Encryption encryption) {
+  Close();
+  lastError_.clear();
+  int code = 0;
+  // libzip writes a new archive to a temporary file and renames it at the end, so the old
+  // file stays whole until Write succeeds.
+  zip_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!zip_) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    lastError_ = ZipErrorText(&error) + " (" + path + ")";
+    zip_error_fini(&error);
+    return false;
+  }
+  creating_ = true;
+  password_ = password;
+  encryption_ = encryption;
+  return true;
+}
+
+bool Archive::Add(const std::string& filePath) {
+  lastError_.clear();
+  if (!zip_ || !creating_) return Fail("Archive not created");
+  struct stat st {};
+  if (stat(filePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return Fail(std::string(std::strerror(errno ? errno : ENOENT)) + " (" + filePath + ")");
+  }
+  zip_source_t* source = zip_source_file(zip_, filePath.c_str(), 0, -1);
+  if (!source) return Fail(ZipErrorText(zip_get_error(zip_)));
+  size_t slash = filePath.find_last_of('/');
+  std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+  zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return Fail(ZipErrorText(zip_get_error(zip_)));
+  }
+  if (!password_.empty()) {
+    zip_uint16_t method =
+        encryption_ == Encryption::Aes256 ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
+    if (zip_file_set_encryption(zip_, static_cast<zip_uint64_t>(index), method,
+                                password_.c_str()) != 0) {
+      return Fail(ZipErrorText(zip_get_error(zip_)));
+    }
+  }
+  return true;
+}
+
+bool Archive::Write() {
+  lastError_.clear();
+  if (!zip_ || !creating_) return Fail("Archive not created");
+  if (zip_close(zip_) != 0) {
+    lastError_ = ZipErrorText(zip_get_error(zip_));
+    zip_discard(zip_);
+    zip_ = nullptr;
+    creating_ = false;
+    return false;
+  }
+  zip_ = nullptr;
+  creating_ = false;
+  password_.clear();
+  return true;
+}
+
+}  // namespace tb::archive

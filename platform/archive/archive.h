@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace tb::archive {
+
+// How Create protects the entries it adds.
+enum class Encryption { Aes256, ZipCrypto };
+
+// The audio control's archive object: one ZIP archive at a time, opened for reading with an
+// optional password (ZipCrypto and AES), or created, filled with files and written.
+class Archive {
+ public:
+  Archive() = default;
+  ~Archive();
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  // Opens an archive for reading; an empty password opens it without one. Closes any
+  // archive held before. False when it cannot be opened (LastError tells why).
+  bool Open(const std::string& path, const std::string& password);
+  // Releases the archive; ends a creation without writing it.
+  void Close();
+  // Number of entries of the opened archive; 0 when none is open.
+  int32_t Count() const;
+  // Name of entry `index` (from 0) as stored, with "/" separators; `isFolder` tells folders
+  // (a name ending in "/") from files. Empty for an index out of range.
+  std::string Name(int32_t index, bool* isFolder) const;
+  // Writes the entry of that name as a file of its cleaned name below `folder`, creating the
+  // folders on the way. Returns 0 on success, else one of the codes below.
+  int32_t Extract(const std::string& entryName, const std::string& password,
+                  const std::string& folder);
+
+  // Starts a new archive at `path`; a file of that name is replaced only by Write. An empty
+  // password adds the entries without encryption.
+  bool Create(const std::string& path, const std::string& password,
+              Encryption encryption = Encryption::Aes256);
+  // Adds the file as an entry under its bare file name.
+  bool Add(const std::string& filePath);
+  // Writes the archive being created (atomically) and releases it.
+  bool Write();
+
+  const std::string& LastError() const { return lastError_; }
+
+  enum : int32_t {
+    kNotOpen = 1,
+    kNoSuchEntry = 2,
+    kUnsafeName = 3,
+    kReadFailed = 4,   // wrong password, damaged data, CRC mismatch
+    kWriteFailed = 5,
+  };
+
+ private:
+  bool Fail(const std::string& text);
+  zip* zip_ = nullptr;
+  bool creating_ = false;
+  std::string password_;
+  Encryption encryption_ = Encryption::Aes256;
+  std::string lastError_;
+};
+
+}  // namespace tb::archive

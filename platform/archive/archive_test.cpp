@@ -1,0 +1,123 @@
+#include "platform/archive/archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/archive/safe_paths.h"
+
+namespace tb::archive {
+namespace {
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tbarcXXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+TEST(ArchiveNames, CleaningTable) {
+  struct Case { const char* in; const char* out; };
+  for (auto c : {Case{"../../x", "_/_/x"}, Case{"/etc/passwd", "_etc/passwd"}, Case{"C:\\x", "C_/x"},
+                 Case{"a<b>.txt", "a_b_.txt"}, Case{"docs\\sub\\", "docs/sub/"}, Case{"a/./b", "a/_/b"},
+                 Case{"t\x01\"|?*.txt", "t_____.txt"}, Case{"caf\xC3\xA9", "caf\xC3\xA9"}}) {
+    EXPECT_EQ(CleanEntryName(c.in), c.out) << c.in;
+  }
+}
+
+TEST(ArchiveNames, ConfinementRefusesLinksOnTheWay) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "root/real");
+  std::filesystem::create_directory_symlink("/tmp", dir / "root/out");
+  EXPECT_TRUE(StaysInsideFolder(dir / "root", "real/a.txt"));
+  EXPECT_TRUE(StaysInsideFolder(dir / "root", "new/folder/a.txt"));
+  EXPECT_TRUE(StaysInsideFolder(dir / "root", "out"));  // replaced on rename, never followed
+  EXPECT_FALSE(StaysInsideFolder(dir / "root", "out/a.txt"));
+  EXPECT_FALSE(StaysInsideFolder(dir / "root", "../a.txt"));
+  EXPECT_FALSE(StaysInsideFolder(dir / "root", "/etc/a.txt"));
+}
+
+TEST(Archive, PasswordsRoundTripWithOutsideTools) {
+  TempDir dir;
+  WriteFile(dir / "src/song.txt", "la la la");
+  WriteFile(dir / "src/notes.txt", std::string(5000, 'n'));
+  // ZipCrypto from Info-ZIP, read by us.
+  ASSERT_EQ(Shell("cd " + dir.path + "/src && zip -q -P k7secret ../crypt.zip song.txt notes.txt"), 0);
+  Archive a;
+  ASSERT_TRUE(a.Open(dir / "crypt.zip", "k7secret")) << a.LastError();
+  ASSERT_EQ(a.Count(), 2);
+  bool folder = true;
+  EXPECT_EQ(a.Name(0, &folder), "song.txt");
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(a.Extract("notes.txt", "", dir / "out1/"), 0) << a.LastError();
+  EXPECT_EQ(ReadFile(dir / "out1/notes.txt"), std::string(5000, 'n'));
+  EXPECT_NE(a.Extract("song.txt", "wrong", dir / "out1"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out1/song.txt"));
+  EXPECT_EQ(a.Extract("nothing.txt", "", dir / "out1"), Archive::kNoSuchEntry);
+
+  // Both kinds of our own, read back by us; ZipCrypto also by unzip and Python.
+  for (Encryption e : {Encryption::Aes256, Encryption::ZipCrypto}) {
+    std::string path = dir / (e == Encryption::Aes256 ? "aes.zip" : "zc.zip");
+    Archive w;
+    ASSERT_TRUE(w.Create(path, "pa55", e));
+    ASSERT_TRUE(w.Add(dir / "src/song.txt"));
+    EXPECT_FALSE(w.Add(dir / "src/missing.txt"));
+    ASSERT_TRUE(w.Write()) << w.LastError();
+    Archive r;
+    ASSERT_TRUE(r.Open(path, "pa55"));
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.Extract("song.txt", "", dir / "out2"), 0) << r.LastError();
+    EXPECT_EQ(ReadFile(dir / "out2/song.txt"), "la la la");
+    Archive bad;
+    ASSERT_TRUE(bad.Open(path, "nope"));
+    EXPECT_EQ(bad.Extract("song.txt", "", dir / "out3"), Archive::kReadFailed);
+  }
+  EXPECT_EQ(Shell("unzip -P pa55 -t " + dir / "zc.zip"), 0);
+  EXPECT_EQ(Shell("/usr/bin/python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                  "assert z.read('song.txt', pwd=b'pa55')==b'la la la'\" " + dir / "zc.zip"),
+            0);
+}
+
+TEST(Archive, HostileNamesAndFolderEntries) {
+  TempDir dir;
+  ASSERT_EQ(Shell("/usr/bin/python3 -c \"import zipfile; z=zipfile.ZipFile('" + dir / "h.zip" +
+                  "','w'); z.writestr('../../up.txt','x'); z.writestr('d/',''); z.writestr('link/in.txt','y'); z.close()\""),
+            0);
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_directories(dir / "away");
+  std::filesystem::create_directory_symlink(dir / "away", dir / "out/link");
+  Archive a;
+  ASSERT_TRUE(a.Open(dir / "h.zip", ""));
+  bool folder = false;
+  EXPECT_EQ(a.Name(1, &folder), "d/");
+  EXPECT_TRUE(folder);
+  EXPECT_EQ(a.Extract("../../up.txt", "", dir / "out"), 0);
+  EXPECT_EQ(ReadFile(dir / "out/_/_/up.txt"), "x");
+  EXPECT_EQ(a.Extract("link/in.txt", "", dir / "out"), Archive::kUnsafeName);
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "away"));
+  a.Close();
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(a.Extract("d/", "", dir / "out"), Archive::kNotOpen);
+}
+
+}  // namespace
+}  // namespace tb::archive
