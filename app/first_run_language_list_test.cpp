@@ -3,25 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "platform/os/test_support.h"
 
 namespace tb {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The first run against the shipped language files, with lang.def in a folder of our own.
 class FirstRunList : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tb_first_run_XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    Paths().LanguageFilePath = folder_ + "/lang.def";
+    Paths().LanguageFilePath = folder_.Path("lang.def");
     InterfaceTexts().reset();
     LanguageCode().clear();
     SetFirstRunLanguageView(&list_);
@@ -30,14 +24,10 @@ class FirstRunList : public ::testing::Test {
     SetFirstRunLanguageView(nullptr);
     Paths().reset();
     InterfaceTexts().reset();
-    fs::remove_all(folder_);
   }
-  std::string LangDef() {
-    std::ifstream in(Paths().LanguageFilePath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string LangDef() { return os::testing::Read(Paths().LanguageFilePath); }
 
-  std::string folder_;
+  os::testing::TempFolder folder_{"tb_first_run"};
   FirstRunLanguageList list_;
 };
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/mainw.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "platform/os/test_support.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -16,12 +16,10 @@ namespace fs = std::filesystem;
 
 // A first start in an empty home: the whole tree and the disclaimer appear under Documents.
 TEST(Startup, FirstStartBuildsTheUserFolderTree) {
-  const fs::path home = fs::temp_directory_path() / ("tb_startup_" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  fs::create_directories(home);
-  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  ::setenv("HOME", home.c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  const os::testing::TempFolder tmp("tb_startup");
+  const fs::path home = tmp.path();
+  const os::testing::EnvVar homeVar("HOME", home.c_str());
+  const os::testing::EnvVar config("XDG_CONFIG_HOME", (home / ".config").c_str());
 
   ASSERT_TRUE(RunStartup());
   const fs::path root = home / "Documents" / "TamboroPro";
@@ -36,10 +34,7 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
   EXPECT_TRUE(fs::is_regular_file(root / "USER" / "lang.def"));
   EXPECT_EQ(InterfaceTexts().Get("ok"), "OK");
 
-  ::setenv("HOME", oldHome.c_str(), 1);
-  ::unsetenv("XDG_CONFIG_HOME");
   Paths().reset();
-  fs::remove_all(home);
 }
 
 TEST(Startup, MainWindowOpensWithItsTitleAndCloses) {

@@ -15,13 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/mainw.h"
+#include "platform/os/test_support.h"
 
 namespace tb {
 namespace {
@@ -201,20 +200,9 @@ TEST(CountLoadedForms, ByClassNameInAnyCase) {
 // A private runtime folder per test, so no socket or program of the user is touched.
 class WithRuntimeDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) oldRuntime_ = old;
-    ::setenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData(), 1);
-  }
-  void TearDown() override {
-    if (oldRuntime_) {
-      ::setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    }
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QTemporaryDir dir_;
-  std::optional<std::string> oldRuntime_;
+  os::testing::EnvVar runtime_{"XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData()};
 };
 
 using SendWebcamMessageTest = WithRuntimeDir;
@@ -277,15 +265,6 @@ TEST_F(SendWebcamMessageTest, SendsTheCopyDataRecord) {
 // Fake browsers on a PATH of their own write the address they were given into a log.
 class OpenUrlTest : public WithRuntimeDir {
  protected:
-  void SetUp() override {
-    WithRuntimeDir::SetUp();
-    oldPath_ = std::getenv("PATH");
-    ::setenv("PATH", dir_.path().toLocal8Bit().constData(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", oldPath_.c_str(), 1);
-    WithRuntimeDir::TearDown();
-  }
   void AddProgram(const QString& name) {
     QFile f(dir_.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -302,7 +281,7 @@ class OpenUrlTest : public WithRuntimeDir {
     if (!log.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(log.readAll());
   }
-  std::string oldPath_;
+  os::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
 };
 
 TEST_F(OpenUrlTest, ChromeWhenInstalled) {

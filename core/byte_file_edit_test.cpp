@@ -5,8 +5,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/os/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -14,26 +14,12 @@ namespace {
 
 class ByteFileEdit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_byte_edit_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    file_ = dir_ + "/song.mp3";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  void Put(const std::string& bytes) const { std::ofstream(file_, std::ios::binary) << bytes; }
-  std::string Get() const {
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  size_t EntryCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
-  }
+  void Put(const std::string& bytes) const { tb::os::testing::Write(file_, bytes); }
+  std::string Get() const { return tb::os::testing::Read(file_); }
   static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-  std::string dir_, file_;
+  tb::os::testing::TempFolder dir_{"tb_byte_edit"};
+  const std::string file_ = dir_.Path("song.mp3");
 };
 
 // Every byte tells its own offset, so a misplaced block shows.
@@ -52,9 +38,9 @@ TEST_F(ByteFileEdit, DeleteTable) {
     EXPECT_EQ(tb::DeleteBytesFromFile(file_, c.position, c.count), c.ok) << c.position;
     EXPECT_EQ(Get(), c.want) << c.position << "," << c.count;
   }
-  EXPECT_EQ(EntryCount(), 1u);
-  EXPECT_FALSE(tb::DeleteBytesFromFile(dir_ + "/missing.mp3", 1, 1));
-  EXPECT_FALSE(fs::exists(dir_ + "/missing.mp3"));
+  EXPECT_EQ(dir_.EntryCount(), 1u);
+  EXPECT_FALSE(tb::DeleteBytesFromFile(dir_.Path("missing.mp3"), 1, 1));
+  EXPECT_FALSE(fs::exists(dir_.Path("missing.mp3")));
 }
 
 TEST_F(ByteFileEdit, InsertTable) {
@@ -69,7 +55,7 @@ TEST_F(ByteFileEdit, InsertTable) {
   EXPECT_EQ(Get(), std::string("abc\0\0XY", 7));
   EXPECT_FALSE(tb::InsertBytesInFile(file_, Bytes("XY"), 0));
 
-  const std::string fresh = dir_ + "/new.bin";
+  const std::string fresh = dir_.Path("new.bin");
   EXPECT_TRUE(tb::InsertBytesInFile(fresh, Bytes("ID3"), 1));
   EXPECT_EQ(fs::file_size(fresh), 3u);
 }
@@ -104,7 +90,7 @@ TEST_F(ByteFileEdit, AFailedEditLeavesTheFileAsItWas) {
 
   EXPECT_FALSE(inserted);
   EXPECT_TRUE(Get() == Pattern(4000));
-  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 }  // namespace

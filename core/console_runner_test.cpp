@@ -1,41 +1,23 @@
 #include "core/console_runner.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/abort_requested.h"
-#include "core/dialog_box.h"
+#include "core/test_support.h"
+#include "platform/os/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class FakeBox : public tb::DialogBoxView {
- public:
-  std::vector<std::string> texts;
-  int QueryEx(void*, const std::string& text, const std::string&, const std::string&, int,
-              bool) override {
-    texts.push_back(text);
-    return 1;
-  }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
-                           const std::string&, int, bool) override {
-    return {};
-  }
-  bool LastFlashing() const override { return false; }
-};
-
-bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+using tb::os::testing::Gone;
 
 bool GoneWithin(pid_t pid, std::chrono::milliseconds limit) {
   auto end = Clock::now() + limit;
@@ -54,34 +36,20 @@ const char* const kPidThenSleep = "/bin/sh -c \"echo $$; exec sleep 30\"";
 
 class ConsoleRunner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    tb::SetDialogBoxView(&box);
-    tb::AbortRequested = false;
-    dir = fs::temp_directory_path() /
-          ("tb_runner_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    tb::SetDialogBoxView(nullptr);
-    tb::AbortRequested = false;
-    fs::remove_all(dir);
-  }
-  FakeBox box;
-  fs::path dir;
+  void SetUp() override { tb::AbortRequested = false; }
+  void TearDown() override { tb::AbortRequested = false; }
+  tb::testing::RecordingDialogBox box;
+  tb::os::testing::TempFolder dir{"tb_runner"};
 };
 
 TEST_F(ConsoleRunner, ExecuteCommandCollectsStdoutAndStderrInChunks) {
   std::string big;
   for (int i = 0; i < 5000; ++i) big += "line " + std::to_string(i) + "\n";
-  {
-    std::ofstream(dir / "big file.txt", std::ios::binary) << big;
-  }
+  dir.Write("big file.txt", big);
   tb::DOSOutputs run;
   std::vector<std::string> chunks;
   run.ReceiveOutputs = [&](const std::string& c) { chunks.push_back(c); };
-  std::string got = run.ExecuteCommand("/bin/cat \"" + (dir / "big file.txt").string() + "\"");
+  std::string got = run.ExecuteCommand("/bin/cat \"" + dir.Path("big file.txt") + "\"");
   EXPECT_EQ(got, big);
   EXPECT_EQ(run.Outputs(), big);
   ASSERT_FALSE(chunks.empty());
@@ -95,7 +63,7 @@ TEST_F(ConsoleRunner, ExecuteCommandCollectsStdoutAndStderrInChunks) {
 
   EXPECT_EQ(run.ExecuteCommand("/bin/sh -c \"echo one; echo two 1>&2; echo three\""),
             "one\ntwo\nthree\n");
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(box.Texts().empty());
 }
 
 TEST_F(ConsoleRunner, ArgumentsAreNeverSeenByAShell) {
@@ -106,26 +74,26 @@ TEST_F(ConsoleRunner, ArgumentsAreNeverSeenByAShell) {
 TEST_F(ConsoleRunner, EmptyArgumentRunsTheCommandLineProperty) {
   tb::DOSOutputs run;
   EXPECT_EQ(run.ExecuteCommand(""), "");
-  EXPECT_EQ(box.texts, std::vector<std::string>{"Command Line empty"});
+  EXPECT_EQ(box.Texts(), std::vector<std::string>{"Command Line empty"});
 
   run.CommandLine("/bin/echo kept");
   EXPECT_EQ(run.ExecuteCommand(""), "kept\n");
   EXPECT_EQ(run.ExecuteCommand("/bin/echo replaced"), "replaced\n");
   EXPECT_EQ(run.CommandLine(), "/bin/echo replaced");
   EXPECT_EQ(run.ExecuteCommand(""), "replaced\n");
-  EXPECT_EQ(box.texts.size(), 1u);
+  EXPECT_EQ(box.Texts().size(), 1u);
 }
 
 TEST_F(ConsoleRunner, MissingProgramFailsAtOnceInEveryMode) {
   for (const char* line : {"/no/such/program -x", "no-such-program-tb-91c2", "   "}) {
     tb::DOSOutputs run;
-    box.texts.clear();
+    box.calls.clear();
     auto t0 = Clock::now();
     EXPECT_EQ(run.ExecuteCommand(line), "") << line;
     EXPECT_EQ(run.ExecuteCommandTrig(line, "x"), "") << line;
     run.ExecuteCommandAsync(line, "");
     EXPECT_LT(Clock::now() - t0, std::chrono::seconds(1)) << line;
-    EXPECT_EQ(box.texts, std::vector<std::string>(3, "File or command not found")) << line;
+    EXPECT_EQ(box.Texts(), std::vector<std::string>(3, "File or command not found")) << line;
   }
 }
 
@@ -168,7 +136,7 @@ TEST_F(ConsoleRunner, TrigWithoutItsTextReadsToTheEnd) {
 }
 
 TEST_F(ConsoleRunner, TrigStopsAtItsTextAndTheProgramRunsOn) {
-  fs::path mark = dir / "finished";
+  fs::path mark = dir.Path("finished");
   // After the start text the program writes far more than a pipe holds, then leaves a mark:
   // nobody reads any more, yet it must neither block nor die of a broken pipe.
   std::string line = "/bin/sh -c \"echo buffer size: 1; sleep 0.3; head -c 300000 /dev/zero && touch '" +

@@ -2,56 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "core/interface_texts.h"
+#include "core/test_support.h"
 
 namespace tb {
 namespace {
 
-struct Call {
-  void* owner;
-  std::string text, title, input, buttons;
-  int defaultButton;
-  bool flashing;
-  bool inputBox;
-};
-
-// Records what reaches the window and answers with what the test chose; `during` runs while
-// the "box" is shown, as other windows' code may.
-class FakeBox : public DialogBoxView {
- public:
-  std::vector<Call> calls;
-  int answer = 1;
-  std::string typed = "typed";
-  std::function<void()> during;
-
-  int QueryEx(void* owner, const std::string& text, const std::string& title,
-              const std::string& buttons, int defaultButton, bool flashing) override {
-    calls.push_back({owner, text, title, "", buttons, defaultButton, flashing, false});
-    if (during) during();
-    return answer;
-  }
-  std::string InputQueryEx(void* owner, const std::string& text, const std::string& title,
-                           const std::string& input, const std::string& buttons,
-                           int defaultButton, bool flashing) override {
-    calls.push_back({owner, text, title, input, buttons, defaultButton, flashing, true});
-    if (during) during();
-    return answer == 1 ? typed : "";
-  }
-  bool LastFlashing() const override { return !calls.empty() && calls.back().flashing; }
-};
-
 class DialogBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDialogBoxView(&box); }
+  void SetUp() override { box.typed = "typed"; }
   void TearDown() override {
-    SetDialogBoxView(nullptr);
     DialogBox().reset();
     InterfaceTexts().reset();
   }
-  FakeBox box;
+  tb::testing::RecordingDialogBox box;
 };
 
 TEST_F(DialogBoxTest, ButtonListsFromTheInterfaceTextsWithFallBacks) {

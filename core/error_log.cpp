@@ -8,18 +8,11 @@
 #include <ctime>
 
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 
 namespace tb {
 namespace {
 
-std::string NowText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (::localtime_r(&now, &local) == nullptr) return {};
-  char text[32];
-  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-  return text;
-}
 
 }  // namespace
 
@@ -28,7 +21,7 @@ void LogError(const PendingError& error, std::string_view extraInfo) {
   try {
     const std::string folder = Paths().HistoryFolderPath;
     if (folder.empty()) return;  // no user tree yet: nowhere sensible to write
-    std::string entry = NowText() + " - Error: " + std::to_string(error.number) + "\r\n";
+    std::string entry = LocalTimeText(std::time(nullptr)) + " - Error: " + std::to_string(error.number) + "\r\n";
     entry += "Description: " + error.description + "\r\n";
     entry += "LastDllError: " + std::to_string(error.lastDllError) + "\r\n";
     entry += "Source: " + error.source + "\r\n";

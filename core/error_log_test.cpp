@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "core/named_paths.h"
+#include "platform/os/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -16,25 +16,14 @@ namespace {
 class ErrorLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_error_log_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     tb::Paths().reset();
-    tb::Paths().HistoryFolderPath = dir_;
-    log_ = dir_ + "/error_log.txt";
+    tb::Paths().HistoryFolderPath = dir_.path();
   }
-  void TearDown() override {
-    tb::Paths().reset();
-    fs::remove_all(dir_);
-  }
-  std::string Log() const {
-    std::ifstream in(log_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void TearDown() override { tb::Paths().reset(); }
+  std::string Log() const { return tb::os::testing::Read(log_); }
 
-  std::string dir_, log_;
+  tb::os::testing::TempFolder dir_{"tb_error_log"};
+  const std::string log_ = dir_.Path("error_log.txt");
 };
 
 TEST_F(ErrorLog, NothingPendingLeavesTheFileAlone) {
@@ -62,9 +51,9 @@ TEST_F(ErrorLog, EntriesAreAppendedOldestFirst) {
 }
 
 TEST_F(ErrorLog, AnUnwritableLogDropsTheEntryQuietly) {
-  tb::Paths().HistoryFolderPath = dir_ + "/missing";
+  tb::Paths().HistoryFolderPath = dir_.Path("missing");
   EXPECT_NO_THROW(tb::LogError({5, "d", "s", 0}, "x"));
-  EXPECT_FALSE(fs::exists(dir_ + "/missing"));
+  EXPECT_FALSE(fs::exists(dir_.Path("missing")));
   tb::Paths().HistoryFolderPath.clear();
   EXPECT_NO_THROW(tb::LogError({5, "d", "s", 0}, "x"));
 }

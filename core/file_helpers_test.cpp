@@ -3,113 +3,76 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
+#include "core/test_support.h"
+#include "platform/os/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Records every message box instead of showing one.
-class FakeDialogView : public tb::DialogBoxView {
- public:
-  struct Shown { std::string text, title, buttons; int defaultButton; };
-  std::vector<Shown> shown;
-
-  int QueryEx(void*, const std::string& inText, const std::string& inTitle,
-              const std::string& pipeButtons, int defaultButton, bool) override {
-    shown.push_back({inText, inTitle, pipeButtons, defaultButton});
-    return 1;
-  }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
-                           const std::string&, int, bool) override {
-    return {};
-  }
-  bool LastFlashing() const override { return false; }
-};
-
 class FileHelpers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_file_helpers_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    tb::SetDialogBoxView(&view_);
-    tb::InterfaceTexts().reset();
-  }
-  void TearDown() override {
-    tb::SetDialogBoxView(nullptr);
-    tb::DirListingActive = false;
-    fs::remove_all(dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void SetUp() override { tb::InterfaceTexts().reset(); }
+  void TearDown() override { tb::DirListingActive = false; }
 
-  std::string dir_;
-  FakeDialogView view_;
+  tb::os::testing::TempFolder dir_{"tb_file_helpers"};
+  tb::testing::RecordingDialogBox view_;
 };
 
 TEST_F(FileHelpers, FileExistsCountsOnlyNormalFiles) {
-  Put("song.mid", "x");
-  Put(".hidden", "x");
-  fs::create_directory(Path("empty"));
-  fs::create_directory(Path("holds"));
-  Put("holds/Track.KAR", "x");
-  fs::create_directory(Path("onlyhidden"));
-  Put("onlyhidden/.x", "x");
-  fs::create_directory(Path("sub*"));  // a folder whose literal name has a wildcard
+  dir_.Write("song.mid", "x");
+  dir_.Write(".hidden", "x");
+  fs::create_directory(dir_.Path("empty"));
+  fs::create_directory(dir_.Path("holds"));
+  dir_.Write("holds/Track.KAR", "x");
+  fs::create_directory(dir_.Path("onlyhidden"));
+  dir_.Write("onlyhidden/.x", "x");
+  fs::create_directory(dir_.Path("sub*"));  // a folder whose literal name has a wildcard
 
   struct Case { std::string path; bool want; };
   for (const auto& c : {Case{"", false}, Case{"/", false}, Case{"//", false},
-                        Case{Path("song.mid"), true}, Case{Path("Song.mid"), false},
-                        Case{Path("missing.mid"), false}, Case{Path(".hidden"), false},
-                        Case{Path("holds"), false}, Case{Path("holds/"), true},
-                        Case{Path("empty/"), false}, Case{Path("onlyhidden/"), false},
-                        Case{Path("*.MID"), true}, Case{Path("so?g.*"), true},
-                        Case{Path("*.mp3"), false}, Case{Path("holds/*.kar"), true},
-                        Case{Path(".h*"), false}, Case{Path("sub*"), false},
-                        Case{Path("nowhere/*.mid"), false}}) {
+                        Case{dir_.Path("song.mid"), true}, Case{dir_.Path("Song.mid"), false},
+                        Case{dir_.Path("missing.mid"), false}, Case{dir_.Path(".hidden"), false},
+                        Case{dir_.Path("holds"), false}, Case{dir_.Path("holds/"), true},
+                        Case{dir_.Path("empty/"), false}, Case{dir_.Path("onlyhidden/"), false},
+                        Case{dir_.Path("*.MID"), true}, Case{dir_.Path("so?g.*"), true},
+                        Case{dir_.Path("*.mp3"), false}, Case{dir_.Path("holds/*.kar"), true},
+                        Case{dir_.Path(".h*"), false}, Case{dir_.Path("sub*"), false},
+                        Case{dir_.Path("nowhere/*.mid"), false}}) {
     EXPECT_EQ(tb::FileExists(c.path), c.want) << c.path;
   }
 }
 
 TEST_F(FileHelpers, FileExistsTakesALiteralNameBeforeAPattern) {
   // As a pattern list this name would be "x" and "y*.txt", neither of which matches it.
-  Put("x;y*.txt", "x");
-  EXPECT_TRUE(tb::FileExists(Path("x;y*.txt")));
-  EXPECT_FALSE(tb::FileExists(Path("x;z*.txt")));
+  dir_.Write("x;y*.txt", "x");
+  EXPECT_TRUE(tb::FileExists(dir_.Path("x;y*.txt")));
+  EXPECT_FALSE(tb::FileExists(dir_.Path("x;z*.txt")));
 }
 
 TEST_F(FileHelpers, DuringAListingOnlyAttributesAreRead) {
-  Put(".hidden", "x");
-  fs::create_directory(Path("folder"));
+  dir_.Write(".hidden", "x");
+  fs::create_directory(dir_.Path("folder"));
   tb::DirListingActive = true;
-  EXPECT_TRUE(tb::FileExists(Path("folder")));
-  EXPECT_TRUE(tb::FileExists(Path(".hidden")));
-  EXPECT_FALSE(tb::FileExists(Path("*")));
-  EXPECT_FALSE(tb::FileExists(Path("missing")));
+  EXPECT_TRUE(tb::FileExists(dir_.Path("folder")));
+  EXPECT_TRUE(tb::FileExists(dir_.Path(".hidden")));
+  EXPECT_FALSE(tb::FileExists(dir_.Path("*")));
+  EXPECT_FALSE(tb::FileExists(dir_.Path("missing")));
 }
 
 TEST_F(FileHelpers, AttributesAndFolders) {
-  Put(".hidden", "x");
-  fs::create_directory(Path("folder"));
-  EXPECT_TRUE(tb::FileExistsByAttributes(Path(".hidden")));
-  EXPECT_TRUE(tb::FileExistsByAttributes(Path("folder")));
-  EXPECT_FALSE(tb::IsFolder(Path(".hidden")));
-  EXPECT_TRUE(tb::IsFolder(Path("folder")));
-  for (const std::string& p : {std::string(), Path("missing"), Path("*"), Path("fold?r")}) {
+  dir_.Write(".hidden", "x");
+  fs::create_directory(dir_.Path("folder"));
+  EXPECT_TRUE(tb::FileExistsByAttributes(dir_.Path(".hidden")));
+  EXPECT_TRUE(tb::FileExistsByAttributes(dir_.Path("folder")));
+  EXPECT_FALSE(tb::IsFolder(dir_.Path(".hidden")));
+  EXPECT_TRUE(tb::IsFolder(dir_.Path("folder")));
+  for (const std::string& p :
+       {std::string(), dir_.Path("missing"), dir_.Path("*"), dir_.Path("fold?r")}) {
     EXPECT_FALSE(tb::FileExistsByAttributes(p)) << p;
     EXPECT_FALSE(tb::IsFolder(p)) << p;
   }
@@ -156,65 +119,65 @@ TEST(PathSplitting, ExtensionsAndFolders) {
 }
 
 TEST_F(FileHelpers, SaveTextFileWritesCrLfAndReportsFailures) {
-  tb::SaveTextFile(Path("lang.def"), "EN", false);
-  EXPECT_EQ(Get("lang.def"), "EN\r\n");
-  tb::SaveTextFile(Path("lang.def"), "IT", false);
-  EXPECT_EQ(Get("lang.def"), "IT\r\n");
-  EXPECT_TRUE(view_.shown.empty());
+  tb::SaveTextFile(dir_.Path("lang.def"), "EN", false);
+  EXPECT_EQ(dir_.Read("lang.def"), "EN\r\n");
+  tb::SaveTextFile(dir_.Path("lang.def"), "IT", false);
+  EXPECT_EQ(dir_.Read("lang.def"), "IT\r\n");
+  EXPECT_TRUE(view_.calls.empty());
 
-  const std::string bad = Path("missing/lang.def");
+  const std::string bad = dir_.Path("missing/lang.def");
   tb::SaveTextFile(bad, "EN", true);
-  EXPECT_TRUE(view_.shown.empty());
+  EXPECT_TRUE(view_.calls.empty());
   tb::SaveTextFile(bad, "EN", false);
-  ASSERT_EQ(view_.shown.size(), 1u);
-  EXPECT_EQ(view_.shown[0].text, "File access error.\r\nCannot save : " + bad);
-  EXPECT_EQ(view_.shown[0].title, "Error!");
-  EXPECT_EQ(view_.shown[0].buttons, tb::DialogBox().OKOnly());
-  EXPECT_EQ(view_.shown[0].defaultButton, 0);
+  ASSERT_EQ(view_.calls.size(), 1u);
+  EXPECT_EQ(view_.calls[0].text, "File access error.\r\nCannot save : " + bad);
+  EXPECT_EQ(view_.calls[0].title, "Error!");
+  EXPECT_EQ(view_.calls[0].buttons, tb::DialogBox().OKOnly());
+  EXPECT_EQ(view_.calls[0].defaultButton, 0);
 
   EXPECT_THROW(tb::WriteTextFile(bad, "EN"), std::system_error);
-  tb::WriteTextFile(Path("w.txt"), "a\r\nb");
-  EXPECT_EQ(Get("w.txt"), "a\r\nb\r\n");
+  tb::WriteTextFile(dir_.Path("w.txt"), "a\r\nb");
+  EXPECT_EQ(dir_.Read("w.txt"), "a\r\nb\r\n");
 }
 
 TEST_F(FileHelpers, LoadTextFileDecodesAndKeepsTheOutTextOnFailure) {
   tb::InterfaceTexts().Set("error_title", "Errore!");
   std::string text = "preset";
-  const std::string missing = Path("missing.txt");
+  const std::string missing = dir_.Path("missing.txt");
   tb::LoadTextFile(missing, text);
   EXPECT_EQ(text, "preset");
-  ASSERT_EQ(view_.shown.size(), 1u);
-  EXPECT_EQ(view_.shown[0].text, "File access error.\r\nCannot load : " + missing);
-  EXPECT_EQ(view_.shown[0].title, "Errore!");
+  ASSERT_EQ(view_.calls.size(), 1u);
+  EXPECT_EQ(view_.calls[0].text, "File access error.\r\nCannot load : " + missing);
+  EXPECT_EQ(view_.calls[0].title, "Errore!");
 
   tb::ReadTextFileQuiet(missing, text);
   EXPECT_EQ(text, "preset");
-  tb::ReadTextFileQuiet(dir_, text);  // a folder does not read either
+  tb::ReadTextFileQuiet(dir_.path(), text);  // a folder does not read either
   EXPECT_EQ(text, "preset");
   EXPECT_THROW(tb::ReadTextFile(missing, text), std::system_error);
   EXPECT_EQ(text, "preset");
-  EXPECT_EQ(view_.shown.size(), 1u);
+  EXPECT_EQ(view_.calls.size(), 1u);
 
-  Put("utf8.txt", "caff\xC3\xA8\r\n");
-  tb::LoadTextFile(Path("utf8.txt"), text);
+  dir_.Write("utf8.txt", "caff\xC3\xA8\r\n");
+  tb::LoadTextFile(dir_.Path("utf8.txt"), text);
   EXPECT_EQ(text, "caff\xC3\xA8\r\n");
-  Put("ansi.txt", "caff\xE8 \x80");
-  tb::ReadTextFile(Path("ansi.txt"), text);
+  dir_.Write("ansi.txt", "caff\xE8 \x80");
+  tb::ReadTextFile(dir_.Path("ansi.txt"), text);
   EXPECT_EQ(text, "caff\xC3\xA8 \xE2\x82\xAC");
 }
 
 TEST_F(FileHelpers, ByteArrays) {
-  Put("three.bin", std::string("\x01\xFF\x00", 3));
+  dir_.Write("three.bin", std::string("\x01\xFF\x00", 3));
   std::vector<uint8_t> bytes;
-  tb::LoadFileToByteArray(Path("three.bin"), bytes);
+  tb::LoadFileToByteArray(dir_.Path("three.bin"), bytes);
   EXPECT_EQ(bytes, (std::vector<uint8_t>{0x01, 0xFF, 0x00, 0x00}));
 
-  Put("ten.bin", "0123456789");
-  tb::SaveByteArrayToFile(Path("ten.bin"), {0xAB, 0xCD});
-  EXPECT_EQ(Get("ten.bin"), "\xAB\xCD");
+  dir_.Write("ten.bin", "0123456789");
+  tb::SaveByteArrayToFile(dir_.Path("ten.bin"), {0xAB, 0xCD});
+  EXPECT_EQ(dir_.Read("ten.bin"), "\xAB\xCD");
 
-  EXPECT_THROW(tb::LoadFileToByteArray(Path("missing.bin"), bytes), std::system_error);
-  EXPECT_THROW(tb::SaveByteArrayToFile(Path("missing/x.bin"), {1}), std::system_error);
+  EXPECT_THROW(tb::LoadFileToByteArray(dir_.Path("missing.bin"), bytes), std::system_error);
+  EXPECT_THROW(tb::SaveByteArrayToFile(dir_.Path("missing/x.bin"), {1}), std::system_error);
 }
 
 }  // namespace

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "platform/os/test_support.h"
 
 namespace {
 
@@ -65,12 +64,6 @@ struct FakeExplorer : tb::FolderScanExplorer {
 class FolderScans : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tb_scans_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    r = root.string();
     tb::FolderScans().reset();
     tb::ScanStopRequested = false;
     tb::ImportStopRequested = false;
@@ -85,12 +78,8 @@ class FolderScans : public ::testing::Test {
     tb::SetFolderScanExplorer(nullptr);
     tb::ScanStopRequested = false;
     tb::ImportStopRequested = false;
-    fs::remove_all(root);
   }
-  void Touch(const std::string& rel) {
-    fs::create_directories((root / rel).parent_path());
-    std::ofstream(root / rel) << "x";
-  }
+  void Touch(const std::string& rel) { tmp_.Write(rel, "x"); }
   // One folder with every kind of name the listings must tell apart.
   void MakeMixedFolder() {
     for (auto n : {"song.mid", "._song.mid", "a.b", "Other.MID", "noext", ".hidden.mid"}) Touch(n);
@@ -101,8 +90,9 @@ class FolderScans : public ::testing::Test {
   void MakeTree() {
     for (auto n : {"A/a1.mid", "A/B/b.mid", "A/B/C/c.mid", "A/D/d.mid", "A/D/skip.txt"}) Touch(n);
   }
-  fs::path root;
-  std::string r;
+  tb::os::testing::TempFolder tmp_{"tb_scans"};
+  const fs::path root = tmp_.path();
+  const std::string r = tmp_.path();
   FakeImport import;
   FakeDatabase db;
   FakeExplorer explorer;

@@ -5,17 +5,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/interface_texts.h"
 #include "core/waiting_view.h"
 #include "platform/net/local_test_server.h"
+#include "platform/os/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tb::net::testing::LocalTestServer;
 using tb::net::testing::Pattern;
+using tb::os::testing::Read;
 
 struct FakeWaiting : tb::WaitingView {
   std::vector<std::string> titles;
@@ -34,10 +35,6 @@ class HttpRequests : public ::testing::Test {
  protected:
   void SetUp() override {
     server.Start();
-    dir = fs::temp_directory_path() /
-          ("http_requests_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
     tb::SetWaitingView(&waiting);
     tb::StopRequested = false;
   }
@@ -46,23 +43,14 @@ class HttpRequests : public ::testing::Test {
     tb::SetHttpPump(nullptr);
     tb::StopRequested = false;
     tb::InterfaceTexts().reset();
-    fs::remove_all(dir);
   }
 
   std::string Closed(const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(tb::net::testing::ClosedPort()) + path;
   }
-  static std::string Read(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-  }
-  size_t FilesInDir() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
-  }
 
   LocalTestServer server;
-  fs::path dir;
+  tb::os::testing::TempFolder dir{"tb_http_requests"};
   FakeWaiting waiting;
 };
 
@@ -81,18 +69,18 @@ TEST_F(HttpRequests, AddressesAreEscapedOnceOnly) {
   const std::string path = "/bytes/3/a b.bin?q=x%26y&r=\xC3\xA9";
   const std::string sent = "/bytes/3/a%20b.bin?q=x%26y&r=%C3%A9";
   EXPECT_EQ(tb::HttpGetText(server.Url(path), 10000), Pattern(3));
-  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url(path), (dir / "a.bin").string(), ""));
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url(path), dir.Path("a.bin"), ""));
   EXPECT_EQ(tb::GetUrlContentLength(server.Url(path)), 3);
   EXPECT_EQ(server.Targets(), (std::vector<std::string>{sent, sent, sent}));
 }
 
 TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
-  const fs::path target = dir / "song.mp3";
+  const fs::path target = dir.Path("song.mp3");
   std::ofstream(target, std::ios::binary) << std::string(90000, 'o');
   EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), target.string(), ""));
   EXPECT_EQ(Read(target), Pattern(50000));  // nothing of the longer old file is left
   EXPECT_EQ(tb::ActiveDownloadId, 0);
-  EXPECT_EQ(FilesInDir(), 1u);
+  EXPECT_EQ(dir.EntryCount(), 1u);
 
   struct Case { std::string url; bool answered; };
   for (const auto& c : {Case{server.Url("/chunked/50000"), true},  // no announced length
@@ -102,7 +90,7 @@ TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
                         Case{Closed("/bytes/10"), false}}) {
     EXPECT_FALSE(tb::DownloadUrlToFile(c.url, target.string(), "")) << c.url;
     EXPECT_EQ(Read(target), Pattern(50000)) << c.url;
-    EXPECT_EQ(FilesInDir(), 1u) << c.url;  // no partial file left behind
+    EXPECT_EQ(dir.EntryCount(), 1u) << c.url;  // no partial file left behind
     if (c.answered) {
       // The id drawn when the address answered stays after a failure.
       EXPECT_GE(tb::ActiveDownloadId, 0) << c.url;
@@ -111,33 +99,33 @@ TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
       EXPECT_EQ(tb::ActiveDownloadId, 0) << c.url;
     }
   }
-  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/partial"), (dir / "missing").string(), ""))
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/partial"), dir.Path("missing"), ""))
       << "a failed download creates no file";
-  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_FALSE(fs::exists(dir.Path("missing")));
 }
 
 TEST_F(HttpRequests, DownloadCreatesOneMissingFolderLevel) {
-  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/10"), (dir / "new/f.bin").string(), ""));
-  EXPECT_EQ(Read(dir / "new/f.bin"), Pattern(10));
-  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/bytes/10"), (dir / "a/b/f.bin").string(), ""));
-  EXPECT_FALSE(fs::exists(dir / "a/b/f.bin"));
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/10"), dir.Path("new/f.bin"), ""));
+  EXPECT_EQ(Read(dir.Path("new/f.bin")), Pattern(10));
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/bytes/10"), dir.Path("a/b/f.bin"), ""));
+  EXPECT_FALSE(fs::exists(dir.Path("a/b/f.bin")));
 }
 
 TEST_F(HttpRequests, DownloadRetitlesTheWaitingWindowAtEveryMark) {
   tb::InterfaceTexts().Set("Please wait...", "Bitte warten...");
-  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), (dir / "f").string(), "song"));
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), dir.Path("f"), "song"));
   EXPECT_EQ(waiting.titles,
             (std::vector<std::string>{"Download song 0%", "Download song 40 %",
                                       "Download song 81 %"}));
   EXPECT_EQ(waiting.descriptions, std::vector<std::string>(3, "Bitte warten..."));
 
   waiting.titles.clear();
-  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), (dir / "g").string(), ""));
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), dir.Path("g"), ""));
   EXPECT_TRUE(waiting.titles.empty());
 }
 
 TEST_F(HttpRequests, StopIsHonouredAtTheMarks) {
-  const fs::path target = dir / "f";
+  const fs::path target = dir.Path("f");
   // A flag left set by an earlier operation stops a download at its first mark...
   tb::StopRequested = true;
   EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), target.string(), ""));
@@ -153,10 +141,10 @@ TEST_F(HttpRequests, StopIsHonouredAtTheMarks) {
     if (++pumps == 10) tb::StopRequested = true;
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/trickle/400000"), (dir / "g").string(), ""));
+  EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/trickle/400000"), dir.Path("g"), ""));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_GE(pumps, 10);
-  EXPECT_FALSE(fs::exists(dir / "g"));
+  EXPECT_FALSE(fs::exists(dir.Path("g")));
 }
 
 TEST_F(HttpRequests, ContentLengthAsAnnounced) {

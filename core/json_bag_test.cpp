@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
-#include <unistd.h>
+#include "platform/os/test_support.h"
 
 namespace {
 
@@ -286,27 +285,21 @@ TEST(JsonBag, PythonReadsOurOutput) {
       R"({"title":"Über \"quoted\" \\ a/b","n":[0,-1,1.5,1e+20,2.5e-07,0.333333333333333],)"
       R"("flags":[true,false,null],"nested":{"empty":{},"list":[],"deep":[[["x"]]]},)"
       R"("controls":"\u0001\t\n\u007F\u2028\uFEFF","music":"\uD83C\uDFB5","":"empty name"})";
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("json_bag_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const tb::os::testing::TempFolder dir("tb_json_bag");
   for (bool indented : {false, true}) {
     JsonBag bag;
     bag.SetJSON(doc);
     ASSERT_EQ(bag.JSON(), doc);
     bag.SetWhitespace(indented);
-    const auto in = dir / "in.json";
-    const auto out = dir / "out.json";
-    std::ofstream(in, std::ios::binary) << bag.JSON();
+    const std::string in = dir.Write("in.json", bag.JSON());
+    const std::string out = dir.Path("out.json");
     const std::string cmd = "/usr/bin/python3 -c \"import json,sys; d=json.load(open(sys.argv[1], "
                             "encoding='utf-8')); open(sys.argv[2],'w',encoding='utf-8')"
                             ".write(json.dumps(d, ensure_ascii=False))\" " +
-                            in.string() + " " + out.string();
+                            in + " " + out;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << bag.JSON();
-    std::stringstream back;
-    back << std::ifstream(out, std::ios::binary).rdbuf();
-    EXPECT_EQ(Reserialised(back.str()), doc) << "indented=" << indented;
+    EXPECT_EQ(Reserialised(tb::os::testing::Read(out)), doc) << "indented=" << indented;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,45 +1,19 @@
 #include "core/md5_digest.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <system_error>
+
+#include "platform/os/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tb::os::testing::Md5sumOf;
 
+// The system's own md5sum of each file is the reference for every digest here.
 class Md5Digest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_md5d_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  // The system's own md5sum of a file, upper-cased: the reference for every digest here.
-  static std::string Md5sum(const std::string& path) {
-    FILE* p = popen(("/usr/bin/md5sum '" + path + "'").c_str(), "r");
-    if (!p) return "no md5sum";
-    char buf[33] = {};
-    const size_t n = fread(buf, 1, 32, p);
-    pclose(p);
-    std::string hex(buf, n);
-    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return hex;
-  }
-
-  fs::path dir_;
+  tb::os::testing::TempFolder dir_{"tb_md5d"};
 };
 
 TEST_F(Md5Digest, TextDigestsAroundThePaddingBoundaries) {
@@ -47,16 +21,16 @@ TEST_F(Md5Digest, TextDigestsAroundThePaddingBoundaries) {
   for (size_t n : {55, 56, 57, 63, 64, 119, 120, 121}) {
     std::string text;
     for (size_t i = 0; i < n; ++i) text += static_cast<char>('!' + (i * 7) % 90);
-    const std::string path = Write("t" + std::to_string(n), text);
-    const std::string want = Md5sum(path);
+    const std::string path = dir_.Write("t" + std::to_string(n), text);
+    const std::string want = Md5sumOf(path);
     EXPECT_EQ(tb::MD5HexString(text), want) << n;
     EXPECT_EQ(tb::fmdhash().HashFile(path), want) << n;
   }
 }
 
 TEST_F(Md5Digest, TextDigestUsesWindows1252Bytes) {
-  const std::string path = Write("ansi", "caf\xE9 \x80 ?");
-  EXPECT_EQ(tb::MD5HexString("caf\u00E9 \u20AC \u65E5"), Md5sum(path));
+  const std::string path = dir_.Write("ansi", "caf\xE9 \x80 ?");
+  EXPECT_EQ(tb::MD5HexString("caf\u00E9 \u20AC \u65E5"), Md5sumOf(path));
   EXPECT_EQ(tb::MD5HexString("\u00E9"), tb::fmdhash().HashBytes({0xE9}));
 }
 
@@ -64,24 +38,24 @@ TEST_F(Md5Digest, HashFileReadsBlocksAndEdges) {
   for (size_t size : {0, 16384, 16385, 40000}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 >> 3);
-    const std::string path = Write("f" + std::to_string(size), bytes);
-    EXPECT_EQ(tb::fmdhash().HashFile(path), Md5sum(path)) << size;
+    const std::string path = dir_.Write("f" + std::to_string(size), bytes);
+    EXPECT_EQ(tb::fmdhash().HashFile(path), Md5sumOf(path)) << size;
   }
 }
 
 TEST_F(Md5Digest, MissingFileGivesEmptyTextAndLeavesTheError) {
-  EXPECT_EQ(tb::fmdhash().HashFile((dir_ / "nope.tsf2").string()), "");
+  EXPECT_EQ(tb::fmdhash().HashFile(dir_.Path("nope.tsf2")), "");
   const tb::Md5HashErrorInfo e = tb::fmdhash().LastError();
   EXPECT_EQ(e.number, 0x8004C342u);
   EXPECT_EQ(e.source, "MD5Hash.HashFile");
   EXPECT_EQ(e.description, "err_fdntex");
   EXPECT_EQ(tb::fmdhash().HashFile(""), "");
 
-  const std::string path = Write("here", "x");
-  EXPECT_EQ(tb::fmdhash().HashFile(path), Md5sum(path));
+  const std::string path = dir_.Write("here", "x");
+  EXPECT_EQ(tb::fmdhash().HashFile(path), Md5sumOf(path));
   EXPECT_EQ(tb::fmdhash().LastError().number, 0u);
 
-  EXPECT_THROW(tb::fmdhash().HashFile(dir_.string()), std::system_error);  // a folder
+  EXPECT_THROW(tb::fmdhash().HashFile(dir_.path()), std::system_error);  // a folder
   EXPECT_THROW(tb::fmdhash().HashBytes({}), std::out_of_range);
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "platform/os/machine.h"
 #include "platform/os/special_folders.h"
 
@@ -45,13 +46,8 @@ uint32_t ParseDword(std::string_view text) {
   return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::string LocalTimeText(const statx_timestamp& t) {
-  const std::time_t seconds = static_cast<std::time_t>(t.tv_sec);
-  std::tm local{};
-  if (::localtime_r(&seconds, &local) == nullptr) return {};
-  char text[32];
-  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-  return text;
+std::string StatxTimeText(const statx_timestamp& t) {
+  return LocalTimeText(static_cast<std::time_t>(t.tv_sec));
 }
 
 }  // namespace
@@ -99,9 +95,9 @@ bool GetFileTimes(std::string_view path, std::string& creation, std::string& las
   const bool read = ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) == 0;
   ::close(fd);
   if (!read || S_ISDIR(st.stx_mode)) return false;
-  creation = LocalTimeText((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime);
-  lastWrite = LocalTimeText(st.stx_mtime);
-  lastAccess = LocalTimeText(st.stx_atime);
+  creation = StatxTimeText((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime);
+  lastWrite = StatxTimeText(st.stx_mtime);
+  lastAccess = StatxTimeText(st.stx_atime);
   return true;
 }
 

@@ -4,80 +4,50 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <regex>
 
 #include "core/named_paths.h"
 #include "platform/os/machine.h"
-
-namespace fs = std::filesystem;
+#include "platform/os/test_support.h"
 
 namespace {
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
-    ::tzset();
-  }
-  ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
-    ::tzset();
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using tb::os::testing::EnvVar;
 
 class SystemInfo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_system_info_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     tb::Paths().reset();
     tb::os::SetProcFolder("");
-    fs::remove_all(dir_);
   }
-  void Write(const std::string& name, const std::string& text) const {
-    fs::create_directories(fs::path(dir_ + "/" + name).parent_path());
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-  }
-  std::string dir_;
+  tb::os::testing::TempFolder dir_{"tb_system_info"};
 };
 
 TEST_F(SystemInfo, SpecialFoldersByShellNumber) {
-  EnvVar home("HOME", dir_.c_str());
+  EnvVar home("HOME", dir_.path().c_str());
   EnvVar config("XDG_CONFIG_HOME", nullptr);
   EnvVar data("XDG_DATA_HOME", nullptr);
-  Write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
-  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlPersonal), dir_ + "/Documenti");
-  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlDesktop), dir_ + "/Desktop");
-  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlLocalAppData), dir_ + "/.local/share");
-  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlProfile), dir_);
+  dir_.Write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
+  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlPersonal), dir_.Path("Documenti"));
+  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlDesktop), dir_.Path("Desktop"));
+  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlLocalAppData), dir_.Path(".local/share"));
+  EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlProfile), dir_.path());
   EXPECT_EQ(tb::GetSpecialFolderPath(tb::kCsidlProgramFilesX86), "");
   EXPECT_EQ(tb::GetSpecialFolderPath(0x7777), "");
 }
 
 TEST_F(SystemInfo, RegistryValuesFromTheUserFile) {
-  tb::Paths().UserFolderPath = dir_;
+  tb::Paths().UserFolderPath = dir_.path();
   const char* key = "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
   EXPECT_EQ(tb::ReadRegistryDword("HKEY_LOCAL_MACHINE", key, "~MHz"), 0u);  // no file yet
-  Write("registry.ini",
-        "[HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0]\r\n"
-        " ~MHz = 2904\r\n"
-        "Mask=0xFFFFFFFF\r\n"
-        "Bad=12ab\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-        "Only=7\r\n");
+  dir_.Write("registry.ini",
+             "[HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0]\r\n"
+             " ~MHz = 2904\r\n"
+             "Mask=0xFFFFFFFF\r\n"
+             "Bad=12ab\r\n"
+             "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+             "Only=7\r\n");
   EXPECT_EQ(tb::ReadRegistryDword("HKEY_LOCAL_MACHINE", key, "~MHz"), 2904u);
   EXPECT_EQ(tb::ReadRegistryDword("hkey_local_machine", key, "~mhz"), 2904u);
   EXPECT_EQ(tb::ReadRegistryDword("HKEY_LOCAL_MACHINE", key, "Mask"), 0xFFFFFFFFu);
@@ -89,8 +59,8 @@ TEST_F(SystemInfo, RegistryValuesFromTheUserFile) {
 
 TEST_F(SystemInfo, FileTimesInOrderCreatedWrittenAccessed) {
   EnvVar tz("TZ", "UTC");
-  const std::string file = dir_ + "/song.mid";
-  Write("song.mid", "x");
+  const std::string file = dir_.Path("song.mid");
+  dir_.Write("song.mid", "x");
   // 03/02/2001 04:05:06 accessed, 10/11/2012 13:14:15 written
   const timespec times[2] = {{981173106, 0}, {1352553255, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
@@ -103,8 +73,8 @@ TEST_F(SystemInfo, FileTimesInOrderCreatedWrittenAccessed) {
       << created;
 
   created = "c", written = "w", accessed = "a";
-  EXPECT_FALSE(tb::GetFileTimes(dir_ + "/missing", created, written, accessed));
-  EXPECT_FALSE(tb::GetFileTimes(dir_, created, written, accessed));
+  EXPECT_FALSE(tb::GetFileTimes(dir_.Path("missing"), created, written, accessed));
+  EXPECT_FALSE(tb::GetFileTimes(dir_.path(), created, written, accessed));
   EXPECT_EQ(created + written + accessed, "cwa");
 }
 
@@ -121,18 +91,18 @@ TEST(ByteSize, FormatTable) {
 }
 
 TEST_F(SystemInfo, MemoryAndProcessorFromTheKernel) {
-  tb::os::SetProcFolder(dir_);
+  tb::os::SetProcFolder(dir_.path());
   struct Case { const char* memTotal; double want; };
   for (auto c : {Case{"16777216", 16}, Case{"16662109", 15.89}, Case{"524288", 0},
                  Case{"1073741824", 0}}) {
-    Write("meminfo", std::string("MemTotal:       ") + c.memTotal + " kB\n");
+    dir_.Write("meminfo", std::string("MemTotal:       ") + c.memTotal + " kB\n");
     EXPECT_DOUBLE_EQ(tb::GetTotalMemoryGiB(), c.want) << c.memTotal;
   }
 
-  Write("cpuinfo", "processor\t: 0\nmodel name\t: AMD Ryzen 7 5800X\ncpu MHz\t\t: 2394.557\n");
+  dir_.Write("cpuinfo", "processor\t: 0\nmodel name\t: AMD Ryzen 7 5800X\ncpu MHz\t\t: 2394.557\n");
   EXPECT_EQ(tb::GetCpuName(), "AMD Ryzen 7 5800X");
   EXPECT_EQ(tb::GetCpuMhz(), 2395);
-  Write("cpuinfo", "processor\t: 0\nBogoMIPS\t: 48.00\n");
+  dir_.Write("cpuinfo", "processor\t: 0\nBogoMIPS\t: 48.00\n");
   EXPECT_EQ(tb::GetCpuName(), "");
   EXPECT_EQ(tb::GetCpuMhz(), 0);
 }

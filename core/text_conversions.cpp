@@ -184,4 +184,11 @@ int32_t MulDivInt(int32_t a, int32_t b, int32_t c) {
   return static_cast<int32_t>(q);
 }
 
+std::string LocalTimeText(std::time_t time, const char* format) {
+  std::tm local{};
+  if (::localtime_r(&time, &local) == nullptr) return {};
+  char text[64];
+  return std::strftime(text, sizeof text, format, &local) ? std::string(text) : std::string();
+}
+
 }  // namespace tb

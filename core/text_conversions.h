@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,9 @@ void LongToRgbBytes(int32_t colour, uint8_t& red, uint8_t& green, uint8_t& blue)
 // a * b / c rounded half to even. Throws std::domain_error for c == 0 and
 // std::overflow_error when the result does not fit 32 bits.
 int32_t MulDivInt(int32_t a, int32_t b, int32_t c);
+
+// A local time as text: by default the one form dates are stored in ("dd/mm/yyyy hh:mm:ss"),
+// else the strftime format given. Empty when the time cannot be converted.
+std::string LocalTimeText(std::time_t time, const char* format = "%d/%m/%Y %H:%M:%S");
 
 }  // namespace tb

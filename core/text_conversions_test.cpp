@@ -6,31 +6,12 @@
 #include <vector>
 
 #include "core/dialog_box.h"
+#include "core/test_support.h"
 
 namespace {
 
-// Records every box the conversions show.
-class FakeBoxes : public tb::DialogBoxView {
- public:
-  FakeBoxes() { tb::SetDialogBoxView(this); }
-  ~FakeBoxes() override { tb::SetDialogBoxView(nullptr); }
-  int QueryEx(void*, const std::string& text, const std::string&, const std::string& buttons,
-              int, bool) override {
-    texts.push_back(text);
-    this->buttons = buttons;
-    return 1;
-  }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
-                           const std::string&, int, bool) override {
-    return {};
-  }
-  bool LastFlashing() const override { return false; }
-  std::vector<std::string> texts;
-  std::string buttons;
-};
-
 TEST(TextConversions, LittleEndianBytesToNumber) {
-  FakeBoxes boxes;
+  tb::testing::RecordingDialogBox boxes;
   struct Case { std::vector<uint8_t> bytes; int first, last; bool isUnsigned; double want; };
   for (const auto& c : {Case{{0x10, 0x27}, 0, 1, false, 10000},
                         Case{{0xFF, 0xFF}, 0, 1, false, -1},
@@ -45,7 +26,7 @@ TEST(TextConversions, LittleEndianBytesToNumber) {
     EXPECT_EQ(tb::LittleEndianBytesToNumber(c.bytes, c.first, last, c.isUnsigned), c.want)
         << c.first << ".." << c.last;
   }
-  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_TRUE(boxes.Texts().empty());
 
   int last = 0;  // the whole array, and the caller learns its upper bound
   EXPECT_EQ(tb::LittleEndianBytesToNumber({0x01, 0x00, 0x01}, 0, last, false), 65537);
@@ -55,9 +36,9 @@ TEST(TextConversions, LittleEndianBytesToNumber) {
   EXPECT_EQ(tb::LittleEndianBytesToNumber({1, 2, 3, 4}, 3, last, false), -1);
   last = 2;
   EXPECT_EQ(tb::LittleEndianBytesToNumber({1, 2, 3, 4}, -1, last, false), -1);
-  ASSERT_EQ(boxes.texts.size(), 2u);
-  EXPECT_EQ(boxes.texts[0], "Byte conversion Error!");
-  EXPECT_EQ(boxes.buttons, tb::DialogBox().OKOnly());
+  ASSERT_EQ(boxes.Texts().size(), 2u);
+  EXPECT_EQ(boxes.Texts()[0], "Byte conversion Error!");
+  EXPECT_EQ(boxes.calls.back().buttons, tb::DialogBox().OKOnly());
 }
 
 TEST(TextConversions, BooleansAsBytes) {

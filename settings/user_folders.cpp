@@ -8,6 +8,7 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "platform/os/special_folders.h"
 
 namespace tb {
@@ -23,14 +24,6 @@ constexpr const char* kWorkFiles[] = {
     "inputT.ttxt",  "outputT.ttxt", "temp_pdf.tjpg", "temp_cdg.cdg",
 };
 
-std::string TimeText(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, format, &local);
-  return text;
-}
 
 void RemoveQuietly(const fs::path& path) {
   std::error_code ec;
@@ -75,8 +68,8 @@ const char* kDisclaimerEn =
 }  // namespace
 
 std::string HistoryFileStem() {
-  std::string date = TimeText("%d_%m_%Y");
-  return date + "__" + TimeText("%H_%M_%S");
+  const std::time_t now = std::time(nullptr);
+  return LocalTimeText(now, "%d_%m_%Y__%H_%M_%S");
 }
 
 void SetNamedPaths(const std::string& documentsPath) {

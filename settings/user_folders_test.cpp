@@ -5,58 +5,28 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
-#include "core/dialog_box.h"
 #include "core/named_paths.h"
+#include "core/test_support.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/test_support.h"
 
 namespace tb {
 namespace {
 namespace fs = std::filesystem;
 
-// Records every box the code asks for and answers with button 1.
-class RecordingBox : public DialogBoxView {
- public:
-  std::vector<std::string> texts;
-  int QueryEx(void*, const std::string& text, const std::string&, const std::string&, int,
-              bool) override {
-    texts.push_back(text);
-    return 1;
-  }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
-                           const std::string&, int, bool) override {
-    return "";
-  }
-  bool LastFlashing() const override { return false; }
-};
+using tb::os::testing::Read;
 
 class UserFolders : public ::testing::Test {
  protected:
-  void SetUp() override {
-    docs = fs::temp_directory_path() / ("tb_userfolders_" + std::to_string(::getpid()));
-    fs::remove_all(docs);
-    fs::create_directories(docs);
-    SetDialogBoxView(&box);
-    SetNamedPaths(docs.string());
-  }
-  void TearDown() override {
-    SetDialogBoxView(nullptr);
-    Paths().reset();
-    fs::remove_all(docs);
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  fs::path docs;
-  RecordingBox box;
+  void SetUp() override { SetNamedPaths(docs.path()); }
+  void TearDown() override { Paths().reset(); }
+  tb::os::testing::TempFolder docs{"tb_userfolders"};
+  tb::testing::RecordingDialogBox box;
 };
 
 TEST_F(UserFolders, NamedPathsHangUnderTheRoot) {
-  const fs::path root = docs / "TamboroPro";
+  const fs::path root = docs.Path("TamboroPro");
   EXPECT_EQ(Paths().UserFolderPath, (root / "USER").string());
   EXPECT_EQ(Paths().MediaAndTextPath, (root / "MEDIA AND TEXT").string());
   EXPECT_EQ(Paths().OptionsFilePath, (root / "USER" / "tbopt.ini").string());
@@ -66,7 +36,7 @@ TEST_F(UserFolders, NamedPathsHangUnderTheRoot) {
 }
 
 TEST_F(UserFolders, CreatesTheMissingTreeAndLeavesWhatExists) {
-  const fs::path root = docs / "TamboroPro";
+  const fs::path root = docs.Path("TamboroPro");
   fs::create_directories(root / "USER");
   std::ofstream(root / "USER" / "keep.txt") << "x";
   std::ofstream(root / "STORE") << "a plain file in a folder's place";
@@ -78,16 +48,16 @@ TEST_F(UserFolders, CreatesTheMissingTreeAndLeavesWhatExists) {
   }
   EXPECT_TRUE(fs::is_regular_file(root / "STORE"));
   EXPECT_TRUE(fs::exists(root / "USER" / "keep.txt"));
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(box.Texts().empty());
   ASSERT_TRUE(CreateDocumentFolders());
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(box.Texts().empty());
 }
 
 TEST_F(UserFolders, FailureToCreateIsReported) {
-  SetNamedPaths((docs / std::string(300, 'x')).string());
+  SetNamedPaths(docs.Path(std::string(300, 'x')));
   EXPECT_FALSE(CreateDocumentFolders());
-  ASSERT_EQ(box.texts.size(), 1u);
-  EXPECT_EQ(box.texts[0].rfind("Unable to create DOCUMENTS DIR", 0), 0u);
+  ASSERT_EQ(box.Texts().size(), 1u);
+  EXPECT_EQ(box.Texts()[0].rfind("Unable to create DOCUMENTS DIR", 0), 0u);
 }
 
 TEST_F(UserFolders, DisclaimerIsWrittenOnceAndNeverRewritten) {
@@ -108,7 +78,7 @@ TEST_F(UserFolders, DisclaimerIsWrittenOnceAndNeverRewritten) {
 
 TEST_F(UserFolders, ExitCleanUpEmptiesTmpAndTheProgramFolderWorkFiles) {
   ASSERT_TRUE(CreateDocumentFolders());
-  const fs::path program = docs / "program";
+  const fs::path program = docs.Path("program");
   fs::create_directories(program);
   os::SetProgramFolder(program.string());
   const fs::path tmp = Paths().TempFolderPath;
@@ -132,7 +102,7 @@ TEST_F(UserFolders, ExitCleanUpEmptiesTmpAndTheProgramFolderWorkFiles) {
 
   fs::remove_all(tmp);
   DeleteTempWorkFiles();  // a TMP the user deleted is no error
-  EXPECT_TRUE(box.texts.empty());
+  EXPECT_TRUE(box.Texts().empty());
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/net/local_test_server.h"
+#include "platform/os/test_support.h"
 
 namespace {
 
@@ -72,15 +71,9 @@ TEST_F(HttpClient, FailuresNeverHandBackABody) {
 }
 
 TEST_F(HttpClient, FileTransfersWriteExactlyTheBody) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("http_client_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "out.bin").string();
-  auto read = [&] {
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-  };
+  const tb::os::testing::TempFolder dir("tb_http_client");
+  const std::string path = dir.Path("out.bin");
+  auto read = [&] { return tb::os::testing::Read(path); };
   std::ofstream(path) << std::string(200000, 'x');  // longer than the body
   Response r = tb::net::PerformToFile(Get("/bytes/50000"), path);
   EXPECT_TRUE(r.ok) << r.error;
@@ -90,8 +83,7 @@ TEST_F(HttpClient, FileTransfersWriteExactlyTheBody) {
   r = tb::net::PerformToFile(Get("/status/404"), path);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(read(), "");
-  EXPECT_FALSE(tb::net::PerformToFile(Get("/text"), (dir / "no/such/dir").string()).ok);
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(tb::net::PerformToFile(Get("/text"), dir.Path("no/such/dir")).ok);
 }
 
 TEST_F(HttpClient, ProgressAndHeadersCallbacks) {

@@ -6,8 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/os/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -15,28 +15,7 @@ namespace {
 
 class OsFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_os_files_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  size_t EntryCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
-  }
-
-  std::string dir_;
+  tb::os::testing::TempFolder dir_{"tb_os_files"};
 };
 
 TEST(OsWildcard, MatchTable) {
@@ -57,61 +36,61 @@ TEST(OsWildcard, MatchTable) {
 }
 
 TEST_F(OsFiles, AttributesOfFilesFoldersAndHiddenNames) {
-  Put("plain.txt", "x");
-  Put(".hidden", "x");
-  fs::create_directory(Path("sub"));
-  Put("ro.txt", "x");
-  fs::permissions(Path("ro.txt"), fs::perms::owner_read);
+  dir_.Write("plain.txt", "x");
+  dir_.Write(".hidden", "x");
+  fs::create_directory(dir_.Path("sub"));
+  dir_.Write("ro.txt", "x");
+  fs::permissions(dir_.Path("ro.txt"), fs::perms::owner_read);
 
-  auto plain = tb::os::ReadFileAttributes(Path("plain.txt"));
+  auto plain = tb::os::ReadFileAttributes(dir_.Path("plain.txt"));
   ASSERT_TRUE(plain);
   EXPECT_TRUE(plain->regular);
   EXPECT_FALSE(plain->directory || plain->hidden || plain->readOnly);
 
-  auto hidden = tb::os::ReadFileAttributes(Path(".hidden"));
+  auto hidden = tb::os::ReadFileAttributes(dir_.Path(".hidden"));
   ASSERT_TRUE(hidden);
   EXPECT_TRUE(hidden->hidden && hidden->regular);
 
-  auto sub = tb::os::ReadFileAttributes(Path("sub/"));
+  auto sub = tb::os::ReadFileAttributes(dir_.Path("sub/"));
   ASSERT_TRUE(sub);
   EXPECT_TRUE(sub->directory);
   EXPECT_FALSE(sub->regular || sub->hidden);
 
-  auto ro = tb::os::ReadFileAttributes(Path("ro.txt"));
+  auto ro = tb::os::ReadFileAttributes(dir_.Path("ro.txt"));
   ASSERT_TRUE(ro);
   EXPECT_TRUE(ro->readOnly);
 
-  EXPECT_FALSE(tb::os::ReadFileAttributes(Path("missing")));
+  EXPECT_FALSE(tb::os::ReadFileAttributes(dir_.Path("missing")));
   EXPECT_FALSE(tb::os::ReadFileAttributes(""));
   EXPECT_FALSE(tb::os::IsHiddenName(".."));
   EXPECT_FALSE(tb::os::IsHiddenName("."));
 }
 
 TEST_F(OsFiles, AtomicWriteCreatesAndReplacesKeepingPermissions) {
-  ASSERT_TRUE(tb::os::WriteFileAtomic(Path("new.bin"), std::string("\0ab", 3)));
-  EXPECT_EQ(Get("new.bin"), std::string("\0ab", 3));
+  ASSERT_TRUE(tb::os::WriteFileAtomic(dir_.Path("new.bin"), std::string("\0ab", 3)));
+  EXPECT_EQ(dir_.Read("new.bin"), std::string("\0ab", 3));
 
-  Put("old.txt", "0123456789");
-  fs::permissions(Path("old.txt"), fs::perms::owner_read | fs::perms::owner_write |
+  dir_.Write("old.txt", "0123456789");
+  fs::permissions(dir_.Path("old.txt"), fs::perms::owner_read | fs::perms::owner_write |
                                        fs::perms::group_read);
   const uint8_t two[] = {'h', 'i'};
-  ASSERT_TRUE(tb::os::WriteFileAtomic(Path("old.txt"), std::span<const uint8_t>(two)));
-  EXPECT_EQ(Get("old.txt"), "hi");
-  EXPECT_EQ(fs::status(Path("old.txt")).permissions() & fs::perms::all,
+  ASSERT_TRUE(tb::os::WriteFileAtomic(dir_.Path("old.txt"), std::span<const uint8_t>(two)));
+  EXPECT_EQ(dir_.Read("old.txt"), "hi");
+  EXPECT_EQ(fs::status(dir_.Path("old.txt")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(EntryCount(), 2u);  // no temporary file left behind
+  EXPECT_EQ(dir_.EntryCount(), 2u);  // no temporary file left behind
 }
 
 TEST_F(OsFiles, AtomicWriteThroughALinkKeepsTheLink) {
-  Put("target.txt", "old");
-  fs::create_symlink("target.txt", Path("link.txt"));
-  ASSERT_TRUE(tb::os::WriteFileAtomic(Path("link.txt"), "new"));
-  EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
-  EXPECT_EQ(Get("target.txt"), "new");
+  dir_.Write("target.txt", "old");
+  fs::create_symlink("target.txt", dir_.Path("link.txt"));
+  ASSERT_TRUE(tb::os::WriteFileAtomic(dir_.Path("link.txt"), "new"));
+  EXPECT_TRUE(fs::is_symlink(dir_.Path("link.txt")));
+  EXPECT_EQ(dir_.Read("target.txt"), "new");
 }
 
 TEST_F(OsFiles, FailedAtomicWriteKeepsTheOldFile) {
-  Put("keep.txt", "old content");
+  dir_.Write("keep.txt", "old content");
   // A file-size limit makes the write of the new content fail half way, even for root.
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -119,23 +98,23 @@ TEST_F(OsFiles, FailedAtomicWriteKeepsTheOldFile) {
   rlimit small = old;
   small.rlim_cur = 64;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = tb::os::WriteFileAtomic(Path("keep.txt"), std::string(4096, 'n'));
+  const bool ok = tb::os::WriteFileAtomic(dir_.Path("keep.txt"), std::string(4096, 'n'));
   const int err = errno;
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(ok);
   EXPECT_EQ(err, EFBIG);
-  EXPECT_EQ(Get("keep.txt"), "old content");
-  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(dir_.Read("keep.txt"), "old content");
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 
   // A folder in the way and a missing folder fail too, without leftovers.
-  fs::create_directory(Path("folder"));
-  EXPECT_FALSE(tb::os::WriteFileAtomic(Path("folder"), "x"));
-  EXPECT_TRUE(fs::is_directory(Path("folder")));
-  EXPECT_FALSE(tb::os::WriteFileAtomic(Path("nowhere/x.txt"), "x"));
-  EXPECT_FALSE(tb::os::WriteFileAtomic(Path("folder/"), "x"));
-  EXPECT_EQ(EntryCount(), 2u);
+  fs::create_directory(dir_.Path("folder"));
+  EXPECT_FALSE(tb::os::WriteFileAtomic(dir_.Path("folder"), "x"));
+  EXPECT_TRUE(fs::is_directory(dir_.Path("folder")));
+  EXPECT_FALSE(tb::os::WriteFileAtomic(dir_.Path("nowhere/x.txt"), "x"));
+  EXPECT_FALSE(tb::os::WriteFileAtomic(dir_.Path("folder/"), "x"));
+  EXPECT_EQ(dir_.EntryCount(), 2u);
 }
 
 }  // namespace

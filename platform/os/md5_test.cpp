@@ -1,45 +1,19 @@
 #include "platform/os/md5.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/os/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tb::os::testing::Md5sumOf;
 
+// The system's own md5sum of each file is the reference digest.
 class Md5File : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tb_md5_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  // The reference digest of the system's own tool, upper-cased.
-  static std::string Md5sum(const std::string& path) {
-    FILE* p = popen(("/usr/bin/md5sum '" + path + "'").c_str(), "r");
-    if (!p) return "no md5sum";
-    char buf[33] = {};
-    const size_t n = fread(buf, 1, 32, p);
-    pclose(p);
-    std::string hex(buf, n);
-    for (char& c : hex) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return hex;
-  }
-
-  fs::path dir_;
+  tb::os::testing::TempFolder dir_{"tb_md5"};
 };
 
 TEST(Md5, KnownVectors) {
@@ -67,16 +41,16 @@ TEST_F(Md5File, FilesAroundTheBlockSizeMatchMd5sum) {
   for (size_t size : {size_t{0}, size_t{1}, block - 1, block, block + 1, 3 * block + 77}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + size) & 0xFF);
-    const std::string path = Write("f" + std::to_string(size), bytes);
+    const std::string path = dir_.Write("f" + std::to_string(size), bytes);
     const std::string got = tb::os::Md5ToHex(tb::os::Md5OfFile(path));
-    EXPECT_EQ(got, Md5sum(path)) << size;
+    EXPECT_EQ(got, Md5sumOf(path)) << size;
     EXPECT_EQ(got, tb::os::Md5ToHex(tb::os::Md5OfBytes(bytes))) << size;
   }
 }
 
 TEST_F(Md5File, UnreadablePathsThrow) {
-  EXPECT_THROW(tb::os::Md5OfFile((dir_ / "missing").string()), std::system_error);
-  EXPECT_THROW(tb::os::Md5OfFile(dir_.string()), std::system_error);
+  EXPECT_THROW(tb::os::Md5OfFile(dir_.Path("missing")), std::system_error);
+  EXPECT_THROW(tb::os::Md5OfFile(dir_.path()), std::system_error);
 }
 
 }  // namespace

@@ -5,16 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/os/test_support.h"
+
 namespace {
 
 using tb::os::ConsoleProcess;
 using tb::os::SplitCommandLine;
+using tb::os::testing::Gone;
 using Strings = std::vector<std::string>;
 
 std::string ReadAll(ConsoleProcess& p) {
@@ -31,9 +33,6 @@ std::string ReadAll(ConsoleProcess& p) {
     }
   }
 }
-
-// The pid is neither running nor waiting to be reaped any more.
-bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 TEST(Process, SplitCommandLine) {
   struct Case { const char* line; Strings want; };
@@ -103,11 +102,10 @@ TEST(Process, ReadTimesOutAndTerminateEndsTheProgram) {
 }
 
 TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
-  auto dir = std::filesystem::temp_directory_path() / ("tb_proc_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto mark = dir / "finished";
+  const tb::os::testing::TempFolder dir("tb_proc");
+  const std::string mark = dir.Path("finished");
   // Far more than a pipe holds; head dies of a broken pipe, or blocks, unless someone reads.
-  std::string script = "head -c 2000000 /dev/zero && touch '" + mark.string() + "'";
+  std::string script = "head -c 2000000 /dev/zero && touch '" + mark + "'";
   {
     ConsoleProcess p;
     ASSERT_EQ(p.Start({"/bin/sh", "-c", script}).error, 0);
@@ -115,7 +113,6 @@ TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
     ASSERT_TRUE(p.WaitForExit(10000));
   }
   EXPECT_TRUE(std::filesystem::exists(mark));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Process, ObjectDestroyedWhileRunningLeavesTheProgramToBeReaped) {
