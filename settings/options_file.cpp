@@ -1,0 +1,206 @@
+#include "settings/options_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/cp1252.h"
+#include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/named_paths.h"
+#include "platform/os/files.h"
+#include "settings/default_settings.h"
+#include "settings/options_rows.h"
+#include "settings/settings_fields.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int32_t kClockModeTimerQueue = 3;
+constexpr int32_t kClockModeThreadTimer = 4;
+
+const std::string& TextOr(const char* slot, const std::string& english) {
+  const std::string& text = InterfaceTexts().Get(slot);
+  return text.empty() ? english : text;
+}
+
+std::string QuotedText(std::string text) {
+  // The file has no escape for a quote: one inside a text would end it early.
+  for (char& c : text) {
+    if (c == '"') c = '\'';
+  }
+  return "\"" + text + "\"";
+}
+
+// One row's value as the file holds it.
+std::string ValueText(const OptionRow& row, ProgramSettings& s) {
+  if (!row.field) return QuotedText("-dp");
+  if (row.row == 20 && s.KaraokeFont == "Lucida Console" && !s.KaraokeFontInUse.empty()) {
+    return QuotedText(s.KaraokeFontInUse);
+  }
+  struct Visit {
+    std::string operator()(std::monostate) const { return QuotedText("-dp"); }
+    std::string operator()(int32_t* v) const { return std::to_string(*v); }
+    std::string operator()(int16_t* v) const { return std::to_string(*v); }
+    std::string operator()(bool* v) const { return FormatBoolean(*v); }
+    std::string operator()(uint8_t* v) const { return std::to_string(int(*v)); }
+    std::string operator()(std::string* v) const { return QuotedText(*v); }
+    std::string operator()(float* v) const { return FormatSingle(*v); }
+  };
+  return std::visit(Visit{}, row.field(s));
+}
+
+// Converts one value field into the row's setting; false when it does not fit the kind.
+bool StoreValue(const OptionRow& row, const std::string& text, ProgramSettings& s) {
+  int64_t number = 0;
+  switch (row.kind) {
+    case OptionKind::Long:
+      if (!ParseWholeNumber(text, INT32_MIN, INT32_MAX, number)) return false;
+      *std::get<int32_t*>(row.field(s)) = int32_t(number);
+      return true;
+    case OptionKind::Integer:
+      if (!ParseWholeNumber(text, INT16_MIN, INT16_MAX, number)) return false;
+      *std::get<int16_t*>(row.field(s)) = int16_t(number);
+      return true;
+    case OptionKind::Byte:
+      if (!ParseWholeNumber(text, 0, 255, number)) return false;
+      *std::get<uint8_t*>(row.field(s)) = uint8_t(number);
+      return true;
+    case OptionKind::Boolean:
+      return ParseBoolean(text, *std::get<bool*>(row.field(s)));
+    case OptionKind::Single:
+      return ParseSingle(text, *std::get<float*>(row.field(s)));
+    case OptionKind::String:
+      if (row.field) *std::get<std::string*>(row.field(s)) = text;
+      return true;  // a placeholder's text is passed over
+  }
+  return false;
+}
+
+bool ReadRow(FieldReader& reader, const OptionRow& row, ProgramSettings& s) {
+  std::string value, label;
+  return reader.Next(value) && StoreValue(row, value, s) && reader.Next(label);
+}
+
+// Reads the rows in file order; reachedVersion is the last version block read completely
+// (the final block does not count). False at the first read error.
+bool ReadRows(const std::string& text, int32_t maxVersion, int32_t& reachedVersion) {
+  ProgramSettings& s = Settings();
+  FieldReader reader(text);
+  const auto rows = OptionRows();
+  size_t i = 0;
+  while (i < rows.size()) {
+    const int32_t version = rows[i].version;
+    if (version != 0 && maxVersion < version) break;
+    size_t end = i;
+    while (end < rows.size() && rows[end].version == version) ++end;
+    for (; i < end; ++i) {
+      if (!ReadRow(reader, rows[i], s)) return false;
+    }
+    if (version != 0 && end < rows.size()) reachedVersion = version;
+  }
+  return true;
+}
+
+void ApplyForcedValues(ProgramSettings& s) {
+  s.XlightDrm = false;
+  s.KaraokeFontStep = 1;
+  s.DatabaseLabelColor = 0 + 256 * 23 + 65536 * 40;
+  s.ChannelLabelBackColor = 40 + 256 * 53 + 65536 * 60;
+  s.SelectedChannelBackColor = 66 + 256 * 100 + 65536 * 113;
+  s.Styledmenu = false;
+  s.ImageCropTable[0] = 0;
+  s.ImageCropTable[1] = 53;
+  s.ImageCropTable[2] = 65;
+  s.ImageCropTable[3] = 75;
+  s.ImageCropTable[4] = 53;
+  s.video_vlcmode = false;
+  s.karAntls = true;
+  s.FfVideoEngineOn = !s.Tbffmode;
+  s.VideoOnDx = !s.Tbffmode;
+  s.TimerAccuracy = s.MTTASKMidiEngine == 2 ? 5 : 100;
+  s.PreloadV = true;
+  s.VocalRemoverParameter = 200;
+  s.SyltFrameOn = true;
+  s.SyncTimeTagsOn = false;
+  s.CtrlSImportsPerformance = true;
+  s.EditLyricLabelsOn = true;
+  if (!FileExists(s.ImageKar)) s.ImageKar.clear();
+  s.AnimatedKaraokeOneOff = true;
+  // Older files know the clock modes 1 and 2 for what are now 3 and 4.
+  if (s.MTTASKMidiEngine == 1) s.MTTASKMidiEngine = kClockModeTimerQueue;
+  if (s.MTTASKMidiEngine == 2) s.MTTASKMidiEngine = kClockModeThreadTimer;
+  s.PdfRenderDpi = 150;
+
+  // A hand-edited file must not make the song list divide by zero or the crop index run
+  // past its table.
+  if (s.RowsSlist < 1) s.RowsSlist = 1;
+  if (s.MainCols < 1) s.MainCols = 1;
+  if (s.ImageCrop > 10) s.ImageCrop = 10;
+}
+
+// The user's own settings are never lost to the defaults: the damaged file stays beside.
+void KeepDamagedFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  std::filesystem::copy_file(path, path + ".bad",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+void TellDefaultsUsed() {
+  static const std::string kText = "Options not found the default settings will be used.";
+  static const std::string kInfo = "Info";
+  static const std::string kFirstStart = "First start";
+  const std::string title =
+      TextOr("info_title", kInfo) + "-" + TextOr("first_start", kFirstStart);
+  DialogBox().Query(TextOr("options_not_found_the_default_settings", kText),
+                    DialogBox().OKOnly(), title, 0);
+}
+
+}  // namespace
+
+std::string FormatOptionsFile() {
+  ProgramSettings& s = Settings();
+  std::string text;
+  text.reserve(kOptionRowCount * 32);
+  for (const OptionRow& row : OptionRows()) {
+    text += ValueText(row, s);
+    text += ",\"";
+    text += row.label;
+    text += "\"\r\n";
+  }
+  return text;
+}
+
+void LoadOptions(int32_t maxVersion, bool isRetry) {
+  const std::string path = Paths().OptionsFilePath;
+  int32_t reachedVersion = 0;
+  std::string bytes;
+  if (ReadFileBytes(path, bytes) && ReadRows(DecodeText(bytes), maxVersion, reachedVersion)) {
+    ApplyForcedValues(Settings());
+    return;
+  }
+
+  SetDefaultOptions(0);
+  if (!isRetry) {
+    LoadOptions(reachedVersion, true);
+    ProgramSettings& s = Settings();
+    s.MLIVEPRY = 2;
+    if (s.video_vlcmode && s.Tbffmode) s.video_vlcmode = false;
+    if (s.FfVideoEngineOn && s.Tbffmode) s.Tbffmode = false;
+    return;
+  }
+  KeepDamagedFile(path);
+  SaveOptions();
+  TellDefaultsUsed();
+}
+
+void SaveOptions() {
+  Settings().SettingsChanged = false;
+  const std::string path = Paths().OptionsFilePath;
+  if (path.empty()) return;
+  os::WriteFileAtomic(path, std::string_view(FormatOptionsFile()));
+}
+
+}  // namespace tb
