@@ -3,7 +3,7 @@
 namespace tb {
 
 // The first steps of every start: the named paths from the Documents folder, the user folder
-// tree, the interface language and the disclaimer. False when the tree cannot be made: the
+// tree, the interface language, the disclaimer and the options. False when the tree cannot be made: the
 // program then ends.
 bool RunStartup();
 

@@ -7,6 +7,8 @@
 #include "app/mainw.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "core/test_support.h"
+#include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "texts/language_loading.h"
 
@@ -20,6 +22,12 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
   const fs::path home = tmp.path();
   const os::testing::EnvVar homeVar("HOME", home.c_str());
   const os::testing::EnvVar config("XDG_CONFIG_HOME", (home / ".config").c_str());
+  // A program folder of its own (dbg.opt is written there) that still sees the real res/.
+  const fs::path program = home / "program";
+  fs::create_directories(program);
+  fs::create_directory_symlink(fs::path(os::ProgramFolder()) / "res", program / "res");
+  os::SetProgramFolder(program.string());
+  testing::RecordingDialogBox box;
 
   ASSERT_TRUE(RunStartup());
   const fs::path root = home / "Documents" / "TamboroPro";
@@ -33,6 +41,11 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
   EXPECT_EQ(LanguageCode(), "EN");
   EXPECT_TRUE(fs::is_regular_file(root / "USER" / "lang.def"));
   EXPECT_EQ(InterfaceTexts().Get("ok"), "OK");
+  // No options yet: the defaults are written, after the first-start notice.
+  EXPECT_TRUE(fs::is_regular_file(root / "USER" / "tbopt.ini"));
+  ASSERT_EQ(box.Texts().size(), 1u);
+  EXPECT_EQ(box.Texts()[0], "Options not found the default settings will be used.");
+  os::SetProgramFolder("");
 
   Paths().reset();
 }
