@@ -301,6 +301,7 @@ TEST_F(DialogBoxWindowTest, CentresOnTheOwnerAndMovesByTheTitle) {
     EXPECT_EQ(b.boxLeft, left + 30 * 15);
     EXPECT_EQ(b.boxTop, top + 20 * 15);
     EXPECT_EQ(b.Form()->pos(), QPoint(Twips(left) + 30, Twips(top) + 20));
+    QTest::mouseRelease(b.LabelTitle, Qt::LeftButton, {}, to.toPoint());
     QTest::keyClick(b.Form(), Qt::Key_Escape);
   });
   EXPECT_EQ(DialogBox().QueryEx(&owner, "Centred", "", "OK", 1, false), 0);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -34,8 +35,9 @@ TEST(FolderPicker, ChosenFolderComesBackAndCancelGivesNothing) {
   QString title;
   WhenDialogShows([&](QFileDialog* dialog) {
     title = dialog->windowTitle();
+    // The folder shown, with no name typed, is the folder chosen.
     dialog->setDirectory(songs);
-    dialog->selectFile(songs);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
     QMetaObject::invokeMethod(dialog, "accept");
   });
   EXPECT_EQ(BrowseForFolder(0, nullptr), songs.toStdString());

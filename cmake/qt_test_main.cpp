@@ -1,13 +1,38 @@
 // Test entry for folders whose tests build widgets: one QApplication for the whole run,
-// offscreen unless the caller chose a platform.
+// offscreen unless the caller chose a platform. A Qt warning during a test fails it: every
+// window must open without one.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+void FailOnWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  // The offscreen platform's own notices of what it cannot do are not faults of a window.
+  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+  ADD_FAILURE() << "Qt said: " << message.toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string runtime;
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    // Qt wants a private runtime folder; CI shells often have none.
+    runtime = QDir::tempPath().toStdString() + "/tb-test-runtime-XXXXXX";
+    if (::mkdtemp(runtime.data())) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  qInstallMessageHandler(FailOnWarning);
+  const int rc = RUN_ALL_TESTS();
+  if (!runtime.empty()) QDir(QString::fromStdString(runtime)).removeRecursively();
+  return rc;
 }
