@@ -1,0 +1,193 @@
+#include "karaoke/classic_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_options.h"
+#include "karaoke/lyric_model.h"
+#include "midi/song_model.h"
+
+namespace tb {
+
+bool KaraokeDrawingGate(bool withDjStep) {
+  const KaraokeHostState& h = KaraokeHost();
+  const KaraokeOptions& o = KarOptions();
+  KaraokeLyrics& k = Lyrics();
+  if (h.LogoVisible) return false;
+  if (h.HasCdg) {
+    DrawKaraokeNoLyrics();
+    return false;
+  }
+  if (h.SongHasLinkedPdf && (o.MediaImgMode == 0 || o.MediaImgMode == 2)) {
+    k.SlotRedraw[0] = false;
+    DrawKaraokeNoLyrics();
+    return false;
+  }
+  if (withDjStep && h.DjPanelShown) return false;
+  if (h.SeekBusy) return false;
+  if (!h.TextFile.empty() && !o.ltxtNote && (o.txtKmon == 0 || o.txtKmon == 2)) {
+    // The linked text file takes the area: it is cleared at each new line.
+    int kind = 0;
+    {
+      std::lock_guard lock(EngineMutex());
+      kind = Song().SongKind;
+    }
+    const int32_t index = kind == 1 ? k.CurrentLine : kind == 2 ? k.AudioCurrentLine : 0;
+    KaraokeFrameState& f = KarFrame();
+    if (k.SlotRedraw[0] || index >= f.LastDrawnLineMark) {
+      ClearKaraokeArea();
+      k.SlotRedraw[0] = false;
+      f.LastDrawnLineMark = index + 1;
+    }
+    KarWindow().HighlightChordCell(false);
+    return false;
+  }
+  return true;
+}
+
+RendererInputs KaraokeRendererInputs() {
+  RendererInputs in;
+  KaraokeLyrics& k = Lyrics();
+  KaraokeHostState& h = KaraokeHost();
+  double position = 0, ratio = 1, msPerUnit = 1;
+  {
+    std::lock_guard lock(EngineMutex());
+    const SongModel& song = Song();
+    in.kind = song.SongKind;
+    position = song.SongPosition;
+    ratio = song.TempoRatio;
+    msPerUnit = song.msTimeBase ? 1.0 : song.InitialMsPerTick;
+  }
+  if (in.kind == 1) {
+    in.line = k.CurrentLine;
+    in.now = RoundHalfEven(position);
+    in.speed = static_cast<float>(ratio);
+    const float unit = static_cast<float>(msPerUnit);
+    in.oneSecond = unit > 0 ? static_cast<int32_t>(std::floor(1000.0f / unit)) : 1000;
+  } else if (in.kind == 2) {
+    h.BeatBlink = !h.BeatBlink;
+    in.line = k.AudioCurrentLine;
+    in.now = h.SongPositionMs;
+    in.speed = static_cast<float>(h.TempoRatio);
+    in.oneSecond = 1000;
+    if (k.SyllableCount == 0) k.SlotLineText[0] = h.LabelCurrentCaption;
+  } else {
+    in.kind = 0;
+  }
+  return in;
+}
+
+int32_t KaraokeAvailableWidth() { return KarFrame().KaraokeRow[1].Width(); }
+
+void DrawKaraokeBaseLine(const std::string& text, const KaraokeTextPos& pos, int shadowDrop) {
+  const KaraokeOptions& o = KarOptions();
+  KaraokeSurface& s = MainKaraokeSurface();
+  const QString shown = DisplayText(text);
+  if (o.kStyle == 1) {
+    s.SetForeColor(o.OutColorShadow);
+    s.TextOut(pos.x - 2, pos.y + shadowDrop, shown);
+  } else if (o.kStyle >= 2 && o.kStyle <= 5) {
+    DrawOutlinedText(s, text, static_cast<float>(pos.x), static_cast<float>(pos.y), o.OutColorShadow);
+  }
+  s.SetForeColor(o.BackText[KarFrame().AltColorIndex & 1]);
+  s.TextOut(pos.x, pos.y, shown);
+}
+
+QString SungPrefix(const std::string& text, const std::string& sungText) {
+  const QString whole = DisplayText(text);
+  const qsizetype n = DisplayText(StripAltColorMarker(sungText, true)).size();
+  return whole.left(std::min(n, whole.size()));
+}
+
+void DrawKaraokeNoLyrics() { KarWindow().HighlightChordCell(false); }
+
+void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
+  const KaraokeOptions& o = KarOptions();
+  const KaraokeHostState& h = KaraokeHost();
+  if (!o.BallBnc || h.SingMarkerSuspended || h.HasCdg || o.modestfont != 0) return;
+  SingMarkerShape& marker = KarFrame().circleText;
+  marker.FillColor = h.BeatBlink ? o.BackText[0] : o.ColoreKaraoke[0];
+  marker.Visible = false;
+  marker.left = x + MainKaraokeSurface().MeasureTextWidth(sungText);
+  marker.top = y - 20;
+  marker.Visible = true;
+}
+
+void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
+  if (!KarOptions().Mmon_bar) return;
+  KaraokeLyrics& k = Lyrics();
+  KaraokeFrameState& f = KarFrame();
+  const int32_t s = k.SingStartTimes[std::clamp(k.SingStartIndex, 0, kMaxSyllables)];
+  if (s - now > oneSecond && !f.SingStartShown && speed != 0) {
+    f.SingStartShown = true;
+    KarWindow().ShowSingStartBar(RoundHalfEven((s - now) / speed));
+  }
+  if (now > s && k.SingStartIndex < kMaxSyllables) {
+    f.SingStartShown = false;
+    while (k.SingStartIndex < kMaxSyllables && now > k.SingStartTimes[k.SingStartIndex]) ++k.SingStartIndex;
+    KarWindow().ShowSingStartBar(0);
+  }
+}
+
+void DrawKaraokeClassic() {
+  if (!KaraokeDrawingGate(true)) return;
+  const KaraokeOptions& o = KarOptions();
+  KaraokeLyrics& k = Lyrics();
+  KaraokeFrameState& f = KarFrame();
+  KaraokeSurface& s = MainKaraokeSurface();
+  SelectKaraokeFont();
+  const int32_t W = KaraokeAvailableWidth();
+  const RendererInputs in = KaraokeRendererInputs();
+  const int32_t line = in.line;
+  if ((in.kind == 1 || in.kind == 2) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
+    ClearKaraokeArea();
+    k.SlotRedraw[0] = false;
+    f.LastDrawnLineMark = line + 1;
+    SetKaraokeFontScale(true, 1.0f);
+    const KaraokeRect& row2 = f.KaraokeRow[2];
+    const int32_t w = s.MeasureTextWidth(k.Line(line));
+    f.KaraokeLineWidth[0] = w;
+    f.KaraokeLinePos[1] = {RoundHalfEven((row2.left + row2.right) / 2.0 - w / 2.0), row2.top};
+    const std::string text = StripAltColorMarker(k.Line(line), false);
+    if (w > W) FitKaraokeLine(w, W, 1, 1.0f, text);
+    DrawKaraokeBaseLine(text, f.KaraokeLinePos[1], 0);
+    // The next line: smaller, muted, with a one-pixel shadow whatever the style.
+    SetKaraokeFontScale(true, o.ScLine);
+    const std::string next = StripAltColorMarker(k.Line(line + 1), false);
+    const int32_t w2 = s.MeasureTextWidth(next);
+    f.KaraokeLineWidth[1] = w2;
+    const bool nextFitted = w2 > W;
+    if (nextFitted) FitKaraokeLine(w2, W, 2, o.ScLine, next);
+    const bool wrap = in.kind == 2;
+    s.SetForeColor(o.OutColorShadow);
+    s.DrawTextInRect(f.KaraokeRowShadow[3], next, wrap);
+    s.SetForeColor(o.ScLineCol);
+    s.DrawTextInRect(f.KaraokeRow[3], next, wrap);
+    if (in.kind == 1) {
+      ReleaseKaraokeFont();
+      SetKaraokeFontScale(true, 1.0f);
+      SelectKaraokeFont();
+    } else if (nextFitted) {
+      SetKaraokeFontScale(true, 1.0f);
+    }
+  }
+  SetKaraokeFontScale(true, 1.0f);
+  const std::string text = StripAltColorMarker(k.Line(line), false);
+  s.SetForeColor(o.ColoreKaraoke[f.AltColorIndex & 1]);
+  const bool fitted = f.KaraokeLineWidth[0] > W;
+  if (fitted) {
+    FitKaraokeLine(f.KaraokeLineWidth[0], W, 1, 1.0f, text);
+  } else {
+    SetKaraokeFontScale(true, 1.0f);
+  }
+  const std::string& sung = k.SlotSungText[((line % 4) + 4) % 4];
+  s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y, SungPrefix(text, sung));
+  if (fitted) SetKaraokeFontScale(true, 1.0f);
+  MoveSingMarker(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y, sung);
+  KarWindow().HighlightChordCell(false);
+  UpdateSingStartBar(in.now, in.oneSecond, in.speed);
+}
+
+}  // namespace tb

@@ -1,0 +1,369 @@
+#include "karaoke/display_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string_view>
+
+#include "core/interface_texts.h"
+#include "karaoke/font_families.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/classic_renderer.h"
+#include "karaoke/four_line_renderer.h"
+#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_options.h"
+#include "karaoke/karaoke_step.h"
+#include "karaoke/lyric_model.h"
+#include "karaoke/two_line_top_renderer.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+struct Caption {
+  std::string_view slot;
+  std::string_view english;
+};
+
+constexpr std::array<Caption, 10> kMainModes{{
+    {"tamboro_classic", "Tamboro Classic"},
+    {"modern_style_4_lines", "Modern Style - 4 lines"},
+    {"music_stand_mode", "Music stand mode"},
+    {"music_stand_with_chords", "Music stand with chords"},
+    {"no_karaoke", "No Karaoke"},
+    {"music_stand_mode_6_lines", "Music stand mode 6 lines"},
+    {"2_lines_at_the_top_musician", "2 Lines at the top (Musician mode)"},
+    {"scrolling_multi_line_karaoke", "Scrolling multi-line karaoke"},
+    {"2_lines_at_the_top_karaoke", "2 Lines at the top (Karaoke mode)"},
+    {"line_by_line_6_rows", "Line by line (6 rows)"},
+}};
+
+constexpr std::array<Caption, 7> kMonitorModes{{
+    {"scrolling_multi_line_karaoke", "Scrolling multi-line karaoke"},
+    {"tamboro_classic", "Tamboro Classic"},
+    {"modern_style_4_lines", "Modern Style - 4 lines"},
+    {"music_stand_4_1", "Music stand 4 + 1"},
+    {"karaoke_zoom_mode", "Karaoke Zoom mode"},
+    {"no_karaoke", "No Karaoke"},
+    {"line_by_line_5_rows", "Line by Line (5 rows)"},
+}};
+
+constexpr std::array<Caption, 6> kTextStyles{{
+    {"simple_text", "Simple text"},
+    {"with_shadow", "With shadow"},
+    {"outlined_text", "Outlined text"},
+    {"medium_border_text", "Medium border text"},
+    {"very_edged_text", "Very edged text"},
+    {"heavy_border_text", "Heavy border text"},
+}};
+
+// A language that lacks the text keeps the English wording.
+std::string Text(const Caption& c) {
+  const std::string& text = InterfaceTexts().Get(c.slot);
+  return text.empty() ? std::string(c.english) : text;
+}
+
+struct FontStep {
+  int points;
+  uint8_t rows;
+  int32_t markerHeight;
+};
+constexpr std::array<FontStep, 3> kFontSteps{{{18, 11, 14}, {26, 9, 20}, {36, 7, 24}}};
+
+bool LowerPanelShown() {
+  const KaraokeHostState& h = KaraokeHost();
+  return h.EditViewShown || h.MediaExplorerShown || h.DrummerPanelShown || h.DjPanelShown;
+}
+
+void MarkAllSlots() { Lyrics().SlotRedraw.fill(true); }
+
+void HideMarker() { KarFrame().circleText.Visible = false; }
+
+void SetDxFont() {
+  const KaraokeSurface& s = MainKaraokeSurface();
+  KarWindow().SetDxFont(s.WindowFontFace(), static_cast<int>(s.WindowFontPoints()), s.WindowFontBold(),
+                        s.WindowFontItalic());
+}
+
+void ApplyFontStep(const FontStep& step) {
+  KaraokeOptions& o = KarOptions();
+  if (o.BallBnc) HideMarker();
+  MainKaraokeSurface().SetWindowFontPoints(step.points);
+  o.FontSizeMain = static_cast<uint8_t>(step.points);
+  SetDxFont();
+  MarkAllSlots();
+  ClearKaraokeArea();
+  LayoutKaraokeLines(step.rows);
+  if (o.BallBnc) HideMarker();
+}
+
+QFont FittedFont(double cellHeight, double averageWidth) {
+  const KaraokeOptions& o = KarOptions();
+  return CreateKaraokeFont(KarFrame().KaraokeFaceName, RoundHalfEven(cellHeight), RoundHalfEven(averageWidth),
+                           o.Mbld, o.Mitlc, false);
+}
+
+}  // namespace
+
+KaraokeFrameState& KarFrame() {
+  static KaraokeFrameState frame;
+  return frame;
+}
+
+int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+
+std::string KaraokeModeCaption(int mode) {
+  if (mode < 0 || mode >= static_cast<int>(kMainModes.size())) return {};
+  return Text(kMainModes[mode]);
+}
+
+std::string MonitorModeCaption(int mode) {
+  if (mode < 1 || mode > static_cast<int>(kMonitorModes.size())) return {};
+  return Text(kMonitorModes[mode - 1]);
+}
+
+std::string TextStyleCaption(int style) {
+  if (style < 0 || style >= static_cast<int>(kTextStyles.size())) return {};
+  return Text(kTextStyles[style]);
+}
+
+void CycleKaraokeMode(int16_t target) {
+  KaraokeOptions& o = KarOptions();
+  const KaraokeHostState& h = KaraokeHost();
+  if (target == 0) {
+    o.ModalitaKaraoke = o.ModalitaKaraoke >= 9 ? 0 : o.ModalitaKaraoke + 1;
+    ResetKaraokeScreen();
+    if (h.DxViewUnusable && o.ModalitaKaraoke == 7) o.ModalitaKaraoke = 8;
+    KarWindow().ShowNotice(KaraokeModeCaption(o.ModalitaKaraoke));
+    if (o.ModalitaKaraoke == 3) KarWindow().GenerateChordLines();
+    if (o.ModalitaKaraoke == 4) HideMarker();
+    if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) KarWindow().ShowTabletButton();
+  } else if (target == -1) {
+    o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
+    if (o.KaraokeMonitorMode == 1 && (h.MonitorDxBarred || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
+    KarWindow().SetKarMonitorBackground(false);
+    KarWindow().ShowNotice("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
+    if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) KarWindow().HideMonitorSingMarker();
+  }
+}
+
+void ResetKaraokeScreen() {
+  const KaraokeOptions& o = KarOptions();
+  MarkAllSlots();
+  HideMarker();
+  if (o.ModalitaKaraoke != 7 && KaraokeHost().DxViewStarted) KarWindow().HideDxView();
+  const bool console = o.ModalitaKaraoke == 3 || o.ModalitaKaraoke == 6 ||
+                       (LowerPanelShown() && o.ModalitaKaraoke != 8);
+  KarFrame().KaraokeFaceName = console ? "Lucida Console" : o.KaraokeFont;
+  ClearKaraokeArea();
+}
+
+void SetKaraokeFontStep() {
+  KaraokeFrameState& f = KarFrame();
+  const FontStep& step = kFontSteps[std::min<int>(f.KaraokeFontStep, 2)];
+  ApplyFontStep(step);
+  f.circleText.height = f.circleText.width = step.markerHeight;
+  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  if (Chords().HasChords && (mode == 3 || mode == 6 || KaraokeHost().EditViewShown)) {
+    KarWindow().GenerateChordLines();
+  }
+}
+
+void NextKaraokeFontStep() {
+  KaraokeFrameState& f = KarFrame();
+  f.KaraokeFontStep = f.KaraokeFontStep > 1 ? 0 : f.KaraokeFontStep + 1;
+  SetKaraokeFontStep();
+}
+
+void ApplyKaraokeFontSize() {
+  if (!KaraokeHost().MainWindowLoaded) return;
+  const int size = KarOptions().FontSizeMain;
+  MainKaraokeSurface().SetWindowFontPoints(size);
+  SetDxFont();
+  MarkAllSlots();
+  ClearKaraokeArea();
+  LayoutKaraokeLines(size <= 22 ? 11 : size <= 48 ? 9 : 7);
+}
+
+void ApplyKaraokeWindowFont() {
+  const KaraokeOptions& o = KarOptions();
+  KaraokeSurface& s = MainKaraokeSurface();
+  s.SetWindowFont(o.KaraokeFont, o.FontSizeMain, o.Mbld, o.Mitlc);
+  s.SetBackColor(o.BGcl);
+}
+
+void SetKaraokeFontScale(bool recreate, float scale) {
+  const KaraokeOptions& o = KarOptions();
+  KaraokeSurface& s = MainKaraokeSurface();
+  switch (o.modestfont) {
+    case 1:
+      s.SetWindowFontPoints(o.FontSizeMain * scale);
+      break;
+    case 2:
+      s.SelectFittedFont(std::nullopt);
+      if (recreate) {
+        s.SelectFittedFont(FittedFont(o.FontSizeMain * scale * 1.5, o.FontSizeMain * scale * 0.75));
+      } else {
+        s.SetWindowFontPoints(o.FontSizeMain * scale);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FitKaraokeLine(int32_t textWidth, int32_t availWidth, uint8_t pos, float scale, const std::string& text) {
+  const KaraokeOptions& o = KarOptions();
+  KaraokeSurface& s = MainKaraokeSurface();
+  KaraokeFrameState& f = KarFrame();
+  int32_t offset = 0;
+  if (o.modestfont == 1 && textWidth > 0 && availWidth > 0) {
+    const float ratio = static_cast<float>(textWidth) / static_cast<float>(availWidth);
+    s.SetWindowFontPoints(std::floor(o.FontSizeMain * scale / ratio));
+  } else if (o.modestfont == 2) {
+    const double height = o.FontSizeMain * scale * 1.5;
+    const std::string plain = StripAltColorMarker(text, true);
+    if (text.empty()) {
+      const double ratio = textWidth > 0 ? static_cast<double>(availWidth) / textWidth : 1.0;
+      s.SelectFittedFont(FittedFont(height, std::max(8.0, ratio * AverageCharWidth()) / 1.3));
+    } else {
+      const int32_t measured = s.MeasureTextWidth(plain);
+      if (availWidth < measured && measured > 0) {
+        // Same height, narrower characters, about 20 px to spare on each side.
+        const float condensed = static_cast<float>(o.FontSizeMain) * static_cast<float>(availWidth - 40) /
+                                static_cast<float>(measured) * scale * 0.75f;
+        s.SelectFittedFont(CreateKaraokeFont(f.KaraokeFaceName, RoundHalfEven(height),
+                                             std::max(1, static_cast<int>(std::floor(condensed))), o.Mbld,
+                                             o.Mitlc, false));
+      }
+    }
+    offset = (availWidth - s.MeasureTextWidth(plain)) / 2;
+  }
+  if (pos < f.KaraokeLinePos.size()) f.KaraokeLinePos[pos].x = f.AreaLeft + offset;
+}
+
+float AverageCharWidth() {
+  static const std::string kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ";
+  return static_cast<float>(MainKaraokeSurface().MeasureTextWidth(kSample)) / 53.0f;
+}
+
+void SelectKaraokeFont() {
+  const KaraokeOptions& o = KarOptions();
+  if (o.karAntls) return;
+  KaraokeSurface& s = MainKaraokeSurface();
+  QFont font = FontForFace(KarFrame().KaraokeFaceName);
+  font.setPixelSize(std::max(1, static_cast<int>(s.WindowFontPoints() * 96 / 72)));
+  font.setBold(o.Mbld);
+  font.setItalic(o.Mitlc);
+  font.setKerning(false);
+  font.setStyleStrategy(QFont::NoAntialias);
+  s.SelectRendererFont(font);
+}
+
+void ReleaseKaraokeFont() {
+  if (KarOptions().karAntls) return;
+  MainKaraokeSurface().SelectRendererFont(std::nullopt);
+}
+
+int32_t TextExtentWidth(const KaraokeSurface& dc, const std::string& text) { return dc.TextExtentWidth(text); }
+
+void DrawOutlinedText(KaraokeSurface& target, const std::string& text, float x, float y, int32_t colour) {
+  target.SetForeColor(colour);
+  int r = 0, step = 0;
+  switch (KarOptions().kStyle) {
+    case 2: r = 1, step = 2; break;
+    case 3: r = 1, step = 3; break;
+    case 4: r = 2, step = 2; break;
+    case 5: r = 2, step = 4; break;
+    default: break;
+  }
+  const QString shown = DisplayText(text);
+  for (int i = -r; i <= r; ++i) {
+    for (int j = -r; j <= r; ++j) {
+      target.TextOut(RoundHalfEven(x + step * i), RoundHalfEven(y + step * j), shown);
+    }
+  }
+}
+
+std::string StripAltColorMarker(const std::string& text, bool keep) {
+  const bool alternate = !text.empty() && text[0] == '&';
+  if (!keep) KarFrame().AltColorIndex = alternate ? 1 : 0;
+  return alternate ? text.substr(1) : text;
+}
+
+void RedrawKaraokeRect(const KaraokeRect& rect) { MainKaraokeSurface().RedrawRect(rect); }
+
+void ClearKaraokeArea() {
+  if (KaraokeHost().DxViewVisible) return;
+  const KaraokeSurface& s = MainKaraokeSurface();
+  RedrawKaraokeRect({0, 10, s.Width(), s.Height() - 10});
+}
+
+void DrawMainKaraoke() {
+  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  KaraokeWindow& w = KarWindow();
+  if (LowerPanelShown()) {
+    if (mode == 4) {
+      DrawKaraokeNoLyrics();
+    } else if (mode == 7) {
+      w.DrawKaraokeScrolling();
+    } else {
+      DrawKaraokeTwoLinesTop(mode == 8);
+    }
+    return;
+  }
+  switch (mode) {
+    case 0: DrawKaraokeClassic(); break;
+    case 1: DrawKaraokeModern4Lines(); break;
+    case 2: case 3: w.DrawKaraokeMusicStand(); break;
+    case 4: DrawKaraokeNoLyrics(); break;
+    case 5: w.DrawKaraokeMusicStand6(); break;
+    case 6: DrawKaraokeTwoLinesTop(false); break;
+    case 7: w.DrawKaraokeScrolling(); break;
+    case 8: DrawKaraokeTwoLinesTop(true); break;
+    case 9: w.DrawKaraokeLineByLine(); break;
+    default: break;
+  }
+}
+
+void KaraokeDisplayTick() {
+  const KaraokeHostState& h = KaraokeHost();
+  const KaraokeOptions& o = KarOptions();
+  KaraokeWindow& w = KarWindow();
+  try {
+    int kind = 0;
+    {
+      std::lock_guard lock(EngineMutex());
+      kind = Song().SongKind;
+      if (kind == 1 && !h.HasCdg) {
+        KaraokeFrameState& f = KarFrame();
+        const int32_t current = std::min(Song().PlayIndex, kEventSlots - 1);
+        for (int32_t i = f.LastSteppedEvent + 1; i <= current; ++i) {
+          int32_t at = i;
+          KaraokeStepEvent(at, false);
+        }
+        f.LastSteppedEvent = current;
+      }
+    }
+    if (kind == 2 || kind == 3) {
+      const int32_t ms = kind == 2 ? h.SongPositionMs : h.VideoPositionMs;
+      if (Lyrics().SyllablesTimed && (kind == 3 || !h.HasCdg)) w.AdvanceAudioLyrics(ms);
+      if (Chords().HasChords) w.TrackChordsAtEvent(ms, false);
+      if (kind == 3) {
+        if (Lyrics().SyllablesTimed || Chords().HasChords) w.DrawVideoLyricStrip(h.KarMonitorOpen);
+        return;
+      }
+    }
+    if (kind != 1 && kind != 2) return;
+    if (h.KarMonitorOpen && !h.LinkedVideo) w.DrawMonitor(o.KaraokeMonitorMode);
+    if (h.LinkedVideo) w.DrawVideoLyricStrip(h.KarMonitorOpen);
+    if (kind == 1 && h.SongbookMode) DrawKaraokeNoLyrics();
+    if (!h.LinkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
+  } catch (...) {
+    // A failing renderer ends the tick; the next one starts afresh.
+    ReleaseKaraokeFont();
+    w.ReleaseMonitorFont();
+  }
+}
+
+}  // namespace tb

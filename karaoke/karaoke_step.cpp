@@ -1,0 +1,165 @@
+#include "karaoke/karaoke_step.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_options.h"
+#include "karaoke/lyric_event_rebuild.h"
+#include "karaoke/lyric_model.h"
+#include "karaoke/midi_lyric_lines.h"
+#include "midi/engine_links.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+constexpr std::string_view kSyncLineEvent("\xF0\x00\x20\x24\x00\x08\xF7", 7);
+
+int CurrentSlot() {
+  const KaraokeLyrics& k = Lyrics();
+  return k.ScreenSlotCount > 0 ? std::clamp(k.CurrentLine % k.ScreenSlotCount, 0, kSlotEntries - 1)
+                               : 0;
+}
+
+void ShowSungText(bool withCase) {
+  KaraokeLyrics& k = Lyrics();
+  k.SungText = StripLineBreaks(k.SungText);
+  std::string shown = k.SungText;
+  if (withCase) {
+    if (KarOptions().ulcaseKar == 1) shown = LyricUpper(shown);
+    if (KarOptions().ulcaseKar == 2) shown = LyricLower(shown);
+  }
+  k.SlotSungText[CurrentSlot()] = std::move(shown);
+}
+
+void PrepareNextSlot() {
+  KaraokeLyrics& k = Lyrics();
+  const int s = CurrentSlot();
+  const int next = s + 1 >= k.ScreenSlotCount ? 0 : s + 1;
+  k.SlotLineText[next] = k.Line(k.CurrentLine + 1);
+  k.SlotSungText[next].clear();
+}
+
+bool Recording() { return KaraokeHost().MidiRecordingActive && Recorder() != nullptr; }
+
+void Record(const std::string& text) {
+  if (Recording()) Recorder()->RecordMidiEvent(0xFF, 5, 0, std::string(), text, 0, false);
+}
+
+void Collect(bool collect, std::string& piece, int32_t time) {
+  if (collect && !piece.empty()) AppendCollectedLyricEvent(piece, time);
+}
+
+bool StartsWith(const std::string& s, char c) { return !s.empty() && s[0] == c; }
+bool HasLaterCr(const std::string& s) { return s.size() > 1 && s.find('\r', 1) != std::string::npos; }
+
+void ControllerSyncStep(const SongEvent& e, bool collect) {
+  KaraokeLyrics& k = Lyrics();
+  const bool wantPiece = collect || Recording();
+  std::string piece;
+  if (e.EventStatus == 0xB0 && e.EventData1 == 31) {
+    const std::string line = k.Line(k.CurrentLine);
+    const int v = e.EventData2;
+    const int sung = k.SyncSungChars;
+    if (v == 127) {
+      if (wantPiece && sung <= 127) piece = LyricMid(line, sung + 1, 127 - sung);
+      k.SungText = LyricLeft(line, 127 + CountCharOccurrences(" ", k.SungText));
+      k.SyncSungChars = 127;
+    } else if (v >= 1) {
+      // Spaces count only as far as they lie within the part sung so far plus one character.
+      const int q = CountCharOccurrences(" ", LyricLeft(line, sung + 1));
+      const int reach = v + q;
+      if (wantPiece && reach - sung > 0) piece = LyricMid(line, sung + 1, reach - sung);
+      k.SungText = LyricLeft(line, reach);
+      if (reach <= 255) k.SyncSungChars = static_cast<uint8_t>(reach);
+    }
+    ShowSungText(false);
+    Record(piece);
+    Collect(collect, piece, e.EventTime);
+    return;
+  }
+  if (e.EventStatus != 0xF0 || e.sTesto != kSyncLineEvent) return;
+  if (!k.SyncMarksLineEnds) StartNextSyncLine();
+  const std::string line = k.Line(k.CurrentLine);
+  k.SungText = line;
+  ShowSungText(false);
+  PrepareNextSlot();
+  if (k.SyncMarksLineEnds) {
+    if (wantPiece) piece = LyricMid(line, k.SyncSungChars + 1, 127) + "\r";
+    StartNextSyncLine();
+    Collect(collect, piece, e.EventTime);
+    Record(piece);
+  } else {
+    if (wantPiece) piece = "\r" + k.SungText;
+    Collect(collect, piece, e.EventTime);
+    Record(piece);
+  }
+  k.SyncSungChars = 0;
+}
+
+void LyricEventStep(int32_t& position, const SongEvent& e) {
+  KaraokeLyrics& k = Lyrics();
+  const bool midikmode2 = KarOptions().midikmode2;
+  const std::string& text = e.sTesto;
+  if (midikmode2 && k.LineStartPending) StartNextLyricLine();
+  const bool syllable = !StartsWith(text, '%');
+  if (syllable) {
+    if (StartsWith(text, '\r')) {
+      if (midikmode2) {
+        LookBackLineStart(position, false);
+      } else {
+        StartNextLyricLine();
+      }
+    }
+    k.SungText += text;
+    Record(text);
+  }
+  ShowSungText(true);
+  PrepareNextSlot();
+  if (syllable && HasLaterCr(text)) {
+    if (midikmode2) {
+      LookBackLineStart(position, true);
+    } else {
+      StartNextLyricLine();
+    }
+  }
+}
+
+void TextEventStep(const SongEvent& e) {
+  KaraokeLyrics& k = Lyrics();
+  const std::string& text = e.sTesto;
+  const bool syllable = !StartsWith(text, '%') && !StartsWith(text, '@');
+  if (syllable) {
+    if (StartsWith(text, '\r')) StartNextLyricLine();
+    k.SungText += text;
+    Record(text);
+  }
+  ShowSungText(true);
+  PrepareNextSlot();
+  if (syllable && HasLaterCr(text)) StartNextLyricLine();
+}
+
+}  // namespace
+
+void KaraokeStepEvent(int32_t& position, bool collect) {
+  std::lock_guard lock(EngineMutex());
+  if (position < 0 || position >= kEventSlots) return;
+  const SongEvent& e = Song().SongEventList[position];
+  const KaraokeLyrics& k = Lyrics();
+  if (k.ControllerSync) {
+    ControllerSyncStep(e, collect);
+  } else if (!k.LyricsFromTextEvents) {
+    if (e.EventStatus == 0xFF && e.EventData1 == 0x05) LyricEventStep(position, e);
+  } else if (e.EventStatus == 0xFF && e.EventData1 == 0x01) {
+    TextEventStep(e);
+  }
+  const KaraokeHostState& host = KaraokeHost();
+  if (!collect && Chords().HasChords && !(host.SaveRenderActive && host.MidiRecordingActive)) {
+    KarWindow().TrackChordsAtEvent(position, false);
+  }
+}
+
+}  // namespace tb

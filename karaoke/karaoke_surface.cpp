@@ -1,0 +1,172 @@
+#include "karaoke/karaoke_surface.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "core/cp1252.h"
+#include "karaoke/font_families.h"
+#include "platform/forms/forms.h"
+
+namespace tb {
+namespace {
+
+constexpr int kReferencePixels = 100;
+
+// Cell height and average character width of a face at 100 px, measured once.
+struct FaceMetrics {
+  double cellPerPixel = 1.2;
+  double averagePerPixel = 0.55;
+};
+
+const FaceMetrics& MetricsOf(const std::string& family, bool bold, bool italic) {
+  static std::map<std::tuple<std::string, bool, bool>, FaceMetrics> cache;
+  const auto key = std::make_tuple(family, bold, italic);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  QFont font(QString::fromStdString(family));
+  font.setPixelSize(kReferencePixels);
+  font.setBold(bold);
+  font.setItalic(italic);
+  const QFontMetricsF m(font);
+  FaceMetrics fm;
+  if (m.height() > 0) fm.cellPerPixel = m.height() / kReferencePixels;
+  if (m.averageCharWidth() > 0) fm.averagePerPixel = m.averageCharWidth() / kReferencePixels;
+  return cache.emplace(key, fm).first->second;
+}
+
+int PointsToPixels(double points) {
+  return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+}
+
+}  // namespace
+
+QFont CreateKaraokeFont(const std::string& face, int cellHeight, int averageWidth, bool bold,
+                        bool italic, bool antialiased) {
+  const std::string family = FontFamilyFor(face);
+  const FaceMetrics& fm = MetricsOf(family, bold, italic);
+  QFont font = FontForFace(face);
+  const int pixels = std::max(1, static_cast<int>(std::lround(std::abs(cellHeight) / fm.cellPerPixel)));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setItalic(italic);
+  if (averageWidth > 0) {
+    const double natural = fm.averagePerPixel * pixels;
+    font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * averageWidth / natural)), 1, 4000));
+  }
+  font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+  font.setKerning(false);
+  return font;
+}
+
+QString DisplayText(std::string_view raw) { return QString::fromStdString(DecodeText(raw)); }
+
+KaraokeSurface& MainKaraokeSurface() {
+  static KaraokeSurface surface;
+  return surface;
+}
+
+KaraokeSurface::KaraokeSurface() : windowFont_(WindowFont()) {}
+
+void KaraokeSurface::Resize(int width, int height) {
+  image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  if (!background_.isNull()) background_ = background_.scaled(image_.size());
+  PaintBackground(image_.rect());
+}
+
+void KaraokeSurface::SetBackColor(int32_t bgr) { backColor_ = bgr; }
+
+void KaraokeSurface::SetBackgroundPicture(const QImage& picture) {
+  background_ = picture.isNull() ? QImage() : picture.scaled(image_.size()).convertToFormat(QImage::Format_RGB32);
+}
+
+void KaraokeSurface::PaintBackground(const QRect& area) {
+  if (image_.isNull()) return;
+  QPainter p(&image_);
+  if (!background_.isNull()) {
+    p.drawImage(area, background_, area);
+  } else {
+    p.fillRect(area, forms::Bgr(static_cast<uint32_t>(backColor_)));
+  }
+}
+
+QFont KaraokeSurface::WindowFont() const {
+  QFont font = FontForFace(face_);
+  font.setPixelSize(PointsToPixels(points_));
+  font.setBold(bold_);
+  font.setItalic(italic_);
+  font.setKerning(false);
+  return font;
+}
+
+void KaraokeSurface::SetWindowFont(const std::string& face, double points, bool bold, bool italic) {
+  face_ = face;
+  points_ = points;
+  bold_ = bold;
+  italic_ = italic;
+  windowFont_ = WindowFont();
+}
+
+void KaraokeSurface::SetWindowFontPoints(double points) {
+  points_ = points;
+  windowFont_ = WindowFont();
+}
+
+void KaraokeSurface::SelectRendererFont(std::optional<QFont> font) { renderer_ = std::move(font); }
+void KaraokeSurface::SelectFittedFont(std::optional<QFont> font) { fitted_ = std::move(font); }
+
+const QFont& KaraokeSurface::SelectedFont() const {
+  if (fitted_) return *fitted_;
+  if (renderer_) return *renderer_;
+  return windowFont_;
+}
+
+void KaraokeSurface::TextOut(int x, int y, const std::string& raw) { TextOut(x, y, DisplayText(raw)); }
+
+void KaraokeSurface::TextOut(int x, int y, const QString& text) {
+  if (text.isEmpty() || image_.isNull()) return;
+  const QFont& font = SelectedFont();
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::TextAntialiasing, font.styleStrategy() != QFont::NoAntialias);
+  p.setFont(font);
+  p.setPen(forms::Bgr(static_cast<uint32_t>(foreColor_)));
+  p.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
+}
+
+void KaraokeSurface::DrawTextInRect(const KaraokeRect& rect, const std::string& raw, bool wordBreak) {
+  const QString text = DisplayText(raw);
+  if (text.isEmpty() || image_.isNull()) return;
+  const QFont& font = SelectedFont();
+  const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::TextAntialiasing, font.styleStrategy() != QFont::NoAntialias);
+  p.setFont(font);
+  p.setPen(forms::Bgr(static_cast<uint32_t>(foreColor_)));
+  p.setClipRect(area);
+  p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | (wordBreak ? Qt::TextWordWrap : Qt::TextSingleLine),
+             text);
+}
+
+int KaraokeSurface::MeasureTextWidth(const std::string& raw) const {
+  return MeasureTextWidth(DisplayText(raw));
+}
+
+int KaraokeSurface::MeasureTextWidth(const QString& text) const {
+  if (text.size() >= 80) return Width();
+  return static_cast<int>(std::lround(QFontMetricsF(SelectedFont()).horizontalAdvance(text)));
+}
+
+int KaraokeSurface::TextExtentWidth(const std::string& raw) const {
+  return static_cast<int>(std::lround(QFontMetricsF(SelectedFont()).horizontalAdvance(DisplayText(raw))));
+}
+
+void KaraokeSurface::RedrawRect(const KaraokeRect& rect) {
+  const QRect area = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top) & image_.rect();
+  if (!area.isEmpty()) PaintBackground(area);
+}
+
+}  // namespace tb

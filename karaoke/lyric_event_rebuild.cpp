@@ -1,0 +1,124 @@
+#include "karaoke/lyric_event_rebuild.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "core/record_sorts.h"
+#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_step.h"
+#include "karaoke/lyric_model.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+bool IsMeta(const SongEvent& e, uint8_t type) { return e.EventStatus == 0xFF && e.EventData1 == type; }
+
+int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
+
+// Time, status, data bytes and text move with the sort; the delta stays in its slot.
+void SortEvents(int32_t first, int32_t last) {
+  auto& events = Song().SongEventList;
+  last = std::min(last, kEventSlots - 1);
+  if (first >= last) return;
+  const size_t n = static_cast<size_t>(last - first + 1);
+  std::vector<int32_t> time(n);
+  std::vector<uint8_t> status(n), data1(n), data2(n);
+  std::vector<std::string> text(n);
+  for (size_t i = 0; i < n; ++i) {
+    SongEvent& e = events[first + i];
+    time[i] = e.EventTime;
+    status[i] = e.EventStatus;
+    data1[i] = e.EventData1;
+    data2[i] = e.EventData2;
+    text[i] = std::move(e.sTesto);
+  }
+  SortKaraokeEventsByTime(time, status, data1, data2, text, 0, static_cast<int>(n) - 1);
+  for (size_t i = 0; i < n; ++i) {
+    SongEvent& e = events[first + i];
+    e.EventTime = time[i];
+    e.EventStatus = status[i];
+    e.EventData1 = data1[i];
+    e.EventData2 = data2[i];
+    e.sTesto = std::move(text[i]);
+  }
+}
+
+// The chord list's next chord, when event p has reached its time. Only chords of the list
+// are written: past the last one the times read 0 in a song whose list was never closed.
+void AppendDueChord(int32_t& n, int32_t p) {
+  const ChordList& c = Chords();
+  const int32_t time = Song().SongEventList[p].EventTime;
+  if (n >= kMaxChords || time < c.ChordTime[n + 1]) return;
+  if (c.ChordTime[n + 1] <= 0 && n >= c.ChordCount) return;
+  ++n;
+  AppendChordLyricEvent(c.ChordName[n], time);
+}
+
+}  // namespace
+
+void AppendCollectedLyricEvent(const std::string& text, int32_t time) {
+  std::lock_guard lock(EngineMutex());
+  SongModel& song = Song();
+  const int64_t at = int64_t{song.EventCount} + song.AppendedEventCount + 1;
+  if (at >= kEventSlots) return;
+  ++song.AppendedEventCount;
+  SongEvent& e = song.SongEventList[static_cast<size_t>(at)];
+  e.EventStatus = 0xFF;
+  e.EventData1 = 0x05;
+  e.sTesto = text;
+  e.EventTime = time;
+}
+
+void AppendChordLyricEvent(const std::string& name, int32_t time) {
+  AppendCollectedLyricEvent("%" + name + " ", time);
+}
+
+void RebuildLyricEvents() {
+  std::lock_guard lock(EngineMutex());
+  SongModel& song = Song();
+  song.AppendedEventCount = 0;
+  int32_t n = 0;
+  const int32_t count = EventCountInSlots();
+  for (int32_t p = 0; p <= count; ++p) {
+    int32_t at = p;
+    KaraokeStepEvent(at, true);
+    if (IsMeta(song.SongEventList[p], 0x05)) song.SongEventList[p].sTesto.clear();
+    AppendDueChord(n, p);
+  }
+  if (!KaraokeHost().SongbookMode) SortEvents(0, count + song.AppendedEventCount);
+}
+
+void RebuildChordEvents() {
+  std::lock_guard lock(EngineMutex());
+  SongModel& song = Song();
+  song.AppendedEventCount = 0;
+  int32_t n = 0;
+  const int32_t count = EventCountInSlots();
+  for (int32_t p = 0; p <= count; ++p) {
+    SongEvent& e = song.SongEventList[p];
+    if (IsMeta(e, 0x05) && !e.sTesto.empty() && e.sTesto[0] == '%') e.sTesto.clear();
+    AppendDueChord(n, p);
+  }
+  SortEvents(0, count + song.AppendedEventCount);
+}
+
+void RebuildChordAndTextEvents() {
+  std::lock_guard lock(EngineMutex());
+  SongModel& song = Song();
+  song.AppendedEventCount = 0;
+  int32_t n = 0;
+  const int32_t count = EventCountInSlots();
+  for (int32_t p = 1; p <= count; ++p) {
+    int32_t at = p;
+    KaraokeStepEvent(at, true);
+    SongEvent& e = song.SongEventList[p];
+    if (IsMeta(e, 0x05) && !e.sTesto.empty() && e.sTesto[0] == '%') e.sTesto.clear();
+    if (IsMeta(e, 0x01) && Chords().ChordsFromTextEvents) e.sTesto.clear();
+    AppendDueChord(n, p);
+  }
+  SortEvents(1, count + song.AppendedEventCount);
+}
+
+}  // namespace tb

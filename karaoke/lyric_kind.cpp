@@ -1,0 +1,120 @@
+#include "karaoke/lyric_kind.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "core/file_helpers.h"
+#include "core/named_paths.h"
+#include "karaoke/karaoke_links.h"
+#include "karaoke/lyric_model.h"
+
+namespace tb {
+namespace {
+
+constexpr std::uintmax_t kLargestSearchedFile = 99999999;
+
+// The file's bytes, or nothing when it is empty, too large to search or unreadable: every
+// search in it then finds nothing.
+std::string ReadSearchable(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size < 1 || size > kLargestSearchedFile) return {};
+  try {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return {};
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+// 1-based position of pattern searched from byte start + 1, or 0.
+size_t FindPattern(std::string_view bytes, std::string_view pattern, size_t start) {
+  if (start >= bytes.size()) return 0;
+  const size_t at = bytes.find(pattern, start);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// Number of consecutive hits, each search two bytes after the previous hit, at most limit.
+template <typename OnHit>
+int CountHits(std::string_view bytes, std::string_view pattern, int limit, OnHit onHit) {
+  int hits = 0;
+  size_t start = 0;
+  while (hits < limit) {
+    const size_t at = FindPattern(bytes, pattern, start);
+    if (at == 0) break;
+    ++hits;
+    onHit(at);
+    start = at + 1;
+  }
+  return hits;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// name + ext in folder, the extension in any case.
+std::string FindCompanion(const std::string& folder, const std::string& name, std::string_view ext) {
+  const std::string exact = folder + "/" + name + std::string(ext);
+  if (FileExists(exact)) return exact;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() == name.size() + ext.size() && file.compare(0, name.size(), name) == 0 &&
+        EqualNoCase(std::string_view(file).substr(name.size()), ext) && FileExists(entry.path().string())) {
+      return entry.path().string();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+uint8_t GetMidiLyricsKind(const std::string& path) {
+  if (!FileExists(path)) return 0;
+  const std::string bytes = ReadSearchable(path);
+  if (CountHits(bytes, std::string_view("\x20\x24\x00\x04", 4), 2, [](size_t) {}) == 2) return 3;
+  int textBytes = 0;
+  const int lyricHits = CountHits(bytes, "\xFF\x05", 33, [&](size_t at) {
+    // The first text byte, assuming a one-byte length: three bytes after the FF.
+    const size_t first = at + 2;
+    if (first < bytes.size() && bytes[first] != '\0' && bytes[first] != '%') ++textBytes;
+  });
+  if (lyricHits >= 10 && textBytes > 1) return 1;
+  if (CountHits(bytes, "\xFF\x01", 9, [](size_t) {}) == 9) return 2;
+  return 0;
+}
+
+uint8_t GetAudioLyricsKind(const std::string& path) {
+  if (!FileExists(path)) return 0;
+  const std::string store = Paths().StoreFolderPath;
+  const std::string name = GetFileNameFromPath(path, true);
+  if (!store.empty() && !FindCompanion(store, name, ".ttl").empty()) return 3;
+  const std::string bytes = ReadSearchable(path);
+  if (FindPattern(bytes, "<TB5SYNCT>", 0) > 0) return 4;
+  if (FindPattern(bytes, "SYLT", 0) > 0) return 1;
+  uint8_t result = 0;
+  const size_t a = FindPattern(bytes, "LYRICSBEGIN", 0);
+  if (a > 0) {
+    const size_t b = FindPattern(bytes, "LYRICS200", a);
+    if (b > a + 50) result = 2;
+  }
+  if (!store.empty()) {
+    const std::string side = FindCompanion(store, name, ".ttx");
+    if (!side.empty() && FindPattern(ReadSearchable(side), "<TB5SYNCT>", 0) > 0) result = 5;
+  }
+  if (KaraokeHost().MultitrackOpen) {
+    KarWindow().LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
+    if (Lyrics().SyllablesTimed) return 6;
+  }
+  return result;
+}
+
+}  // namespace tb

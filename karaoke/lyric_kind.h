@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tb {
+
+// What lyrics a file carries, from its raw bytes. MIDI: 0 none or missing, 1 lyric meta
+// events, 2 text meta events, 3 controller-sync lyrics.
+uint8_t GetMidiLyricsKind(const std::string& path);
+// Audio: 0 none or missing, 1 SYLT frame, 2 Lyrics3 v2 tag, 3 linked lyrics file in the store
+// folder, 4 own sync block, 5 side sync file in the store folder, 6 multitrack sync file.
+uint8_t GetAudioLyricsKind(const std::string& path);
+
+}  // namespace tb

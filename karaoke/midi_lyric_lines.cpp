@@ -1,0 +1,261 @@
+#include "karaoke/midi_lyric_lines.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "karaoke/karaoke_options.h"
+#include "karaoke/lyric_model.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+bool IsMeta(const SongEvent& e, uint8_t type) { return e.EventStatus == 0xFF && e.EventData1 == type; }
+bool StartsWith(const std::string& s, char c) { return !s.empty() && s[0] == c; }
+bool HasLaterCr(const std::string& s) { return s.size() > 1 && s.find('\r', 1) != std::string::npos; }
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string WithoutCrLfNul(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c != '\r' && c != '\n' && c != '\0') out.push_back(c);
+  }
+  return out;
+}
+
+int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
+
+int32_t Len(const std::string& s) { return static_cast<int32_t>(LyricLength(s)); }
+
+// Past 4096 lines the text has nowhere to go: it is dropped.
+void AppendToLine(int32_t line, const std::string& text) {
+  if (std::string* target = Lyrics().LineRef(line)) *target = StripLineBreaks(*target + text);
+}
+
+void SetLineStart(int32_t line, int32_t time) {
+  if (line >= 0 && line < kLyricLineCount) {
+    Lyrics().LineStartTime[line] = time + KarOptions().OFFSETKAR;
+  }
+}
+
+// A line of more than 35 characters breaks at the next syllable edge that has a space.
+void SplitLongLine(std::string& text, int32_t line) {
+  if (Len(Lyrics().Line(line)) <= 35) return;
+  if (StartsWith(text, ' ')) {
+    text = "\r" + text + "\r";
+  } else if (!text.empty() && text.back() == ' ') {
+    text += "\r";
+  }
+}
+
+// Chord k = chords + 1 (the count stops at 4000); true when it was the first chord.
+bool AddChord(int32_t& chords, std::string name, int32_t time, int32_t line, int32_t column) {
+  ChordList& c = Chords();
+  const int32_t k = std::min(chords + 1, kMaxChords);
+  c.ChordName[k] = std::move(name);
+  c.ChordTime[k] = time;
+  c.ChordLine[k] = line;
+  c.ChordColumn[k] = column;
+  const bool first = chords == 0 && k == 1;
+  chords = k;
+  return first;
+}
+
+}  // namespace
+
+void NormalizeLyricEventText(int32_t position) {
+  if (position < 0 || position >= kEventSlots) return;
+  std::string& text = Song().SongEventList[position].sTesto;
+  if (text == "\n") text.clear();
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\n': case '|': case '<': case '>': case '\\': case '/':
+        out.push_back('\r');
+        break;
+      case '\0':
+        break;
+      case '\t':
+        out.push_back(' ');
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  text = std::move(out);
+}
+
+void LookBackLineStart(int32_t& position, bool fromCurrent) {
+  std::lock_guard lock(EngineMutex());
+  if (position == 0) position = 1;
+  const auto& events = Song().SongEventList;
+  const int32_t at = std::clamp(position, 0, kEventSlots - 1);
+  int32_t t = 0;
+  for (int32_t i = std::min(fromCurrent ? at : at - 1, kEventSlots - 1); i >= 1; --i) {
+    const std::string& text = events[i].sTesto;
+    if (LyricLength(text) > 1 && text[0] != '\xF0' && text[0] != '%') {
+      t = events[i].EventTime;
+      break;
+    }
+  }
+  // A syllable at the same time as the line change: the next lyric event starts the line.
+  if (t == events[at].EventTime) {
+    Lyrics().LineStartPending = true;
+  } else {
+    StartNextLyricLine();
+  }
+}
+
+void BuildLinesFromLyricEvents(int32_t& position, int32_t& line, int32_t& chords) {
+  std::lock_guard lock(EngineMutex());
+  KaraokeLyrics& k = Lyrics();
+  ChordList& c = Chords();
+  const KaraokeOptions& o = KarOptions();
+  auto& events = Song().SongEventList;
+  const int32_t count = EventCountInSlots();
+  int32_t syllables = 0;
+  int32_t n = 0;
+  for (position = 1; position <= count; ++position) {
+    SongEvent& e = events[position];
+    if (IsMeta(e, 0x05) && !StartsWith(e.sTesto, '%')) {
+      NormalizeLyricEventText(position);
+      SplitLongLine(e.sTesto, line);
+      const std::string text = e.sTesto;
+      if (k.LineStartPending) {
+        SetLineStart(line, e.EventTime);
+        k.LineStartPending = false;
+      }
+      if (StartsWith(text, '\r')) {
+        ++line;
+        if (o.midikmode2) {
+          int32_t p = position;
+          LookBackLineStart(p, false);
+        } else {
+          k.LineStartPending = true;
+        }
+        if (!k.LineStartPending) SetLineStart(line, e.EventTime);
+      }
+      AppendToLine(line, text);
+      if (HasLaterCr(text)) {
+        ++line;
+        if (o.midikmode2) {
+          // The nearest syllable up to this one against the time of the next event.
+          int32_t next = position + 1;
+          LookBackLineStart(next, false);
+        } else {
+          k.LineStartPending = true;
+        }
+        if (!k.LineStartPending) SetLineStart(line, e.EventTime);
+      }
+      if (Len(text) > 1) ++syllables;
+      if (c.XfChords && n < kMaxChords && e.EventTime >= c.ChordTime[n + 1]) {
+        ++n;
+        c.ChordColumn[n] = Len(Trimmed(k.Line(line))) - Len(text);
+      }
+    } else if (IsMeta(e, 0x05)) {
+      std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));
+      const int32_t column = Len(k.Line(line)) - Len(name) / 2;
+      if (AddChord(chords, std::move(name), e.EventTime, line, column)) c.HasChords = true;
+    } else if (o.TextEventChordsOption && !c.XfChords && IsMeta(e, 0x01)) {
+      std::string name = WithoutCrLfNul(e.sTesto);
+      const int32_t column = Len(k.Line(line)) - Len(name) / 2;
+      // Header texts ("@...") count as chords too; whether the song has chords is decided
+      // from the first names once the pass is done.
+      AddChord(chords, name, e.EventTime, line, column);
+      if (!name.empty() && name[0] != '@') c.ChordsFromTextEvents = true;
+    }
+  }
+  k.LineStartPending = false;
+  k.WholeLineLyrics = syllables < line + 10;
+}
+
+void BuildLinesFromTextEvents(int32_t& position, int32_t& line, int32_t& chords) {
+  std::lock_guard lock(EngineMutex());
+  KaraokeLyrics& k = Lyrics();
+  ChordList& c = Chords();
+  auto& events = Song().SongEventList;
+  const int32_t count = EventCountInSlots();
+  int32_t syllables = 0;
+  int32_t n = 0;
+  for (position = 1; position <= count; ++position) {
+    SongEvent& e = events[position];
+    if (IsMeta(e, 0x01)) {
+      SplitLongLine(e.sTesto, line);
+      NormalizeLyricEventText(position);
+      const std::string text = e.sTesto;
+      if (!StartsWith(text, '%') && !StartsWith(text, '@')) {
+        if (StartsWith(text, '\r')) SetLineStart(++line, e.EventTime);
+        AppendToLine(line, text);
+        if (Len(text) > 1) ++syllables;
+        if (HasLaterCr(text)) SetLineStart(++line, e.EventTime);
+      }
+      // Every chord this event reaches is placed.
+      while (c.XfChords && n < kMaxChords && e.EventTime >= c.ChordTime[n + 1]) {
+        ++n;
+        c.ChordColumn[n] = Len(Trimmed(k.Line(line))) - Len(Trimmed(text));
+      }
+    } else if (IsMeta(e, 0x05) && StartsWith(e.sTesto, '%')) {
+      std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));
+      AddChord(chords, std::move(name), e.EventTime, line, Len(k.Line(line)));
+    }
+  }
+  k.WholeLineLyrics = syllables < line + 10;
+}
+
+void PrepareMidiLyrics() {
+  std::lock_guard lock(EngineMutex());
+  KaraokeLyrics& k = Lyrics();
+  ChordList& c = Chords();
+  if (k.ControllerSync) return;
+  if (!c.XfChords) ResetLyrics();
+  k.LineStartPending = false;
+  int32_t position = 0, line = 0, chords = 0;
+  if (c.XfChords) {
+    BuildLinesFromLyricEvents(position, line, chords);
+    if (line > 4) {
+      k.LyricsFromTextEvents = false;
+      return;
+    }
+    line = 0;
+    chords = 0;
+    BuildLinesFromTextEvents(position, line, chords);
+    if (line > 4) {
+      k.LyricsFromTextEvents = true;
+      c.ChordsFromTextEvents = false;
+    }
+    return;
+  }
+  BuildLinesFromLyricEvents(position, line, chords);
+  c.ChordCount = chords;
+  c.ChordTime[c.ChordCount + 1] = kChordEndTime;
+  for (int i = 1; i <= std::min(5, c.ChordCount); ++i) {
+    if (!c.ChordName[i].empty() && c.ChordName[i][0] != '@') c.HasChords = true;
+  }
+  if (line > 4) {
+    k.LyricsFromTextEvents = false;
+    return;
+  }
+  // Fewer than five lines: the text events are tried, appending from line 0.
+  line = 0;
+  chords = 0;
+  for (auto& name : c.ChordName) name.clear();
+  std::fill(c.ChordTime.begin(), c.ChordTime.end(), 0);
+  c.ChordCount = 0;
+  BuildLinesFromTextEvents(position, line, chords);
+  if (line > 4) {
+    k.LyricsFromTextEvents = true;
+    c.ChordsFromTextEvents = false;
+  }
+  c.ChordCount = chords;
+  c.ChordTime[c.ChordCount + 1] = kChordEndTime;
+  c.HasChords = c.HasChords || c.ChordCount > 0;
+}
+
+}  // namespace tb

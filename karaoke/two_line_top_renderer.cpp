@@ -1,0 +1,112 @@
+#include "karaoke/two_line_top_renderer.h"
+
+#include <algorithm>
+
+#include "karaoke/classic_renderer.h"
+#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_options.h"
+#include "karaoke/lyric_model.h"
+
+namespace tb {
+namespace {
+
+constexpr int kChordRise = 16;
+
+const std::string& ChordRow(int32_t line) {
+  static const std::string kNone;
+  const auto& rows = Chords().ChordLineText;
+  return line >= 0 && line < static_cast<int32_t>(rows.size()) ? rows[line] : kNone;
+}
+
+const std::string& PlayedChords(int32_t line) {
+  static const std::string kNone;
+  const auto& rows = Chords().ChordLineSung;
+  return line >= 0 && line < static_cast<int32_t>(rows.size()) ? rows[line] : kNone;
+}
+
+void DrawLine(const std::string& stored, int pos, int32_t W) {
+  KaraokeFrameState& f = KarFrame();
+  const std::string text = StripAltColorMarker(stored, false);
+  const bool fitted = f.KaraokeLineWidth[pos] > W;
+  if (fitted) FitKaraokeLine(f.KaraokeLineWidth[pos], W, static_cast<uint8_t>(pos), 1.0f, text);
+  DrawKaraokeBaseLine(text, f.KaraokeLinePos[pos], 0);
+  if (fitted) SetKaraokeFontScale(true, 1.0f);
+}
+
+}  // namespace
+
+void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
+  if (!KaraokeDrawingGate(false)) return;
+  const KaraokeOptions& o = KarOptions();
+  KaraokeLyrics& k = Lyrics();
+  KaraokeFrameState& f = KarFrame();
+  KaraokeSurface& s = MainKaraokeSurface();
+  const bool chords = !karaokeVariant && Chords().HasChords;
+  SelectKaraokeFont();
+  const int32_t W = KaraokeAvailableWidth();
+  const RendererInputs in = KaraokeRendererInputs();
+  const int32_t line = in.line;
+
+  if ((in.kind == 1 || in.kind == 2) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
+    // Each old line goes from 16 px above its left end, its chord line with it.
+    const KaraokeTextPos old0 = f.KaraokeLinePos[0], old1 = f.KaraokeLinePos[1];
+    RedrawKaraokeRect({old0.x, old0.y - kChordRise, f.KaraokeRow[1].right, f.KaraokeRow[1].bottom});
+    RedrawKaraokeRect({old1.x, old1.y - kChordRise, f.KaraokeRow[2].right, f.KaraokeRow[2].bottom});
+    k.SlotRedraw[0] = false;
+    f.LastDrawnLineMark = line + 1;
+    SetKaraokeFontScale(true, 1.0f);
+    f.KaraokeLineWidth[0] = s.MeasureTextWidth(k.Line(line));
+    f.KaraokeLineWidth[1] = s.MeasureTextWidth(k.Line(line + 1));
+    if (!karaokeVariant) {
+      // An empty lyric line is centred on its chords.
+      if (f.KaraokeLineWidth[0] == 0) f.KaraokeLineWidth[0] = s.MeasureTextWidth(ChordRow(line));
+      if (f.KaraokeLineWidth[1] == 0) f.KaraokeLineWidth[1] = s.MeasureTextWidth(ChordRow(line + 1));
+    }
+    const double centre = (f.KaraokeRow[0].left + f.KaraokeRow[0].right) / 2.0;
+    f.KaraokeLinePos[0] = {RoundHalfEven(centre - f.KaraokeLineWidth[0] / 2.0), f.KaraokeRow[0].top};
+    f.KaraokeLinePos[1] = {RoundHalfEven(centre - f.KaraokeLineWidth[1] / 2.0), f.KaraokeRow[1].top};
+    DrawLine(k.Line(line), 0, W);
+    DrawLine(k.Line(line + 1), 1, W);
+    SetKaraokeFontScale(true, 0.5f);
+    if (chords) {
+      s.SetForeColor(o.ChrdColBk);
+      s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y - kChordRise, ChordRow(line));
+      s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y - kChordRise, ChordRow(line + 1));
+    }
+    if (in.kind == 2) {
+      ReleaseKaraokeFont();
+      SetKaraokeFontScale(true, 1.0f);
+      SelectKaraokeFont();
+    } else {
+      SetKaraokeFontScale(true, 1.0f);
+    }
+  }
+
+  const std::string text = StripAltColorMarker(k.Line(line), false);
+  s.SetForeColor(o.ColoreKaraoke[f.AltColorIndex & 1]);
+  const bool fitted = f.KaraokeLineWidth[0] > W;
+  if (fitted) {
+    FitKaraokeLine(f.KaraokeLineWidth[0], W, 0, 1.0f, text);
+  } else {
+    SetKaraokeFontScale(true, 1.0f);
+  }
+  const std::string& sung = k.SlotSungText[((line % 4) + 4) % 4];
+  s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y, SungPrefix(text, sung));
+  if (fitted) SetKaraokeFontScale(true, 1.0f);
+  if (chords) {
+    SetKaraokeFontScale(true, 0.5f);
+    const QString row = DisplayText(ChordRow(line));
+    const qsizetype m = std::min(DisplayText(PlayedChords(line)).size(), row.size());
+    s.SetForeColor(o.ChrdCol);
+    s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y - kChordRise, row.left(m));
+    ReleaseKaraokeFont();
+    SetKaraokeFontScale(true, 1.0f);
+    SelectKaraokeFont();
+  }
+  MoveSingMarker(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y, sung);
+  KarWindow().HighlightChordCell(false);
+  UpdateSingStartBar(in.now, in.oneSecond, in.speed);
+  ReleaseKaraokeFont();
+}
+
+}  // namespace tb

@@ -1,0 +1,151 @@
+#include "midi/beats_bars.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/output_router.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+bool IsTempo(const SongEvent& e) { return e.EventStatus == 0xFF && e.EventData1 == 0x51; }
+
+int32_t TimeOf(const SongModel& m, int32_t slot) {
+  return slot >= 0 && slot < kEventSlots ? m.SongEventList[slot].EventTime : 0;
+}
+
+void Pause(int64_t ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+int32_t BuildBeatTable(int32_t n) {
+  SongModel& m = Song();
+  std::vector<int32_t>& table = m.BeatTable;
+  if (n == -1) std::fill(table.begin(), table.end(), 0);
+  double q = m.TempoQuarter[0];
+  double s = 0;
+  int32_t j = 0;
+  int t = 0;
+  table[0] = 1;
+  const int32_t lastBeat = kBeatTableSize - 17;  // room for the 16 beats after the song
+  const int32_t count = std::min(m.EventCount, kEventSlots - 1);
+  for (int32_t k = 0; k < count; ++k) {
+    if (IsTempo(m.SongEventList[k]) && t < kTempoPlayable) q = m.TempoQuarter[t++];
+    const double step = q * m.BeatUnit;
+    // Every beat up to the next event, also across a long rest.
+    while (step > 0 && j < lastBeat && TimeOf(m, k + 1) >= s) {
+      s += step;
+      ++j;
+      const int32_t v = Nearest(s);
+      table[j] = v == 0 ? 1 : v;
+      if (n == 0) return 1;
+      if (n > 0 && j == n) return static_cast<int32_t>(std::floor(s));
+    }
+  }
+  for (int i = 0; i < 16 && j + i + 1 < kBeatTableSize; ++i) {
+    table[j + i + 1] = Nearest(table[j + i] + q * m.BeatUnit);
+  }
+  return n == 0 ? 1 : 0;
+}
+
+std::string FormatSongPosition(int32_t position, bool barBeatOnly) {
+  const SongModel& m = Song();
+  if (m.SongKind != 1) return std::to_string(position) + " ms";
+  double q = m.TempoQuarter[0];
+  int t = 0;
+  double s = 0, beatStart = 0;
+  int32_t bar = 0, beat = 0, l = 0;
+  const int32_t count = std::min(m.EventCount, kEventSlots - 2);
+  while (l < count && TimeOf(m, l + 1) <= position) {
+    ++l;
+    if (IsTempo(m.SongEventList[l]) && t < kTempoPlayable) q = m.TempoQuarter[t++];
+    const double step = q * m.BeatUnit;
+    while (step > 0 && s <= position && TimeOf(m, l + 1) >= s) {
+      beatStart = s;
+      s += step;
+      if (beat < m.BeatsPerBar) {
+        ++beat;
+      } else {
+        beat = 1;
+        ++bar;
+      }
+    }
+  }
+  std::string text = std::to_string(bar) + ":" + std::to_string(beat);
+  // Past the beat: the milliseconds from the beat's start.
+  const double perMs = m.UnitsPerMs > 0 ? m.UnitsPerMs : 1;
+  const auto ms = static_cast<int64_t>(std::llround((position - beatStart) / perMs));
+  if (!barBeatOnly && ms > 0) text += " +" + std::to_string(ms) + "ms";
+  return text;
+}
+
+void CountIn(uint8_t bars, float tempo) {
+  TransportLink& tr = Transport();
+  if (tr.CrossfadeRunning() || !(tempo > 0)) return;
+  const EngineOptions& o = MidiOptions();
+  int32_t beatsPerBar = 4;
+  double unitsPerMs = 1, ratio = 1, loopStart = 0, beatUnit = 1;
+  {
+    std::lock_guard lock(EngineMutex());
+    const SongModel& m = Song();
+    beatsPerBar = std::max<int32_t>(1, m.BeatsPerBar);
+    unitsPerMs = m.UnitsPerMs > 0 ? m.UnitsPerMs : 1;
+    ratio = m.TempoRatio > 0 ? m.TempoRatio : 1;
+    loopStart = m.LoopStart;
+    beatUnit = m.BeatUnit;
+  }
+  const int64_t d = std::max<int64_t>(1, std::llround(60.0 / tempo * 1000 * beatUnit));
+  const double offset = (loopStart - 20) / ratio / unitsPerMs;
+  const int64_t o1 = static_cast<int64_t>(std::floor(offset));
+  const int64_t o2 = static_cast<int64_t>(std::nearbyint(offset));
+  int64_t r = ((o1 % d) + d) % d;
+  const int64_t barLength = d * beatsPerBar;
+  const int64_t startBeat = (((o2 % barLength) + barLength) % barLength) / d + 1;
+  if (r == 0) r = 1;
+  const int64_t lastBeat = o.METCHCK ? startBeat : beatsPerBar + 1;
+  for (int i = 1; i <= bars; ++i) {
+    tr.ShowWaitText(" Wait  -" + std::to_string(bars - i + 1), o.ModalitaKaraoke == 7);
+    for (int j = 1; j <= beatsPerBar; ++j) {
+      if (tr.EscapeHeld()) {
+        tr.EnableNotifyTimer();
+        return;
+      }
+      bool visual = false;
+      {
+        std::lock_guard lock(EngineMutex());
+        visual = Song().VisualMetronomeOn;
+      }
+      if (visual) tr.MetLamp(j);
+      const uint8_t note = j == 1 ? o.Metron2 : o.Metron1;
+      const uint8_t velocity = j == 1 ? o.MetronV2 : o.MetronV1;
+      if (o.metmthd == 0) {
+        SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
+        SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
+      } else if (o.metmthd <= 3) {
+        Sounds().SendSoundFontMidi(0x99, note, velocity);
+      }
+      if (i == bars && j == lastBeat && r != 1) {
+        Pause(std::max<int64_t>(1, r + o.MetrShift));
+        tr.EnableNotifyTimer();
+        return;
+      }
+      Pause(d);
+    }
+  }
+  if (tr.MetronomeButtonValue() == 0) {
+    std::lock_guard lock(EngineMutex());
+    Song().MetronomeOn = false;
+  }
+  tr.EnableNotifyTimer();
+}
+
+}  // namespace tb

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+// Silencing and resetting the 16 channels. The caller holds EngineMutex().
+
+// All Sound Off on every channel, channel 10 left to a running style player.
+void AllSoundOff();
+void ChannelSoundOff(uint8_t channel);
+// All Sound Off, Sustain off and Reset All Controllers on every channel, past the router's
+// routing and the recorder.
+void PanicAllChannels();
+// Note-offs for the channel's sounding notes.
+void NotesOffChannel(uint8_t channel);
+void ResetChannelActivity();
+void ClearLyricSlots();
+// Before a song: controllers back to rest, then the song-start device reset.
+void ResetChannelControllers();
+void SendSongStartReset();
+
+}  // namespace tb

@@ -1,0 +1,399 @@
+#include "midi/output_router.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/cp1252.h"
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+constexpr int kHandleSlots = 34;  // slot = port + 1
+
+struct Router {
+  std::mutex mutex;
+  std::unique_ptr<MidiPortBackend> backend;
+  std::atomic<SynthOutput*> synth{nullptr};
+  int portCount = 0;
+  std::array<std::unique_ptr<MidiOutPort>, kHandleSlots> handles;
+  std::array<uint8_t, kHandleSlots> openFlags{};
+  std::array<std::string, 33> devices;
+  std::unique_ptr<MidiFileControl> midifile1 = std::make_unique<MidiFileControl>();
+  std::unique_ptr<MidiFileControl> midiFileRec = std::make_unique<MidiFileControl>();
+};
+
+Router& R() {
+  static Router router;
+  return router;
+}
+
+void Pause(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool IsChannelMessage(uint8_t status) { return status >= 0x80 && status <= 0xEF; }
+
+// The bytes a short message of this status has on the wire; 0 for what no port can take.
+int ShortLength(uint8_t status) {
+  if (status < 0x80) return 0;
+  if (status < 0xF0) return ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 2 : 3;
+  switch (status) {
+    case 0xF1:
+    case 0xF3:
+      return 2;
+    case 0xF2:
+      return 3;
+    case 0xF0:
+    case 0xF7:
+    case 0xF4:
+    case 0xF5:
+    case 0xFD:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// Data bytes above 127 never leave: a port would take them for a status.
+bool ValidShort(uint8_t status, uint8_t d1, uint8_t d2) {
+  const int n = ShortLength(status);
+  if (n == 0) return false;
+  if (n >= 2 && d1 > 127) return false;
+  if (n == 3 && d2 > 127) return false;
+  return true;
+}
+
+// 3 to 126 bytes from F0 on; only F7 may have the top bit after it.
+bool ValidSysEx(const std::vector<uint8_t>& b) {
+  if (b.size() < 3 || b.size() > 126 || b.front() != 0xF0) return false;
+  for (size_t i = 1; i < b.size(); ++i) {
+    if (b[i] > 127 && b[i] != 0xF7) return false;
+  }
+  return true;
+}
+
+uint8_t Remapped(uint8_t status) {
+  const int c = (status & 0x0F) + 1;
+  int out = Channels().ChannelState[c].OutputChannel.load(std::memory_order_relaxed);
+  if (out < 1 || out > 16) out = c;
+  return static_cast<uint8_t>((status & 0xF0) + out - 1);
+}
+
+int SelectedPort() { return MidiOptions().MidiDevice0; }
+
+// With the router mutex held. A closed port or one outside the table takes nothing.
+void PortSendLocked(int port, const uint8_t* bytes, size_t n) {
+  Router& r = R();
+  if (port < 0 || port >= r.portCount || port + 1 >= kHandleSlots) return;
+  if (r.openFlags[port + 1] != 1 || !r.handles[port + 1]) return;
+  r.handles[port + 1]->Send(bytes, n);
+}
+
+void PortSendShortLocked(int port, uint8_t s, uint8_t d1, uint8_t d2) {
+  const uint8_t msg[3] = {s, d1, d2};
+  PortSendLocked(port, msg, static_cast<size_t>(ShortLength(s)));
+}
+
+void SynthSend(int kind, uint8_t s, uint8_t d1, uint8_t d2) {
+  if (SynthOutput* synth = R().synth.load()) synth->SendData(kind, s, d1, d2);
+}
+
+bool NoPortNeeded() {
+  const EngineOptions& o = MidiOptions();
+  return !o.allowMMout && o.SoundFonts == -1 && !o.midiPlusTse;
+}
+
+void Record(uint8_t status, uint8_t d1, uint8_t d2, const std::string& dataText) {
+  if (MidiRecorderLink* rec = Recorder()) rec->RecordMidiEvent(status, d1, d2, dataText, "", 0, false);
+}
+
+// Parsed hexadecimal SysEx text; false when a piece is no byte.
+bool ParseSysExText(const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t blank = text.find(' ', start);
+    std::string piece = text.substr(start, blank == std::string::npos ? std::string::npos
+                                                                       : blank - start);
+    if (piece.size() < 2) piece = "0" + piece;
+    if (piece.size() > 2) return false;
+    int value = 0;
+    for (char c : piece) {
+      const int d = std::isdigit(static_cast<unsigned char>(c))
+                        ? c - '0'
+                        : (std::isxdigit(static_cast<unsigned char>(c))
+                               ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
+                               : -1);
+      if (d < 0) return false;
+      value = value * 16 + d;
+    }
+    out.push_back(static_cast<uint8_t>(value));
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  return true;
+}
+
+void CountPortsLocked() {
+  Router& r = R();
+  const int n = r.backend ? r.backend->DeviceCount() : 0;
+  r.portCount = std::clamp(n, 0, kMaxMidiOutPorts);
+}
+
+}  // namespace
+
+MidiRunFlags& RunFlags() {
+  static MidiRunFlags flags;
+  return flags;
+}
+
+void SetMidiPortBackend(std::unique_ptr<MidiPortBackend> backend) {
+  Router& r = R();
+  std::lock_guard lock(r.mutex);
+  for (int i = 0; i < kHandleSlots; ++i) {
+    r.handles[i].reset();
+    r.openFlags[i] = 0;
+  }
+  r.backend = std::move(backend);
+  CountPortsLocked();
+}
+
+void SetSynthOutput(SynthOutput* synth) { R().synth = synth; }
+
+void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
+  if (!ValidShort(status, data1, data2)) return;
+  const EngineOptions& o = MidiOptions();
+  MidiRunFlags& f = RunFlags();
+  const bool recording = f.MidiRecordingOn.load();
+  const bool silent = f.VideoCaptureRunning.load() || (recording && f.SilentRecording.load());
+  if (!silent) {
+    const bool channel = IsChannelMessage(status);
+    const uint8_t routed = channel ? Remapped(status) : status;
+    if (o.SoundFonts == -1) {
+      if (direct) {
+        SynthSend(SynthOutput::kDirect, status, data1, data2);
+      } else {
+        SynthSend(SynthOutput::kRouted, routed, data1, data2);
+      }
+      if (o.midiPlusTse) {
+        std::lock_guard lock(R().mutex);
+        PortSendShortLocked(SelectedPort(), routed, data1, data2);
+      }
+    } else if (o.SoundFonts == 0) {
+      if (o.vstiout == -1) {
+        Sounds().SendVstiMidi(status, data1, data2);
+      } else if (o.vstiout == 0) {
+        const int c = (status & 0x0F) + 1;
+        const int port = channel ? Channels().ChannelState[c].OutputPort.load(std::memory_order_relaxed)
+                                 : SelectedPort();
+        std::lock_guard lock(R().mutex);
+        PortSendShortLocked(port, routed, data1, data2);
+      }
+    }
+  }
+  if (!direct && recording) Record(status, data1, data2, "");
+}
+
+void SendMidiShortToPort(uint8_t status, uint8_t data1, uint8_t data2, uint8_t port,
+                         bool forcePort) {
+  if (!ValidShort(status, data1, data2)) return;
+  const int sf = MidiOptions().SoundFonts;
+  if (!forcePort && sf == -1) {
+    SynthSend(SynthOutput::kRouted, status, data1, data2);
+  } else if ((forcePort || sf == 0) && IsChannelMessage(status)) {
+    std::lock_guard lock(R().mutex);
+    PortSendShortLocked(port, status, data1, data2);
+  }
+}
+
+void SendSysExText(int32_t port, const std::string& text) {
+  std::vector<uint8_t> bytes;
+  if (!ParseSysExText(text, bytes) || !ValidSysEx(bytes)) return;
+  MidiRunFlags& f = RunFlags();
+  const bool recording = f.MidiRecordingOn.load();
+  if (!(recording && f.SilentRecording.load())) {
+    std::lock_guard lock(R().mutex);
+    PortSendLocked(port, bytes.data(), bytes.size());
+  }
+  if (port == 0 && recording) {
+    Record(0xF0, 0, 0, std::string(bytes.begin() + 1, bytes.begin() + std::min<size_t>(bytes.size(), 256)));
+  }
+}
+
+void SendSysExBytes(const std::string& text) {
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (!ValidSysEx(bytes)) return;
+  const EngineOptions& o = MidiOptions();
+  MidiRunFlags& f = RunFlags();
+  const bool recording = f.MidiRecordingOn.load();
+  if (o.SendSYSEX == -1 && o.SoundFonts == 0 && o.vstiout == 0 &&
+      !(recording && f.SilentRecording.load())) {
+    Router& r = R();
+    std::lock_guard lock(r.mutex);
+    if (o.SysexMode == 0) {
+      PortSendLocked(SelectedPort(), bytes.data(), bytes.size());
+    } else if (o.SysexMode == 1) {
+      for (int p = 0; p < r.portCount; ++p) PortSendLocked(p, bytes.data(), bytes.size());
+    }
+  }
+  const bool lyricSync = bytes.size() >= 4 && bytes[1] == 0x00 && bytes[2] == 0x20 && bytes[3] == 0x24;
+  if (o.SendSYSEX != 0 && recording && !lyricSync) {
+    Record(0xF0, 0, 0, std::string(text.begin() + 1, text.end()));
+  }
+}
+
+void SendDeviceReset(int32_t port) {
+  static const char* const kResets[] = {
+      "F0 41 10 42 12 40 00 7F 00 41 F7", "F0 7E 7F 09 01 F7", "F0 43 10 4C 00 00 7E 00 F7",
+      "F0 7E 7F 09 03 F7",                "F0 7E 7F 09 02 F7", "F0 7E 7F 09 00 F7"};
+  const uint8_t mode = MidiOptions().ResetMode;
+  if (mode <= 5) SendSysExText(port, kResets[mode]);
+}
+
+void ResetAllMidiOutputs() {
+  const int n = MidiOutPortCount();
+  for (int p = 0; p < n; ++p) SendDeviceReset(p);
+}
+
+void SendTsdPortInit() {
+  const EngineOptions& o = MidiOptions();
+  if (o.SoundFonts == -1 && !o.midiPlusTse) return;
+  const int n = MidiOutPortCount();
+  for (int i = 1; i <= n; ++i) {
+    std::string text = MidiOutDeviceText(i);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text.find("TSD") != std::string::npos) SendSysExText(i - 1, "F0 4D 4D 4D 10 F7");
+  }
+}
+
+void OpenMidiOutputPort(int32_t port) {
+  if (NoPortNeeded()) return;
+  Router& r = R();
+  int error = 0;
+  bool open = false;
+  if (port < 0 || port + 1 >= kHandleSlots) {
+    error = 9;  // the port lies outside the table
+  } else {
+    std::lock_guard lock(r.mutex);
+    if (r.openFlags[port + 1] != 1) {
+      auto handle = r.backend ? r.backend->Open(port) : nullptr;
+      if (handle) {
+        r.handles[port + 1] = std::move(handle);
+        r.openFlags[port + 1] = 1;
+      }
+    }
+    open = r.openFlags[port + 1] == 1;
+  }
+  if (open && MidiOptions().resetGSPrimaDellaSong) {
+    Pause(50);
+    SendDeviceReset(port);
+  }
+  if (MidiOptions().DebugTrace) {
+    Transport().DebugTrace(std::to_string(MidiClockNs() / 1000000) + " Open midi port :" +
+                           std::to_string(port) + " " + std::to_string(error) + "\r\n");
+  }
+  Pause(20);
+}
+
+void OpenMidiOutputs() {
+  EngineOptions& o = MidiOptions();
+  const int count = MidiOutPortCount();
+  if (o.MidiDevice0 < 0 || o.MidiDevice0 >= count) o.MidiDevice0 = 0;
+  if (GetMidiOutState(o.MidiDevice0) != "OPEN") OpenMidiOutputPort(o.MidiDevice0);
+  if (o.allowMMout) {
+    for (int p = 0; p < count; ++p) {
+      if (p != o.MidiDevice0 && GetMidiOutState(p) != "OPEN") OpenMidiOutputPort(p);
+    }
+  }
+}
+
+void CloseMidiOutputs() {
+  if (NoPortNeeded()) return;
+  Router& r = R();
+  std::lock_guard lock(r.mutex);
+  const int last = std::max(r.portCount - 1, 0);
+  for (int p = 0; p <= last && p + 1 < kHandleSlots; ++p) {
+    r.handles[p + 1].reset();
+    r.openFlags[p + 1] = 0;
+  }
+}
+
+std::string GetMidiOutState(int32_t port) {
+  if (port < 0 || port + 1 >= kHandleSlots) return {};
+  Router& r = R();
+  std::lock_guard lock(r.mutex);
+  const uint8_t flag = r.openFlags[port + 1];
+  return flag == 1 ? "OPEN" : flag == 0 ? "CLOSE" : "";
+}
+
+void ListMidiOutDevices() {
+  Router& r = R();
+  int count = 0;
+  {
+    std::lock_guard lock(r.mutex);
+    count = r.portCount;
+    for (int n = 1; n <= count; ++n) {
+      const std::string name = r.backend ? r.backend->DeviceName(n - 1) : std::string();
+      r.devices[n] = std::to_string(n) + ": " + Utf8Left(ReplaceInvalidUtf8(name), 32);
+    }
+  }
+  for (int item = 1; item <= kMaxMidiOutPorts; ++item) {
+    Transport().ShowDeviceMenuItem(item, item <= count ? MidiOutDeviceText(item) : std::string(),
+                                   item <= count);
+  }
+}
+
+int MidiOutPortCount() {
+  std::lock_guard lock(R().mutex);
+  return R().portCount;
+}
+
+std::string MidiOutDeviceText(int n) {
+  Router& r = R();
+  std::lock_guard lock(r.mutex);
+  if (n < 1 || n > r.portCount) return {};
+  if (r.devices[n].empty() && r.backend) {
+    r.devices[n] = std::to_string(n) + ": " + Utf8Left(ReplaceInvalidUtf8(r.backend->DeviceName(n - 1)), 32);
+  }
+  return r.devices[n];
+}
+
+void InitSynthEngine() {
+  SynthOutput* synth = R().synth.load();
+  if (!synth) return;
+  const EngineOptions& o = MidiOptions();
+  SynthEngineParams p;
+  p.device = o.TseDevice;
+  p.audioBuffer = o.AudioBuffer;
+  p.volume = o.tsepolyVolume;
+  p.polyphony = o.tsepolyPolyphony;
+  p.drumEffectMode = o.drmeffmode;
+  p.asioDriver = o.AsioDriver;
+  p.soundSet = o.CSF2;
+  p.extraSoundBank = Sounds().ExtraSoundBankLoaded() && !o.ExtraSoundBankOff;
+  synth->StopEngine(0);
+  synth->InitEngine(p);
+  synth->SetRevSend(o.revlev, o.cholev);
+  synth->SetFineTuning(o.MIDISYNTHCHRD);
+}
+
+MidiFileControl& Midifile1() { return *R().midifile1; }
+MidiFileControl& MIDIFileRec() { return *R().midiFileRec; }
+
+void ReloadMidiFileHost() {
+  Router& r = R();
+  std::lock_guard lock(r.mutex);
+  r.midifile1 = std::make_unique<MidiFileControl>();
+  r.midiFileRec = std::make_unique<MidiFileControl>();
+  CountPortsLocked();
+}
+
+}  // namespace tb

@@ -1,0 +1,173 @@
+#include "midi/playback_clock.h"
+
+#include <QObject>
+#include <QTimer>
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+#include "core/dialog_box.h"
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/sequencer_tick.h"
+#include "platform/midi/midi_out.h"
+#include "platform/timers/clock_thread.h"
+
+namespace tb {
+namespace {
+
+std::atomic<bool> gRunning{false};
+// The clock's grid: where period 0 lies (0 until the first tick), and how many periods the
+// song has advanced.
+std::atomic<int64_t> gArmNs{0};
+std::atomic<int64_t> gPeriodsDone{0};
+std::atomic<int32_t> gPeriodMs{5};
+std::atomic<bool> gResync{false};
+
+void ArmClock(int32_t periodMs) {
+  gPeriodMs = std::max(1, periodMs);
+  gPeriodsDone = 0;
+  gArmNs = 0;
+  gResync = false;
+}
+
+// The clock thread asks for real-time scheduling once, so that busy cores do not make it
+// late; where the system does not allow it the thread keeps its normal priority.
+void RaiseClockThreadPriority() {
+  thread_local bool tried = false;
+  if (tried) return;
+  tried = true;
+  sched_param param{};
+  param.sched_priority = std::min(20, sched_get_priority_max(SCHED_FIFO));
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+// Keeps the song on the clock's grid of periods: a late callback runs the ticks of every
+// period that has passed, so a late or missed callback never slows the song. The grid
+// follows the clock's own deadlines: a callback that comes before its place on the grid
+// moves the grid to it (the first one sets it). A stall of more than 100 periods (a
+// suspended machine) is not made up for.
+void ClockTick() {
+  const double periodNs = gPeriodMs.load() * 1e6;
+  const int64_t now = MidiClockNs();
+  const int64_t done = gPeriodsDone.load();
+  double at = gArmNs.load() == 0 ? 0 : (now - gArmNs.load()) / periodNs;
+  if (at < done + 1 || gResync.exchange(false)) {
+    gArmNs = now - static_cast<int64_t>((done + 1) * periodNs);
+    at = static_cast<double>(done + 1);
+  }
+  const auto elapsed = static_cast<int64_t>(std::floor(at + 1e-6));
+  const int64_t periods = elapsed - done;
+  gPeriodsDone = elapsed;
+  // After a callback late by a whole period the clock thread starts its deadlines afresh:
+  // the next callback sets the grid again.
+  if (periods >= 2) gResync = true;
+  // Each period that passed is one tick, as an exact clock would have run them.
+  for (int64_t i = 0; i < std::min<int64_t>(periods, 100) && gRunning.load(); ++i) SequencerTick();
+}
+
+std::atomic<int> gRunningMode{-1};
+
+timers::ClockThread& Clock() {
+  static timers::ClockThread clock;
+  return clock;
+}
+
+// The window-timer clock: lives on the thread that first starts it, the UI thread.
+QTimer* UiTimer() {
+  static QTimer* timer = [] {
+    auto* t = new QTimer();
+    t->setTimerType(Qt::PreciseTimer);
+    QObject::connect(t, &QTimer::timeout, [] { ClockTick(); });
+    return t;
+  }();
+  return timer;
+}
+
+void StartClockThread(int32_t periodMs) {
+  if (Clock().IsRunning()) return;
+  ArmClock(periodMs);
+  Clock().Start(std::max(1, periodMs), [] {
+    RaiseClockThreadPriority();
+    ClockTick();
+  });
+}
+
+}  // namespace
+
+void StartPlaybackTimer() {
+  if (gRunning.load()) return;
+  const int mode = MidiOptions().ClockMode;
+  const int32_t period = std::max(1, MidiOptions().RisTimer);
+  switch (mode) {
+    case 0:
+      ArmClock(period);
+      UiTimer()->setInterval(period);
+      UiTimer()->start();
+      break;
+    case 1:
+    case 2:
+      StartClockThread(period);
+      break;
+    case 3:
+      StartQueueTimer();
+      break;
+    case 4:
+      SetDllThreadTimer(period);
+      break;
+    default:
+      return;
+  }
+  gRunningMode = mode;
+  gRunning = true;
+}
+
+void StopPlaybackTimer() {
+  // The clock that was started is the one stopped, whatever the mode says by now.
+  if (gRunning.exchange(false)) {
+    switch (gRunningMode.load()) {
+      case 0:
+        UiTimer()->stop();
+        break;
+      case 3:
+        StopQueueTimer();
+        break;
+      case 4:
+        SetDllThreadTimer(0);
+        break;
+      default:
+        Clock().Stop();
+        break;
+    }
+  }
+  // Also after the tick stopped the clock itself: its thread may still be finishing that
+  // tick, and no tick may run once the stop has returned.
+  Clock().Stop();
+}
+
+bool PlaybackTimerRunning() { return gRunning.load(); }
+
+void StartQueueTimer() { StartClockThread(MidiOptions().RisTimer); }
+
+void StopQueueTimer() { Clock().Stop(); }
+
+void SetDllThreadTimer(int32_t periodMs) {
+  if (periodMs > 0) {
+    StartClockThread(periodMs);
+  } else {
+    Clock().Stop();
+  }
+}
+
+void CheckTimerDll() {
+  // The clock thread always works, so only the style player's timer can be missing.
+  if (Styles().StyleTimerBalanceTest() == 0) {
+    DialogBox().Query("Styles!Multitasking mode not supported", "OK", "", 1);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+// The sequencer's clock: a periodic call of SequencerTick every "RisTimer" ms, by
+// "MTTASK MidiEngine": 0 a timer on the UI thread (call Start and Stop there), 1 to 4 the
+// high-resolution clock thread, any other value no clock. Start and stop freely: starting
+// a running clock and stopping a stopped one do nothing. Once StopPlaybackTimer returns no
+// tick runs any more (from inside the tick it ends the clock when the tick returns). Never
+// call it from another thread while holding EngineMutex(): the tick waiting for the mutex
+// would never end.
+void StartPlaybackTimer();
+void StopPlaybackTimer();
+bool PlaybackTimerRunning();
+
+// The clock kinds behind modes 3 and 4; all run on the clock thread here.
+void StartQueueTimer();
+void StopQueueTimer();
+void SetDllThreadTimer(int32_t periodMs);  // 0 stops
+
+// Warns at load when a timer library cannot run the clock; ours always can.
+void CheckTimerDll();
+
+}  // namespace tb

@@ -1,0 +1,137 @@
+#include "midi/playback_clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "midi/channel_resets.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/note_release.h"
+#include "midi/sequencer_tick.h"
+
+namespace tb::testing {
+namespace {
+
+class ClockTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    MidiOptions().RisTimer = 1;
+    SongModel& m = Song();
+    m.StepMs = 1;
+    m.UnitsPerMs = 1;
+  }
+  void TearDown() override {
+    StopPlaybackTimer();
+    MidiEngineTest::TearDown();
+  }
+  static void WaitFor(const std::function<bool()>& done, int ms = 3000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  double Position() {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongPosition;
+  }
+};
+
+TEST_F(ClockTest, ThreadClockStartsOnceAndNoTickRunsAfterTheStop) {
+  SetEvents({Ev(1000000, 0x90, 60, 1)});
+  MidiOptions().ClockMode = 4;
+  StartPlaybackTimer();
+  StartPlaybackTimer();
+  EXPECT_TRUE(PlaybackTimerRunning());
+  WaitFor([&] { return Position() >= 20; });
+  StopPlaybackTimer();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  const double stopped = Position();
+  EXPECT_GE(stopped, 20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Position(), stopped);
+  StopPlaybackTimer();  // stopping a stopped clock does nothing
+}
+
+TEST_F(ClockTest, UnknownModeStartsNothing) {
+  MidiOptions().ClockMode = 7;
+  StartPlaybackTimer();
+  EXPECT_FALSE(PlaybackTimerRunning());
+}
+
+TEST_F(ClockTest, WindowTimerModeTicksOnTheUiThread) {
+  SetEvents({Ev(1000000, 0x90, 60, 1)});
+  MidiOptions().ClockMode = 0;
+  StartPlaybackTimer();
+  WaitFor([&] { return Position() >= 5; });
+  EXPECT_GE(Position(), 5);
+  StopPlaybackTimer();
+}
+
+TEST_F(ClockTest, SongEndStopsTheClockFromInsideTheTick) {
+  SetEvents({Ev(1, 0x90, 60, 100), Ev(30, 0x80, 60, 0)});
+  for (int mode : {3, 4}) {
+    StopPlaybackTimer();  // joins the clock thread the last round stopped from inside
+    Song().SongPosition = 0;
+    Song().PlayIndex = 0;
+    Song().SongEndFlag = false;
+    MidiOptions().ClockMode = static_cast<uint8_t>(mode);
+    StartPlaybackTimer();
+    WaitFor([] { return !PlaybackTimerRunning(); });
+    std::lock_guard lock(EngineMutex());  // the tick that stopped the clock has returned
+    EXPECT_FALSE(PlaybackTimerRunning()) << mode;
+    EXPECT_TRUE(Song().SongEndFlag) << mode;
+  }
+}
+
+// Playing while the UI thread mutes, transposes and stops: no race, and no note hangs.
+TEST_F(ClockTest, UiChangesDuringPlaybackLeaveNoNoteSounding) {
+  UsePorts();
+  MidiOptions().ModalitaNoteOff = 0;
+  std::vector<SongEvent> events;
+  for (int i = 0; i < 4000; ++i) {
+    const auto ch = static_cast<uint8_t>(i % 3);
+    const auto note = static_cast<uint8_t>(40 + i % 30);
+    events.push_back(Ev(i / 2 + 1, 0x90 + ch, note, 90));
+    events.push_back(Ev(i / 2 + 4, 0x80 + ch, note, 0));
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const SongEvent& a, const SongEvent& b) { return a.EventTime < b.EventTime; });
+  SetEvents(events);
+  MidiOptions().ClockMode = 4;
+  StartPlaybackTimer();
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard lock(EngineMutex());
+      ChannelEntry& c = Channels().ChannelState[1 + i % 3];
+      c.ChannelMute = !c.ChannelMute;
+      if (c.ChannelMute) NotesOffChannel(static_cast<uint8_t>(1 + i % 3));
+      Song().Transpose = (i % 5) - 2;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  StopPlaybackTimer();
+  {
+    std::lock_guard lock(EngineMutex());
+    AllNotesOff();
+  }
+  // Every key that was struck on a port got a velocity-0 note-on after its last strike.
+  std::map<std::pair<int, int>, int> sounding;
+  for (const auto& m : ports->Messages()) {
+    if ((m.bytes[0] & 0xF0) != 0x90) continue;
+    sounding[{m.bytes[0], m.bytes[1]}] = m.bytes[2];
+  }
+  for (const auto& [key, velocity] : sounding) {
+    EXPECT_EQ(velocity, 0) << std::hex << key.first << " " << key.second;
+  }
+  EXPECT_GT(sounding.size(), 10u);
+}
+
+}  // namespace
+}  // namespace tb::testing

@@ -1,0 +1,198 @@
+#include "midi/sequencer_tick.h"
+
+#include <gmock/gmock.h>
+
+#include "midi/midi_test_fakes.h"
+#include "midi/playback_clock.h"
+
+namespace tb::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The tick runs by hand: clock mode 0 is a UI timer that never fires without an event
+// loop, so the clock counts as running and the tick's own stop is observable.
+class TickTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    UsePorts();
+    MidiOptions().ClockMode = 0;
+    SongModel& m = Song();
+    m.StepMs = 5;
+    m.UnitsPerMs = 1;  // 5 song units a tick
+    m.BeatLength = 480;
+    StartPlaybackTimer();
+  }
+  void TearDown() override {
+    StopPlaybackTimer();
+    MidiEngineTest::TearDown();
+  }
+  int TicksUntilEnd(int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      SequencerTick();
+      if (!PlaybackTimerRunning()) return i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(TickTest, SongEndsOneClockPeriodBeforeItsLastEvent) {
+  MidiOptions().ModalitaNoteOff = 0;
+  SetEvents({Ev(10, 0x90, 60, 100), Ev(1000, 0x80, 60, 0)});
+  EXPECT_EQ(TicksUntilEnd(1000), 200);  // 1000 > 995 at the 200th tick
+  EXPECT_TRUE(Song().SongEndFlag);
+  // The note-off at the last time was never sent; the end released the note.
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 64", "0:90 3C 00"));
+  EXPECT_FALSE(Channels().Sounding(1, 60));
+  EXPECT_EQ(Song().PlayIndex, 1);
+}
+
+TEST_F(TickTest, EventsAllAtZeroEndAtOnce) {
+  SetEvents({Ev(0, 0x90, 60, 100), Ev(0, 0x80, 60, 0)});
+  EXPECT_EQ(TicksUntilEnd(5), 1);
+  EXPECT_TRUE(Song().SongEndFlag);
+}
+
+TEST_F(TickTest, StepFollowsTempoAndSeekInProgressFreezesTheTick) {
+  SongModel& m = Song();
+  m.UnitsPerMs = 120.0 * 480 / 60000;
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  SequencerTick();
+  EXPECT_DOUBLE_EQ(m.SongPosition, 4.8);
+  m.SeekInProgress = true;
+  SequencerTick();
+  EXPECT_DOUBLE_EQ(m.SongPosition, 4.8);
+}
+
+TEST_F(TickTest, LoopingSongSeeksBackUntilACrossfadeClearsTheLoop) {
+  SongModel& m = Song();
+  SetEvents({Ev(10, 0x90, 60, 100), Ev(100, 0x80, 60, 0)});
+  m.LoopSong = m.LoopEnabled = true;
+  m.LoopStart = 10;
+  for (int i = 0; i < 100; ++i) SequencerTick();
+  EXPECT_FALSE(transport.seeks.empty());
+  EXPECT_EQ(transport.seeks[0], 10);
+  EXPECT_FALSE(m.SongEndFlag);
+  EXPECT_TRUE(PlaybackTimerRunning());
+  m.LoopEnabled = false;
+  EXPECT_GT(TicksUntilEnd(100), 0);
+  EXPECT_TRUE(m.SongEndFlag);
+}
+
+TEST_F(TickTest, CrossfadeEndsAtTheLastEventWithoutTheEndFlag) {
+  transport.crossfade = true;
+  SetEvents({Ev(100, 0x90, 60, 1)});
+  EXPECT_EQ(TicksUntilEnd(100), 21);  // 105 > 100
+  EXPECT_FALSE(Song().SongEndFlag);
+}
+
+TEST_F(TickTest, StopLocatorEndsTheSong) {
+  SongModel& m = Song();
+  SetEvents({Ev(20000, 0x90, 60, 1)});
+  m.StopAtLocator = 3;
+  SongTextData().Params.SongLocator[3].position = 9600;
+  m.UnitsPerMs = 1;
+  EXPECT_EQ(TicksUntilEnd(5000), 1920);  // 9600 > 9595
+  EXPECT_TRUE(m.SongEndFlag);
+}
+
+TEST_F(TickTest, StopLocatorPastTheLastEventEndsAtTheSongsEnd) {
+  SongModel& m = Song();
+  SetEvents({Ev(10, 0x90, 60, 100), Ev(100, 0x80, 60, 0)});
+  m.StopAtLocator = 1;
+  SongTextData().Params.SongLocator[1].position = 50000;
+  EXPECT_EQ(TicksUntilEnd(1000), 20);
+  EXPECT_TRUE(m.SongEndFlag);
+  EXPECT_LE(m.PlayIndex, m.EventCount);
+}
+
+TEST_F(TickTest, PlaysNoFurtherThanTheLastDispatchSlot) {
+  SongModel& m = Song();
+  for (int s = 1; s < kEventSlots; ++s) m.SongEventList[s] = Ev(1, 0xFF, 0x01, 0);
+  m.SongEventList[kEventSlots - 1].EventTime = 1000000;
+  m.EventCount = kEventSlots - 1;
+  SequencerTick();
+  EXPECT_EQ(m.PlayIndex, kLastDispatchSlot);
+}
+
+TEST_F(TickTest, BeatTimesCarryTheirFraction) {
+  SongModel& m = Song();
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  m.BeatLength = 437.5;
+  m.StepMs = 1;
+  std::vector<int32_t> beats;
+  for (int i = 0; i < 2200 && beats.size() < 6; ++i) {
+    const int32_t before = m.NextBeatTime;
+    SequencerTick();
+    if (m.NextBeatTime != before) beats.push_back(m.NextBeatTime);
+  }
+  EXPECT_THAT(beats, ElementsAre(437, 874, 1312, 1749, 2187, 2624));
+  // An eighth-note beat unit halves the beat.
+  m.reset();
+  m.StepMs = 5;
+  m.UnitsPerMs = 1;
+  m.BeatLength = 480;
+  m.BeatUnit = 0.5;
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  SequencerTick();
+  EXPECT_EQ(m.NextBeatTime, 240);
+}
+
+TEST_F(TickTest, MetronomeClicksAccentTheBarAndMetrShiftComesEarly) {
+  SongModel& m = Song();
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  m.MetronomeOn = true;
+  m.BeatsPerBar = 2;
+  MidiOptions().MetrShift = 20;
+  MidiOptions().DeviceMetronomo = 1;
+  // 480 + 20 shift: the second beat comes at position 460 (tick 92).
+  for (int i = 0; i < 92; ++i) SequencerTick();
+  EXPECT_EQ(m.BeatInBar, 2);
+  for (int i = 0; i < 96; ++i) SequencerTick();
+  EXPECT_THAT(Sent(), ElementsAre("1:99 22 6E", "1:99 22 00", "1:99 21 6E", "1:99 21 00",
+                                  "1:99 22 6E", "1:99 22 00"));
+  EXPECT_EQ(m.BarCount, 1);
+}
+
+TEST_F(TickTest, CountInClicksStopAtTheSecondBarUnlessTheButtonIsOn) {
+  SongModel& m = Song();
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  m.MetronomeOn = true;
+  m.BeatsPerBar = 2;
+  transport.countInBars = 1;
+  for (int i = 0; i < 2 * 96 + 1; ++i) SequencerTick();  // beats at 0, 480, 960
+  EXPECT_FALSE(m.MetronomeOn);
+  EXPECT_EQ(Sent().size(), 4u);  // two clicks of the first bar, none at the second bar
+}
+
+TEST_F(TickTest, LocatorJumpWaitsForTheBarStartAndGivesNoClick) {
+  SongModel& m = Song();
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  m.MetronomeOn = true;
+  m.BeatsPerBar = 2;
+  SequencerTick();  // beat 1 at 0
+  m.LocatorJumpPending = true;
+  m.LocatorJumpTarget = 4;
+  for (int i = 0; i < 96; ++i) SequencerTick();  // beat 2
+  EXPECT_TRUE(transport.gotos.empty());
+  const size_t clicks = Sent().size();
+  for (int i = 0; i < 96 && transport.gotos.empty(); ++i) SequencerTick();  // the bar start
+  EXPECT_THAT(transport.gotos, ElementsAre(4));
+  EXPECT_EQ(m.SongPosition, 960);
+  EXPECT_FALSE(m.LocatorJumpPending);
+  EXPECT_EQ(Sent().size(), clicks);
+}
+
+TEST_F(TickTest, VisualMetronomeMarksBeats) {
+  SongModel& m = Song();
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  m.VisualMetronomeOn = true;
+  SequencerTick();
+  EXPECT_TRUE(m.BeatMarks[1]);
+  EXPECT_THAT(Sent(), IsEmpty());  // the metronome itself is off
+}
+
+}  // namespace
+}  // namespace tb::testing

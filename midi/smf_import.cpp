@@ -1,0 +1,567 @@
+#include "midi/smf_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/cp1252.h"
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/song_model.h"
+#include "midi/song_texts.h"
+#include "midi/xf_chords.h"
+
+namespace tb {
+namespace {
+
+constexpr int32_t kMaxSlot = kEventSlots - 1;
+const std::string kNextLine("\xF0\x00\x20\x24\x00\x08\xF7", 7);
+
+int32_t ClampTime(int64_t t) {
+  return static_cast<int32_t>(std::clamp<int64_t>(t, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+int32_t RoundEven(double v) {
+  return ClampTime(static_cast<int64_t>(std::nearbyint(std::clamp(v, -2e9, 2e9))));
+}
+
+std::string WithoutChar(const std::string& s, char c) {
+  std::string out;
+  out.reserve(s.size());
+  for (char x : s) {
+    if (x != c) out += x;
+  }
+  return out;
+}
+
+// First n characters of a raw text: code points when it is UTF-8, else bytes.
+std::string FirstChars(const std::string& raw, size_t n) {
+  if (IsValidUtf8(raw)) return Utf8Left(raw, n);
+  return raw.substr(0, n);
+}
+
+struct Conversion {
+  SongModel& m = Song();
+  SongTexts& x = SongTextData();
+  const EngineOptions& o = MidiOptions();
+  MidiFileControl& c;
+
+  int32_t slot = 0;
+  int64_t T = 0;
+  double F = 0;
+  double msPerTick = 0;
+  int32_t textEvents = 0, lyricEvents = 0, storedTexts = 0;
+  bool textLimit = false;
+  int32_t ownLines = 0, lineBreaks = 0, chords = 0, column = 0;
+  bool ownLine = false, chordPlaced = false, lineStarted = false;
+  int32_t lastCounted = -1;
+  int32_t markers = 0;
+  int32_t melody = 0;
+  int tempoCount = 0;
+  bool ownSyncMet = false;  // from here on a failing step is skipped, not fatal
+
+  explicit Conversion(MidiFileControl& control) : c(control) {}
+
+  int32_t Offset() const { return o.OFFSETKAR; }
+
+  void SetLine(int32_t index, const std::string& text) {
+    if (index >= 0 && index < kLyricLines) x.KaraokeLyrics.lines[index] = text;
+  }
+  const std::string& Line(int32_t index) const {
+    static const std::string none;
+    return index >= 0 && index < kLyricLines ? x.KaraokeLyrics.lines[index] : none;
+  }
+  // A chord at position k + 1 (time, line, column) with its name at k + 2; false past the
+  // list.
+  bool ChordFits() const { return chords + 2 < kChordPositions && chords + 1 < kLyricLines; }
+
+  void OwnSyncSysEx(SongEvent& e, bool& withheld) {
+    const std::string& data = c.MsgBytes;
+    if (!(x.OwnSyncLyrics && c.MsgStatus == 0xF0 && data.size() > 5 &&
+          data.compare(0, 3, std::string("\x00\x20\x24", 3)) == 0)) {
+      return;
+    }
+    ownSyncMet = true;
+    const auto kind = static_cast<uint8_t>(data[4]);
+    if (kind >= 4 && kind <= 7 && data.size() > 6) {
+      std::string text = WithoutChar(data.substr(5, data.size() - 6), '\n');
+      if (text.empty()) return;
+      ownLine = true;
+      if (o.mlivemsk) text = Transport().MaskRightsText(text);
+      if (text.find('\r') == std::string::npos) {
+        SetLine(ownLines, text);
+        withheld = true;
+        if (o.MLIVEPRY == 1) {
+          e.EventStatus = 0xFF;
+          e.EventData1 = 5;
+        }
+        e.sTesto = text + "\r";
+        ++ownLines;
+      } else {
+        SetLine(ownLines, WithoutChar(text, '\r'));
+        ++ownLines;
+      }
+    } else if (kind == 1 && data.size() > 5) {
+      if (!ChordFits()) return;
+      ChordListModel& cl = x.ChordList;
+      cl.names[chords + 2] = WithoutChar(data.substr(5, data.size() - 6), '\n');
+      cl.times[chords + 1] = ClampTime(T + Offset());
+      cl.lines[chords + 1] = lineBreaks < 1 ? 0 : lineBreaks - 1;
+      if (chordPlaced) {
+        if (lineStarted) {
+          cl.columns[chords + 1] = -1;
+        } else {
+          const int32_t prevLen = static_cast<int32_t>(Line(cl.lines[chords]).size());
+          if (column > prevLen) column = prevLen;
+          cl.columns[chords + 1] = column;
+        }
+      }
+      ++chords;
+      chordPlaced = true;
+    }
+  }
+
+  void Tempo() {
+    int64_t u = c.TempoMicroseconds;
+    if (u <= 0) u = 500000;  // a tempo of nothing would stop the song
+    const double msPerQuarter = u / 1000.0;
+    double bpm = 0;
+    if (!m.msTimeBase) {
+      bpm = 60000.0 / msPerQuarter;
+      if (tempoCount < kTempoPlayable) {
+        m.TempoBpm[tempoCount] = bpm;
+        m.TempoTick[tempoCount] = ClampTime(T);
+        ++tempoCount;
+      }
+    } else {
+      pendingMsPerTick = msPerQuarter / c.TicksPerQuarter;
+      bpm = std::floor(60000.0 / msPerQuarter);
+      m.StepMs = o.RisTimer * m.TempoRatio;
+      if (m.InitialMsPerTick == 0) m.InitialMsPerTick = pendingMsPerTick;
+      if (tempoCount < kTempoPlayable) {
+        m.TempoBpm[tempoCount] = bpm;
+        m.TempoQuarter[tempoCount] = msPerQuarter;
+        m.TempoMsPerTick[tempoCount] = pendingMsPerTick;
+        ++tempoCount;
+      }
+    }
+    m.SongBpm = bpm;
+  }
+  double pendingMsPerTick = 0;  // a tempo takes over after its own delta
+
+  void Melody(const SongEvent& e) {
+    if (e.EventStatus == 0x93 && e.EventData2 > 0) {
+      if (melody < kMelodyNotes) {
+        x.MelodyNoteList.onTime[melody] = ClampTime(T);
+        x.MelodyNoteList.note[melody] = e.EventData1;
+        ++melody;
+      }
+    } else if ((e.EventStatus == 0x93 && e.EventData2 == 0) || e.EventStatus == 0x83) {
+      if (melody < kMelodyNotes) x.MelodyNoteList.offTime[melody] = ClampTime(T);
+    }
+  }
+
+  void Clock(SongEvent& e) {
+    if (!m.msTimeBase) msPerTick = 1.0;
+    const double d = m.MultiTrackFile ? double(c.MsgDelta) : c.MsgDelta * msPerTick;
+    e.EventDelta = d;
+    const double sum = double(T) + d;
+    F += sum - std::floor(sum);
+    T = static_cast<int64_t>(std::floor(sum));
+    while (F > 1) {
+      ++T;
+      F -= 1;
+    }
+    e.EventTime = ClampTime(T);
+  }
+
+  void ProgressController(SongEvent& e) {
+    e.EventTime = ClampTime(T + Offset());
+    const int v = e.EventData2;
+    if (v == 127) x.OwnSyncController = true;
+    if (!x.OwnSyncController) return;
+    ChordListModel& cl = x.ChordList;
+    if (chords != lastCounted) {
+      lastCounted = chords;
+      if (chords + 1 < kLyricLines) cl.columns[chords + 1] = column;
+      chordPlaced = false;
+      lineStarted = false;
+    }
+    const std::string& line = Line(chords < kLyricLines ? cl.lines[chords] : -1);
+    const auto len = static_cast<int32_t>(line.size());
+    if (v == 127) {
+      column = len;
+    } else if (v == 0) {
+      column = len < 6 ? 0 : len;
+    } else {
+      int32_t spaces = 0;
+      for (int i = 0; i < v && i < len; ++i) spaces += line[i] == ' ';
+      column = v + spaces;
+    }
+  }
+
+  void XfChord() {
+    const std::string& d = c.MsgBytes;
+    if (!(c.MsgStatus == 0xFF && c.MsgData1 == 0x7F && d.size() > 6 && d[0] == 0x43 &&
+          d[1] == 0x7B && d[2] == 0x01)) {
+      return;
+    }
+    if (!ChordFits()) return;
+    ChordListModel& cl = x.ChordList;
+    cl.names[chords + 2] = WithoutChar(DecodeXfChord(uint8_t(d[3]), uint8_t(d[4]), uint8_t(d[5]),
+                                                     uint8_t(d[6])), '\n');
+    cl.times[chords + 1] = ClampTime(T + Offset());
+    cl.lines[chords + 1] = lineBreaks >= 1 ? lineBreaks : 0;
+    ++chords;
+    x.XfChordsFound = true;
+    ownLine = false;
+  }
+
+  // One event of the selected track into the next slot.
+  void Event() {
+    SongEvent& e = m.SongEventList[slot];
+    bool withheld = false;
+    OwnSyncSysEx(e, withheld);
+    const bool ownSyncSlot = withheld;
+    const int status = c.MsgStatus;
+    if (o.noloadtrk >= 1 && o.noloadtrk <= 16 && status >= 0xA0 && status <= 0xEF &&
+        (status & 0x0F) + 1 == o.noloadtrk) {
+      withheld = true;
+    }
+    if (status == 0xFF && c.MsgData1 == 0x7F) withheld = true;
+    if (!withheld) {
+      e.EventStatus = static_cast<uint8_t>(std::clamp(status, 0, 255));
+      e.EventData1 = static_cast<uint8_t>(std::clamp(c.MsgData1, 0, 127));
+      e.EventData2 = static_cast<uint8_t>(std::clamp(c.MsgData2, 0, 127));
+    }
+    if (!ownSyncSlot) {
+      const bool textType = e.EventData1 == 1 || e.EventData1 == 5;
+      if (!textLimit && textType) {
+        e.sTesto = c.MsgText;
+        if (e.EventStatus == 0xFF) ++storedTexts;
+      } else if ((!c.MsgText.empty() && c.MsgText[0] == '%') ||
+                 (e.EventData1 == 1 && o.chrdgemscan)) {
+        e.sTesto = c.MsgText;
+      }
+    }
+    if (e.EventStatus == 0xF0) {
+      e.sTesto = "\xF0" + c.MsgBytes;
+      e.EventData1 = e.EventData2 = 0;
+    }
+    const bool meta = e.EventStatus == 0xFF;
+    if (meta && e.EventData1 == 0x51 && !withheld) Tempo();
+    Melody(e);
+    Clock(e);
+    if (pendingMsPerTick > 0) {
+      msPerTick = pendingMsPerTick;
+      pendingMsPerTick = 0;
+    }
+    if (meta) {
+      switch (e.EventData1) {
+        case 0x58: {
+          const int power = std::clamp(c.TimeSigDenominatorPower, 0, 30);
+          e.sTesto = std::to_string(c.TimeSigNumerator) + "/" + std::to_string(1 << power);
+          break;
+        }
+        case 0x59: {
+          const int sf = c.KeySigSharps & 0xFF;
+          const int mi = c.KeySigMinor > 1 ? 0 : std::max(c.KeySigMinor, 0);
+          std::string& key = x.Params.SongKeyText;
+          if (key.empty() || key == "-") key = Transport().KeySignatureName(mi, sf);
+          break;
+        }
+        case 0x05:
+        case 0x01:
+          e.EventTime = ClampTime(T + Offset());
+          ++(e.EventData1 == 0x05 ? lyricEvents : textEvents);
+          if (e.sTesto.find('\r') != std::string::npos && !ownLine) ++lineBreaks;
+          break;
+        case 0x06:
+          if (!x.Params.LinkedMidiFlag) {
+            ++markers;
+            if (markers >= 1 && markers <= 10 && !x.Params.StoredLocatorsInUse) {
+              SongLocatorEntry& l = x.Params.SongLocator[markers];
+              l.position = e.EventTime == 0 ? 1 : e.EventTime;
+              l.name = FirstChars(c.MsgText, 16);
+            }
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (e.EventStatus == 0xB0 && e.EventData1 == 31) ProgressController(e);
+    if (e.sTesto == kNextLine) {
+      if (lineBreaks >= 0 && lineBreaks < kLyricLines) {
+        x.KaraokeLyrics.lineStart[lineBreaks] = ClampTime(T + Offset());
+      }
+      ++lineBreaks;
+      e.EventTime = ClampTime(T + Offset());
+      column = 0;
+      chordPlaced = false;
+      lineStarted = true;
+    }
+    XfChord();
+  }
+
+  void Finish() {
+    ChordListModel& cl = x.ChordList;
+    cl.ChordCount = chords;
+    if (chords + 1 < kChordPositions) cl.times[chords + 1] = kChordListEnd;
+    if (!m.msTimeBase) m.TempoTick[std::min(tempoCount, kTempoEntries)] = ClampTime(T);
+    cl.ChordsPresent = chords > 0;
+    auto drop = [this] {
+      for (auto& line : x.KaraokeLyrics.lines) line.clear();
+      x.OwnSyncLyrics = false;
+    };
+    const int32_t L = ownLines, i = textEvents, j = lyricEvents, k = chords;
+    switch (o.MLIVEPRY) {
+      case 0:
+        if (L < 8 || !x.OwnSyncController) drop();
+        if (i > 8 || j > 8) drop();
+        break;
+      case 1:
+        if (L < 8 && k < 8) drop();
+        break;
+      case 2:
+        if (L < 8 && !x.OwnSyncController && (i > 7 || j > 7)) drop();
+        if ((i > 8 || j > 8) && k < 8) drop();
+        if (L == 0 && k == 0) x.OwnSyncLyrics = false;
+        break;
+      default:
+        break;
+    }
+    if (x.XfChordsFound) x.OwnSyncLyrics = false;
+    x.KaraokeLyrics.noSyncController = !x.OwnSyncController;
+  }
+
+  void Run() {
+    x.MelodyNoteList = MelodyNoteListModel{};
+    m.EventCount = 0;
+    m.MultiTrackFile = false;
+    x.OwnSyncController = false;
+    x.XfChordsFound = false;
+    m.BeatsPerBar = 4;
+    m.BeatDenominator = 4;
+    {
+      const int num = c.TimeSigNumerator;
+      const int power = c.TimeSigDenominatorPower;
+      const int den = power >= 0 && power < 8 ? 1 << power : 0;
+      if (num > 0 && num <= 255 && den > 0) {
+        m.BeatsPerBar = static_cast<uint8_t>(num);
+        m.BeatDenominator = static_cast<uint8_t>(den);
+      }
+      m.BeatUnit = (m.BeatDenominator == 8 || m.BeatDenominator == 9) ? 0.5 : 1.0;
+    }
+    m.StepMs = o.RisTimer * m.TempoRatio;
+    m.TempoMsPerTick.fill(0);
+    const int tracks = c.TrackCount();
+    m.MultiTrackFile = tracks > 1;
+    int64_t total = 0;
+    for (int t = 1; t <= tracks; ++t) {
+      if (c.CurrentTrack(t)) total += c.TrackEventCount();
+    }
+    m.EventCount = static_cast<int32_t>(std::min<int64_t>(total, kMaxSlot));
+    bool stopped = false;
+    for (int t = 1; t <= tracks && !stopped; ++t) {
+      if (!c.CurrentTrack(t)) {
+        if (!ownSyncMet) stopped = true;
+        continue;
+      }
+      if (t <= kTrackStarts) m.TrackStart[t] = slot;
+      T = 0;
+      msPerTick = m.InitialMsPerTick;
+      pendingMsPerTick = 0;
+      const int64_t count = c.TrackEventCount();
+      for (int64_t ev = 1; ev <= count; ++ev) {
+        if (slot >= kMaxSlot) {  // the event table is full
+          stopped = true;
+          break;
+        }
+        if (!c.CurrentEvent(ev)) {
+          if (!ownSyncMet) {
+            stopped = true;
+            break;
+          }
+          continue;
+        }
+        ++slot;
+        Event();
+      }
+      if (storedTexts > 50) textLimit = true;
+    }
+    if (stopped) c.ClearAll();
+    // What was read, not what the file promised: no empty slot ever counts as an event.
+    m.EventCount = slot;
+    Finish();
+  }
+};
+
+bool IsTempo(const SongEvent& e) { return e.EventStatus == 0xFF && e.EventData1 == 0x51; }
+
+}  // namespace
+
+void ConvertSongToEvents(MidiFileControl& control) {
+  Conversion conversion(control);
+  conversion.Run();
+}
+
+void SortEventsByTime() {
+  // A stable sort by time keeps equal times in slot order, so its result is the same
+  // whichever stable sort runs; sorting (time, slot) pairs and moving each event once is
+  // what keeps a big song fast. EventDelta stays in its slot.
+  SongModel& m = Song();
+  const int32_t last = std::clamp(m.EventCount, 0, kMaxSlot);
+  std::vector<SongEvent>& ev = m.SongEventList;
+  std::vector<std::pair<int32_t, int32_t>> order(static_cast<size_t>(last) + 1);
+  bool sorted = true;
+  for (int32_t s = 0; s <= last; ++s) {
+    order[s] = {ev[s].EventTime, s};
+    if (s > 0 && ev[s].EventTime < ev[s - 1].EventTime) sorted = false;
+  }
+  if (sorted) return;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Gathered in order into a scratch list, then moved back: both passes run through memory
+  // in order (the reads come from one stream per track).
+  std::vector<SongEvent> sortedEvents(order.size());
+  for (int32_t s = 0; s <= last; ++s) {
+    SongEvent& from = ev[order[s].second];
+    SongEvent& to = sortedEvents[s];
+    to.EventTime = from.EventTime;
+    to.EventStatus = from.EventStatus;
+    to.EventData1 = from.EventData1;
+    to.EventData2 = from.EventData2;
+    to.sTesto = std::move(from.sTesto);
+  }
+  for (int32_t s = 0; s <= last; ++s) {
+    const double delta = ev[s].EventDelta;
+    ev[s] = std::move(sortedEvents[s]);
+    ev[s].EventDelta = delta;
+  }
+}
+
+void RetimeEventsToMs() {
+  SongModel& m = Song();
+  SongTexts& x = SongTextData();
+  const int32_t last = std::clamp(m.EventCount, 0, kMaxSlot);
+  std::vector<SongEvent>& ev = m.SongEventList;
+  for (int32_t s = last; s >= 1; --s) ev[s].EventDelta = ev[s].EventTime - ev[s - 1].EventTime;
+  for (auto& e : ev) e.EventTime = 0;
+  int e = -1;
+  double r = m.InitialMsPerTick;
+  double a = 0;
+  int32_t melody = 0, markers = 0, p = 0;
+  ChordListModel& cl = x.ChordList;
+  for (int32_t s = 1; s <= last; ++s) {
+    SongEvent& se = ev[s];
+    double next = r;
+    if (IsTempo(se)) {
+      if (e < kTempoPlayable) ++e;
+      next = m.TempoMsPerTick[std::min(e, kTempoEntries - 1)];
+      if (!(next > 0)) next = r;
+    } else if (se.EventStatus == 0x93 && se.EventData2 > 0) {
+      if (melody < kMelodyNotes) x.MelodyNoteList.onTime[melody++] = RoundEven(a);
+    } else if ((se.EventStatus == 0x93 && se.EventData2 == 0) || se.EventStatus == 0x83) {
+      if (melody < kMelodyNotes) x.MelodyNoteList.offTime[melody] = RoundEven(a);
+    } else if (se.EventStatus == 0xFF && se.EventData1 == 0x06 && !x.Params.LinkedMidiFlag) {
+      ++markers;
+      if (markers <= 10 && !x.Params.StoredLocatorsInUse) {
+        const int32_t pos = RoundEven(a);
+        x.Params.SongLocator[markers].position = pos == 0 ? 1 : pos;
+      }
+    }
+    // The delta that ends at a tempo event still runs at the old tempo.
+    a += r * se.EventDelta;
+    r = next;
+    se.EventTime = RoundEven(a);
+    if (x.OwnSyncLyrics) {
+      while (p + 2 < kChordPositions && se.EventTime >= cl.times[p + 1]) {
+        cl.times[p + 1] = RoundEven(cl.times[p + 2] * r);
+        ++p;
+      }
+    }
+  }
+}
+
+void ShiftOwnSyncChordTimes() {
+  SongModel& m = Song();
+  ChordListModel& cl = SongTextData().ChordList;
+  const int32_t last = std::clamp(m.EventCount, 0, kMaxSlot);
+  int32_t p = 0;
+  for (int32_t s = 1; s <= last; ++s) {
+    while (p + 2 < kChordPositions && m.SongEventList[s].EventTime >= cl.times[p + 1]) {
+      cl.times[p + 1] = cl.times[p + 2];
+      ++p;
+    }
+  }
+}
+
+bool ReadSongFile(MidiFileControl& control, const std::string& path) {
+  SongModel& m = Song();
+  SongTexts& x = SongTextData();
+  const EngineOptions& o = MidiOptions();
+  m.BarCount = 0;
+  m.BeatInBar = 0;
+  for (auto& e : m.SongEventList) e = SongEvent{};
+  m.EventCount = m.AppendedEventCount = m.PlayIndex = 0;
+  m.TrackStart.fill(0);
+  x.KaraokeLyrics = KaraokeLyricsModel{};
+  x.ChordList = ChordListModel{};
+  m.TempoBpm.fill(0);
+  m.TempoQuarter.fill(0);
+  m.TempoMsPerTick.fill(0);
+  m.TempoTick.fill(0);
+  m.TempoIndex = 0;
+  m.NextBeatTime = 0;
+  m.BeatLength = 0;
+  m.UnitsPerMs = 1.0;
+  x.OwnSyncLyrics = true;
+  m.msTimeBase = !o.mticks;
+
+  control.ReadOption = true;
+  control.ClearAll();
+  control.FileName = path;
+  if (!control.Command(1)) {
+    control.ClearAll();
+    return false;
+  }
+  // A file with no tempo plays at the standard 500000 microseconds per quarter.
+  if (control.TempoMicroseconds <= 0) control.TempoMicroseconds = 500000;
+  if (control.TicksPerQuarter <= 0) control.TicksPerQuarter = 480;
+  m.SongBpm = 120;
+  m.InitialMsPerTick = control.TempoMicroseconds / 1000.0 / control.TicksPerQuarter;
+  m.Ppqn = control.TicksPerQuarter;
+  m.TempoBpm[0] = 120;
+  m.TempoQuarter[0] = control.TempoMicroseconds / 1000.0;
+  if (!m.msTimeBase) {
+    m.SongBpm = 60000.0 / m.Ppqn;
+    m.TempoQuarter.fill(m.Ppqn);
+  }
+  ConvertSongToEvents(control);
+  if (!m.msTimeBase) {
+    if (m.TempoBpm[0] > 0) m.SongBpm = m.TempoBpm[0];
+    const double msPerTickFirst = 60000.0 / m.Ppqn / m.SongBpm;
+    m.UnitsPerMs = m.TempoBpm[0] / (60000.0 / m.Ppqn);
+    if (x.Params.StoredLocatorsInUse) {
+      for (int i = 1; i <= 10; ++i) {
+        auto& l = x.Params.SongLocator[i];
+        l.position = RoundEven(l.position / msPerTickFirst);
+      }
+    }
+  }
+  SortEventsByTime();
+  if (m.MultiTrackFile) {
+    if (m.msTimeBase) {
+      RetimeEventsToMs();
+    } else if (x.OwnSyncLyrics && x.ChordList.ChordsPresent) {
+      ShiftOwnSyncChordTimes();
+    }
+  }
+  m.SongBpm = m.TempoBpm[0] > 0 ? m.TempoBpm[0] : m.SongBpm;
+  m.StepMs = o.RisTimer * m.TempoRatio;
+  return true;
+}
+
+}  // namespace tb

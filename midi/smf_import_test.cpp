@@ -1,0 +1,506 @@
+#include "midi/smf_import.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "midi/midi_test_fakes.h"
+
+namespace tb::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Builds a file track by track through our own writer.
+class FileBuilder {
+ public:
+  explicit FileBuilder(int ppqn = 480) {
+    w_.Command(3);
+    w_.TicksPerQuarter = ppqn;
+  }
+  FileBuilder& Track() {
+    w_.NewTrack();
+    last_ = 0;
+    return *this;
+  }
+  FileBuilder& Add(int64_t time, int status, int d1 = 0, int d2 = 0, std::string data = {}) {
+    w_.MsgStatus = status;
+    w_.MsgData1 = d1;
+    w_.MsgData2 = d2;
+    w_.MsgDelta = time - last_;
+    w_.MsgBytes = std::move(data);
+    w_.MsgText.clear();
+    last_ = time;
+    w_.Command(6);
+    return *this;
+  }
+  FileBuilder& Meta(int64_t time, int type, std::string data) { return Add(time, 0xFF, type, 0, std::move(data)); }
+  FileBuilder& Tempo(int64_t time, uint32_t us) {
+    return Meta(time, 0x51, {char(us >> 16), char(us >> 8), char(us)});
+  }
+  void Save(const std::string& path) {
+    w_.FileName = path;
+    ASSERT_TRUE(w_.Command(11));
+  }
+
+ private:
+  MidiFileControl w_;
+  int64_t last_ = 0;
+};
+
+class ImportTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    dir_ = fs::temp_directory_path() /
+           ("tb_import_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    MidiEngineTest::TearDown();
+  }
+  std::string PathOf(const std::string& name) { return (dir_ / name).string(); }
+  bool Load(const std::string& path) {
+    std::lock_guard lock(EngineMutex());
+    return ReadSongFile(control_, path);
+  }
+  std::string Saved(FileBuilder& b, const std::string& name = "song.mid") {
+    b.Save(PathOf(name));
+    return PathOf(name);
+  }
+  const SongEvent& Slot(int s) { return Song().SongEventList[s]; }
+  // The first slot of this status and type, 0 when none.
+  int Find(uint8_t status, uint8_t d1 = 0, bool anyD1 = false) {
+    for (int s = 0; s <= Song().EventCount; ++s) {
+      if (Slot(s).EventStatus == status && (anyD1 || Slot(s).EventData1 == d1)) return s;
+    }
+    return -1;
+  }
+
+  fs::path dir_;
+  MidiFileControl control_;
+};
+
+// ---- The oracle: midicsv's view of files that mido writes -------------------------------
+
+constexpr const char* kFixtureScript = R"PY(
+import sys, mido
+from mido import MidiFile, MidiTrack, Message, MetaMessage
+out = sys.argv[1]
+
+f = MidiFile(type=1, ticks_per_beat=480)
+t0 = MidiTrack(); f.tracks.append(t0)
+t0.append(MetaMessage('track_name', name='Tempo', time=0))
+t0.append(MetaMessage('set_tempo', tempo=500000, time=0))
+t0.append(MetaMessage('time_signature', numerator=3, denominator=4, time=0))
+t0.append(MetaMessage('key_signature', key='F', time=0))
+t0.append(MetaMessage('marker', text='Verse one is long', time=480))
+t0.append(MetaMessage('set_tempo', tempo=400000, time=480))
+t0.append(MetaMessage('set_tempo', tempo=652174, time=1000))
+t1 = MidiTrack(); f.tracks.append(t1)
+t1.append(Message('program_change', channel=0, program=5, time=0))
+t1.append(Message('control_change', channel=0, control=7, value=100, time=0))
+t1.append(Message('sysex', data=[0x7E, 0x7F, 0x09, 0x01], time=0))
+for i in range(40):
+    t1.append(Message('note_on', channel=0, note=60 + i % 12, velocity=90, time=60))
+    t1.append(Message('note_on', channel=0, note=60 + i % 12, velocity=0, time=55))
+t1.append(Message('pitchwheel', channel=0, pitch=-1000, time=7))
+t1.append(Message('aftertouch', channel=0, value=33, time=3))
+t1.append(Message('polytouch', channel=0, note=61, value=22, time=1))
+t2 = MidiTrack(); f.tracks.append(t2)
+t2.append(MetaMessage('text', text='@KMIDI KARAOKE FILE', time=0))
+for i, w in enumerate(['Hel', 'lo ', 'world\r', 'a', 'gain\n']):
+    t2.append(MetaMessage('lyrics', text=w, time=240))
+t2.append(MetaMessage('sequencer_specific', data=[0x43, 0x7B, 0x01, 0x31, 0x00, 0x7F, 0x7F], time=0))
+t2.append(Message('note_on', channel=9, note=36, velocity=100, time=960))
+t2.append(Message('note_off', channel=9, note=36, velocity=64, time=10))
+f.save(out + '/format1.mid')
+
+g = MidiFile(type=0, ticks_per_beat=96)
+t = MidiTrack(); g.tracks.append(t)
+t.append(MetaMessage('set_tempo', tempo=600000, time=0))
+for i in range(30):
+    t.append(Message('note_on', channel=3, note=50 + i, velocity=80, time=17))
+    t.append(Message('note_off', channel=3, note=50 + i, velocity=0, time=13))
+    if i == 10:
+        t.append(MetaMessage('set_tempo', tempo=333333, time=5))
+t.append(Message('sysex', data=[0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41], time=3))
+g.save(out + '/format0.mid')
+)PY";
+
+struct CsvEvent {
+  int track = 0;
+  int64_t tick = 0;
+  uint8_t status = 0, d1 = 0, d2 = 0;
+  bool hasText = false;
+  std::string text;
+  int64_t tempo = 0;
+};
+
+// midicsv's quoted text: doubled quotes and \ooo escapes.
+std::string Unquote(const std::string& field) {
+  std::string s = field;
+  const size_t a = s.find('"'), b = s.rfind('"');
+  if (a == std::string::npos || b == a) return {};
+  s = s.substr(a + 1, b - a - 1);
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') {
+      out += '"';
+      ++i;
+    } else if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
+      out += '\\';
+      ++i;
+    } else if (s[i] == '\\' && i + 3 < s.size()) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+      i += 3;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::vector<CsvEvent> RunMidicsv(const std::string& path) {
+  std::vector<CsvEvent> events;
+  FILE* p = ::popen(("midicsv '" + path + "'").c_str(), "r");
+  if (!p) return events;
+  std::string all;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
+  ::pclose(p);
+  std::istringstream lines(all);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> f;
+    size_t pos = 0;
+    // Split at ", " outside quotes.
+    bool quoted = false;
+    std::string cur;
+    for (; pos < line.size(); ++pos) {
+      const char c = line[pos];
+      if (c == '"') quoted = !quoted;
+      if (c == ',' && !quoted) {
+        f.push_back(cur);
+        cur.clear();
+        if (pos + 1 < line.size() && line[pos + 1] == ' ') ++pos;
+      } else {
+        cur += c;
+      }
+    }
+    f.push_back(cur);
+    if (f.size() < 3) continue;
+    CsvEvent e;
+    e.track = std::stoi(f[0]);
+    e.tick = std::stoll(f[1]);
+    const std::string& type = f[2];
+    auto num = [&f](size_t i) { return std::stoi(f.at(i)); };
+    auto channel = [&](int kind, int d1, int d2) {
+      e.status = static_cast<uint8_t>(kind | num(3));
+      e.d1 = static_cast<uint8_t>(d1);
+      e.d2 = static_cast<uint8_t>(d2);
+    };
+    if (type == "Note_on_c") channel(0x90, num(4), num(5));
+    else if (type == "Note_off_c") channel(0x80, num(4), num(5));
+    else if (type == "Control_c") channel(0xB0, num(4), num(5));
+    else if (type == "Program_c") channel(0xC0, num(4), 0);
+    else if (type == "Channel_aftertouch_c") channel(0xD0, num(4), 0);
+    else if (type == "Poly_aftertouch_c") channel(0xA0, num(4), num(5));
+    else if (type == "Pitch_bend_c") channel(0xE0, num(4) & 0x7F, num(4) >> 7);
+    else if (type == "System_exclusive") {
+      e.status = 0xF0;
+      e.hasText = true;
+      e.text = "\xF0";
+      for (size_t i = 4; i < f.size(); ++i) e.text += static_cast<char>(num(i));
+    } else if (type == "Tempo") {
+      e.status = 0xFF;
+      e.d1 = 0x51;
+      e.tempo = std::stoll(f[3]);
+    } else if (type == "Time_signature") {
+      e.status = 0xFF;
+      e.d1 = 0x58;
+      e.hasText = true;
+      e.text = f[3] + "/" + std::to_string(1 << num(4));
+    } else if (type == "Key_signature") {
+      e.status = 0xFF;
+      e.d1 = 0x59;
+    } else if (type == "Lyric_t" || type == "Text_t") {
+      e.status = 0xFF;
+      e.d1 = type == "Lyric_t" ? 5 : 1;
+      e.hasText = true;
+      e.text = Unquote(line.substr(line.find('"')));
+    } else if (type == "Marker_t") {
+      e.status = 0xFF;
+      e.d1 = 6;
+      e.text = Unquote(line.substr(line.find('"')));
+    } else if (type == "Title_t") {
+      e.status = 0xFF;
+      e.d1 = 3;
+    } else if (type == "Sequencer_specific") {
+      e.status = 0;  // kept out of the table
+    } else if (type == "End_track") {
+      e.status = 0xFF;
+      e.d1 = 0x2F;
+    } else {
+      continue;  // Header, Start_track, End_of_file
+    }
+    events.push_back(e);
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const CsvEvent& a, const CsvEvent& b) { return a.tick < b.tick; });
+  return events;
+}
+
+class MidicsvTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    if (std::system("command -v midicsv >/dev/null") != 0) GTEST_SKIP() << "midicsv is missing";
+    const std::string script = PathOf("make.py");
+    std::ofstream(script) << kFixtureScript;
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir_.string() + "'").c_str()), 0)
+        << "python3-mido is needed for the fixtures";
+  }
+  // Milliseconds of every row by the standard tempo map of the file.
+  static std::vector<double> MsTimes(const std::vector<CsvEvent>& rows, int ppqn) {
+    std::vector<double> ms;
+    double tempo = 500000, at = 0;
+    int64_t tick = 0;
+    for (const auto& r : rows) {
+      at += (r.tick - tick) * tempo / 1000.0 / ppqn;
+      tick = r.tick;
+      ms.push_back(at);
+      if (r.tempo) tempo = static_cast<double>(r.tempo);
+    }
+    return ms;
+  }
+  void CompareWithMidicsv(const std::string& file, int ppqn) {
+    const auto rows = RunMidicsv(PathOf(file));
+    ASSERT_GT(rows.size(), 20u);
+    const bool ms = !MidiOptions().mticks;
+    const auto msTimes = MsTimes(rows, ppqn);
+    ASSERT_TRUE(Load(PathOf(file)));
+    const SongModel& m = Song();
+    ASSERT_EQ(m.EventCount, static_cast<int32_t>(rows.size()));
+    EXPECT_EQ(m.Ppqn, ppqn);
+    int tempos = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const CsvEvent& r = rows[i];
+      const SongEvent& e = Slot(static_cast<int>(i) + 1);
+      SCOPED_TRACE(file + " slot " + std::to_string(i + 1) + " tick " + std::to_string(r.tick));
+      EXPECT_EQ(e.EventStatus, r.status);
+      EXPECT_EQ(e.EventData1, r.status == 0xF0 ? 0 : r.d1);
+      EXPECT_EQ(e.EventData2, r.status >= 0xF0 ? 0 : r.d2);
+      if (r.hasText) {
+        EXPECT_EQ(e.sTesto, r.text);
+      }
+      if (ms) {
+        EXPECT_NEAR(e.EventTime, msTimes[i], 1.0);
+      } else {
+        EXPECT_EQ(e.EventTime, r.tick);
+      }
+      if (r.tempo) {
+        EXPECT_NEAR(m.TempoBpm[tempos], ms ? std::floor(60e6 / r.tempo) : 60e6 / r.tempo, 1e-9);
+        ++tempos;
+      }
+    }
+  }
+};
+
+TEST_F(MidicsvTest, FormatOneInTicksMatchesMidicsv) {
+  CompareWithMidicsv("format1.mid", 480);
+  const SongModel& m = Song();
+  EXPECT_TRUE(m.MultiTrackFile);
+  EXPECT_EQ(m.BeatsPerBar, 3);
+  EXPECT_EQ(m.BeatDenominator, 4);
+  EXPECT_DOUBLE_EQ(m.UnitsPerMs, 120.0 * 480 / 60000);
+  // The marker became locator 1, its name cut to 16 characters; the XF chord is chord 1.
+  EXPECT_EQ(SongTextData().Params.SongLocator[1].position, 480);
+  EXPECT_EQ(SongTextData().Params.SongLocator[1].name, "Verse one is lon");
+  EXPECT_EQ(SongTextData().Params.SongKeyText, "0/255");  // one flat, major
+  EXPECT_EQ(SongTextData().ChordList.ChordCount, 1);
+  EXPECT_EQ(SongTextData().ChordList.names[2], "C ");
+  EXPECT_EQ(SongTextData().ChordList.times[1], 1200);
+  EXPECT_EQ(SongTextData().ChordList.times[2], kChordListEnd);
+  EXPECT_FALSE(SongTextData().OwnSyncLyrics);
+}
+
+TEST_F(MidicsvTest, FormatOneInMillisecondsMatchesTheTempoMap) {
+  MidiOptions().mticks = false;
+  CompareWithMidicsv("format1.mid", 480);
+}
+
+TEST_F(MidicsvTest, FormatZeroInBothTimeBases) {
+  CompareWithMidicsv("format0.mid", 96);
+  EXPECT_FALSE(Song().MultiTrackFile);
+  MidiOptions().mticks = false;
+  CompareWithMidicsv("format0.mid", 96);
+  // Channel-4 melody notes: the end of note k lies in slot k + 1.
+  const auto& mel = SongTextData().MelodyNoteList;
+  EXPECT_EQ(mel.note[0], 50);
+  EXPECT_EQ(mel.note[29], 79);
+  EXPECT_GT(mel.offTime[1], mel.onTime[0]);
+}
+
+// ---- The import's own rules, on files written by our writer ----------------------------
+
+TEST_F(ImportTest, FileWithoutTempoPlaysAtTheStandardDefault) {
+  FileBuilder b;
+  b.Track().Add(0, 0x90, 60, 100).Add(480, 0x80, 60, 0);
+  const std::string path = Saved(b);
+  ASSERT_TRUE(Load(path));
+  EXPECT_DOUBLE_EQ(Song().TempoBpm[0], 120);
+  EXPECT_DOUBLE_EQ(Song().SongBpm, 120);
+  EXPECT_EQ(Song().TempoTick[0], 480);  // the end time of the last track
+  MidiOptions().mticks = false;
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(Slot(2).EventTime, 500);  // a quarter at 500000 microseconds
+}
+
+TEST_F(ImportTest, TempoMapFollowsTheReadOrderAndKeepsThePreviousEventsTime) {
+  FileBuilder b;
+  b.Track().Add(960, 0x90, 60, 1).Tempo(1920, 600000);
+  b.Track().Tempo(0, 500000).Add(100, 0x90, 62, 1).Tempo(480, 400000);
+  ASSERT_TRUE(Load(Saved(b)));
+  const SongModel& m = Song();
+  EXPECT_DOUBLE_EQ(m.TempoBpm[0], 100);  // track 1 first, though later in time
+  EXPECT_EQ(m.TempoTick[0], 960);        // the time of the event before it in its track
+  EXPECT_DOUBLE_EQ(m.TempoBpm[1], 120);
+  EXPECT_DOUBLE_EQ(m.TempoBpm[2], 150);
+  EXPECT_EQ(m.TempoTick[2], 100);
+}
+
+TEST_F(ImportTest, EqualTimesKeepTrackOrder) {
+  FileBuilder b;
+  b.Track().Add(100, 0x90, 1, 1);
+  b.Track().Add(100, 0x90, 2, 1);
+  b.Track().Add(50, 0x90, 3, 1);
+  ASSERT_TRUE(Load(Saved(b)));
+  std::vector<int> notes;
+  for (int s = 1; s <= Song().EventCount; ++s) {
+    if (Slot(s).EventStatus == 0x90) notes.push_back(Slot(s).EventData1);
+  }
+  EXPECT_THAT(notes, ::testing::ElementsAre(3, 1, 2));
+  EXPECT_EQ(Song().TrackStart[2], 2);  // track 1 holds its note and its end of track
+}
+
+TEST_F(ImportTest, NoLoadChannelKeepsItsNotesOnly) {
+  MidiOptions().noloadtrk = 3;
+  FileBuilder b;
+  b.Track().Add(0, 0xC2, 5).Add(0, 0xB2, 7, 100).Add(10, 0x92, 60, 100).Add(20, 0xE2, 0, 64).Add(30, 0xC1, 6);
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_EQ(Slot(1).EventStatus, 0);
+  EXPECT_EQ(Slot(2).EventStatus, 0);
+  EXPECT_EQ(Slot(3).EventStatus, 0x92);
+  EXPECT_EQ(Slot(4).EventStatus, 0);
+  EXPECT_EQ(Slot(5).EventStatus, 0xC1);
+}
+
+TEST_F(ImportTest, KaraokeOffsetCanSortALyricBeforeSlotZero) {
+  MidiOptions().OFFSETKAR = -200;
+  FileBuilder b;
+  b.Track().Add(50, 0x90, 60, 1).Meta(100, 0x05, "La");
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_EQ(Slot(0).EventStatus, 0xFF);
+  EXPECT_EQ(Slot(0).EventTime, -100);
+  EXPECT_EQ(Slot(0).sTesto, "La");
+  EXPECT_EQ(Slot(1).EventStatus, 0);  // the empty event of slot 0
+}
+
+TEST_F(ImportTest, AfterFiftyTextsLaterTracksKeepOnlyChordTexts) {
+  FileBuilder b;
+  b.Track();
+  for (int i = 0; i < 51; ++i) b.Meta(i * 10, 0x05, "w");
+  b.Track().Meta(600, 0x05, "late").Meta(610, 0x05, "%Am").Meta(620, 0x03, "%name").Meta(630, 0x03, "Piano");
+  ASSERT_TRUE(Load(Saved(b)));
+  std::vector<std::string> texts;
+  for (int s = 1; s <= Song().EventCount; ++s) {
+    if (Slot(s).EventStatus == 0xFF && Slot(s).EventData1 != 0x2F) texts.push_back(Slot(s).sTesto);
+  }
+  ASSERT_EQ(texts.size(), 55u);
+  EXPECT_THAT(std::vector<std::string>(texts.begin() + 51, texts.end()),
+              ::testing::ElementsAre("", "%Am", "%name", ""));
+}
+
+TEST_F(ImportTest, OwnSyncLyricLinesNextLinesAndChords) {
+  MidiOptions().MLIVEPRY = 1;
+  MidiOptions().OFFSETKAR = 10;
+  const std::string line("\x00\x20\x24\x00\x04Hello\xF7", 11);
+  const std::string next("\x00\x20\x24\x00\x08\xF7", 6);
+  const std::string chord("\x00\x20\x24\x00\x01" "Am\xF7", 8);
+  FileBuilder b;
+  b.Track();
+  for (int i = 0; i < 8; ++i) b.Add(i, 0xF0, 0, 0, line);  // fewer than 8 lines would be dropped
+  b.Add(100, 0xF0, 0, 0, next).Add(200, 0xF0, 0, 0, chord);
+  ASSERT_TRUE(Load(Saved(b)));
+  const SongTexts& x = SongTextData();
+  EXPECT_EQ(Slot(1).EventStatus, 0xFF);
+  EXPECT_EQ(Slot(1).EventData1, 5);
+  EXPECT_EQ(Slot(1).sTesto, "Hello\r");
+  EXPECT_EQ(x.KaraokeLyrics.lines[0], "Hello");
+  EXPECT_EQ(x.KaraokeLyrics.lines[7], "Hello");
+  EXPECT_TRUE(x.OwnSyncLyrics);
+  EXPECT_EQ(Slot(9).EventStatus, 0xF0);
+  EXPECT_EQ(Slot(9).EventTime, 110);
+  EXPECT_EQ(x.KaraokeLyrics.lineStart[0], 110);
+  EXPECT_EQ(x.ChordList.ChordCount, 1);
+  EXPECT_EQ(x.ChordList.names[2], "Am");
+  EXPECT_EQ(x.ChordList.times[1], 110);  // a chord takes the time of the event before it
+  EXPECT_EQ(x.ChordList.lines[1], 0);
+}
+
+TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndStaysOutOfTheTable) {
+  MidiOptions().OFFSETKAR = 5;
+  FileBuilder b;
+  b.Track().Add(100, 0x90, 60, 1).Meta(200, 0x7F, std::string("\x43\x7B\x01\x41\x0A\x33\x7F", 7));
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_EQ(SongTextData().ChordList.names[2], "C# min7 /E");
+  EXPECT_EQ(SongTextData().ChordList.times[1], 205);  // its own time
+  EXPECT_TRUE(SongTextData().XfChordsFound);
+  EXPECT_EQ(Slot(2).EventStatus, 0);
+}
+
+TEST_F(ImportTest, ZeroTimeSignatureAndMarkersAtZero) {
+  FileBuilder b;
+  b.Track().Meta(0, 0x58, std::string("\x00\x03\x18\x08", 4)).Meta(0, 0x06, "Intro").Meta(960, 0x06, "Chorus");
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_EQ(Song().BeatsPerBar, 4);
+  EXPECT_EQ(Song().BeatDenominator, 4);
+  EXPECT_EQ(SongTextData().Params.SongLocator[1].position, 1);  // a marker at 0 counts as 1
+  EXPECT_EQ(SongTextData().Params.SongLocator[2].position, 960);
+  EXPECT_EQ(SongTextData().Params.SongLocator[2].name, "Chorus");
+}
+
+TEST_F(ImportTest, EighthNoteSignatureHalvesTheBeat) {
+  FileBuilder b;
+  b.Track().Meta(0, 0x58, std::string("\x06\x03\x18\x08", 4));
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_DOUBLE_EQ(Song().BeatUnit, 0.5);
+}
+
+TEST_F(ImportTest, FileBiggerThanTheEventTableStopsWithWhatItRead) {
+  FileBuilder b;
+  b.Track();
+  for (int i = 0; i < kEventSlots + 100; ++i) b.Add(i, 0x90, 60, i % 2 ? 0 : 90);
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_EQ(Song().EventCount, kEventSlots - 1);
+  EXPECT_EQ(Slot(kEventSlots - 1).EventTime, kEventSlots - 2);
+  EXPECT_EQ(control_.TrackCount(), 0);  // the control was cleared
+}
+
+TEST_F(ImportTest, UnreadableFileLeavesAnEmptySong) {
+  std::ofstream(PathOf("bad.mid")) << "not midi";
+  EXPECT_FALSE(Load(PathOf("bad.mid")));
+  EXPECT_EQ(Song().EventCount, 0);
+  EXPECT_FALSE(Load(PathOf("missing.mid")));
+}
+
+}  // namespace
+}  // namespace tb::testing

@@ -1,0 +1,165 @@
+#include "midi/song_model.h"
+
+#include <atomic>
+
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/song_texts.h"
+
+namespace tb {
+namespace {
+
+std::atomic<MidiRecorderLink*> gRecorder{nullptr};
+std::atomic<SoundLink*> gSounds{nullptr};
+std::atomic<StyleLink*> gStyles{nullptr};
+std::atomic<TransportLink*> gTransport{nullptr};
+
+}  // namespace
+
+EngineOptions& MidiOptions() {
+  static EngineOptions options;
+  return options;
+}
+
+void SongModel::reset() {
+  msTimeBase = false;
+  for (auto& e : SongEventList) e = SongEvent{};
+  TrackStart.fill(0);
+  MultiTrackFile = false;
+  EventCount = AppendedEventCount = PlayIndex = 0;
+  SongPosition = 0;
+  TempoBpm.fill(0);
+  TempoQuarter.fill(0);
+  TempoMsPerTick.fill(0);
+  TempoTick.fill(0);
+  TempoIndex = 0;
+  Ppqn = 480;
+  SongBpm = 120;
+  TargetBpm = 120;
+  TempoRatio = 1.0;
+  StepMs = MidiOptions().RisTimer;
+  UnitsPerMs = 1.0;
+  InitialMsPerTick = 0;
+  NextBeatTime = 0;
+  BeatFraction = 0;
+  BeatLength = 0;
+  BeatUnit = 1.0;
+  BeatInBar = 0;
+  BeatsPerBar = BeatDenominator = 4;
+  BarCount = 0;
+  BeatFlag = false;
+  PeakLevel = 0;
+  std::fill(BeatTable.begin(), BeatTable.end(), 0);
+  SongEndFlag = false;
+  LoopSong = LoopEnabled = false;
+  LoopStart = 0;
+  StopAtLocator = 0;
+  LocatorJumpPending = false;
+  LocatorJumpTarget = 0;
+  TrackLocators = false;
+  SeekInProgress = false;
+  Transpose = 0;
+  SecondDrumChannel = 0;
+  MasterMidiVolume = 100;
+  MetronomeOn = VisualMetronomeOn = false;
+  BeatMarks.fill(false);
+  SongKind = 1;
+}
+
+void ChannelTables::reset() {
+  for (int ch = 0; ch <= 16; ++ch) {
+    ChannelEntry& c = ChannelState[ch];
+    c.ChannelMute = false;
+    c.KeyShift = 0;
+    c.ChannelProgram = 0;
+    c.BankMsb = 0;
+    c.BankLsb = 32;
+    c.ChannelVolume = 127;
+    c.ChannelPan = 64;
+    c.ReverbSend = c.ChorusSend = 0;
+    c.Timbre = c.ReleaseTime = c.AttackTime = c.Cutoff = c.DecayTime = c.VibratoRate =
+        c.VibratoDepth = 64;
+    c.Controller85 = 0;
+    c.ChannelVolumePercent = MidiOptions().BaseMidiVol;
+    c.VelocityScale = 1.0;
+    c.VelocityOffset = 64;
+    c.OutputPort = 0;
+    c.OutputChannel = static_cast<uint8_t>(ch == 0 ? 1 : ch);
+    c.NoTranspose = c.ProgramLock = c.PanLock = c.ReverbLock = c.ChorusLock =
+        c.Controller85Lock = c.MfxLock = false;
+    c.MfxPreset = 0;
+    c.ProgramRemapped = false;
+    c.BankMsbFixed = c.BankLsbFixed = false;
+    c.FixedBankMsb = c.FixedBankLsb = 0;
+    c.ChannelActivity = false;
+    c.LastVelocity = 0;
+  }
+  for (auto& row : SoundingNotes) row.fill(false);
+  for (auto& row : NoteOnKey) row.fill(-1);
+  for (int n = 0; n < 128; ++n) {
+    DrumMap[n] = KitNoteMap[n] = static_cast<uint8_t>(n);
+    DrumNoteVolume[n] = UserKitVolume[n] = 100;
+    DrumHit[n] = 0;
+  }
+  DrumPartSwitch.fill(1);
+}
+
+bool ChannelTables::Sounding(int channel, int note) const {
+  const int slot = note + kNoteSlotOffset;
+  if (channel < 1 || channel > 16 || slot < 0 || slot >= kNoteSlots) return false;
+  return SoundingNotes[channel][slot];
+}
+
+void ChannelTables::SetSounding(int channel, int note, bool on) {
+  const int slot = note + kNoteSlotOffset;
+  if (channel < 1 || channel > 16 || slot < 0 || slot >= kNoteSlots) return;
+  SoundingNotes[channel][slot] = on;
+}
+
+void SongTexts::reset() { *this = SongTexts{}; }
+
+SongModel& Song() {
+  static SongModel model;
+  return model;
+}
+
+ChannelTables& Channels() {
+  static ChannelTables tables;
+  return tables;
+}
+
+SongTexts& SongTextData() {
+  static SongTexts texts;
+  return texts;
+}
+
+std::recursive_mutex& EngineMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+void SetMidiRecorderLink(MidiRecorderLink* link) { gRecorder = link; }
+void SetSoundLink(SoundLink* link) { gSounds = link; }
+void SetStyleLink(StyleLink* link) { gStyles = link; }
+void SetTransportLink(TransportLink* link) { gTransport = link; }
+MidiRecorderLink* Recorder() { return gRecorder.load(); }
+
+SoundLink& Sounds() {
+  static SoundLink none;
+  SoundLink* s = gSounds.load();
+  return s ? *s : none;
+}
+
+StyleLink& Styles() {
+  static StyleLink none;
+  StyleLink* s = gStyles.load();
+  return s ? *s : none;
+}
+
+TransportLink& Transport() {
+  static TransportLink none;
+  TransportLink* t = gTransport.load();
+  return t ? *t : none;
+}
+
+}  // namespace tb

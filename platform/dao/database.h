@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dao/dao_value.h"
+
+struct sqlite3;
+
+namespace tb::dao {
+
+// Field type codes, as the Jet engine numbered them.
+enum FieldType : int {
+  kBoolean = 1,
+  kByte = 2,
+  kInteger = 3,
+  kLong = 4,
+  kDouble = 7,
+  kBinary = 9,  // a byte-coded column: a BLOB
+  kText = 10,
+  kMemo = 12,
+};
+
+struct FieldDef {
+  std::string Name;
+  int Type = kText;
+  int Size = 0;             // characters of a text, bytes of a binary; the type's width otherwise
+  int OrdinalPosition = 0;  // 0-based place among the table's columns
+  bool AllowZeroLength = true;
+  Value DefaultValue;       // Null: none
+};
+FieldDef CreateField(std::string name, int type, int size = 0);
+
+class Database;
+
+// The rows of one query, read whole when it is opened, so RecordCount is always exact and
+// no statement stays open behind it. A query on one table (or the table itself) is
+// updatable: AddNew and Edit write by the row's key. AddNew inserts the row at once, in a
+// savepoint, so that the new ID can be read before Update; CancelUpdate takes it back.
+class Recordset {
+ public:
+  Recordset(Recordset&&) noexcept;
+  Recordset& operator=(Recordset&&) noexcept;
+  ~Recordset();
+
+  int64_t RecordCount() const { return static_cast<int64_t>(rows_.size()); }
+  bool Eof() const { return pos_ >= RecordCount(); }
+  bool Bof() const { return pos_ < 0 || rows_.empty(); }
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+
+  int FieldCount() const { return static_cast<int>(names_.size()); }
+  const std::string& FieldName(int index) const;
+  bool HasField(std::string_view name) const { return IndexOf(name) >= 0; }
+  // Names match whatever their case; a missing one is error 3265, no current row 3021.
+  const Value& Fields(std::string_view name) const;
+  const Value& Fields(int index) const;
+
+  void AddNew();
+  void Edit();
+  void SetField(std::string_view name, Value value);
+  void Update();
+  void CancelUpdate();
+  bool Editing() const { return mode_ != Mode::None; }
+  void Close();
+
+ private:
+  friend class Database;
+  Recordset() = default;
+  enum class Mode { None, Edit, AddNew };
+  int IndexOf(std::string_view name) const;
+  std::vector<Value> ReadRow(int64_t rowid) const;
+  void EndSavepoint(bool keep);
+
+  std::shared_ptr<Database> db_;
+  std::vector<std::string> names_;
+  std::vector<std::string> origins_;  // the table column behind each field; empty: computed
+  std::vector<std::vector<Value>> rows_;
+  std::vector<int64_t> rowids_;
+  std::string table_;        // empty: not updatable
+  std::string rowQuery_;     // the query for one row by its key
+  std::string keyColumn_;    // the column that is the row key (ID), lower case; may be empty
+  int64_t pos_ = 0;
+  Mode mode_ = Mode::None;
+  std::vector<Value> buffer_;
+  std::vector<bool> changed_;
+  int64_t editRowid_ = 0;
+  bool inSavepoint_ = false;
+};
+
+// A table's definition; read afresh on every call, so it never goes stale.
+class TableDef {
+ public:
+  const std::string& Name() const { return name_; }
+  std::vector<FieldDef> Fields() const;
+  FieldDef Field(std::string_view name) const;  // error 3265 when missing
+  bool HasField(std::string_view name) const;
+  // Appends a column; rows already in the table hold no value (Null) in it.
+  void Append(const FieldDef& field);
+  void Delete(std::string_view name);
+  void Rename(std::string_view from, std::string_view to);
+  // Moves a column to a 0-based place; the table is rebuilt with its rows and indexes.
+  void SetOrdinalPosition(std::string_view name, int position);
+
+ private:
+  friend class Database;
+  TableDef(std::shared_ptr<Database> db, std::string name) : db_(std::move(db)), name_(std::move(name)) {}
+  std::shared_ptr<Database> db_;
+  std::string name_;
+};
+
+// One open database file. Every text column compares and sorts with our folding
+// collation; outside values reach statements only as bound parameters (?1, ?2 ...).
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  // An existing file: error 3024 when it is missing, 3343 when it is not a database.
+  static std::shared_ptr<Database> Open(const std::string& path, bool readOnly = false);
+  // A new, empty database file; error 3204 when the file exists.
+  static std::shared_ptr<Database> Create(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // One statement; gives the number of rows it changed.
+  int64_t Execute(std::string_view sql, const std::vector<Value>& params = {});
+  // Several statements without parameters (our own schema texts).
+  void ExecuteScript(std::string_view sql);
+  // A query, or a bare table name for the whole table.
+  Recordset OpenRecordset(std::string_view sql, const std::vector<Value>& params = {});
+  // The first column of the first row; Null without rows.
+  Value Scalar(std::string_view sql, const std::vector<Value>& params = {});
+  TableDef TableDefs(std::string_view table);  // error 3265 when there is no such table
+  bool TableExists(std::string_view table);
+
+  void Close();
+  bool IsOpen() const { return db_ != nullptr; }
+  const std::string& Name() const { return path_; }
+  sqlite3* Handle() const { return db_; }
+
+  // Turns SQLite's failure into the Jet number callers test; used by the layer's own units.
+  [[noreturn]] void Fail(int rc) const;
+
+ private:
+  Database() = default;
+  sqlite3* db_ = nullptr;
+  std::string path_;
+};
+
+// Double quotes around an identifier (a table or column name of ours, never user text).
+std::string QuoteIdentifier(std::string_view name);
+
+}  // namespace tb::dao

@@ -1,0 +1,180 @@
+#include "platform/dao/database_files.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/dao/dao_value.h"
+#include "platform/dao/database.h"
+#include "platform/dao/text_fold.h"
+
+namespace tb::dao {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+[[noreturn]] void FileError(const std::string& what, const std::string& path, int err) {
+  if (err == ENOSPC) throw DaoError(kDiskFull, "System resource exceeded (" + path + ").");
+  if (err == ENOENT || err == ENOTDIR) throw DaoError(kInvalidPath, "'" + path + "' isn't a valid path.");
+  throw DaoError(kNotUpdatable, what + " '" + path + "': " + std::strerror(err));
+}
+
+void QuickCheck(Database& db) {
+  const Value result = db.Scalar("PRAGMA quick_check");
+  if (result.IsNull() || result.AsText() != "ok") {
+    throw DaoError(kCannotOpen, "Cannot open database '" + db.Name() +
+                                    "'. It may not be a database that your application "
+                                    "recognizes, or the file may be corrupt.");
+  }
+}
+
+// A database file being written under a temporary name in the destination's folder; gone
+// again unless Commit put it in place.
+class TempDatabase {
+ public:
+  explicit TempDatabase(const std::string& destination) : destination_(destination) {
+    std::string name = destination + ".tbtmp-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) FileError("Cannot write", destination, errno);
+    ::close(fd);
+    path_ = name;
+  }
+  ~TempDatabase() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+  // Fills the file from source page by page, compacting it when asked, and checks it.
+  void FillFrom(const std::string& source, bool compact, bool checkSource) {
+    if (checkSource) CheckDatabaseFile(source);
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    auto closeBoth = [&] {
+      sqlite3_close_v2(src);
+      sqlite3_close_v2(dst);
+    };
+    int rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_open_v2(path_.c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr);
+    std::string failure;
+    if (rc == SQLITE_OK) {
+      RegisterTextFolding(src);
+      RegisterTextFolding(dst);
+      sqlite3_busy_timeout(src, 3000);
+      sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+      if (!b) {
+        rc = sqlite3_errcode(dst);
+      } else {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        const int finish = sqlite3_backup_finish(b);
+        if (rc == SQLITE_OK) rc = finish;
+      }
+      if (rc == SQLITE_OK && compact) rc = sqlite3_exec(dst, "VACUUM", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) failure = sqlite3_errmsg(dst);
+    }
+    closeBoth();
+    if (rc != SQLITE_OK) {
+      if ((rc & 0xFF) == SQLITE_FULL) throw DaoError(kDiskFull, "System resource exceeded.");
+      throw DaoError(kCannotOpen, "Cannot open database '" + source +
+                                      "'. It may not be a database that your application "
+                                      "recognizes, or the file may be corrupt. (" + failure + ")");
+    }
+    auto copy = Database::Open(path_);
+    QuickCheck(*copy);
+    copy->Close();
+    SyncFile(path_);
+  }
+
+  // Puts the file in place; replace false refuses an existing destination.
+  void Commit(bool replace) {
+    // A journal left by a crash beside the old file would be played into the new one.
+    ::unlink((destination_ + "-journal").c_str());
+    if (replace) {
+      if (::rename(path_.c_str(), destination_.c_str()) != 0) FileError("Cannot replace", destination_, errno);
+    } else {
+      if (::link(path_.c_str(), destination_.c_str()) != 0) {
+        if (errno == EEXIST) throw DaoError(kDatabaseExists, "Database already exists: '" + destination_ + "'.");
+        FileError("Cannot write", destination_, errno);
+      }
+      ::unlink(path_.c_str());
+    }
+    path_.clear();
+    SyncFile(FolderOf(destination_));
+  }
+
+ private:
+  static void SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+  std::string destination_;
+  std::string path_;
+};
+
+void CopyInto(const std::string& source, const std::string& destination, bool compact, bool replace,
+              bool checkSource = true) {
+  if (!replace && Exists(destination)) {
+    throw DaoError(kDatabaseExists, "Database already exists: '" + destination + "'.");
+  }
+  TempDatabase temp(destination);
+  temp.FillFrom(source, compact, checkSource);
+  temp.Commit(replace);
+}
+
+}  // namespace
+
+void CheckDatabaseFile(const std::string& path) {
+  auto db = Database::Open(path, true);
+  QuickCheck(*db);
+}
+
+bool IsValidDatabaseFile(const std::string& path) {
+  try {
+    CheckDatabaseFile(path);
+    return true;
+  } catch (const DaoError&) {
+    return false;
+  }
+}
+
+void CompactDatabase(const std::string& source, const std::string& destination) {
+  CopyInto(source, destination, true, false);
+}
+
+void CompactDatabaseReplacing(const std::string& source, const std::string& destination) {
+  CopyInto(source, destination, true, true);
+}
+
+void CopyDatabaseFile(const std::string& source, const std::string& destination) {
+  CopyInto(source, destination, false, true);
+}
+
+void RepairDatabase(const std::string& path) {
+  auto db = Database::Open(path);
+  // Indexes are rebuilt from their tables first: damage there is the kind that can be mended.
+  try {
+    db->ExecuteScript("REINDEX");
+  } catch (const DaoError&) {
+  }
+  db->Close();
+  CopyInto(path, path, true, true, false);
+}
+
+}  // namespace tb::dao

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace tb::dao {
+
+// The file starts with SQLite's header and passes SQLite's integrity check. Throws
+// DaoError: 3024 missing, 3343 not a database, 3049 damaged.
+void CheckDatabaseFile(const std::string& path);
+bool IsValidDatabaseFile(const std::string& path);
+
+// Compaction of a closed source into a destination that must not exist (error 3204): the
+// copy is made under a temporary name beside the destination, checked, and only then put in
+// place, so a failure leaves nothing behind.
+void CompactDatabase(const std::string& source, const std::string& destination);
+// The same into a destination that may exist: the old file is replaced only once the new
+// one is complete and checked, and stays as it was on any failure.
+void CompactDatabaseReplacing(const std::string& source, const std::string& destination);
+// A page-for-page copy (SQLite's backup API), replacing the destination the same way.
+void CopyDatabaseFile(const std::string& source, const std::string& destination);
+// The engine's repair of a closed file: it is rebuilt from what can be read and put back in
+// place; error 3049 when nothing usable can be read.
+void RepairDatabase(const std::string& path);
+
+}  // namespace tb::dao

@@ -1,0 +1,86 @@
+#include "platform/dao/database_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dao/database.h"
+#include "platform/os/test_support.h"
+
+namespace tb::dao {
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DaoError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+class DaoFiles : public ::testing::Test {
+ protected:
+  // A database with rows rows; enough of them to span many pages.
+  std::string MakeDatabase(const std::string& name, int rows) {
+    const std::string path = dir.Path(name);
+    auto db = Database::Create(path);
+    db->ExecuteScript("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT(255))");
+    db->ExecuteScript("BEGIN");
+    for (int i = 0; i < rows; ++i) {
+      db->Execute("INSERT INTO Songs (Title) VALUES (?1)", {Value("song " + std::to_string(i) + std::string(200, 'x'))});
+    }
+    db->ExecuteScript("COMMIT");
+    return path;
+  }
+  int64_t Rows(const std::string& path) {
+    return Database::Open(path)->Scalar("SELECT count(*) FROM Songs").AsLong();
+  }
+  os::testing::TempFolder dir{"tb_dao_files"};
+};
+
+TEST_F(DaoFiles, CompactionCopiesAndRefusesAnExistingTarget) {
+  const std::string source = MakeDatabase("a.tb6pro", 50);
+  {
+    auto db = Database::Open(source);
+    db->Execute("DELETE FROM Songs WHERE ID > 10");
+  }
+  CompactDatabase(source, dir.Path("b.tb6pro"));
+  EXPECT_EQ(Rows(dir.Path("b.tb6pro")), 10);
+  EXPECT_LT(std::filesystem::file_size(dir.Path("b.tb6pro")), std::filesystem::file_size(source));
+  EXPECT_EQ(ErrorOf([&] { CompactDatabase(source, dir.Path("b.tb6pro")); }), kDatabaseExists);
+  EXPECT_EQ(dir.EntryCount(), 2u);  // no temporary file left behind
+}
+
+TEST_F(DaoFiles, ReplacingKeepsTheOldFileWhenTheSourceIsBad) {
+  const std::string target = MakeDatabase("TB6.tb6pro", 5);
+  const std::string good = MakeDatabase("good.tb6pro", 300);
+  const std::string bytes = dir.Read("good.tb6pro");
+  const std::string truncated = dir.Write("truncated.tb6pro", bytes.substr(0, bytes.size() / 2));
+  const std::string foreign = dir.Write("foreign.tb6pro", "Standard Jet DB\0\0\0\0");
+  const size_t before = dir.EntryCount();
+
+  EXPECT_EQ(ErrorOf([&] { CompactDatabaseReplacing(truncated, target); }), kCannotOpen);
+  EXPECT_EQ(ErrorOf([&] { CompactDatabaseReplacing(foreign, target); }), kUnrecognizedFormat);
+  EXPECT_EQ(ErrorOf([&] { CopyDatabaseFile(dir.Path("missing.tb6pro"), target); }), kFileNotFound);
+  EXPECT_EQ(Rows(target), 5);
+  EXPECT_EQ(dir.EntryCount(), before);
+  EXPECT_FALSE(IsValidDatabaseFile(truncated));
+  EXPECT_TRUE(IsValidDatabaseFile(good));
+
+  CopyDatabaseFile(good, target);
+  EXPECT_EQ(Rows(target), 300);
+  CompactDatabaseReplacing(target, dir.Path("backup.tb60bk"));
+  EXPECT_EQ(Rows(dir.Path("backup.tb60bk")), 300);
+}
+
+TEST_F(DaoFiles, RepairRebuildsASoundFileInPlace) {
+  const std::string path = MakeDatabase("TB6.tb6pro", 20);
+  RepairDatabase(path);
+  EXPECT_EQ(Rows(path), 20);
+  const std::string junk = dir.Write("junk.tb6pro", "nothing");
+  EXPECT_EQ(ErrorOf([&] { RepairDatabase(junk); }), kUnrecognizedFormat);
+}
+
+}  // namespace
+}  // namespace tb::dao

@@ -1,0 +1,166 @@
+#include "platform/dao/database.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dao/data_control.h"
+#include "platform/os/test_support.h"
+
+namespace tb::dao {
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DaoError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+TEST(DaoValue, ConvertsAsJetDid) {
+  EXPECT_EQ(ErrorOf([] { Value().AsLong(); }), kInvalidUseOfNull);
+  EXPECT_EQ(ErrorOf([] { Value().AsText(); }), kInvalidUseOfNull);
+  EXPECT_EQ(ErrorOf([] { Value("12a").AsLong(); }), kTypeMismatch);
+  EXPECT_EQ(Value(" 42 ").AsLong(), 42);
+  EXPECT_EQ(Value(2.5).AsLong(), 2);
+  EXPECT_EQ(Value(3.5).AsLong(), 4);
+  EXPECT_TRUE(Value(int64_t{-1}).AsBool());
+  EXPECT_TRUE(Value("").IsEmpty());
+  EXPECT_TRUE(Value::Blob("").IsEmpty());
+  EXPECT_FALSE(Value(0).IsEmpty());
+}
+
+class DaoDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.Path("songs.db");
+    db = Database::Create(path);
+    db->ExecuteScript(
+        "CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT(255) COLLATE TBFOLD, "
+        "Volume INTEGER DEFAULT 100, TrackVol BLOB(16));"
+        "CREATE INDEX SongsTitle ON Songs(Title);");
+    db->Execute("INSERT INTO Songs (Title, TrackVol) VALUES ('one', X'FF01'), ('two', NULL)");
+  }
+  os::testing::TempFolder dir{"tb_dao_db"};
+  std::string path;
+  std::shared_ptr<Database> db;
+};
+
+TEST_F(DaoDatabase, RecordsetNavigationAndErrors) {
+  Recordset rs = db->OpenRecordset("select * from SONGS order by ID");
+  EXPECT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(rs.Fields("title").AsText(), "one");
+  EXPECT_EQ(rs.Fields("TRACKVOL"), Value::Blob("\xff\x01"));
+  EXPECT_EQ(ErrorOf([&] { rs.Fields("Missing"); }), kItemNotFound);
+  rs.MoveLast();
+  EXPECT_TRUE(rs.Fields("TrackVol").IsNull());
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(ErrorOf([&] { rs.Fields("Title"); }), kNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), kNoCurrentRecord);
+
+  Recordset none = db->OpenRecordset("SELECT ID FROM Songs WHERE ID = ?1", {Value(99)});
+  EXPECT_TRUE(none.Eof() && none.Bof());
+  EXPECT_EQ(ErrorOf([&] { none.MoveLast(); }), kNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("SELECT * FROM Missing"); }), kTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("Missing"); }), kTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT ?1, ?2", {Value(1)}); }), kTooFewParameters);
+}
+
+TEST_F(DaoDatabase, AddNewHasItsIdBeforeUpdateAndCancelTakesItBack) {
+  Recordset rs = db->OpenRecordset("Songs");
+  rs.AddNew();
+  const int64_t id = rs.Fields("ID").AsLong();
+  EXPECT_EQ(id, 3);
+  EXPECT_EQ(rs.Fields("Volume").AsLong(), 100);  // the column's default
+  rs.SetField("Title", Value("three"));
+  rs.Update();
+  EXPECT_EQ(rs.RecordCount(), 3);
+  EXPECT_EQ(db->Scalar("SELECT Title FROM Songs WHERE ID = 3").AsText(), "three");
+
+  rs.AddNew();
+  rs.SetField("Title", Value("cancelled"));
+  rs.CancelUpdate();
+  EXPECT_EQ(db->Scalar("SELECT count(*) FROM Songs").AsLong(), 3);
+
+  rs.AddNew();
+  rs.SetField("ID", Value(50));  // an explicit key is accepted on a new row
+  rs.SetField("Title", Value("fifty"));
+  rs.Update();
+  EXPECT_EQ(db->Scalar("SELECT Title FROM Songs WHERE ID = 50").AsText(), "fifty");
+}
+
+TEST_F(DaoDatabase, EditWritesBackByIdAndComputedFieldsRefuse) {
+  Recordset rs = db->OpenRecordset("SELECT Title AS Artist, Volume * 2 AS Twice FROM Songs WHERE ID = ?1",
+                                   {Value(2)});
+  rs.Edit();
+  rs.SetField("artist", Value("it's two"));
+  EXPECT_EQ(ErrorOf([&] { rs.SetField("Twice", Value(1)); }), kNotUpdatable);
+  rs.Update();
+  EXPECT_EQ(rs.Fields("Artist").AsText(), "it's two");
+  EXPECT_EQ(db->Scalar("SELECT Title FROM Songs WHERE ID = 2").AsText(), "it's two");
+  Recordset joined = db->OpenRecordset("SELECT a.ID FROM Songs a, Songs b");
+  EXPECT_EQ(ErrorOf([&] { joined.AddNew(); }), kNotUpdatable);
+}
+
+TEST_F(DaoDatabase, TableDefinitionsAppendReorderAndDescribe) {
+  TableDef songs = db->TableDefs("SONGS");
+  EXPECT_EQ(ErrorOf([&] { db->TableDefs("Missing"); }), kItemNotFound);
+  FieldDef f = CreateField("DrumEX2", kBinary, 32);
+  f.DefaultValue = Value::Blob(std::string(32, '\xff'));
+  songs.Append(f);
+  EXPECT_EQ(ErrorOf([&] { songs.Append(f); }), kFieldExists);
+  EXPECT_TRUE(db->Scalar("SELECT DrumEX2 FROM Songs WHERE ID = 1").IsNull());  // rows already there
+  db->Execute("INSERT INTO Songs (Title) VALUES ('new')");
+  EXPECT_EQ(db->Scalar("SELECT DrumEX2 FROM Songs WHERE Title = 'new'"), f.DefaultValue);
+
+  const FieldDef title = songs.Field("title");
+  EXPECT_EQ(title.Type, kText);
+  EXPECT_EQ(title.Size, 255);
+  EXPECT_EQ(songs.Field("Volume").Type, kLong);
+  EXPECT_EQ(songs.Field("Volume").DefaultValue, Value(100));
+  EXPECT_EQ(songs.Field("DrumEX2").Type, kBinary);
+  EXPECT_EQ(songs.Field("DrumEX2").OrdinalPosition, 4);
+
+  songs.SetOrdinalPosition("DrumEX2", 1);
+  std::vector<std::string> names;
+  for (const FieldDef& d : songs.Fields()) names.push_back(d.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ID", "DrumEX2", "Title", "Volume", "TrackVol"}));
+  EXPECT_EQ(db->Scalar("SELECT Title FROM Songs WHERE ID = 1").AsText(), "one");
+  EXPECT_FALSE(db->Scalar("SELECT name FROM sqlite_master WHERE name = 'SongsTitle'").IsNull());
+  // The folding collation stayed with the column through the rebuild.
+  EXPECT_EQ(db->Scalar("SELECT ID FROM Songs WHERE Title = 'ONE'").AsLong(), 1);
+
+  songs.Rename("Volume", "Vol");
+  songs.Delete("TrackVol");
+  EXPECT_TRUE(songs.HasField("vol"));
+  EXPECT_FALSE(songs.HasField("TrackVol"));
+}
+
+TEST_F(DaoDatabase, DataControlOpensRunsAndCloses) {
+  DataControl data;
+  EXPECT_EQ(ErrorOf([&] { data.Refresh(); }), kFileNotFound);
+  data.DatabaseName = path;
+  data.SetRecordSource("SELECT Title FROM Songs WHERE ID > ?1 ORDER BY ID", {Value(1)});
+  data.Refresh();
+  ASSERT_NE(data.GetRecordset(), nullptr);
+  EXPECT_EQ(data.GetRecordset()->Fields("Title").AsText(), "two");
+  data.Close();
+  EXPECT_FALSE(data.HasDatabase());
+  data.SetRecordSource("");
+  data.Refresh();
+  EXPECT_TRUE(data.HasDatabase());
+  EXPECT_EQ(data.GetRecordset(), nullptr);
+}
+
+TEST(DaoOpen, RefusesMissingAndForeignFiles) {
+  os::testing::TempFolder dir{"tb_dao_open"};
+  EXPECT_EQ(ErrorOf([&] { Database::Open(dir.Path("none.db")); }), kFileNotFound);
+  const std::string text = dir.Write("text.tb6pro", "Standard Jet DB but not really");
+  EXPECT_EQ(ErrorOf([&] { Database::Open(text); }), kUnrecognizedFormat);
+  const std::string empty = dir.Write("empty.tb6pro", "");
+  EXPECT_EQ(ErrorOf([&] { Database::Open(empty); }), kUnrecognizedFormat);
+}
+
+}  // namespace
+}  // namespace tb::dao

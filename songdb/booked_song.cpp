@@ -1,0 +1,151 @@
+#include "songdb/booked_song.h"
+
+#include <cmath>
+
+#include "platform/dao/database.h"
+#include "settings/program_settings.h"
+#include "songdb/database_links.h"
+#include "songdb/database_path.h"
+#include "songdb/song_load_links.h"
+#include "songdb/song_locators.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songdb/song_tables.h"
+
+namespace tb {
+namespace {
+
+std::string Upper(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+std::string Tail3(const std::string& path) { return Upper(path.size() >= 3 ? path.substr(path.size() - 3) : path); }
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
+dao::Recordset* MainQuery(const std::string& sql, int32_t id) {
+  dao::DataControl& data = DbControls().MainwData1;
+  if (data.DatabaseName.empty()) data.DatabaseName = GetDatabasePath(false);
+  data.SetRecordSource(sql, {dao::Value(id)});
+  data.Refresh();
+  return data.GetRecordset();
+}
+
+}  // namespace
+
+BookedSongInfo& BookedSong() {
+  static BookedSongInfo info;
+  return info;
+}
+
+void LoadBookedSongInfo() {
+  SongLoadLinks& w = SongLoad();
+  BookedSongInfo& b = BookedSong();
+  SongEntry& next = NextSongSlot();
+  using NL = SongLoadLinks::NextLabel;
+  CurrentSongSettings().LocatorsLoaded = false;
+  b.KeyText.clear();
+  b.Interpreter.clear();
+  b.Author.clear();
+  b.LinkedVideo = false;
+  int32_t tempo = 0, transpose = 0;
+  double ratio = 1.0;
+  std::string muted, media;
+  const int32_t held = b.Transposition;
+  b.Transposition = 0;
+  ClearNextSongLocators();
+  next.Type = Upper(next.Type);
+  if (next.Id != 0) {
+    try {
+      dao::Recordset* rs = MainQuery(
+          "select Title,Interpreter,Author,Tempo,TempoP,Transpose,ChOff,Media,Locators,Extra1 from Songs where ID = ?1",
+          next.Id);
+      if (rs && rs->RecordCount() > 0) {
+        auto has = [&](const char* f) { return !rs->Fields(f).IsEmpty(); };
+        auto take = [&](auto&& f) {
+          try {
+            f();
+          } catch (const dao::DaoError&) {
+          }
+        };
+        if (has("Interpreter")) b.Interpreter = rs->Fields("Interpreter").AsText();
+        if (has("Author")) b.Author = rs->Fields("Author").AsText();
+        if (has("Tempo")) take([&] { tempo = static_cast<int32_t>(rs->Fields("Tempo").AsLong()); });
+        const bool midi = next.Type == "MID" || next.Type == "MIDI" || next.Type == "KAR" || next.Type == "MGV";
+        if (midi && tempo == 0) tempo = 100;
+        if (has("TempoP")) {
+          take([&] { ratio = rs->Fields("TempoP").AsDouble() / (midi ? tempo : 100.0); });
+        }
+        if (has("Transpose")) take([&] { transpose = static_cast<int32_t>(rs->Fields("Transpose").AsLong()); });
+        if (has("ChOff")) muted = rs->Fields("ChOff").AsText();
+        if (has("Media")) media = rs->Fields("Media").AsText();
+        if (has("Extra1")) b.KeyText = KeyText(rs->Fields("Extra1"));
+        bool locators = false;
+        take([&] { locators = rs->Fields("Locators").AsBool(); });
+        if (locators) {
+          CurrentSongSettings().LocatorsLoaded = true;
+          LoadNextSongLocators();
+        }
+      }
+    } catch (const dao::DaoError&) {
+      // A database that cannot be read leaves the reset values, as a missing row does.
+    }
+  }
+  w.MarkMelodyChannelMuted(muted);
+  w.SetNextCaption(NL::Author2, b.Author);
+  w.SetNextCaption(NL::Interpreter2, b.Interpreter);
+  const ProgramSettings& o = Settings();
+  std::string key = b.KeyText;
+  if (o.ChrdTransposition && transpose != 0) key = w.TransposeChordName(key, transpose);
+  if (o.ChrdNotate == 1) key = w.ItalianizeChordName(key);
+  b.KeyText = Trimmed(key);
+  b.TempoRatio = ratio;
+  b.Transposition = w.MediaExplorerShown() ? held + w.MasterTransposition() : transpose + w.MasterTransposition();
+  if (next.ListNumber == 10) b.Transposition = next.Extra + w.MasterTransposition();
+  const std::string type = Tail3(next.Type);
+  const bool loaded = CurrentSongSettings().LocatorsLoaded;
+  if (type == "KAR" || type == "MID") {
+    w.AnalyseMidiFile(next.File, !loaded);
+  } else if ((type == "WAV" || type == "MP3") && !loaded) {
+    w.ReadNextSongLocatorBlock(next.File);
+  }
+  w.RefreshSecondLocatorRow();
+  w.SetNextCaption(NL::Key2, b.KeyText);
+  w.SetNextCaption(NL::TitleNext, next.Title);
+  w.SetNextCaption(NL::Tonalita2, std::to_string(b.Transposition));
+  const std::string mediaKind = Tail3(media);
+  SongSettings& s = CurrentSongSettings();
+  if (mediaKind == "MPG" || mediaKind == "AVI" || mediaKind == "FLV" || mediaKind == "MP4" || mediaKind == "WMV") {
+    b.LinkedVideo = s.MixBlock = o.VideoASSt != 4;
+  } else if (mediaKind != "MID" && mediaKind != "IDI" && mediaKind != "KAR") {
+    s.MixBlock = false;
+  }
+  const std::string fileKind = Tail3(next.File);
+  const bool audioOrVideo = fileKind == "MP3" || fileKind == "WAV" || fileKind == "WMA" || fileKind == "MPG" ||
+                            fileKind == "AVI" || fileKind == "FLV" || fileKind == "MP4" || fileKind == "WMV";
+  if (audioOrVideo) {
+    w.SetNextCaption(NL::LblTempo_2, tempo > 0 ? std::to_string(tempo) : "N/A");
+    w.SetNextCaption(NL::LblTempo2_2, std::to_string(static_cast<int>(std::nearbyint(ratio * 100))) + "%");
+  } else {
+    w.SetNextCaption(NL::LblTempo_2, std::to_string(tempo));
+    w.SetNextCaption(NL::LblTempo2_2, std::to_string(static_cast<int>(std::nearbyint(ratio * tempo))));
+  }
+}
+
+std::string GetSongFileById(int32_t id) {
+  dao::Recordset* rs = MainQuery("select File from Songs where ID = ?1", id);
+  if (!rs || rs->RecordCount() <= 0 || rs->Fields("File").IsNull()) return {};
+  return rs->Fields("File").AsText();
+}
+
+void ApplySongEqSliders() {
+  const std::array<int32_t, 3> eq = CurrentSongSettings().Eq;
+  for (int band = 0; band < 3; ++band) SongLoad().SliderEq_Scroll(band, eq[band]);
+  for (int band = 0; band < 3; ++band) SongLoad().SetEqSliderPos(band, eq[band]);
+}
+
+}  // namespace tb

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tb {
+
+// What is known of the booked next song besides its NextSongSlot entry, and the values of
+// the next-song panel that win when it starts.
+struct BookedSongInfo {
+  std::string Interpreter, Author, KeyText;
+  double TempoRatio = 1.0;
+  int32_t Transposition = 0;
+  bool MelodyMuted = false;
+  bool LinkedVideo = false;
+  // Set by the main window when it starts the booked song; every song load consumes it.
+  bool Starting = false;
+  void reset() { *this = BookedSongInfo{}; }
+};
+BookedSongInfo& BookedSong();
+
+// Builds the booked song's information from its Songs row and shows it on the next-song
+// line; prepares the values used when it starts or is mixed in.
+void LoadBookedSongInfo();
+// The File of a song by its ID; empty when there is no such row (or it has no file).
+std::string GetSongFileById(int32_t id);
+// The current song's three equaliser values back on the sliders and the players.
+void ApplySongEqSliders();
+
+}  // namespace tb

@@ -1,0 +1,338 @@
+#include "songdb/database_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/named_paths.h"
+#include "core/text_conversions.h"
+#include "core/text_helpers.h"
+#include "platform/dao/database_files.h"
+#include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
+#include "songdb/database_links.h"
+#include "songdb/database_path.h"
+#include "songdb/database_window_options.h"
+#include "songdb/schema_repair.h"
+#include "songdb/schema_upgrade.h"
+#include "songdb/song_tables.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kPressForInfo = "- Press for Database Info";
+
+std::string BackupPath() { return os::ProgramFolder() + "/backupDB.tb60bk"; }
+
+int Ask(const std::string& text, const char* title, const std::string& buttons) {
+  return DialogBox().QueryEx(DbWindow().Owner(), text, DbText(title), buttons, 0, false);
+}
+
+void Tell(const std::string& text, const char* title) { Ask(text, title, DialogBox().OKOnly()); }
+
+void ShowFailure(const char* text, int number) {
+  DialogBox().QueryEx(nullptr, DbText(text) + std::to_string(number), DbText("Error!"),
+                      DialogBox().OKOnly(), 0, false);
+}
+
+void Debug(const char* text) {
+  if (DbControls().DebugMode) DialogBox().Query(text, "OK", "", 0);
+}
+
+// After a failure: the rest of the program keeps using the working copy.
+void RebindQuietly() {
+  try {
+    BindBothToWorkingCopy();
+  } catch (...) {
+  }
+}
+
+// The modification time in the fixed date form the program shows, with the time.
+std::string FileDateTime(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+void SetDatabaseName(const std::string& name) {
+  DbWindowOptions().DatabaseName = name;
+  DbWindow().ShowDatabaseName(name);
+}
+
+}  // namespace
+
+namespace dbw {
+
+void RESET() {
+  ReleaseWorkingCopy();
+  const std::string source = TemplateDatabasePath();
+  if (!FileExists(source)) return;
+  try {
+    // The template stays in place for the next replacement.
+    dao::CopyDatabaseFile(source, GetDatabasePath(false));
+  } catch (...) {
+    ShowFailure("Database reset - Error #", CurrentFailureNumber());
+  }
+  if (DbControls().DatabaseWindowLoaded || DbControls().MainWindowLoaded) RebindQuietly();
+}
+
+void cambiaDB(const std::string& path, bool unattended) {
+  DatabaseWindowView& w = DbWindow();
+  w.LeaveSelectionView();
+  w.SetGridRedraw(false);
+  struct RedrawAtEnd {
+    ~RedrawAtEnd() {
+      DbWindow().SetGridRedraw(true);
+      DbWindow().SetBusyPointer(false);
+    }
+  } redraw;
+  const std::string working = GetDatabasePath(false);
+  std::string chosen;
+  if (!path.empty() && FileExists(path)) {
+    chosen = path;
+  } else {
+    const auto picked = w.ShowOpenDialog(Paths().DatabaseFolderPath + "/" + DbWindowOptions().DatabaseName,
+                                         kDatabaseFileFilter);
+    if (!picked) return;
+    chosen = *picked;
+  }
+  if (chosen == working || chosen == Paths().DatabaseFolderPath + "/Select a DB") return;
+  w.SetBusyPointer(true);
+  if (!FileExists(chosen)) return;
+  try {
+    // A file that is no song database is refused before the working copy is touched.
+    CheckSongDatabaseFile(chosen);
+  } catch (...) {
+    ShowFailure("Database open 1/2- Error #", CurrentFailureNumber());
+    return;
+  }
+  ReleaseWorkingCopy();
+  try {
+    w.SetGridVisible(false);
+    dao::CompactDatabaseReplacing(chosen, working);
+    if (!unattended) Tell(DbText("Loaded: ") + chosen, "Info");
+    SetDatabaseName(GetFileNameFromPath(chosen, true));
+    w.ShowInfoLine(DbText(kPressForInfo));
+    DbControls().Data1.DatabaseName = working;
+    UpgradeDatabaseSchema(true);
+    EnsureSelField();
+    check_fieldsizes_v15();
+    BindToWorkingCopy(DbControls().MainwData1);
+  } catch (...) {
+    ShowFailure("Database open 1/2- Error #", CurrentFailureNumber());
+    RebindQuietly();
+  }
+  w.AddSongListName();
+  w.CompletaLeCombo(false);
+  w.RefreshList();
+}
+
+void salvaDB() {
+  DatabaseWindowView& w = DbWindow();
+  w.SetGridRedraw(false);
+  struct RedrawAtEnd {
+    ~RedrawAtEnd() { DbWindow().SetGridRedraw(true); }
+  } redraw;
+  const std::string& name = DbWindowOptions().DatabaseName;
+  const std::string preset = Paths().DatabaseFolderPath + "/" +
+                             (name.empty() ? std::string("New_database") : SanitizeFileName(name));
+  const auto picked = w.ShowSaveDialog(preset, kDatabaseFileFilter);
+  if (!picked) return;  // a cancelled dialog is no failure: nothing to report
+  const std::string chosen = *picked;
+  const std::string working = GetDatabasePath(false);
+  if (chosen == working) {
+    Tell(DbText("Database already exists!"), "Info");
+    return;
+  }
+  try {
+    ReleaseWorkingCopy();
+    bool saved = false;
+    if (!FileExistsByAttributes(chosen) ||
+        Ask(DbText("File already exists, overwrite the file?"), "Warning!", DialogBox().YesNo()) == 1) {
+      // The old file is replaced only by the complete copy.
+      dao::CopyDatabaseFile(working, chosen);
+      Settings().Dbdata = RemoveLetters(TodayText());
+      Tell(DbText("File saved successfully."), "Info");
+      saved = true;
+    }
+    BindBothToWorkingCopy();
+    w.RefreshList();
+    if (saved) {
+      SetDatabaseName(GetFileNameFromPath(chosen, true));
+      DBSalvaOpzioni();
+    }
+  } catch (...) {
+    Tell(DbText("Error saving file. \r\n Possible causes: \r\n - ??File or path read-only or "
+                "protected. \r\n - ??File in use by another program. \r\n - Write-protected disc"),
+         "Warning!");
+    RebindQuietly();
+  }
+}
+
+void BackUpDB(const std::string& backupPath, bool quiet) {
+  DatabaseWindowView& w = DbWindow();
+  const std::string working = GetDatabasePath(false);
+  if (!quiet && Ask(DbText("Do you want to backup now?"), "Warning!", DialogBox().YesNo()) != 1) return;
+  w.mousePause();
+  w.EnableDatabaseWindow(true);
+  w.SetGridVisible(false);
+  try {
+    ReleaseWorkingCopy();
+    // The previous backup stays until the new one is complete.
+    dao::CompactDatabaseReplacing(working, backupPath);
+    BindBothToWorkingCopy();
+    if (!quiet) Tell(DbText("BackUp done successfully."), "Info");
+  } catch (...) {
+    ShowFailure("Database backup - Error #", CurrentFailureNumber());
+    RebindQuietly();
+  }
+  w.SetGridVisible(true);
+  w.EnableDatabaseWindow(false);
+  w.mouseReady();
+}
+
+void CmdBackUp_Click() { BackUpDB(BackupPath(), false); }
+
+void CmdRestore_Click() {
+  DatabaseWindowView& w = DbWindow();
+  const std::string backup = BackupPath();
+  w.LeaveSelectionView();
+  if (!FileExists(backup)) {
+    Tell(DbText("Backup does not exist create a BackUp first."), "Info");
+    return;
+  }
+  if (Ask(DbText("Last backup restore made? \r\n Warning the current database will be lost. \r\n "
+                 "The restore file shows the date:") +
+              FileDateTime(backup),
+          "Warning!", DialogBox().YesNo()) != 1) {
+    return;
+  }
+  w.mousePause();
+  bool restored = false;
+  try {
+    CheckSongDatabaseFile(backup);
+    ReleaseWorkingCopy();
+    const std::string working = GetDatabasePath(true);
+    dao::CompactDatabaseReplacing(backup, working);
+    SongDatabaseControls& c = DbControls();
+    c.Data1.DatabaseName = working;
+    UpgradeDatabaseSchema(true);
+    check_fieldsizes_v15();
+    EnsureSelField();
+    c.Data1.SetRecordSource("Songs");
+    c.Data1.Refresh();
+    BindToWorkingCopy(c.MainwData1);
+    restored = true;
+  } catch (...) {
+    ShowFailure("Database restore - Error #", CurrentFailureNumber());
+    RebindQuietly();
+  }
+  w.mouseReady();
+  if (!restored) return;
+  Tell(DbText("Restored."), "Info");
+  w.RefreshList();
+  w.Fill_DB_GRID();
+  w.AddSongListName();
+}
+
+void CMD_SVUOTA_Click() {
+  if (Ask(DbText("It is recommended to back up the current database") + "\r\n" +
+              DbText("Do you want to save the current database now?"),
+          "Info", DialogBox().YesNo()) == 1) {
+    salvaDB();
+  }
+  if (Ask(DbText("Create a new database? (Empty and compact)"), "Warning!", DialogBox().YesNo()) == 1) {
+    EmptyDatabase();
+  }
+}
+
+void CommandSAVECOPY_Click() {
+  DbWindow().PaintSelectedRows();
+  DbWindow().RefreshList();
+  DbWindow().SelectSongsInSelectionList();
+  salvaDB();
+}
+
+}  // namespace dbw
+
+void EmptyDatabase() {
+  SongDatabaseControls& c = DbControls();
+  DatabaseWindowView& w = DbWindow();
+  c.FillingFlag = true;
+  w.SetGridRedraw(false);
+  try {
+    if (!c.Data1.HasDatabase()) BindToWorkingCopy(c.Data1, "");
+    auto db = c.Data1.GetDatabase();
+    // One transaction: a failure leaves the songs and the lists as they were.
+    db->ExecuteScript("BEGIN");
+    try {
+      db->Execute("DELETE FROM Songs");
+      db->Execute("DELETE FROM Locatori");
+      for (int n = 1; n <= 40; ++n) {
+        const std::string name = "SongList " + std::to_string(n);
+        db->Execute("UPDATE SongList set Nome = ?1 where ID = ?2", {dao::Value(name), n});
+        db->Execute("UPDATE SongList set OPZIONI = ?1 where ID = ?2",
+                    {dao::Value::Blob("\xff\xff\xff"), n});
+      }
+      db->ExecuteScript("COMMIT");
+    } catch (...) {
+      db->ExecuteScript("ROLLBACK");
+      throw;
+    }
+    Debug("Empty SONGS and LOCATORI");
+    for (int n = 1; n <= 40; ++n) w.SetSongListEntry(n, "SongList " + std::to_string(n), 0, 0, 0);
+    ReleaseWorkingCopy();
+    Debug("Database closed");
+    const std::string working = GetDatabasePath(false);
+    const std::string scratch = Paths().TempFolderPath + "/compdb.tb6pro";
+    dao::CompactDatabaseReplacing(working, scratch);
+    dao::CopyDatabaseFile(scratch, working);
+    Debug("File copied");
+    BindToWorkingCopy(c.MainwData1);
+    BindToWorkingCopy(c.Data1);
+    Debug("Data1 and mainwdat1 refreshed");
+  } catch (...) {
+    ShowFailure("Database empty - Error #", CurrentFailureNumber());
+    RebindQuietly();
+  }
+  w.SetGridRedraw(true);
+  DbWindowOptions().DatabaseName = DateStampedDatabaseName();
+  w.CompletaLeCombo(true);
+  Debug("CompletaLeCombo : OK");
+  w.CompletaSongListName();
+  Debug("CompletaSongListName : OK");
+  w.RefreshList();
+  Debug("RefreshList : OK");
+  w.ShowInfoLine(DbText(kPressForInfo));
+  w.ShowDatabaseName(DbWindowOptions().DatabaseName);
+  c.FillingFlag = false;
+}
+
+void MakeAutomaticCopy() {
+  const std::string working = GetDatabasePath(false);
+  ReleaseWorkingCopy();
+  const std::string temp = Paths().DatabaseFolderPath + "/current_database.tbtemp";
+  const std::string copy = Paths().DatabaseFolderPath + "/current_database.tb6pro";
+  std::remove(temp.c_str());
+  try {
+    dao::CopyDatabaseFile(working, temp);
+    // Renamed over the previous copy: it goes only once the new one is complete.
+    std::rename(temp.c_str(), copy.c_str());
+  } catch (...) {
+    std::remove(temp.c_str());
+  }
+  try {
+    BindToWorkingCopy(DbControls().MainwData1);
+  } catch (...) {
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,55 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tb {
+
+// The fields of a multitrack archive's header record that the song loader takes; an absent
+// field is NUL-filled, a present one padded with spaces.
+struct TmtHeader {
+  std::string Title, Interpreter, Author, Key, MediaFile, TextFile;
+  std::array<std::string, 10> LocatorNames;
+  std::array<int32_t, 10> LocatorPositions{};
+  int32_t NoTransposeMask = 0;
+};
+// The header reader of the multitrack save code (its record layout is theirs); until it is
+// registered every field reads as absent.
+void SetTmtHeaderReader(std::function<TmtHeader(const std::string& path)> reader);
+
+// What a header fills in for the current song: the title of a song outside the database,
+// a missing interpreter, author or key, locators, the packed media and text files, and the
+// tracks that are not transposed.
+struct MultitrackSongState {
+  std::array<bool, 16> TrackNoTranspose{};  // tracks 0 to 15
+  void reset() { *this = MultitrackSongState{}; }
+};
+MultitrackSongState& MultitrackSong();
+// Reads TMP/_tmtheader.h into the current song.
+void ReadMultitrackHeader();
+
+// Bit n of mask into flags[n] (zeroBased) or flags[n + 1]; the mask ends at what is left
+// over (0 for 0..65535).
+template <size_t N>
+void UnpackMaskToBools(int32_t& mask, std::array<bool, N>& flags, bool zeroBased) {
+  static_assert(N >= 17 || N == 16, "a flag array of 16 tracks or of channels 1 to 16");
+  for (int n = 15; n >= 0; --n) {
+    const int32_t bit = int32_t{1} << n;
+    const bool set = mask / bit >= 1;
+    if (set) mask -= bit;
+    flags[static_cast<size_t>(zeroBased ? n : n + 1)] = set;
+  }
+}
+// Bit k set when flags[base + 1 + k] is true, k = 0 to 15; base 0 packs 1..16, -1 packs 0..15.
+template <size_t N>
+int32_t PackBoolsToMask(const std::array<bool, N>& flags, int base) {
+  int32_t mask = 0;
+  for (int k = 0; k < 16; ++k) {
+    const int e = base + 1 + k;
+    if (e >= 0 && static_cast<size_t>(e) < N && flags[static_cast<size_t>(e)]) mask |= int32_t{1} << k;
+  }
+  return mask;
+}
+
+}  // namespace tb

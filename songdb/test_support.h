@@ -1,0 +1,114 @@
+#pragma once
+// For tests only: a program folder with the schema and a shipped database, a user tree, a
+// recording message box and a database window that records what it is asked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/database.h"
+#include "platform/os/special_folders.h"
+#include "settings/test_support.h"
+#include "songdb/database_links.h"
+#include "songdb/database_path.h"
+#include "songdb/database_window_options.h"
+#include "songdb/song_tables.h"
+
+namespace tb::testing {
+
+class RecordingDatabaseWindow : public DatabaseWindowView {
+ public:
+  std::vector<std::string> calls;
+  std::optional<std::string> openAnswer, saveAnswer;
+  std::string shownName, infoLine, total;
+  bool gridRedraw = true, gridVisible = true, closed = false;
+
+  void SetGridRedraw(bool on) override { gridRedraw = on; }
+  void SetGridVisible(bool visible) override { gridVisible = visible; }
+  void RefreshList() override {
+    calls.push_back("RefreshList");
+    gridVisible = true;
+  }
+  void AddSongListName() override { calls.push_back("AddSongListName"); }
+  void CompletaLeCombo(bool listsOnly) override {
+    calls.push_back(listsOnly ? "CompletaLeCombo(true)" : "CompletaLeCombo(false)");
+  }
+  void SetSongListEntry(int list, const std::string& name, uint8_t, uint8_t, uint8_t) override {
+    calls.push_back("list " + std::to_string(list) + " " + name);
+  }
+  std::optional<std::string> ShowOpenDialog(const std::string& file, const std::string&) override {
+    calls.push_back("open " + file);
+    return openAnswer;
+  }
+  std::optional<std::string> ShowSaveDialog(const std::string& file, const std::string&) override {
+    calls.push_back("save " + file);
+    return saveAnswer;
+  }
+  void ShowDatabaseName(const std::string& name) override { shownName = name; }
+  void ShowInfoLine(const std::string& text) override { infoLine = text; }
+  void ShowTotal(const std::string& text) override { total = text; }
+  void CloseDatabaseWindow() override { closed = true; }
+};
+
+class SongDbTest : public SettingsTest {
+ protected:
+  SongDbTest() {
+    const std::string schema = schemaSource;
+    std::filesystem::create_directories(program.path() + "/res/db");
+    std::filesystem::copy_file(schema, program.path() + "/res/db/schema.sql");
+    DbControls().reset();
+    DbWindowOptions().reset();
+    EnsureShippedDatabases();
+    SetDatabaseWindowView(&window);
+  }
+  ~SongDbTest() override {
+    SetDatabaseWindowView(nullptr);
+    DbControls().reset();
+    DbWindowOptions().reset();
+  }
+
+  std::string Working() const { return GetDatabasePath(true); }
+  std::shared_ptr<dao::Database> Open(const std::string& path = "") const {
+    return dao::Database::Open(path.empty() ? Working() : path);
+  }
+  // Adds a song to a database file (the working copy by default); gives its ID.
+  int64_t AddSong(const std::string& title, const std::string& path = "") const {
+    auto db = Open(path);
+    db->Execute("INSERT INTO Songs (Title, File, Type) VALUES (?1, ?2, 'MID')",
+                {dao::Value(title), dao::Value("/songs/" + title + ".mid")});
+    return db->Scalar("SELECT max(ID) FROM Songs").AsLong();
+  }
+  int64_t SongCount(const std::string& path = "") const {
+    return Open(path)->Scalar("SELECT count(*) FROM Songs").AsLong();
+  }
+  std::vector<std::string> Columns(const std::string& path = "") const {
+    std::vector<std::string> names;
+    for (const dao::FieldDef& f : Open(path)->TableDefs("Songs").Fields()) names.push_back(f.Name);
+    return names;
+  }
+  // A database of the oldest layout: no Extra4, VolEX3, VolEX4, DrumEX2, MD5 or SEL, an
+  // integer ORDINE and a one-character KARAOKE.
+  std::string MakeOldDatabase(const std::string& name) const {
+    const std::string path = program.Path(name);
+    auto db = dao::Database::Create(path);
+    db->ExecuteScript(
+        "CREATE TABLE Songs (ID INTEGER PRIMARY KEY, SongList INTEGER, Title TEXT(255), "
+        "KARAOKE TEXT(1), ORDINE INTEGER, Interpreter TEXT(255), Author TEXT(255));"
+        "INSERT INTO Songs (Title, KARAOKE, ORDINE) VALUES ('a', 'Y', 10), ('b', 'N', 20), ('c', NULL, 30);"
+        "CREATE TABLE Locatori (ID_SONG INTEGER, Loc1 INTEGER);"
+        "CREATE TABLE SongList (ID INTEGER PRIMARY KEY, Nome TEXT(255), OPZIONI TEXT(3));");
+    return path;
+  }
+  // The working copy becomes a copy of that file.
+  void UseAsWorkingCopy(const std::string& path) const {
+    std::filesystem::copy_file(path, Working(), std::filesystem::copy_options::overwrite_existing);
+  }
+
+  inline static const std::string schemaSource = os::ProgramFolder() + "/res/db/schema.sql";
+  RecordingDatabaseWindow window;
+};
+
+}  // namespace tb::testing
