@@ -1,0 +1,168 @@
+#include "audio/audio_engine_setup.h"
+
+#include "audio/audio_options.h"
+#include "audio/audio_output_names.h"
+#include "audio/audio_song_state.h"
+#include "audio/dx_effects.h"
+#include "audio/player_levels.h"
+#include "audio/synth_engine.h"
+#include "core/dialog_box.h"
+#include "core/waiting_view.h"
+
+namespace tb {
+namespace {
+
+AudioEngineView* gView = nullptr;
+bool gNoDeviceShown = false;
+
+constexpr int16_t kTrackPlayers[16] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
+
+void RouteOutput(int16_t routing, bool& routed, std::initializer_list<int16_t> players) {
+  routed = routing != 0;
+  if (!routed) return;
+  for (int16_t p : players) {
+    int16_t b = routing == 1 ? -50 : 50;
+    SetAudioPlayerBalance(p, b);
+  }
+}
+
+}  // namespace
+
+void SetAudioEngineView(AudioEngineView* view) { gView = view; }
+
+int16_t& AsioOutputNumber() {
+  static int16_t output = 0;
+  return output;
+}
+
+void InitTrackEqualisers() {
+  auto& ctl = Viz3od();
+  for (int16_t p : MultitrackPlayerMap().Players) {
+    ctl.AddEqBand(p, 80, 36, 0);
+    ctl.AddEqBand(p, 1500, 24, 0);
+    ctl.AddEqBand(p, 10000, 24, 0);
+  }
+  if (gView)
+    for (int i = 0; i < 3; ++i) gView->SetEqSlider(i, 0);
+}
+
+void InitAudioEngine() {
+  auto& o = AudioSettings();
+  auto& ctl = Viz3od();
+  auto& st = AudioState();
+  // 1. Driver kind.
+  if (o.AsioDriver) {
+    ctl.SetDriverKind(1);
+    if (ctl.Devices().Count() == 0) {
+      DialogBox().Query("ASIO drivers not found", DialogBox().OKOnly(), "Warning!", 0);
+      o.AsioDriver = false;
+      ctl.CloseAll();
+      ctl.SetDriverKind(0);
+    }
+  } else {
+    ctl.SetDriverKind(o.Wasapi ? 4 : 0);
+  }
+  // 2 to 4.
+  ctl.SetBufferSetting(o.AudioBuffer);
+  MultitrackPlayerMap().Players = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
+  const int16_t count = o.SafeMode ? kSafeModePlayerCount : kAudioPlayerCount;
+  const intptr_t window = gView ? gView->MainWindowHandle() : 0;
+  ctl.PrepareDevices(count, window, o.AudioDevice0, o.AudioDevice0, o.AudioDeviceSec, o.AudioDevice0);
+  ctl.Initialise(count, window, o.AudioDevice0, o.AudioDevice0, o.AudioDeviceSec, o.AudioDevice0);
+  if (ctl.LastError() == audioctl::AudioControl::kNoDeviceError && !gNoDeviceShown) {
+    // Said once a run; the program plays on without a device.
+    gNoDeviceShown = true;
+    DialogBox().Query("No audio output device could be opened. The program goes on without sound.",
+                      DialogBox().OKOnly(), "Warning!", 0);
+  }
+  // 5 to 7.
+  for (int16_t p : {0, 1, 2}) ctl.SetSeekStep(p, float(o.FFAudioMs));
+  SetAudioPlayerVolume(0, o.AudioVol, -1);
+  SetAudioPlayerVolume(1, o.AudioVol, -1);
+  if (!o.SafeMode) {
+    const intptr_t meter = gView ? gView->AudiometerWindow() : 0;
+    for (int16_t p : {0, 1, 17}) ctl.Meters().Attach(p, meter);
+  }
+  // 8 to 10: fades.
+  if (o.Smoothin < 20) o.Smoothin = 0;
+  if (o.Smoothout < 20) o.Smoothout = 0;
+  for (int16_t p : MultitrackPlayerMap().Players) {
+    ctl.SetAutoFade(p, 1, o.Smoothin, 1, 0);
+    ctl.SetAutoFade(p, 0, o.Smoothout, 1, 0);
+  }
+  ctl.SetStartFade(0, o.Smoothin);
+  ctl.SetStartFade(1, o.Smoothin);
+  // 11 to 13.
+  ctl.SetGainSwitch(2, 1);
+  SetAudioPlayerVolume(2, 100, -1);
+  SetAudioPlayerVolume(17, o.AudioMVOL2, -1);
+  SetAudioPlayerVolume(18, o.bkvol, -1);
+  if (o.canGain) {
+    ctl.SetGainSwitch(0, 1);
+    ctl.SetGainSwitch(1, 1);
+  }
+  // 14 to 16: equalisers and effects.
+  InitTrackEqualisers();
+  for (int16_t p : {0, 1}) {
+    SetDxCompressor(p, o.AudioComp, false);
+    SetDxEnhancer(p, o.AudioENH, o.AudioEFQ, o.AudioEGN, o.AudioEAMPL, false);
+  }
+  if (!o.SafeMode)
+    for (int16_t p = 3; p <= 12; ++p) SetDxCompressor(p, o.SampleComp, false);
+  // 17: devices of players 3 to 20.
+  if (!o.SafeMode) {
+    for (int16_t p = 3; p <= 20; ++p) {
+      int16_t device = o.AudioDevice0;
+      if (p == 13 || p == 14) device = o.TseDevice;
+      if (p == 17) device = o.SecondTrackAudio;
+      ctl.RoutePlayer(p, device);
+    }
+  }
+  // 18 to 20.
+  ResetAsioDevices();
+  if (o.Wasapi) {
+    int16_t n = 0;
+    ctl.Exclusive().Count(0, &n);
+    StartWasapiDevices(n);
+  }
+  ctl.FinishDeviceSetup(0);
+  ctl.SetLatency(100);
+  // 21: routing of outputs 1 to 3.
+  RouteOutput(o.Aout1Rout, st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
+  RouteOutput(o.Aout2Rout, st.CueRouted, {2});
+  RouteOutput(o.Aout3Rout, st.SecondTrackRouted, {17});
+  // 22.
+  GetAudioDeviceNames();
+}
+
+void ResetAsioDevices() {
+  auto& o = AudioSettings();
+  auto& ctl = Viz3od();
+  auto& dev = ctl.Devices();
+  const int n = dev.Count();
+  for (int16_t d = 0; d < n; ++d) {
+    if (ctl.DriverKindOf(d) != 1) continue;
+    if (dev.HasSeparateChannels(d)) dev.OpenChannels(d);
+    if (d == o.AudioDevice0 || d == o.AudioDeviceSec || d == o.SecondTrackAudio || d == o.FourthOut ||
+        d == o.TseDevice)
+      dev.ResetDevice(d, 0, 0, 0);
+  }
+  if (ctl.DriverKindOf(o.AudioDevice0) == 1) {
+    AsioOutputNumber() = dev.OutputNumber(o.AudioDevice0);
+    for (int16_t p : {0, 1, 13}) ctl.RoutePlayer(p, AsioOutputNumber());
+  }
+}
+
+void ReinitAudioEngine() {
+  ShowWaiting("Please wait...",
+              "Audio devices are being detected. \r\n If the operation takes a long time, temporarily disable the "
+              "antivirus",
+              0, false);
+  if (AudioSettings().Wasapi) StopWasapiDevices();
+  StopSynthEngine();
+  Viz3od().CloseAll();
+  InitAudioEngine();
+  ShowWaiting("", "", -1, false);
+}
+
+}  // namespace tb

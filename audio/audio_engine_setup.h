@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+// What the set-up needs of the main window (it registers itself; tests pass a fake).
+class AudioEngineView {
+ public:
+  virtual ~AudioEngineView() = default;
+  virtual intptr_t MainWindowHandle() = 0;
+  virtual intptr_t AudiometerWindow() = 0;      // Mainw.Audiometer
+  virtual void SetEqSlider(int index, int value) = 0;  // Mainw.SliderEq
+};
+void SetAudioEngineView(AudioEngineView* view);
+
+void InitAudioEngine();
+void ReinitAudioEngine();
+void ResetAsioDevices();
+// Three equaliser bands at gain 0 on each of the 16 track players; the sliders to 0.
+void InitTrackEqualisers();
+
+int16_t& AsioOutputNumber();  // the output that the ASIO pass gave players 0, 1 and 13
+
+}  // namespace tb

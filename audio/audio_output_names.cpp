@@ -1,0 +1,93 @@
+#include "audio/audio_output_names.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "audio/audio_options.h"
+#include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
+
+namespace tb {
+namespace {
+
+std::function<void()>& ProgramEnd() {
+  static std::function<void()> end = [] { std::_Exit(0); };
+  return end;
+}
+
+// The device part of each entry, kept apart so that a kept entry never collects a second
+// side mark.
+std::array<std::string, 5>& BareNames() {
+  static std::array<std::string, 5> bare;
+  return bare;
+}
+
+}  // namespace
+
+void ResetAudioOutputNames() {
+  AudioOutputNames() = {};
+  BareNames() = {};
+}
+
+void SetProgramEndForTests(std::function<void()> end) {
+  ProgramEnd() = end ? std::move(end) : [] { std::_Exit(0); };
+}
+
+std::array<std::string, 5>& AudioOutputNames() {
+  static std::array<std::string, 5> names;
+  return names;
+}
+
+void GetAudioDeviceNames() {
+  auto& ctl = Viz3od();
+  const auto& o = AudioSettings();
+  const int n = ctl.DeviceCount();
+  std::vector<std::string> list;
+  for (int i = 0; i < n; ++i) {
+    const int kind = ctl.DriverKindOf(int16_t(i));
+    std::string name = ctl.DeviceName(int16_t(i));
+    if (kind == 1) name += "[ASIO]";
+    if (kind == 4) name = "[OSX]" + name;
+    list.push_back(name);
+  }
+  list.emplace_back();  // one empty place after the last device
+  auto& names = AudioOutputNames();
+  auto& bare = BareNames();
+  const int16_t chosen[5] = {o.TseDevice, o.AudioDevice0, o.AudioDeviceSec, o.SecondTrackAudio, o.FourthOut};
+  const int16_t routing[5] = {o.midiRout, o.Aout1Rout, o.Aout2Rout, o.Aout3Rout, o.Aout4Rout};
+  for (int e = 0; e < 5; ++e) {
+    if (chosen[e] >= 0 && chosen[e] <= n) bare[e] = list[chosen[e]];
+    names[e] = bare[e];
+    if (routing[e] == 1) names[e] += "(left)";
+    if (routing[e] == 2) names[e] += "(right)";
+  }
+}
+
+void StartWasapiDevices(int16_t count) {
+  auto& ex = Viz3od().Exclusive();
+  const auto& o = AudioSettings();
+  for (int16_t i = 0; i < count; ++i) {
+    const int32_t code = ex.Start(i, 0, 44100, 2, o.WasBuff, o.WasTim);
+    if (code == 0) continue;
+    const std::string name = ex.Name(i, 0);
+    const std::string text =
+        code == -184 ? "Device " + name +
+                           " failed to start because already started in exclusive mode by another process - "
+                           "Do you want to continue?"
+                     : "Device " + name + " failed to start due to error " + std::to_string(code) +
+                           " - Do you want to continue?";
+    if (DialogBox().Query(text, DialogBox().YesNo(), "", 0) == 2) {
+      ProgramEnd()();
+      return;
+    }
+  }
+}
+
+void StopWasapiDevices() {
+  auto& ex = Viz3od().Exclusive();
+  int16_t n = 0;
+  ex.Count(0, &n);
+  for (int16_t i = 0; i < n; ++i) ex.Stop(i, 0, 1);
+}
+
+}  // namespace tb

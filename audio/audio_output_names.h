@@ -1,0 +1,22 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tb {
+
+// Display names of the synth's device (0) and of song outputs 1..4, marked with the driver
+// kind and the one-sided routing.
+std::array<std::string, 5>& AudioOutputNames();
+void ResetAudioOutputNames();  // all entries empty, as at start
+
+void GetAudioDeviceNames();
+// Starts exclusive-mode devices 0..count-1; a device that fails asks whether to go on.
+void StartWasapiDevices(int16_t count);
+void StopWasapiDevices();
+
+// What "No" to a failed exclusive device does: the program ends at once (tests replace it).
+void SetProgramEndForTests(std::function<void()> end);
+
+}  // namespace tb

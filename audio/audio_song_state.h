@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/audioctl/audio_control.h"
+
+namespace tb {
+
+// Players of the audio control.
+enum AudioPlayerNumber : int16_t {
+  kSongPlayerA = 0, kSongPlayerB = 1, kCuePlayer = 2, kFirstPadPlayer = 3, kLastPadPlayer = 12,
+  kSynthStreamA = 13, kSynthStreamB = 14, kMetronomePlayer = 15, kSecondTrackPlayer = 17,
+  kBackgroundPlayer = 18,
+};
+constexpr int kAudioPlayerCount = 21;
+constexpr int kSafeModePlayerCount = 3;
+
+// Which player plays each of the 16 tracks of a multitrack song.
+struct MultitrackPlayerMapState {
+  std::array<int16_t, 16> Players{};
+  int32_t TrackCount = 0;
+  void reset() { *this = MultitrackPlayerMapState(); }
+};
+
+struct MultitrackTrackEntry {
+  std::string TrackName, TrackPath;
+  uint8_t TrackVolume = 100, TrackPan = 64, TrackOutput = 0;
+  bool TrackNoTranspose = false;
+};
+
+// The shared runtime state of the loaded audio song.
+struct AudioSongState {
+  uint8_t CurrentMainPlayer = 0;
+  std::string AudioFilePath;
+  bool IsStream = false, IsZip = false;
+  std::string ZipAudioEntry, ZipCdgEntry;
+  bool HasCdg = false, IsWav = false, IsAgv = false;
+  bool MultitrackLoaded = false, MultitrackFile = false, MultitrackLoading = false, MultitrackReady = false;
+  bool AudioLoading = false, HasSongEvents = false;
+  int32_t LoadTick = 0, SongLengthMs = 0, PlayLengthMs = 0, StartPositionMs = 0, PrelistenStartMs = 0;
+  bool SecondTrackLoaded = false, SecondTrackEmbedded = false;
+  int32_t SecondTrackLengthMs = 0, SecondTrackOffsetMs = 0, SecondTrackDelayMs = 0;
+  bool LinkedMidi = false, LinkedVideo = false;
+  float TempoRatio = 1.0f;
+  bool Preloaded = false, PreloadPending = false, BookedLinkedVideo = false;
+  int32_t SongPositionMs = 0;
+  bool SeekBusy = false, CrossfadeRunning = false;
+  bool SongRouted = false, CueRouted = false, SecondTrackRouted = false;
+  int32_t SamplingRate = 0;
+  void reset() { *this = AudioSongState(); }
+};
+
+AudioSongState& AudioState();
+MultitrackPlayerMapState& MultitrackPlayerMap();
+std::array<MultitrackTrackEntry, 16>& MultitrackTrack();
+int16_t& MultitrackScale();   // percent, 100 by default
+std::string& MultitrackPath();
+
+// The program's audio control.
+audioctl::AudioControl& Viz3od();
+// Tests put a recording control in its place; nullptr restores the program's own.
+void SetViz3od(audioctl::AudioControl* control);
+
+void ResetAudioSongState();  // every value above back to its start
+
+}  // namespace tb

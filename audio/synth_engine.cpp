@@ -1,0 +1,162 @@
+#include "audio/synth_engine.h"
+
+#include <cmath>
+
+#include "audio/audio_options.h"
+#include "audio/audio_song_state.h"
+#include "audio/player_levels.h"
+#include "audio/synth_messages.h"
+#include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/named_paths.h"
+#include "platform/os/special_folders.h"
+#include "platform/synth/tse_library.h"
+
+namespace tb {
+namespace {
+
+SynthEngineHost* gHost = nullptr;
+
+// The sound bank packages are opened with this password; a setting may replace it.
+const char* const kBankPassword = "";
+
+int16_t Flag(bool b) { return b ? -1 : 0; }
+
+}  // namespace
+
+void SetSynthEngineHost(SynthEngineHost* host) { gHost = host; }
+SynthEngineHost* GetSynthEngineHost() { return gHost; }
+
+SynthEngineState& SynthEngine() {
+  static SynthEngineState state;
+  return state;
+}
+
+std::string SynthText(const char* slot, const char* english) {
+  const std::string& t = InterfaceTexts().Get(slot);
+  return t.empty() ? english : t;
+}
+
+void StartSynthEngines(std::string& soundFontPath, int) {
+  auto& o = AudioSettings();
+  auto& e = SynthEngine();
+  auto& ctl = Viz3od();
+  auto& sf = ctl.SoundFonts();
+  auto& banks = e.SoundBankHandles;
+  // 1 to 3.
+  SoundFontMidiBuffer() = {0, 0, 0};
+  e.UserSoundFontActive = soundFontPath.size() > 2 && FileExists(soundFontPath);
+  e.MfxAvailable = false;
+  o.mfxDelay = false;
+  if (gHost) gHost->ClearDrummerPlayerFlag();
+  // 4. The built-in banks leave both players; the extra pack's stays.
+  for (int b = 0; b < 3; ++b) {
+    if (banks[b] == 0) continue;
+    sf.DetachBank(13, banks[b]);
+    sf.DetachBank(14, banks[b]);
+  }
+  // 5. Load and attach.
+  if (e.UserSoundFontActive) {
+    banks[0] = sf.LoadSoundFont(soundFontPath);
+    sf.SetSoundFont(13, banks[0]);
+    sf.UserSoundFontLoaded(soundFontPath);
+  } else {
+    const std::string folder = os::ProgramFolder();
+    const char* names[3] = {"H_dataI", "H_dataD", "H_dataB"};
+    for (int b = 0; b < 3; ++b)
+      banks[b] = sf.LoadBank(folder + "/" + names[b] + ".tsf2", kBankPassword, std::string(names[b]) + ".dat", 0);
+    if (o.ExtraPackInstalled && !o.nimbusoff) {
+      if (!o.StartupFinished && gHost) gHost->ShowLoadingProgress(75, "Loading NIMBUS PACK sounds");
+      banks[3] = sf.LoadBank(Paths().UserFolderPath + "/H_dataNimbus.tsf2", kBankPassword, "H_dataNimbus.dat", 0);
+      e.ExtraPackVersion = sf.BankVersion(banks[3], 2);
+      if (banks[3] == 0) {
+        DialogBox().Query("Warning when load NIMBUS PACK\r\nIf problem persist refresh\\update NIMBUS PACK", "OK", "",
+                          0);
+        if (std::atof(e.ExtraPackVersion.c_str()) < 1) o.nimbusoff = true;
+      }
+    }
+    const bool inUse = o.ExtraPackInstalled && !o.nimbusoff;
+    for (int b = 0; b < 3; ++b) sf.AttachBank(13, banks[b], -1, 0);
+    if (inUse) sf.AttachBank(13, banks[3], -1, 0);
+    sf.ApplyBanks(13);
+    if (inUse) {
+      sf.AttachBank(14, banks[3], -1, -1);
+      sf.AttachBank(14, banks[3], -1, 0);
+    }
+    for (int b = 0; b < 3; ++b) sf.AttachBank(14, banks[b], -1, 0);
+    sf.ApplyBanks(14);
+  }
+  // 6 and 7.
+  synth::Tse_Stop_engine(0);
+  synth::Tse_Init_engine(o.TseDevice, o.AudioBuffer, o.tsevolume, o.tsepoly, o.drmeffmode, Flag(o.AsioDriver),
+                         soundFontPath, "", "", -1, o.TSElight ? 20 : 0, Flag(o.midiRout != 0),
+                         o.TSElight ? 0 : Flag(o.ExtraPackInstalled && !o.nimbusoff));
+  o.CSF2 = soundFontPath;
+  // 8 to 12.
+  if (o.midiRout == 1 || o.midiRout == 2)
+    for (int16_t s = 0; s < 16; ++s) synth::Tse_setStreamPan(s, o.midiRout == 1 ? -50 : 50);
+  SetSynthReverbType(o.ReverbType);
+  SetSynthDelayType(o.dlypres);
+  if (o.TseComp) synth::Tse_Compressor(1, o.TSECGain, o.TSECThold, o.TSECRatio);
+  if (o.tseEnchhold) {
+    const float f = o.tseeqfn;
+    synth::Tse_ParamEq(1, std::floor((f / 10) * (f / 10) * f), o.tseegn, o.tseeampl);
+  }
+  SetupSynthEqBands();
+  if (o.TSEeqon) {
+    synth::Tse_EqualizerInitBands(SynthEqBands().count);
+    synth::Tse_EquEanbled(1);
+    std::array<int, 10> gains{};
+    for (int i = 0; i < 10; ++i) gains[i] = o.TSEeq[i];
+    synth::Tse_SetEqualizer(gains);
+  } else {
+    synth::Tse_EqualizerInitBands(0);
+    synth::Tse_EquEanbled(0);
+  }
+  // 13.
+  for (int b = 0; b < 3; ++b) sf.SetBankVolume(banks[b], float(o.tsevolume));
+  // 14. The metronome player on its output.
+  if (o.metmthd >= 1 && o.metmthd <= 3) {
+    const int n = o.metmthd + 1;
+    const int16_t device = n == 2 ? o.AudioDeviceSec : n == 3 ? o.SecondTrackAudio : o.FourthOut;
+    const int16_t routing = n == 2 ? o.Aout2Rout : n == 3 ? o.Aout3Rout : o.Aout4Rout;
+    ctl.RoutePlayer(13, device);
+    if (routing == 0) {
+      sf.Open(13, 44100, 16, 0, 16);
+    } else {
+      sf.Open(13, 44100, 16, 1, 16);
+      int16_t balance = routing == 1 ? -50 : 50;
+      SetAudioPlayerBalance(13, balance);
+    }
+    if (o.drmeffmode == 1) {
+      SendSoundFontMidi(0xB9, 91, 0);
+      SendSoundFontMidi(0xB9, 93, 0);
+    }
+    if (o.AsioDriver && ctl.Devices().HasSeparateChannels(device)) ctl.Devices().SetPlayerChannel(13, o.Asout[n]);
+  }
+}
+
+uint8_t LoadVstInstrument(const std::string& pluginPath) {
+  auto& ctl = Viz3od();
+  auto& e = SynthEngine();
+  ctl.SoundFonts().ReleaseBank(e.SoundBankHandles[0]);
+  if (ctl.PlayerKind(13) == 35) ctl.Vst().CloseInstrument(13);
+  ctl.SetLatency(1);
+  e.VstiHandle = ctl.Vst().LoadInstrument(13, pluginPath, 44100, 16);
+  ctl.Vst().Activate(13, e.VstiHandle, 1, 0);
+  if (e.VstiHandle & 0xFF) return uint8_t(e.VstiHandle & 0xFF);
+  const int32_t error = ctl.LastError();
+  DialogBox().Query(SynthText("invalid_or_not_found_vsti_dll",
+                              "Invalid or not found VSTi dll file / S.O. 64bit not supported") +
+                        " Error Code #" + std::to_string(error),
+                    DialogBox().OKOnly(), SynthText("error_title", "Error!"), 0);
+  return 0;
+}
+
+void StopSynthEngine() {
+  synth::Tse_Stop_engine(0);
+  if (AudioSettings().metmthd >= 1) Viz3od().SoundFonts().ClosePlayer(13);
+}
+
+}  // namespace tb

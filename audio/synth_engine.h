@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tb {
+
+// What the synth engine needs of the MIDI engine and the start-up windows (the MIDI
+// engine registers itself; tests pass a fake).
+class SynthEngineHost {
+ public:
+  virtual ~SynthEngineHost() = default;
+  virtual void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) = 0;
+  virtual uint8_t ChannelDelaySend(int channel) = 0;  // channel 1..16: its last controller 85
+  virtual void ClearDrummerPlayerFlag() = 0;           // the style drummer's player-13 flag
+  virtual void ShowLoadingProgress(int value, const std::string& info) = 0;  // the loading window
+};
+void SetSynthEngineHost(SynthEngineHost* host);
+SynthEngineHost* GetSynthEngineHost();
+
+// Engine state set at each start.
+struct SynthEngineState {
+  std::array<int32_t, 4> SoundBankHandles{};  // banks I, D, B and the extra pack's
+  std::string ExtraPackVersion;
+  bool UserSoundFontActive = false;
+  bool MfxAvailable = false;
+  int32_t VstiHandle = 0;
+  void reset() { *this = SynthEngineState(); }
+};
+SynthEngineState& SynthEngine();
+
+// Starts (or restarts) the synth library and loads the sound banks into the SoundFont
+// synth's players 13 and 14; soundFontPath is the "CSF2" setting and takes the text the
+// library returns.
+void StartSynthEngines(std::string& soundFontPath, int reserved);
+// Windows VST instruments cannot load here: the host reports the failure as the message
+// of a missing plug-in and 0 comes back.
+uint8_t LoadVstInstrument(const std::string& pluginPath);
+void StopSynthEngine();
+
+// The text of an interface slot, or the English wording while no language is loaded.
+std::string SynthText(const char* slot, const char* english);
+
+}  // namespace tb

@@ -1,0 +1,286 @@
+#include "audio/synth_engine.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "audio/audio_test_fixture.h"
+#include "audio/channel_mfx.h"
+#include "audio/synth_messages.h"
+#include "platform/synth/fluid_renderer.h"
+
+namespace tb {
+namespace {
+
+using testing::AudioEngineTest;
+
+class Host : public SynthEngineHost {
+ public:
+  void SendMidiShort(uint8_t s, uint8_t d1, uint8_t d2, bool direct) override {
+    sent.push_back(std::to_string(s) + " " + std::to_string(d1) + " " + std::to_string(d2) + (direct ? " d" : ""));
+  }
+  uint8_t ChannelDelaySend(int channel) override { return uint8_t(channel * 2); }
+  void ClearDrummerPlayerFlag() override { drummerCleared = true; }
+  void ShowLoadingProgress(int value, const std::string& info) override {
+    progress = std::to_string(value) + " " + info;
+  }
+  std::vector<std::string> sent;
+  bool drummerCleared = false;
+  std::string progress;
+};
+
+class SynthEngineTest : public AudioEngineTest {
+ protected:
+  void SetUp() override {
+    AudioEngineTest::SetUp();
+    SetSynthEngineHost(&host);
+  }
+  void TearDown() override {
+    SetSynthEngineHost(nullptr);
+    AudioEngineTest::TearDown();
+  }
+  std::string InitCall() const {
+    auto calls = tse.log.WithPrefix("Init(");
+    return calls.empty() ? "" : calls.back();
+  }
+  Host host;
+};
+
+TEST_F(SynthEngineTest, BuiltInBanksWithoutAUserSoundFont) {
+  for (std::string path : {"", "ab", "/no/such/font.sf2"}) {
+    ctl.log.calls.clear();
+    tse.log.calls.clear();
+    StartSynthEngines(path, 0);
+    EXPECT_FALSE(SynthEngine().UserSoundFontActive);
+    EXPECT_EQ(ctl.log.CountPrefix("383.99("), 3) << path;
+    EXPECT_TRUE(ctl.log.Has("383.99(H_dataI.tsf2,H_dataI.dat)"));
+    EXPECT_EQ(ctl.log.WithPrefix("383.97("), (std::vector<std::string>{"383.97(13)", "383.97(14)"}));
+    // The library gets the text as its sound-set path all the same.
+    EXPECT_EQ(InitCall(), "Init(0,200,100,64,1,0," + path + ",,,-1,0,0,0)");
+    EXPECT_LT(tse.log.IndexOf("Stop(0)"), tse.log.IndexOf(InitCall()));
+  }
+  EXPECT_TRUE(host.drummerCleared);
+  EXPECT_FALSE(AudioSettings().mfxDelay);
+}
+
+TEST_F(SynthEngineTest, UserSoundFontReplacesBankIOnly) {
+  const auto path = (std::filesystem::temp_directory_path() / "tb_user_font.sf2").string();
+  { std::ofstream(path) << "RIFF"; }
+  AudioSettings().ExtraPackInstalled = true;
+  std::string csf2 = path;
+  StartSynthEngines(csf2, 0);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(SynthEngine().UserSoundFontActive);
+  EXPECT_EQ(ctl.log.CountPrefix("383.99("), 0);  // neither built-in banks nor the extra pack
+  EXPECT_TRUE(ctl.log.Has("383.14()"));
+  EXPECT_TRUE(ctl.log.Has("383.59(13,10)"));
+  EXPECT_EQ(ctl.log.CountPrefix("383.21("), 0);
+  EXPECT_EQ(InitCall().substr(InitCall().size() - 3), "-1)");  // the extra pack's in-use flag
+}
+
+TEST_F(SynthEngineTest, ExtraPackOrderAndRestart) {
+  AudioSettings().ExtraPackInstalled = true;
+  AudioSettings().StartupFinished = false;
+  std::string path;
+  StartSynthEngines(path, 0);
+  EXPECT_EQ(host.progress, "75 Loading NIMBUS PACK sounds");
+  EXPECT_EQ(ctl.log.WithPrefix("383.21(14"),
+            (std::vector<std::string>{"383.21(14,40,-1,-1)", "383.21(14,40,-1,0)", "383.21(14,10,-1,0)",
+                                      "383.21(14,11,-1,0)", "383.21(14,12,-1,0)"}));
+  EXPECT_EQ(ctl.log.WithPrefix("383.21(13").back(), "383.21(13,40,-1,0)");
+  EXPECT_EQ(ctl.log.WithPrefix("383.19("), (std::vector<std::string>{"383.19(10,100)", "383.19(11,100)", "383.19(12,100)"}));
+  // A restart detaches the built-in banks from both players before loading anew.
+  ctl.log.calls.clear();
+  StartSynthEngines(path, 0);
+  const int firstLoad = ctl.log.IndexOf("383.99(H_dataI.tsf2,H_dataI.dat)");
+  for (int h : {10, 11, 12})
+    for (int p : {13, 14}) {
+      const int at = ctl.log.IndexOf("383.23(" + std::to_string(p) + "," + std::to_string(h) + ")");
+      EXPECT_GE(at, 0);
+      EXPECT_LT(at, firstLoad);
+    }
+  EXPECT_FALSE(ctl.log.Has("383.23(13,40)"));
+}
+
+TEST_F(SynthEngineTest, FailedExtraPackIsSwitchedOff) {
+  AudioSettings().ExtraPackInstalled = true;
+  ctl.soundFonts.extraHandle = 0;
+  std::string path;
+  StartSynthEngines(path, 0);
+  ASSERT_EQ(dialogs.texts.size(), 1u);
+  EXPECT_EQ(dialogs.texts[0], "Warning when load NIMBUS PACK\r\nIf problem persist refresh\\update NIMBUS PACK");
+  EXPECT_TRUE(AudioSettings().nimbusoff);
+  EXPECT_EQ(ctl.log.CountPrefix("383.21(14,0"), 0);
+  EXPECT_EQ(InitCall().substr(InitCall().size() - 2), "0)");
+}
+
+TEST_F(SynthEngineTest, LibraryArgumentsFollowTheSettings) {
+  auto& o = AudioSettings();
+  o.ExtraPackInstalled = true;
+  o.TSElight = true;
+  o.midiRout = 1;
+  tse.returnedPath = "/returned";
+  std::string path;
+  StartSynthEngines(path, 0);
+  EXPECT_EQ(InitCall(), "Init(0,200,100,64,1,0,,,,-1,20,-1,0)");
+  EXPECT_EQ(o.CSF2, "/returned");
+  EXPECT_EQ(tse.log.CountPrefix("Pan("), 16);
+  EXPECT_TRUE(tse.log.Has("Pan(15,-50)"));
+  EXPECT_TRUE(tse.log.Has("RevSendEx(150,150,1900,600,7000,167)"));
+  EXPECT_TRUE(tse.log.Has("Delay(50,480,500,0)"));
+  EXPECT_TRUE(tse.log.Has("Band(2,5000,36)"));
+  EXPECT_TRUE(tse.log.Has("EqInitBands(0)"));
+  EXPECT_FALSE(tse.log.Has("Compressor(1,4,-30,3)"));
+  tse.log.calls.clear();
+  o.TseComp = o.tseEnchhold = o.TSEeqon = true;
+  o.TSEeq[1] = -40;
+  StartSynthEngines(path, 0);
+  EXPECT_TRUE(tse.log.Has("Compressor(1,4,-30,3)"));
+  EXPECT_TRUE(tse.log.Has("ParamEq(1,8043,4,12)"));
+  EXPECT_LT(tse.log.IndexOf("EqInitBands(3)"), tse.log.IndexOf("SetEq(0,-40,0)"));
+}
+
+TEST_F(SynthEngineTest, MetronomePlayerOnItsOutput) {
+  auto& o = AudioSettings();
+  std::string path;
+  StartSynthEngines(path, 0);
+  EXPECT_FALSE(ctl.log.Has("302(13,0)"));
+  EXPECT_EQ(ctl.log.CountPrefix("383.3("), 0);
+  EXPECT_EQ(ctl.log.CountPrefix("383.96("), 0);
+  ctl.log.calls.clear();
+  o.metmthd = 2;
+  o.SecondTrackAudio = 3;
+  o.Aout3Rout = 2;
+  StartSynthEngines(path, 0);
+  EXPECT_TRUE(ctl.log.Has("302(13,3)"));
+  EXPECT_TRUE(ctl.log.Has("383.3(13,44100,16,1,16)"));
+  EXPECT_TRUE(ctl.log.Has("300(13,50)"));
+  EXPECT_EQ(ctl.log.WithPrefix("383.96("),
+            (std::vector<std::string>{"383.96(13,185 91 0,3)", "383.96(13,185 93 0,3)"}));
+  ctl.log.calls.clear();
+  StopSynthEngine();
+  EXPECT_TRUE(ctl.log.Has("383.64(13)"));
+  EXPECT_TRUE(tse.log.Has("Stop(0)"));
+}
+
+TEST_F(SynthEngineTest, VstInstrumentsCannotLoad) {
+  EXPECT_EQ(LoadVstInstrument("/plugins/piano.dll"), 0);
+  EXPECT_TRUE(ctl.log.Has("229.21(13)"));  // the player reported an instrument: closed first
+  EXPECT_LT(ctl.log.IndexOf("384(1)"), ctl.log.IndexOf("229.20(13,44100,16)"));
+  ASSERT_EQ(dialogs.texts.size(), 1u);
+  EXPECT_EQ(dialogs.texts[0], "Invalid or not found VSTi dll file / S.O. 64bit not supported Error Code #0");
+  EXPECT_EQ(dialogs.shown[0].substr(0, 7), "Error!|");
+}
+
+TEST_F(SynthEngineTest, MessagesToTheSoundFontSynthAndTheVstHost) {
+  struct Case { uint8_t status; int length; };
+  for (auto c : {Case{0xC3, 2}, Case{0xD0, 2}, Case{0xDF, 2}, Case{0xE0, 3}, Case{0x99, 3}, Case{0xB0, 3}}) {
+    ctl.log.calls.clear();
+    SendSoundFontMidi(c.status, 1, 2);
+    ASSERT_EQ(ctl.log.calls.size(), 1u);
+    EXPECT_EQ(ctl.log.calls[0].substr(ctl.log.calls[0].size() - 3), "," + std::to_string(c.length) + ")");
+  }
+  ctl.log.calls.clear();
+  SendVstiMidi(0xC5, 12, 0);
+  SendVstiMidi(0xB2, 32, 7);
+  SendVstiMidi(0xB2, 0, 3);
+  SendVstiMidi(0xB2, 1, 64);
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"229.23(13,1,12,0,5)", "229.23(13,9,7,0,2)",
+                                                     "229.23(13,9,3,0,2)", "229.24(13,178,1,64)"}));
+  ctl.log.calls.clear();
+  ResetVstiChannels();
+  EXPECT_EQ(ctl.log.calls.size(), 1u + 16 * 13);
+  EXPECT_EQ(ctl.log.calls[0], "229.23(13,49,4,0,0)");
+  EXPECT_EQ(ctl.log.calls.back(), "229.23(13,17,0,0,15)");
+}
+
+TEST_F(SynthEngineTest, EngineResetAndTypes) {
+  auto& o = AudioSettings();
+  o.drmeffmode = 0;
+  DrumNoteEditsActive() = true;
+  ResetSynthEngine();
+  EXPECT_EQ(tse.log.calls[0], "Data(12,240 65 16 66 18 64 0 127 0 65 247 0)");
+  EXPECT_EQ(tse.log.Count("RevSend(150,150)"), 2);  // the sends, and again for the custom effects
+  EXPECT_FALSE(DrumNoteEditsActive());
+  EXPECT_TRUE(host.sent.empty());
+  o.drmeffmode = 1;
+  o.metmthd = 1;
+  ResetSynthEngine();
+  EXPECT_EQ(host.sent, (std::vector<std::string>{"185 91 0", "185 93 0"}));
+  EXPECT_EQ(ctl.log.CountPrefix("383.96(13,185 9"), 2);
+  // An unknown delay type is stored, sends no parameters and still refreshes the sends.
+  host.sent.clear();
+  tse.log.calls.clear();
+  SetSynthDelayType(14);
+  EXPECT_EQ(o.dlypres, 14);
+  EXPECT_EQ(tse.log.CountPrefix("Delay("), 0);
+  ASSERT_EQ(host.sent.size(), 16u);
+  EXPECT_EQ(host.sent[0], "176 85 2");
+  EXPECT_EQ(host.sent[15], "191 85 32");
+  SetSynthReverbType(12);
+  EXPECT_TRUE(tse.log.Has("RevSendEx(150,150,2100,200,0,6000)"));
+  tse.log.calls.clear();
+  SetSynthReverbType(20);
+  EXPECT_EQ(o.ReverbType, 20);
+  EXPECT_TRUE(tse.log.calls.empty());
+  o.MIDISYNTHCHRD = -30;
+  SetSynthFineTuning();
+  SetSynthDrumChannel(10, -1);
+  EXPECT_EQ(tse.log.calls, (std::vector<std::string>{"Tune(-30)", "DrumCH(10,-1)"}));
+}
+
+TEST_F(SynthEngineTest, ChannelMultiEffectsOnlyEverSwitchOff) {
+  auto& o = AudioSettings();
+  uint8_t preset = 12;
+  o.mfxExtra = false;
+  ApplyChannelMfx(3, preset);
+  EXPECT_EQ(preset, 0);
+  EXPECT_TRUE(tse.log.calls.empty());
+  o.mfxExtra = true;
+  o.TseComp = true;
+  preset = 5;
+  ApplyChannelMfx(3, preset);
+  EXPECT_EQ(tse.log.calls, (std::vector<std::string>{"DistCH(3,0)", "PhaserCH(3,0)", "FilterCH(3,0)"}));
+  tse.log.calls.clear();
+  o.TseComp = false;
+  o.tseEnchhold = true;
+  ApplyChannelMfx(4, preset);
+  EXPECT_EQ(tse.log.calls, (std::vector<std::string>{"DistCH(4,0)", "PhaserCH(4,0)", "CompressorCH(4,0)"}));
+  InitAutoMfxTable();
+  int nonZero = 0;
+  for (int p = 0; p < 257; ++p)
+    for (int b = 0; b < 257; ++b)
+      if (AutoMfxTable()[p][b]) {
+        ++nonZero;
+        EXPECT_TRUE(b <= 3 || (b >= 64 && b <= 66)) << b;
+      }
+  EXPECT_EQ(nonZero, 100);
+}
+
+// The real chain: the engine start through the FluidSynth library plays the metronome
+// player and the library on a null output.
+TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
+  AudioSettings().reset();
+  audio::AudioStream stream;
+  synth::SetTseStream(&stream);
+  audioctl::AudioControl control(&stream);
+  control.ForceNullOutput(true);
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  SetViz3od(&control);
+  AudioSettings().metmthd = 1;
+  std::string path;
+  StartSynthEngines(path, 0);
+  EXPECT_TRUE(synth::FluidSynthLibrary().Running());
+  EXPECT_TRUE(control.SoundFonts().IsOpen(13));
+  const uint8_t note[3] = {0x90, 60, 100};
+  EXPECT_TRUE(synth::SendSynthMidi(note, 3));
+  StopSynthEngine();
+  EXPECT_FALSE(synth::FluidSynthLibrary().Running());
+  EXPECT_FALSE(control.SoundFonts().IsOpen(13));
+  SetViz3od(nullptr);
+  control.CloseAll();
+  synth::SetTseStream(nullptr);
+  AudioSettings().reset();
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,256 @@
+// The audio engine against the peer tools, in one run:
+// - 60 s of an MP3 at tempo 0.9 and pitch +2 through a player, and through the rubberband
+//   tool with the same engine (R2, real-time mode);
+// - a 3-minute General MIDI song through our synth (16 buses) and through fluidsynth -F
+//   with the same SoundFont and rate.
+// The ratios ours / peer are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_stream.h"
+#include "platform/audioctl/audio_control.h"
+#include "platform/synth/fluid_renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path& Dir() {
+  static fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("tb_audio_bench_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+std::map<std::string, std::vector<double>>& Times() {
+  static std::map<std::string, std::vector<double>> times;
+  return times;
+}
+
+bool Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1 </dev/null").c_str()) == 0; }
+
+// A minute of music-like sound: a chord that changes every second over a little noise.
+const std::string& Mp3() {
+  static std::string path = [] {
+    const std::string p = (Dir() / "song.mp3").string();
+    Run("ffmpeg -y -f lavfi -i \"aevalsrc=0.2*sin(2*PI*(220+55*floor(t))*t)+0.15*sin(2*PI*(330+55*floor(t))*t)"
+        "+0.05*(random(0)-0.5)|0.2*sin(2*PI*(277+55*floor(t))*t)+0.1*sin(2*PI*440*t):s=44100:d=60\" "
+        "-b:a 192k '" + p + "'");
+    return p;
+  }();
+  return path;
+}
+
+void PlayerTempoPitch(benchmark::State& state) {
+  tb::audio::AudioStream stream;
+  tb::audioctl::AudioControl ctl(&stream);
+  ctl.ForceNullOutput(true);
+  ctl.Initialise(21, 0, 0, 0, -1, 0);
+  const std::string out = (Dir() / "ours.wav").string();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (ctl.Load(0, Mp3()) != 0) {
+      state.SkipWithError("cannot load the MP3");
+      break;
+    }
+    ctl.SetTempo(0, -10);
+    ctl.SetPitch(0, 2);
+    const int64_t ms = int64_t(ctl.Length(0) / 0.9);
+    ctl.RenderToFile(out, ms, [&] { ctl.Play(0); });
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    Times()["player"].push_back(s);
+  }
+  ctl.CloseAll();
+}
+
+void RubberbandTool(benchmark::State& state) {
+  const std::string out = (Dir() / "peer.wav").string();
+  // The tool reads the MP3 itself where its sound-file library can; else a WAV made first.
+  std::string in = Mp3();
+  if (!Run("rubberband -2 -R -T0.9 -p2 '" + in + "' '" + out + "'")) {
+    in = (Dir() / "song.wav").string();
+    Run("ffmpeg -y -i '" + Mp3() + "' '" + in + "'");
+  }
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!Run("rubberband -2 -R -T0.9 -p2 '" + in + "' '" + out + "'")) {
+      state.SkipWithError("rubberband failed");
+      break;
+    }
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    Times()["rubberband"].push_back(s);
+  }
+}
+
+// The song: 120 bpm, 3 minutes: drums on channel 10, bass, pads, piano chords, strings and
+// a melody, with program changes, controllers and pitch bends.
+struct Event {
+  uint32_t tick;
+  std::vector<uint8_t> bytes;
+};
+constexpr int kPpq = 480;
+constexpr int kSongTicks = 180 * 2 * kPpq;  // 360 beats
+
+std::vector<Event> MakeSong() {
+  std::vector<Event> ev;
+  auto add = [&](uint32_t t, std::initializer_list<uint8_t> b) { ev.push_back({t, b}); };
+  const int programs[8] = {33, 0, 48, 89, 25, 73, 61, 4};
+  for (uint8_t ch = 0; ch < 8; ++ch) {
+    add(0, {uint8_t(0xC0 | ch), uint8_t(programs[ch])});
+    add(0, {uint8_t(0xB0 | ch), 7, 100});
+    add(0, {uint8_t(0xB0 | ch), 10, uint8_t(16 + ch * 12)});
+  }
+  const int roots[4] = {45, 41, 43, 40};
+  for (int bar = 0; bar < 90; ++bar) {
+    const uint32_t t = bar * 4 * kPpq;
+    const int root = roots[bar % 4];
+    for (int beat = 0; beat < 8; ++beat) {  // eighth-note drums and bass
+      const uint32_t b = t + beat * kPpq / 2;
+      add(b, {0x99, uint8_t(beat % 4 == 0 ? 36 : beat % 4 == 2 ? 38 : 42), 100});
+      add(b + 100, {0x89, uint8_t(beat % 4 == 0 ? 36 : beat % 4 == 2 ? 38 : 42), 0});
+      add(b, {0x90, uint8_t(root - 12 + (beat % 2) * 12), 96});
+      add(b + kPpq / 2 - 20, {0x80, uint8_t(root - 12 + (beat % 2) * 12), 0});
+    }
+    for (uint8_t ch : {1, 2, 3, 4}) {  // chords held for the bar
+      for (int n : {0, 4, 7, 12}) {
+        add(t, {uint8_t(0x90 | ch), uint8_t(root + 12 + n), 70});
+        add(t + 4 * kPpq - 30, {uint8_t(0x80 | ch), uint8_t(root + 12 + n), 0});
+      }
+    }
+    for (int s = 0; s < 16; ++s) {  // the melody in sixteenths, with a bend now and then
+      const uint8_t note = uint8_t(root + 24 + (s * 5) % 12);
+      add(t + s * kPpq / 4, {0x95, note, 90});
+      add(t + s * kPpq / 4 + kPpq / 4 - 10, {0x85, note, 0});
+      if (s % 8 == 0) add(t + s * kPpq / 4, {0xE5, 0, uint8_t(64 + s)});
+      add(t + s * kPpq / 4, {0xB6, 11, uint8_t(60 + s * 4)});
+    }
+    add(t, {0x96, uint8_t(root + 24), 80});
+    add(t + 2 * kPpq, {0x86, uint8_t(root + 24), 0});
+  }
+  std::stable_sort(ev.begin(), ev.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
+  return ev;
+}
+
+const std::vector<Event>& Song() {
+  static std::vector<Event> song = MakeSong();
+  return song;
+}
+
+const std::string& SongFile() {
+  static std::string path = [] {
+    std::vector<uint8_t> track;
+    auto varlen = [&](uint32_t v) {
+      uint8_t buf[4];
+      int n = 0;
+      buf[n++] = v & 0x7F;
+      while (v >>= 7) buf[n++] = uint8_t(0x80 | (v & 0x7F));
+      while (n) track.push_back(buf[--n]);
+    };
+    varlen(0);
+    track.insert(track.end(), {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});  // 120 bpm
+    uint32_t last = 0;
+    for (const auto& e : Song()) {
+      varlen(e.tick - last);
+      last = e.tick;
+      track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+    }
+    varlen(kSongTicks - last);
+    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    const std::string p = (Dir() / "song.mid").string();
+    std::ofstream f(p, std::ios::binary);
+    const uint32_t len = uint32_t(track.size());
+    const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, kPpq >> 8, kPpq & 0xFF,
+                              'M', 'T', 'r', 'k', uint8_t(len >> 24), uint8_t(len >> 16), uint8_t(len >> 8),
+                              uint8_t(len)};
+    f.write(reinterpret_cast<const char*>(header), sizeof header);
+    f.write(reinterpret_cast<const char*>(track.data()), track.size());
+    return p;
+  }();
+  return path;
+}
+
+void SynthSong(benchmark::State& state) {
+  const std::string out = (Dir() / "synth_ours.wav").string();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    tb::audio::AudioStream stream;
+    tb::synth::FluidRenderer synth;
+    synth.Start({}, 256);
+    stream.AddSource(&synth);
+    stream.OpenFile(out);
+    const double framesPerTick = 44100.0 * 0.5 / kPpq;
+    uint64_t done = 0;
+    for (const auto& e : Song()) {
+      const uint64_t at = uint64_t(e.tick * framesPerTick);
+      if (at > done) {
+        stream.RenderFrames(at - done);
+        done = at;
+      }
+      synth.SendMidi(e.bytes.data(), e.bytes.size());
+    }
+    stream.RenderFrames(uint64_t(kSongTicks * framesPerTick) - done);
+    stream.CloseFile();
+    stream.RemoveSource(&synth);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    Times()["synth"].push_back(s);
+  }
+}
+
+void FluidsynthTool(benchmark::State& state) {
+  const std::string out = (Dir() / "synth_peer.wav").string();
+  const std::string cmd = "fluidsynth -ni -q -r 44100 -F '" + out + "' " + tb::synth::kDefaultSoundFont + " '" +
+                          SongFile() + "'";
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!Run(cmd)) {
+      state.SkipWithError("fluidsynth failed");
+      break;
+    }
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    Times()["fluidsynth"].push_back(s);
+  }
+}
+
+BENCHMARK(PlayerTempoPitch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(RubberbandTool)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SynthSong)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FluidsynthTool)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double Mean(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return v.empty() ? 0 : s / double(v.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  auto& t = Times();
+  if (!t["player"].empty() && !t["rubberband"].empty())
+    std::printf("player / rubberband: %.2f\n", Mean(t["player"]) / Mean(t["rubberband"]));
+  if (!t["synth"].empty() && !t["fluidsynth"].empty())
+    std::printf("synth / fluidsynth: %.2f\n", Mean(t["synth"]) / Mean(t["fluidsynth"]));
+  std::error_code ec;
+  fs::remove_all(Dir(), ec);
+  benchmark::Shutdown();
+  return 0;
+}

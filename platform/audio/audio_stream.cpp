@@ -1,0 +1,315 @@
+#include "platform/audio/audio_stream.h"
+
+#include <RtAudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace tb::audio {
+namespace {
+
+RtAudio::Api ApiOf(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::PulseAudio: return RtAudio::LINUX_PULSE;
+    case OutputKind::Jack: return RtAudio::UNIX_JACK;
+    case OutputKind::Alsa:
+    case OutputKind::AlsaExclusive: return RtAudio::LINUX_ALSA;
+    default: return RtAudio::RTAUDIO_DUMMY;
+  }
+}
+
+bool ApiCompiled(RtAudio::Api api) {
+  std::vector<RtAudio::Api> apis;
+  RtAudio::getCompiledApi(apis);
+  return std::find(apis.begin(), apis.end(), api) != apis.end();
+}
+
+// RtAudio's error callback carries no user data: the running device is found through this.
+std::atomic<std::atomic<bool>*> gLostFlag{nullptr};
+
+void OnRtError(RtAudioError::Type type, const std::string&) {
+  if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) return;
+  if (auto* flag = gLostFlag.load()) flag->store(true);
+}
+
+}  // namespace
+
+struct AudioStream::Device {
+  std::unique_ptr<RtAudio> rt;
+  std::atomic<bool> lost{false};
+  std::string name;
+};
+
+std::vector<OutputDevice> ListOutputDevices(OutputKind kind) {
+  std::vector<OutputDevice> list;
+  const RtAudio::Api api = ApiOf(kind);
+  if (api == RtAudio::RTAUDIO_DUMMY || !ApiCompiled(api)) return list;
+  try {
+    RtAudio rt(api);
+    rt.showWarnings(false);
+    const unsigned count = rt.getDeviceCount();
+    const unsigned def = count ? rt.getDefaultOutputDevice() : 0;
+    for (unsigned i = 0; i < count; ++i) {
+      RtAudio::DeviceInfo info = rt.getDeviceInfo(i);
+      if (!info.probed || info.outputChannels == 0) continue;
+      // Exclusive mode means the hardware itself: ALSA's plug-in devices are left out.
+      if (kind == OutputKind::AlsaExclusive && info.name.find("hw:") == std::string::npos) continue;
+      list.push_back({info.name, i, int(info.outputChannels), i == def});
+    }
+  } catch (const RtAudioError&) {
+    list.clear();
+  }
+  return list;
+}
+
+AudioStream::AudioStream() {
+  for (auto& s : sources_) s.store(nullptr);
+  clockBuffer_.resize(kMaxBlockFrames * 2);
+  fileBuffer_.resize(kMaxBlockFrames * 2);
+}
+
+AudioStream::~AudioStream() { Close(); }
+
+void AudioStream::Mix(float* out, int frames) noexcept {
+  inCallback_.fetch_add(1, std::memory_order_acq_rel);
+  std::memset(out, 0, sizeof(float) * 2 * frames);
+  for (auto& slot : sources_) {
+    if (MixSource* s = slot.load(std::memory_order_acquire)) s->Render(out, frames);
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  framesRendered_.fetch_add(frames, std::memory_order_relaxed);
+  inCallback_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool AudioStream::AddSource(MixSource* source) {
+  std::lock_guard lock(control_);
+  for (auto& slot : sources_)
+    if (slot.load() == source) return true;
+  for (auto& slot : sources_) {
+    MixSource* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, source)) return true;
+  }
+  return false;
+}
+
+void AudioStream::RemoveSource(MixSource* source) {
+  {
+    std::lock_guard lock(control_);
+    for (auto& slot : sources_) {
+      MixSource* expected = source;
+      slot.compare_exchange_strong(expected, nullptr);
+    }
+  }
+  WaitForMixEnd();
+}
+
+void AudioStream::WaitForMixEnd() {
+  // A mix that began before the slot was cleared may still use the source: wait until the
+  // counter shows that mix has ended.
+  const uint64_t seen = inCallback_.load(std::memory_order_acquire);
+  if ((seen & 1) == 0) return;
+  while (inCallback_.load(std::memory_order_acquire) == seen) std::this_thread::yield();
+}
+
+void AudioStream::SetDeviceLostHandler(std::function<void(const std::string&)> handler) {
+  std::lock_guard lock(handlerLock_);
+  lostHandler_ = std::move(handler);
+}
+
+void AudioStream::StopBackend() {
+  if (clock_.joinable()) {
+    clockStop_.store(true);
+    clock_.join();
+  }
+  if (watchdog_.joinable() && watchdog_.get_id() != std::this_thread::get_id()) {
+    watchStop_.store(true);
+    watchdog_.join();
+  }
+  if (device_) {
+    gLostFlag.store(nullptr);
+    try {
+      if (device_->rt->isStreamRunning()) device_->rt->abortStream();
+      if (device_->rt->isStreamOpen()) device_->rt->closeStream();
+    } catch (const RtAudioError&) {
+    }
+    device_.reset();
+  }
+  file_.Discard();
+}
+
+void AudioStream::StartNullClock(bool realTime) {
+  kind_.store(OutputKind::Null);
+  clockStop_.store(false);
+  const int frames = bufferFrames_;
+  clock_ = std::thread([this, frames, realTime] {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    const auto period = std::chrono::nanoseconds(int64_t(frames) * 1000000000 / kEngineRate);
+    while (!clockStop_.load()) {
+      Mix(clockBuffer_.data(), frames);
+      if (realTime) {
+        next += period;
+        auto now = clock::now();
+        if (next < now - period * 4) next = now;  // never catch up in a burst
+        std::this_thread::sleep_until(next);
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+}
+
+void AudioStream::OpenNull(int bufferFrames, bool realTime) {
+  std::lock_guard lock(control_);
+  StopBackend();
+  bufferFrames_ = std::clamp(bufferFrames, 16, kMaxBlockFrames);
+  StartNullClock(realTime);
+}
+
+bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int bufferFrames) {
+  std::lock_guard lock(control_);
+  StopBackend();
+  bufferFrames_ = std::clamp(bufferFrames, 64, kMaxBlockFrames);
+  lastError_.clear();
+  const auto devices = ListOutputDevices(kind);
+  if (devices.empty()) {
+    lastError_ = "no audio output device";
+  } else {
+    const auto& dev = devices[std::clamp(deviceIndex, 0, int(devices.size()) - 1)];
+    auto d = std::make_unique<Device>();
+    try {
+      d->rt = std::make_unique<RtAudio>(ApiOf(kind));
+      d->rt->showWarnings(false);
+      RtAudio::StreamParameters params;
+      params.deviceId = dev.id;
+      params.nChannels = 2;
+      RtAudio::StreamOptions options;
+      options.streamName = "Tamboro Pro";
+      if (kind == OutputKind::AlsaExclusive) options.flags |= RTAUDIO_HOG_DEVICE;
+      unsigned frames = unsigned(bufferFrames_);
+      auto callback = [](void* out, void*, unsigned n, double, RtAudioStreamStatus, void* user) {
+        auto* self = static_cast<AudioStream*>(user);
+        float* o = static_cast<float*>(out);
+        while (n > 0) {
+          const unsigned block = std::min<unsigned>(n, kMaxBlockFrames);
+          self->Mix(o, int(block));
+          o += block * 2;
+          n -= block;
+        }
+        return 0;
+      };
+      gLostFlag.store(&d->lost);
+      d->rt->openStream(&params, nullptr, RTAUDIO_FLOAT32, kEngineRate, &frames, callback, this,
+                        &options, &OnRtError);
+      d->rt->startStream();
+      d->name = dev.name;
+      bufferFrames_ = int(frames);
+      device_ = std::move(d);
+      kind_.store(kind);
+      watchStop_.store(false);
+      watchdog_ = std::thread([this] { Watch(); });
+      return true;
+    } catch (const RtAudioError& e) {
+      gLostFlag.store(nullptr);
+      lastError_ = e.getMessage();
+    }
+  }
+  StartNullClock(true);
+  return false;
+}
+
+void AudioStream::Watch() {
+  while (!watchStop_.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool lost = false;
+    std::string lostText;
+    {
+      // Never wait for the lock: the thread that holds it may be waiting for this one.
+      std::unique_lock lock(control_, std::try_to_lock);
+      if (!lock) continue;
+      if (watchStop_.load() || !device_) return;
+      lost = device_->lost.load();
+      if (!lost) {
+        try {
+          lost = !device_->rt->isStreamRunning();
+        } catch (const RtAudioError&) {
+          lost = true;
+        }
+      }
+      if (lost) {
+        lastError_ = "audio device lost: " + device_->name;
+        gLostFlag.store(nullptr);
+        try {
+          if (device_->rt->isStreamOpen()) device_->rt->closeStream();
+        } catch (const RtAudioError&) {
+        }
+        lostText = lastError_;
+        device_.reset();
+        StartNullClock(true);
+      }
+    }
+    if (lost) {
+      std::function<void(const std::string&)> handler;
+      {
+        std::lock_guard lock(handlerLock_);
+        handler = lostHandler_;
+      }
+      if (handler) handler(lostText);
+      return;
+    }
+  }
+}
+
+bool AudioStream::OpenFile(const std::string& path, bool floatSamples) {
+  std::lock_guard lock(control_);
+  fileRealTimeClock_ = true;
+  StopBackend();
+  if (!file_.Open(path, kEngineRate, 2, floatSamples)) {
+    lastError_ = "cannot write " + path;
+    StartNullClock(true);
+    return false;
+  }
+  kind_.store(OutputKind::File);
+  return true;
+}
+
+bool AudioStream::RenderFrames(uint64_t frames,
+                               const std::function<void(uint64_t, uint64_t)>& progress) {
+  if (kind_.load() != OutputKind::File) return false;
+  uint64_t done = 0;
+  while (done < frames) {
+    const int block = int(std::min<uint64_t>(frames - done, 1024));
+    {
+      std::lock_guard lock(control_);
+      for (auto& slot : sources_)
+        if (MixSource* s = slot.load()) s->WaitReady(block);
+      Mix(fileBuffer_.data(), block);
+    }
+    if (!file_.Write(fileBuffer_.data(), block)) return false;
+    done += block;
+    if (progress) progress(done, frames);
+  }
+  return true;
+}
+
+bool AudioStream::CloseFile() {
+  std::lock_guard lock(control_);
+  if (kind_.load() != OutputKind::File) return false;
+  const bool ok = file_.Close();
+  StartNullClock(true);
+  return ok;
+}
+
+void AudioStream::Close() {
+  std::lock_guard lock(control_);
+  StopBackend();
+  kind_.store(OutputKind::Null);
+}
+
+AudioStream& MainOutput() {
+  static AudioStream stream;
+  return stream;
+}
+
+}  // namespace tb::audio

@@ -1,0 +1,177 @@
+#include "platform/audio/audio_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/signal_measures.h"
+#include "platform/audio/wav_file.h"
+
+namespace tb::audio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() / ("tb_audio_test_" + std::to_string(::getpid()) + "_" +
+                                         std::to_string(counter_++));
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+// A constant source that counts what the mixer asked of it.
+class ConstantSource : public MixSource {
+ public:
+  explicit ConstantSource(float left, float right) : left_(left), right_(right) {}
+  void Render(float* out, int frames) noexcept override {
+    for (int i = 0; i < frames; ++i) {
+      out[2 * i] += left_;
+      out[2 * i + 1] += right_;
+    }
+    frames_.fetch_add(frames);
+  }
+  uint64_t Frames() const { return frames_.load(); }
+
+ private:
+  float left_, right_;
+  std::atomic<uint64_t> frames_{0};
+};
+
+TEST(WavFile, RoundTripsIntegerAndFloatSamples) {
+  TempDir dir;
+  const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
+  for (bool isFloat : {false, true}) {
+    const std::string path = dir.File(isFloat ? "f.wav" : "i.wav");
+    WavWriter w;
+    ASSERT_TRUE(w.Open(path, 22050, 2, isFloat));
+    ASSERT_TRUE(w.Write(samples.data(), 3));
+    ASSERT_TRUE(w.Close());
+    WavData d;
+    ASSERT_TRUE(ReadWavFile(path, &d));
+    EXPECT_EQ(d.sampleRate, 22050);
+    EXPECT_EQ(d.channels, 2);
+    ASSERT_EQ(d.samples.size(), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(d.samples[i], samples[i], isFloat ? 0 : 1e-4);
+  }
+}
+
+TEST(WavFile, KeepsTheOldFileUntilTheNewOneIsComplete) {
+  TempDir dir;
+  const std::string path = dir.File("song.wav");
+  { std::ofstream(path) << "old"; }
+  const float s[2] = {0.1f, 0.1f};
+  {
+    WavWriter w;
+    ASSERT_TRUE(w.Open(path, 44100, 2));
+    w.Write(s, 1);
+    WavData d;
+    EXPECT_FALSE(ReadWavFile(path, &d));  // still the old file
+  }  // never closed: discarded
+  std::ifstream in(path);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(WavFile, RejectsWhatIsNoWav) {
+  TempDir dir;
+  WavData d;
+  EXPECT_FALSE(ReadWavFile(dir.File("missing.wav"), &d));
+  { std::ofstream(dir.File("text.wav")) << "RIFF....WAVEnothing here"; }
+  EXPECT_FALSE(ReadWavFile(dir.File("text.wav"), &d));
+}
+
+TEST(AudioStream, NullClockConsumesBuffersInRealTime) {
+  AudioStream stream;
+  ConstantSource source(0.1f, 0.1f);
+  ASSERT_TRUE(stream.AddSource(&source));
+  const auto start = std::chrono::steady_clock::now();
+  stream.OpenNull(256, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  stream.Close();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double expected = seconds * kEngineRate;
+  EXPECT_GT(double(source.Frames()), expected * 0.7);
+  EXPECT_LT(double(source.Frames()), expected * 1.2);
+}
+
+TEST(AudioStream, RemovedSourceIsNeverCalledAgain) {
+  AudioStream stream;
+  stream.OpenNull(64, false);  // as fast as it can, to meet the removal mid-mix
+  for (int round = 0; round < 50; ++round) {
+    auto source = std::make_unique<ConstantSource>(0.1f, 0.1f);
+    ASSERT_TRUE(stream.AddSource(source.get()));
+    while (source->Frames() == 0) std::this_thread::yield();
+    stream.RemoveSource(source.get());
+    const uint64_t seen = source->Frames();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    EXPECT_EQ(source->Frames(), seen);
+  }  // destroyed right after removal: TSAN would see a late call
+  stream.Close();
+}
+
+TEST(AudioStream, RendersIntoAFileAndClipsTheMix) {
+  TempDir dir;
+  AudioStream stream;
+  ConstantSource a(0.25f, -0.5f), b(1.0f, -0.25f);
+  stream.AddSource(&a);
+  ASSERT_TRUE(stream.OpenFile(dir.File("out.wav")));
+  EXPECT_EQ(stream.Kind(), OutputKind::File);
+  uint64_t lastDone = 0;
+  ASSERT_TRUE(stream.RenderFrames(3000, [&](uint64_t done, uint64_t total) {
+    EXPECT_EQ(total, 3000u);
+    lastDone = done;
+  }));
+  stream.AddSource(&b);
+  ASSERT_TRUE(stream.RenderFrames(1000));
+  ASSERT_TRUE(stream.CloseFile());
+  EXPECT_EQ(lastDone, 3000u);
+  EXPECT_EQ(stream.Kind(), OutputKind::Null);
+  stream.Close();
+  WavData d;
+  ASSERT_TRUE(ReadWavFile(dir.File("out.wav"), &d));
+  ASSERT_EQ(d.Frames(), 4000u);
+  EXPECT_NEAR(d.samples[0], 0.25f, 1e-3);
+  EXPECT_NEAR(d.samples[1], -0.5f, 1e-3);
+  EXPECT_NEAR(d.samples[2 * 3500], 1.0f, 1e-3);  // 1.25 clipped
+  EXPECT_NEAR(d.samples[2 * 3500 + 1], -0.75f, 1e-3);
+}
+
+TEST(AudioStream, MissingDeviceFallsBackToTheNullClock) {
+  if (!ListOutputDevices(OutputKind::Jack).empty()) GTEST_SKIP() << "a JACK server runs here";
+  AudioStream stream;
+  ConstantSource source(0, 0);
+  stream.AddSource(&source);
+  EXPECT_FALSE(stream.OpenDevice(OutputKind::Jack, 0, 256));
+  EXPECT_FALSE(stream.LastError().empty());
+  EXPECT_EQ(stream.Kind(), OutputKind::Null);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (source.Frames() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  EXPECT_GT(source.Frames(), 0u);  // the program goes on, on the clock
+  stream.Close();
+}
+
+TEST(SignalMeasures, FindPitchAndToneLevel) {
+  std::vector<float> x;
+  for (int i = 0; i < 8820; ++i) x.push_back(0.5f * std::sin(2 * M_PI * 440 * i / 44100.0));
+  EXPECT_NEAR(Pitch(x, 44100), 440, 1);
+  EXPECT_NEAR(ToneLevel(x, 440, 44100), 0.5, 0.02);
+  EXPECT_LT(ToneLevel(x, 1000, 44100), 0.01);
+  EXPECT_NEAR(Rms(x), 0.5 / std::sqrt(2.0), 1e-3);
+}
+
+}  // namespace
+}  // namespace tb::audio

@@ -1,0 +1,552 @@
+#include "platform/audioctl/audio_control.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/archive/archive.h"
+
+namespace tb::audioctl {
+namespace {
+
+
+bool IsSoundFontFile(const std::string& path) {
+  return path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && fluid_is_soundfont(path.c_str());
+}
+
+}  // namespace
+
+// ---- the device sub-objects ---------------------------------------------------------
+
+int AudioDevices::Count() { return int(owner_.CurrentDevices().size()); }
+
+void AudioDevices::ResetDevice(int16_t, int32_t, int32_t, int16_t) {}
+
+void AudioDevices::OpenChannels(int16_t) {}
+
+// JACK gives every player the first output pair of the stream.
+int16_t AudioDevices::OutputNumber(int16_t) { return 0; }
+
+void AudioDevices::SetPlayerChannel(int16_t player, int16_t channel) {
+  if (owner_.Valid(player)) owner_.asioChannels_[player] = channel;
+}
+
+bool AudioDevices::HasSeparateChannels(int16_t device) {
+  const auto list = owner_.CurrentDevices();
+  return owner_.driverKind_ == kAsioDriver && device >= 0 && device < int(list.size()) &&
+         list[device].channels > 2;
+}
+
+void ExclusiveDevices::Count(int32_t, int16_t* count) {
+  *count = int16_t(audio::ListOutputDevices(audio::OutputKind::AlsaExclusive).size());
+}
+
+std::string ExclusiveDevices::Name(int16_t index, int32_t) {
+  const auto list = audio::ListOutputDevices(audio::OutputKind::AlsaExclusive);
+  return index >= 0 && index < int(list.size()) ? list[index].name : std::string();
+}
+
+int32_t ExclusiveDevices::Start(int16_t index, int32_t, int32_t, int32_t, int32_t bufferMs, int32_t) {
+  if (owner_.forceNull_) return -1;
+  const int frames = std::max(64, bufferMs * audio::kEngineRate / 1000);
+  if (!owner_.stream_->OpenDevice(audio::OutputKind::AlsaExclusive, index, frames)) {
+    const std::string& why = owner_.stream_->LastError();
+    const bool busy = why.find("busy") != std::string::npos || why.find("Busy") != std::string::npos;
+    return busy ? -184 : -1;
+  }
+  started_.push_back(index);
+  return 0;
+}
+
+void ExclusiveDevices::Stop(int16_t index, int32_t, int32_t) {
+  auto it = std::find(started_.begin(), started_.end(), int(index));
+  if (it == started_.end()) return;
+  started_.erase(it);
+  if (started_.empty()) owner_.OpenOutput(owner_.outputDevice_);
+}
+
+bool ExclusiveDevices::IsStarted(int index) const {
+  return std::find(started_.begin(), started_.end(), index) != started_.end();
+}
+
+void LevelMeters::Attach(int16_t player, intptr_t window) { owner_.AttachMeter(player, window); }
+
+// ---- the SoundFont synth ---------------------------------------------------------------
+
+SoundFontSynth::~SoundFontSynth() {
+  for (int i = 0; i < 2; ++i)
+    if (slots_[i].renderer) ClosePlayer(int16_t(13 + i));
+}
+
+SoundFontSynth::Slot* SoundFontSynth::SlotOf(int player) {
+  return player == 13 || player == 14 ? &slots_[player - 13] : nullptr;
+}
+
+int32_t SoundFontSynth::LoadBank(const std::string& path, const std::string&, const std::string&, int32_t) {
+  // The program's packed banks have no reader here: Debian's SoundFont stands for them.
+  const int32_t h = nextHandle_++;
+  banks_[h] = IsSoundFontFile(path) ? path : synth::kDefaultSoundFont;
+  return h;
+}
+
+int32_t SoundFontSynth::LoadSoundFont(const std::string& path) {
+  if (!IsSoundFontFile(path)) return 0;
+  const int32_t h = nextHandle_++;
+  banks_[h] = path;
+  return h;
+}
+
+void SoundFontSynth::SetSoundFont(int16_t player, int32_t handle) {
+  if (Slot* s = SlotOf(player)) {
+    s->list.assign(1, handle);
+    Rebuild(player);
+  }
+}
+
+void SoundFontSynth::UserSoundFontLoaded(const std::string&) {}
+
+std::string SoundFontSynth::BankVersion(int32_t handle, int32_t) { return banks_.count(handle) ? "1" : ""; }
+
+void SoundFontSynth::AttachBank(int16_t player, int32_t handle, int32_t, int32_t) {
+  Slot* s = SlotOf(player);
+  if (s && banks_.count(handle) && std::find(s->list.begin(), s->list.end(), handle) == s->list.end())
+    s->list.push_back(handle);
+}
+
+void SoundFontSynth::ApplyBanks(int16_t player) { Rebuild(player); }
+
+void SoundFontSynth::DetachBank(int16_t player, int32_t handle) {
+  if (Slot* s = SlotOf(player)) s->list.erase(std::remove(s->list.begin(), s->list.end(), handle), s->list.end());
+}
+
+void SoundFontSynth::SetBankVolume(int32_t handle, float volume) {
+  volumes_[handle] = volume;
+  for (auto& s : slots_)
+    if (s.renderer && std::find(s.list.begin(), s.list.end(), handle) != s.list.end())
+      s.renderer->SetMasterGain(std::clamp(volume, 0.0f, 200.0f) / 100.0f);
+}
+
+void SoundFontSynth::Rebuild(int player) {
+  Slot* s = SlotOf(player);
+  if (!s) return;
+  AudioPlayer* p = owner_.Player(player);
+  const bool wasOpen = s->open && p && p->HasGenerator();
+  if (wasOpen) {
+    p->AttachGenerator(nullptr);
+    owner_.stream_->WaitForMixEnd();
+  }
+  if (!s->renderer) s->renderer = std::make_unique<synth::FluidRenderer>();
+  // The list comes first in load order reversed: the first bank attached wins, as the list
+  // is searched from its start.
+  std::vector<std::string> fonts;
+  float volume = 100;
+  for (auto it = s->list.rbegin(); it != s->list.rend(); ++it) {
+    auto b = banks_.find(*it);
+    if (b == banks_.end()) continue;
+    if (std::find(fonts.begin(), fonts.end(), b->second) == fonts.end()) fonts.push_back(b->second);
+    if (volumes_.count(*it)) volume = volumes_[*it];
+  }
+  s->renderer->Start(fonts, 64);
+  s->renderer->SetMasterGain(volume / 100.0f);
+  if (wasOpen) p->AttachGenerator(s->renderer.get());
+}
+
+int32_t SoundFontSynth::Open(int16_t player, int32_t, int32_t, int32_t mono, int32_t) {
+  Slot* s = SlotOf(player);
+  AudioPlayer* p = owner_.Player(player);
+  if (!s || !p) return 1;
+  if (!s->renderer || !s->renderer->IsStarted()) {
+    s->open = false;
+    Rebuild(player);
+  }
+  if (!s->renderer->IsStarted()) return 1;
+  p->SetMono(mono != 0);
+  p->AttachGenerator(s->renderer.get());
+  s->open = true;
+  return 0;
+}
+
+void SoundFontSynth::ClosePlayer(int16_t player) {
+  Slot* s = SlotOf(player);
+  if (!s || !s->open) return;
+  if (AudioPlayer* p = owner_.Player(player)) p->AttachGenerator(nullptr);
+  owner_.stream_->WaitForMixEnd();
+  s->open = false;
+}
+
+void SoundFontSynth::ReleaseBank(int32_t) {}
+
+void SoundFontSynth::PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t) {
+  Slot* s = SlotOf(player);
+  if (s && s->renderer && message && length > 0) s->renderer->SendMidi(message, size_t(length));
+}
+
+std::string SoundFontSynth::PresetName(int32_t handle, int32_t preset, int32_t bank) {
+  auto b = banks_.find(handle);
+  if (b == banks_.end()) return {};
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  std::string name;
+  const int id = fluid_synth_sfload(synth, b->second.c_str(), 0);
+  if (id != FLUID_FAILED) {
+    if (fluid_sfont_t* sf = fluid_synth_get_sfont_by_id(synth, id))
+      if (fluid_preset_t* p = fluid_sfont_get_preset(sf, bank, preset)) name = fluid_preset_get_name(p);
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return name;
+}
+
+bool SoundFontSynth::IsOpen(int player) const {
+  return (player == 13 || player == 14) && slots_[player - 13].open;
+}
+
+// ---- the control ------------------------------------------------------------------------
+
+AudioControl::AudioControl(audio::AudioStream* stream) : stream_(stream ? stream : &audio::MainOutput()) {
+  for (auto& w : meterWindows_) w.store(0);
+  seekStep_.fill(3000);
+  gainValue_.fill(100);
+}
+
+AudioControl::~AudioControl() { CloseAll(); }
+
+bool AudioControl::OnNullOutput() const { return stream_->Kind() == audio::OutputKind::Null; }
+
+audio::OutputKind AudioControl::CurrentOutputKind() const {
+  // The players always start on the desktop's output (JACK for ASIO); exclusive-mode devices
+  // take the stream over only when the exclusive object starts them.
+  if (driverKind_ == kAsioDriver) return audio::OutputKind::Jack;
+  return audio::ListOutputDevices(audio::OutputKind::PulseAudio).empty() ? audio::OutputKind::Alsa
+                                                                        : audio::OutputKind::PulseAudio;
+}
+
+std::vector<audio::OutputDevice> AudioControl::CurrentDevices() const {
+  if (forceNull_) return {};
+  return audio::ListOutputDevices(CurrentOutputKind());
+}
+
+AudioPlayer* AudioControl::Player(int player) { return Valid(player) ? players_[player].get() : nullptr; }
+
+int AudioControl::PlayerDevice(int player) const { return Valid(player) ? playerDevices_[player] : -1; }
+intptr_t AudioControl::MeterWindow(int player) const { return Valid(player) ? meterWindows_[player].load() : 0; }
+int AudioControl::AsioChannel(int player) const { return Valid(player) ? asioChannels_[player] : 0; }
+bool AudioControl::GainSwitch(int player) const { return Valid(player) && gainSwitch_[player]; }
+
+void AudioControl::AttachMeter(int player, intptr_t window) {
+  if (Valid(player)) meterWindows_[player].store(window);
+}
+
+void AudioControl::PrepareDevices(int16_t, intptr_t, int16_t out1, int16_t, int16_t, int16_t) {
+  outputDevice_ = out1;
+}
+
+void AudioControl::Initialise(int16_t players, intptr_t, int16_t out1, int16_t, int16_t, int16_t) {
+  CloseAll();
+  playerCount_ = std::clamp<int>(players, 1, kMaxPlayers);
+  for (int p = 0; p < playerCount_; ++p) {
+    players_[p] = std::make_unique<AudioPlayer>();
+    playerDevices_[p] = out1;
+    meterWindows_[p].store(0);
+    asioChannels_[p] = 0;
+    gainSwitch_[p] = false;
+    gainValue_[p] = 100;
+    seekStep_[p] = 3000;
+    stream_->AddSource(players_[p].get());
+  }
+  outputDevice_ = out1;
+  OpenOutput(out1);
+  stream_->SetDeviceLostHandler([this](const std::string& why) {
+    if (auto* e = events_.load()) e->DeviceMessage(why);
+  });
+  StartEvents();
+}
+
+void AudioControl::OpenOutput(int device) {
+  const int frames = std::clamp(bufferSetting_ * audio::kEngineRate / 1000, 256, audio::kMaxBlockFrames);
+  if (forceNull_) {
+    stream_->OpenNull(512);
+    return;
+  }
+  lastError_ = 0;
+  if (!stream_->OpenDevice(CurrentOutputKind(), std::max(device, 0), frames)) lastError_ = kNoDeviceError;
+}
+
+void AudioControl::CloseAll() {
+  StopEvents();
+  soundFonts_.ClosePlayer(13);
+  soundFonts_.ClosePlayer(14);
+  for (int p = 0; p < playerCount_; ++p) {
+    if (!players_[p]) continue;
+    stream_->RemoveSource(players_[p].get());
+    players_[p]->Close();
+    players_[p].reset();
+  }
+  playerCount_ = 0;
+}
+
+void AudioControl::SetBufferSetting(int32_t value) { bufferSetting_ = std::max(1, value); }
+
+void AudioControl::SetDriverKind(int32_t kind) {
+  driverKind_ = (kind == kAsioDriver || kind == kExclusiveDriver) ? kind : kStandardDriver;
+}
+
+int32_t AudioControl::DriverKindOf(int16_t device) {
+  return device >= 0 && device < int(CurrentDevices().size()) ? driverKind_ : 0;
+}
+
+void AudioControl::RoutePlayer(int16_t player, int16_t device) {
+  if (Valid(player)) playerDevices_[player] = device;
+}
+
+int16_t AudioControl::DeviceCount() { return int16_t(CurrentDevices().size()); }
+
+std::string AudioControl::DeviceName(int16_t device) {
+  const auto list = CurrentDevices();
+  return device >= 0 && device < int(list.size()) ? list[device].name : std::string();
+}
+
+void AudioControl::FinishDeviceSetup(int32_t) {}
+void AudioControl::SetLatency(int16_t ms) { latency_ = ms; }
+int32_t AudioControl::PlayerKind(int16_t) { return 0; }
+
+int32_t AudioControl::Load(int16_t player, const std::string& path) {
+  if (!Valid(player)) return kLoadFailed;
+  return players_[player]->Load(path) ? 0 : kLoadFailed;
+}
+
+int32_t AudioControl::LoadFast(int16_t player, const std::string& path) { return Load(player, path); }
+
+int32_t AudioControl::LoadRouted(int16_t player, const std::string& path, int32_t) {
+  if (!Valid(player)) return kLoadFailed;
+  return players_[player]->Load(path, true) ? 0 : kLoadFailed;
+}
+
+int32_t AudioControl::LoadZipEntry(int16_t player, const std::string& zip, const std::string& password,
+                                   const std::string& entry, int32_t) {
+  if (!Valid(player)) return kLoadFailed;
+  archive::Archive a;
+  if (!a.Open(zip, password)) return kLoadFailed;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::temp_directory_path(ec) / ("tb_audio_" + std::to_string(::getpid())) /
+                          std::to_string(player);
+  fs::create_directories(folder, ec);
+  int32_t result = kLoadFailed;
+  if (a.Extract(entry, password, folder.string()) == 0) {
+    // The entry lands under its cleaned name.
+    for (const auto& f : fs::recursive_directory_iterator(folder, ec)) {
+      if (f.is_regular_file() && f.path().filename() == fs::path(entry).filename()) {
+        result = Load(player, f.path().string());
+        break;
+      }
+    }
+  }
+  // The player holds the file open from its load on: the extracted copy can go at once.
+  fs::remove_all(folder.parent_path(), ec);
+  return result;
+}
+
+int32_t AudioControl::LoadZipEntryFast(int16_t player, const std::string& zip, const std::string& password,
+                                       const std::string& entry, int32_t zero) {
+  return LoadZipEntry(player, zip, password, entry, zero);
+}
+
+int32_t AudioControl::OpenStream(int16_t player, const std::string& url) {
+  if (!Valid(player)) return kLoadFailed;
+  return players_[player]->OpenStream(url) ? 0 : kLoadFailed;
+}
+
+void AudioControl::ClosePlayer(int16_t player) {
+  if (Valid(player)) players_[player]->Close();
+}
+
+int32_t AudioControl::Length(int16_t player) { return Valid(player) ? int32_t(players_[player]->LengthMs()) : 0; }
+int32_t AudioControl::SampleRate(int16_t player) { return Valid(player) ? players_[player]->SourceRate() : 0; }
+
+void AudioControl::SetFrequency(int16_t player, int32_t hz) {
+  if (!Valid(player)) return;
+  const int source = players_[player]->SourceRate();
+  if (source > 0 && hz > 0) players_[player]->SetRatePercent(float(hz) * 100.0f / float(source) - 100.0f);
+}
+
+void AudioControl::Play(int16_t player) {
+  if (Valid(player)) players_[player]->Play(false);
+}
+void AudioControl::PlayLooped(int16_t player) {
+  if (Valid(player)) players_[player]->Play(true);
+}
+void AudioControl::Pause(int16_t player) {
+  if (Valid(player)) players_[player]->Pause();
+}
+void AudioControl::Resume(int16_t player) {
+  if (Valid(player)) players_[player]->Resume();
+}
+void AudioControl::Stop(int16_t player) {
+  if (Valid(player)) players_[player]->Stop();
+}
+void AudioControl::Seek(int16_t player, int32_t ms) {
+  if (Valid(player)) players_[player]->Seek(ms);
+}
+int32_t AudioControl::Status(int16_t player) { return Valid(player) ? players_[player]->Status() : 0; }
+int32_t AudioControl::Position(int16_t player) {
+  return Valid(player) ? int32_t(players_[player]->PositionMs()) : 0;
+}
+
+std::string AudioControl::PositionText(int16_t player, int32_t, int32_t) {
+  const int32_t ms = Position(player);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", ms / 60000, (ms / 1000) % 60);
+  return buf;
+}
+
+int32_t AudioControl::PositionPercent(int16_t player) {
+  const int32_t len = Length(player);
+  return len > 0 ? std::clamp(int32_t(int64_t(Position(player)) * 100 / len), 0, 100) : 0;
+}
+
+void AudioControl::FastForward(int16_t player) {
+  if (Valid(player)) players_[player]->Seek(players_[player]->PositionMs() + int64_t(seekStep_[player]));
+}
+void AudioControl::Rewind(int16_t player) {
+  if (Valid(player)) players_[player]->Seek(players_[player]->PositionMs() - int64_t(seekStep_[player]));
+}
+void AudioControl::SetSeekStep(int16_t player, float ms) {
+  if (Valid(player)) seekStep_[player] = std::max(0.0f, ms);
+}
+
+void AudioControl::FindLeadingSilence(int16_t player, int32_t threshold, int32_t, int32_t* endMs,
+                                      int32_t* ignored) {
+  if (ignored) *ignored = 0;
+  if (!endMs) return;
+  // The threshold is a sample value of the 16-bit scale; the search covers a minute.
+  *endMs = Valid(player) ? int32_t(players_[player]->FindLeadingSilence(60000, float(threshold) / 32768.0f)) : 0;
+}
+
+void AudioControl::SetTempo(int16_t player, float percent) {
+  if (Valid(player)) players_[player]->SetTempoPercent(std::clamp(percent, -90.0f, 300.0f));
+}
+void AudioControl::SetRate(int16_t player, float percent) {
+  if (Valid(player)) players_[player]->SetRatePercent(std::clamp(percent, -90.0f, 300.0f));
+}
+float AudioControl::TempoReading(int16_t player) { return Valid(player) ? players_[player]->TempoPercent() : 0; }
+void AudioControl::SetPitch(int16_t player, float semitones) {
+  if (Valid(player)) players_[player]->SetPitchSemitones(std::clamp(semitones, -24.0f, 24.0f));
+}
+void AudioControl::SetSemitones(int16_t player, int16_t semitones) { SetPitch(player, float(semitones)); }
+
+void AudioControl::SetVolume(int16_t player, float level, int32_t) {
+  if (Valid(player)) players_[player]->SetVolume(std::max(0.0f, level));
+}
+void AudioControl::SetVolumeSafeMode(int16_t player, float level, int32_t zero) { SetVolume(player, level, zero); }
+float AudioControl::VolumeOf(int16_t player, int32_t) { return Valid(player) ? players_[player]->Volume() : 0; }
+
+void AudioControl::SetGain(int16_t player, float value, int32_t) {
+  if (!Valid(player)) return;
+  gainValue_[player] = std::max(0.0f, value);
+  // The gain acts only on players whose gain switch is on.
+  if (gainSwitch_[player]) players_[player]->SetGain(gainValue_[player]);
+}
+
+void AudioControl::SetGainSwitch(int16_t player, int32_t on) {
+  if (!Valid(player)) return;
+  gainSwitch_[player] = on != 0;
+  players_[player]->SetGain(gainSwitch_[player] ? gainValue_[player] : 100.0f);
+}
+
+float AudioControl::BalanceOf(int16_t player) { return Valid(player) ? players_[player]->Balance() : 0; }
+void AudioControl::SetBalance(int16_t player, float value) {
+  if (Valid(player)) players_[player]->SetBalance(std::clamp(value, -50.0f, 50.0f));
+}
+
+void AudioControl::SetAutoFade(int16_t player, int32_t direction, int32_t ms, int32_t, int32_t) {
+  if (!Valid(player)) return;
+  if (direction == 1)
+    players_[player]->SetFadeIn(std::max(0, ms));
+  else
+    players_[player]->SetFadeOut(std::max(0, ms));
+}
+
+void AudioControl::SetStartFade(int16_t player, int32_t ms) {
+  if (Valid(player)) players_[player]->SetFadeIn(std::max(0, ms));
+}
+
+void AudioControl::SwitchEffect(int16_t player, int32_t effect, int32_t enable) {
+  if (Valid(player)) players_[player]->Effects().SetEnabled(effect, enable != 0);
+}
+
+void AudioControl::SetEffectParams(int16_t player, int32_t effect, const void* record) {
+  if (Valid(player)) players_[player]->Effects().SetParams(effect, record);
+}
+
+void AudioControl::VocalRemoverOn(int16_t player, float level, int32_t, int32_t) {
+  if (Valid(player)) players_[player]->Effects().SetVocalRemover(std::clamp(level, 0.0f, 100.0f));
+}
+
+void AudioControl::VocalRemoverOff(int16_t player) {
+  if (Valid(player)) players_[player]->Effects().SetVocalRemover(0);
+}
+
+void AudioControl::AddEqBand(int16_t player, float frequency, float width, float gain) {
+  if (Valid(player)) players_[player]->Effects().AddEqBand(frequency, width, gain);
+}
+
+void AudioControl::RemoveEqBand(int16_t player, float frequency) {
+  if (Valid(player)) players_[player]->Effects().RemoveEqBand(frequency);
+}
+
+bool AudioControl::RenderToFile(const std::string& path, int64_t ms, const std::function<void()>& start,
+                                const std::function<void(int)>& progress) {
+  const bool hadDevice = !OnNullOutput();
+  if (!stream_->OpenFile(path)) return false;
+  if (start) start();
+  const uint64_t frames = uint64_t(std::max<int64_t>(ms, 0)) * audio::kEngineRate / 1000;
+  int last = -1;
+  const bool ok = stream_->RenderFrames(frames, [&](uint64_t done, uint64_t total) {
+    const int pct = total ? int(done * 100 / total) : 100;
+    if (progress && pct != last) progress(pct);
+    last = pct;
+  });
+  const bool closed = stream_->CloseFile();
+  if (hadDevice) OpenOutput(outputDevice_);
+  return ok && closed;
+}
+
+void AudioControl::StartEvents() {
+  StopEvents();
+  eventStop_.store(false);
+  eventThread_ = std::thread([this] { EventLoop(); });
+}
+
+void AudioControl::StopEvents() {
+  if (eventThread_.joinable()) {
+    eventStop_.store(true);
+    eventThread_.join();
+  }
+}
+
+void AudioControl::EventLoop() {
+  int tick = 0;
+  while (!eventStop_.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    AudioControlEvents* e = events_.load();
+    const bool meters = (++tick % 2) == 0;
+    for (int p = 0; p < playerCount_; ++p) {
+      AudioPlayer* player = players_[p].get();
+      if (player->TakeEnded() && e) e->PlayerEnded(p);
+      const intptr_t window = meterWindows_[p].load();
+      if (meters && window) {
+        float l, r;
+        player->TakeLevels(&l, &r);
+        if (e) e->LevelMeter(p, window, l, r);
+      }
+    }
+  }
+}
+
+}  // namespace tb::audioctl

@@ -1,0 +1,322 @@
+#include "platform/audioctl/audio_control.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "platform/archive/archive.h"
+#include "platform/audioctl/audio_test_support.h"
+
+namespace tb::audioctl {
+namespace {
+
+using audio::Pitch;
+using audio::Rms;
+using audio::ToneLevel;
+using namespace testing;
+
+class Recorder : public AudioControlEvents {
+ public:
+  void PlayerEnded(int player) override {
+    std::lock_guard l(m);
+    ended.push_back(player);
+  }
+  void LevelMeter(int player, intptr_t window, float left, float right) override {
+    std::lock_guard l(m);
+    if (window == 77 && player == 0) peak = std::max(peak, std::max(left, right));
+  }
+  void DeviceMessage(const std::string& text) override {
+    std::lock_guard l(m);
+    messages.push_back(text);
+  }
+  std::mutex m;
+  std::vector<int> ended;
+  std::vector<std::string> messages;
+  float peak = 0;
+};
+
+class AudioControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctl.ForceNullOutput(true);
+    ctl.SetEvents(&events);
+    ctl.Initialise(21, 0, 0, 0, -1, 0);
+  }
+  audio::AudioStream stream;
+  Recorder events;  // outlives the control's event thread
+  AudioControl ctl{&stream};
+  TempDir dir;
+};
+
+TEST_F(AudioControlTest, WavDecodesToItsSamples) {
+  const std::string wav = dir.File("a.wav");
+  WriteTones(wav, {{1000, 1.0, 0.5, 0.25}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  EXPECT_EQ(ctl.Length(0), 1000);
+  EXPECT_EQ(ctl.SampleRate(0), 44100);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+  auto out = RenderMix(ctl, dir, 1200, [&] { ctl.Play(0); });
+  audio::WavData in;
+  ASSERT_TRUE(audio::ReadWavFile(wav, &in));
+  ASSERT_GE(out.Frames(), in.Frames());
+  double worst = 0;
+  for (size_t i = 0; i < in.samples.size(); ++i) worst = std::max(worst, double(std::fabs(out.samples[i] - in.samples[i])));
+  EXPECT_LT(worst, 2e-4);  // the same samples, frame for frame
+  EXPECT_LT(Rms(Left(out, 1.01, 1.2)), 1e-4);  // and silence after the end
+}
+
+TEST_F(AudioControlTest, Mp3DecodesToTheToneAndLength) {
+  const std::string mp3 = dir.File("a.mp3");
+  ASSERT_TRUE(WriteMp3Tone(mp3, 440, 2));
+  ASSERT_EQ(ctl.Load(1, mp3), 0);
+  EXPECT_NEAR(ctl.Length(1), 2000, 60);
+  auto out = RenderMix(ctl, dir, 2500, [&] { ctl.Play(1); });
+  EXPECT_NEAR(Pitch(Left(out, 0.5, 1.5), 44100), 440, 2);
+  EXPECT_LT(Rms(Left(out, 2.2, 2.5)), 1e-3);
+  // The same samples as the FFmpeg tool decodes.
+  const std::string ref = dir.File("ref.wav");
+  ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -i '" + mp3 + "' -c:a pcm_f32le -ar 44100 -y '" +
+                         ref + "' </dev/null").c_str()), 0);
+  audio::WavData want;
+  ASSERT_TRUE(audio::ReadWavFile(ref, &want));
+  ASSERT_GT(want.Frames(), 80000u);
+  double worst = 0;
+  for (size_t i = 0; i < want.samples.size() && i < out.samples.size(); ++i)
+    worst = std::max(worst, double(std::fabs(out.samples[i] - want.samples[i])));
+  EXPECT_LT(worst, 1e-3);
+}
+
+TEST_F(AudioControlTest, MissingOrBadFileFailsToLoad) {
+  EXPECT_EQ(ctl.Load(0, dir.File("none.mp3")), AudioControl::kLoadFailed);
+  { std::FILE* f = std::fopen(dir.File("junk.mp3").c_str(), "wb"); std::fputs("not audio at all", f); std::fclose(f); }
+  EXPECT_EQ(ctl.Load(0, dir.File("junk.mp3")), AudioControl::kLoadFailed);
+  EXPECT_EQ(ctl.Load(40, dir.File("none.mp3")), AudioControl::kLoadFailed);  // no such player
+  EXPECT_EQ(ctl.Status(0), kNoFile);
+}
+
+TEST_F(AudioControlTest, TempoKeepsTheKeyAndPitchKeepsTheLength) {
+  const std::string wav = dir.File("t.wav");
+  WriteTones(wav, {{440, 3.0, 0.5, 0.5}});
+  struct Case { float tempo, pitch; double wantSeconds, wantFreq; };
+  for (auto c : {Case{-10, 0, 3.0 / 0.9, 440}, Case{0, 2, 3.0, 440 * std::pow(2.0, 2 / 12.0)},
+                 Case{-10, 2, 3.0 / 0.9, 440 * std::pow(2.0, 2 / 12.0)}, Case{25, -12, 3.0 / 1.25, 220}}) {
+    ASSERT_EQ(ctl.Load(0, wav), 0);
+    // The worker decodes ahead at once: a change after that must still hold from the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ctl.SetTempo(0, c.tempo);
+    ctl.SetPitch(0, c.pitch);
+    auto out = RenderMix(ctl, dir, 4000, [&] { ctl.Play(0); });
+    const auto left = audio::Channel(out.samples, 2, 0);
+    // The length is where the tone stops.
+    size_t last = left.size();
+    while (last > 0 && std::fabs(left[last - 1]) < 0.02f) --last;
+    EXPECT_NEAR(last / 44100.0, c.wantSeconds, 0.06) << c.tempo << " " << c.pitch;
+    EXPECT_NEAR(Pitch(Left(out, 1.0, 1.5), 44100), c.wantFreq, c.wantFreq * 0.01) << c.tempo << " " << c.pitch;
+    EXPECT_EQ(ctl.TempoReading(0), c.tempo);
+  }
+}
+
+TEST_F(AudioControlTest, VolumeBalanceGainAndMono) {
+  const std::string wav = dir.File("v.wav");
+  WriteTones(wav, {{500, 1.0, 0.4, 0.1}});
+  struct Case { float volume, balance, gain; bool gainSwitch, mono; double wantL, wantR; };
+  for (auto c : {Case{100, 0, 100, false, false, 0.4, 0.1}, Case{50, 0, 100, false, false, 0.2, 0.05},
+                 Case{100, -50, 100, false, false, 0.4, 0.0}, Case{100, 25, 100, false, false, 0.2, 0.1},
+                 Case{100, 0, 200, false, false, 0.4, 0.1},   // gain waits for its switch
+                 Case{100, 0, 200, true, false, 0.8, 0.2}, Case{100, 0, 100, false, true, 0.25, 0.25},
+                 Case{100, 50, 100, false, true, 0.0, 0.25}}) {
+    if (c.mono)
+      ASSERT_EQ(ctl.LoadRouted(0, wav, 0), 0);
+    else
+      ASSERT_EQ(ctl.Load(0, wav), 0);
+    ctl.SetVolume(0, c.volume, 0);
+    ctl.SetBalance(0, c.balance);
+    ctl.SetGainSwitch(0, c.gainSwitch);
+    ctl.SetGain(0, c.gain, 0);
+    auto out = RenderMix(ctl, dir, 800, [&] { ctl.Play(0); });
+    EXPECT_NEAR(ToneLevel(Left(out, 0.2, 0.7), 500, 44100), c.wantL, 0.01) << c.volume << " " << c.balance;
+    EXPECT_NEAR(ToneLevel(Right(out, 0.2, 0.7), 500, 44100), c.wantR, 0.01) << c.volume << " " << c.balance;
+  }
+  EXPECT_EQ(ctl.VolumeOf(0, 0), 100);
+  ctl.SetBalance(0, 80);
+  EXPECT_EQ(ctl.BalanceOf(0), 50);
+}
+
+TEST_F(AudioControlTest, SeekPauseAndPosition) {
+  const std::string wav = dir.File("s.wav");
+  WriteTones(wav, {{440, 1.0, 0.5, 0.5}, {880, 1.0, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  ctl.Seek(0, 1000);
+  EXPECT_EQ(ctl.Position(0), 1000);
+  int32_t position = 0, percent = 0;
+  std::string text;
+  ASSERT_TRUE(ctl.RenderToFile(dir.File("seek.wav"), 500, [&] { ctl.Play(0); }, [&](int done) {
+    if (done < 100) return;
+    // Read before the live clock takes over again.
+    position = ctl.Position(0);
+    percent = ctl.PositionPercent(0);
+    text = ctl.PositionText(0, 0, 1);
+  }));
+  audio::WavData out;
+  ASSERT_TRUE(audio::ReadWavFile(dir.File("seek.wav"), &out));
+  EXPECT_NEAR(Pitch(Left(out, 0.0, 0.4), 44100), 880, 3);
+  EXPECT_NEAR(position, 1500, 30);
+  EXPECT_NEAR(percent, 75, 1);
+  EXPECT_EQ(text, "00:01");
+  ctl.Pause(0);
+  EXPECT_EQ(ctl.Status(0), kPaused);
+  out = RenderMix(ctl, dir, 200, [] {});
+  EXPECT_LT(Rms(Left(out, 0, 0.2)), 1e-6);
+  ctl.Rewind(0);  // 3 s back: the start
+  ctl.Resume(0);
+  out = RenderMix(ctl, dir, 300, [] {});
+  EXPECT_NEAR(Pitch(Left(out, 0.0, 0.3), 44100), 440, 3);
+}
+
+TEST_F(AudioControlTest, EndOfSongEventAndLevelMeters) {
+  const std::string wav = dir.File("e.wav");
+  WriteTones(wav, {{440, 0.3, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  ctl.Meters().Attach(0, 77);
+  stream.OpenNull(256, true);  // real time, as on stage
+  ctl.Play(0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < until) {
+    {
+      std::lock_guard l(events.m);
+      if (!events.ended.empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::lock_guard l(events.m);
+  EXPECT_EQ(events.ended, std::vector<int>{0});
+  EXPECT_NEAR(events.peak, 0.5, 0.05);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+}
+
+TEST_F(AudioControlTest, LoopedPlayNeverEnds) {
+  const std::string wav = dir.File("l.wav");
+  WriteTones(wav, {{440, 0.25, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  auto out = RenderMix(ctl, dir, 1000, [&] { ctl.PlayLooped(0); });
+  EXPECT_NEAR(ToneLevel(Left(out, 0.6, 0.95), 440, 44100), 0.5, 0.05);
+  EXPECT_EQ(ctl.Status(0), kPlaying);
+}
+
+TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
+  const std::string wav = dir.File("f.wav");
+  WriteTones(wav, {{440, 2.0, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  ctl.SetAutoFade(0, 1, 400, 1, 0);
+  ctl.SetAutoFade(0, 0, 200, 1, 0);
+  const std::string path = dir.File("fade.wav");
+  ASSERT_TRUE(stream.OpenFile(path));
+  ctl.Play(0);
+  stream.RenderFrames(44100 / 2);
+  ctl.Stop(0);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+  stream.RenderFrames(44100 / 2);
+  ASSERT_TRUE(stream.CloseFile());
+  audio::WavData out;
+  ASSERT_TRUE(audio::ReadWavFile(path, &out));
+  EXPECT_LT(audio::Peak(Left(out, 0.0, 0.05)), 0.07);     // the start is soft
+  EXPECT_NEAR(audio::Peak(Left(out, 0.45, 0.5)), 0.5, 0.02);
+  EXPECT_GT(audio::Peak(Left(out, 0.5, 0.6)), 0.1);        // the stop fades out...
+  EXPECT_LT(audio::Peak(Left(out, 0.71, 1.0)), 1e-6);      // ...and is silent after it
+}
+
+TEST_F(AudioControlTest, LeadingSilenceIsFound) {
+  const std::string wav = dir.File("ls.wav");
+  WriteTones(wav, {{0, 0.75, 0, 0}, {440, 0.5, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  int32_t end = 0, ignored = 5;
+  ctl.FindLeadingSilence(0, 800, 0, &end, &ignored);
+  EXPECT_NEAR(end, 751, 3);
+}
+
+TEST_F(AudioControlTest, ZipEntryLoads) {
+  const std::string wav = dir.File("song.wav");
+  WriteTones(wav, {{660, 0.5, 0.5, 0.5}});
+  archive::Archive a;
+  ASSERT_TRUE(a.Create(dir.File("pair.zip"), "secret"));
+  ASSERT_TRUE(a.Add(wav));
+  ASSERT_TRUE(a.Write());
+  EXPECT_EQ(ctl.LoadZipEntry(0, dir.File("pair.zip"), "secret", "song.wav", 0), 0);
+  EXPECT_EQ(ctl.Length(0), 500);
+  // No extracted copy stays behind, and the player plays on from the file it holds.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() /
+                                       ("tb_audio_" + std::to_string(::getpid()))));
+  auto out = RenderMix(ctl, dir, 400, [&] { ctl.Play(0); });
+  EXPECT_NEAR(ToneLevel(Left(out, 0.1, 0.4), 660, 44100), 0.5, 0.02);
+  EXPECT_NE(ctl.LoadZipEntry(1, dir.File("pair.zip"), "secret", "other.wav", 0), 0);
+  EXPECT_NE(ctl.LoadZipEntry(1, dir.File("pair.zip"), "wrong", "song.wav", 0), 0);
+}
+
+TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
+  auto& sf = ctl.SoundFonts();
+  const int32_t bank = sf.LoadBank(dir.File("H_dataI.tsf2"), "pw", "H_dataI.dat", 0);
+  ASSERT_NE(bank, 0);
+  sf.AttachBank(13, bank, -1, 0);
+  sf.ApplyBanks(13);
+  EXPECT_EQ(sf.PresetName(bank, 79, 0).empty(), false);
+  const std::string path = dir.File("sf.wav");
+  ASSERT_TRUE(stream.OpenFile(path));
+  ASSERT_EQ(sf.Open(13, 44100, 16, 0, 16), 0);
+  const uint8_t program[2] = {0xC0, 79};  // ocarina: nearly a sine
+  const uint8_t note[3] = {0x90, 69, 110};
+  sf.PlayMessage(13, program, 2, 1);
+  sf.PlayMessage(13, note, 3, 1);
+  stream.RenderFrames(44100);
+  ASSERT_TRUE(stream.CloseFile());
+  sf.ClosePlayer(13);
+  audio::WavData out;
+  ASSERT_TRUE(audio::ReadWavFile(path, &out));
+  EXPECT_NEAR(Pitch(Left(out, 0.3, 0.8), 44100), 440, 4);
+}
+
+TEST_F(AudioControlTest, VstHostIsUnavailable) {
+  EXPECT_FALSE(VstHost::Available());
+  EXPECT_EQ(ctl.Vst().LoadInstrument(13, "/x/instrument.dll", 44100, 16) & 0xFF, 0);
+  EXPECT_NE(ctl.PlayerKind(13), 35);
+}
+
+TEST_F(AudioControlTest, SafeModeHasThreePlayers) {
+  ctl.Initialise(3, 0, 0, 0, -1, 0);
+  EXPECT_EQ(ctl.PlayerCount(), 3);
+  EXPECT_EQ(ctl.Load(3, dir.File("x.wav")), AudioControl::kLoadFailed);
+  EXPECT_EQ(ctl.Status(17), 0);
+}
+
+// Players start, stop, seek and close from other threads while the clock mixes in real
+// time: nothing blocks, nothing crashes, and ThreadSanitizer sees no race.
+TEST_F(AudioControlTest, StartingAndStoppingWhilePlayingIsSafe) {
+  const std::string wav = dir.File("r.wav");
+  WriteTones(wav, {{440, 0.5, 0.3, 0.3}});
+  stream.OpenNull(64, true);
+  std::mt19937 rng(7);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  int ops = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int16_t p = int16_t(rng() % 4);
+    switch (rng() % 8) {
+      case 0: ctl.Load(p, wav); break;
+      case 1: ctl.Play(p); break;
+      case 2: ctl.Stop(p); break;
+      case 3: ctl.Seek(p, int32_t(rng() % 600)); break;
+      case 4: ctl.SetTempo(p, float(int(rng() % 40) - 20)); break;
+      case 5: ctl.ClosePlayer(p); break;
+      case 6: ctl.Pause(p); break;
+      case 7: ctl.SwitchEffect(p, 3, rng() % 2); break;
+    }
+    ++ops;
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  EXPECT_GT(ops, 100);
+  ctl.CloseAll();
+}
+
+}  // namespace
+}  // namespace tb::audioctl

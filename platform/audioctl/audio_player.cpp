@@ -1,0 +1,442 @@
+#include "platform/audioctl/audio_player.h"
+
+#include <rubberband/RubberBandStretcher.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace tb::audioctl {
+namespace {
+
+using RubberBand::RubberBandStretcher;
+
+void SleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+
+}  // namespace
+
+AudioPlayer::AudioPlayer(int sampleRate)
+    : rate_(sampleRate), chunks_(new Chunk[kChunks]), effects_(sampleRate) {
+  scratch_.resize(audio::kMaxBlockFrames * 2);
+}
+
+AudioPlayer::~AudioPlayer() { StopWorker(); }
+
+bool AudioPlayer::Load(const std::string& path, bool mono) {
+  Close();
+  auto decoder = std::make_unique<MediaDecoder>();
+  if (!decoder->Open(path, rate_)) return false;
+  lengthMs_.store(decoder->LengthMs());
+  sourceRate_.store(decoder->SourceRate());
+  path_ = path;
+  mono_.store(mono);
+  StartWorker(std::move(decoder), {});
+  return true;
+}
+
+bool AudioPlayer::OpenStream(const std::string& url) {
+  Close();
+  lengthMs_.store(0);
+  sourceRate_.store(0);
+  path_ = url;
+  mono_.store(false);
+  StartWorker(nullptr, url);
+  return true;
+}
+
+void AudioPlayer::StartWorker(std::unique_ptr<MediaDecoder> decoder, const std::string& url) {
+  serial_.fetch_add(1);  // whatever the ring still holds belongs to the earlier file
+  seekMs_.store(-1);
+  positionMs_.store(0);
+  ended_.store(false);
+  failed_.store(false);
+  rewindOnPlay_.store(false);
+  workerStop_.store(false);
+  loaded_.store(true);
+  status_.store(kStopped);
+  worker_ = std::thread([this, d = std::move(decoder), url]() mutable { Work(std::move(d), url); });
+}
+
+void AudioPlayer::StopWorker() {
+  if (worker_.joinable()) {
+    workerStop_.store(true);
+    worker_.join();
+  }
+}
+
+void AudioPlayer::Close() {
+  status_.store(kNoFile);
+  StopWorker();
+  loaded_.store(false);
+  serial_.fetch_add(1);
+  positionMs_.store(0);
+  lengthMs_.store(0);
+  path_.clear();
+}
+
+void AudioPlayer::Play(bool looped) {
+  if (!loaded_.load()) return;
+  looped_.store(looped);
+  if (rewindOnPlay_.exchange(false)) Seek(0);
+  ended_.store(false);
+  startFade_.store(true);
+  status_.store(kPlaying);
+}
+
+void AudioPlayer::Pause() {
+  int playing = kPlaying;
+  status_.compare_exchange_strong(playing, kPaused);
+}
+
+void AudioPlayer::Resume() {
+  int paused = kPaused;
+  status_.compare_exchange_strong(paused, kPlaying);
+}
+
+void AudioPlayer::Stop() {
+  const int was = status_.load();
+  if (was != kPlaying && was != kPaused) return;
+  if (was == kPlaying) stopFade_.store(true);
+  status_.store(kStopped);
+  rewindOnPlay_.store(true);
+}
+
+void AudioPlayer::Seek(int64_t ms) {
+  if (!loaded_.load()) return;
+  rewindOnPlay_.store(false);
+  Reposition(ms);
+}
+
+void AudioPlayer::Reposition(int64_t ms) {
+  ms = std::max<int64_t>(0, ms);
+  if (lengthMs_.load() > 0) ms = std::min(ms, lengthMs_.load());
+  // The serial goes first: the worker that sees the new position also sees the new serial.
+  serial_.fetch_add(1);
+  seekMs_.store(ms);
+  positionMs_.store(ms);
+}
+
+void AudioPlayer::Change(std::atomic<float>& value, float to) {
+  if (value.exchange(to) == to) return;
+  if (loaded_.load() && worker_.joinable() && !generator_.load()) Reposition(PositionMs());
+}
+
+void AudioPlayer::AttachGenerator(audio::MixSource* generator) {
+  generator_.store(generator, std::memory_order_release);
+  if (generator) {
+    loaded_.store(true);
+    startFade_.store(true);
+    status_.store(kPlaying);
+  } else if (!worker_.joinable()) {
+    status_.store(kNoFile);
+    loaded_.store(false);
+  }
+}
+
+void AudioPlayer::TakeLevels(float* left, float* right) {
+  *left = peakL_.exchange(0);
+  *right = peakR_.exchange(0);
+}
+
+void AudioPlayer::Work(std::unique_ptr<MediaDecoder> decoder, std::string url) {
+  if (!decoder) {
+    decoder = std::make_unique<MediaDecoder>();
+    if (!decoder->Open(url, rate_)) {
+      failed_.store(true);
+      return;
+    }
+    lengthMs_.store(decoder->LengthMs());
+    sourceRate_.store(decoder->SourceRate());
+  }
+  MediaDecoder& dec = *decoder;
+  std::unique_ptr<RubberBandStretcher> stretcher;
+  double appliedTime = 1, appliedPitch = 1;
+  size_t dropOut = 0;
+  uint32_t serial = serial_.load();
+  std::vector<float> decoded, stretched, pending;
+  std::vector<float> planes[2];
+  double pendingMs = 0;  // source position of the first pending frame
+  double msPerFrame = 1000.0 / rate_;
+  bool endSent = false, flushing = false;
+
+  auto resetStretcher = [&] {
+    if (!stretcher) return;
+    stretcher->reset();
+    // Start padding and delay keep the stretched output aligned with its source.
+    const size_t pad = stretcher->getPreferredStartPad();
+    std::vector<float> zeros(pad, 0.0f);
+    const float* in[2] = {zeros.data(), zeros.data()};
+    if (pad) stretcher->process(in, pad, false);
+    dropOut = stretcher->getStartDelay();
+  };
+  auto pull = [&] {
+    while (true) {
+      const int avail = stretcher->available();
+      if (avail <= 0) break;
+      for (auto& p : planes) p.resize(size_t(avail));
+      float* out[2] = {planes[0].data(), planes[1].data()};
+      const size_t got = stretcher->retrieve(out, size_t(avail));
+      for (size_t i = 0; i < got; ++i) {
+        if (dropOut > 0) {
+          --dropOut;
+          continue;
+        }
+        stretched.push_back(planes[0][i]);
+        stretched.push_back(planes[1][i]);
+      }
+    }
+  };
+  auto publish = [&](bool all) {
+    while (true) {
+      const size_t frames = pending.size() / 2;
+      if (frames == 0 || (!all && frames < size_t(kChunkFrames))) break;
+      const size_t w = write_.load(std::memory_order_relaxed);
+      if (w - read_.load(std::memory_order_acquire) >= size_t(kChunks)) return false;
+      Chunk& c = chunks_[w % kChunks];
+      const int n = int(std::min<size_t>(frames, kChunkFrames));
+      c.serial = serial;
+      c.end = false;
+      c.frames = n;
+      c.sourceMs = pendingMs;
+      c.msPerFrame = msPerFrame;
+      std::memcpy(c.data, pending.data(), sizeof(float) * 2 * n);
+      pending.erase(pending.begin(), pending.begin() + 2 * n);
+      pendingMs += n * msPerFrame;
+      write_.store(w + 1, std::memory_order_release);
+    }
+    return true;
+  };
+
+  while (!workerStop_.load()) {
+    const int64_t seek = seekMs_.exchange(-1);
+    if (seek >= 0) {
+      serial = serial_.load();
+      dec.Seek(seek);
+      pending.clear();
+      stretched.clear();
+      pendingMs = double(seek);
+      resetStretcher();
+      endSent = flushing = false;
+    }
+    if (endSent || pending.size() / 2 >= size_t(kChunkFrames) * 2) {
+      if (!publish(endSent)) {
+        SleepBriefly();
+        continue;
+      }
+      if (endSent) {
+        SleepBriefly();
+        continue;
+      }
+    }
+    const double tempo = std::max(0.1, 1 + tempoPercent_.load() / 100.0);
+    const double rate = std::max(0.1, 1 + ratePercent_.load() / 100.0);
+    const double timeRatio = 1 / (tempo * rate);
+    const double pitchScale = std::pow(2.0, pitch_.load() / 12.0) * rate;
+    if (!stretcher && (std::fabs(timeRatio - 1) > 1e-9 || std::fabs(pitchScale - 1) > 1e-9)) {
+      stretcher = std::make_unique<RubberBandStretcher>(
+          size_t(rate_), 2, RubberBandStretcher::OptionProcessRealTime, timeRatio, pitchScale);
+      appliedTime = timeRatio;
+      appliedPitch = pitchScale;
+      resetStretcher();
+    }
+    if (stretcher) {
+      if (timeRatio != appliedTime) stretcher->setTimeRatio(appliedTime = timeRatio);
+      if (pitchScale != appliedPitch) stretcher->setPitchScale(appliedPitch = pitchScale);
+    }
+    msPerFrame = 1000.0 / rate_ / timeRatio;
+
+    decoded.clear();
+    const size_t n = flushing ? 0 : dec.Read(&decoded, 2048);
+    if (n == 0 && looped_.load() && !flushing) {
+      dec.Seek(0);
+      if (pending.empty()) pendingMs = 0;
+      continue;
+    }
+    if (stretcher) {
+      for (auto& p : planes) p.resize(n);
+      for (size_t i = 0; i < n; ++i) {
+        planes[0][i] = decoded[2 * i];
+        planes[1][i] = decoded[2 * i + 1];
+      }
+      const float* in[2] = {planes[0].data(), planes[1].data()};
+      stretcher->process(in, n, n == 0);
+      pull();
+      pending.insert(pending.end(), stretched.begin(), stretched.end());
+      stretched.clear();
+    } else {
+      pending.insert(pending.end(), decoded.begin(), decoded.end());
+    }
+    if (n == 0) {
+      // The end: everything pending goes out, then the end mark.
+      while (!workerStop_.load() && !publish(true)) SleepBriefly();
+      while (!workerStop_.load()) {
+        const size_t w = write_.load(std::memory_order_relaxed);
+        if (w - read_.load(std::memory_order_acquire) < size_t(kChunks)) {
+          Chunk& c = chunks_[w % kChunks];
+          c.serial = serial;
+          c.end = true;
+          c.frames = 0;
+          c.sourceMs = pendingMs;
+          c.msPerFrame = msPerFrame;
+          write_.store(w + 1, std::memory_order_release);
+          break;
+        }
+        SleepBriefly();
+      }
+      endSent = true;
+      continue;
+    }
+    publish(false);
+  }
+}
+
+size_t AudioPlayer::ReadableFrames() const {
+  const uint32_t serial = serial_.load();
+  size_t r = read_.load(std::memory_order_relaxed);
+  const size_t w = write_.load(std::memory_order_acquire);
+  size_t frames = 0;
+  bool first = true;
+  for (; r != w; ++r, first = false) {
+    const Chunk& c = chunks_[r % kChunks];
+    if (c.serial != serial) continue;
+    if (c.end) return SIZE_MAX;
+    frames += size_t(c.frames - (first ? readOffset_ : 0));
+  }
+  return frames;
+}
+
+void AudioPlayer::WaitReady(int frames) {
+  while (status_.load() == kPlaying && !failed_.load() && worker_.joinable()) {
+    // This runs on the consuming thread: chunks of an earlier position make room for the
+    // worker here, or it would wait for space that never comes.
+    const uint32_t serial = serial_.load();
+    size_t r = read_.load(std::memory_order_relaxed);
+    while (r != write_.load(std::memory_order_acquire) && chunks_[r % kChunks].serial != serial) {
+      readOffset_ = 0;
+      read_.store(++r, std::memory_order_release);
+    }
+    if (ReadableFrames() >= size_t(frames)) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
+void AudioPlayer::Render(float* out, int frames) noexcept {
+  if (startFade_.exchange(false, std::memory_order_acq_rel)) {
+    fade_ = fadeInMs_.load(std::memory_order_relaxed) > 0 ? 0.0f : 1.0f;
+    fadingOut_ = false;
+  }
+  if (stopFade_.exchange(false, std::memory_order_acq_rel))
+    fadingOut_ = fadeOutMs_.load(std::memory_order_relaxed) > 0 && fade_ > 0;
+  const int status = status_.load(std::memory_order_acquire);
+  if (status != kPlaying && !fadingOut_) return;
+  if (audio::MixSource* gen = generator_.load(std::memory_order_acquire)) {
+    std::memset(scratch_.data(), 0, sizeof(float) * 2 * frames);
+    gen->Render(scratch_.data(), frames);
+    Mix(out, frames);
+    return;
+  }
+
+  const uint32_t serial = serial_.load(std::memory_order_acquire);
+  int got = 0;
+  bool positioned = false;
+  double position = 0;
+  while (got < frames) {
+    const size_t r = read_.load(std::memory_order_relaxed);
+    if (r == write_.load(std::memory_order_acquire)) break;  // the worker is behind: silence
+    const Chunk& c = chunks_[r % kChunks];
+    if (c.serial != serial) {
+      readOffset_ = 0;
+      read_.store(r + 1, std::memory_order_release);
+      continue;
+    }
+    if (c.end && looped_.load(std::memory_order_relaxed)) {
+      // The file ended before looping was asked for: start it over.
+      readOffset_ = 0;
+      read_.store(r + 1, std::memory_order_release);
+      serial_.fetch_add(1, std::memory_order_acq_rel);
+      seekMs_.store(0, std::memory_order_release);
+      break;
+    }
+    if (c.end) {
+      position = c.sourceMs;
+      positioned = true;
+      readOffset_ = 0;
+      read_.store(r + 1, std::memory_order_release);
+      status_.store(kStopped, std::memory_order_release);
+      rewindOnPlay_.store(true);
+      ended_.store(true, std::memory_order_release);
+      fadingOut_ = false;
+      break;
+    }
+    const int n = std::min(frames - got, c.frames - readOffset_);
+    std::memcpy(&scratch_[size_t(got) * 2], &c.data[readOffset_ * 2], sizeof(float) * 2 * n);
+    got += n;
+    readOffset_ += n;
+    position = c.sourceMs + readOffset_ * c.msPerFrame;
+    positioned = true;
+    if (readOffset_ == c.frames) {
+      readOffset_ = 0;
+      read_.store(r + 1, std::memory_order_release);
+    }
+  }
+  if (positioned) positionMs_.store(int64_t(std::llround(position)), std::memory_order_relaxed);
+  if (got < frames) std::memset(&scratch_[size_t(got) * 2], 0, sizeof(float) * 2 * (frames - got));
+
+  Mix(out, frames);
+}
+
+void AudioPlayer::Mix(float* out, int frames) noexcept {
+  effects_.Process(scratch_.data(), frames);
+
+  const float level = volume_.load(std::memory_order_relaxed) / 100.0f *
+                      gain_.load(std::memory_order_relaxed) / 100.0f;
+  const float bal = std::clamp(balance_.load(std::memory_order_relaxed), -50.0f, 50.0f) / 50.0f;
+  const float gl = level * (bal > 0 ? 1 - bal : 1), gr = level * (bal < 0 ? 1 + bal : 1);
+  const bool mono = mono_.load(std::memory_order_relaxed);
+  const int fadeIn = fadeInMs_.load(std::memory_order_relaxed);
+  const int fadeOut = fadeOutMs_.load(std::memory_order_relaxed);
+  const float inStep = fadeIn > 0 ? 1000.0f / (fadeIn * float(rate_)) : 1.0f;
+  const float outStep = fadeOut > 0 ? 1000.0f / (fadeOut * float(rate_)) : 1.0f;
+  float pl = 0, pr = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (fadingOut_) {
+      fade_ = std::max(0.0f, fade_ - outStep);
+    } else if (fade_ < 1) {
+      fade_ = std::min(1.0f, fade_ + inStep);
+    }
+    float l = scratch_[2 * i], r = scratch_[2 * i + 1];
+    if (mono) l = r = (l + r) * 0.5f;
+    l *= gl * fade_;
+    r *= gr * fade_;
+    out[2 * i] += l;
+    out[2 * i + 1] += r;
+    pl = std::max(pl, std::fabs(l));
+    pr = std::max(pr, std::fabs(r));
+  }
+  if (fadingOut_ && fade_ <= 0) fadingOut_ = false;
+  if (pl > peakL_.load(std::memory_order_relaxed)) peakL_.store(pl, std::memory_order_relaxed);
+  if (pr > peakR_.load(std::memory_order_relaxed)) peakR_.store(pr, std::memory_order_relaxed);
+}
+
+int64_t AudioPlayer::FindLeadingSilence(int64_t limitMs, float threshold) const {
+  MediaDecoder dec;
+  if (path_.empty() || !dec.Open(path_, rate_)) return 0;
+  const float kThreshold = std::max(threshold, 1e-6f);
+  std::vector<float> buf;
+  int64_t frames = 0;
+  const int64_t limit = limitMs * rate_ / 1000;
+  while (frames < limit) {
+    buf.clear();
+    const size_t n = dec.Read(&buf, 4096);
+    if (n == 0) break;
+    for (size_t i = 0; i < n; ++i) {
+      if (std::fabs(buf[2 * i]) > kThreshold || std::fabs(buf[2 * i + 1]) > kThreshold)
+        return (frames + int64_t(i)) * 1000 / rate_;
+    }
+    frames += int64_t(n);
+  }
+  return std::min(frames, limit) * 1000 / rate_;
+}
+
+}  // namespace tb::audioctl

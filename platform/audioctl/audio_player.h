@@ -1,0 +1,150 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_stream.h"
+#include "platform/audioctl/media_decoder.h"
+#include "platform/audioctl/player_effects.h"
+
+namespace tb::audioctl {
+
+// Player status as the callers read it.
+enum PlayerStatus : int { kNoFile = 0, kPlaying = 1, kPaused = 2, kStopped = 3 };
+
+// One player of the audio control: a worker thread decodes (and stretches) the file ahead
+// into a lock-free ring of chunks; the audio callback takes them, applies level, balance,
+// fades and effects and adds them to the mix. Every member but Render and WaitReady runs on
+// the user-interface thread.
+class AudioPlayer : public audio::MixSource {
+ public:
+  explicit AudioPlayer(int sampleRate = audio::kEngineRate);
+  ~AudioPlayer() override;
+  AudioPlayer(const AudioPlayer&) = delete;
+  AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+  // Opens a file (at once, so its length is known) or an http/https stream (on the worker).
+  bool Load(const std::string& path, bool mono = false);
+  bool OpenStream(const std::string& url);
+  void Close();
+  bool IsLoaded() const { return loaded_.load(); }
+
+  void Play(bool looped = false);
+  void Pause();
+  void Resume();
+  void Stop();
+  void Seek(int64_t ms);
+  void Forward(int64_t ms) { Seek(PositionMs() + ms); }
+
+  int Status() const { return status_.load(); }
+  int64_t LengthMs() const { return lengthMs_.load(); }
+  int64_t PositionMs() const { return positionMs_.load(); }
+  int SourceRate() const { return sourceRate_.load(); }
+  const std::string& Path() const { return path_; }
+
+  // Level 0..100 (more amplifies), gain in percent (100 unity), balance -50..50.
+  void SetVolume(float level) { volume_.store(level); }
+  float Volume() const { return volume_.load(); }
+  void SetGain(float percent) { gain_.store(percent); }
+  float Gain() const { return gain_.load(); }
+  void SetBalance(float balance) { balance_.store(balance); }
+  float Balance() const { return balance_.load(); }
+  void SetMono(bool mono) { mono_.store(mono); }
+
+  // Time-stretch tempo change in percent (pitch kept), pitch in semitones (tempo kept),
+  // rate change in percent (tempo and pitch together).
+  // A change takes effect at once: what was decoded ahead is decoded again from the
+  // current position.
+  void SetTempoPercent(float percent) { Change(tempoPercent_, percent); }
+  float TempoPercent() const { return tempoPercent_.load(); }
+  void SetPitchSemitones(float semitones) { Change(pitch_, semitones); }
+  float PitchSemitones() const { return pitch_.load(); }
+  void SetRatePercent(float percent) { Change(ratePercent_, percent); }
+
+  // Automatic fades at play (fade-in) and at stop (fade-out), in ms; 0 switches one off.
+  void SetFadeIn(int ms) { fadeInMs_.store(ms); }
+  void SetFadeOut(int ms) { fadeOutMs_.store(ms); }
+  int FadeIn() const { return fadeInMs_.load(); }
+  int FadeOut() const { return fadeOutMs_.load(); }
+
+  PlayerEffects& Effects() { return effects_; }
+
+  // A generator (the SoundFont synth) plays on this player in place of a file while it is
+  // attached; the caller makes sure the mix no longer runs it before it goes away.
+  void AttachGenerator(audio::MixSource* generator);
+  bool HasGenerator() const { return generator_.load() != nullptr; }
+
+  // Peak levels since the last call (0..1), and whether the file ended since the last call.
+  void TakeLevels(float* left, float* right);
+  bool TakeEnded() { return ended_.exchange(false); }
+
+  // Where the leading silence of the file ends (the first sample above threshold, 0..1), in
+  // ms; decodes at most limitMs of the file on the calling thread with a decoder of its own.
+  int64_t FindLeadingSilence(int64_t limitMs, float threshold) const;
+
+  void Render(float* out, int frames) noexcept override;
+  void WaitReady(int frames) override;
+
+ private:
+  static constexpr int kChunkFrames = 1024;
+  static constexpr int kChunks = 64;
+  struct Chunk {
+    uint32_t serial = 0;
+    bool end = false;
+    int frames = 0;
+    double sourceMs = 0;     // source position of the first frame
+    double msPerFrame = 0;   // source time that one frame stands for
+    float data[kChunkFrames * 2];
+  };
+
+  void StartWorker(std::unique_ptr<MediaDecoder> decoder, const std::string& url);
+  void StopWorker();
+  void Change(std::atomic<float>& value, float to);
+  void Reposition(int64_t ms);
+  void Work(std::unique_ptr<MediaDecoder> decoder, std::string url);
+  size_t ReadableFrames() const;
+  void Mix(float* out, int frames) noexcept;  // effects, levels and fades of scratch_ into out
+
+  const int rate_;
+  std::unique_ptr<Chunk[]> chunks_;
+  alignas(64) std::atomic<size_t> write_{0};
+  alignas(64) std::atomic<size_t> read_{0};
+  int readOffset_ = 0;  // consumer side
+
+  std::thread worker_;
+  std::atomic<bool> workerStop_{false};
+  std::atomic<bool> loaded_{false};
+  std::atomic<bool> failed_{false};
+  std::atomic<uint32_t> serial_{0};
+  std::atomic<int64_t> seekMs_{-1};
+  std::atomic<bool> looped_{false};
+  std::atomic<bool> rewindOnPlay_{false};
+
+  std::atomic<int> status_{kNoFile};
+  std::atomic<int64_t> lengthMs_{0};
+  std::atomic<int64_t> positionMs_{0};
+  std::atomic<int> sourceRate_{0};
+  std::atomic<bool> ended_{false};
+  std::string path_;
+
+  std::atomic<float> volume_{100}, gain_{100}, balance_{0};
+  std::atomic<bool> mono_{false};
+  std::atomic<float> tempoPercent_{0}, pitch_{0}, ratePercent_{0};
+  std::atomic<int> fadeInMs_{0}, fadeOutMs_{0};
+  // Consumer-side fade state.
+  float fade_ = 1;
+  bool fadingOut_ = false;
+  std::atomic<bool> startFade_{false};
+  std::atomic<bool> stopFade_{false};
+
+  std::atomic<audio::MixSource*> generator_{nullptr};
+  std::atomic<float> peakL_{0}, peakR_{0};
+  std::vector<float> scratch_;
+  PlayerEffects effects_;
+};
+
+}  // namespace tb::audioctl

@@ -1,0 +1,81 @@
+#pragma once
+// Fixtures of the audio tests: a temporary folder, tone files and offline renders.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/signal_measures.h"
+#include "platform/audio/wav_file.h"
+#include "platform/audioctl/audio_control.h"
+
+namespace tb::audioctl::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("tb_audioctl_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A stereo WAV of sines: each piece is (frequency, seconds, left amplitude, right amplitude);
+// frequency 0 is silence.
+struct Piece {
+  double freq, seconds, left, right;
+};
+inline void WriteTones(const std::string& path, const std::vector<Piece>& pieces, int rate = 44100) {
+  audio::WavWriter w;
+  w.Open(path, rate, 2);
+  std::vector<float> buf;
+  double phase = 0;
+  for (const auto& p : pieces) {
+    const size_t n = size_t(p.seconds * rate);
+    buf.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const double s = p.freq > 0 ? std::sin(phase) : 0;
+      phase += 2 * M_PI * p.freq / rate;
+      buf.push_back(float(s * p.left));
+      buf.push_back(float(s * p.right));
+    }
+    w.Write(buf.data(), n);
+  }
+  w.Close();
+}
+
+// An MP3 of a sine made by the FFmpeg tool.
+inline bool WriteMp3Tone(const std::string& path, double freq, double seconds) {
+  const std::string cmd = "ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=" +
+                          std::to_string(int(freq)) + ":duration=" + std::to_string(seconds) +
+                          " -ac 2 -b:a 192k -y '" + path + "' </dev/null";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Renders `ms` of the control's mix offline, after `start` has set the players going.
+inline audio::WavData RenderMix(AudioControl& ctl, const TempDir& dir, int64_t ms,
+                                const std::function<void()>& start) {
+  const std::string out = dir.File("render.wav");
+  audio::WavData d;
+  if (ctl.RenderToFile(out, ms, start)) audio::ReadWavFile(out, &d);
+  return d;
+}
+
+inline std::vector<float> Left(const audio::WavData& d, double fromS, double toS) {
+  return audio::Channel(d.samples, 2, 0, size_t(fromS * d.sampleRate), size_t(toS * d.sampleRate));
+}
+inline std::vector<float> Right(const audio::WavData& d, double fromS, double toS) {
+  return audio::Channel(d.samples, 2, 1, size_t(fromS * d.sampleRate), size_t(toS * d.sampleRate));
+}
+
+}  // namespace tb::audioctl::testing

@@ -1,0 +1,179 @@
+#include "platform/audioctl/media_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+
+namespace tb::audioctl {
+namespace {
+
+bool IsUrl(const std::string& s) {
+  auto lower = s.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+MediaDecoder::~MediaDecoder() { Close(); }
+
+void MediaDecoder::Close() {
+  if (swr_) swr_free(&swr_);
+  if (codec_) avcodec_free_context(&codec_);
+  if (format_) avformat_close_input(&format_);
+  if (packet_) av_packet_free(&packet_);
+  if (frame_) av_frame_free(&frame_);
+  stream_ = -1;
+  lengthMs_ = 0;
+  sourceRate_ = 0;
+  drained_ = false;
+}
+
+bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
+  Close();
+  error_.clear();
+  outRate_ = outRate;
+  // Damaged frames are skipped and seen by their results; FFmpeg need not say so.
+  av_log_set_level(AV_LOG_ERROR);
+  AVDictionary* opts = nullptr;
+  av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
+  // A plain path goes through the file protocol only, whatever characters it holds.
+  const std::string url = IsUrl(pathOrUrl) ? pathOrUrl : "file:" + pathOrUrl;
+  int rc = avformat_open_input(&format_, url.c_str(), nullptr, &opts);
+  av_dict_free(&opts);
+  if (rc < 0) {
+    error_ = "cannot open " + pathOrUrl;
+    format_ = nullptr;
+    return false;
+  }
+  if (avformat_find_stream_info(format_, nullptr) < 0) {
+    error_ = "no stream information";
+    Close();
+    return false;
+  }
+  const AVCodec* dec = nullptr;
+  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
+  if (stream_ < 0 || !dec) {
+    error_ = "no audio stream";
+    Close();
+    return false;
+  }
+  AVStream* st = format_->streams[stream_];
+  codec_ = avcodec_alloc_context3(dec);
+  if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0 ||
+      avcodec_open2(codec_, dec, nullptr) < 0) {
+    error_ = "cannot open the audio codec";
+    Close();
+    return false;
+  }
+  if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
+  sourceRate_ = codec_->sample_rate;
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &codec_->ch_layout,
+                          codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
+      swr_init(swr_) < 0) {
+    error_ = "cannot convert the audio";
+    Close();
+    return false;
+  }
+  if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+    lengthMs_ = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+  else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+    lengthMs_ = format_->duration / 1000;
+  packet_ = av_packet_alloc();
+  frame_ = av_frame_alloc();
+  return true;
+}
+
+bool MediaDecoder::DecodeSome(std::vector<float>* out) {
+  while (true) {
+    int rc = avcodec_receive_frame(codec_, frame_);
+    if (rc == 0) {
+      if (seekTargetMs_ >= 0) {
+        // A seek lands on the packet before the target: drop the frames up to it.
+        const int64_t pts = frame_->best_effort_timestamp;
+        if (pts != AV_NOPTS_VALUE) {
+          const int64_t startMs = av_rescale_q(pts, format_->streams[stream_]->time_base, AVRational{1, 1000});
+          dropFrames_ = std::max<int64_t>(0, (seekTargetMs_ - startMs) * outRate_ / 1000);
+        }
+        seekTargetMs_ = -1;
+      }
+      const int maxOut = swr_get_out_samples(swr_, frame_->nb_samples);
+      const size_t base = out->size();
+      out->resize(base + size_t(maxOut) * 2);
+      uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
+      const int got = swr_convert(swr_, &dst, maxOut, const_cast<const uint8_t**>(frame_->extended_data),
+                                  frame_->nb_samples);
+      out->resize(base + size_t(std::max(got, 0)) * 2);
+      if (dropFrames_ > 0) {
+        const int64_t n = std::min<int64_t>(dropFrames_, (out->size() - base) / 2);
+        out->erase(out->begin() + base, out->begin() + base + n * 2);
+        dropFrames_ -= n;
+      }
+      av_frame_unref(frame_);
+      return true;
+    }
+    if (rc == AVERROR_EOF) return false;
+    if (rc != AVERROR(EAGAIN)) return false;
+    if (drained_) return false;
+    // Needs another packet.
+    while (true) {
+      rc = av_read_frame(format_, packet_);
+      if (rc < 0) {
+        avcodec_send_packet(codec_, nullptr);
+        drained_ = true;
+        break;
+      }
+      if (packet_->stream_index == stream_) {
+        avcodec_send_packet(codec_, packet_);  // a damaged packet is skipped
+        av_packet_unref(packet_);
+        break;
+      }
+      av_packet_unref(packet_);
+    }
+  }
+}
+
+size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
+  if (!format_) return 0;
+  const size_t start = out->size();
+  while ((out->size() - start) / 2 < maxFrames) {
+    if (!DecodeSome(out)) {
+      // Whatever the resampler still holds ends the file.
+      const int rest = swr_get_out_samples(swr_, 0);
+      if (rest > 0) {
+        const size_t base = out->size();
+        out->resize(base + size_t(rest) * 2);
+        uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
+        const int got = swr_convert(swr_, &dst, rest, nullptr, 0);
+        out->resize(base + size_t(std::max(got, 0)) * 2);
+      }
+      break;
+    }
+  }
+  return (out->size() - start) / 2;
+}
+
+bool MediaDecoder::Seek(int64_t ms) {
+  if (!format_) return false;
+  ms = std::max<int64_t>(ms, 0);
+  AVStream* st = format_->streams[stream_];
+  const int64_t ts = av_rescale_q(ms, AVRational{1, 1000}, st->time_base);
+  const bool ok = av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0 ||
+                  av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_ANY) >= 0;
+  avcodec_flush_buffers(codec_);
+  swr_init(swr_);
+  drained_ = false;
+  seekTargetMs_ = ms;
+  dropFrames_ = 0;
+  return ok;
+}
+
+}  // namespace tb::audioctl

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct SwrContext;
+struct AVPacket;
+struct AVFrame;
+
+namespace tb::audioctl {
+
+// Decodes the audio of a media file (MP3, WAV, WMA, OGG, FLAC, M4A, the sound of a video) or
+// an HTTP stream into interleaved stereo floats at the engine rate. Not thread-safe: one
+// worker thread owns a decoder.
+class MediaDecoder {
+ public:
+  MediaDecoder() = default;
+  ~MediaDecoder();
+  MediaDecoder(const MediaDecoder&) = delete;
+  MediaDecoder& operator=(const MediaDecoder&) = delete;
+
+  // Only file paths and http/https addresses are opened.
+  bool Open(const std::string& pathOrUrl, int outRate);
+  void Close();
+  bool IsOpen() const { return format_ != nullptr; }
+
+  // Appends up to about `maxFrames` decoded frames to out; 0 at the end of the file.
+  size_t Read(std::vector<float>* out, size_t maxFrames);
+  bool Seek(int64_t ms);
+
+  int64_t LengthMs() const { return lengthMs_; }
+  int SourceRate() const { return sourceRate_; }
+  const std::string& LastError() const { return error_; }
+
+ private:
+  bool DecodeSome(std::vector<float>* out);
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  SwrContext* swr_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  int stream_ = -1;
+  int outRate_ = 44100;
+  int sourceRate_ = 0;
+  int64_t lengthMs_ = 0;
+  bool drained_ = false;
+  int64_t seekTargetMs_ = -1;
+  int64_t dropFrames_ = 0;
+  std::string error_;
+};
+
+}  // namespace tb::audioctl

@@ -1,0 +1,340 @@
+#include "platform/audioctl/player_effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tb::audioctl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kMaxEchoMs = 2000, kMaxFlangeMs = 20;
+// Comb and all-pass lengths at 44.1 kHz, the right side a little longer for width.
+constexpr int kCombLen[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+constexpr int kAllpassLen[4] = {556, 441, 341, 225};
+constexpr int kStereoSpread = 23;
+
+float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+
+template <typename T>
+void Store(std::array<std::atomic<float>, 8>& p, const T& rec) {
+  static_assert(sizeof(T) <= sizeof(float) * 8);
+  float v[8] = {};
+  std::memcpy(v, &rec, sizeof(T));
+  for (size_t i = 0; i < sizeof(T) / 4; ++i) p[i].store(v[i], std::memory_order_relaxed);
+}
+
+int32_t AsInt(float f) {
+  int32_t i;
+  std::memcpy(&i, &f, 4);
+  return i;
+}
+
+}  // namespace
+
+void Biquad::Peaking(float rate, float freq, float octaves, float gainDb) {
+  freq = std::clamp(freq, 10.0f, rate * 0.45f);
+  octaves = std::clamp(octaves, 0.05f, 6.0f);
+  const float a = std::pow(10.0f, gainDb / 40.0f);
+  const float w = 2 * kPi * freq / rate;
+  const float alpha = std::sin(w) * std::sinh(std::log(2.0f) / 2 * octaves * w / std::sin(w));
+  const float a0 = 1 + alpha / a;
+  b0 = (1 + alpha * a) / a0;
+  b1 = -2 * std::cos(w) / a0;
+  b2 = (1 - alpha * a) / a0;
+  a1 = b1;
+  a2 = (1 - alpha / a) / a0;
+}
+
+void Biquad::Lowpass(float rate, float freq, float q) {
+  freq = std::clamp(freq, 10.0f, rate * 0.45f);
+  const float w = 2 * kPi * freq / rate;
+  const float alpha = std::sin(w) / (2 * q);
+  const float a0 = 1 + alpha;
+  b0 = (1 - std::cos(w)) / 2 / a0;
+  b1 = (1 - std::cos(w)) / a0;
+  b2 = b0;
+  a1 = -2 * std::cos(w) / a0;
+  a2 = (1 - alpha) / a0;
+}
+
+PlayerEffects::PlayerEffects(int rate) : rate_(float(rate)) {
+  for (auto& line : echoLine_) line.assign(size_t(kMaxEchoMs * rate / 1000) + 2, 0.0f);
+  for (auto& line : flangeLine_) line.assign(size_t(kMaxFlangeMs * 2 * rate / 1000) + 4, 0.0f);
+  const float scale = rate_ / 44100.0f;
+  for (int ch = 0; ch < 2; ++ch) {
+    for (int i = 0; i < kCombs; ++i)
+      combs_[ch][i].line.assign(size_t((kCombLen[i] + ch * kStereoSpread) * scale) + 1, 0.0f);
+    for (int i = 0; i < kAllpasses; ++i)
+      allpasses_[ch][i].line.assign(size_t((kAllpassLen[i] + ch * kStereoSpread) * scale) + 1, 0.0f);
+  }
+  // Each effect starts with the DirectX defaults of its record.
+  const CompressorParams comp;
+  const DistortionParams dist;
+  const EchoParams echo;
+  const FlangerParams flanger;
+  const ParamEqParams eq;
+  const WavesReverbParams reverb;
+  SetParams(kCompressor, &comp);
+  SetParams(kDistortion, &dist);
+  SetParams(kEcho, &echo);
+  SetParams(kFlanger, &flanger);
+  SetParams(kParamEq, &eq);
+  SetParams(kWavesReverb, &reverb);
+}
+
+int PlayerEffects::SlotOf(int effect) {
+  switch (effect) {
+    case kCompressor: return 0;
+    case kDistortion: return 1;
+    case kEcho: return 2;
+    case kFlanger: return 3;
+    case kParamEq: return 4;
+    case kWavesReverb: return 5;
+    default: return -1;
+  }
+}
+
+void PlayerEffects::SetEnabled(int effect, bool on) {
+  const int s = SlotOf(effect);
+  if (s >= 0) slots_[s].on.store(on);
+}
+
+bool PlayerEffects::Enabled(int effect) const {
+  const int s = SlotOf(effect);
+  return s >= 0 && slots_[s].on.load();
+}
+
+bool PlayerEffects::SetParams(int effect, const void* record) {
+  const int s = SlotOf(effect);
+  if (s < 0 || !record) return false;
+  auto& p = slots_[s].p;
+  switch (effect) {
+    case kCompressor: Store(p, *static_cast<const CompressorParams*>(record)); break;
+    case kDistortion: Store(p, *static_cast<const DistortionParams*>(record)); break;
+    case kEcho: Store(p, *static_cast<const EchoParams*>(record)); break;
+    case kFlanger: Store(p, *static_cast<const FlangerParams*>(record)); break;
+    case kParamEq: Store(p, *static_cast<const ParamEqParams*>(record)); break;
+    case kWavesReverb: Store(p, *static_cast<const WavesReverbParams*>(record)); break;
+  }
+  slots_[s].version.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+bool PlayerEffects::AddEqBand(float frequency, float widthSemitones, float gainDb) {
+  Band* free = nullptr;
+  for (auto& b : bands_) {
+    if (b.used.load() && b.freq.load() == frequency) {
+      free = &b;
+      break;
+    }
+    if (!free && !b.used.load()) free = &b;
+  }
+  if (!free) return false;
+  free->freq.store(frequency);
+  free->width.store(widthSemitones);
+  free->gain.store(gainDb);
+  free->version.fetch_add(1, std::memory_order_release);
+  free->used.store(true, std::memory_order_release);
+  return true;
+}
+
+bool PlayerEffects::RemoveEqBand(float frequency) {
+  for (auto& b : bands_) {
+    if (b.used.load() && b.freq.load() == frequency) {
+      b.used.store(false);
+      return true;
+    }
+  }
+  return false;
+}
+
+int PlayerEffects::EqBandCount() const {
+  int n = 0;
+  for (auto& b : bands_) n += b.used.load();
+  return n;
+}
+
+void PlayerEffects::Process(float* io, int frames) noexcept {
+  RunVocal(io, frames);
+  RunBands(io, frames);
+  if (slots_[SlotOf(kParamEq)].on.load(std::memory_order_relaxed)) RunParamEq(io, frames);
+  if (slots_[SlotOf(kDistortion)].on.load(std::memory_order_relaxed)) RunDistortion(io, frames);
+  if (slots_[SlotOf(kCompressor)].on.load(std::memory_order_relaxed)) RunCompressor(io, frames);
+  if (slots_[SlotOf(kFlanger)].on.load(std::memory_order_relaxed)) RunFlanger(io, frames);
+  if (slots_[SlotOf(kEcho)].on.load(std::memory_order_relaxed)) RunEcho(io, frames);
+  if (slots_[SlotOf(kWavesReverb)].on.load(std::memory_order_relaxed)) RunReverb(io, frames);
+}
+
+void PlayerEffects::RunVocal(float* io, int frames) {
+  const float k = std::clamp(vocal_.load(std::memory_order_relaxed), 0.0f, 1.0f);
+  if (k <= 0) return;
+  for (int i = 0; i < frames; ++i) {
+    const float mid = (io[2 * i] + io[2 * i + 1]) * 0.5f;
+    io[2 * i] -= k * mid;
+    io[2 * i + 1] -= k * mid;
+  }
+}
+
+void PlayerEffects::RunBands(float* io, int frames) {
+  for (auto& b : bands_) {
+    if (!b.used.load(std::memory_order_acquire)) continue;
+    const uint32_t v = b.version.load(std::memory_order_acquire);
+    if (v != b.seen) {
+      b.seen = v;
+      b.filter.Peaking(rate_, b.freq.load(), b.width.load() / 12.0f, b.gain.load());
+    }
+    if (b.gain.load(std::memory_order_relaxed) == 0) continue;
+    for (int i = 0; i < frames; ++i) {
+      io[2 * i] = b.filter.Run(io[2 * i], 0);
+      io[2 * i + 1] = b.filter.Run(io[2 * i + 1], 1);
+    }
+  }
+}
+
+void PlayerEffects::RunParamEq(float* io, int frames) {
+  Slot& s = slots_[SlotOf(kParamEq)];
+  const uint32_t v = s.version.load(std::memory_order_acquire);
+  if (v != s.seen) {
+    s.seen = v;
+    paramEq_.Peaking(rate_, s.p[0].load(), s.p[1].load() / 12.0f, std::clamp(s.p[2].load(), -15.0f, 15.0f));
+  }
+  for (int i = 0; i < frames; ++i) {
+    io[2 * i] = paramEq_.Run(io[2 * i], 0);
+    io[2 * i + 1] = paramEq_.Run(io[2 * i + 1], 1);
+  }
+}
+
+void PlayerEffects::RunDistortion(float* io, int frames) {
+  Slot& s = slots_[SlotOf(kDistortion)];
+  const uint32_t v = s.version.load(std::memory_order_acquire);
+  if (v != s.seen) {
+    s.seen = v;
+    distLow_.Lowpass(rate_, s.p[4].load(), 0.707f);
+    const float centre = s.p[2].load();
+    distPost_.Peaking(rate_, centre, std::clamp(s.p[3].load() / std::max(centre, 1.0f), 0.1f, 4.0f), 6.0f);
+  }
+  const float gain = DbToGain(std::clamp(s.p[0].load(), -60.0f, 0.0f));
+  // The edge grows the drive slowly at first, so low settings only warm the sound.
+  const float edge = std::clamp(s.p[1].load(), 0.0f, 100.0f) / 100.0f;
+  const float drive = 1.0f + edge * edge * 40.0f;
+  const float norm = 1.0f / std::tanh(drive);
+  for (int i = 0; i < frames * 2; ++i) {
+    const int ch = i & 1;
+    float x = distLow_.Run(io[i], ch);
+    x = std::tanh(drive * x) * norm;
+    io[i] = distPost_.Run(x, ch) * gain;
+  }
+}
+
+void PlayerEffects::RunCompressor(float* io, int frames) {
+  Slot& s = slots_[SlotOf(kCompressor)];
+  const float makeUp = DbToGain(std::clamp(s.p[0].load(), -60.0f, 60.0f));
+  const float attack = std::max(s.p[1].load(), 0.01f), release = std::max(s.p[2].load(), 1.0f);
+  const float threshold = s.p[3].load(), ratio = std::max(s.p[4].load(), 1.0f);
+  const float ca = std::exp(-1.0f / (attack * rate_ / 1000));
+  const float cr = std::exp(-1.0f / (release * rate_ / 1000));
+  for (int i = 0; i < frames; ++i) {
+    const float peak = std::max(std::fabs(io[2 * i]), std::fabs(io[2 * i + 1]));
+    envelope_ = peak > envelope_ ? ca * envelope_ + (1 - ca) * peak : cr * envelope_ + (1 - cr) * peak;
+    const float levelDb = 20 * std::log10(std::max(envelope_, 1e-6f));
+    float g = makeUp;
+    if (levelDb > threshold) g *= DbToGain((threshold - levelDb) * (1 - 1 / ratio));
+    io[2 * i] *= g;
+    io[2 * i + 1] *= g;
+  }
+}
+
+void PlayerEffects::RunEcho(float* io, int frames) {
+  Slot& s = slots_[SlotOf(kEcho)];
+  const float wet = std::clamp(s.p[0].load(), 0.0f, 100.0f) / 100;
+  const float fb = std::clamp(s.p[1].load(), 0.0f, 99.0f) / 100;
+  const size_t size = echoLine_[0].size();
+  size_t delay[2];
+  for (int ch = 0; ch < 2; ++ch)
+    delay[ch] = std::clamp<size_t>(size_t(std::clamp(s.p[2 + ch].load(), 1.0f, kMaxEchoMs) * rate_ / 1000), 1, size - 1);
+  const bool swap = AsInt(s.p[4].load()) != 0;
+  for (int i = 0; i < frames; ++i) {
+    float out[2];
+    for (int ch = 0; ch < 2; ++ch) out[ch] = echoLine_[ch][(echoPos_ + size - delay[ch]) % size];
+    for (int ch = 0; ch < 2; ++ch) {
+      const float in = io[2 * i + ch];
+      // Pan delay sends each side's echo to the other side on every repeat.
+      const float back = swap ? out[1 - ch] : out[ch];
+      echoLine_[ch][echoPos_] = in + back * fb;
+      io[2 * i + ch] = in * (1 - wet) + out[ch] * wet;
+    }
+    echoPos_ = (echoPos_ + 1) % size;
+  }
+}
+
+void PlayerEffects::RunFlanger(float* io, int frames) {
+  Slot& s = slots_[SlotOf(kFlanger)];
+  const float wet = std::clamp(s.p[0].load(), 0.0f, 100.0f) / 100;
+  const float depth = std::clamp(s.p[1].load(), 0.0f, 100.0f) / 100;
+  const float fb = std::clamp(s.p[2].load(), -99.0f, 99.0f) / 100;
+  const float freq = std::clamp(s.p[3].load(), 0.0f, 10.0f);
+  const bool triangle = AsInt(s.p[4].load()) == 0;
+  const float delayMs = std::clamp(s.p[5].load(), 0.0f, kMaxFlangeMs);
+  const size_t size = flangeLine_[0].size();
+  const double step = freq / rate_;
+  for (int i = 0; i < frames; ++i) {
+    const double ph = flangePhase_ - std::floor(flangePhase_);
+    const float lfo = triangle ? float(1 - 4 * std::fabs(ph - 0.5)) : std::sin(float(2 * kPi * ph));
+    const float d = std::max(1.0f, delayMs * rate_ / 1000 * (1 + depth * lfo) + 1);
+    for (int ch = 0; ch < 2; ++ch) {
+      const float pos = float(flangePos_) - d + float(size);
+      const size_t i0 = size_t(pos) % size, i1 = (i0 + 1) % size;
+      const float frac = pos - std::floor(pos);
+      const float delayed = flangeLine_[ch][i0] * (1 - frac) + flangeLine_[ch][i1] * frac;
+      const float in = io[2 * i + ch];
+      flangeLine_[ch][flangePos_] = in + delayed * fb;
+      io[2 * i + ch] = in * (1 - wet) + delayed * wet;
+    }
+    flangePos_ = (flangePos_ + 1) % size;
+    flangePhase_ += step;
+    if (flangePhase_ > 1e6) flangePhase_ -= std::floor(flangePhase_);
+  }
+}
+
+void PlayerEffects::RunReverb(float* io, int frames) {
+  Slot& s = slots_[SlotOf(kWavesReverb)];
+  const uint32_t v = s.version.load(std::memory_order_acquire);
+  if (v != s.seen) {
+    s.seen = v;
+    reverbIn_ = DbToGain(std::clamp(s.p[0].load(), -96.0f, 0.0f));
+    reverbWet_ = DbToGain(std::clamp(s.p[1].load(), -96.0f, 0.0f));
+    const float timeMs = std::clamp(s.p[2].load(), 1.0f, 3000.0f);
+    // Each comb loses 60 dB over the reverb time.
+    for (int i = 0; i < kCombs; ++i)
+      combFeedback_[i] = std::pow(10.0f, -3.0f * float(combs_[0][i].line.size()) / (timeMs * rate_ / 1000));
+    // A small high-frequency ratio makes the highs die away faster.
+    damp_ = std::clamp(1.0f - s.p[3].load(), 0.0f, 0.95f) * 0.5f;
+  }
+  constexpr float kInScale = 0.015f;
+  for (int i = 0; i < frames; ++i) {
+    const float in = (io[2 * i] + io[2 * i + 1]) * kInScale * reverbIn_;
+    for (int ch = 0; ch < 2; ++ch) {
+      float acc = 0;
+      for (int c = 0; c < kCombs; ++c) {
+        Comb& cb = combs_[ch][c];
+        const float out = cb.line[cb.pos];
+        cb.store = out * (1 - damp_) + cb.store * damp_;
+        cb.line[cb.pos] = in + cb.store * combFeedback_[c];
+        cb.pos = (cb.pos + 1) % cb.line.size();
+        acc += out;
+      }
+      for (int a = 0; a < kAllpasses; ++a) {
+        Allpass& ap = allpasses_[ch][a];
+        const float buf = ap.line[ap.pos];
+        const float out = buf - acc;
+        ap.line[ap.pos] = acc + buf * 0.5f;
+        ap.pos = (ap.pos + 1) % ap.line.size();
+        acc = out;
+      }
+      io[2 * i + ch] += acc * reverbWet_;
+    }
+  }
+}
+
+}  // namespace tb::audioctl

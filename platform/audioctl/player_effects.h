@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace tb::audioctl {
+
+// Parameter records of the player effects, in the field order of the DirectX effect
+// structures the callers fill (all floats but the integer fields noted).
+struct CompressorParams { float gain = 0, attack = 10, release = 200, threshold = -20, ratio = 3, predelay = 4; };
+struct DistortionParams { float gain = -18, edge = 15, postEqCenter = 2400, postEqBandwidth = 2400, preLowpassCutoff = 8000; };
+struct EchoParams { float wetDryMix = 50, feedback = 50, leftDelay = 500, rightDelay = 500; int32_t panDelay = 0; };
+struct FlangerParams { float wetDryMix = 50, depth = 100, feedback = -50, frequency = 0.25f; int32_t waveform = 1; float delay = 2; int32_t phase = 2; };
+struct ParamEqParams { float center = 8000, bandwidth = 12, gain = 0; };
+struct WavesReverbParams { float inGain = 0, reverbMix = 0, reverbTime = 1000, highFreqRtRatio = 0.001f; };
+
+// Effect numbers the callers pass.
+enum EffectNumber : int { kCompressor = 1, kDistortion = 2, kEcho = 3, kFlanger = 4, kParamEq = 7, kWavesReverb = 8 };
+
+// A biquad in transposed direct form II, stereo.
+struct Biquad {
+  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  float z1[2] = {0, 0}, z2[2] = {0, 0};
+  void Peaking(float rate, float freq, float octaves, float gainDb);
+  void Lowpass(float rate, float freq, float q);
+  float Run(float x, int ch) {
+    float y = b0 * x + z1[ch];
+    z1[ch] = b1 * x - a1 * y + z2[ch];
+    z2[ch] = b2 * x - a2 * y;
+    return y;
+  }
+};
+
+// The effect chain of one player. The user-interface thread sets switches and parameters;
+// the audio callback runs Process. Every buffer is allocated by the constructor, so the
+// callback never allocates; parameters cross threads as atomics and are taken up at the
+// start of the next block.
+class PlayerEffects {
+ public:
+  static constexpr int kMaxEqBands = 16;
+  explicit PlayerEffects(int rate);
+
+  void SetEnabled(int effect, bool on);
+  bool Enabled(int effect) const;
+  // Copies the record that `record` points to (its type follows the effect number).
+  bool SetParams(int effect, const void* record);
+
+  // Vocal removal: level 0..100 of cancelling what both sides share.
+  void SetVocalRemover(float level) { vocal_.store(level / 100.0f); }
+  float VocalRemover() const { return vocal_.load() * 100.0f; }
+
+  // Equaliser bands by frequency: adding a frequency that is there changes it.
+  bool AddEqBand(float frequency, float widthSemitones, float gainDb);
+  bool RemoveEqBand(float frequency);
+  int EqBandCount() const;
+
+  void Process(float* io, int frames) noexcept;
+
+ private:
+  struct Slot {
+    std::atomic<bool> on{false};
+    std::array<std::atomic<float>, 8> p{};
+    std::atomic<uint32_t> version{0};
+    uint32_t seen = ~0u;
+  };
+  void RunCompressor(float* io, int frames);
+  void RunDistortion(float* io, int frames);
+  void RunEcho(float* io, int frames);
+  void RunFlanger(float* io, int frames);
+  void RunParamEq(float* io, int frames);
+  void RunReverb(float* io, int frames);
+  void RunVocal(float* io, int frames);
+  void RunBands(float* io, int frames);
+  static int SlotOf(int effect);
+
+  const float rate_;
+  Slot slots_[6];
+  std::atomic<float> vocal_{0};
+
+  // compressor
+  float envelope_ = 0;
+  // distortion
+  Biquad distLow_, distPost_;
+  // echo
+  std::vector<float> echoLine_[2];
+  size_t echoPos_ = 0;
+  // flanger
+  std::vector<float> flangeLine_[2];
+  size_t flangePos_ = 0;
+  double flangePhase_ = 0;
+  // parametric equaliser
+  Biquad paramEq_;
+  // reverb: parallel combs into series all-passes per side
+  static constexpr int kCombs = 8, kAllpasses = 4;
+  struct Comb { std::vector<float> line; size_t pos = 0; float store = 0; };
+  struct Allpass { std::vector<float> line; size_t pos = 0; };
+  Comb combs_[2][kCombs];
+  Allpass allpasses_[2][kAllpasses];
+  float combFeedback_[kCombs] = {};
+  float damp_ = 0.2f, reverbWet_ = 1, reverbIn_ = 1;
+  // equaliser bands
+  struct Band {
+    std::atomic<float> freq{0}, width{0}, gain{0};
+    std::atomic<bool> used{false};
+    std::atomic<uint32_t> version{0};
+    uint32_t seen = ~0u;
+    Biquad filter;
+  };
+  Band bands_[kMaxEqBands];
+};
+
+}  // namespace tb::audioctl

@@ -1,0 +1,462 @@
+#include "platform/synth/fluid_renderer.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tb::synth {
+
+const char* const kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kMaxDelayMs = 1500;
+
+float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+
+template <typename F>
+void Peaking(F& f, float rate, float freq, float octaves, float gainDb) {
+  freq = std::clamp(freq, 10.0f, rate * 0.45f);
+  octaves = std::clamp(octaves, 0.05f, 6.0f);
+  const float a = std::pow(10.0f, gainDb / 40.0f);
+  const float w = 2 * kPi * freq / rate;
+  const float alpha = std::sin(w) * std::sinh(std::log(2.0f) / 2 * octaves * w / std::sin(w));
+  const float a0 = 1 + alpha / a;
+  f.b0 = (1 + alpha * a) / a0;
+  f.b1 = -2 * std::cos(w) / a0;
+  f.b2 = (1 - alpha * a) / a0;
+  f.a1 = f.b1;
+  f.a2 = (1 - alpha / a) / a0;
+}
+
+template <typename F>
+float Run(F& f, float x, int ch) {
+  const float y = f.b0 * x + f.z1[ch];
+  f.z1[ch] = f.b1 * x - f.a1 * y + f.z2[ch];
+  f.z2[ch] = f.b2 * x - f.a2 * y;
+  return y;
+}
+
+void QuietLog(int, const char*, void*) {}
+
+// FluidSynth may load samples with OpenMP threads: loading stays on the calling thread so
+// that it never competes with the audio thread for the cores.
+void LoadOnOneThread() {
+  using SetThreads = void (*)(int);
+  if (auto fn = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) fn(1);
+}
+
+}  // namespace
+
+FluidRenderer::FluidRenderer() {
+  busBuffers_.resize(size_t(kBuses) * 2 * audio::kMaxBlockFrames);
+  fxBuffers_.resize(size_t(4) * audio::kMaxBlockFrames);
+  mix_.resize(size_t(2) * audio::kMaxBlockFrames);
+  for (auto& line : delayLine_) line.assign(size_t(kMaxDelayMs * 48000 / 1000) + 2, 0.0f);
+  const float freqs[3] = {60, 1200, 5000};
+  for (int b = 0; b < 3; ++b) {
+    eqFreq_[b].store(freqs[b]);
+    eqWidth_[b].store(36);
+    eqGain_[b].store(0);
+  }
+}
+
+FluidRenderer::~FluidRenderer() { Stop(); }
+
+bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate) {
+  Stop();
+  // FluidSynth's messages would only clutter the terminal; failures are seen by their results.
+  for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+    fluid_set_log_function(level, &QuietLog, nullptr);
+  rate_ = sampleRate;
+  LoadOnOneThread();
+  settings_ = new_fluid_settings();
+  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+  fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
+  fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
+  fluid_settings_setint(settings_, "synth.effects-groups", 1);
+  // Only the audio callback calls into the synth once it runs: no locks inside FluidSynth.
+  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+  // The voices are all allocated here, so a later polyphony change never allocates.
+  fluid_settings_setint(settings_, "synth.polyphony", 256);
+  fluid_settings_setnum(settings_, "synth.gain", 0.6);
+  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_) {
+    Stop();
+    return false;
+  }
+  int loaded = 0;
+  for (const auto& path : soundFonts) {
+    if (path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && fluid_is_soundfont(path.c_str()) &&
+        fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
+      ++loaded;
+  }
+  if (loaded == 0 && fluid_synth_sfload(synth_, kDefaultSoundFont, 1) == FLUID_FAILED) {
+    Stop();
+    return false;
+  }
+  fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, 256));
+  tuneCents_ = 0;
+  // A start is a fresh engine: our own processing goes back to neutral as well.
+  masterGain_.store(1);
+  compOn_.store(false);
+  peqOn_.store(false);
+  eqOn_.store(false);
+  delayFeedback_.store(0);
+  for (auto& b : buses_) {
+    b.pan.store(0);
+    b.level.store(1);
+    b.output.store(0);
+    b.distortion.store(0);
+    b.phaser.store(0);
+    b.compressor.store(0);
+    b.filter.store(0);
+    b.delaySend.store(0);
+    b.peak.store(0);
+    b.env = 0;
+    b.lp[0] = b.lp[1] = 0;
+    std::memset(b.ap, 0, sizeof b.ap);
+  }
+  for (auto& line : delayLine_) std::fill(line.begin(), line.end(), 0.0f);
+  Command dummy;
+  while (queue_.Read(&dummy, 1)) {
+  }
+  return true;
+}
+
+void FluidRenderer::Stop() {
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+  synth_ = nullptr;
+  settings_ = nullptr;
+}
+
+bool FluidRenderer::Post(const Command& c) {
+  std::lock_guard lock(producers_);
+  return queue_.Write(&c, 1) == 1;
+}
+
+bool FluidRenderer::SendMidi(const uint8_t* bytes, size_t n) {
+  if (!bytes || n == 0) return false;
+  Command c;
+  if (bytes[0] == 0xF0) {
+    if (n > sizeof c.bytes) return false;
+    c.kind = kSysex;
+  } else if (bytes[0] >= 0x80 && bytes[0] < 0xF0) {
+    if (n > 3) n = 3;
+    c.kind = kMidi;
+  } else {
+    return false;  // system real-time and common messages mean nothing to the synth
+  }
+  c.size = uint8_t(n);
+  std::memcpy(c.bytes, bytes, n);
+  return Post(c);
+}
+
+void FluidRenderer::SetReverb(double level, double roomSize, double damping, double width) {
+  Command c;
+  c.kind = kReverb;
+  c.values[0] = level;
+  c.values[1] = roomSize;
+  c.values[2] = damping;
+  c.values[3] = width;
+  Post(c);
+}
+
+void FluidRenderer::SetChorus(double level) {
+  Command c;
+  c.kind = kChorus;
+  c.values[0] = level;
+  Post(c);
+}
+
+void FluidRenderer::SetPolyphony(int voices) {
+  Command c;
+  c.kind = kPoly;
+  c.values[0] = std::clamp(voices, 1, 256);
+  Post(c);
+}
+
+void FluidRenderer::SetFineTuning(int cents) {
+  Command c;
+  c.kind = kTune;
+  c.values[0] = std::clamp(cents, -100, 100);
+  Post(c);
+}
+
+void FluidRenderer::SetDrumChannel(int channel0, bool drum) {
+  if (channel0 < 0 || channel0 >= kBuses) return;
+  Command c;
+  c.kind = kDrum;
+  c.values[0] = channel0;
+  c.values[1] = drum ? 1 : 0;
+  Post(c);
+}
+
+void FluidRenderer::SetMasterCompressor(bool on, float gainDb, float thresholdDb, float ratio) {
+  compGain_.store(gainDb);
+  compThreshold_.store(thresholdDb);
+  compRatio_.store(std::max(ratio, 1.0f));
+  compOn_.store(on);
+}
+
+void FluidRenderer::SetMasterParamEq(bool on, float frequency, float gainDb, float widthSemitones) {
+  peqFreq_.store(frequency);
+  peqGain_.store(std::clamp(gainDb, -15.0f, 15.0f));
+  peqWidth_.store(widthSemitones);
+  peqVersion_.fetch_add(1, std::memory_order_release);
+  peqOn_.store(on);
+}
+
+void FluidRenderer::SetEqBand(int band, float frequency, float widthSemitones) {
+  if (band < 0 || band >= 3) return;
+  eqFreq_[band].store(frequency);
+  eqWidth_[band].store(widthSemitones);
+  eqVersion_.fetch_add(1, std::memory_order_release);
+}
+
+void FluidRenderer::SetEqGains(const int* gains, int count) {
+  for (int b = 0; b < 3 && b < count; ++b)
+    eqGain_[b].store(std::clamp(gains[b], -100, 100) * 12.0f / 100.0f);
+  eqVersion_.fetch_add(1, std::memory_order_release);
+}
+
+void FluidRenderer::SetEqEnabled(bool on, int bands) {
+  eqBands_.store(std::clamp(bands, 0, 3));
+  eqOn_.store(on && bands > 0);
+}
+
+void FluidRenderer::SetDelay(float feedbackPercent, float leftMs, float rightMs, bool cross) {
+  delayFeedback_.store(std::clamp(feedbackPercent, 0.0f, 99.0f) / 100.0f);
+  delayLeft_.store(std::clamp(leftMs, 1.0f, kMaxDelayMs));
+  delayRight_.store(std::clamp(rightMs, 1.0f, kMaxDelayMs));
+  delayCross_.store(cross);
+}
+
+float FluidRenderer::TakeBusPeak(int bus) { return Ok(bus) ? buses_[bus].peak.exchange(0) : 0; }
+
+void FluidRenderer::Apply(const Command& c) noexcept {
+  switch (c.kind) {
+    case kMidi: {
+      const int ch = c.bytes[0] & 0x0F;
+      const int d1 = c.size > 1 ? c.bytes[1] & 0x7F : 0;
+      const int d2 = c.size > 2 ? c.bytes[2] & 0x7F : 0;
+      switch (c.bytes[0] & 0xF0) {
+        case 0x80: fluid_synth_noteoff(synth_, ch, d1); break;
+        case 0x90: fluid_synth_noteon(synth_, ch, d1, d2); break;
+        case 0xA0: fluid_synth_key_pressure(synth_, ch, d1, d2); break;
+        case 0xB0:
+          // Controller 85 is the channel's send to our delay.
+          if (d1 == 85) buses_[ch].delaySend.store(d2, std::memory_order_relaxed);
+          fluid_synth_cc(synth_, ch, d1, d2);
+          break;
+        case 0xC0: fluid_synth_program_change(synth_, ch, d1); break;
+        case 0xD0: fluid_synth_channel_pressure(synth_, ch, d1); break;
+        case 0xE0: fluid_synth_pitch_bend(synth_, ch, d1 | d2 << 7); break;
+      }
+      break;
+    }
+    case kSysex: {
+      if (c.size < 3) break;
+      int end = c.size - 1;
+      while (end > 0 && c.bytes[end] != 0xF7) --end;
+      if (end < 2) break;
+      fluid_synth_sysex(synth_, reinterpret_cast<const char*>(c.bytes + 1), end - 1, nullptr, nullptr,
+                        nullptr, 0);
+      // A reset puts the channels back to their defaults: the fine tuning stays ours.
+      for (int ch = 0; ch < kBuses; ++ch) fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
+      break;
+    }
+    case kReverb:
+      fluid_synth_set_reverb_group_level(synth_, -1, std::clamp(c.values[0], 0.0, 1.0));
+      fluid_synth_set_reverb_group_roomsize(synth_, -1, std::clamp(c.values[1], 0.0, 1.0));
+      fluid_synth_set_reverb_group_damp(synth_, -1, std::clamp(c.values[2], 0.0, 1.0));
+      fluid_synth_set_reverb_group_width(synth_, -1, std::clamp(c.values[3], 0.0, 100.0));
+      break;
+    case kChorus: fluid_synth_set_chorus_group_level(synth_, -1, std::clamp(c.values[0], 0.0, 10.0)); break;
+    case kPoly: fluid_synth_set_polyphony(synth_, int(c.values[0])); break;
+    case kTune:
+      tuneCents_ = int(c.values[0]);
+      for (int ch = 0; ch < kBuses; ++ch) fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
+      break;
+    case kDrum:
+      fluid_synth_set_channel_type(synth_, int(c.values[0]),
+                                   c.values[1] != 0 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+      if (c.values[1] != 0) fluid_synth_bank_select(synth_, int(c.values[0]), 128);
+      fluid_synth_program_change(synth_, int(c.values[0]), 0);
+      break;
+  }
+  applied_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept {
+  Bus& b = buses_[bus];
+  const int dist = b.distortion.load(std::memory_order_relaxed);
+  const int phaser = b.phaser.load(std::memory_order_relaxed);
+  const int comp = b.compressor.load(std::memory_order_relaxed);
+  const int filter = b.filter.load(std::memory_order_relaxed);
+  float* ch[2] = {l, r};
+  if (dist > 0) {
+    const float drive = 1 + dist / 8.0f, norm = 1 / std::tanh(drive);
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < frames; ++i) ch[c][i] = std::tanh(drive * ch[c][i]) * norm;
+  }
+  if (phaser > 0) {
+    // Four all-pass stages swept by a slow sine, mixed half and half with the dry sound.
+    const float depth = phaser / 127.0f;
+    for (int i = 0; i < frames; ++i) {
+      b.phase += 0.5f / rate_;
+      if (b.phase > 1) b.phase -= 1;
+      const float coef = -0.5f - 0.4f * depth * std::sin(2 * kPi * b.phase);
+      for (int c = 0; c < 2; ++c) {
+        float x = ch[c][i];
+        for (int s = 0; s < 4; ++s) {
+          const float y = coef * x + b.ap[c][s];
+          b.ap[c][s] = x - coef * y;
+          x = y;
+        }
+        ch[c][i] = 0.5f * (ch[c][i] + x);
+      }
+    }
+  }
+  if (filter > 0) {
+    // Higher values close a one-pole low-pass further.
+    const float cutoff = 20000.0f * std::pow(0.01f, filter / 127.0f);
+    const float a = std::exp(-2 * kPi * cutoff / rate_);
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < frames; ++i) ch[c][i] = b.lp[c] = ch[c][i] * (1 - a) + b.lp[c] * a;
+  }
+  if (comp > 0) {
+    const float threshold = -comp * 30.0f / 127.0f, ratio = 4;
+    const float ca = std::exp(-1.0f / (0.005f * rate_)), cr = std::exp(-1.0f / (0.2f * rate_));
+    for (int i = 0; i < frames; ++i) {
+      const float peak = std::max(std::fabs(l[i]), std::fabs(r[i]));
+      b.env = peak > b.env ? ca * b.env + (1 - ca) * peak : cr * b.env + (1 - cr) * peak;
+      const float db = 20 * std::log10(std::max(b.env, 1e-6f));
+      const float g = db > threshold ? DbToGain((threshold - db) * (1 - 1 / ratio)) : 1.0f;
+      l[i] *= g;
+      r[i] *= g;
+    }
+  }
+}
+
+void FluidRenderer::Render(float* out, int frames) noexcept {
+  if (!synth_) return;
+  float* m = mix_.data();
+  std::memset(m, 0, sizeof(float) * 2 * frames);
+  Command c;
+  while (queue_.Read(&c, 1)) Apply(c);
+
+  float* outs[kBuses * 2];
+  for (int i = 0; i < kBuses * 2; ++i) {
+    outs[i] = &busBuffers_[size_t(i) * audio::kMaxBlockFrames];
+    std::memset(outs[i], 0, sizeof(float) * frames);
+  }
+  float* fx[4];
+  for (int i = 0; i < 4; ++i) {
+    fx[i] = &fxBuffers_[size_t(i) * audio::kMaxBlockFrames];
+    std::memset(fx[i], 0, sizeof(float) * frames);
+  }
+  fluid_synth_process(synth_, frames, 4, fx, kBuses * 2, outs);
+
+  const float master = masterGain_.load(std::memory_order_relaxed);
+  const size_t dsize = delayLine_[0].size();
+  const size_t dl = size_t(delayLeft_.load(std::memory_order_relaxed) * rate_ / 1000);
+  const size_t dr = size_t(delayRight_.load(std::memory_order_relaxed) * rate_ / 1000);
+  const float dfb = delayFeedback_.load(std::memory_order_relaxed);
+  const bool cross = delayCross_.load(std::memory_order_relaxed);
+  // The delay input is gathered into the reverb-L/R buffers' neighbours: reuse the chorus
+  // planes after adding them to the mix.
+  for (int i = 0; i < frames; ++i) {
+    m[2 * i] += (fx[0][i] + fx[2][i]) * master;
+    m[2 * i + 1] += (fx[1][i] + fx[3][i]) * master;
+  }
+  float* sendL = fx[2];
+  float* sendR = fx[3];
+  std::memset(sendL, 0, sizeof(float) * frames);
+  std::memset(sendR, 0, sizeof(float) * frames);
+  bool anySend = false;
+  for (int bus = 0; bus < kBuses; ++bus) {
+    float* l = outs[2 * bus];
+    float* r = outs[2 * bus + 1];
+    ProcessBus(bus, l, r, frames);
+    Bus& b = buses_[bus];
+    const float pan = std::clamp(b.pan.load(std::memory_order_relaxed), -50.0f, 50.0f) / 50.0f;
+    const float level = b.level.load(std::memory_order_relaxed) * master;
+    const float gl = level * (pan > 0 ? 1 - pan : 1), gr = level * (pan < 0 ? 1 + pan : 1);
+    const float send = b.delaySend.load(std::memory_order_relaxed) / 127.0f;
+    if (send > 0) anySend = true;
+    float peak = 0;
+    for (int i = 0; i < frames; ++i) {
+      const float lo = l[i] * gl, ro = r[i] * gr;
+      m[2 * i] += lo;
+      m[2 * i + 1] += ro;
+      peak = std::max(peak, std::max(std::fabs(lo), std::fabs(ro)));
+      if (send > 0) {
+        sendL[i] += lo * send;
+        sendR[i] += ro * send;
+      }
+    }
+    if (peak > b.peak.load(std::memory_order_relaxed)) b.peak.store(peak, std::memory_order_relaxed);
+  }
+  if (anySend || dfb > 0) {
+    for (int i = 0; i < frames; ++i) {
+      const float el = delayLine_[0][(delayPos_ + dsize - std::min(dl, dsize - 1)) % dsize];
+      const float er = delayLine_[1][(delayPos_ + dsize - std::min(dr, dsize - 1)) % dsize];
+      delayLine_[0][delayPos_] = sendL[i] + (cross ? er : el) * dfb;
+      delayLine_[1][delayPos_] = sendR[i] + (cross ? el : er) * dfb;
+      delayPos_ = (delayPos_ + 1) % dsize;
+      m[2 * i] += el;
+      m[2 * i + 1] += er;
+    }
+  }
+  // Master processing over the whole synth sound.
+  if (eqOn_.load(std::memory_order_relaxed)) {
+    const uint32_t v = eqVersion_.load(std::memory_order_acquire);
+    if (v != eqSeen_) {
+      eqSeen_ = v;
+      for (int b = 0; b < 3; ++b)
+        Peaking(eq_[b], float(rate_), eqFreq_[b].load(), eqWidth_[b].load() / 12.0f, eqGain_[b].load());
+    }
+    const int bands = eqBands_.load(std::memory_order_relaxed);
+    for (int b = 0; b < bands; ++b)
+      for (int i = 0; i < frames; ++i) {
+        m[2 * i] = Run(eq_[b], m[2 * i], 0);
+        m[2 * i + 1] = Run(eq_[b], m[2 * i + 1], 1);
+      }
+  }
+  if (peqOn_.load(std::memory_order_relaxed)) {
+    const uint32_t v = peqVersion_.load(std::memory_order_acquire);
+    if (v != peqSeen_) {
+      peqSeen_ = v;
+      Peaking(peq_, float(rate_), peqFreq_.load(), peqWidth_.load() / 12.0f, peqGain_.load());
+    }
+    for (int i = 0; i < frames; ++i) {
+      m[2 * i] = Run(peq_, m[2 * i], 0);
+      m[2 * i + 1] = Run(peq_, m[2 * i + 1], 1);
+    }
+  }
+  if (compOn_.load(std::memory_order_relaxed)) {
+    const float makeUp = DbToGain(compGain_.load(std::memory_order_relaxed));
+    const float threshold = compThreshold_.load(std::memory_order_relaxed);
+    const float ratio = compRatio_.load(std::memory_order_relaxed);
+    const float ca = std::exp(-1.0f / (0.003f * rate_)), cr = std::exp(-1.0f / (0.5f * rate_));
+    for (int i = 0; i < frames; ++i) {
+      const float peak = std::max(std::fabs(m[2 * i]), std::fabs(m[2 * i + 1]));
+      compEnv_ = peak > compEnv_ ? ca * compEnv_ + (1 - ca) * peak : cr * compEnv_ + (1 - cr) * peak;
+      const float db = 20 * std::log10(std::max(compEnv_, 1e-6f));
+      float g = makeUp;
+      if (db > threshold) g *= DbToGain((threshold - db) * (1 - 1 / ratio));
+      m[2 * i] *= g;
+      m[2 * i + 1] *= g;
+    }
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] += m[i];
+}
+
+}  // namespace tb::synth

@@ -1,0 +1,142 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_stream.h"
+#include "platform/audio/spsc_ring.h"
+
+#include <fluidsynth.h>
+
+namespace tb::synth {
+
+// Debian's General MIDI SoundFont, the sound set when none is chosen.
+extern const char* const kDefaultSoundFont;
+
+// FluidSynth rendered per MIDI channel into 16 stereo buses, each with our channel effects
+// (distortion, phaser, compressor, filter), pan and delay send, summed with the synth's
+// reverb and chorus into a master with compressor, parametric EQ, 3-band EQ and delay.
+//
+// Threads: Start and Stop on one control thread while the renderer is not attached to a
+// stream. Everything else may be called from any thread: MIDI and settings that FluidSynth
+// must apply travel through a lock-free queue that the audio callback empties before each
+// block (producers take a short mutex among themselves, the callback never does); our own
+// effect values are atomics.
+class FluidRenderer : public audio::MixSource {
+ public:
+  static constexpr int kBuses = 16;
+
+  FluidRenderer();
+  ~FluidRenderer() override;
+  FluidRenderer(const FluidRenderer&) = delete;
+  FluidRenderer& operator=(const FluidRenderer&) = delete;
+
+  // Loads the SoundFonts in order (the last one loaded wins where they overlap); an empty
+  // list or only unreadable files load the default SoundFont. False when nothing loads.
+  bool Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate = audio::kEngineRate);
+  void Stop();
+  bool IsStarted() const { return synth_ != nullptr; }
+
+  // Plain MIDI bytes: a channel message (1..3 bytes) or a whole system-exclusive message
+  // (F0 .. F7, at most 64 bytes). False when the queue is full or the bytes make no message.
+  bool SendMidi(const uint8_t* bytes, size_t n);
+
+  // FluidSynth settings, applied in the callback.
+  void SetReverb(double level, double roomSize, double damping, double width);
+  void SetChorus(double level);
+  void SetPolyphony(int voices);
+  void SetFineTuning(int cents);
+  void SetDrumChannel(int channel0, bool drum);
+
+  // Our own processing.
+  void SetMasterGain(float gain) { masterGain_.store(gain); }
+  void SetBusPan(int bus, float pan) { if (Ok(bus)) buses_[bus].pan.store(pan); }   // -50..50
+  void SetBusLevel(int bus, float level) { if (Ok(bus)) buses_[bus].level.store(level); }
+  void SetBusOutput(int bus, int output) { if (Ok(bus)) buses_[bus].output.store(output); }
+  int BusOutput(int bus) const { return Ok(bus) ? buses_[bus].output.load() : 0; }
+  // Channel effects 0 (off) .. 127.
+  void SetBusDistortion(int bus, int v) { if (Ok(bus)) buses_[bus].distortion.store(v); }
+  void SetBusPhaser(int bus, int v) { if (Ok(bus)) buses_[bus].phaser.store(v); }
+  void SetBusCompressor(int bus, int v) { if (Ok(bus)) buses_[bus].compressor.store(v); }
+  void SetBusFilter(int bus, int v) { if (Ok(bus)) buses_[bus].filter.store(v); }
+  int BusDistortion(int bus) const { return Ok(bus) ? buses_[bus].distortion.load() : 0; }
+  void SetMasterCompressor(bool on, float gainDb, float thresholdDb, float ratio);
+  void SetMasterParamEq(bool on, float frequency, float gainDb, float widthSemitones);
+  void SetEqBand(int band, float frequency, float widthSemitones);
+  void SetEqGains(const int* gains, int count);  // -100..100 = -12..+12 dB
+  void SetEqEnabled(bool on, int bands);
+  // Delay: feedback %, left and right delay ms, cross flag; fed by each channel's
+  // controller 85.
+  void SetDelay(float feedbackPercent, float leftMs, float rightMs, bool cross);
+
+  // Peak of each bus since the last call (0..1).
+  float TakeBusPeak(int bus);
+  uint64_t MessagesApplied() const { return applied_.load(); }
+
+  void Render(float* out, int frames) noexcept override;
+
+ private:
+  static bool Ok(int bus) { return bus >= 0 && bus < kBuses; }
+  struct Command {
+    uint8_t kind = 0;
+    uint8_t size = 0;
+    uint8_t bytes[64] = {};
+    double values[4] = {};
+  };
+  enum : uint8_t { kMidi, kSysex, kReverb, kChorus, kPoly, kTune, kDrum };
+  bool Post(const Command& c);
+  void Apply(const Command& c) noexcept;
+  void ProcessBus(int bus, float* l, float* r, int frames) noexcept;
+
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  int rate_ = audio::kEngineRate;
+  int tuneCents_ = 0;
+
+  std::mutex producers_;
+  audio::SpscRing<Command> queue_{1024};
+  std::atomic<uint64_t> applied_{0};
+
+  struct Bus {
+    std::atomic<float> pan{0}, level{1};
+    std::atomic<int> output{0};
+    std::atomic<int> distortion{0}, phaser{0}, compressor{0}, filter{0};
+    std::atomic<int> delaySend{0};
+    std::atomic<float> peak{0};
+    // callback state
+    float env = 0, lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
+  };
+  std::array<Bus, kBuses> buses_;
+  std::vector<float> busBuffers_;  // 2 x kBuses planes
+  std::vector<float> fxBuffers_;   // reverb L R, chorus L R
+  std::vector<float> mix_;         // the synth's own sound before it joins the mix
+  std::vector<float> delayLine_[2];
+  size_t delayPos_ = 0;
+
+  std::atomic<float> masterGain_{1};
+  std::atomic<bool> compOn_{false};
+  std::atomic<float> compGain_{0}, compThreshold_{-30}, compRatio_{3};
+  float compEnv_ = 0;
+  std::atomic<bool> peqOn_{false};
+  std::atomic<float> peqFreq_{1000}, peqGain_{0}, peqWidth_{12};
+  std::atomic<uint32_t> peqVersion_{0};
+  uint32_t peqSeen_ = ~0u;
+  std::atomic<bool> eqOn_{false};
+  std::atomic<int> eqBands_{0};
+  std::array<std::atomic<float>, 3> eqFreq_{}, eqWidth_{}, eqGain_{};
+  std::atomic<uint32_t> eqVersion_{0};
+  uint32_t eqSeen_ = ~0u;
+  std::atomic<float> delayFeedback_{0}, delayLeft_{300}, delayRight_{300};
+  std::atomic<bool> delayCross_{false};
+
+  struct Filter {
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1[2] = {0, 0}, z2[2] = {0, 0};
+  };
+  Filter peq_, eq_[3];
+};
+
+}  // namespace tb::synth

@@ -1,0 +1,178 @@
+#include "platform/synth/tse_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/audio/signal_measures.h"
+#include "platform/audio/wav_file.h"
+
+namespace tb::synth {
+namespace {
+
+using audio::Channel;
+using audio::Pitch;
+using audio::Rms;
+
+// Renders the renderer alone for `seconds` after `start`, as interleaved stereo.
+std::vector<float> RenderAlone(FluidRenderer& r, double seconds) {
+  std::vector<float> out, block(2 * 512);
+  for (size_t done = 0; done < size_t(seconds * 44100); done += 512) {
+    std::fill(block.begin(), block.end(), 0.0f);
+    r.Render(block.data(), 512);
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  return out;
+}
+
+void Send(FluidRenderer& r, std::initializer_list<uint8_t> bytes) {
+  std::vector<uint8_t> b(bytes);
+  ASSERT_TRUE(r.SendMidi(b.data(), b.size()));
+}
+
+class FluidRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(r.Start({}, 64)); }
+  // A near-sine instrument on a channel, playing A4.
+  void Ocarina(uint8_t ch, uint8_t note = 69) {
+    Send(r, {uint8_t(0xC0 | ch), 79});
+    Send(r, {uint8_t(0x90 | ch), note, 110});
+  }
+  FluidRenderer r;
+};
+
+TEST_F(FluidRendererTest, RendersANoteOfTheRightPitch) {
+  struct Case { uint8_t note; double hz; };
+  for (auto c : {Case{69, 440}, Case{57, 220}, Case{81, 880}}) {
+    ASSERT_TRUE(r.Start({}, 64));
+    Ocarina(0, c.note);
+    auto out = RenderAlone(r, 0.8);
+    EXPECT_NEAR(Pitch(Channel(out, 2, 0, 13000, 30000), 44100), c.hz, c.hz * 0.01) << int(c.note);
+  }
+}
+
+TEST_F(FluidRendererTest, FineTuningShiftsEveryChannel) {
+  r.SetFineTuning(50);
+  Ocarina(3);
+  auto out = RenderAlone(r, 0.8);
+  EXPECT_NEAR(Pitch(Channel(out, 2, 0, 13000, 30000), 44100), 440 * std::pow(2.0, 50 / 1200.0), 2.5);
+  r.SetFineTuning(500);  // kept within a semitone either way
+  Send(r, {0x93, 69, 0});
+  Ocarina(4);
+  out = RenderAlone(r, 0.8);
+  EXPECT_NEAR(Pitch(Channel(out, 2, 0, 13000, 30000), 44100), 440 * std::pow(2.0, 100 / 1200.0), 3);
+}
+
+TEST_F(FluidRendererTest, EachChannelHasItsOwnBus) {
+  r.SetBusPan(0, -50);  // channel 1 hard left
+  r.SetBusPan(1, 50);   // channel 2 hard right
+  // The dry sound only: reverb and chorus are shared by all channels.
+  r.SetReverb(0, 0.5, 0.5, 1);
+  r.SetChorus(0);
+  Ocarina(0, 69);
+  auto out = RenderAlone(r, 0.5);
+  EXPECT_GT(Rms(Channel(out, 2, 0, 8000)), 0.01);
+  EXPECT_LT(Rms(Channel(out, 2, 1, 8000)), 1e-4);
+  EXPECT_GT(r.TakeBusPeak(0), 0.01f);
+  EXPECT_EQ(r.TakeBusPeak(1), 0.0f);
+  Send(r, {0x80, 69, 0});
+  Ocarina(1, 69);
+  out = RenderAlone(r, 0.8);
+  EXPECT_GT(Rms(Channel(out, 2, 1, 25000)), 0.01);
+  EXPECT_LT(Rms(Channel(out, 2, 0, 25000)), Rms(Channel(out, 2, 1, 25000)) * 0.05);
+  r.SetBusLevel(1, 0);
+  out = RenderAlone(r, 0.2);
+  EXPECT_LT(Rms(Channel(out, 2, 1)), 1e-4);
+}
+
+TEST_F(FluidRendererTest, ChannelAndMasterEffectsChangeTheSound) {
+  auto level = [&](const std::function<void()>& setUp) {
+    EXPECT_TRUE(r.Start({}, 64));
+    setUp();
+    Ocarina(0);
+    auto out = RenderAlone(r, 0.8);
+    return Rms(Channel(out, 2, 0, 13000));
+  };
+  const double plain = level([] {});
+  EXPECT_GT(plain, 0.01);
+  EXPECT_GT(level([&] { r.SetBusDistortion(0, 127); }), plain * 1.5);  // driven into saturation
+  EXPECT_LT(level([&] { r.SetBusFilter(0, 127); }), plain * 0.5);      // a closed low-pass
+  EXPECT_LT(level([&] { r.SetMasterCompressor(true, 0, -40, 10); }), plain * 0.5);
+  EXPECT_GT(level([&] { r.SetMasterParamEq(true, 440, 12, 12); }), plain * 2.5);
+  int gains[3] = {0, -100, 0};
+  EXPECT_LT(level([&] { r.SetEqGains(gains, 3); r.SetEqBand(1, 440, 24); r.SetEqEnabled(true, 3); }), plain * 0.5);
+  EXPECT_NEAR(level([&] { r.SetMasterGain(0.5f); }), plain * 0.5, plain * 0.05);
+}
+
+TEST_F(FluidRendererTest, ControllerEightyFiveFeedsTheDelay) {
+  r.SetDelay(0, 300, 300, false);
+  Send(r, {0xB0, 85, 127});
+  Send(r, {0xC0, 115});  // a short woodblock
+  Send(r, {0x90, 60, 127});
+  auto out = RenderAlone(r, 0.1);
+  Send(r, {0x80, 60, 0});
+  auto later = RenderAlone(r, 0.6);
+  // The hit comes back after 300 ms.
+  const auto left = Channel(later, 2, 0);
+  const double echoPart = Rms(std::vector<float>(left.begin() + 8820, left.begin() + 10584));
+  EXPECT_GT(echoPart, 1e-3);
+  EXPECT_FALSE(r.SendMidi(nullptr, 0));
+  const uint8_t clock = 0xF8;
+  EXPECT_FALSE(r.SendMidi(&clock, 1));
+}
+
+// The FluidSynth library attached to a stream, fed from many threads at once.
+TEST(FluidTse, InitRendersThroughTheStreamAndStopSilences) {
+  audio::AudioStream stream;
+  SetTseStream(&stream);
+  FluidTse& tse = FluidSynthLibrary();
+  std::string soundSet = "";
+  Tse_Init_engine(0, 200, 100, 64, 1, 0, soundSet, "", "", -1, 0, 0, 0);
+  ASSERT_TRUE(tse.Running());
+  const auto path = (std::filesystem::temp_directory_path() / ("tb_tse_" + std::to_string(::getpid()) + ".wav")).string();
+  ASSERT_TRUE(stream.OpenFile(path));
+  TseLibrary::Bytes12 program{0xC0, 79}, note{0x90, 69, 110};
+  Tse_midi_send_data(3, program);
+  Tse_midi_send_data(128, note);
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t)
+    senders.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) {
+        const uint8_t cc[3] = {uint8_t(0xB0 | (t + 4)), 7, uint8_t(i % 128)};
+        SendSynthMidi(cc, 3);
+      }
+    });
+  stream.RenderFrames(44100);
+  for (auto& s : senders) s.join();
+  ASSERT_TRUE(stream.CloseFile());
+  audio::WavData d;
+  ASSERT_TRUE(audio::ReadWavFile(path, &d));
+  std::filesystem::remove(path);
+  EXPECT_NEAR(Pitch(Channel(d.samples, 2, 0, 13000, 30000), 44100), 440, 4);
+  // The GS reset as the engine reset sends it: sound goes on afterwards.
+  TseLibrary::Bytes12 gs{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7, 0};
+  Tse_midi_send_data(12, gs);
+  Tse_Stop_engine(0);
+  EXPECT_FALSE(tse.Running());
+  const uint8_t more[3] = {0x90, 60, 100};
+  EXPECT_FALSE(SendSynthMidi(more, 3));
+  stream.Close();
+  SetTseStream(nullptr);
+}
+
+TEST(FluidTse, DrumChannelPlaysTheKit) {
+  FluidRenderer r;
+  ASSERT_TRUE(r.Start({}, 64));
+  r.SetDrumChannel(0, true);
+  const uint8_t snare[3] = {0x90, 38, 127};
+  r.SendMidi(snare, 3);
+  auto out = RenderAlone(r, 0.3);
+  // A drum hit has no steady pitch, unlike every melodic program.
+  const auto left = Channel(out, 2, 0, 2000, 8000);
+  EXPECT_GT(Rms(left), 1e-3);
+  EXPECT_EQ(Pitch(left, 44100, 100, 1000) > 0 && std::fabs(Pitch(left, 44100, 100, 1000) - 73.4) < 1, false);
+}
+
+}  // namespace
+}  // namespace tb::synth
