@@ -4,9 +4,11 @@
 #include <QTimer>
 #include <pthread.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -21,18 +23,20 @@ namespace tb {
 namespace {
 
 std::atomic<bool> gRunning{false};
-// The clock's grid: where period 0 lies (0 until the first tick), and how many periods the
-// song has advanced.
+// The clock's grid: where period 0 lies (0 until the first callback), and how many periods
+// the song has advanced.
 std::atomic<int64_t> gArmNs{0};
 std::atomic<int64_t> gPeriodsDone{0};
 std::atomic<int32_t> gPeriodMs{5};
-std::atomic<bool> gResync{false};
+
+// The clock thread wakes every millisecond, whatever the period, and runs a tick whenever a
+// period of the grid has passed; the last stretch to a tick's moment it sleeps exactly.
+constexpr int kClockPollMs = 1;
 
 void ArmClock(int32_t periodMs) {
   gPeriodMs = std::max(1, periodMs);
   gPeriodsDone = 0;
   gArmNs = 0;
-  gResync = false;
 }
 
 // The clock thread asks for real-time scheduling once, so that busy cores do not make it
@@ -46,28 +50,33 @@ void RaiseClockThreadPriority() {
   pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
-// Keeps the song on the clock's grid of periods: a late callback runs the ticks of every
-// period that has passed, so a late or missed callback never slows the song. The grid
-// follows the clock's own deadlines: a callback that comes before its place on the grid
-// moves the grid to it (the first one sets it). A stall of more than 100 periods (a
-// suspended machine) is not made up for.
-void ClockTick() {
+// Keeps the song on a fixed grid of periods on the wall clock, from the clock's first
+// callback on: each callback runs the ticks of every whole period that has passed, so a
+// late or missed callback never slows the song and an early or extra one never hurries it.
+// On the clock thread, a tick due before the next wake-up is waited for to the moment. A
+// stall of more than 100 periods (a suspended machine) is not made up for.
+void ClockTick(bool onClockThread) {
+  int64_t now = MidiClockNs();
+  if (gArmNs.load() == 0) gArmNs = now;
   const double periodNs = gPeriodMs.load() * 1e6;
-  const int64_t now = MidiClockNs();
-  const int64_t done = gPeriodsDone.load();
-  double at = gArmNs.load() == 0 ? 0 : (now - gArmNs.load()) / periodNs;
-  if (at < done + 1 || gResync.exchange(false)) {
-    gArmNs = now - static_cast<int64_t>((done + 1) * periodNs);
-    at = static_cast<double>(done + 1);
+  for (int round = 0; round < 2; ++round) {
+    const auto elapsed = static_cast<int64_t>(std::floor((now - gArmNs.load()) / periodNs));
+    const int64_t done = gPeriodsDone.load();
+    if (elapsed > done) {
+      gPeriodsDone = elapsed;
+      // Each period that passed is one tick, as an exact clock would have run them.
+      const int64_t ticks = std::min<int64_t>(elapsed - done, 100);
+      for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick();
+    }
+    if (!onClockThread || round == 1 || !gRunning.load()) return;
+    const int64_t next = gArmNs.load() + static_cast<int64_t>(std::ceil((gPeriodsDone.load() + 1) * periodNs));
+    now = MidiClockNs();
+    if (next - now > kClockPollMs * 1000000 * 3 / 4) return;  // the next wake-up is in time
+    timespec ts{static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+    now = MidiClockNs();
   }
-  const auto elapsed = static_cast<int64_t>(std::floor(at + 1e-6));
-  const int64_t periods = elapsed - done;
-  gPeriodsDone = elapsed;
-  // After a callback late by a whole period the clock thread starts its deadlines afresh:
-  // the next callback sets the grid again.
-  if (periods >= 2) gResync = true;
-  // Each period that passed is one tick, as an exact clock would have run them.
-  for (int64_t i = 0; i < std::min<int64_t>(periods, 100) && gRunning.load(); ++i) SequencerTick();
 }
 
 std::atomic<int> gRunningMode{-1};
@@ -82,7 +91,7 @@ QTimer* UiTimer() {
   static QTimer* timer = [] {
     auto* t = new QTimer();
     t->setTimerType(Qt::PreciseTimer);
-    QObject::connect(t, &QTimer::timeout, [] { ClockTick(); });
+    QObject::connect(t, &QTimer::timeout, [] { ClockTick(false); });
     return t;
   }();
   return timer;
@@ -91,9 +100,9 @@ QTimer* UiTimer() {
 void StartClockThread(int32_t periodMs) {
   if (Clock().IsRunning()) return;
   ArmClock(periodMs);
-  Clock().Start(std::max(1, periodMs), [] {
+  Clock().Start(kClockPollMs, [] {
     RaiseClockThreadPriority();
-    ClockTick();
+    ClockTick(true);
   });
 }
 

@@ -23,6 +23,12 @@ void SetTmtHeaderReader(std::function<TmtHeader(const std::string& path)> reader
 // tracks that are not transposed.
 struct MultitrackSongState {
   std::array<bool, 16> TrackNoTranspose{};  // tracks 0 to 15
+  std::array<int32_t, 16> TrackVolume{};     // percent
+  std::array<int32_t, 16> TrackPan{};        // 64 = centre
+  std::array<int32_t, 16> TrackOutput{};     // 0 to 3: audio output 1 to 4
+  std::array<bool, 16> TrackOwnOutput{};
+  std::array<int32_t, 16> TrackMutedVolume{};  // the volume kept while the track is muted
+  int32_t VolumeScale = 100;
   void reset() { *this = MultitrackSongState{}; }
 };
 MultitrackSongState& MultitrackSong();

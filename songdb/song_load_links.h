@@ -72,6 +72,25 @@ struct SongLoadLinks {
   virtual void LoadPdfSong(const std::string& path, int page, int step, bool linked, const std::string& mark) {
     (void)path, (void)page, (void)step, (void)linked, (void)mark;
   }
+  // The audio player: its players and the multitrack song it holds.
+  virtual int CurrentMainPlayer() { return 0; }  // 0 or 1
+  virtual bool MultitrackMode() { return false; }
+  virtual bool MultitrackArchive() { return false; }  // the song came from a .tmt archive
+  virtual int MultitrackTrackCount() { return 0; }
+  // MultitrackPlayerMap: the player of track 0..15.
+  virtual int MultitrackPlayer(int track) {
+    static constexpr int kMap[16] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
+    return track >= 0 && track < 16 ? kMap[track] : 0;
+  }
+  virtual void ApplyAudioTranspose() {}
+  // factor -1: the level is not scaled by a track volume.
+  virtual void SetAudioPlayerVolume(int player, int level, int factor) { (void)player, (void)level, (void)factor; }
+  virtual void SetAudioPlayerGain(int player, int32_t gain) { (void)player, (void)gain; }
+  // The balance comes within -50..+50.
+  virtual void SetAudioPlayerBalance(int player, int32_t balance) { (void)player, (void)balance; }
+  virtual void SetAudioMpxEffect(int player, bool first, bool second, int level) {
+    (void)player, (void)first, (void)second, (void)level;
+  }
 };
 void SetSongLoadLinks(SongLoadLinks* links);  // nullptr puts the defaults back
 SongLoadLinks& SongLoad();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,12 +125,13 @@ class LocalTestServer {
     // n bytes in 1024-byte pieces with a pause between them.
     server.Get(R"(/trickle/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
       const size_t total = std::stoul(req.matches[1]);
+      // Made once per request: the provider runs for every 1 KiB chunk.
+      auto all = std::make_shared<const std::string>(Pattern(total));
       res.set_content_provider(
           total, "application/octet-stream",
-          [this, total](size_t offset, size_t, httplib::DataSink& sink) {
+          [this, total, all](size_t offset, size_t, httplib::DataSink& sink) {
             if (!Pause(3)) return false;
-            const std::string all = Pattern(total);
-            sink.write(all.data() + offset, std::min<size_t>(1024, total - offset));
+            sink.write(all->data() + offset, std::min<size_t>(1024, total - offset));
             return true;
           });
     });
