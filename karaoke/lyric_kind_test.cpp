@@ -59,11 +59,16 @@ TEST_F(LyricKind, MidiFormatsFromTheirBytes) {
 
 TEST_F(LyricKind, AudioFormatsInTheirOrderOfPrecedence) {
   struct Case { std::string body; uint8_t want; const char* why; };
+  const auto lyrics3 = [](size_t length) {
+    std::string tag = "LYRICSBEGIN";
+    tag.append(length, 'l');
+    return tag.append("LYRICS200");
+  };
   const std::vector<Case> cases{
       {"ID3 SYLT ... <TB5SYNCT>1|la<TB5SYNCT>", 4, "own block before SYLT"},
       {"ID3 SYLT frame", 1, "SYLT"},
-      {"LYRICSBEGIN" + std::string(45, 'l') + "LYRICS200", 2, "tag over 50 bytes"},
-      {"LYRICSBEGIN" + std::string(29, 'l') + "LYRICS200", 0, "tag marks 40 bytes apart"},
+      {lyrics3(45), 2, "tag over 50 bytes"},
+      {lyrics3(29), 0, "tag marks 40 bytes apart"},
       {"no lyrics at all", 0, "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetAudioLyricsKind(dir.Write("a.mp3", c.body)), c.want) << c.why;
