@@ -7,14 +7,14 @@
 namespace tb::audioctl {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using audio::DbToGain;
+using audio::kPi;
+
 constexpr float kMaxEchoMs = 2000, kMaxFlangeMs = 20;
 // Comb and all-pass lengths at 44.1 kHz, the right side a little longer for width.
 constexpr int kCombLen[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 constexpr int kAllpassLen[4] = {556, 441, 341, 225};
 constexpr int kStereoSpread = 23;
-
-float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
 
 template <typename T>
 void Store(std::array<std::atomic<float>, 8>& p, const T& rec) {
@@ -31,32 +31,6 @@ int32_t AsInt(float f) {
 }
 
 }  // namespace
-
-void Biquad::Peaking(float rate, float freq, float octaves, float gainDb) {
-  freq = std::clamp(freq, 10.0f, rate * 0.45f);
-  octaves = std::clamp(octaves, 0.05f, 6.0f);
-  const float a = std::pow(10.0f, gainDb / 40.0f);
-  const float w = 2 * kPi * freq / rate;
-  const float alpha = std::sin(w) * std::sinh(std::log(2.0f) / 2 * octaves * w / std::sin(w));
-  const float a0 = 1 + alpha / a;
-  b0 = (1 + alpha * a) / a0;
-  b1 = -2 * std::cos(w) / a0;
-  b2 = (1 - alpha * a) / a0;
-  a1 = b1;
-  a2 = (1 - alpha / a) / a0;
-}
-
-void Biquad::Lowpass(float rate, float freq, float q) {
-  freq = std::clamp(freq, 10.0f, rate * 0.45f);
-  const float w = 2 * kPi * freq / rate;
-  const float alpha = std::sin(w) / (2 * q);
-  const float a0 = 1 + alpha;
-  b0 = (1 - std::cos(w)) / 2 / a0;
-  b1 = (1 - std::cos(w)) / a0;
-  b2 = b0;
-  a1 = -2 * std::cos(w) / a0;
-  a2 = (1 - alpha) / a0;
-}
 
 PlayerEffects::PlayerEffects(int rate) : rate_(float(rate)) {
   for (auto& line : echoLine_) line.assign(size_t(kMaxEchoMs * rate / 1000) + 2, 0.0f);
@@ -232,14 +206,10 @@ void PlayerEffects::RunCompressor(float* io, int frames) {
   const float makeUp = DbToGain(std::clamp(s.p[0].load(), -60.0f, 60.0f));
   const float attack = std::max(s.p[1].load(), 0.01f), release = std::max(s.p[2].load(), 1.0f);
   const float threshold = s.p[3].load(), ratio = std::max(s.p[4].load(), 1.0f);
-  const float ca = std::exp(-1.0f / (attack * rate_ / 1000));
-  const float cr = std::exp(-1.0f / (release * rate_ / 1000));
+  compressor_.SetTimes(attack / 1000, release / 1000, rate_);
   for (int i = 0; i < frames; ++i) {
     const float peak = std::max(std::fabs(io[2 * i]), std::fabs(io[2 * i + 1]));
-    envelope_ = peak > envelope_ ? ca * envelope_ + (1 - ca) * peak : cr * envelope_ + (1 - cr) * peak;
-    const float levelDb = 20 * std::log10(std::max(envelope_, 1e-6f));
-    float g = makeUp;
-    if (levelDb > threshold) g *= DbToGain((threshold - levelDb) * (1 - 1 / ratio));
+    const float g = makeUp * compressor_.Gain(peak, threshold, ratio);
     io[2 * i] *= g;
     io[2 * i + 1] *= g;
   }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/dsp.h"
+
 namespace tb::audioctl {
 
 // Parameter records of the player effects, in the field order of the DirectX effect
@@ -18,19 +20,7 @@ struct WavesReverbParams { float inGain = 0, reverbMix = 0, reverbTime = 1000, h
 // Effect numbers the callers pass.
 enum EffectNumber : int { kCompressor = 1, kDistortion = 2, kEcho = 3, kFlanger = 4, kParamEq = 7, kWavesReverb = 8 };
 
-// A biquad in transposed direct form II, stereo.
-struct Biquad {
-  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-  float z1[2] = {0, 0}, z2[2] = {0, 0};
-  void Peaking(float rate, float freq, float octaves, float gainDb);
-  void Lowpass(float rate, float freq, float q);
-  float Run(float x, int ch) {
-    float y = b0 * x + z1[ch];
-    z1[ch] = b1 * x - a1 * y + z2[ch];
-    z2[ch] = b2 * x - a2 * y;
-    return y;
-  }
-};
+using audio::Biquad;
 
 // The effect chain of one player. The user-interface thread sets switches and parameters;
 // the audio callback runs Process. Every buffer is allocated by the constructor, so the
@@ -79,7 +69,7 @@ class PlayerEffects {
   std::atomic<float> vocal_{0};
 
   // compressor
-  float envelope_ = 0;
+  audio::PeakCompressor compressor_;
   // distortion
   Biquad distLow_, distPost_;
   // echo

@@ -13,33 +13,9 @@ const char* const kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using audio::DbToGain;
+using audio::kPi;
 constexpr float kMaxDelayMs = 1500;
-
-float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
-
-template <typename F>
-void Peaking(F& f, float rate, float freq, float octaves, float gainDb) {
-  freq = std::clamp(freq, 10.0f, rate * 0.45f);
-  octaves = std::clamp(octaves, 0.05f, 6.0f);
-  const float a = std::pow(10.0f, gainDb / 40.0f);
-  const float w = 2 * kPi * freq / rate;
-  const float alpha = std::sin(w) * std::sinh(std::log(2.0f) / 2 * octaves * w / std::sin(w));
-  const float a0 = 1 + alpha / a;
-  f.b0 = (1 + alpha * a) / a0;
-  f.b1 = -2 * std::cos(w) / a0;
-  f.b2 = (1 - alpha * a) / a0;
-  f.a1 = f.b1;
-  f.a2 = (1 - alpha / a) / a0;
-}
-
-template <typename F>
-float Run(F& f, float x, int ch) {
-  const float y = f.b0 * x + f.z1[ch];
-  f.z1[ch] = f.b1 * x - f.a1 * y + f.z2[ch];
-  f.z2[ch] = f.b2 * x - f.a2 * y;
-  return y;
-}
 
 void QuietLog(int, const char*, void*) {}
 
@@ -118,7 +94,7 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
     b.filter.store(0);
     b.delaySend.store(0);
     b.peak.store(0);
-    b.env = 0;
+    b.compState = {};
     b.lp[0] = b.lp[1] = 0;
     std::memset(b.ap, 0, sizeof b.ap);
   }
@@ -333,12 +309,9 @@ void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept
   }
   if (comp > 0) {
     const float threshold = -comp * 30.0f / 127.0f, ratio = 4;
-    const float ca = std::exp(-1.0f / (0.005f * rate_)), cr = std::exp(-1.0f / (0.2f * rate_));
+    b.compState.SetTimes(0.005f, 0.2f, float(rate_));
     for (int i = 0; i < frames; ++i) {
-      const float peak = std::max(std::fabs(l[i]), std::fabs(r[i]));
-      b.env = peak > b.env ? ca * b.env + (1 - ca) * peak : cr * b.env + (1 - cr) * peak;
-      const float db = 20 * std::log10(std::max(b.env, 1e-6f));
-      const float g = db > threshold ? DbToGain((threshold - db) * (1 - 1 / ratio)) : 1.0f;
+      const float g = b.compState.Gain(std::max(std::fabs(l[i]), std::fabs(r[i])), threshold, ratio);
       l[i] *= g;
       r[i] *= g;
     }
@@ -421,37 +394,34 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
     if (v != eqSeen_) {
       eqSeen_ = v;
       for (int b = 0; b < 3; ++b)
-        Peaking(eq_[b], float(rate_), eqFreq_[b].load(), eqWidth_[b].load() / 12.0f, eqGain_[b].load());
+        eq_[b].Peaking(float(rate_), eqFreq_[b].load(), eqWidth_[b].load() / 12.0f, eqGain_[b].load());
     }
     const int bands = eqBands_.load(std::memory_order_relaxed);
     for (int b = 0; b < bands; ++b)
       for (int i = 0; i < frames; ++i) {
-        m[2 * i] = Run(eq_[b], m[2 * i], 0);
-        m[2 * i + 1] = Run(eq_[b], m[2 * i + 1], 1);
+        m[2 * i] = eq_[b].Run(m[2 * i], 0);
+        m[2 * i + 1] = eq_[b].Run(m[2 * i + 1], 1);
       }
   }
   if (peqOn_.load(std::memory_order_relaxed)) {
     const uint32_t v = peqVersion_.load(std::memory_order_acquire);
     if (v != peqSeen_) {
       peqSeen_ = v;
-      Peaking(peq_, float(rate_), peqFreq_.load(), peqWidth_.load() / 12.0f, peqGain_.load());
+      peq_.Peaking(float(rate_), peqFreq_.load(), peqWidth_.load() / 12.0f, peqGain_.load());
     }
     for (int i = 0; i < frames; ++i) {
-      m[2 * i] = Run(peq_, m[2 * i], 0);
-      m[2 * i + 1] = Run(peq_, m[2 * i + 1], 1);
+      m[2 * i] = peq_.Run(m[2 * i], 0);
+      m[2 * i + 1] = peq_.Run(m[2 * i + 1], 1);
     }
   }
   if (compOn_.load(std::memory_order_relaxed)) {
     const float makeUp = DbToGain(compGain_.load(std::memory_order_relaxed));
     const float threshold = compThreshold_.load(std::memory_order_relaxed);
     const float ratio = compRatio_.load(std::memory_order_relaxed);
-    const float ca = std::exp(-1.0f / (0.003f * rate_)), cr = std::exp(-1.0f / (0.5f * rate_));
+    compressor_.SetTimes(0.003f, 0.5f, float(rate_));
     for (int i = 0; i < frames; ++i) {
       const float peak = std::max(std::fabs(m[2 * i]), std::fabs(m[2 * i + 1]));
-      compEnv_ = peak > compEnv_ ? ca * compEnv_ + (1 - ca) * peak : cr * compEnv_ + (1 - cr) * peak;
-      const float db = 20 * std::log10(std::max(compEnv_, 1e-6f));
-      float g = makeUp;
-      if (db > threshold) g *= DbToGain((threshold - db) * (1 - 1 / ratio));
+      const float g = makeUp * compressor_.Gain(peak, threshold, ratio);
       m[2 * i] *= g;
       m[2 * i + 1] *= g;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_stream.h"
+#include "platform/audio/dsp.h"
 #include "platform/audio/spsc_ring.h"
 
 #include <fluidsynth.h>
@@ -108,7 +109,8 @@ class FluidRenderer : public audio::MixSource {
     std::atomic<int> delaySend{0};
     std::atomic<float> peak{0};
     // callback state
-    float env = 0, lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
+    audio::PeakCompressor compState;
+    float lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
   };
   std::array<Bus, kBuses> buses_;
   std::vector<float> busBuffers_;  // 2 x kBuses planes
@@ -120,7 +122,7 @@ class FluidRenderer : public audio::MixSource {
   std::atomic<float> masterGain_{1};
   std::atomic<bool> compOn_{false};
   std::atomic<float> compGain_{0}, compThreshold_{-30}, compRatio_{3};
-  float compEnv_ = 0;
+  audio::PeakCompressor compressor_;
   std::atomic<bool> peqOn_{false};
   std::atomic<float> peqFreq_{1000}, peqGain_{0}, peqWidth_{12};
   std::atomic<uint32_t> peqVersion_{0};
@@ -133,10 +135,7 @@ class FluidRenderer : public audio::MixSource {
   std::atomic<float> delayFeedback_{0}, delayLeft_{300}, delayRight_{300};
   std::atomic<bool> delayCross_{false};
 
-  struct Filter {
-    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1[2] = {0, 0}, z2[2] = {0, 0};
-  };
-  Filter peq_, eq_[3];
+  audio::Biquad peq_, eq_[3];
 };
 
 }  // namespace tb::synth
