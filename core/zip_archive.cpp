@@ -276,6 +276,12 @@ void cZipArchive::Begin() {
   cancel_ = false;
 }
 
+cZipArchive::CurrentEntryReset cZipArchive::BeginEntryWalk() {
+  Begin();
+  current_ = -1;
+  return CurrentEntryReset{current_};
+}
+
 bool cZipArchive::Report(const std::string& operation, const std::string& step,
                          std::string description, bool fatal) {
   lastError_ = std::move(description);

@@ -154,6 +154,13 @@ class cZipArchive {
   struct Failure;
 
   void Begin();
+  // Opening, writing and extracting walk the entries with current_; it points at no entry
+  // again when they end, however they end.
+  struct CurrentEntryReset {
+    std::int32_t& current;
+    ~CurrentEntryReset() { current = -1; }
+  };
+  [[nodiscard]] CurrentEntryReset BeginEntryWalk();
   // Raises Error for a failure of `operation`; fatal failures set the cancel flag first.
   // Returns the cancel flag as the handler left it.
   bool Report(const std::string& operation, const std::string& step, std::string description,

@@ -117,12 +117,7 @@ bool cZipArchive::pvLoadFileInfo(ZipVfs& in, const ZipFixedRecord& r, ZipEntry& 
 }
 
 bool cZipArchive::OpenArchive(const ZipData& source) {
-  Begin();
-  current_ = -1;
-  struct ResetCurrent {
-    std::int32_t& current;
-    ~ResetCurrent() { current = -1; }
-  } resetCurrent{current_};
+  const auto resetCurrent = BeginEntryWalk();
 
   std::vector<ZipEntry> list;
   std::string comment;
@@ -300,12 +295,7 @@ bool cZipArchive::OpenArchive(const ZipData& source) {
 
 bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
                           const std::string& /*password*/) {
-  Begin();
-  current_ = -1;
-  struct ResetCurrent {
-    std::int32_t& current;
-    ~ResetCurrent() { current = -1; }
-  } resetCurrent{current_};
+  const auto resetCurrent = BeginEntryWalk();
   if (!opened_) {
     Report("Extract", {}, "Archive not opened", true);
     return false;

@@ -299,12 +299,7 @@ bool cZipArchive::frCopyCompressed(std::int32_t entry, ZipVfs& target, cZipArchi
 bool cZipArchive::CompressArchive(const ZipData& target, const std::string& comment,
                                   std::int32_t level, std::int32_t utf8Mode,
                                   std::int32_t zip64Mode) {
-  Begin();
-  current_ = -1;
-  struct ResetCurrent {
-    std::int32_t& current;
-    ~ResetCurrent() { current = -1; }
-  } resetCurrent{current_};
+  const auto resetCurrent = BeginEntryWalk();
 
   std::unique_ptr<ZipVfs> out;
   try {

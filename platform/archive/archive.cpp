@@ -20,6 +20,15 @@ std::string ZipErrorText(zip_error_t* error) {
   return text;
 }
 
+// The text of a failed zip_open, with the archive's path.
+std::string OpenErrorText(int code, const std::string& path) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = ZipErrorText(&error) + " (" + path + ")";
+  zip_error_fini(&error);
+  return text;
+}
+
 // Creates every missing folder of `path`; returns 0 or the errno.
 int MakeFolders(const std::string& path) {
   if (path.empty()) return 0;
@@ -49,10 +58,7 @@ bool Archive::Open(const std::string& path, const std::string& password) {
   int code = 0;
   zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!zip_) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    lastError_ = ZipErrorText(&error) + " (" + path + ")";
-    zip_error_fini(&error);
+    lastError_ = OpenErrorText(code, path);
     return false;
   }
   password_ = password;
@@ -176,10 +182,7 @@ bool Archive::Create(const std::string& path, const std::string& password,
   // file stays whole until Write succeeds.
   zip_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!zip_) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    lastError_ = ZipErrorText(&error) + " (" + path + ")";
-    zip_error_fini(&error);
+    lastError_ = OpenErrorText(code, path);
     return false;
   }
   creating_ = true;
