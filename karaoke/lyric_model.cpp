@@ -12,8 +12,6 @@
 namespace tb {
 namespace {
 
-const std::string kNoLine;
-
 QString Decode(std::string_view raw, bool* utf8) {
   *utf8 = IsValidUtf8(raw);
   return *utf8 ? QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()))
@@ -49,26 +47,6 @@ int32_t CountRemoved(std::string_view find, std::string_view text) {
 }
 
 }  // namespace
-
-KaraokeLyrics& Lyrics() {
-  static KaraokeLyrics lyrics;
-  return lyrics;
-}
-
-ChordList& Chords() {
-  static ChordList chords;
-  return chords;
-}
-
-const std::string& KaraokeLyrics::Line(int32_t n) const {
-  if (n < 0 || n >= kLyricLineCount) return kNoLine;
-  return LyricLine[n];
-}
-
-std::string* KaraokeLyrics::LineRef(int32_t n) {
-  if (n < 0 || n >= kLyricLineCount) return nullptr;
-  return &LyricLine[n];
-}
 
 void ClearLyricLines() {
   KaraokeLyrics& k = Lyrics();

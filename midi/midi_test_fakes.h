@@ -9,6 +9,7 @@
 
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
@@ -113,6 +114,8 @@ class MidiEngineTest : public ::testing::Test {
     Song().reset();
     Channels().reset();
     SongTextData().reset();
+    Lyrics().reset();
+    Chords().reset();
     RunFlags().MidiRecordingOn = false;
     RunFlags().SilentRecording = false;
     RunFlags().VideoCaptureRunning = false;

@@ -7,6 +7,7 @@
 #include "core/cp1252.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "midi/xf_chords.h"
@@ -15,6 +16,7 @@ namespace tb {
 namespace {
 
 constexpr int32_t kMaxSlot = kEventSlots - 1;
+constexpr int32_t kChordEntries = kMaxChords + 2;  // chords 1 to 4000 and the end mark
 const std::string kNextLine("\xF0\x00\x20\x24\x00\x08\xF7", 7);
 
 int32_t ClampTime(int64_t t) {
@@ -44,6 +46,8 @@ std::string FirstChars(const std::string& raw, size_t n) {
 struct Conversion {
   SongModel& m = Song();
   SongTexts& x = SongTextData();
+  KaraokeLyrics& lyrics = Lyrics();
+  ChordList& cl = Chords();
   const EngineOptions& o = MidiOptions();
   MidiFileControl& c;
 
@@ -66,15 +70,12 @@ struct Conversion {
   int32_t Offset() const { return o.OFFSETKAR; }
 
   void SetLine(int32_t index, const std::string& text) {
-    if (index >= 0 && index < kLyricLines) x.KaraokeLyrics.lines[index] = text;
+    if (std::string* line = lyrics.LineRef(index)) *line = text;
   }
-  const std::string& Line(int32_t index) const {
-    static const std::string none;
-    return index >= 0 && index < kLyricLines ? x.KaraokeLyrics.lines[index] : none;
-  }
-  // A chord at position k + 1 (time, line, column) with its name at k + 2; false past the
-  // list.
-  bool ChordFits() const { return chords + 2 < kChordPositions && chords + 1 < kLyricLines; }
+  const std::string& Line(int32_t index) const { return lyrics.Line(index); }
+  // The next chord goes to position k + 1 (name, time, line, column); chords after the
+  // 4000th are not kept.
+  bool ChordFits() const { return chords >= 0 && chords < kMaxChords; }
 
   void OwnSyncSysEx(SongEvent& e, bool& withheld) {
     const std::string& data = c.MsgBytes;
@@ -104,17 +105,16 @@ struct Conversion {
       }
     } else if (kind == 1 && data.size() > 5) {
       if (!ChordFits()) return;
-      ChordListModel& cl = x.ChordList;
-      cl.names[chords + 2] = WithoutChar(data.substr(5, data.size() - 6), '\n');
-      cl.times[chords + 1] = ClampTime(T + Offset());
-      cl.lines[chords + 1] = lineBreaks < 1 ? 0 : lineBreaks - 1;
+      cl.ChordName[chords + 1] = WithoutChar(data.substr(5, data.size() - 6), '\n');
+      cl.ChordTime[chords + 1] = ClampTime(T + Offset());
+      cl.ChordLine[chords + 1] = lineBreaks < 1 ? 0 : lineBreaks - 1;
       if (chordPlaced) {
         if (lineStarted) {
-          cl.columns[chords + 1] = -1;
+          cl.ChordColumn[chords + 1] = -1;
         } else {
-          const int32_t prevLen = static_cast<int32_t>(Line(cl.lines[chords]).size());
+          const int32_t prevLen = static_cast<int32_t>(Line(cl.ChordLine[chords]).size());
           if (column > prevLen) column = prevLen;
-          cl.columns[chords + 1] = column;
+          cl.ChordColumn[chords + 1] = column;
         }
       }
       ++chords;
@@ -181,14 +181,14 @@ struct Conversion {
     const int v = e.EventData2;
     if (v == 127) x.OwnSyncController = true;
     if (!x.OwnSyncController) return;
-    ChordListModel& cl = x.ChordList;
     if (chords != lastCounted) {
       lastCounted = chords;
-      if (chords + 1 < kLyricLines) cl.columns[chords + 1] = column;
+      if (chords >= 0 && chords + 1 < kChordEntries) cl.ChordColumn[chords + 1] = column;
       chordPlaced = false;
       lineStarted = false;
     }
-    const std::string& line = Line(chords < kLyricLines ? cl.lines[chords] : -1);
+    const std::string& line =
+        Line(chords >= 0 && chords < kChordEntries ? cl.ChordLine[chords] : -1);
     const auto len = static_cast<int32_t>(line.size());
     if (v == 127) {
       column = len;
@@ -208,13 +208,12 @@ struct Conversion {
       return;
     }
     if (!ChordFits()) return;
-    ChordListModel& cl = x.ChordList;
-    cl.names[chords + 2] = WithoutChar(DecodeXfChord(uint8_t(d[3]), uint8_t(d[4]), uint8_t(d[5]),
-                                                     uint8_t(d[6])), '\n');
-    cl.times[chords + 1] = ClampTime(T + Offset());
-    cl.lines[chords + 1] = lineBreaks >= 1 ? lineBreaks : 0;
+    cl.ChordName[chords + 1] = WithoutChar(
+        DecodeXfChord(uint8_t(d[3]), uint8_t(d[4]), uint8_t(d[5]), uint8_t(d[6])), '\n');
+    cl.ChordTime[chords + 1] = ClampTime(T + Offset());
+    cl.ChordLine[chords + 1] = lineBreaks >= 1 ? lineBreaks : 0;
     ++chords;
-    x.XfChordsFound = true;
+    cl.XfChords = true;
     ownLine = false;
   }
 
@@ -293,8 +292,8 @@ struct Conversion {
     }
     if (e.EventStatus == 0xB0 && e.EventData1 == 31) ProgressController(e);
     if (e.sTesto == kNextLine) {
-      if (lineBreaks >= 0 && lineBreaks < kLyricLines) {
-        x.KaraokeLyrics.lineStart[lineBreaks] = ClampTime(T + Offset());
+      if (lineBreaks >= 0 && lineBreaks < kLyricLineCount) {
+        lyrics.LineStartTime[lineBreaks] = ClampTime(T + Offset());
       }
       ++lineBreaks;
       e.EventTime = ClampTime(T + Offset());
@@ -306,13 +305,12 @@ struct Conversion {
   }
 
   void Finish() {
-    ChordListModel& cl = x.ChordList;
     cl.ChordCount = chords;
-    if (chords + 1 < kChordPositions) cl.times[chords + 1] = kChordListEnd;
+    if (chords >= 0 && chords + 1 < kChordEntries) cl.ChordTime[chords + 1] = kChordEndTime;
     if (!m.msTimeBase) m.TempoTick[std::min(tempoCount, kTempoEntries)] = ClampTime(T);
-    cl.ChordsPresent = chords > 0;
+    cl.HasChords = chords > 0;
     auto drop = [this] {
-      for (auto& line : x.KaraokeLyrics.lines) line.clear();
+      for (auto& line : lyrics.LyricLine) line.clear();
       x.OwnSyncLyrics = false;
     };
     const int32_t L = ownLines, i = textEvents, j = lyricEvents, k = chords;
@@ -332,8 +330,9 @@ struct Conversion {
       default:
         break;
     }
-    if (x.XfChordsFound) x.OwnSyncLyrics = false;
-    x.KaraokeLyrics.noSyncController = !x.OwnSyncController;
+    if (cl.XfChords) x.OwnSyncLyrics = false;
+    // No progress controller 127: the lyrics come as whole lines.
+    lyrics.WholeLineLyrics = !x.OwnSyncController;
   }
 
   void Run() {
@@ -341,7 +340,7 @@ struct Conversion {
     m.EventCount = 0;
     m.MultiTrackFile = false;
     x.OwnSyncController = false;
-    x.XfChordsFound = false;
+    cl.XfChords = false;
     m.BeatsPerBar = 4;
     m.BeatDenominator = 4;
     {
@@ -400,6 +399,22 @@ struct Conversion {
 
 bool IsTempo(const SongEvent& e) { return e.EventStatus == 0xFF && e.EventData1 == 0x51; }
 
+// What the import writes of the lyric and chord model; the screen state, syllables and
+// the chord displays' own tables stay with the karaoke engine.
+void ClearImportedTexts() {
+  KaraokeLyrics& k = Lyrics();
+  for (auto& line : k.LyricLine) line.clear();
+  std::fill(k.LineStartTime.begin(), k.LineStartTime.end(), 0);
+  ChordList& c = Chords();
+  for (auto& name : c.ChordName) name.clear();
+  std::fill(c.ChordTime.begin(), c.ChordTime.end(), 0);
+  std::fill(c.ChordLine.begin(), c.ChordLine.end(), 0);
+  std::fill(c.ChordColumn.begin(), c.ChordColumn.end(), 0);
+  c.ChordCount = 0;
+  c.HasChords = false;
+  c.XfChords = false;
+}
+
 }  // namespace
 
 void ConvertSongToEvents(MidiFileControl& control) {
@@ -453,7 +468,7 @@ void RetimeEventsToMs() {
   double r = m.InitialMsPerTick;
   double a = 0;
   int32_t melody = 0, markers = 0, p = 0;
-  ChordListModel& cl = x.ChordList;
+  ChordList& cl = Chords();
   for (int32_t s = 1; s <= last; ++s) {
     SongEvent& se = ev[s];
     double next = r;
@@ -477,8 +492,8 @@ void RetimeEventsToMs() {
     r = next;
     se.EventTime = RoundEven(a);
     if (x.OwnSyncLyrics) {
-      while (p + 2 < kChordPositions && se.EventTime >= cl.times[p + 1]) {
-        cl.times[p + 1] = RoundEven(cl.times[p + 2] * r);
+      while (p + 2 < kChordEntries && se.EventTime >= cl.ChordTime[p + 1]) {
+        cl.ChordTime[p + 1] = RoundEven(cl.ChordTime[p + 2] * r);
         ++p;
       }
     }
@@ -487,12 +502,12 @@ void RetimeEventsToMs() {
 
 void ShiftOwnSyncChordTimes() {
   SongModel& m = Song();
-  ChordListModel& cl = SongTextData().ChordList;
+  ChordList& cl = Chords();
   const int32_t last = std::clamp(m.EventCount, 0, kMaxSlot);
   int32_t p = 0;
   for (int32_t s = 1; s <= last; ++s) {
-    while (p + 2 < kChordPositions && m.SongEventList[s].EventTime >= cl.times[p + 1]) {
-      cl.times[p + 1] = cl.times[p + 2];
+    while (p + 2 < kChordEntries && m.SongEventList[s].EventTime >= cl.ChordTime[p + 1]) {
+      cl.ChordTime[p + 1] = cl.ChordTime[p + 2];
       ++p;
     }
   }
@@ -507,8 +522,7 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   for (auto& e : m.SongEventList) e = SongEvent{};
   m.EventCount = m.AppendedEventCount = m.PlayIndex = 0;
   m.TrackStart.fill(0);
-  x.KaraokeLyrics = KaraokeLyricsModel{};
-  x.ChordList = ChordListModel{};
+  ClearImportedTexts();
   m.TempoBpm.fill(0);
   m.TempoQuarter.fill(0);
   m.TempoMsPerTick.fill(0);
@@ -555,7 +569,7 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   if (m.MultiTrackFile) {
     if (m.msTimeBase) {
       RetimeEventsToMs();
-    } else if (x.OwnSyncLyrics && x.ChordList.ChordsPresent) {
+    } else if (x.OwnSyncLyrics && Chords().HasChords) {
       ShiftOwnSyncChordTimes();
     }
   }

@@ -325,10 +325,10 @@ TEST_F(MidicsvTest, FormatOneInTicksMatchesMidicsv) {
   EXPECT_EQ(SongTextData().Params.SongLocator[1].position, 480);
   EXPECT_EQ(SongTextData().Params.SongLocator[1].name, "Verse one is lon");
   EXPECT_EQ(SongTextData().Params.SongKeyText, "0/255");  // one flat, major
-  EXPECT_EQ(SongTextData().ChordList.ChordCount, 1);
-  EXPECT_EQ(SongTextData().ChordList.names[2], "C ");
-  EXPECT_EQ(SongTextData().ChordList.times[1], 1200);
-  EXPECT_EQ(SongTextData().ChordList.times[2], kChordListEnd);
+  EXPECT_EQ(Chords().ChordCount, 1);
+  EXPECT_EQ(Chords().ChordName[1], "C ");
+  EXPECT_EQ(Chords().ChordTime[1], 1200);
+  EXPECT_EQ(Chords().ChordTime[2], kChordEndTime);
   EXPECT_FALSE(SongTextData().OwnSyncLyrics);
 }
 
@@ -444,16 +444,16 @@ TEST_F(ImportTest, OwnSyncLyricLinesNextLinesAndChords) {
   EXPECT_EQ(Slot(1).EventStatus, 0xFF);
   EXPECT_EQ(Slot(1).EventData1, 5);
   EXPECT_EQ(Slot(1).sTesto, "Hello\r");
-  EXPECT_EQ(x.KaraokeLyrics.lines[0], "Hello");
-  EXPECT_EQ(x.KaraokeLyrics.lines[7], "Hello");
+  EXPECT_EQ(Lyrics().LyricLine[0], "Hello");
+  EXPECT_EQ(Lyrics().LyricLine[7], "Hello");
   EXPECT_TRUE(x.OwnSyncLyrics);
   EXPECT_EQ(Slot(9).EventStatus, 0xF0);
   EXPECT_EQ(Slot(9).EventTime, 110);
-  EXPECT_EQ(x.KaraokeLyrics.lineStart[0], 110);
-  EXPECT_EQ(x.ChordList.ChordCount, 1);
-  EXPECT_EQ(x.ChordList.names[2], "Am");
-  EXPECT_EQ(x.ChordList.times[1], 110);  // a chord takes the time of the event before it
-  EXPECT_EQ(x.ChordList.lines[1], 0);
+  EXPECT_EQ(Lyrics().LineStartTime[0], 110);
+  EXPECT_EQ(Chords().ChordCount, 1);
+  EXPECT_EQ(Chords().ChordName[1], "Am");
+  EXPECT_EQ(Chords().ChordTime[1], 110);  // a chord takes the time of the event before it
+  EXPECT_EQ(Chords().ChordLine[1], 0);
 }
 
 TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndStaysOutOfTheTable) {
@@ -461,10 +461,63 @@ TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndStaysOutOfTheTable) {
   FileBuilder b;
   b.Track().Add(100, 0x90, 60, 1).Meta(200, 0x7F, std::string("\x43\x7B\x01\x41\x0A\x33\x7F", 7));
   ASSERT_TRUE(Load(Saved(b)));
-  EXPECT_EQ(SongTextData().ChordList.names[2], "C# min7 /E");
-  EXPECT_EQ(SongTextData().ChordList.times[1], 205);  // its own time
-  EXPECT_TRUE(SongTextData().XfChordsFound);
+  EXPECT_EQ(Chords().ChordName[1], "C# min7 /E");
+  EXPECT_EQ(Chords().ChordTime[1], 205);  // its own time
+  EXPECT_TRUE(Chords().XfChords);
   EXPECT_EQ(Slot(2).EventStatus, 0);
+}
+
+const std::string kXfC("\x43\x7B\x01\x31\x00\x7F\x7F", 7);  // the chord "C "
+
+// The lyric and chord model outlives the import: each load must start it afresh and set
+// its flags again, or the karaoke engine would show the previous song's chords.
+TEST_F(ImportTest, EachLoadRefillsTheSharedLyricAndChordModel) {
+  MidiOptions().MLIVEPRY = 1;
+  const std::string line("\x00\x20\x24\x00\x04Hello\xF7", 11);
+  const std::string next("\x00\x20\x24\x00\x08\xF7", 6);
+  const std::string chord("\x00\x20\x24\x00\x01" "Am\xF7", 8);
+  FileBuilder own;
+  own.Track();
+  for (int i = 0; i < 8; ++i) own.Add(i, 0xF0, 0, 0, line);
+  own.Add(20, 0xB0, 31, 127).Add(100, 0xF0, 0, 0, next).Add(200, 0xF0, 0, 0, chord);
+  ASSERT_TRUE(Load(Saved(own, "own.mid")));
+  EXPECT_TRUE(Chords().HasChords);
+  EXPECT_FALSE(Chords().XfChords);
+  EXPECT_FALSE(Lyrics().WholeLineLyrics);  // a progress controller 127 was seen
+  EXPECT_EQ(Lyrics().LineStartTime[0], 100);
+
+  FileBuilder xf;
+  xf.Track().Add(100, 0x90, 60, 1).Meta(300, 0x7F, kXfC);
+  ASSERT_TRUE(Load(Saved(xf, "xf.mid")));
+  EXPECT_EQ(Lyrics().LyricLine[0], "");
+  EXPECT_EQ(Lyrics().LineStartTime[0], 0);
+  EXPECT_EQ(Chords().ChordCount, 1);
+  EXPECT_EQ(Chords().ChordName[1], "C ");
+  EXPECT_EQ(Chords().ChordTime[1], 300);
+  EXPECT_EQ(Chords().ChordTime[2], kChordEndTime);
+  EXPECT_TRUE(Chords().HasChords);
+  EXPECT_TRUE(Chords().XfChords);
+  EXPECT_TRUE(Lyrics().WholeLineLyrics);
+
+  FileBuilder plain;
+  plain.Track().Add(0, 0x90, 60, 1);
+  ASSERT_TRUE(Load(Saved(plain, "plain.mid")));
+  EXPECT_EQ(Chords().ChordCount, 0);
+  EXPECT_EQ(Chords().ChordName[1], "");
+  EXPECT_EQ(Chords().ChordTime[1], kChordEndTime);
+  EXPECT_FALSE(Chords().HasChords);
+  EXPECT_FALSE(Chords().XfChords);
+}
+
+TEST_F(ImportTest, ChordsAfterTheFourThousandthAreNotKept) {
+  FileBuilder b;
+  b.Track();
+  for (int i = 1; i <= kMaxChords + 1; ++i) b.Meta(i * 10, 0x7F, kXfC);
+  ASSERT_TRUE(Load(Saved(b)));
+  EXPECT_EQ(Chords().ChordCount, kMaxChords);
+  EXPECT_EQ(Chords().ChordName[kMaxChords], "C ");
+  EXPECT_EQ(Chords().ChordTime[kMaxChords], kMaxChords * 10);
+  EXPECT_EQ(Chords().ChordTime[kMaxChords + 1], kChordEndTime);
 }
 
 TEST_F(ImportTest, ZeroTimeSignatureAndMarkersAtZero) {

@@ -6,29 +6,8 @@
 
 namespace tb {
 
-// The song-level data the import collects on its pass for the karaoke engine, the chord
-// displays, the melody bar and the locators. Texts are raw bytes.
-constexpr int kLyricLines = 4097;     // 0 to 4096
-constexpr int kChordPositions = 4098; // names and times 0 to 4097
 constexpr int kMelodySlots = 4097;
 constexpr int kMelodyNotes = 4000;
-constexpr int32_t kChordListEnd = 99999999;
-
-struct KaraokeLyricsModel {
-  std::vector<std::string> lines = std::vector<std::string>(kLyricLines);
-  std::vector<int32_t> lineStart = std::vector<int32_t>(kLyricLines);
-  bool noSyncController = true;  // no progress controller 127 was seen
-};
-
-// Chord j (1 to ChordCount): time, line and column at j, name at j + 1.
-struct ChordListModel {
-  std::vector<std::string> names = std::vector<std::string>(kChordPositions);
-  std::vector<int32_t> times = std::vector<int32_t>(kChordPositions);
-  std::vector<int32_t> lines = std::vector<int32_t>(kLyricLines);
-  std::vector<int32_t> columns = std::vector<int32_t>(kLyricLines);
-  int32_t ChordCount = 0;
-  bool ChordsPresent = false;
-};
 
 // Channel-4 melody notes; the end of note k lies in slot k + 1.
 struct MelodyNoteListModel {
@@ -50,14 +29,13 @@ struct SongParamsState {
   std::string SongKeyText;           // 4 characters, "-" or empty
 };
 
+// The song-level data the import collects on its pass for the melody bar and the locators;
+// its lyric lines and chords go straight into Lyrics() and Chords(). Texts are raw bytes.
 struct SongTexts {
-  KaraokeLyricsModel KaraokeLyrics;
-  ChordListModel ChordList;
   MelodyNoteListModel MelodyNoteList;
   SongParamsState Params;
   bool OwnSyncLyrics = false;
   bool OwnSyncController = false;
-  bool XfChordsFound = false;
   void reset();
 };
 
