@@ -75,50 +75,52 @@ void AppendChordLyricEvent(const std::string& name, int32_t time) {
   AppendCollectedLyricEvent("%" + name + " ", time);
 }
 
-void RebuildLyricEvents() {
+namespace {
+
+// The walk every rebuild shares: from slot `first` to the last event, perEvent clears what
+// the rebuild replaces, then the chords due at that slot are appended; with sort the
+// appended events are sorted in from slot sortFrom.
+template <typename PerEvent>
+void RebuildEvents(int32_t first, bool sort, int32_t sortFrom, PerEvent perEvent) {
   std::lock_guard lock(EngineMutex());
   SongModel& song = Song();
   song.AppendedEventCount = 0;
   int32_t n = 0;
   const int32_t count = EventCountInSlots();
-  for (int32_t p = 0; p <= count; ++p) {
-    int32_t at = p;
-    KaraokeStepEvent(at, true);
-    if (IsMeta(song.SongEventList[p], 0x05)) song.SongEventList[p].sTesto.clear();
+  for (int32_t p = first; p <= count; ++p) {
+    perEvent(song.SongEventList[p], p);
     AppendDueChord(n, p);
   }
-  if (!KaraokeHost().SongbookMode) SortEvents(0, count + song.AppendedEventCount);
+  if (sort) SortEvents(sortFrom, count + song.AppendedEventCount);
+}
+
+bool IsChordText(const SongEvent& e) {
+  return IsMeta(e, 0x05) && !e.sTesto.empty() && e.sTesto[0] == '%';
+}
+
+}  // namespace
+
+void RebuildLyricEvents() {
+  RebuildEvents(0, !KaraokeHost().SongbookMode, 0, [](SongEvent& e, int32_t p) {
+    int32_t at = p;
+    KaraokeStepEvent(at, true);
+    if (IsMeta(e, 0x05)) e.sTesto.clear();
+  });
 }
 
 void RebuildChordEvents() {
-  std::lock_guard lock(EngineMutex());
-  SongModel& song = Song();
-  song.AppendedEventCount = 0;
-  int32_t n = 0;
-  const int32_t count = EventCountInSlots();
-  for (int32_t p = 0; p <= count; ++p) {
-    SongEvent& e = song.SongEventList[p];
-    if (IsMeta(e, 0x05) && !e.sTesto.empty() && e.sTesto[0] == '%') e.sTesto.clear();
-    AppendDueChord(n, p);
-  }
-  SortEvents(0, count + song.AppendedEventCount);
+  RebuildEvents(0, true, 0, [](SongEvent& e, int32_t) {
+    if (IsChordText(e)) e.sTesto.clear();
+  });
 }
 
 void RebuildChordAndTextEvents() {
-  std::lock_guard lock(EngineMutex());
-  SongModel& song = Song();
-  song.AppendedEventCount = 0;
-  int32_t n = 0;
-  const int32_t count = EventCountInSlots();
-  for (int32_t p = 1; p <= count; ++p) {
+  RebuildEvents(1, true, 1, [](SongEvent& e, int32_t p) {
     int32_t at = p;
     KaraokeStepEvent(at, true);
-    SongEvent& e = song.SongEventList[p];
-    if (IsMeta(e, 0x05) && !e.sTesto.empty() && e.sTesto[0] == '%') e.sTesto.clear();
+    if (IsChordText(e)) e.sTesto.clear();
     if (IsMeta(e, 0x01) && Chords().ChordsFromTextEvents) e.sTesto.clear();
-    AppendDueChord(n, p);
-  }
-  SortEvents(1, count + song.AppendedEventCount);
+  });
 }
 
 }  // namespace tb
