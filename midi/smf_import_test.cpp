@@ -555,5 +555,196 @@ TEST_F(ImportTest, UnreadableFileLeavesAnEmptySong) {
   EXPECT_FALSE(Load(PathOf("missing.mid")));
 }
 
+// ---- Progress controller (controller 31) and own-sync chord columns ---------------------
+
+// One step of an own-sync track: a lyric line, a next-line event, a chord, or controller 31
+// on channel 1 (or channel 2, which must not count).
+struct SyncStep {
+  enum Kind { kLine, kNext, kChord, kCtrl, kCtrlChannel2 } kind;
+  int value = 0;
+  std::string text;
+};
+SyncStep LineOf(std::string text) { return {SyncStep::kLine, 0, std::move(text)}; }
+SyncStep Next() { return {SyncStep::kNext, 0, {}}; }
+SyncStep ChordOf(std::string name) { return {SyncStep::kChord, 0, std::move(name)}; }
+SyncStep Ctrl(int v) { return {SyncStep::kCtrl, v, {}}; }
+
+std::string OwnSync(uint8_t kind, const std::string& text) {
+  return std::string("\x00\x20\x24\x00", 4) + char(kind) + text + "\xF7";
+}
+
+class ProgressControllerTest : public ImportTest {
+ protected:
+  // Loads the steps as one track, 10 ticks apart, and returns the columns of its chords.
+  std::vector<int32_t> Columns(const std::vector<SyncStep>& steps) {
+    FileBuilder b;
+    b.Track();
+    int64_t t = 0;
+    for (const SyncStep& s : steps) {
+      t += 10;
+      switch (s.kind) {
+        case SyncStep::kLine: b.Add(t, 0xF0, 0, 0, OwnSync(4, s.text)); break;
+        case SyncStep::kNext: b.Add(t, 0xF0, 0, 0, OwnSync(8, "")); break;
+        case SyncStep::kChord: b.Add(t, 0xF0, 0, 0, OwnSync(1, s.text)); break;
+        case SyncStep::kCtrl: b.Add(t, 0xB0, 31, s.value); break;
+        case SyncStep::kCtrlChannel2: b.Add(t, 0xB1, 31, s.value); break;
+      }
+    }
+    const std::string path = Saved(b);
+    if (!Load(path)) return {-99};
+    return {Chords().ChordColumn.begin() + 1, Chords().ChordColumn.begin() + 1 + Chords().ChordCount};
+  }
+};
+
+const std::string kSpaced = "a b c de fg";  // 11 characters, spaces at 1, 3, 5 and 8
+
+// The column a controller value gives is seen twice: written ahead for the next chord by
+// the next controller (as it is), and given to a chord that follows a chord (cut to the
+// length of the previous chord's line).
+TEST_F(ProgressControllerTest, ValueSetsTheColumnOfTheNextChord) {
+  struct Case {
+    int v;
+    std::string line;
+    int32_t ahead, afterChord;
+  };
+  const std::vector<Case> cases = {
+      {127, kSpaced, 11, 11},      // the whole line
+      {0, "abcde", 0, 0},          // a short line starts at its beginning
+      {0, "abcdef", 6, 6},         // a line of 6 or more: its end
+      {4, kSpaced, 6, 6},          // 4 plus the 2 spaces in "a b "
+      {3, "abc def", 3, 3},        // no space in the first 3
+      {1, " x", 2, 2},             // a leading space counts
+      {50, kSpaced, 54, 11},       // past the end: all 4 spaces; a chord cuts it to the line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("v " + std::to_string(c.v) + " line \"" + c.line + "\"");
+    const std::vector<SyncStep> head = {Ctrl(127), LineOf(c.line), Next(), ChordOf("A"), Ctrl(c.v),
+                                        ChordOf("B")};
+    std::vector<SyncStep> ahead = head, afterChord = head;
+    ahead.insert(ahead.end(), {Ctrl(1), ChordOf("C")});
+    afterChord.push_back(ChordOf("C"));
+    EXPECT_THAT(Columns(ahead), ::testing::ElementsAre(0, 0, c.ahead));
+    EXPECT_THAT(Columns(afterChord), ::testing::ElementsAre(0, 0, c.afterChord));
+  }
+}
+
+TEST_F(ProgressControllerTest, SequencesOfChordsLinesAndControllers) {
+  struct Case {
+    const char* name;
+    std::vector<SyncStep> steps;
+    std::vector<int32_t> columns;
+    bool controller;
+  };
+  const std::vector<Case> cases = {
+      {"without a 127 on channel 1 the controllers are ignored",
+       {LineOf(kSpaced), Next(), ChordOf("A"), Ctrl(5), {SyncStep::kCtrlChannel2, 127, {}}, ChordOf("B")},
+       {0, -1},
+       false},
+      {"a chord after a chord on a new line has no column",
+       {Ctrl(127), LineOf(kSpaced), Next(), ChordOf("A"), ChordOf("B")},
+       {0, -1},
+       true},
+      {"a second controller for the same chord writes nothing ahead",
+       {Ctrl(127), LineOf(kSpaced), Next(), ChordOf("A"), Ctrl(4), Ctrl(127), ChordOf("B"), Ctrl(1),
+        ChordOf("C")},
+       {0, 0, 11},
+       true},
+      {"the controller measures the line of the latest chord, not the current one",
+       {Ctrl(127), LineOf(kSpaced), LineOf("xy"), Next(), ChordOf("A"), Next(), Ctrl(50), ChordOf("B"),
+        Ctrl(1), ChordOf("C")},
+       {0, 0, 54},
+       true},
+      {"a chord after a chord is cut to the previous chord's line",
+       {Ctrl(127), LineOf(kSpaced), LineOf("xy"), Next(), ChordOf("A"), Next(), Ctrl(127), ChordOf("B"),
+        ChordOf("C")},
+       {0, 0, 2},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Columns(c.steps), c.columns);
+    EXPECT_EQ(SongTextData().OwnSyncController, c.controller);
+    EXPECT_EQ(Lyrics().WholeLineLyrics, !c.controller);
+  }
+}
+
+TEST_F(ProgressControllerTest, TakesTheKaraokeOffsetOnChannelOneOnly) {
+  MidiOptions().OFFSETKAR = 10;
+  FileBuilder b;
+  b.Track().Add(100, 0xB0, 31, 5).Add(200, 0xB1, 31, 5);
+  ASSERT_TRUE(Load(Saved(b)));
+  const int one = Find(0xB0, 31), two = Find(0xB1, 31);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(two, 0);
+  EXPECT_EQ(Slot(one).EventTime, 110);
+  EXPECT_EQ(Slot(two).EventTime, 200);
+}
+
+// ---- Own-sync chord times in the tick time base -----------------------------------------
+
+TEST_F(ImportTest, ShiftOwnSyncChordTimesGivesEachReachedChordTheNextOnesTime) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> events, chords, shifted;
+  };
+  constexpr int32_t kEnd = kChordEndTime;
+  const std::vector<Case> cases = {
+      {"chords reached one by one", {0, 150, 250}, {100, 200, 300}, {200, 300, 300}},
+      {"an event at a chord's time reaches it; the last takes the end mark", {100, 300}, {100, 300},
+       {300, kEnd}},
+      {"one event reaches several chords", {500}, {100, 200, 300}, {200, 300, kEnd}},
+      {"chords after every event stay", {0, 50}, {100, 200}, {100, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Song().reset();
+    Chords().reset();
+    std::vector<SongEvent> events;
+    for (int32_t t : c.events) events.push_back(Ev(t, 0x90, 60, 1));
+    SetEvents(events);
+    Song().SongEventList[c.events.size() + 1] = Ev(1000, 0x90, 60, 1);  // past EventCount
+    const int k = static_cast<int>(c.chords.size());
+    for (int j = 1; j <= k; ++j) Chords().ChordTime[j] = c.chords[j - 1];
+    Chords().ChordTime[k + 1] = kEnd;
+    Chords().ChordCount = k;
+    ShiftOwnSyncChordTimes();
+    EXPECT_EQ(std::vector<int32_t>(Chords().ChordTime.begin() + 1, Chords().ChordTime.begin() + 1 + k),
+              c.shifted);
+    EXPECT_EQ(Chords().ChordTime[k + 1], kEnd);
+  }
+}
+
+// The load shifts the chords only for several tracks in ticks with own-sync lyrics kept.
+TEST_F(ImportTest, LoadShiftsOwnSyncChordsOnlyForSeveralTracksWithOwnSyncKept) {
+  struct Case {
+    const char* name;
+    bool twoTracks;
+    int mlivepry;
+    std::vector<int32_t> times;
+  };
+  const std::vector<Case> cases = {
+      {"two tracks", true, 2, {200, kChordEndTime}},
+      {"one track", false, 2, {100, 200}},
+      {"own sync dropped (fewer than 8 lines and chords)", true, 1, {100, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MidiOptions().MLIVEPRY = c.mlivepry;
+    // Chords at 100 and 200: a chord takes the time of the event before it in its track.
+    FileBuilder b;
+    b.Track().Add(0, 0x90, 60, 1);
+    if (c.twoTracks) b.Add(400, 0x80, 60, 0).Track();
+    b.Add(100, 0x90, 62, 1).Add(100, 0xF0, 0, 0, OwnSync(1, "Am"));
+    b.Add(200, 0x90, 64, 1).Add(200, 0xF0, 0, 0, OwnSync(1, "G"));
+    if (!c.twoTracks) b.Add(400, 0x80, 60, 0);
+    ASSERT_TRUE(Load(Saved(b)));
+    ASSERT_EQ(Chords().ChordCount, 2);
+    EXPECT_EQ(SongTextData().OwnSyncLyrics, c.mlivepry == 2);
+    EXPECT_THAT(std::vector<int32_t>(Chords().ChordTime.begin() + 1, Chords().ChordTime.begin() + 3),
+                ::testing::ElementsAreArray(c.times));
+    EXPECT_EQ(Chords().ChordTime[3], kChordEndTime);
+  }
+}
+
 }  // namespace
 }  // namespace tb::testing
