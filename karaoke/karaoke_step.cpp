@@ -152,8 +152,8 @@ void KaraokeStepEvent(int32_t& position, bool collect) {
   if (k.ControllerSync) {
     ControllerSyncStep(e, collect);
   } else if (!k.LyricsFromTextEvents) {
-    if (e.EventStatus == 0xFF && e.EventData1 == 0x05) LyricEventStep(position, e);
-  } else if (e.EventStatus == 0xFF && e.EventData1 == 0x01) {
+    if (IsMeta(e, 0x05)) LyricEventStep(position, e);
+  } else if (IsMeta(e, 0x01)) {
     TextEventStep(e);
   }
   const KaraokeHostState& host = KaraokeHost();

@@ -13,10 +13,6 @@
 namespace tb {
 namespace {
 
-bool IsMeta(const SongEvent& e, uint8_t type) { return e.EventStatus == 0xFF && e.EventData1 == type; }
-
-int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
-
 // Time, status, data bytes and text move with the sort; the delta stays in its slot.
 void SortEvents(int32_t first, int32_t last) {
   auto& events = Song().SongEventList;

@@ -11,7 +11,6 @@
 namespace tb {
 namespace {
 
-bool IsMeta(const SongEvent& e, uint8_t type) { return e.EventStatus == 0xFF && e.EventData1 == type; }
 bool StartsWith(const std::string& s, char c) { return !s.empty() && s[0] == c; }
 bool HasLaterCr(const std::string& s) { return s.size() > 1 && s.find('\r', 1) != std::string::npos; }
 
@@ -28,8 +27,6 @@ std::string WithoutCrLfNul(std::string_view s) {
   }
   return out;
 }
-
-int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
 
 int32_t Len(const std::string& s) { return static_cast<int32_t>(LyricLength(s)); }
 

@@ -15,7 +15,7 @@ namespace {
 
 int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-bool IsTempo(const SongEvent& e) { return e.EventStatus == 0xFF && e.EventData1 == 0x51; }
+bool IsTempo(const SongEvent& e) { return IsMeta(e, 0x51); }
 
 int32_t TimeOf(const SongModel& m, int32_t slot) {
   return slot >= 0 && slot < kEventSlots ? m.SongEventList[slot].EventTime : 0;

@@ -397,7 +397,7 @@ struct Conversion {
   }
 };
 
-bool IsTempo(const SongEvent& e) { return e.EventStatus == 0xFF && e.EventData1 == 0x51; }
+bool IsTempo(const SongEvent& e) { return IsMeta(e, 0x51); }
 
 // What the import writes of the lyric and chord model; the screen state, syllables and
 // the chord displays' own tables stay with the karaoke engine.

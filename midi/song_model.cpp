@@ -1,5 +1,6 @@
 #include "midi/song_model.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "midi/engine_links.h"
@@ -122,6 +123,8 @@ SongModel& Song() {
   static SongModel model;
   return model;
 }
+
+int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
 
 ChannelTables& Channels() {
   static ChannelTables tables;

@@ -25,6 +25,11 @@ struct SongEvent {
   std::string sTesto;
 };
 
+// A meta event of the given type (FF type ...).
+inline bool IsMeta(const SongEvent& e, uint8_t type) {
+  return e.EventStatus == 0xFF && e.EventData1 == type;
+}
+
 // The loaded MIDI song. Guarded by EngineMutex(): the tick holds it for its pass, other
 // threads take it briefly around what they change. The atomics are also read without it.
 struct SongModel {
@@ -150,6 +155,8 @@ struct ChannelTables {
 
 SongModel& Song();
 ChannelTables& Channels();
+// The last slot that holds an event, EventCount kept inside the table.
+int32_t EventCountInSlots();
 // Guards Song() and Channels(). Recursive: the tick calls seeks and locator jumps that
 // take it again. Never stop the clock from another thread while holding it.
 std::recursive_mutex& EngineMutex();

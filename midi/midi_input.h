@@ -1,0 +1,59 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/midi/midi_in.h"
+
+namespace tb {
+
+// The settings the MIDI input reads, copied in by the application while the input is closed.
+struct MidiInOptions {
+  int32_t MidiIn = -1;  // "MidiIn": list index, 0 "<off>", n input n - 1
+  uint8_t KeySens = 1;  // "KeySens": velocity curve 0 to 3
+};
+MidiInOptions& MidiInputOptions();
+
+// One part of the digital piano.
+struct PianoPartSettings {
+  bool PartOff = true;
+  uint8_t OutputChannel = 1;  // 1 to 16
+  uint8_t KeyShift = 64;      // biased by 64
+  uint8_t LowKey = 0, HighKey = 127;
+  uint8_t LowVelocity = 0, HighVelocity = 127;
+};
+
+// What the input needs of the options window and the digital piano. The piano members are
+// called on the input's thread: the piano answers from values it only changes on the
+// interface thread with the input closed, or from atomics.
+struct MidiInputLink {
+  virtual ~MidiInputLink() = default;
+  virtual void ClearInputList() {}
+  virtual void AddInputItem(const std::string& text) { (void)text; }
+  virtual bool PianoPanelShown() { return false; }
+  virtual int PianoInputChannel() { return 0; }  // 0 all channels
+  virtual void SetPianoLastProgram(int program) { (void)program; }
+  virtual PianoPartSettings PianoPart(int part) { return (void)part, PianoPartSettings{}; }
+};
+void SetMidiInputLink(MidiInputLink* link);  // nullptr puts the default back
+
+// The devices behind the input numbers; closes the open input first.
+void SetMidiInBackend(std::unique_ptr<MidiInBackend> backend);
+
+// The input opened, "MidiIn" - 1; negative: none.
+int32_t OpenMidiInputNumber();
+// Raised by every received message; the activity display clears it.
+std::atomic<bool>& MidiInActivity();
+
+// One short message as its bytes; more than 3 bytes or none is ignored.
+void MidiInShortMessageProc(const uint8_t* data, int32_t length, int32_t unused);
+// message = status + data1 x 256 + data2 x 65536; only the message is used.
+void MidiInCallback(int32_t handle, int32_t kind, int32_t instance, int32_t message, int32_t time);
+// One piano part's key and velocity filter and remap, then straight to the output.
+void ForwardToPianoPart(uint8_t part, uint8_t velocity, uint8_t data1, uint8_t status);
+void ListMidiInDevices();
+void OpenMidiInput();
+void CloseMidiInputs();
+
+}  // namespace tb

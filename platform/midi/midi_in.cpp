@@ -1,0 +1,131 @@
+#include "platform/midi/midi_in.h"
+
+#include <RtMidi.h>
+
+namespace tb {
+namespace {
+
+class AlsaInPort : public MidiInPort {
+ public:
+  AlsaInPort(std::unique_ptr<RtMidiIn> in, MidiInHandler handler)
+      : in_(std::move(in)), handler_(std::move(handler)) {}
+  ~AlsaInPort() override {
+    try {
+      in_->cancelCallback();
+      in_->closePort();
+    } catch (...) {
+    }
+  }
+  void Start(unsigned index) {
+    in_->setCallback(&AlsaInPort::Received, this);
+    in_->ignoreTypes(true, true, true);  // SysEx, timing and active sensing never pass
+    in_->openPort(index, "Tamboro Pro in");
+  }
+
+ private:
+  static void Received(double, std::vector<unsigned char>* message, void* self) {
+    if (!message || message->empty()) return;
+    static_cast<AlsaInPort*>(self)->handler_(message->data(), message->size());
+  }
+  std::unique_ptr<RtMidiIn> in_;
+  MidiInHandler handler_;
+};
+
+class AlsaInBackend : public MidiInBackend {
+ public:
+  AlsaInBackend() {
+    try {
+      probe_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Tamboro Pro");
+    } catch (...) {
+      probe_.reset();
+    }
+  }
+  int DeviceCount() override {
+    if (!probe_) return 0;
+    try {
+      return static_cast<int>(probe_->getPortCount());
+    } catch (...) {
+      return 0;
+    }
+  }
+  std::string DeviceName(int index) override {
+    if (!probe_) return {};
+    try {
+      return probe_->getPortName(static_cast<unsigned>(index));
+    } catch (...) {
+      return {};
+    }
+  }
+  std::unique_ptr<MidiInPort> Open(int index, MidiInHandler handler) override {
+    if (!probe_ || index < 0 || index >= DeviceCount()) return nullptr;
+    try {
+      auto port = std::make_unique<AlsaInPort>(
+          std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Tamboro Pro"), std::move(handler));
+      port->Start(static_cast<unsigned>(index));
+      return port;
+    } catch (...) {
+      return nullptr;
+    }
+  }
+
+ private:
+  std::unique_ptr<RtMidiIn> probe_;
+};
+
+}  // namespace
+
+class NullInPort : public MidiInPort {
+ public:
+  NullInPort(NullMidiInBackend* owner, int index) : owner_(owner), index_(index) {}
+  ~NullInPort() override { owner_->Closed(index_); }
+
+ private:
+  NullMidiInBackend* owner_;
+  int index_;
+};
+
+std::unique_ptr<MidiInBackend> MakeAlsaInBackend() { return std::make_unique<AlsaInBackend>(); }
+
+NullMidiInBackend::NullMidiInBackend(int devices, std::vector<std::string> names)
+    : devices_(devices), names_(std::move(names)) {}
+
+std::string NullMidiInBackend::DeviceName(int index) {
+  if (index < 0 || index >= devices_) return {};
+  if (static_cast<size_t>(index) < names_.size()) return names_[index];
+  return "Null MIDI In " + std::to_string(index);
+}
+
+std::unique_ptr<MidiInPort> NullMidiInBackend::Open(int index, MidiInHandler handler) {
+  std::lock_guard lock(mutex_);
+  if (index < 0 || index >= devices_ || open_ >= 0) return nullptr;
+  open_ = index;
+  ++opens_;
+  handler_ = std::move(handler);
+  return std::make_unique<NullInPort>(this, index);
+}
+
+void NullMidiInBackend::Closed(int index) {
+  std::lock_guard lock(mutex_);
+  if (open_ != index) return;
+  open_ = -1;
+  handler_ = nullptr;
+}
+
+bool NullMidiInBackend::Deliver(const std::vector<uint8_t>& bytes) {
+  std::lock_guard lock(mutex_);
+  if (open_ < 0 || !handler_) return false;
+  handler_(bytes.data(), bytes.size());
+  return true;
+}
+
+int NullMidiInBackend::OpenIndex() const {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+int NullMidiInBackend::OpenCount() const {
+  std::lock_guard lock(mutex_);
+  return opens_;
+}
+
+}  // namespace tb
