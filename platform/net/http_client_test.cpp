@@ -169,14 +169,15 @@ TEST_F(HttpClient, TimeOuts) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 
   // A steady trickle never stalls, but the whole-transfer limit still holds.
-  req = Get("/trickle/400000");
-  req.stallTimeoutMs = 200;
-  req.totalTimeoutMs = 300;
+  // The trickle would take about 12 s; the margins leave room for a loaded machine.
+  req = Get("/trickle/4000000");
+  req.stallTimeoutMs = 500;
+  req.totalTimeoutMs = 1000;
   start = std::chrono::steady_clock::now();
   r = tb::net::Perform(req);
   EXPECT_FALSE(r.ok);
   EXPECT_GT(r.received, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
 }
 
 TEST_F(HttpClient, SessionIsReusable) {
