@@ -2,6 +2,8 @@
 
 #include <RtMidi.h>
 
+#include "platform/midi/rtmidi_devices.h"
+
 namespace tb {
 namespace {
 
@@ -33,31 +35,10 @@ class AlsaInPort : public MidiInPort {
 
 class AlsaInBackend : public MidiInBackend {
  public:
-  AlsaInBackend() {
-    try {
-      probe_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Tamboro Pro");
-    } catch (...) {
-      probe_.reset();
-    }
-  }
-  int DeviceCount() override {
-    if (!probe_) return 0;
-    try {
-      return static_cast<int>(probe_->getPortCount());
-    } catch (...) {
-      return 0;
-    }
-  }
-  std::string DeviceName(int index) override {
-    if (!probe_) return {};
-    try {
-      return probe_->getPortName(static_cast<unsigned>(index));
-    } catch (...) {
-      return {};
-    }
-  }
+  int DeviceCount() override { return devices_.Count(); }
+  std::string DeviceName(int index) override { return devices_.Name(index); }
   std::unique_ptr<MidiInPort> Open(int index, MidiInHandler handler) override {
-    if (!probe_ || index < 0 || index >= DeviceCount()) return nullptr;
+    if (!devices_.Has(index)) return nullptr;
     try {
       auto port = std::make_unique<AlsaInPort>(
           std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Tamboro Pro"), std::move(handler));
@@ -69,7 +50,7 @@ class AlsaInBackend : public MidiInBackend {
   }
 
  private:
-  std::unique_ptr<RtMidiIn> probe_;
+  midi_detail::RtMidiDevices<RtMidiIn> devices_;
 };
 
 }  // namespace

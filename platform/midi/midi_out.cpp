@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/midi/rtmidi_devices.h"
+
 namespace tb {
 namespace {
 
@@ -32,31 +34,10 @@ class AlsaPort : public MidiOutPort {
 
 class AlsaBackend : public MidiPortBackend {
  public:
-  AlsaBackend() {
-    try {
-      probe_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Tamboro Pro");
-    } catch (...) {
-      probe_.reset();
-    }
-  }
-  int DeviceCount() override {
-    if (!probe_) return 0;
-    try {
-      return static_cast<int>(probe_->getPortCount());
-    } catch (...) {
-      return 0;
-    }
-  }
-  std::string DeviceName(int index) override {
-    if (!probe_) return {};
-    try {
-      return probe_->getPortName(static_cast<unsigned>(index));
-    } catch (...) {
-      return {};
-    }
-  }
+  int DeviceCount() override { return devices_.Count(); }
+  std::string DeviceName(int index) override { return devices_.Name(index); }
   std::unique_ptr<MidiOutPort> Open(int index) override {
-    if (!probe_ || index < 0 || index >= DeviceCount()) return nullptr;
+    if (!devices_.Has(index)) return nullptr;
     try {
       auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Tamboro Pro");
       out->openPort(static_cast<unsigned>(index), "Tamboro Pro out");
@@ -67,7 +48,7 @@ class AlsaBackend : public MidiPortBackend {
   }
 
  private:
-  std::unique_ptr<RtMidiOut> probe_;
+  midi_detail::RtMidiDevices<RtMidiOut> devices_;
 };
 
 class NullPort : public MidiOutPort {
