@@ -61,14 +61,8 @@ void ClearLyricLines() {
 
 void ResetLyrics() {
   ClearLyricLines();
-  KaraokeLyrics& k = Lyrics();
-  for (auto& line : k.LyricLine) line.clear();
-  std::fill(k.LineStartTime.begin(), k.LineStartTime.end(), 0);
+  ClearLinesAndChords();
   ChordList& c = Chords();
-  for (auto& name : c.ChordName) name.clear();
-  std::fill(c.ChordTime.begin(), c.ChordTime.end(), 0);
-  std::fill(c.ChordColumn.begin(), c.ChordColumn.end(), 0);
-  std::fill(c.ChordLine.begin(), c.ChordLine.end(), 0);
   for (auto& text : c.ChordLineText) text.clear();
   for (auto& text : c.ChordLineSung) text.clear();
   for (auto& cell : c.ChordBarCell) cell.clear();

@@ -1,5 +1,7 @@
 #include "midi/lyric_chord_state.h"
 
+#include <algorithm>
+
 namespace tb {
 namespace {
 
@@ -25,6 +27,17 @@ const std::string& KaraokeLyrics::Line(int32_t n) const {
 std::string* KaraokeLyrics::LineRef(int32_t n) {
   if (n < 0 || n >= kLyricLineCount) return nullptr;
   return &LyricLine[n];
+}
+
+void ClearLinesAndChords() {
+  KaraokeLyrics& k = Lyrics();
+  for (auto& line : k.LyricLine) line.clear();
+  std::fill(k.LineStartTime.begin(), k.LineStartTime.end(), 0);
+  ChordList& c = Chords();
+  for (auto& name : c.ChordName) name.clear();
+  std::fill(c.ChordTime.begin(), c.ChordTime.end(), 0);
+  std::fill(c.ChordLine.begin(), c.ChordLine.end(), 0);
+  std::fill(c.ChordColumn.begin(), c.ChordColumn.end(), 0);
 }
 
 }  // namespace tb

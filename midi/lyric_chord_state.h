@@ -74,4 +74,8 @@ struct ChordList {
 KaraokeLyrics& Lyrics();
 ChordList& Chords();
 
+// Empties what a song load writes: the lines with their start times and the chords' names,
+// times, lines and columns.
+void ClearLinesAndChords();
+
 }  // namespace tb

@@ -402,14 +402,8 @@ bool IsTempo(const SongEvent& e) { return IsMeta(e, 0x51); }
 // What the import writes of the lyric and chord model; the screen state, syllables and
 // the chord displays' own tables stay with the karaoke engine.
 void ClearImportedTexts() {
-  KaraokeLyrics& k = Lyrics();
-  for (auto& line : k.LyricLine) line.clear();
-  std::fill(k.LineStartTime.begin(), k.LineStartTime.end(), 0);
+  ClearLinesAndChords();
   ChordList& c = Chords();
-  for (auto& name : c.ChordName) name.clear();
-  std::fill(c.ChordTime.begin(), c.ChordTime.end(), 0);
-  std::fill(c.ChordLine.begin(), c.ChordLine.end(), 0);
-  std::fill(c.ChordColumn.begin(), c.ChordColumn.end(), 0);
   c.ChordCount = 0;
   c.HasChords = false;
   c.XfChords = false;
