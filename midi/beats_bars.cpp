@@ -148,4 +148,15 @@ void CountIn(uint8_t bars, float tempo) {
   tr.EnableNotifyTimer();
 }
 
+void AdvanceNextBeat(SongModel& m) {
+  const double unit = m.BeatLength * m.BeatUnit;
+  const double whole = std::floor(unit);
+  m.NextBeatTime += static_cast<int32_t>(whole);
+  m.BeatFraction += unit - whole;
+  while (m.BeatFraction > 1) {
+    ++m.NextBeatTime;
+    m.BeatFraction -= 1;
+  }
+}
+
 }  // namespace tb

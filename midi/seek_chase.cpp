@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "midi/beats_bars.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
@@ -107,14 +108,7 @@ void AutoMfx(int channel, int program) {
 // SeekSong counts a beat on an event at the next beat time and carries the fraction.
 void CountBeatsSeek(SongModel& m, int32_t time) {
   if (time < m.NextBeatTime) return;
-  const double unit = m.BeatLength * m.BeatUnit;
-  const double whole = std::floor(unit);
-  m.NextBeatTime += static_cast<int32_t>(whole);
-  m.BeatFraction += unit - whole;
-  while (m.BeatFraction > 1) {
-    ++m.NextBeatTime;
-    m.BeatFraction -= 1;
-  }
+  AdvanceNextBeat(m);
   if (m.BeatInBar < m.BeatsPerBar) {
     ++m.BeatInBar;
   } else {

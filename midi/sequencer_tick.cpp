@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "midi/beats_bars.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
 #include "midi/event_dispatch.h"
@@ -86,13 +87,7 @@ void BeatTest(SongModel& m) {
     }
   }
   if (m.SongPosition - m.NextBeatTime < 100 - o.MetrShift) MetronomeClick();
-  const double whole = std::floor(unit);
-  m.NextBeatTime += static_cast<int32_t>(whole);
-  m.BeatFraction += unit - whole;
-  while (m.BeatFraction > 1) {
-    ++m.NextBeatTime;
-    m.BeatFraction -= 1;
-  }
+  AdvanceNextBeat(m);
 }
 
 }  // namespace
