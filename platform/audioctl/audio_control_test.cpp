@@ -160,14 +160,16 @@ TEST_F(AudioControlTest, SeekPauseAndPosition) {
     percent = ctl.PositionPercent(0);
     text = ctl.PositionText(0, 0, 1);
   }));
+  // Paused at once: the live clock would otherwise play the song out while a slow machine
+  // analyses the render.
+  ctl.Pause(0);
+  EXPECT_EQ(ctl.Status(0), kPaused);
   audio::WavData out;
   ASSERT_TRUE(audio::ReadWavFile(dir.File("seek.wav"), &out));
   EXPECT_NEAR(Pitch(Left(out, 0.0, 0.4), 44100), 880, 3);
   EXPECT_NEAR(position, 1500, 30);
   EXPECT_NEAR(percent, 75, 1);
   EXPECT_EQ(text, "00:01");
-  ctl.Pause(0);
-  EXPECT_EQ(ctl.Status(0), kPaused);
   out = RenderMix(ctl, dir, 200, [] {});
   EXPECT_LT(Rms(Left(out, 0, 0.2)), 1e-6);
   ctl.Rewind(0);  // 3 s back: the start

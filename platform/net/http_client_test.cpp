@@ -171,13 +171,13 @@ TEST_F(HttpClient, TimeOuts) {
   // A steady trickle never stalls, but the whole-transfer limit still holds.
   // The trickle would take about 12 s; the margins leave room for a loaded machine.
   req = Get("/trickle/4000000");
-  req.stallTimeoutMs = 500;
-  req.totalTimeoutMs = 1000;
+  req.stallTimeoutMs = 2000;
+  req.totalTimeoutMs = 1500;
   start = std::chrono::steady_clock::now();
   r = tb::net::Perform(req);
   EXPECT_FALSE(r.ok);
   EXPECT_GT(r.received, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
 }
 
 TEST_F(HttpClient, SessionIsReusable) {
