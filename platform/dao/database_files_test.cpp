@@ -5,19 +5,13 @@
 #include <filesystem>
 
 #include "platform/dao/database.h"
+#include "platform/dao/test_support.h"
 #include "platform/os/test_support.h"
 
 namespace tb::dao {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DaoError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 class DaoFiles : public ::testing::Test {
  protected:

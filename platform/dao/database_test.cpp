@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/dao/data_control.h"
+#include "platform/dao/test_support.h"
 #include "platform/os/test_support.h"
 
 namespace tb::dao {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DaoError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 TEST(DaoValue, ConvertsAsJetDid) {
   EXPECT_EQ(ErrorOf([] { Value().AsLong(); }), kInvalidUseOfNull);
