@@ -144,14 +144,17 @@ void SetRecordSeekTarget(int32_t target) {
 
 bool FinishMidiRecording(bool save) {
   std::lock_guard lock(EngineMutex());
-  RunFlags().MidiRecordingOn = false;
   MidiFileControl& f = MIDIFileRec();
+  std::error_code ec;
+  // Without a recording a finish would write the last one's events again or delete its file.
+  if (!RunFlags().MidiRecordingOn.exchange(false)) {
+    return !f.FileName.empty() && std::filesystem::exists(f.FileName, ec);
+  }
   f.FinishFlag = 0;
   if (save) f.Command(11);
   f.Command(2);
   const std::string path = f.FileName;
   if (!save || f.TrackEventCount() <= 1) RemoveFile(path);
-  std::error_code ec;
   return !path.empty() && std::filesystem::exists(path, ec);
 }
 

@@ -165,6 +165,9 @@ TEST_F(RecorderTest, AbortDeletesTheFileAndStopsRecording) {
   EXPECT_FALSE(fs::exists(path_));
   SendMidiShort(0x90, 61, 90, false);  // no longer recorded
   EXPECT_EQ(MIDIFileRec().TrackEventCount(), 2);
+  // A second finish brings nothing back.
+  EXPECT_FALSE(FinishMidiRecording(true));
+  EXPECT_FALSE(fs::exists(path_));
 
   // Without a tempo nothing is written, and nothing divides by it.
   StartMidiRecording(path_);
