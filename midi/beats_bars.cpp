@@ -1,9 +1,11 @@
 #include "midi/beats_bars.h"
 
+#include <QObject>
+#include <QTimer>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <limits>
 
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
@@ -21,8 +23,94 @@ int32_t TimeOf(const SongModel& m, int32_t slot) {
   return slot >= 0 && slot < kEventSlots ? m.SongEventList[slot].EventTime : 0;
 }
 
-void Pause(int64_t ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+// The count-in that runs: its beat arithmetic and the beat it has got to.
+struct CountInRun {
+  int bars = 0;
+  int32_t beatsPerBar = 4;
+  int64_t beatMs = 1;    // one beat
+  int64_t rest = 1;      // the wait after the last click when the count-in ends on the start beat
+  int64_t lastBeat = 5;  // that beat of the last bar; beatsPerBar + 1 plays the bar whole
+  int bar = 1, beat = 1;
+  void (*next)() = nullptr;  // what the timer runs when it fires
+  std::function<void()> done;
+  QTimer* timer = nullptr;
+};
+
+CountInRun& Run() {
+  static CountInRun run;
+  return run;
+}
+
+void After(int64_t ms, void (*next)()) {
+  CountInRun& run = Run();
+  if (!run.timer) {
+    run.timer = new QTimer();
+    run.timer->setSingleShot(true);
+    run.timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(run.timer, &QTimer::timeout, [] {
+      void (*step)() = Run().next;
+      Run().next = nullptr;
+      if (step) step();
+    });
+  }
+  run.next = next;
+  run.timer->start(static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max())));
+}
+
+// The metronome stays on after a count-in only when its button is on, unless the count-in
+// was cut short.
+void EndCountIn(bool wholeCountIn) {
+  if (wholeCountIn && Transport().MetronomeButtonValue() == 0) {
+    std::lock_guard lock(EngineMutex());
+    Song().MetronomeOn = false;
+  }
+  Transport().EnableNotifyTimer();
+  std::function<void()> done = std::move(Run().done);
+  Run().done = nullptr;
+  if (done) done();
+}
+
+void EndOnTheStartBeat() { EndCountIn(false); }
+
+void PlayBeat() {
+  CountInRun& run = Run();
+  TransportLink& tr = Transport();
+  const EngineOptions& o = MidiOptions();
+  if (run.beat > run.beatsPerBar) {
+    run.beat = 1;
+    ++run.bar;
+  }
+  if (run.bar > run.bars) {
+    EndCountIn(true);
+    return;
+  }
+  if (run.beat == 1) {
+    tr.ShowWaitText(" Wait  -" + std::to_string(run.bars - run.bar + 1), o.ModalitaKaraoke == 7);
+  }
+  if (tr.EscapeHeld()) {
+    EndCountIn(false);
+    return;
+  }
+  bool visual = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    visual = Song().VisualMetronomeOn;
+  }
+  if (visual) tr.MetLamp(run.beat);
+  const uint8_t note = run.beat == 1 ? o.Metron2 : o.Metron1;
+  const uint8_t velocity = run.beat == 1 ? o.MetronV2 : o.MetronV1;
+  if (o.metmthd == 0) {
+    SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
+    SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
+  } else if (o.metmthd <= 3) {
+    Sounds().SendSoundFontMidi(0x99, note, velocity);
+  }
+  if (run.bar == run.bars && run.beat == run.lastBeat && run.rest != 1) {
+    After(std::max<int64_t>(1, run.rest + o.MetrShift), EndOnTheStartBeat);
+    return;
+  }
+  ++run.beat;
+  After(run.beatMs, PlayBeat);
 }
 
 }  // namespace
@@ -88,10 +176,14 @@ std::string FormatSongPosition(int32_t position, bool barBeatOnly) {
   return text;
 }
 
-void CountIn(uint8_t bars, float tempo) {
-  TransportLink& tr = Transport();
-  if (tr.CrossfadeRunning() || !(tempo > 0)) return;
-  const EngineOptions& o = MidiOptions();
+void CountIn(uint8_t bars, float tempo, std::function<void()> done) {
+  CancelCountIn();
+  if (Transport().CrossfadeRunning() || !(tempo > 0)) {
+    if (done) done();
+    return;
+  }
+  CountInRun& run = Run();
+  run.done = std::move(done);
   int32_t beatsPerBar = 4;
   double unitsPerMs = 1, ratio = 1, loopStart = 0, beatUnit = 1;
   {
@@ -111,41 +203,20 @@ void CountIn(uint8_t bars, float tempo) {
   const int64_t barLength = d * beatsPerBar;
   const int64_t startBeat = (((o2 % barLength) + barLength) % barLength) / d + 1;
   if (r == 0) r = 1;
-  const int64_t lastBeat = o.METCHCK ? startBeat : beatsPerBar + 1;
-  for (int i = 1; i <= bars; ++i) {
-    tr.ShowWaitText(" Wait  -" + std::to_string(bars - i + 1), o.ModalitaKaraoke == 7);
-    for (int j = 1; j <= beatsPerBar; ++j) {
-      if (tr.EscapeHeld()) {
-        tr.EnableNotifyTimer();
-        return;
-      }
-      bool visual = false;
-      {
-        std::lock_guard lock(EngineMutex());
-        visual = Song().VisualMetronomeOn;
-      }
-      if (visual) tr.MetLamp(j);
-      const uint8_t note = j == 1 ? o.Metron2 : o.Metron1;
-      const uint8_t velocity = j == 1 ? o.MetronV2 : o.MetronV1;
-      if (o.metmthd == 0) {
-        SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
-        SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
-      } else if (o.metmthd <= 3) {
-        Sounds().SendSoundFontMidi(0x99, note, velocity);
-      }
-      if (i == bars && j == lastBeat && r != 1) {
-        Pause(std::max<int64_t>(1, r + o.MetrShift));
-        tr.EnableNotifyTimer();
-        return;
-      }
-      Pause(d);
-    }
-  }
-  if (tr.MetronomeButtonValue() == 0) {
-    std::lock_guard lock(EngineMutex());
-    Song().MetronomeOn = false;
-  }
-  tr.EnableNotifyTimer();
+  run.bars = bars;
+  run.beatsPerBar = beatsPerBar;
+  run.beatMs = d;
+  run.rest = r;
+  run.lastBeat = MidiOptions().METCHCK ? startBeat : beatsPerBar + 1;
+  run.bar = run.beat = 1;
+  PlayBeat();
+}
+
+void CancelCountIn() {
+  CountInRun& run = Run();
+  if (run.timer) run.timer->stop();
+  run.next = nullptr;
+  run.done = nullptr;
 }
 
 void AdvanceNextBeat(SongModel& m) {

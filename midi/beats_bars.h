@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tb {
@@ -20,8 +21,12 @@ void AdvanceNextBeat(SongModel& m);
 // position and " ms". The caller holds EngineMutex().
 std::string FormatSongPosition(int32_t position, bool barBeatOnly);
 
-// Bars of metronome clicks before a song starts, holding the calling (UI) thread; the
-// song then starts on its own beat. Escape ends it.
-void CountIn(uint8_t bars, float tempo);
+// Bars of metronome clicks before a song starts, one beat at a time from a timer of the UI
+// thread, so that the window keeps working; done runs when the count-in is over, in time
+// for the song to start on its own beat. Escape ends it early and done runs at once; so it
+// does during a crossfade, which plays no count-in. The first click goes out before CountIn
+// returns. A new count-in or CancelCountIn drops the one running, without its done.
+void CountIn(uint8_t bars, float tempo, std::function<void()> done);
+void CancelCountIn();
 
 }  // namespace tb

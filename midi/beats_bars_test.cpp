@@ -1,5 +1,9 @@
 #include "midi/beats_bars.h"
 
+#include <QCoreApplication>
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "midi/midi_test_fakes.h"
@@ -14,6 +18,21 @@ class BeatsTest : public MidiEngineTest {
   void SetUp() override {
     MidiEngineTest::SetUp();
     Song().TempoQuarter.fill(480);
+  }
+  void TearDown() override {
+    CancelCountIn();
+    MidiEngineTest::TearDown();
+  }
+  // Runs a count-in on the event loop until it is over; false when it never ends.
+  bool CountInWhole(uint8_t bars, float tempo) {
+    bool done = false;
+    CountIn(bars, tempo, [&] { done = true; });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < end) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done;
   }
 };
 
@@ -55,7 +74,9 @@ TEST_F(BeatsTest, SongPositionAsBarAndBeat) {
 
 TEST_F(BeatsTest, CountInClicksEveryBeatWithTheCountdown) {
   Song().LoopStart = 20;  // the song starts on its first beat
-  CountIn(2, 1200);       // 50 ms beats
+  Song().MetronomeOn = true;
+  ASSERT_TRUE(CountInWhole(2, 1200));  // 50 ms beats
+  EXPECT_FALSE(Song().MetronomeOn);    // its button is off
   EXPECT_THAT(transport.waits, ElementsAre(" Wait  -2", " Wait  -1"));
   const auto sent = Sent();
   ASSERT_EQ(sent.size(), 16u);  // 8 clicks, each ended at once
@@ -71,13 +92,27 @@ TEST_F(BeatsTest, CountInEndsOnTheSongsStartBeatAndOnEscape) {
   MidiOptions().METCHCK = true;
   Song().LoopStart = 20 + 2 * 50 + 20;  // the song starts inside its third beat (50 ms beats)
   Song().UnitsPerMs = 1;
-  CountIn(1, 1200);
+  ASSERT_TRUE(CountInWhole(1, 1200));
   EXPECT_EQ(Sent().size(), 6u);
   Clear();
   transport.escape = true;
-  CountIn(2, 1200);
+  bool done = false;
+  CountIn(2, 1200, [&] { done = true; });
+  EXPECT_TRUE(done);  // at once: the start goes on
   EXPECT_TRUE(Sent().empty());
   EXPECT_THAT(transport.waits.back(), " Wait  -2");
+}
+
+TEST_F(BeatsTest, CountInWaitsOnTheEventLoopAndCanBeCancelled) {
+  bool done = false;
+  CountIn(2, 1200, [&] { done = true; });
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Sent().size(), 2u);  // the first click at once, the rest from the timer
+  CancelCountIn();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+  while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents();
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Sent().size(), 2u);
 }
 
 }  // namespace

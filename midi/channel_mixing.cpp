@@ -14,6 +14,7 @@
 #include "midi/engine_options.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
+#include "midi/play_stop.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -326,7 +327,7 @@ void MidiPanicReopen() {
     std::lock_guard lock(EngineMutex());
     AllNotesOff();
   }
-  CloseMidiOutputs();
+  CloseMidiDevices();
   OpenMidiOutputs();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/interface_texts.h"
 #include "midi/midi_test_fakes.h"
+#include "midi/play_stop.h"
 
 namespace tb::testing {
 namespace {
@@ -317,13 +318,22 @@ TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
   }
 }
 
-TEST_F(ChannelMixingTest, PanicReleasesAndReopens) {
+TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
+  struct StreamLog : AudioPlayerLink {
+    void CloseSoundFontPlayer(int player) override { closed.push_back(player); }
+    std::vector<int> closed;
+  } audio;
+  SetAudioPlayerLink(&audio);
   Channels().SetSounding(3, 64, true);
   MidiOptions().ModalitaNoteOff = 0;
   MidiPanicReopen();
   EXPECT_EQ(Sent().at(0), "0:92 40 00");
   EXPECT_FALSE(Channels().Sounding(3, 64));
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
+  MidiOptions().SoundFonts = -1;
+  MidiPanicReopen();
+  EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
+  SetAudioPlayerLink(nullptr);
 }
 
 TEST_F(ChannelMixingTest, CoverListUsesTheLanguagesTexts) {

@@ -39,6 +39,8 @@ struct SoundLink {
   virtual bool ExtraSoundBankLoaded() { return false; }
   // Cleared by the song-start reset: the channel sounds need not be applied again.
   virtual void ClearReapplySoundsFlag() {}
+  // The 16 channel output labels of the main window.
+  virtual void RefreshDeviceOutLabels() {}
 };
 
 // The style player.
@@ -54,6 +56,12 @@ struct StyleLink {
   virtual void ClearBarFlag() {}
   virtual void SetNewBarFlag() {}
   virtual int StyleTimerBalanceTest() { return 1; }
+  // Command 12: starts the style player in MIDI sync; skipDrumProgram keeps the song's
+  // channel-10 program changes from it.
+  virtual void StartSyncCommand(int variation, uint8_t intro, bool percussion, bool skipDrumProgram) {
+    (void)variation, (void)intro, (void)percussion, (void)skipDrumProgram;
+  }
+  virtual void StopSyncCommand() {}  // command 13: ends the MIDI sync and stops the player
 };
 
 // Transport, locators, the main window and the other players around a MIDI song.
@@ -61,6 +69,7 @@ struct TransportLink {
   virtual ~TransportLink() = default;
   virtual bool CrossfadeRunning() { return false; }
   virtual bool SongEditorOpen() { return false; }
+  virtual void InitEDIT() {}  // the song editor back to its start state
   virtual bool MidiSecondTrack() { return false; }
   virtual int CountInBars() { return 0; }
   virtual int MetronomeButtonValue() { return 0; }
@@ -69,8 +78,10 @@ struct TransportLink {
   virtual void SeekSong(int32_t target, bool a, bool b) { (void)target, (void)a, (void)b; }
   virtual std::string CurrentLocatorName() { return {}; }
   virtual int VideoCaptureSpeed() { return 1; }
-  // Window work of the count-in and the channel reset.
+  // Window work of the count-in, the start delay and the channel reset: the text shows in
+  // the text box "textsave" when inTextBox is set, else in the label "LabelSave".
   virtual void ShowWaitText(const std::string& text, bool inTextBox) { (void)text, (void)inTextBox; }
+  virtual void HideWaitText(bool inTextBox) { (void)inTextBox; }
   virtual bool EscapeHeld() { return false; }
   virtual void MetLamp(int beat) { (void)beat; }
   virtual void EnableNotifyTimer() {}

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -75,7 +77,32 @@ struct EngineOptions {
   int cholev = 150;               // "cholev"
   bool ExtraSoundBankOff = false; // "ExtraSoundBankOff"
 
-  // Debug trace of the port routines.
+  // Transport
+  bool SysexDtail = false;        // "SysexDtail": send the song-start SysEx list
+  std::string SysExlist;          // "SysExlist": items of hexadecimal bytes separated by "|"
+  int32_t DelayMS = 0;            // "Delay..MS": wait from a song's load to its start
+  int32_t MidiSwait = 0;          // "MidiSwait": pause before the count-in and the clock start
+  uint8_t Autostart = 1;          // "Autostart"
+  uint8_t TabletPosMode = 0;      // "TabletPosMode": 2 keeps the tablet panel when a song stops
+  bool BallBnc = false;           // "BallBnc": bouncing ball over the lyrics
+  bool hvidsync = true;           // "hvidsync", the first: the linked video follows the song
+  bool hvidsync3 = true;          // "hvidsync", the third: the lyric strip over videos is its own window
+  bool AssLoopVid = false;        // "AssLoopVid": loop the linked video
+  bool onlyEXTvideo = false;      // "onlyEXTvideo": the linked video plays on the karaoke monitor only
+
+  // Background pictures
+  uint8_t MediaImgMode = 0;       // "MediaImgMode": 0 and 2 show an existing song picture
+  bool randomimg = false;         // "randomimg"
+  bool UsaSfondo = true;          // "Usa Sfondo"
+  uint8_t ImageCrop = 1;          // "ImageCrop": entry 1 to 4 of ImageCropTable
+  std::array<int32_t, 11> ImageCropTable{0, 53, 65, 75, 53};
+  std::vector<std::string> RandomPictureList;  // the pictures of the random-background folder
+  int32_t dxa = 4;                // "dxa": text animation of the lyric view
+  int32_t dxas = 10;              // "dxas": its speed
+  uint8_t KaraokeMonitorMode = 1; // "KaraokeMonitorMode"
+  int32_t BGcl = 789774;          // "BGcl": background colour (BGR)
+
+  // Debug trace of the port routines and the transport.
   bool DebugTrace = false;
 };
 

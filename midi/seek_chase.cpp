@@ -12,6 +12,7 @@
 #include "midi/note_release.h"
 #include "midi/channel_resets.h"
 #include "midi/output_router.h"
+#include "midi/play_stop.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -19,8 +20,6 @@ namespace {
 
 SeekLink g_defaultLink;
 SeekLink* g_link = &g_defaultLink;
-
-SeekLink& Link() { return *g_link; }
 
 constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
 
@@ -140,11 +139,10 @@ void RestartCounters(SongModel& m) {
 }
 
 void SeekOtherPlayers(int32_t position) {
-  SeekLink& l = Link();
-  const double upm = Song().UnitsPerMs;
-  const auto ms = static_cast<int32_t>(std::lround(upm > 0 ? position / upm : position));
+  SeekLink& l = Seeks();
+  const int32_t ms = UnitsToMs(position);
   if (l.SecondTrackWithSong()) l.SeekSecondTrack(ms);
-  if (l.LinkedVideo() && l.VideoSyncOn()) l.SeekVideo(ms);
+  if (l.LinkedVideo() && MidiOptions().hvidsync) l.SeekVideo(ms);
 }
 
 void RefillScreenLines() {
@@ -153,16 +151,16 @@ void RefillScreenLines() {
   const int32_t line = k.CurrentLine;
   for (int i = 0; i < 3; ++i) k.SlotLineText[(line + i) % 4] = k.Line(line + i);
   for (int i = 0; i < 4; ++i) k.SlotSungText[i].clear();
-  if (Link().SongbookMode()) Link().ResetMusicStandColors();
+  if (Seeks().SongbookMode()) Seeks().ResetMusicStandColors();
 }
 
 void ClearKaraokeState() {
-  Link().ClearDisplayTimerIndex();
+  Seeks().ClearDisplayTimerIndex();
   ClearLyricSlots();
   Lyrics().CurrentLine = 0;
-  Link().ClearKaraokeLineFlags();
+  Seeks().ClearKaraokeLineFlags();
   Chords().CurrentChord = 0;
-  Link().ClearDisplayCounters();
+  Seeks().ClearDisplayCounters();
 }
 
 // The last slot a run may read: the song's events, never past the run's own limit.
@@ -174,6 +172,18 @@ int32_t NonNegative(int32_t position) { return std::max<int32_t>(position, 0); }
 }  // namespace
 
 void SetSeekLink(SeekLink* link) { g_link = link ? link : &g_defaultLink; }
+
+SeekLink& Seeks() { return *g_link; }
+
+int32_t UnitsToMs(int32_t position) {
+  const double upm = Song().UnitsPerMs;
+  return static_cast<int32_t>(std::lround(upm > 0 ? position / upm : position));
+}
+
+void OpenSongCdgFile() {
+  const std::string path = Seeks().SongPath();
+  if (path.size() >= 3) Seeks().OpenCdgFile(path.substr(0, path.size() - 3) + "cdg");
+}
 
 ChaseTables& Chase() {
   static ChaseTables tables;
@@ -194,7 +204,7 @@ void CollectChaseEvent(bool quiet) {
       case 32:
         if (c.BankMsbFixed || c.ProgramLock) return;
         Keep(cc, k, v);
-        if (Link().NrpnNew()) SendMidiShort(e.EventStatus, cc, v, false);
+        if (Seeks().NrpnNew()) SendMidiShort(e.EventStatus, cc, v, false);
         (cc == 0 ? c.BankMsb : c.BankLsb) = v;
         return;
       case 1: case 8: case 11: case 64: case 65: case 66: case 84: case 94:
@@ -239,7 +249,7 @@ void CollectChaseEvent(bool quiet) {
   if (kind == 0xC0) {
     if (c.ProgramLock) return;
     const int result = RemapChannelProgram(k, e.EventData1);
-    if (Link().NrpnNew() && result < 128) {
+    if (Seeks().NrpnNew() && result < 128) {
       ApplyFixedBanks();
       SendMidiShort(e.EventStatus, static_cast<uint8_t>(result), 0, false);
     }
@@ -274,7 +284,7 @@ void SendChasedState() {
       MapDrumKitFamily(c.ChannelProgram);
     } else {
       bool sendProgram = true;
-      if (Link().NrpnNew()) {
+      if (Seeks().NrpnNew()) {
         sendProgram = c.ProgramLock;
         if (sendProgram) {
           SendCc(k, 0, c.BankMsb);
@@ -324,7 +334,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
     m.SeekInProgress = true;
     position = NonNegative(position);
     if (position == 0) m.SongPosition = 0;
-    Link().ClearMelodyNoteCounter();
+    Seeks().ClearMelodyNoteCounter();
     ReleaseAllNotes();
     const int32_t at = std::clamp(m.PlayIndex, 0, kSeekLastSlot);
     if (m.SongEventList[at].EventTime >= position || fromStart) RestartCounters(m);
@@ -425,17 +435,19 @@ void ChaseEventNow() {
 }
 
 void ChaseToTime(int32_t position) {
-  std::lock_guard lock(EngineMutex());
+  std::unique_lock lock(EngineMutex());
   SongModel& m = Song();
   Chase().KaraokeFullRedraw = true;
   m.SeekInProgress = true;
   position = NonNegative(position);
-  Link().ClearDisplayCounters();
+  Seeks().ClearDisplayCounters();
   ResetChannelActivity();
   const int32_t last = std::clamp(m.EventCount, 0, kSeekLastSlot);
   if (m.SongEventList[last].EventTime < position) {
-    Link().ResetPlayer();
-    m.SeekInProgress = false;
+    // The clock stops outside the mutex, which a waiting tick would never get; the tick
+    // stays idle meanwhile, as the seek is still in progress.
+    lock.unlock();
+    ResetPlayer();
     return;
   }
   m.SongPosition = position;
@@ -447,7 +459,7 @@ void ChaseToTime(int32_t position) {
     ChaseEventNow();
     CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
   }
-  if (Chords().ChordCount > 1) Link().CatchUpChordLine();
+  if (Chords().ChordCount > 1) Seeks().CatchUpChordLine();
   m.SeekInProgress = false;
 }
 
@@ -457,7 +469,7 @@ void JumpToTime(int32_t position) {
   Chase().KaraokeFullRedraw = true;
   m.SeekInProgress = true;
   position = NonNegative(position);
-  Link().ClearMelodyNoteCounter();
+  Seeks().ClearMelodyNoteCounter();
   AllNotesOff();
   ClearKaraokeState();
   RestartCounters(m);
@@ -469,10 +481,7 @@ void JumpToTime(int32_t position) {
     CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
   }
   m.SongPosition = position;
-  if (Link().CdgWithSong()) {
-    const std::string path = Link().SongPath();
-    if (path.size() >= 3) Link().OpenCdgFile(path.substr(0, path.size() - 3) + "cdg");
-  }
+  if (Seeks().CdgWithSong()) OpenSongCdgFile();
   m.SeekInProgress = false;
   RefillScreenLines();
 }

@@ -11,7 +11,6 @@ struct SeekLink {
   virtual ~SeekLink() = default;
   // Settings the engine options do not carry.
   virtual bool NrpnNew() { return false; }       // "nrpnnew"
-  virtual bool VideoSyncOn() { return false; }   // the first "hvidsync" value
   // The second audio track and the linked video, moved in milliseconds.
   virtual bool SecondTrackWithSong() { return false; }
   virtual void SeekSecondTrack(int32_t ms) { (void)ms; }
@@ -26,14 +25,18 @@ struct SeekLink {
   virtual void ResetMusicStandColors() {}
   // Brings the sung part of the chord line up to the chords passed by a fast forward.
   virtual void CatchUpChordLine() {}
-  // Stops the player and puts the song back to its start.
-  virtual void ResetPlayer() {}
   virtual bool CdgWithSong() { return false; }
   virtual std::string SongPath() { return {}; }
   virtual void OpenCdgFile(const std::string& path) { (void)path; }
 };
 // nullptr puts the default back.
 void SetSeekLink(SeekLink* link);
+SeekLink& Seeks();
+
+// A song position in whole milliseconds, by the song's units-per-millisecond factor.
+int32_t UnitsToMs(int32_t position);
+// Opens the CD+G file that goes with the song: its path less the last 3 characters plus "cdg".
+void OpenSongCdgFile();
 
 constexpr int kChaseControllers = 129;
 
@@ -55,7 +58,8 @@ ChaseTables& Chase();
 // quietControllers keeps the controllers the chase does not collect from going out;
 // fromStart runs from the first event even for a forward move.
 void SeekSong(int32_t position, bool quietControllers, bool fromStart);
-// Forward move that sends every passed event at once; past the last event it resets the player.
+// Forward move that sends every passed event at once; past the last event it resets the
+// player, which stops the clock: never call it while holding EngineMutex().
 void ChaseToTime(int32_t position);
 // Move without sending: only tempo, beat and bar counters follow.
 void JumpToTime(int32_t position);

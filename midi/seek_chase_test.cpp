@@ -1,6 +1,8 @@
 #include "midi/seek_chase.h"
 
 #include "midi/midi_test_fakes.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
 
 namespace tb::testing {
 namespace {
@@ -10,16 +12,10 @@ class FakeSeekLink : public SeekLink {
   bool SecondTrackWithSong() override { return secondTrack; }
   void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
   bool LinkedVideo() override { return video; }
-  bool VideoSyncOn() override { return videoSync; }
   void SeekVideo(int32_t ms) override { videoSeeks.push_back(ms); }
-  void ResetPlayer() override {
-    ++resets;
-    Song().SongPosition = 0;
-  }
   bool NrpnNew() override { return nrpn; }
-  bool secondTrack = false, video = false, videoSync = false, nrpn = false;
+  bool secondTrack = false, video = false, nrpn = false;
   std::vector<int32_t> trackSeeks, videoSeeks;
-  int resets = 0;
 };
 
 class SeekTest : public MidiEngineTest {
@@ -154,13 +150,16 @@ TEST_F(SeekTest, ChaseSendsEveryPassedEvent) {
   EXPECT_EQ(Song().PlayIndex, 7);
   EXPECT_EQ(Song().SongPosition, 250);
   EXPECT_FALSE(Song().SeekInProgress);
-  EXPECT_EQ(link.resets, 0);
 }
 
 TEST_F(SeekTest, ChasePastTheLastEventResetsThePlayer) {
   Song().SongPosition = 300;
+  TransportFlags().Stopped = false;
+  MidiOptions().ClockMode = 0;  // a window timer: no tick runs without the event loop
+  StartPlaybackTimer();
   ChaseToTime(5000);
-  EXPECT_EQ(link.resets, 1);
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_TRUE(TransportFlags().Stopped);
   EXPECT_EQ(Song().SongPosition, 0);
   EXPECT_EQ(Song().PlayIndex, 0);
   EXPECT_FALSE(Song().SeekInProgress);
@@ -206,9 +205,10 @@ TEST_F(SeekTest, BarCounterWrapsAfterBeatsPerBar) {
 TEST_F(SeekTest, SecondTrackAndVideoFollowInMilliseconds) {
   SetEvents({Ev(5000, 0x90, 60, 1)});
   link.secondTrack = link.video = true;
+  MidiOptions().hvidsync = false;
   Song().UnitsPerMs = 2.0;
   SeekSong(1001, true, false);
-  link.videoSync = true;
+  MidiOptions().hvidsync = true;
   JumpToTime(300);
   EXPECT_EQ(link.trackSeeks, (std::vector<int32_t>{501, 150}));
   EXPECT_EQ(link.videoSeeks, (std::vector<int32_t>{150}));

@@ -1,0 +1,598 @@
+#include "midi/play_stop.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/cp1252.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/text_helpers.h"
+#include "midi/beats_bars.h"
+#include "midi/channel_resets.h"
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_input.h"
+#include "midi/midi_recorder.h"
+#include "midi/note_release.h"
+#include "midi/output_router.h"
+#include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+template <typename Link>
+struct Registered {
+  Link none;
+  Link* link = nullptr;
+  Link& operator()() { return link ? *link : none; }
+};
+
+Registered<PlayerWindowLink> Window;
+Registered<KaraokeDisplayLink> Karaoke;
+Registered<AudioPlayerLink> Audio;
+Registered<VideoLink> Video;
+Registered<CurrentSongLink> CurrentSong;
+
+std::atomic<int64_t (*)()> gTickSource{nullptr};
+
+constexpr int kSecondTrackPlayer = 17;
+constexpr int kSoundFontStreamPlayer = 13;
+constexpr int kStartDelayPollMs = 10;
+constexpr int32_t kLastMarkedSongId = 19999999;
+
+void DebugMark(const char* mark) {
+  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + mark + "\r\n");
+}
+
+// The start that waits on the UI thread's timer, with what runs when the wait ends.
+struct PendingStart {
+  bool noClockStart = false;
+  std::function<void()> next;
+  QTimer* timer = nullptr;
+  // The start delay: when it ends and what its box shows.
+  int64_t delayEnd = 0;
+  std::string delayText;
+  bool delayShown = false;
+};
+PendingStart gStart;
+
+void After(int64_t ms, std::function<void()> next) {
+  if (!gStart.timer) {
+    gStart.timer = new QTimer();
+    gStart.timer->setSingleShot(true);
+    gStart.timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(gStart.timer, &QTimer::timeout, [] {
+      std::function<void()> step = std::move(gStart.next);
+      gStart.next = nullptr;
+      if (step) step();
+    });
+  }
+  gStart.next = std::move(next);
+  gStart.timer->start(static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max())));
+}
+
+// A wait of no time runs on at once, without the event loop.
+void Then(int64_t ms, std::function<void()> next) {
+  if (ms > 0) {
+    After(ms, std::move(next));
+  } else {
+    next();
+  }
+}
+
+void HideDelayBox() {
+  if (!gStart.delayShown) return;
+  gStart.delayShown = false;
+  gStart.delayText.clear();
+  Transport().HideWaitText(true);
+}
+
+void CancelStart() {
+  if (gStart.timer) gStart.timer->stop();
+  gStart.next = nullptr;
+  CancelCountIn();
+  HideDelayBox();
+}
+
+void HideBouncingBall() {
+  Karaoke().SetBallHidden(true);
+  Window().MoveCircleText(-40, -40);
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> SplitItems(const std::string& list) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = list.find('|', start);
+    items.push_back(Trimmed(list.substr(start, bar - start)));
+    if (bar == std::string::npos) return items;
+    start = bar + 1;
+  }
+}
+
+void SetSecondDrumChannel(uint8_t channel) {
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SecondDrumChannel = channel;
+  }
+  Sounds().SetSynthDrumChannel(channel, 1);
+}
+
+void SendSongStartSysEx() {
+  const EngineOptions& o = MidiOptions();
+  if (!o.SysexDtail) return;
+  const std::vector<std::string> items = SplitItems(o.SysExlist);
+  if (o.SoundFonts != 0) {
+    // The synth takes only the two second-drum-channel messages, as its own setting.
+    for (const std::string& item : items) {
+      if (item == "F0 41 10 42 12 40 19 15 02 10 F7") SetSecondDrumChannel(9);
+      if (item == "F0 41 10 42 12 40 1A 15 02 0F F7") SetSecondDrumChannel(11);
+    }
+    return;
+  }
+  const auto sendTo = [&](int32_t port) {
+    for (const std::string& item : items) {
+      if (item.empty()) continue;
+      SendSysExText(port, item);
+      if (o.SysExSleep > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.SysExSleep));
+    }
+  };
+  if (o.SysexMode == 0) {
+    sendTo(o.MidiDevice0);
+  } else if (o.SysexMode == 1) {
+    for (int port = 0; port < MidiOutPortCount(); ++port) sendTo(port);
+  }
+}
+
+std::string WaitingText() {
+  const std::string& text = InterfaceTexts().Get("waiting_before_the_start");
+  return text.empty() ? "Waiting before the start" : text;
+}
+
+int BackgroundCrop() {
+  const EngineOptions& o = MidiOptions();
+  return o.ImageCrop < o.ImageCropTable.size() ? o.ImageCropTable[o.ImageCrop] : 0;
+}
+
+int BackgroundMargin() { return Window().FrameMixerVisible() ? 251 : 0; }
+
+bool IsPictureFile(const std::string& path) {
+  if (path.size() < 3) return false;
+  std::string ext = path.substr(path.size() - 3);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == "GIF" || ext == "BMP" || ext == "JPG";
+}
+
+// The steps of a start after its background picture, up to the end of the start.
+void FinishStart() {
+  const EngineOptions& o = MidiOptions();
+  PlayerWindowLink& w = Window();
+  CurrentSongLink& song = CurrentSong();
+  if (w.TakeRefitRequest() || (Seeks().LinkedVideo() && o.onlyEXTvideo)) w.RefitMainBackground();
+  {
+    std::lock_guard lock(EngineMutex());
+    BuildBeatTable(-1);
+  }
+  if (w.MelodyBarVisible()) Karaoke().PrepareMelodyBar();
+  Sounds().RefreshDeviceOutLabels();
+  if (o.Autostart == 1) {
+    if (!FileExists(song.SongTextFile())) {
+      song.ForgetSongTextFile();
+    } else {
+      Audio().ShowSongTextFile();
+    }
+  }
+  if (!song.RoyaltyLogOff()) song.LogPlayedSong("", "", "");
+  if (w.CheckLockList() != 1) {
+    w.HideFrameList();
+    w.Move_barraAccordi();
+  }
+  TransportFlags().Stopped = false;
+}
+
+// The default background on the window and the monitor, once the lyric view has settled.
+void ShowDefaultBackground() {
+  const EngineOptions& o = MidiOptions();
+  KaraokeDisplayLink& k = Karaoke();
+  Window().ShowBackground(BackgroundCrop(), BackgroundMargin());
+  if (k.KarMonitorOpen()) {
+    if (o.KaraokeMonitorMode == 1) {
+      k.FireKaraokeAnimation(LyricView::DxViewK, o.dxa, o.dxas);
+      k.ClearMonitorScreen(o.BGcl);
+    }
+    k.SetKarMonitorBackground(false);
+  }
+  Window().SetVbkRecValue(false);
+  FinishStart();
+}
+
+void ShowBackgroundPicture() {
+  if (Seeks().LinkedVideo()) {
+    FinishStart();
+    return;
+  }
+  const EngineOptions& o = MidiOptions();
+  PlayerWindowLink& w = Window();
+  KaraokeDisplayLink& k = Karaoke();
+  CurrentSongLink& song = CurrentSong();
+  const std::string media = song.MediaPath();
+  if (!FileExists(media) || (o.MediaImgMode != 0 && o.MediaImgMode != 2)) {
+    const auto& pictures = o.RandomPictureList;
+    if (media.empty() && o.randomimg && !pictures.empty()) {
+      const auto last = static_cast<int32_t>(pictures.size()) - 1;
+      const std::string& pick = pictures[RandomIntNoRepeat(0, last)];
+      if (o.UsaSfondo) song.SetMediaPath(pick);
+      w.LoadDefaultBackground(pick);
+    }
+    if (o.ModalitaKaraoke == 7 && !Seeks().SongbookMode()) {
+      w.SetDxView1Running(false);
+      w.SetDxView1Background(w.CurrentBackground());
+      k.FireKaraokeAnimation(LyricView::DxView1, o.dxa, o.dxas);
+      // These animations need a moment before the view runs again.
+      if (o.dxa >= 1 && o.dxa <= 3) {
+        After(200, [] {
+          Window().SetDxView1Running(true);
+          ShowDefaultBackground();
+        });
+        return;
+      }
+      w.SetDxView1Running(true);
+    }
+    ShowDefaultBackground();
+    return;
+  }
+  if (IsPictureFile(media)) {
+    w.ShowSongPicture(media, BackgroundCrop(), BackgroundMargin());
+    k.FireKaraokeAnimation(LyricView::DxView1, 0, 0);
+    if (o.ModalitaKaraoke == 7 && !song.SongMediaFlag()) w.SetDxView1Background(media);
+    if (k.KarMonitorOpen()) k.SetKarMonitorBackground(false);
+  }
+  w.SetVbkRecValue(false);
+  FinishStart();
+}
+
+// Steps 21 to 23 of the start: the played mark, the screen lines and the ball.
+void MarkPlayedAndShow() {
+  const int32_t id = CurrentSong().SongDatabaseId();
+  if (id >= 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
+  TransportFlags().Paused = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SlotRedraw.fill(true);
+  }
+  Karaoke().SetBallHidden(false);
+  ShowBackgroundPicture();
+}
+
+void StartClock() {
+  const bool noClockStart = gStart.noClockStart;
+  if (!PlaybackTimerRunning()) {
+    if (CurrentSong().StyleAccompaniment()) {
+      // The style player's start must not change the song's own drum channel mute.
+      bool mute10 = false, lock10 = false;
+      {
+        std::lock_guard lock(EngineMutex());
+        ChannelEntry& c = Channels().ChannelState[10];
+        mute10 = c.ChannelMute;
+        c.ProgramLock = lock10 = true;
+      }
+      if (!noClockStart) StartPlaybackTimer();
+      const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(CurrentSong().StyleByte());
+      Styles().StartSyncCommand(style.variation, style.intro ? 1 : 0, style.percussion, lock10);
+      std::lock_guard lock(EngineMutex());
+      Channels().ChannelState[10].ChannelMute = mute10;
+    } else if (!noClockStart) {
+      StartPlaybackTimer();
+    }
+  }
+  DebugMark("PlayMidi TimerStarted-");
+  AudioPlayerLink& a = Audio();
+  if (Seeks().SecondTrackWithSong() && !a.PlayerPlaying(kSecondTrackPlayer)) {
+    // The song already plays: the second track's own delay is served here and now.
+    const int32_t delay = a.SecondTrackDelay();
+    if (delay > 15) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      a.SetSecondTrackDelay(0);
+    }
+    a.PlayPlayer(kSecondTrackPlayer);
+  }
+  MarkPlayedAndShow();
+}
+
+void StartCountIn() {
+  const int bars = std::clamp(Transport().CountInBars(), 0, 255);
+  if (bars == 0) {
+    StartClock();
+    return;
+  }
+  Karaoke().ClearChordGrid(true);
+  float tempo = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    m.MetronomeOn = true;
+    tempo = static_cast<float>(m.SongBpm * m.TempoRatio);
+  }
+  if (CurrentSong().StyleAccompaniment()) {
+    StartClock();
+  } else {
+    CountIn(static_cast<uint8_t>(bars), tempo, StartClock);
+  }
+}
+
+// Steps 10 to 17: the video, the CD+G pictures and the chase to the start.
+void PrepareSong() {
+  const EngineOptions& o = MidiOptions();
+  SeekLink& s = Seeks();
+  KaraokeDisplayLink& k = Karaoke();
+  if (s.LinkedVideo()) Video().LoadSongVideo(CurrentSong().MediaPath(), o.hvidsync);
+  if (s.CdgWithSong()) {
+    OpenSongCdgFile();
+    Window().ShowImageCDG();
+    HideBouncingBall();
+    k.SetSongDisplayMark(false);
+    if (k.KarMonitorOpen()) k.HideMonitorLogo2();
+  }
+  if (CurrentSong().HasLocators()) CurrentSong().ClearReachedLocatorMarks();
+  int32_t loopStart = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    loopStart = Song().LoopStart;
+  }
+  DebugMark("PlayMidi bFmidiSeek-");
+  SeekSong(loopStart, false, true);
+  DebugMark("PlayMidi aFmidiSeek-");
+  if (RunFlags().MidiRecordingOn.load()) {
+    std::lock_guard lock(EngineMutex());
+    MidiRecorderState().RecordPlayStarted = true;
+  }
+  if (s.SongbookMode()) Window().ScrollMusicStandToTop();
+  if (s.LinkedVideo() && o.hvidsync) {
+    int32_t ms = 0;
+    {
+      std::lock_guard lock(EngineMutex());
+      ms = UnitsToMs(loopStart);
+    }
+    s.SeekVideo(ms);
+    Video().PlayVideo(o.AssLoopVid);
+  }
+  Then(o.MidiSwait, StartCountIn);
+}
+
+// One pass of the start delay; Escape ends the start and stops the song.
+void WaitStartDelay() {
+  TransportLink& tr = Transport();
+  const int64_t now = GetTickCount();
+  if (now >= gStart.delayEnd) {
+    HideDelayBox();
+    TransportFlags().StartLoadTick = 0;
+    PrepareSong();
+    return;
+  }
+  if (tr.EscapeHeld()) {
+    HideDelayBox();
+    StopSong();
+    return;
+  }
+  const std::string text = WaitingText() + "  - " + std::to_string((gStart.delayEnd - now) / 1000 + 1);
+  if (text != gStart.delayText) {
+    gStart.delayText = text;
+    gStart.delayShown = true;
+    tr.ShowWaitText(text, true);
+  }
+  After(std::min<int64_t>(kStartDelayPollMs, gStart.delayEnd - now), WaitStartDelay);
+}
+
+// A song that ran more than 5 s leaves its royalty line with the seconds it ran.
+void CloseRoyaltyLine() {
+  PlayedSongs& log = PlayedSongLog();
+  if (log.RoyaltyStartTick > 0) {
+    const int64_t elapsed = GetTickCount() - log.RoyaltyStartTick;
+    if (elapsed > 5000 && Utf8Length(log.PendingRoyaltyLine) > 3) {
+      log.RoyaltyList += log.PendingRoyaltyLine + std::to_string(elapsed / 1000) + "\r\n";
+    }
+  }
+  log.RoyaltyStartTick = 0;
+}
+
+void GiveFocusBack() {
+  PlayerWindowLink& w = Window();
+  try {
+    if (!w.MediaExplorerIsView()) {
+      if (w.Visible()) w.SetFocus(w.FrameListVisible() ? FocusTarget::MSfilesgrid : FocusTarget::Picture1);
+    } else if (w.CheckLockList() != 1) {
+      w.SetFocus(FocusTarget::MediaExplorer);
+    }
+  } catch (...) {
+    // A control that cannot take the focus now leaves it where it is.
+  }
+}
+
+}  // namespace
+
+void TransportState::reset() {
+  JustStopped = false;
+  Paused = false;
+  Stopped = true;
+  StartLoadTick = 0;
+}
+
+TransportState& TransportFlags() {
+  static TransportState state;
+  return state;
+}
+
+void PlayedSongs::reset() { *this = PlayedSongs{}; }
+
+PlayedSongs& PlayedSongLog() {
+  static PlayedSongs log;
+  return log;
+}
+
+int64_t GetTickCount() {
+  if (int64_t (*source)() = gTickSource.load()) return source();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SetTickCountSource(int64_t (*source)()) { gTickSource = source; }
+
+void SetPlayerWindowLink(PlayerWindowLink* link) { Window.link = link; }
+void SetKaraokeDisplayLink(KaraokeDisplayLink* link) { Karaoke.link = link; }
+void SetAudioPlayerLink(AudioPlayerLink* link) { Audio.link = link; }
+void SetVideoLink(VideoLink* link) { Video.link = link; }
+void SetCurrentSongLink(CurrentSongLink* link) { CurrentSong.link = link; }
+
+void StopSong() {
+  const EngineOptions& o = MidiOptions();
+  PlayerWindowLink& w = Window();
+  KaraokeDisplayLink& k = Karaoke();
+  AudioPlayerLink& a = Audio();
+  VideoLink& v = Video();
+  TransportLink& tr = Transport();
+  TransportFlags().JustStopped = true;
+  if (w.FadeOutRunning()) w.DisableFadeOutTimer();
+  // The crossfade owns the players, and the start of the song it brings in.
+  if (tr.CrossfadeRunning()) return;
+  CancelStart();
+  if (tr.SongEditorOpen()) tr.InitEDIT();
+  k.ClearAudioLyricsSyncArmed();
+  if (CurrentSong().StyleAccompaniment()) Styles().StopSyncCommand();
+  if (!w.SamplerPictureShown()) {
+    w.HideMusicStand();
+    if (o.TabletPosMode != 2) w.HideCommandTablet();
+    if (k.KarMonitorOpen()) k.HideMonitorMusicStand();
+  }
+  if (o.hvidsync3) v.UnloadOverlayForm();
+  w.HidePictureLogVid();
+  if (!o.hvidsync3) k.HideMonitorPictureLogVid();
+  a.StopAudioPlayers();
+  DebugMark("StopMp3-");
+  ResetPlayer();
+  v.StopVideo(false);
+  k.ClearLyricLines();
+  if (v.WebMonitorOn()) {
+    v.CloseCdgFramePipe();
+    v.DestroyVideoFramePipe();
+  }
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SyncLineArmed = false;
+    Song().PlayIndex = 0;
+    Song().SongPosition = 0;
+  }
+  DebugMark("InizioStop act-");
+  a.StopAudioSong();
+  DebugMark("fine stopAct-");
+  CloseRoyaltyLine();
+  std::string barBeat;
+  {
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    m.BarCount = m.BeatInBar = m.NextBeatTime = 0;
+    barBeat = std::to_string(m.BarCount) + " : " + std::to_string(m.BeatInBar);
+  }
+  w.ShowBarBeat(barBeat);
+  GiveFocusBack();
+}
+
+void PlayMidi(bool noClockStart) {
+  CancelStart();
+  DebugMark("PlayMidi start-");
+  if (Seeks().SongbookMode()) Karaoke().SetSongbookMode();
+  DebugMark("SetModeSongBook OK-");
+  {
+    std::lock_guard lock(EngineMutex());
+    if (Song().EventCount < 2) return;
+  }
+  if (PlaybackTimerRunning()) ResetPlayer();
+  KaraokeDisplayLink& k = Karaoke();
+  if (!Window().LoadedByAutoAdvance()) {
+    Window().HideImageLogo();
+    k.SetSongDisplayMark(true);
+  }
+  k.ClearDxViewLyrics();
+  {
+    std::lock_guard lock(EngineMutex());
+    ClearLyricSlots();
+  }
+  k.ResetSongDisplayCounters();
+  Seeks().ClearDisplayTimerIndex();
+  CurrentSong().ClearCurrentLocator();
+  {
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    m.PlayIndex = 0;
+    m.TempoIndex = 0;
+    m.BeatLength = m.TempoQuarter[0];
+  }
+  DebugMark("PlayMidi st1-");
+  gStart.noClockStart = noClockStart;
+  if (RunFlags().VideoCaptureRunning.load()) {
+    // The video export records the monitor from the first frame on.
+    StartPlaybackTimer();
+    ShowBackgroundPicture();
+    return;
+  }
+  SendSongStartSysEx();
+  const int64_t loadTick = TransportFlags().StartLoadTick.load();
+  if (loadTick != 0 && MidiOptions().DelayMS != 0) {
+    gStart.delayEnd = loadTick + MidiOptions().DelayMS;
+    WaitStartDelay();
+    return;
+  }
+  PrepareSong();
+}
+
+void ResetPlayer() {
+  if (PlaybackTimerRunning()) {
+    StopPlaybackTimer();
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().SongPosition = 0;
+      for (int ch = 1; ch <= 16; ++ch) {
+        ChannelEntry& c = Channels().ChannelState[ch];
+        c.ChannelActivity = false;
+        c.LastVelocity = 0;
+        c.ChannelVolume = 127;
+      }
+    }
+    DebugMark("PC-");
+    {
+      std::lock_guard lock(EngineMutex());
+      AllNotesOff();
+    }
+    DebugMark("All resetOk-");
+    if (MidiOptions().BallBnc) HideBouncingBall();
+  }
+  TransportFlags().Paused = false;
+  TransportFlags().Stopped = true;
+  Song().SeekInProgress = false;
+}
+
+void CloseMidiDevices() {
+  CloseMidiOutputs();
+  if (MidiOptions().SoundFonts != 0) Audio().CloseSoundFontPlayer(kSoundFontStreamPlayer);
+  if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
+}
+
+}  // namespace tb
