@@ -115,8 +115,8 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
     const int played = std::min<int>(Song().PlayIndex, static_cast<int>(messages.size()));
     int64_t t0 = messages.empty() ? start : messages[0].ns;
     for (int s = 1; s <= played; ++s) {
-      t0 = std::min<int64_t>(
-          t0, messages[s - 1].ns - std::llround(Song().SongEventList[s].EventTime / unitsPerMs * 1e6));
+      const auto idealNs = std::llround(Song().SongEventList[s].EventTime / unitsPerMs * 1e6);
+      t0 = std::min<int64_t>(t0, messages[s - 1].ns - idealNs);
     }
     std::vector<double> musical, scheduling;
     for (int s = 1; s <= played; ++s) {

@@ -168,7 +168,8 @@ TEST(ClockThread, EarlyWakeUpsComeWhenAskedAndLeaveTheDeadlinesAlone) {
   std::vector<int64_t> at;  // written by the tick, read once Stop has joined it
   std::atomic<int> ticks{0};
   const auto nowNs = [] {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    const auto since = Clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
   };
   constexpr int64_t kMs = 1000000;
   ASSERT_TRUE(clock.Start(200, [&] {
