@@ -1,7 +1,7 @@
 // Timing of MIDI playback on the clock thread: a dense song plays for 30 s through the
 // null backend while every other core is kept busy; each message's send time is compared
-// with its ideal time: the event's own time, and the deadline of the tick an exact clock
-// would send it in.
+// with its ideal time, the event's own musical time, and with the deadline of the tick an
+// exact grid-only clock would send it in (negative: it went out ahead of that tick).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,14 +110,15 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
 
     const auto messages = log->Messages();
     const double unitsPerMs = Song().UnitsPerMs;
-    // The grid of an exact clock starts with the clock's first tick; the least late message
-    // finds it.
+    // The song's time 0 lies where the clock's grid starts, at its first callback; the
+    // message least late against its musical time finds it.
+    const int played = std::min<int>(Song().PlayIndex, static_cast<int>(messages.size()));
     int64_t t0 = messages.empty() ? start : messages[0].ns;
-    for (int s = 1; s <= std::min<int>(Song().PlayIndex, static_cast<int>(messages.size())); ++s) {
-      t0 = std::min<int64_t>(t0, messages[s - 1].ns - dueTick[s] * period * 1000000);
+    for (int s = 1; s <= played; ++s) {
+      const auto idealNs = std::llround(Song().SongEventList[s].EventTime / unitsPerMs * 1e6);
+      t0 = std::min<int64_t>(t0, messages[s - 1].ns - idealNs);
     }
     std::vector<double> musical, scheduling;
-    const int played = std::min<int>(Song().PlayIndex, static_cast<int>(messages.size()));
     for (int s = 1; s <= played; ++s) {
       const double sent = (messages[s - 1].ns - t0) / 1e6;
       musical.push_back(sent - Song().SongEventList[s].EventTime / unitsPerMs);
@@ -125,10 +126,10 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
     }
     if (std::getenv("TB_BENCH_DETAIL")) {
       std::vector<std::pair<double, int>> worst;
-      for (size_t i = 0; i < scheduling.size(); ++i) worst.push_back({scheduling[i], static_cast<int>(i)});
+      for (size_t i = 0; i < musical.size(); ++i) worst.push_back({musical[i], static_cast<int>(i)});
       std::sort(worst.rbegin(), worst.rend());
-      for (size_t i = 0; i < scheduling.size(); i += scheduling.size() / 20) {
-        std::fprintf(stderr, "at message %zu late %.3f ms\n", i, scheduling[i]);
+      for (size_t i = 0; i < musical.size(); i += musical.size() / 20) {
+        std::fprintf(stderr, "at message %zu late %.3f ms\n", i, musical[i]);
       }
       for (int i = 0; i < 10 && i < static_cast<int>(worst.size()); ++i) {
         std::fprintf(stderr, "late %.3f ms at message %d\n", worst[i].first, worst[i].second);

@@ -4,11 +4,9 @@
 #include <QTimer>
 #include <pthread.h>
 #include <sched.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -29,9 +27,14 @@ std::atomic<int64_t> gArmNs{0};
 std::atomic<int64_t> gPeriodsDone{0};
 std::atomic<int32_t> gPeriodMs{5};
 
-// The clock thread wakes every millisecond, whatever the period, and runs a tick whenever a
-// period of the grid has passed; the last stretch to a tick's moment it sleeps exactly.
+// The clock thread wakes every millisecond, whatever the period, and besides at the moments
+// the clock asks for: the next tick of the grid and the next event falling due.
 constexpr int kClockPollMs = 1;
+
+timers::ClockThread& Clock() {
+  static timers::ClockThread clock;
+  return clock;
+}
 
 void ArmClock(int32_t periodMs) {
   gPeriodMs = std::max(1, periodMs);
@@ -53,38 +56,28 @@ void RaiseClockThreadPriority() {
 // Keeps the song on a fixed grid of periods on the wall clock, from the clock's first
 // callback on: each callback runs the ticks of every whole period that has passed, so a
 // late or missed callback never slows the song and an early or extra one never hurries it.
-// On the clock thread, a tick due before the next wake-up is waited for to the moment. A
-// stall of more than 100 periods (a suspended machine) is not made up for.
+// A stall of more than 100 periods (a suspended machine) is not made up for. On the clock
+// thread, the events between two ticks go out at their own moment instead of waiting for
+// the next tick: the thread wakes when the next one falls due, and at the next tick.
 void ClockTick(bool onClockThread) {
-  int64_t now = MidiClockNs();
+  const int64_t now = MidiClockNs();
   if (gArmNs.load() == 0) gArmNs = now;
   const double periodNs = gPeriodMs.load() * 1e6;
-  for (int round = 0; round < 2; ++round) {
-    const auto elapsed = static_cast<int64_t>(std::floor((now - gArmNs.load()) / periodNs));
-    const int64_t done = gPeriodsDone.load();
-    if (elapsed > done) {
-      gPeriodsDone = elapsed;
-      // Each period that passed is one tick, as an exact clock would have run them.
-      const int64_t ticks = std::min<int64_t>(elapsed - done, 100);
-      for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick();
-    }
-    if (!onClockThread || round == 1 || !gRunning.load()) return;
-    const int64_t next = gArmNs.load() + static_cast<int64_t>(std::ceil((gPeriodsDone.load() + 1) * periodNs));
-    now = MidiClockNs();
-    if (next - now > kClockPollMs * 1000000 * 3 / 4) return;  // the next wake-up is in time
-    timespec ts{static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
-    now = MidiClockNs();
+  const auto elapsed = static_cast<int64_t>(std::floor((now - gArmNs.load()) / periodNs));
+  const int64_t done = gPeriodsDone.load();
+  if (elapsed > done) {
+    gPeriodsDone = elapsed;
+    // Each period that passed is one tick, as an exact clock would have run them.
+    const int64_t ticks = std::min<int64_t>(elapsed - done, 100);
+    for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick();
   }
+  if (!onClockThread || !gRunning.load()) return;
+  const double lastTickNs = gArmNs.load() + gPeriodsDone.load() * periodNs;
+  const double due = DispatchEventsDueBy((now - lastTickNs) / periodNs);
+  Clock().WakeAt(static_cast<int64_t>(std::ceil(lastTickNs + due * periodNs)));
 }
 
 std::atomic<int> gRunningMode{-1};
-
-timers::ClockThread& Clock() {
-  static timers::ClockThread clock;
-  return clock;
-}
 
 // The window-timer clock: lives on the thread that first starts it, the UI thread.
 QTimer* UiTimer() {

@@ -5,9 +5,11 @@ namespace tb {
 
 // The sequencer's clock: a periodic call of SequencerTick every "RisTimer" ms, by
 // "MTTASK MidiEngine": 0 a timer on the UI thread (call Start and Stop there), 1 to 4 the
-// high-resolution clock thread, any other value no clock. Start and stop freely: starting
+// high-resolution clock thread, any other value no clock. On the clock thread the events
+// that fall due between two ticks go out at their own moment. Start and stop freely: starting
 // a running clock and stopping a stopped one do nothing. Once StopPlaybackTimer returns no
-// tick runs any more (from inside the tick it ends the clock when the tick returns). Never
+// tick runs and no event goes out any more (from inside the tick it ends the clock when the
+// tick returns). Never
 // call it from another thread while holding EngineMutex(): the tick waiting for the mutex
 // would never end.
 void StartPlaybackTimer();

@@ -43,8 +43,13 @@ class ClockTest : public MidiEngineTest {
   }
 };
 
-TEST_F(ClockTest, ThreadClockStartsOnceAndNoTickRunsAfterTheStop) {
-  SetEvents({Ev(1000000, 0x90, 60, 1)});
+TEST_F(ClockTest, ThreadClockStartsOnceAndNothingRunsAfterTheStop) {
+  UsePorts();
+  // An event every song unit: both the ticks and the sends between them would show.
+  std::vector<SongEvent> events;
+  for (int t = 1; t < 100000; ++t) events.push_back(Ev(t, 0x90, 60, 1));
+  events.push_back(Ev(1000000, 0x90, 60, 1));
+  SetEvents(events);
   MidiOptions().ClockMode = 4;
   StartPlaybackTimer();
   StartPlaybackTimer();
@@ -53,10 +58,31 @@ TEST_F(ClockTest, ThreadClockStartsOnceAndNoTickRunsAfterTheStop) {
   StopPlaybackTimer();
   EXPECT_FALSE(PlaybackTimerRunning());
   const double stopped = Position();
+  const size_t sent = ports->Messages().size();
   EXPECT_GE(stopped, 20);
+  EXPECT_GE(sent, 19u);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(Position(), stopped);
+  EXPECT_EQ(ports->Messages().size(), sent);
   StopPlaybackTimer();  // stopping a stopped clock does nothing
+}
+
+// On the clock thread an event goes out when it falls due, not at the next tick.
+TEST_F(ClockTest, ThreadClockSendsAnEventBeforeTheTickThatWouldCarryIt) {
+  UsePorts();
+  MidiOptions().RisTimer = 2000;
+  Song().StepMs = 2000;
+  SetEvents({Ev(50, 0x90, 60, 1), Ev(1000000, 0x90, 61, 1)});
+  MidiOptions().ClockMode = 4;
+  StartPlaybackTimer();
+  WaitFor([&] { return !ports->Messages().empty(); });
+  {
+    // The first tick, at 2 s, would have moved the song to 2000.
+    std::lock_guard lock(EngineMutex());
+    EXPECT_EQ(Sent(), std::vector<std::string>{"0:90 3C 01"});
+    EXPECT_EQ(Song().SongPosition, 0);
+  }
+  StopPlaybackTimer();
 }
 
 TEST_F(ClockTest, UnknownModeStartsNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "midi/beats_bars.h"
 #include "midi/engine_links.h"
@@ -16,47 +17,81 @@
 namespace tb {
 namespace {
 
-void EndSong(SongModel& m) {
-  AllNotesOff();
-  m.SongEndFlag = true;
-  StopPlaybackTimer();
+// The song plays as part of something else: a crossfade, the song editor or an audio
+// song's second track. It then ends quietly at its last event and tracks no locator.
+bool PlaysAsPart() {
+  TransportLink& tr = Transport();
+  return tr.CrossfadeRunning() || tr.SongEditorOpen() || tr.MidiSecondTrack();
 }
 
-// True when the tick has nothing more to do after the end test.
-bool EndTest(SongModel& m) {
+enum class SongEnd { None, Quietly, AtLocator, Loop, AtEnd };
+
+// What the end test does with the song at the given position.
+SongEnd EndAt(const SongModel& m, double position, bool asPart) {
   const double p = MidiOptions().RisTimer;
   const int32_t last = std::clamp(m.EventCount, 0, kEventSlots - 1);
   const double t = m.SongEventList[last].EventTime;
-  TransportLink& tr = Transport();
-  if (tr.CrossfadeRunning() || tr.SongEditorOpen() || tr.MidiSecondTrack()) {
-    if (m.SongPosition > t) {
-      StopPlaybackTimer();
-      AllNotesOff();
-      return true;
-    }
-    return false;
-  }
+  if (asPart) return position > t ? SongEnd::Quietly : SongEnd::None;
   const int stop = m.StopAtLocator;
   const int32_t stopAt =
       stop >= 1 && stop <= 10 ? SongTextData().Params.SongLocator[stop].position : 0;
   if (stopAt > 0) {
     // A stop locator past the song's last event ends the song at its end.
-    if (m.SongPosition > stopAt - p || m.SongPosition > t - p) {
-      EndSong(m);
+    return position > stopAt - p || position > t - p ? SongEnd::AtLocator : SongEnd::None;
+  }
+  if (position > t - p) return m.LoopSong && m.LoopEnabled ? SongEnd::Loop : SongEnd::AtEnd;
+  return SongEnd::None;
+}
+
+// True when the tick has nothing more to do after the end test.
+bool EndTest(SongModel& m) {
+  const bool asPart = PlaysAsPart();
+  switch (EndAt(m, m.SongPosition, asPart)) {
+    case SongEnd::Quietly:
+      StopPlaybackTimer();
+      AllNotesOff();
       return true;
-    }
-  } else if (m.SongPosition > t - p) {
-    if (m.LoopSong && m.LoopEnabled) {
-      tr.SeekSong(m.LoopStart, true, false);
-    } else {
+    case SongEnd::AtLocator:
+      AllNotesOff();
+      m.SongEndFlag = true;
+      StopPlaybackTimer();
+      return true;
+    case SongEnd::Loop:
+      Transport().SeekSong(m.LoopStart, true, false);
+      return true;
+    case SongEnd::AtEnd:
       StopPlaybackTimer();
       AllNotesOff();
       m.SongEndFlag = true;
-    }
-    return true;
+      return true;
+    case SongEnd::None:
+      break;
   }
-  if (m.TrackLocators) tr.TrackCurrentLocator(1);
+  if (!asPart && m.TrackLocators) Transport().TrackCurrentLocator(1);
   return false;
+}
+
+// How much faster than the clock the song runs: a video export at its capture speed, a
+// silent recording 5 times.
+double SpeedFactor() {
+  if (RunFlags().VideoCaptureRunning.load()) return Transport().VideoCaptureSpeed();
+  if (RunFlags().SilentRecording.load()) return 5;
+  return 1;
+}
+
+// Sends, in slot order, the events that lie before the position `before` gives. It is asked
+// again after each event, as a tempo event moves it. Returns the next event still to come,
+// none once no further slot can be sent: slots past EventCount hold no events.
+template <class Before>
+const SongEvent* SendEventsBefore(SongModel& m, Before before) {
+  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
+  while (m.PlayIndex < last && !m.SeekInProgress.load(std::memory_order_relaxed)) {
+    const SongEvent& next = m.SongEventList[m.PlayIndex + 1];
+    if (!(next.EventTime < before())) return &next;
+    ++m.PlayIndex;
+    DispatchEvent(m.PlayIndex);
+  }
+  return nullptr;
 }
 
 void BeatTest(SongModel& m) {
@@ -96,22 +131,32 @@ void SequencerTick() {
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   if (m.SeekInProgress.load()) return;
-  double k = 1;
-  if (RunFlags().VideoCaptureRunning.load()) {
-    k = Transport().VideoCaptureSpeed();
-  } else if (RunFlags().SilentRecording.load()) {
-    k = 5;
-  }
-  m.SongPosition += m.StepMs * m.UnitsPerMs * k;
+  m.SongPosition += m.StepMs * m.UnitsPerMs * SpeedFactor();
   if (EndTest(m)) return;
-  // Bounded by the song: slots past EventCount hold no events.
-  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
-  while (m.PlayIndex < last && !m.SeekInProgress.load(std::memory_order_relaxed) &&
-         m.SongEventList[m.PlayIndex + 1].EventTime < m.SongPosition) {
-    ++m.PlayIndex;
-    DispatchEvent(m.PlayIndex);
-  }
+  SendEventsBefore(m, [&m] { return m.SongPosition; });
   BeatTest(m);
+}
+
+double DispatchEventsDueBy(double fraction) {
+  std::lock_guard lock(EngineMutex());
+  SongModel& m = Song();
+  if (m.SeekInProgress.load() || !PlaybackTimerRunning()) return 1;
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  const double k = SpeedFactor();
+  const bool asPart = PlaysAsPart();
+  // How far the next tick moves the song; 0 when it ends, loops or stops the song instead of
+  // sending, since what it will not send must not go out early either.
+  const auto step = [&] {
+    const double s = m.StepMs * m.UnitsPerMs * k;
+    return s > 0 && EndAt(m, m.SongPosition + s, asPart) == SongEnd::None ? s : 0.0;
+  };
+  const SongEvent* next = SendEventsBefore(m, [&] {
+    const double s = step();
+    return s > 0 ? m.SongPosition + fraction * s : -std::numeric_limits<double>::infinity();
+  });
+  const double s = step();
+  if (!next || !(s > 0) || m.SeekInProgress.load()) return 1;
+  return std::clamp((next->EventTime - m.SongPosition) / s, fraction, 1.0);
 }
 
 void MetronomeClick() {

@@ -7,6 +7,14 @@ namespace tb {
 // metronome. Takes EngineMutex() for its pass.
 void SequencerTick();
 
+// Between two ticks the clock thread sends the events as they fall due: `fraction` (0 to 1)
+// is how much of the clock period has passed since the last tick. Sends, in slot order, the
+// events the next tick would send whose time lies before SongPosition + fraction x the next
+// tick's advance; nothing while a seek runs, while the clock is stopped, or when the next tick
+// ends, loops or stops the song. Returns the fraction at which the next event falls due, 1
+// when none does before the next tick. Takes EngineMutex().
+double DispatchEventsDueBy(double fraction);
+
 // One metronome click and beat mark. The caller holds EngineMutex().
 void MetronomeClick();
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "midi/midi_test_fakes.h"
 #include "midi/playback_clock.h"
 
@@ -192,6 +194,94 @@ TEST_F(TickTest, VisualMetronomeMarksBeats) {
   SequencerTick();
   EXPECT_TRUE(m.BeatMarks[1]);
   EXPECT_THAT(Sent(), IsEmpty());  // the metronome itself is off
+}
+
+// Between ticks the clock sends what falls due: 5 song units a tick here, so a fraction f of
+// the period reaches SongPosition + 5 f.
+TEST_F(TickTest, EventsDueBetweenTicksGoOutOnceAndTheTickSendsTheRest) {
+  SetEvents({Ev(1, 0x90, 60, 1), Ev(2, 0x90, 61, 1), Ev(3, 0x90, 62, 1), Ev(4, 0x90, 63, 1),
+             Ev(7, 0x90, 64, 1), Ev(1000, 0x90, 65, 1)});
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0), 0.2);  // the event at 1 falls due at 1/5
+  EXPECT_THAT(Sent(), IsEmpty());
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.5), 0.6);  // up to 2.5: the events at 1 and 2
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.5), 0.6);  // nothing twice
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01", "0:90 3D 01"));
+  SequencerTick();  // the tick sends the rest before its position, 5
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01", "0:90 3D 01", "0:90 3E 01", "0:90 3F 01"));
+  EXPECT_DOUBLE_EQ(Song().SongPosition, 5);
+  // The whole period reaches the next tick's position and no further: 7 < 10, 1000 is not due.
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(1), 1);
+  EXPECT_EQ(Song().PlayIndex, 5);
+  SequencerTick();
+  EXPECT_EQ(Sent().size(), 5u);
+}
+
+TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
+  struct Case {
+    const char* what;
+    int32_t lastTime;
+    std::function<void()> set;
+  };
+  SongModel& m = Song();
+  const std::vector<Case> cases = {
+      {"seek", 1000, [&] { m.SeekInProgress = true; }},
+      {"clock stopped", 1000, [] { StopPlaybackTimer(); }},
+      {"song does not move", 1000, [&] { m.StepMs = 0; }},
+      {"song ends", 8, [] {}},  // 5 > 8 - 5
+      {"song loops", 8, [&] { m.LoopSong = m.LoopEnabled = true; }},
+      {"crossfade ends", 4, [&] { transport.crossfade = true; }},
+      {"stop locator", 1000,
+       [&] {
+         m.StopAtLocator = 2;
+         SongTextData().Params.SongLocator[2].position = 7;
+       }},
+  };
+  for (const Case& c : cases) {
+    m.reset();
+    m.StepMs = 5;
+    m.UnitsPerMs = 1;
+    transport.crossfade = false;
+    SongTextData().reset();
+    StartPlaybackTimer();
+    SetEvents({Ev(1, 0x90, 60, 1), Ev(c.lastTime, 0x80, 60, 0)});
+    c.set();
+    EXPECT_DOUBLE_EQ(DispatchEventsDueBy(1), 1) << c.what;
+    EXPECT_EQ(m.PlayIndex, 0) << c.what;
+    EXPECT_THAT(Sent(), IsEmpty()) << c.what;
+    m.SeekInProgress = false;
+  }
+}
+
+// The video export's speed and a silent recording's multiply the advance; a tempo event sent
+// between ticks moves the reach of the events after it.
+TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
+  struct SpeedTransport : FakeTransport {
+    int VideoCaptureSpeed() override { return 3; }
+  } capture;
+  SetTransportLink(&capture);
+  SongModel& m = Song();
+  SetEvents({Ev(6, 0x90, 60, 1), Ev(12, 0x90, 61, 1), Ev(1000, 0x90, 62, 1)});
+  RunFlags().VideoCaptureRunning = true;
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.5), 0.8);  // 7.5 of 15: the event at 6; 12 at 12/15
+  RunFlags().VideoCaptureRunning = false;
+  RunFlags().SilentRecording = true;
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.4), 0.48);  // 10 of 25: 12 falls due at 12/25
+  RunFlags().SilentRecording = false;
+  SetTransportLink(&transport);
+  EXPECT_EQ(m.PlayIndex, 1);
+
+  // 240 BPM at 480 ticks a quarter: 1.92 units a ms, 9.6 a tick.
+  m.reset();
+  m.StepMs = 5;
+  m.UnitsPerMs = 1;
+  m.TempoBpm[0] = 240;
+  SetEvents({Ev(1, 0xFF, 0x51, 0), Ev(6, 0x90, 60, 1), Ev(9, 0x90, 61, 1), Ev(1000, 0x90, 62, 1)});
+  Clear();
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.7), 9 / 9.6);  // 3.5 reached the tempo, 6.72 then 6
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01"));
+  SequencerTick();
+  EXPECT_DOUBLE_EQ(m.SongPosition, 9.6);
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01", "0:90 3D 01"));
 }
 
 }  // namespace

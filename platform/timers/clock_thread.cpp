@@ -2,8 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 
 namespace tb::timers {
 namespace {
@@ -57,6 +57,7 @@ bool ClockThread::Start(int periodMs, std::function<void()> tick) {
     restartTick_ = nullptr;
   }
   wakeUp_ = false;
+  wakeAt_ = kNoWakeUp;
   period_ = periodMs;
   running_ = true;
   worker_ = std::thread(&ClockThread::Run, this, std::move(tick));
@@ -92,16 +93,19 @@ void ClockThread::SetPeriod(int periodMs) {
   if (periodMs >= 1) period_ = periodMs;
 }
 
+void ClockThread::WakeAt(int64_t monotonicNs) { wakeAt_ = monotonicNs; }
+
 void ClockThread::Run(std::function<void()> tick) {
   tCurrentClock = this;
   int64_t deadline = NowNs() + period_.load() * kNsPerMs;
   for (;;) {
-    // Sleep in slices up to the absolute deadline, looking for a stop between them.
+    const int64_t wake = std::min(deadline, wakeAt_.exchange(kNoWakeUp));
+    // Sleep in slices up to the absolute moment, looking for a stop between them.
     for (;;) {
       if (wakeUp_.load()) return;
       const int64_t now = NowNs();
-      if (now >= deadline) break;
-      SleepUntilNs(deadline - now > kSliceNs ? now + kSliceNs : deadline);
+      if (now >= wake) break;
+      SleepUntilNs(wake - now > kSliceNs ? now + kSliceNs : wake);
     }
     {
       std::lock_guard lock(state_);
@@ -115,10 +119,12 @@ void ClockThread::Run(std::function<void()> tick) {
         tick = std::move(restartTick_);
         restartTick_ = nullptr;
         restartPending_ = false;
+        wakeAt_ = kNoWakeUp;
         deadline = NowNs() + period_.load() * kNsPerMs;
         continue;
       }
     }
+    if (wake < deadline) continue;  // an early tick leaves the deadline where it is
     deadline += period_.load() * kNsPerMs;
     const int64_t now = NowNs();
     if (deadline < now) deadline = now;

@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -16,6 +18,7 @@ namespace tb::timers {
 // - from inside the tick, neither can wait for the tick to end: Stop ends the clock once
 //   this tick returns, Start restarts it then with its new period and tick (the last of
 //   the two calls wins). A Stop from another thread always wins over both.
+// The tick may also ask for one early wake-up between deadlines (WakeAt).
 // Never destroy a clock from inside its own tick.
 class ClockThread {
  public:
@@ -30,6 +33,11 @@ class ClockThread {
   // Takes effect from the next deadline on; ignored below 1 ms.
   void SetPeriod(int periodMs);
   int Period() const { return period_.load(); }
+  // From inside the tick: the next tick runs at this moment of the monotonic clock (in ns)
+  // when that comes before the next deadline, else the request lapses (the tick at the
+  // deadline may ask again). The deadlines of the period stay where they are; a moment
+  // already past runs the next tick at once.
+  void WakeAt(int64_t monotonicNs);
   bool IsRunning() const { return running_.load(); }
 
  private:
@@ -48,6 +56,8 @@ class ClockThread {
   std::atomic<int> period_{0};
   std::atomic<bool> running_{false};
   std::atomic<bool> wakeUp_{false};  // ends the sleep early
+  static constexpr int64_t kNoWakeUp = std::numeric_limits<int64_t>::max();
+  std::atomic<int64_t> wakeAt_{kNoWakeUp};
 };
 
 }  // namespace tb::timers

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace tb::timers {
 namespace {
@@ -159,6 +161,35 @@ TEST(ClockThread, OutsideStopWinsOverARestartInsideTheTick) {
   std::this_thread::sleep_for(30ms);
   EXPECT_EQ(ticks.load(), after);
   EXPECT_FALSE(clock.IsRunning());
+}
+
+TEST(ClockThread, EarlyWakeUpsComeWhenAskedAndLeaveTheDeadlinesAlone) {
+  ClockThread clock;
+  std::vector<int64_t> at;  // written by the tick, read once Stop has joined it
+  std::atomic<int> ticks{0};
+  const auto nowNs = [] {
+    const auto since = Clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+  };
+  constexpr int64_t kMs = 1000000;
+  ASSERT_TRUE(clock.Start(200, [&] {
+    at.push_back(nowNs());
+    switch (at.size()) {
+      case 1: clock.WakeAt(at.back() + 100 * kMs); break;
+      case 2: clock.WakeAt(0); break;  // a moment already past: at once
+      case 3: clock.WakeAt(at.back() + 400 * kMs); break;  // after the deadline: lapses
+    }
+    ++ticks;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 4; }));
+  clock.Stop();
+  ASSERT_GE(at.size(), 4u);
+  EXPECT_GE(at[1] - at[0], 100 * kMs);  // never before the moment asked for
+  EXPECT_LT(at[2] - at[0], 190 * kMs);  // both early ticks came before the next deadline
+  // The fourth tick is the regular one, 200 ms after the first: the early ticks moved no
+  // deadline (that would make it 300) and the lapsed request did not hold it back (500).
+  EXPECT_GT(at[3] - at[0], 150 * kMs);
+  EXPECT_LT(at[3] - at[0], 260 * kMs);
 }
 
 }  // namespace
