@@ -3,76 +3,20 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "midi/midi_test_fakes.h"
+#include "midi/smf_test_support.h"
 
 namespace tb::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Builds a file track by track through our own writer.
-class FileBuilder {
- public:
-  explicit FileBuilder(int ppqn = 480) {
-    w_.Command(3);
-    w_.TicksPerQuarter = ppqn;
-  }
-  FileBuilder& Track() {
-    w_.NewTrack();
-    last_ = 0;
-    return *this;
-  }
-  FileBuilder& Add(int64_t time, int status, int d1 = 0, int d2 = 0, std::string data = {}) {
-    w_.MsgStatus = status;
-    w_.MsgData1 = d1;
-    w_.MsgData2 = d2;
-    w_.MsgDelta = time - last_;
-    w_.MsgBytes = std::move(data);
-    w_.MsgText.clear();
-    last_ = time;
-    w_.Command(6);
-    return *this;
-  }
-  FileBuilder& Meta(int64_t time, int type, std::string data) { return Add(time, 0xFF, type, 0, std::move(data)); }
-  FileBuilder& Tempo(int64_t time, uint32_t us) {
-    return Meta(time, 0x51, {char(us >> 16), char(us >> 8), char(us)});
-  }
-  void Save(const std::string& path) {
-    w_.FileName = path;
-    ASSERT_TRUE(w_.Command(11));
-  }
-
- private:
-  MidiFileControl w_;
-  int64_t last_ = 0;
-};
-
-class ImportTest : public MidiEngineTest {
+class ImportTest : public SongFileTest {
  protected:
-  void SetUp() override {
-    MidiEngineTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("tb_import_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MidiEngineTest::TearDown();
-  }
-  std::string PathOf(const std::string& name) { return (dir_ / name).string(); }
   bool Load(const std::string& path) {
     std::lock_guard lock(EngineMutex());
     return ReadSongFile(control_, path);
-  }
-  std::string Saved(FileBuilder& b, const std::string& name = "song.mid") {
-    b.Save(PathOf(name));
-    return PathOf(name);
   }
   const SongEvent& Slot(int s) { return Song().SongEventList[s]; }
   // The first slot of this status and type, 0 when none.
@@ -83,7 +27,6 @@ class ImportTest : public MidiEngineTest {
     return -1;
   }
 
-  fs::path dir_;
   MidiFileControl control_;
 };
 
@@ -134,135 +77,11 @@ t.append(Message('sysex', data=[0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 
 g.save(out + '/format0.mid')
 )PY";
 
-struct CsvEvent {
-  int track = 0;
-  int64_t tick = 0;
-  uint8_t status = 0, d1 = 0, d2 = 0;
-  bool hasText = false;
-  std::string text;
-  int64_t tempo = 0;
-};
-
-// midicsv's quoted text: doubled quotes and \ooo escapes.
-std::string Unquote(const std::string& field) {
-  std::string s = field;
-  const size_t a = s.find('"'), b = s.rfind('"');
-  if (a == std::string::npos || b == a) return {};
-  s = s.substr(a + 1, b - a - 1);
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-      out += '"';
-      ++i;
-    } else if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
-      out += '\\';
-      ++i;
-    } else if (s[i] == '\\' && i + 3 < s.size()) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 3), nullptr, 8));
-      i += 3;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-std::vector<CsvEvent> RunMidicsv(const std::string& path) {
-  std::vector<CsvEvent> events;
-  FILE* p = ::popen(("midicsv '" + path + "'").c_str(), "r");
-  if (!p) return events;
-  std::string all;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-  ::pclose(p);
-  std::istringstream lines(all);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> f;
-    size_t pos = 0;
-    // Split at ", " outside quotes.
-    bool quoted = false;
-    std::string cur;
-    for (; pos < line.size(); ++pos) {
-      const char c = line[pos];
-      if (c == '"') quoted = !quoted;
-      if (c == ',' && !quoted) {
-        f.push_back(cur);
-        cur.clear();
-        if (pos + 1 < line.size() && line[pos + 1] == ' ') ++pos;
-      } else {
-        cur += c;
-      }
-    }
-    f.push_back(cur);
-    if (f.size() < 3) continue;
-    CsvEvent e;
-    e.track = std::stoi(f[0]);
-    e.tick = std::stoll(f[1]);
-    const std::string& type = f[2];
-    auto num = [&f](size_t i) { return std::stoi(f.at(i)); };
-    auto channel = [&](int kind, int d1, int d2) {
-      e.status = static_cast<uint8_t>(kind | num(3));
-      e.d1 = static_cast<uint8_t>(d1);
-      e.d2 = static_cast<uint8_t>(d2);
-    };
-    if (type == "Note_on_c") channel(0x90, num(4), num(5));
-    else if (type == "Note_off_c") channel(0x80, num(4), num(5));
-    else if (type == "Control_c") channel(0xB0, num(4), num(5));
-    else if (type == "Program_c") channel(0xC0, num(4), 0);
-    else if (type == "Channel_aftertouch_c") channel(0xD0, num(4), 0);
-    else if (type == "Poly_aftertouch_c") channel(0xA0, num(4), num(5));
-    else if (type == "Pitch_bend_c") channel(0xE0, num(4) & 0x7F, num(4) >> 7);
-    else if (type == "System_exclusive") {
-      e.status = 0xF0;
-      e.hasText = true;
-      e.text = "\xF0";
-      for (size_t i = 4; i < f.size(); ++i) e.text += static_cast<char>(num(i));
-    } else if (type == "Tempo") {
-      e.status = 0xFF;
-      e.d1 = 0x51;
-      e.tempo = std::stoll(f[3]);
-    } else if (type == "Time_signature") {
-      e.status = 0xFF;
-      e.d1 = 0x58;
-      e.hasText = true;
-      e.text = f[3] + "/" + std::to_string(1 << num(4));
-    } else if (type == "Key_signature") {
-      e.status = 0xFF;
-      e.d1 = 0x59;
-    } else if (type == "Lyric_t" || type == "Text_t") {
-      e.status = 0xFF;
-      e.d1 = type == "Lyric_t" ? 5 : 1;
-      e.hasText = true;
-      e.text = Unquote(line.substr(line.find('"')));
-    } else if (type == "Marker_t") {
-      e.status = 0xFF;
-      e.d1 = 6;
-      e.text = Unquote(line.substr(line.find('"')));
-    } else if (type == "Title_t") {
-      e.status = 0xFF;
-      e.d1 = 3;
-    } else if (type == "Sequencer_specific") {
-      e.status = 0;  // kept out of the table
-    } else if (type == "End_track") {
-      e.status = 0xFF;
-      e.d1 = 0x2F;
-    } else {
-      continue;  // Header, Start_track, End_of_file
-    }
-    events.push_back(e);
-  }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const CsvEvent& a, const CsvEvent& b) { return a.tick < b.tick; });
-  return events;
-}
-
 class MidicsvTest : public ImportTest {
  protected:
   void SetUp() override {
     ImportTest::SetUp();
-    if (std::system("command -v midicsv >/dev/null") != 0) GTEST_SKIP() << "midicsv is missing";
+    if (!HaveMidicsv()) GTEST_SKIP() << "midicsv is missing";
     const std::string script = PathOf("make.py");
     std::ofstream(script) << kFixtureScript;
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir_.string() + "'").c_str()), 0)
