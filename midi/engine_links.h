@@ -37,6 +37,8 @@ struct SoundLink {
   virtual void ResetVstiChannels() {}
   virtual void SetSynthFineTuning() {}
   virtual bool ExtraSoundBankLoaded() { return false; }
+  // The bank selects and programs of a sound set on the 16 channels.
+  virtual void SendDefaultChannelSounds(int set) { (void)set; }
   // Cleared by the song-start reset: the channel sounds need not be applied again.
   virtual void ClearReapplySoundsFlag() {}
   // The 16 channel output labels of the main window.

@@ -18,6 +18,11 @@ struct EngineOptions {
   int StartPrimaNota = 1;         // "StartPrimaNota"
   int16_t LastNote = 0;           // "LastNote"
 
+  // Song loading
+  uint8_t achdmode = 1;           // "achdmode": chord detection at load, 0 never, 2 always
+  bool achdsmiple = false;        // "achdsmiple": simple chords from the detector
+  bool hvidsync2 = true;          // the second "hvidsync": a crossfade load unloads the overlay
+
   // Dispatch
   int MidiOptimize = -1;          // "Midi Optimize"
   uint8_t ModalitaNoteOff = 1;    // "Modalita noteOff"
@@ -102,7 +107,7 @@ struct EngineOptions {
   uint8_t KaraokeMonitorMode = 1; // "KaraokeMonitorMode"
   int32_t BGcl = 789774;          // "BGcl": background colour (BGR)
 
-  // Debug trace of the port routines and the transport.
+  // The debug option: the engine's routines trace their steps in the main window's debug box.
   bool DebugTrace = false;
 };
 

@@ -1,0 +1,450 @@
+#include "midi/song_loading.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "midi/channel_mixing.h"
+#include "midi/channel_resets.h"
+#include "midi/engine_links.h"
+#include "midi/engine_options.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/output_router.h"
+#include "midi/play_stop.h"
+#include "midi/smf_import.h"
+#include "midi/song_model.h"
+#include "midi/song_scan.h"
+#include "midi/song_texts.h"
+#include "platform/os/files.h"
+#include "platform/os/special_folders.h"
+
+namespace tb {
+namespace {
+
+LoadWindowLink gDefaultWindow;
+SongParamsLink gDefaultParams;
+LyricsLoadLink gDefaultLyrics;
+LoadPlayersLink gDefaultPlayers;
+std::atomic<LoadWindowLink*> gWindow{nullptr};
+std::atomic<SongParamsLink*> gParams{nullptr};
+std::atomic<LyricsLoadLink*> gLyrics{nullptr};
+std::atomic<LoadPlayersLink*> gPlayers{nullptr};
+
+template <typename T>
+T& Linked(const std::atomic<T*>& link, T& fallback) {
+  T* p = link.load();
+  return p ? *p : fallback;
+}
+
+// Held for the whole of a load, chord detection and playback start included: a second load
+// started from inside it would reset the file reader and the song under the first.
+std::atomic<bool> gLoadRunning{false};
+
+struct LoadRun {
+  ~LoadRun() { gLoadRunning = false; }
+};
+
+struct LoadFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void Trace(const std::string& label) {
+  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + label + "\r\n");
+}
+
+std::string NotFound(const std::string& path) {
+  const std::string& text = InterfaceTexts().Get("not_found");
+  return (text.empty() ? std::string("Not found.") : text) + " -" + path;
+}
+
+int32_t RoundEven(double v) {
+  return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+// A companion is any plain file: its name is never taken as a wildcard pattern.
+bool IsPlainFile(const std::string& path) {
+  const auto attributes = os::ReadFileAttributes(path);
+  return attributes && attributes->regular;
+}
+
+std::vector<std::string> ChordDetectorArguments(const std::string& path) {
+  const EngineOptions& o = MidiOptions();
+  std::vector<std::string> args{os::ProgramFolder() + "/TBC", "-h"};
+  if (o.achdsmiple) args.push_back("-s");
+  if (o.mticks) args.push_back("-t");
+  args.insert(args.end(), {"-qz514", "-o", path});
+  return args;
+}
+
+// The song's own chords are kept unless there are too few named ones, or the detector
+// is always asked.
+bool WantsChordDetector() {
+  const uint8_t mode = MidiOptions().achdmode;
+  if (mode == 0) return false;
+  const ChordList& c = Chords();
+  const int32_t count = std::clamp(c.ChordCount, 0, kMaxChords);
+  const bool allEmpty = std::all_of(c.ChordName.begin() + 1, c.ChordName.begin() + 1 + count,
+                                    [](const std::string& name) { return name.empty(); });
+  return mode == 2 || !c.HasChords || count < 4 || allEmpty;
+}
+
+class Loader {
+ public:
+  Loader(const std::string& path, bool quiet, bool eventsOnly)
+      : path_(path), quiet_(quiet), eventsOnly_(eventsOnly) {}
+
+  void Run() {
+    if (!FileExists(path_)) {
+      w_.ShowNotification(NotFound(path_));
+      return;
+    }
+    Checks();
+    Prepare();
+    if (path_.size() < 3) {
+      w_.StartDisplayTimer();
+      return;
+    }
+    st_.LoadingSong = true;
+    Trace("Inizio-");
+    try {
+      Load();
+    } catch (const std::exception& e) {
+      ErrorPath(e.what());
+    } catch (...) {
+      ErrorPath("Unknown failure");
+    }
+  }
+
+ private:
+  void Checks() {
+    st_.StopAfterSong = w_.ListStopsAfterSong() || w_.DjPanelShown();
+    st_.MelodyOff = w_.ListMelodyOff() || w_.TakeMelodyOffRequest();
+    w_.StopDisplayTimer();
+    w_.HideLoadNotices();
+    if (Transport().CrossfadeRunning()) {
+      w_.HideVideoLogos(o_.hvidsync2);
+    } else if (!eventsOnly_) {
+      StopSong();
+    }
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().LoopSong = false;
+    }
+    w_.ClearSongFlags();
+  }
+
+  void Prepare() {
+    TransportFlags().StartLoadTick = GetTickCount();
+    st_.CdgFound = false;
+    w_.HideCdgPicture();
+    if (o_.DebugTrace) w_.ClearDebugBox();
+    Trace("init-");
+    if (p_.StyleLinked()) Styles().StopSyncCommand();
+    if (!quiet_) p_.LoadMidiSongParams();
+    Trace("lettura Database-");
+    {
+      std::lock_guard lock(EngineMutex());
+      Chords().HasChords = false;
+      Chords().ChordsFromExtractor = false;
+    }
+    if (!w_.SamplerPlaying()) w_.HideMusicStand();
+  }
+
+  void Load() {
+    Trace("Clear-");
+    Trace("MsPertic-");
+    if (!eventsOnly_ && p_.SecondTrack() && !players_.LoadSecondTrack()) {
+      const std::string second = p_.SecondTrackPath();
+      p_.ClearSecondTrack();
+      w_.ShowNotification(NotFound(second));
+    }
+    ClearMidiEvents();
+    k_.ResetLyrics();
+    if (w_.CrossfadeState() == 1) w_.StopMixingTimer();
+    Trace("Tmidifile startopen-");
+    ReadFile();
+    Trace("Aperto-");
+    TempoValues();
+    Trace("Assegnazioni-");
+    bool placeChords = false;
+    {
+      std::lock_guard lock(EngineMutex());
+      placeChords = Song().MultiTrackFile && SongTextData().OwnSyncLyrics && Chords().HasChords;
+    }
+    if (placeChords) k_.MapChordsToLyricLines();
+    if (eventsOnly_) {
+      st_.LoadingSong = false;
+      return;
+    }
+    Trace("Convertito-");
+    StartAndEnd();
+    Companions();
+    Trace("testo-");
+    Labels();
+    st_.LoadingSong = false;
+    Cover();
+    if (quiet_) return;
+    ChannelSetup();
+    players_.CheckInitSongWebMonitor(0);
+    Start();
+    Finish();
+  }
+
+  void ReadFile() {
+    std::lock_guard lock(EngineMutex());
+    KaraokeLyrics& lyrics = Lyrics();
+    lyrics.LyricsFromTextEvents = true;
+    lyrics.ControllerSync = false;
+    if (!ReadSongFile(Midifile1(), path_)) throw LoadFailure("The file cannot be read: " + path_);
+    // The karaoke engine's name for the import's decision on the own sync format.
+    lyrics.ControllerSync = SongTextData().OwnSyncLyrics;
+  }
+
+  void TempoValues() {
+    const float average = AverageTempo();
+    std::lock_guard lock(EngineMutex());
+    const SongModel& m = Song();
+    if (m.msTimeBase) {
+      st_.MsPerTickFirstTempo = st_.MsPerTickAverageTempo = 1.0f;
+      return;
+    }
+    st_.MsPerTickFirstTempo = static_cast<float>(60000.0 / m.Ppqn / m.SongBpm);
+    st_.MsPerTickAverageTempo =
+        average > 0 ? static_cast<float>(60000.0 / m.Ppqn / average) : st_.MsPerTickFirstTempo;
+  }
+
+  // Where playback starts and loops back to, and where the song ends.
+  void StartAndEnd() {
+    const int locator = p_.StartLocator();
+    startLocator_ = locator >= 1 && locator <= 10 ? locator : 0;
+    const int32_t firstNote = FirstNoteTime();
+    const int32_t lastNote = LastNoteIndex();
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    if (o_.StartPrimaNota == 1 && startLocator_ == 0) {
+      m.LoopStart = firstNote;
+    } else {
+      m.LoopStart = SongTextData().Params.SongLocator[startLocator_].position;
+    }
+    if (w_.RecordingPanelShown()) m.LoopStart = 0;
+    // No note among the slots looked at says nothing of where the song ends: it keeps them all.
+    if (o_.LastNote != 0 && lastNote > 0) m.EventCount = lastNote;
+  }
+
+  void Companions() {
+    k_.PrepareMidiLyrics();
+    if (const int16_t lettercase = k_.ulcaseKar(); lettercase != 0) k_.SetLyricsCase(lettercase == 2);
+    k_.DetectItalianChordNotation();
+    k_.NormalizeChordNotation(true);
+    st_.CdgFound = FindCompanionFile(path_.substr(0, path_.size() - 3), "cdg").has_value();
+    p_.ClearSongEvents();
+    const auto events = FindCompanionFile(path_, ".tevn");
+    st_.SongEventsLoaded = events && p_.LoadSongEvents(*events);
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    m.SongPosition = 0;
+    m.SongKind = 1;
+    if (Upper(path_.substr(path_.size() - 3)) == "MGV") m.LoopSong = m.LoopEnabled = true;
+  }
+
+  void Labels() {
+    using L = LoadWindowLink::Label;
+    std::string title = p_.GivenTitle();
+    if (title.empty()) {
+      title = GetFileNameFromPath(path_, false);
+      st_.CurrentSongPath = path_;
+    }
+    const std::string interpreter = p_.Interpreter();
+    w_.SetCaption(L::LabelTitle, title);
+    w_.SetCaption(L::LabelAuthor, p_.Author());
+    w_.SetCaption(L::LabelInterpreter, interpreter);
+    Trace("-before uptimeToMS");
+    int32_t seconds = 0;
+    {
+      std::lock_guard lock(EngineMutex());
+      SongModel& m = Song();
+      const double last = m.SongEventList[EventCountInSlots()].EventTime;
+      // One rounding: a low resolution would otherwise put the length seconds off.
+      seconds = RoundEven(last * st_.MsPerTickAverageTempo / 1000.0);
+      m.SongBpm = m.TempoBpm[0];
+    }
+    w_.SetCaption(L::TotMillsc, k_.FormatTimeString(seconds, false, false));
+    Trace("after uptimeToMS-");
+    w_.SetCaption(L::LabelCurrent, interpreter + " - " + title);
+  }
+
+  void Cover() {
+    int set = 0;
+    if (w_.CoverLocked()) {
+      set = w_.CoverSet();
+      Sounds().SendDefaultChannelSounds(set);
+    }
+    w_.SetCoverSet(set);
+  }
+
+  void ChannelSetup() {
+    {
+      std::lock_guard lock(EngineMutex());
+      ResetChannelControllers();
+      const SongParamsState& params = SongTextData().Params;
+      Song().TrackLocators = params.StoredLocatorsInUse || params.SongLocator[1].position > 0;
+    }
+    SendChannelSetup();
+    if (Styles().StyleTempoSync()) {
+      bool show = true;
+      ApplyTempoRatio(show);
+      const int32_t barStart = GetBarStartBefore(SongTextData().Params.SongLocator[startLocator_]);
+      std::lock_guard lock(EngineMutex());
+      Song().LoopStart = barStart + o_.RisTimer;
+    }
+    if (int32_t division = QuantizeDivision(); division != 0) QuantizeEvents(division);
+  }
+
+  // The drummer panel starts the song prepared, its clock left to the style player.
+  void PlayIfAsked(bool autostart) {
+    if (started_) return;
+    const bool drummer = Styles().StylePanelShown();
+    if (drummer || autostart) {
+      started_ = true;
+      PlayMidi(drummer);
+    }
+  }
+
+  void Start() {
+    const bool karaoke = w_.KaraokeMode();
+    const bool autostart = o_.Autostart == 1;
+    PlayIfAsked(autostart && !karaoke);
+    if (!started_) {
+      w_.SetMainBackground(false);
+      if (const std::string text = p_.TextFile(); !text.empty()) {
+        if (FileExists(text)) {
+          players_.ShowSongTextFile();
+        } else {
+          p_.ForgetTextFile();
+        }
+      }
+    }
+    if (WantsChordDetector()) {
+      if (const auto count = k_.RunChordExtractor(ChordDetectorArguments(path_))) {
+        {
+          std::lock_guard lock(EngineMutex());
+          Chords().ChordCount = *count;
+        }
+        k_.MapChordsToLyricLines();
+        {
+          std::lock_guard lock(EngineMutex());
+          Chords().ChordsFromExtractor = true;
+        }
+        k_.NormalizeChordNotation(true);
+      }
+    }
+    if (karaoke) {
+      Mixer().TransposeChordList(Song().Transpose);
+      PlayIfAsked(autostart);
+    }
+    Trace("Play");
+  }
+
+  void Finish() {
+    const bool karaoke = w_.KaraokeMode();
+    if (const int32_t shift = p_.ChordTransposition(); shift != 0) Mixer().TransposeChordList(shift);
+    w_.RefreshLocatorButtons();
+    w_.ShowQuantizeMode();
+    w_.HideChannelDetail();
+    w_.EnableSaveButton();
+    if (st_.SongEventsLoaded) w_.ShowEventsLabel();
+    if (!karaoke) Mixer().TransposeChordList(Song().Transpose);
+    k_.ClearChordGrid(false);
+    MixerLink& mixer = Mixer();
+    if (mixer.SongEditorShown()) w_.InitEDIT();
+    if (mixer.MusicSheetShown()) {
+      const uint8_t where = MixOptions().MelodyBarMON;
+      if (where != 1) mixer.Init_sheet(0);
+      if (where == 1 || where == 2) mixer.Init_sheet(1);
+    }
+    w_.StartDisplayTimer();
+    if (w_.LinkedMediaFlag()) w_.ShowZoomPicture();
+    if (w_.TracksWindowOpen()) w_.InitNewSong();
+  }
+
+  // The song keeps what the load had reached; the reader starts afresh.
+  void ErrorPath(const std::string& description) {
+    ReloadMidiFileHost();
+    Trace("ERROR-" + description);
+    w_.StartDisplayTimer();
+    st_.LoadingSong = false;
+  }
+
+  const std::string path_;
+  const bool quiet_, eventsOnly_;
+  const EngineOptions& o_ = MidiOptions();
+  SongLoadState& st_ = LoadState();
+  LoadWindowLink& w_ = Linked(gWindow, gDefaultWindow);
+  SongParamsLink& p_ = Linked(gParams, gDefaultParams);
+  LyricsLoadLink& k_ = Linked(gLyrics, gDefaultLyrics);
+  LoadPlayersLink& players_ = Linked(gPlayers, gDefaultPlayers);
+  int startLocator_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace
+
+void SongLoadState::reset() {
+  LoadingSong = false;
+  StopAfterSong = MelodyOff = CdgFound = SongEventsLoaded = false;
+  MsPerTickFirstTempo = MsPerTickAverageTempo = 1.0f;
+  CurrentSongPath.clear();
+}
+
+SongLoadState& LoadState() {
+  static SongLoadState state;
+  return state;
+}
+
+void SetLoadWindowLink(LoadWindowLink* link) { gWindow = link; }
+void SetSongParamsLink(SongParamsLink* link) { gParams = link; }
+void SetLyricsLoadLink(LyricsLoadLink* link) { gLyrics = link; }
+void SetLoadPlayersLink(LoadPlayersLink* link) { gPlayers = link; }
+
+std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension) {
+  const std::string exact = base + extension;
+  if (IsPlainFile(exact)) return exact;
+  namespace fs = std::filesystem;
+  const fs::path wanted(exact);
+  const std::string name = wanted.filename().string();
+  const std::string stem = name.substr(0, name.size() - std::min(name.size(), extension.size()));
+  std::error_code ec;
+  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  std::vector<std::string> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (candidate.size() == name.size() && candidate.compare(0, stem.size(), stem) == 0 &&
+        SameIgnoringCase(candidate.substr(stem.size()), extension) &&
+        IsPlainFile(it->path().string())) {
+      found.push_back(it->path().string());
+    }
+  }
+  if (found.empty()) return std::nullopt;
+  return *std::min_element(found.begin(), found.end());
+}
+
+void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
+  if (gLoadRunning.exchange(true)) return;
+  LoadRun run;
+  Loader(path, quiet, eventsOnly).Run();
+}
+
+}  // namespace tb

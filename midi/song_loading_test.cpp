@@ -1,0 +1,474 @@
+#include "midi/song_loading.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <map>
+
+#include "core/interface_texts.h"
+#include "midi/channel_mixing.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "midi/smf_test_support.h"
+#include "midi/song_scan.h"
+#include "platform/os/special_folders.h"
+
+namespace tb::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using L = LoadWindowLink::Label;
+
+class FakeLoadWindow : public LoadWindowLink {
+ public:
+  bool RecordingPanelShown() override { return recordingPanel; }
+  bool KaraokeMode() override { return karaoke; }
+  bool CoverLocked() override { return coverLocked; }
+  int CoverSet() override { return 3; }
+  void SetCoverSet(int set) override { calls.push_back("cover " + std::to_string(set)); }
+  void ShowNotification(const std::string& text) override { notices.push_back(text); }
+  void StopDisplayTimer() override { calls.push_back("timer off"); }
+  void StartDisplayTimer() override { calls.push_back("timer on"); }
+  void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
+  void SetMainBackground(bool) override { calls.push_back("background"); }
+  void ShowEventsLabel() override { calls.push_back("events label"); }
+
+  bool recordingPanel = false, karaoke = false, coverLocked = false;
+  std::vector<std::string> calls, notices;
+  std::map<Label, std::string> captions;
+};
+
+class FakeParams : public SongParamsLink {
+ public:
+  void LoadMidiSongParams() override {
+    ++paramLoads;
+    if (during) during();
+  }
+  bool LoadSongEvents(const std::string& path) override {
+    eventFiles.push_back(path);
+    return true;
+  }
+  std::string GivenTitle() override { return title; }
+  std::string Author() override { return "Author"; }
+  std::string Interpreter() override { return "Singer"; }
+  bool SecondTrack() override { return secondTrack; }
+  std::string SecondTrackPath() override { return "/songs/second.mp3"; }
+  void ClearSecondTrack() override { secondTrack = false; }
+  std::string TextFile() override { return textFile; }
+  void ForgetTextFile() override { textFile.clear(); }
+  int StartLocator() override { return startLocator; }
+
+  std::function<void()> during;
+  int paramLoads = 0, startLocator = 0;
+  bool secondTrack = false;
+  std::string title, textFile;
+  std::vector<std::string> eventFiles;
+};
+
+class FakeLyrics : public LyricsLoadLink {
+ public:
+  std::string FormatTimeString(int32_t value, bool inMs, bool withHours) override {
+    return std::to_string(value) + (inMs || withHours ? "?" : "s");
+  }
+  void MapChordsToLyricLines() override { ++chordPlacements; }
+  std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& args) override {
+    runs.push_back(args);
+    return detected;
+  }
+  std::vector<std::vector<std::string>> runs;
+  std::optional<int32_t> detected;
+  int chordPlacements = 0;
+};
+
+class FakePlayers : public LoadPlayersLink {
+ public:
+  bool LoadSecondTrack() override { return false; }
+  void ShowSongTextFile() override { ++textShown; }
+  int textShown = 0;
+};
+
+class TracingTransport : public FakeTransport {
+ public:
+  void DebugTrace(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
+
+class LoadStyle : public FakeStyle {
+ public:
+  bool StyleTempoSync() override { return sync; }
+  void StopSyncCommand() override { ++syncEnds; }
+  bool sync = false;
+  int syncEnds = 0;
+};
+
+class SongLoadingTest : public SongFileTest {
+ protected:
+  void SetUp() override {
+    SongFileTest::SetUp();
+    LoadState().reset();
+    TransportFlags().reset();
+    InterfaceTexts().reset();
+    QuantizeDivision() = 0;
+    SetTransportLink(&tracing);
+    SetStyleLink(&loadStyle);
+    SetLoadWindowLink(&window);
+    SetSongParamsLink(&params);
+    SetLyricsLoadLink(&lyrics);
+    SetLoadPlayersLink(&players);
+    MidiOptions().achdmode = 0;
+  }
+  void TearDown() override {
+    StopSong();
+    SetLoadWindowLink(nullptr);
+    SetSongParamsLink(nullptr);
+    SetLyricsLoadLink(nullptr);
+    SetLoadPlayersLink(nullptr);
+    SongFileTest::TearDown();
+  }
+  // Notes from the first note time, one a quarter, at the given tempo.
+  std::string SongFile(const std::string& name, int notes = 8, int64_t first = 240, uint32_t tempo = 600000,
+                   int ppqn = 480) {
+    FileBuilder b(ppqn);
+    b.Track().Tempo(0, tempo);
+    for (int i = 0; i < notes; ++i) {
+      b.Add(first + i * ppqn, 0x90, 60 + i, 100).Add(first + i * ppqn + ppqn / 2, 0x80, 60 + i, 0);
+    }
+    return Saved(b, name);
+  }
+  std::string WithXfChords(const std::string& name, int chords) {
+    FileBuilder b;
+    b.Track().Add(0, 0x90, 60, 90);
+    for (int i = 0; i < chords; ++i) b.Meta(480 * (i + 1), 0x7F, std::string("\x43\x7B\x01\x31\x00\x7F\x7F", 7));
+    b.Add(480 * (chords + 1), 0x80, 60, 0);
+    return Saved(b, name);
+  }
+  void Touch(const std::string& name) { std::ofstream(PathOf(name)) << "x"; }
+
+  TracingTransport tracing;
+  LoadStyle loadStyle;
+  FakeLoadWindow window;
+  FakeParams params;
+  FakeLyrics lyrics;
+  FakePlayers players;
+};
+
+TEST_F(SongLoadingTest, LoadsTheSongFillsTheLabelsAndStartsIt) {
+  const std::string path = SongFile("Night Song.mid", 20);
+  LoadSong(path, false, false);
+
+  EXPECT_EQ(Song().EventCount, 42);  // tempo, 40 notes, end of track
+  EXPECT_EQ(Song().SongKind, 1);
+  EXPECT_DOUBLE_EQ(Song().SongBpm, 100);
+  EXPECT_EQ(params.paramLoads, 1);
+  EXPECT_EQ(window.captions[L::LabelTitle], "Night Song");
+  EXPECT_EQ(window.captions[L::LabelAuthor], "Author");
+  EXPECT_EQ(window.captions[L::LabelInterpreter], "Singer");
+  EXPECT_EQ(window.captions[L::LabelCurrent], "Singer - Night Song");
+  // The last event at tick 240 + 19.5 quarters = 20 quarters of 0.6 s.
+  EXPECT_EQ(window.captions[L::TotMillsc], "12s");
+  EXPECT_EQ(LoadState().CurrentSongPath, path);
+  EXPECT_FALSE(LoadState().LoadingSong);
+  EXPECT_TRUE(TransportFlags().JustStopped);   // the song before was stopped
+  EXPECT_FALSE(TransportFlags().Stopped);      // "Autostart" started this one
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_GT(TransportFlags().StartLoadTick, 0);
+  EXPECT_EQ(window.calls.front(), "timer off");
+  EXPECT_EQ(window.calls.back(), "timer on");
+}
+
+TEST_F(SongLoadingTest, AGivenTitleWinsOverTheFileName) {
+  params.title = "From the list";
+  LoadSong(SongFile("file.mid"), false, false);
+  EXPECT_EQ(window.captions[L::LabelTitle], "From the list");
+  EXPECT_EQ(window.captions[L::LabelCurrent], "Singer - From the list");
+  EXPECT_EQ(LoadState().CurrentSongPath, "");
+}
+
+TEST_F(SongLoadingTest, LengthIsRoundedOnceAtLowResolutions) {
+  // 24 ticks a quarter at 120 BPM: the last note ends at 31 s, which rounding the ticks
+  // to thousands first would show as 21 s.
+  FileBuilder b(24);
+  b.Track().Add(0, 0x90, 60, 100).Add(1488, 0x80, 60, 0);
+  const std::string path = Saved(b);
+  LoadSong(path, false, false);
+  EXPECT_EQ(window.captions[L::TotMillsc], "31s");
+  MidiOptions().mticks = false;
+  LoadSong(path, false, false);
+  EXPECT_EQ(window.captions[L::TotMillsc], "31s");
+}
+
+TEST_F(SongLoadingTest, NoTempoAndResolutionZeroLoadAs120BpmAt480) {
+  // Written by hand: our writer never writes a resolution of 0.
+  const std::string bytes =
+      std::string("MThd\0\0\0\6\0\0\0\1\0\0", 14) + std::string("MTrk\0\0\0\x0D", 8) +
+      std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00\x00\xFF\x2F\x00", 13);
+  std::ofstream(PathOf("zero.mid"), std::ios::binary) << bytes;
+  LoadSong(PathOf("zero.mid"), false, false);
+  EXPECT_EQ(Song().Ppqn, 480);
+  EXPECT_DOUBLE_EQ(Song().SongBpm, 120);
+  EXPECT_DOUBLE_EQ(Song().TempoBpm[0], 120);
+  EXPECT_FLOAT_EQ(LoadState().MsPerTickFirstTempo, 60000.0f / 480 / 120);
+  EXPECT_FLOAT_EQ(LoadState().MsPerTickAverageTempo, 60000.0f / 480 / 120);
+}
+
+TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
+  FileBuilder b;
+  b.Track().Meta(0, 0x06, "Intro").Add(300, 0x90, 60, 90).Meta(2400, 0x06, "Verse").Add(4000, 0x80, 60, 0);
+  const std::string path = Saved(b);
+  struct Case {
+    int primaNota, locator;
+    bool recording, tempoSync;
+    int32_t want;
+  };
+  // In tempo sync the start of the bar that holds the locator, plus the clock period.
+  for (const Case c : {Case{1, 0, false, false, 300}, Case{0, 0, false, false, 0},
+                       Case{1, 2, false, false, 2400}, Case{1, 2, true, false, 0},
+                       Case{1, 2, false, true, 1920 + 5}}) {
+    MidiOptions().StartPrimaNota = c.primaNota;
+    params.startLocator = c.locator;
+    window.recordingPanel = c.recording;
+    loadStyle.sync = c.tempoSync;
+    LoadSong(path, false, false);
+    EXPECT_EQ(Song().LoopStart, c.want) << c.primaNota << " " << c.locator << " " << c.recording;
+  }
+}
+
+TEST_F(SongLoadingTest, LastNoteEndsTheSongAtItsLastNoteButNeverEmptiesIt) {
+  FileBuilder b;
+  b.Track().Add(0, 0x90, 60, 90).Add(480, 0x80, 60, 0).Meta(960, 0x01, "text").Meta(1440, 0x06, "end");
+  MidiOptions().LastNote = 1;
+  LoadSong(Saved(b), false, false);
+  EXPECT_EQ(Song().EventCount, 2);
+
+  FileBuilder quiet;
+  quiet.Track().Meta(0, 0x01, "no").Meta(480, 0x01, "notes");
+  LoadSong(Saved(quiet, "quiet.mid"), false, false);
+  EXPECT_EQ(Song().EventCount, 3);
+}
+
+TEST_F(SongLoadingTest, CompanionFilesAreFoundWithAnyCaseOfTheirExtension) {
+  const std::string path = SongFile("a.kar");
+  LoadSong(path, false, false);
+  EXPECT_FALSE(LoadState().CdgFound);
+  EXPECT_TRUE(params.eventFiles.empty());
+  EXPECT_FALSE(LoadState().SongEventsLoaded);
+
+  Touch("a.CDG");
+  Touch("a.kar.Tevn");
+  Touch("A.cdg");  // another name: never the companion of a.kar
+  LoadSong(path, false, false);
+  EXPECT_TRUE(LoadState().CdgFound);
+  EXPECT_THAT(params.eventFiles, ElementsAre(PathOf("a.kar.Tevn")));
+  EXPECT_TRUE(LoadState().SongEventsLoaded);
+  EXPECT_THAT(window.calls, ::testing::Contains("events label"));
+  EXPECT_EQ(FindCompanionFile(PathOf("b."), "cdg"), std::nullopt);
+}
+
+TEST_F(SongLoadingTest, AnMgvFileLoopsAndTheNextSongDoesNot) {
+  LoadSong(SongFile("loop.MGV"), false, false);
+  EXPECT_TRUE(Song().LoopSong);
+  EXPECT_TRUE(Song().LoopEnabled);
+  LoadSong(SongFile("plain.mid"), false, false);
+  EXPECT_FALSE(Song().LoopSong);
+}
+
+TEST_F(SongLoadingTest, AMissingFileOnlyTellsSo) {
+  LoadSong(SongFile("first.mid"), false, false);
+  window.calls.clear();
+  TransportFlags().JustStopped = false;
+  const std::string missing = PathOf("gone.mid");
+  LoadSong(missing, false, false);
+  EXPECT_THAT(window.notices, ElementsAre("Not found. -" + missing));
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_FALSE(TransportFlags().JustStopped);
+  EXPECT_EQ(Song().EventCount, 18);
+
+  InterfaceTexts().Set("not_found", "Non trovato.");
+  LoadSong(missing, false, false);
+  EXPECT_EQ(window.notices.back(), "Non trovato. -" + missing);
+}
+
+TEST_F(SongLoadingTest, AMissingSecondTrackIsToldAndTheSongLoadsWithoutIt) {
+  params.secondTrack = true;
+  LoadSong(SongFile("song.mid"), false, false);
+  EXPECT_THAT(window.notices, ElementsAre("Not found. -/songs/second.mp3"));
+  EXPECT_FALSE(params.secondTrack);
+  EXPECT_EQ(Song().EventCount, 18);
+}
+
+TEST_F(SongLoadingTest, ALoadStartedDuringALoadIsRefused) {
+  const std::string first = SongFile("first.mid", 4), second = SongFile("second.mid", 9);
+  MidiFileControl* reader = &Midifile1();
+  params.during = [&] {
+    if (params.paramLoads == 1) LoadSong(second, false, false);
+  };
+  LoadSong(first, false, false);
+  EXPECT_EQ(params.paramLoads, 1);
+  EXPECT_EQ(Song().EventCount, 10);  // the first song's
+  EXPECT_EQ(&Midifile1(), reader);       // the reader was never reloaded under the load
+  EXPECT_FALSE(LoadState().LoadingSong);
+
+  params.during = nullptr;
+  LoadSong(second, false, false);  // and the next load runs as ever
+  EXPECT_EQ(Song().EventCount, 20);
+}
+
+TEST_F(SongLoadingTest, AFileThatCannotBeReadTakesTheErrorPath) {
+  MidiOptions().DebugTrace = true;
+  std::ofstream(PathOf("bad.mid")) << "not a midi file";
+  LoadSong(PathOf("bad.mid"), false, false);
+  ASSERT_FALSE(tracing.lines.empty());
+  EXPECT_THAT(tracing.lines.back(), ::testing::HasSubstr("ERROR-"));
+  EXPECT_EQ(window.calls.back(), "timer on");
+  EXPECT_TRUE(window.captions.empty());  // the labels of the previous song stay
+  EXPECT_FALSE(LoadState().LoadingSong);
+  EXPECT_TRUE(TransportFlags().Stopped);
+}
+
+TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
+  MidiOptions().DebugTrace = true;
+  LoadSong(SongFile("song.mid"), false, false);
+  std::vector<std::string> labels;
+  for (const std::string& line : tracing.lines) {
+    ASSERT_GE(line.size(), 3u);
+    ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
+    const size_t digits = line.find_first_not_of("0123456789");
+    ASSERT_GT(digits, 0u) << line;
+    labels.push_back(line.substr(digits, line.size() - digits - 2));
+  }
+  EXPECT_THAT(labels, ElementsAre("init-", "lettura Database-", "Inizio-", "Clear-", "MsPertic-",
+                                  "Tmidifile startopen-", "Aperto-", "Assegnazioni-", "Convertito-",
+                                  "testo-", "-before uptimeToMS", "after uptimeToMS-", "Play"));
+}
+
+TEST_F(SongLoadingTest, QuietEndsAfterTheLabelsAndEventsOnlyAfterTheConversion) {
+  LoadSong(SongFile("quiet.mid"), true, false);
+  EXPECT_EQ(params.paramLoads, 0);
+  EXPECT_EQ(window.captions[L::LabelTitle], "quiet");
+  EXPECT_TRUE(TransportFlags().Stopped);  // not started
+  EXPECT_EQ(window.calls.back(), "cover 0");  // the display timer stays off
+
+  window.captions.clear();
+  TransportFlags().JustStopped = false;
+  LoadSong(SongFile("events.mid", 3), true, true);
+  EXPECT_EQ(Song().EventCount, 8);
+  EXPECT_FALSE(TransportFlags().JustStopped);  // what played was left playing
+  EXPECT_TRUE(window.captions.empty());
+  EXPECT_FALSE(LoadState().LoadingSong);
+}
+
+TEST_F(SongLoadingTest, WithoutAutostartTheBackgroundAndTextFileAreShown) {
+  MidiOptions().Autostart = 0;
+  Touch("song.txt");
+  params.textFile = PathOf("song.txt");
+  LoadSong(SongFile("song.mid"), false, false);
+  EXPECT_TRUE(TransportFlags().Stopped);
+  EXPECT_THAT(window.calls, ::testing::Contains("background"));
+  EXPECT_EQ(players.textShown, 1);
+
+  params.textFile = PathOf("missing.txt");
+  LoadSong(SongFile("song.mid"), false, false);
+  EXPECT_EQ(players.textShown, 1);
+  EXPECT_EQ(params.textFile, "");  // forgotten
+}
+
+TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLater) {
+  loadStyle.panel = true;
+  LoadSong(SongFile("drums.mid"), false, false);
+  EXPECT_FALSE(TransportFlags().Stopped);
+  EXPECT_FALSE(PlaybackTimerRunning());  // the style player starts the clock
+
+  StopSong();
+  loadStyle.panel = false;
+  window.karaoke = true;
+  LoadSong(SongFile("karaoke.mid"), false, false);
+  EXPECT_THAT(window.calls, ::testing::Contains("background"));
+  EXPECT_TRUE(PlaybackTimerRunning());
+}
+
+TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
+  class CoverSounds : public FakeSounds {
+   public:
+    void SendDefaultChannelSounds(int set) override { sets.push_back(set); }
+    std::vector<int> sets;
+  } coverSounds;
+  SetSoundLink(&coverSounds);
+  LoadSong(SongFile("song.mid"), false, false);
+  EXPECT_THAT(window.calls, ::testing::Contains("cover 0"));
+  EXPECT_TRUE(coverSounds.sets.empty());
+  window.coverLocked = true;
+  LoadSong(SongFile("song.mid"), false, false);
+  EXPECT_THAT(window.calls, ::testing::Contains("cover 3"));
+  EXPECT_THAT(coverSounds.sets, ElementsAre(3));
+}
+
+TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
+  class StyledParams : public FakeParams {
+   public:
+    bool StyleLinked() override { return true; }
+  } styled;
+  SetSongParamsLink(&styled);
+  LoadSong(SongFile("song.mid"), false, false);
+  EXPECT_EQ(loadStyle.syncEnds, 1);
+}
+
+TEST_F(SongLoadingTest, TheChordDetectorRunsOnlyWhenTheSongLacksNamedChords) {
+  struct Case {
+    uint8_t mode;
+    int chords;
+    bool runs;
+  };
+  for (const Case c : {Case{1, 4, false}, Case{1, 3, true}, Case{2, 4, true}, Case{0, 0, false},
+                       Case{1, 0, true}}) {
+    MidiOptions().achdmode = c.mode;
+    lyrics.runs.clear();
+    LoadSong(WithXfChords("chords.mid", c.chords), false, false);
+    EXPECT_EQ(lyrics.runs.size(), c.runs ? 1u : 0u) << int(c.mode) << " " << c.chords;
+  }
+}
+
+TEST_F(SongLoadingTest, TheDetectorGetsItsArgumentsAndItsChordsReplaceTheSongs) {
+  MidiOptions().achdmode = 2;
+  MidiOptions().achdsmiple = true;
+  const std::string path = WithXfChords("my \"song\".mid", 4);
+  lyrics.detected = 2;
+  LoadSong(path, false, false);
+  ASSERT_EQ(lyrics.runs.size(), 1u);
+  EXPECT_THAT(lyrics.runs[0], ElementsAre(os::ProgramFolder() + "/TBC", "-h", "-s", "-t", "-qz514", "-o", path));
+  EXPECT_EQ(Chords().ChordCount, 2);
+  EXPECT_TRUE(Chords().ChordsFromExtractor);
+  EXPECT_EQ(lyrics.chordPlacements, 1);
+
+  MidiOptions().achdsmiple = false;
+  MidiOptions().mticks = false;
+  lyrics.runs.clear();
+  lyrics.detected = std::nullopt;  // the detector is missing: the song keeps its own chords
+  LoadSong(path, false, false);
+  EXPECT_THAT(lyrics.runs[0], ElementsAre(os::ProgramFolder() + "/TBC", "-h", "-qz514", "-o", path));
+  EXPECT_EQ(Chords().ChordCount, 4);
+  EXPECT_FALSE(Chords().ChordsFromExtractor);
+  EXPECT_EQ(window.calls.back(), "timer on");  // and the load went on to its end
+}
+
+TEST_F(SongLoadingTest, QuantizeGridOfTheLastQuantizationAppliesToTheNewSong) {
+  FileBuilder b;
+  b.Track().Add(59, 0x90, 60, 90).Add(61, 0x80, 60, 0);
+  QuantizeDivision() = 4;  // chosen on an earlier song
+  LoadSong(Saved(b), false, false);
+  EXPECT_EQ(Song().SongEventList[1].EventTime, 0);
+  EXPECT_EQ(Song().SongEventList[2].EventTime, 120);
+}
+
+// A crossfade loads the next song while the one before still plays on the clock thread.
+TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
+  MidiOptions().RisTimer = 1;
+  LoadSong(SongFile("playing.mid", 30, 0, 100000), false, false);
+  ASSERT_TRUE(PlaybackTimerRunning());
+  tracing.crossfade = true;
+  LoadSong(SongFile("next.mid", 12), false, false);
+  EXPECT_EQ(Song().EventCount, 26);
+  tracing.crossfade = false;
+}
+
+}  // namespace
+}  // namespace tb::testing
