@@ -1,0 +1,84 @@
+#include "karaoke/chord_detector.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "midi/lyric_chord_state.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+class ChordDetector : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Chords().reset();
+    dir_ = fs::temp_directory_path() / ("tb_chords_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  // A detector that writes its arguments one a line beside itself and runs body.
+  std::string Detector(const std::string& body) {
+    const std::string path = (dir_ / "TBC").string();
+    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+                        << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+  }
+  std::vector<std::string> ArgsSeen() {
+    std::ifstream in((dir_ / "TBC.args").string());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ChordDetector, RecordsBecomeChordsFromOne) {
+  const ChordList& c = Chords();
+  EXPECT_EQ(ParseExtractedChords("0|C;1920|G;3840|Am;"), 3);
+  EXPECT_THAT(std::vector<std::string>(c.ChordName.begin() + 1, c.ChordName.begin() + 4),
+              ElementsAre("C", "G", "Am"));
+  EXPECT_THAT(std::vector<int32_t>(c.ChordTime.begin() + 1, c.ChordTime.begin() + 5),
+              ElementsAre(0, 1920, 3840, kChordEndTime));
+  EXPECT_TRUE(c.HasChords);
+
+  // Blanks and line ends inside a number, halves to even, spaces round a name, further
+  // fields and whatever follows the last ";" are left out.
+  EXPECT_EQ(ParseExtractedChords("\r\n 1 2.5 |  D7 |4;abc|E;tail|F"), 2);
+  EXPECT_EQ(c.ChordTime[1], 12);
+  EXPECT_EQ(c.ChordName[1], "D7");
+  EXPECT_EQ(c.ChordTime[2], 0);
+  EXPECT_EQ(c.ChordName[3], "");  // the earlier chords' names are gone
+  EXPECT_EQ(c.ChordTime[3], kChordEndTime);
+
+  EXPECT_EQ(ParseExtractedChords("0|C;broken;"), 0);
+  EXPECT_FALSE(c.HasChords);
+}
+
+TEST_F(ChordDetector, RunsTheProgramWithItsArgumentsAsGiven) {
+  const std::string program = Detector("printf '0|C;480|G7;'");
+  const std::string song = "/songs/my $HOME \"best\" song.mid";
+  EXPECT_EQ(RunChordExtractor({program, "-h", "-t", "-qz514", "-o", song}), 2);
+  EXPECT_THAT(ArgsSeen(), ElementsAre("-h", "-t", "-qz514", "-o", song));
+  EXPECT_EQ(Chords().ChordName[2], "G7");
+}
+
+TEST_F(ChordDetector, AMissingOrHangingDetectorLeavesTheChords) {
+  Chords().ChordCount = 1;
+  Chords().ChordName[1] = "Am";
+  EXPECT_EQ(RunChordExtractor({(dir_ / "absent").string(), "-h"}), std::nullopt);
+  const std::string program = Detector("exec sleep 30");
+  EXPECT_EQ(RunChordExtractor({program}, std::chrono::milliseconds(200)), std::nullopt);
+  EXPECT_EQ(Chords().ChordName[1], "Am");
+}
+
+}  // namespace
+}  // namespace tb

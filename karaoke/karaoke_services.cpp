@@ -1,0 +1,36 @@
+#include "karaoke/karaoke_services.h"
+
+#include <cstdio>
+
+namespace tb {
+
+std::string FormatTimeString(int32_t value, bool inMs, bool withHours) {
+  int64_t v = value;
+  int64_t fraction = 0;
+  if (inMs) {
+    fraction = v % 1000;
+    v /= 1000;
+  }
+  const int64_t seconds = v % 60;
+  const int64_t minutes = (v - seconds) / 60 % 60;
+  const int64_t hours = v / 3600;
+  char text[64];
+  if (withHours) {
+    std::snprintf(text, sizeof text, "%02lldh%lld:%02lld", static_cast<long long>(hours),
+                  static_cast<long long>(minutes), static_cast<long long>(seconds));
+  } else if (inMs) {
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(minutes),
+                  static_cast<long long>(seconds));
+  } else {
+    std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(minutes),
+                  static_cast<long long>(seconds));
+  }
+  std::string out = text;
+  if (inMs) {
+    std::snprintf(text, sizeof text, ":%03lld", static_cast<long long>(fraction));
+    out += text;
+  }
+  return out;
+}
+
+}  // namespace tb

@@ -1,0 +1,24 @@
+#include "karaoke/lyrics_load_link.h"
+
+#include "karaoke/chord_detector.h"
+#include "karaoke/karaoke_options.h"
+#include "karaoke/karaoke_services.h"
+#include "karaoke/lyric_model.h"
+#include "karaoke/midi_lyric_lines.h"
+
+namespace tb {
+
+void KaraokeLoadLyrics::ResetLyrics() { tb::ResetLyrics(); }
+void KaraokeLoadLyrics::PrepareMidiLyrics() { tb::PrepareMidiLyrics(); }
+int16_t KaraokeLoadLyrics::ulcaseKar() { return KarOptions().ulcaseKar; }
+void KaraokeLoadLyrics::SetLyricsCase(bool toLower) { tb::SetLyricsCase(toLower); }
+
+std::string KaraokeLoadLyrics::FormatTimeString(int32_t value, bool inMs, bool withHours) {
+  return tb::FormatTimeString(value, inMs, withHours);
+}
+
+std::optional<int32_t> KaraokeLoadLyrics::RunChordExtractor(const std::vector<std::string>& arguments) {
+  return tb::RunChordExtractor(arguments);
+}
+
+}  // namespace tb
