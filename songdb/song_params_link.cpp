@@ -1,0 +1,46 @@
+#include "songdb/song_params_link.h"
+
+#include <mutex>
+
+#include "core/error_log.h"
+#include "midi/song_model.h"
+#include "midi/song_texts.h"
+#include "platform/dao/dao_value.h"
+#include "songdb/midi_song_params.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+
+namespace tb {
+
+void SongDbLoadParams::LoadMidiSongParams() {
+  try {
+    tb::LoadMidiSongParams();
+  } catch (const dao::DaoError& e) {
+    LogError({e.number, e.what(), "LoadMidiSongParams"}, CurrentSongSlot().File);
+  }
+  const SongSettings& s = CurrentSongSettings();
+  std::lock_guard lock(EngineMutex());
+  SongParamsState& engine = SongTextData().Params;
+  engine.StoredLocatorsInUse = s.LocatorsLoaded;
+  engine.LinkedMidiFlag = false;
+  engine.SongKeyText = s.KeyText;
+  for (int i = 1; i <= 10; ++i) {
+    engine.SongLocator[i].position = Locators().Current[i].Position;
+    engine.SongLocator[i].name = Locators().Current[i].Name;
+  }
+}
+
+void SongDbLoadParams::ClearSongEvents() { tb::ClearSongEvents(); }
+std::string SongDbLoadParams::GivenTitle() { return CurrentSongSlot().Title; }
+std::string SongDbLoadParams::Author() { return CurrentSongSettings().Author; }
+std::string SongDbLoadParams::Interpreter() { return CurrentSongSettings().Interpreter; }
+bool SongDbLoadParams::SecondTrack() { return CurrentSongSettings().SecondTrackPresent; }
+std::string SongDbLoadParams::SecondTrackPath() { return CurrentSongSettings().SecondTrackFile; }
+void SongDbLoadParams::ClearSecondTrack() { CurrentSongSettings().SecondTrackPresent = false; }
+bool SongDbLoadParams::StyleLinked() { return CurrentSongSettings().StyleFlag; }
+int32_t SongDbLoadParams::ChordTransposition() { return CurrentSongSettings().ChordOffset; }
+std::string SongDbLoadParams::TextFile() { return CurrentSongSettings().LinkedTextFile; }
+void SongDbLoadParams::ForgetTextFile() { CurrentSongSettings().LinkedTextFile.clear(); }
+int SongDbLoadParams::StartLocator() { return Locators().StartLocator; }
+
+}  // namespace tb

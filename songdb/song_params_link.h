@@ -1,0 +1,28 @@
+#pragma once
+#include "midi/song_loading.h"
+
+namespace tb {
+
+// The song database's part of a MIDI song load: the stored settings of the current song
+// (CurrentSongSlot) and its timed events. The application registers one with
+// SetSongParamsLink.
+class SongDbLoadParams : public SongParamsLink {
+ public:
+  // A database that cannot be read is logged and the song loads with the reset values.
+  // The stored locators and key go to the MIDI engine's tables.
+  void LoadMidiSongParams() override;
+  void ClearSongEvents() override;
+  std::string GivenTitle() override;
+  std::string Author() override;
+  std::string Interpreter() override;
+  bool SecondTrack() override;
+  std::string SecondTrackPath() override;
+  void ClearSecondTrack() override;
+  bool StyleLinked() override;
+  int32_t ChordTransposition() override;
+  std::string TextFile() override;
+  void ForgetTextFile() override;
+  int StartLocator() override;
+};
+
+}  // namespace tb
