@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "core/interface_texts.h"
 #include "midi/channel_mixing.h"
@@ -90,7 +94,10 @@ class FakePlayers : public LoadPlayersLink {
 class TracingTransport : public FakeTransport {
  public:
   void DebugTrace(const std::string& line) override { lines.push_back(line); }
+  // The tick asks it on the clock thread.
+  bool CrossfadeRunning() override { return crossfading; }
   std::vector<std::string> lines;
+  std::atomic<bool> crossfading{false};
 };
 
 class LoadStyle : public FakeStyle {
@@ -464,10 +471,79 @@ TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
   MidiOptions().RisTimer = 1;
   LoadSong(SongFile("playing.mid", 30, 0, 100000), false, false);
   ASSERT_TRUE(PlaybackTimerRunning());
-  tracing.crossfade = true;
+  tracing.crossfading = true;
   LoadSong(SongFile("next.mid", 12), false, false);
   EXPECT_EQ(Song().EventCount, 26);
-  tracing.crossfade = false;
+  tracing.crossfading = false;
+}
+
+// ---- A song played from its file alone, against midicsv's view of the file -------------
+// The player ends a song one clock period before its last event: the file's last message
+// lies well before its end.
+
+constexpr const char* kPlayedSong = R"PY(
+import sys, mido
+from mido import MidiFile, MidiTrack, Message, MetaMessage
+f = MidiFile(type=1, ticks_per_beat=96)
+t0 = MidiTrack(); f.tracks.append(t0)
+t0.append(MetaMessage('set_tempo', tempo=250000, time=0))
+t0.append(MetaMessage('set_tempo', tempo=200000, time=384))
+t0.append(MetaMessage('text', text='the end lies past the last message', time=316))
+t1 = MidiTrack(); f.tracks.append(t1)
+for i in range(24):
+    t1.append(Message('note_on', channel=0, note=60 + i % 7, velocity=70 + i, time=0 if i == 0 else 12))
+    t1.append(Message('note_off', channel=0, note=60 + i % 7, velocity=40, time=12))
+t1.append(Message('pitchwheel', channel=0, pitch=2000, time=0))
+t1.append(Message('aftertouch', channel=0, value=50, time=5))
+t2 = MidiTrack(); f.tracks.append(t2)
+for i in range(12):
+    t2.append(Message('note_on', channel=3, note=48 + i, velocity=90, time=0 if i == 0 else 24))
+    t2.append(Message('note_on', channel=3, note=48 + i, velocity=0, time=24))
+f.save(sys.argv[1])
+)PY";
+
+bool Played(uint8_t status) {
+  const uint8_t kind = status & 0xF0;
+  return kind == 0x80 || kind == 0x90 || kind == 0xD0 || kind == 0xE0;
+}
+
+TEST_F(SongLoadingTest, APlayedSongSendsTheFilesMessagesInTheFilesOrder) {
+  if (!HaveMidicsv()) GTEST_SKIP() << "midicsv is missing";
+  const std::string path = PathOf("played.mid"), script = PathOf("make.py");
+  std::ofstream(script) << kPlayedSong;
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + path + "'").c_str()), 0)
+      << "python3-mido is needed for the fixture";
+  // What the file says, a note-off going out as a note-on of velocity 0.
+  std::vector<std::string> want;
+  for (const CsvEvent& e : RunMidicsv(path)) {
+    if (!Played(e.status)) continue;
+    const bool off = (e.status & 0xF0) == 0x80;
+    const uint8_t status = off ? static_cast<uint8_t>(0x90 | (e.status & 0x0F)) : e.status;
+    const bool two = (status & 0xF0) == 0xD0;
+    char text[16];
+    if (two) {
+      std::snprintf(text, sizeof text, "0:%02X %02X", status, e.d1);
+    } else {
+      std::snprintf(text, sizeof text, "0:%02X %02X %02X", status, e.d1, off ? 0 : e.d2);
+    }
+    want.push_back(text);
+  }
+  ASSERT_EQ(want.size(), 74u);
+
+  UsePorts();
+  MidiOptions().StartPrimaNota = 0;
+  LoadSong(path, false, false);
+  ASSERT_TRUE(PlaybackTimerRunning());
+  for (int i = 0; i < 3000 && !Song().SongEndFlag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(Song().SongEndFlag) << "the song never ended";
+  const std::vector<RecordedMidi> messages = ports->Messages();
+  const std::vector<std::string> texts = Sent();
+  std::vector<std::string> sent;
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (!messages[i].bytes.empty() && Played(messages[i].bytes[0])) sent.push_back(texts[i]);
+  }
+  ASSERT_EQ(sent.size(), want.size());
+  for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], want[i]) << i;
 }
 
 }  // namespace
