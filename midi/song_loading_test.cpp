@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -36,8 +37,12 @@ class FakeLoadWindow : public LoadWindowLink {
   void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
   void SetMainBackground(bool) override { calls.push_back("background"); }
   void ShowEventsLabel() override { calls.push_back("events label"); }
+  void ClearDebugBox() override {
+    if (debugBox) debugBox->clear();
+  }
 
   bool recordingPanel = false, karaoke = false, coverLocked = false;
+  std::vector<std::string>* debugBox = nullptr;
   std::vector<std::string> calls, notices;
   std::map<Label, std::string> captions;
 };
@@ -334,6 +339,7 @@ TEST_F(SongLoadingTest, AFileThatCannotBeReadTakesTheErrorPath) {
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
   MidiOptions().DebugTrace = true;
+  window.debugBox = &tracing.lines;
   LoadSong(SongFile("song.mid"), false, false);
   std::vector<std::string> labels;
   for (const std::string& line : tracing.lines) {
@@ -343,9 +349,13 @@ TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
     ASSERT_GT(digits, 0u) << line;
     labels.push_back(line.substr(digits, line.size() - digits - 2));
   }
-  EXPECT_THAT(labels, ElementsAre("init-", "lettura Database-", "Inizio-", "Clear-", "MsPertic-",
-                                  "Tmidifile startopen-", "Aperto-", "Assegnazioni-", "Convertito-",
-                                  "testo-", "-before uptimeToMS", "after uptimeToMS-", "Play"));
+  // The stop's lines went with the box; the start's own come before "Play".
+  ASSERT_GE(labels.size(), 13u);
+  EXPECT_THAT(std::vector<std::string>(labels.begin(), labels.begin() + 12),
+              ElementsAre("init-", "lettura Database-", "Inizio-", "Clear-", "MsPertic-",
+                          "Tmidifile startopen-", "Aperto-", "Assegnazioni-", "Convertito-", "testo-",
+                          "-before uptimeToMS", "after uptimeToMS-"));
+  EXPECT_EQ(labels.back(), "Play");
 }
 
 TEST_F(SongLoadingTest, QuietEndsAfterTheLabelsAndEventsOnlyAfterTheConversion) {
@@ -391,6 +401,17 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
   LoadSong(SongFile("karaoke.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("background"));
   EXPECT_TRUE(PlaybackTimerRunning());
+}
+
+TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
+  MidiOptions().DebugTrace = true;
+  loadStyle.panel = true;
+  window.karaoke = true;
+  LoadSong(SongFile("drums.mid"), false, false);
+  EXPECT_EQ(std::count_if(tracing.lines.begin(), tracing.lines.end(),
+                          [](const std::string& line) { return line.find("PlayMidi start-") != std::string::npos; }),
+            1);
+  EXPECT_FALSE(TransportFlags().Stopped);
 }
 
 TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
