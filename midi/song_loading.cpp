@@ -152,7 +152,7 @@ class Loader {
     w_.HideCdgPicture();
     if (o_.DebugTrace) w_.ClearDebugBox();
     Trace("init-");
-    if (p_.StyleLinked()) Styles().StopSyncCommand();
+    if (p_.StyleAccompaniment()) Styles().StopSyncCommand();
     if (!quiet_) p_.LoadMidiSongParams();
     Trace("lettura Database-");
     {
@@ -160,7 +160,7 @@ class Loader {
       Chords().HasChords = false;
       Chords().ChordsFromExtractor = false;
     }
-    if (!w_.SamplerPlaying()) w_.HideMusicStand();
+    if (!w_.SamplerPictureShown()) w_.HideMusicStand();
   }
 
   void Load() {
@@ -329,11 +329,11 @@ class Loader {
     PlayIfAsked(autostart && !karaoke);
     if (!started_) {
       w_.SetMainBackground(false);
-      if (const std::string text = p_.TextFile(); !text.empty()) {
+      if (const std::string text = p_.SongTextFile(); !text.empty()) {
         if (FileExists(text)) {
           players_.ShowSongTextFile();
         } else {
-          p_.ForgetTextFile();
+          p_.ForgetSongTextFile();
         }
       }
     }

@@ -32,7 +32,7 @@ struct LoadWindowLink {
   // A one-shot melody-off of the song loaders; reading it clears it.
   virtual bool TakeMelodyOffRequest() { return false; }
   virtual bool DjPanelShown() { return false; }
-  virtual bool SamplerPlaying() { return false; }
+  virtual bool SamplerPictureShown() { return false; }
   virtual bool RecordingPanelShown() { return false; }  // MidiRecordingCtl1
   virtual bool KaraokeMode() { return false; }          // the karaoke mode of the menus
   virtual bool TracksWindowOpen() { return false; }
@@ -81,10 +81,10 @@ struct SongParamsLink {
   virtual bool SecondTrack() { return false; }
   virtual std::string SecondTrackPath() { return {}; }
   virtual void ClearSecondTrack() {}
-  virtual bool StyleLinked() { return false; }
+  virtual bool StyleAccompaniment() { return false; }
   virtual int32_t ChordTransposition() { return 0; }
-  virtual std::string TextFile() { return {}; }
-  virtual void ForgetTextFile() {}
+  virtual std::string SongTextFile() { return {}; }
+  virtual void ForgetSongTextFile() {}
   virtual int StartLocator() { return 0; }  // 1 to 10, 0 none
 };
 

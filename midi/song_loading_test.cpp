@@ -63,8 +63,8 @@ class FakeParams : public SongParamsLink {
   bool SecondTrack() override { return secondTrack; }
   std::string SecondTrackPath() override { return "/songs/second.mp3"; }
   void ClearSecondTrack() override { secondTrack = false; }
-  std::string TextFile() override { return textFile; }
-  void ForgetTextFile() override { textFile.clear(); }
+  std::string SongTextFile() override { return textFile; }
+  void ForgetSongTextFile() override { textFile.clear(); }
   int StartLocator() override { return startLocator; }
 
   std::function<void()> during;
@@ -433,7 +433,7 @@ TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
 TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
   class StyledParams : public FakeParams {
    public:
-    bool StyleLinked() override { return true; }
+    bool StyleAccompaniment() override { return true; }
   } styled;
   SetSongParamsLink(&styled);
   LoadSong(SongFile("song.mid"), false, false);

@@ -37,10 +37,10 @@ std::string SongDbLoadParams::Interpreter() { return CurrentSongSettings().Inter
 bool SongDbLoadParams::SecondTrack() { return CurrentSongSettings().SecondTrackPresent; }
 std::string SongDbLoadParams::SecondTrackPath() { return CurrentSongSettings().SecondTrackFile; }
 void SongDbLoadParams::ClearSecondTrack() { CurrentSongSettings().SecondTrackPresent = false; }
-bool SongDbLoadParams::StyleLinked() { return CurrentSongSettings().StyleFlag; }
+bool SongDbLoadParams::StyleAccompaniment() { return CurrentSongSettings().StyleFlag; }
 int32_t SongDbLoadParams::ChordTransposition() { return CurrentSongSettings().ChordOffset; }
-std::string SongDbLoadParams::TextFile() { return CurrentSongSettings().LinkedTextFile; }
-void SongDbLoadParams::ForgetTextFile() { CurrentSongSettings().LinkedTextFile.clear(); }
+std::string SongDbLoadParams::SongTextFile() { return CurrentSongSettings().LinkedTextFile; }
+void SongDbLoadParams::ForgetSongTextFile() { CurrentSongSettings().LinkedTextFile.clear(); }
 int SongDbLoadParams::StartLocator() { return Locators().StartLocator; }
 
 }  // namespace tb

@@ -18,10 +18,10 @@ class SongDbLoadParams : public SongParamsLink {
   bool SecondTrack() override;
   std::string SecondTrackPath() override;
   void ClearSecondTrack() override;
-  bool StyleLinked() override;
+  bool StyleAccompaniment() override;
   int32_t ChordTransposition() override;
-  std::string TextFile() override;
-  void ForgetTextFile() override;
+  std::string SongTextFile() override;
+  void ForgetSongTextFile() override;
   int StartLocator() override;
 };
 
