@@ -30,6 +30,8 @@ std::atomic<int32_t> gPeriodMs{5};
 // The clock thread wakes every millisecond, whatever the period, and besides at the moments
 // the clock asks for: the next tick of the grid and the next event falling due.
 constexpr int kClockPollMs = 1;
+// However short the period, a stall up to this long is made up for.
+constexpr int kMaxCatchUpMs = 500;
 
 timers::ClockThread& Clock() {
   static timers::ClockThread clock;
@@ -56,7 +58,7 @@ void RaiseClockThreadPriority() {
 // Keeps the song on a fixed grid of periods on the wall clock, from the clock's first
 // callback on: each callback runs the ticks of every whole period that has passed, so a
 // late or missed callback never slows the song and an early or extra one never hurries it.
-// A stall of more than 100 periods (a suspended machine) is not made up for. On the clock
+// A stall of more than half a second (a suspended machine) is not made up for. On the clock
 // thread, the events between two ticks go out at their own moment instead of waiting for
 // the next tick: the thread wakes when the next one falls due, and at the next tick.
 void ClockTick(bool onClockThread) {
@@ -68,7 +70,7 @@ void ClockTick(bool onClockThread) {
   if (elapsed > done) {
     gPeriodsDone = elapsed;
     // Each period that passed is one tick, as an exact clock would have run them.
-    const int64_t ticks = std::min<int64_t>(elapsed - done, 100);
+    const int64_t ticks = std::min<int64_t>(elapsed - done, kMaxCatchUpMs / gPeriodMs.load() + 1);
     for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick();
   }
   if (!onClockThread || !gRunning.load()) return;
