@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/file_helpers.h"
+#include "core/link_slot.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -22,7 +23,7 @@
 namespace tb {
 namespace {
 
-SongLoadLinks* g_links = nullptr;
+LinkSlot<SongLoadLinks> g_links;
 
 using L = SongLoadLinks;
 
@@ -70,11 +71,8 @@ dao::Recordset* QueryRow(const char* columns, int32_t id) {
 
 }  // namespace
 
-void SetSongLoadLinks(SongLoadLinks* links) { g_links = links; }
-SongLoadLinks& SongLoad() {
-  static SongLoadLinks defaults;
-  return g_links ? *g_links : defaults;
-}
+void SetSongLoadLinks(SongLoadLinks* links) { g_links.Set(links); }
+SongLoadLinks& SongLoad() { return g_links.Get(); }
 
 SongSettings& CurrentSongSettings() {
   static SongSettings settings;
