@@ -337,10 +337,7 @@ void TransposeUp() { Transpose(1); }
 void FillCoverList() {
   MixerLink& x = Mixer();
   x.ComboCoverClear();
-  for (const CoverStyle& s : kCoverStyles) {
-    const std::string& text = InterfaceTexts().Get(s.slot);
-    x.ComboCoverAddItem(text.empty() ? std::string(s.english) : text);
-  }
+  for (const CoverStyle& s : kCoverStyles) x.ComboCoverAddItem(InterfaceTexts().GetOr(s.slot, s.english));
 }
 
 }  // namespace tb

@@ -150,11 +150,6 @@ void SendSongStartSysEx() {
   }
 }
 
-std::string WaitingText() {
-  const std::string& text = InterfaceTexts().Get("waiting_before_the_start");
-  return text.empty() ? "Waiting before the start" : text;
-}
-
 int BackgroundCrop() {
   const EngineOptions& o = MidiOptions();
   return o.ImageCrop < o.ImageCropTable.size() ? o.ImageCropTable[o.ImageCrop] : 0;
@@ -380,7 +375,8 @@ void WaitStartDelay() {
     StopSong();
     return;
   }
-  const std::string text = WaitingText() + "  - " + std::to_string((gStart.delayEnd - now) / 1000 + 1);
+  const std::string text = InterfaceTexts().GetOr("waiting_before_the_start", "Waiting before the start") +
+                           "  - " + std::to_string((gStart.delayEnd - now) / 1000 + 1);
   if (text != gStart.delayText) {
     gStart.delayText = text;
     gStart.delayShown = true;

@@ -46,8 +46,7 @@ void Trace(const std::string& label) {
 }
 
 std::string NotFound(const std::string& path) {
-  const std::string& text = InterfaceTexts().Get("not_found");
-  return (text.empty() ? std::string("Not found.") : text) + " -" + path;
+  return InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path;
 }
 
 int32_t RoundEven(double v) {

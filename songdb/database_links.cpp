@@ -54,8 +54,7 @@ void SetDatabaseWindowView(DatabaseWindowView* view) { g_view.Set(view); }
 DatabaseWindowView& DbWindow() { return g_view.Get(); }
 
 std::string DbText(std::string_view english) {
-  const std::string& text = InterfaceTexts().Get(SlotOf(english));
-  return text.empty() ? std::string(english) : text;
+  return InterfaceTexts().GetOr(SlotOf(english), english);
 }
 
 void ReleaseWorkingCopy() {
