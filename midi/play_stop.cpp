@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -158,10 +157,8 @@ int BackgroundCrop() {
 int BackgroundMargin() { return PlayerWindow().FrameMixerVisible() ? 251 : 0; }
 
 bool IsPictureFile(const std::string& path) {
-  if (path.size() < 3) return false;
-  std::string ext = path.substr(path.size() - 3);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext == "GIF" || ext == "BMP" || ext == "JPG";
+  const std::string type = UpperLastThree(path);
+  return type == "GIF" || type == "BMP" || type == "JPG";
 }
 
 // The steps of a start after its background picture, up to the end of the start.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +10,7 @@
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/text_helpers.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_links.h"
@@ -52,13 +52,6 @@ std::string NotFound(const std::string& path) {
 int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
 }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 // A companion is any plain file: its name is never taken as a wildcard pattern.
 bool IsPlainFile(const std::string& path) {
@@ -246,7 +239,7 @@ class Loader {
     SongModel& m = Song();
     m.SongPosition = 0;
     m.SongKind = 1;
-    if (Upper(path_.substr(path_.size() - 3)) == "MGV") m.LoopSong = m.LoopEnabled = true;
+    if (UpperLastThree(path_) == "MGV") m.LoopSong = m.LoopEnabled = true;
   }
 
   void Labels() {
@@ -416,7 +409,7 @@ std::optional<std::string> FindCompanionFile(const std::string& base, const std:
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string candidate = it->path().filename().string();
     if (candidate.size() == name.size() && candidate.compare(0, stem.size(), stem) == 0 &&
-        SameIgnoringCase(candidate.substr(stem.size()), extension) &&
+        EqualIgnoringAsciiCase(candidate.substr(stem.size()), extension) &&
         IsPlainFile(it->path().string())) {
       found.push_back(it->path().string());
     }

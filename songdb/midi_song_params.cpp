@@ -6,6 +6,7 @@
 
 #include "core/file_helpers.h"
 #include "core/link_slot.h"
+#include "core/text_helpers.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -52,12 +53,6 @@ bool Take(dao::Recordset& rs, const char* name, F&& use) {
     if (e.number == dao::kItemNotFound) throw;  // the query names it: a missing one is no song table
     return false;  // a value that does not convert counts as not stored
   }
-}
-
-std::string TailUpper(const std::string& path) {
-  std::string t = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
 }
 
 // The row of the current song, empty recordset when there is none.
@@ -387,7 +382,7 @@ void LoadMidiSongParams() {
   }
   s.MutedChannels = choff;
   booked.Starting = false;
-  const std::string kind = TailUpper(s.LinkedMedia);
+  const std::string kind = UpperLastThree(s.LinkedMedia);
   if (kind == "MPG" || kind == "AVI" || kind == "FLV" || kind == "MP4" || kind == "WMV") {
     s.VideoPlays = s.MixBlock = o.VideoASSt != 4;
     if (o.VideoASSt == 4) s.LinkedMedia.clear();
