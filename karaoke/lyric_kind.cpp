@@ -62,7 +62,8 @@ std::string FindCompanion(const std::string& folder, const std::string& name, st
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string file = entry.path().filename().string();
     if (file.size() == name.size() + ext.size() && file.compare(0, name.size(), name) == 0 &&
-        EqualIgnoringAsciiCase(std::string_view(file).substr(name.size()), ext) && FileExists(entry.path().string())) {
+        EqualIgnoringAsciiCase(std::string_view(file).substr(name.size()), ext) &&
+        FileExists(entry.path().string())) {
       return entry.path().string();
     }
   }

@@ -269,7 +269,9 @@ void SendTsdPortInit() {
   if (o.SoundFonts == -1 && !o.midiPlusTse) return;
   const int n = MidiOutPortCount();
   for (int i = 1; i <= n; ++i) {
-    if (AsciiUpper(MidiOutDeviceText(i)).find("TSD") != std::string::npos) SendSysExText(i - 1, "F0 4D 4D 4D 10 F7");
+    if (AsciiUpper(MidiOutDeviceText(i)).find("TSD") != std::string::npos) {
+      SendSysExText(i - 1, "F0 4D 4D 4D 10 F7");
+    }
   }
 }
 

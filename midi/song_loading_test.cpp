@@ -525,8 +525,8 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
     EXPECT_THAT(window.hidden, ElementsAre("strip", "stand")) << unload;
     // The overlay window stands in for the monitor's strip.
     EXPECT_EQ(overlay.unloads, unload ? 1 : 0);
-    const std::vector<std::string> monitor =
-        unload ? std::vector<std::string>{"monitor stand"} : std::vector<std::string>{"monitor strip", "monitor stand"};
+    using Calls = std::vector<std::string>;
+    const Calls monitor = unload ? Calls{"monitor stand"} : Calls{"monitor strip", "monitor stand"};
     EXPECT_EQ(lyrics.hidden, monitor) << unload;
   }
   tracing.crossfading = false;
