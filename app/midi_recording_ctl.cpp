@@ -37,8 +37,7 @@ std::string ErrorText(int number, const std::string& description) {
 }
 
 std::string SavedText() {
-  const std::string& text = InterfaceTexts().Get("file_saved_successfully");
-  return text.empty() ? "File saved successfully." : text;
+  return InterfaceTexts().GetOr("file_saved_successfully", "File saved successfully.");
 }
 
 }  // namespace

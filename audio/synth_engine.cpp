@@ -33,11 +33,6 @@ SynthEngineState& SynthEngine() {
   return state;
 }
 
-std::string SynthText(const char* slot, const char* english) {
-  const std::string& t = InterfaceTexts().Get(slot);
-  return t.empty() ? english : t;
-}
-
 void StartSynthEngines(std::string& soundFontPath, int) {
   auto& o = AudioSettings();
   auto& e = SynthEngine();
@@ -147,10 +142,11 @@ uint8_t LoadVstInstrument(const std::string& pluginPath) {
   ctl.Vst().Activate(13, e.VstiHandle, 1, 0);
   if (e.VstiHandle & 0xFF) return uint8_t(e.VstiHandle & 0xFF);
   const int32_t error = ctl.LastError();
-  DialogBox().Query(SynthText("invalid_or_not_found_vsti_dll",
-                              "Invalid or not found VSTi dll file / S.O. 64bit not supported") +
+  const InterfaceTextTable& texts = InterfaceTexts();
+  DialogBox().Query(texts.GetOr("invalid_or_not_found_vsti_dll",
+                                "Invalid or not found VSTi dll file / S.O. 64bit not supported") +
                         " Error Code #" + std::to_string(error),
-                    DialogBox().OKOnly(), SynthText("error_title", "Error!"), 0);
+                    DialogBox().OKOnly(), texts.GetOr("error_title", "Error!"), 0);
   return 0;
 }
 

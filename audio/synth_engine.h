@@ -38,7 +38,4 @@ void StartSynthEngines(std::string& soundFontPath, int reserved);
 uint8_t LoadVstInstrument(const std::string& pluginPath);
 void StopSynthEngine();
 
-// The text of an interface slot, or the English wording while no language is loaded.
-std::string SynthText(const char* slot, const char* english);
-
 }  // namespace tb

@@ -89,10 +89,7 @@ std::string DialogBoxService::ShowInput(void* owner, const std::string& inText,
                              defaultButton, flashing_);
 }
 
-std::string DialogBoxService::OKOnly() const {
-  const std::string& ok = InterfaceTexts().Get("ok");
-  return ok.empty() ? "OK" : ok;
-}
+std::string DialogBoxService::OKOnly() const { return InterfaceTexts().GetOr("ok", "OK"); }
 
 std::string DialogBoxService::OKCancel() const {
   const std::string list = InterfaceTexts().Get("ok") + "|" + InterfaceTexts().Get("cancel");

@@ -48,10 +48,8 @@ std::string LastPiece(std::string_view path, char separator, bool wholeName) {
 }
 
 void ShowFileAccessError(std::string_view what, std::string_view path) {
-  std::string title = InterfaceTexts().Get("error_title");
-  if (title.empty()) title = "Error!";
   DialogBox().Query("File access error.\r\n" + std::string(what) + std::string(path),
-                    DialogBox().OKOnly(), title, 0);
+                    DialogBox().OKOnly(), InterfaceTexts().GetOr("error_title", "Error!"), 0);
 }
 
 // The whole file, or false with errno set; a folder does not read.

@@ -114,11 +114,6 @@ void AddFoundFile(const std::string& path) {
   found.emplace_back();
 }
 
-std::string PleaseWait() {
-  const std::string& text = InterfaceTexts().Get("please_wait");
-  return text.empty() ? "Please wait..." : text;
-}
-
 std::string ChildPath(const std::string& folder, const std::string& name) {
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
@@ -141,7 +136,8 @@ struct TreeWalk {
       if (!visited.insert({sub.dev, sub.ino}).second) continue;
       std::string path = ChildPath(folder, sub.name);
       try {
-        if (explorerFlag && gExplorer) gExplorer->ANALIZED_PERC(PleaseWait() + " - " + path);
+        if (explorerFlag && gExplorer)
+          gExplorer->ANALIZED_PERC(InterfaceTexts().GetOr("please_wait", "Please wait...") + " - " + path);
       } catch (const std::exception&) {
       }
       if (ScanStopRequested) return;

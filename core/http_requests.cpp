@@ -64,11 +64,6 @@ net::Request BaseRequest(std::string_view url, long connectMs) {
   return r;
 }
 
-std::string PleaseWaitText() {
-  const std::string& text = InterfaceTexts().Get("Please wait...");
-  return text.empty() ? "Please wait..." : text;
-}
-
 }  // namespace
 
 void SetHttpPump(std::function<void()> pump) { Pump() = std::move(pump); }
@@ -102,7 +97,7 @@ bool DownloadUrlToFile(std::string_view url, std::string_view filePath, std::str
   close(fd);
 
   const std::string labelText(label);
-  const std::string description = PleaseWaitText();
+  const std::string description = InterfaceTexts().GetOr("please_wait", "Please wait...");
   bool opened = false;
   int64_t length = -1;
   int64_t lastMark = 0;

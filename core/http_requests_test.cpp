@@ -112,7 +112,7 @@ TEST_F(HttpRequests, DownloadCreatesOneMissingFolderLevel) {
 }
 
 TEST_F(HttpRequests, DownloadRetitlesTheWaitingWindowAtEveryMark) {
-  tb::InterfaceTexts().Set("Please wait...", "Bitte warten...");
+  tb::InterfaceTexts().Set("please_wait", "Bitte warten...");
   EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), dir.Path("f"), "song"));
   EXPECT_EQ(waiting.titles,
             (std::vector<std::string>{"Download song 0%", "Download song 40 %",

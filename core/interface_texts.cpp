@@ -8,6 +8,11 @@ const std::string& InterfaceTextTable::Get(std::string_view slot) const {
   return it == texts_.end() ? empty : it->second;
 }
 
+std::string InterfaceTextTable::GetOr(std::string_view slot, std::string_view english) const {
+  const std::string& text = Get(slot);
+  return text.empty() ? std::string(english) : text;
+}
+
 void InterfaceTextTable::Set(std::string_view slot, std::string text) {
   texts_[std::string(slot)] = std::move(text);
 }

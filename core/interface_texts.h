@@ -10,6 +10,8 @@ namespace tb {
 class InterfaceTextTable {
  public:
   const std::string& Get(std::string_view slot) const;
+  // A language that lacks the text keeps the English wording.
+  std::string GetOr(std::string_view slot, std::string_view english) const;
   void Set(std::string_view slot, std::string text);
   void reset();
 

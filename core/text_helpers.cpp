@@ -90,6 +90,22 @@ std::string GetLastFolderName(std::string& path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return AsciiUpper(a) == AsciiUpper(b);
+}
+
+std::string UpperLastThree(std::string_view path) {
+  return AsciiUpper(path.substr(path.size() - std::min<size_t>(path.size(), 3)));
+}
+
 std::string MaskAccentedLetters(std::string_view text) {
   static constexpr std::string_view kMasked[] = {
       "Š", "Å", "Ï", "Û", "å", "ï", "ú", "š", "Æ", "Ñ", "Ü", "æ", "ð", "û", "Ð", "Ç", "Ò",

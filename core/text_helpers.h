@@ -20,6 +20,12 @@ std::string TextAfterLast(std::string_view text, std::string_view separator);
 // Drops one trailing "/" from path itself, then gives the last piece.
 std::string GetLastFolderName(std::string& path);
 
+// Only a-z change: file types, device names and chord names compare in ASCII.
+std::string AsciiUpper(std::string_view text);
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+// The last three characters upper-cased (the whole text when shorter): a file's type.
+std::string UpperLastThree(std::string_view path);
+
 // Each accented letter of the masked list, and the apostrophe, becomes "?".
 std::string MaskAccentedLetters(std::string_view text);
 // Without A-Z, a-z and the Windows-1252 letters of codes 192 to 255.

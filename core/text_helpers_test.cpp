@@ -44,6 +44,17 @@ TEST(TextHelpers, SeparatorsAndTags) {
   EXPECT_EQ(path, "/Music/");
 }
 
+TEST(TextHelpers, AsciiCase) {
+  // Accented letters keep their bytes: a UTF-8 "é" is never half changed.
+  EXPECT_EQ(tb::AsciiUpper("song.mid \u00E9az{}@[`"), "SONG.MID \u00E9AZ{}@[`");
+  EXPECT_TRUE(tb::EqualIgnoringAsciiCase("a.Tevn", "A.tEVN"));
+  EXPECT_FALSE(tb::EqualIgnoringAsciiCase("\u00E9", "\u00C9"));
+  EXPECT_FALSE(tb::EqualIgnoringAsciiCase("maj", "maj7"));
+  EXPECT_EQ(tb::UpperLastThree("/m/loop.mgv"), "MGV");
+  EXPECT_EQ(tb::UpperLastThree("gi"), "GI");
+  EXPECT_EQ(tb::UpperLastThree(""), "");
+}
+
 TEST(TextHelpers, MaskAndRemoveLetters) {
   EXPECT_EQ(tb::MaskAccentedLetters("Perch\u00E9 l'amore"), "Perch? l?amore");
   EXPECT_EQ(tb::MaskAccentedLetters("Plain text 1-2"), "Plain text 1-2");

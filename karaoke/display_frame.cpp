@@ -58,10 +58,7 @@ constexpr std::array<Caption, 6> kTextStyles{{
 }};
 
 // A language that lacks the text keeps the English wording.
-std::string Text(const Caption& c) {
-  const std::string& text = InterfaceTexts().Get(c.slot);
-  return text.empty() ? std::string(c.english) : text;
-}
+std::string Text(const Caption& c) { return InterfaceTexts().GetOr(c.slot, c.english); }
 
 struct FontStep {
   int points;

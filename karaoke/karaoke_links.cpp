@@ -1,12 +1,12 @@
 #include "karaoke/karaoke_links.h"
 
+#include "core/link_slot.h"
 #include "karaoke/karaoke_options.h"
 
 namespace tb {
 namespace {
 
-KaraokeWindow gDefaultWindow;
-KaraokeWindow* gWindow = &gDefaultWindow;
+LinkSlot<KaraokeWindow> gWindow;
 
 }  // namespace
 
@@ -20,8 +20,8 @@ KaraokeHostState& KaraokeHost() {
   return host;
 }
 
-void SetKaraokeWindow(KaraokeWindow* window) { gWindow = window ? window : &gDefaultWindow; }
+void SetKaraokeWindow(KaraokeWindow* window) { gWindow.Set(window); }
 
-KaraokeWindow& KarWindow() { return *gWindow; }
+KaraokeWindow& KarWindow() { return gWindow.Get(); }
 
 }  // namespace tb

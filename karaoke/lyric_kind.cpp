@@ -7,6 +7,7 @@
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_helpers.h"
 #include "karaoke/karaoke_links.h"
 #include "karaoke/lyric_model.h"
 
@@ -53,13 +54,6 @@ int CountHits(std::string_view bytes, std::string_view pattern, int limit, OnHit
   return hits;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // name + ext in folder, the extension in any case.
 std::string FindCompanion(const std::string& folder, const std::string& name, std::string_view ext) {
   const std::string exact = folder + "/" + name + std::string(ext);
@@ -68,7 +62,8 @@ std::string FindCompanion(const std::string& folder, const std::string& name, st
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string file = entry.path().filename().string();
     if (file.size() == name.size() + ext.size() && file.compare(0, name.size(), name) == 0 &&
-        EqualNoCase(std::string_view(file).substr(name.size()), ext) && FileExists(entry.path().string())) {
+        EqualIgnoringAsciiCase(std::string_view(file).substr(name.size()), ext) &&
+        FileExists(entry.path().string())) {
       return entry.path().string();
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/interface_texts.h"
+#include "core/link_slot.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
@@ -20,8 +21,7 @@
 namespace tb {
 namespace {
 
-MixerLink gDefaultMixer;
-MixerLink* gMixer = nullptr;
+LinkSlot<MixerLink> gMixer;
 int gRememberedSongVolume = 80;  // SoloChannel4's song volume, the "AudioVol" default at start
 
 constexpr int kAudioSong = 2, kVideoSong = 3, kWebVideoSong = 5, kMidiSong = 1;
@@ -155,8 +155,8 @@ MixingOptions& MixOptions() {
   return options;
 }
 
-void SetMixerLink(MixerLink* link) { gMixer = link; }
-MixerLink& Mixer() { return gMixer ? *gMixer : gDefaultMixer; }
+void SetMixerLink(MixerLink* link) { gMixer.Set(link); }
+MixerLink& Mixer() { return gMixer.Get(); }
 
 MuteListState& MuteLists() {
   static MuteListState state;
@@ -337,10 +337,7 @@ void TransposeUp() { Transpose(1); }
 void FillCoverList() {
   MixerLink& x = Mixer();
   x.ComboCoverClear();
-  for (const CoverStyle& s : kCoverStyles) {
-    const std::string& text = InterfaceTexts().Get(s.slot);
-    x.ComboCoverAddItem(text.empty() ? std::string(s.english) : text);
-  }
+  for (const CoverStyle& s : kCoverStyles) x.ComboCoverAddItem(InterfaceTexts().GetOr(s.slot, s.english));
 }
 
 }  // namespace tb

@@ -4,7 +4,7 @@
 
 #include "core/interface_texts.h"
 #include "midi/midi_test_fakes.h"
-#include "midi/play_stop.h"
+#include "midi/player_links.h"
 
 namespace tb::testing {
 namespace {

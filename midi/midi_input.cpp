@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/link_slot.h"
 #include "midi/output_router.h"
 
 namespace tb {
 namespace {
 
-MidiInputLink gDefaultLink;
-MidiInputLink* gLink = nullptr;
+LinkSlot<MidiInputLink> gLink;
 std::unique_ptr<MidiInBackend> gBackend;
 std::unique_ptr<MidiInPort> gPort;
 int32_t gOpenNumber = -1;
 
-MidiInputLink& Link() { return gLink ? *gLink : gDefaultLink; }
+MidiInputLink& Link() { return gLink.Get(); }
 
 MidiInBackend& Backend() {
   if (!gBackend) gBackend = MakeAlsaInBackend();
@@ -41,7 +41,7 @@ MidiInOptions& MidiInputOptions() {
   return options;
 }
 
-void SetMidiInputLink(MidiInputLink* link) { gLink = link; }
+void SetMidiInputLink(MidiInputLink* link) { gLink.Set(link); }
 
 void SetMidiInBackend(std::unique_ptr<MidiInBackend> backend) {
   gPort.reset();

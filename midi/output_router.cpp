@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/cp1252.h"
+#include "core/text_helpers.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
 #include "midi/song_model.h"
@@ -268,9 +269,9 @@ void SendTsdPortInit() {
   if (o.SoundFonts == -1 && !o.midiPlusTse) return;
   const int n = MidiOutPortCount();
   for (int i = 1; i <= n; ++i) {
-    std::string text = MidiOutDeviceText(i);
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (text.find("TSD") != std::string::npos) SendSysExText(i - 1, "F0 4D 4D 4D 10 F7");
+    if (AsciiUpper(MidiOutDeviceText(i)).find("TSD") != std::string::npos) {
+      SendSysExText(i - 1, "F0 4D 4D 4D 10 F7");
+    }
   }
 }
 

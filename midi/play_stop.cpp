@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -25,25 +24,13 @@
 #include "midi/midi_recorder.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
+#include "midi/player_links.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
 
 namespace tb {
 namespace {
-
-template <typename Link>
-struct Registered {
-  Link none;
-  Link* link = nullptr;
-  Link& operator()() { return link ? *link : none; }
-};
-
-Registered<PlayerWindowLink> Window;
-Registered<KaraokeDisplayLink> Karaoke;
-Registered<AudioPlayerLink> Audio;
-Registered<VideoLink> Video;
-Registered<CurrentSongLink> CurrentSong;
 
 std::atomic<int64_t (*)()> gTickSource{nullptr};
 
@@ -107,8 +94,8 @@ void CancelStart() {
 }
 
 void HideBouncingBall() {
-  Karaoke().SetBallHidden(true);
-  Window().MoveCircleText(-40, -40);
+  KaraokeDisplay().SetBallHidden(true);
+  PlayerWindow().MoveCircleText(-40, -40);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -162,42 +149,35 @@ void SendSongStartSysEx() {
   }
 }
 
-std::string WaitingText() {
-  const std::string& text = InterfaceTexts().Get("waiting_before_the_start");
-  return text.empty() ? "Waiting before the start" : text;
-}
-
 int BackgroundCrop() {
   const EngineOptions& o = MidiOptions();
   return o.ImageCrop < o.ImageCropTable.size() ? o.ImageCropTable[o.ImageCrop] : 0;
 }
 
-int BackgroundMargin() { return Window().FrameMixerVisible() ? 251 : 0; }
+int BackgroundMargin() { return PlayerWindow().FrameMixerVisible() ? 251 : 0; }
 
 bool IsPictureFile(const std::string& path) {
-  if (path.size() < 3) return false;
-  std::string ext = path.substr(path.size() - 3);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext == "GIF" || ext == "BMP" || ext == "JPG";
+  const std::string type = UpperLastThree(path);
+  return type == "GIF" || type == "BMP" || type == "JPG";
 }
 
 // The steps of a start after its background picture, up to the end of the start.
 void FinishStart() {
   const EngineOptions& o = MidiOptions();
-  PlayerWindowLink& w = Window();
+  PlayerWindowLink& w = PlayerWindow();
   CurrentSongLink& song = CurrentSong();
   if (w.TakeRefitRequest() || (Seeks().LinkedVideo() && o.onlyEXTvideo)) w.RefitMainBackground();
   {
     std::lock_guard lock(EngineMutex());
     BuildBeatTable(-1);
   }
-  if (w.MelodyBarVisible()) Karaoke().PrepareMelodyBar();
+  if (w.MelodyBarVisible()) KaraokeDisplay().PrepareMelodyBar();
   Sounds().RefreshDeviceOutLabels();
   if (o.Autostart == 1) {
     if (!FileExists(song.SongTextFile())) {
       song.ForgetSongTextFile();
     } else {
-      Audio().ShowSongTextFile();
+      AudioPlayer().ShowSongTextFile();
     }
   }
   if (!song.RoyaltyLogOff()) song.LogPlayedSong("", "", "");
@@ -211,8 +191,8 @@ void FinishStart() {
 // The default background on the window and the monitor, once the lyric view has settled.
 void ShowDefaultBackground() {
   const EngineOptions& o = MidiOptions();
-  KaraokeDisplayLink& k = Karaoke();
-  Window().ShowBackground(BackgroundCrop(), BackgroundMargin());
+  KaraokeDisplayLink& k = KaraokeDisplay();
+  PlayerWindow().ShowBackground(BackgroundCrop(), BackgroundMargin());
   if (k.KarMonitorOpen()) {
     if (o.KaraokeMonitorMode == 1) {
       k.FireKaraokeAnimation(LyricView::DxViewK, o.dxa, o.dxas);
@@ -220,7 +200,7 @@ void ShowDefaultBackground() {
     }
     k.SetKarMonitorBackground(false);
   }
-  Window().SetVbkRecValue(false);
+  PlayerWindow().SetVbkRecValue(false);
   FinishStart();
 }
 
@@ -230,8 +210,8 @@ void ShowBackgroundPicture() {
     return;
   }
   const EngineOptions& o = MidiOptions();
-  PlayerWindowLink& w = Window();
-  KaraokeDisplayLink& k = Karaoke();
+  PlayerWindowLink& w = PlayerWindow();
+  KaraokeDisplayLink& k = KaraokeDisplay();
   CurrentSongLink& song = CurrentSong();
   const std::string media = song.MediaPath();
   if (!FileExists(media) || (o.MediaImgMode != 0 && o.MediaImgMode != 2)) {
@@ -249,7 +229,7 @@ void ShowBackgroundPicture() {
       // These animations need a moment before the view runs again.
       if (o.dxa >= 1 && o.dxa <= 3) {
         After(200, [] {
-          Window().SetDxView1Running(true);
+          PlayerWindow().SetDxView1Running(true);
           ShowDefaultBackground();
         });
         return;
@@ -278,7 +258,7 @@ void MarkPlayedAndShow() {
     std::lock_guard lock(EngineMutex());
     Lyrics().SlotRedraw.fill(true);
   }
-  Karaoke().SetBallHidden(false);
+  KaraokeDisplay().SetBallHidden(false);
   ShowBackgroundPicture();
 }
 
@@ -304,7 +284,7 @@ void StartClock() {
     }
   }
   DebugMark("PlayMidi TimerStarted-");
-  AudioPlayerLink& a = Audio();
+  AudioPlayerLink& a = AudioPlayer();
   if (Seeks().SecondTrackWithSong() && !a.PlayerPlaying(kSecondTrackPlayer)) {
     // The song already plays: the second track's own delay is served here and now.
     const int32_t delay = a.SecondTrackDelay();
@@ -323,7 +303,7 @@ void StartCountIn() {
     StartClock();
     return;
   }
-  Karaoke().ClearChordGrid(true);
+  KaraokeDisplay().ClearChordGrid(true);
   float tempo = 0;
   {
     std::lock_guard lock(EngineMutex());
@@ -342,11 +322,11 @@ void StartCountIn() {
 void PrepareSong() {
   const EngineOptions& o = MidiOptions();
   SeekLink& s = Seeks();
-  KaraokeDisplayLink& k = Karaoke();
+  KaraokeDisplayLink& k = KaraokeDisplay();
   if (s.LinkedVideo()) Video().LoadSongVideo(CurrentSong().MediaPath(), o.hvidsync);
   if (s.CdgWithSong()) {
     OpenSongCdgFile();
-    Window().ShowImageCDG();
+    PlayerWindow().ShowImageCDG();
     HideBouncingBall();
     k.SetSongDisplayMark(false);
     if (k.KarMonitorOpen()) k.HideMonitorLogo2();
@@ -364,7 +344,7 @@ void PrepareSong() {
     std::lock_guard lock(EngineMutex());
     MidiRecorderState().RecordPlayStarted = true;
   }
-  if (s.SongbookMode()) Window().ScrollMusicStandToTop();
+  if (s.SongbookMode()) PlayerWindow().ScrollMusicStandToTop();
   if (s.LinkedVideo() && o.hvidsync) {
     int32_t ms = 0;
     {
@@ -392,7 +372,8 @@ void WaitStartDelay() {
     StopSong();
     return;
   }
-  const std::string text = WaitingText() + "  - " + std::to_string((gStart.delayEnd - now) / 1000 + 1);
+  const std::string text = InterfaceTexts().GetOr("waiting_before_the_start", "Waiting before the start") +
+                           "  - " + std::to_string((gStart.delayEnd - now) / 1000 + 1);
   if (text != gStart.delayText) {
     gStart.delayText = text;
     gStart.delayShown = true;
@@ -414,7 +395,7 @@ void CloseRoyaltyLine() {
 }
 
 void GiveFocusBack() {
-  PlayerWindowLink& w = Window();
+  PlayerWindowLink& w = PlayerWindow();
   try {
     if (!w.MediaExplorerIsView()) {
       if (w.Visible()) w.SetFocus(w.FrameListVisible() ? FocusTarget::MSfilesgrid : FocusTarget::Picture1);
@@ -456,17 +437,11 @@ int64_t GetTickCount() {
 
 void SetTickCountSource(int64_t (*source)()) { gTickSource = source; }
 
-void SetPlayerWindowLink(PlayerWindowLink* link) { Window.link = link; }
-void SetKaraokeDisplayLink(KaraokeDisplayLink* link) { Karaoke.link = link; }
-void SetAudioPlayerLink(AudioPlayerLink* link) { Audio.link = link; }
-void SetVideoLink(VideoLink* link) { Video.link = link; }
-void SetCurrentSongLink(CurrentSongLink* link) { CurrentSong.link = link; }
-
 void StopSong() {
   const EngineOptions& o = MidiOptions();
-  PlayerWindowLink& w = Window();
-  KaraokeDisplayLink& k = Karaoke();
-  AudioPlayerLink& a = Audio();
+  PlayerWindowLink& w = PlayerWindow();
+  KaraokeDisplayLink& k = KaraokeDisplay();
+  AudioPlayerLink& a = AudioPlayer();
   VideoLink& v = Video();
   TransportLink& tr = Transport();
   TransportFlags().JustStopped = true;
@@ -482,9 +457,7 @@ void StopSong() {
     if (o.TabletPosMode != 2) w.HideCommandTablet();
     if (k.KarMonitorOpen()) k.HideMonitorMusicStand();
   }
-  if (o.hvidsync3) v.UnloadOverlayForm();
-  w.HidePictureLogVid();
-  if (!o.hvidsync3) k.HideMonitorPictureLogVid();
+  HideVideoLogos(o.hvidsync3);
   a.StopAudioPlayers();
   DebugMark("StopMp3-");
   ResetPlayer();
@@ -518,16 +491,16 @@ void StopSong() {
 void PlayMidi(bool noClockStart) {
   CancelStart();
   DebugMark("PlayMidi start-");
-  if (Seeks().SongbookMode()) Karaoke().SetSongbookMode();
+  if (Seeks().SongbookMode()) KaraokeDisplay().SetSongbookMode();
   DebugMark("SetModeSongBook OK-");
   {
     std::lock_guard lock(EngineMutex());
     if (Song().EventCount < 2) return;
   }
   if (PlaybackTimerRunning()) ResetPlayer();
-  KaraokeDisplayLink& k = Karaoke();
-  if (!Window().LoadedByAutoAdvance()) {
-    Window().HideImageLogo();
+  KaraokeDisplayLink& k = KaraokeDisplay();
+  if (!PlayerWindow().LoadedByAutoAdvance()) {
+    PlayerWindow().HideImageLogo();
     k.SetSongDisplayMark(true);
   }
   k.ClearDxViewLyrics();
@@ -589,9 +562,15 @@ void ResetPlayer() {
   Song().SeekInProgress = false;
 }
 
+void HideVideoLogos(bool unloadOverlay) {
+  if (unloadOverlay) Video().UnloadOverlayForm();
+  PlayerWindow().HidePictureLogVid();
+  if (!unloadOverlay) KaraokeDisplay().HideMonitorPictureLogVid();
+}
+
 void CloseMidiDevices() {
   CloseMidiOutputs();
-  if (MidiOptions().SoundFonts != 0) Audio().CloseSoundFontPlayer(kSoundFontStreamPlayer);
+  if (MidiOptions().SoundFonts != 0) AudioPlayer().CloseSoundFontPlayer(kSoundFontStreamPlayer);
   if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
 }
 

@@ -11,6 +11,7 @@
 #include "midi/beats_bars.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/playback_clock.h"
+#include "midi/player_links.h"
 #include "midi/seek_chase.h"
 #include "midi/sequencer_tick.h"
 

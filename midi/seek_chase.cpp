@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/link_slot.h"
 #include "midi/beats_bars.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
@@ -18,8 +19,7 @@
 namespace tb {
 namespace {
 
-SeekLink g_defaultLink;
-SeekLink* g_link = &g_defaultLink;
+LinkSlot<SeekLink> gSeekLink;
 
 constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
 
@@ -171,9 +171,9 @@ int32_t NonNegative(int32_t position) { return std::max<int32_t>(position, 0); }
 
 }  // namespace
 
-void SetSeekLink(SeekLink* link) { g_link = link ? link : &g_defaultLink; }
+void SetSeekLink(SeekLink* link) { gSeekLink.Set(link); }
 
-SeekLink& Seeks() { return *g_link; }
+SeekLink& Seeks() { return gSeekLink.Get(); }
 
 int32_t UnitsToMs(int32_t position) {
   const double upm = Song().UnitsPerMs;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/text_helpers.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_links.h"
@@ -17,6 +18,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/player_links.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
@@ -26,21 +28,6 @@
 
 namespace tb {
 namespace {
-
-LoadWindowLink gDefaultWindow;
-SongParamsLink gDefaultParams;
-LyricsLoadLink gDefaultLyrics;
-LoadPlayersLink gDefaultPlayers;
-std::atomic<LoadWindowLink*> gWindow{nullptr};
-std::atomic<SongParamsLink*> gParams{nullptr};
-std::atomic<LyricsLoadLink*> gLyrics{nullptr};
-std::atomic<LoadPlayersLink*> gPlayers{nullptr};
-
-template <typename T>
-T& Linked(const std::atomic<T*>& link, T& fallback) {
-  T* p = link.load();
-  return p ? *p : fallback;
-}
 
 // Held for the whole of a load, chord detection and playback start included: a second load
 // started from inside it would reset the file reader and the song under the first.
@@ -59,20 +46,12 @@ void Trace(const std::string& label) {
 }
 
 std::string NotFound(const std::string& path) {
-  const std::string& text = InterfaceTexts().Get("not_found");
-  return (text.empty() ? std::string("Not found.") : text) + " -" + path;
+  return InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path;
 }
 
 int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
 }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 // A companion is any plain file: its name is never taken as a wildcard pattern.
 bool IsPlainFile(const std::string& path) {
@@ -135,7 +114,7 @@ class Loader {
     w_.StopDisplayTimer();
     w_.HideLoadNotices();
     if (Transport().CrossfadeRunning()) {
-      w_.HideVideoLogos(o_.hvidsync2);
+      HideVideoLogos(o_.hvidsync2);
     } else if (!eventsOnly_) {
       StopSong();
     }
@@ -152,23 +131,26 @@ class Loader {
     w_.HideCdgPicture();
     if (o_.DebugTrace) w_.ClearDebugBox();
     Trace("init-");
-    if (p_.StyleAccompaniment()) Styles().StopSyncCommand();
-    if (!quiet_) p_.LoadMidiSongParams();
+    if (song_.StyleAccompaniment()) Styles().StopSyncCommand();
+    if (!quiet_) song_.LoadMidiSongParams();
     Trace("lettura Database-");
     {
       std::lock_guard lock(EngineMutex());
       Chords().HasChords = false;
       Chords().ChordsFromExtractor = false;
     }
-    if (!w_.SamplerPictureShown()) w_.HideMusicStand();
+    if (!w_.SamplerPictureShown()) {
+      w_.HideMusicStand();
+      if (k_.KarMonitorOpen()) k_.HideMonitorMusicStand();
+    }
   }
 
   void Load() {
     Trace("Clear-");
     Trace("MsPertic-");
-    if (!eventsOnly_ && p_.SecondTrack() && !players_.LoadSecondTrack()) {
-      const std::string second = p_.SecondTrackPath();
-      p_.ClearSecondTrack();
+    if (!eventsOnly_ && song_.SecondTrack() && !audio_.LoadSecondTrack()) {
+      const std::string second = song_.SecondTrackPath();
+      song_.ClearSecondTrack();
       w_.ShowNotification(NotFound(second));
     }
     ClearMidiEvents();
@@ -198,7 +180,7 @@ class Loader {
     Cover();
     if (quiet_) return;
     ChannelSetup();
-    players_.CheckInitSongWebMonitor(0);
+    Video().CheckInitSongWebMonitor(0);
     Start();
     Finish();
   }
@@ -228,7 +210,7 @@ class Loader {
 
   // Where playback starts and loops back to, and where the song ends.
   void StartAndEnd() {
-    const int locator = p_.StartLocator();
+    const int locator = song_.StartLocator();
     startLocator_ = locator >= 1 && locator <= 10 ? locator : 0;
     const int32_t firstNote = FirstNoteTime();
     const int32_t lastNote = LastNoteIndex();
@@ -250,26 +232,26 @@ class Loader {
     k_.DetectItalianChordNotation();
     k_.NormalizeChordNotation(true);
     st_.CdgFound = FindCompanionFile(path_.substr(0, path_.size() - 3), "cdg").has_value();
-    p_.ClearSongEvents();
+    song_.ClearSongEvents();
     const auto events = FindCompanionFile(path_, ".tevn");
-    st_.SongEventsLoaded = events && p_.LoadSongEvents(*events);
+    st_.SongEventsLoaded = events && song_.LoadSongEvents(*events);
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     m.SongPosition = 0;
     m.SongKind = 1;
-    if (Upper(path_.substr(path_.size() - 3)) == "MGV") m.LoopSong = m.LoopEnabled = true;
+    if (UpperLastThree(path_) == "MGV") m.LoopSong = m.LoopEnabled = true;
   }
 
   void Labels() {
-    using L = LoadWindowLink::Label;
-    std::string title = p_.GivenTitle();
+    using L = PlayerWindowLink::Label;
+    std::string title = song_.GivenTitle();
     if (title.empty()) {
       title = GetFileNameFromPath(path_, false);
       st_.CurrentSongPath = path_;
     }
-    const std::string interpreter = p_.Interpreter();
+    const std::string interpreter = song_.Interpreter();
     w_.SetCaption(L::LabelTitle, title);
-    w_.SetCaption(L::LabelAuthor, p_.Author());
+    w_.SetCaption(L::LabelAuthor, song_.Author());
     w_.SetCaption(L::LabelInterpreter, interpreter);
     Trace("-before uptimeToMS");
     int32_t seconds = 0;
@@ -329,11 +311,11 @@ class Loader {
     PlayIfAsked(autostart && !karaoke);
     if (!started_) {
       w_.SetMainBackground(false);
-      if (const std::string text = p_.SongTextFile(); !text.empty()) {
+      if (const std::string text = song_.SongTextFile(); !text.empty()) {
         if (FileExists(text)) {
-          players_.ShowSongTextFile();
+          audio_.ShowSongTextFile();
         } else {
-          p_.ForgetSongTextFile();
+          song_.ForgetSongTextFile();
         }
       }
     }
@@ -360,7 +342,7 @@ class Loader {
 
   void Finish() {
     const bool karaoke = w_.KaraokeMode();
-    if (const int32_t shift = p_.ChordTransposition(); shift != 0) Mixer().TransposeChordList(shift);
+    if (const int32_t shift = song_.ChordTransposition(); shift != 0) Mixer().TransposeChordList(shift);
     w_.RefreshLocatorButtons();
     w_.ShowQuantizeMode();
     w_.HideChannelDetail();
@@ -369,7 +351,7 @@ class Loader {
     if (!karaoke) Mixer().TransposeChordList(Song().Transpose);
     k_.ClearChordGrid(false);
     MixerLink& mixer = Mixer();
-    if (mixer.SongEditorShown()) w_.InitEDIT();
+    if (mixer.SongEditorShown()) Transport().InitEDIT();
     if (mixer.MusicSheetShown()) {
       const uint8_t where = MixOptions().MelodyBarMON;
       if (where != 1) mixer.Init_sheet(0);
@@ -392,10 +374,10 @@ class Loader {
   const bool quiet_, eventsOnly_;
   const EngineOptions& o_ = MidiOptions();
   SongLoadState& st_ = LoadState();
-  LoadWindowLink& w_ = Linked(gWindow, gDefaultWindow);
-  SongParamsLink& p_ = Linked(gParams, gDefaultParams);
-  LyricsLoadLink& k_ = Linked(gLyrics, gDefaultLyrics);
-  LoadPlayersLink& players_ = Linked(gPlayers, gDefaultPlayers);
+  PlayerWindowLink& w_ = PlayerWindow();
+  CurrentSongLink& song_ = CurrentSong();
+  KaraokeDisplayLink& k_ = KaraokeDisplay();
+  AudioPlayerLink& audio_ = AudioPlayer();
   int startLocator_ = 0;
   bool started_ = false;
 };
@@ -414,11 +396,6 @@ SongLoadState& LoadState() {
   return state;
 }
 
-void SetLoadWindowLink(LoadWindowLink* link) { gWindow = link; }
-void SetSongParamsLink(SongParamsLink* link) { gParams = link; }
-void SetLyricsLoadLink(LyricsLoadLink* link) { gLyrics = link; }
-void SetLoadPlayersLink(LoadPlayersLink* link) { gPlayers = link; }
-
 std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension) {
   const std::string exact = base + extension;
   if (IsPlainFile(exact)) return exact;
@@ -432,7 +409,7 @@ std::optional<std::string> FindCompanionFile(const std::string& base, const std:
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string candidate = it->path().filename().string();
     if (candidate.size() == name.size() && candidate.compare(0, stem.size(), stem) == 0 &&
-        SameIgnoringCase(candidate.substr(stem.size()), extension) &&
+        EqualIgnoringAsciiCase(candidate.substr(stem.size()), extension) &&
         IsPlainFile(it->path().string())) {
       found.push_back(it->path().string());
     }

@@ -13,6 +13,7 @@
 #include "core/interface_texts.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
+#include "midi/player_links.h"
 #include "midi/playback_clock.h"
 #include "midi/smf_test_support.h"
 #include "midi/song_scan.h"
@@ -22,9 +23,9 @@ namespace tb::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using L = LoadWindowLink::Label;
+using L = PlayerWindowLink::Label;
 
-class FakeLoadWindow : public LoadWindowLink {
+class FakeLoadWindow : public PlayerWindowLink {
  public:
   bool RecordingPanelShown() override { return recordingPanel; }
   bool KaraokeMode() override { return karaoke; }
@@ -40,14 +41,16 @@ class FakeLoadWindow : public LoadWindowLink {
   void ClearDebugBox() override {
     if (debugBox) debugBox->clear();
   }
+  void HideMusicStand() override { hidden.push_back("stand"); }
+  void HidePictureLogVid() override { hidden.push_back("strip"); }
 
   bool recordingPanel = false, karaoke = false, coverLocked = false;
   std::vector<std::string>* debugBox = nullptr;
-  std::vector<std::string> calls, notices;
+  std::vector<std::string> calls, notices, hidden;
   std::map<Label, std::string> captions;
 };
 
-class FakeParams : public SongParamsLink {
+class FakeParams : public CurrentSongLink {
  public:
   void LoadMidiSongParams() override {
     ++paramLoads;
@@ -74,7 +77,7 @@ class FakeParams : public SongParamsLink {
   std::vector<std::string> eventFiles;
 };
 
-class FakeLyrics : public LyricsLoadLink {
+class FakeLyrics : public KaraokeDisplayLink {
  public:
   std::string FormatTimeString(int32_t value, bool inMs, bool withHours) override {
     return std::to_string(value) + (inMs || withHours ? "?" : "s");
@@ -84,12 +87,17 @@ class FakeLyrics : public LyricsLoadLink {
     runs.push_back(args);
     return detected;
   }
+  bool KarMonitorOpen() override { return monitorOpen; }
+  void HideMonitorMusicStand() override { hidden.push_back("monitor stand"); }
+  void HideMonitorPictureLogVid() override { hidden.push_back("monitor strip"); }
   std::vector<std::vector<std::string>> runs;
   std::optional<int32_t> detected;
   int chordPlacements = 0;
+  bool monitorOpen = false;
+  std::vector<std::string> hidden;
 };
 
-class FakePlayers : public LoadPlayersLink {
+class FakePlayers : public AudioPlayerLink {
  public:
   bool LoadSecondTrack() override { return false; }
   void ShowSongTextFile() override { ++textShown; }
@@ -123,18 +131,18 @@ class SongLoadingTest : public SongFileTest {
     QuantizeDivision() = 0;
     SetTransportLink(&tracing);
     SetStyleLink(&loadStyle);
-    SetLoadWindowLink(&window);
-    SetSongParamsLink(&params);
-    SetLyricsLoadLink(&lyrics);
-    SetLoadPlayersLink(&players);
+    SetPlayerWindowLink(&window);
+    SetCurrentSongLink(&params);
+    SetKaraokeDisplayLink(&lyrics);
+    SetAudioPlayerLink(&players);
     MidiOptions().achdmode = 0;
   }
   void TearDown() override {
     StopSong();
-    SetLoadWindowLink(nullptr);
-    SetSongParamsLink(nullptr);
-    SetLyricsLoadLink(nullptr);
-    SetLoadPlayersLink(nullptr);
+    SetPlayerWindowLink(nullptr);
+    SetCurrentSongLink(nullptr);
+    SetKaraokeDisplayLink(nullptr);
+    SetAudioPlayerLink(nullptr);
     SongFileTest::TearDown();
   }
   // Notes from the first note time, one a quarter, at the given tempo.
@@ -435,8 +443,9 @@ TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
    public:
     bool StyleAccompaniment() override { return true; }
   } styled;
-  SetSongParamsLink(&styled);
-  LoadSong(SongFile("song.mid"), false, false);
+  SetCurrentSongLink(&styled);
+  // The stop before a full load ends it too: a load that stops nothing shows the load's own.
+  LoadSong(SongFile("song.mid"), false, true);
   EXPECT_EQ(loadStyle.syncEnds, 1);
 }
 
@@ -496,6 +505,32 @@ TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
   LoadSong(SongFile("next.mid", 12), false, false);
   EXPECT_EQ(Song().EventCount, 26);
   tracing.crossfading = false;
+}
+
+// A crossfade leaves the song before playing: only its pictures make way for the new one.
+TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowAndMonitor) {
+  struct Overlay : VideoLink {
+    void UnloadOverlayForm() override { ++unloads; }
+    int unloads = 0;
+  } overlay;
+  SetVideoLink(&overlay);
+  lyrics.monitorOpen = true;
+  tracing.crossfading = true;
+  for (const bool unload : {true, false}) {
+    MidiOptions().hvidsync2 = unload;
+    window.hidden.clear();
+    lyrics.hidden.clear();
+    overlay.unloads = 0;
+    LoadSong(SongFile("next.mid"), false, false);
+    EXPECT_THAT(window.hidden, ElementsAre("strip", "stand")) << unload;
+    // The overlay window stands in for the monitor's strip.
+    EXPECT_EQ(overlay.unloads, unload ? 1 : 0);
+    using Calls = std::vector<std::string>;
+    const Calls monitor = unload ? Calls{"monitor stand"} : Calls{"monitor strip", "monitor stand"};
+    EXPECT_EQ(lyrics.hidden, monitor) << unload;
+  }
+  tracing.crossfading = false;
+  SetVideoLink(nullptr);
 }
 
 // ---- A song played from its file alone, against midicsv's view of the file -------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/link_slot.h"
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
 #include "midi/song_texts.h"
@@ -11,9 +12,9 @@ namespace tb {
 namespace {
 
 std::atomic<MidiRecorderLink*> gRecorder{nullptr};
-std::atomic<SoundLink*> gSounds{nullptr};
-std::atomic<StyleLink*> gStyles{nullptr};
-std::atomic<TransportLink*> gTransport{nullptr};
+LinkSlot<SoundLink> gSounds;
+LinkSlot<StyleLink> gStyles;
+LinkSlot<TransportLink> gTransport;
 
 }  // namespace
 
@@ -142,27 +143,12 @@ std::recursive_mutex& EngineMutex() {
 }
 
 void SetMidiRecorderLink(MidiRecorderLink* link) { gRecorder = link; }
-void SetSoundLink(SoundLink* link) { gSounds = link; }
-void SetStyleLink(StyleLink* link) { gStyles = link; }
-void SetTransportLink(TransportLink* link) { gTransport = link; }
+void SetSoundLink(SoundLink* link) { gSounds.Set(link); }
+void SetStyleLink(StyleLink* link) { gStyles.Set(link); }
+void SetTransportLink(TransportLink* link) { gTransport.Set(link); }
 MidiRecorderLink* Recorder() { return gRecorder.load(); }
-
-SoundLink& Sounds() {
-  static SoundLink none;
-  SoundLink* s = gSounds.load();
-  return s ? *s : none;
-}
-
-StyleLink& Styles() {
-  static StyleLink none;
-  StyleLink* s = gStyles.load();
-  return s ? *s : none;
-}
-
-TransportLink& Transport() {
-  static TransportLink none;
-  TransportLink* t = gTransport.load();
-  return t ? *t : none;
-}
+SoundLink& Sounds() { return gSounds.Get(); }
+StyleLink& Styles() { return gStyles.Get(); }
+TransportLink& Transport() { return gTransport.Get(); }
 
 }  // namespace tb

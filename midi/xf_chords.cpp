@@ -1,8 +1,8 @@
 #include "midi/xf_chords.h"
 
 #include <array>
-#include <cctype>
 
+#include "core/text_helpers.h"
 
 namespace tb {
 namespace {
@@ -32,13 +32,6 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
 std::string NotePart(uint8_t b) {
   const Tables& t = Names();
   return t.notes[b & 0x0F] + t.accidentals[b >> 4];
@@ -47,7 +40,7 @@ std::string NotePart(uint8_t b) {
 // Reads the root of a text: the byte and the rest of the text after it.
 uint8_t ReadNote(const std::string& text, std::string& rest) {
   static const char* kLetters = "CDEFGAB";
-  const std::string up = Upper(text);
+  const std::string up = AsciiUpper(text);
   if (up.size() >= 2) {
     for (int i = 0; i < 7; ++i) {
       if (up[0] == kLetters[i] && up[1] == 'B') {
@@ -113,7 +106,7 @@ uint32_t EncodeXfChord(const std::string& input) {
   }
   int ct = 0;
   for (int i = 0; i < 35; ++i) {
-    if (EqualNoCase(type, Names().types[i])) {
+    if (EqualIgnoringAsciiCase(type, Names().types[i])) {
       ct = i;
       break;
     }

@@ -1,6 +1,5 @@
 #include "settings/default_settings.h"
 
-#include <cctype>
 #include <ctime>
 #include <string>
 
@@ -25,9 +24,7 @@ std::string TodayText() {
 }
 
 bool IsIntelProcessor() {
-  std::string name = GetCpuName();
-  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return name.find("INTEL") != std::string::npos;
+  return AsciiUpper(GetCpuName()).find("INTEL") != std::string::npos;
 }
 
 // A row's default: its literal, or worked out from what is already reset, the folders and

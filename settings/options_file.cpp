@@ -20,11 +20,6 @@ namespace {
 constexpr int32_t kClockModeTimerQueue = 3;
 constexpr int32_t kClockModeThreadTimer = 4;
 
-const std::string& TextOr(const char* slot, const std::string& english) {
-  const std::string& text = InterfaceTexts().Get(slot);
-  return text.empty() ? english : text;
-}
-
 std::string QuotedText(std::string text) {
   // The file has no escape for a quote: one inside a text would end it early.
   for (char& c : text) {
@@ -149,12 +144,11 @@ void KeepDamagedFile(const std::string& path) {
 }
 
 void TellDefaultsUsed() {
-  static const std::string kText = "Options not found the default settings will be used.";
-  static const std::string kInfo = "Info";
-  static const std::string kFirstStart = "First start";
+  const InterfaceTextTable& texts = InterfaceTexts();
   const std::string title =
-      TextOr("info_title", kInfo) + "-" + TextOr("first_start", kFirstStart);
-  DialogBox().Query(TextOr("options_not_found_the_default_settings", kText),
+      texts.GetOr("info_title", "Info") + "-" + texts.GetOr("first_start", "First start");
+  DialogBox().Query(texts.GetOr("options_not_found_the_default_settings",
+                                "Options not found the default settings will be used."),
                     DialogBox().OKOnly(), title, 0);
 }
 

@@ -45,11 +45,6 @@ constexpr DefaultIcon kDefaults[kQuickIconCount] = {
     {"STP", "STOP", 15, 181, 191, 208},
 };
 
-std::string Mp3PlusCaption() {
-  const std::string& text = InterfaceTexts().Get("create_mp3_2_tracks");
-  return text.empty() ? "Create MP3+ (2 tracks)" : text;
-}
-
 // Windows-1252 bytes of exactly that size: one byte per character, spaces after.
 std::string FixedBytes(const std::string& text, size_t size) {
   std::string bytes = Utf8ToCp1252(text);
@@ -104,7 +99,9 @@ void SetDefaultQuickIcons() {
     const DefaultIcon& d = kDefaults[k];
     QuickIconRecord& r = table[k];
     r.code = FixedLengthText(d.code, kCodeSize);
-    r.caption = FixedLengthText(d.caption ? d.caption : Mp3PlusCaption(), kCaptionSize);
+    const std::string caption =
+        d.caption ? d.caption : InterfaceTexts().GetOr("create_mp3_2_tracks", "Create MP3+ (2 tracks)");
+    r.caption = FixedLengthText(caption, kCaptionSize);
     r.function = d.function;
     r.colour = d.red + 256 * d.green + 65536 * d.blue;
   }

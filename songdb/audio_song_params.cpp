@@ -12,6 +12,7 @@
 
 #include "core/file_helpers.h"
 #include "core/text_conversions.h"
+#include "core/text_helpers.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -101,12 +102,6 @@ std::optional<int32_t> LeadingNumber(const dao::Value* v) {
   d = std::nearbyint(negative ? -d : d);
   if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())) return std::nullopt;
   return static_cast<int32_t>(d);
-}
-
-std::string TailUpper(const std::string& path) {
-  std::string t = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
 }
 
 // The row of the current song; nullptr when the database cannot be read.
@@ -420,7 +415,7 @@ void LoadAudioSongParams(bool WebVideo) {
   }
   s.BaseTransposition = Transposition();
 
-  const std::string kind = TailUpper(s.LinkedMedia);
+  const std::string kind = UpperLastThree(s.LinkedMedia);
   if (kind == "MPG" || kind == "AVI" || kind == "FLV" || kind == "MP4" || kind == "WMV") {
     s.VideoPlays = s.MixBlock = Settings().VideoASSt != 4;
     if (Settings().VideoASSt == 4) s.LinkedMedia.clear();

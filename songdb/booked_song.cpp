@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text_helpers.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
 #include "songdb/database_links.h"
@@ -15,11 +16,6 @@
 namespace tb {
 namespace {
 
-std::string Upper(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
-std::string Tail3(const std::string& path) { return Upper(path.size() >= 3 ? path.substr(path.size() - 3) : path); }
 
 std::string Trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -58,7 +54,7 @@ void LoadBookedSongInfo() {
   const int32_t held = b.Transposition;
   b.Transposition = 0;
   ClearNextSongLocators();
-  next.Type = Upper(next.Type);
+  next.Type = AsciiUpper(next.Type);
   if (next.Id != 0) {
     try {
       dao::Recordset* rs = MainQuery(
@@ -106,7 +102,7 @@ void LoadBookedSongInfo() {
   b.TempoRatio = ratio;
   b.Transposition = w.MediaExplorerShown() ? held + w.MasterTransposition() : transpose + w.MasterTransposition();
   if (next.ListNumber == 10) b.Transposition = next.Extra + w.MasterTransposition();
-  const std::string type = Tail3(next.Type);
+  const std::string type = UpperLastThree(next.Type);
   const bool loaded = CurrentSongSettings().LocatorsLoaded;
   if (type == "KAR" || type == "MID") {
     w.AnalyseMidiFile(next.File, !loaded);
@@ -117,14 +113,14 @@ void LoadBookedSongInfo() {
   w.SetNextCaption(NL::Key2, b.KeyText);
   w.SetNextCaption(NL::TitleNext, next.Title);
   w.SetNextCaption(NL::Tonalita2, std::to_string(b.Transposition));
-  const std::string mediaKind = Tail3(media);
+  const std::string mediaKind = UpperLastThree(media);
   SongSettings& s = CurrentSongSettings();
   if (mediaKind == "MPG" || mediaKind == "AVI" || mediaKind == "FLV" || mediaKind == "MP4" || mediaKind == "WMV") {
     b.LinkedVideo = s.MixBlock = o.VideoASSt != 4;
   } else if (mediaKind != "MID" && mediaKind != "IDI" && mediaKind != "KAR") {
     s.MixBlock = false;
   }
-  const std::string fileKind = Tail3(next.File);
+  const std::string fileKind = UpperLastThree(next.File);
   const bool audioOrVideo = fileKind == "MP3" || fileKind == "WAV" || fileKind == "WMA" || fileKind == "MPG" ||
                             fileKind == "AVI" || fileKind == "FLV" || fileKind == "MP4" || fileKind == "WMV";
   if (audioOrVideo) {

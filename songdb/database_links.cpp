@@ -4,16 +4,13 @@
 #include <ctime>
 
 #include "core/interface_texts.h"
+#include "core/link_slot.h"
 #include "songdb/database_path.h"
 
 namespace tb {
 namespace {
 
-DatabaseWindowView& DefaultView() {
-  static DatabaseWindowView view;
-  return view;
-}
-DatabaseWindowView* g_view = nullptr;
+LinkSlot<DatabaseWindowView> g_view;
 
 std::string SlotOf(std::string_view english) {
   if (english == "Info") return "info_title";
@@ -53,12 +50,11 @@ SongDatabaseControls& DbControls() {
   return controls;
 }
 
-void SetDatabaseWindowView(DatabaseWindowView* view) { g_view = view; }
-DatabaseWindowView& DbWindow() { return g_view ? *g_view : DefaultView(); }
+void SetDatabaseWindowView(DatabaseWindowView* view) { g_view.Set(view); }
+DatabaseWindowView& DbWindow() { return g_view.Get(); }
 
 std::string DbText(std::string_view english) {
-  const std::string& text = InterfaceTexts().Get(SlotOf(english));
-  return text.empty() ? std::string(english) : text;
+  return InterfaceTexts().GetOr(SlotOf(english), english);
 }
 
 void ReleaseWorkingCopy() {

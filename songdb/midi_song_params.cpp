@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/file_helpers.h"
+#include "core/link_slot.h"
+#include "core/text_helpers.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -22,7 +24,7 @@
 namespace tb {
 namespace {
 
-SongLoadLinks* g_links = nullptr;
+LinkSlot<SongLoadLinks> g_links;
 
 using L = SongLoadLinks;
 
@@ -53,12 +55,6 @@ bool Take(dao::Recordset& rs, const char* name, F&& use) {
   }
 }
 
-std::string TailUpper(const std::string& path) {
-  std::string t = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
-
 // The row of the current song, empty recordset when there is none.
 dao::Recordset* QueryRow(const char* columns, int32_t id) {
   dao::DataControl& data = DbControls().MainwData1;
@@ -70,11 +66,8 @@ dao::Recordset* QueryRow(const char* columns, int32_t id) {
 
 }  // namespace
 
-void SetSongLoadLinks(SongLoadLinks* links) { g_links = links; }
-SongLoadLinks& SongLoad() {
-  static SongLoadLinks defaults;
-  return g_links ? *g_links : defaults;
-}
+void SetSongLoadLinks(SongLoadLinks* links) { g_links.Set(links); }
+SongLoadLinks& SongLoad() { return g_links.Get(); }
 
 SongSettings& CurrentSongSettings() {
   static SongSettings settings;
@@ -389,7 +382,7 @@ void LoadMidiSongParams() {
   }
   s.MutedChannels = choff;
   booked.Starting = false;
-  const std::string kind = TailUpper(s.LinkedMedia);
+  const std::string kind = UpperLastThree(s.LinkedMedia);
   if (kind == "MPG" || kind == "AVI" || kind == "FLV" || kind == "MP4" || kind == "WMV") {
     s.VideoPlays = s.MixBlock = o.VideoASSt != 4;
     if (o.VideoASSt == 4) s.LinkedMedia.clear();

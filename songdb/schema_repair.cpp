@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/dialog_box.h"
+#include "core/text_helpers.h"
 #include "core/waiting_view.h"
 #include "platform/dao/database_files.h"
 #include "songdb/database_files.h"
@@ -44,12 +45,7 @@ bool FieldExists(const dao::Recordset* recordset, std::string_view name) {
     if (!recordset || name.empty()) return false;
     for (int i = 0; i < recordset->FieldCount(); ++i) {
       const std::string& n = recordset->FieldName(i);
-      if (!n.empty() && n.size() == name.size() &&
-          std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-          })) {
-        return true;
-      }
+      if (!n.empty() && EqualIgnoringAsciiCase(n, name)) return true;
     }
   } catch (...) {
   }

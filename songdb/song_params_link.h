@@ -1,12 +1,12 @@
 #pragma once
-#include "midi/song_loading.h"
+#include "midi/player_links.h"
 
 namespace tb {
 
 // The song database's part of a MIDI song load: the stored settings of the current song
-// (CurrentSongSlot) and its timed events. The application registers one with
-// SetSongParamsLink.
-class SongDbLoadParams : public SongParamsLink {
+// (CurrentSongSlot) and its timed events. The application registers it, or the current
+// song that derives from it, with SetCurrentSongLink.
+class SongDbLoadParams : public CurrentSongLink {
  public:
   // A database that cannot be read is logged and the song loads with the reset values.
   // The stored locators and key go to the MIDI engine's tables.

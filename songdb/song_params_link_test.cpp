@@ -8,6 +8,7 @@
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
+#include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
@@ -18,9 +19,9 @@
 namespace tb {
 namespace {
 
-using L = LoadWindowLink::Label;
+using L = PlayerWindowLink::Label;
 
-class Labels : public LoadWindowLink {
+class Labels : public PlayerWindowLink {
  public:
   void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
   std::map<Label, std::string> captions;
@@ -36,12 +37,12 @@ class SongDbLoad : public testing::SongDbTest {
     CurrentSongSettings().reset();
     Locators().reset();
     CurrentSongSlot() = SongEntry{};
-    SetSongParamsLink(&params);
-    SetLoadWindowLink(&labels);
+    SetCurrentSongLink(&params);
+    SetPlayerWindowLink(&labels);
   }
   ~SongDbLoad() override {
-    SetSongParamsLink(nullptr);
-    SetLoadWindowLink(nullptr);
+    SetCurrentSongLink(nullptr);
+    SetPlayerWindowLink(nullptr);
     StopSong();
   }
   // A song at 120 BPM whose file marks a place of its own.

@@ -1,4 +1,4 @@
-#include "karaoke/lyrics_load_link.h"
+#include "karaoke/karaoke_load_lyrics.h"
 
 #include <gmock/gmock.h>
 
@@ -6,12 +6,13 @@
 
 #include "karaoke/karaoke_options.h"
 #include "midi/play_stop.h"
+#include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 
 namespace tb::testing {
 namespace {
 
-class LengthLabel : public LoadWindowLink {
+class LengthLabel : public PlayerWindowLink {
  public:
   void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
   std::map<Label, std::string> captions;
@@ -24,13 +25,13 @@ class KaraokeSongLoad : public SongFileTest {
     KarOptions().reset();
     MidiOptions().Autostart = 0;
     MidiOptions().achdmode = 0;
-    SetLyricsLoadLink(&lyrics);
-    SetLoadWindowLink(&window);
+    SetKaraokeDisplayLink(&lyrics);
+    SetPlayerWindowLink(&window);
   }
   void TearDown() override {
     StopSong();
-    SetLyricsLoadLink(nullptr);
-    SetLoadWindowLink(nullptr);
+    SetKaraokeDisplayLink(nullptr);
+    SetPlayerWindowLink(nullptr);
     SongFileTest::TearDown();
   }
   KaraokeLoadLyrics lyrics;
@@ -47,7 +48,7 @@ TEST_F(KaraokeSongLoad, LyricEventsBecomeLinesInTheChosenCase) {
   EXPECT_FALSE(Lyrics().ControllerSync);
   EXPECT_EQ(Lyrics().LyricLine[1], "WORD 0");
   EXPECT_EQ(Lyrics().LyricLine[6], "WORD 5");
-  EXPECT_EQ(window.captions[LoadWindowLink::Label::TotMillsc], "00:06");  // 12 quarters at 120 BPM
+  EXPECT_EQ(window.captions[PlayerWindowLink::Label::TotMillsc], "00:06");  // 12 quarters at 120 BPM
 
   KarOptions().ulcaseKar = 2;
   LoadSong(path, false, false);

@@ -1,11 +1,12 @@
 #pragma once
-#include "midi/song_loading.h"
+#include "midi/player_links.h"
 
 namespace tb {
 
 // The karaoke engine's part of a MIDI song load: its lyric model, the lyric case, the
-// time labels and the chord detector. The application registers one with SetLyricsLoadLink.
-class KaraokeLoadLyrics : public LyricsLoadLink {
+// time labels and the chord detector. The application registers it, or the display that
+// derives from it, with SetKaraokeDisplayLink.
+class KaraokeLoadLyrics : public KaraokeDisplayLink {
  public:
   void ResetLyrics() override;
   void PrepareMidiLyrics() override;

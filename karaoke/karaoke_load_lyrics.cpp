@@ -1,4 +1,4 @@
-#include "karaoke/lyrics_load_link.h"
+#include "karaoke/karaoke_load_lyrics.h"
 
 #include "karaoke/chord_detector.h"
 #include "karaoke/karaoke_options.h"
