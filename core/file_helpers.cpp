@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
+#include "core/text_helpers.h"
 #include "platform/os/files.h"
 
 namespace tb {
@@ -17,6 +19,12 @@ namespace tb {
 std::atomic<bool> DirListingActive{false};
 
 namespace {
+
+// A companion is any plain file: its name is never taken as a wildcard pattern.
+bool IsPlainFile(const std::string& path) {
+  const auto attributes = os::ReadFileAttributes(path);
+  return attributes && attributes->regular;
+}
 
 bool IsNormalFile(std::string_view path) {
   const auto a = os::ReadFileAttributes(path);
@@ -192,6 +200,28 @@ void SaveByteArrayToFile(std::string_view path, const std::vector<uint8_t>& byte
   if (!os::WriteFileAtomic(std::string(path), std::span<const uint8_t>(bytes))) {
     ThrowFileError("Cannot save : ", path);
   }
+}
+
+std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension) {
+  const std::string exact = base + extension;
+  if (IsPlainFile(exact)) return exact;
+  namespace fs = std::filesystem;
+  const fs::path wanted(exact);
+  const std::string name = wanted.filename().string();
+  const std::string stem = name.substr(0, name.size() - std::min(name.size(), extension.size()));
+  std::error_code ec;
+  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  std::vector<std::string> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (candidate.size() == name.size() && candidate.compare(0, stem.size(), stem) == 0 &&
+        EqualIgnoringAsciiCase(candidate.substr(stem.size()), extension) &&
+        IsPlainFile(it->path().string())) {
+      found.push_back(it->path().string());
+    }
+  }
+  if (found.empty()) return std::nullopt;
+  return *std::min_element(found.begin(), found.end());
 }
 
 }  // namespace tb

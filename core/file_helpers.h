@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ extern std::atomic<bool> DirListingActive;
 // searched in its folder when no file has that literal name; a path ending in "/" asks for
 // any normal file in that folder. A bare root never counts.
 bool FileExists(std::string_view path);
+// The companion file base + extension, its extension in any case of its letters (the exact
+// one first); nothing when there is none.
+std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension);
+
 // Any file or folder of that name, hidden ones included; false for wildcards.
 bool FileExistsByAttributes(std::string_view path);
 bool IsFolder(std::string_view path);

@@ -98,6 +98,14 @@ std::string AsciiUpper(std::string_view text) {
   return upper;
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return AsciiUpper(a) == AsciiUpper(b);
 }

@@ -22,6 +22,7 @@ std::string GetLastFolderName(std::string& path);
 
 // Only a-z change: file types, device names and chord names compare in ASCII.
 std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The last three characters upper-cased (the whole text when shorter): a file's type.
 std::string UpperLastThree(std::string_view path);

@@ -47,6 +47,7 @@ TEST(TextHelpers, SeparatorsAndTags) {
 TEST(TextHelpers, AsciiCase) {
   // Accented letters keep their bytes: a UTF-8 "é" is never half changed.
   EXPECT_EQ(tb::AsciiUpper("song.mid \u00E9az{}@[`"), "SONG.MID \u00E9AZ{}@[`");
+  EXPECT_EQ(tb::AsciiLower("SONG.MID \u00C9AZ{}@[`"), "song.mid \u00C9az{}@[`");
   EXPECT_TRUE(tb::EqualIgnoringAsciiCase("a.Tevn", "A.tEVN"));
   EXPECT_FALSE(tb::EqualIgnoringAsciiCase("\u00E9", "\u00C9"));
   EXPECT_FALSE(tb::EqualIgnoringAsciiCase("maj", "maj7"));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/cp1252.h"
+#include "core/text_helpers.h"
 #include "core/zip_sources.h"
 
 namespace tb {
@@ -197,14 +198,9 @@ std::vector<ZipField> cZipArchive::FileInfo(std::int32_t file, std::int32_t inde
 }
 
 std::vector<ZipField> cZipArchive::FileInfo(std::string_view file, std::int32_t index) const {
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  std::string wanted = lower(file);
+  const std::string wanted = AsciiLower(file);
   for (std::int32_t i = 0; i < fileCount_; ++i) {
-    if (lower(entries_[static_cast<size_t>(i)].FileName) == wanted) return Fields(i, index);
+    if (AsciiLower(entries_[static_cast<size_t>(i)].FileName) == wanted) return Fields(i, index);
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/text_helpers.h"
 #include "platform/archive/safe_paths.h"
 
 namespace tb {
@@ -18,14 +19,9 @@ namespace {
 
 bool IsDeviceName(const std::string& text) { return !text.empty() && text.back() == ':'; }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The standard handle a device name stands for, or -1.
 int StandardHandle(const std::string& text) {
-  std::string lower = Lower(text);
+  std::string lower = AsciiLower(text);
   if (lower == "stdin:") return 0;
   if (lower == "stdout:") return 1;
   if (lower == "stderr:") return 2;

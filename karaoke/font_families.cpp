@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "core/text_helpers.h"
 
 namespace tb {
 namespace {
@@ -22,9 +22,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFamilies
 }  // namespace
 
 std::string FontFamilyFor(std::string_view face) {
-  std::string key(face);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string key = AsciiLower(face);
   for (const auto& [windowsFace, family] : kFamilies) {
     if (key == windowsFace) return std::string(family);
   }

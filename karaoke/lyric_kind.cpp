@@ -1,6 +1,5 @@
 #include "karaoke/lyric_kind.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -54,22 +53,6 @@ int CountHits(std::string_view bytes, std::string_view pattern, int limit, OnHit
   return hits;
 }
 
-// name + ext in folder, the extension in any case.
-std::string FindCompanion(const std::string& folder, const std::string& name, std::string_view ext) {
-  const std::string exact = folder + "/" + name + std::string(ext);
-  if (FileExists(exact)) return exact;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string file = entry.path().filename().string();
-    if (file.size() == name.size() + ext.size() && file.compare(0, name.size(), name) == 0 &&
-        EqualIgnoringAsciiCase(std::string_view(file).substr(name.size()), ext) &&
-        FileExists(entry.path().string())) {
-      return entry.path().string();
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 uint8_t GetMidiLyricsKind(const std::string& path) {
@@ -91,7 +74,7 @@ uint8_t GetAudioLyricsKind(const std::string& path) {
   if (!FileExists(path)) return 0;
   const std::string store = Paths().StoreFolderPath;
   const std::string name = GetFileNameFromPath(path, true);
-  if (!store.empty() && !FindCompanion(store, name, ".ttl").empty()) return 3;
+  if (!store.empty() && FindCompanionFile(store + "/" + name, ".ttl")) return 3;
   const std::string bytes = ReadSearchable(path);
   if (FindPattern(bytes, "<TB5SYNCT>", 0) > 0) return 4;
   if (FindPattern(bytes, "SYLT", 0) > 0) return 1;
@@ -102,8 +85,8 @@ uint8_t GetAudioLyricsKind(const std::string& path) {
     if (b > a + 50) result = 2;
   }
   if (!store.empty()) {
-    const std::string side = FindCompanion(store, name, ".ttx");
-    if (!side.empty() && FindPattern(ReadSearchable(side), "<TB5SYNCT>", 0) > 0) result = 5;
+    const auto side = FindCompanionFile(store + "/" + name, ".ttx");
+    if (side && FindPattern(ReadSearchable(*side), "<TB5SYNCT>", 0) > 0) result = 5;
   }
   if (KaraokeHost().MultitrackOpen) {
     KarWindow().LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");

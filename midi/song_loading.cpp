@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -23,7 +22,6 @@
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
 #include "midi/song_texts.h"
-#include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 
 namespace tb {
@@ -51,12 +49,6 @@ std::string NotFound(const std::string& path) {
 
 int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
-}
-
-// A companion is any plain file: its name is never taken as a wildcard pattern.
-bool IsPlainFile(const std::string& path) {
-  const auto attributes = os::ReadFileAttributes(path);
-  return attributes && attributes->regular;
 }
 
 std::vector<std::string> ChordDetectorArguments(const std::string& path) {
@@ -394,28 +386,6 @@ void SongLoadState::reset() {
 SongLoadState& LoadState() {
   static SongLoadState state;
   return state;
-}
-
-std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension) {
-  const std::string exact = base + extension;
-  if (IsPlainFile(exact)) return exact;
-  namespace fs = std::filesystem;
-  const fs::path wanted(exact);
-  const std::string name = wanted.filename().string();
-  const std::string stem = name.substr(0, name.size() - std::min(name.size(), extension.size()));
-  std::error_code ec;
-  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-  std::vector<std::string> found;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (candidate.size() == name.size() && candidate.compare(0, stem.size(), stem) == 0 &&
-        EqualIgnoringAsciiCase(candidate.substr(stem.size()), extension) &&
-        IsPlainFile(it->path().string())) {
-      found.push_back(it->path().string());
-    }
-  }
-  if (found.empty()) return std::nullopt;
-  return *std::min_element(found.begin(), found.end());
 }
 
 void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {

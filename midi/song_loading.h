@@ -1,7 +1,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace tb {
@@ -20,10 +19,6 @@ struct SongLoadState {
   void reset();
 };
 SongLoadState& LoadState();
-
-// The companion file base + extension, its extension in any case of its letters (the exact
-// one first); nothing when there is none.
-std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension);
 
 // Makes the MIDI, KAR or MGV file the current song. quiet leaves out the song's stored
 // settings and ends after the labels; eventsOnly neither stops the current song nor loads

@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
