@@ -1,7 +1,6 @@
 #include "app/midi_recording_ctl.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
+#include "platform/os/test_support.h"
 
 namespace tb {
 namespace {
@@ -30,18 +30,12 @@ class MidiRecordingCtlTest : public ::testing::Test {
   void SetUp() override {
     Song().reset();
     MidiRecorderState() = RecorderState{};
-    dir_ = fs::temp_directory_path() /
-           ("tb_recording_ctl_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    path_ = (dir_ / "my_recording.mid").string();
     host_.resize(800, 600);
     host_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host_));
   }
   void TearDown() override {
     if (RunFlags().MidiRecordingOn) FinishMidiRecording(false);
-    fs::remove_all(dir_);
     DialogBox().reset();
   }
   // Sends a mouse event to the title at a screen position, as a drag delivers it.
@@ -54,8 +48,8 @@ class MidiRecordingCtlTest : public ::testing::Test {
 
   QWidget host_;
   testing::RecordingDialogBox box_;
-  fs::path dir_;
-  std::string path_;
+  os::testing::TempFolder dir_{"tb_recording_ctl"};
+  std::string path_ = dir_.Path("my_recording.mid");
 };
 
 TEST_F(MidiRecordingCtlTest, HiddenUntilShownAndTheTimerRunsOnlyWhileShown) {

@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "midi/lyric_chord_state.h"
+#include "platform/os/test_support.h"
 
 namespace tb {
 namespace {
@@ -18,27 +18,22 @@ using ::testing::ElementsAre;
 
 class ChordDetector : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Chords().reset();
-    dir_ = fs::temp_directory_path() / ("tb_chords_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { Chords().reset(); }
   // A detector that writes its arguments one a line beside itself and runs body.
   std::string Detector(const std::string& body) {
-    const std::string path = (dir_ / "TBC").string();
+    const std::string path = dir_.Path("TBC");
     std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
                         << body << "\n";
     ::chmod(path.c_str(), 0755);
     return path;
   }
   std::vector<std::string> ArgsSeen() {
-    std::ifstream in((dir_ / "TBC.args").string());
+    std::ifstream in(dir_.Path("TBC.args"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  fs::path dir_;
+  os::testing::TempFolder dir_{"tb_chords"};
 };
 
 TEST_F(ChordDetector, RecordsBecomeChordsFromOne) {
@@ -74,7 +69,7 @@ TEST_F(ChordDetector, RunsTheProgramWithItsArgumentsAsGiven) {
 TEST_F(ChordDetector, AMissingOrHangingDetectorLeavesTheChords) {
   Chords().ChordCount = 1;
   Chords().ChordName[1] = "Am";
-  EXPECT_EQ(RunChordExtractor({(dir_ / "absent").string(), "-h"}), std::nullopt);
+  EXPECT_EQ(RunChordExtractor({dir_.Path("absent"), "-h"}), std::nullopt);
   const std::string program = Detector("exec sleep 30");
   EXPECT_EQ(RunChordExtractor({program}, std::chrono::milliseconds(200)), std::nullopt);
   EXPECT_EQ(Chords().ChordName[1], "Am");

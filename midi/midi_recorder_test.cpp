@@ -1,6 +1,5 @@
 #include "midi/midi_recorder.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <thread>
 
 #include "midi/midi_test_fakes.h"
+#include "platform/os/test_support.h"
 
 namespace tb::testing {
 namespace {
@@ -19,16 +19,10 @@ class RecorderTest : public MidiEngineTest {
   void SetUp() override {
     MidiEngineTest::SetUp();
     MidiRecorderState() = RecorderState{};
-    dir_ = fs::temp_directory_path() /
-           ("tb_recorder_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    path_ = (dir_ / "my_recording.mid").string();
     UsePorts();
   }
   void TearDown() override {
     if (RunFlags().MidiRecordingOn) FinishMidiRecording(false);
-    fs::remove_all(dir_);
     MidiEngineTest::TearDown();
   }
   void At(double position) {
@@ -52,8 +46,8 @@ class RecorderTest : public MidiEngineTest {
     ::pclose(p);
     return lines;
   }
-  fs::path dir_;
-  std::string path_;
+  os::testing::TempFolder dir_{"tb_recorder"};
+  std::string path_ = dir_.Path("my_recording.mid");
 };
 
 TEST_F(RecorderTest, NothingRecordedLeavesNoFile) {

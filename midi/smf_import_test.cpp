@@ -8,6 +8,7 @@
 
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_test_support.h"
+#include "platform/os/test_support.h"
 
 namespace tb::testing {
 namespace {
@@ -84,7 +85,7 @@ class MidicsvTest : public ImportTest {
     if (!HaveMidicsv()) GTEST_SKIP() << "midicsv is missing";
     const std::string script = PathOf("make.py");
     std::ofstream(script) << kFixtureScript;
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir_.string() + "'").c_str()), 0)
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + dir_.path() + "'").c_str()), 0)
         << "python3-mido is needed for the fixtures";
   }
   // Milliseconds of every row by the standard tempo map of the file.

@@ -2,7 +2,6 @@
 // Song files for the MIDI engine's tests: written by our own writer, or read back by
 // midicsv as the oracle.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "midi/midi_test_fakes.h"
 #include "platform/midifile/midi_file.h"
+#include "platform/os/test_support.h"
 
 namespace tb::testing {
 
@@ -59,24 +59,13 @@ class FileBuilder {
 // Engine tests with a temporary folder of their own for the files they write.
 class SongFileTest : public MidiEngineTest {
  protected:
-  void SetUp() override {
-    MidiEngineTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("tb_song_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MidiEngineTest::TearDown();
-  }
-  std::string PathOf(const std::string& name) { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) { return dir_.Path(name); }
   std::string Saved(FileBuilder& b, const std::string& name = "song.mid") {
     b.Save(PathOf(name));
     return PathOf(name);
   }
 
-  fs::path dir_;
+  os::testing::TempFolder dir_{"tb_song"};
 };
 
 inline bool HaveMidicsv() { return std::system("command -v midicsv >/dev/null") == 0; }
