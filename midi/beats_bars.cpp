@@ -1,16 +1,13 @@
 #include "midi/beats_bars.h"
 
-#include <QObject>
-#include <QTimer>
-
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "midi/engine_links.h"
 #include "midi/engine_options.h"
-#include "midi/output_router.h"
+#include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
+#include "midi/ui_wait.h"
 
 namespace tb {
 namespace {
@@ -31,9 +28,8 @@ struct CountInRun {
   int64_t rest = 1;      // the wait after the last click when the count-in ends on the start beat
   int64_t lastBeat = 5;  // that beat of the last bar; beatsPerBar + 1 plays the bar whole
   int bar = 1, beat = 1;
-  void (*next)() = nullptr;  // what the timer runs when it fires
   std::function<void()> done;
-  QTimer* timer = nullptr;
+  UiWait wait;
 };
 
 CountInRun& Run() {
@@ -41,21 +37,7 @@ CountInRun& Run() {
   return run;
 }
 
-void After(int64_t ms, void (*next)()) {
-  CountInRun& run = Run();
-  if (!run.timer) {
-    run.timer = new QTimer();
-    run.timer->setSingleShot(true);
-    run.timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(run.timer, &QTimer::timeout, [] {
-      void (*step)() = Run().next;
-      Run().next = nullptr;
-      if (step) step();
-    });
-  }
-  run.next = next;
-  run.timer->start(static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max())));
-}
+void After(int64_t ms, void (*next)()) { Run().wait.After(ms, next); }
 
 // The metronome stays on after a count-in only when its button is on, unless the count-in
 // was cut short.
@@ -97,14 +79,7 @@ void PlayBeat() {
     visual = Song().VisualMetronomeOn;
   }
   if (visual) tr.MetLamp(run.beat);
-  const uint8_t note = run.beat == 1 ? o.Metron2 : o.Metron1;
-  const uint8_t velocity = run.beat == 1 ? o.MetronV2 : o.MetronV1;
-  if (o.metmthd == 0) {
-    SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
-    SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
-  } else if (o.metmthd <= 3) {
-    Sounds().SendSoundFontMidi(0x99, note, velocity);
-  }
+  SendMetronomeNote(run.beat == 1);
   if (run.bar == run.bars && run.beat == run.lastBeat && run.rest != 1) {
     After(std::max<int64_t>(1, run.rest + o.MetrShift), EndOnTheStartBeat);
     return;
@@ -214,8 +189,7 @@ void CountIn(uint8_t bars, float tempo, std::function<void()> done) {
 
 void CancelCountIn() {
   CountInRun& run = Run();
-  if (run.timer) run.timer->stop();
-  run.next = nullptr;
+  run.wait.Cancel();
   run.done = nullptr;
 }
 

@@ -1,12 +1,8 @@
 #include "midi/play_stop.h"
 
-#include <QObject>
-#include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +24,7 @@
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
+#include "midi/ui_wait.h"
 
 namespace tb {
 namespace {
@@ -39,15 +36,10 @@ constexpr int kSoundFontStreamPlayer = 13;
 constexpr int kStartDelayPollMs = 10;
 constexpr int32_t kLastMarkedSongId = 19999999;
 
-void DebugMark(const char* mark) {
-  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + mark + "\r\n");
-}
-
 // The start that waits on the UI thread's timer, with what runs when the wait ends.
 struct PendingStart {
   bool noClockStart = false;
-  std::function<void()> next;
-  QTimer* timer = nullptr;
+  UiWait wait;
   // The start delay: when it ends and what its box shows.
   int64_t delayEnd = 0;
   std::string delayText;
@@ -55,20 +47,7 @@ struct PendingStart {
 };
 PendingStart gStart;
 
-void After(int64_t ms, std::function<void()> next) {
-  if (!gStart.timer) {
-    gStart.timer = new QTimer();
-    gStart.timer->setSingleShot(true);
-    gStart.timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(gStart.timer, &QTimer::timeout, [] {
-      std::function<void()> step = std::move(gStart.next);
-      gStart.next = nullptr;
-      if (step) step();
-    });
-  }
-  gStart.next = std::move(next);
-  gStart.timer->start(static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max())));
-}
+void After(int64_t ms, std::function<void()> next) { gStart.wait.After(ms, std::move(next)); }
 
 // A wait of no time runs on at once, without the event loop.
 void Then(int64_t ms, std::function<void()> next) {
@@ -87,8 +66,7 @@ void HideDelayBox() {
 }
 
 void CancelStart() {
-  if (gStart.timer) gStart.timer->stop();
-  gStart.next = nullptr;
+  gStart.wait.Cancel();
   CancelCountIn();
   HideDelayBox();
 }
@@ -436,6 +414,10 @@ int64_t GetTickCount() {
 }
 
 void SetTickCountSource(int64_t (*source)()) { gTickSource = source; }
+
+void DebugMark(const std::string& mark) {
+  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + mark + "\r\n");
+}
 
 void StopSong() {
   const EngineOptions& o = MidiOptions();

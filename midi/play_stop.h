@@ -40,6 +40,8 @@ PlayedSongs& PlayedSongLog();
 // line count in it. A test puts its own clock in; nullptr gives the monotonic clock back.
 int64_t GetTickCount();
 void SetTickCountSource(int64_t (*source)());
+// With the debug option on, the tick count and the mark as a line of the debug box.
+void DebugMark(const std::string& mark);
 
 // The one stop of the whole player, safe at any time; it also drops a start that still
 // waits. UI thread.

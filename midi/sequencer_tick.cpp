@@ -159,21 +159,22 @@ double DispatchEventsDueBy(double fraction) {
   return std::clamp((next->EventTime - m.SongPosition) / s, fraction, 1.0);
 }
 
+void SendMetronomeNote(bool accent) {
+  const EngineOptions& o = MidiOptions();
+  const uint8_t note = accent ? o.Metron2 : o.Metron1;
+  const uint8_t velocity = accent ? o.MetronV2 : o.MetronV1;
+  if (o.metmthd == 0) {
+    SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
+    SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
+  } else if (o.metmthd <= 3) {
+    Sounds().SendSoundFontMidi(0x99, note, velocity);
+  }
+}
+
 void MetronomeClick() {
   SongModel& m = Song();
-  const EngineOptions& o = MidiOptions();
   const bool running = PlaybackTimerRunning();
-  if (m.MetronomeOn && running) {
-    const bool accent = m.BeatInBar == 1;
-    const uint8_t note = accent ? o.Metron2 : o.Metron1;
-    const uint8_t velocity = accent ? o.MetronV2 : o.MetronV1;
-    if (o.metmthd == 0) {
-      SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
-      SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
-    } else if (o.metmthd <= 3) {
-      Sounds().SendSoundFontMidi(0x99, note, velocity);
-    }
-  }
+  if (m.MetronomeOn && running) SendMetronomeNote(m.BeatInBar == 1);
   if (m.VisualMetronomeOn && running && m.BeatInBar >= 0 && m.BeatInBar <= 15) {
     m.BeatMarks[m.BeatInBar] = true;
   }

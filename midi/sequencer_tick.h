@@ -15,6 +15,9 @@ void SequencerTick();
 // when none does before the next tick. Takes EngineMutex().
 double DispatchEventsDueBy(double fraction);
 
+// One metronome note, the accented one on the first beat of a bar, by "metmthd".
+void SendMetronomeNote(bool accent);
+
 // One metronome click and beat mark. The caller holds EngineMutex().
 void MetronomeClick();
 

@@ -39,10 +39,6 @@ struct LoadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void Trace(const std::string& label) {
-  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + label + "\r\n");
-}
-
 std::string NotFound(const std::string& path) {
   return InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path;
 }
@@ -89,7 +85,7 @@ class Loader {
       return;
     }
     st_.LoadingSong = true;
-    Trace("Inizio-");
+    DebugMark("Inizio-");
     try {
       Load();
     } catch (const std::exception& e) {
@@ -122,10 +118,10 @@ class Loader {
     st_.CdgFound = false;
     w_.HideCdgPicture();
     if (o_.DebugTrace) w_.ClearDebugBox();
-    Trace("init-");
+    DebugMark("init-");
     if (song_.StyleAccompaniment()) Styles().StopSyncCommand();
     if (!quiet_) song_.LoadMidiSongParams();
-    Trace("lettura Database-");
+    DebugMark("lettura Database-");
     {
       std::lock_guard lock(EngineMutex());
       Chords().HasChords = false;
@@ -138,8 +134,8 @@ class Loader {
   }
 
   void Load() {
-    Trace("Clear-");
-    Trace("MsPertic-");
+    DebugMark("Clear-");
+    DebugMark("MsPertic-");
     if (!eventsOnly_ && song_.SecondTrack() && !audio_.LoadSecondTrack()) {
       const std::string second = song_.SecondTrackPath();
       song_.ClearSecondTrack();
@@ -148,11 +144,11 @@ class Loader {
     ClearMidiEvents();
     k_.ResetLyrics();
     if (w_.CrossfadeState() == 1) w_.StopMixingTimer();
-    Trace("Tmidifile startopen-");
+    DebugMark("Tmidifile startopen-");
     ReadFile();
-    Trace("Aperto-");
+    DebugMark("Aperto-");
     TempoValues();
-    Trace("Assegnazioni-");
+    DebugMark("Assegnazioni-");
     bool placeChords = false;
     {
       std::lock_guard lock(EngineMutex());
@@ -163,10 +159,10 @@ class Loader {
       st_.LoadingSong = false;
       return;
     }
-    Trace("Convertito-");
+    DebugMark("Convertito-");
     StartAndEnd();
     Companions();
-    Trace("testo-");
+    DebugMark("testo-");
     Labels();
     st_.LoadingSong = false;
     Cover();
@@ -245,7 +241,7 @@ class Loader {
     w_.SetCaption(L::LabelTitle, title);
     w_.SetCaption(L::LabelAuthor, song_.Author());
     w_.SetCaption(L::LabelInterpreter, interpreter);
-    Trace("-before uptimeToMS");
+    DebugMark("-before uptimeToMS");
     int32_t seconds = 0;
     {
       std::lock_guard lock(EngineMutex());
@@ -256,7 +252,7 @@ class Loader {
       m.SongBpm = m.TempoBpm[0];
     }
     w_.SetCaption(L::TotMillsc, k_.FormatTimeString(seconds, false, false));
-    Trace("after uptimeToMS-");
+    DebugMark("after uptimeToMS-");
     w_.SetCaption(L::LabelCurrent, interpreter + " - " + title);
   }
 
@@ -329,7 +325,7 @@ class Loader {
       Mixer().TransposeChordList(Song().Transpose);
       PlayIfAsked(autostart);
     }
-    Trace("Play");
+    DebugMark("Play");
   }
 
   void Finish() {
@@ -357,7 +353,7 @@ class Loader {
   // The song keeps what the load had reached; the reader starts afresh.
   void ErrorPath(const std::string& description) {
     ReloadMidiFileHost();
-    Trace("ERROR-" + description);
+    DebugMark("ERROR-" + description);
     w_.StartDisplayTimer();
     st_.LoadingSong = false;
   }
