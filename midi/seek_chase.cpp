@@ -14,6 +14,7 @@
 #include "midi/channel_resets.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -179,6 +180,9 @@ int32_t UnitsToMs(int32_t position) {
   const double upm = Song().UnitsPerMs;
   return static_cast<int32_t>(std::lround(upm > 0 ? position / upm : position));
 }
+
+bool SeekLink::CdgWithSong() { return LoadState().CdgFound; }
+std::string SeekLink::SongPath() { return LoadState().CurrentSongPath; }
 
 void OpenSongCdgFile() {
   const std::string path = Seeks().SongPath();

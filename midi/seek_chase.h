@@ -25,8 +25,9 @@ struct SeekLink {
   virtual void ResetMusicStandColors() {}
   // Brings the sung part of the chord line up to the chords passed by a fast forward.
   virtual void CatchUpChordLine() {}
-  virtual bool CdgWithSong() { return false; }
-  virtual std::string SongPath() { return {}; }
+  // By default the MIDI song's own: the CD+G file its load found, the path it loaded.
+  virtual bool CdgWithSong();
+  virtual std::string SongPath();
   virtual void OpenCdgFile(const std::string& path) { (void)path; }
 };
 // nullptr puts the default back.

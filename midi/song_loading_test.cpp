@@ -16,6 +16,7 @@
 #include "midi/play_stop.h"
 #include "midi/player_links.h"
 #include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
 #include "midi/smf_test_support.h"
 #include "midi/song_scan.h"
 #include "platform/os/special_folders.h"
@@ -283,6 +284,17 @@ TEST_F(SongLoadingTest, CompanionFilesAreFoundWithAnyCaseOfTheirExtension) {
   EXPECT_TRUE(LoadState().SongEventsLoaded);
   EXPECT_THAT(window.calls, ::testing::Contains("events label"));
   EXPECT_EQ(FindCompanionFile(PathOf("b."), "cdg"), std::nullopt);
+
+  // The start opens the CD+G file the load found.
+  struct CdgOpener : SeekLink {
+    std::vector<std::string> opened;
+    void OpenCdgFile(const std::string& cdg) override { opened.push_back(cdg); }
+  } cdg;
+  SetSeekLink(&cdg);
+  PlayMidi(false);
+  StopSong();
+  SetSeekLink(nullptr);
+  EXPECT_THAT(cdg.opened, ::testing::Contains(PathOf("a.cdg")));
 }
 
 TEST_F(SongLoadingTest, AnMgvFileLoopsAndTheNextSongDoesNot) {
