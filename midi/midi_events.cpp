@@ -1,0 +1,14 @@
+#include "midi/midi_events.h"
+
+#include <QMetaType>
+
+namespace tb::midi {
+
+MidiEvents::MidiEvents() { qRegisterMetaType<std::string>("std::string"); }
+
+MidiEvents& Events() {
+  static MidiEvents events;
+  return events;
+}
+
+}  // namespace tb::midi

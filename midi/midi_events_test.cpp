@@ -1,0 +1,42 @@
+#include "midi/midi_events.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <thread>
+
+namespace tb::midi {
+namespace {
+
+TEST(MidiEvents, RaisedOnAnotherThreadIsHandledOnTheUiThread) {
+  QObject window;
+  std::string heard;
+  QThread* heardOn = nullptr;
+  auto connection = QObject::connect(&Events(), &MidiEvents::DebugTraced, &window,
+                                     [&](const std::string& line) {
+                                       heard = line;
+                                       heardOn = QThread::currentThread();
+                                     });
+  std::thread clock([] { emit Events().DebugTraced("tick 42"); });
+  clock.join();
+  EXPECT_TRUE(heard.empty()) << "a clock-thread event must wait for the UI loop";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 2000));
+  EXPECT_EQ(heard, "tick 42");
+  EXPECT_EQ(heardOn, QCoreApplication::instance()->thread());
+  QObject::disconnect(connection);
+}
+
+TEST(MidiEvents, RaisedOnTheUiThreadIsHandledAtOnce) {
+  QObject window;
+  int count = 0;
+  auto connection = QObject::connect(&Events(), &MidiEvents::DebugTraced, &window,
+                                     [&](const std::string&) { ++count; });
+  emit Events().DebugTraced("now");
+  EXPECT_EQ(count, 1);
+  QObject::disconnect(connection);
+}
+
+}  // namespace
+}  // namespace tb::midi
