@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/dialog_box_window.h"
+#include "app/engine_wiring.h"
 #include "app/first_run_language_list.h"
 #include "app/mainw.h"
 #include "app/startup.h"
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
+  tb::WireEngines();
 
   tb::DialogBoxWindow box;
   tb::SetDialogBoxView(&box);

@@ -34,6 +34,11 @@ struct UiState {
   // The main window.
   UiValue<bool> MainWindowLoaded = false;
   UiValue<bool> MainWindowVisible = false;
+  UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
+  UiValue<bool> SongEditorOpen = false;    // the song editor is shown
+
+  // Add the facts each engine reads under a heading of its own below; a fact already kept
+  // above or under another heading is read from there, never kept twice.
 
   void reset() { *this = UiState{}; }
 };

@@ -4,7 +4,10 @@
 
 namespace tb::midi {
 
-MidiEvents::MidiEvents() { qRegisterMetaType<std::string>("std::string"); }
+MidiEvents::MidiEvents() {
+  qRegisterMetaType<std::string>("std::string");
+  qRegisterMetaType<Caption>("tb::midi::Caption");
+}
 
 MidiEvents& Events() {
   static MidiEvents events;
