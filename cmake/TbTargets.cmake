@@ -29,8 +29,11 @@ function(tb_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Reference pictures sit beside the tests in the source tree.
+  target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(ARG_QT)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_test_main.cpp)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_test_main.cpp
+                                   ${PROJECT_SOURCE_DIR}/cmake/reference_image.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
     tb_qt_pch(${name})
   else()

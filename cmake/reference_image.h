@@ -1,0 +1,17 @@
+#pragma once
+// For tests: what is drawn is compared with a committed reference picture.
+#include <QImage>
+
+#include <string>
+
+namespace tb::testing {
+
+// Compares got with the PNG at referencePath (relative to the source tree) within a small
+// tolerance: each channel may differ by up to channelTolerance, and at most
+// maxDifferentFraction of the pixels may differ beyond it. On a mismatch the picture got is
+// written beside the reference as NAME.actual.png and the reason goes to *why. With
+// TB_UPDATE_REFERENCES=1 in the environment the reference is rewritten instead.
+bool MatchesReference(const QImage& got, const std::string& referencePath, std::string* why,
+                      int channelTolerance = 16, double maxDifferentFraction = 0.002);
+
+}  // namespace tb::testing
