@@ -10,7 +10,7 @@
 #include <string>
 
 #include "karaoke/display_frame.h"
-#include "karaoke/karaoke_links.h"
+#include "core/ui_state.h"
 #include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
@@ -62,8 +62,8 @@ void BM_FourLineSong(benchmark::State& state) {
   using namespace tb;
   KarOptions().reset();
   KarOptions().ModalitaKaraoke = 1;
-  KaraokeHost().reset();
-  KaraokeHost().MainWindowLoaded = true;
+  Ui().reset();
+  Ui().MainWindowLoaded = true;
   MainKaraokeSurface().Resize(1920, 1080);
   ApplyKaraokeWindowFont();
   ApplyKaraokeFontSize();

@@ -40,6 +40,66 @@ struct UiState {
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
+  // Player window: what the transport and the song load read of the main window.
+  UiValue<bool> FadeOutRunning = false;
+  UiValue<int> CrossfadeState = 0;             // 1 while the mixing timer runs
+  UiValue<bool> LoadedByAutoAdvance = false;   // the song came by the advance to the next in the list
+  UiValue<bool> MediaExplorerIsView = false;   // the media explorer is the current song view
+  UiValue<bool> FrameListVisible = false;
+  UiValue<bool> SongListLocked = false;        // CheckLockList
+  UiValue<bool> FrameMixerVisible = false;
+  UiValue<bool> MelodyBarVisible = false;      // MelodyBarPICALL
+  UiValue<bool> RecordingPanelShown = false;   // MidiRecordingCtl1
+  UiValue<bool> KaraokeMode = false;           // the karaoke mode of the menus
+  UiValue<bool> TracksWindowOpen = false;      // FormMidiTracks
+  UiValue<bool> LinkedMediaFlag = false;
+  UiValue<bool> CoverLocked = false;
+  UiValue<int> CoverSet = 0;                   // ComboCover
+  // A window-size command asks for the background to be refitted; the start takes it.
+  UiValue<bool> RefitRequested = false;
+  std::string CurrentBackground;               // the default background last loaded
+  UiValue<bool> SongMediaFlag = false;         // of the current song's settings
+  UiValue<bool> WebMonitorOn = false;
+  UiValue<bool> RoyaltyLogOff = false;         // the played-songs log keeps no royalty lines
+
+  // Song list and DJ corner.
+  UiValue<bool> ListStopsAfterSong = false;
+  UiValue<bool> ListMelodyOff = false;
+  UiValue<bool> MelodyOffRequested = false;    // one-shot of the song loaders; the load takes it
+  UiValue<bool> DjPanelShown = false;
+  UiValue<bool> SamplerPictureShown = false;   // a picture chosen in the sample player is on show
+
+  // Karaoke display: the song, the players and the panels around the lyrics.
+  UiValue<bool> KarMonitorOpen = false;
+  UiValue<bool> SongbookMode = false;
+  UiValue<bool> LogoVisible = false;           // the logo covers the area: nothing is drawn
+  UiValue<bool> SingMarkerSuspended = false;   // the bouncing ball is flagged for hiding
+  UiValue<bool> BeatBlink = false;             // toggled at every beat (MIDI) or renderer call (audio)
+  UiValue<bool> HasCdg = false;                // the song shows CD+G pictures
+  UiValue<bool> SongHasLinkedPdf = false;      // its linked media file is a PDF
+  UiValue<bool> LinkedVideo = false;           // its linked video plays behind it
+  UiValue<bool> SeekBusy = false;              // a seek, fast forward, rewind or transposition runs
+  UiValue<bool> SaveRenderActive = false;      // the save window renders the song
+  UiValue<bool> MultitrackOpen = false;        // a multitrack song is open
+  UiValue<int32_t> VideoPositionMs = 0;
+  std::string TextFile;                        // the song's linked TXT or RTF file, empty when none
+  std::string LinkedMediaFile;                 // its linked media file, empty when none
+  std::string LabelCurrentCaption;             // the current-song label
+  // The panels sharing the lower part of the main window.
+  UiValue<bool> EditViewShown = false;
+  UiValue<bool> MediaExplorerShown = false;
+  UiValue<bool> DrummerPanelShown = false;
+  UiValue<int32_t> ChannelDetailWidth = 0;     // 0 while the channel-detail panel is hidden
+  UiValue<int32_t> MediaScrollWidth = 0;       // 0 while the media scroll bar is hidden
+  UiValue<int32_t> ChordFlexHeight = 0;        // 0 while the chord grid is hidden
+  UiValue<int32_t> FrameListTop = 1 << 30;     // top edge of the song-list frame
+  UiValue<int32_t> NotepadWidth = 0;           // 0 while the notepad panel is hidden
+  // The lyric view of the main window.
+  UiValue<bool> DxViewUnusable = false;
+  UiValue<bool> DxViewStarted = false;
+  UiValue<bool> DxViewVisible = false;
+  UiValue<bool> MonitorDxBarred = true;        // set by the settings layer after every options load
+
   void reset() { *this = UiState{}; }
 };
 

@@ -8,6 +8,7 @@
 
 namespace tb {
 
+void KaraokeLoadLyrics::ClearLyricLines() { tb::ClearLyricLines(); }
 void KaraokeLoadLyrics::ResetLyrics() { tb::ResetLyrics(); }
 void KaraokeLoadLyrics::PrepareMidiLyrics() { tb::PrepareMidiLyrics(); }
 int16_t KaraokeLoadLyrics::ulcaseKar() { return KarOptions().ulcaseKar; }

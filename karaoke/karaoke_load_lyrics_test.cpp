@@ -4,18 +4,27 @@
 
 #include <map>
 
+#include "core/ui_state.h"
 #include "karaoke/karaoke_options.h"
+#include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 
 namespace tb::testing {
 namespace {
 
-class LengthLabel : public PlayerWindowLink {
+class LengthLabel {
  public:
-  void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
-  std::map<Label, std::string> captions;
+  LengthLabel() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context_,
+                     [this](midi::Caption label, const std::string& text) { captions[label] = text; });
+  }
+  std::map<midi::Caption, std::string> captions;
+
+ private:
+  QObject context_;
 };
 
 class KaraokeSongLoad : public SongFileTest {
@@ -25,15 +34,16 @@ class KaraokeSongLoad : public SongFileTest {
     KarOptions().reset();
     MidiOptions().Autostart = 0;
     MidiOptions().achdmode = 0;
-    SetKaraokeDisplayLink(&lyrics);
-    SetPlayerWindowLink(&window);
+    Ui().reset();
+    fakes.Register();
+    gLyricsEngine.Set(&lyrics);
   }
   void TearDown() override {
     StopSong();
-    SetKaraokeDisplayLink(nullptr);
-    SetPlayerWindowLink(nullptr);
+    PlayerFakes::Unregister();
     SongFileTest::TearDown();
   }
+  PlayerFakes fakes;
   KaraokeLoadLyrics lyrics;
   LengthLabel window;
 };
@@ -48,7 +58,7 @@ TEST_F(KaraokeSongLoad, LyricEventsBecomeLinesInTheChosenCase) {
   EXPECT_FALSE(Lyrics().ControllerSync);
   EXPECT_EQ(Lyrics().LyricLine[1], "WORD 0");
   EXPECT_EQ(Lyrics().LyricLine[6], "WORD 5");
-  EXPECT_EQ(window.captions[PlayerWindowLink::Label::TotMillsc], "00:06");  // 12 quarters at 120 BPM
+  EXPECT_EQ(window.captions[midi::Caption::TotMillsc], "00:06");  // 12 quarters at 120 BPM
 
   KarOptions().ulcaseKar = 2;
   LoadSong(path, false, false);

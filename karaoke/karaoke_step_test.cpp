@@ -185,7 +185,8 @@ TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecor
   EXPECT_TRUE(window.trackedChords.empty());
   Step(1);
   EXPECT_EQ(window.trackedChords, std::vector<int32_t>{1});
-  KaraokeHost().SaveRenderActive = KaraokeHost().MidiRecordingActive = true;
+  Ui().SaveRenderActive = true;
+  RunFlags().MidiRecordingOn = true;
   Step(1);
   EXPECT_EQ(window.trackedChords.size(), 1u);
 }
@@ -209,7 +210,7 @@ class FakeRecorder : public MidiRecorderLink {
 TEST_F(LyricEvents, RecordingGetsEverySyllableAsALyricEvent) {
   FakeRecorder recorder;
   SetMidiRecorderLink(&recorder);
-  KaraokeHost().MidiRecordingActive = true;
+  RunFlags().MidiRecordingOn = true;
   AddLyric("Hel", 100);
   AddLyric("%C", 120);
   AddLyric("lo", 150);

@@ -7,6 +7,8 @@ namespace tb::midi {
 MidiEvents::MidiEvents() {
   qRegisterMetaType<std::string>("std::string");
   qRegisterMetaType<Caption>("tb::midi::Caption");
+  qRegisterMetaType<FocusTarget>("tb::midi::FocusTarget");
+  qRegisterMetaType<LyricView>("tb::midi::LyricView");
 }
 
 MidiEvents& Events() {
