@@ -58,6 +58,9 @@ struct UiState {
   // A window-size command asks for the background to be refitted; the start takes it.
   UiValue<bool> RefitRequested = false;
   std::string CurrentBackground;               // the default background last loaded
+
+  // Around the song: kept here until the song loaders, the web monitor and the played-songs
+  // log keep them.
   UiValue<bool> SongMediaFlag = false;         // of the current song's settings
   UiValue<bool> WebMonitorOn = false;
   UiValue<bool> RoyaltyLogOff = false;         // the played-songs log keeps no royalty lines
