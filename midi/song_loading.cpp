@@ -100,9 +100,7 @@ class Loader {
  private:
   void Checks() {
     st_.StopAfterSong = ui_.ListStopsAfterSong || ui_.DjPanelShown;
-    const bool requested = ui_.MelodyOffRequested;
-    ui_.MelodyOffRequested = false;
-    st_.MelodyOff = ui_.ListMelodyOff || requested;
+    st_.MelodyOff = ui_.ListMelodyOff || TakeMelodyOffRequest();
     emit ev_.StopDisplayTimerRequested();
     emit ev_.HideLoadNoticesRequested();
     if (Transport().CrossfadeRunning()) {
@@ -115,6 +113,12 @@ class Loader {
       Song().LoopSong = false;
     }
     emit ev_.ClearSongFlagsRequested();
+  }
+
+  bool TakeMelodyOffRequest() {
+    const bool requested = ui_.MelodyOffRequested;
+    ui_.MelodyOffRequested = false;
+    return requested;
   }
 
   void Prepare() {

@@ -143,9 +143,10 @@ class TracingTransport : public FakeTransport {
 
 class LoadStyle : public FakeStyle {
  public:
+  // The tick asks it on the clock thread.
   bool StyleTempoSync() override { return sync; }
   void StopSyncCommand() override { ++syncEnds; }
-  bool sync = false;
+  std::atomic<bool> sync{false};
   int syncEnds = 0;
 };
 
