@@ -199,6 +199,11 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
   }
 }
 
+// Inputs that once broke the class, kept as regression inputs.
+ZipBytes Fixture(const std::string& name) {
+  return Bytes(ReadFile(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
+}
+
 TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
   TempDir dir;
   ZipBytes good = SmallArchive(dir);
@@ -221,21 +226,10 @@ TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
     ASSERT_TRUE(zip.OpenArchive(z)) << zip.LastError();
     EXPECT_EQ(zip.FileCount(), 1);  // no descriptor found: the scan ends there
   }
-  {  // a Zip64 size that would carry the scan past the end and around to the start
-    ZipBytes z;
-    ZipPut32(z, kZipLocalSig);
-    for (std::uint32_t v : {45u, 0u, 0u, 0u, 0u}) ZipPut16(z, v);  // versions, flags, method, time, date
-    for (std::uint32_t v : {0u, 0xFFFFFFFFu, 0xFFFFFFFFu}) ZipPut32(z, v);  // crc, sizes
-    ZipPut16(z, 1);
-    ZipPut16(z, 20);
-    z.push_back('x');
-    ZipPut16(z, 1);
-    ZipPut16(z, 16);
-    ZipPut64(z, 5);
-    ZipPut64(z, 0x7FFFFFFFFFFFFFF0ull);
-    z.insert(z.end(), {'d', 'a', 't', 'a', '!'});
+  {  // a local header alone whose Zip64 compressed size would carry the scan past the end
+     // and around to the start
     cZipArchive zip;
-    ASSERT_TRUE(zip.OpenArchive(z)) << zip.LastError();
+    ASSERT_TRUE(zip.OpenArchive(Fixture("scan-zip64-size-wrap"))) << zip.LastError();
     EXPECT_EQ(zip.FileCount(), 1);
   }
   {  // nothing but garbage
@@ -378,10 +372,6 @@ struct LimitsInForce {
   LimitsInForce() { archive::UseExtractLimits(&limits); }
   ~LimitsInForce() { archive::UseExtractLimits(nullptr); }
 };
-
-ZipBytes Fixture(const std::string& name) {
-  return Bytes(ReadFile(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
-}
 
 TEST(ZipReading, ExtractionIsBounded) {
   TempDir dir;
