@@ -32,7 +32,8 @@ class vbkFlat : public QWidget {
   void setCaptionForeColor(uint32_t c);
   QString Caption() const;
   void setCaption(const QString& caption);
-  // A disabled button ignores the mouse and the keys and shows its caption in OverColor.
+  // A disabled button ignores the mouse and the keys and shows its caption in OverColor; the
+  // widget itself stays enabled (this hides QWidget::setDisabled on purpose).
   bool Disabled() const { return disabled_; }
   void setDisabled(bool on);
   const QPixmap& Icon() const { return icon_; }
