@@ -219,6 +219,40 @@ TEST_F(SongLoadingTest, LengthIsRoundedOnceAtLowResolutions) {
   EXPECT_EQ(window.captions[L::TotMillsc], "31s");
 }
 
+// Tempo changes in the conductor track and in a second track, a slow part and a fast one.
+constexpr const char* kTempoSong = R"PY(
+import sys, mido
+from mido import MidiFile, MidiTrack, Message, MetaMessage
+f = MidiFile(type=1, ticks_per_beat=480)
+t0 = MidiTrack(); f.tracks.append(t0)
+t0.append(MetaMessage('set_tempo', tempo=500000, time=0))
+t0.append(MetaMessage('set_tempo', tempo=1200000, time=1920))
+t0.append(MetaMessage('set_tempo', tempo=300000, time=3840))
+t1 = MidiTrack(); f.tracks.append(t1)
+t1.append(MetaMessage('set_tempo', tempo=750000, time=9600))
+for i in range(40):
+    t1.append(Message('note_on', note=60, velocity=90, time=0 if i else 240))
+    t1.append(Message('note_off', note=60, velocity=0, time=240))
+f.save(sys.argv[1])
+open(sys.argv[2], 'w').write(repr(f.length))
+)PY";
+
+TEST_F(SongLoadingTest, LengthOfASongWithTempoChangesAgreesWithTheFile) {
+  const std::string path = PathOf("tempos.mid"), script = PathOf("tempos.py");
+  const std::string lengthFile = PathOf("tempos.len");
+  std::ofstream(script) << kTempoSong;
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + path + "' '" + lengthFile + "'").c_str()), 0)
+      << "python3-mido is needed for the fixture";
+  double seconds = 0;
+  std::ifstream(lengthFile) >> seconds;
+  ASSERT_GT(seconds, 20);
+  LoadSong(path, false, false);
+  const SongModel& m = Song();
+  const double shown = m.SongEventList[m.EventCount].EventTime * LoadState().MsPerTickAverageTempo / 1000;
+  EXPECT_NEAR(shown, seconds, 0.1);
+  EXPECT_EQ(window.captions[L::TotMillsc], std::to_string(std::lround(seconds)) + "s");
+}
+
 TEST_F(SongLoadingTest, NoTempoAndResolutionZeroLoadAs120BpmAt480) {
   // Written by hand: our writer never writes a resolution of 0.
   const std::string bytes =
@@ -547,8 +581,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
 }
 
 // ---- A song played from its file alone, against midicsv's view of the file -------------
-// The player ends a song one clock period before its last event: the file's last message
-// lies well before its end.
+// The file's last messages lie at its very end: they are sent before the song ends.
 
 constexpr const char* kPlayedSong = R"PY(
 import sys, mido
@@ -557,7 +590,6 @@ f = MidiFile(type=1, ticks_per_beat=96)
 t0 = MidiTrack(); f.tracks.append(t0)
 t0.append(MetaMessage('set_tempo', tempo=250000, time=0))
 t0.append(MetaMessage('set_tempo', tempo=200000, time=384))
-t0.append(MetaMessage('text', text='the end lies past the last message', time=316))
 t1 = MidiTrack(); f.tracks.append(t1)
 for i in range(24):
     t1.append(Message('note_on', channel=0, note=60 + i % 7, velocity=70 + i, time=0 if i == 0 else 12))
