@@ -6,9 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
@@ -380,16 +384,37 @@ TEST_F(SongLoadingTest, ALoadStartedDuringALoadIsRefused) {
   EXPECT_EQ(Song().EventCount, 20);
 }
 
-TEST_F(SongLoadingTest, AFileThatCannotBeReadTakesTheErrorPath) {
-  MidiOptions().DebugTrace = true;
+TEST_F(SongLoadingTest, AFileThatCannotBeReadIsToldAndThePreviousSongStays) {
+  LoadSong(SongFile("good.mid"), false, false);
+  const int32_t events = Song().EventCount;
+  window.captions.clear();
+  window.notices.clear();
   std::ofstream(PathOf("bad.mid")) << "not a midi file";
-  LoadSong(PathOf("bad.mid"), false, false);
-  ASSERT_FALSE(tracing.lines.empty());
-  EXPECT_THAT(tracing.lines.back(), ::testing::HasSubstr("ERROR-"));
-  EXPECT_EQ(window.calls.back(), "timer on");
-  EXPECT_TRUE(window.captions.empty());  // the labels of the previous song stay
-  EXPECT_FALSE(LoadState().LoadingSong);
-  EXPECT_TRUE(TransportFlags().Stopped);
+  ASSERT_EQ(::mkfifo(PathOf("fifo.mid").c_str(), 0600), 0);
+  std::filesystem::create_directory(PathOf("folder.mid"));
+  for (const std::string name : {"bad.mid", "fifo.mid", "folder.mid"}) {
+    LoadSong(PathOf(name), false, false);
+    ASSERT_EQ(window.notices.size(), 1u) << name;
+    EXPECT_THAT(window.notices[0], ::testing::EndsWith(PathOf(name))) << name;
+    EXPECT_EQ(Song().EventCount, events) << name;
+    EXPECT_TRUE(PlaybackTimerRunning()) << name;  // the previous song plays on
+    EXPECT_TRUE(window.captions.empty()) << name;
+    EXPECT_FALSE(LoadState().LoadingSong);
+    window.notices.clear();
+  }
+}
+
+TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
+  std::ifstream in(SongFile("whole.mid"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(bytes.size() - 20);  // the track's length now runs past the end
+  std::ofstream(PathOf("cut.mid"), std::ios::binary) << bytes;
+  LoadSong(PathOf("cut.mid"), false, false);
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_THAT(window.notices[0], ::testing::HasSubstr("damaged"));
+  EXPECT_THAT(window.notices[0], ::testing::EndsWith(PathOf("cut.mid")));
+  EXPECT_GT(Song().EventCount, 4);
+  EXPECT_TRUE(PlaybackTimerRunning());
 }
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
