@@ -111,6 +111,16 @@ TEST_F(ChannelMixingTest, SolosAndUnmute) {
   EXPECT_TRUE(Sent().empty());  // unmuting sends nothing
 }
 
+TEST_F(ChannelMixingTest, TheStripsHearOfTheMutesOnceTheEngineMutexIsFree) {
+  std::vector<bool> free;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, &mixer.context,
+                   [&](int, bool) { free.push_back(EngineMutexFree()); });
+  SoloDrums();
+  ApplyChannelMuteList("3");
+  UnmuteAllChannels();
+  EXPECT_EQ(free, std::vector<bool>(48, true));
+}
+
 TEST_F(ChannelMixingTest, MutingReleasesTheChannelsNotes) {
   Channels().SetSounding(4, 60, true);
   Channels().SetSounding(2, 62, true);

@@ -98,6 +98,8 @@ class HeldEvents {
   HeldEvents& operator=(const HeldEvents&) = delete;
 };
 
+// Runs raise now, or when this thread's HeldEvents end: an event, or a call into another
+// subsystem that must not run under the engine mutex.
 void RaiseHeld(std::function<void()> raise);
 
 // Raises the signal with these arguments now, or when this thread's HeldEvents end.

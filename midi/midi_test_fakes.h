@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QObject>
@@ -255,6 +256,20 @@ class MidiEngineTest : public ::testing::Test {
   FakeAudioSide& audioSide = fakes_.audioSide;
   FakeSongFacts& songFacts = fakes_.songFacts;
 };
+
+// True when another thread could take the engine mutex now: a listener or a neighbour that
+// runs while the engine holds it would block the tick.
+inline bool EngineMutexFree() {
+  bool free = false;
+  std::thread other([&free] {
+    if (EngineMutex().try_lock()) {
+      free = true;
+      EngineMutex().unlock();
+    }
+  });
+  other.join();
+  return free;
+}
 
 inline SongEvent Ev(int32_t time, uint8_t s, uint8_t d1 = 0, uint8_t d2 = 0, std::string text = {}) {
   SongEvent e;

@@ -145,11 +145,15 @@ void RestartCounters(SongModel& m) {
   m.SongBpm = m.TempoBpm[0];
 }
 
+// The position is taken now; the players move once the engine mutex is released, as the
+// held events go out.
 void SeekOtherPlayers(int32_t position) {
   const int32_t ms = UnitsToMs(position);
-  AudioMixing& a = AudioSide();
-  if (a.SecondTrackOn()) a.SeekSecondTrack(ms);
-  if (SongFacts().LinkedVideo() && MidiOptions().hvidsync) Raise(&MidiEvents::VideoSeekRequested, ms);
+  midi::RaiseHeld([ms] {
+    AudioMixing& a = AudioSide();
+    if (a.SecondTrackOn()) a.SeekSecondTrack(ms);
+    if (SongFacts().LinkedVideo() && MidiOptions().hvidsync) emit midi::Events().VideoSeekRequested(ms);
+  });
 }
 
 void RefillScreenLines() {

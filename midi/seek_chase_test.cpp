@@ -201,6 +201,39 @@ TEST_F(SeekTest, SecondTrackAndVideoFollowInMilliseconds) {
   EXPECT_EQ(videoSeeks, (std::vector<int32_t>{150}));
 }
 
+// The second track, the video and the displays follow a seek once the engine mutex is free,
+// also when the tick's loop seeks while it holds it.
+TEST_F(SeekTest, NeighboursFollowASeekWithTheEngineMutexFree) {
+  struct CheckingAudio : FakeAudioSide {
+    void SeekSecondTrack(int32_t ms) override {
+      FakeAudioSide::SeekSecondTrack(ms);
+      free.push_back(EngineMutexFree());
+    }
+    std::vector<bool> free;
+  } audio;
+  audio.secondTrack = songFacts.linkedVideo = true;
+  MidiOptions().hvidsync = true;
+  AudioMixingSlot.Set(&audio);
+  std::vector<bool> free;  // the video's and the displays'
+  QObject displays;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &displays,
+                   [&](int32_t) { free.push_back(EngineMutexFree()); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::DisplayCountersClearRequested, &displays,
+                   [&] { free.push_back(EngineMutexFree()); });
+  SeekSong(500, true, false);
+  ChaseToTime(600);
+  JumpToTime(100);
+  EXPECT_EQ(free.size(), 6u);
+  {
+    midi::HeldEvents held;  // as the tick holds its pass's events
+    std::lock_guard lock(EngineMutex());
+    SeekSong(200, true, false);
+    EXPECT_EQ(free.size(), 6u) << "held while the caller's pass runs";
+  }
+  EXPECT_EQ(audio.free, std::vector<bool>(4, true));
+  EXPECT_EQ(free, std::vector<bool>(8, true));
+}
+
 TEST_F(SeekTest, SeekRefillsTheKaraokeScreenLines) {
   KaraokeLyrics& k = Lyrics();
   for (int i = 0; i < 4; ++i) k.SlotSungText[i] = "sung";
