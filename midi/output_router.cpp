@@ -299,8 +299,9 @@ void OpenMidiOutputPort(int32_t port) {
     SendDeviceReset(port);
   }
   if (MidiOptions().DebugTrace) {
-    emit midi::Events().DebugTraced(std::to_string(MidiClockNs() / 1000000) + " Open midi port :" +
-                                    std::to_string(port) + " " + std::to_string(error) + "\r\n");
+    const std::string line = std::to_string(MidiClockNs() / 1000000) + " Open midi port :" + std::to_string(port) +
+                             " " + std::to_string(error) + "\r\n";
+    midi::Raise(&midi::MidiEvents::DebugTraced, line);
   }
   Pause(20);
 }
@@ -348,8 +349,8 @@ void ListMidiOutDevices() {
     }
   }
   for (int item = 1; item <= kMaxMidiOutPorts; ++item) {
-    emit midi::Events().DeviceMenuItemShown(item, item <= count ? MidiOutDeviceText(item) : std::string(),
-                                            item <= count);
+    midi::Raise(&midi::MidiEvents::DeviceMenuItemShown, item,
+                item <= count ? MidiOutDeviceText(item) : std::string(), item <= count);
   }
 }
 

@@ -260,7 +260,8 @@ void StartClock() {
       }
       if (!noClockStart) StartPlaybackTimer();
       const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(CurrentSong().StyleByte());
-      Raise(&MidiEvents::StyleSyncStartRequested, style.variation, style.intro ? 1 : 0, style.percussion, lock10);
+      Raise(&MidiEvents::StyleSyncStartRequested, style.variation, style.intro ? 1 : 0, style.percussion,
+            lock10);
       std::lock_guard lock(EngineMutex());
       Channels().ChannelState[10].ChannelMute = mute10;
     } else if (!noClockStart) {
