@@ -7,6 +7,7 @@
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_options.h"
+#include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 
 namespace tb {
@@ -117,7 +118,7 @@ void CheckKaraokeAreaFits() {
 void ShowSongPicture() {
   const UiState& host = Ui();
   const uint8_t mode = KarOptions().MediaImgMode;
-  if (FileExists(host.LinkedMediaFile) && !host.LinkedVideo && (mode == 0 || mode == 2)) {
+  if (FileExists(host.LinkedMediaFile) && !SongFacts().LinkedVideo() && (mode == 0 || mode == 2)) {
     emit midi::Events().SetMainBackgroundRequested(false);
   }
 }

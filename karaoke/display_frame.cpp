@@ -17,6 +17,7 @@
 #include "karaoke/lyric_model.h"
 #include "karaoke/two_line_top_renderer.h"
 #include "audio/audio_song_state.h"
+#include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 
@@ -349,17 +350,18 @@ void KaraokeDisplayTick() {
     if (kind == 2 || kind == 3) {
       const int32_t ms = kind == 2 ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
       if (Lyrics().SyllablesTimed && (kind == 3 || !h.HasCdg)) emit w.AdvanceAudioLyricsRequested(ms);
-      if (Chords().HasChords) emit w.TrackChordsAtEventRequested(ms, false);
+      if (Chords().HasChords) emit midi::Events().ChordTrackingRequested(ms, false);
       if (kind == 3) {
         if (Lyrics().SyllablesTimed || Chords().HasChords) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
         return;
       }
     }
     if (kind != 1 && kind != 2) return;
-    if (h.KarMonitorOpen && !h.LinkedVideo) emit w.DrawMonitorRequested(o.KaraokeMonitorMode);
-    if (h.LinkedVideo) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
+    const bool linkedVideo = SongFacts().LinkedVideo();
+    if (h.KarMonitorOpen && !linkedVideo) emit w.DrawMonitorRequested(o.KaraokeMonitorMode);
+    if (linkedVideo) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
     if (kind == 1 && h.SongbookMode) DrawKaraokeNoLyrics();
-    if (!h.LinkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
+    if (!linkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
   } catch (...) {
     // A failing renderer ends the tick; the next one starts afresh.
     ReleaseKaraokeFont();

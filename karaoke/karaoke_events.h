@@ -18,7 +18,6 @@ class KaraokeEvents : public QObject {
   void ShowTabletButtonRequested();
   // Chords.
   void HighlightChordCellRequested(bool force);
-  void TrackChordsAtEventRequested(int position, bool flag);
   void GenerateChordLinesRequested();
   // The count-down bar before singing, in song position units; 0 hides it.
   void ShowSingStartBarRequested(int units);

@@ -11,7 +11,8 @@
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 
@@ -45,10 +46,10 @@ void PrepareNextSlot() {
   k.SlotSungText[next].clear();
 }
 
-bool Recording() { return RunFlags().MidiRecordingOn.load() && Recorder() != nullptr; }
+bool Recording() { return RunFlags().MidiRecordingOn.load(); }
 
 void Record(const std::string& text) {
-  if (Recording()) Recorder()->RecordMidiEvent(0xFF, 5, 0, std::string(), text, 0, false);
+  if (Recording()) Recorder().RecordMidiEvent(0xFF, 5, 0, std::string(), text, 0, false);
 }
 
 void Collect(bool collect, std::string& piece, int32_t time) {
@@ -159,7 +160,7 @@ void KaraokeStepEvent(int32_t& position, bool collect) {
     TextEventStep(e);
   }
   if (!collect && Chords().HasChords && !(Ui().SaveRenderActive && RunFlags().MidiRecordingOn.load())) {
-    emit karaoke::Events().TrackChordsAtEventRequested(position, false);
+    emit midi::Events().ChordTrackingRequested(position, false);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// For tests only: a fresh karaoke engine over a song made by the test, and a window fake
-// that records what the engine asks of it.
+// For tests only: a fresh karaoke engine over a song made by the test, a window fake that
+// records what the engine asks of it, and the current song's facts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/lyric_model.h"
 #include "midi/midi_events.h"
+#include "midi/midi_test_fakes.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 
@@ -27,8 +28,8 @@ class RecordingKaraokeWindow : public LowerPanels {
     QObject::connect(&m, &midi::MidiEvents::NotificationShown, &context_,
                      [this](const std::string& text) { notices.push_back(text); });
     QObject::connect(&k, &karaoke::KaraokeEvents::HighlightChordCellRequested, &context_, [this](bool) { ++highlights; });
-    QObject::connect(&k, &karaoke::KaraokeEvents::TrackChordsAtEventRequested, &context_,
-                     [this](int position, bool) { trackedChords.push_back(position); });
+    QObject::connect(&m, &midi::MidiEvents::ChordTrackingRequested, &context_,
+                     [this](int32_t position, bool) { trackedChords.push_back(position); });
     QObject::connect(&k, &karaoke::KaraokeEvents::GenerateChordLinesRequested, &context_, [this] { ++chordLineBuilds; });
     QObject::connect(&k, &karaoke::KaraokeEvents::ShowSingStartBarRequested, &context_,
                      [this](int units) { singStartBars.push_back(units); });
@@ -77,9 +78,11 @@ class KaraokeTest : public ::testing::Test {
     MainKaraokeSurface().reset();
     window.Clear();
     gLowerPanels.Set(&window);
+    CurrentSongFactsSlot.Set(&songFacts);
   }
   void TearDown() override {
     gLowerPanels.Set(nullptr);
+    CurrentSongFactsSlot.Set(nullptr);
     RunFlags().MidiRecordingOn = false;
   }
 
@@ -102,6 +105,7 @@ class KaraokeTest : public ::testing::Test {
   static SongEvent& Event(int i) { return Song().SongEventList[i]; }
 
   RecordingKaraokeWindow window;
+  FakeSongFacts songFacts;  // no linked video
 };
 
 }  // namespace tb::testing

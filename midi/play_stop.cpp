@@ -14,7 +14,7 @@
 #include "core/ui_state.h"
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -25,16 +25,18 @@
 #include "midi/player_interfaces.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
 
 namespace tb {
 namespace {
 
+using midi::MidiEvents;
+using midi::Raise;
+
 std::atomic<int64_t (*)()> gTickSource{nullptr};
 
-constexpr int kSecondTrackPlayer = 17;
-constexpr int kSoundFontStreamPlayer = 13;
 constexpr int kStartDelayPollMs = 10;
 constexpr int32_t kLastMarkedSongId = 19999999;
 
@@ -64,7 +66,7 @@ void HideDelayBox() {
   if (!gStart.delayShown) return;
   gStart.delayShown = false;
   gStart.delayText.clear();
-  Transport().HideWaitText(true);
+  Raise(&MidiEvents::WaitTextHidden, true);
 }
 
 void CancelStart() {
@@ -100,7 +102,7 @@ void SetSecondDrumChannel(uint8_t channel) {
     std::lock_guard lock(EngineMutex());
     Song().SecondDrumChannel = channel;
   }
-  Sounds().SetSynthDrumChannel(channel, 1);
+  Synth().SetSynthDrumChannel(channel, 1);
 }
 
 void SendSongStartSysEx() {
@@ -149,13 +151,13 @@ void FinishStart() {
   CurrentSongParams& song = gCurrentSongParams.Get();
   const bool refit = ui.RefitRequested;
   ui.RefitRequested = false;
-  if (refit || (Seeks().LinkedVideo() && o.onlyEXTvideo)) emit ev.RefitMainBackgroundRequested();
+  if (refit || (SongFacts().LinkedVideo() && o.onlyEXTvideo)) emit ev.RefitMainBackgroundRequested();
   {
     std::lock_guard lock(EngineMutex());
     BuildBeatTable(-1);
   }
   if (ui.MelodyBarVisible) emit ev.PrepareMelodyBarRequested();
-  Sounds().RefreshDeviceOutLabels();
+  Raise(&MidiEvents::DeviceOutLabelsRefreshRequested);
   if (o.Autostart == 1) {
     if (!FileExists(song.SongTextFile())) {
       song.ForgetSongTextFile();
@@ -188,7 +190,7 @@ void ShowDefaultBackground() {
 }
 
 void ShowBackgroundPicture() {
-  if (Seeks().LinkedVideo()) {
+  if (SongFacts().LinkedVideo()) {
     FinishStart();
     return;
   }
@@ -204,7 +206,7 @@ void ShowBackgroundPicture() {
       if (o.UsaSfondo) song.SetMediaPath(pick);
       emit ev.LoadDefaultBackgroundRequested(pick);
     }
-    if (o.ModalitaKaraoke == 7 && !Seeks().SongbookMode()) {
+    if (o.ModalitaKaraoke == 7 && !Ui().SongbookMode) {
       emit ev.SetDxView1RunningRequested(false);
       emit ev.SetDxView1BackgroundRequested(Ui().CurrentBackground);
       emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, o.dxa, o.dxas);
@@ -258,7 +260,8 @@ void StartClock() {
       }
       if (!noClockStart) StartPlaybackTimer();
       const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(gCurrentSongParams.Get().StyleByte());
-      Styles().StartSyncCommand(style.variation, style.intro ? 1 : 0, style.percussion, lock10);
+      Raise(&MidiEvents::StyleSyncStartRequested, style.variation, style.intro ? 1 : 0, style.percussion,
+            lock10);
       std::lock_guard lock(EngineMutex());
       Channels().ChannelState[10].ChannelMute = mute10;
     } else if (!noClockStart) {
@@ -266,7 +269,7 @@ void StartClock() {
     }
   }
   DebugMark("PlayMidi TimerStarted-");
-  if (Seeks().SecondTrackWithSong() && !gAudioPlayers.Get().PlayerPlaying(kSecondTrackPlayer)) {
+  if (AudioSide().SecondTrackOn() && !gAudioPlayers.Get().PlayerPlaying(kSecondTrackPlayer)) {
     AudioPlayers& a = gAudioPlayers.Get();
     // The song already plays: the second track's own delay is served here and now.
     const int32_t delay = a.SecondTrackDelay();
@@ -280,7 +283,7 @@ void StartClock() {
 }
 
 void StartCountIn() {
-  const int bars = std::clamp(Transport().CountInBars(), 0, 255);
+  const int bars = std::clamp<int>(Ui().CountInBars, 0, 255);
   if (bars == 0) {
     StartClock();
     return;
@@ -303,11 +306,11 @@ void StartCountIn() {
 // Steps 10 to 17: the video, the CD+G pictures and the chase to the start.
 void PrepareSong() {
   const EngineOptions& o = MidiOptions();
-  SeekLink& s = Seeks();
   midi::MidiEvents& ev = midi::Events();
   CurrentSongParams& song = gCurrentSongParams.Get();
-  if (s.LinkedVideo()) emit ev.LoadSongVideoRequested(song.MediaPath(), o.hvidsync);
-  if (s.CdgWithSong()) {
+  const bool linkedVideo = SongFacts().LinkedVideo();
+  if (linkedVideo) emit ev.LoadSongVideoRequested(song.MediaPath(), o.hvidsync);
+  if (LoadState().CdgFound) {
     OpenSongCdgFile();
     emit ev.ShowImageCdgRequested();
     HideBouncingBall();
@@ -327,14 +330,14 @@ void PrepareSong() {
     std::lock_guard lock(EngineMutex());
     MidiRecorderState().RecordPlayStarted = true;
   }
-  if (s.SongbookMode()) emit ev.ScrollMusicStandToTopRequested();
-  if (s.LinkedVideo() && o.hvidsync) {
+  if (Ui().SongbookMode) emit ev.ScrollMusicStandToTopRequested();
+  if (linkedVideo && o.hvidsync) {
     int32_t ms = 0;
     {
       std::lock_guard lock(EngineMutex());
       ms = UnitsToMs(loopStart);
     }
-    s.SeekVideo(ms);
+    Raise(&MidiEvents::VideoSeekRequested, ms);
     emit ev.PlayVideoRequested(o.AssLoopVid);
   }
   Then(o.MidiSwait, StartCountIn);
@@ -342,7 +345,6 @@ void PrepareSong() {
 
 // One pass of the start delay; Escape ends the start and stops the song.
 void WaitStartDelay() {
-  TransportLink& tr = Transport();
   const int64_t now = GetTickCount();
   if (now >= gStart.delayEnd) {
     HideDelayBox();
@@ -350,7 +352,7 @@ void WaitStartDelay() {
     PrepareSong();
     return;
   }
-  if (tr.EscapeHeld()) {
+  if (Ui().EscapeHeld) {
     HideDelayBox();
     StopSong();
     return;
@@ -360,7 +362,7 @@ void WaitStartDelay() {
   if (text != gStart.delayText) {
     gStart.delayText = text;
     gStart.delayShown = true;
-    tr.ShowWaitText(text, true);
+    Raise(&MidiEvents::WaitTextShown, text, true);
   }
   After(std::min<int64_t>(kStartDelayPollMs, gStart.delayEnd - now), WaitStartDelay);
 }
@@ -421,22 +423,21 @@ int64_t GetTickCount() {
 void SetTickCountSource(int64_t (*source)()) { gTickSource = source; }
 
 void DebugMark(const std::string& mark) {
-  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + mark + "\r\n");
+  if (MidiOptions().DebugTrace) Raise(&MidiEvents::DebugTraced, std::to_string(GetTickCount()) + mark + "\r\n");
 }
 
 void StopSong() {
   const EngineOptions& o = MidiOptions();
   const UiState& ui = Ui();
   midi::MidiEvents& ev = midi::Events();
-  TransportLink& tr = Transport();
   TransportFlags().JustStopped = true;
   if (ui.FadeOutRunning) emit ev.DisableFadeOutTimerRequested();
   // The crossfade owns the players, and the start of the song it brings in.
-  if (tr.CrossfadeRunning()) return;
+  if (Ui().CrossfadeRunning) return;
   CancelStart();
-  if (tr.SongEditorOpen()) tr.InitEDIT();
+  if (ui.SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
   emit ev.ClearAudioLyricsSyncArmedRequested();
-  if (gCurrentSongParams.Get().StyleAccompaniment()) Styles().StopSyncCommand();
+  if (gCurrentSongParams.Get().StyleAccompaniment()) Raise(&MidiEvents::StyleSyncStopRequested);
   if (!ui.SamplerPictureShown) {
     emit ev.HideMusicStandRequested();
     if (o.TabletPosMode != 2) emit ev.HideCommandTabletRequested();
@@ -476,7 +477,7 @@ void StopSong() {
 void PlayMidi(bool noClockStart) {
   CancelStart();
   DebugMark("PlayMidi start-");
-  if (Seeks().SongbookMode()) emit midi::Events().SetSongbookModeRequested();
+  if (Ui().SongbookMode) emit midi::Events().SetSongbookModeRequested();
   DebugMark("SetModeSongBook OK-");
   {
     std::lock_guard lock(EngineMutex());
@@ -489,12 +490,9 @@ void PlayMidi(bool noClockStart) {
     emit ev.SetSongDisplayMarkRequested(true);
   }
   emit ev.ClearDxViewLyricsRequested();
-  {
-    std::lock_guard lock(EngineMutex());
-    ClearLyricSlots();
-  }
+  ClearLyricSlots();
   emit ev.ResetSongDisplayCountersRequested();
-  Seeks().ClearDisplayTimerIndex();
+  Raise(&MidiEvents::DisplayTimerIndexClearRequested);
   emit ev.ClearCurrentLocatorRequested();
   {
     std::lock_guard lock(EngineMutex());
@@ -556,7 +554,7 @@ void HideVideoLogos(bool unloadOverlay) {
 
 void CloseMidiDevices() {
   CloseMidiOutputs();
-  if (MidiOptions().SoundFonts != 0) gAudioPlayers.Get().CloseSoundFontPlayer(kSoundFontStreamPlayer);
+  if (MidiOptions().SoundFonts != 0) gAudioPlayers.Get().CloseSoundFontPlayer(kSynthStreamA);
   if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
 }
 

@@ -50,6 +50,13 @@ class CurrentSongParams {
   virtual int32_t SongDatabaseId() = 0;
 };
 
+// The players of the audio control, by number.
+enum AudioPlayerNumber : int16_t {
+  kSongPlayerA = 0, kSongPlayerB = 1, kCuePlayer = 2, kFirstPadPlayer = 3, kLastPadPlayer = 12,
+  kSynthStreamA = 13, kSynthStreamB = 14, kMetronomePlayer = 15, kSecondTrackPlayer = 17,
+  kBackgroundPlayer = 18,
+};
+
 // The audio control's players.
 class AudioPlayers {
  public:

@@ -13,7 +13,7 @@
 #include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -36,6 +36,8 @@ std::atomic<bool> gLoadRunning{false};
 struct LoadRun {
   ~LoadRun() { gLoadRunning = false; }
 };
+
+void TransposeChords(int32_t step) { midi::Raise(&midi::MidiEvents::ChordListTransposeRequested, step); }
 
 struct LoadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -111,7 +113,7 @@ class Loader {
     st_.MelodyOff = ui_.ListMelodyOff || TakeMelodyOffRequest();
     emit ev_.StopDisplayTimerRequested();
     emit ev_.HideLoadNoticesRequested();
-    if (Transport().CrossfadeRunning()) {
+    if (Ui().CrossfadeRunning) {
       HideVideoLogos(o_.hvidsync2);
     } else if (!eventsOnly_) {
       StopSong();
@@ -135,7 +137,7 @@ class Loader {
     emit ev_.HideCdgPictureRequested();
     if (o_.DebugTrace) emit ev_.ClearDebugBoxRequested();
     DebugMark("init-");
-    if (song_.StyleAccompaniment()) Styles().StopSyncCommand();
+    if (song_.StyleAccompaniment()) midi::Raise(&midi::MidiEvents::StyleSyncStopRequested);
     if (!quiet_) song_.LoadMidiSongParams();
     DebugMark("lettura Database-");
     {
@@ -286,14 +288,14 @@ class Loader {
   }
 
   void ChannelSetup() {
+    ResetChannelControllers();
     {
       std::lock_guard lock(EngineMutex());
-      ResetChannelControllers();
       const SongParamsState& params = SongTextData().Params;
       Song().TrackLocators = params.StoredLocatorsInUse || params.SongLocator[1].position > 0;
     }
     SendChannelSetup();
-    if (Styles().StyleTempoSync()) {
+    if (Ui().StyleTempoSync) {
       bool show = true;
       ApplyTempoRatio(show);
       const int32_t barStart = GetBarStartBefore(SongTextData().Params.SongLocator[startLocator_]);
@@ -306,7 +308,7 @@ class Loader {
   // The drummer panel starts the song prepared, its clock left to the style player.
   void PlayIfAsked(bool autostart) {
     if (started_) return;
-    const bool drummer = Styles().StylePanelShown();
+    const bool drummer = Ui().StylePanelShown;
     if (drummer || autostart) {
       started_ = true;
       PlayMidi(drummer);
@@ -342,7 +344,7 @@ class Loader {
       }
     }
     if (karaoke) {
-      Mixer().TransposeChordList(Song().Transpose);
+      TransposeChords(Song().Transpose);
       PlayIfAsked(autostart);
     }
     DebugMark("Play");
@@ -350,20 +352,19 @@ class Loader {
 
   void Finish() {
     const bool karaoke = ui_.KaraokeMode;
-    if (const int32_t shift = song_.ChordTransposition(); shift != 0) Mixer().TransposeChordList(shift);
+    if (const int32_t shift = song_.ChordTransposition(); shift != 0) TransposeChords(shift);
     emit ev_.RefreshLocatorButtonsRequested();
     emit ev_.ShowQuantizeModeRequested();
     emit ev_.HideChannelDetailRequested();
     emit ev_.EnableSaveButtonRequested();
     if (st_.SongEventsLoaded) emit ev_.ShowEventsLabelRequested();
-    if (!karaoke) Mixer().TransposeChordList(Song().Transpose);
+    if (!karaoke) TransposeChords(Song().Transpose);
     emit ev_.ClearChordGridRequested(false);
-    MixerLink& mixer = Mixer();
-    if (mixer.SongEditorShown()) Transport().InitEDIT();
-    if (mixer.MusicSheetShown()) {
+    if (Ui().SongEditorOpen) midi::Raise(&midi::MidiEvents::SongEditorInitRequested);
+    if (Ui().MusicSheetShown) {
       const uint8_t where = MixOptions().MelodyBarMON;
-      if (where != 1) mixer.Init_sheet(0);
-      if (where == 1 || where == 2) mixer.Init_sheet(1);
+      if (where != 1) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 0);
+      if (where == 1 || where == 2) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 1);
     }
     emit ev_.StartDisplayTimerRequested();
     if (ui_.LinkedMediaFlag) emit ev_.ShowZoomPictureRequested();

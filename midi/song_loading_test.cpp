@@ -136,22 +136,14 @@ class FakePlayers : public SecondTrackLoader {
   QObject context_;
 };
 
-class TracingTransport : public FakeTransport {
+// Counts the ends of the style player's MIDI sync.
+class LoadStyle {
  public:
-  void DebugTrace(const std::string& line) override { lines.push_back(line); }
-  // The tick asks it on the clock thread.
-  bool CrossfadeRunning() override { return crossfading; }
-  std::vector<std::string> lines;
-  std::atomic<bool> crossfading{false};
-};
-
-class LoadStyle : public FakeStyle {
- public:
-  // The tick asks it on the clock thread.
-  bool StyleTempoSync() override { return sync; }
-  void StopSyncCommand() override { ++syncEnds; }
-  std::atomic<bool> sync{false};
+  LoadStyle() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &context, [this] { ++syncEnds; });
+  }
   int syncEnds = 0;
+  QObject context;
 };
 
 class SongLoadingTest : public SongFileTest {
@@ -162,9 +154,6 @@ class SongLoadingTest : public SongFileTest {
     TransportFlags().reset();
     InterfaceTexts().reset();
     QuantizeDivision() = 0;
-    SetTransportLink(&tracing);
-    SetStyleLink(&loadStyle);
-    Ui().reset();
     Ui().CoverSet = 3;
     fakes.Register();
     gCurrentSongParams.Set(&params);
@@ -197,7 +186,6 @@ class SongLoadingTest : public SongFileTest {
   }
   void Touch(const std::string& name) { std::ofstream(PathOf(name)) << "x"; }
 
-  TracingTransport tracing;
   LoadStyle loadStyle;
   PlayerFakes fakes;
   FakeLoadWindow window;
@@ -315,7 +303,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
     MidiOptions().StartPrimaNota = c.primaNota;
     params.startLocator = c.locator;
     Ui().RecordingPanelShown = c.recording;
-    loadStyle.sync = c.tempoSync;
+    Ui().StyleTempoSync = c.tempoSync;
     LoadSong(path, false, false);
     EXPECT_EQ(Song().LoopStart, c.want) << c.primaNota << " " << c.locator << " " << c.recording;
   }
@@ -352,15 +340,13 @@ TEST_F(SongLoadingTest, CompanionFilesAreFoundWithAnyCaseOfTheirExtension) {
   EXPECT_EQ(FindCompanionFile(PathOf("b."), "cdg"), std::nullopt);
 
   // The start opens the CD+G file the load found.
-  struct CdgOpener : SeekLink {
-    std::vector<std::string> opened;
-    void OpenCdgFile(const std::string& cdg) override { opened.push_back(cdg); }
-  } cdg;
-  SetSeekLink(&cdg);
+  std::vector<std::string> opened;
+  QObject cdg;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CdgFileOpenRequested, &cdg,
+                   [&](const std::string& path) { opened.push_back(path); });
   PlayMidi(false);
   StopSong();
-  SetSeekLink(nullptr);
-  EXPECT_THAT(cdg.opened, ::testing::Contains(PathOf("a.cdg")));
+  EXPECT_THAT(opened, ::testing::Contains(PathOf("a.cdg")));
 }
 
 TEST_F(SongLoadingTest, AnMgvFileLoopsAndTheNextSongDoesNot) {
@@ -447,10 +433,10 @@ TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
   MidiOptions().DebugTrace = true;
-  window.debugBox = &tracing.lines;
+  window.debugBox = &transport.lines;
   LoadSong(SongFile("song.mid"), false, false);
   std::vector<std::string> labels;
-  for (const std::string& line : tracing.lines) {
+  for (const std::string& line : transport.lines) {
     ASSERT_GE(line.size(), 3u);
     ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
     const size_t digits = line.find_first_not_of("0123456789");
@@ -498,13 +484,13 @@ TEST_F(SongLoadingTest, WithoutAutostartTheBackgroundAndTextFileAreShown) {
 }
 
 TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLater) {
-  loadStyle.panel = true;
+  Ui().StylePanelShown = true;
   LoadSong(SongFile("drums.mid"), false, false);
   EXPECT_FALSE(TransportFlags().Stopped);
   EXPECT_FALSE(PlaybackTimerRunning());  // the style player starts the clock
 
   StopSong();
-  loadStyle.panel = false;
+  Ui().StylePanelShown = false;
   Ui().KaraokeMode = true;
   LoadSong(SongFile("karaoke.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("background"));
@@ -513,29 +499,23 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 
 TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
   MidiOptions().DebugTrace = true;
-  loadStyle.panel = true;
+  Ui().StylePanelShown = true;
   Ui().KaraokeMode = true;
   LoadSong(SongFile("drums.mid"), false, false);
-  EXPECT_EQ(std::count_if(tracing.lines.begin(), tracing.lines.end(),
+  EXPECT_EQ(std::count_if(transport.lines.begin(), transport.lines.end(),
                           [](const std::string& line) { return line.find("PlayMidi start-") != std::string::npos; }),
             1);
   EXPECT_FALSE(TransportFlags().Stopped);
 }
 
 TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
-  class CoverSounds : public FakeSounds {
-   public:
-    void SendDefaultChannelSounds(int set) override { sets.push_back(set); }
-    std::vector<int> sets;
-  } coverSounds;
-  SetSoundLink(&coverSounds);
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 0"));
-  EXPECT_TRUE(coverSounds.sets.empty());
+  EXPECT_TRUE(sounds.soundSets.empty());
   Ui().CoverLocked = true;
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 3"));
-  EXPECT_THAT(coverSounds.sets, ElementsAre(3));
+  EXPECT_THAT(sounds.soundSets, ElementsAre(3));
 }
 
 TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
@@ -601,10 +581,10 @@ TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
   MidiOptions().RisTimer = 1;
   LoadSong(SongFile("playing.mid", 30, 0, 100000), false, false);
   ASSERT_TRUE(PlaybackTimerRunning());
-  tracing.crossfading = true;
+  Ui().CrossfadeRunning = true;
   LoadSong(SongFile("next.mid", 12), false, false);
   EXPECT_EQ(Song().EventCount, 26);
-  tracing.crossfading = false;
+  Ui().CrossfadeRunning = false;
 }
 
 // A crossfade leaves the song before playing: only its pictures make way for the new one.
@@ -616,7 +596,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
   QObject::connect(&midi::Events(), &midi::MidiEvents::UnloadOverlayFormRequested, &overlay.context,
                    [&] { ++overlay.unloads; });
   Ui().KarMonitorOpen = true;
-  tracing.crossfading = true;
+  Ui().CrossfadeRunning = true;
   for (const bool unload : {true, false}) {
     MidiOptions().hvidsync2 = unload;
     window.hidden.clear();
@@ -630,7 +610,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
     const Calls monitor = unload ? Calls{"monitor stand"} : Calls{"monitor strip", "monitor stand"};
     EXPECT_EQ(lyrics.hidden, monitor) << unload;
   }
-  tracing.crossfading = false;
+  Ui().CrossfadeRunning = false;
 }
 
 // ---- A song played from its file alone, against midicsv's view of the file -------------

@@ -63,6 +63,7 @@ class SongDbLoad : public testing::SongDbTest {
     return path;
   }
   testing::PlayerFakes fakes;
+  testing::EngineFakes engine;  // the MIDI engine's neighbours
   SongDbLoadParams params;
   Labels labels;
 };
