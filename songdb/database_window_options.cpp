@@ -11,7 +11,8 @@
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "platform/os/files.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -191,9 +192,9 @@ void DBSalvaOpzioni() {
 
 void ApplyDBOpzioni() {
   const DatabaseWindowOptions& o = DbWindowOptions();
-  DbWindow().ApplyDisplayOptions(o);
-  DbWindow().ShowDatabaseName(o.DatabaseName);
-  DbWindow().ShowComputerName(o.ComputerLabel);
+  emit songdb::Events().DisplayOptionsApplied(o);
+  emit songdb::Events().DatabaseNameShown(o.DatabaseName);
+  emit songdb::Events().ComputerNameShown(o.ComputerLabel);
 }
 
 }  // namespace dbw
