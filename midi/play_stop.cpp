@@ -10,6 +10,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
@@ -76,18 +77,12 @@ void HideBouncingBall() {
   PlayerWindow().MoveCircleText(-40, -40);
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> SplitItems(const std::string& list) {
   std::vector<std::string> items;
   size_t start = 0;
   while (true) {
     const size_t bar = list.find('|', start);
-    items.push_back(Trimmed(list.substr(start, bar - start)));
+    items.emplace_back(TrimSpaces(list.substr(start, bar - start), " \t"));
     if (bar == std::string::npos) return items;
     start = bar + 1;
   }

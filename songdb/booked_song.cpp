@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -18,13 +19,6 @@
 
 namespace tb {
 namespace {
-
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
-}
 
 dao::Recordset* MainQuery(const std::string& sql, int32_t id) {
   dao::DataControl& data = DbControls().MainwData1;
@@ -103,7 +97,7 @@ void LoadBookedSongInfo() {
   std::string key = b.KeyText;
   if (o.ChrdTransposition && transpose != 0) key = ChordNamingSlot.Get().TransposeChordName(key, transpose);
   if (o.ChrdNotate == 1) key = ChordNamingSlot.Get().ItalianizeChordName(key);
-  b.KeyText = Trimmed(key);
+  b.KeyText = TrimSpaces(key);
   b.TempoRatio = ratio;
   b.Transposition = ui.MediaExplorerShown ? held + ui.MasterTransposition : transpose + ui.MasterTransposition;
   if (next.ListNumber == 10) b.Transposition = next.Extra + ui.MasterTransposition;
