@@ -23,6 +23,7 @@
 #include "midi/output_router.h"
 #include "midi/player_links.h"
 #include "midi/playback_clock.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
@@ -103,8 +104,7 @@ void SendSongStartSysEx() {
   if (o.SoundFonts != 0) {
     // The synth takes only the two second-drum-channel messages, as its own setting.
     for (const std::string& item : items) {
-      if (item == "F0 41 10 42 12 40 19 15 02 10 F7") SetSecondDrumChannel(9);
-      if (item == "F0 41 10 42 12 40 1A 15 02 0F F7") SetSecondDrumChannel(11);
+      if (const uint8_t channel = SecondDrumChannelOfText(item)) SetSecondDrumChannel(channel);
     }
     return;
   }
