@@ -24,6 +24,44 @@ bool PlaysAsPart() {
   return tr.CrossfadeRunning() || tr.SongEditorOpen() || tr.MidiSecondTrack();
 }
 
+// Sends, in slot order, the events that lie before the position `before` gives. It is asked
+// again after each event, as a tempo event moves it. Returns the next event still to come,
+// none once no further slot can be sent: slots past EventCount hold no events. With
+// stopAtTempo, a tempo event is left for the tick and returned.
+template <class Before>
+const SongEvent* SendEventsBefore(SongModel& m, Before before, bool stopAtTempo = false) {
+  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
+  while (m.PlayIndex < last && !m.SeekInProgress.load(std::memory_order_relaxed)) {
+    const SongEvent& next = m.SongEventList[m.PlayIndex + 1];
+    if (!(next.EventTime < before())) return &next;
+    if (stopAtTempo && IsMeta(next, 0x51)) return &next;
+    ++m.PlayIndex;
+    DispatchEvent(m.PlayIndex);
+  }
+  return nullptr;
+}
+
+// Where the song stands `ms` of song time after its position. A tempo event on the way
+// changes the pace from its own time on, with the entry its dispatch will apply; in the ms
+// time base the events' times already hold their tempo.
+double PositionAfter(const SongModel& m, double ms) {
+  double position = m.SongPosition;
+  double unitsPerMs = m.UnitsPerMs;
+  int32_t entry = m.TempoIndex;
+  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
+  for (int32_t s = m.PlayIndex + 1; s <= last && !m.msTimeBase && unitsPerMs > 0; ++s) {
+    const SongEvent& e = m.SongEventList[s];
+    if (!(e.EventTime < position + ms * unitsPerMs)) break;
+    if (!IsMeta(e, 0x51) || entry < 0 || entry >= kTempoPlayable) continue;
+    const double bpm = m.TempoBpm[entry++];
+    if (!(bpm > 0)) continue;
+    ms -= std::max(0.0, e.EventTime - position) / unitsPerMs;
+    position = std::max<double>(position, e.EventTime);
+    unitsPerMs = bpm * m.Ppqn / 60000.0;
+  }
+  return position + ms * unitsPerMs;
+}
+
 enum class SongEnd { None, Quietly, AtLocator, Loop, AtEnd };
 
 // What the end test does with the song at the given position.
@@ -43,23 +81,37 @@ SongEnd EndAt(const SongModel& m, double position, bool asPart) {
   return SongEnd::None;
 }
 
+// The events the song still holds up to where it ends go out before it ends: the song's
+// last notes sound and end; a stop locator inside the song keeps what lies after it.
+void SendEventsToTheEnd(SongModel& m) {
+  const int stop = m.StopAtLocator;
+  const int32_t stopAt =
+      stop >= 1 && stop <= 10 ? SongTextData().Params.SongLocator[stop].position : 0;
+  const double bound = stopAt > 0 ? stopAt : std::numeric_limits<double>::infinity();
+  SendEventsBefore(m, [bound] { return bound; });
+}
+
 // True when the tick has nothing more to do after the end test.
 bool EndTest(SongModel& m) {
   const bool asPart = PlaysAsPart();
   switch (EndAt(m, m.SongPosition, asPart)) {
     case SongEnd::Quietly:
+      SendEventsToTheEnd(m);
       StopPlaybackTimer();
       AllNotesOff();
       return true;
     case SongEnd::AtLocator:
+      SendEventsToTheEnd(m);
       AllNotesOff();
       m.SongEndFlag = true;
       StopPlaybackTimer();
       return true;
     case SongEnd::Loop:
+      SendEventsToTheEnd(m);
       Transport().SeekSong(m.LoopStart, true, false);
       return true;
     case SongEnd::AtEnd:
+      SendEventsToTheEnd(m);
       StopPlaybackTimer();
       AllNotesOff();
       m.SongEndFlag = true;
@@ -77,21 +129,6 @@ double SpeedFactor() {
   if (RunFlags().VideoCaptureRunning.load()) return Transport().VideoCaptureSpeed();
   if (RunFlags().SilentRecording.load()) return 5;
   return 1;
-}
-
-// Sends, in slot order, the events that lie before the position `before` gives. It is asked
-// again after each event, as a tempo event moves it. Returns the next event still to come,
-// none once no further slot can be sent: slots past EventCount hold no events.
-template <class Before>
-const SongEvent* SendEventsBefore(SongModel& m, Before before) {
-  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
-  while (m.PlayIndex < last && !m.SeekInProgress.load(std::memory_order_relaxed)) {
-    const SongEvent& next = m.SongEventList[m.PlayIndex + 1];
-    if (!(next.EventTime < before())) return &next;
-    ++m.PlayIndex;
-    DispatchEvent(m.PlayIndex);
-  }
-  return nullptr;
 }
 
 void BeatTest(SongModel& m) {
@@ -131,7 +168,7 @@ void SequencerTick() {
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   if (m.SeekInProgress.load()) return;
-  m.SongPosition += m.StepMs * m.UnitsPerMs * SpeedFactor();
+  m.SongPosition = PositionAfter(m, m.StepMs * SpeedFactor());
   if (EndTest(m)) return;
   SendEventsBefore(m, [&m] { return m.SongPosition; });
   BeatTest(m);
@@ -145,17 +182,21 @@ double DispatchEventsDueBy(double fraction) {
   const double k = SpeedFactor();
   const bool asPart = PlaysAsPart();
   // How far the next tick moves the song; 0 when it ends, loops or stops the song instead of
-  // sending, since what it will not send must not go out early either.
+  // sending, since what it will not send must not go out early either. A tempo event waits
+  // for the tick, which moves the song through it at both paces; so does what follows it.
   const auto step = [&] {
     const double s = m.StepMs * m.UnitsPerMs * k;
     return s > 0 && EndAt(m, m.SongPosition + s, asPart) == SongEnd::None ? s : 0.0;
   };
-  const SongEvent* next = SendEventsBefore(m, [&] {
-    const double s = step();
-    return s > 0 ? m.SongPosition + fraction * s : -std::numeric_limits<double>::infinity();
-  });
+  const SongEvent* next = SendEventsBefore(
+      m,
+      [&] {
+        const double s = step();
+        return s > 0 ? m.SongPosition + fraction * s : -std::numeric_limits<double>::infinity();
+      },
+      true);
   const double s = step();
-  if (!next || !(s > 0) || m.SeekInProgress.load()) return 1;
+  if (!next || !(s > 0) || IsMeta(*next, 0x51) || m.SeekInProgress.load()) return 1;
   return std::clamp((next->EventTime - m.SongPosition) / s, fraction, 1.0);
 }
 

@@ -39,9 +39,11 @@ struct LoadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string NotFound(const std::string& path) {
-  return InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path;
+std::string FileNotice(const char* key, const char* english, const std::string& path) {
+  return InterfaceTexts().GetOr(key, english) + " -" + path;
 }
+
+std::string NotFound(const std::string& path) { return FileNotice("not_found", "Not found.", path); }
 
 int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
@@ -76,6 +78,12 @@ class Loader {
   void Run() {
     if (!FileExists(path_)) {
       w_.ShowNotification(NotFound(path_));
+      return;
+    }
+    // A file that cannot be read as a MIDI file (a folder, a FIFO, no MIDI header) is told
+    // before anything is cleared: the previous song stays loaded.
+    if (MidiFileControl probe; probe.FileName = path_, !probe.ReadFile()) {
+      w_.ShowNotification(FileNotice("file_unreadable", "The file cannot be read.", path_));
       return;
     }
     Checks();
@@ -179,6 +187,10 @@ class Loader {
     lyrics.LyricsFromTextEvents = true;
     lyrics.ControllerSync = false;
     if (!ReadSongFile(Midifile1(), path_)) throw LoadFailure("The file cannot be read: " + path_);
+    // What a damaged file still holds plays; the performer is told.
+    if (Midifile1().Damaged()) {
+      w_.ShowNotification(FileNotice("file_damaged", "The file is damaged.", path_));
+    }
     // The karaoke engine's name for the import's decision on the own sync format.
     lyrics.ControllerSync = SongTextData().OwnSyncLyrics;
   }
@@ -352,6 +364,7 @@ class Loader {
 
   // The song keeps what the load had reached; the reader starts afresh.
   void ErrorPath(const std::string& description) {
+    w_.ShowNotification(FileNotice("file_unreadable", "The file cannot be read.", path_));
     ReloadMidiFileHost();
     DebugMark("ERROR-" + description);
     w_.StartDisplayTimer();

@@ -6,9 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
@@ -219,6 +223,40 @@ TEST_F(SongLoadingTest, LengthIsRoundedOnceAtLowResolutions) {
   EXPECT_EQ(window.captions[L::TotMillsc], "31s");
 }
 
+// Tempo changes in the conductor track and in a second track, a slow part and a fast one.
+constexpr const char* kTempoSong = R"PY(
+import sys, mido
+from mido import MidiFile, MidiTrack, Message, MetaMessage
+f = MidiFile(type=1, ticks_per_beat=480)
+t0 = MidiTrack(); f.tracks.append(t0)
+t0.append(MetaMessage('set_tempo', tempo=500000, time=0))
+t0.append(MetaMessage('set_tempo', tempo=1200000, time=1920))
+t0.append(MetaMessage('set_tempo', tempo=300000, time=3840))
+t1 = MidiTrack(); f.tracks.append(t1)
+t1.append(MetaMessage('set_tempo', tempo=750000, time=9600))
+for i in range(40):
+    t1.append(Message('note_on', note=60, velocity=90, time=0 if i else 240))
+    t1.append(Message('note_off', note=60, velocity=0, time=240))
+f.save(sys.argv[1])
+open(sys.argv[2], 'w').write(repr(f.length))
+)PY";
+
+TEST_F(SongLoadingTest, LengthOfASongWithTempoChangesAgreesWithTheFile) {
+  const std::string path = PathOf("tempos.mid"), script = PathOf("tempos.py");
+  const std::string lengthFile = PathOf("tempos.len");
+  std::ofstream(script) << kTempoSong;
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + path + "' '" + lengthFile + "'").c_str()), 0)
+      << "python3-mido is needed for the fixture";
+  double seconds = 0;
+  std::ifstream(lengthFile) >> seconds;
+  ASSERT_GT(seconds, 20);
+  LoadSong(path, false, false);
+  const SongModel& m = Song();
+  const double shown = m.SongEventList[m.EventCount].EventTime * LoadState().MsPerTickAverageTempo / 1000;
+  EXPECT_NEAR(shown, seconds, 0.1);
+  EXPECT_EQ(window.captions[L::TotMillsc], std::to_string(std::lround(seconds)) + "s");
+}
+
 TEST_F(SongLoadingTest, NoTempoAndResolutionZeroLoadAs120BpmAt480) {
   // Written by hand: our writer never writes a resolution of 0.
   const std::string bytes =
@@ -346,16 +384,37 @@ TEST_F(SongLoadingTest, ALoadStartedDuringALoadIsRefused) {
   EXPECT_EQ(Song().EventCount, 20);
 }
 
-TEST_F(SongLoadingTest, AFileThatCannotBeReadTakesTheErrorPath) {
-  MidiOptions().DebugTrace = true;
+TEST_F(SongLoadingTest, AFileThatCannotBeReadIsToldAndThePreviousSongStays) {
+  LoadSong(SongFile("good.mid"), false, false);
+  const int32_t events = Song().EventCount;
+  window.captions.clear();
+  window.notices.clear();
   std::ofstream(PathOf("bad.mid")) << "not a midi file";
-  LoadSong(PathOf("bad.mid"), false, false);
-  ASSERT_FALSE(tracing.lines.empty());
-  EXPECT_THAT(tracing.lines.back(), ::testing::HasSubstr("ERROR-"));
-  EXPECT_EQ(window.calls.back(), "timer on");
-  EXPECT_TRUE(window.captions.empty());  // the labels of the previous song stay
-  EXPECT_FALSE(LoadState().LoadingSong);
-  EXPECT_TRUE(TransportFlags().Stopped);
+  ASSERT_EQ(::mkfifo(PathOf("fifo.mid").c_str(), 0600), 0);
+  std::filesystem::create_directory(PathOf("folder.mid"));
+  for (const std::string name : {"bad.mid", "fifo.mid", "folder.mid"}) {
+    LoadSong(PathOf(name), false, false);
+    ASSERT_EQ(window.notices.size(), 1u) << name;
+    EXPECT_THAT(window.notices[0], ::testing::EndsWith(PathOf(name))) << name;
+    EXPECT_EQ(Song().EventCount, events) << name;
+    EXPECT_TRUE(PlaybackTimerRunning()) << name;  // the previous song plays on
+    EXPECT_TRUE(window.captions.empty()) << name;
+    EXPECT_FALSE(LoadState().LoadingSong);
+    window.notices.clear();
+  }
+}
+
+TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
+  std::ifstream in(SongFile("whole.mid"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(bytes.size() - 20);  // the track's length now runs past the end
+  std::ofstream(PathOf("cut.mid"), std::ios::binary) << bytes;
+  LoadSong(PathOf("cut.mid"), false, false);
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_THAT(window.notices[0], ::testing::HasSubstr("damaged"));
+  EXPECT_THAT(window.notices[0], ::testing::EndsWith(PathOf("cut.mid")));
+  EXPECT_GT(Song().EventCount, 4);
+  EXPECT_TRUE(PlaybackTimerRunning());
 }
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
@@ -547,8 +606,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
 }
 
 // ---- A song played from its file alone, against midicsv's view of the file -------------
-// The player ends a song one clock period before its last event: the file's last message
-// lies well before its end.
+// The file's last messages lie at its very end: they are sent before the song ends.
 
 constexpr const char* kPlayedSong = R"PY(
 import sys, mido
@@ -557,7 +615,6 @@ f = MidiFile(type=1, ticks_per_beat=96)
 t0 = MidiTrack(); f.tracks.append(t0)
 t0.append(MetaMessage('set_tempo', tempo=250000, time=0))
 t0.append(MetaMessage('set_tempo', tempo=200000, time=384))
-t0.append(MetaMessage('text', text='the end lies past the last message', time=316))
 t1 = MidiTrack(); f.tracks.append(t1)
 for i in range(24):
     t1.append(Message('note_on', channel=0, note=60 + i % 7, velocity=70 + i, time=0 if i == 0 else 12))
