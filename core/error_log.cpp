@@ -1,6 +1,7 @@
 #include "core/error_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +12,6 @@
 #include "core/text_conversions.h"
 
 namespace tb {
-namespace {
-
-
-}  // namespace
 
 void LogError(const PendingError& error, std::string_view extraInfo) {
   if (error.number == 0) return;
@@ -30,8 +27,16 @@ void LogError(const PendingError& error, std::string_view extraInfo) {
 
     const int saved = errno;
     const int fd = ::open((folder + "/error_log.txt").c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+                          O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      // A writer that died half way left its last line open: the entry starts on a line of
+      // its own all the same.
+      struct stat st {};
+      char last = '\n';
+      if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 &&
+          last != '\n') {
+        entry.insert(0, "\r\n");
+      }
       // One write, so that entries of two writers never interleave.
       std::string_view rest(entry);
       while (!rest.empty()) {
