@@ -1,8 +1,12 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/mainw.h"
 #include "core/interface_texts.h"
@@ -47,6 +51,40 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
   EXPECT_EQ(box.Texts()[0], "Options not found the default settings will be used.");
   os::SetProgramFolder("");
 
+  Paths().reset();
+}
+
+// Rewrites that a killed run left half done: their temporaries go at the next start, those of
+// a run still going stay.
+TEST(Startup, SweepsTheTemporariesOfEndedRuns) {
+  const os::testing::TempFolder tmp("tb_startup_sweep");
+  const fs::path home = tmp.path();
+  const os::testing::EnvVar homeVar("HOME", home.c_str());
+  const os::testing::EnvVar config("XDG_CONFIG_HOME", (home / ".config").c_str());
+  const fs::path program = home / "program";
+  fs::create_directories(program);
+  fs::create_directory_symlink(fs::path(os::ProgramFolder()) / "res", program / "res");
+  os::SetProgramFolder(program.string());
+  testing::RecordingDialogBox box;
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const fs::path root = home / "Documents" / "TamboroPro";
+  const std::string dead = "." + std::to_string(ended) + "-0-1.tbtmp";
+  const std::string live = "." + std::to_string(::getpid()) + "-0-1.tbtmp";
+  const std::vector<fs::path> gone = {root / "USER" / (".tbopt.ini" + dead),
+                                      root / "DATABASE" / (".TB6.tb6pro" + dead + "-journal"),
+                                      program / (".dbg.opt" + dead)};
+  const fs::path kept = root / "HISTORY" / (".list.f10list" + live);
+  for (const fs::path& f : {gone[0], gone[1], gone[2], kept}) {
+    fs::create_directories(f.parent_path());
+    os::testing::Write(f, "half");
+  }
+
+  ASSERT_TRUE(RunStartup());
+  for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_TRUE(fs::exists(kept));
+  os::SetProgramFolder("");
   Paths().reset();
 }
 

@@ -1,6 +1,8 @@
 #include "settings/options_file.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "core/cp1252.h"
@@ -139,8 +141,9 @@ void ApplyForcedValues(ProgramSettings& s) {
 void KeepDamagedFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  std::filesystem::copy_file(path, path + ".bad",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.bad()) os::WriteFileAtomic(path + ".bad", std::string_view(bytes));
 }
 
 void TellDefaultsUsed() {

@@ -194,13 +194,15 @@ AtomicFile::AtomicFile(std::string path, bool durable)
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-void AtomicFile::Discard() {
+bool AtomicFile::Discard() {
   const int saved = errno;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  const bool gone = tempPath_.empty() || ::unlink(tempPath_.c_str()) == 0 || errno == ENOENT;
+  if (!gone) return false;
   tempPath_.clear();
   errno = saved;
+  return true;
 }
 
 bool AtomicFile::Write(std::string_view bytes) {

@@ -51,9 +51,10 @@ class AtomicFile {
   // fsync, rename over the target; false leaves the target untouched. With replace false an
   // existing target is kept and the call fails with EEXIST.
   bool Commit(bool replace = true);
+  // Drops the temporary file; false when it could not be deleted (errno tells why).
+  bool Discard();
 
  private:
-  void Discard();
   std::string path_;
   std::string tempPath_;
   int fd_ = -1;
