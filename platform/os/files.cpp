@@ -189,7 +189,10 @@ AtomicFile::AtomicFile(std::string path, bool durable)
   }
   // The new file keeps the permissions of the one it replaces.
   struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+  if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fchmod(fd_, st.st_mode & 07777);
+    durable_ = true;
+  }
 }
 
 AtomicFile::~AtomicFile() { Discard(); }

@@ -31,8 +31,10 @@ bool WildcardMatch(std::string_view name, std::string_view patterns);
 // A file written under a temporary name in the target's folder and renamed over the target
 // by Commit(). Until then the old file stays as it was; a writer that is destroyed without a
 // successful Commit() leaves no trace. The new file keeps the mode of the one it replaces.
-// errno tells why a call failed. A durable file is synced to disk with its folder before
-// Commit() returns; bulk writers such as archive extraction leave that to the system.
+// errno tells why a call failed. The file is synced to disk with its folder before Commit()
+// returns. Bulk writers such as archive extraction (durable false) leave that to the system
+// for new files only: a file that replaces another is always synced, so that a crash never
+// trades the old content for a new one still in memory.
 // The temporary name is "." + the target's name + "." + our pid + "-" + a unique part +
 // ".tbtmp", so that one a crash left behind can be told from one still being written.
 class AtomicFile {
