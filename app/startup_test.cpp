@@ -12,8 +12,10 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/test_support.h"
+#include "core/transfer_limits.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
+#include "settings/program_settings.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -55,8 +57,8 @@ TEST(Startup, FirstStartBuildsTheUserFolderTree) {
 }
 
 // Rewrites that a killed run left half done: their temporaries go at the next start, those of
-// a run still going stay.
-TEST(Startup, SweepsTheTemporariesOfEndedRuns) {
+// a run still going stay. The limits of the settings reach the runner and the HTTP client.
+TEST(Startup, SweepsTheTemporariesOfEndedRunsAndHandsOverTheLimits) {
   const os::testing::TempFolder tmp("tb_startup_sweep");
   const fs::path home = tmp.path();
   const os::testing::EnvVar homeVar("HOME", home.c_str());
@@ -81,9 +83,14 @@ TEST(Startup, SweepsTheTemporariesOfEndedRuns) {
     os::testing::Write(f, "half");
   }
 
+  Settings().Limits.ConsoleOutputCap = 4096;
+
   ASSERT_TRUE(RunStartup());
   for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(kept));
+  EXPECT_EQ(CurrentTransferLimits().ConsoleOutputCap, 4096);
+  Settings().reset();
+  SetTransferLimits({});
   os::SetProgramFolder("");
   Paths().reset();
 }

@@ -8,6 +8,7 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/transfer_limits.h"
 #include "core/waiting_view.h"
 #include "platform/net/http_client.h"
 #include "platform/os/files.h"
@@ -58,6 +59,10 @@ net::Request BaseRequest(std::string_view url, long connectMs) {
   r.userAgent = kUserAgent;
   r.connectTimeoutMs = connectMs;
   r.stallTimeoutMs = kStallMs;
+  const TransferLimits limits = CurrentTransferLimits();
+  r.maxMemoryBytes = limits.HttpMemoryLimit;
+  r.lowSpeedBytesPerSec = limits.HttpLowSpeedLimit;
+  r.lowSpeedSeconds = limits.HttpLowSpeedTime;
   r.pump = Pump();
   return r;
 }

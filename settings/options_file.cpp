@@ -1,8 +1,6 @@
 #include "settings/options_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/cp1252.h"
@@ -141,9 +139,8 @@ void ApplyForcedValues(ProgramSettings& s) {
 void KeepDamagedFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.bad()) os::WriteFileAtomic(path + ".bad", std::string_view(bytes));
+  std::string bytes;
+  if (ReadFileBytes(path, bytes)) os::WriteFileAtomic(path + ".bad", std::string_view(bytes));
 }
 
 void TellDefaultsUsed() {

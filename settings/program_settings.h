@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/transfer_limits.h"
+
 namespace tb {
 
 // The program-wide settings: every value of the options file, one member per setting, named
@@ -482,6 +484,10 @@ struct ProgramSettings {
   // The two switches of the developer console, kept in dbg.opt.
   bool SyncSignatureOff = false;  // lyric sync frames written into MP3s carry no signature
   bool SmallLogoOff = false;      // no small logo on the karaoke monitor
+
+  // What a console program's output and an HTTP answer may take, not kept in the options
+  // file; the start-up hands them to the runner and the HTTP client.
+  TransferLimits Limits;
 
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;
