@@ -18,7 +18,9 @@ void LogError(const PendingError& error, std::string_view extraInfo) {
   try {
     const std::string folder = Paths().HistoryFolderPath;
     if (folder.empty()) return;  // no user tree yet: nowhere sensible to write
-    std::string entry = LocalTimeText(std::time(nullptr)) + " - Error: " + std::to_string(error.number) + "\r\n";
+    // Led by a line break that is written only after a torn last line.
+    std::string entry = "\r\n" + LocalTimeText(std::time(nullptr)) + " - Error: " +
+                        std::to_string(error.number) + "\r\n";
     entry += "Description: " + error.description + "\r\n";
     entry += "LastDllError: " + std::to_string(error.lastDllError) + "\r\n";
     entry += "Source: " + error.source + "\r\n";
@@ -33,12 +35,11 @@ void LogError(const PendingError& error, std::string_view extraInfo) {
       // its own all the same.
       struct stat st {};
       char last = '\n';
-      if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 &&
-          last != '\n') {
-        entry.insert(0, "\r\n");
-      }
-      // One write, so that entries of two writers never interleave.
+      const bool torn = ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+                        ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
       std::string_view rest(entry);
+      if (!torn) rest.remove_prefix(2);
+      // One write, so that entries of two writers never interleave.
       while (!rest.empty()) {
         const ssize_t n = ::write(fd, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
