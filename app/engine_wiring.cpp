@@ -1,5 +1,6 @@
 #include "app/engine_wiring.h"
 
+#include "app/file_dialog_window.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
@@ -8,6 +9,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
 #include "midi/player_interfaces.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
 
@@ -54,12 +56,16 @@ void WireEngines() {
   static KaraokeLoadLyrics lyrics;
   static SongDbLoadParams songParams;
   static TransportPlayers players;
+  static MidiEngineMutes midiMutes;
+  static FileDialogWindow fileDialogs;
   MidiRecorderSlot.Set(&MidiFileRecorder());
   SynthCallsSlot.Set(&synth);
   CurrentSongFactsSlot.Set(&songFacts);
   gLyricsEngine.Set(&lyrics);
   gCurrentSongParams.Set(&songParams);
   gAudioPlayers.Set(&players);
+  SongLoadMutesSlot.Set(&midiMutes);
+  FileDialogSlot.Set(&fileDialogs);
 }
 
 }  // namespace tb

@@ -4,10 +4,12 @@
 
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
+#include "core/file_dialogs.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/lyric_kind.h"
 #include "midi/engine_interfaces.h"
 #include "midi/player_interfaces.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 
 namespace tb {
@@ -25,6 +27,8 @@ class EngineWiring : public ::testing::Test {
     gLyricsEngine.Set(nullptr);
     gCurrentSongParams.Set(nullptr);
     gAudioPlayers.Set(nullptr);
+    SongLoadMutesSlot.Set(nullptr);
+    FileDialogSlot.Set(nullptr);
     CurrentSongSettings().reset();
     SynthEngine().reset();
   }
@@ -41,11 +45,13 @@ TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
   const std::vector<std::string> toCome = {
       "ChannelSounds",      // the user's sounds and the program remap tables
       "AudioMixing",        // the audio song's mixer, tracks and key
+      "SongLoadAudio",      // the audio player's levels and effects of a loaded song
       "SecondTrackLoader",  // the audio player's second-track load
       "SongEventsLoader",   // the song events
       "SideSyncLoader",     // the lyrics sync
       "StyleTimer",         // the style player's timer library
       "KaraokeTexts",       // the karaoke engine's rights mask
+      "ChordNaming",        // the chord names of the booked song's key
   };
   std::vector<std::string> expected = windows;
   expected.insert(expected.end(), toCome.begin(), toCome.end());
@@ -56,7 +62,8 @@ TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
   EXPECT_FALSE(gSideSyncLoader.Registered());
   for (const bool registered : {MidiRecorderSlot.Registered(), SynthCallsSlot.Registered(),
                                 CurrentSongFactsSlot.Registered(), gLyricsEngine.Registered(),
-                                gCurrentSongParams.Registered(), gAudioPlayers.Registered()}) {
+                                gCurrentSongParams.Registered(), gAudioPlayers.Registered(),
+                                SongLoadMutesSlot.Registered(), FileDialogSlot.Registered()}) {
     EXPECT_TRUE(registered);
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -88,7 +90,6 @@ struct UiState {
   UiValue<bool> ListMelodyOff = false;
   UiValue<bool> MelodyOffRequested = false;    // one-shot of the song loaders; the load takes it
   UiValue<bool> DjPanelShown = false;
-  UiValue<bool> SamplerPictureShown = false;   // a picture chosen in the sample player is on show
 
   // Karaoke display: the song, the players and the panels around the lyrics.
   UiValue<bool> KarMonitorOpen = false;
@@ -106,7 +107,6 @@ struct UiState {
   std::string LabelCurrentCaption;             // the current-song label
   // The panels sharing the lower part of the main window.
   UiValue<bool> EditViewShown = false;
-  UiValue<bool> MediaExplorerShown = false;
   UiValue<bool> DrummerPanelShown = false;
   UiValue<int32_t> ChannelDetailWidth = 0;     // 0 while the channel-detail panel is hidden
   UiValue<int32_t> MediaScrollWidth = 0;       // 0 while the media scroll bar is hidden
@@ -118,6 +118,33 @@ struct UiState {
   UiValue<bool> DxViewStarted = false;
   UiValue<bool> DxViewVisible = false;
   UiValue<bool> MonitorDxBarred = true;        // set by the settings layer after every options load
+
+  // Song database: what the song parameter readers and the database window's commands ask.
+  // The main window's lock buttons and panels.
+  std::array<UiValue<bool>, 17> ChannelLocked{};  // 1..16: the channel's lock
+  UiValue<bool> CheckLockMidiVol = false;          // master MIDI volume
+  UiValue<bool> CheckLock = false;                 // MIDI output ports
+  UiValue<bool> CheckOutTracks = false;            // output channels
+  UiValue<bool> CheckLockDmPartOff = false;        // drum part switches
+  UiValue<bool> CheckLockVol = false;              // audio song volume
+  UiValue<bool> CheckLockGain = false;
+  UiValue<int32_t> MasterTransposition = 0;        // the extended panel's key offset
+  UiValue<int32_t> SliderMidiVolPos = 100;
+  UiValue<bool> ChordsTranspositorVisible = false;
+  std::string LblTempo2_2Caption;                  // the booked song's tempo label
+  // Panels of other windows.
+  UiValue<bool> MediaExplorerShown = false;
+  UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
+  UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
+  UiValue<bool> PianoCombiLocked = false;
+  // The database window and the developer console.
+  UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner
+  UiValue<bool> DatabaseWindowLoaded = false;
+  UiValue<bool> DatabaseFirstActivationDone = false;
+  UiValue<bool> DatabaseFilling = false;           // its combos are filled: their events do nothing
+  std::string DatabaseExplorerFolder;              // Dir1's folder
+  std::optional<std::array<int32_t, 19>> DatabaseColumnWidths;  // the grid's, when it has them
+  UiValue<bool> DebugMode = false;                 // the console's "dbg": commands tell each step
 
   void reset() { *this = UiState{}; }
 };

@@ -145,7 +145,7 @@ class Loader {
       Chords().HasChords = false;
       Chords().ChordsFromExtractor = false;
     }
-    if (!ui_.SamplerPictureShown) {
+    if (!ui_.SamplePadPicture) {
       emit ev_.HideMusicStandRequested();
       if (ui_.KarMonitorOpen) emit ev_.HideMonitorMusicStandRequested();
     }
