@@ -197,7 +197,6 @@ void Mainw::CreateStatusBar() {
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
   LabelMaximize->setEnabled(false);
   LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true, arial);
-  LabelClose->setToolTip(QStringLiteral("Close"));
   LabelClose->setEnabled(false);
   for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
   Labelminimize->installEventFilter(this);
