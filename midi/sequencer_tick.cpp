@@ -4,13 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "core/ui_state.h"
 #include "midi/beats_bars.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/event_dispatch.h"
+#include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 
@@ -19,10 +22,7 @@ namespace {
 
 // The song plays as part of something else: a crossfade, the song editor or an audio
 // song's second track. It then ends quietly at its last event and tracks no locator.
-bool PlaysAsPart() {
-  TransportLink& tr = Transport();
-  return tr.CrossfadeRunning() || tr.SongEditorOpen() || tr.MidiSecondTrack();
-}
+bool PlaysAsPart() { return Ui().CrossfadeRunning || Ui().SongEditorOpen || SongFacts().MidiSecondTrack(); }
 
 // Sends, in slot order, the events that lie before the position `before` gives. It is asked
 // again after each event, as a tempo event moves it. Returns the next event still to come,
@@ -108,7 +108,7 @@ bool EndTest(SongModel& m) {
       return true;
     case SongEnd::Loop:
       SendEventsToTheEnd(m);
-      Transport().SeekSong(m.LoopStart, true, false);
+      SeekSong(m.LoopStart, true, false);
       return true;
     case SongEnd::AtEnd:
       SendEventsToTheEnd(m);
@@ -119,14 +119,14 @@ bool EndTest(SongModel& m) {
     case SongEnd::None:
       break;
   }
-  if (!asPart && m.TrackLocators) Transport().TrackCurrentLocator(1);
+  if (!asPart && m.TrackLocators) LocatorCommandsSlot.Get().TrackCurrentLocator(1);
   return false;
 }
 
 // How much faster than the clock the song runs: a video export at its capture speed, a
 // silent recording 5 times.
 double SpeedFactor() {
-  if (RunFlags().VideoCaptureRunning.load()) return Transport().VideoCaptureSpeed();
+  if (RunFlags().VideoCaptureRunning.load()) return Ui().VideoCaptureSpeed;
   if (RunFlags().SilentRecording.load()) return 5;
   return 1;
 }
@@ -136,25 +136,26 @@ void BeatTest(SongModel& m) {
   const double unit = m.BeatLength * m.BeatUnit;
   if (!(unit > 0)) return;  // no beat length yet: nothing to count
   if (m.SongPosition + o.MetrShift < m.NextBeatTime) return;
-  StyleLink& style = Styles();
+  using midi::MidiEvents;
+  const bool sync = Ui().StyleTempoSync;
   m.BeatFlag = !m.BeatFlag;
   if (m.BeatInBar < m.BeatsPerBar) {
-    if (m.BeatInBar == 0 && style.StyleTempoSync()) style.ResetSyncCounters();
+    if (m.BeatInBar == 0 && sync) midi::Raise(&MidiEvents::StyleSyncCountersResetRequested);
     ++m.BeatInBar;
   } else {
     if (m.LocatorJumpPending) {
       m.LocatorJumpPending = false;
-      Transport().GotoLocator(m.LocatorJumpTarget, false);
+      LocatorCommandsSlot.Get().GotoLocator(m.LocatorJumpTarget, false);
       return;
     }
     m.BeatInBar = 1;
     ++m.BarCount;
-    style.ClearBarFlag();
-    if (style.StyleTempoSync()) {
-      style.ResetSyncCounters();
-      style.SetNewBarFlag();
+    midi::Raise(&MidiEvents::StyleBarFlagClearRequested);
+    if (sync) {
+      midi::Raise(&MidiEvents::StyleSyncCountersResetRequested);
+      midi::Raise(&MidiEvents::StyleNewBarFlagSetRequested);
     }
-    if (Transport().CountInBars() != 0 && Transport().MetronomeButtonValue() == 0) {
+    if (Ui().CountInBars != 0 && Ui().MetronomeButton == 0) {
       m.MetronomeOn = false;
     }
   }
@@ -165,6 +166,7 @@ void BeatTest(SongModel& m) {
 }  // namespace
 
 void SequencerTick() {
+  midi::HeldEvents held;  // what the pass tells goes out once the mutex is released
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   if (m.SeekInProgress.load()) return;
@@ -175,6 +177,7 @@ void SequencerTick() {
 }
 
 double DispatchEventsDueBy(double fraction) {
+  midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   if (m.SeekInProgress.load() || !PlaybackTimerRunning()) return 1;
@@ -208,7 +211,7 @@ void SendMetronomeNote(bool accent) {
     SendMidiShortToPort(0x99, note, velocity, o.DeviceMetronomo, false);
     SendMidiShortToPort(0x99, note, 0, o.DeviceMetronomo, false);
   } else if (o.metmthd <= 3) {
-    Sounds().SendSoundFontMidi(0x99, note, velocity);
+    Synth().SendSoundFontMidi(0x99, note, velocity);
   }
 }
 

@@ -72,9 +72,14 @@ TEST_F(TickTest, LoopingSongSeeksBackUntilACrossfadeClearsTheLoop) {
   SetEvents({Ev(10, 0x90, 60, 100), Ev(100, 0x80, 60, 0)});
   m.LoopSong = m.LoopEnabled = true;
   m.LoopStart = 10;
-  for (int i = 0; i < 100; ++i) SequencerTick();
-  EXPECT_FALSE(transport.seeks.empty());
-  EXPECT_EQ(transport.seeks[0], 10);
+  std::vector<double> seeks;  // where the song went back to
+  for (int i = 0; i < 100; ++i) {
+    const double before = m.SongPosition;
+    SequencerTick();
+    if (m.SongPosition < before) seeks.push_back(m.SongPosition);
+  }
+  EXPECT_FALSE(seeks.empty());
+  EXPECT_EQ(seeks[0], 10);
   EXPECT_FALSE(m.SongEndFlag);
   EXPECT_TRUE(PlaybackTimerRunning());
   m.LoopEnabled = false;
@@ -83,7 +88,7 @@ TEST_F(TickTest, LoopingSongSeeksBackUntilACrossfadeClearsTheLoop) {
 }
 
 TEST_F(TickTest, CrossfadeEndsAtTheLastEventWithoutTheEndFlag) {
-  transport.crossfade = true;
+  Ui().CrossfadeRunning = true;
   SetEvents({Ev(100, 0x90, 60, 1)});
   EXPECT_EQ(TicksUntilEnd(100), 21);  // 105 > 100
   EXPECT_FALSE(Song().SongEndFlag);
@@ -162,7 +167,7 @@ TEST_F(TickTest, CountInClicksStopAtTheSecondBarUnlessTheButtonIsOn) {
   SetEvents({Ev(100000, 0x90, 60, 1)});
   m.MetronomeOn = true;
   m.BeatsPerBar = 2;
-  transport.countInBars = 1;
+  Ui().CountInBars = 1;
   for (int i = 0; i < 2 * 96 + 1; ++i) SequencerTick();  // beats at 0, 480, 960
   EXPECT_FALSE(m.MetronomeOn);
   EXPECT_EQ(Sent().size(), 4u);  // two clicks of the first bar, none at the second bar
@@ -228,7 +233,7 @@ TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
       {"song does not move", 1000, [&] { m.StepMs = 0; }},
       {"song ends", 8, [] {}},  // 5 > 8 - 5
       {"song loops", 8, [&] { m.LoopSong = m.LoopEnabled = true; }},
-      {"crossfade ends", 4, [&] { transport.crossfade = true; }},
+      {"crossfade ends", 4, [] { Ui().CrossfadeRunning = true; }},
       {"stop locator", 1000,
        [&] {
          m.StopAtLocator = 2;
@@ -239,7 +244,7 @@ TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
     m.reset();
     m.StepMs = 5;
     m.UnitsPerMs = 1;
-    transport.crossfade = false;
+    Ui().CrossfadeRunning = false;
     SongTextData().reset();
     StartPlaybackTimer();
     SetEvents({Ev(1, 0x90, 60, 1), Ev(c.lastTime, 0x80, 60, 0)});
@@ -254,10 +259,7 @@ TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
 // The video export's speed and a silent recording's multiply the advance; a tempo event sent
 // between ticks moves the reach of the events after it.
 TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
-  struct SpeedTransport : FakeTransport {
-    int VideoCaptureSpeed() override { return 3; }
-  } capture;
-  SetTransportLink(&capture);
+  Ui().VideoCaptureSpeed = 3;
   SongModel& m = Song();
   SetEvents({Ev(6, 0x90, 60, 1), Ev(12, 0x90, 61, 1), Ev(1000, 0x90, 62, 1)});
   RunFlags().VideoCaptureRunning = true;
@@ -266,7 +268,6 @@ TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
   RunFlags().SilentRecording = true;
   EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.4), 0.48);  // 10 of 25: 12 falls due at 12/25
   RunFlags().SilentRecording = false;
-  SetTransportLink(&transport);
   EXPECT_EQ(m.PlayIndex, 1);
 
   // 240 BPM at 480 ticks a quarter: 1.92 units a ms. The tempo event at 1 waits for the

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "core/cp1252.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "midi/xf_chords.h"
+#include "settings/display_tables.h"
 
 namespace tb {
 namespace {
@@ -91,7 +92,7 @@ struct Conversion {
       std::string text = WithoutChar(data.substr(5, data.size() - 6), '\n');
       if (text.empty()) return;
       ownLine = true;
-      if (o.mlivemsk) text = Transport().MaskRightsText(text);
+      if (o.mlivemsk) text = KaraokeTextsSlot.Get().MaskRightsText(text);
       if (text.find('\r') == std::string::npos) {
         SetLine(ownLines, text);
         withheld = true;
@@ -270,7 +271,7 @@ struct Conversion {
           const int sf = c.KeySigSharps & 0xFF;
           const int mi = c.KeySigMinor > 1 ? 0 : std::max(c.KeySigMinor, 0);
           std::string& key = x.Params.SongKeyText;
-          if (key.empty() || key == "-") key = Transport().KeySignatureName(mi, sf);
+          if (key.empty() || key == "-") key = KeySignatureNames().Name(sf, mi);
           break;
         }
         case 0x05:

@@ -9,6 +9,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_test_support.h"
 #include "platform/os/test_support.h"
+#include "settings/display_tables.h"
 
 namespace tb::testing {
 namespace {
@@ -135,6 +136,7 @@ class MidicsvTest : public ImportTest {
 };
 
 TEST_F(MidicsvTest, FormatOneInTicksMatchesMidicsv) {
+  KeySignatureNames().Name(255, 0) = "0/255";  // the name the table holds for one flat, major
   CompareWithMidicsv("format1.mid", 480);
   const SongModel& m = Song();
   EXPECT_TRUE(m.MultiTrackFile);

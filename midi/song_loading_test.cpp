@@ -110,21 +110,14 @@ class FakePlayers : public AudioPlayerLink {
   int textShown = 0;
 };
 
-class TracingTransport : public FakeTransport {
+// Counts the ends of the style player's MIDI sync.
+class LoadStyle {
  public:
-  void DebugTrace(const std::string& line) override { lines.push_back(line); }
-  // The tick asks it on the clock thread.
-  bool CrossfadeRunning() override { return crossfading; }
-  std::vector<std::string> lines;
-  std::atomic<bool> crossfading{false};
-};
-
-class LoadStyle : public FakeStyle {
- public:
-  bool StyleTempoSync() override { return sync; }
-  void StopSyncCommand() override { ++syncEnds; }
-  bool sync = false;
+  LoadStyle() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &context, [this] { ++syncEnds; });
+  }
   int syncEnds = 0;
+  QObject context;
 };
 
 class SongLoadingTest : public SongFileTest {
@@ -135,8 +128,6 @@ class SongLoadingTest : public SongFileTest {
     TransportFlags().reset();
     InterfaceTexts().reset();
     QuantizeDivision() = 0;
-    SetTransportLink(&tracing);
-    SetStyleLink(&loadStyle);
     SetPlayerWindowLink(&window);
     SetCurrentSongLink(&params);
     SetKaraokeDisplayLink(&lyrics);
@@ -170,7 +161,6 @@ class SongLoadingTest : public SongFileTest {
   }
   void Touch(const std::string& name) { std::ofstream(PathOf(name)) << "x"; }
 
-  TracingTransport tracing;
   LoadStyle loadStyle;
   FakeLoadWindow window;
   FakeParams params;
@@ -287,7 +277,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
     MidiOptions().StartPrimaNota = c.primaNota;
     params.startLocator = c.locator;
     window.recordingPanel = c.recording;
-    loadStyle.sync = c.tempoSync;
+    Ui().StyleTempoSync = c.tempoSync;
     LoadSong(path, false, false);
     EXPECT_EQ(Song().LoopStart, c.want) << c.primaNota << " " << c.locator << " " << c.recording;
   }
@@ -324,15 +314,13 @@ TEST_F(SongLoadingTest, CompanionFilesAreFoundWithAnyCaseOfTheirExtension) {
   EXPECT_EQ(FindCompanionFile(PathOf("b."), "cdg"), std::nullopt);
 
   // The start opens the CD+G file the load found.
-  struct CdgOpener : SeekLink {
-    std::vector<std::string> opened;
-    void OpenCdgFile(const std::string& cdg) override { opened.push_back(cdg); }
-  } cdg;
-  SetSeekLink(&cdg);
+  std::vector<std::string> opened;
+  QObject cdg;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CdgFileOpenRequested, &cdg,
+                   [&](const std::string& path) { opened.push_back(path); });
   PlayMidi(false);
   StopSong();
-  SetSeekLink(nullptr);
-  EXPECT_THAT(cdg.opened, ::testing::Contains(PathOf("a.cdg")));
+  EXPECT_THAT(opened, ::testing::Contains(PathOf("a.cdg")));
 }
 
 TEST_F(SongLoadingTest, AnMgvFileLoopsAndTheNextSongDoesNot) {
@@ -419,10 +407,10 @@ TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
   MidiOptions().DebugTrace = true;
-  window.debugBox = &tracing.lines;
+  window.debugBox = &transport.lines;
   LoadSong(SongFile("song.mid"), false, false);
   std::vector<std::string> labels;
-  for (const std::string& line : tracing.lines) {
+  for (const std::string& line : transport.lines) {
     ASSERT_GE(line.size(), 3u);
     ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
     const size_t digits = line.find_first_not_of("0123456789");
@@ -470,13 +458,13 @@ TEST_F(SongLoadingTest, WithoutAutostartTheBackgroundAndTextFileAreShown) {
 }
 
 TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLater) {
-  loadStyle.panel = true;
+  Ui().StylePanelShown = true;
   LoadSong(SongFile("drums.mid"), false, false);
   EXPECT_FALSE(TransportFlags().Stopped);
   EXPECT_FALSE(PlaybackTimerRunning());  // the style player starts the clock
 
   StopSong();
-  loadStyle.panel = false;
+  Ui().StylePanelShown = false;
   window.karaoke = true;
   LoadSong(SongFile("karaoke.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("background"));
@@ -485,29 +473,23 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 
 TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
   MidiOptions().DebugTrace = true;
-  loadStyle.panel = true;
+  Ui().StylePanelShown = true;
   window.karaoke = true;
   LoadSong(SongFile("drums.mid"), false, false);
-  EXPECT_EQ(std::count_if(tracing.lines.begin(), tracing.lines.end(),
+  EXPECT_EQ(std::count_if(transport.lines.begin(), transport.lines.end(),
                           [](const std::string& line) { return line.find("PlayMidi start-") != std::string::npos; }),
             1);
   EXPECT_FALSE(TransportFlags().Stopped);
 }
 
 TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
-  class CoverSounds : public FakeSounds {
-   public:
-    void SendDefaultChannelSounds(int set) override { sets.push_back(set); }
-    std::vector<int> sets;
-  } coverSounds;
-  SetSoundLink(&coverSounds);
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 0"));
-  EXPECT_TRUE(coverSounds.sets.empty());
+  EXPECT_TRUE(sounds.soundSets.empty());
   window.coverLocked = true;
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 3"));
-  EXPECT_THAT(coverSounds.sets, ElementsAre(3));
+  EXPECT_THAT(sounds.soundSets, ElementsAre(3));
 }
 
 TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
@@ -573,10 +555,10 @@ TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
   MidiOptions().RisTimer = 1;
   LoadSong(SongFile("playing.mid", 30, 0, 100000), false, false);
   ASSERT_TRUE(PlaybackTimerRunning());
-  tracing.crossfading = true;
+  Ui().CrossfadeRunning = true;
   LoadSong(SongFile("next.mid", 12), false, false);
   EXPECT_EQ(Song().EventCount, 26);
-  tracing.crossfading = false;
+  Ui().CrossfadeRunning = false;
 }
 
 // A crossfade leaves the song before playing: only its pictures make way for the new one.
@@ -587,7 +569,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
   } overlay;
   SetVideoLink(&overlay);
   lyrics.monitorOpen = true;
-  tracing.crossfading = true;
+  Ui().CrossfadeRunning = true;
   for (const bool unload : {true, false}) {
     MidiOptions().hvidsync2 = unload;
     window.hidden.clear();
@@ -601,7 +583,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
     const Calls monitor = unload ? Calls{"monitor stand"} : Calls{"monitor strip", "monitor stand"};
     EXPECT_EQ(lyrics.hidden, monitor) << unload;
   }
-  tracing.crossfading = false;
+  Ui().CrossfadeRunning = false;
   SetVideoLink(nullptr);
 }
 
