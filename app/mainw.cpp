@@ -262,6 +262,23 @@ void Mainw::ConnectEvents() {
             }
             if (label) label->setText(QString::fromStdString(text));
           });
+  // The count-in's and the start delay's waiting texts: in the text box over the video and
+  // lyric views, or on the notice line.
+  connect(&midi::Events(), &midi::MidiEvents::WaitTextShown, this, [this](const std::string& text, bool inTextBox) {
+    const QString shown = QString::fromStdString(text);
+    if (inTextBox) {
+      textsave->setText(shown);
+      textsave->show();
+    } else {
+      LabelSave->setText(shown);
+      LabelSave->show();
+    }
+  });
+  connect(&midi::Events(), &midi::MidiEvents::WaitTextHidden, this, [this](bool inTextBox) {
+    if (inTextBox) textsave->hide();
+    else LabelSave->hide();
+  });
+  connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
 }
 
 void Mainw::Form_Load() {

@@ -56,6 +56,7 @@ class Mainw : public QWidget {
 
   // A transient notice on the notice line, hidden again by the notice timer.
   void ShowNotification(const QString& text);
+  void EnableTimerNotify();
   // The notice area back to the notice read: no new-notice icon, the caption and its link.
   void ResetNotifyArea();
 

@@ -32,6 +32,11 @@ void OpenNoticeLink(const std::string& link) {
 void Mainw::ShowNotification(const QString& text) {
   LabelSave->setText(text);
   LabelSave->show();
+  EnableTimerNotify();
+}
+
+void Mainw::EnableTimerNotify() {
+  // Enabling a running timer leaves its count as it is.
   if (!TimerNotify.isActive()) TimerNotify.start();
 }
 

@@ -105,6 +105,25 @@ TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
   EXPECT_TRUE(w->TextRS->text().isEmpty());
 }
 
+TEST_F(TitleBar, WaitingTextsOfTheTransport) {
+  // The count-in in the lyric-scrolling mode and the start delay write in the text box; the
+  // count-in elsewhere on the notice line, which the notice timer takes away when it ends.
+  emit midi::Events().WaitTextShown(" Wait  -2", true);
+  EXPECT_FALSE(w->textsave->isHidden());
+  EXPECT_EQ(w->textsave->text(), " Wait  -2");
+  EXPECT_TRUE(w->LabelSave->isHidden());
+  emit midi::Events().WaitTextHidden(true);
+  EXPECT_TRUE(w->textsave->isHidden());
+  emit midi::Events().WaitTextShown(" Wait  -1", false);
+  EXPECT_FALSE(w->LabelSave->isHidden());
+  EXPECT_EQ(w->LabelSave->text(), " Wait  -1");
+  EXPECT_FALSE(w->TimerNotify.isActive());
+  emit midi::Events().NotifyTimerEnableRequested();
+  EXPECT_TRUE(w->TimerNotify.isActive());
+  emit midi::Events().WaitTextHidden(false);
+  EXPECT_TRUE(w->LabelSave->isHidden());
+}
+
 TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
   w->TimerNotify.setInterval(1000);
   w->TimerNotify.start();
