@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/mainw_test_support.h"
+#include "app/window_helpers.h"
 #include "midi/midi_events.h"
 
 namespace tb {
@@ -197,6 +198,14 @@ TEST_F(TitleBar, ANoticeFileThatCannotBeWrittenIsTold) {
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_NE(box.calls[0].text.find("Cannot save : " + program.path() + "/missing/notify.nfy"), std::string::npos)
       << box.calls[0].text;
+}
+
+TEST_F(TitleBar, DoubleClickOnTheLogoTogglesTheBars) {
+  int toggles = 0;
+  SetMainBarsToggle([&] { ++toggles; });
+  QTest::mouseDClick(w->ImageLogo, Qt::LeftButton);
+  SetMainBarsToggle(nullptr);
+  EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(TitleBar, BannerCloses) {
