@@ -49,11 +49,12 @@ QFrame* MakeFrame(QWidget* parent, const QRect& r, uint32_t back) {
   return f;
 }
 
+// Labels take Arial's metric twin.
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t fore, double points,
-                  bool bold = false, const QString& family = QStringLiteral("Liberation Sans")) {
+                  bool bold = false) {
   auto* l = new QLabel(text, parent);
   l->setGeometry(r);
-  QFont f(family);
+  QFont f(QStringLiteral("Liberation Sans"));
   f.setPointSizeF(points);
   f.setBold(bold);
   l->setFont(f);
@@ -114,6 +115,7 @@ void Mainw::CreateWindowPanels() {
   Line1[1]->setBorderColor(kLineColour);
   FrameMixer->hide();
   ImageLogo = MakeImage(this, {312, 225, 400, 150});
+  ImageLogo->installEventFilter(this);
 }
 
 void Mainw::CreateSongList() {
@@ -189,14 +191,13 @@ void Mainw::CreateStatusBar() {
   LabelWatch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LabelWatch->hide();
 
-  const QString arial = QStringLiteral("Liberation Sans");
   ImageWinMixer = MakeImage(FrameStatus, {889, 24, 20, 17});
   ImageStdNotify = MakeImage(FrameStatus, {915, 24, 24, 17});
-  Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true, arial);
+  Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
   // The window-size switch and the exit come with the window-size commands and the exit.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
   LabelMaximize->setEnabled(false);
-  LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true, arial);
+  LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
   LabelClose->setEnabled(false);
   for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
   Labelminimize->installEventFilter(this);
@@ -239,7 +240,6 @@ void Mainw::CreateNotices() {
   textsave = new QLineEdit(this);
   textsave->setGeometry(212, 312, 600, 24);
   textsave->hide();
-  ImageLogo->installEventFilter(this);
   Picture1 = MakeImage(this, {-2000, 0, 16, 16});
   Picture1->setFocusPolicy(Qt::StrongFocus);
 }
