@@ -322,7 +322,7 @@ TEST_F(ChannelMixingTest, TransposeReadsThePlayIndexUnderTheEngineLock) {
       ++Song().PlayIndex;
     }
   });
-  for (int i = 0; i < 200; ++i) TransposeMidi(i % 2 ? -1 : 1);
+  for (int i = 0; i < 200; ++i) i % 2 ? TransposeDown() : TransposeUp();
   playing = false;
   tick.join();
   EXPECT_EQ(Song().Transpose, 0);
