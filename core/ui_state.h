@@ -37,6 +37,9 @@ struct UiState {
   UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
   UiValue<bool> SongEditorOpen = false;    // the song editor is shown
 
+  // Settings-derived: modes kept beside the settings by a window, not in the options file.
+  UiValue<bool> DebugMode = false;  // the developer console's "dbg": steps trace themselves
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 

@@ -12,11 +12,11 @@
 #include "core/link_slot.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -102,12 +102,12 @@ void TransposeMidi(int step) {
   x.TrackChordsAtEvent(Song().PlayIndex, true);
   if (x.SongEditorShown()) x.REFRESH_SCORE();
   if (x.MusicSheetShown()) {
-    const uint8_t where = MixOptions().MelodyBarMON;
+    const uint8_t where = Settings().MelodyBarMON;
     if (where == 0 || where == 2) x.Init_sheet(0);
     if (where == 1 || where == 2) x.Init_sheet(1);
   }
-  if (x.SecondTrack() && !MixOptions().n2ndnotrn) {
-    x.SetPlayerKey(17, static_cast<float>(Song().Transpose + MixOptions().AUDIOTUNE / 100.0));
+  if (x.SecondTrack() && !Settings().n2ndnotrn) {
+    x.SetPlayerKey(17, static_cast<float>(Song().Transpose + Settings().AUDIOTUNE / 100.0));
   }
 }
 
@@ -150,11 +150,6 @@ constexpr CoverStyle kCoverStyles[] = {
 
 }  // namespace
 
-MixingOptions& MixOptions() {
-  static MixingOptions options;
-  return options;
-}
-
 void SetMixerLink(MixerLink* link) { gMixer.Set(link); }
 MixerLink& Mixer() { return gMixer.Get(); }
 
@@ -176,7 +171,7 @@ void UnmuteAllChannels() {
   }
   std::lock_guard lock(EngineMutex());
   const bool multitrack = x.Multitrack();
-  const int base = MixOptions().BaseMtkVol;
+  const int base = Settings().BaseMtkVol;
   for (int c = 1; c <= 16; ++c) {
     Unmute(c);
     if (!multitrack) continue;
@@ -228,7 +223,7 @@ void ApplyChannelMuteList(const std::string& list) {
   const std::vector<long> items = ListItems(list);
   MixerLink& x = Mixer();
   const bool multitrack = x.Multitrack();
-  const int melody = MixOptions().defMelTr;
+  const int melody = Settings().defMelTr;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) {
     if (multitrack) {
@@ -246,7 +241,7 @@ void ApplyChannelMuteList(const std::string& list) {
 
 void ApplyMelodyMute() {
   const MuteListState& s = MuteLists();
-  const std::string melody = std::to_string(MixOptions().defMelTr);
+  const std::string melody = std::to_string(Settings().defMelTr);
   if (!s.MelodyMute) {
     ApplyChannelMuteList(s.MuteList);
   } else if (!s.MuteList.empty()) {
@@ -260,7 +255,7 @@ void MarkMelodyChannelMuted(const std::string& list) {
   MixerLink& x = Mixer();
   x.SetBookedMelodyMuteButton(0);
   MuteLists().BookedMelodyMuted = false;
-  if (Contains(ListItems(list), MixOptions().defMelTr)) {
+  if (Contains(ListItems(list), Settings().defMelTr)) {
     x.SetBookedMelodyMuteButton(1);
     MuteLists().BookedMelodyMuted = true;
   }
@@ -288,8 +283,8 @@ void ApplyVolumeFade(int32_t percent) {
 }
 
 void SendChannelSetup() {
-  const bool synth = MidiOptions().SoundFonts != 0;
-  const bool drumEffectsOwn = synth && MidiOptions().drmeffmode != 0;
+  const bool synth = Settings().SoundFonts;
+  const bool drumEffectsOwn = synth && Settings().drmeffmode != 0;
   {
     std::lock_guard lock(EngineMutex());
     for (int c = 1; c <= 16; ++c) {

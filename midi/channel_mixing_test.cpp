@@ -5,6 +5,7 @@
 #include "core/interface_texts.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_links.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -65,7 +66,6 @@ class ChannelMixingTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    MixOptions() = MixingOptions{};
     MuteLists() = MuteListState{};
     InterfaceTexts().reset();
     SetMixerLink(&mixer);
@@ -97,7 +97,7 @@ TEST_F(ChannelMixingTest, SolosAndUnmute) {
 
   SoloDrums();
   EXPECT_EQ(Muted(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}));
-  MixOptions().defMelTr = 7;  // the channel stays 4 whatever the melody channel is
+  Settings().defMelTr = 7;  // the channel stays 4 whatever the melody channel is
   SoloChannel4();
   EXPECT_EQ(Muted(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 
@@ -254,8 +254,8 @@ TEST_F(ChannelMixingTest, ChannelSetupSendsTheLockedValues) {
 
   // The synth with its own drum effects: no reverb or chorus on channel 10.
   Clear();
-  MidiOptions().SoundFonts = -1;
-  MidiOptions().drmeffmode = 1;
+  Settings().SoundFonts = true;
+  Settings().drmeffmode = 1;
   SendChannelSetup();
   std::vector<std::string> drums;
   for (const std::string& m : Sent()) {
@@ -268,8 +268,8 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
   Song().PlayIndex = 33;
   Channels().SetSounding(1, 60, true);
   mixer.editor = mixer.sheet = mixer.secondTrack = true;
-  MixOptions().MelodyBarMON = 2;
-  MixOptions().AUDIOTUNE = 50;
+  Settings().MelodyBarMON = 2;
+  Settings().AUDIOTUNE = 50;
   TransposeUp();
   EXPECT_EQ(Song().Transpose, 1);
   EXPECT_FALSE(Song().SeekInProgress);
@@ -279,7 +279,7 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
 
   mixer.calls.clear();
   mixer.editor = mixer.sheet = false;
-  MixOptions().n2ndnotrn = true;
+  Settings().n2ndnotrn = true;
   TransposeDown();
   TransposeDown();
   EXPECT_EQ(Song().Transpose, -1);
@@ -325,12 +325,12 @@ TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
   } audio;
   SetAudioPlayerLink(&audio);
   Channels().SetSounding(3, 64, true);
-  MidiOptions().ModalitaNoteOff = 0;
+  Settings().ModalitaNoteOff = 0;
   MidiPanicReopen();
   EXPECT_EQ(Sent().at(0), "0:92 40 00");
   EXPECT_FALSE(Channels().Sounding(3, 64));
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
-  MidiOptions().SoundFonts = -1;
+  Settings().SoundFonts = true;
   MidiPanicReopen();
   EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
   SetAudioPlayerLink(nullptr);

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -64,8 +64,8 @@ void ResetChannelActivity() {
 void ClearLyricSlots() { Transport().ClearLyricSlots(); }
 
 void ResetChannelControllers() {
-  const EngineOptions& o = MidiOptions();
-  const bool engineOn = o.SoundFonts == -1;
+  const ProgramSettings& o = Settings();
+  const bool engineOn = o.SoundFonts;
   for (int ch = 1; ch <= 16; ++ch) {
     if (engineOn) Sounds().SetSynthDrumChannel(ch, ch == 10 ? 1 : 0);
     SendMidiShort(Cc(ch), 64, 0, false);
@@ -89,17 +89,17 @@ void ResetChannelControllers() {
 
 void SendSongStartReset() {
   if (Styles().StylePanelShown()) return;
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   if (!o.resetGSPrimaDellaSong) return;
-  if (o.SoundFonts == -1) {
+  if (o.SoundFonts) {
     Sounds().ResetSynthEngine();
-  } else if (o.vstiout == -1) {
+  } else if (o.vstiout) {
     Sounds().ResetVstiChannels();
   } else {
     if (o.SysexMode == 1) {
       ResetAllMidiOutputs();
     } else {
-      SendDeviceReset(o.MidiDevice0);
+      SendDeviceReset(o.MidiDevice0ForFirstDefaultWindow);
     }
     Sounds().ClearReapplySoundsFlag();
   }

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/ui_state.h"
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "platform/midi/midi_out.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb::testing {
 
@@ -109,8 +111,9 @@ class FakeTransport : public TransportLink {
 class MidiEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MidiOptions() = EngineOptions{};
-    MidiOptions().SysExSleep = 0;
+    testing::UseDefaultSettings();
+    Settings().SysExSleep = 0;
+    Ui().reset();
     Song().reset();
     Channels().reset();
     SongTextData().reset();
@@ -139,17 +142,17 @@ class MidiEngineTest : public ::testing::Test {
   }
   // Opens the three ports without the waits and resets of a real open.
   void OpenAllPorts() {
-    EngineOptions saved = MidiOptions();
-    MidiOptions().allowMMout = true;
-    MidiOptions().resetGSPrimaDellaSong = false;
+    const ProgramSettings saved = Settings();
+    Settings().allowMMout = true;
+    Settings().resetGSPrimaDellaSong = false;
     OpenMidiOutputs();
-    MidiOptions() = saved;
+    Settings() = saved;
     ports->Clear();
   }
   // The engine sends to MIDI ports (the synth off) with all ports open.
   void UsePorts() {
     OpenAllPorts();
-    MidiOptions().SoundFonts = 0;
+    Settings().SoundFonts = false;
   }
   // Messages as "port:bytes" text, e.g. "0:90 3C 40"; the synth shows as "S3:" / "S128:".
   std::vector<std::string> Sent() const {

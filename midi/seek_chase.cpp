@@ -7,7 +7,6 @@
 #include "core/link_slot.h"
 #include "midi/beats_bars.h"
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_recorder.h"
 #include "midi/note_release.h"
@@ -16,6 +15,8 @@
 #include "midi/play_stop.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -27,7 +28,7 @@ constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
 const uint8_t kDrum11[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x1A, 0x15, 0x02, 0x0F, 0xF7};
 const uint8_t kDrum9[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x19, 0x15, 0x02, 0x10, 0xF7};
 
-bool SynthOn() { return MidiOptions().SoundFonts != 0; }
+bool SynthOn() { return Settings().SoundFonts; }
 
 int Slot(int controller, int channel) { return controller * 17 + channel; }
 
@@ -61,7 +62,7 @@ void ApplyTempoEntry(SongModel& m) {
   m.SongBpm = m.TempoBpm[m.TempoIndex];
   m.BeatLength = m.TempoQuarter[m.TempoIndex];
   ++m.TempoIndex;
-  if (MidiOptions().mticks) m.UnitsPerMs = m.SongBpm * m.Ppqn / 60000.0;
+  if (Settings().mticks) m.UnitsPerMs = m.SongBpm * m.Ppqn / 60000.0;
 }
 
 void SecondDrumChannelRule(const std::string& bytes) {
@@ -78,7 +79,7 @@ void SecondDrumChannelRule(const std::string& bytes) {
 }
 
 void ChaseSysEx(const std::string& bytes) {
-  if (!(MidiOptions().ignorereset && IsResetSysEx(bytes))) SendSysExBytes(bytes);
+  if (!(Settings().ignorereset && IsResetSysEx(bytes))) SendSysExBytes(bytes);
   SecondDrumChannelRule(bytes);
 }
 
@@ -100,7 +101,7 @@ int RemapChannelProgram(int channel, int program) {
 
 void AutoMfx(int channel, int program) {
   ChannelEntry& c = Channels().ChannelState[channel];
-  if (c.MfxLock || channel == 10 || !SynthOn() || !MidiOptions().mfxAuto) return;
+  if (c.MfxLock || channel == 10 || !SynthOn() || !Settings().mfxAuto) return;
   c.MfxPreset = static_cast<uint8_t>(Sounds().AutoMfxPreset(program, c.BankMsb));
   Sounds().ApplyChannelMfx(channel - 1, c.MfxPreset);
 }
@@ -143,7 +144,7 @@ void SeekOtherPlayers(int32_t position) {
   SeekLink& l = Seeks();
   const int32_t ms = UnitsToMs(position);
   if (l.SecondTrackWithSong()) l.SeekSecondTrack(ms);
-  if (l.LinkedVideo() && MidiOptions().hvidsync) l.SeekVideo(ms);
+  if (l.LinkedVideo() && Settings().hvidsync) l.SeekVideo(ms);
 }
 
 void RefillScreenLines() {
@@ -197,7 +198,7 @@ ChaseTables& Chase() {
 void CollectChaseEvent(bool quiet) {
   SongModel& m = Song();
   const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const int k = (e.EventStatus & 0x0F) + 1;
   const uint8_t kind = e.EventStatus & 0xF0;
   ChannelEntry& c = Channels().ChannelState[k];
@@ -269,14 +270,14 @@ void CollectChaseEvent(bool quiet) {
     if (recording && Recorder()) Recorder()->RecordTempo();
     if (Styles().StyleTempoSync() && m.SongBpm > 0) {
       m.TempoRatio = Styles().TargetBpm() / m.SongBpm;
-      m.StepMs = o.RisTimer * m.TempoRatio;
+      m.StepMs = ClockPeriodMs() * m.TempoRatio;
     }
     if (recording && Recorder()) Recorder()->RecordTimeSignature();
   }
 }
 
 void SendChasedState() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const bool styleBusy = Styles().StylePlayerRunning() || Styles().StylePanelShown();
   if (Styles().StylePanelShown()) Channels().ChannelState[10].ProgramLock = true;
   for (int k = 1; k <= 16; ++k) {
@@ -365,7 +366,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
 void ChaseEventNow() {
   SongModel& m = Song();
   const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const int k = (e.EventStatus & 0x0F) + 1;
   const uint8_t kind = e.EventStatus & 0xF0;
   ChannelEntry& c = Channels().ChannelState[k];

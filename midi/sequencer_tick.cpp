@@ -6,13 +6,14 @@
 
 #include "midi/beats_bars.h"
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/event_dispatch.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -28,7 +29,7 @@ enum class SongEnd { None, Quietly, AtLocator, Loop, AtEnd };
 
 // What the end test does with the song at the given position.
 SongEnd EndAt(const SongModel& m, double position, bool asPart) {
-  const double p = MidiOptions().RisTimer;
+  const double p = ClockPeriodMs();
   const int32_t last = std::clamp(m.EventCount, 0, kEventSlots - 1);
   const double t = m.SongEventList[last].EventTime;
   if (asPart) return position > t ? SongEnd::Quietly : SongEnd::None;
@@ -95,7 +96,7 @@ const SongEvent* SendEventsBefore(SongModel& m, Before before) {
 }
 
 void BeatTest(SongModel& m) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const double unit = m.BeatLength * m.BeatUnit;
   if (!(unit > 0)) return;  // no beat length yet: nothing to count
   if (m.SongPosition + o.MetrShift < m.NextBeatTime) return;
@@ -160,7 +161,7 @@ double DispatchEventsDueBy(double fraction) {
 }
 
 void SendMetronomeNote(bool accent) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const uint8_t note = accent ? o.Metron2 : o.Metron1;
   const uint8_t velocity = accent ? o.MetronV2 : o.MetronV1;
   if (o.metmthd == 0) {

@@ -10,10 +10,10 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
@@ -23,6 +23,8 @@
 #include "midi/song_scan.h"
 #include "midi/song_texts.h"
 #include "platform/os/special_folders.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -48,7 +50,7 @@ int32_t RoundEven(double v) {
 }
 
 std::vector<std::string> ChordDetectorArguments(const std::string& path) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   std::vector<std::string> args{os::ProgramFolder() + "/TBC", "-h"};
   if (o.achdsmiple) args.push_back("-s");
   if (o.mticks) args.push_back("-t");
@@ -59,7 +61,7 @@ std::vector<std::string> ChordDetectorArguments(const std::string& path) {
 // The song's own chords are kept unless there are too few named ones, or the detector
 // is always asked.
 bool WantsChordDetector() {
-  const uint8_t mode = MidiOptions().achdmode;
+  const uint8_t mode = Settings().achdmode;
   if (mode == 0) return false;
   const ChordList& c = Chords();
   const int32_t count = std::clamp(c.ChordCount, 0, kMaxChords);
@@ -117,7 +119,7 @@ class Loader {
     TransportFlags().StartLoadTick = GetTickCount();
     st_.CdgFound = false;
     w_.HideCdgPicture();
-    if (o_.DebugTrace) w_.ClearDebugBox();
+    if (Ui().DebugMode) w_.ClearDebugBox();
     DebugMark("init-");
     if (song_.StyleAccompaniment()) Styles().StopSyncCommand();
     if (!quiet_) song_.LoadMidiSongParams();
@@ -211,7 +213,7 @@ class Loader {
     }
     if (w_.RecordingPanelShown()) m.LoopStart = 0;
     // No note among the slots looked at says nothing of where the song ends: it keeps them all.
-    if (o_.LastNote != 0 && lastNote > 0) m.EventCount = lastNote;
+    if (o_.LastNote && lastNote > 0) m.EventCount = lastNote;
   }
 
   void Companions() {
@@ -278,7 +280,7 @@ class Loader {
       ApplyTempoRatio(show);
       const int32_t barStart = GetBarStartBefore(SongTextData().Params.SongLocator[startLocator_]);
       std::lock_guard lock(EngineMutex());
-      Song().LoopStart = barStart + o_.RisTimer;
+      Song().LoopStart = barStart + ClockPeriodMs();
     }
     if (int32_t division = QuantizeDivision(); division != 0) QuantizeEvents(division);
   }
@@ -341,7 +343,7 @@ class Loader {
     MixerLink& mixer = Mixer();
     if (mixer.SongEditorShown()) Transport().InitEDIT();
     if (mixer.MusicSheetShown()) {
-      const uint8_t where = MixOptions().MelodyBarMON;
+      const uint8_t where = Settings().MelodyBarMON;
       if (where != 1) mixer.Init_sheet(0);
       if (where == 1 || where == 2) mixer.Init_sheet(1);
     }
@@ -360,7 +362,7 @@ class Loader {
 
   const std::string path_;
   const bool quiet_, eventsOnly_;
-  const EngineOptions& o_ = MidiOptions();
+  const ProgramSettings& o_ = Settings();
   SongLoadState& st_ = LoadState();
   PlayerWindowLink& w_ = PlayerWindow();
   CurrentSongLink& song_ = CurrentSong();

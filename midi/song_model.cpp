@@ -5,8 +5,9 @@
 
 #include "core/link_slot.h"
 #include "midi/engine_links.h"
-#include "midi/engine_options.h"
 #include "midi/song_texts.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -17,11 +18,6 @@ LinkSlot<StyleLink> gStyles;
 LinkSlot<TransportLink> gTransport;
 
 }  // namespace
-
-EngineOptions& MidiOptions() {
-  static EngineOptions options;
-  return options;
-}
 
 void SongModel::reset() {
   msTimeBase = false;
@@ -39,7 +35,7 @@ void SongModel::reset() {
   SongBpm = 120;
   TargetBpm = 120;
   TempoRatio = 1.0;
-  StepMs = MidiOptions().RisTimer;
+  StepMs = ClockPeriodMs();
   UnitsPerMs = 1.0;
   InitialMsPerTick = 0;
   NextBeatTime = 0;
@@ -82,7 +78,7 @@ void ChannelTables::reset() {
     c.Timbre = c.ReleaseTime = c.AttackTime = c.Cutoff = c.DecayTime = c.VibratoRate =
         c.VibratoDepth = 64;
     c.Controller85 = 0;
-    c.ChannelVolumePercent = MidiOptions().BaseMidiVol;
+    c.ChannelVolumePercent = Settings().BaseMidiVol;
     c.VelocityScale = 1.0;
     c.VelocityOffset = 64;
     c.OutputPort = 0;

@@ -105,11 +105,7 @@ void ApplyForcedValues(ProgramSettings& s) {
   s.ChannelLabelBackColor = 40 + 256 * 53 + 65536 * 60;
   s.SelectedChannelBackColor = 66 + 256 * 100 + 65536 * 113;
   s.Styledmenu = false;
-  s.ImageCropTable[0] = 0;
-  s.ImageCropTable[1] = 53;
-  s.ImageCropTable[2] = 65;
-  s.ImageCropTable[3] = 75;
-  s.ImageCropTable[4] = 53;
+  s.ImageCropTable = ProgramSettings{}.ImageCropTable;
   s.video_vlcmode = false;
   s.karAntls = true;
   s.FfVideoEngineOn = !s.Tbffmode;
