@@ -129,10 +129,7 @@ void SendSongStartSysEx() {
   }
 }
 
-int BackgroundCrop() {
-  const ProgramSettings& o = Settings();
-  return o.ImageCrop < o.ImageCropTable.size() ? o.ImageCropTable[o.ImageCrop] : 0;
-}
+int BackgroundCrop() { return BackgroundCropPercent(); }
 
 int BackgroundMargin() { return PlayerWindow().FrameMixerVisible() ? 251 : 0; }
 
