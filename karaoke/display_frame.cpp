@@ -137,7 +137,7 @@ void CycleKaraokeMode(int16_t target) {
     if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) KarWindow().ShowTabletButton();
   } else if (target == -1) {
     o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
-    if (o.KaraokeMonitorMode == 1 && (h.MonitorDxBarred || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
+    if (o.KaraokeMonitorMode == 1 && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
     KarWindow().SetKarMonitorBackground(false);
     KarWindow().ShowNotice("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
     if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) KarWindow().HideMonitorSingMarker();
@@ -157,7 +157,7 @@ void ResetKaraokeScreen() {
 
 void SetKaraokeFontStep() {
   KaraokeFrameState& f = KarFrame();
-  const FontStep& step = kFontSteps[std::min<int>(f.KaraokeFontStep, 2)];
+  const FontStep& step = kFontSteps[std::min<int>(Settings().KaraokeFontStep, 2)];
   ApplyFontStep(step);
   f.circleText.height = f.circleText.width = step.markerHeight;
   const uint8_t mode = Settings().ModalitaKaraoke;
@@ -167,8 +167,8 @@ void SetKaraokeFontStep() {
 }
 
 void NextKaraokeFontStep() {
-  KaraokeFrameState& f = KarFrame();
-  f.KaraokeFontStep = f.KaraokeFontStep > 1 ? 0 : f.KaraokeFontStep + 1;
+  uint8_t& step = Settings().KaraokeFontStep;
+  step = step > 1 ? 0 : step + 1;
   SetKaraokeFontStep();
 }
 

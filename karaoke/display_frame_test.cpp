@@ -62,7 +62,7 @@ TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
                  Case{9, false, 1, "EXT :Scrolling multi-line karaoke"}}) {
     SetUp();
     Settings().KaraokeMonitorMode = c.from;
-    KaraokeHost().MonitorDxBarred = c.barred;
+    Settings().AnimatedKaraokeOneOff = c.barred;
     CycleKaraokeMode(-1);
     EXPECT_EQ(Settings().KaraokeMonitorMode, c.to) << int(c.from);
     EXPECT_EQ(window.notices, std::vector<std::string>{c.notice});
@@ -77,11 +77,11 @@ TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
 
 TEST_F(DisplayFrame, FontStepsCycleAndSetSizeRowsAndMarker) {
   struct Step { uint8_t step; int size; int32_t marker; int32_t row0Centre; };
-  KarFrame().KaraokeFontStep = 1;
+  Settings().KaraokeFontStep = 1;
   for (auto want : {Step{2, 36, 24, 86}, Step{0, 18, 14, 164}, Step{1, 26, 20, 133}}) {
     Lyrics().SlotRedraw.fill(false);
     NextKaraokeFontStep();
-    EXPECT_EQ(KarFrame().KaraokeFontStep, want.step);
+    EXPECT_EQ(Settings().KaraokeFontStep, want.step);
     EXPECT_EQ(Settings().FontSizeMain, want.size);
     EXPECT_EQ(MainKaraokeSurface().WindowFontPoints(), want.size);
     EXPECT_EQ(KarFrame().circleText.height, want.marker);

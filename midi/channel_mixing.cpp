@@ -161,7 +161,7 @@ MuteListState& MuteLists() {
 void UnmuteAllChannels() {
   MixerLink& x = Mixer();
   if (AudioWithSecondTrack()) {
-    x.SetAudioVol(100);
+    Settings().AudioVol = 100;
     x.SetSecondTrackVolume(100);
     x.SetAudioVolSlider(100);
     x.SetSecondTrackSlider(100);
@@ -205,14 +205,15 @@ void SoloChannel4() {
   MixerLink& x = Mixer();
   if (x.Multitrack()) return;
   if (AudioWithSecondTrack()) {
-    if (x.AudioVol() < 2) {
-      x.SetAudioVol(gRememberedSongVolume);
+    int32_t& volume = Settings().AudioVol;
+    if (volume < 2) {
+      volume = gRememberedSongVolume;
     } else {
-      gRememberedSongVolume = x.AudioVol();
-      x.SetAudioVol(0);
+      gRememberedSongVolume = volume;
+      volume = 0;
     }
-    x.SetAudioVolSlider(x.AudioVol());
-    x.SetAudioPlayerVolume(x.CurrentAudioPlayer(), x.AudioVol(), -1);
+    x.SetAudioVolSlider(volume);
+    x.SetAudioPlayerVolume(x.CurrentAudioPlayer(), volume, -1);
     return;
   }
   std::lock_guard lock(EngineMutex());

@@ -28,8 +28,6 @@ struct MixerLink {
   // Audio side.
   virtual bool SecondTrack() { return false; }
   virtual bool Multitrack() { return false; }
-  virtual int AudioVol() { return 80; }  // the "AudioVol" setting
-  virtual void SetAudioVol(int value) { (void)value; }
   virtual void SetSecondTrackVolume(int value) { (void)value; }
   virtual int CurrentAudioPlayer() { return 0; }
   virtual int TrackPlayer(int track) { return track; }

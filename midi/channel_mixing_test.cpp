@@ -31,8 +31,6 @@ class FakeMixer : public MixerLink {
   void Init_sheet(int m) override { calls.push_back("sheet " + std::to_string(m)); }
   bool SecondTrack() override { return secondTrack; }
   bool Multitrack() override { return multitrack; }
-  int AudioVol() override { return audioVol; }
-  void SetAudioVol(int v) override { audioVol = v; }
   void SetSecondTrackVolume(int v) override { secondVol = v; }
   int CurrentAudioPlayer() override { return 1; }
   int TrackPlayer(int t) override { return 20 + t; }
@@ -57,7 +55,7 @@ class FakeMixer : public MixerLink {
   std::array<bool, 17> red{};
   int vbkMic = -1, vbkMic2 = -1;
   bool editor = false, sheet = false, secondTrack = false, multitrack = false, webReady = false;
-  int audioVol = 80, secondVol = -1, audioKey = 0;
+  int secondVol = -1, audioKey = 0;
   std::array<int, 17> trackVol{}, savedVol{};
   std::vector<std::string> calls, cover;
 };
@@ -185,11 +183,11 @@ TEST_F(ChannelMixingTest, MultitrackSongs) {
 TEST_F(ChannelMixingTest, AudioSongWithSecondTrack) {
   Song().SongKind = 2;
   mixer.secondTrack = true;
-  mixer.audioVol = 70;
+  Settings().AudioVol = 70;
   SoloChannel4();
-  EXPECT_EQ(mixer.audioVol, 0);
+  EXPECT_EQ(Settings().AudioVol, 0);
   SoloChannel4();
-  EXPECT_EQ(mixer.audioVol, 70);
+  EXPECT_EQ(Settings().AudioVol, 70);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"slider 0", "playervol 1 0 -1", "slider 70",
                                                    "playervol 1 70 -1"}));
   EXPECT_EQ(Muted(), std::vector<int>{});
@@ -198,7 +196,7 @@ TEST_F(ChannelMixingTest, AudioSongWithSecondTrack) {
   Channels().ChannelState[5].ChannelMute = true;
   mixer.red[5] = true;
   UnmuteAllChannels();
-  EXPECT_EQ(mixer.audioVol, 100);
+  EXPECT_EQ(Settings().AudioVol, 100);
   EXPECT_EQ(mixer.secondVol, 100);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"slider 100", "slider2 100", "dblclick 0",
                                                    "playervol 1 100 -1"}));

@@ -461,7 +461,7 @@ struct ProgramSettings {
   bool useTcp{};  // "useTcp": use TCP instead of UDP for the web monitor
 
   // Not kept in the options file: set after every successful load.
-  int32_t KaraokeFontStep = 0;             // main-window lyric size step 0..2
+  uint8_t KaraokeFontStep = 0;             // main-window lyric size step 0..2
   int32_t DatabaseLabelColor = 0;          // "Database" label text after its menu was shown
   int32_t ChannelLabelBackColor = 0;       // background of the 16 channel labels
   int32_t SelectedChannelBackColor = 0;    // background of the selected channel's label
