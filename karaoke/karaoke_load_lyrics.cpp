@@ -4,13 +4,11 @@
 #include "karaoke/karaoke_services.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
-#include "settings/program_settings.h"
 
 namespace tb {
 
 void KaraokeLoadLyrics::ResetLyrics() { tb::ResetLyrics(); }
 void KaraokeLoadLyrics::PrepareMidiLyrics() { tb::PrepareMidiLyrics(); }
-int16_t KaraokeLoadLyrics::ulcaseKar() { return Settings().ulcaseKar; }
 void KaraokeLoadLyrics::SetLyricsCase(bool toLower) { tb::SetLyricsCase(toLower); }
 
 std::string KaraokeLoadLyrics::FormatTimeString(int32_t value, bool inMs, bool withHours) {

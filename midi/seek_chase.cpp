@@ -209,7 +209,7 @@ void CollectChaseEvent(bool quiet) {
       case 32:
         if (c.BankMsbFixed || c.ProgramLock) return;
         Keep(cc, k, v);
-        if (Seeks().NrpnNew()) SendMidiShort(e.EventStatus, cc, v, false);
+        if (Settings().nrpnnew) SendMidiShort(e.EventStatus, cc, v, false);
         (cc == 0 ? c.BankMsb : c.BankLsb) = v;
         return;
       case 1: case 8: case 11: case 64: case 65: case 66: case 84: case 94:
@@ -254,7 +254,7 @@ void CollectChaseEvent(bool quiet) {
   if (kind == 0xC0) {
     if (c.ProgramLock) return;
     const int result = RemapChannelProgram(k, e.EventData1);
-    if (Seeks().NrpnNew() && result < 128) {
+    if (Settings().nrpnnew && result < 128) {
       ApplyFixedBanks();
       SendMidiShort(e.EventStatus, static_cast<uint8_t>(result), 0, false);
     }
@@ -289,7 +289,7 @@ void SendChasedState() {
       MapDrumKitFamily(c.ChannelProgram);
     } else {
       bool sendProgram = true;
-      if (Seeks().NrpnNew()) {
+      if (Settings().nrpnnew) {
         sendProgram = c.ProgramLock;
         if (sendProgram) {
           SendCc(k, 0, c.BankMsb);

@@ -9,8 +9,6 @@ namespace tb {
 // registers its implementation; until then the defaults stand in (nothing goes with the song).
 struct SeekLink {
   virtual ~SeekLink() = default;
-  // Settings the engine options do not carry.
-  virtual bool NrpnNew() { return false; }       // "nrpnnew"
   // The second audio track and the linked video, moved in milliseconds.
   virtual bool SecondTrackWithSong() { return false; }
   virtual void SeekSecondTrack(int32_t ms) { (void)ms; }

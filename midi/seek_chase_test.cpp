@@ -14,8 +14,7 @@ class FakeSeekLink : public SeekLink {
   void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
   bool LinkedVideo() override { return video; }
   void SeekVideo(int32_t ms) override { videoSeeks.push_back(ms); }
-  bool NrpnNew() override { return nrpn; }
-  bool secondTrack = false, video = false, nrpn = false;
+  bool secondTrack = false, video = false;
   std::vector<int32_t> trackSeeks, videoSeeks;
 };
 
@@ -25,6 +24,7 @@ class SeekTest : public MidiEngineTest {
     MidiEngineTest::SetUp();
     UsePorts();
     Settings().ModalitaNoteOff = 0;
+    Settings().nrpnnew = false;
     SetSeekLink(&link);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;

@@ -218,7 +218,7 @@ class Loader {
 
   void Companions() {
     k_.PrepareMidiLyrics();
-    if (const int16_t lettercase = k_.ulcaseKar(); lettercase != 0) k_.SetLyricsCase(lettercase == 2);
+    if (const int16_t lettercase = Settings().ulcaseKar; lettercase != 0) k_.SetLyricsCase(lettercase == 2);
     k_.DetectItalianChordNotation();
     k_.NormalizeChordNotation(true);
     st_.CdgFound = FindCompanionFile(path_.substr(0, path_.size() - 3), "cdg").has_value();
