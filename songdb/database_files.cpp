@@ -11,6 +11,7 @@
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "platform/dao/database_files.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
@@ -40,7 +41,7 @@ void ShowFailure(const char* text, int number) {
 }
 
 void Debug(const char* text) {
-  if (DbControls().DebugMode) DialogBox().Query(text, "OK", "", 0);
+  if (Ui().DebugMode) DialogBox().Query(text, "OK", "", 0);
 }
 
 // After a failure: the rest of the program keeps using the working copy.

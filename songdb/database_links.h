@@ -17,7 +17,6 @@ struct SongDatabaseControls {
   dao::DataControl MainwData1;  // the main window's control (Mainw.Data1)
   bool DatabaseWindowLoaded = false;  // set when the database window's load has finished
   bool MainWindowLoaded = false;
-  bool DebugMode = false;       // the developer console's "dbg": the commands tell each step
   bool FillingFlag = false;     // the window fills its combos: their change events do nothing
   bool FirstActivationDone = false;
   void reset();

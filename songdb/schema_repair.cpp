@@ -4,6 +4,7 @@
 
 #include "core/dialog_box.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "core/waiting_view.h"
 #include "platform/dao/database_files.h"
 #include "songdb/database_files.h"
@@ -57,7 +58,7 @@ void check_fieldsizes_v15() {
   {
     dao::TableDef songs = db->TableDefs("SONGS");
     if (songs.Field("ORDINE").Type == dao::kDouble && songs.Field("KARAOKE").Size == 16) return;
-    if (DbControls().DebugMode) DialogBox().Query("Database conversion for 15.xx version", "OK", "", 0);
+    if (Ui().DebugMode) DialogBox().Query("Database conversion for 15.xx version", "OK", "", 0);
   }
   DbControls().Data1.SetRecordSource("");
   DbControls().Data1.Refresh();

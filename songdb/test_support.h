@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui_state.h"
 #include "platform/dao/database.h"
 #include "platform/os/special_folders.h"
 #include "settings/test_support.h"
@@ -61,6 +62,7 @@ class SongDbTest : public SettingsTest {
     std::filesystem::copy_file(schema, program.path() + "/res/db/schema.sql");
     DbControls().reset();
     DbWindowOptions().reset();
+    Ui().reset();
     EnsureShippedDatabases();
     SetDatabaseWindowView(&window);
   }
