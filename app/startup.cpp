@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
+#include "app/apply_options.h"
 #include "core/system_info.h"
 #include "settings/debug_options.h"
-#include "settings/options_file.h"
 #include "settings/user_folders.h"
 #include "texts/language_loading.h"
 
@@ -14,7 +14,7 @@ bool RunStartup() {
   RunStartupLanguageStep();
   WriteReadmeDisclaimer();
   LoadDebugOptions();
-  LoadOptions(9999, false);
+  ReloadOptions();
   return true;
 }
 
