@@ -9,12 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/engine_wiring.h"
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "audio/synth_engine.h"
 #include "core/waiting_view.h"
 #include "karaoke/karaoke_surface.h"
+#include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/output_router.h"
 #include "midi/sequencer_tick.h"
@@ -42,6 +44,12 @@ class RecordingSynth : public SynthOutput {
   void SetRevSend(int, int) override {}
   void SetFineTuning(int32_t) override {}
   std::vector<std::string> sent;
+};
+
+// The style player's clock test: its timer works.
+class WorkingStyleTimer : public StyleTimer {
+ public:
+  int StyleTimerBalanceTest() override { return 1; }
 };
 
 class RecordingWaiting : public WaitingView {
@@ -74,8 +82,14 @@ class ApplyOptionsTest : public testing::SettingsTest {
     SetWaitingView(&waiting);
     SetMidiPortBackend(std::make_unique<NullMidiBackend>(2));
     SetSynthOutput(&synth);
+    WireEngines();
+    StyleTimerSlot.Set(&styleTimer);
   }
   ~ApplyOptionsTest() override {
+    StyleTimerSlot.Set(nullptr);
+    MidiRecorderSlot.Set(nullptr);
+    SynthCallsSlot.Set(nullptr);
+    CurrentSongFactsSlot.Set(nullptr);
     QObject::disconnect(&OptionEvents(), nullptr, &context, nullptr);
     SetSynthOutput(nullptr);
     SetMidiPortBackend(nullptr);
@@ -124,6 +138,7 @@ class ApplyOptionsTest : public testing::SettingsTest {
   testing::RecordingTse tse;
   RecordingWaiting waiting;
   RecordingSynth synth;
+  WorkingStyleTimer styleTimer;
   QObject context;
   std::vector<std::string> events;
 };

@@ -43,6 +43,24 @@ struct UiState {
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
+  // MIDI engine. The tick reads most of these on the clock thread.
+  UiValue<int> CountInBars = 0;         // the count-in label menu, 0 to 8
+  UiValue<int> MetronomeButton = 0;     // ChkMetromomo's value, 0 off
+  UiValue<bool> EscapeHeld = false;     // Escape ends the start delay and the count-in
+  UiValue<int> VideoCaptureSpeed = 1;   // the video export's speed factor
+  UiValue<bool> MusicSheetShown = false;
+  UiValue<bool> SongbookMode = false;   // the music stand shows the songbook
+  UiValue<bool> WebVideoReady = false;  // the web video page is initialised
+  // The style player.
+  UiValue<bool> StylePlayerRunning = false;
+  UiValue<bool> StylePanelShown = false;
+  UiValue<bool> StyleTempoSync = false;    // its MIDI sync button: the song follows TargetBpm
+  UiValue<bool> StyleFollowsSong = false;  // the style player follows the song's tempo
+  UiValue<int> TargetBpm = 120;
+  // The digital piano, read on the MIDI input's thread.
+  UiValue<bool> PianoPanelShown = false;
+  UiValue<int> PianoInputChannel = 0;  // 0 all channels
+
   void reset() { *this = UiState{}; }
 };
 

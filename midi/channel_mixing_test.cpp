@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/interface_texts.h"
+#include "core/ui_state.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_links.h"
 #include "settings/program_settings.h"
@@ -10,27 +11,39 @@
 namespace tb::testing {
 namespace {
 
-// Records the window and audio calls as text; the audio state is plain members.
-class FakeMixer : public MixerLink {
+// Records the window's events and the audio calls as text; the audio state is plain members.
+class FakeMixer : public AudioMixing {
  public:
-  void ShowChannelMuted(int c, bool muted) override { red[c] = muted; }
-  void SetMelodyMuteButton(int v) override { vbkMic = v; }
-  void SetBookedMelodyMuteButton(int v) override { vbkMic2 = v; }
-  void ShowKey(int key) override { calls.push_back("key " + std::to_string(key)); }
-  void SetAudioVolSlider(int v) override { calls.push_back("slider " + std::to_string(v)); }
-  void SetSecondTrackSlider(int v) override { calls.push_back("slider2 " + std::to_string(v)); }
-  void Slider2ndTrk_DblClick(int i) override { calls.push_back("dblclick " + std::to_string(i)); }
-  void ComboCoverClear() override { cover.clear(), cover.push_back("CLEAR"); }
-  void ComboCoverAddItem(const std::string& t) override { cover.push_back(t); }
-  bool SongEditorShown() override { return editor; }
-  void REFRESH_SCORE() override { calls.push_back("refresh"); }
-  void SET_VOLSLIDERVALUE(int t, int v) override {
-    calls.push_back("volslider " + std::to_string(t) + " " + std::to_string(v));
+  FakeMixer() {
+    using midi::MidiEvents;
+    const auto on = [this](auto signal, auto slot) { QObject::connect(&midi::Events(), signal, &context, slot); };
+    on(&MidiEvents::ChannelMuteShown, [this](int c, bool muted) { red[c] = muted; });
+    on(&MidiEvents::MelodyMuteButtonSet, [this](int v) { vbkMic = v; });
+    on(&MidiEvents::BookedMelodyMuteButtonSet, [this](int v) { vbkMic2 = v; });
+    on(&MidiEvents::CaptionChanged, [this](midi::Caption caption, const std::string& text) {
+      if (caption == midi::Caption::Tonalita) calls.push_back("key " + text);
+    });
+    on(&MidiEvents::AudioVolSliderSet, [this](int v) { calls.push_back("slider " + std::to_string(v)); });
+    on(&MidiEvents::SecondTrackSliderSet, [this](int v) { calls.push_back("slider2 " + std::to_string(v)); });
+    on(&MidiEvents::SecondTrackLevelResetRequested,
+       [this](int i) { calls.push_back("dblclick " + std::to_string(i)); });
+    on(&MidiEvents::CoverListFilled, [this](const std::vector<std::string>& styles) {
+      cover = {"CLEAR"};
+      cover.insert(cover.end(), styles.begin(), styles.end());
+    });
+    on(&MidiEvents::ScoreRefreshRequested, [this] { calls.push_back("refresh"); });
+    on(&MidiEvents::EditorVolumeSliderSet, [this](int t, int v) {
+      calls.push_back("volslider " + std::to_string(t) + " " + std::to_string(v));
+    });
+    on(&MidiEvents::MusicSheetInitRequested, [this](int m) { calls.push_back("sheet " + std::to_string(m)); });
+    on(&MidiEvents::YoutubePitchRequested, [this] { calls.push_back("youtube"); });
+    on(&MidiEvents::ChordListTransposeRequested, [this](int s) { calls.push_back("chords " + std::to_string(s)); });
+    on(&MidiEvents::ChordTrackingRequested, [this](int32_t i, bool) { calls.push_back("track " + std::to_string(i)); });
+    on(&MidiEvents::DrumEditTableApplyRequested, [this] { calls.push_back("drumedit"); });
   }
-  bool MusicSheetShown() override { return sheet; }
-  void Init_sheet(int m) override { calls.push_back("sheet " + std::to_string(m)); }
-  bool SecondTrack() override { return secondTrack; }
-  bool Multitrack() override { return multitrack; }
+  bool SecondTrackOn() override { return secondTrack; }
+  void SeekSecondTrack(int32_t) override {}
+  bool MultitrackMode() override { return multitrack; }
   void SetSecondTrackVolume(int v) override { secondVol = v; }
   int CurrentAudioPlayer() override { return 1; }
   int TrackPlayer(int t) override { return 20 + t; }
@@ -46,18 +59,14 @@ class FakeMixer : public MixerLink {
   void SetPlayerKey(int p, float k) override {
     calls.push_back("playerkey " + std::to_string(p) + " " + std::to_string(k));
   }
-  bool WebVideoReady() override { return webReady; }
-  void SetYoutubePitch() override { calls.push_back("youtube"); }
-  void TransposeChordList(int s) override { calls.push_back("chords " + std::to_string(s)); }
-  void TrackChordsAtEvent(int32_t i, bool) override { calls.push_back("track " + std::to_string(i)); }
-  void ApplyDrumEditTable() override { calls.push_back("drumedit"); }
 
   std::array<bool, 17> red{};
   int vbkMic = -1, vbkMic2 = -1;
-  bool editor = false, sheet = false, secondTrack = false, multitrack = false, webReady = false;
+  bool secondTrack = false, multitrack = false;
   int secondVol = -1, audioKey = 0;
   std::array<int, 17> trackVol{}, savedVol{};
   std::vector<std::string> calls, cover;
+  QObject context;
 };
 
 class ChannelMixingTest : public MidiEngineTest {
@@ -66,12 +75,9 @@ class ChannelMixingTest : public MidiEngineTest {
     MidiEngineTest::SetUp();
     MuteLists() = MuteListState{};
     InterfaceTexts().reset();
-    SetMixerLink(&mixer);
+    Settings().AudioVol = 80;
+    AudioMixingSlot.Set(&mixer);
     UsePorts();
-  }
-  void TearDown() override {
-    SetMixerLink(nullptr);
-    MidiEngineTest::TearDown();
   }
   // The muted channels, as a list of numbers.
   std::vector<int> Muted() const {
@@ -104,6 +110,16 @@ TEST_F(ChannelMixingTest, SolosAndUnmute) {
   EXPECT_EQ(Muted(), std::vector<int>{});
   EXPECT_EQ(mixer.vbkMic, 0);
   EXPECT_TRUE(Sent().empty());  // unmuting sends nothing
+}
+
+TEST_F(ChannelMixingTest, TheStripsHearOfTheMutesOnceTheEngineMutexIsFree) {
+  std::vector<bool> free;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, &mixer.context,
+                   [&](int, bool) { free.push_back(EngineMutexFree()); });
+  SoloDrums();
+  ApplyChannelMuteList("3");
+  UnmuteAllChannels();
+  EXPECT_EQ(free, std::vector<bool>(48, true));
 }
 
 TEST_F(ChannelMixingTest, MutingReleasesTheChannelsNotes) {
@@ -220,7 +236,7 @@ TEST_F(ChannelMixingTest, ChannelVolumes) {
 
   // The style player's drums are left alone while its panel is shown.
   Clear();
-  style.running = style.panel = true;
+  Ui().StylePlayerRunning = Ui().StylePanelShown = true;
   ApplyVolumeFade(100);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"0:B0 07 4B", "0:B2 07 2D"}));
 }
@@ -252,7 +268,7 @@ TEST_F(ChannelMixingTest, ChannelSetupSendsTheLockedValues) {
 
   // The synth with its own drum effects: no reverb or chorus on channel 10.
   Clear();
-  Settings().SoundFonts = true;
+  Settings().SoundFonts = -1;
   Settings().drmeffmode = 1;
   SendChannelSetup();
   std::vector<std::string> drums;
@@ -265,7 +281,8 @@ TEST_F(ChannelMixingTest, ChannelSetupSendsTheLockedValues) {
 TEST_F(ChannelMixingTest, TransposeMidiSong) {
   Song().PlayIndex = 33;
   Channels().SetSounding(1, 60, true);
-  mixer.editor = mixer.sheet = mixer.secondTrack = true;
+  Ui().SongEditorOpen = Ui().MusicSheetShown = true;
+  mixer.secondTrack = true;
   Settings().MelodyBarMON = 2;
   Settings().AUDIOTUNE = 50;
   TransposeUp();
@@ -276,7 +293,7 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
                                                    "sheet 1", "playerkey 17 1.500000"}));
 
   mixer.calls.clear();
-  mixer.editor = mixer.sheet = false;
+  Ui().SongEditorOpen = Ui().MusicSheetShown = false;
   Settings().n2ndnotrn = true;
   TransposeDown();
   TransposeDown();
@@ -306,7 +323,7 @@ TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
   };
   for (const Case& c : cases) {
     Song().SongKind = c.kind;
-    mixer.webReady = c.ready;
+    Ui().WebVideoReady = c.ready;
     mixer.audioKey = c.key;
     mixer.calls.clear();
     c.step();
@@ -328,7 +345,7 @@ TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
   EXPECT_EQ(Sent().at(0), "0:92 40 00");
   EXPECT_FALSE(Channels().Sounding(3, 64));
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
-  Settings().SoundFonts = true;
+  Settings().SoundFonts = -1;
   MidiPanicReopen();
   EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
   SetAudioPlayerLink(nullptr);

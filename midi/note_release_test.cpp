@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/ui_state.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_test_fakes.h"
 #include "settings/program_settings.h"
@@ -93,14 +94,14 @@ TEST_F(ReleaseTest, ResetSysExIsAnExactMatch) {
 }
 
 TEST_F(ReleaseTest, SoundOffAndPanic) {
-  style.running = true;
+  Ui().StylePlayerRunning = true;
   AllSoundOff();
   auto sent = Sent();
   EXPECT_EQ(sent.size(), 15u);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "0:B9 78 00"), 0);
   Clear();
   RunFlags().MidiRecordingOn = true;
-  Settings().SoundFonts = true;
+  Settings().SoundFonts = -1;
   PanicAllChannels();
   sent = Sent();
   ASSERT_EQ(sent.size(), 48u);
@@ -132,7 +133,7 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
   // With the style panel shown no reset goes out; with every port allowed each port, 0
   // included, gets All Sound Off.
   Clear();
-  style.panel = true;
+  Ui().StylePanelShown = true;
   Settings().allowMMout = true;
   ResetChannelControllers();
   sent = Sent();
@@ -143,7 +144,7 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
 }
 
 TEST_F(ReleaseTest, SongStartResetOfTheSynth) {
-  Settings().SoundFonts = true;
+  Settings().SoundFonts = -1;
   SendSongStartReset();
   EXPECT_EQ(sounds.synthResets, 1);
   Settings().resetGSPrimaDellaSong = false;
