@@ -18,6 +18,7 @@
 #include "karaoke/karaoke_surface.h"
 #include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_test_fakes.h"
 #include "midi/output_router.h"
 #include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
@@ -61,8 +62,9 @@ class RecordingWaiting : public WaitingView {
   std::vector<std::string> shown;
 };
 
-// A user tree with the default options saved, the audio control, the synth library, the
-// MIDI ports and the synth output stood in for.
+// A user tree with the default options saved, the engines wired as the program wires them,
+// and stand-ins for the audio control, the synth library, the MIDI ports, the synth output,
+// the style player's clock and the audio song.
 class ApplyOptionsTest : public testing::SettingsTest {
  protected:
   ApplyOptionsTest() {
@@ -84,12 +86,11 @@ class ApplyOptionsTest : public testing::SettingsTest {
     SetSynthOutput(&synth);
     WireEngines();
     StyleTimerSlot.Set(&styleTimer);
+    AudioMixingSlot.Set(&audioSide);
   }
   ~ApplyOptionsTest() override {
     StyleTimerSlot.Set(nullptr);
-    MidiRecorderSlot.Set(nullptr);
-    SynthCallsSlot.Set(nullptr);
-    CurrentSongFactsSlot.Set(nullptr);
+    AudioMixingSlot.Set(nullptr);
     QObject::disconnect(&OptionEvents(), nullptr, &context, nullptr);
     SetSynthOutput(nullptr);
     SetMidiPortBackend(nullptr);
@@ -139,6 +140,7 @@ class ApplyOptionsTest : public testing::SettingsTest {
   RecordingWaiting waiting;
   RecordingSynth synth;
   WorkingStyleTimer styleTimer;
+  testing::FakeAudioSide audioSide;
   QObject context;
   std::vector<std::string> events;
 };

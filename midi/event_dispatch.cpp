@@ -9,6 +9,7 @@
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/song_model.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
@@ -254,13 +255,7 @@ void SysEx(const std::string& bytes) {
   if (!Ui().StylePanelShown) {
     if (!Settings().ignorereset || !IsResetSysEx(bytes)) SendSysExBytes(bytes);
   }
-  static const std::string kPart11(
-      "\xF0\x41\x10\x42\x12\x40\x1A\x15\x02\x0F\xF7", 11);
-  static const std::string kPart9(
-      "\xF0\x41\x10\x42\x12\x40\x19\x15\x02\x10\xF7", 11);
-  int drum = 0;
-  if (bytes == kPart11) drum = 11;
-  if (bytes == kPart9) drum = 9;
+  const int drum = SecondDrumChannelOf(bytes);
   if (drum) {
     Song().SecondDrumChannel = static_cast<uint8_t>(drum);
     if (EngineOn()) Synth().SetSynthDrumChannel(drum, 1);

@@ -10,6 +10,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/beats_bars.h"
@@ -23,6 +24,7 @@
 #include "midi/output_router.h"
 #include "midi/player_links.h"
 #include "midi/playback_clock.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/seek_chase.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
@@ -83,18 +85,12 @@ void HideBouncingBall() {
   PlayerWindow().MoveCircleText(-40, -40);
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> SplitItems(const std::string& list) {
   std::vector<std::string> items;
   size_t start = 0;
   while (true) {
     const size_t bar = list.find('|', start);
-    items.push_back(Trimmed(list.substr(start, bar - start)));
+    items.emplace_back(TrimSpaces(list.substr(start, bar - start), " \t"));
     if (bar == std::string::npos) return items;
     start = bar + 1;
   }
@@ -115,8 +111,7 @@ void SendSongStartSysEx() {
   if (o.SoundFonts) {
     // The synth takes only the two second-drum-channel messages, as its own setting.
     for (const std::string& item : items) {
-      if (item == "F0 41 10 42 12 40 19 15 02 10 F7") SetSecondDrumChannel(9);
-      if (item == "F0 41 10 42 12 40 1A 15 02 0F F7") SetSecondDrumChannel(11);
+      if (const uint8_t channel = SecondDrumChannelOfText(item)) SetSecondDrumChannel(channel);
     }
     return;
   }

@@ -14,6 +14,7 @@
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/derived_settings.h"
@@ -26,9 +27,6 @@ using midi::MidiEvents;
 using midi::Raise;
 
 constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
-
-const uint8_t kDrum11[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x1A, 0x15, 0x02, 0x0F, 0xF7};
-const uint8_t kDrum9[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x19, 0x15, 0x02, 0x10, 0xF7};
 
 bool SynthOn() { return Settings().SoundFonts; }
 
@@ -71,13 +69,7 @@ void ApplyTempoEntry(SongModel& m) {
 }
 
 void SecondDrumChannelRule(const std::string& bytes) {
-  auto is = [&](const uint8_t (&ref)[11]) {
-    return bytes.size() == 11 && std::equal(bytes.begin(), bytes.end(), ref,
-                                            [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
-  };
-  uint8_t channel = 0;
-  if (is(kDrum11)) channel = 11;
-  else if (is(kDrum9)) channel = 9;
+  const uint8_t channel = SecondDrumChannelOf(bytes);
   if (!channel) return;
   Song().SecondDrumChannel = channel;
   if (SynthOn()) Synth().SetSynthDrumChannel(channel, 1);

@@ -8,9 +8,10 @@
 #include "core/waiting_view.h"
 #include "platform/dao/database_files.h"
 #include "songdb/database_files.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/schema_upgrade.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -116,7 +117,7 @@ void RepairSongDatabase() {
     db->Execute("UPDATE Songs SET INTERPRETER = '' WHERE INTERPRETER IS NULL");
     db->Execute("UPDATE Songs SET AUTHOR = '' WHERE AUTHOR IS NULL");
     c.Data1.Refresh();
-    DbWindow().SetGridVisible(false);
+    emit songdb::Events().GridVisibilitySet(false);
     ShowWaiting(title, DbText("Check integrity fields"), 0, false);
     UpgradeDatabaseSchema(true);
     EnsureSelField();
@@ -128,15 +129,15 @@ void RepairSongDatabase() {
   } catch (...) {
     failure = CurrentFailureNumber();
   }
-  DbWindow().SetGridVisible(true);
+  emit songdb::Events().GridVisibilitySet(true);
   ShowWaiting("", "", -1, false);
   if (failure == 0) {
     try {
       DialogBox().QueryEx(nullptr, title + " : OK", DbText("Info"), DialogBox().OKOnly(), 0, true);
       c.Data1.DatabaseName = GetDatabasePath(false);
-      DbWindow().RefreshList();
+      emit songdb::Events().ListRefreshRequested();
     } catch (...) {
-      DbWindow().CloseDatabaseWindow();
+      emit songdb::Events().DatabaseWindowCloseRequested();
     }
     return;
   }
@@ -147,7 +148,7 @@ void RepairSongDatabase() {
   }
   DialogBox().QueryEx(nullptr, DbText("Database repair - Error #") + std::to_string(failure),
                       DbText("Error!"), DialogBox().OKOnly(), 0, false);
-  DbWindow().CloseDatabaseWindow();
+  emit songdb::Events().DatabaseWindowCloseRequested();
 }
 
 }  // namespace tb
