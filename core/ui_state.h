@@ -39,6 +39,10 @@ struct UiState {
   UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
   UiValue<bool> SongEditorOpen = false;    // the song editor is shown
 
+  // Settings-derived: modes kept beside the settings by a window, not in the options file.
+  // The developer console's "dbg": the engines trace their steps, the commands tell each one.
+  UiValue<bool> DebugMode = false;
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
@@ -117,7 +121,6 @@ struct UiState {
   UiValue<bool> DxViewUnusable = false;
   UiValue<bool> DxViewStarted = false;
   UiValue<bool> DxViewVisible = false;
-  UiValue<bool> MonitorDxBarred = true;        // set by the settings layer after every options load
 
   // Song database: what the song parameter readers and the database window's commands ask.
   // The main window's lock buttons and panels.
@@ -137,14 +140,13 @@ struct UiState {
   UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
   UiValue<bool> PianoCombiLocked = false;
-  // The database window and the developer console.
+  // The database window.
   UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner
   UiValue<bool> DatabaseWindowLoaded = false;
   UiValue<bool> DatabaseFirstActivationDone = false;
   UiValue<bool> DatabaseFilling = false;           // its combos are filled: their events do nothing
   std::string DatabaseExplorerFolder;              // Dir1's folder
   std::optional<std::array<int32_t, 19>> DatabaseColumnWidths;  // the grid's, when it has them
-  UiValue<bool> DebugMode = false;                 // the console's "dbg": commands tell each step
 
   void reset() { *this = UiState{}; }
 };

@@ -6,9 +6,9 @@
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
-#include "karaoke/karaoke_options.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 
@@ -39,7 +39,7 @@ int32_t KaraokeRowHalfHeight(int32_t s) {
 void LayoutKaraokeLines(uint8_t n) {
   if (n == 0) return;
   const UiState& host = Ui();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   const KaraokeSurface& surface = MainKaraokeSurface();
   KaraokeFrameState& f = KarFrame();
   const double width = surface.Width();
@@ -76,7 +76,7 @@ void LayoutKaraokeLines(uint8_t n) {
 
 void ArrangeKaraokeArea(bool noLock) {
   const UiState& host = Ui();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   const int32_t width = MainKaraokeSurface().Width();
   const int32_t cells = o.Chordbarcells > 0 ? o.Chordbarcells : 1;
   const int32_t notepad = o.notpadsize == 1 ? int32_t{host.NotepadWidth} : 0;
@@ -107,7 +107,7 @@ void ArrangeKaraokeArea(bool noLock) {
 
 void CheckKaraokeAreaFits() {
   const UiState& host = Ui();
-  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  const uint8_t mode = Settings().ModalitaKaraoke;
   int lowest = -1;
   if (mode == 1) lowest = 4;
   if (mode == 2 || mode == 3 || mode == 5) lowest = 5;
@@ -117,7 +117,7 @@ void CheckKaraokeAreaFits() {
 
 void ShowSongPicture() {
   const UiState& host = Ui();
-  const uint8_t mode = KarOptions().MediaImgMode;
+  const uint8_t mode = Settings().MediaImgMode;
   if (FileExists(host.LinkedMediaFile) && !SongFacts().LinkedVideo() && (mode == 0 || mode == 2)) {
     emit midi::Events().SetMainBackgroundRequested(false);
   }

@@ -7,15 +7,15 @@
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 
 bool KaraokeDrawingGate(bool withDjStep) {
   const UiState& h = Ui();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   if (h.LogoVisible) return false;
   if (h.HasCdg) {
@@ -84,7 +84,7 @@ RendererInputs KaraokeRendererInputs() {
 int32_t KaraokeAvailableWidth() { return KarFrame().KaraokeRow[1].Width(); }
 
 void DrawKaraokeBaseLine(const std::string& text, const KaraokeTextPos& pos, int shadowDrop) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   const QString shown = DisplayText(text);
   if (o.kStyle == 1) {
@@ -106,7 +106,7 @@ QString SungPrefix(const std::string& text, const std::string& sungText) {
 void DrawKaraokeNoLyrics() { emit karaoke::Events().HighlightChordCellRequested(false); }
 
 void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   const UiState& h = Ui();
   if (!o.BallBnc || h.SingMarkerSuspended || h.HasCdg || o.modestfont != 0) return;
   SingMarkerShape& marker = KarFrame().circleText;
@@ -118,7 +118,7 @@ void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
 }
 
 void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
-  if (!KarOptions().Mmon_bar) return;
+  if (!Settings().Mmon_bar) return;
   KaraokeLyrics& k = Lyrics();
   KaraokeFrameState& f = KarFrame();
   const int32_t s = k.SingStartTimes[std::clamp(k.SingStartIndex, 0, kMaxSyllables)];
@@ -135,7 +135,7 @@ void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
 
 void DrawKaraokeClassic() {
   if (!KaraokeDrawingGate(true)) return;
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   KaraokeFrameState& f = KarFrame();
   KaraokeSurface& s = MainKaraokeSurface();

@@ -12,7 +12,6 @@
 #include "karaoke/classic_renderer.h"
 #include "karaoke/four_line_renderer.h"
 #include "karaoke/karaoke_events.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/karaoke_step.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/two_line_top_renderer.h"
@@ -20,6 +19,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -87,7 +87,7 @@ void SetDxFont() {
 }
 
 void ApplyFontStep(const FontStep& step) {
-  KaraokeOptions& o = KarOptions();
+  ProgramSettings& o = Settings();
   if (o.BallBnc) HideMarker();
   MainKaraokeSurface().SetWindowFontPoints(step.points);
   o.FontSizeMain = static_cast<uint8_t>(step.points);
@@ -99,7 +99,7 @@ void ApplyFontStep(const FontStep& step) {
 }
 
 QFont FittedFont(double cellHeight, double averageWidth) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   return CreateKaraokeFont(KarFrame().KaraokeFaceName, RoundHalfEven(cellHeight), RoundHalfEven(averageWidth),
                            o.Mbld, o.Mitlc, false);
 }
@@ -129,7 +129,7 @@ std::string TextStyleCaption(int style) {
 }
 
 void CycleKaraokeMode(int16_t target) {
-  KaraokeOptions& o = KarOptions();
+  ProgramSettings& o = Settings();
   const UiState& h = Ui();
   karaoke::KaraokeEvents& ev = karaoke::Events();
   if (target == 0) {
@@ -142,7 +142,7 @@ void CycleKaraokeMode(int16_t target) {
     if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) emit ev.ShowTabletButtonRequested();
   } else if (target == -1) {
     o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
-    if (o.KaraokeMonitorMode == 1 && (h.MonitorDxBarred || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
+    if (o.KaraokeMonitorMode == 1 && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
     emit midi::Events().SetKarMonitorBackgroundRequested(false);
     emit midi::Events().NotificationShown("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
     if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) emit ev.HideMonitorSingMarkerRequested();
@@ -150,7 +150,7 @@ void CycleKaraokeMode(int16_t target) {
 }
 
 void ResetKaraokeScreen() {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   MarkAllSlots();
   HideMarker();
   if (o.ModalitaKaraoke != 7 && Ui().DxViewStarted) emit karaoke::Events().HideDxViewRequested();
@@ -162,24 +162,24 @@ void ResetKaraokeScreen() {
 
 void SetKaraokeFontStep() {
   KaraokeFrameState& f = KarFrame();
-  const FontStep& step = kFontSteps[std::min<int>(f.KaraokeFontStep, 2)];
+  const FontStep& step = kFontSteps[std::min<int>(Settings().KaraokeFontStep, 2)];
   ApplyFontStep(step);
   f.circleText.height = f.circleText.width = step.markerHeight;
-  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  const uint8_t mode = Settings().ModalitaKaraoke;
   if (Chords().HasChords && (mode == 3 || mode == 6 || Ui().EditViewShown)) {
     emit karaoke::Events().GenerateChordLinesRequested();
   }
 }
 
 void NextKaraokeFontStep() {
-  KaraokeFrameState& f = KarFrame();
-  f.KaraokeFontStep = f.KaraokeFontStep > 1 ? 0 : f.KaraokeFontStep + 1;
+  uint8_t& step = Settings().KaraokeFontStep;
+  step = step > 1 ? 0 : step + 1;
   SetKaraokeFontStep();
 }
 
 void ApplyKaraokeFontSize() {
   if (!Ui().MainWindowLoaded) return;
-  const int size = KarOptions().FontSizeMain;
+  const int size = Settings().FontSizeMain;
   MainKaraokeSurface().SetWindowFontPoints(size);
   SetDxFont();
   MarkAllSlots();
@@ -188,14 +188,14 @@ void ApplyKaraokeFontSize() {
 }
 
 void ApplyKaraokeWindowFont() {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   s.SetWindowFont(o.KaraokeFont, o.FontSizeMain, o.Mbld, o.Mitlc);
   s.SetBackColor(o.BGcl);
 }
 
 void SetKaraokeFontScale(bool recreate, float scale) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   switch (o.modestfont) {
     case 1:
@@ -215,7 +215,7 @@ void SetKaraokeFontScale(bool recreate, float scale) {
 }
 
 void FitKaraokeLine(int32_t textWidth, int32_t availWidth, uint8_t pos, float scale, const std::string& text) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   KaraokeFrameState& f = KarFrame();
   int32_t offset = 0;
@@ -250,7 +250,7 @@ float AverageCharWidth() {
 }
 
 void SelectKaraokeFont() {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   if (o.karAntls) return;
   KaraokeSurface& s = MainKaraokeSurface();
   QFont font = FontForFace(KarFrame().KaraokeFaceName);
@@ -263,7 +263,7 @@ void SelectKaraokeFont() {
 }
 
 void ReleaseKaraokeFont() {
-  if (KarOptions().karAntls) return;
+  if (Settings().karAntls) return;
   MainKaraokeSurface().SelectRendererFont(std::nullopt);
 }
 
@@ -272,7 +272,7 @@ int32_t TextExtentWidth(const KaraokeSurface& dc, const std::string& text) { ret
 void DrawOutlinedText(KaraokeSurface& target, const std::string& text, float x, float y, int32_t colour) {
   target.SetForeColor(colour);
   int r = 0, step = 0;
-  switch (KarOptions().kStyle) {
+  switch (Settings().kStyle) {
     case 2: r = 1, step = 2; break;
     case 3: r = 1, step = 3; break;
     case 4: r = 2, step = 2; break;
@@ -302,7 +302,7 @@ void ClearKaraokeArea() {
 }
 
 void DrawMainKaraoke() {
-  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  const uint8_t mode = Settings().ModalitaKaraoke;
   karaoke::KaraokeEvents& w = karaoke::Events();
   if (LowerPanelShown()) {
     if (mode == 4) {
@@ -330,7 +330,7 @@ void DrawMainKaraoke() {
 
 void KaraokeDisplayTick() {
   const UiState& h = Ui();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   karaoke::KaraokeEvents& w = karaoke::Events();
   try {
     int kind = 0;

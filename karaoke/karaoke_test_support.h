@@ -10,15 +10,19 @@
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/lyric_model.h"
 #include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb::testing {
+
+// A colour as the settings hold it: red + 256 * green + 65536 * blue.
+constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 class RecordingKaraokeWindow : public LowerPanels {
  public:
@@ -68,10 +72,10 @@ class RecordingKaraokeWindow : public LowerPanels {
 class KaraokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseDefaultSettings();
     Song().reset();
     Lyrics().reset();
     Chords().reset();
-    KarOptions().reset();
     Ui().reset();
     RunFlags().MidiRecordingOn = false;
     KarFrame().reset();

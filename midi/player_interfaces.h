@@ -18,7 +18,6 @@ class LyricsEngine {
   virtual void ClearLyricLines() = 0;
   virtual void ResetLyrics() = 0;
   virtual void PrepareMidiLyrics() = 0;
-  virtual int16_t ulcaseKar() = 0;
   virtual void SetLyricsCase(bool toLower) = 0;
   virtual std::string FormatTimeString(int32_t value, bool inMs, bool withHours) = 0;
   // Runs the chord detector; its chord count, nothing when it could not run.

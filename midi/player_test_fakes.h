@@ -15,7 +15,6 @@ class FakeLyricsEngine : public LyricsEngine {
   void ClearLyricLines() override {}
   void ResetLyrics() override {}
   void PrepareMidiLyrics() override {}
-  int16_t ulcaseKar() override { return 0; }
   void SetLyricsCase(bool) override {}
   std::string FormatTimeString(int32_t, bool, bool) override { return {}; }
   std::optional<int32_t> RunChordExtractor(const std::vector<std::string>&) override { return std::nullopt; }

@@ -6,7 +6,6 @@
 
 #include "core/named_paths.h"
 #include "core/ui_state.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
@@ -15,6 +14,8 @@
 #include "midi/smf_test_support.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/test_support.h"
@@ -39,8 +40,8 @@ class Labels {
 class SongDbLoad : public testing::SongDbTest {
  protected:
   SongDbLoad() {
-    MidiOptions() = EngineOptions{};
-    MidiOptions().Autostart = 0;
+    testing::UseDefaultSettings();
+    Settings().Autostart = 0;
     Song().reset();
     SongTextData().reset();
     CurrentSongSettings().reset();
@@ -114,9 +115,9 @@ TEST_F(SongDbLoad, TheStartReadsTheSongsIdLocatorsAndMediaFromItsSettings) {
   int markClears = 0;
   QObject::connect(&midi::Events(), &midi::MidiEvents::ClearReachedLocatorMarksRequested, &window,
                    [&] { ++markClears; });
-  MidiOptions().randomimg = true;
-  MidiOptions().UsaSfondo = true;
-  MidiOptions().RandomPictureList = {"/pictures/a.jpg"};
+  Settings().randomimg = true;
+  Settings().UsaSfondo = true;
+  RandomImageList() = {"/pictures/a.jpg"};
   PlayMidi(true);
   EXPECT_EQ(PlayedSongLog().PlayedSongMark(static_cast<int32_t>(id)), 255);
   EXPECT_EQ(markClears, 1);
