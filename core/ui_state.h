@@ -37,6 +37,11 @@ struct UiState {
   UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
   UiValue<bool> SongEditorOpen = false;    // the song editor is shown
 
+  // Side windows (the information dialog, the options, the song-list manager, the quick
+  // edit, the sound banks, the synth engine): one holds the keyboard, so the main window's
+  // key timer leaves the keys alone.
+  UiValue<bool> SideWindowOpenFlag = false;
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
