@@ -464,9 +464,9 @@ QImage Note(int value, bool headAtTop) {
     NoteHead(p, {kHeadX, headY}, kind);
     if (value == 1) return;
     // The stem stands on the head's right when it goes up, on its left when it goes down.
-    const double stemX = headAtTop ? 0.75 : 8.35;
+    const double stemX = headAtTop ? 0.5 : 8.5;  // pixel centres, for crisp stems
     const double stemEnd = headAtTop ? 28.5 : 0;
-    p.setPen(Pen(kInk, 1.2, Qt::FlatCap));
+    p.setPen(Pen(kInk, 1.0, Qt::FlatCap));
     p.drawLine(QPointF(stemX, headY), QPointF(stemX, stemEnd));
     const int flags = value == 8 ? 1 : value == 16 ? 2 : 0;
     Flags(p, stemX + 0.3, stemEnd, !headAtTop, flags);
@@ -492,15 +492,15 @@ void Notes(Output& out) {
 void Accidentals(Output& out) {
   out.Gif("diesis.gif", Draw(7, 17, [](QPainter& p) {
             p.setPen(Pen(kInk, 1.0, Qt::FlatCap));
-            p.drawLine(QPointF(2.2, 1), QPointF(2.2, 16.5));
-            p.drawLine(QPointF(4.8, 0), QPointF(4.8, 15));
+            p.drawLine(QPointF(1.5, 1), QPointF(1.5, 16.5));
+            p.drawLine(QPointF(4.5, 0), QPointF(4.5, 15));
             p.setPen(Pen(kInk, 2.0, Qt::FlatCap));
             p.drawLine(QPointF(0.4, 5.6), QPointF(6.6, 3.6));
             p.drawLine(QPointF(0.4, 10.6), QPointF(6.6, 8.6));
           }), kSheetBack);
   out.Gif("bemolle.gif", Draw(7, 17, [](QPainter& p) {
             p.setPen(Pen(kInk, 1.1, Qt::FlatCap));
-            p.drawLine(QPointF(1.4, 0), QPointF(1.4, 10.6));
+            p.drawLine(QPointF(1.5, 0), QPointF(1.5, 10.6));
             QPainterPath bulb;
             bulb.moveTo(1.4, 6.4);
             bulb.cubicTo(3.4, 4.2, 6.8, 4.4, 6.2, 6.6);
@@ -515,11 +515,11 @@ void Accidentals(Output& out) {
           }), kSheetBack);
   out.Gif("bequadro.gif", Draw(6, 17, [](QPainter& p) {
             p.setPen(Pen(kInk, 1.0, Qt::FlatCap));
-            p.drawLine(QPointF(1, 0.5), QPointF(1, 11.5));
-            p.drawLine(QPointF(4.6, 2.5), QPointF(4.6, 14.5));
+            p.drawLine(QPointF(1.5, 0.5), QPointF(1.5, 11.5));
+            p.drawLine(QPointF(4.5, 2.5), QPointF(4.5, 14.5));
             p.setPen(Pen(kInk, 1.9, Qt::FlatCap));
-            p.drawLine(QPointF(1, 5.4), QPointF(4.6, 4.4));
-            p.drawLine(QPointF(1, 10.0), QPointF(4.6, 9.0));
+            p.drawLine(QPointF(1.5, 5.4), QPointF(4.5, 4.4));
+            p.drawLine(QPointF(1.5, 10.0), QPointF(4.5, 9.0));
           }), kSheetBack);
 }
 
