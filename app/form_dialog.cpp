@@ -136,9 +136,8 @@ void FormDialog::Form_KeyDown(int keyCode) {
 }
 
 void FormDialog::LabelLink_Click() {
-  const std::string address = LabelLinkUrl->text().toStdString();
-  // OpenUrl opens http and https addresses only.
-  if (LabelLinkUrl->text().size() > 3) OpenUrl(address);
+  // Three characters or fewer are no address; OpenUrl opens http and https addresses only.
+  if (LabelLinkUrl->text().size() > 3) OpenUrl(LabelLinkUrl->text().toStdString());
 }
 
 void FormDialog::Form_Unload() {
