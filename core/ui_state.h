@@ -43,6 +43,11 @@ struct UiState {
   // The developer console's "dbg": the engines trace their steps, the commands tell each one.
   UiValue<bool> DebugMode = false;
 
+  // Side windows (the information dialog, the options, the song-list manager, the quick
+  // edit, the sound banks, the synth engine): one holds the keyboard, so the main window's
+  // key timer leaves the keys alone.
+  UiValue<bool> SideWindowOpenFlag = false;
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 

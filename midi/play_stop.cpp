@@ -30,6 +30,7 @@
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
 #include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
 namespace tb {

@@ -17,6 +17,7 @@
 #include "midi/seek_chase.h"
 #include "midi/sequencer_tick.h"
 #include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
