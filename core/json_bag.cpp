@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "core/cp1252.h"
 
@@ -223,6 +226,10 @@ bool JsonDecimal::FromText(std::string_view text, JsonDecimal& out) {
   while (scale > 0 && (scale > 28 || DigitsAbove(digits, kMaxMantissa))) {
     DropLastDigit(digits);
     --scale;
+    if (digits.empty()) {  // every digit dropped away: the value rounds to zero
+      out = JsonDecimal{};
+      return true;
+    }
   }
   if (DigitsAbove(digits, kMaxMantissa)) return false;
   unsigned __int128 m = 0;
@@ -264,8 +271,23 @@ class JsonBag::Writer {
       out_ += bag.isArray_ ? ']' : '}';
       return;
     }
+    // Names that differ only in bytes that are no UTF-8 are written alike. Of each written
+    // name only the last member goes out, where reading the text back would put it, so the
+    // text reads back to a bag that writes the same text.
+    const size_t count = bag.members_.size();
+    std::vector<std::string> names;
+    std::vector<bool> shadowed(count, false);
+    if (!bag.isArray_) {
+      names.resize(count);
+      std::unordered_set<std::string_view> later;
+      for (size_t k = count; k-- > 0;) {
+        AppendEscaped(names[k], bag.members_[k].name);
+        if (!later.insert(names[k]).second) shadowed[k] = true;
+      }
+    }
     bool first = true;
-    for (const Member& m : bag.members_) {
+    for (size_t k = 0; k < count; ++k) {
+      if (shadowed[k]) continue;
       if (!first) out_ += ',';
       first = false;
       if (ws_) {
@@ -273,10 +295,10 @@ class JsonBag::Writer {
         out_.append(static_cast<size_t>(indent_) * (level + 1), ' ');
       }
       if (!bag.isArray_) {
-        AppendEscaped(out_, m.name);
+        out_ += names[k];
         out_ += ':';
       }
-      Value(m.value, level + 1);
+      Value(bag.members_[k].value, level + 1);
     }
     if (ws_) {
       out_ += nl_;

@@ -192,6 +192,36 @@ TEST(JsonBag, DecimalMode) {
   EXPECT_TRUE(std::holds_alternative<tb::JsonDecimal>(inner->Item("n")));
 }
 
+std::string Finding(const char* name) {
+  return tb::os::testing::Read(std::string(TB_SOURCE_DIR) + "/core/testdata/json/" + name);
+}
+
+TEST(JsonBag, DecimalWhoseDigitsAllDropAwayIsZero) {
+  JsonBag bag;
+  bag.SetDecimalMode(true);
+  // [-.000...01, thirty places and a 1, cut off before the closing bracket
+  EXPECT_THROW(bag.SetJSON(Finding("min-decimal-droplastdigit")), std::invalid_argument);
+  ASSERT_EQ(bag.COUNT(), 1);
+  EXPECT_EQ(std::get<tb::JsonDecimal>(bag.Item(1)), tb::JsonDecimal{});
+  bag.SetJSON("[0.00000000000000000000000000005,-0.00000000000000000000000000004]");
+  EXPECT_EQ(bag.JSON(), "[0.0000000000000000000000000001,0]");  // half rounds away from zero
+}
+
+// Written, read and written again, the text stays the same: names that differ only in
+// bytes that are no UTF-8 are written once, the last of them where reading would put it.
+TEST(JsonBag, NamesWrittenAlikeAreWrittenOnce) {
+  struct Case { std::string in; std::string out; };
+  for (const Case& c : {Case{Finding("min-duplicate-names"), R"({"\uFFFD":1})"},
+                        Case{"{\"\xFF\":1,\"x\":2,\"\xEF\xBF\xBD\":3}", R"({"x":2,"\uFFFD":3})"},
+                        Case{"{\"a\xFE\":1,\"a\xFF\":{\"\xC0\":1,\"\xC1\":2}}", R"({"a\uFFFD":{"\uFFFD":2}})"}}) {
+    JsonBag bag;
+    bag.SetJSON(c.in);
+    const std::string once = bag.JSON();
+    EXPECT_EQ(once, c.out);
+    EXPECT_EQ(Reserialised(once), once);
+  }
+}
+
 TEST(JsonBag, KeysPositionsAndRemoval) {
   JsonBag obj;
   obj.SetJSON(R"({"x":1,"y":2,"z":3})");

@@ -85,6 +85,15 @@ bool IsAnsi(std::int32_t codePage) { return codePage == 0 || codePage == 1252; }
 
 }  // namespace
 
+bool ZipIsUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    size_t at = i;
+    // A real U+FFFD takes three bytes; a broken sequence gives it for one.
+    if (NextUtf8(bytes, i) == 0xFFFD && i - at != 3) return false;
+  }
+  return true;
+}
+
 // --- Engine -----------------------------------------------------------------------------
 
 struct ZipDeflater::State {

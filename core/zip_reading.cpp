@@ -6,6 +6,7 @@
 
 #include "core/zip_archive.h"
 #include "core/zip_sources.h"
+#include "platform/archive/extract_limits.h"
 #include "platform/archive/safe_paths.h"
 #include "platform/os/files.h"
 
@@ -61,7 +62,15 @@ bool cZipArchive::pvLoadFileInfo(ZipVfs& in, const ZipFixedRecord& r, ZipEntry& 
   e.Flags = r.flags;
   e.Attributes = r.central ? r.externalAttributes : 0;
   e.LastModified = ZipFromDos(r.date, r.time);
-  bool utf8 = r.flags & kZipFlagUtf8;
+  const bool utf8 = r.flags & kZipFlagUtf8;
+  // Unix writers store names in their system's character set, UTF-8 today, and Info-ZIP
+  // marks that no other way; bytes that are no valid UTF-8 keep the code page.
+  const std::uint8_t host = static_cast<std::uint8_t>(r.madeBy >> 8);
+  const bool unixHost = r.central && (host == 3 || host == 19);
+  auto decode = [&](std::string_view bytes) {
+    return BytesToText(bytes, utf8 || (unixHost && ZipIsUtf8(bytes)));
+  };
+  std::string rawName;
   if (r.nameLength < 1) {
     std::int32_t saved = current_;
     if (Report("pvLoadFileInfo", {}, Numbered("Invalid archive. Entry ", number, " has no filename"),
@@ -71,9 +80,9 @@ bool cZipArchive::pvLoadFileInfo(ZipVfs& in, const ZipFixedRecord& r, ZipEntry& 
     current_ = saved;
     e.FileName = Numbered("[entry ", number, "]");
   } else {
-    std::string raw(r.nameLength, '\0');
-    raw.resize(pvVfsReadFull(in, raw.data(), raw.size()));
-    e.FileName = archive::CleanEntryName(BytesToText(raw, utf8));
+    rawName.resize(r.nameLength);
+    rawName.resize(pvVfsReadFull(in, rawName.data(), rawName.size()));
+    e.FileName = archive::CleanEntryName(decode(rawName));
   }
   e.Size = r.size;
   e.CompressedSize = r.compressedSize;
@@ -82,13 +91,15 @@ bool cZipArchive::pvLoadFileInfo(ZipVfs& in, const ZipFixedRecord& r, ZipEntry& 
     e.Extra.resize(r.extraLength);
     e.Extra.resize(pvVfsReadFull(in, e.Extra.data(), e.Extra.size()));
     const ZipBytes& x = e.Extra;
+    bool zip64Taken = false;
     size_t i = 0;
     while (i + 4 <= x.size()) {
       std::uint16_t id = ZipGet16(&x[i]);
       std::uint16_t len = ZipGet16(&x[i + 2]);
       size_t data = i + 4;
-      if (id == 0x0001) {
+      if (id == 0x0001 && !zip64Taken) {
         if (data + len > x.size() || len < 8) break;
+        zip64Taken = true;
         size_t taken = 0;
         auto next = [&]() -> std::int64_t {
           std::uint64_t v = 0;
@@ -99,11 +110,15 @@ bool cZipArchive::pvLoadFileInfo(ZipVfs& in, const ZipFixedRecord& r, ZipEntry& 
         if (r.size == kMax32) e.Size = next();
         if (r.compressedSize == kMax32) e.CompressedSize = next();
         if (r.central && r.localOffset == kMax32) e.LocalOffset = next();
-        break;
       }
+      // Info-ZIP's Unicode path counts only while the name it was made for is unchanged.
       if (id == 0x7075 && data + len <= x.size() && len > 5 && x[data] == 1) {
-        std::string_view unicode(reinterpret_cast<const char*>(&x[data + 5]), len - 5u);
-        e.FileName = archive::CleanEntryName(BytesToText(unicode, true));
+        std::uint32_t crc = 0xFFFFFFFF;
+        CalcCrc32Ptr(rawName.data(), rawName.size(), crc);
+        if (ZipGet32(&x[data + 1]) == ~crc) {
+          std::string_view unicode(reinterpret_cast<const char*>(&x[data + 5]), len - 5u);
+          e.FileName = archive::CleanEntryName(BytesToText(unicode, true));
+        }
       }
       i = data + len;
     }
@@ -111,7 +126,7 @@ bool cZipArchive::pvLoadFileInfo(ZipVfs& in, const ZipFixedRecord& r, ZipEntry& 
   if (r.commentLength > 0) {
     std::string raw(r.commentLength, '\0');
     raw.resize(pvVfsReadFull(in, raw.data(), raw.size()));
-    e.Comment = BytesToText(raw, utf8);
+    e.Comment = decode(raw);
   }
   return true;
 }
@@ -357,12 +372,17 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
     }
   }
 
+  const archive::ExtractLimits& limits = archive::CurrentExtractLimits();
+  std::int64_t writtenInAll = 0;  // to files and streams, for the total limit
   bool any = false;
+  bool undecrypted = false;  // an encrypted entry fails the whole extraction
+  auto result = [&] { return any && !undecrypted; };
   ZipBytes block(kZipBlock);
   ZipInflater inflater;
   for (std::int32_t i : selected) {
     current_ = i;
     ZipEntry& e = entries_[static_cast<size_t>(i)];
+    std::unique_ptr<ZipVfs> out;
     try {
       try {
         pvVfsSeek(*in, e.LocalOffset, 0);
@@ -373,13 +393,13 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
         ZipFixedRecord local = ZipParseLocal(fixed + 4);
         std::int64_t dataStart = e.LocalOffset + 30 + local.nameLength + local.extraLength;
         if (e.Method != 0 && e.Method != 8) {
+          // Data of another method (bzip2, LZMA, ...) is never written out as it lies.
           std::string text = "Unsupported compression method " + std::to_string(e.Method);
           if (Report("Extract", {}, text, false)) throw StopExtract{};
-          e.Method = 0;
+          continue;
         }
 
         ZipData where = target;
-        std::string relative;
         if (targetText) {
           std::string name = e.FileName;
           if (!outName.empty()) {
@@ -401,10 +421,9 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
               }
             }
           }
-          relative = name;
           std::string path = outFolder.empty() || outFolder.back() == '/' ? outFolder + name
                                                                           : outFolder + "/" + name;
-          if (!archive::StaysInsideFolder(outFolder, relative)) {
+          if (!archive::StaysInsideFolder(outFolder, name)) {
             throw ExtractFailure{{}, "Path leaves the target folder (" + path + ")"};
           }
           where = path;
@@ -417,33 +436,40 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
         }
         if (skip) continue;
 
-        if (auto* own = std::get_if<ZipBytes*>(&where); own && *own && e.Size > 0) {
-          // The size comes from the archive: a lying one must not claim the memory.
-          std::int64_t bound = e.Method == 8 ? e.CompressedSize * 1032 + 1024 : e.CompressedSize;
-          (*own)->resize(static_cast<size_t>(std::min<std::int64_t>(e.Size, std::max<std::int64_t>(bound, 0))));
+        if (e.Flags & kZipFlagEncrypted) {
+          undecrypted = true;
+          if (RaiseProgress(i, 0, e.CompressedSize)) throw StopExtract{};
+          throw ExtractFailure{{}, "Crypto not compiled (ZIP_CRYPTO = 1)"};
         }
-        auto out = pvVfsCreate(where);
+        // The declared size bounds the entry: more data than that fails as it comes.
+        const bool toMemory = std::holds_alternative<ZipBytes*>(where);
+        if (e.Size > archive::EntryOutputBound(e.CompressedSize, limits.InflateRatio)) {
+          throw ExtractFailure{{}, "Entry inflates past the allowed ratio"};
+        }
+        if (e.Size > (toMemory ? limits.MemoryBytes : limits.TotalBytes - writtenInAll)) {
+          throw ExtractFailure{{}, "Extraction passes the allowed total"};
+        }
+
+        out = pvVfsCreate(where);
         std::string endName = e.FileName;
         if (e.CompressedSize <= 0) {
           bool folder = (!e.FileName.empty() && e.FileName.back() == '/') || (e.Attributes & 0x18);
-          if (!folder) pvVfsSetEof(*out, endName, e.LastModified);
+          if (!folder) {
+            if (e.Size != 0) throw ExtractFailure{{}, "Size check failed"};
+            pvVfsSetEof(*out, endName, e.LastModified);
+          }
           if (RaiseProgress(i, 1, 1)) throw StopExtract{};
         } else {
           std::uint32_t crc = 0xFFFFFFFF;
           std::int64_t consumed = 0;
           std::int64_t produced = 0;
-          if (e.Flags & kZipFlagEncrypted) {
-            if (RaiseProgress(i, 0, e.CompressedSize)) throw StopExtract{};
-            throw ExtractFailure{{}, "Crypto not compiled (ZIP_CRYPTO = 1)"};
-          }
           if (e.Method == 8 && !inflater.Open()) {
             throw ExtractFailure{{}, "Cannot init inflate decompressor"};
           }
           pvVfsSeek(*in, dataStart, 0);
-          auto sink = [&](const std::uint8_t* p, size_t n) {
+          auto write = [&](const std::uint8_t* p, size_t n) {
             produced += static_cast<std::int64_t>(n);
-            // More data than the entry's size is a damaged or hostile entry: stop writing.
-            if (produced > e.Size) throw ExtractFailure{{}, "Error decompressing"};
+            if (produced > e.Size) throw ExtractFailure{{}, "Size check failed"};
             if (pvVfsWrite(*out, p, n) != n) throw ExtractFailure{"pvVfsWrite", "Error writing (" + out->name + ")"};
           };
           while (true) {
@@ -454,19 +480,19 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
             if (got == 0) throw ExtractFailure{{}, "Error reading archive"};
             consumed += static_cast<std::int64_t>(got);
             if (e.Method == 8) {
-              if (!inflater.Inflate(block.data(), got, crc, sink)) {
+              if (!inflater.Inflate(block.data(), got, crc, write)) {
                 throw ExtractFailure{{}, "Error decompressing"};
               }
             } else {
               CalcCrc32Ptr(block.data(), got, crc);
-              produced += static_cast<std::int64_t>(got);
-              if (pvVfsWrite(*out, block.data(), got) != got) {
-                throw ExtractFailure{"pvVfsWrite", "Error writing (" + out->name + ")"};
-              }
+              write(block.data(), got);
             }
           }
-          pvVfsSetEof(*out, endName, e.LastModified);
+          // Checked before the target is ended: a damaged entry never replaces a file.
+          if (produced != e.Size) throw ExtractFailure{{}, "Size check failed"};
           if (~crc != e.Crc32) throw ExtractFailure{{}, "CRC check failed"};
+          pvVfsSetEof(*out, endName, e.LastModified);
+          if (!toMemory) writtenInAll += produced;
         }
         if (ExtractComplete) ExtractComplete(i, where);
         any = true;
@@ -474,12 +500,14 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
         throw ExtractFailure{err.step, err.description};
       }
     } catch (const StopExtract&) {
-      return any;
+      if (out) pvVfsAbandon(*out);
+      return result();
     } catch (const ExtractFailure& err) {
-      if (Report("Extract", err.step, err.description, false)) return any;
+      if (out) pvVfsAbandon(*out);
+      if (Report("Extract", err.step, err.description, false)) return result();
     }
   }
-  return any;
+  return result();
 }
 
 }  // namespace tb

@@ -4,6 +4,7 @@
 #include "core/zip_archive.h"
 #include "core/zip_sources.h"
 #include "core/zip_test_util.h"
+#include "platform/archive/extract_limits.h"
 
 namespace tb {
 namespace {
@@ -137,7 +138,9 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
       {"compressed size past the end",
        [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 20, 0x7FFFFFF0); }, true, "Error reading archive"},
       {"size smaller than the data",
-       [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 24, 10); }, true, "Error decompressing"},
+       [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 24, 10); }, true, "Size check failed"},
+      {"size larger than the data",
+       [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 24, 1001); }, true, "Size check failed"},
       {"local offset past the end",
        [](ZipBytes& z) { Put32(z, CentralRecord(z, 1) + 42, 0x00FFFFFF); }, true,
        "Invalid local header. Entry 2 has invalid signature"},
@@ -162,9 +165,14 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
     zip.Error = [&](int, const std::string&, std::string& text, bool&) { errors.push_back(text); };
     ASSERT_EQ(zip.OpenArchive(z), c.opens) << zip.LastError();
     if (c.opens) {
+      WriteFile(target + "/b.txt", "old");  // a damaged entry never replaces a file
       EXPECT_TRUE(zip.Extract(target + "/"));  // the other entries are fine
       EXPECT_EQ(ReadFile(target + "/a.txt"), std::string(1000, 'A'));
       EXPECT_EQ(ReadFile(target + "/c.txt"), std::string(1000, 'C'));
+      EXPECT_EQ(ReadFile(target + "/b.txt"), "old");
+      ZipBytes data = Bytes("old");  // nor hands unchecked data on in memory
+      EXPECT_FALSE(zip.Extract(&data, 1));
+      EXPECT_EQ(Text(data).find('B'), std::string::npos);
     }
     EXPECT_EQ(zip.LastError(), c.error);
     ASSERT_FALSE(errors.empty());
@@ -181,8 +189,9 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
     cZipArchive zip;
     ASSERT_TRUE(zip.OpenArchive(z));
     ZipBytes data;
-    EXPECT_TRUE(zip.Extract(&data, 1));
-    EXPECT_EQ(Text(data), std::string(1000, 'B'));
+    EXPECT_FALSE(zip.Extract(&data, 1));
+    EXPECT_EQ(zip.LastError(), "Entry inflates past the allowed ratio");
+    EXPECT_LT(data.capacity(), 65536u);
   }
   // The whole tree holds only what the targets should.
   for (auto& f : std::filesystem::recursive_directory_iterator(dir / "t")) {
@@ -250,18 +259,30 @@ TEST(ZipReading, NamelessEntryAndUnsupportedMethod) {
     }
   }
 
-  ZipBytes m = SmallArchive(dir);
-  size_t second = CentralRecord(m, 1);
-  m[second + 10] = 12;  // method 12 in the directory
+  // Methods we do not read, as Python writes them: reported, and nothing is written.
+  Python(dir,
+         "z=zipfile.ZipFile('m.zip','w')\n"
+         "z.writestr('bz.txt', 'B'*1000, zipfile.ZIP_BZIP2)\n"
+         "z.writestr('lz.txt', 'L'*1000, zipfile.ZIP_LZMA)\n"
+         "z.writestr('ok.txt', 'fine')\n"
+         "z.close()\n");
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(m));
+  ASSERT_TRUE(zip.OpenArchive(dir / "m.zip"));
   std::vector<std::string> errors;
-  zip.Error = [&](int, const std::string&, std::string& text, bool&) { errors.push_back(text); };
+  zip.Error = [&](int entry, const std::string&, std::string& text, bool&) {
+    errors.push_back(std::to_string(entry) + " " + text);
+  };
+  EXPECT_TRUE(zip.Extract(dir / "m/"));
+  EXPECT_EQ(errors, (std::vector<std::string>{"0 Unsupported compression method 12",
+                                              "1 Unsupported compression method 14"}));
+  EXPECT_EQ(Tree(dir / "m"), (std::vector<std::string>{"ok.txt"}));
+  EXPECT_EQ(Method(zip, 0), 12u);
   ZipBytes data;
-  EXPECT_FALSE(zip.Extract(&data, 1));  // written raw, as it lies in the archive
-  EXPECT_EQ(static_cast<std::int64_t>(data.size()), Field<std::int64_t>(zip, 1, 4));
-  EXPECT_EQ(errors, (std::vector<std::string>{"Unsupported compression method 12", "CRC check failed"}));
-  EXPECT_EQ(Method(zip, 1), 0u);
+  EXPECT_FALSE(zip.Extract(&data, 1));
+  EXPECT_TRUE(data.empty());
+  zip.Error = [](int, const std::string&, std::string&, bool& cancel) { cancel = true; };
+  EXPECT_FALSE(zip.Extract(dir / "stopped/"));  // a handler that cancels stops at the first
+  EXPECT_FALSE(Exists(dir / "stopped/ok.txt"));
 }
 
 TEST(ZipReading, FiltersAndOutputNames) {
@@ -309,6 +330,162 @@ TEST(ZipReading, FiltersAndOutputNames) {
   ASSERT_EQ(stat((dir / "zero/empty.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 0);
   EXPECT_EQ(ZipFromUnixTime(st.st_mtime), Field<std::int64_t>(zip, 7, 6));
+}
+
+TEST(ZipReading, ExtractionNeverFollowsALinkAtTheTarget) {
+  TempDir dir;
+  Python(dir,
+         "z=zipfile.ZipFile('l.zip','w')\n"
+         "z.writestr('song.txt', 'from the archive')\n"
+         "z.writestr('dangling.txt', 'also')\n"
+         "z.close()\n");
+  WriteFile(dir / "victim.txt", "keep me");
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_symlink(dir / "victim.txt", dir / "out/song.txt");
+  std::filesystem::create_symlink(dir / "nowhere/made.txt", dir / "out/dangling.txt");
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "l.zip"));
+  ASSERT_TRUE(zip.Extract(dir / "out")) << zip.LastError();
+  EXPECT_EQ(ReadFile(dir / "victim.txt"), "keep me");
+  EXPECT_FALSE(Exists(dir / "nowhere"));
+  for (const char* name : {"song.txt", "dangling.txt"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / (std::string("out/") + name))) << name;
+  }
+  EXPECT_EQ(ReadFile(dir / "out/song.txt"), "from the archive");
+  EXPECT_EQ(Tree(dir / "out"), (std::vector<std::string>{"dangling.txt", "song.txt"}));
+}
+
+// Limits in force for one test; the defaults again at its end.
+struct LimitsInForce {
+  archive::ExtractLimits limits;
+  LimitsInForce() { archive::UseExtractLimits(&limits); }
+  ~LimitsInForce() { archive::UseExtractLimits(nullptr); }
+};
+
+ZipBytes Fixture(const std::string& name) {
+  return Bytes(ReadFile(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
+}
+
+TEST(ZipReading, ExtractionIsBounded) {
+  TempDir dir;
+  Python(dir,
+         "z=zipfile.ZipFile('b.zip','w',zipfile.ZIP_DEFLATED)\n"
+         "z.writestr('zeros.bin', bytes(200000))\n"
+         "z.writestr('one.txt', 'x'*1000)\n"
+         "z.writestr('two.txt', 'y'*1000)\n"
+         "z.close()\n");
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "b.zip"));
+  std::vector<std::string> errors;
+  zip.Error = [&](int entry, const std::string&, std::string& text, bool&) {
+    errors.push_back(std::to_string(entry) + " " + text);
+  };
+  {  // the defaults let honest data through, however well it packs
+    ASSERT_TRUE(zip.Extract(dir / "all/"));
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(dir / "all/zeros.bin"), std::string(200000, '\0'));
+  }
+  struct Case { const char* what; archive::ExtractLimits limits; bool toMemory; std::vector<std::string> errors; std::vector<std::string> files; };
+  const std::vector<Case> cases = {
+      {"ratio", {100, std::int64_t{1} << 40, std::int64_t{1} << 30}, false,
+       {"0 Entry inflates past the allowed ratio"}, {"one.txt", "two.txt"}},
+      {"total on disk", {1032, 201500, std::int64_t{1} << 30}, false,
+       {"2 Extraction passes the allowed total"}, {"one.txt", "zeros.bin"}},
+      {"in memory", {1032, std::int64_t{1} << 40, 1500}, true,
+       {"0 Extraction passes the allowed total"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LimitsInForce force;
+    force.limits = c.limits;
+    errors.clear();
+    std::string target = dir / (std::string("t-") + c.what + "/");
+    if (c.toMemory) {
+      ZipBytes data;
+      EXPECT_FALSE(zip.Extract(&data, 0));
+      EXPECT_TRUE(data.empty());
+      EXPECT_TRUE(zip.Extract(&data, 1));  // a small one fits
+      EXPECT_EQ(Text(data), std::string(1000, 'x'));
+    } else {
+      EXPECT_TRUE(zip.Extract(target));
+      EXPECT_EQ(Tree(target), c.files);
+    }
+    EXPECT_EQ(errors, c.errors);
+  }
+
+  // Archives that claim vast sizes: nothing is allocated or written for them.
+  for (const char* name : {"min-declared-size-alloc", "min-bound-overflow.zip"}) {
+    SCOPED_TRACE(name);
+    cZipArchive hostile;
+    ASSERT_TRUE(hostile.OpenArchive(Fixture(name)));
+    ZipBytes data;
+    EXPECT_FALSE(hostile.Extract(&data));
+    EXPECT_LT(data.capacity(), 65536u);
+    EXPECT_FALSE(hostile.Extract(dir / (std::string("h-") + name + "/")));
+  }
+  EXPECT_EQ(archive::EntryOutputBound(std::int64_t{1} << 62, 1032), INT64_MAX);
+  EXPECT_EQ(archive::EntryOutputBound(10, 1032), 11344);
+}
+
+TEST(ZipReading, PasswordArchiveReportsFailure) {
+  TempDir dir;
+  WriteFile(dir / "src/songs/a.txt", "secret lyrics");
+  std::string out;
+  ASSERT_EQ(Shell("cd " + Quote(dir / "src") + " && zip -qr -P pw ../p.zip songs", &out), 0) << out;
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "p.zip"));
+  ASSERT_EQ(Names(zip), (std::vector<std::string>{"songs/", "songs/a.txt"}));
+  // The folder entry alone comes out: that is no success.
+  EXPECT_FALSE(zip.Extract(dir / "out/", {}, "pw"));
+  EXPECT_EQ(zip.LastError(), "Crypto not compiled (ZIP_CRYPTO = 1)");
+  EXPECT_FALSE(Exists(dir / "out/songs/a.txt"));
+}
+
+TEST(ZipReading, NamesOfInfoZipReadBackAsUtf8) {
+  TempDir dir;
+  const std::string name = "caff\xC3\xA8 \xC3\xB1.txt";
+  WriteFile(dir / ("src/" + name), "x");
+  std::string out;
+  // Info-ZIP on Linux stores UTF-8 names unmarked, from a Unix host.
+  ASSERT_EQ(Shell("cd " + Quote(dir / "src") + " && zip -q ../i.zip " + Quote(name), &out), 0) << out;
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "i.zip"));
+  EXPECT_EQ(Name(zip, 0), name);
+  ASSERT_TRUE(zip.Extract(dir / "out/"));
+  EXPECT_EQ(ReadFile(dir / ("out/" + name)), "x");
+
+  // The Unicode path field counts while the CRC of the header's name matches, also after a
+  // Zip64 field. Unmarked names that are no UTF-8, or made on DOS, keep the OEM code page.
+  Python(dir,
+         "import zlib\n"
+         "def up(header, name, crc=None):\n"
+         "    u = name.encode()\n"
+         "    c = zlib.crc32(header) if crc is None else crc\n"
+         "    return struct.pack('<HHBI', 0x7075, 5 + len(u), 1, c) + u\n"
+         "z=zipfile.ZipFile('u.zip','w')\n"
+         "def add(header, extra=b''):\n"
+         "    i = zipfile.ZipInfo(header)\n"
+         "    i.extra = extra\n"
+         "    z.writestr(i, 'x')\n"
+         "add('cafe.txt', up(b'cafe.txt', 'caf\u00e9.txt'))\n"
+         "add('wrong.txt', up(b'wrong.txt', 'r\u00e9el.txt', 1234))\n"
+         "add('after64.txt', struct.pack('<HHQ', 1, 8, 0) + up(b'after64.txt', '\u00e0pr\u00e8s.txt'))\n"
+         "for n in ['dos?.txt', 'nix?.txt', 'd??.txt']: add(n)\n"
+         "z.close()\n"
+         "b = bytearray(open('u.zip','rb').read())\n"
+         "def patch(old, new, host=None):\n"
+         "    global b\n"
+         "    b = bytearray(bytes(b).replace(old, new))\n"
+         "    if host is not None: b[b.rfind(new) - 46 + 5] = host\n"
+         "patch(b'dos?.txt', b'dos\\x82.txt', 0)\n"
+         "patch(b'nix?.txt', b'nix\\x82.txt')\n"
+         "patch(b'd??.txt', b'd\\xc3\\xa9.txt', 0)\n"
+         "open('u.zip','wb').write(bytes(b))\n");
+  cZipArchive u;
+  ASSERT_TRUE(u.OpenArchive(dir / "u.zip")) << u.LastError();
+  EXPECT_EQ(Names(u), (std::vector<std::string>{"caf\xC3\xA9.txt", "wrong.txt", "\xC3\xA0pr\xC3\xA8s.txt",
+                                                "dos\xC3\xA9.txt", "nix\xC3\xA9.txt",
+                                                "d\xE2\x94\x9C\xE2\x8C\x90.txt"}));
 }
 
 TEST(ZipReading, OpeningAndExtractingFailures) {

@@ -1,7 +1,5 @@
 #include "core/zip_sources.h"
 
-#include "platform/os/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,10 +52,11 @@ void CreateFile(ZipVfs& r) {
     r.ownFd = false;
     return;
   }
-  auto file = std::make_unique<os::AtomicFile>(r.name, false);
+  // Written beside the target and renamed over it: a link standing there is never followed.
+  auto file = std::make_unique<archive::ExtractedFile>(r.name);
   if (!file->ok()) Fail(errno, r.name, "pvVfsCreate");
   r.fd = file->fd();
-  r.ownFd = false;  // the atomic file owns it
+  r.ownFd = false;  // the extracted file owns it
   r.temp = std::move(file);
 }
 
@@ -81,7 +80,7 @@ ZipVfs::ZipVfs() = default;
 
 ZipVfs::~ZipVfs() {
   if (fd >= 0 && ownFd) ::close(fd);
-  // An atomic target that never reached its end is dropped: the old file stays.
+  // A file target that never reached its end is dropped: the old file stays.
 }
 
 std::string SystemMessage(int code) {
@@ -328,6 +327,24 @@ void pvVfsSetEof(ZipVfs& r, const std::string& name, ZipDateTime time) {
   }
 }
 
+void pvVfsAbandon(ZipVfs& r) {
+  switch (r.kind) {
+    case ZipVfs::Kind::Buffer:
+      if (r.target) r.target->clear();
+      r.length = r.pos = 0;
+      return;
+    case ZipVfs::Kind::File:
+      if (r.temp) {
+        r.temp.reset();
+        r.fd = -1;
+      }
+      return;
+    case ZipVfs::Kind::Stream:
+    case ZipVfs::Kind::Archive:
+      return;
+  }
+}
+
 // --- Calendar ---------------------------------------------------------------------------
 
 ZipDateTime ZipNow() { return ZipFromUnixTime(std::time(nullptr)); }
@@ -391,6 +408,7 @@ ZipFixedRecord ZipParseLocal(const std::uint8_t* p) {
 ZipFixedRecord ZipParseCentral(const std::uint8_t* p) {
   ZipFixedRecord r;
   r.central = true;
+  r.madeBy = ZipGet16(p + 0);
   r.version = ZipGet16(p + 2);
   r.flags = ZipGet16(p + 4);
   r.method = ZipGet16(p + 6);

@@ -6,11 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/zip_archive.h"
 
-namespace tb::os {
-class AtomicFile;
+namespace tb::archive {
+class ExtractedFile;
 }
 
 namespace tb {
@@ -41,7 +42,7 @@ class ZipVfs {
   bool ownFd = false;      // false for the standard handles
   bool writing = false;
   bool folderOnly = false; // a target naming a folder: nothing is written
-  std::unique_ptr<os::AtomicFile> temp;
+  std::unique_ptr<archive::ExtractedFile> temp;  // renamed over the path at the end
   // buffer
   const std::uint8_t* data = nullptr;
   ZipBytes copy;
@@ -65,6 +66,9 @@ std::size_t pvVfsWrite(ZipVfs& record, const void* address, std::size_t count);
 std::int64_t pvVfsSeek(ZipVfs& record, std::int64_t distance, int origin);
 // Ends the data at the position and stamps it; a file target is renamed into place here.
 void pvVfsSetEof(ZipVfs& record, const std::string& name, ZipDateTime time);
+// Drops what an unfinished target holds: a file's temporary goes and an old file stays, a
+// buffer is emptied; a stream keeps what it was given and is not ended.
+void pvVfsAbandon(ZipVfs& record);
 // Creates a folder with every missing parent.
 void CreateFolderTree(const std::string& path);
 // The system's message for an errno, " &H" and the code in hexadecimal.
@@ -111,6 +115,7 @@ constexpr std::size_t kZipBlock = 65536;
 // The fixed part of a local header (30 bytes) or a central directory record (46 bytes).
 struct ZipFixedRecord {
   bool central = false;
+  std::uint16_t madeBy = 0;  // central only: the writer's system in the high byte
   std::uint16_t version = 0;
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
@@ -125,6 +130,9 @@ struct ZipFixedRecord {
   std::uint32_t externalAttributes = 0;
   std::uint32_t localOffset = 0;
 };
+// True when the bytes are well-formed UTF-8.
+bool ZipIsUtf8(std::string_view bytes);
+
 // Parses the fixed bytes after the 4-byte signature.
 ZipFixedRecord ZipParseLocal(const std::uint8_t* p);
 ZipFixedRecord ZipParseCentral(const std::uint8_t* p);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/archive/extract_limits.h"
+
 namespace tb {
 
 // The program-wide settings: every value of the options file, one member per setting, named
@@ -482,6 +484,10 @@ struct ProgramSettings {
   // The two switches of the developer console, kept in dbg.opt.
   bool SyncSignatureOff = false;  // lyric sync frames written into MP3s carry no signature
   bool SmallLogoOff = false;      // no small logo on the karaoke monitor
+
+  // Not kept in the options file, no window changes them: the bounds of every extraction
+  // from an archive. Settings() hands them to both archive layers, which read them from here.
+  archive::ExtractLimits ArchiveLimits;
 
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;

@@ -4,12 +4,14 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/archive/extract_limits.h"
 #include "platform/archive/safe_paths.h"
-#include "platform/os/files.h"
 
 namespace tb::archive {
 
@@ -133,6 +135,22 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
   }
 
   const std::string& pass = password.empty() ? password_ : password;
+  // The declared size decides the bounds; more data than declared is refused as it comes.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+      !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+    lastError_ = ZipErrorText(zip_get_error(zip_));
+    zip_error_clear(zip_);
+    return kReadFailed;
+  }
+  const ExtractLimits& limits = CurrentExtractLimits();
+  const auto declared = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX));
+  const auto compressed = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX));
+  if (declared > EntryOutputBound(compressed, limits.InflateRatio) || declared > limits.TotalBytes) {
+    lastError_ = "Entry passes the extraction limits (" + entryName + ")";
+    return kTooLarge;
+  }
   zip_file_t* file = pass.empty()
                          ? zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0)
                          : zip_fopen_index_encrypted(zip_, static_cast<zip_uint64_t>(index), 0,
@@ -142,13 +160,14 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
     zip_error_clear(zip_);
     return kReadFailed;
   }
-  os::AtomicFile out(path, false);
+  ExtractedFile out(path);
   if (!out.ok()) {
     zip_fclose(file);
     lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
     return kWriteFailed;
   }
   std::vector<char> buffer(1 << 16);
+  std::int64_t written = 0;
   int32_t result = 0;
   while (true) {
     zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
@@ -158,13 +177,23 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
       break;
     }
     if (n == 0) break;
-    if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+    written += n;
+    if (written > declared) {
+      lastError_ = "Entry holds more than its declared size (" + entryName + ")";
+      result = kReadFailed;
+      break;
+    }
+    if (!out.Write(buffer.data(), static_cast<size_t>(n))) {
       lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
       result = kWriteFailed;
       break;
     }
   }
   zip_fclose(file);
+  if (result == 0 && written != declared) {
+    lastError_ = "Entry holds less than its declared size (" + entryName + ")";
+    result = kReadFailed;
+  }
   if (result != 0) return result;  // the temporary file goes, an old file stays
   if (!out.Commit()) {
     lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";

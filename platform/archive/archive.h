@@ -49,8 +49,9 @@ class Archive {
     kNotOpen = 1,
     kNoSuchEntry = 2,
     kUnsafeName = 3,
-    kReadFailed = 4,   // wrong password, damaged data, CRC mismatch
+    kReadFailed = 4,   // wrong password, damaged data, CRC or size mismatch
     kWriteFailed = 5,
+    kTooLarge = 6,     // the entry passes the extraction limits (extract_limits.h)
   };
 
  private:

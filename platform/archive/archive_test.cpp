@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/archive/extract_limits.h"
 #include "platform/archive/safe_paths.h"
 
 namespace tb::archive {
@@ -117,6 +118,75 @@ TEST(Archive, HostileNamesAndFolderEntries) {
   a.Close();
   EXPECT_EQ(a.Count(), 0);
   EXPECT_EQ(a.Extract("d/", "", dir / "out"), Archive::kNotOpen);
+}
+
+TEST(Archive, ExtractionNeverFollowsALinkAtTheTarget) {
+  TempDir dir;
+  ASSERT_EQ(Shell("/usr/bin/python3 -c \"import zipfile; z=zipfile.ZipFile('" + dir / "l.zip" +
+                  "','w'); z.writestr('song.txt','from the archive'); z.close()\""),
+            0);
+  WriteFile(dir / "victim.txt", "keep me");
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_symlink(dir / "victim.txt", dir / "out/song.txt");
+  Archive a;
+  ASSERT_TRUE(a.Open(dir / "l.zip", ""));
+  EXPECT_EQ(a.Extract("song.txt", "", dir / "out"), 0) << a.LastError();
+  EXPECT_EQ(ReadFile(dir / "victim.txt"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "out/song.txt"));
+  EXPECT_EQ(ReadFile(dir / "out/song.txt"), "from the archive");
+}
+
+// Patches a 32-bit field of the one entry's directory record (offset from its signature).
+void PatchDirectory(const std::string& path, size_t field, uint32_t value) {
+  std::string z = ReadFile(path);
+  size_t at = z.rfind("PK\x01\x02");
+  for (int k = 0; k < 4; ++k) z[at + field + k] = static_cast<char>(value >> (8 * k));
+  std::ofstream(path, std::ios::binary) << z;
+}
+
+TEST(Archive, DamagedOrOversizedEntriesReplaceNothing) {
+  TempDir dir;
+  struct Case { const char* what; size_t field; uint32_t value; int32_t result; };
+  // Fields of the directory record: CRC at 16, uncompressed size at 24.
+  for (const Case& c : {Case{"crc", 16, 0x12345678, Archive::kReadFailed},
+                        Case{"size below the data", 24, 10, Archive::kReadFailed},
+                        Case{"size above the data", 24, 100001, Archive::kReadFailed},
+                        Case{"size past the ratio", 24, 0xFFFFFFF0, Archive::kTooLarge}}) {
+    SCOPED_TRACE(c.what);
+    const std::string zip = dir / (std::string(c.what) + ".zip");
+    ASSERT_EQ(Shell("/usr/bin/python3 -c \"import zipfile; z=zipfile.ZipFile('" + zip +
+                    "','w',zipfile.ZIP_DEFLATED); z.writestr('b.txt','B'*100000); z.close()\""),
+              0);
+    PatchDirectory(zip, c.field, c.value);
+    const std::string out = dir / (std::string("out-") + c.what);
+    WriteFile(out + "/b.txt", "old");
+    Archive a;
+    ASSERT_TRUE(a.Open(zip, ""));
+    EXPECT_EQ(a.Extract("b.txt", "", out), c.result) << a.LastError();
+    EXPECT_EQ(ReadFile(out + "/b.txt"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
+  }
+  // A lower ratio or total refuses what the defaults let through.
+  ASSERT_EQ(Shell("/usr/bin/python3 -c \"import zipfile; z=zipfile.ZipFile('" + dir / "z.zip" +
+                  "','w',zipfile.ZIP_DEFLATED); z.writestr('zeros.bin',bytes(200000)); z.close()\""),
+            0);
+  Archive a;
+  ASSERT_TRUE(a.Open(dir / "z.zip", ""));
+  EXPECT_EQ(a.Extract("zeros.bin", "", dir / "z1"), 0) << a.LastError();
+  for (ExtractLimits limits : {ExtractLimits{100, int64_t{1} << 40, 1 << 30},
+                               ExtractLimits{1032, 199999, 1 << 30}}) {
+    UseExtractLimits(&limits);
+    EXPECT_EQ(a.Extract("zeros.bin", "", dir / "z2"), Archive::kTooLarge);
+    UseExtractLimits(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "z2/zeros.bin"));
+  }
+}
+
+TEST(ArchiveLimits, BoundHoldsInsteadOfOverflowing) {
+  EXPECT_EQ(EntryOutputBound(int64_t{1} << 62, 1032), INT64_MAX);
+  EXPECT_EQ(EntryOutputBound(INT64_MAX, 1), INT64_MAX);
+  EXPECT_EQ(EntryOutputBound(10, 1032), 11344);
+  EXPECT_EQ(EntryOutputBound(0, 1032), 1024);
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <random>
 
 namespace tb::archive {
 
 namespace {
+
+std::atomic<unsigned> gTempCounter{0};
 
 bool Forbidden(unsigned char c) {
   if (c < 0x20) return true;
@@ -69,6 +71,62 @@ bool StaysInsideFolder(const std::string& folder, std::string_view relative) {
     }
     start = end + 1;
   }
+  return true;
+}
+
+ExtractedFile::ExtractedFile(std::string path) : path_(std::move(path)) {
+  if (path_.empty() || path_.back() == '/') {
+    errno = EISDIR;
+    return;
+  }
+  const size_t slash = path_.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    tempPath_ = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
+                std::to_string(gTempCounter++) + "-" + std::to_string(seed() % 100000) + ".tmp";
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) tempPath_.clear();
+}
+
+ExtractedFile::~ExtractedFile() { Discard(); }
+
+void ExtractedFile::Discard() {
+  const int saved = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  errno = saved;
+}
+
+bool ExtractedFile::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ExtractedFile::Commit() {
+  if (fd_ < 0) return false;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  tempPath_.clear();
   return true;
 }
 

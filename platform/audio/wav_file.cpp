@@ -105,11 +105,11 @@ bool ReadWavFile(const std::string& path, WavData* out) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(&bytes[8], "WAVE", 4))
     return false;
   int format = 0, channels = 0, rate = 0, bits = 0;
-  size_t pos = 12;
+  uint64_t pos = 12;
   while (pos + 8 <= bytes.size()) {
     const uint32_t size = Get32(&bytes[pos + 4]);
     const uint8_t* body = &bytes[pos + 8];
-    const size_t bodySize = std::min<size_t>(size, bytes.size() - pos - 8);
+    const size_t bodySize = size_t(std::min<uint64_t>(size, bytes.size() - pos - 8));
     if (!std::memcmp(&bytes[pos], "fmt ", 4) && bodySize >= 16) {
       format = Get16(body);
       channels = Get16(body + 2);
@@ -120,7 +120,7 @@ bool ReadWavFile(const std::string& path, WavData* out) {
       if (channels <= 0 || rate <= 0) return false;
       const int width = bits / 8;
       if (!((format == 1 && width >= 1 && width <= 4) || (format == 3 && width == 4))) return false;
-      const size_t count = bodySize / width;
+      const size_t count = bodySize / (size_t(width) * channels) * channels;  // whole frames
       out->sampleRate = rate;
       out->channels = channels;
       out->samples.resize(count);
@@ -143,7 +143,9 @@ bool ReadWavFile(const std::string& path, WavData* out) {
       }
       return true;
     }
-    pos += 8 + size + (size & 1);
+    // In 64 bits: a size near 2^32 must not wrap the step to nothing. A chunk reaching past
+    // the end ends the walk at the loop's test.
+    pos += 8 + uint64_t(size) + (size & 1);
   }
   return false;
 }

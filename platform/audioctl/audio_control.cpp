@@ -7,13 +7,29 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/archive/archive.h"
+#include "platform/archive/safe_paths.h"
+#include "platform/os/special_folders.h"
 
 namespace tb::audioctl {
 namespace {
 
+// A new folder that only this user may enter, under a name nobody can know ahead: in the
+// program's folder, where the program keeps its work files, else in the system's temporary
+// folder when the program's is not writable. Empty when neither takes it.
+std::string MakePrivateFolder() {
+  std::error_code ec;
+  for (const std::string& base : {os::ProgramFolder(), std::filesystem::temp_directory_path(ec).string()}) {
+    if (base.empty()) continue;
+    std::string folder = base + "/.zip-audio-XXXXXX";
+    if (::mkdtemp(folder.data())) return folder;
+  }
+  return {};
+}
 
 bool IsSoundFontFile(const std::string& path) {
   return path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && fluid_is_soundfont(path.c_str());
@@ -332,23 +348,15 @@ int32_t AudioControl::LoadZipEntry(int16_t player, const std::string& zip, const
   if (!Valid(player)) return kLoadFailed;
   archive::Archive a;
   if (!a.Open(zip, password)) return kLoadFailed;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path folder = fs::temp_directory_path(ec) / ("tb_audio_" + std::to_string(::getpid())) /
-                          std::to_string(player);
-  fs::create_directories(folder, ec);
+  const std::string folder = MakePrivateFolder();
+  if (folder.empty()) return kLoadFailed;
   int32_t result = kLoadFailed;
-  if (a.Extract(entry, password, folder.string()) == 0) {
-    // The entry lands under its cleaned name.
-    for (const auto& f : fs::recursive_directory_iterator(folder, ec)) {
-      if (f.is_regular_file() && f.path().filename() == fs::path(entry).filename()) {
-        result = Load(player, f.path().string());
-        break;
-      }
-    }
+  if (a.Extract(entry, password, folder) == 0) {
+    result = Load(player, folder + "/" + archive::CleanEntryName(entry));
   }
   // The player holds the file open from its load on: the extracted copy can go at once.
-  fs::remove_all(folder.parent_path(), ec);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
   return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/audioctl/audio_test_support.h"
+#include "platform/os/special_folders.h"
 
 namespace tb::audioctl {
 namespace {
@@ -240,21 +241,34 @@ TEST_F(AudioControlTest, LeadingSilenceIsFound) {
 }
 
 TEST_F(AudioControlTest, ZipEntryLoads) {
+  namespace fs = std::filesystem;
   const std::string wav = dir.File("song.wav");
   WriteTones(wav, {{660, 0.5, 0.5, 0.5}});
   archive::Archive a;
   ASSERT_TRUE(a.Create(dir.File("pair.zip"), "secret"));
   ASSERT_TRUE(a.Add(wav));
   ASSERT_TRUE(a.Write());
+  // A folder planted where a predictable name in /tmp would be takes nothing in.
+  const fs::path predictable = fs::temp_directory_path() / ("tb_audio_" + std::to_string(::getpid()));
+  fs::create_directories(dir.File("planted"));
+  fs::create_directory_symlink(dir.File("planted"), predictable);
+  fs::create_directories(dir.File("program"));
+  os::SetProgramFolder(dir.File("program"));
   EXPECT_EQ(ctl.LoadZipEntry(0, dir.File("pair.zip"), "secret", "song.wav", 0), 0);
   EXPECT_EQ(ctl.Length(0), 500);
+  EXPECT_TRUE(fs::is_empty(dir.File("planted")));
+  fs::remove(predictable);
   // No extracted copy stays behind, and the player plays on from the file it holds.
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() /
-                                       ("tb_audio_" + std::to_string(::getpid()))));
+  EXPECT_TRUE(fs::is_empty(dir.File("program")));
   auto out = RenderMix(ctl, dir, 400, [&] { ctl.Play(0); });
   EXPECT_NEAR(ToneLevel(Left(out, 0.1, 0.4), 660, 44100), 0.5, 0.02);
   EXPECT_NE(ctl.LoadZipEntry(1, dir.File("pair.zip"), "secret", "other.wav", 0), 0);
   EXPECT_NE(ctl.LoadZipEntry(1, dir.File("pair.zip"), "wrong", "song.wav", 0), 0);
+  // A program folder that takes no folder: a private one in the temporary folder.
+  os::SetProgramFolder(dir.File("missing"));
+  EXPECT_EQ(ctl.LoadZipEntry(2, dir.File("pair.zip"), "secret", "song.wav", 0), 0);
+  os::SetProgramFolder("");
+  EXPECT_TRUE(fs::is_empty(dir.File("program")));
 }
 
 TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
