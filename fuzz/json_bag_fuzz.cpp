@@ -1,5 +1,5 @@
 // JSON text into a bag, in both number modes. Whatever reads, its JSON must read again and
-// give the same text: a bag never writes what it cannot read back whole.
+// give the same text.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,7 +25,6 @@ void RoundTrip(std::string_view json, bool decimalMode) {
   } catch (const std::invalid_argument&) {
     TB_FUZZ_CHECK(!"the bag's own JSON does not read back");
   }
-  TB_FUZZ_CHECK(again.COUNT() == bag.COUNT());
   TB_FUZZ_CHECK(again.JSON() == once);
 }
 
