@@ -23,10 +23,12 @@
 #include "settings/program_settings.h"
 #include "settings/quick_icons.h"
 #include "settings/user_folders.h"
+#include "songdb/database_window_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 fs::path g_corpus;
 
@@ -162,8 +164,20 @@ void MidiSeeds(const fs::path& scratch) {
                                       "MTrk" + Be(running.size(), 4) + running);
   songs.emplace_back("cut_short.mid", header + Be(96, 2) + "MTrk" + Be(1000, 4) + running.substr(0, 9));
   for (const auto& [name, bytes] : songs) {
-    for (const char* harness : {"midi_file", "smf_import", "midi_lyrics"}) Seed(harness, name, bytes);
+    for (const char* harness : {"midi_file", "smf_import", "midi_lyrics", "lyrics_kind"}) Seed(harness, name, bytes);
   }
+}
+
+// What reaches the MIDI engine as text or from a keyboard.
+void MidiTextSeeds() {
+  Seed("sysex_text", "reset_list.txt", "F0 41 10 42 12 40 00 7F 00 41 F7|F0 7E 7F 09 01 F7| f0 43 10 4c 0 0 7e 0 f7 ");
+  Seed("sysex_text", "song_bytes.syx", "\xF0\x43\x10\x4C\x00\x00\x7E\x00\xF7"s);
+  Seed("sysex_text", "drum_channel.txt", "F0 41 10 42 12 40 1A 15 02 0F F7");
+  // Each message follows a byte whose low two bits give its length less one.
+  Seed("midi_input", "keyboard.bin", std::string("\x02\x90\x3C\x64\x42\x80\x3C\x00\x01\xC0\x05\x82\xB0\x07\x7F"
+                                                  "\xC2\xE0\x00\x40\x00\xF8\x02\x99\x24\x7F\x01\xD0\x30", 29));
+  Seed("extracted_chords", "chords.txt", "0|C;480|Am|0.9;960| F#m7b5 ;1440|G7;");
+  Seed("extracted_chords", "unnamed.txt", "0|C;480;");
 }
 
 // Archives --------------------------------------------------------------------------
@@ -271,6 +285,21 @@ void TextSeeds() {
   }
 }
 
+void OtherTextSeeds() {
+  Seed("lyrics_kind", "sync_block.mp3", "ID3\x03\x00\x00\x00\x00\x00\x10 audio <TB5SYNCT>0,la</TB5SYNCT>"s);
+  Seed("lyrics_kind", "sylt.mp3", "ID3\x03\x00SYLT\x00\x00\x00\x20 frame"s);
+  Seed("lyrics_kind", "lyrics3.mp3", "\xFF\xFB audio LYRICSBEGININD00002\r\nLYR00030[00:01]la la la la la la la la la la la la la000095LYRICS200TAG");
+  Seed("text_decoding", "mixed.txt", "caf\xC3\xA9 caf\xE9 \xEF\xBB\xBF\x80\x81 &amp; &eacute; &#65; &#x42; &bogus; http://host:8080/a b?q=1");
+  Seed("text_decoding", "bom.txt", "\xEF\xBB\xBFtext \xF0\x9F\x8E\xB5 \xED\xA0\x80 \xC0\xAF");
+  Seed("registry_file", "registry.ini",
+       "[HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0]\r\n~MHz=2904\r\nMask = 0xFFFFFFFF\r\n"
+       "[hkey_current_user\\software\\tamboro]\na=12\n");
+  Seed("user_dirs", "user-dirs.dirs",
+       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n"
+       "XDG_MUSIC_DIR=\"/srv/music/\"\n  XDG_MUSIC_DIR=\"relative\"\n");
+  Seed("locator_attachments", "0.locimg", "\"/home/user/sheet.pdf\",\"x\",2\r\n\"lyrics, part two.txt\",, -1\r\n\"\",\"\",abc\r\n");
+}
+
 // Settings files -----------------------------------------------------------------------
 
 void SettingsSeeds(const fs::path& scratch) {
@@ -320,6 +349,12 @@ void SettingsSeeds(const fs::path& scratch) {
   tb::QuickIconTable()[15].argument = "last";
   tb::SaveQuickIcons();
   Seed("quick_icons", "quickcfg.qic", ReadAll(tb::QuickIconsPath()));
+
+  std::string name;
+  tb::dbw::DBOpzioniDefault(name);
+  tb::DbWindowOptions().ExplorerFolder = "/home/user/Music";
+  tb::dbw::DBSalvaOpzioni();
+  Seed("database_window_options", "dbopt.ini", ReadAll(tb::Paths().DatabaseOptionsPath));
 }
 
 }  // namespace
@@ -333,6 +368,8 @@ int main(int argc, char** argv) {
   std::string scratch = (fs::temp_directory_path() / "tb_seeds_XXXXXX").string();
   if (!::mkdtemp(scratch.data())) return 1;
   MidiSeeds(scratch);
+  MidiTextSeeds();
+  OtherTextSeeds();
   ArchiveSeeds(scratch);
   JsonSeeds();
   WavSeeds(scratch);
