@@ -1,6 +1,6 @@
 // An archive through the ZIP class: opened from memory, every entry's fields, every entry
 // extracted into memory and into a folder, then every entry copied into a new archive
-// written to memory, which must open again with as many entries.
+// written to memory, which must open again with every entry copied.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,16 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckOnlyTargetWritten(scratch, target);
   fs::remove_all(target, ec);
 
+  // An entry that cannot be copied is reported and left out; the others must read back.
   tb::cZipArchive copy;
-  int32_t added = 0;
-  for (int32_t i = 0; i < zip.FileCount(); ++i) {
-    if (copy.AddFile(tb::ZipEntryRef{&zip, i})) ++added;
-  }
+  for (int32_t i = 0; i < zip.FileCount(); ++i) copy.AddFile(tb::ZipEntryRef{&zip, i});
+  int32_t dropped = 0;
+  copy.Error = [&dropped](int32_t, const std::string&, std::string&, bool&) { ++dropped; };
   tb::ZipBytes written;
   if (copy.CompressArchive(&written)) {
     tb::cZipArchive reread;
     TB_FUZZ_CHECK(reread.OpenArchive(written));
-    TB_FUZZ_CHECK(reread.FileCount() == copy.FileCount());
+    TB_FUZZ_CHECK(reread.FileCount() == copy.FileCount() - dropped);
   }
   return 0;
 }
