@@ -122,6 +122,9 @@ class cZipArchive {
                      const std::string& password = {}, std::int32_t encryptionStrength = 0,
                      std::int32_t level = -1);
   bool OpenArchive(const ZipData& source);
+  // True when an entry was written out and no selected entry was encrypted (the class cannot
+  // decrypt). An entry is written only whole, its size and CRC checked, within the limits of
+  // platform/archive/extract_limits.h.
   bool Extract(const ZipData& target, const ZipFilter& filter = {},
                const std::string& password = {});
 

@@ -264,6 +264,8 @@ bool cZipArchive::OpenArchive(const ZipData& source) {
             }
             if (!descriptor) break;
           }
+          // Data that reaches past the end ends the scan (a Zip64 size must not wrap around).
+          if (e.CompressedSize >= size - afterHeader) break;
           pos = afterHeader + e.CompressedSize;
           continue;
         }

@@ -199,6 +199,11 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
   }
 }
 
+// Inputs that once broke the class, kept as regression inputs.
+ZipBytes Fixture(const std::string& name) {
+  return Bytes(ReadFile(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
+}
+
 TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
   TempDir dir;
   ZipBytes good = SmallArchive(dir);
@@ -220,6 +225,12 @@ TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
     cZipArchive zip;
     ASSERT_TRUE(zip.OpenArchive(z)) << zip.LastError();
     EXPECT_EQ(zip.FileCount(), 1);  // no descriptor found: the scan ends there
+  }
+  {  // a local header alone whose Zip64 compressed size would carry the scan past the end
+     // and around to the start
+    cZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(Fixture("scan-zip64-size-wrap"))) << zip.LastError();
+    EXPECT_EQ(zip.FileCount(), 1);
   }
   {  // nothing but garbage
     cZipArchive zip;
@@ -361,10 +372,6 @@ struct LimitsInForce {
   LimitsInForce() { archive::UseExtractLimits(&limits); }
   ~LimitsInForce() { archive::UseExtractLimits(nullptr); }
 };
-
-ZipBytes Fixture(const std::string& name) {
-  return Bytes(ReadFile(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
-}
 
 TEST(ZipReading, ExtractionIsBounded) {
   TempDir dir;

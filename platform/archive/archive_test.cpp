@@ -166,6 +166,21 @@ TEST(Archive, DamagedOrOversizedEntriesReplaceNothing) {
     EXPECT_EQ(ReadFile(out + "/b.txt"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
   }
+  {  // a method libzip does not read: reported as such, nothing written
+    const std::string zip = dir / "m.zip";
+    ASSERT_EQ(Shell("/usr/bin/python3 -c \"import zipfile; z=zipfile.ZipFile('" + zip +
+                    "','w'); z.writestr('m.txt','data'); z.close()\""),
+              0);
+    std::string z = ReadFile(zip);
+    z[z.rfind("PK\x01\x02") + 10] = 97;  // the method in the directory record
+    z[8] = 97;                           // and in the local header
+    std::ofstream(zip, std::ios::binary) << z;
+    Archive a;
+    ASSERT_TRUE(a.Open(zip, ""));
+    EXPECT_EQ(a.Extract("m.txt", "", dir / "m"), Archive::kReadFailed);
+    EXPECT_NE(a.LastError().find("not supported"), std::string::npos) << a.LastError();
+    EXPECT_FALSE(std::filesystem::exists(dir / "m/m.txt"));
+  }
   // A lower ratio or total refuses what the defaults let through.
   ASSERT_EQ(Shell("/usr/bin/python3 -c \"import zipfile; z=zipfile.ZipFile('" + dir / "z.zip" +
                   "','w',zipfile.ZIP_DEFLATED); z.writestr('zeros.bin',bytes(200000)); z.close()\""),
