@@ -1,9 +1,61 @@
 #include "app/engine_wiring.h"
 
+#include "app/file_dialog_window.h"
+#include "audio/channel_mfx.h"
+#include "audio/synth_engine.h"
+#include "audio/synth_messages.h"
+#include "midi/engine_interfaces.h"
+#include "midi/midi_recorder.h"
+#include "songdb/song_load_services.h"
+#include "songdb/song_settings.h"
+
 namespace tb {
+namespace {
+
+// The synth engine's calls as the MIDI engine makes them.
+class SynthEngineCalls : public SynthCalls {
+ public:
+  void SendSoundFontMidi(uint8_t s, uint8_t d1, uint8_t d2) override { tb::SendSoundFontMidi(s, d1, d2); }
+  void SendVstiMidi(uint8_t s, uint8_t d1, uint8_t d2) override { tb::SendVstiMidi(s, d1, d2); }
+  void SetSynthDrumChannel(int channel, int drum) override {
+    tb::SetSynthDrumChannel(static_cast<int16_t>(channel), drum);
+  }
+  void ResetSynthEngine() override { tb::ResetSynthEngine(); }
+  void ResetVstiChannels() override { tb::ResetVstiChannels(); }
+  void SetSynthFineTuning() override { tb::SetSynthFineTuning(); }
+  // The channel's own preset stays as the MIDI engine keeps it.
+  void ApplyChannelMfx(int channelIndex, int preset) override {
+    auto value = static_cast<uint8_t>(preset);
+    tb::ApplyChannelMfx(static_cast<uint8_t>(channelIndex), value);
+  }
+  int AutoMfxPreset(int program, int bankMsb) override {
+    const int row = program + 1;
+    if (row < 0 || row > 256 || bankMsb < 0 || bankMsb > 256) return 0;
+    return AutoMfxTable()[row][bankMsb];
+  }
+  bool ExtraSoundBankLoaded() override { return SynthEngine().SoundBankHandles[3] != 0; }
+};
+
+// The current song's stored settings that the MIDI engine reads.
+class StoredSongFacts : public CurrentSongFacts {
+ public:
+  bool LinkedVideo() override { return CurrentSongSettings().VideoPlays; }
+  bool MidiSecondTrack() override { return CurrentSongSettings().SecondTrackMidi; }
+};
+
+}  // namespace
 
 void WireEngines() {
   // One line per interface: the slot's Set with the engine object that implements it.
+  static SynthEngineCalls synth;
+  static StoredSongFacts songFacts;
+  static MidiEngineMutes midiMutes;
+  static FileDialogWindow fileDialogs;
+  MidiRecorderSlot.Set(&MidiFileRecorder());
+  SynthCallsSlot.Set(&synth);
+  CurrentSongFactsSlot.Set(&songFacts);
+  SongLoadMutesSlot.Set(&midiMutes);
+  FileDialogSlot.Set(&fileDialogs);
 }
 
 }  // namespace tb

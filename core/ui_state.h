@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -39,6 +41,51 @@ struct UiState {
 
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
+
+  // MIDI engine. The tick reads most of these on the clock thread.
+  UiValue<int> CountInBars = 0;         // the count-in label menu, 0 to 8
+  UiValue<int> MetronomeButton = 0;     // ChkMetromomo's value, 0 off
+  UiValue<bool> EscapeHeld = false;     // Escape ends the start delay and the count-in
+  UiValue<int> VideoCaptureSpeed = 1;   // the video export's speed factor
+  UiValue<bool> MusicSheetShown = false;
+  UiValue<bool> SongbookMode = false;   // the music stand shows the songbook
+  UiValue<bool> WebVideoReady = false;  // the web video page is initialised
+  // The style player.
+  UiValue<bool> StylePlayerRunning = false;
+  UiValue<bool> StylePanelShown = false;
+  UiValue<bool> StyleTempoSync = false;    // its MIDI sync button: the song follows TargetBpm
+  UiValue<bool> StyleFollowsSong = false;  // the style player follows the song's tempo
+  UiValue<int> TargetBpm = 120;
+  // The digital piano, read on the MIDI input's thread.
+  UiValue<bool> PianoPanelShown = false;
+  UiValue<int> PianoInputChannel = 0;  // 0 all channels
+
+  // Song database: what the song parameter readers and the database window's commands ask.
+  // The main window's lock buttons and panels.
+  std::array<UiValue<bool>, 17> ChannelLocked{};  // 1..16: the channel's lock
+  UiValue<bool> CheckLockMidiVol = false;          // master MIDI volume
+  UiValue<bool> CheckLock = false;                 // MIDI output ports
+  UiValue<bool> CheckOutTracks = false;            // output channels
+  UiValue<bool> CheckLockDmPartOff = false;        // drum part switches
+  UiValue<bool> CheckLockVol = false;              // audio song volume
+  UiValue<bool> CheckLockGain = false;
+  UiValue<int32_t> MasterTransposition = 0;        // the extended panel's key offset
+  UiValue<int32_t> SliderMidiVolPos = 100;
+  UiValue<bool> ChordsTranspositorVisible = false;
+  std::string LblTempo2_2Caption;                  // the booked song's tempo label
+  // Panels of other windows.
+  UiValue<bool> MediaExplorerShown = false;
+  UiValue<bool> SamplePadPicture = false;          // the sample player shows a picture
+  UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
+  UiValue<bool> PianoCombiLocked = false;
+  // The database window and the developer console.
+  UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner
+  UiValue<bool> DatabaseWindowLoaded = false;
+  UiValue<bool> DatabaseFirstActivationDone = false;
+  UiValue<bool> DatabaseFilling = false;           // its combos are filled: their events do nothing
+  std::string DatabaseExplorerFolder;              // Dir1's folder
+  std::optional<std::array<int32_t, 19>> DatabaseColumnWidths;  // the grid's, when it has them
+  UiValue<bool> DebugMode = false;                 // the console's "dbg": commands tell each step
 
   void reset() { *this = UiState{}; }
 };

@@ -10,7 +10,7 @@
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -43,10 +43,10 @@ void PrepareNextSlot() {
   k.SlotSungText[next].clear();
 }
 
-bool Recording() { return KaraokeHost().MidiRecordingActive && Recorder() != nullptr; }
+bool Recording() { return KaraokeHost().MidiRecordingActive; }
 
 void Record(const std::string& text) {
-  if (Recording()) Recorder()->RecordMidiEvent(0xFF, 5, 0, std::string(), text, 0, false);
+  if (Recording()) Recorder().RecordMidiEvent(0xFF, 5, 0, std::string(), text, 0, false);
 }
 
 void Collect(bool collect, std::string& piece, int32_t time) {

@@ -1,7 +1,7 @@
 #include "karaoke/karaoke_step.h"
 
 #include "karaoke/karaoke_test_support.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 
 namespace tb {
 namespace {
@@ -178,24 +178,12 @@ TEST_F(LyricEvents, SlotShowsTheCaseOptionWhileTheSungTextKeepsItsOwn) {
   }
 }
 
-TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecording) {
-  Chords().HasChords = true;
-  AddLyric("Hel", 100);
-  Step(1, true);
-  EXPECT_TRUE(window.trackedChords.empty());
-  Step(1);
-  EXPECT_EQ(window.trackedChords, std::vector<int32_t>{1});
-  KaraokeHost().SaveRenderActive = KaraokeHost().MidiRecordingActive = true;
-  Step(1);
-  EXPECT_EQ(window.trackedChords.size(), 1u);
-}
-
 struct RecordedLyric {
   uint8_t status, data1;
   std::string text;
 };
 
-class FakeRecorder : public MidiRecorderLink {
+class FakeRecorder : public MidiRecorder {
  public:
   std::vector<RecordedLyric> events;
   void RecordMidiEvent(uint8_t status, uint8_t data1, uint8_t, const std::string&, const std::string& text,
@@ -206,15 +194,30 @@ class FakeRecorder : public MidiRecorderLink {
   void RecordTimeSignature() override {}
 };
 
+TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecording) {
+  Chords().HasChords = true;
+  AddLyric("Hel", 100);
+  Step(1, true);
+  EXPECT_TRUE(window.trackedChords.empty());
+  Step(1);
+  EXPECT_EQ(window.trackedChords, std::vector<int32_t>{1});
+  FakeRecorder recorder;
+  MidiRecorderSlot.Set(&recorder);
+  KaraokeHost().SaveRenderActive = KaraokeHost().MidiRecordingActive = true;
+  Step(1);
+  MidiRecorderSlot.Set(nullptr);
+  EXPECT_EQ(window.trackedChords.size(), 1u);
+}
+
 TEST_F(LyricEvents, RecordingGetsEverySyllableAsALyricEvent) {
   FakeRecorder recorder;
-  SetMidiRecorderLink(&recorder);
+  MidiRecorderSlot.Set(&recorder);
   KaraokeHost().MidiRecordingActive = true;
   AddLyric("Hel", 100);
   AddLyric("%C", 120);
   AddLyric("lo", 150);
   StepAll();
-  SetMidiRecorderLink(nullptr);
+  MidiRecorderSlot.Set(nullptr);
   ASSERT_EQ(recorder.events.size(), 2u);
   EXPECT_EQ(recorder.events[0].status, 0xFF);
   EXPECT_EQ(recorder.events[0].data1, 5);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/text_conversions.h"
 #include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
@@ -13,12 +14,6 @@ namespace {
 
 bool StartsWith(const std::string& s, char c) { return !s.empty() && s[0] == c; }
 bool HasLaterCr(const std::string& s) { return s.size() > 1 && s.find('\r', 1) != std::string::npos; }
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string WithoutCrLfNul(std::string_view s) {
   std::string out;
@@ -154,7 +149,7 @@ void BuildLinesFromLyricEvents(int32_t& position, int32_t& line, int32_t& chords
       if (Len(text) > 1) ++syllables;
       if (c.XfChords && n < kMaxChords && e.EventTime >= c.ChordTime[n + 1]) {
         ++n;
-        c.ChordColumn[n] = Len(Trimmed(k.Line(line))) - Len(text);
+        c.ChordColumn[n] = Len(std::string(TrimSpaces(k.Line(line)))) - Len(text);
       }
     } else if (IsMeta(e, 0x05)) {
       std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));
@@ -196,7 +191,7 @@ void BuildLinesFromTextEvents(int32_t& position, int32_t& line, int32_t& chords)
       // Every chord this event reaches is placed.
       while (c.XfChords && n < kMaxChords && e.EventTime >= c.ChordTime[n + 1]) {
         ++n;
-        c.ChordColumn[n] = Len(Trimmed(k.Line(line))) - Len(Trimmed(text));
+        c.ChordColumn[n] = Len(std::string(TrimSpaces(k.Line(line)))) - Len(std::string(TrimSpaces(text)));
       }
     } else if (IsMeta(e, 0x05) && StartsWith(e.sTesto, '%')) {
       std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));

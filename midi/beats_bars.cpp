@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "midi/engine_links.h"
+#include "core/ui_state.h"
 #include "midi/engine_options.h"
+#include "midi/midi_events.h"
 #include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
 
 namespace tb {
 namespace {
+
+using midi::MidiEvents;
+using midi::Raise;
 
 int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
@@ -42,11 +46,11 @@ void After(int64_t ms, void (*next)()) { Run().wait.After(ms, next); }
 // The metronome stays on after a count-in only when its button is on, unless the count-in
 // was cut short.
 void EndCountIn(bool wholeCountIn) {
-  if (wholeCountIn && Transport().MetronomeButtonValue() == 0) {
+  if (wholeCountIn && Ui().MetronomeButton == 0) {
     std::lock_guard lock(EngineMutex());
     Song().MetronomeOn = false;
   }
-  Transport().EnableNotifyTimer();
+  Raise(&MidiEvents::NotifyTimerEnableRequested);
   std::function<void()> done = std::move(Run().done);
   Run().done = nullptr;
   if (done) done();
@@ -56,7 +60,6 @@ void EndOnTheStartBeat() { EndCountIn(false); }
 
 void PlayBeat() {
   CountInRun& run = Run();
-  TransportLink& tr = Transport();
   const EngineOptions& o = MidiOptions();
   if (run.beat > run.beatsPerBar) {
     run.beat = 1;
@@ -67,9 +70,10 @@ void PlayBeat() {
     return;
   }
   if (run.beat == 1) {
-    tr.ShowWaitText(" Wait  -" + std::to_string(run.bars - run.bar + 1), o.ModalitaKaraoke == 7);
+    Raise(&MidiEvents::WaitTextShown, " Wait  -" + std::to_string(run.bars - run.bar + 1),
+          o.ModalitaKaraoke == 7);
   }
-  if (tr.EscapeHeld()) {
+  if (Ui().EscapeHeld) {
     EndCountIn(false);
     return;
   }
@@ -78,7 +82,7 @@ void PlayBeat() {
     std::lock_guard lock(EngineMutex());
     visual = Song().VisualMetronomeOn;
   }
-  if (visual) tr.MetLamp(run.beat);
+  if (visual) Raise(&MidiEvents::MetLampRequested, run.beat);
   SendMetronomeNote(run.beat == 1);
   if (run.bar == run.bars && run.beat == run.lastBeat && run.rest != 1) {
     After(std::max<int64_t>(1, run.rest + o.MetrShift), EndOnTheStartBeat);
@@ -153,7 +157,7 @@ std::string FormatSongPosition(int32_t position, bool barBeatOnly) {
 
 void CountIn(uint8_t bars, float tempo, std::function<void()> done) {
   CancelCountIn();
-  if (Transport().CrossfadeRunning() || !(tempo > 0)) {
+  if (Ui().CrossfadeRunning || !(tempo > 0)) {
     if (done) done();
     return;
   }

@@ -95,7 +95,7 @@ TEST_F(BeatsTest, CountInEndsOnTheSongsStartBeatAndOnEscape) {
   ASSERT_TRUE(CountInWhole(1, 1200));
   EXPECT_EQ(Sent().size(), 6u);
   Clear();
-  transport.escape = true;
+  Ui().EscapeHeld = true;
   bool done = false;
   CountIn(2, 1200, [&] { done = true; });
   EXPECT_TRUE(done);  // at once: the start goes on

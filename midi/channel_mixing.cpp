@@ -1,6 +1,7 @@
 #include "midi/channel_mixing.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -9,38 +10,47 @@
 #include <vector>
 
 #include "core/interface_texts.h"
-#include "core/link_slot.h"
+#include "core/ui_state.h"
 #include "midi/channel_resets.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
+#include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
 
-LinkSlot<MixerLink> gMixer;
+using midi::Caption;
+using midi::MidiEvents;
+using midi::Raise;
+
 int gRememberedSongVolume = 80;  // SoloChannel4's song volume, the "AudioVol" default at start
 
 constexpr int kAudioSong = 2, kVideoSong = 3, kWebVideoSong = 5, kMidiSong = 1;
+constexpr int kSecondTrackPlayer = 17;
 
+// The strip labels follow once the caller's held events go out, after the mutex.
 void Mute(int c) {
-  Mixer().ShowChannelMuted(c, true);
+  Raise(&MidiEvents::ChannelMuteShown, c, true);
   Channels().ChannelState[c].ChannelMute = true;
   NotesOffChannel(static_cast<uint8_t>(c));
 }
 
 // The sequencer plays the channel's next notes; nothing needs sending.
 void Unmute(int c) {
-  Mixer().ShowChannelMuted(c, false);
+  Raise(&MidiEvents::ChannelMuteShown, c, false);
   Channels().ChannelState[c].ChannelMute = false;
 }
 
 void SetMute(int c, bool muted) { muted ? Mute(c) : Unmute(c); }
 
-bool AudioWithSecondTrack() { return Song().SongKind == kAudioSong && Mixer().SecondTrack(); }
+void ShowKey(int key) { Raise(&MidiEvents::CaptionChanged, Caption::Tonalita, std::to_string(key)); }
+
+bool AudioWithSecondTrack() { return Song().SongKind == kAudioSong && AudioSide().SecondTrackOn(); }
 
 // The items of a mute list as numbers; an empty list is the single item 0, and so is a
 // blank item. Everything is read before anything changes, so a bad item changes nothing.
@@ -86,6 +96,7 @@ void Controller(int c, uint8_t number, uint8_t value) {
 }
 
 void TransposeMidi(int step) {
+  int key = 0;
   {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
@@ -94,34 +105,35 @@ void TransposeMidi(int step) {
     if (step > 0) m.SeekInProgress = true;
     ReleaseAllNotes();
     m.Transpose += step;
-    Mixer().ShowKey(m.Transpose);
+    key = m.Transpose;
     if (step > 0) m.SeekInProgress = false;
   }
-  MixerLink& x = Mixer();
-  x.TransposeChordList(step);
-  x.TrackChordsAtEvent(Song().PlayIndex, true);
-  if (x.SongEditorShown()) x.REFRESH_SCORE();
-  if (x.MusicSheetShown()) {
+  ShowKey(key);
+  Raise(&MidiEvents::ChordListTransposeRequested, step);
+  Raise(&MidiEvents::ChordTrackingRequested, Song().PlayIndex, true);
+  if (Ui().SongEditorOpen) Raise(&MidiEvents::ScoreRefreshRequested);
+  if (Ui().MusicSheetShown) {
     const uint8_t where = MixOptions().MelodyBarMON;
-    if (where == 0 || where == 2) x.Init_sheet(0);
-    if (where == 1 || where == 2) x.Init_sheet(1);
+    if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
+    if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
   }
-  if (x.SecondTrack() && !MixOptions().n2ndnotrn) {
-    x.SetPlayerKey(17, static_cast<float>(Song().Transpose + MixOptions().AUDIOTUNE / 100.0));
+  AudioMixing& a = AudioSide();
+  if (a.SecondTrackOn() && !MixOptions().n2ndnotrn) {
+    a.SetPlayerKey(kSecondTrackPlayer, static_cast<float>(key + MixOptions().AUDIOTUNE / 100.0));
   }
 }
 
 void TransposeAudio(int step, bool chords) {
-  MixerLink& x = Mixer();
-  const int key = x.AudioKey();
+  AudioMixing& a = AudioSide();
+  const int key = a.AudioKey();
   if (step > 0 ? key >= 12 : key <= -12) return;
-  x.SetAudioKey(key + step);
-  x.ShowKey(key + step);
+  a.SetAudioKey(key + step);
+  ShowKey(key + step);
   if (chords) {
-    x.ApplyAudioTranspose();
-    x.TransposeChordList(step);
+    a.ApplyAudioTranspose();
+    Raise(&MidiEvents::ChordListTransposeRequested, step);
   } else {
-    x.SetYoutubePitch();
+    Raise(&MidiEvents::YoutubePitchRequested);
   }
 }
 
@@ -131,10 +143,40 @@ void Transpose(int step) {
     case kAudioSong:
     case kVideoSong: TransposeAudio(step, true); break;
     case kWebVideoSong:
-      if (Mixer().WebVideoReady()) TransposeAudio(step, false);
+      if (Ui().WebVideoReady) TransposeAudio(step, false);
       break;
     default: break;
   }
+}
+
+// What the set-up sends of one channel, read under the engine mutex and sent after it.
+struct ChannelSetupValues {
+  bool pan = false, reverb = false, chorus = false, c85 = false, program = false, mfx = false;
+  uint8_t panValue = 0, reverbValue = 0, chorusValue = 0, c85Value = 0, bankMsb = 0, bankLsb = 0;
+  uint8_t mfxPreset = 0;
+  int32_t programValue = 0;
+  std::array<std::pair<uint8_t, uint8_t>, 7> sound{};
+};
+
+ChannelSetupValues SetupValuesOf(const ChannelEntry& e) {
+  ChannelSetupValues v;
+  v.pan = e.PanLock;
+  v.reverb = e.ReverbLock;
+  v.chorus = e.ChorusLock;
+  v.c85 = e.Controller85Lock;
+  v.program = e.ProgramLock;
+  v.mfx = e.MfxLock;
+  v.panValue = e.ChannelPan;
+  v.reverbValue = e.ReverbSend;
+  v.chorusValue = e.ChorusSend;
+  v.c85Value = e.Controller85;
+  v.bankMsb = e.BankMsb;
+  v.bankLsb = e.BankLsb;
+  v.mfxPreset = e.MfxPreset;
+  v.programValue = e.ChannelProgram;
+  v.sound = {{{71, e.Timbre}, {74, e.Cutoff}, {73, e.AttackTime}, {72, e.ReleaseTime},
+              {75, e.DecayTime}, {77, e.VibratoDepth}, {76, e.VibratoRate}}};
+  return v;
 }
 
 struct CoverStyle {
@@ -155,44 +197,45 @@ MixingOptions& MixOptions() {
   return options;
 }
 
-void SetMixerLink(MixerLink* link) { gMixer.Set(link); }
-MixerLink& Mixer() { return gMixer.Get(); }
-
 MuteListState& MuteLists() {
   static MuteListState state;
   return state;
 }
 
 void UnmuteAllChannels() {
-  MixerLink& x = Mixer();
+  AudioMixing& a = AudioSide();
   if (AudioWithSecondTrack()) {
-    x.SetAudioVol(100);
-    x.SetSecondTrackVolume(100);
-    x.SetAudioVolSlider(100);
-    x.SetSecondTrackSlider(100);
-    x.Slider2ndTrk_DblClick(0);
-    x.SetAudioPlayerVolume(x.CurrentAudioPlayer(), 100, -1);
+    Settings().AudioVol = 100;
+    a.SetSecondTrackVolume(100);
+    Raise(&MidiEvents::AudioVolSliderSet, 100);
+    Raise(&MidiEvents::SecondTrackSliderSet, 100);
+    Raise(&MidiEvents::SecondTrackLevelResetRequested, 0);
+    a.SetAudioPlayerVolume(a.CurrentAudioPlayer(), 100, -1);
     return;
   }
-  std::lock_guard lock(EngineMutex());
-  const bool multitrack = x.Multitrack();
-  const int base = MixOptions().BaseMtkVol;
-  for (int c = 1; c <= 16; ++c) {
-    Unmute(c);
-    if (!multitrack) continue;
-    const int saved = x.SavedTrackVolume(c);
-    const int volume = saved != 0 ? saved : base;
-    x.SetTrackVolume(c, volume);
-    x.SetAudioPlayerVolume(x.TrackPlayer(c), volume, -1);
-    // A base volume of 0 cannot scale the slider: it shows the volume itself.
-    const double slider = base > 0 ? 100.0 / base * volume : volume;
-    x.SET_VOLSLIDERVALUE(c, static_cast<int>(std::nearbyint(slider)));
+  {
+    midi::HeldEvents held;
+    std::lock_guard lock(EngineMutex());
+    for (int c = 1; c <= 16; ++c) Unmute(c);
   }
-  x.SetMelodyMuteButton(0);
+  if (a.MultitrackMode()) {
+    const int base = MixOptions().BaseMtkVol;
+    for (int c = 1; c <= 16; ++c) {
+      const int saved = a.SavedTrackVolume(c);
+      const int volume = saved != 0 ? saved : base;
+      a.SetTrackVolume(c, volume);
+      a.SetAudioPlayerVolume(a.TrackPlayer(c), volume, -1);
+      // A base volume of 0 cannot scale the slider: it shows the volume itself.
+      const double slider = base > 0 ? 100.0 / base * volume : volume;
+      Raise(&MidiEvents::EditorVolumeSliderSet, c, static_cast<int>(std::nearbyint(slider)));
+    }
+  }
+  Raise(&MidiEvents::MelodyMuteButtonSet, 0);
 }
 
 void SoloBassAndDrums() {
-  if (Mixer().Multitrack()) return;
+  if (AudioSide().MultitrackMode()) return;
+  midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   const auto& s = Channels().ChannelState;
   bool bassAndDrums = true;
@@ -201,45 +244,54 @@ void SoloBassAndDrums() {
 }
 
 void SoloDrums() {
-  if (Mixer().Multitrack()) return;
+  if (AudioSide().MultitrackMode()) return;
+  midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) SetMute(c, c != 10);
 }
 
 void SoloChannel4() {
-  MixerLink& x = Mixer();
-  if (x.Multitrack()) return;
+  AudioMixing& a = AudioSide();
+  if (a.MultitrackMode()) return;
   if (AudioWithSecondTrack()) {
-    if (x.AudioVol() < 2) {
-      x.SetAudioVol(gRememberedSongVolume);
+    int32_t& volume = Settings().AudioVol;
+    if (volume < 2) {
+      volume = gRememberedSongVolume;
     } else {
-      gRememberedSongVolume = x.AudioVol();
-      x.SetAudioVol(0);
+      gRememberedSongVolume = volume;
+      volume = 0;
     }
-    x.SetAudioVolSlider(x.AudioVol());
-    x.SetAudioPlayerVolume(x.CurrentAudioPlayer(), x.AudioVol(), -1);
+    Raise(&MidiEvents::AudioVolSliderSet, volume);
+    a.SetAudioPlayerVolume(a.CurrentAudioPlayer(), volume, -1);
     return;
   }
+  midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) SetMute(c, c != 4);
 }
 
 void ApplyChannelMuteList(const std::string& list) {
   const std::vector<long> items = ListItems(list);
-  MixerLink& x = Mixer();
-  const bool multitrack = x.Multitrack();
+  AudioMixing& a = AudioSide();
+  const bool multitrack = a.MultitrackMode();
+  // A multitrack song shows its tracks' volumes: those at 0 are muted.
+  std::array<bool, 17> silentTrack{};
+  if (multitrack) {
+    for (int c = 1; c <= 16; ++c) silentTrack[c] = a.TrackVolume(c) == 0;
+  }
   const int melody = MixOptions().defMelTr;
+  midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) {
     if (multitrack) {
-      const bool muted = x.TrackVolume(c) == 0;
-      x.ShowChannelMuted(c, muted);
+      const bool muted = silentTrack[c];
+      Raise(&MidiEvents::ChannelMuteShown, c, muted);
       Channels().ChannelState[c].ChannelMute = muted;
-      if (c == 1) x.SetMelodyMuteButton(muted ? 1 : 0);
+      if (c == 1) Raise(&MidiEvents::MelodyMuteButtonSet, muted ? 1 : 0);
     } else {
       const bool muted = Contains(items, c);
       SetMute(c, muted);
-      if (c == melody) x.SetMelodyMuteButton(muted ? 1 : 0);
+      if (c == melody) Raise(&MidiEvents::MelodyMuteButtonSet, muted ? 1 : 0);
     }
   }
 }
@@ -257,11 +309,10 @@ void ApplyMelodyMute() {
 }
 
 void MarkMelodyChannelMuted(const std::string& list) {
-  MixerLink& x = Mixer();
-  x.SetBookedMelodyMuteButton(0);
+  Raise(&MidiEvents::BookedMelodyMuteButtonSet, 0);
   MuteLists().BookedMelodyMuted = false;
   if (Contains(ListItems(list), MixOptions().defMelTr)) {
-    x.SetBookedMelodyMuteButton(1);
+    Raise(&MidiEvents::BookedMelodyMuteButtonSet, 1);
     MuteLists().BookedMelodyMuted = true;
   }
 }
@@ -279,7 +330,7 @@ void SendChannelVolumes() {
 
 void ApplyVolumeFade(int32_t percent) {
   // Channel 10 belongs to the style player while it plays on its panel.
-  const bool styleDrums = Styles().StylePlayerRunning() && Styles().StylePanelShown();
+  const bool styleDrums = Ui().StylePlayerRunning && Ui().StylePanelShown;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) {
     if (Channels().ChannelState[c].ChannelVolume == 0 || (c == 10 && styleDrums)) continue;
@@ -290,36 +341,34 @@ void ApplyVolumeFade(int32_t percent) {
 void SendChannelSetup() {
   const bool synth = MidiOptions().SoundFonts != 0;
   const bool drumEffectsOwn = synth && MidiOptions().drmeffmode != 0;
+  std::array<ChannelSetupValues, 17> values;
   {
     std::lock_guard lock(EngineMutex());
-    for (int c = 1; c <= 16; ++c) {
-      const ChannelEntry& e = Channels().ChannelState[c];
-      const bool effects = !(c == 10 && drumEffectsOwn);
-      if (e.PanLock) Controller(c, 10, e.ChannelPan);
-      if (e.ReverbLock && effects) Controller(c, 91, e.ReverbSend);
-      if (e.ChorusLock && effects) Controller(c, 93, e.ChorusSend);
-      if (e.Controller85Lock) Controller(c, 85, e.Controller85);
-      if (e.ProgramLock) {
-        if (e.ChannelProgram >= 128) {
-          Sounds().SendUserSound(c, e.ChannelProgram - 127);
-        } else {
-          Controller(c, 0, e.BankMsb);
-          Controller(c, 32, e.BankLsb);
-          SendMidiShort(static_cast<uint8_t>(0xC0 + c - 1), static_cast<uint8_t>(e.ChannelProgram & 0x7F), 0,
-                        false);
-        }
-      }
-      const std::pair<uint8_t, uint8_t> sound[] = {{71, e.Timbre},      {74, e.Cutoff},
-                                                   {73, e.AttackTime},  {72, e.ReleaseTime},
-                                                   {75, e.DecayTime},   {77, e.VibratoDepth},
-                                                   {76, e.VibratoRate}};
-      for (const auto& [number, value] : sound) {
-        if (value != 64) Controller(c, number, value);
-      }
-      if (synth && e.MfxLock) Sounds().ApplyChannelMfx(c - 1, e.MfxPreset);
-    }
+    for (int c = 1; c <= 16; ++c) values[c] = SetupValuesOf(Channels().ChannelState[c]);
   }
-  Mixer().ApplyDrumEditTable();
+  for (int c = 1; c <= 16; ++c) {
+    const ChannelSetupValues& v = values[c];
+    const bool effects = !(c == 10 && drumEffectsOwn);
+    if (v.pan) Controller(c, 10, v.panValue);
+    if (v.reverb && effects) Controller(c, 91, v.reverbValue);
+    if (v.chorus && effects) Controller(c, 93, v.chorusValue);
+    if (v.c85) Controller(c, 85, v.c85Value);
+    if (v.program) {
+      if (v.programValue >= 128) {
+        Sounds().SendUserSound(c, v.programValue - 127);
+      } else {
+        Controller(c, 0, v.bankMsb);
+        Controller(c, 32, v.bankLsb);
+        SendMidiShort(static_cast<uint8_t>(0xC0 + c - 1), static_cast<uint8_t>(v.programValue & 0x7F), 0,
+                      false);
+      }
+    }
+    for (const auto& [number, value] : v.sound) {
+      if (value != 64) Controller(c, number, value);
+    }
+    if (synth && v.mfx) Synth().ApplyChannelMfx(c - 1, v.mfxPreset);
+  }
+  Raise(&MidiEvents::DrumEditTableApplyRequested);
 }
 
 void MidiPanicReopen() {
@@ -335,9 +384,9 @@ void TransposeDown() { Transpose(-1); }
 void TransposeUp() { Transpose(1); }
 
 void FillCoverList() {
-  MixerLink& x = Mixer();
-  x.ComboCoverClear();
-  for (const CoverStyle& s : kCoverStyles) x.ComboCoverAddItem(InterfaceTexts().GetOr(s.slot, s.english));
+  std::vector<std::string> styles;
+  for (const CoverStyle& s : kCoverStyles) styles.push_back(InterfaceTexts().GetOr(s.slot, s.english));
+  Raise(&MidiEvents::CoverListFilled, styles);
 }
 
 }  // namespace tb

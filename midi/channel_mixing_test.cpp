@@ -9,29 +9,39 @@
 namespace tb::testing {
 namespace {
 
-// Records the window and audio calls as text; the audio state is plain members.
-class FakeMixer : public MixerLink {
+// Records the window's events and the audio calls as text; the audio state is plain members.
+class FakeMixer : public AudioMixing {
  public:
-  void ShowChannelMuted(int c, bool muted) override { red[c] = muted; }
-  void SetMelodyMuteButton(int v) override { vbkMic = v; }
-  void SetBookedMelodyMuteButton(int v) override { vbkMic2 = v; }
-  void ShowKey(int key) override { calls.push_back("key " + std::to_string(key)); }
-  void SetAudioVolSlider(int v) override { calls.push_back("slider " + std::to_string(v)); }
-  void SetSecondTrackSlider(int v) override { calls.push_back("slider2 " + std::to_string(v)); }
-  void Slider2ndTrk_DblClick(int i) override { calls.push_back("dblclick " + std::to_string(i)); }
-  void ComboCoverClear() override { cover.clear(), cover.push_back("CLEAR"); }
-  void ComboCoverAddItem(const std::string& t) override { cover.push_back(t); }
-  bool SongEditorShown() override { return editor; }
-  void REFRESH_SCORE() override { calls.push_back("refresh"); }
-  void SET_VOLSLIDERVALUE(int t, int v) override {
-    calls.push_back("volslider " + std::to_string(t) + " " + std::to_string(v));
+  FakeMixer() {
+    using midi::MidiEvents;
+    const auto on = [this](auto signal, auto slot) { QObject::connect(&midi::Events(), signal, &context, slot); };
+    on(&MidiEvents::ChannelMuteShown, [this](int c, bool muted) { red[c] = muted; });
+    on(&MidiEvents::MelodyMuteButtonSet, [this](int v) { vbkMic = v; });
+    on(&MidiEvents::BookedMelodyMuteButtonSet, [this](int v) { vbkMic2 = v; });
+    on(&MidiEvents::CaptionChanged, [this](midi::Caption caption, const std::string& text) {
+      if (caption == midi::Caption::Tonalita) calls.push_back("key " + text);
+    });
+    on(&MidiEvents::AudioVolSliderSet, [this](int v) { calls.push_back("slider " + std::to_string(v)); });
+    on(&MidiEvents::SecondTrackSliderSet, [this](int v) { calls.push_back("slider2 " + std::to_string(v)); });
+    on(&MidiEvents::SecondTrackLevelResetRequested,
+       [this](int i) { calls.push_back("dblclick " + std::to_string(i)); });
+    on(&MidiEvents::CoverListFilled, [this](const std::vector<std::string>& styles) {
+      cover = {"CLEAR"};
+      cover.insert(cover.end(), styles.begin(), styles.end());
+    });
+    on(&MidiEvents::ScoreRefreshRequested, [this] { calls.push_back("refresh"); });
+    on(&MidiEvents::EditorVolumeSliderSet, [this](int t, int v) {
+      calls.push_back("volslider " + std::to_string(t) + " " + std::to_string(v));
+    });
+    on(&MidiEvents::MusicSheetInitRequested, [this](int m) { calls.push_back("sheet " + std::to_string(m)); });
+    on(&MidiEvents::YoutubePitchRequested, [this] { calls.push_back("youtube"); });
+    on(&MidiEvents::ChordListTransposeRequested, [this](int s) { calls.push_back("chords " + std::to_string(s)); });
+    on(&MidiEvents::ChordTrackingRequested, [this](int32_t i, bool) { calls.push_back("track " + std::to_string(i)); });
+    on(&MidiEvents::DrumEditTableApplyRequested, [this] { calls.push_back("drumedit"); });
   }
-  bool MusicSheetShown() override { return sheet; }
-  void Init_sheet(int m) override { calls.push_back("sheet " + std::to_string(m)); }
-  bool SecondTrack() override { return secondTrack; }
-  bool Multitrack() override { return multitrack; }
-  int AudioVol() override { return audioVol; }
-  void SetAudioVol(int v) override { audioVol = v; }
+  bool SecondTrackOn() override { return secondTrack; }
+  void SeekSecondTrack(int32_t) override {}
+  bool MultitrackMode() override { return multitrack; }
   void SetSecondTrackVolume(int v) override { secondVol = v; }
   int CurrentAudioPlayer() override { return 1; }
   int TrackPlayer(int t) override { return 20 + t; }
@@ -47,18 +57,14 @@ class FakeMixer : public MixerLink {
   void SetPlayerKey(int p, float k) override {
     calls.push_back("playerkey " + std::to_string(p) + " " + std::to_string(k));
   }
-  bool WebVideoReady() override { return webReady; }
-  void SetYoutubePitch() override { calls.push_back("youtube"); }
-  void TransposeChordList(int s) override { calls.push_back("chords " + std::to_string(s)); }
-  void TrackChordsAtEvent(int32_t i, bool) override { calls.push_back("track " + std::to_string(i)); }
-  void ApplyDrumEditTable() override { calls.push_back("drumedit"); }
 
   std::array<bool, 17> red{};
   int vbkMic = -1, vbkMic2 = -1;
-  bool editor = false, sheet = false, secondTrack = false, multitrack = false, webReady = false;
-  int audioVol = 80, secondVol = -1, audioKey = 0;
+  bool secondTrack = false, multitrack = false;
+  int secondVol = -1, audioKey = 0;
   std::array<int, 17> trackVol{}, savedVol{};
   std::vector<std::string> calls, cover;
+  QObject context;
 };
 
 class ChannelMixingTest : public MidiEngineTest {
@@ -68,12 +74,9 @@ class ChannelMixingTest : public MidiEngineTest {
     MixOptions() = MixingOptions{};
     MuteLists() = MuteListState{};
     InterfaceTexts().reset();
-    SetMixerLink(&mixer);
+    Settings().AudioVol = 80;
+    AudioMixingSlot.Set(&mixer);
     UsePorts();
-  }
-  void TearDown() override {
-    SetMixerLink(nullptr);
-    MidiEngineTest::TearDown();
   }
   // The muted channels, as a list of numbers.
   std::vector<int> Muted() const {
@@ -106,6 +109,16 @@ TEST_F(ChannelMixingTest, SolosAndUnmute) {
   EXPECT_EQ(Muted(), std::vector<int>{});
   EXPECT_EQ(mixer.vbkMic, 0);
   EXPECT_TRUE(Sent().empty());  // unmuting sends nothing
+}
+
+TEST_F(ChannelMixingTest, TheStripsHearOfTheMutesOnceTheEngineMutexIsFree) {
+  std::vector<bool> free;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, &mixer.context,
+                   [&](int, bool) { free.push_back(EngineMutexFree()); });
+  SoloDrums();
+  ApplyChannelMuteList("3");
+  UnmuteAllChannels();
+  EXPECT_EQ(free, std::vector<bool>(48, true));
 }
 
 TEST_F(ChannelMixingTest, MutingReleasesTheChannelsNotes) {
@@ -185,11 +198,11 @@ TEST_F(ChannelMixingTest, MultitrackSongs) {
 TEST_F(ChannelMixingTest, AudioSongWithSecondTrack) {
   Song().SongKind = 2;
   mixer.secondTrack = true;
-  mixer.audioVol = 70;
+  Settings().AudioVol = 70;
   SoloChannel4();
-  EXPECT_EQ(mixer.audioVol, 0);
+  EXPECT_EQ(Settings().AudioVol, 0);
   SoloChannel4();
-  EXPECT_EQ(mixer.audioVol, 70);
+  EXPECT_EQ(Settings().AudioVol, 70);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"slider 0", "playervol 1 0 -1", "slider 70",
                                                    "playervol 1 70 -1"}));
   EXPECT_EQ(Muted(), std::vector<int>{});
@@ -198,7 +211,7 @@ TEST_F(ChannelMixingTest, AudioSongWithSecondTrack) {
   Channels().ChannelState[5].ChannelMute = true;
   mixer.red[5] = true;
   UnmuteAllChannels();
-  EXPECT_EQ(mixer.audioVol, 100);
+  EXPECT_EQ(Settings().AudioVol, 100);
   EXPECT_EQ(mixer.secondVol, 100);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"slider 100", "slider2 100", "dblclick 0",
                                                    "playervol 1 100 -1"}));
@@ -222,7 +235,7 @@ TEST_F(ChannelMixingTest, ChannelVolumes) {
 
   // The style player's drums are left alone while its panel is shown.
   Clear();
-  style.running = style.panel = true;
+  Ui().StylePlayerRunning = Ui().StylePanelShown = true;
   ApplyVolumeFade(100);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"0:B0 07 4B", "0:B2 07 2D"}));
 }
@@ -267,7 +280,8 @@ TEST_F(ChannelMixingTest, ChannelSetupSendsTheLockedValues) {
 TEST_F(ChannelMixingTest, TransposeMidiSong) {
   Song().PlayIndex = 33;
   Channels().SetSounding(1, 60, true);
-  mixer.editor = mixer.sheet = mixer.secondTrack = true;
+  Ui().SongEditorOpen = Ui().MusicSheetShown = true;
+  mixer.secondTrack = true;
   MixOptions().MelodyBarMON = 2;
   MixOptions().AUDIOTUNE = 50;
   TransposeUp();
@@ -278,7 +292,7 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
                                                    "sheet 1", "playerkey 17 1.500000"}));
 
   mixer.calls.clear();
-  mixer.editor = mixer.sheet = false;
+  Ui().SongEditorOpen = Ui().MusicSheetShown = false;
   MixOptions().n2ndnotrn = true;
   TransposeDown();
   TransposeDown();
@@ -308,7 +322,7 @@ TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
   };
   for (const Case& c : cases) {
     Song().SongKind = c.kind;
-    mixer.webReady = c.ready;
+    Ui().WebVideoReady = c.ready;
     mixer.audioKey = c.key;
     mixer.calls.clear();
     c.step();

@@ -1,10 +1,14 @@
 #include "midi/channel_resets.h"
 
+#include <array>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
-#include "midi/engine_links.h"
+#include "core/ui_state.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
+#include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 
@@ -20,7 +24,7 @@ void Pause(int ms) {
 }  // namespace
 
 void AllSoundOff() {
-  const bool styleRuns = Styles().StylePlayerRunning();
+  const bool styleRuns = Ui().StylePlayerRunning;
   for (int ch = 1; ch <= 16; ++ch) {
     if (ch == 10 && styleRuns) continue;
     SendMidiShort(Cc(ch), 120, 0, false);
@@ -58,19 +62,26 @@ void ResetChannelActivity() {
     Channels().ChannelState[ch].ChannelActivity = false;
     Channels().ChannelState[ch].LastVelocity = 0;
   }
-  Transport().ResetActivityDisplays();
+  midi::Raise(&midi::MidiEvents::ActivityDisplaysResetRequested);
 }
 
-void ClearLyricSlots() { Transport().ClearLyricSlots(); }
+// Raised at once, also while events are held: the slots are empty before a seek refills them.
+void ClearLyricSlots() { emit midi::Events().LyricSlotsClearRequested(); }
 
 void ResetChannelControllers() {
   const EngineOptions& o = MidiOptions();
   const bool engineOn = o.SoundFonts == -1;
+  // The messages, the synth's calls and the pauses go out without the engine mutex.
+  std::array<bool, 17> delaySent{};
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int ch = 1; ch <= 16; ++ch) delaySent[ch] = Channels().ChannelState[ch].Controller85 != 0;
+  }
   for (int ch = 1; ch <= 16; ++ch) {
-    if (engineOn) Sounds().SetSynthDrumChannel(ch, ch == 10 ? 1 : 0);
+    if (engineOn) Synth().SetSynthDrumChannel(ch, ch == 10 ? 1 : 0);
     SendMidiShort(Cc(ch), 64, 0, false);
     SendMidiShort(Cc(ch), 121, 0, false);
-    if (Channels().ChannelState[ch].Controller85 != 0) SendMidiShort(Cc(ch), 85, 0, false);
+    if (delaySent[ch]) SendMidiShort(Cc(ch), 85, 0, false);
     if (o.allowMMout && !engineOn) {
       const int ports = MidiOutPortCount();
       // Every port by its number, 0 included.
@@ -79,29 +90,29 @@ void ResetChannelControllers() {
       }
     }
   }
-  if (!Styles().StylePanelShown()) {
+  if (!Ui().StylePanelShown) {
     Pause(o.SysExSleep);
     SendSongStartReset();
     Pause(o.SysExSleep);
   }
-  if (o.MIDISYNTHCHRD != 0) Sounds().SetSynthFineTuning();
+  if (o.MIDISYNTHCHRD != 0) Synth().SetSynthFineTuning();
 }
 
 void SendSongStartReset() {
-  if (Styles().StylePanelShown()) return;
+  if (Ui().StylePanelShown) return;
   const EngineOptions& o = MidiOptions();
   if (!o.resetGSPrimaDellaSong) return;
   if (o.SoundFonts == -1) {
-    Sounds().ResetSynthEngine();
+    Synth().ResetSynthEngine();
   } else if (o.vstiout == -1) {
-    Sounds().ResetVstiChannels();
+    Synth().ResetVstiChannels();
   } else {
     if (o.SysexMode == 1) {
       ResetAllMidiOutputs();
     } else {
       SendDeviceReset(o.MidiDevice0);
     }
-    Sounds().ClearReapplySoundsFlag();
+    midi::Raise(&midi::MidiEvents::ReapplySoundsFlagClearRequested);
   }
 }
 

@@ -13,7 +13,9 @@ void ChannelSoundOff(uint8_t channel);
 void PanicAllChannels();
 // Note-offs for the channel's sounding notes.
 void NotesOffChannel(uint8_t channel);
+// The channels' activity flags and levels, and the activity displays of the main window.
 void ResetChannelActivity();
+// Asks the karaoke engine to empty its four screen line slots and the sung text.
 void ClearLyricSlots();
 // Before a song: controllers back to rest, then the song-start device reset.
 void ResetChannelControllers();

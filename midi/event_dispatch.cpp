@@ -4,10 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "midi/engine_links.h"
+#include "core/ui_state.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
+#include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -36,7 +39,7 @@ void UpdatePeak(const ChannelEntry& c, int v) {
   }
 }
 
-bool StyleOwnsDrums() { return Styles().StylePlayerRunning(); }
+bool StyleOwnsDrums() { return Ui().StylePlayerRunning; }
 
 bool EngineOn() { return MidiOptions().SoundFonts == -1; }
 
@@ -56,7 +59,7 @@ bool NoteFor(int ch, int d1, int& note) {
 
 void Record(uint8_t s, uint8_t d1, uint8_t d2, const std::string& text) {
   if (!RunFlags().MidiRecordingOn.load()) return;
-  if (MidiRecorderLink* r = Recorder()) r->RecordMidiEvent(s, d1, d2, "", text, 0, false);
+  Recorder().RecordMidiEvent(s, d1, d2, "", text, 0, false);
 }
 
 void NoteOff(uint8_t s, uint8_t d1, uint8_t d2) {
@@ -183,8 +186,8 @@ void ProgramChange(uint8_t s, uint8_t d1, uint8_t d2) {
   c.ChannelProgram = p;
   const EngineOptions& o = MidiOptions();
   if (!drum && EngineOn() && o.mfxAuto && !c.MfxLock) {
-    c.MfxPreset = static_cast<uint8_t>(Sounds().AutoMfxPreset(p, b));
-    Sounds().ApplyChannelMfx(ch - 1, c.MfxPreset);
+    c.MfxPreset = static_cast<uint8_t>(Synth().AutoMfxPreset(p, b));
+    Synth().ApplyChannelMfx(ch - 1, c.MfxPreset);
   }
   ApplyFixedBanks();
   // A user sound (128 and above) has no program byte: the router drops it, the user sound
@@ -252,19 +255,13 @@ void ControlChange(uint8_t s, uint8_t d1, uint8_t d2) {
 }
 
 void SysEx(const std::string& bytes) {
-  if (!Styles().StylePanelShown()) {
+  if (!Ui().StylePanelShown) {
     if (!MidiOptions().ignorereset || !IsResetSysEx(bytes)) SendSysExBytes(bytes);
   }
-  static const std::string kPart11(
-      "\xF0\x41\x10\x42\x12\x40\x1A\x15\x02\x0F\xF7", 11);
-  static const std::string kPart9(
-      "\xF0\x41\x10\x42\x12\x40\x19\x15\x02\x10\xF7", 11);
-  int drum = 0;
-  if (bytes == kPart11) drum = 11;
-  if (bytes == kPart9) drum = 9;
+  const int drum = SecondDrumChannelOf(bytes);
   if (drum) {
     Song().SecondDrumChannel = static_cast<uint8_t>(drum);
-    if (EngineOn()) Sounds().SetSynthDrumChannel(drum, 1);
+    if (EngineOn()) Synth().SetSynthDrumChannel(drum, 1);
   }
 }
 
@@ -298,15 +295,13 @@ void Meta(uint8_t s, uint8_t d1, uint8_t d2, const std::string& text) {
         }
         ++m.TempoIndex;
       }
-      if (Styles().StyleFollowsSong()) {
-        Styles().TempoCommand(m.SongBpm * m.TempoRatio);
-      } else if (Styles().StyleTempoSync() && m.SongBpm > 0) {
-        m.TempoRatio = Styles().TargetBpm() / m.SongBpm;
+      if (Ui().StyleFollowsSong) {
+        midi::Raise(&midi::MidiEvents::StyleTempoRequested, m.SongBpm * m.TempoRatio);
+      } else if (Ui().StyleTempoSync && m.SongBpm > 0) {
+        m.TempoRatio = Ui().TargetBpm / m.SongBpm;
         m.StepMs = MidiOptions().RisTimer * m.TempoRatio;
       }
-      if (recording) {
-        if (MidiRecorderLink* r = Recorder()) r->RecordTempo();
-      }
+      if (recording) Recorder().RecordTempo();
       return;
     }
     case 0x58: {
@@ -317,13 +312,11 @@ void Meta(uint8_t s, uint8_t d1, uint8_t d2, const std::string& text) {
       m.BeatsPerBar = static_cast<uint8_t>(num);
       m.BeatDenominator = static_cast<uint8_t>(den);
       m.BeatInBar = 0;
-      if (recording) {
-        if (MidiRecorderLink* r = Recorder()) r->RecordTimeSignature();
-      }
+      if (recording) Recorder().RecordTimeSignature();
       return;
     }
     case 0x06:
-      if (recording) Record(s, d1, d2, Transport().CurrentLocatorName());
+      if (recording) Record(s, d1, d2, LocatorCommandsSlot.Get().CurrentLocatorName());
       return;
     case 0x01:
     case 0x05:

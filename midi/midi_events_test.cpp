@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 #include <thread>
+#include <vector>
 
 namespace tb::midi {
 namespace {
@@ -35,6 +36,27 @@ TEST(MidiEvents, RaisedOnTheUiThreadIsHandledAtOnce) {
                                      [&](const std::string&) { ++count; });
   emit Events().DebugTraced("now");
   EXPECT_EQ(count, 1);
+  QObject::disconnect(connection);
+}
+
+TEST(MidiEvents, HeldEventsGoOutInOrderWhenTheOutermostHoldEnds) {
+  QObject window;
+  std::vector<std::string> heard;
+  auto connection = QObject::connect(&Events(), &MidiEvents::DebugTraced, &window,
+                                     [&](const std::string& line) { heard.push_back(line); });
+  {
+    HeldEvents outer;
+    Raise(&MidiEvents::DebugTraced, std::string("one"));
+    {
+      HeldEvents inner;
+      Raise(&MidiEvents::DebugTraced, std::string("two"));
+    }
+    EXPECT_TRUE(heard.empty()) << "an inner hold keeps its events for the outer one";
+    Raise(&MidiEvents::DebugTraced, std::string("three"));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"one", "two", "three"}));
+  Raise(&MidiEvents::DebugTraced, std::string("now"));  // nothing held: at once
+  EXPECT_EQ(heard.back(), "now");
   QObject::disconnect(connection);
 }
 

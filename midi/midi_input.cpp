@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "core/link_slot.h"
+#include "core/ui_state.h"
+#include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
 #include "midi/output_router.h"
 
 namespace tb {
 namespace {
 
-LinkSlot<MidiInputLink> gLink;
 std::unique_ptr<MidiInBackend> gBackend;
 std::unique_ptr<MidiInPort> gPort;
 int32_t gOpenNumber = -1;
-
-MidiInputLink& Link() { return gLink.Get(); }
 
 MidiInBackend& Backend() {
   if (!gBackend) gBackend = MakeAlsaInBackend();
@@ -40,8 +41,6 @@ MidiInOptions& MidiInputOptions() {
   static MidiInOptions options;
   return options;
 }
-
-void SetMidiInputLink(MidiInputLink* link) { gLink.Set(link); }
 
 void SetMidiInBackend(std::unique_ptr<MidiInBackend> backend) {
   gPort.reset();
@@ -72,23 +71,22 @@ void MidiInCallback(int32_t, int32_t, int32_t, int32_t message, int32_t) {
   if (status >= 0x90 && status <= 0x9F) v = ApplyCurve(MidiInputOptions().KeySens, v);
   const auto velocity = static_cast<uint8_t>(std::clamp(v, 0, 255));
 
-  MidiInputLink& link = Link();
-  if (!link.PianoPanelShown()) {
+  if (!Ui().PianoPanelShown) {
     SendMidiShort(status, data1, velocity, false);
     return;
   }
   if (status >= 0xF0) return;
   if (status >= 0xC0 && status <= 0xCF) {
-    link.SetPianoLastProgram(data1);  // the piano changes its combination from it
+    midi::Raise(&midi::MidiEvents::PianoProgramReceived, static_cast<int>(data1));
     return;
   }
-  const int channel = link.PianoInputChannel();
+  const int channel = Ui().PianoInputChannel;
   if (channel != 0 && (status & 0x0F) + 1 != channel) return;
   for (uint8_t part = 0; part <= 9; ++part) ForwardToPianoPart(part, velocity, data1, status);
 }
 
 void ForwardToPianoPart(uint8_t part, uint8_t velocity, uint8_t data1, uint8_t status) {
-  const PianoPartSettings p = Link().PianoPart(part);
+  const PianoPartSettings p = DigitalPianoSlot.Get().PianoPart(part);
   if (p.PartOff) return;
   const int type = status & 0xF0;
   const auto out = static_cast<uint8_t>(type + std::clamp<int>(p.OutputChannel, 1, 16) - 1);
@@ -104,12 +102,11 @@ void ForwardToPianoPart(uint8_t part, uint8_t velocity, uint8_t data1, uint8_t s
 }
 
 void ListMidiInDevices() {
-  MidiInputLink& link = Link();
-  link.ClearInputList();
-  link.AddInputItem("<off>");
+  std::vector<std::string> items{"<off>"};
   MidiInBackend& b = Backend();
   const int n = b.DeviceCount();
-  for (int i = 0; i < n; ++i) link.AddInputItem(b.DeviceName(i).substr(0, 32));
+  for (int i = 0; i < n; ++i) items.push_back(b.DeviceName(i).substr(0, 32));
+  midi::Raise(&midi::MidiEvents::MidiInputListFilled, items);
 }
 
 void OpenMidiInput() {

@@ -24,20 +24,6 @@ struct PianoPartSettings {
   uint8_t LowVelocity = 0, HighVelocity = 127;
 };
 
-// What the input needs of the options window and the digital piano. The piano members are
-// called on the input's thread: the piano answers from values it only changes on the
-// interface thread with the input closed, or from atomics.
-struct MidiInputLink {
-  virtual ~MidiInputLink() = default;
-  virtual void ClearInputList() {}
-  virtual void AddInputItem(const std::string& text) { (void)text; }
-  virtual bool PianoPanelShown() { return false; }
-  virtual int PianoInputChannel() { return 0; }  // 0 all channels
-  virtual void SetPianoLastProgram(int program) { (void)program; }
-  virtual PianoPartSettings PianoPart(int part) { return (void)part, PianoPartSettings{}; }
-};
-void SetMidiInputLink(MidiInputLink* link);  // nullptr puts the default back
-
 // The devices behind the input numbers; closes the open input first.
 void SetMidiInBackend(std::unique_ptr<MidiInBackend> backend);
 
@@ -52,6 +38,7 @@ void MidiInShortMessageProc(const uint8_t* data, int32_t length, int32_t unused)
 void MidiInCallback(int32_t handle, int32_t kind, int32_t instance, int32_t message, int32_t time);
 // One piano part's key and velocity filter and remap, then straight to the output.
 void ForwardToPianoPart(uint8_t part, uint8_t velocity, uint8_t data1, uint8_t status);
+// The options window's input list: "<off>" and the devices.
 void ListMidiInDevices();
 void OpenMidiInput();
 void CloseMidiInputs();

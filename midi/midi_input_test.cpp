@@ -7,18 +7,24 @@
 namespace tb::testing {
 namespace {
 
-class FakePiano : public MidiInputLink {
+// The digital piano's parts, and what the input tells the piano and the options window.
+class FakePiano : public DigitalPiano {
  public:
-  void ClearInputList() override { list.clear(), list.push_back("CLEAR"); }
-  void AddInputItem(const std::string& t) override { list.push_back(t); }
-  bool PianoPanelShown() override { return shown; }
-  int PianoInputChannel() override { return inputChannel; }
-  void SetPianoLastProgram(int p) override { lastProgram = p; }
+  FakePiano() {
+    using midi::MidiEvents;
+    QObject::connect(&midi::Events(), &MidiEvents::MidiInputListFilled, &context,
+                     [this](const std::vector<std::string>& items) {
+                       list = {"CLEAR"};
+                       list.insert(list.end(), items.begin(), items.end());
+                     });
+    QObject::connect(&midi::Events(), &MidiEvents::PianoProgramReceived, &context,
+                     [this](int p) { lastProgram = p; });
+  }
   PianoPartSettings PianoPart(int part) override { return parts[part]; }
-  bool shown = false;
-  int inputChannel = 0, lastProgram = -1;
+  int lastProgram = -1;
   std::array<PianoPartSettings, 10> parts{};
   std::vector<std::string> list;
+  QObject context;
 };
 
 class MidiInputTest : public MidiEngineTest {
@@ -30,11 +36,11 @@ class MidiInputTest : public MidiEngineTest {
         "A keyboard whose name is longer than thirty-two", "Pads"});
     input = backend.get();
     SetMidiInBackend(std::move(backend));
-    SetMidiInputLink(&piano);
+    DigitalPianoSlot.Set(&piano);
     UsePorts();
   }
   void TearDown() override {
-    SetMidiInputLink(nullptr);
+    DigitalPianoSlot.Set(nullptr);
     SetMidiInBackend(nullptr);
     MidiEngineTest::TearDown();
   }
@@ -76,7 +82,7 @@ TEST_F(MidiInputTest, MessagesReachTheRouterAndTheRecorder) {
 }
 
 TEST_F(MidiInputTest, PianoPartsFilterAndRemap) {
-  piano.shown = true;
+  Ui().PianoPanelShown = true;
   PianoPartSettings& p = piano.parts[0];
   p.PartOff = false;
   p.LowKey = 60;
@@ -109,7 +115,7 @@ TEST_F(MidiInputTest, PianoPartsFilterAndRemap) {
 
   // With an input channel only that channel plays.
   Clear();
-  piano.inputChannel = 2;
+  Ui().PianoInputChannel = 2;
   Play({0x90, 60, 100});
   Play({0x91, 60, 100});
   EXPECT_EQ(Sent(), std::vector<std::string>{"0:92 48 64"});

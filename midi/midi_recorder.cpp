@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kRecordPpqn = 480;
 
-class RecorderLink : public MidiRecorderLink {
+// The recorder as the engine and its neighbours call it.
+class FileRecorder : public MidiRecorder {
  public:
   void RecordMidiEvent(uint8_t s, uint8_t d1, uint8_t d2, const std::string& data,
                        const std::string& text, int32_t tempo, bool flag) override {
@@ -23,8 +24,6 @@ class RecorderLink : public MidiRecorderLink {
   void RecordTempo() override { tb::RecordTempo(); }
   void RecordTimeSignature() override { tb::RecordTimeSignature(); }
 };
-
-RecorderLink gLink;
 
 int DenominatorPower(int denominator) {
   int power = 0;
@@ -43,6 +42,11 @@ void RemoveFile(const std::string& path) {
 }
 
 }  // namespace
+
+MidiRecorder& MidiFileRecorder() {
+  static FileRecorder recorder;
+  return recorder;
+}
 
 RecorderState& MidiRecorderState() {
   static RecorderState state;
@@ -73,7 +77,6 @@ void StartMidiRecording(const std::string& path) {
   f.MsgText.clear();
   SetTimeSignature(f);
   f.Command(6);
-  SetMidiRecorderLink(&gLink);
   RunFlags().MidiRecordingOn = true;
   if (Song().Ppqn == 0) Song().Ppqn = kRecordPpqn;
 }

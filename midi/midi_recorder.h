@@ -4,6 +4,8 @@
 
 namespace tb {
 
+struct MidiRecorder;
+
 // The recorder's own values; MidiRecordingOn and SilentRecording are the router's RunFlags().
 struct RecorderState {
   bool RecordPlayStarted = false;  // play has run since the recording began
@@ -17,8 +19,11 @@ RecorderState& MidiRecorderState();
 // Every operation takes EngineMutex(): the clock thread and the interface thread both record,
 // and an event is several steps on MIDIFileRec().
 
-// Begins a new file at path (an existing one is deleted) with the current time signature,
-// registers the recorder with the engine and sets MidiRecordingOn last.
+// The routines below as the recorder interface; the start-up registers it.
+MidiRecorder& MidiFileRecorder();
+
+// Begins a new file at path (an existing one is deleted) with the current time signature
+// and sets MidiRecordingOn last.
 void StartMidiRecording(const std::string& path);
 // One event at the song's position. data holds SysEx bytes one per character; tempo is
 // microseconds per quarter (0 for no tempo event); timeSignature marks a time signature.

@@ -19,6 +19,7 @@ class RecorderTest : public MidiEngineTest {
   void SetUp() override {
     MidiEngineTest::SetUp();
     MidiRecorderState() = RecorderState{};
+    MidiRecorderSlot.Set(&MidiFileRecorder());
     UsePorts();
   }
   void TearDown() override {

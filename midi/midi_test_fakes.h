@@ -1,19 +1,28 @@
 #pragma once
 // Fakes and a fixture shared by the MIDI engine's tests: a null backend whose recorded
-// messages are the oracle, a synth that records into the same log, and a recorder.
+// messages are the oracle, a synth that records into the same log, a recorder, and fakes of
+// the engine's other interfaces with the UI state at its defaults.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "midi/engine_links.h"
+#include <QObject>
+
+#include <atomic>
+
+#include "core/ui_state.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "platform/midi/midi_out.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 
@@ -45,7 +54,7 @@ struct RecordedEvent {
   std::string dataText, text;
 };
 
-class FakeRecorder : public MidiRecorderLink {
+class FakeRecorder : public MidiRecorder {
  public:
   void RecordMidiEvent(uint8_t s, uint8_t d1, uint8_t d2, const std::string& dataText,
                        const std::string& text, int32_t, bool) override {
@@ -57,52 +66,120 @@ class FakeRecorder : public MidiRecorderLink {
   int tempos = 0, signatures = 0;
 };
 
-class FakeSounds : public SoundLink {
+// The synth engine's calls and the user's sounds: a remap of one program, and a log.
+class FakeSounds : public ChannelSounds, public SynthCalls {
  public:
   std::pair<int, int> RemapProgram(int program, int bank, bool drum) override {
     if (!drum && program == remapFrom) return {remapTo, remapBank};
     return {program, bank};
   }
   void SendUserSound(int channel, int n) override { userSounds.push_back({channel, n}); }
+  void SendDefaultChannelSounds(int set) override { soundSets.push_back(set); }
   void SetSynthDrumChannel(int channel, int drum) override { drumChannels.push_back({channel, drum}); }
   void SendSoundFontMidi(uint8_t s, uint8_t d1, uint8_t d2) override { soundFont.push_back({s, d1, d2}); }
+  void SendVstiMidi(uint8_t s, uint8_t d1, uint8_t d2) override { vsti.push_back({s, d1, d2}); }
   void ResetSynthEngine() override { ++synthResets; }
+  void ResetVstiChannels() override { ++vstiResets; }
+  void SetSynthFineTuning() override { ++fineTunings; }
+  void ApplyChannelMfx(int channelIndex, int preset) override { mfx.push_back({channelIndex, preset}); }
+  int AutoMfxPreset(int, int) override { return 0; }
+  bool ExtraSoundBankLoaded() override { return false; }
   int remapFrom = -1, remapTo = 0, remapBank = 0;
-  std::vector<std::pair<int, int>> userSounds, drumChannels;
-  std::vector<Bytes> soundFont;
-  int synthResets = 0;
+  std::vector<std::pair<int, int>> userSounds, drumChannels, mfx;
+  std::vector<int> soundSets;
+  std::vector<Bytes> soundFont, vsti;
+  int synthResets = 0, vstiResets = 0, fineTunings = 0;
 };
 
-class FakeStyle : public StyleLink {
+// The audio player without a song: no second track, no multitrack, key 0.
+class FakeAudioSide : public AudioMixing {
  public:
-  bool StylePlayerRunning() override { return running; }
-  bool StylePanelShown() override { return panel; }
-  bool running = false, panel = false;
+  bool SecondTrackOn() override { return secondTrack; }
+  void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
+  void SetSecondTrackVolume(int) override {}
+  bool MultitrackMode() override { return false; }
+  int CurrentAudioPlayer() override { return 0; }
+  int TrackPlayer(int track) override { return track; }
+  int TrackVolume(int) override { return 100; }
+  void SetTrackVolume(int, int) override {}
+  int SavedTrackVolume(int) override { return 0; }
+  void SetAudioPlayerVolume(int, int, int) override {}
+  int AudioKey() override { return 0; }
+  void SetAudioKey(int) override {}
+  void ApplyAudioTranspose() override {}
+  void SetPlayerKey(int, float) override {}
+  bool secondTrack = false;
+  std::vector<int32_t> trackSeeks;
 };
 
-class FakeTransport : public TransportLink {
+class FakeSongFacts : public CurrentSongFacts {
  public:
-  bool CrossfadeRunning() override { return crossfade; }
-  int CountInBars() override { return countInBars; }
-  int MetronomeButtonValue() override { return metronomeButton; }
+  bool LinkedVideo() override { return linkedVideo; }
+  bool MidiSecondTrack() override { return midiSecondTrack; }
+  // The tick asks it on the clock thread.
+  std::atomic<bool> linkedVideo{false}, midiSecondTrack{false};
+};
+
+class PlainTexts : public KaraokeTexts {
+ public:
+  std::string MaskRightsText(const std::string& text) override { return text; }
+};
+
+// The locators, and what the engine tells the main window of the transport.
+class FakeTransport : public LocatorCommands {
+ public:
+  FakeTransport() {
+    using midi::MidiEvents;
+    QObject::connect(&midi::Events(), &MidiEvents::WaitTextShown, &context,
+                     [this](const std::string& text, bool) { waits.push_back(text); });
+    QObject::connect(&midi::Events(), &MidiEvents::WaitTextHidden, &context,
+                     [this](bool inTextBox) { hides.push_back(inTextBox); });
+    QObject::connect(&midi::Events(), &MidiEvents::DeviceMenuItemShown, &context,
+                     [this](int item, const std::string& caption, bool visible) {
+                       menu.push_back(std::to_string(item) + (visible ? " " + caption : " hidden"));
+                     });
+    QObject::connect(&midi::Events(), &MidiEvents::DebugTraced, &context,
+                     [this](const std::string& line) { lines.push_back(line); });
+  }
+  int TrackCurrentLocator(int) override { return 0; }
   void GotoLocator(int n, bool) override { gotos.push_back(n); }
-  void SeekSong(int32_t target, bool, bool) override {
-    seeks.push_back(target);
-    Song().SongPosition = target;
-  }
-  void ShowWaitText(const std::string& text, bool) override { waits.push_back(text); }
-  bool EscapeHeld() override { return escape; }
-  void ShowDeviceMenuItem(int item, const std::string& caption, bool visible) override {
-    menu.push_back(std::to_string(item) + (visible ? " " + caption : " hidden"));
-  }
-  std::string KeySignatureName(int mode, int sharps) override {
-    return std::to_string(mode) + "/" + std::to_string(sharps);
-  }
-  bool crossfade = false, escape = false;
-  int countInBars = 0, metronomeButton = 0;
+  std::string CurrentLocatorName() override { return locatorName; }
+  std::string locatorName;
   std::vector<int> gotos;
-  std::vector<int32_t> seeks;
-  std::vector<std::string> waits, menu;
+  std::vector<std::string> waits, menu, lines;
+  std::vector<bool> hides;
+  QObject context;
+};
+
+// The fakes of the engine's interfaces, registered while they live: no recording file, no
+// remaps, no locators, no audio song, nothing linked.
+struct EngineFakes {
+  EngineFakes() {
+    MidiRecorderSlot.Set(&recorder);
+    SynthCallsSlot.Set(&sounds);
+    ChannelSoundsSlot.Set(&sounds);
+    LocatorCommandsSlot.Set(&transport);
+    AudioMixingSlot.Set(&audioSide);
+    CurrentSongFactsSlot.Set(&songFacts);
+    KaraokeTextsSlot.Set(&texts);
+  }
+  ~EngineFakes() {
+    MidiRecorderSlot.Set(nullptr);
+    SynthCallsSlot.Set(nullptr);
+    ChannelSoundsSlot.Set(nullptr);
+    LocatorCommandsSlot.Set(nullptr);
+    AudioMixingSlot.Set(nullptr);
+    CurrentSongFactsSlot.Set(nullptr);
+    KaraokeTextsSlot.Set(nullptr);
+  }
+  EngineFakes(const EngineFakes&) = delete;
+  EngineFakes& operator=(const EngineFakes&) = delete;
+  FakeRecorder recorder;
+  FakeSounds sounds;
+  FakeTransport transport;
+  FakeAudioSide audioSide;
+  FakeSongFacts songFacts;
+  PlainTexts texts;
 };
 
 // Every test starts from the defaults: 3 null ports (all open), the fake synth, the fakes.
@@ -119,23 +196,18 @@ class MidiEngineTest : public ::testing::Test {
     RunFlags().MidiRecordingOn = false;
     RunFlags().SilentRecording = false;
     RunFlags().VideoCaptureRunning = false;
+    Ui().reset();
+    Settings().nrpnnew = false;
     auto backend = std::make_unique<NullMidiBackend>(3);
     ports = backend.get();
     SetMidiPortBackend(std::move(backend));
     synth = std::make_unique<FakeSynth>(ports);
     SetSynthOutput(synth.get());
-    SetMidiRecorderLink(&recorder);
-    SetSoundLink(&sounds);
-    SetStyleLink(&style);
-    SetTransportLink(&transport);
   }
   void TearDown() override {
     SetSynthOutput(nullptr);
-    SetMidiRecorderLink(nullptr);
-    SetSoundLink(nullptr);
-    SetStyleLink(nullptr);
-    SetTransportLink(nullptr);
     SetMidiPortBackend(nullptr);
+    Ui().reset();
   }
   // Opens the three ports without the waits and resets of a real open.
   void OpenAllPorts() {
@@ -177,11 +249,27 @@ class MidiEngineTest : public ::testing::Test {
 
   NullMidiBackend* ports = nullptr;
   std::unique_ptr<FakeSynth> synth;
-  FakeRecorder recorder;
-  FakeSounds sounds;
-  FakeStyle style;
-  FakeTransport transport;
+  EngineFakes fakes_;  // registered for the fixture's life
+  FakeRecorder& recorder = fakes_.recorder;
+  FakeSounds& sounds = fakes_.sounds;
+  FakeTransport& transport = fakes_.transport;
+  FakeAudioSide& audioSide = fakes_.audioSide;
+  FakeSongFacts& songFacts = fakes_.songFacts;
 };
+
+// True when another thread could take the engine mutex now: a listener or a neighbour that
+// runs while the engine holds it would block the tick.
+inline bool EngineMutexFree() {
+  bool free = false;
+  std::thread other([&free] {
+    if (EngineMutex().try_lock()) {
+      free = true;
+      EngineMutex().unlock();
+    }
+  });
+  other.join();
+  return free;
+}
 
 inline SongEvent Ev(int32_t time, uint8_t s, uint8_t d1 = 0, uint8_t d2 = 0, std::string text = {}) {
   SongEvent e;

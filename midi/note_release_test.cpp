@@ -92,7 +92,7 @@ TEST_F(ReleaseTest, ResetSysExIsAnExactMatch) {
 }
 
 TEST_F(ReleaseTest, SoundOffAndPanic) {
-  style.running = true;
+  Ui().StylePlayerRunning = true;
   AllSoundOff();
   auto sent = Sent();
   EXPECT_EQ(sent.size(), 15u);
@@ -131,7 +131,7 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
   // With the style panel shown no reset goes out; with every port allowed each port, 0
   // included, gets All Sound Off.
   Clear();
-  style.panel = true;
+  Ui().StylePanelShown = true;
   MidiOptions().allowMMout = true;
   ResetChannelControllers();
   sent = Sent();

@@ -10,8 +10,9 @@
 
 #include "core/cp1252.h"
 #include "core/text_helpers.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 
 namespace tb {
@@ -113,7 +114,7 @@ bool NoPortNeeded() {
 }
 
 void Record(uint8_t status, uint8_t d1, uint8_t d2, const std::string& dataText) {
-  if (MidiRecorderLink* rec = Recorder()) rec->RecordMidiEvent(status, d1, d2, dataText, "", 0, false);
+  Recorder().RecordMidiEvent(status, d1, d2, dataText, "", 0, false);
 }
 
 // Parsed hexadecimal SysEx text; false when a piece is no byte.
@@ -190,7 +191,7 @@ void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
       }
     } else if (o.SoundFonts == 0) {
       if (o.vstiout == -1) {
-        Sounds().SendVstiMidi(status, data1, data2);
+        Synth().SendVstiMidi(status, data1, data2);
       } else if (o.vstiout == 0) {
         const int c = (status & 0x0F) + 1;
         const int port = channel ? Channels().ChannelState[c].OutputPort.load(std::memory_order_relaxed)
@@ -298,8 +299,9 @@ void OpenMidiOutputPort(int32_t port) {
     SendDeviceReset(port);
   }
   if (MidiOptions().DebugTrace) {
-    Transport().DebugTrace(std::to_string(MidiClockNs() / 1000000) + " Open midi port :" +
-                           std::to_string(port) + " " + std::to_string(error) + "\r\n");
+    const std::string line = std::to_string(MidiClockNs() / 1000000) + " Open midi port :" + std::to_string(port) +
+                             " " + std::to_string(error) + "\r\n";
+    midi::Raise(&midi::MidiEvents::DebugTraced, line);
   }
   Pause(20);
 }
@@ -347,8 +349,8 @@ void ListMidiOutDevices() {
     }
   }
   for (int item = 1; item <= kMaxMidiOutPorts; ++item) {
-    Transport().ShowDeviceMenuItem(item, item <= count ? MidiOutDeviceText(item) : std::string(),
-                                   item <= count);
+    midi::Raise(&midi::MidiEvents::DeviceMenuItemShown, item,
+                item <= count ? MidiOutDeviceText(item) : std::string(), item <= count);
   }
 }
 
@@ -379,7 +381,7 @@ void InitSynthEngine() {
   p.drumEffectMode = o.drmeffmode;
   p.asioDriver = o.AsioDriver;
   p.soundSet = o.CSF2;
-  p.extraSoundBank = Sounds().ExtraSoundBankLoaded() && !o.ExtraSoundBankOff;
+  p.extraSoundBank = Synth().ExtraSoundBankLoaded() && !o.ExtraSoundBankOff;
   synth->StopEngine(0);
   synth->InitEngine(p);
   synth->SetRevSend(o.revlev, o.cholev);

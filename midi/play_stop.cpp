@@ -10,24 +10,32 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/midi_input.h"
 #include "midi/midi_recorder.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/player_links.h"
 #include "midi/playback_clock.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/seek_chase.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
 
 namespace tb {
 namespace {
+
+using midi::MidiEvents;
+using midi::Raise;
 
 std::atomic<int64_t (*)()> gTickSource{nullptr};
 
@@ -62,7 +70,7 @@ void HideDelayBox() {
   if (!gStart.delayShown) return;
   gStart.delayShown = false;
   gStart.delayText.clear();
-  Transport().HideWaitText(true);
+  Raise(&MidiEvents::WaitTextHidden, true);
 }
 
 void CancelStart() {
@@ -76,18 +84,12 @@ void HideBouncingBall() {
   PlayerWindow().MoveCircleText(-40, -40);
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> SplitItems(const std::string& list) {
   std::vector<std::string> items;
   size_t start = 0;
   while (true) {
     const size_t bar = list.find('|', start);
-    items.push_back(Trimmed(list.substr(start, bar - start)));
+    items.emplace_back(TrimSpaces(list.substr(start, bar - start), " \t"));
     if (bar == std::string::npos) return items;
     start = bar + 1;
   }
@@ -98,7 +100,7 @@ void SetSecondDrumChannel(uint8_t channel) {
     std::lock_guard lock(EngineMutex());
     Song().SecondDrumChannel = channel;
   }
-  Sounds().SetSynthDrumChannel(channel, 1);
+  Synth().SetSynthDrumChannel(channel, 1);
 }
 
 void SendSongStartSysEx() {
@@ -108,8 +110,7 @@ void SendSongStartSysEx() {
   if (o.SoundFonts != 0) {
     // The synth takes only the two second-drum-channel messages, as its own setting.
     for (const std::string& item : items) {
-      if (item == "F0 41 10 42 12 40 19 15 02 10 F7") SetSecondDrumChannel(9);
-      if (item == "F0 41 10 42 12 40 1A 15 02 0F F7") SetSecondDrumChannel(11);
+      if (const uint8_t channel = SecondDrumChannelOfText(item)) SetSecondDrumChannel(channel);
     }
     return;
   }
@@ -144,13 +145,13 @@ void FinishStart() {
   const EngineOptions& o = MidiOptions();
   PlayerWindowLink& w = PlayerWindow();
   CurrentSongLink& song = CurrentSong();
-  if (w.TakeRefitRequest() || (Seeks().LinkedVideo() && o.onlyEXTvideo)) w.RefitMainBackground();
+  if (w.TakeRefitRequest() || (SongFacts().LinkedVideo() && o.onlyEXTvideo)) w.RefitMainBackground();
   {
     std::lock_guard lock(EngineMutex());
     BuildBeatTable(-1);
   }
   if (w.MelodyBarVisible()) KaraokeDisplay().PrepareMelodyBar();
-  Sounds().RefreshDeviceOutLabels();
+  Raise(&MidiEvents::DeviceOutLabelsRefreshRequested);
   if (o.Autostart == 1) {
     if (!FileExists(song.SongTextFile())) {
       song.ForgetSongTextFile();
@@ -183,7 +184,7 @@ void ShowDefaultBackground() {
 }
 
 void ShowBackgroundPicture() {
-  if (Seeks().LinkedVideo()) {
+  if (SongFacts().LinkedVideo()) {
     FinishStart();
     return;
   }
@@ -200,7 +201,7 @@ void ShowBackgroundPicture() {
       if (o.UsaSfondo) song.SetMediaPath(pick);
       w.LoadDefaultBackground(pick);
     }
-    if (o.ModalitaKaraoke == 7 && !Seeks().SongbookMode()) {
+    if (o.ModalitaKaraoke == 7 && !Ui().SongbookMode) {
       w.SetDxView1Running(false);
       w.SetDxView1Background(w.CurrentBackground());
       k.FireKaraokeAnimation(LyricView::DxView1, o.dxa, o.dxas);
@@ -254,7 +255,8 @@ void StartClock() {
       }
       if (!noClockStart) StartPlaybackTimer();
       const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(CurrentSong().StyleByte());
-      Styles().StartSyncCommand(style.variation, style.intro ? 1 : 0, style.percussion, lock10);
+      Raise(&MidiEvents::StyleSyncStartRequested, style.variation, style.intro ? 1 : 0, style.percussion,
+            lock10);
       std::lock_guard lock(EngineMutex());
       Channels().ChannelState[10].ChannelMute = mute10;
     } else if (!noClockStart) {
@@ -263,7 +265,7 @@ void StartClock() {
   }
   DebugMark("PlayMidi TimerStarted-");
   AudioPlayerLink& a = AudioPlayer();
-  if (Seeks().SecondTrackWithSong() && !a.PlayerPlaying(kSecondTrackPlayer)) {
+  if (AudioSide().SecondTrackOn() && !a.PlayerPlaying(kSecondTrackPlayer)) {
     // The song already plays: the second track's own delay is served here and now.
     const int32_t delay = a.SecondTrackDelay();
     if (delay > 15) {
@@ -276,7 +278,7 @@ void StartClock() {
 }
 
 void StartCountIn() {
-  const int bars = std::clamp(Transport().CountInBars(), 0, 255);
+  const int bars = std::clamp<int>(Ui().CountInBars, 0, 255);
   if (bars == 0) {
     StartClock();
     return;
@@ -299,10 +301,10 @@ void StartCountIn() {
 // Steps 10 to 17: the video, the CD+G pictures and the chase to the start.
 void PrepareSong() {
   const EngineOptions& o = MidiOptions();
-  SeekLink& s = Seeks();
   KaraokeDisplayLink& k = KaraokeDisplay();
-  if (s.LinkedVideo()) Video().LoadSongVideo(CurrentSong().MediaPath(), o.hvidsync);
-  if (s.CdgWithSong()) {
+  const bool linkedVideo = SongFacts().LinkedVideo();
+  if (linkedVideo) Video().LoadSongVideo(CurrentSong().MediaPath(), o.hvidsync);
+  if (LoadState().CdgFound) {
     OpenSongCdgFile();
     PlayerWindow().ShowImageCDG();
     HideBouncingBall();
@@ -322,14 +324,14 @@ void PrepareSong() {
     std::lock_guard lock(EngineMutex());
     MidiRecorderState().RecordPlayStarted = true;
   }
-  if (s.SongbookMode()) PlayerWindow().ScrollMusicStandToTop();
-  if (s.LinkedVideo() && o.hvidsync) {
+  if (Ui().SongbookMode) PlayerWindow().ScrollMusicStandToTop();
+  if (linkedVideo && o.hvidsync) {
     int32_t ms = 0;
     {
       std::lock_guard lock(EngineMutex());
       ms = UnitsToMs(loopStart);
     }
-    s.SeekVideo(ms);
+    Raise(&MidiEvents::VideoSeekRequested, ms);
     Video().PlayVideo(o.AssLoopVid);
   }
   Then(o.MidiSwait, StartCountIn);
@@ -337,7 +339,6 @@ void PrepareSong() {
 
 // One pass of the start delay; Escape ends the start and stops the song.
 void WaitStartDelay() {
-  TransportLink& tr = Transport();
   const int64_t now = GetTickCount();
   if (now >= gStart.delayEnd) {
     HideDelayBox();
@@ -345,7 +346,7 @@ void WaitStartDelay() {
     PrepareSong();
     return;
   }
-  if (tr.EscapeHeld()) {
+  if (Ui().EscapeHeld) {
     HideDelayBox();
     StopSong();
     return;
@@ -355,7 +356,7 @@ void WaitStartDelay() {
   if (text != gStart.delayText) {
     gStart.delayText = text;
     gStart.delayShown = true;
-    tr.ShowWaitText(text, true);
+    Raise(&MidiEvents::WaitTextShown, text, true);
   }
   After(std::min<int64_t>(kStartDelayPollMs, gStart.delayEnd - now), WaitStartDelay);
 }
@@ -416,7 +417,7 @@ int64_t GetTickCount() {
 void SetTickCountSource(int64_t (*source)()) { gTickSource = source; }
 
 void DebugMark(const std::string& mark) {
-  if (MidiOptions().DebugTrace) Transport().DebugTrace(std::to_string(GetTickCount()) + mark + "\r\n");
+  if (MidiOptions().DebugTrace) Raise(&MidiEvents::DebugTraced, std::to_string(GetTickCount()) + mark + "\r\n");
 }
 
 void StopSong() {
@@ -425,15 +426,14 @@ void StopSong() {
   KaraokeDisplayLink& k = KaraokeDisplay();
   AudioPlayerLink& a = AudioPlayer();
   VideoLink& v = Video();
-  TransportLink& tr = Transport();
   TransportFlags().JustStopped = true;
   if (w.FadeOutRunning()) w.DisableFadeOutTimer();
   // The crossfade owns the players, and the start of the song it brings in.
-  if (tr.CrossfadeRunning()) return;
+  if (Ui().CrossfadeRunning) return;
   CancelStart();
-  if (tr.SongEditorOpen()) tr.InitEDIT();
+  if (Ui().SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
   k.ClearAudioLyricsSyncArmed();
-  if (CurrentSong().StyleAccompaniment()) Styles().StopSyncCommand();
+  if (CurrentSong().StyleAccompaniment()) Raise(&MidiEvents::StyleSyncStopRequested);
   if (!w.SamplerPictureShown()) {
     w.HideMusicStand();
     if (o.TabletPosMode != 2) w.HideCommandTablet();
@@ -473,7 +473,7 @@ void StopSong() {
 void PlayMidi(bool noClockStart) {
   CancelStart();
   DebugMark("PlayMidi start-");
-  if (Seeks().SongbookMode()) KaraokeDisplay().SetSongbookMode();
+  if (Ui().SongbookMode) KaraokeDisplay().SetSongbookMode();
   DebugMark("SetModeSongBook OK-");
   {
     std::lock_guard lock(EngineMutex());
@@ -486,12 +486,9 @@ void PlayMidi(bool noClockStart) {
     k.SetSongDisplayMark(true);
   }
   k.ClearDxViewLyrics();
-  {
-    std::lock_guard lock(EngineMutex());
-    ClearLyricSlots();
-  }
+  ClearLyricSlots();
   k.ResetSongDisplayCounters();
-  Seeks().ClearDisplayTimerIndex();
+  Raise(&MidiEvents::DisplayTimerIndexClearRequested);
   CurrentSong().ClearCurrentLocator();
   {
     std::lock_guard lock(EngineMutex());

@@ -107,27 +107,21 @@ class FakeSong : public CurrentSongLink {
   int logged = 0;
 };
 
-class StartStyle : public FakeStyle {
+// The style player as the transport commands it.
+class StartStyle {
  public:
-  void StartSyncCommand(int variation, uint8_t intro, bool percussion, bool skipDrumProgram) override {
-    starts.push_back(std::to_string(variation) + " " + std::to_string(intro) + " " +
-                     std::to_string(percussion) + " " + std::to_string(skipDrumProgram));
-    Channels().ChannelState[10].ChannelMute = false;  // the style player takes the drums
+  StartStyle() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStartRequested, &context,
+                     [this](int variation, int intro, bool percussion, bool skipDrumProgram) {
+                       starts.push_back(std::to_string(variation) + " " + std::to_string(intro) + " " +
+                                        std::to_string(percussion) + " " + std::to_string(skipDrumProgram));
+                       Channels().ChannelState[10].ChannelMute = false;  // the style player takes the drums
+                     });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &context, [this] { ++stops; });
   }
-  void StopSyncCommand() override { ++stops; }
   std::vector<std::string> starts;
   int stops = 0;
-};
-
-class SongbookLink : public SeekLink {
- public:
-  bool SongbookMode() override { return true; }
-};
-
-class StartTransport : public FakeTransport {
- public:
-  void HideWaitText(bool inTextBox) override { hides.push_back(inTextBox); }
-  std::vector<bool> hides;
+  QObject context;
 };
 
 class PlayStopTest : public MidiEngineTest {
@@ -140,8 +134,6 @@ class PlayStopTest : public MidiEngineTest {
     PlayedSongLog().reset();
     gNow = 1000000;
     SetTickCountSource(FakeNow);
-    SetTransportLink(&transport);
-    SetStyleLink(&style);
     SetPlayerWindowLink(&window);
     SetKaraokeDisplayLink(&karaoke);
     SetAudioPlayerLink(&audio);
@@ -156,7 +148,7 @@ class PlayStopTest : public MidiEngineTest {
     SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0x90, 60, 100), Ev(480, 0x90, 64, 100), Ev(5000, 0x80, 60, 0)});
   }
   void TearDown() override {
-    transport.crossfade = false;
+    Ui().CrossfadeRunning = false;
     StopSong();  // drops a start that still waits
     StopPlaybackTimer();
     SetTickCountSource(nullptr);
@@ -193,7 +185,6 @@ class PlayStopTest : public MidiEngineTest {
   FakeVideo video{&log};
   FakeSong song;
   StartStyle style;
-  StartTransport transport;
 };
 
 TEST_F(PlayStopTest, PlayThenStopLeavesThePlayerAtRest) {
@@ -229,7 +220,7 @@ TEST_F(PlayStopTest, PlayThenStopLeavesThePlayerAtRest) {
 TEST_F(PlayStopTest, StopDuringACrossfadeOnlyMarksTheStopAndEndsTheFadeOut) {
   PlayMidi(false);
   Song().SongPosition = 700;
-  transport.crossfade = true;
+  Ui().CrossfadeRunning = true;
   window.fadeOut = true;
   log.clear();
   StopSong();
@@ -295,7 +286,7 @@ TEST_F(PlayStopTest, WithTheSynthOnlyTheSecondDrumChannelItemsCount) {
 TEST_F(PlayStopTest, NoClockStartWithAStyleSendsTheStyleItsStartCommand) {
   song.style = true;
   song.styleByte = 0;
-  transport.countInBars = 2;  // the style plays its own count-in
+  Ui().CountInBars = 2;  // the style plays its own count-in
   Channels().ChannelState[10].ChannelMute = true;
   PlayMidi(true);
   EXPECT_TRUE(Started());
@@ -335,10 +326,10 @@ TEST_F(PlayStopTest, EscapeInTheStartDelayStopsTheSong) {
   TransportFlags().StartLoadTick = gNow;
   PlayMidi(false);
   ASSERT_EQ(transport.waits.size(), 1u);
-  transport.escape = true;
+  Ui().EscapeHeld = true;
   ASSERT_TRUE(RunUntil([] { return TransportFlags().JustStopped.load(); }));
   EXPECT_THAT(transport.hides, ElementsAre(true));
-  transport.escape = false;
+  Ui().EscapeHeld = false;
   gNow += 5000;
   RunFor(30);
   EXPECT_FALSE(Started());
@@ -368,7 +359,7 @@ TEST_F(PlayStopTest, AStopOrANewPlayDropsTheStartThatWaits) {
 
 TEST_F(PlayStopTest, CountInPlaysBeforeTheClockAndAStopEndsIt) {
   Song().TempoBpm[0] = 1200;  // 50 ms beats
-  transport.countInBars = 1;
+  Ui().CountInBars = 1;
   PlayMidi(false);
   EXPECT_THAT(log, Contains("karaoke.ClearChordGrid"));
   EXPECT_TRUE(Song().MetronomeOn);
@@ -405,10 +396,9 @@ TEST_F(PlayStopTest, RandomBackgroundBecomesTheMediaPathOnlyWithTheBackgroundOn)
 
 TEST_F(PlayStopTest, ASongOfFewerThanTwoEventsDoesNotStart) {
   SetEvents({Ev(0, 0x90, 60, 100)});
-  SongbookLink songbook;
-  SetSeekLink(&songbook);
+  Ui().SongbookMode = true;
   PlayMidi(false);
-  SetSeekLink(nullptr);
+  Ui().SongbookMode = false;
   EXPECT_THAT(log, ElementsAre("karaoke.SetSongbookMode"));
   EXPECT_FALSE(Started());
   EXPECT_FALSE(PlaybackTimerRunning());

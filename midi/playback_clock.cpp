@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/dialog_box.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/sequencer_tick.h"
 #include "platform/midi/midi_out.h"
@@ -169,7 +169,7 @@ void SetDllThreadTimer(int32_t periodMs) {
 
 void CheckTimerDll() {
   // The clock thread always works, so only the style player's timer can be missing.
-  if (Styles().StyleTimerBalanceTest() == 0) {
+  if (StyleTimerSlot.Get().StyleTimerBalanceTest() == 0) {
     DialogBox().Query("Styles!Multitasking mode not supported", "OK", "", 1);
   }
 }

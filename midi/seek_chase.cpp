@@ -4,30 +4,34 @@
 #include <cmath>
 #include <mutex>
 
-#include "core/link_slot.h"
+#include "core/ui_state.h"
 #include "midi/beats_bars.h"
-#include "midi/engine_links.h"
+#include "midi/channel_resets.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
 #include "midi/note_release.h"
-#include "midi/channel_resets.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
 
-LinkSlot<SeekLink> gSeekLink;
+using midi::MidiEvents;
+using midi::Raise;
 
 constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
 
-const uint8_t kDrum11[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x1A, 0x15, 0x02, 0x0F, 0xF7};
-const uint8_t kDrum9[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x19, 0x15, 0x02, 0x10, 0xF7};
-
 bool SynthOn() { return MidiOptions().SoundFonts != 0; }
+
+// Bank selects and program changes go out at once, in song order, during the run.
+bool NrpnNew() { return Settings().nrpnnew; }
 
 int Slot(int controller, int channel) { return controller * 17 + channel; }
 
@@ -65,16 +69,10 @@ void ApplyTempoEntry(SongModel& m) {
 }
 
 void SecondDrumChannelRule(const std::string& bytes) {
-  auto is = [&](const uint8_t (&ref)[11]) {
-    return bytes.size() == 11 && std::equal(bytes.begin(), bytes.end(), ref,
-                                            [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
-  };
-  uint8_t channel = 0;
-  if (is(kDrum11)) channel = 11;
-  else if (is(kDrum9)) channel = 9;
+  const uint8_t channel = SecondDrumChannelOf(bytes);
   if (!channel) return;
   Song().SecondDrumChannel = channel;
-  if (SynthOn()) Sounds().SetSynthDrumChannel(channel, 1);
+  if (SynthOn()) Synth().SetSynthDrumChannel(channel, 1);
 }
 
 void ChaseSysEx(const std::string& bytes) {
@@ -101,8 +99,8 @@ int RemapChannelProgram(int channel, int program) {
 void AutoMfx(int channel, int program) {
   ChannelEntry& c = Channels().ChannelState[channel];
   if (c.MfxLock || channel == 10 || !SynthOn() || !MidiOptions().mfxAuto) return;
-  c.MfxPreset = static_cast<uint8_t>(Sounds().AutoMfxPreset(program, c.BankMsb));
-  Sounds().ApplyChannelMfx(channel - 1, c.MfxPreset);
+  c.MfxPreset = static_cast<uint8_t>(Synth().AutoMfxPreset(program, c.BankMsb));
+  Synth().ApplyChannelMfx(channel - 1, c.MfxPreset);
 }
 
 // SeekSong counts a beat on an event at the next beat time and carries the fraction.
@@ -139,11 +137,15 @@ void RestartCounters(SongModel& m) {
   m.SongBpm = m.TempoBpm[0];
 }
 
+// The position is taken now; the players move once the engine mutex is released, as the
+// held events go out.
 void SeekOtherPlayers(int32_t position) {
-  SeekLink& l = Seeks();
   const int32_t ms = UnitsToMs(position);
-  if (l.SecondTrackWithSong()) l.SeekSecondTrack(ms);
-  if (l.LinkedVideo() && MidiOptions().hvidsync) l.SeekVideo(ms);
+  midi::RaiseHeld([ms] {
+    AudioMixing& a = AudioSide();
+    if (a.SecondTrackOn()) a.SeekSecondTrack(ms);
+    if (SongFacts().LinkedVideo() && MidiOptions().hvidsync) emit midi::Events().VideoSeekRequested(ms);
+  });
 }
 
 void RefillScreenLines() {
@@ -152,16 +154,16 @@ void RefillScreenLines() {
   const int32_t line = k.CurrentLine;
   for (int i = 0; i < 3; ++i) k.SlotLineText[(line + i) % 4] = k.Line(line + i);
   for (int i = 0; i < 4; ++i) k.SlotSungText[i].clear();
-  if (Seeks().SongbookMode()) Seeks().ResetMusicStandColors();
+  if (Ui().SongbookMode) Raise(&MidiEvents::MusicStandColorsResetRequested);
 }
 
 void ClearKaraokeState() {
-  Seeks().ClearDisplayTimerIndex();
+  Raise(&MidiEvents::DisplayTimerIndexClearRequested);
   ClearLyricSlots();
   Lyrics().CurrentLine = 0;
-  Seeks().ClearKaraokeLineFlags();
+  Raise(&MidiEvents::KaraokeLineFlagsClearRequested);
   Chords().CurrentChord = 0;
-  Seeks().ClearDisplayCounters();
+  Raise(&MidiEvents::DisplayCountersClearRequested);
 }
 
 // The last slot a run may read: the song's events, never past the run's own limit.
@@ -172,21 +174,14 @@ int32_t NonNegative(int32_t position) { return std::max<int32_t>(position, 0); }
 
 }  // namespace
 
-void SetSeekLink(SeekLink* link) { gSeekLink.Set(link); }
-
-SeekLink& Seeks() { return gSeekLink.Get(); }
-
 int32_t UnitsToMs(int32_t position) {
   const double upm = Song().UnitsPerMs;
   return static_cast<int32_t>(std::lround(upm > 0 ? position / upm : position));
 }
 
-bool SeekLink::CdgWithSong() { return LoadState().CdgFound; }
-std::string SeekLink::SongPath() { return LoadState().CurrentSongPath; }
-
 void OpenSongCdgFile() {
-  const std::string path = Seeks().SongPath();
-  if (path.size() >= 3) Seeks().OpenCdgFile(path.substr(0, path.size() - 3) + "cdg");
+  const std::string& path = LoadState().CurrentSongPath;
+  if (path.size() >= 3) Raise(&MidiEvents::CdgFileOpenRequested, path.substr(0, path.size() - 3) + "cdg");
 }
 
 ChaseTables& Chase() {
@@ -208,7 +203,7 @@ void CollectChaseEvent(bool quiet) {
       case 32:
         if (c.BankMsbFixed || c.ProgramLock) return;
         Keep(cc, k, v);
-        if (Seeks().NrpnNew()) SendMidiShort(e.EventStatus, cc, v, false);
+        if (NrpnNew()) SendMidiShort(e.EventStatus, cc, v, false);
         (cc == 0 ? c.BankMsb : c.BankLsb) = v;
         return;
       case 1: case 8: case 11: case 64: case 65: case 66: case 84: case 94:
@@ -253,7 +248,7 @@ void CollectChaseEvent(bool quiet) {
   if (kind == 0xC0) {
     if (c.ProgramLock) return;
     const int result = RemapChannelProgram(k, e.EventData1);
-    if (Seeks().NrpnNew() && result < 128) {
+    if (NrpnNew() && result < 128) {
       ApplyFixedBanks();
       SendMidiShort(e.EventStatus, static_cast<uint8_t>(result), 0, false);
     }
@@ -266,19 +261,19 @@ void CollectChaseEvent(bool quiet) {
   if (IsMeta(e, 0x51)) {
     ApplyTempoEntry(m);
     const bool recording = RunFlags().MidiRecordingOn.load();
-    if (recording && Recorder()) Recorder()->RecordTempo();
-    if (Styles().StyleTempoSync() && m.SongBpm > 0) {
-      m.TempoRatio = Styles().TargetBpm() / m.SongBpm;
+    if (recording) Recorder().RecordTempo();
+    if (Ui().StyleTempoSync && m.SongBpm > 0) {
+      m.TempoRatio = Ui().TargetBpm / m.SongBpm;
       m.StepMs = o.RisTimer * m.TempoRatio;
     }
-    if (recording && Recorder()) Recorder()->RecordTimeSignature();
+    if (recording) Recorder().RecordTimeSignature();
   }
 }
 
 void SendChasedState() {
   const EngineOptions& o = MidiOptions();
-  const bool styleBusy = Styles().StylePlayerRunning() || Styles().StylePanelShown();
-  if (Styles().StylePanelShown()) Channels().ChannelState[10].ProgramLock = true;
+  const bool styleBusy = Ui().StylePlayerRunning || Ui().StylePanelShown;
+  if (Ui().StylePanelShown) Channels().ChannelState[10].ProgramLock = true;
   for (int k = 1; k <= 16; ++k) {
     ChannelEntry& c = Channels().ChannelState[k];
     const auto status = [k](uint8_t base) { return static_cast<uint8_t>(base + k - 1); };
@@ -288,7 +283,7 @@ void SendChasedState() {
       MapDrumKitFamily(c.ChannelProgram);
     } else {
       bool sendProgram = true;
-      if (Seeks().NrpnNew()) {
+      if (NrpnNew()) {
         sendProgram = c.ProgramLock;
         if (sendProgram) {
           SendCc(k, 0, c.BankMsb);
@@ -304,10 +299,10 @@ void SendChasedState() {
       }
       if (SynthOn()) {
         if (!o.mfxAuto) {
-          Sounds().ApplyChannelMfx(k - 1, c.MfxPreset);
+          Synth().ApplyChannelMfx(k - 1, c.MfxPreset);
         } else if (!c.MfxLock) {
-          c.MfxPreset = k == 10 ? 0 : static_cast<uint8_t>(Sounds().AutoMfxPreset(c.ChannelProgram, c.BankMsb));
-          Sounds().ApplyChannelMfx(k - 1, c.MfxPreset);
+          c.MfxPreset = k == 10 ? 0 : static_cast<uint8_t>(Synth().AutoMfxPreset(c.ChannelProgram, c.BankMsb));
+          Synth().ApplyChannelMfx(k - 1, c.MfxPreset);
         }
       }
     }
@@ -327,6 +322,7 @@ void SendChasedState() {
 }
 
 void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
+  midi::HeldEvents held;  // the displays hear of the seek once the mutex is released
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   ChaseTables& t = Chase();
@@ -338,7 +334,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
     m.SeekInProgress = true;
     position = NonNegative(position);
     if (position == 0) m.SongPosition = 0;
-    Seeks().ClearMelodyNoteCounter();
+    Raise(&MidiEvents::MelodyNoteCounterClearRequested);
     ReleaseAllNotes();
     const int32_t at = std::clamp(m.PlayIndex, 0, kSeekLastSlot);
     if (m.SongEventList[at].EventTime >= position || fromStart) RestartCounters(m);
@@ -348,7 +344,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
     const int32_t end = RunEnd(kSeekLastSlot);
     while (m.PlayIndex < end && m.SongEventList[m.PlayIndex + 1].EventTime < position) {
       ++m.PlayIndex;
-      const bool panel = Styles().StylePanelShown();
+      const bool panel = Ui().StylePanelShown;
       if (panel) Channels().ChannelState[10].ProgramLock = true;
       CollectChaseEvent(quietControllers || panel);
       CountBeatsSeek(m, m.SongEventList[m.PlayIndex].EventTime);
@@ -439,12 +435,13 @@ void ChaseEventNow() {
 }
 
 void ChaseToTime(int32_t position) {
+  midi::HeldEvents held;
   std::unique_lock lock(EngineMutex());
   SongModel& m = Song();
   Chase().KaraokeFullRedraw = true;
   m.SeekInProgress = true;
   position = NonNegative(position);
-  Seeks().ClearDisplayCounters();
+  Raise(&MidiEvents::DisplayCountersClearRequested);
   ResetChannelActivity();
   const int32_t last = std::clamp(m.EventCount, 0, kSeekLastSlot);
   if (m.SongEventList[last].EventTime < position) {
@@ -463,17 +460,18 @@ void ChaseToTime(int32_t position) {
     ChaseEventNow();
     CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
   }
-  if (Chords().ChordCount > 1) Seeks().CatchUpChordLine();
+  if (Chords().ChordCount > 1) Raise(&MidiEvents::ChordLineCatchUpRequested);
   m.SeekInProgress = false;
 }
 
 void JumpToTime(int32_t position) {
+  midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   Chase().KaraokeFullRedraw = true;
   m.SeekInProgress = true;
   position = NonNegative(position);
-  Seeks().ClearMelodyNoteCounter();
+  Raise(&MidiEvents::MelodyNoteCounterClearRequested);
   AllNotesOff();
   ClearKaraokeState();
   RestartCounters(m);
@@ -485,7 +483,7 @@ void JumpToTime(int32_t position) {
     CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
   }
   m.SongPosition = position;
-  if (Seeks().CdgWithSong()) OpenSongCdgFile();
+  if (LoadState().CdgFound) OpenSongCdgFile();
   m.SeekInProgress = false;
   RefillScreenLines();
 }

@@ -5,38 +5,9 @@
 
 namespace tb {
 
-// What a seek needs of the players, windows and settings around the MIDI song. The owner
-// registers its implementation; until then the defaults stand in (nothing goes with the song).
-struct SeekLink {
-  virtual ~SeekLink() = default;
-  // Settings the engine options do not carry.
-  virtual bool NrpnNew() { return false; }       // "nrpnnew"
-  // The second audio track and the linked video, moved in milliseconds.
-  virtual bool SecondTrackWithSong() { return false; }
-  virtual void SeekSecondTrack(int32_t ms) { (void)ms; }
-  virtual bool LinkedVideo() { return false; }
-  virtual void SeekVideo(int32_t ms) { (void)ms; }
-  // Display state of the karaoke screen, monitor, chord and melody bars.
-  virtual void ClearMelodyNoteCounter() {}
-  virtual void ClearDisplayCounters() {}
-  virtual void ClearDisplayTimerIndex() {}
-  virtual void ClearKaraokeLineFlags() {}
-  virtual bool SongbookMode() { return false; }
-  virtual void ResetMusicStandColors() {}
-  // Brings the sung part of the chord line up to the chords passed by a fast forward.
-  virtual void CatchUpChordLine() {}
-  // By default the MIDI song's own: the CD+G file its load found, the path it loaded.
-  virtual bool CdgWithSong();
-  virtual std::string SongPath();
-  virtual void OpenCdgFile(const std::string& path) { (void)path; }
-};
-// nullptr puts the default back.
-void SetSeekLink(SeekLink* link);
-SeekLink& Seeks();
-
 // A song position in whole milliseconds, by the song's units-per-millisecond factor.
 int32_t UnitsToMs(int32_t position);
-// Opens the CD+G file that goes with the song: its path less the last 3 characters plus "cdg".
+// Asks for the CD+G file that goes with the song: its path less the last 3 characters plus "cdg".
 void OpenSongCdgFile();
 
 constexpr int kChaseControllers = 129;

@@ -7,24 +7,12 @@
 namespace tb::testing {
 namespace {
 
-class FakeSeekLink : public SeekLink {
- public:
-  bool SecondTrackWithSong() override { return secondTrack; }
-  void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
-  bool LinkedVideo() override { return video; }
-  void SeekVideo(int32_t ms) override { videoSeeks.push_back(ms); }
-  bool NrpnNew() override { return nrpn; }
-  bool secondTrack = false, video = false, nrpn = false;
-  std::vector<int32_t> trackSeeks, videoSeeks;
-};
-
 class SeekTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
     UsePorts();
     MidiOptions().ModalitaNoteOff = 0;
-    SetSeekLink(&link);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;
     m.TempoQuarter[0] = 480;
@@ -45,10 +33,6 @@ class SeekTest : public MidiEngineTest {
         Ev(1000, 0x90, 62, 90), // 10
     });
   }
-  void TearDown() override {
-    SetSeekLink(nullptr);
-    MidiEngineTest::TearDown();
-  }
   std::vector<std::string> SentOn(int channel) const {
     std::vector<std::string> out;
     char nibble[2];
@@ -57,7 +41,6 @@ class SeekTest : public MidiEngineTest {
       if (s.size() > 3 && s[3] == nibble[0]) out.push_back(s);
     return out;
   }
-  FakeSeekLink link;
 };
 
 TEST_F(SeekTest, SeekSendsChasedStateOnceAfterTheRun) {
@@ -204,14 +187,51 @@ TEST_F(SeekTest, BarCounterWrapsAfterBeatsPerBar) {
 
 TEST_F(SeekTest, SecondTrackAndVideoFollowInMilliseconds) {
   SetEvents({Ev(5000, 0x90, 60, 1)});
-  link.secondTrack = link.video = true;
+  audioSide.secondTrack = songFacts.linkedVideo = true;
+  std::vector<int32_t> videoSeeks;
+  QObject video;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &video,
+                   [&](int32_t ms) { videoSeeks.push_back(ms); });
   MidiOptions().hvidsync = false;
   Song().UnitsPerMs = 2.0;
   SeekSong(1001, true, false);
   MidiOptions().hvidsync = true;
   JumpToTime(300);
-  EXPECT_EQ(link.trackSeeks, (std::vector<int32_t>{501, 150}));
-  EXPECT_EQ(link.videoSeeks, (std::vector<int32_t>{150}));
+  EXPECT_EQ(audioSide.trackSeeks, (std::vector<int32_t>{501, 150}));
+  EXPECT_EQ(videoSeeks, (std::vector<int32_t>{150}));
+}
+
+// The second track, the video and the displays follow a seek once the engine mutex is free,
+// also when the tick's loop seeks while it holds it.
+TEST_F(SeekTest, NeighboursFollowASeekWithTheEngineMutexFree) {
+  struct CheckingAudio : FakeAudioSide {
+    void SeekSecondTrack(int32_t ms) override {
+      FakeAudioSide::SeekSecondTrack(ms);
+      free.push_back(EngineMutexFree());
+    }
+    std::vector<bool> free;
+  } audio;
+  audio.secondTrack = songFacts.linkedVideo = true;
+  MidiOptions().hvidsync = true;
+  AudioMixingSlot.Set(&audio);
+  std::vector<bool> free;  // the video's and the displays'
+  QObject displays;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &displays,
+                   [&](int32_t) { free.push_back(EngineMutexFree()); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::DisplayCountersClearRequested, &displays,
+                   [&] { free.push_back(EngineMutexFree()); });
+  SeekSong(500, true, false);
+  ChaseToTime(600);
+  JumpToTime(100);
+  EXPECT_EQ(free.size(), 6u);
+  {
+    midi::HeldEvents held;  // as the tick holds its pass's events
+    std::lock_guard lock(EngineMutex());
+    SeekSong(200, true, false);
+    EXPECT_EQ(free.size(), 6u) << "held while the caller's pass runs";
+  }
+  EXPECT_EQ(audio.free, std::vector<bool>(4, true));
+  EXPECT_EQ(free, std::vector<bool>(8, true));
 }
 
 TEST_F(SeekTest, SeekRefillsTheKaraokeScreenLines) {

@@ -40,15 +40,14 @@ class TickTest : public MidiEngineTest {
   }
 };
 
-TEST_F(TickTest, SongEndsOneClockPeriodBeforeItsLastEvent) {
+TEST_F(TickTest, SongEndsOneClockPeriodBeforeItsLastEventsAfterSendingThem) {
   MidiOptions().ModalitaNoteOff = 0;
-  SetEvents({Ev(10, 0x90, 60, 100), Ev(1000, 0x80, 60, 0)});
+  SetEvents({Ev(10, 0x90, 60, 100), Ev(1000, 0x80, 60, 0), Ev(1000, 0xD0, 50)});
   EXPECT_EQ(TicksUntilEnd(1000), 200);  // 1000 > 995 at the 200th tick
   EXPECT_TRUE(Song().SongEndFlag);
-  // The note-off at the last time was never sent; the end released the note.
-  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 64", "0:90 3C 00"));
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 64", "0:90 3C 00", "0:D0 32"));
   EXPECT_FALSE(Channels().Sounding(1, 60));
-  EXPECT_EQ(Song().PlayIndex, 1);
+  EXPECT_EQ(Song().PlayIndex, 3);
 }
 
 TEST_F(TickTest, EventsAllAtZeroEndAtOnce) {
@@ -73,9 +72,14 @@ TEST_F(TickTest, LoopingSongSeeksBackUntilACrossfadeClearsTheLoop) {
   SetEvents({Ev(10, 0x90, 60, 100), Ev(100, 0x80, 60, 0)});
   m.LoopSong = m.LoopEnabled = true;
   m.LoopStart = 10;
-  for (int i = 0; i < 100; ++i) SequencerTick();
-  EXPECT_FALSE(transport.seeks.empty());
-  EXPECT_EQ(transport.seeks[0], 10);
+  std::vector<double> seeks;  // where the song went back to
+  for (int i = 0; i < 100; ++i) {
+    const double before = m.SongPosition;
+    SequencerTick();
+    if (m.SongPosition < before) seeks.push_back(m.SongPosition);
+  }
+  EXPECT_FALSE(seeks.empty());
+  EXPECT_EQ(seeks[0], 10);
   EXPECT_FALSE(m.SongEndFlag);
   EXPECT_TRUE(PlaybackTimerRunning());
   m.LoopEnabled = false;
@@ -84,7 +88,7 @@ TEST_F(TickTest, LoopingSongSeeksBackUntilACrossfadeClearsTheLoop) {
 }
 
 TEST_F(TickTest, CrossfadeEndsAtTheLastEventWithoutTheEndFlag) {
-  transport.crossfade = true;
+  Ui().CrossfadeRunning = true;
   SetEvents({Ev(100, 0x90, 60, 1)});
   EXPECT_EQ(TicksUntilEnd(100), 21);  // 105 > 100
   EXPECT_FALSE(Song().SongEndFlag);
@@ -163,7 +167,7 @@ TEST_F(TickTest, CountInClicksStopAtTheSecondBarUnlessTheButtonIsOn) {
   SetEvents({Ev(100000, 0x90, 60, 1)});
   m.MetronomeOn = true;
   m.BeatsPerBar = 2;
-  transport.countInBars = 1;
+  Ui().CountInBars = 1;
   for (int i = 0; i < 2 * 96 + 1; ++i) SequencerTick();  // beats at 0, 480, 960
   EXPECT_FALSE(m.MetronomeOn);
   EXPECT_EQ(Sent().size(), 4u);  // two clicks of the first bar, none at the second bar
@@ -229,7 +233,7 @@ TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
       {"song does not move", 1000, [&] { m.StepMs = 0; }},
       {"song ends", 8, [] {}},  // 5 > 8 - 5
       {"song loops", 8, [&] { m.LoopSong = m.LoopEnabled = true; }},
-      {"crossfade ends", 4, [&] { transport.crossfade = true; }},
+      {"crossfade ends", 4, [] { Ui().CrossfadeRunning = true; }},
       {"stop locator", 1000,
        [&] {
          m.StopAtLocator = 2;
@@ -240,7 +244,7 @@ TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
     m.reset();
     m.StepMs = 5;
     m.UnitsPerMs = 1;
-    transport.crossfade = false;
+    Ui().CrossfadeRunning = false;
     SongTextData().reset();
     StartPlaybackTimer();
     SetEvents({Ev(1, 0x90, 60, 1), Ev(c.lastTime, 0x80, 60, 0)});
@@ -255,10 +259,7 @@ TEST_F(TickTest, NothingGoesOutEarlyWhenTheNextTickWouldNotSendIt) {
 // The video export's speed and a silent recording's multiply the advance; a tempo event sent
 // between ticks moves the reach of the events after it.
 TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
-  struct SpeedTransport : FakeTransport {
-    int VideoCaptureSpeed() override { return 3; }
-  } capture;
-  SetTransportLink(&capture);
+  Ui().VideoCaptureSpeed = 3;
   SongModel& m = Song();
   SetEvents({Ev(6, 0x90, 60, 1), Ev(12, 0x90, 61, 1), Ev(1000, 0x90, 62, 1)});
   RunFlags().VideoCaptureRunning = true;
@@ -267,21 +268,40 @@ TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
   RunFlags().SilentRecording = true;
   EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.4), 0.48);  // 10 of 25: 12 falls due at 12/25
   RunFlags().SilentRecording = false;
-  SetTransportLink(&transport);
   EXPECT_EQ(m.PlayIndex, 1);
 
-  // 240 BPM at 480 ticks a quarter: 1.92 units a ms, 9.6 a tick.
+  // 240 BPM at 480 ticks a quarter: 1.92 units a ms. The tempo event at 1 waits for the
+  // tick, which plays 1 ms at the old pace and the other 4 at the new one.
   m.reset();
   m.StepMs = 5;
   m.UnitsPerMs = 1;
   m.TempoBpm[0] = 240;
   SetEvents({Ev(1, 0xFF, 0x51, 0), Ev(6, 0x90, 60, 1), Ev(9, 0x90, 61, 1), Ev(1000, 0x90, 62, 1)});
   Clear();
-  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.7), 9 / 9.6);  // 3.5 reached the tempo, 6.72 then 6
-  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01"));
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.7), 1);
+  EXPECT_THAT(Sent(), IsEmpty());
   SequencerTick();
-  EXPECT_DOUBLE_EQ(m.SongPosition, 9.6);
-  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01", "0:90 3D 01"));
+  EXPECT_DOUBLE_EQ(m.SongPosition, 1 + 4 * 1.92);
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01"));
+}
+
+TEST_F(TickTest, TempoChangesTakeEffectAtTheirOwnTime) {
+  // Three changes inside one tick: 120, 240 and 60 BPM at 1000 ticks a quarter are 2, 4 and
+  // 1 units a ms.
+  SongModel& m = Song();
+  m.Ppqn = 1000;
+  m.UnitsPerMs = 2;
+  m.TempoBpm[0] = 240;
+  m.TempoBpm[1] = 60;
+  m.TempoBpm[2] = 240;
+  SetEvents({Ev(2, 0xFF, 0x51, 0), Ev(6, 0xFF, 0x51, 0), Ev(8, 0xFF, 0x51, 0),
+             Ev(100000, 0x90, 60, 1)});
+  SequencerTick();  // 1 ms at 2, 1 ms at 4, 2 ms at 1, 1 ms at 4
+  EXPECT_DOUBLE_EQ(m.SongPosition, 12);
+  EXPECT_EQ(m.TempoIndex, 3);
+  EXPECT_DOUBLE_EQ(m.UnitsPerMs, 4);
+  SequencerTick();
+  EXPECT_DOUBLE_EQ(m.SongPosition, 32);
 }
 
 }  // namespace

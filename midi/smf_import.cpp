@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/cp1252.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "midi/xf_chords.h"
+#include "settings/display_tables.h"
 
 namespace tb {
 namespace {
@@ -63,6 +65,7 @@ struct Conversion {
   int32_t markers = 0;
   int32_t melody = 0;
   int tempoCount = 0;
+  int64_t songEnd = 0;  // the end of the longest track
   bool ownSyncMet = false;  // from here on a failing step is skipped, not fatal
 
   explicit Conversion(MidiFileControl& control) : c(control) {}
@@ -89,7 +92,7 @@ struct Conversion {
       std::string text = WithoutChar(data.substr(5, data.size() - 6), '\n');
       if (text.empty()) return;
       ownLine = true;
-      if (o.mlivemsk) text = Transport().MaskRightsText(text);
+      if (o.mlivemsk) text = KaraokeTextsSlot.Get().MaskRightsText(text);
       if (text.find('\r') == std::string::npos) {
         SetLine(ownLines, text);
         withheld = true;
@@ -249,9 +252,10 @@ struct Conversion {
       e.EventData1 = e.EventData2 = 0;
     }
     const bool meta = e.EventStatus == 0xFF;
-    if (meta && e.EventData1 == 0x51 && !withheld) Tempo();
     Melody(e);
     Clock(e);
+    // After the clock: the tempo map holds the tick of the tempo event itself.
+    if (meta && e.EventData1 == 0x51 && !withheld) Tempo();
     if (pendingMsPerTick > 0) {
       msPerTick = pendingMsPerTick;
       pendingMsPerTick = 0;
@@ -267,7 +271,7 @@ struct Conversion {
           const int sf = c.KeySigSharps & 0xFF;
           const int mi = c.KeySigMinor > 1 ? 0 : std::max(c.KeySigMinor, 0);
           std::string& key = x.Params.SongKeyText;
-          if (key.empty() || key == "-") key = Transport().KeySignatureName(mi, sf);
+          if (key.empty() || key == "-") key = KeySignatureNames().Name(sf, mi);
           break;
         }
         case 0x05:
@@ -304,10 +308,30 @@ struct Conversion {
     XfChord();
   }
 
+  // Playback takes the entries one by one as it meets the tempo events in time order; the
+  // tracks were read one after another, so the changes of several tracks are put in that
+  // order, equal ticks keeping the order of their tracks as the events do.
+  void SortTempoMap() {
+    const int n = std::min(tempoCount, kTempoPlayable);
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return m.TempoTick[a] < m.TempoTick[b]; });
+    const auto ticks = m.TempoTick;
+    const auto bpms = m.TempoBpm;
+    for (int i = 0; i < n; ++i) {
+      m.TempoTick[i] = ticks[order[i]];
+      m.TempoBpm[i] = bpms[order[i]];
+    }
+  }
+
   void Finish() {
     cl.ChordCount = chords;
     if (chords >= 0 && chords + 1 < kChordEntries) cl.ChordTime[chords + 1] = kChordEndTime;
-    if (!m.msTimeBase) m.TempoTick[std::min(tempoCount, kTempoEntries)] = ClampTime(T);
+    if (!m.msTimeBase) {
+      SortTempoMap();
+      m.TempoTick[std::min(tempoCount, kTempoEntries)] = ClampTime(songEnd);
+    }
     cl.HasChords = chords > 0;
     auto drop = [this] {
       for (auto& line : lyrics.LyricLine) line.clear();
@@ -388,6 +412,7 @@ struct Conversion {
         ++slot;
         Event();
       }
+      songEnd = std::max(songEnd, T);
       if (storedTexts > 50) textLimit = true;
     }
     if (stopped) c.ClearAll();

@@ -9,6 +9,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_test_support.h"
 #include "platform/os/test_support.h"
+#include "settings/display_tables.h"
 
 namespace tb::testing {
 namespace {
@@ -135,6 +136,7 @@ class MidicsvTest : public ImportTest {
 };
 
 TEST_F(MidicsvTest, FormatOneInTicksMatchesMidicsv) {
+  KeySignatureNames().Name(255, 0) = "0/255";  // the name the table holds for one flat, major
   CompareWithMidicsv("format1.mid", 480);
   const SongModel& m = Song();
   EXPECT_TRUE(m.MultiTrackFile);
@@ -184,17 +186,20 @@ TEST_F(ImportTest, FileWithoutTempoPlaysAtTheStandardDefault) {
   EXPECT_EQ(Slot(2).EventTime, 500);  // a quarter at 500000 microseconds
 }
 
-TEST_F(ImportTest, TempoMapFollowsTheReadOrderAndKeepsThePreviousEventsTime) {
+TEST_F(ImportTest, TempoMapHoldsEachChangeAtItsOwnTickInTimeOrder) {
   FileBuilder b;
-  b.Track().Add(960, 0x90, 60, 1).Tempo(1920, 600000);
+  b.Track().Add(960, 0x90, 60, 1).Tempo(1920, 600000).Add(2160, 0x80, 60, 0);
   b.Track().Tempo(0, 500000).Add(100, 0x90, 62, 1).Tempo(480, 400000);
   ASSERT_TRUE(Load(Saved(b)));
   const SongModel& m = Song();
-  EXPECT_DOUBLE_EQ(m.TempoBpm[0], 100);  // track 1 first, though later in time
-  EXPECT_EQ(m.TempoTick[0], 960);        // the time of the event before it in its track
-  EXPECT_DOUBLE_EQ(m.TempoBpm[1], 120);
-  EXPECT_DOUBLE_EQ(m.TempoBpm[2], 150);
-  EXPECT_EQ(m.TempoTick[2], 100);
+  // Track 2's changes come first in time, though its track is read second.
+  EXPECT_DOUBLE_EQ(m.TempoBpm[0], 120);
+  EXPECT_EQ(m.TempoTick[0], 0);
+  EXPECT_DOUBLE_EQ(m.TempoBpm[1], 150);
+  EXPECT_EQ(m.TempoTick[1], 480);
+  EXPECT_DOUBLE_EQ(m.TempoBpm[2], 100);
+  EXPECT_EQ(m.TempoTick[2], 1920);  // the tempo event's own tick, not the note's before it
+  EXPECT_EQ(m.TempoTick[3], 2160);  // the end of the longest track, though read first
 }
 
 TEST_F(ImportTest, EqualTimesKeepTrackOrder) {

@@ -10,11 +10,13 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
-#include "midi/engine_links.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/player_links.h"
@@ -35,13 +37,17 @@ struct LoadRun {
   ~LoadRun() { gLoadRunning = false; }
 };
 
+void TransposeChords(int32_t step) { midi::Raise(&midi::MidiEvents::ChordListTransposeRequested, step); }
+
 struct LoadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string NotFound(const std::string& path) {
-  return InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path;
+std::string FileNotice(const char* key, const char* english, const std::string& path) {
+  return InterfaceTexts().GetOr(key, english) + " -" + path;
 }
+
+std::string NotFound(const std::string& path) { return FileNotice("not_found", "Not found.", path); }
 
 int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
@@ -78,6 +84,12 @@ class Loader {
       w_.ShowNotification(NotFound(path_));
       return;
     }
+    // A file that cannot be read as a MIDI file (a folder, a FIFO, no MIDI header) is told
+    // before anything is cleared: the previous song stays loaded.
+    if (MidiFileControl probe; probe.FileName = path_, !probe.ReadFile()) {
+      w_.ShowNotification(FileNotice("file_unreadable", "The file cannot be read.", path_));
+      return;
+    }
     Checks();
     Prepare();
     if (path_.size() < 3) {
@@ -101,7 +113,7 @@ class Loader {
     st_.MelodyOff = w_.ListMelodyOff() || w_.TakeMelodyOffRequest();
     w_.StopDisplayTimer();
     w_.HideLoadNotices();
-    if (Transport().CrossfadeRunning()) {
+    if (Ui().CrossfadeRunning) {
       HideVideoLogos(o_.hvidsync2);
     } else if (!eventsOnly_) {
       StopSong();
@@ -119,7 +131,7 @@ class Loader {
     w_.HideCdgPicture();
     if (o_.DebugTrace) w_.ClearDebugBox();
     DebugMark("init-");
-    if (song_.StyleAccompaniment()) Styles().StopSyncCommand();
+    if (song_.StyleAccompaniment()) midi::Raise(&midi::MidiEvents::StyleSyncStopRequested);
     if (!quiet_) song_.LoadMidiSongParams();
     DebugMark("lettura Database-");
     {
@@ -179,6 +191,10 @@ class Loader {
     lyrics.LyricsFromTextEvents = true;
     lyrics.ControllerSync = false;
     if (!ReadSongFile(Midifile1(), path_)) throw LoadFailure("The file cannot be read: " + path_);
+    // What a damaged file still holds plays; the performer is told.
+    if (Midifile1().Damaged()) {
+      w_.ShowNotification(FileNotice("file_damaged", "The file is damaged.", path_));
+    }
     // The karaoke engine's name for the import's decision on the own sync format.
     lyrics.ControllerSync = SongTextData().OwnSyncLyrics;
   }
@@ -266,14 +282,14 @@ class Loader {
   }
 
   void ChannelSetup() {
+    ResetChannelControllers();
     {
       std::lock_guard lock(EngineMutex());
-      ResetChannelControllers();
       const SongParamsState& params = SongTextData().Params;
       Song().TrackLocators = params.StoredLocatorsInUse || params.SongLocator[1].position > 0;
     }
     SendChannelSetup();
-    if (Styles().StyleTempoSync()) {
+    if (Ui().StyleTempoSync) {
       bool show = true;
       ApplyTempoRatio(show);
       const int32_t barStart = GetBarStartBefore(SongTextData().Params.SongLocator[startLocator_]);
@@ -286,7 +302,7 @@ class Loader {
   // The drummer panel starts the song prepared, its clock left to the style player.
   void PlayIfAsked(bool autostart) {
     if (started_) return;
-    const bool drummer = Styles().StylePanelShown();
+    const bool drummer = Ui().StylePanelShown;
     if (drummer || autostart) {
       started_ = true;
       PlayMidi(drummer);
@@ -322,7 +338,7 @@ class Loader {
       }
     }
     if (karaoke) {
-      Mixer().TransposeChordList(Song().Transpose);
+      TransposeChords(Song().Transpose);
       PlayIfAsked(autostart);
     }
     DebugMark("Play");
@@ -330,20 +346,19 @@ class Loader {
 
   void Finish() {
     const bool karaoke = w_.KaraokeMode();
-    if (const int32_t shift = song_.ChordTransposition(); shift != 0) Mixer().TransposeChordList(shift);
+    if (const int32_t shift = song_.ChordTransposition(); shift != 0) TransposeChords(shift);
     w_.RefreshLocatorButtons();
     w_.ShowQuantizeMode();
     w_.HideChannelDetail();
     w_.EnableSaveButton();
     if (st_.SongEventsLoaded) w_.ShowEventsLabel();
-    if (!karaoke) Mixer().TransposeChordList(Song().Transpose);
+    if (!karaoke) TransposeChords(Song().Transpose);
     k_.ClearChordGrid(false);
-    MixerLink& mixer = Mixer();
-    if (mixer.SongEditorShown()) Transport().InitEDIT();
-    if (mixer.MusicSheetShown()) {
+    if (Ui().SongEditorOpen) midi::Raise(&midi::MidiEvents::SongEditorInitRequested);
+    if (Ui().MusicSheetShown) {
       const uint8_t where = MixOptions().MelodyBarMON;
-      if (where != 1) mixer.Init_sheet(0);
-      if (where == 1 || where == 2) mixer.Init_sheet(1);
+      if (where != 1) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 0);
+      if (where == 1 || where == 2) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 1);
     }
     w_.StartDisplayTimer();
     if (w_.LinkedMediaFlag()) w_.ShowZoomPicture();
@@ -352,6 +367,7 @@ class Loader {
 
   // The song keeps what the load had reached; the reader starts afresh.
   void ErrorPath(const std::string& description) {
+    w_.ShowNotification(FileNotice("file_unreadable", "The file cannot be read.", path_));
     ReloadMidiFileHost();
     DebugMark("ERROR-" + description);
     w_.StartDisplayTimer();

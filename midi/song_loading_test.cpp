@@ -6,9 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
@@ -106,21 +110,14 @@ class FakePlayers : public AudioPlayerLink {
   int textShown = 0;
 };
 
-class TracingTransport : public FakeTransport {
+// Counts the ends of the style player's MIDI sync.
+class LoadStyle {
  public:
-  void DebugTrace(const std::string& line) override { lines.push_back(line); }
-  // The tick asks it on the clock thread.
-  bool CrossfadeRunning() override { return crossfading; }
-  std::vector<std::string> lines;
-  std::atomic<bool> crossfading{false};
-};
-
-class LoadStyle : public FakeStyle {
- public:
-  bool StyleTempoSync() override { return sync; }
-  void StopSyncCommand() override { ++syncEnds; }
-  bool sync = false;
+  LoadStyle() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &context, [this] { ++syncEnds; });
+  }
   int syncEnds = 0;
+  QObject context;
 };
 
 class SongLoadingTest : public SongFileTest {
@@ -131,8 +128,6 @@ class SongLoadingTest : public SongFileTest {
     TransportFlags().reset();
     InterfaceTexts().reset();
     QuantizeDivision() = 0;
-    SetTransportLink(&tracing);
-    SetStyleLink(&loadStyle);
     SetPlayerWindowLink(&window);
     SetCurrentSongLink(&params);
     SetKaraokeDisplayLink(&lyrics);
@@ -166,7 +161,6 @@ class SongLoadingTest : public SongFileTest {
   }
   void Touch(const std::string& name) { std::ofstream(PathOf(name)) << "x"; }
 
-  TracingTransport tracing;
   LoadStyle loadStyle;
   FakeLoadWindow window;
   FakeParams params;
@@ -219,6 +213,40 @@ TEST_F(SongLoadingTest, LengthIsRoundedOnceAtLowResolutions) {
   EXPECT_EQ(window.captions[L::TotMillsc], "31s");
 }
 
+// Tempo changes in the conductor track and in a second track, a slow part and a fast one.
+constexpr const char* kTempoSong = R"PY(
+import sys, mido
+from mido import MidiFile, MidiTrack, Message, MetaMessage
+f = MidiFile(type=1, ticks_per_beat=480)
+t0 = MidiTrack(); f.tracks.append(t0)
+t0.append(MetaMessage('set_tempo', tempo=500000, time=0))
+t0.append(MetaMessage('set_tempo', tempo=1200000, time=1920))
+t0.append(MetaMessage('set_tempo', tempo=300000, time=3840))
+t1 = MidiTrack(); f.tracks.append(t1)
+t1.append(MetaMessage('set_tempo', tempo=750000, time=9600))
+for i in range(40):
+    t1.append(Message('note_on', note=60, velocity=90, time=0 if i else 240))
+    t1.append(Message('note_off', note=60, velocity=0, time=240))
+f.save(sys.argv[1])
+open(sys.argv[2], 'w').write(repr(f.length))
+)PY";
+
+TEST_F(SongLoadingTest, LengthOfASongWithTempoChangesAgreesWithTheFile) {
+  const std::string path = PathOf("tempos.mid"), script = PathOf("tempos.py");
+  const std::string lengthFile = PathOf("tempos.len");
+  std::ofstream(script) << kTempoSong;
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + path + "' '" + lengthFile + "'").c_str()), 0)
+      << "python3-mido is needed for the fixture";
+  double seconds = 0;
+  std::ifstream(lengthFile) >> seconds;
+  ASSERT_GT(seconds, 20);
+  LoadSong(path, false, false);
+  const SongModel& m = Song();
+  const double shown = m.SongEventList[m.EventCount].EventTime * LoadState().MsPerTickAverageTempo / 1000;
+  EXPECT_NEAR(shown, seconds, 0.1);
+  EXPECT_EQ(window.captions[L::TotMillsc], std::to_string(std::lround(seconds)) + "s");
+}
+
 TEST_F(SongLoadingTest, NoTempoAndResolutionZeroLoadAs120BpmAt480) {
   // Written by hand: our writer never writes a resolution of 0.
   const std::string bytes =
@@ -249,7 +277,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
     MidiOptions().StartPrimaNota = c.primaNota;
     params.startLocator = c.locator;
     window.recordingPanel = c.recording;
-    loadStyle.sync = c.tempoSync;
+    Ui().StyleTempoSync = c.tempoSync;
     LoadSong(path, false, false);
     EXPECT_EQ(Song().LoopStart, c.want) << c.primaNota << " " << c.locator << " " << c.recording;
   }
@@ -286,15 +314,13 @@ TEST_F(SongLoadingTest, CompanionFilesAreFoundWithAnyCaseOfTheirExtension) {
   EXPECT_EQ(FindCompanionFile(PathOf("b."), "cdg"), std::nullopt);
 
   // The start opens the CD+G file the load found.
-  struct CdgOpener : SeekLink {
-    std::vector<std::string> opened;
-    void OpenCdgFile(const std::string& cdg) override { opened.push_back(cdg); }
-  } cdg;
-  SetSeekLink(&cdg);
+  std::vector<std::string> opened;
+  QObject cdg;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CdgFileOpenRequested, &cdg,
+                   [&](const std::string& path) { opened.push_back(path); });
   PlayMidi(false);
   StopSong();
-  SetSeekLink(nullptr);
-  EXPECT_THAT(cdg.opened, ::testing::Contains(PathOf("a.cdg")));
+  EXPECT_THAT(opened, ::testing::Contains(PathOf("a.cdg")));
 }
 
 TEST_F(SongLoadingTest, AnMgvFileLoopsAndTheNextSongDoesNot) {
@@ -346,24 +372,45 @@ TEST_F(SongLoadingTest, ALoadStartedDuringALoadIsRefused) {
   EXPECT_EQ(Song().EventCount, 20);
 }
 
-TEST_F(SongLoadingTest, AFileThatCannotBeReadTakesTheErrorPath) {
-  MidiOptions().DebugTrace = true;
+TEST_F(SongLoadingTest, AFileThatCannotBeReadIsToldAndThePreviousSongStays) {
+  LoadSong(SongFile("good.mid"), false, false);
+  const int32_t events = Song().EventCount;
+  window.captions.clear();
+  window.notices.clear();
   std::ofstream(PathOf("bad.mid")) << "not a midi file";
-  LoadSong(PathOf("bad.mid"), false, false);
-  ASSERT_FALSE(tracing.lines.empty());
-  EXPECT_THAT(tracing.lines.back(), ::testing::HasSubstr("ERROR-"));
-  EXPECT_EQ(window.calls.back(), "timer on");
-  EXPECT_TRUE(window.captions.empty());  // the labels of the previous song stay
-  EXPECT_FALSE(LoadState().LoadingSong);
-  EXPECT_TRUE(TransportFlags().Stopped);
+  ASSERT_EQ(::mkfifo(PathOf("fifo.mid").c_str(), 0600), 0);
+  std::filesystem::create_directory(PathOf("folder.mid"));
+  for (const std::string name : {"bad.mid", "fifo.mid", "folder.mid"}) {
+    LoadSong(PathOf(name), false, false);
+    ASSERT_EQ(window.notices.size(), 1u) << name;
+    EXPECT_THAT(window.notices[0], ::testing::EndsWith(PathOf(name))) << name;
+    EXPECT_EQ(Song().EventCount, events) << name;
+    EXPECT_TRUE(PlaybackTimerRunning()) << name;  // the previous song plays on
+    EXPECT_TRUE(window.captions.empty()) << name;
+    EXPECT_FALSE(LoadState().LoadingSong);
+    window.notices.clear();
+  }
+}
+
+TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
+  std::ifstream in(SongFile("whole.mid"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(bytes.size() - 20);  // the track's length now runs past the end
+  std::ofstream(PathOf("cut.mid"), std::ios::binary) << bytes;
+  LoadSong(PathOf("cut.mid"), false, false);
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_THAT(window.notices[0], ::testing::HasSubstr("damaged"));
+  EXPECT_THAT(window.notices[0], ::testing::EndsWith(PathOf("cut.mid")));
+  EXPECT_GT(Song().EventCount, 4);
+  EXPECT_TRUE(PlaybackTimerRunning());
 }
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
   MidiOptions().DebugTrace = true;
-  window.debugBox = &tracing.lines;
+  window.debugBox = &transport.lines;
   LoadSong(SongFile("song.mid"), false, false);
   std::vector<std::string> labels;
-  for (const std::string& line : tracing.lines) {
+  for (const std::string& line : transport.lines) {
     ASSERT_GE(line.size(), 3u);
     ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
     const size_t digits = line.find_first_not_of("0123456789");
@@ -411,13 +458,13 @@ TEST_F(SongLoadingTest, WithoutAutostartTheBackgroundAndTextFileAreShown) {
 }
 
 TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLater) {
-  loadStyle.panel = true;
+  Ui().StylePanelShown = true;
   LoadSong(SongFile("drums.mid"), false, false);
   EXPECT_FALSE(TransportFlags().Stopped);
   EXPECT_FALSE(PlaybackTimerRunning());  // the style player starts the clock
 
   StopSong();
-  loadStyle.panel = false;
+  Ui().StylePanelShown = false;
   window.karaoke = true;
   LoadSong(SongFile("karaoke.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("background"));
@@ -426,29 +473,23 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 
 TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
   MidiOptions().DebugTrace = true;
-  loadStyle.panel = true;
+  Ui().StylePanelShown = true;
   window.karaoke = true;
   LoadSong(SongFile("drums.mid"), false, false);
-  EXPECT_EQ(std::count_if(tracing.lines.begin(), tracing.lines.end(),
+  EXPECT_EQ(std::count_if(transport.lines.begin(), transport.lines.end(),
                           [](const std::string& line) { return line.find("PlayMidi start-") != std::string::npos; }),
             1);
   EXPECT_FALSE(TransportFlags().Stopped);
 }
 
 TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
-  class CoverSounds : public FakeSounds {
-   public:
-    void SendDefaultChannelSounds(int set) override { sets.push_back(set); }
-    std::vector<int> sets;
-  } coverSounds;
-  SetSoundLink(&coverSounds);
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 0"));
-  EXPECT_TRUE(coverSounds.sets.empty());
+  EXPECT_TRUE(sounds.soundSets.empty());
   window.coverLocked = true;
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 3"));
-  EXPECT_THAT(coverSounds.sets, ElementsAre(3));
+  EXPECT_THAT(sounds.soundSets, ElementsAre(3));
 }
 
 TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
@@ -514,10 +555,10 @@ TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
   MidiOptions().RisTimer = 1;
   LoadSong(SongFile("playing.mid", 30, 0, 100000), false, false);
   ASSERT_TRUE(PlaybackTimerRunning());
-  tracing.crossfading = true;
+  Ui().CrossfadeRunning = true;
   LoadSong(SongFile("next.mid", 12), false, false);
   EXPECT_EQ(Song().EventCount, 26);
-  tracing.crossfading = false;
+  Ui().CrossfadeRunning = false;
 }
 
 // A crossfade leaves the song before playing: only its pictures make way for the new one.
@@ -528,7 +569,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
   } overlay;
   SetVideoLink(&overlay);
   lyrics.monitorOpen = true;
-  tracing.crossfading = true;
+  Ui().CrossfadeRunning = true;
   for (const bool unload : {true, false}) {
     MidiOptions().hvidsync2 = unload;
     window.hidden.clear();
@@ -542,13 +583,12 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
     const Calls monitor = unload ? Calls{"monitor stand"} : Calls{"monitor strip", "monitor stand"};
     EXPECT_EQ(lyrics.hidden, monitor) << unload;
   }
-  tracing.crossfading = false;
+  Ui().CrossfadeRunning = false;
   SetVideoLink(nullptr);
 }
 
 // ---- A song played from its file alone, against midicsv's view of the file -------------
-// The player ends a song one clock period before its last event: the file's last message
-// lies well before its end.
+// The file's last messages lie at its very end: they are sent before the song ends.
 
 constexpr const char* kPlayedSong = R"PY(
 import sys, mido
@@ -557,7 +597,6 @@ f = MidiFile(type=1, ticks_per_beat=96)
 t0 = MidiTrack(); f.tracks.append(t0)
 t0.append(MetaMessage('set_tempo', tempo=250000, time=0))
 t0.append(MetaMessage('set_tempo', tempo=200000, time=384))
-t0.append(MetaMessage('text', text='the end lies past the last message', time=316))
 t1 = MidiTrack(); f.tracks.append(t1)
 for i in range(24):
     t1.append(Message('note_on', channel=0, note=60 + i % 7, velocity=70 + i, time=0 if i == 0 else 12))

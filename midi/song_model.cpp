@@ -1,22 +1,11 @@
 #include "midi/song_model.h"
 
 #include <algorithm>
-#include <atomic>
 
-#include "core/link_slot.h"
-#include "midi/engine_links.h"
 #include "midi/engine_options.h"
 #include "midi/song_texts.h"
 
 namespace tb {
-namespace {
-
-std::atomic<MidiRecorderLink*> gRecorder{nullptr};
-LinkSlot<SoundLink> gSounds;
-LinkSlot<StyleLink> gStyles;
-LinkSlot<TransportLink> gTransport;
-
-}  // namespace
 
 EngineOptions& MidiOptions() {
   static EngineOptions options;
@@ -141,14 +130,5 @@ std::recursive_mutex& EngineMutex() {
   static std::recursive_mutex mutex;
   return mutex;
 }
-
-void SetMidiRecorderLink(MidiRecorderLink* link) { gRecorder = link; }
-void SetSoundLink(SoundLink* link) { gSounds.Set(link); }
-void SetStyleLink(StyleLink* link) { gStyles.Set(link); }
-void SetTransportLink(TransportLink* link) { gTransport.Set(link); }
-MidiRecorderLink* Recorder() { return gRecorder.load(); }
-SoundLink& Sounds() { return gSounds.Get(); }
-StyleLink& Styles() { return gStyles.Get(); }
-TransportLink& Transport() { return gTransport.Get(); }
 
 }  // namespace tb

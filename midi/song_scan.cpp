@@ -58,15 +58,21 @@ void ClearMidiEvents() {
 float AverageTempo() {
   std::lock_guard lock(EngineMutex());
   const SongModel& m = Song();
-  const int32_t length = m.SongEventList[EventCountInSlots()].EventTime;
-  float sum = 0;
+  const double length = m.SongEventList[EventCountInSlots()].EventTime;
+  // The one tempo at which the song lasts as long as it plays: each tempo's ticks weighed by
+  // the time they take. The first tempo plays from the start, the last to the end.
+  double ticks = 0, minutes = 0;
   int summed = 0;
-  // A song of length 0 has no average: the loop stops before dividing.
-  for (int i = 0; length != 0 && i < kTempoPlayable && m.TempoBpm[i] > 0; ++i) {
-    sum += static_cast<float>(m.TempoBpm[i] * (m.TempoTick[i + 1] - m.TempoTick[i]) / length);
+  for (int i = 0; length > 0 && i < kTempoPlayable && m.TempoBpm[i] > 0; ++i) {
+    const bool lastEntry = i + 1 >= kTempoPlayable || !(m.TempoBpm[i + 1] > 0);
+    const double from = i == 0 ? 0 : std::clamp<double>(m.TempoTick[i], 0, length);
+    const double to = lastEntry ? length : std::clamp<double>(m.TempoTick[i + 1], from, length);
+    ticks += to - from;
+    minutes += (to - from) / m.TempoBpm[i];
     ++summed;
   }
-  return summed >= 2 && sum > 30 ? sum : static_cast<float>(m.SongBpm);
+  const double average = minutes > 0 ? ticks / minutes : 0;
+  return summed >= 2 && average > 30 ? static_cast<float>(average) : static_cast<float>(m.SongBpm);
 }
 
 void ApplyTempoRatio(bool& show) {

@@ -26,7 +26,8 @@ int32_t FirstNoteTime();
 int32_t LastNoteIndex();
 // Empties every event slot; EventCount stays.
 void ClearMidiEvents();
-// The tempo map weighted by ticks; SongBpm when fewer than two entries or 30 BPM or less.
+// The tempo at which the whole song plays in the time its tempo map gives it; SongBpm when
+// fewer than two entries or 30 BPM or less.
 float AverageTempo();
 // TempoRatio and StepMs from TargetBpm; with show, the tempo label shows the played tempo.
 void ApplyTempoRatio(bool& show);

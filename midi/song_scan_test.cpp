@@ -71,7 +71,7 @@ TEST_F(SongScanTest, ClearMidiEventsEmptiesSlotsAndTheCopy) {
   }
 }
 
-TEST_F(SongScanTest, AverageTempoWeighsEntriesByTicks) {
+TEST_F(SongScanTest, AverageTempoPlaysTheSongInItsOwnTime) {
   SongModel& m = Song();
   SetEvents({Ev(0, 0x90, 60, 100), Ev(1920, 0x80, 60)});
   m.TempoBpm[0] = 120;
@@ -80,7 +80,8 @@ TEST_F(SongScanTest, AverageTempoWeighsEntriesByTicks) {
   m.TempoTick[1] = 960;
   m.TempoTick[2] = 1920;
   m.SongBpm = 60;
-  EXPECT_FLOAT_EQ(AverageTempo(), 90.0f);
+  // 960 ticks at 120 and 960 at 60 take as long as 1920 at 80.
+  EXPECT_FLOAT_EQ(AverageTempo(), 80.0f);
 
   // One entry only: the song's tempo stands.
   m.TempoBpm[1] = 0;

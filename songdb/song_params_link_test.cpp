@@ -53,6 +53,7 @@ class SongDbLoad : public testing::SongDbTest {
     b.Save(path);
     return path;
   }
+  testing::EngineFakes engine;  // the MIDI engine's neighbours
   SongDbLoadParams params;
   Labels labels;
 };

@@ -1,6 +1,10 @@
 #include "platform/midifile/midi_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,14 +83,25 @@ bool MidiFileControl::Command(int code) {
 
 bool MidiFileControl::ReadFile() {
   ClearAll();
-  std::ifstream in(FileName, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes_.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes_.data()), size)) return false;
-  return Parse();
+  // Opened without waiting, so that a FIFO or a device is refused instead of hanging the
+  // load; only a regular file is read.
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (read) {
+    bytes_.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes_.size()) {
+      const ssize_t n = ::read(fd, bytes_.data() + done, bytes_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    bytes_.resize(done);  // a file that shrank while read is parsed as it stands
+  }
+  ::close(fd);
+  return read && Parse();
 }
 
 void MidiFileControl::CloseFile() { writing_ = false; }

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/interface_slot.h"
+#include "midi/midi_input.h"
+
+namespace tb {
+
+// The routines of neighbouring subsystems whose work or answer the MIDI engine needs at the
+// moment it calls them. Members called from the tick or the MIDI input run on those threads:
+// an implementation that touches a window posts the work to the UI thread.
+
+// The MIDI recorder: everything the engine, the karaoke step and the style player play
+// while a recording runs.
+struct MidiRecorder {
+  virtual ~MidiRecorder() = default;
+  virtual void RecordMidiEvent(uint8_t status, uint8_t data1, uint8_t data2,
+                               const std::string& dataText, const std::string& text,
+                               int32_t value, bool flag) = 0;
+  virtual void RecordTempo() = 0;
+  virtual void RecordTimeSignature() = 0;
+};
+
+// The synth engine: messages that must go out in step with the song's own.
+struct SynthCalls {
+  virtual ~SynthCalls() = default;
+  virtual void SendSoundFontMidi(uint8_t s, uint8_t d1, uint8_t d2) = 0;
+  virtual void SendVstiMidi(uint8_t s, uint8_t d1, uint8_t d2) = 0;
+  virtual void SetSynthDrumChannel(int channel, int drum) = 0;
+  virtual void ResetSynthEngine() = 0;
+  virtual void ResetVstiChannels() = 0;
+  virtual void SetSynthFineTuning() = 0;
+  virtual void ApplyChannelMfx(int channelIndex, int preset) = 0;
+  virtual int AutoMfxPreset(int program, int bankMsb) = 0;
+  virtual bool ExtraSoundBankLoaded() = 0;
+};
+
+// The user's sounds: the program remap tables, the user sounds and the default sound sets.
+struct ChannelSounds {
+  virtual ~ChannelSounds() = default;
+  // (program, bank MSB) after the remap tables; the arguments when no entry matches.
+  virtual std::pair<int, int> RemapProgram(int program, int bankMsb, bool drum) = 0;
+  virtual void SendUserSound(int channel, int userSound) = 0;
+  // The bank selects and programs of a sound set on the 16 channels.
+  virtual void SendDefaultChannelSounds(int set) = 0;
+};
+
+// The song's locators, as the key commands keep them.
+struct LocatorCommands {
+  virtual ~LocatorCommands() = default;
+  virtual int TrackCurrentLocator(int mode) = 0;
+  virtual void GotoLocator(int locator, bool flag) = 0;
+  // The name of the locator the song has reached, for the recorder's markers.
+  virtual std::string CurrentLocatorName() = 0;
+};
+
+// The style player's timer library.
+struct StyleTimer {
+  virtual ~StyleTimer() = default;
+  virtual int StyleTimerBalanceTest() = 0;  // 0: not supported
+};
+
+// The audio player, for the mixer and for the second track that goes with a MIDI song.
+struct AudioMixing {
+  virtual ~AudioMixing() = default;
+  virtual bool SecondTrackOn() = 0;
+  virtual void SeekSecondTrack(int32_t ms) = 0;
+  virtual void SetSecondTrackVolume(int value) = 0;
+  virtual bool MultitrackMode() = 0;
+  virtual int CurrentAudioPlayer() = 0;
+  virtual int TrackPlayer(int track) = 0;
+  virtual int TrackVolume(int track) = 0;
+  virtual void SetTrackVolume(int track, int value) = 0;
+  virtual int SavedTrackVolume(int track) = 0;  // 0 none saved
+  virtual void SetAudioPlayerVolume(int player, int volume, int fade) = 0;
+  virtual int AudioKey() = 0;
+  virtual void SetAudioKey(int key) = 0;
+  virtual void ApplyAudioTranspose() = 0;
+  virtual void SetPlayerKey(int player, float semitones) = 0;
+};
+
+// What the song database keeps of the current song and the MIDI engine reads.
+struct CurrentSongFacts {
+  virtual ~CurrentSongFacts() = default;
+  virtual bool LinkedVideo() = 0;      // a linked video plays with the song
+  virtual bool MidiSecondTrack() = 0;  // the MIDI song is an audio song's second track
+};
+
+// The digital piano's parts, asked on the MIDI input's thread: the piano answers from values
+// it only changes on the UI thread with the input closed, or from atomics.
+struct DigitalPiano {
+  virtual ~DigitalPiano() = default;
+  virtual PianoPartSettings PianoPart(int part) = 0;
+};
+
+// The karaoke engine's texts.
+struct KaraokeTexts {
+  virtual ~KaraokeTexts() = default;
+  virtual std::string MaskRightsText(const std::string& text) = 0;
+};
+
+extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;
+extern InterfaceSlot<SynthCalls> SynthCallsSlot;
+extern InterfaceSlot<ChannelSounds> ChannelSoundsSlot;
+extern InterfaceSlot<LocatorCommands> LocatorCommandsSlot;
+extern InterfaceSlot<StyleTimer> StyleTimerSlot;
+extern InterfaceSlot<AudioMixing> AudioMixingSlot;
+extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
+extern InterfaceSlot<DigitalPiano> DigitalPianoSlot;
+extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
+
+inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
+inline SynthCalls& Synth() { return SynthCallsSlot.Get(); }
+inline ChannelSounds& Sounds() { return ChannelSoundsSlot.Get(); }
+inline AudioMixing& AudioSide() { return AudioMixingSlot.Get(); }
+inline CurrentSongFacts& SongFacts() { return CurrentSongFactsSlot.Get(); }
+
+}  // namespace tb
