@@ -3,7 +3,9 @@
 // and through the digital piano's parts. A port only ever gets valid short messages.
 #include <memory>
 
+#include "core/ui_state.h"
 #include "fuzz/fuzz_support.h"
+#include "midi/engine_interfaces.h"
 #include "midi/engine_options.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
@@ -13,10 +15,8 @@ namespace {
 
 tb::NullMidiBackend* g_ports = nullptr;
 
-struct Piano : tb::MidiInputLink {
-  bool shown = false;
+struct Piano : tb::DigitalPiano {
   uint8_t shift = 64;
-  bool PianoPanelShown() override { return shown; }
   tb::PianoPartSettings PianoPart(int part) override {
     tb::PianoPartSettings p;
     p.PartOff = part > 2;
@@ -47,14 +47,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_ports = backend.get();
   tb::SetMidiPortBackend(std::move(backend));
   tb::OpenMidiOutputs();
-  tb::SetMidiInputLink(&g_piano);
+  tb::DigitalPianoSlot.Set(&g_piano);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_ports->Clear();
   for (bool shown : {false, true}) {
-    g_piano.shown = shown;
+    tb::Ui().PianoPanelShown = shown;
     for (size_t i = 0; i < size;) {
       const int32_t length = data[i] & 3;
       g_piano.shift = data[i];

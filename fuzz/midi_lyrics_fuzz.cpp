@@ -4,12 +4,18 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/midi_support.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tb::fuzz::RegisterImportNeighbours();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.kar");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/midi_support.h"
 #include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/smf_import.h"
@@ -31,6 +32,11 @@ void Load(const std::string& path, bool ticks) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tb::fuzz::RegisterImportNeighbours();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.mid");
