@@ -1,10 +1,11 @@
 # make run: build and start the program; make test: build and run every test.
-BUILD      ?= build
-TSAN_BUILD ?= build-tsan
-FUZZ_BUILD ?= build-fuzz
+BUILD       ?= build
+TSAN_BUILD  ?= build-tsan
+BENCH_BUILD ?= build-bench
+FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_PARALLEL ?= 1
-FUZZERS    ?=
+FUZZERS     ?=
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 
@@ -21,7 +22,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the tests are built by make test.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target TamboroM_Synth
 	$(BUILD)/bin/TamboroM_Synth
 
 test: build
@@ -33,6 +36,11 @@ tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/cmake/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTB_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+
 # The fuzz harnesses built with clang, libFuzzer, ASan and UBSan, each fuzzed FUZZ_SECONDS
 # (FUZZERS names some; FUZZ_PARALLEL runs that many at once).
 fuzz:
@@ -42,4 +50,4 @@ fuzz:
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZERS)
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

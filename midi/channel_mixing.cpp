@@ -97,10 +97,12 @@ void Controller(int c, uint8_t number, uint8_t value) {
 
 void TransposeMidi(int step) {
   int key = 0;
+  int32_t playIndex = 0;
   {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     if (step > 0 ? m.Transpose >= 12 : m.Transpose <= -12) return;
+    playIndex = m.PlayIndex;  // the tick moves it while a song plays
     // Keeps the tick off the channels while the key moves.
     if (step > 0) m.SeekInProgress = true;
     ReleaseAllNotes();
@@ -110,7 +112,7 @@ void TransposeMidi(int step) {
   }
   ShowKey(key);
   Raise(&MidiEvents::ChordListTransposeRequested, step);
-  Raise(&MidiEvents::ChordTrackingRequested, Song().PlayIndex, true);
+  Raise(&MidiEvents::ChordTrackingRequested, playIndex, true);
   if (Ui().SongEditorOpen) Raise(&MidiEvents::ScoreRefreshRequested);
   if (Ui().MusicSheetShown) {
     const uint8_t where = MixOptions().MelodyBarMON;

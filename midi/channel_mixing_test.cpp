@@ -1,6 +1,9 @@
 #include "midi/channel_mixing.h"
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "core/interface_texts.h"
 #include "midi/midi_test_fakes.h"
@@ -307,6 +310,22 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
   TransposeDown();
   EXPECT_EQ(Song().Transpose, -12);
   EXPECT_TRUE(mixer.calls.empty());
+}
+
+// The tick moves the play index while the performer changes the key (ThreadSanitizer sees a
+// read outside the engine lock).
+TEST_F(ChannelMixingTest, TransposeReadsThePlayIndexUnderTheEngineLock) {
+  std::atomic<bool> playing{true};
+  std::thread tick([&] {
+    while (playing) {
+      std::lock_guard lock(EngineMutex());
+      ++Song().PlayIndex;
+    }
+  });
+  for (int i = 0; i < 200; ++i) i % 2 ? TransposeDown() : TransposeUp();
+  playing = false;
+  tick.join();
+  EXPECT_EQ(Song().Transpose, 0);
 }
 
 TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {

@@ -36,11 +36,6 @@ void SetTimeSignature(MidiFileControl& f) {
   f.TimeSigDenominatorPower = DenominatorPower(Song().BeatDenominator);
 }
 
-void RemoveFile(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
-
 }  // namespace
 
 MidiRecorder& MidiFileRecorder() {
@@ -63,7 +58,6 @@ void StartMidiRecording(const std::string& path) {
   MidiFileControl& f = MIDIFileRec();
   f.ClearAll();
   f.Command(2);
-  RemoveFile(path);
   f.FileName = path;
   f.Command(3);
   f.Command(10);
@@ -154,11 +148,11 @@ bool FinishMidiRecording(bool save) {
     return !f.FileName.empty() && std::filesystem::exists(f.FileName, ec);
   }
   f.FinishFlag = 0;
-  if (save) f.Command(11);
+  // The file is written to a temporary and renamed over the path: the previous recording
+  // stays until a kept one replaces it, and one that is dropped or empty never touches it.
+  const bool written = save && f.TrackEventCount() > 1 && f.Command(11);
   f.Command(2);
-  const std::string path = f.FileName;
-  if (!save || f.TrackEventCount() <= 1) RemoveFile(path);
-  return !path.empty() && std::filesystem::exists(path, ec);
+  return written;
 }
 
 }  // namespace tb

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "midi/midi_test_fakes.h"
@@ -51,14 +52,30 @@ class RecorderTest : public MidiEngineTest {
   std::string path_ = dir_.Path("my_recording.mid");
 };
 
-TEST_F(RecorderTest, NothingRecordedLeavesNoFile) {
+TEST_F(RecorderTest, ThePreviousRecordingStaysUntilAKeptOneReplacesIt) {
+  const auto previous = [this] {
+    std::ifstream in(path_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
   { std::ofstream(path_) << "old"; }
   StartMidiRecording(path_);
   EXPECT_TRUE(RunFlags().MidiRecordingOn);
-  EXPECT_FALSE(fs::exists(path_));  // the old file went at the start
-  EXPECT_FALSE(FinishMidiRecording(true));
+  EXPECT_EQ(previous(), "old");
+  EXPECT_FALSE(FinishMidiRecording(true));  // nothing recorded
   EXPECT_FALSE(RunFlags().MidiRecordingOn);
-  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_EQ(previous(), "old");
+
+  StartMidiRecording(path_);
+  At(10);
+  SendMidiShort(0x90, 60, 90, false);
+  EXPECT_FALSE(FinishMidiRecording(false));  // dropped
+  EXPECT_EQ(previous(), "old");
+
+  StartMidiRecording(path_);
+  At(10);
+  SendMidiShort(0x90, 60, 90, false);
+  EXPECT_TRUE(FinishMidiRecording(true));
+  EXPECT_EQ(previous().substr(0, 4), "MThd");
 }
 
 TEST_F(RecorderTest, FileHoldsWhatWasPlayed) {

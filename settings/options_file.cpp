@@ -139,8 +139,8 @@ void ApplyForcedValues(ProgramSettings& s) {
 void KeepDamagedFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  std::filesystem::copy_file(path, path + ".bad",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::string bytes;
+  if (ReadFileBytes(path, bytes)) os::WriteFileAtomic(path + ".bad", std::string_view(bytes));
 }
 
 void TellDefaultsUsed() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/transfer_limits.h"
 #include "platform/archive/extract_limits.h"
 
 namespace tb {
@@ -488,6 +489,10 @@ struct ProgramSettings {
   // Not kept in the options file, no window changes them: the bounds of every extraction
   // from an archive. Settings() hands them to both archive layers, which read them from here.
   archive::ExtractLimits ArchiveLimits;
+
+  // What a console program's output and an HTTP answer may take, not kept in the options
+  // file; the start-up hands them to the runner and the HTTP client.
+  TransferLimits Limits;
 
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;

@@ -324,15 +324,11 @@ void EmptyDatabase() {
 void MakeAutomaticCopy() {
   const std::string working = GetDatabasePath(false);
   ReleaseWorkingCopy();
-  const std::string temp = Paths().DatabaseFolderPath + "/current_database.tbtemp";
   const std::string copy = Paths().DatabaseFolderPath + "/current_database.tb6pro";
-  std::remove(temp.c_str());
   try {
-    dao::CopyDatabaseFile(working, temp);
-    // Renamed over the previous copy: it goes only once the new one is complete.
-    std::rename(temp.c_str(), copy.c_str());
+    // Replaces the previous copy only once the new one is complete.
+    dao::CopyDatabaseFile(working, copy);
   } catch (...) {
-    std::remove(temp.c_str());
   }
   try {
     BindToWorkingCopy(DbControls().MainwData1);
