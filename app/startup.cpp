@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
+#include "app/apply_options.h"
 #include "core/named_paths.h"
 #include "core/system_info.h"
 #include "core/transfer_limits.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "settings/debug_options.h"
-#include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
 #include "texts/language_loading.h"
@@ -34,7 +34,7 @@ bool RunStartup() {
   RunStartupLanguageStep();
   WriteReadmeDisclaimer();
   LoadDebugOptions();
-  LoadOptions(9999, false);
+  ReloadOptions();
   SetTransferLimits(Settings().Limits);
   return true;
 }

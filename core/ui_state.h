@@ -39,6 +39,15 @@ struct UiState {
   UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
   UiValue<bool> SongEditorOpen = false;    // the song editor is shown
 
+  // Settings-derived: modes kept beside the settings by a window, not in the options file.
+  // The developer console's "dbg": the engines trace their steps, the commands tell each one.
+  UiValue<bool> DebugMode = false;
+
+  // Side windows (the information dialog, the options, the song-list manager, the quick
+  // edit, the sound banks, the synth engine): one holds the keyboard, so the main window's
+  // key timer leaves the keys alone.
+  UiValue<bool> SideWindowOpenFlag = false;
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
@@ -78,14 +87,13 @@ struct UiState {
   UiValue<bool> SamplePadPicture = false;          // the sample player shows a picture
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
   UiValue<bool> PianoCombiLocked = false;
-  // The database window and the developer console.
+  // The database window.
   UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner
   UiValue<bool> DatabaseWindowLoaded = false;
   UiValue<bool> DatabaseFirstActivationDone = false;
   UiValue<bool> DatabaseFilling = false;           // its combos are filled: their events do nothing
   std::string DatabaseExplorerFolder;              // Dir1's folder
   std::optional<std::array<int32_t, 19>> DatabaseColumnWidths;  // the grid's, when it has them
-  UiValue<bool> DebugMode = false;                 // the console's "dbg": commands tell each step
 
   void reset() { *this = UiState{}; }
 };

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/text_conversions.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -32,7 +32,7 @@ void AppendToLine(int32_t line, const std::string& text) {
 
 void SetLineStart(int32_t line, int32_t time) {
   if (line >= 0 && line < kLyricLineCount) {
-    Lyrics().LineStartTime[line] = time + KarOptions().OFFSETKAR;
+    Lyrics().LineStartTime[line] = time + Settings().OFFSETKAR;
   }
 }
 
@@ -109,7 +109,7 @@ void BuildLinesFromLyricEvents(int32_t& position, int32_t& line, int32_t& chords
   std::lock_guard lock(EngineMutex());
   KaraokeLyrics& k = Lyrics();
   ChordList& c = Chords();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   auto& events = Song().SongEventList;
   const int32_t count = EventCountInSlots();
   int32_t syllables = 0;
@@ -155,7 +155,7 @@ void BuildLinesFromLyricEvents(int32_t& position, int32_t& line, int32_t& chords
       std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));
       const int32_t column = Len(k.Line(line)) - Len(name) / 2;
       if (AddChord(chords, std::move(name), e.EventTime, line, column)) c.HasChords = true;
-    } else if (o.TextEventChordsOption && !c.XfChords && IsMeta(e, 0x01)) {
+    } else if (o.chrdgemscan && !c.XfChords && IsMeta(e, 0x01)) {
       std::string name = WithoutCrLfNul(e.sTesto);
       const int32_t column = Len(k.Line(line)) - Len(name) / 2;
       // Header texts ("@...") count as chords too; whether the song has chords is decided

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -93,7 +93,7 @@ void RecordMidiEvent(uint8_t status, uint8_t data1, uint8_t data2, const std::st
   uint8_t value2 = data2;
   if (status >= 0xB0 && status <= 0xBF && data1 == 7) {
     // The engine scaled the volume by "BaseMidiVol": the file keeps the song's own value.
-    const int base = MidiOptions().BaseMidiVol;
+    const int base = Settings().BaseMidiVol;
     if (base > 0) value2 = static_cast<uint8_t>(std::min(127.0, std::nearbyint(data2 * 100.0 / base)));
   }
 

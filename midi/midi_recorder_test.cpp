@@ -9,6 +9,7 @@
 
 #include "midi/midi_test_fakes.h"
 #include "platform/os/test_support.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(RecorderTest, FileHoldsWhatWasPlayed) {
   Song().BeatDenominator = 8;
   Song().SongBpm = 100;
   Song().TempoRatio = 1.2;
-  MidiOptions().BaseMidiVol = 75;
+  Settings().BaseMidiVol = 75;
   StartMidiRecording(path_);
   At(0);
   SendMidiShort(0xC0, 5, 0, false);
@@ -124,7 +125,7 @@ TEST_F(RecorderTest, FractionalTicksAreCarried) {
     SendMidiShort(0xB0, 10, static_cast<uint8_t>(i), false);
   }
   EXPECT_NEAR(MidiRecorderState().RecordTickCarry, 0.44, 1e-9);
-  MidiOptions().BaseMidiVol = 100;
+  Settings().BaseMidiVol = 100;
   SendMidiShort(0xB0, 7, 90, false);  // unchanged at 100 %
   ASSERT_TRUE(FinishMidiRecording(true));
   const auto csv = Csv();

@@ -8,7 +8,6 @@
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
@@ -18,6 +17,7 @@
 #include "midi/second_drum_sysex.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -28,7 +28,7 @@ using midi::Raise;
 
 constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
 
-bool SynthOn() { return MidiOptions().SoundFonts != 0; }
+bool SynthOn() { return Settings().SoundFonts; }
 
 // Bank selects and program changes go out at once, in song order, during the run.
 bool NrpnNew() { return Settings().nrpnnew; }
@@ -65,7 +65,7 @@ void ApplyTempoEntry(SongModel& m) {
   m.SongBpm = m.TempoBpm[m.TempoIndex];
   m.BeatLength = m.TempoQuarter[m.TempoIndex];
   ++m.TempoIndex;
-  if (MidiOptions().mticks) m.UnitsPerMs = m.SongBpm * m.Ppqn / 60000.0;
+  if (Settings().mticks) m.UnitsPerMs = m.SongBpm * m.Ppqn / 60000.0;
 }
 
 void SecondDrumChannelRule(const std::string& bytes) {
@@ -76,7 +76,7 @@ void SecondDrumChannelRule(const std::string& bytes) {
 }
 
 void ChaseSysEx(const std::string& bytes) {
-  if (!(MidiOptions().ignorereset && IsResetSysEx(bytes))) SendSysExBytes(bytes);
+  if (!(Settings().ignorereset && IsResetSysEx(bytes))) SendSysExBytes(bytes);
   SecondDrumChannelRule(bytes);
 }
 
@@ -98,7 +98,7 @@ int RemapChannelProgram(int channel, int program) {
 
 void AutoMfx(int channel, int program) {
   ChannelEntry& c = Channels().ChannelState[channel];
-  if (c.MfxLock || channel == 10 || !SynthOn() || !MidiOptions().mfxAuto) return;
+  if (c.MfxLock || channel == 10 || !SynthOn() || !Settings().mfxAuto) return;
   c.MfxPreset = static_cast<uint8_t>(Synth().AutoMfxPreset(program, c.BankMsb));
   Synth().ApplyChannelMfx(channel - 1, c.MfxPreset);
 }
@@ -144,7 +144,7 @@ void SeekOtherPlayers(int32_t position) {
   midi::RaiseHeld([ms] {
     AudioMixing& a = AudioSide();
     if (a.SecondTrackOn()) a.SeekSecondTrack(ms);
-    if (SongFacts().LinkedVideo() && MidiOptions().hvidsync) emit midi::Events().VideoSeekRequested(ms);
+    if (SongFacts().LinkedVideo() && Settings().hvidsync) emit midi::Events().VideoSeekRequested(ms);
   });
 }
 
@@ -192,7 +192,7 @@ ChaseTables& Chase() {
 void CollectChaseEvent(bool quiet) {
   SongModel& m = Song();
   const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const int k = (e.EventStatus & 0x0F) + 1;
   const uint8_t kind = e.EventStatus & 0xF0;
   ChannelEntry& c = Channels().ChannelState[k];
@@ -264,14 +264,14 @@ void CollectChaseEvent(bool quiet) {
     if (recording) Recorder().RecordTempo();
     if (Ui().StyleTempoSync && m.SongBpm > 0) {
       m.TempoRatio = Ui().TargetBpm / m.SongBpm;
-      m.StepMs = o.RisTimer * m.TempoRatio;
+      m.StepMs = ClockPeriodMs() * m.TempoRatio;
     }
     if (recording) Recorder().RecordTimeSignature();
   }
 }
 
 void SendChasedState() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const bool styleBusy = Ui().StylePlayerRunning || Ui().StylePanelShown;
   if (Ui().StylePanelShown) Channels().ChannelState[10].ProgramLock = true;
   for (int k = 1; k <= 16; ++k) {
@@ -361,7 +361,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
 void ChaseEventNow() {
   SongModel& m = Song();
   const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const int k = (e.EventStatus & 0x0F) + 1;
   const uint8_t kind = e.EventStatus & 0xF0;
   ChannelEntry& c = Channels().ChannelState[k];

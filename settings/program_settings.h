@@ -464,11 +464,12 @@ struct ProgramSettings {
   bool useTcp{};  // "useTcp": use TCP instead of UDP for the web monitor
 
   // Not kept in the options file: set after every successful load.
-  int32_t KaraokeFontStep = 0;             // main-window lyric size step 0..2
+  uint8_t KaraokeFontStep = 0;             // main-window lyric size step 0..2
   int32_t DatabaseLabelColor = 0;          // "Database" label text after its menu was shown
   int32_t ChannelLabelBackColor = 0;       // background of the 16 channel labels
   int32_t SelectedChannelBackColor = 0;    // background of the selected channel's label
-  std::array<int32_t, 11> ImageCropTable{};  // crop percentages, indexed by ImageCrop
+  // Crop percentages of the background picture, indexed by ImageCrop; a fixed table.
+  std::array<int32_t, 11> ImageCropTable{0, 53, 65, 75, 53};
   bool FfVideoEngineOn = false;            // the FFmpeg video player engine is used
   int32_t VocalRemoverParameter = 0;       // handed to every vocal-removal call
   bool SyltFrameOn = false;     // a lyric sync saved into an MP3 keeps its tags and adds SYLT
@@ -481,6 +482,10 @@ struct ProgramSettings {
   // The font the main window actually took for KaraokeFont (the system may substitute one);
   // saved in place of "Lucida Console".
   std::string KaraokeFontInUse;
+
+  // "nimbusoff": the extra sound pack is switched off (the synth settings window, or a failed
+  // load of its bank); the options file has no row for it.
+  bool nimbusoff = false;
 
   // The two switches of the developer console, kept in dbg.opt.
   bool SyncSignatureOff = false;  // lyric sync frames written into MP3s carry no signature
