@@ -6,10 +6,11 @@
 #include "core/ui_state.h"
 #include "fuzz/fuzz_support.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
 #include "platform/midi/midi_out.h"
+#include "settings/default_settings.h"
+#include "settings/program_settings.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ bool ValidShort(const std::vector<uint8_t>& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tb::EngineOptions& o = tb::MidiOptions();
-  o.SoundFonts = 0;
+  tb::SetDefaultOptions(0);
+  tb::ProgramSettings& o = tb::Settings();
+  o.SoundFonts = false;  // to the MIDI ports
+  o.vstiout = false;
   o.allowMMout = true;
   auto backend = std::make_unique<tb::NullMidiBackend>(2);
   g_ports = backend.get();
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       g_piano.shift = data[i];
       ++i;
       const int32_t n = static_cast<int32_t>(std::min<size_t>(length + 1, size - i));
-      tb::MidiInputOptions().KeySens = static_cast<uint8_t>(data[i - 1] >> 6);
+      tb::Settings().KeySens = static_cast<uint8_t>(data[i - 1] >> 6);
       tb::MidiInShortMessageProc(data + i, n, 0);
       i += static_cast<size_t>(n);
     }

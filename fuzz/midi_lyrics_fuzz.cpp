@@ -7,12 +7,13 @@
 #include "fuzz/midi_support.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
+#include "settings/default_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tb::SetDefaultOptions(0);
   tb::fuzz::RegisterImportNeighbours();
   return 0;
 }

@@ -5,17 +5,19 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/midi_support.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "settings/default_settings.h"
+#include "settings/program_settings.h"
 
 namespace {
 
 void Load(const std::string& path, bool ticks) {
-  tb::EngineOptions& o = tb::MidiOptions();
-  o = tb::EngineOptions{};
+  tb::ProgramSettings& o = tb::Settings();
+  o.reset();
+  tb::SetDefaultOptions(0);
   o.mticks = ticks;
   o.MLIVEPRY = ticks ? 2 : 1;
   o.OFFSETKAR = ticks ? 0 : -120;

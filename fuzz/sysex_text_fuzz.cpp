@@ -5,10 +5,11 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "midi/engine_options.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "platform/midi/midi_out.h"
+#include "settings/default_settings.h"
+#include "settings/program_settings.h"
 
 namespace {
 
@@ -25,9 +26,12 @@ bool WholeSysEx(const std::vector<uint8_t>& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tb::EngineOptions& o = tb::MidiOptions();
-  o.SoundFonts = 0;
+  tb::SetDefaultOptions(0);
+  tb::ProgramSettings& o = tb::Settings();
+  o.SoundFonts = false;  // to the MIDI ports
+  o.vstiout = false;
   o.allowMMout = true;
+  o.SendSYSEX = true;
   o.SysExSleep = 0;
   auto backend = std::make_unique<tb::NullMidiBackend>(2);
   g_ports = backend.get();
@@ -40,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   g_ports->Clear();
   for (int mode : {0, 1}) {
-    tb::MidiOptions().SysexMode = static_cast<uint8_t>(mode);
+    tb::Settings().SysexMode = static_cast<uint8_t>(mode);
     for (size_t start = 0;;) {
       const size_t bar = text.find('|', start);
       tb::SendSysExText(mode, text.substr(start, bar == std::string::npos ? bar : bar - start));
