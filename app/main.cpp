@@ -2,29 +2,36 @@
 
 #include "app/dialog_box_window.h"
 #include "app/engine_wiring.h"
-#include "app/first_run_language_list.h"
-#include "app/mainw.h"
+#include "app/form_loading.h"
+#include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/window_helpers.h"
-#include "settings/user_folders.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
+  // The program ends through its exit command only, never because a window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+  tb::Shell().CommandLine = tb::JoinCommandLine(argc, argv);
   tb::WireEngines();
 
+  // Questions and the first-run list wait for a person; without one they are not asked.
+  const bool person = tb::PersonAtDisplay();
   tb::DialogBoxWindow box;
-  tb::SetDialogBoxView(&box);
+  if (person) tb::SetDialogBoxView(&box);
   tb::InstallWaitingView();
-  tb::FirstRunLanguageList languageList;
-  tb::SetFirstRunLanguageView(&languageList);
-  if (!tb::RunStartup()) return 1;
-  tb::SetFirstRunLanguageView(nullptr);
 
-  tb::Mainw mainw;
-  mainw.show();
+  tb::RunningProgram program;
+  {
+    // The loading window lives as long as its load.
+    tb::FormLoading loading;
+    if (person) tb::SetFirstRunLanguageView(loading.ComboLanguage);
+    const tb::StartupOutcome outcome = loading.Form_Load(program);
+    tb::SetFirstRunLanguageView(nullptr);
+    if (outcome == tb::StartupOutcome::Forwarded) return 0;
+    if (outcome == tb::StartupOutcome::Failed) return 1;
+  }
   const int rc = QApplication::exec();
-  tb::DeleteTempWorkFiles();
   tb::SetDialogBoxView(nullptr);
   return rc;
 }

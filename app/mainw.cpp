@@ -1,9 +1,11 @@
 #include "app/mainw.h"
 
+#include "app/single_instance.h"
+
 namespace tb {
 
 Mainw::Mainw(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("Tamboro Pro 16.0"));
+  setWindowTitle(QString::fromLatin1(kMainWindowTitle));
   resize(1024, 700);
 }
 
