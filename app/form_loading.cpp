@@ -163,8 +163,9 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   InstanceClaim claim(InstanceSocketPath());
   switch (claim.Result()) {
     case InstanceClaim::Outcome::AnotherRuns:
-      ForwardCommandLine(InstanceSocketPath(), Shell().CommandLine, kForwardTimeoutMs);
-      return StartupOutcome::Forwarded;
+      return ForwardCommandLine(InstanceSocketPath(), Shell().CommandLine, kForwardTimeoutMs)
+                 ? StartupOutcome::Forwarded
+                 : StartupOutcome::ForwardUnconfirmed;
     case InstanceClaim::Outcome::First:
       program.receiver = claim.TakeReceiver();
       break;

@@ -26,6 +26,9 @@ struct RunningProgram {
 enum class StartupOutcome {
   Running,    // the main window is shown
   Forwarded,  // another instance runs and took the command line: end at once
+  // Another instance runs but did not confirm in time (it may be busy): end all the same;
+  // the command waits for it in the socket.
+  ForwardUnconfirmed,
   Failed,     // the user folders cannot be made: end
 };
 

@@ -28,8 +28,16 @@ int main(int argc, char** argv) {
     if (person) tb::SetFirstRunLanguageView(loading.ComboLanguage);
     const tb::StartupOutcome outcome = loading.Form_Load(program);
     tb::SetFirstRunLanguageView(nullptr);
-    if (outcome == tb::StartupOutcome::Forwarded) return 0;
-    if (outcome == tb::StartupOutcome::Failed) return 1;
+    switch (outcome) {
+      case tb::StartupOutcome::Running:
+        break;
+      case tb::StartupOutcome::Forwarded:
+        return 0;
+      case tb::StartupOutcome::Failed:
+        return 1;
+      case tb::StartupOutcome::ForwardUnconfirmed:
+        return 2;
+    }
   }
   const int rc = QApplication::exec();
   tb::SetDialogBoxView(nullptr);

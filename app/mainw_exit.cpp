@@ -44,6 +44,7 @@ void Mainw::closeEvent(QCloseEvent* e) {
   }
   e->ignore();
   ExitPrg_Click(true);
+  if (Shell().ProgramClosingFlag) e->accept();
 }
 
 void Mainw::ExitPrg_Click(bool stdMsgBox) {

@@ -154,12 +154,13 @@ TEST_F(Startup, ASecondStartForwardsItsCommandLineAndEnds) {
   FormLoading loading;
   QElapsedTimer t;
   t.start();
-  EXPECT_EQ(loading.Form_Load(running), StartupOutcome::Forwarded);
+  // This thread cannot answer while it sends: the other start ends unconfirmed, in time.
+  EXPECT_EQ(loading.Form_Load(running), StartupOutcome::ForwardUnconfirmed);
   EXPECT_LT(t.elapsed(), 1000);
   EXPECT_FALSE(loading.isVisible());
   EXPECT_EQ(running.mainWindow, nullptr);
   EXPECT_FALSE(fs::exists(home / "Documents"));
-  // This thread did not answer while it sent; the message waits in the socket all the same.
+  // The message waits in the socket all the same.
   for (int i = 0; i < 100 && receiver->Pending().empty(); ++i) QTest::qWait(10);
   EXPECT_EQ(receiver->Pending(), std::vector<std::string>{"\"/music/my song.kar\""});
 }
