@@ -53,6 +53,8 @@ class Startup : public ::testing::Test {
     Settings().reset();
     AudioSettings().reset();
     DialogBox().reset();
+    InterfaceTexts().reset();
+    LanguageCode().clear();
   }
   // A user who ran the program before: lang.def and the options are there.
   void SeedUser(uint8_t windowMode, const char* language = "FR") {
