@@ -64,7 +64,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   Ui().MainWindowLoaded = false;
   if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->UnhookCopyDataWindow();
   close();
-  QCoreApplication::exit(0);
+  QCoreApplication::quit();  // ends the event loop of the program, when it runs
 }
 
 }  // namespace tb

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -181,8 +183,16 @@ TEST_F(Startup, TheOptionsResetAsksWithNoMarked) {
     box.answer = answer;
     RunningProgram running;
     FormLoading loading;
-    QTest::mousePress(loading.LabelVersionType, Qt::LeftButton);
-    ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
+    // Straight to the label: the application's own button state stays as it was.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(loading.LabelVersionType, &press);
+    const StartupOutcome outcome = loading.Form_Load(running);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(loading.LabelVersionType, &release);
+    EXPECT_FALSE(loading.VersionLabelHeld());
+    ASSERT_EQ(outcome, StartupOutcome::Running);
     ASSERT_EQ(box.calls.size(), 1u) << answer;
     EXPECT_EQ(box.calls[0].text, "Attention all options and settings will be reset. Proceed ?");
     EXPECT_EQ(box.calls[0].title, "Warning!");
