@@ -1,6 +1,7 @@
 # make run: build and start the program; make test: build and run every test.
-BUILD      ?= build
-TSAN_BUILD ?= build-tsan
+BUILD       ?= build
+TSAN_BUILD  ?= build-tsan
+BENCH_BUILD ?= build-bench
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 
@@ -17,7 +18,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the tests are built by make test.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target TamboroM_Synth
 	$(BUILD)/bin/TamboroM_Synth
 
 test: build
@@ -29,5 +32,10 @@ tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/cmake/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTB_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(BENCH_BUILD)

@@ -1,10 +1,12 @@
 #include "app/engine_wiring.h"
 
+#include "app/file_dialog_window.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 
 namespace tb {
@@ -47,9 +49,13 @@ void WireEngines() {
   // One line per interface: the slot's Set with the engine object that implements it.
   static SynthEngineCalls synth;
   static StoredSongFacts songFacts;
+  static MidiEngineMutes midiMutes;
+  static FileDialogWindow fileDialogs;
   MidiRecorderSlot.Set(&MidiFileRecorder());
   SynthCallsSlot.Set(&synth);
   CurrentSongFactsSlot.Set(&songFacts);
+  SongLoadMutesSlot.Set(&midiMutes);
+  FileDialogSlot.Set(&fileDialogs);
 }
 
 }  // namespace tb

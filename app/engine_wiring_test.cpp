@@ -6,7 +6,10 @@
 
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
+#include "core/file_dialogs.h"
+#include "core/interface_slot.h"
 #include "midi/engine_interfaces.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 
 namespace tb {
@@ -24,13 +27,16 @@ class EngineWiring : public ::testing::Test {
     MidiRecorderSlot.Set(nullptr);
     SynthCallsSlot.Set(nullptr);
     CurrentSongFactsSlot.Set(nullptr);
+    SongLoadMutesSlot.Set(nullptr);
+    FileDialogSlot.Set(nullptr);
     CurrentSongSettings().reset();
     SynthEngine().reset();
   }
 };
 
 TEST_F(EngineWiring, TheEnginesImplementationsAreRegistered) {
-  for (const char* name : {"MidiRecorder", "SynthCalls", "CurrentSongFacts"}) {
+  for (const char* name :
+       {"MidiRecorder", "SynthCalls", "CurrentSongFacts", "SongLoadMutes", "FileDialogView"}) {
     EXPECT_FALSE(Unregistered(name)) << name;
   }
   // The windows and the subsystems still to come register the rest.

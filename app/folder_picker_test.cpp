@@ -12,20 +12,12 @@
 
 #include <functional>
 
+#include "app/dialog_test_support.h"
+
 namespace tb {
 namespace {
 
-// Runs act on the folder dialog once it is up and modal.
-void WhenDialogShows(std::function<void(QFileDialog*)> act, int tries = 0) {
-  QTimer::singleShot(10, [act, tries] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog) {
-      act(dialog);
-    } else if (tries < 300) {
-      WhenDialogShows(act, tries + 1);
-    }
-  });
-}
+using testing::WhenDialogShows;
 
 TEST(FolderPicker, ChosenFolderComesBackAndCancelGivesNothing) {
   QTemporaryDir root;

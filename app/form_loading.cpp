@@ -154,6 +154,8 @@ void FormLoading::AskOptionsReset() {
   SetDefaultOptions(0);
   OptionsChangeFlags().settingsChanged = true;  // the audio set-up changed
   SaveOptions();
+  // Applying them restarts the audio, whose mixing no window offers yet: the reset takes
+  // effect at the next start.
 }
 
 StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
@@ -197,6 +199,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   RunSafeModeStep(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
   program.mainWindow = std::make_unique<Mainw>();
   Mainw& mainw = *program.mainWindow;
+  mainw.Form_Load();
   mainw.setWindowFlag(Qt::FramelessWindowHint);
   mainw.setWindowTitle(mainw.windowTitle());
   ApplyWindowMode(mainw);

@@ -1,10 +1,36 @@
 #pragma once
+#include <QPoint>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTextEdit;
 
 namespace tb {
 
-// The main window. It grows with the main window's own work; for now it carries the title
-// the second instance looks for and closes cleanly.
+class ExProgressBar;
+class FormLine;
+
+// The notice of the notices frame, as the vendor-notice check leaves it.
+struct VendorNoticeText {
+  std::string NoticeId;       // "0" for the built-in welcome notice
+  std::string NoticeCaption;  // shown in LabelMessage(0)
+  std::string NoticeLink;     // opened by a click; the tool tip of LabelMessage(1)
+  std::string NoticeExtra;    // sent with the notice and kept with it
+};
+
+// The main window. It has no layout manager: its panels stand where Form_Resize puts them for
+// the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
+// code uses; panels of parts still to come are empty areas with their place in the layout.
 class Mainw : public QWidget {
   Q_OBJECT
  public:
@@ -19,12 +45,138 @@ class Mainw : public QWidget {
   // The support box (app/mainw_shell_commands.cpp).
   void CmdHelp_Click();
 
+  // What the window's load does for its layout; the last step marks the window loaded, and
+  // from then on every size change lays it out.
+  void Form_Load();
+
+  // Layout: the whole window; the frames and the list layouts; what stands on the bottom
+  // panel, the mixer and the karaoke area.
+  void Form_Resize();
+  void Dim_FINESTRE();
+  void DIM_FIxedKarw();
+  // The song grid and its frame from the song-list settings, then the frames.
+  void ApplySongListLayout();
+  // The tablet panel in two rows (portrait) or one.
+  void LayoutTabletPanel(bool portrait);
+  // Both bars back in place; and, on the key timer's beat, sliding them away while the mouse
+  // rests.
+  void restorefullscreen();
+  void AutoHideBars();
+
+  // A transient notice on the notice line, hidden again by the notice timer.
+  void ShowNotification(const QString& text);
+  void EnableTimerNotify();
+  // The notice area back to the notice read: no new-notice icon, the caption and its link.
+  void ResetNotifyArea();
+
+  // Handlers of the title bar, the notices and the notice timer.
+  void TimerNotify_Timer();
+  void LabelMessage_Click(int index);
+  void LabeNotifyclose_Click();
+  void LabelBannerClose_Click();
+  void Labelminimize_Click();
+  void ImageLogo_DblClick();
+
+  // Status bar and title bar.
+  QFrame* FrameStatus = nullptr;
+  QLabel* BarPic = nullptr;
+  FormLine* Line8 = nullptr;
+  QLabel* LabelClose = nullptr;
+  QLabel* LabelMaximize = nullptr;
+  QLabel* Labelminimize = nullptr;
+  QLabel* ImageStdNotify = nullptr;
+  QLabel* ImageWinMixer = nullptr;
+  QLabel* LabelWatch = nullptr;
+  QLabel* LbList = nullptr;
+  QLabel* LabelCurrent = nullptr;
+
+  // Notices and the banner.
+  QFrame* FrameNotifications = nullptr;
+  std::array<QLabel*, 2> LabelMessage{};
+  QLabel* LabeNotifyclose = nullptr;
+  QLabel* ImageNotify = nullptr;
+  QFrame* FrameIBanner = nullptr;
+  QLabel* LabelBannerClose = nullptr;
+
+  // Song list.
+  QFrame* FrameList = nullptr;
+  QTableView* MSfilesgrid = nullptr;
+  QWidget* SearchCtl = nullptr;
+
+  // Bottom panel: the current and next song, the events mark, the type-ahead box, the quick
+  // icons and the line along its top.
+  QFrame* FrameBottom = nullptr;
+  QLabel* LabelTitle = nullptr;
+  QLabel* LabelInterpreter = nullptr;
+  QLabel* LabelAuthor = nullptr;
+  QLabel* labelTitleNext = nullptr;
+  QLabel* LabelInterpreter2 = nullptr;
+  QLabel* LabelAuthor2 = nullptr;
+  QLabel* LabelEvents = nullptr;
+  QLineEdit* TextRS = nullptr;
+  std::array<QPushButton*, 16> quickIco{};
+  // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
+  std::array<FormLine*, 2> Line1{};
+
+  // Tablet.
+  QFrame* FrameTablet = nullptr;
+  QLabel* ImageTablet = nullptr;
+  QPushButton* CommandTablet = nullptr;
+
+  // Pictures, video and web areas, the stacked panels and the mixer.
+  QLabel* PictureLogVid = nullptr;
+  QLabel* Picture1 = nullptr;
+  QFrame* FrameYoutube = nullptr;
+  QWidget* WebBrowser1 = nullptr;
+  QWidget* PreAscolto1 = nullptr;
+  QWidget* ctrVudurUziduzu1 = nullptr;
+  QWidget* DJControl1 = nullptr;
+  QFrame* FrameMixer = nullptr;
+  QLabel* ImageCDG = nullptr;
+  QLabel* Imagezoom = nullptr;
+  QFrame* ShapeCsin = nullptr;
+  QLabel* ImageIndicator = nullptr;
+
+  // The centre of the window: logo, progress bar, the notice line and the text box under it.
+  QLabel* ImageLogo = nullptr;
+  ExProgressBar* ExProgressBar1 = nullptr;
+  QLabel* LabelSave = nullptr;
+  QLineEdit* textsave = nullptr;
+
+  QFrame* Frame2ndTrack = nullptr;
+  QFrame* FrameOleBook = nullptr;
+  QTextEdit* LeggioRTF = nullptr;
+
+  // A one-shot delay: whatever shows something transient enables it, each tick disables it.
+  QTimer TimerNotify;
+
+  // Layout state.
+  bool TabletPortrait = false;
+  int32_t BackgroundHeightReduction = 0;  // pixels
+  int16_t BarsIdleCounter = 0;
+  QPoint LastCursorPosition{0, 0};
+
+  bool StartupChecksDone = false;
+  VendorNoticeText VendorNotice;
+
  protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
   // The close request: refused, and turned into the exit command until the exit runs.
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void CreateStatusBar();
+  void CreateNotices();
+  void CreateSongList();
+  void CreateBottomPanel();
+  void CreateWindowPanels();
+  void ConnectEvents();
+
+  // The window's outer width in twips, border included.
+  int32_t OuterWidthTwips() const;
+
   bool ActivatedOnce = false;
 };
 

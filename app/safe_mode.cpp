@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/shell_state.h"
-#include "audio/audio_options.h"
+#include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
@@ -60,7 +60,7 @@ void RunSafeModeStep(bool ctrlHeld) {
                          "as key, tempo, \r\ninitial silence processing compression etc .."),
                     DialogBox().OKOnly(), info, 0);
   Shell().SafeMode = true;
-  AudioSettings().SafeMode = true;
+  AudioRun().SafeMode = true;
 
   if (DialogBox().Query(Text("do_you_want_to_use_the",
                              "Do you want to use the current settings? \r\n Choose NO to use the "

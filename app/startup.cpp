@@ -2,14 +2,33 @@
 
 #include <QGuiApplication>
 
+#include "app/apply_options.h"
+#include "core/named_paths.h"
 #include "core/system_info.h"
+#include "core/transfer_limits.h"
 #include "midi/xf_chords.h"
+#include "platform/os/files.h"
+#include "platform/os/special_folders.h"
 #include "settings/debug_options.h"
-#include "settings/options_file.h"
+#include "settings/program_settings.h"
 #include "settings/user_folders.h"
 #include "songdb/drum_note_map.h"
 
 namespace tb {
+namespace {
+
+// Files a run cut short was rewriting: the old files stand, the half-written copies go.
+void SweepInterruptedRewrites() {
+  const NamedPaths& p = Paths();
+  for (const std::string* folder :
+       {&p.ExportedSongsPath, &p.ExportedAudioPath, &p.UserFolderPath, &p.HistoryFolderPath,
+        &p.DatabaseFolderPath, &p.StoreFolderPath, &p.TempFolderPath, &p.MediaAndTextPath}) {
+    os::SweepAtomicTemporaries(*folder);
+  }
+  os::SweepAtomicTemporaries(os::ProgramFolder());
+}
+
+}  // namespace
 
 std::string JoinCommandLine(int argc, char** argv) {
   std::string line;
@@ -27,13 +46,16 @@ bool PersonAtDisplay() {
 
 bool PrepareUserFolders() {
   SetNamedPaths(GetSpecialFolderPath(kCsidlPersonal));
-  return CreateDocumentFolders();
+  if (!CreateDocumentFolders()) return false;
+  SweepInterruptedRewrites();
+  return true;
 }
 
 void ReadOptions() {
   WriteReadmeDisclaimer();
   LoadDebugOptions();
-  LoadOptions(9999, false);
+  ReloadOptions();
+  SetTransferLimits(Settings().Limits);
   InitDrumNoteMap();
 }
 

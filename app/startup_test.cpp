@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,16 +15,19 @@
 
 #include <filesystem>
 
+#include "app/engine_wiring.h"
 #include "app/form_loading.h"
 #include "app/mainw.h"
 #include "app/safe_mode.h"
 #include "app/shell_state.h"
 #include "app/single_instance.h"
-#include "audio/audio_options.h"
+#include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
+#include "core/file_dialogs.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/test_support.h"
+#include "core/transfer_limits.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "settings/options_file.h"
@@ -31,6 +36,9 @@
 #include "slider/custom_slider.h"
 #include "songdb/database_path.h"
 #include "songdb/song_tables.h"
+#include "midi/engine_interfaces.h"
+#include "midi/midi_recorder.h"
+#include "songdb/song_load_services.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -47,13 +55,19 @@ class Startup : public ::testing::Test {
     os::SetProgramFolder(program.string());
     Shell().reset();
     Settings().reset();
+    WireEngines();  // as the program does before its start-up
   }
   ~Startup() override {
+    MidiRecorderSlot.Set(nullptr);
+    SynthCallsSlot.Set(nullptr);
+    CurrentSongFactsSlot.Set(nullptr);
+    SongLoadMutesSlot.Set(nullptr);
+    FileDialogSlot.Set(nullptr);
     os::SetProgramFolder("");
     Paths().reset();
     Shell().reset();
     Settings().reset();
-    AudioSettings().reset();
+    AudioRun().reset();
     DialogBox().reset();
     InterfaceTexts().reset();
     LanguageCode().clear();
@@ -115,6 +129,32 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   EXPECT_EQ(running.mainWindow->windowTitle(), "Tamboro Pro 16.0");
   ASSERT_NE(running.receiver, nullptr);
   EXPECT_TRUE(Shell().DirectXUnavailable);
+}
+
+// Rewrites that a killed run left half done: their temporaries go at the next start, those of
+// a run still going stay. The limits of the settings reach the runner and the HTTP client.
+TEST_F(Startup, SweepsTheTemporariesOfEndedRunsAndHandsOverTheLimits) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string dead = "." + std::to_string(ended) + "-0-1.tbtmp";
+  const std::string live = "." + std::to_string(::getpid()) + "-0-1.tbtmp";
+  const std::vector<fs::path> gone = {root / "USER" / (".tbopt.ini" + dead),
+                                      root / "DATABASE" / (".TB6.tb6pro" + dead + "-journal"),
+                                      program / (".dbg.opt" + dead)};
+  const fs::path kept = root / "HISTORY" / (".list.f10list" + live);
+  for (const fs::path& f : {gone[0], gone[1], gone[2], kept}) {
+    fs::create_directories(f.parent_path());
+    os::testing::Write(f, "half");
+  }
+  Settings().Limits.ConsoleOutputCap = 4096;
+
+  ASSERT_TRUE(PrepareUserFolders());
+  ReadOptions();
+  for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_EQ(CurrentTransferLimits().ConsoleOutputCap, 4096);
+  SetTransferLimits({});
 }
 
 TEST_F(Startup, TheWindowModeSizesTheMainWindow) {
@@ -228,7 +268,7 @@ TEST_F(Startup, SafeModeResetsOnlyOnAChosenNoAndKeepsTheDatabaseAside) {
     FormLoading loading;
     ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
     EXPECT_TRUE(Shell().SafeMode);
-    EXPECT_TRUE(AudioSettings().SafeMode);
+    EXPECT_TRUE(AudioRun().SafeMode);
     ASSERT_EQ(box.calls.size(), 3u) << c.answer;
     EXPECT_EQ(box.calls[0].buttons, DialogBox().OKOnly());
     EXPECT_EQ(box.calls[1].title, "Reset");

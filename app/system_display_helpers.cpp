@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/cp1252.h"
+#include "core/text_conversions.h"
 
 namespace tb {
 namespace {
@@ -35,12 +36,6 @@ std::string Unquote(std::string_view v) {
   return std::string(v);
 }
 
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return s.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -48,7 +43,7 @@ std::string OsReleaseName(std::string_view osRelease) {
   std::string pretty, name;
   while (!osRelease.empty()) {
     const auto end = osRelease.find('\n');
-    const std::string_view line = Trim(osRelease.substr(0, end));
+    const std::string_view line = TrimSpaces(osRelease.substr(0, end), " \t\r\n");
     osRelease = end == std::string_view::npos ? std::string_view{} : osRelease.substr(end + 1);
     const auto eq = line.find('=');
     if (line.empty() || line.front() == '#' || eq == std::string_view::npos) continue;
@@ -98,7 +93,7 @@ std::string GetMachineName() {
   char buffer[256] = {};
   if (::gethostname(buffer, sizeof(buffer) - 1) != 0) return {};
   const std::string name = Utf8Left(buffer, 32);
-  return std::string(Trim(name));
+  return std::string(TrimSpaces(name, " \t\r\n"));
 }
 
 uint64_t GetDiskSpaceBytes(std::string_view path, int mode) {

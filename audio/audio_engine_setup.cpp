@@ -1,6 +1,5 @@
 #include "audio/audio_engine_setup.h"
 
-#include "audio/audio_options.h"
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/dx_effects.h"
@@ -8,6 +7,8 @@
 #include "audio/synth_engine.h"
 #include "core/dialog_box.h"
 #include "core/waiting_view.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -47,7 +48,7 @@ void InitTrackEqualisers() {
 }
 
 void InitAudioEngine() {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   auto& ctl = Viz3od();
   auto& st = AudioState();
   // 1. Driver kind.
@@ -65,10 +66,11 @@ void InitAudioEngine() {
   // 2 to 4.
   ctl.SetBufferSetting(o.AudioBuffer);
   MultitrackPlayerMap().Players = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
-  const int16_t count = o.SafeMode ? kSafeModePlayerCount : kAudioPlayerCount;
+  const int16_t count = AudioRun().SafeMode ? kSafeModePlayerCount : kAudioPlayerCount;
   const intptr_t window = gView ? gView->MainWindowHandle() : 0;
-  ctl.PrepareDevices(count, window, o.AudioDevice0, o.AudioDevice0, o.AudioDeviceSec, o.AudioDevice0);
-  ctl.Initialise(count, window, o.AudioDevice0, o.AudioDevice0, o.AudioDeviceSec, o.AudioDevice0);
+  const int16_t songs = o.AudioDevice0ForDefault, cue = o.AudioDeviceSec1ForNoUse;
+  ctl.PrepareDevices(count, window, songs, songs, cue, songs);
+  ctl.Initialise(count, window, songs, songs, cue, songs);
   if (ctl.LastError() == audioctl::AudioControl::kNoDeviceError && !gNoDeviceShown) {
     // Said once a run; the program plays on without a device.
     gNoDeviceShown = true;
@@ -79,7 +81,7 @@ void InitAudioEngine() {
   for (int16_t p : {0, 1, 2}) ctl.SetSeekStep(p, float(o.FFAudioMs));
   SetAudioPlayerVolume(0, o.AudioVol, -1);
   SetAudioPlayerVolume(1, o.AudioVol, -1);
-  if (!o.SafeMode) {
+  if (!AudioRun().SafeMode) {
     const intptr_t meter = gView ? gView->AudiometerWindow() : 0;
     for (int16_t p : {0, 1, 17}) ctl.Meters().Attach(p, meter);
   }
@@ -107,14 +109,14 @@ void InitAudioEngine() {
     SetDxCompressor(p, o.AudioComp, false);
     SetDxEnhancer(p, o.AudioENH, o.AudioEFQ, o.AudioEGN, o.AudioEAMPL, false);
   }
-  if (!o.SafeMode)
+  if (!AudioRun().SafeMode)
     for (int16_t p = 3; p <= 12; ++p) SetDxCompressor(p, o.SampleComp, false);
   // 17: devices of players 3 to 20.
-  if (!o.SafeMode) {
+  if (!AudioRun().SafeMode) {
     for (int16_t p = 3; p <= 20; ++p) {
-      int16_t device = o.AudioDevice0;
-      if (p == 13 || p == 14) device = o.TseDevice;
-      if (p == 17) device = o.SecondTrackAudio;
+      int16_t device = o.AudioDevice0ForDefault;
+      if (p == 13 || p == 14) device = o.TSEDevice;
+      if (p == 17) device = o.n2ndtrakAudio;
       ctl.RoutePlayer(p, device);
     }
   }
@@ -128,27 +130,30 @@ void InitAudioEngine() {
   ctl.FinishDeviceSetup(0);
   ctl.SetLatency(100);
   // 21: routing of outputs 1 to 3.
-  RouteOutput(o.Aout1Rout, st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
-  RouteOutput(o.Aout2Rout, st.CueRouted, {2});
-  RouteOutput(o.Aout3Rout, st.SecondTrackRouted, {17});
+  RouteOutput(o.Rout[1], st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
+  RouteOutput(o.Rout[2], st.CueRouted, {2});
+  RouteOutput(o.Rout[3], st.SecondTrackRouted, {17});
   // 22.
   GetAudioDeviceNames();
 }
 
 void ResetAsioDevices() {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   auto& ctl = Viz3od();
   auto& dev = ctl.Devices();
   const int n = dev.Count();
   for (int16_t d = 0; d < n; ++d) {
     if (ctl.DriverKindOf(d) != 1) continue;
     if (dev.HasSeparateChannels(d)) dev.OpenChannels(d);
-    if (d == o.AudioDevice0 || d == o.AudioDeviceSec || d == o.SecondTrackAudio || d == o.FourthOut ||
-        d == o.TseDevice)
-      dev.ResetDevice(d, 0, 0, 0);
+    for (int output = 0; output < 5; ++output) {
+      if (d == AudioOutputDevice(output)) {
+        dev.ResetDevice(d, 0, 0, 0);
+        break;
+      }
+    }
   }
-  if (ctl.DriverKindOf(o.AudioDevice0) == 1) {
-    AsioOutputNumber() = dev.OutputNumber(o.AudioDevice0);
+  if (ctl.DriverKindOf(o.AudioDevice0ForDefault) == 1) {
+    AsioOutputNumber() = dev.OutputNumber(o.AudioDevice0ForDefault);
     for (int16_t p : {0, 1, 13}) ctl.RoutePlayer(p, AsioOutputNumber());
   }
 }
@@ -158,7 +163,7 @@ void ReinitAudioEngine() {
               "Audio devices are being detected. \r\n If the operation takes a long time, temporarily disable the "
               "antivirus",
               0, false);
-  if (AudioSettings().Wasapi) StopWasapiDevices();
+  if (Settings().Wasapi) StopWasapiDevices();
   StopSynthEngine();
   Viz3od().CloseAll();
   InitAudioEngine();

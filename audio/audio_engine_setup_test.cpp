@@ -2,6 +2,7 @@
 
 #include "audio/audio_test_fixture.h"
 #include "core/waiting_view.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -21,7 +22,7 @@ class AudioSetupTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     SetAudioEngineView(&view);
-    AudioSettings().Wasapi = false;
+    Settings().Wasapi = false;
   }
   void TearDown() override {
     SetAudioEngineView(nullptr);
@@ -58,7 +59,7 @@ TEST_F(AudioSetupTest, FullSetUpInOrder) {
 }
 
 TEST_F(AudioSetupTest, SafeModeSkipsPlayersThreeToTwenty) {
-  AudioSettings().SafeMode = true;
+  AudioRun().SafeMode = true;
   InitAudioEngine();
   const auto& log = ctl.log;
   EXPECT_TRUE(log.Has("5(3,500,0,0,-1,0)"));
@@ -75,19 +76,19 @@ TEST_F(AudioSetupTest, ShortFadesBecomeZero) {
   struct Case { int in, want; };
   for (auto c : {Case{15, 0}, Case{19, 0}, Case{20, 20}, Case{300, 300}}) {
     ctl.log.calls.clear();
-    AudioSettings().Smoothin = c.in;
+    Settings().Smoothin = c.in;
     InitAudioEngine();
-    EXPECT_EQ(AudioSettings().Smoothin, c.want);
+    EXPECT_EQ(Settings().Smoothin, c.want);
     EXPECT_TRUE(ctl.log.Has("398(19,1," + std::to_string(c.want) + ",1,0)")) << c.in;
     EXPECT_TRUE(ctl.log.Has("369(1," + std::to_string(c.want) + ")")) << c.in;
   }
 }
 
 TEST_F(AudioSetupTest, OutputRoutingSetsBalancesAndFlags) {
-  auto& o = AudioSettings();
-  o.Aout1Rout = 2;
-  o.Aout2Rout = 1;
-  o.Aout3Rout = 0;
+  auto& o = Settings();
+  o.Rout[1] = 2;
+  o.Rout[2] = 1;
+  o.Rout[3] = 0;
   InitAudioEngine();
   const auto calls = ctl.log.WithPrefix("300(");
   std::vector<std::string> want;
@@ -99,27 +100,27 @@ TEST_F(AudioSetupTest, OutputRoutingSetsBalancesAndFlags) {
   EXPECT_FALSE(AudioState().SecondTrackRouted);
   // A second run with output 2 back in stereo clears its flag and leaves player 2 alone.
   ctl.log.calls.clear();
-  o.Aout2Rout = 0;
+  o.Rout[2] = 0;
   InitAudioEngine();
   EXPECT_FALSE(AudioState().CueRouted);
   EXPECT_EQ(ctl.log.CountPrefix("300("), 0);  // the balances are already there
 }
 
 TEST_F(AudioSetupTest, AsioWithoutDriversFallsBackWithOneMessage) {
-  AudioSettings().AsioDriver = true;
+  Settings().AsioDriver = true;
   ctl.devices.count = 0;
   InitAudioEngine();
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Warning!|ASIO drivers not found|OK"});
-  EXPECT_FALSE(AudioSettings().AsioDriver);
+  EXPECT_FALSE(Settings().AsioDriver);
   EXPECT_LT(ctl.log.IndexOf("319(1)"), ctl.log.IndexOf("130()"));
   EXPECT_LT(ctl.log.IndexOf("130()"), ctl.log.IndexOf("319(0)"));
   EXPECT_TRUE(ctl.log.Has("5(21,500,0,0,-1,0)"));
 }
 
 TEST_F(AudioSetupTest, AsioDevicePass) {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   o.AsioDriver = true;
-  o.TseDevice = 1;
+  o.TSEDevice = 1;
   ctl.devices.count = 3;
   ctl.devices.separateDevice = 2;
   InitAudioEngine();
@@ -147,7 +148,8 @@ TEST_F(AudioSetupTest, MissingDeviceIsReportedOnce) {
 }
 
 TEST_F(AudioSetupTest, ExclusiveDevicesStartWithTheSetUp) {
-  AudioSettings().Wasapi = true;
+  Settings().Wasapi = true;
+  Settings().WasBuff = 40;
   ctl.exclusive.codes = {0, 0};
   InitAudioEngine();
   EXPECT_TRUE(ctl.log.Has("319(4)"));
@@ -167,7 +169,7 @@ class Waiting : public WaitingView {
 TEST_F(AudioSetupTest, ReinitStopsTheSynthAndClosesFirst) {
   Waiting waiting;
   SetWaitingView(&waiting);
-  AudioSettings().Wasapi = true;
+  Settings().Wasapi = true;
   ctl.exclusive.codes = {0};
   ReinitAudioEngine();
   SetWaitingView(nullptr);

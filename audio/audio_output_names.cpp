@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/audio_options.h"
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -40,7 +41,7 @@ std::array<std::string, 5>& AudioOutputNames() {
 
 void GetAudioDeviceNames() {
   auto& ctl = Viz3od();
-  const auto& o = AudioSettings();
+  const auto& o = Settings();
   const int n = ctl.DeviceCount();
   std::vector<std::string> list;
   for (int i = 0; i < n; ++i) {
@@ -53,19 +54,18 @@ void GetAudioDeviceNames() {
   list.emplace_back();  // one empty place after the last device
   auto& names = AudioOutputNames();
   auto& bare = BareNames();
-  const int16_t chosen[5] = {o.TseDevice, o.AudioDevice0, o.AudioDeviceSec, o.SecondTrackAudio, o.FourthOut};
-  const int16_t routing[5] = {o.midiRout, o.Aout1Rout, o.Aout2Rout, o.Aout3Rout, o.Aout4Rout};
   for (int e = 0; e < 5; ++e) {
-    if (chosen[e] >= 0 && chosen[e] <= n) bare[e] = list[chosen[e]];
+    const int16_t chosen = AudioOutputDevice(e);
+    if (chosen >= 0 && chosen <= n) bare[e] = list[chosen];
     names[e] = bare[e];
-    if (routing[e] == 1) names[e] += "(left)";
-    if (routing[e] == 2) names[e] += "(right)";
+    if (o.Rout[e] == 1) names[e] += "(left)";
+    if (o.Rout[e] == 2) names[e] += "(right)";
   }
 }
 
 void StartWasapiDevices(int16_t count) {
   auto& ex = Viz3od().Exclusive();
-  const auto& o = AudioSettings();
+  const auto& o = Settings();
   for (int16_t i = 0; i < count; ++i) {
     const int32_t code = ex.Start(i, 0, 44100, 2, o.WasBuff, o.WasTim);
     if (code == 0) continue;

@@ -1,6 +1,7 @@
 #include "audio/audio_output_names.h"
 
 #include "audio/audio_test_fixture.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -8,23 +9,23 @@ namespace {
 using testing::AudioEngineTest;
 
 TEST_F(AudioEngineTest, DeviceNamesFollowTheChosenIndexes) {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   ctl.devices.count = 2;
   ctl.driver = 1;  // ASIO
-  o.TseDevice = 1;
-  o.AudioDevice0 = 0;
-  o.Aout1Rout = 1;
-  o.AudioDeviceSec = -1;    // unused: stays empty
-  o.SecondTrackAudio = 2;   // the device count: empties the entry
-  o.FourthOut = 3;          // above the count: keeps its text
-  o.Aout4Rout = 2;
+  o.TSEDevice = 1;
+  o.AudioDevice0ForDefault = 0;
+  o.Rout[1] = 1;
+  o.AudioDeviceSec1ForNoUse = -1;  // unused: stays empty
+  o.n2ndtrakAudio = 2;             // the device count: empties the entry
+  o.n4thOut = 3;                   // above the count: keeps its text
+  o.Rout[4] = 2;
   GetAudioDeviceNames();
   EXPECT_EQ(AudioOutputNames(), (std::array<std::string, 5>{"Device1[ASIO]", "Device0[ASIO](left)", "", "",
                                                             "(right)"}));
   // A second call keeps one side mark and picks up changed indexes.
   ctl.driver = 4;
-  o.FourthOut = 1;
-  o.SecondTrackAudio = 3;
+  o.n4thOut = 1;
+  o.n2ndtrakAudio = 3;
   GetAudioDeviceNames();
   EXPECT_EQ(AudioOutputNames()[1], "[OSX]Device0(left)");
   EXPECT_EQ(AudioOutputNames()[3], "");

@@ -1,15 +1,13 @@
 #include "audio/audio_song_state.h"
 
-#include "audio/audio_options.h"
-
 namespace tb {
 namespace {
 audioctl::AudioControl* gControl = nullptr;
 }
 
-AudioOptions& AudioSettings() {
-  static AudioOptions options;
-  return options;
+AudioRunState& AudioRun() {
+  static AudioRunState state;
+  return state;
 }
 
 AudioSongState& AudioState() {

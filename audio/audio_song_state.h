@@ -51,7 +51,16 @@ struct AudioSongState {
   void reset() { *this = AudioSongState(); }
 };
 
+// What the start-up tells the audio set-up about the program.
+struct AudioRunState {
+  bool SafeMode = false;            // the program runs in safe mode: three players only
+  bool ExtraPackInstalled = false;  // the extra sound pack's bank is installed
+  bool StartupFinished = true;      // the loading window is gone
+  void reset() { *this = AudioRunState(); }
+};
+
 AudioSongState& AudioState();
+AudioRunState& AudioRun();
 MultitrackPlayerMapState& MultitrackPlayerMap();
 std::array<MultitrackTrackEntry, 16>& MultitrackTrack();
 int16_t& MultitrackScale();   // percent, 100 by default

@@ -1,12 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "audio/audio_options.h"
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "audio/synth_engine.h"
 #include "core/dialog_box.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb::testing {
 
@@ -32,7 +33,8 @@ class FakeDialogs : public DialogBoxView {
 class AudioEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AudioSettings().reset();
+    UseDefaultSettings();
+    AudioRun().reset();
     ResetAudioSongState();
     ResetAudioOutputNames();
     SynthEngine().reset();

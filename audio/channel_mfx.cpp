@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "audio/audio_options.h"
 #include "audio/synth_engine.h"
 #include "platform/synth/tse_library.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 
@@ -33,7 +33,7 @@ void InitAutoMfxTable() {
 
 void ApplyChannelMfx(uint8_t channel, uint8_t& preset) {
   if (!SynthEngine().MfxAvailable) preset = 0;
-  if (!AudioSettings().mfxExtra) return;
+  if (!Settings().mfxExtra) return;
   synth::Tse_SetDistCH(channel, 0);
   synth::Tse_SetPhaserCH(channel, 0);
   ApplyChannelCompressor(channel, 0);
@@ -41,11 +41,11 @@ void ApplyChannelMfx(uint8_t channel, uint8_t& preset) {
 }
 
 void ApplyChannelCompressor(uint8_t channel, int16_t value) {
-  if (!AudioSettings().TseComp) synth::Tse_SetCompressorCH(channel, value);
+  if (!Settings().TseComp) synth::Tse_SetCompressorCH(channel, value);
 }
 
 void ApplyChannelFilter(uint8_t channel, int16_t value) {
-  if (!AudioSettings().tseEnchhold) synth::Tse_SetFilterCH(channel, value);
+  if (!Settings().tseEnchhold) synth::Tse_SetFilterCH(channel, value);
 }
 
 }  // namespace tb

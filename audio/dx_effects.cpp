@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "audio/audio_options.h"
 #include "audio/audio_song_state.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -38,14 +38,14 @@ DxEffectRecords& DxRecords() {
 float EnhancerCenter(float f) { return std::floor(float((f / 10.0) * (f / 10.0) * f)); }
 
 void SetDxCompressor(int16_t player, bool enable, bool skip) {
-  const auto& o = AudioSettings();
+  const auto& o = Settings();
   auto& r = DxRecords().compressor;
   r = {o.AudioCGain, 3, 1500, o.AudioCThold, o.CompressorRatio, 0};
   Hand(player, audioctl::kCompressor, enable, &r, skip);
 }
 
 void SetDxSynthCompressor(int16_t player, bool enable, bool skip) {
-  const auto& o = AudioSettings();
+  const auto& o = Settings();
   auto& r = DxRecords().compressor;
   r = {o.TSECGain, 3, 1500, o.TSECThold, o.TSECRatio, 0};
   Hand(player, audioctl::kCompressor, enable, &r, skip);
@@ -100,7 +100,7 @@ void ApplyDxReverbPreset(int16_t player, uint8_t preset, uint8_t amount, bool sk
     SetDxEnhancer(player, enable, row.f, row.cut ? -gain : gain, row.bandwidth, skip);
   }
   if (preset <= 8) {
-    if (!AudioSettings().AudioENH) EnhancerOff(player);
+    if (!Settings().AudioENH) EnhancerOff(player);
   } else {
     SetDxReverb(player, false, 30, 0, 0, false);
   }
@@ -118,7 +118,7 @@ void ApplyDxEchoPreset(int16_t player, uint8_t preset, uint8_t amount, bool skip
   } else if (preset == 19 || preset == 20) {
     SetDxDistortion(player, enable, preset == 19 ? 2400.0f : 4000.0f, amount / 6.7f, skip);
   }
-  const bool enhancerFree = !AudioSettings().AudioENH;
+  const bool enhancerFree = !Settings().AudioENH;
   if (preset <= 12) {
     if (enhancerFree) EnhancerOff(player);
     SetDxDistortion(player, false, 4000, 0, false);

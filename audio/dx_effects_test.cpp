@@ -1,6 +1,7 @@
 #include "audio/dx_effects.h"
 
 #include "audio/audio_test_fixture.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(AudioEngineTest, RecordsAreFilledForTheControl) {
   EXPECT_EQ(DxRecords().distortion.postEqBandwidth, 1400);
   EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(4,2,-1)", "127(4,2)"}));
   ctl.log.calls.clear();
-  AudioSettings().AudioCGain = 6;
+  Settings().AudioCGain = 6;
   SetDxCompressor(0, false, true);  // skip: the parameters only
   EXPECT_EQ(ctl.log.calls, std::vector<std::string>{"127(0,1)"});
   const auto& c = DxRecords().compressor;
@@ -57,7 +58,7 @@ TEST_F(AudioEngineTest, ReverbPresets) {
   ApplyDxReverbPreset(0, 2, 0, false);
   EXPECT_EQ(ctl.log.calls[0], "125(0,8,0)");
   // With the enhancer switch on, a preset never switches the equaliser off.
-  AudioSettings().AudioENH = true;
+  Settings().AudioENH = true;
   ctl.log.calls.clear();
   ApplyDxReverbPreset(0, 5, 20, true);
   EXPECT_EQ(ctl.log.calls, std::vector<std::string>{"127(0,8)"});

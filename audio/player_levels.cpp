@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "audio/audio_options.h"
 #include "audio/audio_song_state.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 
@@ -13,12 +13,12 @@ int16_t& LastAudioBalance() {
 }
 
 void SetAudioPlayerVolume(int16_t player, int16_t level, int16_t trackPercent) {
-  const auto& o = AudioSettings();
+  const auto& o = Settings();
   if (!AudioState().MultitrackLoaded) MultitrackScale() = 100;
   float value;
   if ((player >= 0 && player <= 16) || player == 19 || player == 20) {
     value = level * float(o.AudioMVOL) / 100.0f * float(MultitrackScale()) / 100.0f;
-    if (trackPercent >= 0 && !o.SafeMode) value = value * trackPercent / 100.0f;
+    if (trackPercent >= 0 && !AudioRun().SafeMode) value = value * trackPercent / 100.0f;
   } else if (player == 17) {
     value = float(int16_t(level * o.AudioMVOL2)) / 100.0f;
   } else if (player == 18) {
@@ -26,7 +26,7 @@ void SetAudioPlayerVolume(int16_t player, int16_t level, int16_t trackPercent) {
   } else {
     return;
   }
-  if (o.SafeMode)
+  if (AudioRun().SafeMode)
     Viz3od().SetVolumeSafeMode(player, value, 0);
   else
     Viz3od().SetVolume(player, value, 0);

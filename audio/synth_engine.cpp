@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "audio/audio_options.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
 #include "audio/synth_messages.h"
@@ -12,6 +11,8 @@
 #include "core/named_paths.h"
 #include "platform/os/special_folders.h"
 #include "platform/synth/tse_library.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -34,7 +35,7 @@ SynthEngineState& SynthEngine() {
 }
 
 void StartSynthEngines(std::string& soundFontPath, int) {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   auto& e = SynthEngine();
   auto& ctl = Viz3od();
   auto& sf = ctl.SoundFonts();
@@ -61,8 +62,8 @@ void StartSynthEngines(std::string& soundFontPath, int) {
     const char* names[3] = {"H_dataI", "H_dataD", "H_dataB"};
     for (int b = 0; b < 3; ++b)
       banks[b] = sf.LoadBank(folder + "/" + names[b] + ".tsf2", kBankPassword, std::string(names[b]) + ".dat", 0);
-    if (o.ExtraPackInstalled && !o.nimbusoff) {
-      if (!o.StartupFinished && gHost) gHost->ShowLoadingProgress(75, "Loading NIMBUS PACK sounds");
+    if (AudioRun().ExtraPackInstalled && !o.nimbusoff) {
+      if (!AudioRun().StartupFinished && gHost) gHost->ShowLoadingProgress(75, "Loading NIMBUS PACK sounds");
       banks[3] = sf.LoadBank(Paths().UserFolderPath + "/H_dataNimbus.tsf2", kBankPassword, "H_dataNimbus.dat", 0);
       e.ExtraPackVersion = sf.BankVersion(banks[3], 2);
       if (banks[3] == 0) {
@@ -71,7 +72,7 @@ void StartSynthEngines(std::string& soundFontPath, int) {
         if (std::atof(e.ExtraPackVersion.c_str()) < 1) o.nimbusoff = true;
       }
     }
-    const bool inUse = o.ExtraPackInstalled && !o.nimbusoff;
+    const bool inUse = AudioRun().ExtraPackInstalled && !o.nimbusoff;
     for (int b = 0; b < 3; ++b) sf.AttachBank(13, banks[b], -1, 0);
     if (inUse) sf.AttachBank(13, banks[3], -1, 0);
     sf.ApplyBanks(13);
@@ -84,14 +85,14 @@ void StartSynthEngines(std::string& soundFontPath, int) {
   }
   // 6 and 7.
   synth::Tse_Stop_engine(0);
-  synth::Tse_Init_engine(o.TseDevice, o.AudioBuffer, o.tsevolume, o.tsepoly, o.drmeffmode, Flag(o.AsioDriver),
-                         soundFontPath, "", "", -1, o.TSElight ? 20 : 0, Flag(o.midiRout != 0),
-                         o.TSElight ? 0 : Flag(o.ExtraPackInstalled && !o.nimbusoff));
+  synth::Tse_Init_engine(o.TSEDevice, o.AudioBuffer, o.tsepoly2, o.tsepoly, o.drmeffmode, Flag(o.AsioDriver),
+                         soundFontPath, "", "", -1, o.TSElight ? 20 : 0, Flag(o.Rout[0] != 0),
+                         o.TSElight ? 0 : Flag(AudioRun().ExtraPackInstalled && !o.nimbusoff));
   o.CSF2 = soundFontPath;
   // 8 to 12.
-  if (o.midiRout == 1 || o.midiRout == 2)
-    for (int16_t s = 0; s < 16; ++s) synth::Tse_setStreamPan(s, o.midiRout == 1 ? -50 : 50);
-  SetSynthReverbType(o.ReverbType);
+  if (o.Rout[0] == 1 || o.Rout[0] == 2)
+    for (int16_t s = 0; s < 16; ++s) synth::Tse_setStreamPan(s, o.Rout[0] == 1 ? -50 : 50);
+  SetSynthReverbType(o.BaseMtkVol2);
   SetSynthDelayType(o.dlypres);
   if (o.TseComp) synth::Tse_Compressor(1, o.TSECGain, o.TSECThold, o.TSECRatio);
   if (o.tseEnchhold) {
@@ -110,12 +111,12 @@ void StartSynthEngines(std::string& soundFontPath, int) {
     synth::Tse_EquEanbled(0);
   }
   // 13.
-  for (int b = 0; b < 3; ++b) sf.SetBankVolume(banks[b], float(o.tsevolume));
+  for (int b = 0; b < 3; ++b) sf.SetBankVolume(banks[b], float(o.tsepoly2));
   // 14. The metronome player on its output.
   if (o.metmthd >= 1 && o.metmthd <= 3) {
     const int n = o.metmthd + 1;
-    const int16_t device = n == 2 ? o.AudioDeviceSec : n == 3 ? o.SecondTrackAudio : o.FourthOut;
-    const int16_t routing = n == 2 ? o.Aout2Rout : n == 3 ? o.Aout3Rout : o.Aout4Rout;
+    const int16_t device = AudioOutputDevice(n);
+    const uint8_t routing = o.Rout[n];
     ctl.RoutePlayer(13, device);
     if (routing == 0) {
       sf.Open(13, 44100, 16, 0, 16);
@@ -152,7 +153,7 @@ uint8_t LoadVstInstrument(const std::string& pluginPath) {
 
 void StopSynthEngine() {
   synth::Tse_Stop_engine(0);
-  if (AudioSettings().metmthd >= 1) Viz3od().SoundFonts().ClosePlayer(13);
+  if (Settings().metmthd >= 1) Viz3od().SoundFonts().ClosePlayer(13);
 }
 
 }  // namespace tb

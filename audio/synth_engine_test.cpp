@@ -7,6 +7,8 @@
 #include "audio/channel_mfx.h"
 #include "audio/synth_messages.h"
 #include "platform/synth/fluid_renderer.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb {
 namespace {
@@ -59,13 +61,13 @@ TEST_F(SynthEngineTest, BuiltInBanksWithoutAUserSoundFont) {
     EXPECT_LT(tse.log.IndexOf("Stop(0)"), tse.log.IndexOf(InitCall()));
   }
   EXPECT_TRUE(host.drummerCleared);
-  EXPECT_FALSE(AudioSettings().mfxDelay);
+  EXPECT_FALSE(Settings().mfxDelay);
 }
 
 TEST_F(SynthEngineTest, UserSoundFontReplacesBankIOnly) {
   const auto path = (std::filesystem::temp_directory_path() / "tb_user_font.sf2").string();
   { std::ofstream(path) << "RIFF"; }
-  AudioSettings().ExtraPackInstalled = true;
+  AudioRun().ExtraPackInstalled = true;
   std::string csf2 = path;
   StartSynthEngines(csf2, 0);
   std::filesystem::remove(path);
@@ -78,8 +80,8 @@ TEST_F(SynthEngineTest, UserSoundFontReplacesBankIOnly) {
 }
 
 TEST_F(SynthEngineTest, ExtraPackOrderAndRestart) {
-  AudioSettings().ExtraPackInstalled = true;
-  AudioSettings().StartupFinished = false;
+  AudioRun().ExtraPackInstalled = true;
+  AudioRun().StartupFinished = false;
   std::string path;
   StartSynthEngines(path, 0);
   EXPECT_EQ(host.progress, "75 Loading NIMBUS PACK sounds");
@@ -102,22 +104,22 @@ TEST_F(SynthEngineTest, ExtraPackOrderAndRestart) {
 }
 
 TEST_F(SynthEngineTest, FailedExtraPackIsSwitchedOff) {
-  AudioSettings().ExtraPackInstalled = true;
+  AudioRun().ExtraPackInstalled = true;
   ctl.soundFonts.extraHandle = 0;
   std::string path;
   StartSynthEngines(path, 0);
   ASSERT_EQ(dialogs.texts.size(), 1u);
   EXPECT_EQ(dialogs.texts[0], "Warning when load NIMBUS PACK\r\nIf problem persist refresh\\update NIMBUS PACK");
-  EXPECT_TRUE(AudioSettings().nimbusoff);
+  EXPECT_TRUE(Settings().nimbusoff);
   EXPECT_EQ(ctl.log.CountPrefix("383.21(14,0"), 0);
   EXPECT_EQ(InitCall().substr(InitCall().size() - 2), "0)");
 }
 
 TEST_F(SynthEngineTest, LibraryArgumentsFollowTheSettings) {
-  auto& o = AudioSettings();
-  o.ExtraPackInstalled = true;
+  auto& o = Settings();
+  AudioRun().ExtraPackInstalled = true;
   o.TSElight = true;
-  o.midiRout = 1;
+  o.Rout[0] = 1;
   tse.returnedPath = "/returned";
   std::string path;
   StartSynthEngines(path, 0);
@@ -140,7 +142,7 @@ TEST_F(SynthEngineTest, LibraryArgumentsFollowTheSettings) {
 }
 
 TEST_F(SynthEngineTest, MetronomePlayerOnItsOutput) {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   std::string path;
   StartSynthEngines(path, 0);
   EXPECT_FALSE(ctl.log.Has("302(13,0)"));
@@ -148,8 +150,8 @@ TEST_F(SynthEngineTest, MetronomePlayerOnItsOutput) {
   EXPECT_EQ(ctl.log.CountPrefix("383.96("), 0);
   ctl.log.calls.clear();
   o.metmthd = 2;
-  o.SecondTrackAudio = 3;
-  o.Aout3Rout = 2;
+  o.n2ndtrakAudio = 3;
+  o.Rout[3] = 2;
   StartSynthEngines(path, 0);
   EXPECT_TRUE(ctl.log.Has("302(13,3)"));
   EXPECT_TRUE(ctl.log.Has("383.3(13,44100,16,1,16)"));
@@ -194,7 +196,7 @@ TEST_F(SynthEngineTest, MessagesToTheSoundFontSynthAndTheVstHost) {
 }
 
 TEST_F(SynthEngineTest, EngineResetAndTypes) {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   o.drmeffmode = 0;
   DrumNoteEditsActive() = true;
   ResetSynthEngine();
@@ -220,7 +222,7 @@ TEST_F(SynthEngineTest, EngineResetAndTypes) {
   EXPECT_TRUE(tse.log.Has("RevSendEx(150,150,2100,200,0,6000)"));
   tse.log.calls.clear();
   SetSynthReverbType(20);
-  EXPECT_EQ(o.ReverbType, 20);
+  EXPECT_EQ(o.BaseMtkVol2, 20);
   EXPECT_TRUE(tse.log.calls.empty());
   o.MIDISYNTHCHRD = -30;
   SetSynthFineTuning();
@@ -229,7 +231,7 @@ TEST_F(SynthEngineTest, EngineResetAndTypes) {
 }
 
 TEST_F(SynthEngineTest, ChannelMultiEffectsOnlyEverSwitchOff) {
-  auto& o = AudioSettings();
+  auto& o = Settings();
   uint8_t preset = 12;
   o.mfxExtra = false;
   ApplyChannelMfx(3, preset);
@@ -259,14 +261,14 @@ TEST_F(SynthEngineTest, ChannelMultiEffectsOnlyEverSwitchOff) {
 // The real chain: the engine start through the FluidSynth library plays the metronome
 // player and the library on a null output.
 TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
-  AudioSettings().reset();
+  testing::UseDefaultSettings();
   audio::AudioStream stream;
   synth::SetTseStream(&stream);
   audioctl::AudioControl control(&stream);
   control.ForceNullOutput(true);
   control.Initialise(21, 0, 0, 0, -1, 0);
   SetViz3od(&control);
-  AudioSettings().metmthd = 1;
+  Settings().metmthd = 1;
   std::string path;
   StartSynthEngines(path, 0);
   EXPECT_TRUE(synth::FluidSynthLibrary().Running());
@@ -279,7 +281,7 @@ TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
   SetViz3od(nullptr);
   control.CloseAll();
   synth::SetTseStream(nullptr);
-  AudioSettings().reset();
+  testing::UseDefaultSettings();
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "audio/synth_messages.h"
 
-#include "audio/audio_options.h"
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
 #include "platform/synth/tse_library.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -71,7 +71,7 @@ void ResetVstiChannels() {
 }
 
 void ResetSynthEngine() {
-  const auto& o = AudioSettings();
+  const auto& o = Settings();
   const synth::TseLibrary::Bytes12 gsReset{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7, 0};
   synth::Tse_midi_send_data(12, gsReset);
   synth::Tse_Set_RevSend(o.revlev, o.cholev);
@@ -87,9 +87,9 @@ void ResetSynthEngine() {
   }
 }
 
-void ApplySynthReverbChorus() { synth::Tse_Set_RevSend(AudioSettings().revlev, AudioSettings().cholev); }
+void ApplySynthReverbChorus() { synth::Tse_Set_RevSend(Settings().revlev, Settings().cholev); }
 
-void SetSynthFineTuning() { synth::Tse_Set_FineTuning(AudioSettings().MIDISYNTHCHRD); }
+void SetSynthFineTuning() { synth::Tse_Set_FineTuning(Settings().MIDISYNTHCHRD); }
 
 void SetupSynthEqBands() {
   auto& t = SynthEqBands();
@@ -102,15 +102,15 @@ void SetupSynthEqBands() {
 }
 
 void SetSynthReverbType(int16_t type) {
-  auto& o = AudioSettings();
-  o.ReverbType = type;
+  auto& o = Settings();
+  o.BaseMtkVol2 = type;
   if (type < 0 || type > 13) return;
   const auto& r = kReverbTypes[type];
   synth::Tse_Set_RevSend_Ex(o.revlev, o.cholev, r.p1, r.p2, r.p3, r.p4);
 }
 
 void SetSynthDelayType(int16_t type) {
-  AudioSettings().dlypres = type;
+  Settings().dlypres = type;
   if (type >= 0 && type <= 13) {
     const auto& d = kDelayTypes[type];
     synth::Tse_SetDelayParam(d.p1, d.p2, d.p3, d.p4);

@@ -11,10 +11,11 @@
 
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ void Rewind() {
 
 void BM_FourLineSong(benchmark::State& state) {
   using namespace tb;
-  KarOptions().reset();
-  KarOptions().ModalitaKaraoke = 1;
+  tb::testing::UseDefaultSettings();
+  Settings().ModalitaKaraoke = 1;
   KaraokeHost().reset();
   KaraokeHost().MainWindowLoaded = true;
   MainKaraokeSurface().Resize(1920, 1080);
@@ -86,8 +87,8 @@ void BM_FourLineSong(benchmark::State& state) {
   }
   // A frame that paints nothing would time nothing: the sung colour must be on screen.
   const QImage& image = MainKaraokeSurface().Image();
-  const QRgb sung = QColor(KarOptions().ColoreKaraoke[0] & 0xFF, (KarOptions().ColoreKaraoke[0] >> 8) & 0xFF,
-                           (KarOptions().ColoreKaraoke[0] >> 16) & 0xFF).rgb();
+  const QRgb sung = QColor(Settings().ColoreKaraoke[0] & 0xFF, (Settings().ColoreKaraoke[0] >> 8) & 0xFF,
+                           (Settings().ColoreKaraoke[0] >> 16) & 0xFF).rgb();
   bool drawn = false;
   for (int y = 0; y < image.height() && !drawn; ++y) {
     for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixel(x, y) == sung;

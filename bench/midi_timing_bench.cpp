@@ -13,11 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "midi/engine_options.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
 #include "midi/song_model.h"
 #include "platform/midi/midi_out.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int BuildDenseSong() {
   Channels().reset();
   m.Ppqn = 480;
   m.UnitsPerMs = 120.0 * 480 / 60000;  // 120 BPM
-  m.StepMs = MidiOptions().RisTimer;
+  m.StepMs = Settings().RisTimer;
   const int lastTick = static_cast<int>(kSongSeconds * 1000 * m.UnitsPerMs);
   int slot = 0;
   for (int t = 12; t < lastTick && slot < kEventSlots - 2; t += 12) {
@@ -61,12 +62,12 @@ double Percentile(std::vector<double> v, double p) {
 
 void BM_MidiPlaybackTiming(benchmark::State& state) {
   const int period = static_cast<int>(state.range(0));
-  MidiOptions() = EngineOptions{};
-  MidiOptions().RisTimer = period;
-  MidiOptions().ClockMode = 4;
-  MidiOptions().SoundFonts = 0;
-  MidiOptions().allowMMout = true;
-  MidiOptions().resetGSPrimaDellaSong = false;
+  tb::testing::UseDefaultSettings();
+  Settings().RisTimer = period;
+  Settings().MTTASKMidiEngine = 4;
+  Settings().SoundFonts = false;
+  Settings().allowMMout = true;
+  Settings().resetGSPrimaDellaSong = false;
   auto backend = std::make_unique<NullMidiBackend>(1);
   NullMidiBackend* log = backend.get();
   SetMidiPortBackend(std::move(backend));

@@ -12,9 +12,10 @@
 #include "platform/os/special_folders.h"
 #include "settings/user_folders.h"
 #include "songdb/booked_song.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/midi_song_params.h"
+#include "songdb/song_load_test_engines.h"
 #include "songdb/song_state.h"
 #include "songdb/song_tables.h"
 
@@ -78,10 +79,16 @@ BENCHMARK(BM_SongFileById)->Unit(benchmark::kMicrosecond);
 void BM_LoadMidiSongParams(benchmark::State& state) {
   Db();
   std::mt19937 rng(3);
+  // The reading is measured, not the players the values go to.
+  tb::testing::QuietSongLoadEngines engines;
+  tb::SongLoadAudioSlot.Set(&engines);
+  tb::SongLoadMutesSlot.Set(&engines);
   for (auto _ : state) {
     tb::CurrentSongSlot().Id = static_cast<int32_t>(rng() % kSongs + 1);
     tb::LoadMidiSongParams();
   }
+  tb::SongLoadAudioSlot.Set(nullptr);
+  tb::SongLoadMutesSlot.Set(nullptr);
 }
 BENCHMARK(BM_LoadMidiSongParams)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,11 @@
 #include "core/console_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
+#include "core/transfer_limits.h"
 #include "platform/os/process.h"
 
 namespace tb {
@@ -50,8 +52,14 @@ std::unique_ptr<os::ConsoleProcess> DOSOutputs::StartRun(std::string_view comman
     return nullptr;
   }
   outputs_.clear();
+  outputCap_ = CurrentTransferLimits().ConsoleOutputCap;
   lastPump_ = std::chrono::steady_clock::now();
   return proc;
+}
+
+void DOSOutputs::Keep(const std::string& chunk) {
+  const auto room = static_cast<size_t>(std::max<int64_t>(0, outputCap_ - static_cast<int64_t>(outputs_.size())));
+  outputs_.append(chunk, 0, std::min(room, chunk.size()));
 }
 
 DOSOutputs::Next DOSOutputs::ReadChunk(os::ConsoleProcess& proc, std::string& chunk,
@@ -93,13 +101,13 @@ std::string DOSOutputs::ExecuteCommand(std::string_view commandLine, const Pump&
   for (;;) {
     Next next = ReadChunk(*proc, chunk, pump, deadline, false, false);
     if (next == Next::TimedOut) {
-      outputs_ += chunk;  // what the last read gave still counts
+      Keep(chunk);  // what the last read gave still counts
       if (ReceiveOutputs && !chunk.empty()) ReceiveOutputs(chunk);
       proc->Terminate();
       proc->WaitForExit(kKillWaitMs);
       break;
     }
-    outputs_ += chunk;
+    Keep(chunk);
     if (ReceiveOutputs) ReceiveOutputs(chunk);
     if (next == Next::End) break;
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,18 +38,22 @@ class DOSOutputs {
   std::function<void(const std::string& CommandOutputs)> ReceiveOutputs;
 
   // Longest a blocking run (ExecuteCommand, ExecuteCommandTrig) may take; then its program is
-  // ended and the run returns what it has. 0: no limit. The asynchronous run ends on an abort.
+  // ended, with whatever it started, and the run returns what it has. 0: no limit. The
+  // asynchronous run ends on an abort.
   int TimeoutMs = 10 * 60 * 1000;
 
   // A non-empty commandLine first replaces CommandLine. The pump, when given, runs while a
-  // run waits for output, so the window stays responsive.
+  // run waits for output, so the window stays responsive. Outputs keeps at most the
+  // console-output cap of the transfer limits; the rest is read to the end and dropped, so
+  // the program still finishes its work.
   std::string ExecuteCommand(std::string_view commandLine, const Pump& pump = {});
   // "" when it stopped at StartTrig (the program runs on), else the last chunk read.
   std::string ExecuteCommandTrig(std::string_view commandLine, std::string_view StartTrig,
                                  const Pump& pump = {});
   void ExecuteCommandAsync(std::string_view commandLine, std::string_view ExitTrig,
                            const Pump& pump = {});
-  // Ends the program of the last asynchronous run; nothing when it has already ended.
+  // Ends the program of the last asynchronous run and whatever it started; nothing when all
+  // of it has already ended.
   void TerminateCommandAsync();
 
  private:
@@ -59,9 +64,11 @@ class DOSOutputs {
   Next ReadChunk(os::ConsoleProcess& proc, std::string& chunk, const Pump& pump,
                  const Deadline& deadline, bool watchAbort, bool pumpEveryChunk);
   Deadline RunDeadline() const;
+  void Keep(const std::string& chunk);  // appends to outputs_ within the cap
 
   std::string commandLine_;
   std::string outputs_;
+  int64_t outputCap_ = 0;
   std::array<char, 256> buffer_{};  // every read reuses it
   std::shared_ptr<os::ConsoleProcess> async_;
   std::chrono::steady_clock::time_point lastPump_{};

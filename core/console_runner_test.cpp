@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/abort_requested.h"
 #include "core/test_support.h"
+#include "core/transfer_limits.h"
 #include "platform/os/test_support.h"
 
 namespace {
@@ -125,6 +127,54 @@ TEST_F(ConsoleRunner, TimeOutEndsABlockingRun) {
     EXPECT_EQ(result, run.Outputs()) << trig;  // what it had read when time ran out
     EXPECT_TRUE(GoneWithin(pid, std::chrono::seconds(5))) << trig;
   }
+}
+
+// Neither running nor waiting for anyone but its new parent to reap it.
+bool EndedWithin(pid_t pid, std::chrono::milliseconds limit) {
+  auto ended = [pid] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return true;
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+  };
+  auto end = Clock::now() + limit;
+  while (!ended() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return ended();
+}
+
+// The program ends at once and leaves behind what it started, which holds the output open.
+TEST_F(ConsoleRunner, EndingARunEndsWhatItsProgramStarted) {
+  const char* const line = "/bin/sh -c \"sleep 30 & echo $! started\"";
+  for (int mode : {0, 1, 2}) {
+    tb::DOSOutputs run;
+    run.TimeoutMs = 300;
+    std::string first;
+    run.ReceiveOutputs = [&](const std::string& c) { first += c; };
+    if (mode == 0) run.ExecuteCommand(line);
+    if (mode == 1) first = run.ExecuteCommandTrig(line, "never");
+    if (mode == 2) {
+      run.ExecuteCommandAsync(line, "started");
+      first = run.Outputs();
+      run.TerminateCommandAsync();
+    }
+    ASSERT_NE(first.find("started"), std::string::npos) << mode;
+    EXPECT_TRUE(EndedWithin(std::stoi(first), std::chrono::seconds(5))) << mode;
+  }
+}
+
+TEST_F(ConsoleRunner, ExecuteCommandKeepsNoMoreThanTheCap) {
+  tb::TransferLimits limits;
+  limits.ConsoleOutputCap = 100000;
+  tb::SetTransferLimits(limits);
+  tb::DOSOutputs run;
+  size_t seen = 0;
+  run.ReceiveOutputs = [&](const std::string& c) { seen += c.size(); };
+  const std::string got = run.ExecuteCommand("/bin/sh -c \"head -c 300000 /dev/zero; echo end\"");
+  EXPECT_EQ(got, std::string(100000, '\0'));
+  EXPECT_EQ(run.Outputs().size(), 100000u);
+  EXPECT_EQ(seen, 300004u);  // read to its end: the program was not cut short
+  tb::SetTransferLimits({});
 }
 
 TEST_F(ConsoleRunner, TrigWithoutItsTextReadsToTheEnd) {

@@ -50,6 +50,13 @@ TEST_F(ErrorLog, EntriesAreAppendedOldestFirst) {
   EXPECT_TRUE(std::regex_match(Log(), want)) << Log();
 }
 
+TEST_F(ErrorLog, AnEntryAfterATornLineStartsOnANewLine) {
+  std::ofstream(log_, std::ios::binary) << "12/03/2024 10:00:00 - Err";
+  tb::LogError({53, "File not found", "LoadFileGeneric", 2}, "x");
+  const std::regex want(R"(12/03/2024 10:00:00 - Err\r\n\d\d/\d\d/\d{4} \d\d:\d\d:\d\d - Error: 53\r\n[\s\S]*)");
+  EXPECT_TRUE(std::regex_match(Log(), want)) << Log();
+}
+
 TEST_F(ErrorLog, AnUnwritableLogDropsTheEntryQuietly) {
   tb::Paths().HistoryFolderPath = dir_.Path("missing");
   EXPECT_NO_THROW(tb::LogError({5, "d", "s", 0}, "x"));

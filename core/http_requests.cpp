@@ -1,9 +1,6 @@
 #include "core/http_requests.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -11,8 +8,10 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/transfer_limits.h"
 #include "core/waiting_view.h"
 #include "platform/net/http_client.h"
+#include "platform/os/files.h"
 
 namespace tb {
 
@@ -60,6 +59,10 @@ net::Request BaseRequest(std::string_view url, long connectMs) {
   r.userAgent = kUserAgent;
   r.connectTimeoutMs = connectMs;
   r.stallTimeoutMs = kStallMs;
+  const TransferLimits limits = CurrentTransferLimits();
+  r.maxMemoryBytes = limits.HttpMemoryLimit;
+  r.lowSpeedBytesPerSec = limits.HttpLowSpeedLimit;
+  r.lowSpeedSeconds = limits.HttpLowSpeedTime;
   r.pump = Pump();
   return r;
 }
@@ -86,15 +89,8 @@ bool DownloadUrlToFile(std::string_view url, std::string_view filePath, std::str
 
   // The body goes to a temporary file beside the target; the target is only replaced once
   // the whole body is in.
-  const fs::path parent = fs::path(target).parent_path();
-  std::string temp = (parent.empty() ? std::string(".") : parent.string()) + "/." +
-                     GetFileNameFromPath(target, true) + ".part-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);  // an ordinary file once it is in place, not mkstemp's 0600
-  close(fd);
+  os::AtomicFile temp(target);
+  if (!temp.ok()) return false;
 
   const std::string labelText(label);
   const std::string description = InterfaceTexts().GetOr("please_wait", "Please wait...");
@@ -129,18 +125,15 @@ bool DownloadUrlToFile(std::string_view url, std::string_view filePath, std::str
     return true;
   };
 
-  net::Response r = net::PerformToFile(req, temp);
-  if (r.ok && !userStopped && length > 0 && r.received == length) {
-    fs::rename(temp, target, ec);
-    if (!ec) {
-      ActiveDownloadId = 0;
-      return true;
-    }
+  net::Response r = net::PerformToFile(req, temp.TempPath());
+  if (r.ok && !userStopped && length > 0 && r.received == length && temp.Commit()) {
+    ActiveDownloadId = 0;
+    return true;
   }
   if (!opened) ActiveDownloadId = 0;
-  fs::remove(temp, ec);
-  if (ec) {
-    DialogBox().Query("Error in DOWNLOADFROMURL\r\n" + ec.message(), DialogBox().OKOnly(), "", 0);
+  if (!temp.Discard()) {
+    DialogBox().Query("Error in DOWNLOADFROMURL\r\n" + std::string(std::strerror(errno)),
+                      DialogBox().OKOnly(), "", 0);
   }
   return false;
 }

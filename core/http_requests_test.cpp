@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/interface_texts.h"
+#include "core/transfer_limits.h"
 #include "core/waiting_view.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/test_support.h"
@@ -61,6 +62,26 @@ TEST_F(HttpRequests, HttpGetTextGivesTheWholeBodyOrNothing) {
                                  server.Url("/partial"), Closed("/text")}) {
     EXPECT_EQ(tb::HttpGetText(url, 1000), "") << url;
   }
+}
+
+// The limits of the settings reach every request: an answer too long for memory and a server
+// that trickles give nothing, while a download to a file may be longer.
+TEST_F(HttpRequests, TransfersKeepToTheLimits) {
+  tb::TransferLimits limits;
+  limits.HttpMemoryLimit = 1000;
+  limits.HttpLowSpeedLimit = 1000;
+  limits.HttpLowSpeedTime = 1;
+  tb::SetTransferLimits(limits);
+  EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/1000"), 10000), Pattern(1000));
+  EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/1001"), 10000), "");
+  EXPECT_EQ(tb::HttpGetText(server.Url("/chunked/5000"), 10000), "");
+  tb::tCurlConnection connection;
+  connection.Connect(10000, false);
+  EXPECT_EQ(connection.GetFrom(server.Url("/bytes/1001")), "");
+  EXPECT_EQ(tb::HttpGetText(server.Url("/drip/100"), 10000), "");  // 5 s of it at 20 bytes/s
+  EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/5000"), dir.Path("f.bin"), ""));
+  EXPECT_EQ(Read(dir.Path("f.bin")), Pattern(5000));
+  tb::SetTransferLimits({});
 }
 
 TEST_F(HttpRequests, AddressesAreEscapedOnceOnly) {

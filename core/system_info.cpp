@@ -17,14 +17,6 @@
 namespace tb {
 namespace {
 
-std::string_view Trim(std::string_view v) {
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) {
-    v.remove_suffix(1);
-  }
-  return v;
-}
-
 // Registry names compare without regard to case, as they always did.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -73,14 +65,16 @@ uint32_t ReadRegistryDword(std::string_view rootKey, std::string_view keyPath,
   while (start < text.size()) {
     auto end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string_view line = Trim(std::string_view(text).substr(start, end - start));
+    const std::string_view line =
+        TrimSpaces(std::string_view(text).substr(start, end - start), " \t", " \t\r");
     start = end + 1;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       inSection = SameName(line.substr(1, line.size() - 2), section);
     } else if (inSection) {
       const auto eq = line.find('=');
-      if (eq != std::string_view::npos && SameName(Trim(line.substr(0, eq)), valueName)) {
-        return ParseDword(Trim(line.substr(eq + 1)));
+      if (eq != std::string_view::npos &&
+          SameName(TrimSpaces(line.substr(0, eq), " \t", " \t\r"), valueName)) {
+        return ParseDword(TrimSpaces(line.substr(eq + 1), " \t", " \t\r"));
       }
     }
   }

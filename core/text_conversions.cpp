@@ -38,11 +38,6 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
   return out;
 }
 
-std::string TrimSpaces(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
 
 bool IsKeptByTrim(std::string_view ch) {
   if (ch.size() == 1) {
@@ -56,6 +51,17 @@ bool IsKeptByTrim(std::string_view ch) {
 }
 
 }  // namespace
+
+std::string_view TrimSpaces(std::string_view text, std::string_view chars) {
+  return TrimSpaces(text, chars, chars);
+}
+
+std::string_view TrimSpaces(std::string_view text, std::string_view front, std::string_view back) {
+  const size_t first = text.find_first_not_of(front);
+  if (first == std::string_view::npos) return {};
+  text.remove_prefix(first);
+  return text.substr(0, text.find_last_not_of(back) + 1);
+}
 
 double LittleEndianBytesToNumber(const std::vector<uint8_t>& bytes, int first, int& last,
                                  bool isUnsigned) {
@@ -138,7 +144,7 @@ std::string CleanCsvField(std::string_view text, std::string_view separator) {
   for (char& c : out) {
     if (c == '*') c = ' ';
   }
-  return TrimSpaces(out);
+  return std::string(TrimSpaces(out));
 }
 
 std::string NormalizeForSearch(std::string_view text) {

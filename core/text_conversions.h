@@ -24,6 +24,11 @@ bool IsInvalidHexBytes(std::string_view text);
 // For text placed inside an SQL string literal: every apostrophe doubled.
 std::string EscapeSqlQuotes(std::string_view value);
 
+// The text without the characters of chars at either end: spaces unless given. The second
+// form takes those of front from its start and those of back from its end.
+std::string_view TrimSpaces(std::string_view text, std::string_view chars = " ");
+std::string_view TrimSpaces(std::string_view text, std::string_view front, std::string_view back);
+
 // Without the leading and trailing characters that are not letters, digits or ò è ù à ì.
 std::string TrimToAlphanumeric(std::string_view text);
 

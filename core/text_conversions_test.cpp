@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "core/dialog_box.h"
@@ -85,6 +86,21 @@ TEST(TextConversions, TextCleaners) {
                  Case{"Ni\u00F1a \u00E1\u00FC", "Ni\u00F1a\u00E1\u00FC"}}) {
     EXPECT_EQ(tb::NormalizeForSearch(c.in), c.want) << c.in;
   }
+}
+
+TEST(TextConversions, TrimSpacesTakesTheGivenCharactersFromTheEnds) {
+  using std::string_view_literals::operator""sv;
+  struct Case { std::string_view text, front, back, want; };
+  for (const Case& c : {Case{"  a b  ", " ", " ", "a b"}, Case{"   ", " ", " ", ""}, Case{"", " ", " ", ""},
+                        Case{"\ta\t", " ", " ", "\ta\t"}, Case{" \ta \t", " \t", " \t", "a"},
+                        Case{"\r x \t\r", " \t", " \t\r", "\r x"}, Case{" ab \0\0"sv, " ", " \0"sv, "ab"},
+                        Case{"\0\0"sv, " ", " \0"sv, ""}}) {
+    EXPECT_EQ(tb::TrimSpaces(c.text, c.front, c.back), c.want) << c.text;
+    if (c.front == c.back) {
+      EXPECT_EQ(tb::TrimSpaces(c.text, c.front), c.want) << c.text;
+    }
+  }
+  EXPECT_EQ(tb::TrimSpaces("  plain "), "plain");
 }
 
 TEST(TextConversions, LongToRgbBytes) {

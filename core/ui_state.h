@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -37,6 +39,10 @@ struct UiState {
   UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
   UiValue<bool> SongEditorOpen = false;    // the song editor is shown
 
+  // Settings-derived: modes kept beside the settings by a window, not in the options file.
+  // The developer console's "dbg": the engines trace their steps, the commands tell each one.
+  UiValue<bool> DebugMode = false;
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
@@ -57,6 +63,32 @@ struct UiState {
   // The digital piano, read on the MIDI input's thread.
   UiValue<bool> PianoPanelShown = false;
   UiValue<int> PianoInputChannel = 0;  // 0 all channels
+
+  // Song database: what the song parameter readers and the database window's commands ask.
+  // The main window's lock buttons and panels.
+  std::array<UiValue<bool>, 17> ChannelLocked{};  // 1..16: the channel's lock
+  UiValue<bool> CheckLockMidiVol = false;          // master MIDI volume
+  UiValue<bool> CheckLock = false;                 // MIDI output ports
+  UiValue<bool> CheckOutTracks = false;            // output channels
+  UiValue<bool> CheckLockDmPartOff = false;        // drum part switches
+  UiValue<bool> CheckLockVol = false;              // audio song volume
+  UiValue<bool> CheckLockGain = false;
+  UiValue<int32_t> MasterTransposition = 0;        // the extended panel's key offset
+  UiValue<int32_t> SliderMidiVolPos = 100;
+  UiValue<bool> ChordsTranspositorVisible = false;
+  std::string LblTempo2_2Caption;                  // the booked song's tempo label
+  // Panels of other windows.
+  UiValue<bool> MediaExplorerShown = false;
+  UiValue<bool> SamplePadPicture = false;          // the sample player shows a picture
+  UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
+  UiValue<bool> PianoCombiLocked = false;
+  // The database window.
+  UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner
+  UiValue<bool> DatabaseWindowLoaded = false;
+  UiValue<bool> DatabaseFirstActivationDone = false;
+  UiValue<bool> DatabaseFilling = false;           // its combos are filled: their events do nothing
+  std::string DatabaseExplorerFolder;              // Dir1's folder
+  std::optional<std::array<int32_t, 19>> DatabaseColumnWidths;  // the grid's, when it has them
 
   void reset() { *this = UiState{}; }
 };

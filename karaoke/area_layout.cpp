@@ -5,7 +5,7 @@
 #include "core/file_helpers.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -33,7 +33,7 @@ int32_t KaraokeRowHalfHeight(int32_t s) {
 void LayoutKaraokeLines(uint8_t n) {
   if (n == 0) return;
   const KaraokeHostState& host = KaraokeHost();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   const KaraokeSurface& surface = MainKaraokeSurface();
   KaraokeFrameState& f = KarFrame();
   const double width = surface.Width();
@@ -70,7 +70,7 @@ void LayoutKaraokeLines(uint8_t n) {
 
 void ArrangeKaraokeArea(bool noLock) {
   const KaraokeHostState& host = KaraokeHost();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   const int32_t width = MainKaraokeSurface().Width();
   const int32_t cells = o.Chordbarcells > 0 ? o.Chordbarcells : 1;
   const int32_t notepad = o.notpadsize == 1 ? host.NotepadWidth : 0;
@@ -102,7 +102,7 @@ void ArrangeKaraokeArea(bool noLock) {
 
 void CheckKaraokeAreaFits() {
   const KaraokeHostState& host = KaraokeHost();
-  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  const uint8_t mode = Settings().ModalitaKaraoke;
   int lowest = -1;
   if (mode == 1) lowest = 4;
   if (mode == 2 || mode == 3 || mode == 5) lowest = 5;
@@ -112,7 +112,7 @@ void CheckKaraokeAreaFits() {
 
 void ShowSongPicture() {
   const KaraokeHostState& host = KaraokeHost();
-  const uint8_t mode = KarOptions().MediaImgMode;
+  const uint8_t mode = Settings().MediaImgMode;
   if (FileExists(host.LinkedMediaFile) && !host.LinkedVideo && (mode == 0 || mode == 2)) {
     KarWindow().SetMainBackground(false);
   }

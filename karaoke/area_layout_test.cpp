@@ -1,6 +1,7 @@
 #include "karaoke/area_layout.h"
 
 #include "karaoke/karaoke_test_support.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -12,8 +13,8 @@ class AreaLayout : public testing::KaraokeTest {
     MainKaraokeSurface().Resize(800, 600);
   }
   static void Layout(int points, uint8_t rows, uint8_t mode = 0) {
-    KarOptions().FontSizeMain = static_cast<uint8_t>(points);
-    KarOptions().ModalitaKaraoke = mode;
+    Settings().FontSizeMain = static_cast<uint8_t>(points);
+    Settings().ModalitaKaraoke = mode;
     ApplyKaraokeWindowFont();
     LayoutKaraokeLines(rows);
   }
@@ -81,14 +82,14 @@ TEST_F(AreaLayout, FourLineModeSpreadsThePairsAndShadowsFollowTheRows) {
 TEST_F(AreaLayout, MixerAndNotepadTakeTheirEdges) {
   KaraokeHost().FrameMixerVisible = true;
   KaraokeHost().NotepadWidth = 120;
-  KarOptions().notpadsize = 1;
+  Settings().notpadsize = 1;
   Layout(36, 9);
   EXPECT_EQ(KarFrame().KaraokeRow[0].left, 251);
   EXPECT_EQ(KarFrame().KaraokeRowShadow[3].left, 250);
   EXPECT_EQ(KarFrame().KaraokeRow[5].right, 680);
   EXPECT_EQ(KarFrame().AreaLeft, 251);
   EXPECT_EQ(window.dxMargins.back(), (std::pair<int32_t, int32_t>{251, 120}));
-  KarOptions().notpadsize = 2;  // the notepad floats: the rows keep the full width
+  Settings().notpadsize = 2;  // the notepad floats: the rows keep the full width
   Layout(36, 9);
   EXPECT_EQ(KarFrame().KaraokeRow[0].right, 800);
 }
@@ -101,7 +102,7 @@ TEST_F(AreaLayout, ArrangementStartsTheRowsPastTheMixerOrTheMargin) {
     Layout(36, 9);
     KaraokeHost().FrameMixerVisible = c.mixer;
     KaraokeHost().ChannelDetailWidth = c.detail;
-    KarOptions().jstfscr = c.jstfscr;
+    Settings().jstfscr = c.jstfscr;
     Lyrics().SlotRedraw.fill(false);
     ArrangeKaraokeArea(false);
     EXPECT_EQ(KarFrame().KaraokeRow[2].left, c.left) << c.jstfscr;
@@ -118,7 +119,7 @@ TEST_F(AreaLayout, ArrangementStartsTheRowsPastTheMixerOrTheMargin) {
 TEST_F(AreaLayout, LowerPanelsShareTheMixerEdge) {
   KaraokeHost().FrameMixerVisible = true;
   KaraokeHost().MediaScrollWidth = 30;
-  KarOptions().Chordbarcells = 3;
+  Settings().Chordbarcells = 3;
   ArrangeKaraokeArea(true);
   const LowerPanelPlacement& p = window.placements.at(0);
   EXPECT_FALSE(p.lockUpdates);
@@ -146,13 +147,13 @@ TEST_F(AreaLayout, AreaIsRearrangedOnlyWhenTheLowestUsedRowRunsUnderTheList) {
                  Case{2, row5Bottom, false}, Case{0, 0, false}, Case{4, 0, false}, Case{6, 0, false},
                  Case{7, 0, false}, Case{8, 0, false}, Case{9, 0, false}}) {
     window.placements.clear();
-    KarOptions().ModalitaKaraoke = c.mode;
+    Settings().ModalitaKaraoke = c.mode;
     KaraokeHost().FrameListTop = c.listTop;
     CheckKaraokeAreaFits();
     EXPECT_EQ(window.placements.size(), c.arranged ? 1u : 0u) << int(c.mode) << " " << c.listTop;
   }
   window.placements.clear();
-  KarOptions().ModalitaKaraoke = 1;
+  Settings().ModalitaKaraoke = 1;
   KaraokeHost().FrameListTop = row4Bottom + 10;
   KaraokeHost().ChordFlexHeight = 11;  // the chord grid sits above the list
   CheckKaraokeAreaFits();

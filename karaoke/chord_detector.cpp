@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/text_conversions.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "platform/os/process.h"
@@ -23,12 +24,6 @@ int32_t LeadingNumber(std::string_view field) {
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (!std::isfinite(value)) return 0;
   return static_cast<int32_t>(std::nearbyint(std::clamp(value, -2e9, 2e9)));
-}
-
-std::string_view TrimSpaces(std::string_view s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace

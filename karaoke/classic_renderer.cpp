@@ -5,15 +5,15 @@
 #include <mutex>
 
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 
 bool KaraokeDrawingGate(bool withDjStep) {
   const KaraokeHostState& h = KaraokeHost();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   if (h.LogoVisible) return false;
   if (h.HasCdg) {
@@ -82,7 +82,7 @@ RendererInputs KaraokeRendererInputs() {
 int32_t KaraokeAvailableWidth() { return KarFrame().KaraokeRow[1].Width(); }
 
 void DrawKaraokeBaseLine(const std::string& text, const KaraokeTextPos& pos, int shadowDrop) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   const QString shown = DisplayText(text);
   if (o.kStyle == 1) {
@@ -104,7 +104,7 @@ QString SungPrefix(const std::string& text, const std::string& sungText) {
 void DrawKaraokeNoLyrics() { KarWindow().HighlightChordCell(false); }
 
 void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   const KaraokeHostState& h = KaraokeHost();
   if (!o.BallBnc || h.SingMarkerSuspended || h.HasCdg || o.modestfont != 0) return;
   SingMarkerShape& marker = KarFrame().circleText;
@@ -116,7 +116,7 @@ void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
 }
 
 void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
-  if (!KarOptions().Mmon_bar) return;
+  if (!Settings().Mmon_bar) return;
   KaraokeLyrics& k = Lyrics();
   KaraokeFrameState& f = KarFrame();
   const int32_t s = k.SingStartTimes[std::clamp(k.SingStartIndex, 0, kMaxSyllables)];
@@ -133,7 +133,7 @@ void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
 
 void DrawKaraokeClassic() {
   if (!KaraokeDrawingGate(true)) return;
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   KaraokeFrameState& f = KarFrame();
   KaraokeSurface& s = MainKaraokeSurface();

@@ -11,11 +11,11 @@
 #include "karaoke/classic_renderer.h"
 #include "karaoke/four_line_renderer.h"
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/karaoke_step.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/two_line_top_renderer.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -83,7 +83,7 @@ void SetDxFont() {
 }
 
 void ApplyFontStep(const FontStep& step) {
-  KaraokeOptions& o = KarOptions();
+  ProgramSettings& o = Settings();
   if (o.BallBnc) HideMarker();
   MainKaraokeSurface().SetWindowFontPoints(step.points);
   o.FontSizeMain = static_cast<uint8_t>(step.points);
@@ -95,7 +95,7 @@ void ApplyFontStep(const FontStep& step) {
 }
 
 QFont FittedFont(double cellHeight, double averageWidth) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   return CreateKaraokeFont(KarFrame().KaraokeFaceName, RoundHalfEven(cellHeight), RoundHalfEven(averageWidth),
                            o.Mbld, o.Mitlc, false);
 }
@@ -125,7 +125,7 @@ std::string TextStyleCaption(int style) {
 }
 
 void CycleKaraokeMode(int16_t target) {
-  KaraokeOptions& o = KarOptions();
+  ProgramSettings& o = Settings();
   const KaraokeHostState& h = KaraokeHost();
   if (target == 0) {
     o.ModalitaKaraoke = o.ModalitaKaraoke >= 9 ? 0 : o.ModalitaKaraoke + 1;
@@ -137,7 +137,7 @@ void CycleKaraokeMode(int16_t target) {
     if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) KarWindow().ShowTabletButton();
   } else if (target == -1) {
     o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
-    if (o.KaraokeMonitorMode == 1 && (h.MonitorDxBarred || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
+    if (o.KaraokeMonitorMode == 1 && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
     KarWindow().SetKarMonitorBackground(false);
     KarWindow().ShowNotice("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
     if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) KarWindow().HideMonitorSingMarker();
@@ -145,7 +145,7 @@ void CycleKaraokeMode(int16_t target) {
 }
 
 void ResetKaraokeScreen() {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   MarkAllSlots();
   HideMarker();
   if (o.ModalitaKaraoke != 7 && KaraokeHost().DxViewStarted) KarWindow().HideDxView();
@@ -157,24 +157,24 @@ void ResetKaraokeScreen() {
 
 void SetKaraokeFontStep() {
   KaraokeFrameState& f = KarFrame();
-  const FontStep& step = kFontSteps[std::min<int>(f.KaraokeFontStep, 2)];
+  const FontStep& step = kFontSteps[std::min<int>(Settings().KaraokeFontStep, 2)];
   ApplyFontStep(step);
   f.circleText.height = f.circleText.width = step.markerHeight;
-  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  const uint8_t mode = Settings().ModalitaKaraoke;
   if (Chords().HasChords && (mode == 3 || mode == 6 || KaraokeHost().EditViewShown)) {
     KarWindow().GenerateChordLines();
   }
 }
 
 void NextKaraokeFontStep() {
-  KaraokeFrameState& f = KarFrame();
-  f.KaraokeFontStep = f.KaraokeFontStep > 1 ? 0 : f.KaraokeFontStep + 1;
+  uint8_t& step = Settings().KaraokeFontStep;
+  step = step > 1 ? 0 : step + 1;
   SetKaraokeFontStep();
 }
 
 void ApplyKaraokeFontSize() {
   if (!KaraokeHost().MainWindowLoaded) return;
-  const int size = KarOptions().FontSizeMain;
+  const int size = Settings().FontSizeMain;
   MainKaraokeSurface().SetWindowFontPoints(size);
   SetDxFont();
   MarkAllSlots();
@@ -183,14 +183,14 @@ void ApplyKaraokeFontSize() {
 }
 
 void ApplyKaraokeWindowFont() {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   s.SetWindowFont(o.KaraokeFont, o.FontSizeMain, o.Mbld, o.Mitlc);
   s.SetBackColor(o.BGcl);
 }
 
 void SetKaraokeFontScale(bool recreate, float scale) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   switch (o.modestfont) {
     case 1:
@@ -210,7 +210,7 @@ void SetKaraokeFontScale(bool recreate, float scale) {
 }
 
 void FitKaraokeLine(int32_t textWidth, int32_t availWidth, uint8_t pos, float scale, const std::string& text) {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   KaraokeFrameState& f = KarFrame();
   int32_t offset = 0;
@@ -245,7 +245,7 @@ float AverageCharWidth() {
 }
 
 void SelectKaraokeFont() {
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   if (o.karAntls) return;
   KaraokeSurface& s = MainKaraokeSurface();
   QFont font = FontForFace(KarFrame().KaraokeFaceName);
@@ -258,7 +258,7 @@ void SelectKaraokeFont() {
 }
 
 void ReleaseKaraokeFont() {
-  if (KarOptions().karAntls) return;
+  if (Settings().karAntls) return;
   MainKaraokeSurface().SelectRendererFont(std::nullopt);
 }
 
@@ -267,7 +267,7 @@ int32_t TextExtentWidth(const KaraokeSurface& dc, const std::string& text) { ret
 void DrawOutlinedText(KaraokeSurface& target, const std::string& text, float x, float y, int32_t colour) {
   target.SetForeColor(colour);
   int r = 0, step = 0;
-  switch (KarOptions().kStyle) {
+  switch (Settings().kStyle) {
     case 2: r = 1, step = 2; break;
     case 3: r = 1, step = 3; break;
     case 4: r = 2, step = 2; break;
@@ -297,7 +297,7 @@ void ClearKaraokeArea() {
 }
 
 void DrawMainKaraoke() {
-  const uint8_t mode = KarOptions().ModalitaKaraoke;
+  const uint8_t mode = Settings().ModalitaKaraoke;
   KaraokeWindow& w = KarWindow();
   if (LowerPanelShown()) {
     if (mode == 4) {
@@ -325,7 +325,7 @@ void DrawMainKaraoke() {
 
 void KaraokeDisplayTick() {
   const KaraokeHostState& h = KaraokeHost();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeWindow& w = KarWindow();
   try {
     int kind = 0;

@@ -19,7 +19,7 @@ struct SingMarkerShape {
 };
 
 // What every main-window renderer shares: rows, text positions, the redraw mark, the colour
-// set, the font step and face, the sing marker.
+// set, the font face, the sing marker.
 struct KaraokeFrameState {
   std::array<KaraokeRect, 6> KaraokeRow{};
   std::array<KaraokeRect, 6> KaraokeRowShadow{};  // 3 to 5 are used
@@ -28,7 +28,6 @@ struct KaraokeFrameState {
   int32_t AreaLeft = 0;           // the left edge a fitted line is placed from
   int32_t LastDrawnLineMark = 0;
   uint8_t AltColorIndex = 0;
-  uint8_t KaraokeFontStep = 1;
   std::string KaraokeFaceName = "Verdana";
   SingMarkerShape circleText;
   bool SingStartShown = false;      // the count-down bar runs for SingStartIndex

@@ -7,9 +7,11 @@
 #include "karaoke/font_families.h"
 #include "karaoke/karaoke_test_support.h"
 #include "platform/forms/forms.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
+using testing::Rgb;
 
 class DisplayFrame : public testing::KaraokeTest {
  protected:
@@ -40,15 +42,15 @@ TEST_F(DisplayFrame, MainModeCycleWrapsAndAvoidsAnUnusableLyricView) {
                  Case{6, true, 8, "2 Lines at the top (Karaoke mode)"},
                  Case{8, false, 9, "Line by line (6 rows)"}}) {
     SetUp();
-    KarOptions().ModalitaKaraoke = c.from;
+    Settings().ModalitaKaraoke = c.from;
     KaraokeHost().DxViewUnusable = c.dxUnusable;
     CycleKaraokeMode(0);
-    EXPECT_EQ(KarOptions().ModalitaKaraoke, c.to) << int(c.from);
+    EXPECT_EQ(Settings().ModalitaKaraoke, c.to) << int(c.from);
     EXPECT_EQ(window.notices, std::vector<std::string>{c.notice}) << int(c.from);
     EXPECT_TRUE(Lyrics().SlotRedraw[3]);
   }
   SetUp();
-  KarOptions().ModalitaKaraoke = 2;
+  Settings().ModalitaKaraoke = 2;
   CycleKaraokeMode(0);
   EXPECT_EQ(window.chordLineBuilds, 1);  // the chords mode builds its chord lines
 }
@@ -59,28 +61,28 @@ TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
                  Case{4, true, 5, "EXT :Karaoke Zoom mode"}, Case{7, false, 1, "EXT :Scrolling multi-line karaoke"},
                  Case{9, false, 1, "EXT :Scrolling multi-line karaoke"}}) {
     SetUp();
-    KarOptions().KaraokeMonitorMode = c.from;
-    KaraokeHost().MonitorDxBarred = c.barred;
+    Settings().KaraokeMonitorMode = c.from;
+    Settings().AnimatedKaraokeOneOff = c.barred;
     CycleKaraokeMode(-1);
-    EXPECT_EQ(KarOptions().KaraokeMonitorMode, c.to) << int(c.from);
+    EXPECT_EQ(Settings().KaraokeMonitorMode, c.to) << int(c.from);
     EXPECT_EQ(window.notices, std::vector<std::string>{c.notice});
     EXPECT_EQ(window.monitorBackgrounds, 1);
   }
   SetUp();
   CycleKaraokeMode(1);
-  EXPECT_EQ(KarOptions().ModalitaKaraoke, 1);
-  EXPECT_EQ(KarOptions().KaraokeMonitorMode, 1);
+  EXPECT_EQ(Settings().ModalitaKaraoke, 1);
+  EXPECT_EQ(Settings().KaraokeMonitorMode, 1);
   EXPECT_TRUE(window.notices.empty());
 }
 
 TEST_F(DisplayFrame, FontStepsCycleAndSetSizeRowsAndMarker) {
   struct Step { uint8_t step; int size; int32_t marker; int32_t row0Centre; };
-  KarFrame().KaraokeFontStep = 1;
+  Settings().KaraokeFontStep = 1;
   for (auto want : {Step{2, 36, 24, 86}, Step{0, 18, 14, 164}, Step{1, 26, 20, 133}}) {
     Lyrics().SlotRedraw.fill(false);
     NextKaraokeFontStep();
-    EXPECT_EQ(KarFrame().KaraokeFontStep, want.step);
-    EXPECT_EQ(KarOptions().FontSizeMain, want.size);
+    EXPECT_EQ(Settings().KaraokeFontStep, want.step);
+    EXPECT_EQ(Settings().FontSizeMain, want.size);
     EXPECT_EQ(MainKaraokeSurface().WindowFontPoints(), want.size);
     EXPECT_EQ(KarFrame().circleText.height, want.marker);
     const KaraokeRect& r = KarFrame().KaraokeRow[0];
@@ -90,13 +92,13 @@ TEST_F(DisplayFrame, FontStepsCycleAndSetSizeRowsAndMarker) {
 }
 
 TEST_F(DisplayFrame, FontSizePicksTheRowCountOnceTheWindowIsLoaded) {
-  KarOptions().FontSizeMain = 23;
+  Settings().FontSizeMain = 23;
   ApplyKaraokeFontSize();
   EXPECT_EQ(KarFrame().KaraokeRow[0].bottom, 0);  // not loaded yet: nothing happens
   KaraokeHost().MainWindowLoaded = true;
   struct Case { uint8_t size; int32_t row0Centre; };
   for (auto c : {Case{22, 164}, Case{23, 133}, Case{48, 133}, Case{49, 86}}) {
-    KarOptions().FontSizeMain = c.size;
+    Settings().FontSizeMain = c.size;
     ApplyKaraokeFontSize();
     const KaraokeRect& r = KarFrame().KaraokeRow[0];
     EXPECT_EQ((r.top + r.bottom) / 2, c.row0Centre) << int(c.size);
@@ -121,8 +123,8 @@ TEST_F(DisplayFrame, ScreenResetChoosesTheFaceByModeAndPanels) {
   struct Case { uint8_t mode; bool panel; const char* face; };
   for (auto c : {Case{3, false, "Lucida Console"}, Case{6, false, "Lucida Console"}, Case{0, false, "Arial"},
                  Case{0, true, "Lucida Console"}, Case{8, true, "Arial"}}) {
-    KarOptions().KaraokeFont = "Arial";
-    KarOptions().ModalitaKaraoke = c.mode;
+    Settings().KaraokeFont = "Arial";
+    Settings().ModalitaKaraoke = c.mode;
     KaraokeHost().DjPanelShown = c.panel;
     KarFrame().circleText.Visible = true;
     ResetKaraokeScreen();
@@ -155,7 +157,7 @@ TEST_F(DisplayFrame, OutlineCopiesReachAsTheStyleSays) {
   struct Case { uint8_t style; int reach; };
   for (auto c : {Case{5, 8}, Case{4, 4}, Case{3, 3}, Case{2, 2}, Case{1, 0}, Case{0, 0}}) {
     s.RedrawRect({0, 0, 800, 600});
-    KarOptions().kStyle = c.style;
+    Settings().kStyle = c.style;
     DrawOutlinedText(s, "I", 300, 100, Rgb(200, 0, 0));
     EXPECT_EQ(PixelsOf(Rgb(200, 0, 0)), glyph.adjusted(-c.reach, -c.reach, c.reach, c.reach)) << int(c.style);
   }
@@ -168,10 +170,10 @@ TEST_F(DisplayFrame, FittedFontHasTheCellHeightAndAverageWidthAsked) {
   EXPECT_NEAR(m.height(), 54, 2);
   EXPECT_NEAR(m.averageCharWidth(), 27, 2);
   EXPECT_EQ(MainKaraokeSurface().SelectedFont().styleStrategy(), QFont::NoAntialias);
-  KarOptions().modestfont = 0;
+  Settings().modestfont = 0;
   SetKaraokeFontScale(true, 0.5f);  // "Nobody": the fonts stay as they are
   EXPECT_TRUE(MainKaraokeSurface().HasFittedFont());
-  KarOptions().modestfont = 1;
+  Settings().modestfont = 1;
   SetKaraokeFontScale(true, 0.5f);
   EXPECT_EQ(MainKaraokeSurface().WindowFontPoints(), 18);
 }
@@ -181,7 +183,7 @@ TEST_F(DisplayFrame, WideLineIsFittedByTheChosenMethod) {
   KarFrame().AreaLeft = 20;
   const std::string line(60, 'W');
   for (uint8_t method : {0, 1, 2}) {
-    KarOptions().modestfont = method;
+    Settings().modestfont = method;
     ApplyKaraokeWindowFont();
     SetKaraokeFontScale(true, 1.0f);
     const int32_t wide = MainKaraokeSurface().MeasureTextWidth(line);

@@ -2,8 +2,8 @@
 
 #include "karaoke/classic_renderer.h"
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -27,7 +27,7 @@ void DrawPageLine(const std::string& stored, int pos, int32_t width, int32_t W, 
 
 void DrawKaraokeModern4Lines() {
   if (!KaraokeDrawingGate(true)) return;
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   KaraokeFrameState& f = KarFrame();
   KaraokeSurface& s = MainKaraokeSurface();

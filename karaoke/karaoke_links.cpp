@@ -1,7 +1,6 @@
 #include "karaoke/karaoke_links.h"
 
 #include "core/link_slot.h"
-#include "karaoke/karaoke_options.h"
 
 namespace tb {
 namespace {
@@ -9,11 +8,6 @@ namespace {
 LinkSlot<KaraokeWindow> gWindow;
 
 }  // namespace
-
-KaraokeOptions& KarOptions() {
-  static KaraokeOptions options;
-  return options;
-}
 
 KaraokeHostState& KaraokeHost() {
   static KaraokeHostState host;

@@ -50,7 +50,6 @@ struct KaraokeHostState {
   bool DxViewUnusable = false;
   bool DxViewStarted = false;
   bool DxViewVisible = false;
-  bool MonitorDxBarred = true;     // set by the settings layer after every options load
 
   void reset() { *this = KaraokeHostState{}; }
 };

@@ -1,7 +1,6 @@
 #include "karaoke/karaoke_load_lyrics.h"
 
 #include "karaoke/chord_detector.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
@@ -10,7 +9,6 @@ namespace tb {
 
 void KaraokeLoadLyrics::ResetLyrics() { tb::ResetLyrics(); }
 void KaraokeLoadLyrics::PrepareMidiLyrics() { tb::PrepareMidiLyrics(); }
-int16_t KaraokeLoadLyrics::ulcaseKar() { return KarOptions().ulcaseKar; }
 void KaraokeLoadLyrics::SetLyricsCase(bool toLower) { tb::SetLyricsCase(toLower); }
 
 std::string KaraokeLoadLyrics::FormatTimeString(int32_t value, bool inMs, bool withHours) {

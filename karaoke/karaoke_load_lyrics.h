@@ -10,7 +10,6 @@ class KaraokeLoadLyrics : public KaraokeDisplayLink {
  public:
   void ResetLyrics() override;
   void PrepareMidiLyrics() override;
-  int16_t ulcaseKar() override;
   void SetLyricsCase(bool toLower) override;
   std::string FormatTimeString(int32_t value, bool inMs, bool withHours) override;
   std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& arguments) override;

@@ -4,10 +4,10 @@
 
 #include <map>
 
-#include "karaoke/karaoke_options.h"
 #include "midi/play_stop.h"
 #include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -22,9 +22,8 @@ class KaraokeSongLoad : public SongFileTest {
  protected:
   void SetUp() override {
     SongFileTest::SetUp();
-    KarOptions().reset();
-    MidiOptions().Autostart = 0;
-    MidiOptions().achdmode = 0;
+    Settings().Autostart = 0;
+    Settings().achdmode = 0;
     SetKaraokeDisplayLink(&lyrics);
     SetPlayerWindowLink(&window);
   }
@@ -50,14 +49,14 @@ TEST_F(KaraokeSongLoad, LyricEventsBecomeLinesInTheChosenCase) {
   EXPECT_EQ(Lyrics().LyricLine[6], "WORD 5");
   EXPECT_EQ(window.captions[PlayerWindowLink::Label::TotMillsc], "00:06");  // 12 quarters at 120 BPM
 
-  KarOptions().ulcaseKar = 2;
+  Settings().ulcaseKar = 2;
   LoadSong(path, false, false);
   EXPECT_EQ(Lyrics().LyricLine[1], "word 0");
 }
 
 TEST_F(KaraokeSongLoad, OwnSyncLinesStayAsTheImportMadeThem) {
-  MidiOptions().MLIVEPRY = 1;
-  KarOptions().ulcaseKar = 0;
+  Settings().MLIVEPRY = 1;
+  Settings().ulcaseKar = 0;
   const std::string line("\x00\x20\x24\x00\x04Hello\xF7", 11);
   FileBuilder b;
   b.Track();

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
 #include "midi/engine_interfaces.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -29,8 +29,8 @@ void ShowSungText(bool withCase) {
   k.SungText = StripLineBreaks(k.SungText);
   std::string shown = k.SungText;
   if (withCase) {
-    if (KarOptions().ulcaseKar == 1) shown = LyricUpper(shown);
-    if (KarOptions().ulcaseKar == 2) shown = LyricLower(shown);
+    if (Settings().ulcaseKar == 1) shown = LyricUpper(shown);
+    if (Settings().ulcaseKar == 2) shown = LyricLower(shown);
   }
   k.SlotSungText[CurrentSlot()] = std::move(shown);
 }
@@ -102,7 +102,7 @@ void ControllerSyncStep(const SongEvent& e, bool collect) {
 
 void LyricEventStep(int32_t& position, const SongEvent& e) {
   KaraokeLyrics& k = Lyrics();
-  const bool midikmode2 = KarOptions().midikmode2;
+  const bool midikmode2 = Settings().midikmode2;
   const std::string& text = e.sTesto;
   if (midikmode2 && k.LineStartPending) StartNextLyricLine();
   const bool syllable = !StartsWith(text, '%');

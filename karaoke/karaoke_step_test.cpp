@@ -2,6 +2,7 @@
 
 #include "karaoke/karaoke_test_support.h"
 #include "midi/engine_interfaces.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(LyricEvents, ChordEventRefreshesTheSlotsOnly) {
 TEST_F(LyricEvents, LineEndingSyllableMovesAtOnceOrWithTheNextSyllable) {
   for (bool midikmode2 : {true, false}) {
     SetUp();
-    KarOptions().midikmode2 = midikmode2;
+    Settings().midikmode2 = midikmode2;
     AddLyric("Hel", 100);
     AddLyric("lo\r", 200);
     AddLyric("Wor", 300);
@@ -170,7 +171,7 @@ TEST_F(LyricEvents, SlotShowsTheCaseOptionWhileTheSungTextKeepsItsOwn) {
   struct Case { int16_t option; const char* want; };
   for (auto c : {Case{0, "Hel"}, Case{1, "HEL"}, Case{2, "hel"}}) {
     SetUp();
-    KarOptions().ulcaseKar = c.option;
+    Settings().ulcaseKar = c.option;
     AddLyric("Hel", 100);
     Step(1);
     EXPECT_EQ(Lyrics().SlotSungText[0], c.want);
@@ -229,7 +230,7 @@ TEST_F(KaraokeStep, TextEventSongsSkipHeadersAndChords) {
   Lyrics().LyricsFromTextEvents = true;
   Lyrics().LyricLine[0] = "Sing";
   Lyrics().LyricLine[1] = "Along";
-  KarOptions().ulcaseKar = 0;
+  Settings().ulcaseKar = 0;
   AddText("@TTitle", 0);
   AddText("Sing", 100);
   AddLyric("ignored", 110);

@@ -8,12 +8,16 @@
 
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb::testing {
+
+// A colour as the settings hold it: red + 256 * green + 65536 * blue.
+constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 class RecordingKaraokeWindow : public KaraokeWindow {
  public:
@@ -43,10 +47,10 @@ class RecordingKaraokeWindow : public KaraokeWindow {
 class KaraokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseDefaultSettings();
     Song().reset();
     Lyrics().reset();
     Chords().reset();
-    KarOptions().reset();
     KaraokeHost().reset();
     KarFrame().reset();
     MainKaraokeSurface().reset();

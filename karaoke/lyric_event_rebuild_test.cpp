@@ -2,6 +2,7 @@
 
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/midi_lyric_lines.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(LyricRebuild, TextEventChordsBecomeChordLyricEventsAndReadBackWithTheirSp
   Song().AppendedEventCount = 0;
   for (int i = 0; i < 5; ++i) AddLyric("la/", 300 + i);
   Chords().reset();
-  KarOptions().TextEventChordsOption = false;
+  Settings().chrdgemscan = false;
   PrepareMidiLyrics();
   ASSERT_EQ(Chords().ChordCount, 2);
   EXPECT_EQ(Chords().ChordName[1], "Am ");

@@ -4,21 +4,16 @@
 #include <mutex>
 #include <string>
 
-#include "karaoke/karaoke_options.h"
+#include "core/text_conversions.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
 
 bool StartsWith(const std::string& s, char c) { return !s.empty() && s[0] == c; }
 bool HasLaterCr(const std::string& s) { return s.size() > 1 && s.find('\r', 1) != std::string::npos; }
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string WithoutCrLfNul(std::string_view s) {
   std::string out;
@@ -37,7 +32,7 @@ void AppendToLine(int32_t line, const std::string& text) {
 
 void SetLineStart(int32_t line, int32_t time) {
   if (line >= 0 && line < kLyricLineCount) {
-    Lyrics().LineStartTime[line] = time + KarOptions().OFFSETKAR;
+    Lyrics().LineStartTime[line] = time + Settings().OFFSETKAR;
   }
 }
 
@@ -114,7 +109,7 @@ void BuildLinesFromLyricEvents(int32_t& position, int32_t& line, int32_t& chords
   std::lock_guard lock(EngineMutex());
   KaraokeLyrics& k = Lyrics();
   ChordList& c = Chords();
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   auto& events = Song().SongEventList;
   const int32_t count = EventCountInSlots();
   int32_t syllables = 0;
@@ -154,13 +149,13 @@ void BuildLinesFromLyricEvents(int32_t& position, int32_t& line, int32_t& chords
       if (Len(text) > 1) ++syllables;
       if (c.XfChords && n < kMaxChords && e.EventTime >= c.ChordTime[n + 1]) {
         ++n;
-        c.ChordColumn[n] = Len(Trimmed(k.Line(line))) - Len(text);
+        c.ChordColumn[n] = Len(std::string(TrimSpaces(k.Line(line)))) - Len(text);
       }
     } else if (IsMeta(e, 0x05)) {
       std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));
       const int32_t column = Len(k.Line(line)) - Len(name) / 2;
       if (AddChord(chords, std::move(name), e.EventTime, line, column)) c.HasChords = true;
-    } else if (o.TextEventChordsOption && !c.XfChords && IsMeta(e, 0x01)) {
+    } else if (o.chrdgemscan && !c.XfChords && IsMeta(e, 0x01)) {
       std::string name = WithoutCrLfNul(e.sTesto);
       const int32_t column = Len(k.Line(line)) - Len(name) / 2;
       // Header texts ("@...") count as chords too; whether the song has chords is decided
@@ -196,7 +191,7 @@ void BuildLinesFromTextEvents(int32_t& position, int32_t& line, int32_t& chords)
       // Every chord this event reaches is placed.
       while (c.XfChords && n < kMaxChords && e.EventTime >= c.ChordTime[n + 1]) {
         ++n;
-        c.ChordColumn[n] = Len(Trimmed(k.Line(line))) - Len(Trimmed(text));
+        c.ChordColumn[n] = Len(std::string(TrimSpaces(k.Line(line)))) - Len(std::string(TrimSpaces(text)));
       }
     } else if (IsMeta(e, 0x05) && StartsWith(e.sTesto, '%')) {
       std::string name = WithoutCrLfNul(std::string_view(e.sTesto).substr(1));

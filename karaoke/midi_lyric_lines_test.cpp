@@ -1,6 +1,7 @@
 #include "karaoke/midi_lyric_lines.h"
 
 #include "karaoke/karaoke_test_support.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -59,8 +60,8 @@ TEST_F(MidiLyricLines, LineStartsLookBackOrWaitForTheNextSyllable) {
   };
   for (auto c : {Case{true, 100, 255}, Case{true, 180, 185}, Case{false, 180, 255}}) {
     SetUp();
-    KarOptions().midikmode2 = c.midikmode2;
-    KarOptions().OFFSETKAR = 5;
+    Settings().midikmode2 = c.midikmode2;
+    Settings().OFFSETKAR = 5;
     AddLyric("One", 100);
     AddLyric("\\Two", c.secondTime);
     AddLyric("more", 250);
@@ -72,7 +73,7 @@ TEST_F(MidiLyricLines, LineStartsLookBackOrWaitForTheNextSyllable) {
 }
 
 TEST_F(MidiLyricLines, LineEndingSyllableStartsTheNextLineAtItsOwnTime) {
-  KarOptions().OFFSETKAR = -10;
+  Settings().OFFSETKAR = -10;
   AddLyric("Hel", 100);
   AddLyric("lo/", 200);
   AddLyric("world", 300);
@@ -104,7 +105,7 @@ TEST_F(MidiLyricLines, ChordEventsCentreOverTheLineAndAddNoText) {
 TEST_F(MidiLyricLines, TextEventsOfALyricSongAreChordsUnlessTheOptionIsOff) {
   for (bool option : {true, false}) {
     SetUp();
-    KarOptions().TextEventChordsOption = option;
+    Settings().chrdgemscan = option;
     AddText("@KMIDI KARAOKE FILE", 0);
     AddText("My Song", 0);
     for (int i = 0; i < 6; ++i) AddLyric("line/", 100 + i * 100);

@@ -9,6 +9,7 @@
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/two_line_top_renderer.h"
 #include "platform/forms/forms.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -17,7 +18,7 @@ class Rendering : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    KarOptions().ModalitaKaraoke = 1;
+    Settings().ModalitaKaraoke = 1;
     MainKaraokeSurface().Resize(1000, 700);
     MainKaraokeSurface().SetBackgroundPicture(QImage());
     ApplyKaraokeWindowFont();
@@ -48,11 +49,11 @@ class Rendering : public testing::KaraokeTest {
     const KaraokeRect& r = KarFrame().KaraokeRow[k];
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
   }
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
 };
 
 TEST_F(Rendering, ClassicPaintsTheSungPrefixOverTheBaseLine) {
-  KarOptions().kStyle = 0;
+  Settings().kStyle = 0;
   KaraokeLyrics& k = Lyrics();
   k.LyricLine[0] = "Hello world";
   k.LyricLine[1] = "Next one";
@@ -102,7 +103,7 @@ TEST_F(Rendering, AlternateColourLineIsCentredWithItsMarkerAndPaintedInTheOtherS
 }
 
 TEST_F(Rendering, FourLinesRunTheColourDownThePageAndShowTheNextPageAhead) {
-  KarOptions().kStyle = 1;
+  Settings().kStyle = 1;
   KaraokeLyrics& k = Lyrics();
   for (int i = 0; i < 8; ++i) k.LyricLine[i] = "Line number " + std::to_string(i);
   for (int i = 0; i < 3; ++i) k.SlotSungText[i] = k.LyricLine[i];
@@ -166,7 +167,7 @@ TEST_F(Rendering, EmptyMidiLineStandsWhereTheNextLineBegins) {
 }
 
 TEST_F(Rendering, MusicianModeColoursThePlayedChords) {
-  KarOptions().ModalitaKaraoke = 6;
+  Settings().ModalitaKaraoke = 6;
   ChordList& c = Chords();
   c.HasChords = true;
   Lyrics().LyricLine[0] = "Sing it now and then";
@@ -249,13 +250,13 @@ TEST_F(Rendering, GateLeavesTheAreaToLogoCdgPdfAndTextFile) {
 }
 
 TEST_F(Rendering, SingMarkerFollowsTheSungTextOnlyWithoutFitting) {
-  KarOptions().BallBnc = true;
+  Settings().BallBnc = true;
   Lyrics().LyricLine[0] = "Marker";
   Lyrics().SlotSungText[0] = "Mar";
   Lyrics().SlotRedraw[0] = true;
   DrawKaraokeClassic();
   EXPECT_FALSE(KarFrame().circleText.Visible);  // "Width of the Font" never moves it
-  KarOptions().modestfont = 0;
+  Settings().modestfont = 0;
   KaraokeHost().BeatBlink = true;
   Lyrics().SlotRedraw[0] = true;
   DrawKaraokeClassic();
@@ -292,7 +293,7 @@ TEST_F(Rendering, DisplayTickStepsThePassedEventsThenDraws) {
   k.ControllerSync = false;
   k.LyricsFromTextEvents = false;
   k.LyricLine[0] = "Tick tock";
-  KarOptions().ModalitaKaraoke = 0;
+  Settings().ModalitaKaraoke = 0;
   AddLyric("Tick", 100);
   AddLyric(" tock", 200);
   Song().PlayIndex = 1;

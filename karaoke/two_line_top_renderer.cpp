@@ -4,8 +4,8 @@
 
 #include "karaoke/classic_renderer.h"
 #include "karaoke/karaoke_links.h"
-#include "karaoke/karaoke_options.h"
 #include "karaoke/lyric_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -37,7 +37,7 @@ void DrawLine(const std::string& stored, int pos, int32_t W) {
 
 void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
   if (!KaraokeDrawingGate(false)) return;
-  const KaraokeOptions& o = KarOptions();
+  const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   KaraokeFrameState& f = KarFrame();
   KaraokeSurface& s = MainKaraokeSurface();

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/ui_state.h"
-#include "midi/engine_options.h"
 #include "midi/midi_events.h"
 #include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -60,7 +60,7 @@ void EndOnTheStartBeat() { EndCountIn(false); }
 
 void PlayBeat() {
   CountInRun& run = Run();
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   if (run.beat > run.beatsPerBar) {
     run.beat = 1;
     ++run.bar;
@@ -186,7 +186,7 @@ void CountIn(uint8_t bars, float tempo, std::function<void()> done) {
   run.beatsPerBar = beatsPerBar;
   run.beatMs = d;
   run.rest = r;
-  run.lastBeat = MidiOptions().METCHCK ? startBeat : beatsPerBar + 1;
+  run.lastBeat = Settings().METCHCK ? startBeat : beatsPerBar + 1;
   run.bar = run.beat = 1;
   PlayBeat();
 }

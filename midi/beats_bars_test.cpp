@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "midi/midi_test_fakes.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(BeatsTest, CountInClicksEveryBeatWithTheCountdown) {
 }
 
 TEST_F(BeatsTest, CountInEndsOnTheSongsStartBeatAndOnEscape) {
-  MidiOptions().METCHCK = true;
+  Settings().METCHCK = true;
   Song().LoopStart = 20 + 2 * 50 + 20;  // the song starts inside its third beat (50 ms beats)
   Song().UnitsPerMs = 1;
   ASSERT_TRUE(CountInWhole(1, 1200));

@@ -13,7 +13,6 @@
 #include "core/ui_state.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
@@ -97,10 +96,12 @@ void Controller(int c, uint8_t number, uint8_t value) {
 
 void TransposeMidi(int step) {
   int key = 0;
+  int32_t playIndex = 0;
   {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     if (step > 0 ? m.Transpose >= 12 : m.Transpose <= -12) return;
+    playIndex = m.PlayIndex;  // the tick moves it while a song plays
     // Keeps the tick off the channels while the key moves.
     if (step > 0) m.SeekInProgress = true;
     ReleaseAllNotes();
@@ -110,16 +111,16 @@ void TransposeMidi(int step) {
   }
   ShowKey(key);
   Raise(&MidiEvents::ChordListTransposeRequested, step);
-  Raise(&MidiEvents::ChordTrackingRequested, Song().PlayIndex, true);
+  Raise(&MidiEvents::ChordTrackingRequested, playIndex, true);
   if (Ui().SongEditorOpen) Raise(&MidiEvents::ScoreRefreshRequested);
   if (Ui().MusicSheetShown) {
-    const uint8_t where = MixOptions().MelodyBarMON;
+    const uint8_t where = Settings().MelodyBarMON;
     if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
     if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
   }
   AudioMixing& a = AudioSide();
-  if (a.SecondTrackOn() && !MixOptions().n2ndnotrn) {
-    a.SetPlayerKey(kSecondTrackPlayer, static_cast<float>(key + MixOptions().AUDIOTUNE / 100.0));
+  if (a.SecondTrackOn() && !Settings().n2ndnotrn) {
+    a.SetPlayerKey(kSecondTrackPlayer, static_cast<float>(key + Settings().AUDIOTUNE / 100.0));
   }
 }
 
@@ -192,11 +193,6 @@ constexpr CoverStyle kCoverStyles[] = {
 
 }  // namespace
 
-MixingOptions& MixOptions() {
-  static MixingOptions options;
-  return options;
-}
-
 MuteListState& MuteLists() {
   static MuteListState state;
   return state;
@@ -219,7 +215,7 @@ void UnmuteAllChannels() {
     for (int c = 1; c <= 16; ++c) Unmute(c);
   }
   if (a.MultitrackMode()) {
-    const int base = MixOptions().BaseMtkVol;
+    const int base = Settings().BaseMtkVol;
     for (int c = 1; c <= 16; ++c) {
       const int saved = a.SavedTrackVolume(c);
       const int volume = saved != 0 ? saved : base;
@@ -279,7 +275,7 @@ void ApplyChannelMuteList(const std::string& list) {
   if (multitrack) {
     for (int c = 1; c <= 16; ++c) silentTrack[c] = a.TrackVolume(c) == 0;
   }
-  const int melody = MixOptions().defMelTr;
+  const int melody = Settings().defMelTr;
   midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) {
@@ -298,7 +294,7 @@ void ApplyChannelMuteList(const std::string& list) {
 
 void ApplyMelodyMute() {
   const MuteListState& s = MuteLists();
-  const std::string melody = std::to_string(MixOptions().defMelTr);
+  const std::string melody = std::to_string(Settings().defMelTr);
   if (!s.MelodyMute) {
     ApplyChannelMuteList(s.MuteList);
   } else if (!s.MuteList.empty()) {
@@ -311,7 +307,7 @@ void ApplyMelodyMute() {
 void MarkMelodyChannelMuted(const std::string& list) {
   Raise(&MidiEvents::BookedMelodyMuteButtonSet, 0);
   MuteLists().BookedMelodyMuted = false;
-  if (Contains(ListItems(list), MixOptions().defMelTr)) {
+  if (Contains(ListItems(list), Settings().defMelTr)) {
     Raise(&MidiEvents::BookedMelodyMuteButtonSet, 1);
     MuteLists().BookedMelodyMuted = true;
   }
@@ -339,8 +335,8 @@ void ApplyVolumeFade(int32_t percent) {
 }
 
 void SendChannelSetup() {
-  const bool synth = MidiOptions().SoundFonts != 0;
-  const bool drumEffectsOwn = synth && MidiOptions().drmeffmode != 0;
+  const bool synth = Settings().SoundFonts;
+  const bool drumEffectsOwn = synth && Settings().drmeffmode != 0;
   std::array<ChannelSetupValues, 17> values;
   {
     std::lock_guard lock(EngineMutex());

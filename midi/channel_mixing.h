@@ -4,16 +4,6 @@
 
 namespace tb {
 
-// The settings the mixer reads, copied in by the application as with MidiOptions().
-struct MixingOptions {
-  uint8_t defMelTr = 4;       // "def mel tr": the melody channel
-  uint8_t BaseMtkVol = 75;    // "BaseMtkVol": a multitrack track's volume when none was saved
-  bool n2ndnotrn = false;     // "2ndnotrn": the second track keeps its key
-  int32_t AUDIOTUNE = 0;      // "AUDIOTUNE": audio fine tuning in cents
-  uint8_t MelodyBarMON = 0;   // "MelodyBarMON": 0 main window, 1 audience monitor, 2 both
-};
-MixingOptions& MixOptions();
-
 // The song's mute list and melody mute, set by song loading.
 struct MuteListState {
   std::string MuteList;            // muted channels, decimal numbers separated by commas

@@ -1,10 +1,15 @@
 #include "midi/channel_mixing.h"
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "core/interface_texts.h"
+#include "core/ui_state.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_links.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -71,7 +76,6 @@ class ChannelMixingTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    MixOptions() = MixingOptions{};
     MuteLists() = MuteListState{};
     InterfaceTexts().reset();
     Settings().AudioVol = 80;
@@ -100,7 +104,7 @@ TEST_F(ChannelMixingTest, SolosAndUnmute) {
 
   SoloDrums();
   EXPECT_EQ(Muted(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16}));
-  MixOptions().defMelTr = 7;  // the channel stays 4 whatever the melody channel is
+  Settings().defMelTr = 7;  // the channel stays 4 whatever the melody channel is
   SoloChannel4();
   EXPECT_EQ(Muted(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 
@@ -267,8 +271,8 @@ TEST_F(ChannelMixingTest, ChannelSetupSendsTheLockedValues) {
 
   // The synth with its own drum effects: no reverb or chorus on channel 10.
   Clear();
-  MidiOptions().SoundFonts = -1;
-  MidiOptions().drmeffmode = 1;
+  Settings().SoundFonts = -1;
+  Settings().drmeffmode = 1;
   SendChannelSetup();
   std::vector<std::string> drums;
   for (const std::string& m : Sent()) {
@@ -282,8 +286,8 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
   Channels().SetSounding(1, 60, true);
   Ui().SongEditorOpen = Ui().MusicSheetShown = true;
   mixer.secondTrack = true;
-  MixOptions().MelodyBarMON = 2;
-  MixOptions().AUDIOTUNE = 50;
+  Settings().MelodyBarMON = 2;
+  Settings().AUDIOTUNE = 50;
   TransposeUp();
   EXPECT_EQ(Song().Transpose, 1);
   EXPECT_FALSE(Song().SeekInProgress);
@@ -293,7 +297,7 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
 
   mixer.calls.clear();
   Ui().SongEditorOpen = Ui().MusicSheetShown = false;
-  MixOptions().n2ndnotrn = true;
+  Settings().n2ndnotrn = true;
   TransposeDown();
   TransposeDown();
   EXPECT_EQ(Song().Transpose, -1);
@@ -307,6 +311,22 @@ TEST_F(ChannelMixingTest, TransposeMidiSong) {
   TransposeDown();
   EXPECT_EQ(Song().Transpose, -12);
   EXPECT_TRUE(mixer.calls.empty());
+}
+
+// The tick moves the play index while the performer changes the key (ThreadSanitizer sees a
+// read outside the engine lock).
+TEST_F(ChannelMixingTest, TransposeReadsThePlayIndexUnderTheEngineLock) {
+  std::atomic<bool> playing{true};
+  std::thread tick([&] {
+    while (playing) {
+      std::lock_guard lock(EngineMutex());
+      ++Song().PlayIndex;
+    }
+  });
+  for (int i = 0; i < 200; ++i) i % 2 ? TransposeDown() : TransposeUp();
+  playing = false;
+  tick.join();
+  EXPECT_EQ(Song().Transpose, 0);
 }
 
 TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
@@ -339,12 +359,12 @@ TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
   } audio;
   SetAudioPlayerLink(&audio);
   Channels().SetSounding(3, 64, true);
-  MidiOptions().ModalitaNoteOff = 0;
+  Settings().ModalitaNoteOff = 0;
   MidiPanicReopen();
   EXPECT_EQ(Sent().at(0), "0:92 40 00");
   EXPECT_FALSE(Channels().Sounding(3, 64));
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
-  MidiOptions().SoundFonts = -1;
+  Settings().SoundFonts = -1;
   MidiPanicReopen();
   EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
   SetAudioPlayerLink(nullptr);

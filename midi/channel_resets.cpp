@@ -7,10 +7,10 @@
 
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -69,8 +69,8 @@ void ResetChannelActivity() {
 void ClearLyricSlots() { emit midi::Events().LyricSlotsClearRequested(); }
 
 void ResetChannelControllers() {
-  const EngineOptions& o = MidiOptions();
-  const bool engineOn = o.SoundFonts == -1;
+  const ProgramSettings& o = Settings();
+  const bool engineOn = o.SoundFonts;
   // The messages, the synth's calls and the pauses go out without the engine mutex.
   std::array<bool, 17> delaySent{};
   {
@@ -100,17 +100,17 @@ void ResetChannelControllers() {
 
 void SendSongStartReset() {
   if (Ui().StylePanelShown) return;
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   if (!o.resetGSPrimaDellaSong) return;
-  if (o.SoundFonts == -1) {
+  if (o.SoundFonts) {
     Synth().ResetSynthEngine();
-  } else if (o.vstiout == -1) {
+  } else if (o.vstiout) {
     Synth().ResetVstiChannels();
   } else {
     if (o.SysexMode == 1) {
       ResetAllMidiOutputs();
     } else {
-      SendDeviceReset(o.MidiDevice0);
+      SendDeviceReset(o.MidiDevice0ForFirstDefaultWindow);
     }
     midi::Raise(&midi::MidiEvents::ReapplySoundsFlagClearRequested);
   }

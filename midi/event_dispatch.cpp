@@ -6,18 +6,20 @@
 
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
 
 // Velocity offset and limiting, shared by melodic and drum note-ons.
 int OffsetAndLimit(int v, const ChannelEntry& c) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   if (v + c.VelocityOffset - 64 < 1) {
     v = 0;
   } else if (v != 0) {
@@ -40,7 +42,7 @@ void UpdatePeak(const ChannelEntry& c, int v) {
 
 bool StyleOwnsDrums() { return Ui().StylePlayerRunning; }
 
-bool EngineOn() { return MidiOptions().SoundFonts == -1; }
+bool EngineOn() { return Settings().SoundFonts; }
 
 // The note a channel message plays: the untransposed note of a no-transpose or second
 // drum channel, else the transposed key limited to 0..127.
@@ -75,13 +77,10 @@ void NoteOff(uint8_t s, uint8_t d1, uint8_t d2) {
   }
   // A note that sounds is released even on a muted channel, or it would hang.
   if (c.ChannelMute && !t.Sounding(ch, note)) return;
-  const int optimize = MidiOptions().MidiOptimize;
-  if (optimize == -1) {
+  if (Settings().MidiOptimize) {
     SendMidiShort(static_cast<uint8_t>(0x90 + ch - 1), static_cast<uint8_t>(note), 0, false);
-  } else if (optimize == 0) {
-    SendMidiShort(s, static_cast<uint8_t>(note), d2, false);
   } else {
-    return;
+    SendMidiShort(s, static_cast<uint8_t>(note), d2, false);
   }
   t.SetSounding(ch, note, false);
   owner = -1;
@@ -126,10 +125,9 @@ void DrumNoteOff(uint8_t d1, uint8_t d2) {
   const int n = t.KitNoteMap[kit & 0x7F];
   t.SetSounding(10, kit, false);
   owner = -1;
-  const int optimize = MidiOptions().MidiOptimize;
-  if (optimize == -1) {
+  if (Settings().MidiOptimize) {
     SendMidiShort(0x99, static_cast<uint8_t>(n), 0, false);
-  } else if (optimize == 0) {
+  } else {
     SendMidiShort(0x89, static_cast<uint8_t>(n), d2, false);
   }
 }
@@ -169,7 +167,7 @@ void ProgramChange(uint8_t s, uint8_t d1, uint8_t d2) {
   if (drum && StyleOwnsDrums()) return;
   ChannelEntry& c = Channels().ChannelState[ch];
   if (c.ProgramLock) return;
-  if (drum && MidiOptions().XlightDrm) {
+  if (drum && Settings().XlightDrm) {
     MapDrumKitFamily(d1);
     return;
   }
@@ -183,7 +181,7 @@ void ProgramChange(uint8_t s, uint8_t d1, uint8_t d2) {
     c.BankMsb = static_cast<uint8_t>(b);
   }
   c.ChannelProgram = p;
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   if (!drum && EngineOn() && o.mfxAuto && !c.MfxLock) {
     c.MfxPreset = static_cast<uint8_t>(Synth().AutoMfxPreset(p, b));
     Synth().ApplyChannelMfx(ch - 1, c.MfxPreset);
@@ -198,7 +196,7 @@ void ControlChange(uint8_t s, uint8_t d1, uint8_t d2) {
   if (s == 0xB9 && StyleOwnsDrums()) return;
   const int ch = (s & 0x0F) + 1;
   ChannelEntry& c = Channels().ChannelState[ch];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   auto send = [&] { SendMidiShort(s, d1, d2, false); };
   switch (d1) {
     case 0:
@@ -255,15 +253,9 @@ void ControlChange(uint8_t s, uint8_t d1, uint8_t d2) {
 
 void SysEx(const std::string& bytes) {
   if (!Ui().StylePanelShown) {
-    if (!MidiOptions().ignorereset || !IsResetSysEx(bytes)) SendSysExBytes(bytes);
+    if (!Settings().ignorereset || !IsResetSysEx(bytes)) SendSysExBytes(bytes);
   }
-  static const std::string kPart11(
-      "\xF0\x41\x10\x42\x12\x40\x1A\x15\x02\x0F\xF7", 11);
-  static const std::string kPart9(
-      "\xF0\x41\x10\x42\x12\x40\x19\x15\x02\x10\xF7", 11);
-  int drum = 0;
-  if (bytes == kPart11) drum = 11;
-  if (bytes == kPart9) drum = 9;
+  const int drum = SecondDrumChannelOf(bytes);
   if (drum) {
     Song().SecondDrumChannel = static_cast<uint8_t>(drum);
     if (EngineOn()) Synth().SetSynthDrumChannel(drum, 1);
@@ -304,7 +296,7 @@ void Meta(uint8_t s, uint8_t d1, uint8_t d2, const std::string& text) {
         midi::Raise(&midi::MidiEvents::StyleTempoRequested, m.SongBpm * m.TempoRatio);
       } else if (Ui().StyleTempoSync && m.SongBpm > 0) {
         m.TempoRatio = Ui().TargetBpm / m.SongBpm;
-        m.StepMs = MidiOptions().RisTimer * m.TempoRatio;
+        m.StepMs = ClockPeriodMs() * m.TempoRatio;
       }
       if (recording) Recorder().RecordTempo();
       return;
@@ -363,7 +355,7 @@ void DispatchEvent(int32_t slot) {
     case 0xC0: return ProgramChange(s, d1, d2);
     case 0xD0:
     case 0xE0:
-      if (MidiOptions().LightEvent == 0) SendMidiShort(s, d1, d2, false);
+      if (Settings().LightEvent == 0) SendMidiShort(s, d1, d2, false);
       return;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include "midi/midi_test_fakes.h"
 #include "midi/note_release.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(DispatchTest, VelocityOffsetScaleAndLimits) {
     Channels().reset();
     Ch(1).VelocityOffset = static_cast<uint8_t>(c.offset);
     Ch(1).VelocityScale = c.scale;
-    MidiOptions().midiComp = c.limit;
+    Settings().midiComp = c.limit;
     Play(0x90, 60, static_cast<uint8_t>(c.velocity));
     char want[16];
     std::snprintf(want, sizeof want, "0:90 3C %02X", c.want);
@@ -86,14 +87,11 @@ TEST_F(DispatchTest, VelocityOffsetScaleAndLimits) {
 TEST_F(DispatchTest, NoteOffFormsByMidiOptimize) {
   Play(0x93, 60, 100);
   Play(0x83, 60, 64);
-  MidiOptions().MidiOptimize = 0;
+  Settings().MidiOptimize = false;
   Play(0x93, 61, 100);
   Play(0x83, 61, 64);
-  MidiOptions().MidiOptimize = 5;  // any other value sends no note-off and keeps the slot
-  Play(0x93, 62, 100);
-  Play(0x83, 62, 64);
-  EXPECT_THAT(Sent(), ElementsAre("0:93 3C 64", "0:93 3C 00", "0:93 3D 64", "0:83 3D 40", "0:93 3E 64"));
-  EXPECT_TRUE(Channels().Sounding(4, 62));
+  EXPECT_THAT(Sent(), ElementsAre("0:93 3C 64", "0:93 3C 00", "0:93 3D 64", "0:83 3D 40"));
+  EXPECT_FALSE(Channels().Sounding(4, 61));
 }
 
 TEST_F(DispatchTest, DrumsThroughTheMapsAndPartSwitches) {
@@ -160,7 +158,7 @@ TEST_F(DispatchTest, ProgramChangesRemapLockAndBanks) {
   Play(0xC0, 1, 0);
   Play(0xB0, 0, 5);
   EXPECT_THAT(Sent(), IsEmpty());
-  MidiOptions().XlightDrm = true;
+  Settings().XlightDrm = true;
   Play(0xC9, 45, 0);
   EXPECT_THAT(Sent(), ElementsAre("0:B9 00 00", "0:B9 20 00", "0:C9 28"));
 }
@@ -173,9 +171,9 @@ TEST_F(DispatchTest, ControllersVolumeLocksAndSelection) {
   Ch(2).PanLock = true;
   Play(0xB1, 10, 10);
   Play(0xB1, 74, 20);
-  MidiOptions().mfxDelay = false;
+  Settings().mfxDelay = false;
   Play(0xB1, 85, 30);
-  MidiOptions().SelMidiCTRL = true;
+  Settings().SelMidiCTRL = true;
   Play(0xB1, 2, 40);   // unknown: not sent while only known controllers go
   Play(0xB1, 64, 127);
   EXPECT_THAT(Sent(), ElementsAre("0:B0 07 19", "0:B1 4A 14", "0:B1 40 7F"));
@@ -184,7 +182,7 @@ TEST_F(DispatchTest, ControllersVolumeLocksAndSelection) {
   EXPECT_EQ(Ch(2).Controller85, 30);
   // Channel 10's reverb stays out while the synth plays with a drum effect mode.
   Clear();
-  MidiOptions().SoundFonts = -1;
+  Settings().SoundFonts = true;
   Play(0xB9, 91, 60);
   Play(0xB8, 91, 60);
   EXPECT_THAT(Sent(), ElementsAre("S3:B8 5B 3C"));
@@ -194,7 +192,7 @@ TEST_F(DispatchTest, ControllersVolumeLocksAndSelection) {
 TEST_F(DispatchTest, LightEventAndUnsentStatuses) {
   RunFlags().MidiRecordingOn = true;
   Play(0xE0, 0, 64);
-  MidiOptions().LightEvent = -1;
+  Settings().LightEvent = -1;
   Play(0xE0, 0, 65);
   Play(0xA0, 60, 10);  // aftertouch: never sent, recorded
   EXPECT_THAT(Sent(), ElementsAre("0:E0 00 40"));
@@ -203,7 +201,7 @@ TEST_F(DispatchTest, LightEventAndUnsentStatuses) {
 }
 
 TEST_F(DispatchTest, RhythmSysExMakesASecondDrumChannelThatIsNeverTransposed) {
-  MidiOptions().ignorereset = true;
+  Settings().ignorereset = true;
   Play(0xF0, 0, 0, std::string("\xF0\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7", 11));  // a reset
   EXPECT_THAT(Sent(), IsEmpty());
   Play(0xF0, 0, 0, std::string("\xF0\x41\x10\x42\x12\x40\x1A\x15\x02\x0F\xF7", 11));

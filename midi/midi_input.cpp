@@ -9,6 +9,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -37,11 +38,6 @@ int ApplyCurve(int curve, int v) {
 
 }  // namespace
 
-MidiInOptions& MidiInputOptions() {
-  static MidiInOptions options;
-  return options;
-}
-
 void SetMidiInBackend(std::unique_ptr<MidiInBackend> backend) {
   gPort.reset();
   gBackend = std::move(backend);
@@ -68,7 +64,7 @@ void MidiInCallback(int32_t, int32_t, int32_t, int32_t message, int32_t) {
   const auto status = static_cast<uint8_t>(message & 0xFF);
   const auto data1 = static_cast<uint8_t>((message >> 8) & 0xFF);
   int v = message >> 16;
-  if (status >= 0x90 && status <= 0x9F) v = ApplyCurve(MidiInputOptions().KeySens, v);
+  if (status >= 0x90 && status <= 0x9F) v = ApplyCurve(Settings().KeySens, v);
   const auto velocity = static_cast<uint8_t>(std::clamp(v, 0, 255));
 
   if (!Ui().PianoPanelShown) {
@@ -110,7 +106,7 @@ void ListMidiInDevices() {
 }
 
 void OpenMidiInput() {
-  gOpenNumber = MidiInputOptions().MidiIn - 1;
+  gOpenNumber = Settings().MidiIn - 1;
   if (gOpenNumber < 0) return;
   gPort.reset();
   // A device that cannot be opened leaves the keyboard silent; nothing is reported.

@@ -8,13 +8,6 @@
 
 namespace tb {
 
-// The settings the MIDI input reads, copied in by the application while the input is closed.
-struct MidiInOptions {
-  int32_t MidiIn = -1;  // "MidiIn": list index, 0 "<off>", n input n - 1
-  uint8_t KeySens = 1;  // "KeySens": velocity curve 0 to 3
-};
-MidiInOptions& MidiInputOptions();
-
 // One part of the digital piano.
 struct PianoPartSettings {
   bool PartOff = true;

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "midi/midi_test_fakes.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -31,7 +32,6 @@ class MidiInputTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    MidiInputOptions() = MidiInOptions{};
     auto backend = std::make_unique<NullMidiInBackend>(2, std::vector<std::string>{
         "A keyboard whose name is longer than thirty-two", "Pads"});
     input = backend.get();
@@ -60,7 +60,7 @@ TEST_F(MidiInputTest, VelocityCurves) {
       {3, 0x90, 103, 127}, {3, 0x90, 127, 127}, {3, 0x9F, 0, 0},
   };
   for (const Case& c : cases) {
-    MidiInputOptions().KeySens = c.curve;
+    Settings().KeySens = c.curve;
     Clear();
     Play({c.status, 60, c.in});
     ASSERT_EQ(ports->Messages().size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(MidiInputTest, OpenListAndClose) {
   EXPECT_EQ(OpenMidiInputNumber(), -2);
   EXPECT_EQ(input->OpenIndex(), -1);
 
-  MidiInputOptions().MidiIn = 2;
+  Settings().MidiIn = 2;
   OpenMidiInput();
   EXPECT_EQ(OpenMidiInputNumber(), 1);
   EXPECT_EQ(input->OpenIndex(), 1);
@@ -149,14 +149,14 @@ TEST_F(MidiInputTest, OpenListAndClose) {
   EXPECT_EQ(input->OpenIndex(), -1);
   EXPECT_FALSE(input->Deliver({0x90, 61, 70}));
 
-  MidiInputOptions().MidiIn = 9;  // no such input: nothing opens, nothing is reported
+  Settings().MidiIn = 9;  // no such input: nothing opens, nothing is reported
   OpenMidiInput();
   EXPECT_EQ(input->OpenIndex(), -1);
 }
 
 // The input's own thread plays while the interface thread works the mixer and the router.
 TEST_F(MidiInputTest, MessagesFromTheInputThread) {
-  MidiInputOptions().MidiIn = 1;
+  Settings().MidiIn = 1;
   OpenMidiInput();
   std::thread keyboard([this] {
     for (int i = 0; i < 200; ++i) input->Deliver({0x90, static_cast<uint8_t>(i % 128), 64});

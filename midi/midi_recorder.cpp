@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -36,11 +36,6 @@ void SetTimeSignature(MidiFileControl& f) {
   f.TimeSigDenominatorPower = DenominatorPower(Song().BeatDenominator);
 }
 
-void RemoveFile(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
-
 }  // namespace
 
 MidiRecorder& MidiFileRecorder() {
@@ -63,7 +58,6 @@ void StartMidiRecording(const std::string& path) {
   MidiFileControl& f = MIDIFileRec();
   f.ClearAll();
   f.Command(2);
-  RemoveFile(path);
   f.FileName = path;
   f.Command(3);
   f.Command(10);
@@ -99,7 +93,7 @@ void RecordMidiEvent(uint8_t status, uint8_t data1, uint8_t data2, const std::st
   uint8_t value2 = data2;
   if (status >= 0xB0 && status <= 0xBF && data1 == 7) {
     // The engine scaled the volume by "BaseMidiVol": the file keeps the song's own value.
-    const int base = MidiOptions().BaseMidiVol;
+    const int base = Settings().BaseMidiVol;
     if (base > 0) value2 = static_cast<uint8_t>(std::min(127.0, std::nearbyint(data2 * 100.0 / base)));
   }
 
@@ -154,11 +148,11 @@ bool FinishMidiRecording(bool save) {
     return !f.FileName.empty() && std::filesystem::exists(f.FileName, ec);
   }
   f.FinishFlag = 0;
-  if (save) f.Command(11);
+  // The file is written to a temporary and renamed over the path: the previous recording
+  // stays until a kept one replaces it, and one that is dropped or empty never touches it.
+  const bool written = save && f.TrackEventCount() > 1 && f.Command(11);
   f.Command(2);
-  const std::string path = f.FileName;
-  if (!save || f.TrackEventCount() <= 1) RemoveFile(path);
-  return !path.empty() && std::filesystem::exists(path, ec);
+  return written;
 }
 
 }  // namespace tb

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "midi/midi_test_fakes.h"
 #include "platform/os/test_support.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -51,14 +53,30 @@ class RecorderTest : public MidiEngineTest {
   std::string path_ = dir_.Path("my_recording.mid");
 };
 
-TEST_F(RecorderTest, NothingRecordedLeavesNoFile) {
+TEST_F(RecorderTest, ThePreviousRecordingStaysUntilAKeptOneReplacesIt) {
+  const auto previous = [this] {
+    std::ifstream in(path_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
   { std::ofstream(path_) << "old"; }
   StartMidiRecording(path_);
   EXPECT_TRUE(RunFlags().MidiRecordingOn);
-  EXPECT_FALSE(fs::exists(path_));  // the old file went at the start
-  EXPECT_FALSE(FinishMidiRecording(true));
+  EXPECT_EQ(previous(), "old");
+  EXPECT_FALSE(FinishMidiRecording(true));  // nothing recorded
   EXPECT_FALSE(RunFlags().MidiRecordingOn);
-  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_EQ(previous(), "old");
+
+  StartMidiRecording(path_);
+  At(10);
+  SendMidiShort(0x90, 60, 90, false);
+  EXPECT_FALSE(FinishMidiRecording(false));  // dropped
+  EXPECT_EQ(previous(), "old");
+
+  StartMidiRecording(path_);
+  At(10);
+  SendMidiShort(0x90, 60, 90, false);
+  EXPECT_TRUE(FinishMidiRecording(true));
+  EXPECT_EQ(previous().substr(0, 4), "MThd");
 }
 
 TEST_F(RecorderTest, FileHoldsWhatWasPlayed) {
@@ -67,7 +85,7 @@ TEST_F(RecorderTest, FileHoldsWhatWasPlayed) {
   Song().BeatDenominator = 8;
   Song().SongBpm = 100;
   Song().TempoRatio = 1.2;
-  MidiOptions().BaseMidiVol = 75;
+  Settings().BaseMidiVol = 75;
   StartMidiRecording(path_);
   At(0);
   SendMidiShort(0xC0, 5, 0, false);
@@ -107,7 +125,7 @@ TEST_F(RecorderTest, FractionalTicksAreCarried) {
     SendMidiShort(0xB0, 10, static_cast<uint8_t>(i), false);
   }
   EXPECT_NEAR(MidiRecorderState().RecordTickCarry, 0.44, 1e-9);
-  MidiOptions().BaseMidiVol = 100;
+  Settings().BaseMidiVol = 100;
   SendMidiShort(0xB0, 7, 90, false);  // unchanged at 100 %
   ASSERT_TRUE(FinishMidiRecording(true));
   const auto csv = Csv();

@@ -15,7 +15,6 @@
 
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
@@ -23,6 +22,7 @@
 #include "midi/song_texts.h"
 #include "platform/midi/midi_out.h"
 #include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb::testing {
 
@@ -186,8 +186,8 @@ struct EngineFakes {
 class MidiEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MidiOptions() = EngineOptions{};
-    MidiOptions().SysExSleep = 0;
+    testing::UseDefaultSettings();
+    Settings().SysExSleep = 0;
     Song().reset();
     Channels().reset();
     SongTextData().reset();
@@ -211,17 +211,17 @@ class MidiEngineTest : public ::testing::Test {
   }
   // Opens the three ports without the waits and resets of a real open.
   void OpenAllPorts() {
-    EngineOptions saved = MidiOptions();
-    MidiOptions().allowMMout = true;
-    MidiOptions().resetGSPrimaDellaSong = false;
+    const ProgramSettings saved = Settings();
+    Settings().allowMMout = true;
+    Settings().resetGSPrimaDellaSong = false;
     OpenMidiOutputs();
-    MidiOptions() = saved;
+    Settings() = saved;
     ports->Clear();
   }
   // The engine sends to MIDI ports (the synth off) with all ports open.
   void UsePorts() {
     OpenAllPorts();
-    MidiOptions().SoundFonts = 0;
+    Settings().SoundFonts = false;
   }
   // Messages as "port:bytes" text, e.g. "0:90 3C 40"; the synth shows as "S3:" / "S128:".
   std::vector<std::string> Sent() const {

@@ -1,9 +1,9 @@
 #include "midi/note_release.h"
 
 #include "midi/channel_resets.h"
-#include "midi/engine_options.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -19,7 +19,7 @@ void ForgetKey(int channel, int key) {
 
 void ReleaseChannelNotes(uint8_t channel) {
   if (channel < 1 || channel > 16) return;
-  const uint8_t mode = MidiOptions().ModalitaNoteOff;
+  const uint8_t mode = Settings().ModalitaNoteOff;
   ChannelTables& t = Channels();
   for (int note = 0; note < 128; ++note) {
     if (!t.Sounding(channel, note)) continue;
@@ -44,7 +44,7 @@ void ReleaseAllNotes() {
 
 void AllNotesOff() {
   ReleaseAllNotes();
-  if (MidiOptions().ModalitaNoteOff == 1) AllSoundOff();
+  if (Settings().ModalitaNoteOff == 1) AllSoundOff();
 }
 
 void ApplyFixedBanks() {

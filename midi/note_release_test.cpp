@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "core/ui_state.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_test_fakes.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -22,7 +24,7 @@ class ReleaseTest : public MidiEngineTest {
 TEST_F(ReleaseTest, ChannelReleaseByNoteOffMode) {
   for (int mode : {1, 0}) {
     Clear();
-    MidiOptions().ModalitaNoteOff = static_cast<uint8_t>(mode);
+    Settings().ModalitaNoteOff = static_cast<uint8_t>(mode);
     Channels().SetSounding(5, 60, true);
     Channels().SetSounding(5, 64, true);
     ReleaseChannelNotes(5);
@@ -47,10 +49,10 @@ TEST_F(ReleaseTest, ReleaseAllGoesNoteByNoteThenChannel) {
 }
 
 TEST_F(ReleaseTest, AllNotesOffOnAnEmptyTable) {
-  MidiOptions().ModalitaNoteOff = 0;
+  Settings().ModalitaNoteOff = 0;
   AllNotesOff();
   EXPECT_THAT(Sent(), IsEmpty());
-  MidiOptions().ModalitaNoteOff = 1;
+  Settings().ModalitaNoteOff = 1;
   AllNotesOff();
   const auto sent = Sent();
   ASSERT_EQ(sent.size(), 16u);
@@ -99,7 +101,7 @@ TEST_F(ReleaseTest, SoundOffAndPanic) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "0:B9 78 00"), 0);
   Clear();
   RunFlags().MidiRecordingOn = true;
-  MidiOptions().SoundFonts = -1;
+  Settings().SoundFonts = -1;
   PanicAllChannels();
   sent = Sent();
   ASSERT_EQ(sent.size(), 48u);
@@ -132,7 +134,7 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
   // included, gets All Sound Off.
   Clear();
   Ui().StylePanelShown = true;
-  MidiOptions().allowMMout = true;
+  Settings().allowMMout = true;
   ResetChannelControllers();
   sent = Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "0:F0 41 10 42 12 40 00 7F 00 41 F7"), 0);
@@ -142,10 +144,10 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
 }
 
 TEST_F(ReleaseTest, SongStartResetOfTheSynth) {
-  MidiOptions().SoundFonts = -1;
+  Settings().SoundFonts = -1;
   SendSongStartReset();
   EXPECT_EQ(sounds.synthResets, 1);
-  MidiOptions().resetGSPrimaDellaSong = false;
+  Settings().resetGSPrimaDellaSong = false;
   SendSongStartReset();
   EXPECT_EQ(sounds.synthResets, 1);
 }

@@ -10,10 +10,11 @@
 
 #include "core/cp1252.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -89,7 +90,7 @@ uint8_t Remapped(uint8_t status) {
   return static_cast<uint8_t>((status & 0xF0) + out - 1);
 }
 
-int SelectedPort() { return MidiOptions().MidiDevice0; }
+int SelectedPort() { return Settings().MidiDevice0ForFirstDefaultWindow; }
 
 // With the router mutex held. A closed port or one outside the table takes nothing.
 void PortSendLocked(int port, const uint8_t* bytes, size_t n) {
@@ -109,8 +110,8 @@ void SynthSend(int kind, uint8_t s, uint8_t d1, uint8_t d2) {
 }
 
 bool NoPortNeeded() {
-  const EngineOptions& o = MidiOptions();
-  return !o.allowMMout && o.SoundFonts == -1 && !o.midiPlusTse;
+  const ProgramSettings& o = Settings();
+  return !o.allowMMout && o.SoundFonts && !o.midiTse;
 }
 
 void Record(uint8_t status, uint8_t d1, uint8_t d2, const std::string& dataText) {
@@ -172,27 +173,27 @@ void SetSynthOutput(SynthOutput* synth) { R().synth = synth; }
 
 void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
   if (!ValidShort(status, data1, data2)) return;
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   MidiRunFlags& f = RunFlags();
   const bool recording = f.MidiRecordingOn.load();
   const bool silent = f.VideoCaptureRunning.load() || (recording && f.SilentRecording.load());
   if (!silent) {
     const bool channel = IsChannelMessage(status);
     const uint8_t routed = channel ? Remapped(status) : status;
-    if (o.SoundFonts == -1) {
+    if (o.SoundFonts) {
       if (direct) {
         SynthSend(SynthOutput::kDirect, status, data1, data2);
       } else {
         SynthSend(SynthOutput::kRouted, routed, data1, data2);
       }
-      if (o.midiPlusTse) {
+      if (o.midiTse) {
         std::lock_guard lock(R().mutex);
         PortSendShortLocked(SelectedPort(), routed, data1, data2);
       }
-    } else if (o.SoundFonts == 0) {
-      if (o.vstiout == -1) {
+    } else {
+      if (o.vstiout) {
         Synth().SendVstiMidi(status, data1, data2);
-      } else if (o.vstiout == 0) {
+      } else {
         const int c = (status & 0x0F) + 1;
         const int port = channel ? Channels().ChannelState[c].OutputPort.load(std::memory_order_relaxed)
                                  : SelectedPort();
@@ -207,10 +208,10 @@ void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
 void SendMidiShortToPort(uint8_t status, uint8_t data1, uint8_t data2, uint8_t port,
                          bool forcePort) {
   if (!ValidShort(status, data1, data2)) return;
-  const int sf = MidiOptions().SoundFonts;
-  if (!forcePort && sf == -1) {
+  const bool synth = Settings().SoundFonts;
+  if (!forcePort && synth) {
     SynthSend(SynthOutput::kRouted, status, data1, data2);
-  } else if ((forcePort || sf == 0) && IsChannelMessage(status)) {
+  } else if (IsChannelMessage(status)) {
     std::lock_guard lock(R().mutex);
     PortSendShortLocked(port, status, data1, data2);
   }
@@ -233,10 +234,10 @@ void SendSysExText(int32_t port, const std::string& text) {
 void SendSysExBytes(const std::string& text) {
   const std::vector<uint8_t> bytes(text.begin(), text.end());
   if (!ValidSysEx(bytes)) return;
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   MidiRunFlags& f = RunFlags();
   const bool recording = f.MidiRecordingOn.load();
-  if (o.SendSYSEX == -1 && o.SoundFonts == 0 && o.vstiout == 0 &&
+  if (o.SendSYSEX && !o.SoundFonts && !o.vstiout &&
       !(recording && f.SilentRecording.load())) {
     Router& r = R();
     std::lock_guard lock(r.mutex);
@@ -247,7 +248,7 @@ void SendSysExBytes(const std::string& text) {
     }
   }
   const bool lyricSync = bytes.size() >= 4 && bytes[1] == 0x00 && bytes[2] == 0x20 && bytes[3] == 0x24;
-  if (o.SendSYSEX != 0 && recording && !lyricSync) {
+  if (o.SendSYSEX && recording && !lyricSync) {
     Record(0xF0, 0, 0, std::string(text.begin() + 1, text.end()));
   }
 }
@@ -256,7 +257,7 @@ void SendDeviceReset(int32_t port) {
   static const char* const kResets[] = {
       "F0 41 10 42 12 40 00 7F 00 41 F7", "F0 7E 7F 09 01 F7", "F0 43 10 4C 00 00 7E 00 F7",
       "F0 7E 7F 09 03 F7",                "F0 7E 7F 09 02 F7", "F0 7E 7F 09 00 F7"};
-  const uint8_t mode = MidiOptions().ResetMode;
+  const uint8_t mode = Settings().ResetMode;
   if (mode <= 5) SendSysExText(port, kResets[mode]);
 }
 
@@ -266,8 +267,8 @@ void ResetAllMidiOutputs() {
 }
 
 void SendTsdPortInit() {
-  const EngineOptions& o = MidiOptions();
-  if (o.SoundFonts == -1 && !o.midiPlusTse) return;
+  const ProgramSettings& o = Settings();
+  if (o.SoundFonts && !o.midiTse) return;
   const int n = MidiOutPortCount();
   for (int i = 1; i <= n; ++i) {
     if (AsciiUpper(MidiOutDeviceText(i)).find("TSD") != std::string::npos) {
@@ -294,11 +295,11 @@ void OpenMidiOutputPort(int32_t port) {
     }
     open = r.openFlags[port + 1] == 1;
   }
-  if (open && MidiOptions().resetGSPrimaDellaSong) {
+  if (open && Settings().resetGSPrimaDellaSong) {
     Pause(50);
     SendDeviceReset(port);
   }
-  if (MidiOptions().DebugTrace) {
+  if (Ui().DebugMode) {
     const std::string line = std::to_string(MidiClockNs() / 1000000) + " Open midi port :" + std::to_string(port) +
                              " " + std::to_string(error) + "\r\n";
     midi::Raise(&midi::MidiEvents::DebugTraced, line);
@@ -307,13 +308,14 @@ void OpenMidiOutputPort(int32_t port) {
 }
 
 void OpenMidiOutputs() {
-  EngineOptions& o = MidiOptions();
+  ProgramSettings& o = Settings();
+  int16_t& device = o.MidiDevice0ForFirstDefaultWindow;
   const int count = MidiOutPortCount();
-  if (o.MidiDevice0 < 0 || o.MidiDevice0 >= count) o.MidiDevice0 = 0;
-  if (GetMidiOutState(o.MidiDevice0) != "OPEN") OpenMidiOutputPort(o.MidiDevice0);
+  if (device < 0 || device >= count) device = 0;
+  if (GetMidiOutState(device) != "OPEN") OpenMidiOutputPort(device);
   if (o.allowMMout) {
     for (int p = 0; p < count; ++p) {
-      if (p != o.MidiDevice0 && GetMidiOutState(p) != "OPEN") OpenMidiOutputPort(p);
+      if (p != device && GetMidiOutState(p) != "OPEN") OpenMidiOutputPort(p);
     }
   }
 }
@@ -372,16 +374,16 @@ std::string MidiOutDeviceText(int n) {
 void InitSynthEngine() {
   SynthOutput* synth = R().synth.load();
   if (!synth) return;
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   SynthEngineParams p;
-  p.device = o.TseDevice;
+  p.device = o.TSEDevice;
   p.audioBuffer = o.AudioBuffer;
-  p.volume = o.tsepolyVolume;
-  p.polyphony = o.tsepolyPolyphony;
+  p.volume = o.tsepoly2;
+  p.polyphony = o.tsepoly;
   p.drumEffectMode = o.drmeffmode;
-  p.asioDriver = o.AsioDriver;
+  p.asioDriver = o.AsioDriver ? -1 : 0;
   p.soundSet = o.CSF2;
-  p.extraSoundBank = Synth().ExtraSoundBankLoaded() && !o.ExtraSoundBankOff;
+  p.extraSoundBank = Synth().ExtraSoundBankLoaded() && !o.nimbusoff;
   synth->StopEngine(0);
   synth->InitEngine(p);
   synth->SetRevSend(o.revlev, o.cholev);

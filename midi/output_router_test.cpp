@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "midi/midi_test_fakes.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -26,8 +27,8 @@ TEST_F(RouterTest, PortsGetTheChannelsRoutingAndTheRecorderTheOriginal) {
 
 TEST_F(RouterTest, SynthTakesRoutedAndDirectMessagesAndMidiPlusTseCopiesToTheSelectedPort) {
   OpenAllPorts();
-  MidiOptions().midiPlusTse = true;
-  MidiOptions().MidiDevice0 = 1;
+  Settings().midiTse = true;
+  Settings().MidiDevice0ForFirstDefaultWindow = 1;
   Channels().ChannelState[1].OutputPort = 2;  // the copy ignores the channel's port
   Channels().ChannelState[1].OutputChannel = 4;
   RunFlags().MidiRecordingOn = true;
@@ -101,14 +102,14 @@ TEST_F(RouterTest, SongSysExGoesToPortsOnlyWithTheSynthOffAndLyricSyncIsNeverRec
   EXPECT_THAT(Sent(), IsEmpty());
   ASSERT_EQ(recorder.events.size(), 1u);
   EXPECT_EQ(recorder.events[0].dataText, gm.substr(1));
-  MidiOptions().SoundFonts = 0;
+  Settings().SoundFonts = false;
   SendSysExBytes(sync);
   EXPECT_THAT(Sent(), ElementsAre("0:F0 00 20 24 00 08 F7"));
   EXPECT_EQ(recorder.events.size(), 1u);
   SendSysExText(0, "F0 00 20 24 00 08 F7");  // as text to port 0 it is recorded
   EXPECT_EQ(recorder.events.size(), 2u);
   Clear();
-  MidiOptions().SysexMode = 1;
+  Settings().SysexMode = 1;
   SendSysExBytes(gm);
   EXPECT_THAT(Sent(), ElementsAre("0:F0 7E 7F 09 01 F7", "1:F0 7E 7F 09 01 F7",
                                   "2:F0 7E 7F 09 01 F7"));
@@ -121,7 +122,7 @@ TEST_F(RouterTest, DeviceResetsByMode) {
                         "F0 7E 7F 09 02 F7",                "F0 7E 7F 09 00 F7"};
   for (int mode = 0; mode <= 6; ++mode) {
     Clear();
-    MidiOptions().ResetMode = static_cast<uint8_t>(mode);
+    Settings().ResetMode = static_cast<uint8_t>(mode);
     SendDeviceReset(1);
     if (mode <= 5) {
       EXPECT_THAT(Sent(), ElementsAre(std::string("1:") + want[mode])) << mode;
@@ -137,17 +138,17 @@ TEST_F(RouterTest, OpeningPortsByTheSettings) {
   EXPECT_EQ(ports->OpenCount(), 0);
   EXPECT_EQ(GetMidiOutState(0), "CLOSE");
   // A selected port past the devices falls back to port 0, which opens with its reset.
-  MidiOptions().SoundFonts = 0;
-  MidiOptions().MidiDevice0 = 5;
+  Settings().SoundFonts = false;
+  Settings().MidiDevice0ForFirstDefaultWindow = 5;
   OpenMidiOutputs();
-  EXPECT_EQ(MidiOptions().MidiDevice0, 0);
+  EXPECT_EQ(Settings().MidiDevice0ForFirstDefaultWindow, 0);
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
   EXPECT_EQ(GetMidiOutState(1), "CLOSE");
   EXPECT_EQ(GetMidiOutState(40), "");
   EXPECT_THAT(Sent(), ElementsAre("0:F0 41 10 42 12 40 00 7F 00 41 F7"));
   ports->FailOpen(2);
-  MidiOptions().allowMMout = true;
-  MidiOptions().resetGSPrimaDellaSong = false;
+  Settings().allowMMout = true;
+  Settings().resetGSPrimaDellaSong = false;
   OpenMidiOutputs();
   EXPECT_EQ(GetMidiOutState(1), "OPEN");
   EXPECT_EQ(GetMidiOutState(2), "CLOSE");  // a failed open stays closed, silently
@@ -171,9 +172,9 @@ TEST_F(RouterTest, TsdInitGoesOnlyToTsdDevices) {
   auto backend = std::make_unique<NullMidiBackend>(2, std::vector<std::string>{"Synth A", "my tsd"});
   NullMidiBackend* log = backend.get();
   SetMidiPortBackend(std::move(backend));
-  MidiOptions().SoundFonts = 0;
-  MidiOptions().allowMMout = true;
-  MidiOptions().resetGSPrimaDellaSong = false;
+  Settings().SoundFonts = false;
+  Settings().allowMMout = true;
+  Settings().resetGSPrimaDellaSong = false;
   OpenMidiOutputs();
   SendTsdPortInit();
   ASSERT_EQ(log->Messages().size(), 1u);
@@ -182,10 +183,10 @@ TEST_F(RouterTest, TsdInitGoesOnlyToTsdDevices) {
 }
 
 TEST_F(RouterTest, SynthRestartPassesTheSettings) {
-  MidiOptions().tsepolyPolyphony = 128;
-  MidiOptions().CSF2 = "/sf/a.sf2";
-  MidiOptions().revlev = 90;
-  MidiOptions().MIDISYNTHCHRD = -12;
+  Settings().tsepoly = 128;
+  Settings().CSF2 = "/sf/a.sf2";
+  Settings().revlev = 90;
+  Settings().MIDISYNTHCHRD = -12;
   InitSynthEngine();
   EXPECT_THAT(synth->calls, ElementsAre("stop 0", "init 128 100 /sf/a.sf2 0", "rev 90 150", "tune -12"));
 }

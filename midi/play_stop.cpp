@@ -10,12 +10,12 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/midi_input.h"
@@ -24,10 +24,13 @@
 #include "midi/output_router.h"
 #include "midi/player_links.h"
 #include "midi/playback_clock.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/seek_chase.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -82,18 +85,12 @@ void HideBouncingBall() {
   PlayerWindow().MoveCircleText(-40, -40);
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> SplitItems(const std::string& list) {
   std::vector<std::string> items;
   size_t start = 0;
   while (true) {
     const size_t bar = list.find('|', start);
-    items.push_back(Trimmed(list.substr(start, bar - start)));
+    items.emplace_back(TrimSpaces(list.substr(start, bar - start), " \t"));
     if (bar == std::string::npos) return items;
     start = bar + 1;
   }
@@ -108,14 +105,13 @@ void SetSecondDrumChannel(uint8_t channel) {
 }
 
 void SendSongStartSysEx() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   if (!o.SysexDtail) return;
   const std::vector<std::string> items = SplitItems(o.SysExlist);
-  if (o.SoundFonts != 0) {
+  if (o.SoundFonts) {
     // The synth takes only the two second-drum-channel messages, as its own setting.
     for (const std::string& item : items) {
-      if (item == "F0 41 10 42 12 40 19 15 02 10 F7") SetSecondDrumChannel(9);
-      if (item == "F0 41 10 42 12 40 1A 15 02 0F F7") SetSecondDrumChannel(11);
+      if (const uint8_t channel = SecondDrumChannelOfText(item)) SetSecondDrumChannel(channel);
     }
     return;
   }
@@ -127,16 +123,13 @@ void SendSongStartSysEx() {
     }
   };
   if (o.SysexMode == 0) {
-    sendTo(o.MidiDevice0);
+    sendTo(o.MidiDevice0ForFirstDefaultWindow);
   } else if (o.SysexMode == 1) {
     for (int port = 0; port < MidiOutPortCount(); ++port) sendTo(port);
   }
 }
 
-int BackgroundCrop() {
-  const EngineOptions& o = MidiOptions();
-  return o.ImageCrop < o.ImageCropTable.size() ? o.ImageCropTable[o.ImageCrop] : 0;
-}
+int BackgroundCrop() { return BackgroundCropPercent(); }
 
 int BackgroundMargin() { return PlayerWindow().FrameMixerVisible() ? 251 : 0; }
 
@@ -147,7 +140,7 @@ bool IsPictureFile(const std::string& path) {
 
 // The steps of a start after its background picture, up to the end of the start.
 void FinishStart() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   PlayerWindowLink& w = PlayerWindow();
   CurrentSongLink& song = CurrentSong();
   if (w.TakeRefitRequest() || (SongFacts().LinkedVideo() && o.onlyEXTvideo)) w.RefitMainBackground();
@@ -174,7 +167,7 @@ void FinishStart() {
 
 // The default background on the window and the monitor, once the lyric view has settled.
 void ShowDefaultBackground() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   KaraokeDisplayLink& k = KaraokeDisplay();
   PlayerWindow().ShowBackground(BackgroundCrop(), BackgroundMargin());
   if (k.KarMonitorOpen()) {
@@ -193,13 +186,13 @@ void ShowBackgroundPicture() {
     FinishStart();
     return;
   }
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   PlayerWindowLink& w = PlayerWindow();
   KaraokeDisplayLink& k = KaraokeDisplay();
   CurrentSongLink& song = CurrentSong();
   const std::string media = song.MediaPath();
   if (!FileExists(media) || (o.MediaImgMode != 0 && o.MediaImgMode != 2)) {
-    const auto& pictures = o.RandomPictureList;
+    const auto& pictures = RandomImageList();
     if (media.empty() && o.randomimg && !pictures.empty()) {
       const auto last = static_cast<int32_t>(pictures.size()) - 1;
       const std::string& pick = pictures[RandomIntNoRepeat(0, last)];
@@ -305,7 +298,7 @@ void StartCountIn() {
 
 // Steps 10 to 17: the video, the CD+G pictures and the chase to the start.
 void PrepareSong() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   KaraokeDisplayLink& k = KaraokeDisplay();
   const bool linkedVideo = SongFacts().LinkedVideo();
   if (linkedVideo) Video().LoadSongVideo(CurrentSong().MediaPath(), o.hvidsync);
@@ -422,11 +415,11 @@ int64_t GetTickCount() {
 void SetTickCountSource(int64_t (*source)()) { gTickSource = source; }
 
 void DebugMark(const std::string& mark) {
-  if (MidiOptions().DebugTrace) Raise(&MidiEvents::DebugTraced, std::to_string(GetTickCount()) + mark + "\r\n");
+  if (Ui().DebugMode) Raise(&MidiEvents::DebugTraced, std::to_string(GetTickCount()) + mark + "\r\n");
 }
 
 void StopSong() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   PlayerWindowLink& w = PlayerWindow();
   KaraokeDisplayLink& k = KaraokeDisplay();
   AudioPlayerLink& a = AudioPlayer();
@@ -512,8 +505,8 @@ void PlayMidi(bool noClockStart) {
   }
   SendSongStartSysEx();
   const int64_t loadTick = TransportFlags().StartLoadTick.load();
-  if (loadTick != 0 && MidiOptions().DelayMS != 0) {
-    gStart.delayEnd = loadTick + MidiOptions().DelayMS;
+  if (loadTick != 0 && Settings().DelayMS != 0) {
+    gStart.delayEnd = loadTick + Settings().DelayMS;
     WaitStartDelay();
     return;
   }
@@ -539,7 +532,7 @@ void ResetPlayer() {
       AllNotesOff();
     }
     DebugMark("All resetOk-");
-    if (MidiOptions().BallBnc) HideBouncingBall();
+    if (Settings().BallBnc) HideBouncingBall();
   }
   TransportFlags().Paused = false;
   TransportFlags().Stopped = true;
@@ -554,7 +547,7 @@ void HideVideoLogos(bool unloadOverlay) {
 
 void CloseMidiDevices() {
   CloseMidiOutputs();
-  if (MidiOptions().SoundFonts != 0) AudioPlayer().CloseSoundFontPlayer(kSoundFontStreamPlayer);
+  if (Settings().SoundFonts) AudioPlayer().CloseSoundFontPlayer(kSoundFontStreamPlayer);
   if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
 }
 

@@ -14,6 +14,8 @@
 #include "midi/player_links.h"
 #include "midi/seek_chase.h"
 #include "midi/sequencer_tick.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -128,8 +130,8 @@ class PlayStopTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    MidiOptions().ClockMode = 0;  // a window timer: ticks run by hand or from the event loop
-    MidiOptions().ModalitaNoteOff = 0;
+    Settings().MTTASKMidiEngine = 0;  // a window timer: ticks run by hand or from the event loop
+    Settings().ModalitaNoteOff = 0;
     TransportFlags().reset();
     PlayedSongLog().reset();
     gNow = 1000000;
@@ -253,9 +255,9 @@ TEST_F(PlayStopTest, StopClosesTheRoyaltyLineOfASongThatRanMoreThanFiveSeconds) 
 
 TEST_F(PlayStopTest, SongStartSysExGoesToTheSelectedPortOrToEveryPortInOrder) {
   UsePorts();
-  MidiOptions().SysexDtail = true;
-  MidiOptions().SysExlist = "F0 43 10 4C F7|F0 41 10 42 F7";
-  MidiOptions().MidiDevice0 = 1;
+  Settings().SysexDtail = true;
+  Settings().SysExlist = "F0 43 10 4C F7|F0 41 10 42 F7";
+  Settings().MidiDevice0ForFirstDefaultWindow = 1;
   struct Case {
     uint8_t mode;
     std::vector<std::string> want;
@@ -267,7 +269,7 @@ TEST_F(PlayStopTest, SongStartSysExGoesToTheSelectedPortOrToEveryPortInOrder) {
       {2, {}},
   };
   for (const Case& c : cases) {
-    MidiOptions().SysexMode = c.mode;
+    Settings().SysexMode = c.mode;
     Clear();
     PlayMidi(true);
     EXPECT_EQ(SysExSent(), c.want) << int(c.mode);
@@ -275,8 +277,8 @@ TEST_F(PlayStopTest, SongStartSysExGoesToTheSelectedPortOrToEveryPortInOrder) {
 }
 
 TEST_F(PlayStopTest, WithTheSynthOnlyTheSecondDrumChannelItemsCount) {
-  MidiOptions().SysexDtail = true;
-  MidiOptions().SysExlist = "F0 43 10 4C F7| F0 41 10 42 12 40 1A 15 02 0F F7";
+  Settings().SysexDtail = true;
+  Settings().SysExlist = "F0 43 10 4C F7| F0 41 10 42 12 40 1A 15 02 0F F7";
   PlayMidi(true);
   EXPECT_THAT(SysExSent(), IsEmpty());
   EXPECT_EQ(Song().SecondDrumChannel, 11);
@@ -300,7 +302,7 @@ TEST_F(PlayStopTest, NoClockStartWithAStyleSendsTheStyleItsStartCommand) {
 }
 
 TEST_F(PlayStopTest, StartDelayCountsDownAndStartsThreeSecondsAfterTheLoad) {
-  MidiOptions().DelayMS = 3000;
+  Settings().DelayMS = 3000;
   const int64_t load = gNow - 1000;
   TransportFlags().StartLoadTick = load;
   PlayMidi(false);
@@ -322,7 +324,7 @@ TEST_F(PlayStopTest, StartDelayCountsDownAndStartsThreeSecondsAfterTheLoad) {
 }
 
 TEST_F(PlayStopTest, EscapeInTheStartDelayStopsTheSong) {
-  MidiOptions().DelayMS = 3000;
+  Settings().DelayMS = 3000;
   TransportFlags().StartLoadTick = gNow;
   PlayMidi(false);
   ASSERT_EQ(transport.waits.size(), 1u);
@@ -338,7 +340,7 @@ TEST_F(PlayStopTest, EscapeInTheStartDelayStopsTheSong) {
 }
 
 TEST_F(PlayStopTest, AStopOrANewPlayDropsTheStartThatWaits) {
-  MidiOptions().DelayMS = 3000;
+  Settings().DelayMS = 3000;
   TransportFlags().StartLoadTick = gNow;
   PlayMidi(false);
   StopSong();
@@ -379,16 +381,16 @@ TEST_F(PlayStopTest, CountInPlaysBeforeTheClockAndAStopEndsIt) {
 }
 
 TEST_F(PlayStopTest, RandomBackgroundBecomesTheMediaPathOnlyWithTheBackgroundOn) {
-  MidiOptions().randomimg = true;
-  MidiOptions().RandomPictureList = {"/pictures/a.jpg", "/pictures/b.jpg"};
-  MidiOptions().ImageCrop = 3;
+  Settings().randomimg = true;
+  RandomImageList() = {"/pictures/a.jpg", "/pictures/b.jpg"};
+  Settings().ImageCrop = 3;
   for (bool useBackground : {false, true}) {
-    MidiOptions().UsaSfondo = useBackground;
+    Settings().UsaSfondo = useBackground;
     song.media.clear();
     window.background.clear();
     log.clear();
     PlayMidi(true);
-    EXPECT_THAT(MidiOptions().RandomPictureList, Contains(window.background));
+    EXPECT_THAT(RandomImageList(), Contains(window.background));
     EXPECT_EQ(song.media, useBackground ? window.background : "");
     EXPECT_THAT(log, Contains("window.ShowBackground 75 0"));
   }
@@ -438,15 +440,15 @@ TEST_F(PlayStopTest, CloseMidiDevicesClosesThePortsAndTheSynthStream) {
   EXPECT_EQ(GetMidiOutState(0), "CLOSE");
   EXPECT_EQ(GetMidiOutState(2), "CLOSE");
   EXPECT_THAT(log, IsEmpty());
-  MidiOptions().SoundFonts = -1;
+  Settings().SoundFonts = true;
   CloseMidiDevices();
   EXPECT_THAT(log, ElementsAre("audio.CloseSoundFontPlayer 13"));
 }
 
 // The clock thread plays while the UI thread stops the song under it.
 TEST_F(PlayStopTest, PlayWhileTheUiThreadStops) {
-  MidiOptions().ClockMode = 4;
-  MidiOptions().RisTimer = 1;
+  Settings().MTTASKMidiEngine = 4;
+  Settings().RisTimer = 1;
   Song().StepMs = 1;
   Song().UnitsPerMs = 20;
   std::vector<SongEvent> events;

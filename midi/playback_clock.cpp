@@ -12,10 +12,11 @@
 
 #include "core/dialog_box.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/sequencer_tick.h"
 #include "platform/midi/midi_out.h"
 #include "platform/timers/clock_thread.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -105,8 +106,8 @@ void StartClockThread(int32_t periodMs) {
 
 void StartPlaybackTimer() {
   if (gRunning.load()) return;
-  const int mode = MidiOptions().ClockMode;
-  const int32_t period = std::max(1, MidiOptions().RisTimer);
+  const int mode = Settings().MTTASKMidiEngine;
+  const int32_t period = ClockPeriodMs();
   switch (mode) {
     case 0:
       ArmClock(period);
@@ -155,7 +156,7 @@ void StopPlaybackTimer() {
 
 bool PlaybackTimerRunning() { return gRunning.load(); }
 
-void StartQueueTimer() { StartClockThread(MidiOptions().RisTimer); }
+void StartQueueTimer() { StartClockThread(ClockPeriodMs()); }
 
 void StopQueueTimer() { Clock().Stop(); }
 

@@ -13,6 +13,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/note_release.h"
 #include "midi/sequencer_tick.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -21,7 +22,7 @@ class ClockTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    MidiOptions().RisTimer = 1;
+    Settings().RisTimer = 1;
     SongModel& m = Song();
     m.StepMs = 1;
     m.UnitsPerMs = 1;
@@ -50,7 +51,7 @@ TEST_F(ClockTest, ThreadClockStartsOnceAndNothingRunsAfterTheStop) {
   for (int t = 1; t < 100000; ++t) events.push_back(Ev(t, 0x90, 60, 1));
   events.push_back(Ev(1000000, 0x90, 60, 1));
   SetEvents(events);
-  MidiOptions().ClockMode = 4;
+  Settings().MTTASKMidiEngine = 4;
   StartPlaybackTimer();
   StartPlaybackTimer();
   EXPECT_TRUE(PlaybackTimerRunning());
@@ -70,10 +71,10 @@ TEST_F(ClockTest, ThreadClockStartsOnceAndNothingRunsAfterTheStop) {
 // On the clock thread an event goes out when it falls due, not at the next tick.
 TEST_F(ClockTest, ThreadClockSendsAnEventBeforeTheTickThatWouldCarryIt) {
   UsePorts();
-  MidiOptions().RisTimer = 2000;
+  Settings().RisTimer = 2000;
   Song().StepMs = 2000;
   SetEvents({Ev(50, 0x90, 60, 1), Ev(1000000, 0x90, 61, 1)});
-  MidiOptions().ClockMode = 4;
+  Settings().MTTASKMidiEngine = 4;
   StartPlaybackTimer();
   WaitFor([&] { return !ports->Messages().empty(); });
   {
@@ -86,14 +87,14 @@ TEST_F(ClockTest, ThreadClockSendsAnEventBeforeTheTickThatWouldCarryIt) {
 }
 
 TEST_F(ClockTest, UnknownModeStartsNothing) {
-  MidiOptions().ClockMode = 7;
+  Settings().MTTASKMidiEngine = 7;
   StartPlaybackTimer();
   EXPECT_FALSE(PlaybackTimerRunning());
 }
 
 TEST_F(ClockTest, WindowTimerModeTicksOnTheUiThread) {
   SetEvents({Ev(1000000, 0x90, 60, 1)});
-  MidiOptions().ClockMode = 0;
+  Settings().MTTASKMidiEngine = 0;
   StartPlaybackTimer();
   WaitFor([&] { return Position() >= 5; });
   EXPECT_GE(Position(), 5);
@@ -107,7 +108,7 @@ TEST_F(ClockTest, SongEndStopsTheClockFromInsideTheTick) {
     Song().SongPosition = 0;
     Song().PlayIndex = 0;
     Song().SongEndFlag = false;
-    MidiOptions().ClockMode = static_cast<uint8_t>(mode);
+    Settings().MTTASKMidiEngine = static_cast<uint8_t>(mode);
     StartPlaybackTimer();
     WaitFor([] { return !PlaybackTimerRunning(); });
     std::lock_guard lock(EngineMutex());  // the tick that stopped the clock has returned
@@ -119,7 +120,7 @@ TEST_F(ClockTest, SongEndStopsTheClockFromInsideTheTick) {
 // Playing while the UI thread mutes, transposes and stops: no race, and no note hangs.
 TEST_F(ClockTest, UiChangesDuringPlaybackLeaveNoNoteSounding) {
   UsePorts();
-  MidiOptions().ModalitaNoteOff = 0;
+  Settings().ModalitaNoteOff = 0;
   std::vector<SongEvent> events;
   for (int i = 0; i < 4000; ++i) {
     const auto ch = static_cast<uint8_t>(i % 3);
@@ -130,7 +131,7 @@ TEST_F(ClockTest, UiChangesDuringPlaybackLeaveNoNoteSounding) {
   std::stable_sort(events.begin(), events.end(),
                    [](const SongEvent& a, const SongEvent& b) { return a.EventTime < b.EventTime; });
   SetEvents(events);
-  MidiOptions().ClockMode = 4;
+  Settings().MTTASKMidiEngine = 4;
   StartPlaybackTimer();
   for (int i = 0; i < 200; ++i) {
     {

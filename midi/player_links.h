@@ -116,7 +116,6 @@ struct KaraokeDisplayLink {
   // Lyrics and chords of a loaded song.
   virtual void ResetLyrics() {}
   virtual void PrepareMidiLyrics() {}
-  virtual int16_t ulcaseKar() { return 0; }
   virtual void SetLyricsCase(bool toLower) { (void)toLower; }
   virtual std::string FormatTimeString(int32_t value, bool inMs, bool withHours) {
     return (void)value, (void)inMs, (void)withHours, "";

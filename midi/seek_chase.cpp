@@ -8,15 +8,16 @@
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/second_drum_sysex.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -27,10 +28,7 @@ using midi::Raise;
 
 constexpr int32_t kSeekLastSlot = kEventSlots - 1;  // 199999
 
-const uint8_t kDrum11[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x1A, 0x15, 0x02, 0x0F, 0xF7};
-const uint8_t kDrum9[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x19, 0x15, 0x02, 0x10, 0xF7};
-
-bool SynthOn() { return MidiOptions().SoundFonts != 0; }
+bool SynthOn() { return Settings().SoundFonts; }
 
 // Bank selects and program changes go out at once, in song order, during the run.
 bool NrpnNew() { return Settings().nrpnnew; }
@@ -67,24 +65,18 @@ void ApplyTempoEntry(SongModel& m) {
   m.SongBpm = m.TempoBpm[m.TempoIndex];
   m.BeatLength = m.TempoQuarter[m.TempoIndex];
   ++m.TempoIndex;
-  if (MidiOptions().mticks) m.UnitsPerMs = m.SongBpm * m.Ppqn / 60000.0;
+  if (Settings().mticks) m.UnitsPerMs = m.SongBpm * m.Ppqn / 60000.0;
 }
 
 void SecondDrumChannelRule(const std::string& bytes) {
-  auto is = [&](const uint8_t (&ref)[11]) {
-    return bytes.size() == 11 && std::equal(bytes.begin(), bytes.end(), ref,
-                                            [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
-  };
-  uint8_t channel = 0;
-  if (is(kDrum11)) channel = 11;
-  else if (is(kDrum9)) channel = 9;
+  const uint8_t channel = SecondDrumChannelOf(bytes);
   if (!channel) return;
   Song().SecondDrumChannel = channel;
   if (SynthOn()) Synth().SetSynthDrumChannel(channel, 1);
 }
 
 void ChaseSysEx(const std::string& bytes) {
-  if (!(MidiOptions().ignorereset && IsResetSysEx(bytes))) SendSysExBytes(bytes);
+  if (!(Settings().ignorereset && IsResetSysEx(bytes))) SendSysExBytes(bytes);
   SecondDrumChannelRule(bytes);
 }
 
@@ -106,7 +98,7 @@ int RemapChannelProgram(int channel, int program) {
 
 void AutoMfx(int channel, int program) {
   ChannelEntry& c = Channels().ChannelState[channel];
-  if (c.MfxLock || channel == 10 || !SynthOn() || !MidiOptions().mfxAuto) return;
+  if (c.MfxLock || channel == 10 || !SynthOn() || !Settings().mfxAuto) return;
   c.MfxPreset = static_cast<uint8_t>(Synth().AutoMfxPreset(program, c.BankMsb));
   Synth().ApplyChannelMfx(channel - 1, c.MfxPreset);
 }
@@ -152,7 +144,7 @@ void SeekOtherPlayers(int32_t position) {
   midi::RaiseHeld([ms] {
     AudioMixing& a = AudioSide();
     if (a.SecondTrackOn()) a.SeekSecondTrack(ms);
-    if (SongFacts().LinkedVideo() && MidiOptions().hvidsync) emit midi::Events().VideoSeekRequested(ms);
+    if (SongFacts().LinkedVideo() && Settings().hvidsync) emit midi::Events().VideoSeekRequested(ms);
   });
 }
 
@@ -200,7 +192,7 @@ ChaseTables& Chase() {
 void CollectChaseEvent(bool quiet) {
   SongModel& m = Song();
   const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const int k = (e.EventStatus & 0x0F) + 1;
   const uint8_t kind = e.EventStatus & 0xF0;
   ChannelEntry& c = Channels().ChannelState[k];
@@ -272,14 +264,14 @@ void CollectChaseEvent(bool quiet) {
     if (recording) Recorder().RecordTempo();
     if (Ui().StyleTempoSync && m.SongBpm > 0) {
       m.TempoRatio = Ui().TargetBpm / m.SongBpm;
-      m.StepMs = o.RisTimer * m.TempoRatio;
+      m.StepMs = ClockPeriodMs() * m.TempoRatio;
     }
     if (recording) Recorder().RecordTimeSignature();
   }
 }
 
 void SendChasedState() {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const bool styleBusy = Ui().StylePlayerRunning || Ui().StylePanelShown;
   if (Ui().StylePanelShown) Channels().ChannelState[10].ProgramLock = true;
   for (int k = 1; k <= 16; ++k) {
@@ -369,7 +361,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
 void ChaseEventNow() {
   SongModel& m = Song();
   const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const int k = (e.EventStatus & 0x0F) + 1;
   const uint8_t kind = e.EventStatus & 0xF0;
   ChannelEntry& c = Channels().ChannelState[k];

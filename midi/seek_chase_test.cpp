@@ -3,6 +3,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -12,7 +13,7 @@ class SeekTest : public MidiEngineTest {
   void SetUp() override {
     MidiEngineTest::SetUp();
     UsePorts();
-    MidiOptions().ModalitaNoteOff = 0;
+    Settings().ModalitaNoteOff = 0;
     SongModel& m = Song();
     m.TempoBpm[0] = 120;
     m.TempoQuarter[0] = 480;
@@ -120,7 +121,7 @@ TEST_F(SeekTest, SysExGoesOutAndSetsTheSecondDrumChannel) {
   const std::string drum11("\xF0\x41\x10\x42\x12\x40\x1A\x15\x02\x0F\xF7", 11);
   const std::string gmReset("\xF0\x7E\x7F\x09\x01\xF7", 6);
   SetEvents({Ev(0, 0xF0, 0, 0, drum11), Ev(10, 0xF0, 0, 0, gmReset), Ev(900, 0x90, 60, 1)});
-  MidiOptions().ignorereset = true;
+  Settings().ignorereset = true;
   SeekSong(500, true, false);
   EXPECT_EQ(Song().SecondDrumChannel, 11);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"0:F0 41 10 42 12 40 1A 15 02 0F F7"}));
@@ -138,7 +139,7 @@ TEST_F(SeekTest, ChaseSendsEveryPassedEvent) {
 TEST_F(SeekTest, ChasePastTheLastEventResetsThePlayer) {
   Song().SongPosition = 300;
   TransportFlags().Stopped = false;
-  MidiOptions().ClockMode = 0;  // a window timer: no tick runs without the event loop
+  Settings().MTTASKMidiEngine = 0;  // a window timer: no tick runs without the event loop
   StartPlaybackTimer();
   ChaseToTime(5000);
   EXPECT_FALSE(PlaybackTimerRunning());
@@ -192,10 +193,10 @@ TEST_F(SeekTest, SecondTrackAndVideoFollowInMilliseconds) {
   QObject video;
   QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &video,
                    [&](int32_t ms) { videoSeeks.push_back(ms); });
-  MidiOptions().hvidsync = false;
+  Settings().hvidsync = false;
   Song().UnitsPerMs = 2.0;
   SeekSong(1001, true, false);
-  MidiOptions().hvidsync = true;
+  Settings().hvidsync = true;
   JumpToTime(300);
   EXPECT_EQ(audioSide.trackSeeks, (std::vector<int32_t>{501, 150}));
   EXPECT_EQ(videoSeeks, (std::vector<int32_t>{150}));
@@ -212,7 +213,7 @@ TEST_F(SeekTest, NeighboursFollowASeekWithTheEngineMutexFree) {
     std::vector<bool> free;
   } audio;
   audio.secondTrack = songFacts.linkedVideo = true;
-  MidiOptions().hvidsync = true;
+  Settings().hvidsync = true;
   AudioMixingSlot.Set(&audio);
   std::vector<bool> free;  // the video's and the displays'
   QObject displays;

@@ -7,7 +7,6 @@
 #include "core/ui_state.h"
 #include "midi/beats_bars.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/event_dispatch.h"
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
@@ -16,6 +15,8 @@
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -66,7 +67,7 @@ enum class SongEnd { None, Quietly, AtLocator, Loop, AtEnd };
 
 // What the end test does with the song at the given position.
 SongEnd EndAt(const SongModel& m, double position, bool asPart) {
-  const double p = MidiOptions().RisTimer;
+  const double p = ClockPeriodMs();
   const int32_t last = std::clamp(m.EventCount, 0, kEventSlots - 1);
   const double t = m.SongEventList[last].EventTime;
   if (asPart) return position > t ? SongEnd::Quietly : SongEnd::None;
@@ -132,7 +133,7 @@ double SpeedFactor() {
 }
 
 void BeatTest(SongModel& m) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const double unit = m.BeatLength * m.BeatUnit;
   if (!(unit > 0)) return;  // no beat length yet: nothing to count
   if (m.SongPosition + o.MetrShift < m.NextBeatTime) return;
@@ -204,7 +205,7 @@ double DispatchEventsDueBy(double fraction) {
 }
 
 void SendMetronomeNote(bool accent) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   const uint8_t note = accent ? o.Metron2 : o.Metron1;
   const uint8_t velocity = accent ? o.MetronV2 : o.MetronV1;
   if (o.metmthd == 0) {

@@ -4,8 +4,10 @@
 
 #include <functional>
 
+#include "core/ui_state.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/playback_clock.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -20,7 +22,7 @@ class TickTest : public MidiEngineTest {
   void SetUp() override {
     MidiEngineTest::SetUp();
     UsePorts();
-    MidiOptions().ClockMode = 0;
+    Settings().MTTASKMidiEngine = 0;
     SongModel& m = Song();
     m.StepMs = 5;
     m.UnitsPerMs = 1;  // 5 song units a tick
@@ -41,7 +43,7 @@ class TickTest : public MidiEngineTest {
 };
 
 TEST_F(TickTest, SongEndsOneClockPeriodBeforeItsLastEventsAfterSendingThem) {
-  MidiOptions().ModalitaNoteOff = 0;
+  Settings().ModalitaNoteOff = 0;
   SetEvents({Ev(10, 0x90, 60, 100), Ev(1000, 0x80, 60, 0), Ev(1000, 0xD0, 50)});
   EXPECT_EQ(TicksUntilEnd(1000), 200);  // 1000 > 995 at the 200th tick
   EXPECT_TRUE(Song().SongEndFlag);
@@ -151,8 +153,8 @@ TEST_F(TickTest, MetronomeClicksAccentTheBarAndMetrShiftComesEarly) {
   SetEvents({Ev(100000, 0x90, 60, 1)});
   m.MetronomeOn = true;
   m.BeatsPerBar = 2;
-  MidiOptions().MetrShift = 20;
-  MidiOptions().DeviceMetronomo = 1;
+  Settings().MetrShift = 20;
+  Settings().DeviceMetronomo = 1;
   // 480 + 20 shift: the second beat comes at position 460 (tick 92).
   for (int i = 0; i < 92; ++i) SequencerTick();
   EXPECT_EQ(m.BeatInBar, 2);

@@ -7,12 +7,13 @@
 
 #include "core/cp1252.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "midi/xf_chords.h"
+#include "settings/derived_settings.h"
 #include "settings/display_tables.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -50,7 +51,7 @@ struct Conversion {
   SongTexts& x = SongTextData();
   KaraokeLyrics& lyrics = Lyrics();
   ChordList& cl = Chords();
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   MidiFileControl& c;
 
   int32_t slot = 0;
@@ -140,7 +141,7 @@ struct Conversion {
     } else {
       pendingMsPerTick = msPerQuarter / c.TicksPerQuarter;
       bpm = std::floor(60000.0 / msPerQuarter);
-      m.StepMs = o.RisTimer * m.TempoRatio;
+      m.StepMs = ClockPeriodMs() * m.TempoRatio;
       if (m.InitialMsPerTick == 0) m.InitialMsPerTick = pendingMsPerTick;
       if (tempoCount < kTempoPlayable) {
         m.TempoBpm[tempoCount] = bpm;
@@ -377,7 +378,7 @@ struct Conversion {
       }
       m.BeatUnit = (m.BeatDenominator == 8 || m.BeatDenominator == 9) ? 0.5 : 1.0;
     }
-    m.StepMs = o.RisTimer * m.TempoRatio;
+    m.StepMs = ClockPeriodMs() * m.TempoRatio;
     m.TempoMsPerTick.fill(0);
     const int tracks = c.TrackCount();
     m.MultiTrackFile = tracks > 1;
@@ -535,7 +536,7 @@ void ShiftOwnSyncChordTimes() {
 bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   SongModel& m = Song();
   SongTexts& x = SongTextData();
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   m.BarCount = 0;
   m.BeatInBar = 0;
   for (auto& e : m.SongEventList) e = SongEvent{};
@@ -593,7 +594,7 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
     }
   }
   m.SongBpm = m.TempoBpm[0] > 0 ? m.TempoBpm[0] : m.SongBpm;
-  m.StepMs = o.RisTimer * m.TempoRatio;
+  m.StepMs = ClockPeriodMs() * m.TempoRatio;
   return true;
 }
 

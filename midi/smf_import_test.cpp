@@ -10,6 +10,7 @@
 #include "midi/smf_test_support.h"
 #include "platform/os/test_support.h"
 #include "settings/display_tables.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -105,7 +106,7 @@ class MidicsvTest : public ImportTest {
   void CompareWithMidicsv(const std::string& file, int ppqn) {
     const auto rows = RunMidicsv(PathOf(file));
     ASSERT_GT(rows.size(), 20u);
-    const bool ms = !MidiOptions().mticks;
+    const bool ms = !Settings().mticks;
     const auto msTimes = MsTimes(rows, ppqn);
     ASSERT_TRUE(Load(PathOf(file)));
     const SongModel& m = Song();
@@ -155,14 +156,14 @@ TEST_F(MidicsvTest, FormatOneInTicksMatchesMidicsv) {
 }
 
 TEST_F(MidicsvTest, FormatOneInMillisecondsMatchesTheTempoMap) {
-  MidiOptions().mticks = false;
+  Settings().mticks = false;
   CompareWithMidicsv("format1.mid", 480);
 }
 
 TEST_F(MidicsvTest, FormatZeroInBothTimeBases) {
   CompareWithMidicsv("format0.mid", 96);
   EXPECT_FALSE(Song().MultiTrackFile);
-  MidiOptions().mticks = false;
+  Settings().mticks = false;
   CompareWithMidicsv("format0.mid", 96);
   // Channel-4 melody notes: the end of note k lies in slot k + 1.
   const auto& mel = SongTextData().MelodyNoteList;
@@ -181,7 +182,7 @@ TEST_F(ImportTest, FileWithoutTempoPlaysAtTheStandardDefault) {
   EXPECT_DOUBLE_EQ(Song().TempoBpm[0], 120);
   EXPECT_DOUBLE_EQ(Song().SongBpm, 120);
   EXPECT_EQ(Song().TempoTick[0], 480);  // the end time of the last track
-  MidiOptions().mticks = false;
+  Settings().mticks = false;
   ASSERT_TRUE(Load(path));
   EXPECT_EQ(Slot(2).EventTime, 500);  // a quarter at 500000 microseconds
 }
@@ -217,7 +218,7 @@ TEST_F(ImportTest, EqualTimesKeepTrackOrder) {
 }
 
 TEST_F(ImportTest, NoLoadChannelKeepsItsNotesOnly) {
-  MidiOptions().noloadtrk = 3;
+  Settings().noloadtrk = 3;
   FileBuilder b;
   b.Track().Add(0, 0xC2, 5).Add(0, 0xB2, 7, 100).Add(10, 0x92, 60, 100).Add(20, 0xE2, 0, 64).Add(30, 0xC1, 6);
   ASSERT_TRUE(Load(Saved(b)));
@@ -229,7 +230,7 @@ TEST_F(ImportTest, NoLoadChannelKeepsItsNotesOnly) {
 }
 
 TEST_F(ImportTest, KaraokeOffsetCanSortALyricBeforeSlotZero) {
-  MidiOptions().OFFSETKAR = -200;
+  Settings().OFFSETKAR = -200;
   FileBuilder b;
   b.Track().Add(50, 0x90, 60, 1).Meta(100, 0x05, "La");
   ASSERT_TRUE(Load(Saved(b)));
@@ -255,8 +256,8 @@ TEST_F(ImportTest, AfterFiftyTextsLaterTracksKeepOnlyChordTexts) {
 }
 
 TEST_F(ImportTest, OwnSyncLyricLinesNextLinesAndChords) {
-  MidiOptions().MLIVEPRY = 1;
-  MidiOptions().OFFSETKAR = 10;
+  Settings().MLIVEPRY = 1;
+  Settings().OFFSETKAR = 10;
   const std::string line("\x00\x20\x24\x00\x04Hello\xF7", 11);
   const std::string next("\x00\x20\x24\x00\x08\xF7", 6);
   const std::string chord("\x00\x20\x24\x00\x01" "Am\xF7", 8);
@@ -282,7 +283,7 @@ TEST_F(ImportTest, OwnSyncLyricLinesNextLinesAndChords) {
 }
 
 TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndStaysOutOfTheTable) {
-  MidiOptions().OFFSETKAR = 5;
+  Settings().OFFSETKAR = 5;
   FileBuilder b;
   b.Track().Add(100, 0x90, 60, 1).Meta(200, 0x7F, std::string("\x43\x7B\x01\x41\x0A\x33\x7F", 7));
   ASSERT_TRUE(Load(Saved(b)));
@@ -297,7 +298,7 @@ const std::string kXfC("\x43\x7B\x01\x31\x00\x7F\x7F", 7);  // the chord "C "
 // The lyric and chord model outlives the import: each load must start it afresh and set
 // its flags again, or the karaoke engine would show the previous song's chords.
 TEST_F(ImportTest, EachLoadRefillsTheSharedLyricAndChordModel) {
-  MidiOptions().MLIVEPRY = 1;
+  Settings().MLIVEPRY = 1;
   const std::string line("\x00\x20\x24\x00\x04Hello\xF7", 11);
   const std::string next("\x00\x20\x24\x00\x08\xF7", 6);
   const std::string chord("\x00\x20\x24\x00\x01" "Am\xF7", 8);
@@ -494,7 +495,7 @@ TEST_F(ProgressControllerTest, SequencesOfChordsLinesAndControllers) {
 }
 
 TEST_F(ProgressControllerTest, TakesTheKaraokeOffsetOnChannelOneOnly) {
-  MidiOptions().OFFSETKAR = 10;
+  Settings().OFFSETKAR = 10;
   FileBuilder b;
   b.Track().Add(100, 0xB0, 31, 5).Add(200, 0xB1, 31, 5);
   ASSERT_TRUE(Load(Saved(b)));
@@ -554,7 +555,7 @@ TEST_F(ImportTest, LoadShiftsOwnSyncChordsOnlyForSeveralTracksWithOwnSyncKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MidiOptions().MLIVEPRY = c.mlivepry;
+    Settings().MLIVEPRY = c.mlivepry;
     // Chords at 100 and 200: a chord takes the time of the event before it in its track.
     FileBuilder b;
     b.Track().Add(0, 0x90, 60, 1);

@@ -14,7 +14,6 @@
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
@@ -25,6 +24,8 @@
 #include "midi/song_scan.h"
 #include "midi/song_texts.h"
 #include "platform/os/special_folders.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -54,7 +55,7 @@ int32_t RoundEven(double v) {
 }
 
 std::vector<std::string> ChordDetectorArguments(const std::string& path) {
-  const EngineOptions& o = MidiOptions();
+  const ProgramSettings& o = Settings();
   std::vector<std::string> args{os::ProgramFolder() + "/TBC", "-h"};
   if (o.achdsmiple) args.push_back("-s");
   if (o.mticks) args.push_back("-t");
@@ -65,7 +66,7 @@ std::vector<std::string> ChordDetectorArguments(const std::string& path) {
 // The song's own chords are kept unless there are too few named ones, or the detector
 // is always asked.
 bool WantsChordDetector() {
-  const uint8_t mode = MidiOptions().achdmode;
+  const uint8_t mode = Settings().achdmode;
   if (mode == 0) return false;
   const ChordList& c = Chords();
   const int32_t count = std::clamp(c.ChordCount, 0, kMaxChords);
@@ -129,7 +130,7 @@ class Loader {
     TransportFlags().StartLoadTick = GetTickCount();
     st_.CdgFound = false;
     w_.HideCdgPicture();
-    if (o_.DebugTrace) w_.ClearDebugBox();
+    if (Ui().DebugMode) w_.ClearDebugBox();
     DebugMark("init-");
     if (song_.StyleAccompaniment()) midi::Raise(&midi::MidiEvents::StyleSyncStopRequested);
     if (!quiet_) song_.LoadMidiSongParams();
@@ -227,12 +228,12 @@ class Loader {
     }
     if (w_.RecordingPanelShown()) m.LoopStart = 0;
     // No note among the slots looked at says nothing of where the song ends: it keeps them all.
-    if (o_.LastNote != 0 && lastNote > 0) m.EventCount = lastNote;
+    if (o_.LastNote && lastNote > 0) m.EventCount = lastNote;
   }
 
   void Companions() {
     k_.PrepareMidiLyrics();
-    if (const int16_t lettercase = k_.ulcaseKar(); lettercase != 0) k_.SetLyricsCase(lettercase == 2);
+    if (const int16_t lettercase = Settings().ulcaseKar; lettercase != 0) k_.SetLyricsCase(lettercase == 2);
     k_.DetectItalianChordNotation();
     k_.NormalizeChordNotation(true);
     st_.CdgFound = FindCompanionFile(path_.substr(0, path_.size() - 3), "cdg").has_value();
@@ -294,7 +295,7 @@ class Loader {
       ApplyTempoRatio(show);
       const int32_t barStart = GetBarStartBefore(SongTextData().Params.SongLocator[startLocator_]);
       std::lock_guard lock(EngineMutex());
-      Song().LoopStart = barStart + o_.RisTimer;
+      Song().LoopStart = barStart + ClockPeriodMs();
     }
     if (int32_t division = QuantizeDivision(); division != 0) QuantizeEvents(division);
   }
@@ -356,7 +357,7 @@ class Loader {
     k_.ClearChordGrid(false);
     if (Ui().SongEditorOpen) midi::Raise(&midi::MidiEvents::SongEditorInitRequested);
     if (Ui().MusicSheetShown) {
-      const uint8_t where = MixOptions().MelodyBarMON;
+      const uint8_t where = Settings().MelodyBarMON;
       if (where != 1) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 0);
       if (where == 1 || where == 2) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 1);
     }
@@ -376,7 +377,7 @@ class Loader {
 
   const std::string path_;
   const bool quiet_, eventsOnly_;
-  const EngineOptions& o_ = MidiOptions();
+  const ProgramSettings& o_ = Settings();
   SongLoadState& st_ = LoadState();
   PlayerWindowLink& w_ = PlayerWindow();
   CurrentSongLink& song_ = CurrentSong();

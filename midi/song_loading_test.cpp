@@ -16,6 +16,7 @@
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
 #include "midi/player_links.h"
@@ -24,6 +25,7 @@
 #include "midi/smf_test_support.h"
 #include "midi/song_scan.h"
 #include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -132,7 +134,7 @@ class SongLoadingTest : public SongFileTest {
     SetCurrentSongLink(&params);
     SetKaraokeDisplayLink(&lyrics);
     SetAudioPlayerLink(&players);
-    MidiOptions().achdmode = 0;
+    Settings().achdmode = 0;
   }
   void TearDown() override {
     StopSong();
@@ -208,7 +210,7 @@ TEST_F(SongLoadingTest, LengthIsRoundedOnceAtLowResolutions) {
   const std::string path = Saved(b);
   LoadSong(path, false, false);
   EXPECT_EQ(window.captions[L::TotMillsc], "31s");
-  MidiOptions().mticks = false;
+  Settings().mticks = false;
   LoadSong(path, false, false);
   EXPECT_EQ(window.captions[L::TotMillsc], "31s");
 }
@@ -274,7 +276,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
   for (const Case c : {Case{1, 0, false, false, 300}, Case{0, 0, false, false, 0},
                        Case{1, 2, false, false, 2400}, Case{1, 2, true, false, 0},
                        Case{1, 2, false, true, 1920 + 5}}) {
-    MidiOptions().StartPrimaNota = c.primaNota;
+    Settings().StartPrimaNota = c.primaNota;
     params.startLocator = c.locator;
     window.recordingPanel = c.recording;
     Ui().StyleTempoSync = c.tempoSync;
@@ -286,7 +288,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
 TEST_F(SongLoadingTest, LastNoteEndsTheSongAtItsLastNoteButNeverEmptiesIt) {
   FileBuilder b;
   b.Track().Add(0, 0x90, 60, 90).Add(480, 0x80, 60, 0).Meta(960, 0x01, "text").Meta(1440, 0x06, "end");
-  MidiOptions().LastNote = 1;
+  Settings().LastNote = 1;
   LoadSong(Saved(b), false, false);
   EXPECT_EQ(Song().EventCount, 2);
 
@@ -406,7 +408,7 @@ TEST_F(SongLoadingTest, ADamagedFilePlaysWhatItHoldsAndIsTold) {
 }
 
 TEST_F(SongLoadingTest, DebugTraceNamesEachPhaseAfterTheTickCount) {
-  MidiOptions().DebugTrace = true;
+  Ui().DebugMode = true;
   window.debugBox = &transport.lines;
   LoadSong(SongFile("song.mid"), false, false);
   std::vector<std::string> labels;
@@ -443,7 +445,7 @@ TEST_F(SongLoadingTest, QuietEndsAfterTheLabelsAndEventsOnlyAfterTheConversion) 
 }
 
 TEST_F(SongLoadingTest, WithoutAutostartTheBackgroundAndTextFileAreShown) {
-  MidiOptions().Autostart = 0;
+  Settings().Autostart = 0;
   Touch("song.txt");
   params.textFile = PathOf("song.txt");
   LoadSong(SongFile("song.mid"), false, false);
@@ -472,7 +474,7 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 }
 
 TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
-  MidiOptions().DebugTrace = true;
+  Ui().DebugMode = true;
   Ui().StylePanelShown = true;
   window.karaoke = true;
   LoadSong(SongFile("drums.mid"), false, false);
@@ -511,7 +513,7 @@ TEST_F(SongLoadingTest, TheChordDetectorRunsOnlyWhenTheSongLacksNamedChords) {
   };
   for (const Case c : {Case{1, 4, false}, Case{1, 3, true}, Case{2, 4, true}, Case{0, 0, false},
                        Case{1, 0, true}}) {
-    MidiOptions().achdmode = c.mode;
+    Settings().achdmode = c.mode;
     lyrics.runs.clear();
     LoadSong(WithXfChords("chords.mid", c.chords), false, false);
     EXPECT_EQ(lyrics.runs.size(), c.runs ? 1u : 0u) << int(c.mode) << " " << c.chords;
@@ -519,8 +521,8 @@ TEST_F(SongLoadingTest, TheChordDetectorRunsOnlyWhenTheSongLacksNamedChords) {
 }
 
 TEST_F(SongLoadingTest, TheDetectorGetsItsArgumentsAndItsChordsReplaceTheSongs) {
-  MidiOptions().achdmode = 2;
-  MidiOptions().achdsmiple = true;
+  Settings().achdmode = 2;
+  Settings().achdsmiple = true;
   const std::string path = WithXfChords("my \"song\".mid", 4);
   lyrics.detected = 2;
   LoadSong(path, false, false);
@@ -530,8 +532,8 @@ TEST_F(SongLoadingTest, TheDetectorGetsItsArgumentsAndItsChordsReplaceTheSongs) 
   EXPECT_TRUE(Chords().ChordsFromExtractor);
   EXPECT_EQ(lyrics.chordPlacements, 1);
 
-  MidiOptions().achdsmiple = false;
-  MidiOptions().mticks = false;
+  Settings().achdsmiple = false;
+  Settings().mticks = false;
   lyrics.runs.clear();
   lyrics.detected = std::nullopt;  // the detector is missing: the song keeps its own chords
   LoadSong(path, false, false);
@@ -552,7 +554,7 @@ TEST_F(SongLoadingTest, QuantizeGridOfTheLastQuantizationAppliesToTheNewSong) {
 
 // A crossfade loads the next song while the one before still plays on the clock thread.
 TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
-  MidiOptions().RisTimer = 1;
+  Settings().RisTimer = 1;
   LoadSong(SongFile("playing.mid", 30, 0, 100000), false, false);
   ASSERT_TRUE(PlaybackTimerRunning());
   Ui().CrossfadeRunning = true;
@@ -571,7 +573,7 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
   lyrics.monitorOpen = true;
   Ui().CrossfadeRunning = true;
   for (const bool unload : {true, false}) {
-    MidiOptions().hvidsync2 = unload;
+    Settings().hvidsync2 = unload;
     window.hidden.clear();
     lyrics.hidden.clear();
     overlay.unloads = 0;
@@ -639,7 +641,7 @@ TEST_F(SongLoadingTest, APlayedSongSendsTheFilesMessagesInTheFilesOrder) {
   ASSERT_EQ(want.size(), 74u);
 
   UsePorts();
-  MidiOptions().StartPrimaNota = 0;
+  Settings().StartPrimaNota = 0;
   LoadSong(path, false, false);
   ASSERT_TRUE(PlaybackTimerRunning());
   for (int i = 0; i < 3000 && !Song().SongEndFlag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "midi/engine_options.h"
 #include "midi/song_texts.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
-
-EngineOptions& MidiOptions() {
-  static EngineOptions options;
-  return options;
-}
 
 void SongModel::reset() {
   msTimeBase = false;
@@ -28,7 +24,7 @@ void SongModel::reset() {
   SongBpm = 120;
   TargetBpm = 120;
   TempoRatio = 1.0;
-  StepMs = MidiOptions().RisTimer;
+  StepMs = ClockPeriodMs();
   UnitsPerMs = 1.0;
   InitialMsPerTick = 0;
   NextBeatTime = 0;
@@ -71,7 +67,7 @@ void ChannelTables::reset() {
     c.Timbre = c.ReleaseTime = c.AttackTime = c.Cutoff = c.DecayTime = c.VibratoRate =
         c.VibratoDepth = 64;
     c.Controller85 = 0;
-    c.ChannelVolumePercent = MidiOptions().BaseMidiVol;
+    c.ChannelVolumePercent = Settings().BaseMidiVol;
     c.VelocityScale = 1.0;
     c.VelocityOffset = 64;
     c.OutputPort = 0;

@@ -5,8 +5,9 @@
 #include <mutex>
 
 #include "midi/beats_bars.h"
-#include "midi/engine_options.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -80,7 +81,7 @@ void ApplyTempoRatio(bool& show) {
   SongModel& m = Song();
   // Without a song tempo there is no ratio to take: play at the song's own pace.
   m.TempoRatio = m.SongBpm > 0 ? m.TargetBpm / m.SongBpm : 1.0;
-  m.StepMs = MidiOptions().RisTimer * m.TempoRatio;
+  m.StepMs = ClockPeriodMs() * m.TempoRatio;
   if (show && gTempoView) {
     gTempoView->ShowTempo(static_cast<int>(std::nearbyint(m.SongBpm * m.TempoRatio)));
   }

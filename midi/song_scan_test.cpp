@@ -1,6 +1,7 @@
 #include "midi/song_scan.h"
 
 #include "midi/midi_test_fakes.h"
+#include "settings/program_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SongScanTest, AverageTempoPlaysTheSongInItsOwnTime) {
 TEST_F(SongScanTest, ApplyTempoRatioSetsRatioStepAndLabel) {
   FakeTempoView view;
   SetTempoView(&view);
-  MidiOptions().RisTimer = 5;
+  Settings().RisTimer = 5;
   Song().SongBpm = 100;
   Song().TargetBpm = 125;
   bool show = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
 
 namespace tb {
@@ -25,13 +26,6 @@ constexpr const char* kTypes[35] = {
     "7b5",     "7(9)",    "7(#11)",  "7(13)",     "7(b9)",      "7(b13)",  "7(#9)",
     "Maj7aug", "7aug",    "1+8",     "1+5",       "sus4",       "1+2+5",   "cc"};
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 std::string NotePart(uint8_t b) {
   const Tables& t = Names();
   return t.notes[b & 0x0F] + t.accidentals[b >> 4];
@@ -44,18 +38,18 @@ uint8_t ReadNote(const std::string& text, std::string& rest) {
   if (up.size() >= 2) {
     for (int i = 0; i < 7; ++i) {
       if (up[0] == kLetters[i] && up[1] == 'B') {
-        rest = Trim(text.substr(2));
+        rest = std::string(TrimSpaces(text.substr(2)));
         return static_cast<uint8_t>(0x20 + i + 1);
       }
     }
     for (int i = 0; i < 7; ++i) {
       if (up[0] == kLetters[i] && up[1] == '#') {
-        rest = Trim(text.substr(2));
+        rest = std::string(TrimSpaces(text.substr(2)));
         return static_cast<uint8_t>(0x40 + i + 1);
       }
     }
   }
-  rest = text.empty() ? std::string() : Trim(text.substr(1));
+  rest = text.empty() ? std::string() : std::string(TrimSpaces(text.substr(1)));
   for (int i = 0; i < 7 && !up.empty(); ++i) {
     if (up[0] == kLetters[i]) return static_cast<uint8_t>(0x30 + i + 1);
   }
@@ -90,7 +84,7 @@ uint32_t EncodeXfChord(const std::string& input) {
   for (char c : input) {
     if (c != '\r' && c != '\n') name += c;
   }
-  name = Trim(name);
+  name = std::string(TrimSpaces(name));
   std::string rest;
   const uint8_t cr = ReadNote(name, rest);
   std::string compact;
@@ -101,8 +95,8 @@ uint32_t EncodeXfChord(const std::string& input) {
   size_t sep = compact.find('\\');
   if (sep == std::string::npos) sep = compact.find('/');
   if (sep != std::string::npos) {
-    type = Trim(compact.substr(0, sep));
-    bass = Trim(compact.substr(sep + 1));
+    type = std::string(TrimSpaces(compact.substr(0, sep)));
+    bass = std::string(TrimSpaces(compact.substr(sep + 1)));
   }
   int ct = 0;
   for (int i = 0; i < 35; ++i) {

@@ -6,6 +6,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
@@ -64,12 +65,6 @@ class ValueWriter {
 void DeleteDamaged(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
-}
-
-std::string TrimSpaces(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace

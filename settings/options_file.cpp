@@ -105,11 +105,7 @@ void ApplyForcedValues(ProgramSettings& s) {
   s.ChannelLabelBackColor = 40 + 256 * 53 + 65536 * 60;
   s.SelectedChannelBackColor = 66 + 256 * 100 + 65536 * 113;
   s.Styledmenu = false;
-  s.ImageCropTable[0] = 0;
-  s.ImageCropTable[1] = 53;
-  s.ImageCropTable[2] = 65;
-  s.ImageCropTable[3] = 75;
-  s.ImageCropTable[4] = 53;
+  s.ImageCropTable = ProgramSettings{}.ImageCropTable;
   s.video_vlcmode = false;
   s.karAntls = true;
   s.FfVideoEngineOn = !s.Tbffmode;
@@ -139,11 +135,13 @@ void ApplyForcedValues(ProgramSettings& s) {
 void KeepDamagedFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  std::filesystem::copy_file(path, path + ".bad",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::string bytes;
+  if (ReadFileBytes(path, bytes)) os::WriteFileAtomic(path + ".bad", std::string_view(bytes));
 }
 
-void TellDefaultsUsed() {
+}  // namespace
+
+void TellOptionsDefaultsUsed() {
   const InterfaceTextTable& texts = InterfaceTexts();
   const std::string title =
       texts.GetOr("info_title", "Info") + "-" + texts.GetOr("first_start", "First start");
@@ -151,8 +149,6 @@ void TellDefaultsUsed() {
                                 "Options not found the default settings will be used."),
                     DialogBox().OKOnly(), title, 0);
 }
-
-}  // namespace
 
 std::string FormatOptionsFile() {
   ProgramSettings& s = Settings();
@@ -168,26 +164,30 @@ std::string FormatOptionsFile() {
 }
 
 void LoadOptions(int32_t maxVersion, bool isRetry) {
+  if (LoadOptionsUntold(maxVersion, isRetry)) TellOptionsDefaultsUsed();
+}
+
+bool LoadOptionsUntold(int32_t maxVersion, bool isRetry) {
   const std::string path = Paths().OptionsFilePath;
   int32_t reachedVersion = 0;
   std::string bytes;
   if (ReadFileBytes(path, bytes) && ReadRows(DecodeText(bytes), maxVersion, reachedVersion)) {
     ApplyForcedValues(Settings());
-    return;
+    return false;
   }
 
   SetDefaultOptions(0);
   if (!isRetry) {
-    LoadOptions(reachedVersion, true);
+    const bool tell = LoadOptionsUntold(reachedVersion, true);
     ProgramSettings& s = Settings();
     s.MLIVEPRY = 2;
     if (s.video_vlcmode && s.Tbffmode) s.video_vlcmode = false;
     if (s.FfVideoEngineOn && s.Tbffmode) s.Tbffmode = false;
-    return;
+    return tell;
   }
   KeepDamagedFile(path);
   SaveOptions();
-  TellDefaultsUsed();
+  return true;
 }
 
 void SaveOptions() {

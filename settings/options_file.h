@@ -10,6 +10,11 @@ namespace tb {
 // base block reads, the damaged file is kept as "tbopt.ini.bad", the defaults are written
 // and the user is told once. Callers pass 9999 and false.
 void LoadOptions(int32_t maxVersion, bool isRetry);
+// LoadOptions without the notice, for a caller that reads while holding a lock and tells
+// the user after releasing it: true when the defaults were written and the user is to be
+// told with TellOptionsDefaultsUsed.
+bool LoadOptionsUntold(int32_t maxVersion, bool isRetry);
+void TellOptionsDefaultsUsed();
 
 // Writes every row from Settings(), replacing the file atomically; clears SettingsChanged.
 // Never reports anything: a failed write leaves the old file as it was.

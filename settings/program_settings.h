@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/transfer_limits.h"
 #include "platform/archive/extract_limits.h"
 
 namespace tb {
@@ -463,11 +464,12 @@ struct ProgramSettings {
   bool useTcp{};  // "useTcp": use TCP instead of UDP for the web monitor
 
   // Not kept in the options file: set after every successful load.
-  int32_t KaraokeFontStep = 0;             // main-window lyric size step 0..2
+  uint8_t KaraokeFontStep = 0;             // main-window lyric size step 0..2
   int32_t DatabaseLabelColor = 0;          // "Database" label text after its menu was shown
   int32_t ChannelLabelBackColor = 0;       // background of the 16 channel labels
   int32_t SelectedChannelBackColor = 0;    // background of the selected channel's label
-  std::array<int32_t, 11> ImageCropTable{};  // crop percentages, indexed by ImageCrop
+  // Crop percentages of the background picture, indexed by ImageCrop; a fixed table.
+  std::array<int32_t, 11> ImageCropTable{0, 53, 65, 75, 53};
   bool FfVideoEngineOn = false;            // the FFmpeg video player engine is used
   int32_t VocalRemoverParameter = 0;       // handed to every vocal-removal call
   bool SyltFrameOn = false;     // a lyric sync saved into an MP3 keeps its tags and adds SYLT
@@ -481,6 +483,10 @@ struct ProgramSettings {
   // saved in place of "Lucida Console".
   std::string KaraokeFontInUse;
 
+  // "nimbusoff": the extra sound pack is switched off (the synth settings window, or a failed
+  // load of its bank); the options file has no row for it.
+  bool nimbusoff = false;
+
   // The two switches of the developer console, kept in dbg.opt.
   bool SyncSignatureOff = false;  // lyric sync frames written into MP3s carry no signature
   bool SmallLogoOff = false;      // no small logo on the karaoke monitor
@@ -488,6 +494,10 @@ struct ProgramSettings {
   // Not kept in the options file, no window changes them: the bounds of every extraction
   // from an archive. Settings() hands them to both archive layers, which read them from here.
   archive::ExtractLimits ArchiveLimits;
+
+  // What a console program's output and an HTTP answer may take, not kept in the options
+  // file; the start-up hands them to the runner and the HTTP client.
+  TransferLimits Limits;
 
   // Where the vendor's online services answer. No address is built in: an empty one is a
   // service that does not answer. Not kept in the options file.

@@ -6,18 +6,14 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/text_conversions.h"
+
 namespace tb {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 
@@ -34,7 +30,7 @@ bool FieldReader::Next(std::string& field) {
   } else {
     size_t end = pos_;
     while (end < n && text_[end] != ',' && !IsLineBreak(text_[end])) ++end;
-    field.assign(Trim(text_.substr(pos_, end - pos_)));
+    field.assign(TrimSpaces(text_.substr(pos_, end - pos_), " \t"));
     pos_ = end;
   }
   if (pos_ < n && text_[pos_] == ',') {
@@ -49,7 +45,7 @@ bool FieldReader::Next(std::string& field) {
 }
 
 bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& value) {
-  text = Trim(text);
+  text = TrimSpaces(text, " \t");
   if (text.empty() || text.size() > 20) return false;
   int64_t parsed = 0;
   const char* first = text.data();
@@ -61,7 +57,7 @@ bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& 
 }
 
 bool ParseBoolean(std::string_view text, bool& value) {
-  text = Trim(text);
+  text = TrimSpaces(text, " \t");
   if (text == "#TRUE#") {
     value = true;
     return true;
@@ -74,7 +70,7 @@ bool ParseBoolean(std::string_view text, bool& value) {
 }
 
 bool ParseSingle(std::string_view text, float& value) {
-  text = Trim(text);
+  text = TrimSpaces(text, " \t");
   if (text.empty()) return false;
   float parsed = 0;
   const char* first = text.data();

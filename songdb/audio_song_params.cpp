@@ -13,24 +13,31 @@
 #include "core/file_helpers.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/multitrack_header.h"
-#include "songdb/song_load_links.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_locators.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/song_tables.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
 
-using L = SongLoadLinks;
+using midi::Caption;
+using songdb::Slider;
 constexpr int kSecondTrackPlayer = 17;
+
+void ShowCaption(Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); }
+void MoveSlider(Slider slider, int pos) { emit songdb::Events().SliderPositionSet(slider, pos); }
 
 uint8_t Code(const std::string& bytes, size_t n) { return static_cast<uint8_t>(bytes[n]); }
 
@@ -131,23 +138,23 @@ void SetTransposition(int32_t semitones) {
 }
 
 // The balance goes to the player within -50..+50 and stays the song's as sent.
-void ApplyBalance(SongLoadLinks& w, int player, int32_t balance) {
+void ApplyBalance(SongLoadAudio& audio, int player, int32_t balance) {
   CurrentSongSettings().Balance = std::clamp(balance, -50, 50);
-  w.SetAudioPlayerBalance(player, CurrentSongSettings().Balance);
+  audio.SetAudioPlayerBalance(player, CurrentSongSettings().Balance);
 }
 
 // Mode 1 the first variant, 2 the second, anything else none.
-void ApplyMpx(SongLoadLinks& w, int player, int32_t mode, int32_t level) {
+void ApplyMpx(SongLoadAudio& audio, int player, int32_t mode, int32_t level) {
   const bool first = mode == 1, second = mode == 2;
-  w.SetAudioMpxEffect(player, first, second, level);
+  audio.SetAudioMpxEffect(player, first, second, level);
   SongSettings& s = CurrentSongSettings();
   s.MpxMode = (first ? 1 : 0) + 2 * (second ? 1 : 0);
   s.MpxLevel = level;
-  w.SetSliderPos(L::Slider::Mpx, level);
-  w.SetMpxButtons(BoolToByte(first), BoolToByte(second));
+  MoveSlider(Slider::Mpx, level);
+  emit songdb::Events().MpxButtonsSet(BoolToByte(first), BoolToByte(second));
 }
 
-void ResetSongValues(SongLoadLinks& w) {
+void ResetSongValues(SongLoadAudio& audio) {
   SongSettings& s = CurrentSongSettings();
   const ProgramSettings& o = Settings();
   Locators().EndLocator = 0;
@@ -174,7 +181,7 @@ void ResetSongValues(SongLoadLinks& w) {
   s.ChordOffset = 0;
   s.EffectPreset = {1, 1, 1, 1};
   s.EffectAmount = {0, 0, 0, 0};
-  if (w.MultitrackMode()) {
+  if (audio.MultitrackMode()) {
     MultitrackSongState& m = MultitrackSong();
     for (size_t t = 0; t < 16; ++t) {
       m.TrackVolume[t] = o.BaseMtkVol;
@@ -182,13 +189,13 @@ void ResetSongValues(SongLoadLinks& w) {
       m.TrackNoTranspose[t] = false;
       m.TrackOwnOutput[t] = false;
       m.TrackMutedVolume[t] = 0;
-      if (!w.CheckLock()) m.TrackOutput[t] = 0;
+      if (!Ui().CheckLock) m.TrackOutput[t] = 0;
     }
     m.VolumeScale = 100;
   }
   s.StyleFlag = false;
   s.StyleBytes = {255, 255, 255};
-  if (!w.SamplePadPicture()) {
+  if (!Ui().SamplePadPicture) {
     s.LinkedMedia.clear();
     s.SaveWindowTextFile.clear();
   }
@@ -196,11 +203,11 @@ void ResetSongValues(SongLoadLinks& w) {
 
 // Steps for a row: every column by itself, what is missing keeps its reset value.
 // Gives the Extra2 mask and the COMBI number the row holds.
-void ApplyRow(SongLoadLinks& w, const dao::Recordset& rs, bool WebVideo, int32_t& extra2, uint8_t& combi) {
+void ApplyRow(SongLoadAudio& audio, const dao::Recordset& rs, bool WebVideo, int32_t& extra2, uint8_t& combi) {
   SongSettings& s = CurrentSongSettings();
   ProgramSettings& o = Settings();
-  const int player = w.CurrentMainPlayer();
-  const bool multitrack = w.MultitrackMode();
+  const int player = audio.CurrentMainPlayer();
+  const bool multitrack = audio.MultitrackMode();
   constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min(), kMax32 = std::numeric_limits<int32_t>::max();
 
   if (auto t = Text(Field(rs, "TextFile"))) s.LinkedTextFile = *t;
@@ -225,14 +232,14 @@ void ApplyRow(SongLoadLinks& w, const dao::Recordset& rs, bool WebVideo, int32_t
   const std::string ex1 = ChannelCodes(rs.Fields("DrumEX1"), 32);
   // An empty volume is the full song volume, never silence.
   int32_t volume = 100;
-  if (!w.CheckLockVol()) volume = Whole(Field(rs, "Volume"), -32768, 32767).value_or(100);
+  if (!Ui().CheckLockVol) volume = Whole(Field(rs, "Volume"), -32768, 32767).value_or(100);
   s.KeyText = KeyText(rs.Fields("Extra1"));
   for (int band = 0; band < 3; ++band) {
     static constexpr const char* kBands[3] = {"TrackVol", "TrackOut", "TrackPan"};
     s.Eq[static_cast<size_t>(band)] = LeadingNumber(Field(rs, kBands[band])).value_or(0);
   }
   s.VocalRemover = LeadingNumber(Field(rs, "TrackRev")).value_or(0);
-  if (!w.CheckLockGain()) s.Gain = LeadingNumber(Field(rs, "TrackCho")).value_or(0);
+  if (!Ui().CheckLockGain) s.Gain = LeadingNumber(Field(rs, "TrackCho")).value_or(0);
   if (const dao::Value* v = Field(rs, "Locators")) {
     try {
       s.HasLocators = v->AsBool();
@@ -242,19 +249,19 @@ void ApplyRow(SongLoadLinks& w, const dao::Recordset& rs, bool WebVideo, int32_t
   s.MediaCopy = s.LinkedMedia;
 
   // Transposition.
-  const int32_t total = transpose + w.MasterTransposition();
+  const int32_t total = transpose + Ui().MasterTransposition;
   SetTransposition(total);
-  w.SetCaption(L::Label::Tonalita, std::to_string(total));
-  if (!WebVideo && !multitrack) w.ApplyAudioTranspose();
+  ShowCaption(Caption::Tonalita, std::to_string(total));
+  if (!WebVideo && !multitrack) audio.ApplyAudioTranspose();
 
   // Song volume.
   int32_t songVolume = volume;
-  if (w.CheckLockVol()) {
+  if (Ui().CheckLockVol) {
     songVolume = o.AudioVol;
   } else {
-    w.SetSliderPos(L::Slider::AudioVol, volume);
+    MoveSlider(Slider::AudioVol, volume);
   }
-  if (!multitrack && !w.CrossfadeRunning()) w.SetAudioPlayerVolume(player, songVolume, -1);
+  if (!multitrack && !Ui().CrossfadeRunning) audio.SetAudioPlayerVolume(player, songVolume, -1);
 
   // The extras; a position holding 255 keeps its reset value.
   auto at = [&](size_t position) { return Code(ex1, position - 1); };
@@ -271,26 +278,26 @@ void ApplyRow(SongLoadLinks& w, const dao::Recordset& rs, bool WebVideo, int32_t
   if (at(32) != 255) s.SecondTrackOffset = static_cast<int16_t>((at(32) - 127) * 10);
 
   // Effects, with the lists' change handlers held off while the lists are set.
-  w.SetEffectChangeGuard(true);
-  const L::Slider sliders[4] = {L::Slider::EfxMaster0, L::Slider::EfxMaster1, L::Slider::EfxSecond0,
-                                L::Slider::EfxSecond1};
+  emit songdb::Events().EffectChangeGuardSet(true);
+  const Slider sliders[4] = {Slider::EfxMaster0, Slider::EfxMaster1, Slider::EfxSecond0,
+                                Slider::EfxSecond1};
   for (size_t k = 0; k < 4; ++k) {
-    w.SetSliderPos(sliders[k], s.EffectAmount[k]);
-    w.SetEffectListIndex(static_cast<int>(k), s.EffectPreset[k] - 1);
+    MoveSlider(sliders[k], s.EffectAmount[k]);
+    emit songdb::Events().EffectListIndexSet(static_cast<int>(k), s.EffectPreset[k] - 1);
   }
-  w.ApplyDxEchoPreset(player, s.EffectPreset[0], s.EffectAmount[0], false);
-  w.ApplyDxReverbPreset(player, s.EffectPreset[1], s.EffectAmount[1], false);
-  w.ApplyDxEchoPreset(kSecondTrackPlayer, s.EffectPreset[2], s.EffectAmount[2], false);
-  w.ApplyDxReverbPreset(kSecondTrackPlayer, s.EffectPreset[3], s.EffectAmount[3], false);
-  w.SetEffectChangeGuard(false);
+  audio.ApplyDxEchoPreset(player, s.EffectPreset[0], s.EffectAmount[0], false);
+  audio.ApplyDxReverbPreset(player, s.EffectPreset[1], s.EffectAmount[1], false);
+  audio.ApplyDxEchoPreset(kSecondTrackPlayer, s.EffectPreset[2], s.EffectAmount[2], false);
+  audio.ApplyDxReverbPreset(kSecondTrackPlayer, s.EffectPreset[3], s.EffectAmount[3], false);
+  emit songdb::Events().EffectChangeGuardSet(false);
 
   // Gain, balance, MPX.
   if (s.Gain == 0) s.Gain = 100;
-  if (o.canGain) w.SetAudioPlayerGain(player, s.Gain);
-  w.SetSliderPos(L::Slider::CHGain, s.Gain);
-  if (o.Rout[1] == 0) ApplyBalance(w, player, s.Balance);
-  w.SetSliderPos(L::Slider::Pan, s.Balance);
-  ApplyMpx(w, player, mpxMode, mpxLevel);
+  if (o.canGain) audio.SetAudioPlayerGain(player, s.Gain);
+  MoveSlider(Slider::CHGain, s.Gain);
+  if (o.Rout[1] == 0) ApplyBalance(audio, player, s.Balance);
+  MoveSlider(Slider::Pan, s.Balance);
+  ApplyMpx(audio, player, mpxMode, mpxLevel);
 
   o.AudioVol = songVolume;
   if (s.HasLocators) LoadSongLocators();
@@ -304,7 +311,7 @@ void ApplyRow(SongLoadLinks& w, const dao::Recordset& rs, bool WebVideo, int32_t
     for (size_t t = 0; t < 16; ++t) {
       if (StoredPlusOne(Code(pan, t))) m.TrackPan[t] = Code(pan, t) - 1;
       if (StoredPlusOne(Code(vol, t))) m.TrackVolume[t] = Code(vol, t) - 1;
-      if (!w.CheckLock() && StoredPlusOne(Code(out, t))) {
+      if (!Ui().CheckLock && StoredPlusOne(Code(out, t))) {
         m.TrackOutput[t] = Code(out, t) - 1;
         m.TrackOwnOutput[t] = true;
       }
@@ -313,56 +320,57 @@ void ApplyRow(SongLoadLinks& w, const dao::Recordset& rs, bool WebVideo, int32_t
 }
 
 // No row: the song takes the defaults.
-void ApplyDefaults(SongLoadLinks& w, bool WebVideo) {
+void ApplyDefaults(SongLoadAudio& audio, bool WebVideo) {
   SongSettings& s = CurrentSongSettings();
   ProgramSettings& o = Settings();
-  const int player = w.CurrentMainPlayer();
+  const int player = audio.CurrentMainPlayer();
 
-  w.SetEffectChangeGuard(true);
-  for (L::Slider slider : {L::Slider::EfxMaster0, L::Slider::EfxMaster1, L::Slider::EfxSecond0, L::Slider::EfxSecond1}) {
-    w.SetSliderPos(slider, 0);
+  emit songdb::Events().EffectChangeGuardSet(true);
+  for (Slider slider : {Slider::EfxMaster0, Slider::EfxMaster1, Slider::EfxSecond0, Slider::EfxSecond1}) {
+    MoveSlider(slider, 0);
   }
-  w.ApplyDxEchoPreset(player, 1, 0, false);
-  w.ApplyDxReverbPreset(player, 1, 0, false);
-  w.ApplyDxEchoPreset(kSecondTrackPlayer, 1, 0, false);
-  w.ApplyDxReverbPreset(kSecondTrackPlayer, 1, 0, false);
-  w.SetEffectChangeGuard(false);
+  audio.ApplyDxEchoPreset(player, 1, 0, false);
+  audio.ApplyDxReverbPreset(player, 1, 0, false);
+  audio.ApplyDxEchoPreset(kSecondTrackPlayer, 1, 0, false);
+  audio.ApplyDxReverbPreset(kSecondTrackPlayer, 1, 0, false);
+  emit songdb::Events().EffectChangeGuardSet(false);
 
-  int32_t transpose = w.MediaExplorerShown() ? Transposition() + w.MasterTransposition() : w.MasterTransposition();
-  if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + w.MasterTransposition();
+  const int32_t master = Ui().MasterTransposition;
+  int32_t transpose = Ui().MediaExplorerShown ? Transposition() + master : master;
+  if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + master;
   SetTransposition(transpose);
-  w.SetCaption(L::Label::Tonalita, std::to_string(transpose));
-  if (!WebVideo) w.ApplyAudioTranspose();
+  ShowCaption(Caption::Tonalita, std::to_string(transpose));
+  if (!WebVideo) audio.ApplyAudioTranspose();
 
-  if (!w.CheckLockVol()) {
-    w.SetSliderPos(L::Slider::AudioVol, 100);
+  if (!Ui().CheckLockVol) {
+    MoveSlider(Slider::AudioVol, 100);
     o.AudioVol = 100;
   }
-  if (!w.CheckLockGain()) {
-    w.SetSliderPos(L::Slider::CHGain, 100);
+  if (!Ui().CheckLockGain) {
+    MoveSlider(Slider::CHGain, 100);
     s.Gain = 100;
   }
-  if (!WebVideo && o.canGain) w.SetAudioPlayerGain(player, s.Gain);
+  if (!WebVideo && o.canGain) audio.SetAudioPlayerGain(player, s.Gain);
 
-  if (o.Rout[1] == 0) ApplyBalance(w, player, 0);
-  w.SetSliderPos(L::Slider::Pan, 0);
-  if (!w.MultitrackMode() && !w.CrossfadeRunning()) w.SetAudioPlayerVolume(player, o.AudioVol, -1);
+  if (o.Rout[1] == 0) ApplyBalance(audio, player, 0);
+  MoveSlider(Slider::Pan, 0);
+  if (!audio.MultitrackMode() && !Ui().CrossfadeRunning) audio.SetAudioPlayerVolume(player, o.AudioVol, -1);
 
   s.Eq = {0, 0, 0};
   s.VocalRemover = 0;
-  ApplyMpx(w, player, 0, 100);
+  ApplyMpx(audio, player, 0, 100);
   ClearLocators();
 }
 
 }  // namespace
 
 void LoadAudioSongParams(bool WebVideo) {
-  SongLoadLinks& w = SongLoad();
+  SongLoadAudio& audio = SongLoadAudioSlot.Get();
   SongSettings& s = CurrentSongSettings();
   const int32_t id = CurrentSongSlot().Id;
-  const bool multitrack = w.MultitrackMode();
+  const bool multitrack = audio.MultitrackMode();
 
-  ResetSongValues(w);
+  ResetSongValues(audio);
 
   const dao::Recordset* rs = nullptr;
   if (id != 0) {
@@ -372,39 +380,39 @@ void LoadAudioSongParams(bool WebVideo) {
   int32_t extra2 = 0;
   uint8_t combi = 0;
   if (rs && rs->RecordCount() >= 1) {
-    ApplyRow(w, *rs, WebVideo, extra2, combi);
+    ApplyRow(audio, *rs, WebVideo, extra2, combi);
   } else {
-    ApplyDefaults(w, WebVideo);
+    ApplyDefaults(audio, WebVideo);
   }
 
   if (multitrack) {
-    if (w.MultitrackArchive()) ReadMultitrackHeader();
+    if (audio.MultitrackArchive()) ReadMultitrackHeader();
     MultitrackSongState& m = MultitrackSong();
-    const int count = std::clamp(w.MultitrackTrackCount(), 0, 16);
+    const int count = std::clamp(audio.MultitrackTrackCount(), 0, 16);
     for (int t = 0; t < count; ++t) {
       const size_t i = static_cast<size_t>(t);
-      const int player = w.MultitrackPlayer(t);
+      const int player = audio.MultitrackPlayer(t);
       m.VolumeScale = Settings().AudioVol;
       // A track's pan is that track's own: the song's balance stays as it is.
-      w.SetAudioPlayerBalance(player, std::clamp(m.TrackPan[i] - 64, -50, 50));
-      w.SetAudioPlayerVolume(player, m.TrackVolume[i], -1);
+      audio.SetAudioPlayerBalance(player, std::clamp(m.TrackPan[i] - 64, -50, 50));
+      audio.SetAudioPlayerVolume(player, m.TrackVolume[i], -1);
     }
     if (id != 0) UnpackMaskToBools(extra2, m.TrackNoTranspose, true);
-    w.ApplyAudioTranspose();
-    w.ApplyChannelMuteList("");
-    w.SetSamplePadsVisible(false);
+    audio.ApplyAudioTranspose();
+    SongLoadMutesSlot.Get().ApplyChannelMuteList("");
+    emit songdb::Events().SamplePadsVisibilitySet(false);
   }
-  w.SetPanVisible(!multitrack);
+  emit songdb::Events().PanVisibilitySet(!multitrack);
 
-  if (w.PianoShown() && !w.PianoCombiLocked()) w.COMBI_CHANGE(combi);
+  if (Ui().PianoPanelShown && !Ui().PianoCombiLocked) emit songdb::Events().CombiChangeRequested(combi);
 
   BookedSongInfo& booked = BookedSong();
   LocatorState& loc = Locators();
   if (booked.Starting) {
     booked.MelodyMuted = false;
     SetTransposition(booked.Transposition);
-    w.SetCaption(L::Label::Tonalita, std::to_string(booked.Transposition));
-    w.ApplyAudioTranspose();
+    ShowCaption(Caption::Tonalita, std::to_string(booked.Transposition));
+    audio.ApplyAudioTranspose();
     s.TempoRatio = static_cast<float>(booked.TempoRatio);
     loc.StartLocator = loc.NextStartLocator;
     loc.EndLocator = loc.NextEndLocator;
@@ -425,17 +433,17 @@ void LoadAudioSongParams(bool WebVideo) {
     s.LinkedMedia.clear();
   } else if (kind == "PDF") {
     s.LinkedPdf = true;
-    w.LoadPdfSong(s.LinkedMedia, 1, 0, true, "");
+    emit songdb::Events().PdfSongRequested(s.LinkedMedia, 1, 0, true, "");
   } else {
     s.VideoPlays = s.MixBlock = false;
   }
 
-  w.SetCaption(L::Label::LabelCurrentMidiPos, "N/A");
-  w.SetCaption(L::Label::LabelSignature, "N/A");
-  w.SetCaption(L::Label::LblTempo, s.StoredTempo > 0 ? std::to_string(s.StoredTempo) : "N/A");
+  ShowCaption(Caption::LabelCurrentMidiPos, "N/A");
+  ShowCaption(Caption::LabelSignature, "N/A");
+  ShowCaption(Caption::LblTempo, s.StoredTempo > 0 ? std::to_string(s.StoredTempo) : "N/A");
 
-  if (s.ChordOffset != 0 && !w.ChordsTranspositorVisible()) w.ShowChordsTranspositor();
-  if (w.ChordsTranspositorVisible()) w.RefreshChordOffset();
+  if (s.ChordOffset != 0 && !Ui().ChordsTranspositorVisible) emit songdb::Events().ChordsTranspositorShowRequested();
+  if (Ui().ChordsTranspositorVisible) emit songdb::Events().ChordOffsetRefreshRequested();
 
   booked.Starting = false;
 }

@@ -6,29 +6,54 @@
 #include <mutex>
 #include <optional>
 
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/multitrack_header.h"
-#include "songdb/song_load_links.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songdb/songdb_events.h"
 #include "songdb/test_support.h"
 
 namespace tb {
 namespace {
 
-// The main window and the audio player as the reader sees them: what it is told, in order.
-struct FakeAudioWindow : SongLoadLinks {
-  bool lockVol = false, lockGain = false, lockDevices = false, multitrack = false, archive = false;
-  bool piano = false, transposerVisible = false;
-  int mainPlayer = 1, master = 0, tracks = 0;
-  std::map<Slider, int> sliders;
-  std::map<Label, std::string> captions;
+// The main window, the audio player and the MIDI engine's mutes as the reader sees them:
+// what it is told, in order.
+struct FakeAudioWindow : SongLoadAudio, SongLoadMutes {
+  bool multitrack = false, archive = false;
+  int mainPlayer = 1, tracks = 0;
+  std::map<songdb::Slider, int> sliders;
+  std::map<midi::Caption, std::string> captions;
   std::map<int, int> lists;
   std::vector<std::string> calls;
   std::optional<bool> panVisible, padsVisible;
+
+  FakeAudioWindow() {
+    using E = songdb::SongDbEvents;
+    E& ev = songdb::Events();
+    QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                     [this](midi::Caption c, const std::string& t) { captions[c] = t; });
+    QObject::connect(&ev, &E::SliderPositionSet, &context, [this](songdb::Slider s, int pos) { sliders[s] = pos; });
+    QObject::connect(&ev, &E::EffectListIndexSet, &context, [this](int list, int index) { lists[list] = index; });
+    QObject::connect(&ev, &E::EffectChangeGuardSet, &context, [this](bool on) { Call(on ? "guard on" : "guard off"); });
+    QObject::connect(&ev, &E::MpxButtonsSet, &context,
+                     [this](uint8_t a, uint8_t b) { Call("buttons " + std::to_string(a) + std::to_string(b)); });
+    QObject::connect(&ev, &E::PanVisibilitySet, &context, [this](bool v) { panVisible = v; });
+    QObject::connect(&ev, &E::SamplePadsVisibilitySet, &context, [this](bool v) { padsVisible = v; });
+    QObject::connect(&ev, &E::ChordsTranspositorShowRequested, &context,
+                     [] { Ui().ChordsTranspositorVisible = true; });
+    QObject::connect(&ev, &E::ChordOffsetRefreshRequested, &context, [this] { Call("refresh chord offset"); });
+    QObject::connect(&ev, &E::CombiChangeRequested, &context,
+                     [this](uint8_t combi) { Call("combi " + std::to_string(combi)); });
+    QObject::connect(&ev, &E::PdfSongRequested, &context,
+                     [this](const std::string& path, int page, int, bool linked, const std::string&) {
+                       Call("pdf " + path + " " + std::to_string(page) + (linked ? " linked" : ""));
+                     });
+  }
 
   void Call(const std::string& c) { calls.push_back(c); }
   bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
@@ -38,30 +63,17 @@ struct FakeAudioWindow : SongLoadLinks {
     }));
   }
 
-  bool CheckLockVol() override { return lockVol; }
-  bool CheckLockGain() override { return lockGain; }
-  bool CheckLock() override { return lockDevices; }
-  int MasterTransposition() override { return master; }
   int CurrentMainPlayer() override { return mainPlayer; }
   bool MultitrackMode() override { return multitrack; }
   bool MultitrackArchive() override { return archive; }
   int MultitrackTrackCount() override { return tracks; }
-  void SetCaption(Label l, const std::string& t) override { captions[l] = t; }
-  int SetSliderPos(Slider s, int pos) override { return sliders[s] = pos; }
-  void SetEffectListIndex(int list, int index) override { lists[list] = index; }
-  void SetEffectChangeGuard(bool on) override { Call(on ? "guard on" : "guard off"); }
-  void SetMpxButtons(uint8_t a, uint8_t b) override { Call("buttons " + std::to_string(a) + std::to_string(b)); }
-  void SetPanVisible(bool v) override { panVisible = v; }
-  void SetSamplePadsVisible(bool v) override { padsVisible = v; }
-  bool ChordsTranspositorVisible() override { return transposerVisible; }
-  void ShowChordsTranspositor() override { transposerVisible = true; }
-  void RefreshChordOffset() override { Call("refresh chord offset"); }
-  void ApplyChannelMuteList(const std::string& list) override { Call("mute [" + list + "]"); }
-  bool PianoShown() override { return piano; }
-  void COMBI_CHANGE(uint8_t combi) override { Call("combi " + std::to_string(combi)); }
-  void LoadPdfSong(const std::string& path, int page, int, bool linked, const std::string&) override {
-    Call("pdf " + path + " " + std::to_string(page) + (linked ? " linked" : ""));
+  int MultitrackPlayer(int track) override {
+    static constexpr int kMap[16] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
+    return track >= 0 && track < 16 ? kMap[track] : 0;
   }
+  void ApplyChannelMuteList(const std::string& list) override { Call("mute [" + list + "]"); }
+  void UnmuteAllChannels() override {}
+  void MarkMelodyChannelMuted(const std::string&) override {}
   void ApplyDxEchoPreset(int player, int preset, int amount, bool) override {
     Call("echo " + std::to_string(player) + " " + std::to_string(preset) + " " + std::to_string(amount));
   }
@@ -84,12 +96,16 @@ struct FakeAudioWindow : SongLoadLinks {
   void SetAudioMpxEffect(int player, bool a, bool b, int level) override {
     Call("mpx " + std::to_string(player) + " " + std::to_string(a) + std::to_string(b) + " " + std::to_string(level));
   }
+
+ private:
+  QObject context;
 };
 
 class AudioParams : public testing::SongDbTest {
  protected:
   AudioParams() {
-    SetSongLoadLinks(&main);
+    SongLoadAudioSlot.Set(&main);
+    SongLoadMutesSlot.Set(&main);
     Settings().AudioVol = 55;
     Settings().canGain = true;
     Settings().BaseMtkVol = 80;
@@ -101,7 +117,6 @@ class AudioParams : public testing::SongDbTest {
     CurrentSongSlot() = SongEntry{};
   }
   ~AudioParams() override {
-    SetSongLoadLinks(nullptr);
     Song().reset();
   }
   // An audio song's row with the columns given as SQL after "SET", and blobs bound as ?1.. .
@@ -134,7 +149,7 @@ class AudioParams : public testing::SongDbTest {
 };
 
 TEST_F(AudioParams, NoRowOrUnreadableDatabaseGivesTheDefaults) {
-  main.master = 2;
+  Ui().MasterTransposition = 2;
   CurrentSongSettings().Gain = 130;
   CurrentSongSettings().Eq = {5, 6, 7};
   const int32_t missing = Row() + 100;
@@ -144,7 +159,7 @@ TEST_F(AudioParams, NoRowOrUnreadableDatabaseGivesTheDefaults) {
     const SongSettings& s = CurrentSongSettings();
     EXPECT_FLOAT_EQ(s.TempoRatio, 1.0f) << round;
     EXPECT_EQ(Transpose(), 2) << round;
-    EXPECT_EQ(main.captions[SongLoadLinks::Label::Tonalita], "2");
+    EXPECT_EQ(main.captions[midi::Caption::Tonalita], "2");
     EXPECT_EQ(Settings().AudioVol, 100);
     EXPECT_EQ(s.Gain, 100);
     EXPECT_EQ(s.Balance, 0);
@@ -154,14 +169,14 @@ TEST_F(AudioParams, NoRowOrUnreadableDatabaseGivesTheDefaults) {
                                         "guard off", "transpose 2", "gain 1 100", "balance 1 0", "volume 1 100 -1",
                                         "mpx 1 00 100", "buttons 00"}))
         << round;
-    EXPECT_EQ(main.sliders[SongLoadLinks::Slider::Mpx], 100);
-    EXPECT_EQ(main.captions[SongLoadLinks::Label::LblTempo], "N/A");
+    EXPECT_EQ(main.sliders[songdb::Slider::Mpx], 100);
+    EXPECT_EQ(main.captions[midi::Caption::LblTempo], "N/A");
     EXPECT_FALSE(s.HasLocators);
     EXPECT_TRUE(main.panVisible.value_or(false));
   }
 
   // A web video sends neither transposition nor gain; the locks keep volume and gain.
-  main.lockVol = main.lockGain = true;
+  Ui().CheckLockVol = Ui().CheckLockGain = true;
   Settings().AudioVol = 40;
   CurrentSongSettings().Gain = 70;
   Load(0, true);
@@ -198,7 +213,7 @@ TEST_F(AudioParams, ExtrasDecodeByPosition) {
       {4, 40, [&] { return s.SecondTrackMidiVolume; }, 40},
       {6, 3, [&] { return main.lists[0]; }, 2},
       {12, 255, [&] { return main.lists[3]; }, 0},
-      {9, 77, [&] { return main.sliders[SongLoadLinks::Slider::EfxSecond0]; }, 77},
+      {9, 77, [&] { return main.sliders[songdb::Slider::EfxSecond0]; }, 77},
   };
   for (const Case& c : cases) {
     Load(Row("DrumEX1 = ?1", {Extras({{c.pos, c.code}})}));
@@ -254,11 +269,11 @@ TEST_F(AudioParams, RowValuesTempoVolumeGainAndEqualiser) {
   EXPECT_EQ(s.Gain, 100);
   EXPECT_TRUE(main.Called("gain 1 100"));
   Load(Row("TrackCho = '140'"));
-  EXPECT_EQ(main.sliders[SongLoadLinks::Slider::CHGain], 140);
-  main.lockGain = true;
+  EXPECT_EQ(main.sliders[songdb::Slider::CHGain], 140);
+  Ui().CheckLockGain = true;
   Load(Row("TrackCho = '20'"));
   EXPECT_EQ(s.Gain, 140);
-  main.lockGain = false;
+  Ui().CheckLockGain = false;
 
   // Volume: a missing one is 100, a stored one the song's; the lock keeps AudioVol.
   struct Vol { const char* set; int want; };
@@ -266,17 +281,17 @@ TEST_F(AudioParams, RowValuesTempoVolumeGainAndEqualiser) {
                  Vol{"Volume = 'loud'", 100}}) {
     Load(Row(c.set));
     EXPECT_EQ(Settings().AudioVol, c.want) << c.set;
-    EXPECT_EQ(main.sliders[SongLoadLinks::Slider::AudioVol], c.want) << c.set;
+    EXPECT_EQ(main.sliders[songdb::Slider::AudioVol], c.want) << c.set;
     EXPECT_TRUE(main.Called("volume 1 " + std::to_string(c.want) + " -1")) << c.set;
   }
-  main.lockVol = true;
+  Ui().CheckLockVol = true;
   Settings().AudioVol = 33;
   Load(Row("Volume = 90"));
   EXPECT_EQ(Settings().AudioVol, 33);
 
   // A value that does not convert never stops the others; a web video still gets the mixer.
-  main.master = -2;
-  main.lockVol = false;
+  Ui().MasterTransposition = -2;
+  Ui().CheckLockVol = false;
   Load(Row("Transpose = 'up', Title = 'Été', Tempo = 96, VolEx4 = 3, Extra1 = X'FFFFFFFF', DrumEX1 = ?1",
            {Extras({{13, 74}})}),
        true);
@@ -284,9 +299,9 @@ TEST_F(AudioParams, RowValuesTempoVolumeGainAndEqualiser) {
   EXPECT_EQ(s.BaseTransposition, -2);
   EXPECT_EQ(s.Title, "Été");
   EXPECT_EQ(s.KeyText, "-");
-  EXPECT_EQ(main.captions[SongLoadLinks::Label::LblTempo], "96");
-  EXPECT_EQ(main.captions[SongLoadLinks::Label::LabelSignature], "N/A");
-  EXPECT_TRUE(main.transposerVisible);
+  EXPECT_EQ(main.captions[midi::Caption::LblTempo], "96");
+  EXPECT_EQ(main.captions[midi::Caption::LabelSignature], "N/A");
+  EXPECT_TRUE(Ui().ChordsTranspositorVisible);
   EXPECT_TRUE(main.Called("refresh chord offset"));
   EXPECT_EQ(main.Count("transpose"), 0);
   for (const char* sent : {"volume 1 100 -1", "gain 1 100", "balance 1 10", "mpx 1 00 100", "echo 1 1 0"}) {
@@ -321,7 +336,7 @@ TEST_F(AudioParams, LinkedMediaByItsEnding) {
 }
 
 TEST_F(AudioParams, BookedSongValuesWinAndTheFlagIsConsumed) {
-  main.master = 1;
+  Ui().MasterTransposition = 1;
   BookedSong().Starting = true;
   BookedSong().Transposition = -4;
   BookedSong().TempoRatio = 1.25;
@@ -333,7 +348,7 @@ TEST_F(AudioParams, BookedSongValuesWinAndTheFlagIsConsumed) {
   const SongSettings& s = CurrentSongSettings();
   EXPECT_EQ(Transpose(), -4);
   EXPECT_EQ(s.BaseTransposition, -4);
-  EXPECT_EQ(main.captions[SongLoadLinks::Label::Tonalita], "-4");
+  EXPECT_EQ(main.captions[midi::Caption::Tonalita], "-4");
   EXPECT_TRUE(main.Called("transpose -4"));  // whatever the song plays in
   EXPECT_FLOAT_EQ(s.TempoRatio, 1.25f);
   EXPECT_EQ(Locators().StartLocator, 2);
@@ -395,7 +410,7 @@ TEST_F(AudioParams, MultitrackTracksTakeTheirColumns) {
   EXPECT_FALSE(main.padsVisible.value_or(true));
 
   // With the output devices locked the outputs stay as they are.
-  main.lockDevices = true;
+  Ui().CheckLock = true;
   MultitrackSong().TrackOutput[3] = 1;
   Load(id);
   EXPECT_EQ(m.TrackOutput[3], 1);
@@ -403,7 +418,7 @@ TEST_F(AudioParams, MultitrackTracksTakeTheirColumns) {
 }
 
 TEST_F(AudioParams, PianoTakesTheStoredCombi) {
-  main.piano = true;
+  Ui().PianoPanelShown = true;
   Load(Row("VolEx2 = 7"));
   EXPECT_TRUE(main.Called("combi 7"));
   Load(0);

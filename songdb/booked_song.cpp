@@ -2,26 +2,23 @@
 
 #include <cmath>
 
+#include "core/text_conversions.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
-#include "songdb/song_load_links.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_locators.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/song_tables.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
-
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
-}
 
 dao::Recordset* MainQuery(const std::string& sql, int32_t id) {
   dao::DataControl& data = DbControls().MainwData1;
@@ -39,10 +36,12 @@ BookedSongInfo& BookedSong() {
 }
 
 void LoadBookedSongInfo() {
-  SongLoadLinks& w = SongLoad();
+  const UiState& ui = Ui();
+  songdb::SongDbEvents& ev = songdb::Events();
   BookedSongInfo& b = BookedSong();
   SongEntry& next = NextSongSlot();
-  using NL = SongLoadLinks::NextLabel;
+  using midi::Caption;
+  auto show = [](Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); };
   CurrentSongSettings().LocatorsLoaded = false;
   b.KeyText.clear();
   b.Interpreter.clear();
@@ -91,28 +90,28 @@ void LoadBookedSongInfo() {
       // A database that cannot be read leaves the reset values, as a missing row does.
     }
   }
-  w.MarkMelodyChannelMuted(muted);
-  w.SetNextCaption(NL::Author2, b.Author);
-  w.SetNextCaption(NL::Interpreter2, b.Interpreter);
+  SongLoadMutesSlot.Get().MarkMelodyChannelMuted(muted);
+  show(Caption::Author2, b.Author);
+  show(Caption::Interpreter2, b.Interpreter);
   const ProgramSettings& o = Settings();
   std::string key = b.KeyText;
-  if (o.ChrdTransposition && transpose != 0) key = w.TransposeChordName(key, transpose);
-  if (o.ChrdNotate == 1) key = w.ItalianizeChordName(key);
-  b.KeyText = Trimmed(key);
+  if (o.ChrdTransposition && transpose != 0) key = ChordNamingSlot.Get().TransposeChordName(key, transpose);
+  if (o.ChrdNotate == 1) key = ChordNamingSlot.Get().ItalianizeChordName(key);
+  b.KeyText = TrimSpaces(key);
   b.TempoRatio = ratio;
-  b.Transposition = w.MediaExplorerShown() ? held + w.MasterTransposition() : transpose + w.MasterTransposition();
-  if (next.ListNumber == 10) b.Transposition = next.Extra + w.MasterTransposition();
+  b.Transposition = ui.MediaExplorerShown ? held + ui.MasterTransposition : transpose + ui.MasterTransposition;
+  if (next.ListNumber == 10) b.Transposition = next.Extra + ui.MasterTransposition;
   const std::string type = UpperLastThree(next.Type);
   const bool loaded = CurrentSongSettings().LocatorsLoaded;
   if (type == "KAR" || type == "MID") {
-    w.AnalyseMidiFile(next.File, !loaded);
+    emit ev.MidiFileAnalysisRequested(next.File, !loaded);
   } else if ((type == "WAV" || type == "MP3") && !loaded) {
-    w.ReadNextSongLocatorBlock(next.File);
+    emit ev.NextSongLocatorBlockRequested(next.File);
   }
-  w.RefreshSecondLocatorRow();
-  w.SetNextCaption(NL::Key2, b.KeyText);
-  w.SetNextCaption(NL::TitleNext, next.Title);
-  w.SetNextCaption(NL::Tonalita2, std::to_string(b.Transposition));
+  emit ev.SecondLocatorRowRefreshRequested();
+  show(Caption::Key2, b.KeyText);
+  show(Caption::TitleNext, next.Title);
+  show(Caption::Tonalita2, std::to_string(b.Transposition));
   const std::string mediaKind = UpperLastThree(media);
   SongSettings& s = CurrentSongSettings();
   if (mediaKind == "MPG" || mediaKind == "AVI" || mediaKind == "FLV" || mediaKind == "MP4" || mediaKind == "WMV") {
@@ -124,11 +123,11 @@ void LoadBookedSongInfo() {
   const bool audioOrVideo = fileKind == "MP3" || fileKind == "WAV" || fileKind == "WMA" || fileKind == "MPG" ||
                             fileKind == "AVI" || fileKind == "FLV" || fileKind == "MP4" || fileKind == "WMV";
   if (audioOrVideo) {
-    w.SetNextCaption(NL::LblTempo_2, tempo > 0 ? std::to_string(tempo) : "N/A");
-    w.SetNextCaption(NL::LblTempo2_2, std::to_string(static_cast<int>(std::nearbyint(ratio * 100))) + "%");
+    show(Caption::LblTempo_2, tempo > 0 ? std::to_string(tempo) : "N/A");
+    show(Caption::LblTempo2_2, std::to_string(static_cast<int>(std::nearbyint(ratio * 100))) + "%");
   } else {
-    w.SetNextCaption(NL::LblTempo_2, std::to_string(tempo));
-    w.SetNextCaption(NL::LblTempo2_2, std::to_string(static_cast<int>(std::nearbyint(ratio * tempo))));
+    show(Caption::LblTempo_2, std::to_string(tempo));
+    show(Caption::LblTempo2_2, std::to_string(static_cast<int>(std::nearbyint(ratio * tempo))));
   }
 }
 
@@ -140,8 +139,8 @@ std::string GetSongFileById(int32_t id) {
 
 void ApplySongEqSliders() {
   const std::array<int32_t, 3> eq = CurrentSongSettings().Eq;
-  for (int band = 0; band < 3; ++band) SongLoad().SliderEq_Scroll(band, eq[band]);
-  for (int band = 0; band < 3; ++band) SongLoad().SetEqSliderPos(band, eq[band]);
+  for (int band = 0; band < 3; ++band) emit songdb::Events().EqSliderScrollRequested(band, eq[band]);
+  for (int band = 0; band < 3; ++band) emit songdb::Events().EqSliderPositionSet(band, eq[band]);
 }
 
 }  // namespace tb

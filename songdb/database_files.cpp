@@ -7,19 +7,22 @@
 #include <string>
 
 #include "core/dialog_box.h"
+#include "core/file_dialogs.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "platform/dao/database_files.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/schema_repair.h"
 #include "songdb/schema_upgrade.h"
 #include "songdb/song_tables.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -29,7 +32,7 @@ constexpr const char* kPressForInfo = "- Press for Database Info";
 std::string BackupPath() { return os::ProgramFolder() + "/backupDB.tb60bk"; }
 
 int Ask(const std::string& text, const char* title, const std::string& buttons) {
-  return DialogBox().QueryEx(DbWindow().Owner(), text, DbText(title), buttons, 0, false);
+  return DialogBox().QueryEx(Ui().DatabaseWindowHandle, text, DbText(title), buttons, 0, false);
 }
 
 void Tell(const std::string& text, const char* title) { Ask(text, title, DialogBox().OKOnly()); }
@@ -40,7 +43,7 @@ void ShowFailure(const char* text, int number) {
 }
 
 void Debug(const char* text) {
-  if (DbControls().DebugMode) DialogBox().Query(text, "OK", "", 0);
+  if (Ui().DebugMode) DialogBox().Query(text, "OK", "", 0);
 }
 
 // After a failure: the rest of the program keeps using the working copy.
@@ -64,7 +67,7 @@ std::string FileDateTime(const std::string& path) {
 
 void SetDatabaseName(const std::string& name) {
   DbWindowOptions().DatabaseName = name;
-  DbWindow().ShowDatabaseName(name);
+  emit songdb::Events().DatabaseNameShown(name);
 }
 
 }  // namespace
@@ -81,17 +84,17 @@ void RESET() {
   } catch (...) {
     ShowFailure("Database reset - Error #", CurrentFailureNumber());
   }
-  if (DbControls().DatabaseWindowLoaded || DbControls().MainWindowLoaded) RebindQuietly();
+  if (Ui().DatabaseWindowLoaded || Ui().MainWindowLoaded) RebindQuietly();
 }
 
 void cambiaDB(const std::string& path, bool unattended) {
-  DatabaseWindowView& w = DbWindow();
-  w.LeaveSelectionView();
-  w.SetGridRedraw(false);
+  songdb::SongDbEvents& ev = songdb::Events();
+  emit ev.SelectionViewLeaveRequested();
+  emit ev.GridRedrawSet(false);
   struct RedrawAtEnd {
     ~RedrawAtEnd() {
-      DbWindow().SetGridRedraw(true);
-      DbWindow().SetBusyPointer(false);
+      emit songdb::Events().GridRedrawSet(true);
+      emit songdb::Events().BusyPointerSet(false);
     }
   } redraw;
   const std::string working = GetDatabasePath(false);
@@ -99,13 +102,14 @@ void cambiaDB(const std::string& path, bool unattended) {
   if (!path.empty() && FileExists(path)) {
     chosen = path;
   } else {
-    const auto picked = w.ShowOpenDialog(Paths().DatabaseFolderPath + "/" + DbWindowOptions().DatabaseName,
-                                         kDatabaseFileFilter);
+    const auto picked = FileDialogSlot.Get().ShowOpenDialog(
+        Ui().DatabaseWindowHandle, Paths().DatabaseFolderPath + "/" + DbWindowOptions().DatabaseName,
+        kDatabaseFileFilter);
     if (!picked) return;
     chosen = *picked;
   }
   if (chosen == working || chosen == Paths().DatabaseFolderPath + "/Select a DB") return;
-  w.SetBusyPointer(true);
+  emit ev.BusyPointerSet(true);
   if (!FileExists(chosen)) return;
   try {
     // A file that is no song database is refused before the working copy is touched.
@@ -116,11 +120,11 @@ void cambiaDB(const std::string& path, bool unattended) {
   }
   ReleaseWorkingCopy();
   try {
-    w.SetGridVisible(false);
+    emit ev.GridVisibilitySet(false);
     dao::CompactDatabaseReplacing(chosen, working);
     if (!unattended) Tell(DbText("Loaded: ") + chosen, "Info");
     SetDatabaseName(GetFileNameFromPath(chosen, true));
-    w.ShowInfoLine(DbText(kPressForInfo));
+    emit ev.InfoLineShown(DbText(kPressForInfo));
     DbControls().Data1.DatabaseName = working;
     UpgradeDatabaseSchema(true);
     EnsureSelField();
@@ -130,21 +134,22 @@ void cambiaDB(const std::string& path, bool unattended) {
     ShowFailure("Database open 1/2- Error #", CurrentFailureNumber());
     RebindQuietly();
   }
-  w.AddSongListName();
-  w.CompletaLeCombo(false);
-  w.RefreshList();
+  emit ev.SongListNameAddRequested();
+  emit ev.CombosFillRequested(false);
+  emit ev.ListRefreshRequested();
 }
 
 void salvaDB() {
-  DatabaseWindowView& w = DbWindow();
-  w.SetGridRedraw(false);
+  songdb::SongDbEvents& ev = songdb::Events();
+  emit ev.GridRedrawSet(false);
   struct RedrawAtEnd {
-    ~RedrawAtEnd() { DbWindow().SetGridRedraw(true); }
+    ~RedrawAtEnd() { emit songdb::Events().GridRedrawSet(true); }
   } redraw;
   const std::string& name = DbWindowOptions().DatabaseName;
   const std::string preset = Paths().DatabaseFolderPath + "/" +
                              (name.empty() ? std::string("New_database") : SanitizeFileName(name));
-  const auto picked = w.ShowSaveDialog(preset, kDatabaseFileFilter);
+  const auto picked =
+      FileDialogSlot.Get().ShowSaveDialog(Ui().DatabaseWindowHandle, preset, kDatabaseFileFilter);
   if (!picked) return;  // a cancelled dialog is no failure: nothing to report
   const std::string chosen = *picked;
   const std::string working = GetDatabasePath(false);
@@ -164,7 +169,7 @@ void salvaDB() {
       saved = true;
     }
     BindBothToWorkingCopy();
-    w.RefreshList();
+    emit ev.ListRefreshRequested();
     if (saved) {
       SetDatabaseName(GetFileNameFromPath(chosen, true));
       DBSalvaOpzioni();
@@ -178,12 +183,12 @@ void salvaDB() {
 }
 
 void BackUpDB(const std::string& backupPath, bool quiet) {
-  DatabaseWindowView& w = DbWindow();
+  songdb::SongDbEvents& ev = songdb::Events();
   const std::string working = GetDatabasePath(false);
   if (!quiet && Ask(DbText("Do you want to backup now?"), "Warning!", DialogBox().YesNo()) != 1) return;
-  w.mousePause();
-  w.EnableDatabaseWindow(true);
-  w.SetGridVisible(false);
+  emit ev.MousePauseRequested();
+  emit ev.DatabaseWindowBusySet(true);
+  emit ev.GridVisibilitySet(false);
   try {
     ReleaseWorkingCopy();
     // The previous backup stays until the new one is complete.
@@ -194,17 +199,17 @@ void BackUpDB(const std::string& backupPath, bool quiet) {
     ShowFailure("Database backup - Error #", CurrentFailureNumber());
     RebindQuietly();
   }
-  w.SetGridVisible(true);
-  w.EnableDatabaseWindow(false);
-  w.mouseReady();
+  emit ev.GridVisibilitySet(true);
+  emit ev.DatabaseWindowBusySet(false);
+  emit ev.MouseReadyRequested();
 }
 
 void CmdBackUp_Click() { BackUpDB(BackupPath(), false); }
 
 void CmdRestore_Click() {
-  DatabaseWindowView& w = DbWindow();
+  songdb::SongDbEvents& ev = songdb::Events();
   const std::string backup = BackupPath();
-  w.LeaveSelectionView();
+  emit ev.SelectionViewLeaveRequested();
   if (!FileExists(backup)) {
     Tell(DbText("Backup does not exist create a BackUp first."), "Info");
     return;
@@ -215,7 +220,7 @@ void CmdRestore_Click() {
           "Warning!", DialogBox().YesNo()) != 1) {
     return;
   }
-  w.mousePause();
+  emit ev.MousePauseRequested();
   bool restored = false;
   try {
     CheckSongDatabaseFile(backup);
@@ -235,12 +240,12 @@ void CmdRestore_Click() {
     ShowFailure("Database restore - Error #", CurrentFailureNumber());
     RebindQuietly();
   }
-  w.mouseReady();
+  emit ev.MouseReadyRequested();
   if (!restored) return;
   Tell(DbText("Restored."), "Info");
-  w.RefreshList();
-  w.Fill_DB_GRID();
-  w.AddSongListName();
+  emit ev.ListRefreshRequested();
+  emit ev.GridFillRequested();
+  emit ev.SongListNameAddRequested();
 }
 
 void CMD_SVUOTA_Click() {
@@ -255,9 +260,9 @@ void CMD_SVUOTA_Click() {
 }
 
 void CommandSAVECOPY_Click() {
-  DbWindow().PaintSelectedRows();
-  DbWindow().RefreshList();
-  DbWindow().SelectSongsInSelectionList();
+  emit songdb::Events().SelectedRowsPaintRequested();
+  emit songdb::Events().ListRefreshRequested();
+  emit songdb::Events().SelectionListSongsSelectRequested();
   salvaDB();
 }
 
@@ -265,9 +270,9 @@ void CommandSAVECOPY_Click() {
 
 void EmptyDatabase() {
   SongDatabaseControls& c = DbControls();
-  DatabaseWindowView& w = DbWindow();
-  c.FillingFlag = true;
-  w.SetGridRedraw(false);
+  songdb::SongDbEvents& ev = songdb::Events();
+  Ui().DatabaseFilling = true;
+  emit ev.GridRedrawSet(false);
   try {
     if (!c.Data1.HasDatabase()) BindToWorkingCopy(c.Data1, "");
     auto db = c.Data1.GetDatabase();
@@ -288,7 +293,7 @@ void EmptyDatabase() {
       throw;
     }
     Debug("Empty SONGS and LOCATORI");
-    for (int n = 1; n <= 40; ++n) w.SetSongListEntry(n, "SongList " + std::to_string(n), 0, 0, 0);
+    for (int n = 1; n <= 40; ++n) emit ev.SongListEntrySet(n, "SongList " + std::to_string(n), 0, 0, 0);
     ReleaseWorkingCopy();
     Debug("Database closed");
     const std::string working = GetDatabasePath(false);
@@ -303,31 +308,27 @@ void EmptyDatabase() {
     ShowFailure("Database empty - Error #", CurrentFailureNumber());
     RebindQuietly();
   }
-  w.SetGridRedraw(true);
+  emit ev.GridRedrawSet(true);
   DbWindowOptions().DatabaseName = DateStampedDatabaseName();
-  w.CompletaLeCombo(true);
+  emit ev.CombosFillRequested(true);
   Debug("CompletaLeCombo : OK");
-  w.CompletaSongListName();
+  emit ev.SongListNamesCompleteRequested();
   Debug("CompletaSongListName : OK");
-  w.RefreshList();
+  emit ev.ListRefreshRequested();
   Debug("RefreshList : OK");
-  w.ShowInfoLine(DbText(kPressForInfo));
-  w.ShowDatabaseName(DbWindowOptions().DatabaseName);
-  c.FillingFlag = false;
+  emit ev.InfoLineShown(DbText(kPressForInfo));
+  emit ev.DatabaseNameShown(DbWindowOptions().DatabaseName);
+  Ui().DatabaseFilling = false;
 }
 
 void MakeAutomaticCopy() {
   const std::string working = GetDatabasePath(false);
   ReleaseWorkingCopy();
-  const std::string temp = Paths().DatabaseFolderPath + "/current_database.tbtemp";
   const std::string copy = Paths().DatabaseFolderPath + "/current_database.tb6pro";
-  std::remove(temp.c_str());
   try {
-    dao::CopyDatabaseFile(working, temp);
-    // Renamed over the previous copy: it goes only once the new one is complete.
-    std::rename(temp.c_str(), copy.c_str());
+    // Replaces the previous copy only once the new one is complete.
+    dao::CopyDatabaseFile(working, copy);
   } catch (...) {
-    std::remove(temp.c_str());
   }
   try {
     BindToWorkingCopy(DbControls().MainwData1);

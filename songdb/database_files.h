@@ -9,8 +9,8 @@ inline constexpr const char* kDatabaseFileFilter = "Tamboro Database  (*.tb6pro)
 // Deletes every song and locator, names the 40 lists "SongList n" with no options, and
 // compacts the working copy; the database name becomes the date-stamped one.
 void EmptyDatabase();
-// Copies the working copy to "current_database.tb6pro" in the user's DATABASE folder,
-// through "current_database.tbtemp"; the previous copy stays until the new one is complete.
+// Copies the working copy to "current_database.tb6pro" in the user's DATABASE folder; the
+// previous copy stays until the new one is complete.
 // Nothing is shown.
 void MakeAutomaticCopy();
 

@@ -166,7 +166,7 @@ TEST_F(DatabaseFiles, EmptyingLeavesNamedListsAndNoSongs) {
   EXPECT_EQ(DbWindowOptions().DatabaseName, date + "Tb6Database.tb6pro");
   EXPECT_EQ(window.shownName, DbWindowOptions().DatabaseName);
   EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "list 7 SongList 7"), window.calls.end());
-  EXPECT_FALSE(DbControls().FillingFlag);
+  EXPECT_FALSE(Ui().DatabaseFilling);
   ExpectBoundToWorkingCopy();
 }
 

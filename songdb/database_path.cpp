@@ -8,7 +8,7 @@
 #include "core/md5_digest.h"
 #include "platform/dao/database.h"
 #include "platform/os/special_folders.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 
 namespace tb {
 

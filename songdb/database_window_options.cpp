@@ -10,8 +10,10 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "platform/os/files.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -23,10 +25,7 @@ constexpr std::array<int32_t, 19> kDefaultWidths = {300,  750,  1800, 1800, 1800
 std::string MachineName() {
   char name[256] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return {};
-  std::string text(name);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return Utf8Left(text, 32);
+  return Utf8Left(TrimSpaces(name), 32);
 }
 
 struct BadValue : std::runtime_error {
@@ -55,13 +54,12 @@ class LineReader {
     return l.substr(a + 1, b - a - 1);
   }
   int32_t Number() {
-    std::string l = Next();
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    size_t start = l.find_first_not_of(' ');
-    if (start == std::string::npos) throw BadValue();
+    const std::string l = Next();
+    const std::string_view digits = TrimSpaces(l);
+    if (digits.empty()) throw BadValue();
     int32_t v = 0;
-    const auto [end, ec] = std::from_chars(l.data() + start, l.data() + l.size(), v);
-    if (ec != std::errc() || end != l.data() + l.size()) throw BadValue();
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || end != digits.data() + digits.size()) throw BadValue();
     return v;
   }
   bool Flag() {
@@ -191,9 +189,9 @@ void DBSalvaOpzioni() {
 
 void ApplyDBOpzioni() {
   const DatabaseWindowOptions& o = DbWindowOptions();
-  DbWindow().ApplyDisplayOptions(o);
-  DbWindow().ShowDatabaseName(o.DatabaseName);
-  DbWindow().ShowComputerName(o.ComputerLabel);
+  emit songdb::Events().DisplayOptionsApplied(o);
+  emit songdb::Events().DatabaseNameShown(o.DatabaseName);
+  emit songdb::Events().ComputerNameShown(o.ComputerLabel);
 }
 
 }  // namespace dbw

@@ -1,6 +1,5 @@
 #include "songdb/database_window_storage.h"
 
-#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -8,12 +7,14 @@
 #include "core/file_helpers.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "songdb/database_files.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/schema_repair.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -50,42 +51,42 @@ namespace dbw {
 
 void Form_Load() {
   SongDatabaseControls& c = DbControls();
-  DatabaseWindowView& w = DbWindow();
-  c.FillingFlag = true;
-  w.SetGridVisible(false);
-  w.CompletaLeCombo(false);
-  w.SetGridRedraw(false);
+  songdb::SongDbEvents& ev = songdb::Events();
+  Ui().DatabaseFilling = true;
+  emit ev.GridVisibilitySet(false);
+  emit ev.CombosFillRequested(false);
+  emit ev.GridRedrawSet(false);
   c.Data1.DatabaseName = GetDatabasePath(false);
-  w.ShowInfoLine(DbText("- Press for Database Info"));
+  emit ev.InfoLineShown(DbText("- Press for Database Info"));
   try {
     EnsureSelField();
     check_fieldsizes_v15();
   } catch (...) {
     // The window stays usable on the file as it is; the user learns why a column is missing.
-    DialogBox().QueryEx(w.Owner(), DbText("Database open 1/2- Error #") + std::to_string(CurrentFailureNumber()),
+    DialogBox().QueryEx(Ui().DatabaseWindowHandle,
+                        DbText("Database open 1/2- Error #") + std::to_string(CurrentFailureNumber()),
                         DbText("Error!"), DialogBox().OKOnly(), 0, false);
   }
   RestoreExplorerFolder();
-  w.SetControlCharsets();
+  emit ev.ControlCharsetsRequested();
   ReadDBOpzioni();
   ApplyDBOpzioni();
-  w.RefreshList();
-  w.AddSongListName();
+  emit ev.ListRefreshRequested();
+  emit ev.SongListNameAddRequested();
   const std::string& folder = DbWindowOptions().ExplorerFolder;
-  if (IsFolder(folder)) w.SetExplorerFolder(folder);
-  w.SetGridRedraw(true);
-  w.SetGridVisible(true);
-  c.FillingFlag = false;
-  c.DatabaseWindowLoaded = true;
+  if (IsFolder(folder)) emit ev.ExplorerFolderSet(folder);
+  emit ev.GridRedrawSet(true);
+  emit ev.GridVisibilitySet(true);
+  Ui().DatabaseFilling = false;
+  Ui().DatabaseWindowLoaded = true;
 }
 
 void Form_Activate() {
-  SongDatabaseControls& c = DbControls();
-  if (c.FirstActivationDone) return;
-  c.FirstActivationDone = true;
+  if (Ui().DatabaseFirstActivationDone) return;
+  Ui().DatabaseFirstActivationDone = true;
   try {
     if (CountSongs() == 0 &&
-        DialogBox().QueryEx(DbWindow().Owner(),
+        DialogBox().QueryEx(Ui().DatabaseWindowHandle,
                             DbText("The database is empty, if you come from an update you can open your "
                                    "current database from 'Documents \\ TamboroPro \\ "
                                    "current_database.tb6pro' \r\n Open the database? (choose NO if you "
@@ -97,7 +98,7 @@ void Form_Activate() {
     DayNumber(TodayText(), today);
     if (!DayNumber(Settings().Dbdata, last)) throw dao::DaoError(dao::kTypeMismatch, "Type mismatch");
     if (last + 7 < today && CountSongs() > 0 &&
-        DialogBox().QueryEx(DbWindow().Owner(),
+        DialogBox().QueryEx(Ui().DatabaseWindowHandle,
                             DbText("The database has not been saved for more than 7 days. Save a backup now?"),
                             DbText("Info"), DialogBox().YesNo(), 0, false) == 1) {
       salvaDB();
@@ -112,33 +113,32 @@ void Form_Activate() {
 }
 
 void Form_Unload() {
-  DatabaseWindowView& w = DbWindow();
+  songdb::SongDbEvents& ev = songdb::Events();
   auto step = [](auto&& f) {
     try {
       f();
     } catch (...) {
     }
   };
-  step([&] { w.UnloadToolWindowAndStopLoops(); });
+  step([&] { emit ev.ToolWindowUnloadRequested(); });
   step([&] {
     DatabaseWindowOptions& o = DbWindowOptions();
-    std::array<int32_t, 19> widths{};
-    if (w.ReadColumnWidths(widths.data())) o.ColumnWidths = widths;
-    o.ExplorerFolder = w.ExplorerFolder();
+    if (Ui().DatabaseColumnWidths) o.ColumnWidths = *Ui().DatabaseColumnWidths;
+    o.ExplorerFolder = Ui().DatabaseExplorerFolder;
     DBSalvaOpzioni();
   });
   // The whole table decides, not what the window's filters happen to show.
   int64_t count = 0;
   step([&] { count = CountSongs(); });
   step([&] { DbControls().Data1.Close(); });
-  step([&] { Settings().MedExpDir2 = w.ExplorerFolder(); });
+  step([&] { Settings().MedExpDir2 = Ui().DatabaseExplorerFolder; });
   if (count > 10) step([] { MakeAutomaticCopy(); });
-  step([&] { w.goto_Performance(); });
+  step([&] { emit ev.PerformanceViewRequested(); });
 }
 
 void ShowDatabaseInfo() {
-  DatabaseWindowView& w = DbWindow();
-  w.SetGridRedraw(false);
+  songdb::SongDbEvents& ev = songdb::Events();
+  emit ev.GridRedrawSet(false);
   auto count = [](const char* where) {
     try {
       return CountSongs(where);
@@ -152,13 +152,13 @@ void ShowDatabaseInfo() {
   const int64_t video = count("WHERE Type IN ('AVI','MPG','FLV','MP4','WMV')");
   const int64_t midi = count("WHERE Type IN ('MID','KAR')");
   const int64_t text = count("WHERE Type IN ('TXT','RTF')");
-  w.ShowTotal(DbText("Total : ") + std::to_string(all));
-  w.ShowInfoLine("KARAOKE:" + std::to_string(karaoke) + " - Midi Songs:" + std::to_string(midi) +
+  emit ev.TotalShown(DbText("Total : ") + std::to_string(all));
+  emit ev.InfoLineShown("KARAOKE:" + std::to_string(karaoke) + " - Midi Songs:" + std::to_string(midi) +
                  " - Audio Songs:" + std::to_string(audio) + " - Video Songs:" + std::to_string(video) +
                  " - TEXT Songs:" + std::to_string(text));
-  w.SetGridRedraw(true);
-  w.RefreshList();
-  w.ShowDatabaseName(DbWindowOptions().DatabaseName);
+  emit ev.GridRedrawSet(true);
+  emit ev.ListRefreshRequested();
+  emit ev.DatabaseNameShown(DbWindowOptions().DatabaseName);
 }
 
 void ButtonDbInfo_Click() { ShowDatabaseInfo(); }
@@ -167,13 +167,13 @@ void CommitComputerName(const std::string& typed) {
   std::string name = CleanCsvField(typed, "");
   if (name.empty()) name = "(no named)";
   DbWindowOptions().ComputerLabel = name;
-  DbWindow().ShowComputerName(name);
+  emit songdb::Events().ComputerNameShown(name);
 }
 
 void RestoreExplorerFolder() {
   const std::string& folder = Settings().MedExpDir2;
   if (folder.size() < 4 || !IsFolder(folder)) return;
-  DbWindow().SetExplorerFolder(folder);
+  emit songdb::Events().ExplorerFolderSet(folder);
 }
 
 }  // namespace dbw

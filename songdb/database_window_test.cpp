@@ -83,12 +83,12 @@ TEST_F(DatabaseWindow, WeeklyReminderAndABadDate) {
   EXPECT_EQ(box.Texts(), std::vector<std::string>{"The database has not been saved for more than 7 days. Save a backup now?"});
   EXPECT_EQ(Settings().Dbdata, TodayText());
 
-  DbControls().FirstActivationDone = false;
+  Ui().DatabaseFirstActivationDone = false;
   box.calls.clear();
   dbw::Form_Activate();  // within the week: no reminder
   EXPECT_TRUE(box.calls.empty());
 
-  DbControls().FirstActivationDone = false;
+  Ui().DatabaseFirstActivationDone = false;
   Settings().Dbdata = "2024-13-45";
   dbw::Form_Activate();
   EXPECT_EQ(box.Texts(), std::vector<std::string>{"Error on activate DB #13\r\nCheck computer data format"});

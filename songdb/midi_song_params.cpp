@@ -1,32 +1,46 @@
 #include "songdb/midi_song_params.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
 
 #include "core/file_helpers.h"
-#include "core/link_slot.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/drum_note_map.h"
 #include "songdb/multitrack_header.h"
-#include "songdb/song_load_links.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_locators.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/song_tables.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
 
-LinkSlot<SongLoadLinks> g_links;
+using midi::Caption;
+using songdb::Slider;
 
-using L = SongLoadLinks;
+constexpr int kSecondTrackPlayer = 17;
+constexpr int kMidiVolSliderMax = 100;  // SliderMidiVol's range is 0..100
+
+void ShowCaption(Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); }
+
+// SliderMidiVol holds the position within its range; the master volume is what it holds.
+int MoveMidiVolSlider(int pos) {
+  pos = std::clamp(pos, 0, kMidiVolSliderMax);
+  emit songdb::Events().SliderPositionSet(Slider::MidiVol, pos);
+  return pos;
+}
 
 uint8_t Code(const std::string& bytes, size_t n) { return static_cast<uint8_t>(bytes[n]); }
 
@@ -66,23 +80,20 @@ dao::Recordset* QueryRow(const char* columns, int32_t id) {
 
 }  // namespace
 
-void SetSongLoadLinks(SongLoadLinks* links) { g_links.Set(links); }
-SongLoadLinks& SongLoad() { return g_links.Get(); }
-
 SongSettings& CurrentSongSettings() {
   static SongSettings settings;
   return settings;
 }
 
 void ResetChannelParams(bool allChannels) {
-  SongLoadLinks& w = SongLoad();
+  const UiState& ui = Ui();
   const ProgramSettings& o = Settings();
   SongSettings& s = CurrentSongSettings();
   {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     for (int n = 1; n <= 16; ++n) {
       ChannelEntry& c = Channels().ChannelState[n];
-      if (allChannels || !w.ChannelLocked(n)) {
+      if (allChannels || !ui.ChannelLocked[n]) {
         s.PortKept[n] = false;
         c.ChannelVolumePercent = o.BaseMidiVol;
         c.ChannelPan = 64;
@@ -97,42 +108,50 @@ void ResetChannelParams(bool allChannels) {
         c.ProgramLock = c.PanLock = c.ReverbLock = c.ChorusLock = c.Controller85Lock = c.MfxLock = false;
         c.NoTranspose = false;
         c.ProgramRemapped = false;
-        if (!w.CheckOutTracks()) c.OutputChannel = static_cast<uint8_t>(n);
+        if (!ui.CheckOutTracks) c.OutputChannel = static_cast<uint8_t>(n);
       }
-      if (!w.CheckLock()) {
+      if (!ui.CheckLock) {
         c.OutputPort = static_cast<uint8_t>(o.SoundFonts ? o.TSEDevice : o.MidiDevice0ForFirstDefaultWindow);
       }
-      c.VelocityScale = w.CrossfadeRunning() ? 0.0 : 1.0;
+      c.VelocityScale = ui.CrossfadeRunning ? 0.0 : 1.0;
     }
   }
   s.DrumPartState.fill(255);
-  w.UnmuteAllChannels();
-  w.SetCurrentFadeDuration(o.FadeOutTime);
+  SongLoadMutesSlot.Get().UnmuteAllChannels();
+  emit songdb::Events().CurrentFadeDurationSet(o.FadeOutTime);
   InitDrumNoteMap();
   ResetDrumNoteParams();
-  std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-  Song().MasterMidiVolume = static_cast<uint8_t>(o.MidiVol);
   s.QuantizeGrid = 0;
-  int32_t transpose = w.MediaExplorerShown() ? Song().Transpose + w.MasterTransposition() : w.MasterTransposition();
-  if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + w.MasterTransposition();
-  Song().Transpose = transpose;
-  w.SetCaption(L::Label::Tonalita, std::to_string(transpose));
-  Song().TempoRatio = 1.0;
-  w.SetCaption(L::Label::LbLtempo2, "-");
-  w.SetCaption(L::Label::LabelPrecount, std::to_string(o.BattuteMetronomo));
-  const int pos = w.CheckLockMidiVol() ? w.SliderPos(L::Slider::MidiVol) : w.SetSliderPos(L::Slider::MidiVol, 100);
-  Song().MasterMidiVolume = static_cast<uint8_t>(pos);
+  int32_t transpose = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    Song().MasterMidiVolume = static_cast<uint8_t>(o.MidiVol);
+    const int32_t master = ui.MasterTransposition;
+    transpose = ui.MediaExplorerShown ? Song().Transpose + master : master;
+    if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + master;
+    Song().Transpose = transpose;
+    Song().TempoRatio = 1.0;
+  }
+  ShowCaption(Caption::Tonalita, std::to_string(transpose));
+  ShowCaption(Caption::LbLtempo2, "-");
+  ShowCaption(Caption::LabelPrecount, std::to_string(o.BattuteMetronomo));
+  const int pos = ui.CheckLockMidiVol ? static_cast<int>(ui.SliderMidiVolPos) : MoveMidiVolSlider(100);
+  {
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    Song().MasterMidiVolume = static_cast<uint8_t>(pos);
+  }
   Settings().MidiVol = pos & 0xFF;
 }
 
 void LoadMidiSongParams() {
-  SongLoadLinks& w = SongLoad();
+  const UiState& ui = Ui();
+  songdb::SongDbEvents& ev = songdb::Events();
   const ProgramSettings& o = Settings();
   SongSettings& s = CurrentSongSettings();
   const int32_t id = CurrentSongSlot().Id;
 
   // 1. The previous song's settings go.
-  const bool keepMedia = w.SamplePadPicture();
+  const bool keepMedia = ui.SamplePadPicture;
   const std::string media = s.LinkedMedia, saveText = s.SaveWindowTextFile;
   const std::array<bool, 17> extra2 = s.Extra2Flags;
   const std::array<bool, 17> portKept = s.PortKept;
@@ -145,8 +164,8 @@ void LoadMidiSongParams() {
     s.LinkedMedia = media;
     s.SaveWindowTextFile = saveText;
   }
-  w.SetEditorLocatorRefresh(false);
-  w.SetCurrentFadeDuration(o.FadeOutTime);
+  emit ev.EditorLocatorRefreshSet(false);
+  emit ev.CurrentFadeDurationSet(o.FadeOutTime);
   s.PrecountBars = o.BattuteMetronomo;
 
   // 2. Unlocked channels to their song-start values.
@@ -154,8 +173,8 @@ void LoadMidiSongParams() {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     for (int n = 1; n <= 16; ++n) {
       ChannelEntry& c = Channels().ChannelState[n];
-      c.VelocityScale = w.CrossfadeRunning() ? 0.0 : 1.0;
-      if (w.ChannelLocked(n)) continue;
+      c.VelocityScale = ui.CrossfadeRunning ? 0.0 : 1.0;
+      if (ui.ChannelLocked[n]) continue;
       c.ChannelProgram = 254;
       c.ChannelPan = 64;
       c.ReverbSend = c.ChorusSend = c.Controller85 = 0;
@@ -167,7 +186,7 @@ void LoadMidiSongParams() {
       c.ProgramLock = c.PanLock = c.ReverbLock = c.ChorusLock = c.Controller85Lock = c.MfxLock = false;
       s.PortKept[n] = false;
       c.NoTranspose = false;
-      if (!w.CheckOutTracks()) c.OutputChannel = static_cast<uint8_t>(n);
+      if (!ui.CheckOutTracks) c.OutputChannel = static_cast<uint8_t>(n);
     }
   }
   // 3.
@@ -202,7 +221,7 @@ void LoadMidiSongParams() {
     hasTempoP = Take(*rs, "TempoP", [&](const dao::Value& v) { tempoP = v.AsDouble(); });
     Take(*rs, "Transpose", [&](const dao::Value& v) { transpose = static_cast<int32_t>(v.AsLong()); });
     Take(*rs, "ChOff", [&](const dao::Value& v) { choff = v.AsText(); });
-    if (!w.CheckLockMidiVol()) Take(*rs, "Volume", [&](const dao::Value& v) { volume = static_cast<int32_t>(v.AsLong()); });
+    if (!ui.CheckLockMidiVol) Take(*rs, "Volume", [&](const dao::Value& v) { volume = static_cast<int32_t>(v.AsLong()); });
     Take(*rs, "Media", [&](const dao::Value& v) { s.LinkedMedia = v.AsText(); });
     Take(*rs, "TextFile", [&](const dao::Value& v) { s.LinkedTextFile = v.AsText(); });
     auto codes = [&](const char* name, size_t width) { return ChannelCodes(rs->Fields(name), width); };
@@ -238,7 +257,7 @@ void LoadMidiSongParams() {
         ChannelEntry& c = Channels().ChannelState[n];
         const size_t i = n - 1;
         if (o.allowMMout && !o.SoundFonts) {
-          const bool locked = w.CheckLock();
+          const bool locked = ui.CheckLock;
           if (!locked) c.OutputPort = static_cast<uint8_t>(Code(out, i) - 1);
           if (c.OutputPort == 254 || (!locked && !Stored(Code(out, i)))) {
             s.PortKept[n] = false;
@@ -247,7 +266,7 @@ void LoadMidiSongParams() {
             s.PortKept[n] = true;
           }
         }
-        if (w.ChannelLocked(static_cast<int>(n))) {
+        if (ui.ChannelLocked[n]) {
           c.PanLock = c.ReverbLock = c.ChorusLock = c.ProgramLock = true;
           continue;
         }
@@ -302,83 +321,90 @@ void LoadMidiSongParams() {
         if (c.MfxPreset == 254) c.MfxPreset = 0;
         // An output channel outside 1..16 cannot be sent to: the channel keeps its own.
         const uint8_t to = Code(drumEx2, n - 1);
-        if (!w.CheckOutTracks()) c.OutputChannel = static_cast<uint8_t>(to >= 1 && to <= 16 ? to : n);
+        if (!ui.CheckOutTracks) c.OutputChannel = static_cast<uint8_t>(to >= 1 && to <= 16 ? to : n);
       }
     }
     if (Code(drumEx1, 31) != 255) s.SecondTrackOffset = (Code(drumEx1, 31) - 127) * 10;
     s.StyleFlag = s.StyleBytes[0] != 255 && s.StyleBytes[1] != 255;
 
     // 9. The main window and the engines.
-    w.SetEffectChangeGuard(false);
-    const L::Slider sliders[4] = {L::Slider::EfxMaster0, L::Slider::EfxMaster1, L::Slider::EfxSecond0,
-                                  L::Slider::EfxSecond1};
+    emit ev.EffectChangeGuardSet(false);
+    const Slider sliders[4] = {Slider::EfxMaster0, Slider::EfxMaster1, Slider::EfxSecond0, Slider::EfxSecond1};
     for (int k = 0; k < 4; ++k) {
-      w.SetSliderPos(sliders[k], amount[k]);
-      w.SetEffectListIndex(k, preset[k] - 1);
+      emit ev.SliderPositionSet(sliders[k], amount[k]);
+      emit ev.EffectListIndexSet(k, preset[k] - 1);
     }
-    w.ApplyDxEchoPreset(17, preset[2], amount[2], false);
-    w.ApplyDxReverbPreset(17, preset[3], amount[3], false);
-    w.SetEffectChangeGuard(true);
-    const int useVolume = w.CheckLockMidiVol() ? Song().MasterMidiVolume : volume;
+    SongLoadAudio& audio = SongLoadAudioSlot.Get();
+    audio.ApplyDxEchoPreset(kSecondTrackPlayer, preset[2], amount[2], false);
+    audio.ApplyDxReverbPreset(kSecondTrackPlayer, preset[3], amount[3], false);
+    emit ev.EffectChangeGuardSet(true);
+    int useVolume = volume;
+    if (ui.CheckLockMidiVol) {
+      std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+      useVolume = Song().MasterMidiVolume;
+    }
     if (locators) {
       LoadSongLocators();
       s.LocatorsLoaded = true;
     }
     if (extra2mask > 0) UnpackMaskToBools(extra2mask, s.Extra2Flags, false);
-    w.ApplyChannelMuteList(choff);
+    SongLoadMutesSlot.Get().ApplyChannelMuteList(choff);
+    const int32_t transposition = transpose + ui.MasterTransposition;
     {
       std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-      Song().Transpose = transpose + w.MasterTransposition();
+      Song().Transpose = transposition;
       Song().TempoRatio = ratio;
     }
-    w.SetCaption(L::Label::Tonalita, std::to_string(transpose + w.MasterTransposition()));
-    w.SetCaption(L::Label::LbLtempo2,
-                 ratio != 1.0f ? std::to_string(static_cast<int>(std::nearbyint(tempo * static_cast<double>(ratio)))) : "-");
+    ShowCaption(Caption::Tonalita, std::to_string(transposition));
+    const double played = std::nearbyint(tempo * static_cast<double>(ratio));
+    ShowCaption(Caption::LbLtempo2, ratio != 1.0f ? std::to_string(static_cast<int>(played)) : "-");
     s.StoredTempo = tempo;
-    const int pos = w.SetSliderPos(L::Slider::MidiVol, useVolume);
+    const int pos = MoveMidiVolSlider(useVolume);
     {
       std::lock_guard<std::recursive_mutex> lock(EngineMutex());
       Song().MasterMidiVolume = static_cast<uint8_t>(pos);
     }
-    w.SetCurrentFadeDuration(o.FadeOutTime);
+    emit ev.CurrentFadeDurationSet(o.FadeOutTime);
     if (o.BattuteMetronomo == 0) s.PrecountBars = precount;
-    w.SetCaption(L::Label::LabelPrecount, std::to_string(s.PrecountBars));
+    ShowCaption(Caption::LabelPrecount, std::to_string(s.PrecountBars));
   }
 
   // 10. Every song, with or without a row.
-  if (!w.CheckLockDmPartOff()) {
-    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-    for (int j = 0; j < 8; ++j) {
-      const bool off = s.DrumPartState[j] == 254;
-      w.SetCheckDrum(j, off ? 1 : 0);
-      Channels().DrumPartSwitch[j] = off ? 0 : 1;
+  if (!ui.CheckLockDmPartOff) {
+    {
+      std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+      for (int j = 0; j < 8; ++j) Channels().DrumPartSwitch[j] = s.DrumPartState[j] == 254 ? 0 : 1;
     }
+    for (int j = 0; j < 8; ++j) emit ev.CheckDrumSet(j, s.DrumPartState[j] == 254 ? 1 : 0);
   }
-  if (w.PianoShown() && !w.PianoCombiLocked()) w.COMBI_CHANGE(combi);
+  if (ui.PianoPanelShown && !ui.PianoCombiLocked) emit ev.CombiChangeRequested(combi);
   BookedSongInfo& booked = BookedSong();
   if (booked.Starting) {
-    w.SetMelodyChannelMuted(o.defMelTr, booked.MelodyMuted);
+    emit ev.MelodyChannelMuteSet(o.defMelTr, booked.MelodyMuted);
     booked.MelodyMuted = false;
     {
       std::lock_guard<std::recursive_mutex> lock(EngineMutex());
       Song().Transpose = booked.Transposition;
       Song().TempoRatio = booked.TempoRatio;
     }
-    w.SetCaption(L::Label::Tonalita, std::to_string(booked.Transposition));
+    ShowCaption(Caption::Tonalita, std::to_string(booked.Transposition));
     std::string played = "-";
     if (booked.TempoRatio != 1.0) {
       played = id != 0 ? std::to_string(static_cast<int>(std::nearbyint(s.StoredTempo * booked.TempoRatio)))
-                       : w.LblTempo2_2Caption() + "%";
+                       : ui.LblTempo2_2Caption + "%";
     }
-    w.SetCaption(L::Label::LbLtempo2, played);
+    ShowCaption(Caption::LbLtempo2, played);
     Locators().StartLocator = Locators().NextStartLocator;
     Locators().EndLocator = Locators().NextEndLocator;
   }
-  s.BaseTransposition = Song().Transpose;
-  if (w.SongListMelodyMute()) {
-    w.SetMelodyChannelMuted(o.defMelTr, true);
+  {
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    s.BaseTransposition = Song().Transpose;
+  }
+  if (ui.SongListMelodyMute) {
+    emit ev.MelodyChannelMuteSet(o.defMelTr, true);
   } else if (!booked.Starting && id == 0) {
-    w.SetMelodyButton(0);
+    emit ev.MelodyButtonSet(0);
   }
   s.MutedChannels = choff;
   booked.Starting = false;
@@ -388,7 +414,7 @@ void LoadMidiSongParams() {
     if (o.VideoASSt == 4) s.LinkedMedia.clear();
   } else if (kind == "PDF") {
     s.LinkedPdf = true;
-    w.LoadPdfSong(s.LinkedMedia, 1, 0, true, "");
+    emit ev.PdfSongRequested(s.LinkedMedia, 1, 0, true, "");
   } else if (kind == "WAV" || kind == "MP3") {
     s.SecondTrackPresent = true;
     if (FileExists(s.LinkedMedia)) s.SecondTrackFile = s.LinkedMedia;
@@ -396,8 +422,8 @@ void LoadMidiSongParams() {
   } else {
     s.VideoPlays = s.MixBlock = false;
   }
-  if (s.ChordOffset != 0 && !w.ChordsTranspositorVisible()) w.ShowChordsTranspositor();
-  if (w.ChordsTranspositorVisible()) w.RefreshChordOffset();
+  if (s.ChordOffset != 0 && !ui.ChordsTranspositorVisible) emit ev.ChordsTranspositorShowRequested();
+  if (ui.ChordsTranspositorVisible) emit ev.ChordOffsetRefreshRequested();
 }
 
 }  // namespace tb

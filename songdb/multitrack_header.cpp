@@ -1,6 +1,7 @@
 #include "songdb/multitrack_header.h"
 
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 
@@ -14,10 +15,9 @@ std::function<TmtHeader(const std::string&)>& Reader() {
 
 bool Present(const std::string& field) { return !field.empty() && field[0] != '\0'; }
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-  return s;
+// Spaces before a fixed-width text, spaces and NUL padding after it.
+std::string Trimmed(const std::string& field) {
+  return std::string(TrimSpaces(field, " ", std::string_view(" \0", 2)));
 }
 
 }  // namespace

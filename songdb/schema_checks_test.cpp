@@ -47,7 +47,7 @@ TEST_F(SchemaChecks, UpgradeAddsOnlyMd5SilentlyAndSkipsAClosedDatabase) {
 
 TEST_F(SchemaChecks, FieldChecksConvertOldColumnsInPlace) {
   UseAsWorkingCopy(MakeOldDatabase("old.tb6pro"));
-  DbControls().DebugMode = true;
+  Ui().DebugMode = true;
   DbControls().Data1.DatabaseName = Working();
   const std::vector<std::string> before = Columns();
   dbw::check_fieldsizes_v15();

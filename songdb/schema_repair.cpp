@@ -4,12 +4,14 @@
 
 #include "core/dialog_box.h"
 #include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "core/waiting_view.h"
 #include "platform/dao/database_files.h"
 #include "songdb/database_files.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/schema_upgrade.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -57,7 +59,7 @@ void check_fieldsizes_v15() {
   {
     dao::TableDef songs = db->TableDefs("SONGS");
     if (songs.Field("ORDINE").Type == dao::kDouble && songs.Field("KARAOKE").Size == 16) return;
-    if (DbControls().DebugMode) DialogBox().Query("Database conversion for 15.xx version", "OK", "", 0);
+    if (Ui().DebugMode) DialogBox().Query("Database conversion for 15.xx version", "OK", "", 0);
   }
   DbControls().Data1.SetRecordSource("");
   DbControls().Data1.Refresh();
@@ -115,7 +117,7 @@ void RepairSongDatabase() {
     db->Execute("UPDATE Songs SET INTERPRETER = '' WHERE INTERPRETER IS NULL");
     db->Execute("UPDATE Songs SET AUTHOR = '' WHERE AUTHOR IS NULL");
     c.Data1.Refresh();
-    DbWindow().SetGridVisible(false);
+    emit songdb::Events().GridVisibilitySet(false);
     ShowWaiting(title, DbText("Check integrity fields"), 0, false);
     UpgradeDatabaseSchema(true);
     EnsureSelField();
@@ -127,15 +129,15 @@ void RepairSongDatabase() {
   } catch (...) {
     failure = CurrentFailureNumber();
   }
-  DbWindow().SetGridVisible(true);
+  emit songdb::Events().GridVisibilitySet(true);
   ShowWaiting("", "", -1, false);
   if (failure == 0) {
     try {
       DialogBox().QueryEx(nullptr, title + " : OK", DbText("Info"), DialogBox().OKOnly(), 0, true);
       c.Data1.DatabaseName = GetDatabasePath(false);
-      DbWindow().RefreshList();
+      emit songdb::Events().ListRefreshRequested();
     } catch (...) {
-      DbWindow().CloseDatabaseWindow();
+      emit songdb::Events().DatabaseWindowCloseRequested();
     }
     return;
   }
@@ -146,7 +148,7 @@ void RepairSongDatabase() {
   }
   DialogBox().QueryEx(nullptr, DbText("Database repair - Error #") + std::to_string(failure),
                       DbText("Error!"), DialogBox().OKOnly(), 0, false);
-  DbWindow().CloseDatabaseWindow();
+  emit songdb::Events().DatabaseWindowCloseRequested();
 }
 
 }  // namespace tb

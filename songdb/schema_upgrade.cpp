@@ -4,7 +4,7 @@
 
 #include "core/dialog_box.h"
 #include "platform/dao/database.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 
 namespace tb {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "platform/dao/database.h"
 #include "songdb/database_path.h"
 #include "songdb/song_state.h"
@@ -54,10 +55,7 @@ std::vector<std::string> SplitLine(const std::string& line) {
     else cur.push_back(c);
   }
   values.push_back(cur);
-  for (std::string& v : values) {
-    while (!v.empty() && v.front() == ' ') v.erase(0, 1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\r')) v.pop_back();
-  }
+  for (std::string& v : values) v = std::string(TrimSpaces(v, " ", " \r"));
   return values;
 }
 

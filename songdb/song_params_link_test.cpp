@@ -5,13 +5,14 @@
 #include <map>
 
 #include "core/named_paths.h"
-#include "midi/engine_options.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
 #include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/test_support.h"
@@ -30,8 +31,8 @@ class Labels : public PlayerWindowLink {
 class SongDbLoad : public testing::SongDbTest {
  protected:
   SongDbLoad() {
-    MidiOptions() = EngineOptions{};
-    MidiOptions().Autostart = 0;
+    testing::UseDefaultSettings();
+    Settings().Autostart = 0;
     Song().reset();
     SongTextData().reset();
     CurrentSongSettings().reset();

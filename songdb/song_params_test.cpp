@@ -3,46 +3,55 @@
 #include <mutex>
 
 #include "core/named_paths.h"
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/drum_note_map.h"
 #include "songdb/midi_song_params.h"
 #include "songdb/multitrack_header.h"
-#include "songdb/song_load_links.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_locators.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songdb/songdb_events.h"
 #include "songdb/test_support.h"
 
 namespace tb {
 namespace {
 
-struct FakeMainWindow : SongLoadLinks {
-  std::map<int, bool> locked;
-  std::map<Label, std::string> captions;
-  std::map<NextLabel, std::string> next;
+// The main window and the MIDI engine's mutes as the reader sees them.
+struct FakeMainWindow : testing::QuietSongLoadEngines {
+  std::map<midi::Caption, std::string> captions;
   std::vector<std::string> calls;
   std::array<int, 8> checkDrum{};
   int midiVolSlider = -1;
-  bool ChannelLocked(int n) override { return locked[n]; }
-  void SetCaption(Label l, const std::string& t) override { captions[l] = t; }
-  void SetNextCaption(NextLabel l, const std::string& t) override { next[l] = t; }
-  int SetSliderPos(Slider s, int pos) override {
-    if (s == Slider::MidiVol) midiVolSlider = pos;
-    return pos;
+
+  FakeMainWindow() {
+    using E = songdb::SongDbEvents;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                     [this](midi::Caption c, const std::string& t) { captions[c] = t; });
+    QObject::connect(&songdb::Events(), &E::SliderPositionSet, &context, [this](songdb::Slider s, int pos) {
+      if (s == songdb::Slider::MidiVol) midiVolSlider = pos;
+    });
+    QObject::connect(&songdb::Events(), &E::CheckDrumSet, &context,
+                     [this](int part, int value) { checkDrum[part] = value; });
+    QObject::connect(&songdb::Events(), &E::MidiFileAnalysisRequested, &context,
+                     [this](const std::string& path, bool take) {
+                       calls.push_back("analyse " + path + (take ? " markers" : ""));
+                     });
   }
-  void SetCheckDrum(int part, int value) override { checkDrum[part] = value; }
   void ApplyChannelMuteList(const std::string& list) override { calls.push_back("mute " + list); }
-  void AnalyseMidiFile(const std::string& path, bool take) override {
-    calls.push_back("analyse " + path + (take ? " markers" : ""));
-  }
+
+ private:
+  QObject context;
 };
 
 class SongParams : public testing::SongDbTest {
  protected:
   SongParams() {
-    SetSongLoadLinks(&main);
+    SongLoadAudioSlot.Set(&main);
+    SongLoadMutesSlot.Set(&main);
     Settings().BaseMidiVol = 75;
     Settings().MidiDevice0ForFirstDefaultWindow = 2;
     Channels().reset();
@@ -53,7 +62,6 @@ class SongParams : public testing::SongDbTest {
     CurrentSongSlot() = SongEntry{};
   }
   ~SongParams() override {
-    SetSongLoadLinks(nullptr);
     Channels().reset();
     Song().reset();
   }
@@ -123,11 +131,28 @@ TEST_F(SongParams, TempoVolumeKeyAndExtras) {
                  Case{"Tempo = 120, TempoP = NULL", 1, "-", 0}, Case{"Tempo = 0, TempoP = 110", 1.1f, "110", 100}}) {
     Load(Song_(c.set));
     EXPECT_FLOAT_EQ(static_cast<float>(Song().TempoRatio), c.ratio) << c.set;
-    EXPECT_EQ(main.captions[SongLoadLinks::Label::LbLtempo2], c.shown) << c.set;
+    EXPECT_EQ(main.captions[midi::Caption::LbLtempo2], c.shown) << c.set;
     EXPECT_EQ(CurrentSongSettings().StoredTempo, c.stored) << c.set;
   }
   Load(Song_("Volume = NULL"));
   EXPECT_EQ(main.midiVolSlider, 100);  // an empty volume is 100, not silence
+  // The slider holds the master volume within its range, and the engine takes what it holds.
+  struct Vol { const char* set; int held; };
+  for (auto c : {Vol{"Volume = 300", 100}, Vol{"Volume = -5", 0}, Vol{"Volume = 100", 100}}) {
+    Load(Song_(c.set));
+    EXPECT_EQ(Song().MasterMidiVolume, c.held) << c.set;
+    EXPECT_EQ(main.midiVolSlider, c.held) << c.set;
+  }
+  // Locked, the master volume stays and a reset takes the slider's position.
+  Song().MasterMidiVolume = 42;
+  Ui().CheckLockMidiVol = true;
+  Load(Song_("Volume = 90"));
+  EXPECT_EQ(Song().MasterMidiVolume, 42);
+  Ui().SliderMidiVolPos = 64;
+  ResetChannelParams(true);
+  EXPECT_EQ(Song().MasterMidiVolume, 64);
+  EXPECT_EQ(Settings().MidiVol, 64);
+  Ui().CheckLockMidiVol = false;
   EXPECT_EQ(CurrentSongSettings().KeyText, "-");
 
   std::string ex1(32, '\xff');
@@ -170,7 +195,7 @@ TEST_F(SongParams, TempoVolumeKeyAndExtras) {
 TEST_F(SongParams, NoRowGivesTheResetAndLockedChannelsKeepTheirSound) {
   Ch(3).ChannelProgram = 19;
   Ch(3).ChannelVolumePercent = 33;
-  main.locked[3] = true;
+  Ui().ChannelLocked[3] = true;
   Load(0);
   EXPECT_EQ(Ch(1).BankLsb, 32);
   EXPECT_EQ(Ch(1).ChannelVolumePercent, 75);
@@ -242,15 +267,15 @@ TEST_F(SongParams, BookedSongLineAndLookups) {
   NextSongSlot() = SongEntry{"Next", "/songs/next.kar", "kar", id, 3, 0, ""};
   LoadBookedSongInfo();
   EXPECT_NEAR(BookedSong().TempoRatio, 1.1, 1e-9);
-  EXPECT_EQ(main.next[SongLoadLinks::NextLabel::LblTempo_2], "100");
-  EXPECT_EQ(main.next[SongLoadLinks::NextLabel::LblTempo2_2], "110");
+  EXPECT_EQ(main.captions[midi::Caption::LblTempo_2], "100");
+  EXPECT_EQ(main.captions[midi::Caption::LblTempo2_2], "110");
   EXPECT_EQ(BookedSong().KeyText, "C#m");
   EXPECT_EQ(main.calls.back(), "analyse /songs/next.kar markers");
 
   NextSongSlot() = SongEntry{"Mp3", "/a/b.mp3", "MP3", Song_("Tempo = 0, TempoP = 95"), 10, 3, ""};
   LoadBookedSongInfo();
-  EXPECT_EQ(main.next[SongLoadLinks::NextLabel::LblTempo_2], "N/A");
-  EXPECT_EQ(main.next[SongLoadLinks::NextLabel::LblTempo2_2], "95%");
+  EXPECT_EQ(main.captions[midi::Caption::LblTempo_2], "N/A");
+  EXPECT_EQ(main.captions[midi::Caption::LblTempo2_2], "95%");
   EXPECT_EQ(BookedSong().Transposition, 3);  // the booking list's own value
 
   EXPECT_EQ(GetSongFileById(id), "/songs/song.mid");

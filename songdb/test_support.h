@@ -1,6 +1,6 @@
 #pragma once
 // For tests only: a program folder with the schema and a shipped database, a user tree, a
-// recording message box and a database window that records what it is asked.
+// recording message box and a database window that records what it is told and asked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,48 +9,61 @@
 #include <string>
 #include <vector>
 
+#include "core/file_dialogs.h"
+#include "core/ui_state.h"
 #include "platform/dao/database.h"
 #include "platform/os/special_folders.h"
 #include "settings/test_support.h"
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
+#include "songdb/song_load_test_engines.h"
 #include "songdb/song_tables.h"
+#include "songdb/songdb_events.h"
 
 namespace tb::testing {
 
-class RecordingDatabaseWindow : public DatabaseWindowView {
+class RecordingDatabaseWindow : public FileDialogView {
  public:
   std::vector<std::string> calls;
   std::optional<std::string> openAnswer, saveAnswer;
   std::string shownName, infoLine, total;
   bool gridRedraw = true, gridVisible = true, closed = false;
 
-  void SetGridRedraw(bool on) override { gridRedraw = on; }
-  void SetGridVisible(bool visible) override { gridVisible = visible; }
-  void RefreshList() override {
-    calls.push_back("RefreshList");
-    gridVisible = true;
+  RecordingDatabaseWindow() {
+    using E = songdb::SongDbEvents;
+    E& ev = songdb::Events();
+    QObject::connect(&ev, &E::GridRedrawSet, &context, [this](bool on) { gridRedraw = on; });
+    QObject::connect(&ev, &E::GridVisibilitySet, &context, [this](bool visible) { gridVisible = visible; });
+    QObject::connect(&ev, &E::ListRefreshRequested, &context, [this] {
+      calls.push_back("RefreshList");
+      gridVisible = true;
+    });
+    QObject::connect(&ev, &E::SongListNameAddRequested, &context, [this] { calls.push_back("AddSongListName"); });
+    QObject::connect(&ev, &E::CombosFillRequested, &context, [this](bool listsOnly) {
+      calls.push_back(listsOnly ? "CompletaLeCombo(true)" : "CompletaLeCombo(false)");
+    });
+    QObject::connect(&ev, &E::SongListEntrySet, &context,
+                     [this](int list, const std::string& name, uint8_t, uint8_t, uint8_t) {
+                       calls.push_back("list " + std::to_string(list) + " " + name);
+                     });
+    QObject::connect(&ev, &E::DatabaseNameShown, &context, [this](const std::string& name) { shownName = name; });
+    QObject::connect(&ev, &E::InfoLineShown, &context, [this](const std::string& text) { infoLine = text; });
+    QObject::connect(&ev, &E::TotalShown, &context, [this](const std::string& text) { total = text; });
+    QObject::connect(&ev, &E::DatabaseWindowCloseRequested, &context, [this] { closed = true; });
   }
-  void AddSongListName() override { calls.push_back("AddSongListName"); }
-  void CompletaLeCombo(bool listsOnly) override {
-    calls.push_back(listsOnly ? "CompletaLeCombo(true)" : "CompletaLeCombo(false)");
-  }
-  void SetSongListEntry(int list, const std::string& name, uint8_t, uint8_t, uint8_t) override {
-    calls.push_back("list " + std::to_string(list) + " " + name);
-  }
-  std::optional<std::string> ShowOpenDialog(const std::string& file, const std::string&) override {
+
+  std::optional<std::string> ShowOpenDialog(void*, const std::string& file, const std::string&) override {
     calls.push_back("open " + file);
     return openAnswer;
   }
-  std::optional<std::string> ShowSaveDialog(const std::string& file, const std::string&) override {
+  std::optional<std::string> ShowSaveDialog(void*, const std::string& file, const std::string&) override {
     calls.push_back("save " + file);
     return saveAnswer;
   }
-  void ShowDatabaseName(const std::string& name) override { shownName = name; }
-  void ShowInfoLine(const std::string& text) override { infoLine = text; }
-  void ShowTotal(const std::string& text) override { total = text; }
-  void CloseDatabaseWindow() override { closed = true; }
+
+ private:
+  QObject context;  // the connections end with the recorder
 };
 
 class SongDbTest : public SettingsTest {
@@ -61,11 +74,17 @@ class SongDbTest : public SettingsTest {
     std::filesystem::copy_file(schema, program.path() + "/res/db/schema.sql");
     DbControls().reset();
     DbWindowOptions().reset();
+    Ui().reset();
     EnsureShippedDatabases();
-    SetDatabaseWindowView(&window);
+    FileDialogSlot.Set(&window);
+    SongLoadAudioSlot.Set(&engines);
+    SongLoadMutesSlot.Set(&engines);
   }
   ~SongDbTest() override {
-    SetDatabaseWindowView(nullptr);
+    FileDialogSlot.Set(nullptr);
+    SongLoadAudioSlot.Set(nullptr);
+    SongLoadMutesSlot.Set(nullptr);
+    Ui().reset();
     DbControls().reset();
     DbWindowOptions().reset();
   }
@@ -109,6 +128,7 @@ class SongDbTest : public SettingsTest {
 
   inline static const std::string schemaSource = os::ProgramFolder() + "/res/db/schema.sql";
   RecordingDatabaseWindow window;
+  QuietSongLoadEngines engines;
 };
 
 }  // namespace tb::testing

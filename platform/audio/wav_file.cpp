@@ -1,10 +1,13 @@
 #include "platform/audio/wav_file.h"
 
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/os/files.h"
 
 namespace tb::audio {
 namespace {
@@ -40,15 +43,20 @@ void WriteHeader(std::FILE* f, int rate, int channels, bool isFloat, uint64_t fr
 
 }  // namespace
 
+WavWriter::WavWriter() = default;
 WavWriter::~WavWriter() { Discard(); }
 
 bool WavWriter::Open(const std::string& path, int sampleRate, int channels, bool floatSamples) {
   Discard();
   if (sampleRate <= 0 || channels <= 0) return false;
-  path_ = path;
-  tempPath_ = path + ".part" + std::to_string(::getpid());
-  file_ = std::fopen(tempPath_.c_str(), "wb");
-  if (!file_) return false;
+  temp_ = std::make_unique<os::AtomicFile>(path);
+  const int fd = temp_->ok() ? ::dup(temp_->fd()) : -1;
+  file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!file_) {
+    if (fd >= 0) ::close(fd);
+    temp_.reset();
+    return false;
+  }
   rate_ = sampleRate;
   channels_ = channels;
   float_ = floatSamples;
@@ -82,8 +90,8 @@ bool WavWriter::Close() {
   bool ok = !failed_ && !std::ferror(file_);
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
-  if (ok) ok = std::rename(tempPath_.c_str(), path_.c_str()) == 0;
-  if (!ok) ::unlink(tempPath_.c_str());
+  ok = ok && temp_->Commit();
+  temp_.reset();
   return ok;
 }
 
@@ -91,7 +99,7 @@ void WavWriter::Discard() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  ::unlink(tempPath_.c_str());
+  temp_.reset();
 }
 
 bool ReadWavFile(const std::string& path, WavData* out) {

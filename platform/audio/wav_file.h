@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace tb::os {
+class AtomicFile;
+}
 
 namespace tb::audio {
 
@@ -11,7 +16,7 @@ namespace tb::audio {
 // Close, so an earlier file of that name stays whole until the new one is complete.
 class WavWriter {
  public:
-  WavWriter() = default;
+  WavWriter();
   ~WavWriter();  // an unfinished file is discarded
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
@@ -24,8 +29,8 @@ class WavWriter {
   uint64_t FramesWritten() const { return frames_; }
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_, tempPath_;
+  std::unique_ptr<os::AtomicFile> temp_;
+  std::FILE* file_ = nullptr;  // buffered writes into temp_
   int rate_ = 0, channels_ = 0;
   bool float_ = false;
   uint64_t frames_ = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -25,6 +26,14 @@ bool IsIdentifier(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
   });
+}
+
+std::atomic<int32_t> gMaxBufferKb{0};
+
+// The engine options every new connection takes.
+void ApplyEngineOptions(Database& db) {
+  const int32_t kb = gMaxBufferKb.load();
+  if (kb > 0) db.Execute("PRAGMA cache_size = -" + std::to_string(kb));
 }
 
 // A statement that is finalized whatever happens.
@@ -281,6 +290,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
   sqlite3_extended_result_codes(db->db_, 0);
   if (!RegisterTextFolding(db->db_)) db->Fail(SQLITE_ERROR);
   db->Scalar("PRAGMA schema_version");  // reads the header: a damaged file fails here
+  ApplyEngineOptions(*db);
   return db;
 }
 
@@ -297,8 +307,11 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
   if (rc != SQLITE_OK) db->Fail(rc);
   sqlite3_busy_timeout(db->db_, 3000);
   if (!RegisterTextFolding(db->db_)) db->Fail(SQLITE_ERROR);
+  ApplyEngineOptions(*db);
   return db;
 }
+
+void SetMaxBufferSize(int32_t kilobytes) { gMaxBufferKb = std::max<int32_t>(0, kilobytes); }
 
 Database::~Database() { Close(); }
 

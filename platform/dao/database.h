@@ -150,6 +150,10 @@ class Database : public std::enable_shared_from_this<Database> {
   std::string path_;
 };
 
+// The engine's maximum buffer size (DAO's engine option 8), in kilobytes: the page cache of
+// every database opened from now on. 0 or less gives SQLite's own again.
+void SetMaxBufferSize(int32_t kilobytes);
+
 // Double quotes around an identifier (a table or column name of ours, never user text).
 std::string QuoteIdentifier(std::string_view name);
 

@@ -12,6 +12,7 @@
 #include "platform/dao/dao_value.h"
 #include "platform/dao/database.h"
 #include "platform/dao/text_fold.h"
+#include "platform/os/files.h"
 
 namespace tb::dao {
 namespace {
@@ -19,12 +20,6 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 [[noreturn]] void FileError(const std::string& what, const std::string& path, int err) {
@@ -43,20 +38,13 @@ void QuickCheck(Database& db) {
 }
 
 // A database file being written under a temporary name in the destination's folder; gone
-// again unless Commit put it in place.
+// again unless Commit put it in place. It keeps the mode of the file it replaces.
 class TempDatabase {
  public:
-  explicit TempDatabase(const std::string& destination) : destination_(destination) {
-    std::string name = destination + ".tbtmp-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) FileError("Cannot write", destination, errno);
-    ::close(fd);
-    path_ = name;
+  explicit TempDatabase(const std::string& destination) : destination_(destination), file_(destination) {
+    if (!file_.ok()) FileError("Cannot write", destination, errno);
   }
-  ~TempDatabase() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.TempPath(); }
 
   // Fills the file from source page by page, compacting it when asked, and checks it.
   void FillFrom(const std::string& source, bool compact, bool checkSource) {
@@ -68,7 +56,7 @@ class TempDatabase {
       sqlite3_close_v2(dst);
     };
     int rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_open_v2(path_.c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_open_v2(path().c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr);
     std::string failure;
     if (rc == SQLITE_OK) {
       RegisterTextFolding(src);
@@ -93,39 +81,23 @@ class TempDatabase {
                                       "'. It may not be a database that your application "
                                       "recognizes, or the file may be corrupt. (" + failure + ")");
     }
-    auto copy = Database::Open(path_);
+    auto copy = Database::Open(path());
     QuickCheck(*copy);
     copy->Close();
-    SyncFile(path_);
   }
 
   // Puts the file in place; replace false refuses an existing destination.
   void Commit(bool replace) {
     // A journal left by a crash beside the old file would be played into the new one.
     ::unlink((destination_ + "-journal").c_str());
-    if (replace) {
-      if (::rename(path_.c_str(), destination_.c_str()) != 0) FileError("Cannot replace", destination_, errno);
-    } else {
-      if (::link(path_.c_str(), destination_.c_str()) != 0) {
-        if (errno == EEXIST) throw DaoError(kDatabaseExists, "Database already exists: '" + destination_ + "'.");
-        FileError("Cannot write", destination_, errno);
-      }
-      ::unlink(path_.c_str());
-    }
-    path_.clear();
-    SyncFile(FolderOf(destination_));
+    if (file_.Commit(replace)) return;
+    if (errno == EEXIST) throw DaoError(kDatabaseExists, "Database already exists: '" + destination_ + "'.");
+    FileError(replace ? "Cannot replace" : "Cannot write", destination_, errno);
   }
 
  private:
-  static void SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
   std::string destination_;
-  std::string path_;
+  os::AtomicFile file_;
 };
 
 void CopyInto(const std::string& source, const std::string& destination, bool compact, bool replace,

@@ -1,6 +1,7 @@
 #include "platform/dao/database_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -74,6 +75,32 @@ TEST_F(DaoFiles, RepairRebuildsASoundFileInPlace) {
   EXPECT_EQ(Rows(path), 20);
   const std::string junk = dir.Write("junk.tb6pro", "nothing");
   EXPECT_EQ(ErrorOf([&] { RepairDatabase(junk); }), kUnrecognizedFormat);
+}
+
+
+// A copy that replaces a file keeps that file's mode; a new one gets the usual mode of a new
+// file, never the owner-only mode of a private temporary.
+TEST_F(DaoFiles, ReplacementsKeepTheFileMode) {
+  namespace fs = std::filesystem;
+  const std::string source = MakeDatabase("a.tb6pro", 5);
+  const std::string target = MakeDatabase("TB6.tb6pro", 1);
+  const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write | fs::perms::others_read;
+  fs::permissions(target, shared);
+  CopyDatabaseFile(source, target);
+  EXPECT_EQ(Rows(target), 5);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, shared);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  RepairDatabase(target);
+  CompactDatabaseReplacing(source, target);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const mode_t mask = ::umask(022);
+  CompactDatabase(source, dir.Path("new.tb6pro"));
+  ::umask(mask);
+  EXPECT_EQ(fs::status(dir.Path("new.tb6pro")).permissions() & fs::perms::all,
+            shared & ~(fs::perms::group_write));
 }
 
 }  // namespace

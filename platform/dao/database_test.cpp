@@ -40,6 +40,17 @@ class DaoDatabase : public ::testing::Test {
   std::shared_ptr<Database> db;
 };
 
+// The buffer size reaches every database opened after it, and 0 gives SQLite's own back.
+TEST_F(DaoDatabase, MaxBufferSizeSetsThePageCacheOfLaterOpens) {
+  const Value own = db->Scalar("PRAGMA cache_size");
+  SetMaxBufferSize(4096);
+  EXPECT_EQ(Database::Open(path)->Scalar("PRAGMA cache_size"), Value(int64_t{-4096}));
+  EXPECT_EQ(Database::Create(dir.Path("new.db"))->Scalar("PRAGMA cache_size"), Value(int64_t{-4096}));
+  EXPECT_EQ(db->Scalar("PRAGMA cache_size"), own);  // already open: unchanged
+  SetMaxBufferSize(0);
+  EXPECT_EQ(Database::Open(path)->Scalar("PRAGMA cache_size"), own);
+}
+
 TEST_F(DaoDatabase, RecordsetNavigationAndErrors) {
   Recordset rs = db->OpenRecordset("select * from SONGS order by ID");
   EXPECT_EQ(rs.RecordCount(), 2);

@@ -95,29 +95,53 @@ int CompareFolded(void*, int n1, const void* p1, int n2, const void* p2) {
   return 0;
 }
 
-// "%" any run, "_" one character, esc makes the next character literal.
-bool LikeMatch(const std::vector<int32_t>& p, size_t pi, const std::vector<int32_t>& s,
-               size_t si, int32_t esc) {
-  while (pi < p.size()) {
-    const int32_t c = p[pi];
-    if (c == esc && pi + 1 < p.size()) {
-      if (si >= s.size() || s[si] != p[pi + 1]) return false;
-      pi += 2, ++si;
-      continue;
+// One step of a LIKE pattern: a character, "_" (any one) or "%" (any run).
+struct PatternStep {
+  enum Kind { kChar, kAnyOne, kAnyRun } kind;
+  int32_t cp;
+};
+
+// esc makes the next character literal; an esc at the very end stands for itself. A run of
+// "%" is one step.
+std::vector<PatternStep> PatternSteps(const std::vector<int32_t>& p, int32_t esc) {
+  std::vector<PatternStep> steps;
+  steps.reserve(p.size());
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int32_t c = p[i];
+    if (c == esc && i + 1 < p.size()) {
+      steps.push_back({PatternStep::kChar, p[++i]});
+    } else if (c == '%') {
+      if (steps.empty() || steps.back().kind != PatternStep::kAnyRun)
+        steps.push_back({PatternStep::kAnyRun, 0});
+    } else {
+      steps.push_back({c == '_' ? PatternStep::kAnyOne : PatternStep::kChar, c});
     }
-    if (c == '%') {
-      while (pi < p.size() && p[pi] == '%') ++pi;
-      if (pi == p.size()) return true;
-      for (size_t k = si; k <= s.size(); ++k) {
-        if (LikeMatch(p, pi, s, k, esc)) return true;
-      }
+  }
+  return steps;
+}
+
+// One pass over the text. Every other step takes exactly one character, so when a step fails
+// only the last "%" needs to take one character more: earlier ones can never help, which
+// keeps any pattern within pattern length x text length steps.
+bool LikeMatch(const std::vector<PatternStep>& p, const std::vector<int32_t>& s) {
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t pi = 0, si = 0;
+  size_t runStep = kNone, runText = 0;  // after the last "%": its next step and text position
+  while (si < s.size()) {
+    if (pi < p.size() && p[pi].kind == PatternStep::kAnyRun) {
+      runStep = ++pi;
+      runText = si;
+    } else if (pi < p.size() && (p[pi].kind == PatternStep::kAnyOne || p[pi].cp == s[si])) {
+      ++pi, ++si;
+    } else if (runStep != kNone) {
+      pi = runStep;
+      si = ++runText;
+    } else {
       return false;
     }
-    if (si >= s.size()) return false;
-    if (c != '_' && c != s[si]) return false;
-    ++pi, ++si;
   }
-  return si == s.size();
+  while (pi < p.size() && p[pi].kind == PatternStep::kAnyRun) ++pi;
+  return pi == p.size();
 }
 
 std::string_view TextArg(sqlite3_value* v) {
@@ -142,7 +166,7 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   // like(pattern, text): SQLite passes the pattern first.
   const std::vector<int32_t> pattern = FoldedCodePoints(TextArg(argv[0]));
   const std::vector<int32_t> text = FoldedCodePoints(TextArg(argv[1]));
-  sqlite3_result_int(ctx, LikeMatch(pattern, 0, text, 0, esc) ? 1 : 0);
+  sqlite3_result_int(ctx, LikeMatch(PatternSteps(pattern, esc), text) ? 1 : 0);
 }
 
 }  // namespace

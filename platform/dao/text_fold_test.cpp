@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "platform/dao/database.h"
@@ -59,6 +63,68 @@ TEST_F(FoldedQueries, SortsWithoutRegardToCase) {
   db->Execute("DELETE FROM Songs WHERE Title LIKE '%byte' OR Title LIKE 'Н%'");
   EXPECT_EQ(Titles("ORDER BY Title", {}),
             (std::vector<std::string>{"100% live", "Apple", "été", "Etude", "l'amour", "zebra"}));
+}
+
+
+// The matcher agrees with SQLite's own LIKE (which folds ASCII case only) on every ASCII
+// pattern, "%" "_" and escapes mixed in every order.
+TEST_F(FoldedQueries, LikeAgreesWithSqliteOnAsciiPatterns) {
+  sqlite3* plain = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &plain), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(plain, "SELECT ?1 LIKE ?2 ESCAPE '!'", -1, &stmt, nullptr), SQLITE_OK);
+  auto builtin = [&](const std::string& text, const std::string& pattern) {
+    sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(stmt);
+    const int r = sqlite3_column_int(stmt, 0);
+    sqlite3_reset(stmt);
+    return r;
+  };
+  std::mt19937 rng(7);
+  auto pick = [&](const char* alphabet, size_t max) {
+    std::string out(std::uniform_int_distribution<size_t>(0, max)(rng), ' ');
+    const size_t n = std::strlen(alphabet);
+    for (char& c : out) c = alphabet[std::uniform_int_distribution<size_t>(0, n - 1)(rng)];
+    return out;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = pick("abA%_!", 8);
+    std::string pattern = pick("aBb%%__!", 7);
+    // SQLite refuses a lone escape at the end; ours takes it literally (below).
+    size_t k = 0;
+    while (k < pattern.size()) k += pattern[k] == '!' ? 2 : 1;
+    if (k > pattern.size()) pattern.pop_back();
+    const Value ours = db->Scalar("SELECT ?1 LIKE ?2 ESCAPE '!'", {Value(text), Value(pattern)});
+    ASSERT_EQ(ours.AsLong(), builtin(text, pattern)) << "'" << text << "' LIKE '" << pattern << "'";
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(plain);
+}
+
+TEST_F(FoldedQueries, LikeFoldsAccentsAndKeepsItsEdges) {
+  struct Case { const char* text; const char* pattern; const char* escape; int want; };
+  for (auto c : {Case{"Été indien", "%ETE%", nullptr, 1}, Case{"Ça va", "ca_va", nullptr, 1},
+                 Case{"Ça va", "_a va", nullptr, 1}, Case{"naïve", "%I%E", nullptr, 1},
+                 Case{"abc!", "abc!", "!", 1}, Case{"abc", "abc!", "!", 0},
+                 Case{"ab", "ab%%%", nullptr, 1}, Case{"", "%", nullptr, 1}, Case{"", "_", nullptr, 0},
+                 Case{"a_c", "a\\_c", "\\", 1}, Case{"abc", "a\\_c", "\\", 0},
+                 Case{"x%", "%é%", "É", 1}, Case{"x%", "%%", "%", 0}}) {
+    const Value got = c.escape
+        ? db->Scalar("SELECT ?1 LIKE ?2 ESCAPE ?3", {Value(c.text), Value(c.pattern), Value(c.escape)})
+        : db->Scalar("SELECT ?1 LIKE ?2", {Value(c.text), Value(c.pattern)});
+    EXPECT_EQ(got.AsLong(), c.want) << "'" << c.text << "' LIKE '" << c.pattern << "'";
+  }
+}
+
+// Many wildcards against a long title that almost matches: an answer at all, where trying
+// every way of placing the wildcards would never finish.
+TEST_F(FoldedQueries, ManyWildcardsAgainstALongTitleAnswer) {
+  const std::string title(255, 'a');
+  std::string pattern;
+  for (int i = 0; i < 12; ++i) pattern += "%a";
+  EXPECT_EQ(db->Scalar("SELECT ?1 LIKE ?2", {Value(title), Value(pattern + "%b")}).AsLong(), 0);
+  EXPECT_EQ(db->Scalar("SELECT ?1 LIKE ?2", {Value(title), Value(pattern + "%")}).AsLong(), 1);
 }
 
 }  // namespace

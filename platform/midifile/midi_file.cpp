@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/os/files.h"
 
 namespace tb {
 namespace {
@@ -380,29 +381,7 @@ bool MidiFileControl::WriteFile() {
     out += body;
   }
   // Written beside the target and renamed over it, so a failed write keeps the old file.
-  namespace fs = std::filesystem;
-  const fs::path target(FileName);
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return os::WriteFileAtomic(FileName, out);
 }
 
 }  // namespace tb

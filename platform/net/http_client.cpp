@@ -32,6 +32,7 @@ struct Transfer {
   bool headersSeen = false;  // onHeaders has run
   bool stopped = false;
   bool writeFailed = false;
+  bool tooLarge = false;  // the body to memory passed its limit
   int64_t received = 0;
   int64_t lastDl = 0;
   int64_t lastUl = 0;
@@ -73,6 +74,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
       return 0;
     }
   } else {
+    const int64_t limit = t->request->maxMemoryBytes;
+    if (limit > 0 && static_cast<int64_t>(t->memory->size() + n) > limit) {
+      t->tooLarge = true;
+      return 0;
+    }
     t->memory->append(data, n);
   }
   t->received += static_cast<int64_t>(n);
@@ -165,6 +171,14 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
   }
   if (request.totalTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+  if (request.lowSpeedBytesPerSec > 0 && request.lowSpeedSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSec);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+  }
+  // An announced length past the limit is refused before any of the body comes.
+  if (memory && request.maxMemoryBytes > 0) {
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxMemoryBytes));
+  }
   if (!request.userAgent.empty()) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
   }
@@ -243,6 +257,8 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
     r.error = "stopped";
   } else if (stalled) {
     r.error = "no data received within " + std::to_string(request.stallTimeoutMs) + " ms";
+  } else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    r.error = "the answer is longer than " + std::to_string(request.maxMemoryBytes) + " bytes";
   } else if (t.writeFailed) {
     r.error = "cannot write the received data";
   } else if (t.badStatus || (result == CURLE_OK && !Is2xx(r.status))) {

@@ -19,6 +19,12 @@ struct Request {
   long connectTimeoutMs = 10000;
   long stallTimeoutMs = 30000;  // no byte received for this long ends the transfer
   long totalTimeoutMs = 0;      // 0: no limit on the whole transfer
+  // Fewer than lowSpeedBytesPerSec bytes a second for lowSpeedSeconds ends the transfer, so
+  // a server that trickles cannot hold it forever (0 in either: no such limit).
+  long lowSpeedBytesPerSec = 0;
+  long lowSpeedSeconds = 0;
+  // A body to memory longer than this ends the transfer, announced or not (0: no limit).
+  int64_t maxMemoryBytes = 0;
   // Ends the transfer as stopped when it reads true (checked at least every pump interval).
   const std::atomic<bool>* stop = nullptr;
   // Once the final 2xx answer's headers are in, with its status and announced length (-1

@@ -180,6 +180,43 @@ TEST_F(HttpClient, TimeOuts) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
 }
 
+TEST_F(HttpClient, ATricklingServerEndsTheTransfer) {
+  // 100 bytes in about 5 s: under 1000 bytes a second for a second ends it.
+  Request req = Get("/drip/100");
+  req.lowSpeedBytesPerSec = 1000;
+  req.lowSpeedSeconds = 1;
+  const auto start = std::chrono::steady_clock::now();
+  const Response r = tb::net::Perform(req);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.stopped);
+  EXPECT_LT(r.received, 100);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+  // A fast answer is never cut.
+  req = Get("/bytes/300000");
+  req.lowSpeedBytesPerSec = 1000;
+  req.lowSpeedSeconds = 1;
+  EXPECT_TRUE(tb::net::Perform(req).ok);
+}
+
+TEST_F(HttpClient, ABodyToMemoryPastItsLimitFails) {
+  struct Case { const char* path; bool ok; };
+  for (auto c : {Case{"/bytes/100000", true}, Case{"/bytes/100001", false},
+                 Case{"/chunked/100000", true}, Case{"/chunked/300000", false}}) {
+    Request req = Get(c.path);
+    req.maxMemoryBytes = 100000;
+    const Response r = tb::net::Perform(req);
+    EXPECT_EQ(r.ok, c.ok) << c.path << ": " << r.error;
+    EXPECT_LE(r.received, 100000) << c.path;
+    EXPECT_EQ(r.body, c.ok ? Pattern(100000) : "") << c.path;
+  }
+  // The limit is for memory: the same answer goes to a file whole.
+  tb::os::testing::TempFolder dir("tb_net_limit");
+  Request req = Get("/bytes/300000");
+  req.maxMemoryBytes = 100000;
+  EXPECT_TRUE(tb::net::PerformToFile(req, dir.Path("f")).ok);
+  EXPECT_EQ(dir.Read("f").size(), 300000u);
+}
+
 TEST_F(HttpClient, SessionIsReusable) {
   tb::net::Session session;
   for (int i = 0; i < 3; ++i) {

@@ -135,6 +135,16 @@ class LocalTestServer {
             return true;
           });
     });
+    // n bytes, one every 50 ms: far slower than any real server.
+    server.Get(R"(/drip/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const size_t total = std::stoul(req.matches[1]);
+      res.set_content_provider(total, "application/octet-stream",
+                               [this](size_t, size_t, httplib::DataSink& sink) {
+                                 if (!Pause(50)) return false;
+                                 sink.write("x", 1);
+                                 return true;
+                               });
+    });
     server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/text");
     });

@@ -1,6 +1,8 @@
 #include "platform/os/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <regex>
+#include <string>
 
 namespace tb::os {
 namespace {
@@ -101,6 +105,17 @@ std::string FolderOf(const std::string& path) {
 
 std::atomic<unsigned> tempCounter{0};
 
+// The pid in a temporary's name, optionally followed by the suffix of a database journal
+// kept beside it; 0 when the name is not one of ours.
+pid_t TempOwner(const std::string& name) {
+  static const std::regex ours(R"(\..+\.(\d{1,9})-\d+-\d+\.tbtmp(-journal|-wal|-shm)?)");
+  std::smatch m;
+  if (!std::regex_match(name, m, ours)) return 0;
+  return static_cast<pid_t>(std::stol(m[1].str()));
+}
+
+bool ProcessRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
 
 std::optional<FileAttributes> ReadFileAttributes(std::string_view path) {
@@ -164,7 +179,7 @@ AtomicFile::AtomicFile(std::string path, bool durable)
   std::random_device seed;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     tempPath_ = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
-                std::to_string(tempCounter++) + "-" + std::to_string(seed() % 100000) + ".tmp";
+                std::to_string(tempCounter++) + "-" + std::to_string(seed() % 100000) + ".tbtmp";
     fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -174,18 +189,23 @@ AtomicFile::AtomicFile(std::string path, bool durable)
   }
   // The new file keeps the permissions of the one it replaces.
   struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+  if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fchmod(fd_, st.st_mode & 07777);
+    durable_ = true;
+  }
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-void AtomicFile::Discard() {
+bool AtomicFile::Discard() {
   const int saved = errno;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  const bool gone = tempPath_.empty() || ::unlink(tempPath_.c_str()) == 0 || errno == ENOENT;
+  if (!gone) return false;
   tempPath_.clear();
   errno = saved;
+  return true;
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
@@ -202,7 +222,7 @@ bool AtomicFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Commit(bool replace) {
   if (fd_ < 0) return false;
   if (durable_ && ::fsync(fd_) != 0) {
     Discard();
@@ -210,7 +230,15 @@ bool AtomicFile::Commit() {
   }
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+  bool placed = ::close(fd) == 0;
+  if (placed && replace) {
+    placed = ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+  } else if (placed) {
+    // A second name that fails on an existing target, then the temporary name goes.
+    placed = ::link(tempPath_.c_str(), path_.c_str()) == 0;
+    if (placed) ::unlink(tempPath_.c_str());
+  }
+  if (!placed) {
     Discard();
     return false;
   }
@@ -223,6 +251,23 @@ bool AtomicFile::Commit() {
     ::close(dir);
   }
   return true;
+}
+
+int SweepAtomicTemporaries(const std::string& folder) {
+  int removed = 0;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const pid_t owner = TempOwner(e->d_name);
+    if (owner <= 0 || ProcessRunning(owner)) continue;
+    struct stat st {};
+    const std::string path = folder + "/" + e->d_name;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -30,9 +30,13 @@ bool WildcardMatch(std::string_view name, std::string_view patterns);
 
 // A file written under a temporary name in the target's folder and renamed over the target
 // by Commit(). Until then the old file stays as it was; a writer that is destroyed without a
-// successful Commit() leaves no trace. errno tells why a call failed. A durable file is
-// synced to disk with its folder before Commit() returns; bulk writers such as archive
-// extraction leave that to the system.
+// successful Commit() leaves no trace. The new file keeps the mode of the one it replaces.
+// errno tells why a call failed. The file is synced to disk with its folder before Commit()
+// returns. Bulk writers such as archive extraction (durable false) leave that to the system
+// for new files only: a file that replaces another is always synced, so that a crash never
+// trades the old content for a new one still in memory.
+// The temporary name is "." + the target's name + "." + our pid + "-" + a unique part +
+// ".tbtmp", so that one a crash left behind can be told from one still being written.
 class AtomicFile {
  public:
   explicit AtomicFile(std::string path, bool durable = true);
@@ -43,16 +47,26 @@ class AtomicFile {
   bool ok() const { return fd_ >= 0; }
   // The open temporary file, for writers that seek and truncate (-1 when not open).
   int fd() const { return fd_; }
+  // Its name, for writers that open the file themselves (a database engine, a download).
+  const std::string& TempPath() const { return tempPath_; }
   bool Write(std::string_view bytes);
-  bool Commit();  // fsync, rename over the target; false leaves the target untouched
+  // fsync, rename over the target; false leaves the target untouched. With replace false an
+  // existing target is kept and the call fails with EEXIST.
+  bool Commit(bool replace = true);
+  // Drops the temporary file; false when it could not be deleted (errno tells why).
+  bool Discard();
 
  private:
-  void Discard();
   std::string path_;
   std::string tempPath_;
   int fd_ = -1;
   bool durable_ = true;
 };
+
+// Deletes the temporaries of AtomicFile (and the journals a database engine keeps beside
+// them) that a process which is no longer running left in folder; those of running
+// processes stay. Not recursive. The number of files deleted.
+int SweepAtomicTemporaries(const std::string& folder);
 
 // Creates or replaces the file with exactly these bytes, atomically. false on any failure,
 // with errno set and the old file intact.

@@ -28,7 +28,10 @@ struct ChildRecord {
   std::mutex m;
   std::condition_variable cv;
   int pidfd = -1;       // closed once the child has ended
-  bool exited = false;  // ended: no signal may be sent any more
+  bool exited = false;  // ended: no signal may be sent to it any more
+  // An ended child stays unreaped while this holds, so that its pid, which names the process
+  // group it leads, cannot pass to another process while its group may still be ended.
+  bool keepPid = true;
   bool reaped = false;  // its pid is free again
 };
 
@@ -73,7 +76,8 @@ void CloseFd(int fd) {
   if (fd >= 0) ::close(fd);
 }
 
-// Waits for the child to end without reaping it, marks it ended, then reaps it.
+// Waits for the child to end without reaping it, marks it ended, then reaps it once its pid
+// need not be kept any more.
 void WaitAndReap(std::shared_ptr<ChildRecord> rec) {
   siginfo_t info;
   int r;
@@ -87,38 +91,58 @@ void WaitAndReap(std::shared_ptr<ChildRecord> rec) {
     if (it != Registry().end() && it->second == rec) Registry().erase(it);
   }
   {
-    std::lock_guard<std::mutex> lock(rec->m);
+    std::unique_lock<std::mutex> lock(rec->m);
     rec->exited = true;
     CloseFd(rec->pidfd);
     rec->pidfd = -1;
-  }
-  // ECHILD: someone else reaped it, or children are reaped by the kernel; nothing left to do.
-  if (r == 0) {
-    int status = 0;
-    while (::waitpid(rec->pid, &status, 0) < 0 && errno == EINTR) {
+    rec->cv.notify_all();
+    rec->cv.wait(lock, [&] { return !rec->keepPid; });
+    // ECHILD: someone else reaped it, or children are reaped by the kernel; nothing left to
+    // do. A zombie is reaped at once, so the lock is held only for a moment; holding it means
+    // no group signal can slip in between the reaping and the mark.
+    if (r == 0) {
+      int status = 0;
+      while (::waitpid(rec->pid, &status, 0) < 0 && errno == EINTR) {
+      }
     }
-  }
-  {
-    std::lock_guard<std::mutex> lock(rec->m);
     rec->reaped = true;
   }
   rec->cv.notify_all();
 }
 
-bool SignalRecord(ChildRecord& rec, int sig) {
-  std::lock_guard<std::mutex> lock(rec.m);
-  if (rec.exited) return false;
-  int r = rec.pidfd >= 0 ? SignalPidfd(rec.pidfd, sig) : ::kill(rec.pid, sig);
-  return r == 0;
+void LetPidGo(ChildRecord& rec) {
+  {
+    std::lock_guard<std::mutex> lock(rec.m);
+    rec.keepPid = false;
+  }
+  rec.cv.notify_all();
 }
 
-bool WaitReaped(ChildRecord& rec, int timeoutMs) {
+// Signals the child and every process of the group it leads (whatever they started and did
+// not move elsewhere). Nothing once the child is reaped: its pid may name another's group.
+// true when the child itself was signalled.
+bool SignalRecord(ChildRecord& rec, int sig) {
+  bool signalled = false;
+  {
+    std::lock_guard<std::mutex> lock(rec.m);
+    if (rec.reaped) return false;
+    if (!rec.exited) signalled = (rec.pidfd >= 0 ? SignalPidfd(rec.pidfd, sig) : ::kill(rec.pid, sig)) == 0;
+    ::kill(-rec.pid, sig);
+    rec.keepPid = false;
+  }
+  rec.cv.notify_all();
+  return signalled;
+}
+
+// Ended, and reaped unless its pid is still kept.
+bool WaitEnded(ChildRecord& rec, int timeoutMs) {
   std::unique_lock<std::mutex> lock(rec.m);
+  auto ended = [&] { return rec.reaped || (rec.exited && rec.keepPid); };
   if (timeoutMs < 0) {
-    rec.cv.wait(lock, [&] { return rec.reaped; });
+    rec.cv.wait(lock, ended);
     return true;
   }
-  return rec.cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return rec.reaped; });
+  return rec.cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended);
 }
 
 // The parent pid of a process as /proc shows it; 0 when it cannot be read.
@@ -145,7 +169,7 @@ int AboveStandardHandles(int fd) {
   return moved;
 }
 
-void Drain(int fd) {
+void Drain(int fd, std::shared_ptr<ChildRecord> rec) {
   char buf[4096];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -154,6 +178,7 @@ void Drain(int fd) {
     break;
   }
   ::close(fd);
+  if (rec) LetPidGo(*rec);  // nothing of its group writes to us any more
 }
 
 }  // namespace
@@ -219,7 +244,10 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
 
 ConsoleProcess::ConsoleProcess() = default;
 
-ConsoleProcess::~ConsoleProcess() { ReleaseOutput(); }
+ConsoleProcess::~ConsoleProcess() {
+  ReleaseOutput();
+  if (child_) LetPidGo(*child_);  // nobody can end its group through this object any more
+}
 
 ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>& argv) {
   StartResult result;
@@ -262,7 +290,9 @@ ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>
   sigaddset(&defaults, SIGCHLD);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that ending it also ends whatever it started.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> cargv;
   cargv.reserve(argv.size() + 1);
@@ -317,6 +347,7 @@ ConsoleProcess::ReadStatus ConsoleProcess::Read(char* buffer, size_t capacity, s
     return ReadStatus::Data;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadStatus::TimedOut;
+  if (child_) LetPidGo(*child_);  // nothing of its group writes to us any more
   return ReadStatus::End;
 }
 
@@ -325,7 +356,7 @@ void ConsoleProcess::ReleaseOutput() {
   int fd = readFd_;
   readFd_ = -1;
   try {
-    std::thread(Drain, fd).detach();
+    std::thread(Drain, fd, child_).detach();
   } catch (const std::system_error&) {
     ::close(fd);  // the program may then meet a broken pipe, but we never block on it
   }
@@ -334,7 +365,7 @@ void ConsoleProcess::ReleaseOutput() {
 bool ConsoleProcess::Terminate() { return child_ && SignalRecord(*child_, SIGKILL); }
 
 bool ConsoleProcess::WaitForExit(int timeoutMs) {
-  return !child_ || WaitReaped(*child_, timeoutMs);
+  return !child_ || WaitEnded(*child_, timeoutMs);
 }
 
 bool ConsoleProcess::HasExited() const {
@@ -355,7 +386,7 @@ bool TerminateChildById(pid_t pid, int waitMs) {
   }
   if (rec) {
     if (!SignalRecord(*rec, SIGKILL)) return false;
-    WaitReaped(*rec, waitMs);
+    WaitEnded(*rec, waitMs);
     return true;
   }
 

@@ -18,9 +18,11 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 struct ChildRecord;
 
 // A console program started with its standard output and error in one pipe and its standard
-// input on /dev/null. Every child is reaped by a waiter of its own when it ends, whether or not
-// anyone still holds this object, and signals go through its pidfd (or, without one, to a pid
-// that cannot have been reused because it is not reaped yet).
+// input on /dev/null, as the leader of a process group of its own. Every child is reaped by a
+// waiter of its own when it ends, whether or not anyone still holds this object, and signals
+// go through its pidfd (or, without one, to a pid that cannot have been reused because it is
+// not reaped yet). An ended child is reaped only once its output has ended, its group has been
+// signalled or this object is gone: until then its pid still names its group.
 class ConsoleProcess {
  public:
   ConsoleProcess();
@@ -46,9 +48,12 @@ class ConsoleProcess {
   // blocks on a full pipe nor dies of a broken one.
   void ReleaseOutput();
 
-  // Ends the program at once (SIGKILL). false when it had already ended or was never started.
+  // Ends the program and every process of its group at once (SIGKILL), also when the program
+  // itself has ended and something it started still runs. false when the program had already
+  // ended or was never started.
   bool Terminate();
-  // true once the program has ended within timeoutMs (-1: no limit).
+  // true once the program has ended within timeoutMs (-1: no limit), and has been reaped unless
+  // its pid is still kept for its group.
   bool WaitForExit(int timeoutMs);
   bool HasExited() const;
   pid_t Pid() const;
@@ -59,7 +64,8 @@ class ConsoleProcess {
 };
 
 // Ends a process by id, only when it is a child of this program that has not been reaped yet
-// (one of ours, or any other child such as one Qt started). Waits up to waitMs for it to end.
+// (one of ours, with its group, or any other child such as one Qt started). Waits up to waitMs
+// for it to end.
 // false for any other id, including 0 and negative ones, which would name process groups.
 bool TerminateChildById(pid_t pid, int waitMs);
 

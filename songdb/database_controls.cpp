@@ -1,16 +1,13 @@
-#include "songdb/database_links.h"
+#include "songdb/database_controls.h"
 
 #include <cctype>
 #include <ctime>
 
 #include "core/interface_texts.h"
-#include "core/link_slot.h"
 #include "songdb/database_path.h"
 
 namespace tb {
 namespace {
-
-LinkSlot<DatabaseWindowView> g_view;
 
 std::string SlotOf(std::string_view english) {
   if (english == "Info") return "info_title";
@@ -49,9 +46,6 @@ SongDatabaseControls& DbControls() {
   static SongDatabaseControls controls;
   return controls;
 }
-
-void SetDatabaseWindowView(DatabaseWindowView* view) { g_view.Set(view); }
-DatabaseWindowView& DbWindow() { return g_view.Get(); }
 
 std::string DbText(std::string_view english) {
   return InterfaceTexts().GetOr(SlotOf(english), english);

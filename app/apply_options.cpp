@@ -1,0 +1,145 @@
+#include "app/apply_options.h"
+
+#include <QFontInfo>
+#include <QMetaType>
+
+#include <mutex>
+
+#include "audio/audio_engine_setup.h"
+#include "audio/audio_output_names.h"
+#include "audio/synth_engine.h"
+#include "core/interface_texts.h"
+#include "core/waiting_view.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/font_families.h"
+#include "karaoke/lyric_model.h"
+#include "midi/channel_mixing.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/output_router.h"
+#include "midi/playback_clock.h"
+#include "midi/song_model.h"
+#include "platform/dao/database.h"
+#include "settings/companion_files.h"
+#include "settings/derived_settings.h"
+#include "settings/display_tables.h"
+#include "settings/options_file.h"
+#include "settings/program_settings.h"
+#include "songdb/midi_song_params.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+constexpr uint8_t kDirect3DLyricMode = 7;
+constexpr uint8_t kThreadTimerClock = 4;
+constexpr int32_t kNoProgramYet = 254;
+
+// The engine values below are read on the clock thread too: they change under the mutex.
+
+void ClearScreenLines() {
+  std::lock_guard lock(EngineMutex());
+  Lyrics().ScreenSlotCount = 4;
+  ClearLyricLines();
+}
+
+void ResetTempoAndMelodyData() {
+  std::lock_guard lock(EngineMutex());
+  Lyrics().ControllerSync = true;
+  SongModel& m = Song();
+  m.TempoRatio = 1.0;
+  m.StepMs = ClockPeriodMs();
+}
+
+void ResetChannelDisplays() {
+  std::lock_guard lock(EngineMutex());
+  for (int c = 1; c <= 16; ++c) {
+    ChannelEntry& e = Channels().ChannelState[c];
+    e.ChannelActivity = false;
+    e.LastVelocity = 0;
+    e.ChannelProgram = kNoProgramYet;
+  }
+}
+
+void StartSynthWithWaitingWindow() {
+  ShowWaiting(InterfaceTexts().GetOr("please_wait", "Please wait..."), "Init TSE sound bank", 0, false);
+  StartSynthEngines(Settings().CSF2, 0);
+  ShowWaiting("", "", -1, false);
+}
+
+}  // namespace
+
+OptionsEvents::OptionsEvents() { qRegisterMetaType<std::string>("std::string"); }
+
+OptionsEvents& OptionEvents() {
+  static OptionsEvents events;
+  return events;
+}
+
+void ReloadOptions() {
+  bool tell = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    tell = LoadOptionsUntold(9999, false);
+  }
+  if (tell) TellOptionsDefaultsUsed();
+}
+
+void ApplyOptions() {
+  OptionsEvents& events = OptionEvents();
+  const OptionsChangeFlagTable& pending = OptionsChangeFlags();
+  const ProgramSettings& o = Settings();
+
+  emit events.MainWindowLayoutRequested();
+  ReloadOptions();
+  ResetChannelParams(false);
+  emit events.InterfacePicturesReloadRequested();
+  emit events.KaraokeBackgroundScaleRequested();
+  ClearScreenLines();
+
+  ApplyKaraokeWindowFont();
+  Settings().KaraokeFontInUse = QFontInfo(FontForFace(o.KaraokeFont)).family().toStdString();
+  emit events.KarMonitorFontSet(o.KaraokeFontInUse);
+  emit events.ProgressBarColoursRequested();
+  emit events.KaraokeModeMenuChecked(o.ModalitaKaraoke == 4);
+  emit events.ClockLabelShown(o.Watch);
+  emit events.MainWindowShowRequested();
+
+  ResetTempoAndMelodyData();
+  // With "DoubleBuffer" on the window effects would start here; they have nothing to do.
+  if (!o.DoubleBuffer) emit events.MainWindowExStyleCleared();
+  ResetChannelDisplays();
+  emit events.ChannelVolumeLabelsCleared();
+  if (o.dbbuff > 0) dao::SetMaxBufferSize(o.dbbuff);
+  emit events.SongListLayoutRequested();
+
+  if (pending.settingsChanged) {
+    ReinitAudioEngine();
+    ListMidiOutDevices();
+  }
+  ApplyLanguageChange();
+  FillCoverList();
+  FillVocalEffectLists();
+  if (o.SoundFonts && pending.settingsChanged) StartSynthWithWaitingWindow();
+  if (o.vstiout) LoadVstInstrument(o.vstiDLL);
+  emit events.SoundTablesReloadRequested();
+  emit events.KarMonitorFontMenuRequested();
+
+  InitKeySignatureNames();
+  emit events.VideoOutputsRequested();
+  LoadChannelDevices();
+  LoadChannelOutputs();
+  LoadChannelLocks();
+  SetLedTimerInterval();
+
+  emit events.KarMonitorBannerRequested();
+  emit events.MelodyBarPlacementRequested();
+  if (o.MTTASKMidiEngine == kThreadTimerClock) CheckTimerDll();
+  emit events.KarMonitorRefreshRequested();
+  emit events.MainLyricViewStyleRequested();
+  if (o.ModalitaKaraoke == kDirect3DLyricMode) ArrangeKaraokeArea(false);
+  emit events.SynthSettingsButtonShown(o.SoundFonts);
+  GetAudioDeviceNames();
+}
+
+}  // namespace tb

@@ -1,0 +1,51 @@
+#pragma once
+// For tests only: the main window loaded offscreen with the default settings, at a size of
+// the test's choosing, framed (its border counts in its outer width) or without a border.
+#include <QStyle>
+#include <QTest>
+
+#include <memory>
+
+#include "app/mainw.h"
+#include "core/ui_state.h"
+#include "midi/lyric_chord_state.h"
+#include "settings/default_settings.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+#include "settings/test_support.h"
+
+namespace tb::testing {
+
+class MainWindowTest : public SettingsTest {
+ protected:
+  MainWindowTest() {
+    SetDefaultOptions(0);
+    Ui().reset();
+    SongGrid().reset();
+    Lyrics().reset();
+  }
+  ~MainWindowTest() override {
+    w.reset();
+    Ui().reset();
+    SongGrid().reset();
+  }
+
+  // Loads the window and shows it at the size; later sizes go through Resize.
+  Mainw& Open(int width, int height, bool framed = true) {
+    w = std::make_unique<Mainw>();
+    if (!framed) w->setWindowFlag(Qt::FramelessWindowHint);
+    w->Form_Load();
+    w->resize(width, height);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return *w;
+  }
+  void Resize(int width, int height) { w->resize(width, height); }
+
+  // The scroll bar the song list's band makes room for.
+  int ScrollBarExtent() const { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+  std::unique_ptr<Mainw> w;
+};
+
+}  // namespace tb::testing

@@ -1,0 +1,7 @@
+#include "core/file_dialogs.h"
+
+namespace tb {
+
+InterfaceSlot<FileDialogView> FileDialogSlot("FileDialogView");
+
+}  // namespace tb

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "core/interface_slot.h"
+
+namespace tb {
+
+// The open and save file dialogs (app/ registers them; tests register a fake). owner is
+// the window to centre on (a QWidget*), nullptr for the application's own. fileName is
+// the path offered at first; filter is "description|pattern[;pattern]" pairs joined by
+// "|". The chosen path, nothing when cancelled. The save dialog asks nothing about a file
+// that exists: its callers ask themselves.
+class FileDialogView {
+ public:
+  virtual ~FileDialogView() = default;
+  virtual std::optional<std::string> ShowOpenDialog(void* owner, const std::string& fileName,
+                                                    const std::string& filter) = 0;
+  virtual std::optional<std::string> ShowSaveDialog(void* owner, const std::string& fileName,
+                                                    const std::string& filter) = 0;
+};
+extern InterfaceSlot<FileDialogView> FileDialogSlot;
+
+}  // namespace tb

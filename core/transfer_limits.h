@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+// Bounds on what outside programs and servers may hand the program. The start-up sets them
+// from the settings; a run or a transfer reads them when it begins.
+struct TransferLimits {
+  int64_t ConsoleOutputCap = int64_t{64} << 20;  // bytes of a console program's output kept
+  int64_t HttpMemoryLimit = int64_t{64} << 20;   // bytes of an answer read into memory
+  // A transfer slower than HttpLowSpeedLimit bytes a second for HttpLowSpeedTime seconds ends.
+  int32_t HttpLowSpeedLimit = 1024;
+  int32_t HttpLowSpeedTime = 30;
+};
+
+void SetTransferLimits(const TransferLimits& limits);
+TransferLimits CurrentTransferLimits();
+
+}  // namespace tb

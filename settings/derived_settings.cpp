@@ -1,0 +1,33 @@
+#include "settings/derived_settings.h"
+
+#include <algorithm>
+
+#include "settings/program_settings.h"
+
+namespace tb {
+
+int32_t ClockPeriodMs() { return std::max<int32_t>(1, Settings().RisTimer); }
+
+int16_t AudioOutputDevice(int output) {
+  const ProgramSettings& s = Settings();
+  switch (output) {
+    case 0: return s.TSEDevice;
+    case 1: return s.AudioDevice0ForDefault;
+    case 2: return s.AudioDeviceSec1ForNoUse;
+    case 3: return s.n2ndtrakAudio;
+    case 4: return s.n4thOut;
+    default: return -1;
+  }
+}
+
+int32_t BackgroundCropPercent() {
+  const ProgramSettings& s = Settings();
+  return s.ImageCrop < s.ImageCropTable.size() ? s.ImageCropTable[s.ImageCrop] : 0;
+}
+
+std::vector<std::string>& RandomImageList() {
+  static std::vector<std::string> pictures;
+  return pictures;
+}
+
+}  // namespace tb

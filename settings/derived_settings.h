@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tb {
+
+// Values worked out from Settings() for the engines, each in this one place so that every
+// engine that needs one reads the same.
+
+// The sequencer clock's period and the song time one tick advances at tempo 1, ms:
+// "RisTimer", at least 1.
+int32_t ClockPeriodMs();
+
+// The device of audio output 0 to 4: the synth streams ("TSE device"), the song players
+// ("Audio device 0 for default"), the cue player ("Audio device Sec -1 for NoUse", -1 not
+// used), the second track ("2ndtrak audio") and the fourth output ("4thOut"). Its routing
+// is Settings().Rout[output].
+int16_t AudioOutputDevice(int output);
+
+// The part of the background picture cut away, percent: the crop table's entry for
+// "ImageCrop", 0 past the table.
+int32_t BackgroundCropPercent();
+
+// The pictures of the "rndimgfldr" folder, listed with the interface pictures while
+// "randomimg" is on; a random background is drawn from them.
+std::vector<std::string>& RandomImageList();
+
+}  // namespace tb

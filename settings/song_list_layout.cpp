@@ -1,0 +1,27 @@
+#include "settings/song_list_layout.h"
+
+#include <cmath>
+
+namespace tb {
+
+SongGridShape& SongGrid() {
+  static SongGridShape shape;
+  return shape;
+}
+
+bool IsTwoLineLayout(uint8_t songListInterprPos) {
+  switch (songListInterprPos) {
+    case 2: case 3: case 6: case 7: case 10: case 11: case 12: case 13: case 14: case 15:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<int32_t> BandColumnCount(int32_t rowsPerColumn) {
+  if (rowsPerColumn == 0) return std::nullopt;
+  // Halves go to the even neighbour, as every conversion to a whole number here does.
+  return static_cast<int32_t>(std::nearbyint(double(kSongGridMaxEntries) / rowsPerColumn + 2));
+}
+
+}  // namespace tb

@@ -1,0 +1,15 @@
+#include "songdb/song_load_services.h"
+
+#include "midi/channel_mixing.h"
+
+namespace tb {
+
+InterfaceSlot<SongLoadAudio> SongLoadAudioSlot("SongLoadAudio");
+InterfaceSlot<SongLoadMutes> SongLoadMutesSlot("SongLoadMutes");
+InterfaceSlot<ChordNaming> ChordNamingSlot("ChordNaming");
+
+void MidiEngineMutes::ApplyChannelMuteList(const std::string& list) { tb::ApplyChannelMuteList(list); }
+void MidiEngineMutes::UnmuteAllChannels() { tb::UnmuteAllChannels(); }
+void MidiEngineMutes::MarkMelodyChannelMuted(const std::string& list) { tb::MarkMelodyChannelMuted(list); }
+
+}  // namespace tb
