@@ -18,9 +18,14 @@ void Mainw::changeEvent(QEvent* e) {
 }
 
 void Mainw::Form_Activate() {
+  // The keys go to the window's key handler.
+  if (Picture1->isVisible()) Picture1->setFocus();
   if (!ActivatedOnce) {
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.
     if (Settings().ModalitaKaraoke == 7) Settings().ModalitaKaraoke = 1;
+    // The first notices come a second from now; the timer then keeps its own interval.
+    TimerNotify.setInterval(1000);
+    TimerNotify.start();
     LoadLockStates();
   }
   ResetKaraokeScreen();

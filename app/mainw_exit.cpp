@@ -48,8 +48,11 @@ void Mainw::closeEvent(QCloseEvent* e) {
 }
 
 void Mainw::ExitPrg_Click(bool stdMsgBox) {
-  if (Shell().ProgramClosingFlag || !ConfirmExit(this, stdMsgBox)) return;
+  if (Shell().ProgramClosingFlag) return;
+  FrameTablet->hide();  // also when the answer is No
+  if (!ConfirmExit(this, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
+  ImageLogo->hide();
   repaint();
   UnhookMouseWheel();
   SaveOptions();

@@ -127,6 +127,7 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   EXPECT_TRUE(named.closed && other.closed);
   EXPECT_TRUE(named.mainwVisibleThen && other.mainwVisibleThen);
   EXPECT_FALSE(mainw.isVisible());
+  EXPECT_TRUE(mainw.ImageLogo->isHidden());
   EXPECT_FALSE(Ui().MainWindowLoaded);
   // Nothing forwarded now reaches the window.
   EXPECT_TRUE(Forward("/music/late.mid"));
@@ -144,9 +145,12 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
     os::testing::Write(userTmp / "work.wav", "x");
     const std::string options = os::testing::Read(Paths().OptionsFilePath);
     Settings().WindowMode = 2;
+    mainw.FrameTablet->show();
     box.answer = answer;
     mainw.ExitPrg_Click(false);
     EXPECT_FALSE(Shell().ProgramClosingFlag) << answer;
+    EXPECT_FALSE(mainw.FrameTablet->isVisible()) << answer;  // hidden before the question
+    EXPECT_FALSE(mainw.ImageLogo->isHidden()) << answer;
     EXPECT_TRUE(mainw.isVisible()) << answer;
     EXPECT_TRUE(fs::exists(userTmp / "work.wav")) << answer;
     EXPECT_EQ(os::testing::Read(Paths().OptionsFilePath), options) << answer;
@@ -213,13 +217,17 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   EXPECT_TRUE(receiver->Pending().empty());
   EXPECT_TRUE(Shell().ChordLinesPendingFlag);
   EXPECT_TRUE(Shell().MainWindowShownFlag);
+  EXPECT_TRUE(mainw.TimerNotify.isActive());
+  EXPECT_EQ(mainw.TimerNotify.interval(), 1000);
   // A forwarded file has nothing after it.
   EXPECT_NE(std::find(captions.begin(), captions.end(), std::make_pair(midi::Caption::TitleNext, std::string("STOP"))),
             captions.end());
   EXPECT_EQ(Settings().ModalitaKaraoke, 1);  // no Direct3D view here
 
+  mainw.TimerNotify.stop();
   mainw.Form_Activate();
   EXPECT_EQ(texts.size(), 3u);
+  EXPECT_FALSE(mainw.TimerNotify.isActive());  // set up once per run
   // From now on a forwarded file opens at once.
   EXPECT_TRUE(Forward(program.Path("third missing.mid")));
   ASSERT_EQ(texts.size(), 4u);
