@@ -2,10 +2,14 @@
 BUILD       ?= build
 TSAN_BUILD  ?= build-tsan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 10
+FUZZ_PARALLEL ?= 1
+FUZZERS     ?=
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build run test tsan bench clean
+.PHONY: all deps build run test tsan fuzz bench clean
 
 all: build
 
@@ -37,5 +41,13 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTB_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 
+# The fuzz harnesses built with clang, libFuzzer, ASan and UBSan, each fuzzed FUZZ_SECONDS
+# (FUZZERS names some; FUZZ_PARALLEL runs that many at once).
+fuzz:
+	@scripts/install-deps --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DTB_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZERS)
+
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

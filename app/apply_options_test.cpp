@@ -16,6 +16,7 @@
 #include "audio/synth_engine.h"
 #include "core/waiting_view.h"
 #include "karaoke/karaoke_surface.h"
+#include "karaoke/karaoke_test_support.h"
 #include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_test_fakes.h"
@@ -64,7 +65,7 @@ class RecordingWaiting : public WaitingView {
 
 // A user tree with the default options saved, the engines wired as the program wires them,
 // and stand-ins for the audio control, the synth library, the MIDI ports, the synth output,
-// the style player's clock and the audio song.
+// the style player's clock, the audio song and the lower panels.
 class ApplyOptionsTest : public testing::SettingsTest {
  protected:
   ApplyOptionsTest() {
@@ -87,10 +88,12 @@ class ApplyOptionsTest : public testing::SettingsTest {
     WireEngines();
     StyleTimerSlot.Set(&styleTimer);
     AudioMixingSlot.Set(&audioSide);
+    gLowerPanels.Set(&panels);
   }
   ~ApplyOptionsTest() override {
     StyleTimerSlot.Set(nullptr);
     AudioMixingSlot.Set(nullptr);
+    gLowerPanels.Set(nullptr);
     QObject::disconnect(&OptionEvents(), nullptr, &context, nullptr);
     SetSynthOutput(nullptr);
     SetMidiPortBackend(nullptr);
@@ -141,6 +144,7 @@ class ApplyOptionsTest : public testing::SettingsTest {
   RecordingSynth synth;
   WorkingStyleTimer styleTimer;
   testing::FakeAudioSide audioSide;
+  testing::RecordingKaraokeWindow panels;
   QObject context;
   std::vector<std::string> events;
 };

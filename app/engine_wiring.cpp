@@ -4,9 +4,13 @@
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
+#include "audio/transport_players.h"
+#include "karaoke/karaoke_load_lyrics.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
+#include "midi/player_interfaces.h"
 #include "songdb/song_load_services.h"
+#include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
 
 namespace tb {
@@ -49,11 +53,17 @@ void WireEngines() {
   // One line per interface: the slot's Set with the engine object that implements it.
   static SynthEngineCalls synth;
   static StoredSongFacts songFacts;
+  static KaraokeLoadLyrics lyrics;
+  static SongDbLoadParams songParams;
+  static TransportPlayers players;
   static MidiEngineMutes midiMutes;
   static FileDialogWindow fileDialogs;
   MidiRecorderSlot.Set(&MidiFileRecorder());
   SynthCallsSlot.Set(&synth);
   CurrentSongFactsSlot.Set(&songFacts);
+  gLyricsEngine.Set(&lyrics);
+  gCurrentSongParams.Set(&songParams);
+  gAudioPlayers.Set(&players);
   SongLoadMutesSlot.Set(&midiMutes);
   FileDialogSlot.Set(&fileDialogs);
 }

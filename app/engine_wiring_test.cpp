@@ -1,24 +1,21 @@
 #include "app/engine_wiring.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include <gmock/gmock.h>
 
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "core/file_dialogs.h"
-#include "core/interface_slot.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/lyric_kind.h"
 #include "midi/engine_interfaces.h"
+#include "midi/player_interfaces.h"
 #include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 
 namespace tb {
 namespace {
 
-bool Unregistered(const std::string& name) {
-  const auto names = UnregisteredInterfaces();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+using ::testing::UnorderedElementsAreArray;
 
 class EngineWiring : public ::testing::Test {
  protected:
@@ -27,6 +24,9 @@ class EngineWiring : public ::testing::Test {
     MidiRecorderSlot.Set(nullptr);
     SynthCallsSlot.Set(nullptr);
     CurrentSongFactsSlot.Set(nullptr);
+    gLyricsEngine.Set(nullptr);
+    gCurrentSongParams.Set(nullptr);
+    gAudioPlayers.Set(nullptr);
     SongLoadMutesSlot.Set(nullptr);
     FileDialogSlot.Set(nullptr);
     CurrentSongSettings().reset();
@@ -34,14 +34,37 @@ class EngineWiring : public ::testing::Test {
   }
 };
 
-TEST_F(EngineWiring, TheEnginesImplementationsAreRegistered) {
-  for (const char* name :
-       {"MidiRecorder", "SynthCalls", "CurrentSongFacts", "SongLoadMutes", "FileDialogView"}) {
-    EXPECT_FALSE(Unregistered(name)) << name;
-  }
-  // The windows and the subsystems still to come register the rest.
-  for (const char* name : {"ChannelSounds", "LocatorCommands", "AudioMixing", "DigitalPiano"}) {
-    EXPECT_TRUE(Unregistered(name)) << name;
+// After the start-up's wiring only the windows' interfaces are left, and those of the
+// subsystems still to come: a registration forgotten here shows as a name too many.
+TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
+  const std::vector<std::string> windows = {
+      "LowerPanels",      // the main window's lower panels
+      "LocatorCommands",  // the key commands' locators
+      "DigitalPiano",     // the digital piano's parts
+  };
+  const std::vector<std::string> toCome = {
+      "ChannelSounds",      // the user's sounds and the program remap tables
+      "AudioMixing",        // the audio song's mixer, tracks and key
+      "SongLoadAudio",      // the audio player's levels and effects of a loaded song
+      "SecondTrackLoader",  // the audio player's second-track load
+      "SongEventsLoader",   // the song events
+      "SideSyncLoader",     // the lyrics sync
+      "StyleTimer",         // the style player's timer library
+      "KaraokeTexts",       // the karaoke engine's rights mask
+      "ChordNaming",        // the chord names of the booked song's key
+  };
+  std::vector<std::string> expected = windows;
+  expected.insert(expected.end(), toCome.begin(), toCome.end());
+  EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(expected));
+  // The slots above live with the engine code that calls them; naming them here keeps that
+  // code in the test so that the list is complete.
+  EXPECT_FALSE(gLowerPanels.Registered());
+  EXPECT_FALSE(gSideSyncLoader.Registered());
+  for (const bool registered : {MidiRecorderSlot.Registered(), SynthCallsSlot.Registered(),
+                                CurrentSongFactsSlot.Registered(), gLyricsEngine.Registered(),
+                                gCurrentSongParams.Registered(), gAudioPlayers.Registered(),
+                                SongLoadMutesSlot.Registered(), FileDialogSlot.Registered()}) {
+    EXPECT_TRUE(registered);
   }
 }
 

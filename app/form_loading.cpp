@@ -22,6 +22,7 @@
 #include "platform/forms/forms.h"
 #include "platform/os/special_folders.h"
 #include "settings/default_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
@@ -128,6 +129,7 @@ void FormLoading::ApplyWindowMode(Mainw& mainw) {
       mainw.setWindowFlag(Qt::FramelessWindowHint, false);
       mainw.setWindowTitle(mainw.windowTitle());
       mainw.setWindowState(Qt::WindowNoState);
+      mainw.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
       mainw.resize(1024, 600);
       break;
     case 2: {
@@ -136,6 +138,7 @@ void FormLoading::ApplyWindowMode(Mainw& mainw) {
       mainw.setWindowFlag(Qt::FramelessWindowHint, false);
       mainw.setWindowTitle(mainw.windowTitle());
       mainw.setWindowState(Qt::WindowNoState);
+      mainw.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
       mainw.setGeometry(0, 0, work.width(), work.height());
       break;
     }

@@ -10,6 +10,7 @@
 #include <future>
 
 #include "app/command_files.h"
+#include "app/engine_wiring.h"
 #include "app/mainw.h"
 #include "app/shell_state.h"
 #include "app/single_instance.h"
@@ -18,7 +19,6 @@
 #include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
-#include "midi/player_links.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "settings/companion_files.h"
@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 class MainwShell : public ::testing::Test {
  protected:
   MainwShell() {
+    WireEngines();  // as the program does before anything else; they stay for the run
     SetNamedPaths((home / "Documents").string());
     CreateDocumentFolders();
     os::SetProgramFolder(program.path());
@@ -179,12 +180,13 @@ TEST_F(MainwShell, TheCloseRequestBecomesTheExitCommand) {
   EXPECT_FALSE(again.isVisible());
 }
 
-// The window's notices, where the song loader tells of a file it cannot find.
-class NoticeWindow : public PlayerWindowLink {
+// The notices the song loader gives, where it tells of a file it cannot find.
+class Notices : public QObject {
  public:
-  NoticeWindow() { SetPlayerWindowLink(this); }
-  ~NoticeWindow() override { SetPlayerWindowLink(nullptr); }
-  void ShowNotification(const std::string& text) override { notices.push_back(text); }
+  Notices() {
+    connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
+            [this](const std::string& text) { notices.push_back(text); });
+  }
   std::vector<std::string> notices;
 };
 
@@ -206,7 +208,7 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
                    [&captions](midi::Caption c, const std::string& t) { captions.emplace_back(c, t); });
   Shell().CommandLine = "\"" + program.Path("own missing.kar") + "\"";
   Settings().ModalitaKaraoke = 7;
-  NoticeWindow window;
+  Notices window;
   mainw.Form_Activate();
   // Each missing file is told by the loader, in order; the command line's comes first.
   const auto& texts = window.notices;
@@ -255,7 +257,7 @@ TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
 }
 
 TEST_F(MainwShell, AFileThatOpensNothingStillAsksForTheChordLines) {
-  NoticeWindow window;
+  Notices window;
   HandleCopyData(program.Path("b.ogg"));
   EXPECT_TRUE(window.notices.empty());
   EXPECT_TRUE(Shell().ChordLinesPendingFlag);

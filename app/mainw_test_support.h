@@ -1,6 +1,7 @@
 #pragma once
 // For tests only: the main window loaded offscreen with the default settings, at a size of
-// the test's choosing, framed (its border counts in its outer width) or without a border.
+// the test's choosing, framed (its border counts in its outer width) or without a border, with
+// a fake of its lower panels.
 #include <QStyle>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 
 #include "app/mainw.h"
 #include "core/ui_state.h"
+#include "karaoke/karaoke_test_support.h"
 #include "midi/lyric_chord_state.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
@@ -23,9 +25,11 @@ class MainWindowTest : public SettingsTest {
     Ui().reset();
     SongGrid().reset();
     Lyrics().reset();
+    gLowerPanels.Set(&panels);
   }
   ~MainWindowTest() override {
     w.reset();
+    gLowerPanels.Set(nullptr);
     Ui().reset();
     SongGrid().reset();
   }
@@ -49,6 +53,7 @@ class MainWindowTest : public SettingsTest {
   int ScrollBarExtent() const { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
   std::unique_ptr<Mainw> w;
+  RecordingKaraokeWindow panels;  // the lower panels the karaoke area makes room for
 };
 
 }  // namespace tb::testing

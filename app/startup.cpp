@@ -10,6 +10,7 @@
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "settings/debug_options.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
 #include "songdb/drum_note_map.h"
@@ -60,7 +61,7 @@ void ReadOptions() {
 }
 
 void LoadPicturesAndTables() {
-  // The interface pictures are loaded here first once their loader is in.
+  LoadInterfacePictures();
   InitXfChordNames();
 }
 

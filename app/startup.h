@@ -20,7 +20,7 @@ bool PrepareUserFolders();
 // The disclaimer, the debug options, the options and the drum note map.
 void ReadOptions();
 
-// The chord names and the other tables the windows draw from.
+// The interface pictures, the chord names and the other tables the windows draw from.
 void LoadPicturesAndTables();
 
 }  // namespace tb

@@ -23,7 +23,6 @@
 #include "app/single_instance.h"
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
-#include "core/file_dialogs.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/test_support.h"
@@ -36,9 +35,6 @@
 #include "slider/custom_slider.h"
 #include "songdb/database_path.h"
 #include "songdb/song_tables.h"
-#include "midi/engine_interfaces.h"
-#include "midi/midi_recorder.h"
-#include "songdb/song_load_services.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -55,14 +51,9 @@ class Startup : public ::testing::Test {
     os::SetProgramFolder(program.string());
     Shell().reset();
     Settings().reset();
-    WireEngines();  // as the program does before its start-up
+    WireEngines();  // as the program does before its start-up; they stay for the run
   }
   ~Startup() override {
-    MidiRecorderSlot.Set(nullptr);
-    SynthCallsSlot.Set(nullptr);
-    CurrentSongFactsSlot.Set(nullptr);
-    SongLoadMutesSlot.Set(nullptr);
-    FileDialogSlot.Set(nullptr);
     os::SetProgramFolder("");
     Paths().reset();
     Shell().reset();
@@ -182,6 +173,8 @@ TEST_F(Startup, TheWindowModeSizesTheMainWindow) {
     EXPECT_EQ(mainw.isFullScreen(), c.fullScreen) << int(c.mode);
     EXPECT_EQ(Shell().FullScreenMode, c.fullScreen) << int(c.mode);
     EXPECT_EQ(loading.info->text(), QStringLiteral("Resizing Background%1").arg(c.mode));
+    // The windowed modes show the windowed-mode icon on the maximize label.
+    EXPECT_EQ(mainw.LabelMaximize->pixmap().isNull(), c.fullScreen) << int(c.mode);
     if (c.mode == 2) {
       EXPECT_EQ(mainw.pos(), QPoint(0, 0));
     }

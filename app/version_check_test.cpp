@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/engine_wiring.h"
 #include "app/mainw.h"
 #include "app/shell_state.h"
 #include "core/dialog_box.h"
@@ -75,6 +76,7 @@ TEST(VersionCheck, TheOfferForEachPublishedBuild) {
 class VersionCheckOnline : public ::testing::Test {
  protected:
   VersionCheckOnline() {
+    WireEngines();  // Yes runs the exit, as in the program
     server.server.Get("/tbvers_new.php", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(VersionPage(published), "text/plain");
     });

@@ -3,16 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "midi/player_interfaces.h"
 #include "platform/audioctl/audio_control.h"
 
 namespace tb {
 
-// Players of the audio control.
-enum AudioPlayerNumber : int16_t {
-  kSongPlayerA = 0, kSongPlayerB = 1, kCuePlayer = 2, kFirstPadPlayer = 3, kLastPadPlayer = 12,
-  kSynthStreamA = 13, kSynthStreamB = 14, kMetronomePlayer = 15, kSecondTrackPlayer = 17,
-  kBackgroundPlayer = 18,
-};
+// The players of the audio control are numbered in midi/player_interfaces.h.
 constexpr int kAudioPlayerCount = 21;
 constexpr int kSafeModePlayerCount = 3;
 
@@ -45,7 +41,7 @@ struct AudioSongState {
   float TempoRatio = 1.0f;
   bool Preloaded = false, PreloadPending = false, BookedLinkedVideo = false;
   int32_t SongPositionMs = 0;
-  bool SeekBusy = false, CrossfadeRunning = false;
+  bool SeekBusy = false;
   bool SongRouted = false, CueRouted = false, SecondTrackRouted = false;
   int32_t SamplingRate = 0;
   void reset() { *this = AudioSongState(); }

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "karaoke/display_frame.h"
-#include "karaoke/karaoke_links.h"
+#include "core/ui_state.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
+#include "midi/engine_interfaces.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
@@ -20,6 +21,13 @@
 namespace {
 
 constexpr int kTickMs = 50;
+
+// The song plays without a linked video.
+class PlainSong : public tb::CurrentSongFacts {
+ public:
+  bool LinkedVideo() override { return false; }
+  bool MidiSecondTrack() override { return false; }
+};
 constexpr int kLines = 80;
 constexpr int kSyllables = 6;
 constexpr int kLineMs = 2500;
@@ -63,8 +71,10 @@ void BM_FourLineSong(benchmark::State& state) {
   using namespace tb;
   tb::testing::UseDefaultSettings();
   Settings().ModalitaKaraoke = 1;
-  KaraokeHost().reset();
-  KaraokeHost().MainWindowLoaded = true;
+  Ui().reset();
+  Ui().MainWindowLoaded = true;
+  PlainSong song;
+  CurrentSongFactsSlot.Set(&song);
   MainKaraokeSurface().Resize(1920, 1080);
   ApplyKaraokeWindowFont();
   ApplyKaraokeFontSize();
@@ -93,6 +103,7 @@ void BM_FourLineSong(benchmark::State& state) {
   for (int y = 0; y < image.height() && !drawn; ++y) {
     for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixel(x, y) == sung;
   }
+  CurrentSongFactsSlot.Set(nullptr);
   if (!drawn) state.SkipWithError("nothing was drawn");
   state.counters["song_frames"] = end / kTickMs;
   state.counters["tick_ratio"] =

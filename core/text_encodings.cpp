@@ -125,7 +125,9 @@ UrlParts ParseUrl(std::string_view url) {
     const std::string_view digits = rest.substr(colon + 1, slash - colon - 1);
     int32_t port = 0;
     bool number = !digits.empty() && digits.size() <= 5;
-    for (char c : digits) {
+    // Longer runs are no port and are never summed: they would overflow the number.
+    for (size_t i = 0; number && i < digits.size(); ++i) {
+      const char c = digits[i];
       if (c < '0' || c > '9') number = false;
       else port = port * 10 + (c - '0');
     }

@@ -39,6 +39,7 @@ TEST(TextEncodings, ParseUrl) {
                  Case{"http://h.it:abc/p", "http", "h.it", 0, "/p", ""},
                  Case{"http://h.it:65535/p?", "http", "h.it", 65535, "/p", ""},
                  Case{"http://h.it:65536/p", "http", "h.it", 0, "/p", ""},
+                 Case{"http://h.it:64142641800000/p", "http", "h.it", 0, "/p", ""},
                  Case{"http://h.it:443/a?b?c", "http", "h.it", 443, "/a", "b?c"},
                  Case{"ftp://h/p:1", "ftp", "h", 0, "/p:1", ""}}) {
     const tb::UrlParts p = tb::ParseUrl(c.url);

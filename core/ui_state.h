@@ -43,6 +43,11 @@ struct UiState {
   // The developer console's "dbg": the engines trace their steps, the commands tell each one.
   UiValue<bool> DebugMode = false;
 
+  // Side windows (the information dialog, the options, the song-list manager, the quick
+  // edit, the sound banks, the synth engine): one holds the keyboard, so the main window's
+  // key timer leaves the keys alone.
+  UiValue<bool> SideWindowOpenFlag = false;
+
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.
 
@@ -64,6 +69,64 @@ struct UiState {
   UiValue<bool> PianoPanelShown = false;
   UiValue<int> PianoInputChannel = 0;  // 0 all channels
 
+  // Player window: what the transport and the song load read of the main window.
+  UiValue<bool> FadeOutRunning = false;
+  UiValue<int> CrossfadeState = 0;             // 1 while the mixing timer runs
+  UiValue<bool> LoadedByAutoAdvance = false;   // the song came by the advance to the next in the list
+  UiValue<bool> MediaExplorerIsView = false;   // the media explorer is the current song view
+  UiValue<bool> FrameListVisible = false;
+  UiValue<bool> SongListLocked = false;        // CheckLockList
+  UiValue<bool> FrameMixerVisible = false;
+  UiValue<bool> MelodyBarVisible = false;      // MelodyBarPICALL
+  UiValue<bool> RecordingPanelShown = false;   // MidiRecordingCtl1
+  UiValue<bool> KaraokeMode = false;           // the karaoke mode of the menus
+  UiValue<bool> TracksWindowOpen = false;      // FormMidiTracks
+  UiValue<bool> LinkedMediaFlag = false;
+  UiValue<bool> CoverLocked = false;
+  UiValue<int> CoverSet = 0;                   // ComboCover
+  // A window-size command asks for the background to be refitted; the start takes it.
+  UiValue<bool> RefitRequested = false;
+  std::string CurrentBackground;               // the default background last loaded
+
+  // Around the song: kept here until the song loaders, the web monitor and the played-songs
+  // log keep them.
+  UiValue<bool> SongMediaFlag = false;         // of the current song's settings
+  UiValue<bool> WebMonitorOn = false;
+  UiValue<bool> RoyaltyLogOff = false;         // the played-songs log keeps no royalty lines
+
+  // Song list and DJ corner.
+  UiValue<bool> ListStopsAfterSong = false;
+  UiValue<bool> ListMelodyOff = false;
+  UiValue<bool> MelodyOffRequested = false;    // one-shot of the song loaders; the load takes it
+  UiValue<bool> DjPanelShown = false;
+
+  // Karaoke display: the song, the players and the panels around the lyrics.
+  UiValue<bool> KarMonitorOpen = false;
+  UiValue<bool> LogoVisible = false;           // the logo covers the area: nothing is drawn
+  UiValue<bool> SingMarkerSuspended = false;   // the bouncing ball is flagged for hiding
+  UiValue<bool> BeatBlink = false;             // toggled at every beat (MIDI) or renderer call (audio)
+  UiValue<bool> HasCdg = false;                // the song shows CD+G pictures
+  UiValue<bool> SongHasLinkedPdf = false;      // its linked media file is a PDF
+  UiValue<bool> SeekBusy = false;              // a seek, fast forward, rewind or transposition runs
+  UiValue<bool> SaveRenderActive = false;      // the save window renders the song
+  UiValue<bool> MultitrackOpen = false;        // a multitrack song is open
+  UiValue<int32_t> VideoPositionMs = 0;
+  std::string TextFile;                        // the song's linked TXT or RTF file, empty when none
+  std::string LinkedMediaFile;                 // its linked media file, empty when none
+  std::string LabelCurrentCaption;             // the current-song label
+  // The panels sharing the lower part of the main window.
+  UiValue<bool> EditViewShown = false;
+  UiValue<bool> DrummerPanelShown = false;
+  UiValue<int32_t> ChannelDetailWidth = 0;     // 0 while the channel-detail panel is hidden
+  UiValue<int32_t> MediaScrollWidth = 0;       // 0 while the media scroll bar is hidden
+  UiValue<int32_t> ChordFlexHeight = 0;        // 0 while the chord grid is hidden
+  UiValue<int32_t> FrameListTop = 1 << 30;     // top edge of the song-list frame
+  UiValue<int32_t> NotepadWidth = 0;           // 0 while the notepad panel is hidden
+  // The lyric view of the main window.
+  UiValue<bool> DxViewUnusable = false;
+  UiValue<bool> DxViewStarted = false;
+  UiValue<bool> DxViewVisible = false;
+
   // Song database: what the song parameter readers and the database window's commands ask.
   // The main window's lock buttons and panels.
   std::array<UiValue<bool>, 17> ChannelLocked{};  // 1..16: the channel's lock
@@ -79,7 +142,7 @@ struct UiState {
   std::string LblTempo2_2Caption;                  // the booked song's tempo label
   // Panels of other windows.
   UiValue<bool> MediaExplorerShown = false;
-  UiValue<bool> SamplePadPicture = false;          // the sample player shows a picture
+  UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
   UiValue<bool> PianoCombiLocked = false;
   // The database window.

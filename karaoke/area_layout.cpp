@@ -3,11 +3,17 @@
 #include <cmath>
 
 #include "core/file_helpers.h"
+#include "core/ui_state.h"
 #include "karaoke/display_frame.h"
-#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_events.h"
+#include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
 #include "settings/program_settings.h"
 
 namespace tb {
+
+InterfaceSlot<LowerPanels> gLowerPanels("LowerPanels");
+
 namespace {
 
 constexpr int32_t kMixerEdge = 251;
@@ -32,13 +38,13 @@ int32_t KaraokeRowHalfHeight(int32_t s) {
 
 void LayoutKaraokeLines(uint8_t n) {
   if (n == 0) return;
-  const KaraokeHostState& host = KaraokeHost();
+  const UiState& host = Ui();
   const ProgramSettings& o = Settings();
   const KaraokeSurface& surface = MainKaraokeSurface();
   KaraokeFrameState& f = KarFrame();
   const double width = surface.Width();
   const double height = surface.Height();
-  const int32_t notepad = o.notpadsize == 1 ? host.NotepadWidth : 0;
+  const int32_t notepad = o.notpadsize == 1 ? int32_t{host.NotepadWidth} : 0;
   const int32_t s = static_cast<int32_t>(std::floor(surface.WindowFontPoints() * 0.75));
   const bool musicStand = o.ModalitaKaraoke == 2 || o.ModalitaKaraoke == 3;
   const int32_t s2 = musicStand ? RoundHalfEven(o.ScLine * 2.0f * s) : s;
@@ -65,15 +71,15 @@ void LayoutKaraokeLines(uint8_t n) {
   for (int k = 0; k < 4; ++k) f.KaraokeLinePos[k].y = f.KaraokeRow[k + 1].top;
   const int32_t left = host.FrameMixerVisible ? kMixerEdge : 0;
   SetRowLefts(left);
-  KarWindow().SetDxLeftRightText(left, notepad);
+  emit karaoke::Events().SetDxLeftRightTextRequested(left, notepad);
 }
 
 void ArrangeKaraokeArea(bool noLock) {
-  const KaraokeHostState& host = KaraokeHost();
+  const UiState& host = Ui();
   const ProgramSettings& o = Settings();
   const int32_t width = MainKaraokeSurface().Width();
   const int32_t cells = o.Chordbarcells > 0 ? o.Chordbarcells : 1;
-  const int32_t notepad = o.notpadsize == 1 ? host.NotepadWidth : 0;
+  const int32_t notepad = o.notpadsize == 1 ? int32_t{host.NotepadWidth} : 0;
   LowerPanelPlacement p;
   p.lockUpdates = !noLock;
   if (host.FrameMixerVisible) {
@@ -81,7 +87,7 @@ void ArrangeKaraokeArea(bool noLock) {
     const bool fromMixer = o.jstfscr < mixerEdge;
     const int32_t left = fromMixer ? mixerEdge : o.jstfscr;
     SetRowLefts(left);
-    KarWindow().SetDxLeftRightText(fromMixer ? left : o.jstfscr - 1, notepad);
+    emit karaoke::Events().SetDxLeftRightTextRequested(fromMixer ? left : o.jstfscr - 1, notepad);
     p.pianoLeft = fromMixer ? left : kMixerEdge;
     p.imageCdgLeft = p.leggioLeft = p.samplePlayerLeft = kMixerEdge;
     p.imageCdgWidth = p.leggioWidth = p.webWidth = width - kMixerEdge;
@@ -90,18 +96,17 @@ void ArrangeKaraokeArea(bool noLock) {
     p.chordColumnWidth = RoundHalfEven(static_cast<double>(width - kMixerEdge) / cells);
   } else {
     SetRowLefts(o.jstfscr);
-    KarWindow().SetDxLeftRightText(o.jstfscr - 1, notepad);
+    emit karaoke::Events().SetDxLeftRightTextRequested(o.jstfscr - 1, notepad);
     p.imageCdgWidth = p.leggioWidth = p.webWidth = width;
     p.chordFlexLeft = host.MediaScrollWidth;
     p.chordColumnWidth = RoundHalfEven(static_cast<double>(width) / cells);
   }
-  // The window unlocks its drawing itself when moving a panel fails; the reset is skipped.
-  if (!KarWindow().ArrangeLowerPanels(p)) return;
+  if (!gLowerPanels.Get().ArrangeLowerPanels(p)) return;
   ResetKaraokeScreen();
 }
 
 void CheckKaraokeAreaFits() {
-  const KaraokeHostState& host = KaraokeHost();
+  const UiState& host = Ui();
   const uint8_t mode = Settings().ModalitaKaraoke;
   int lowest = -1;
   if (mode == 1) lowest = 4;
@@ -111,10 +116,10 @@ void CheckKaraokeAreaFits() {
 }
 
 void ShowSongPicture() {
-  const KaraokeHostState& host = KaraokeHost();
+  const UiState& host = Ui();
   const uint8_t mode = Settings().MediaImgMode;
-  if (FileExists(host.LinkedMediaFile) && !host.LinkedVideo && (mode == 0 || mode == 2)) {
-    KarWindow().SetMainBackground(false);
+  if (FileExists(host.LinkedMediaFile) && !SongFacts().LinkedVideo() && (mode == 0 || mode == 2)) {
+    emit midi::Events().SetMainBackgroundRequested(false);
   }
 }
 

@@ -80,8 +80,8 @@ TEST_F(AreaLayout, FourLineModeSpreadsThePairsAndShadowsFollowTheRows) {
 }
 
 TEST_F(AreaLayout, MixerAndNotepadTakeTheirEdges) {
-  KaraokeHost().FrameMixerVisible = true;
-  KaraokeHost().NotepadWidth = 120;
+  Ui().FrameMixerVisible = true;
+  Ui().NotepadWidth = 120;
   Settings().notpadsize = 1;
   Layout(36, 9);
   EXPECT_EQ(KarFrame().KaraokeRow[0].left, 251);
@@ -100,8 +100,8 @@ TEST_F(AreaLayout, ArrangementStartsTheRowsPastTheMixerOrTheMargin) {
                  Case{true, 0, 1, 251, 251, 251}, Case{false, 300, 1, 1, 0, 0}}) {
     SetUp();
     Layout(36, 9);
-    KaraokeHost().FrameMixerVisible = c.mixer;
-    KaraokeHost().ChannelDetailWidth = c.detail;
+    Ui().FrameMixerVisible = c.mixer;
+    Ui().ChannelDetailWidth = c.detail;
     Settings().jstfscr = c.jstfscr;
     Lyrics().SlotRedraw.fill(false);
     ArrangeKaraokeArea(false);
@@ -117,8 +117,8 @@ TEST_F(AreaLayout, ArrangementStartsTheRowsPastTheMixerOrTheMargin) {
 }
 
 TEST_F(AreaLayout, LowerPanelsShareTheMixerEdge) {
-  KaraokeHost().FrameMixerVisible = true;
-  KaraokeHost().MediaScrollWidth = 30;
+  Ui().FrameMixerVisible = true;
+  Ui().MediaScrollWidth = 30;
   Settings().Chordbarcells = 3;
   ArrangeKaraokeArea(true);
   const LowerPanelPlacement& p = window.placements.at(0);
@@ -129,7 +129,7 @@ TEST_F(AreaLayout, LowerPanelsShareTheMixerEdge) {
   EXPECT_EQ(p.chordFlexLeft, 281);
   EXPECT_EQ(p.chordColumnWidth, 183);
   EXPECT_EQ(p.webLeft, 251);
-  KaraokeHost().FrameMixerVisible = false;
+  Ui().FrameMixerVisible = false;
   ArrangeKaraokeArea(true);
   const LowerPanelPlacement& q = window.placements.at(1);
   EXPECT_EQ(q.imageCdgLeft, 0);
@@ -148,14 +148,14 @@ TEST_F(AreaLayout, AreaIsRearrangedOnlyWhenTheLowestUsedRowRunsUnderTheList) {
                  Case{7, 0, false}, Case{8, 0, false}, Case{9, 0, false}}) {
     window.placements.clear();
     Settings().ModalitaKaraoke = c.mode;
-    KaraokeHost().FrameListTop = c.listTop;
+    Ui().FrameListTop = c.listTop;
     CheckKaraokeAreaFits();
     EXPECT_EQ(window.placements.size(), c.arranged ? 1u : 0u) << int(c.mode) << " " << c.listTop;
   }
   window.placements.clear();
   Settings().ModalitaKaraoke = 1;
-  KaraokeHost().FrameListTop = row4Bottom + 10;
-  KaraokeHost().ChordFlexHeight = 11;  // the chord grid sits above the list
+  Ui().FrameListTop = row4Bottom + 10;
+  Ui().ChordFlexHeight = 11;  // the chord grid sits above the list
   CheckKaraokeAreaFits();
   EXPECT_EQ(window.placements.size(), 1u);
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "karaoke/karaoke_links.h"
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -12,7 +14,7 @@
 namespace tb {
 
 bool KaraokeDrawingGate(bool withDjStep) {
-  const KaraokeHostState& h = KaraokeHost();
+  const UiState& h = Ui();
   const ProgramSettings& o = Settings();
   KaraokeLyrics& k = Lyrics();
   if (h.LogoVisible) return false;
@@ -41,7 +43,7 @@ bool KaraokeDrawingGate(bool withDjStep) {
       k.SlotRedraw[0] = false;
       f.LastDrawnLineMark = index + 1;
     }
-    KarWindow().HighlightChordCell(false);
+    emit karaoke::Events().HighlightChordCellRequested(false);
     return false;
   }
   return true;
@@ -50,7 +52,7 @@ bool KaraokeDrawingGate(bool withDjStep) {
 RendererInputs KaraokeRendererInputs() {
   RendererInputs in;
   KaraokeLyrics& k = Lyrics();
-  KaraokeHostState& h = KaraokeHost();
+  UiState& h = Ui();
   double position = 0, ratio = 1, msPerUnit = 1;
   {
     std::lock_guard lock(EngineMutex());
@@ -69,8 +71,8 @@ RendererInputs KaraokeRendererInputs() {
   } else if (in.kind == 2) {
     h.BeatBlink = !h.BeatBlink;
     in.line = k.AudioCurrentLine;
-    in.now = h.SongPositionMs;
-    in.speed = static_cast<float>(h.TempoRatio);
+    in.now = AudioState().SongPositionMs;
+    in.speed = AudioState().TempoRatio;
     in.oneSecond = 1000;
     if (k.SyllableCount == 0) k.SlotLineText[0] = h.LabelCurrentCaption;
   } else {
@@ -101,11 +103,11 @@ QString SungPrefix(const std::string& text, const std::string& sungText) {
   return whole.left(std::min(n, whole.size()));
 }
 
-void DrawKaraokeNoLyrics() { KarWindow().HighlightChordCell(false); }
+void DrawKaraokeNoLyrics() { emit karaoke::Events().HighlightChordCellRequested(false); }
 
 void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
   const ProgramSettings& o = Settings();
-  const KaraokeHostState& h = KaraokeHost();
+  const UiState& h = Ui();
   if (!o.BallBnc || h.SingMarkerSuspended || h.HasCdg || o.modestfont != 0) return;
   SingMarkerShape& marker = KarFrame().circleText;
   marker.FillColor = h.BeatBlink ? o.BackText[0] : o.ColoreKaraoke[0];
@@ -122,12 +124,12 @@ void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
   const int32_t s = k.SingStartTimes[std::clamp(k.SingStartIndex, 0, kMaxSyllables)];
   if (s - now > oneSecond && !f.SingStartShown && speed != 0) {
     f.SingStartShown = true;
-    KarWindow().ShowSingStartBar(RoundHalfEven((s - now) / speed));
+    emit karaoke::Events().ShowSingStartBarRequested(RoundHalfEven((s - now) / speed));
   }
   if (now > s && k.SingStartIndex < kMaxSyllables) {
     f.SingStartShown = false;
     while (k.SingStartIndex < kMaxSyllables && now > k.SingStartTimes[k.SingStartIndex]) ++k.SingStartIndex;
-    KarWindow().ShowSingStartBar(0);
+    emit karaoke::Events().ShowSingStartBarRequested(0);
   }
 }
 
@@ -186,7 +188,7 @@ void DrawKaraokeClassic() {
   s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y, SungPrefix(text, sung));
   if (fitted) SetKaraokeFontScale(true, 1.0f);
   MoveSingMarker(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y, sung);
-  KarWindow().HighlightChordCell(false);
+  emit karaoke::Events().HighlightChordCellRequested(false);
   UpdateSingStartBar(in.now, in.oneSecond, in.speed);
 }
 

@@ -6,14 +6,18 @@
 #include <string_view>
 
 #include "core/interface_texts.h"
+#include "core/ui_state.h"
 #include "karaoke/font_families.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/classic_renderer.h"
 #include "karaoke/four_line_renderer.h"
-#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_step.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/two_line_top_renderer.h"
+#include "audio/audio_song_state.h"
+#include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -68,7 +72,7 @@ struct FontStep {
 constexpr std::array<FontStep, 3> kFontSteps{{{18, 11, 14}, {26, 9, 20}, {36, 7, 24}}};
 
 bool LowerPanelShown() {
-  const KaraokeHostState& h = KaraokeHost();
+  const UiState& h = Ui();
   return h.EditViewShown || h.MediaExplorerShown || h.DrummerPanelShown || h.DjPanelShown;
 }
 
@@ -78,8 +82,8 @@ void HideMarker() { KarFrame().circleText.Visible = false; }
 
 void SetDxFont() {
   const KaraokeSurface& s = MainKaraokeSurface();
-  KarWindow().SetDxFont(s.WindowFontFace(), static_cast<int>(s.WindowFontPoints()), s.WindowFontBold(),
-                        s.WindowFontItalic());
+  emit karaoke::Events().SetDxFontRequested(s.WindowFontFace(), static_cast<int>(s.WindowFontPoints()),
+                                            s.WindowFontBold(), s.WindowFontItalic());
 }
 
 void ApplyFontStep(const FontStep& step) {
@@ -126,21 +130,22 @@ std::string TextStyleCaption(int style) {
 
 void CycleKaraokeMode(int16_t target) {
   ProgramSettings& o = Settings();
-  const KaraokeHostState& h = KaraokeHost();
+  const UiState& h = Ui();
+  karaoke::KaraokeEvents& ev = karaoke::Events();
   if (target == 0) {
     o.ModalitaKaraoke = o.ModalitaKaraoke >= 9 ? 0 : o.ModalitaKaraoke + 1;
     ResetKaraokeScreen();
     if (h.DxViewUnusable && o.ModalitaKaraoke == 7) o.ModalitaKaraoke = 8;
-    KarWindow().ShowNotice(KaraokeModeCaption(o.ModalitaKaraoke));
-    if (o.ModalitaKaraoke == 3) KarWindow().GenerateChordLines();
+    emit midi::Events().NotificationShown(KaraokeModeCaption(o.ModalitaKaraoke));
+    if (o.ModalitaKaraoke == 3) emit ev.GenerateChordLinesRequested();
     if (o.ModalitaKaraoke == 4) HideMarker();
-    if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) KarWindow().ShowTabletButton();
+    if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) emit ev.ShowTabletButtonRequested();
   } else if (target == -1) {
     o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
     if (o.KaraokeMonitorMode == 1 && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
-    KarWindow().SetKarMonitorBackground(false);
-    KarWindow().ShowNotice("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
-    if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) KarWindow().HideMonitorSingMarker();
+    emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    emit midi::Events().NotificationShown("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
+    if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) emit ev.HideMonitorSingMarkerRequested();
   }
 }
 
@@ -148,7 +153,7 @@ void ResetKaraokeScreen() {
   const ProgramSettings& o = Settings();
   MarkAllSlots();
   HideMarker();
-  if (o.ModalitaKaraoke != 7 && KaraokeHost().DxViewStarted) KarWindow().HideDxView();
+  if (o.ModalitaKaraoke != 7 && Ui().DxViewStarted) emit karaoke::Events().HideDxViewRequested();
   const bool console = o.ModalitaKaraoke == 3 || o.ModalitaKaraoke == 6 ||
                        (LowerPanelShown() && o.ModalitaKaraoke != 8);
   KarFrame().KaraokeFaceName = console ? "Lucida Console" : o.KaraokeFont;
@@ -161,8 +166,8 @@ void SetKaraokeFontStep() {
   ApplyFontStep(step);
   f.circleText.height = f.circleText.width = step.markerHeight;
   const uint8_t mode = Settings().ModalitaKaraoke;
-  if (Chords().HasChords && (mode == 3 || mode == 6 || KaraokeHost().EditViewShown)) {
-    KarWindow().GenerateChordLines();
+  if (Chords().HasChords && (mode == 3 || mode == 6 || Ui().EditViewShown)) {
+    emit karaoke::Events().GenerateChordLinesRequested();
   }
 }
 
@@ -173,7 +178,7 @@ void NextKaraokeFontStep() {
 }
 
 void ApplyKaraokeFontSize() {
-  if (!KaraokeHost().MainWindowLoaded) return;
+  if (!Ui().MainWindowLoaded) return;
   const int size = Settings().FontSizeMain;
   MainKaraokeSurface().SetWindowFontPoints(size);
   SetDxFont();
@@ -291,19 +296,19 @@ std::string StripAltColorMarker(const std::string& text, bool keep) {
 void RedrawKaraokeRect(const KaraokeRect& rect) { MainKaraokeSurface().RedrawRect(rect); }
 
 void ClearKaraokeArea() {
-  if (KaraokeHost().DxViewVisible) return;
+  if (Ui().DxViewVisible) return;
   const KaraokeSurface& s = MainKaraokeSurface();
   RedrawKaraokeRect({0, 10, s.Width(), s.Height() - 10});
 }
 
 void DrawMainKaraoke() {
   const uint8_t mode = Settings().ModalitaKaraoke;
-  KaraokeWindow& w = KarWindow();
+  karaoke::KaraokeEvents& w = karaoke::Events();
   if (LowerPanelShown()) {
     if (mode == 4) {
       DrawKaraokeNoLyrics();
     } else if (mode == 7) {
-      w.DrawKaraokeScrolling();
+      emit w.DrawKaraokeScrollingRequested();
     } else {
       DrawKaraokeTwoLinesTop(mode == 8);
     }
@@ -312,21 +317,21 @@ void DrawMainKaraoke() {
   switch (mode) {
     case 0: DrawKaraokeClassic(); break;
     case 1: DrawKaraokeModern4Lines(); break;
-    case 2: case 3: w.DrawKaraokeMusicStand(); break;
+    case 2: case 3: emit w.DrawKaraokeMusicStandRequested(); break;
     case 4: DrawKaraokeNoLyrics(); break;
-    case 5: w.DrawKaraokeMusicStand6(); break;
+    case 5: emit w.DrawKaraokeMusicStand6Requested(); break;
     case 6: DrawKaraokeTwoLinesTop(false); break;
-    case 7: w.DrawKaraokeScrolling(); break;
+    case 7: emit w.DrawKaraokeScrollingRequested(); break;
     case 8: DrawKaraokeTwoLinesTop(true); break;
-    case 9: w.DrawKaraokeLineByLine(); break;
+    case 9: emit w.DrawKaraokeLineByLineRequested(); break;
     default: break;
   }
 }
 
 void KaraokeDisplayTick() {
-  const KaraokeHostState& h = KaraokeHost();
+  const UiState& h = Ui();
   const ProgramSettings& o = Settings();
-  KaraokeWindow& w = KarWindow();
+  karaoke::KaraokeEvents& w = karaoke::Events();
   try {
     int kind = 0;
     {
@@ -343,23 +348,24 @@ void KaraokeDisplayTick() {
       }
     }
     if (kind == 2 || kind == 3) {
-      const int32_t ms = kind == 2 ? h.SongPositionMs : h.VideoPositionMs;
-      if (Lyrics().SyllablesTimed && (kind == 3 || !h.HasCdg)) w.AdvanceAudioLyrics(ms);
-      if (Chords().HasChords) w.TrackChordsAtEvent(ms, false);
+      const int32_t ms = kind == 2 ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
+      if (Lyrics().SyllablesTimed && (kind == 3 || !h.HasCdg)) emit w.AdvanceAudioLyricsRequested(ms);
+      if (Chords().HasChords) emit midi::Events().ChordTrackingRequested(ms, false);
       if (kind == 3) {
-        if (Lyrics().SyllablesTimed || Chords().HasChords) w.DrawVideoLyricStrip(h.KarMonitorOpen);
+        if (Lyrics().SyllablesTimed || Chords().HasChords) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
         return;
       }
     }
     if (kind != 1 && kind != 2) return;
-    if (h.KarMonitorOpen && !h.LinkedVideo) w.DrawMonitor(o.KaraokeMonitorMode);
-    if (h.LinkedVideo) w.DrawVideoLyricStrip(h.KarMonitorOpen);
+    const bool linkedVideo = SongFacts().LinkedVideo();
+    if (h.KarMonitorOpen && !linkedVideo) emit w.DrawMonitorRequested(o.KaraokeMonitorMode);
+    if (linkedVideo) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
     if (kind == 1 && h.SongbookMode) DrawKaraokeNoLyrics();
-    if (!h.LinkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
+    if (!linkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
   } catch (...) {
     // A failing renderer ends the tick; the next one starts afresh.
     ReleaseKaraokeFont();
-    w.ReleaseMonitorFont();
+    emit w.ReleaseMonitorFontRequested();
   }
 }
 

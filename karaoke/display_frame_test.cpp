@@ -43,7 +43,7 @@ TEST_F(DisplayFrame, MainModeCycleWrapsAndAvoidsAnUnusableLyricView) {
                  Case{8, false, 9, "Line by line (6 rows)"}}) {
     SetUp();
     Settings().ModalitaKaraoke = c.from;
-    KaraokeHost().DxViewUnusable = c.dxUnusable;
+    Ui().DxViewUnusable = c.dxUnusable;
     CycleKaraokeMode(0);
     EXPECT_EQ(Settings().ModalitaKaraoke, c.to) << int(c.from);
     EXPECT_EQ(window.notices, std::vector<std::string>{c.notice}) << int(c.from);
@@ -95,7 +95,7 @@ TEST_F(DisplayFrame, FontSizePicksTheRowCountOnceTheWindowIsLoaded) {
   Settings().FontSizeMain = 23;
   ApplyKaraokeFontSize();
   EXPECT_EQ(KarFrame().KaraokeRow[0].bottom, 0);  // not loaded yet: nothing happens
-  KaraokeHost().MainWindowLoaded = true;
+  Ui().MainWindowLoaded = true;
   struct Case { uint8_t size; int32_t row0Centre; };
   for (auto c : {Case{22, 164}, Case{23, 133}, Case{48, 133}, Case{49, 86}}) {
     Settings().FontSizeMain = c.size;
@@ -125,7 +125,7 @@ TEST_F(DisplayFrame, ScreenResetChoosesTheFaceByModeAndPanels) {
                  Case{0, true, "Lucida Console"}, Case{8, true, "Arial"}}) {
     Settings().KaraokeFont = "Arial";
     Settings().ModalitaKaraoke = c.mode;
-    KaraokeHost().DjPanelShown = c.panel;
+    Ui().DjPanelShown = c.panel;
     KarFrame().circleText.Visible = true;
     ResetKaraokeScreen();
     EXPECT_EQ(KarFrame().KaraokeFaceName, c.face) << int(c.mode) << c.panel;
@@ -138,10 +138,10 @@ TEST_F(DisplayFrame, ClearingKeepsTheBandsAtTopAndBottomAndSparesAVisibleLyricVi
   s.SetBackColor(Rgb(0, 0, 255));
   s.Resize(200, 100);
   s.SetBackColor(Rgb(0, 255, 0));
-  KaraokeHost().DxViewVisible = true;
+  Ui().DxViewVisible = true;
   ClearKaraokeArea();
   EXPECT_TRUE(PixelsOf(Rgb(0, 255, 0)).isEmpty());
-  KaraokeHost().DxViewVisible = false;
+  Ui().DxViewVisible = false;
   ClearKaraokeArea();
   EXPECT_EQ(PixelsOf(Rgb(0, 255, 0)), QRect(0, 10, 200, 80));
   EXPECT_EQ(PixelsOf(Rgb(0, 0, 255)), QRect(0, 0, 200, 100));  // the box of both bands

@@ -1,7 +1,7 @@
 #include "karaoke/four_line_renderer.h"
 
 #include "karaoke/classic_renderer.h"
-#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/lyric_model.h"
 #include "settings/program_settings.h"
 
@@ -89,7 +89,7 @@ void DrawKaraokeModern4Lines() {
   }
 
   MoveSingMarker(f.KaraokeLinePos[row].x, f.KaraokeLinePos[row].y, k.SlotSungText[row]);
-  KarWindow().HighlightChordCell(false);
+  emit karaoke::Events().HighlightChordCellRequested(false);
   UpdateSingStartBar(in.now, in.oneSecond, in.speed);
   ReleaseKaraokeFont();
 }

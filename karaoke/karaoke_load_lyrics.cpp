@@ -7,6 +7,7 @@
 
 namespace tb {
 
+void KaraokeLoadLyrics::ClearLyricLines() { tb::ClearLyricLines(); }
 void KaraokeLoadLyrics::ResetLyrics() { tb::ResetLyrics(); }
 void KaraokeLoadLyrics::PrepareMidiLyrics() { tb::PrepareMidiLyrics(); }
 void KaraokeLoadLyrics::SetLyricsCase(bool toLower) { tb::SetLyricsCase(toLower); }

@@ -1,13 +1,13 @@
 #pragma once
-#include "midi/player_links.h"
+#include "midi/player_interfaces.h"
 
 namespace tb {
 
-// The karaoke engine's part of a MIDI song load: its lyric model, the lyric case, the
-// time labels and the chord detector. The application registers it, or the display that
-// derives from it, with SetKaraokeDisplayLink.
-class KaraokeLoadLyrics : public KaraokeDisplayLink {
+// The karaoke engine's part of the MIDI transport and song load: its lyric model, the
+// lyric case, the time labels and the chord detector. The start-up registers it.
+class KaraokeLoadLyrics : public LyricsEngine {
  public:
+  void ClearLyricLines() override;
   void ResetLyrics() override;
   void PrepareMidiLyrics() override;
   void SetLyricsCase(bool toLower) override;

@@ -4,7 +4,10 @@
 
 #include <map>
 
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 #include "settings/program_settings.h"
@@ -12,10 +15,16 @@
 namespace tb::testing {
 namespace {
 
-class LengthLabel : public PlayerWindowLink {
+class LengthLabel {
  public:
-  void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
-  std::map<Label, std::string> captions;
+  LengthLabel() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context_,
+                     [this](midi::Caption label, const std::string& text) { captions[label] = text; });
+  }
+  std::map<midi::Caption, std::string> captions;
+
+ private:
+  QObject context_;
 };
 
 class KaraokeSongLoad : public SongFileTest {
@@ -24,15 +33,15 @@ class KaraokeSongLoad : public SongFileTest {
     SongFileTest::SetUp();
     Settings().Autostart = 0;
     Settings().achdmode = 0;
-    SetKaraokeDisplayLink(&lyrics);
-    SetPlayerWindowLink(&window);
+    fakes.Register();
+    gLyricsEngine.Set(&lyrics);
   }
   void TearDown() override {
     StopSong();
-    SetKaraokeDisplayLink(nullptr);
-    SetPlayerWindowLink(nullptr);
+    PlayerFakes::Unregister();
     SongFileTest::TearDown();
   }
+  PlayerFakes fakes;
   KaraokeLoadLyrics lyrics;
   LengthLabel window;
 };
@@ -47,7 +56,7 @@ TEST_F(KaraokeSongLoad, LyricEventsBecomeLinesInTheChosenCase) {
   EXPECT_FALSE(Lyrics().ControllerSync);
   EXPECT_EQ(Lyrics().LyricLine[1], "WORD 0");
   EXPECT_EQ(Lyrics().LyricLine[6], "WORD 5");
-  EXPECT_EQ(window.captions[PlayerWindowLink::Label::TotMillsc], "00:06");  // 12 quarters at 120 BPM
+  EXPECT_EQ(window.captions[midi::Caption::TotMillsc], "00:06");  // 12 quarters at 120 BPM
 
   Settings().ulcaseKar = 2;
   LoadSong(path, false, false);

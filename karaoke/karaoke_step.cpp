@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "karaoke/karaoke_links.h"
+#include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
 #include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
+#include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -43,7 +46,7 @@ void PrepareNextSlot() {
   k.SlotSungText[next].clear();
 }
 
-bool Recording() { return KaraokeHost().MidiRecordingActive; }
+bool Recording() { return RunFlags().MidiRecordingOn.load(); }
 
 void Record(const std::string& text) {
   if (Recording()) Recorder().RecordMidiEvent(0xFF, 5, 0, std::string(), text, 0, false);
@@ -156,9 +159,8 @@ void KaraokeStepEvent(int32_t& position, bool collect) {
   } else if (IsMeta(e, 0x01)) {
     TextEventStep(e);
   }
-  const KaraokeHostState& host = KaraokeHost();
-  if (!collect && Chords().HasChords && !(host.SaveRenderActive && host.MidiRecordingActive)) {
-    KarWindow().TrackChordsAtEvent(position, false);
+  if (!collect && Chords().HasChords && !(Ui().SaveRenderActive && RunFlags().MidiRecordingOn.load())) {
+    emit midi::Events().ChordTrackingRequested(position, false);
   }
 }
 

@@ -204,7 +204,8 @@ TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecor
   EXPECT_EQ(window.trackedChords, std::vector<int32_t>{1});
   FakeRecorder recorder;
   MidiRecorderSlot.Set(&recorder);
-  KaraokeHost().SaveRenderActive = KaraokeHost().MidiRecordingActive = true;
+  Ui().SaveRenderActive = true;
+  RunFlags().MidiRecordingOn = true;
   Step(1);
   MidiRecorderSlot.Set(nullptr);
   EXPECT_EQ(window.trackedChords.size(), 1u);
@@ -213,7 +214,7 @@ TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecor
 TEST_F(LyricEvents, RecordingGetsEverySyllableAsALyricEvent) {
   FakeRecorder recorder;
   MidiRecorderSlot.Set(&recorder);
-  KaraokeHost().MidiRecordingActive = true;
+  RunFlags().MidiRecordingOn = true;
   AddLyric("Hel", 100);
   AddLyric("%C", 120);
   AddLyric("lo", 150);

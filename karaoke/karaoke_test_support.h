@@ -1,15 +1,20 @@
 #pragma once
-// For tests only: a fresh karaoke engine over a song made by the test, and a window fake
-// that records what the engine asks of it.
+// For tests only: a fresh karaoke engine over a song made by the test, a window fake that
+// records what the engine asks of it, and the current song's facts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
-#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/lyric_model.h"
+#include "midi/midi_events.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
@@ -19,8 +24,24 @@ namespace tb::testing {
 // A colour as the settings hold it: red + 256 * green + 65536 * blue.
 constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
-class RecordingKaraokeWindow : public KaraokeWindow {
+class RecordingKaraokeWindow : public LowerPanels {
  public:
+  RecordingKaraokeWindow() {
+    karaoke::KaraokeEvents& k = karaoke::Events();
+    midi::MidiEvents& m = midi::Events();
+    QObject::connect(&m, &midi::MidiEvents::NotificationShown, &context_,
+                     [this](const std::string& text) { notices.push_back(text); });
+    QObject::connect(&k, &karaoke::KaraokeEvents::HighlightChordCellRequested, &context_, [this](bool) { ++highlights; });
+    QObject::connect(&m, &midi::MidiEvents::ChordTrackingRequested, &context_,
+                     [this](int32_t position, bool) { trackedChords.push_back(position); });
+    QObject::connect(&k, &karaoke::KaraokeEvents::GenerateChordLinesRequested, &context_, [this] { ++chordLineBuilds; });
+    QObject::connect(&k, &karaoke::KaraokeEvents::ShowSingStartBarRequested, &context_,
+                     [this](int units) { singStartBars.push_back(units); });
+    QObject::connect(&m, &midi::MidiEvents::SetKarMonitorBackgroundRequested, &context_,
+                     [this](bool) { ++monitorBackgrounds; });
+    QObject::connect(&k, &karaoke::KaraokeEvents::SetDxLeftRightTextRequested, &context_,
+                     [this](int left, int right) { dxMargins.emplace_back(left, right); });
+  }
   std::vector<std::string> notices;
   std::vector<int32_t> singStartBars;
   std::vector<int32_t> trackedChords;
@@ -30,17 +51,21 @@ class RecordingKaraokeWindow : public KaraokeWindow {
   int monitorBackgrounds = 0;
   int highlights = 0;
 
-  void ShowNotice(const std::string& text) override { notices.push_back(text); }
-  void HighlightChordCell(bool) override { ++highlights; }
-  void TrackChordsAtEvent(int32_t position, bool) override { trackedChords.push_back(position); }
-  void GenerateChordLines() override { ++chordLineBuilds; }
-  void ShowSingStartBar(int32_t units) override { singStartBars.push_back(units); }
-  void SetKarMonitorBackground(bool) override { ++monitorBackgrounds; }
-  void SetDxLeftRightText(int32_t left, int32_t right) override { dxMargins.emplace_back(left, right); }
+  void Clear() {
+    notices.clear();
+    singStartBars.clear();
+    trackedChords.clear();
+    dxMargins.clear();
+    placements.clear();
+    chordLineBuilds = monitorBackgrounds = highlights = 0;
+  }
   bool ArrangeLowerPanels(const LowerPanelPlacement& p) override {
     placements.push_back(p);
     return true;
   }
+
+ private:
+  QObject context_;
 };
 
 // Every test starts from an idle program: empty song, defaults, this window registered.
@@ -51,13 +76,19 @@ class KaraokeTest : public ::testing::Test {
     Song().reset();
     Lyrics().reset();
     Chords().reset();
-    KaraokeHost().reset();
+    Ui().reset();
+    RunFlags().MidiRecordingOn = false;
     KarFrame().reset();
     MainKaraokeSurface().reset();
-    window = RecordingKaraokeWindow();
-    SetKaraokeWindow(&window);
+    window.Clear();
+    gLowerPanels.Set(&window);
+    CurrentSongFactsSlot.Set(&songFacts);
   }
-  void TearDown() override { SetKaraokeWindow(nullptr); }
+  void TearDown() override {
+    gLowerPanels.Set(nullptr);
+    CurrentSongFactsSlot.Set(nullptr);
+    RunFlags().MidiRecordingOn = false;
+  }
 
   // Appends an event after the song's last one.
   static void AddEvent(uint8_t status, uint8_t d1, uint8_t d2, const std::string& text, int32_t time) {
@@ -78,6 +109,7 @@ class KaraokeTest : public ::testing::Test {
   static SongEvent& Event(int i) { return Song().SongEventList[i]; }
 
   RecordingKaraokeWindow window;
+  FakeSongFacts songFacts;  // no linked video
 };
 
 }  // namespace tb::testing

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/record_sorts.h"
-#include "karaoke/karaoke_links.h"
+#include "core/ui_state.h"
 #include "karaoke/karaoke_step.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
@@ -97,7 +97,7 @@ bool IsChordText(const SongEvent& e) {
 }  // namespace
 
 void RebuildLyricEvents() {
-  RebuildEvents(0, !KaraokeHost().SongbookMode, 0, [](SongEvent& e, int32_t p) {
+  RebuildEvents(0, !Ui().SongbookMode, 0, [](SongEvent& e, int32_t p) {
     int32_t at = p;
     KaraokeStepEvent(at, true);
     if (IsMeta(e, 0x05)) e.sTesto.clear();

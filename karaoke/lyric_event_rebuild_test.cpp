@@ -59,7 +59,7 @@ TEST_F(SyncSong, ControllerTimingBecomesLyricEventsWithTheChords) {
 }
 
 TEST_F(SyncSong, SongbookModeLeavesTheAppendedEventsUnsorted) {
-  KaraokeHost().SongbookMode = true;
+  Ui().SongbookMode = true;
   RebuildLyricEvents();
   EXPECT_EQ(Event(6).sTesto, "Hel");
   EXPECT_EQ(Event(5).EventTime, 400);

@@ -7,10 +7,13 @@
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/text_helpers.h"
-#include "karaoke/karaoke_links.h"
+#include "core/ui_state.h"
 #include "karaoke/lyric_model.h"
 
 namespace tb {
+
+InterfaceSlot<SideSyncLoader> gSideSyncLoader("SideSyncLoader");
+
 namespace {
 
 constexpr std::uintmax_t kLargestSearchedFile = 99999999;
@@ -88,8 +91,8 @@ uint8_t GetAudioLyricsKind(const std::string& path) {
     const auto side = FindCompanionFile(store + "/" + name, ".ttx");
     if (side && FindPattern(ReadSearchable(*side), "<TB5SYNCT>", 0) > 0) result = 5;
   }
-  if (KaraokeHost().MultitrackOpen) {
-    KarWindow().LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
+  if (Ui().MultitrackOpen) {
+    gSideSyncLoader.Get().LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
     if (Lyrics().SyllablesTimed) return 6;
   }
   return result;

@@ -31,6 +31,7 @@ class LyricKind : public testing::KaraokeTest {
     dir.Write("STORE/.keep", "");
   }
   void TearDown() override {
+    gSideSyncLoader.Set(nullptr);
     Paths().reset();
     KaraokeTest::TearDown();
   }
@@ -86,18 +87,18 @@ TEST_F(LyricKind, AudioCompanionsInTheStoreFolder) {
 }
 
 TEST_F(LyricKind, OpenMultitrackSongAsksForItsSyncFile) {
-  struct SyncWindow : testing::RecordingKaraokeWindow {
+  struct SyncWindow : SideSyncLoader {
     std::string side;
     void LoadSideSyncFile(const std::string&, const std::string& sidePath) override {
       side = sidePath;
       Lyrics().SyllablesTimed = true;
     }
   } sync;
-  SetKaraokeWindow(&sync);
+  gSideSyncLoader.Set(&sync);
   const std::string song = dir.Write("m.tmt", "archive");
   EXPECT_EQ(GetAudioLyricsKind(song), 0);
   EXPECT_TRUE(sync.side.empty());
-  KaraokeHost().MultitrackOpen = true;
+  Ui().MultitrackOpen = true;
   EXPECT_EQ(GetAudioLyricsKind(song), 6);
   EXPECT_EQ(sync.side, dir.path() + "/TMP/tmt_syn.ttx");
 }

@@ -211,7 +211,7 @@ TEST_F(Rendering, KaraokeTopModeNeverWritesChordLines) {
 }
 
 TEST_F(Rendering, DjPanelStopsTheClassicAndFourLineRenderersOnly) {
-  KaraokeHost().DjPanelShown = true;
+  Ui().DjPanelShown = true;
   Lyrics().LyricLine[0] = "Dance";
   Lyrics().SlotSungText[0] = "DA";
   const QRect all(0, 0, 1000, 700);
@@ -231,11 +231,11 @@ TEST_F(Rendering, GateLeavesTheAreaToLogoCdgPdfAndTextFile) {
   Lyrics().SlotSungText[0] = "GA";
   const QRect all(0, 0, 1000, 700);
   struct Case { void (*set)(); int highlights; };
-  for (auto c : {Case{[] { KaraokeHost().LogoVisible = true; }, 0},
-                 Case{[] { KaraokeHost().HasCdg = true; }, 1},
-                 Case{[] { KaraokeHost().SongHasLinkedPdf = true; }, 1},
-                 Case{[] { KaraokeHost().SeekBusy = true; }, 0},
-                 Case{[] { KaraokeHost().TextFile = "/songs/a.txt"; }, 1}}) {
+  for (auto c : {Case{[] { Ui().LogoVisible = true; }, 0},
+                 Case{[] { Ui().HasCdg = true; }, 1},
+                 Case{[] { Ui().SongHasLinkedPdf = true; }, 1},
+                 Case{[] { Ui().SeekBusy = true; }, 0},
+                 Case{[] { Ui().TextFile = "/songs/a.txt"; }, 1}}) {
     SetUp();
     Lyrics().LyricLine[0] = "Gate";
     Lyrics().SlotSungText[0] = "GA";
@@ -257,7 +257,7 @@ TEST_F(Rendering, SingMarkerFollowsTheSungTextOnlyWithoutFitting) {
   DrawKaraokeClassic();
   EXPECT_FALSE(KarFrame().circleText.Visible);  // "Width of the Font" never moves it
   Settings().modestfont = 0;
-  KaraokeHost().BeatBlink = true;
+  Ui().BeatBlink = true;
   Lyrics().SlotRedraw[0] = true;
   DrawKaraokeClassic();
   const SingMarkerShape& m = KarFrame().circleText;

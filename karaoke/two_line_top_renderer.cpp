@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "karaoke/classic_renderer.h"
-#include "karaoke/karaoke_links.h"
+#include "karaoke/karaoke_events.h"
 #include "karaoke/lyric_model.h"
 #include "settings/program_settings.h"
 
@@ -104,7 +104,7 @@ void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
     SelectKaraokeFont();
   }
   MoveSingMarker(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y, sung);
-  KarWindow().HighlightChordCell(false);
+  emit karaoke::Events().HighlightChordCellRequested(false);
   UpdateSingStartBar(in.now, in.oneSecond, in.speed);
   ReleaseKaraokeFont();
 }

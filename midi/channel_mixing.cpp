@@ -17,6 +17,7 @@
 #include "midi/note_release.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
+#include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -30,7 +31,6 @@ using midi::Raise;
 int gRememberedSongVolume = 80;  // SoloChannel4's song volume, the "AudioVol" default at start
 
 constexpr int kAudioSong = 2, kVideoSong = 3, kWebVideoSong = 5, kMidiSong = 1;
-constexpr int kSecondTrackPlayer = 17;
 
 // The strip labels follow once the caller's held events go out, after the mutex.
 void Mute(int c) {

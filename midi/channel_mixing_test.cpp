@@ -8,7 +8,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "midi/midi_test_fakes.h"
-#include "midi/player_links.h"
+#include "midi/player_test_fakes.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -353,11 +353,11 @@ TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
 }
 
 TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
-  struct StreamLog : AudioPlayerLink {
+  struct StreamLog : FakeAudioPlayers {
     void CloseSoundFontPlayer(int player) override { closed.push_back(player); }
     std::vector<int> closed;
   } audio;
-  SetAudioPlayerLink(&audio);
+  gAudioPlayers.Set(&audio);
   Channels().SetSounding(3, 64, true);
   Settings().ModalitaNoteOff = 0;
   MidiPanicReopen();
@@ -367,7 +367,7 @@ TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
   Settings().SoundFonts = -1;
   MidiPanicReopen();
   EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
-  SetAudioPlayerLink(nullptr);
+  gAudioPlayers.Set(nullptr);
 }
 
 TEST_F(ChannelMixingTest, CoverListUsesTheLanguagesTexts) {

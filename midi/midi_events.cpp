@@ -9,6 +9,8 @@ MidiEvents::MidiEvents() {
   qRegisterMetaType<Caption>("tb::midi::Caption");
   qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
   qRegisterMetaType<int32_t>("int32_t");
+  qRegisterMetaType<FocusTarget>("tb::midi::FocusTarget");
+  qRegisterMetaType<LyricView>("tb::midi::LyricView");
 }
 
 MidiEvents& Events() {

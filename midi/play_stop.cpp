@@ -22,7 +22,7 @@
 #include "midi/midi_recorder.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
-#include "midi/player_links.h"
+#include "midi/player_interfaces.h"
 #include "midi/playback_clock.h"
 #include "midi/second_drum_sysex.h"
 #include "midi/seek_chase.h"
@@ -30,6 +30,7 @@
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
 #include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -40,8 +41,6 @@ using midi::Raise;
 
 std::atomic<int64_t (*)()> gTickSource{nullptr};
 
-constexpr int kSecondTrackPlayer = 17;
-constexpr int kSoundFontStreamPlayer = 13;
 constexpr int kStartDelayPollMs = 10;
 constexpr int32_t kLastMarkedSongId = 19999999;
 
@@ -81,8 +80,8 @@ void CancelStart() {
 }
 
 void HideBouncingBall() {
-  KaraokeDisplay().SetBallHidden(true);
-  PlayerWindow().MoveCircleText(-40, -40);
+  Ui().SingMarkerSuspended = true;
+  emit midi::Events().MoveCircleTextRequested(-40, -40);
 }
 
 std::vector<std::string> SplitItems(const std::string& list) {
@@ -131,7 +130,7 @@ void SendSongStartSysEx() {
 
 int BackgroundCrop() { return BackgroundCropPercent(); }
 
-int BackgroundMargin() { return PlayerWindow().FrameMixerVisible() ? 251 : 0; }
+int BackgroundMargin() { return Ui().FrameMixerVisible ? 251 : 0; }
 
 bool IsPictureFile(const std::string& path) {
   const std::string type = UpperLastThree(path);
@@ -141,26 +140,29 @@ bool IsPictureFile(const std::string& path) {
 // The steps of a start after its background picture, up to the end of the start.
 void FinishStart() {
   const ProgramSettings& o = Settings();
-  PlayerWindowLink& w = PlayerWindow();
-  CurrentSongLink& song = CurrentSong();
-  if (w.TakeRefitRequest() || (SongFacts().LinkedVideo() && o.onlyEXTvideo)) w.RefitMainBackground();
+  UiState& ui = Ui();
+  midi::MidiEvents& ev = midi::Events();
+  CurrentSongParams& song = gCurrentSongParams.Get();
+  const bool refit = ui.RefitRequested;
+  ui.RefitRequested = false;
+  if (refit || (SongFacts().LinkedVideo() && o.onlyEXTvideo)) emit ev.RefitMainBackgroundRequested();
   {
     std::lock_guard lock(EngineMutex());
     BuildBeatTable(-1);
   }
-  if (w.MelodyBarVisible()) KaraokeDisplay().PrepareMelodyBar();
+  if (ui.MelodyBarVisible) emit ev.PrepareMelodyBarRequested();
   Raise(&MidiEvents::DeviceOutLabelsRefreshRequested);
   if (o.Autostart == 1) {
     if (!FileExists(song.SongTextFile())) {
       song.ForgetSongTextFile();
     } else {
-      AudioPlayer().ShowSongTextFile();
+      emit ev.ShowSongTextFileRequested();
     }
   }
-  if (!song.RoyaltyLogOff()) song.LogPlayedSong("", "", "");
-  if (w.CheckLockList() != 1) {
-    w.HideFrameList();
-    w.Move_barraAccordi();
+  if (!ui.RoyaltyLogOff) emit ev.LogPlayedSongRequested("", "", "");
+  if (!ui.SongListLocked) {
+    emit ev.HideFrameListRequested();
+    emit ev.MoveChordBarRequested();
   }
   TransportFlags().Stopped = false;
 }
@@ -168,16 +170,16 @@ void FinishStart() {
 // The default background on the window and the monitor, once the lyric view has settled.
 void ShowDefaultBackground() {
   const ProgramSettings& o = Settings();
-  KaraokeDisplayLink& k = KaraokeDisplay();
-  PlayerWindow().ShowBackground(BackgroundCrop(), BackgroundMargin());
-  if (k.KarMonitorOpen()) {
+  midi::MidiEvents& ev = midi::Events();
+  emit ev.ShowBackgroundRequested(BackgroundCrop(), BackgroundMargin());
+  if (Ui().KarMonitorOpen) {
     if (o.KaraokeMonitorMode == 1) {
-      k.FireKaraokeAnimation(LyricView::DxViewK, o.dxa, o.dxas);
-      k.ClearMonitorScreen(o.BGcl);
+      emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxViewK, o.dxa, o.dxas);
+      emit ev.ClearMonitorScreenRequested(o.BGcl);
     }
-    k.SetKarMonitorBackground(false);
+    emit ev.SetKarMonitorBackgroundRequested(false);
   }
-  PlayerWindow().SetVbkRecValue(false);
+  emit ev.SetVbkRecValueRequested(false);
   FinishStart();
 }
 
@@ -187,9 +189,8 @@ void ShowBackgroundPicture() {
     return;
   }
   const ProgramSettings& o = Settings();
-  PlayerWindowLink& w = PlayerWindow();
-  KaraokeDisplayLink& k = KaraokeDisplay();
-  CurrentSongLink& song = CurrentSong();
+  midi::MidiEvents& ev = midi::Events();
+  CurrentSongParams& song = gCurrentSongParams.Get();
   const std::string media = song.MediaPath();
   if (!FileExists(media) || (o.MediaImgMode != 0 && o.MediaImgMode != 2)) {
     const auto& pictures = RandomImageList();
@@ -197,52 +198,52 @@ void ShowBackgroundPicture() {
       const auto last = static_cast<int32_t>(pictures.size()) - 1;
       const std::string& pick = pictures[RandomIntNoRepeat(0, last)];
       if (o.UsaSfondo) song.SetMediaPath(pick);
-      w.LoadDefaultBackground(pick);
+      emit ev.LoadDefaultBackgroundRequested(pick);
     }
     if (o.ModalitaKaraoke == 7 && !Ui().SongbookMode) {
-      w.SetDxView1Running(false);
-      w.SetDxView1Background(w.CurrentBackground());
-      k.FireKaraokeAnimation(LyricView::DxView1, o.dxa, o.dxas);
+      emit ev.SetDxView1RunningRequested(false);
+      emit ev.SetDxView1BackgroundRequested(Ui().CurrentBackground);
+      emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, o.dxa, o.dxas);
       // These animations need a moment before the view runs again.
       if (o.dxa >= 1 && o.dxa <= 3) {
         After(200, [] {
-          PlayerWindow().SetDxView1Running(true);
+          emit midi::Events().SetDxView1RunningRequested(true);
           ShowDefaultBackground();
         });
         return;
       }
-      w.SetDxView1Running(true);
+      emit ev.SetDxView1RunningRequested(true);
     }
     ShowDefaultBackground();
     return;
   }
   if (IsPictureFile(media)) {
-    w.ShowSongPicture(media, BackgroundCrop(), BackgroundMargin());
-    k.FireKaraokeAnimation(LyricView::DxView1, 0, 0);
-    if (o.ModalitaKaraoke == 7 && !song.SongMediaFlag()) w.SetDxView1Background(media);
-    if (k.KarMonitorOpen()) k.SetKarMonitorBackground(false);
+    emit ev.ShowSongPictureRequested(media, BackgroundCrop(), BackgroundMargin());
+    emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, 0, 0);
+    if (o.ModalitaKaraoke == 7 && !Ui().SongMediaFlag) emit ev.SetDxView1BackgroundRequested(media);
+    if (Ui().KarMonitorOpen) emit ev.SetKarMonitorBackgroundRequested(false);
   }
-  w.SetVbkRecValue(false);
+  emit ev.SetVbkRecValueRequested(false);
   FinishStart();
 }
 
 // Steps 21 to 23 of the start: the played mark, the screen lines and the ball.
 void MarkPlayedAndShow() {
-  const int32_t id = CurrentSong().SongDatabaseId();
+  const int32_t id = gCurrentSongParams.Get().SongDatabaseId();
   if (id >= 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   TransportFlags().Paused = false;
   {
     std::lock_guard lock(EngineMutex());
     Lyrics().SlotRedraw.fill(true);
   }
-  KaraokeDisplay().SetBallHidden(false);
+  Ui().SingMarkerSuspended = false;
   ShowBackgroundPicture();
 }
 
 void StartClock() {
   const bool noClockStart = gStart.noClockStart;
   if (!PlaybackTimerRunning()) {
-    if (CurrentSong().StyleAccompaniment()) {
+    if (gCurrentSongParams.Get().StyleAccompaniment()) {
       // The style player's start must not change the song's own drum channel mute.
       bool mute10 = false, lock10 = false;
       {
@@ -252,7 +253,7 @@ void StartClock() {
         c.ProgramLock = lock10 = true;
       }
       if (!noClockStart) StartPlaybackTimer();
-      const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(CurrentSong().StyleByte());
+      const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(gCurrentSongParams.Get().StyleByte());
       Raise(&MidiEvents::StyleSyncStartRequested, style.variation, style.intro ? 1 : 0, style.percussion,
             lock10);
       std::lock_guard lock(EngineMutex());
@@ -262,8 +263,8 @@ void StartClock() {
     }
   }
   DebugMark("PlayMidi TimerStarted-");
-  AudioPlayerLink& a = AudioPlayer();
-  if (AudioSide().SecondTrackOn() && !a.PlayerPlaying(kSecondTrackPlayer)) {
+  if (AudioSide().SecondTrackOn() && !gAudioPlayers.Get().PlayerPlaying(kSecondTrackPlayer)) {
+    AudioPlayers& a = gAudioPlayers.Get();
     // The song already plays: the second track's own delay is served here and now.
     const int32_t delay = a.SecondTrackDelay();
     if (delay > 15) {
@@ -281,7 +282,7 @@ void StartCountIn() {
     StartClock();
     return;
   }
-  KaraokeDisplay().ClearChordGrid(true);
+  emit midi::Events().ClearChordGridRequested(true);
   float tempo = 0;
   {
     std::lock_guard lock(EngineMutex());
@@ -289,7 +290,7 @@ void StartCountIn() {
     m.MetronomeOn = true;
     tempo = static_cast<float>(m.SongBpm * m.TempoRatio);
   }
-  if (CurrentSong().StyleAccompaniment()) {
+  if (gCurrentSongParams.Get().StyleAccompaniment()) {
     StartClock();
   } else {
     CountIn(static_cast<uint8_t>(bars), tempo, StartClock);
@@ -299,17 +300,18 @@ void StartCountIn() {
 // Steps 10 to 17: the video, the CD+G pictures and the chase to the start.
 void PrepareSong() {
   const ProgramSettings& o = Settings();
-  KaraokeDisplayLink& k = KaraokeDisplay();
+  midi::MidiEvents& ev = midi::Events();
+  CurrentSongParams& song = gCurrentSongParams.Get();
   const bool linkedVideo = SongFacts().LinkedVideo();
-  if (linkedVideo) Video().LoadSongVideo(CurrentSong().MediaPath(), o.hvidsync);
+  if (linkedVideo) emit ev.LoadSongVideoRequested(song.MediaPath(), o.hvidsync);
   if (LoadState().CdgFound) {
     OpenSongCdgFile();
-    PlayerWindow().ShowImageCDG();
+    emit ev.ShowImageCdgRequested();
     HideBouncingBall();
-    k.SetSongDisplayMark(false);
-    if (k.KarMonitorOpen()) k.HideMonitorLogo2();
+    emit ev.SetSongDisplayMarkRequested(false);
+    if (Ui().KarMonitorOpen) emit ev.HideMonitorLogo2Requested();
   }
-  if (CurrentSong().HasLocators()) CurrentSong().ClearReachedLocatorMarks();
+  if (song.HasLocators()) emit ev.ClearReachedLocatorMarksRequested();
   int32_t loopStart = 0;
   {
     std::lock_guard lock(EngineMutex());
@@ -322,7 +324,7 @@ void PrepareSong() {
     std::lock_guard lock(EngineMutex());
     MidiRecorderState().RecordPlayStarted = true;
   }
-  if (Ui().SongbookMode) PlayerWindow().ScrollMusicStandToTop();
+  if (Ui().SongbookMode) emit ev.ScrollMusicStandToTopRequested();
   if (linkedVideo && o.hvidsync) {
     int32_t ms = 0;
     {
@@ -330,7 +332,7 @@ void PrepareSong() {
       ms = UnitsToMs(loopStart);
     }
     Raise(&MidiEvents::VideoSeekRequested, ms);
-    Video().PlayVideo(o.AssLoopVid);
+    emit ev.PlayVideoRequested(o.AssLoopVid);
   }
   Then(o.MidiSwait, StartCountIn);
 }
@@ -371,16 +373,16 @@ void CloseRoyaltyLine() {
   log.RoyaltyStartTick = 0;
 }
 
+// A control that cannot take the focus now leaves it where it is: the window's business.
 void GiveFocusBack() {
-  PlayerWindowLink& w = PlayerWindow();
-  try {
-    if (!w.MediaExplorerIsView()) {
-      if (w.Visible()) w.SetFocus(w.FrameListVisible() ? FocusTarget::MSfilesgrid : FocusTarget::Picture1);
-    } else if (w.CheckLockList() != 1) {
-      w.SetFocus(FocusTarget::MediaExplorer);
+  const UiState& ui = Ui();
+  midi::MidiEvents& ev = midi::Events();
+  if (!ui.MediaExplorerIsView) {
+    if (ui.MainWindowVisible) {
+      emit ev.FocusRequested(ui.FrameListVisible ? midi::FocusTarget::MSfilesgrid : midi::FocusTarget::Picture1);
     }
-  } catch (...) {
-    // A control that cannot take the focus now leaves it where it is.
+  } else if (!ui.SongListLocked) {
+    emit ev.FocusRequested(midi::FocusTarget::MediaExplorer);
   }
 }
 
@@ -420,32 +422,30 @@ void DebugMark(const std::string& mark) {
 
 void StopSong() {
   const ProgramSettings& o = Settings();
-  PlayerWindowLink& w = PlayerWindow();
-  KaraokeDisplayLink& k = KaraokeDisplay();
-  AudioPlayerLink& a = AudioPlayer();
-  VideoLink& v = Video();
+  const UiState& ui = Ui();
+  midi::MidiEvents& ev = midi::Events();
   TransportFlags().JustStopped = true;
-  if (w.FadeOutRunning()) w.DisableFadeOutTimer();
+  if (ui.FadeOutRunning) emit ev.DisableFadeOutTimerRequested();
   // The crossfade owns the players, and the start of the song it brings in.
   if (Ui().CrossfadeRunning) return;
   CancelStart();
-  if (Ui().SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
-  k.ClearAudioLyricsSyncArmed();
-  if (CurrentSong().StyleAccompaniment()) Raise(&MidiEvents::StyleSyncStopRequested);
-  if (!w.SamplerPictureShown()) {
-    w.HideMusicStand();
-    if (o.TabletPosMode != 2) w.HideCommandTablet();
-    if (k.KarMonitorOpen()) k.HideMonitorMusicStand();
+  if (ui.SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
+  emit ev.ClearAudioLyricsSyncArmedRequested();
+  if (gCurrentSongParams.Get().StyleAccompaniment()) Raise(&MidiEvents::StyleSyncStopRequested);
+  if (!ui.SamplePadPicture) {
+    emit ev.HideMusicStandRequested();
+    if (o.TabletPosMode != 2) emit ev.HideCommandTabletRequested();
+    if (ui.KarMonitorOpen) emit ev.HideMonitorMusicStandRequested();
   }
   HideVideoLogos(o.hvidsync3);
-  a.StopAudioPlayers();
+  emit ev.StopAudioPlayersRequested();
   DebugMark("StopMp3-");
   ResetPlayer();
-  v.StopVideo(false);
-  k.ClearLyricLines();
-  if (v.WebMonitorOn()) {
-    v.CloseCdgFramePipe();
-    v.DestroyVideoFramePipe();
+  emit ev.StopVideoRequested(false);
+  gLyricsEngine.Get().ClearLyricLines();
+  if (ui.WebMonitorOn) {
+    emit ev.CloseCdgFramePipeRequested();
+    emit ev.DestroyVideoFramePipeRequested();
   }
   {
     std::lock_guard lock(EngineMutex());
@@ -454,7 +454,7 @@ void StopSong() {
     Song().SongPosition = 0;
   }
   DebugMark("InizioStop act-");
-  a.StopAudioSong();
+  emit ev.StopAudioSongRequested();
   DebugMark("fine stopAct-");
   CloseRoyaltyLine();
   std::string barBeat;
@@ -464,30 +464,30 @@ void StopSong() {
     m.BarCount = m.BeatInBar = m.NextBeatTime = 0;
     barBeat = std::to_string(m.BarCount) + " : " + std::to_string(m.BeatInBar);
   }
-  w.ShowBarBeat(barBeat);
+  emit ev.CaptionChanged(midi::Caption::LabelTsig1, barBeat);
   GiveFocusBack();
 }
 
 void PlayMidi(bool noClockStart) {
   CancelStart();
   DebugMark("PlayMidi start-");
-  if (Ui().SongbookMode) KaraokeDisplay().SetSongbookMode();
+  if (Ui().SongbookMode) emit midi::Events().SetSongbookModeRequested();
   DebugMark("SetModeSongBook OK-");
   {
     std::lock_guard lock(EngineMutex());
     if (Song().EventCount < 2) return;
   }
   if (PlaybackTimerRunning()) ResetPlayer();
-  KaraokeDisplayLink& k = KaraokeDisplay();
-  if (!PlayerWindow().LoadedByAutoAdvance()) {
-    PlayerWindow().HideImageLogo();
-    k.SetSongDisplayMark(true);
+  midi::MidiEvents& ev = midi::Events();
+  if (!Ui().LoadedByAutoAdvance) {
+    emit ev.HideImageLogoRequested();
+    emit ev.SetSongDisplayMarkRequested(true);
   }
-  k.ClearDxViewLyrics();
+  emit ev.ClearDxViewLyricsRequested();
   ClearLyricSlots();
-  k.ResetSongDisplayCounters();
+  emit ev.ResetSongDisplayCountersRequested();
   Raise(&MidiEvents::DisplayTimerIndexClearRequested);
-  CurrentSong().ClearCurrentLocator();
+  emit ev.ClearCurrentLocatorRequested();
   {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
@@ -540,14 +540,15 @@ void ResetPlayer() {
 }
 
 void HideVideoLogos(bool unloadOverlay) {
-  if (unloadOverlay) Video().UnloadOverlayForm();
-  PlayerWindow().HidePictureLogVid();
-  if (!unloadOverlay) KaraokeDisplay().HideMonitorPictureLogVid();
+  midi::MidiEvents& ev = midi::Events();
+  if (unloadOverlay) emit ev.UnloadOverlayFormRequested();
+  emit ev.HidePictureLogVidRequested();
+  if (!unloadOverlay) emit ev.HideMonitorPictureLogVidRequested();
 }
 
 void CloseMidiDevices() {
   CloseMidiOutputs();
-  if (Settings().SoundFonts) AudioPlayer().CloseSoundFontPlayer(kSoundFontStreamPlayer);
+  if (Settings().SoundFonts != 0) gAudioPlayers.Get().CloseSoundFontPlayer(kSynthStreamA);
   if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
 }
 

@@ -11,10 +11,13 @@
 #include "midi/beats_bars.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/playback_clock.h"
-#include "midi/player_links.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
+#include "midi/player_test_fakes.h"
 #include "midi/seek_chase.h"
 #include "midi/sequencer_tick.h"
 #include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -31,82 +34,103 @@ int64_t FakeNow() { return gNow; }
 // What the neighbours were asked to do, in order, as "owner.action" texts.
 using CallLog = std::vector<std::string>;
 
-class FakeWindow : public PlayerWindowLink {
+// The main window's part: what it was asked, as the events raised tell it.
+class FakeWindow {
  public:
-  explicit FakeWindow(CallLog* log) : log_(log) {}
-  bool Visible() override { return visible; }
-  bool FadeOutRunning() override { return fadeOut; }
-  void DisableFadeOutTimer() override { Log("DisableFadeOutTimer"); }
-  bool MediaExplorerIsView() override { return mediaExplorer; }
-  bool FrameListVisible() override { return frameList; }
-  int CheckLockList() override { return lockList; }
-  void SetFocus(FocusTarget t) override {
-    Log(t == FocusTarget::MSfilesgrid ? "focus grid"
-        : t == FocusTarget::Picture1  ? "focus picture"
-                                      : "focus explorer");
+  explicit FakeWindow(CallLog* log) : log_(log) {
+    midi::MidiEvents& ev = midi::Events();
+    QObject::connect(&ev, &midi::MidiEvents::DisableFadeOutTimerRequested, &context_,
+                     [this] { Log("DisableFadeOutTimer"); });
+    QObject::connect(&ev, &midi::MidiEvents::FocusRequested, &context_, [this](midi::FocusTarget t) {
+      Log(t == midi::FocusTarget::MSfilesgrid ? "focus grid"
+          : t == midi::FocusTarget::Picture1  ? "focus picture"
+                                              : "focus explorer");
+    });
+    QObject::connect(&ev, &midi::MidiEvents::HideMusicStandRequested, &context_, [this] { Log("HideMusicStand"); });
+    QObject::connect(&ev, &midi::MidiEvents::CaptionChanged, &context_,
+                     [this](midi::Caption caption, const std::string& text) {
+                       if (caption == midi::Caption::LabelTsig1) barBeat = text;
+                     });
+    QObject::connect(&ev, &midi::MidiEvents::LoadDefaultBackgroundRequested, &context_,
+                     [this](const std::string& path) { background = path; });
+    QObject::connect(&ev, &midi::MidiEvents::ShowBackgroundRequested, &context_, [this](int crop, int margin) {
+      Log("ShowBackground " + std::to_string(crop) + " " + std::to_string(margin));
+    });
+    QObject::connect(&ev, &midi::MidiEvents::HideFrameListRequested, &context_, [this] { Log("HideFrameList"); });
   }
-  void HideMusicStand() override { Log("HideMusicStand"); }
-  void ShowBarBeat(const std::string& caption) override { barBeat = caption; }
-  void LoadDefaultBackground(const std::string& path) override { background = path; }
-  void ShowBackground(int crop, int margin) override {
-    Log("ShowBackground " + std::to_string(crop) + " " + std::to_string(margin));
-  }
-  void HideFrameList() override { Log("HideFrameList"); }
-  bool visible = true, fadeOut = false, mediaExplorer = false, frameList = false;
-  int lockList = 0;
   std::string barBeat, background;
 
  private:
   void Log(const std::string& call) { log_->push_back("window." + call); }
   CallLog* log_;
+  QObject context_;
 };
 
-class FakeKaraoke : public KaraokeDisplayLink {
+class FakeKaraoke : public FakeLyricsEngine {
  public:
-  explicit FakeKaraoke(CallLog* log) : log_(log) {}
+  explicit FakeKaraoke(CallLog* log) : log_(log) {
+    midi::MidiEvents& ev = midi::Events();
+    QObject::connect(&ev, &midi::MidiEvents::SetSongbookModeRequested, &context_,
+                     [this] { log_->push_back("karaoke.SetSongbookMode"); });
+    QObject::connect(&ev, &midi::MidiEvents::ClearChordGridRequested, &context_,
+                     [this](bool) { log_->push_back("karaoke.ClearChordGrid"); });
+  }
   void ClearLyricLines() override { log_->push_back("karaoke.ClearLyricLines"); }
-  void SetSongbookMode() override { log_->push_back("karaoke.SetSongbookMode"); }
-  void ClearChordGrid(bool) override { log_->push_back("karaoke.ClearChordGrid"); }
 
  private:
   CallLog* log_;
+  QObject context_;
 };
 
-class FakeAudio : public AudioPlayerLink {
+class FakeAudio : public FakeAudioPlayers {
  public:
-  explicit FakeAudio(CallLog* log) : log_(log) {}
-  void StopAudioPlayers() override { log_->push_back("audio.StopAudioPlayers"); }
-  void StopAudioSong() override { log_->push_back("audio.StopAudioSong"); }
+  explicit FakeAudio(CallLog* log) : log_(log) {
+    midi::MidiEvents& ev = midi::Events();
+    QObject::connect(&ev, &midi::MidiEvents::StopAudioPlayersRequested, &context_,
+                     [this] { log_->push_back("audio.StopAudioPlayers"); });
+    QObject::connect(&ev, &midi::MidiEvents::StopAudioSongRequested, &context_,
+                     [this] { log_->push_back("audio.StopAudioSong"); });
+  }
   void CloseSoundFontPlayer(int player) override {
     log_->push_back("audio.CloseSoundFontPlayer " + std::to_string(player));
   }
 
  private:
   CallLog* log_;
+  QObject context_;
 };
 
-class FakeVideo : public VideoLink {
+class FakeVideo {
  public:
-  explicit FakeVideo(CallLog* log) : log_(log) {}
-  void StopVideo(bool keep) override { log_->push_back(keep ? "video.StopVideo keep" : "video.StopVideo"); }
+  explicit FakeVideo(CallLog* log) : log_(log) {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StopVideoRequested, &context_,
+                     [this](bool keep) { log_->push_back(keep ? "video.StopVideo keep" : "video.StopVideo"); });
+  }
 
  private:
   CallLog* log_;
+  QObject context_;
 };
 
-class FakeSong : public CurrentSongLink {
+class FakeSong : public FakeCurrentSong {
  public:
+  FakeSong() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::LogPlayedSongRequested, &context_,
+                     [this](const std::string&, const std::string&, const std::string&) { ++logged; });
+  }
   bool StyleAccompaniment() override { return style; }
   uint8_t StyleByte() override { return styleByte; }
   std::string MediaPath() override { return media; }
   void SetMediaPath(const std::string& path) override { media = path; }
   int32_t SongDatabaseId() override { return id; }
-  void LogPlayedSong(const std::string&, const std::string&, const std::string&) override { ++logged; }
   bool style = false;
   uint8_t styleByte = 0;
   std::string media;
   int32_t id = 0;
   int logged = 0;
+
+ private:
+  QObject context_;
 };
 
 // The style player as the transport commands it.
@@ -136,11 +160,11 @@ class PlayStopTest : public MidiEngineTest {
     PlayedSongLog().reset();
     gNow = 1000000;
     SetTickCountSource(FakeNow);
-    SetPlayerWindowLink(&window);
-    SetKaraokeDisplayLink(&karaoke);
-    SetAudioPlayerLink(&audio);
-    SetVideoLink(&video);
-    SetCurrentSongLink(&song);
+    Ui().MainWindowVisible = true;
+    fakes.Register();
+    gLyricsEngine.Set(&karaoke);
+    gAudioPlayers.Set(&audio);
+    gCurrentSongParams.Set(&song);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;
     m.TempoQuarter[0] = 480;
@@ -154,11 +178,7 @@ class PlayStopTest : public MidiEngineTest {
     StopSong();  // drops a start that still waits
     StopPlaybackTimer();
     SetTickCountSource(nullptr);
-    SetPlayerWindowLink(nullptr);
-    SetKaraokeDisplayLink(nullptr);
-    SetAudioPlayerLink(nullptr);
-    SetVideoLink(nullptr);
-    SetCurrentSongLink(nullptr);
+    PlayerFakes::Unregister();
     MidiEngineTest::TearDown();
   }
   // Lets the UI thread's timers run until done holds; false when it never does.
@@ -181,6 +201,7 @@ class PlayStopTest : public MidiEngineTest {
   }
 
   CallLog log;
+  PlayerFakes fakes;
   FakeWindow window{&log};
   FakeKaraoke karaoke{&log};
   FakeAudio audio{&log};
@@ -223,7 +244,7 @@ TEST_F(PlayStopTest, StopDuringACrossfadeOnlyMarksTheStopAndEndsTheFadeOut) {
   PlayMidi(false);
   Song().SongPosition = 700;
   Ui().CrossfadeRunning = true;
-  window.fadeOut = true;
+  Ui().FadeOutRunning = true;
   log.clear();
   StopSong();
   EXPECT_TRUE(TransportFlags().JustStopped);
@@ -421,10 +442,10 @@ TEST_F(PlayStopTest, StopGivesTheFocusBack) {
       {true, true, false, 1, {}},
   };
   for (const Case& c : cases) {
-    window.mediaExplorer = c.explorer;
-    window.visible = c.visible;
-    window.frameList = c.frameList;
-    window.lockList = c.lock;
+    Ui().MediaExplorerIsView = c.explorer;
+    Ui().MainWindowVisible = c.visible;
+    Ui().FrameListVisible = c.frameList;
+    Ui().SongListLocked = c.lock == 1;
     log.clear();
     StopSong();
     std::vector<std::string> focus;

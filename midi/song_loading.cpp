@@ -18,7 +18,7 @@
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
-#include "midi/player_links.h"
+#include "midi/player_interfaces.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
@@ -82,19 +82,19 @@ class Loader {
 
   void Run() {
     if (!FileExists(path_)) {
-      w_.ShowNotification(NotFound(path_));
+      emit ev_.NotificationShown(NotFound(path_));
       return;
     }
     // A file that cannot be read as a MIDI file (a folder, a FIFO, no MIDI header) is told
     // before anything is cleared: the previous song stays loaded.
     if (MidiFileControl probe; probe.FileName = path_, !probe.ReadFile()) {
-      w_.ShowNotification(FileNotice("file_unreadable", "The file cannot be read.", path_));
+      emit ev_.NotificationShown(FileNotice("file_unreadable", "The file cannot be read.", path_));
       return;
     }
     Checks();
     Prepare();
     if (path_.size() < 3) {
-      w_.StartDisplayTimer();
+      emit ev_.StartDisplayTimerRequested();
       return;
     }
     st_.LoadingSong = true;
@@ -110,10 +110,10 @@ class Loader {
 
  private:
   void Checks() {
-    st_.StopAfterSong = w_.ListStopsAfterSong() || w_.DjPanelShown();
-    st_.MelodyOff = w_.ListMelodyOff() || w_.TakeMelodyOffRequest();
-    w_.StopDisplayTimer();
-    w_.HideLoadNotices();
+    st_.StopAfterSong = ui_.ListStopsAfterSong || ui_.DjPanelShown;
+    st_.MelodyOff = ui_.ListMelodyOff || TakeMelodyOffRequest();
+    emit ev_.StopDisplayTimerRequested();
+    emit ev_.HideLoadNoticesRequested();
     if (Ui().CrossfadeRunning) {
       HideVideoLogos(o_.hvidsync2);
     } else if (!eventsOnly_) {
@@ -123,14 +123,20 @@ class Loader {
       std::lock_guard lock(EngineMutex());
       Song().LoopSong = false;
     }
-    w_.ClearSongFlags();
+    emit ev_.ClearSongFlagsRequested();
+  }
+
+  bool TakeMelodyOffRequest() {
+    const bool requested = ui_.MelodyOffRequested;
+    ui_.MelodyOffRequested = false;
+    return requested;
   }
 
   void Prepare() {
     TransportFlags().StartLoadTick = GetTickCount();
     st_.CdgFound = false;
-    w_.HideCdgPicture();
-    if (Ui().DebugMode) w_.ClearDebugBox();
+    emit ev_.HideCdgPictureRequested();
+    if (Ui().DebugMode) emit ev_.ClearDebugBoxRequested();
     DebugMark("init-");
     if (song_.StyleAccompaniment()) midi::Raise(&midi::MidiEvents::StyleSyncStopRequested);
     if (!quiet_) song_.LoadMidiSongParams();
@@ -140,23 +146,23 @@ class Loader {
       Chords().HasChords = false;
       Chords().ChordsFromExtractor = false;
     }
-    if (!w_.SamplerPictureShown()) {
-      w_.HideMusicStand();
-      if (k_.KarMonitorOpen()) k_.HideMonitorMusicStand();
+    if (!ui_.SamplePadPicture) {
+      emit ev_.HideMusicStandRequested();
+      if (ui_.KarMonitorOpen) emit ev_.HideMonitorMusicStandRequested();
     }
   }
 
   void Load() {
     DebugMark("Clear-");
     DebugMark("MsPertic-");
-    if (!eventsOnly_ && song_.SecondTrack() && !audio_.LoadSecondTrack()) {
+    if (!eventsOnly_ && song_.SecondTrack() && !gSecondTrackLoader.Get().LoadSecondTrack()) {
       const std::string second = song_.SecondTrackPath();
       song_.ClearSecondTrack();
-      w_.ShowNotification(NotFound(second));
+      emit ev_.NotificationShown(NotFound(second));
     }
     ClearMidiEvents();
     k_.ResetLyrics();
-    if (w_.CrossfadeState() == 1) w_.StopMixingTimer();
+    if (ui_.CrossfadeState == 1) emit ev_.StopMixingTimerRequested();
     DebugMark("Tmidifile startopen-");
     ReadFile();
     DebugMark("Aperto-");
@@ -167,7 +173,7 @@ class Loader {
       std::lock_guard lock(EngineMutex());
       placeChords = Song().MultiTrackFile && SongTextData().OwnSyncLyrics && Chords().HasChords;
     }
-    if (placeChords) k_.MapChordsToLyricLines();
+    if (placeChords) emit ev_.MapChordsToLyricLinesRequested();
     if (eventsOnly_) {
       st_.LoadingSong = false;
       return;
@@ -181,7 +187,7 @@ class Loader {
     Cover();
     if (quiet_) return;
     ChannelSetup();
-    Video().CheckInitSongWebMonitor(0);
+    emit ev_.CheckInitSongWebMonitorRequested(0);
     Start();
     Finish();
   }
@@ -194,7 +200,7 @@ class Loader {
     if (!ReadSongFile(Midifile1(), path_)) throw LoadFailure("The file cannot be read: " + path_);
     // What a damaged file still holds plays; the performer is told.
     if (Midifile1().Damaged()) {
-      w_.ShowNotification(FileNotice("file_damaged", "The file is damaged.", path_));
+      emit ev_.NotificationShown(FileNotice("file_damaged", "The file is damaged.", path_));
     }
     // The karaoke engine's name for the import's decision on the own sync format.
     lyrics.ControllerSync = SongTextData().OwnSyncLyrics;
@@ -226,7 +232,7 @@ class Loader {
     } else {
       m.LoopStart = SongTextData().Params.SongLocator[startLocator_].position;
     }
-    if (w_.RecordingPanelShown()) m.LoopStart = 0;
+    if (ui_.RecordingPanelShown) m.LoopStart = 0;
     // No note among the slots looked at says nothing of where the song ends: it keeps them all.
     if (o_.LastNote && lastNote > 0) m.EventCount = lastNote;
   }
@@ -234,12 +240,12 @@ class Loader {
   void Companions() {
     k_.PrepareMidiLyrics();
     if (const int16_t lettercase = Settings().ulcaseKar; lettercase != 0) k_.SetLyricsCase(lettercase == 2);
-    k_.DetectItalianChordNotation();
-    k_.NormalizeChordNotation(true);
+    emit ev_.DetectItalianChordNotationRequested();
+    emit ev_.NormalizeChordNotationRequested(true);
     st_.CdgFound = FindCompanionFile(path_.substr(0, path_.size() - 3), "cdg").has_value();
     song_.ClearSongEvents();
     const auto events = FindCompanionFile(path_, ".tevn");
-    st_.SongEventsLoaded = events && song_.LoadSongEvents(*events);
+    st_.SongEventsLoaded = events && gSongEventsLoader.Get().LoadSongEvents(*events);
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     m.SongPosition = 0;
@@ -248,16 +254,16 @@ class Loader {
   }
 
   void Labels() {
-    using L = PlayerWindowLink::Label;
+    using L = midi::Caption;
     std::string title = song_.GivenTitle();
     if (title.empty()) {
       title = GetFileNameFromPath(path_, false);
       st_.CurrentSongPath = path_;
     }
     const std::string interpreter = song_.Interpreter();
-    w_.SetCaption(L::LabelTitle, title);
-    w_.SetCaption(L::LabelAuthor, song_.Author());
-    w_.SetCaption(L::LabelInterpreter, interpreter);
+    emit ev_.CaptionChanged(L::LabelTitle, title);
+    emit ev_.CaptionChanged(L::LabelAuthor, song_.Author());
+    emit ev_.CaptionChanged(L::LabelInterpreter, interpreter);
     DebugMark("-before uptimeToMS");
     int32_t seconds = 0;
     {
@@ -268,18 +274,18 @@ class Loader {
       seconds = RoundEven(last * st_.MsPerTickAverageTempo / 1000.0);
       m.SongBpm = m.TempoBpm[0];
     }
-    w_.SetCaption(L::TotMillsc, k_.FormatTimeString(seconds, false, false));
+    emit ev_.CaptionChanged(L::TotMillsc, k_.FormatTimeString(seconds, false, false));
     DebugMark("after uptimeToMS-");
-    w_.SetCaption(L::LabelCurrent, interpreter + " - " + title);
+    emit ev_.CaptionChanged(L::LabelCurrent, interpreter + " - " + title);
   }
 
   void Cover() {
     int set = 0;
-    if (w_.CoverLocked()) {
-      set = w_.CoverSet();
+    if (ui_.CoverLocked) {
+      set = ui_.CoverSet;
       Sounds().SendDefaultChannelSounds(set);
     }
-    w_.SetCoverSet(set);
+    emit ev_.CoverSetRequested(set);
   }
 
   void ChannelSetup() {
@@ -311,14 +317,14 @@ class Loader {
   }
 
   void Start() {
-    const bool karaoke = w_.KaraokeMode();
+    const bool karaoke = ui_.KaraokeMode;
     const bool autostart = o_.Autostart == 1;
     PlayIfAsked(autostart && !karaoke);
     if (!started_) {
-      w_.SetMainBackground(false);
+      emit ev_.SetMainBackgroundRequested(false);
       if (const std::string text = song_.SongTextFile(); !text.empty()) {
         if (FileExists(text)) {
-          audio_.ShowSongTextFile();
+          emit ev_.ShowSongTextFileRequested();
         } else {
           song_.ForgetSongTextFile();
         }
@@ -330,12 +336,12 @@ class Loader {
           std::lock_guard lock(EngineMutex());
           Chords().ChordCount = *count;
         }
-        k_.MapChordsToLyricLines();
+        emit ev_.MapChordsToLyricLinesRequested();
         {
           std::lock_guard lock(EngineMutex());
           Chords().ChordsFromExtractor = true;
         }
-        k_.NormalizeChordNotation(true);
+        emit ev_.NormalizeChordNotationRequested(true);
       }
     }
     if (karaoke) {
@@ -346,32 +352,32 @@ class Loader {
   }
 
   void Finish() {
-    const bool karaoke = w_.KaraokeMode();
+    const bool karaoke = ui_.KaraokeMode;
     if (const int32_t shift = song_.ChordTransposition(); shift != 0) TransposeChords(shift);
-    w_.RefreshLocatorButtons();
-    w_.ShowQuantizeMode();
-    w_.HideChannelDetail();
-    w_.EnableSaveButton();
-    if (st_.SongEventsLoaded) w_.ShowEventsLabel();
+    emit ev_.RefreshLocatorButtonsRequested();
+    emit ev_.ShowQuantizeModeRequested();
+    emit ev_.HideChannelDetailRequested();
+    emit ev_.EnableSaveButtonRequested();
+    if (st_.SongEventsLoaded) emit ev_.ShowEventsLabelRequested();
     if (!karaoke) TransposeChords(Song().Transpose);
-    k_.ClearChordGrid(false);
+    emit ev_.ClearChordGridRequested(false);
     if (Ui().SongEditorOpen) midi::Raise(&midi::MidiEvents::SongEditorInitRequested);
     if (Ui().MusicSheetShown) {
       const uint8_t where = Settings().MelodyBarMON;
       if (where != 1) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 0);
       if (where == 1 || where == 2) midi::Raise(&midi::MidiEvents::MusicSheetInitRequested, 1);
     }
-    w_.StartDisplayTimer();
-    if (w_.LinkedMediaFlag()) w_.ShowZoomPicture();
-    if (w_.TracksWindowOpen()) w_.InitNewSong();
+    emit ev_.StartDisplayTimerRequested();
+    if (ui_.LinkedMediaFlag) emit ev_.ShowZoomPictureRequested();
+    if (ui_.TracksWindowOpen) emit ev_.InitNewSongRequested();
   }
 
   // The song keeps what the load had reached; the reader starts afresh.
   void ErrorPath(const std::string& description) {
-    w_.ShowNotification(FileNotice("file_unreadable", "The file cannot be read.", path_));
+    emit ev_.NotificationShown(FileNotice("file_unreadable", "The file cannot be read.", path_));
     ReloadMidiFileHost();
     DebugMark("ERROR-" + description);
-    w_.StartDisplayTimer();
+    emit ev_.StartDisplayTimerRequested();
     st_.LoadingSong = false;
   }
 
@@ -379,10 +385,10 @@ class Loader {
   const bool quiet_, eventsOnly_;
   const ProgramSettings& o_ = Settings();
   SongLoadState& st_ = LoadState();
-  PlayerWindowLink& w_ = PlayerWindow();
-  CurrentSongLink& song_ = CurrentSong();
-  KaraokeDisplayLink& k_ = KaraokeDisplay();
-  AudioPlayerLink& audio_ = AudioPlayer();
+  UiState& ui_ = Ui();
+  midi::MidiEvents& ev_ = midi::Events();
+  CurrentSongParams& song_ = gCurrentSongParams.Get();
+  LyricsEngine& k_ = gLyricsEngine.Get();
   int startLocator_ = 0;
   bool started_ = false;
 };

@@ -19,7 +19,9 @@
 #include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
-#include "midi/player_links.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
+#include "midi/player_test_fakes.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
 #include "midi/smf_test_support.h"
@@ -31,34 +33,44 @@ namespace tb::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using L = PlayerWindowLink::Label;
+using L = midi::Caption;
 
-class FakeLoadWindow : public PlayerWindowLink {
+// The main window's part of a load, as the events raised tell it.
+class FakeLoadWindow {
  public:
-  bool RecordingPanelShown() override { return recordingPanel; }
-  bool KaraokeMode() override { return karaoke; }
-  bool CoverLocked() override { return coverLocked; }
-  int CoverSet() override { return 3; }
-  void SetCoverSet(int set) override { calls.push_back("cover " + std::to_string(set)); }
-  void ShowNotification(const std::string& text) override { notices.push_back(text); }
-  void StopDisplayTimer() override { calls.push_back("timer off"); }
-  void StartDisplayTimer() override { calls.push_back("timer on"); }
-  void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
-  void SetMainBackground(bool) override { calls.push_back("background"); }
-  void ShowEventsLabel() override { calls.push_back("events label"); }
-  void ClearDebugBox() override {
-    if (debugBox) debugBox->clear();
+  FakeLoadWindow() {
+    midi::MidiEvents& ev = midi::Events();
+    Listen(&midi::MidiEvents::CoverSetRequested, [this](int set) { calls.push_back("cover " + std::to_string(set)); });
+    Listen(&midi::MidiEvents::NotificationShown, [this](const std::string& text) { notices.push_back(text); });
+    Listen(&midi::MidiEvents::StopDisplayTimerRequested, [this] { calls.push_back("timer off"); });
+    Listen(&midi::MidiEvents::StartDisplayTimerRequested, [this] { calls.push_back("timer on"); });
+    // The song's labels; the stop's bar and beat are not the load's.
+    QObject::connect(&ev, &midi::MidiEvents::CaptionChanged, &context_,
+                     [this](midi::Caption label, const std::string& text) {
+                       if (label != L::LabelTsig1) captions[label] = text;
+                     });
+    Listen(&midi::MidiEvents::SetMainBackgroundRequested, [this](bool) { calls.push_back("background"); });
+    Listen(&midi::MidiEvents::ShowEventsLabelRequested, [this] { calls.push_back("events label"); });
+    Listen(&midi::MidiEvents::ClearDebugBoxRequested, [this] {
+      if (debugBox) debugBox->clear();
+    });
+    Listen(&midi::MidiEvents::HideMusicStandRequested, [this] { hidden.push_back("stand"); });
+    Listen(&midi::MidiEvents::HidePictureLogVidRequested, [this] { hidden.push_back("strip"); });
   }
-  void HideMusicStand() override { hidden.push_back("stand"); }
-  void HidePictureLogVid() override { hidden.push_back("strip"); }
 
-  bool recordingPanel = false, karaoke = false, coverLocked = false;
   std::vector<std::string>* debugBox = nullptr;
   std::vector<std::string> calls, notices, hidden;
-  std::map<Label, std::string> captions;
+  std::map<L, std::string> captions;
+
+ private:
+  template <typename Signal, typename Handler>
+  void Listen(Signal signal, Handler handler) {
+    QObject::connect(&midi::Events(), signal, &context_, handler);
+  }
+  QObject context_;
 };
 
-class FakeParams : public CurrentSongLink {
+class FakeParams : public FakeCurrentSong, public SongEventsLoader {
  public:
   void LoadMidiSongParams() override {
     ++paramLoads;
@@ -85,31 +97,45 @@ class FakeParams : public CurrentSongLink {
   std::vector<std::string> eventFiles;
 };
 
-class FakeLyrics : public KaraokeDisplayLink {
+class FakeLyrics : public FakeLyricsEngine {
  public:
+  FakeLyrics() {
+    midi::MidiEvents& ev = midi::Events();
+    QObject::connect(&ev, &midi::MidiEvents::MapChordsToLyricLinesRequested, &context_,
+                     [this] { ++chordPlacements; });
+    QObject::connect(&ev, &midi::MidiEvents::HideMonitorMusicStandRequested, &context_,
+                     [this] { hidden.push_back("monitor stand"); });
+    QObject::connect(&ev, &midi::MidiEvents::HideMonitorPictureLogVidRequested, &context_,
+                     [this] { hidden.push_back("monitor strip"); });
+  }
   std::string FormatTimeString(int32_t value, bool inMs, bool withHours) override {
     return std::to_string(value) + (inMs || withHours ? "?" : "s");
   }
-  void MapChordsToLyricLines() override { ++chordPlacements; }
   std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& args) override {
     runs.push_back(args);
     return detected;
   }
-  bool KarMonitorOpen() override { return monitorOpen; }
-  void HideMonitorMusicStand() override { hidden.push_back("monitor stand"); }
-  void HideMonitorPictureLogVid() override { hidden.push_back("monitor strip"); }
   std::vector<std::vector<std::string>> runs;
   std::optional<int32_t> detected;
   int chordPlacements = 0;
-  bool monitorOpen = false;
   std::vector<std::string> hidden;
+
+ private:
+  QObject context_;
 };
 
-class FakePlayers : public AudioPlayerLink {
+// The audio player: a second track never loads; the text file shown through it.
+class FakePlayers : public SecondTrackLoader {
  public:
+  FakePlayers() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::ShowSongTextFileRequested, &context_,
+                     [this] { ++textShown; });
+  }
   bool LoadSecondTrack() override { return false; }
-  void ShowSongTextFile() override { ++textShown; }
   int textShown = 0;
+
+ private:
+  QObject context_;
 };
 
 // Counts the ends of the style player's MIDI sync.
@@ -130,18 +156,17 @@ class SongLoadingTest : public SongFileTest {
     TransportFlags().reset();
     InterfaceTexts().reset();
     QuantizeDivision() = 0;
-    SetPlayerWindowLink(&window);
-    SetCurrentSongLink(&params);
-    SetKaraokeDisplayLink(&lyrics);
-    SetAudioPlayerLink(&players);
+    Ui().CoverSet = 3;
+    fakes.Register();
+    gCurrentSongParams.Set(&params);
+    gSongEventsLoader.Set(&params);
+    gLyricsEngine.Set(&lyrics);
+    gSecondTrackLoader.Set(&players);
     Settings().achdmode = 0;
   }
   void TearDown() override {
     StopSong();
-    SetPlayerWindowLink(nullptr);
-    SetCurrentSongLink(nullptr);
-    SetKaraokeDisplayLink(nullptr);
-    SetAudioPlayerLink(nullptr);
+    PlayerFakes::Unregister();
     SongFileTest::TearDown();
   }
   // Notes from the first note time, one a quarter, at the given tempo.
@@ -164,6 +189,7 @@ class SongLoadingTest : public SongFileTest {
   void Touch(const std::string& name) { std::ofstream(PathOf(name)) << "x"; }
 
   LoadStyle loadStyle;
+  PlayerFakes fakes;
   FakeLoadWindow window;
   FakeParams params;
   FakeLyrics lyrics;
@@ -278,7 +304,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
                        Case{1, 2, false, true, 1920 + 5}}) {
     Settings().StartPrimaNota = c.primaNota;
     params.startLocator = c.locator;
-    window.recordingPanel = c.recording;
+    Ui().RecordingPanelShown = c.recording;
     Ui().StyleTempoSync = c.tempoSync;
     LoadSong(path, false, false);
     EXPECT_EQ(Song().LoopStart, c.want) << c.primaNota << " " << c.locator << " " << c.recording;
@@ -467,7 +493,7 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 
   StopSong();
   Ui().StylePanelShown = false;
-  window.karaoke = true;
+  Ui().KaraokeMode = true;
   LoadSong(SongFile("karaoke.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("background"));
   EXPECT_TRUE(PlaybackTimerRunning());
@@ -476,7 +502,7 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
   Ui().DebugMode = true;
   Ui().StylePanelShown = true;
-  window.karaoke = true;
+  Ui().KaraokeMode = true;
   LoadSong(SongFile("drums.mid"), false, false);
   EXPECT_EQ(std::count_if(transport.lines.begin(), transport.lines.end(),
                           [](const std::string& line) { return line.find("PlayMidi start-") != std::string::npos; }),
@@ -488,7 +514,7 @@ TEST_F(SongLoadingTest, ALockedCoverSendsItsSoundsAgain) {
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 0"));
   EXPECT_TRUE(sounds.soundSets.empty());
-  window.coverLocked = true;
+  Ui().CoverLocked = true;
   LoadSong(SongFile("song.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("cover 3"));
   EXPECT_THAT(sounds.soundSets, ElementsAre(3));
@@ -499,7 +525,7 @@ TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
    public:
     bool StyleAccompaniment() override { return true; }
   } styled;
-  SetCurrentSongLink(&styled);
+  gCurrentSongParams.Set(&styled);
   // The stop before a full load ends it too: a load that stops nothing shows the load's own.
   LoadSong(SongFile("song.mid"), false, true);
   EXPECT_EQ(loadStyle.syncEnds, 1);
@@ -565,12 +591,13 @@ TEST_F(SongLoadingTest, ACrossfadeLoadReplacesTheSongUnderTheRunningClock) {
 
 // A crossfade leaves the song before playing: only its pictures make way for the new one.
 TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowAndMonitor) {
-  struct Overlay : VideoLink {
-    void UnloadOverlayForm() override { ++unloads; }
+  struct Overlay {
+    QObject context;
     int unloads = 0;
   } overlay;
-  SetVideoLink(&overlay);
-  lyrics.monitorOpen = true;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::UnloadOverlayFormRequested, &overlay.context,
+                   [&] { ++overlay.unloads; });
+  Ui().KarMonitorOpen = true;
   Ui().CrossfadeRunning = true;
   for (const bool unload : {true, false}) {
     Settings().hvidsync2 = unload;
@@ -586,7 +613,6 @@ TEST_F(SongLoadingTest, ACrossfadeLoadHidesTheMusicStandsAndVideoStripsOnWindowA
     EXPECT_EQ(lyrics.hidden, monitor) << unload;
   }
   Ui().CrossfadeRunning = false;
-  SetVideoLink(nullptr);
 }
 
 // ---- A song played from its file alone, against midicsv's view of the file -------------

@@ -25,9 +25,4 @@ int32_t BackgroundCropPercent() {
   return s.ImageCrop < s.ImageCropTable.size() ? s.ImageCropTable[s.ImageCrop] : 0;
 }
 
-std::vector<std::string>& RandomImageList() {
-  static std::vector<std::string> pictures;
-  return pictures;
-}
-
 }  // namespace tb

@@ -1,7 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace tb {
 
@@ -21,9 +19,5 @@ int16_t AudioOutputDevice(int output);
 // The part of the background picture cut away, percent: the crop table's entry for
 // "ImageCrop", 0 past the table.
 int32_t BackgroundCropPercent();
-
-// The pictures of the "rndimgfldr" folder, listed with the interface pictures while
-// "randomimg" is on; a random background is drawn from them.
-std::vector<std::string>& RandomImageList();
 
 }  // namespace tb

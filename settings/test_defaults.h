@@ -1,7 +1,7 @@
 #pragma once
 // For tests only: the settings of a new settings set.
 #include "settings/default_settings.h"
-#include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {

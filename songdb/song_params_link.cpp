@@ -38,9 +38,15 @@ bool SongDbLoadParams::SecondTrack() { return CurrentSongSettings().SecondTrackP
 std::string SongDbLoadParams::SecondTrackPath() { return CurrentSongSettings().SecondTrackFile; }
 void SongDbLoadParams::ClearSecondTrack() { CurrentSongSettings().SecondTrackPresent = false; }
 bool SongDbLoadParams::StyleAccompaniment() { return CurrentSongSettings().StyleFlag; }
+uint8_t SongDbLoadParams::StyleByte() { return CurrentSongSettings().StyleBytes[2]; }
 int32_t SongDbLoadParams::ChordTransposition() { return CurrentSongSettings().ChordOffset; }
+std::string SongDbLoadParams::MediaPath() { return CurrentSongSettings().LinkedMedia; }
+void SongDbLoadParams::SetMediaPath(const std::string& path) { CurrentSongSettings().LinkedMedia = path; }
 std::string SongDbLoadParams::SongTextFile() { return CurrentSongSettings().LinkedTextFile; }
 void SongDbLoadParams::ForgetSongTextFile() { CurrentSongSettings().LinkedTextFile.clear(); }
 int SongDbLoadParams::StartLocator() { return Locators().StartLocator; }
+// A MIDI song has locators when its row holds them: the load then took them.
+bool SongDbLoadParams::HasLocators() { return CurrentSongSettings().LocatorsLoaded; }
+int32_t SongDbLoadParams::SongDatabaseId() { return CurrentSongSlot().Id; }
 
 }  // namespace tb

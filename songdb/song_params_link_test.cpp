@@ -5,8 +5,11 @@
 #include <map>
 
 #include "core/named_paths.h"
+#include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 #include "midi/song_model.h"
@@ -20,12 +23,18 @@
 namespace tb {
 namespace {
 
-using L = PlayerWindowLink::Label;
+using L = midi::Caption;
 
-class Labels : public PlayerWindowLink {
+class Labels {
  public:
-  void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
-  std::map<Label, std::string> captions;
+  Labels() {
+    QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context_,
+                     [this](L label, const std::string& text) { captions[label] = text; });
+  }
+  std::map<L, std::string> captions;
+
+ private:
+  QObject context_;
 };
 
 class SongDbLoad : public testing::SongDbTest {
@@ -38,13 +47,13 @@ class SongDbLoad : public testing::SongDbTest {
     CurrentSongSettings().reset();
     Locators().reset();
     CurrentSongSlot() = SongEntry{};
-    SetCurrentSongLink(&params);
-    SetPlayerWindowLink(&labels);
+    Ui().reset();
+    fakes.Register();
+    gCurrentSongParams.Set(&params);
   }
   ~SongDbLoad() override {
-    SetCurrentSongLink(nullptr);
-    SetPlayerWindowLink(nullptr);
     StopSong();
+    testing::PlayerFakes::Unregister();
   }
   // A song at 120 BPM whose file marks a place of its own.
   std::string SongFile() {
@@ -54,6 +63,7 @@ class SongDbLoad : public testing::SongDbTest {
     b.Save(path);
     return path;
   }
+  testing::PlayerFakes fakes;
   testing::EngineFakes engine;  // the MIDI engine's neighbours
   SongDbLoadParams params;
   Labels labels;
@@ -92,6 +102,26 @@ TEST_F(SongDbLoad, StoredSettingsAndLocatorsGoWithTheSong) {
   EXPECT_EQ(SongTextData().Params.SongLocator[1].name, "File marker");
   EXPECT_EQ(SongTextData().Params.SongLocator[2].position, 0);
   EXPECT_EQ(Song().LoopStart, 200);  // the first note
+}
+
+TEST_F(SongDbLoad, TheStartReadsTheSongsIdLocatorsAndMediaFromItsSettings) {
+  const int64_t id = AddSong("Night");
+  auto db = Open();
+  db->Execute("UPDATE Songs SET Locators = TRUE WHERE ID = ?1", {dao::Value(id)});
+  db->Execute("INSERT INTO Locatori (ID_SONG, Loc1) VALUES (?1, 500)", {dao::Value(id)});
+  CurrentSongSlot().Id = static_cast<int32_t>(id);
+  LoadSong(SongFile(), false, false);
+  QObject window;
+  int markClears = 0;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ClearReachedLocatorMarksRequested, &window,
+                   [&] { ++markClears; });
+  Settings().randomimg = true;
+  Settings().UsaSfondo = true;
+  RandomImageList() = {"/pictures/a.jpg"};
+  PlayMidi(true);
+  EXPECT_EQ(PlayedSongLog().PlayedSongMark(static_cast<int32_t>(id)), 255);
+  EXPECT_EQ(markClears, 1);
+  EXPECT_EQ(CurrentSongSettings().LinkedMedia, "/pictures/a.jpg");  // the background chosen for it
 }
 
 TEST_F(SongDbLoad, AnUnreadableDatabaseIsLoggedAndTheSongStillLoads) {

@@ -116,7 +116,7 @@ bool ReadWavFile(const std::string& path, WavData* out) {
   uint64_t pos = 12;
   while (pos + 8 <= bytes.size()) {
     const uint32_t size = Get32(&bytes[pos + 4]);
-    const uint8_t* body = &bytes[pos + 8];
+    const uint8_t* body = bytes.data() + pos + 8;  // the end itself for a last header without a body
     const size_t bodySize = size_t(std::min<uint64_t>(size, bytes.size() - pos - 8));
     if (!std::memcmp(&bytes[pos], "fmt ", 4) && bodySize >= 16) {
       format = Get16(body);

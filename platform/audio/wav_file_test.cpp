@@ -68,6 +68,16 @@ TEST(WavFile, ChunkWalk) {
   }
 }
 
+TEST(WavFile, AChunkHeaderEndingTheFileHasNoBodyToRead) {
+  // Its body starts at the end of the file: nothing past the bytes read may be indexed.
+  TempDir dir;
+  for (const char* id : {"LIST", "fmt ", "data"}) {
+    WriteBytes(dir / "h.wav", "RIFF" + Le32(12) + "WAVE" + id + Le32(16));
+    WavData out;
+    EXPECT_FALSE(ReadWavFile(dir / "h.wav", &out)) << id;
+  }
+}
+
 TEST(WavFile, ChunkSizesNearTheTopEndTheWalk) {
   TempDir dir;
   // A chunk size of 0xFFFFFFF7: a 32-bit step 8 + size + pad wraps to nothing.

@@ -1,0 +1,380 @@
+// Writes the seed corpus of every harness (fuzz/corpus/<harness>/) from files the program's
+// own writers make, and a few made byte by byte where a writer never makes such a file.
+// Run by hand after a format changes: fuzz_make_seeds <corpus folder>; the seeds are committed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/json_bag.h"
+#include "core/named_paths.h"
+#include "core/zip_archive.h"
+#include "midi/xf_chords.h"
+#include "platform/archive/archive.h"
+#include "platform/audio/wav_file.h"
+#include "platform/midifile/midi_file.h"
+#include "platform/os/special_folders.h"
+#include "settings/companion_files.h"
+#include "settings/debug_options.h"
+#include "settings/default_settings.h"
+#include "settings/options_file.h"
+#include "settings/program_settings.h"
+#include "settings/quick_icons.h"
+#include "settings/user_folders.h"
+#include "songdb/database_window_options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+fs::path g_corpus;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Seed(const std::string& harness, const std::string& name, const std::string& bytes) {
+  const fs::path folder = g_corpus / harness;
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Be(uint32_t v, int bytes) {
+  std::string out;
+  for (int s = 8 * (bytes - 1); s >= 0; s -= 8) out.push_back(static_cast<char>(v >> s));
+  return out;
+}
+std::string Le(uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+// Standard MIDI Files -----------------------------------------------------------------
+
+class Song {
+ public:
+  explicit Song(int ppqn) {
+    w_.Command(3);
+    w_.TicksPerQuarter = ppqn;
+  }
+  Song& Track() {
+    w_.NewTrack();
+    last_ = 0;
+    return *this;
+  }
+  Song& Add(int64_t time, int status, int d1 = 0, int d2 = 0, std::string data = {}) {
+    w_.MsgStatus = status;
+    w_.MsgData1 = d1;
+    w_.MsgData2 = d2;
+    w_.MsgDelta = time - last_;
+    w_.MsgBytes = std::move(data);
+    w_.MsgText.clear();
+    last_ = time;
+    w_.Command(6);
+    return *this;
+  }
+  Song& Meta(int64_t time, int type, std::string data) { return Add(time, 0xFF, type, 0, std::move(data)); }
+  Song& Tempo(int64_t time, uint32_t us) { return Meta(time, 0x51, Be(us, 3)); }
+  std::string Bytes(const fs::path& scratch) {
+    w_.FileName = (scratch / "song.mid").string();
+    w_.Command(11);
+    return ReadAll(w_.FileName);
+  }
+
+ private:
+  tb::MidiFileControl w_;
+  int64_t last_ = 0;
+};
+
+std::string XfChord(const std::string& name) {
+  const uint32_t v = tb::EncodeXfChord(name);
+  return std::string("\x43\x7B\x01", 3) + Le(v, 4);
+}
+
+std::string OwnSync(int kind, const std::string& text) {
+  return std::string("\x00\x20\x24\x00", 4) + static_cast<char>(kind) + text + "\xF7";
+}
+
+void MidiSeeds(const fs::path& scratch) {
+  std::vector<std::pair<std::string, std::string>> songs;
+  {
+    Song s(96);
+    s.Track().Tempo(0, 500000).Meta(0, 0x58, "\x03\x02\x18\x08").Meta(0, 0x59, std::string("\xFE\x01", 2));
+    s.Meta(0, 0x03, "Melody").Add(0, 0xC0, 5).Add(0, 0xB0, 7, 100);
+    for (int i = 0; i < 8; ++i) s.Add(96 * i, 0x90, 60 + i, 90).Add(96 * i + 80, 0x80, 60 + i, 0);
+    s.Add(800, 0xE0, 0, 64).Add(810, 0xD0, 40).Add(820, 0xA0, 60, 30);
+    s.Meta(900, 0x06, "Chorus").Meta(960, 0x2F, "");
+    songs.emplace_back("format0.mid", s.Bytes(scratch));
+  }
+  {
+    // A karaoke song: tempo changes, lyric lines with the break marks, chords as lyrics.
+    Song s(480);
+    s.Track().Tempo(0, 600000).Tempo(1920, 400000).Tempo(3840, 750000).Meta(0, 0x58, "\x04\x02\x18\x08");
+    s.Meta(100, 0x06, "Intro").Meta(2000, 0x06, "Verse");
+    s.Track();
+    const char* words[] = {"\\Hel", "lo ", "%Am ", "my ", "friend/", "how ", "are ", "you\r",
+                           "@T Title", "sing ", "a", "long\n", "la ", "la ", "la/", "%G7 ", "end"};
+    int64_t t = 0;
+    for (int line = 0; line < 3; ++line) {
+      for (const char* w : words) s.Meta(t += 120, 0x05, w);
+    }
+    s.Track().Add(0, 0xC3, 52);
+    for (int i = 0; i < 12; ++i) s.Add(240 * i, 0x93, 64 + i % 5, 80).Add(240 * i + 200, 0x83, 64 + i % 5, 0);
+    s.Track().Add(0, 0xF0, 0, 0, "\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7");
+    s.Add(10, 0xF7, 0, 0, "\x01\x02\xF7").Add(20, 0xB9, 0, 0).Add(20, 0xC9, 25);
+    for (int i = 0; i < 6; ++i) s.Add(100 * i, 0x99, 36 + i, 100).Add(100 * i + 50, 0x89, 36 + i, 0);
+    songs.emplace_back("karaoke.kar", s.Bytes(scratch));
+  }
+  {
+    // Text-event lyrics and XF chords.
+    Song s(192);
+    s.Track().Tempo(0, 500000);
+    int64_t t = 0;
+    for (int i = 0; i < 12; ++i) s.Meta(t += 96, 0x01, i % 4 == 3 ? "word\r" : "word ");
+    for (const char* c : {"C", "Am7", "F#m7b5/C#", "Bbmaj7", "G7sus4", "Ebdim"}) {
+      s.Meta(t += 192, 0x7F, XfChord(c));
+    }
+    songs.emplace_back("text_xf.mid", s.Bytes(scratch));
+  }
+  {
+    // The program's own sync: SysEx lines, chords and the progress controller.
+    Song s(480);
+    s.Track();
+    int64_t t = 0;
+    for (int i = 0; i < 10; ++i) {
+      s.Add(t += 10, 0xF0, 0, 0, OwnSync(4 + i % 4, "Line of words " + std::to_string(i)));
+      s.Add(t += 10, 0xF0, 0, 0, OwnSync(1, i % 2 ? "Dm" : "G7"));
+      s.Add(t += 10, 0xB0, 31, i == 0 ? 127 : 3 * i);
+      s.Add(t += 10, 0xF0, 0, 0, OwnSync(8, ""));  // next line
+    }
+    songs.emplace_back("own_sync.mid", s.Bytes(scratch));
+  }
+  // Made byte by byte: running status, SMPTE time, a foreign chunk, a cut track.
+  const std::string header = "MThd" + Be(6, 4) + Be(1, 2) + Be(2, 2);
+  const std::string running = std::string("\x00\x90\x3C\x40\x10\x3E\x40\x10\x3C\x00\x00\xFF\x2F\x00", 14);
+  songs.emplace_back("running_status.mid", header + Be(240, 2) + "MTrk" + Be(running.size(), 4) + running +
+                                               "XFIH" + Be(4, 4) + "abcd" + "MTrk" + Be(4, 4) + std::string("\x00\xFF\x2F\x00", 4));
+  songs.emplace_back("smpte.mid", "MThd" + Be(6, 4) + Be(0, 2) + Be(1, 2) + std::string("\xE7\x28", 2) +
+                                      "MTrk" + Be(running.size(), 4) + running);
+  songs.emplace_back("cut_short.mid", header + Be(96, 2) + "MTrk" + Be(1000, 4) + running.substr(0, 9));
+  for (const auto& [name, bytes] : songs) {
+    for (const char* harness : {"midi_file", "smf_import", "midi_lyrics", "lyrics_kind"}) Seed(harness, name, bytes);
+  }
+}
+
+// What reaches the MIDI engine as text or from a keyboard.
+void MidiTextSeeds() {
+  Seed("sysex_text", "reset_list.txt", "F0 41 10 42 12 40 00 7F 00 41 F7|F0 7E 7F 09 01 F7| f0 43 10 4c 0 0 7e 0 f7 ");
+  Seed("sysex_text", "song_bytes.syx", "\xF0\x43\x10\x4C\x00\x00\x7E\x00\xF7"s);
+  Seed("sysex_text", "drum_channel.txt", "F0 41 10 42 12 40 1A 15 02 0F F7");
+  // Each message follows a byte whose low two bits give its length less one.
+  Seed("midi_input", "keyboard.bin", std::string("\x02\x90\x3C\x64\x42\x80\x3C\x00\x01\xC0\x05\x82\xB0\x07\x7F"
+                                                  "\xC2\xE0\x00\x40\x00\xF8\x02\x99\x24\x7F\x01\xD0\x30", 29));
+  Seed("extracted_chords", "chords.txt", "0|C;480|Am|0.9;960| F#m7b5 ;1440|G7;");
+  Seed("extracted_chords", "unnamed.txt", "0|C;480;");
+}
+
+// Archives --------------------------------------------------------------------------
+
+tb::ZipBytes Bytes(const std::string& s) { return tb::ZipBytes(s.begin(), s.end()); }
+
+std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& entries, int level, int utf8,
+                  int zip64, const std::string& comment = {}) {
+  tb::cZipArchive zip;
+  for (const auto& [name, data] : entries) zip.AddFile(Bytes(data), name, name == "a.txt" ? "a note" : "");
+  tb::ZipBytes out;
+  zip.CompressArchive(&out, comment, level, utf8, zip64);
+  return std::string(out.begin(), out.end());
+}
+
+void SetMethod(std::string& zip, uint16_t method) {
+  for (size_t at = 0; (at = zip.find("PK\x03\x04", at)) != std::string::npos; at += 4) {
+    zip.replace(at + 8, 2, Le(method, 2));
+  }
+  for (size_t at = 0; (at = zip.find("PK\x01\x02", at)) != std::string::npos; at += 4) {
+    zip.replace(at + 10, 2, Le(method, 2));
+  }
+}
+
+void ArchiveSeeds(const fs::path& scratch) {
+  const std::string words = "la la la, the words of a song that repeat: la la la, la la la.\n";
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"a.txt", words + words + words}, {"song/", ""}, {"song/lyrics.lrc", "[00:01.00]la"},
+      {"empty.bin", ""}, {"caf\xC3\xA9.mid", "MThd"}};
+  std::vector<std::pair<std::string, std::string>> zips = {
+      {"deflated.zip", ZipOf(entries, 6, -2, -2, "archive comment")},
+      {"stored.zip", ZipOf(entries, 0, 0, -2)},
+      {"zip64.zip", ZipOf({{"big.txt", words}}, 6, -1, -1)},
+  };
+  std::string other = ZipOf({{"packed.bz2", words}}, 0, -2, -2);
+  SetMethod(other, 12);
+  zips.emplace_back("bzip2_method.zip", other);
+  for (auto [name, encryption] : {std::pair{"aes.zip", tb::archive::Encryption::Aes256},
+                                  std::pair{"zipcrypto.zip", tb::archive::Encryption::ZipCrypto}}) {
+    const fs::path source = scratch / "song.txt";
+    std::ofstream(source) << words;
+    const fs::path path = scratch / name;
+    tb::archive::Archive archive;
+    archive.Create(path.string(), "secret", encryption);
+    archive.Add(source.string());
+    archive.Write();
+    zips.emplace_back(name, ReadAll(path));
+  }
+  for (const auto& [name, bytes] : zips) {
+    Seed("zip_archive", name, bytes);
+    Seed("libzip_archive", name, bytes);
+  }
+}
+
+// JSON, WAV, texts -----------------------------------------------------------------
+
+void JsonSeeds() {
+  Seed("json_bag", "object.json",
+       R"({"name":"Song \"one\"","tempo":120,"ratio":-0.75,"big":12345678901234567890,)"
+       R"("tiny":1.5e-300,"on":true,"off":false,"none":null,"list":[1,2,[3,{"k":"v"}]],)"
+       R"("text":"tab\there \u00e9 \ud83c\udfb5 \/ \\ \b\f\n\r"})");
+  Seed("json_bag", "array.json", "[ 0, -0, 0.1, 1E3, 79228162514264337593543950335, \"\", [], {} ]\r\n");
+  Seed("json_bag", "decimals.json", "[-.5, 3.14159265358979323846264338327950288, 1e-28, -79228162514264337593543950335]");
+}
+
+void WavSeeds(const fs::path& scratch) {
+  std::vector<float> tone(64);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(i % 16) / 8.0f - 1.0f;
+  for (auto [name, channels, floats] : {std::tuple{"pcm16_stereo.wav", 2, false}, std::tuple{"float_mono.wav", 1, true}}) {
+    const std::string path = (scratch / name).string();
+    tb::audio::WavWriter w;
+    w.Open(path, 44100, channels, floats);
+    w.Write(tone.data(), tone.size() / channels);
+    w.Close();
+    Seed("wav_file", name, ReadAll(path));
+  }
+  // 8, 24 and 32-bit integers and the extensible header, with an odd chunk before the data.
+  auto wav = [](uint16_t format, uint16_t bits, bool extensible) {
+    std::string fmt = Le(extensible ? 0xFFFE : format, 2) + Le(1, 2) + Le(8000, 4) + Le(8000 * bits / 8, 4) +
+                      Le(bits / 8, 2) + Le(bits, 2);
+    if (extensible) fmt += Le(22, 2) + Le(bits, 2) + Le(4, 4) + Le(format, 2) + std::string(14, '\x01');
+    const std::string data(6 * bits / 8, '\x40');
+    const std::string body = "WAVEfmt " + Le(fmt.size(), 4) + fmt + "LIST" + Le(3, 4) + "abc" + '\0' +
+                             "data" + Le(data.size(), 4) + data;
+    return "RIFF" + Le(body.size(), 4) + body;
+  };
+  Seed("wav_file", "pcm8.wav", wav(1, 8, false));
+  Seed("wav_file", "pcm24.wav", wav(1, 24, false));
+  Seed("wav_file", "pcm32_extensible.wav", wav(1, 32, true));
+}
+
+void TextSeeds() {
+  Seed("language_file", "sample.lang",
+       "# interface texts\r\n"
+       "info_title=\"Info\"\r\n"
+       "first_start=\"First start\"\r\n"
+       "about=\"{ApplicationName} \\\"16\\\"\\r\\nline two\\ttab \\\\ end\"\r\n"
+       "\r\n"
+       "accents=\"caf\xC3\xA9 \xE2\x82\xAC\"   \r\n");
+  Seed("language_file", "bom_lf.lang", "\xEF\xBB\xBF" "a=\"1\"\nb=\"2\"\n#c=\"3\"\n");
+  for (const char* chord : {"C", "Am7", "F#m7b5/C#", "Bbmaj7", "G7sus4", "Ebdim7", "Dm6/F"}) {
+    Seed("xf_chords", std::string("name_") + chord[0] + std::to_string(std::string(chord).size()), chord);
+    Seed("xf_chords", std::string("bytes_") + chord[0] + std::to_string(std::string(chord).size()),
+         Le(tb::EncodeXfChord(chord), 4));
+  }
+}
+
+void OtherTextSeeds() {
+  Seed("lyrics_kind", "sync_block.mp3", "ID3\x03\x00\x00\x00\x00\x00\x10 audio <TB5SYNCT>0,la</TB5SYNCT>"s);
+  Seed("lyrics_kind", "sylt.mp3", "ID3\x03\x00SYLT\x00\x00\x00\x20 frame"s);
+  Seed("lyrics_kind", "lyrics3.mp3", "\xFF\xFB audio LYRICSBEGININD00002\r\nLYR00030[00:01]la la la la la la la la la la la la la000095LYRICS200TAG");
+  Seed("text_decoding", "mixed.txt", "caf\xC3\xA9 caf\xE9 \xEF\xBB\xBF\x80\x81 &amp; &eacute; &#65; &#x42; &bogus; http://host:8080/a b?q=1");
+  Seed("text_decoding", "bom.txt", "\xEF\xBB\xBFtext \xF0\x9F\x8E\xB5 \xED\xA0\x80 \xC0\xAF");
+  Seed("registry_file", "registry.ini",
+       "[HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0]\r\n~MHz=2904\r\nMask = 0xFFFFFFFF\r\n"
+       "[hkey_current_user\\software\\tamboro]\na=12\n");
+  Seed("user_dirs", "user-dirs.dirs",
+       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n"
+       "XDG_MUSIC_DIR=\"/srv/music/\"\n  XDG_MUSIC_DIR=\"relative\"\n");
+  Seed("locator_attachments", "0.locimg", "\"/home/user/sheet.pdf\",\"x\",2\r\n\"lyrics, part two.txt\",, -1\r\n\"\",\"\",abc\r\n");
+}
+
+// Settings files -----------------------------------------------------------------------
+
+void SettingsSeeds(const fs::path& scratch) {
+  const fs::path docs = scratch / "docs", program = scratch / "program";
+  fs::create_directories(docs);
+  fs::create_directories(program);
+  tb::SetNamedPaths(docs.string());
+  tb::CreateDocumentFolders();
+  tb::os::SetProgramFolder(program.string());
+
+  tb::Settings().reset();
+  tb::SetDefaultOptions(0);
+  tb::SaveOptions();
+  const std::string options = ReadAll(tb::Paths().OptionsFilePath);
+  Seed("options_file", "defaults.ini", options);
+  Seed("options_file", "base_block_only.ini", options.substr(0, options.size() / 3));
+
+  tb::CompanionSettings& c = tb::Companion();
+  for (int ch = 1; ch <= 16; ++ch) {
+    c.OutputPort[ch] = static_cast<uint8_t>(ch % 4);
+    c.OutputChannel[ch] = static_cast<uint8_t>(17 - ch);
+    c.ProgramLock[ch] = ch % 3 == 0;
+    c.BankMSB[ch] = static_cast<uint8_t>(ch);
+    c.Program[ch] = ch * 7;
+  }
+  c.VolumeLock = c.DrumPartsLock = true;
+  c.SliderEq = {-5, 0, 12};
+  c.CheckDrum[2] = true;
+  c.SliderCHGain = -3;
+  tb::SaveChannelDevices();
+  tb::SaveChannelOutputs();
+  tb::SaveLockStates();
+  tb::SaveChannelLocks();
+  Seed("companion_files", "mdevices.ini", ReadAll(tb::Paths().ChannelDevicesPath));
+  Seed("companion_files", "chouts.ini", ReadAll(tb::Paths().ChannelOutputsPath));
+  Seed("companion_files", "othlock.ini", ReadAll(tb::OtherLocksPath()));
+  Seed("companion_files", "chnlock.ini", ReadAll(tb::ChannelLocksPath()));
+
+  // The harness puts its own seal line before the input too: the switches alone are a seed.
+  tb::Settings().SyncSignatureOff = true;
+  tb::SaveDebugOptions();
+  Seed("debug_options", "sealed.opt", ReadAll(tb::DebugOptionsPath()));
+  Seed("debug_options", "switches.opt", "#TRUE#\r\n#FALSE#\r\n");
+
+  tb::SetDefaultQuickIcons();
+  tb::QuickIconTable()[3].argument = "/home/user/Documents/TamboroPro/songs/caf\xC3\xA9.mid";
+  tb::QuickIconTable()[15].argument = "last";
+  tb::SaveQuickIcons();
+  Seed("quick_icons", "quickcfg.qic", ReadAll(tb::QuickIconsPath()));
+
+  std::string name;
+  tb::dbw::DBOpzioniDefault(name);
+  tb::DbWindowOptions().ExplorerFolder = "/home/user/Music";
+  tb::dbw::DBSalvaOpzioni();
+  Seed("database_window_options", "dbopt.ini", ReadAll(tb::Paths().DatabaseOptionsPath));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  g_corpus = argv[1];
+  std::string scratch = (fs::temp_directory_path() / "tb_seeds_XXXXXX").string();
+  if (!::mkdtemp(scratch.data())) return 1;
+  MidiSeeds(scratch);
+  MidiTextSeeds();
+  OtherTextSeeds();
+  ArchiveSeeds(scratch);
+  JsonSeeds();
+  WavSeeds(scratch);
+  TextSeeds();
+  SettingsSeeds(scratch);
+  fs::remove_all(scratch);
+  return 0;
+}

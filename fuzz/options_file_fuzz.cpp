@@ -1,0 +1,57 @@
+// The options file, as start-up reads it. Whatever it holds, once the program has written
+// the options they read back whole (no recovery, no message) and, past the values forced
+// at every load, as the very same options.
+#include <string>
+
+#include "core/dialog_box.h"
+#include "core/named_paths.h"
+#include "fuzz/settings_support.h"
+#include "settings/options_file.h"
+#include "settings/program_settings.h"
+
+namespace {
+
+// Counts the messages the load shows.
+class CountingBox : public tb::DialogBoxView {
+ public:
+  int shown = 0;
+  int QueryEx(void*, const std::string&, const std::string&, const std::string&, int, bool) override {
+    ++shown;
+    return 1;
+  }
+  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
+                           const std::string&, int, bool) override {
+    ++shown;
+    return {};
+  }
+  bool LastFlashing() const override { return false; }
+};
+
+CountingBox g_box;
+
+// Saves the options and loads them again; gives the options as the file then holds them.
+std::string SaveAndLoad() {
+  tb::SaveOptions();
+  tb::Settings().reset();
+  const int shown = g_box.shown;
+  tb::LoadOptions(9999, false);
+  TB_FUZZ_CHECK(g_box.shown == shown);
+  return tb::FormatOptionsFile();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tb::fuzz::UseScratchFolders();
+  tb::SetDialogBoxView(&g_box);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tb::fuzz::WriteFile(tb::Paths().OptionsFilePath, data, size);
+  tb::Settings().reset();
+  tb::LoadOptions(9999, false);
+  const std::string once = SaveAndLoad();
+  TB_FUZZ_CHECK(SaveAndLoad() == once);
+  return 0;
+}

@@ -1,0 +1,105 @@
+#include "settings/picture_helpers.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+#include <filesystem>
+
+#include "core/cp1252.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+namespace {
+
+// Halves go to the even neighbour.
+int Round(double value) { return int(std::nearbyint(value)); }
+
+constexpr QRgb kGreyText = 0x6D6D6D;  // the system's colour for grey text
+constexpr int64_t kLargestWindowKb = 100000;
+
+}  // namespace
+
+PictureViewState& PictureView() {
+  static PictureViewState state;
+  return state;
+}
+
+bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOffset) {
+  if (picture.isNull() || width <= 0 || height <= 0) return false;
+  if (yOffset > height) yOffset = 0;
+  if (xOffset > width) xOffset = 0;
+  const PictureViewState& view = PictureView();
+  const ProgramSettings& s = Settings();
+  const bool pageOrSongPicture = view.PdfPageShown || view.SongHasPicture;
+  const double sw = picture.width(), sh = picture.height();
+
+  QImage target(width, height, QImage::Format_RGB32);
+  target.fill(Qt::black);
+  QPainter p(&target);
+  // Halftone stretching, except for pages and song pictures, which keep the plain one.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, !pageOrSongPicture);
+  const int h = height - 2 * yOffset;  // no room left draws nothing
+  if (h > 0 && (pageOrSongPicture || s.ImageCrop == 4)) {
+    if (s.Pdfmzoom == 0 || !pageOrSongPicture) {
+      const int w = std::min(Round(sw / sh * h), width);
+      p.drawImage(QRect(Round((width - w) / 2.0), yOffset, w, h), picture);
+    } else if (s.Pdfmzoom == 1) {
+      QImage marked = picture.convertToFormat(QImage::Format_RGB32);
+      {
+        QPainter line(&marked);
+        line.setPen(QPen(QColor(kGreyText), 1, Qt::DotLine));
+        line.drawLine(QPointF(0, sh / 2), QPointF(sw, sh / 2));
+      }
+      const double from = view.PdfPageHalf == 1 ? sh * 0.45 : 0;
+      const int w = std::min(Round(sw / sh / 0.55 * h), width);
+      p.drawImage(QRect(Round((width - w) / 2.0), yOffset, w, h), marked,
+                  QRectF(0, from, sw, sh * 0.55));
+    }
+  } else if (h > 0) {
+    p.drawImage(QRect(xOffset, yOffset, width - xOffset, h), picture);
+  }
+  p.end();
+  picture = std::move(target);
+  return true;
+}
+
+std::vector<uint8_t> GetPictureBits(const QImage& picture) {
+  const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+  std::vector<uint8_t> bits(size_t(pixels.width()) * size_t(pixels.height()) * 4);
+  for (int y = 0; y < pixels.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    uint8_t* out = bits.data() + size_t(y) * size_t(pixels.width()) * 4;
+    for (int x = 0; x < pixels.width(); ++x, out += 4) {
+      out[0] = uint8_t(qBlue(line[x]));
+      out[1] = uint8_t(qGreen(line[x]));
+      out[2] = uint8_t(qRed(line[x]));
+      out[3] = uint8_t(qAlpha(line[x]));
+    }
+  }
+  return bits;
+}
+
+int32_t FindTextInFile(const std::string& path, std::string_view text, int32_t start,
+                       int64_t maxBytes) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size == 0) return 0;
+  const int64_t n = maxBytes > 0 ? std::min<int64_t>(maxBytes, int64_t(size)) : int64_t(size);
+  if (n / 1000 > kLargestWindowKb) return 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return 0;
+  std::string window(size_t(n), '\0');
+  file.read(window.data(), n);
+  window.resize(size_t(file.gcount()));
+
+  // The text as the file's characters: a character outside Windows-1252 is never there.
+  const std::string needle = Utf8ToCp1252(text);
+  if (needle.empty() || start < 1 || Cp1252ToUtf8(needle) != text) return 0;
+  const size_t at = window.find(needle, size_t(start - 1));
+  return at == std::string::npos ? 0 : int32_t(at + 1);
+}
+
+}  // namespace tb
