@@ -1,56 +1,45 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "app/dialog_box_window.h"
 #include "app/engine_wiring.h"
-#include "app/first_run_language_list.h"
-#include "app/mainw.h"
+#include "app/form_loading.h"
+#include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/window_helpers.h"
-#include "settings/program_settings.h"
-#include "settings/user_folders.h"
-
-namespace {
-
-// The loaded main window takes the size of its window mode: 1 a 1024 x 600 window, 2 the
-// desktop's work area, any other full screen without a border.
-void ShowInWindowMode(tb::Mainw& mainw) {
-  switch (tb::Settings().WindowMode) {
-    case 1:
-      mainw.resize(1024, 600);
-      mainw.show();
-      break;
-    case 2:
-      mainw.setGeometry(mainw.screen()->availableGeometry());
-      mainw.show();
-      break;
-    default:
-      mainw.setWindowFlag(Qt::FramelessWindowHint);
-      mainw.showFullScreen();
-      break;
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
+  // The program ends through its exit command only, never because a window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+  tb::Shell().CommandLine = tb::JoinCommandLine(argc, argv);
   tb::WireEngines();
 
+  // Questions and the first-run list wait for a person; without one they are not asked.
+  const bool person = tb::PersonAtDisplay();
   tb::DialogBoxWindow box;
-  tb::SetDialogBoxView(&box);
+  if (person) tb::SetDialogBoxView(&box);
   tb::InstallWaitingView();
-  tb::FirstRunLanguageList languageList;
-  tb::SetFirstRunLanguageView(&languageList);
-  if (!tb::RunStartup()) return 1;
-  tb::SetFirstRunLanguageView(nullptr);
 
-  tb::Mainw mainw;
-  mainw.Form_Load();
-  ShowInWindowMode(mainw);
+  tb::RunningProgram program;
+  {
+    // The loading window lives as long as its load.
+    tb::FormLoading loading;
+    if (person) tb::SetFirstRunLanguageView(loading.ComboLanguage);
+    const tb::StartupOutcome outcome = loading.Form_Load(program);
+    tb::SetFirstRunLanguageView(nullptr);
+    switch (outcome) {
+      case tb::StartupOutcome::Running:
+        break;
+      case tb::StartupOutcome::Forwarded:
+        return 0;
+      case tb::StartupOutcome::Failed:
+        return 1;
+      case tb::StartupOutcome::ForwardUnconfirmed:
+        return 2;
+    }
+  }
   const int rc = QApplication::exec();
-  tb::DeleteTempWorkFiles();
   tb::SetDialogBoxView(nullptr);
   return rc;
 }

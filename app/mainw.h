@@ -36,6 +36,15 @@ class Mainw : public QWidget {
  public:
   explicit Mainw(QWidget* parent = nullptr);
 
+  // Every activation brings the keyboard back to the window; the first one also finishes
+  // the start-up (app/mainw_activation.cpp).
+  void Form_Activate();
+  // The one way out of the program: asks (stdMsgBox: the system's box, else the program's
+  // own), then shuts everything down and ends the event loop (app/mainw_exit.cpp).
+  void ExitPrg_Click(bool stdMsgBox);
+  // The support box (app/mainw_shell_commands.cpp).
+  void CmdHelp_Click();
+
   // What the window's load does for its layout; the last step marks the window loaded, and
   // from then on every size change lays it out.
   void Form_Load();
@@ -153,6 +162,9 @@ class Mainw : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  // The close request: refused, and turned into the exit command until the exit runs.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void CreateStatusBar();
@@ -164,6 +176,8 @@ class Mainw : public QWidget {
 
   // The window's outer width in twips, border included.
   int32_t OuterWidthTwips() const;
+
+  bool ActivatedOnce = false;
 };
 
 }  // namespace tb

@@ -126,6 +126,7 @@ TEST_F(TitleBar, WaitingTextsOfTheTransport) {
 }
 
 TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
+  w->StartupChecksDone = false;  // as before the first tick, which Open has let pass
   w->TimerNotify.setInterval(1000);
   w->TimerNotify.start();
   w->TimerNotify_Timer();

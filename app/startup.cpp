@@ -1,15 +1,19 @@
 #include "app/startup.h"
 
+#include <QGuiApplication>
+
 #include "app/apply_options.h"
 #include "core/named_paths.h"
 #include "core/system_info.h"
 #include "core/transfer_limits.h"
+#include "midi/xf_chords.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "settings/debug_options.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
-#include "texts/language_loading.h"
+#include "songdb/drum_note_map.h"
 
 namespace tb {
 namespace {
@@ -27,16 +31,38 @@ void SweepInterruptedRewrites() {
 
 }  // namespace
 
-bool RunStartup() {
+std::string JoinCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+bool PersonAtDisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+bool PrepareUserFolders() {
   SetNamedPaths(GetSpecialFolderPath(kCsidlPersonal));
   if (!CreateDocumentFolders()) return false;
   SweepInterruptedRewrites();
-  RunStartupLanguageStep();
+  return true;
+}
+
+void ReadOptions() {
   WriteReadmeDisclaimer();
   LoadDebugOptions();
   ReloadOptions();
   SetTransferLimits(Settings().Limits);
-  return true;
+  InitDrumNoteMap();
+}
+
+void LoadPicturesAndTables() {
+  LoadInterfacePictures();
+  InitXfChordNames();
 }
 
 }  // namespace tb

@@ -1,10 +1,26 @@
 #pragma once
+#include <string>
 
 namespace tb {
 
-// The first steps of every start: the named paths from the Documents folder, the user folder
-// tree, the interface language, the disclaimer and the options. False when the tree cannot be made: the
-// program then ends.
-bool RunStartup();
+// The steps of the start-up that need no window; the loading window runs them in order.
+
+// The process's command line as the program sees it: the arguments after its name joined
+// by blanks.
+std::string JoinCommandLine(int argc, char** argv);
+
+// A person sits at a display: questions and the first-run list wait for an answer. Without
+// one (the offscreen platform of tests and CI) nothing waits.
+bool PersonAtDisplay();
+
+// The named paths from the Documents folder and the user folder tree. False when the tree
+// cannot be made: the program then ends.
+bool PrepareUserFolders();
+
+// The disclaimer, the debug options, the options and the drum note map.
+void ReadOptions();
+
+// The interface pictures, the chord names and the other tables the windows draw from.
+void LoadPicturesAndTables();
 
 }  // namespace tb

@@ -4,50 +4,94 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include <filesystem>
+
+#include "app/engine_wiring.h"
+#include "app/form_loading.h"
 #include "app/mainw.h"
+#include "app/safe_mode.h"
+#include "app/shell_state.h"
+#include "app/single_instance.h"
+#include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/test_support.h"
 #include "core/transfer_limits.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
+#include "settings/options_file.h"
+#include "settings/user_folders.h"
 #include "settings/program_settings.h"
+#include "slider/custom_slider.h"
+#include "songdb/database_path.h"
+#include "songdb/song_tables.h"
 #include "texts/language_loading.h"
 
 namespace tb {
 namespace {
 namespace fs = std::filesystem;
 
-// An empty home, and a program folder of its own (dbg.opt is written there) that still sees
-// the real res/.
+// An empty home and runtime folder, and a program folder of its own (dbg.opt and the
+// databases live there) that still sees the real res/.
 class Startup : public ::testing::Test {
  protected:
   Startup() {
     fs::create_directories(program);
     fs::create_directory_symlink(fs::path(os::ProgramFolder()) / "res", program / "res");
     os::SetProgramFolder(program.string());
+    Shell().reset();
+    Settings().reset();
+    WireEngines();  // as the program does before its start-up; they stay for the run
   }
   ~Startup() override {
     os::SetProgramFolder("");
     Paths().reset();
+    Shell().reset();
+    Settings().reset();
+    AudioRun().reset();
+    DialogBox().reset();
+    InterfaceTexts().reset();
+    LanguageCode().clear();
+  }
+  // A user who ran the program before: lang.def and the options are there.
+  void SeedUser(uint8_t windowMode, const char* language = "FR") {
+    SetNamedPaths((home / "Documents").string());
+    fs::create_directories(root / "USER");
+    os::testing::Write(root / "USER" / "lang.def", std::string(language) + "\r\n");
+    Settings().reset();
+    LoadOptions(9999, false);  // the defaults, written
+    Settings().WindowMode = windowMode;
+    SaveOptions();
+    Settings().reset();
+    box.calls.clear();
   }
 
   const os::testing::TempFolder tmp{"tb_startup"};
   const fs::path home = tmp.path();
   const os::testing::EnvVar homeVar{"HOME", home.c_str()};
   const os::testing::EnvVar config{"XDG_CONFIG_HOME", (home / ".config").c_str()};
+  const os::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
   const fs::path program = home / "program";
   const fs::path root = home / "Documents" / "TamboroPro";
   testing::RecordingDialogBox box;
 };
 
-// A first start: the whole tree and the disclaimer appear under Documents.
-TEST_F(Startup, FirstStartBuildsTheUserFolderTree) {
-  ASSERT_TRUE(RunStartup());
+// A first start: the whole tree and the disclaimer appear under Documents, the language is
+// English and the options are the defaults; the main window is shown.
+TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
+  RunningProgram running;
+  FormLoading loading;
+  ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
   EXPECT_EQ(Paths().DocumentsPath, (home / "Documents").string());
   for (const char* name : {"EXPORTED SONGS", "EXPORTED AUDIO", "USER", "HISTORY", "DATABASE",
                            "STORE", "TMP", "MEDIA AND TEXT"}) {
@@ -58,10 +102,24 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTree) {
   EXPECT_EQ(LanguageCode(), "EN");
   EXPECT_TRUE(fs::is_regular_file(root / "USER" / "lang.def"));
   EXPECT_EQ(InterfaceTexts().Get("ok"), "OK");
-  // No options yet: the defaults are written, after the first-start notice.
   EXPECT_TRUE(fs::is_regular_file(root / "USER" / "tbopt.ini"));
   ASSERT_EQ(box.Texts().size(), 1u);
   EXPECT_EQ(box.Texts()[0], "Options not found the default settings will be used.");
+  // The installation's databases are made from the schema.
+  EXPECT_TRUE(fs::is_regular_file(GetDatabasePath(true)));
+  EXPECT_TRUE(fs::is_regular_file(TemplateDatabasePath()));
+
+  EXPECT_EQ(loading.LabelRelease->text(), "Release 16.0.13");
+  EXPECT_EQ(loading.LabelTip[0]->text(), "Not everyone knows that:");
+  EXPECT_FALSE(loading.LabelTip[1]->text().isEmpty());
+  EXPECT_EQ(loading.sLoading->Pos(), 95);
+  EXPECT_EQ(loading.info->text(), "Resizing Background1");
+  EXPECT_DOUBLE_EQ(loading.windowOpacity(), 1.0);  // the fade-in ends opaque
+  ASSERT_NE(running.mainWindow, nullptr);
+  EXPECT_TRUE(running.mainWindow->isVisible());
+  EXPECT_EQ(running.mainWindow->windowTitle(), "Tamboro Pro 16.0");
+  ASSERT_NE(running.receiver, nullptr);
+  EXPECT_TRUE(Shell().DirectXUnavailable);
 }
 
 // Rewrites that a killed run left half done: their temporaries go at the next start, those of
@@ -82,19 +140,168 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsAndHandsOverTheLimits) {
   }
   Settings().Limits.ConsoleOutputCap = 4096;
 
-  ASSERT_TRUE(RunStartup());
+  ASSERT_TRUE(PrepareUserFolders());
+  ReadOptions();
   for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(kept));
   EXPECT_EQ(CurrentTransferLimits().ConsoleOutputCap, 4096);
-  Settings().reset();
   SetTransferLimits({});
 }
 
-TEST_F(Startup, MainWindowOpensWithItsTitleAndCloses) {
-  Mainw mainw;
-  mainw.show();
-  EXPECT_EQ(mainw.windowTitle(), QStringLiteral("Tamboro Pro 16.0"));
-  EXPECT_TRUE(mainw.close());
+TEST_F(Startup, TheWindowModeSizesTheMainWindow) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    uint8_t mode;
+    QSize size;
+    bool frameless, fullScreen;
+  };
+  for (const Case& c : {Case{1, {1024, 600}, false, false}, Case{2, work.size(), false, false},
+                        Case{0, {}, true, true}}) {
+    SeedUser(c.mode);
+    Shell().reset();
+    RunningProgram running;
+    FormLoading loading;
+    ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running) << int(c.mode);
+    EXPECT_EQ(LanguageCode(), "FR");
+    EXPECT_TRUE(box.calls.empty()) << box.Texts()[0];
+    const Mainw& mainw = *running.mainWindow;
+    // The full screen is the window system's to size.
+    if (c.size.isValid()) {
+      EXPECT_EQ(mainw.size(), c.size) << int(c.mode);
+    }
+    EXPECT_EQ(bool(mainw.windowFlags() & Qt::FramelessWindowHint), c.frameless) << int(c.mode);
+    EXPECT_EQ(mainw.isFullScreen(), c.fullScreen) << int(c.mode);
+    EXPECT_EQ(Shell().FullScreenMode, c.fullScreen) << int(c.mode);
+    EXPECT_EQ(loading.info->text(), QStringLiteral("Resizing Background%1").arg(c.mode));
+    // The windowed modes show the windowed-mode icon on the maximize label.
+    EXPECT_EQ(mainw.LabelMaximize->pixmap().isNull(), c.fullScreen) << int(c.mode);
+    if (c.mode == 2) {
+      EXPECT_EQ(mainw.pos(), QPoint(0, 0));
+    }
+  }
+}
+
+// A second start shows nothing, makes nothing and hands its command line to the first.
+TEST_F(Startup, ASecondStartForwardsItsCommandLineAndEnds) {
+  InstanceClaim first(InstanceSocketPath());
+  auto receiver = first.TakeReceiver();
+  ASSERT_NE(receiver, nullptr);
+  Shell().CommandLine = "\"/music/my song.kar\"";
+  RunningProgram running;
+  FormLoading loading;
+  QElapsedTimer t;
+  t.start();
+  // This thread cannot answer while it sends: the other start ends unconfirmed, in time.
+  EXPECT_EQ(loading.Form_Load(running), StartupOutcome::ForwardUnconfirmed);
+  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_FALSE(loading.isVisible());
+  EXPECT_EQ(running.mainWindow, nullptr);
+  EXPECT_FALSE(fs::exists(home / "Documents"));
+  // The message waits in the socket all the same.
+  for (int i = 0; i < 100 && receiver->Pending().empty(); ++i) QTest::qWait(10);
+  EXPECT_EQ(receiver->Pending(), std::vector<std::string>{"\"/music/my song.kar\""});
+}
+
+// Holding the version label asks to reset every option: No is the marked button, and only
+// a chosen Yes resets.
+TEST_F(Startup, TheOptionsResetAsksWithNoMarked) {
+  for (int answer : {2, 0, -1, 1}) {
+    SeedUser(1, "EN");
+    Settings().reset();
+    LoadOptions(9999, false);
+    Settings().WindowMode = 2;
+    SaveOptions();
+    Settings().reset();
+    box.calls.clear();
+    box.answer = answer;
+    RunningProgram running;
+    FormLoading loading;
+    // Straight to the label: the application's own button state stays as it was.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(loading.LabelVersionType, &press);
+    const StartupOutcome outcome = loading.Form_Load(running);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(loading.LabelVersionType, &release);
+    EXPECT_FALSE(loading.VersionLabelHeld());
+    ASSERT_EQ(outcome, StartupOutcome::Running);
+    ASSERT_EQ(box.calls.size(), 1u) << answer;
+    EXPECT_EQ(box.calls[0].text, "Attention all options and settings will be reset. Proceed ?");
+    EXPECT_EQ(box.calls[0].title, "Warning!");
+    EXPECT_EQ(box.calls[0].defaultButton, 2);
+    EXPECT_EQ(box.calls[0].owner, &loading);
+    Settings().reset();
+    LoadOptions(9999, false);
+    EXPECT_EQ(Settings().WindowMode, answer == 1 ? 1 : 2) << answer;
+    EXPECT_EQ(OptionsChangeFlags().settingsChanged, answer == 1) << answer;
+    OptionsChangeFlags().reset();
+  }
+}
+
+// Safe mode asks with the harmless answers marked; only a chosen No resets, and the working
+// database is kept aside first.
+TEST_F(Startup, SafeModeResetsOnlyOnAChosenNoAndKeepsTheDatabaseAside) {
+  struct Case {
+    int answer;
+    bool reset;
+  };
+  for (const Case& c : {Case{1, false}, Case{0, false}, Case{-1, false}, Case{2, true}}) {
+    SeedUser(2);
+    fs::remove_all(program / "Database");
+    fs::remove_all(root / "DATABASE");
+    fs::create_directories(root / "DATABASE");
+    fs::create_directories(program / "Database");
+    CreateSongDatabase(TemplateDatabasePath());
+    os::testing::Write(GetDatabasePath(true), "damaged working copy");
+    Shell().reset();
+    Shell().CommandLine = "p";
+    box.answer = c.answer;
+    RunningProgram running;
+    FormLoading loading;
+    ASSERT_EQ(loading.Form_Load(running), StartupOutcome::Running);
+    EXPECT_TRUE(Shell().SafeMode);
+    EXPECT_TRUE(AudioRun().SafeMode);
+    ASSERT_EQ(box.calls.size(), 3u) << c.answer;
+    EXPECT_EQ(box.calls[0].buttons, DialogBox().OKOnly());
+    EXPECT_EQ(box.calls[1].title, "Reset");
+    EXPECT_EQ(box.calls[1].defaultButton, 1);  // Yes: keep the settings
+    EXPECT_EQ(box.calls[2].defaultButton, 1);  // Yes: keep the database
+    Settings().reset();
+    LoadOptions(9999, false);
+    EXPECT_EQ(Settings().WindowMode, c.reset ? 1 : 2) << c.answer;
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(root / "DATABASE")) kept.push_back(e.path());
+    if (c.reset) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept[0].filename().string().rfind("TB6 before reset ", 0), 0u) << kept[0];
+      EXPECT_EQ(os::testing::Read(kept[0]), "damaged working copy");
+      EXPECT_NE(os::testing::Read(GetDatabasePath(true)), "damaged working copy");
+    } else {
+      EXPECT_TRUE(kept.empty()) << c.answer;
+      EXPECT_EQ(os::testing::Read(GetDatabasePath(true)), "damaged working copy") << c.answer;
+    }
+  }
+}
+
+// Without a place to keep the working database, it is not replaced.
+TEST_F(Startup, NoDatabaseResetWithoutItsCopy) {
+  SeedUser(1);
+  fs::create_directories(program / "Database");
+  CreateSongDatabase(TemplateDatabasePath());
+  os::testing::Write(GetDatabasePath(true), "damaged working copy");
+  Paths().DatabaseFolderPath = (home / "no such folder").string();
+  Shell().CommandLine = "p";
+  box.answer = 2;
+  RunSafeModeStep(false);
+  EXPECT_EQ(box.calls.size(), 3u);
+  EXPECT_EQ(os::testing::Read(GetDatabasePath(true)), "damaged working copy");
+}
+
+TEST(SafeModeAsked, OnlyAPlainPOrCtrl) {
+  EXPECT_TRUE(SafeModeAsked("p", false));
+  for (const char* line : {"P", " p", "p x", "", "\"p\""}) EXPECT_FALSE(SafeModeAsked(line, false)) << line;
+  EXPECT_TRUE(SafeModeAsked("/music/a.kar", true));
 }
 
 }  // namespace

@@ -499,6 +499,14 @@ struct ProgramSettings {
   // file; the start-up hands them to the runner and the HTTP client.
   TransferLimits Limits;
 
+  // Where the vendor's online services answer. No address is built in: an empty one is a
+  // service that does not answer. Not kept in the options file.
+  struct OnlineAddressTable {
+    std::string VendorServer;  // the version pages, with a trailing "/"
+    std::string VendorSite;    // the download, product and news pages, with a trailing "/"
+    std::string SupportPage;   // the support box's page
+  } OnlineAddresses;
+
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;
 

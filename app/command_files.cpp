@@ -1,0 +1,90 @@
+#include "app/command_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+
+#include "app/shell_state.h"
+#include "audio/audio_song_state.h"
+#include "midi/midi_events.h"
+#include "midi/song_loading.h"
+#include "songdb/booked_song.h"
+#include "songdb/song_state.h"
+
+namespace tb {
+namespace {
+
+bool EndsWithAny(const std::string& upper, std::initializer_list<std::string_view> tails) {
+  return std::any_of(tails.begin(), tails.end(), [&upper](std::string_view tail) {
+    return upper.size() >= tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
+  });
+}
+
+// Nothing follows a song opened this way: the next-song line says "STOP".
+void NextSongReset() {
+  BookedSong().Starting = false;
+  AudioState().Preloaded = false;
+  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  emit midi::Events().CaptionChanged(midi::Caption::Interpreter2, "");
+  emit midi::Events().CaptionChanged(midi::Caption::Author2, "");
+  CurrentSongSlot().Id = 0;
+  CurrentSongSlot().Type = "   ";
+}
+
+// True when a loader took the file.
+bool OpenByKind(CommandFileKind kind, const std::string& path, bool resetNextSong) {
+  switch (kind) {
+    case CommandFileKind::Midi:
+      if (resetNextSong) NextSongReset();
+      LoadSong(path, false, false);
+      return true;
+    // The audio, video, web-video and booking-list loaders come with their engines; until
+    // then such a file opens nothing, and the booked song stays.
+    case CommandFileKind::Audio:
+    case CommandFileKind::WebVideo:
+    case CommandFileKind::Video:
+    case CommandFileKind::BookingList:
+    case CommandFileKind::None:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+CommandFileKind KindOfCommandFile(std::string_view path, bool forwarded) {
+  std::string upper(path);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
+  if (EndsWithAny(upper, {"MP3", "WMA", "WAV"})) return CommandFileKind::Audio;
+  if (EndsWithAny(upper, {"MID", "MIDI", "KAR"})) return CommandFileKind::Midi;
+  if (EndsWithAny(upper, {"YTB"})) return CommandFileKind::WebVideo;
+  if (EndsWithAny(upper, {"AVI", "MP4", "MPG", "FLV", "WMV"})) return CommandFileKind::Video;
+  if (!forwarded && EndsWithAny(upper, {"ZIP"})) return CommandFileKind::Audio;
+  if (EndsWithAny(upper, {"F10LIST"})) return CommandFileKind::BookingList;
+  if (!forwarded && EndsWithAny(upper, {"TMT"})) return CommandFileKind::Audio;
+  return CommandFileKind::None;
+}
+
+std::string WithoutQuotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c != '"') out.push_back(c);
+  }
+  return out;
+}
+
+void HandleCopyData(const std::string& text) {
+  const std::string path = WithoutQuotes(text);
+  OpenByKind(KindOfCommandFile(path, true), path, true);
+  Shell().ChordLinesPendingFlag = true;
+}
+
+void OpenCommandLineFile(const std::string& commandLine) {
+  if (commandLine.empty() || commandLine == "p") return;
+  const std::string path = WithoutQuotes(commandLine);
+  OpenByKind(KindOfCommandFile(path, false), path, false);
+}
+
+}  // namespace tb

@@ -1,0 +1,225 @@
+#include "app/form_loading.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+
+#include "app/mainw.h"
+#include "app/safe_mode.h"
+#include "app/shell_state.h"
+#include "app/single_instance.h"
+#include "app/startup.h"
+#include "app/window_effects.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "midi/song_model.h"
+#include "midi/xf_chords.h"
+#include "platform/forms/forms.h"
+#include "platform/os/special_folders.h"
+#include "settings/default_settings.h"
+#include "settings/interface_pictures.h"
+#include "settings/options_file.h"
+#include "settings/program_settings.h"
+#include "slider/custom_slider.h"
+#include "songdb/drum_note_map.h"
+#include "songdb/schema_upgrade.h"
+#include "songdb/song_tables.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+constexpr uint32_t kBackColor = 789774;  // RGB 14, 13, 12
+constexpr int kForwardTimeoutMs = 900;
+
+QString Text(const char* slot, const char* english) {
+  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place) {
+  auto* label = new QLabel(caption, parent);
+  label->setGeometry(place);
+  label->setStyleSheet(QStringLiteral("color: #d0d0d0;"));
+  return label;
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram() = default;
+RunningProgram::~RunningProgram() = default;
+
+FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Loading Tamboro"));
+  setWindowFlag(Qt::FramelessWindowHint);
+  setFixedSize(560, 330);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, forms::Bgr(kBackColor));
+  setPalette(pal);
+
+  ImageLogo = new QLabel(this);
+  ImageLogo->setGeometry(20, 16, 520, 130);
+  ImageLogo->setAlignment(Qt::AlignCenter);
+  LabelRelease = MakeLabel(this, QStringLiteral("Release -"), {20, 150, 250, 18});
+  LabelVersionType = MakeLabel(this, QStringLiteral("OS version"), {290, 150, 250, 18});
+  LabelVersionType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelVersionType->installEventFilter(this);
+  LabelTip[0] = MakeLabel(this, QStringLiteral("Loading..."), {20, 196, 520, 18});
+  LabelTip[1] = MakeLabel(this, QStringLiteral("Intialize Tamboro main environment"), {20, 216, 520, 40});
+  LabelTip[1]->setWordWrap(true);
+  info = MakeLabel(this, QStringLiteral("Start"), {20, 268, 520, 18});
+  sLoading = new CustomSlider(this);
+  sLoading->setGeometry(20, 292, 520, 20);
+  sLoading->setOrientation(sldHorizontal);
+  sLoading->setMin(0);
+  sLoading->setMax(100);
+  ComboLanguage = new FirstRunLanguageList(this);
+  ComboLanguage->setGeometry(180, 170, 200, 24);
+  ComboLanguage->hide();
+}
+
+FormLoading::~FormLoading() = default;
+
+void FormLoading::ShowProgress(int position, const char* step) {
+  sLoading->setPos(position);
+  if (step) {
+    info->setText(QString::fromLatin1(step));
+    info->repaint();
+  }
+}
+
+void FormLoading::resizeEvent(QResizeEvent* e) {
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(rect()), 4.5, 4.5);
+  setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+  QWidget::resizeEvent(e);
+}
+
+bool FormLoading::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == LabelVersionType) {
+    if (e->type() == QEvent::MouseButtonPress) versionLabelHeld_ = true;
+    if (e->type() == QEvent::MouseButtonRelease) versionLabelHeld_ = false;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void FormLoading::FadeIn() {
+  ShowProgress(1);
+  SetWindowAlpha(this, 55);
+  show();
+  repaint();
+  for (int i = 0; i <= 20; ++i) {
+    SetWindowAlpha(this, 55 + 10 * i);
+    QElapsedTimer step;
+    step.start();
+    // The window's own events (a click on the version label) are handled meanwhile.
+    while (step.elapsed() < 25) forms::DoEvents();
+  }
+  RemoveWindowLayered(this);
+}
+
+void FormLoading::ApplyWindowMode(Mainw& mainw) {
+  switch (Settings().WindowMode) {
+    case 1:
+      mainw.setWindowFlag(Qt::FramelessWindowHint, false);
+      mainw.setWindowTitle(mainw.windowTitle());
+      mainw.setWindowState(Qt::WindowNoState);
+      mainw.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
+      mainw.resize(1024, 600);
+      break;
+    case 2: {
+      Shell().FullScreenMode = false;
+      const QRect work = mainw.screen()->availableGeometry();
+      mainw.setWindowFlag(Qt::FramelessWindowHint, false);
+      mainw.setWindowTitle(mainw.windowTitle());
+      mainw.setWindowState(Qt::WindowNoState);
+      mainw.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
+      mainw.setGeometry(0, 0, work.width(), work.height());
+      break;
+    }
+    default:
+      Shell().FullScreenMode = true;
+      break;
+  }
+}
+
+void FormLoading::AskOptionsReset() {
+  // Everything would be lost: No is the marked button, and only a chosen Yes resets.
+  const int answer = DialogBox().QueryEx(
+      this, Text("attention_all_options_and_settings_will", "Attention all options and settings will be reset. Proceed ?").toStdString(),
+      Text("warning_title", "Warning!").toStdString(), DialogBox().YesNo(), 2, false);
+  if (answer != 1) return;
+  SetDefaultOptions(0);
+  OptionsChangeFlags().settingsChanged = true;  // the audio set-up changed
+  SaveOptions();
+  // Applying them restarts the audio, whose mixing no window offers yet: the reset takes
+  // effect at the next start.
+}
+
+StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
+  ImageLogo->setPixmap(QPixmap(QString::fromStdString(os::ProgramFolder() + "/res/logSynth.rsc")));
+  sLoading->setBackColor(kBackColor);
+
+  InstanceClaim claim(InstanceSocketPath());
+  switch (claim.Result()) {
+    case InstanceClaim::Outcome::AnotherRuns:
+      return ForwardCommandLine(InstanceSocketPath(), Shell().CommandLine, kForwardTimeoutMs)
+                 ? StartupOutcome::Forwarded
+                 : StartupOutcome::ForwardUnconfirmed;
+    case InstanceClaim::Outcome::First:
+      program.receiver = claim.TakeReceiver();
+      break;
+    case InstanceClaim::Outcome::Failed:
+      break;  // runs on its own: a second start would not find it
+  }
+
+  LabelRelease->setText(QStringLiteral("Release ") + QString::fromLatin1(kProgramVersion));
+  if (!PrepareUserFolders()) return StartupOutcome::Failed;
+  LabelVersionType->setText(QStringLiteral("macOS version"));
+  Shell().DirectXUnavailable = true;
+
+  FadeIn();
+
+  ShowProgress(2, "Select Language");
+  RunStartupLanguageStep();
+
+  ShowProgress(8, "Reading Options");
+  LabelTip[0]->setText(Text("tips_title", "Not everyone knows that:"));
+  LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
+  ReadOptions();
+  Song().SongKind = 0;
+
+  ShowProgress(10, "Reading images and media data");
+  LoadPicturesAndTables();
+
+  ShowProgress(12, "Initialize main window");
+  EnsureShippedDatabases();
+  RunSafeModeStep(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+  program.mainWindow = std::make_unique<Mainw>();
+  Mainw& mainw = *program.mainWindow;
+  mainw.Form_Load();
+  mainw.setWindowFlag(Qt::FramelessWindowHint);
+  mainw.setWindowTitle(mainw.windowTitle());
+  ApplyWindowMode(mainw);
+
+  Song().SongKind = 0;
+  ShowProgress(90, "Showing windows");
+  if (Shell().FullScreenMode) {
+    mainw.showFullScreen();
+  } else {
+    mainw.show();
+  }
+
+  ShowProgress(95, (std::string("Resizing Background") + std::to_string(Settings().WindowMode)).c_str());
+  if (versionLabelHeld_) AskOptionsReset();
+  if (Shell().SafeMode) return StartupOutcome::Running;
+  UpgradeDatabaseSchema(false);
+  return StartupOutcome::Running;
+}
+
+}  // namespace tb

@@ -1,0 +1,70 @@
+#pragma once
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "app/first_run_language_list.h"
+
+namespace tb {
+
+class CopyDataReceiver;
+class CustomSlider;
+class Mainw;
+
+// What a start leaves running once the loading window is gone.
+struct RunningProgram {
+  std::unique_ptr<CopyDataReceiver> receiver;  // nullptr when no socket could be had
+  std::unique_ptr<Mainw> mainWindow;
+  RunningProgram();
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+};
+
+enum class StartupOutcome {
+  Running,    // the main window is shown
+  Forwarded,  // another instance runs and took the command line: end at once
+  // Another instance runs but did not confirm in time (it may be busy): end all the same;
+  // the command waits for it in the socket.
+  ForwardUnconfirmed,
+  Failed,     // the user folders cannot be made: end
+};
+
+// The loading window. Everything the program does before the performer can work happens
+// in its load, in a fixed order; the window goes when the load returns.
+class FormLoading : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormLoading(QWidget* parent = nullptr);
+  ~FormLoading() override;
+
+  StartupOutcome Form_Load(RunningProgram& program);
+
+  // Progress: the bar's position and, unless null, the step's name, painted at once.
+  void ShowProgress(int position, const char* step = nullptr);
+
+  bool VersionLabelHeld() const { return versionLabelHeld_; }
+
+  QLabel* ImageLogo = nullptr;
+  QLabel* LabelRelease = nullptr;
+  QLabel* LabelVersionType = nullptr;
+  QLabel* info = nullptr;
+  std::array<QLabel*, 2> LabelTip{};
+  CustomSlider* sLoading = nullptr;
+  FirstRunLanguageList* ComboLanguage = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void FadeIn();
+  void ApplyWindowMode(Mainw& mainw);
+  void AskOptionsReset();
+
+  bool versionLabelHeld_ = false;
+};
+
+}  // namespace tb

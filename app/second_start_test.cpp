@@ -1,0 +1,77 @@
+// Two starts of the program itself, as a user makes them: the second hands its file to the
+// first and ends.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <filesystem>
+
+#include "platform/os/special_folders.h"
+#include "platform/os/test_support.h"
+
+namespace tb {
+namespace {
+namespace fs = std::filesystem;
+
+class SecondStart : public ::testing::Test {
+ protected:
+  SecondStart() {
+    // Someone who used the program before: nothing is asked at the start.
+    const fs::path user = fs::path(home) / "Documents" / "TamboroPro" / "USER";
+    fs::create_directories(user);
+    os::testing::Write(user / "lang.def", "EN\r\n");
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+  }
+  ~SecondStart() override {
+    if (first.state() != QProcess::NotRunning) {
+      first.kill();
+      first.waitForFinished(5000);
+    }
+  }
+  void Start(QProcess& p, const QStringList& args) {
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+  }
+
+  const os::testing::TempFolder tmp{"tb_second_start"};
+  const std::string home = tmp.path();
+  const QString program = QString::fromStdString(os::ProgramFolder() + "/TamboroM_Synth");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcess first;
+};
+
+TEST_F(SecondStart, ForwardsItsFileAndEndsWithinASecond) {
+  ASSERT_TRUE(fs::exists(program.toStdString())) << program.toStdString();
+  Start(first, {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  const fs::path socket = fs::path(home) / ("Tamboro Pro 16.0-" + std::to_string(::getuid()));
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) QTest::qWait(20);
+  ASSERT_TRUE(fs::exists(socket));
+
+  // Until the first has finished its own start it cannot confirm; the second ends in time
+  // all the same, and once the first is up it confirms at once.
+  int confirmed = -1;
+  for (int attempt = 0; attempt < 20 && confirmed != 0; ++attempt) {
+    QProcess second;
+    QElapsedTimer t;
+    t.start();
+    Start(second, {"/music/a song.kar"});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_LT(t.elapsed(), 1000) << "attempt " << attempt;
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    confirmed = second.exitCode();
+    EXPECT_TRUE(confirmed == 0 || confirmed == 2) << confirmed;
+  }
+  EXPECT_EQ(confirmed, 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace tb {
+
+// The program-wide values of the start-up, the main window's life and the exit, fixed by
+// the start-up and read by the windows.
+struct ShellState {
+  bool SynthEdition = true;
+  std::string EditionName = "Tamboro Pro Vivod";
+  // The process's command line: its arguments joined by blanks, as one text.
+  std::string CommandLine;
+  // This platform has no Direct3D lyric view.
+  bool DirectXUnavailable = true;
+  bool FullScreenMode = false;
+  bool SafeMode = false;             // command line "p" or Ctrl held while the window loads
+  bool MainWindowShownFlag = false;  // the end of the first activation
+  bool ProgramClosingFlag = false;   // the exit is confirmed; never cleared
+  bool QuitWithoutAskingFlag = false;  // an installer or updater was started: ask nothing
+  bool ChordLinesPendingFlag = false;  // a forwarded file was opened: rebuild the chord lines
+  void reset() { *this = ShellState{}; }
+};
+ShellState& Shell();  // the one instance
+
+}  // namespace tb
