@@ -116,7 +116,7 @@ UrlParts ParseUrl(std::string_view url) {
   const size_t slash = rest.find('/');
   if (slash == std::string_view::npos) {
     parts.host = rest;
-    parts.path = "/";
+    parts.path.push_back('/');  // not = "/": GCC 12 warns falsely at -O3
     return parts;
   }
   if (colon < slash) {
