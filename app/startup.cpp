@@ -5,7 +5,6 @@
 #include "app/apply_options.h"
 #include "core/named_paths.h"
 #include "core/system_info.h"
-#include "core/transfer_limits.h"
 #include "midi/xf_chords.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
@@ -56,7 +55,6 @@ void ReadOptions() {
   WriteReadmeDisclaimer();
   LoadDebugOptions();
   ReloadOptions();
-  SetTransferLimits(Settings().Limits);
   InitDrumNoteMap();
 }
 

@@ -26,7 +26,6 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/test_support.h"
-#include "core/transfer_limits.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "settings/options_file.h"
@@ -123,8 +122,8 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
 }
 
 // Rewrites that a killed run left half done: their temporaries go at the next start, those of
-// a run still going stay. The limits of the settings reach the runner and the HTTP client.
-TEST_F(Startup, SweepsTheTemporariesOfEndedRunsAndHandsOverTheLimits) {
+// a run still going stay.
+TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
   ::waitpid(ended, nullptr, 0);
@@ -138,14 +137,10 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsAndHandsOverTheLimits) {
     fs::create_directories(f.parent_path());
     os::testing::Write(f, "half");
   }
-  Settings().Limits.ConsoleOutputCap = 4096;
-
   ASSERT_TRUE(PrepareUserFolders());
   ReadOptions();
   for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(kept));
-  EXPECT_EQ(CurrentTransferLimits().ConsoleOutputCap, 4096);
-  SetTransferLimits({});
 }
 
 TEST_F(Startup, TheWindowModeSizesTheMainWindow) {

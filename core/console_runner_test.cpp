@@ -166,7 +166,7 @@ TEST_F(ConsoleRunner, EndingARunEndsWhatItsProgramStarted) {
 TEST_F(ConsoleRunner, ExecuteCommandKeepsNoMoreThanTheCap) {
   tb::TransferLimits limits;
   limits.ConsoleOutputCap = 100000;
-  tb::SetTransferLimits(limits);
+  tb::UseTransferLimits(&limits);
   tb::DOSOutputs run;
   size_t seen = 0;
   run.ReceiveOutputs = [&](const std::string& c) { seen += c.size(); };
@@ -174,7 +174,7 @@ TEST_F(ConsoleRunner, ExecuteCommandKeepsNoMoreThanTheCap) {
   EXPECT_EQ(got, std::string(100000, '\0'));
   EXPECT_EQ(run.Outputs().size(), 100000u);
   EXPECT_EQ(seen, 300004u);  // read to its end: the program was not cut short
-  tb::SetTransferLimits({});
+  tb::UseTransferLimits(nullptr);
 }
 
 TEST_F(ConsoleRunner, TrigWithoutItsTextReadsToTheEnd) {

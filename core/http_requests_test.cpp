@@ -71,7 +71,7 @@ TEST_F(HttpRequests, TransfersKeepToTheLimits) {
   limits.HttpMemoryLimit = 1000;
   limits.HttpLowSpeedLimit = 1000;
   limits.HttpLowSpeedTime = 1;
-  tb::SetTransferLimits(limits);
+  tb::UseTransferLimits(&limits);
   EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/1000"), 10000), Pattern(1000));
   EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/1001"), 10000), "");
   EXPECT_EQ(tb::HttpGetText(server.Url("/chunked/5000"), 10000), "");
@@ -81,7 +81,7 @@ TEST_F(HttpRequests, TransfersKeepToTheLimits) {
   EXPECT_EQ(tb::HttpGetText(server.Url("/drip/100"), 10000), "");  // 5 s of it at 20 bytes/s
   EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/5000"), dir.Path("f.bin"), ""));
   EXPECT_EQ(Read(dir.Path("f.bin")), Pattern(5000));
-  tb::SetTransferLimits({});
+  tb::UseTransferLimits(nullptr);
 }
 
 TEST_F(HttpRequests, AddressesAreEscapedOnceOnly) {

@@ -1,23 +1,17 @@
 #include "core/transfer_limits.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace tb {
 namespace {
 
-std::mutex gMutex;
-TransferLimits gLimits;
+const TransferLimits kDefaults;
+std::atomic<const TransferLimits*> gLimits{&kDefaults};
 
 }  // namespace
 
-void SetTransferLimits(const TransferLimits& limits) {
-  std::lock_guard lock(gMutex);
-  gLimits = limits;
-}
+const TransferLimits& CurrentTransferLimits() { return *gLimits.load(); }
 
-TransferLimits CurrentTransferLimits() {
-  std::lock_guard lock(gMutex);
-  return gLimits;
-}
+void UseTransferLimits(const TransferLimits* limits) { gLimits.store(limits ? limits : &kDefaults); }
 
 }  // namespace tb

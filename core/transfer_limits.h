@@ -3,8 +3,8 @@
 
 namespace tb {
 
-// Bounds on what outside programs and servers may hand the program. The start-up sets them
-// from the settings; a run or a transfer reads them when it begins.
+// Bounds on what outside programs and servers may hand the program. A run or a transfer
+// reads them when it begins.
 struct TransferLimits {
   int64_t ConsoleOutputCap = int64_t{64} << 20;  // bytes of a console program's output kept
   int64_t HttpMemoryLimit = int64_t{64} << 20;   // bytes of an answer read into memory
@@ -13,7 +13,9 @@ struct TransferLimits {
   int32_t HttpLowSpeedTime = 30;
 };
 
-void SetTransferLimits(const TransferLimits& limits);
-TransferLimits CurrentTransferLimits();
+// The limits in force: those the program's settings registered, else the defaults above.
+const TransferLimits& CurrentTransferLimits();
+// The settings register their own limits once; nullptr goes back to the defaults.
+void UseTransferLimits(const TransferLimits* limits);
 
 }  // namespace tb

@@ -4,8 +4,10 @@ namespace tb {
 
 ProgramSettings& Settings() {
   static ProgramSettings settings;
-  // The archive layers sit below the settings: they read the limits through this pointer.
-  static const bool limitsHanded = (archive::UseExtractLimits(&settings.ArchiveLimits), true);
+  // The archive layers, the console runner and the HTTP client sit below the settings: they
+  // read their limits through these pointers.
+  static const bool limitsHanded = (archive::UseExtractLimits(&settings.ArchiveLimits),
+                                    UseTransferLimits(&settings.Limits), true);
   (void)limitsHanded;
   return settings;
 }

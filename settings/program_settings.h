@@ -496,7 +496,7 @@ struct ProgramSettings {
   archive::ExtractLimits ArchiveLimits;
 
   // What a console program's output and an HTTP answer may take, not kept in the options
-  // file; the start-up hands them to the runner and the HTTP client.
+  // file; Settings() hands them to the runner and the HTTP client.
   TransferLimits Limits;
 
   // Where the vendor's online services answer. No address is built in: an empty one is a
