@@ -1,6 +1,6 @@
 #include "app/engine_wiring.h"
 
-#include "app/file_dialog_window.h"
+#include "app/controls/file_dialog_window.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/dialog_box_window.h"
+#include "app/controls/dialog_box_window.h"
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
 #include "app/shell_state.h"

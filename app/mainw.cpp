@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QTextEdit>
 
-#include "app/ex_progress_bar.h"
-#include "app/form_line.h"
+#include "app/controls/ex_progress_bar.h"
+#include "app/controls/form_line.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"

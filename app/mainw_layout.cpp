@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ex_progress_bar.h"
-#include "app/form_line.h"
+#include "app/controls/ex_progress_bar.h"
+#include "app/controls/form_line.h"
 #include "app/mainw.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"

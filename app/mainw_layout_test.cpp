@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QTextEdit>
 
-#include "app/ex_progress_bar.h"
-#include "app/form_line.h"
+#include "app/controls/ex_progress_bar.h"
+#include "app/controls/form_line.h"
 #include "app/mainw_test_support.h"
 #include "cmake/reference_image.h"
 

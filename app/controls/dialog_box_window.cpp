@@ -1,4 +1,4 @@
-#include "app/dialog_box_window.h"
+#include "app/controls/dialog_box_window.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "app/folder_picker.h"
+#include "app/controls/folder_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "app/dialog_test_support.h"
+#include "app/controls/dialog_test_support.h"
 
 namespace tb {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/progress_control.h"
+#include "app/controls/progress_control.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +92,10 @@ TEST(ProgressControl, PictureShowsItsLevel) {
   horizontal.ReadProperties({{"Horientation", 1}, {"TrackColor", 0x202020}});
   horizontal.setPosition(40);
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(vertical.grab().toImage(), "app/testdata/progress_control_vertical_65.png", &why))
+  EXPECT_TRUE(testing::MatchesReference(vertical.grab().toImage(), "app/controls/testdata/progress_control_vertical_65.png", &why))
       << why;
   EXPECT_TRUE(testing::MatchesReference(horizontal.grab().toImage(),
-                                        "app/testdata/progress_control_horizontal_40.png", &why))
+                                        "app/controls/testdata/progress_control_horizontal_40.png", &why))
       << why;
 }
 

@@ -1,4 +1,4 @@
-#include "app/vbk_flat.h"
+#include "app/controls/vbk_flat.h"
 
 #include <QCursor>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/progress_control.h"
+#include "app/controls/progress_control.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/system_display_helpers.h"
+#include "app/controls/system_display_helpers.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>

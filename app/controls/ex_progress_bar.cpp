@@ -1,4 +1,4 @@
-#include "app/ex_progress_bar.h"
+#include "app/controls/ex_progress_bar.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/file_dialog_window.h"
+#include "app/controls/file_dialog_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "app/dialog_test_support.h"
+#include "app/controls/dialog_test_support.h"
 
 namespace tb {
 namespace {

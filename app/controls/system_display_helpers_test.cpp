@@ -1,4 +1,4 @@
-#include "app/system_display_helpers.h"
+#include "app/controls/system_display_helpers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/form_line.h"
+#include "app/controls/form_line.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/vbk_flat.h"
+#include "app/controls/vbk_flat.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ TEST(vbkFlatPicture, RestHoverAndPressed) {
   QTest::mouseMove(buttons[1], {41, 15});
   QTest::mousePress(buttons[2], Qt::LeftButton, {}, {40, 15});
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(host.grab().toImage(), "app/testdata/vbk_flat_states.png", &why)) << why;
+  EXPECT_TRUE(testing::MatchesReference(host.grab().toImage(), "app/controls/testdata/vbk_flat_states.png", &why)) << why;
   QTest::mouseRelease(buttons[2], Qt::LeftButton, {}, {40, 15});
   QCursor::setPos(0, 0);
 }

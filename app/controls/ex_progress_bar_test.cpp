@@ -1,4 +1,4 @@
-#include "app/ex_progress_bar.h"
+#include "app/controls/ex_progress_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -160,10 +160,10 @@ TEST(ExProgressBarPicture, FrameBarAndValueText) {
   adjustable.resize(160, 18);
   adjustable.ReadProperties({{"Value", 64}, {"Max", 127}, {"Adjustable", true}, {"BackColor", 0x242424}});
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(plain.grab().toImage(), "app/testdata/ex_progress_bar_30.png", &why))
+  EXPECT_TRUE(testing::MatchesReference(plain.grab().toImage(), "app/controls/testdata/ex_progress_bar_30.png", &why))
       << why;
   EXPECT_TRUE(testing::MatchesReference(adjustable.grab().toImage(),
-                                        "app/testdata/ex_progress_bar_adjustable_64.png", &why))
+                                        "app/controls/testdata/ex_progress_bar_adjustable_64.png", &why))
       << why;
 }
 

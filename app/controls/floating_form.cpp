@@ -1,4 +1,4 @@
-#include "app/floating_form.h"
+#include "app/controls/floating_form.h"
 
 #include <QMouseEvent>
 

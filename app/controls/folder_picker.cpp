@@ -1,4 +1,4 @@
-#include "app/folder_picker.h"
+#include "app/controls/folder_picker.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/u_combo_box.h"
+#include "app/controls/u_combo_box.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

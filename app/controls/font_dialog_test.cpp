@@ -1,4 +1,4 @@
-#include "app/font_dialog.h"
+#include "app/controls/font_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/file_dialog_window.h"
+#include "app/controls/file_dialog_window.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

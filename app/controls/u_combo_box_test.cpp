@@ -1,4 +1,4 @@
-#include "app/u_combo_box.h"
+#include "app/controls/u_combo_box.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +197,7 @@ TEST(UComboBoxPicture, FaceTextAndArrow) {
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(host.grab().toImage(), "app/testdata/u_combo_box.png", &why)) << why;
+  EXPECT_TRUE(testing::MatchesReference(host.grab().toImage(), "app/controls/testdata/u_combo_box.png", &why)) << why;
 }
 
 }  // namespace
