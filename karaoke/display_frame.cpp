@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/font_families.h"
 #include "karaoke/area_layout.h"
@@ -333,11 +334,11 @@ void KaraokeDisplayTick() {
   const ProgramSettings& o = Settings();
   karaoke::KaraokeEvents& w = karaoke::Events();
   try {
-    int kind = 0;
+    SongKind kind = kNoSong;
     {
       std::lock_guard lock(EngineMutex());
       kind = Song().SongKind;
-      if (kind == 1 && !h.HasCdg) {
+      if (kind == kMidiSong && !h.HasCdg) {
         KaraokeFrameState& f = KarFrame();
         const int32_t current = std::min(Song().PlayIndex, kEventSlots - 1);
         for (int32_t i = f.LastSteppedEvent + 1; i <= current; ++i) {
@@ -347,20 +348,22 @@ void KaraokeDisplayTick() {
         f.LastSteppedEvent = current;
       }
     }
-    if (kind == 2 || kind == 3) {
-      const int32_t ms = kind == 2 ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
-      if (Lyrics().SyllablesTimed && (kind == 3 || !h.HasCdg)) emit w.AdvanceAudioLyricsRequested(ms);
+    if (kind == kAudioSong || kind == kVideoSong) {
+      const int32_t ms = kind == kAudioSong ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
+      if (Lyrics().SyllablesTimed && (kind == kVideoSong || !h.HasCdg)) {
+        emit w.AdvanceAudioLyricsRequested(ms);
+      }
       if (Chords().HasChords) emit midi::Events().ChordTrackingRequested(ms, false);
-      if (kind == 3) {
+      if (kind == kVideoSong) {
         if (Lyrics().SyllablesTimed || Chords().HasChords) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
         return;
       }
     }
-    if (kind != 1 && kind != 2) return;
+    if (kind != kMidiSong && kind != kAudioSong) return;
     const bool linkedVideo = SongFacts().LinkedVideo();
     if (h.KarMonitorOpen && !linkedVideo) emit w.DrawMonitorRequested(o.KaraokeMonitorMode);
     if (linkedVideo) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
-    if (kind == 1 && h.SongbookMode) DrawKaraokeNoLyrics();
+    if (kind == kMidiSong && h.SongbookMode) DrawKaraokeNoLyrics();
     if (!linkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
   } catch (...) {
     // A failing renderer ends the tick; the next one starts afresh.
