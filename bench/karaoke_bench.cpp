@@ -71,7 +71,7 @@ void Rewind() {
 void BM_FourLineSong(benchmark::State& state) {
   using namespace tb;
   tb::testing::UseDefaultSettings();
-  Settings().ModalitaKaraoke = 1;
+  Settings().ModalitaKaraoke = kModernFourLinesMode;
   Ui().reset();
   Ui().MainWindowLoaded = true;
   PlainSong song;

@@ -134,19 +134,31 @@ void CycleKaraokeMode(int16_t target) {
   const UiState& h = Ui();
   karaoke::KaraokeEvents& ev = karaoke::Events();
   if (target == 0) {
-    o.ModalitaKaraoke = o.ModalitaKaraoke >= 9 ? 0 : o.ModalitaKaraoke + 1;
+    if (o.ModalitaKaraoke >= kLineByLineMode) {
+      o.ModalitaKaraoke = kClassicMode;
+    } else {
+      ++o.ModalitaKaraoke;
+    }
     ResetKaraokeScreen();
-    if (h.DxViewUnusable && o.ModalitaKaraoke == 7) o.ModalitaKaraoke = 8;
+    if (h.DxViewUnusable && o.ModalitaKaraoke == kScrollingKaraokeMode) o.ModalitaKaraoke = kTwoLinesKaraokeMode;
     emit midi::Events().NotificationShown(KaraokeModeCaption(o.ModalitaKaraoke));
-    if (o.ModalitaKaraoke == 3) emit ev.GenerateChordLinesRequested();
-    if (o.ModalitaKaraoke == 4) HideMarker();
-    if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) emit ev.ShowTabletButtonRequested();
+    if (o.ModalitaKaraoke == kMusicStandChordsMode) emit ev.GenerateChordLinesRequested();
+    if (o.ModalitaKaraoke == kNoKaraokeMode) HideMarker();
+    if (o.ModalitaKaraoke == kScrollingKaraokeMode && o.TabletPosMode != 2) emit ev.ShowTabletButtonRequested();
   } else if (target == -1) {
-    o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
-    if (o.KaraokeMonitorMode == 1 && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
+    if (o.KaraokeMonitorMode >= kMonitorLineByLineMode) {
+      o.KaraokeMonitorMode = kMonitorScrollingMode;
+    } else {
+      ++o.KaraokeMonitorMode;
+    }
+    if (o.KaraokeMonitorMode == kMonitorScrollingMode && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) {
+      o.KaraokeMonitorMode = kMonitorClassicMode;
+    }
     emit midi::Events().SetKarMonitorBackgroundRequested(false);
     emit midi::Events().NotificationShown("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
-    if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) emit ev.HideMonitorSingMarkerRequested();
+    if (o.KaraokeMonitorMode == kMonitorZoomMode || o.KaraokeMonitorMode == kMonitorNoKaraokeMode) {
+      emit ev.HideMonitorSingMarkerRequested();
+    }
   }
 }
 
@@ -154,9 +166,12 @@ void ResetKaraokeScreen() {
   const ProgramSettings& o = Settings();
   MarkAllSlots();
   HideMarker();
-  if (o.ModalitaKaraoke != 7 && Ui().DxViewStarted) emit karaoke::Events().HideDxViewRequested();
-  const bool console = o.ModalitaKaraoke == 3 || o.ModalitaKaraoke == 6 ||
-                       (LowerPanelShown() && o.ModalitaKaraoke != 8);
+  if (o.ModalitaKaraoke != kScrollingKaraokeMode && Ui().DxViewStarted) {
+    emit karaoke::Events().HideDxViewRequested();
+  }
+  const bool console = o.ModalitaKaraoke == kMusicStandChordsMode ||
+                       o.ModalitaKaraoke == kTwoLinesMusicianMode ||
+                       (LowerPanelShown() && o.ModalitaKaraoke != kTwoLinesKaraokeMode);
   KarFrame().KaraokeFaceName = console ? "Lucida Console" : o.KaraokeFont;
   ClearKaraokeArea();
 }
@@ -167,7 +182,8 @@ void SetKaraokeFontStep() {
   ApplyFontStep(step);
   f.circleText.height = f.circleText.width = step.markerHeight;
   const uint8_t mode = Settings().ModalitaKaraoke;
-  if (Chords().HasChords && (mode == 3 || mode == 6 || Ui().EditViewShown)) {
+  if (Chords().HasChords &&
+      (mode == kMusicStandChordsMode || mode == kTwoLinesMusicianMode || Ui().EditViewShown)) {
     emit karaoke::Events().GenerateChordLinesRequested();
   }
 }
@@ -306,25 +322,25 @@ void DrawMainKaraoke() {
   const uint8_t mode = Settings().ModalitaKaraoke;
   karaoke::KaraokeEvents& w = karaoke::Events();
   if (LowerPanelShown()) {
-    if (mode == 4) {
+    if (mode == kNoKaraokeMode) {
       DrawKaraokeNoLyrics();
-    } else if (mode == 7) {
+    } else if (mode == kScrollingKaraokeMode) {
       emit w.DrawKaraokeScrollingRequested();
     } else {
-      DrawKaraokeTwoLinesTop(mode == 8);
+      DrawKaraokeTwoLinesTop(mode == kTwoLinesKaraokeMode);
     }
     return;
   }
   switch (mode) {
-    case 0: DrawKaraokeClassic(); break;
-    case 1: DrawKaraokeModern4Lines(); break;
-    case 2: case 3: emit w.DrawKaraokeMusicStandRequested(); break;
-    case 4: DrawKaraokeNoLyrics(); break;
-    case 5: emit w.DrawKaraokeMusicStand6Requested(); break;
-    case 6: DrawKaraokeTwoLinesTop(false); break;
-    case 7: emit w.DrawKaraokeScrollingRequested(); break;
-    case 8: DrawKaraokeTwoLinesTop(true); break;
-    case 9: emit w.DrawKaraokeLineByLineRequested(); break;
+    case kClassicMode: DrawKaraokeClassic(); break;
+    case kModernFourLinesMode: DrawKaraokeModern4Lines(); break;
+    case kMusicStandMode: case kMusicStandChordsMode: emit w.DrawKaraokeMusicStandRequested(); break;
+    case kNoKaraokeMode: DrawKaraokeNoLyrics(); break;
+    case kMusicStandSixLinesMode: emit w.DrawKaraokeMusicStand6Requested(); break;
+    case kTwoLinesMusicianMode: DrawKaraokeTwoLinesTop(false); break;
+    case kScrollingKaraokeMode: emit w.DrawKaraokeScrollingRequested(); break;
+    case kTwoLinesKaraokeMode: DrawKaraokeTwoLinesTop(true); break;
+    case kLineByLineMode: emit w.DrawKaraokeLineByLineRequested(); break;
     default: break;
   }
 }

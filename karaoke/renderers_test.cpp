@@ -168,7 +168,7 @@ TEST_F(Rendering, EmptyMidiLineStandsWhereTheNextLineBegins) {
 }
 
 TEST_F(Rendering, MusicianModeColoursThePlayedChords) {
-  Settings().ModalitaKaraoke = 6;
+  Settings().ModalitaKaraoke = kTwoLinesMusicianMode;
   ChordList& c = Chords();
   c.HasChords = true;
   Lyrics().LyricLine[0] = "Sing it now and then";
@@ -294,7 +294,7 @@ TEST_F(Rendering, DisplayTickStepsThePassedEventsThenDraws) {
   k.ControllerSync = false;
   k.LyricsFromTextEvents = false;
   k.LyricLine[0] = "Tick tock";
-  Settings().ModalitaKaraoke = 0;
+  Settings().ModalitaKaraoke = kClassicMode;
   AddLyric("Tick", 100);
   AddLyric(" tock", 200);
   Song().PlayIndex = 1;

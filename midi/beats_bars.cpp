@@ -72,7 +72,7 @@ void PlayBeat() {
   }
   if (run.beat == 1) {
     Raise(&MidiEvents::WaitTextShown, " Wait  -" + std::to_string(run.bars - run.bar + 1),
-          o.ModalitaKaraoke == 7);
+          o.ModalitaKaraoke == kScrollingKaraokeMode);
   }
   if (Ui().EscapeHeld) {
     EndCountIn(false);
