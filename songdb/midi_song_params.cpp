@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_helpers.h"
+#include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -128,7 +129,7 @@ void ResetChannelParams(bool allChannels) {
     Song().MasterMidiVolume = static_cast<uint8_t>(o.MidiVol);
     const int32_t master = ui.MasterTransposition;
     transpose = ui.MediaExplorerShown ? Song().Transpose + master : master;
-    if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + master;
+    if (CurrentSongSlot().ListNumber == kBookingListSlot) transpose = CurrentSongSlot().Extra + master;
     Song().Transpose = transpose;
     Song().TempoRatio = 1.0;
   }
