@@ -35,7 +35,6 @@ namespace {
 
 using midi::Caption;
 using songdb::Slider;
-constexpr int kSecondTrackPlayer = 17;
 
 void ShowCaption(Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); }
 void MoveSlider(Slider slider, int pos) { emit songdb::Events().SliderPositionSet(slider, pos); }

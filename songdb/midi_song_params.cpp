@@ -31,7 +31,6 @@ namespace {
 using midi::Caption;
 using songdb::Slider;
 
-constexpr int kSecondTrackPlayer = 17;
 constexpr int kMidiVolSliderMax = 100;  // SliderMidiVol's range is 0..100
 
 void ShowCaption(Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); }
