@@ -9,6 +9,7 @@
 #include "audio/audio_output_names.h"
 #include "audio/synth_engine.h"
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "core/waiting_view.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
@@ -31,7 +32,6 @@
 namespace tb {
 namespace {
 
-constexpr uint8_t kDirect3DLyricMode = 7;
 constexpr uint8_t kThreadTimerClock = 4;
 constexpr int32_t kNoProgramYet = 254;
 
@@ -101,7 +101,7 @@ void ApplyOptions() {
   Settings().KaraokeFontInUse = QFontInfo(FontForFace(o.KaraokeFont)).family().toStdString();
   emit events.KarMonitorFontSet(o.KaraokeFontInUse);
   emit events.ProgressBarColoursRequested();
-  emit events.KaraokeModeMenuChecked(o.ModalitaKaraoke == 4);
+  emit events.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
   emit events.ClockLabelShown(o.Watch);
   emit events.MainWindowShowRequested();
 
@@ -137,7 +137,7 @@ void ApplyOptions() {
   if (o.MTTASKMidiEngine == kThreadTimerClock) CheckTimerDll();
   emit events.KarMonitorRefreshRequested();
   emit events.MainLyricViewStyleRequested();
-  if (o.ModalitaKaraoke == kDirect3DLyricMode) ArrangeKaraokeArea(false);
+  if (o.ModalitaKaraoke == kScrollingKaraokeMode) ArrangeKaraokeArea(false);
   emit events.SynthSettingsButtonShown(o.SoundFonts);
   GetAudioDeviceNames();
 }

@@ -14,6 +14,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "audio/synth_engine.h"
+#include "core/numbered_kinds.h"
 #include "core/waiting_view.h"
 #include "karaoke/karaoke_surface.h"
 #include "karaoke/karaoke_test_support.h"
@@ -208,8 +209,8 @@ TEST_F(ApplyOptionsTest, WindowChoicesFollowTheSettings) {
     std::vector<std::string> want, absent;
   };
   const Case cases[] = {
-      {4, true, true, false, {"Txt5=1", "watch=1", "tse button=0"}, {"ex style"}},
-      {7, false, false, true, {"Txt5=0", "watch=0", "tse button=1", "ex style"}, {}},
+      {kNoKaraokeMode, true, true, false, {"Txt5=1", "watch=1", "tse button=0"}, {"ex style"}},
+      {kScrollingKaraokeMode, false, false, true, {"Txt5=0", "watch=0", "tse button=1", "ex style"}, {}},
   };
   RecordEvents();
   for (const Case& c : cases) {

@@ -192,7 +192,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   LabelTip[0]->setText(Text("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
-  Song().SongKind = 0;
+  Song().SongKind = kNoSong;
 
   ShowProgress(10, "Reading images and media data");
   LoadPicturesAndTables();
@@ -207,7 +207,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   mainw.setWindowTitle(mainw.windowTitle());
   ApplyWindowMode(mainw);
 
-  Song().SongKind = 0;
+  Song().SongKind = kNoSong;
   ShowProgress(90, "Showing windows");
   if (Shell().FullScreenMode) {
     mainw.showFullScreen();

@@ -2,6 +2,7 @@
 // the first one.
 #include <QEvent>
 
+#include "core/numbered_kinds.h"
 #include "app/command_files.h"
 #include "app/mainw.h"
 #include "app/shell_state.h"
@@ -22,7 +23,7 @@ void Mainw::Form_Activate() {
   if (Picture1->isVisible()) Picture1->setFocus();
   if (!ActivatedOnce) {
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.
-    if (Settings().ModalitaKaraoke == 7) Settings().ModalitaKaraoke = 1;
+    if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
     // The first notices come a second from now; the timer then keeps its own interval.
     TimerNotify.setInterval(1000);
     TimerNotify.start();

@@ -16,6 +16,7 @@
 #include "app/single_instance.h"
 #include "core/dialog_box.h"
 #include "core/named_paths.h"
+#include "core/numbered_kinds.h"
 #include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -207,7 +208,7 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
                    [&captions](midi::Caption c, const std::string& t) { captions.emplace_back(c, t); });
   Shell().CommandLine = "\"" + program.Path("own missing.kar") + "\"";
-  Settings().ModalitaKaraoke = 7;
+  Settings().ModalitaKaraoke = kScrollingKaraokeMode;
   Notices window;
   mainw.Form_Activate();
   // Each missing file is told by the loader, in order; the command line's comes first.
@@ -224,7 +225,7 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   // A forwarded file has nothing after it.
   EXPECT_NE(std::find(captions.begin(), captions.end(), std::make_pair(midi::Caption::TitleNext, std::string("STOP"))),
             captions.end());
-  EXPECT_EQ(Settings().ModalitaKaraoke, 1);  // no Direct3D view here
+  EXPECT_EQ(Settings().ModalitaKaraoke, kModernFourLinesMode);  // no Direct3D view here
 
   mainw.TimerNotify.stop();
   mainw.Form_Activate();

@@ -78,12 +78,12 @@ void InitAudioEngine() {
                       DialogBox().OKOnly(), "Warning!", 0);
   }
   // 5 to 7.
-  for (int16_t p : {0, 1, 2}) ctl.SetSeekStep(p, float(o.FFAudioMs));
-  SetAudioPlayerVolume(0, o.AudioVol, -1);
-  SetAudioPlayerVolume(1, o.AudioVol, -1);
+  for (int16_t p : {kSongPlayerA, kSongPlayerB, kCuePlayer}) ctl.SetSeekStep(p, float(o.FFAudioMs));
+  SetAudioPlayerVolume(kSongPlayerA, o.AudioVol, -1);
+  SetAudioPlayerVolume(kSongPlayerB, o.AudioVol, -1);
   if (!AudioRun().SafeMode) {
     const intptr_t meter = gView ? gView->AudiometerWindow() : 0;
-    for (int16_t p : {0, 1, 17}) ctl.Meters().Attach(p, meter);
+    for (int16_t p : {kSongPlayerA, kSongPlayerB, kSecondTrackPlayer}) ctl.Meters().Attach(p, meter);
   }
   // 8 to 10: fades.
   if (o.Smoothin < 20) o.Smoothin = 0;
@@ -92,31 +92,31 @@ void InitAudioEngine() {
     ctl.SetAutoFade(p, 1, o.Smoothin, 1, 0);
     ctl.SetAutoFade(p, 0, o.Smoothout, 1, 0);
   }
-  ctl.SetStartFade(0, o.Smoothin);
-  ctl.SetStartFade(1, o.Smoothin);
+  ctl.SetStartFade(kSongPlayerA, o.Smoothin);
+  ctl.SetStartFade(kSongPlayerB, o.Smoothin);
   // 11 to 13.
-  ctl.SetGainSwitch(2, 1);
-  SetAudioPlayerVolume(2, 100, -1);
-  SetAudioPlayerVolume(17, o.AudioMVOL2, -1);
-  SetAudioPlayerVolume(18, o.bkvol, -1);
+  ctl.SetGainSwitch(kCuePlayer, 1);
+  SetAudioPlayerVolume(kCuePlayer, 100, -1);
+  SetAudioPlayerVolume(kSecondTrackPlayer, o.AudioMVOL2, -1);
+  SetAudioPlayerVolume(kBackgroundPlayer, o.bkvol, -1);
   if (o.canGain) {
-    ctl.SetGainSwitch(0, 1);
-    ctl.SetGainSwitch(1, 1);
+    ctl.SetGainSwitch(kSongPlayerA, 1);
+    ctl.SetGainSwitch(kSongPlayerB, 1);
   }
   // 14 to 16: equalisers and effects.
   InitTrackEqualisers();
-  for (int16_t p : {0, 1}) {
+  for (int16_t p : {kSongPlayerA, kSongPlayerB}) {
     SetDxCompressor(p, o.AudioComp, false);
     SetDxEnhancer(p, o.AudioENH, o.AudioEFQ, o.AudioEGN, o.AudioEAMPL, false);
   }
   if (!AudioRun().SafeMode)
-    for (int16_t p = 3; p <= 12; ++p) SetDxCompressor(p, o.SampleComp, false);
+    for (int16_t p = kFirstPadPlayer; p <= kLastPadPlayer; ++p) SetDxCompressor(p, o.SampleComp, false);
   // 17: devices of players 3 to 20.
   if (!AudioRun().SafeMode) {
-    for (int16_t p = 3; p <= 20; ++p) {
+    for (int16_t p = kFirstPadPlayer; p < kAudioPlayerCount; ++p) {
       int16_t device = o.AudioDevice0ForDefault;
-      if (p == 13 || p == 14) device = o.TSEDevice;
-      if (p == 17) device = o.n2ndtrakAudio;
+      if (p == kSynthStreamA || p == kSynthStreamB) device = o.TSEDevice;
+      if (p == kSecondTrackPlayer) device = o.n2ndtrakAudio;
       ctl.RoutePlayer(p, device);
     }
   }
@@ -131,8 +131,8 @@ void InitAudioEngine() {
   ctl.SetLatency(100);
   // 21: routing of outputs 1 to 3.
   RouteOutput(o.Rout[1], st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
-  RouteOutput(o.Rout[2], st.CueRouted, {2});
-  RouteOutput(o.Rout[3], st.SecondTrackRouted, {17});
+  RouteOutput(o.Rout[2], st.CueRouted, {kCuePlayer});
+  RouteOutput(o.Rout[3], st.SecondTrackRouted, {kSecondTrackPlayer});
   // 22.
   GetAudioDeviceNames();
 }
@@ -154,7 +154,7 @@ void ResetAsioDevices() {
   }
   if (ctl.DriverKindOf(o.AudioDevice0ForDefault) == 1) {
     AsioOutputNumber() = dev.OutputNumber(o.AudioDevice0ForDefault);
-    for (int16_t p : {0, 1, 13}) ctl.RoutePlayer(p, AsioOutputNumber());
+    for (int16_t p : {kSongPlayerA, kSongPlayerB, kSynthStreamA}) ctl.RoutePlayer(p, AsioOutputNumber());
   }
 }
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "midi/player_interfaces.h"
+#include "core/numbered_kinds.h"
 #include "platform/audioctl/audio_control.h"
 
 namespace tb {
 
-// The players of the audio control are numbered in midi/player_interfaces.h.
+// The players of the audio control are numbered in core/numbered_kinds.h.
 constexpr int kAudioPlayerCount = 21;
 constexpr int kSafeModePlayerCount = 3;
 

@@ -16,12 +16,14 @@ void SetAudioPlayerVolume(int16_t player, int16_t level, int16_t trackPercent) {
   const auto& o = Settings();
   if (!AudioState().MultitrackLoaded) MultitrackScale() = 100;
   float value;
-  if ((player >= 0 && player <= 16) || player == 19 || player == 20) {
+  // Every player but the second track and the background songs takes the multitrack scale.
+  if ((player >= kSongPlayerA && player < kSecondTrackPlayer) ||
+      (player > kBackgroundPlayer && player < kAudioPlayerCount)) {
     value = level * float(o.AudioMVOL) / 100.0f * float(MultitrackScale()) / 100.0f;
     if (trackPercent >= 0 && !AudioRun().SafeMode) value = value * trackPercent / 100.0f;
-  } else if (player == 17) {
+  } else if (player == kSecondTrackPlayer) {
     value = float(int16_t(level * o.AudioMVOL2)) / 100.0f;
-  } else if (player == 18) {
+  } else if (player == kBackgroundPlayer) {
     value = float(int16_t(level * o.AudioMVOL)) / 100.0f;
   } else {
     return;

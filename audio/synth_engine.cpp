@@ -49,13 +49,13 @@ void StartSynthEngines(std::string& soundFontPath, int) {
   // 4. The built-in banks leave both players; the extra pack's stays.
   for (int b = 0; b < 3; ++b) {
     if (banks[b] == 0) continue;
-    sf.DetachBank(13, banks[b]);
-    sf.DetachBank(14, banks[b]);
+    sf.DetachBank(kSynthStreamA, banks[b]);
+    sf.DetachBank(kSynthStreamB, banks[b]);
   }
   // 5. Load and attach.
   if (e.UserSoundFontActive) {
     banks[0] = sf.LoadSoundFont(soundFontPath);
-    sf.SetSoundFont(13, banks[0]);
+    sf.SetSoundFont(kSynthStreamA, banks[0]);
     sf.UserSoundFontLoaded(soundFontPath);
   } else {
     const std::string folder = os::ProgramFolder();
@@ -73,15 +73,15 @@ void StartSynthEngines(std::string& soundFontPath, int) {
       }
     }
     const bool inUse = AudioRun().ExtraPackInstalled && !o.nimbusoff;
-    for (int b = 0; b < 3; ++b) sf.AttachBank(13, banks[b], -1, 0);
-    if (inUse) sf.AttachBank(13, banks[3], -1, 0);
-    sf.ApplyBanks(13);
+    for (int b = 0; b < 3; ++b) sf.AttachBank(kSynthStreamA, banks[b], -1, 0);
+    if (inUse) sf.AttachBank(kSynthStreamA, banks[3], -1, 0);
+    sf.ApplyBanks(kSynthStreamA);
     if (inUse) {
-      sf.AttachBank(14, banks[3], -1, -1);
-      sf.AttachBank(14, banks[3], -1, 0);
+      sf.AttachBank(kSynthStreamB, banks[3], -1, -1);
+      sf.AttachBank(kSynthStreamB, banks[3], -1, 0);
     }
-    for (int b = 0; b < 3; ++b) sf.AttachBank(14, banks[b], -1, 0);
-    sf.ApplyBanks(14);
+    for (int b = 0; b < 3; ++b) sf.AttachBank(kSynthStreamB, banks[b], -1, 0);
+    sf.ApplyBanks(kSynthStreamB);
   }
   // 6 and 7.
   synth::Tse_Stop_engine(0);
@@ -117,19 +117,21 @@ void StartSynthEngines(std::string& soundFontPath, int) {
     const int n = o.metmthd + 1;
     const int16_t device = AudioOutputDevice(n);
     const uint8_t routing = o.Rout[n];
-    ctl.RoutePlayer(13, device);
+    ctl.RoutePlayer(kSynthStreamA, device);
     if (routing == 0) {
-      sf.Open(13, 44100, 16, 0, 16);
+      sf.Open(kSynthStreamA, 44100, 16, 0, 16);
     } else {
-      sf.Open(13, 44100, 16, 1, 16);
+      sf.Open(kSynthStreamA, 44100, 16, 1, 16);
       int16_t balance = routing == 1 ? -50 : 50;
-      SetAudioPlayerBalance(13, balance);
+      SetAudioPlayerBalance(kSynthStreamA, balance);
     }
     if (o.drmeffmode == 1) {
       SendSoundFontMidi(0xB9, 91, 0);
       SendSoundFontMidi(0xB9, 93, 0);
     }
-    if (o.AsioDriver && ctl.Devices().HasSeparateChannels(device)) ctl.Devices().SetPlayerChannel(13, o.Asout[n]);
+    if (o.AsioDriver && ctl.Devices().HasSeparateChannels(device)) {
+      ctl.Devices().SetPlayerChannel(kSynthStreamA, o.Asout[n]);
+    }
   }
 }
 
@@ -137,10 +139,10 @@ uint8_t LoadVstInstrument(const std::string& pluginPath) {
   auto& ctl = Viz3od();
   auto& e = SynthEngine();
   ctl.SoundFonts().ReleaseBank(e.SoundBankHandles[0]);
-  if (ctl.PlayerKind(13) == 35) ctl.Vst().CloseInstrument(13);
+  if (ctl.PlayerKind(kSynthStreamA) == 35) ctl.Vst().CloseInstrument(kSynthStreamA);
   ctl.SetLatency(1);
-  e.VstiHandle = ctl.Vst().LoadInstrument(13, pluginPath, 44100, 16);
-  ctl.Vst().Activate(13, e.VstiHandle, 1, 0);
+  e.VstiHandle = ctl.Vst().LoadInstrument(kSynthStreamA, pluginPath, 44100, 16);
+  ctl.Vst().Activate(kSynthStreamA, e.VstiHandle, 1, 0);
   if (e.VstiHandle & 0xFF) return uint8_t(e.VstiHandle & 0xFF);
   const int32_t error = ctl.LastError();
   const InterfaceTextTable& texts = InterfaceTexts();
@@ -153,7 +155,7 @@ uint8_t LoadVstInstrument(const std::string& pluginPath) {
 
 void StopSynthEngine() {
   synth::Tse_Stop_engine(0);
-  if (Settings().metmthd >= 1) Viz3od().SoundFonts().ClosePlayer(13);
+  if (Settings().metmthd >= 1) Viz3od().SoundFonts().ClosePlayer(kSynthStreamA);
 }
 
 }  // namespace tb

@@ -1,3 +1,4 @@
+#include "core/numbered_kinds.h"
 #include "audio/synth_engine.h"
 
 #include <filesystem>
@@ -272,12 +273,12 @@ TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
   std::string path;
   StartSynthEngines(path, 0);
   EXPECT_TRUE(synth::FluidSynthLibrary().Running());
-  EXPECT_TRUE(control.SoundFonts().IsOpen(13));
+  EXPECT_TRUE(control.SoundFonts().IsOpen(kSynthStreamA));
   const uint8_t note[3] = {0x90, 60, 100};
   EXPECT_TRUE(synth::SendSynthMidi(note, 3));
   StopSynthEngine();
   EXPECT_FALSE(synth::FluidSynthLibrary().Running());
-  EXPECT_FALSE(control.SoundFonts().IsOpen(13));
+  EXPECT_FALSE(control.SoundFonts().IsOpen(kSynthStreamA));
   SetViz3od(nullptr);
   control.CloseAll();
   synth::SetTseStream(nullptr);

@@ -47,17 +47,17 @@ void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2) {
   auto& buf = SoundFontMidiBuffer();
   buf = {status, data1, data2};
   const int32_t length = (status >= 0xC0 && status <= 0xDF) ? 2 : 3;
-  Viz3od().SoundFonts().PlayMessage(13, buf.data(), length, 1);
+  Viz3od().SoundFonts().PlayMessage(kSynthStreamA, buf.data(), length, 1);
 }
 
 void SendVstiMidi(uint8_t status, uint8_t data1, uint8_t data2) {
   auto& vst = Viz3od().Vst();
   if (status >= 0xC0 && status <= 0xCF) {
-    vst.SetChannelValue(13, 1, data1, 0, status - 0xC0);
+    vst.SetChannelValue(kSynthStreamA, 1, data1, 0, status - 0xC0);
   } else if (status >= 0xB0 && status <= 0xBF && (data1 == 0 || data1 == 32)) {
-    vst.SetChannelValue(13, 9, data2, 0, status - 0xB0);
+    vst.SetChannelValue(kSynthStreamA, 9, data2, 0, status - 0xB0);
   } else {
-    vst.ShortMessage(13, status, data1, data2);
+    vst.ShortMessage(kSynthStreamA, status, data1, data2);
   }
 }
 
@@ -65,9 +65,9 @@ void SetSynthDrumChannel(int16_t channel, int32_t drum) { synth::Tse_SetDrumCH(c
 
 void ResetVstiChannels() {
   auto& vst = Viz3od().Vst();
-  vst.SetChannelValue(13, 49, 4, 0, 0);
+  vst.SetChannelValue(kSynthStreamA, 49, 4, 0, 0);
   for (int32_t c = 0; c < 16; ++c)
-    for (const auto& kv : kVstiResets) vst.SetChannelValue(13, kv.kind, kv.value, 0, c);
+    for (const auto& kv : kVstiResets) vst.SetChannelValue(kSynthStreamA, kv.kind, kv.value, 0, c);
 }
 
 void ResetSynthEngine() {

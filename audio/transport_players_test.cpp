@@ -1,3 +1,4 @@
+#include "core/numbered_kinds.h"
 #include "audio/transport_players.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,15 @@ TEST_F(TransportPlayersTest, OnlyAPlayingPlayerCountsAsPlaying) {
   struct Case { int32_t status; bool playing; };
   for (const Case c : {Case{audioctl::kNoFile, false}, Case{audioctl::kPlaying, true},
                        Case{audioctl::kPaused, false}, Case{audioctl::kStopped, false}}) {
-    players.status[17] = c.status;
-    EXPECT_EQ(transport.PlayerPlaying(17), c.playing) << c.status;
+    players.status[kSecondTrackPlayer] = c.status;
+    EXPECT_EQ(transport.PlayerPlaying(kSecondTrackPlayer), c.playing) << c.status;
   }
-  EXPECT_FALSE(transport.PlayerPlaying(0));
+  EXPECT_FALSE(transport.PlayerPlaying(kSongPlayerA));
 }
 
 TEST_F(TransportPlayersTest, StartsThePlayerClosesTheStreamAndKeepsTheSecondTrackDelay) {
-  transport.PlayPlayer(17);
-  transport.CloseSoundFontPlayer(13);
+  transport.PlayPlayer(kSecondTrackPlayer);
+  transport.CloseSoundFontPlayer(kSynthStreamA);
   EXPECT_EQ(players.log.calls, (std::vector<std::string>{"8(17)", "383.64(13)"}));
   AudioState().SecondTrackDelayMs = 250;
   EXPECT_EQ(transport.SecondTrackDelay(), 250);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "karaoke/display_frame.h"
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
@@ -37,7 +38,7 @@ int32_t LoadSong() {
   SongModel& s = Song();
   s.reset();
   s.msTimeBase = true;
-  s.SongKind = 1;
+  s.SongKind = kMidiSong;
   const char* words[kSyllables] = {"Sing", "ing ", "in the ", "rain, ", "just sing", "ing/"};
   for (int line = 0; line < kLines; ++line) {
     for (int k = 0; k < kSyllables; ++k) {
@@ -70,7 +71,7 @@ void Rewind() {
 void BM_FourLineSong(benchmark::State& state) {
   using namespace tb;
   tb::testing::UseDefaultSettings();
-  Settings().ModalitaKaraoke = 1;
+  Settings().ModalitaKaraoke = kModernFourLinesMode;
   Ui().reset();
   Ui().MainWindowLoaded = true;
   PlainSong song;

@@ -54,4 +54,19 @@ enum MonitorMode : uint8_t {
   kMonitorLineByLineMode = 7,
 };
 
+// The players of the audio control. The 16 tracks of a multitrack song play on 0, 1, 3 to 12,
+// 15, 16, 19 and 20.
+enum AudioPlayerNumber : int16_t {
+  kSongPlayerA = 0,  // the two song players alternate
+  kSongPlayerB = 1,
+  kCuePlayer = 2,    // pre-listen, on the second audio device
+  kFirstPadPlayer = 3,
+  kLastPadPlayer = 12,
+  kSynthStreamA = 13,  // the SoundFont streams
+  kSynthStreamB = 14,
+  kMetronomePlayer = 15,
+  kSecondTrackPlayer = 17,
+  kBackgroundPlayer = 18,
+};
+
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/file_helpers.h"
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
@@ -46,7 +47,7 @@ void LayoutKaraokeLines(uint8_t n) {
   const double height = surface.Height();
   const int32_t notepad = o.notpadsize == 1 ? int32_t{host.NotepadWidth} : 0;
   const int32_t s = static_cast<int32_t>(std::floor(surface.WindowFontPoints() * 0.75));
-  const bool musicStand = o.ModalitaKaraoke == 2 || o.ModalitaKaraoke == 3;
+  const bool musicStand = o.ModalitaKaraoke == kMusicStandMode || o.ModalitaKaraoke == kMusicStandChordsMode;
   const int32_t s2 = musicStand ? RoundHalfEven(o.ScLine * 2.0f * s) : s;
   const int32_t h = KaraokeRowHalfHeight(s);
   const int32_t h2 = KaraokeRowHalfHeight(s2);
@@ -59,7 +60,7 @@ void LayoutKaraokeLines(uint8_t n) {
     row.bottom = y + half;
     row.right = RoundHalfEven(width - notepad);
   }
-  if (o.ModalitaKaraoke == 1) {
+  if (o.ModalitaKaraoke == kModernFourLinesMode) {
     // Four lines: the upper pair moves up and the lower pair down.
     for (int k : {1, 2}) f.KaraokeRow[k].top -= 4, f.KaraokeRow[k].bottom -= 4;
     for (int k : {3, 4}) f.KaraokeRow[k].top += 4, f.KaraokeRow[k].bottom += 4;
@@ -109,8 +110,8 @@ void CheckKaraokeAreaFits() {
   const UiState& host = Ui();
   const uint8_t mode = Settings().ModalitaKaraoke;
   int lowest = -1;
-  if (mode == 1) lowest = 4;
-  if (mode == 2 || mode == 3 || mode == 5) lowest = 5;
+  if (mode == kModernFourLinesMode) lowest = 4;
+  if (mode == kMusicStandMode || mode == kMusicStandChordsMode || mode == kMusicStandSixLinesMode) lowest = 5;
   if (lowest < 0) return;
   if (host.FrameListTop - host.ChordFlexHeight < KarFrame().KaraokeRow[lowest].bottom) ArrangeKaraokeArea(false);
 }

@@ -1,3 +1,4 @@
+#include "core/numbered_kinds.h"
 #include "karaoke/area_layout.h"
 
 #include "karaoke/karaoke_test_support.h"
@@ -53,20 +54,20 @@ TEST_F(AreaLayout, RowsSitOnTheMiddleBandsOfTheWindow) {
 }
 
 TEST_F(AreaLayout, MusicStandRowsTakeTheNextLineScale) {
-  Layout(36, 9, 2);  // s2 = round(0.6 * 54) = 32: the same band
+  Layout(36, 9, kMusicStandMode);  // s2 = round(0.6 * 54) = 32: the same band
   EXPECT_EQ(Half(4), 35);
-  Layout(26, 9, 3);  // s = 19 (28 px), s2 = round(22.8) = 23 (35 px)
+  Layout(26, 9, kMusicStandChordsMode);  // s = 19 (28 px), s2 = round(22.8) = 23 (35 px)
   EXPECT_EQ(Half(3), 28);
   EXPECT_EQ(Half(4), 35);
   EXPECT_EQ(Half(5), 35);
-  Layout(26, 9, 0);
+  Layout(26, 9, kClassicMode);
   EXPECT_EQ(Half(5), 28);
 }
 
 TEST_F(AreaLayout, FourLineModeSpreadsThePairsAndShadowsFollowTheRows) {
-  Layout(36, 9, 0);
+  Layout(36, 9, kClassicMode);
   const auto plain = KarFrame().KaraokeRow;
-  Layout(36, 9, 1);
+  Layout(36, 9, kModernFourLinesMode);
   const auto& rows = KarFrame().KaraokeRow;
   const int shift[6] = {0, -4, -4, 4, 4, 0};
   for (int k = 0; k < 6; ++k) {
@@ -140,12 +141,16 @@ TEST_F(AreaLayout, LowerPanelsShareTheMixerEdge) {
 
 TEST_F(AreaLayout, AreaIsRearrangedOnlyWhenTheLowestUsedRowRunsUnderTheList) {
   struct Case { uint8_t mode; int32_t listTop; bool arranged; };
-  Layout(36, 9, 1);
+  Layout(36, 9, kModernFourLinesMode);
   const int32_t row4Bottom = KarFrame().KaraokeRow[4].bottom;
   const int32_t row5Bottom = KarFrame().KaraokeRow[5].bottom;
-  for (auto c : {Case{1, row4Bottom - 1, true}, Case{1, row4Bottom, false}, Case{5, row5Bottom - 1, true},
-                 Case{2, row5Bottom, false}, Case{0, 0, false}, Case{4, 0, false}, Case{6, 0, false},
-                 Case{7, 0, false}, Case{8, 0, false}, Case{9, 0, false}}) {
+  for (auto c : {Case{kModernFourLinesMode, row4Bottom - 1, true},
+                 Case{kModernFourLinesMode, row4Bottom, false},
+                 Case{kMusicStandSixLinesMode, row5Bottom - 1, true},
+                 Case{kMusicStandMode, row5Bottom, false}, Case{kClassicMode, 0, false},
+                 Case{kNoKaraokeMode, 0, false}, Case{kTwoLinesMusicianMode, 0, false},
+                 Case{kScrollingKaraokeMode, 0, false}, Case{kTwoLinesKaraokeMode, 0, false},
+                 Case{kLineByLineMode, 0, false}}) {
     window.placements.clear();
     Settings().ModalitaKaraoke = c.mode;
     Ui().FrameListTop = c.listTop;
@@ -153,7 +158,7 @@ TEST_F(AreaLayout, AreaIsRearrangedOnlyWhenTheLowestUsedRowRunsUnderTheList) {
     EXPECT_EQ(window.placements.size(), c.arranged ? 1u : 0u) << int(c.mode) << " " << c.listTop;
   }
   window.placements.clear();
-  Settings().ModalitaKaraoke = 1;
+  Settings().ModalitaKaraoke = kModernFourLinesMode;
   Ui().FrameListTop = row4Bottom + 10;
   Ui().ChordFlexHeight = 11;  // the chord grid sits above the list
   CheckKaraokeAreaFits();

@@ -31,12 +31,12 @@ bool KaraokeDrawingGate(bool withDjStep) {
   if (h.SeekBusy) return false;
   if (!h.TextFile.empty() && !o.ltxtNote && (o.txtKmon == 0 || o.txtKmon == 2)) {
     // The linked text file takes the area: it is cleared at each new line.
-    int kind = 0;
+    SongKind kind = kNoSong;
     {
       std::lock_guard lock(EngineMutex());
       kind = Song().SongKind;
     }
-    const int32_t index = kind == 1 ? k.CurrentLine : kind == 2 ? k.AudioCurrentLine : 0;
+    const int32_t index = kind == kMidiSong ? k.CurrentLine : kind == kAudioSong ? k.AudioCurrentLine : 0;
     KaraokeFrameState& f = KarFrame();
     if (k.SlotRedraw[0] || index >= f.LastDrawnLineMark) {
       ClearKaraokeArea();
@@ -62,13 +62,13 @@ RendererInputs KaraokeRendererInputs() {
     ratio = song.TempoRatio;
     msPerUnit = song.msTimeBase ? 1.0 : song.InitialMsPerTick;
   }
-  if (in.kind == 1) {
+  if (in.kind == kMidiSong) {
     in.line = k.CurrentLine;
     in.now = RoundHalfEven(position);
     in.speed = static_cast<float>(ratio);
     const float unit = static_cast<float>(msPerUnit);
     in.oneSecond = unit > 0 ? static_cast<int32_t>(std::floor(1000.0f / unit)) : 1000;
-  } else if (in.kind == 2) {
+  } else if (in.kind == kAudioSong) {
     h.BeatBlink = !h.BeatBlink;
     in.line = k.AudioCurrentLine;
     in.now = AudioState().SongPositionMs;
@@ -76,7 +76,7 @@ RendererInputs KaraokeRendererInputs() {
     in.oneSecond = 1000;
     if (k.SyllableCount == 0) k.SlotLineText[0] = h.LabelCurrentCaption;
   } else {
-    in.kind = 0;
+    in.kind = kNoSong;
   }
   return in;
 }
@@ -143,7 +143,7 @@ void DrawKaraokeClassic() {
   const int32_t W = KaraokeAvailableWidth();
   const RendererInputs in = KaraokeRendererInputs();
   const int32_t line = in.line;
-  if ((in.kind == 1 || in.kind == 2) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
+  if ((in.kind == kMidiSong || in.kind == kAudioSong) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
     ClearKaraokeArea();
     k.SlotRedraw[0] = false;
     f.LastDrawnLineMark = line + 1;
@@ -162,12 +162,12 @@ void DrawKaraokeClassic() {
     f.KaraokeLineWidth[1] = w2;
     const bool nextFitted = w2 > W;
     if (nextFitted) FitKaraokeLine(w2, W, 2, o.ScLine, next);
-    const bool wrap = in.kind == 2;
+    const bool wrap = in.kind == kAudioSong;
     s.SetForeColor(o.OutColorShadow);
     s.DrawTextInRect(f.KaraokeRowShadow[3], next, wrap);
     s.SetForeColor(o.ScLineCol);
     s.DrawTextInRect(f.KaraokeRow[3], next, wrap);
-    if (in.kind == 1) {
+    if (in.kind == kMidiSong) {
       ReleaseKaraokeFont();
       SetKaraokeFontScale(true, 1.0f);
       SelectKaraokeFont();

@@ -2,13 +2,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/numbered_kinds.h"
 #include "karaoke/display_frame.h"
 
 namespace tb {
 
-// What a renderer works from on one tick, by song kind (1 MIDI, 2 audio, other).
+// What a renderer works from on one tick, by song kind (MIDI, audio, or none for the others).
 struct RendererInputs {
-  int kind = 0;
+  SongKind kind = kNoSong;
   int32_t line = 0;        // the current line
   int32_t now = 0;         // the song position in its units
   float speed = 0;         // the tempo factor

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/font_families.h"
 #include "karaoke/area_layout.h"
@@ -133,19 +134,31 @@ void CycleKaraokeMode(int16_t target) {
   const UiState& h = Ui();
   karaoke::KaraokeEvents& ev = karaoke::Events();
   if (target == 0) {
-    o.ModalitaKaraoke = o.ModalitaKaraoke >= 9 ? 0 : o.ModalitaKaraoke + 1;
+    if (o.ModalitaKaraoke >= kLineByLineMode) {
+      o.ModalitaKaraoke = kClassicMode;
+    } else {
+      ++o.ModalitaKaraoke;
+    }
     ResetKaraokeScreen();
-    if (h.DxViewUnusable && o.ModalitaKaraoke == 7) o.ModalitaKaraoke = 8;
+    if (h.DxViewUnusable && o.ModalitaKaraoke == kScrollingKaraokeMode) o.ModalitaKaraoke = kTwoLinesKaraokeMode;
     emit midi::Events().NotificationShown(KaraokeModeCaption(o.ModalitaKaraoke));
-    if (o.ModalitaKaraoke == 3) emit ev.GenerateChordLinesRequested();
-    if (o.ModalitaKaraoke == 4) HideMarker();
-    if (o.ModalitaKaraoke == 7 && o.TabletPosMode != 2) emit ev.ShowTabletButtonRequested();
+    if (o.ModalitaKaraoke == kMusicStandChordsMode) emit ev.GenerateChordLinesRequested();
+    if (o.ModalitaKaraoke == kNoKaraokeMode) HideMarker();
+    if (o.ModalitaKaraoke == kScrollingKaraokeMode && o.TabletPosMode != 2) emit ev.ShowTabletButtonRequested();
   } else if (target == -1) {
-    o.KaraokeMonitorMode = o.KaraokeMonitorMode >= 7 ? 1 : o.KaraokeMonitorMode + 1;
-    if (o.KaraokeMonitorMode == 1 && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) o.KaraokeMonitorMode = 2;
+    if (o.KaraokeMonitorMode >= kMonitorLineByLineMode) {
+      o.KaraokeMonitorMode = kMonitorScrollingMode;
+    } else {
+      ++o.KaraokeMonitorMode;
+    }
+    if (o.KaraokeMonitorMode == kMonitorScrollingMode && (o.AnimatedKaraokeOneOff || h.DxViewUnusable)) {
+      o.KaraokeMonitorMode = kMonitorClassicMode;
+    }
     emit midi::Events().SetKarMonitorBackgroundRequested(false);
     emit midi::Events().NotificationShown("EXT :" + MonitorModeCaption(o.KaraokeMonitorMode));
-    if (o.KaraokeMonitorMode == 5 || o.KaraokeMonitorMode == 6) emit ev.HideMonitorSingMarkerRequested();
+    if (o.KaraokeMonitorMode == kMonitorZoomMode || o.KaraokeMonitorMode == kMonitorNoKaraokeMode) {
+      emit ev.HideMonitorSingMarkerRequested();
+    }
   }
 }
 
@@ -153,9 +166,12 @@ void ResetKaraokeScreen() {
   const ProgramSettings& o = Settings();
   MarkAllSlots();
   HideMarker();
-  if (o.ModalitaKaraoke != 7 && Ui().DxViewStarted) emit karaoke::Events().HideDxViewRequested();
-  const bool console = o.ModalitaKaraoke == 3 || o.ModalitaKaraoke == 6 ||
-                       (LowerPanelShown() && o.ModalitaKaraoke != 8);
+  if (o.ModalitaKaraoke != kScrollingKaraokeMode && Ui().DxViewStarted) {
+    emit karaoke::Events().HideDxViewRequested();
+  }
+  const bool console = o.ModalitaKaraoke == kMusicStandChordsMode ||
+                       o.ModalitaKaraoke == kTwoLinesMusicianMode ||
+                       (LowerPanelShown() && o.ModalitaKaraoke != kTwoLinesKaraokeMode);
   KarFrame().KaraokeFaceName = console ? "Lucida Console" : o.KaraokeFont;
   ClearKaraokeArea();
 }
@@ -166,7 +182,8 @@ void SetKaraokeFontStep() {
   ApplyFontStep(step);
   f.circleText.height = f.circleText.width = step.markerHeight;
   const uint8_t mode = Settings().ModalitaKaraoke;
-  if (Chords().HasChords && (mode == 3 || mode == 6 || Ui().EditViewShown)) {
+  if (Chords().HasChords &&
+      (mode == kMusicStandChordsMode || mode == kTwoLinesMusicianMode || Ui().EditViewShown)) {
     emit karaoke::Events().GenerateChordLinesRequested();
   }
 }
@@ -305,25 +322,25 @@ void DrawMainKaraoke() {
   const uint8_t mode = Settings().ModalitaKaraoke;
   karaoke::KaraokeEvents& w = karaoke::Events();
   if (LowerPanelShown()) {
-    if (mode == 4) {
+    if (mode == kNoKaraokeMode) {
       DrawKaraokeNoLyrics();
-    } else if (mode == 7) {
+    } else if (mode == kScrollingKaraokeMode) {
       emit w.DrawKaraokeScrollingRequested();
     } else {
-      DrawKaraokeTwoLinesTop(mode == 8);
+      DrawKaraokeTwoLinesTop(mode == kTwoLinesKaraokeMode);
     }
     return;
   }
   switch (mode) {
-    case 0: DrawKaraokeClassic(); break;
-    case 1: DrawKaraokeModern4Lines(); break;
-    case 2: case 3: emit w.DrawKaraokeMusicStandRequested(); break;
-    case 4: DrawKaraokeNoLyrics(); break;
-    case 5: emit w.DrawKaraokeMusicStand6Requested(); break;
-    case 6: DrawKaraokeTwoLinesTop(false); break;
-    case 7: emit w.DrawKaraokeScrollingRequested(); break;
-    case 8: DrawKaraokeTwoLinesTop(true); break;
-    case 9: emit w.DrawKaraokeLineByLineRequested(); break;
+    case kClassicMode: DrawKaraokeClassic(); break;
+    case kModernFourLinesMode: DrawKaraokeModern4Lines(); break;
+    case kMusicStandMode: case kMusicStandChordsMode: emit w.DrawKaraokeMusicStandRequested(); break;
+    case kNoKaraokeMode: DrawKaraokeNoLyrics(); break;
+    case kMusicStandSixLinesMode: emit w.DrawKaraokeMusicStand6Requested(); break;
+    case kTwoLinesMusicianMode: DrawKaraokeTwoLinesTop(false); break;
+    case kScrollingKaraokeMode: emit w.DrawKaraokeScrollingRequested(); break;
+    case kTwoLinesKaraokeMode: DrawKaraokeTwoLinesTop(true); break;
+    case kLineByLineMode: emit w.DrawKaraokeLineByLineRequested(); break;
     default: break;
   }
 }
@@ -333,11 +350,11 @@ void KaraokeDisplayTick() {
   const ProgramSettings& o = Settings();
   karaoke::KaraokeEvents& w = karaoke::Events();
   try {
-    int kind = 0;
+    SongKind kind = kNoSong;
     {
       std::lock_guard lock(EngineMutex());
       kind = Song().SongKind;
-      if (kind == 1 && !h.HasCdg) {
+      if (kind == kMidiSong && !h.HasCdg) {
         KaraokeFrameState& f = KarFrame();
         const int32_t current = std::min(Song().PlayIndex, kEventSlots - 1);
         for (int32_t i = f.LastSteppedEvent + 1; i <= current; ++i) {
@@ -347,20 +364,22 @@ void KaraokeDisplayTick() {
         f.LastSteppedEvent = current;
       }
     }
-    if (kind == 2 || kind == 3) {
-      const int32_t ms = kind == 2 ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
-      if (Lyrics().SyllablesTimed && (kind == 3 || !h.HasCdg)) emit w.AdvanceAudioLyricsRequested(ms);
+    if (kind == kAudioSong || kind == kVideoSong) {
+      const int32_t ms = kind == kAudioSong ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
+      if (Lyrics().SyllablesTimed && (kind == kVideoSong || !h.HasCdg)) {
+        emit w.AdvanceAudioLyricsRequested(ms);
+      }
       if (Chords().HasChords) emit midi::Events().ChordTrackingRequested(ms, false);
-      if (kind == 3) {
+      if (kind == kVideoSong) {
         if (Lyrics().SyllablesTimed || Chords().HasChords) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
         return;
       }
     }
-    if (kind != 1 && kind != 2) return;
+    if (kind != kMidiSong && kind != kAudioSong) return;
     const bool linkedVideo = SongFacts().LinkedVideo();
     if (h.KarMonitorOpen && !linkedVideo) emit w.DrawMonitorRequested(o.KaraokeMonitorMode);
     if (linkedVideo) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
-    if (kind == 1 && h.SongbookMode) DrawKaraokeNoLyrics();
+    if (kind == kMidiSong && h.SongbookMode) DrawKaraokeNoLyrics();
     if (!linkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
   } catch (...) {
     // A failing renderer ends the tick; the next one starts afresh.

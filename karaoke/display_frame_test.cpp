@@ -1,3 +1,4 @@
+#include "core/numbered_kinds.h"
 #include "karaoke/display_frame.h"
 
 #include <QFontInfo>
@@ -37,10 +38,12 @@ class DisplayFrame : public testing::KaraokeTest {
 
 TEST_F(DisplayFrame, MainModeCycleWrapsAndAvoidsAnUnusableLyricView) {
   struct Case { uint8_t from; bool dxUnusable; uint8_t to; const char* notice; };
-  for (auto c : {Case{9, false, 0, "Tamboro Classic"}, Case{12, false, 0, "Tamboro Classic"},
-                 Case{0, false, 1, "Modern Style - 4 lines"}, Case{6, false, 7, "Scrolling multi-line karaoke"},
-                 Case{6, true, 8, "2 Lines at the top (Karaoke mode)"},
-                 Case{8, false, 9, "Line by line (6 rows)"}}) {
+  for (auto c : {Case{kLineByLineMode, false, kClassicMode, "Tamboro Classic"},
+                 Case{12, false, kClassicMode, "Tamboro Classic"},
+                 Case{kClassicMode, false, kModernFourLinesMode, "Modern Style - 4 lines"},
+                 Case{kTwoLinesMusicianMode, false, kScrollingKaraokeMode, "Scrolling multi-line karaoke"},
+                 Case{kTwoLinesMusicianMode, true, kTwoLinesKaraokeMode, "2 Lines at the top (Karaoke mode)"},
+                 Case{kTwoLinesKaraokeMode, false, kLineByLineMode, "Line by line (6 rows)"}}) {
     SetUp();
     Settings().ModalitaKaraoke = c.from;
     Ui().DxViewUnusable = c.dxUnusable;
@@ -50,16 +53,18 @@ TEST_F(DisplayFrame, MainModeCycleWrapsAndAvoidsAnUnusableLyricView) {
     EXPECT_TRUE(Lyrics().SlotRedraw[3]);
   }
   SetUp();
-  Settings().ModalitaKaraoke = 2;
+  Settings().ModalitaKaraoke = kMusicStandMode;
   CycleKaraokeMode(0);
   EXPECT_EQ(window.chordLineBuilds, 1);  // the chords mode builds its chord lines
 }
 
 TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
   struct Case { uint8_t from; bool barred; uint8_t to; const char* notice; };
-  for (auto c : {Case{7, true, 2, "EXT :Tamboro Classic"}, Case{6, true, 7, "EXT :Line by Line (5 rows)"},
-                 Case{4, true, 5, "EXT :Karaoke Zoom mode"}, Case{7, false, 1, "EXT :Scrolling multi-line karaoke"},
-                 Case{9, false, 1, "EXT :Scrolling multi-line karaoke"}}) {
+  for (auto c : {Case{kMonitorLineByLineMode, true, kMonitorClassicMode, "EXT :Tamboro Classic"},
+                 Case{kMonitorNoKaraokeMode, true, kMonitorLineByLineMode, "EXT :Line by Line (5 rows)"},
+                 Case{kMonitorMusicStandMode, true, kMonitorZoomMode, "EXT :Karaoke Zoom mode"},
+                 Case{kMonitorLineByLineMode, false, kMonitorScrollingMode, "EXT :Scrolling multi-line karaoke"},
+                 Case{9, false, kMonitorScrollingMode, "EXT :Scrolling multi-line karaoke"}}) {
     SetUp();
     Settings().KaraokeMonitorMode = c.from;
     Settings().AnimatedKaraokeOneOff = c.barred;
@@ -70,8 +75,8 @@ TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
   }
   SetUp();
   CycleKaraokeMode(1);
-  EXPECT_EQ(Settings().ModalitaKaraoke, 1);
-  EXPECT_EQ(Settings().KaraokeMonitorMode, 1);
+  EXPECT_EQ(Settings().ModalitaKaraoke, kModernFourLinesMode);
+  EXPECT_EQ(Settings().KaraokeMonitorMode, kMonitorScrollingMode);
   EXPECT_TRUE(window.notices.empty());
 }
 
@@ -121,8 +126,9 @@ TEST_F(DisplayFrame, AlternateColourMarkerOnlyAtTheStart) {
 
 TEST_F(DisplayFrame, ScreenResetChoosesTheFaceByModeAndPanels) {
   struct Case { uint8_t mode; bool panel; const char* face; };
-  for (auto c : {Case{3, false, "Lucida Console"}, Case{6, false, "Lucida Console"}, Case{0, false, "Arial"},
-                 Case{0, true, "Lucida Console"}, Case{8, true, "Arial"}}) {
+  for (auto c : {Case{kMusicStandChordsMode, false, "Lucida Console"},
+                 Case{kTwoLinesMusicianMode, false, "Lucida Console"}, Case{kClassicMode, false, "Arial"},
+                 Case{kClassicMode, true, "Lucida Console"}, Case{kTwoLinesKaraokeMode, true, "Arial"}}) {
     Settings().KaraokeFont = "Arial";
     Settings().ModalitaKaraoke = c.mode;
     Ui().DjPanelShown = c.panel;

@@ -38,7 +38,7 @@ void DrawKaraokeModern4Lines() {
   const int row = ((line % 4) + 4) % 4;
   const int32_t first = line >= 0 ? line / 4 * 4 : (line - 3) / 4 * 4;
 
-  if ((in.kind == 1 || in.kind == 2) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
+  if ((in.kind == kMidiSong || in.kind == kAudioSong) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
     if (f.FullClearPending || f.PageNeedsFullClear) {
       f.FullClearPending = f.PageNeedsFullClear = false;
       ClearKaraokeArea();
@@ -54,7 +54,9 @@ void DrawKaraokeModern4Lines() {
     for (int i = 0; i < 4; ++i) {
       f.KaraokeLineWidth[i] = s.MeasureTextWidth(k.Line(first + i));
       // An empty line of a MIDI song stands where the line below it will begin.
-      if (in.kind == 1 && i > 0 && f.KaraokeLineWidth[i - 1] == 0) f.KaraokeLineWidth[i - 1] = f.KaraokeLineWidth[i];
+      if (in.kind == kMidiSong && i > 0 && f.KaraokeLineWidth[i - 1] == 0) {
+        f.KaraokeLineWidth[i - 1] = f.KaraokeLineWidth[i];
+      }
     }
     for (int i = 0; i < 4; ++i) f.KaraokeLinePos[i] = CentredIn(f.KaraokeRow[i + 1], f.KaraokeLineWidth[i]);
     for (int i = 0; i < 4; ++i) DrawPageLine(k.Line(first + i), i, f.KaraokeLineWidth[i], W, i);

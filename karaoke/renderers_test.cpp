@@ -3,6 +3,7 @@
 // character's pixels carry exactly the colour it was drawn in.
 #include <QFontMetricsF>
 
+#include "core/numbered_kinds.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/classic_renderer.h"
 #include "karaoke/four_line_renderer.h"
@@ -18,13 +19,13 @@ class Rendering : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    Settings().ModalitaKaraoke = 1;
+    Settings().ModalitaKaraoke = kModernFourLinesMode;
     MainKaraokeSurface().Resize(1000, 700);
     MainKaraokeSurface().SetBackgroundPicture(QImage());
     ApplyKaraokeWindowFont();
     MainKaraokeSurface().RedrawRect({0, 0, 1000, 700});
     LayoutKaraokeLines(9);
-    Song().SongKind = 1;
+    Song().SongKind = kMidiSong;
   }
   static int Count(const QRect& area, int32_t bgr) {
     const QImage& img = MainKaraokeSurface().Image();
@@ -167,7 +168,7 @@ TEST_F(Rendering, EmptyMidiLineStandsWhereTheNextLineBegins) {
 }
 
 TEST_F(Rendering, MusicianModeColoursThePlayedChords) {
-  Settings().ModalitaKaraoke = 6;
+  Settings().ModalitaKaraoke = kTwoLinesMusicianMode;
   ChordList& c = Chords();
   c.HasChords = true;
   Lyrics().LyricLine[0] = "Sing it now and then";
@@ -293,7 +294,7 @@ TEST_F(Rendering, DisplayTickStepsThePassedEventsThenDraws) {
   k.ControllerSync = false;
   k.LyricsFromTextEvents = false;
   k.LyricLine[0] = "Tick tock";
-  Settings().ModalitaKaraoke = 0;
+  Settings().ModalitaKaraoke = kClassicMode;
   AddLyric("Tick", 100);
   AddLyric(" tock", 200);
   Song().PlayIndex = 1;

@@ -47,7 +47,7 @@ void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
   const RendererInputs in = KaraokeRendererInputs();
   const int32_t line = in.line;
 
-  if ((in.kind == 1 || in.kind == 2) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
+  if ((in.kind == kMidiSong || in.kind == kAudioSong) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
     // Each old line goes from 16 px above its left end, its chord line with it.
     const KaraokeTextPos old0 = f.KaraokeLinePos[0], old1 = f.KaraokeLinePos[1];
     RedrawKaraokeRect({old0.x, old0.y - kChordRise, f.KaraokeRow[1].right, f.KaraokeRow[1].bottom});
@@ -73,7 +73,7 @@ void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
       s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y - kChordRise, ChordRow(line));
       s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y - kChordRise, ChordRow(line + 1));
     }
-    if (in.kind == 2) {
+    if (in.kind == kAudioSong) {
       ReleaseKaraokeFont();
       SetKaraokeFontScale(true, 1.0f);
       SelectKaraokeFont();

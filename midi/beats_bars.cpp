@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "midi/sequencer_tick.h"
@@ -71,7 +72,7 @@ void PlayBeat() {
   }
   if (run.beat == 1) {
     Raise(&MidiEvents::WaitTextShown, " Wait  -" + std::to_string(run.bars - run.bar + 1),
-          o.ModalitaKaraoke == 7);
+          o.ModalitaKaraoke == kScrollingKaraokeMode);
   }
   if (Ui().EscapeHeld) {
     EndCountIn(false);
@@ -126,7 +127,7 @@ int32_t BuildBeatTable(int32_t n) {
 
 std::string FormatSongPosition(int32_t position, bool barBeatOnly) {
   const SongModel& m = Song();
-  if (m.SongKind != 1) return std::to_string(position) + " ms";
+  if (m.SongKind != kMidiSong) return std::to_string(position) + " ms";
   double q = m.TempoQuarter[0];
   int t = 0;
   double s = 0, beatStart = 0;

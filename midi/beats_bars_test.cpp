@@ -68,7 +68,7 @@ TEST_F(BeatsTest, SongPositionAsBarAndBeat) {
   EXPECT_EQ(FormatSongPosition(2160, false), "1:1 +240ms");
   Song().UnitsPerMs = 0.96;  // 120 BPM at 480 ticks per quarter
   EXPECT_EQ(FormatSongPosition(2160, false), "1:1 +250ms");
-  Song().SongKind = 2;
+  Song().SongKind = kAudioSong;
   EXPECT_EQ(FormatSongPosition(15320, false), "15320 ms");
   EXPECT_EQ(FormatSongPosition(15320, true), "15320 ms");
 }

@@ -30,8 +30,6 @@ using midi::Raise;
 
 int gRememberedSongVolume = 80;  // SoloChannel4's song volume, the "AudioVol" default at start
 
-constexpr int kAudioSong = 2, kVideoSong = 3, kWebVideoSong = 5, kMidiSong = 1;
-
 // The strip labels follow once the caller's held events go out, after the mutex.
 void Mute(int c) {
   Raise(&MidiEvents::ChannelMuteShown, c, true);

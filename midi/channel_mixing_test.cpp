@@ -200,7 +200,7 @@ TEST_F(ChannelMixingTest, MultitrackSongs) {
 }
 
 TEST_F(ChannelMixingTest, AudioSongWithSecondTrack) {
-  Song().SongKind = 2;
+  Song().SongKind = kAudioSong;
   mixer.secondTrack = true;
   Settings().AudioVol = 70;
   SoloChannel4();
@@ -330,15 +330,17 @@ TEST_F(ChannelMixingTest, TransposeReadsThePlayIndexUnderTheEngineLock) {
 }
 
 TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
-  struct Case { int kind; bool ready; int key; void (*step)(); int want; std::vector<std::string> calls; };
+  struct Case {
+    SongKind kind; bool ready; int key; void (*step)(); int want; std::vector<std::string> calls;
+  };
   const std::vector<Case> cases = {
-      {2, false, 0, TransposeUp, 1, {"key 1", "audiotranspose", "chords 1"}},
-      {3, false, -3, TransposeDown, -4, {"key -4", "audiotranspose", "chords -1"}},
-      {2, false, 12, TransposeUp, 12, {}},
-      {3, false, -12, TransposeDown, -12, {}},
-      {5, true, 4, TransposeUp, 5, {"key 5", "youtube"}},
-      {5, false, 4, TransposeUp, 4, {}},
-      {4, true, 0, TransposeUp, 0, {}},
+      {kAudioSong, false, 0, TransposeUp, 1, {"key 1", "audiotranspose", "chords 1"}},
+      {kVideoSong, false, -3, TransposeDown, -4, {"key -4", "audiotranspose", "chords -1"}},
+      {kAudioSong, false, 12, TransposeUp, 12, {}},
+      {kVideoSong, false, -12, TransposeDown, -12, {}},
+      {kWebVideoSong, true, 4, TransposeUp, 5, {"key 5", "youtube"}},
+      {kWebVideoSong, false, 4, TransposeUp, 4, {}},
+      {kDocumentSong, true, 0, TransposeUp, 0, {}},
   };
   for (const Case& c : cases) {
     Song().SongKind = c.kind;
@@ -346,8 +348,8 @@ TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
     mixer.audioKey = c.key;
     mixer.calls.clear();
     c.step();
-    EXPECT_EQ(mixer.audioKey, c.want) << c.kind << " " << c.key;
-    EXPECT_EQ(mixer.calls, c.calls) << c.kind << " " << c.key;
+    EXPECT_EQ(mixer.audioKey, c.want) << int{c.kind} << " " << c.key;
+    EXPECT_EQ(mixer.calls, c.calls) << int{c.kind} << " " << c.key;
     EXPECT_EQ(Song().Transpose, 0);
   }
 }

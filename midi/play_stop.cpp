@@ -10,6 +10,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -173,7 +174,7 @@ void ShowDefaultBackground() {
   midi::MidiEvents& ev = midi::Events();
   emit ev.ShowBackgroundRequested(BackgroundCrop(), BackgroundMargin());
   if (Ui().KarMonitorOpen) {
-    if (o.KaraokeMonitorMode == 1) {
+    if (o.KaraokeMonitorMode == kMonitorScrollingMode) {
       emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxViewK, o.dxa, o.dxas);
       emit ev.ClearMonitorScreenRequested(o.BGcl);
     }
@@ -200,7 +201,7 @@ void ShowBackgroundPicture() {
       if (o.UsaSfondo) song.SetMediaPath(pick);
       emit ev.LoadDefaultBackgroundRequested(pick);
     }
-    if (o.ModalitaKaraoke == 7 && !Ui().SongbookMode) {
+    if (o.ModalitaKaraoke == kScrollingKaraokeMode && !Ui().SongbookMode) {
       emit ev.SetDxView1RunningRequested(false);
       emit ev.SetDxView1BackgroundRequested(Ui().CurrentBackground);
       emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, o.dxa, o.dxas);
@@ -220,7 +221,9 @@ void ShowBackgroundPicture() {
   if (IsPictureFile(media)) {
     emit ev.ShowSongPictureRequested(media, BackgroundCrop(), BackgroundMargin());
     emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, 0, 0);
-    if (o.ModalitaKaraoke == 7 && !Ui().SongMediaFlag) emit ev.SetDxView1BackgroundRequested(media);
+    if (o.ModalitaKaraoke == kScrollingKaraokeMode && !Ui().SongMediaFlag) {
+      emit ev.SetDxView1BackgroundRequested(media);
+    }
     if (Ui().KarMonitorOpen) emit ev.SetKarMonitorBackgroundRequested(false);
   }
   emit ev.SetVbkRecValueRequested(false);

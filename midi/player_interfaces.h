@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/interface_slot.h"
+#include "core/numbered_kinds.h"
 
 namespace tb {
 
@@ -47,13 +48,6 @@ class CurrentSongParams {
   virtual int StartLocator() = 0;  // 1 to 10, 0 none
   virtual bool HasLocators() = 0;
   virtual int32_t SongDatabaseId() = 0;
-};
-
-// The players of the audio control, by number.
-enum AudioPlayerNumber : int16_t {
-  kSongPlayerA = 0, kSongPlayerB = 1, kCuePlayer = 2, kFirstPadPlayer = 3, kLastPadPlayer = 12,
-  kSynthStreamA = 13, kSynthStreamB = 14, kMetronomePlayer = 15, kSecondTrackPlayer = 17,
-  kBackgroundPlayer = 18,
 };
 
 // The audio control's players.

@@ -249,7 +249,7 @@ class Loader {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     m.SongPosition = 0;
-    m.SongKind = 1;
+    m.SongKind = kMidiSong;
     if (UpperLastThree(path_) == "MGV") m.LoopSong = m.LoopEnabled = true;
   }
 

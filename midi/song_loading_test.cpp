@@ -201,7 +201,7 @@ TEST_F(SongLoadingTest, LoadsTheSongFillsTheLabelsAndStartsIt) {
   LoadSong(path, false, false);
 
   EXPECT_EQ(Song().EventCount, 42);  // tempo, 40 notes, end of track
-  EXPECT_EQ(Song().SongKind, 1);
+  EXPECT_EQ(Song().SongKind, kMidiSong);
   EXPECT_DOUBLE_EQ(Song().SongBpm, 100);
   EXPECT_EQ(params.paramLoads, 1);
   EXPECT_EQ(window.captions[L::LabelTitle], "Night Song");

@@ -50,7 +50,7 @@ void SongModel::reset() {
   MasterMidiVolume = 100;
   MetronomeOn = VisualMetronomeOn = false;
   BeatMarks.fill(false);
-  SongKind = 1;
+  SongKind = kMidiSong;
 }
 
 void ChannelTables::reset() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numbered_kinds.h"
+
 namespace tb {
 
 constexpr int kEventSlots = 200000;        // slots 0 to 199999
@@ -93,7 +95,7 @@ struct SongModel {
   bool VisualMetronomeOn = false;
   std::array<bool, 16> BeatMarks{};
 
-  int SongKind = 1;  // 1 MIDI
+  tb::SongKind SongKind = kMidiSong;
 
   void reset();
 };

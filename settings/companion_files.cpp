@@ -6,6 +6,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/numbered_kinds.h"
 #include "core/text_conversions.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
@@ -192,8 +193,8 @@ void LoadLockStates() {
   if (v) {
     v->SetSliderPos(LockSlider::SliderAudioVol, audioVol);
     v->SetLockButton(LockButton::CheckLockVol, c.VolumeLock);
-    v->SetAudioPlayerVolume(0, audioVol, -1);
-    v->SetAudioPlayerVolume(1, audioVol, -1);
+    v->SetAudioPlayerVolume(kSongPlayerA, audioVol, -1);
+    v->SetAudioPlayerVolume(kSongPlayerB, audioVol, -1);
   }
   Settings().AudioVol = audioVol;
 

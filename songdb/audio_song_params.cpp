@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/file_helpers.h"
+#include "core/numbered_kinds.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -34,7 +35,6 @@ namespace {
 
 using midi::Caption;
 using songdb::Slider;
-constexpr int kSecondTrackPlayer = 17;
 
 void ShowCaption(Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); }
 void MoveSlider(Slider slider, int pos) { emit songdb::Events().SliderPositionSet(slider, pos); }
@@ -337,7 +337,7 @@ void ApplyDefaults(SongLoadAudio& audio, bool WebVideo) {
 
   const int32_t master = Ui().MasterTransposition;
   int32_t transpose = Ui().MediaExplorerShown ? Transposition() + master : master;
-  if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + master;
+  if (CurrentSongSlot().ListNumber == kBookingListSlot) transpose = CurrentSongSlot().Extra + master;
   SetTransposition(transpose);
   ShowCaption(Caption::Tonalita, std::to_string(transpose));
   if (!WebVideo) audio.ApplyAudioTranspose();

@@ -100,7 +100,7 @@ void LoadBookedSongInfo() {
   b.KeyText = TrimSpaces(key);
   b.TempoRatio = ratio;
   b.Transposition = ui.MediaExplorerShown ? held + ui.MasterTransposition : transpose + ui.MasterTransposition;
-  if (next.ListNumber == 10) b.Transposition = next.Extra + ui.MasterTransposition;
+  if (next.ListNumber == kBookingListSlot) b.Transposition = next.Extra + ui.MasterTransposition;
   const std::string type = UpperLastThree(next.Type);
   const bool loaded = CurrentSongSettings().LocatorsLoaded;
   if (type == "KAR" || type == "MID") {

@@ -10,6 +10,7 @@
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/numbered_kinds.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -281,7 +282,7 @@ void EmptyDatabase() {
     try {
       db->Execute("DELETE FROM Songs");
       db->Execute("DELETE FROM Locatori");
-      for (int n = 1; n <= 40; ++n) {
+      for (int n = kFirstSetList; n <= kLastSetList; ++n) {
         const std::string name = "SongList " + std::to_string(n);
         db->Execute("UPDATE SongList set Nome = ?1 where ID = ?2", {dao::Value(name), n});
         db->Execute("UPDATE SongList set OPZIONI = ?1 where ID = ?2",
@@ -293,7 +294,9 @@ void EmptyDatabase() {
       throw;
     }
     Debug("Empty SONGS and LOCATORI");
-    for (int n = 1; n <= 40; ++n) emit ev.SongListEntrySet(n, "SongList " + std::to_string(n), 0, 0, 0);
+    for (int n = kFirstSetList; n <= kLastSetList; ++n) {
+      emit ev.SongListEntrySet(n, "SongList " + std::to_string(n), 0, 0, 0);
+    }
     ReleaseWorkingCopy();
     Debug("Database closed");
     const std::string working = GetDatabasePath(false);

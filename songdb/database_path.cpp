@@ -6,6 +6,7 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/md5_digest.h"
+#include "core/numbered_kinds.h"
 #include "platform/dao/database.h"
 #include "platform/os/special_folders.h"
 #include "songdb/database_controls.h"
@@ -79,8 +80,8 @@ void PreloadAllSongLists(SongListPreloadLink& link) {
   });
   step([&] { link.ShowNotificationLabel(); });
   step([&] { link.ResizePreloadedLists(count + 2); });
-  for (int n = 1; n <= 40; ++n) {
-    if (n == 10) continue;  // the temporary F10 list does not come from the database
+  for (int n = kFirstSetList; n <= kLastSetList; ++n) {
+    if (n == kBookingListSlot) continue;  // the booking list does not come from the database
     step([&] {
       link.ShowPreloadProgress(DbText("Pre-loading song lists ") + std::to_string(n) + "/40", n);
     });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_helpers.h"
+#include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -30,7 +31,6 @@ namespace {
 using midi::Caption;
 using songdb::Slider;
 
-constexpr int kSecondTrackPlayer = 17;
 constexpr int kMidiVolSliderMax = 100;  // SliderMidiVol's range is 0..100
 
 void ShowCaption(Caption caption, const std::string& text) { emit midi::Events().CaptionChanged(caption, text); }
@@ -128,7 +128,7 @@ void ResetChannelParams(bool allChannels) {
     Song().MasterMidiVolume = static_cast<uint8_t>(o.MidiVol);
     const int32_t master = ui.MasterTransposition;
     transpose = ui.MediaExplorerShown ? Song().Transpose + master : master;
-    if (CurrentSongSlot().ListNumber == 10) transpose = CurrentSongSlot().Extra + master;
+    if (CurrentSongSlot().ListNumber == kBookingListSlot) transpose = CurrentSongSlot().Extra + master;
     Song().Transpose = transpose;
     Song().TempoRatio = 1.0;
   }

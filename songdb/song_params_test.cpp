@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/named_paths.h"
+#include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -264,7 +265,7 @@ TEST_F(SongParams, OlderLocatorTableGetsItsFlagsColumn) {
 
 TEST_F(SongParams, BookedSongLineAndLookups) {
   const int32_t id = Song_("Tempo = 0, TempoP = 110, Transpose = 5, Extra1 = X'43236D20'");
-  NextSongSlot() = SongEntry{"Next", "/songs/next.kar", "kar", id, 3, 0, ""};
+  NextSongSlot() = SongEntry{"Next", "/songs/next.kar", "kar", id, ListSlot{3}, 0, ""};
   LoadBookedSongInfo();
   EXPECT_NEAR(BookedSong().TempoRatio, 1.1, 1e-9);
   EXPECT_EQ(main.captions[midi::Caption::LblTempo_2], "100");
@@ -272,7 +273,7 @@ TEST_F(SongParams, BookedSongLineAndLookups) {
   EXPECT_EQ(BookedSong().KeyText, "C#m");
   EXPECT_EQ(main.calls.back(), "analyse /songs/next.kar markers");
 
-  NextSongSlot() = SongEntry{"Mp3", "/a/b.mp3", "MP3", Song_("Tempo = 0, TempoP = 95"), 10, 3, ""};
+  NextSongSlot() = SongEntry{"Mp3", "/a/b.mp3", "MP3", Song_("Tempo = 0, TempoP = 95"), kBookingListSlot, 3, ""};
   LoadBookedSongInfo();
   EXPECT_EQ(main.captions[midi::Caption::LblTempo_2], "N/A");
   EXPECT_EQ(main.captions[midi::Caption::LblTempo2_2], "95%");

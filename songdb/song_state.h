@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/numbered_kinds.h"
+
 namespace tb {
 
 // One locator of a song; the flags are one character each, "x" meaning no action.
@@ -56,8 +58,8 @@ struct SongEntry {
   std::string File;
   std::string Type;     // three letters
   int32_t Id = 0;       // database ID, 0 when the song is not in the database
-  uint8_t ListNumber = 0;  // 10 is the temporary booking list
-  int32_t Extra = 0;       // for list 10: the transposition remembered with the entry
+  ListSlot ListNumber = kNoListSlot;
+  int32_t Extra = 0;  // for the booking list: the transposition remembered with the entry
   std::string SecondText;  // interpreter, author, tempo or genre
 };
 SongEntry& CurrentSongSlot();
