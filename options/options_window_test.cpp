@@ -526,3 +526,148 @@ TEST_F(OptionsWindow, SongListPageMapsItsLists) {
 
 }  // namespace
 }  // namespace tb::testing
+
+namespace tb::testing {
+namespace {
+
+TEST_F(OptionsWindow, GeneralPageListsAndNumbers) {
+  Settings().DelayMS = 1500;
+  Settings().TkoVol = 25;
+  Settings().dbbuff = 0;
+  Settings().cpuarch = 1;
+  Store();
+  LanguageCode() = "de";  // no code of the list: no selection, kept and written again
+  OpzioniW& w = Open();
+  EXPECT_EQ(w.ComboWait->currentText().toStdString(), "1500");
+  EXPECT_EQ(w.ComboTko->currentText().toStdString(), "25 %");
+  EXPECT_EQ(w.ComboDBBuffer->currentText().toStdString(), "AUTO (Restart)");
+  EXPECT_EQ(w.ComboCpuArch->currentText().toStdString(), "Intel CPU");
+  EXPECT_EQ(w.ComboLanguage->currentIndex(), -1);
+  EXPECT_FALSE(OptionsChangeFlags().languageChanged);
+  w.ComboDBBuffer->setCurrentIndex(4);
+  w.ComboTko->setEditText(QStringLiteral("250 %"));  // beyond a percentage
+  w.ComboCpuArch->setCurrentIndex(0);
+  w.CmdAPPLY_Click();
+  EXPECT_EQ(Row("Delay..MS"), "1500");
+  EXPECT_EQ(Row("dbbuff"), "65535");
+  EXPECT_EQ(Row("Tko Vol"), "100");
+  EXPECT_EQ(Row("cpuarch"), "0");
+  EXPECT_EQ(ReadWhole(Paths().LanguageFilePath), "de\r\n");
+}
+
+TEST_F(OptionsWindow, AudioPageSlidersBoxesAndDrivers) {
+  Settings().FFAudioMs = 2500;
+  Settings().Smoothin = 1500;
+  Settings().AudioDeviceSec1ForNoUse = -1;
+  Settings().Wasapi = true;
+  Settings().AsioDriver = false;
+  Store();
+  OpzioniW& w = Open();
+  w.Option1Press(2);
+  EXPECT_EQ(w.SliderFW->Pos(), 2);
+  EXPECT_EQ(w.LabelIN->text().toStdString(), "1000");
+  EXPECT_FALSE(w.CheckUseSecondDevice->isChecked());
+  EXPECT_EQ(w.ComboAudio2->currentIndex(), 0);
+  w.ComboAudio2->setCurrentIndex(1);  // without the box ticked OUT 2 stays unused
+  w.CheckRtDriver[0]->click();
+  EXPECT_FALSE(w.CheckRtDriver[1]->isChecked());
+  EXPECT_TRUE(Settings().Wasapi);  // the driver changes at Apply
+  EXPECT_EQ(box.calls.back().text, "Restart tamboro to read new devices");
+  w.labelbaseVol[1]->setText(QStringLiteral("150"));
+  w.CmdAPPLY_Click();
+  EXPECT_EQ(Row("FF audio ms"), "2000");
+  EXPECT_EQ(Row("Smoothin"), "1000");
+  EXPECT_EQ(Row("Audio device Sec -1 for NoUse"), "-1");
+  EXPECT_EQ(Row("AsioDriver"), "#TRUE#");
+  EXPECT_EQ(Row("Wasapi"), "#FALSE#");
+  EXPECT_EQ(Settings().BaseMtkVol, 100);
+}
+
+TEST_F(OptionsWindow, ChordsPageListsAndTextFont) {
+  Settings().ChrdNotate = -1;
+  Settings().Chrdbarsize = 22;
+  Settings().Chordbarcells = 4;
+  Settings().ChbScrll = false;
+  Settings().svechmd = 2;
+  Settings().txtf = 0x123456;
+  Store();
+  OpzioniW& w = Open();
+  w.Option1Press(3);
+  EXPECT_EQ(w.ComboNotation->currentIndex(), 0);
+  EXPECT_EQ(w.ComboBarSize->currentText().toStdString(), "22 Pt.");
+  EXPECT_EQ(w.ComboChordBarCells->currentText().toStdString(), "4 Cells");
+  EXPECT_EQ(w.ComboSaveChordsMode->currentText().toStdString(), "Yamaha XF Chords ");
+  EXPECT_FALSE(w.CheckScrollChord[1]->isEnabled());
+  SetChecked(w.CheckScrollChord[0], true);
+  EXPECT_TRUE(w.CheckScrollChord[1]->isEnabled());
+  w.ComboNotation->setCurrentIndex(2);
+  w.ComboChordBarCells->setCurrentIndex(5);
+  font = StdFont{QStringLiteral("Carlito"), 96};
+  w.findChild<QPushButton*>(QStringLiteral("CMD_TXTFNT"))->click();
+  colour.reset();  // a cancelled colour dialog keeps the swatch
+  w.findChild<QPushButton*>(QStringLiteral("CmdTXTCOL(1)"))->click();
+  w.CmdAPPLY_Click();
+  EXPECT_EQ(Row("ChrdNotate"), "1");
+  EXPECT_EQ(Row("Chordbarcells"), "8");
+  EXPECT_EQ(Settings().txts, 72);
+  EXPECT_EQ(Settings().txtf2, "Carlito");
+  EXPECT_EQ(Settings().txtf, 0x123456);
+}
+
+TEST_F(OptionsWindow, MidiAdvancedPageMapsItsControls) {
+  Settings().MTTASKMidiEngine = 4;
+  Settings().RisTimer = 1;
+  Settings().ModalitaNoteOff = 1;
+  Settings().LightEvent = 1;
+  Settings().MidiSwait = 40;
+  Settings().SysExlist = "F0 41 F7|F0 43 F7";
+  Store();
+  OpzioniW& w = Open();
+  w.Option1Press(7);
+  EXPECT_EQ(w.ComboMTask->currentIndex(), 2);
+  EXPECT_EQ(w.SliderRis->Pos(), 2);
+  EXPECT_FALSE(w.noteOFF->isChecked());
+  EXPECT_TRUE(w.LightLoad->isChecked());
+  EXPECT_EQ(w.ComboWaitPrimaNota->currentText().toStdString(), "40");
+  EXPECT_EQ(w.TextSysEx->toPlainText().toStdString(), "F0 41 F7\nF0 43 F7");
+  w.noteOFF->click();
+  w.LightLoad->click();
+  w.ComboMTask->setCurrentIndex(0);
+  w.CmdAPPLY_Click();
+  EXPECT_EQ(Row("Modalita noteOff"), "0");
+  EXPECT_EQ(Row("Light event"), "0");
+  EXPECT_EQ(Row("MTTASK MidiEngine"), "0");
+  EXPECT_EQ(Row("RisTimer"), "2");
+  EXPECT_EQ(Row("SysExlist"), "\"F0 41 F7|F0 43 F7\"");
+}
+
+TEST_F(OptionsWindow, MidiPageListsAndTheSoundBank) {
+  Settings().defMelTr = 4;
+  Settings().noloadtrk = 0;
+  Settings().CSF2 = "x";
+  Store();
+  OpzioniW& w = Open();
+  w.Option1Press(1);
+  EXPECT_EQ(w.ComboMelodyTrack->currentText().toStdString(), "4 (standard midi)");
+  EXPECT_EQ(w.ComboIgnoreTrack->currentText().toStdString(), "<off>");
+  EXPECT_EQ(w.LabelWlse->text().toStdString(), "Tamboro GS/GM+ bank 110MB ver 9.00");
+  EXPECT_EQ(w.ComboMetS[1]->count(), 128);
+  w.MeShT->setText(QStringLiteral("-1500"));
+  w.LabelMaxDyn->setText(QStringLiteral("50"));
+  w.labelbaseVol[0]->setText(QStringLiteral("99.5"));
+  w.ComboIgnoreTrack->setCurrentIndex(16);
+  files.open = "/sounds/Piano.sf2";
+  w.findChild<QPushButton*>(QStringLiteral("CmdSythSf2(0)"))->click();
+  EXPECT_EQ(w.LabelWlse->text().toStdString(), "Piano.sf2");
+  EXPECT_EQ(Settings().CSF2, "x");
+  w.CmdAPPLY_Click();
+  EXPECT_EQ(Row("Metr Shift"), "-999");
+  EXPECT_EQ(Row("midiCompm"), "80");
+  EXPECT_EQ(Row("BaseMidiVol"), "100");
+  EXPECT_EQ(Row("noloadtrk"), "16");
+  EXPECT_EQ(Row("CSF2"), "\"/sounds/Piano.sf2\"");
+  EXPECT_TRUE(OptionsChangeFlags().settingsChanged);
+}
+
+}  // namespace
+}  // namespace tb::testing
