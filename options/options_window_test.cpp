@@ -524,11 +524,6 @@ TEST_F(OptionsWindow, SongListPageMapsItsLists) {
   EXPECT_EQ(Row("SongListInterprPos"), "1");
 }
 
-}  // namespace
-}  // namespace tb::testing
-
-namespace tb::testing {
-namespace {
 
 TEST_F(OptionsWindow, GeneralPageListsAndNumbers) {
   Settings().DelayMS = 1500;
@@ -667,6 +662,26 @@ TEST_F(OptionsWindow, MidiPageListsAndTheSoundBank) {
   EXPECT_EQ(Row("noloadtrk"), "16");
   EXPECT_EQ(Row("CSF2"), "\"/sounds/Piano.sf2\"");
   EXPECT_TRUE(OptionsChangeFlags().settingsChanged);
+}
+
+
+TEST_F(OptionsWindow, RefusedPicturesAndCancelledFontsChangeNothing) {
+  const std::string large = docs.path() + "/large.jpg";
+  WriteFile(large, "x");
+  std::filesystem::resize_file(large, 16 * 1024 * 1024 + 1);
+  const std::string bannerBefore = Settings().banner;
+  const std::string fontBefore = Settings().KaraokeFont;
+  OpzioniW& w = Open();
+  w.Option1Press(4);
+  files.open = large;
+  w.findChild<QPushButton*>(QStringLiteral("CmdBanner(0)"))->click();
+  EXPECT_EQ(box.calls.back().text, "Image file too large! \r\n Maximum size allowed 16MB");
+  font.reset();
+  w.findChild<QPushButton*>(QStringLiteral("cmdFont"))->click();
+  w.CmdAPPLY_Click();
+  EXPECT_EQ(Settings().banner, bannerBefore);
+  EXPECT_EQ(Settings().KaraokeFont, fontBefore);
+  EXPECT_EQ(host.displayFont.Name.toStdString(), "Verdana");
 }
 
 }  // namespace

@@ -61,9 +61,12 @@ void OpzioniW::BuildGeneral(QWidget* f) {
   ComboLanguage = p.Combo("ComboLanguage", Fixed("LANGUAGE"));
   ComboCpuArch = p.Combo("ComboCpuArch", "Processor architecture");
 
-  connect(ComboLanguage, &QComboBox::currentIndexChanged, this, [this] {
+  // Any choice marks the change, the language already in use too.
+  const auto languageChosen = [this] {
     if (!isFilling_) OptionsChangeFlags().languageChanged = true;
-  });
+  };
+  connect(ComboLanguage, &QComboBox::currentIndexChanged, this, languageChosen);
+  connect(ComboLanguage, &QComboBox::activated, this, languageChosen);
 }
 
 void OpzioniW::OpenGeneral() {
