@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <mutex>
+#include <optional>
 
 #include "core/interface_texts.h"
 #include "slider/custom_slider.h"
@@ -19,15 +19,20 @@ namespace tb {
 
 namespace {
 
-// The English table tells which slot holds a wording; read once per run.
+// The English table tells which slot holds a wording; read again only when the program
+// folder it comes from changes. UI thread only.
 const std::map<std::string, std::string, std::less<>>& SlotsByEnglish() {
   static std::map<std::string, std::string, std::less<>> wordings;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const LanguageFile file = ReadLanguageFile(LanguageFilePathFor("EN"));
-    if (!file.ok()) return;
-    for (const auto& [slot, text] : file.texts) wordings.emplace(text, slot);
-  });
+  static std::optional<std::string> readFrom;
+  const std::string path = LanguageFilePathFor("EN");
+  if (readFrom != path) {
+    readFrom = path;
+    wordings.clear();
+    const LanguageFile file = ReadLanguageFile(path);
+    if (file.ok()) {
+      for (const auto& [slot, text] : file.texts) wordings.emplace(text, slot);
+    }
+  }
   return wordings;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "cmake/reference_image.h"
+#include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "options/karaoke_themes.h"
 #include "options/options_controls.h"
@@ -97,6 +98,20 @@ TEST(OptionsThemes, ColoursAndPictureOfATheme) {
   }
   os::SetProgramFolder("/opt/tb");
   EXPECT_EQ(ThemePicturePath(41), "/opt/tb/res/tfs41.rsc");
+  os::SetProgramFolder("");
+}
+
+TEST(OptionsTexts, CaptionsFollowTheInterfaceLanguageByTheirEnglishWording) {
+  os::testing::TempFolder program{"tb_options_texts"};
+  std::filesystem::create_directories(program.path() + "/res/lang");
+  WriteFile(program.path() + "/res/lang/en.lang", "warning_title=\"Warning!\"\n");
+  os::SetProgramFolder(program.path());
+  InterfaceTexts().reset();
+  InterfaceTexts().Set("warning_title", "Attenzione!");
+  EXPECT_EQ(Tx("Warning!"), "Attenzione!");
+  EXPECT_EQ(Tx("Not a text of the table"), "Not a text of the table");
+  InterfaceTexts().reset();
+  EXPECT_EQ(Tx("Warning!"), "Warning!");  // a language without the text keeps the English
   os::SetProgramFolder("");
 }
 
