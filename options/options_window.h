@@ -64,7 +64,6 @@ class OpzioniW : public QWidget {
   void Option1Press(int index);
   bool PageFilled(int page) const { return pageFilled_[page]; }
   int CurrentPage() const;
-  bool IsFilling() const { return isFilling_; }
 
   // The commands.
   void CmdAPPLY_Click();
@@ -84,8 +83,6 @@ class OpzioniW : public QWidget {
   // Pages, for the handlers that reach across them and for tests.
   QWidget* Page(int index) const;
   QPushButton* PageButton(int index) const { return Option1[index]; }
-  template <typename T>
-  T* Control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -260,6 +260,8 @@ TEST_F(OptionsWindow, WhatTheDialogsChoseIsStoredByApply) {
   font = StdFont{QStringLiteral("Carlito"), 96, true};
   fontColour = 0x0000FF;
   w.findChild<QPushButton*>(QStringLiteral("cmdFont"))->click();
+  EXPECT_EQ(w.ComboExtraDim->currentText().toStdString(), "60 %");
+  w.ComboExtraDim->setEditText(QStringLiteral("250 %"));
   // A cancelled picture dialog changes nothing.
   files.open.reset();
   w.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
@@ -276,6 +278,7 @@ TEST_F(OptionsWindow, WhatTheDialogsChoseIsStoredByApply) {
   EXPECT_EQ(o.FontSizeMain, 72);
   EXPECT_TRUE(o.Mbld);
   EXPECT_EQ(host.displayFont.Size, 72);
+  EXPECT_FLOAT_EQ(o.ScLine, 1.0f);
 }
 
 TEST_F(OptionsWindow, AMissingDeviceKeepsItsValueUntilApply) {
@@ -571,6 +574,7 @@ TEST_F(OptionsWindow, AudioPageSlidersBoxesAndDrivers) {
   Settings().AudioDeviceSec1ForNoUse = -1;
   Settings().Wasapi = true;
   Settings().AsioDriver = false;
+  Settings().Asout[1] = 6;
   Store();
   OpzioniW& w = Open();
   w.Option1Press(2);
@@ -589,6 +593,7 @@ TEST_F(OptionsWindow, AudioPageSlidersBoxesAndDrivers) {
   EXPECT_EQ(Row("Smoothin"), "1000");
   EXPECT_EQ(Row("Audio device Sec -1 for NoUse"), "-1");
   EXPECT_EQ(Row("AsioDriver"), "#TRUE#");
+  EXPECT_EQ(Row("Asout1"), "6");  // the pairs were never listed in this opening
   EXPECT_EQ(Row("Wasapi"), "#FALSE#");
   EXPECT_EQ(Settings().BaseMtkVol, 100);
 }

@@ -201,7 +201,10 @@ void OpzioniW::StoreRoutingAndChannels() {
   ProgramSettings& o = Settings();
   for (int k = 0; k < 5; ++k) StorePosition(ComboOutRouting[k], o.Rout[k]);
   if (!o.AsioDriver) return;
-  for (int k = 1; k <= 4; ++k) o.Asout[k] = int16_t(2 * ComboAsioMultiOut[k]->currentIndex());
+  // A pair list never filled (the driver was ticked in this opening) keeps the stored pair.
+  for (int k = 1; k <= 4; ++k) {
+    if (ComboAsioMultiOut[k]->currentIndex() >= 0) o.Asout[k] = int16_t(2 * ComboAsioMultiOut[k]->currentIndex());
+  }
 }
 
 void OpzioniW::ComboAudio_Click(int output) {

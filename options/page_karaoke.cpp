@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -276,7 +277,7 @@ void OpzioniW::StoreKaraoke() {
   o.OutColorShadow = ShapeOutColor->Fill();
   o.ScLineCol = ShapeExtraColor->Fill();
   o.BGcl = ShapeColor->Fill();
-  o.ScLine = float(LeadingNumber(ComboExtraDim->currentText()) * 0.01);
+  o.ScLine = float(std::clamp(LeadingNumber(ComboExtraDim->currentText()), 0.0, 100.0) * 0.01);
   o.UsaSfondo = Checked(CheckSfondo);
   o.FixedKmon = Checked(CheckFixKarMon);
   o.randomimg = Checked(CheckRandomImages);
