@@ -1,6 +1,5 @@
 #include "options/options_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
