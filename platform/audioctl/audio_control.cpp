@@ -48,6 +48,16 @@ void AudioDevices::OpenChannels(int16_t) {}
 // JACK gives every player the first output pair of the stream.
 int16_t AudioDevices::OutputNumber(int16_t) { return 0; }
 
+int16_t AudioDevices::OutputChannels(int16_t device) {
+  const auto list = owner_.CurrentDevices();
+  return device >= 0 && device < int(list.size()) ? int16_t(list[device].channels) : 0;
+}
+
+std::string AudioDevices::ChannelName(int16_t device, int16_t channel) {
+  if (channel < 0 || channel >= OutputChannels(device)) return {};
+  return "Out " + std::to_string(channel + 1);
+}
+
 void AudioDevices::SetPlayerChannel(int16_t player, int16_t channel) {
   if (owner_.Valid(player)) owner_.asioChannels_[player] = channel;
 }

@@ -43,6 +43,9 @@ class AudioDevices {
   virtual void OpenChannels(int16_t device);            // 4
   virtual int16_t OutputNumber(int16_t device);         // 14
   virtual void SetPlayerChannel(int16_t player, int16_t channel);  // 16
+  virtual int16_t OutputChannels(int16_t device);       // 6
+  // "Out 1", "Out 2" ... (the drivers name no channels); empty past the device's last.
+  virtual std::string ChannelName(int16_t device, int16_t channel);  // 7
   virtual bool HasSeparateChannels(int16_t device);     // 18
  private:
   AudioControl& owner_;

@@ -1,0 +1,527 @@
+#include "options/options_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "app/controls/folder_picker.h"
+#include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
+#include "core/file_dialogs.h"
+#include "core/file_helpers.h"
+#include "core/named_paths.h"
+#include "core/waiting_view.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/lyric_model.h"
+#include "midi/midi_input.h"
+#include "midi/output_router.h"
+#include "midi/song_scan.h"
+#include "options/options_controls.h"
+#include "options/options_file_checks.h"
+#include "options/options_host.h"
+#include "options/options_window_parts.h"
+#include "platform/midi/midi_out.h"
+#include "platform/os/files.h"
+#include "settings/default_settings.h"
+#include "settings/options_file.h"
+#include "settings/program_settings.h"
+#include "settings/settings_fields.h"
+#include "slider/custom_slider.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int kWidth = 980;
+constexpr int kHeight = 660;
+constexpr int kButtonsTop = 4;
+constexpr int kButtonHeight = 28;
+constexpr int kFrameTop = kButtonsTop + kButtonHeight + 2;
+constexpr int kFrameHeight = 560;
+constexpr int kCommandsTop = kFrameTop + kFrameHeight + 6;
+
+}  // namespace
+
+OptionsFormValues& FormValues() {
+  static OptionsFormValues values;
+  return values;
+}
+
+OptionsDialogs DefaultOptionsDialogs() {
+  OptionsDialogs d;
+  d.pickColour = [](QWidget* owner, QColor start) -> std::optional<QColor> {
+    const QColor c = QColorDialog::getColor(start, owner);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+  };
+  d.pickFont = [](QWidget* owner, const StdFont& start, uint32_t& colour) -> std::optional<StdFont> {
+    uint32_t picked = colour;
+    const StdFont f = ShowFontDialog(owner, start, picked, -1, owner);
+    // The dialog gives the start font and colour back unchanged when cancelled.
+    const bool same = f.Name == start.Name && f.Size == start.Size && f.Bold == start.Bold &&
+                      f.Italic == start.Italic && f.Underline == start.Underline &&
+                      f.Strikethrough == start.Strikethrough && f.Charset == start.Charset && picked == colour;
+    if (same) return std::nullopt;
+    colour = picked;
+    return f;
+  };
+  d.pickFolder = [](QWidget* owner) { return BrowseForFolder(0, owner); };
+  d.midiOutputs = [] { return MakeAlsaBackend(); };
+  return d;
+}
+
+OpzioniW::OpzioniW(OptionsHost& host, OptionsDialogs dialogs)
+    : QWidget(nullptr), host_(host), dialogs_(std::move(dialogs)), pending_(std::make_unique<Pending>()) {
+  setObjectName(QStringLiteral("OpzioniW"));
+  setWindowTitle(QStringLiteral("Tamboro  Options"));
+  setFixedSize(kWidth, kHeight);
+  Build();
+}
+
+OpzioniW::~OpzioniW() = default;
+
+void OpzioniW::Build() {
+  static const char* const kButtonNames[kPages] = {"Option1(0)", "Option1(1)", "Option1(2)",
+                                                   "Option1(3)", "Option1(4)", "Option1(5)",
+                                                   "Option1(6)", "Option1(7)"};
+  static const char* const kFrameNames[kPages] = {"Frame(0)", "Frame(1)", "Frame(2)", "Frame(3)",
+                                                  "Frame(4)", "Frame(5)", "Frame(6)", "Frame(7)"};
+  // Design captions; LocalizeOptionsDialog replaces those that follow the language.
+  static const char* const kFrameCaptions[kPages] = {"General", "Midi 1", "Audio ", "Chord TxT",
+                                                     "Karaoke", "CDG / Video", "Song List", "Midi 2"};
+  static const char* const kButtonCaptions[kPages] = {"General", "Midi 1", "Audio ", "Text / Rtf",
+                                                      "Karaoke", "CDG / Video", "SongList", "Midi 2"};
+  const int buttonWidth = (kWidth - 8) / kPages;
+  for (int i = 0; i < kPages; ++i) {
+    Option1[i] = new QPushButton(QString::fromLatin1(kButtonCaptions[i]), this);
+    Option1[i]->setObjectName(QString::fromLatin1(kButtonNames[i]));
+    Option1[i]->setCheckable(true);
+    Option1[i]->setGeometry(4 + i * buttonWidth, kButtonsTop, buttonWidth - 2, kButtonHeight);
+    connect(Option1[i], &QPushButton::clicked, this, [this, i] {
+      Option1[i]->setChecked(true);
+      Option1Press(i);
+    });
+    Frame[i] = new QGroupBox(QString::fromLatin1(kFrameCaptions[i]), this);
+    Frame[i]->setObjectName(QString::fromLatin1(kFrameNames[i]));
+    Frame[i]->setGeometry(4, kFrameTop, kWidth - 8, kFrameHeight);
+    Frame[i]->hide();
+  }
+  BuildGeneral(Frame[0]);
+  BuildMidi(Frame[1]);
+  BuildAudio(Frame[2]);
+  BuildChords(Frame[3]);
+  BuildKaraoke(Frame[4]);
+  BuildVideo(Frame[5]);
+  BuildSongList(Frame[6]);
+  BuildMidiAdvanced(Frame[7]);
+  BuildCommands();
+}
+
+void OpzioniW::BuildCommands() {
+  auto button = [this](const char* name, const char* caption, int left, int width) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(left, kCommandsTop, width, 30);
+    return b;
+  };
+  CmdAPPLY = button("CmdAPPLY", "Apply", kWidth - 150, 140);
+  CommandExit = button("CommandExit", "Cancel [ESC]", kWidth - 300, 140);
+  Command3[0] = button("Command3(0)", "Reset (ALL)", 10, 120);
+  Command3[1] = button("Command3(1)", "Reset (Audio/Midi)", 135, 140);
+  cmdAuto = button("cmdAuto", "", 280, 260);
+  vbkExport = button("vbkExport", "..Export", 545, 60);
+  vbkimport = button("vbkimport", "..Import", 610, 60);
+  connect(CmdAPPLY, &QPushButton::clicked, this, &OpzioniW::CmdAPPLY_Click);
+  connect(CommandExit, &QPushButton::clicked, this, &OpzioniW::CommandExit_Click);
+  connect(Command3[0], &QPushButton::clicked, this, [this] { Command3_Press(0); });
+  connect(Command3[1], &QPushButton::clicked, this, [this] { Command3_Press(1); });
+  connect(cmdAuto, &QPushButton::clicked, this, &OpzioniW::cmdAuto_Click);
+  connect(vbkExport, &QPushButton::clicked, this, &OpzioniW::vbkExport_Click);
+  connect(vbkimport, &QPushButton::clicked, this, &OpzioniW::vbkimport_Click);
+
+  // The about box and the support link sit on the General page, under its lists.
+  QWidget* general = Frame[0];
+  Label4[0] = new QLabel(general);
+  Label4[1] = new QLabel(QString::fromStdString(Settings().OnlineAddresses.SupportPage), general);
+  Label4[0]->setObjectName(QStringLiteral("Label4(0)"));
+  Label4[1]->setObjectName(QStringLiteral("Label4(1)"));
+  Label4[0]->setGeometry(660, 400, 300, 18);
+  Label4[1]->setGeometry(660, 418, 300, 18);
+  for (QLabel* l : Label4) {
+    l->setTextFormat(Qt::PlainText);
+    l->setCursor(Qt::PointingHandCursor);
+    l->installEventFilter(this);
+  }
+  Text1 = new QPlainTextEdit(general);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Text1->setGeometry(660, 440, 300, 110);
+}
+
+bool OpzioniW::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type == QEvent::MouseButtonRelease && (watched == Label4[0] || watched == Label4[1])) {
+    host_.ShowSupportBox();
+    return true;
+  }
+  if (type == QEvent::MouseButtonDblClick) {
+    for (QLabel* preset : LbColor) {
+      if (watched == preset) ShapeColor->SetFill(BgrOf(preset->palette().color(QPalette::Window)));
+    }
+  }
+  // The full font list is read when the list is first opened.
+  if (watched == ComboFonts && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) ComboFonts_DropDown();
+  return QWidget::eventFilter(watched, e);
+}
+
+QWidget* OpzioniW::Page(int index) const { return Frame[index]; }
+
+void OpzioniW::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!activated_) {
+    Option1[0]->setChecked(true);
+    Option1[0]->setEnabled(false);
+    activated_ = true;
+  }
+}
+
+void OpzioniW::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    CommandExit_Click();
+  } else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+             (e->modifiers() & Qt::ControlModifier)) {
+    CmdAPPLY_Click();
+  } else {
+    QWidget::keyPressEvent(e);
+  }
+}
+
+void OpzioniW::closeEvent(QCloseEvent* e) {
+  // Closing the window itself is a cancel.
+  if (!unloading_) RestoreImportedFile();
+  Closing();
+  e->accept();
+}
+
+void OpzioniW::Load() {
+  ProgramSettings& o = Settings();
+  OptionsChangeFlagTable& flags = OptionsChangeFlags();
+  CheckRtDriver[0]->show();
+  CheckRtDriver[1]->show();
+  const bool wasapi = o.Wasapi;
+  LabelBff[1]->setVisible(wasapi);
+  LabelBuff[1]->setVisible(wasapi);
+  SliderAudioBuff[1]->setVisible(wasapi);
+  SliderAudioBuff[2]->show();
+  LabelBff[2]->show();
+  LabelBuff[2]->show();
+  CheckAudioVideoMode->hide();
+  ComboCpuArch->show();
+
+  pageFilled_.fill(false);
+  pending_->reset();
+  driverFallback_ = false;
+  unloading_ = false;
+  host_.SetKeyCommandsSuspended(true);
+  host_.UnloadSideWindows();
+  flags.reset();
+  isFilling_ = true;
+  LocalizeOptionsDialog();
+  CloseMidiOutputs();
+
+  CloseMidiInputs();
+  ListInputs();
+  ComboMidiInputs->show();
+  ComboKeySens->show();
+  if (o.MidiIn < ComboMidiInputs->count()) {
+    ComboMidiInputs->setCurrentIndex(o.MidiIn);
+  } else {
+    ComboMidiInputs->setCurrentIndex(0);  // "<off>"
+  }
+  if (o.v_a_mode) {
+    ComboVideoOut->hide();
+    LabelVideoOut->hide();
+  }
+
+  READ_AUDIO_DEVICE_INFO();
+  READ_MIDI_DEVICE_INFO();
+
+  if (o.SettingsChanged) SaveOptions();
+  LoadOptions(9999, false);
+  optionsFileExtension_ = "1601";
+  ShowKaraokeFontPreview();
+  CheckDevices();
+
+  OpenGeneral();
+  OpenMidi();
+  OpenAudio();
+  OpenChords();
+  OpenKaraoke();
+  OpenVideo();
+  OpenSongList();
+  OpenMidiAdvanced();
+  if (FileExists(o.CSF2)) FormValues().chosenSoundFont = o.CSF2;
+  move(host_.MainWindow() ? host_.MainWindow()->x() : 0, 0);
+  FillMetronomeOutputs();
+  ComboMetMethod->setCurrentIndex(o.metmthd);
+
+  Option1[0]->setChecked(true);
+  Option1Press(0);
+  if (QWidget* main = host_.MainWindow()) main->hide();
+  isFilling_ = false;
+}
+
+void OpzioniW::FillOptionsPage(uint8_t page) {
+  if (page >= pageFilled_.size() || pageFilled_[page]) return;
+  isFilling_ = true;
+  switch (page) {
+    case 0: FillGeneral(); break;
+    case 1: FillMidi(); break;
+    case 3: FillChords(); break;
+    case 4: FillKaraoke(); break;
+    case 5: FillVideo(); break;
+    case 6: FillSongList(); break;
+    case 7: FillMidiAdvanced(); break;
+    default: break;  // the audio page is filled on opening
+  }
+  isFilling_ = false;
+  pageFilled_[page] = true;
+}
+
+void OpzioniW::Option1Press(int index) {
+  int& current = FormValues().currentPage;
+  FillOptionsPage(uint8_t(current));
+  FillOptionsPage(uint8_t(index));
+  current = index;
+  for (int i = 0; i < kPages; ++i) {
+    if (i == 1) {
+      for (int k = 1; k <= 3; ++k) Shape1[k]->setLineWidth(1);
+    }
+    if (i == index) {
+      Frame[i]->show();
+      Option1[i]->setEnabled(false);
+    } else {
+      Frame[i]->hide();
+      Option1[i]->setChecked(false);
+      Option1[i]->setEnabled(true);
+    }
+  }
+  if (OptionsChangeFlags().settingsChanged) FillMetronomeOutputs();
+}
+
+int OpzioniW::CurrentPage() const { return FormValues().currentPage; }
+
+void OpzioniW::Unload() {
+  unloading_ = true;
+  close();
+}
+
+void OpzioniW::Closing() {
+  host_.ResetTitleLabels();
+  ClearMidiEvents();
+  ResetLyrics();
+  Viz3od().ClosePlayer(0);
+  Viz3od().ClosePlayer(1);
+  if (QWidget* main = host_.MainWindow()) main->show();
+  OpenMidiOutputs();
+  OpenMidiInput();
+  SendTsdPortInit();
+  host_.SetChannelGainSliderShown(Settings().canGain);
+  host_.SetKeyCommandsSuspended(false);
+  activated_ = false;
+}
+
+bool OpzioniW::Ask(const std::string& text) {
+  return DialogBox().QueryEx(this, text, Tx("Warning!"), DialogBox().YesNo(), 0, false) == 1;
+}
+
+void OpzioniW::MarkAudioChange() {
+  if (!isFilling_) OptionsChangeFlags().settingsChanged = true;
+}
+
+void OpzioniW::RestartMessage() {
+  DialogBox().QueryEx(this, "Restart tamboro to read new devices", Tx("Info"), DialogBox().OKOnly(), 0, false);
+}
+
+void OpzioniW::CmdAPPLY_Click() {
+  if (!Ask(Tx("Confirm and make the new settings effective?"))) return;
+  ReadOptionsFromDialog();
+  host_.ApplyOptions();
+  Unload();
+  host_.UnloadLoadingWindow();
+}
+
+void OpzioniW::CommandExit_Click() {
+  RestoreImportedFile();
+  Unload();
+}
+
+void OpzioniW::Command3_Press(int index) {
+  if (index != 0 && index != 1) return;
+  const std::string question = index == 0
+                                   ? Tx("Attention all options and settings will be reset. Proceed ?")
+                                   : Tx("Reset Audio and Midi settings to default values?");
+  if (!Ask(question)) return;
+  SetDefaultOptions(index == 0 ? 0 : -1);
+  MarkAudioChange();
+  SaveOptions();
+  host_.ApplyOptions();
+  Unload();
+}
+
+void OpzioniW::cmdAuto_Click() {
+  if (!Ask(Tx("The minimum tamboro options will be set to optimize the execution speed ") + "\r\n" +
+           Tx(" Use this setting on slow PCs or if you have serious problems ") + "\r\n" + Tx(" Continue?"))) {
+    return;
+  }
+  ProgramSettings& o = Settings();
+  o.RisTimer = 10;
+  o.UsaSfondo = false;
+  o.LightEvent = 0;
+  o.BallBnc = false;
+  o.DoubleBuffer = false;
+  o.ModalitaKaraoke = 0;
+  o.kStyle = 0;
+  o.SelMidiCTRL = true;
+  o.MBARSCROLL = false;
+  o.CDGcustBK = false;
+  o.CDGBorder = false;
+  o.midiComp = false;
+  o.AudioFastLoad = true;
+  o.ImageKar.clear();
+  o.KaraokeFont = "Arial";
+  o.MidiSwait = 200;
+  o.Frameskip = true;
+  o.Fps = 2;
+  o.MTTASKMidiEngine = 1;
+  o.wavkf = false;
+  o.TSElight = true;
+  o.mfxDelay = false;
+  o.mfxExtra = false;
+  o.TSEeqon = false;
+  MarkAudioChange();
+  SaveOptions();
+  host_.ApplyOptions();
+  Unload();
+}
+
+std::string OpzioniW::OptionsFilter() const {
+  return "Tamboro Options  (*." + optionsFileExtension_ + ")|*." + optionsFileExtension_;
+}
+
+void OpzioniW::vbkExport_Click() {
+  auto chosen = FileDialogSlot.Get().ShowSaveDialog(this, Paths().UserFolderPath + "/Options", OptionsFilter());
+  if (!chosen || chosen->empty()) return;
+  std::string target = *chosen;
+  if (std::filesystem::path(target).extension().empty()) target += "." + optionsFileExtension_;
+  if (FileExists(target) &&
+      DialogBox().Query(Tx("File already exists, overwrite the file?"), DialogBox().YesNo(), Tx("Warning!"), 0) != 1) {
+    return;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ReadOptionsFromDialog();
+    host_.ApplyOptions();
+    std::string bytes;
+    if (ReadFileBytes(Paths().OptionsFilePath, bytes) && os::WriteFileAtomic(target, std::string_view(bytes))) break;
+  }
+  Unload();
+}
+
+void OpzioniW::vbkimport_Click() {
+  auto chosen = FileDialogSlot.Get().ShowOpenDialog(this, lastImport_, OptionsFilter());
+  // A cancelled dialog is no error: nothing to tell.
+  if (!chosen || chosen->empty()) {
+    ShowWaiting("", "", -1, false);
+    return;
+  }
+  lastImport_ = *chosen;
+  std::string bytes;
+  if (!ReadFileBytes(*chosen, bytes) || !IsReadableOptionsFile(bytes)) {
+    DialogBox().Query(Tx("* - Invalid file"), DialogBox().OKOnly(), Tx("Warning!"), 0);
+    ShowWaiting("", "", -1, false);
+    return;
+  }
+  const std::string& path = Paths().OptionsFilePath;
+  std::string old;
+  const bool hadFile = ReadFileBytes(path, old);
+  bool replaced = false;
+  for (int attempt = 0; attempt < 2 && !replaced; ++attempt) {
+    replaced = (!hadFile || os::WriteFileAtomic(path + ".bak", std::string_view(old))) &&
+               os::WriteFileAtomic(path, std::string_view(bytes));
+  }
+  if (!replaced) {
+    DialogBox().Query(Tx("File access error.") + "\r\n" + Tx("Cannot save : ") + path, DialogBox().OKOnly(),
+                      Tx("Error!"), 0);
+    ShowWaiting("", "", -1, false);
+    return;
+  }
+  // The first import of this opening keeps the file that Cancel puts back.
+  if (!importBackup_) importBackup_ = hadFile ? old : std::string();
+  DialogBox().QueryEx(this, "OK", Tx("Info"), DialogBox().OKOnly(), 0, false);
+  Load();
+  ShowWaiting("", "", -1, false);
+}
+
+void OpzioniW::RestoreImportedFile() {
+  if (!importBackup_) return;
+  const std::string& path = Paths().OptionsFilePath;
+  if (importBackup_->empty()) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  } else {
+    os::WriteFileAtomic(path, std::string_view(*importBackup_));
+  }
+  importBackup_.reset();
+  LoadOptions(9999, false);
+}
+
+void OpzioniW::ReadOptionsFromDialog() {
+  for (uint8_t p = 0; p < kPages; ++p) FillOptionsPage(p);
+  StoreGeneral();
+  StoreMidi();
+  StoreAudio();
+  StoreChords();
+  StoreKaraoke();
+  StoreVideo();
+  StoreSongList();
+  StoreMidiAdvanced();
+  StoreRoutingAndChannels();
+  Settings().karAntls = true;
+  SaveOptions();
+  // What was imported is now applied: Cancel has nothing to put back.
+  importBackup_.reset();
+}
+
+OpzioniW* OpenOptionsWindow(OptionsHost& host, OptionsDialogs dialogs) {
+  if (RunFlags().MidiRecordingOn.load()) {
+    host.ShowNotice(Tx("MIDI IS IN RECORDING. Exit record first to proceed"));
+    return nullptr;
+  }
+  if (host.IsAudioPlaying() &&
+      DialogBox().QueryEx(host.MainWindow(), Tx("Go to the 'Options' screen?"), Tx("Warning!"), DialogBox().YesNo(),
+                          0, false) != 1) {
+    ResetKaraokeScreen();
+    return nullptr;
+  }
+  host.CloseCurrentSong();
+  host.HidePadWindow();
+  ShowWaiting(Tx("Info"), Tx("Please wait..."), 0, false);
+  auto* w = new OpzioniW(host, std::move(dialogs));
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->Load();
+  w->show();
+  if (QWidget* main = host.MainWindow()) main->hide();
+  ShowWaiting("", "", -1, false);
+  return w;
+}
+
+}  // namespace tb

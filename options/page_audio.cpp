@@ -1,0 +1,222 @@
+// The Audio page: the four outputs with their channel modes and channel pairs, the driver,
+// the latencies, the fades, the fast-forward jump and the loading switches.
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "options/options_window_parts.h"
+#include "settings/program_settings.h"
+#include "slider/custom_slider.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+
+void OpzioniW::BuildAudio(QWidget* f) {
+  PagePlacer p(f, 3);
+  QComboBox** outs[] = {&ComboAudio, &ComboAudio2, &ComboAudio3, &ComboAudio4};
+  static const char* const kOutNames[] = {"ComboAudio", "ComboAudio2", "ComboAudio3", "ComboAudio4"};
+  static const char* const kRoutingNames[] = {"", "ComboOutRouting(1)", "ComboOutRouting(2)", "ComboOutRouting(3)",
+                                              "ComboOutRouting(4)"};
+  static const char* const kPairNames[] = {"", "ComboAsioMultiOut(1)", "ComboAsioMultiOut(2)", "ComboAsioMultiOut(3)",
+                                           "ComboAsioMultiOut(4)"};
+  const Caption captions[] = {Caption(QStringLiteral("OUT 1 - ") + QTx("Audio Device")),
+                              Fixed("OUT 2 - Device Audio (secondary)"),
+                              Caption(QStringLiteral("OUT 3 - ") + QTx("Second audio output device (2nd track)")),
+                              Fixed("OUT 4 - Extra Audio Device")};
+  for (int k = 0; k < 4; ++k) {
+    const int top = p.Y();
+    if (k == 1) CheckUseSecondDevice = p.Check("CheckUseSecondDevice", "Use secondary device (Pre-Listening, Headphone etc ..)");
+    *outs[k] = p.Combo(kOutNames[k], captions[k]);
+    ComboOutRouting[k + 1] = p.Combo(kRoutingNames[k + 1], "");
+    ComboAsioMultiOut[k + 1] = p.Combo(kPairNames[k + 1], "");
+    ComboAsioMultiOut[k + 1]->hide();
+    // The row frame around the output.
+    Shape1[k] = new QLabel(f);
+    Shape1[k]->setObjectName(QStringLiteral("Shape1(%1)").arg(k));
+    Shape1[k]->setFrameShape(QFrame::Box);
+    Shape1[k]->setLineWidth(1);
+    Shape1[k]->setGeometry(p.Left() - 4, top - 2, p.Width() + 8, p.Y() - top + 2);
+    Shape1[k]->lower();
+    p.Gap(8);
+  }
+  LabelVideoOut = p.Label("Label2(2)", Fixed("Video Out"));
+  ComboVideoOut = p.Combo("ComboVideoOut", "");
+
+  p.Column(1);
+  CheckRtDriver[0] = p.Check("CheckRtDriver(0)", "Use ASIO DRIVER");
+  CheckRtDriver[1] = p.Check("CheckRtDriver(1)", "Use Native OSX driver (Never disable)");
+  static const char* const kBufferNames[] = {"SliderAudioBuff(0)", "SliderAudioBuff(1)", "SliderAudioBuff(2)"};
+  const Caption bufferCaptions[] = {Caption("Audio Buffer (ms-smpl)"), Fixed("Latency/Buffer (ms)"),
+                                    Fixed("Driver Time (ms)")};
+  const int ranges[3][2] = {{50, 1000}, {10, 300}, {0, 128}};
+  for (int k = 0; k < 3; ++k) {
+    LabelBff[k] = p.Label("", bufferCaptions[k]);
+    SliderAudioBuff[k] = p.Slider(kBufferNames[k], Fixed(""), ranges[k][0], ranges[k][1], &LabelBuff[k]);
+  }
+  SliderIN = p.Slider("SliderIN", Fixed("Fade IN (ms)"), 0, 1000, &LabelIN);
+  SliderOUT = p.Slider("SliderOUT", Fixed("Fade OUT (ms)"), 0, 1000, &LabelOUT);
+  SliderFW = p.Slider("SliderFW", "FF jump (seconds)", 1, 10, &LabelFW);
+  labelbaseVol[1] = p.Number("labelbaseVol(1)", Fixed("Audio Multi-Tracks Vol % (1 - 100):"), 20, 100, "75");
+  auto* refresh = p.Button("CmdCheckNewAudio", Fixed("Refresh"), 100);
+
+  p.Column(2);
+  CheckAudioSilence = p.Check("CheckAudioSilence", "Cut initial silence");
+  CheckFastLoad = p.Check("CheckFastLoad", "Fast loading (degrades the quality of the TransposeMp3)", 2);
+  CheckPreload = p.Check("CheckPreload", Fixed("Pre-Load Audio"));
+  CheckAudioSync = p.Check("CheckAudioSync", Fixed("MultiTask preload"));
+  CheckAudioComp = p.Check("CheckAudioComp", "Compression of volumes");
+  CheckNoDistTempo[0] = p.Check("CheckNoDistTempo(0)", "Time change without distortion");
+  CheckNoDistTempo[1] = p.Check("CheckNoDistTempo(1)", "Do not change pitch for second track (recording / OUT3)", 2);
+  CheckCanGain = p.Check("CheckCanGain", "Enable Gain");
+
+  for (int k = 0; k < 4; ++k) {
+    connect(*outs[k], &QComboBox::currentIndexChanged, this, [this, k] { ComboAudio_Click(k + 1); });
+  }
+  for (int k = 0; k < 5; ++k) {
+    connect(ComboOutRouting[k], &QComboBox::currentIndexChanged, this, &OpzioniW::MarkAudioChange);
+  }
+  connect(CheckUseSecondDevice, &QCheckBox::toggled, this, &OpzioniW::MarkAudioChange);
+  connect(CheckCanGain, &QCheckBox::toggled, this, &OpzioniW::MarkAudioChange);
+  for (int k = 0; k < 2; ++k) {
+    connect(CheckRtDriver[k], &QCheckBox::clicked, this, [this, k] { CheckRtDriver_Changed(k); });
+  }
+  static const int kBufferResets[] = {200, 120, 10};
+  for (int k = 0; k < 3; ++k) {
+    connect(SliderAudioBuff[k], &CustomSlider::Scroll, this, [this, k] {
+      LabelBuff[k]->setText(QString::number(SliderAudioBuff[k]->Pos()));
+      MarkAudioChange();
+    });
+    connect(SliderAudioBuff[k], &CustomSlider::DblClick, this, [this, k] {
+      SliderAudioBuff[k]->setPos(kBufferResets[k]);
+      emit SliderAudioBuff[k]->Scroll(int16_t(SliderAudioBuff[k]->Pos()));
+    });
+  }
+  const auto fade = [this](CustomSlider* s, QLabel* l, bool marks) {
+    connect(s, &CustomSlider::Scroll, this, [this, s, l, marks] {
+      l->setText(QString::number(s->Pos()));
+      if (marks) MarkAudioChange();
+    });
+  };
+  fade(SliderIN, LabelIN, true);
+  fade(SliderOUT, LabelOUT, true);
+  fade(SliderFW, LabelFW, false);
+  connect(SliderIN, &CustomSlider::DblClick, this, [this] {
+    SliderIN->setPos(0);
+    emit SliderIN->Scroll(0);
+  });
+  connect(SliderOUT, &CustomSlider::DblClick, this, [this] {
+    SliderOUT->setPos(0);
+    emit SliderOUT->Scroll(0);
+  });
+  connect(SliderFW, &CustomSlider::DblClick, this, [this] {
+    SliderFW->setPos(3);
+    emit SliderFW->Scroll(3);
+  });
+  connect(refresh, &QPushButton::clicked, this, &OpzioniW::RestartMessage);
+}
+
+void OpzioniW::OpenAudio() {
+  const ProgramSettings& o = Settings();
+  const int seconds = int(std::floor(o.FFAudioMs / 1000.0));
+  SliderFW->setPos(seconds);
+  LabelFW->setText(QString::number(seconds));
+  SelectPosition(ComboAudio, missingAt_[kOut1] >= 0 ? missingAt_[kOut1] : o.AudioDevice0ForDefault);
+  SelectPosition(ComboAudio3, missingAt_[kOut3] >= 0 ? missingAt_[kOut3] : o.n2ndtrakAudio);
+  SelectPosition(ComboAudio4, missingAt_[kOut4] >= 0 ? missingAt_[kOut4] : o.n4thOut);
+  SelectPosition(ComboVideoOut, o.vidOut < ComboVideoOut->count() ? o.vidOut : 0);
+  SetChecked(CheckAudioSilence, o.AudioSil);
+  SetChecked(CheckFastLoad, o.AudioFastLoad);
+  const int32_t buffers[] = {o.AudioBuffer, o.WasBuff, o.WasTim};
+  for (int k = 0; k < 3; ++k) {
+    SliderAudioBuff[k]->setPos(buffers[k]);
+    LabelBuff[k]->setText(QString::number(buffers[k]));
+  }
+  if (o.AudioDeviceSec1ForNoUse == -1) {
+    SetChecked(CheckUseSecondDevice, false);
+    SelectPosition(ComboAudio2, 0);
+  } else {
+    SetChecked(CheckUseSecondDevice, true);
+    SelectPosition(ComboAudio2, missingAt_[kOut2] >= 0 ? missingAt_[kOut2] : o.AudioDeviceSec1ForNoUse);
+  }
+  SetChecked(CheckNoDistTempo[0], o.NoDistTempoMp3);
+  SetChecked(CheckNoDistTempo[1], o.n2ndnotrn);
+  SetChecked(CheckPreload, o.PreloadA);
+  SetChecked(CheckAudioComp, o.AudioComp);
+  SetChecked(CheckAudioSync, o.AsyncPreload);
+  SliderIN->setPos(o.Smoothin);
+  LabelIN->setText(QString::number(SliderIN->Pos()));
+  SliderOUT->setPos(o.Smoothout);
+  LabelOUT->setText(QString::number(SliderOUT->Pos()));
+  labelbaseVol[1]->setText(QString::number(o.BaseMtkVol));
+  // After a driver fallback the boxes already show the standard driver.
+  if (!driverFallback_) {
+    SetChecked(CheckRtDriver[0], o.AsioDriver);
+    SetChecked(CheckRtDriver[1], o.Wasapi);
+  }
+  SetChecked(CheckCanGain, o.canGain);
+}
+
+void OpzioniW::StoreAudio() {
+  ProgramSettings& o = Settings();
+  o.FFAudioMs = SliderFW->Pos() * 1000;
+  o.AudioSil = Checked(CheckAudioSilence);
+  o.AudioFastLoad = Checked(CheckFastLoad);
+  o.AudioBuffer = SliderAudioBuff[0]->Pos();
+  o.WasBuff = SliderAudioBuff[1]->Pos();
+  o.WasTim = SliderAudioBuff[2]->Pos();
+  const int out1 = DevicePosition(kOut1, ComboAudio, -1);
+  if (out1 < 0) {
+    // The device stored for OUT 1 is gone: the first device with the standard driver.
+    o.AudioDevice0ForDefault = 0;
+    SetChecked(CheckRtDriver[0], false);
+    SetChecked(CheckRtDriver[1], false);
+    OptionsChangeFlags().settingsChanged = true;
+  } else {
+    o.AudioDevice0ForDefault = int16_t(out1);
+  }
+  o.AudioDeviceSec1ForNoUse =
+      Checked(CheckUseSecondDevice) ? int16_t(DevicePosition(kOut2, ComboAudio2, -1)) : int16_t(-1);
+  o.n2ndtrakAudio = int16_t(std::max(0, DevicePosition(kOut3, ComboAudio3, 0)));
+  o.n4thOut = int16_t(std::max(0, DevicePosition(kOut4, ComboAudio4, 0)));
+  o.TSEDevice = int16_t(std::max(0, DevicePosition(kSynthOut, ComboAudioS, 0)));
+  o.vidOut = int16_t(std::max(0, ComboVideoOut->currentIndex()));
+  o.PreloadA = Checked(CheckPreload);
+  o.AudioComp = Checked(CheckAudioComp);
+  o.AsyncPreload = Checked(CheckAudioSync);
+  o.Smoothout = int32_t(std::lround(LeadingNumber(LabelOUT->text())));
+  o.Smoothin = int32_t(std::lround(LeadingNumber(LabelIN->text())));
+  labelbaseVol[1]->Validate();
+  o.BaseMtkVol = uint8_t(RoundClamped(labelbaseVol[1]->Value(), 0, 255));
+  o.NoDistTempoMp3 = Checked(CheckNoDistTempo[0]);
+  o.n2ndnotrn = Checked(CheckNoDistTempo[1]);
+  o.AsioDriver = Checked(CheckRtDriver[0]);
+  o.Wasapi = Checked(CheckRtDriver[1]);
+  o.canGain = Checked(CheckCanGain);
+  if (driverFallback_) OptionsChangeFlags().settingsChanged = true;
+}
+
+void OpzioniW::StoreRoutingAndChannels() {
+  ProgramSettings& o = Settings();
+  for (int k = 0; k < 5; ++k) StorePosition(ComboOutRouting[k], o.Rout[k]);
+  if (!o.AsioDriver) return;
+  // A pair list never filled (the driver was ticked in this opening) keeps the stored pair.
+  for (int k = 1; k <= 4; ++k) {
+    if (ComboAsioMultiOut[k]->currentIndex() >= 0) o.Asout[k] = int16_t(2 * ComboAsioMultiOut[k]->currentIndex());
+  }
+}
+
+void OpzioniW::ComboAudio_Click(int output) {
+  MarkAudioChange();
+  QComboBox* const outs[] = {ComboAudio, ComboAudio2, ComboAudio3, ComboAudio4};
+  FillAsioChannelCombo(outs[output - 1]->currentIndex(), output);
+}
+
+void OpzioniW::CheckRtDriver_Changed(int index) {
+  // The two drivers exclude each other; the choice reaches the settings at Apply.
+  SetChecked(CheckRtDriver[1 - index], false);
+  RestartMessage();
+}
+
+}  // namespace tb
