@@ -1,0 +1,133 @@
+#include "songs/pushed_lists.h"
+
+#include <stdexcept>
+
+#include "platform/dao/database.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+#include "songs/set_list_fill.h"
+#include "songs/song_grid.h"
+
+namespace tb {
+namespace {
+
+constexpr int32_t kReadLimit = kSongGridMaxEntries + 1;  // the reading stops after this many
+
+std::string TextOf(const dao::Value& v) { return v.IsNull() ? std::string() : v.AsText(); }
+
+int64_t NumberOf(const dao::Value& v) {
+  try {
+    return v.IsNull() ? 0 : v.AsLong();
+  } catch (const dao::DaoError&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+PushedListStore& PushedSongLists() {
+  static PushedListStore store;
+  return store;
+}
+
+void AggiornaFilesDaDB_ALL(uint8_t list) {
+  if (list > 40) throw std::out_of_range("set list number out of range");
+  PushedListStore& store = PushedSongLists();
+  SongListState& lists = SongLists();
+  store.PushedListCount[list] = 0;
+  store.PushedLists[list].clear();
+  lists.ListEmptyFlag = false;
+  if (list == 0 || list == 10) return;
+  try {
+    auto db = dao::Database::Open(GetDatabasePath(false), true);
+    const auto st = SetListStatement(*db, list, {});
+    dao::Recordset rs = db->OpenRecordset(st->sql, st->params);
+    if (rs.RecordCount() == 0) {
+      lists.ListEmptyFlag = true;
+      return;
+    }
+    store.PushedListCount[list] = int32_t(rs.RecordCount());
+    const ProgramSettings& s = Settings();
+    const SecondTextField second =
+        s.SonglistInterpr ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[list]) : SecondTextField::None;
+    auto& entries = store.PushedLists[list];
+    entries.reserve(size_t(std::min<int64_t>(rs.RecordCount(), kReadLimit)));
+    for (; !rs.Eof() && int32_t(entries.size()) < kReadLimit; rs.MoveNext()) {
+      PushedEntry p;
+      FileEntry& e = p.entry;
+      e.Title = TextOf(rs.Fields(0));
+      if (e.Title.empty()) e.Title.push_back('*');
+      e.FilePath = TextOf(rs.Fields(1));
+      e.FileType = ThreeCharacterType(TextOf(rs.Fields(2)));
+      e.SongID = int32_t(NumberOf(rs.Fields(3)));
+      p.IsFavourite = MarksOfKaraokeText(TextOf(rs.Fields(4)), e.IsKaraoke).favourite;
+      e.ListNumber = uint8_t(NumberOf(rs.Fields(8)));
+      switch (second) {
+        case SecondTextField::Interpreter: e.SecondText = TextOf(rs.Fields(5)); break;
+        case SecondTextField::Author: e.SecondText = TextOf(rs.Fields(6)); break;
+        case SecondTextField::Type: e.SecondText = TextOf(rs.Fields(2)); break;
+        case SecondTextField::Tempo: e.SecondText = TextOf(rs.Fields(7)); break;
+        case SecondTextField::Genre: e.SecondText = TextOf(rs.Fields(9)); break;
+        case SecondTextField::ID: e.SecondText = TextOf(rs.Fields(3)); break;
+        case SecondTextField::None: break;
+      }
+      entries.push_back(std::move(p));
+    }
+  } catch (...) {
+    lists.ListEmptyFlag = true;
+  }
+}
+
+void AggiornaFilesPushed(uint8_t slot) {
+  SongListState& lists = SongLists();
+  const PushedListStore& store = PushedSongLists();
+  lists.ListEmptyFlag = false;
+  int64_t n = 0;
+  if (slot >= 1 && slot <= 40) {
+    n = store.PushedListCount[slot];
+  } else if (slot == 43) {
+    for (int l = 1; l <= 40; ++l) n += store.PushedListCount[size_t(l)];
+  }
+  if (n == 0) {
+    lists.ListEmptyFlag = true;
+    return;
+  }
+  n = std::min<int64_t>(n, kSongGridMaxEntries);
+  try {
+    const ProgramSettings& s = Settings();
+    const GridShape shape = BeginGridFill(n, 7);
+    if (s.PosSlist != 1) FilesGrid().SetColWidth(1, 0);
+    static const PushedEntry blank;
+    int list = slot == 43 ? 1 : slot;
+    int32_t position = 0, col = 0;
+    for (int64_t k = 0; k < n; ++k, ++position) {
+      if (s.MTTASKMidiEngine == 0) forms::DoEvents();
+      if (slot == 43) {
+        while (position >= store.PushedListCount[size_t(list)] && list < 40) {
+          ++list;
+          position = 0;
+        }
+      }
+      const auto& source = store.PushedLists[size_t(list)];
+      const PushedEntry& p = size_t(position) < source.size() ? source[size_t(position)] : blank;
+      const int32_t row = int32_t(k % shape.rowsPerColumn);
+      col = int32_t(k / shape.rowsPerColumn);
+      FileEntry e = p.entry;
+      if (!s.SonglistInterpr) e.SecondText.clear();
+      EntryMarks marks;
+      marks.favourite = p.IsFavourite;
+      PresentDatabaseEntry(row, col, lists.GridEntries.Set(row, col, std::move(e)), marks);
+    }
+    EndGridFill(col);
+  } catch (...) {
+    lists.ListEmptyFlag = true;
+  }
+}
+
+// Each list grows as it is read, so the room the pre-load counted is not kept ahead.
+void SongListPreloader::ResizePreloadedLists(int64_t) { PushedSongLists().reset(); }
+
+void SongListPreloader::LoadListFromDatabase(int list) { AggiornaFilesDaDB_ALL(uint8_t(list)); }
+
+}  // namespace tb

@@ -1,0 +1,212 @@
+#include "songs/set_list_fill.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "core/ui_state.h"
+#include "platform/dao/database.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+#include "songdb/database_path.h"
+#include "songs/set_list_names.h"
+#include "songs/song_grid.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kSelect =
+    "SELECT Title,File,Type,ID,Karaoke,Interpreter,AUTHOR,Tempo,Songlist,Extra3 FROM Songs";
+enum Column { kTitle, kFile, kType, kId, kKaraoke, kInterpreter, kAuthor, kTempo, kSongList, kExtra3 };
+
+// The user's text with the pattern characters of LIKE made literal ("\" is the escape).
+std::string LiteralForLike(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' || c == '%' || c == '_') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A search text: "%abc" begins with abc, anything else contains it.
+std::string SearchPattern(std::string_view text) {
+  if (text.starts_with("%")) {
+    std::string rest;
+    for (char c : text) {
+      if (c != '%') rest.push_back(c);
+    }
+    return LiteralForLike(rest) + "%";
+  }
+  return "%" + LiteralForLike(text) + "%";
+}
+
+// A pattern of the marks: "*" any run, "?" any one character, the rest literal.
+std::string MarksPattern(std::string_view pattern) {
+  std::string out;
+  for (char c : pattern) {
+    if (c == '*') out.push_back('%');
+    else if (c == '?') out.push_back('_');
+    else out += LiteralForLike(std::string_view(&c, 1));
+  }
+  return out;
+}
+
+// The type codes of "'MID','KAR'", quotes and blanks dropped.
+std::vector<std::string> TypeCodes(std::string_view list) {
+  std::vector<std::string> codes;
+  for (const QString& part : QString::fromStdString(std::string(list)).split(',')) {
+    QString code = part.trimmed();
+    if (code.startsWith('\'')) code.remove(0, 1);
+    if (code.endsWith('\'')) code.chop(1);
+    if (!code.isEmpty()) codes.push_back(code.toStdString());
+  }
+  return codes;
+}
+
+// Only columns of Songs, each optionally ASC or DESC, reach the statement.
+std::string CheckedOrderBy(dao::Database& db, const std::string& expression) {
+  const dao::TableDef songs = db.TableDefs("Songs");
+  std::string out;
+  for (const QString& term : QString::fromStdString(expression).split(',')) {
+    const QStringList words = term.simplified().split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 2) throw std::invalid_argument("not an order: " + expression);
+    const std::string column = words[0].toStdString();
+    if (!songs.HasField(column)) throw std::invalid_argument("not a column of Songs: " + column);
+    if (!out.empty()) out += ",";
+    out += dao::QuoteIdentifier(column);
+    if (words.size() == 2) {
+      const QString way = words[1].toUpper();
+      if (way != "ASC" && way != "DESC") throw std::invalid_argument("not an order: " + expression);
+      out += " " + way.toStdString();
+    }
+  }
+  return out;
+}
+
+int64_t SongIdOf(const std::string& text) {
+  size_t used = 0;
+  const int64_t id = std::stoll(text, &used);
+  if (used != text.size()) throw std::invalid_argument("not a song ID: " + text);
+  return id;
+}
+
+std::string TextOf(const dao::Value& v) { return v.IsNull() ? std::string() : v.AsText(); }
+
+int64_t NumberOf(const dao::Value& v) {
+  try {
+    return v.IsNull() ? 0 : v.AsLong();
+  } catch (const dao::DaoError&) {
+    return 0;
+  }
+}
+
+std::string SecondTextOf(const dao::Recordset& rs, SecondTextField field) {
+  switch (field) {
+    case SecondTextField::Interpreter: return TextOf(rs.Fields(kInterpreter));
+    case SecondTextField::Author: return TextOf(rs.Fields(kAuthor));
+    case SecondTextField::Type: return TextOf(rs.Fields(kType));
+    case SecondTextField::Tempo: return TextOf(rs.Fields(kTempo));
+    case SecondTextField::Genre: return TextOf(rs.Fields(kExtra3));
+    case SecondTextField::ID: return TextOf(rs.Fields(kId));
+    case SecondTextField::None: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, const SetListSearch& search) {
+  const bool setList = slot >= 1 && slot <= 40 && slot != 10;
+  if (!setList && slot != 43) return std::nullopt;
+  BoundStatement st;
+  std::vector<std::string> where;
+  auto bind = [&](dao::Value v) {
+    st.params.push_back(std::move(v));
+    return "?" + std::to_string(st.params.size());
+  };
+  if (setList) where.push_back("SongList = " + bind(int(slot)));
+  auto like = [&](const char* column, const std::string& text) {
+    if (!text.empty()) where.push_back(std::string(column) + " LIKE " + bind(SearchPattern(text)) + " ESCAPE '\\'");
+  };
+  like("Interpreter", search.interpreter);
+  like("Author", search.author);
+  like("Title", search.title);
+  if (!search.id.empty()) where.push_back("ID = " + bind(SongIdOf(search.id)));
+  like("Extra3", search.genre);
+  if (search.minimumTempo >= 1 && search.maximumTempo >= 1) {
+    where.push_back("Tempo >= " + bind(search.minimumTempo) + " AND Tempo <= " + bind(search.maximumTempo));
+  }
+  const std::vector<std::string> types =
+      Ui().DjPanelShown ? std::vector<std::string>{"MP3", "CDG", "WAV", "WMA"} : TypeCodes(search.types);
+  if (!types.empty()) {
+    std::string in;
+    for (const std::string& t : types) in += (in.empty() ? "" : ",") + bind(t);
+    where.push_back("Type IN (" + in + ")");
+  }
+  if (!search.karaoke.empty()) {
+    where.push_back("Karaoke LIKE " + bind(MarksPattern(search.karaoke)) + " ESCAPE '\\'");
+  }
+  st.sql = kSelect;
+  for (size_t i = 0; i < where.size(); ++i) {
+    st.sql += i == 0 ? " WHERE " : " AND ";
+    st.sql += where[i];
+  }
+  st.sql += " ORDER BY " + CheckedOrderBy(db, OrderByExpression(SongLists().SongListOrderCode[slot]));
+  st.sql += " LIMIT " + std::to_string(kSongGridMaxEntries);
+  return st;
+}
+
+void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
+  SongListState& lists = SongLists();
+  lists.ListEmptyFlag = false;
+  std::optional<dao::Recordset> rs;
+  try {
+    auto db = dao::Database::Open(GetDatabasePath(false), true);
+    const auto st = SetListStatement(*db, slot, search);
+    if (!st) {
+      lists.ListEmptyFlag = true;
+      return;
+    }
+    rs = db->OpenRecordset(st->sql, st->params);
+  } catch (...) {
+    lists.ListEmptyFlag = true;
+    return;
+  }
+  if (rs->RecordCount() == 0) {
+    lists.ListEmptyFlag = true;
+    return;
+  }
+  lists.ShownListNumber = slot;
+  const int64_t n = std::min<int64_t>(rs->RecordCount(), kSongGridMaxEntries);
+  const ProgramSettings& s = Settings();
+  const SecondTextField second =
+      s.SonglistInterpr ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[slot]) : SecondTextField::None;
+  try {
+    const GridShape shape = BeginGridFill(n, 7);
+    int32_t row = 0, col = 0;
+    for (int64_t k = 0; k < n && !rs->Eof(); ++k, rs->MoveNext()) {
+      if (s.MTTASKMidiEngine == 0) forms::DoEvents();
+      row = int32_t(k % shape.rowsPerColumn);
+      col = int32_t(k / shape.rowsPerColumn);
+      FileEntry e;
+      e.Title = TextOf(rs->Fields(kTitle));
+      if (e.Title.empty()) e.Title.push_back('*');
+      e.FileType = ThreeCharacterType(TextOf(rs->Fields(kType)));
+      e.FilePath = TextOf(rs->Fields(kFile));
+      e.SongID = int32_t(NumberOf(rs->Fields(kId)));
+      e.ListNumber = uint8_t(NumberOf(rs->Fields(kSongList)));
+      e.SecondText = SecondTextOf(*rs, second);
+      const EntryMarks marks = MarksOfKaraokeText(TextOf(rs->Fields(kKaraoke)), e.IsKaraoke);
+      PresentDatabaseEntry(row, col, lists.GridEntries.Set(row, col, std::move(e)), marks);
+    }
+    EndGridFill(col);
+  } catch (...) {
+    lists.ListEmptyFlag = true;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,390 @@
+#include "songs/song_grid.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <stdexcept>
+
+#include "core/cp1252.h"
+#include "core/text_helpers.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+
+namespace tb {
+
+bool FileEntry::IsPresent() const { return FilePath.size() > 3 && Utf8Length(FilePath) > 3; }
+
+std::string ThreeCharacterType(std::string_view type) {
+  std::string t = Utf8Left(type, 3);
+  for (size_t n = Utf8Length(t); n < 3; ++n) t.push_back(' ');
+  return t;
+}
+
+// GridEntries
+
+void GridEntryArray::Recreate(int32_t lastRow, int32_t lastColumn) {
+  lastRow_ = std::max(lastRow, 0);
+  lastColumn_ = std::max(lastColumn, 0);
+  entries_.clear();
+  entries_.shrink_to_fit();
+}
+
+const FileEntry& GridEntryArray::At(int32_t row, int32_t column) const {
+  static const FileEntry blank;
+  if (row < 0 || column < 0 || row > lastRow_ || column > lastColumn_) return blank;
+  const size_t k = size_t(column) * (size_t(lastRow_) + 1) + size_t(row);
+  return k < entries_.size() ? entries_[k] : blank;
+}
+
+FileEntry& GridEntryArray::Set(int32_t row, int32_t column, FileEntry entry) {
+  if (row < 0 || column < 0 || row > lastRow_ || column > lastColumn_) {
+    throw std::out_of_range("GridEntries: subscript out of range");
+  }
+  const size_t k = size_t(column) * (size_t(lastRow_) + 1) + size_t(row);
+  if (k >= entries_.size()) entries_.resize(k + 1);
+  entries_[k] = std::move(entry);
+  return entries_[k];
+}
+
+int32_t GridEntryArray::CountPresent(int32_t rows) const {
+  int32_t n = 0;
+  const size_t stride = size_t(lastRow_) + 1;
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    if (int64_t(k % stride) < rows && entries_[k].IsPresent()) ++n;
+  }
+  return n;
+}
+
+SongListState& SongLists() {
+  static SongListState state;
+  return state;
+}
+
+// The grid
+
+int SongGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int SongGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant SongGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const GridCell& c = Cell(index.row(), index.column());
+  switch (role) {
+    case Qt::DisplayRole:
+      return c.Text.empty() ? QVariant() : QVariant(QString::fromStdString(c.Text));
+    case Qt::ForegroundRole:
+      return c.ForeColor < 0 ? QVariant() : QVariant(forms::Bgr(uint32_t(c.ForeColor)));
+    case Qt::BackgroundRole:
+      return c.BackColor < 0 ? QVariant() : QVariant(forms::Bgr(uint32_t(c.BackColor)));
+    case Qt::TextAlignmentRole:
+      return QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    case PictureRole:
+      return QVariant(int(c.Picture));
+    case UnderlineRole:
+      return QVariant(c.Underline);
+    default:
+      return {};
+  }
+}
+
+void SongGridModel::Reshape(int32_t rows, int32_t cols) {
+  beginResetModel();
+  rows_ = std::max(rows, 0);
+  cols_ = std::max(cols, 0);
+  cells_.assign(size_t(rows_) * size_t(cols_), GridCell{});
+  row_ = std::min(row_, std::max(rows_ - 1, 0));
+  col_ = std::min(col_, std::max(cols_ - 1, 0));
+  endResetModel();
+}
+
+void SongGridModel::SetCols(int32_t cols) {
+  cols = std::max(cols, 0);
+  if (cols == cols_) return;
+  beginResetModel();
+  cells_.resize(size_t(rows_) * size_t(cols));
+  cols_ = cols;
+  col_ = std::min(col_, std::max(cols_ - 1, 0));
+  endResetModel();
+}
+
+void SongGridModel::Clear() {
+  beginResetModel();
+  cells_.assign(cells_.size(), GridCell{});
+  endResetModel();
+}
+
+const GridCell& SongGridModel::Cell(int32_t row, int32_t col) const {
+  static const GridCell blank;
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return blank;
+  return cells_[IndexOf(row, col)];
+}
+
+void SongGridModel::Changed(int32_t row, int32_t col) {
+  if (!redraw_) {
+    dirty_ = true;
+    return;
+  }
+  const QModelIndex i = index(row, col);
+  emit dataChanged(i, i);
+}
+
+void SongGridModel::SetCell(int32_t row, int32_t col, GridCell cell) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  cells_[IndexOf(row, col)] = std::move(cell);
+  Changed(row, col);
+}
+
+void SongGridModel::SetCellUnderline(int32_t row, int32_t col, bool on) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  cells_[IndexOf(row, col)].Underline = on;
+  Changed(row, col);
+}
+
+void SongGridModel::SetCellBackColor(int32_t row, int32_t col, int32_t colour) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  cells_[IndexOf(row, col)].BackColor = colour;
+  Changed(row, col);
+}
+
+void SongGridModel::SetCurrentCell(int32_t row, int32_t col) {
+  row_ = std::clamp(row, 0, std::max(rows_ - 1, 0));
+  col_ = std::clamp(col, 0, std::max(cols_ - 1, 0));
+  emit CurrentCellChanged(row_, col_);
+}
+
+void SongGridModel::SetLeftCol(int32_t col) {
+  leftCol_ = std::clamp(col, 0, std::max(cols_ - 1, 0));
+  emit ScrollChanged(leftCol_, topRow_);
+}
+
+void SongGridModel::SetTopRow(int32_t row) {
+  topRow_ = std::clamp(row, 0, std::max(rows_ - 1, 0));
+  emit ScrollChanged(leftCol_, topRow_);
+}
+
+void SongGridModel::SetBackColorSel(int32_t colour) {
+  backColorSel_ = colour;
+  emit SelectionColourChanged(colour);
+}
+
+void SongGridModel::SetColWidths(int32_t twips) {
+  colWidth_ = twips;
+  colWidths_.clear();
+  emit SizesChanged();
+}
+
+void SongGridModel::SetColWidth(int32_t col, int32_t twips) {
+  colWidths_[col] = twips;
+  emit SizesChanged();
+}
+
+int32_t SongGridModel::ColWidth(int32_t col) const {
+  const auto it = colWidths_.find(col);
+  return it == colWidths_.end() ? colWidth_ : it->second;
+}
+
+void SongGridModel::SetRowHeights(int32_t twips) {
+  rowHeight_ = twips;
+  emit SizesChanged();
+}
+
+void SongGridModel::SetRedraw(bool on) {
+  if (redraw_ == on) return;
+  redraw_ = on;
+  if (on && dirty_ && rows_ > 0 && cols_ > 0) {
+    dirty_ = false;
+    emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+  }
+  emit RedrawSet(on);
+}
+
+void SongGridModel::SetVisible(bool visible) {
+  visible_ = visible;
+  emit VisibilitySet(visible);
+}
+
+void SongGridModel::reset() {
+  beginResetModel();
+  rows_ = 1;
+  cols_ = 1;
+  cells_.assign(1, GridCell{});
+  row_ = col_ = leftCol_ = topRow_ = 0;
+  backColorSel_ = 0;
+  pictureAlignment_ = 7;
+  colWidth_ = rowHeight_ = 0;
+  colWidths_.clear();
+  redraw_ = visible_ = true;
+  dirty_ = false;
+  endResetModel();
+}
+
+SongGridModel& FilesGrid() {
+  static SongGridModel* grid = new SongGridModel;  // lives as long as the program
+  return *grid;
+}
+
+// Laying out
+
+GridShape ListGridShape(int64_t n) {
+  GridShape shape;
+  if (Settings().PosSlist == 1) {
+    shape.rowsPerColumn = std::max(SongGrid().SongGridRowsPerColumn, 1);
+    shape.rows = shape.rowsPerColumn;
+    shape.cols = int32_t(n / shape.rowsPerColumn) + 1;
+  } else {
+    shape.rowsPerColumn = int32_t(n) + 1;
+    shape.rows = int32_t(n) + 1;
+    shape.cols = 2;
+  }
+  return shape;
+}
+
+GridShape BeginGridFill(int64_t n, int pictureAlignment) {
+  const SongGridShape& s = SongGrid();
+  SongLists().GridEntries.Recreate(s.SongGridRowsPerColumn, s.SongGridColumnCount);
+  const GridShape shape = ListGridShape(n);
+  SongGridModel& grid = FilesGrid();
+  grid.Reshape(shape.rows, shape.cols);
+  grid.SetColWidths(Settings().SlistWidth);
+  grid.SetRowHeights(s.SongGridRowHeight);
+  grid.SetCurrentCell(0, 0);
+  grid.SetPictureAlignment(pictureAlignment);
+  return shape;
+}
+
+void EndGridFill(int32_t lastColumn) {
+  SongGridModel& grid = FilesGrid();
+  grid.SetCols(Settings().PosSlist == 1 ? lastColumn + 1 : 1);
+  grid.SetCurrentCell(0, 0);
+  grid.SetLeftCol(0);
+  grid.SetTopRow(0);
+}
+
+// Presenting
+
+EntryMarks MarksOfKaraokeText(std::string_view karaoke, bool& isKaraoke) {
+  EntryMarks marks;
+  isKaraoke = false;
+  if (karaoke.starts_with("K,F")) {
+    isKaraoke = true;
+    marks.favourite = true;
+  } else if (karaoke.starts_with("F")) {
+    marks.favourite = true;
+  } else if (karaoke.starts_with("K")) {
+    isKaraoke = true;
+  }
+  marks.mp3Plus = karaoke.ends_with("+");
+  return marks;
+}
+
+int32_t TypeColour(std::string_view type, bool mp3Plus, bool zipAsCdg) {
+  const ProgramSettings& s = Settings();
+  const std::string t = AsciiUpper(type);
+  if (t == "MID" || t == "KAR") return s.Midicol;
+  if (t == "MP3") return mp3Plus ? s.mp3Col : s.Audiocol;
+  if (t == "WMA" || t == "WAV") return s.Audiocol;
+  if (t == "CDG" || (zipAsCdg && t == "ZIP")) return s.Cdgcol;
+  if (t == "MPG" || t == "AVI" || t == "FLV" || t == "MP4" || t == "WMV" || t == "YTB") return s.Videocol;
+  if (t == "TXT" || t == "RTF") return s.Textcol;
+  if (t == "JPG" || t == "BMP" || t == "GIF" || t == "PDF") return s.IMGsongcol;
+  if (t == "MGV") return s.MGVsongcol;
+  if (t == "AGV") return s.AGVsongcol;
+  if (t == "TMT") return s.tmtcolr;
+  return -1;
+}
+
+bool IsCdgType(std::string_view type) { return EqualIgnoringAsciiCase(type, "CDG"); }
+bool IsYtbType(std::string_view type) { return EqualIgnoringAsciiCase(type, "YTB"); }
+
+std::string Mp3PathOf(std::string_view cdgPath) {
+  const size_t n = Utf8Length(cdgPath);
+  return Utf8Left(cdgPath, n >= 3 ? n - 3 : 0) + "mp3";
+}
+
+SecondTextField ChosenSecondText(uint8_t interprPos, uint8_t orderCode) {
+  switch (interprPos) {
+    case 0: case 1: case 2: case 3: return SecondTextField::Interpreter;
+    case 4: case 5: case 6: case 7: return SecondTextField::Author;
+    case 8: case 9: case 10: case 11:
+      switch (orderCode) {
+        case 1: case 13: return SecondTextField::ID;
+        case 4: return SecondTextField::Author;
+        case 5: case 6: case 7: case 8: return SecondTextField::Type;
+        case 12: case 16: return SecondTextField::Tempo;
+        case 17: case 18: return SecondTextField::Genre;
+        default: return SecondTextField::Interpreter;
+      }
+    case 12: case 13: case 16: case 17: return SecondTextField::Tempo;
+    case 14: case 15: case 18: case 19: return SecondTextField::Genre;
+    default: return SecondTextField::None;
+  }
+}
+
+namespace {
+
+enum class Placement { Right, Left, Under, Above, None };
+
+Placement PlacementOf(uint8_t pos) {
+  if (pos >= 20) return Placement::None;
+  if (pos >= 16) return pos % 2 == 0 ? Placement::Right : Placement::Left;
+  if (pos >= 12) return pos % 2 == 0 ? Placement::Under : Placement::Above;
+  static constexpr Placement kCycle[] = {Placement::Right, Placement::Left, Placement::Under, Placement::Above};
+  return kCycle[pos % 4];
+}
+
+std::string Cut(const QString& text, int chars) { return text.left(chars).toStdString(); }
+
+}  // namespace
+
+std::string TitleCellText(const FileEntry& entry) { return Utf8Left(entry.Title, Settings().maxCellChars); }
+
+std::string EntryCellText(const FileEntry& entry) {
+  const ProgramSettings& s = Settings();
+  if (!s.SonglistInterpr) return TitleCellText(entry);
+  const int chars = s.maxCellChars;
+  const QString t = QString::fromStdString(entry.Title).toUpper();
+  const QString second = QString::fromStdString(entry.SecondText).toLower();
+  switch (PlacementOf(s.SongListInterprPos)) {
+    case Placement::Right: return Cut(t + " (" + second + ")", chars);
+    case Placement::Left: return Cut("(" + second + ")" + t, chars);
+    case Placement::Under: return Cut(t, chars) + "\r\n " + Cut(second, chars);
+    case Placement::Above: return Cut(second, chars) + "\r\n " + Cut(t, chars);
+    case Placement::None: break;
+  }
+  return {};
+}
+
+void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry& entry, const EntryMarks& marks) {
+  const ProgramSettings& s = Settings();
+  GridCell cell;
+  if (entry.IsKaraoke && !marks.favourite) {
+    cell.Picture = s.KarIcon ? CellPicture::Kar : CellPicture::None;
+  } else if (entry.IsKaraoke) {
+    cell.Picture = s.KarIcon ? CellPicture::FavAndKar : CellPicture::Fav;
+  } else if (marks.favourite) {
+    cell.Picture = CellPicture::Fav;
+  }
+  if (marks.favourite && s.ColorFav) cell.BackColor = s.GrColFav;
+  cell.ForeColor = TypeColour(entry.FileType, marks.mp3Plus, false);
+  if (IsCdgType(entry.FileType)) entry.FilePath = Mp3PathOf(entry.FilePath);
+  if (IsYtbType(entry.FileType)) cell.Picture = marks.favourite ? CellPicture::FavAndYtb : CellPicture::Ytb;
+  cell.Text = EntryCellText(entry);
+  FilesGrid().SetCell(row, col, std::move(cell));
+}
+
+int32_t CountListedFiles() {
+  try {
+    const int32_t rows = Settings().PosSlist == 1 ? Settings().RowsSlist : FilesGrid().Rows();
+    return SongLists().GridEntries.CountPresent(rows);
+  } catch (...) {
+    return 0;
+  }
+}
+
+const FileEntry& CurrentGridEntry() {
+  const SongGridModel& grid = FilesGrid();
+  return SongLists().GridEntries.At(grid.Row(), grid.Col());
+}
+
+}  // namespace tb
