@@ -75,6 +75,9 @@ class Mainw : public QWidget {
   void OpenSongList(uint8_t Slist);
   // Asks for the folder of a folder list, lists it, keeps it for lists 41 and 42 and opens it.
   void OpenBrws(uint8_t Slist);
+  // The shown cells whose song file is missing take the colour "orphcol" (a CD+G song whose
+  // ZIP is there is not missing); the key timer runs it once the grid settled.
+  void MarkMissingFilesInView();
   // Every set list of the database read into memory, the progress on the notice line.
   void PreloadSongLists();
 

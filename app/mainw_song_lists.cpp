@@ -8,6 +8,7 @@
 #include "app/folder_picker.h"
 #include "app/mainw.h"
 #include "core/dialog_box.h"
+#include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "platform/os/special_folders.h"
@@ -179,6 +180,23 @@ void Mainw::OpenBrws(uint8_t Slist) {
   if (Slist == 42) Settings().DefaultFolder2 = path;
   if (Slist == 41 || Slist == 42) SaveOptions();
   if (isVisible()) OpenSongList(Slist);
+}
+
+void Mainw::MarkMissingFilesInView() {
+  SongGridModel& grid = FilesGrid();
+  const ProgramSettings& s = Settings();
+  const int32_t lastCol = std::min(grid.LeftCol() + int32_t(s.MainCols) - 1, grid.Cols() - 1);
+  const int32_t lastRow = std::min(grid.TopRow() + (s.PosSlist == 1 ? s.RowsSlist - 1 : 50), grid.Rows() - 1);
+  grid.SetRedraw(false);
+  for (int32_t c = grid.LeftCol(); c <= lastCol; ++c) {
+    for (int32_t r = grid.TopRow(); r <= lastRow; ++r) {
+      const FileEntry& e = SongLists().GridEntries.At(r, c);
+      if (!e.IsPresent() || IsYtbType(e.FileType) || FileExists(e.FilePath)) continue;
+      const std::string zip = e.FilePath.substr(0, e.FilePath.size() - 3) + "zip";
+      if (!IsCdgType(e.FileType) || !FileExists(zip)) grid.SetCellBackColor(r, c, s.orphcol);
+    }
+  }
+  grid.SetRedraw(true);
 }
 
 void Mainw::PreloadSongLists() {

@@ -103,5 +103,24 @@ TEST_F(SongListOpening, SlotsPastTheLastAreRefusedAndTheWebListIsAskedFor) {
   EXPECT_FALSE(m.FrameList->isVisible());
 }
 
+TEST_F(SongListOpening, MissingSongFilesOfTheShownCellsAreMarked) {
+  Mainw& m = Open(1024, 600);
+  std::filesystem::create_directories(docs.Path("s"));
+  std::ofstream(docs.Path("s/here.mid")) << "x";
+  std::ofstream(docs.Path("s/karaoke.zip")) << "x";
+  AddSongToF10(docs.Path("s/here.mid"), 0, "");
+  AddSongToF10(docs.Path("s/gone.mid"), 0, "");
+  AddSongToF10(docs.Path("s/karaoke.cdg"), 0, "");  // its MP3 is missing, its ZIP is there
+  AddSongToF10(docs.Path("s/lost.cdg"), 0, "");
+  AddSongToF10("https://example.org/v.ytb", 0, "");
+  m.OpenSongList(10);
+  m.MarkMissingFilesInView();
+  const int32_t orphan = Settings().orphcol;
+  std::vector<int32_t> backs;
+  for (int r = 0; r < 5; ++r) backs.push_back(FilesGrid().Cell(r, 0).BackColor);
+  EXPECT_EQ(backs, (std::vector<int32_t>{-1, orphan, -1, orphan, -1}));
+  EXPECT_TRUE(FilesGrid().Redraw());
+}
+
 }  // namespace
 }  // namespace tb

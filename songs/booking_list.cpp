@@ -16,7 +16,8 @@
 namespace tb {
 namespace {
 
-void PresentBookingEntry(int32_t row, int32_t col, FileEntry& entry) {
+// The cell of a booking entry; the grid's copy of a CD+G entry loads its MP3.
+void PresentBookingEntry(int32_t row, int32_t col, FileEntry entry) {
   GridCell cell;
   cell.ForeColor = TypeColour(entry.FileType, false, true);
   if (IsCdgType(entry.FileType)) entry.FilePath = Mp3PathOf(entry.FilePath);
@@ -24,6 +25,7 @@ void PresentBookingEntry(int32_t row, int32_t col, FileEntry& entry) {
   else if (Settings().KarIcon && entry.IsKaraoke) cell.Picture = CellPicture::Kar;
   cell.Text = EntryCellText(entry);
   FilesGrid().SetCell(row, col, std::move(cell));
+  SongLists().GridEntries.Set(row, col, std::move(entry));
 }
 
 // The common end of add, delete and shuffle: the list drawn again around the same cell.
@@ -143,7 +145,7 @@ void aggiornaF10() {
   for (int32_t col = 0; col <= lastColumn; ++col) {
     for (int32_t row = 0; row < rows; ++row) {
       FileEntry entry = j < kF10Slots ? b.F10List[size_t(j)] : FileEntry{};
-      PresentBookingEntry(row, col, lists.GridEntries.Set(row, col, std::move(entry)));
+      PresentBookingEntry(row, col, std::move(entry));
       if (j >= b.F10Count) {
         grid.SetCols(col + 1);
         grid.SetCurrentCell(0, 0);

@@ -14,16 +14,6 @@ namespace {
 
 constexpr int32_t kReadLimit = kSongGridMaxEntries + 1;  // the reading stops after this many
 
-std::string TextOf(const dao::Value& v) { return v.IsNull() ? std::string() : v.AsText(); }
-
-int64_t NumberOf(const dao::Value& v) {
-  try {
-    return v.IsNull() ? 0 : v.AsLong();
-  } catch (const dao::DaoError&) {
-    return 0;
-  }
-}
-
 }  // namespace
 
 PushedListStore& PushedSongLists() {
@@ -42,37 +32,20 @@ void AggiornaFilesDaDB_ALL(uint8_t list) {
   try {
     auto db = dao::Database::Open(GetDatabasePath(false), true);
     const auto st = SetListStatement(*db, list, {});
-    dao::Recordset rs = db->OpenRecordset(st->sql, st->params);
-    if (rs.RecordCount() == 0) {
-      lists.ListEmptyFlag = true;
-      return;
-    }
-    store.PushedListCount[list] = int32_t(rs.RecordCount());
     const ProgramSettings& s = Settings();
     const SecondTextField second =
         s.SonglistInterpr ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[list]) : SecondTextField::None;
+    std::vector<SongRecord> records = ReadSongRecords(*db, *st, second);
+    if (records.empty()) {
+      lists.ListEmptyFlag = true;
+      return;
+    }
+    store.PushedListCount[list] = int32_t(records.size());
     auto& entries = store.PushedLists[list];
-    entries.reserve(size_t(std::min<int64_t>(rs.RecordCount(), kReadLimit)));
-    for (; !rs.Eof() && int32_t(entries.size()) < kReadLimit; rs.MoveNext()) {
-      PushedEntry p;
-      FileEntry& e = p.entry;
-      e.Title = TextOf(rs.Fields(0));
-      if (e.Title.empty()) e.Title.push_back('*');
-      e.FilePath = TextOf(rs.Fields(1));
-      e.FileType = ThreeCharacterType(TextOf(rs.Fields(2)));
-      e.SongID = int32_t(NumberOf(rs.Fields(3)));
-      p.IsFavourite = MarksOfKaraokeText(TextOf(rs.Fields(4)), e.IsKaraoke).favourite;
-      e.ListNumber = uint8_t(NumberOf(rs.Fields(8)));
-      switch (second) {
-        case SecondTextField::Interpreter: e.SecondText = TextOf(rs.Fields(5)); break;
-        case SecondTextField::Author: e.SecondText = TextOf(rs.Fields(6)); break;
-        case SecondTextField::Type: e.SecondText = TextOf(rs.Fields(2)); break;
-        case SecondTextField::Tempo: e.SecondText = TextOf(rs.Fields(7)); break;
-        case SecondTextField::Genre: e.SecondText = TextOf(rs.Fields(9)); break;
-        case SecondTextField::ID: e.SecondText = TextOf(rs.Fields(3)); break;
-        case SecondTextField::None: break;
-      }
-      entries.push_back(std::move(p));
+    entries.reserve(std::min(records.size(), size_t(kReadLimit)));
+    for (SongRecord& r : records) {
+      if (int32_t(entries.size()) >= kReadLimit) break;
+      entries.push_back({std::move(r.entry), r.marks.favourite});
     }
   } catch (...) {
     lists.ListEmptyFlag = true;
@@ -117,7 +90,7 @@ void AggiornaFilesPushed(uint8_t slot) {
       if (!s.SonglistInterpr) e.SecondText.clear();
       EntryMarks marks;
       marks.favourite = p.IsFavourite;
-      PresentDatabaseEntry(row, col, lists.GridEntries.Set(row, col, std::move(e)), marks);
+      PresentDatabaseEntry(row, col, std::move(e), marks);
     }
     EndGridFill(col);
   } catch (...) {

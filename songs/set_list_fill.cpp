@@ -94,24 +94,14 @@ int64_t SongIdOf(const std::string& text) {
   return id;
 }
 
-std::string TextOf(const dao::Value& v) { return v.IsNull() ? std::string() : v.AsText(); }
-
-int64_t NumberOf(const dao::Value& v) {
-  try {
-    return v.IsNull() ? 0 : v.AsLong();
-  } catch (const dao::DaoError&) {
-    return 0;
-  }
-}
-
-std::string SecondTextOf(const dao::Recordset& rs, SecondTextField field) {
+std::string SecondTextOf(const dao::RowView& row, SecondTextField field) {
   switch (field) {
-    case SecondTextField::Interpreter: return TextOf(rs.Fields(kInterpreter));
-    case SecondTextField::Author: return TextOf(rs.Fields(kAuthor));
-    case SecondTextField::Type: return TextOf(rs.Fields(kType));
-    case SecondTextField::Tempo: return TextOf(rs.Fields(kTempo));
-    case SecondTextField::Genre: return TextOf(rs.Fields(kExtra3));
-    case SecondTextField::ID: return TextOf(rs.Fields(kId));
+    case SecondTextField::Interpreter: return std::string(row.Text(kInterpreter));
+    case SecondTextField::Author: return std::string(row.Text(kAuthor));
+    case SecondTextField::Type: return std::string(row.Text(kType));
+    case SecondTextField::Tempo: return std::string(row.Text(kTempo));
+    case SecondTextField::Genre: return std::string(row.Text(kExtra3));
+    case SecondTextField::ID: return std::string(row.Text(kId));
     case SecondTextField::None: break;
   }
   return {};
@@ -160,48 +150,54 @@ std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, 
   return st;
 }
 
+std::vector<SongRecord> ReadSongRecords(dao::Database& db, const BoundStatement& st, SecondTextField second) {
+  std::vector<SongRecord> records;
+  db.ForEachRow(st.sql, st.params, [&](const dao::RowView& row) {
+    SongRecord& r = records.emplace_back();
+    FileEntry& e = r.entry;
+    e.Title = row.Text(kTitle);
+    if (e.Title.empty()) e.Title.push_back('*');
+    e.FileType = ThreeCharacterType(row.Text(kType));
+    e.FilePath = row.Text(kFile);
+    e.SongID = int32_t(row.Long(kId));
+    e.ListNumber = uint8_t(row.Long(kSongList));
+    e.SecondText = SecondTextOf(row, second);
+    r.marks = MarksOfKaraokeText(row.Text(kKaraoke), e.IsKaraoke);
+    return records.size() < size_t(kSongGridMaxEntries);
+  });
+  return records;
+}
+
 void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
   SongListState& lists = SongLists();
   lists.ListEmptyFlag = false;
-  std::optional<dao::Recordset> rs;
+  const ProgramSettings& s = Settings();
+  std::vector<SongRecord> records;
   try {
     auto db = dao::Database::Open(GetDatabasePath(false), true);
     const auto st = SetListStatement(*db, slot, search);
-    if (!st) {
-      lists.ListEmptyFlag = true;
-      return;
+    if (st) {
+      const SecondTextField second = s.SonglistInterpr
+                                         ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[slot])
+                                         : SecondTextField::None;
+      records = ReadSongRecords(*db, *st, second);
     }
-    rs = db->OpenRecordset(st->sql, st->params);
   } catch (...) {
-    lists.ListEmptyFlag = true;
-    return;
+    records.clear();
   }
-  if (rs->RecordCount() == 0) {
+  if (records.empty()) {
     lists.ListEmptyFlag = true;
     return;
   }
   lists.ShownListNumber = slot;
-  const int64_t n = std::min<int64_t>(rs->RecordCount(), kSongGridMaxEntries);
-  const ProgramSettings& s = Settings();
-  const SecondTextField second =
-      s.SonglistInterpr ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[slot]) : SecondTextField::None;
   try {
-    const GridShape shape = BeginGridFill(n, 7);
-    int32_t row = 0, col = 0;
-    for (int64_t k = 0; k < n && !rs->Eof(); ++k, rs->MoveNext()) {
+    const GridShape shape = BeginGridFill(int64_t(records.size()), 7);
+    int32_t col = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
       if (s.MTTASKMidiEngine == 0) forms::DoEvents();
-      row = int32_t(k % shape.rowsPerColumn);
-      col = int32_t(k / shape.rowsPerColumn);
-      FileEntry e;
-      e.Title = TextOf(rs->Fields(kTitle));
-      if (e.Title.empty()) e.Title.push_back('*');
-      e.FileType = ThreeCharacterType(TextOf(rs->Fields(kType)));
-      e.FilePath = TextOf(rs->Fields(kFile));
-      e.SongID = int32_t(NumberOf(rs->Fields(kId)));
-      e.ListNumber = uint8_t(NumberOf(rs->Fields(kSongList)));
-      e.SecondText = SecondTextOf(*rs, second);
-      const EntryMarks marks = MarksOfKaraokeText(TextOf(rs->Fields(kKaraoke)), e.IsKaraoke);
-      PresentDatabaseEntry(row, col, lists.GridEntries.Set(row, col, std::move(e)), marks);
+      const int32_t row = int32_t(k % size_t(shape.rowsPerColumn));
+      col = int32_t(k / size_t(shape.rowsPerColumn));
+      PresentDatabaseEntry(row, col, std::move(records[k].entry), records[k].marks);
     }
     EndGridFill(col);
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dao/dao_value.h"
+#include "songs/song_grid.h"
 
 namespace tb {
 
@@ -34,6 +35,14 @@ struct BoundStatement {
 // other slot. The order comes from the slot's order code and is checked against the
 // columns of table Songs: std::invalid_argument names what is not a column.
 std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, const SetListSearch& search);
+
+// The songs a statement of SetListStatement finds, read in one pass: entries as the grid
+// lists them (an empty title is "*", a missing value an empty text or 0) with their marks.
+struct SongRecord {
+  FileEntry entry;
+  EntryMarks marks;
+};
+std::vector<SongRecord> ReadSongRecords(dao::Database& db, const BoundStatement& st, SecondTextField second);
 
 // BrowseW.AggiornaFilesDaDB: the grid and GridEntries from the database's songs of the slot.
 // Found nothing, or failed: ListEmptyFlag set and the grid as it was (or, after a failure

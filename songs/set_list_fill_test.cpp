@@ -98,7 +98,9 @@ TEST_F(SetListFill, SearchTextsAreLiteralAndBound) {
     search.interpreter = c.interpreter;
     AggiornaFilesDaDB(1, search);
     EXPECT_EQ(SongLists().ListEmptyFlag, c.want.empty()) << c.interpreter;
-    if (!c.want.empty()) EXPECT_EQ(ListedTitles(), c.want) << c.interpreter;
+    if (!c.want.empty()) {
+      EXPECT_EQ(ListedTitles(), c.want) << c.interpreter;
+    }
   }
   EXPECT_EQ(SongCount(), 8);
 }

@@ -1,5 +1,6 @@
 #include "songs/song_grid.h"
 
+#include <QChar>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -22,6 +23,54 @@ std::string ThreeCharacterType(std::string_view type) {
   return t;
 }
 
+// Folding for search
+
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra <= 0 || i + size_t(extra) >= s.size()) {
+    ++i;
+    return b;
+  }
+  char32_t cp = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+  i += size_t(extra) + 1;
+  return cp;
+}
+
+char32_t UpperForSearch(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
+  return QChar::toUpper(c);
+}
+
+namespace {
+
+void AppendFolded(std::string_view text, std::string& out) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {  // most titles are ASCII
+      ++i;
+      if (b != ' ') out.push_back(b >= 'a' && b <= 'z' ? char(b - 32) : char(b));
+      continue;
+    }
+    AppendUtf8(out, UpperForSearch(NextCodePoint(text, i)));
+  }
+}
+
+char32_t FirstUpper(std::string_view text) {
+  if (text.empty()) return 0;
+  size_t i = 0;
+  return UpperForSearch(NextCodePoint(text, i));
+}
+
+}  // namespace
+
+std::string FoldForSearch(std::string_view text) {
+  std::string out;
+  AppendFolded(text, out);
+  return out;
+}
+
 // GridEntries
 
 void GridEntryArray::Recreate(int32_t lastRow, int32_t lastColumn) {
@@ -29,6 +78,38 @@ void GridEntryArray::Recreate(int32_t lastRow, int32_t lastColumn) {
   lastColumn_ = std::max(lastColumn, 0);
   entries_.clear();
   entries_.shrink_to_fit();
+  keys_.clear();
+  keys_.shrink_to_fit();
+  folded_.clear();
+  folded_.shrink_to_fit();
+}
+
+void GridEntryArray::Reserve(int64_t entries) {
+  const auto n = size_t(std::max<int64_t>(entries, 0));
+  entries_.reserve(n);
+  keys_.reserve(n);
+  folded_.reserve(n * 24);
+}
+
+const GridEntryArray::SearchKey* GridEntryArray::KeyAt(int32_t row, int32_t column) const {
+  if (row < 0 || column < 0 || row > lastRow_ || column > lastColumn_) return nullptr;
+  const size_t k = size_t(column) * (size_t(lastRow_) + 1) + size_t(row);
+  return k < keys_.size() ? &keys_[k] : nullptr;
+}
+
+std::string_view GridEntryArray::FoldedTitle(int32_t row, int32_t column) const {
+  const SearchKey* key = KeyAt(row, column);
+  return key ? std::string_view(folded_).substr(key->start, key->length) : std::string_view();
+}
+
+char32_t GridEntryArray::FirstTitleCharacter(int32_t row, int32_t column) const {
+  const SearchKey* key = KeyAt(row, column);
+  return key ? key->firstTitle : 0;
+}
+
+char32_t GridEntryArray::FirstSecondCharacter(int32_t row, int32_t column) const {
+  const SearchKey* key = KeyAt(row, column);
+  return key ? key->firstSecond : 0;
 }
 
 const FileEntry& GridEntryArray::At(int32_t row, int32_t column) const {
@@ -38,12 +119,21 @@ const FileEntry& GridEntryArray::At(int32_t row, int32_t column) const {
   return k < entries_.size() ? entries_[k] : blank;
 }
 
-FileEntry& GridEntryArray::Set(int32_t row, int32_t column, FileEntry entry) {
+const FileEntry& GridEntryArray::Set(int32_t row, int32_t column, FileEntry entry) {
   if (row < 0 || column < 0 || row > lastRow_ || column > lastColumn_) {
     throw std::out_of_range("GridEntries: subscript out of range");
   }
   const size_t k = size_t(column) * (size_t(lastRow_) + 1) + size_t(row);
-  if (k >= entries_.size()) entries_.resize(k + 1);
+  if (k >= entries_.size()) {
+    entries_.resize(k + 1);
+    keys_.resize(k + 1);
+  }
+  SearchKey& key = keys_[k];
+  key.start = uint32_t(folded_.size());
+  AppendFolded(entry.Title, folded_);
+  key.length = uint32_t(folded_.size() - key.start);
+  key.firstTitle = FirstUpper(entry.Title);
+  key.firstSecond = FirstUpper(entry.SecondText);
   entries_[k] = std::move(entry);
   return entries_[k];
 }
@@ -163,6 +253,13 @@ void SongGridModel::SetTopRow(int32_t row) {
   emit ScrollChanged(leftCol_, topRow_);
 }
 
+void SongGridModel::ViewScrolled(int32_t leftCol, int32_t topRow) {
+  if (leftCol == leftCol_ && topRow == topRow_) return;
+  leftCol_ = leftCol;
+  topRow_ = topRow;
+  SongLists().MissingFileCheckPending = true;
+}
+
 void SongGridModel::SetBackColorSel(int32_t colour) {
   backColorSel_ = colour;
   emit SelectionColourChanged(colour);
@@ -242,8 +339,9 @@ GridShape ListGridShape(int64_t n) {
 
 GridShape BeginGridFill(int64_t n, int pictureAlignment) {
   const SongGridShape& s = SongGrid();
-  SongLists().GridEntries.Recreate(s.SongGridRowsPerColumn, s.SongGridColumnCount);
   const GridShape shape = ListGridShape(n);
+  SongLists().GridEntries.Recreate(s.SongGridRowsPerColumn, s.SongGridColumnCount);
+  SongLists().GridEntries.Reserve(n + n / std::max(shape.rowsPerColumn, 1) + 1);
   SongGridModel& grid = FilesGrid();
   grid.Reshape(shape.rows, shape.cols);
   grid.SetColWidths(Settings().SlistWidth);
@@ -355,7 +453,7 @@ std::string EntryCellText(const FileEntry& entry) {
   return {};
 }
 
-void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry& entry, const EntryMarks& marks) {
+void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry entry, const EntryMarks& marks) {
   const ProgramSettings& s = Settings();
   GridCell cell;
   if (entry.IsKaraoke && !marks.favourite) {
@@ -371,6 +469,7 @@ void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry& entry, const Entr
   if (IsYtbType(entry.FileType)) cell.Picture = marks.favourite ? CellPicture::FavAndYtb : CellPicture::Ytb;
   cell.Text = EntryCellText(entry);
   FilesGrid().SetCell(row, col, std::move(cell));
+  SongLists().GridEntries.Set(row, col, std::move(entry));
 }
 
 int32_t CountListedFiles() {

@@ -29,25 +29,48 @@ struct FileEntry {
 // The type code cut or padded with blanks to three characters.
 std::string ThreeCharacterType(std::string_view type);
 
+// A text as the type-ahead compares it: in capitals, without its spaces (UTF-8).
+std::string FoldForSearch(std::string_view text);
+// The code point of UTF-8 at i, which moves past it; a stray byte stands for itself.
+char32_t NextCodePoint(std::string_view text, size_t& i);
+char32_t UpperForSearch(char32_t c);
+
 // GridEntries: rows 0 to LastRow and columns 0 to LastColumn, both inclusive; entry
 // [row, column] belongs to the grid's cell (row, column). Re-creating empties every entry;
-// only the entries written take memory, so a fill costs what it writes.
+// only the entries written take memory, so a fill costs what it writes. Beside each entry
+// it keeps its title as the type-ahead compares it, in one run of memory, so that a search
+// over a long list reads no entry.
 class GridEntryArray {
  public:
   void Recreate(int32_t lastRow, int32_t lastColumn);
+  void Reserve(int64_t entries);
   int32_t LastRow() const { return lastRow_; }
   int32_t LastColumn() const { return lastColumn_; }
   // A blank entry outside the array or where nothing was written.
   const FileEntry& At(int32_t row, int32_t column) const;
   // std::out_of_range outside the array.
-  FileEntry& Set(int32_t row, int32_t column, FileEntry entry);
+  const FileEntry& Set(int32_t row, int32_t column, FileEntry entry);
   // Present entries of the rows 0 to rows - 1 over every column.
   int32_t CountPresent(int32_t rows) const;
 
+  // The entry's title folded for search; its first title and second-text characters in
+  // capitals (0 for an empty text).
+  std::string_view FoldedTitle(int32_t row, int32_t column) const;
+  char32_t FirstTitleCharacter(int32_t row, int32_t column) const;
+  char32_t FirstSecondCharacter(int32_t row, int32_t column) const;
+
  private:
+  struct SearchKey {
+    uint32_t start = 0, length = 0;
+    char32_t firstTitle = 0, firstSecond = 0;
+  };
+  const SearchKey* KeyAt(int32_t row, int32_t column) const;
+
   int32_t lastRow_ = 0;
   int32_t lastColumn_ = 0;
   std::vector<FileEntry> entries_;  // column * (lastRow_ + 1) + row
+  std::vector<SearchKey> keys_;     // beside entries_
+  std::string folded_;
 };
 
 // The song-list panel's program-wide state.
@@ -114,6 +137,8 @@ class SongGridModel : public QAbstractTableModel {
   int32_t TopRow() const { return topRow_; }
   void SetLeftCol(int32_t col);
   void SetTopRow(int32_t row);
+  // The view was scrolled by the user: the first shown row and column it now has.
+  void ViewScrolled(int32_t leftCol, int32_t topRow);
 
   int32_t BackColorSel() const { return backColorSel_; }
   void SetBackColorSel(int32_t colour);
@@ -201,9 +226,9 @@ std::string EntryCellText(const FileEntry& entry);
 // The first "max cell chars" characters of the title.
 std::string TitleCellText(const FileEntry& entry);
 
-// Presents a database or memory entry in its cell: pictures, favourite background, colour
-// (a CD+G entry's path becomes its MP3's) and text.
-void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry& entry, const EntryMarks& marks);
+// Presents a database or memory entry in its cell (pictures, favourite background, colour,
+// text) and stores it in GridEntries, a CD+G entry with its MP3's path.
+void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry entry, const EntryMarks& marks);
 
 // Present entries over the rows shown (the grid's rows in list mode, "RowsSlist" otherwise);
 // 0 when anything fails.

@@ -96,9 +96,8 @@ void AttachSongGrid(QTableView* view) {
     showCurrent(FilesGrid().Row(), FilesGrid().Col());
   });
   QObject::connect(&grid, &SongGridModel::ScrollChanged, view, [view](int leftCol, int topRow) {
-    view->horizontalScrollBar()->setValue(view->columnViewportPosition(leftCol) +
-                                          view->horizontalScrollBar()->value());
-    view->verticalScrollBar()->setValue(view->rowViewportPosition(topRow) + view->verticalScrollBar()->value());
+    view->horizontalScrollBar()->setValue(leftCol);
+    view->verticalScrollBar()->setValue(topRow);
   });
   QObject::connect(&grid, &SongGridModel::SizesChanged, view, [view] { ApplySizes(view); });
   QObject::connect(&grid, &SongGridModel::RedrawSet, view, [view](bool on) {
@@ -119,6 +118,11 @@ void AttachSongGrid(QTableView* view) {
                        g.SetCurrentCell(current.row(), current.column());
                      }
                    });
+  auto scrolled = [view] {
+    FilesGrid().ViewScrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+  };
+  QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, view, scrolled);
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, scrolled);
   ApplySizes(view);
 }
 
