@@ -68,8 +68,10 @@ BenchList& List() {
   return list;
 }
 
+// The list dispatcher switches the grid's redrawing off around every fill.
 void BM_FillFromDatabase(benchmark::State& state) {
   List();
+  tb::FilesGrid().SetRedraw(false);
   for (auto _ : state) {
     tb::AggiornaFilesDaDB(1);
     benchmark::DoNotOptimize(tb::FilesGrid().Cols());
@@ -80,6 +82,7 @@ BENCHMARK(BM_FillFromDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_FillFromMemory(benchmark::State& state) {
   List();
+  tb::FilesGrid().SetRedraw(false);
   for (auto _ : state) {
     tb::AggiornaFilesPushed(1);
     benchmark::DoNotOptimize(tb::FilesGrid().Cols());

@@ -17,15 +17,15 @@ namespace tb {
 namespace {
 
 // The cell of a booking entry; the grid's copy of a CD+G entry loads its MP3.
-void PresentBookingEntry(int32_t row, int32_t col, FileEntry entry) {
-  GridCell cell;
-  cell.ForeColor = TypeColour(entry.FileType, false, true);
-  if (IsCdgType(entry.FileType)) entry.FilePath = Mp3PathOf(entry.FilePath);
-  if (IsYtbType(entry.FileType)) cell.Picture = CellPicture::Ytb;
-  else if (Settings().KarIcon && entry.IsKaraoke) cell.Picture = CellPicture::Kar;
-  cell.Text = EntryCellText(entry);
-  FilesGrid().SetCell(row, col, std::move(cell));
-  SongLists().GridEntries.Set(row, col, std::move(entry));
+void PresentBookingEntry(int32_t row, int32_t col, const FileEntry& entry) {
+  FileEntry& stored = SongLists().GridEntries.Set(row, col, entry);
+  GridCell* cell = FilesGrid().EditCell(row, col);
+  if (!cell) return;
+  cell->ForeColor = TypeColour(entry.FileType, false, true);
+  if (IsCdgType(entry.FileType)) stored.FilePath = Mp3PathOf(entry.FilePath);
+  if (IsYtbType(entry.FileType)) cell->Picture = CellPicture::Ytb;
+  else if (Settings().KarIcon && entry.IsKaraoke) cell->Picture = CellPicture::Kar;
+  AssignCellText(entry, cell->Text);
 }
 
 // The common end of add, delete and shuffle: the list drawn again around the same cell.
@@ -144,8 +144,8 @@ void aggiornaF10() {
   int32_t j = 0;
   for (int32_t col = 0; col <= lastColumn; ++col) {
     for (int32_t row = 0; row < rows; ++row) {
-      FileEntry entry = j < kF10Slots ? b.F10List[size_t(j)] : FileEntry{};
-      PresentBookingEntry(row, col, std::move(entry));
+      static const FileEntry blank;
+      PresentBookingEntry(row, col, j < kF10Slots ? b.F10List[size_t(j)] : blank);
       if (j >= b.F10Count) {
         grid.SetCols(col + 1);
         grid.SetCurrentCell(0, 0);

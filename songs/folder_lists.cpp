@@ -96,20 +96,20 @@ void Aggiornafiles(const std::string& percorso, uint8_t Slist) {
       e.FileType = LastThree(name);
       if (EqualIgnoringAsciiCase(e.FileType, "IDI")) e.FileType = "MID";
       e.FilePath = folder + name;
-      GridCell cell;
-      cell.ForeColor = TypeColour(e.FileType, false, false);
       if (IsCdgType(e.FileType)) {
         e.FilePath = Mp3PathOf(e.FilePath);
         if (i + 1 < files.size() && IsOwnMp3(name, files[i + 1])) ++i;
       }
+      lists.GridEntries.Set(row, col, e);
+      GridCell* cell = FilesGrid().EditCell(row, col);  // the grid has a cell for every file
+      if (!cell) continue;
+      cell->ForeColor = TypeColour(e.FileType, false, false);
       if (IsYtbType(e.FileType)) {
-        if (s.KarIcon) cell.Picture = CellPicture::Ytb;
+        if (s.KarIcon) cell->Picture = CellPicture::Ytb;
       } else if (Slist == 44 && s.KarIcon) {
-        cell.Picture = CellPicture::Kar;
+        cell->Picture = CellPicture::Kar;
       }
-      cell.Text = TitleCellText(e);
-      lists.GridEntries.Set(row, col, std::move(e));
-      FilesGrid().SetCell(row, col, std::move(cell));
+      cell->Text = TitleCellText(e);
     }
     EndGridFill(col);
   } catch (...) {

@@ -30,7 +30,7 @@ void AggiornaFilesDaDB_ALL(uint8_t list) {
   lists.ListEmptyFlag = false;
   if (list == 0 || list == 10) return;
   try {
-    auto db = dao::Database::Open(GetDatabasePath(false), true);
+    auto db = OpenSongDatabaseForLists();
     const auto st = SetListStatement(*db, list, {});
     const ProgramSettings& s = Settings();
     const SecondTextField second =
@@ -86,11 +86,15 @@ void AggiornaFilesPushed(uint8_t slot) {
       const PushedEntry& p = size_t(position) < source.size() ? source[size_t(position)] : blank;
       const int32_t row = int32_t(k % shape.rowsPerColumn);
       col = int32_t(k / shape.rowsPerColumn);
-      FileEntry e = p.entry;
-      if (!s.SonglistInterpr) e.SecondText.clear();
       EntryMarks marks;
       marks.favourite = p.IsFavourite;
-      PresentDatabaseEntry(row, col, std::move(e), marks);
+      if (!s.SonglistInterpr && !p.entry.SecondText.empty()) {
+        FileEntry e = p.entry;  // read while the second text was on
+        e.SecondText.clear();
+        PresentDatabaseEntry(row, col, e, marks);
+      } else {
+        PresentDatabaseEntry(row, col, p.entry, marks);
+      }
     }
     EndGridFill(col);
   } catch (...) {

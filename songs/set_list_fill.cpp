@@ -21,27 +21,25 @@ constexpr const char* kSelect =
     "SELECT Title,File,Type,ID,Karaoke,Interpreter,AUTHOR,Tempo,Songlist,Extra3 FROM Songs";
 enum Column { kTitle, kFile, kType, kId, kKaraoke, kInterpreter, kAuthor, kTempo, kSongList, kExtra3 };
 
-// The user's text with the pattern characters of LIKE made literal ("\" is the escape).
-std::string LiteralForLike(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// The user's text with the pattern characters of LIKE made literal ("\\" is the escape).
+void AppendLiteralForLike(std::string_view text, std::string& out) {
   for (char c : text) {
     if (c == '\\' || c == '%' || c == '_') out.push_back('\\');
     out.push_back(c);
   }
-  return out;
 }
 
 // A search text: "%abc" begins with abc, anything else contains it.
 std::string SearchPattern(std::string_view text) {
-  if (text.starts_with("%")) {
-    std::string rest;
-    for (char c : text) {
-      if (c != '%') rest.push_back(c);
-    }
-    return LiteralForLike(rest) + "%";
+  std::string pattern;
+  const bool prefix = text.starts_with("%");
+  if (!prefix) pattern.push_back('%');
+  for (char c : text) {
+    if (prefix && c == '%') continue;
+    AppendLiteralForLike(std::string_view(&c, 1), pattern);
   }
-  return "%" + LiteralForLike(text) + "%";
+  pattern.push_back('%');
+  return pattern;
 }
 
 // A pattern of the marks: "*" any run, "?" any one character, the rest literal.
@@ -50,7 +48,7 @@ std::string MarksPattern(std::string_view pattern) {
   for (char c : pattern) {
     if (c == '*') out.push_back('%');
     else if (c == '?') out.push_back('_');
-    else out += LiteralForLike(std::string_view(&c, 1));
+    else AppendLiteralForLike(std::string_view(&c, 1), out);
   }
   return out;
 }
@@ -81,7 +79,8 @@ std::string CheckedOrderBy(dao::Database& db, const std::string& expression) {
     if (words.size() == 2) {
       const QString way = words[1].toUpper();
       if (way != "ASC" && way != "DESC") throw std::invalid_argument("not an order: " + expression);
-      out += " " + way.toStdString();
+      out += ' ';
+      out += way.toStdString();
     }
   }
   return out;
@@ -113,56 +112,78 @@ std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, 
   const bool setList = slot >= 1 && slot <= 40 && slot != 10;
   if (!setList && slot != 43) return std::nullopt;
   BoundStatement st;
-  std::vector<std::string> where;
+  std::string where;
+  // Each condition joins the statement; its values only as parameters ?1, ?2 ...
+  auto condition = [&](std::initializer_list<std::string_view> pieces) {
+    where += where.empty() ? " WHERE " : " AND ";
+    for (std::string_view p : pieces) where += p;
+  };
   auto bind = [&](dao::Value v) {
     st.params.push_back(std::move(v));
-    return "?" + std::to_string(st.params.size());
+    std::string name = std::to_string(st.params.size());
+    name.insert(name.begin(), '?');
+    return name;
   };
-  if (setList) where.push_back("SongList = " + bind(int(slot)));
-  auto like = [&](const char* column, const std::string& text) {
-    if (!text.empty()) where.push_back(std::string(column) + " LIKE " + bind(SearchPattern(text)) + " ESCAPE '\\'");
+  if (setList) condition({"SongList = ", bind(int(slot))});
+  auto like = [&](std::string_view column, const std::string& text) {
+    if (!text.empty()) condition({column, " LIKE ", bind(SearchPattern(text)), " ESCAPE '\\'"});
   };
   like("Interpreter", search.interpreter);
   like("Author", search.author);
   like("Title", search.title);
-  if (!search.id.empty()) where.push_back("ID = " + bind(SongIdOf(search.id)));
+  if (!search.id.empty()) condition({"ID = ", bind(SongIdOf(search.id))});
   like("Extra3", search.genre);
   if (search.minimumTempo >= 1 && search.maximumTempo >= 1) {
-    where.push_back("Tempo >= " + bind(search.minimumTempo) + " AND Tempo <= " + bind(search.maximumTempo));
+    const std::string low = bind(search.minimumTempo), high = bind(search.maximumTempo);
+    condition({"Tempo >= ", low, " AND Tempo <= ", high});
   }
   const std::vector<std::string> types =
       Ui().DjPanelShown ? std::vector<std::string>{"MP3", "CDG", "WAV", "WMA"} : TypeCodes(search.types);
   if (!types.empty()) {
     std::string in;
-    for (const std::string& t : types) in += (in.empty() ? "" : ",") + bind(t);
-    where.push_back("Type IN (" + in + ")");
+    for (const std::string& t : types) {
+      if (!in.empty()) in += ',';
+      in += bind(t);
+    }
+    condition({"Type IN (", in, ")"});
   }
-  if (!search.karaoke.empty()) {
-    where.push_back("Karaoke LIKE " + bind(MarksPattern(search.karaoke)) + " ESCAPE '\\'");
-  }
+  if (!search.karaoke.empty()) condition({"Karaoke LIKE ", bind(MarksPattern(search.karaoke)), " ESCAPE '\\'"});
+  const std::string limit = " LIMIT " + std::to_string(kSongGridMaxEntries);
   st.sql = kSelect;
-  for (size_t i = 0; i < where.size(); ++i) {
-    st.sql += i == 0 ? " WHERE " : " AND ";
-    st.sql += where[i];
-  }
-  st.sql += " ORDER BY " + CheckedOrderBy(db, OrderByExpression(SongLists().SongListOrderCode[slot]));
-  st.sql += " LIMIT " + std::to_string(kSongGridMaxEntries);
+  st.sql += where;
+  st.sql += " ORDER BY ";
+  st.sql += CheckedOrderBy(db, OrderByExpression(SongLists().SongListOrderCode[slot]));
+  st.sql += limit;
+  st.countSql = "SELECT count(*) FROM (SELECT 1 FROM Songs";
+  st.countSql += where;
+  st.countSql += limit;
+  st.countSql += ")";
   return st;
+}
+
+std::shared_ptr<dao::Database> OpenSongDatabaseForLists() {
+  auto db = dao::Database::Open(GetDatabasePath(false), true);
+  // A list of the whole database reads most of the file: mapped, its pages are not copied.
+  db->Scalar("PRAGMA mmap_size = 1073741824");
+  return db;
+}
+
+void ReadSongRecord(const dao::RowView& row, SecondTextField second, FileEntry& e, EntryMarks& marks) {
+  e.Title = row.Text(kTitle);
+  if (e.Title.empty()) e.Title.push_back('*');
+  e.FileType = ThreeCharacterType(row.Text(kType));
+  e.FilePath = row.Text(kFile);
+  e.SongID = int32_t(row.Long(kId));
+  e.ListNumber = uint8_t(row.Long(kSongList));
+  e.SecondText = SecondTextOf(row, second);
+  marks = MarksOfKaraokeText(row.Text(kKaraoke), e.IsKaraoke);
 }
 
 std::vector<SongRecord> ReadSongRecords(dao::Database& db, const BoundStatement& st, SecondTextField second) {
   std::vector<SongRecord> records;
   db.ForEachRow(st.sql, st.params, [&](const dao::RowView& row) {
     SongRecord& r = records.emplace_back();
-    FileEntry& e = r.entry;
-    e.Title = row.Text(kTitle);
-    if (e.Title.empty()) e.Title.push_back('*');
-    e.FileType = ThreeCharacterType(row.Text(kType));
-    e.FilePath = row.Text(kFile);
-    e.SongID = int32_t(row.Long(kId));
-    e.ListNumber = uint8_t(row.Long(kSongList));
-    e.SecondText = SecondTextOf(row, second);
-    r.marks = MarksOfKaraokeText(row.Text(kKaraoke), e.IsKaraoke);
+    ReadSongRecord(row, second, r.entry, r.marks);
     return records.size() < size_t(kSongGridMaxEntries);
   });
   return records;
@@ -172,33 +193,37 @@ void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
   SongListState& lists = SongLists();
   lists.ListEmptyFlag = false;
   const ProgramSettings& s = Settings();
-  std::vector<SongRecord> records;
+  std::shared_ptr<dao::Database> db;
+  std::optional<BoundStatement> st;
+  int64_t n = 0;
   try {
-    auto db = dao::Database::Open(GetDatabasePath(false), true);
-    const auto st = SetListStatement(*db, slot, search);
-    if (st) {
-      const SecondTextField second = s.SonglistInterpr
-                                         ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[slot])
-                                         : SecondTextField::None;
-      records = ReadSongRecords(*db, *st, second);
-    }
+    db = OpenSongDatabaseForLists();
+    st = SetListStatement(*db, slot, search);
+    if (st) n = db->Scalar(st->countSql, st->params).AsLong();
   } catch (...) {
-    records.clear();
+    n = 0;
   }
-  if (records.empty()) {
+  if (n <= 0) {
     lists.ListEmptyFlag = true;
     return;
   }
   lists.ShownListNumber = slot;
+  const SecondTextField second =
+      s.SonglistInterpr ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[slot]) : SecondTextField::None;
   try {
-    const GridShape shape = BeginGridFill(int64_t(records.size()), 7);
+    // The count first, so that the grid is shaped once; then the songs straight into it.
+    const GridShape shape = BeginGridFill(n, 7);
+    FileEntry e;
+    EntryMarks marks;
+    int64_t k = 0;
     int32_t col = 0;
-    for (size_t k = 0; k < records.size(); ++k) {
+    db->ForEachRow(st->sql, st->params, [&](const dao::RowView& row) {
       if (s.MTTASKMidiEngine == 0) forms::DoEvents();
-      const int32_t row = int32_t(k % size_t(shape.rowsPerColumn));
-      col = int32_t(k / size_t(shape.rowsPerColumn));
-      PresentDatabaseEntry(row, col, std::move(records[k].entry), records[k].marks);
-    }
+      ReadSongRecord(row, second, e, marks);
+      col = int32_t(k / shape.rowsPerColumn);
+      PresentDatabaseEntry(int32_t(k % shape.rowsPerColumn), col, e, marks);
+      return ++k < n;
+    });
     EndGridFill(col);
   } catch (...) {
     lists.ListEmptyFlag = true;

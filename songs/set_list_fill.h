@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,10 @@ struct SetListSearch {
   std::string karaoke;  // a pattern of the Karaoke marks ("*F*"); empty for none
 };
 
-// A statement with its bound values.
+// A statement with its bound values, and the count of its rows with the same values.
 struct BoundStatement {
   std::string sql;
+  std::string countSql;
   std::vector<dao::Value> params;
 };
 
@@ -43,6 +45,8 @@ struct SongRecord {
   EntryMarks marks;
 };
 std::vector<SongRecord> ReadSongRecords(dao::Database& db, const BoundStatement& st, SecondTextField second);
+// The song database read-only, as the list fillers read it.
+std::shared_ptr<dao::Database> OpenSongDatabaseForLists();
 
 // BrowseW.AggiornaFilesDaDB: the grid and GridEntries from the database's songs of the slot.
 // Found nothing, or failed: ListEmptyFlag set and the grid as it was (or, after a failure

@@ -73,15 +73,35 @@ std::string FoldForSearch(std::string_view text) {
 
 // GridEntries
 
+namespace {
+
+void Blank(FileEntry& e) {
+  e.Title.clear();
+  e.FilePath.clear();
+  e.FileType.clear();
+  e.SecondText.clear();
+  e.SongID = 0;
+  e.IsKaraoke = false;
+  e.ListNumber = 0;
+  e.KeyNumber = 0;
+}
+
+void Blank(GridCell& c) {
+  c.Text.clear();
+  c.ForeColor = -1;
+  c.BackColor = -1;
+  c.Picture = CellPicture::None;
+  c.Underline = false;
+}
+
+}  // namespace
+
 void GridEntryArray::Recreate(int32_t lastRow, int32_t lastColumn) {
   lastRow_ = std::max(lastRow, 0);
   lastColumn_ = std::max(lastColumn, 0);
-  entries_.clear();
-  entries_.shrink_to_fit();
+  used_ = 0;
   keys_.clear();
-  keys_.shrink_to_fit();
   folded_.clear();
-  folded_.shrink_to_fit();
 }
 
 void GridEntryArray::Reserve(int64_t entries) {
@@ -116,17 +136,20 @@ const FileEntry& GridEntryArray::At(int32_t row, int32_t column) const {
   static const FileEntry blank;
   if (row < 0 || column < 0 || row > lastRow_ || column > lastColumn_) return blank;
   const size_t k = size_t(column) * (size_t(lastRow_) + 1) + size_t(row);
-  return k < entries_.size() ? entries_[k] : blank;
+  return k < used_ ? entries_[k] : blank;
 }
 
-const FileEntry& GridEntryArray::Set(int32_t row, int32_t column, FileEntry entry) {
+FileEntry& GridEntryArray::Set(int32_t row, int32_t column, const FileEntry& entry) {
   if (row < 0 || column < 0 || row > lastRow_ || column > lastColumn_) {
     throw std::out_of_range("GridEntries: subscript out of range");
   }
   const size_t k = size_t(column) * (size_t(lastRow_) + 1) + size_t(row);
-  if (k >= entries_.size()) {
-    entries_.resize(k + 1);
+  if (k >= used_) {
+    if (k >= entries_.size()) entries_.resize(k + 1);
+    // Entries of an earlier list are blanked, not freed: the next fill reuses their room.
+    for (size_t i = used_; i < k; ++i) Blank(entries_[i]);
     keys_.resize(k + 1);
+    used_ = k + 1;
   }
   SearchKey& key = keys_[k];
   key.start = uint32_t(folded_.size());
@@ -134,14 +157,14 @@ const FileEntry& GridEntryArray::Set(int32_t row, int32_t column, FileEntry entr
   key.length = uint32_t(folded_.size() - key.start);
   key.firstTitle = FirstUpper(entry.Title);
   key.firstSecond = FirstUpper(entry.SecondText);
-  entries_[k] = std::move(entry);
+  entries_[k] = entry;
   return entries_[k];
 }
 
 int32_t GridEntryArray::CountPresent(int32_t rows) const {
   int32_t n = 0;
   const size_t stride = size_t(lastRow_) + 1;
-  for (size_t k = 0; k < entries_.size(); ++k) {
+  for (size_t k = 0; k < used_; ++k) {
     if (int64_t(k % stride) < rows && entries_[k].IsPresent()) ++n;
   }
   return n;
@@ -182,7 +205,9 @@ void SongGridModel::Reshape(int32_t rows, int32_t cols) {
   beginResetModel();
   rows_ = std::max(rows, 0);
   cols_ = std::max(cols, 0);
-  cells_.assign(size_t(rows_) * size_t(cols_), GridCell{});
+  const size_t n = size_t(rows_) * size_t(cols_);
+  for (size_t i = 0; i < std::min(n, cells_.size()); ++i) Blank(cells_[i]);
+  cells_.resize(n);
   row_ = std::min(row_, std::max(rows_ - 1, 0));
   col_ = std::min(col_, std::max(cols_ - 1, 0));
   endResetModel();
@@ -200,7 +225,7 @@ void SongGridModel::SetCols(int32_t cols) {
 
 void SongGridModel::Clear() {
   beginResetModel();
-  cells_.assign(cells_.size(), GridCell{});
+  for (GridCell& c : cells_) Blank(c);
   endResetModel();
 }
 
@@ -219,10 +244,10 @@ void SongGridModel::Changed(int32_t row, int32_t col) {
   emit dataChanged(i, i);
 }
 
-void SongGridModel::SetCell(int32_t row, int32_t col, GridCell cell) {
-  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
-  cells_[IndexOf(row, col)] = std::move(cell);
+GridCell* SongGridModel::EditCell(int32_t row, int32_t col) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return nullptr;
   Changed(row, col);
+  return &cells_[IndexOf(row, col)];
 }
 
 void SongGridModel::SetCellUnderline(int32_t row, int32_t col, bool on) {
@@ -376,20 +401,38 @@ EntryMarks MarksOfKaraokeText(std::string_view karaoke, bool& isKaraoke) {
   return marks;
 }
 
+namespace {
+
+// The three letters of a type code in capitals as one number, so that a fill of many
+// entries compares numbers, not texts.
+constexpr uint32_t Code(const char (&t)[4]) { return uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | uint32_t(t[2]); }
+
+uint32_t CodeOf(std::string_view type) {
+  if (type.size() != 3) return 0;
+  uint32_t code = 0;
+  for (char c : type) code = code << 8 | uint32_t(c >= 'a' && c <= 'z' ? c - 32 : static_cast<unsigned char>(c));
+  return code;
+}
+
+}  // namespace
+
 int32_t TypeColour(std::string_view type, bool mp3Plus, bool zipAsCdg) {
   const ProgramSettings& s = Settings();
-  const std::string t = AsciiUpper(type);
-  if (t == "MID" || t == "KAR") return s.Midicol;
-  if (t == "MP3") return mp3Plus ? s.mp3Col : s.Audiocol;
-  if (t == "WMA" || t == "WAV") return s.Audiocol;
-  if (t == "CDG" || (zipAsCdg && t == "ZIP")) return s.Cdgcol;
-  if (t == "MPG" || t == "AVI" || t == "FLV" || t == "MP4" || t == "WMV" || t == "YTB") return s.Videocol;
-  if (t == "TXT" || t == "RTF") return s.Textcol;
-  if (t == "JPG" || t == "BMP" || t == "GIF" || t == "PDF") return s.IMGsongcol;
-  if (t == "MGV") return s.MGVsongcol;
-  if (t == "AGV") return s.AGVsongcol;
-  if (t == "TMT") return s.tmtcolr;
-  return -1;
+  switch (CodeOf(type)) {
+    case Code("MID"): case Code("KAR"): return s.Midicol;
+    case Code("MP3"): return mp3Plus ? s.mp3Col : s.Audiocol;
+    case Code("WMA"): case Code("WAV"): return s.Audiocol;
+    case Code("CDG"): return s.Cdgcol;
+    case Code("ZIP"): return zipAsCdg ? s.Cdgcol : -1;
+    case Code("MPG"): case Code("AVI"): case Code("FLV"): case Code("MP4"): case Code("WMV"): case Code("YTB"):
+      return s.Videocol;
+    case Code("TXT"): case Code("RTF"): return s.Textcol;
+    case Code("JPG"): case Code("BMP"): case Code("GIF"): case Code("PDF"): return s.IMGsongcol;
+    case Code("MGV"): return s.MGVsongcol;
+    case Code("AGV"): return s.AGVsongcol;
+    case Code("TMT"): return s.tmtcolr;
+    default: return -1;
+  }
 }
 
 bool IsCdgType(std::string_view type) { return EqualIgnoringAsciiCase(type, "CDG"); }
@@ -437,6 +480,18 @@ std::string Cut(const QString& text, int chars) { return text.left(chars).toStdS
 
 std::string TitleCellText(const FileEntry& entry) { return Utf8Left(entry.Title, Settings().maxCellChars); }
 
+void AssignCellText(const FileEntry& entry, std::string& text) {
+  if (Settings().SonglistInterpr) {
+    text = EntryCellText(entry);
+    return;
+  }
+  // The title's first characters, written into the cell's own room.
+  const std::string_view title = entry.Title;
+  size_t bytes = 0;
+  for (int n = 0; n < Settings().maxCellChars && bytes < title.size(); ++n) NextCodePoint(title, bytes);
+  text.assign(title.substr(0, bytes));
+}
+
 std::string EntryCellText(const FileEntry& entry) {
   const ProgramSettings& s = Settings();
   if (!s.SonglistInterpr) return TitleCellText(entry);
@@ -453,23 +508,23 @@ std::string EntryCellText(const FileEntry& entry) {
   return {};
 }
 
-void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry entry, const EntryMarks& marks) {
+void PresentDatabaseEntry(int32_t row, int32_t col, const FileEntry& entry, const EntryMarks& marks) {
   const ProgramSettings& s = Settings();
-  GridCell cell;
+  FileEntry& stored = SongLists().GridEntries.Set(row, col, entry);
+  GridCell* cell = FilesGrid().EditCell(row, col);
+  if (!cell) return;
   if (entry.IsKaraoke && !marks.favourite) {
-    cell.Picture = s.KarIcon ? CellPicture::Kar : CellPicture::None;
+    cell->Picture = s.KarIcon ? CellPicture::Kar : CellPicture::None;
   } else if (entry.IsKaraoke) {
-    cell.Picture = s.KarIcon ? CellPicture::FavAndKar : CellPicture::Fav;
+    cell->Picture = s.KarIcon ? CellPicture::FavAndKar : CellPicture::Fav;
   } else if (marks.favourite) {
-    cell.Picture = CellPicture::Fav;
+    cell->Picture = CellPicture::Fav;
   }
-  if (marks.favourite && s.ColorFav) cell.BackColor = s.GrColFav;
-  cell.ForeColor = TypeColour(entry.FileType, marks.mp3Plus, false);
-  if (IsCdgType(entry.FileType)) entry.FilePath = Mp3PathOf(entry.FilePath);
-  if (IsYtbType(entry.FileType)) cell.Picture = marks.favourite ? CellPicture::FavAndYtb : CellPicture::Ytb;
-  cell.Text = EntryCellText(entry);
-  FilesGrid().SetCell(row, col, std::move(cell));
-  SongLists().GridEntries.Set(row, col, std::move(entry));
+  if (marks.favourite && s.ColorFav) cell->BackColor = s.GrColFav;
+  cell->ForeColor = TypeColour(entry.FileType, marks.mp3Plus, false);
+  if (IsCdgType(entry.FileType)) stored.FilePath = Mp3PathOf(entry.FilePath);
+  if (IsYtbType(entry.FileType)) cell->Picture = marks.favourite ? CellPicture::FavAndYtb : CellPicture::Ytb;
+  AssignCellText(entry, cell->Text);
 }
 
 int32_t CountListedFiles() {

@@ -48,8 +48,9 @@ class GridEntryArray {
   int32_t LastColumn() const { return lastColumn_; }
   // A blank entry outside the array or where nothing was written.
   const FileEntry& At(int32_t row, int32_t column) const;
-  // std::out_of_range outside the array.
-  const FileEntry& Set(int32_t row, int32_t column, FileEntry entry);
+  // A copy of entry at [row, column]; std::out_of_range outside the array. The search copy
+  // keeps the title and second text written here.
+  FileEntry& Set(int32_t row, int32_t column, const FileEntry& entry);
   // Present entries of the rows 0 to rows - 1 over every column.
   int32_t CountPresent(int32_t rows) const;
 
@@ -69,6 +70,7 @@ class GridEntryArray {
   int32_t lastRow_ = 0;
   int32_t lastColumn_ = 0;
   std::vector<FileEntry> entries_;  // column * (lastRow_ + 1) + row
+  size_t used_ = 0;                 // entries_ from here on belong to no list
   std::vector<SearchKey> keys_;     // beside entries_
   std::string folded_;
 };
@@ -126,7 +128,8 @@ class SongGridModel : public QAbstractTableModel {
   void Clear();  // every cell's text and look, the counts kept
 
   const GridCell& Cell(int32_t row, int32_t col) const;  // a blank cell outside the grid
-  void SetCell(int32_t row, int32_t col, GridCell cell);
+  // The cell to write, nullptr outside the grid.
+  GridCell* EditCell(int32_t row, int32_t col);
   void SetCellUnderline(int32_t row, int32_t col, bool on);
   void SetCellBackColor(int32_t row, int32_t col, int32_t colour);
 
@@ -225,10 +228,12 @@ SecondTextField ChosenSecondText(uint8_t interprPos, uint8_t orderCode);
 std::string EntryCellText(const FileEntry& entry);
 // The first "max cell chars" characters of the title.
 std::string TitleCellText(const FileEntry& entry);
+// The cell text of EntryCellText written into text, reusing its room.
+void AssignCellText(const FileEntry& entry, std::string& text);
 
-// Presents a database or memory entry in its cell (pictures, favourite background, colour,
-// text) and stores it in GridEntries, a CD+G entry with its MP3's path.
-void PresentDatabaseEntry(int32_t row, int32_t col, FileEntry entry, const EntryMarks& marks);
+// Stores a database or memory entry in GridEntries (a CD+G entry with its MP3's path) and
+// presents it in its cell: pictures, favourite background, colour and text.
+void PresentDatabaseEntry(int32_t row, int32_t col, const FileEntry& entry, const EntryMarks& marks);
 
 // Present entries over the rows shown (the grid's rows in list mode, "RowsSlist" otherwise);
 // 0 when anything fails.
