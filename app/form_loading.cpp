@@ -29,6 +29,7 @@
 #include "songdb/drum_note_map.h"
 #include "songdb/schema_upgrade.h"
 #include "songdb/song_tables.h"
+#include "songs/set_list_names.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -203,6 +204,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   program.mainWindow = std::make_unique<Mainw>();
   Mainw& mainw = *program.mainWindow;
   mainw.Form_Load();
+  ConnectSongListDatabaseEvents();
+  AddSongListName();
   mainw.setWindowFlag(Qt::FramelessWindowHint);
   mainw.setWindowTitle(mainw.windowTitle());
   ApplyWindowMode(mainw);

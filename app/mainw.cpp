@@ -88,6 +88,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateWindowPanels();
   CreateSongList();
   CreateBottomPanel();
+  CreateSongListControls();
   CreateStatusBar();
   CreateNotices();
   resize(1024, 600);

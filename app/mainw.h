@@ -17,6 +17,7 @@ class QTextEdit;
 
 namespace tb {
 
+class ctrSlistNum;
 class ExProgressBar;
 class FormLine;
 
@@ -69,6 +70,17 @@ class Mainw : public QWidget {
   // The notice area back to the notice read: no new-notice icon, the caption and its link.
   void ResetNotifyArea();
 
+  // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
+  // refused) with the cell last selected in it (app/mainw_song_lists.cpp).
+  void OpenSongList(uint8_t Slist);
+  // Asks for the folder of a folder list, lists it, keeps it for lists 41 and 42 and opens it.
+  void OpenBrws(uint8_t Slist);
+  // The shown cells whose song file is missing take the colour "orphcol" (a CD+G song whose
+  // ZIP is there is not missing); the key timer runs it once the grid settled.
+  void MarkMissingFilesInView();
+  // Every set list of the database read into memory, the progress on the notice line.
+  void PreloadSongLists();
+
   // Handlers of the title bar, the notices and the notice timer.
   void TimerNotify_Timer();
   void LabelMessage_Click(int index);
@@ -102,6 +114,13 @@ class Mainw : public QWidget {
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
   QWidget* SearchCtl = nullptr;
+  QLabel* LabelSongListName = nullptr;
+  ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
+
+  // The grid row and column last selected in each list slot, for the life of the window.
+  std::array<int32_t, 46> SavedListRow{};
+  std::array<int32_t, 46> SavedListCol{};
+  bool ListOpening = false;  // an opening runs
 
   // Bottom panel: the current and next song, the events mark, the type-ahead box, the quick
   // icons and the line along its top.
@@ -171,6 +190,8 @@ class Mainw : public QWidget {
   void CreateNotices();
   void CreateSongList();
   void CreateBottomPanel();
+  void CreateSongListControls();
+  void SetListFrameVisible(bool visible);
   void CreateWindowPanels();
   void ConnectEvents();
 

@@ -97,6 +97,7 @@ void Mainw::ApplySongListLayout() {
   SetBackground(LabelTitle, s.ListBG);
   SetForeground(LabelTitle, s.orphcol);
   SetBackground(labelTitleNext, s.ListBG);
+  if (s.PushSlists) PreloadSongLists();
 }
 
 }  // namespace tb

@@ -24,6 +24,7 @@
 #include "settings/quick_icons.h"
 #include "settings/user_folders.h"
 #include "songdb/database_window_options.h"
+#include "songs/booking_list_files.h"
 
 namespace {
 
@@ -359,6 +360,18 @@ void SettingsSeeds(const fs::path& scratch) {
 
 }  // namespace
 
+// Booking lists as their writer makes them, and one of the older six-field form.
+void BookingListSeeds() {
+  const std::vector<tb::FileEntry> entries = {
+      {"Song", "/home/u/Music/Song.kar", "KAR", 12, true, "The Band", 0, 0},
+      {"Odd path", "/m/say \"hi\"\r\nline, two.mp3", "mp3", 0, false, "note", 10, -3},
+      {"Short", "/m/x.tx", "tx", -7, false, "", 0, 11}};
+  Seed("booking_list_file", "current.f10list", tb::F10ListText(entries));
+  Seed("booking_list_file", "empty.f10list", "");
+  Seed("booking_list_file", "older.f10list",
+       "0,\"\",#FALSE#,\"One\",\"/s/one.mid\",\"MID\"\r\n7,\"x\",#TRUE#,\"Two\",\"/s/two.kar\",\"KAR\"\r\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -375,6 +388,7 @@ int main(int argc, char** argv) {
   WavSeeds(scratch);
   TextSeeds();
   SettingsSeeds(scratch);
+  BookingListSeeds();
   fs::remove_all(scratch);
   return 0;
 }

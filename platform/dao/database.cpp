@@ -461,6 +461,25 @@ Recordset Database::OpenRecordset(std::string_view source, const std::vector<Val
   return rs;
 }
 
+void Database::ForEachRow(std::string_view sql, const std::vector<Value>& params,
+                          const std::function<bool(const RowView&)>& visit) {
+  Statement st(*this, sql);
+  st.Bind(params);
+  const RowView row(st.get());
+  while (st.Step()) {
+    if (!visit(row)) break;
+  }
+}
+
+bool RowView::IsNull(int index) const { return sqlite3_column_type(st_, index) == SQLITE_NULL; }
+
+std::string_view RowView::Text(int index) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));
+  return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st_, index))) : std::string_view();
+}
+
+int64_t RowView::Long(int index) const { return sqlite3_column_int64(st_, index); }
+
 // ---------------------------------------------------------------- Recordset
 
 Recordset::Recordset(Recordset&&) noexcept = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "platform/dao/dao_value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tb::dao {
 
@@ -113,6 +115,20 @@ class TableDef {
   std::string name_;
 };
 
+// One row of a forward pass over a query, its columns read in place; valid only while the
+// pass hands it over.
+class RowView {
+ public:
+  bool IsNull(int index) const;
+  std::string_view Text(int index) const;  // a number as its decimal text; "" for Null
+  int64_t Long(int index) const;           // 0 for Null or a text that is no number
+
+ private:
+  friend class Database;
+  explicit RowView(sqlite3_stmt* statement) : st_(statement) {}
+  sqlite3_stmt* st_;
+};
+
 // One open database file. Every text column compares and sorts with our folding
 // collation; outside values reach statements only as bound parameters (?1, ?2 ...).
 class Database : public std::enable_shared_from_this<Database> {
@@ -131,6 +147,10 @@ class Database : public std::enable_shared_from_this<Database> {
   void ExecuteScript(std::string_view sql);
   // A query, or a bare table name for the whole table.
   Recordset OpenRecordset(std::string_view sql, const std::vector<Value>& params = {});
+  // A query read once from start to end without keeping its rows (the big lists): each row
+  // goes to visit, which returns false to stop.
+  void ForEachRow(std::string_view sql, const std::vector<Value>& params,
+                  const std::function<bool(const RowView&)>& visit);
   // The first column of the first row; Null without rows.
   Value Scalar(std::string_view sql, const std::vector<Value>& params = {});
   TableDef TableDefs(std::string_view table);  // error 3265 when there is no such table

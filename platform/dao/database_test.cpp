@@ -72,6 +72,22 @@ TEST_F(DaoDatabase, RecordsetNavigationAndErrors) {
   EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT ?1, ?2", {Value(1)}); }), kTooFewParameters);
 }
 
+TEST_F(DaoDatabase, ForwardPassReadsRowsInPlaceAndStopsWhenAsked) {
+  db->Execute("INSERT INTO Songs (Title, Volume) VALUES ('three', NULL)");
+  std::vector<std::string> seen;
+  db->ForEachRow("SELECT Title, Volume FROM Songs WHERE ID >= ?1 ORDER BY ID", {Value(1)}, [&](const RowView& row) {
+    seen.push_back(std::string(row.Text(0)) + "/" + std::string(row.Text(1)) + "/" + std::to_string(row.Long(1)) +
+                   (row.IsNull(1) ? "/null" : ""));
+    return true;
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"one/100/100", "two/100/100", "three//0/null"}));
+  int rows = 0;
+  db->ForEachRow("SELECT ID FROM Songs", {}, [&](const RowView&) { return ++rows < 2; });
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(ErrorOf([&] { db->ForEachRow("SELECT * FROM Missing", {}, [](const RowView&) { return true; }); }),
+            kTableNotFound);
+}
+
 TEST_F(DaoDatabase, AddNewHasItsIdBeforeUpdateAndCancelTakesItBack) {
   Recordset rs = db->OpenRecordset("Songs");
   rs.AddNew();

@@ -1,0 +1,37 @@
+// A booking-list file's text in both forms. Whatever reads, its records written in the
+// current form must read again as the same entries (titles and second texts lose their
+// double quotes, the older form gains key 0).
+#include <string>
+#include <string_view>
+
+#include "core/cp1252.h"
+#include "fuzz/fuzz_support.h"
+#include "songs/booking_list.h"
+#include "songs/booking_list_files.h"
+
+namespace {
+
+std::string WithoutQuotes(std::string text) {
+  std::erase(text, '"');
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text = tb::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (int fields : {7, 6}) {
+    auto entries = tb::ParseF10ListText(text, fields, tb::kF10Slots);
+    if (!entries) continue;
+    TB_FUZZ_CHECK(entries->size() <= size_t(tb::kF10Slots));
+    for (tb::FileEntry& e : *entries) {
+      e.Title = WithoutQuotes(e.Title);
+      e.SecondText = WithoutQuotes(e.SecondText);
+      TB_FUZZ_CHECK(tb::Utf8Length(e.FileType) == 3);
+    }
+    const auto again = tb::ParseF10ListText(tb::F10ListText(*entries), 7, tb::kF10Slots);
+    TB_FUZZ_CHECK(again.has_value());
+    TB_FUZZ_CHECK(*again == *entries);
+  }
+  return 0;
+}

@@ -1,0 +1,233 @@
+#include "songs/set_list_fill.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "core/ui_state.h"
+#include "platform/dao/database.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+#include "songdb/database_path.h"
+#include "songs/set_list_names.h"
+#include "songs/song_grid.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kSelect =
+    "SELECT Title,File,Type,ID,Karaoke,Interpreter,AUTHOR,Tempo,Songlist,Extra3 FROM Songs";
+enum Column { kTitle, kFile, kType, kId, kKaraoke, kInterpreter, kAuthor, kTempo, kSongList, kExtra3 };
+
+// The user's text with the pattern characters of LIKE made literal ("\\" is the escape).
+void AppendLiteralForLike(std::string_view text, std::string& out) {
+  for (char c : text) {
+    if (c == '\\' || c == '%' || c == '_') out.push_back('\\');
+    out.push_back(c);
+  }
+}
+
+// A search text: "%abc" begins with abc, anything else contains it.
+std::string SearchPattern(std::string_view text) {
+  std::string pattern;
+  const bool prefix = text.starts_with("%");
+  if (!prefix) pattern.push_back('%');
+  for (char c : text) {
+    if (prefix && c == '%') continue;
+    AppendLiteralForLike(std::string_view(&c, 1), pattern);
+  }
+  pattern.push_back('%');
+  return pattern;
+}
+
+// A pattern of the marks: "*" any run, "?" any one character, the rest literal.
+std::string MarksPattern(std::string_view pattern) {
+  std::string out;
+  for (char c : pattern) {
+    if (c == '*') out.push_back('%');
+    else if (c == '?') out.push_back('_');
+    else AppendLiteralForLike(std::string_view(&c, 1), out);
+  }
+  return out;
+}
+
+// The type codes of "'MID','KAR'", quotes and blanks dropped.
+std::vector<std::string> TypeCodes(std::string_view list) {
+  std::vector<std::string> codes;
+  for (const QString& part : QString::fromStdString(std::string(list)).split(',')) {
+    QString code = part.trimmed();
+    if (code.startsWith('\'')) code.remove(0, 1);
+    if (code.endsWith('\'')) code.chop(1);
+    if (!code.isEmpty()) codes.push_back(code.toStdString());
+  }
+  return codes;
+}
+
+// Only columns of Songs, each optionally ASC or DESC, reach the statement.
+std::string CheckedOrderBy(dao::Database& db, const std::string& expression) {
+  const dao::TableDef songs = db.TableDefs("Songs");
+  std::string out;
+  for (const QString& term : QString::fromStdString(expression).split(',')) {
+    const QStringList words = term.simplified().split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 2) throw std::invalid_argument("not an order: " + expression);
+    const std::string column = words[0].toStdString();
+    if (!songs.HasField(column)) throw std::invalid_argument("not a column of Songs: " + column);
+    if (!out.empty()) out += ",";
+    out += dao::QuoteIdentifier(column);
+    if (words.size() == 2) {
+      const QString way = words[1].toUpper();
+      if (way != "ASC" && way != "DESC") throw std::invalid_argument("not an order: " + expression);
+      out += ' ';
+      out += way.toStdString();
+    }
+  }
+  return out;
+}
+
+int64_t SongIdOf(const std::string& text) {
+  size_t used = 0;
+  const int64_t id = std::stoll(text, &used);
+  if (used != text.size()) throw std::invalid_argument("not a song ID: " + text);
+  return id;
+}
+
+std::string SecondTextOf(const dao::RowView& row, SecondTextField field) {
+  switch (field) {
+    case SecondTextField::Interpreter: return std::string(row.Text(kInterpreter));
+    case SecondTextField::Author: return std::string(row.Text(kAuthor));
+    case SecondTextField::Type: return std::string(row.Text(kType));
+    case SecondTextField::Tempo: return std::string(row.Text(kTempo));
+    case SecondTextField::Genre: return std::string(row.Text(kExtra3));
+    case SecondTextField::ID: return std::string(row.Text(kId));
+    case SecondTextField::None: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, const SetListSearch& search) {
+  const bool setList = slot >= 1 && slot <= 40 && slot != 10;
+  if (!setList && slot != 43) return std::nullopt;
+  BoundStatement st;
+  std::string where;
+  // Each condition joins the statement; its values only as parameters ?1, ?2 ...
+  auto condition = [&](std::initializer_list<std::string_view> pieces) {
+    where += where.empty() ? " WHERE " : " AND ";
+    for (std::string_view p : pieces) where += p;
+  };
+  auto bind = [&](dao::Value v) {
+    st.params.push_back(std::move(v));
+    std::string name = std::to_string(st.params.size());
+    name.insert(name.begin(), '?');
+    return name;
+  };
+  if (setList) condition({"SongList = ", bind(int(slot))});
+  auto like = [&](std::string_view column, const std::string& text) {
+    if (!text.empty()) condition({column, " LIKE ", bind(SearchPattern(text)), " ESCAPE '\\'"});
+  };
+  like("Interpreter", search.interpreter);
+  like("Author", search.author);
+  like("Title", search.title);
+  if (!search.id.empty()) condition({"ID = ", bind(SongIdOf(search.id))});
+  like("Extra3", search.genre);
+  if (search.minimumTempo >= 1 && search.maximumTempo >= 1) {
+    const std::string low = bind(search.minimumTempo), high = bind(search.maximumTempo);
+    condition({"Tempo >= ", low, " AND Tempo <= ", high});
+  }
+  const std::vector<std::string> types =
+      Ui().DjPanelShown ? std::vector<std::string>{"MP3", "CDG", "WAV", "WMA"} : TypeCodes(search.types);
+  if (!types.empty()) {
+    std::string in;
+    for (const std::string& t : types) {
+      if (!in.empty()) in += ',';
+      in += bind(t);
+    }
+    condition({"Type IN (", in, ")"});
+  }
+  if (!search.karaoke.empty()) condition({"Karaoke LIKE ", bind(MarksPattern(search.karaoke)), " ESCAPE '\\'"});
+  const std::string limit = " LIMIT " + std::to_string(kSongGridMaxEntries);
+  st.sql = kSelect;
+  st.sql += where;
+  st.sql += " ORDER BY ";
+  st.sql += CheckedOrderBy(db, OrderByExpression(SongLists().SongListOrderCode[slot]));
+  st.sql += limit;
+  st.countSql = "SELECT count(*) FROM (SELECT 1 FROM Songs";
+  st.countSql += where;
+  st.countSql += limit;
+  st.countSql += ")";
+  return st;
+}
+
+std::shared_ptr<dao::Database> OpenSongDatabaseForLists() {
+  auto db = dao::Database::Open(GetDatabasePath(false), true);
+  // A list of the whole database reads most of the file: mapped, its pages are not copied.
+  db->Scalar("PRAGMA mmap_size = 1073741824");
+  return db;
+}
+
+void ReadSongRecord(const dao::RowView& row, SecondTextField second, FileEntry& e, EntryMarks& marks) {
+  e.Title = row.Text(kTitle);
+  if (e.Title.empty()) e.Title.push_back('*');
+  e.FileType = ThreeCharacterType(row.Text(kType));
+  e.FilePath = row.Text(kFile);
+  e.SongID = int32_t(row.Long(kId));
+  e.ListNumber = uint8_t(row.Long(kSongList));
+  e.SecondText = SecondTextOf(row, second);
+  marks = MarksOfKaraokeText(row.Text(kKaraoke), e.IsKaraoke);
+}
+
+std::vector<SongRecord> ReadSongRecords(dao::Database& db, const BoundStatement& st, SecondTextField second) {
+  std::vector<SongRecord> records;
+  db.ForEachRow(st.sql, st.params, [&](const dao::RowView& row) {
+    SongRecord& r = records.emplace_back();
+    ReadSongRecord(row, second, r.entry, r.marks);
+    return records.size() < size_t(kSongGridMaxEntries);
+  });
+  return records;
+}
+
+void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
+  SongListState& lists = SongLists();
+  lists.ListEmptyFlag = false;
+  const ProgramSettings& s = Settings();
+  std::shared_ptr<dao::Database> db;
+  std::optional<BoundStatement> st;
+  int64_t n = 0;
+  try {
+    db = OpenSongDatabaseForLists();
+    st = SetListStatement(*db, slot, search);
+    if (st) n = db->Scalar(st->countSql, st->params).AsLong();
+  } catch (...) {
+    n = 0;
+  }
+  if (n <= 0) {
+    lists.ListEmptyFlag = true;
+    return;
+  }
+  lists.ShownListNumber = slot;
+  const SecondTextField second =
+      s.SonglistInterpr ? ChosenSecondText(s.SongListInterprPos, lists.SongListOrderCode[slot]) : SecondTextField::None;
+  try {
+    // The count first, so that the grid is shaped once; then the songs straight into it.
+    const GridShape shape = BeginGridFill(n, 7);
+    FileEntry e;
+    EntryMarks marks;
+    int64_t k = 0;
+    int32_t col = 0;
+    db->ForEachRow(st->sql, st->params, [&](const dao::RowView& row) {
+      if (s.MTTASKMidiEngine == 0) forms::DoEvents();
+      ReadSongRecord(row, second, e, marks);
+      col = int32_t(k / shape.rowsPerColumn);
+      PresentDatabaseEntry(int32_t(k % shape.rowsPerColumn), col, e, marks);
+      return ++k < n;
+    });
+    EndGridFill(col);
+  } catch (...) {
+    lists.ListEmptyFlag = true;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,174 @@
+#include "songs/set_list_fill.h"
+
+#include "core/ui_state.h"
+#include "songs/set_list_names.h"
+#include "songs/test_support.h"
+
+namespace tb {
+namespace {
+
+using testing::SongsTest;
+
+class SetListFill : public SongsTest {};
+
+TEST_F(SetListFill, EveryDatabaseSetListFillsFromItsSongs) {
+  std::vector<Song> songs;
+  for (int list = 1; list <= 40; ++list) {
+    if (list == 10) continue;
+    for (int k = 0; k < list % 4 + 1; ++k) songs.push_back({list, "L" + std::to_string(list) + "-" + std::to_string(k)});
+  }
+  AddSongs(songs);
+  for (int list = 1; list <= 40; ++list) {
+    if (list == 10) continue;
+    AggiornaFilesDaDB(uint8_t(list));
+    ASSERT_FALSE(SongLists().ListEmptyFlag) << list;
+    EXPECT_EQ(SongLists().ShownListNumber, list);
+    const auto titles = ListedTitles();
+    ASSERT_EQ(titles.size(), size_t(list % 4 + 1)) << list;
+    EXPECT_EQ(titles.front(), "L" + std::to_string(list) + "-0");
+    const FileEntry& first = SongLists().GridEntries.At(0, 0);
+    EXPECT_EQ(first.ListNumber, list);
+    EXPECT_EQ(first.FileType, "MID");
+    EXPECT_GT(first.SongID, 0);
+  }
+}
+
+TEST_F(SetListFill, LaysEntriesOutInColumnsOrInOneList) {
+  std::vector<Song> songs;
+  for (int k = 0; k < 12; ++k) songs.push_back({3, "S" + std::to_string(k)});
+  for (int k = 0; k < 10; ++k) songs.push_back({4, "T" + std::to_string(k)});
+  AddSongs(songs);
+  AggiornaFilesDaDB(3);
+  EXPECT_EQ(FilesGrid().Rows(), 5);
+  EXPECT_EQ(FilesGrid().Cols(), 3);
+  EXPECT_EQ(SongLists().GridEntries.At(1, 2).Title, "S11");
+  EXPECT_TRUE(SongLists().GridEntries.At(2, 2).Title.empty());
+  AggiornaFilesDaDB(4);
+  EXPECT_EQ(FilesGrid().Cols(), 2);
+  UseOneList();
+  AggiornaFilesDaDB(3);
+  EXPECT_EQ(FilesGrid().Rows(), 13);
+  EXPECT_EQ(FilesGrid().Cols(), 1);
+  EXPECT_EQ(SongLists().GridEntries.At(11, 0).Title, "S11");
+  EXPECT_EQ(FilesGrid().Row(), 0);
+  EXPECT_EQ(FilesGrid().Col(), 0);
+}
+
+TEST_F(SetListFill, EmptyListKeepsTheGridAndSaysSo) {
+  AddSongs({{2, "Kept"}});
+  AggiornaFilesDaDB(2);
+  AggiornaFilesDaDB(5);
+  EXPECT_TRUE(SongLists().ListEmptyFlag);
+  EXPECT_EQ(SongLists().ShownListNumber, 2);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Kept"});
+  for (uint8_t slot : {0, 10, 41, 44, 45}) {
+    AggiornaFilesDaDB(slot);
+    EXPECT_TRUE(SongLists().ListEmptyFlag) << int(slot);
+  }
+}
+
+TEST_F(SetListFill, RecordsWithoutTitleFileOrTypeAreShownAndTheFillGoesOn) {
+  AddSongs({{1, "First"}});
+  Open()->Execute("INSERT INTO Songs (SongList, Title, File, Type) VALUES (1, NULL, NULL, NULL), (1, '', '/a.cdg', 'cdg')");
+  AddSongs({{1, "Last"}});
+  AggiornaFilesDaDB(1);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"First", "*", "*", "Last"}));
+  const FileEntry& blank = SongLists().GridEntries.At(1, 0);
+  EXPECT_EQ(blank.FilePath, "");
+  EXPECT_EQ(blank.FileType, "   ");
+  const FileEntry& cdg = SongLists().GridEntries.At(2, 0);
+  EXPECT_EQ(cdg.FilePath, "/a.mp3");
+  EXPECT_EQ(cdg.FileType, "cdg");
+  EXPECT_EQ(FilesGrid().Cell(2, 0).ForeColor, Settings().Cdgcol);
+}
+
+TEST_F(SetListFill, SearchTextsAreLiteralAndBound) {
+  AddSongs({{1, "a", "", "MID", "", "abcband"}, {1, "b", "", "MID", "", "the abc"}, {1, "c", "", "MID", "", "100% pure"},
+            {1, "d", "", "MID", "", "1000 pure"}, {1, "e", "", "MID", "", "a_b"}, {1, "f", "", "MID", "", "axb"},
+            {1, "g", "", "MID", "", "back\\slash"}, {1, "h", "", "MID", "", "o'neil"}});
+  struct Case {
+    std::string interpreter;
+    std::vector<std::string> want;
+  };
+  for (const Case& c : {Case{"%abc", {"a"}}, Case{"abc", {"a", "b"}}, Case{"0%", {"c"}}, Case{"_", {"e"}},
+                        Case{"\\", {"g"}}, Case{"o'neil", {"h"}}, Case{"x' OR '1'='1", {}}}) {
+    FilesGrid().reset();
+    SongLists().GridEntries.Recreate(0, 0);
+    SetListSearch search;
+    search.interpreter = c.interpreter;
+    AggiornaFilesDaDB(1, search);
+    EXPECT_EQ(SongLists().ListEmptyFlag, c.want.empty()) << c.interpreter;
+    if (!c.want.empty()) {
+      EXPECT_EQ(ListedTitles(), c.want) << c.interpreter;
+    }
+  }
+  EXPECT_EQ(SongCount(), 8);
+}
+
+TEST_F(SetListFill, WholeDatabaseWithTypesMarksAndTempo) {
+  AddSongs({{1, "kar", "", "KAR", "K"}, {2, "fav", "", "MP3", "F+"}, {3, "both", "", "CDG", "K,F"},
+            {4, "slow", "", "MID", "", "", "", "", 60}, {5, "fast", "", "MID", "", "", "", "", 140}});
+  SetListSearch favourites;
+  favourites.karaoke = "*F*";
+  AggiornaFilesDaDB(43, favourites);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"fav", "both"}));
+  EXPECT_EQ(FilesGrid().Cell(0, 0).Picture, CellPicture::Fav);
+  EXPECT_EQ(FilesGrid().Cell(0, 0).ForeColor, Settings().mp3Col);
+  EXPECT_EQ(FilesGrid().Cell(0, 0).BackColor, Settings().GrColFav);
+  EXPECT_EQ(FilesGrid().Cell(1, 0).Picture, CellPicture::FavAndKar);
+  SetListSearch types;
+  types.types = "'KAR','MID'";
+  AggiornaFilesDaDB(43, types);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"kar", "slow", "fast"}));
+  EXPECT_TRUE(SongLists().GridEntries.At(0, 0).IsKaraoke);
+  SetListSearch tempo;
+  tempo.minimumTempo = 100;
+  tempo.maximumTempo = 200;
+  AggiornaFilesDaDB(43, tempo);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"fast"});
+  tempo.minimumTempo = 0;
+  AggiornaFilesDaDB(43, tempo);
+  EXPECT_EQ(ListedTitles().size(), 5u);
+  Ui().DjPanelShown = true;
+  AggiornaFilesDaDB(43, types);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"fav", "both"}));
+}
+
+TEST_F(SetListFill, OrderComesFromTheCodeOrACheckedListOrder) {
+  AddSongs({{1, "b", "", "MID", "", "", "", "rock"}, {1, "a", "", "MID", "", "", "", "rock"},
+            {1, "c", "", "MID", "", "", "", "blues"}});
+  Settings().ListOrder = "GENRE_NOTES,TITLE";
+  AggiornaFilesDaDB(1);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"c", "a", "b"}));
+  Settings().ListOrder = "custom_order desc";
+  EXPECT_EQ(OrderByExpression(0), "ORDINE desc");
+  SongLists().SongListOrderCode[1] = 14;
+  AggiornaFilesDaDB(1);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"c", "b", "a"}));
+  SongLists().SongListOrderCode[1] = 0;
+  for (const char* order : {"Title; DROP TABLE Songs", "Nothing", "Title DESC DESC", "(SELECT 1)"}) {
+    Settings().ListOrder = order;
+    AggiornaFilesDaDB(1);
+    EXPECT_TRUE(SongLists().ListEmptyFlag) << order;
+  }
+  EXPECT_EQ(SongCount(), 3);
+}
+
+TEST_F(SetListFill, SecondTextFollowsTheSettingAndTheOrder) {
+  AddSongs({{1, "My Song", "", "MID", "", "The Band", "Writer", "", 96}});
+  Settings().SonglistInterpr = true;
+  struct Case {
+    uint8_t pos, order;
+    const char* second;
+  };
+  for (const Case c : {Case{0, 0, "The Band"}, Case{4, 0, "Writer"}, Case{8, 4, "Writer"}, Case{8, 12, "96"},
+                       Case{8, 5, "MID"}, Case{20, 0, ""}}) {
+    Settings().SongListInterprPos = c.pos;
+    SongLists().SongListOrderCode[1] = c.order;
+    AggiornaFilesDaDB(1);
+    EXPECT_EQ(SongLists().GridEntries.At(0, 0).SecondText, c.second) << int(c.pos) << "/" << int(c.order);
+  }
+}
+
+}  // namespace
+}  // namespace tb
