@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "app/folder_picker.h"
+#include "app/controls/folder_picker.h"
 #include "app/mainw.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
