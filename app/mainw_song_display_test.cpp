@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTextEdit>
+
+#include <fstream>
+
+#include "app/mainw_test_support.h"
+#include "cmake/reference_image.h"
+#include "core/named_paths.h"
+#include "core/numbered_kinds.h"
+#include "midi/midi_events.h"
+#include "midi/song_model.h"
+#include "songdb/song_state.h"
+#include "songs/music_stand.h"
+#include "songs/song_labels.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+using SongDisplay = testing::MainWindowTest;
+
+std::string Write(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// The music stand shows a text song with the look of the options: font, colours, centring.
+TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
+  Mainw& m = Open(1024, 600);
+  Settings().scrllTxt = 0;
+  Settings().txtf2 = "Liberation Sans";
+  Settings().txts = 18;
+  Settings().txtbd = true;
+  Settings().txtb = 0x202020;  // BGR
+  Settings().txtf = 0x00E0FF;
+  Settings().txtc = true;
+  ShowLeggioText(Write(Paths().TempFolderPath + "/Stand.txt",
+                       "Amazing grace\r\nHow sweet the sound\r\n\r\nC      G      Am\r\n"));
+  ASSERT_FALSE(m.LeggioRTF->isHidden());
+  EXPECT_EQ(m.LeggioRTF->geometry(), QRect(0, 53, 1024, 600 - 75 - 53));
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/testdata/music_stand_text.png", &why))
+      << why;
+  // The keys scroll it through the window's box.
+  ASSERT_EQ(MusicStandBoxesSlot.Get().VisibleMainStand() != nullptr, true);
+}
+
+TEST_F(SongDisplay, TheTitleAndTypeLabelsTakeTheSongsColours) {
+  Mainw& m = Open(1024, 600);
+  emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, "Charts");
+  EXPECT_EQ(Ui().LabelTitleCaption, "Charts");
+  NextSongSlot().Type = "MP3";
+  SetSongTypeLabel("/songs/Charts.pdf");
+  EXPECT_EQ(m.LabelType[0]->text(), "PDF");
+  EXPECT_EQ(m.LabelType[0]->palette().color(QPalette::Window), forms::Bgr(Settings().IMGsongcol));
+  EXPECT_EQ(m.LabelType[0]->palette().color(QPalette::WindowText), forms::Bgr(Settings().ListBG));
+  EXPECT_EQ(m.LabelTitle->palette().color(QPalette::WindowText), forms::Bgr(Settings().IMGsongcol));
+  EXPECT_EQ(m.LabelType[1]->text(), "MP3");
+  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::WindowText), forms::Bgr(Settings().Audiocol));
+  ResetSongDisplay();
+  EXPECT_EQ(m.LabelTitle->text(), "No song Loaded");
+  EXPECT_EQ(m.labelTitleNext->text(), "STOP");
+  EXPECT_EQ(m.LabelType[0]->text(), "-");
+}
+
+TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
+  Mainw& m = Open(1024, 600);
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  const std::string path = Paths().TempFolderPath + "/Stage.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  emit midi::Events().ShowSongPictureRequested(path, 0, 0);
+  ASSERT_FALSE(m.Picture.isNull());
+  EXPECT_EQ(m.Picture.width(), 1024);
+  EXPECT_EQ(m.Picture.pixelColor(512, 300), QColor(200, 30, 30));
+  emit songs::Events().MainPictureCleared();
+  EXPECT_TRUE(m.Picture.isNull());
+  emit songs::Events().StatusBarToggleRequested();
+  EXPECT_TRUE(m.FrameStatus->isHidden());
+}
+
+}  // namespace
+}  // namespace tb
