@@ -52,6 +52,11 @@ void ShowCaption(midi::Caption caption, const std::string& text) {
   emit midi::Events().CaptionChanged(caption, text);
 }
 
+bool IsPicture(const std::string& path) {
+  const std::string type = UpperLastThree(path);
+  return type == "JPG" || type == "BMP" || type == "GIF";
+}
+
 bool Missing(const std::string& file, const std::string& told) {
   if (FileExists(file)) return false;
   emit midi::Events().NotificationShown(InterfaceTexts().GetOr("not_found", "Not found.") + " -" + told);
@@ -95,6 +100,7 @@ void SetUpDocumentSong(const std::string& path, Document kind, bool stop) {
   }
   // A document starts without the picture of the song before it.
   d.SongPicturePath.clear();
+  PictureView().PdfPageShown = false;
   SongEntry& entry = CurrentSongSlot();
   auto markPlayed = [&entry] {
     if (entry.Id >= 0 && entry.Id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(entry.Id);
@@ -122,7 +128,9 @@ void SetUpDocumentSong(const std::string& path, Document kind, bool stop) {
   stored.Interpreter.clear();
   if (entry.Id != 0) {
     LoadAudioSongParams(false);
-    if (kind == Document::Text && FileExists(stored.LinkedMedia)) d.SongPicturePath = stored.LinkedMedia;
+    if (kind == Document::Text && IsPicture(stored.LinkedMedia) && FileExists(stored.LinkedMedia)) {
+      d.SongPicturePath = stored.LinkedMedia;
+    }
   }
   ShowCaption(midi::Caption::LabelAuthor, stored.Author);
   ShowCaption(midi::Caption::LabelInterpreter, stored.Interpreter);
@@ -224,6 +232,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   DocumentSongState& d = DocumentSongs();
   ProgramSettings& o = Settings();
   int& shownHalf = PictureView().PdfPageHalf;
+  d.LinkedPdfShown = linked;
   if (!path.empty()) d.PdfDocument.Path = path;
   if (Missing(d.PdfDocument.Path, path)) return;
   if (!linked) d.CurrentMediaFile = path;
@@ -273,7 +282,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   }
   if (linked) SetMainBackground(false);
   HideMonitorPictures();
-  if (!linked && !Ui().SongListLocked) HideSongList();
+  if (!linked) HideSongList();
   emit songs::Events().ZoomPictureShown(true);
   if (!Ui().RoyaltyLogOff && !d.LinkedPdfShown && FileExists(path)) LogPlayedSong("", "", "");
   if (!linked && !path.empty()) TracksAndEvents();

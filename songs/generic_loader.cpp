@@ -101,7 +101,7 @@ void LoadByKind(const std::string& path, const std::string& type, uint8_t kind) 
 
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels) {
   const std::string type = SongTypeOfPath(path);
-  const uint8_t kind = path.size() < 3 ? kNoSong : MediaKindOfType(type);
+  const uint8_t kind = path.size() < 3 ? uint8_t{kNoSong} : MediaKindOfType(type);
   // A file no engine takes changes nothing: the song that plays keeps its identity and labels.
   if (kind == kNoSong) return;
   try {
@@ -118,7 +118,7 @@ void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLab
 
 void LoadCatalogueSong(const std::string& path) {
   const std::string type = UpperLastThree(path);
-  const uint8_t kind = path.size() < 3 || type == "TMT" ? kNoSong : MediaKindOfType(type);
+  const uint8_t kind = path.size() < 3 || type == "TMT" ? uint8_t{kNoSong} : MediaKindOfType(type);
   if (kind == kNoSong) return;
   ForgetCurrentSong(false);
   KeepMelodyMutedFrom(kCatalogueMelodyChannel);

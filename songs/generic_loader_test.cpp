@@ -56,7 +56,8 @@ TEST_F(GenericLoaderTest, EachKindLoadsIntoItsEngine) {
       std::lock_guard lock(EngineMutex());
       Song().SongKind = kNoSong;
     }
-    CurrentSongSlot() = {.Title = "Before", .File = "/old.mid", .Type = "MID", .Id = 44, .ListNumber = 3};
+    CurrentSongSlot() = Entry("Before", "/old.mid", "MID", 44);
+    CurrentSongSlot().ListNumber = 3;
     LoadFileGeneric(c.path, 0, false);
     EXPECT_EQ(Kind(), c.kind) << c.path;
     EXPECT_EQ(window.captions[L::LabelTitle], c.title) << c.path;
@@ -159,7 +160,7 @@ TEST_F(GenericLoaderTest, AnEntryNameMakesNoPath) {
 
 TEST_F(GenericLoaderTest, ClosingForgetsTheSongAndTheBooking) {
   LoadFileGeneric(Midi("a.mid"), 0, false);
-  NextSongSlot() = {.Title = "Next", .File = "/s/b.mid", .Type = "MID", .Id = 3};
+  NextSongSlot() = Entry("Next", "/s/b.mid", "MID", 3);
   CloseCurrentSong();
   EXPECT_EQ(CurrentSongSlot().File, "");
   EXPECT_EQ(NextSongSlot().Id, 0);

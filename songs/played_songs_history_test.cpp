@@ -32,7 +32,7 @@ class HistoryTest : public SongsTest {
   }
   // A song of the database starts.
   void Start(int32_t id, const std::string& title, const std::string& author, const std::string& singer) {
-    CurrentSongSlot() = {.Title = title, .File = "/s/" + title + ".mid", .Type = "MID", .Id = id};
+    CurrentSongSlot() = Entry(title, "/s/" + title + ".mid", "MID", id);
     CurrentSongSettings().Author = author;
     CurrentSongSettings().Interpreter = singer;
     LogPlayedSong("", "", "");
@@ -71,12 +71,12 @@ TEST_F(HistoryTest, TheAuthorFieldFallsBackOnTheInterpreter) {
 TEST_F(HistoryTest, CommasAndQuotesLeaveTheRoyaltyList) {
   Start(5, "Hey, \"you\"", "Smith, J.", "Band");
   gNow += 7000;
-  Start(6, "Next", "A", "B");
+  Start(6, "Next", "Abba", "Bee");
   EXPECT_EQ(RoyaltyLines(), "Hey you,Smith J.,,Band,7\r\n");
 }
 
 TEST_F(HistoryTest, ASongOutsideTheDatabaseIsRecordedByItsFile) {
-  CurrentSongSlot() = {.File = "/music/Blue Moon.kar", .Id = 0};
+  CurrentSongSlot() = Entry("", "/music/Blue Moon.kar", "", 0);
   Ui().LabelTitleCaption = "Blue Moon (karaoke)";
   {
     std::lock_guard lock(EngineMutex());
@@ -97,29 +97,29 @@ TEST_F(HistoryTest, TheBackgroundPlayerGivesItsOwnTexts) {
 }
 
 TEST_F(HistoryTest, FilesAreWrittenAfterEverySongOrAtExit) {
-  Start(5, "One", "A", "B");
+  Start(5, "One", "Abba", "Bee");
   EXPECT_FALSE(std::filesystem::exists(Paths().HistoryCsvPath));
   Settings().Siaesavetipo = 1;
   gNow += 9000;
-  Start(6, "Two", "A", "B");
+  Start(6, "Two", "Abba", "Bee");
   EXPECT_EQ(FileText(Paths().HistoryCsvPath), PlayedSongLog().RoyaltyList + "\r\n");
   EXPECT_TRUE(std::filesystem::exists(Paths().HistoryTextPath));
   EXPECT_TRUE(std::filesystem::exists(Paths().HistoryListPath));
   // The song that plays at exit has its line too.
   gNow += 61000;
   FinishHistory();
-  EXPECT_NE(FileText(Paths().HistoryCsvPath).find("Two,A,,B,61\r\n"), std::string::npos);
+  EXPECT_NE(FileText(Paths().HistoryCsvPath).find("Two,Abba,,Bee,61\r\n"), std::string::npos);
 }
 
 TEST_F(HistoryTest, TheSongThatPlaysAtAResetEndsInTheNewList) {
-  Start(5, "Old", "A", "B");
+  Start(5, "Old", "Abba", "Bee");
   gNow += 30000;
-  Start(6, "Playing", "A", "B");
+  Start(6, "Playing", "Abba", "Bee");
   ResetRoyaltyList();
   EXPECT_EQ(History().HistoryRecords, "");
   gNow += 20000;
-  Start(7, "After", "A", "B");
-  EXPECT_EQ(RoyaltyLines(), "Playing,A,,B,20\r\n");
+  Start(7, "After", "Abba", "Bee");
+  EXPECT_EQ(RoyaltyLines(), "Playing,Abba,,Bee,20\r\n");
   EXPECT_EQ(History().PlayedSongsLog.rfind("------------SIAE LIST  (Date)", 0), 0u);
 }
 

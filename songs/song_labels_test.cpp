@@ -88,8 +88,8 @@ TEST_F(SongLabelsTest, AWebVideoReadsYtbWhateverThePath) {
 }
 
 TEST_F(SongLabelsTest, ResetLeavesNoSongLoaded) {
-  CurrentSongSlot() = {.Title = "Song", .File = "/s/a.mid", .Type = "MID", .Id = 12};
-  NextSongSlot() = {.Title = "Next", .File = "/s/b.mid", .Type = "MID", .Id = 13};
+  CurrentSongSlot() = Entry("Song", "/s/a.mid", "MID", 12);
+  NextSongSlot() = Entry("Next", "/s/b.mid", "MID", 13);
   {
     std::lock_guard lock(EngineMutex());
     Song().SongKind = kMidiSong;
@@ -111,7 +111,7 @@ TEST_F(SongLabelsTest, ResetLeavesNoSongLoaded) {
 
 // With "STOP" booked the next-song line is cleared, the booked entry stays for the list.
 TEST_F(SongLabelsTest, ClearingTheNextSongLabelsKeepsTheBookedEntry) {
-  NextSongSlot() = {.Title = "Next", .File = "/s/b.mid", .Type = "MID", .Id = 13};
+  NextSongSlot() = Entry("Next", "/s/b.mid", "MID", 13);
   window.captions[L::Interpreter2] = "Old singer";
   window.captions[L::Author2] = "Old author";
   ClearNextSongLabels();

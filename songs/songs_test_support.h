@@ -32,6 +32,15 @@
 
 namespace tb::testing {
 
+inline SongEntry Entry(const std::string& title, const std::string& file, const std::string& type, int32_t id) {
+  SongEntry e;
+  e.Title = title;
+  e.File = file;
+  e.Type = type;
+  e.Id = id;
+  return e;
+}
+
 // What the main window is told, kept by name.
 class SongDisplayListener {
  public:
@@ -114,6 +123,7 @@ class SongsTest : public MidiEngineTest {
     NextSongSlot() = {};
     ResetAudioSongState();
     control.ForceNullOutput(true);
+    control.Initialise(3, 0, 0, 0, -1, 0);
     SetViz3od(&control);
     DialogBox().reset();
     SetDialogBoxView(&dialogs);
