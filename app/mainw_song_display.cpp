@@ -12,6 +12,8 @@
 #include "platform/forms/forms.h"
 #include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
+#include "songdb/songdb_events.h"
+#include "songs/document_songs.h"
 #include "songs/music_stand.h"
 #include "songs/played_songs_history.h"
 #include "songs/songs_events.h"
@@ -98,6 +100,13 @@ void Mainw::ConnectSongDisplay() {
   connect(&ev, &songs::SongsEvents::StandErrorShown, this,
           [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });
   connect(&ev, &songs::SongsEvents::TabletButtonShown, this, [this] { CommandTablet->show(); });
+  // A PDF linked to a song, from its stored settings; the background the engines ask for.
+  connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, this,
+          [](const std::string& path, int page, int step, bool linked, const std::string& half) {
+            int32_t wanted = page;
+            LoadPdfSong(path, wanted, step, linked, half);
+          });
+  connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, this, [](bool force) { SetMainBackground(force); });
   connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, this,
           [](const std::string& title, const std::string& author, const std::string& performer) {
             LogPlayedSong(title, author, performer);

@@ -11,6 +11,7 @@
 #include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
+#include "platform/forms/forms.h"
 #include "songdb/song_state.h"
 #include "songs/music_stand.h"
 #include "songs/song_labels.h"

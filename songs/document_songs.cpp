@@ -117,7 +117,7 @@ void SetUpDocumentSong(const std::string& path, Document kind, bool stop) {
   }
   if (kind == Document::Pdf) d.PdfSongShown = true;
   ShowCaption(midi::Caption::LblTempo, "N/A");
-  d.SongLengthMs = kDocumentLengthMs;
+  audio.SongLengthMs = kDocumentLengthMs;
   const std::string title = GetFileNameFromPath(path, false);
   ShowCaption(midi::Caption::LabelTitle, title);
   entry.File = path;
@@ -189,6 +189,8 @@ std::string PdfPagePicturePath() { return Paths().TempFolderPath + "/temp_pdf.tj
 
 void LoadTextSong(const std::string& path) {
   if (Missing(path, path) || path.size() < 3) return;
+  // The style player leaves the song's sync and stops (the drummer panel's command 13).
+  if (Ui().StylePlayerRunning) emit midi::Events().StyleSyncStopRequested();
   SetUpDocumentSong(path, Document::Text, true);
   DocumentSongState& d = DocumentSongs();
   const std::string type = UpperLastThree(d.CurrentMediaFile);

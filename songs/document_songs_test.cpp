@@ -169,7 +169,7 @@ TEST_F(DocumentSongsTest, APictureSongIsTheBackground) {
   EXPECT_TRUE(DocumentSongs().SongPictureShown);
   EXPECT_TRUE(DocumentSongs().PicturePendingForRemote);
   EXPECT_EQ(window.pictures, (std::vector<std::string>{path}));
-  EXPECT_EQ(DocumentSongs().SongLengthMs, 99999999);
+  EXPECT_EQ(AudioState().SongLengthMs, 99999999);
 }
 
 // A text song outside the database starts without the picture of the song before it.

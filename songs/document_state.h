@@ -22,7 +22,6 @@ struct DocumentSongState {
   bool PicturePendingForRemote = false;
   bool PdfPagePendingForRemote = false;
   bool TextPendingForRemote = false;
-  int32_t SongLengthMs = 0;
   void reset() { *this = DocumentSongState{}; }
 };
 DocumentSongState& DocumentSongs();

@@ -4,7 +4,6 @@
 
 #include "audio/audio_song_state.h"
 #include "core/numbered_kinds.h"
-#include "midi/engine_interfaces.h"
 #include "midi/note_release.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
@@ -35,7 +34,7 @@ void PauseForEditing() {
     std::lock_guard lock(EngineMutex());
     kind = Song().SongKind;
   }
-  const auto player = static_cast<int16_t>(AudioSide().CurrentAudioPlayer());
+  const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
   switch (kind) {
     case kMidiSong:
       if (!PlaybackTimerRunning()) return;
