@@ -82,5 +82,18 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   EXPECT_TRUE(m.FrameStatus->isHidden());
 }
 
+// The high-contrast time line of the options: larger type, white on black.
+TEST_F(SongDisplay, TheHighContrastTimeLine) {
+  Mainw& plain = Open(1024, 600);
+  const double designed = plain.LbList->font().pointSizeF();
+  Settings().HI_Contr = true;
+  Mainw& m = Open(1024, 600);
+  EXPECT_NE(designed, 14);
+  EXPECT_EQ(m.LbList->font().pointSizeF(), 14);
+  EXPECT_EQ(m.LbList->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(m.LabelTitle->font().pointSizeF(), 12);
+  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
 }  // namespace
 }  // namespace tb

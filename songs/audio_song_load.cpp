@@ -54,7 +54,7 @@ void LoadAudioSong(const std::string& path) {
   audio.ZipAudioEntry = audioEntry;
   audio.ZipCdgEntry = cdgEntry;
   audio.IsWav = type == "WAV";
-  audio.IsAgv = CurrentSongSlot().Type == "AGV";
+  audio.IsAgv = type == "AGV" || CurrentSongSlot().Type == "AGV";
   audio.MultitrackFile = false;
   audio.SongLengthMs = Viz3od().Length(player);
   // The CD+G pictures of the song: the archive's entry, or the file of the same name.

@@ -237,7 +237,8 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   d.LinkedPdfShown = linked;
   if (!path.empty()) d.PdfDocument.Path = path;
   if (Missing(d.PdfDocument.Path, path)) return;
-  if (!linked) d.CurrentMediaFile = path;
+  // A paging call names no file: the engines go on with the PDF shown.
+  if (!linked) d.CurrentMediaFile = d.PdfDocument.Path;
   if (d.PdfDocument.Path.size() < 3) return;
 
   const std::string view = AsciiUpper(half);

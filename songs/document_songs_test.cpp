@@ -113,6 +113,7 @@ TEST_F(DocumentSongsTest, HalfPagesRunThroughThePdfAndARefusedStepChangesNothing
   EXPECT_EQ(window.pictures.size(), shownPictures);
   EXPECT_EQ(window.notices.back(), "Page 3/3 B");
   EXPECT_EQ(Step(-1), "3A");
+  EXPECT_EQ(DocumentSongs().CurrentMediaFile, pdf);  // paging keeps the song's file
 
   Settings().Pdfmzoom = 0;
   page = 1;

@@ -26,9 +26,11 @@ class GenericLoaderTest : public SongsTest {
     b.Save(dir.Path(name));
     return dir.Path(name);
   }
+  // An MP3 of a tone, under whatever name.
   std::string Mp3(const std::string& name) {
     const std::string path = dir.Path(name);
-    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(path, 440, 1.0));
+    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(path + ".mp3", 440, 1.0));
+    std::filesystem::rename(path + ".mp3", path);
     return path;
   }
   std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -50,6 +52,9 @@ TEST_F(GenericLoaderTest, EachKindLoadsIntoItsEngine) {
       {Midi("Sing Along.KAR", "Hel"), kMidiSong, "Sing Along", "KAR"},
       {Mp3("Tone.mp3"), kAudioSong, "Tone", "MP3"},
       {dir.Write("Words.txt", "First line\r\nSecond line\r\n"), kDocumentSong, "Words", "TXT"},
+      // The groove songs and the multitrack archives are MIDI and audio songs everywhere.
+      {Midi("Groove.mgv"), kMidiSong, "Groove", "MGV"},
+      {Mp3("Backing.agv"), kAudioSong, "Backing", "AGV"},
   };
   for (const auto& c : cases) {
     {
@@ -67,7 +72,10 @@ TEST_F(GenericLoaderTest, EachKindLoadsIntoItsEngine) {
     EXPECT_EQ(CurrentSongSlot().Id, 0);
     EXPECT_EQ(CurrentSongSlot().ListNumber, 0);
   }
-  EXPECT_EQ(AudioState().AudioFilePath, cases[2].path);
+  // The last one: an audio groove song, in its own colour.
+  EXPECT_EQ(AudioState().AudioFilePath, cases[5].path);
+  EXPECT_TRUE(AudioState().IsAgv);
+  EXPECT_EQ(window.titleColour, Settings().AGVsongcol);
   EXPECT_GT(AudioState().SongLengthMs, 900);
   EXPECT_EQ(control.Status(AudioState().CurrentMainPlayer), 3);  // loaded, not started
   EXPECT_EQ(window.stands[songs::Stand::MainWindow].text, "First line\r\nSecond line\r\n");
