@@ -184,6 +184,17 @@ TEST_F(DocumentSongsTest, ADocumentLoadClearsThePreviousPicture) {
   EXPECT_EQ(Kind(), kDocumentSong);
 }
 
+TEST_F(DocumentSongsTest, ALinkedTextGoesToTheNotepad) {
+  std::vector<std::pair<std::string, int32_t>> shown;
+  QObject context;
+  QObject::connect(&songs::Events(), &songs::SongsEvents::NotepadShown, &context,
+                   [&shown](const std::string& text, int32_t size) { shown.emplace_back(text, size); });
+  Settings().nfsze = 14;
+  ShowTextInNotepad(dir.Path("none.txt"));
+  ShowTextInNotepad(dir.Write("notes.txt", "Capo 2"));
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, int32_t>>{{"Capo 2", 14}}));
+}
+
 TEST_F(DocumentSongsTest, TheBackgroundFollowsTheMixerAndThePictureMode) {
   QImage picture(20, 20, QImage::Format_RGB32);
   picture.fill(Qt::blue);

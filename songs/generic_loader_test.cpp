@@ -92,6 +92,19 @@ TEST_F(GenericLoaderTest, TheMidiTranspositionAndTheMelodyMuteComeAlong) {
   EXPECT_FALSE(LoadState().MelodyOff);
 }
 
+// A melody channel past 16 ends the load in the error log; the labels stay.
+TEST_F(GenericLoaderTest, AFailureIsLoggedAndLeavesTheLabels) {
+  Paths().HistoryFolderPath = dir.path();
+  Settings().defMelTr = 17;
+  window.captions[L::TitleNext] = "Booked song";
+  LoadFileGeneric(Midi("a.mid"), 0, false);
+  EXPECT_EQ(window.captions[L::TitleNext], "Booked song");
+  EXPECT_TRUE(window.typeText.empty());
+  std::ifstream log(dir.Path("error_log.txt"));
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(log), {}).find("LoadFileGeneric()"), std::string::npos);
+  EXPECT_TRUE(window.notices.empty());
+}
+
 TEST_F(GenericLoaderTest, KeptNextLabelsStayAsTheyWere) {
   window.captions[L::TitleNext] = "Booked song";
   LoadFileGeneric(Midi("a.mid"), 0, true);

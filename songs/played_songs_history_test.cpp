@@ -111,6 +111,20 @@ TEST_F(HistoryTest, FilesAreWrittenAfterEverySongOrAtExit) {
   EXPECT_NE(FileText(Paths().HistoryCsvPath).find("Two,Abba,,Bee,61\r\n"), std::string::npos);
 }
 
+TEST_F(HistoryTest, AFileThatCannotBeWrittenIsToldAndWrittenAgainLater) {
+  const std::string wanted = Paths().HistoryCsvPath;
+  Paths().HistoryCsvPath = dir.Path("missing/run.csv");
+  Start(5, "One", "Abba", "Bee");
+  gNow += 8000;
+  Start(6, "Two", "Abba", "Bee");
+  FlushHistoryFiles();
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Error!|File access error.\r\nCannot save : " +
+                                                     Paths().HistoryCsvPath}));
+  Paths().HistoryCsvPath = wanted;
+  FlushHistoryFiles();
+  EXPECT_NE(FileText(wanted).find("One,Abba,,Bee,8\r\n"), std::string::npos);
+}
+
 TEST_F(HistoryTest, TheSongThatPlaysAtAResetEndsInTheNewList) {
   Start(5, "Old", "Abba", "Bee");
   gNow += 30000;
