@@ -84,7 +84,11 @@ void LoadByKind(const std::string& path, const std::string& type, uint8_t kind) 
   const std::string enginePath = EnginePath(path, type);
   int32_t firstPage = 1;
   switch (kind) {
-    case kMidiSong: LoadSong(enginePath, false, false); break;
+    case kMidiSong:
+      LoadSong(enginePath, false, false);
+      // The MIDI engine names the file it has loaded; the entry takes its path from there.
+      if (LoadState().CurrentSongPath == enginePath) CurrentSongSlot().File = enginePath;
+      break;
     case kAudioSong: LoadAudioSong(enginePath); break;
     case kVideoSong:
     case kWebVideoSong: LoadVideoSong(enginePath); break;

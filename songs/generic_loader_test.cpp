@@ -71,6 +71,7 @@ TEST_F(GenericLoaderTest, EachKindLoadsIntoItsEngine) {
     // A song by its path alone has no database row.
     EXPECT_EQ(CurrentSongSlot().Id, 0);
     EXPECT_EQ(CurrentSongSlot().ListNumber, 0);
+    EXPECT_EQ(CurrentSongSlot().File, c.path);
   }
   // The last one: an audio groove song, in its own colour.
   EXPECT_EQ(AudioState().AudioFilePath, cases[5].path);
