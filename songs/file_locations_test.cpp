@@ -11,6 +11,10 @@
 
 #include "platform/os/test_support.h"
 
+// The fixtures start programs (ffmpeg, pdftoppm, the stand-ins below) while the audio
+// control's and Qt's threads run; each child execs at once, so ThreadSanitizer may let it.
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+
 namespace tb::testing {
 namespace {
 
