@@ -10,10 +10,13 @@
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "songdb/song_state.h"
+#include "songs/document_songs.h"
 #include "songs/music_stand.h"
+#include "songs/pdf_test_support.h"
 #include "songs/song_labels.h"
 #include "songs/songs_events.h"
 
@@ -80,6 +83,31 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   EXPECT_TRUE(m.Picture.isNull());
   emit songs::Events().StatusBarToggleRequested();
   EXPECT_TRUE(m.FrameStatus->isHidden());
+}
+
+// A PDF song's page fills the picture area with its aspect ratio kept, beside the song list.
+TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
+  Mainw& m = Open(1024, 600);
+  testing::PlayerFakes engines;
+  engines.Register();
+  Settings().Pdfmzoom = 0;
+  int32_t page = 1;
+  LoadPdfSong(Write(Paths().TempFolderPath + "/Charts.pdf", testing::PdfBytes(2)), page, 0, false, "");
+  ASSERT_FALSE(m.Picture.isNull());
+  EXPECT_EQ(m.Picture.width(), 1024);
+  EXPECT_TRUE(m.ImageLogo->isHidden());
+  EXPECT_EQ(m.LabelTitle->text(), "Charts");
+  EXPECT_EQ(m.LabelSave->text(), "Page 1/2");
+  // The page's blue bar stands in the middle of the window, black on either side.
+  int blue = 0, black = 0;
+  for (int x = 0; x < m.Picture.width(); x += 8) {
+    const QColor c = m.Picture.pixelColor(x, m.Picture.height() * 3 / 10);
+    if (c.blue() > 150 && c.red() < 80) ++blue;
+    if (c.red() + c.green() + c.blue() < 30) ++black;
+  }
+  EXPECT_GT(blue, 10);
+  EXPECT_GT(black, 10);
+  testing::PlayerFakes::Unregister();
 }
 
 // The high-contrast time line of the options: larger type, white on black.

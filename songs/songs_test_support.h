@@ -27,6 +27,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/document_state.h"
+#include "songs/pdf_test_support.h"
 #include "songs/played_songs_history.h"
 #include "songs/songs_events.h"
 
