@@ -51,6 +51,22 @@ TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
   ASSERT_EQ(MusicStandBoxesSlot.Get().VisibleMainStand() != nullptr, true);
 }
 
+// An RTF song keeps its own look: sizes, weights, colours and centred paragraphs.
+TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
+  Mainw& m = Open(800, 400);
+  Settings().scrllTxt = 0;
+  Settings().txtf2 = "Liberation Sans";
+  Settings().txts = 14;
+  Settings().rtfb = 0xF0F0F0;
+  ShowLeggioText(Write(Paths().TempFolderPath + "/Stand.rtf",
+                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                       "\\pard\\qc\\fs40{\\b Caf\\'e9 Blues}\\par\\pard\\fs28 Verse {\\i one}\\line"
+                       "{\\cf1 Chorus} in red\\par}"));
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/testdata/music_stand_rtf.png", &why))
+      << why;
+}
+
 TEST_F(SongDisplay, TheTitleAndTypeLabelsTakeTheSongsColours) {
   Mainw& m = Open(1024, 600);
   emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, "Charts");
