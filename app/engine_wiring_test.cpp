@@ -41,6 +41,7 @@ TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
       "LowerPanels",      // the main window's lower panels
       "LocatorCommands",  // the key commands' locators
       "DigitalPiano",     // the digital piano's parts
+      "MusicStandBoxes",  // the music stand's text boxes
   };
   const std::vector<std::string> toCome = {
       "ChannelSounds",      // the user's sounds and the program remap tables

@@ -15,6 +15,7 @@
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"
+#include "songs/played_songs_history.h"
 
 namespace tb {
 namespace {
@@ -152,6 +153,10 @@ void Mainw::CreateBottomPanel() {
   LabelInterpreter2 = MakeLabel(FrameBottom, {}, {172, 50, 80, 18}, kDimText, 9);
   LabelAuthor2 = MakeLabel(FrameBottom, {}, {256, 50, 72, 18}, kDimText, 9);
   for (QLabel* l : {LabelTitle, labelTitleNext}) l->setAutoFillBackground(true);
+  // Drawn on their ground once a song sets them.
+  LabelType[0] = MakeLabel(FrameBottom, {}, {296, 7, 30, 16}, kLabelText, 8, true);
+  LabelType[1] = MakeLabel(FrameBottom, {}, {296, 51, 30, 16}, kLabelText, 8, true);
+  for (QLabel* l : LabelType) l->setAlignment(Qt::AlignCenter);
 
   // Shown while the song has events; its window comes with the song events.
   LabelEvents = MakeLabel(FrameBottom, QStringLiteral("EVENTS"), {336, 5, 60, 16}, kNoticeText, 9, true);
@@ -252,7 +257,10 @@ void Mainw::ConnectEvents() {
           [this](midi::Caption caption, const std::string& text) {
             QLabel* label = nullptr;
             switch (caption) {
-              case midi::Caption::LabelTitle: label = LabelTitle; break;
+              case midi::Caption::LabelTitle:
+                label = LabelTitle;
+                Ui().LabelTitleCaption = text;
+                break;
               case midi::Caption::LabelAuthor: label = LabelAuthor; break;
               case midi::Caption::LabelInterpreter: label = LabelInterpreter; break;
               case midi::Caption::LabelCurrent: label = LabelCurrent; break;
@@ -280,11 +288,21 @@ void Mainw::ConnectEvents() {
     else LabelSave->hide();
   });
   connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
+  connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
+          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+  ConnectSongDisplay();
+}
+
+Mainw::~Mainw() {
+  if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
 }
 
 void Mainw::Form_Load() {
   FrameStatus->move(0, -23);
   ApplySongListLayout();
+  ApplyLargeTimeLine();
+  ResetRoyaltyList();
+  MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
 }
 

@@ -2,11 +2,16 @@
 #include <QPoint>
 #include <QString>
 #include <QTimer>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "songs/music_stand.h"
+#include "songs/songs_events.h"
 
 class QFrame;
 class QLabel;
@@ -32,10 +37,11 @@ struct VendorNoticeText {
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
 // code uses; panels of parts still to come are empty areas with their place in the layout.
-class Mainw : public QWidget {
+class Mainw : public QWidget, public MusicStandBoxes {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
+  ~Mainw() override;
 
   // Every activation brings the keyboard back to the window; the first one also finishes
   // the start-up (app/mainw_activation.cpp).
@@ -80,6 +86,15 @@ class Mainw : public QWidget {
   void MarkMissingFilesInView();
   // Every set list of the database read into memory, the progress on the notice line.
   void PreloadSongLists();
+
+  // The song display (app/mainw_song_display.cpp): the picture behind the song, the music
+  // stand's box, and the high-contrast time line of the options.
+  void SetSongPicture(const QString& path, int crop, int leftOffset);
+  void ApplyLargeTimeLine();
+  ScrollableText* VisibleMainStand() override;
+  ScrollableText* VisibleMonitorStand() override;
+  // The window's picture, drawn behind everything; null while it has none.
+  QImage Picture;
 
   // Handlers of the title bar, the notices and the notice timer.
   void TimerNotify_Timer();
@@ -131,6 +146,8 @@ class Mainw : public QWidget {
   QLabel* labelTitleNext = nullptr;
   QLabel* LabelInterpreter2 = nullptr;
   QLabel* LabelAuthor2 = nullptr;
+  // The media types of the current (0) and the next (1) song.
+  std::array<QLabel*, 2> LabelType{};
   QLabel* LabelEvents = nullptr;
   QLineEdit* TextRS = nullptr;
   std::array<QPushButton*, 16> quickIco{};
@@ -184,6 +201,7 @@ class Mainw : public QWidget {
   void changeEvent(QEvent* e) override;
   // The close request: refused, and turned into the exit command until the exit runs.
   void closeEvent(QCloseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   void CreateStatusBar();
@@ -194,11 +212,14 @@ class Mainw : public QWidget {
   void SetListFrameVisible(bool visible);
   void CreateWindowPanels();
   void ConnectEvents();
+  void ConnectSongDisplay();
+  void ShowStandText(const songs::StandText& look);
 
   // The window's outer width in twips, border included.
   int32_t OuterWidthTwips() const;
 
   bool ActivatedOnce = false;
+  std::unique_ptr<ScrollableText> LeggioScroll;
 };
 
 }  // namespace tb

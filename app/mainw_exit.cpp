@@ -15,6 +15,7 @@
 #include "settings/companion_files.h"
 #include "settings/options_file.h"
 #include "settings/user_folders.h"
+#include "songs/played_songs_history.h"
 
 namespace tb {
 namespace {
@@ -63,6 +64,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != this) w->close();
   }
+  FinishHistory();
   DeleteTempWorkFiles();
   Ui().MainWindowLoaded = false;
   if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->UnhookCopyDataWindow();

@@ -11,10 +11,12 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_test_support.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/play_stop.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
 #include "settings/test_support.h"
+#include "songs/played_songs_history.h"
 
 namespace tb::testing {
 
@@ -30,6 +32,9 @@ class MainWindowTest : public SettingsTest {
   ~MainWindowTest() override {
     w.reset();
     gLowerPanels.Set(nullptr);
+    // The window's load starts the played-songs texts; the exit of a later test writes them.
+    PlayedSongLog().reset();
+    History().reset();
     Ui().reset();
     SongGrid().reset();
   }

@@ -11,10 +11,12 @@
 #include "app/shell_state.h"
 #include "core/dialog_box.h"
 #include "core/test_support.h"
+#include "midi/play_stop.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "settings/program_settings.h"
+#include "songs/played_songs_history.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -88,6 +90,9 @@ class VersionCheckOnline : public ::testing::Test {
     Settings().OnlineAddresses.VendorSite = "https://site.example/";
     LanguageCode() = "EN";
     os::SetProgramFolder(program.path());
+    // No songs were played: the exit has no history to write.
+    PlayedSongLog().reset();
+    History().reset();
     // A browser that writes down what it is asked to open.
     QFile f(QString::fromStdString(bin.Path("xdg-open")));
     f.open(QIODevice::WriteOnly);

@@ -153,6 +153,10 @@ struct UiState {
   std::string DatabaseExplorerFolder;              // Dir1's folder
   std::optional<std::array<int32_t, 19>> DatabaseColumnWidths;  // the grid's, when it has them
 
+  // Song loading and the song display: what the loaders and the played-songs history read
+  // of the main window.
+  std::string LabelTitleCaption;               // LabelTitle's caption
+
   void reset() { *this = UiState{}; }
 };
 

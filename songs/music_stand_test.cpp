@@ -1,0 +1,156 @@
+#include "songs/music_stand.h"
+
+#include <stdexcept>
+
+#include "settings/program_settings.h"
+#include "songs/rtf_reader.h"
+#include "songs/songs_test_support.h"
+
+namespace tb::testing {
+namespace {
+
+using songs::Stand;
+
+// A box that records what it is asked; its thumb moves one step per line and ten per page.
+class FakeBox : public ScrollableText {
+ public:
+  int32_t ThumbPosition() override { return thumb; }
+  void SetRedraw(bool on) override {
+    calls.push_back(on ? "redraw on" : "redraw off");
+    redraw = on;
+  }
+  void Scroll(int code, int32_t position) override {
+    if (failScroll) throw std::runtime_error("scroll");
+    calls.push_back("scroll " + std::to_string(code));
+    static constexpr int kSteps[] = {-1, 1, -10, 10};
+    thumb = code == 4 ? position : std::max(0, thumb + kSteps[code]);
+  }
+  void Refresh() override { calls.push_back("refresh"); }
+  int32_t thumb = 0;
+  bool redraw = true, failScroll = false;
+  std::vector<std::string> calls;
+};
+
+class Boxes : public MusicStandBoxes {
+ public:
+  ScrollableText* VisibleMainStand() override { return main; }
+  ScrollableText* VisibleMonitorStand() override { return monitor; }
+  ScrollableText* main = nullptr;
+  ScrollableText* monitor = nullptr;
+};
+
+class MusicStandTest : public SongsTest {
+ protected:
+  void SetUp() override {
+    SongsTest::SetUp();
+    MusicStandBoxesSlot.Set(&boxes);
+  }
+  void TearDown() override {
+    MusicStandBoxesSlot.Set(nullptr);
+    SongsTest::TearDown();
+  }
+  Boxes boxes;
+};
+
+TEST_F(MusicStandTest, ATextFileTakesTheLookOfTheOptions) {
+  ProgramSettings& o = Settings();
+  o.txtf2 = "Liberation Serif";
+  o.txts = 20;
+  o.txtbd = true;
+  o.txtb = 0x102030;
+  o.txtf = 0x00FFFF;
+  o.txtc = true;
+  ShowLeggioText(dir.Write("Song.txt", "Verse one\r\nChorus\r\n"));
+  const songs::StandText& look = window.stands.at(Stand::MainWindow);
+  EXPECT_EQ(look.text, "Verse one\r\nChorus\r\n");
+  EXPECT_FALSE(look.rich);
+  EXPECT_EQ(look.fontName, "Liberation Serif");
+  EXPECT_EQ(look.fontSize, 20);
+  EXPECT_TRUE(look.bold);
+  EXPECT_EQ(look.background, 0x102030);
+  EXPECT_EQ(look.foreground, 0x00FFFF);
+  EXPECT_TRUE(look.centred);
+  EXPECT_TRUE(window.stands.count(Stand::KaraokeMonitor));
+  EXPECT_TRUE(DocumentSongs().TextPendingForRemote);
+  EXPECT_EQ(window.autoScrolls, 2);  // "scrllTxt" 2 by default, once per box
+}
+
+TEST_F(MusicStandTest, WhereTheTextShowsAndTheAutoScroll) {
+  Settings().txtKmon = 1;
+  Settings().scrllTxt = 0;
+  ShowLeggioText(dir.Write("a.rtf", "{\\rtf1 {\\b Bold} text\\par}"));
+  EXPECT_FALSE(window.stands.count(Stand::MainWindow));
+  ASSERT_TRUE(window.stands.count(Stand::KaraokeMonitor));
+  EXPECT_TRUE(window.stands.at(Stand::KaraokeMonitor).rich);
+  EXPECT_EQ(window.autoScrolls, 0);
+  EXPECT_EQ(AutoScrollBlankLines(600, 2, 16), 13);
+  EXPECT_EQ(AutoScrollBlankLines(600, 4, 32), 10);
+}
+
+TEST_F(MusicStandTest, AFileThatCannotBeReadSaysSo) {
+  ShowLeggioText(dir.Path("gone.txt"));
+  EXPECT_EQ(window.standError, "error while reading - :" + dir.Path("gone.txt"));
+  EXPECT_TRUE(window.stands.empty());
+}
+
+TEST_F(MusicStandTest, ScrollingPaintsOnceAndNeverLeavesRedrawOff) {
+  FakeBox box;
+  box.thumb = 5;
+  ScrollTextControl(box, 1, 3, false);
+  EXPECT_EQ(box.calls, (std::vector<std::string>{"redraw off", "scroll 1", "scroll 1", "scroll 1", "redraw on",
+                                                  "refresh"}));
+  box.calls.clear();
+  ScrollTextControl(box, 0, 255, false);  // to the top
+  EXPECT_EQ(box.thumb, 0);
+  box.calls.clear();
+  ScrollTextControl(box, 0, 255, false);  // already there: not even a refresh
+  ScrollTextControl(box, 1, 0, false);
+  EXPECT_TRUE(box.calls.empty());
+  ScrollTextControl(box, 0, 2, true);  // the auto-scroll moves the thumb
+  EXPECT_EQ(box.thumb, 2);
+  box.failScroll = true;
+  ScrollTextControl(box, 1, 1, false);
+  EXPECT_TRUE(box.redraw);
+}
+
+TEST_F(MusicStandTest, KeysScrollEveryVisibleStand) {
+  ScrollLeggioUp(true);  // both hidden: nothing happens
+  FakeBox main, monitor;
+  main.thumb = monitor.thumb = 20;
+  boxes.main = &main;
+  ScrollLeggioDown(true);
+  EXPECT_EQ(main.thumb, 30);
+  boxes.monitor = &monitor;
+  ScrollLeggioUp(false);
+  EXPECT_EQ(main.thumb, 29);
+  EXPECT_EQ(monitor.thumb, 19);
+}
+
+TEST(RtfReader, KeepsTheTextAndItsLook) {
+  const std::string html = RtfToHtml(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+      "{\\*\\generator Writer;}\\pard\\qc\\fs32 {\\b Title}\\par\\pard Caf\\'e9 \\cf1 red\\cf0\\line"
+      " \\u8364?uro {\\pict 0123abcd}end\\par}");
+  EXPECT_EQ(html.find("Arial"), std::string::npos);
+  EXPECT_EQ(html.find("Writer"), std::string::npos);
+  EXPECT_EQ(html.find("0123abcd"), std::string::npos);
+  EXPECT_NE(html.find("align=\"center\""), std::string::npos);
+  EXPECT_NE(html.find("font-size:16pt; font-weight:bold\">Title</span>"), std::string::npos);
+  EXPECT_NE(html.find("Caf\xC3\xA9 "), std::string::npos);
+  EXPECT_NE(html.find("color:#ff0000\">red"), std::string::npos);
+  EXPECT_NE(html.find("<br>"), std::string::npos);
+  EXPECT_NE(html.find("\xE2\x82\xACuro"), std::string::npos);  // the "?" fallback is skipped
+  EXPECT_NE(html.find("end</span></p>"), std::string::npos);
+}
+
+TEST(RtfReader, AnyInputGivesSafeHtml) {
+  for (const char* rtf : {"", "}}}}{", "{\\rtf1 <script>&\"</script>}", "\\", "{\\u-1\\'zz\\fs999999999999 x",
+                          "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{ deep"}) {
+    const std::string html = RtfToHtml(rtf);
+    EXPECT_EQ(html.find("<script>"), std::string::npos) << rtf;
+  }
+  EXPECT_NE(RtfToHtml("{\\rtf1 <b>}").find("&lt;b&gt;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb::testing
