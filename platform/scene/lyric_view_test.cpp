@@ -41,7 +41,8 @@ TEST_F(LyricView, ForwardScrollMovesTheTextByTheFractionOfATick) {
   Open(320, 600);
   EXPECT_NEAR(view.ScrollDistance(), 600.0 / 7, 1e-4);
   std::vector<Currency> completed;
-  QObject::connect(&view, &DxView::AutoScrollTextCompleted, &view, [&](Currency s) { completed.push_back(s); });
+  QObject context;  // goes before the list it fills
+  QObject::connect(&view, &DxView::AutoScrollTextCompleted, &context, [&](Currency s) { completed.push_back(s); });
   view.AUTO_SCROLL_Y(1000);
   EXPECT_NEAR(view.ScrollStep(), 16.0 / (1000.0 / (600.0 / 7)), 1e-6);
   EXPECT_EQ(view.TimerRunning()->Interval(), 10);
@@ -171,7 +172,8 @@ TEST_F(LyricView, MaxLinesAreClampedAndWrittenBack) {
 
 TEST_F(LyricView, LostFrameIsRearmedUntilAFrameIsPresented) {
   std::vector<int32_t> codes;
-  QObject::connect(&view, &DxView::DeviceLostError, &view, [&](int32_t, int32_t code) { codes.push_back(code); });
+  QObject context;
+  QObject::connect(&view, &DxView::DeviceLostError, &context, [&](int32_t, int32_t code) { codes.push_back(code); });
   view.SET_RUN_ONOFF(true);
   EXPECT_FALSE(view.IS_RUNNING());  // never started
   Open(200, 150);
@@ -269,7 +271,8 @@ TEST_F(LyricView, PropertiesStoreOnlyWhatDiffersFromTheDefaults) {
 
 TEST_F(LyricView, OnlyARightButtonReleaseIsARightClick) {
   int right = 0;
-  QObject::connect(&view, &DxView::OnRightClick, &view, [&] { ++right; });
+  QObject context;
+  QObject::connect(&view, &DxView::OnRightClick, &context, [&] { ++right; });
   view.MouseUp(1);
   EXPECT_EQ(right, 0);
   view.MouseUp(2);
