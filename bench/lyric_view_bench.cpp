@@ -42,7 +42,7 @@ void BM_LyricViewFrame(benchmark::State& state) {
     view.SET_BACK_LINE(k, text);
     if (k < 4) view.SET_KAR_LINE(k, text);
   }
-  view.FIRE_ANIMATION(6, 1.2f, 1.0f, 0.02f);
+  view.FIRE_ANIMATION(4, 1.2f, 1.0f, 0.02f);  // the default animation: tinted pulse and drift
   for (auto _ : state) {
     view.TimerAnimation_Timer();
     view.Calculate_Scene();

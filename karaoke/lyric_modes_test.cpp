@@ -25,6 +25,7 @@ class LyricModes : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
+    now_ = 0;
     ProgramSettings& o = Settings();
     o.FontSizeMain = 20;
     o.BallBnc = true;
@@ -43,6 +44,8 @@ class LyricModes : public testing::KaraokeTest {
     }
     Lyrics().ControllerSync = false;
     PrepareMidiLyrics();
+    ClearLyricLines();  // as the play start leaves them
+    Lyrics().LineStartPending = false;
     for (int line = 0; line < kLines; ++line) Lyrics().SingStartTimes[line] = kFirstMs + line * kLineMs;
     Lyrics().SlotRedraw.fill(true);
   }
@@ -179,8 +182,8 @@ namespace {
 TEST_F(LyricModes, PagesAtTheEndOfTheLineTableReadEmptyLinesPastIt) {
   KaraokeLyrics& k = Lyrics();
   for (int line = 4090; line <= 4096; ++line) k.LyricLine[line] = "End " + std::to_string(line);
-  k.CurrentLine = 4094;
-  k.SlotSungText[2] = "End";
+  k.CurrentLine = 4095;
+  k.SlotSungText[3] = "End";
   for (auto draw : {&DrawKaraokeMusicStand, &DrawKaraokeMusicStand6, &DrawKaraokeLineByLine}) {
     MainKaraokeSurface().RedrawRect({0, 0, 640, 400});
     KarFrame().LastDrawnLineMark = 0;

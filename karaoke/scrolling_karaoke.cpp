@@ -26,7 +26,8 @@ std::string Shown(const std::string& raw) { return DisplayText(raw).toStdString(
 }  // namespace
 
 DxView& DxView1() {
-  static DxView view;
+  // Never destroyed: its timers must not outlive the application's event loop.
+  static DxView& view = *new DxView;
   return view;
 }
 
