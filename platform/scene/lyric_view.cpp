@@ -3,8 +3,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
+#include <cmath>
+#include <array>
+#include <cstdint>
 
 #include "platform/scene/lyric_view.h"
 
@@ -69,6 +73,44 @@ void DrawQuad(QPainter& p, const QImage& texture, const LyricVertex* v) {
     p.drawImage(0, 0, texture);
     p.restore();
   }
+}
+
+// The whole pixels an upright quad certainly covers; none for any other shape.
+QRect QuadInside(const LyricVertex* v) {
+  const bool upright = v[0].y == v[1].y && v[0].x == v[4].x && v[1].x == v[2].x && v[2].y == v[4].y;
+  if (!upright) return {};
+  const int l = static_cast<int>(std::ceil(v[0].x)), t = static_cast<int>(std::ceil(v[0].y));
+  const int r = static_cast<int>(std::floor(v[2].x)), b = static_cast<int>(std::floor(v[2].y));
+  return r > l && b > t ? QRect(l, t, r - l, b - t) : QRect();
+}
+
+// One row of the frame, byte by byte: outside the background's span the mask or clear
+// colour under it, inside it the background (tinted) minus what lies under it, never below
+// 0; then the brighter of that and the text. The alpha bytes of the text layer are 255.
+void ComposeRow(const uint8_t* under, const uint8_t* back, const uint8_t* top, uint8_t* out, int width, int left,
+                int right, uint32_t tint) {
+  for (int i = 0; i < 4 * left; ++i) out[i] = std::max(under[i], top[i]);
+  if (tint == 0xFFFFFF) {
+    for (int i = 4 * left; i < 4 * right; ++i) {
+      const int d = back[i] - under[i];
+      out[i] = std::max(static_cast<uint8_t>(d > 0 ? d : 0), top[i]);
+    }
+  } else {
+    // Bytes of a pixel are blue, green, red, alpha; (v * (f + 1)) >> 8 scales v by f / 255.
+    const int fb = static_cast<int>(tint & 0xFF) + 1, fg = static_cast<int>((tint >> 8) & 0xFF) + 1,
+              fr = static_cast<int>((tint >> 16) & 0xFF) + 1;
+    auto channel = [](int texel, int f, uint8_t below, uint8_t text) {
+      const int d = ((texel * f) >> 8) - below;
+      return std::max(static_cast<uint8_t>(d > 0 ? d : 0), text);
+    };
+    for (int i = 4 * left; i < 4 * right; i += 4) {
+      out[i] = channel(back[i], fb, under[i], top[i]);
+      out[i + 1] = channel(back[i + 1], fg, under[i + 1], top[i + 1]);
+      out[i + 2] = channel(back[i + 2], fr, under[i + 2], top[i + 2]);
+      out[i + 3] = channel(back[i + 3], 256, under[i + 3], top[i + 3]);
+    }
+  }
+  for (int i = 4 * right; i < 4 * width; ++i) out[i] = std::max(under[i], top[i]);
 }
 
 }  // namespace
@@ -320,33 +362,28 @@ void DxView::ComposeFrame() {
   // The quad's colour is applied while composing, so a tint alone draws nothing again.
   for (LyricVertex& v : backKey.quad) v.diffuse = 0;
   if (backLayerKey_ != backKey) {
-    backLayer_ = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
-    backLayer_.fill(Qt::transparent);
+    if (backLayer_.size() != QSize(W, H)) backLayer_ = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
     QPainter back(&backLayer_);
+    back.setCompositionMode(QPainter::CompositionMode_Source);
+    // Only what the quad leaves bare is cleared: the quad overwrites the rest.
+    const QRegion bare = QRegion(0, 0, W, H) - QRegion(QuadInside(vertices_.data()));
+    for (const QRect& r : bare) back.fillRect(r, Qt::transparent);
     back.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     DrawQuad(back, backgroundTexture_, vertices_.data());
     back.end();
     backLayerKey_ = backKey;
   }
-  frame_ = QImage(W, H, QImage::Format_RGB32);
-  const uint32_t tint = vertices_[0].diffuse;
-  const uint32_t tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
-  const bool white = (tint & 0xFFFFFF) == 0xFFFFFF;
+  if (frame_.size() != QSize(W, H) || !frame_.isDetached()) frame_ = QImage(W, H, QImage::Format_RGB32);
+  const uint32_t tint = vertices_[0].diffuse & 0xFFFFFF;
   for (int y = 0; y < H; ++y) {
-    const auto* under = reinterpret_cast<const QRgb*>(underLayer_.constScanLine(y));
     const auto* back = reinterpret_cast<const QRgb*>(backLayer_.constScanLine(y));
-    const auto* top = reinterpret_cast<const QRgb*>(topLayer_.constScanLine(y));
-    auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(y));
-    for (int x = 0; x < W; ++x) {
-      const QRgb u = under[x], b = back[x], t = top[x];
-      int r = qRed(u), g = qGreen(u), bl = qBlue(u);
-      if (qAlpha(b) != 0) {
-        int br = qRed(b), bg = qGreen(b), bb = qBlue(b);
-        if (!white) br = br * tr / 255, bg = bg * tg / 255, bb = bb * tb / 255;
-        r = std::max(br - r, 0), g = std::max(bg - g, 0), bl = std::max(bb - bl, 0);
-      }
-      out[x] = qRgb(std::max(r, qRed(t)), std::max(g, qGreen(t)), std::max(bl, qBlue(t)));
-    }
+    // The background covers one span of each row.
+    int left = 0, right = W;
+    while (left < W && qAlpha(back[left]) == 0) ++left;
+    while (right > left && qAlpha(back[right - 1]) == 0) --right;
+    ComposeRow(reinterpret_cast<const uint8_t*>(underLayer_.constScanLine(y)),
+               reinterpret_cast<const uint8_t*>(back), reinterpret_cast<const uint8_t*>(topLayer_.constScanLine(y)),
+               frame_.scanLine(y), W, left, right, tint);
   }
 }
 
