@@ -43,7 +43,7 @@ bool OnLyricView() { return Settings().ModalitaKaraoke == kLyricViewMode; }
 // "MediaImgMode" 0 and 2 show a song's picture on the main monitor.
 bool PictureOnMainMonitor() { return Settings().MediaImgMode == 0 || Settings().MediaImgMode == 2; }
 
-void SetSongKind(int kind) {
+void SetSongKind(SongKind kind) {
   std::lock_guard lock(EngineMutex());
   Song().SongKind = kind;
 }
