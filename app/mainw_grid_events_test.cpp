@@ -125,7 +125,8 @@ TEST_F(GridEvents, FilesDroppedOnTheGridJoinTheBookingList) {
   EXPECT_EQ(w->LabelSave->text(), "3 Files inserted in F10");
   EXPECT_FALSE(w->LabelSave->isHidden());
   EXPECT_EQ(SongLists().CurrentSlot, 10);
-  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"a", "c", "f"}));
+  // A title is the file's name less its last four characters.
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"a", "c", "f."}));
   // A full list adds nothing, and says so.
   Booking().F10Count = kF10AddLimit;
   w->MSfilesgrid_OLEDragDrop({"/s/g.mp3"});
@@ -276,7 +277,7 @@ TEST_F(GridEvents, TheSongLabelsMenus) {
 TEST_F(GridEvents, TheSearchFindsTheNextTitleHoldingTheText) {
   OpenSongFolder();
   Select(0);
-  EXPECT_TRUE(w->ricercaInlista("ÓRDS", false));
+  EXPECT_TRUE(w->ricercaInlista("wÒr ds", false));
   EXPECT_EQ(CurrentGridEntry().Title, "D Words");
   EXPECT_EQ(FilesGrid().TopRow(), FilesGrid().Row());
   EXPECT_EQ(w->LbList->text(), "D Words - ");

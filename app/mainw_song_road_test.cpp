@@ -179,12 +179,12 @@ TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
   Settings().MidiSwait = 0;
   PlayMidi(false);
   ASSERT_TRUE(QTest::qWaitFor([] { return !TransportFlags().Stopped; }, 5000));
-  int32_t last = 0;
+  int32_t nearTheEnd = 0;
   {
     std::lock_guard lock(EngineMutex());
-    last = Song().SongEventList[size_t(Song().EventCount)].EventTime;
+    nearTheEnd = Song().SongEventList[size_t(Song().EventCount)].EventTime - Song().Ppqn;
   }
-  SeekSong(last - Song().Ppqn, true, false);
+  SeekSong(nearTheEnd, true, false);
   w->TimerKey.start();
   EXPECT_TRUE(QTest::qWaitFor([] { return CurrentSongSlot().Title == "Tamboro - Demo Groove"; }, 10000));
   EXPECT_EQ(Kind(), kMidiSong);
