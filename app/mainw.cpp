@@ -12,6 +12,7 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"
@@ -83,6 +84,7 @@ QWidget* MakePanel(QWidget* parent, const QRect& r) {
 
 Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Tamboro Pro 16.0"));
+  setAcceptDrops(true);
   Fill(this, kWindowBack);
   // Created from the back to the front: the song list lies under the bottom panel, the
   // notices over everything.
@@ -94,6 +96,8 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateNotices();
   resize(1024, 600);
 
+  TimerKey.setInterval(20);
+  connect(&TimerKey, &QTimer::timeout, this, &Mainw::TimerKey_Timer);
   TimerNotify.setInterval(3000);
   connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
   ConnectEvents();
@@ -135,8 +139,11 @@ void Mainw::CreateSongList() {
   Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();
   FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
-  auto* bookHere = MakeLabel(FrameOleBook, QStringLiteral("Book here"), {0, 0, 200, 60}, kLabelText, 12, true);
-  bookHere->setAlignment(Qt::AlignCenter);
+  LabelOleBook = MakeLabel(FrameOleBook,
+                           QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
+                           {0, 0, 200, 60}, kLabelText, 12, true);
+  LabelOleBook->setAlignment(Qt::AlignCenter);
+  LabelOleBook->setWordWrap(true);
   FrameOleBook->hide();
 }
 
@@ -291,6 +298,8 @@ void Mainw::ConnectEvents() {
   connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
           [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
   ConnectSongDisplay();
+  ConnectSongGrid();
+  ConnectTitleLabels();
 }
 
 Mainw::~Mainw() {
@@ -302,6 +311,7 @@ void Mainw::Form_Load() {
   ApplySongListLayout();
   ApplyLargeTimeLine();
   ResetRoyaltyList();
+  TimerKey.start();
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
 }
@@ -314,6 +324,7 @@ void Mainw::resizeEvent(QResizeEvent* e) {
 }
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {
+  if (SongGridEvent(watched, e) || TitleLabelEvent(watched, e)) return true;
   if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
     ImageLogo_DblClick();
     return true;

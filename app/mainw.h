@@ -5,14 +5,25 @@
 #include <QImage>
 #include <QWidget>
 
+#include <QStringList>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -86,6 +97,64 @@ class Mainw : public QWidget, public MusicStandBoxes {
   void MarkMissingFilesInView();
   // Every set list of the database read into memory, the progress on the notice line.
   void PreloadSongLists();
+
+  // The song road (app/mainw_next_song.cpp): the grid's selected song loads by its type and
+  // the following one is booked; a song chosen by the performer is booked (M_D_FILE: the
+  // song road's file from outside the grid). Both hand the keyboard back to Picture1.
+  void loadFromList();
+  void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
+  // The key timer (app/mainw_key_timer.cpp): the end of a song becomes the next song, the
+  // quiet time after a Stop ends, the shown cells are checked once the grid is still, and the
+  // drop frame goes once a drag has left.
+  void TimerKey_Timer();
+  QTimer TimerKey;
+  int32_t KeyTimerIdleTicks = 0;
+  uint8_t StopTickCount = 0;
+  bool ArrowKeyHeld = false;  // an arrow key is down on the grid
+
+  // The song grid's events (app/mainw_grid_events.cpp).
+  void MSfilesgrid_DblClick();
+  // keyCode: Windows virtual-key code.
+  void MSfilesgrid_KeyDown(int keyCode);
+  // Enter loads, space ends the typed text, printable characters search (Windows-1252 code).
+  void MSfilesGrid_KeyPress(int16_t& KeyAscii);
+  void MSfilesgrid_SelChange();
+  void MSfilesgrid_LeaveCell();
+  void MSfilesgrid_GotFocus();
+  void MSfilesgrid_LostFocus();
+  // The files dropped on the grid join the booking list.
+  void MSfilesgrid_OLEDragDrop(const QStringList& files);
+  void Picture1_GotFocus();
+  void Picture1_KeyDown(int keyCode);
+  bool GridEdgeFlag = false;  // no key press moved the selection since the last one
+  QTimer TypeAheadPause;      // the typed text ends one pause after its last key
+
+  // The open-file command (app/mainw_open_file.cpp): the file dialog, then the file loads by
+  // its ending as a song outside the database.
+  void CmdLOADFILE_Click();
+  static std::string LoadFileFilter();
+
+  // The title labels (app/mainw_title_labels.cpp); button: 1 left, 2 right, 4 middle. The
+  // menus' choices are returned by PopUpChoice, which a test replaces.
+  void LabelTitle_MouseDown(int button);
+  void labelTitleNext_MouseDown(int button);
+  void NextSongLine_MouseDown(int button);  // LabelInterpreter2 and LabelAuthor2
+  std::function<int(const QStringList& items, const std::vector<bool>& enabled)> PopUpChoice;
+
+  // Drag and drop onto the window (app/mainw_drop.cpp). state: 0 enter, 1 leave, 2 over;
+  // x, y in window pixels.
+  void Form_OLEDragOver(int x, int y, int state);
+  // files: nothing when the drag carries no file list.
+  void Form_OLEDragDrop(const std::optional<QStringList>& files);
+  // The files of a playable type (types) appended to the booking list; the notice tells how
+  // many were added, and the grid shows the list when any were.
+  void InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types);
+  bool DropOnBookingFrame = false;
+  bool BookingFrameHidePending = false;
+
+  // Search in the song grid (app/mainw_grid_search.cpp): the next entry whose title (altField:
+  // second text) holds the text; false when none does.
+  bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
 
   // The song display (app/mainw_song_display.cpp): the picture behind the song, the music
   // stand's box, and the high-contrast time line of the options.
@@ -181,6 +250,7 @@ class Mainw : public QWidget, public MusicStandBoxes {
 
   QFrame* Frame2ndTrack = nullptr;
   QFrame* FrameOleBook = nullptr;
+  QLabel* LabelOleBook = nullptr;
   QTextEdit* LeggioRTF = nullptr;
 
   // A one-shot delay: whatever shows something transient enables it, each tick disables it.
@@ -201,6 +271,10 @@ class Mainw : public QWidget, public MusicStandBoxes {
   void changeEvent(QEvent* e) override;
   // The close request: refused, and turned into the exit command until the exit runs.
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
@@ -213,6 +287,16 @@ class Mainw : public QWidget, public MusicStandBoxes {
   void CreateWindowPanels();
   void ConnectEvents();
   void ConnectSongDisplay();
+  void ConnectSongGrid();
+  void ConnectTitleLabels();
+  bool TitleLabelEvent(QObject* watched, QEvent* e);
+  // The grid's key and focus events and the keyboard sink's, handed to their handlers.
+  bool SongGridEvent(QObject* watched, QEvent* e);
+  // The grid's current cell shown as found: the top-left visible cell, the selection in its
+  // colour, the grid focused.
+  void ShowFoundCell(const std::string& found);
+  // The keyboard back to the sink Picture1 while the window is visible.
+  void FocusPicture1();
   void ShowStandText(const songs::StandText& look);
 
   // The window's outer width in twips, border included.

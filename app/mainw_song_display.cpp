@@ -15,6 +15,7 @@
 #include "songdb/songdb_events.h"
 #include "songs/document_songs.h"
 #include "songs/music_stand.h"
+#include "songs/playback_state.h"
 #include "songs/played_songs_history.h"
 #include "songs/songs_events.h"
 
@@ -107,6 +108,7 @@ void Mainw::ConnectSongDisplay() {
             LoadPdfSong(path, wanted, step, linked, half);
           });
   connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, this, [](bool force) { SetMainBackground(force); });
+  connect(&mev, &midi::MidiEvents::ShowQuantizeModeRequested, this, [] { ShowQuantizeMode(); });
   connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, this,
           [](const std::string& title, const std::string& author, const std::string& performer) {
             LogPlayedSong(title, author, performer);

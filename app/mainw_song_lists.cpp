@@ -143,6 +143,9 @@ void Mainw::OpenSongList(uint8_t Slist) {
   if (Slist >= 1) {
     lists.ShownColumns = grid.Cols();
     lists.CurrentSlot = Slist;
+    // The song loaders take the options of the list shown.
+    Ui().ListStopsAfterSong = lists.SongListStop[Slist];
+    Ui().ListMelodyOff = lists.SongListMelodyOff[Slist];
   }
 
   if ((lists.CurrentSlot == 41 || lists.CurrentSlot == 42) && grid.Cell(0, 0).Text.empty()) {
@@ -158,6 +161,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
   if (col >= grid.Cols()) col = grid.Cols() - 1;
   grid.SetCurrentCell(row, col);
   grid.SetBackColorSel(std::max(grid.Cell(grid.Row(), grid.Col()).ForeColor, 0));
+  MarkPlayedSongsInGrid();
   const FileEntry& chosen = CurrentGridEntry();
   LbList->setText(QString::fromStdString(chosen.Title + " - " + chosen.SecondText));
   grid.SetRedraw(true);

@@ -11,6 +11,7 @@
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "songdb/song_state.h"
 #include "songs/generic_loader.h"
@@ -48,6 +49,7 @@ void LoadAudioSong(const std::string& path) {
     return Notice(InterfaceTexts().GetOr("file_unreadable", "The file cannot be read.") + " -" + path);
   }
   StopSong();
+  LoadState().StopAfterSong = Ui().ListStopsAfterSong || Ui().DjPanelShown;
   audio.CurrentMainPlayer = static_cast<uint8_t>(player);
   audio.AudioFilePath = path;
   audio.IsZip = type == "ZIP";

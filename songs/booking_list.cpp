@@ -1,5 +1,6 @@
 #include "songs/booking_list.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
+#include "songs/document_state.h"
 #include "songs/songs_events.h"
 
 namespace tb {
@@ -60,7 +62,7 @@ FileEntry BookingEntryForPath(const std::string& path, int32_t key, const std::s
   return e;
 }
 
-void AddSongToF10(const std::string& path, int32_t key, const std::string& note) {
+bool AddSongToF10(const std::string& path, int32_t key, const std::string& note) {
   BookingList& b = Booking();
   bool added = false;
   if (b.F10Count < kF10AddLimit) {
@@ -82,6 +84,17 @@ void AddSongToF10(const std::string& path, int32_t key, const std::string& note)
     ++b.F10Count;
   }
   if (SongLists().CurrentSlot == 10 && !Ui().MediaExplorerIsView) RedrawInPlace(true);
+  return added;
+}
+
+int32_t AddFilesToF10(const std::vector<std::string>& paths, std::initializer_list<std::string_view> types) {
+  int32_t added = 0;
+  for (const std::string& path : paths) {
+    const std::string type = SongTypeOfPath(path);
+    if (path.size() < 3 || std::find(types.begin(), types.end(), type) == types.end()) continue;
+    if (AddSongToF10(path, 0, "")) ++added;
+  }
+  return added;
 }
 
 bool ClearF10List(void* ownerWindow) {

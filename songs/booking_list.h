@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "songs/song_grid.h"
 
@@ -20,8 +23,11 @@ struct BookingList {
 BookingList& Booking();  // the one instance
 
 // An empty path books the grid's selected entry; any other path books that file with the key
-// shift and note given.
-void AddSongToF10(const std::string& path, int32_t key, const std::string& note);
+// shift and note given. False when nothing was added (the list full, an empty cell).
+bool AddSongToF10(const std::string& path, int32_t key, const std::string& note);
+// The files whose type (SongTypeOfPath) is one of types, appended in order; the number
+// really added.
+int32_t AddFilesToF10(const std::vector<std::string>& paths, std::initializer_list<std::string_view> types);
 // Empties the list; with an owner window it asks first. False when the performer declined.
 bool ClearF10List(void* ownerWindow);
 // Removes the entry of the grid's current cell.

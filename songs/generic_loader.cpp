@@ -1,5 +1,6 @@
 #include "songs/generic_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "audio/audio_song_state.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
+#include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
@@ -80,18 +82,19 @@ std::string EnginePath(const std::string& path, const std::string& type) {
   return path;
 }
 
-void LoadByKind(const std::string& path, const std::string& type, uint8_t kind) {
-  const std::string enginePath = EnginePath(path, type);
+}  // namespace
+
+void LoadSongOfKind(const std::string& path, const std::string& type, uint8_t kind) {
   int32_t firstPage = 1;
   switch (kind) {
     case kMidiSong:
-      LoadSong(enginePath, false, false);
+      LoadSong(path, false, false);
       // The MIDI engine names the file it has loaded; the entry takes its path from there.
-      if (LoadState().CurrentSongPath == enginePath) CurrentSongSlot().File = enginePath;
+      if (LoadState().CurrentSongPath == path) CurrentSongSlot().File = path;
       break;
-    case kAudioSong: LoadAudioSong(enginePath); break;
+    case kAudioSong: LoadAudioSong(path); break;
     case kVideoSong:
-    case kWebVideoSong: LoadVideoSong(enginePath); break;
+    case kWebVideoSong: LoadVideoSong(path); break;
     case kDocumentSong:
       if (type == "TXT" || type == "RTF") LoadTextSong(path);
       else if (type == "PDF") LoadPdfSong(path, firstPage, 0, false, "");
@@ -100,8 +103,6 @@ void LoadByKind(const std::string& path, const std::string& type, uint8_t kind) 
     default: break;
   }
 }
-
-}  // namespace
 
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels) {
   const std::string type = SongTypeOfPath(path);
@@ -112,7 +113,7 @@ void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLab
     ForgetCurrentSong(true);
     KeepMelodyMutedFrom(Settings().defMelTr);
     StoreKeyShift(kind, keyShift);
-    LoadByKind(path, type, kind);
+    LoadSongOfKind(EnginePath(path, type), type, kind);
     if (!keepNextLabels) ResetNextSongLabels();
     SetSongTypeLabel(path);
   } catch (const std::exception& e) {
@@ -126,9 +127,25 @@ void LoadCatalogueSong(const std::string& path) {
   if (kind == kNoSong) return;
   ForgetCurrentSong(false);
   KeepMelodyMutedFrom(kCatalogueMelodyChannel);
-  LoadByKind(path, type, kind);
+  LoadSongOfKind(EnginePath(path, type), type, kind);
   ResetNextSongLabels();
   SetSongTypeLabel(path);
+}
+
+bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_view> types) {
+  const std::string type = SongTypeOfPath(path);
+  const bool known = path.size() >= 3 && std::find(types.begin(), types.end(), type) != types.end();
+  if (!known) {
+    // The booked song and the one that plays stay as they are.
+    emit midi::Events().NotificationShown(
+        InterfaceTexts().GetOr("kind_not_supported", "This kind of file is not a song.") + " -" + path);
+    return false;
+  }
+  ForgetCurrentSong(false);
+  ResetNextSongLabels();
+  LoadSongOfKind(EnginePath(path, type), type, MediaKindOfType(type));
+  SetSongTypeLabel(path);
+  return true;
 }
 
 std::string ZipCdgPath() { return Paths().TempFolderPath + "/temp_cdg.cdg"; }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace tb {
 
@@ -8,6 +10,13 @@ namespace tb {
 // the database; keyShift goes to the MIDI transposition or the audio key. Unless
 // keepNextLabels is set, the next title becomes "STOP". A failure is logged, never shown.
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels);
+// Opens the file in the engine of its kind, with the path as it is; type is upper case.
+void LoadSongOfKind(const std::string& path, const std::string& type, uint8_t kind);
+// A file the performer opened or dropped: when its type (SongTypeOfPath) is one of types, the
+// current song loses its database identity, the next title becomes "STOP", the file loads
+// (a CD+G file by its MP3) and the type labels follow it. Any other type changes nothing and
+// is told on the notice line: false.
+bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_view> types);
 // The online catalogue's preview file: the same road with channel 4 as the melody, the key
 // left as it is and errors going back to the caller.
 void LoadCatalogueSong(const std::string& path);

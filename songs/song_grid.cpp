@@ -9,6 +9,7 @@
 
 #include "core/cp1252.h"
 #include "core/text_helpers.h"
+#include "midi/play_stop.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
@@ -533,6 +534,22 @@ int32_t CountListedFiles() {
     return SongLists().GridEntries.CountPresent(rows);
   } catch (...) {
     return 0;
+  }
+}
+
+void MarkPlayedSongsInGrid() {
+  constexpr int32_t kLastMarkedId = 19999999;
+  SongGridModel& grid = FilesGrid();
+  const GridEntryArray& entries = SongLists().GridEntries;
+  const PlayedSongs& log = PlayedSongLog();
+  const ProgramSettings& o = Settings();
+  for (int32_t r = 0; r < grid.Rows(); ++r) {
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+      const int32_t id = entries.At(r, c).SongID;
+      if (id <= 0 || id > kLastMarkedId || log.PlayedSongMark(id) != 255) continue;
+      grid.SetCellUnderline(r, c, true);
+      if (o.COloraexe) grid.SetCellBackColor(r, c, o.ExecColor);
+    }
   }
 }
 

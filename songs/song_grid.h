@@ -239,6 +239,10 @@ void PresentDatabaseEntry(int32_t row, int32_t col, const FileEntry& entry, cons
 // 0 when anything fails.
 int32_t CountListedFiles();
 
+// The cells of songs started in this run underlined (and with "COloraexe" on the
+// "ExecColor" background).
+void MarkPlayedSongsInGrid();
+
 // The entry of the grid's current cell.
 const FileEntry& CurrentGridEntry();
 

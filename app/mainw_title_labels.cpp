@@ -1,0 +1,95 @@
+// Clicks on the bottom panel's song labels: the loaded or booked song's file shown in the file
+// manager, and the booked song cancelled.
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "app/mainw.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "songdb/song_state.h"
+#include "songs/file_locations.h"
+#include "songs/song_labels.h"
+
+namespace tb {
+namespace {
+
+constexpr int kLeft = 1, kRight = 2;
+
+QString LocateText() {
+  return QString::fromStdString(InterfaceTexts().GetOr("locate_file_on_disk", "Locate the file on the disk"));
+}
+
+int ButtonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return kLeft;
+    case Qt::RightButton: return kRight;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+// The window's pop-up menu at the mouse: items numbered from 1 in order, a separator ("")
+// taking a number too; 0 when closed without a choice.
+int ShowMenuAtMouse(QWidget* owner, const QStringList& items, const std::vector<bool>& enabled) {
+  QMenu menu(owner);
+  for (int i = 0; i < items.size(); ++i) {
+    if (items[i].isEmpty()) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(items[i]);
+    a->setData(i + 1);
+    a->setEnabled(enabled[size_t(i)]);
+  }
+  const QAction* chosen = menu.exec(QCursor::pos());
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+}  // namespace
+
+void Mainw::ConnectTitleLabels() {
+  PopUpChoice = [this](const QStringList& items, const std::vector<bool>& enabled) {
+    return ShowMenuAtMouse(this, items, enabled);
+  };
+  for (QLabel* l : {LabelTitle, labelTitleNext, LabelInterpreter2, LabelAuthor2}) l->installEventFilter(this);
+}
+
+bool Mainw::TitleLabelEvent(QObject* watched, QEvent* e) {
+  if (watched == labelTitleNext && e->type() == QEvent::Enter) {
+    // A long title cut by the label reads in full.
+    labelTitleNext->setToolTip(labelTitleNext->text());
+    return false;
+  }
+  if (e->type() != QEvent::MouseButtonPress) return false;
+  const int button = ButtonCode(static_cast<QMouseEvent*>(e)->button());
+  if (watched == LabelTitle) LabelTitle_MouseDown(button);
+  else if (watched == labelTitleNext) labelTitleNext_MouseDown(button);
+  else if (watched == LabelInterpreter2 || watched == LabelAuthor2) NextSongLine_MouseDown(button);
+  else return false;
+  return true;
+}
+
+void Mainw::LabelTitle_MouseDown(int button) {
+  if (button != kRight) return;
+  const std::string path = CurrentSongSlot().File;
+  if (PopUpChoice({LocateText()}, {FileExists(path)}) == 1) ShowFileInFolder(path);
+}
+
+void Mainw::labelTitleNext_MouseDown(int button) {
+  if (button != kRight) return;
+  const std::string path = NextSongSlot().File;
+  const QString remove = QString::fromStdString(InterfaceTexts().GetOr("remove_song", "Remove Song"));
+  switch (PopUpChoice({remove, QString(), LocateText()}, {true, true, FileExists(path)})) {
+    case 1: ClearNextSongLabels(); break;
+    case 3: ShowFileInFolder(path); break;
+    default: break;
+  }
+}
+
+void Mainw::NextSongLine_MouseDown(int button) {
+  if (button != kLeft) ClearNextSongLabels();
+}
+
+}  // namespace tb
