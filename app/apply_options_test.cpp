@@ -88,12 +88,12 @@ class ApplyOptionsTest : public testing::SettingsTest {
     SetSynthOutput(&synth);
     WireEngines();
     StyleTimerSlot.Set(&styleTimer);
-    AudioMixingSlot.Set(&audioSide);
+    AudioPlayerSideSlot.Set(&audioSide);
     gLowerPanels.Set(&panels);
   }
   ~ApplyOptionsTest() override {
     StyleTimerSlot.Set(nullptr);
-    AudioMixingSlot.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
     gLowerPanels.Set(nullptr);
     QObject::disconnect(&OptionEvents(), nullptr, &context, nullptr);
     SetSynthOutput(nullptr);

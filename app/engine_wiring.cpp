@@ -4,7 +4,7 @@
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
-#include "audio/transport_players.h"
+#include "audio/audio_player_side.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
@@ -55,7 +55,7 @@ void WireEngines() {
   static StoredSongFacts songFacts;
   static KaraokeLoadLyrics lyrics;
   static SongDbLoadParams songParams;
-  static TransportPlayers players;
+  static AudioEngineSide audio;
   static MidiEngineMutes midiMutes;
   static FileDialogWindow fileDialogs;
   MidiRecorderSlot.Set(&MidiFileRecorder());
@@ -63,7 +63,7 @@ void WireEngines() {
   CurrentSongFactsSlot.Set(&songFacts);
   gLyricsEngine.Set(&lyrics);
   gCurrentSongParams.Set(&songParams);
-  gAudioPlayers.Set(&players);
+  AudioPlayerSideSlot.Set(&audio);
   SongLoadMutesSlot.Set(&midiMutes);
   FileDialogSlot.Set(&fileDialogs);
 }

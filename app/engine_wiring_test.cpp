@@ -26,7 +26,7 @@ class EngineWiring : public ::testing::Test {
     CurrentSongFactsSlot.Set(nullptr);
     gLyricsEngine.Set(nullptr);
     gCurrentSongParams.Set(nullptr);
-    gAudioPlayers.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
     SongLoadMutesSlot.Set(nullptr);
     FileDialogSlot.Set(nullptr);
     CurrentSongSettings().reset();
@@ -45,9 +45,6 @@ TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
   };
   const std::vector<std::string> toCome = {
       "ChannelSounds",      // the user's sounds and the program remap tables
-      "AudioMixing",        // the audio song's mixer, tracks and key
-      "SongLoadAudio",      // the audio player's levels and effects of a loaded song
-      "SecondTrackLoader",  // the audio player's second-track load
       "SongEventsLoader",   // the song events
       "SideSyncLoader",     // the lyrics sync
       "StyleTimer",         // the style player's timer library
@@ -63,7 +60,7 @@ TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
   EXPECT_FALSE(gSideSyncLoader.Registered());
   for (const bool registered : {MidiRecorderSlot.Registered(), SynthCallsSlot.Registered(),
                                 CurrentSongFactsSlot.Registered(), gLyricsEngine.Registered(),
-                                gCurrentSongParams.Registered(), gAudioPlayers.Registered(),
+                                gCurrentSongParams.Registered(), AudioPlayerSideSlot.Registered(),
                                 SongLoadMutesSlot.Registered(), FileDialogSlot.Registered()}) {
     EXPECT_TRUE(registered);
   }

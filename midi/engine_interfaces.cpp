@@ -7,7 +7,6 @@ InterfaceSlot<SynthCalls> SynthCallsSlot("SynthCalls");
 InterfaceSlot<ChannelSounds> ChannelSoundsSlot("ChannelSounds");
 InterfaceSlot<LocatorCommands> LocatorCommandsSlot("LocatorCommands");
 InterfaceSlot<StyleTimer> StyleTimerSlot("StyleTimer");
-InterfaceSlot<AudioMixing> AudioMixingSlot("AudioMixing");
 InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot("CurrentSongFacts");
 InterfaceSlot<DigitalPiano> DigitalPianoSlot("DigitalPiano");
 InterfaceSlot<KaraokeTexts> KaraokeTextsSlot("KaraokeTexts");

@@ -62,25 +62,6 @@ struct StyleTimer {
   virtual int StyleTimerBalanceTest() = 0;  // 0: not supported
 };
 
-// The audio player, for the mixer and for the second track that goes with a MIDI song.
-struct AudioMixing {
-  virtual ~AudioMixing() = default;
-  virtual bool SecondTrackOn() = 0;
-  virtual void SeekSecondTrack(int32_t ms) = 0;
-  virtual void SetSecondTrackVolume(int value) = 0;
-  virtual bool MultitrackMode() = 0;
-  virtual int CurrentAudioPlayer() = 0;
-  virtual int TrackPlayer(int track) = 0;
-  virtual int TrackVolume(int track) = 0;
-  virtual void SetTrackVolume(int track, int value) = 0;
-  virtual int SavedTrackVolume(int track) = 0;  // 0 none saved
-  virtual void SetAudioPlayerVolume(int player, int volume, int fade) = 0;
-  virtual int AudioKey() = 0;
-  virtual void SetAudioKey(int key) = 0;
-  virtual void ApplyAudioTranspose() = 0;
-  virtual void SetPlayerKey(int player, float semitones) = 0;
-};
-
 // What the song database keeps of the current song and the MIDI engine reads.
 struct CurrentSongFacts {
   virtual ~CurrentSongFacts() = default;
@@ -106,7 +87,6 @@ extern InterfaceSlot<SynthCalls> SynthCallsSlot;
 extern InterfaceSlot<ChannelSounds> ChannelSoundsSlot;
 extern InterfaceSlot<LocatorCommands> LocatorCommandsSlot;
 extern InterfaceSlot<StyleTimer> StyleTimerSlot;
-extern InterfaceSlot<AudioMixing> AudioMixingSlot;
 extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
 extern InterfaceSlot<DigitalPiano> DigitalPianoSlot;
 extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
@@ -114,7 +94,6 @@ extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
 inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
 inline SynthCalls& Synth() { return SynthCallsSlot.Get(); }
 inline ChannelSounds& Sounds() { return ChannelSoundsSlot.Get(); }
-inline AudioMixing& AudioSide() { return AudioMixingSlot.Get(); }
 inline CurrentSongFacts& SongFacts() { return CurrentSongFactsSlot.Get(); }
 
 }  // namespace tb

@@ -266,8 +266,8 @@ void StartClock() {
     }
   }
   DebugMark("PlayMidi TimerStarted-");
-  if (AudioSide().SecondTrackOn() && !gAudioPlayers.Get().PlayerPlaying(kSecondTrackPlayer)) {
-    AudioPlayers& a = gAudioPlayers.Get();
+  AudioPlayerSide& a = AudioSide();
+  if (a.SecondTrackOn() && !a.PlayerPlaying(kSecondTrackPlayer)) {
     // The song already plays: the second track's own delay is served here and now.
     const int32_t delay = a.SecondTrackDelay();
     if (delay > 15) {
@@ -551,7 +551,7 @@ void HideVideoLogos(bool unloadOverlay) {
 
 void CloseMidiDevices() {
   CloseMidiOutputs();
-  if (Settings().SoundFonts != 0) gAudioPlayers.Get().CloseSoundFontPlayer(kSynthStreamA);
+  if (Settings().SoundFonts != 0) AudioSide().CloseSoundFontPlayer(kSynthStreamA);
   if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
 }
 

@@ -82,7 +82,7 @@ class FakeKaraoke : public FakeLyricsEngine {
   QObject context_;
 };
 
-class FakeAudio : public FakeAudioPlayers {
+class FakeAudio : public QuietAudioPlayerSide {
  public:
   explicit FakeAudio(CallLog* log) : log_(log) {
     midi::MidiEvents& ev = midi::Events();
@@ -163,7 +163,7 @@ class PlayStopTest : public MidiEngineTest {
     Ui().MainWindowVisible = true;
     fakes.Register();
     gLyricsEngine.Set(&karaoke);
-    gAudioPlayers.Set(&audio);
+    AudioPlayerSideSlot.Set(&audio);
     gCurrentSongParams.Set(&song);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;

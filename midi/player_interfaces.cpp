@@ -4,8 +4,7 @@ namespace tb {
 
 InterfaceSlot<LyricsEngine> gLyricsEngine("LyricsEngine");
 InterfaceSlot<CurrentSongParams> gCurrentSongParams("CurrentSongParams");
-InterfaceSlot<AudioPlayers> gAudioPlayers("AudioPlayers");
-InterfaceSlot<SecondTrackLoader> gSecondTrackLoader("SecondTrackLoader");
+InterfaceSlot<AudioPlayerSide> AudioPlayerSideSlot("AudioPlayerSide");
 InterfaceSlot<SongEventsLoader> gSongEventsLoader("SongEventsLoader");
 
 }  // namespace tb

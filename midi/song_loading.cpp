@@ -155,7 +155,7 @@ class Loader {
   void Load() {
     DebugMark("Clear-");
     DebugMark("MsPertic-");
-    if (!eventsOnly_ && song_.SecondTrack() && !gSecondTrackLoader.Get().LoadSecondTrack()) {
+    if (!eventsOnly_ && song_.SecondTrack() && !AudioSide().LoadSecondTrack(-1)) {
       const std::string second = song_.SecondTrackPath();
       song_.ClearSecondTrack();
       emit ev_.NotificationShown(NotFound(second));

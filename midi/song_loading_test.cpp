@@ -125,13 +125,13 @@ class FakeLyrics : public FakeLyricsEngine {
 };
 
 // The audio player: a second track never loads; the text file shown through it.
-class FakePlayers : public SecondTrackLoader {
+class FakePlayers : public QuietAudioPlayerSide {
  public:
   FakePlayers() {
     QObject::connect(&midi::Events(), &midi::MidiEvents::ShowSongTextFileRequested, &context_,
                      [this] { ++textShown; });
   }
-  bool LoadSecondTrack() override { return false; }
+  bool LoadSecondTrack(int) override { return false; }
   int textShown = 0;
 
  private:
@@ -161,7 +161,7 @@ class SongLoadingTest : public SongFileTest {
     gCurrentSongParams.Set(&params);
     gSongEventsLoader.Set(&params);
     gLyricsEngine.Set(&lyrics);
-    gSecondTrackLoader.Set(&players);
+    AudioPlayerSideSlot.Set(&players);
     Settings().achdmode = 0;
   }
   void TearDown() override {

@@ -4,7 +4,6 @@
 
 namespace tb {
 
-InterfaceSlot<SongLoadAudio> SongLoadAudioSlot("SongLoadAudio");
 InterfaceSlot<SongLoadMutes> SongLoadMutesSlot("SongLoadMutes");
 InterfaceSlot<ChordNaming> ChordNamingSlot("ChordNaming");
 
