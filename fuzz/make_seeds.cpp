@@ -25,6 +25,8 @@
 #include "settings/user_folders.h"
 #include "songdb/database_window_options.h"
 #include "songs/booking_list_files.h"
+#include "sound/record_file.h"
+#include "sound/sound_remap.h"
 
 namespace {
 
@@ -378,6 +380,38 @@ void BookingListSeeds() {
        "0,\"\",#FALSE#,\"One\",\"/s/one.mid\",\"MID\"\r\n7,\"x\",#TRUE#,\"Two\",\"/s/two.kar\",\"KAR\"\r\n");
 }
 
+// Sound files ------------------------------------------------------------------------
+
+void SoundSeeds(const fs::path& scratch) {
+  tb::SoundRemapTable& t = tb::SoundRemap();
+  t.Reset();
+  t.SetInstrument(0, {5, 0, 40, 2});
+  t.SetInstrument(1, {5, 0, 130, 0});  // a user sound
+  t.SetDrum(0, {16, 0, 25, 1});
+  t.SetDrum(3, {8, 0, 255, 4});  // no replacement
+  const std::string remap = (scratch / "sremap.ini").string();
+  tb::SaveSoundRemap(remap);
+  Seed("sound_remap", "sremap.ini", ReadAll(remap));
+  Seed("sound_remap", "short.tmap", ReadAll(remap).substr(0, 300));
+  t.Reset();
+
+  // Two user sounds, then the same bytes read as kits: the first kit with its pans, the
+  // second with none.
+  std::vector<tb::SoundRecord> sounds(2 * 129, tb::SoundRecord{});
+  tb::PutRecordName(sounds[0], "Warm pad");
+  sounds[0][32] = 89;
+  for (int i = 33; i < 43; ++i) sounds[0][i] = static_cast<uint8_t>(i);
+  tb::PutRecordName(sounds[1], "Strings");
+  sounds[1][32] = 48;
+  for (int n = 0; n < 128; ++n) {
+    sounds[2 + n] = {static_cast<uint8_t>(n), 100, 64, 64, 64, 0, 0, static_cast<uint8_t>(n % 128)};
+  }
+  const std::string user = (scratch / "user.usr").string();
+  tb::WriteSoundRecords(user, sounds);
+  Seed("user_sounds", "sounds_and_kits", ReadAll(user));
+  Seed("user_sounds", "one_record", ReadAll(user).substr(0, 128));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -395,6 +429,7 @@ int main(int argc, char** argv) {
   TextSeeds();
   SettingsSeeds(scratch);
   BookingListSeeds();
+  SoundSeeds(scratch);
   fs::remove_all(scratch);
   return 0;
 }
