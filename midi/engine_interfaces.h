@@ -56,24 +56,11 @@ struct LocatorCommands {
   virtual std::string CurrentLocatorName() = 0;
 };
 
-// The style player's timer library.
-struct StyleTimer {
-  virtual ~StyleTimer() = default;
-  virtual int StyleTimerBalanceTest() = 0;  // 0: not supported
-};
-
 // What the song database keeps of the current song and the MIDI engine reads.
 struct CurrentSongFacts {
   virtual ~CurrentSongFacts() = default;
   virtual bool LinkedVideo() = 0;      // a linked video plays with the song
   virtual bool MidiSecondTrack() = 0;  // the MIDI song is an audio song's second track
-};
-
-// The digital piano's parts, asked on the MIDI input's thread: the piano answers from values
-// it only changes on the UI thread with the input closed, or from atomics.
-struct DigitalPiano {
-  virtual ~DigitalPiano() = default;
-  virtual PianoPartSettings PianoPart(int part) = 0;
 };
 
 // The karaoke engine's texts.
@@ -86,9 +73,7 @@ extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;
 extern InterfaceSlot<SynthCalls> SynthCallsSlot;
 extern InterfaceSlot<ChannelSounds> ChannelSoundsSlot;
 extern InterfaceSlot<LocatorCommands> LocatorCommandsSlot;
-extern InterfaceSlot<StyleTimer> StyleTimerSlot;
 extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
-extern InterfaceSlot<DigitalPiano> DigitalPianoSlot;
 extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
 
 inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
