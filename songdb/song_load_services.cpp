@@ -5,7 +5,6 @@
 namespace tb {
 
 InterfaceSlot<SongLoadMutes> SongLoadMutesSlot("SongLoadMutes");
-InterfaceSlot<ChordNaming> ChordNamingSlot("ChordNaming");
 
 void MidiEngineMutes::ApplyChannelMuteList(const std::string& list) { tb::ApplyChannelMuteList(list); }
 void MidiEngineMutes::UnmuteAllChannels() { tb::UnmuteAllChannels(); }

@@ -24,13 +24,4 @@ class MidiEngineMutes : public SongLoadMutes {
   void MarkMelodyChannelMuted(const std::string& list) override;
 };
 
-// Chord naming, for the booked song's key.
-class ChordNaming {
- public:
-  virtual ~ChordNaming() = default;
-  virtual std::string TransposeChordName(const std::string& chord, int semitones) = 0;
-  virtual std::string ItalianizeChordName(const std::string& chord) = 0;
-};
-extern InterfaceSlot<ChordNaming> ChordNamingSlot;
-
 }  // namespace tb
