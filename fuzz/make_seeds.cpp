@@ -412,6 +412,19 @@ void SoundSeeds(const fs::path& scratch) {
   Seed("user_sounds", "one_record", ReadAll(user).substr(0, 128));
 }
 
+// Song events files and sync blocks, made byte by byte.
+void SongTextSeeds() {
+  Seed("song_events_file", "three.tevn",
+       "61500,3,0,0,0,-2,\"\"\r\n70000,5,1,2,255,7,\"/songs/pic.jpg\"\r\n-5,9,80,100,0,0,\"a,b\"\r\n");
+  Seed("song_events_file", "multiline.tevn",
+       "10,12,0,0,0,0,\"first\r\nsecond\"\r\n20,12,0,0,0,0,\"say \"hi\"\"\r\n");
+  Seed("song_events_file", "empty.tevn", "");
+  Seed("side_sync_file", "song.mp3.ttx",
+       "<TB5SYNCT>10|Hel|20|\nlo|30|ve|40|\r\nend|/<TB5SYNCT>\r\n<TB5CHORD>0||15|%Am|3000|C\n|/<TB5CHORD>");
+  Seed("side_sync_file", "tagged.mp3",
+       std::string("ID3\x03\x00", 5) + "audio<TB5CHORD>0||/<TB5CHORD>TAG" + std::string(125, '\0'));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -430,6 +443,7 @@ int main(int argc, char** argv) {
   SettingsSeeds(scratch);
   BookingListSeeds();
   SoundSeeds(scratch);
+  SongTextSeeds();
   fs::remove_all(scratch);
   return 0;
 }
