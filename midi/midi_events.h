@@ -122,6 +122,7 @@ class MidiEvents : public QObject {
   // The audio, video, web-video, linked-media and level-display flags of the last song.
   void ClearSongFlagsRequested();
   void RefreshLocatorButtonsRequested();
+  void ShowLocatorButtonsRequested();  // the first row's ten buttons visible
   void ShowQuantizeModeRequested();
   void HideChannelDetailRequested();  // ChannelDetailInterface
   void EnableSaveButtonRequested();   // CmdSaveVirtually
