@@ -67,7 +67,7 @@ class AudioPlayerSideTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     SetViz3od(&players);
-    gCurrentSongParams.Set(&song);
+    CurrentSongParamsSlot.Set(&song);
     Ui().reset();
     Ui().MainWindowVisible = true;
     Song().reset();
@@ -78,7 +78,7 @@ class AudioPlayerSideTest : public AudioEngineTest {
                      });
   }
   void TearDown() override {
-    gCurrentSongParams.Set(nullptr);
+    CurrentSongParamsSlot.Set(nullptr);
     Ui().reset();
     Song().reset();
     AudioEngineTest::TearDown();

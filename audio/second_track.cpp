@@ -34,7 +34,7 @@ bool LoadSecondTrack(int16_t transposeSource) {
   AudioSongState& a = AudioState();
   const ProgramSettings& o = Settings();
   audioctl::AudioControl& ctl = Viz3od();
-  CurrentSongParams& song = gCurrentSongParams.Get();
+  CurrentSongParams& song = CurrentSongParamsSlot.Get();
   const bool embedded = a.SecondTrackEmbedded;
   // An embedded track is already in the player.
   if (!embedded) {

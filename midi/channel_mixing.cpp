@@ -200,7 +200,7 @@ void UnmuteAllChannels() {
   AudioPlayerSide& a = AudioSide();
   if (AudioWithSecondTrack()) {
     Settings().AudioVol = 100;
-    gCurrentSongParams.Get().SetSecondTrackVolume(100);
+    CurrentSongParamsSlot.Get().SetSecondTrackVolume(100);
     Raise(&MidiEvents::AudioVolSliderSet, 100);
     Raise(&MidiEvents::SecondTrackSliderSet, 100);
     Raise(&MidiEvents::SecondTrackLevelResetRequested, 0);

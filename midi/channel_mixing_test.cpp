@@ -81,11 +81,11 @@ class ChannelMixingTest : public MidiEngineTest {
     InterfaceTexts().reset();
     Settings().AudioVol = 80;
     AudioPlayerSideSlot.Set(&mixer);
-    gCurrentSongParams.Set(&mixer);
+    CurrentSongParamsSlot.Set(&mixer);
     UsePorts();
   }
   void TearDown() override {
-    gCurrentSongParams.Set(nullptr);
+    CurrentSongParamsSlot.Set(nullptr);
     MidiEngineTest::TearDown();
   }
   // The muted channels, as a list of numbers.

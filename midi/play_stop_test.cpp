@@ -162,9 +162,9 @@ class PlayStopTest : public MidiEngineTest {
     SetTickCountSource(FakeNow);
     Ui().MainWindowVisible = true;
     fakes.Register();
-    gLyricsEngine.Set(&karaoke);
+    LyricsEngineSlot.Set(&karaoke);
     AudioPlayerSideSlot.Set(&audio);
-    gCurrentSongParams.Set(&song);
+    CurrentSongParamsSlot.Set(&song);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;
     m.TempoQuarter[0] = 480;

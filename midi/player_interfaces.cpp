@@ -2,9 +2,9 @@
 
 namespace tb {
 
-InterfaceSlot<LyricsEngine> gLyricsEngine("LyricsEngine");
-InterfaceSlot<CurrentSongParams> gCurrentSongParams("CurrentSongParams");
+InterfaceSlot<LyricsEngine> LyricsEngineSlot("LyricsEngine");
+InterfaceSlot<CurrentSongParams> CurrentSongParamsSlot("CurrentSongParams");
 InterfaceSlot<AudioPlayerSide> AudioPlayerSideSlot("AudioPlayerSide");
-InterfaceSlot<SongEventsLoader> gSongEventsLoader("SongEventsLoader");
+InterfaceSlot<SongEventsLoader> SongEventsLoaderSlot("SongEventsLoader");
 
 }  // namespace tb

@@ -106,10 +106,10 @@ class SongEventsLoader {
   virtual bool LoadSongEvents(const std::string& path) = 0;
 };
 
-extern InterfaceSlot<LyricsEngine> gLyricsEngine;
-extern InterfaceSlot<CurrentSongParams> gCurrentSongParams;
+extern InterfaceSlot<LyricsEngine> LyricsEngineSlot;
+extern InterfaceSlot<CurrentSongParams> CurrentSongParamsSlot;
 extern InterfaceSlot<AudioPlayerSide> AudioPlayerSideSlot;
-extern InterfaceSlot<SongEventsLoader> gSongEventsLoader;
+extern InterfaceSlot<SongEventsLoader> SongEventsLoaderSlot;
 
 inline AudioPlayerSide& AudioSide() { return AudioPlayerSideSlot.Get(); }
 

@@ -88,16 +88,16 @@ struct PlayerFakes {
   QuietAudioPlayerSide audio;
   FakeSongEventsLoader songEvents;
   void Register() {
-    gLyricsEngine.Set(&lyrics);
-    gCurrentSongParams.Set(&song);
+    LyricsEngineSlot.Set(&lyrics);
+    CurrentSongParamsSlot.Set(&song);
     AudioPlayerSideSlot.Set(&audio);
-    gSongEventsLoader.Set(&songEvents);
+    SongEventsLoaderSlot.Set(&songEvents);
   }
   static void Unregister() {
-    gLyricsEngine.Set(nullptr);
-    gCurrentSongParams.Set(nullptr);
+    LyricsEngineSlot.Set(nullptr);
+    CurrentSongParamsSlot.Set(nullptr);
     AudioPlayerSideSlot.Set(nullptr);
-    gSongEventsLoader.Set(nullptr);
+    SongEventsLoaderSlot.Set(nullptr);
   }
 };
 

@@ -158,9 +158,9 @@ class SongLoadingTest : public SongFileTest {
     QuantizeDivision() = 0;
     Ui().CoverSet = 3;
     fakes.Register();
-    gCurrentSongParams.Set(&params);
-    gSongEventsLoader.Set(&params);
-    gLyricsEngine.Set(&lyrics);
+    CurrentSongParamsSlot.Set(&params);
+    SongEventsLoaderSlot.Set(&params);
+    LyricsEngineSlot.Set(&lyrics);
     AudioPlayerSideSlot.Set(&players);
     Settings().achdmode = 0;
   }
@@ -525,7 +525,7 @@ TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
    public:
     bool StyleAccompaniment() override { return true; }
   } styled;
-  gCurrentSongParams.Set(&styled);
+  CurrentSongParamsSlot.Set(&styled);
   // The stop before a full load ends it too: a load that stops nothing shows the load's own.
   LoadSong(SongFile("song.mid"), false, true);
   EXPECT_EQ(loadStyle.syncEnds, 1);
