@@ -49,12 +49,6 @@ class RecordingSynth : public SynthOutput {
   std::vector<std::string> sent;
 };
 
-// The style player's clock test: its timer works.
-class WorkingStyleTimer : public StyleTimer {
- public:
-  int StyleTimerBalanceTest() override { return 1; }
-};
-
 class RecordingWaiting : public WaitingView {
  public:
   void ShowWaiting(const std::string&, const std::string& description, int mode, bool) override {
@@ -87,14 +81,13 @@ class ApplyOptionsTest : public testing::SettingsTest {
     SetMidiPortBackend(std::make_unique<NullMidiBackend>(2));
     SetSynthOutput(&synth);
     WireEngines();
-    StyleTimerSlot.Set(&styleTimer);
-    AudioMixingSlot.Set(&audioSide);
-    gLowerPanels.Set(&panels);
+    Ui().StyleTimerBalance = 1;  // the style player's timer works
+    AudioPlayerSideSlot.Set(&audioSide);
+    LowerPanelsSlot.Set(&panels);
   }
   ~ApplyOptionsTest() override {
-    StyleTimerSlot.Set(nullptr);
-    AudioMixingSlot.Set(nullptr);
-    gLowerPanels.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
+    LowerPanelsSlot.Set(nullptr);
     QObject::disconnect(&OptionEvents(), nullptr, &context, nullptr);
     SetSynthOutput(nullptr);
     SetMidiPortBackend(nullptr);
@@ -143,7 +136,6 @@ class ApplyOptionsTest : public testing::SettingsTest {
   testing::RecordingTse tse;
   RecordingWaiting waiting;
   RecordingSynth synth;
-  WorkingStyleTimer styleTimer;
   testing::FakeAudioSide audioSide;
   testing::RecordingKaraokeWindow panels;
   QObject context;

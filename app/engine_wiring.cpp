@@ -1,17 +1,21 @@
 #include "app/engine_wiring.h"
 
 #include "app/controls/file_dialog_window.h"
+#include "audio/audio_player_side.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
-#include "audio/transport_players.h"
 #include "karaoke/karaoke_load_lyrics.h"
+#include "karaoke/karaoke_services.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
 #include "midi/player_interfaces.h"
+#include "songdb/song_events_file.h"
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
+#include "songs/locator_jumps.h"
+#include "sound/channel_sounds.h"
 
 namespace tb {
 namespace {
@@ -54,17 +58,25 @@ void WireEngines() {
   static SynthEngineCalls synth;
   static StoredSongFacts songFacts;
   static KaraokeLoadLyrics lyrics;
+  static KaraokeRightsTexts rightsTexts;
   static SongDbLoadParams songParams;
-  static TransportPlayers players;
+  static SongEventsFile songEvents;
+  static AudioEngineSide audio;
   static MidiEngineMutes midiMutes;
+  static SoundTablesSide sounds;
+  static SongLocatorJumps locators;
   static FileDialogWindow fileDialogs;
   MidiRecorderSlot.Set(&MidiFileRecorder());
   SynthCallsSlot.Set(&synth);
   CurrentSongFactsSlot.Set(&songFacts);
-  gLyricsEngine.Set(&lyrics);
-  gCurrentSongParams.Set(&songParams);
-  gAudioPlayers.Set(&players);
+  LyricsEngineSlot.Set(&lyrics);
+  KaraokeTextsSlot.Set(&rightsTexts);
+  CurrentSongParamsSlot.Set(&songParams);
+  SongEventsLoaderSlot.Set(&songEvents);
+  AudioPlayerSideSlot.Set(&audio);
   SongLoadMutesSlot.Set(&midiMutes);
+  ChannelSoundsSlot.Set(&sounds);
+  LocatorCommandsSlot.Set(&locators);
   FileDialogSlot.Set(&fileDialogs);
 }
 

@@ -6,11 +6,11 @@
 #include "audio/synth_engine.h"
 #include "core/file_dialogs.h"
 #include "karaoke/area_layout.h"
-#include "karaoke/lyric_kind.h"
 #include "midi/engine_interfaces.h"
 #include "midi/player_interfaces.h"
 #include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
+#include "songs/music_stand.h"
 
 namespace tb {
 namespace {
@@ -24,49 +24,30 @@ class EngineWiring : public ::testing::Test {
     MidiRecorderSlot.Set(nullptr);
     SynthCallsSlot.Set(nullptr);
     CurrentSongFactsSlot.Set(nullptr);
-    gLyricsEngine.Set(nullptr);
-    gCurrentSongParams.Set(nullptr);
-    gAudioPlayers.Set(nullptr);
+    LyricsEngineSlot.Set(nullptr);
+    KaraokeTextsSlot.Set(nullptr);
+    CurrentSongParamsSlot.Set(nullptr);
+    SongEventsLoaderSlot.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
     SongLoadMutesSlot.Set(nullptr);
+    ChannelSoundsSlot.Set(nullptr);
+    LocatorCommandsSlot.Set(nullptr);
     FileDialogSlot.Set(nullptr);
     CurrentSongSettings().reset();
     SynthEngine().reset();
   }
 };
 
-// After the start-up's wiring only the windows' interfaces are left, and those of the
-// subsystems still to come: a registration forgotten here shows as a name too many.
-TEST_F(EngineWiring, LeavesOnlyTheWindowsAndTheSubsystemsToComeUnregistered) {
-  const std::vector<std::string> windows = {
-      "LowerPanels",      // the main window's lower panels
-      "LocatorCommands",  // the key commands' locators
-      "DigitalPiano",     // the digital piano's parts
-      "MusicStandBoxes",  // the music stand's text boxes
-  };
-  const std::vector<std::string> toCome = {
-      "ChannelSounds",      // the user's sounds and the program remap tables
-      "AudioMixing",        // the audio song's mixer, tracks and key
-      "SongLoadAudio",      // the audio player's levels and effects of a loaded song
-      "SecondTrackLoader",  // the audio player's second-track load
-      "SongEventsLoader",   // the song events
-      "SideSyncLoader",     // the lyrics sync
-      "StyleTimer",         // the style player's timer library
-      "KaraokeTexts",       // the karaoke engine's rights mask
-      "ChordNaming",        // the chord names of the booked song's key
-  };
-  std::vector<std::string> expected = windows;
-  expected.insert(expected.end(), toCome.begin(), toCome.end());
-  EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(expected));
-  // The slots above live with the engine code that calls them; naming them here keeps that
-  // code in the test so that the list is complete.
-  EXPECT_FALSE(gLowerPanels.Registered());
-  EXPECT_FALSE(gSideSyncLoader.Registered());
-  for (const bool registered : {MidiRecorderSlot.Registered(), SynthCallsSlot.Registered(),
-                                CurrentSongFactsSlot.Registered(), gLyricsEngine.Registered(),
-                                gCurrentSongParams.Registered(), gAudioPlayers.Registered(),
-                                SongLoadMutesSlot.Registered(), FileDialogSlot.Registered()}) {
-    EXPECT_TRUE(registered);
-  }
+// After the start-up's wiring only the main window's own interfaces are left, which it
+// registers when it loads: a registration forgotten here shows as a name too many.
+TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
+  EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(std::vector<std::string>{
+                                            "LowerPanels",      // the main window's lower panels
+                                            "MusicStandBoxes",  // the music stand's text boxes
+                                        }));
+  // Named here so that the units that define them are part of the test.
+  EXPECT_FALSE(LowerPanelsSlot.Registered());
+  EXPECT_FALSE(MusicStandBoxesSlot.Registered());
 }
 
 TEST_F(EngineWiring, TheSynthAnswersFromItsTables) {

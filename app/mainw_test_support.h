@@ -27,11 +27,11 @@ class MainWindowTest : public SettingsTest {
     Ui().reset();
     SongGrid().reset();
     Lyrics().reset();
-    gLowerPanels.Set(&panels);
+    LowerPanelsSlot.Set(&panels);
   }
   ~MainWindowTest() override {
     w.reset();
-    gLowerPanels.Set(nullptr);
+    LowerPanelsSlot.Set(nullptr);
     // The window's load starts the played-songs texts; the exit of a later test writes them.
     PlayedSongLog().reset();
     History().reset();

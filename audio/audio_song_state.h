@@ -22,6 +22,7 @@ struct MultitrackPlayerMapState {
 struct MultitrackTrackEntry {
   std::string TrackName, TrackPath;
   uint8_t TrackVolume = 100, TrackPan = 64, TrackOutput = 0;
+  uint8_t SavedVolume = 0;  // the level the track had when it was last muted; 0 none
   bool TrackNoTranspose = false;
 };
 

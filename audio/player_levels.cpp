@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/audio_song_state.h"
+#include "midi/song_model.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -38,6 +39,68 @@ void SetAudioPlayerBalance(int16_t player, int16_t& balance) {
   balance = std::clamp<int16_t>(balance, -50, 50);
   if (Viz3od().BalanceOf(player) != float(balance)) Viz3od().SetBalance(player, float(balance));
   LastAudioBalance() = balance;
+}
+
+void SetAudioPlayerGain(int16_t player, int32_t gain) {
+  const float value = gain <= 100 ? float(gain) : float(gain) * 2.0f - 100.0f;
+  Viz3od().SetGain(player, value, 0);
+  if (!AudioState().MultitrackLoaded) return;
+  const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+  for (int t = 1; t < std::min<int>(map.TrackCount, 16); ++t) Viz3od().SetGain(map.Players[t], value, 0);
+}
+
+int32_t AudioKey() {
+  std::lock_guard lock(EngineMutex());
+  return Song().Transpose;
+}
+
+void SetAudioKey(int32_t key) {
+  std::lock_guard lock(EngineMutex());
+  Song().Transpose = key;
+}
+
+namespace {
+
+// Fractional keys need the pitch call; whole ones take the semitone call.
+void SetKey(int16_t player, int32_t semis, int32_t cents) {
+  if (cents != 0)
+    Viz3od().SetPitch(player, float(cents) / 100.0f + float(semis));
+  else
+    Viz3od().SetSemitones(player, static_cast<int16_t>(semis));
+}
+
+}  // namespace
+
+void ApplyAudioTranspose() {
+  const int32_t semis = AudioKey();
+  const int32_t cents = Settings().AUDIOTUNE;
+  const bool secondTrack = AudioState().SecondTrackLoaded && !Settings().n2ndnotrn;
+  if (!AudioState().MultitrackLoaded) {
+    SetKey(AudioState().CurrentMainPlayer, semis, cents);
+    if (secondTrack) SetKey(kSecondTrackPlayer, semis, cents);
+    return;
+  }
+  const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+  for (int t = 0; t < std::min<int>(map.TrackCount, 16); ++t) {
+    if (MultitrackTrack()[t].TrackNoTranspose) {
+      Viz3od().SetSemitones(map.Players[t], 0);
+      continue;
+    }
+    SetKey(map.Players[t], semis, cents);
+    if (secondTrack) SetKey(kSecondTrackPlayer, semis, cents);
+  }
+}
+
+MpxValues& LastMpx() {
+  static MpxValues values;
+  return values;
+}
+
+// The audio control has no MPX effect on its players: the song keeps the values it asked for,
+// which its settings save.
+void SetAudioMpxEffect(int16_t, bool firstMode, bool secondMode, int16_t level) {
+  LastMpx().Mode = static_cast<uint8_t>((secondMode ? 2 : 0) + (firstMode ? 1 : 0));
+  LastMpx().Level = level;
 }
 
 }  // namespace tb

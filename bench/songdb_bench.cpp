@@ -81,13 +81,13 @@ void BM_LoadMidiSongParams(benchmark::State& state) {
   std::mt19937 rng(3);
   // The reading is measured, not the players the values go to.
   tb::testing::QuietSongLoadEngines engines;
-  tb::SongLoadAudioSlot.Set(&engines);
+  tb::AudioPlayerSideSlot.Set(&engines);
   tb::SongLoadMutesSlot.Set(&engines);
   for (auto _ : state) {
     tb::CurrentSongSlot().Id = static_cast<int32_t>(rng() % kSongs + 1);
     tb::LoadMidiSongParams();
   }
-  tb::SongLoadAudioSlot.Set(nullptr);
+  tb::AudioPlayerSideSlot.Set(nullptr);
   tb::SongLoadMutesSlot.Set(nullptr);
 }
 BENCHMARK(BM_LoadMidiSongParams)->Unit(benchmark::kMicrosecond);

@@ -15,7 +15,7 @@ struct FortyTwo : Greeter {
   int Answer() override { return 42; }
 };
 
-InterfaceSlot<Greeter> gGreeter("Greeter");
+InterfaceSlot<Greeter> GreeterSlot("Greeter");
 
 bool Listed(const std::string& name) {
   const auto names = UnregisteredInterfaces();
@@ -23,18 +23,18 @@ bool Listed(const std::string& name) {
 }
 
 TEST(InterfaceSlot, AnUnregisteredSlotIsListedAndRaises) {
-  gGreeter.Set(nullptr);
+  GreeterSlot.Set(nullptr);
   EXPECT_TRUE(Listed("Greeter"));
-  EXPECT_FALSE(gGreeter.Registered());
-  EXPECT_THROW(gGreeter.Get(), std::logic_error);
+  EXPECT_FALSE(GreeterSlot.Registered());
+  EXPECT_THROW(GreeterSlot.Get(), std::logic_error);
 }
 
 TEST(InterfaceSlot, ARegisteredSlotAnswersUntilTakenBack) {
   FortyTwo impl;
-  gGreeter.Set(&impl);
+  GreeterSlot.Set(&impl);
   EXPECT_FALSE(Listed("Greeter"));
-  EXPECT_EQ(gGreeter.Get().Answer(), 42);
-  gGreeter.Set(nullptr);
+  EXPECT_EQ(GreeterSlot.Get().Answer(), 42);
+  GreeterSlot.Set(nullptr);
   EXPECT_TRUE(Listed("Greeter"));
 }
 

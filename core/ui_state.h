@@ -29,6 +29,15 @@ class UiValue {
   std::atomic<T> value_;
 };
 
+// One part of the digital piano. Eight bytes, so that a whole part is read at once.
+struct alignas(8) PianoPartSettings {
+  bool PartOff = true;
+  uint8_t OutputChannel = 1;  // 1 to 16
+  uint8_t KeyShift = 64;      // biased by 64
+  uint8_t LowKey = 0, HighKey = 127;
+  uint8_t LowVelocity = 0, HighVelocity = 127;
+};
+
 // What the engines ask of the windows: which panels are shown, which modes are in use,
 // what the performer holds. The windows keep it current; engines only read it. Texts are
 // read on the UI thread only. Each fact is kept once, whoever asks it.
@@ -65,9 +74,12 @@ struct UiState {
   UiValue<bool> StyleTempoSync = false;    // its MIDI sync button: the song follows TargetBpm
   UiValue<bool> StyleFollowsSong = false;  // the style player follows the song's tempo
   UiValue<int> TargetBpm = 120;
+  // The style player's timer library's own test: 0 while it is not supported.
+  UiValue<int> StyleTimerBalance = 0;
   // The digital piano, read on the MIDI input's thread.
   UiValue<bool> PianoPanelShown = false;
   UiValue<int> PianoInputChannel = 0;  // 0 all channels
+  std::array<UiValue<PianoPartSettings>, 10> PianoParts{};  // the piano window writes them
 
   // Player window: what the transport and the song load read of the main window.
   UiValue<bool> FadeOutRunning = false;

@@ -25,6 +25,8 @@
 #include "settings/user_folders.h"
 #include "songdb/database_window_options.h"
 #include "songs/booking_list_files.h"
+#include "sound/record_file.h"
+#include "sound/sound_remap.h"
 
 namespace {
 
@@ -378,6 +380,51 @@ void BookingListSeeds() {
        "0,\"\",#FALSE#,\"One\",\"/s/one.mid\",\"MID\"\r\n7,\"x\",#TRUE#,\"Two\",\"/s/two.kar\",\"KAR\"\r\n");
 }
 
+// Sound files ------------------------------------------------------------------------
+
+void SoundSeeds(const fs::path& scratch) {
+  tb::SoundRemapTable& t = tb::SoundRemap();
+  t.Reset();
+  t.SetInstrument(0, {5, 0, 40, 2});
+  t.SetInstrument(1, {5, 0, 130, 0});  // a user sound
+  t.SetDrum(0, {16, 0, 25, 1});
+  t.SetDrum(3, {8, 0, 255, 4});  // no replacement
+  const std::string remap = (scratch / "sremap.ini").string();
+  tb::SaveSoundRemap(remap);
+  Seed("sound_remap", "sremap.ini", ReadAll(remap));
+  Seed("sound_remap", "short.tmap", ReadAll(remap).substr(0, 300));
+  t.Reset();
+
+  // Two user sounds, then the same bytes read as kits: the first kit with its pans, the
+  // second with none.
+  std::vector<tb::SoundRecord> sounds(2 * 129, tb::SoundRecord{});
+  tb::PutRecordName(sounds[0], "Warm pad");
+  sounds[0][32] = 89;
+  for (int i = 33; i < 43; ++i) sounds[0][i] = static_cast<uint8_t>(i);
+  tb::PutRecordName(sounds[1], "Strings");
+  sounds[1][32] = 48;
+  for (int n = 0; n < 128; ++n) {
+    sounds[2 + n] = {static_cast<uint8_t>(n), 100, 64, 64, 64, 0, 0, static_cast<uint8_t>(n % 128)};
+  }
+  const std::string user = (scratch / "user.usr").string();
+  tb::WriteSoundRecords(user, sounds);
+  Seed("user_sounds", "sounds_and_kits", ReadAll(user));
+  Seed("user_sounds", "one_record", ReadAll(user).substr(0, 128));
+}
+
+// Song events files and sync blocks, made byte by byte.
+void SongTextSeeds() {
+  Seed("song_events_file", "three.tevn",
+       "61500,3,0,0,0,-2,\"\"\r\n70000,5,1,2,255,7,\"/songs/pic.jpg\"\r\n-5,9,80,100,0,0,\"a,b\"\r\n");
+  Seed("song_events_file", "multiline.tevn",
+       "10,12,0,0,0,0,\"first\r\nsecond\"\r\n20,12,0,0,0,0,\"say \"hi\"\"\r\n");
+  Seed("song_events_file", "empty.tevn", "");
+  Seed("side_sync_file", "song.mp3.ttx",
+       "<TB5SYNCT>10|Hel|20|\nlo|30|ve|40|\r\nend|/<TB5SYNCT>\r\n<TB5CHORD>0||15|%Am|3000|C\n|/<TB5CHORD>");
+  Seed("side_sync_file", "tagged.mp3",
+       std::string("ID3\x03\x00", 5) + "audio<TB5CHORD>0||/<TB5CHORD>TAG" + std::string(125, '\0'));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -395,6 +442,8 @@ int main(int argc, char** argv) {
   TextSeeds();
   SettingsSeeds(scratch);
   BookingListSeeds();
+  SoundSeeds(scratch);
+  SongTextSeeds();
   fs::remove_all(scratch);
   return 0;
 }

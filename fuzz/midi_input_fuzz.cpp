@@ -16,19 +16,18 @@ namespace {
 
 tb::NullMidiBackend* g_ports = nullptr;
 
-struct Piano : tb::DigitalPiano {
-  uint8_t shift = 64;
-  tb::PianoPartSettings PianoPart(int part) override {
+// Three parts on, each an octave above the one before from the given shift.
+void SetPianoParts(uint8_t shift) {
+  for (int part = 0; part < 10; ++part) {
     tb::PianoPartSettings p;
     p.PartOff = part > 2;
     p.OutputChannel = static_cast<uint8_t>(part + 1);
     p.KeyShift = static_cast<uint8_t>(shift + part * 12);
     p.LowKey = 10;
     p.HighKey = 120;
-    return p;
+    tb::Ui().PianoParts[part] = p;
   }
-};
-Piano g_piano;
+}
 
 bool ValidShort(const std::vector<uint8_t>& b) {
   if (b.empty() || b.size() > 3 || b[0] < 0x80) return false;
@@ -50,7 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_ports = backend.get();
   tb::SetMidiPortBackend(std::move(backend));
   tb::OpenMidiOutputs();
-  tb::DigitalPianoSlot.Set(&g_piano);
   return 0;
 }
 
@@ -60,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tb::Ui().PianoPanelShown = shown;
     for (size_t i = 0; i < size;) {
       const int32_t length = data[i] & 3;
-      g_piano.shift = data[i];
+      SetPianoParts(data[i]);
       ++i;
       const int32_t n = static_cast<int32_t>(std::min<size_t>(length + 1, size - i));
       tb::Settings().KeySens = static_cast<uint8_t>(data[i - 1] >> 6);

@@ -13,7 +13,7 @@
 
 namespace tb {
 
-InterfaceSlot<LowerPanels> gLowerPanels("LowerPanels");
+InterfaceSlot<LowerPanels> LowerPanelsSlot("LowerPanels");
 
 namespace {
 
@@ -102,7 +102,7 @@ void ArrangeKaraokeArea(bool noLock) {
     p.chordFlexLeft = host.MediaScrollWidth;
     p.chordColumnWidth = RoundHalfEven(static_cast<double>(width) / cells);
   }
-  if (!gLowerPanels.Get().ArrangeLowerPanels(p)) return;
+  if (!LowerPanelsSlot.Get().ArrangeLowerPanels(p)) return;
   ResetKaraokeScreen();
 }
 

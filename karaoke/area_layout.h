@@ -25,7 +25,7 @@ class LowerPanels {
   virtual ~LowerPanels() = default;
   virtual bool ArrangeLowerPanels(const LowerPanelPlacement& placement) = 0;
 };
-extern InterfaceSlot<LowerPanels> gLowerPanels;
+extern InterfaceSlot<LowerPanels> LowerPanelsSlot;
 
 // The half height of a karaoke row for a scaled font size s.
 int32_t KaraokeRowHalfHeight(int32_t s);

@@ -34,7 +34,7 @@ class KaraokeSongLoad : public SongFileTest {
     Settings().Autostart = 0;
     Settings().achdmode = 0;
     fakes.Register();
-    gLyricsEngine.Set(&lyrics);
+    LyricsEngineSlot.Set(&lyrics);
   }
   void TearDown() override {
     StopSong();

@@ -1,5 +1,6 @@
 #include "karaoke/karaoke_services.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace tb {
@@ -32,5 +33,19 @@ std::string FormatTimeString(int32_t value, bool inMs, bool withHours) {
   }
   return out;
 }
+
+std::string MaskRightsText(const std::string& text) {
+  std::string head = text.substr(0, 4);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string p3 = head.substr(0, 3);
+  const bool channelMark = p3.size() == 3 && p3.compare(0, 2, "CH") == 0 &&
+                           ((p3[2] >= '1' && p3[2] <= '9') || p3[2] == '.' || p3[2] == ' ');
+  if (channelMark || p3 == "ED.") return "-------------";
+  if (p3 == "(C)") return "";
+  if (head == "SIAE" || head == "ENDA" || head == "EDIZ") return "....";
+  return text;
+}
+
+std::string KaraokeRightsTexts::MaskRightsText(const std::string& text) { return tb::MaskRightsText(text); }
 
 }  // namespace tb

@@ -19,5 +19,18 @@ TEST(KaraokeServices, FormatTimeString) {
   }
 }
 
+TEST(KaraokeServices, MaskRightsTextHidesTheRightsMarks) {
+  struct Case { const char* text; const char* want; };
+  for (const Case c : {Case{"ch5 Piano", "-------------"}, Case{"CH. 1", "-------------"},
+                       Case{"Ch 10", "-------------"}, Case{"ed. Ricordi", "-------------"},
+                       Case{"(c) 1998", ""}, Case{"Ediz. Sugar", "...."}, Case{"SIAE", "...."},
+                       Case{"enda", "...."}, Case{"Chorus", "Chorus"}, Case{"CH", "CH"},
+                       Case{"CH0", "CH0"}, Case{"", ""}}) {
+    EXPECT_EQ(MaskRightsText(c.text), c.want) << c.text;
+  }
+  KaraokeRightsTexts texts;
+  EXPECT_EQ(texts.MaskRightsText("(C)"), "");
+}
+
 }  // namespace
 }  // namespace tb

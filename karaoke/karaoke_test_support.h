@@ -81,11 +81,11 @@ class KaraokeTest : public ::testing::Test {
     KarFrame().reset();
     MainKaraokeSurface().reset();
     window.Clear();
-    gLowerPanels.Set(&window);
+    LowerPanelsSlot.Set(&window);
     CurrentSongFactsSlot.Set(&songFacts);
   }
   void TearDown() override {
-    gLowerPanels.Set(nullptr);
+    LowerPanelsSlot.Set(nullptr);
     CurrentSongFactsSlot.Set(nullptr);
     RunFlags().MidiRecordingOn = false;
   }

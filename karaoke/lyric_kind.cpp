@@ -1,45 +1,18 @@
 #include "karaoke/lyric_kind.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "karaoke/file_search.h"
 #include "karaoke/lyric_model.h"
+#include "karaoke/side_sync_file.h"
 
 namespace tb {
 
-InterfaceSlot<SideSyncLoader> gSideSyncLoader("SideSyncLoader");
-
 namespace {
-
-constexpr std::uintmax_t kLargestSearchedFile = 99999999;
-
-// The file's bytes, or nothing when it is empty, too large to search or unreadable: every
-// search in it then finds nothing.
-std::string ReadSearchable(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size < 1 || size > kLargestSearchedFile) return {};
-  try {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return {};
-    return bytes;
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
-
-// 1-based position of pattern searched from byte start + 1, or 0.
-size_t FindPattern(std::string_view bytes, std::string_view pattern, size_t start) {
-  if (start >= bytes.size()) return 0;
-  const size_t at = bytes.find(pattern, start);
-  return at == std::string_view::npos ? 0 : at + 1;
-}
 
 // Number of consecutive hits, each search two bytes after the previous hit, at most limit.
 template <typename OnHit>
@@ -92,7 +65,7 @@ uint8_t GetAudioLyricsKind(const std::string& path) {
     if (side && FindPattern(ReadSearchable(*side), "<TB5SYNCT>", 0) > 0) result = 5;
   }
   if (Ui().MultitrackOpen) {
-    gSideSyncLoader.Get().LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
+    LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
     if (Lyrics().SyllablesTimed) return 6;
   }
   return result;

@@ -2,18 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/interface_slot.h"
-
 namespace tb {
-
-// The lyrics sync's reader of a song's side sync file; it sets the model's SyllablesTimed
-// when the syllables are timed.
-class SideSyncLoader {
- public:
-  virtual ~SideSyncLoader() = default;
-  virtual void LoadSideSyncFile(const std::string& songPath, const std::string& sidePath) = 0;
-};
-extern InterfaceSlot<SideSyncLoader> gSideSyncLoader;
 
 // What lyrics a file carries, from its raw bytes. MIDI: 0 none or missing, 1 lyric meta
 // events, 2 text meta events, 3 controller-sync lyrics.

@@ -31,7 +31,6 @@ class LyricKind : public testing::KaraokeTest {
     dir.Write("STORE/.keep", "");
   }
   void TearDown() override {
-    gSideSyncLoader.Set(nullptr);
     Paths().reset();
     KaraokeTest::TearDown();
   }
@@ -86,21 +85,14 @@ TEST_F(LyricKind, AudioCompanionsInTheStoreFolder) {
   EXPECT_EQ(GetAudioLyricsKind(song), 3);
 }
 
-TEST_F(LyricKind, OpenMultitrackSongAsksForItsSyncFile) {
-  struct SyncWindow : SideSyncLoader {
-    std::string side;
-    void LoadSideSyncFile(const std::string&, const std::string& sidePath) override {
-      side = sidePath;
-      Lyrics().SyllablesTimed = true;
-    }
-  } sync;
-  gSideSyncLoader.Set(&sync);
+TEST_F(LyricKind, OpenMultitrackSongReadsItsSyncFile) {
+  dir.Write("TMP/tmt_syn.ttx", "<TB5SYNCT>120|Hel|480|lo|/<TB5SYNCT>\r\n");
   const std::string song = dir.Write("m.tmt", "archive");
   EXPECT_EQ(GetAudioLyricsKind(song), 0);
-  EXPECT_TRUE(sync.side.empty());
+  EXPECT_FALSE(Lyrics().SyllablesTimed);
   Ui().MultitrackOpen = true;
   EXPECT_EQ(GetAudioLyricsKind(song), 6);
-  EXPECT_EQ(sync.side, dir.path() + "/TMP/tmt_syn.ttx");
+  EXPECT_EQ(Lyrics().Syllable[2], "lo");
 }
 
 }  // namespace

@@ -116,14 +116,14 @@ void TransposeMidi(int step) {
     if (where == 0 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 0);
     if (where == 1 || where == 2) Raise(&MidiEvents::MusicSheetInitRequested, 1);
   }
-  AudioMixing& a = AudioSide();
+  AudioPlayerSide& a = AudioSide();
   if (a.SecondTrackOn() && !Settings().n2ndnotrn) {
     a.SetPlayerKey(kSecondTrackPlayer, static_cast<float>(key + Settings().AUDIOTUNE / 100.0));
   }
 }
 
 void TransposeAudio(int step, bool chords) {
-  AudioMixing& a = AudioSide();
+  AudioPlayerSide& a = AudioSide();
   const int key = a.AudioKey();
   if (step > 0 ? key >= 12 : key <= -12) return;
   a.SetAudioKey(key + step);
@@ -197,14 +197,14 @@ MuteListState& MuteLists() {
 }
 
 void UnmuteAllChannels() {
-  AudioMixing& a = AudioSide();
+  AudioPlayerSide& a = AudioSide();
   if (AudioWithSecondTrack()) {
     Settings().AudioVol = 100;
-    a.SetSecondTrackVolume(100);
+    CurrentSongParamsSlot.Get().SetSecondTrackVolume(100);
     Raise(&MidiEvents::AudioVolSliderSet, 100);
     Raise(&MidiEvents::SecondTrackSliderSet, 100);
     Raise(&MidiEvents::SecondTrackLevelResetRequested, 0);
-    a.SetAudioPlayerVolume(a.CurrentAudioPlayer(), 100, -1);
+    a.SetAudioPlayerVolume(a.CurrentMainPlayer(), 100, -1);
     return;
   }
   {
@@ -215,10 +215,10 @@ void UnmuteAllChannels() {
   if (a.MultitrackMode()) {
     const int base = Settings().BaseMtkVol;
     for (int c = 1; c <= 16; ++c) {
-      const int saved = a.SavedTrackVolume(c);
+      const int saved = a.SavedTrackVolume(c - 1);
       const int volume = saved != 0 ? saved : base;
-      a.SetTrackVolume(c, volume);
-      a.SetAudioPlayerVolume(a.TrackPlayer(c), volume, -1);
+      a.SetTrackVolume(c - 1, volume);
+      a.SetAudioPlayerVolume(a.MultitrackPlayer(c - 1), volume, -1);
       // A base volume of 0 cannot scale the slider: it shows the volume itself.
       const double slider = base > 0 ? 100.0 / base * volume : volume;
       Raise(&MidiEvents::EditorVolumeSliderSet, c, static_cast<int>(std::nearbyint(slider)));
@@ -245,7 +245,7 @@ void SoloDrums() {
 }
 
 void SoloChannel4() {
-  AudioMixing& a = AudioSide();
+  AudioPlayerSide& a = AudioSide();
   if (a.MultitrackMode()) return;
   if (AudioWithSecondTrack()) {
     int32_t& volume = Settings().AudioVol;
@@ -256,7 +256,7 @@ void SoloChannel4() {
       volume = 0;
     }
     Raise(&MidiEvents::AudioVolSliderSet, volume);
-    a.SetAudioPlayerVolume(a.CurrentAudioPlayer(), volume, -1);
+    a.SetAudioPlayerVolume(a.CurrentMainPlayer(), volume, -1);
     return;
   }
   midi::HeldEvents held;
@@ -266,12 +266,12 @@ void SoloChannel4() {
 
 void ApplyChannelMuteList(const std::string& list) {
   const std::vector<long> items = ListItems(list);
-  AudioMixing& a = AudioSide();
+  AudioPlayerSide& a = AudioSide();
   const bool multitrack = a.MultitrackMode();
   // A multitrack song shows its tracks' volumes: those at 0 are muted.
   std::array<bool, 17> silentTrack{};
   if (multitrack) {
-    for (int c = 1; c <= 16; ++c) silentTrack[c] = a.TrackVolume(c) == 0;
+    for (int c = 1; c <= 16; ++c) silentTrack[c] = a.TrackVolume(c - 1) == 0;
   }
   const int melody = Settings().defMelTr;
   midi::HeldEvents held;

@@ -14,8 +14,9 @@
 namespace tb::testing {
 namespace {
 
-// Records the window's events and the audio calls as text; the audio state is plain members.
-class FakeMixer : public AudioMixing {
+// Records the window's events and the audio calls as text; the audio state is plain members,
+// its tracks numbered as the channels, 1 to 16.
+class FakeMixer : public QuietAudioPlayerSide, public FakeCurrentSong {
  public:
   FakeMixer() {
     using midi::MidiEvents;
@@ -48,11 +49,11 @@ class FakeMixer : public AudioMixing {
   void SeekSecondTrack(int32_t) override {}
   bool MultitrackMode() override { return multitrack; }
   void SetSecondTrackVolume(int v) override { secondVol = v; }
-  int CurrentAudioPlayer() override { return 1; }
-  int TrackPlayer(int t) override { return 20 + t; }
-  int TrackVolume(int t) override { return trackVol[t]; }
-  void SetTrackVolume(int t, int v) override { trackVol[t] = v; }
-  int SavedTrackVolume(int t) override { return savedVol[t]; }
+  int CurrentMainPlayer() override { return 1; }
+  int MultitrackPlayer(int t) override { return 21 + t; }
+  int TrackVolume(int t) override { return trackVol[t + 1]; }
+  void SetTrackVolume(int t, int v) override { trackVol[t + 1] = v; }
+  int SavedTrackVolume(int t) override { return savedVol[t + 1]; }
   void SetAudioPlayerVolume(int p, int v, int f) override {
     calls.push_back("playervol " + std::to_string(p) + " " + std::to_string(v) + " " + std::to_string(f));
   }
@@ -79,8 +80,13 @@ class ChannelMixingTest : public MidiEngineTest {
     MuteLists() = MuteListState{};
     InterfaceTexts().reset();
     Settings().AudioVol = 80;
-    AudioMixingSlot.Set(&mixer);
+    AudioPlayerSideSlot.Set(&mixer);
+    CurrentSongParamsSlot.Set(&mixer);
     UsePorts();
+  }
+  void TearDown() override {
+    CurrentSongParamsSlot.Set(nullptr);
+    MidiEngineTest::TearDown();
   }
   // The muted channels, as a list of numbers.
   std::vector<int> Muted() const {
@@ -355,11 +361,11 @@ TEST_F(ChannelMixingTest, TransposeOtherSongKinds) {
 }
 
 TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
-  struct StreamLog : FakeAudioPlayers {
+  struct StreamLog : QuietAudioPlayerSide {
     void CloseSoundFontPlayer(int player) override { closed.push_back(player); }
     std::vector<int> closed;
   } audio;
-  gAudioPlayers.Set(&audio);
+  AudioPlayerSideSlot.Set(&audio);
   Channels().SetSounding(3, 64, true);
   Settings().ModalitaNoteOff = 0;
   MidiPanicReopen();
@@ -369,7 +375,7 @@ TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
   Settings().SoundFonts = -1;
   MidiPanicReopen();
   EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
-  gAudioPlayers.Set(nullptr);
+  AudioPlayerSideSlot.Set(&mixer);
 }
 
 TEST_F(ChannelMixingTest, CoverListUsesTheLanguagesTexts) {

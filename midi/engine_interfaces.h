@@ -56,43 +56,11 @@ struct LocatorCommands {
   virtual std::string CurrentLocatorName() = 0;
 };
 
-// The style player's timer library.
-struct StyleTimer {
-  virtual ~StyleTimer() = default;
-  virtual int StyleTimerBalanceTest() = 0;  // 0: not supported
-};
-
-// The audio player, for the mixer and for the second track that goes with a MIDI song.
-struct AudioMixing {
-  virtual ~AudioMixing() = default;
-  virtual bool SecondTrackOn() = 0;
-  virtual void SeekSecondTrack(int32_t ms) = 0;
-  virtual void SetSecondTrackVolume(int value) = 0;
-  virtual bool MultitrackMode() = 0;
-  virtual int CurrentAudioPlayer() = 0;
-  virtual int TrackPlayer(int track) = 0;
-  virtual int TrackVolume(int track) = 0;
-  virtual void SetTrackVolume(int track, int value) = 0;
-  virtual int SavedTrackVolume(int track) = 0;  // 0 none saved
-  virtual void SetAudioPlayerVolume(int player, int volume, int fade) = 0;
-  virtual int AudioKey() = 0;
-  virtual void SetAudioKey(int key) = 0;
-  virtual void ApplyAudioTranspose() = 0;
-  virtual void SetPlayerKey(int player, float semitones) = 0;
-};
-
 // What the song database keeps of the current song and the MIDI engine reads.
 struct CurrentSongFacts {
   virtual ~CurrentSongFacts() = default;
   virtual bool LinkedVideo() = 0;      // a linked video plays with the song
   virtual bool MidiSecondTrack() = 0;  // the MIDI song is an audio song's second track
-};
-
-// The digital piano's parts, asked on the MIDI input's thread: the piano answers from values
-// it only changes on the UI thread with the input closed, or from atomics.
-struct DigitalPiano {
-  virtual ~DigitalPiano() = default;
-  virtual PianoPartSettings PianoPart(int part) = 0;
 };
 
 // The karaoke engine's texts.
@@ -105,16 +73,12 @@ extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;
 extern InterfaceSlot<SynthCalls> SynthCallsSlot;
 extern InterfaceSlot<ChannelSounds> ChannelSoundsSlot;
 extern InterfaceSlot<LocatorCommands> LocatorCommandsSlot;
-extern InterfaceSlot<StyleTimer> StyleTimerSlot;
-extern InterfaceSlot<AudioMixing> AudioMixingSlot;
 extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
-extern InterfaceSlot<DigitalPiano> DigitalPianoSlot;
 extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
 
 inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
 inline SynthCalls& Synth() { return SynthCallsSlot.Get(); }
 inline ChannelSounds& Sounds() { return ChannelSoundsSlot.Get(); }
-inline AudioMixing& AudioSide() { return AudioMixingSlot.Get(); }
 inline CurrentSongFacts& SongFacts() { return CurrentSongFactsSlot.Get(); }
 
 }  // namespace tb

@@ -71,6 +71,8 @@ class MidiEvents : public QObject {
   void AudioVolSliderSet(int value);               // SliderAudioVol
   void SecondTrackSliderSet(int value);            // Slider2ndTrk(0)
   void SecondTrackLevelResetRequested(int index);  // Slider2ndTrk_DblClick
+  // ButtonSecondTrack shown, both Slider2ndTrk at the level; CmdDelete2ndTr for a separate file.
+  void SecondTrackShown(int level, bool deletable);
   void CoverListFilled(const std::vector<std::string>& styles);  // ComboCover
   void ScoreRefreshRequested();                    // the song editor's REFRESH_SCORE
   void EditorVolumeSliderSet(int track, int value);  // the song editor's SET_VOLSLIDERVALUE
@@ -120,6 +122,7 @@ class MidiEvents : public QObject {
   // The audio, video, web-video, linked-media and level-display flags of the last song.
   void ClearSongFlagsRequested();
   void RefreshLocatorButtonsRequested();
+  void ShowLocatorButtonsRequested();  // the first row's ten buttons visible
   void ShowQuantizeModeRequested();
   void HideChannelDetailRequested();  // ChannelDetailInterface
   void EnableSaveButtonRequested();   // CmdSaveVirtually

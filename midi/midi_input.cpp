@@ -82,7 +82,7 @@ void MidiInCallback(int32_t, int32_t, int32_t, int32_t message, int32_t) {
 }
 
 void ForwardToPianoPart(uint8_t part, uint8_t velocity, uint8_t data1, uint8_t status) {
-  const PianoPartSettings p = DigitalPianoSlot.Get().PianoPart(part);
+  const PianoPartSettings p = Ui().PianoParts[part];
   if (p.PartOff) return;
   const int type = status & 0xF0;
   const auto out = static_cast<uint8_t>(type + std::clamp<int>(p.OutputChannel, 1, 16) - 1);

@@ -8,15 +8,6 @@
 
 namespace tb {
 
-// One part of the digital piano.
-struct PianoPartSettings {
-  bool PartOff = true;
-  uint8_t OutputChannel = 1;  // 1 to 16
-  uint8_t KeyShift = 64;      // biased by 64
-  uint8_t LowKey = 0, HighKey = 127;
-  uint8_t LowVelocity = 0, HighVelocity = 127;
-};
-
 // The devices behind the input numbers; closes the open input first.
 void SetMidiInBackend(std::unique_ptr<MidiInBackend> backend);
 

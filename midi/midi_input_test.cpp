@@ -8,8 +8,8 @@
 namespace tb::testing {
 namespace {
 
-// The digital piano's parts, and what the input tells the piano and the options window.
-class FakePiano : public DigitalPiano {
+// The digital piano window's parts, and what the input tells the piano and the options window.
+class FakePiano {
  public:
   FakePiano() {
     using midi::MidiEvents;
@@ -21,7 +21,6 @@ class FakePiano : public DigitalPiano {
     QObject::connect(&midi::Events(), &MidiEvents::PianoProgramReceived, &context,
                      [this](int p) { lastProgram = p; });
   }
-  PianoPartSettings PianoPart(int part) override { return parts[part]; }
   int lastProgram = -1;
   std::array<PianoPartSettings, 10> parts{};
   std::vector<std::string> list;
@@ -36,15 +35,17 @@ class MidiInputTest : public MidiEngineTest {
         "A keyboard whose name is longer than thirty-two", "Pads"});
     input = backend.get();
     SetMidiInBackend(std::move(backend));
-    DigitalPianoSlot.Set(&piano);
     UsePorts();
   }
   void TearDown() override {
-    DigitalPianoSlot.Set(nullptr);
     SetMidiInBackend(nullptr);
     MidiEngineTest::TearDown();
   }
-  void Play(std::vector<uint8_t> bytes) { MidiInShortMessageProc(bytes.data(), static_cast<int32_t>(bytes.size()), 0); }
+  // The piano window's parts as the test set them, then the bytes from the input.
+  void Play(std::vector<uint8_t> bytes) {
+    for (size_t i = 0; i < piano.parts.size(); ++i) Ui().PianoParts[i] = piano.parts[i];
+    MidiInShortMessageProc(bytes.data(), static_cast<int32_t>(bytes.size()), 0);
+  }
   NullMidiInBackend* input = nullptr;
   FakePiano piano;
 };

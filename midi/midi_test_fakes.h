@@ -18,6 +18,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "platform/midi/midi_out.h"
@@ -91,23 +92,11 @@ class FakeSounds : public ChannelSounds, public SynthCalls {
   int synthResets = 0, vstiResets = 0, fineTunings = 0;
 };
 
-// The audio player without a song: no second track, no multitrack, key 0.
-class FakeAudioSide : public AudioMixing {
+// The audio player without a song, whose second track a test may switch on.
+class FakeAudioSide : public QuietAudioPlayerSide {
  public:
   bool SecondTrackOn() override { return secondTrack; }
   void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
-  void SetSecondTrackVolume(int) override {}
-  bool MultitrackMode() override { return false; }
-  int CurrentAudioPlayer() override { return 0; }
-  int TrackPlayer(int track) override { return track; }
-  int TrackVolume(int) override { return 100; }
-  void SetTrackVolume(int, int) override {}
-  int SavedTrackVolume(int) override { return 0; }
-  void SetAudioPlayerVolume(int, int, int) override {}
-  int AudioKey() override { return 0; }
-  void SetAudioKey(int) override {}
-  void ApplyAudioTranspose() override {}
-  void SetPlayerKey(int, float) override {}
   bool secondTrack = false;
   std::vector<int32_t> trackSeeks;
 };
@@ -159,7 +148,7 @@ struct EngineFakes {
     SynthCallsSlot.Set(&sounds);
     ChannelSoundsSlot.Set(&sounds);
     LocatorCommandsSlot.Set(&transport);
-    AudioMixingSlot.Set(&audioSide);
+    AudioPlayerSideSlot.Set(&audioSide);
     CurrentSongFactsSlot.Set(&songFacts);
     KaraokeTextsSlot.Set(&texts);
   }
@@ -168,7 +157,7 @@ struct EngineFakes {
     SynthCallsSlot.Set(nullptr);
     ChannelSoundsSlot.Set(nullptr);
     LocatorCommandsSlot.Set(nullptr);
-    AudioMixingSlot.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
     CurrentSongFactsSlot.Set(nullptr);
     KaraokeTextsSlot.Set(nullptr);
   }

@@ -143,7 +143,7 @@ void FinishStart() {
   const ProgramSettings& o = Settings();
   UiState& ui = Ui();
   midi::MidiEvents& ev = midi::Events();
-  CurrentSongParams& song = gCurrentSongParams.Get();
+  CurrentSongParams& song = CurrentSongParamsSlot.Get();
   const bool refit = ui.RefitRequested;
   ui.RefitRequested = false;
   if (refit || (SongFacts().LinkedVideo() && o.onlyEXTvideo)) emit ev.RefitMainBackgroundRequested();
@@ -191,7 +191,7 @@ void ShowBackgroundPicture() {
   }
   const ProgramSettings& o = Settings();
   midi::MidiEvents& ev = midi::Events();
-  CurrentSongParams& song = gCurrentSongParams.Get();
+  CurrentSongParams& song = CurrentSongParamsSlot.Get();
   const std::string media = song.MediaPath();
   if (!FileExists(media) || (o.MediaImgMode != 0 && o.MediaImgMode != 2)) {
     const auto& pictures = RandomImageList();
@@ -232,7 +232,7 @@ void ShowBackgroundPicture() {
 
 // Steps 21 to 23 of the start: the played mark, the screen lines and the ball.
 void MarkPlayedAndShow() {
-  const int32_t id = gCurrentSongParams.Get().SongDatabaseId();
+  const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
   if (id >= 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   TransportFlags().Paused = false;
   {
@@ -246,7 +246,7 @@ void MarkPlayedAndShow() {
 void StartClock() {
   const bool noClockStart = gStart.noClockStart;
   if (!PlaybackTimerRunning()) {
-    if (gCurrentSongParams.Get().StyleAccompaniment()) {
+    if (CurrentSongParamsSlot.Get().StyleAccompaniment()) {
       // The style player's start must not change the song's own drum channel mute.
       bool mute10 = false, lock10 = false;
       {
@@ -256,7 +256,7 @@ void StartClock() {
         c.ProgramLock = lock10 = true;
       }
       if (!noClockStart) StartPlaybackTimer();
-      const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(gCurrentSongParams.Get().StyleByte());
+      const VudurUziduzuSwitches style = UnpackVudurUziduzuFlags(CurrentSongParamsSlot.Get().StyleByte());
       Raise(&MidiEvents::StyleSyncStartRequested, style.variation, style.intro ? 1 : 0, style.percussion,
             lock10);
       std::lock_guard lock(EngineMutex());
@@ -266,8 +266,8 @@ void StartClock() {
     }
   }
   DebugMark("PlayMidi TimerStarted-");
-  if (AudioSide().SecondTrackOn() && !gAudioPlayers.Get().PlayerPlaying(kSecondTrackPlayer)) {
-    AudioPlayers& a = gAudioPlayers.Get();
+  AudioPlayerSide& a = AudioSide();
+  if (a.SecondTrackOn() && !a.PlayerPlaying(kSecondTrackPlayer)) {
     // The song already plays: the second track's own delay is served here and now.
     const int32_t delay = a.SecondTrackDelay();
     if (delay > 15) {
@@ -293,7 +293,7 @@ void StartCountIn() {
     m.MetronomeOn = true;
     tempo = static_cast<float>(m.SongBpm * m.TempoRatio);
   }
-  if (gCurrentSongParams.Get().StyleAccompaniment()) {
+  if (CurrentSongParamsSlot.Get().StyleAccompaniment()) {
     StartClock();
   } else {
     CountIn(static_cast<uint8_t>(bars), tempo, StartClock);
@@ -304,7 +304,7 @@ void StartCountIn() {
 void PrepareSong() {
   const ProgramSettings& o = Settings();
   midi::MidiEvents& ev = midi::Events();
-  CurrentSongParams& song = gCurrentSongParams.Get();
+  CurrentSongParams& song = CurrentSongParamsSlot.Get();
   const bool linkedVideo = SongFacts().LinkedVideo();
   if (linkedVideo) emit ev.LoadSongVideoRequested(song.MediaPath(), o.hvidsync);
   if (LoadState().CdgFound) {
@@ -434,7 +434,7 @@ void StopSong() {
   CancelStart();
   if (ui.SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
   emit ev.ClearAudioLyricsSyncArmedRequested();
-  if (gCurrentSongParams.Get().StyleAccompaniment()) Raise(&MidiEvents::StyleSyncStopRequested);
+  if (CurrentSongParamsSlot.Get().StyleAccompaniment()) Raise(&MidiEvents::StyleSyncStopRequested);
   if (!ui.SamplePadPicture) {
     emit ev.HideMusicStandRequested();
     if (o.TabletPosMode != 2) emit ev.HideCommandTabletRequested();
@@ -445,7 +445,7 @@ void StopSong() {
   DebugMark("StopMp3-");
   ResetPlayer();
   emit ev.StopVideoRequested(false);
-  gLyricsEngine.Get().ClearLyricLines();
+  LyricsEngineSlot.Get().ClearLyricLines();
   if (ui.WebMonitorOn) {
     emit ev.CloseCdgFramePipeRequested();
     emit ev.DestroyVideoFramePipeRequested();
@@ -551,7 +551,7 @@ void HideVideoLogos(bool unloadOverlay) {
 
 void CloseMidiDevices() {
   CloseMidiOutputs();
-  if (Settings().SoundFonts != 0) gAudioPlayers.Get().CloseSoundFontPlayer(kSynthStreamA);
+  if (Settings().SoundFonts != 0) AudioSide().CloseSoundFontPlayer(kSynthStreamA);
   if (OpenMidiInputNumber() >= 0) CloseMidiInputs();
 }
 

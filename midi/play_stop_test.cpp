@@ -82,7 +82,7 @@ class FakeKaraoke : public FakeLyricsEngine {
   QObject context_;
 };
 
-class FakeAudio : public FakeAudioPlayers {
+class FakeAudio : public QuietAudioPlayerSide {
  public:
   explicit FakeAudio(CallLog* log) : log_(log) {
     midi::MidiEvents& ev = midi::Events();
@@ -162,9 +162,9 @@ class PlayStopTest : public MidiEngineTest {
     SetTickCountSource(FakeNow);
     Ui().MainWindowVisible = true;
     fakes.Register();
-    gLyricsEngine.Set(&karaoke);
-    gAudioPlayers.Set(&audio);
-    gCurrentSongParams.Set(&song);
+    LyricsEngineSlot.Set(&karaoke);
+    AudioPlayerSideSlot.Set(&audio);
+    CurrentSongParamsSlot.Set(&song);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;
     m.TempoQuarter[0] = 480;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/dialog_box.h"
+#include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
 #include "midi/sequencer_tick.h"
 #include "platform/midi/midi_out.h"
@@ -170,7 +171,7 @@ void SetDllThreadTimer(int32_t periodMs) {
 
 void CheckTimerDll() {
   // The clock thread always works, so only the style player's timer can be missing.
-  if (StyleTimerSlot.Get().StyleTimerBalanceTest() == 0) {
+  if (Ui().StyleTimerBalance == 0) {
     DialogBox().Query("Styles!Multitasking mode not supported", "OK", "", 1);
   }
 }

@@ -2,10 +2,9 @@
 
 namespace tb {
 
-InterfaceSlot<LyricsEngine> gLyricsEngine("LyricsEngine");
-InterfaceSlot<CurrentSongParams> gCurrentSongParams("CurrentSongParams");
-InterfaceSlot<AudioPlayers> gAudioPlayers("AudioPlayers");
-InterfaceSlot<SecondTrackLoader> gSecondTrackLoader("SecondTrackLoader");
-InterfaceSlot<SongEventsLoader> gSongEventsLoader("SongEventsLoader");
+InterfaceSlot<LyricsEngine> LyricsEngineSlot("LyricsEngine");
+InterfaceSlot<CurrentSongParams> CurrentSongParamsSlot("CurrentSongParams");
+InterfaceSlot<AudioPlayerSide> AudioPlayerSideSlot("AudioPlayerSide");
+InterfaceSlot<SongEventsLoader> SongEventsLoaderSlot("SongEventsLoader");
 
 }  // namespace tb

@@ -29,6 +29,8 @@ class FakeCurrentSong : public CurrentSongParams {
   std::string Interpreter() override { return {}; }
   bool SecondTrack() override { return false; }
   std::string SecondTrackPath() override { return {}; }
+  int SecondTrackVolume() override { return secondTrackVolume; }
+  void SetSecondTrackVolume(int value) override { secondTrackVolume = value; }
   void ClearSecondTrack() override {}
   bool StyleAccompaniment() override { return false; }
   uint8_t StyleByte() override { return 0; }
@@ -40,20 +42,38 @@ class FakeCurrentSong : public CurrentSongParams {
   int StartLocator() override { return 0; }
   bool HasLocators() override { return false; }
   int32_t SongDatabaseId() override { return 0; }
+  int secondTrackVolume = 100;
 };
 
-class FakeAudioPlayers : public AudioPlayers {
+// The audio player with no song loaded: nothing plays, no multitrack song, no second track.
+class QuietAudioPlayerSide : public AudioPlayerSide {
  public:
+  int CurrentMainPlayer() override { return 0; }
   bool PlayerPlaying(int) override { return false; }
   void PlayPlayer(int) override {}
+  void CloseSoundFontPlayer(int) override {}
+  bool MultitrackMode() override { return false; }
+  bool MultitrackArchive() override { return false; }
+  int MultitrackTrackCount() override { return 0; }
+  int MultitrackPlayer(int) override { return 0; }
+  int TrackVolume(int) override { return 100; }
+  void SetTrackVolume(int, int) override {}
+  int SavedTrackVolume(int) override { return 0; }
+  bool SecondTrackOn() override { return false; }
+  bool LoadSecondTrack(int) override { return true; }
+  void SeekSecondTrack(int32_t) override {}
   int32_t SecondTrackDelay() override { return 0; }
   void SetSecondTrackDelay(int32_t) override {}
-  void CloseSoundFontPlayer(int) override {}
-};
-
-class FakeSecondTrackLoader : public SecondTrackLoader {
- public:
-  bool LoadSecondTrack() override { return true; }
+  int AudioKey() override { return 0; }
+  void SetAudioKey(int) override {}
+  void ApplyAudioTranspose() override {}
+  void SetPlayerKey(int, float) override {}
+  void SetAudioPlayerVolume(int, int, int) override {}
+  void SetAudioPlayerGain(int, int32_t) override {}
+  void SetAudioPlayerBalance(int, int32_t) override {}
+  void SetAudioMpxEffect(int, bool, bool, int) override {}
+  void ApplyDxEchoPreset(int, int, int, bool) override {}
+  void ApplyDxReverbPreset(int, int, int, bool) override {}
 };
 
 class FakeSongEventsLoader : public SongEventsLoader {
@@ -61,26 +81,23 @@ class FakeSongEventsLoader : public SongEventsLoader {
   bool LoadSongEvents(const std::string&) override { return false; }
 };
 
-// All five at once, for a fixture's set-up and tear-down.
+// All four at once, for a fixture's set-up and tear-down.
 struct PlayerFakes {
   FakeLyricsEngine lyrics;
   FakeCurrentSong song;
-  FakeAudioPlayers players;
-  FakeSecondTrackLoader secondTrack;
+  QuietAudioPlayerSide audio;
   FakeSongEventsLoader songEvents;
   void Register() {
-    gLyricsEngine.Set(&lyrics);
-    gCurrentSongParams.Set(&song);
-    gAudioPlayers.Set(&players);
-    gSecondTrackLoader.Set(&secondTrack);
-    gSongEventsLoader.Set(&songEvents);
+    LyricsEngineSlot.Set(&lyrics);
+    CurrentSongParamsSlot.Set(&song);
+    AudioPlayerSideSlot.Set(&audio);
+    SongEventsLoaderSlot.Set(&songEvents);
   }
   static void Unregister() {
-    gLyricsEngine.Set(nullptr);
-    gCurrentSongParams.Set(nullptr);
-    gAudioPlayers.Set(nullptr);
-    gSecondTrackLoader.Set(nullptr);
-    gSongEventsLoader.Set(nullptr);
+    LyricsEngineSlot.Set(nullptr);
+    CurrentSongParamsSlot.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
+    SongEventsLoaderSlot.Set(nullptr);
   }
 };
 

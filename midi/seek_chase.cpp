@@ -8,6 +8,7 @@
 #include "midi/beats_bars.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
+#include "midi/player_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
@@ -142,7 +143,7 @@ void RestartCounters(SongModel& m) {
 void SeekOtherPlayers(int32_t position) {
   const int32_t ms = UnitsToMs(position);
   midi::RaiseHeld([ms] {
-    AudioMixing& a = AudioSide();
+    AudioPlayerSide& a = AudioSide();
     if (a.SecondTrackOn()) a.SeekSecondTrack(ms);
     if (SongFacts().LinkedVideo() && Settings().hvidsync) emit midi::Events().VideoSeekRequested(ms);
   });

@@ -214,7 +214,7 @@ TEST_F(SeekTest, NeighboursFollowASeekWithTheEngineMutexFree) {
   } audio;
   audio.secondTrack = songFacts.linkedVideo = true;
   Settings().hvidsync = true;
-  AudioMixingSlot.Set(&audio);
+  AudioPlayerSideSlot.Set(&audio);
   std::vector<bool> free;  // the video's and the displays'
   QObject displays;
   QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &displays,

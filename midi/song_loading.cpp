@@ -155,7 +155,7 @@ class Loader {
   void Load() {
     DebugMark("Clear-");
     DebugMark("MsPertic-");
-    if (!eventsOnly_ && song_.SecondTrack() && !gSecondTrackLoader.Get().LoadSecondTrack()) {
+    if (!eventsOnly_ && song_.SecondTrack() && !AudioSide().LoadSecondTrack(-1)) {
       const std::string second = song_.SecondTrackPath();
       song_.ClearSecondTrack();
       emit ev_.NotificationShown(NotFound(second));
@@ -245,7 +245,7 @@ class Loader {
     st_.CdgFound = FindCompanionFile(path_.substr(0, path_.size() - 3), "cdg").has_value();
     song_.ClearSongEvents();
     const auto events = FindCompanionFile(path_, ".tevn");
-    st_.SongEventsLoaded = events && gSongEventsLoader.Get().LoadSongEvents(*events);
+    st_.SongEventsLoaded = events && SongEventsLoaderSlot.Get().LoadSongEvents(*events);
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     m.SongPosition = 0;
@@ -387,8 +387,8 @@ class Loader {
   SongLoadState& st_ = LoadState();
   UiState& ui_ = Ui();
   midi::MidiEvents& ev_ = midi::Events();
-  CurrentSongParams& song_ = gCurrentSongParams.Get();
-  LyricsEngine& k_ = gLyricsEngine.Get();
+  CurrentSongParams& song_ = CurrentSongParamsSlot.Get();
+  LyricsEngine& k_ = LyricsEngineSlot.Get();
   int startLocator_ = 0;
   bool started_ = false;
 };

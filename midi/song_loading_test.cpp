@@ -125,13 +125,13 @@ class FakeLyrics : public FakeLyricsEngine {
 };
 
 // The audio player: a second track never loads; the text file shown through it.
-class FakePlayers : public SecondTrackLoader {
+class FakePlayers : public QuietAudioPlayerSide {
  public:
   FakePlayers() {
     QObject::connect(&midi::Events(), &midi::MidiEvents::ShowSongTextFileRequested, &context_,
                      [this] { ++textShown; });
   }
-  bool LoadSecondTrack() override { return false; }
+  bool LoadSecondTrack(int) override { return false; }
   int textShown = 0;
 
  private:
@@ -158,10 +158,10 @@ class SongLoadingTest : public SongFileTest {
     QuantizeDivision() = 0;
     Ui().CoverSet = 3;
     fakes.Register();
-    gCurrentSongParams.Set(&params);
-    gSongEventsLoader.Set(&params);
-    gLyricsEngine.Set(&lyrics);
-    gSecondTrackLoader.Set(&players);
+    CurrentSongParamsSlot.Set(&params);
+    SongEventsLoaderSlot.Set(&params);
+    LyricsEngineSlot.Set(&lyrics);
+    AudioPlayerSideSlot.Set(&players);
     Settings().achdmode = 0;
   }
   void TearDown() override {
@@ -525,7 +525,7 @@ TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
    public:
     bool StyleAccompaniment() override { return true; }
   } styled;
-  gCurrentSongParams.Set(&styled);
+  CurrentSongParamsSlot.Set(&styled);
   // The stop before a full load ends it too: a load that stops nothing shows the load's own.
   LoadSong(SongFile("song.mid"), false, true);
   EXPECT_EQ(loadStyle.syncEnds, 1);

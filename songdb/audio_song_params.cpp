@@ -16,6 +16,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
+#include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -138,13 +139,13 @@ void SetTransposition(int32_t semitones) {
 }
 
 // The balance goes to the player within -50..+50 and stays the song's as sent.
-void ApplyBalance(SongLoadAudio& audio, int player, int32_t balance) {
+void ApplyBalance(AudioPlayerSide& audio, int player, int32_t balance) {
   CurrentSongSettings().Balance = std::clamp(balance, -50, 50);
   audio.SetAudioPlayerBalance(player, CurrentSongSettings().Balance);
 }
 
 // Mode 1 the first variant, 2 the second, anything else none.
-void ApplyMpx(SongLoadAudio& audio, int player, int32_t mode, int32_t level) {
+void ApplyMpx(AudioPlayerSide& audio, int player, int32_t mode, int32_t level) {
   const bool first = mode == 1, second = mode == 2;
   audio.SetAudioMpxEffect(player, first, second, level);
   SongSettings& s = CurrentSongSettings();
@@ -154,7 +155,7 @@ void ApplyMpx(SongLoadAudio& audio, int player, int32_t mode, int32_t level) {
   emit songdb::Events().MpxButtonsSet(BoolToByte(first), BoolToByte(second));
 }
 
-void ResetSongValues(SongLoadAudio& audio) {
+void ResetSongValues(AudioPlayerSide& audio) {
   SongSettings& s = CurrentSongSettings();
   const ProgramSettings& o = Settings();
   Locators().EndLocator = 0;
@@ -203,7 +204,7 @@ void ResetSongValues(SongLoadAudio& audio) {
 
 // Steps for a row: every column by itself, what is missing keeps its reset value.
 // Gives the Extra2 mask and the COMBI number the row holds.
-void ApplyRow(SongLoadAudio& audio, const dao::Recordset& rs, bool WebVideo, int32_t& extra2, uint8_t& combi) {
+void ApplyRow(AudioPlayerSide& audio, const dao::Recordset& rs, bool WebVideo, int32_t& extra2, uint8_t& combi) {
   SongSettings& s = CurrentSongSettings();
   ProgramSettings& o = Settings();
   const int player = audio.CurrentMainPlayer();
@@ -320,7 +321,7 @@ void ApplyRow(SongLoadAudio& audio, const dao::Recordset& rs, bool WebVideo, int
 }
 
 // No row: the song takes the defaults.
-void ApplyDefaults(SongLoadAudio& audio, bool WebVideo) {
+void ApplyDefaults(AudioPlayerSide& audio, bool WebVideo) {
   SongSettings& s = CurrentSongSettings();
   ProgramSettings& o = Settings();
   const int player = audio.CurrentMainPlayer();
@@ -365,7 +366,7 @@ void ApplyDefaults(SongLoadAudio& audio, bool WebVideo) {
 }  // namespace
 
 void LoadAudioSongParams(bool WebVideo) {
-  SongLoadAudio& audio = SongLoadAudioSlot.Get();
+  AudioPlayerSide& audio = AudioSide();
   SongSettings& s = CurrentSongSettings();
   const int32_t id = CurrentSongSlot().Id;
   const bool multitrack = audio.MultitrackMode();

@@ -23,7 +23,7 @@ namespace {
 
 // The main window, the audio player and the MIDI engine's mutes as the reader sees them:
 // what it is told, in order.
-struct FakeAudioWindow : SongLoadAudio, SongLoadMutes {
+struct FakeAudioWindow : testing::QuietAudioPlayerSide, SongLoadMutes {
   bool multitrack = false, archive = false;
   int mainPlayer = 1, tracks = 0;
   std::map<songdb::Slider, int> sliders;
@@ -104,7 +104,7 @@ struct FakeAudioWindow : SongLoadAudio, SongLoadMutes {
 class AudioParams : public testing::SongDbTest {
  protected:
   AudioParams() {
-    SongLoadAudioSlot.Set(&main);
+    AudioPlayerSideSlot.Set(&main);
     SongLoadMutesSlot.Set(&main);
     Settings().AudioVol = 55;
     Settings().canGain = true;

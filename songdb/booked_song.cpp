@@ -5,6 +5,7 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "karaoke/chord_names.h"
 #include "midi/midi_events.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -95,8 +96,8 @@ void LoadBookedSongInfo() {
   show(Caption::Interpreter2, b.Interpreter);
   const ProgramSettings& o = Settings();
   std::string key = b.KeyText;
-  if (o.ChrdTransposition && transpose != 0) key = ChordNamingSlot.Get().TransposeChordName(key, transpose);
-  if (o.ChrdNotate == 1) key = ChordNamingSlot.Get().ItalianizeChordName(key);
+  if (o.ChrdTransposition && transpose != 0) key = TransposeChordName(key, transpose);
+  if (o.ChrdNotate == 1) key = ItalianizeChordName(key);
   b.KeyText = TrimSpaces(key);
   b.TempoRatio = ratio;
   b.Transposition = ui.MediaExplorerShown ? held + ui.MasterTransposition : transpose + ui.MasterTransposition;

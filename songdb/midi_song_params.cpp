@@ -10,6 +10,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
+#include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "settings/program_settings.h"
@@ -334,7 +335,7 @@ void LoadMidiSongParams() {
       emit ev.SliderPositionSet(sliders[k], amount[k]);
       emit ev.EffectListIndexSet(k, preset[k] - 1);
     }
-    SongLoadAudio& audio = SongLoadAudioSlot.Get();
+    AudioPlayerSide& audio = AudioSide();
     audio.ApplyDxEchoPreset(kSecondTrackPlayer, preset[2], amount[2], false);
     audio.ApplyDxReverbPreset(kSecondTrackPlayer, preset[3], amount[3], false);
     emit ev.EffectChangeGuardSet(true);

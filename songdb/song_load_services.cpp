@@ -4,9 +4,7 @@
 
 namespace tb {
 
-InterfaceSlot<SongLoadAudio> SongLoadAudioSlot("SongLoadAudio");
 InterfaceSlot<SongLoadMutes> SongLoadMutesSlot("SongLoadMutes");
-InterfaceSlot<ChordNaming> ChordNamingSlot("ChordNaming");
 
 void MidiEngineMutes::ApplyChannelMuteList(const std::string& list) { tb::ApplyChannelMuteList(list); }
 void MidiEngineMutes::UnmuteAllChannels() { tb::UnmuteAllChannels(); }

@@ -36,6 +36,10 @@ std::string SongDbLoadParams::Author() { return CurrentSongSettings().Author; }
 std::string SongDbLoadParams::Interpreter() { return CurrentSongSettings().Interpreter; }
 bool SongDbLoadParams::SecondTrack() { return CurrentSongSettings().SecondTrackPresent; }
 std::string SongDbLoadParams::SecondTrackPath() { return CurrentSongSettings().SecondTrackFile; }
+int SongDbLoadParams::SecondTrackVolume() { return CurrentSongSettings().SecondTrackVolume; }
+void SongDbLoadParams::SetSecondTrackVolume(int value) {
+  CurrentSongSettings().SecondTrackVolume = static_cast<uint8_t>(value);
+}
 void SongDbLoadParams::ClearSecondTrack() { CurrentSongSettings().SecondTrackPresent = false; }
 bool SongDbLoadParams::StyleAccompaniment() { return CurrentSongSettings().StyleFlag; }
 uint8_t SongDbLoadParams::StyleByte() { return CurrentSongSettings().StyleBytes[2]; }

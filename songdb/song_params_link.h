@@ -17,6 +17,8 @@ class SongDbLoadParams : public CurrentSongParams {
   std::string Interpreter() override;
   bool SecondTrack() override;
   std::string SecondTrackPath() override;
+  int SecondTrackVolume() override;
+  void SetSecondTrackVolume(int value) override;
   void ClearSecondTrack() override;
   bool StyleAccompaniment() override;
   uint8_t StyleByte() override;  // the style's packed player state

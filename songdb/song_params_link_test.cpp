@@ -49,7 +49,7 @@ class SongDbLoad : public testing::SongDbTest {
     CurrentSongSlot() = SongEntry{};
     Ui().reset();
     fakes.Register();
-    gCurrentSongParams.Set(&params);
+    CurrentSongParamsSlot.Set(&params);
   }
   ~SongDbLoad() override {
     StopSong();

@@ -51,7 +51,7 @@ struct FakeMainWindow : testing::QuietSongLoadEngines {
 class SongParams : public testing::SongDbTest {
  protected:
   SongParams() {
-    SongLoadAudioSlot.Set(&main);
+    AudioPlayerSideSlot.Set(&main);
     SongLoadMutesSlot.Set(&main);
     Settings().BaseMidiVol = 75;
     Settings().MidiDevice0ForFirstDefaultWindow = 2;

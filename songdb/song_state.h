@@ -32,6 +32,8 @@ struct LocatorState {
   uint8_t StartLocator = 0, EndLocator = 0;
   // The locator last passed and last acted on, for the attachments and for the actions.
   uint8_t AttachmentPassed = 0, AttachmentActed = 0, ActionPassed = 0, ActionActed = 0;
+  // Semitones a locator moved the key by that the key label and the chords have not shown.
+  int32_t PendingKeyChange = 0;
   std::array<SongLocator, 12> Next{};
   uint8_t NextStartLocator = 0, NextEndLocator = 0;
   void reset() { *this = LocatorState{}; }
@@ -40,9 +42,11 @@ LocatorState& Locators();
 
 // The current song's timed events (their kinds and firing belong to the song events).
 struct TimedSongEvent {
-  int32_t Time = 0;
-  int32_t Kind = 0;
-  std::string Data;
+  int32_t Time = 0;  // ms from the song start
+  int32_t Kind = 0;  // the event type, 1 to 20
+  std::string Data;  // the text parameter
+  uint8_t P1 = 0, P2 = 0, P3 = 0;
+  int32_t P4 = 0;
 };
 struct SongEventsState {
   std::vector<TimedSongEvent> List;

@@ -77,12 +77,12 @@ class SongDbTest : public SettingsTest {
     Ui().reset();
     EnsureShippedDatabases();
     FileDialogSlot.Set(&window);
-    SongLoadAudioSlot.Set(&engines);
+    AudioPlayerSideSlot.Set(&engines);
     SongLoadMutesSlot.Set(&engines);
   }
   ~SongDbTest() override {
     FileDialogSlot.Set(nullptr);
-    SongLoadAudioSlot.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
     SongLoadMutesSlot.Set(nullptr);
     Ui().reset();
     DbControls().reset();

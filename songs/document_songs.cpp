@@ -138,7 +138,7 @@ void SetUpDocumentSong(const std::string& path, Document kind, bool stop) {
 
   SongLoadState& load = LoadState();
   const auto events = FindCompanionFile(path, ".tevn");
-  load.SongEventsLoaded = events && gSongEventsLoader.Get().LoadSongEvents(*events);
+  load.SongEventsLoaded = events && SongEventsLoaderSlot.Get().LoadSongEvents(*events);
   emit songs::Events().EventsLabelShown(load.SongEventsLoaded);
   emit ev.ClearChordGridRequested(false);
   if (kind != Document::Text) ResetLyrics();

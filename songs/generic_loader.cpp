@@ -16,6 +16,7 @@
 #include "core/ui_state.h"
 #include "core/zip_archive.h"
 #include "midi/engine_interfaces.h"
+#include "midi/player_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/song_loading.h"
@@ -68,7 +69,7 @@ void StoreKeyShift(uint8_t kind, int32_t keyShift) {
   if (kind == kMidiSong) {
     std::lock_guard lock(EngineMutex());
     Song().Transpose = keyShift;
-  } else if ((kind == kAudioSong || kind == kVideoSong) && AudioMixingSlot.Registered()) {
+  } else if ((kind == kAudioSong || kind == kVideoSong) && AudioPlayerSideSlot.Registered()) {
     // The audio key lives with the audio mixer; before it is there no song has a key.
     AudioSide().SetAudioKey(keyShift);
   }

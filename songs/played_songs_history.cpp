@@ -15,6 +15,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
+#include "midi/player_interfaces.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -109,7 +110,7 @@ void AppendHistoryRecord() {
       transposition = Song().Transpose;
     }
     // The audio key lives with the audio mixer; before it is there audio songs have key 0.
-    const int32_t audioKey = AudioMixingSlot.Registered() ? AudioSide().AudioKey() : 0;
+    const int32_t audioKey = AudioPlayerSideSlot.Registered() ? AudioSide().AudioKey() : 0;
     entry.Extra = kind == kMidiSong ? transposition : audioKey;
   }
   std::string type = AsciiUpper(entry.Type);

@@ -1,0 +1,130 @@
+#include "songs/locator_jumps.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include "audio/audio_song_state.h"
+#include "midi/channel_mixing.h"
+#include "midi/midi_events.h"
+#include "midi/note_release.h"
+#include "midi/output_router.h"
+#include "midi/player_interfaces.h"
+#include "midi/seek_chase.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+
+namespace tb {
+namespace {
+
+// A flag's locator number: its numeric value, 0 meaning 10.
+int FlagLocator(const std::string& flag) {
+  const int n = std::atoi(flag.c_str());
+  return n == 0 ? 10 : n;
+}
+
+bool Passed(int kind, int32_t position) {
+  if (kind == 1) return Song().SongPosition >= position - Settings().RisTimer;
+  return AudioState().SongPositionMs > position;
+}
+
+void ApplyKeyShift(int kind, const std::string& shift) {
+  const int32_t key =
+      static_cast<int32_t>(std::nearbyint(std::atof(shift.c_str()) + CurrentSongSettings().BaseTransposition));
+  if (kind == 1) {
+    ReleaseAllNotes();
+    Locators().PendingKeyChange = key - Song().Transpose;
+    Song().Transpose = key;
+  } else {
+    AudioPlayerSide& audio = AudioSide();
+    for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
+      const int before = audio.AudioKey();
+      if (before < key) TransposeUp(); else TransposeDown();
+      if (audio.AudioKey() == before) break;  // at the end of the key range
+    }
+  }
+  AudioPlayerSide& audio = AudioSide();
+  if (audio.SecondTrackOn() && !Settings().n2ndnotrn)
+    audio.SetPlayerKey(kSecondTrackPlayer, float(key) + float(Settings().AUDIOTUNE) / 100.0f);
+}
+
+}  // namespace
+
+void GotoLocator(int& locator, bool keepButtons) {
+  if (locator == 0) locator = 10;
+  LocatorState& s = Locators();
+  if (locator >= 1 && locator <= 10) {
+    const int32_t position = s.Current[locator].Position;
+    if (position != 0) {
+      switch (Song().SongKind) {
+        case kMidiSong:
+          s.ActionPassed = static_cast<uint8_t>(locator);
+          SeekSong(position, true, false);
+          break;
+        case kVideoSong:
+          s.ActionPassed = static_cast<uint8_t>(locator);
+          midi::Raise(&midi::MidiEvents::VideoSeekRequested, position);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (!keepButtons) midi::Raise(&midi::MidiEvents::ShowLocatorButtonsRequested);
+  s.LoopActive = false;
+}
+
+bool TrackCurrentLocator(int kind) {
+  LocatorState& s = Locators();
+  const int previous = s.ActionPassed;
+  int current = previous;
+  for (int n = 1; n <= 10; ++n) {
+    const int32_t position = s.Current[n].Position;
+    if (position > 0 && Passed(kind, position)) current = n;
+  }
+  if (current == previous) return false;
+  s.ActionPassed = static_cast<uint8_t>(current);
+  if (s.Attachments[current].KeyShift != s.Attachments[previous].KeyShift)
+    ApplyKeyShift(kind, s.Attachments[current].KeyShift);
+  SongLocator& l = s.Current[current];
+  if (l.Flag1 != "x" && !s.JumpDone[current]) {
+    s.JumpDone[current] = true;
+    int target = FlagLocator(l.Flag1);
+    l.Flag1 = std::string(1, 'x');  // done: the flag no longer jumps
+    GotoLocator(target, true);
+    return true;
+  }
+  if (l.Flag2 == "x") return false;
+  bool jumped = false;
+  if (s.ExitLoopRequest) {
+    s.ExitLoopRequest = false;
+    s.LoopRepeatCount = 0;
+  } else {
+    if (s.LoopRepeatCount == 0) s.LoopRepeatCount = static_cast<uint8_t>(std::atoi(l.Flag3.c_str()));
+    int target = FlagLocator(l.Flag2);
+    GotoLocator(target, true);
+    s.LoopActive = true;
+    jumped = true;
+  }
+  if (s.LoopRepeatCount == 1 || RunFlags().SilentRecording) {
+    s.ExitLoopRequest = true;
+    s.LoopActive = false;
+  }
+  if (s.LoopRepeatCount >= 1 && s.LoopRepeatCount <= 8) --s.LoopRepeatCount;
+  return jumped;
+}
+
+std::string CurrentLocatorName() {
+  const int n = Locators().ActionPassed;
+  return n >= 1 && n <= 10 ? Locators().Current[n].Name : std::string();
+}
+
+int SongLocatorJumps::TrackCurrentLocator(int mode) { return tb::TrackCurrentLocator(mode) ? 1 : 0; }
+
+void SongLocatorJumps::GotoLocator(int locator, bool flag) { tb::GotoLocator(locator, flag); }
+
+std::string SongLocatorJumps::CurrentLocatorName() { return tb::CurrentLocatorName(); }
+
+}  // namespace tb

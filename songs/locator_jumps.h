@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "midi/engine_interfaces.h"
+
+namespace tb {
+
+// The jumps to the current song's locators and what playback does when it passes one: the
+// locator's key change, its one-time jump and its loop. Kind 1 follows the MIDI song's
+// position, kind 2 the audio song's. Runs on the tick's thread for MIDI songs, under the
+// engine mutex.
+void GotoLocator(int& locator, bool keepButtons);
+bool TrackCurrentLocator(int kind);
+// The name of the locator playback passed last, empty when none.
+std::string CurrentLocatorName();
+
+// The locators as the MIDI engine reaches them; the start-up registers it.
+class SongLocatorJumps : public LocatorCommands {
+ public:
+  int TrackCurrentLocator(int mode) override;
+  void GotoLocator(int locator, bool flag) override;
+  std::string CurrentLocatorName() override;
+};
+
+}  // namespace tb

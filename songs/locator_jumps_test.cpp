@@ -1,0 +1,140 @@
+#include "songs/locator_jumps.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include "audio/audio_song_state.h"
+#include "midi/midi_events.h"
+#include "midi/midi_test_fakes.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+
+namespace tb::testing {
+namespace {
+
+// A video song: its jumps are the video seeks the main window is asked for.
+class LocatorJumpsTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    Locators().reset();
+    ClearLocators();
+    AudioState().reset();
+    CurrentSongSettings().reset();
+    Song().SongKind = kVideoSong;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &context,
+                     [this](int32_t ms) { seeks.push_back(ms); });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, &context,
+                     [this] { ++buttonsShown; });
+  }
+  void TearDown() override {
+    Locators().reset();
+    AudioState().reset();
+    MidiEngineTest::TearDown();
+  }
+  void Set(int n, int32_t position, const char* flag1 = "x", const char* flag2 = "x", const char* flag3 = "") {
+    SongLocator& l = Locators().Current[n];
+    l.Position = position;
+    l.Flag1 = flag1;
+    l.Flag2 = flag2;
+    l.Flag3 = flag3;
+    l.Name = "L" + std::to_string(n);
+  }
+  // Playback reaches ms.
+  bool At(int32_t ms) {
+    AudioState().SongPositionMs = ms;
+    return TrackCurrentLocator(2);
+  }
+  std::vector<int32_t> seeks;
+  int buttonsShown = 0;
+  QObject context;
+};
+
+TEST_F(LocatorJumpsTest, AJumpToLocatorZeroGoesToTen) {
+  Set(10, 9000);
+  int locator = 0;
+  Locators().LoopActive = true;
+  GotoLocator(locator, false);
+  EXPECT_EQ(locator, 10);
+  EXPECT_EQ(seeks, std::vector<int32_t>{9000});
+  EXPECT_EQ(CurrentLocatorName(), "L10");
+  EXPECT_EQ(buttonsShown, 1);
+  EXPECT_FALSE(Locators().LoopActive);
+  int unset = 4;  // no position: no seek, the buttons still shown
+  GotoLocator(unset, false);
+  EXPECT_EQ(seeks.size(), 1u);
+  EXPECT_EQ(buttonsShown, 2);
+}
+
+TEST_F(LocatorJumpsTest, TheHighestPassedLocatorIsTheCurrentOne) {
+  Set(1, 5000);
+  Set(2, 1000);  // out of position order
+  Set(3, 8000);
+  EXPECT_FALSE(At(500));
+  EXPECT_EQ(CurrentLocatorName(), "");
+  EXPECT_FALSE(At(5001));
+  EXPECT_EQ(CurrentLocatorName(), "L2");
+  // Seeking back before every locator keeps the one passed last.
+  EXPECT_FALSE(At(0));
+  EXPECT_EQ(CurrentLocatorName(), "L2");
+  EXPECT_TRUE(seeks.empty());
+}
+
+TEST_F(LocatorJumpsTest, AOneTimeJumpHappensOncePerLoad) {
+  Set(2, 2000, "5");
+  Set(5, 6000);
+  EXPECT_TRUE(At(2001));
+  EXPECT_EQ(seeks, std::vector<int32_t>{6000});
+  EXPECT_EQ(Locators().Current[2].Flag1, "x");
+  At(6001);
+  EXPECT_FALSE(At(2001));  // passed again
+  EXPECT_EQ(seeks.size(), 1u);
+  EXPECT_EQ(buttonsShown, 0);  // a jump of playback keeps the buttons
+}
+
+TEST_F(LocatorJumpsTest, ALoopRepeatsItsCountThenPlaysOn) {
+  Set(1, 1000);
+  Set(3, 3000, "x", "1", "2");
+  int jumps = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    At(1001);
+    jumps += At(3001);
+  }
+  EXPECT_EQ(jumps, 2);  // the section plays three times, then on
+  EXPECT_EQ(seeks, (std::vector<int32_t>{1000, 1000}));
+  EXPECT_FALSE(Locators().LoopActive);
+}
+
+TEST_F(LocatorJumpsTest, AnEndlessLoopEndsAtThePassAfterTheExitRequest) {
+  Set(1, 1000);
+  Set(3, 3000, "x", "1", "9");
+  for (int pass = 0; pass < 4; ++pass) {
+    At(1001);
+    EXPECT_TRUE(At(3001)) << pass;
+    EXPECT_TRUE(Locators().LoopActive);
+  }
+  Locators().ExitLoopRequest = true;
+  At(1001);
+  EXPECT_FALSE(At(3001));
+  EXPECT_EQ(seeks.size(), 4u);
+}
+
+TEST_F(LocatorJumpsTest, AKeyShiftMovesTheMidiSongFromItsBaseKey) {
+  Song().SongKind = kMidiSong;
+  Set(1, 480);
+  Set(2, 960);
+  Locators().Attachments[2].KeyShift = "-2";
+  CurrentSongSettings().BaseTransposition = 1;
+  Song().Transpose = 3;
+  Song().SongPosition = 480;
+  EXPECT_FALSE(TrackCurrentLocator(1));
+  EXPECT_EQ(Song().Transpose, 3);  // "0" to "0": no change
+  Song().SongPosition = 960 - Settings().RisTimer;
+  EXPECT_FALSE(TrackCurrentLocator(1));
+  EXPECT_EQ(Song().Transpose, -1);
+  EXPECT_EQ(Locators().PendingKeyChange, -4);
+}
+
+}  // namespace
+}  // namespace tb::testing

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace tb {
+
+// One remap pair: the sound a song asks for and the one played instead. 255 in a program
+// byte marks an empty cell.
+struct SoundRemapEntry {
+  uint8_t FromProgram = 255, FromBankMsb = 255, ToProgram = 255, ToBankMsb = 255;
+};
+
+// The melodic channels' table and channel 10's, 128 entries each. The tick looks entries up
+// while the interface thread changes them: each entry is kept packed in one atomic word.
+class SoundRemapTable {
+ public:
+  SoundRemapEntry Instrument(int k) const { return Unpack(instrument_[k].load()); }
+  SoundRemapEntry Drum(int k) const { return Unpack(drum_[k].load()); }
+  void SetInstrument(int k, SoundRemapEntry e) { instrument_[k].store(Pack(e)); }
+  void SetDrum(int k, SoundRemapEntry e) { drum_[k].store(Pack(e)); }
+  // Every cell of both tables empty.
+  void Reset();
+  // (program, bank MSB) to play: the first entry of the channel's table whose source is
+  // program and bankMsb, else the arguments.
+  std::pair<int, int> RemapProgram(uint8_t program, uint8_t bankMsb, bool drum) const;
+
+ private:
+  static uint32_t Pack(SoundRemapEntry e);
+  static SoundRemapEntry Unpack(uint32_t v);
+  std::array<std::atomic<uint32_t>, 128> instrument_{};
+  std::array<std::atomic<uint32_t>, 128> drum_{};
+};
+SoundRemapTable& SoundRemap();  // the program's tables, empty until the user's file is read
+
+// Both tables to a remap file, interleaved entry by entry; false (after the message box)
+// when the file could not be written.
+bool SaveSoundRemap(const std::string& path);
+// A remap file into both tables; a file that is missing or cannot be read empties them, and
+// for the user's own file the empty tables are written back, which creates it.
+void LoadSoundRemap(const std::string& path);
+void LoadUserSoundRemap();  // the user's sremap.ini
+
+}  // namespace tb
