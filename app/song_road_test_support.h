@@ -28,7 +28,7 @@ class SongRoadTest : public SongLoadTest {
   void SetUp() override {
     SongLoadTest::SetUp();
     Clean();
-    gLowerPanels.Set(&panels);
+    LowerPanelsSlot.Set(&panels);
     SongLoadMutesSlot.Set(&mutes);
     Settings().Autostart = 0;
     w = std::make_unique<Mainw>();
@@ -42,7 +42,7 @@ class SongRoadTest : public SongLoadTest {
   void TearDown() override {
     w.reset();
     SongLoadMutesSlot.Set(nullptr);
-    gLowerPanels.Set(nullptr);
+    LowerPanelsSlot.Set(nullptr);
     Clean();
     SongLoadTest::TearDown();
   }
