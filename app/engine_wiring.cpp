@@ -8,7 +8,12 @@
 #include "karaoke/karaoke_load_lyrics.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
+#include "midi/midi_input.h"
+#include "midi/output_router.h"
 #include "midi/player_interfaces.h"
+#include "platform/midi/midi_in.h"
+#include "platform/midi/midi_out.h"
+#include "platform/synth/synth_midi_output.h"
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
@@ -66,6 +71,13 @@ void WireEngines() {
   gAudioPlayers.Set(&players);
   SongLoadMutesSlot.Set(&midiMutes);
   FileDialogSlot.Set(&fileDialogs);
+}
+
+void InstallDeviceBackends() {
+  static synth::TseSynthOutput synthOutput;
+  SetMidiPortBackend(MakeAlsaBackend());
+  SetMidiInBackend(MakeAlsaInBackend());
+  SetSynthOutput(&synthOutput);
 }
 
 }  // namespace tb

@@ -51,6 +51,7 @@ class Startup : public ::testing::Test {
     Shell().reset();
     Settings().reset();
     WireEngines();  // as the program does before its start-up; they stay for the run
+    Viz3od().ForceNullOutput(true);  // no sound device here: the null output stands in
   }
   ~Startup() override {
     os::SetProgramFolder("");
