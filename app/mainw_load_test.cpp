@@ -87,6 +87,15 @@ class MainWindowLoad : public testing::MainWindowTest {
 TEST_F(MainWindowLoad, LeavesOnlyTheInterfacesStillToComeUnregistered) {
   WireEngines();
   Open(1024, 600);
+  // The fixture's fakes stand in for some of those to come: they go.
+  for (const bool registered : {ChannelSoundsSlot.Registered(), LocatorCommandsSlot.Registered(),
+                                AudioMixingSlot.Registered(), KaraokeTextsSlot.Registered()}) {
+    ASSERT_TRUE(registered);
+  }
+  ChannelSoundsSlot.Set(nullptr);
+  LocatorCommandsSlot.Set(nullptr);
+  AudioMixingSlot.Set(nullptr);
+  KaraokeTextsSlot.Set(nullptr);
   EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(kToCome));
   EXPECT_EQ(&gLowerPanels.Get(), w.get());
   EXPECT_EQ(&MusicStandBoxesSlot.Get(), w.get());

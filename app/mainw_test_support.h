@@ -1,7 +1,8 @@
 #pragma once
 // For tests only: the main window loaded offscreen with the default settings, at a size of
 // the test's choosing, framed (its border counts in its outer width) or without a border, its
-// sound on the null output.
+// sound on the null output, with fakes of the engines' interfaces that the program does not
+// implement yet.
 #include <QStyle>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/engine_wiring.h"
 #include "app/mainw.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
@@ -31,6 +33,7 @@ class MainWindowTest : public SettingsTest {
     Ui().reset();
     SongGrid().reset();
     Lyrics().reset();
+    WireEngines();  // as the program does before the load
     Viz3od().ForceNullOutput(true);
     // The working database the load looks for; no test here opens it.
     std::filesystem::create_directories(program.path() + "/Database");
@@ -63,6 +66,7 @@ class MainWindowTest : public SettingsTest {
   // The scroll bar the song list's band makes room for.
   int ScrollBarExtent() const { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
+  EngineFakes engineFakes;
   std::unique_ptr<Mainw> w;
 };
 
