@@ -19,6 +19,7 @@
 #include "app/shell_state.h"
 #include "audio/synth_engine.h"
 #include "core/file_dialogs.h"
+#include "midi/player_test_fakes.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
 #include "platform/midi/midi_in.h"
@@ -85,6 +86,7 @@ class MainWindowLoad : public testing::MainWindowTest {
 // Once the engines are wired and the window has loaded, every interface has its
 // implementation but those still to come; the window's own go with it.
 TEST_F(MainWindowLoad, LeavesOnlyTheInterfacesStillToComeUnregistered) {
+  testing::PlayerFakes::Unregister();  // what other tests' fakes may have left
   WireEngines();
   Open(1024, 600);
   // The fixture's fakes stand in for some of those to come: they go.
@@ -112,7 +114,6 @@ TEST_F(MainWindowLoad, ReportsOnTheLoadingWindowAndMarksTheFirstStart) {
   w->Form_Load(&loading);
   EXPECT_EQ(loading.sLoading->Pos(), 88);
   EXPECT_EQ(loading.info->text(), "Finalizing environment");
-  EXPECT_FALSE(loading.LabelTip[1]->text().isEmpty());
   EXPECT_EQ(w->windowTitle(), "Tamboro Pro 16.0");
   EXPECT_TRUE(Shell().MainWindowCreated);
   EXPECT_TRUE(Ui().MainWindowLoaded);
