@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "app/engine_start_state.h"
 #include "audio/audio_engine_setup.h"
 #include "audio/audio_output_names.h"
 #include "audio/synth_engine.h"
@@ -33,15 +34,8 @@ namespace tb {
 namespace {
 
 constexpr uint8_t kThreadTimerClock = 4;
-constexpr int32_t kNoProgramYet = 254;
 
 // The engine values below are read on the clock thread too: they change under the mutex.
-
-void ClearScreenLines() {
-  std::lock_guard lock(EngineMutex());
-  Lyrics().ScreenSlotCount = 4;
-  ClearLyricLines();
-}
 
 void ResetTempoAndMelodyData() {
   std::lock_guard lock(EngineMutex());
@@ -49,16 +43,6 @@ void ResetTempoAndMelodyData() {
   SongModel& m = Song();
   m.TempoRatio = 1.0;
   m.StepMs = ClockPeriodMs();
-}
-
-void ResetChannelDisplays() {
-  std::lock_guard lock(EngineMutex());
-  for (int c = 1; c <= 16; ++c) {
-    ChannelEntry& e = Channels().ChannelState[c];
-    e.ChannelActivity = false;
-    e.LastVelocity = 0;
-    e.ChannelProgram = kNoProgramYet;
-  }
 }
 
 void StartSynthWithWaitingWindow() {

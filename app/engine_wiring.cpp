@@ -9,7 +9,12 @@
 #include "karaoke/karaoke_services.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_recorder.h"
+#include "midi/midi_input.h"
+#include "midi/output_router.h"
 #include "midi/player_interfaces.h"
+#include "platform/midi/midi_in.h"
+#include "platform/midi/midi_out.h"
+#include "platform/synth/synth_midi_output.h"
 #include "songdb/song_events_file.h"
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
@@ -78,6 +83,13 @@ void WireEngines() {
   ChannelSoundsSlot.Set(&sounds);
   LocatorCommandsSlot.Set(&locators);
   FileDialogSlot.Set(&fileDialogs);
+}
+
+void InstallDeviceBackends() {
+  static synth::TseSynthOutput synthOutput;
+  SetMidiPortBackend(MakeAlsaBackend());
+  SetMidiInBackend(MakeAlsaInBackend());
+  SetSynthOutput(&synthOutput);
 }
 
 }  // namespace tb

@@ -6,4 +6,8 @@ namespace tb {
 // other engines call. Windows register their own when they load.
 void WireEngines();
 
+// The machine's devices behind the engines: the ALSA MIDI ports and inputs, and the synth as
+// the MIDI output it plays. Tests put null backends in their place.
+void InstallDeviceBackends();
+
 }  // namespace tb

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPixmap>
@@ -10,7 +9,6 @@
 #include <QScreen>
 
 #include "app/mainw.h"
-#include "app/safe_mode.h"
 #include "app/shell_state.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -111,17 +109,19 @@ bool FormLoading::eventFilter(QObject* watched, QEvent* e) {
 
 void FormLoading::FadeIn() {
   ShowProgress(1);
-  SetWindowAlpha(this, 55);
+  // Without opacity the window shows at once and the steps only keep their time.
+  const bool fades = WindowOpacitySupported();
+  if (fades) SetWindowAlpha(this, 55);
   show();
   repaint();
   for (int i = 0; i <= 20; ++i) {
-    SetWindowAlpha(this, 55 + 10 * i);
+    if (fades) SetWindowAlpha(this, 55 + 10 * i);
     QElapsedTimer step;
     step.start();
     // The window's own events (a click on the version label) are handled meanwhile.
     while (step.elapsed() < 25) forms::DoEvents();
   }
-  RemoveWindowLayered(this);
+  if (fades) RemoveWindowLayered(this);
 }
 
 void FormLoading::ApplyWindowMode(Mainw& mainw) {
@@ -200,10 +200,9 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   ShowProgress(12, "Initialize main window");
   EnsureShippedDatabases();
-  RunSafeModeStep(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
   program.mainWindow = std::make_unique<Mainw>();
   Mainw& mainw = *program.mainWindow;
-  mainw.Form_Load();
+  mainw.Form_Load(this);
   ConnectSongListDatabaseEvents();
   AddSongListName();
   mainw.setWindowFlag(Qt::FramelessWindowHint);

@@ -3,6 +3,7 @@
 #include "app/controls/dialog_box_window.h"
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
+#include "app/key_table.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/window_helpers.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   tb::Shell().CommandLine = tb::JoinCommandLine(argc, argv);
   tb::WireEngines();
+  tb::InstallDeviceBackends();
+  tb::forms::InstallKeyStateTracker();
 
   // Questions and the first-run list wait for a person; without one they are not asked.
   const bool person = tb::PersonAtDisplay();

@@ -16,7 +16,6 @@
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"
-#include "songs/played_songs_history.h"
 
 namespace tb {
 namespace {
@@ -159,7 +158,6 @@ void Mainw::CreateBottomPanel() {
   labelTitleNext = MakeLabel(FrameBottom, {}, {8, 50, 160, 18}, kLabelText, 9);
   LabelInterpreter2 = MakeLabel(FrameBottom, {}, {172, 50, 80, 18}, kDimText, 9);
   LabelAuthor2 = MakeLabel(FrameBottom, {}, {256, 50, 72, 18}, kDimText, 9);
-  for (QLabel* l : {LabelTitle, labelTitleNext}) l->setAutoFillBackground(true);
   // Drawn on their ground once a song sets them.
   LabelType[0] = MakeLabel(FrameBottom, {}, {296, 7, 30, 16}, kLabelText, 8, true);
   LabelType[1] = MakeLabel(FrameBottom, {}, {296, 51, 30, 16}, kLabelText, 8, true);
@@ -303,17 +301,9 @@ void Mainw::ConnectEvents() {
 }
 
 Mainw::~Mainw() {
+  // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
-}
-
-void Mainw::Form_Load() {
-  FrameStatus->move(0, -23);
-  ApplySongListLayout();
-  ApplyLargeTimeLine();
-  ResetRoyaltyList();
-  TimerKey.start();
-  MusicStandBoxesSlot.Set(this);
-  Ui().MainWindowLoaded = true;
+  if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
 }
 
 int32_t Mainw::OuterWidthTwips() const { return forms::ToTwips(frameGeometry().width()); }

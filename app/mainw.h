@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 
@@ -36,6 +37,7 @@ namespace tb {
 class ctrSlistNum;
 class ExProgressBar;
 class FormLine;
+class FormLoading;
 
 // The notice of the notices frame, as the vendor-notice check leaves it.
 struct VendorNoticeText {
@@ -48,7 +50,7 @@ struct VendorNoticeText {
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
 // code uses; panels of parts still to come are empty areas with their place in the layout.
-class Mainw : public QWidget, public MusicStandBoxes {
+class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -63,9 +65,22 @@ class Mainw : public QWidget, public MusicStandBoxes {
   // The support box (app/mainw_shell_commands.cpp).
   void CmdHelp_Click();
 
-  // What the window's load does for its layout; the last step marks the window loaded, and
-  // from then on every size change lays it out.
-  void Form_Load();
+  // The load: the window dressed, every engine and device started, in a fixed order, with
+  // the progress on the loading window when there is one; the window stays hidden, and once
+  // it is loaded every size change lays it out (app/mainw_load.cpp).
+  void Form_Load(FormLoading* loading = nullptr);
+
+  // The handlers of the window's own surface, not of its controls (app/mainw_input.cpp).
+  // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
+  // buttons as 1 left, 2 right, the position in the window's pixels.
+  void Form_Click();
+  void Form_DblClick();
+  void Form_GotFocus();
+  void Form_KeyDown(int KeyCode, int Shift);
+  void Form_MouseDown(int Button, int X, int Y, const QPoint& screenAt);
+
+  // The lower panels beside the mixer, where the karaoke area wants them.
+  bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
 
   // Layout: the whole window; the frames and the list layouts; what stands on the bottom
   // panel, the mixer and the karaoke area.
@@ -265,6 +280,12 @@ class Mainw : public QWidget, public MusicStandBoxes {
   bool StartupChecksDone = false;
   VendorNoticeText VendorNotice;
 
+ signals:
+  // A key for the program's keyboard commands, as the key handler passes it on.
+  void KeyCommand(int KeyCode, int Shift);
+  // The main pop-up menu, to open at that place of the screen.
+  void MainMenuRequested(const QPoint& screenAt);
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -276,6 +297,11 @@ class Mainw : public QWidget, public MusicStandBoxes {
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   void CreateStatusBar();

@@ -198,9 +198,10 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.PreAscolto1->y(), 700 - 75 - 60);
   EXPECT_EQ(m.ctrVudurUziduzu1->pos(), QPoint(1200 - 300, 700 - 75 - 60));
   EXPECT_EQ(m.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
-  // The mixer reaches from its top to the window's height below the status bar's top.
-  EXPECT_EQ(m.FrameMixer->height(), 700 + 23 - 53);
-  EXPECT_EQ(m.Line1[1]->Y2(), 670 * 15);
+  // The mixer reaches from its top, which the load moved up with the status bar to 30, to the
+  // window's height below the status bar's top.
+  EXPECT_EQ(m.FrameMixer->height(), 700 + 23 - 30);
+  EXPECT_EQ(m.Line1[1]->Y2(), 693 * 15);
   EXPECT_EQ(m.Line1[0]->X2(), 1200 * 15);
   EXPECT_EQ(m.Line1[0]->Y1(), 0);
   EXPECT_EQ(m.Line8->X2(), 1200 * 15);

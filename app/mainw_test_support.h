@@ -1,13 +1,18 @@
 #pragma once
 // For tests only: the main window loaded offscreen with the default settings, at a size of
-// the test's choosing, framed (its border counts in its outer width) or without a border, with
-// a fake of its lower panels.
+// the test's choosing, framed (its border counts in its outer width) or without a border, its
+// sound on the null output, with fakes of the engines' interfaces that the program does not
+// implement yet.
 #include <QStyle>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "app/engine_wiring.h"
 #include "app/mainw.h"
+#include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_test_support.h"
 #include "midi/lyric_chord_state.h"
@@ -16,6 +21,7 @@
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
 #include "settings/test_support.h"
+#include "songdb/database_path.h"
 #include "songs/played_songs_history.h"
 
 namespace tb::testing {
@@ -27,11 +33,14 @@ class MainWindowTest : public SettingsTest {
     Ui().reset();
     SongGrid().reset();
     Lyrics().reset();
-    LowerPanelsSlot.Set(&panels);
+    WireEngines();  // as the program does before the load
+    Viz3od().ForceNullOutput(true);
+    // The working database the load looks for; no test here opens it.
+    std::filesystem::create_directories(program.path() + "/Database");
+    std::ofstream(GetDatabasePath(true));
   }
   ~MainWindowTest() override {
     w.reset();
-    LowerPanelsSlot.Set(nullptr);
     // The window's load starts the played-songs texts; the exit of a later test writes them.
     PlayedSongLog().reset();
     History().reset();
@@ -57,8 +66,8 @@ class MainWindowTest : public SettingsTest {
   // The scroll bar the song list's band makes room for.
   int ScrollBarExtent() const { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
+  EngineFakes engineFakes;
   std::unique_ptr<Mainw> w;
-  RecordingKaraokeWindow panels;  // the lower panels the karaoke area makes room for
 };
 
 }  // namespace tb::testing

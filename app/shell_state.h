@@ -13,6 +13,7 @@ struct ShellState {
   // This platform has no Direct3D lyric view.
   bool DirectXUnavailable = true;
   bool FullScreenMode = false;
+  bool MainWindowCreated = false;    // the main window's load got as far as its copy-data hook
   bool SafeMode = false;             // command line "p" or Ctrl held while the window loads
   bool MainWindowShownFlag = false;  // the end of the first activation
   bool ProgramClosingFlag = false;   // the exit is confirmed; never cleared

@@ -26,6 +26,7 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/test_support.h"
+#include "midi/midi_test_fakes.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "settings/options_file.h"
@@ -50,7 +51,8 @@ class Startup : public ::testing::Test {
     os::SetProgramFolder(program.string());
     Shell().reset();
     Settings().reset();
-    WireEngines();  // as the program does before its start-up; they stay for the run
+    WireEngines();  // as the program does before its start-up; the fakes' own stay
+    Viz3od().ForceNullOutput(true);  // no sound device here: the null output stands in
   }
   ~Startup() override {
     os::SetProgramFolder("");
@@ -83,6 +85,8 @@ class Startup : public ::testing::Test {
   const fs::path program = home / "program";
   const fs::path root = home / "Documents" / "TamboroPro";
   testing::RecordingDialogBox box;
+  // The interfaces of the engines that the program does not implement yet.
+  testing::EngineFakes engineFakes;
 };
 
 // A first start: the whole tree and the disclaimer appear under Documents, the language is

@@ -1,6 +1,7 @@
 #include "app/window_effects.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -55,14 +56,22 @@ bool WheelHooked = false;
 
 }  // namespace
 
+bool WindowOpacitySupported() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 int RemoveWindowLayered(QWidget* window) {
   if (!window) return 2;
-  window->setWindowOpacity(1.0);
+  SetWindowAlpha(window, 255);
   return 0;
 }
 
 void SetWindowAlpha(QWidget* window, int alpha) {
   if (!window) return;
+  // A window on the screen of a platform without opacity would only earn a warning; one not
+  // made yet keeps the value for when it is.
+  if (window->windowHandle() && !WindowOpacitySupported()) return;
   window->setWindowOpacity(double(alpha & 0xFF) / 255.0);
 }
 

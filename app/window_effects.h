@@ -12,6 +12,8 @@ namespace tb {
 
 // Window effects (module EffettiGrafici). A layered window is a window with an opacity of
 // its own; taking the layer away makes it opaque. Other window flags stay as they are.
+// Whether the platform shows a window's opacity at all; the offscreen platform does not.
+bool WindowOpacitySupported();
 int RemoveWindowLayered(QWidget* window);  // 0, or 2 when there is no window
 void SetWindowAlpha(QWidget* window, int alpha);  // the low byte of alpha, 0 to 255
 // The main window without a layer of its own.
