@@ -25,7 +25,6 @@ namespace {
 
 using forms::Twips;
 
-constexpr int16_t kCuePlayer = 2;
 constexpr int32_t kStepMs = 50;
 constexpr int32_t kStatusPlaying = 1, kStatusPaused = 2, kStatusStopped = 3;
 constexpr std::array<std::string_view, 9> kCueTypes{"MP3", "WAV", "CDG", "WMA", "MPG", "AVI", "FLV", "MP4", "WMV"};

@@ -53,7 +53,7 @@ class FocusHost : public PreListenHost {
 class PreAscoltoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseDefaultSettings();
+    testing::UseDefaultSettings();
     Ui().reset();
     Ui().MainWindowLoaded = true;
     AudioPanels().reset();

@@ -16,6 +16,7 @@
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "platform/dao/database.h"
 #include "platform/forms/forms.h"
 #include "platform/os/special_folders.h"
@@ -32,7 +33,6 @@ constexpr int32_t kRate = 44100;
 constexpr int16_t kChannels = 2;
 constexpr int kVolumeTop = 6553;
 constexpr int kRecordingLeft = -663;  // twips: the panel moves aside while it records
-constexpr int kPlayerSecondTrack = 17;
 
 std::string Tx(const char* slot, const char* english) { return InterfaceTexts().GetOr(slot, english); }
 
@@ -349,7 +349,7 @@ void RecordContol::STOP_RECORD() {
   CmdDO->setText(QStringLiteral("Start record"));
   frmOut->setEnabled(true);
   frmInp->setEnabled(true);
-  Viz3od().ClosePlayer(kPlayerSecondTrack);
+  Viz3od().ClosePlayer(kSecondTrackPlayer);
   inRecording_ = false;
   host_.StopSong();
   const std::string path = OutputPath();
@@ -413,7 +413,7 @@ void RecordContol::CmdClose_Click() {
     inRecording_ = false;
     Check1->setEnabled(true);
     host_.StopSong();
-    Viz3od().ClosePlayer(kPlayerSecondTrack);
+    Viz3od().ClosePlayer(kSecondTrackPlayer);
     DeleteQuietly(OutputPath());
   }
   hide();

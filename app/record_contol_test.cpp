@@ -72,7 +72,7 @@ std::vector<int16_t> Sines(size_t frames, size_t from) {
 class RecordContolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseDefaultSettings();
+    testing::UseDefaultSettings();
     AudioPanels().reset();
     CurrentSongSlot() = {};
     CurrentSongSettings() = {};

@@ -5,6 +5,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/dx_effects.h"
 #include "audio/player_levels.h"
+#include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
 #include "platform/audio/audio_stream.h"
@@ -21,8 +22,7 @@ using forms::Twips;
 
 constexpr int kTuneZeroEntry = 100;  // the list holds -100 to 100
 constexpr int kTune432Entry = 68;    // -32 cents
-constexpr int kSecondTrackPlayer = 17;
-constexpr std::array<int16_t, 3> kSongPlayers{0, 1, 2};
+constexpr std::array<int16_t, 3> kSongPlayers{kSongPlayerA, kSongPlayerB, kCuePlayer};
 // What a double click puts back: gain, threshold and ratio x 5; gain, frequency step, width.
 constexpr std::array<int16_t, 3> kCompressorDefaults{3, -30, 20};
 constexpr std::array<int16_t, 3> kEnhancerDefaults{4, 93, 12};
@@ -211,7 +211,7 @@ void TamboroAudioW::TSEENSl_Scroll(int index, int16_t Value) {
   if (index == 2) o.AudioEAMPL = Value;
   LabelEnh[size_t(index)]->setText(index == 1 ? Number(EnhancerCenter(Value)) : QString::number(Value));
   if (o.AudioENH) {
-    for (int16_t player : {0, 1}) SetDxEnhancer(player, true, o.AudioEFQ, o.AudioEGN, o.AudioEAMPL, true);
+    for (int16_t player : {kSongPlayerA, kSongPlayerB}) SetDxEnhancer(player, true, o.AudioEFQ, o.AudioEGN, o.AudioEAMPL, true);
   }
 }
 

@@ -39,7 +39,7 @@ class TransposeCounter : public testing::FakeAudioSide {
 class TamboroAudioWTest : public testing::SettingsTest {
  protected:
   void SetUp() override {
-    UseDefaultSettings();
+    testing::UseDefaultSettings();
     Ui().reset();
     ResetAudioSongState();
     CurrentSongSettings() = {};

@@ -86,7 +86,7 @@ std::vector<std::string> LyricPieces(const std::string& text) {
   if (pieces.size() < 3) {
     pieces = Split(text, "[");
     for (std::string& p : pieces) {
-      if (p.empty() || p[0] != '[') p.insert(0, "[");
+      if (p.empty() || p[0] != '[') p = "[" + p;
     }
   }
   std::vector<std::string> kept;

@@ -23,7 +23,7 @@ std::string WithChords(const std::string& text) {
 class Mp3TailBlocksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseDefaultSettings();
+    testing::UseDefaultSettings();
     Settings().OFFSETKAR = 0;
     Lyrics().reset();
     Chords().reset();

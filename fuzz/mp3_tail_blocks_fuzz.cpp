@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TB_FUZZ_CHECK(tb::Lyrics().SyllableCount <= tb::kLyricLineCount);
   tb::ParseChordsText(text);
   TB_FUZZ_CHECK(tb::Chords().ChordCount <= tb::kMaxChords);
-  TB_FUZZ_CHECK(tb::FindPatternInFile(path, "TAG", 0) != "");
+  const long at = std::stol(tb::FindPatternInFile(path, "TAG", 0));
+  TB_FUZZ_CHECK(at == 0 || (at >= 1 && size_t(at) + 2 <= size && text.compare(size_t(at) - 1, 3, "TAG") == 0));
   return 0;
 }
