@@ -38,11 +38,14 @@ MP3ExpControl::MP3ExpControl(QWidget* host) : QWidget(host) {
   setAutoFillBackground(true);
   resize(Twips(kShownWidthTwips), Twips(420));
   LabelOG = new QLabel(QStringLiteral("MP3 Export Quality"), this);
-  LabelOG->setGeometry(Twips(60), Twips(75), Twips(1500), Twips(270));
+  QFont small = LabelOG->font();
+  small.setPixelSize(10);
+  LabelOG->setFont(small);
+  LabelOG->setGeometry(Twips(30), Twips(75), Twips(1500), Twips(270));
   ComboQuality = new UComboBox(this);
-  ComboQuality->setGeometry(Twips(1560), Twips(45), Twips(2280), Twips(315));
+  ComboQuality->setGeometry(Twips(1560), Twips(45), Twips(2340), Twips(315));
   Discard = new QPushButton(QStringLiteral("X"), this);
-  Discard->setGeometry(Twips(3900), Twips(45), Twips(345), Twips(315));
+  Discard->setGeometry(Twips(3930), Twips(45), Twips(345), Twips(315));
   connect(ComboQuality, &UComboBox::Click, this, &MP3ExpControl::ComboQuality_Click);
   connect(Discard, &QPushButton::clicked, this, &MP3ExpControl::Discard_Click);
 }

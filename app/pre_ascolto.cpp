@@ -58,15 +58,15 @@ PreAscolto::PreAscolto(QWidget* host, PreListenHost& mainWindow) : QWidget(host)
   Gain->setMax(200);
   Gain->setPos(100);
 
-  CmdTestPlay = AddButton(QStringLiteral("Play"), 120, 900, 600);
-  vbkPause = AddButton(QStringLiteral("Pause"), 780, 900, 600);
-  vbkFlat1 = AddButton(QStringLiteral("Restart"), 1440, 900, 600);
-  RWk = AddButton(QStringLiteral("<<"), 2100, 900, 420);
-  FFk = AddButton(QStringLiteral(">>"), 2580, 900, 420);
-  SetP = AddButton(QStringLiteral("Cue"), 3060, 900, 600);
-  AssignButton = AddButton(QStringLiteral("Assign"), 3720, 900, 660);
-  CmdSET = AddButton(QStringLiteral("OK"), 4440, 900, 660);
-  CmdClose = AddButton(QStringLiteral("X"), 5160, 900, 660);
+  CmdTestPlay = AddButton(QStringLiteral("Play"), 600);
+  vbkPause = AddButton(QStringLiteral("Pause"), 720);
+  vbkFlat1 = AddButton(QStringLiteral("Restart"), 840);
+  RWk = AddButton(QStringLiteral("<<"), 420);
+  FFk = AddButton(QStringLiteral(">>"), 420);
+  SetP = AddButton(QStringLiteral("Cue"), 540);
+  AssignButton = AddButton(QStringLiteral("Assign"), 780);
+  CmdSET = AddButton(QStringLiteral("OK"), 480);
+  CmdClose = AddButton(QStringLiteral("X"), 420);
 
   // A member run from a button hides the button meanwhile.
   connect(CmdTestPlay, &QPushButton::clicked, this, [this] {
@@ -112,9 +112,11 @@ PreAscolto::PreAscolto(QWidget* host, PreListenHost& mainWindow) : QWidget(host)
   hide();
 }
 
-QPushButton* PreAscolto::AddButton(const QString& text, int left, int top, int width) {
+QPushButton* PreAscolto::AddButton(const QString& text, int width) {
+  // The buttons stand in one row, left to right.
   auto* button = new QPushButton(text, this);
-  button->setGeometry(Twips(left), Twips(top), Twips(width), Twips(420));
+  button->setGeometry(Twips(nextButtonLeft_), Twips(900), Twips(width), Twips(420));
+  nextButtonLeft_ += width + 60;
   return button;
 }
 

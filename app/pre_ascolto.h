@@ -67,9 +67,10 @@ class PreAscolto : public QWidget {
   bool TakesBookedType();
   void ShowCuePoint();
   void MoveCuePoint(int32_t byMs);
-  QPushButton* AddButton(const QString& text, int left, int top, int width);
+  QPushButton* AddButton(const QString& text, int width);
 
   PreListenHost& host_;
+  int nextButtonLeft_ = 120;  // twips
 };
 
 }  // namespace tb

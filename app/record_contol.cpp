@@ -1,5 +1,6 @@
 #include "app/record_contol.h"
 
+#include <QComboBox>
 #include <QHideEvent>
 #include <QInputDialog>
 #include <QShowEvent>
@@ -157,6 +158,7 @@ RecordContol::RecordContol(QWidget* host, RecordPanelHost& mainWindow, audio::Ca
   ShowFormat();
   cboDev->CLEAR();
   for (int i = 0; i < clsRecorder->DeviceCount(); ++i) cboDev->AddItem(QString::fromStdString(clsRecorder->DeviceName(i)));
+  cboDev->InnerList->setCurrentIndex(-1);  // listed, not chosen: the first showing chooses
   hide();
 }
 

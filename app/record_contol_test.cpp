@@ -113,7 +113,7 @@ TEST_F(RecordContolTest, ShowingSelectsTheFirstDeviceItsLineAndVolume) {
   EXPECT_EQ(panel.cboDev->ListCount(), 1);
   EXPECT_EQ(panel.cboDev->ListIndex(), -1);
   EXPECT_EQ(panel.txtWAVFmt->text(), "PCM - 44.1 kHz 16 Bit Stereo");
-  panel.RECORD_FILENAME(path_);
+  panel.RECORD_FILENAME("/recordings/take.wav");
   panel.show();
   EXPECT_TRUE(AudioPanels().RecordPanelShown);
   EXPECT_TRUE(panel.tmrVis->isActive());

@@ -89,11 +89,11 @@ TamboroAudioW::TamboroAudioW(QWidget* parent, const AudioDeviceLists& devices) :
   ComboTuning = new UComboBox(this);
   ComboTuning->setGeometry(Twips(3420), Twips(3060), Twips(1200), Twips(315));
   connect(ComboTuning, &UComboBox::Click, this, &TamboroAudioW::ComboTuning_Click);
-  Label2 = AddLabel(this, QStringLiteral("Presets"), 4740, 2760, 1500);
+  Label2 = AddLabel(this, QStringLiteral("Presets"), 3420, 3500, 1000);
   ButtonTunePreset[0] = new QPushButton(QStringLiteral("440hz"), this);
   ButtonTunePreset[1] = new QPushButton(QStringLiteral("432hz"), this);
   for (int i = 0; i < 2; ++i) {
-    ButtonTunePreset[i]->setGeometry(Twips(4740 + i * 840), Twips(3060), Twips(780), Twips(315));
+    ButtonTunePreset[i]->setGeometry(Twips(4440 + i * 840), Twips(3460), Twips(780), Twips(315));
     connect(ButtonTunePreset[i], &QPushButton::clicked, this, [this, i] { ButtonTunePreset_Click(i); });
   }
 

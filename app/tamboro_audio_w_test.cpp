@@ -83,7 +83,7 @@ TEST_F(TamboroAudioWTest, ShowsTheSettings) {
   EXPECT_FALSE(w.CheckEnhancer->isChecked());
   EXPECT_EQ(w.TSECSl[2]->Pos(), 15);
   EXPECT_EQ(w.LabelTSEC[1]->text(), "-30");
-  EXPECT_EQ(w.LabelEnh[1]->text(), "804");
+  EXPECT_EQ(w.LabelEnh[1]->text(), "8043");
   EXPECT_EQ(w.Label6[1]->text(), "Engine version TamboroAudio 1.0");
   EXPECT_EQ(side_.transposes, 0) << "filling the list is no choice";
   w.show();
@@ -130,7 +130,7 @@ TEST_F(TamboroAudioWTest, EffectSlidersSendOnlyWhileTheEffectIsOn) {
   EXPECT_EQ(Settings().AudioCGain, 7);
   EXPECT_EQ(w.LabelTSEC[0]->text(), "7");
   EXPECT_EQ(Settings().AudioEFQ, 50);
-  EXPECT_EQ(w.LabelEnh[1]->text(), "125");
+  EXPECT_EQ(w.LabelEnh[1]->text(), "1250");
   EXPECT_TRUE(control_.log.calls.empty());
 
   Settings().AudioComp = true;
@@ -142,7 +142,7 @@ TEST_F(TamboroAudioWTest, EffectSlidersSendOnlyWhileTheEffectIsOn) {
   EXPECT_EQ(control_.log.CountPrefix("127(1,"), 1);
   w.TSEENSl_DblClick(1);
   EXPECT_EQ(Settings().AudioEFQ, 93);
-  EXPECT_EQ(w.LabelEnh[1]->text(), "804");
+  EXPECT_EQ(w.LabelEnh[1]->text(), "8043");
   EXPECT_EQ(control_.log.CountPrefix("127("), 4);
 }
 
