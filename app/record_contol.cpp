@@ -252,10 +252,11 @@ void RecordContol::cmdSelFmt_Click() {
 }
 
 void RecordContol::cmdBrowse_Click() {
-  const std::string e = "*." + encoder_->Encoder_Extension();
   if (!FileDialogSlot.Registered()) return;
-  const std::optional<std::string> chosen =
-      FileDialogSlot.Get().ShowSaveDialog(this, "", encoder_->Encoder_Description() + " (" + e + ")|" + e);
+  const std::string e = "*." + encoder_->Encoder_Extension();
+  std::string filter = encoder_->Encoder_Description();
+  filter.append(" (").append(e).append(")|").append(e);
+  const std::optional<std::string> chosen = FileDialogSlot.Get().ShowSaveDialog(this, "", filter);
   if (!chosen || chosen->empty()) return;
   std::string name = *chosen;
   std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : name;
