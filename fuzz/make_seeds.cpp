@@ -292,6 +292,18 @@ void OtherTextSeeds() {
   Seed("lyrics_kind", "sync_block.mp3", "ID3\x03\x00\x00\x00\x00\x00\x10 audio <TB5SYNCT>0,la</TB5SYNCT>"s);
   Seed("lyrics_kind", "sylt.mp3", "ID3\x03\x00SYLT\x00\x00\x00\x20 frame"s);
   Seed("lyrics_kind", "lyrics3.mp3", "\xFF\xFB audio LYRICSBEGININD00002\r\nLYR00030[00:01]la la la la la la la la la la la la la000095LYRICS200TAG");
+  // Lyrics3 v2 and CHORDS blocks in front of an ID3v1 tag, as a tagger leaves them.
+  const std::string id3v1 = "TAG" + std::string(125, '\0');
+  const std::string lyrics = "[00:05]First line\r\n[00:09]Second [00:10]line\r\n[01:02.50]Third";
+  Seed("mp3_tail_blocks", "lyrics3_id3v1.mp3",
+       "\xFF\xFB audio LYRICSBEGININD0000211LYR" + std::string("00071") + lyrics + "000099LYRICS200" + id3v1);
+  Seed("mp3_tail_blocks", "lyrics3_run_together.mp3",
+       "\xFF\xFB LYRICSBEGIN[00:01]one two three[00:04]four five six[00:07]seven eight000070LYRICS200");
+  Seed("mp3_tail_blocks", "chords.mp3",
+       "\xFF\xFB CHORDSBEGIN00010[00:10.50]Am\r\n[00:12.00]F#m7b5/C#\r\n[00:14.00]G000050CHORDS200" + id3v1);
+  Seed("mp3_tail_blocks", "both_and_ape.mp3",
+       "\xFF\xFB LYRICSBEGIN[00:01]la la la la\r\n[00:03]lo lo lo\r\n000040LYRICS200"
+       "CHORDSBEGIN[00:01.00]C\r\n[00:02.xx]D\r\n000030CHORDS200APETAGEX\xD0\x07\0\0"s + id3v1);
   Seed("text_decoding", "mixed.txt", "caf\xC3\xA9 caf\xE9 \xEF\xBB\xBF\x80\x81 &amp; &eacute; &#65; &#x42; &bogus; http://host:8080/a b?q=1");
   Seed("text_decoding", "bom.txt", "\xEF\xBB\xBFtext \xF0\x9F\x8E\xB5 \xED\xA0\x80 \xC0\xAF");
   Seed("registry_file", "registry.ini",
