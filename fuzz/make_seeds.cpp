@@ -343,7 +343,6 @@ void SettingsSeeds(const fs::path& scratch) {
 
 }  // namespace
 
-// Booking lists as their writer makes them, and one of the older six-field form.
 // What the program reads of its own instances, of the vendor and of its database ----------
 
 void ProgramSeeds() {
@@ -377,6 +376,7 @@ void ProgramSeeds() {
   Seed("text_in_file", "windows_1252.bin", Le(3, 4) + Le(40, 4) + "caf\xC3\xA9" + '\0' + "caf\xE9 caf\xE9 caf\xE9");
 }
 
+// Booking lists as their writer makes them, and one of the older six-field form.
 void BookingListSeeds() {
   const std::vector<tb::FileEntry> entries = {
       {"Song", "/home/u/Music/Song.kar", "KAR", 12, true, "The Band", 0, 0},
