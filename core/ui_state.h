@@ -102,6 +102,7 @@ struct UiState {
 
   // Karaoke display: the song, the players and the panels around the lyrics.
   UiValue<bool> KarMonitorOpen = false;
+  UiValue<int32_t> KarMonitorFontSize = 0;     // the size the monitor's layout computed, points
   UiValue<bool> LogoVisible = false;           // the logo covers the area: nothing is drawn
   UiValue<bool> SingMarkerSuspended = false;   // the bouncing ball is flagged for hiding
   UiValue<bool> BeatBlink = false;             // toggled at every beat (MIDI) or renderer call (audio)

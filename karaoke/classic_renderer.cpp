@@ -49,7 +49,7 @@ bool KaraokeDrawingGate(bool withDjStep) {
   return true;
 }
 
-RendererInputs KaraokeRendererInputs() {
+RendererInputs KaraokeRendererInputs(bool blink, bool labelLine) {
   RendererInputs in;
   KaraokeLyrics& k = Lyrics();
   UiState& h = Ui();
@@ -69,12 +69,12 @@ RendererInputs KaraokeRendererInputs() {
     const float unit = static_cast<float>(msPerUnit);
     in.oneSecond = unit > 0 ? static_cast<int32_t>(std::floor(1000.0f / unit)) : 1000;
   } else if (in.kind == kAudioSong) {
-    h.BeatBlink = !h.BeatBlink;
+    if (blink) h.BeatBlink = !h.BeatBlink;
     in.line = k.AudioCurrentLine;
     in.now = AudioState().SongPositionMs;
     in.speed = AudioState().TempoRatio;
     in.oneSecond = 1000;
-    if (k.SyllableCount == 0) k.SlotLineText[0] = h.LabelCurrentCaption;
+    if (labelLine && k.SyllableCount == 0) k.SlotLineText[0] = h.LabelCurrentCaption;
   } else {
     in.kind = kNoSong;
   }
@@ -84,6 +84,11 @@ RendererInputs KaraokeRendererInputs() {
 int32_t KaraokeAvailableWidth() { return KarFrame().KaraokeRow[1].Width(); }
 
 void DrawKaraokeBaseLine(const std::string& text, const KaraokeTextPos& pos, int shadowDrop) {
+  DrawKaraokeStyledLine(text, pos, shadowDrop, Settings().BackText);
+}
+
+void DrawKaraokeStyledLine(const std::string& text, const KaraokeTextPos& pos, int shadowDrop,
+                           const std::array<int32_t, 2>& colours) {
   const ProgramSettings& o = Settings();
   KaraokeSurface& s = MainKaraokeSurface();
   const QString shown = DisplayText(text);
@@ -93,7 +98,7 @@ void DrawKaraokeBaseLine(const std::string& text, const KaraokeTextPos& pos, int
   } else if (o.kStyle >= 2 && o.kStyle <= 5) {
     DrawOutlinedText(s, text, static_cast<float>(pos.x), static_cast<float>(pos.y), o.OutColorShadow);
   }
-  s.SetForeColor(o.BackText[KarFrame().AltColorIndex & 1]);
+  s.SetForeColor(colours[KarFrame().AltColorIndex & 1]);
   s.TextOut(pos.x, pos.y, shown);
 }
 
@@ -103,12 +108,38 @@ QString SungPrefix(const std::string& text, const std::string& sungText) {
   return whole.left(std::min(n, whole.size()));
 }
 
+void DrawKaraokePageLine(const std::string& stored, int pos, int32_t width, int32_t W, int shadowDrop) {
+  const std::string text = StripAltColorMarker(stored, false);
+  const bool fitted = width > W;
+  if (fitted) FitKaraokeLine(width, W, static_cast<uint8_t>(pos), 1.0f, text);
+  DrawKaraokeBaseLine(text, KarFrame().KaraokeLinePos[pos], shadowDrop);
+  if (fitted) SetKaraokeFontScale(true, 1.0f);
+}
+
+KaraokeTextPos CentredInRow(const KaraokeRect& row, int32_t width) {
+  return {RoundHalfEven((row.left + row.right) / 2.0 - width / 2.0), row.top};
+}
+
+int KaraokeSlot(int32_t line) { return ((line % 4) + 4) % 4; }
+
+int32_t KaraokePageFirst(int32_t line) { return line - KaraokeSlot(line); }
+
+namespace {
+const std::string& RowOf(const std::vector<std::string>& rows, int32_t line) {
+  static const std::string kNone;
+  return line >= 0 && line < static_cast<int32_t>(rows.size()) ? rows[line] : kNone;
+}
+}  // namespace
+
+const std::string& ChordRowOf(int32_t line) { return RowOf(Chords().ChordLineText, line); }
+const std::string& PlayedChordsOf(int32_t line) { return RowOf(Chords().ChordLineSung, line); }
+
 void DrawKaraokeNoLyrics() { emit karaoke::Events().HighlightChordCellRequested(false); }
 
-void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText) {
+void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText, bool fontModeRule) {
   const ProgramSettings& o = Settings();
   const UiState& h = Ui();
-  if (!o.BallBnc || h.SingMarkerSuspended || h.HasCdg || o.modestfont != 0) return;
+  if (!o.BallBnc || h.SingMarkerSuspended || h.HasCdg || (fontModeRule && o.modestfont != 0)) return;
   SingMarkerShape& marker = KarFrame().circleText;
   marker.FillColor = h.BeatBlink ? o.BackText[0] : o.ColoreKaraoke[0];
   marker.Visible = false;
@@ -184,7 +215,7 @@ void DrawKaraokeClassic() {
   } else {
     SetKaraokeFontScale(true, 1.0f);
   }
-  const std::string& sung = k.SlotSungText[((line % 4) + 4) % 4];
+  const std::string& sung = k.SlotSungText[KaraokeSlot(line)];
   s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y, SungPrefix(text, sung));
   if (fitted) SetKaraokeFontScale(true, 1.0f);
   MoveSingMarker(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y, sung);

@@ -14,8 +14,13 @@
 #include "karaoke/four_line_renderer.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_step.h"
+#include "karaoke/line_by_line_renderer.h"
 #include "karaoke/lyric_model.h"
+#include "karaoke/music_stand_renderer.h"
+#include "karaoke/scrolling_karaoke.h"
+#include "karaoke/six_line_music_stand_renderer.h"
 #include "karaoke/two_line_top_renderer.h"
+#include "karaoke/video_lyric_strip.h"
 #include "audio/audio_song_state.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
@@ -320,12 +325,11 @@ void ClearKaraokeArea() {
 
 void DrawMainKaraoke() {
   const uint8_t mode = Settings().ModalitaKaraoke;
-  karaoke::KaraokeEvents& w = karaoke::Events();
   if (LowerPanelShown()) {
     if (mode == kNoKaraokeMode) {
       DrawKaraokeNoLyrics();
     } else if (mode == kScrollingKaraokeMode) {
-      emit w.DrawKaraokeScrollingRequested();
+      DrawKaraokeScrolling();
     } else {
       DrawKaraokeTwoLinesTop(mode == kTwoLinesKaraokeMode);
     }
@@ -334,13 +338,13 @@ void DrawMainKaraoke() {
   switch (mode) {
     case kClassicMode: DrawKaraokeClassic(); break;
     case kModernFourLinesMode: DrawKaraokeModern4Lines(); break;
-    case kMusicStandMode: case kMusicStandChordsMode: emit w.DrawKaraokeMusicStandRequested(); break;
+    case kMusicStandMode: case kMusicStandChordsMode: DrawKaraokeMusicStand(); break;
     case kNoKaraokeMode: DrawKaraokeNoLyrics(); break;
-    case kMusicStandSixLinesMode: emit w.DrawKaraokeMusicStand6Requested(); break;
+    case kMusicStandSixLinesMode: DrawKaraokeMusicStand6(); break;
     case kTwoLinesMusicianMode: DrawKaraokeTwoLinesTop(false); break;
-    case kScrollingKaraokeMode: emit w.DrawKaraokeScrollingRequested(); break;
+    case kScrollingKaraokeMode: DrawKaraokeScrolling(); break;
     case kTwoLinesKaraokeMode: DrawKaraokeTwoLinesTop(true); break;
-    case kLineByLineMode: emit w.DrawKaraokeLineByLineRequested(); break;
+    case kLineByLineMode: DrawKaraokeLineByLine(); break;
     default: break;
   }
 }
@@ -371,14 +375,14 @@ void KaraokeDisplayTick() {
       }
       if (Chords().HasChords) emit midi::Events().ChordTrackingRequested(ms, false);
       if (kind == kVideoSong) {
-        if (Lyrics().SyllablesTimed || Chords().HasChords) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
+        if (Lyrics().SyllablesTimed || Chords().HasChords) DrawVideoLyricStrip(h.KarMonitorOpen);
         return;
       }
     }
     if (kind != kMidiSong && kind != kAudioSong) return;
     const bool linkedVideo = SongFacts().LinkedVideo();
     if (h.KarMonitorOpen && !linkedVideo) emit w.DrawMonitorRequested(o.KaraokeMonitorMode);
-    if (linkedVideo) emit w.DrawVideoLyricStripRequested(h.KarMonitorOpen);
+    if (linkedVideo) DrawVideoLyricStrip(h.KarMonitorOpen);
     if (kind == kMidiSong && h.SongbookMode) DrawKaraokeNoLyrics();
     if (!linkedVideo || o.onlyEXTvideo) DrawMainKaraoke();
   } catch (...) {

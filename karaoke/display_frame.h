@@ -35,6 +35,10 @@ struct KaraokeFrameState {
   bool PageNeedsFullClear = false;  // the next page turn clears the whole area
   bool PreDrawPending = false;      // the page on screen has not shown the next page yet
   int32_t LastSteppedEvent = 0;     // the display tick's last stepped event index
+  // The lyric strip over a video: where the current line starts on the main and the
+  // monitor strip, and one more than the line last painted there.
+  int32_t StripLineX = 0, StripMonitorLineX = 0, StripLastDrawnLineMark = 0;
+  int32_t ScrollSpriteSlot = 0;     // the slot the lyric view's text sprite was laid back for
 
   void reset() { *this = KaraokeFrameState{}; }
 };

@@ -8,19 +8,9 @@
 namespace tb {
 namespace {
 
-KaraokeTextPos CentredIn(const KaraokeRect& row, int32_t width) {
-  return {RoundHalfEven((row.left + row.right) / 2.0 - width / 2.0), row.top};
-}
-
-// Page row k at text position pos: fitted when wider than the area, the style's shadow
-// (lowered except on the first row), then the base colour.
+// The first row of the page keeps its shadow level; the rows below carry it 2 px lower.
 void DrawPageLine(const std::string& stored, int pos, int32_t width, int32_t W, int pageRow) {
-  KaraokeFrameState& f = KarFrame();
-  const std::string text = StripAltColorMarker(stored, false);
-  const bool fitted = width > W;
-  if (fitted) FitKaraokeLine(width, W, static_cast<uint8_t>(pos), 1.0f, text);
-  DrawKaraokeBaseLine(text, f.KaraokeLinePos[pos], pageRow == 0 ? 0 : 2);
-  if (fitted) SetKaraokeFontScale(true, 1.0f);
+  DrawKaraokePageLine(stored, pos, width, W, pageRow == 0 ? 0 : 2);
 }
 
 }  // namespace
@@ -35,8 +25,8 @@ void DrawKaraokeModern4Lines() {
   const int32_t W = KaraokeAvailableWidth();
   const RendererInputs in = KaraokeRendererInputs();
   const int32_t line = in.line;
-  const int row = ((line % 4) + 4) % 4;
-  const int32_t first = line >= 0 ? line / 4 * 4 : (line - 3) / 4 * 4;
+  const int row = KaraokeSlot(line);
+  const int32_t first = KaraokePageFirst(line);
 
   if ((in.kind == kMidiSong || in.kind == kAudioSong) && (k.SlotRedraw[0] || line >= f.LastDrawnLineMark)) {
     if (f.FullClearPending || f.PageNeedsFullClear) {
@@ -58,7 +48,7 @@ void DrawKaraokeModern4Lines() {
         f.KaraokeLineWidth[i - 1] = f.KaraokeLineWidth[i];
       }
     }
-    for (int i = 0; i < 4; ++i) f.KaraokeLinePos[i] = CentredIn(f.KaraokeRow[i + 1], f.KaraokeLineWidth[i]);
+    for (int i = 0; i < 4; ++i) f.KaraokeLinePos[i] = CentredInRow(f.KaraokeRow[i + 1], f.KaraokeLineWidth[i]);
     for (int i = 0; i < 4; ++i) DrawPageLine(k.Line(first + i), i, f.KaraokeLineWidth[i], W, i);
   }
 
@@ -68,8 +58,8 @@ void DrawKaraokeModern4Lines() {
     SetKaraokeFontScale(true, 1.0f);
     f.KaraokeLineWidth[4] = s.MeasureTextWidth(k.Line(first + 4));
     f.KaraokeLineWidth[5] = s.MeasureTextWidth(k.Line(first + 5));
-    f.KaraokeLinePos[0] = CentredIn(f.KaraokeRow[1], f.KaraokeLineWidth[4]);
-    f.KaraokeLinePos[1] = CentredIn(f.KaraokeRow[2], f.KaraokeLineWidth[5]);
+    f.KaraokeLinePos[0] = CentredInRow(f.KaraokeRow[1], f.KaraokeLineWidth[4]);
+    f.KaraokeLinePos[1] = CentredInRow(f.KaraokeRow[2], f.KaraokeLineWidth[5]);
     k.SlotSungText[0].clear();
     DrawPageLine(k.Line(first + 4), 0, f.KaraokeLineWidth[4], W, 0);
     DrawPageLine(k.Line(first + 5), 1, f.KaraokeLineWidth[5], W, 1);

@@ -29,12 +29,7 @@ class KaraokeEvents : public QObject {
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);
   void SetDxLeftRightTextRequested(int left, int right);
-  // The renderers of the other display modes and of the audio and video lyrics.
-  void DrawKaraokeMusicStandRequested();
-  void DrawKaraokeMusicStand6Requested();
-  void DrawKaraokeScrollingRequested();
-  void DrawKaraokeLineByLineRequested();
-  void DrawVideoLyricStripRequested(bool monitorOpen);
+  // The audio and video lyrics.
   void AdvanceAudioLyricsRequested(int ms);
 };
 

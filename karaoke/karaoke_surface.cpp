@@ -5,39 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "core/cp1252.h"
 #include "karaoke/font_families.h"
 #include "platform/forms/forms.h"
+#include "platform/scene/gdi_font.h"
 
 namespace tb {
 namespace {
-
-constexpr int kReferencePixels = 100;
-
-// Cell height and average character width of a face at 100 px, measured once.
-struct FaceMetrics {
-  double cellPerPixel = 1.2;
-  double averagePerPixel = 0.55;
-};
-
-const FaceMetrics& MetricsOf(const std::string& family, bool bold, bool italic) {
-  static std::map<std::tuple<std::string, bool, bool>, FaceMetrics> cache;
-  const auto key = std::make_tuple(family, bold, italic);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  QFont font(QString::fromStdString(family));
-  font.setPixelSize(kReferencePixels);
-  font.setBold(bold);
-  font.setItalic(italic);
-  const QFontMetricsF m(font);
-  FaceMetrics fm;
-  if (m.height() > 0) fm.cellPerPixel = m.height() / kReferencePixels;
-  if (m.averageCharWidth() > 0) fm.averagePerPixel = m.averageCharWidth() / kReferencePixels;
-  return cache.emplace(key, fm).first->second;
-}
 
 int PointsToPixels(double points) {
   return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
@@ -47,20 +22,7 @@ int PointsToPixels(double points) {
 
 QFont CreateKaraokeFont(const std::string& face, int cellHeight, int averageWidth, bool bold,
                         bool italic, bool antialiased) {
-  const std::string family = FontFamilyFor(face);
-  const FaceMetrics& fm = MetricsOf(family, bold, italic);
-  QFont font = FontForFace(face);
-  const int pixels = std::max(1, static_cast<int>(std::lround(std::abs(cellHeight) / fm.cellPerPixel)));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  font.setItalic(italic);
-  if (averageWidth > 0) {
-    const double natural = fm.averagePerPixel * pixels;
-    font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * averageWidth / natural)), 1, 4000));
-  }
-  font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
-  font.setKerning(false);
-  return font;
+  return GdiFont(FontForFace(face), cellHeight, averageWidth, bold, italic, antialiased);
 }
 
 QString DisplayText(std::string_view raw) { return QString::fromStdString(DecodeText(raw)); }

@@ -10,27 +10,8 @@
 namespace tb {
 namespace {
 
-constexpr int kChordRise = 16;
-
-const std::string& ChordRow(int32_t line) {
-  static const std::string kNone;
-  const auto& rows = Chords().ChordLineText;
-  return line >= 0 && line < static_cast<int32_t>(rows.size()) ? rows[line] : kNone;
-}
-
-const std::string& PlayedChords(int32_t line) {
-  static const std::string kNone;
-  const auto& rows = Chords().ChordLineSung;
-  return line >= 0 && line < static_cast<int32_t>(rows.size()) ? rows[line] : kNone;
-}
-
 void DrawLine(const std::string& stored, int pos, int32_t W) {
-  KaraokeFrameState& f = KarFrame();
-  const std::string text = StripAltColorMarker(stored, false);
-  const bool fitted = f.KaraokeLineWidth[pos] > W;
-  if (fitted) FitKaraokeLine(f.KaraokeLineWidth[pos], W, static_cast<uint8_t>(pos), 1.0f, text);
-  DrawKaraokeBaseLine(text, f.KaraokeLinePos[pos], 0);
-  if (fitted) SetKaraokeFontScale(true, 1.0f);
+  DrawKaraokePageLine(stored, pos, KarFrame().KaraokeLineWidth[pos], W, 0);
 }
 
 }  // namespace
@@ -59,8 +40,8 @@ void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
     f.KaraokeLineWidth[1] = s.MeasureTextWidth(k.Line(line + 1));
     if (!karaokeVariant) {
       // An empty lyric line is centred on its chords.
-      if (f.KaraokeLineWidth[0] == 0) f.KaraokeLineWidth[0] = s.MeasureTextWidth(ChordRow(line));
-      if (f.KaraokeLineWidth[1] == 0) f.KaraokeLineWidth[1] = s.MeasureTextWidth(ChordRow(line + 1));
+      if (f.KaraokeLineWidth[0] == 0) f.KaraokeLineWidth[0] = s.MeasureTextWidth(ChordRowOf(line));
+      if (f.KaraokeLineWidth[1] == 0) f.KaraokeLineWidth[1] = s.MeasureTextWidth(ChordRowOf(line + 1));
     }
     const double centre = (f.KaraokeRow[0].left + f.KaraokeRow[0].right) / 2.0;
     f.KaraokeLinePos[0] = {RoundHalfEven(centre - f.KaraokeLineWidth[0] / 2.0), f.KaraokeRow[0].top};
@@ -70,8 +51,8 @@ void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
     SetKaraokeFontScale(true, 0.5f);
     if (chords) {
       s.SetForeColor(o.ChrdColBk);
-      s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y - kChordRise, ChordRow(line));
-      s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y - kChordRise, ChordRow(line + 1));
+      s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y - kChordRise, ChordRowOf(line));
+      s.TextOut(f.KaraokeLinePos[1].x, f.KaraokeLinePos[1].y - kChordRise, ChordRowOf(line + 1));
     }
     if (in.kind == kAudioSong) {
       ReleaseKaraokeFont();
@@ -90,13 +71,13 @@ void DrawKaraokeTwoLinesTop(bool karaokeVariant) {
   } else {
     SetKaraokeFontScale(true, 1.0f);
   }
-  const std::string& sung = k.SlotSungText[((line % 4) + 4) % 4];
+  const std::string& sung = k.SlotSungText[KaraokeSlot(line)];
   s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y, SungPrefix(text, sung));
   if (fitted) SetKaraokeFontScale(true, 1.0f);
   if (chords) {
     SetKaraokeFontScale(true, 0.5f);
-    const QString row = DisplayText(ChordRow(line));
-    const qsizetype m = std::min(DisplayText(PlayedChords(line)).size(), row.size());
+    const QString row = DisplayText(ChordRowOf(line));
+    const qsizetype m = std::min(DisplayText(PlayedChordsOf(line)).size(), row.size());
     s.SetForeColor(o.ChrdCol);
     s.TextOut(f.KaraokeLinePos[0].x, f.KaraokeLinePos[0].y - kChordRise, row.left(m));
     ReleaseKaraokeFont();

@@ -36,14 +36,13 @@ enum class Document { Text, Picture, Pdf };
 
 constexpr int32_t kDocumentLengthMs = 99999999;
 constexpr int32_t kLastMarkedSongId = 19999999;
-constexpr int kLyricViewMode = 7;  // the lyric view draws the background itself
 constexpr int kPdfLeftOffset = 200;
 
-bool OnLyricView() { return Settings().ModalitaKaraoke == kLyricViewMode; }
+bool OnLyricView() { return Settings().ModalitaKaraoke == kScrollingKaraokeMode; }
 // "MediaImgMode" 0 and 2 show a song's picture on the main monitor.
 bool PictureOnMainMonitor() { return Settings().MediaImgMode == 0 || Settings().MediaImgMode == 2; }
 
-void SetSongKind(int kind) {
+void SetSongKind(SongKind kind) {
   std::lock_guard lock(EngineMutex());
   Song().SongKind = kind;
 }

@@ -16,7 +16,7 @@ namespace {
 
 using L = midi::Caption;
 
-class DocumentSongsTest : public SongsTest {
+class DocumentSongsTest : public SongLoadTest {
  protected:
   std::string Pdf(const std::string& name, int pages) { return dir.Write(name, PdfBytes(pages)); }
   // Pages through the shown PDF as the keys do.

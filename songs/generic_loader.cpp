@@ -39,7 +39,7 @@ void ForgetCurrentSong(bool titleAndList) {
   entry.Type = "   ";
   if (titleAndList) {
     entry.Title.clear();
-    entry.ListNumber = 0;
+    entry.ListNumber = kNoListSlot;
   }
   BookedSong().Starting = false;
   AudioState().Preloaded = false;

@@ -16,7 +16,7 @@ namespace {
 
 using L = midi::Caption;
 
-class GenericLoaderTest : public SongsTest {
+class GenericLoaderTest : public SongLoadTest {
  protected:
   std::string Midi(const std::string& name, const std::string& lyric = {}) {
     FileBuilder b;
@@ -62,7 +62,7 @@ TEST_F(GenericLoaderTest, EachKindLoadsIntoItsEngine) {
       Song().SongKind = kNoSong;
     }
     CurrentSongSlot() = Entry("Before", "/old.mid", "MID", 44);
-    CurrentSongSlot().ListNumber = 3;
+    CurrentSongSlot().ListNumber = ListSlot(3);
     LoadFileGeneric(c.path, 0, false);
     EXPECT_EQ(Kind(), c.kind) << c.path;
     EXPECT_EQ(window.captions[L::LabelTitle], c.title) << c.path;

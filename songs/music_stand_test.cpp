@@ -39,15 +39,15 @@ class Boxes : public MusicStandBoxes {
   ScrollableText* monitor = nullptr;
 };
 
-class MusicStandTest : public SongsTest {
+class MusicStandTest : public SongLoadTest {
  protected:
   void SetUp() override {
-    SongsTest::SetUp();
+    SongLoadTest::SetUp();
     MusicStandBoxesSlot.Set(&boxes);
   }
   void TearDown() override {
     MusicStandBoxesSlot.Set(nullptr);
-    SongsTest::TearDown();
+    SongLoadTest::TearDown();
   }
   Boxes boxes;
 };

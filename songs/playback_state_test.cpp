@@ -8,16 +8,16 @@
 namespace tb::testing {
 namespace {
 
-class PlaybackStateTest : public SongsTest {
+class PlaybackStateTest : public SongLoadTest {
  protected:
   void SetUp() override {
-    SongsTest::SetUp();
+    SongLoadTest::SetUp();
     QObject::connect(&songs::Events(), &songs::SongsEvents::QuantizeButtonSet, &context,
                      [this](int index, int value) { buttons[index] = value; });
   }
   void TearDown() override {
     QuantizeDivision() = 0;
-    SongsTest::TearDown();
+    SongLoadTest::TearDown();
   }
   std::map<int, int> buttons;
   QObject context;

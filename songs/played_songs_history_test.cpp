@@ -18,17 +18,17 @@ std::string FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class HistoryTest : public SongsTest {
+class HistoryTest : public SongLoadTest {
  protected:
   void SetUp() override {
-    SongsTest::SetUp();
+    SongLoadTest::SetUp();
     gNow = 1000;
     SetTickCountSource(FakeNow);
     ResetRoyaltyList();
   }
   void TearDown() override {
     SetTickCountSource(nullptr);
-    SongsTest::TearDown();
+    SongLoadTest::TearDown();
   }
   // A song of the database starts.
   void Start(int32_t id, const std::string& title, const std::string& author, const std::string& singer) {

@@ -9,7 +9,7 @@ namespace {
 
 using L = midi::Caption;
 
-class SongLabelsTest : public SongsTest {};
+class SongLabelsTest : public SongLoadTest {};
 
 TEST_F(SongLabelsTest, MediaKindsOfTheTypes) {
   const struct {

@@ -102,7 +102,7 @@ class RecordingDialogs : public DialogBoxView {
 };
 
 // The engines as a new run leaves them, the work and history folders in a folder of the test.
-class SongsTest : public MidiEngineTest {
+class SongLoadTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/scene/lyric_view.h"
+
+namespace tb {
+
+// The main window's lyric view; the window hosts it: shows its frames, gives it its size,
+// visibility and clicks, and hears its events.
+DxView& DxView1();
+
+// Display mode 7: the lyrics on the lyric view, three sung lines, the current one with its
+// sung part, eight after it; the view scrolls by one row at each new line.
+void DrawKaraokeScrolling();
+
+}  // namespace tb

@@ -1,0 +1,92 @@
+#include "platform/scene/self_timer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace tb {
+namespace {
+
+// Runs the event loop until n more ticks arrived or the time is up.
+void WaitTicks(const std::vector<Currency>& ticks, size_t n, int ms = 2000) {
+  QElapsedTimer clock;
+  clock.start();
+  const size_t want = ticks.size() + n;
+  while (ticks.size() < want && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Recorder {
+  explicit Recorder(SelfTimer& timer) {
+    QObject::connect(&timer, &SelfTimer::Timer, &timer, [this](Currency s) { ticks.push_back(s); });
+  }
+  std::vector<Currency> ticks;
+};
+
+TEST(SelfTimer, NeedsAnIntervalToTick) {
+  SelfTimer timer;
+  Recorder r(timer);
+  timer.SetEnabled(true);
+  WaitTicks(r.ticks, 1, 100);
+  EXPECT_TRUE(r.ticks.empty());
+  EXPECT_FALSE(timer.Running());
+}
+
+TEST(SelfTimer, EveryIntervalWriteRestartsTheElapsedCount) {
+  SelfTimer timer;
+  Recorder r(timer);
+  for (int ms : {40, 10, 40}) {
+    timer.SetInterval(ms);
+    WaitTicks(r.ticks, 3);
+    ASSERT_GE(r.ticks.size(), 3u);
+    const size_t n = r.ticks.size();
+    EXPECT_EQ(r.ticks[n - 3], 0) << ms;
+    EXPECT_GT(r.ticks[n - 1], r.ticks[n - 2]) << ms;
+    EXPECT_GE(r.ticks[n - 1], 2 * ms * 10 * 9 / 10) << ms;  // seconds with four decimals
+    r.ticks.clear();
+  }
+  // A negative interval only restarts the count.
+  timer.SetInterval(-5);
+  EXPECT_EQ(timer.Interval(), 40);
+  EXPECT_TRUE(timer.Running());
+  WaitTicks(r.ticks, 1);
+  ASSERT_FALSE(r.ticks.empty());
+  EXPECT_EQ(r.ticks[0], 0);
+  timer.SetInterval(0);
+  EXPECT_FALSE(timer.Running());
+}
+
+TEST(SelfTimer, ReenablingKeepsTheStartTime) {
+  SelfTimer timer;
+  Recorder r(timer);
+  timer.SetInterval(10);
+  WaitTicks(r.ticks, 2);
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Running());
+  r.ticks.clear();
+  timer.SetEnabled(true);
+  WaitTicks(r.ticks, 1);
+  ASSERT_FALSE(r.ticks.empty());
+  EXPECT_GT(r.ticks[0], 0);
+}
+
+TEST(SelfTimer, ADestroyedTimerNeverTicksAgain) {
+  std::vector<Currency> ticks;
+  auto timer = std::make_unique<SelfTimer>();
+  QObject context;
+  QObject::connect(timer.get(), &SelfTimer::Timer, &context, [&](Currency s) { ticks.push_back(s); });
+  timer->SetInterval(5);
+  WaitTicks(ticks, 1);
+  ASSERT_FALSE(ticks.empty());
+  timer.reset();
+  const size_t n = ticks.size();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(ticks.size(), n);
+}
+
+}  // namespace
+}  // namespace tb
