@@ -66,7 +66,8 @@ SongSettingsRecord SongSettingsFromStored(const StoredSongSettings& s) {
   r.transpose = ToByte(100.0 + s.transposition);
   if (s.TempoP) {
     const double percent = s.midiOrKar ? (s.Tempo > 0 ? 100.0 * *s.TempoP / s.Tempo : 100.0) : *s.TempoP;
-    r.tempo = ToByte(std::trunc(percent));
+    // Infinity over infinity, or a stored value that is no number, keeps the default.
+    if (!std::isnan(percent)) r.tempo = ToByte(std::trunc(percent));
   }
   r.volume = s.volume ? ToByte(*s.volume) : 100;
   if (s.midiOrKar) {

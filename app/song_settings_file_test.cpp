@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "core/named_paths.h"
@@ -110,6 +111,20 @@ TEST_F(SongSettingsFileTest, TheMixerValuesOfAMidiSongComeFromItsStoredBytes) {
   EXPECT_EQ(SongSettingsFromStored(stored).tempo, 100);
   stored.TempoP.reset();
   EXPECT_EQ(SongSettingsFromStored(stored).tempo, 100);
+}
+
+TEST(SongSettingsFromStored, ATempoThatIsNoNumberKeepsTheDefault) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  StoredSongSettings stored;
+  stored.midiOrKar = true;
+  stored.TempoP = inf;  // infinity over infinity
+  stored.Tempo = inf;
+  EXPECT_EQ(SongSettingsFromStored(stored).tempo, 100);
+  stored.midiOrKar = false;
+  stored.TempoP = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(SongSettingsFromStored(stored).tempo, 100);
+  stored.TempoP = inf;
+  EXPECT_EQ(SongSettingsFromStored(stored).tempo, 255) << "a number past the byte's range is its top";
 }
 
 TEST_F(SongSettingsFileTest, TheFileGoesToTmpOrItsFolderAndASecondWriteReplacesIt) {

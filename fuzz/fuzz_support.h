@@ -1,11 +1,14 @@
 #pragma once
-// What the harnesses share: a private scratch folder for the files a parser reads, and a
-// check that ends the run when a harness's own rule about the parser does not hold.
+// What the harnesses share: a private scratch folder for the files a parser reads, the
+// taking apart of an input that carries several values, and a check that ends the run when
+// a harness's own rule about the parser does not hold.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +53,25 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 }
 inline void WriteFile(const std::string& path, std::string_view bytes) {
   WriteFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The next value of the input in this machine's byte order, as many bytes of it as are
+// left (zeros for the rest).
+template <typename T>
+T Take(std::string_view& input) {
+  T value{};
+  const size_t n = std::min(sizeof value, input.size());
+  std::memcpy(&value, input.data(), n);
+  input.remove_prefix(n);
+  return value;
+}
+
+// The input up to the next NUL, or all that is left; the NUL is taken too.
+inline std::string_view TakeUntilNul(std::string_view& input) {
+  const size_t nul = std::min(input.find('\0'), input.size());
+  const std::string_view field = input.substr(0, nul);
+  input.remove_prefix(std::min(nul + 1, input.size()));
+  return field;
 }
 
 [[noreturn]] inline void Fail(const char* file, int line, const char* what) {

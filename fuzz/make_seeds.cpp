@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/single_instance.h"
 #include "core/json_bag.h"
 #include "core/named_paths.h"
 #include "core/zip_archive.h"
+#include "midi/smf_file_builder.h"
 #include "midi/xf_chords.h"
 #include "platform/archive/archive.h"
 #include "platform/audio/wav_file.h"
-#include "platform/midifile/midi_file.h"
 #include "platform/os/special_folders.h"
 #include "settings/companion_files.h"
 #include "settings/debug_options.h"
@@ -60,40 +61,13 @@ std::string Le(uint32_t v, int bytes) {
 
 // Standard MIDI Files -----------------------------------------------------------------
 
-class Song {
- public:
-  explicit Song(int ppqn) {
-    w_.Command(3);
-    w_.TicksPerQuarter = ppqn;
-  }
-  Song& Track() {
-    w_.NewTrack();
-    last_ = 0;
-    return *this;
-  }
-  Song& Add(int64_t time, int status, int d1 = 0, int d2 = 0, std::string data = {}) {
-    w_.MsgStatus = status;
-    w_.MsgData1 = d1;
-    w_.MsgData2 = d2;
-    w_.MsgDelta = time - last_;
-    w_.MsgBytes = std::move(data);
-    w_.MsgText.clear();
-    last_ = time;
-    w_.Command(6);
-    return *this;
-  }
-  Song& Meta(int64_t time, int type, std::string data) { return Add(time, 0xFF, type, 0, std::move(data)); }
-  Song& Tempo(int64_t time, uint32_t us) { return Meta(time, 0x51, Be(us, 3)); }
-  std::string Bytes(const fs::path& scratch) {
-    w_.FileName = (scratch / "song.mid").string();
-    w_.Command(11);
-    return ReadAll(w_.FileName);
-  }
+using tb::testing::FileBuilder;
 
- private:
-  tb::MidiFileControl w_;
-  int64_t last_ = 0;
-};
+std::string SongBytes(FileBuilder& song, const fs::path& scratch) {
+  const fs::path path = scratch / "song.mid";
+  song.Save(path.string());
+  return ReadAll(path);
+}
 
 std::string XfChord(const std::string& name) {
   const uint32_t v = tb::EncodeXfChord(name);
@@ -107,17 +81,17 @@ std::string OwnSync(int kind, const std::string& text) {
 void MidiSeeds(const fs::path& scratch) {
   std::vector<std::pair<std::string, std::string>> songs;
   {
-    Song s(96);
+    FileBuilder s(96);
     s.Track().Tempo(0, 500000).Meta(0, 0x58, "\x03\x02\x18\x08").Meta(0, 0x59, std::string("\xFE\x01", 2));
     s.Meta(0, 0x03, "Melody").Add(0, 0xC0, 5).Add(0, 0xB0, 7, 100);
     for (int i = 0; i < 8; ++i) s.Add(96 * i, 0x90, 60 + i, 90).Add(96 * i + 80, 0x80, 60 + i, 0);
     s.Add(800, 0xE0, 0, 64).Add(810, 0xD0, 40).Add(820, 0xA0, 60, 30);
     s.Meta(900, 0x06, "Chorus").Meta(960, 0x2F, "");
-    songs.emplace_back("format0.mid", s.Bytes(scratch));
+    songs.emplace_back("format0.mid", SongBytes(s, scratch));
   }
   {
     // A karaoke song: tempo changes, lyric lines with the break marks, chords as lyrics.
-    Song s(480);
+    FileBuilder s(480);
     s.Track().Tempo(0, 600000).Tempo(1920, 400000).Tempo(3840, 750000).Meta(0, 0x58, "\x04\x02\x18\x08");
     s.Meta(100, 0x06, "Intro").Meta(2000, 0x06, "Verse");
     s.Track();
@@ -132,22 +106,22 @@ void MidiSeeds(const fs::path& scratch) {
     s.Track().Add(0, 0xF0, 0, 0, "\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7");
     s.Add(10, 0xF7, 0, 0, "\x01\x02\xF7").Add(20, 0xB9, 0, 0).Add(20, 0xC9, 25);
     for (int i = 0; i < 6; ++i) s.Add(100 * i, 0x99, 36 + i, 100).Add(100 * i + 50, 0x89, 36 + i, 0);
-    songs.emplace_back("karaoke.kar", s.Bytes(scratch));
+    songs.emplace_back("karaoke.kar", SongBytes(s, scratch));
   }
   {
     // Text-event lyrics and XF chords.
-    Song s(192);
+    FileBuilder s(192);
     s.Track().Tempo(0, 500000);
     int64_t t = 0;
     for (int i = 0; i < 12; ++i) s.Meta(t += 96, 0x01, i % 4 == 3 ? "word\r" : "word ");
     for (const char* c : {"C", "Am7", "F#m7b5/C#", "Bbmaj7", "G7sus4", "Ebdim"}) {
       s.Meta(t += 192, 0x7F, XfChord(c));
     }
-    songs.emplace_back("text_xf.mid", s.Bytes(scratch));
+    songs.emplace_back("text_xf.mid", SongBytes(s, scratch));
   }
   {
     // The program's own sync: SysEx lines, chords and the progress controller.
-    Song s(480);
+    FileBuilder s(480);
     s.Track();
     int64_t t = 0;
     for (int i = 0; i < 10; ++i) {
@@ -156,7 +130,7 @@ void MidiSeeds(const fs::path& scratch) {
       s.Add(t += 10, 0xB0, 31, i == 0 ? 127 : 3 * i);
       s.Add(t += 10, 0xF0, 0, 0, OwnSync(8, ""));  // next line
     }
-    songs.emplace_back("own_sync.mid", s.Bytes(scratch));
+    songs.emplace_back("own_sync.mid", SongBytes(s, scratch));
   }
   // Made byte by byte: running status, SMPTE time, a foreign chunk, a cut track.
   const std::string header = "MThd" + Be(6, 4) + Be(1, 2) + Be(2, 2);
@@ -335,8 +309,11 @@ void SettingsSeeds(const fs::path& scratch) {
   tb::SetDefaultOptions(0);
   tb::SaveOptions();
   const std::string options = ReadAll(tb::Paths().OptionsFilePath);
-  Seed("options_file", "defaults.ini", options);
-  Seed("options_file", "base_block_only.ini", options.substr(0, options.size() / 3));
+  for (const char* harness : {"options_file", "options_check"}) {
+    Seed(harness, "defaults.ini", options);
+    Seed(harness, "base_block_only.ini", options.substr(0, options.size() / 3));
+  }
+  Seed("options_check", "song_start.txt", "F0 41 10 42 12 40 00 7F 00 41 F7\r\nf0 7e 7f 09 01 f7\r\n");
 
   tb::CompanionSettings& c = tb::Companion();
   for (int ch = 1; ch <= 16; ++ch) {
@@ -379,6 +356,39 @@ void SettingsSeeds(const fs::path& scratch) {
 }
 
 }  // namespace
+
+// What the program reads of its own instances, of the vendor and of its database ----------
+
+void ProgramSeeds() {
+  Seed("copy_data", "command_line.bin", tb::EncodeCopyData({3, 255, "\"/home/user/songs/caf\xC3\xA9 song.kar\" /list 5"}));
+  Seed("copy_data", "empty_then_more.bin", tb::EncodeCopyData({1, 2, ""}) + "left over");
+  Seed("copy_data", "too_long.bin", Le(3, 4) + Le(255, 4) + Le(0xFFFFFFFF, 4) + "x");
+  // The version page: the published build at position 62, the product numbers after the
+  // first CR, then the news of each step.
+  const std::string page = std::string(61, '.') + "17000...\r" + "abcd   101xxxxx000202yyyyy303   zzzzz   404" +
+                           "\r#NE1 one ahead\r#NE2 two ahead\r#NE3 three ahead\r#NI1 uno\r#NI2 due\r#NI3 tre\r";
+  Seed("version_reply", "newer.txt", page);
+  Seed("version_reply", "free_update.txt", std::string(61, ' ') + "16500\r");
+  Seed("version_reply", "step_three.txt", std::string(61, '0') + "19999\r    7");
+  // Two doubles, the flags (MIDI, tempo chosen, volume stored), transposition and volume,
+  // then the fields.
+  auto row = [](double chosen, double own, int flags, int32_t transpose, int32_t volume,
+                const std::vector<std::string>& fields) {
+    std::string bytes(reinterpret_cast<const char*>(&chosen), 8);
+    bytes.append(reinterpret_cast<const char*>(&own), 8);
+    bytes += char(flags);
+    bytes += Le(uint32_t(transpose), 4) + Le(uint32_t(volume), 4);
+    for (const std::string& f : fields) bytes += f + '\0';
+    return bytes;
+  };
+  Seed("song_settings", "midi.bin", row(132, 120, 7, -3, 90, {"\x64\x50\xFF\x01", "\x01\x05\xFE", "\x02\x03",
+        "\x40", "\x28", "\xFF\x10", "3,10,x,17", "/home/user/sheet.PDF", ""}));
+  Seed("song_settings", "audio_text.bin", row(95, 0, 2, 2, 0, {"", "", "", "", "", "", "", "cover.png",
+        "/home/user/words \xF0\x9F\x8E\xB5.txt"}));
+  // The start and the window as 32-bit numbers, the text, a NUL, the file.
+  Seed("text_in_file", "chord_mark.bin", Le(1, 4) + Le(0, 4) + "<TB5CHORD>" + '\0' + "MThd....<TB5CHORD>0,C");
+  Seed("text_in_file", "windows_1252.bin", Le(3, 4) + Le(40, 4) + "caf\xC3\xA9" + '\0' + "caf\xE9 caf\xE9 caf\xE9");
+}
 
 // Booking lists as their writer makes them, and one of the older six-field form.
 void BookingListSeeds() {
@@ -456,6 +466,7 @@ int main(int argc, char** argv) {
   BookingListSeeds();
   SoundSeeds(scratch);
   SongTextSeeds();
+  ProgramSeeds();
   fs::remove_all(scratch);
   return 0;
 }

@@ -1,16 +1,13 @@
 // Bytes from a MIDI keyboard: messages of up to four bytes (each input byte's low two bits
 // give the length of the message after it) through the MIDI input to the ports, straight
 // and through the digital piano's parts. A port only ever gets valid short messages.
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 #include "core/ui_state.h"
 #include "fuzz/fuzz_support.h"
-#include "midi/engine_interfaces.h"
+#include "fuzz/midi_support.h"
 #include "midi/midi_input.h"
-#include "midi/output_router.h"
-#include "platform/midi/midi_out.h"
-#include "settings/default_settings.h"
-#include "settings/program_settings.h"
 
 namespace {
 
@@ -40,15 +37,7 @@ bool ValidShort(const std::vector<uint8_t>& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tb::SetDefaultOptions(0);
-  tb::ProgramSettings& o = tb::Settings();
-  o.SoundFonts = false;  // to the MIDI ports
-  o.vstiout = false;
-  o.allowMMout = true;
-  auto backend = std::make_unique<tb::NullMidiBackend>(2);
-  g_ports = backend.get();
-  tb::SetMidiPortBackend(std::move(backend));
-  tb::OpenMidiOutputs();
+  g_ports = tb::fuzz::OpenRecordingPorts();
   return 0;
 }
 

@@ -1,15 +1,12 @@
 // SysEx as text (the song-start list of the options, items of hexadecimal bytes between
 // "|") and as a song's bytes, through the output router to MIDI ports. Whatever the text,
 // a port only ever gets whole SysEx messages.
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/midi_support.h"
 #include "midi/note_release.h"
-#include "midi/output_router.h"
-#include "platform/midi/midi_out.h"
-#include "settings/default_settings.h"
-#include "settings/program_settings.h"
 
 namespace {
 
@@ -26,17 +23,9 @@ bool WholeSysEx(const std::vector<uint8_t>& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tb::SetDefaultOptions(0);
-  tb::ProgramSettings& o = tb::Settings();
-  o.SoundFonts = false;  // to the MIDI ports
-  o.vstiout = false;
-  o.allowMMout = true;
-  o.SendSYSEX = true;
-  o.SysExSleep = 0;
-  auto backend = std::make_unique<tb::NullMidiBackend>(2);
-  g_ports = backend.get();
-  tb::SetMidiPortBackend(std::move(backend));
-  tb::OpenMidiOutputs();
+  g_ports = tb::fuzz::OpenRecordingPorts();
+  tb::Settings().SendSYSEX = true;
+  tb::Settings().SysExSleep = 0;
   return 0;
 }
 

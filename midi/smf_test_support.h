@@ -12,49 +12,12 @@
 #include <vector>
 
 #include "midi/midi_test_fakes.h"
-#include "platform/midifile/midi_file.h"
+#include "midi/smf_file_builder.h"
 #include "platform/os/test_support.h"
 
 namespace tb::testing {
 
 namespace fs = std::filesystem;
-
-// Builds a file track by track through our own writer.
-class FileBuilder {
- public:
-  explicit FileBuilder(int ppqn = 480) {
-    w_.Command(3);
-    w_.TicksPerQuarter = ppqn;
-  }
-  FileBuilder& Track() {
-    w_.NewTrack();
-    last_ = 0;
-    return *this;
-  }
-  FileBuilder& Add(int64_t time, int status, int d1 = 0, int d2 = 0, std::string data = {}) {
-    w_.MsgStatus = status;
-    w_.MsgData1 = d1;
-    w_.MsgData2 = d2;
-    w_.MsgDelta = time - last_;
-    w_.MsgBytes = std::move(data);
-    w_.MsgText.clear();
-    last_ = time;
-    w_.Command(6);
-    return *this;
-  }
-  FileBuilder& Meta(int64_t time, int type, std::string data) { return Add(time, 0xFF, type, 0, std::move(data)); }
-  FileBuilder& Tempo(int64_t time, uint32_t us) {
-    return Meta(time, 0x51, {char(us >> 16), char(us >> 8), char(us)});
-  }
-  void Save(const std::string& path) {
-    w_.FileName = path;
-    ASSERT_TRUE(w_.Command(11));
-  }
-
- private:
-  MidiFileControl w_;
-  int64_t last_ = 0;
-};
 
 // Engine tests with a temporary folder of their own for the files they write.
 class SongFileTest : public MidiEngineTest {
