@@ -33,8 +33,6 @@
 namespace tb {
 namespace {
 
-constexpr uint8_t kThreadTimerClock = 4;
-
 // The engine values below are read on the clock thread too: they change under the mutex.
 
 void ResetTempoAndMelodyData() {
@@ -118,7 +116,6 @@ void ApplyOptions() {
 
   emit events.KarMonitorBannerRequested();
   emit events.MelodyBarPlacementRequested();
-  if (o.MTTASKMidiEngine == kThreadTimerClock) CheckTimerDll();
   emit events.KarMonitorRefreshRequested();
   emit events.MainLyricViewStyleRequested();
   if (o.ModalitaKaraoke == kScrollingKaraokeMode) ArrangeKaraokeArea(false);

@@ -81,7 +81,6 @@ class ApplyOptionsTest : public testing::SettingsTest {
     SetMidiPortBackend(std::make_unique<NullMidiBackend>(2));
     SetSynthOutput(&synth);
     WireEngines();
-    Ui().StyleTimerBalance = 1;  // the style player's timer works
     AudioPlayerSideSlot.Set(&audioSide);
     LowerPanelsSlot.Set(&panels);
   }

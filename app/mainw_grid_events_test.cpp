@@ -18,6 +18,7 @@
 namespace tb::testing {
 namespace {
 
+using testing::ListedTitles;
 using GridEvents = SongRoadTest;
 
 class FakeFileDialog : public FileDialogView {

@@ -57,7 +57,6 @@ namespace tb {
 namespace {
 
 constexpr int kCtrlKey = 17;
-constexpr uint8_t kThreadTimerClock = 4;
 constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
 
 // The loading window's bar and caption; a caption alone keeps the bar where it is.
@@ -227,7 +226,8 @@ void Mainw::Form_Load(FormLoading* loading) {
   PassOverFailure(OpenMidiInput);
 
   progress(80, "Init Midi Timers");
-  if (o.MTTASKMidiEngine == kThreadTimerClock) PassOverFailure(CheckTimerDll);
+  // No timer check: the sequencer's and the style player's thread timers are both our clock
+  // thread, which every clock mode can run.
   progress(82, "Init YouTube api engine");
   if (!Shell().SafeMode) {
     PassOverFailure([&] { emit windowJobs.MainLyricViewStyleRequested(); });

@@ -19,6 +19,7 @@
 namespace tb::testing {
 namespace {
 
+using testing::ListedTitles;
 using SongRoadWindow = SongRoadTest;
 
 // A folder of songs of every kind fills the grid; a double click loads each into its engine

@@ -17,6 +17,7 @@
 #include "settings/song_list_layout.h"
 #include "songdb/song_load_services.h"
 #include "songs/booking_list.h"
+#include "songs/grid_test_support.h"
 #include "songs/song_grid.h"
 #include "songs/song_road.h"
 #include "songs/songs_test_support.h"
@@ -83,19 +84,6 @@ class SongRoadTest : public SongLoadTest {
     Jpg("songs/F Photo.jpg");
     Settings().DefaultFolder = dir.Path("songs");
     w->OpenSongList(41);
-  }
-  // The titles of the grid's entries in list order, up to the first blank one.
-  static std::vector<std::string> ListedTitles() {
-    std::vector<std::string> titles;
-    const SongGridModel& grid = FilesGrid();
-    for (int c = 0; c < grid.Cols(); ++c) {
-      for (int r = 0; r < grid.Rows(); ++r) {
-        const FileEntry& e = SongLists().GridEntries.At(r, c);
-        if (e.Title.empty()) return titles;
-        titles.push_back(e.Title);
-      }
-    }
-    return titles;
   }
   // The grid's cell of the nth entry of the list.
   static void Select(int n) {

@@ -8,6 +8,7 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
+#include "midi/player_interfaces.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/capture_devices.h"
 #include "platform/forms/forms.h"
@@ -168,7 +169,7 @@ void TamboroAudioW::Form_Unload() {
 void TamboroAudioW::ComboTuning_Click() {
   if (loading_) return;
   Settings().AUDIOTUNE = ComboTuning->Text().toInt();
-  AudioMixingSlot.Get().ApplyAudioTranspose();
+  AudioSide().ApplyAudioTranspose();
 }
 
 void TamboroAudioW::ButtonTunePreset_Click(int index) {

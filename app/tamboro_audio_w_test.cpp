@@ -44,10 +44,10 @@ class TamboroAudioWTest : public testing::SettingsTest {
     ResetAudioSongState();
     CurrentSongSettings() = {};
     SetViz3od(&control_);
-    AudioMixingSlot.Set(&side_);
+    AudioPlayerSideSlot.Set(&side_);
   }
   void TearDown() override {
-    AudioMixingSlot.Set(nullptr);
+    AudioPlayerSideSlot.Set(nullptr);
     SetViz3od(nullptr);
   }
   VolumeControl control_;

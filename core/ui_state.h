@@ -74,8 +74,6 @@ struct UiState {
   UiValue<bool> StyleTempoSync = false;    // its MIDI sync button: the song follows TargetBpm
   UiValue<bool> StyleFollowsSong = false;  // the style player follows the song's tempo
   UiValue<int> TargetBpm = 120;
-  // The style player's timer library's own test: 0 while it is not supported.
-  UiValue<int> StyleTimerBalance = 0;
   // The digital piano, read on the MIDI input's thread.
   UiValue<bool> PianoPanelShown = false;
   UiValue<int> PianoInputChannel = 0;  // 0 all channels

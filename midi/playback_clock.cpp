@@ -10,8 +10,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/dialog_box.h"
-#include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
 #include "midi/sequencer_tick.h"
 #include "platform/midi/midi_out.h"
@@ -166,13 +164,6 @@ void SetDllThreadTimer(int32_t periodMs) {
     StartClockThread(periodMs);
   } else {
     Clock().Stop();
-  }
-}
-
-void CheckTimerDll() {
-  // The clock thread always works, so only the style player's timer can be missing.
-  if (Ui().StyleTimerBalance == 0) {
-    DialogBox().Query("Styles!Multitasking mode not supported", "OK", "", 1);
   }
 }
 

@@ -21,7 +21,4 @@ void StartQueueTimer();
 void StopQueueTimer();
 void SetDllThreadTimer(int32_t periodMs);  // 0 stops
 
-// Warns at load when a timer library cannot run the clock; ours always can.
-void CheckTimerDll();
-
 }  // namespace tb

@@ -9,6 +9,7 @@
 namespace tb {
 namespace {
 
+using testing::ListedTitles;
 using testing::SongsTest;
 
 class BookingListTest : public SongsTest {

@@ -9,6 +9,7 @@
 namespace tb {
 namespace {
 
+using testing::ListedTitles;
 using testing::SongsTest;
 
 // Small but real song files: a Standard MIDI File, a KAR, an MP3 frame, documents.

@@ -5,6 +5,7 @@
 namespace tb {
 namespace {
 
+using testing::ListedTitles;
 using testing::SongsTest;
 
 class PushedLists : public SongsTest {

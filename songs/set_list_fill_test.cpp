@@ -7,6 +7,7 @@
 namespace tb {
 namespace {
 
+using testing::ListedTitles;
 using testing::SongsTest;
 
 class SetListFill : public SongsTest {};

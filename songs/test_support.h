@@ -12,6 +12,7 @@
 #include "songdb/test_support.h"
 #include "songs/booking_list.h"
 #include "songs/pushed_lists.h"
+#include "songs/grid_test_support.h"
 #include "songs/song_grid.h"
 
 namespace tb::testing {
@@ -76,20 +77,6 @@ class SongsTest : public SongDbTest {
            s.interpreter, s.author, s.genre, s.tempo});
     }
     db->ExecuteScript("COMMIT");
-  }
-
-  // The titles of the grid's entries in list order, up to the first blank one.
-  static std::vector<std::string> ListedTitles() {
-    std::vector<std::string> titles;
-    const SongGridModel& grid = FilesGrid();
-    for (int c = 0; c < grid.Cols(); ++c) {
-      for (int r = 0; r < grid.Rows(); ++r) {
-        const FileEntry& e = SongLists().GridEntries.At(r, c);
-        if (e.Title.empty()) return titles;
-        titles.push_back(e.Title);
-      }
-    }
-    return titles;
   }
 };
 
