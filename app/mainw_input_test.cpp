@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include <fstream>
 #include <utility>
@@ -122,7 +123,8 @@ TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
     w->setFocus();
     QTest::mouseClick(w.get(), Qt::LeftButton, {}, Surface(100));
     EXPECT_EQ(w->FrameList->isVisible(), locked) << locked;
-    EXPECT_EQ(w->focusWidget(), w->Picture1) << locked;
+    // A locked list that stays takes the keys from the focus holder.
+    EXPECT_EQ(w->focusWidget(), locked ? static_cast<QWidget*>(w->MSfilesgrid) : w->Picture1) << locked;
   }
   // With the focus holder hidden the focus stays where it is.
   w->Picture1->hide();
@@ -155,7 +157,7 @@ TEST_F(MainWindowInput, TheRightButtonOpensTheMainMenu) {
   // Ctrl is let go with the next click.
   QTest::mouseClick(w.get(), Qt::LeftButton, {}, at);
   EXPECT_EQ(menus.size(), 2);
-  QTest::mouseClick(w->LabelTitle, Qt::RightButton);
+  QTest::mouseClick(w->LabelInterpreter, Qt::RightButton);
   EXPECT_EQ(menus.size(), 2);
 }
 

@@ -1,6 +1,7 @@
 #include "audio/audio_player_side.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QObject>
 
@@ -51,7 +52,9 @@ class PlayerControl : public RecordingControl {
 // The song's stored second track: a file that exists unless the test removes it.
 class StoredSecondTrack : public FakeCurrentSong {
  public:
-  StoredSecondTrack() : path_(std::filesystem::temp_directory_path() / "second_track_test.mp3") {
+  // One file per test process: ctest runs the tests of this binary side by side.
+  StoredSecondTrack()
+      : path_(std::filesystem::temp_directory_path() / ("second_track_test_" + std::to_string(getpid()) + ".mp3")) {
     std::ofstream(path_) << "ID3";
   }
   ~StoredSecondTrack() override { std::filesystem::remove(path_); }
