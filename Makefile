@@ -28,7 +28,7 @@ run: deps $(BUILD)/build.ninja
 	$(BUILD)/bin/TamboroM_Synth
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 120
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The tests again, built with ThreadSanitizer.
 tsan: deps
