@@ -122,7 +122,8 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   EXPECT_TRUE(running.mainWindow->isVisible());
   EXPECT_EQ(running.mainWindow->windowTitle(), "Tamboro Pro 16.0");
   ASSERT_NE(running.receiver, nullptr);
-  EXPECT_TRUE(Shell().DirectXUnavailable);
+  EXPECT_FALSE(Shell().DirectXUnavailable);
+  EXPECT_EQ(loading.LabelVersionType->text(), "OS version");  // no macOS build
 }
 
 // Rewrites that a killed run left half done: their temporaries go at the next start, those of
