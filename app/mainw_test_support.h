@@ -21,7 +21,7 @@
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
 #include "settings/test_support.h"
-#include "songdb/database_path.h"
+#include "songdb/working_database_stub.h"
 #include "songs/played_songs_history.h"
 
 namespace tb::testing {
@@ -35,9 +35,7 @@ class MainWindowTest : public SettingsTest {
     Lyrics().reset();
     WireEngines();  // as the program does before the load
     Viz3od().ForceNullOutput(true);
-    // The working database the load looks for; no test here opens it.
-    std::filesystem::create_directories(program.path() + "/Database");
-    std::ofstream(GetDatabasePath(true));
+    PlaceWorkingDatabaseStub();
   }
   ~MainWindowTest() override {
     w.reset();

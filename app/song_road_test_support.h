@@ -16,6 +16,7 @@
 #include "platform/audioctl/audio_test_support.h"
 #include "settings/song_list_layout.h"
 #include "songdb/song_load_services.h"
+#include "songdb/working_database_stub.h"
 #include "songs/booking_list.h"
 #include "songs/grid_test_support.h"
 #include "songs/song_grid.h"
@@ -29,6 +30,9 @@ class SongRoadTest : public SongLoadTest {
   void SetUp() override {
     SongLoadTest::SetUp();
     Clean();
+    // A program folder of the test's own: nothing a run of the program left is read.
+    os::SetProgramFolder(dir.Path("program"));
+    PlaceWorkingDatabaseStub();
     LowerPanelsSlot.Set(&panels);
     SongLoadMutesSlot.Set(&mutes);
     Settings().Autostart = 0;
@@ -45,6 +49,7 @@ class SongRoadTest : public SongLoadTest {
     SongLoadMutesSlot.Set(nullptr);
     LowerPanelsSlot.Set(nullptr);
     Clean();
+    os::SetProgramFolder("");
     SongLoadTest::TearDown();
   }
   static void Clean() {
