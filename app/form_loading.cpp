@@ -55,7 +55,7 @@ RunningProgram::~RunningProgram() = default;
 FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Loading Tamboro"));
   setWindowFlag(Qt::FramelessWindowHint);
-  setFixedSize(560, 330);
+  setFixedSize(560, 410);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, forms::Bgr(kBackColor));
@@ -69,11 +69,13 @@ FormLoading::FormLoading(QWidget* parent) : QWidget(parent) {
   LabelVersionType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LabelVersionType->installEventFilter(this);
   LabelTip[0] = MakeLabel(this, QStringLiteral("Loading..."), {20, 196, 520, 18});
-  LabelTip[1] = MakeLabel(this, QStringLiteral("Intialize Tamboro main environment"), {20, 216, 520, 40});
+  // The longest tips take eight lines.
+  LabelTip[1] = MakeLabel(this, QStringLiteral("Intialize Tamboro main environment"), {20, 216, 520, 124});
   LabelTip[1]->setWordWrap(true);
-  info = MakeLabel(this, QStringLiteral("Start"), {20, 268, 520, 18});
+  LabelTip[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  info = MakeLabel(this, QStringLiteral("Start"), {20, 348, 520, 18});
   sLoading = new CustomSlider(this);
-  sLoading->setGeometry(20, 292, 520, 20);
+  sLoading->setGeometry(20, 372, 520, 20);
   sLoading->setOrientation(sldHorizontal);
   sLoading->setMin(0);
   sLoading->setMax(100);
@@ -181,8 +183,9 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
 
   LabelRelease->setText(QStringLiteral("Release ") + QString::fromLatin1(kProgramVersion));
   if (!PrepareUserFolders()) return StartupOutcome::Failed;
-  LabelVersionType->setText(QStringLiteral("macOS version"));
-  Shell().DirectXUnavailable = true;
+  // The version label keeps its design caption and the Direct3D views stay usable: this is
+  // no macOS build, and platform/scene draws the lyric views.
+  Shell().DirectXUnavailable = false;
 
   FadeIn();
 

@@ -205,13 +205,15 @@ void Mainw::CreateStatusBar() {
   ImageWinMixer = MakeImage(FrameStatus, {889, 24, 20, 17});
   ImageStdNotify = MakeImage(FrameStatus, {915, 24, 24, 17});
   Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
-  // The window-size switch and the exit come with the window-size commands and the exit.
+  // The window-size switch comes with the window-size commands.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
   LabelMaximize->setEnabled(false);
   LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
-  LabelClose->setEnabled(false);
   for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
-  Labelminimize->installEventFilter(this);
+  for (QWidget* w : {static_cast<QWidget*>(Labelminimize), static_cast<QWidget*>(LabelClose),
+                     static_cast<QWidget*>(ImageStdNotify)}) {
+    w->installEventFilter(this);
+  }
 }
 
 void Mainw::CreateNotices() {
@@ -226,6 +228,7 @@ void Mainw::CreateNotices() {
   LabeNotifyclose = MakeLabel(FrameNotifications, QStringLiteral("x"), {212, 2, 14, 18}, kLabelText, 12, true);
   FrameNotifications->hide();
   ImageNotify = MakeImage(this, {992, 56, 32, 32});
+  ImageNotify->installEventFilter(this);
   ImageNotify->hide();
 
   FrameIBanner = MakeFrame(this, {280, 60, 468, 60}, kFrameBack);
@@ -328,6 +331,8 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   else if (watched == LabeNotifyclose) LabeNotifyclose_Click();
   else if (watched == LabelBannerClose) LabelBannerClose_Click();
   else if (watched == Labelminimize) Labelminimize_Click();
+  else if (watched == LabelClose) LabelClose_Click();
+  else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
   else return QWidget::eventFilter(watched, e);
   return true;
 }

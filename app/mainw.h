@@ -186,6 +186,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void LabeNotifyclose_Click();
   void LabelBannerClose_Click();
   void Labelminimize_Click();
+  void LabelClose_Click();
+  // ImageNotify and ImageStdNotify: the notices frame shows.
+  void ImageNotify_Click();
   void ImageLogo_DblClick();
 
   // Status bar and title bar.

@@ -184,6 +184,8 @@ void Mainw::Form_Load(FormLoading* loading) {
   setPalette(back);
   surface.SetBackColor(o.BGcl);
   ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
+  // The status bar's notification picture, until a notice changes it.
+  ImageStdNotify->setPixmap(QPixmap::fromImage(pictures.notify3));
 
   progress(50);
   ResetKaraokeAndSequencer();

@@ -10,6 +10,7 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "platform/os/special_folders.h"
+#include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -59,7 +60,10 @@ void Mainw::ResetNotifyArea() {
   LabelMessage[1]->setText(Text("details", "Details"));
   LabelMessage[1]->setToolTip(QString::fromStdString(VendorNotice.NoticeLink));
   LabelMessage[0]->setText(QString::fromStdString(VendorNotice.NoticeCaption));
+  ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify3));
 }
+
+void Mainw::ImageNotify_Click() { FrameNotifications->show(); }
 
 void Mainw::LabelMessage_Click(int) {
   // A link too short to be an address only closes the frame.
@@ -83,6 +87,8 @@ void Mainw::LabeNotifyclose_Click() {
 void Mainw::LabelBannerClose_Click() { FrameIBanner->hide(); }
 
 void Mainw::Labelminimize_Click() { showMinimized(); }
+
+void Mainw::LabelClose_Click() { ExitPrg_Click(false); }
 
 void Mainw::ImageLogo_DblClick() { ToggleMainBars(); }
 

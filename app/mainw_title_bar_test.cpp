@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "app/mainw_test_support.h"
+#include "app/shell_state.h"
 #include "app/window_helpers.h"
 #include "midi/midi_events.h"
+#include "settings/interface_pictures.h"
 
 namespace tb {
 namespace {
@@ -39,7 +41,18 @@ class LinkCatcher {
 
 class TitleBar : public testing::MainWindowTest {
  protected:
-  void SetUp() override { Open(1024, 600); }
+  void SetUp() override {
+    // Two pictures told apart by their colour, in place of the installation's.
+    Picture(InterfacePictures().notify3, Qt::red);
+    Picture(InterfacePictures().notify4, Qt::blue);
+    Open(1024, 600);
+  }
+  void TearDown() override { InterfacePictures().notify3 = InterfacePictures().notify4 = QImage(); }
+  static void Picture(QImage& picture, Qt::GlobalColor colour) {
+    picture = QImage(24, 17, QImage::Format_RGB32);
+    picture.fill(colour);
+  }
+  static QImage Shown(const QLabel* image) { return image->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
   std::string NoticeFile() const {
     std::ifstream in(program.path() + "/notify.nfy", std::ios::binary);
     if (!in) return "(none)";
@@ -63,6 +76,26 @@ TEST_F(TitleBar, OwnButtonsAndLabels) {
   EXPECT_EQ(w->LabelWatch->text(), "00:00");
   QTest::mouseClick(w->Labelminimize, Qt::LeftButton);
   EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(TitleBar, TheCloseLabelAsksBeforeTheExit) {
+  box.answer = 2;
+  QTest::mouseClick(w->LabelClose, Qt::LeftButton);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "\r\nDo you confirm the exit from the program?\r\n");
+  EXPECT_FALSE(Shell().ProgramClosingFlag);
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(TitleBar, EitherNotificationPictureOpensTheNotices) {
+  // The status bar shows the standard picture from the load on.
+  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
+  for (QLabel* picture : {w->ImageStdNotify, w->ImageNotify}) {
+    w->FrameNotifications->hide();
+    picture->show();
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(w->FrameNotifications->isVisible()) << picture->objectName().toStdString();
+  }
 }
 
 TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
@@ -184,9 +217,11 @@ TEST_F(TitleBar, TheCaptionOpensTheLinkToo) {
 
 TEST_F(TitleBar, ClosingTheNoticesOnlyHidesAndResets) {
   Notice("18", "Concert", "https://example.org/c");
+  w->ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
   QTest::mouseClick(w->LabeNotifyclose, Qt::LeftButton);
   EXPECT_TRUE(w->FrameNotifications->isHidden());
   EXPECT_TRUE(w->ImageNotify->isHidden());
+  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
   EXPECT_EQ(w->LabelMessage[0]->text(), "Concert");
   EXPECT_TRUE(links.opened.isEmpty());
   EXPECT_EQ(NoticeFile(), "(none)");
@@ -204,7 +239,10 @@ TEST_F(TitleBar, ANoticeFileThatCannotBeWrittenIsTold) {
 TEST_F(TitleBar, DoubleClickOnTheLogoTogglesTheBars) {
   int toggles = 0;
   SetMainBarsToggle([&] { ++toggles; });
+  // What a real double click sends; QTest's own leaves the button held for later events.
+  QTest::mouseClick(w->ImageLogo, Qt::LeftButton);
   QTest::mouseDClick(w->ImageLogo, Qt::LeftButton);
+  QTest::mouseRelease(w->ImageLogo, Qt::LeftButton);
   SetMainBarsToggle(nullptr);
   EXPECT_EQ(toggles, 1);
 }

@@ -10,8 +10,8 @@ struct ShellState {
   std::string EditionName = "Tamboro Pro Vivod";
   // The process's command line: its arguments joined by blanks, as one text.
   std::string CommandLine;
-  // This platform has no Direct3D lyric view.
-  bool DirectXUnavailable = true;
+  // True where the Direct3D lyric views cannot be used; platform/scene stands in for them here.
+  bool DirectXUnavailable = false;
   bool FullScreenMode = false;
   bool MainWindowCreated = false;    // the main window's load got as far as its copy-data hook
   bool SafeMode = false;             // command line "p" or Ctrl held while the window loads

@@ -2,19 +2,13 @@
 // filling it must take under two ticks (100 ms), a type-ahead search under a fifth of one
 // (10 ms), even when nothing matches and the walk covers the list twice.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "platform/dao/database.h"
-#include "platform/os/special_folders.h"
+#include "bench/bench_songs.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
-#include "settings/user_folders.h"
-#include "songdb/database_path.h"
-#include "songdb/song_tables.h"
 #include "songs/grid_finders.h"
 #include "songs/pushed_lists.h"
 #include "songs/set_list_fill.h"
@@ -22,45 +16,25 @@
 
 namespace {
 
-constexpr int kSongs = 100000;
-
-// One database whose set list 1 holds every song, the grid in columns of five rows.
+// Set list 1 holds every song, in memory too; the grid in columns of five rows.
 struct BenchList {
-  std::string folder;
+  tb::bench::SongDatabase db;
   BenchList() {
-    folder = std::filesystem::temp_directory_path() / ("tb_song_grid_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder + "/res/db");
-    std::filesystem::copy_file(tb::os::ProgramFolder() + "/res/db/schema.sql", folder + "/res/db/schema.sql");
-    tb::os::SetProgramFolder(folder);
-    tb::SetNamedPaths(folder + "/docs");
-    tb::CreateDocumentFolders();
-    tb::EnsureShippedDatabases();
     tb::SetDefaultOptions(0);
     tb::Settings().MTTASKMidiEngine = 4;
     tb::SongGrid().SongGridRowsPerColumn = tb::Settings().RowsSlist;
     tb::SongGrid().SongGridColumnCount = *tb::BandColumnCount(tb::Settings().RowsSlist);
-    auto db = tb::dao::Database::Open(tb::GetDatabasePath(true));
-    db->ExecuteScript("BEGIN");
-    for (int i = 1; i <= kSongs; ++i) {
-      db->Execute("INSERT INTO Songs (SongList, Title, Interpreter, File, Type, Karaoke, Tempo) "
-                  "VALUES (1, ?1, ?2, ?3, ?4, ?5, 120)",
-                  {"Song title number " + std::to_string(i), "Artist " + std::to_string(i % 997),
-                   "/home/user/Music/Karaoke/Artist " + std::to_string(i % 997) + "/Song " + std::to_string(i) + ".kar",
-                   i % 3 == 0 ? "MP3" : "KAR", i % 7 == 0 ? "K,F" : "K"});
-    }
-    db->ExecuteScript("COMMIT");
     struct : tb::SongListPreloader {
       void SetMainWindowEnabled(bool) override {}
       void ShowNotificationLabel() override {}
       void ShowPreloadProgress(const std::string&, int) override {}
       void EnableNotifyTimer() override {}
     } loader;
-    loader.ResizePreloadedLists(kSongs);
+    loader.ResizePreloadedLists(tb::bench::kSongs);
     loader.LoadListFromDatabase(1);
     tb::AggiornaFilesPushed(1);
     tb::SongLists().ShownColumns = tb::FilesGrid().Cols();
   }
-  ~BenchList() { std::filesystem::remove_all(folder); }
 };
 
 BenchList& List() {

@@ -19,20 +19,15 @@
 #include "app/form_loading.h"
 #include "app/mainw.h"
 #include "app/shell_state.h"
-#include "core/named_paths.h"
-#include "platform/dao/database.h"
-#include "platform/os/special_folders.h"
+#include "bench/bench_songs.h"
 #include "settings/default_settings.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
-#include "settings/user_folders.h"
-#include "songdb/database_path.h"
-#include "songdb/song_tables.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kSongs = 100000;
+using tb::bench::kSongs;
 
 // A user who ran the program before, with a program folder of its own whose working
 // database holds the songs.
@@ -52,16 +47,7 @@ struct Installation {
     tb::LoadOptions(9999, false);
     tb::SaveOptions();
     tb::EnsureShippedDatabases();
-    auto db = tb::dao::Database::Open(tb::GetDatabasePath(true));
-    db->ExecuteScript("BEGIN");
-    for (int i = 1; i <= kSongs; ++i) {
-      db->Execute("INSERT INTO Songs (SongList, Title, Interpreter, File, Type, Karaoke, Tempo) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, 'K', 120)",
-                  {1 + i % 40, "Song title number " + std::to_string(i), "Artist " + std::to_string(i % 997),
-                   "/home/user/Music/Karaoke/Artist " + std::to_string(i % 997) + "/Song " + std::to_string(i) + ".kar",
-                   i % 3 == 0 ? "MP3" : "KAR"});
-    }
-    db->ExecuteScript("COMMIT");
+    tb::bench::InsertSongs(*tb::dao::Database::Open(tb::GetDatabasePath(true)));
     tb::WireEngines();
     tb::InstallDeviceBackends();
   }

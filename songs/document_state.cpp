@@ -13,7 +13,7 @@ DocumentSongState& DocumentSongs() {
   return state;
 }
 
-uint8_t MediaKindOfType(const std::string& type) {
+SongKind MediaKindOfType(const std::string& type) {
   static constexpr std::array<std::pair<const char*, SongKind>, 22> kKinds{{
       {"MID", kMidiSong}, {"KAR", kMidiSong}, {"MGV", kMidiSong},
       {"MP3", kAudioSong}, {"WMA", kAudioSong}, {"WAV", kAudioSong}, {"CDG", kAudioSong},

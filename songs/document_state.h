@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/numbered_kinds.h"
+
 namespace tb {
 
 // The PDF being shown: the song's own or one linked to another song.
@@ -28,7 +30,7 @@ DocumentSongState& DocumentSongs();
 
 // The media kind a three-letter song type plays as (core/numbered_kinds.h), kNoSong for a type
 // no engine takes. One table for every loader: MGV is MIDI, AGV and TMT are audio.
-uint8_t MediaKindOfType(const std::string& type);
+SongKind MediaKindOfType(const std::string& type);
 // The type of a path: its last three characters upper-cased, "MID" for ".midi".
 std::string SongTypeOfPath(const std::string& path);
 

@@ -65,7 +65,7 @@ void ResetNextSongLabels() {
   emit ev.CaptionChanged(midi::Caption::Author2, "");
 }
 
-void StoreKeyShift(uint8_t kind, int32_t keyShift) {
+void StoreKeyShift(SongKind kind, int32_t keyShift) {
   if (kind == kMidiSong) {
     std::lock_guard lock(EngineMutex());
     Song().Transpose = keyShift;
@@ -85,7 +85,7 @@ std::string EnginePath(const std::string& path, const std::string& type) {
 
 }  // namespace
 
-void LoadSongOfKind(const std::string& path, const std::string& type, uint8_t kind) {
+void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind) {
   int32_t firstPage = 1;
   switch (kind) {
     case kMidiSong:
@@ -107,7 +107,7 @@ void LoadSongOfKind(const std::string& path, const std::string& type, uint8_t ki
 
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels) {
   const std::string type = SongTypeOfPath(path);
-  const uint8_t kind = path.size() < 3 ? uint8_t{kNoSong} : MediaKindOfType(type);
+  const SongKind kind = path.size() < 3 ? kNoSong : MediaKindOfType(type);
   // A file no engine takes changes nothing: the song that plays keeps its identity and labels.
   if (kind == kNoSong) return;
   try {
@@ -124,7 +124,7 @@ void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLab
 
 void LoadCatalogueSong(const std::string& path) {
   const std::string type = UpperLastThree(path);
-  const uint8_t kind = path.size() < 3 || type == "TMT" ? uint8_t{kNoSong} : MediaKindOfType(type);
+  const SongKind kind = path.size() < 3 || type == "TMT" ? kNoSong : MediaKindOfType(type);
   if (kind == kNoSong) return;
   ForgetCurrentSong(false);
   KeepMelodyMutedFrom(kCatalogueMelodyChannel);

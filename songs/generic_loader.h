@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/numbered_kinds.h"
+
 namespace tb {
 
 // Loads a file known only by its path into the engine its ending names, as a song outside
@@ -11,7 +13,7 @@ namespace tb {
 // keepNextLabels is set, the next title becomes "STOP". A failure is logged, never shown.
 void LoadFileGeneric(const std::string& path, int32_t keyShift, bool keepNextLabels);
 // Opens the file in the engine of its kind, with the path as it is; type is upper case.
-void LoadSongOfKind(const std::string& path, const std::string& type, uint8_t kind);
+void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind);
 // A file the performer opened or dropped: when its type (SongTypeOfPath) is one of types, the
 // current song loses its database identity, the next title becomes "STOP", the file loads
 // (a CD+G file by its MP3) and the type labels follow it. Any other type changes nothing and

@@ -162,10 +162,9 @@ std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, 
 }
 
 std::shared_ptr<dao::Database> OpenSongDatabaseForLists() {
-  auto db = dao::Database::Open(GetDatabasePath(false), true);
-  // A list of the whole database reads most of the file: mapped, its pages are not copied.
-  db->Scalar("PRAGMA mmap_size = 1073741824");
-  return db;
+  // Not mapped: the connection lasts one fill, and a fresh mapping faults in every page the
+  // fill touches, which costs more than reading the pages.
+  return dao::Database::Open(GetDatabasePath(false), true);
 }
 
 void ReadSongRecord(const dao::RowView& row, SecondTextField second, FileEntry& e, EntryMarks& marks) {

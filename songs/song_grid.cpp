@@ -436,8 +436,8 @@ int32_t TypeColour(std::string_view type, bool mp3Plus, bool zipAsCdg) {
   }
 }
 
-bool IsCdgType(std::string_view type) { return EqualIgnoringAsciiCase(type, "CDG"); }
-bool IsYtbType(std::string_view type) { return EqualIgnoringAsciiCase(type, "YTB"); }
+bool IsCdgType(std::string_view type) { return CodeOf(type) == Code("CDG"); }
+bool IsYtbType(std::string_view type) { return CodeOf(type) == Code("YTB"); }
 
 std::string Mp3PathOf(std::string_view cdgPath) {
   const size_t n = Utf8Length(cdgPath);

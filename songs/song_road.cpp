@@ -35,7 +35,7 @@ void BookGridEntry(int32_t row, int32_t col) {
 
 // A type no engine takes leaves the booked kind as it was.
 void KeepBookedKind() {
-  if (const uint8_t kind = MediaKindOfType(NextSongSlot().Type); kind != kNoSong) SongRoad().BookedKind = kind;
+  if (const SongKind kind = MediaKindOfType(NextSongSlot().Type); kind != kNoSong) SongRoad().BookedKind = kind;
 }
 
 int32_t RandomIndex(int32_t count) {
@@ -107,7 +107,7 @@ SongEntry OutsideFileEntry(const std::string& path) {
 
 bool LoadEntryByType(const SongEntry& entry) {
   const std::string type = AsciiUpper(entry.Type);
-  const uint8_t kind = MediaKindOfType(type);
+  const SongKind kind = MediaKindOfType(type);
   if (kind == kNoSong) return false;
   CurrentSongSlot() = entry;
   LoadSongOfKind(entry.File, type, kind);
