@@ -18,11 +18,22 @@ void WaitTicks(const std::vector<Currency>& ticks, size_t n, int ms = 2000) {
   while (ticks.size() < want && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Each tick's count, and when it arrived by a clock of the test's own.
 struct Recorder {
   explicit Recorder(SelfTimer& timer) {
-    QObject::connect(&timer, &SelfTimer::Timer, &timer, [this](Currency s) { ticks.push_back(s); });
+    clock.start();
+    QObject::connect(&timer, &SelfTimer::Timer, &timer, [this](Currency s) {
+      ticks.push_back(s);
+      arrivedMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    });
   }
+  void clear() {
+    ticks.clear();
+    arrivedMs.clear();
+  }
+  QElapsedTimer clock;
   std::vector<Currency> ticks;
+  std::vector<double> arrivedMs;
 };
 
 TEST(SelfTimer, NeedsAnIntervalToTick) {
@@ -44,8 +55,10 @@ TEST(SelfTimer, EveryIntervalWriteRestartsTheElapsedCount) {
     const size_t n = r.ticks.size();
     EXPECT_EQ(r.ticks[n - 3], 0) << ms;
     EXPECT_GT(r.ticks[n - 1], r.ticks[n - 2]) << ms;
-    EXPECT_GE(r.ticks[n - 1], 2 * ms * 10 * 9 / 10) << ms;  // seconds with four decimals
-    r.ticks.clear();
+    // Seconds with four decimals, measured by the clock rather than counted in intervals: a
+    // loaded machine delivers a tick late, and the count says so.
+    EXPECT_NEAR(double(r.ticks[n - 1] - r.ticks[n - 3]) / 10, r.arrivedMs[n - 1] - r.arrivedMs[n - 3], 10) << ms;
+    r.clear();
   }
   // A negative interval only restarts the count.
   timer.SetInterval(-5);
@@ -65,7 +78,7 @@ TEST(SelfTimer, ReenablingKeepsTheStartTime) {
   WaitTicks(r.ticks, 2);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Running());
-  r.ticks.clear();
+  r.clear();
   timer.SetEnabled(true);
   WaitTicks(r.ticks, 1);
   ASSERT_FALSE(r.ticks.empty());
