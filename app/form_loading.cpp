@@ -114,6 +114,8 @@ void FormLoading::FadeIn() {
   // Without opacity the window shows at once and the steps only keep their time.
   const bool fades = WindowOpacitySupported();
   if (fades) SetWindowAlpha(this, 55);
+  // A start-up window stands in the middle of the screen, as a performer expects.
+  if (QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
   show();
   repaint();
   for (int i = 0; i <= 20; ++i) {

@@ -117,6 +117,7 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   EXPECT_EQ(loading.sLoading->Pos(), 95);
   EXPECT_EQ(loading.info->text(), "Resizing Background1");
   EXPECT_DOUBLE_EQ(loading.windowOpacity(), 1.0);  // the fade-in ends opaque
+  EXPECT_EQ(loading.geometry().center(), loading.screen()->availableGeometry().center());
   ASSERT_NE(running.mainWindow, nullptr);
   EXPECT_TRUE(running.mainWindow->isVisible());
   EXPECT_EQ(running.mainWindow->windowTitle(), "Tamboro Pro 16.0");
