@@ -95,10 +95,10 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateBottomPanel();
   CreateTransportRow();
   CreateTimeLine();
-  CreateRefreshDisplays();
   CreateCrossfadeTimers();
   CreateSongListControls();
   CreateStatusBar();
+  CreateRefreshDisplays();
   CreateNotices();
   resize(1024, 600);
 
@@ -317,6 +317,9 @@ void Mainw::ConnectEvents() {
 
 Mainw::~Mainw() {
   if (AudioEvents) Viz3od().SetEvents(nullptr);
+  // The panels call back into their hosts when they hide: they go before the hosts do.
+  delete RecordContol1;
+  delete PreListen;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);

@@ -89,9 +89,10 @@ ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
 }  // namespace
 
 void Mainw::CreateRefreshDisplays() {
-  LabelTsig[1] = DisplayLabel(FrameBottom, {404, 5, 70, 16}, QStringLiteral("0 : 0"));
-  LabelTsig[0] = DisplayLabel(FrameBottom, {476, 26, 50, 16}, QStringLiteral("4 / 4"));
-  LblTempo = DisplayLabel(FrameBottom, {404, 26, 60, 16}, QStringLiteral("120"));
+  // Bar and beat, tempo and signature on the status bar, under the window's title.
+  LabelTsig[1] = DisplayLabel(FrameStatus, {10, 32, 64, 16}, QStringLiteral("0 : 0"));
+  LblTempo = DisplayLabel(FrameStatus, {76, 32, 40, 16}, QStringLiteral("120"));
+  LabelTsig[0] = DisplayLabel(FrameStatus, {118, 32, 44, 16}, QStringLiteral("4 / 4"));
   // The tablet layout shows the bar and the signature in its own pair.
   LabelCurrentMidiPos = DisplayLabel(FrameTablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
   LabelSignature = DisplayLabel(FrameTablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));

@@ -49,10 +49,10 @@ QLabel* TimeLabel(QWidget* parent, const QRect& r, Qt::Alignment align) {
 }  // namespace
 
 void Mainw::CreateTimeLine() {
-  labelTime = TimeLabel(FrameBottom, {560, 4, 50, 18}, Qt::AlignLeft);
-  LabelCountDown = TimeLabel(FrameBottom, {954, 4, 60, 18}, Qt::AlignRight);
+  labelTime = TimeLabel(FrameBottom, {400, 4, 50, 18}, Qt::AlignLeft);
+  LabelCountDown = TimeLabel(FrameBottom, {640, 4, 56, 18}, Qt::AlignRight);
   SliderTime = new CustomSlider(FrameBottom);
-  SliderTime->setGeometry(612, 5, 340, 16);
+  SliderTime->setGeometry(450, 5, 190, 16);
   SliderTime->ReadProperties(PropertyBag{{QStringLiteral("Min"), 0},
                                          {QStringLiteral("Max"), 100},
                                          {QStringLiteral("Pos"), 0},

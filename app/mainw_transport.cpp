@@ -32,11 +32,11 @@ constexpr int32_t kPlayerPlaying = 1;
 constexpr int32_t kPlayerPaused = 2;
 
 // The transport row's place on the bottom panel, in pixels.
-constexpr int kRowLeft = 560;
+constexpr int kRowLeft = 400;
 constexpr int kRowTop = 26;
-constexpr int kButtonWidth = 38;
+constexpr int kButtonWidth = 36;
 constexpr int kButtonHeight = 20;
-constexpr int kButtonGap = 3;
+constexpr int kButtonGap = 2;
 
 int CurrentKind() {
   std::lock_guard lock(EngineMutex());
@@ -92,7 +92,7 @@ void Mainw::CreateTransportRow() {
     auto* b = new KawButton(QString::fromLatin1(p.caption), FrameBottom);
     b->setGeometry(x, kRowTop, kButtonWidth, kButtonHeight);
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(7.5);
+    f.setPointSizeF(7);
     f.setBold(true);
     b->setFont(f);
     b->setFocusPolicy(Qt::NoFocus);

@@ -326,11 +326,10 @@ TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
       EXPECT_EQ(control.Status(Player()), 1) << int(c.kind);
       EXPECT_FLOAT_EQ(control.VolumeOf(Player(), 0), FullLevel()) << int(c.kind);
     }
-    if (c.kind == 1 || c.kind == 4 || c.kind == 5) {
-      if (c.kind != 1) EXPECT_NE(control.Status(outgoing), 1) << int(c.kind);
-    } else if (c.kind == 2) {
+    // The first song stopped: the MIDI clock now runs the booked song alone, or a player.
+    if (c.kind == 2) {
       EXPECT_TRUE(TransportFlags().Stopped);
-    } else {
+    } else if (c.kind != 1) {
       EXPECT_NE(control.Status(outgoing), 1) << int(c.kind);
     }
   }
@@ -542,7 +541,7 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   auto row = [this] {
     QImage image(w->FrameBottom->size(), QImage::Format_RGB32);
     w->FrameBottom->render(&image);
-    return image.copy(400, 0, 624, 48);
+    return image.copy(330, 0, 490, 48);
   };
   std::string why;
   EXPECT_TRUE(MatchesReference(row(), "app/testdata/transport_row_rest.png", &why)) << why;
