@@ -39,7 +39,7 @@ struct Installation {
   fs::path folder = fs::temp_directory_path() / ("tb_tick_bench_" + std::to_string(::getpid()));
   std::string demoSong;
   Installation() {
-    const fs::path shipped = tb::os::ProgramFolder();
+    const fs::path shipped = fs::absolute(tb::os::ProgramFolder());
     demoSong = (shipped / "demosongs" / "Tamboro - Welcome Song.kar").string();
     const fs::path program = folder / "program";
     fs::create_directories(program);
@@ -57,7 +57,10 @@ struct Installation {
     tb::InstallDeviceBackends();
     tb::Viz3od().ForceNullOutput(true);
   }
-  ~Installation() { fs::remove_all(folder); }
+  ~Installation() {
+    tb::os::SetProgramFolder("");
+    fs::remove_all(folder);
+  }
 };
 
 void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
