@@ -22,6 +22,8 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
+#include "platform/os/special_folders.h"
 #include "midi/song_loading.h"
 #include "slider/custom_slider.h"
 
@@ -534,6 +536,46 @@ TEST_F(TransportWindow, TheRecordButtonNamesOneFileInsideMediaAndText) {
   EXPECT_EQ(file.extension(), ".wav");
   EXPECT_NE(file.filename().string().substr(0, 1), ".");
   EXPECT_FALSE(PlaybackTimerRunning());
+}
+
+// The demo karaoke song double-clicked in the grid plays with the window's own timers: the
+// display tick moves the time and the slider; Pause holds it, Pause again resumes, Stop ends it.
+TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
+  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  Settings().DelayMS = 0;
+  Settings().MidiSwait = 0;
+  Settings().Autostart = 1;
+  w->OpenSongList(44);
+  const std::vector<std::string> titles = ListedTitles();
+  const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
+  ASSERT_NE(kar, titles.end());
+  Select(int(kar - titles.begin()));
+  w->MSfilesgrid_DblClick();
+  ASSERT_EQ(Kind(), kMidiSong);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
+  EXPECT_TRUE(w->TimerLed.isActive()) << "the load starts the display tick";
+  auto position = [] {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongPosition;
+  };
+  // Far enough into the song that the slider and the time have moved.
+  SeekSong(static_cast<int32_t>(LastEventTime() / 3), true, false);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return w->SliderTime->Pos() >= 30; }, 3000));
+  EXPECT_NE(w->labelTime->text(), "00:00");
+
+  w->vbkPause->PerformClick();
+  const double held = position();
+  QTest::qWait(300);
+  EXPECT_EQ(position(), held);
+  EXPECT_EQ(w->vbkPause->Value(), 1);
+  w->vbkPause->PerformClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return position() > held; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->vbkPause->Value() == 0; }, 1000));
+
+  w->vbkSTOP->PerformClick();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_EQ(position(), 0);
+  os::SetProgramFolder("");
 }
 
 // The transport row at rest, while a song plays and while it is paused.

@@ -21,6 +21,7 @@
 #include "audio/audio_song_state.h"
 #include "core/named_paths.h"
 #include "midi/play_stop.h"
+#include "midi/playback_clock.h"
 #include "platform/os/special_folders.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
@@ -80,7 +81,13 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
   }
   w->TimerLed.stop();
   // The song's start may wait on the window's timers.
-  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 50 && !tb::PlaybackTimerRunning(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  if (!tb::PlaybackTimerRunning()) {
+    state.SkipWithError("the demo song does not play");
+    return;
+  }
   w->RemainingMs = -5000;
   double total = 0;
   for (auto _ : state) {
