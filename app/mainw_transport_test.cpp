@@ -578,6 +578,31 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   os::SetProgramFolder("");
 }
 
+// Pre-listen plays the booked audio song on the cue player, only with the list frame hidden
+// and a second audio device set.
+TEST_F(TransportWindow, PreListenPlaysTheBookedSongOnTheCuePlayer) {
+  OpenSongFolder();
+  LoadRow(0);
+  Book(2);
+  Settings().AudioDeviceSec1ForNoUse = 0;
+  ASSERT_TRUE(w->FrameList->isVisible());
+  w->vbkPrea->PerformClick();
+  EXPECT_EQ(w->PreListen, nullptr);
+  EXPECT_NE(control.Status(kCuePlayer), 1);
+
+  w->FrameList->hide();
+  Settings().AudioDeviceSec1ForNoUse = -1;
+  w->vbkPrea->PerformClick();
+  EXPECT_EQ(w->PreListen, nullptr);
+
+  Settings().AudioDeviceSec1ForNoUse = 0;
+  w->vbkPrea->PerformClick();
+  ASSERT_NE(w->PreListen, nullptr);
+  EXPECT_TRUE(w->PreAscolto1->isVisible());
+  EXPECT_EQ(control.Status(kCuePlayer), 1);
+  EXPECT_TRUE(w->vbkPrea->isEnabled());
+}
+
 // The transport row at rest, while a song plays and while it is paused.
 TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   auto row = [this] {
