@@ -21,6 +21,7 @@
 #include "midi/playback_clock.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "settings/display_tables.h"
 #include "settings/program_settings.h"
 #include "songs/song_road.h"
 #include "songs/songs_events.h"
@@ -130,8 +131,10 @@ void Mainw::ConnectTransport() {
             if (caption == songs::Caption::labelTime) labelTime->setText(QString::fromStdString(text));
             if (caption == songs::Caption::LabelCountDown) LabelCountDown->setText(QString::fromStdString(text));
           });
+  // Every application of the options passes here: a new display interval is taken at once.
   connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, this, [this](bool shown) {
     LabelWatch->setVisible(shown);
+    if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
     if (shown) StartTimerLed();
   });
   ConnectAudioControl();

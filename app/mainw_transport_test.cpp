@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/apply_options.h"
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
 #include "app/record_contol.h"
@@ -26,6 +27,7 @@
 #include "platform/os/special_folders.h"
 #include "midi/song_loading.h"
 #include "slider/custom_slider.h"
+#include "songdb/song_state.h"
 
 namespace tb::testing {
 namespace {
@@ -204,6 +206,37 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
   HoldMidiAt(last * 0.25, 1, 1);
   w->TimerLed_Timer();
   EXPECT_EQ(w->SliderTime->Pos(), 50);
+}
+
+// An audio song's tick: its time and slider from the player, the song ended once at its end
+// locator; a new display interval from the options is taken at once.
+TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
+  OpenSongFolder();
+  LoadRow(2);
+  w->vbkPlay->PerformClick();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return control.Position(Player()) >= 200; }, 3000));
+  control.Pause(Player());
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->AudioPosition, control.Position(Player()));
+  EXPECT_EQ(w->labelTime->text(), "00:00");
+  EXPECT_EQ(w->SliderTime->Pos(), control.PositionPercent(Player()));
+  EXPECT_GT(w->SliderTime->Pos(), 0);
+  EXPECT_EQ(w->LabelCountDown->text(), "-00:01");
+
+  Locators().EndLocator = 1;
+  Locators().Current[1].Position = w->AudioPosition + 50;
+  w->TimerLed_Timer();
+  EXPECT_FALSE(Song().SongEndFlag);
+  Locators().Current[1].Position = w->AudioPosition - 50;
+  w->TimerLed_Timer();
+  EXPECT_TRUE(Song().SongEndFlag);
+  EXPECT_EQ(Locators().EndLocator, 0);
+  Locators().reset();
+  Song().SongEndFlag = false;
+
+  Settings().Fps = 3;
+  emit OptionEvents().ClockLabelShown(false);
+  EXPECT_EQ(w->TimerLed.interval(), 400);
 }
 
 // The time shows hours once past 59 minutes; the remaining time rounds up to whole seconds.
