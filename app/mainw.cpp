@@ -12,6 +12,9 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "app/pre_ascolto.h"
+#include "app/record_contol.h"
+#include "audio/audio_song_state.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -90,8 +93,12 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateWindowPanels();
   CreateSongList();
   CreateBottomPanel();
+  CreateTransportRow();
+  CreateTimeLine();
+  CreateCrossfadeTimers();
   CreateSongListControls();
   CreateStatusBar();
+  CreateRefreshDisplays();
   CreateNotices();
   resize(1024, 600);
 
@@ -275,6 +282,10 @@ void Mainw::ConnectEvents() {
               case midi::Caption::TitleNext: label = labelTitleNext; break;
               case midi::Caption::Author2: label = LabelAuthor2; break;
               case midi::Caption::Interpreter2: label = LabelInterpreter2; break;
+              case midi::Caption::LblTempo: label = LblTempo; break;
+              case midi::Caption::LabelTsig1: label = LabelTsig[1]; break;
+              case midi::Caption::LabelCurrentMidiPos: label = LabelCurrentMidiPos; break;
+              case midi::Caption::LabelSignature: label = LabelSignature; break;
               default: break;
             }
             if (label) label->setText(QString::fromStdString(text));
@@ -299,11 +310,16 @@ void Mainw::ConnectEvents() {
   connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
           [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
   ConnectSongDisplay();
+  ConnectTransport();
   ConnectSongGrid();
   ConnectTitleLabels();
 }
 
 Mainw::~Mainw() {
+  if (AudioEvents) Viz3od().SetEvents(nullptr);
+  // The panels call back into their hosts when they hide: they go before the hosts do.
+  delete RecordContol1;
+  delete PreListen;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);

@@ -33,11 +33,21 @@ class QTableView;
 class QTextEdit;
 
 namespace tb {
+namespace audioctl {
+class AudioControlEvents;
+}
 
 class ctrSlistNum;
 class ExProgressBar;
 class FormLine;
 class FormLoading;
+class KawButton;
+class CustomSlider;
+class ProgressControl;
+class RecordContol;
+class RecordPanelHost;
+class PreAscolto;
+class PreListenHost;
 
 // The notice of the notices frame, as the vendor-notice check leaves it.
 struct VendorNoticeText {
@@ -180,6 +190,101 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   // The window's picture, drawn behind everything; null while it has none.
   QImage Picture;
 
+  // The transport row (app/mainw_transport.cpp): each button acts on the current song by its
+  // kind. pause_resume is the one toggle between pause and play for every kind.
+  void pause_resume();
+  void vbkPLAY_Click();
+  void vbkPause_Click();
+  void vbkSTOP_Click();
+  void vbkNext_Click();
+  void vbkMix_Click();
+  void vbkPrea_Click();
+  // The pre-listen panel on PreAscolto1, made at its first use.
+  PreAscolto* PreListen = nullptr;
+  // Winding and fading (app/mainw_wind_record.cpp).
+  void vbkFF_Click();
+  void vbkRw_Click();
+  void vbkFade_Click();
+  // The audio recorder panel, its file named after the song in MEDIA AND TEXT.
+  void VbkRec_Click();
+  RecordContol* RecordContol1 = nullptr;
+  KawButton* vbkRw = nullptr;
+  KawButton* vbkPlay = nullptr;
+  KawButton* vbkPause = nullptr;
+  KawButton* vbkSTOP = nullptr;
+  KawButton* vbkFF = nullptr;
+  KawButton* vbkNext = nullptr;
+  KawButton* vbkMix = nullptr;
+  KawButton* vbkFade = nullptr;
+  KawButton* vbkPrea = nullptr;
+  KawButton* VbkRec = nullptr;
+  KawButton* VbkMidiRec = nullptr;
+
+  // Crossfade and fade-out (app/mainw_crossfade.cpp). manual: the crossfade advances only
+  // by Manual_MIX.
+  void Mix_now(bool& manual);
+  void Manual_MIX();
+  void Fade_now();
+  void MixingTimer_Timer();
+  void FadeOutTimer_Timer();
+  // Starts a crossfade by itself when less than the mix time is left ("Auto-Mix").
+  void CheckAutoMix();
+  QTimer MixingTimer;
+  QTimer FadeOutTimer;
+  QLabel* labelmixt = nullptr;  // the mixing preset's name
+  struct CrossfadeValues {
+    uint8_t Kind = 0;             // the pair of media kinds, 1 to 9
+    double RemainingMs = 3000;    // shared with the fade-out; full again after every end
+    int16_t BaseVolume = 80;      // "AudioVol" when the crossfade began: the outgoing side's
+    bool ManualRunning = false;
+    bool Settling = false;        // a finished crossfade waits for the songs to settle
+  } Crossfade;
+  int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
+
+  // The display refresh tick (app/mainw_refresh_tick.cpp): every display that moves with the
+  // song brought into step with playback.
+  void TimerLed_Timer();
+  // Starts it at the interval "Fps" gives.
+  void StartTimerLed();
+  QTimer TimerLed;
+  int32_t LedTickCount = 0;
+  int32_t AudioPosition = 0;   // ms, of an audio song
+  int32_t LyricCursorDone = 0;  // the last event the karaoke step was given
+  QLabel* labelTime = nullptr;
+  std::array<QLabel*, 2> LabelTsig{};  // 0 time signature, 1 bar and beat
+  QLabel* LabelCurrentMidiPos = nullptr;
+  QLabel* LabelSignature = nullptr;
+  QLabel* LblTempo = nullptr;
+  QLabel* LabelCountDown = nullptr;
+  // Level bars: 1 audio, 2 MIDI (both on the mixer), 3 the second track.
+  ProgressControl* ProgressControl1 = nullptr;
+  ProgressControl* ProgressControl2 = nullptr;
+  ProgressControl* ProgressControl3 = nullptr;
+  // Levels 0..255 that the audio control's level event sets and the tick shows and lets fall.
+  int32_t AudioLevel = 0;
+  int32_t SecondTrackLevel = 0;
+
+  // The time slider and the remaining time (app/mainw_time_slider.cpp).
+  void SliderTime_Scroll(int16_t Value);
+  void SliderTime_DblClick();
+  void SliderTime_GotFocus();
+  void SliderTime_LostFocus();
+  void TimerGestures_Timer();
+  // "-mm:ss" of the time left; also leaves RemainingMs and blinks the label near the end.
+  QString RemainingTimeText();
+  // "mm:ss" of a time in whole seconds; "h:mm:ss" from an hour on.
+  static QString ClockText(int64_t seconds);
+  CustomSlider* SliderTime = nullptr;
+  QTimer TimerGestures;
+  bool SLIDERTIME_INSCROLL = false;
+  double CountdownPhase = 0;  // ms into the blink of the last ten seconds
+  int32_t RemainingMs = 0;
+
+  // The audio control's events (app/mainw_audio_events.cpp), taken on this thread.
+  void Viz3od_PlayerFinished(int player);
+  // left and right: the peak levels of the player's two sides, 0..32767.
+  void Viz3od_Levels(int player, int left, int right);
+
   // Handlers of the title bar, the notices and the notice timer.
   void TimerNotify_Timer();
   void LabelMessage_Click(int index);
@@ -314,6 +419,26 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void CreateSongListControls();
   void SetListFrameVisible(bool visible);
   void CreateWindowPanels();
+  void CreateTransportRow();
+  void CreateTimeLine();
+  void CreateRefreshDisplays();
+  void CreateCrossfadeTimers();
+  void ConnectTransport();
+  void ConnectAudioControl();
+  // The parts of the refresh tick.
+  bool MidiTickStep();
+  bool AudioTickStep();
+  void CommonTickSteps();
+  void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
+  void SetTimeSlider(int32_t p);
+  // The jump of the time slider to its position, by the song's kind.
+  void JumpToSliderPosition();
+  bool LogoShown() const;
+  // A crossfade's end waits for the songs to settle while the window keeps running.
+  void SettleWait(int seconds);
+  void CrossfadeLevels(int32_t in, int32_t out);
+  void CrossfadeEnd();
+  void StopCheck();
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
@@ -332,6 +457,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   int32_t OuterWidthTwips() const;
 
   bool ActivatedOnce = false;
+  std::unique_ptr<RecordPanelHost> RecordHost;
+  std::unique_ptr<PreListenHost> PreListenWindow;
+  std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
 };
 

@@ -27,6 +27,8 @@ void Mainw::Form_Activate() {
     // The first notices come a second from now; the timer then keeps its own interval.
     TimerNotify.setInterval(1000);
     TimerNotify.start();
+    // The display follows the clock or the MIDI input from the start when either is set up.
+    if (Settings().Watch || Settings().MidiIn > 0) StartTimerLed();
     LoadLockStates();
   }
   ResetKaraokeScreen();

@@ -87,6 +87,7 @@ class RecordContolTest : public ::testing::Test {
     FileDialogSlot.Set(nullptr);
     SetViz3od(nullptr);
     DbControls().reset();
+    os::SetProgramFolder("");
   }
   // Feeds the input as blocks of 512 frames and lets the panel take each buffer.
   void Capture(const std::vector<int16_t>& pcm) {

@@ -1,0 +1,113 @@
+// One display refresh tick of the main window while the demo karaoke song plays, with the
+// mixer's level bars, the second-track frame, the clock and the blinking remaining time all
+// on show. A tick may cost at most a fifth of the fastest display interval (50 ms): the
+// counter "of_budget" is the mean tick over those 10 ms. Run offscreen
+// (QT_QPA_PLATFORM=offscreen) or on a display.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFrame>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/engine_wiring.h"
+#include "app/mainw.h"
+#include "audio/audio_song_state.h"
+#include "core/named_paths.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "platform/os/special_folders.h"
+#include "settings/options_file.h"
+#include "settings/program_settings.h"
+#include "settings/user_folders.h"
+#include "songdb/database_path.h"
+#include "songdb/song_tables.h"
+#include "songs/song_road.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kBudgetSeconds = 0.050 / 5;
+
+struct Installation {
+  fs::path folder = fs::temp_directory_path() / ("tb_tick_bench_" + std::to_string(::getpid()));
+  std::string demoSong;
+  Installation() {
+    const fs::path shipped = fs::absolute(tb::os::ProgramFolder());
+    demoSong = (shipped / "demosongs" / "Tamboro - Welcome Song.kar").string();
+    const fs::path program = folder / "program";
+    fs::create_directories(program);
+    fs::create_directory_symlink(shipped / "res", program / "res");
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / ".config").c_str(), 1);
+    tb::os::SetProgramFolder(program.string());
+    tb::SetNamedPaths((folder / "Documents").string());
+    tb::CreateDocumentFolders();
+    std::ofstream(tb::Paths().LanguageFilePath, std::ios::binary) << "EN\r\n";
+    tb::LoadOptions(9999, false);
+    tb::EnsureShippedDatabases();
+    tb::WireEngines();
+    tb::InstallDeviceBackends();
+    tb::Viz3od().ForceNullOutput(true);
+  }
+  ~Installation() {
+    tb::os::SetProgramFolder("");
+    fs::remove_all(folder);
+  }
+};
+
+void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
+  Installation install;
+  tb::Settings().Watch = true;
+  tb::Settings().flashcw = true;
+  tb::Settings().Autostart = 1;
+  auto w = std::make_unique<tb::Mainw>();
+  w->Form_Load();
+  w->resize(1280, 720);
+  w->show();
+  w->FrameMixer->show();
+  w->Frame2ndTrack->show();
+  if (!tb::LoadEntryByType(tb::OutsideFileEntry(install.demoSong))) {
+    state.SkipWithError("the demo song did not load");
+    return;
+  }
+  w->TimerLed.stop();
+  // The song's start may wait on the window's timers.
+  for (int i = 0; i < 50 && !tb::PlaybackTimerRunning(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  if (!tb::PlaybackTimerRunning()) {
+    state.SkipWithError("the demo song does not play");
+    return;
+  }
+  w->RemainingMs = -5000;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    w->TimerLed_Timer();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["of_budget"] = total / double(state.iterations()) / kBudgetSeconds;
+  tb::StopSong();
+  w.reset();
+}
+BENCHMARK(BM_RefreshTickWhileAMidiSongPlays)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
