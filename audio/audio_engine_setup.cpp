@@ -122,13 +122,18 @@ void InitAudioEngine() {
   }
   // 18 to 20.
   ResetAsioDevices();
+  AudioRun().SharedOutputFallback = false;
   if (o.Wasapi) {
     int16_t n = 0;
     ctl.Exclusive().Count(0, &n);
-    StartWasapiDevices(n);
+    if (!StartWasapiDevices(n)) {
+      AudioRun().SharedOutputFallback = true;
+      ctl.SetDriverKind(audioctl::kStandardDriver);
+    }
   }
   ctl.FinishDeviceSetup(0);
-  ctl.SetLatency(100);
+  AudioRun().LatencyMs = 100;
+  ctl.SetLatency(int16_t(AudioRun().LatencyMs));
   // 21: routing of outputs 1 to 3.
   RouteOutput(o.Rout[1], st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
   RouteOutput(o.Rout[2], st.CueRouted, {kCuePlayer});

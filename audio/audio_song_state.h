@@ -53,6 +53,12 @@ struct AudioRunState {
   bool SafeMode = false;            // the program runs in safe mode: three players only
   bool ExtraPackInstalled = false;  // the extra sound pack's bank is installed
   bool StartupFinished = true;      // the loading window is gone
+  // The performer chose to go on when an exclusive-mode device did not start: the players
+  // use the shared output until the next set-up.
+  bool SharedOutputFallback = false;
+  int32_t LatencyMs = 100;          // what the set-up gave the control
+  // A linked MIDI file switched "mticks" off at load; the stop switches it on again.
+  bool MticksSuspended = false;
   void reset() { *this = AudioRunState(); }
 };
 
