@@ -31,6 +31,8 @@ void RouteOutput(int16_t routing, bool& routed, std::initializer_list<int16_t> p
 
 void SetAudioEngineView(AudioEngineView* view) { gView = view; }
 
+intptr_t AudiometerWindowHandle() { return gView ? gView->AudiometerWindow() : 0; }
+
 int16_t& AsioOutputNumber() {
   static int16_t output = 0;
   return output;
@@ -82,7 +84,7 @@ void InitAudioEngine() {
   SetAudioPlayerVolume(kSongPlayerA, o.AudioVol, -1);
   SetAudioPlayerVolume(kSongPlayerB, o.AudioVol, -1);
   if (!AudioRun().SafeMode) {
-    const intptr_t meter = gView ? gView->AudiometerWindow() : 0;
+    const intptr_t meter = AudiometerWindowHandle();
     for (int16_t p : {kSongPlayerA, kSongPlayerB, kSecondTrackPlayer}) ctl.Meters().Attach(p, meter);
   }
   // 8 to 10: fades.
@@ -173,6 +175,14 @@ void ReinitAudioEngine() {
   Viz3od().CloseAll();
   InitAudioEngine();
   ShowWaiting("", "", -1, false);
+}
+
+void ShutdownAudioEngine() {
+  StopSynthEngine();
+  audioctl::AudioControl& ctl = Viz3od();
+  for (int16_t p : {kSongPlayerA, kSongPlayerB}) ctl.Stop(p);
+  for (int16_t p : {kSongPlayerA, kSongPlayerB}) ctl.ClosePlayer(p);
+  if (Settings().Wasapi && !AudioRun().SharedOutputFallback) StopWasapiDevices();
 }
 
 }  // namespace tb

@@ -14,7 +14,7 @@ constexpr int kSafeModePlayerCount = 3;
 
 // Which player plays each of the 16 tracks of a multitrack song.
 struct MultitrackPlayerMapState {
-  std::array<int16_t, 16> Players{};
+  std::array<int16_t, 16> Players{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
   int32_t TrackCount = 0;
   void reset() { *this = MultitrackPlayerMapState(); }
 };
@@ -41,6 +41,7 @@ struct AudioSongState {
   bool LinkedMidi = false, LinkedVideo = false;
   float TempoRatio = 1.0f;
   bool Preloaded = false, PreloadPending = false, BookedLinkedVideo = false;
+  std::string PreloadedPath;  // the file the preload put into the idle player
   int32_t SongPositionMs = 0;
   bool SeekBusy = false;
   bool SongRouted = false, CueRouted = false, SecondTrackRouted = false;
