@@ -301,6 +301,7 @@ void Mainw::ConnectEvents() {
   ConnectSongDisplay();
   ConnectSongGrid();
   ConnectTitleLabels();
+  ConnectAudioSong();
 }
 
 Mainw::~Mainw() {

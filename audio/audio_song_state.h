@@ -35,7 +35,8 @@ struct AudioSongState {
   bool HasCdg = false, IsWav = false, IsAgv = false;
   bool MultitrackLoaded = false, MultitrackFile = false, MultitrackLoading = false, MultitrackReady = false;
   bool AudioLoading = false, HasSongEvents = false;
-  int32_t LoadTick = 0, SongLengthMs = 0, PlayLengthMs = 0, StartPositionMs = 0, PrelistenStartMs = 0;
+  int64_t LoadTick = 0;  // ms tick of the load; 0 once the count-in has been served
+  int32_t SongLengthMs = 0, PlayLengthMs = 0, StartPositionMs = 0, PrelistenStartMs = 0;
   bool SecondTrackLoaded = false, SecondTrackEmbedded = false;
   int32_t SecondTrackLengthMs = 0, SecondTrackOffsetMs = 0, SecondTrackDelayMs = 0;
   bool LinkedMidi = false, LinkedVideo = false;
