@@ -18,6 +18,7 @@
 #include "karaoke/karaoke_services.h"
 #include "platform/archive/archive.h"
 #include "platform/audioctl/audio_test_support.h"
+#include "songdb/song_load_services.h"
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
@@ -44,11 +45,13 @@ class AudioSongRoadTest : public SongLoadTest {
     SongLoadTest::SetUp();
     CurrentSongParamsSlot.Set(&song);
     AudioPlayerSideSlot.Set(&side);
+    SongLoadMutesSlot.Set(&mutes);
     SetTickCountSource(FakeNow);
     SetTransportWaitForTests([](int32_t) {});
     Settings().Autostart = 0;
     Settings().DelayMS = 0;
     Settings().cpuarch = 1;
+    Settings().Wasapi = false;
     ResetMultitrackSwitches();
     midi::MidiEvents& ev = midi::Events();
     QObject::connect(&ev, &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
@@ -59,6 +62,7 @@ class AudioSongRoadTest : public SongLoadTest {
   }
   void TearDown() override {
     StopSong();
+    SongLoadMutesSlot.Set(nullptr);
     SetTransportWaitForTests(nullptr);
     SetTickCountSource(nullptr);
     SongLoadTest::TearDown();
@@ -76,6 +80,7 @@ class AudioSongRoadTest : public SongLoadTest {
 
   LocatedSong song;
   AudioEngineSide side;
+  MidiEngineMutes mutes;
   QObject context;
   std::vector<std::string> waitTexts;
   int timerStarts = 0, timerStops = 0;
@@ -173,6 +178,7 @@ TEST_F(AudioSongRoadTest, SeekStepsTempoKeyAndLevels) {
   EXPECT_NEAR(control.Position(p), 4000, 150);
   AudioState().SongPositionMs = control.Position(p);
   Settings().FFAudioMs = 2000;
+  control.SetSeekStep(p, 2000);  // as the set-up gives the players the same step
   ForwardAudioSong();
   EXPECT_NEAR(control.Position(p), 6000, 150);
   RewindAudioSong();
@@ -211,6 +217,7 @@ TEST_F(AudioSongRoadTest, SeekStepsTempoKeyAndLevels) {
 // A multitrack archive of four tracks: the main track on player 0, the others on 1, 3 and 4,
 // all playing at the start; the booked song is not preloaded over them.
 TEST_F(AudioSongRoadTest, AMultitrackArchivePlaysItsFourTracks) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
   MultitrackArchivePassword() = "songpass";
   archive::Archive zip;
   ASSERT_TRUE(zip.Create(dir.Path("Band.tmt"), MultitrackArchivePassword()));
