@@ -18,10 +18,6 @@ void Mainw::StopAudioSong() {
   const ProgramSettings& o = Settings();
   UiState& ui = Ui();
   midi::MidiEvents& ev = midi::Events();
-  if (!ui.SongListLocked && !o.Lslist) {
-    FrameList->hide();
-    ui.FrameListVisible = false;
-  }
   // A song that follows at once keeps the song screen.
   if (!ui.LoadedByAutoAdvance) {
     ImageLogo->show();
