@@ -28,7 +28,7 @@ constexpr int kSeconds = 30;
 
 const fs::path& Dir() {
   static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("tb_multitrack_bench_" + std::to_string(::getpid()));
+    fs::path d = fs::temp_directory_path() / ("tb_multitrack_bench_" + std::to_string(::getpid())) / "stems";
     fs::create_directories(d);
     return d;
   }();
@@ -76,7 +76,9 @@ void MultitrackTempoPitch(benchmark::State& state) {
   ctl.ForceNullOutput(true);
   ctl.Initialise(21, 0, 0, 0, -1, 0);
   tb::SetViz3od(&ctl);
-  const std::string out = (Dir() / "mix.wav").string();
+  // The render goes beside the stems' folder, never among the tracks.
+  fs::create_directories(Dir().parent_path() / "render");
+  const std::string out = (Dir().parent_path() / "render" / "mix.wav").string();
   for (auto _ : state) {
     tb::AudioSongState& a = tb::AudioState();
     a.MultitrackLoaded = true;
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     std::printf("CPU seconds per second of audio, 4 tracks at tempo 0.9, pitch +2: %.3f (budget 0.25)\n",
                 sum / double(Ratios().size()));
   std::error_code ec;
-  fs::remove_all(Dir(), ec);
+  fs::remove_all(Dir().parent_path(), ec);
   benchmark::Shutdown();
   return 0;
 }
