@@ -1,5 +1,7 @@
 #include "app/engine_wiring.h"
 
+#include <QObject>
+
 #include "app/controls/file_dialog_window.h"
 #include "audio/audio_player_side.h"
 #include "audio/channel_mfx.h"
@@ -8,6 +10,7 @@
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
@@ -19,6 +22,7 @@
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
+#include "songs/audio_song_play.h"
 #include "songs/locator_jumps.h"
 #include "sound/channel_sounds.h"
 
@@ -83,6 +87,11 @@ void WireEngines() {
   ChannelSoundsSlot.Set(&sounds);
   LocatorCommandsSlot.Set(&locators);
   FileDialogSlot.Set(&fileDialogs);
+  // The MIDI engine's stop reaches the audio players through its event, once a run.
+  static QObject audioStop;
+  static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,
+                                                     &audioStop, &StopAudioSongPlayers);
+  (void)stopConnected;
 }
 
 void InstallDeviceBackends() {

@@ -313,6 +313,7 @@ void Mainw::ConnectEvents() {
   ConnectTransport();
   ConnectSongGrid();
   ConnectTitleLabels();
+  ConnectAudioSong();
 }
 
 Mainw::~Mainw() {

@@ -443,6 +443,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void ConnectSongDisplay();
   void ConnectSongGrid();
   void ConnectTitleLabels();
+  // The audio song's road on the window: its stop puts the song screens back to idle.
+  void ConnectAudioSong();
+  void StopAudioSong();
   bool TitleLabelEvent(QObject* watched, QEvent* e);
   // The grid's key and focus events and the keyboard sink's, handed to their handlers.
   bool SongGridEvent(QObject* watched, QEvent* e);

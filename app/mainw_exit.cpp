@@ -8,6 +8,7 @@
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "app/window_effects.h"
+#include "audio/audio_engine_setup.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -59,6 +60,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   SaveOptions();
   ResetPlayer();
   CloseMidiDevices();
+  ShutdownAudioEngine();
   SaveChannelLocks();
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -31,6 +31,8 @@ void RouteOutput(int16_t routing, bool& routed, std::initializer_list<int16_t> p
 
 void SetAudioEngineView(AudioEngineView* view) { gView = view; }
 
+intptr_t AudiometerWindowHandle() { return gView ? gView->AudiometerWindow() : 0; }
+
 int16_t& AsioOutputNumber() {
   static int16_t output = 0;
   return output;
@@ -82,7 +84,7 @@ void InitAudioEngine() {
   SetAudioPlayerVolume(kSongPlayerA, o.AudioVol, -1);
   SetAudioPlayerVolume(kSongPlayerB, o.AudioVol, -1);
   if (!AudioRun().SafeMode) {
-    const intptr_t meter = gView ? gView->AudiometerWindow() : 0;
+    const intptr_t meter = AudiometerWindowHandle();
     for (int16_t p : {kSongPlayerA, kSongPlayerB, kSecondTrackPlayer}) ctl.Meters().Attach(p, meter);
   }
   // 8 to 10: fades.
@@ -122,13 +124,18 @@ void InitAudioEngine() {
   }
   // 18 to 20.
   ResetAsioDevices();
+  AudioRun().SharedOutputFallback = false;
   if (o.Wasapi) {
     int16_t n = 0;
     ctl.Exclusive().Count(0, &n);
-    StartWasapiDevices(n);
+    if (!StartWasapiDevices(n)) {
+      AudioRun().SharedOutputFallback = true;
+      ctl.SetDriverKind(audioctl::kStandardDriver);
+    }
   }
   ctl.FinishDeviceSetup(0);
-  ctl.SetLatency(100);
+  AudioRun().LatencyMs = 100;
+  ctl.SetLatency(int16_t(AudioRun().LatencyMs));
   // 21: routing of outputs 1 to 3.
   RouteOutput(o.Rout[1], st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
   RouteOutput(o.Rout[2], st.CueRouted, {kCuePlayer});
@@ -168,6 +175,14 @@ void ReinitAudioEngine() {
   Viz3od().CloseAll();
   InitAudioEngine();
   ShowWaiting("", "", -1, false);
+}
+
+void ShutdownAudioEngine() {
+  StopSynthEngine();
+  audioctl::AudioControl& ctl = Viz3od();
+  for (int16_t p : {kSongPlayerA, kSongPlayerB}) ctl.Stop(p);
+  for (int16_t p : {kSongPlayerA, kSongPlayerB}) ctl.ClosePlayer(p);
+  if (Settings().Wasapi && !AudioRun().SharedOutputFallback) StopWasapiDevices();
 }
 
 }  // namespace tb

@@ -12,9 +12,13 @@ class AudioEngineView {
   virtual void SetEqSlider(int index, int value) = 0;  // Mainw.SliderEq
 };
 void SetAudioEngineView(AudioEngineView* view);
+// The main window's level-meter picture; 0 while no window is registered.
+intptr_t AudiometerWindowHandle();
 
 void InitAudioEngine();
 void ReinitAudioEngine();
+// The audio side's part of the exit: the synth, the two song players and the exclusive devices.
+void ShutdownAudioEngine();
 void ResetAsioDevices();
 // Three equaliser bands at gain 0 on each of the 16 track players; the sliders to 0.
 void InitTrackEqualisers();

@@ -1,6 +1,5 @@
 #include "audio/audio_output_names.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "audio/audio_song_state.h"
@@ -10,11 +9,6 @@
 
 namespace tb {
 namespace {
-
-std::function<void()>& ProgramEnd() {
-  static std::function<void()> end = [] { std::_Exit(0); };
-  return end;
-}
 
 // The device part of each entry, kept apart so that a kept entry never collects a second
 // side mark.
@@ -28,10 +22,6 @@ std::array<std::string, 5>& BareNames() {
 void ResetAudioOutputNames() {
   AudioOutputNames() = {};
   BareNames() = {};
-}
-
-void SetProgramEndForTests(std::function<void()> end) {
-  ProgramEnd() = end ? std::move(end) : [] { std::_Exit(0); };
 }
 
 std::array<std::string, 5>& AudioOutputNames() {
@@ -63,7 +53,7 @@ void GetAudioDeviceNames() {
   }
 }
 
-void StartWasapiDevices(int16_t count) {
+bool StartWasapiDevices(int16_t count) {
   auto& ex = Viz3od().Exclusive();
   const auto& o = Settings();
   for (int16_t i = 0; i < count; ++i) {
@@ -77,10 +67,13 @@ void StartWasapiDevices(int16_t count) {
                      : "Device " + name + " failed to start due to error " + std::to_string(code) +
                            " - Do you want to continue?";
     if (DialogBox().Query(text, DialogBox().YesNo(), "", 0) == 2) {
-      ProgramEnd()();
-      return;
+      // The program ends only through its exit: the devices started so far are given back
+      // and the caller goes on with the shared output.
+      for (int16_t k = 0; k < i; ++k) ex.Stop(k, 0, 1);
+      return false;
     }
   }
+  return true;
 }
 
 void StopWasapiDevices() {

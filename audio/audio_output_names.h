@@ -12,11 +12,9 @@ std::array<std::string, 5>& AudioOutputNames();
 void ResetAudioOutputNames();  // all entries empty, as at start
 
 void GetAudioDeviceNames();
-// Starts exclusive-mode devices 0..count-1; a device that fails asks whether to go on.
-void StartWasapiDevices(int16_t count);
+// Starts exclusive-mode devices 0..count-1; a device that fails asks whether to go on. No
+// gives back the devices already started: false, and the players take the shared output.
+bool StartWasapiDevices(int16_t count);
 void StopWasapiDevices();
-
-// What "No" to a failed exclusive device does: the program ends at once (tests replace it).
-void SetProgramEndForTests(std::function<void()> end);
 
 }  // namespace tb

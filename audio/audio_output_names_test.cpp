@@ -1,6 +1,8 @@
 #include "audio/audio_output_names.h"
 
+#include "audio/audio_engine_setup.h"
 #include "audio/audio_test_fixture.h"
+#include "audio/audio_transport.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -36,28 +38,42 @@ TEST_F(AudioEngineTest, DeviceNamesFollowTheChosenIndexes) {
 }
 
 TEST_F(AudioEngineTest, FailedExclusiveDeviceAsksWhetherToGoOn) {
-  bool ended = false;
-  SetProgramEndForTests([&] { ended = true; });
   ctl.exclusive.codes = {0, -184, -7};
   dialogs.answer = 1;  // Yes: go on
-  StartWasapiDevices(3);
+  EXPECT_TRUE(StartWasapiDevices(3));
   ASSERT_EQ(dialogs.texts.size(), 2u);
   EXPECT_EQ(dialogs.texts[0],
             "Device hw1 failed to start because already started in exclusive mode by another process - Do you want "
             "to continue?");
   EXPECT_EQ(dialogs.texts[1], "Device hw2 failed to start due to error -7 - Do you want to continue?");
   EXPECT_EQ(dialogs.shown[0].substr(dialogs.shown[0].size() - 7), "|Yes|No");
-  EXPECT_FALSE(ended);
-  dialogs.answer = 2;  // No: the program ends at once
+  dialogs.answer = 2;  // No: the started device is given back, the shared output goes on
   dialogs.shown.clear();
-  StartWasapiDevices(3);
-  EXPECT_TRUE(ended);
+  ctl.log.calls.clear();
+  EXPECT_FALSE(StartWasapiDevices(3));
   EXPECT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(ctl.log.CountPrefix("394.4(2"), 1);  // the third device is not tried again
-  SetProgramEndForTests(nullptr);
+  EXPECT_EQ(ctl.log.CountPrefix("394.4(2"), 0);  // the third device is not tried
+  EXPECT_TRUE(ctl.log.Has("394.5(0,0,1)"));
   ctl.log.calls.clear();
   StopWasapiDevices();
   EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"394.5(0,0,1)", "394.5(1,0,1)", "394.5(2,0,1)"}));
+}
+
+// No to a failed exclusive device: the set-up goes on with the shared driver and the program
+// keeps running, so it can only end through its exit.
+TEST_F(AudioEngineTest, NoToAFailedExclusiveDeviceFallsBackToTheSharedOutput) {
+  Settings().Wasapi = true;
+  ctl.exclusive.codes = {-7};
+  dialogs.answer = 2;
+  InitAudioEngine();
+  EXPECT_TRUE(AudioRun().SharedOutputFallback);
+  EXPECT_EQ(ctl.driver, int(audioctl::kStandardDriver));
+  EXPECT_GT(ctl.log.IndexOf("319(0)"), ctl.log.IndexOf("319(4)"));
+  EXPECT_FALSE(ExclusiveOutputInUse());
+  dialogs.answer = 1;
+  InitAudioEngine();
+  EXPECT_FALSE(AudioRun().SharedOutputFallback);
+  EXPECT_TRUE(ExclusiveOutputInUse());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr int kSafeModePlayerCount = 3;
 
 // Which player plays each of the 16 tracks of a multitrack song.
 struct MultitrackPlayerMapState {
-  std::array<int16_t, 16> Players{};
+  std::array<int16_t, 16> Players{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
   int32_t TrackCount = 0;
   void reset() { *this = MultitrackPlayerMapState(); }
 };
@@ -35,12 +35,14 @@ struct AudioSongState {
   bool HasCdg = false, IsWav = false, IsAgv = false;
   bool MultitrackLoaded = false, MultitrackFile = false, MultitrackLoading = false, MultitrackReady = false;
   bool AudioLoading = false, HasSongEvents = false;
-  int32_t LoadTick = 0, SongLengthMs = 0, PlayLengthMs = 0, StartPositionMs = 0, PrelistenStartMs = 0;
+  int64_t LoadTick = 0;  // ms tick of the load; 0 once the count-in has been served
+  int32_t SongLengthMs = 0, PlayLengthMs = 0, StartPositionMs = 0, PrelistenStartMs = 0;
   bool SecondTrackLoaded = false, SecondTrackEmbedded = false;
   int32_t SecondTrackLengthMs = 0, SecondTrackOffsetMs = 0, SecondTrackDelayMs = 0;
   bool LinkedMidi = false, LinkedVideo = false;
   float TempoRatio = 1.0f;
   bool Preloaded = false, PreloadPending = false, BookedLinkedVideo = false;
+  std::string PreloadedPath;  // the file the preload put into the idle player
   int32_t SongPositionMs = 0;
   bool SeekBusy = false;
   bool SongRouted = false, CueRouted = false, SecondTrackRouted = false;
@@ -53,6 +55,12 @@ struct AudioRunState {
   bool SafeMode = false;            // the program runs in safe mode: three players only
   bool ExtraPackInstalled = false;  // the extra sound pack's bank is installed
   bool StartupFinished = true;      // the loading window is gone
+  // The performer chose to go on when an exclusive-mode device did not start: the players
+  // use the shared output until the next set-up.
+  bool SharedOutputFallback = false;
+  int32_t LatencyMs = 100;          // what the set-up gave the control
+  // A linked MIDI file switched "mticks" off at load; the stop switches it on again.
+  bool MticksSuspended = false;
   void reset() { *this = AudioRunState(); }
 };
 

@@ -1,6 +1,8 @@
 #include "audio/player_levels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 
 #include "audio/audio_song_state.h"
 #include "midi/song_model.h"
@@ -89,6 +91,56 @@ void ApplyAudioTranspose() {
     SetKey(map.Players[t], semis, cents);
     if (secondTrack) SetKey(kSecondTrackPlayer, semis, cents);
   }
+}
+
+int16_t TempoPercent(float ratio) {
+  return static_cast<int16_t>(std::nearbyint(double(ratio) * 100.0) - 100.0);
+}
+
+void SetAudioTempo(float ratio) {
+  AudioSongState& a = AudioState();
+  audioctl::AudioControl& ctl = Viz3od();
+  int16_t percent = TempoPercent(ratio);
+  if (percent < -90 || percent > 90) {
+    percent = 0;
+    a.TempoRatio = 1.0f;
+  }
+  const int16_t main = a.CurrentMainPlayer;
+  if (Settings().NoDistTempoMp3) {
+    SongKind kind;
+    {
+      std::lock_guard lock(EngineMutex());
+      kind = Song().SongKind;
+    }
+    // A video song back at its own tempo whose player never left it needs nothing.
+    if (ratio == 1.0f && kind == kVideoSong && ctl.TempoReading(main) == 0) return;
+  }
+  auto apply = [&ctl, percent](int16_t player) {
+    if (Settings().NoDistTempoMp3)
+      ctl.SetTempo(player, float(percent));
+    else
+      ctl.SetRate(player, float(percent));
+  };
+  apply(main);
+  if (a.MultitrackLoaded) {
+    const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+    for (int t = 1; t < std::min<int>(map.TrackCount, 16); ++t) apply(map.Players[t]);
+  }
+  if (a.SecondTrackLoaded) apply(kSecondTrackPlayer);
+  if (AudioRun().SafeMode) ctl.SetFrequency(main, static_cast<int32_t>(std::nearbyint(double(ratio) * a.SamplingRate)));
+}
+
+int32_t& LastVocalLevel() {
+  static int32_t level = 0;
+  return level;
+}
+
+void SetVocalRemover(uint8_t player, int32_t level) {
+  LastVocalLevel() = level;
+  if (level == 0)
+    Viz3od().VocalRemoverOff(player);
+  else if (level >= 1 && level <= 100)
+    Viz3od().VocalRemoverOn(player, float(level), 100, 200);
 }
 
 MpxValues& LastMpx() {

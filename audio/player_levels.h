@@ -18,6 +18,18 @@ void ApplyAudioTranspose();
 int32_t AudioKey();  // the song transposition, semitones
 void SetAudioKey(int32_t key);
 
+// The song's tempo as a ratio (1 the file's tempo), on the main player, the other tracks of a
+// multitrack song and the second track. Beyond -90 or +90 percent the tempo goes back to the
+// file's and TempoRatio to 1.
+void SetAudioTempo(float ratio);
+// The percent change a ratio asks for: round(ratio x 100) - 100, ties to even.
+int16_t TempoPercent(float ratio);
+
+// Level 0 switches the vocal remover off, 1 to 100 on at that level; any other level is kept
+// as the song's but not sent.
+void SetVocalRemover(uint8_t player, int32_t level);
+int32_t& LastVocalLevel();
+
 // The MPX mode (bit 0 the first variant, bit 1 the second) and level, as the song's
 // settings save them.
 struct MpxValues {

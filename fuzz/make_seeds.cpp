@@ -278,6 +278,15 @@ void OtherTextSeeds() {
   Seed("mp3_tail_blocks", "both_and_ape.mp3",
        "\xFF\xFB LYRICSBEGIN[00:01]la la la la\r\n[00:03]lo lo lo\r\n000040LYRICS200"
        "CHORDSBEGIN[00:01.00]C\r\n[00:02.xx]D\r\n000030CHORDS200APETAGEX\xD0\x07\0\0"s + id3v1);
+  // Multitrack headers: the main track's name as the save code pads it, NUL-filled, short.
+  std::string header(6597, ' ');
+  header.replace(0, 9, "Song Name");
+  header.replace(1024, 12, "  lead.mp3  ");
+  Seed("tmt_header", "padded.h", header);
+  std::string nulFilled(1279, '\0');
+  nulFilled.replace(1024, 10, "b\xE9ss.wav");
+  Seed("tmt_header", "nul_filled.h", nulFilled);
+  Seed("tmt_header", "short.h", std::string(1030, 'x'));
   Seed("text_decoding", "mixed.txt", "caf\xC3\xA9 caf\xE9 \xEF\xBB\xBF\x80\x81 &amp; &eacute; &#65; &#x42; &bogus; http://host:8080/a b?q=1");
   Seed("text_decoding", "bom.txt", "\xEF\xBB\xBFtext \xF0\x9F\x8E\xB5 \xED\xA0\x80 \xC0\xAF");
   Seed("registry_file", "registry.ini",

@@ -92,6 +92,11 @@ class MidiEvents : public QObject {
   void ChordLineCatchUpRequested();                // the chords a fast forward passed
   void VideoSeekRequested(int32_t ms);
   void CdgFileOpenRequested(const std::string& path);
+  void CdgFileCloseRequested();
+  void CdgRewindRequested();                       // the CD+G picture starts again from its beginning
+  void AudioLyricsSeekRequested(int32_t ms);       // the audio song's lyrics move to ms
+  // The lyrics and chords of the audio file; keepAsRead leaves the syllables as read.
+  void AudioLyricsLoadRequested(const std::string& path, bool keepAsRead);
 
   // The MIDI input and the digital piano.
   void MidiInputListFilled(const std::vector<std::string>& items);  // the options' input list

@@ -169,7 +169,7 @@ void FinishStart() {
 }
 
 // The default background on the window and the monitor, once the lyric view has settled.
-void ShowDefaultBackground() {
+void ShowDefaultBackground(const std::function<void()>& then) {
   const ProgramSettings& o = Settings();
   midi::MidiEvents& ev = midi::Events();
   emit ev.ShowBackgroundRequested(BackgroundCrop(), BackgroundMargin());
@@ -181,12 +181,14 @@ void ShowDefaultBackground() {
     emit ev.SetKarMonitorBackgroundRequested(false);
   }
   emit ev.SetVbkRecValueRequested(false);
-  FinishStart();
+  then();
 }
 
-void ShowBackgroundPicture() {
+}  // namespace
+
+void ShowStartBackground(std::function<void()> then) {
   if (SongFacts().LinkedVideo()) {
-    FinishStart();
+    then();
     return;
   }
   const ProgramSettings& o = Settings();
@@ -207,15 +209,15 @@ void ShowBackgroundPicture() {
       emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, o.dxa, o.dxas);
       // These animations need a moment before the view runs again.
       if (o.dxa >= 1 && o.dxa <= 3) {
-        After(200, [] {
+        After(200, [then] {
           emit midi::Events().SetDxView1RunningRequested(true);
-          ShowDefaultBackground();
+          ShowDefaultBackground(then);
         });
         return;
       }
       emit ev.SetDxView1RunningRequested(true);
     }
-    ShowDefaultBackground();
+    ShowDefaultBackground(then);
     return;
   }
   if (IsPictureFile(media)) {
@@ -227,8 +229,10 @@ void ShowBackgroundPicture() {
     if (Ui().KarMonitorOpen) emit ev.SetKarMonitorBackgroundRequested(false);
   }
   emit ev.SetVbkRecValueRequested(false);
-  FinishStart();
+  then();
 }
+
+namespace {
 
 // Steps 21 to 23 of the start: the played mark, the screen lines and the ball.
 void MarkPlayedAndShow() {
@@ -240,7 +244,7 @@ void MarkPlayedAndShow() {
     Lyrics().SlotRedraw.fill(true);
   }
   Ui().SingMarkerSuspended = false;
-  ShowBackgroundPicture();
+  ShowStartBackground(FinishStart);
 }
 
 void StartClock() {
@@ -503,7 +507,7 @@ void PlayMidi(bool noClockStart) {
   if (RunFlags().VideoCaptureRunning.load()) {
     // The video export records the monitor from the first frame on.
     StartPlaybackTimer();
-    ShowBackgroundPicture();
+    ShowStartBackground(FinishStart);
     return;
   }
   SendSongStartSysEx();

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -51,6 +52,10 @@ void StopSong();
 // the count-in wait on timers of the UI thread, so the start may finish after PlayMidi has
 // returned (Stopped stays true until then); a new PlayMidi drops the start that waits.
 void PlayMidi(bool noClockStart);
+// The song's picture, a random one or the default background on the main window and the
+// monitor as a start puts it (nothing with a linked video); then runs once it is shown, which
+// the lyric view's animation may delay on a timer of the UI thread that StopSong drops.
+void ShowStartBackground(std::function<void()> then);
 // Brings the sequencer back to rest. Stops the clock: never call it while holding
 // EngineMutex().
 void ResetPlayer();

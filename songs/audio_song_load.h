@@ -3,11 +3,19 @@
 
 namespace tb {
 
-// Opens an audio song (MP3, WAV, WMA, the MP3 of a CD+G song, a karaoke ZIP) on the main
-// player that is idle and makes it the current song; the player stays stopped until the
-// transport starts it. Multitrack archives are told as not playable yet.
-void LoadAudioSong(const std::string& path);
+// Makes an audio song the current song: an MP3, WAV or WMA file, an http or https stream, a
+// karaoke ZIP (also standing in for a missing CD+G song's MP3) or a multitrack song, loaded
+// into the song player whose turn it is, with its stored settings, events and second track.
+// With "Autostart" it starts at once. path becomes the file actually loaded. A file that is
+// missing or does not load is told on the notice line and never shown as loaded; the display
+// timer runs again on every way out.
+void LoadAudioSong(std::string& path);
 // Video songs and web videos cannot be played yet: the performer is told, nothing changes.
 void LoadVideoSong(const std::string& path);
+
+// True for an http or https address; anything else is a file path, whatever it begins with.
+bool IsStreamAddress(const std::string& path);
+// The file length played at the tempo ratio: the file's divided by the ratio, rounded.
+int32_t PlayingLengthMs(int32_t fileMs, float tempoRatio);
 
 }  // namespace tb

@@ -93,7 +93,11 @@ void LoadSongOfKind(const std::string& path, const std::string& type, SongKind k
       // The MIDI engine names the file it has loaded; the entry takes its path from there.
       if (LoadState().CurrentSongPath == path) CurrentSongSlot().File = path;
       break;
-    case kAudioSong: LoadAudioSong(path); break;
+    case kAudioSong: {
+      std::string loaded = path;
+      LoadAudioSong(loaded);
+      break;
+    }
     case kVideoSong:
     case kWebVideoSong: LoadVideoSong(path); break;
     case kDocumentSong:

@@ -42,6 +42,7 @@ class GenericLoaderTest : public SongLoadTest {
 };
 
 TEST_F(GenericLoaderTest, EachKindLoadsIntoItsEngine) {
+  Settings().Autostart = 0;
   const struct {
     std::string path;
     int kind;
@@ -137,12 +138,18 @@ TEST_F(GenericLoaderTest, AFileNoEngineTakesChangesNothing) {
   EXPECT_EQ(Kind(), kMidiSong);
 }
 
-TEST_F(GenericLoaderTest, VideoAndMultitrackSongsAreToldAsNotPlayableYet) {
+// A video song is told as not playable yet; a damaged multitrack archive is refused.
+TEST_F(GenericLoaderTest, VideoSongsAreToldAsNotPlayableYetAndADamagedArchiveIsRefused) {
+  Settings().cpuarch = 1;
   LoadFileGeneric(dir.Write("clip.mp4", "x"), 0, false);
-  LoadFileGeneric(dir.Write("band.tmt", "x"), 0, false);
-  ASSERT_EQ(window.notices.size(), 2u);
+  ASSERT_EQ(window.notices.size(), 1u);
   EXPECT_EQ(window.notices[0], "This kind of song cannot be played yet. -" + dir.Path("clip.mp4"));
+  LoadFileGeneric(dir.Write("band.tmt", "x"), 0, false);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_TRUE(dialogs.shown.back().ends_with("|Invalid TMT file!")) << dialogs.shown.back();
+  EXPECT_FALSE(AudioState().MultitrackLoaded);
   EXPECT_NE(Kind(), kVideoSong);
+  EXPECT_NE(Kind(), kAudioSong);
 }
 
 TEST_F(GenericLoaderTest, AnArchiveGivesItsAudioAndItsCdgEntry) {

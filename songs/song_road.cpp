@@ -5,6 +5,7 @@
 #include <random>
 
 #include "audio/audio_song_state.h"
+#include "audio/booked_preload.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
@@ -185,6 +186,7 @@ bool BookSong(bool mediaFile) {
     const std::string zip = next.File.substr(0, next.File.size() - 3) + "zip";
     if (FileExists(zip)) next.File = zip;
   }
+  if (MediaKindOfType(AsciiUpper(next.Type)) == kAudioSong) PreloadBookedAudioSong(next.File);
   emit midi::Events().MoveChordBarRequested();
   SetSongTypeLabel("");
   return true;

@@ -1,0 +1,50 @@
+// An audio song through the main window: the demo MP3 double-clicked in the grid loads and
+// plays on the audio control's null output, and its stop puts the song screen back to idle.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <algorithm>
+
+#include "app/song_road_test_support.h"
+#include "audio/audio_song_state.h"
+#include "core/numbered_kinds.h"
+#include "platform/os/special_folders.h"
+#include "songs/audio_song_play.h"
+
+namespace tb::testing {
+namespace {
+
+using testing::ListedTitles;
+using AudioSongWindow = SongRoadTest;
+
+TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
+  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  w->OpenSongList(44);
+  const std::vector<std::string> titles = ListedTitles();
+  const auto mp3 = std::find(titles.begin(), titles.end(), "Tamboro - Evening Lights");
+  ASSERT_NE(mp3, titles.end());
+  Settings().Autostart = 1;
+  Settings().DelayMS = 0;
+  Select(int(mp3 - titles.begin()));
+  emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+  EXPECT_EQ(Kind(), kAudioSong);
+  EXPECT_EQ(Title(), "Tamboro - Evening Lights");
+  const int16_t p = AudioState().CurrentMainPlayer;
+  EXPECT_EQ(Viz3od().Status(p), audioctl::kPlaying);
+  EXPECT_GT(AudioState().SongLengthMs, 1000);
+  EXPECT_EQ(AudioState().AudioFilePath, os::ProgramFolder() + "/demosongs/Tamboro - Evening Lights.mp3");
+  EXPECT_TRUE(w->ImageLogo->isHidden());
+
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
+  StopSong();
+  EXPECT_EQ(Viz3od().Status(p), audioctl::kStopped);
+  EXPECT_FALSE(w->ImageLogo->isHidden());
+  EXPECT_TRUE(w->ImageCDG->isHidden());
+  os::SetProgramFolder("");
+}
+
+}  // namespace
+}  // namespace tb::testing

@@ -1,0 +1,32 @@
+#include "audio/booked_preload.h"
+
+#include "audio/audio_song_state.h"
+#include "core/text_helpers.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+void PreloadBookedAudioSong(const std::string& path) {
+  AudioSongState& a = AudioState();
+  const ProgramSettings& o = Settings();
+  if (path.size() < 3 || a.LinkedVideo || a.BookedLinkedVideo || UpperLastThree(path) == "ZIP" || o.Wasapi) return;
+  // A multitrack song plays its tracks on both song players, and a crossfade still sounds
+  // the old song on the idle one: a load there would cut them off.
+  if (a.MultitrackLoaded || Ui().CrossfadeRunning) return;
+  midi::Raise(&midi::MidiEvents::NotificationShown, std::string("Loading..."));
+  const int16_t p = a.CurrentMainPlayer == kSongPlayerA ? kSongPlayerB : kSongPlayerA;
+  audioctl::AudioControl& ctl = Viz3od();
+  if (o.AudioFastLoad) {
+    a.SongRouted ? ctl.LoadRouted(p, path, 1) : ctl.LoadFast(p, path);
+  } else {
+    // The control loads at once: the end of the load is known when the call returns.
+    a.SongRouted ? ctl.LoadRouted(p, path, 0) : ctl.Load(p, path);
+    a.PreloadPending = false;
+  }
+  a.Preloaded = true;
+  a.PreloadedPath = path;
+}
+
+}  // namespace tb

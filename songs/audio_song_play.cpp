@@ -1,0 +1,229 @@
+#include "songs/audio_song_play.h"
+
+#include <mutex>
+
+#include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "midi/ui_wait.h"
+#include "core/named_paths.h"
+#include "settings/program_settings.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+
+namespace tb {
+namespace {
+
+using midi::MidiEvents;
+using midi::Raise;
+
+constexpr int kCountInPollMs = 50;
+constexpr int32_t kLastMarkedSongId = 19999999;
+constexpr int32_t kShortestSecondTrackDelay = 15;
+
+struct AudioStart {
+  UiWait countIn, secondTrack;
+  std::string shownText;
+};
+AudioStart& Start() {
+  static AudioStart start;
+  return start;
+}
+
+int32_t StartPosition() {
+  AudioSongState& a = AudioState();
+  if (a.PrelistenStartMs != 0) return a.PrelistenStartMs;
+  int32_t start = 0;
+  const int locator = CurrentSongParamsSlot.Get().StartLocator();
+  if (locator >= 1 && locator < int(Locators().Current.size())) start = Locators().Current[size_t(locator)].Position;
+  if (Settings().AudioSil && start == 0 && !a.IsAgv && !a.MultitrackLoaded) {
+    int32_t ignored = 0;
+    Viz3od().FindLeadingSilence(a.CurrentMainPlayer, 800, 0, &start, &ignored);
+  }
+  return start;
+}
+
+void GiveTracksTheirChannels() {
+  const ProgramSettings& o = Settings();
+  if (!o.AsioDriver) return;
+  const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+  for (size_t t = 0; t < 16; ++t) {
+    const int output = AudioState().MultitrackLoaded ? std::clamp<int>(MultitrackTrack()[t].TrackOutput, 0, 3) + 1 : 1;
+    Viz3od().Devices().SetPlayerChannel(map.Players[t], o.Asout[size_t(output)]);
+  }
+}
+
+void StartSecondTrack() {
+  if (Viz3od().Status(kSecondTrackPlayer) != audioctl::kPlaying) Viz3od().Play(kSecondTrackPlayer);
+}
+
+void ShowScreens() {
+  {
+    std::lock_guard lock(EngineMutex());
+    KaraokeLyrics& k = Lyrics();
+    k.SyllableIndex = 0;
+    k.AudioCurrentLine = 0;
+    k.CurrentLine = 0;
+    Chords().CurrentChord = 0;
+  }
+  ShowStartBackground([] {
+    midi::MidiEvents& ev = midi::Events();
+    const bool refit = Ui().RefitRequested;
+    Ui().RefitRequested = false;
+    if (refit || (AudioState().LinkedVideo && Settings().onlyEXTvideo)) emit ev.RefitMainBackgroundRequested();
+    if (Ui().MelodyBarVisible) emit ev.PrepareMelodyBarRequested();
+    emit ev.AudioLyricsSeekRequested(AudioState().StartPositionMs);
+    {
+      std::lock_guard lock(EngineMutex());
+      Lyrics().SlotRedraw.fill(true);
+    }
+    if (!Ui().RoyaltyLogOff) emit ev.LogPlayedSongRequested("", "", "");
+    if (!Ui().SongListLocked) {
+      emit ev.HideFrameListRequested();
+      emit ev.MoveChordBarRequested();
+    }
+  });
+}
+
+// Everything after the count-in.
+void StartPlayers() {
+  const ProgramSettings& o = Settings();
+  AudioSongState& a = AudioState();
+  audioctl::AudioControl& ctl = Viz3od();
+  midi::MidiEvents& ev = midi::Events();
+  {
+    std::lock_guard lock(EngineMutex());
+    Chords().CurrentChord = 1;
+  }
+  a.PrelistenStartMs = 0;
+  if (a.LinkedVideo) {
+    emit ev.LoadSongVideoRequested(CurrentSongParamsSlot.Get().MediaPath(), o.hvidsync);
+    if (o.hvidsync) {
+      emit ev.VideoSeekRequested(a.StartPositionMs);
+      emit ev.PlayVideoRequested(o.AssLoopVid);
+    }
+  }
+  const int16_t p = a.CurrentMainPlayer;
+  if (ctl.Status(p) != audioctl::kPlaying) a.IsAgv ? ctl.PlayLooped(p) : ctl.Play(p);
+  if (a.SecondTrackLoaded) {
+    if (a.SecondTrackDelayMs > kShortestSecondTrackDelay) {
+      const int32_t delay = a.SecondTrackDelayMs;
+      a.SecondTrackDelayMs = 0;
+      Start().secondTrack.After(delay, StartSecondTrack);
+    } else {
+      StartSecondTrack();
+    }
+  }
+  if (a.LinkedMidi) StartPlaybackTimer();
+  if (a.MultitrackLoaded) {
+    const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+    for (int t = 1; t < std::min<int>(map.TrackCount, 16); ++t) ctl.Play(map.Players[size_t(t)]);
+  }
+  TransportFlags().Paused = false;
+  const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
+  if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
+  if (!Ui().LoadedByAutoAdvance) emit ev.HideImageLogoRequested();
+  if (a.HasCdg) {
+    emit ev.CdgFileCloseRequested();
+    const std::string& file = a.AudioFilePath;
+    emit ev.CdgFileOpenRequested(a.IsZip ? Paths().TempFolderPath + "/temp_cdg.cdg"
+                                         : file.substr(0, file.size() - 3) + "cdg");
+    emit ev.ShowImageCdgRequested();
+    emit ev.MoveCircleTextRequested(-40, -40);
+  }
+  LyricsEngineSlot.Get().ResetLyrics();
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SyllablesTimed = false;
+  }
+  emit ev.ClearDxViewLyricsRequested();
+  a.PlayLengthMs = a.SongLengthMs != 0 ? a.SongLengthMs : ctl.Length(p);
+  if (!a.IsStream) {
+    if (!(Ui().CrossfadeRunning && o.Frameskip && !Ui().SongbookMode))
+      emit ev.AudioLyricsLoadRequested(a.AudioFilePath, false);
+    emit ev.CheckInitSongWebMonitorRequested(1);
+  }
+  if (Ui().SongbookMode && !a.HasCdg) emit ev.SetSongbookModeRequested();
+  if (o.Autostart == 1) {
+    CurrentSongParams& song = CurrentSongParamsSlot.Get();
+    if (!FileExists(song.SongTextFile()))
+      song.ForgetSongTextFile();
+    else
+      emit ev.ShowSongTextFileRequested();
+  }
+  ShowScreens();
+}
+
+void CountIn(int64_t end) {
+  AudioStart& s = Start();
+  const int64_t left = end - GetTickCount();
+  if (Ui().EscapeHeld) {
+    Raise(&MidiEvents::WaitTextHidden, true);
+    s.shownText.clear();
+    StopSong();
+    return;
+  }
+  if (left <= 0) {
+    Raise(&MidiEvents::WaitTextHidden, true);
+    s.shownText.clear();
+    AudioState().LoadTick = 0;
+    StartPlayers();
+    return;
+  }
+  const std::string text = CountInText(left);
+  if (text != s.shownText) {
+    s.shownText = text;
+    Raise(&MidiEvents::WaitTextShown, text, true);
+  }
+  s.countIn.After(std::min<int64_t>(left, kCountInPollMs), [end] { CountIn(end); });
+}
+
+void CancelAudioStart() {
+  AudioStart& s = Start();
+  s.countIn.Cancel();
+  s.secondTrack.Cancel();
+  if (!s.shownText.empty()) {
+    s.shownText.clear();
+    Raise(&MidiEvents::WaitTextHidden, true);
+  }
+}
+
+}  // namespace
+
+std::string CountInText(int64_t remainingMs) {
+  return InterfaceTexts().GetOr("waiting_before_the_start", "Waiting before the start") + "  - " +
+         std::to_string(remainingMs / 1000 + 1);
+}
+
+void PlayAudioSong() {
+  CancelAudioStart();
+  AudioSongState& a = AudioState();
+  const ProgramSettings& o = Settings();
+  Raise(&MidiEvents::ClearCurrentLocatorRequested);
+  a.StartPositionMs = StartPosition();
+  GiveTracksTheirChannels();
+  if (a.StartPositionMs != 0 && ExclusiveOutputInUse()) Viz3od().Play(a.CurrentMainPlayer);
+  SeekAudioSong(a.StartPositionMs, true);
+  if (a.LoadTick != 0 && o.DelayMS != 0) {
+    CountIn(a.LoadTick + o.DelayMS);
+    return;
+  }
+  a.LoadTick = 0;
+  StartPlayers();
+}
+
+void StopAudioSongPlayers() {
+  CancelAudioStart();
+  StopAudioPlayers();
+}
+
+}  // namespace tb

@@ -1,0 +1,266 @@
+// An audio song's road on the engines: load, start with its count-in and start locator,
+// seek, steps, tempo, key, levels and stop, on the audio control's null output.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "audio/audio_player_side.h"
+#include "audio/audio_transport.h"
+#include "audio/booked_preload.h"
+#include "audio/multitrack.h"
+#include "audio/player_levels.h"
+#include "karaoke/karaoke_services.h"
+#include "platform/archive/archive.h"
+#include "platform/audioctl/audio_test_support.h"
+#include "songdb/song_load_services.h"
+#include "songdb/song_state.h"
+#include "songs/audio_song_load.h"
+#include "songs/audio_song_play.h"
+#include "songs/songs_test_support.h"
+
+namespace tb::testing {
+namespace {
+
+using L = midi::Caption;
+
+std::atomic<int64_t> gNow{1'000'000};
+int64_t FakeNow() { return gNow.load(); }
+
+// The song's stored start locator, as the test sets it.
+class LocatedSong : public FakeCurrentSong {
+ public:
+  int StartLocator() override { return startLocator; }
+  int startLocator = 0;
+};
+
+class AudioSongRoadTest : public SongLoadTest {
+ protected:
+  void SetUp() override {
+    SongLoadTest::SetUp();
+    CurrentSongParamsSlot.Set(&song);
+    AudioPlayerSideSlot.Set(&side);
+    SongLoadMutesSlot.Set(&mutes);
+    SetTickCountSource(FakeNow);
+    SetTransportWaitForTests([](int32_t) {});
+    Settings().Autostart = 0;
+    Settings().DelayMS = 0;
+    Settings().cpuarch = 1;
+    Settings().Wasapi = false;
+    ResetMultitrackSwitches();
+    midi::MidiEvents& ev = midi::Events();
+    QObject::connect(&ev, &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
+    QObject::connect(&ev, &midi::MidiEvents::WaitTextShown, &context,
+                     [this](const std::string& text, bool) { waitTexts.push_back(text); });
+    QObject::connect(&ev, &midi::MidiEvents::StartDisplayTimerRequested, &context, [this] { ++timerStarts; });
+    QObject::connect(&ev, &midi::MidiEvents::StopDisplayTimerRequested, &context, [this] { ++timerStops; });
+  }
+  void TearDown() override {
+    StopSong();
+    SongLoadMutesSlot.Set(nullptr);
+    SetTransportWaitForTests(nullptr);
+    SetTickCountSource(nullptr);
+    SongLoadTest::TearDown();
+  }
+  std::string Tone(const std::string& name, double seconds = 3.0) {
+    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path(name), 440, seconds));
+    return dir.Path(name);
+  }
+  void Load(std::string path, const std::string& type = "MP3") {
+    CurrentSongSlot() = Entry("", path, type, 0);
+    LoadAudioSong(path);
+  }
+  int16_t Main() const { return AudioState().CurrentMainPlayer; }
+  bool Playing(int16_t p) { return control.Status(p) == audioctl::kPlaying; }
+
+  LocatedSong song;
+  AudioEngineSide side;
+  MidiEngineMutes mutes;
+  QObject context;
+  std::vector<std::string> waitTexts;
+  int timerStarts = 0, timerStops = 0;
+};
+
+// The song loads stopped on the other song player with its labels; the start waits its
+// count-in on the UI thread's timer, then plays from the start locator.
+TEST_F(AudioSongRoadTest, LoadThenStartAfterTheCountInAtTheStartLocator) {
+  const std::string tone = Tone("Tone.mp3");
+  const int16_t before = Main();
+  Load(tone);
+  EXPECT_EQ(Kind(), kAudioSong);
+  EXPECT_NE(Main(), before);
+  EXPECT_EQ(window.captions[L::LabelTitle], "Tone");
+  EXPECT_EQ(window.captions[L::LbLtempo2], "-");
+  EXPECT_EQ(window.captions[L::TotMillsc], FormatTimeString(AudioState().SongLengthMs, true, false));
+  EXPECT_NEAR(AudioState().SongLengthMs, 3000, 100);
+  EXPECT_FALSE(Playing(Main()));
+  EXPECT_EQ(timerStarts, timerStops);
+
+  Settings().DelayMS = 2500;
+  song.startLocator = 2;
+  Locators().Current[2].Position = 1200;
+  gNow += 400;
+  PlayAudioSong();
+  EXPECT_FALSE(Playing(Main())) << "the count-in waits";
+  EXPECT_EQ(waitTexts, std::vector<std::string>{"Waiting before the start  - 3"});
+  gNow += 1200;
+  QTest::qWait(120);
+  EXPECT_EQ(waitTexts.back(), "Waiting before the start  - 1");
+  gNow += 1000;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Playing(Main()); }, 2000));
+  EXPECT_EQ(AudioState().LoadTick, 0);
+  EXPECT_EQ(AudioState().StartPositionMs, 1200);
+  EXPECT_GE(control.Position(Main()), 1100);
+
+  // A second start has no count-in.
+  StopSong();
+  EXPECT_FALSE(Playing(Main()));
+  PlayAudioSong();
+  EXPECT_TRUE(Playing(Main()));
+}
+
+// Esc during the count-in stops the song; the window's loop ran all the while.
+TEST_F(AudioSongRoadTest, EscDuringTheCountInStops) {
+  Load(Tone("Tone.mp3"));
+  Settings().DelayMS = 3000;
+  PlayAudioSong();
+  bool looped = false;
+  QTimer::singleShot(10, [&] { looped = true; });
+  QTest::qWait(60);
+  EXPECT_TRUE(looped);
+  Ui().EscapeHeld = true;
+  QTest::qWait(120);
+  Ui().EscapeHeld = false;
+  gNow += 5000;
+  QTest::qWait(120);
+  EXPECT_FALSE(Playing(Main()));
+}
+
+// A missing file, an undecodable one and an address that only looks like a stream are told
+// and never shown as loaded; the display timer runs again on every way out.
+TEST_F(AudioSongRoadTest, FailedLoadsAreToldAndNotShown) {
+  Load(Tone("Good.mp3"));
+  ASSERT_EQ(window.captions[L::LabelTitle], "Good");
+  const std::string broken = dir.Write("Broken.mp3", std::string(4096, 'x'));
+  for (const std::string& path : {dir.Path("Missing.mp3"), broken, std::string("HTTPfile.mp3"), std::string("ab")}) {
+    window.notices.clear();
+    window.captions[L::LabelTitle] = "before";
+    Load(path);
+    EXPECT_EQ(window.captions[L::LabelTitle], "before") << path;
+    ASSERT_FALSE(window.notices.empty()) << path;
+    if (path == broken)
+      EXPECT_EQ(window.notices.back(), "The file cannot be read. -" + path);
+    else
+      EXPECT_EQ(window.notices.back(), "Not found. -" + path);
+    EXPECT_NE(AudioState().AudioFilePath, path);
+    EXPECT_FALSE(AudioState().AudioLoading);
+    EXPECT_EQ(timerStarts, timerStops) << path;
+  }
+  EXPECT_TRUE(IsStreamAddress("HTTPS://radio.example/live"));
+  EXPECT_TRUE(IsStreamAddress("http://radio.example/live"));
+  for (const char* path : {"httpx://a", "HTTP:evil", "file:///etc/passwd", "http:/one-slash"})
+    EXPECT_FALSE(IsStreamAddress(path)) << path;
+}
+
+// Seek, forward and rewind on the real players; the tempo keeps the file's length apart from
+// the song's: at ratio r the song lasts its file length divided by r.
+TEST_F(AudioSongRoadTest, SeekStepsTempoKeyAndLevels) {
+  Load(Tone("Long.mp3", 8.0));
+  PlayAudioSong();
+  const int16_t p = Main();
+  ASSERT_TRUE(Playing(p));
+  SeekAudioSong(4000, false);
+  EXPECT_NEAR(control.Position(p), 4000, 150);
+  AudioState().SongPositionMs = control.Position(p);
+  Settings().FFAudioMs = 2000;
+  control.SetSeekStep(p, 2000);  // as the set-up gives the players the same step
+  ForwardAudioSong();
+  EXPECT_NEAR(control.Position(p), 6000, 150);
+  RewindAudioSong();
+  EXPECT_NEAR(control.Position(p), 4000, 150);
+
+  for (float ratio : {0.1f, 0.9f, 1.0f, 1.5f, 1.9f}) {
+    AudioState().TempoRatio = ratio;
+    SetAudioTempo(ratio);
+    EXPECT_NEAR(control.TempoReading(p), std::nearbyint(ratio * 100.0f) - 100.0f, 0.01f) << ratio;
+  }
+  EXPECT_EQ(PlayingLengthMs(100000, 0.9f), 111111);
+  EXPECT_EQ(PlayingLengthMs(100000, 1.25f), 80000);
+  EXPECT_EQ(PlayingLengthMs(100000, 0.0f), 100000);
+
+  // At ratio 0.8 a seek to song time 4000 puts the player at 5000.
+  AudioState().TempoRatio = 0.8f;
+  SeekAudioSong(4000, false);
+  EXPECT_NEAR(control.Position(p), 5000, 150);
+
+  // Key with fine tuning, volume, gain and balance on the playing player.
+  Settings().AUDIOTUNE = 25;
+  SetAudioKey(-2);
+  ApplyAudioTranspose();
+  SetAudioPlayerVolume(p, 80, -1);
+  EXPECT_NEAR(control.VolumeOf(p, 0), 80.0f * Settings().AudioMVOL / 100.0f, 0.01f);
+  SetAudioPlayerGain(p, 150);
+  int16_t balance = 70;
+  SetAudioPlayerBalance(p, balance);
+  EXPECT_EQ(balance, 50);
+  EXPECT_EQ(control.BalanceOf(p), 50.0f);
+
+  StopSong();
+  EXPECT_EQ(control.Status(p), audioctl::kStopped);
+}
+
+// A multitrack archive of four tracks: the main track on player 0, the others on 1, 3 and 4,
+// all playing at the start; the booked song is not preloaded over them.
+TEST_F(AudioSongRoadTest, AMultitrackArchivePlaysItsFourTracks) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  MultitrackArchivePassword() = "songpass";
+  archive::Archive zip;
+  ASSERT_TRUE(zip.Create(dir.Path("Band.tmt"), MultitrackArchivePassword()));
+  std::string header(6597, ' ');
+  header.replace(1024, 8, "lead.mp3");
+  ASSERT_TRUE(zip.Add(dir.Write("_tmtheader.h", header)));
+  for (const char* name : {"lead.mp3", "drums.mp3", "bass.mp3", "keys.mp3"}) ASSERT_TRUE(zip.Add(Tone(name, 2.0)));
+  ASSERT_TRUE(zip.Write());
+  Load(dir.Path("Band.tmt"), "TMT");
+  MultitrackArchivePassword().clear();
+  ASSERT_TRUE(AudioState().MultitrackLoaded);
+  EXPECT_TRUE(AudioState().MultitrackReady);
+  EXPECT_EQ(MultitrackPlayerMap().TrackCount, 4);
+  EXPECT_EQ(AudioState().AudioFilePath, Paths().TempFolderPath + "/lead.mp3");
+  EXPECT_EQ(Main(), 0);
+  PlayAudioSong();
+  for (int16_t p : {0, 1, 3, 4}) EXPECT_TRUE(Playing(p)) << p;
+
+  PreloadBookedAudioSong(Tone("Next.mp3"));
+  EXPECT_FALSE(AudioState().Preloaded);
+  EXPECT_TRUE(Playing(1)) << "the idle song player keeps its track";
+  StopSong();
+  for (int16_t p : {0, 1, 3, 4}) EXPECT_FALSE(Playing(p)) << p;
+}
+
+// The booked song waits in the idle player and the load takes it from there; a crossfade
+// that sounds the old song there keeps it.
+TEST_F(AudioSongRoadTest, TheBookedSongIsPreloadedIntoTheIdlePlayer) {
+  Load(Tone("First.mp3"));
+  const std::string next = Tone("Second.mp3");
+  Ui().CrossfadeRunning = true;
+  PreloadBookedAudioSong(next);
+  EXPECT_FALSE(AudioState().Preloaded);
+  Ui().CrossfadeRunning = false;
+  PreloadBookedAudioSong(next);
+  EXPECT_TRUE(AudioState().Preloaded);
+  const int16_t idle = Main() == 0 ? 1 : 0;
+  EXPECT_EQ(control.Status(idle), audioctl::kStopped);
+  Load(next);
+  EXPECT_EQ(Main(), idle);
+  EXPECT_FALSE(AudioState().Preloaded);
+  EXPECT_EQ(window.captions[L::LabelTitle], "Second");
+}
+
+}  // namespace
+}  // namespace tb::testing
