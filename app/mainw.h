@@ -266,6 +266,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
 
   // The time slider and the remaining time (app/mainw_time_slider.cpp).
   void SliderTime_Scroll(int16_t Value);
+  void SliderTime_Click();
   void SliderTime_DblClick();
   void SliderTime_GotFocus();
   void SliderTime_LostFocus();
@@ -277,6 +278,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   CustomSlider* SliderTime = nullptr;
   QTimer TimerGestures;
   bool SLIDERTIME_INSCROLL = false;
+  bool AudioSeekPending = false;  // an audio song's jump waits for the slider's click
   double CountdownPhase = 0;  // ms into the blink of the last ten seconds
   int32_t RemainingMs = 0;
 

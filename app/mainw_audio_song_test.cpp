@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/song_road_test_support.h"
+#include "slider/custom_slider.h"
 #include "audio/audio_song_state.h"
 #include "core/numbered_kinds.h"
 #include "platform/os/special_folders.h"
@@ -43,6 +44,46 @@ TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
   EXPECT_EQ(Viz3od().Status(p), audioctl::kStopped);
   EXPECT_FALSE(w->ImageLogo->isHidden());
   EXPECT_TRUE(w->ImageCDG->isHidden());
+  os::SetProgramFolder("");
+}
+
+// The transport row on an audio song: winding by the step, a slider jump only after the
+// slider's own click, and Play starting the song again through the audio song's start.
+TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
+  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  w->OpenSongList(44);
+  const std::vector<std::string> titles = ListedTitles();
+  const auto mp3 = std::find(titles.begin(), titles.end(), "Tamboro - Evening Lights");
+  ASSERT_NE(mp3, titles.end());
+  Settings().Autostart = 1;
+  Settings().DelayMS = 0;
+  Select(int(mp3 - titles.begin()));
+  emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+  ASSERT_EQ(Kind(), kAudioSong);
+  const int16_t p = AudioState().CurrentMainPlayer;
+  audioctl::AudioControl& ctl = Viz3od();
+
+  const int32_t before = ctl.Position(p);
+  w->vbkFF_Click();
+  EXPECT_GE(ctl.Position(p), before + 2000) << "forward by the wind step";
+  w->vbkRw_Click();
+  EXPECT_LE(ctl.Position(p), before + 1000);
+
+  // A drag let go without the slider's click makes no jump; with it, the song jumps to half.
+  w->SliderTime->setPos(50);
+  w->SliderTime_Scroll(50);
+  w->TimerGestures_Timer();
+  EXPECT_LT(ctl.Position(p), AudioState().SongLengthMs / 4);
+  w->SliderTime_Scroll(50);
+  w->SliderTime_Click();
+  w->TimerGestures_Timer();
+  EXPECT_NEAR(ctl.Position(p), AudioState().SongLengthMs / 2, 500);
+
+  w->vbkPause_Click();
+  EXPECT_EQ(ctl.Status(p), audioctl::kPaused);
+  w->vbkPLAY_Click();
+  EXPECT_EQ(ctl.Status(p), audioctl::kPlaying);
+  StopSong();
   os::SetProgramFolder("");
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/mainw.h"
 #include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/seek_chase.h"
 #include "midi/song_loading.h"
@@ -64,6 +65,7 @@ void Mainw::CreateTimeLine() {
                                          {QStringLiteral("ScrollEventMode"), int(sldManual)}});
   SliderTime->setFocusPolicy(Qt::ClickFocus);
   connect(SliderTime, &CustomSlider::Scroll, this, &Mainw::SliderTime_Scroll);
+  connect(SliderTime, &CustomSlider::Click, this, &Mainw::SliderTime_Click);
   connect(SliderTime, &CustomSlider::DblClick, this, &Mainw::SliderTime_DblClick);
   connect(SliderTime, &CustomSlider::GotFocus, this, &Mainw::SliderTime_GotFocus);
   connect(SliderTime, &CustomSlider::LostFocus, this, &Mainw::SliderTime_LostFocus);
@@ -91,9 +93,18 @@ void Mainw::SliderTime_GotFocus() {
 
 void Mainw::SliderTime_LostFocus() { SLIDERTIME_INSCROLL = false; }
 
+void Mainw::SliderTime_Click() {
+  if (SLIDERTIME_INSCROLL) AudioSeekPending = true;
+}
+
 void Mainw::TimerGestures_Timer() {
   if (!SLIDERTIME_INSCROLL || QGuiApplication::mouseButtons() != Qt::NoButton) return;
-  JumpToSliderPosition();
+  // An audio song jumps only after the slider's own click: a drag let go elsewhere stays put.
+  if (Song().SongKind != kAudioSong) JumpToSliderPosition();
+  else if (AudioSeekPending) {
+    AudioSeekPending = false;
+    JumpToSliderPosition();
+  }
   // The focus leaving the slider ends the drag; a hidden window keeps its focus, so the drag
   // ends here as well: one release makes one jump.
   FocusPicture1();
@@ -107,9 +118,19 @@ void Mainw::JumpToSliderPosition() {
   {
     std::lock_guard lock(EngineMutex());
     const SongModel& m = Song();
-    if (m.SongKind != kMidiSong) return;
-    const double last = m.SongEventList[EventCountInSlots()].EventTime;
-    target = static_cast<int32_t>(std::floor(pos / 100.0 * last));
+    switch (m.SongKind) {
+      case kMidiSong: {
+        const double last = m.SongEventList[EventCountInSlots()].EventTime;
+        target = static_cast<int32_t>(std::floor(pos / 100.0 * last));
+        break;
+      }
+      case kAudioSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * AudioState().SongLengthMs)); break;
+      default: return;
+    }
+  }
+  if (Song().SongKind == kAudioSong) {
+    SeekAudioSong(target, false);
+    return;
   }
   SeekSong(target, true, false);
 }

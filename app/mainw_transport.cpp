@@ -23,6 +23,7 @@
 #include "midi/song_model.h"
 #include "settings/display_tables.h"
 #include "settings/program_settings.h"
+#include "songs/audio_song_play.h"
 #include "songs/song_road.h"
 #include "songs/songs_events.h"
 
@@ -145,20 +146,13 @@ bool Mainw::LogoShown() const { return !ImageLogo->isHidden(); }
 void Mainw::vbkPLAY_Click() {
   {
     BusyButton busy(vbkPlay);
-    audioctl::AudioControl& ctl = Viz3od();
     switch (CurrentKind()) {
       case kMidiSong:
         if (TransportFlags().Paused) pause_resume();
         // A playing or paused song starts again from its beginning.
         if (!TransportFlags().Paused) PlayMidi(false);
         break;
-      case kAudioSong: {
-        const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
-        ctl.Play(player);
-        TransportFlags().Paused = false;
-        if (AudioSide().SecondTrackOn()) ctl.Play(kSecondTrackPlayer);
-        break;
-      }
+      case kAudioSong: PlayAudioSong(); break;
       default: break;
     }
   }

@@ -9,6 +9,7 @@
 #include "app/mainw.h"
 #include "app/record_contol.h"
 #include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
@@ -51,30 +52,27 @@ class MainwRecordHost : public RecordPanelHost {
   Mainw& w_;
 };
 
+// The MIDI song's position four quarters on (forward) or back.
+int32_t WindTarget(bool forward) {
+  std::lock_guard lock(EngineMutex());
+  const SongModel& m = Song();
+  return static_cast<int32_t>(std::nearbyint(m.SongPosition + (forward ? 1 : -1) * FourQuarters(m)));
+}
+
 }  // namespace
 
 void Mainw::vbkFF_Click() {
-  if (!LogoShown() && Song().SongKind == kMidiSong) {
-    int32_t target = 0;
-    {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      target = static_cast<int32_t>(std::nearbyint(m.SongPosition + FourQuarters(m)));
-    }
-    ChaseToTime(target);
+  if (!LogoShown()) {
+    if (Song().SongKind == kMidiSong) ChaseToTime(WindTarget(true));
+    if (Song().SongKind == kAudioSong) ForwardAudioSong();
   }
   FocusPicture1();
 }
 
 void Mainw::vbkRw_Click() {
-  if (!LogoShown() && Song().SongKind == kMidiSong) {
-    int32_t target = 0;
-    {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      target = static_cast<int32_t>(std::nearbyint(m.SongPosition - FourQuarters(m)));
-    }
-    JumpToTime(target);
+  if (!LogoShown()) {
+    if (Song().SongKind == kMidiSong) JumpToTime(WindTarget(false));
+    if (Song().SongKind == kAudioSong) RewindAudioSong();
   }
   FocusPicture1();
 }
