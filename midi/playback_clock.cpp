@@ -75,15 +75,21 @@ void ClockTick(bool onClockThread) {
   const double periodNs = gPeriodMs.load() * 1e6;
   const auto elapsed = static_cast<int64_t>(std::floor((now - gArmNs.load()) / periodNs));
   const int64_t done = gPeriodsDone.load();
+  // Only the clock thread keeps the grid to the moment; the window timer's messages are due
+  // when they go out.
+  const auto timeline = [&](int64_t period) {
+    return onClockThread ? TickTimeline{gArmNs.load() + std::llround(period * periodNs), periodNs} : TickTimeline{};
+  };
   if (elapsed > done) {
     gPeriodsDone = elapsed;
-    // Each period that passed is one tick, as an exact clock would have run them.
+    // Each period that passed is one tick, as an exact clock would have run them; a stall
+    // too long to make up for drops the oldest.
     const int64_t ticks = std::min<int64_t>(elapsed - done, kMaxCatchUpMs / gPeriodMs.load() + 1);
-    for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick();
+    for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick(timeline(elapsed - ticks + i));
   }
   if (!onClockThread || !gRunning.load()) return;
   const double lastTickNs = gArmNs.load() + gPeriodsDone.load() * periodNs;
-  const double due = DispatchEventsDueBy((now - lastTickNs) / periodNs);
+  const double due = DispatchEventsDueBy((now - lastTickNs) / periodNs, timeline(gPeriodsDone.load()));
   Clock().WakeAt(static_cast<int64_t>(std::ceil(lastTickNs + due * periodNs)));
 }
 
