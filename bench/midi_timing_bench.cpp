@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
 #include "midi/song_model.h"
@@ -115,13 +116,23 @@ class Load {
   std::vector<std::thread> threads_;
 };
 
+// The song stands alone: no audio song, no video.
+class PlainSongFacts : public CurrentSongFacts {
+ public:
+  bool LinkedVideo() override { return false; }
+  bool MidiSecondTrack() override { return false; }
+};
+
 void PlayFor(int seconds) {
+  static PlainSongFacts facts;
+  CurrentSongFactsSlot.Set(&facts);
   StartPlaybackTimer();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (PlaybackTimerRunning() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   StopPlaybackTimer();
+  CurrentSongFactsSlot.Set(nullptr);
 }
 
 void UseClockThread(int period) {
@@ -270,6 +281,9 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
     // The song's start, the buffer and the sound's own attack are one constant: what
     // varies around it is the timing.
     const double median = Percentile(offset, 0.5);
+    if (std::getenv("TB_BENCH_DETAIL")) {
+      for (size_t i = 0; i < n; ++i) std::fprintf(stderr, "note %zu at %.3f ms: onset %+.3f ms\n", i, noteMs[i], offset[i] - median);
+    }
     std::vector<double> deviation;
     for (double o : offset) deviation.push_back(std::fabs(o - median));
     state.counters["notes"] = static_cast<double>(noteMs.size());

@@ -34,14 +34,15 @@ class TimedEventQueue {
 
   // Consumer side. A block of `frames` frames at `rate` begins; nowNs is the moment the
   // callback runs. The block's place on the clock follows the frames counted since the
-  // stream started, so a callback woken a little late or early does not move the items; a
-  // gap of more than two blocks (an underrun, the first block) starts the count afresh, and
-  // a drift between the clocks is followed slowly.
+  // stream started, so a callback woken late or early does not move the items (the device's
+  // buffers cover it, and the stream catches up); a gap of more than four blocks (an
+  // underrun, the first block) starts the count afresh, and a drift between the clocks is
+  // followed slowly.
   void BeginBlock(int64_t nowNs, int frames, int rate) {
     const double blockNs = frames * 1e9 / rate;
     if (rate != rate_) started_ = false;
     double expected = anchorNs_ + counted_ * 1e9 / rate;
-    if (!started_ || std::abs(nowNs - expected) > 2 * blockNs) {
+    if (!started_ || std::abs(nowNs - expected) > 4 * blockNs) {
       anchorNs_ = static_cast<double>(nowNs);
       counted_ = 0;
       expected = anchorNs_;

@@ -57,17 +57,22 @@ TEST(TimedEventQueueTest, LateItemsComeAtOnceAndFramesNeverGoBack) {
 }
 
 // Within the few frames the slow drift correction moves.
-::testing::Matcher<std::pair<int, int>> Near(int item, int frame) {
-  return ::testing::Pair(item, ::testing::AllOf(::testing::Ge(frame - 3), ::testing::Le(frame + 3)));
+::testing::Matcher<std::pair<int, int>> Near(int item, int frame, int frames = 3) {
+  return ::testing::Pair(item, ::testing::AllOf(::testing::Ge(frame - frames), ::testing::Le(frame + frames)));
 }
 
 // The block's place follows the frames counted, not the callback's wake-up; a gap of more
-// than two blocks starts the count afresh.
+// than four blocks starts the count afresh.
 TEST(TimedEventQueueTest, CallbackJitterDoesNotMoveItemsButAGapRestartsTheCount) {
   TimedEventQueue<int> q(16);
   Block(q, kStart);
   q.Post(1, kStart + 5 * kMs);
   EXPECT_THAT(Block(q, kStart + 13 * kMs), ElementsAre(Near(1, 221)));  // woke 3 ms late
+  q.Post(3, kStart + 43 * kMs);
+  Block(q, kStart + 20 * kMs);
+  Block(q, kStart + 30 * kMs);
+  EXPECT_THAT(Block(q, kStart + 62 * kMs), ElementsAre());  // 22 ms late: still the block at 40
+  EXPECT_THAT(Block(q, kStart + 63 * kMs), ElementsAre(Near(3, 132, 30)));  // caught up, drift pulled a little
   q.Post(2, kStart + 200 * kMs);
   Block(q, kStart + 195 * kMs);  // an underrun: this block starts at 195 ms
   EXPECT_THAT(Block(q, kStart + 205 * kMs), ElementsAre(Near(2, 221)));
