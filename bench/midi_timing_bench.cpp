@@ -175,6 +175,14 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
     for (size_t i = 0; i < n; ++i) t0 = std::min(t0, messages[i].ns / 1e6 - idealOfMessage[i]);
     std::vector<double> musical;
     for (size_t i = 0; i < n; ++i) musical.push_back(messages[i].ns / 1e6 - t0 - idealOfMessage[i]);
+    if (std::getenv("TB_BENCH_DETAIL")) {
+      for (size_t i = 0, shown = 0; i < n && shown < 40; ++i) {
+        if (musical[i] > 3) {
+          std::fprintf(stderr, "message %zu at %.3f ms: %.3f ms late\n", i, idealOfMessage[i], musical[i]);
+          ++shown;
+        }
+      }
+    }
     const MidiLateness router = RouterLateness();
     state.counters["messages"] = static_cast<double>(n);
     state.counters["p99_vs_musical_ms"] = Percentile(musical, 0.99);
