@@ -232,7 +232,7 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
   SetSynthOutput(&output);
   for (auto _ : state) {
     state.PauseTiming();
-    const BenchSong song = BuildSong(240, 1, 76, true);
+    const BenchSong song = BuildSong(120, 1, 76, true);
     std::vector<float> sound(size_t(kPlaySeconds + 2) * kRate * 2);
     std::atomic<bool> stop{false};
     std::atomic<size_t> rendered{0};
