@@ -3,10 +3,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "audio/audio_test_fixture.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_messages.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
+#include "platform/synth/synth_midi_output.h"
+#include "platform/synth/tse_library.h"
 #include "platform/synth/fluid_renderer.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
@@ -283,6 +290,49 @@ TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
   control.CloseAll();
   synth::SetTseStream(nullptr);
   testing::UseDefaultSettings();
+}
+
+// The song plays on the clock thread into the FluidSynth renderer, whose audio callback
+// takes the timed messages, while the UI thread seeks and stops: no race (the run under
+// ThreadSanitizer says so), and the synth is given the song's notes.
+class TimedSynthTest : public testing::MidiEngineTest {};
+
+TEST_F(TimedSynthTest, PlaySeekAndStopWhileTheCallbackTakesTimedMessages) {
+  audio::AudioStream stream;
+  stream.OpenNull(256, true);
+  synth::SetTseStream(&stream);
+  std::string font;
+  synth::Tse_Init_engine(0, 200, 100, 64, 1, 0, font, "", "", -1, 0, 0, 0);
+  ASSERT_TRUE(synth::FluidSynthLibrary().Running());
+  synth::TseSynthOutput output;
+  SetSynthOutput(&output);
+  Settings().SoundFonts = true;
+  Settings().MTTASKMidiEngine = 4;
+  Settings().RisTimer = 1;
+  SongModel& m = Song();
+  m.StepMs = 1;
+  m.UnitsPerMs = 1;
+  std::vector<SongEvent> events;
+  for (int t = 2; t < 60000; t += 2) {
+    events.push_back(testing::Ev(t, (t / 2) % 2 ? 0x90 : 0x80, uint8_t(60 + t % 12), 100));
+  }
+  SetEvents(events);
+  const uint64_t before = synth::FluidSynthLibrary().Renderer().MessagesApplied();
+  for (int round = 0; round < 8; ++round) {
+    StartPlaybackTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SeekSong(round * 1000, true, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ResetPlayer();
+  }
+  StopPlaybackTimer();
+  stream.WaitForMixEnd();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the callback takes the rest
+  EXPECT_GT(synth::FluidSynthLibrary().Renderer().MessagesApplied(), before + 50);
+  SetSynthOutput(nullptr);
+  synth::Tse_Stop_engine(0);
+  stream.Close();
+  synth::SetTseStream(nullptr);
 }
 
 }  // namespace

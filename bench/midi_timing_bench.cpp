@@ -1,8 +1,12 @@
-// Timing of MIDI playback on the clock thread: a dense song plays for 30 s through the
-// null backend while every other core is kept busy; each message's send time is compared
-// with its ideal time, the event's own musical time, and with the deadline of the tick an
-// exact grid-only clock would send it in (negative: it went out ahead of that tick).
+// Timing of MIDI playback on the clock thread, with every other core kept busy. A dense
+// song of three minutes with 60 tempo changes plays for 30 s:
+// - through the null port backend: each message's send time against its musical time, and
+//   the router's own lateness figures (send time against the due moment it carries);
+// - through our FluidSynth renderer, pulled by an audio thread of 256-frame blocks as a sound
+//   server would: the onsets found in the rendered sound against the notes' musical times.
+// Run it as root, as an ordinary user with RTKit and without (scripts/bench-midi-timing).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
 #include "midi/song_model.h"
 #include "platform/midi/midi_out.h"
+#include "platform/synth/fluid_renderer.h"
+#include "platform/timers/realtime_priority.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 
@@ -24,134 +31,281 @@ namespace {
 
 using namespace tb;
 
-constexpr int kSongSeconds = 30;
+constexpr int kPlaySeconds = 30;
+constexpr int kSongTicks = 360 * 480;  // three minutes at 120 BPM on average
+constexpr int kTempoEvery = kSongTicks / 60;
+constexpr double kTempos[] = {90, 150, 110, 170, 130, 100, 160, 120};
 
-// 16 channels, a note on or off every 12 ticks on each (about 2600 messages a second).
-int BuildDenseSong() {
-  SongModel& m = Song();
+struct BenchSong {
+  int events = 0;
+  std::vector<double> idealMs;  // slot -> musical time
+  std::vector<bool> isNote;     // slot -> a note on that sounds
+};
+
+// Every `step` ticks a message on each of `channels` channels (note on and off in turn),
+// a tempo change every kTempoEvery ticks.
+BenchSong BuildSong(int step, int channels, uint8_t note0, bool drums) {
+  SongModel& m = tb::Song();
   m.reset();
   Channels().reset();
   m.Ppqn = 480;
-  m.UnitsPerMs = 120.0 * 480 / 60000;  // 120 BPM
   m.StepMs = Settings().RisTimer;
-  const int lastTick = static_cast<int>(kSongSeconds * 1000 * m.UnitsPerMs);
+  const int tempoCount = kSongTicks / kTempoEvery;
+  for (int i = 0; i < tempoCount; ++i) m.TempoBpm[i] = kTempos[(i + 1) % 8];
+  m.UnitsPerMs = kTempos[0] * m.Ppqn / 60000;
+  BenchSong song;
+  song.idealMs.push_back(0);
+  song.isNote.push_back(false);
   int slot = 0;
-  for (int t = 12; t < lastTick && slot < kEventSlots - 2; t += 12) {
-    for (int ch = 0; ch < 16; ++ch) {
-      SongEvent& e = m.SongEventList[++slot];
-      const bool on = (t / 12) % 2 == 1;
-      e.EventTime = t + ch / 4;  // spread a little inside the tick
-      e.EventStatus = static_cast<uint8_t>((on ? 0x90 : 0x80) + ch);
-      e.EventData1 = static_cast<uint8_t>(40 + (t / 24 + ch * 3) % 48);
-      e.EventData2 = on ? 90 : 0;
+  double ms = 0, bpm = kTempos[0];
+  int lastTick = 0, tempo = 0;
+  auto put = [&](int tick, uint8_t status, uint8_t d1, uint8_t d2, bool note) {
+    ms += (tick - lastTick) * 60000.0 / (bpm * m.Ppqn);
+    lastTick = tick;
+    SongEvent& e = m.SongEventList[++slot];
+    e.EventTime = tick;
+    e.EventStatus = status;
+    e.EventData1 = d1;
+    e.EventData2 = d2;
+    song.idealMs.push_back(ms);
+    song.isNote.push_back(note);
+  };
+  for (int t = step; t < kSongTicks && slot < kEventSlots - 4 * channels; t += step) {
+    if (t / kTempoEvery > tempo && tempo < tempoCount) {
+      const int at = ++tempo * kTempoEvery;
+      put(at, 0xFF, 0x51, 0, false);
+      bpm = m.TempoBpm[tempo - 1];
+    }
+    for (int ch = 0; ch < channels; ++ch) {
+      const bool on = (t / step) % 2 == 1;
+      const uint8_t status = static_cast<uint8_t>((on ? 0x90 : 0x80) + (drums ? 9 : ch));
+      const uint8_t key = static_cast<uint8_t>(drums ? note0 : note0 + (t / (2 * step) + ch * 3) % 48);
+      put(t + (drums ? 0 : ch / 4), status, key, on ? 100 : 0, on);
     }
   }
-  SongEvent& end = m.SongEventList[++slot];
-  end.EventTime = lastTick + 480;
-  end.EventStatus = 0xFF;
-  end.EventData1 = 0x2F;
-  m.EventCount = slot;
-  return slot;
+  put(kSongTicks + 480, 0xFF, 0x2F, 0, false);
+  m.EventCount = song.events = slot;
+  return song;
 }
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1)))];
+  return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * (v.size() - 1))))];
+}
+
+// Every core but one spins while the song plays.
+class Load {
+ public:
+  Load() {
+    const unsigned others = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    for (unsigned i = 0; i < others; ++i) {
+      threads_.emplace_back([this] {
+        volatile double x = 1;
+        while (!stop_.load(std::memory_order_relaxed)) x = std::sqrt(x + 1.0);
+      });
+    }
+  }
+  ~Load() {
+    stop_ = true;
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// The song stands alone: no audio song, no video.
+class PlainSongFacts : public CurrentSongFacts {
+ public:
+  bool LinkedVideo() override { return false; }
+  bool MidiSecondTrack() override { return false; }
+};
+
+void PlayFor(int seconds) {
+  static PlainSongFacts facts;
+  CurrentSongFactsSlot.Set(&facts);
+  StartPlaybackTimer();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (PlaybackTimerRunning() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  StopPlaybackTimer();
+  CurrentSongFactsSlot.Set(nullptr);
+}
+
+void UseClockThread(int period) {
+  tb::testing::UseDefaultSettings();
+  Settings().RisTimer = period;
+  Settings().MTTASKMidiEngine = 4;
+  Settings().allowMMout = true;
+  Settings().resetGSPrimaDellaSong = false;
 }
 
 void BM_MidiPlaybackTiming(benchmark::State& state) {
   const int period = static_cast<int>(state.range(0));
-  tb::testing::UseDefaultSettings();
-  Settings().RisTimer = period;
-  Settings().MTTASKMidiEngine = 4;
+  UseClockThread(period);
   Settings().SoundFonts = false;
-  Settings().allowMMout = true;
-  Settings().resetGSPrimaDellaSong = false;
   auto backend = std::make_unique<NullMidiBackend>(1);
   NullMidiBackend* log = backend.get();
   SetMidiPortBackend(std::move(backend));
   OpenMidiOutputs();
   for (auto _ : state) {
     state.PauseTiming();
-    const int events = BuildDenseSong();
+    const BenchSong song = BuildSong(16, 16, 40, false);
     log->Clear();
-    log->Reserve(events + 64);  // the null log's growth is no part of the timing
-    // The tick each event is due in, by the tick's own arithmetic.
-    std::vector<int64_t> dueTick(events + 1);
+    log->Reserve(song.events + 64);  // the null log's growth is no part of the timing
+    ResetRouterLateness();
     {
-      const SongModel& m = Song();
-      double pos = 0;
-      int64_t k = 0;
-      for (int s = 1; s <= events; ++s) {
-        while (!(m.SongEventList[s].EventTime < pos)) {
-          pos += m.StepMs * m.UnitsPerMs;
-          ++k;
-        }
-        dueTick[s] = k;
-      }
+      Load load;
+      state.ResumeTiming();
+      PlayFor(kPlaySeconds);
+      state.PauseTiming();
     }
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> load;
-    const unsigned others = std::max(1u, std::thread::hardware_concurrency()) - 1;
-    for (unsigned i = 0; i < others; ++i) {
-      load.emplace_back([&stop] {
-        volatile double x = 1;
-        while (!stop.load(std::memory_order_relaxed)) x = std::sqrt(x + 1.0);
-      });
-    }
-    state.ResumeTiming();
-    const int64_t start = MidiClockNs();
-    StartPlaybackTimer();
-    while (PlaybackTimerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    StopPlaybackTimer();
-    state.PauseTiming();
-    stop = true;
-    for (auto& t : load) t.join();
-
     const auto messages = log->Messages();
-    const double unitsPerMs = Song().UnitsPerMs;
-    // The song's time 0 lies where the clock's grid starts, at its first callback; the
-    // message least late against its musical time finds it.
-    const int played = std::min<int>(Song().PlayIndex, static_cast<int>(messages.size()));
-    int64_t t0 = messages.empty() ? start : messages[0].ns;
-    for (int s = 1; s <= played; ++s) {
-      const auto idealNs = std::llround(Song().SongEventList[s].EventTime / unitsPerMs * 1e6);
-      t0 = std::min<int64_t>(t0, messages[s - 1].ns - idealNs);
+    // Slot s sent the s-th message (tempo events send none): the song's time 0 lies where
+    // the clock's grid starts, which the message least late against its musical time finds.
+    std::vector<double> idealOfMessage;
+    for (int s = 1; s <= tb::Song().PlayIndex && s <= song.events; ++s) {
+      if (!IsMeta(tb::Song().SongEventList[s], 0x51)) idealOfMessage.push_back(song.idealMs[s]);
     }
-    std::vector<double> musical, scheduling;
-    for (int s = 1; s <= played; ++s) {
-      const double sent = (messages[s - 1].ns - t0) / 1e6;
-      musical.push_back(sent - Song().SongEventList[s].EventTime / unitsPerMs);
-      scheduling.push_back(sent - dueTick[s] * static_cast<double>(period));
-    }
+    const size_t n = std::min(messages.size(), idealOfMessage.size());
+    double t0 = 1e300;
+    for (size_t i = 0; i < n; ++i) t0 = std::min(t0, messages[i].ns / 1e6 - idealOfMessage[i]);
+    std::vector<double> musical;
+    for (size_t i = 0; i < n; ++i) musical.push_back(messages[i].ns / 1e6 - t0 - idealOfMessage[i]);
     if (std::getenv("TB_BENCH_DETAIL")) {
-      std::vector<std::pair<double, int>> worst;
-      for (size_t i = 0; i < musical.size(); ++i) worst.push_back({musical[i], static_cast<int>(i)});
-      std::sort(worst.rbegin(), worst.rend());
-      for (size_t i = 0; i < musical.size(); i += musical.size() / 20) {
-        std::fprintf(stderr, "at message %zu late %.3f ms\n", i, musical[i]);
-      }
-      for (int i = 0; i < 10 && i < static_cast<int>(worst.size()); ++i) {
-        std::fprintf(stderr, "late %.3f ms at message %d\n", worst[i].first, worst[i].second);
+      for (size_t i = 0, shown = 0; i < n && shown < 40; ++i) {
+        if (musical[i] > 3) {
+          std::fprintf(stderr, "message %zu at %.3f ms: %.3f ms late\n", i, idealOfMessage[i], musical[i]);
+          ++shown;
+        }
       }
     }
-    state.counters["messages"] = played;
-    state.counters["p50_vs_ideal_ms"] = Percentile(musical, 0.50);
-    state.counters["p99_vs_ideal_ms"] = Percentile(musical, 0.99);
-    state.counters["max_vs_ideal_ms"] = Percentile(musical, 1.0);
-    state.counters["p50_vs_tick_ms"] = Percentile(scheduling, 0.50);
-    state.counters["p99_vs_tick_ms"] = Percentile(scheduling, 0.99);
-    state.counters["max_vs_tick_ms"] = Percentile(scheduling, 1.0);
-    // The figures the issue asks for, as ratios to its 1 ms bound.
-    state.counters["ratio_p99_tick_to_1ms"] = Percentile(scheduling, 0.99) / 1.0;
-    state.counters["ratio_p99_ideal_to_1ms"] = Percentile(musical, 0.99) / 1.0;
+    const MidiLateness router = RouterLateness();
+    state.counters["messages"] = static_cast<double>(n);
+    state.counters["p99_vs_musical_ms"] = Percentile(musical, 0.99);
+    state.counters["max_vs_musical_ms"] = Percentile(musical, 1.0);
+    state.counters["router_p50_ms"] = router.p50Ms;
+    state.counters["router_p99_ms"] = router.p99Ms;
+    state.counters["router_max_ms"] = router.maxMs;
+    state.SetLabel(ClockThreadPriorityText());
     state.ResumeTiming();
   }
   CloseMidiOutputs();
   SetMidiPortBackend(nullptr);
 }
 
+// The program's synth output, straight to a renderer of the bench's own.
+class RendererOutput : public SynthOutput {
+ public:
+  explicit RendererOutput(synth::FluidRenderer& r) : r_(r) {}
+  void SendData(int kind, uint8_t s, uint8_t d1, uint8_t d2) override { SendDataAt(kind, s, d1, d2, 0); }
+  void SendDataAt(int, uint8_t s, uint8_t d1, uint8_t d2, int64_t dueNs) override {
+    const uint8_t bytes[3] = {s, d1, d2};
+    r_.SendMidi(bytes, 3, dueNs);
+  }
+  void DropPending() override { r_.DropPendingMidi(); }
+  void StopEngine(int) override {}
+  void InitEngine(const SynthEngineParams&) override {}
+  void SetRevSend(int, int) override {}
+  void SetFineTuning(int32_t) override {}
+
+ private:
+  synth::FluidRenderer& r_;
+};
+
+// A woodblock on the drum channel at every eighth: each onset stands alone in the sound.
+void BM_SynthOnsetTiming(benchmark::State& state) {
+  const int period = static_cast<int>(state.range(0));
+  constexpr int kBlock = 256;
+  constexpr int kRate = audio::kEngineRate;
+  UseClockThread(period);
+  Settings().SoundFonts = true;
+  synth::FluidRenderer renderer;
+  if (!renderer.Start({}, 64)) {
+    state.SkipWithError("no SoundFont");
+    return;
+  }
+  RendererOutput output(renderer);
+  SetSynthOutput(&output);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const BenchSong song = BuildSong(120, 1, 76, true);
+    std::vector<float> sound(size_t(kPlaySeconds + 2) * kRate * 2);
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> rendered{0};
+    // The sound server's thread: real-time where it may be, as PulseAudio's and JACK's are.
+    std::thread audio([&] {
+      timers::MakeThreadRealtime(30);
+      timespec next{};
+      clock_gettime(CLOCK_MONOTONIC, &next);
+      size_t at = 0;
+      while (!stop.load() && at + kBlock * 2 <= sound.size()) {
+        renderer.Render(&sound[at], kBlock);
+        at += kBlock * 2;
+        rendered = at;
+        next.tv_nsec += 1000000000LL * kBlock / kRate;
+        while (next.tv_nsec >= 1000000000) {
+          next.tv_nsec -= 1000000000;
+          ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+      }
+    });
+    {
+      Load load;
+      state.ResumeTiming();
+      PlayFor(kPlaySeconds);
+      state.PauseTiming();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last notes sound
+    stop = true;
+    audio.join();
+    // Onsets: the sound rises past a threshold after 40 ms below it.
+    const size_t frames = rendered.load() / 2;
+    float peak = 0;
+    for (size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(sound[i]));
+    const float threshold = peak * 0.05f;
+    std::vector<double> onsetMs;
+    size_t quiet = 0;
+    for (size_t i = 0; i < frames; ++i) {
+      const float v = std::max(std::fabs(sound[2 * i]), std::fabs(sound[2 * i + 1]));
+      if (v > threshold) {
+        if (quiet > size_t(kRate) * 40 / 1000) onsetMs.push_back(i * 1000.0 / kRate);
+        quiet = 0;
+      } else {
+        ++quiet;
+      }
+    }
+    std::vector<double> noteMs;
+    for (int s = 1; s <= tb::Song().PlayIndex && s <= song.events; ++s) {
+      if (song.isNote[s]) noteMs.push_back(song.idealMs[s]);
+    }
+    const size_t n = std::min(onsetMs.size(), noteMs.size());
+    std::vector<double> offset;
+    for (size_t i = 0; i < n; ++i) offset.push_back(onsetMs[i] - noteMs[i]);
+    // The song's start, the buffer and the sound's own attack are one constant: what
+    // varies around it is the timing.
+    const double median = Percentile(offset, 0.5);
+    if (std::getenv("TB_BENCH_DETAIL")) {
+      for (size_t i = 0; i < n; ++i) std::fprintf(stderr, "note %zu at %.3f ms: onset %+.3f ms\n", i, noteMs[i], offset[i] - median);
+    }
+    std::vector<double> deviation;
+    for (double o : offset) deviation.push_back(std::fabs(o - median));
+    state.counters["notes"] = static_cast<double>(noteMs.size());
+    state.counters["onsets"] = static_cast<double>(onsetMs.size());
+    state.counters["onset_p99_ms"] = Percentile(deviation, 0.99);
+    state.counters["onset_max_ms"] = Percentile(deviation, 1.0);
+    state.SetLabel(ClockThreadPriorityText());
+    state.ResumeTiming();
+  }
+  SetSynthOutput(nullptr);
+  renderer.Stop();
+}
+
 BENCHMARK(BM_MidiPlaybackTiming)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SynthOnsetTiming)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -4,14 +4,14 @@
 // the engine's other interfaces with the UI state at its defaults.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <QObject>
-
-#include <atomic>
 
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
@@ -35,6 +35,19 @@ class FakeSynth : public SynthOutput {
   void SendData(int kind, uint8_t s, uint8_t d1, uint8_t d2) override {
     log_->Append({-1, kind, {s, d1, d2}, MidiClockNs()});
   }
+  void SendDataAt(int kind, uint8_t s, uint8_t d1, uint8_t d2, int64_t dueNs) override {
+    {
+      std::lock_guard lock(mutex_);
+      dues_.push_back(dueNs);
+    }
+    SendData(kind, s, d1, d2);
+  }
+  void DropPending() override { ++drops; }
+  std::vector<int64_t> Dues() const {
+    std::lock_guard lock(mutex_);
+    return dues_;
+  }
+  std::atomic<int> drops{0};
   void StopEngine(int code) override { calls.push_back("stop " + std::to_string(code)); }
   void InitEngine(const SynthEngineParams& p) override {
     calls.push_back("init " + std::to_string(p.polyphony) + " " + std::to_string(p.volume) +
@@ -48,6 +61,8 @@ class FakeSynth : public SynthOutput {
 
  private:
   NullMidiBackend* log_;
+  mutable std::mutex mutex_;
+  std::vector<int64_t> dues_;
 };
 
 struct RecordedEvent {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,32 @@ struct Router {
 Router& R() {
   static Router router;
   return router;
+}
+
+thread_local int64_t tDueNs = 0;
+
+// Lateness counted in steps of 20 µs up to 20 ms, the rest in the last step; lock-free, as
+// the clock thread counts every message.
+constexpr int64_t kLatenessStepNs = 20000;
+constexpr int kLatenessSteps = 1001;
+struct LatenessCounts {
+  std::array<std::atomic<uint64_t>, kLatenessSteps> steps{};
+  std::atomic<int64_t> maxNs{0};
+};
+
+LatenessCounts& Lateness() {
+  static LatenessCounts counts;
+  return counts;
+}
+
+void CountLateness() {
+  if (tDueNs == 0) return;
+  const int64_t late = std::max<int64_t>(0, MidiClockNs() - tDueNs);
+  LatenessCounts& c = Lateness();
+  c.steps[std::min<int64_t>(late / kLatenessStepNs, kLatenessSteps - 1)].fetch_add(1, std::memory_order_relaxed);
+  int64_t max = c.maxNs.load(std::memory_order_relaxed);
+  while (late > max && !c.maxNs.compare_exchange_weak(max, late, std::memory_order_relaxed)) {
+  }
 }
 
 void Pause(int ms) {
@@ -98,6 +125,7 @@ void PortSendLocked(int port, const uint8_t* bytes, size_t n) {
   if (port < 0 || port >= r.portCount || port + 1 >= kHandleSlots) return;
   if (r.openFlags[port + 1] != 1 || !r.handles[port + 1]) return;
   r.handles[port + 1]->Send(bytes, n);
+  CountLateness();
 }
 
 void PortSendShortLocked(int port, uint8_t s, uint8_t d1, uint8_t d2) {
@@ -106,7 +134,8 @@ void PortSendShortLocked(int port, uint8_t s, uint8_t d1, uint8_t d2) {
 }
 
 void SynthSend(int kind, uint8_t s, uint8_t d1, uint8_t d2) {
-  if (SynthOutput* synth = R().synth.load()) synth->SendData(kind, s, d1, d2);
+  CountLateness();
+  if (SynthOutput* synth = R().synth.load()) synth->SendDataAt(kind, s, d1, d2, tDueNs);
 }
 
 bool NoPortNeeded() {
@@ -152,6 +181,39 @@ void CountPortsLocked() {
 }
 
 }  // namespace
+
+MessageDueTime::MessageDueTime(int64_t ns) : saved_(tDueNs) { tDueNs = ns; }
+MessageDueTime::~MessageDueTime() { tDueNs = saved_; }
+
+MidiLateness RouterLateness() {
+  LatenessCounts& c = Lateness();
+  std::array<uint64_t, kLatenessSteps> n{};
+  MidiLateness out;
+  for (int i = 0; i < kLatenessSteps; ++i) out.count += n[i] = c.steps[i].load(std::memory_order_relaxed);
+  const auto percentile = [&](double p) {
+    const auto rank = static_cast<uint64_t>(std::ceil(p * out.count));
+    uint64_t seen = 0;
+    for (int i = 0; i < kLatenessSteps; ++i) {
+      seen += n[i];
+      if (seen >= rank && seen > 0) return (i + 1) * kLatenessStepNs / 1e6;
+    }
+    return 0.0;
+  };
+  out.p50Ms = percentile(0.50);
+  out.p99Ms = percentile(0.99);
+  out.maxMs = c.maxNs.load(std::memory_order_relaxed) / 1e6;
+  return out;
+}
+
+void ResetRouterLateness() {
+  LatenessCounts& c = Lateness();
+  for (auto& step : c.steps) step.store(0, std::memory_order_relaxed);
+  c.maxNs.store(0, std::memory_order_relaxed);
+}
+
+void DropPendingSynthMessages() {
+  if (SynthOutput* synth = R().synth.load()) synth->DropPending();
+}
 
 MidiRunFlags& RunFlags() {
   static MidiRunFlags flags;

@@ -26,6 +26,32 @@ void SetMidiPortBackend(std::unique_ptr<MidiPortBackend> backend);
 // The synth engine the messages go to while "SoundFonts" is on; nullptr: none (lost).
 void SetSynthOutput(SynthOutput* synth);
 
+// The moment (MidiClockNs) the messages this thread sends while it lives are due at: the
+// synth plays them at that moment plus its buffer, a port's lateness is measured against it.
+// Without one a message is due when it is sent.
+class MessageDueTime {
+ public:
+  explicit MessageDueTime(int64_t ns);
+  ~MessageDueTime();
+  MessageDueTime(const MessageDueTime&) = delete;
+  MessageDueTime& operator=(const MessageDueTime&) = delete;
+
+ private:
+  int64_t saved_;
+};
+
+// How late the messages with a due time left the router, since the last reset.
+struct MidiLateness {
+  uint64_t count = 0;
+  double p50Ms = 0, p99Ms = 0, maxMs = 0;  // percentiles within the 20 µs steps they are counted in
+};
+MidiLateness RouterLateness();
+void ResetRouterLateness();
+
+// The synth forgets what it was given with a due time and has not played yet: a seek or a
+// stop makes it void.
+void DropPendingSynthMessages();
+
 // Every MIDI message of the program leaves here: to the synth, the instrument host or the
 // port of its channel, with the channel's output channel; recorded unless direct.
 void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct);

@@ -523,9 +523,12 @@ void PlayMidi(bool noClockStart) {
 void ResetPlayer() {
   if (PlaybackTimerRunning()) {
     StopPlaybackTimer();
+    // What the synth holds for its next buffers belongs to the song that stopped.
+    DropPendingSynthMessages();
     {
       std::lock_guard lock(EngineMutex());
       Song().SongPosition = 0;
+      Song().PeriodDone = 0;
       for (int ch = 1; ch <= 16; ++ch) {
         ChannelEntry& c = Channels().ChannelState[ch];
         c.ChannelActivity = false;

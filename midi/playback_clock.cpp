@@ -2,18 +2,18 @@
 
 #include <QObject>
 #include <QTimer>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 
+#include "core/error_log.h"
 #include "midi/engine_interfaces.h"
 #include "midi/sequencer_tick.h"
 #include "platform/midi/midi_out.h"
 #include "platform/timers/clock_thread.h"
+#include "platform/timers/realtime_priority.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
@@ -32,6 +32,8 @@ std::atomic<int32_t> gPeriodMs{5};
 constexpr int kClockPollMs = 1;
 // However short the period, a stall up to this long is made up for.
 constexpr int kMaxCatchUpMs = 500;
+// Below the sound servers' audio threads, as RTKit allows by default.
+constexpr int kClockPriority = 20;
 
 timers::ClockThread& Clock() {
   static timers::ClockThread clock;
@@ -45,14 +47,20 @@ void ArmClock(int32_t periodMs) {
 }
 
 // The clock thread asks for real-time scheduling once, so that busy cores do not make it
-// late; where the system does not allow it the thread keeps its normal priority.
+// late; where the system grants none the thread keeps its normal priority, and the error
+// log says so once.
+std::atomic<int> gClockGrant{-1};
+
 void RaiseClockThreadPriority() {
   thread_local bool tried = false;
   if (tried) return;
   tried = true;
-  sched_param param{};
-  param.sched_priority = std::min(20, sched_get_priority_max(SCHED_FIFO));
-  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+  const timers::RealtimeResult r = timers::MakeThreadRealtime(kClockPriority);
+  gClockGrant = static_cast<int>(r.grant);
+  static std::atomic<bool> logged{false};
+  if (r.grant == timers::RealtimeGrant::Denied && !logged.exchange(true)) {
+    LogError({1, "The MIDI clock runs without real-time priority", "MidiClock", 0}, r.reason);
+  }
 }
 
 // Keeps the song on a fixed grid of periods on the wall clock, from the clock's first
@@ -67,15 +75,21 @@ void ClockTick(bool onClockThread) {
   const double periodNs = gPeriodMs.load() * 1e6;
   const auto elapsed = static_cast<int64_t>(std::floor((now - gArmNs.load()) / periodNs));
   const int64_t done = gPeriodsDone.load();
+  // Only the clock thread keeps the grid to the moment; the window timer's messages are due
+  // when they go out.
+  const auto timeline = [&](int64_t period) {
+    return onClockThread ? TickTimeline{gArmNs.load() + std::llround(period * periodNs), periodNs} : TickTimeline{};
+  };
   if (elapsed > done) {
     gPeriodsDone = elapsed;
-    // Each period that passed is one tick, as an exact clock would have run them.
+    // Each period that passed is one tick, as an exact clock would have run them; a stall
+    // too long to make up for drops the oldest.
     const int64_t ticks = std::min<int64_t>(elapsed - done, kMaxCatchUpMs / gPeriodMs.load() + 1);
-    for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick();
+    for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick(timeline(elapsed - ticks + i));
   }
   if (!onClockThread || !gRunning.load()) return;
   const double lastTickNs = gArmNs.load() + gPeriodsDone.load() * periodNs;
-  const double due = DispatchEventsDueBy((now - lastTickNs) / periodNs);
+  const double due = DispatchEventsDueBy((now - lastTickNs) / periodNs, timeline(gPeriodsDone.load()));
   Clock().WakeAt(static_cast<int64_t>(std::ceil(lastTickNs + due * periodNs)));
 }
 
@@ -154,6 +168,15 @@ void StopPlaybackTimer() {
 }
 
 bool PlaybackTimerRunning() { return gRunning.load(); }
+
+const char* ClockThreadPriorityText() {
+  switch (gClockGrant.load()) {
+    case static_cast<int>(timers::RealtimeGrant::Scheduler): return "real-time (own limit)";
+    case static_cast<int>(timers::RealtimeGrant::RtKit): return "real-time (RTKit)";
+    case static_cast<int>(timers::RealtimeGrant::Denied): return "normal (no real-time granted)";
+    default: return "not started";
+  }
+}
 
 void StartQueueTimer() { StartClockThread(ClockPeriodMs()); }
 

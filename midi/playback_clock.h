@@ -15,6 +15,8 @@ namespace tb {
 void StartPlaybackTimer();
 void StopPlaybackTimer();
 bool PlaybackTimerRunning();
+// The scheduling the clock thread got at its first tick, for reports.
+const char* ClockThreadPriorityText();
 
 // The clock kinds behind modes 3 and 4; all run on the clock thread here.
 void StartQueueTimer();

@@ -333,6 +333,9 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
     for (int k = 1; k <= 16; ++k) Channels().ChannelState[k].ProgramRemapped = false;
     t.KaraokeFullRedraw = true;
     m.SeekInProgress = true;
+    // Nothing of the old place may sound at the new one.
+    DropPendingSynthMessages();
+    m.PeriodDone = 0;
     position = NonNegative(position);
     if (position == 0) m.SongPosition = 0;
     Raise(&MidiEvents::MelodyNoteCounterClearRequested);

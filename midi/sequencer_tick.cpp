@@ -26,20 +26,46 @@ namespace {
 bool PlaysAsPart() { return Ui().CrossfadeRunning || Ui().SongEditorOpen || SongFacts().MidiSecondTrack(); }
 
 // Sends, in slot order, the events that lie before the position `before` gives. It is asked
-// again after each event, as a tempo event moves it. Returns the next event still to come,
-// none once no further slot can be sent: slots past EventCount hold no events. With
-// stopAtTempo, a tempo event is left for the tick and returned.
+// again after each event, as a tempo event moves it. Slots past EventCount hold no events.
 template <class Before>
-const SongEvent* SendEventsBefore(SongModel& m, Before before, bool stopAtTempo = false) {
+void SendEventsBefore(SongModel& m, Before before) {
   const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
   while (m.PlayIndex < last && !m.SeekInProgress.load(std::memory_order_relaxed)) {
     const SongEvent& next = m.SongEventList[m.PlayIndex + 1];
-    if (!(next.EventTime < before())) return &next;
-    if (stopAtTempo && IsMeta(next, 0x51)) return &next;
+    if (!(next.EventTime < before())) return;
     ++m.PlayIndex;
     DispatchEvent(m.PlayIndex);
   }
-  return nullptr;
+}
+
+enum class DueStep { Later, Tempo, Done };
+
+// Sends, in slot order, the events that fall due before `fraction` of the clock period, each
+// stamped with its moment on the timeline. A tempo event moves the song to its own time and
+// the period's progress to its moment before it goes out, so the events after it keep the
+// new pace from there on; the walk then stops (Tempo) for the caller to look ahead again.
+// Later: the next event falls due after `fraction`; Done: nothing more can be sent now.
+DueStep SendDueBy(SongModel& m, double fraction, double speed, const TickTimeline& timeline) {
+  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
+  while (m.PlayIndex < last && !m.SeekInProgress.load(std::memory_order_relaxed)) {
+    const SongEvent& next = m.SongEventList[m.PlayIndex + 1];
+    const double pace = m.StepMs * speed * m.UnitsPerMs;  // song units per period
+    if (!(pace > 0)) return DueStep::Done;
+    const double at = m.PeriodDone + std::max(0.0, next.EventTime - m.SongPosition) / pace;
+    if (!(at < fraction)) return DueStep::Later;
+    const bool tempo = IsMeta(next, 0x51);
+    if (tempo) {
+      m.SongPosition = std::max<double>(m.SongPosition, next.EventTime);
+      m.PeriodDone = at;
+    }
+    ++m.PlayIndex;
+    {
+      MessageDueTime due(timeline.At(at));
+      DispatchEvent(m.PlayIndex);
+    }
+    if (tempo) return DueStep::Tempo;
+  }
+  return DueStep::Done;
 }
 
 // Where the song stands `ms` of song time after its position. A tempo event on the way
@@ -166,18 +192,31 @@ void BeatTest(SongModel& m) {
 
 }  // namespace
 
-void SequencerTick() {
+int64_t TickTimeline::At(double fraction) const {
+  return startNs == 0 ? 0 : startNs + std::llround(fraction * periodNs);
+}
+
+void SequencerTick(const TickTimeline& timeline) {
   midi::HeldEvents held;  // what the pass tells goes out once the mutex is released
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
   if (m.SeekInProgress.load()) return;
-  m.SongPosition = PositionAfter(m, m.StepMs * SpeedFactor());
+  const double k = SpeedFactor();
+  // The events of the period go out at their moments, through its tempo events, unless
+  // the song ends, loops or stops in it: the end test then sends what it keeps.
+  if (EndAt(m, PositionAfter(m, m.StepMs * k * (1 - m.PeriodDone)), PlaysAsPart()) == SongEnd::None) {
+    while (SendDueBy(m, 1, k, timeline) == DueStep::Tempo) {
+    }
+  }
+  m.SongPosition = PositionAfter(m, m.StepMs * k * (1 - m.PeriodDone));
+  m.PeriodDone = 0;
   if (EndTest(m)) return;
+  MessageDueTime due(timeline.At(1));
   SendEventsBefore(m, [&m] { return m.SongPosition; });
   BeatTest(m);
 }
 
-double DispatchEventsDueBy(double fraction) {
+double DispatchEventsDueBy(double fraction, const TickTimeline& timeline) {
   midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
   SongModel& m = Song();
@@ -185,23 +224,20 @@ double DispatchEventsDueBy(double fraction) {
   fraction = std::clamp(fraction, 0.0, 1.0);
   const double k = SpeedFactor();
   const bool asPart = PlaysAsPart();
-  // How far the next tick moves the song; 0 when it ends, loops or stops the song instead of
-  // sending, since what it will not send must not go out early either. A tempo event waits
-  // for the tick, which moves the song through it at both paces; so does what follows it.
-  const auto step = [&] {
-    const double s = m.StepMs * m.UnitsPerMs * k;
-    return s > 0 && EndAt(m, m.SongPosition + s, asPart) == SongEnd::None ? s : 0.0;
-  };
-  const SongEvent* next = SendEventsBefore(
-      m,
-      [&] {
-        const double s = step();
-        return s > 0 ? m.SongPosition + fraction * s : -std::numeric_limits<double>::infinity();
-      },
-      true);
-  const double s = step();
-  if (!next || !(s > 0) || IsMeta(*next, 0x51) || m.SeekInProgress.load()) return 1;
-  return std::clamp((next->EventTime - m.SongPosition) / s, fraction, 1.0);
+  // What the next tick will not send, as it ends, loops or stops the song instead, must
+  // not go out early either; a tempo event on the way may move that end, so it is asked
+  // again after each.
+  DueStep step = DueStep::Tempo;
+  while (step == DueStep::Tempo) {
+    const double rest = m.StepMs * k * (1 - m.PeriodDone);
+    if (!(rest > 0) || EndAt(m, PositionAfter(m, rest), asPart) != SongEnd::None) return 1;
+    step = SendDueBy(m, fraction, k, timeline);
+  }
+  const double pace = m.StepMs * k * m.UnitsPerMs;
+  const int32_t last = std::min(m.EventCount, kLastDispatchSlot);
+  if (step != DueStep::Later || m.PlayIndex >= last || !(pace > 0)) return 1;
+  const SongEvent& next = m.SongEventList[m.PlayIndex + 1];
+  return std::clamp(m.PeriodDone + (next.EventTime - m.SongPosition) / pace, fraction, 1.0);
 }
 
 void SendMetronomeNote(bool accent) {

@@ -6,7 +6,9 @@
 
 #include "core/ui_state.h"
 #include "midi/midi_test_fakes.h"
+#include "midi/play_stop.h"
 #include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -272,19 +274,55 @@ TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
   RunFlags().SilentRecording = false;
   EXPECT_EQ(m.PlayIndex, 1);
 
-  // 240 BPM at 480 ticks a quarter: 1.92 units a ms. The tempo event at 1 waits for the
-  // tick, which plays 1 ms at the old pace and the other 4 at the new one.
+  // 240 BPM at 480 ticks a quarter: 1.92 units a ms. The tempo event at 1 goes out at its
+  // own moment, 1 ms into the period, and the events after it keep the new pace: 6 falls due
+  // 5 / 9.6 of a period later. The tick plays 1 ms at the old pace and the other 4 at the
+  // new one.
   m.reset();
   m.StepMs = 5;
   m.UnitsPerMs = 1;
   m.TempoBpm[0] = 240;
   SetEvents({Ev(1, 0xFF, 0x51, 0), Ev(6, 0x90, 60, 1), Ev(9, 0x90, 61, 1), Ev(1000, 0x90, 62, 1)});
   Clear();
-  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.7), 1);
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.7), 0.2 + 5 / 9.6);
+  EXPECT_EQ(m.TempoIndex, 1);
+  EXPECT_DOUBLE_EQ(m.SongPosition, 1);
   EXPECT_THAT(Sent(), IsEmpty());
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(0.75), 1);  // 9 lies past the next tick
+  EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01"));
   SequencerTick();
   EXPECT_DOUBLE_EQ(m.SongPosition, 1 + 4 * 1.92);
+  EXPECT_EQ(m.PeriodDone, 0);
   EXPECT_THAT(Sent(), ElementsAre("0:90 3C 01"));
+}
+
+// Each message of a period carries its moment on the clock's timeline, through a tempo
+// change between ticks; the tick stamps what it sends itself, and a message without a
+// timeline is due when sent.
+TEST_F(TickTest, MessagesCarryTheirMomentOnTheTimeline) {
+  Settings().SoundFonts = true;
+  SongModel& m = Song();
+  m.TempoBpm[0] = 250;  // 2 units a ms at 480 a quarter
+  SetEvents({Ev(1, 0x90, 60, 1), Ev(2, 0xFF, 0x51, 0), Ev(4, 0x90, 61, 1), Ev(4, 0x90, 62, 1),
+             Ev(9, 0x90, 63, 1), Ev(100000, 0x90, 64, 1)});
+  const TickTimeline period{1000000000, 5e6};
+  EXPECT_DOUBLE_EQ(DispatchEventsDueBy(1, period), 1);  // 9 lies past this period at 10 a period
+  SequencerTick(period);
+  EXPECT_DOUBLE_EQ(m.SongPosition, 8);
+  SequencerTick({period.startNs + 5000000, 5e6});  // 9 is due 0.1 into the next period
+  SequencerTick();
+  EXPECT_THAT(synth->Dues(), ElementsAre(1001000000, 1003000000, 1003000000, 1005500000));
+  EXPECT_THAT(Sent(), ElementsAre("S3:90 3C 01", "S3:90 3D 01", "S3:90 3E 01", "S3:90 3F 01"));
+}
+
+// What the synth holds for later buffers is dropped by a seek and by a stop.
+TEST_F(TickTest, SeekAndStopDropWhatTheSynthHolds) {
+  SetEvents({Ev(10, 0x90, 60, 100), Ev(1000, 0x80, 60, 0)});
+  SeekSong(500, true, false);
+  EXPECT_EQ(synth->drops.load(), 1);
+  EXPECT_EQ(Song().PeriodDone, 0);
+  ResetPlayer();
+  EXPECT_EQ(synth->drops.load(), 2);
 }
 
 TEST_F(TickTest, TempoChangesTakeEffectAtTheirOwnTime) {

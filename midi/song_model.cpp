@@ -15,6 +15,7 @@ void SongModel::reset() {
   MultiTrackFile = false;
   EventCount = AppendedEventCount = PlayIndex = 0;
   SongPosition = 0;
+  PeriodDone = 0;
   TempoBpm.fill(0);
   TempoQuarter.fill(0);
   TempoMsPerTick.fill(0);

@@ -44,6 +44,9 @@ struct SongModel {
   int32_t AppendedEventCount = 0;
   int32_t PlayIndex = 0;
   double SongPosition = 0;
+  // How much of the clock period the song has gone through since the last tick (0 to 1):
+  // a tempo event sent between ticks moves SongPosition to its own time.
+  double PeriodDone = 0;
 
   // TempoMap
   std::array<double, kTempoEntries> TempoBpm{};

@@ -1,6 +1,7 @@
 #include "platform/synth/fluid_renderer.h"
 
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,15 @@ using audio::kPi;
 constexpr float kMaxDelayMs = 1500;
 
 void QuietLog(int, const char*, void*) {}
+
+// FluidSynth renders in blocks of this many frames.
+constexpr uint64_t kSynthBlock = 64;
+
+int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 // FluidSynth may load samples with OpenMP threads: loading stays on the calling thread so
 // that it never competes with the audio thread for the cores.
@@ -99,9 +109,8 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
     std::memset(b.ap, 0, sizeof b.ap);
   }
   for (auto& line : delayLine_) std::fill(line.begin(), line.end(), 0.0f);
-  Command dummy;
-  while (queue_.Read(&dummy, 1)) {
-  }
+  queue_.Clear();
+  synthFrames_ = 0;
   return true;
 }
 
@@ -112,12 +121,9 @@ void FluidRenderer::Stop() {
   settings_ = nullptr;
 }
 
-bool FluidRenderer::Post(const Command& c) {
-  std::lock_guard lock(producers_);
-  return queue_.Write(&c, 1) == 1;
-}
+bool FluidRenderer::Post(const Command& c, int64_t dueNs) { return queue_.Post(c, dueNs); }
 
-bool FluidRenderer::SendMidi(const uint8_t* bytes, size_t n) {
+bool FluidRenderer::SendMidi(const uint8_t* bytes, size_t n, int64_t dueNs) {
   if (!bytes || n == 0) return false;
   Command c;
   if (bytes[0] == 0xF0) {
@@ -131,7 +137,7 @@ bool FluidRenderer::SendMidi(const uint8_t* bytes, size_t n) {
   }
   c.size = uint8_t(n);
   std::memcpy(c.bytes, bytes, n);
-  return Post(c);
+  return Post(c, dueNs);
 }
 
 void FluidRenderer::SetReverb(double level, double roomSize, double damping, double width) {
@@ -318,13 +324,20 @@ void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept
   }
 }
 
+void FluidRenderer::RenderSynth(int from, int to, float* const* outs, float* const* fx) noexcept {
+  if (to <= from) return;
+  float* o[kBuses * 2];
+  float* f[4];
+  for (int i = 0; i < kBuses * 2; ++i) o[i] = outs[i] + from;
+  for (int i = 0; i < 4; ++i) f[i] = fx[i] + from;
+  fluid_synth_process(synth_, to - from, 4, f, kBuses * 2, o);
+  synthFrames_ += uint64_t(to - from);
+}
+
 void FluidRenderer::Render(float* out, int frames) noexcept {
   if (!synth_) return;
   float* m = mix_.data();
   std::memset(m, 0, sizeof(float) * 2 * frames);
-  Command c;
-  while (queue_.Read(&c, 1)) Apply(c);
-
   float* outs[kBuses * 2];
   for (int i = 0; i < kBuses * 2; ++i) {
     outs[i] = &busBuffers_[size_t(i) * audio::kMaxBlockFrames];
@@ -335,7 +348,19 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
     fx[i] = &fxBuffers_[size_t(i) * audio::kMaxBlockFrames];
     std::memset(fx[i], 0, sizeof(float) * frames);
   }
-  fluid_synth_process(synth_, frames, 4, fx, kBuses * 2, outs);
+  // FluidSynth starts what it is given at its next 64-frame block: each message waits for
+  // the block start nearest its frame, and the synth renders up to there before it.
+  queue_.BeginBlock(NowNs(), frames, rate_);
+  Command c;
+  int frame = 0, done = 0;
+  while (queue_.Next(&c, &frame)) {
+    const uint64_t at = synthFrames_ + uint64_t(frame);
+    const int64_t boundary = int64_t((at + kSynthBlock / 2) / kSynthBlock * kSynthBlock - synthFrames_);
+    RenderSynth(done, int(std::clamp<int64_t>(boundary, done, frames)), outs, fx);
+    done = int(std::clamp<int64_t>(boundary, done, frames));
+    Apply(c);
+  }
+  RenderSynth(done, frames, outs, fx);
 
   const float master = masterGain_.load(std::memory_order_relaxed);
   const size_t dsize = delayLine_[0].size();

@@ -9,7 +9,7 @@
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/dsp.h"
-#include "platform/audio/spsc_ring.h"
+#include "platform/synth/timed_event_queue.h"
 
 #include <fluidsynth.h>
 
@@ -26,7 +26,8 @@ extern const char* const kDefaultSoundFont;
 // stream. Everything else may be called from any thread: MIDI and settings that FluidSynth
 // must apply travel through a lock-free queue that the audio callback empties before each
 // block (producers take a short mutex among themselves, the callback never does); our own
-// effect values are atomics.
+// effect values are atomics. MIDI may carry its due time: the callback then applies it inside
+// the block, where it falls.
 class FluidRenderer : public audio::MixSource {
  public:
   static constexpr int kBuses = 16;
@@ -43,8 +44,12 @@ class FluidRenderer : public audio::MixSource {
   bool IsStarted() const { return synth_ != nullptr; }
 
   // Plain MIDI bytes: a channel message (1..3 bytes) or a whole system-exclusive message
-  // (F0 .. F7, at most 64 bytes). False when the queue is full or the bytes make no message.
-  bool SendMidi(const uint8_t* bytes, size_t n);
+  // (F0 .. F7, at most 64 bytes), due at dueNs of the monotonic clock (0: at once). A timed
+  // message sounds one audio buffer after its moment, at the start of the synth's 64-frame
+  // block nearest to it. False when the queue is full or the bytes make no message.
+  bool SendMidi(const uint8_t* bytes, size_t n, int64_t dueNs = 0);
+  // Timed messages not played yet are dropped (a seek or a stop of the song).
+  void DropPendingMidi() { queue_.DropPending(); }
 
   // FluidSynth settings, applied in the callback.
   void SetReverb(double level, double roomSize, double damping, double width);
@@ -89,7 +94,8 @@ class FluidRenderer : public audio::MixSource {
     double values[4] = {};
   };
   enum : uint8_t { kMidi, kSysex, kReverb, kChorus, kPoly, kTune, kDrum };
-  bool Post(const Command& c);
+  bool Post(const Command& c, int64_t dueNs = 0);
+  void RenderSynth(int from, int to, float* const* outs, float* const* fx) noexcept;
   void Apply(const Command& c) noexcept;
   void ProcessBus(int bus, float* l, float* r, int frames) noexcept;
 
@@ -98,8 +104,8 @@ class FluidRenderer : public audio::MixSource {
   int rate_ = audio::kEngineRate;
   int tuneCents_ = 0;
 
-  std::mutex producers_;
-  audio::SpscRing<Command> queue_{1024};
+  TimedEventQueue<Command> queue_{2048};
+  uint64_t synthFrames_ = 0;  // rendered since the start: where FluidSynth's blocks begin
   std::atomic<uint64_t> applied_{0};
 
   struct Bus {

@@ -3,9 +3,14 @@
 namespace tb::synth {
 
 void TseSynthOutput::SendData(int kind, uint8_t status, uint8_t data1, uint8_t data2) {
-  TseLibrary::Bytes12 bytes{status, data1, data2};
-  Tse_midi_send_data(kind, bytes);
+  SendDataAt(kind, status, data1, data2, 0);
 }
+
+void TseSynthOutput::SendDataAt(int kind, uint8_t status, uint8_t data1, uint8_t data2, int64_t dueNs) {
+  Tse().SendDataAt(kind, TseLibrary::Bytes12{status, data1, data2}, dueNs);
+}
+
+void TseSynthOutput::DropPending() { Tse().DropPending(); }
 
 void TseSynthOutput::StopEngine(int code) { Tse_Stop_engine(code); }
 

@@ -9,6 +9,8 @@ namespace tb::synth {
 class TseSynthOutput : public SynthOutput {
  public:
   void SendData(int kind, uint8_t status, uint8_t data1, uint8_t data2) override;
+  void SendDataAt(int kind, uint8_t status, uint8_t data1, uint8_t data2, int64_t dueNs) override;
+  void DropPending() override;
   void StopEngine(int code) override;
   void InitEngine(const SynthEngineParams& params) override;
   void SetRevSend(int reverb, int chorus) override;

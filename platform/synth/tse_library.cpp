@@ -49,20 +49,22 @@ void FluidTse::Tse_Stop_engine(int) {
 
 bool FluidTse::Send(const uint8_t* bytes, size_t n) { return running_ && renderer_.SendMidi(bytes, n); }
 
-void FluidTse::Tse_midi_send_data(int kind, const Bytes12& b) {
+void FluidTse::Tse_midi_send_data(int kind, const Bytes12& b) { SendDataAt(kind, b, 0); }
+
+void FluidTse::SendDataAt(int kind, const Bytes12& b, int64_t dueNs) {
   switch (kind) {
     case 3:
-    case 128: renderer_.SendMidi(b.data(), 3); break;
+    case 128: renderer_.SendMidi(b.data(), 3, dueNs); break;
     case 12: {
       size_t n = 0;
       while (n < b.size() && b[n] != 0xF7) ++n;
-      if (n < b.size()) renderer_.SendMidi(b.data(), n + 1);
+      if (n < b.size()) renderer_.SendMidi(b.data(), n + 1, dueNs);
       break;
     }
     case 129:
       for (uint8_t ch = 0; ch < 16; ++ch) {
         const uint8_t off[3] = {uint8_t(0xB0 | ch), 120, 0};
-        renderer_.SendMidi(off, 3);
+        renderer_.SendMidi(off, 3, dueNs);
       }
       break;
   }

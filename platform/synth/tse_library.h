@@ -24,6 +24,11 @@ class TseLibrary {
                                int16_t extraPack) = 0;
   virtual void Tse_Stop_engine(int zero) = 0;
   virtual void Tse_midi_send_data(int kind, const Bytes12& bytes) = 0;
+  // The same message due at a moment of the monotonic clock (0: now); a library without a
+  // timeline of its own sends it at once.
+  virtual void SendDataAt(int kind, const Bytes12& bytes, int64_t /*dueNs*/) { Tse_midi_send_data(kind, bytes); }
+  // Forgets the timed messages that have not sounded yet.
+  virtual void DropPending() {}
   virtual void Tse_Set_RevSend(int reverb, int chorus) = 0;
   virtual void Tse_Set_RevSend_Ex(int reverb, int chorus, int p1, int p2, int p3, int p4) = 0;
   virtual void Tse_SetDelayParam(int p1, int p2, int p3, int p4) = 0;
@@ -54,6 +59,8 @@ class FluidTse : public TseLibrary {
                        int minusOne, int light, int16_t oneSide, int16_t extraPack) override;
   void Tse_Stop_engine(int zero) override;
   void Tse_midi_send_data(int kind, const Bytes12& bytes) override;
+  void SendDataAt(int kind, const Bytes12& bytes, int64_t dueNs) override;
+  void DropPending() override { renderer_.DropPendingMidi(); }
   void Tse_Set_RevSend(int reverb, int chorus) override;
   void Tse_Set_RevSend_Ex(int reverb, int chorus, int p1, int p2, int p3, int p4) override;
   void Tse_SetDelayParam(int p1, int p2, int p3, int p4) override;

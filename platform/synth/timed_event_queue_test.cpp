@@ -1,0 +1,141 @@
+#include "platform/synth/timed_event_queue.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tb::synth {
+namespace {
+
+using ::testing::ElementsAre;
+using Taken = std::vector<std::pair<int, int>>;  // item, frame
+
+constexpr int64_t kMs = 1000000;
+constexpr int64_t kStart = 1000 * kMs;
+constexpr int kRate = 44100;
+constexpr int kFrames = 441;  // 10 ms blocks
+
+Taken Block(TimedEventQueue<int>& q, int64_t nowNs) {
+  q.BeginBlock(nowNs, kFrames, kRate);
+  Taken taken;
+  int item = 0, frame = 0;
+  while (q.Next(&item, &frame)) taken.push_back({item, frame});
+  return taken;
+}
+
+// An item due at t plays one block after t, at its own frame; items keep their order, and one
+// due at the same time as another comes right after it.
+TEST(TimedEventQueueTest, ItemsComeAtTheirFrameOneBlockLaterInOrder) {
+  TimedEventQueue<int> q(16);
+  EXPECT_THAT(Block(q, kStart), ElementsAre());
+  q.Post(1, kStart + 1 * kMs);
+  q.Post(2, kStart + 5 * kMs);
+  q.Post(3, kStart + 5 * kMs);
+  q.Post(4, kStart + 12 * kMs);
+  q.Post(5, 0);  // untimed, but behind a later item
+  EXPECT_THAT(Block(q, kStart + 10 * kMs), ElementsAre(std::pair{1, 44}, std::pair{2, 221}, std::pair{3, 221}));
+  EXPECT_THAT(Block(q, kStart + 20 * kMs), ElementsAre(std::pair{4, 88}, std::pair{5, 88}));
+  EXPECT_THAT(Block(q, kStart + 30 * kMs), ElementsAre());
+}
+
+// Late items, and an earlier one posted behind a later one, come at the frame reached so
+// far: the frames of a block never go back.
+TEST(TimedEventQueueTest, LateItemsComeAtOnceAndFramesNeverGoBack) {
+  TimedEventQueue<int> q(16);
+  Block(q, kStart);
+  Block(q, kStart + 10 * kMs);
+  q.Post(1, kStart);            // due two blocks ago
+  q.Post(2, 0);
+  q.Post(3, kStart + 18 * kMs);
+  q.Post(4, kStart + 12 * kMs);  // posted out of order
+  EXPECT_THAT(Block(q, kStart + 20 * kMs),
+              ElementsAre(std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 353}, std::pair{4, 353}));
+}
+
+// Within the few frames the slow drift correction moves.
+::testing::Matcher<std::pair<int, int>> Near(int item, int frame, int frames = 3) {
+  return ::testing::Pair(item, ::testing::AllOf(::testing::Ge(frame - frames), ::testing::Le(frame + frames)));
+}
+
+// The block's place follows the frames counted, not the callback's wake-up; a gap of more
+// than four blocks starts the count afresh.
+TEST(TimedEventQueueTest, CallbackJitterDoesNotMoveItemsButAGapRestartsTheCount) {
+  TimedEventQueue<int> q(16);
+  Block(q, kStart);
+  q.Post(1, kStart + 5 * kMs);
+  EXPECT_THAT(Block(q, kStart + 13 * kMs), ElementsAre(Near(1, 221)));  // woke 3 ms late
+  q.Post(3, kStart + 43 * kMs);
+  Block(q, kStart + 20 * kMs);
+  Block(q, kStart + 30 * kMs);
+  EXPECT_THAT(Block(q, kStart + 62 * kMs), ElementsAre());  // 22 ms late: still the block at 40
+  EXPECT_THAT(Block(q, kStart + 63 * kMs), ElementsAre(Near(3, 132, 30)));  // caught up, drift pulled a little
+  q.Post(2, kStart + 200 * kMs);
+  Block(q, kStart + 195 * kMs);  // an underrun: this block starts at 195 ms
+  EXPECT_THAT(Block(q, kStart + 205 * kMs), ElementsAre(Near(2, 221)));
+}
+
+// A seek or a stop drops the timed items not taken yet; untimed ones and what comes after
+// still come.
+TEST(TimedEventQueueTest, DropPendingForgetsTimedItemsPostedBefore) {
+  TimedEventQueue<int> q(16);
+  Block(q, kStart);
+  q.Post(1, kStart + 15 * kMs);
+  q.Post(2, 0);
+  q.Post(3, kStart + 16 * kMs);
+  q.DropPending();
+  q.Post(4, kStart + 17 * kMs);
+  EXPECT_THAT(Block(q, kStart + 10 * kMs), ElementsAre(std::pair{2, 0}));
+  EXPECT_THAT(Block(q, kStart + 20 * kMs), ElementsAre(std::pair{4, 309}));
+}
+
+// Producers on two threads and drops on a third while the callback takes: every item a
+// producer posted comes in its order, none twice.
+TEST(TimedEventQueueTest, ConcurrentProducersKeepTheirOrder) {
+  TimedEventQueue<int> q(4096);
+  constexpr int kEach = 2000;
+  std::atomic<bool> stop{false};
+  std::vector<int> seen;
+  std::thread consumer([&] {
+    int64_t now = kStart;
+    while (!stop.load()) {
+      now += 10 * kMs;
+      q.BeginBlock(now, kFrames, kRate);
+      int item = 0, frame = 0;
+      while (q.Next(&item, &frame)) seen.push_back(item);
+    }
+  });
+  auto produce = [&q](int base, bool timed) {
+    for (int i = 0; i < kEach; ++i) {
+      while (!q.Post(base + i, timed ? kStart : 0)) std::this_thread::yield();
+    }
+  };
+  std::thread a(produce, 0, false), b(produce, 100000, true), c([&q] {
+    for (int i = 0; i < 50; ++i) q.DropPending();
+  });
+  a.join();
+  b.join();
+  c.join();
+  q.DropPending();  // the rest of b's items may go; a's must all come
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  stop = true;
+  consumer.join();
+  int lastA = -1, lastB = 99999, countA = 0;
+  for (int v : seen) {
+    if (v < 100000) {
+      EXPECT_GT(v, lastA);
+      lastA = v;
+      ++countA;
+    } else {
+      EXPECT_GT(v, lastB);
+      lastB = v;
+    }
+  }
+  EXPECT_EQ(countA, kEach);
+}
+
+}  // namespace
+}  // namespace tb::synth
