@@ -14,7 +14,10 @@
 namespace tb {
 
 void Mainw::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) Form_Activate();
+    else EndTalkOver();  // the key's release goes to another window
+  }
   QWidget::changeEvent(e);
 }
 
@@ -28,6 +31,8 @@ void Mainw::Form_Activate() {
     TimerNotify.setInterval(1000);
     TimerNotify.start();
     LoadLockStates();
+    RefreshLocatorButtons();
+    RefreshSecondLocatorRow();
   }
   ResetKaraokeScreen();
   if (!ActivatedOnce) {

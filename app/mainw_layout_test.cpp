@@ -20,7 +20,7 @@ using Layout = testing::MainWindowTest;
 
 int VisibleIcons(const Mainw& m) {
   int n = 0;
-  for (const QPushButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
+  for (const KawButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
   return n;
 }
 
