@@ -302,6 +302,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   std::array<KawButton*, 10> CmdLoc2{};
   QLabel* LabelLocators2 = nullptr;
   uint32_t ButtonNormalColour = 0;
+  // The mixer's hint while the digits and Q..Y mute channels.
+  QLabel* LabelUseKey = nullptr;
 
   // The quick-icon bar (app/mainw_quick_icons.cpp).
   void RefreshQuickIcons();
@@ -383,7 +385,6 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void PlusMinusKeyRow(bool plus, int shift);
   void MixerKeysRow();
   void ShowKeyText(const char* slot, const char* english);
-  QLabel* LabelUseKey = nullptr;
 };
 
 }  // namespace tb

@@ -33,7 +33,7 @@ constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kDelete = 46, kF1 = 112, 
 constexpr uint32_t kStartGreen = 2849286, kEndRed = 2171294, kHighlight = 8454143;
 
 // The audio side as the key commands reach it: the levels each player was given.
-class LevelAudioSide : public QuietAudioPlayerSide {
+class LevelAudioSide : public testing::QuietAudioPlayerSide {
  public:
   bool SecondTrackOn() override { return secondTrack; }
   bool MultitrackMode() override { return multitrack; }
@@ -269,7 +269,9 @@ TEST_F(KeyCommandTest, TheSongVolumeSteps) {
     const int got = c.kind == kMidiSong ? int(Song().MasterMidiVolume) : Settings().AudioVol;
     EXPECT_EQ(got, c.want) << int(c.kind) << " " << c.start;
     EXPECT_EQ(Notice(), c.notice) << int(c.kind) << " " << c.start;
-    if (c.kind == kAudioSong || c.kind == kVideoSong) EXPECT_EQ(audio.volumes[0], c.want);
+    if (c.kind == kAudioSong || c.kind == kVideoSong) {
+      EXPECT_EQ(audio.volumes[0], c.want);
+    }
   }
 }
 
@@ -381,8 +383,9 @@ TEST_F(KeyCommandTest, TheLocatorRowsShowNamesStartEndAndTheLocatorPassed) {
   SetLocator(10, 900, "Finale");
   Locators().StartLocator = 3;
   Locators().EndLocator = 5;
-  Locators().Next[2] = {200, "Solo"};
-  Locators().Next[7] = {700, ""};
+  Locators().Next[2].Position = 200;
+  Locators().Next[2].Name = "Solo";
+  Locators().Next[7].Position = 700;
   Locators().NextStartLocator = 2;
   Locators().NextEndLocator = 7;
   w->RefreshLocatorButtons();

@@ -10,6 +10,7 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "app/controls/kaw_button.h"
 #include "app/mainw_test_support.h"
 #include "cmake/reference_image.h"
 
