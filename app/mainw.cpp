@@ -12,6 +12,7 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "app/controls/kaw_button.h"
 #include "app/pre_ascolto.h"
 #include "app/record_contol.h"
 #include "audio/audio_song_state.h"
@@ -19,6 +20,8 @@
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"
+#include "settings/quick_icons.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -126,6 +129,8 @@ void Mainw::CreateWindowPanels() {
   Line1[1]->setEnds(forms::ToTwips(299), 0, forms::ToTwips(299), forms::ToTwips(547));
   Line1[1]->setBorderColor(kLineColour);
   FrameMixer->hide();
+  LabelUseKey = MakeLabel(FrameMixer, QStringLiteral("KEYS 1..0,Q..Y for On/Off Channels"), {8, 4, 284, 16}, kNoticeText, 8, true);
+  LabelUseKey->hide();
   ImageLogo = MakeImage(this, {312, 225, 400, 150});
   ImageLogo->installEventFilter(this);
 }
@@ -178,12 +183,15 @@ void Mainw::CreateBottomPanel() {
   TextRS->setGeometry(8, 48, 160, 22);
   TextRS->hide();
 
-  // They run their commands once the quick commands are there.
   for (int i = 0; i < int(quickIco.size()); ++i) {
-    quickIco[i] = new QPushButton(FrameBottom);
+    quickIco[i] = new KawButton(FrameBottom);
     quickIco[i]->setGeometry(336 + 44 * i, 46, 40, 22);
-    quickIco[i]->setEnabled(false);
+    connect(quickIco[i], &KawButton::Click, this, [this, i] {
+      const QuickIconRecord& r = QuickIconTable()[size_t(i)];
+      ExecuteQuickIconCommand(r.function, r.argument);
+    });
   }
+  CreateLocatorButtons();
 
   FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);
   FrameTablet->hide();
@@ -309,6 +317,14 @@ void Mainw::ConnectEvents() {
   connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
   connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
           [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+  connect(this, &Mainw::KeyCommand, this, [this](int key, int shift) {
+    int16_t code = int16_t(key);
+    HandleKeyCommand(code, int16_t(shift));
+  });
+  connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, this, &Mainw::RefreshLocatorButtons);
+  connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, this, &Mainw::ShowLocatorButtons);
+  connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, this,
+          &Mainw::RefreshSecondLocatorRow);
   ConnectSongDisplay();
   ConnectTransport();
   ConnectSongGrid();

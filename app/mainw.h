@@ -39,6 +39,7 @@ class AudioControlEvents;
 
 class ctrSlistNum;
 class ExProgressBar;
+class KawButton;
 class FormLine;
 class FormLoading;
 class KawButton;
@@ -344,7 +345,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   std::array<QLabel*, 2> LabelType{};
   QLabel* LabelEvents = nullptr;
   QLineEdit* TextRS = nullptr;
-  std::array<QPushButton*, 16> quickIco{};
+  std::array<KawButton*, 16> quickIco{};
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 
@@ -389,6 +390,41 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
 
   bool StartupChecksDone = false;
   VendorNoticeText VendorNotice;
+
+  // Key commands (app/mainw_key_commands.cpp; the key map in app/mainw_key_map_*.cpp): every
+  // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
+  // keypad digit that reaches the key map is rewritten to the main-keyboard digit.
+  void HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift);
+
+  // The locator rows of the bottom panel (app/mainw_locator_buttons.cpp): the playing song's
+  // and the booked song's. Button i is locator i + 1.
+  void RefreshLocatorButtons();
+  void RefreshSecondLocatorRow();
+  void HighlightCurrentLocator();
+  void ShowLocatorButtons();
+  // Button 1 left, 2 right.
+  void CmdLoc1_MouseDown(int Index, int Button);
+  void CmdLoc2_MouseDown(int Index, int Button, int Shift, int X, int Y);
+  std::array<KawButton*, 10> CmdLoc1{};
+  std::array<KawButton*, 10> CmdLoc2{};
+  QLabel* LabelLocators2 = nullptr;
+  uint32_t ButtonNormalColour = 0;
+  // The mixer's hint while the digits and Q..Y mute channels.
+  QLabel* LabelUseKey = nullptr;
+
+  // The quick-icon bar (app/mainw_quick_icons.cpp).
+  void RefreshQuickIcons();
+  void ExecuteQuickIconCommand(uint8_t command, const std::string& argument);
+  // Talk-over on the keyboard sink's P key (app/mainw_talk_over.cpp): both master volumes
+  // drop to "Tko Vol" while the key is held and come back when it is released or the window
+  // loses the focus; the stored volumes keep the performer's levels.
+  void Picture1_TalkOver(bool keyDown);
+  void EndTalkOver();
+  bool TalkOverActive = false;
+  int32_t TalkOverAudioLevel = 0, TalkOverMidiLevel = 0;
+
+  // Starts a program with its arguments, not through a shell; a test replaces it.
+  std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
 
  signals:
   // A key for the program's keyboard commands, as the key handler passes it on.
@@ -466,6 +502,22 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   std::unique_ptr<PreListenHost> PreListenWindow;
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
+
+  void CreateLocatorButtons();
+  // The key map's rows; true when the key had a row.
+  // escStopTaken: this Esc already ran the stop step, which runs once for a key.
+  void EscStopStep(bool firstStage);
+  void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
+  bool TransportKeyRow(int key, int shift, bool escStopTaken);
+  bool PanelKeyRow(int key, int shift);
+  void DigitKeyRow(int digit, int shift);
+  void EscKeyRow(bool escStopTaken);
+  void SpaceKeyRow();
+  void EndKeyRow();
+  void PageKeyRow(int key, int shift);
+  void PlusMinusKeyRow(bool plus, int shift);
+  void MixerKeysRow();
+  void ShowKeyText(const char* slot, const char* english);
 };
 
 }  // namespace tb

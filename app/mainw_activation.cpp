@@ -14,7 +14,10 @@
 namespace tb {
 
 void Mainw::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) Form_Activate();
+    else EndTalkOver();  // the key's release goes to another window
+  }
   QWidget::changeEvent(e);
 }
 
@@ -30,6 +33,8 @@ void Mainw::Form_Activate() {
     // The display follows the clock or the MIDI input from the start when either is set up.
     if (Settings().Watch || Settings().MidiIn > 0) StartTimerLed();
     LoadLockStates();
+    RefreshLocatorButtons();
+    RefreshSecondLocatorRow();
   }
   ResetKaraokeScreen();
   if (!ActivatedOnce) {

@@ -122,7 +122,13 @@ bool Mainw::SongGridEvent(QObject* watched, QEvent* e) {
   }
   if (watched == Picture1) {
     if (type == QEvent::FocusIn) Picture1_GotFocus();
-    if (type == QEvent::KeyPress) Picture1_KeyDown(VirtualKey(static_cast<QKeyEvent*>(e)->key()));
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (type == QEvent::KeyPress) Picture1_KeyDown(VirtualKey(k->key()));
+    // Talk-over is the plain P, held.
+    if ((type == QEvent::KeyPress || (type == QEvent::KeyRelease && !k->isAutoRepeat())) &&
+        k->key() == Qt::Key_P && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      Picture1_TalkOver(type == QEvent::KeyPress);
+    }
   }
   return false;
 }

@@ -13,6 +13,7 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "app/controls/kaw_button.h"
 #include "app/mainw.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
@@ -147,7 +148,7 @@ void Mainw::Dim_FINESTRE() {
 
   // A quick icon shows only when it ends more than 30 twips before the window's right edge.
   const int32_t iconLimit = OuterWidthTwips() - ToTwips(FrameBottom->x()) - 30;
-  for (QPushButton* icon : quickIco) {
+  for (KawButton* icon : quickIco) {
     icon->setVisible(ToTwips(icon->x()) + ToTwips(icon->width()) < iconLimit);
   }
 }

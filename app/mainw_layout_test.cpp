@@ -10,6 +10,7 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "app/controls/kaw_button.h"
 #include "app/mainw_test_support.h"
 #include "cmake/reference_image.h"
 
@@ -20,7 +21,7 @@ using Layout = testing::MainWindowTest;
 
 int VisibleIcons(const Mainw& m) {
   int n = 0;
-  for (const QPushButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
+  for (const KawButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
   return n;
 }
 

@@ -237,6 +237,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   }
 
   PassOverFailure(WriteFirstStartDate);
+  PassOverFailure([this] { RefreshQuickIcons(); });
   progress(88, "Finalizing environment");
   PassOverFailure([&] { emit windowJobs.SynthSettingsButtonShown(o.SoundFonts); });
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numbered_kinds.h"
+#include "core/ui_state.h"
 
 namespace tb {
 
@@ -26,12 +27,15 @@ struct LocatorState {
   std::array<SongLocator, 12> Current{};
   std::array<LocatorAttachment, 12> Attachments{};
   std::array<bool, 12> JumpDone{};
-  bool ExitLoopRequest = false;
-  bool LoopActive = false;
+  // Asked and shown on the UI thread, taken by the tick on the clock thread.
+  UiValue<bool> ExitLoopRequest = false;
+  UiValue<bool> LoopActive = false;
   uint8_t LoopRepeatCount = 0;
   uint8_t StartLocator = 0, EndLocator = 0;
   // The locator last passed and last acted on, for the attachments and for the actions.
-  uint8_t AttachmentPassed = 0, AttachmentActed = 0, ActionPassed = 0, ActionActed = 0;
+  // ActionPassed is written by the tick and read by the highlight of the buttons.
+  uint8_t AttachmentPassed = 0, AttachmentActed = 0, ActionActed = 0;
+  UiValue<uint8_t> ActionPassed = 0;
   // Semitones a locator moved the key by that the key label and the chords have not shown.
   int32_t PendingKeyChange = 0;
   std::array<SongLocator, 12> Next{};

@@ -1,8 +1,13 @@
 #include "songs/locator_jumps.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <mutex>
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include "audio/audio_song_state.h"
 #include "midi/channel_mixing.h"
@@ -12,9 +17,13 @@
 #include "midi/player_interfaces.h"
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
+#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songs/document_songs.h"
+#include "songs/document_state.h"
+#include "songs/music_stand.h"
 
 namespace tb {
 namespace {
@@ -50,10 +59,34 @@ void ApplyKeyShift(int kind, const std::string& shift) {
     audio.SetPlayerKey(kSecondTrackPlayer, float(key) + float(Settings().AUDIOTUNE) / 100.0f);
 }
 
+bool OnUiThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return !app || QThread::currentThread() == app->thread();
+}
+
+// A jump the tick asks for is made on the UI thread: the seek reaches the players and the
+// windows, which the clock thread leaves alone. loopActive: the loop state once it is made.
+void JumpOnUiThread(int target, bool keepButtons, std::optional<bool> loopActive) {
+  auto jump = [target, keepButtons, loopActive] {
+    int n = target;
+    GotoLocator(n, keepButtons);
+    if (loopActive) Locators().LoopActive = *loopActive;
+  };
+  if (OnUiThread()) jump();
+  else forms::PostToUi(jump);
+}
+
+std::string UpperExtension(const std::string& path) {
+  std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
 }  // namespace
 
 void GotoLocator(int& locator, bool keepButtons) {
   if (locator == 0) locator = 10;
+  std::lock_guard lock(EngineMutex());
   LocatorState& s = Locators();
   if (locator >= 1 && locator <= 10) {
     const int32_t position = s.Current[locator].Position;
@@ -93,7 +126,7 @@ bool TrackCurrentLocator(int kind) {
     s.JumpDone[current] = true;
     int target = FlagLocator(l.Flag1);
     l.Flag1 = std::string(1, 'x');  // done: the flag no longer jumps
-    GotoLocator(target, true);
+    JumpOnUiThread(target, true, std::nullopt);
     return true;
   }
   if (l.Flag2 == "x") return false;
@@ -103,8 +136,6 @@ bool TrackCurrentLocator(int kind) {
     s.LoopRepeatCount = 0;
   } else {
     if (s.LoopRepeatCount == 0) s.LoopRepeatCount = static_cast<uint8_t>(std::atoi(l.Flag3.c_str()));
-    int target = FlagLocator(l.Flag2);
-    GotoLocator(target, true);
     s.LoopActive = true;
     jumped = true;
   }
@@ -112,8 +143,69 @@ bool TrackCurrentLocator(int kind) {
     s.ExitLoopRequest = true;
     s.LoopActive = false;
   }
+  if (jumped) JumpOnUiThread(FlagLocator(l.Flag2), true, bool(s.LoopActive));
   if (s.LoopRepeatCount >= 1 && s.LoopRepeatCount <= 8) --s.LoopRepeatCount;
   return jumped;
+}
+
+void RequestLocator(int locator) {
+  if (Song().SongKind == kMidiSong) {
+    std::lock_guard lock(EngineMutex());
+    Song().LocatorJumpTarget = static_cast<uint8_t>(locator);
+    Song().LocatorJumpPending = true;
+    return;
+  }
+  GotoLocator(locator, false);
+}
+
+void ExitLocatorLoop() {
+  LocatorState& s = Locators();
+  if (!s.LoopActive) return;
+  s.ExitLoopRequest = true;
+  s.LoopActive = false;
+}
+
+void ApplyLocatorMedia(int kind) {
+  LocatorState& s = Locators();
+  const int previous = s.AttachmentPassed;
+  int current = previous;
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int n = 1; n <= 10; ++n) {
+      const int32_t position = s.Current[n].Position;
+      if (position <= 0) continue;
+      if (kind == 1 ? Song().SongPosition > position : position < AudioState().SongPositionMs) current = n;
+    }
+  }
+  if (current == previous) return;
+  s.AttachmentPassed = static_cast<uint8_t>(current);
+  int32_t step = 0, key = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    step = s.PendingKeyChange;
+    key = Song().Transpose;
+    s.PendingKeyChange = 0;
+  }
+  if (step != 0) {
+    emit midi::Events().CaptionChanged(midi::Caption::Tonalita, std::to_string(key));
+    emit midi::Events().ChordListTransposeRequested(step);
+  }
+  const std::string path = s.Attachments[current].Path;
+  if (path.empty()) return;
+  DocumentSongState& d = DocumentSongs();
+  d.SongPicturePath = path;
+  // What an attached file cannot show is left as it is: the locator stays applied.
+  try {
+    const std::string ext = UpperExtension(path);
+    if (ext == "GIF" || ext == "BMP" || ext == "JPG") {
+      SetMainBackground(false);
+      d.PicturePendingForRemote = true;
+      if (Ui().KarMonitorOpen) emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    } else if (ext == "TXT" || ext == "RTF") {
+      ShowLeggioText(path);
+    }
+  } catch (const std::exception&) {
+  }
 }
 
 std::string CurrentLocatorName() {
@@ -123,7 +215,7 @@ std::string CurrentLocatorName() {
 
 int SongLocatorJumps::TrackCurrentLocator(int mode) { return tb::TrackCurrentLocator(mode) ? 1 : 0; }
 
-void SongLocatorJumps::GotoLocator(int locator, bool flag) { tb::GotoLocator(locator, flag); }
+void SongLocatorJumps::GotoLocator(int locator, bool flag) { JumpOnUiThread(locator, flag, std::nullopt); }
 
 std::string SongLocatorJumps::CurrentLocatorName() { return tb::CurrentLocatorName(); }
 

@@ -10,7 +10,14 @@ namespace tb {
 // position, kind 2 the audio song's. Runs on the tick's thread for MIDI songs, under the
 // engine mutex.
 void GotoLocator(int& locator, bool keepButtons);
+// A MIDI song jumps on the first tick of the next bar, any other song at once.
+void RequestLocator(int locator);
 bool TrackCurrentLocator(int kind);
+// The picture or text and the key change of the locator playback passed last.
+void ApplyLocatorMedia(int kind);
+// The performer leaves the running loop: it plays on at its next pass. Without a loop running
+// nothing is asked, so that a later loop is not cut short.
+void ExitLocatorLoop();
 // The name of the locator playback passed last, empty when none.
 std::string CurrentLocatorName();
 

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QObject>
+
+#include <thread>
 
 #include "audio/audio_song_state.h"
 #include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songs/document_state.h"
 
 namespace tb::testing {
 namespace {
@@ -134,6 +138,86 @@ TEST_F(LocatorJumpsTest, AKeyShiftMovesTheMidiSongFromItsBaseKey) {
   EXPECT_FALSE(TrackCurrentLocator(1));
   EXPECT_EQ(Song().Transpose, -1);
   EXPECT_EQ(Locators().PendingKeyChange, -4);
+}
+
+TEST_F(LocatorJumpsTest, ARequestWaitsForTheBarOnMidiSongsOnly) {
+  Set(4, 4000);
+  RequestLocator(4);
+  EXPECT_EQ(seeks, std::vector<int32_t>{4000});
+  EXPECT_EQ(buttonsShown, 1);
+  Song().SongKind = kMidiSong;
+  RequestLocator(6);
+  EXPECT_TRUE(Song().LocatorJumpPending);
+  EXPECT_EQ(Song().LocatorJumpTarget, 6);
+  EXPECT_EQ(seeks.size(), 1u);
+}
+
+// The tick follows the song on the clock thread; the jumps it asks for are made on the UI
+// thread, where the players and the windows are reached.
+TEST_F(LocatorJumpsTest, AJumpAskedOnTheClockThreadIsMadeOnTheUiThread) {
+  Set(1, 1000);
+  Set(3, 3000, "x", "1", "9");
+  Set(6, 6000);
+  At(1001);
+  bool jumped = false;
+  std::thread tick([&] {
+    AudioState().SongPositionMs = 3001;
+    jumped = TrackCurrentLocator(2);
+    SongLocatorJumps().GotoLocator(6, false);  // the queued jump of the sequencer
+  });
+  tick.join();
+  EXPECT_TRUE(jumped);
+  EXPECT_TRUE(seeks.empty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seeks, (std::vector<int32_t>{1000, 6000}));
+  EXPECT_EQ(buttonsShown, 1);
+  EXPECT_FALSE(Locators().LoopActive);  // the jump to 6 left the loop
+}
+
+TEST_F(LocatorJumpsTest, TheExitRequestIsTakenOnlyWhileALoopRuns) {
+  Set(1, 1000);
+  Set(3, 3000, "x", "1", "2");
+  ExitLocatorLoop();  // nothing loops: nothing asked
+  EXPECT_FALSE(Locators().ExitLoopRequest);
+  At(1001);
+  EXPECT_TRUE(At(3001));  // the loop's count is whole
+  EXPECT_TRUE(Locators().LoopActive);
+  ExitLocatorLoop();
+  EXPECT_TRUE(Locators().ExitLoopRequest);
+  EXPECT_FALSE(Locators().LoopActive);
+  At(1001);
+  EXPECT_FALSE(At(3001));
+}
+
+TEST_F(LocatorJumpsTest, ThePassedLocatorShowsItsPictureAndTheKeyChange) {
+  std::vector<int> chordSteps;
+  std::vector<std::string> keyLabels;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ChordListTransposeRequested, &context,
+                   [&](int step) { chordSteps.push_back(step); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                   [&](midi::Caption c, const std::string& text) {
+                     if (c == midi::Caption::Tonalita) keyLabels.push_back(text);
+                   });
+  DocumentSongs().reset();
+  Set(1, 1000);
+  Set(2, 2000);
+  Locators().Attachments[2].Path = "/pictures/stage.jpg";
+  Locators().PendingKeyChange = 2;
+  Song().Transpose = 5;
+  AudioState().SongPositionMs = 1500;
+  ApplyLocatorMedia(2);
+  EXPECT_EQ(DocumentSongs().SongPicturePath, "");  // locator 1 has no file
+  EXPECT_EQ(chordSteps, std::vector<int>{2});
+  EXPECT_EQ(keyLabels, std::vector<std::string>{"5"});
+  EXPECT_EQ(Locators().PendingKeyChange, 0);
+  AudioState().SongPositionMs = 2500;
+  ApplyLocatorMedia(2);
+  EXPECT_EQ(DocumentSongs().SongPicturePath, "/pictures/stage.jpg");
+  EXPECT_TRUE(DocumentSongs().PicturePendingForRemote);
+  DocumentSongs().PicturePendingForRemote = false;
+  ApplyLocatorMedia(2);  // still locator 2: nothing again
+  EXPECT_FALSE(DocumentSongs().PicturePendingForRemote);
+  EXPECT_EQ(chordSteps.size(), 1u);
 }
 
 }  // namespace

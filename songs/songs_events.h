@@ -70,6 +70,9 @@ class SongsEvents : public QObject {
   void AutoScrollTimerEnabled();         // TimerAutoLeggio
   void TabletButtonShown();              // CommandTablet
 
+  // The drum-part button CheckDrum(part) takes the other value (1: the part is off).
+  void DrumPartButtonToggled(int part);
+
   // Playback state: the video engine pauses the video that plays with that player.
   void VideoPauseRequested(int player);
   // The mixer's quantize buttons 1 to 3 (value 1 on, 0 off).

@@ -1,0 +1,559 @@
+// The keys of the performance screen, the locator rows and the quick icons, driven on the
+// main window over the song engines on their null backends.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+
+#include <map>
+#include <mutex>
+
+#include "app/controls/kaw_button.h"
+#include "app/song_road_test_support.h"
+#include "cmake/reference_image.h"
+#include "midi/engine_interfaces.h"
+#include "midi/play_stop.h"
+#include "midi/player_interfaces.h"
+#include "settings/quick_icons.h"
+#include "songs/generic_loader.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songs/channel_mute_toggle.h"
+#include "songs/key_level_commands.h"
+#include "songs/locator_jumps.h"
+#include "songs/song_list_number_entry.h"
+
+namespace tb {
+namespace {
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kDelete = 46, kF1 = 112, kF10 = 121;
+constexpr uint32_t kStartGreen = 2849286, kEndRed = 2171294, kHighlight = 8454143;
+
+// The audio side as the key commands reach it: the levels each player was given.
+class LevelAudioSide : public testing::QuietAudioPlayerSide {
+ public:
+  bool SecondTrackOn() override { return secondTrack; }
+  bool MultitrackMode() override { return multitrack; }
+  int MultitrackTrackCount() override { return multitrack ? 16 : 0; }
+  int MultitrackPlayer(int track) override { return 20 + track; }
+  void SetAudioPlayerVolume(int player, int level, int) override { volumes[player] = level; }
+  bool secondTrack = false, multitrack = false;
+  std::map<int, int> volumes;
+};
+
+class KeyCommandTest : public testing::SongRoadTest {
+ protected:
+  void SetUp() override {
+    SongRoadTest::SetUp();
+    KeyCommands().reset();
+    KeyLevels().reset();
+    Locators().reset();
+    AudioPlayerSideSlot.Set(&audio);
+    LocatorCommandsSlot.Set(&jumps);
+    Settings().DBEsc = false;
+    Settings().LOCmode = true;
+    Settings().Key10 = 0;
+    w->FrameList->hide();
+    Ui().FrameListVisible = false;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &context,
+                     [this](int32_t ms) { videoSeeks.push_back(ms); });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, &context,
+                     [this] { ++displayResets; });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::SecondTrackSliderSet, &context,
+                     [this](int v) { secondTrackSlider.push_back(v); });
+  }
+  void TearDown() override {
+    KeyCommands().reset();
+    Locators().reset();
+    SongRoadTest::TearDown();
+  }
+  // The key as the key handler hands it on; the key code as the dispatcher leaves it.
+  int Key(int code, int shift = 0) {
+    int16_t k = int16_t(code);
+    w->HandleKeyCommand(k, int16_t(shift));
+    return k;
+  }
+  void SetKind(SongKind kind) {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kind;
+  }
+  static bool Muted(int channel) {
+    std::lock_guard lock(EngineMutex());
+    return Channels().ChannelState[channel].ChannelMute;
+  }
+  QString Notice() const { return w->LabelSave->isHidden() ? QString() : w->LabelSave->text(); }
+  void ClearNotice() {
+    w->LabelSave->clear();
+    w->LabelSave->hide();
+  }
+  // Locator n at position, with a name.
+  static void SetLocator(int n, int32_t position, const char* name = "") {
+    SongLocator& l = Locators().Current[n];
+    l.Position = position;
+    l.Name = name;
+  }
+
+  LevelAudioSide audio;
+  SongLocatorJumps jumps;
+  QObject context;
+  std::vector<int32_t> videoSeeks;
+  std::vector<int> secondTrackSlider;
+  int displayResets = 0;
+};
+
+TEST_F(KeyCommandTest, TheKeyboardLockPassesFunctionAndArrowKeysOnly) {
+  ToggleChannelMute(3);
+  KeyCommands().KeyboardLocked = true;
+  Key('A');  // would unmute every channel
+  EXPECT_TRUE(Muted(3));
+  EXPECT_EQ(Notice(), "Active key lock - Press a Function or Cursor key to unlock");
+  EXPECT_TRUE(KeyCommands().KeyboardLocked);
+  Key(37);  // Left arrow: unlocks, nothing more
+  EXPECT_FALSE(KeyCommands().KeyboardLocked);
+  EXPECT_EQ(Notice(), "Unlocked keyboard");
+  EXPECT_TRUE(Muted(3));
+  KeyCommands().KeyboardLocked = true;
+  Key(kF10);  // unlocks and still opens its list
+  EXPECT_FALSE(KeyCommands().KeyboardLocked);
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+  ASSERT_TRUE(w->FrameList->isVisible());
+  KeyCommands().KeyboardLocked = true;
+  Key('A');  // with the list shown any key unlocks
+  EXPECT_FALSE(KeyCommands().KeyboardLocked);
+  EXPECT_TRUE(Muted(3));  // A needs the list hidden
+}
+
+TEST_F(KeyCommandTest, FunctionKeysOpenTheirLists) {
+  struct Case { int key, shift, want; };
+  // The other lists come from the song database, which these tests leave alone.
+  for (const Case c : {Case{kF10, 0, 10}, Case{kF1, kAlt, 10}, Case{kF1 + 3, kShift | kAlt, 10}}) {
+    Key(c.key, c.shift);
+    EXPECT_EQ(SongLists().CurrentSlot, c.want) << c.key << " " << c.shift;
+  }
+}
+
+// Each Esc that reaches the stop step: "DBEsc" off stops every time, on only every second
+// time; the third in a row also resets the song display. Another key starts the count again.
+TEST_F(KeyCommandTest, EscStopsAndTheThirdResetsTheDisplay) {
+  struct Case { bool dbEsc; std::vector<int> keys; std::vector<bool> stops; int resets; };
+  const std::vector<Case> cases = {
+      {false, {kEsc, kEsc, kEsc}, {true, true, true}, 1},
+      {true, {kEsc, kEsc, kEsc}, {false, true, false}, 1},
+      {true, {kEsc, 'K', kEsc, kEsc}, {false, false, false, true}, 0},
+  };
+  for (const Case& c : cases) {
+    Settings().DBEsc = c.dbEsc;
+    KeyCommands().reset();
+    displayResets = 0;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      TransportFlags().JustStopped = false;
+      Key(c.keys[i]);
+      EXPECT_EQ(bool(TransportFlags().JustStopped), c.stops[i]) << c.dbEsc << " key " << i;
+    }
+    EXPECT_EQ(displayResets, c.resets) << c.dbEsc;
+  }
+}
+
+// With the list locked and hidden both Esc stages take the key: the stop step still runs
+// once, so the first of two Esc only arms.
+TEST_F(KeyCommandTest, OneEscRunsTheStopStepOnceWithTheListLocked) {
+  Settings().DBEsc = true;
+  Ui().SongListLocked = true;
+  TransportFlags().JustStopped = false;
+  Key(kEsc);
+  EXPECT_FALSE(TransportFlags().JustStopped);
+  EXPECT_EQ(KeyCommands().EscPressCount, 1);
+  Key(kEsc);
+  EXPECT_TRUE(TransportFlags().JustStopped);
+}
+
+TEST_F(KeyCommandTest, AKeypadDigitBecomesTheMainDigitOnlyInTheKeyMap) {
+  Settings().Key10 = 1;  // digits mute channels
+  EXPECT_EQ(Key(101), 53);
+  EXPECT_TRUE(Muted(5));
+  w->ctrSlistnum1->show();
+  EXPECT_EQ(Key(101), 101);
+  EXPECT_TRUE(Muted(5));
+  w->ctrSlistnum1->hide();
+}
+
+TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
+  Key('I');
+  EXPECT_TRUE(w->FrameMixer->isVisible());
+  EXPECT_TRUE(w->LabelUseKey->isVisible());
+  EXPECT_EQ(Notice(), "Keys 1..0, Q..Y for mute channels 1..10,11..16");
+  Key('3');
+  Key(96);  // keypad 0: channel 10
+  Key('E');
+  Key('Y', kShift);
+  EXPECT_TRUE(Muted(3));
+  EXPECT_TRUE(Muted(10));
+  EXPECT_TRUE(Muted(13));
+  EXPECT_TRUE(Muted(16));
+  w->OpenSongList(10);
+  Key('Q');  // with the list shown too
+  Key('W');  // only with the list hidden
+  EXPECT_TRUE(Muted(11));
+  EXPECT_FALSE(Muted(12));
+  Key(kEsc);
+  ASSERT_FALSE(w->FrameList->isVisible());
+  Key('I');
+  EXPECT_FALSE(w->FrameMixer->isVisible());
+  EXPECT_FALSE(w->LabelUseKey->isVisible());
+  EXPECT_FALSE(KeyCommands().MixerKeysMode);
+  EXPECT_TRUE(w->LabelSave->isHidden());
+  Key('3');  // back to the locators: locator 3 has no position
+  EXPECT_TRUE(Muted(3));
+}
+
+TEST_F(KeyCommandTest, DigitsJumpRequestAndMarkLocators) {
+  for (int n = 1; n <= 10; ++n) SetLocator(n, 1000 * n, n == 3 ? "Intro" : "");
+  SetKind(kMidiSong);
+  Key('5');  // "LOCmode" on: waits for the bar
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_TRUE(Song().LocatorJumpPending);
+    EXPECT_EQ(Song().LocatorJumpTarget, 5);
+  }
+  SetKind(kVideoSong);
+  Key('5', kShift);
+  Settings().LOCmode = false;
+  Key('7');
+  Key('0');
+  EXPECT_EQ(videoSeeks, (std::vector<int32_t>{5000, 7000, 10000}));
+  EXPECT_EQ(Locators().ActionPassed, 10);
+  Key('5', kAlt);  // stores the position with the song editor, which this window lacks
+  EXPECT_EQ(videoSeeks.size(), 3u);
+
+  w->RefreshSecondLocatorRow();
+  for (int n = 1; n <= 10; ++n) Locators().Next[n].Position = 500 * n;
+  Key('3', kCtrl);
+  EXPECT_EQ(Locators().NextStartLocator, 3);
+  EXPECT_EQ(w->LabelLocators2->text(), "S3");
+  EXPECT_EQ(w->CmdLoc2[2]->FaceColor(), kStartGreen);
+  Key('3', kCtrl);
+  EXPECT_EQ(Locators().NextStartLocator, 0);
+  EXPECT_EQ(w->LabelLocators2->text(), "");
+
+  Key('4', kShift | kCtrl);
+  EXPECT_EQ(Locators().EndLocator, 4);
+  EXPECT_EQ(w->CmdLoc1[3]->FaceColor(), kEndRed);
+  EXPECT_EQ(w->CmdLoc1[2]->Caption(), "3.Intr");
+  Key('0', kShift | kCtrl);
+  EXPECT_EQ(Locators().EndLocator, 4);
+}
+
+TEST_F(KeyCommandTest, TheSongVolumeSteps) {
+  struct Case { SongKind kind; int start; int shift; int key; int want; const char* notice; };
+  const std::vector<Case> cases = {
+      {kMidiSong, 99, kShift, kPageUp, 100, "Song volume set: 100%"},
+      {kMidiSong, 100, kShift, kPageUp, 100, "Song volume set: 100%"},
+      {kMidiSong, 1, kShift, kPageDown, 0, "Song volume set: 0%"},
+      {kAudioSong, 1, kShift, kPageDown, 0, "Song volume set: 0%"},
+      {kVideoSong, 50, kShift, kPageUp, 52, "Song volume set: 52%"},
+      {kDocumentSong, 50, kShift, kPageUp, 50, ""},
+  };
+  for (const Case& c : cases) {
+    SetKind(c.kind);
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().MasterMidiVolume = uint8_t(c.start);
+    }
+    Settings().AudioVol = c.start;
+    audio.volumes.clear();
+    ClearNotice();
+    Key(c.key, c.shift);
+    const int got = c.kind == kMidiSong ? int(Song().MasterMidiVolume) : Settings().AudioVol;
+    EXPECT_EQ(got, c.want) << int(c.kind) << " " << c.start;
+    EXPECT_EQ(Notice(), c.notice) << int(c.kind) << " " << c.start;
+    if (c.kind == kAudioSong || c.kind == kVideoSong) {
+      EXPECT_EQ(audio.volumes[0], c.want);
+    }
+  }
+}
+
+TEST_F(KeyCommandTest, CommaAndPeriodFlipTheDrumParts) {
+  std::vector<int> toggled;
+  QObject::connect(&songs::Events(), &songs::SongsEvents::DrumPartButtonToggled, &context,
+                   [&](int part) { toggled.push_back(part); });
+  Key(188);
+  Key(188);
+  EXPECT_EQ(Channels().DrumPartSwitch, (std::array<uint8_t, 8>{1, 1, 1, 1, 1, 1, 1, 1}));
+  Key(188);
+  Key(190);
+  EXPECT_EQ(Channels().DrumPartSwitch, (std::array<uint8_t, 8>{}));
+  EXPECT_EQ(toggled, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(KeyCommandTest, ShiftMMutesAndRestoresTheSecondTrack) {
+  SetKind(kAudioSong);
+  Key('M', kShift);  // no second track: nothing
+  EXPECT_TRUE(secondTrackSlider.empty());
+  audio.secondTrack = true;
+  CurrentSongSettings().SecondTrackVolume = 70;
+  Key('M', kShift);
+  EXPECT_EQ(audio.volumes[kSecondTrackPlayer], 0);
+  EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 1);
+  Key('M');  // M on an audio song with a second track does the same
+  EXPECT_EQ(audio.volumes[kSecondTrackPlayer], 70);
+  EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 70);
+  EXPECT_EQ(secondTrackSlider, (std::vector<int>{1, 70}));
+}
+
+// The MIDI second track's mute lowers the master volume for the time of the mute; the
+// stored "MidiVol" keeps the performer's level.
+TEST_F(KeyCommandTest, TheMidiSecondTrackMuteLeavesTheStoredVolume) {
+  SetKind(kVideoSong);
+  songFacts.midiSecondTrack = true;
+  Settings().MidiVol = 80;
+  CurrentSongSettings().SecondTrackVolume = 60;
+  Key('M', kShift);
+  EXPECT_EQ(Song().MasterMidiVolume, 1);
+  EXPECT_EQ(Settings().MidiVol, 80);
+  Key('M', kShift);
+  EXPECT_EQ(Song().MasterMidiVolume, 60);
+  EXPECT_EQ(Settings().MidiVol, 80);
+  EXPECT_EQ(secondTrackSlider, (std::vector<int>{1, 60}));
+}
+
+TEST_F(KeyCommandTest, MMutesTheMelodyAndCtrlShiftMTheMetronome) {
+  SetKind(kMidiSong);
+  Settings().defMelTr = 4;
+  Key('M');
+  EXPECT_TRUE(Muted(4));
+  Key('M', kShift | kCtrl);
+  EXPECT_TRUE(Song().MetronomeOn);
+  EXPECT_EQ(Ui().MetronomeButton, 1);
+  EXPECT_EQ(Notice(), "Metronome ON");
+  Key('M', kShift | kCtrl);
+  EXPECT_EQ(Notice(), "Metronome OFF");
+  EXPECT_EQ(Ui().MetronomeButton, 0);
+}
+
+// A multitrack track that was never muted gets the base level back; a stored base below 1
+// counts as the default.
+TEST_F(KeyCommandTest, AMultitrackTrackComesBackAtTheBaseLevel) {
+  audio.multitrack = true;
+  SetKind(kAudioSong);
+  Settings().Key10 = 1;
+  Settings().BaseMtkVol = 0;
+  Key('2');
+  EXPECT_EQ(audio.volumes[21], 0);
+  Key('2');
+  EXPECT_EQ(audio.volumes[21], 75);
+  Settings().BaseMtkVol = 90;
+  Key('2');
+  Key('2');
+  EXPECT_EQ(audio.volumes[21], 90);
+}
+
+// Delete always tells "EXIT LOOP"; the request is kept only while a loop runs.
+TEST_F(KeyCommandTest, DeleteLeavesARunningLoopOnly) {
+  Key(kDelete);
+  EXPECT_EQ(Notice(), "EXIT LOOP");
+  EXPECT_FALSE(Locators().ExitLoopRequest);
+  Locators().LoopActive = true;
+  ClearNotice();
+  Key(kDelete);
+  EXPECT_EQ(Notice(), "EXIT LOOP");
+  EXPECT_TRUE(Locators().ExitLoopRequest);
+  EXPECT_FALSE(Locators().LoopActive);
+}
+
+TEST_F(KeyCommandTest, EndLeavesNothingToFollow) {
+  w->labelTitleNext->setText("Next one");
+  w->LabelInterpreter2->setText("Singer");
+  Locators().Next[2].Position = 400;
+  Key(35);
+  EXPECT_EQ(w->labelTitleNext->text(), "STOP");
+  EXPECT_EQ(w->LabelInterpreter2->text(), "");
+  EXPECT_EQ(w->LabelType[1]->text(), "-");
+  EXPECT_EQ(Locators().Next[2].Position, 0);
+  EXPECT_FALSE(w->CmdLoc2[1]->isEnabled());
+}
+
+TEST_F(KeyCommandTest, TheLocatorRowsShowNamesStartEndAndTheLocatorPassed) {
+  SetLocator(1, 100, "Intro");
+  SetLocator(3, 300, "Verse");
+  SetLocator(5, 500);
+  SetLocator(7, 700, "Bridge");
+  SetLocator(10, 900, "Finale");
+  Locators().StartLocator = 3;
+  Locators().EndLocator = 5;
+  Locators().Next[2].Position = 200;
+  Locators().Next[2].Name = "Solo";
+  Locators().Next[7].Position = 700;
+  Locators().NextStartLocator = 2;
+  Locators().NextEndLocator = 7;
+  w->RefreshLocatorButtons();
+  w->RefreshSecondLocatorRow();
+  Locators().ActionPassed = 7;
+  w->HighlightCurrentLocator();
+
+  EXPECT_EQ(w->CmdLoc1[0]->Caption(), "1.Intr");
+  EXPECT_EQ(w->CmdLoc1[0]->toolTip(), "1: Intro");
+  EXPECT_EQ(w->CmdLoc1[1]->Caption(), "2");
+  EXPECT_FALSE(w->CmdLoc1[1]->isEnabled());
+  EXPECT_EQ(w->CmdLoc1[4]->Caption(), "5");
+  EXPECT_EQ(w->CmdLoc1[9]->Caption(), "0.Fina");
+  EXPECT_EQ(w->CmdLoc1[2]->FaceColor(), kStartGreen);
+  EXPECT_EQ(w->CmdLoc1[4]->FaceColor(), kEndRed);
+  EXPECT_EQ(w->CmdLoc1[6]->ShownColor(), kHighlight);
+  EXPECT_EQ(w->CmdLoc1[6]->FaceColor(), w->ButtonNormalColour);
+  EXPECT_EQ(w->LabelLocators2->text(), "S2E7");
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(w->FrameBottom->grab(QRect(400, 0, 490, 46)).toImage(),
+                                        "app/testdata/locator_rows.png", &why))
+      << why;
+
+  // The highlight moves on; a locator both start and end is a start.
+  Locators().ActionPassed = 3;
+  w->HighlightCurrentLocator();
+  EXPECT_EQ(w->CmdLoc1[6]->ShownColor(), w->ButtonNormalColour);
+  EXPECT_EQ(w->CmdLoc1[2]->ShownColor(), kHighlight);
+  Locators().EndLocator = 3;
+  w->RefreshLocatorButtons();
+  EXPECT_EQ(w->CmdLoc1[2]->FaceColor(), kStartGreen);
+}
+
+TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
+  std::filesystem::create_directories(os::ProgramFolder());
+  auto& table = QuickIconTable();
+  SetDefaultQuickIcons();
+  table[0] = {"AB", FixedLengthText("  Louder", 32), 12, 0x00FF00, ""};
+  table[1] = {"XYZ", FixedLengthText("Desk", 32), 0, 0x0000FF, ""};
+  table[2] = {"N", FixedLengthText("None", 32), 31, 0, ""};
+  SaveQuickIcons();
+  SetDefaultQuickIcons();
+  w->RefreshQuickIcons();
+  EXPECT_EQ(w->quickIco[0]->Caption(), "AB ");
+  EXPECT_EQ(w->quickIco[0]->Caption(KawButton::kHover), "AB ");
+  EXPECT_EQ(w->quickIco[0]->toolTip(), "Louder");
+  EXPECT_EQ(w->quickIco[0]->FaceColor(), 0x00FF00u);
+  EXPECT_TRUE(w->quickIco[0]->isEnabled());
+  EXPECT_FALSE(w->quickIco[1]->isEnabled());  // its layout comes with the menus
+  EXPECT_FALSE(w->quickIco[2]->isEnabled());
+
+  SetKind(kDocumentSong);
+  Settings().AudioVol = 99;
+  w->quickIco[0]->PerformClick();
+  EXPECT_EQ(Settings().AudioVol, 100);
+  EXPECT_EQ(Notice(), "Song volume set: 100%");
+  w->ExecuteQuickIconCommand(12, "");
+  EXPECT_EQ(Settings().AudioVol, 100);
+  Settings().AudioVol = 1;
+  w->ExecuteQuickIconCommand(13, "");
+  w->ExecuteQuickIconCommand(13, "");
+  EXPECT_EQ(Settings().AudioVol, 0);
+}
+
+TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  w->StartProgram = [&](const std::string& program, const std::vector<std::string>& args) {
+    started.emplace_back(program, args);
+    return true;
+  };
+  const std::string home = QDir::homePath().toStdString();
+  w->ExecuteQuickIconCommand(18, "");
+  w->ExecuteQuickIconCommand(18, "/music/My Songs; rm -rf x");
+  w->ExecuteQuickIconCommand(18, "--help");
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[0].second, std::vector<std::string>{home});
+  EXPECT_EQ(started[1].second, std::vector<std::string>{"/music/My Songs; rm -rf x"});
+  EXPECT_EQ(started[2].second, std::vector<std::string>{home + "/--help"});
+  for (const auto& s : started) EXPECT_EQ(s.first, "xdg-open");
+
+  w->labelTitleNext->setText("STOP");
+  const std::string before = CurrentSongSlot().Title;
+  w->ExecuteQuickIconCommand(21, "");
+  w->ExecuteQuickIconCommand(31, "");
+  EXPECT_EQ(CurrentSongSlot().Title, before);
+  EXPECT_EQ(started.size(), 3u);
+}
+
+// Talk-over drops both master volumes while P is held; the stored volumes stay, and the levels
+// come back on the release or when another window takes the focus.
+TEST_F(KeyCommandTest, TalkOverIsTemporaryAndEndsWithTheFocus) {
+  Settings().TkoVol = 25;
+  Settings().AudioVol = 80;
+  Settings().MidiVol = 90;
+  Song().MasterMidiVolume = 90;
+  w->Picture1_TalkOver(true);
+  w->Picture1_TalkOver(true);  // the key's repeat
+  EXPECT_EQ(audio.volumes[0], 25);
+  EXPECT_EQ(Song().MasterMidiVolume, 25);
+  EXPECT_EQ(Settings().AudioVol, 80);
+  EXPECT_EQ(Settings().MidiVol, 90);
+  EXPECT_EQ(Notice(), "* TALK OVER *");
+  w->Picture1_TalkOver(false);
+  EXPECT_EQ(audio.volumes[0], 80);
+  EXPECT_EQ(Song().MasterMidiVolume, 90);
+  EXPECT_TRUE(w->LabelSave->isHidden());
+
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  w->Picture1_TalkOver(true);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_FALSE(w->TalkOverActive);
+  EXPECT_EQ(audio.volumes[0], 80);
+  EXPECT_EQ(Song().MasterMidiVolume, 90);
+}
+
+// A MIDI song plays on the clock thread through its locators, loops and jumps, while the
+// window's display tick follows it and keys request jumps and change levels.
+TEST_F(KeyCommandTest, APlayingSongJumpsWhileTheTickRunsAndKeysArrive) {
+  LoadFileGeneric(Midi("Loop.mid"), 0, false);
+  ASSERT_EQ(Kind(), kMidiSong);
+  {
+    std::lock_guard lock(EngineMutex());
+    SetLocator(1, 100, "Start");
+    SetLocator(2, 500, "Loop");
+    SetLocator(3, 900, "Back");
+    Locators().Current[3].Flag2 = "2";  // back to locator 2, until asked to leave
+    Locators().Current[3].Flag3 = "0";
+    Song().TrackLocators = true;
+  }
+  Settings().MTTASKMidiEngine = 1;
+  Settings().DelayMS = 0;
+  Settings().MidiSwait = 0;
+  bool loopSeen = false;
+  QTimer display;
+  display.setInterval(5);
+  QObject::connect(&display, &QTimer::timeout, &context, [&] {
+    w->HighlightCurrentLocator();
+    ApplyLocatorMedia(1);
+    loopSeen |= bool(Locators().LoopActive);
+  });
+  display.start();
+  PlayMidi(false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !TransportFlags().Stopped; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return loopSeen; }, 5000));
+  for (int i = 0; i < 40; ++i) {
+    Key(i % 2 ? '1' : '2');
+    Key(188);
+    Key(kPageUp, kShift);
+    QTest::qWait(30);
+  }
+  // Over a second later the loop still holds the song before its third locator.
+  double position = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    position = Song().SongPosition;
+  }
+  EXPECT_LT(position, 1000);
+  EXPECT_FALSE(TransportFlags().Stopped);
+  Key(kDelete);
+  EXPECT_TRUE(Locators().ExitLoopRequest);
+  QTest::qWait(100);
+  StopSong();
+  display.stop();
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,169 @@
+// The key map's rows of the song list, the booked song, the song volume and the key.
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "app/mainw.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "midi/channel_mixing.h"
+#include "midi/midi_events.h"
+#include "settings/program_settings.h"
+#include "songdb/song_state.h"
+#include "songs/booking_list.h"
+#include "songs/channel_mute_toggle.h"
+#include "songs/document_songs.h"
+#include "songs/document_state.h"
+#include "songs/key_level_commands.h"
+#include "songs/locator_jumps.h"
+#include "songs/music_stand.h"
+#include "songs/song_grid.h"
+#include "songs/song_labels.h"
+#include "songs/song_list_number_entry.h"
+
+namespace tb {
+namespace {
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+constexpr int kSpaceFnOpenList = 2;
+constexpr int kPageUp = 33, kF1 = 112, kF10 = 121, kF11 = 122, kF12 = 123;
+constexpr uint8_t kWholeDatabaseList = 43, kFirstFolderList = 41, kSecondFolderList = 42;
+constexpr uint8_t kBookingList = 10;
+constexpr int32_t kSongVolumeStep = 2;
+
+}  // namespace
+
+bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
+  const bool listShown = FrameList->isVisible();
+  const bool mixerKeys = KeyCommands().MixerKeysMode;
+  switch (key) {
+    case 16:
+      if (shift == kCtrl) OpenSongList(kWholeDatabaseList);
+      return true;
+    case 27: EscKeyRow(escStopTaken); return true;
+    case 32: SpaceKeyRow(); return true;
+    case 33:
+    case 34: PageKeyRow(key, shift); return true;
+    case 35: EndKeyRow(); return true;
+    case 45:
+      if (listShown) AddSongToF10("", 0, "");
+      return true;
+    case 46:
+      if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
+        DeleteF10ListItem();
+      } else if (!listShown && Ui().ChannelDetailWidth == 0) {
+        ExitLocatorLoop();
+        ShowNotification(QStringLiteral("EXIT LOOP"));
+      }
+      return true;
+    case 107: case 187: PlusMinusKeyRow(true, shift); return true;
+    case 109: case 189: PlusMinusKeyRow(false, shift); return true;
+    case 191:
+    case 192:
+      if (ctrSlistnum1) ctrSlistnum1->show();
+      return true;
+    case 226:
+      if (shift != kCtrl && !listShown) ToggleStatusBar();
+      return true;
+    // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
+    case 'Q':
+      if (shift == 0 && mixerKeys) ToggleChannelMute(11);
+      return true;
+    case 'R':
+      if (!listShown && mixerKeys) ToggleChannelMute(14);
+      return true;
+    case 'T':
+      if (shift == 0 && !listShown && mixerKeys) ToggleChannelMute(15);
+      return true;
+    case 'Y':
+      if (!listShown && mixerKeys) ToggleChannelMute(16);
+      return true;
+    default:
+      break;
+  }
+  if (key >= kF1 && key <= kF10) {
+    if (shift <= (kShift | kCtrl)) OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
+    return true;
+  }
+  if (key == kF11 || key == kF12) {
+    OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
+    return true;
+  }
+  return false;
+}
+
+void Mainw::EscKeyRow(bool escStopTaken) {
+  if (SearchCtl && SearchCtl->isVisible()) {
+    SearchCtl->hide();
+    MSfilesgrid->setFocus();
+    return;
+  }
+  if (FrameList->isVisible()) {
+    if (!Ui().SongListLocked) {
+      SetListFrameVisible(false);
+      FocusPicture1();
+      emit midi::Events().MoveChordBarRequested();
+    }
+    if (!Ui().MediaExplorerShown) CheckKaraokeAreaFits();
+    return;
+  }
+  if (!escStopTaken) EscStopStep(false);
+}
+
+void Mainw::SpaceKeyRow() {
+  if (FrameList->isVisible()) {
+    if ((SearchCtl && SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
+    if (!Ui().SongListLocked) SetListFrameVisible(false);
+    PrenotaSong(false, false);
+    CheckKaraokeAreaFits();
+    return;
+  }
+  if (Settings().SpaceFN == kSpaceFnOpenList) OpenSongList(SongLists().CurrentSlot);
+}
+
+void Mainw::EndKeyRow() {
+  if (FrameList->isVisible()) return;
+  labelTitleNext->setText(QStringLiteral("STOP"));
+  LabelInterpreter2->clear();
+  LabelAuthor2->clear();
+  emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
+  LabelType[1]->setText(QStringLiteral("-"));
+  ClearNextSongLocators();
+  RefreshSecondLocatorRow();
+}
+
+void Mainw::PageKeyRow(int key, int shift) {
+  if (FrameList->isVisible()) return;
+  const bool up = key == kPageUp;
+  if (shift == kShift) {
+    // The digital piano's combinations take the key while it shows; they come with it.
+    if (!Ui().PianoPanelShown) StepSongVolume(up ? kSongVolumeStep : -kSongVolumeStep);
+    return;
+  }
+  if (shift == kCtrl || shift == (kShift | kCtrl) || shift == kAlt) return;
+  if ((LeggioRTF && LeggioRTF->isVisible()) || VisibleMonitorStand()) {
+    if (up) ScrollLeggioUp(true);
+    else ScrollLeggioDown(true);
+    return;
+  }
+  const DocumentSongState& d = DocumentSongs();
+  if (d.PdfSongShown || d.LinkedPdfShown) {
+    int32_t page = 1;
+    LoadPdfSong("", page, up ? -1 : 1, d.LinkedPdfShown, "");
+  }
+}
+
+void Mainw::PlusMinusKeyRow(bool plus, int shift) {
+  const bool listShown = FrameList->isVisible();
+  if (shift != 0) return;
+  if (!listShown) {
+    if (plus) TransposeUp();
+    else TransposeDown();
+  } else if (plus) {
+    AddSongToF10("", 0, "");
+  }
+}
+
+}  // namespace tb
