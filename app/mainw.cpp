@@ -12,6 +12,8 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/controls/form_line.h"
+#include "app/menu_browse_w.h"
+#include "app/menu_menu_w.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -93,6 +95,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateSongListControls();
   CreateStatusBar();
   CreateNotices();
+  CreateMenuBar();
   resize(1024, 600);
 
   TimerKey.setInterval(20);

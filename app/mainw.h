@@ -21,6 +21,7 @@
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 
+class QAction;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -28,13 +29,17 @@ class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTableView;
 class QTextEdit;
 
 namespace tb {
 
+class BrowseW;
 class ctrSlistNum;
+class MenuW;
 class ExProgressBar;
 class FormLine;
 class FormLoading;
@@ -283,6 +288,22 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   bool StartupChecksDone = false;
   VendorNoticeText VendorNotice;
 
+  // The menu bar and the two menu holders, loaded on first use (app/mainw_menu_bar.cpp).
+  BrowseW& Browse();
+  MenuW& Menus();
+  void SetMainMenuBarCaptions();
+  void SetViewMenuChecks();
+  void mnuFile_Click();
+  void mnuView_Click();
+  void mnuTools_Click();
+  void mnuDatabase_Click();
+  void mnuExtra_Click();
+  void mnuDemoSong_Click();
+  void mnuMessage_Click();
+  QMenuBar* MenuBar = nullptr;
+  QAction *mnuFile = nullptr, *mnuView = nullptr, *mnuTools = nullptr, *mnuDatabase = nullptr, *mnuExtra = nullptr,
+          *mnuDemoSong = nullptr, *mnuRemoteAssTop = nullptr, *mnuMessage = nullptr;
+
  signals:
   // A key for the program's keyboard commands, as the key handler passes it on.
   void KeyCommand(int KeyCode, int Shift);
@@ -333,6 +354,14 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
 
   bool ActivatedOnce = false;
   std::unique_ptr<ScrollableText> LeggioScroll;
+
+  void CreateMenuBar();
+  // A holder menu under the bar, at the cursor's x.
+  void PopupUnderBar(QMenu* menu);
+  std::unique_ptr<BrowseW> browseW_;
+  std::unique_ptr<MenuW> menuW_;
+  friend class BrowseW;
+  friend class MenuW;
 };
 
 }  // namespace tb
