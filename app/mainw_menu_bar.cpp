@@ -1,6 +1,8 @@
 // The main window's menu bar: top-level items without children, each opening a menu of one
 // of the two holders just under the bar; and the window's right-click menu.
 #include <QAction>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
+#include "songs/song_grid.h"
 
 namespace tb {
 namespace {
@@ -22,6 +25,29 @@ namespace {
 QString Tx(const char* slot, const char* english) {
   return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
 }
+
+// A right click, or any click with Ctrl held, on the song grid: its menu for the cell.
+class SongGridMenuFilter : public QObject {
+ public:
+  SongGridMenuFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(e);
+    if (mouse->button() != Qt::RightButton && !(mouse->modifiers() & Qt::ControlModifier)) return false;
+    const QModelIndex at = main_.MSfilesgrid->indexAt(mouse->position().toPoint());
+    if (at.isValid()) FilesGrid().SetCurrentCell(at.row(), at.column());
+    MenuW& menus = main_.Menus();
+    const QString title =
+        QString::fromStdString(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).Title).left(32);
+    menus.Item("Prenota")->setText(Tx("book_a_song", "Book a Song:") + title);
+    menus.Item("QuickEdit")->setText(QStringLiteral("Quick edit:") + title + QStringLiteral(" [CTRL+E] "));
+    MenuHolder::Popup(menus.Menu("popOnList"), &main_, std::nullopt, std::nullopt);
+    return true;
+  }
+
+ private:
+  Mainw& main_;
+};
 
 }  // namespace
 
@@ -72,6 +98,7 @@ void Mainw::CreateMenuBar() {
   // Over the top of the status bar, clear of the title bar's buttons on the right.
   MenuBar->setGeometry(0, 0, MenuBar->sizeHint().width(), 21);
   MenuBar->raise();
+  MSfilesgrid->viewport()->installEventFilter(new SongGridMenuFilter(*this, this));
   connect(this, &Mainw::MainMenuRequested, this, [this](const QPoint& screenAt) {
     const QPoint at = mapFromGlobal(screenAt);
     MenuHolder::Popup(Browse().Menu("popMen"), this, at.x(), at.y());

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QScreen>
 #include <QTest>
 
@@ -104,6 +105,15 @@ TEST_F(MenusTest, EveryBarItemOpensItsMenuJustUnderTheBar) {
   emit m.MainMenuRequested(m.mapToGlobal(QPoint(300, 200)));
   ASSERT_EQ(shown, std::vector<std::string>{"popMen"});
   EXPECT_EQ(shownAt[0], m.mapToGlobal(QPoint(300, 200)));
+  // A right click on the song grid pops up the song-list menu with the cell's title.
+  FileEntry e;
+  e.Title = "Volare";
+  SongLists().GridEntries.Set(0, 0, e);
+  shown.clear();
+  m.FrameList->show();
+  QTest::mouseClick(m.MSfilesgrid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  ASSERT_EQ(shown, std::vector<std::string>{"popOnList"});
+  EXPECT_EQ(m.Menus().Item("Prenota")->text(), "Book a Song:Volare");
 }
 
 TEST_F(MenusTest, EveryMenuOpensOffscreenInEveryPlayState) {
