@@ -1,6 +1,7 @@
 // The menu bar, the two menu holders, their captions by language, the state the menus show as
 // they open and the commands the program's windows serve.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -23,6 +24,7 @@
 #include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/song_model.h"
+#include "options/options_window.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
@@ -353,6 +355,18 @@ TEST_F(MenusTest, PlayedListExclusionTogglesAndIsShown) {
   EXPECT_TRUE(Checked(b, "popNotSiae"));
   b.Item("popNotSiae")->trigger();
   EXPECT_FALSE(Ui().RoyaltyLogOff);
+}
+
+TEST_F(MenusTest, OptionsOpenInPlaceOfTheMainWindow) {
+  Mainw& m = Open(1024, 600);
+  m.Browse().Item("PopOpzioni")->trigger();
+  OpzioniW* options = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* o = qobject_cast<OpzioniW*>(top); o && o->isVisible()) options = o;
+  }
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(m.isVisible());
+  delete options;
 }
 
 TEST_F(MenusTest, ScreenSharingAsksAndReportsAMissingScript) {
