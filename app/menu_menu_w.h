@@ -53,6 +53,7 @@ class MenuW : public MenuHolder {
   void PopPick_Click();
   void PopRelease_Click();
   void PopSlfont_Click(int step);
+  void PopOrderList_Click(int Index);  // 0 title A to Z, 1 Z to A
 
  private:
   void BindHelpCommands();

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <exception>
 
 #include "app/mainw.h"
 #include "app/menu_menu_w.h"
@@ -13,6 +14,7 @@
 #include "settings/program_settings.h"
 #include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
+#include "songs/set_list_names.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -86,6 +88,11 @@ void MenuW::popOnList_Click() {
     release->setText(Tx("release", "Release:"));
     Enable(release, false);
   }
+  // The booking list has no sorting of its own here.
+  for (int i = 0; i < 2; ++i) {
+    if (f10Shown) Enable(Item("PopOrderList", i), false);
+    else if (!o.PushSlists) Enable(Item("PopOrderList", i), true);
+  }
   if (!f10Shown) {
     const uint8_t code = SongLists().SongListOrderCode[shown];
     const std::string order = code == 0 ? o.ListOrder : code == 11 ? "CUSTOM_ORDER" : "";
@@ -147,6 +154,22 @@ void MenuW::PopSlfont_Click(int step) {
   o.SettingsChanged = true;
 }
 
+void MenuW::PopOrderList_Click(int Index) {
+  SongListState& lists = SongLists();
+  const uint8_t shown = lists.CurrentSlot;
+  if (shown < 1 || shown > 40 || shown == kBookingListSlot) return;
+  const uint8_t before = lists.SongListOrderCode[shown];
+  lists.SongListOrderCode[shown] = Index == 0 ? 2 : 14;
+  try {
+    SaveSongListName();
+  } catch (const std::exception&) {
+    // The table kept its rows: the list keeps its order too.
+    lists.SongListOrderCode[shown] = before;
+    return;
+  }
+  ReopenShownList();
+}
+
 void MenuW::BindSongListCommands() {
   OnOpen("popOnList", [this] { popOnList_Click(); });
   OnClick("Prenota", [this](int) { Prenota_Click(); });
@@ -158,6 +181,7 @@ void MenuW::BindSongListCommands() {
   OnClick("PopShuffleF10", [](int) { ShuffleF10List(); });
   OnClick("PopLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { main_.OpenSongList(slot); }); });
   OnClick("PopSaveF10", [this](int) { SaveF10ListDialog(&main_); });
+  OnClick("PopOrderList", [this](int i) { PopOrderList_Click(i); });
   OnClick("PopSlfontP", [this](int) { PopSlfont_Click(2); });
   OnClick("PopSlfontM", [this](int) { PopSlfont_Click(-2); });
 }

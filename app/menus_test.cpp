@@ -29,7 +29,9 @@
 #include "platform/os/special_folders.h"
 #include "platform/os/test_support.h"
 #include "settings/companion_files.h"
+#include "songdb/database_path.h"
 #include "songdb/song_state.h"
+#include "songdb/song_tables.h"
 #include "songs/booking_list.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
@@ -428,6 +430,29 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
   EXPECT_EQ(box.Texts().back(), "Cannot release here!");
   EXPECT_TRUE(PickedSong().Taken());
   PickedSong() = PickedSongState{};
+}
+
+TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
+  // A real song database in place of the empty stub.
+  std::filesystem::create_directories(program.Path("res"));
+  std::filesystem::copy(std::string(TB_SOURCE_DIR) + "/res/db", program.Path("res/db"),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove(GetDatabasePath(true));
+  CreateSongDatabase(GetDatabasePath(true));
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  m.OpenSongList(3);
+  ASSERT_EQ(SongLists().CurrentSlot, 3);
+  mw.popOnList_Click();
+  EXPECT_TRUE(Enabled(mw, "PopOrderList", 1));
+  mw.Item("PopOrderList", 1)->trigger();
+  EXPECT_EQ(SongLists().SongListOrderCode[3], 14);
+  EXPECT_EQ(SongLists().CurrentSlot, 3);
+  mw.Item("PopOrderList", 0)->trigger();
+  EXPECT_EQ(SongLists().SongListOrderCode[3], 2);
+  m.OpenSongList(10);
+  mw.popOnList_Click();
+  EXPECT_FALSE(Enabled(mw, "PopOrderList", 0));
 }
 
 TEST(CustomOrder, AReleasedSongLandsBeforeItsTarget) {
