@@ -16,6 +16,8 @@
 #include "app/pre_ascolto.h"
 #include "app/record_contol.h"
 #include "audio/audio_song_state.h"
+#include "app/menu_browse_w.h"
+#include "app/menu_menu_w.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -103,6 +105,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateStatusBar();
   CreateRefreshDisplays();
   CreateNotices();
+  CreateMenuBar();
   resize(1024, 600);
 
   TimerKey.setInterval(20);

@@ -21,6 +21,7 @@
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 
+class QAction;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -28,6 +29,8 @@ class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTableView;
 class QTextEdit;
@@ -37,7 +40,9 @@ namespace audioctl {
 class AudioControlEvents;
 }
 
+class BrowseW;
 class ctrSlistNum;
+class MenuW;
 class ExProgressBar;
 class KawButton;
 class FormLine;
@@ -425,6 +430,21 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
 
   // Starts a program with its arguments, not through a shell; a test replaces it.
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
+  // The menu bar and the two menu holders, loaded on first use (app/mainw_menu_bar.cpp).
+  BrowseW& Browse();
+  MenuW& Menus();
+  void SetMainMenuBarCaptions();
+  void SetViewMenuChecks();
+  void mnuFile_Click();
+  void mnuView_Click();
+  void mnuTools_Click();
+  void mnuDatabase_Click();
+  void mnuExtra_Click();
+  void mnuDemoSong_Click();
+  void mnuMessage_Click();
+  QMenuBar* MenuBar = nullptr;
+  QAction *mnuFile = nullptr, *mnuView = nullptr, *mnuTools = nullptr, *mnuDatabase = nullptr, *mnuExtra = nullptr,
+          *mnuDemoSong = nullptr, *mnuRemoteAssTop = nullptr, *mnuMessage = nullptr;
 
  signals:
   // A key for the program's keyboard commands, as the key handler passes it on.
@@ -518,6 +538,13 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void PlusMinusKeyRow(bool plus, int shift);
   void MixerKeysRow();
   void ShowKeyText(const char* slot, const char* english);
+  void CreateMenuBar();
+  // A holder menu under the bar, at the cursor's x.
+  void PopupUnderBar(QMenu* menu);
+  std::unique_ptr<BrowseW> browseW_;
+  std::unique_ptr<MenuW> menuW_;
+  friend class BrowseW;
+  friend class MenuW;
 };
 
 }  // namespace tb

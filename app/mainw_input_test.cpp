@@ -12,6 +12,7 @@
 
 #include "app/key_table.h"
 #include "app/mainw_test_support.h"
+#include "app/menu_holder.h"
 #include "app/window_helpers.h"
 #include "core/named_paths.h"
 #include "midi/player_test_fakes.h"
@@ -27,6 +28,8 @@ using Keys = std::vector<std::pair<int, int>>;
 class MainWindowInput : public testing::MainWindowTest {
  protected:
   void SetUp() override {
+    // The main menu is only asked for here: it does not run.
+    MenuHolder::SetMenuRunner([](QMenu&, const QPoint&) {});
     Open(1024, 600);
     QObject::connect(w.get(), &Mainw::KeyCommand, w.get(), [this](int key, int shift) { passed.emplace_back(key, shift); });
   }
@@ -38,6 +41,7 @@ class MainWindowInput : public testing::MainWindowTest {
     ADD_FAILURE() << "no bare surface at " << y;
     return {};
   }
+  void TearDown() override { MenuHolder::SetMenuRunner(nullptr); }
   Keys passed;
 };
 

@@ -241,6 +241,8 @@ void Mainw::Form_Load(FormLoading* loading) {
   progress(88, "Finalizing environment");
   PassOverFailure([&] { emit windowJobs.SynthSettingsButtonShown(o.SoundFonts); });
 
+  SetMainMenuBarCaptions();
+  Browse();
   TimerKey.start();  // the one timer that runs from the start
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(this);

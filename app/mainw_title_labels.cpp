@@ -1,11 +1,10 @@
 // Clicks on the bottom panel's song labels: the loaded or booked song's file shown in the file
 // manager, and the booked song cancelled.
-#include <QCursor>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 
 #include "app/mainw.h"
+#include "app/menu_api_popup.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "songdb/song_state.h"
@@ -33,18 +32,12 @@ int ButtonCode(Qt::MouseButton b) {
 // The window's pop-up menu at the mouse: items numbered from 1 in order, a separator ("")
 // taking a number too; 0 when closed without a choice.
 int ShowMenuAtMouse(QWidget* owner, const QStringList& items, const std::vector<bool>& enabled) {
-  QMenu menu(owner);
+  PopupMenuReset();
   for (int i = 0; i < items.size(); ++i) {
-    if (items[i].isEmpty()) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* a = menu.addAction(items[i]);
-    a->setData(i + 1);
-    a->setEnabled(enabled[size_t(i)]);
+    if (items[i].isEmpty()) PopupMenuAddSeparator();
+    else PopupMenuAddItem(items[i], {}, false, enabled[size_t(i)], false);
   }
-  const QAction* chosen = menu.exec(QCursor::pos());
-  return chosen ? chosen->data().toInt() : 0;
+  return PopupMenuShow(owner);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ const std::set<std::string>& ItalianAndEnglishOnly() {
                                            "priority_karaoke_mp3",
                                            "priority_format_tamboro_embedded",
                                            "priority_format_id3v2_sylt",
+                                           "priority_sysex_karaoke_d_ovaz",
+                                           "new_songs_downloaded",
                                            "repair_database",
                                            "use_settings_for_minimum_requirements",
                                            "midi_chord_saving_format",
@@ -282,7 +284,7 @@ std::multiset<std::string> Placeholders(const std::string& text) {
 
 TEST(LanguageFiles, EnglishWordsEveryText) {
   const TextMap en = Load("en");
-  EXPECT_EQ(en.size(), 978u);
+  EXPECT_EQ(en.size(), 980u);
   for (const auto& [slot, text] : en) {
     // The eleventh tip is empty in every language.
     if (slot != "interface_tip_10") {

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+// The demo-song list of the vendor's service: "OK " and "|"-separated file names after the
+// first "|". Nothing when the answer is not such a list. Each name is trimmed; a name that is
+// not one plain file name of a song type (a separator, "..", a hidden name, another
+// extension) is left out, so the list can never write outside the demo songs folder.
+std::optional<std::vector<std::string>> DemoSongNames(std::string_view answer);
+
+// Downloads every listed demo song that the folder lacks from baseUrl + name; the number
+// downloaded, or nothing when the list did not answer as a list.
+std::optional<int> DownloadDemoSongs(const std::string& listUrl, const std::string& baseUrl,
+                                     const std::string& folder);
+
+// Where the vendor's demo songs are listed and kept. No address is built in: while either is
+// empty the download item stays greyed.
+struct DemoSongAddressTable {
+  std::string ListAddress;
+  std::string FilesAddress;  // the names are appended to it
+  void reset() { *this = DemoSongAddressTable{}; }
+};
+DemoSongAddressTable& DemoSongAddresses();
+
+// The keyboard-shortcut sheet for the interface language, in the program folder.
+std::string ShortcutSheetPath(std::string_view languageCode);
+// The screen-sharing script beside the program.
+std::string ScreenShareScriptPath();
+
+}  // namespace tb

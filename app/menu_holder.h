@@ -1,0 +1,86 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tb {
+
+// One item of a holder's menu trees. A caption of "-" makes a separator; a caption with a
+// text slot takes the interface text of that slot (the caption is its English wording) when
+// the holder sets its captions, followed by the fixed suffix.
+struct MenuItemSpec {
+  const char* parent;  // "" for a top-level menu
+  const char* name;
+  int index;           // -1 outside an indexed family
+  std::string caption;
+  const char* slot = nullptr;
+  const char* suffix = "";
+  uint8_t flags = 0;
+};
+inline constexpr uint8_t kSubmenu = 1;  // the item has children
+inline constexpr uint8_t kHidden = 2;
+inline constexpr uint8_t kChecked = 4;
+
+// Owns menu trees that other windows pop up, never shown itself. Items are found by name and
+// index; a family shares one click handler, which receives the index. A menu's opening
+// handler runs each time it is about to show. An item without a click handler has no command
+// yet: it stays greyed whatever its menu's preparation says.
+class MenuHolder : public QObject {
+ public:
+  explicit MenuHolder(const std::vector<MenuItemSpec>& items);
+  ~MenuHolder() override;
+
+  QAction* Item(std::string_view name, int index = -1) const;
+  QMenu* Menu(std::string_view name) const;  // a top-level menu or a submenu; "name(index)" in a family
+  bool Has(std::string_view name, int index = -1) const;
+
+  // The caption routine: every item with a text slot takes the current language's text.
+  void SetCaptions();
+  void OnClick(std::string_view name, std::function<void(int index)> handler);
+  void OnOpen(std::string_view menu, std::function<void()> handler);
+  // Greys every item that has no command, once the handlers are in place.
+  void GreyItemsWithoutCommand();
+  // Adds a family member at run time after the last member; its handler is the family's.
+  QAction* AddFamilyMember(std::string_view name, int index, const QString& caption);
+
+  // Enabled only where a command stands behind the item.
+  void Enable(QAction* item, bool on) const;
+  static void Check(QAction* item, bool on);
+
+  // Shows the menu at (x, y) of the owner; a missing coordinate takes the mouse cursor's.
+  // Returns when the menu closed; the chosen item's handler has run by then.
+  static void Popup(QMenu* menu, QWidget* owner, std::optional<int> x, std::optional<int> y);
+  // How a menu runs: exec at a screen point by default; tests replace it.
+  using MenuRunner = std::function<void(QMenu& menu, const QPoint& screenAt)>;
+  static void SetMenuRunner(MenuRunner runner);
+
+ private:
+  using Key = std::pair<std::string, int>;
+  std::map<Key, QAction*> items_;
+  std::map<std::string, QMenu*, std::less<>> menus_;
+  struct Caption {
+    const char* slot;
+    std::string english;
+    const char* suffix;
+  };
+  std::map<QAction*, Caption> captioned_;
+  std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
+  std::set<QAction*> served_;
+  std::vector<std::unique_ptr<QMenu>> roots_;
+};
+
+}  // namespace tb

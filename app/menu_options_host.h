@@ -1,0 +1,32 @@
+#pragma once
+#include "options/options_host.h"
+
+namespace tb {
+
+class Mainw;
+
+// What the options window asks of the main window when the Tools menu opens it.
+class MainwOptionsHost : public OptionsHost {
+ public:
+  explicit MainwOptionsHost(Mainw& main) : main_(main) {}
+  QWidget* MainWindow() override;
+  void ShowNotice(const std::string& text) override;
+  bool IsAudioPlaying() override;
+  void CloseCurrentSong() override;
+  void HidePadWindow() override;
+  void UnloadSideWindows() override;
+  void SetKeyCommandsSuspended(bool suspended) override;
+  void ResetTitleLabels() override;
+  void SetChannelGainSliderShown(bool shown) override;
+  void ClearShownSongList() override;
+  void ApplyOptions() override;
+  void UnloadLoadingWindow() override;
+  void ShowSupportBox() override;
+  StdFont KaraokeDisplayFont() override;
+  void SetKaraokeDisplayFont(const StdFont& font) override;
+
+ private:
+  Mainw& main_;
+};
+
+}  // namespace tb
