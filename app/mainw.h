@@ -487,6 +487,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   bool MidiTickStep();
   bool AudioTickStep();
   void CommonTickSteps();
+  void AutomaticKeyLockStep();
   void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
   void SetTimeSlider(int32_t p);
   // The jump of the time slider to its position, by the song's kind.
@@ -533,6 +534,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void DigitKeyRow(int digit, int shift);
   void EscKeyRow(bool escStopTaken);
   void SpaceKeyRow();
+  bool PreListenShown() const;
   void EndKeyRow();
   void PageKeyRow(int key, int shift);
   void PlusMinusKeyRow(bool plus, int shift);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kEsc = 27, kF1 = 112, kF4 = 115, kF12 = 123;
 constexpr int kAlt = 4, kCtrlAlt = 6;
+constexpr int kPauseBreak = 19;
 
 bool IsArrow(int key) { return key >= 37 && key <= 40; }
 bool IsFunctionKey(int key) { return key >= kF1 && key <= kF12; }
@@ -47,6 +48,10 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   if (key != kEsc) {
     k.EscArmed = false;
     k.EscPressCount = 0;
+  }
+  if (key == kPauseBreak) {
+    pause_resume();
+    return;
   }
   // Ctrl+Alt keys open windows of the menus, which this window does not hold: they do nothing.
   if (shift == kCtrlAlt) return;

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -15,7 +17,11 @@
 #include "cmake/reference_image.h"
 #include "midi/engine_interfaces.h"
 #include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
+#include "platform/os/special_folders.h"
 #include "midi/player_interfaces.h"
+#include "settings/companion_files.h"
 #include "settings/quick_icons.h"
 #include "songs/generic_loader.h"
 #include "songdb/song_settings.h"
@@ -361,6 +367,70 @@ TEST_F(KeyCommandTest, DeleteLeavesARunningLoopOnly) {
   EXPECT_EQ(Notice(), "EXIT LOOP");
   EXPECT_TRUE(Locators().ExitLoopRequest);
   EXPECT_FALSE(Locators().LoopActive);
+}
+
+// The transport keys on the demo song: Pause/Break and Space pause and resume, "SpaceFN" 1
+// restarts a paused song, O plays, Enter takes the next song and Q fades out.
+TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
+  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  Settings().DelayMS = 0;
+  Settings().MidiSwait = 0;
+  Settings().Autostart = 1;
+  w->OpenSongList(44);
+  const std::vector<std::string> titles = testing::ListedTitles();
+  const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
+  ASSERT_NE(kar, titles.end());
+  Select(int(kar - titles.begin()));
+  w->MSfilesgrid_DblClick();
+  w->FrameList->hide();
+  ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
+
+  Key(19);
+  EXPECT_TRUE(TransportFlags().Paused);
+  EXPECT_FALSE(PlaybackTimerRunning());
+  Key(19);
+  EXPECT_FALSE(TransportFlags().Paused);
+  EXPECT_TRUE(PlaybackTimerRunning());
+
+  Settings().SpaceFN = 0;
+  Key(32);
+  EXPECT_TRUE(TransportFlags().Paused);
+  Key(32);
+  EXPECT_FALSE(TransportFlags().Paused);
+
+  Settings().SpaceFN = 1;
+  Key(32);
+  ASSERT_TRUE(TransportFlags().Paused);
+  SeekSong(960, true, false);
+  Key(32);  // paused: the play command starts the song again from its beginning
+  EXPECT_FALSE(TransportFlags().Paused);
+  EXPECT_TRUE(PlaybackTimerRunning());
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_LT(Song().SongPosition, 960);
+  }
+
+  Key('O');
+  EXPECT_TRUE(PlaybackTimerRunning());
+  Key('Q');
+  EXPECT_TRUE(w->FadeOutTimer.isActive());
+  StopSong();
+  w->FadeOutTimer.stop();
+  os::SetProgramFolder("");
+}
+
+// The automatic lock engages on the 51st display tick after the last key; a key resets the count.
+TEST_F(KeyCommandTest, TheAutomaticKeyLockEngagesAfterFiftyIdleTicks) {
+  Companion().AutomaticLock = true;
+  for (int i = 0; i < 50; ++i) w->TimerLed_Timer();
+  EXPECT_FALSE(KeyCommands().KeyboardLocked);
+  Key(kF1);  // any accepted key starts the count again
+  for (int i = 0; i < 50; ++i) w->TimerLed_Timer();
+  EXPECT_FALSE(KeyCommands().KeyboardLocked);
+  w->TimerLed_Timer();
+  EXPECT_TRUE(KeyCommands().KeyboardLocked);
+  EXPECT_EQ(Notice(), "Active key lock - Press a Function or Cursor key to unlock");
+  Companion().AutomaticLock = false;
 }
 
 TEST_F(KeyCommandTest, EndLeavesNothingToFollow) {

@@ -5,11 +5,13 @@
 #include <QTextEdit>
 
 #include "app/mainw.h"
+#include "app/pre_ascolto.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
+#include "midi/play_stop.h"
 #include "settings/program_settings.h"
 #include "songdb/song_state.h"
 #include "songs/booking_list.h"
@@ -27,7 +29,7 @@ namespace tb {
 namespace {
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
-constexpr int kSpaceFnOpenList = 2;
+constexpr int kSpaceFnPauseRestart = 1, kSpaceFnOpenList = 2;
 constexpr int kPageUp = 33, kF1 = 112, kF10 = 121, kF11 = 122, kF12 = 123;
 constexpr uint8_t kWholeDatabaseList = 43, kFirstFolderList = 41, kSecondFolderList = 42;
 constexpr uint8_t kBookingList = 10;
@@ -41,6 +43,15 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
   switch (key) {
     case 16:
       if (shift == kCtrl) OpenSongList(kWholeDatabaseList);
+      return true;
+    case 13:
+      if (listShown) return true;
+      if (PreListenShown()) {
+        PreListen->SETLOC();
+        PreListen->FINISHED();
+      } else {
+        vbkNext_Click();
+      }
       return true;
     case 27: EscKeyRow(escStopTaken); return true;
     case 32: SpaceKeyRow(); return true;
@@ -68,8 +79,19 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (shift != kCtrl && !listShown) ToggleStatusBar();
       return true;
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
+    case 'O':
+      if (listShown) return true;
+      if (PreListenShown()) PreListen->STOPPLAY();
+      else vbkPLAY_Click();
+      return true;
     case 'Q':
-      if (shift == 0 && mixerKeys) ToggleChannelMute(11);
+      if (shift == 0 && mixerKeys) {
+        ToggleChannelMute(11);
+      } else if (shift <= kShift && !listShown) {
+        // Shift: nothing follows the current song, as End, before the fade.
+        if (shift == kShift) EndKeyRow();
+        Fade_now();
+      }
       return true;
     case 'R':
       if (!listShown && mixerKeys) ToggleChannelMute(14);
@@ -77,9 +99,18 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
     case 'T':
       if (shift == 0 && !listShown && mixerKeys) ToggleChannelMute(15);
       return true;
-    case 'Y':
-      if (!listShown && mixerKeys) ToggleChannelMute(16);
+    case 'Y': {
+      bool manual = false;
+      if (listShown) {
+        if (shift == kCtrl && !Crossfade.ManualRunning) Mix_now(manual);
+      } else if (mixerKeys) {
+        ToggleChannelMute(16);
+      } else {
+        if ((shift == 0 || shift == kCtrl) && !Crossfade.ManualRunning) Mix_now(manual);
+        if (shift == kShift || Crossfade.ManualRunning) Manual_MIX();
+      }
       return true;
+    }
     default:
       break;
   }
@@ -120,8 +151,21 @@ void Mainw::SpaceKeyRow() {
     CheckKaraokeAreaFits();
     return;
   }
-  if (Settings().SpaceFN == kSpaceFnOpenList) OpenSongList(SongLists().CurrentSlot);
+  if (PreListenShown()) {
+    PreListen->PAUSEPLAY();
+    return;
+  }
+  switch (Settings().SpaceFN) {
+    case kSpaceFnOpenList: OpenSongList(SongLists().CurrentSlot); break;
+    case kSpaceFnPauseRestart:
+      if (TransportFlags().Paused) vbkPLAY_Click();
+      else pause_resume();
+      break;
+    default: pause_resume(); break;
+  }
 }
+
+bool Mainw::PreListenShown() const { return PreListen && PreAscolto1->isVisible(); }
 
 void Mainw::EndKeyRow() {
   if (FrameList->isVisible()) return;

@@ -15,6 +15,8 @@ constexpr uint32_t kLocatorStartColour = 2849286;     // RGB(6,122,43)
 constexpr uint32_t kLocatorEndColour = 2171294;       // RGB(158,33,33)
 constexpr uint32_t kLocatorHighlightColour = 8454143; // RGB(255,255,128)
 constexpr int kLeftButton = 1, kRightButton = 2;
+// The two rows fill the bottom panel's left part, beside the transport row.
+constexpr int kRowLeft = 4, kStep = 32;
 
 // n alone, or its last digit, "." and the name's first four characters.
 QString LocatorCaption(int n, const std::string& name) {
@@ -31,19 +33,19 @@ QString LocatorTip(int n, const std::string& name) {
 void Mainw::CreateLocatorButtons() {
   for (int i = 0; i < 10; ++i) {
     CmdLoc1[i] = new KawButton(QString::number(i + 1), FrameBottom);
-    CmdLoc1[i]->setGeometry(404 + 42 * i, 4, 40, 18);
+    CmdLoc1[i]->setGeometry(kRowLeft + kStep * i, 4, kStep - 2, 18);
     CmdLoc1[i]->setEnabled(false);
     connect(CmdLoc1[i], &KawButton::MouseDown, this,
             [this, i](int button, int, int, int) { CmdLoc1_MouseDown(i, button); });
     CmdLoc2[i] = new KawButton(QString::number(i + 1), FrameBottom);
-    CmdLoc2[i]->setGeometry(404 + 42 * i, 25, 40, 18);
+    CmdLoc2[i]->setGeometry(kRowLeft + kStep * i, 25, kStep - 2, 18);
     CmdLoc2[i]->setEnabled(false);
     connect(CmdLoc2[i], &KawButton::MouseDown, this,
             [this, i](int button, int shift, int x, int y) { CmdLoc2_MouseDown(i, button, shift, x, y); });
   }
   ButtonNormalColour = CmdLoc1[0]->FaceColor();
   LabelLocators2 = new QLabel(FrameBottom);
-  LabelLocators2->setGeometry(828, 25, 60, 18);
+  LabelLocators2->setGeometry(kRowLeft, 47, 10 * kStep, 18);
   LabelLocators2->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
 }
 

@@ -20,10 +20,12 @@
 #include "midi/play_stop.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "settings/companion_files.h"
 #include "settings/display_tables.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 #include "songdb/song_state.h"
+#include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
 
 namespace tb {
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int kTickCounterWrap = 99999;
 constexpr int32_t kLevelStep = 10;
+// Ticks without a key before the automatic keyboard lock engages.
+constexpr int32_t kIdleTicksBeforeLock = 50;
 constexpr int32_t kLevelFloor = 11;
 constexpr int32_t kMidiLevelCap = 127;
 
@@ -124,6 +128,7 @@ void Mainw::ShowLevel(ProgressControl* bar, int32_t& level, double scale) {
 void Mainw::TimerLed_Timer() {
   if (LedTickCount > kTickCounterWrap) LedTickCount = 0;
   ++LedTickCount;
+  AutomaticKeyLockStep();
   bool goOn = true;
   switch (Song().SongKind) {
     case kMidiSong: goOn = MidiTickStep(); break;
@@ -142,6 +147,8 @@ bool Mainw::MidiTickStep() {
   LabelSignature->setText(LabelTsig[0]->text());
   LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
   LabelCountDown->setText(RemainingTimeText());
+  const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
+  if (hasLocators) ApplyLocatorMedia(1);
 
   // The lyric model follows the events the sequencer played since the last tick; after a
   // seek back it only takes the new place.
@@ -177,7 +184,9 @@ bool Mainw::AudioTickStep() {
   AudioPosition = ctl.Position(player);
   labelTime->setText(ClockText(AudioPosition / 1000));
   LabelCountDown->setText(RemainingTimeText());
-  if (!Ui().CrossfadeRunning && CurrentSongParamsSlot.Get().HasLocators()) {
+  const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
+  if (hasLocators) ApplyLocatorMedia(2);
+  if (!Ui().CrossfadeRunning && hasLocators) {
     bool jumped = false;
     {
       std::lock_guard lock(EngineMutex());
@@ -220,7 +229,20 @@ void Mainw::CommonTickSteps() {
     SetText(LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
   }
 
+  if (CurrentSongParamsSlot.Get().HasLocators()) HighlightCurrentLocator();
   if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);
+}
+
+void Mainw::AutomaticKeyLockStep() {
+  KeyCommandState& k = KeyCommands();
+  if (!Companion().AutomaticLock || k.KeyboardLocked) return;
+  if (k.KeyIdleTicks < kIdleTicksBeforeLock) {
+    ++k.KeyIdleTicks;
+    return;
+  }
+  k.KeyboardLocked = true;
+  k.KeyIdleTicks = 0;
+  ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 }  // namespace tb
