@@ -18,18 +18,24 @@ namespace tb::testing {
 namespace {
 
 using testing::ListedTitles;
-using AudioSongWindow = SongRoadTest;
+class AudioSongWindow : public SongRoadTest {
+ protected:
+  // The demo MP3 of list 44 double-clicked in the grid, with the program folder that ships it.
+  void PlayTheDemoMp3() {
+    os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    w->OpenSongList(44);
+    const std::vector<std::string> titles = ListedTitles();
+    const auto mp3 = std::find(titles.begin(), titles.end(), "Tamboro - Evening Lights");
+    ASSERT_NE(mp3, titles.end());
+    Settings().Autostart = 1;
+    Settings().DelayMS = 0;
+    Select(int(mp3 - titles.begin()));
+    emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+  }
+};
 
 TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
-  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
-  w->OpenSongList(44);
-  const std::vector<std::string> titles = ListedTitles();
-  const auto mp3 = std::find(titles.begin(), titles.end(), "Tamboro - Evening Lights");
-  ASSERT_NE(mp3, titles.end());
-  Settings().Autostart = 1;
-  Settings().DelayMS = 0;
-  Select(int(mp3 - titles.begin()));
-  emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+  ASSERT_NO_FATAL_FAILURE(PlayTheDemoMp3());
   EXPECT_EQ(Kind(), kAudioSong);
   EXPECT_EQ(Title(), "Tamboro - Evening Lights");
   const int16_t p = AudioState().CurrentMainPlayer;
@@ -50,15 +56,7 @@ TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
 // The transport row on an audio song: winding by the step, a slider jump only after the
 // slider's own click, and Play starting the song again through the audio song's start.
 TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
-  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
-  w->OpenSongList(44);
-  const std::vector<std::string> titles = ListedTitles();
-  const auto mp3 = std::find(titles.begin(), titles.end(), "Tamboro - Evening Lights");
-  ASSERT_NE(mp3, titles.end());
-  Settings().Autostart = 1;
-  Settings().DelayMS = 0;
-  Select(int(mp3 - titles.begin()));
-  emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+  ASSERT_NO_FATAL_FAILURE(PlayTheDemoMp3());
   ASSERT_EQ(Kind(), kAudioSong);
   const int16_t p = AudioState().CurrentMainPlayer;
   audioctl::AudioControl& ctl = Viz3od();

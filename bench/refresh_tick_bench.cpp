@@ -12,60 +12,27 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "app/engine_wiring.h"
 #include "app/mainw.h"
 #include "audio/audio_song_state.h"
-#include "core/named_paths.h"
+#include "bench/bench_installation.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
-#include "platform/os/special_folders.h"
-#include "settings/options_file.h"
 #include "settings/program_settings.h"
-#include "settings/user_folders.h"
-#include "songdb/database_path.h"
-#include "songdb/song_tables.h"
 #include "songs/song_road.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr double kBudgetSeconds = 0.050 / 5;
 
-struct Installation {
-  fs::path folder = fs::temp_directory_path() / ("tb_tick_bench_" + std::to_string(::getpid()));
-  std::string demoSong;
-  Installation() {
-    const fs::path shipped = fs::absolute(tb::os::ProgramFolder());
-    demoSong = (shipped / "demosongs" / "Tamboro - Welcome Song.kar").string();
-    const fs::path program = folder / "program";
-    fs::create_directories(program);
-    fs::create_directory_symlink(shipped / "res", program / "res");
-    ::setenv("HOME", folder.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (folder / ".config").c_str(), 1);
-    tb::os::SetProgramFolder(program.string());
-    tb::SetNamedPaths((folder / "Documents").string());
-    tb::CreateDocumentFolders();
-    std::ofstream(tb::Paths().LanguageFilePath, std::ios::binary) << "EN\r\n";
-    tb::LoadOptions(9999, false);
-    tb::EnsureShippedDatabases();
-    tb::WireEngines();
-    tb::InstallDeviceBackends();
-    tb::Viz3od().ForceNullOutput(true);
-  }
-  ~Installation() {
-    tb::os::SetProgramFolder("");
-    fs::remove_all(folder);
-  }
-};
 
 void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
-  Installation install;
+  tb::bench::Installation install("tb_tick_bench_");
+  tb::Viz3od().ForceNullOutput(true);
+  const std::string demoSong = (install.shipped / "demosongs" / "Tamboro - Welcome Song.kar").string();
   tb::Settings().Watch = true;
   tb::Settings().flashcw = true;
   tb::Settings().Autostart = 1;
@@ -75,7 +42,7 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
   w->show();
   w->FrameMixer->show();
   w->Frame2ndTrack->show();
-  if (!tb::LoadEntryByType(tb::OutsideFileEntry(install.demoSong))) {
+  if (!tb::LoadEntryByType(tb::OutsideFileEntry(demoSong))) {
     state.SkipWithError("the demo song did not load");
     return;
   }

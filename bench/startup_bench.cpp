@@ -4,14 +4,12 @@
 // the application object exists to the Show event of their window; run it on a display
 // (xvfb-run -a) or offscreen.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "app/form_loading.h"
 #include "app/mainw.h"
 #include "app/shell_state.h"
+#include "bench/bench_installation.h"
 #include "bench/bench_songs.h"
 #include "settings/default_settings.h"
 #include "settings/options_file.h"
@@ -26,33 +25,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using tb::bench::kSongs;
 
-// A user who ran the program before, with a program folder of its own whose working
-// database holds the songs.
-struct Installation {
-  fs::path folder = fs::temp_directory_path() / ("tb_startup_bench_" + std::to_string(::getpid()));
-  Installation() {
-    const fs::path program = folder / "program";
-    fs::create_directories(program);
-    fs::create_directory_symlink(fs::path(tb::os::ProgramFolder()) / "res", program / "res");
-    ::setenv("HOME", folder.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (folder / ".config").c_str(), 1);
-    tb::os::SetProgramFolder(program.string());
-    tb::SetNamedPaths((folder / "Documents").string());
-    tb::CreateDocumentFolders();
-    std::ofstream(tb::Paths().LanguageFilePath, std::ios::binary) << "EN\r\n";
-    tb::LoadOptions(9999, false);
-    tb::SaveOptions();
-    tb::EnsureShippedDatabases();
-    tb::bench::InsertSongs(*tb::dao::Database::Open(tb::GetDatabasePath(true)));
-    tb::WireEngines();
-    tb::InstallDeviceBackends();
-  }
-  ~Installation() { fs::remove_all(folder); }
-};
 
 // Notes the moment a window of the kind is shown.
 template <typename Window>
@@ -86,7 +60,8 @@ void BM_EmptyQtWindow(benchmark::State& state) {
 BENCHMARK(BM_EmptyQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_StartToMainWindow(benchmark::State& state) {
-  static Installation installation;
+  static tb::bench::Installation installation(
+      "tb_startup_bench_", [] { tb::bench::InsertSongs(*tb::dao::Database::Open(tb::GetDatabasePath(true))); });
   for (auto _ : state) {
     tb::Shell().reset();
     tb::Settings().reset();
