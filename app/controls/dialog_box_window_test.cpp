@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "cmake/reference_image.h"
 #include "core/dialog_box.h"
 #include "platform/forms/forms.h"
 
@@ -94,6 +95,17 @@ TEST_F(DialogBoxWindowTest, WidthAndButtonPlacesFollowTheButtonCount) {
     EXPECT_TRUE(driven);
     EXPECT_EQ(box.Form(), nullptr);  // the window goes at the end of each call
   }
+}
+
+TEST_F(DialogBoxWindowTest, AQuestionMatchesItsPicture) {
+  QImage got;
+  WhileShown([&got](DialogBoxWindow& b) {
+    got = b.Form()->grab().toImage();
+    QTest::keyClick(b.Form(), Qt::Key_Return);
+  });
+  EXPECT_EQ(DialogBox().Query("No audio output device could be opened.", DialogBox().YesNo(), "Warning!", 2), 2);
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(got, "app/controls/testdata/dialog_box_question.png", &why)) << why;
 }
 
 TEST_F(DialogBoxWindowTest, TitleMessageAndHeight) {
