@@ -650,12 +650,18 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   w->vbkPlay->PerformClick();
   HoldMidiAt(LastEventTime() / 2, 2, 3);
   StartPlaybackTimer();
+  // The clock runs on while the tick reads it: its own moment is not drawn.
+  auto pinTimes = [this] {
+    w->labelTime->setText("00:01");
+    w->LabelCountDown->setText("-00:59");
+    w->SliderTime->setPos(50);
+  };
   w->TimerLed_Timer();
-  w->labelTime->setText("00:01");  // the clock's own moment is not drawn
+  pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/testdata/transport_row_playing.png", &why)) << why;
   w->vbkPause->PerformClick();
   w->TimerLed_Timer();
-  w->labelTime->setText("00:01");
+  pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/testdata/transport_row_paused.png", &why)) << why;
 }
 
