@@ -222,6 +222,9 @@ class RecordingTse : public synth::TseLibrary {
     for (int i = 0; i < 12; ++i) s += (i ? " " : "") + std::to_string(b[i]);
     log.Add("Data", kind, s);
   }
+  // Timed messages are logged as they come: the tests read their order, not their moment.
+  void SendDataAt(int kind, const Bytes12& b, int64_t) override { Tse_midi_send_data(kind, b); }
+  void DropPending() override {}
   void Tse_Set_RevSend(int r, int c) override { log.Add("RevSend", r, c); }
   void Tse_Set_RevSend_Ex(int r, int c, int a, int b, int d, int e) override { log.Add("RevSendEx", r, c, a, b, d, e); }
   void Tse_SetDelayParam(int a, int b, int c, int d) override { log.Add("Delay", a, b, c, d); }

@@ -29,13 +29,10 @@ class SynthOutput {
   static constexpr int kDirect = 128;  // a message sent past the routing
   virtual ~SynthOutput() = default;
   virtual void SendData(int kind, uint8_t status, uint8_t data1, uint8_t data2) = 0;
-  // A message due at a moment of MidiClockNs (0: now). An engine that keeps no timeline of
-  // its own plays it as it comes.
-  virtual void SendDataAt(int kind, uint8_t status, uint8_t data1, uint8_t data2, int64_t /*dueNs*/) {
-    SendData(kind, status, data1, data2);
-  }
+  // A message due at a moment of MidiClockNs (0: now).
+  virtual void SendDataAt(int kind, uint8_t status, uint8_t data1, uint8_t data2, int64_t dueNs) = 0;
   // Forgets the messages given with a due time that have not sounded yet.
-  virtual void DropPending() {}
+  virtual void DropPending() = 0;
   virtual void StopEngine(int code) = 0;
   virtual void InitEngine(const SynthEngineParams& params) = 0;
   virtual void SetRevSend(int reverb, int chorus) = 0;

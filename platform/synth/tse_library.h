@@ -24,11 +24,10 @@ class TseLibrary {
                                int16_t extraPack) = 0;
   virtual void Tse_Stop_engine(int zero) = 0;
   virtual void Tse_midi_send_data(int kind, const Bytes12& bytes) = 0;
-  // The same message due at a moment of the monotonic clock (0: now); a library without a
-  // timeline of its own sends it at once.
-  virtual void SendDataAt(int kind, const Bytes12& bytes, int64_t /*dueNs*/) { Tse_midi_send_data(kind, bytes); }
+  // The same message due at a moment of the monotonic clock (0: now).
+  virtual void SendDataAt(int kind, const Bytes12& bytes, int64_t dueNs) = 0;
   // Forgets the timed messages that have not sounded yet.
-  virtual void DropPending() {}
+  virtual void DropPending() = 0;
   virtual void Tse_Set_RevSend(int reverb, int chorus) = 0;
   virtual void Tse_Set_RevSend_Ex(int reverb, int chorus, int p1, int p2, int p3, int p4) = 0;
   virtual void Tse_SetDelayParam(int p1, int p2, int p3, int p4) = 0;
