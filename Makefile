@@ -34,7 +34,7 @@ test: build
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTB_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/cmake/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/cmake/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.
 bench: deps

@@ -1,5 +1,7 @@
 #include "songs/set_list_fill.h"
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -162,9 +164,20 @@ std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, 
 }
 
 std::shared_ptr<dao::Database> OpenSongDatabaseForLists() {
-  // Not mapped: the connection lasts one fill, and a fresh mapping faults in every page the
-  // fill touches, which costs more than reading the pages.
-  return dao::Database::Open(GetDatabasePath(false), true);
+  // One mapped connection serves every fill: the next fill then reads the pages from memory
+  // instead of through a read call each. Another file at the path (a database chosen or
+  // restored) gets a connection of its own; writes through other connections SQLite sees itself.
+  static std::shared_ptr<dao::Database> db;
+  static std::pair<dev_t, ino_t> file{};
+  const std::string path = GetDatabasePath(false);
+  struct stat st {};
+  const bool present = ::stat(path.c_str(), &st) == 0;
+  if (db && present && db->Name() == path && file == std::pair(st.st_dev, st.st_ino)) return db;
+  db.reset();
+  db = dao::Database::Open(path, true);
+  db->Execute("PRAGMA mmap_size = 1073741824");
+  file = {st.st_dev, st.st_ino};
+  return db;
 }
 
 void ReadSongRecord(const dao::RowView& row, SecondTextField second, FileEntry& e, EntryMarks& marks) {

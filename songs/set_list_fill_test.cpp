@@ -1,5 +1,7 @@
 #include "songs/set_list_fill.h"
 
+#include <filesystem>
+
 #include "core/ui_state.h"
 #include "songs/set_list_names.h"
 #include "songs/test_support.h"
@@ -32,6 +34,22 @@ TEST_F(SetListFill, EveryDatabaseSetListFillsFromItsSongs) {
     EXPECT_EQ(first.FileType, "MID");
     EXPECT_GT(first.SongID, 0);
   }
+}
+
+// The fills share one connection; a copy put in place of the working database (a restore)
+// must still be what the next fill reads.
+TEST_F(SetListFill, ADatabasePutInPlaceOfTheWorkingOneIsReadByTheNextFill) {
+  AddSongs({{2, "Before"}});
+  AggiornaFilesDaDB(2);
+  ASSERT_EQ(ListedTitles(), std::vector<std::string>{"Before"});
+  const std::string path = Working();
+  std::filesystem::copy_file(path, path + ".restored");
+  Open()->Execute("UPDATE Songs SET Title = 'Written'");
+  AggiornaFilesDaDB(2);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Written"});
+  std::filesystem::rename(path + ".restored", path);
+  AggiornaFilesDaDB(2);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Before"});
 }
 
 TEST_F(SetListFill, LaysEntriesOutInColumnsOrInOneList) {
