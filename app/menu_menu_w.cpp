@@ -148,6 +148,7 @@ std::vector<MenuItemSpec> MenuWMenuItems() {
 MenuW::MenuW(Mainw& main) : MenuHolder(MenuWMenuItems()), main_(main) {
   BindHelpCommands();
   BindSongListCommands();
+  BindChoiceCommands();
   GreyItemsWithoutCommand();
   // A title, never a command.
   Item("popLocStrutturaTitle")->setEnabled(false);

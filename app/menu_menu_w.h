@@ -31,6 +31,22 @@ std::optional<OrderPlacement> OrderBetween(std::optional<double> previous, std::
 
 std::vector<MenuItemSpec> MenuWMenuItems();
 
+// What the small choice menus record. The window that shows one clears or presets its value,
+// shows the menu and reads the value once the menu has closed.
+struct MenuChoiceState {
+  int32_t PopupMenuChoice = 0;     // popFlexMenu, popContestMenu: the item chosen
+  uint8_t MarkerMenuChoice = 100;  // popLocStruttura: the marker item; callers preset 100
+  std::string FavoriteFolder;      // popFavoriteMenu: the folder chosen
+  int32_t FavoriteFolderIndex = 0;
+  std::string FavoriteF10List;     // popFavoritesMenuF10: the list file chosen
+  int32_t FavoriteF10ListIndex = 0;
+  void reset() { *this = MenuChoiceState{}; }
+};
+MenuChoiceState& MenuChoices();
+
+// The folder behind the fixed favourite item 0 to 6 ("Desktop" ... "Devices (HDD,USB...)").
+std::string FixedFavoriteFolder(int index);
+
 // The second holder: the song-list menu, the channel menus, Extra/Help, demo songs and the
 // small choice menus.
 class MenuW : public MenuHolder {
@@ -55,9 +71,20 @@ class MenuW : public MenuHolder {
   void PopSlfont_Click(int step);
   void PopOrderList_Click(int Index);  // 0 title A to Z, 1 Z to A
 
+  // The small choice menus (app/menu_choices.cpp).
+  void popFlexItem_Click(int Index);
+  void popContestItem_Click(int Index);
+  void popJumpTo_Click(int Index);
+  void popFavorite_Click(int Index);
+  void popFavoriteFixed_Click(int Index);
+  void popFavoritesF10_Click(int Index);
+  void popAutoScrollSpeed_Click(int Index);
+  void PopYouTube_Click(int Index);
+
  private:
   void BindHelpCommands();
   void BindSongListCommands();
+  void BindChoiceCommands();
   void ReopenShownList();
   // Gives the taken song its new place in the shown custom-ordered list; false when the
   // place cannot hold it.

@@ -35,6 +35,8 @@
 #include "songs/booking_list.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
+#include "songs/songs_events.h"
+#include "core/named_paths.h"
 #include "texts/language_file.h"
 #include "texts/language_loading.h"
 
@@ -345,6 +347,50 @@ TEST_F(MenusTest, SongListItemsOpenTheirLists) {
   EXPECT_EQ(Text(b, "PopOpSonglistS", 10), QString::fromStdString(SongLists().SongListNames[20]) + " - F10");
   EXPECT_EQ(Text(b, "PopOpSonglist", 9), QString::fromStdString(SongLists().SongListNames[9]) + " - F9");
   EXPECT_FALSE(b.Has("PopOpSonglist", 10));
+}
+
+TEST_F(MenusTest, ChoiceMenusRecordTheItemChosen) {
+  Mainw& m = Open(1024, 600);
+  MenuW& w = m.Menus();
+  MenuChoices().reset();
+  EXPECT_EQ(MenuChoices().MarkerMenuChoice, 100);  // a menu closed without a choice
+  w.Item("popJumpTo", 7)->trigger();
+  EXPECT_EQ(MenuChoices().MarkerMenuChoice, 7);
+  w.Item("popContestItem", 3)->trigger();
+  EXPECT_EQ(MenuChoices().PopupMenuChoice, 3);
+  w.Item("popFlexItem", 0)->trigger();
+  EXPECT_EQ(MenuChoices().PopupMenuChoice, 0);
+
+  w.AddFamilyMember("popFavorite", 1, "F1 |/home/me/Songs | live")->trigger();
+  EXPECT_EQ(MenuChoices().FavoriteFolder, "/home/me/Songs | live");
+  EXPECT_EQ(MenuChoices().FavoriteFolderIndex, 1);
+  w.Item("popFavorite", 0)->trigger();  // a caption without "|" is the path itself
+  EXPECT_EQ(MenuChoices().FavoriteFolder, "/");
+  w.Item("popFavoriteFixed", 2)->trigger();
+  EXPECT_EQ(MenuChoices().FavoriteFolder, Paths().ExportedSongsPath);
+  EXPECT_EQ(MenuChoices().FavoriteFolderIndex, 0);  // a fixed item keeps the index
+  w.AddFamilyMember("popFavoritesF10", 1, "F1 |/lists/party.txt")->trigger();
+  EXPECT_EQ(MenuChoices().FavoriteF10List, "/lists/party.txt");
+  EXPECT_EQ(MenuChoices().FavoriteF10ListIndex, 1);
+}
+
+TEST_F(MenusTest, ScrollingSpeedIsStoredAndStartsOrStopsTheStandScrolling) {
+  Mainw& m = Open(1024, 600);
+  int enabled = 0, disabled = 0;
+  QObject context;
+  QObject::connect(&songs::Events(), &songs::SongsEvents::AutoScrollTimerEnabled, &context, [&] { ++enabled; });
+  QObject::connect(&songs::Events(), &songs::SongsEvents::AutoScrollTimerDisabled, &context, [&] { ++disabled; });
+  Settings().SettingsChanged = false;
+  m.Menus().Item("popAutoScrollSpeed", 3)->trigger();
+  EXPECT_EQ(Settings().scrllTxt, 3);
+  EXPECT_EQ(enabled, 1);
+  m.Menus().Item("popAutoScrollSpeed", 0)->trigger();
+  EXPECT_EQ(Settings().scrllTxt, 0);
+  EXPECT_EQ(disabled, 1);
+  EXPECT_EQ(enabled, 1);
+  EXPECT_TRUE(Settings().SettingsChanged);
+  m.Menus().Item("PopYouTube", 1)->trigger();
+  EXPECT_EQ(SongLists().CurrentSlot, 45);
 }
 
 TEST_F(MenusTest, PlayedListExclusionTogglesAndIsShown) {

@@ -68,6 +68,7 @@ class SongsEvents : public QObject {
   // A text that could not be shown: the main window's box holds this text alone.
   void StandErrorShown(const std::string& text);
   void AutoScrollTimerEnabled();         // TimerAutoLeggio
+  void AutoScrollTimerDisabled();
   void TabletButtonShown();              // CommandTablet
 
   // The drum-part button CheckDrum(part) takes the other value (1: the part is off).
