@@ -303,6 +303,34 @@ TEST_F(MonitorModes, CountDownRunsOnceForAGapAndStopsWhenItPasses) {
   EXPECT_EQ(k.MonitorSingStartIndex, 1);
 }
 
+TEST_F(MonitorModes, RowsAtTheEndOfTheLyricTableReadEmptyLines) {
+  KaraokeLyrics& k = Lyrics();
+  *k.LineRef(4095) = "Second last";
+  *k.LineRef(4096) = "Last line";
+  k.CurrentLine = 4096;
+  k.SlotRedraw[0] = true;
+  DrawMonitorLineByLine();
+  const MonitorRenderState& m = KarMonitorState();
+  EXPECT_EQ(m.MonitorRowText[1], "Second last");
+  EXPECT_EQ(m.MonitorRowText[2], "Last line");
+  EXPECT_EQ(m.MonitorRowText[4], "");
+  k.SlotRedraw[0] = true;
+  DrawMonitorMusicStand();
+  EXPECT_EQ(m.MonitorRowText[0], "Last line");
+  EXPECT_EQ(m.MonitorRowText[4], "  ...");
+  k.SlotRedraw[0] = true;
+  DrawMonitorClassic();
+  EXPECT_EQ(m.MonitorRowText[1], "");
+  // The count-down index stops at the end of its table.
+  RendererInputs in;
+  in.kind = kMidiSong;
+  in.now = 1 << 30;
+  in.speed = 1.0f;
+  k.MonitorSingStartIndex = 3990;
+  UpdateMonitorCountdown(in);
+  EXPECT_EQ(k.MonitorSingStartIndex, 4000);
+}
+
 TEST_F(MonitorModes, AudioSongWithoutSyllablesDrawsNothing) {
   Song().SongKind = kAudioSong;
   *Lyrics().LineRef(0) = "Unsynchronised words";
