@@ -178,6 +178,14 @@ TEST_F(KarMonitorWindow, ScrollingBarRunsItsTextLeftAndEntersAgainFromTheRight) 
   bar.ScrollX = -static_cast<float>(bar.ScrollBarTextWidth) - 0.25f;
   bar.BLITTIMER_Timer();
   EXPECT_FLOAT_EQ(bar.ScrollX, static_cast<float>(monitor->frameGeometry().width()));
+  // The text drawn where it has run to, at the start and further on.
+  std::string why;
+  for (const auto& [x, name] : {std::pair{0.0f, "start"}, std::pair{-140.5f, "moved"}}) {
+    bar.ScrollX = x;
+    EXPECT_TRUE(testing::MatchesReference(bar.grab().toImage(),
+                                          std::string("app/testdata/monitor_scroll_bar_") + name + ".png", &why))
+        << why;
+  }
   // A temporary text stands in without touching the stored one.
   QString notice = QStringLiteral("Next: Song B");
   monitor->SET_SCROLLING_BAR(notice, true, nullptr, 0, 0, 20, true);
