@@ -1,4 +1,5 @@
 #include "app/mainw.h"
+#include "app/karaoke_monitor.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -41,6 +41,7 @@ class AudioControlEvents;
 }
 
 class BrowseW;
+class KarMonitor;
 class ctrSlistNum;
 class MenuW;
 class ExProgressBar;
@@ -85,6 +86,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   // the progress on the loading window when there is one; the window stays hidden, and once
   // it is loaded every size change lays it out (app/mainw_load.cpp).
   void Form_Load(FormLoading* loading = nullptr);
+  // The audience window: opened on the audience screen, or closed when it is shown.
+  void ToggleKarMonitor();
+  std::unique_ptr<KarMonitor> KarMonitorWindow;
 
   // The handlers of the window's own surface, not of its controls (app/mainw_input.cpp).
   // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/karaoke_monitor.h"
 #include "app/mainw.h"
 #include "core/cp1252.h"
 #include "core/ui_state.h"
@@ -210,6 +211,9 @@ void Mainw::MSfilesgrid_SelChange() {
   const FileEntry& entry = CurrentGridEntry();
   LbList->setText(QString::fromStdString(entry.Title + " - " + entry.SecondText));
   SongLists().ShownListNumber = entry.ListNumber;
+  if (Settings().SongListInKarmon && KarMonitorWindow && KarMonitorWindow->isVisible()) {
+    KarMonitorWindow->MirrorGridOnKarMonitor();
+  }
 }
 
 void Mainw::MSfilesgrid_LeaveCell() { GridEdgeFlag = false; }

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "app/controls/folder_picker.h"
+#include "app/karaoke_monitor.h"
 #include "app/mainw.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -162,6 +163,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
   grid.SetCurrentCell(row, col);
   grid.SetBackColorSel(std::max(grid.Cell(grid.Row(), grid.Col()).ForeColor, 0));
   MarkPlayedSongsInGrid();
+  if (s.SongListInKarmon && KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->CopyFileGridToKarMonitor();
   const FileEntry& chosen = CurrentGridEntry();
   LbList->setText(QString::fromStdString(chosen.Title + " - " + chosen.SecondText));
   grid.SetRedraw(true);

@@ -32,6 +32,7 @@ QString Tx(const char* slot, const char* english) {
 BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
   BindStateCommands();
   BindFileCommands();
+  BindMonitorCommands();
   BindWindowSizeCommands();
   OnOpen("popMen", [this] { popMen_Click(); });
   GreyItemsWithoutCommand();

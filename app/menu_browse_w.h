@@ -62,6 +62,7 @@ class BrowseW : public MenuHolder {
   void CheckSize(int index);
   void BindStateCommands();
   void BindFileCommands();
+  void BindMonitorCommands();
   // "Import into Database" for the loaded song: its name after the colon while it can be
   // imported; false when there is nothing to import.
   bool ImportCaption(QString& caption) const;

@@ -1,5 +1,6 @@
 // The four-line karaoke mode at 1920x1080 over a whole song, one frame per 50 ms display
-// tick. "tick_ratio" is the mean frame's share of the tick.
+// tick, on the main screen alone and with the karaoke monitor drawn in its own four-line mode
+// at 1920x1080 on the same tick. "tick_ratio" is the mean frame's share of the tick.
 #include <benchmark/benchmark.h>
 
 #include <QColor>
@@ -14,6 +15,8 @@
 #include "core/ui_state.h"
 #include "karaoke/lyric_model.h"
 #include "karaoke/midi_lyric_lines.h"
+#include "karaoke/karaoke_events.h"
+#include "karaoke/monitor_drawing.h"
 #include "midi/engine_interfaces.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -66,6 +69,19 @@ void Rewind() {
   KarFrame().LastSteppedEvent = 0;
   KarFrame().LastDrawnLineMark = 0;
   KarFrame().FullClearPending = true;
+  KarMonitorState().MonitorNextLine = 0;
+  Lyrics().MonitorSingStartIndex = 0;
+}
+
+bool ShowsSungColour(const QImage& image) {
+  const int32_t c = tb::Settings().ColoreKaraoke[0];
+  const QRgb sung = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == sung) return true;
+    }
+  }
+  return false;
 }
 
 void BM_FourLineSong(benchmark::State& state) {
@@ -78,6 +94,18 @@ void BM_FourLineSong(benchmark::State& state) {
   CurrentSongFactsSlot.Set(&song);
   MainKaraokeSurface().Resize(1920, 1080);
   ApplyKaraokeWindowFont();
+  const bool withMonitor = state.range(0) == 1;
+  QObject context;
+  if (withMonitor) {
+    Settings().KaraokeMonitorMode = kMonitorFourLinesMode;
+    Ui().KarMonitorOpen = true;
+    QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::DrawMonitorRequested, &context,
+                     [](int mode) { DrawKarMonitor(mode); });
+    MonitorKaraokeSurface().Resize(1920, 1080);
+    ApplyMonitorWindowFont();
+    KarMonitorState().MonitorMaxTextWidth = 1920;
+    ComputeMonitorLineRects(7);
+  }
   ApplyKaraokeFontSize();
   const int32_t end = LoadSong();
   Rewind();
@@ -95,22 +123,18 @@ void BM_FourLineSong(benchmark::State& state) {
     while (s.PlayIndex < s.EventCount && s.SongEventList[s.PlayIndex + 1].EventTime < now) ++s.PlayIndex;
     KaraokeDisplayTick();
     benchmark::DoNotOptimize(MainKaraokeSurface().Image().constBits());
+    benchmark::DoNotOptimize(MonitorKaraokeSurface().Image().constBits());
   }
   // A frame that paints nothing would time nothing: the sung colour must be on screen.
-  const QImage& image = MainKaraokeSurface().Image();
-  const QRgb sung = QColor(Settings().ColoreKaraoke[0] & 0xFF, (Settings().ColoreKaraoke[0] >> 8) & 0xFF,
-                           (Settings().ColoreKaraoke[0] >> 16) & 0xFF).rgb();
-  bool drawn = false;
-  for (int y = 0; y < image.height() && !drawn; ++y) {
-    for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixel(x, y) == sung;
-  }
+  const bool drawn = ShowsSungColour(MainKaraokeSurface().Image()) &&
+                     (!withMonitor || ShowsSungColour(MonitorKaraokeSurface().Image()));
   CurrentSongFactsSlot.Set(nullptr);
   if (!drawn) state.SkipWithError("nothing was drawn");
   state.counters["song_frames"] = end / kTickMs;
   state.counters["tick_ratio"] =
       benchmark::Counter(kTickMs / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FourLineSong)->Iterations(4040 * 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourLineSong)->Arg(0)->Arg(1)->Iterations(4040 * 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -148,20 +148,28 @@ void MoveSingMarker(int32_t x, int32_t y, const std::string& sungText, bool font
   marker.Visible = true;
 }
 
+std::optional<int32_t> StepSingStartCountdown(int32_t& index, bool& shown, int32_t now, int32_t oneSecond,
+                                              float speed) {
+  std::optional<int32_t> bar;
+  const int32_t s = SingStartTime(std::clamp(index, 0, kMaxSyllables));
+  if (s - now > oneSecond && !shown && speed != 0) {
+    shown = true;
+    bar = RoundHalfEven((s - now) / speed);
+  }
+  if (now > s && index < kMaxSyllables) {
+    shown = false;
+    while (index < kMaxSyllables && now > SingStartTime(index)) ++index;
+    bar = 0;
+  }
+  return bar;
+}
+
 void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
   if (!Settings().Mmon_bar) return;
   KaraokeLyrics& k = Lyrics();
-  KaraokeFrameState& f = KarFrame();
-  const int32_t s = k.SingStartTimes[std::clamp(k.SingStartIndex, 0, kMaxSyllables)];
-  if (s - now > oneSecond && !f.SingStartShown && speed != 0) {
-    f.SingStartShown = true;
-    emit karaoke::Events().ShowSingStartBarRequested(RoundHalfEven((s - now) / speed));
-  }
-  if (now > s && k.SingStartIndex < kMaxSyllables) {
-    f.SingStartShown = false;
-    while (k.SingStartIndex < kMaxSyllables && now > k.SingStartTimes[k.SingStartIndex]) ++k.SingStartIndex;
-    emit karaoke::Events().ShowSingStartBarRequested(0);
-  }
+  const std::optional<int32_t> bar =
+      StepSingStartCountdown(k.SingStartIndex, KarFrame().SingStartShown, now, oneSecond, speed);
+  if (bar) emit karaoke::Events().ShowSingStartBarRequested(*bar);
 }
 
 void DrawKaraokeClassic() {

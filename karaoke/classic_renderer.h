@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/numbered_kinds.h"
@@ -60,5 +61,9 @@ struct KaraokeFontRelease {
   ~KaraokeFontRelease() { ReleaseKaraokeFont(); }
 };
 void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed);
+// One display's count-down before the next sung entry: its index into the count-down table
+// and whether its bar runs. The time to start the bar for, 0 to hide it, or nothing to do.
+std::optional<int32_t> StepSingStartCountdown(int32_t& index, bool& shown, int32_t now, int32_t oneSecond,
+                                              float speed);
 
 }  // namespace tb

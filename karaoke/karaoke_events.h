@@ -25,6 +25,8 @@ class KaraokeEvents : public QObject {
   void HideMonitorSingMarkerRequested();
   void DrawMonitorRequested(int mode);
   void ReleaseMonitorFontRequested();
+  // The monitor's count-down bar runs for that many milliseconds; 0 hides it.
+  void MonitorSingStartBarRequested(int ms);
   // The lyric view of the main window.
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);

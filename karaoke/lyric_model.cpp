@@ -147,4 +147,9 @@ std::string StripLineBreaks(std::string_view text) {
   return out;
 }
 
+int32_t SingStartTime(int32_t n) {
+  const std::vector<int32_t>& t = Lyrics().SingStartTimes;
+  return n >= 0 && static_cast<size_t>(n) < t.size() ? t[static_cast<size_t>(n)] : 0;
+}
+
 }  // namespace tb

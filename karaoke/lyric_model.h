@@ -13,6 +13,8 @@ void ResetLyrics();
 void StartNextLyricLine();
 void StartNextSyncLine();
 void SetLyricsCase(bool toLower);
+// The count-down table's entry n, or 0 outside the table.
+int32_t SingStartTime(int32_t n);
 // Characters removed when every occurrence of find is taken out of text, case ignored.
 // The first throws std::invalid_argument unless find is exactly one character.
 int32_t CountCharOccurrences(std::string_view find, std::string_view text);

@@ -1,0 +1,99 @@
+#pragma once
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QScreen;
+class QTableView;
+class QTableWidget;
+class QTime;
+
+namespace tb {
+
+class ExProgressBar;
+class MonitorScrollBar;
+
+// The screen the audience window goes to: the first screen other than the main window's,
+// or none when there is only one.
+QScreen* MonitorTargetScreen(const QScreen* mainScreen);
+// The clock box's text: a space, the hour without a leading zero, ".", the minutes, a tab
+// and the count-down caption.
+QString MonitorClockText(const QTime& time, const QString& countDown);
+
+// The audience window, "Karaoke Monitor": the lyrics in the monitor display mode drawn on
+// its surface by the display tick, with the logos, the banner, the count-down bar and the
+// title boxes around them. It keeps no song data of its own.
+class KarMonitor : public QWidget {
+  Q_OBJECT
+ public:
+  // What the status tick copies from the main window.
+  struct MainWindowTexts {
+    std::function<QString()> nextTitle;    // labelTitleNext
+    std::function<QString()> keyAndTitle;  // LabelKey1, a space, LabelTitle
+    std::function<QString()> countDown;    // LabelCountDown
+    std::function<bool()> mainWindowVisible;
+    std::function<const QTableView*()> songGrid;  // MSfilesgrid
+    std::function<bool()> songListShown;          // FrameList
+  };
+  explicit KarMonitor(MainWindowTexts texts, QWidget* parent = nullptr);
+  ~KarMonitor() override;
+
+  // Shows the window full screen on the audience screen, or as a window when there is none.
+  void ShowOnScreen(const QScreen* mainScreen);
+  // The close box and the menu: hidden while the main window stays, the state kept.
+  void Unload();
+  void Form_Resize();  // the layout pass
+  void SwitchBorder();
+  void SET_KARWINDOW_FONTS_AND_COLORS();
+  void SetKarMonitorBackground(bool force);
+  void RSTimer1_Timer();  // the status tick
+  // The scrolling text bar (its text, font, colours and speed), then the layout.
+  // The page of the main song grid that holds its current column, selected alike.
+  void CopyFileGridToKarMonitor();
+  void MirrorGridOnKarMonitor();
+  void SET_SCROLLING_BAR(QString& text, bool show, const QFont* font, int32_t backColor, int32_t foreColor,
+                         int32_t speed, bool isTemp);
+
+  QLabel* ImageLogo = nullptr;
+  QLabel* Logo2 = nullptr;
+  QLabel* ImageCDG = nullptr;
+  QFrame* FrameBanner = nullptr;
+  QLabel* ImageBANNER = nullptr;
+  ExProgressBar* ExProgressBar1 = nullptr;
+  QLineEdit* TextTitleNext = nullptr;
+  QLineEdit* TextInfoCurrent = nullptr;
+  QLineEdit* TextExtraInfo = nullptr;
+  MonitorScrollBar* PictureScrollTxt = nullptr;
+  QTableWidget* MSfilesGrid = nullptr;
+  QTimer RSTimer1;
+
+  bool FirstActivation = true;
+  bool LayoutPending = false;
+  int32_t BannerHeight = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Form_Load();
+  void Form_Activate();
+  // One tick of the monitor's renderer, then what it set for the controls.
+  void DrawTick(int mode);
+  void ShowRendererState();
+  void SingStartBar(int ms);
+  void SizeTitleBox(QLineEdit* box, uint8_t step);
+
+  MainWindowTexts texts_;
+};
+
+}  // namespace tb

@@ -1,0 +1,75 @@
+// The monitor's layout pass: every area placed for the client size and the options, and the
+// row geometry published for the renderers.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+#include "app/controls/ex_progress_bar.h"
+#include "app/karaoke_monitor.h"
+#include "app/monitor_scroll_bar.h"
+#include "app/window_helpers.h"
+#include "karaoke/monitor_drawing.h"
+#include "midi/lyric_chord_state.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+void KarMonitor::SizeTitleBox(QLineEdit* box, uint8_t step) {
+  if (step == 0) return;
+  box->resize(120 * step + 160, 2 * step + 16);
+  QFont f = box->font();
+  f.setPointSize(6 * step + 6);
+  box->setFont(f);
+}
+
+void KarMonitor::Form_Resize() {
+  // A drag of the border runs the pass once, when the button is let go.
+  if (GetMouseButtons() == 1) {
+    LayoutPending = true;
+    return;
+  }
+  const ProgramSettings& o = Settings();
+  MonitorRenderState& m = KarMonitorState();
+  const int W = width(), H = height();
+  const int Bar = PictureScrollTxt->isHidden() ? 0 : PictureScrollTxt->ScrollBarHeight;
+
+  ImageLogo->move(W / 2 - ImageLogo->width() / 2, H / 2 - ImageLogo->height() / 2);
+  SET_KARWINDOW_FONTS_AND_COLORS();
+
+  FrameBanner->setGeometry(0, 0, W, H / 6);
+  ImageBANNER->setGeometry(0, 0, frameGeometry().width(), frameGeometry().height() / 6);
+  ExProgressBar1->move((W - ExProgressBar1->width()) / 2,
+                       (H - ExProgressBar1->height()) / 9 - ExProgressBar1->height());
+  BannerHeight = o.banner.empty() ? 0 : FrameBanner->height();
+  ImageCDG->setGeometry(0, BannerHeight, W, std::max(H - BannerHeight, 0));
+
+  // The renderers draw on the whole client area; a new size repaints the background, so
+  // the lyrics are drawn again on the next tick.
+  KaraokeSurface& s = MonitorKaraokeSurface();
+  if (s.Width() != W || s.Height() != H) {
+    s.Resize(W, H);
+    Lyrics().SlotRedraw.fill(true);
+  }
+  m.BannerFrameHeight = o.banner.empty() ? 0 : FrameBanner->height();
+  LayoutKarMonitorArea();
+  ComputeMonitorLineRects(7);
+
+  if (o.SongListInKarmon) CopyFileGridToKarMonitor();
+  SizeTitleBox(TextTitleNext, o.showKmonpr);
+  SizeTitleBox(TextInfoCurrent, o.kmoninfo);
+  // The boxes stand on the bottom edge, above the scrolling bar.
+  TextTitleNext->move(W - TextTitleNext->width(), H - TextTitleNext->height() - Bar);
+  TextInfoCurrent->move(0, H - TextInfoCurrent->height() - Bar);
+  Logo2->move(W - Logo2->width(), Logo2->y());
+
+  m.MonitorMaxTextWidth = W;
+  m.MonitorSmallLogoFits = H >= 400;
+  if (!m.MonitorSmallLogoFits) Logo2->hide();
+  PictureScrollTxt->setGeometry(0, H - PictureScrollTxt->height(), W, PictureScrollTxt->height());
+  PictureScrollTxt->ImageClose->move(W - 14, 0);
+  SetKarMonitorBackground(false);
+}
+
+}  // namespace tb
