@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
+#include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
@@ -395,6 +397,27 @@ TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
   EXPECT_EQ(w->SecondTrackOffsetMs, 0);
   w->CmdClose_Click();
   EXPECT_FALSE(w->Frame2ndTrack->isVisible());
+}
+
+TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
+  LoadRow(0);
+  w->RealignPauseMs = 1;
+  w->vbkPLAY_Click();
+  ASSERT_FALSE(TransportFlags().Paused);
+  QTest::qWait(50);
+  double before = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    before = Song().SongPosition;
+  }
+  w->Slider2ndOffset_Scroll(20);
+  w->Slider2ndOffset_Click();
+  EXPECT_FALSE(TransportFlags().Paused);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_GE(Song().SongPosition, std::floor(before));
+  }
+  EXPECT_EQ(AudioState().SecondTrackOffsetMs, 200);
 }
 
 TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
