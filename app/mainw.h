@@ -518,14 +518,11 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void SliderMidiVol_Scroll(int16_t Value);
   void SliderCHGain_Scroll(int16_t Value);
   void SliderCHGain_DblClick();
-  void SliderEq_Scroll(int16_t Index, int16_t Value);
-  void SliderEq_DblClick(int16_t Index);
   void Slider2ndTrk_DblClick(int16_t Index);
   void Slider2ndOffset_Scroll(int16_t Value);
   void Slider2ndOffset_Click();
   void Slider2ndOffset_DblClick();
   CustomSlider *SliderAudioVol = nullptr, *SliderMidiVol = nullptr, *SliderCHGain = nullptr;
-  std::array<CustomSlider*, 3> SliderEq{};
   std::array<CustomSlider*, 2> Slider2ndTrk{};
   CustomSlider* Slider2ndOffset = nullptr;
   std::array<QLabel*, 16> Label8{};  // 14 the offset, 15 the second track's file
