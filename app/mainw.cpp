@@ -105,6 +105,11 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateSongListControls();
   CreateStatusBar();
   CreateRefreshDisplays();
+  CreateMixerStrips();
+  CreateActivityLamps();
+  CreateMasterSliders();
+  CreateMixerButtons();
+  CreateTempoKeyButtons();
   CreateNotices();
   CreateMenuBar();
   resize(1024, 600);
@@ -334,6 +339,7 @@ void Mainw::ConnectEvents() {
   ConnectSongGrid();
   ConnectTitleLabels();
   ConnectAudioSong();
+  ConnectMixer();
 }
 
 Mainw::~Mainw() {

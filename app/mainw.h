@@ -46,6 +46,8 @@ class ctrSlistNum;
 class MenuW;
 class ExProgressBar;
 class KawButton;
+class MixerLabel;
+class UComboBox;
 class FormLine;
 class FormLoading;
 class KawButton;
@@ -450,6 +452,104 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   QAction *mnuFile = nullptr, *mnuView = nullptr, *mnuTools = nullptr, *mnuDatabase = nullptr, *mnuExtra = nullptr,
           *mnuDemoSong = nullptr, *mnuRemoteAssTop = nullptr, *mnuMessage = nullptr;
 
+  // The mixer panel (app/mainw_mixer_*.cpp). The strips' arrays are indexed by channel 1..16
+  // (entry 0 stays empty); on a multitrack song strip i stands for track i - 1.
+  void ChVol_Click(int16_t Index);
+  void PCNG_Click(int16_t Index);
+  void PCNG_MouseDown(int16_t Index);
+  void ChOut_Click(int16_t Index);
+  void ChOut_MouseDown(int16_t Index);
+  void DevOut_Click(int16_t Index);
+  void DevOut_MouseDown(int16_t Index);
+  // The pressed look of a volume label; x and y in the label's pixels.
+  void ChVol_MouseDown(int16_t Index);
+  void ChVol_MouseMove(int16_t Index, int x, int y);
+  void ChVol_MouseUp(int16_t Index);
+  void CheckMixer_Click();
+  void CmdFrameMixerMove_Click();
+  // Channel i's voice text, written into PCNG(i) when it differs.
+  QString AssegnaSuono(int32_t& i);
+  void vbkMic_Click();
+  void vbkMic2_Click();
+  // The strips' activity lights and texts, the MIDI-input lamp, a queued locator and the
+  // loop's exit label, once per refresh tick (app/mainw_mixer_leds.cpp).
+  void DRAW_MIDI_LED_INFO();
+  // The style name, the second track's mixer part and its button's light, while the mixer
+  // shows; once per refresh tick.
+  void MixerUpkeepStep();
+  QFrame* FrameMixer2ndTrack = nullptr;
+  KawButton* ButtonRemixStyle = nullptr;
+  void LabelExitLoop_Click();
+  QFrame* ShapeIN = nullptr;
+  MixerLabel* LabelExitLoop = nullptr;
+  bool ExitLoopBlinkPhase = false;
+  std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
+  KawButton* CmdFrameMixerMove = nullptr;
+  KawButton* vbkMic = nullptr;
+  KawButton* vbkMic2 = nullptr;
+  bool MixerRaised = false;
+  uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
+  bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
+  bool NextSongMelodyMuted = false;
+
+  // Tempo and key (app/mainw_tempo_key.cpp): the playing song's, the booked song's and the
+  // master transposition that every song loads with.
+  void TempoDown_Click();
+  void TempoUp_Click();
+  void TempoDown2_Click();
+  void TempoUp2_Click();
+  void ResetTempo();
+  void ResetTone();
+  void ButtonToneM_Click();
+  void ButtonToneP_Click();
+  void ButtonToneM2_Click();
+  void ButtonToneP2_Click();
+  void MasterToneM_Click();
+  void MasterToneP_Click();
+  void MasterToneExit_Click();
+  void ExtendedIntf_Show();
+  KawButton *TempoDown = nullptr, *TempoUp = nullptr, *TempoDown2 = nullptr, *TempoUp2 = nullptr;
+  KawButton *ButtonToneM = nullptr, *ButtonToneP = nullptr, *ButtonToneM2 = nullptr, *ButtonToneP2 = nullptr;
+  QLabel *LbLtempo2 = nullptr, *labelTonalita = nullptr, *Labeltonalita2 = nullptr, *LabelKey2 = nullptr;
+  QLabel *LblTempo_2 = nullptr, *LblTempo2_2 = nullptr;
+  // The master transposition panel.
+  QFrame* ExtendedIntf1 = nullptr;
+  KawButton *MasterToneM = nullptr, *MasterToneP = nullptr, *MasterToneExit = nullptr;
+  QLabel* labelMasterTonalita = nullptr;
+
+  // The master sliders (app/mainw_mixer_sliders.cpp): each handler acts on the value given.
+  void SliderAudioVol_Scroll(int16_t Value);
+  void SliderMidiVol_Scroll(int16_t Value);
+  void SliderCHGain_Scroll(int16_t Value);
+  void SliderCHGain_DblClick();
+  void Slider2ndTrk_DblClick(int16_t Index);
+  void Slider2ndOffset_Scroll(int16_t Value);
+  void Slider2ndOffset_Click();
+  void Slider2ndOffset_DblClick();
+  CustomSlider *SliderAudioVol = nullptr, *SliderMidiVol = nullptr, *SliderCHGain = nullptr;
+  std::array<CustomSlider*, 2> Slider2ndTrk{};
+  CustomSlider* Slider2ndOffset = nullptr;
+  std::array<QLabel*, 16> Label8{};  // 14 the offset, 15 the second track's file
+  int32_t SecondTrackOffsetMs = 0;
+  int32_t RealignPauseMs = 200;  // the re-alignment's pauses; tests shorten them
+
+  // The mixer's switches (app/mainw_mixer_buttons.cpp).
+  void CheckLock_Click(int16_t which);  // one of the LockButton values
+  void CheckDrum_Click(int16_t Index);
+  void ButtonQuantize_Click(int16_t Index);
+  void ChkMetromomo_Click();
+  void ButtonSecondTrack_Click();
+  void CmdClose_Click();
+  void CmdDelete2ndTr_Click();
+  enum LockButton : int16_t { kLockVol, kLockGain, kLockEq, kLockCover, kLockMidiVol, kLockDmPartOff, kPadlock, kOutTracks };
+  std::array<KawButton*, 8> LockButtons{};
+  std::array<KawButton*, 8> CheckDrum{};
+  std::array<KawButton*, 4> ButtonQuantize{};
+  KawButton *ChkMetromomo = nullptr, *ButtonSecondTrack = nullptr, *CmdClose = nullptr, *CmdDelete2ndTr = nullptr;
+  // The question before the second track goes from the database; true for Yes. A test
+  // replaces it.
+  std::function<bool(const QString& text)> AskDeleteSecondTrack;
+
  signals:
   // A key for the program's keyboard commands, as the key handler passes it on.
   void KeyCommand(int KeyCode, int Shift);
@@ -545,6 +645,13 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void MixerKeysRow();
   void ShowKeyText(const char* slot, const char* english);
   void CreateMenuBar();
+  void CreateMixerStrips();
+  void CreateActivityLamps();
+  void CreateTempoKeyButtons();
+  void CreateMasterSliders();
+  void CreateMixerButtons();
+  void ConnectMixer();
+  void ShowChannelMute(int channel, bool muted);
   // A holder menu under the bar, at the cursor's x.
   void PopupUnderBar(QMenu* menu);
   std::unique_ptr<BrowseW> browseW_;

@@ -4,6 +4,9 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <mutex>
+
 #include "app/mainw.h"
 #include "app/pre_ascolto.h"
 #include "core/interface_texts.h"
@@ -12,7 +15,11 @@
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
 #include "settings/program_settings.h"
+#include "slider/custom_slider.h"
+#include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/booking_list.h"
 #include "songs/channel_mute_toggle.h"
@@ -97,7 +104,13 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (!listShown && mixerKeys) ToggleChannelMute(14);
       return true;
     case 'T':
-      if (shift == 0 && !listShown && mixerKeys) ToggleChannelMute(15);
+      if (shift == 0 && !listShown) {
+        if (mixerKeys) ToggleChannelMute(15);
+        else ResetTempo();
+      }
+      return true;
+    case 222:
+      if (shift == 0 && !listShown) ResetTone();
       return true;
     case 'Y': {
       bool manual = false;
@@ -186,7 +199,32 @@ void Mainw::PageKeyRow(int key, int shift) {
     if (!Ui().PianoPanelShown) StepSongVolume(up ? kSongVolumeStep : -kSongVolumeStep);
     return;
   }
-  if (shift == kCtrl || shift == (kShift | kCtrl) || shift == kAlt) return;
+  if (shift == (kShift | kCtrl)) {
+    CustomSlider* level = Slider2ndTrk[0];
+    level->setPos(level->Pos() + (up ? 2 : -2));
+    Slider2ndTrk_DblClick(0);
+    ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
+    return;
+  }
+  if (shift == kCtrl) {
+    if (up) TempoUp2_Click();
+    else TempoDown2_Click();
+    return;
+  }
+  if (shift == kAlt) {
+    SongKind kind;
+    {
+      std::lock_guard lock(EngineMutex());
+      kind = Song().SongKind;
+    }
+    if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
+    int32_t& gain = CurrentSongSettings().Gain;
+    gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
+    SliderCHGain->setPos(gain);
+    AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
+    ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
+    return;
+  }
   if ((LeggioRTF && LeggioRTF->isVisible()) || VisibleMonitorStand()) {
     if (up) ScrollLeggioUp(true);
     else ScrollLeggioDown(true);
@@ -196,7 +234,12 @@ void Mainw::PageKeyRow(int key, int shift) {
   if (d.PdfSongShown || d.LinkedPdfShown) {
     int32_t page = 1;
     LoadPdfSong("", page, up ? -1 : 1, d.LinkedPdfShown, "");
+    return;
   }
+  // The drummer takes the keys for its own tempo while it shows; it comes with its panel.
+  if (Ui().DrummerPanelShown) return;
+  if (up) TempoUp_Click();
+  else TempoDown_Click();
 }
 
 void Mainw::PlusMinusKeyRow(bool plus, int shift) {

@@ -230,6 +230,8 @@ void Mainw::CommonTickSteps() {
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) HighlightCurrentLocator();
+  DRAW_MIDI_LED_INFO();
+  MixerUpkeepStep();
   if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);
 }
 

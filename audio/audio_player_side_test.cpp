@@ -171,6 +171,8 @@ TEST_F(AudioPlayerSideTest, SecondTrackLoadsWithItsLevelKeyAndTempo) {
   const Case cases[] = {
       {"level 101 plays at 100", -1, 101, 0, 0, false, false, true, true, 1.0, 1.0f,
        {"103(17)", "7(17)", "298(17,100,0)", "282(17,0)", "73(17,0)"}, {"101 deletable"}},
+      {"level 0 stays silent, never below", -1, 0, 0, 0, false, false, true, true, 1.0, 1.0f,
+       {"103(17)", "7(17)", "298(17,0,0)", "282(17,0)", "73(17,0)"}, {"0 deletable"}},
       {"fine tune and audio key", 0, 80, -2, 25, false, false, true, false, 1.0, 1.0f,
        {"103(17)", "7(17)", "298(17,79,0)", "282(17,-1.75)", "73(17,0)"}, {"80 deletable"}},
       {"kept key, any other source: no pitch", 5, 80, 3, 25, true, false, true, false, 1.0, 1.0f,

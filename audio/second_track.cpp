@@ -1,5 +1,6 @@
 #include "audio/second_track.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -51,7 +52,8 @@ bool LoadSecondTrack(int16_t transposeSource) {
   if (o.AsioDriver && ctl.Devices().HasSeparateChannels(o.n2ndtrakAudio))
     ctl.Devices().SetPlayerChannel(kSecondTrackPlayer, o.Asout[3]);
   const int volume = song.SecondTrackVolume();
-  SetAudioPlayerVolume(kSecondTrackPlayer, static_cast<int16_t>(volume - 1), -1);
+  // The stored level is one above the player's; a stored 0 still gives silence, not -1.
+  SetAudioPlayerVolume(kSecondTrackPlayer, static_cast<int16_t>(std::max(0, volume - 1)), -1);
   const MidiSide midi = ReadMidiSide();
   if (Ui().MainWindowVisible) {
     midi::Raise(&midi::MidiEvents::SecondTrackShown, volume, !embedded);

@@ -39,14 +39,6 @@ void SetMidiMasterVolume(int level) {
 
 void ShowSecondTrackSliders(int level) { emit midi::Events().SecondTrackSliderSet(level); }
 
-// The multitrack song's tracks all follow the master level.
-void SetMultitrackMasterVolume(int level) {
-  MultitrackScale() = static_cast<int16_t>(level);
-  AudioPlayerSide& a = AudioSide();
-  for (int t = 0; t < a.MultitrackTrackCount(); ++t)
-    a.SetAudioPlayerVolume(a.MultitrackPlayer(t), a.TrackVolume(t), -1);
-}
-
 int StepMidiVolume(int32_t step) {
   int value = 0;
   {
@@ -76,6 +68,13 @@ void ShowVolumeNotice(int value) {
 }
 
 }  // namespace
+
+void SetMultitrackMasterVolume(int level) {
+  MultitrackScale() = static_cast<int16_t>(level);
+  AudioPlayerSide& a = AudioSide();
+  for (int t = 0; t < a.MultitrackTrackCount(); ++t)
+    a.SetAudioPlayerVolume(a.MultitrackPlayer(t), a.TrackVolume(t), -1);
+}
 
 KeyCommandState& KeyCommands() {
   static KeyCommandState state;

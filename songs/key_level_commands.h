@@ -35,6 +35,8 @@ void StepSongVolume(const int32_t& Step);
 // The master volumes at a level for a while (talk-over): the song's players and the MIDI
 // channels take it, the stored "AudioVol" and "MidiVol" do not.
 void SetTemporaryMasterVolumes(int32_t audioLevel, int32_t midiLevel);
+// The multitrack song's tracks all follow the master level.
+void SetMultitrackMasterVolume(int level);
 // The quick icons' volume step: as StepSongVolume, but a song that is not a MIDI song (none
 // loaded, a document) changes "AudioVol" too.
 void StepQuickIconVolume(int32_t step);

@@ -1,0 +1,63 @@
+#include "app/mixer_label.h"
+
+#include <QMouseEvent>
+
+#include "platform/forms/forms.h"
+
+namespace tb {
+namespace {
+
+int ButtonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void MixerLabel::setBack(uint32_t bgr) {
+  back_ = bgr;
+  QPalette p = palette();
+  p.setColor(QPalette::Window, forms::Bgr(bgr));
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
+void MixerLabel::setFore(uint32_t bgr) {
+  fore_ = bgr;
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, forms::Bgr(bgr));
+  setPalette(p);
+}
+
+void MixerLabel::mousePressEvent(QMouseEvent* e) {
+  clickTaken_ = false;
+  pressed_ = true;
+  const QPoint at = e->position().toPoint();
+  emit MouseDown(ButtonCode(e->button()), at.x(), at.y());
+  if (clickTaken_) pressed_ = false;
+}
+
+void MixerLabel::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  emit MouseMove(at.x(), at.y());
+}
+
+void MixerLabel::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  emit MouseUp(ButtonCode(e->button()), at.x(), at.y());
+  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(at);
+  pressed_ = false;
+  if (click) emit Click();
+}
+
+void MixerLabel::mouseDoubleClickEvent(QMouseEvent* e) {
+  pressed_ = true;
+  emit DblClick();
+  QLabel::mouseDoubleClickEvent(e);
+}
+
+}  // namespace tb

@@ -1,0 +1,99 @@
+#include "midi/voice_names.h"
+
+#include <array>
+#include <mutex>
+#include <string_view>
+
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+namespace {
+
+constexpr std::array<std::string_view, 128> kMelodic = {
+    "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano",
+    "Electric Piano 1", "Electric Piano 2", "Harpsichord", "Clavi",
+    "Celesta", "Glockenspiel", "Music Box", "Vibraphone",
+    "Marimba", "Xylophone", "Tubular Bells", "Dulcimer",
+    "Drawbar Organ", "Percussive Organ", "Rock Organ", "Church Organ",
+    "Reed Organ", "Accordion", "Harmonica", "Tango Accordion",
+    "Acoustic Guitar (nylon)", "Acoustic Guitar (steel)", "Electric Guitar (jazz)", "Electric Guitar (clean)",
+    "Electric Guitar (muted)", "Overdriven Guitar", "Distortion Guitar", "Guitar harmonics",
+    "Acoustic Bass", "Electric Bass (finger)", "Electric Bass (pick)", "Fretless Bass",
+    "Slap Bass 1", "Slap Bass 2", "Synth Bass 1", "Synth Bass 2",
+    "Violin", "Viola", "Cello", "Contrabass",
+    "Tremolo Strings", "Pizzicato Strings", "Orchestral Harp", "Timpani",
+    "String Ensemble 1", "String Ensemble 2", "SynthStrings 1", "SynthStrings 2",
+    "Choir Aahs", "Voice Oohs", "Synth Voice", "Orchestra Hit",
+    "Trumpet", "Trombone", "Tuba", "Muted Trumpet",
+    "French Horn", "Brass Section", "SynthBrass 1", "SynthBrass 2",
+    "Soprano Sax", "Alto Sax", "Tenor Sax", "Baritone Sax",
+    "Oboe", "English Horn", "Bassoon", "Clarinet",
+    "Piccolo", "Flute", "Recorder", "Pan Flute",
+    "Blown Bottle", "Shakuhachi", "Whistle", "Ocarina",
+    "Lead 1 (square)", "Lead 2 (sawtooth)", "Lead 3 (calliope)", "Lead 4 (chiff)",
+    "Lead 5 (charang)", "Lead 6 (voice)", "Lead 7 (fifths)", "Lead 8 (bass + lead)",
+    "Pad 1 (new age)", "Pad 2 (warm)", "Pad 3 (polysynth)", "Pad 4 (choir)",
+    "Pad 5 (bowed)", "Pad 6 (metallic)", "Pad 7 (halo)", "Pad 8 (sweep)",
+    "FX 1 (rain)", "FX 2 (soundtrack)", "FX 3 (crystal)", "FX 4 (atmosphere)",
+    "FX 5 (brightness)", "FX 6 (goblins)", "FX 7 (echoes)", "FX 8 (sci-fi)",
+    "Sitar", "Banjo", "Shamisen", "Koto",
+    "Kalimba", "Bag pipe", "Fiddle", "Shanai",
+    "Tinkle Bell", "Agogo", "Steel Drums", "Woodblock",
+    "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal",
+    "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet",
+    "Telephone Ring", "Helicopter", "Applause", "Gunshot"};
+
+struct Kit {
+  int program;
+  std::string_view name;
+};
+constexpr std::array<Kit, 10> kKits = {{{0, "Standard Kit"},
+                                        {8, "Room Kit"},
+                                        {16, "Power Kit"},
+                                        {24, "Electronic Kit"},
+                                        {25, "TR-808 Kit"},
+                                        {32, "Jazz Kit"},
+                                        {40, "Brush Kit"},
+                                        {48, "Orchestra Kit"},
+                                        {56, "SFX Kit"},
+                                        {127, "CM-64 Kit"}}};
+
+constexpr std::string_view kNoName = "-";
+
+}  // namespace
+
+std::string MelodicVoiceName(int program) {
+  if (program < 0 || program >= int(kMelodic.size())) return std::string(kNoName);
+  return std::string(kMelodic[size_t(program)]);
+}
+
+std::string DrumKitName(int program) {
+  for (const Kit& k : kKits)
+    if (k.program == program) return std::string(k.name);
+  return std::string(kNoName);
+}
+
+std::string ChannelVoiceText(int channel, bool bankNumbers) {
+  if (channel < 1 || channel > 16) return std::string(kNoName);
+  int program = 0, msb = 0, lsb = 0;
+  bool remapped = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    const ChannelEntry& c = Channels().ChannelState[size_t(channel)];
+    program = c.ChannelProgram;
+    msb = c.BankMsb;
+    lsb = c.BankLsb;
+    remapped = c.ProgramRemapped;
+  }
+  // No sound bank lists its own names here: every bank shows the General MIDI name.
+  std::string text = channel == 10 ? DrumKitName(program) : MelodicVoiceName(program);
+  if (bankNumbers) {
+    const int shown = program + (Settings().PCfrom1 ? 1 : 0);
+    text = "(" + std::to_string(shown) + "," + std::to_string(msb) + "," + std::to_string(lsb) + ")" + text;
+  }
+  if (remapped) text = "*" + text;
+  return text;
+}
+
+}  // namespace tb
