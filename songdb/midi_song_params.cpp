@@ -13,6 +13,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "platform/dao/database.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/database_controls.h"
@@ -31,6 +32,12 @@ namespace {
 
 using midi::Caption;
 using songdb::Slider;
+
+// The sequencer plays by its step, so a new ratio takes the step with it. Under the engine lock.
+void SetTempoRatio(double ratio) {
+  Song().TempoRatio = ratio;
+  Song().StepMs = ClockPeriodMs() * ratio;
+}
 
 constexpr int kMidiVolSliderMax = 100;  // SliderMidiVol's range is 0..100
 
@@ -131,7 +138,7 @@ void ResetChannelParams(bool allChannels) {
     transpose = ui.MediaExplorerShown ? Song().Transpose + master : master;
     if (CurrentSongSlot().ListNumber == kBookingListSlot) transpose = CurrentSongSlot().Extra + master;
     Song().Transpose = transpose;
-    Song().TempoRatio = 1.0;
+    SetTempoRatio(1.0);
   }
   ShowCaption(Caption::Tonalita, std::to_string(transpose));
   ShowCaption(Caption::LbLtempo2, "-");
@@ -354,7 +361,7 @@ void LoadMidiSongParams() {
     {
       std::lock_guard<std::recursive_mutex> lock(EngineMutex());
       Song().Transpose = transposition;
-      Song().TempoRatio = ratio;
+      SetTempoRatio(ratio);
     }
     ShowCaption(Caption::Tonalita, std::to_string(transposition));
     const double played = std::nearbyint(tempo * static_cast<double>(ratio));
@@ -386,7 +393,7 @@ void LoadMidiSongParams() {
     {
       std::lock_guard<std::recursive_mutex> lock(EngineMutex());
       Song().Transpose = booked.Transposition;
-      Song().TempoRatio = booked.TempoRatio;
+      SetTempoRatio(booked.TempoRatio);
     }
     ShowCaption(Caption::Tonalita, std::to_string(booked.Transposition));
     std::string played = "-";

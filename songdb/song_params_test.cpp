@@ -6,6 +6,7 @@
 #include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/drum_note_map.h"
@@ -132,6 +133,7 @@ TEST_F(SongParams, TempoVolumeKeyAndExtras) {
                  Case{"Tempo = 120, TempoP = NULL", 1, "-", 0}, Case{"Tempo = 0, TempoP = 110", 1.1f, "110", 100}}) {
     Load(Song_(c.set));
     EXPECT_FLOAT_EQ(static_cast<float>(Song().TempoRatio), c.ratio) << c.set;
+    EXPECT_FLOAT_EQ(static_cast<float>(Song().StepMs), static_cast<float>(ClockPeriodMs()) * c.ratio) << c.set;
     EXPECT_EQ(main.captions[midi::Caption::LbLtempo2], c.shown) << c.set;
     EXPECT_EQ(CurrentSongSettings().StoredTempo, c.stored) << c.set;
   }
