@@ -225,8 +225,9 @@ void MapChordsToSyllables() {
     const std::string& text = k.Syllable[j];
     if (text.size() > 1) ++longer;
     if (startsLine(j)) {
-      const size_t from = text.find_first_not_of(" \r\n");
-      const size_t to = text.find_last_not_of(" \r\n");
+      // Blanks trimmed, the line break kept and taken off as the one.
+      const size_t from = text.find_first_not_of(' ');
+      const size_t to = text.find_last_not_of(' ');
       const int32_t trimmed = from == std::string::npos ? 0 : static_cast<int32_t>(to - from + 1);
       sum = trimmed > 0 ? trimmed - 1 : trimmed;
       ++lines;
