@@ -104,6 +104,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateSongListControls();
   CreateStatusBar();
   CreateRefreshDisplays();
+  CreateChordBar();
   CreateNotices();
   CreateMenuBar();
   resize(1024, 600);
