@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "app/chord_wiring.h"
 #include "app/controls/file_dialog_window.h"
 #include "audio/audio_player_side.h"
 #include "audio/channel_mfx.h"
@@ -92,6 +93,7 @@ void WireEngines() {
   static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,
                                                      &audioStop, &StopAudioSongPlayers);
   (void)stopConnected;
+  WireChordRequests();
 }
 
 void InstallDeviceBackends() {

@@ -110,6 +110,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateMasterSliders();
   CreateMixerButtons();
   CreateTempoKeyButtons();
+  CreateChordBar();
   CreateNotices();
   CreateMenuBar();
   resize(1024, 600);

@@ -52,6 +52,7 @@ class FormLine;
 class FormLoading;
 class KawButton;
 class CustomSlider;
+class ChordBar;
 class ProgressControl;
 class RecordContol;
 class RecordPanelHost;
@@ -252,6 +253,15 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
     bool Settling = false;        // a finished crossfade waits for the songs to settle
   } Crossfade;
   int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
+
+  // The chord bar (app/mainw_chord_bar.cpp): the chord grid with its progress bar over the
+  // current chord, laid out from the chord settings and placed for the view and the list.
+  void CreateChordBar();
+  void LayoutChordGrid();
+  void Move_barraAccordi();
+  void check_ChordProgressPos();
+  ChordBar* ChordFlex = nullptr;
+  ExProgressBar* ChordProgressBar = nullptr;
 
   // The display refresh tick (app/mainw_refresh_tick.cpp): every display that moves with the
   // song brought into step with playback.

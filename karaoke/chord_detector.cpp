@@ -1,12 +1,18 @@
 #include "karaoke/chord_detector.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <mutex>
 
+#include "core/interface_texts.h"
 #include "core/text_conversions.h"
+#include "midi/midi_events.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "platform/os/process.h"
@@ -24,6 +30,34 @@ int32_t LeadingNumber(std::string_view field) {
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (!std::isfinite(value)) return 0;
   return static_cast<int32_t>(std::nearbyint(std::clamp(value, -2e9, 2e9)));
+}
+
+// Whether the program is there, asked of the file system once per program path.
+bool DetectorFound(const std::string& program) {
+  static std::mutex mutex;
+  static std::map<std::string, bool> found;
+  std::lock_guard lock(mutex);
+  auto it = found.find(program);
+  if (it == found.end()) {
+    struct stat st{};
+    it = found.emplace(program, ::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode)).first;
+  }
+  return it->second;
+}
+
+// A failed detection leaves the song without chords and tells so the first time only.
+std::nullopt_t Failed() {
+  {
+    std::lock_guard lock(EngineMutex());
+    ChordList& c = Chords();
+    for (std::string& name : c.ChordName) name.clear();
+    c.ChordCount = 0;
+    c.HasChords = false;
+  }
+  static std::atomic<bool> told{false};
+  if (!told.exchange(true))
+    emit midi::Events().NotificationShown(InterfaceTexts().GetOr("chord_detector_failed", "File or command not found"));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -46,15 +80,15 @@ int32_t ParseExtractedChords(std::string_view output) {
     c.ChordName[n] = std::string(TrimSpaces(rest.substr(0, rest.find('|'))));
   }
   c.ChordTime[n + 1] = kChordEndTime;
-  c.HasChords = true;
+  c.HasChords = n > 0;
   return n;
 }
 
 std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& arguments,
                                          std::chrono::milliseconds timeLimit) {
-  if (arguments.empty()) return std::nullopt;
+  if (arguments.empty() || !DetectorFound(arguments.front())) return Failed();
   os::ConsoleProcess detector;
-  if (detector.Start(arguments).error != 0) return std::nullopt;
+  if (detector.Start(arguments).error != 0) return Failed();
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
   std::string output;
   std::array<char, 4096> buffer{};
@@ -68,7 +102,7 @@ std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& argumen
     if (status == os::ConsoleProcess::ReadStatus::End) break;
     if (status == os::ConsoleProcess::ReadStatus::TimedOut) {
       detector.Terminate();
-      return std::nullopt;
+      return Failed();
     }
     output.append(buffer.data(), got);
   }

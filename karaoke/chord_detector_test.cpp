@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "platform/os/test_support.h"
 
 namespace tb {
@@ -66,13 +69,38 @@ TEST_F(ChordDetector, RunsTheProgramWithItsArgumentsAsGiven) {
   EXPECT_EQ(Chords().ChordName[2], "G7");
 }
 
-TEST_F(ChordDetector, AMissingOrHangingDetectorLeavesTheChords) {
-  Chords().ChordCount = 1;
-  Chords().ChordName[1] = "Am";
+TEST_F(ChordDetector, AMissingOrHangingDetectorLeavesTheSongWithoutChordsAndTellsOnce) {
+  std::vector<std::string> notices;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &context,
+                   [&](const std::string& text) { notices.push_back(text); });
+  const auto giveChords = [] {
+    Chords().ChordCount = 1;
+    Chords().ChordName[1] = "Am";
+    Chords().HasChords = true;
+  };
+  giveChords();
   EXPECT_EQ(RunChordExtractor({dir_.Path("absent"), "-h"}), std::nullopt);
+  EXPECT_EQ(Chords().ChordName[1], "");
+  EXPECT_FALSE(Chords().HasChords);
+  // Looked for once: a detector put there later is not run.
+  Detector("printf '0|C;'");
+  std::rename(dir_.Path("TBC").c_str(), dir_.Path("absent").c_str());
+  EXPECT_EQ(RunChordExtractor({dir_.Path("absent")}), std::nullopt);
+
+  giveChords();
   const std::string program = Detector("exec sleep 30");
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(RunChordExtractor({program}, std::chrono::milliseconds(200)), std::nullopt);
-  EXPECT_EQ(Chords().ChordName[1], "Am");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_FALSE(Chords().HasChords);
+  EXPECT_EQ(Chords().ChordCount, 0);
+  EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(ChordDetector, AnEmptyAnswerGivesNoChords) {
+  EXPECT_EQ(RunChordExtractor({Detector("true")}), 0);
+  EXPECT_FALSE(Chords().HasChords);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "karaoke/chord_tracker.h"
 #include "karaoke/font_families.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/classic_renderer.h"
@@ -373,7 +374,7 @@ void KaraokeDisplayTick() {
       if (Lyrics().SyllablesTimed && (kind == kVideoSong || !h.HasCdg)) {
         emit w.AdvanceAudioLyricsRequested(ms);
       }
-      if (Chords().HasChords) emit midi::Events().ChordTrackingRequested(ms, false);
+      if (Chords().HasChords) TrackChordsAtEvent(ms, false);
       if (kind == kVideoSong) {
         if (Lyrics().SyllablesTimed || Chords().HasChords) DrawVideoLyricStrip(h.KarMonitorOpen);
         return;

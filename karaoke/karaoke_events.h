@@ -18,7 +18,16 @@ class KaraokeEvents : public QObject {
   void ShowTabletButtonRequested();
   // Chords.
   void HighlightChordCellRequested(bool force);
+  void SyncMonitorChordGridRequested(bool force);
+  // The chord grids slide one cell to the left (the monitor's too when asked).
+  void ChordScrollStartRequested(bool monitor);
+  // The self-clearing bar counts down ms to the next chord; hidden again when the chord passes.
+  void ChordProgressBarStartRequested(bool main, bool monitor, int ms);
+  void ChordProgressBarHideRequested(bool main, bool monitor);
+  void ClearChordGridRequested(bool repaint);
   void GenerateChordLinesRequested();
+  // The song's key as the chord list now has it (LabelKey1).
+  void SongKeyShown(const std::string& key);
   // The count-down bar before singing, in song position units; 0 hides it.
   void ShowSingStartBarRequested(int units);
   // Karaoke monitor.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/ui_state.h"
+#include "karaoke/chord_tracker.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/lyric_model.h"
@@ -160,7 +161,7 @@ void KaraokeStepEvent(int32_t& position, bool collect) {
     TextEventStep(e);
   }
   if (!collect && Chords().HasChords && !(Ui().SaveRenderActive && RunFlags().MidiRecordingOn.load())) {
-    emit midi::Events().ChordTrackingRequested(position, false);
+    TrackChordsAtEvent(position, false);
   }
 }
 

@@ -197,18 +197,21 @@ class FakeRecorder : public MidiRecorder {
 
 TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecording) {
   Chords().HasChords = true;
+  Chords().ChordCount = 3;
+  for (int p = 1; p <= 3; ++p) Chords().ChordTime[p] = 100;
+  Chords().ChordTime[4] = kChordEndTime;
   AddLyric("Hel", 100);
   Step(1, true);
-  EXPECT_TRUE(window.trackedChords.empty());
+  EXPECT_EQ(Chords().CurrentChord, 0);
   Step(1);
-  EXPECT_EQ(window.trackedChords, std::vector<int32_t>{1});
+  EXPECT_EQ(Chords().CurrentChord, 1);
   FakeRecorder recorder;
   MidiRecorderSlot.Set(&recorder);
   Ui().SaveRenderActive = true;
   RunFlags().MidiRecordingOn = true;
   Step(1);
   MidiRecorderSlot.Set(nullptr);
-  EXPECT_EQ(window.trackedChords.size(), 1u);
+  EXPECT_EQ(Chords().CurrentChord, 1);
 }
 
 TEST_F(LyricEvents, RecordingGetsEverySyllableAsALyricEvent) {

@@ -62,6 +62,13 @@ struct ChordList {
   std::vector<std::string> ChordLineSung = std::vector<std::string>(kLyricLineCount);
   std::array<std::string, 10> ChordBarCell{};
   int32_t CurrentChord = 0;
+  // The chord display's progress through the song (the chord tracker's).
+  int32_t TrackedLine = 0;          // the lyric line seen on the tracker's last call
+  int32_t PlayedChordLength = 0;    // characters of the current chord line already reached
+  bool ChordReached = false;
+  int32_t ProgressChordIndex = 0;   // the chord whose time the progress bar counts down to
+  bool ProgressBarShown = false;
+  bool ChordListBusy = false;       // a transposition, seek or key reset rebuilds the list
   bool HasChords = false;
   bool ChordsFromTextEvents = false;
   bool XfChords = false;
