@@ -333,6 +333,7 @@ void Mainw::ConnectEvents() {
   ConnectSongGrid();
   ConnectTitleLabels();
   ConnectAudioSong();
+  ConnectCdgPicture();
 }
 
 Mainw::~Mainw() {

@@ -44,8 +44,8 @@ CdgPacket CdgPacketAt(const uint8_t* bytes) {
   return p;
 }
 
-int CdgPlayer::ShownWidth() const { return Settings().cdgX2 ? 2 * kCdgWidth : kCdgWidth; }
-int CdgPlayer::ShownHeight() const { return Settings().cdgX2 ? 2 * kCdgFrameHeight : kCdgFrameHeight; }
+int CdgPlayer::ShownWidth() const { return shown_.size() > kCdgFrameBytes ? 2 * kCdgWidth : kCdgWidth; }
+int CdgPlayer::ShownHeight() const { return shown_.size() > kCdgFrameBytes ? 2 * kCdgFrameHeight : kCdgFrameHeight; }
 
 void CdgPlayer::OpenCdgFile(const std::string& path) {
   const ProgramSettings& s = Settings();

@@ -50,7 +50,8 @@ class CdgPlayer {
   std::array<uint8_t, 3> BackgroundRgb() const { return backgroundRgb_; }
   // The frame of the last render.
   const std::vector<uint8_t>& Frame() const { return frame_; }
-  // The frame as the picture box shows it: the frame itself, or doubled with "cdgX2".
+  // The frame of the last render as the picture shows it: the frame itself, or doubled with
+  // "cdgX2"; 600 x 496 then.
   const std::vector<uint8_t>& ShownFrame() const { return shown_; }
   int ShownWidth() const;
   int ShownHeight() const;
