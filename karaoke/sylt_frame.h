@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+struct SyltEntry {
+  std::string text;   // UTF-8
+  uint32_t timeMs = 0;
+  bool operator==(const SyltEntry&) const = default;
+};
+
+// A synchronised-lyrics frame of an ID3v2 tag, its texts decoded from the frame's own
+// encoding (Latin-1, UTF-16 with a byte-order mark, UTF-16 big-endian, UTF-8).
+struct SyltFrame {
+  uint8_t encoding = 0;
+  std::string language;
+  uint8_t contentType = 0;
+  std::string descriptor;
+  std::vector<SyltEntry> entries;
+};
+
+// The first SYLT frame of the ID3v2.3 or v2.4 tag at the start of the file, read within the
+// tag's and the frame's own sizes. Nothing for a file without one, a damaged tag, a frame whose
+// times are not in milliseconds, and compressed, encrypted or unsynchronised frames.
+std::optional<SyltFrame> ReadSyltFrame(const std::string& path);
+// The same from the bytes of the file's beginning.
+std::optional<SyltFrame> FindSyltFrame(std::string_view file);
+// The body of one SYLT frame (after its 10-byte header).
+std::optional<SyltFrame> ParseSyltBody(std::string_view body);
+
+}  // namespace tb
