@@ -16,7 +16,8 @@ namespace tb {
 
 namespace {
 constexpr int kNoKaraokeMode = 4;
-}
+uint64_t shownFrame = 0;  // the player's frame the picture holds
+}  // namespace
 
 void Mainw::ConnectCdgPicture() {
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
@@ -32,7 +33,8 @@ void Mainw::ShowCdgPicture(int64_t positionMs) {
   if (!Ui().HasCdg || !ImageLogo->isHidden() || TransportFlags().Paused) return;
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
   cdg.RenderCdgToTime(static_cast<int32_t>(positionMs - Settings().CDG_OffSet));
-  if (Settings().ModalitaKaraoke == kNoKaraokeMode) return;
+  if (Settings().ModalitaKaraoke == kNoKaraokeMode || cdg.FrameNumber() == shownFrame) return;
+  shownFrame = cdg.FrameNumber();
   // The frame's bytes are blue, green, red, 0: a 32-bit RGB image as it lies in memory.
   const QImage frame(cdg.ShownFrame().data(), cdg.ShownWidth(), cdg.ShownHeight(), cdg.ShownWidth() * 4,
                      QImage::Format_RGB32);

@@ -1,6 +1,8 @@
 #include "karaoke/cdg_player.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,7 @@ enum Instruction : uint8_t {
 };
 constexpr int kTileWidth = 6;
 constexpr int kTileHeight = 12;
+constexpr int kTileColumns = kCdgWidth / kTileWidth;
 constexpr uint8_t kScanlineDarkening = 15;
 
 uint8_t Red(uint32_t c) { return uint8_t(c & 0xFF); }
@@ -44,13 +47,13 @@ CdgPacket CdgPacketAt(const uint8_t* bytes) {
   return p;
 }
 
-int CdgPlayer::ShownWidth() const { return shown_.size() > kCdgFrameBytes ? 2 * kCdgWidth : kCdgWidth; }
-int CdgPlayer::ShownHeight() const { return shown_.size() > kCdgFrameBytes ? 2 * kCdgFrameHeight : kCdgFrameHeight; }
+int CdgPlayer::ShownWidth() const { return doubled_ ? 2 * kCdgWidth : kCdgWidth; }
+int CdgPlayer::ShownHeight() const { return doubled_ ? 2 * kCdgFrameHeight : kCdgFrameHeight; }
 
 void CdgPlayer::OpenCdgFile(const std::string& path) {
   const ProgramSettings& s = Settings();
   normalSizeScanlines_ = s.Cdgscnline && !s.cdgX2;
-  ResetCdgScreen();
+  ResetCdgScreen();  // also draws the next frame whole
   file_.clear();
   readAt_ = 0;
   std::ifstream in(path, std::ios::binary);
@@ -61,6 +64,8 @@ void CdgPlayer::OpenCdgFile(const std::string& path) {
 
 void CdgPlayer::CloseCdgFile() {
   std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+  ClearChanges();
+  ++frameNumber_;
   file_.clear();
   file_.shrink_to_fit();
   readAt_ = 0;
@@ -74,6 +79,7 @@ void CdgPlayer::RewindCdg() {
 
 void CdgPlayer::ResetCdgScreen() {
   std::fill(screen_.begin(), screen_.end(), uint8_t{0});
+  allChanged_ = true;
   clockMs_ = 0;
   hOffset_ = vOffset_ = 0;
   RenderCdgToTime(0);
@@ -95,43 +101,78 @@ void CdgPlayer::RenderCdgToTime(int32_t timeMs) {
   clockMs_ = static_cast<int32_t>(clockMs_ + slices * 10);
   CdgPacket packet;
   for (int64_t i = 0; i < slices * 3 && ReadCdgPacket(packet); ++i) ExecuteCdgInstruction(packet);
-  ComposeFrame();
+  if (allChanged_ || tilesChanged_) {
+    ComposeFrame();
+    ++frameNumber_;
+  }
+  ClearChanges();
   const ProgramSettings& s = Settings();
   if (!s.oldcdgmode) WriteCdgFramePipe(frame_, kCdgWidth, kCdgFrameHeight);
-  if (s.cdgX2) {
-    shown_.resize(kCdgFrameBytes * 4);
+  doubled_ = s.cdgX2;
+  if (doubled_) {
     UpscaleCdgFrame(frame_, shown_, backgroundRgb_, s.cdgAnim, s.Cdgscnline);
-  } else {
-    shown_ = frame_;
+    ++frameNumber_;
   }
   rendering_ = false;
 }
 
 void CdgPlayer::ComposeFrame() {
-  // The screen holds colour indices: every frame shows it through the table as it is now.
-  std::array<std::array<uint8_t, 4>, 16> odd{}, even{};
+  // The screen holds colour indices: a frame shows it through the table as it is now.
+  std::array<uint32_t, 16> odd{}, even{};
   for (size_t k = 0; k < 16; ++k) {
     const uint32_t c = table_[k];
-    odd[k] = {Blue(c), Green(c), Red(c), 0};
-    even[k] = odd[k];
+    std::array<uint8_t, 4> bgr{Blue(c), Green(c), Red(c), 0};
+    std::memcpy(&odd[k], bgr.data(), 4);
     if (normalSizeScanlines_) {
-      for (size_t b = 0; b < 3; ++b) even[k][b] = uint8_t(std::max(0, even[k][b] - kScanlineDarkening));
+      for (size_t b = 0; b < 3; ++b) bgr[b] = uint8_t(std::max(0, bgr[b] - kScanlineDarkening));
     }
+    std::memcpy(&even[k], bgr.data(), 4);
   }
-  for (int r = 0; r < kCdgHeight; ++r) {
-    const int y = r + vOffset_ + kCdgFrameTop;
-    if (y >= kCdgFrameHeight) break;
-    const auto& colours = (r % 2 == 0) ? even : odd;
-    const uint8_t* cells = screen_.data() + size_t(r) * kCdgWidth;
-    uint8_t* out = frame_.data() + (size_t(y) * kCdgWidth + size_t(hOffset_)) * 4;
-    for (int c = 0; c + hOffset_ < kCdgWidth; ++c, out += 4) std::copy_n(colours[cells[c] & 15].data(), 4, out);
+  // Two neighbouring cells at once, the left one in the low half as the frame lies in memory.
+  static_assert(std::endian::native == std::endian::little);
+  std::array<uint64_t, 256> oddPairs{}, evenPairs{};
+  for (size_t i = 0; i < 256; ++i) {
+    oddPairs[i] = odd[i & 15] | uint64_t{odd[i >> 4]} << 32;
+    evenPairs[i] = even[i & 15] | uint64_t{even[i >> 4]} << 32;
   }
+  // Screen cells [r0, r1) x [c0, c1) into the frame at the offsets, clipped at its edges.
+  const auto draw = [&](int r0, int r1, int c0, int c1) {
+    c1 = std::min(c1, kCdgWidth - hOffset_);
+    r1 = std::min(r1, kCdgFrameHeight - kCdgFrameTop - vOffset_);
+    for (int r = r0; r < r1; ++r) {
+      const bool evenRow = r % 2 == 0;
+      const auto& colours = evenRow ? even : odd;
+      const auto& pairs = evenRow ? evenPairs : oddPairs;
+      const uint8_t* cells = screen_.data() + size_t(r) * kCdgWidth;
+      uint8_t* out = frame_.data() + (size_t(r + vOffset_ + kCdgFrameTop) * kCdgWidth + size_t(hOffset_)) * 4;
+      int c = c0;
+      for (; c + 1 < c1; c += 2) std::memcpy(out + size_t(c) * 4, &pairs[(cells[c] & 15) | (cells[c + 1] & 15) << 4], 8);
+      if (c < c1) std::memcpy(out + size_t(c) * 4, &colours[cells[c] & 15], 4);
+    }
+  };
+  if (allChanged_) {
+    draw(0, kCdgHeight, 0, kCdgWidth);
+    return;
+  }
+  for (size_t t = 0; t < tileChanged_.size(); ++t) {
+    if (!tileChanged_[t]) continue;
+    const int top = int(t / kTileColumns) * kTileHeight, left = int(t % kTileColumns) * kTileWidth;
+    draw(top, top + kTileHeight, left, left + kTileWidth);
+  }
+}
+
+void CdgPlayer::ClearChanges() {
+  if (tilesChanged_) tileChanged_.fill(false);
+  allChanged_ = tilesChanged_ = false;
 }
 
 void CdgPlayer::ExecuteCdgInstruction(const CdgPacket& p) {
   if ((p.command & 63) != kTvGraphics) return;
   const auto& d = p.data;
-  switch (p.instruction & 63) {
+  const uint8_t instruction = p.instruction & 63;
+  // A tile changes its own cells; everything else may change every cell's colour or place.
+  if (instruction != kTileNormal && instruction != kTileXor) allChanged_ = true;
+  switch (instruction) {
     case kMemoryPreset:
       if ((d[1] & 15) == 0) std::fill(screen_.begin(), screen_.end(), uint8_t(d[0] & 15));
       break;
@@ -163,6 +204,8 @@ void CdgPlayer::TileBlock(const CdgPacket& p, bool exclusiveOr) {
   const uint8_t c0 = d[0] & 15, c1 = d[1] & 15;
   const int top = (d[2] & 31) * kTileHeight, left = (d[3] & 63) * kTileWidth;
   if (top > kCdgHeight - kTileHeight || left > kCdgWidth - kTileWidth) return;
+  tileChanged_[size_t(top / kTileHeight * kTileColumns + left / kTileWidth)] = true;
+  tilesChanged_ = true;
   for (int i = 0; i < kTileHeight; ++i) {
     const int bits = d[size_t(4 + i)] & 63;
     uint8_t* cell = screen_.data() + size_t(top + i) * kCdgWidth + size_t(left);
@@ -182,19 +225,25 @@ void CdgPlayer::Scroll(const CdgPacket& p, bool fill) {
   const int dx = (h >> 4) == 1 ? kTileWidth : (h >> 4) == 2 ? -kTileWidth : 0;
   const int dy = (v >> 4) == 1 ? kTileHeight : (v >> 4) == 2 ? -kTileHeight : 0;
   if (dx == 0 && dy == 0) return;
-  std::vector<uint8_t> moved(screen_.size());
+  std::vector<uint8_t>& moved = scratch_;
+  moved.resize(screen_.size());
+  // Row r goes to row r + dy and column c to c + dx, both wrapping round.
+  const size_t shift = size_t((dx + kCdgWidth) % kCdgWidth);
   for (int r = 0; r < kCdgHeight; ++r) {
-    const int to = (r + dy + kCdgHeight) % kCdgHeight;
-    for (int c = 0; c < kCdgWidth; ++c) {
-      moved[size_t(to) * kCdgWidth + size_t((c + dx + kCdgWidth) % kCdgWidth)] = screen_[size_t(r) * kCdgWidth + size_t(c)];
-    }
+    const uint8_t* from = screen_.data() + size_t(r) * kCdgWidth;
+    uint8_t* to = moved.data() + size_t((r + dy + kCdgHeight) % kCdgHeight) * kCdgWidth;
+    std::copy(from, from + kCdgWidth - shift, to + shift);
+    std::copy(from + kCdgWidth - shift, from + kCdgWidth, to);
   }
   if (fill) {
     for (int r = 0; r < kCdgHeight; ++r) {
-      const bool vacatedRow = (dy > 0 && r < dy) || (dy < 0 && r >= kCdgHeight + dy);
-      for (int c = 0; c < kCdgWidth; ++c) {
-        const bool vacatedColumn = (dx > 0 && c < dx) || (dx < 0 && c >= kCdgWidth + dx);
-        if (vacatedRow || vacatedColumn) moved[size_t(r) * kCdgWidth + size_t(c)] = colour;
+      uint8_t* row = moved.data() + size_t(r) * kCdgWidth;
+      if ((dy > 0 && r < dy) || (dy < 0 && r >= kCdgHeight + dy)) {
+        std::fill(row, row + kCdgWidth, colour);
+      } else if (dx > 0) {
+        std::fill(row, row + dx, colour);
+      } else if (dx < 0) {
+        std::fill(row + kCdgWidth + dx, row + kCdgWidth, colour);
       }
     }
   }

@@ -52,7 +52,9 @@ class CdgPlayer {
   const std::vector<uint8_t>& Frame() const { return frame_; }
   // The frame of the last render as the picture shows it: the frame itself, or doubled with
   // "cdgX2"; 600 x 496 then.
-  const std::vector<uint8_t>& ShownFrame() const { return shown_; }
+  const std::vector<uint8_t>& ShownFrame() const { return doubled_ ? shown_ : frame_; }
+  // Goes up whenever the shown frame is rewritten: a picture need not be redrawn otherwise.
+  uint64_t FrameNumber() const { return frameNumber_; }
   int ShownWidth() const;
   int ShownHeight() const;
 
@@ -60,6 +62,7 @@ class CdgPlayer {
   void ResetCdgScreen();
   bool ReadCdgPacket(CdgPacket& packet);
   void ComposeFrame();
+  void ClearChanges();
   void Scroll(const CdgPacket& p, bool fill);
   void TileBlock(const CdgPacket& p, bool exclusiveOr);
   void LoadColourTable(const CdgPacket& p, int half);
@@ -71,11 +74,18 @@ class CdgPlayer {
   int hOffset_ = 0, vOffset_ = 0;
   bool normalSizeScanlines_ = false;
   bool rendering_ = false;
+  // What changed since the last frame: every cell, or the tiles marked.
+  bool allChanged_ = true;
+  bool tilesChanged_ = false;
+  std::array<bool, (kCdgWidth / 6) * (kCdgHeight / 12)> tileChanged_{};
+  bool doubled_ = false;  // the last render was doubled
+  uint64_t frameNumber_ = 0;
   std::array<uint8_t, 3> backgroundRgb_{};
   std::array<uint32_t, 16> table_{};
   std::vector<uint8_t> screen_ = std::vector<uint8_t>(size_t{kCdgWidth} * kCdgHeight);
   std::vector<uint8_t> frame_ = std::vector<uint8_t>(kCdgFrameBytes);
   std::vector<uint8_t> shown_;
+  std::vector<uint8_t> scratch_;
 };
 
 CdgPlayer& CdgFile();  // the one player
