@@ -77,6 +77,8 @@ std::string Decode(std::string_view bytes, uint8_t encoding) {
 
 }  // namespace
 
+size_t Id3TextEnd(std::string_view s, size_t at, uint8_t encoding) { return TextEnd(s, at, encoding); }
+
 std::optional<SyltFrame> ParseSyltBody(std::string_view body) {
   if (body.size() < 6) return std::nullopt;
   SyltFrame f;
@@ -100,7 +102,7 @@ std::optional<SyltFrame> ParseSyltBody(std::string_view body) {
   return f;
 }
 
-std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
+std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_view wanted) {
   if (file.size() < kHeaderBytes || file.substr(0, 3) != "ID3") return std::nullopt;
   const uint8_t version = Byte(file, 3);
   const uint8_t flags = Byte(file, 5);
@@ -121,7 +123,7 @@ std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
     const uint8_t format = Byte(tag, at + 9);
     std::string_view body = tag.substr(at + kHeaderBytes, *size);
     at += kHeaderBytes + *size;
-    if (id != "SYLT") continue;
+    if (id != wanted) continue;
     // v2.3: compression 0x80, encryption 0x40; v2.4: compression 0x08, encryption 0x04,
     // unsynchronisation 0x02, data length indicator 0x01.
     if (version == 3 ? (format & 0xC0) != 0 : (format & 0x0E) != 0) return std::nullopt;
@@ -129,23 +131,30 @@ std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
       if (body.size() < 4) return std::nullopt;
       body.remove_prefix(4);
     }
-    return ParseSyltBody(body);
+    return body;
   }
   return std::nullopt;
 }
 
-std::optional<SyltFrame> ReadSyltFrame(const std::string& path) {
+std::string ReadId3v2TagBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char header[kHeaderBytes];
-  if (!in.read(header, kHeaderBytes)) return std::nullopt;
+  if (!in.read(header, kHeaderBytes)) return {};
   const std::string_view h(header, kHeaderBytes);
   const auto size = h.substr(0, 3) == "ID3" ? Synchsafe(h, 6) : std::nullopt;
-  if (!size || *size + kHeaderBytes > kMaxTagBytes) return std::nullopt;
+  if (!size || *size + kHeaderBytes > kMaxTagBytes) return {};
   std::string file(kHeaderBytes + *size, '\0');
   std::copy_n(header, kHeaderBytes, file.begin());
   in.read(file.data() + kHeaderBytes, static_cast<std::streamsize>(*size));
   file.resize(kHeaderBytes + static_cast<size_t>(in.gcount()));
-  return FindSyltFrame(file);
+  return file;
 }
+
+std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
+  const auto body = FindId3Frame(file, "SYLT");
+  return body ? ParseSyltBody(*body) : std::nullopt;
+}
+
+std::optional<SyltFrame> ReadSyltFrame(const std::string& path) { return FindSyltFrame(ReadId3v2TagBytes(path)); }
 
 }  // namespace tb

@@ -29,6 +29,16 @@ struct SyltFrame {
 std::optional<SyltFrame> ReadSyltFrame(const std::string& path);
 // The same from the bytes of the file's beginning.
 std::optional<SyltFrame> FindSyltFrame(std::string_view file);
+// The body (after its 10-byte header) of the first frame with this ID in the ID3v2.3 or v2.4
+// tag at the start of the file, within the tag's and the frame's own sizes. Nothing for a file
+// without one, a damaged tag, and compressed, encrypted or unsynchronised frames.
+std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_view id);
+// The leading ID3v2 tag of the file, header included, as far as the file holds it; empty for
+// a file without one.
+std::string ReadId3v2TagBytes(const std::string& path);
+// Where a text of the frame's encoding (0-3) that starts at `at` ends: its terminator's first
+// byte, or npos when it has none.
+size_t Id3TextEnd(std::string_view s, size_t at, uint8_t encoding);
 // The body of one SYLT frame (after its 10-byte header).
 std::optional<SyltFrame> ParseSyltBody(std::string_view body);
 

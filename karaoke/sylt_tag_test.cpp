@@ -20,7 +20,6 @@ void SetSyllables(const std::vector<std::pair<std::string, int32_t>>& list) {
 
 // mutagen's reading of the SYLT frame: one JSON pair of text and time per line.
 std::string MutagenEntries(const std::string& path) {
-  os::ConsoleProcess python;
   const char* script =
       "import sys, json\n"
       "from mutagen.id3 import ID3\n"
@@ -28,13 +27,7 @@ std::string MutagenEntries(const std::string& path) {
       "f = t.getall('SYLT')[0]\n"
       "print(t.version[1], int(f.encoding), int(f.format), int(f.type), json.dumps(f.desc))\n"
       "for text, ms in f.text: print(json.dumps([text, ms]))\n";
-  if (python.Start({"/usr/bin/python3", "-c", script, path}).error != 0) return "no python";
-  std::string out;
-  char buffer[4096];
-  size_t got = 0;
-  while (python.Read(buffer, sizeof buffer, &got, 10000) == os::ConsoleProcess::ReadStatus::Data) out.append(buffer, got);
-  python.WaitForExit(10000);
-  return out;
+  return testing::PythonOutput(script, path);
 }
 
 TEST_F(SyltTag, WhatWeWriteReadsBackInMutagenAndOurReader) {
