@@ -150,6 +150,60 @@ std::string ReadId3v2TagBytes(const std::string& path) {
   return file;
 }
 
+bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length) {
+  length = 0;
+  char h[kHeaderBytes];
+  in.clear();
+  if (position < 1 || !in.seekg(position - 1) || !in.read(h, kHeaderBytes)) return false;
+  const std::string_view header(h, kHeaderBytes);
+  // The size bytes are taken whole, as the older writers of these files did.
+  length = int64_t(Byte(header, 6)) << 21 | int64_t(Byte(header, 7)) << 14 | int64_t(Byte(header, 8)) << 7 | Byte(header, 9);
+  length += int64_t(kHeaderBytes) + ((Byte(header, 5) & 0x10) ? int64_t(kHeaderBytes) : 0);  // a footer follows
+  return true;
+}
+
+bool ReadId3v2Header(const std::string& path, int64_t position, int64_t& length) {
+  std::ifstream in(path, std::ios::binary);
+  length = 0;
+  return in && ReadId3v2Header(in, position, length);
+}
+
+int64_t FindAudioStart(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  constexpr int64_t kBlock = 4001;
+  std::string block(size_t(kBlock), '\0');
+  int64_t p = 1;
+  bool afterFF = false;
+  for (;;) {
+    char id[3];
+    in.clear();
+    while (in.seekg(p - 1) && in.read(id, 3) && std::string_view(id, 3) == "ID3") {
+      int64_t length = 0;
+      if (!ReadId3v2Header(in, p, length)) return 0;
+      p += length;
+      afterFF = false;
+    }
+    in.clear();
+    if (!in.seekg(p - 1)) return 0;
+    in.read(block.data(), kBlock);
+    const auto got = int64_t(in.gcount());
+    if (got == 0) return 0;
+    for (int64_t i = 0; i < got; ++i) {
+      const uint8_t b = Byte(block, size_t(i));
+      if (afterFF && b >= 0xE0) return p + i - 1;
+      afterFF = b == 0xFF;
+    }
+    p += got;
+  }
+}
+
+bool HasId3v1Tag(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  char id[3];
+  return in && in.tellg() >= 128 && in.seekg(-128, std::ios::end) && in.read(id, 3) && std::string_view(id, 3) == "TAG";
+}
+
 std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
   const auto body = FindId3Frame(file, "SYLT");
   return body ? ParseSyltBody(*body) : std::nullopt;

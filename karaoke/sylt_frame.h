@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ std::string ReadId3v2TagBytes(const std::string& path);
 // Where a text of the frame's encoding (0-3) that starts at `at` ends: its terminator's first
 // byte, or npos when it has none.
 size_t Id3TextEnd(std::string_view s, size_t at, uint8_t encoding);
+// The length of the ID3v2 tag whose "ID3" stands at the 1-based position: its header, its
+// body and, when its flags say so, its footer. False (length 0) when the file cannot be read.
+bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length);
+bool ReadId3v2Header(const std::string& path, int64_t position, int64_t& length);
+// The 1-based position of the first MPEG frame sync after the leading ID3v2 tags; 0 when the
+// file holds none.
+int64_t FindAudioStart(const std::string& path);
+// The last 128 bytes are an ID3v1 tag.
+bool HasId3v1Tag(const std::string& path);
 // The body of one SYLT frame (after its 10-byte header).
 std::optional<SyltFrame> ParseSyltBody(std::string_view body);
 
