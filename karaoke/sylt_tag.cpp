@@ -103,6 +103,12 @@ bool StripId3Tags(const std::string& path, bool removeId3v1, bool removeId3v2, c
     if (!out.flush()) return false;
   }
   fs::rename(workPath, path, ec);
+  if (ec) {  // a work file on another file system
+    ec.clear();
+    fs::copy_file(workPath, path, fs::copy_options::overwrite_existing, ec);
+    std::error_code ignored;
+    fs::remove(workPath, ignored);
+  }
   return !ec;
 }
 
