@@ -341,6 +341,7 @@ void Mainw::ConnectEvents() {
   ConnectTitleLabels();
   ConnectAudioSong();
   ConnectMixer();
+  ConnectCdgPicture();
 }
 
 Mainw::~Mainw() {

@@ -618,6 +618,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void ConnectTitleLabels();
   // The audio song's road on the window: its stop puts the song screens back to idle.
   void ConnectAudioSong();
+  // The CD+G picture: the player follows the song players' requests and draws on the tick.
+  void ConnectCdgPicture();
+  void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
   bool TitleLabelEvent(QObject* watched, QEvent* e);
   // The grid's key and focus events and the keyboard sink's, handed to their handlers.

@@ -159,6 +159,7 @@ bool Mainw::MidiTickStep() {
     }
   }
   LyricCursorDone = s.playIndex;
+  ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) CheckAutoMix();
   if (s.lastEventTime > 0 && !SLIDERTIME_INSCROLL) {
@@ -208,6 +209,7 @@ bool Mainw::AudioTickStep() {
     loc.EndLocator = 0;
     Song().SongEndFlag = true;
   }
+  ShowCdgPicture(AudioPosition);
   if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
   return true;
 }

@@ -159,6 +159,7 @@ class RecordingControl : public audioctl::AudioControl {
     log.Add("5", n, w, a, b, c, d);
   }
   void CloseAll() override { log.Add("130"); }
+  void ClosePlayer(int16_t p) override { log.Add("103", p); }
   void SetBufferSetting(int32_t v) override { log.Add("119", v); }
   void SetDriverKind(int32_t k) override {
     log.Add("319", k);

@@ -16,10 +16,24 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "platform/os/process.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 
 namespace tb::testing {
+
+// What /usr/bin/python3 prints for the script run on the file (python3-mutagen is installed
+// there by scripts/install-deps); "no python" when it cannot start.
+inline std::string PythonOutput(const char* script, const std::string& path) {
+  os::ConsoleProcess python;
+  if (python.Start({"/usr/bin/python3", "-c", script, path}).error != 0) return "no python";
+  std::string out;
+  char buffer[4096];
+  size_t got = 0;
+  while (python.Read(buffer, sizeof buffer, &got, 10000) == os::ConsoleProcess::ReadStatus::Data) out.append(buffer, got);
+  python.WaitForExit(10000);
+  return out;
+}
 
 // A colour as the settings hold it: red + 256 * green + 65536 * blue.
 constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }

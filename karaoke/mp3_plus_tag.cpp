@@ -1,0 +1,65 @@
+#include "karaoke/mp3_plus_tag.h"
+
+#include "core/file_helpers.h"
+#include "karaoke/sylt_frame.h"
+#include "karaoke/sylt_tag.h"
+
+namespace tb {
+namespace {
+
+constexpr std::string_view kOwner = "TAIMP3";
+constexpr std::string_view kVersion = "1000001";  // "100" and "0001"
+constexpr size_t kGapBytes = 256;
+constexpr size_t kObjectHeadBytes = kOwner.size() + kVersion.size() + kGapBytes;
+
+void Append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+}  // namespace
+
+std::vector<uint8_t> BuildMp3PlusTag(const std::string& secondTrackPath) {
+  std::vector<uint8_t> track;
+  LoadFileToByteArray(secondTrackPath, track);
+  track.pop_back();  // the loader's closing 0 element
+  // The sizes are the true ones of ID3v2.3 (a plain frame size, a tag size of all that follows
+  // the tag header), so that every tag reader skips exactly the whole tag.
+  const auto objectBytes = uint32_t(kObjectHeadBytes + track.size() + kGapBytes);
+  const uint32_t frameBytes = 4 + objectBytes;  // encoding, empty MIME type, file name and description
+  std::vector<uint8_t> tag;
+  tag.reserve(20 + frameBytes);
+  Append(tag, std::string_view("ID3\x03\x00\x00", 6));
+  Append(tag, LongToSyncsafeBytes(10 + frameBytes));
+  Append(tag, "GEOB");
+  Append(tag, LongToBigEndianBytes(int32_t(frameBytes)));
+  tag.insert(tag.end(), 6, 0);
+  Append(tag, kOwner);
+  Append(tag, kVersion);
+  tag.insert(tag.end(), kGapBytes, 0);
+  tag.insert(tag.end(), track.begin(), track.end());
+  tag.insert(tag.end(), kGapBytes, 0);
+  return tag;
+}
+
+std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
+  const auto body = FindId3Frame(file, "GEOB");
+  if (!body || body->empty()) return {};
+  const auto encoding = uint8_t((*body)[0]);
+  if (encoding > 3) return {};
+  const size_t wide = encoding == 1 || encoding == 2 ? 2 : 1;
+  // The MIME type is always single-byte; the file name and the description are in the encoding.
+  size_t at = body->find('\0', 1);
+  if (at == std::string_view::npos) return {};
+  at += 1;
+  for (int text = 0; text < 2; ++text) {
+    const size_t end = Id3TextEnd(*body, at, encoding);
+    if (end == std::string_view::npos) return {};
+    at = end + wide;
+  }
+  const std::string_view object = body->substr(at);
+  if (object.size() < kObjectHeadBytes || object.substr(0, kOwner.size()) != kOwner) return {};
+  const std::string_view track = object.substr(kObjectHeadBytes);
+  return {track.begin(), track.end()};
+}
+
+std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) { return FindMp3PlusTrack(ReadId3v2TagBytes(path)); }
+
+}  // namespace tb

@@ -1,0 +1,214 @@
+#include "karaoke/sylt_frame.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "core/cp1252.h"
+
+namespace tb {
+namespace {
+
+constexpr uint8_t kMilliseconds = 2;
+constexpr size_t kHeaderBytes = 10;
+// A tag's size field holds at most 2^28 - 1.
+constexpr size_t kMaxTagBytes = (size_t{1} << 28) + kHeaderBytes;
+
+uint8_t Byte(std::string_view s, size_t at) { return static_cast<uint8_t>(s[at]); }
+
+uint32_t BigEndian(std::string_view s, size_t at) {
+  return uint32_t(Byte(s, at)) << 24 | uint32_t(Byte(s, at + 1)) << 16 | uint32_t(Byte(s, at + 2)) << 8 | Byte(s, at + 3);
+}
+
+std::optional<uint32_t> Synchsafe(std::string_view s, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (Byte(s, at + i) & 0x80) return std::nullopt;
+    v = v << 7 | Byte(s, at + i);
+  }
+  return v;
+}
+
+bool IsUtf16(uint8_t encoding) { return encoding == 1 || encoding == 2; }
+
+// The end of a text that starts at `at`: its terminator's first byte, or npos.
+size_t TextEnd(std::string_view s, size_t at, uint8_t encoding) {
+  if (!IsUtf16(encoding)) return s.find('\0', at);
+  for (size_t i = at; i + 1 < s.size(); i += 2) {
+    if (s[i] == '\0' && s[i + 1] == '\0') return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  if (bytes.size() >= 2) {
+    const uint8_t a = Byte(bytes, 0), b = Byte(bytes, 1);
+    if ((a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE)) {
+      bigEndian = a == 0xFE;
+      bytes.remove_prefix(2);
+    }
+  }
+  const auto unit = [&](size_t i) {
+    return bigEndian ? char16_t(Byte(bytes, i) << 8 | Byte(bytes, i + 1)) : char16_t(Byte(bytes, i + 1) << 8 | Byte(bytes, i));
+  };
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+      const char16_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? U'\uFFFD' : char32_t(u));
+  }
+  return out;
+}
+
+std::string Decode(std::string_view bytes, uint8_t encoding) {
+  switch (encoding) {
+    case 0: return Cp1252ToUtf8(bytes);
+    case 1: return Utf16ToUtf8(bytes, false);  // without a byte-order mark: little-endian, as most writers
+    case 2: return Utf16ToUtf8(bytes, true);
+    default: return ReplaceInvalidUtf8(bytes);
+  }
+}
+
+}  // namespace
+
+size_t Id3TextEnd(std::string_view s, size_t at, uint8_t encoding) { return TextEnd(s, at, encoding); }
+
+std::optional<SyltFrame> ParseSyltBody(std::string_view body) {
+  if (body.size() < 6) return std::nullopt;
+  SyltFrame f;
+  f.encoding = Byte(body, 0);
+  if (f.encoding > 3) return std::nullopt;
+  f.language = std::string(body.substr(1, 3));
+  if (Byte(body, 4) != kMilliseconds) return std::nullopt;  // MPEG frame times are not taken
+  f.contentType = Byte(body, 5);
+  const size_t terminator = IsUtf16(f.encoding) ? 2 : 1;
+  size_t at = 6;
+  const size_t descriptorEnd = TextEnd(body, at, f.encoding);
+  if (descriptorEnd == std::string_view::npos) return std::nullopt;
+  f.descriptor = Decode(body.substr(at, descriptorEnd - at), f.encoding);
+  at = descriptorEnd + terminator;
+  while (at < body.size()) {
+    const size_t end = TextEnd(body, at, f.encoding);
+    if (end == std::string_view::npos || end + terminator + 4 > body.size()) break;  // a torn last entry
+    f.entries.push_back({Decode(body.substr(at, end - at), f.encoding), BigEndian(body, end + terminator)});
+    at = end + terminator + 4;
+  }
+  return f;
+}
+
+std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_view wanted) {
+  if (file.size() < kHeaderBytes || file.substr(0, 3) != "ID3") return std::nullopt;
+  const uint8_t version = Byte(file, 3);
+  const uint8_t flags = Byte(file, 5);
+  const auto tagSize = Synchsafe(file, 6);
+  if ((version != 3 && version != 4) || !tagSize || (flags & 0x80)) return std::nullopt;
+  const std::string_view tag = file.substr(kHeaderBytes, std::min<size_t>(*tagSize, file.size() - kHeaderBytes));
+  size_t at = 0;
+  if (flags & 0x40) {  // an extended header
+    if (tag.size() < 4) return std::nullopt;
+    const auto size = version == 4 ? Synchsafe(tag, 0) : std::optional<uint32_t>(BigEndian(tag, 0) + 4);
+    if (!size) return std::nullopt;
+    at = *size;
+  }
+  while (at + kHeaderBytes <= tag.size() && tag[at] != '\0') {
+    const std::string_view id = tag.substr(at, 4);
+    const auto size = version == 4 ? Synchsafe(tag, at + 4) : std::optional<uint32_t>(BigEndian(tag, at + 4));
+    if (!size || *size > tag.size() - at - kHeaderBytes) return std::nullopt;
+    const uint8_t format = Byte(tag, at + 9);
+    std::string_view body = tag.substr(at + kHeaderBytes, *size);
+    at += kHeaderBytes + *size;
+    if (id != wanted) continue;
+    // v2.3: compression 0x80, encryption 0x40; v2.4: compression 0x08, encryption 0x04,
+    // unsynchronisation 0x02, data length indicator 0x01.
+    if (version == 3 ? (format & 0xC0) != 0 : (format & 0x0E) != 0) return std::nullopt;
+    if (version == 4 && (format & 0x01)) {
+      if (body.size() < 4) return std::nullopt;
+      body.remove_prefix(4);
+    }
+    return body;
+  }
+  return std::nullopt;
+}
+
+std::string ReadId3v2TagBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[kHeaderBytes];
+  if (!in.read(header, kHeaderBytes)) return {};
+  const std::string_view h(header, kHeaderBytes);
+  const auto size = h.substr(0, 3) == "ID3" ? Synchsafe(h, 6) : std::nullopt;
+  if (!size || *size + kHeaderBytes > kMaxTagBytes) return {};
+  std::string file(kHeaderBytes + *size, '\0');
+  std::copy_n(header, kHeaderBytes, file.begin());
+  in.read(file.data() + kHeaderBytes, static_cast<std::streamsize>(*size));
+  file.resize(kHeaderBytes + static_cast<size_t>(in.gcount()));
+  return file;
+}
+
+bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length) {
+  length = 0;
+  char h[kHeaderBytes];
+  in.clear();
+  if (position < 1 || !in.seekg(position - 1) || !in.read(h, kHeaderBytes)) return false;
+  const std::string_view header(h, kHeaderBytes);
+  // The size bytes are taken whole, as the older writers of these files did.
+  length = int64_t(Byte(header, 6)) << 21 | int64_t(Byte(header, 7)) << 14 | int64_t(Byte(header, 8)) << 7 | Byte(header, 9);
+  length += int64_t(kHeaderBytes) + ((Byte(header, 5) & 0x10) ? int64_t(kHeaderBytes) : 0);  // a footer follows
+  return true;
+}
+
+bool ReadId3v2Header(const std::string& path, int64_t position, int64_t& length) {
+  std::ifstream in(path, std::ios::binary);
+  length = 0;
+  return in && ReadId3v2Header(in, position, length);
+}
+
+int64_t FindAudioStart(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  constexpr int64_t kBlock = 4001;
+  std::string block(size_t(kBlock), '\0');
+  int64_t p = 1;
+  bool afterFF = false;
+  for (;;) {
+    char id[3];
+    in.clear();
+    while (in.seekg(p - 1) && in.read(id, 3) && std::string_view(id, 3) == "ID3") {
+      int64_t length = 0;
+      if (!ReadId3v2Header(in, p, length)) return 0;
+      p += length;
+      afterFF = false;
+    }
+    in.clear();
+    if (!in.seekg(p - 1)) return 0;
+    in.read(block.data(), kBlock);
+    const auto got = int64_t(in.gcount());
+    if (got == 0) return 0;
+    for (int64_t i = 0; i < got; ++i) {
+      const uint8_t b = Byte(block, size_t(i));
+      if (afterFF && b >= 0xE0) return p + i - 1;
+      afterFF = b == 0xFF;
+    }
+    p += got;
+  }
+}
+
+bool HasId3v1Tag(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  char id[3];
+  return in && in.tellg() >= 128 && in.seekg(-128, std::ios::end) && in.read(id, 3) && std::string_view(id, 3) == "TAG";
+}
+
+std::optional<SyltFrame> FindSyltFrame(std::string_view file) {
+  const auto body = FindId3Frame(file, "SYLT");
+  return body ? ParseSyltBody(*body) : std::nullopt;
+}
+
+std::optional<SyltFrame> ReadSyltFrame(const std::string& path) { return FindSyltFrame(ReadId3v2TagBytes(path)); }
+
+}  // namespace tb
