@@ -25,6 +25,8 @@ class KaraokeEvents : public QObject {
   void HideMonitorSingMarkerRequested();
   void DrawMonitorRequested(int mode);
   void ReleaseMonitorFontRequested();
+  // Before a song: the monitor's lyric view shown, CLEARSCREEN with bgr, ERASE_LINES.
+  void ClearMonitorLyricViewRequested(int bgr);
   // The lyric view of the main window.
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);
