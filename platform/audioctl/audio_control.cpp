@@ -494,6 +494,15 @@ void AudioControl::SetStartFade(int16_t player, int32_t ms) {
   if (Valid(player)) players_[player]->SetFadeIn(std::max(0, ms));
 }
 
+float AudioControl::FadeValue(int16_t player, int32_t) {
+  return Valid(player) ? static_cast<float>(players_[player]->FadeOut()) / 1000.0f : 0.0f;
+}
+
+void AudioControl::SetFadeValue(int16_t player, float seconds, int32_t) {
+  // Not a number or below 0 is no fade.
+  if (Valid(player)) players_[player]->SetFadeOut(seconds > 0 ? static_cast<int>(std::lround(seconds * 1000.0f)) : 0);
+}
+
 void AudioControl::SwitchEffect(int16_t player, int32_t effect, int32_t enable) {
   if (Valid(player)) players_[player]->Effects().SetEnabled(effect, enable != 0);
 }

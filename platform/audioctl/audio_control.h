@@ -221,6 +221,10 @@ class AudioControl {
   virtual void SetBalance(int16_t player, float value);                         // 300
   virtual void SetAutoFade(int16_t player, int32_t direction, int32_t ms, int32_t, int32_t);  // 398
   virtual void SetStartFade(int16_t player, int32_t ms);                        // 369
+  // The fade a stop of a playing player runs, in seconds: the automatic fade-out by another
+  // name; 0 stops at once.
+  virtual float FadeValue(int16_t player, int32_t zero);                        // 421
+  virtual void SetFadeValue(int16_t player, float seconds, int32_t zero);       // 422
 
   // Effects.
   virtual void SwitchEffect(int16_t player, int32_t effect, int32_t enable);    // 125

@@ -231,6 +231,36 @@ TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
   EXPECT_LT(audio::Peak(Left(out, 0.71, 1.0)), 1e-6);      // ...and is silent after it
 }
 
+// The fade value is the stop's fade in seconds: a stop of a playing player then falls
+// linearly to silence over that time, and the player is stopped at once.
+TEST_F(AudioControlTest, FadeValueIsTheStopFade) {
+  const std::string wav = dir.File("f.wav");
+  WriteTones(wav, {{440, 2.0, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  EXPECT_EQ(ctl.FadeValue(0, 0), 0.0f);
+  for (const float bad : {-1.0f, std::nanf("")}) {
+    ctl.SetFadeValue(0, bad, 0);
+    EXPECT_EQ(ctl.FadeValue(0, 0), 0.0f) << bad;
+  }
+  ctl.SetFadeValue(0, 0.1f, 0);
+  EXPECT_FLOAT_EQ(ctl.FadeValue(0, 0), 0.1f);
+  const std::string path = dir.File("stop.wav");
+  ASSERT_TRUE(stream.OpenFile(path));
+  ctl.Play(0);
+  stream.RenderFrames(44100 / 2);
+  ctl.Stop(0);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+  stream.RenderFrames(44100 / 2);
+  ASSERT_TRUE(stream.CloseFile());
+  audio::WavData out;
+  ASSERT_TRUE(audio::ReadWavFile(path, &out));
+  EXPECT_NEAR(audio::Peak(Left(out, 0.45, 0.5)), 0.5, 0.02);
+  EXPECT_NEAR(audio::Peak(Left(out, 0.525, 0.535)), 0.5 * 0.75, 0.03);  // a quarter of the way down
+  EXPECT_NEAR(audio::Peak(Left(out, 0.55, 0.56)), 0.5 * 0.5, 0.03);     // half of the way
+  EXPECT_LT(audio::Peak(Left(out, 0.6, 1.0)), 1e-6);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+}
+
 TEST_F(AudioControlTest, LeadingSilenceIsFound) {
   const std::string wav = dir.File("ls.wav");
   WriteTones(wav, {{0, 0.75, 0, 0}, {440, 0.5, 0.5, 0.5}});
