@@ -36,7 +36,8 @@ class SeekMark {
   }
 };
 
-int32_t PauseWaitMs() { return AudioRun().LatencyMs + 16; }
+// The control's latency as it is now: the synth's set-up lowers it after the audio set-up.
+int32_t PauseWaitMs() { return Viz3od().Latency() + 16; }
 
 bool SongPaused() { return TransportFlags().Paused; }
 

@@ -53,6 +53,8 @@ class TransportControl : public RecordingControl {
   void SetFadeValue(int16_t p, float seconds, int32_t z) override { log.Add("422", p, seconds, z); }
   std::map<int, int32_t> status, position;
   std::map<int, float> fades;
+  int16_t Latency() override { return latency; }
+  int16_t latency = 100;
   float reading = 0;
 };
 
@@ -147,6 +149,12 @@ TEST_F(AudioTransportTest, MultitrackTracksMoveTogether) {
             (Strings{"27(0)", "29(0,6000)", "27(1)", "29(1,6000)", "27(1)", "27(3)", "29(3,6000)", "28(0)", "28(1)",
                      "28(3)"}));
   EXPECT_EQ(Waits(), (std::vector<int32_t>{116, 116, 116}));
+
+  // The wait follows the control's latency as it is at the seek.
+  Waits().clear();
+  players.latency = 1;
+  SeekAudioSong(7000, false);
+  EXPECT_EQ(Waits(), (std::vector<int32_t>{17, 17, 17}));
 }
 
 // Under an exclusive output a paused song stays paused at its new place.

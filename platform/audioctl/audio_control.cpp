@@ -339,6 +339,7 @@ std::string AudioControl::DeviceName(int16_t device) {
 
 void AudioControl::FinishDeviceSetup(int32_t) {}
 void AudioControl::SetLatency(int16_t ms) { latency_ = ms; }
+int16_t AudioControl::Latency() { return latency_; }
 int32_t AudioControl::PlayerKind(int16_t) { return 0; }
 
 int32_t AudioControl::Load(int16_t player, const std::string& path) {
@@ -384,8 +385,23 @@ void AudioControl::ClosePlayer(int16_t player) {
   if (Valid(player)) players_[player]->Close();
 }
 
-int32_t AudioControl::Length(int16_t player) { return Valid(player) ? int32_t(players_[player]->LengthMs()) : 0; }
-int32_t AudioControl::SampleRate(int16_t player) { return Valid(player) ? players_[player]->SourceRate() : 0; }
+int32_t AudioControl::LoadInBackground(int16_t player, const std::string& path) {
+  if (!Valid(player)) return kLoadFailed;
+  players_[player]->LoadInBackground(path);
+  return 0;
+}
+
+int32_t AudioControl::Length(int16_t player) {
+  if (!Valid(player)) return 0;
+  players_[player]->WaitOpened();
+  return int32_t(players_[player]->LengthMs());
+}
+
+int32_t AudioControl::SampleRate(int16_t player) {
+  if (!Valid(player)) return 0;
+  players_[player]->WaitOpened();
+  return players_[player]->SourceRate();
+}
 
 void AudioControl::SetFrequency(int16_t player, int32_t hz) {
   if (!Valid(player)) return;
@@ -565,6 +581,7 @@ void AudioControl::EventLoop() {
     const bool meters = (++tick % 2) == 0;
     for (int p = 0; p < playerCount_; ++p) {
       AudioPlayer* player = players_[p].get();
+      if (player->TakeLoadEnded() && e) e->LoadEnded(p);
       if (player->TakeEnded() && e) e->PlayerEnded(p);
       const intptr_t window = meterWindows_[p].load();
       if (meters && window) {
