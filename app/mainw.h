@@ -306,6 +306,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
 
   // The audio control's events (app/mainw_audio_events.cpp), taken on this thread.
   void Viz3od_PlayerFinished(int player);
+  // A load ended: the "Loading..." notice goes and a crossfade may start again.
+  void Viz3od_LoadEnded(int player);
   // left and right: the peak levels of the player's two sides, 0..32767.
   void Viz3od_Levels(int player, int left, int right);
 

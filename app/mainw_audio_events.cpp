@@ -1,5 +1,6 @@
-// What the audio control reports, taken up on the window's thread: the end of a song on a main
-// player and the level meters. The handlers only store values; the refresh tick draws them.
+// What the audio control reports, taken up on the window's thread: the end of a load, the end
+// of a song on a main player and the level meters. The handlers only store values; the
+// refresh tick draws them.
 #include <QLabel>
 
 #include <algorithm>
@@ -33,6 +34,9 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
   void PlayerEnded(int player) override {
     QMetaObject::invokeMethod(&w_, [w = &w_, player] { w->Viz3od_PlayerFinished(player); }, Qt::QueuedConnection);
   }
+  void LoadEnded(int player) override {
+    QMetaObject::invokeMethod(&w_, [w = &w_, player] { w->Viz3od_LoadEnded(player); }, Qt::QueuedConnection);
+  }
   void LevelMeter(int player, intptr_t, float left, float right) override {
     const int l = static_cast<int>(std::clamp(left, 0.0f, 1.0f) * kPeakScale);
     const int r = static_cast<int>(std::clamp(right, 0.0f, 1.0f) * kPeakScale);
@@ -61,6 +65,12 @@ void Mainw::Viz3od_PlayerFinished(int player) {
   if (Ui().CrossfadeRunning || (mainPlayer && TransportFlags().JustStopped)) return;
   // A song with a linked video plays its sound on player 1: only that end counts then.
   if ((mainPlayer && !linkedVideo) || (player == kSongPlayerB && linkedVideo)) Song().SongEndFlag = true;
+}
+
+void Mainw::Viz3od_LoadEnded(int player) {
+  // The tracks of a multitrack song and the background player load without the notice.
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) LabelSave->hide();
+  AudioState().PreloadPending = false;
 }
 
 void Mainw::Viz3od_Levels(int player, int left, int right) {

@@ -12,6 +12,7 @@
 #include "audio/audio_song_state.h"
 #include "core/numbered_kinds.h"
 #include "platform/os/special_folders.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "songs/audio_song_play.h"
 
 namespace tb::testing {
@@ -83,6 +84,33 @@ TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
   EXPECT_EQ(ctl.Status(p), audioctl::kPlaying);
   StopSong();
   os::SetProgramFolder("");
+}
+
+// Before a song in scrolling mode the window shows the cleared lyric view and its tablet
+// button.
+TEST_F(AudioSongWindow, TheLyricViewIsClearedAndShownBeforeASong) {
+  Settings().ModalitaKaraoke = kScrollingKaraokeMode;
+  Settings().TabletPosMode = 0;
+  DxView1().SetVisible(false);
+  w->CommandTablet->hide();
+  emit midi::Events().ClearDxViewLyricsRequested();
+  EXPECT_TRUE(DxView1().Visible());
+  EXPECT_FALSE(w->CommandTablet->isHidden());
+  DxView1().SetVisible(false);
+}
+
+// The control's end of a load takes the "Loading..." notice away and lets a crossfade start;
+// a multitrack song's tracks keep the notice.
+TEST_F(AudioSongWindow, TheEndOfALoadEndsThePreloadWait) {
+  for (const bool multitrack : {false, true}) {
+    AudioState().MultitrackLoaded = multitrack;
+    AudioState().PreloadPending = true;
+    w->ShowNotification("Loading...");
+    w->Viz3od_LoadEnded(1);
+    EXPECT_FALSE(AudioState().PreloadPending) << multitrack;
+    EXPECT_EQ(w->LabelSave->isHidden(), !multitrack) << multitrack;
+  }
+  AudioState().MultitrackLoaded = false;
 }
 
 }  // namespace

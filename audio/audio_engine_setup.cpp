@@ -16,6 +16,7 @@ namespace {
 AudioEngineView* gView = nullptr;
 bool gNoDeviceShown = false;
 
+constexpr int16_t kControlLatencyMs = 100;
 constexpr int16_t kTrackPlayers[16] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
 
 void RouteOutput(int16_t routing, bool& routed, std::initializer_list<int16_t> players) {
@@ -134,8 +135,7 @@ void InitAudioEngine() {
     }
   }
   ctl.FinishDeviceSetup(0);
-  AudioRun().LatencyMs = 100;
-  ctl.SetLatency(int16_t(AudioRun().LatencyMs));
+  ctl.SetLatency(kControlLatencyMs);
   // 21: routing of outputs 1 to 3.
   RouteOutput(o.Rout[1], st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
   RouteOutput(o.Rout[2], st.CueRouted, {kCuePlayer});

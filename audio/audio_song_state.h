@@ -58,7 +58,6 @@ struct AudioRunState {
   // The performer chose to go on when an exclusive-mode device did not start: the players
   // use the shared output until the next set-up.
   bool SharedOutputFallback = false;
-  int32_t LatencyMs = 100;          // what the set-up gave the control
   // A linked MIDI file switched "mticks" off at load; the stop switches it on again.
   bool MticksSuspended = false;
   void reset() { *this = AudioRunState(); }

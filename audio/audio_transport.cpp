@@ -19,6 +19,8 @@ namespace {
 
 void (*gWait)(int32_t) = nullptr;
 
+constexpr float kSmoothStopSeconds = 0.1f;
+
 // A seek marks itself busy for the chord tracking and the song road alike.
 class SeekMark {
  public:
@@ -34,7 +36,8 @@ class SeekMark {
   }
 };
 
-int32_t PauseWaitMs() { return AudioRun().LatencyMs + 16; }
+// The control's latency as it is now: the synth's set-up lowers it after the audio set-up.
+int32_t PauseWaitMs() { return Viz3od().Latency() + 16; }
 
 bool SongPaused() { return TransportFlags().Paused; }
 
@@ -200,6 +203,13 @@ void ForwardAudioSong() { Step(true); }
 
 void RewindAudioSong() { Step(false); }
 
+void SmoothStopPlayer(int16_t player) {
+  if (Settings().Smoothout < 1) return;
+  audioctl::AudioControl& ctl = Viz3od();
+  const float fade = ctl.FadeValue(player, 0);
+  if (!(fade > 0)) ctl.SetFadeValue(player, kSmoothStopSeconds, 0);
+}
+
 void StopAudioPlayers() {
   AudioSongState& a = AudioState();
   AudioRunState& run = AudioRun();
@@ -209,6 +219,7 @@ void StopAudioPlayers() {
     run.MticksSuspended = false;
   }
   const int16_t p = a.CurrentMainPlayer;
+  SmoothStopPlayer(p);
   if (!Ui().CrossfadeRunning) {
     if (ctl.Status(p) != audioctl::kStopped) {
       ctl.Stop(p);
@@ -222,6 +233,7 @@ void StopAudioPlayers() {
     const MultitrackPlayerMapState& map = MultitrackPlayerMap();
     for (int t = 1; t < std::min<int>(map.TrackCount, 16); ++t) {
       ctl.Stop(map.Players[size_t(t)]);
+      SmoothStopPlayer(map.Players[size_t(t)]);
     }
   }
 }

@@ -22,6 +22,8 @@ void RewindAudioSong();
 // Stops the players of the current song; during a crossfade the song player and the second
 // track go on, since the song that comes in owns them.
 void StopAudioPlayers();
+// With a smooth stop ("Smoothout" on), a player without a stop fade gets a short one.
+void SmoothStopPlayer(int16_t player);
 
 // How long the transport waits between a pause and a move; tests shorten it.
 void TransportWait(int32_t ms);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -48,7 +49,12 @@ class TransportControl : public RecordingControl {
   void SetSemitones(int16_t p, int16_t semitones) override { log.Add("75", p, semitones); }
   void VocalRemoverOn(int16_t p, float level, int32_t a, int32_t b) override { log.Add("375", p, level, a, b); }
   void VocalRemoverOff(int16_t p) override { log.Add("376", p); }
+  float FadeValue(int16_t p, int32_t) override { return fades.count(p) ? fades[p] : 0.0f; }
+  void SetFadeValue(int16_t p, float seconds, int32_t z) override { log.Add("422", p, seconds, z); }
   std::map<int, int32_t> status, position;
+  std::map<int, float> fades;
+  int16_t Latency() override { return latency; }
+  int16_t latency = 100;
   float reading = 0;
 };
 
@@ -143,6 +149,12 @@ TEST_F(AudioTransportTest, MultitrackTracksMoveTogether) {
             (Strings{"27(0)", "29(0,6000)", "27(1)", "29(1,6000)", "27(1)", "27(3)", "29(3,6000)", "28(0)", "28(1)",
                      "28(3)"}));
   EXPECT_EQ(Waits(), (std::vector<int32_t>{116, 116, 116}));
+
+  // The wait follows the control's latency as it is at the seek.
+  Waits().clear();
+  players.latency = 1;
+  SeekAudioSong(7000, false);
+  EXPECT_EQ(Waits(), (std::vector<int32_t>{17, 17, 17}));
 }
 
 // Under an exclusive output a paused song stays paused at its new place.
@@ -206,6 +218,24 @@ TEST_F(AudioTransportTest, StopKeepsWhatACrossfadeOwns) {
   EXPECT_EQ(Calls({"26", "103"}), (Strings{"26(0)", "26(17)", "26(12)", "103(12)", "26(1)", "26(3)"}));
   EXPECT_EQ(cdgCloses, 1);
   EXPECT_TRUE(Settings().mticks) << "the linked MIDI file gives the tick mode back";
+}
+
+// A smooth stop gives a player without a stop fade a short one, before the song's player
+// stops and after each extra track stopped; without it no fade is touched.
+TEST_F(AudioTransportTest, SmoothStopGivesAFadeToAPlayerWithoutOne) {
+  UseMultitrack(3);
+  players.status = {{0, audioctl::kPlaying}};
+  players.fades = {{1, 0.5f}, {2, -1.0f}, {3, std::nanf("")}};
+  Settings().Smoothout = 0;
+  StopAudioPlayers();
+  EXPECT_TRUE(Calls({"422"}).empty());
+  players.log.calls.clear();
+  Settings().Smoothout = 200;
+  StopAudioPlayers();
+  EXPECT_EQ(Calls({"422", "26"}), (Strings{"422(0,0.1,0)", "26(0)", "26(12)", "26(1)", "26(3)", "422(3,0.1,0)"}));
+  players.log.calls.clear();
+  SmoothStopPlayer(2);
+  EXPECT_EQ(Calls({"422"}), (Strings{"422(2,0.1,0)"}));
 }
 
 // Tempo -90 to +90 percent on every player of the song; past that the file's tempo.

@@ -21,9 +21,14 @@ void PreloadBookedAudioSong(const std::string& path) {
   if (o.AudioFastLoad) {
     a.SongRouted ? ctl.LoadRouted(p, path, 1) : ctl.LoadFast(p, path);
   } else {
-    // The control loads at once: the end of the load is known when the call returns.
-    a.SongRouted ? ctl.LoadRouted(p, path, 0) : ctl.Load(p, path);
-    a.PreloadPending = false;
+    // Until the control reports the end of the load; the window starts no crossfade meanwhile.
+    a.PreloadPending = true;
+    if (o.AsyncPreload) {
+      const int32_t result = a.SongRouted ? ctl.LoadRouted(p, path, 0) : ctl.LoadInBackground(p, path);
+      if (result != 0) a.PreloadPending = false;
+    } else {
+      a.SongRouted ? ctl.LoadRouted(p, path, 0) : ctl.Load(p, path);
+    }
   }
   a.Preloaded = true;
   a.PreloadedPath = path;

@@ -59,7 +59,7 @@ std::string ExtractToWorkFolder(archive::Archive& zip, const std::string& entry)
   std::filesystem::remove_all(staging, ec);
   std::filesystem::create_directories(staging, ec);
   std::string result;
-  if (zip.Extract(entry, MultitrackArchivePassword(), staging.string()) == 0) {
+  if (zip.Extract(entry, Settings().MultitrackArchivePassword, staging.string()) == 0) {
     const std::filesystem::path target = std::filesystem::path(WorkFolder()) / name;
     std::filesystem::rename(staging / archive::CleanEntryName(entry), target, ec);
     if (!ec) result = target.string();
@@ -78,7 +78,7 @@ bool SameName(const std::string& a, const std::string& b) { return AsciiLower(a)
 int32_t LoadTrack(int16_t player, const std::string& entry, const std::string& archivePath, bool isArchive) {
   const ProgramSettings& o = Settings();
   audioctl::AudioControl& ctl = Viz3od();
-  const std::string& password = MultitrackArchivePassword();
+  const std::string& password = Settings().MultitrackArchivePassword;
   if (isArchive)
     return o.AudioFastLoad ? ctl.LoadZipEntryFast(player, archivePath, password, entry, 0)
                            : ctl.LoadZipEntry(player, archivePath, password, entry, 0);
@@ -94,7 +94,7 @@ std::vector<std::string> ReadArchive(const std::string& path, std::string& mainN
   std::error_code ec;
   for (const char* old : {"_tmtheader.h", "tmt_syn.ttx"}) std::filesystem::remove(WorkFolder() + "/" + old, ec);
   archive::Archive zip;
-  if (!zip.Open(path, MultitrackArchivePassword())) throw InvalidArchive();
+  if (!zip.Open(path, Settings().MultitrackArchivePassword)) throw InvalidArchive();
   const int32_t n = zip.Count();
   if (n <= 0) throw InvalidArchive();
   ShowWaiting("Open Tmt File", "Please wait...", 0, false);
@@ -118,11 +118,6 @@ std::vector<std::string> ReadArchive(const std::string& path, std::string& mainN
 }
 
 }  // namespace
-
-std::string& MultitrackArchivePassword() {
-  static std::string password;
-  return password;
-}
 
 std::string TmtMainTrackNameOf(std::string_view header) {
   if (header.size() <= kMainTrackField) return {};

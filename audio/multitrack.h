@@ -29,8 +29,6 @@ void CloseMultitrackPlayers();
 // from byte 1024, trimmed; empty when the file is shorter or missing.
 std::string ReadTmtMainTrackName(const std::string& headerPath);
 std::string TmtMainTrackNameOf(std::string_view header);
-// The password the multitrack archives are written and read with.
-std::string& MultitrackArchivePassword();
 
 // The three remembered switches, back to their start (tests).
 void ResetMultitrackSwitches();

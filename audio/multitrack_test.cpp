@@ -52,15 +52,15 @@ class MultitrackTest : public AudioEngineTest {
     ResetMultitrackSwitches();
     Paths().TempFolderPath = dir.Path("TMP");
     std::filesystem::create_directories(Paths().TempFolderPath);
-    MultitrackArchivePassword() = "archivepass";
+    Settings().MultitrackArchivePassword = "archivepass";
   }
   void TearDown() override {
-    MultitrackArchivePassword().clear();
+    Settings().MultitrackArchivePassword.clear();
     AudioEngineTest::TearDown();
   }
   std::string Archive(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
     archive::Archive zip;
-    EXPECT_TRUE(zip.Create(dir.Path(name), MultitrackArchivePassword()));
+    EXPECT_TRUE(zip.Create(dir.Path(name), Settings().MultitrackArchivePassword));
     // The archive reads its files when it is written.
     const std::string staging = dir.Path("staging");
     for (const auto& [entry, bytes] : entries) EXPECT_TRUE(zip.Add(dir.Write("staging/" + entry, bytes))) << entry;
@@ -104,7 +104,7 @@ TEST_F(MultitrackTest, AnArchiveOfFourTracks) {
 
 // Names from the archive and its header stay one file name in the work folder.
 TEST_F(MultitrackTest, NamesFromTheArchiveStayInTheWorkFolder) {
-  MultitrackArchivePassword().clear();
+  Settings().MultitrackArchivePassword.clear();
   cZipArchive zip;
   for (const auto& [entry, bytes] : std::vector<std::pair<std::string, std::string>>{
            {"../../_tmtheader.h", Header("../../escape.mp3")},

@@ -36,6 +36,8 @@ class KaraokeEvents : public QObject {
   void ReleaseMonitorFontRequested();
   // The monitor's count-down bar runs for that many milliseconds; 0 hides it.
   void MonitorSingStartBarRequested(int ms);
+  // Before a song: the monitor's lyric view shown, CLEARSCREEN with bgr, ERASE_LINES.
+  void ClearMonitorLyricViewRequested(int bgr);
   // The lyric view of the main window.
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);

@@ -507,6 +507,10 @@ struct ProgramSettings {
     std::string SupportPage;   // the support box's page
   } OnlineAddresses;
 
+  // The password the multitrack archives are written and read with; none by default. Not
+  // kept in the options file.
+  std::string MultitrackArchivePassword;
+
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;
 

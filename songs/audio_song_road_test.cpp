@@ -218,16 +218,16 @@ TEST_F(AudioSongRoadTest, SeekStepsTempoKeyAndLevels) {
 // all playing at the start; the booked song is not preloaded over them.
 TEST_F(AudioSongRoadTest, AMultitrackArchivePlaysItsFourTracks) {
   control.Initialise(21, 0, 0, 0, -1, 0);
-  MultitrackArchivePassword() = "songpass";
+  Settings().MultitrackArchivePassword = "songpass";
   archive::Archive zip;
-  ASSERT_TRUE(zip.Create(dir.Path("Band.tmt"), MultitrackArchivePassword()));
+  ASSERT_TRUE(zip.Create(dir.Path("Band.tmt"), Settings().MultitrackArchivePassword));
   std::string header(6597, ' ');
   header.replace(1024, 8, "lead.mp3");
   ASSERT_TRUE(zip.Add(dir.Write("_tmtheader.h", header)));
   for (const char* name : {"lead.mp3", "drums.mp3", "bass.mp3", "keys.mp3"}) ASSERT_TRUE(zip.Add(Tone(name, 2.0)));
   ASSERT_TRUE(zip.Write());
   Load(dir.Path("Band.tmt"), "TMT");
-  MultitrackArchivePassword().clear();
+  Settings().MultitrackArchivePassword.clear();
   ASSERT_TRUE(AudioState().MultitrackLoaded);
   EXPECT_TRUE(AudioState().MultitrackReady);
   EXPECT_EQ(MultitrackPlayerMap().TrackCount, 4);

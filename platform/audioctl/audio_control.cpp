@@ -339,6 +339,7 @@ std::string AudioControl::DeviceName(int16_t device) {
 
 void AudioControl::FinishDeviceSetup(int32_t) {}
 void AudioControl::SetLatency(int16_t ms) { latency_ = ms; }
+int16_t AudioControl::Latency() { return latency_; }
 int32_t AudioControl::PlayerKind(int16_t) { return 0; }
 
 int32_t AudioControl::Load(int16_t player, const std::string& path) {
@@ -384,8 +385,23 @@ void AudioControl::ClosePlayer(int16_t player) {
   if (Valid(player)) players_[player]->Close();
 }
 
-int32_t AudioControl::Length(int16_t player) { return Valid(player) ? int32_t(players_[player]->LengthMs()) : 0; }
-int32_t AudioControl::SampleRate(int16_t player) { return Valid(player) ? players_[player]->SourceRate() : 0; }
+int32_t AudioControl::LoadInBackground(int16_t player, const std::string& path) {
+  if (!Valid(player)) return kLoadFailed;
+  players_[player]->LoadInBackground(path);
+  return 0;
+}
+
+int32_t AudioControl::Length(int16_t player) {
+  if (!Valid(player)) return 0;
+  players_[player]->WaitOpened();
+  return int32_t(players_[player]->LengthMs());
+}
+
+int32_t AudioControl::SampleRate(int16_t player) {
+  if (!Valid(player)) return 0;
+  players_[player]->WaitOpened();
+  return players_[player]->SourceRate();
+}
 
 void AudioControl::SetFrequency(int16_t player, int32_t hz) {
   if (!Valid(player)) return;
@@ -494,6 +510,15 @@ void AudioControl::SetStartFade(int16_t player, int32_t ms) {
   if (Valid(player)) players_[player]->SetFadeIn(std::max(0, ms));
 }
 
+float AudioControl::FadeValue(int16_t player, int32_t) {
+  return Valid(player) ? static_cast<float>(players_[player]->FadeOut()) / 1000.0f : 0.0f;
+}
+
+void AudioControl::SetFadeValue(int16_t player, float seconds, int32_t) {
+  // Not a number or below 0 is no fade.
+  if (Valid(player)) players_[player]->SetFadeOut(seconds > 0 ? static_cast<int>(std::lround(seconds * 1000.0f)) : 0);
+}
+
 void AudioControl::SwitchEffect(int16_t player, int32_t effect, int32_t enable) {
   if (Valid(player)) players_[player]->Effects().SetEnabled(effect, enable != 0);
 }
@@ -556,6 +581,7 @@ void AudioControl::EventLoop() {
     const bool meters = (++tick % 2) == 0;
     for (int p = 0; p < playerCount_; ++p) {
       AudioPlayer* player = players_[p].get();
+      if (player->TakeLoadEnded() && e) e->LoadEnded(p);
       if (player->TakeEnded() && e) e->PlayerEnded(p);
       const intptr_t window = meterWindows_[p].load();
       if (meters && window) {

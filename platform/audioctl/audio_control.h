@@ -22,6 +22,8 @@ class AudioControlEvents {
  public:
   virtual ~AudioControlEvents() = default;
   virtual void PlayerEnded(int player) = 0;
+  // A load into the player ended, whether it opened or not.
+  virtual void LoadEnded(int player) = 0;
   // Peak levels (0..1) of a player whose meter is attached to `window`, every 50 ms.
   virtual void LevelMeter(int player, intptr_t window, float left, float right) = 0;
   // The output device failed or is missing; the control goes on with the null clock.
@@ -167,6 +169,7 @@ class AudioControl {
   virtual ExclusiveDevices& Exclusive() { return exclusive_; }                  // 394
   virtual void FinishDeviceSetup(int32_t zero);                                 // 86
   virtual void SetLatency(int16_t ms);                                          // 384
+  virtual int16_t Latency();                                                    // 384 (get)
   virtual int32_t LastError() { return lastError_; }                            // 104
   virtual std::string Version() { return "TamboroAudio 1.0"; }                  // 166
   virtual SoundFontSynth& SoundFonts() { return soundFonts_; }                  // 383
@@ -177,6 +180,9 @@ class AudioControl {
   virtual int32_t Load(int16_t player, const std::string& path);                // 7
   virtual int32_t LoadFast(int16_t player, const std::string& path);            // 70
   virtual int32_t LoadRouted(int16_t player, const std::string& path, int32_t fast);  // 158 (mono)
+  // Returns at once with 0; the file opens on the player's worker and LoadEnded follows.
+  // The length and the rate wait for that open.
+  virtual int32_t LoadInBackground(int16_t player, const std::string& path);   // 131
   virtual int32_t LoadZipEntry(int16_t player, const std::string& zip, const std::string& password,
                                const std::string& entry, int32_t zero);         // 458
   virtual int32_t LoadZipEntryFast(int16_t player, const std::string& zip, const std::string& password,
@@ -221,6 +227,10 @@ class AudioControl {
   virtual void SetBalance(int16_t player, float value);                         // 300
   virtual void SetAutoFade(int16_t player, int32_t direction, int32_t ms, int32_t, int32_t);  // 398
   virtual void SetStartFade(int16_t player, int32_t ms);                        // 369
+  // The fade a stop of a playing player runs, in seconds: the automatic fade-out by another
+  // name; 0 stops at once.
+  virtual float FadeValue(int16_t player, int32_t zero);                        // 421
+  virtual void SetFadeValue(int16_t player, float seconds, int32_t zero);       // 422
 
   // Effects.
   virtual void SwitchEffect(int16_t player, int32_t effect, int32_t enable);    // 125
@@ -270,7 +280,7 @@ class AudioControl {
   std::array<float, kMaxPlayers> gainValue_{};
   int driverKind_ = kStandardDriver;
   int bufferSetting_ = 200;
-  int latency_ = 100;
+  int16_t latency_ = 100;
   int32_t lastError_ = 0;
   bool forceNull_ = false;
   int outputDevice_ = 0;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -25,6 +30,10 @@ class Recorder : public AudioControlEvents {
     std::lock_guard l(m);
     ended.push_back(player);
   }
+  void LoadEnded(int player) override {
+    std::lock_guard l(m);
+    loads.push_back(player);
+  }
   void LevelMeter(int player, intptr_t window, float left, float right) override {
     std::lock_guard l(m);
     if (window == 77 && player == 0) peak = std::max(peak, std::max(left, right));
@@ -34,7 +43,7 @@ class Recorder : public AudioControlEvents {
     messages.push_back(text);
   }
   std::mutex m;
-  std::vector<int> ended;
+  std::vector<int> ended, loads;
   std::vector<std::string> messages;
   float peak = 0;
 };
@@ -96,6 +105,46 @@ TEST_F(AudioControlTest, MissingOrBadFileFailsToLoad) {
   EXPECT_EQ(ctl.Load(0, dir.File("junk.mp3")), AudioControl::kLoadFailed);
   EXPECT_EQ(ctl.Load(40, dir.File("none.mp3")), AudioControl::kLoadFailed);  // no such player
   EXPECT_EQ(ctl.Status(0), kNoFile);
+}
+
+// A background load returns before the file opens: here the file is a pipe that only a
+// writer started after the call fills. The length and rate wait for the open; the end of
+// each load is reported.
+TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
+  const std::string wav = dir.File("tone.wav");
+  WriteTones(wav, {{440, 1.0, 0.5, 0.5}});
+  const std::string pipe = dir.File("slow.wav");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> returned{false}, returnedFirst{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 200 && !returned.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    returnedFirst.store(returned.load());
+    std::ifstream in(wav, std::ios::binary);
+    std::ofstream out(pipe, std::ios::binary);
+    out << in.rdbuf();
+  });
+  EXPECT_EQ(ctl.LoadInBackground(0, pipe), 0);
+  returned.store(true);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+  EXPECT_EQ(ctl.SampleRate(0), 44100);  // a pipe tells no length
+  writer.join();
+  EXPECT_TRUE(returnedFirst.load()) << "the call waited for the file";
+  ctl.LoadInBackground(2, wav);
+  EXPECT_NEAR(ctl.Length(2), 1000, 30);
+
+  ctl.LoadInBackground(1, dir.File("none.mp3"));
+  EXPECT_EQ(ctl.Length(1), 0);
+  EXPECT_EQ(ctl.Status(1), kNoFile);
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard l(events.m);
+      if (std::count(events.loads.begin(), events.loads.end(), 1)) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::lock_guard l(events.m);
+  EXPECT_EQ(std::count(events.loads.begin(), events.loads.end(), 0), 1);
+  EXPECT_EQ(std::count(events.loads.begin(), events.loads.end(), 1), 1);
 }
 
 TEST_F(AudioControlTest, TempoKeepsTheKeyAndPitchKeepsTheLength) {
@@ -229,6 +278,36 @@ TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
   EXPECT_NEAR(audio::Peak(Left(out, 0.45, 0.5)), 0.5, 0.02);
   EXPECT_GT(audio::Peak(Left(out, 0.5, 0.6)), 0.1);        // the stop fades out...
   EXPECT_LT(audio::Peak(Left(out, 0.71, 1.0)), 1e-6);      // ...and is silent after it
+}
+
+// The fade value is the stop's fade in seconds: a stop of a playing player then falls
+// linearly to silence over that time, and the player is stopped at once.
+TEST_F(AudioControlTest, FadeValueIsTheStopFade) {
+  const std::string wav = dir.File("f.wav");
+  WriteTones(wav, {{440, 2.0, 0.5, 0.5}});
+  ASSERT_EQ(ctl.Load(0, wav), 0);
+  EXPECT_EQ(ctl.FadeValue(0, 0), 0.0f);
+  for (const float bad : {-1.0f, std::nanf("")}) {
+    ctl.SetFadeValue(0, bad, 0);
+    EXPECT_EQ(ctl.FadeValue(0, 0), 0.0f) << bad;
+  }
+  ctl.SetFadeValue(0, 0.1f, 0);
+  EXPECT_FLOAT_EQ(ctl.FadeValue(0, 0), 0.1f);
+  const std::string path = dir.File("stop.wav");
+  ASSERT_TRUE(stream.OpenFile(path));
+  ctl.Play(0);
+  stream.RenderFrames(44100 / 2);
+  ctl.Stop(0);
+  EXPECT_EQ(ctl.Status(0), kStopped);
+  stream.RenderFrames(44100 / 2);
+  ASSERT_TRUE(stream.CloseFile());
+  audio::WavData out;
+  ASSERT_TRUE(audio::ReadWavFile(path, &out));
+  EXPECT_NEAR(audio::Peak(Left(out, 0.45, 0.5)), 0.5, 0.02);
+  EXPECT_NEAR(audio::Peak(Left(out, 0.525, 0.535)), 0.5 * 0.75, 0.03);  // a quarter of the way down
+  EXPECT_NEAR(audio::Peak(Left(out, 0.55, 0.56)), 0.5 * 0.5, 0.03);     // half of the way
+  EXPECT_LT(audio::Peak(Left(out, 0.6, 1.0)), 1e-6);
+  EXPECT_EQ(ctl.Status(0), kStopped);
 }
 
 TEST_F(AudioControlTest, LeadingSilenceIsFound) {

@@ -26,13 +26,29 @@ AudioPlayer::~AudioPlayer() { StopWorker(); }
 bool AudioPlayer::Load(const std::string& path, bool mono) {
   Close();
   auto decoder = std::make_unique<MediaDecoder>();
-  if (!decoder->Open(path, rate_)) return false;
+  const bool opened = decoder->Open(path, rate_);
+  loadEnded_.store(true);
+  if (!opened) return false;
   lengthMs_.store(decoder->LengthMs());
   sourceRate_.store(decoder->SourceRate());
   path_ = path;
   mono_.store(mono);
   StartWorker(std::move(decoder), {});
   return true;
+}
+
+void AudioPlayer::LoadInBackground(const std::string& path) {
+  Close();
+  lengthMs_.store(0);
+  sourceRate_.store(0);
+  path_ = path;
+  mono_.store(false);
+  opening_.store(true);
+  StartWorker(nullptr, path);
+}
+
+void AudioPlayer::WaitOpened() const {
+  while (opening_.load()) SleepBriefly();
 }
 
 bool AudioPlayer::OpenStream(const std::string& url) {
@@ -68,6 +84,7 @@ void AudioPlayer::StopWorker() {
 void AudioPlayer::Close() {
   status_.store(kNoFile);
   StopWorker();
+  opening_.store(false);
   loaded_.store(false);
   serial_.fetch_add(1);
   positionMs_.store(0);
@@ -82,6 +99,7 @@ void AudioPlayer::Play(bool looped) {
   ended_.store(false);
   startFade_.store(true);
   status_.store(kPlaying);
+  if (!loaded_.load()) status_.store(kNoFile);  // a background open failed meanwhile
 }
 
 void AudioPlayer::Pause() {
@@ -142,12 +160,21 @@ void AudioPlayer::TakeLevels(float* left, float* right) {
 void AudioPlayer::Work(std::unique_ptr<MediaDecoder> decoder, std::string url) {
   if (!decoder) {
     decoder = std::make_unique<MediaDecoder>();
-    if (!decoder->Open(url, rate_)) {
+    const bool opened = decoder->Open(url, rate_);
+    if (opened) {
+      lengthMs_.store(decoder->LengthMs());
+      sourceRate_.store(decoder->SourceRate());
+    } else {
       failed_.store(true);
-      return;
+      // A file that did not open leaves the player empty; a stream keeps its state.
+      if (opening_.load()) {
+        status_.store(kNoFile);
+        loaded_.store(false);
+      }
     }
-    lengthMs_.store(decoder->LengthMs());
-    sourceRate_.store(decoder->SourceRate());
+    opening_.store(false);
+    loadEnded_.store(true);
+    if (!opened) return;
   }
   MediaDecoder& dec = *decoder;
   std::unique_ptr<RubberBandStretcher> stretcher;

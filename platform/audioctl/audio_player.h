@@ -30,6 +30,13 @@ class AudioPlayer : public audio::MixSource {
   // Opens a file (at once, so its length is known) or an http/https stream (on the worker).
   bool Load(const std::string& path, bool mono = false);
   bool OpenStream(const std::string& url);
+  // Loads a file on the worker: returns at once; the player counts as loaded meanwhile (a
+  // play waits in silence for the first chunk) and has no file when the open fails.
+  void LoadInBackground(const std::string& path);
+  // Waits until a background open has ended, so that the length and rate are the file's.
+  void WaitOpened() const;
+  // Whether a load ended since the last call: at once for Load, on the worker for the others.
+  bool TakeLoadEnded() { return loadEnded_.exchange(false); }
   void Close();
   bool IsLoaded() const { return loaded_.load(); }
 
@@ -129,6 +136,7 @@ class AudioPlayer : public audio::MixSource {
   std::atomic<int64_t> positionMs_{0};
   std::atomic<int> sourceRate_{0};
   std::atomic<bool> ended_{false};
+  std::atomic<bool> opening_{false}, loadEnded_{false};
   std::string path_;
 
   std::atomic<float> volume_{100}, gain_{100}, balance_{0};
