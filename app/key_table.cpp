@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/forms/forms.h"
+
 namespace tb::forms {
 namespace {
 
@@ -77,13 +79,8 @@ int VirtualKeyCode(const QKeyEvent& e) {
   return Look(kByCharacter, key);
 }
 
-int ShiftMask(Qt::KeyboardModifiers modifiers) {
-  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-         (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 int ShiftMaskOf(const QKeyEvent& e) {
-  int mask = ShiftMask(e.modifiers());
+  int mask = forms::ShiftMask(e.modifiers());
   if (e.type() != QEvent::KeyPress) return mask;
   switch (VirtualKeyCode(e)) {
     case kShift: return mask | 1;

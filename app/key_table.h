@@ -12,9 +12,7 @@ namespace tb::forms {
 // characters change with the keyboard layout, go by their position on the keyboard.
 // 0: a key without a code.
 int VirtualKeyCode(const QKeyEvent& e);
-// The modifier mask the handlers are given: 1 Shift, 2 Ctrl, 4 Alt, summed.
-int ShiftMask(Qt::KeyboardModifiers modifiers);
-// The mask of a key event as the handlers expect it: a modifier key's own press counts in it,
+// The mask of a key event as the handlers expect it (1 Shift, 2 Ctrl, 4 Alt, summed): a modifier key's own press counts in it,
 // whatever the platform reports.
 int ShiftMaskOf(const QKeyEvent& e);
 

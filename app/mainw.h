@@ -478,6 +478,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void ChVol_MouseMove(int16_t Index, int x, int y);
   void ChVol_MouseUp(int16_t Index);
   void CheckMixer_Click();
+  // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
+  void ToggleMixerFrame();
   void CmdFrameMixerMove_Click();
   // Channel i's voice text, written into PCNG(i) when it differs.
   QString AssegnaSuono(int32_t& i);

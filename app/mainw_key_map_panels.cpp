@@ -135,12 +135,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'X':
       if (shift == kCtrl) return true;
-      KeyCommands().MixerKeysMode = false;
-      LabelUseKey->hide();
-      FrameMixer->setVisible(!FrameMixer->isVisible());
-      Ui().FrameMixerVisible = FrameMixer->isVisible();
-      ArrangeKaraokeArea(false);
-      ShowSongPicture();
+      ToggleMixerFrame();
       return true;
     case 'Z': ToggleMainBars(); return true;
     case 188: ToggleDrumPartsA(); return true;

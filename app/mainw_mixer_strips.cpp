@@ -181,13 +181,17 @@ void Mainw::ChVol_MouseUp(int16_t Index) {
   if (Index >= 1 && Index <= 16) ChVol[Index]->setBack(kMixerLabelBack);
 }
 
-void Mainw::CheckMixer_Click() {
+void Mainw::ToggleMixerFrame() {
   KeyCommands().MixerKeysMode = false;
   LabelUseKey->hide();
   FrameMixer->setVisible(!FrameMixer->isVisible());
   Ui().FrameMixerVisible = FrameMixer->isVisible();
   ArrangeKaraokeArea(false);
   ShowSongPicture();
+}
+
+void Mainw::CheckMixer_Click() {
+  ToggleMixerFrame();
   FocusPicture1();
 }
 

@@ -52,14 +52,6 @@ class MixerWindow : public SongRoadTest {
     AudioPlayerSideSlot.Set(&audioSide);
     OpenSongFolder();
   }
-  void LoadRow(int n) {
-    Select(n);
-    w->loadFromList();
-  }
-  void Book(int n) {
-    Select(n);
-    w->PrenotaSong(false, true);
-  }
   static bool Muted(int c) {
     std::lock_guard lock(EngineMutex());
     return Channels().ChannelState[size_t(c)].ChannelMute;

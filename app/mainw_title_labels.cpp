@@ -7,6 +7,7 @@
 #include "app/menu_api_popup.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "platform/forms/forms.h"
 #include "songdb/song_state.h"
 #include "songs/file_locations.h"
 #include "songs/song_labels.h"
@@ -18,15 +19,6 @@ constexpr int kLeft = 1, kRight = 2;
 
 QString LocateText() {
   return QString::fromStdString(InterfaceTexts().GetOr("locate_file_on_disk", "Locate the file on the disk"));
-}
-
-int ButtonCode(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton: return kLeft;
-    case Qt::RightButton: return kRight;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
 }
 
 // The window's pop-up menu at the mouse: items numbered from 1 in order, a separator ("")
@@ -56,7 +48,7 @@ bool Mainw::TitleLabelEvent(QObject* watched, QEvent* e) {
     return false;
   }
   if (e->type() != QEvent::MouseButtonPress) return false;
-  const int button = ButtonCode(static_cast<QMouseEvent*>(e)->button());
+  const int button = forms::ButtonMask(static_cast<QMouseEvent*>(e)->button());
   if (watched == LabelTitle) LabelTitle_MouseDown(button);
   else if (watched == labelTitleNext) labelTitleNext_MouseDown(button);
   else if (watched == LabelInterpreter2 || watched == LabelAuthor2) NextSongLine_MouseDown(button);

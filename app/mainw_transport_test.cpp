@@ -48,14 +48,6 @@ class TransportWindow : public SongRoadTest {
     w->FadeOutTimer.stop();
     SongRoadTest::TearDown();
   }
-  void LoadRow(int n) {
-    Select(n);
-    w->loadFromList();
-  }
-  void Book(int n) {
-    Select(n);
-    w->PrenotaSong(false, true);
-  }
   // The song held at a position with the clock stopped, so that a tick reads known values.
   static void HoldMidiAt(double position, int bar, int beat) {
     StopPlaybackTimer();

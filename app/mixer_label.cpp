@@ -5,18 +5,6 @@
 #include "platform/forms/forms.h"
 
 namespace tb {
-namespace {
-
-int ButtonCode(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
-}
-
-}  // namespace
 
 void MixerLabel::setBack(uint32_t bgr) {
   back_ = bgr;
@@ -37,7 +25,7 @@ void MixerLabel::mousePressEvent(QMouseEvent* e) {
   clickTaken_ = false;
   pressed_ = true;
   const QPoint at = e->position().toPoint();
-  emit MouseDown(ButtonCode(e->button()), at.x(), at.y());
+  emit MouseDown(forms::ButtonMask(e->button()), at.x(), at.y());
   if (clickTaken_) pressed_ = false;
 }
 
@@ -48,7 +36,7 @@ void MixerLabel::mouseMoveEvent(QMouseEvent* e) {
 
 void MixerLabel::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
-  emit MouseUp(ButtonCode(e->button()), at.x(), at.y());
+  emit MouseUp(forms::ButtonMask(e->button()), at.x(), at.y());
   const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(at);
   pressed_ = false;
   if (click) emit Click();

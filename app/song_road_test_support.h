@@ -95,6 +95,15 @@ class SongRoadTest : public SongLoadTest {
     const int32_t rows = Settings().PosSlist == 1 ? Settings().RowsSlist : FilesGrid().Rows();
     FilesGrid().SetCurrentCell(n % rows, n / rows);
   }
+  // The nth entry loaded as a double click loads it, or booked.
+  void LoadRow(int n) {
+    Select(n);
+    w->loadFromList();
+  }
+  void Book(int n) {
+    Select(n);
+    w->PrenotaSong(false, true);
+  }
   std::string Title() const { return w->LabelTitle->text().toStdString(); }
   std::string NextTitle() const { return w->labelTitleNext->text().toStdString(); }
 

@@ -3,6 +3,9 @@
 // records what the engine asks of it, and the current song's facts.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
+#include "platform/forms/forms.h"
 #include "platform/os/process.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
@@ -33,6 +37,39 @@ inline std::string PythonOutput(const char* script, const std::string& path) {
   while (python.Read(buffer, sizeof buffer, &got, 10000) == os::ConsoleProcess::ReadStatus::Data) out.append(buffer, got);
   python.WaitForExit(10000);
   return out;
+}
+
+// Plays the song on from now to ms, one display tick each 100 ms.
+inline void PlayLyricsTo(int& now, int ms) {
+  SongModel& s = Song();
+  for (; now <= ms; now += 100) {
+    s.SongPosition = now;
+    while (s.PlayIndex < s.EventCount && s.SongEventList[s.PlayIndex + 1].EventTime <= now) ++s.PlayIndex;
+    KaraokeDisplayTick();
+  }
+}
+
+// How many pixels of the area inside the image have the colour bgr.
+inline int CountPixels(const QImage& img, const QRect& area, int32_t bgr) {
+  const QRgb want = forms::Bgr(static_cast<uint32_t>(bgr)).rgb();
+  int n = 0;
+  const QRect r = area & img.rect();
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) == want;
+  }
+  return n;
+}
+
+// A karaoke area's picture with the sing marker over it.
+inline QImage WithSingMarker(const QImage& area, const SingMarkerShape& m) {
+  QImage shot = area.copy();
+  if (m.Visible) {
+    QPainter p(&shot);
+    p.setPen(Qt::NoPen);
+    p.setBrush(forms::Bgr(static_cast<uint32_t>(m.FillColor)));
+    p.drawEllipse(m.left, m.top, m.width, m.height);
+  }
+  return shot;
 }
 
 // A colour as the settings hold it: red + 256 * green + 65536 * blue.

@@ -1,7 +1,5 @@
 // Each main display mode painted at two positions of a generated karaoke song and compared
 // with committed pictures; the sing marker is drawn over the area as the window draws it.
-#include <QPainter>
-
 #include "cmake/reference_image.h"
 #include "core/numbered_kinds.h"
 #include "karaoke/area_layout.h"
@@ -55,26 +53,9 @@ class LyricModes : public testing::KaraokeTest {
     LayoutKaraokeLines(11);
   }
   // Plays on to ms, one display tick each 100 ms.
-  void PlayTo(int ms) {
-    SongModel& s = Song();
-    for (; now_ <= ms; now_ += 100) {
-      s.SongPosition = now_;
-      while (s.PlayIndex < s.EventCount && s.SongEventList[s.PlayIndex + 1].EventTime <= now_) ++s.PlayIndex;
-      KaraokeDisplayTick();
-    }
-  }
+  void PlayTo(int ms) { testing::PlayLyricsTo(now_, ms); }
   // The area with the sing marker over it.
-  static QImage Screen() {
-    QImage shot = MainKaraokeSurface().Image().copy();
-    const SingMarkerShape& m = KarFrame().circleText;
-    if (m.Visible) {
-      QPainter p(&shot);
-      p.setPen(Qt::NoPen);
-      p.setBrush(forms::Bgr(static_cast<uint32_t>(m.FillColor)));
-      p.drawEllipse(m.left, m.top, m.width, m.height);
-    }
-    return shot;
-  }
+  static QImage Screen() { return testing::WithSingMarker(MainKaraokeSurface().Image(), KarFrame().circleText); }
   static void Matches(const QImage& got, const std::string& name) {
     std::string why;
     EXPECT_TRUE(testing::MatchesReference(got, "karaoke/testdata/" + name + ".png", &why)) << why;
@@ -158,13 +139,7 @@ TEST_F(LyricModes, VideoStripWritesTheLineAndTheNextOnBothStrips) {
   Matches(MainVideoStripSurface().Image(), "video_strip_main");
   Matches(MonitorVideoStripSurface().Image(), "video_strip_monitor");
   const ProgramSettings& o = Settings();
-  auto count = [](const QImage& img, int32_t bgr) {
-    const QRgb want = forms::Bgr(static_cast<uint32_t>(bgr)).rgb();
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == want;
-    return n;
-  };
+  auto count = [](const QImage& img, int32_t bgr) { return testing::CountPixels(img, img.rect(), bgr); };
   // The base text in the alternate colour, the sung part in the normal sung colour.
   EXPECT_GT(count(MainVideoStripSurface().Image(), o.BackText[1]), 50);
   EXPECT_GT(count(MainVideoStripSurface().Image(), o.ColoreKaraoke[0]), 50);

@@ -11,7 +11,6 @@
 namespace tb {
 
 void DrawMonitorClassic() {
-  if (!MonitorDrawingGate()) return;
   const std::optional<RendererInputs> in = MonitorTimeBase(false);
   if (!in) return;
   const ProgramSettings& o = Settings();

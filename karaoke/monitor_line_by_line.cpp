@@ -9,7 +9,6 @@
 namespace tb {
 
 void DrawMonitorLineByLine() {
-  if (!MonitorDrawingGate()) return;
   const std::optional<RendererInputs> in = MonitorTimeBase(true);
   if (!in) return;
   const ProgramSettings& o = Settings();

@@ -1,8 +1,6 @@
 // The karaoke monitor's text modes, driven by the display tick as the window drives them,
 // painted at two positions of a generated song and compared with committed pictures; and
 // the drawing services' geometry, fitting and count-down conversion.
-#include <QPainter>
-
 #include "cmake/reference_image.h"
 #include "core/numbered_kinds.h"
 #include "karaoke/karaoke_test_support.h"
@@ -38,16 +36,7 @@ class MonitorTest : public testing::KaraokeTest {
     Song().msTimeBase = true;
     Song().SongKind = kMidiSong;
   }
-  static int Count(const QRect& area, int32_t bgr) {
-    const QImage& img = MonitorKaraokeSurface().Image();
-    const QRgb want = forms::Bgr(static_cast<uint32_t>(bgr)).rgb();
-    int n = 0;
-    const QRect r = area & img.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) == want;
-    }
-    return n;
-  }
+  static int Count(const QRect& area, int32_t bgr) { return testing::CountPixels(MonitorKaraokeSurface().Image(), area, bgr); }
   const ProgramSettings& o = Settings();
 };
 
@@ -146,25 +135,8 @@ class MonitorModes : public MonitorTest {
     for (int line = 0; line < kLines; ++line) Lyrics().SingStartTimes[line] = kFirstMs + line * kLineMs;
     Lyrics().SlotRedraw.fill(true);
   }
-  void PlayTo(int ms) {
-    SongModel& s = Song();
-    for (; now_ <= ms; now_ += 100) {
-      s.SongPosition = now_;
-      while (s.PlayIndex < s.EventCount && s.SongEventList[s.PlayIndex + 1].EventTime <= now_) ++s.PlayIndex;
-      KaraokeDisplayTick();
-    }
-  }
-  static QImage Screen() {
-    QImage shot = MonitorKaraokeSurface().Image().copy();
-    const SingMarkerShape& m = KarMonitorState().circleText;
-    if (m.Visible) {
-      QPainter p(&shot);
-      p.setPen(Qt::NoPen);
-      p.setBrush(forms::Bgr(static_cast<uint32_t>(m.FillColor)));
-      p.drawEllipse(m.left, m.top, m.width, m.height);
-    }
-    return shot;
-  }
+  void PlayTo(int ms) { testing::PlayLyricsTo(now_, ms); }
+  static QImage Screen() { return testing::WithSingMarker(MonitorKaraokeSurface().Image(), KarMonitorState().circleText); }
   static void Matches(const QImage& got, const std::string& name) {
     std::string why;
     EXPECT_TRUE(testing::MatchesReference(got, "karaoke/testdata/monitor_" + name + ".png", &why)) << why;

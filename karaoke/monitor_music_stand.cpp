@@ -19,7 +19,6 @@ std::string NextPagePreview(const KaraokeLyrics& k, int32_t P) {
 }  // namespace
 
 void DrawMonitorMusicStand() {
-  if (!MonitorDrawingGate()) return;
   const std::optional<RendererInputs> in = MonitorTimeBase(true);
   if (!in) return;
   const ProgramSettings& o = Settings();

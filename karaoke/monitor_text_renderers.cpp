@@ -27,6 +27,7 @@ bool MonitorDrawingGate() {
 }
 
 std::optional<RendererInputs> MonitorTimeBase(bool needsSyllables) {
+  if (!MonitorDrawingGate()) return std::nullopt;
   const RendererInputs in = KaraokeRendererInputs(false, false);
   if (in.kind != kMidiSong && in.kind != kAudioSong) return std::nullopt;
   if (needsSyllables && in.kind == kAudioSong && Lyrics().SyllableCount == 0) return std::nullopt;
@@ -95,7 +96,6 @@ void UpdateMonitorCountdown(const RendererInputs& in) {
 }
 
 void DrawMonitorModern4Lines() {
-  if (!MonitorDrawingGate()) return;
   const std::optional<RendererInputs> in = MonitorTimeBase(true);
   if (!in) return;
   const ProgramSettings& o = Settings();

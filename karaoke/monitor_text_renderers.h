@@ -19,8 +19,9 @@ void DrawMonitorLineByLine();    // "Line by Line (5 rows)"
 // False when the monitor draws no lyrics this tick (CD+G, the logo, a linked text or PDF,
 // a seek).
 bool MonitorDrawingGate();
-// The song's line and position; nothing for a song that is not MIDI or audio, or for an
-// audio song without synchronised syllables when needsSyllables.
+// The song's line and position once the gate has passed; nothing when it has not, for a song
+// that is not MIDI or audio, or for an audio song without synchronised syllables when
+// needsSyllables.
 std::optional<RendererInputs> MonitorTimeBase(bool needsSyllables);
 // Row k's text starts centred on the row rectangle rect, at y.
 void CentreMonitorRow(int k, int rect, int32_t y);

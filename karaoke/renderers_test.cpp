@@ -27,16 +27,7 @@ class Rendering : public testing::KaraokeTest {
     LayoutKaraokeLines(9);
     Song().SongKind = kMidiSong;
   }
-  static int Count(const QRect& area, int32_t bgr) {
-    const QImage& img = MainKaraokeSurface().Image();
-    const QRgb want = forms::Bgr(static_cast<uint32_t>(bgr)).rgb();
-    int n = 0;
-    const QRect r = area & img.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) == want;
-    }
-    return n;
-  }
+  static int Count(const QRect& area, int32_t bgr) { return testing::CountPixels(MainKaraokeSurface().Image(), area, bgr); }
   // The columns of characters [from, to) of text drawn at x in the font now selected,
   // a pixel inside at each side, over the rows top..bottom.
   static QRect Chars(const std::string& text, int from, int to, int x, int top, int bottom) {

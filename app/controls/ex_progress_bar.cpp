@@ -25,12 +25,6 @@ QColor OleColour(uint32_t c) {
   return forms::Bgr(c);
 }
 
-// The buttons as the forms run time counts them: 1 left, 2 right, 4 middle.
-int16_t ButtonMask(Qt::MouseButtons buttons) {
-  return static_cast<int16_t>((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-                              (buttons & Qt::MiddleButton ? 4 : 0));
-}
-
 QVariant Int32(int32_t v) { return QVariant::fromValue<int32_t>(v); }
 QVariant Colour(uint32_t c) { return Int32(static_cast<int32_t>(c)); }
 
@@ -156,10 +150,10 @@ void ExProgressBar::MouseSets(int16_t button, double x) {
 
 void ExProgressBar::mousePressEvent(QMouseEvent* e) {
   leftPressed_ = e->button() == Qt::LeftButton;
-  MouseSets(ButtonMask(e->button()), e->position().x());
+  MouseSets(forms::ButtonMask(e->button()), e->position().x());
 }
 
-void ExProgressBar::mouseMoveEvent(QMouseEvent* e) { MouseSets(ButtonMask(e->buttons()), e->position().x()); }
+void ExProgressBar::mouseMoveEvent(QMouseEvent* e) { MouseSets(forms::ButtonMask(e->buttons()), e->position().x()); }
 
 void ExProgressBar::mouseReleaseEvent(QMouseEvent* e) {
   scrolling_ = false;

@@ -10,19 +10,6 @@
 namespace tb {
 namespace {
 
-int ShiftOf(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int ButtonOf(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 KawButton::KawButton(QWidget* parent) : QWidget(parent) {
@@ -108,7 +95,7 @@ void KawButton::paintEvent(QPaintEvent*) {
 }
 
 void KawButton::mousePressEvent(QMouseEvent* e) {
-  emit MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), e->position().x(), e->position().y());
+  emit MouseDown(forms::ButtonMask(e->button()), forms::ShiftMask(e->modifiers()), e->position().x(), e->position().y());
   if (e->button() != Qt::LeftButton) return;
   pressed_ = true;
   if (!toggle_) value_ = 1;
@@ -116,7 +103,7 @@ void KawButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void KawButton::mouseReleaseEvent(QMouseEvent* e) {
-  emit MouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers()), e->position().x(), e->position().y());
+  emit MouseUp(forms::ButtonMask(e->button()), forms::ShiftMask(e->modifiers()), e->position().x(), e->position().y());
   if (e->button() == Qt::RightButton && rect().contains(e->position().toPoint())) {
     emit RightClick();
     return;

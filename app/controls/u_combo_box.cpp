@@ -39,11 +39,6 @@ QFont DesignFont() {
   return font;
 }
 
-int16_t ShiftState(Qt::KeyboardModifiers m) {
-  return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                              (m & Qt::AltModifier ? 4 : 0));
-}
-
 QVariant Int32(int32_t v) { return QVariant::fromValue<int32_t>(v); }
 QVariant Colour(uint32_t c) { return Int32(static_cast<int32_t>(c)); }
 
@@ -244,7 +239,7 @@ void UComboBox::RestoreSavedIndex(bool listOpen) {
 
 bool UComboBox::InnerList_KeyDown(QKeyEvent* e, bool listOpen) {
   int key = e->key();
-  int16_t shift = ShiftState(e->modifiers());
+  int16_t shift = forms::ShiftMask(e->modifiers());
   emit KeyDown(key, shift);
   if (key == 0) return true;
   if (shift != 0) InnerList->hidePopup();

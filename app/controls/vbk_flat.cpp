@@ -17,14 +17,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr const char* kStoredCaption = "noCaption";
 
-int ButtonCode(Qt::MouseButtons b) {
-  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int ShiftCode(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
 QVariant Colour(uint32_t c) { return QVariant::fromValue<int32_t>(static_cast<int32_t>(c)); }
 
 }  // namespace
@@ -181,7 +173,7 @@ void vbkFlat::mouseMoveEvent(QMouseEvent* e) {
     emit OnMouseEnter();
     return;
   }
-  emit OnMouseMove(ButtonCode(e->buttons()), ShiftCode(e->modifiers()), pos.x(), pos.y());
+  emit OnMouseMove(forms::ButtonMask(e->buttons()), forms::ShiftMask(e->modifiers()), pos.x(), pos.y());
 }
 
 void vbkFlat::leaveEvent(QEvent* e) {
@@ -193,7 +185,7 @@ void vbkFlat::mousePressEvent(QMouseEvent* e) {
   if (disabled_) return;
   DrawState(downColor_, downBorderColor_, kWhite);
   const QPoint pos = e->position().toPoint();
-  emit OnMouseDown(ButtonCode(e->button()), ShiftCode(e->modifiers()), pos.x(), pos.y());
+  emit OnMouseDown(forms::ButtonMask(e->button()), forms::ShiftMask(e->modifiers()), pos.x(), pos.y());
 }
 
 void vbkFlat::mouseReleaseEvent(QMouseEvent* e) {
@@ -206,7 +198,7 @@ void vbkFlat::mouseReleaseEvent(QMouseEvent* e) {
   }
   hovering_ = true;
   DrawHover();
-  emit OnMouseUp(ButtonCode(e->button()), ShiftCode(e->modifiers()), pos.x(), pos.y());
+  emit OnMouseUp(forms::ButtonMask(e->button()), forms::ShiftMask(e->modifiers()), pos.x(), pos.y());
   if (e->button() == Qt::LeftButton) emit Click();
   if (e->button() == Qt::RightButton) emit RightClick();
 }

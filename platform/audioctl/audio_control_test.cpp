@@ -55,6 +55,20 @@ class AudioControlTest : public ::testing::Test {
     ctl.SetEvents(&events);
     ctl.Initialise(21, 0, 0, 0, -1, 0);
   }
+  // Player 0 played for half a second, stopped, and half a second more, as a file reads back.
+  audio::WavData PlayHalfASecondThenStop(const char* name) {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(stream.OpenFile(path));
+    ctl.Play(0);
+    stream.RenderFrames(44100 / 2);
+    ctl.Stop(0);
+    EXPECT_EQ(ctl.Status(0), kStopped);
+    stream.RenderFrames(44100 / 2);
+    EXPECT_TRUE(stream.CloseFile());
+    audio::WavData out;
+    EXPECT_TRUE(audio::ReadWavFile(path, &out));
+    return out;
+  }
   audio::AudioStream stream;
   Recorder events;  // outlives the control's event thread
   AudioControl ctl{&stream};
@@ -264,16 +278,7 @@ TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
   ASSERT_EQ(ctl.Load(0, wav), 0);
   ctl.SetAutoFade(0, 1, 400, 1, 0);
   ctl.SetAutoFade(0, 0, 200, 1, 0);
-  const std::string path = dir.File("fade.wav");
-  ASSERT_TRUE(stream.OpenFile(path));
-  ctl.Play(0);
-  stream.RenderFrames(44100 / 2);
-  ctl.Stop(0);
-  EXPECT_EQ(ctl.Status(0), kStopped);
-  stream.RenderFrames(44100 / 2);
-  ASSERT_TRUE(stream.CloseFile());
-  audio::WavData out;
-  ASSERT_TRUE(audio::ReadWavFile(path, &out));
+  const audio::WavData out = PlayHalfASecondThenStop("fade.wav");
   EXPECT_LT(audio::Peak(Left(out, 0.0, 0.05)), 0.07);     // the start is soft
   EXPECT_NEAR(audio::Peak(Left(out, 0.45, 0.5)), 0.5, 0.02);
   EXPECT_GT(audio::Peak(Left(out, 0.5, 0.6)), 0.1);        // the stop fades out...
@@ -293,16 +298,7 @@ TEST_F(AudioControlTest, FadeValueIsTheStopFade) {
   }
   ctl.SetFadeValue(0, 0.1f, 0);
   EXPECT_FLOAT_EQ(ctl.FadeValue(0, 0), 0.1f);
-  const std::string path = dir.File("stop.wav");
-  ASSERT_TRUE(stream.OpenFile(path));
-  ctl.Play(0);
-  stream.RenderFrames(44100 / 2);
-  ctl.Stop(0);
-  EXPECT_EQ(ctl.Status(0), kStopped);
-  stream.RenderFrames(44100 / 2);
-  ASSERT_TRUE(stream.CloseFile());
-  audio::WavData out;
-  ASSERT_TRUE(audio::ReadWavFile(path, &out));
+  const audio::WavData out = PlayHalfASecondThenStop("stop.wav");
   EXPECT_NEAR(audio::Peak(Left(out, 0.45, 0.5)), 0.5, 0.02);
   EXPECT_NEAR(audio::Peak(Left(out, 0.525, 0.535)), 0.5 * 0.75, 0.03);  // a quarter of the way down
   EXPECT_NEAR(audio::Peak(Left(out, 0.55, 0.56)), 0.5 * 0.5, 0.03);     // half of the way

@@ -73,6 +73,15 @@ QColor Bgr(uint32_t bgr) {
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+int ButtonMask(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ShiftMask(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void PostToUi(std::function<void()> fn) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <Qt>
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,11 @@ int ToTwips(int pixels);
 
 // A 32-bit BGR colour value (red in the low byte) as a QColor; the high byte is ignored.
 QColor Bgr(uint32_t bgr);
+
+// The mouse buttons and the modifier keys as the form events count them, summed:
+// 1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl, 4 Alt.
+int ButtonMask(Qt::MouseButtons buttons);
+int ShiftMask(Qt::KeyboardModifiers modifiers);
 
 // Lets the UI thread handle its pending events, as a long operation does between steps.
 void DoEvents();
