@@ -113,7 +113,12 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
 
   EXPECT_EQ(loading.LabelRelease->text(), "Release 16.0.13");
   EXPECT_EQ(loading.LabelTip[0]->text(), "Not everyone knows that:");
-  EXPECT_FALSE(loading.LabelTip[1]->text().isEmpty());
+  // One of the tips, drawn at random (the eleventh is empty in every language).
+  bool aTip = false;
+  for (int i = 0; i < kInterfaceTipCount; ++i) {
+    aTip = aTip || loading.LabelTip[1]->text().toStdString() == InterfaceTexts().Get(InterfaceTipSlot(i));
+  }
+  EXPECT_TRUE(aTip) << loading.LabelTip[1]->text().toStdString();
   EXPECT_EQ(loading.sLoading->Pos(), 95);
   EXPECT_EQ(loading.info->text(), "Resizing Background1");
   EXPECT_DOUBLE_EQ(loading.windowOpacity(), 1.0);  // the fade-in ends opaque

@@ -334,7 +334,9 @@ size_t AudioPlayer::ReadableFrames() const {
 }
 
 void AudioPlayer::WaitReady(int frames) {
-  while (status_.load() == kPlaying && !failed_.load() && worker_.joinable()) {
+  // A stop's fade-out still plays what the worker decodes, so it waits as the playing does.
+  auto sounding = [this] { return status_.load() == kPlaying || fadingOut_ || stopFade_.load(); };
+  while (sounding() && !failed_.load() && worker_.joinable()) {
     // This runs on the consuming thread: chunks of an earlier position make room for the
     // worker here, or it would wait for space that never comes.
     const uint32_t serial = serial_.load();
