@@ -15,6 +15,7 @@
 
 #include "app/controls/ex_progress_bar.h"
 #include "app/monitor_scroll_bar.h"
+#include "app/subtitles_panel.h"
 #include "app/window_helpers.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
@@ -131,18 +132,9 @@ void KarMonitor::Form_Load() {
   ImageBANNER->setPixmap(QPixmap::fromImage(pictures.BannerPicture));
   FrameBanner->setVisible(!pictures.BannerPicture.isNull());
   CreateMonitorFont();
-  if (o.scroen) {
-    // The bar's text and font as the subtitles settings hold them.
-    QFont bar(QString::fromStdString(o.scroNa));
-    bar.setPointSize(std::max<int>(o.scroFt, 1));
-    bar.setBold(o.scroBd);
-    bar.setItalic(o.scroIt);
-    bar.setUnderline(o.scroUn);
-    bar.setStrikeOut(o.scroSt);
-    QString text = QString::fromStdString(o.scroStr);
-    PictureScrollTxt->SetScrollingBar(text, true, &bar, o.scroBk, o.scroFo, o.scroSp, false);
-  }
   PictureScrollTxt->relayout = [this] { Form_Resize(); };
+  // The bar comes back as it was left: the subtitles panel sets it up from its settings.
+  if (o.scroen && ctrSottotitoli::Instance()) ctrSottotitoli::Instance()->SHOW_SUBTITLE(false);
 
   karaoke::KaraokeEvents& k = karaoke::Events();
   connect(&k, &karaoke::KaraokeEvents::DrawMonitorRequested, this, &KarMonitor::DrawTick);

@@ -92,6 +92,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
   std::unique_ptr<KarMonitor> KarMonitorWindow;
+  class ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
 
   // The handlers of the window's own surface, not of its controls (app/mainw_input.cpp).
   // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse

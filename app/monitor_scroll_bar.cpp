@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <cmath>
 
+#include "app/subtitles_panel.h"
 #include "app/window_helpers.h"
 #include "core/interface_texts.h"
 #include "platform/forms/forms.h"
@@ -21,7 +21,22 @@ constexpr float kLongestRun = 24000;
 
 QColor Colour(int32_t bgr) { return forms::Bgr(static_cast<uint32_t>(bgr)); }
 
+MonitorScrollBar* current = nullptr;
+
 }  // namespace
+
+void StoreScrollingBarState(QString& text, bool show, bool isTemp) {
+  ProgramSettings& o = Settings();
+  o.scroen = show;
+  text.replace(QLatin1Char('"'), QLatin1Char('\''));
+  if (!isTemp) o.scroStr = text.toStdString();
+}
+
+MonitorScrollBar* MonitorScrollBar::Current() { return current; }
+
+MonitorScrollBar::~MonitorScrollBar() {
+  if (current == this) current = nullptr;
+}
 
 MonitorScrollBar::MonitorScrollBar(QWidget* monitor) : QWidget(monitor) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -33,21 +48,19 @@ MonitorScrollBar::MonitorScrollBar(QWidget* monitor) : QWidget(monitor) {
   BLITTIMER.setInterval(10);
   connect(&BLITTIMER, &QTimer::timeout, this, &MonitorScrollBar::BLITTIMER_Timer);
   hide();
+  current = this;
 }
 
 void MonitorScrollBar::SetScrollingBar(QString& text, bool show, const QFont* font, int32_t backColor,
                                        int32_t foreColor, int32_t speed, bool isTemp) {
-  ProgramSettings& o = Settings();
   if (font) setFont(*font);
-  o.scroen = show;
   if (show) BLITTIMER.start();
   else BLITTIMER.stop();
   SetSpeed(speed);
-  text.replace(QLatin1Char('"'), QLatin1Char('\''));
+  StoreScrollingBarState(text, show, isTemp);
   ScrollBarHeight = show ? MeasureTextHeight(text, this) : 0;
   ScrollTextIsTemporary = isTemp;
   if (isTemp) ScrollBarTempText = text;
-  else o.scroStr = text.toStdString();
   ScrollBarTextWidth = QFontMetrics(font ? *font : this->font()).horizontalAdvance(text);
   setVisible(show);
   if (parentWidget()) resize(parentWidget()->width(), ScrollBarHeight);
@@ -84,21 +97,21 @@ void MonitorScrollBar::paintEvent(QPaintEvent*) {
 void MonitorScrollBar::ImageClose_Click() {
   const ProgramSettings& o = Settings();
   QString stored = QString::fromStdString(o.scroStr);
-  const QFont bar = font();
-  SetScrollingBar(stored, false, &bar, o.scroBk, o.scroFo, o.scroSp, false);
+  SetScrollingBar(stored, false, &ScrollBarFont(), o.scroBk, o.scroFo, o.scroSp, false);
   hide();
+  if (ctrSottotitoli* panel = ctrSottotitoli::Instance()) panel->hide();
 }
 
 void MonitorScrollBar::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::RightButton) return;
   QMenu menu(this);
-  // The subtitles panel belongs to the main window: its item stays greyed until it exists.
   QAction* panel = menu.addAction(
       QString::fromStdString(InterfaceTexts().GetOr("subtitles_karaoke_monitors", "Subtitles / Karaoke monitors")));
-  panel->setEnabled(false);
   QAction* disable =
       menu.addAction(QString::fromStdString(InterfaceTexts().GetOr("disable_subtitles", "Disable subtitles")));
-  if (menu.exec(e->globalPosition().toPoint()) == disable) ImageClose_Click();
+  QAction* chosen = menu.exec(e->globalPosition().toPoint());
+  if (chosen == disable) ImageClose_Click();
+  else if (chosen == panel && ctrSottotitoli::Instance()) ctrSottotitoli::Instance()->popSubtitle_Click();
 }
 
 bool MonitorScrollBar::eventFilter(QObject* watched, QEvent* e) {

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstdint>
 #include <functional>
 
@@ -11,12 +10,19 @@ class QLabel;
 
 namespace tb {
 
+// What the bar keeps in the settings: on or off and, unless temporary, its text with double
+// quotes turned into apostrophes (text changes too).
+void StoreScrollingBarState(QString& text, bool show, bool isTemp);
+
 // The karaoke monitor's text bar: one line of subtitles or messages running from right to
 // left along the bottom edge, with a close picture at its right end.
 class MonitorScrollBar : public QWidget {
   Q_OBJECT
  public:
   explicit MonitorScrollBar(QWidget* monitor);
+  ~MonitorScrollBar() override;
+  // The audience window's bar, if the window exists.
+  static MonitorScrollBar* Current();
 
   // Text, on or off, font (none keeps the bar's), colours, speed, and whether the text only
   // stands in for the stored one. Double quotes in text become apostrophes.
