@@ -5,6 +5,8 @@
 #include "app/apply_options.h"
 #include "core/named_paths.h"
 #include "core/system_info.h"
+#include "karaoke/guitar_chord_diagram.h"
+#include "karaoke/piano_chord_diagram.h"
 #include "midi/xf_chords.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
@@ -61,6 +63,8 @@ void ReadOptions() {
 void LoadPicturesAndTables() {
   LoadInterfacePictures();
   InitXfChordNames();
+  BuildGuitarChordTable();
+  BuildPianoKeyTable();
 }
 
 }  // namespace tb
