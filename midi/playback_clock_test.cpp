@@ -133,9 +133,11 @@ TEST_F(ClockTest, UiChangesDuringPlaybackLeaveNoNoteSounding) {
   SetEvents(events);
   Settings().MTTASKMidiEngine = 4;
   StartPlaybackTimer();
-  for (int i = 0; i < 200; ++i) {
+  // Changes go on until the song is well under way, however slowly the clock gets to run.
+  for (int i = 0, played = 0; played < 600 && i < 1000000; ++i) {
     {
       std::lock_guard lock(EngineMutex());
+      played = Song().PlayIndex;
       ChannelEntry& c = Channels().ChannelState[1 + i % 3];
       c.ChannelMute = !c.ChannelMute;
       if (c.ChannelMute) NotesOffChannel(static_cast<uint8_t>(1 + i % 3));

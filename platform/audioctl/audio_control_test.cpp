@@ -388,9 +388,7 @@ TEST_F(AudioControlTest, StartingAndStoppingWhilePlayingIsSafe) {
   WriteTones(wav, {{440, 0.5, 0.3, 0.3}});
   stream.OpenNull(64, true);
   std::mt19937 rng(7);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  int ops = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
+  for (int op = 0; op < 1000; ++op) {
     const int16_t p = int16_t(rng() % 4);
     switch (rng() % 8) {
       case 0: ctl.Load(p, wav); break;
@@ -402,10 +400,11 @@ TEST_F(AudioControlTest, StartingAndStoppingWhilePlayingIsSafe) {
       case 6: ctl.Pause(p); break;
       case 7: ctl.SwitchEffect(p, 3, rng() % 2); break;
     }
-    ++ops;
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
-  EXPECT_GT(ops, 100);
+  // The storm left the control able to play.
+  ctl.ClosePlayer(0);
+  EXPECT_EQ(ctl.Load(0, wav), 0);
   ctl.CloseAll();
 }
 
