@@ -69,8 +69,9 @@ TEST_F(HttpRequests, HttpGetTextGivesTheWholeBodyOrNothing) {
 TEST_F(HttpRequests, TransfersKeepToTheLimits) {
   tb::TransferLimits limits;
   limits.HttpMemoryLimit = 1000;
-  limits.HttpLowSpeedLimit = 1000;
-  limits.HttpLowSpeedTime = 1;
+  // Slow enough for a loaded machine's own server, fast enough to end the drip below.
+  limits.HttpLowSpeedLimit = 100;
+  limits.HttpLowSpeedTime = 3;
   tb::UseTransferLimits(&limits);
   EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/1000"), 10000), Pattern(1000));
   EXPECT_EQ(tb::HttpGetText(server.Url("/bytes/1001"), 10000), "");

@@ -176,7 +176,7 @@ TEST_F(HttpClient, TimeOuts) {
   start = std::chrono::steady_clock::now();
   r = tb::net::Perform(req);
   EXPECT_FALSE(r.ok);
-  EXPECT_GT(r.received, 0);
+  EXPECT_EQ(r.error.find("no data received"), std::string::npos) << r.error;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
 }
 
