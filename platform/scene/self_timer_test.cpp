@@ -54,7 +54,9 @@ TEST(SelfTimer, EveryIntervalWriteRestartsTheElapsedCount) {
     ASSERT_GE(r.ticks.size(), 3u);
     const size_t n = r.ticks.size();
     EXPECT_EQ(r.ticks[n - 3], 0) << ms;
-    EXPECT_GT(r.ticks[n - 1], r.ticks[n - 2]) << ms;
+    // A late tick and the next one can land in the same millisecond.
+    EXPECT_GE(r.ticks[n - 1], r.ticks[n - 2]) << ms;
+    EXPECT_GT(r.ticks[n - 1], r.ticks[n - 3]) << ms;
     // Seconds with four decimals, measured by the clock rather than counted in intervals: a
     // loaded machine delivers a tick late, and the count says so.
     EXPECT_NEAR(double(r.ticks[n - 1] - r.ticks[n - 3]) / 10, r.arrivedMs[n - 1] - r.arrivedMs[n - 3], 10) << ms;
