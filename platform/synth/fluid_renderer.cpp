@@ -23,12 +23,6 @@ void QuietLog(int, const char*, void*) {}
 // FluidSynth renders in blocks of this many frames.
 constexpr uint64_t kSynthBlock = 64;
 
-int64_t NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 // FluidSynth may load samples with OpenMP threads: loading stays on the calling thread so
 // that it never competes with the audio thread for the cores.
 void LoadOnOneThread() {
@@ -38,11 +32,19 @@ void LoadOnOneThread() {
 
 }  // namespace
 
-FluidRenderer::FluidRenderer() {
+int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+FluidRenderer::FluidRenderer(int64_t (*clockNs)()) : clockNs_(clockNs) {
   busBuffers_.resize(size_t(kBuses) * 2 * audio::kMaxBlockFrames);
   fxBuffers_.resize(size_t(4) * audio::kMaxBlockFrames);
   mix_.resize(size_t(2) * audio::kMaxBlockFrames);
   for (auto& line : delayLine_) line.assign(size_t(kMaxDelayMs * 48000 / 1000) + 2, 0.0f);
+  decimators_.reserve(kBuses * 2 + 4);
+  for (int i = 0; i < kBuses * 2 + 4; ++i) decimators_.emplace_back(audio::kMaxBlockFrames);
   const float freqs[3] = {60, 1200, 5000};
   for (int b = 0; b < 3; ++b) {
     eqFreq_[b].store(freqs[b]);
@@ -61,7 +63,10 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   rate_ = sampleRate;
   LoadOnOneThread();
   settings_ = new_fluid_settings();
-  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+  double lowest = 0, highest = 0;
+  fluid_settings_getnum_range(settings_, "synth.sample-rate", &lowest, &highest);
+  oversample_ = 2.0 * sampleRate <= highest ? 2 : 1;
+  fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate) * oversample_);
   fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
   fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
   fluid_settings_setint(settings_, "synth.effects-groups", 1);
@@ -111,6 +116,7 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   for (auto& line : delayLine_) std::fill(line.begin(), line.end(), 0.0f);
   queue_.Clear();
   synthFrames_ = 0;
+  for (auto& d : decimators_) d.Reset();
   return true;
 }
 
@@ -326,12 +332,16 @@ void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept
 
 void FluidRenderer::RenderSynth(int from, int to, float* const* outs, float* const* fx) noexcept {
   if (to <= from) return;
+  const int frames = to - from;
   float* o[kBuses * 2];
   float* f[4];
-  for (int i = 0; i < kBuses * 2; ++i) o[i] = outs[i] + from;
-  for (int i = 0; i < 4; ++i) f[i] = fx[i] + from;
-  fluid_synth_process(synth_, to - from, 4, f, kBuses * 2, o);
-  synthFrames_ += uint64_t(to - from);
+  for (int i = 0; i < kBuses * 2; ++i) o[i] = oversample_ == 1 ? outs[i] + from : decimators_[i].Input(frames);
+  for (int i = 0; i < 4; ++i) f[i] = oversample_ == 1 ? fx[i] + from : decimators_[kBuses * 2 + i].Input(frames);
+  fluid_synth_process(synth_, frames * oversample_, 4, f, kBuses * 2, o);
+  synthFrames_ += uint64_t(frames * oversample_);
+  if (oversample_ == 1) return;
+  for (int i = 0; i < kBuses * 2; ++i) decimators_[i].Decimate(outs[i] + from, frames);
+  for (int i = 0; i < 4; ++i) decimators_[kBuses * 2 + i].Decimate(fx[i] + from, frames);
 }
 
 void FluidRenderer::Render(float* out, int frames) noexcept {
@@ -349,15 +359,18 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
     std::memset(fx[i], 0, sizeof(float) * frames);
   }
   // FluidSynth starts what it is given at its next 64-frame block: each message waits for
-  // the block start nearest its frame, and the synth renders up to there before it.
-  queue_.BeginBlock(NowNs(), frames, rate_);
+  // the block start nearest its frame, and the synth renders up to there before it. The
+  // synth's frames are a whole multiple of ours, so its block starts fall on our frames.
+  queue_.BeginBlock(clockNs_(), frames, rate_);
   Command c;
   int frame = 0, done = 0;
   while (queue_.Next(&c, &frame)) {
-    const uint64_t at = synthFrames_ + uint64_t(frame);
-    const int64_t boundary = int64_t((at + kSynthBlock / 2) / kSynthBlock * kSynthBlock - synthFrames_);
-    RenderSynth(done, int(std::clamp<int64_t>(boundary, done, frames)), outs, fx);
-    done = int(std::clamp<int64_t>(boundary, done, frames));
+    const uint64_t at = synthFrames_ + uint64_t(frame) * uint64_t(oversample_);
+    const uint64_t start = (at + kSynthBlock / 2) / kSynthBlock * kSynthBlock;
+    const auto boundary = (int64_t(start) - int64_t(synthFrames_)) / oversample_;
+    const int until = int(std::clamp<int64_t>(boundary, done, frames));
+    RenderSynth(done, until, outs, fx);
+    done = until;
     Apply(c);
   }
   RenderSynth(done, frames, outs, fx);
