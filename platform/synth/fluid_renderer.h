@@ -34,9 +34,10 @@ int64_t MonotonicNs();
 // the block, where it falls.
 //
 // FluidSynth starts what it is given only at the start of its next 64-frame block, so it runs
-// at twice the stream's rate where it can (blocks of 0.73 ms at 44.1 kHz) and its buses are
-// brought back down by half-band filters: a timed message lands within 16 frames of its
-// moment, and the synth's sound comes HalfBandDecimator::kDelay frames later than it would.
+// at twice the stream's rate where it can (blocks of 0.73 ms at 44.1 kHz), with our channel
+// effects and the buses' mix, and the mix is brought back down by half-band filters: a timed
+// message lands within 16 frames of its moment, and the synth's sound comes
+// HalfBandDecimator::kDelay frames later than it would.
 class FluidRenderer : public audio::MixSource {
  public:
   static constexpr int kBuses = 16;
@@ -107,7 +108,7 @@ class FluidRenderer : public audio::MixSource {
   bool Post(const Command& c, int64_t dueNs = 0);
   void RenderSynth(int from, int to, float* const* outs, float* const* fx) noexcept;
   void Apply(const Command& c) noexcept;
-  void ProcessBus(int bus, float* l, float* r, int frames) noexcept;
+  void ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept;
 
   int64_t (*clockNs_)();
   fluid_settings_t* settings_ = nullptr;
@@ -118,7 +119,7 @@ class FluidRenderer : public audio::MixSource {
 
   TimedEventQueue<Command> queue_{2048};
   uint64_t synthFrames_ = 0;  // at the synth's rate, since the start: where its blocks begin
-  std::vector<HalfBandDecimator> decimators_;  // the buses' planes, then the effects' planes
+  std::vector<HalfBandDecimator> decimators_;  // the mix and the delay's send, left and right
   std::atomic<uint64_t> applied_{0};
 
   struct Bus {
@@ -132,8 +133,10 @@ class FluidRenderer : public audio::MixSource {
     float lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
   };
   std::array<Bus, kBuses> buses_;
+  static constexpr size_t kSynthMaxFrames = 2 * audio::kMaxBlockFrames;  // at the synth's rate
   std::vector<float> busBuffers_;  // 2 x kBuses planes
   std::vector<float> fxBuffers_;   // reverb L R, chorus L R
+  std::vector<float> down_;        // the mix and the delay's send, L R, at our rate
   std::vector<float> mix_;         // the synth's own sound before it joins the mix
   std::vector<float> delayLine_[2];
   size_t delayPos_ = 0;

@@ -84,7 +84,8 @@ TEST_F(FluidRendererTest, EachChannelHasItsOwnBus) {
   EXPECT_LT(Rms(Channel(out, 2, 0, 25000)), Rms(Channel(out, 2, 1, 25000)) * 0.05);
   r.SetBusLevel(1, 0);
   out = RenderAlone(r, 0.2);
-  EXPECT_LT(Rms(Channel(out, 2, 1)), 1e-4);
+  // once what the rate filter still holds has come out
+  EXPECT_LT(Rms(Channel(out, 2, 1, 2 * HalfBandDecimator::kDelay)), 1e-4);
 }
 
 TEST_F(FluidRendererTest, ChannelAndMasterEffectsChangeTheSound) {
