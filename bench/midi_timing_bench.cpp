@@ -176,9 +176,14 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
     std::vector<double> musical;
     for (size_t i = 0; i < n; ++i) musical.push_back(messages[i].ns / 1e6 - t0 - idealOfMessage[i]);
     if (std::getenv("TB_BENCH_DETAIL")) {
+      // Where in the clock period each late message fell, and whether it went out in one
+      // pass with the message before it (a wake-up that came late) or alone.
       for (size_t i = 0, shown = 0; i < n && shown < 40; ++i) {
-        if (musical[i] > 3) {
-          std::fprintf(stderr, "message %zu at %.3f ms: %.3f ms late\n", i, idealOfMessage[i], musical[i]);
+        if (musical[i] > 1) {
+          const double phase = std::fmod(idealOfMessage[i], period);
+          const double gap = i > 0 ? (messages[i].ns - messages[i - 1].ns) / 1e6 : 0;
+          std::fprintf(stderr, "message %zu at %.3f ms (%.3f into its period): %.3f ms late, %.3f ms after the one before\n",
+                       i, idealOfMessage[i], phase, musical[i], gap);
           ++shown;
         }
       }
@@ -298,6 +303,9 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
     state.counters["onsets"] = static_cast<double>(onsetMs.size());
     state.counters["onset_p99_ms"] = Percentile(deviation, 0.99);
     state.counters["onset_max_ms"] = Percentile(deviation, 1.0);
+    // Notes the clock thread handed over after the audio block that should have played them
+    // had begun: they sound late by what it was late.
+    state.counters["late_for_their_block"] = static_cast<double>(renderer.LateMidi());
     state.SetLabel(ClockThreadPriorityText());
     state.ResumeTiming();
   }

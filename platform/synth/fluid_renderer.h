@@ -93,6 +93,8 @@ class FluidRenderer : public audio::MixSource {
   // Peak of each bus since the last call (0..1).
   float TakeBusPeak(int bus);
   uint64_t MessagesApplied() const { return applied_.load(); }
+  // Timed messages that came too late for their own frame and sounded late.
+  uint64_t LateMidi() const { return queue_.LateItems(); }
 
   void Render(float* out, int frames) noexcept override;
 
