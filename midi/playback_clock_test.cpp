@@ -86,9 +86,11 @@ TEST_F(ClockTest, ThreadClockSendsAnEventBeforeTheTickThatWouldCarryIt) {
   StopPlaybackTimer();
 }
 
-// The clock thread's passes on a clock of the test's own, each run exactly at the moment
-// the one before asked for: every message goes out at its musical moment, at both clock
-// periods, through tempo changes that fall between ticks.
+// The clock thread's passes on a clock of the test's own, as the thread runs them: at the
+// moment the pass before asked for or at the next millisecond poll, whichever comes first,
+// each woken a little late. Every message carries its musical moment and goes out in the
+// first pass after it, no later than that pass's own lateness, at both clock periods and
+// through tempo changes that fall between ticks.
 TEST_F(ClockTest, ThreadPassesWakeForEveryEventAtItsMusicalMoment) {
   for (int period : {1, 5}) {
     SCOPED_TRACE(period);
@@ -125,12 +127,19 @@ TEST_F(ClockTest, ThreadPassesWakeForEveryEventAtItsMusicalMoment) {
     StartPlaybackTimer();
     const int64_t start = 5000000000;
     int64_t now = start;
-    std::vector<int64_t> sentAt;
+    std::vector<int64_t> sentAt, passLate;
+    int64_t poll = start + 1000000, late = 0;
+    uint32_t seed = 1;
     while (now < start + int64_t(ms * 1e6) + 20000000) {
       const int64_t wake = ClockThreadPass(now);
       sentAt.resize(synth->Dues().size(), now);
+      passLate.resize(synth->Dues().size(), late);
       ASSERT_GE(wake, now);
-      now = std::max(wake, now + 1);  // a moment already reached runs the next pass at once
+      const int64_t target = std::max(std::min(wake, poll), now + 1);  // a moment reached: at once
+      seed = seed * 1664525u + 1013904223u;
+      late = int64_t(seed >> 8) % 300000;  // up to 0.3 ms
+      now = target + late;
+      while (poll <= now) poll += 1000000;
     }
     StopPlaybackTimer();
     const std::vector<int64_t> dues = synth->Dues();
@@ -138,7 +147,8 @@ TEST_F(ClockTest, ThreadPassesWakeForEveryEventAtItsMusicalMoment) {
     for (size_t i = 0; i < dues.size(); ++i) {
       const int64_t ideal = start + std::llround(idealMs[i] * 1e6);
       ASSERT_NEAR(double(dues[i] - ideal), 0, 1000) << "note " << i << " at " << idealMs[i] << " ms";
-      ASSERT_NEAR(double(sentAt[i] - dues[i]), 0, 2) << "note " << i << " at " << idealMs[i] << " ms";
+      ASSERT_GE(sentAt[i], dues[i]) << "note " << i;
+      ASSERT_LE(sentAt[i] - dues[i], passLate[i] + 2) << "note " << i << " at " << idealMs[i] << " ms";
     }
   }
 }
