@@ -288,19 +288,31 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
     for (int s = 1; s <= tb::Song().PlayIndex && s <= song.events; ++s) {
       if (song.isNote[s]) noteMs.push_back(song.idealMs[s]);
     }
-    const size_t n = std::min(onsetMs.size(), noteMs.size());
-    std::vector<double> offset;
-    for (size_t i = 0; i < n; ++i) offset.push_back(onsetMs[i] - noteMs[i]);
+    // Each note against the onset nearest to it, so that a note a stall merged into another
+    // or lost costs its own lateness, not a shift of every pairing after it. The notes lie at
+    // least 170 ms apart: an onset within 80 ms of a note is its own.
+    std::vector<double> offset, matched;
+    for (double t : noteMs) {
+      const auto after = std::lower_bound(onsetMs.begin(), onsetMs.end(), t);
+      double best = 1e300;
+      if (after != onsetMs.end()) best = *after - t;
+      if (after != onsetMs.begin() && std::fabs(*(after - 1) - t) < std::fabs(best)) best = *(after - 1) - t;
+      if (std::fabs(best) > 80) continue;
+      offset.push_back(best);
+      matched.push_back(t);
+    }
     // The song's start, the buffer and the sound's own attack are one constant: what
     // varies around it is the timing.
     const double median = Percentile(offset, 0.5);
     if (std::getenv("TB_BENCH_DETAIL")) {
-      for (size_t i = 0; i < n; ++i) std::fprintf(stderr, "note %zu at %.3f ms: onset %+.3f ms\n", i, noteMs[i], offset[i] - median);
+      for (size_t i = 0; i < offset.size(); ++i)
+        std::fprintf(stderr, "note at %.3f ms: onset %+.3f ms\n", matched[i], offset[i] - median);
     }
     std::vector<double> deviation;
     for (double o : offset) deviation.push_back(std::fabs(o - median));
     state.counters["notes"] = static_cast<double>(noteMs.size());
     state.counters["onsets"] = static_cast<double>(onsetMs.size());
+    state.counters["notes_without_onset"] = static_cast<double>(noteMs.size() - offset.size());
     state.counters["onset_p99_ms"] = Percentile(deviation, 0.99);
     state.counters["onset_max_ms"] = Percentile(deviation, 1.0);
     // Notes the clock thread handed over after the audio block that should have played them
