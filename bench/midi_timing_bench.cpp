@@ -176,9 +176,14 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
     std::vector<double> musical;
     for (size_t i = 0; i < n; ++i) musical.push_back(messages[i].ns / 1e6 - t0 - idealOfMessage[i]);
     if (std::getenv("TB_BENCH_DETAIL")) {
+      // Where in the clock period each late message fell, and whether it went out in one
+      // pass with the message before it (a wake-up that came late) or alone.
       for (size_t i = 0, shown = 0; i < n && shown < 40; ++i) {
-        if (musical[i] > 3) {
-          std::fprintf(stderr, "message %zu at %.3f ms: %.3f ms late\n", i, idealOfMessage[i], musical[i]);
+        if (musical[i] > 1) {
+          const double phase = std::fmod(idealOfMessage[i], period);
+          const double gap = i > 0 ? (messages[i].ns - messages[i - 1].ns) / 1e6 : 0;
+          std::fprintf(stderr, "message %zu at %.3f ms (%.3f into its period): %.3f ms late, %.3f ms after the one before\n",
+                       i, idealOfMessage[i], phase, musical[i], gap);
           ++shown;
         }
       }
@@ -283,21 +288,36 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
     for (int s = 1; s <= tb::Song().PlayIndex && s <= song.events; ++s) {
       if (song.isNote[s]) noteMs.push_back(song.idealMs[s]);
     }
-    const size_t n = std::min(onsetMs.size(), noteMs.size());
-    std::vector<double> offset;
-    for (size_t i = 0; i < n; ++i) offset.push_back(onsetMs[i] - noteMs[i]);
+    // Each note against the onset nearest to it, so that a note a stall merged into another
+    // or lost costs its own lateness, not a shift of every pairing after it. The notes lie at
+    // least 170 ms apart: an onset within 80 ms of a note is its own.
+    std::vector<double> offset, matched;
+    for (double t : noteMs) {
+      const auto after = std::lower_bound(onsetMs.begin(), onsetMs.end(), t);
+      double best = 1e300;
+      if (after != onsetMs.end()) best = *after - t;
+      if (after != onsetMs.begin() && std::fabs(*(after - 1) - t) < std::fabs(best)) best = *(after - 1) - t;
+      if (std::fabs(best) > 80) continue;
+      offset.push_back(best);
+      matched.push_back(t);
+    }
     // The song's start, the buffer and the sound's own attack are one constant: what
     // varies around it is the timing.
     const double median = Percentile(offset, 0.5);
     if (std::getenv("TB_BENCH_DETAIL")) {
-      for (size_t i = 0; i < n; ++i) std::fprintf(stderr, "note %zu at %.3f ms: onset %+.3f ms\n", i, noteMs[i], offset[i] - median);
+      for (size_t i = 0; i < offset.size(); ++i)
+        std::fprintf(stderr, "note at %.3f ms: onset %+.3f ms\n", matched[i], offset[i] - median);
     }
     std::vector<double> deviation;
     for (double o : offset) deviation.push_back(std::fabs(o - median));
     state.counters["notes"] = static_cast<double>(noteMs.size());
     state.counters["onsets"] = static_cast<double>(onsetMs.size());
+    state.counters["notes_without_onset"] = static_cast<double>(noteMs.size() - offset.size());
     state.counters["onset_p99_ms"] = Percentile(deviation, 0.99);
     state.counters["onset_max_ms"] = Percentile(deviation, 1.0);
+    // Notes the clock thread handed over after the audio block that should have played them
+    // had begun: they sound late by what it was late.
+    state.counters["late_for_their_block"] = static_cast<double>(renderer.LateMidi());
     state.SetLabel(ClockThreadPriorityText());
     state.ResumeTiming();
   }

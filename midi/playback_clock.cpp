@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "core/error_log.h"
@@ -68,9 +69,8 @@ void RaiseClockThreadPriority() {
 // late or missed callback never slows the song and an early or extra one never hurries it.
 // A stall of more than half a second (a suspended machine) is not made up for. On the clock
 // thread, the events between two ticks go out at their own moment instead of waiting for
-// the next tick: the thread wakes when the next one falls due, and at the next tick.
-void ClockTick(bool onClockThread) {
-  const int64_t now = MidiClockNs();
+// the next tick: the pass returns when the next one falls due, or the next tick.
+int64_t ClockPass(int64_t now, bool onClockThread) {
   if (gArmNs.load() == 0) gArmNs = now;
   const double periodNs = gPeriodMs.load() * 1e6;
   const auto elapsed = static_cast<int64_t>(std::floor((now - gArmNs.load()) / periodNs));
@@ -87,10 +87,10 @@ void ClockTick(bool onClockThread) {
     const int64_t ticks = std::min<int64_t>(elapsed - done, kMaxCatchUpMs / gPeriodMs.load() + 1);
     for (int64_t i = 0; i < ticks && gRunning.load(); ++i) SequencerTick(timeline(elapsed - ticks + i));
   }
-  if (!onClockThread || !gRunning.load()) return;
+  if (!onClockThread || !gRunning.load()) return std::numeric_limits<int64_t>::max();
   const double lastTickNs = gArmNs.load() + gPeriodsDone.load() * periodNs;
   const double due = DispatchEventsDueBy((now - lastTickNs) / periodNs, timeline(gPeriodsDone.load()));
-  Clock().WakeAt(static_cast<int64_t>(std::ceil(lastTickNs + due * periodNs)));
+  return static_cast<int64_t>(std::ceil(lastTickNs + due * periodNs));
 }
 
 std::atomic<int> gRunningMode{-1};
@@ -100,7 +100,7 @@ QTimer* UiTimer() {
   static QTimer* timer = [] {
     auto* t = new QTimer();
     t->setTimerType(Qt::PreciseTimer);
-    QObject::connect(t, &QTimer::timeout, [] { ClockTick(false); });
+    QObject::connect(t, &QTimer::timeout, [] { ClockPass(MidiClockNs(), false); });
     return t;
   }();
   return timer;
@@ -111,11 +111,13 @@ void StartClockThread(int32_t periodMs) {
   ArmClock(periodMs);
   Clock().Start(kClockPollMs, [] {
     RaiseClockThreadPriority();
-    ClockTick(true);
+    Clock().WakeAt(ClockThreadPass(MidiClockNs()));
   });
 }
 
 }  // namespace
+
+int64_t ClockThreadPass(int64_t nowNs) { return ClockPass(nowNs, true); }
 
 void StartPlaybackTimer() {
   if (gRunning.load()) return;

@@ -15,6 +15,11 @@ namespace tb {
 void StartPlaybackTimer();
 void StopPlaybackTimer();
 bool PlaybackTimerRunning();
+// One callback of the clock thread at nowNs (MidiClockNs): the ticks of the clock periods
+// that have passed since the clock started, then the events falling due by now. Returns the
+// moment the next callback is wanted: when the next event falls due, else the next tick
+// (the largest value once the clock has stopped).
+int64_t ClockThreadPass(int64_t nowNs);
 // The scheduling the clock thread got at its first tick, for reports.
 const char* ClockThreadPriorityText();
 

@@ -86,6 +86,73 @@ TEST_F(ClockTest, ThreadClockSendsAnEventBeforeTheTickThatWouldCarryIt) {
   StopPlaybackTimer();
 }
 
+// The clock thread's passes on a clock of the test's own, as the thread runs them: at the
+// moment the pass before asked for or at the next millisecond poll, whichever comes first,
+// each woken a little late. Every message carries its musical moment and goes out in the
+// first pass after it, no later than that pass's own lateness, at both clock periods and
+// through tempo changes that fall between ticks.
+TEST_F(ClockTest, ThreadPassesWakeForEveryEventAtItsMusicalMoment) {
+  for (int period : {1, 5}) {
+    SCOPED_TRACE(period);
+    MidiEngineTest::SetUp();
+    Settings().SoundFonts = true;
+    Settings().RisTimer = period;
+    Settings().MTTASKMidiEngine = 0;  // the window timer: armed, but it never fires here
+    SongModel& m = Song();
+    m.Ppqn = 480;
+    m.StepMs = period;
+    m.UnitsPerMs = 120 * 480 / 60000.0;
+    const double tempos[] = {150, 90, 173, 61, 240, 111};
+    for (int i = 0; i < 6; ++i) m.TempoBpm[i] = tempos[i];
+    // Notes every 7 ticks, a tempo change every 347: neither keeps to the clock's grid.
+    std::vector<SongEvent> events;
+    std::vector<double> idealMs;  // of each note
+    double ms = 0, unitsPerMs = m.UnitsPerMs;
+    int last = 0, tempo = 0;
+    for (int t = 3; t < 4000; t += 7) {
+      if (t / 347 > tempo && tempo < 6) {
+        const int at = ++tempo * 347;
+        ms += (at - last) / unitsPerMs;
+        last = at;
+        unitsPerMs = tempos[tempo - 1] * 480 / 60000.0;
+        events.push_back(Ev(at, 0xFF, 0x51));
+      }
+      ms += (t - last) / unitsPerMs;
+      last = t;
+      idealMs.push_back(ms);
+      events.push_back(Ev(t, uint8_t(0x90 + t % 3), 60, 1));
+    }
+    events.push_back(Ev(10000000, 0x80, 60, 0));
+    SetEvents(events);
+    StartPlaybackTimer();
+    const int64_t start = 5000000000;
+    int64_t now = start;
+    std::vector<int64_t> sentAt, passLate;
+    int64_t poll = start + 1000000, late = 0;
+    uint32_t seed = 1;
+    while (now < start + int64_t(ms * 1e6) + 20000000) {
+      const int64_t wake = ClockThreadPass(now);
+      sentAt.resize(synth->Dues().size(), now);
+      passLate.resize(synth->Dues().size(), late);
+      ASSERT_GE(wake, now);
+      const int64_t target = std::max(std::min(wake, poll), now + 1);  // a moment reached: at once
+      seed = seed * 1664525u + 1013904223u;
+      late = int64_t(seed >> 8) % 300000;  // up to 0.3 ms
+      now = target + late;
+      while (poll <= now) poll += 1000000;
+    }
+    StopPlaybackTimer();
+    const std::vector<int64_t> dues = synth->Dues();
+    ASSERT_EQ(dues.size(), idealMs.size());
+    for (size_t i = 0; i < dues.size(); ++i) {
+      const int64_t ideal = start + std::llround(idealMs[i] * 1e6);
+      ASSERT_NEAR(double(dues[i] - ideal), 0, 1000) << "note " << i << " at " << idealMs[i] << " ms";
+      ASSERT_GE(sentAt[i], dues[i]) << "note " << i;
+      ASSERT_LE(sentAt[i] - dues[i], passLate[i] + 2) << "note " << i << " at " << idealMs[i] << " ms";
+    }
+  }
+}
+
 TEST_F(ClockTest, UnknownModeStartsNothing) {
   Settings().MTTASKMidiEngine = 7;
   StartPlaybackTimer();

@@ -23,12 +23,6 @@ void QuietLog(int, const char*, void*) {}
 // FluidSynth renders in blocks of this many frames.
 constexpr uint64_t kSynthBlock = 64;
 
-int64_t NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 // FluidSynth may load samples with OpenMP threads: loading stays on the calling thread so
 // that it never competes with the audio thread for the cores.
 void LoadOnOneThread() {
@@ -38,11 +32,20 @@ void LoadOnOneThread() {
 
 }  // namespace
 
-FluidRenderer::FluidRenderer() {
-  busBuffers_.resize(size_t(kBuses) * 2 * audio::kMaxBlockFrames);
-  fxBuffers_.resize(size_t(4) * audio::kMaxBlockFrames);
+int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+FluidRenderer::FluidRenderer(int64_t (*clockNs)()) : clockNs_(clockNs) {
+  busBuffers_.resize(size_t(kBuses) * 2 * kSynthMaxFrames);
+  fxBuffers_.resize(size_t(4) * kSynthMaxFrames);
   mix_.resize(size_t(2) * audio::kMaxBlockFrames);
+  down_.resize(size_t(4) * audio::kMaxBlockFrames);
   for (auto& line : delayLine_) line.assign(size_t(kMaxDelayMs * 48000 / 1000) + 2, 0.0f);
+  decimators_.reserve(4);
+  for (int i = 0; i < 4; ++i) decimators_.emplace_back(audio::kMaxBlockFrames);
   const float freqs[3] = {60, 1200, 5000};
   for (int b = 0; b < 3; ++b) {
     eqFreq_[b].store(freqs[b]);
@@ -61,7 +64,10 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   rate_ = sampleRate;
   LoadOnOneThread();
   settings_ = new_fluid_settings();
-  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+  double lowest = 0, highest = 0;
+  fluid_settings_getnum_range(settings_, "synth.sample-rate", &lowest, &highest);
+  oversample_ = 2.0 * sampleRate <= highest ? 2 : 1;
+  fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate) * oversample_);
   fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
   fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
   fluid_settings_setint(settings_, "synth.effects-groups", 1);
@@ -111,6 +117,7 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   for (auto& line : delayLine_) std::fill(line.begin(), line.end(), 0.0f);
   queue_.Clear();
   synthFrames_ = 0;
+  for (auto& d : decimators_) d.Reset();
   return true;
 }
 
@@ -276,7 +283,7 @@ void FluidRenderer::Apply(const Command& c) noexcept {
   applied_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept {
+void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept {
   Bus& b = buses_[bus];
   const int dist = b.distortion.load(std::memory_order_relaxed);
   const int phaser = b.phaser.load(std::memory_order_relaxed);
@@ -292,7 +299,7 @@ void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept
     // Four all-pass stages swept by a slow sine, mixed half and half with the dry sound.
     const float depth = phaser / 127.0f;
     for (int i = 0; i < frames; ++i) {
-      b.phase += 0.5f / rate_;
+      b.phase += 0.5f / rate;
       if (b.phase > 1) b.phase -= 1;
       const float coef = -0.5f - 0.4f * depth * std::sin(2 * kPi * b.phase);
       for (int c = 0; c < 2; ++c) {
@@ -309,13 +316,13 @@ void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames) noexcept
   if (filter > 0) {
     // Higher values close a one-pole low-pass further.
     const float cutoff = 20000.0f * std::pow(0.01f, filter / 127.0f);
-    const float a = std::exp(-2 * kPi * cutoff / rate_);
+    const float a = std::exp(-2 * kPi * cutoff / rate);
     for (int c = 0; c < 2; ++c)
       for (int i = 0; i < frames; ++i) ch[c][i] = b.lp[c] = ch[c][i] * (1 - a) + b.lp[c] * a;
   }
   if (comp > 0) {
     const float threshold = -comp * 30.0f / 127.0f, ratio = 4;
-    b.compState.SetTimes(0.005f, 0.2f, float(rate_));
+    b.compState.SetTimes(0.005f, 0.2f, float(rate));
     for (int i = 0; i < frames; ++i) {
       const float g = b.compState.Gain(std::max(std::fabs(l[i]), std::fabs(r[i])), threshold, ratio);
       l[i] *= g;
@@ -336,53 +343,53 @@ void FluidRenderer::RenderSynth(int from, int to, float* const* outs, float* con
 
 void FluidRenderer::Render(float* out, int frames) noexcept {
   if (!synth_) return;
-  float* m = mix_.data();
-  std::memset(m, 0, sizeof(float) * 2 * frames);
+  // The synth, its buses and their sends run at the synth's rate, down to ours after them.
+  const int n = frames * oversample_;
   float* outs[kBuses * 2];
   for (int i = 0; i < kBuses * 2; ++i) {
-    outs[i] = &busBuffers_[size_t(i) * audio::kMaxBlockFrames];
-    std::memset(outs[i], 0, sizeof(float) * frames);
+    outs[i] = &busBuffers_[size_t(i) * kSynthMaxFrames];
+    std::memset(outs[i], 0, sizeof(float) * n);
   }
   float* fx[4];
   for (int i = 0; i < 4; ++i) {
-    fx[i] = &fxBuffers_[size_t(i) * audio::kMaxBlockFrames];
-    std::memset(fx[i], 0, sizeof(float) * frames);
+    fx[i] = &fxBuffers_[size_t(i) * kSynthMaxFrames];
+    std::memset(fx[i], 0, sizeof(float) * n);
   }
   // FluidSynth starts what it is given at its next 64-frame block: each message waits for
   // the block start nearest its frame, and the synth renders up to there before it.
-  queue_.BeginBlock(NowNs(), frames, rate_);
+  queue_.BeginBlock(clockNs_(), frames, rate_);
   Command c;
   int frame = 0, done = 0;
   while (queue_.Next(&c, &frame)) {
-    const uint64_t at = synthFrames_ + uint64_t(frame);
-    const int64_t boundary = int64_t((at + kSynthBlock / 2) / kSynthBlock * kSynthBlock - synthFrames_);
-    RenderSynth(done, int(std::clamp<int64_t>(boundary, done, frames)), outs, fx);
-    done = int(std::clamp<int64_t>(boundary, done, frames));
+    const uint64_t at = synthFrames_ + uint64_t(frame) * uint64_t(oversample_);
+    const uint64_t start = (at + kSynthBlock / 2) / kSynthBlock * kSynthBlock;
+    const int until = int(std::clamp<int64_t>(int64_t(start) - int64_t(synthFrames_), done, n));
+    RenderSynth(done, until, outs, fx);
+    done = until;
     Apply(c);
   }
-  RenderSynth(done, frames, outs, fx);
+  RenderSynth(done, n, outs, fx);
 
-  const float master = masterGain_.load(std::memory_order_relaxed);
-  const size_t dsize = delayLine_[0].size();
-  const size_t dl = size_t(delayLeft_.load(std::memory_order_relaxed) * rate_ / 1000);
-  const size_t dr = size_t(delayRight_.load(std::memory_order_relaxed) * rate_ / 1000);
-  const float dfb = delayFeedback_.load(std::memory_order_relaxed);
-  const bool cross = delayCross_.load(std::memory_order_relaxed);
-  // The delay input is gathered into the reverb-L/R buffers' neighbours: reuse the chorus
-  // planes after adding them to the mix.
-  for (int i = 0; i < frames; ++i) {
-    m[2 * i] += (fx[0][i] + fx[2][i]) * master;
-    m[2 * i + 1] += (fx[1][i] + fx[3][i]) * master;
+  // The mix and the delay's send, left and right, at the synth's rate: straight into the
+  // filters that bring them down to ours, or into our planes when the rates are one.
+  float* mixed[4];
+  float* down[4];
+  for (int i = 0; i < 4; ++i) {
+    down[i] = &down_[size_t(i) * audio::kMaxBlockFrames];
+    mixed[i] = oversample_ == 1 ? down[i] : decimators_[i].Input(frames);
+    if (oversample_ == 1) std::memset(down[i], 0, sizeof(float) * frames);
   }
-  float* sendL = fx[2];
-  float* sendR = fx[3];
-  std::memset(sendL, 0, sizeof(float) * frames);
-  std::memset(sendR, 0, sizeof(float) * frames);
+  const float master = masterGain_.load(std::memory_order_relaxed);
+  for (int i = 0; i < n; ++i) {
+    mixed[0][i] = (fx[0][i] + fx[2][i]) * master;
+    mixed[1][i] = (fx[1][i] + fx[3][i]) * master;
+  }
+  const int busRate = rate_ * oversample_;
   bool anySend = false;
   for (int bus = 0; bus < kBuses; ++bus) {
     float* l = outs[2 * bus];
     float* r = outs[2 * bus + 1];
-    ProcessBus(bus, l, r, frames);
+    ProcessBus(bus, l, r, n, busRate);
     Bus& b = buses_[bus];
     const float pan = std::clamp(b.pan.load(std::memory_order_relaxed), -50.0f, 50.0f) / 50.0f;
     const float level = b.level.load(std::memory_order_relaxed) * master;
@@ -390,18 +397,33 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
     const float send = b.delaySend.load(std::memory_order_relaxed) / 127.0f;
     if (send > 0) anySend = true;
     float peak = 0;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < n; ++i) {
       const float lo = l[i] * gl, ro = r[i] * gr;
-      m[2 * i] += lo;
-      m[2 * i + 1] += ro;
+      mixed[0][i] += lo;
+      mixed[1][i] += ro;
       peak = std::max(peak, std::max(std::fabs(lo), std::fabs(ro)));
       if (send > 0) {
-        sendL[i] += lo * send;
-        sendR[i] += ro * send;
+        mixed[2][i] += lo * send;
+        mixed[3][i] += ro * send;
       }
     }
     if (peak > b.peak.load(std::memory_order_relaxed)) b.peak.store(peak, std::memory_order_relaxed);
   }
+  if (oversample_ != 1)
+    for (int i = 0; i < 4; ++i) decimators_[i].Decimate(down[i], frames);
+
+  float* m = mix_.data();
+  for (int i = 0; i < frames; ++i) {
+    m[2 * i] = down[0][i];
+    m[2 * i + 1] = down[1][i];
+  }
+  const float* sendL = down[2];
+  const float* sendR = down[3];
+  const size_t dsize = delayLine_[0].size();
+  const size_t dl = size_t(delayLeft_.load(std::memory_order_relaxed) * rate_ / 1000);
+  const size_t dr = size_t(delayRight_.load(std::memory_order_relaxed) * rate_ / 1000);
+  const float dfb = delayFeedback_.load(std::memory_order_relaxed);
+  const bool cross = delayCross_.load(std::memory_order_relaxed);
   if (anySend || dfb > 0) {
     for (int i = 0; i < frames; ++i) {
       const float el = delayLine_[0][(delayPos_ + dsize - std::min(dl, dsize - 1)) % dsize];

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/dsp.h"
+#include "platform/synth/half_band_decimator.h"
 #include "platform/synth/timed_event_queue.h"
 
 #include <fluidsynth.h>
@@ -17,6 +18,9 @@ namespace tb::synth {
 
 // Debian's General MIDI SoundFont, the sound set when none is chosen.
 extern const char* const kDefaultSoundFont;
+
+// The monotonic clock in ns, the one due times are on.
+int64_t MonotonicNs();
 
 // FluidSynth rendered per MIDI channel into 16 stereo buses, each with our channel effects
 // (distortion, phaser, compressor, filter), pan and delay send, summed with the synth's
@@ -28,11 +32,18 @@ extern const char* const kDefaultSoundFont;
 // block (producers take a short mutex among themselves, the callback never does); our own
 // effect values are atomics. MIDI may carry its due time: the callback then applies it inside
 // the block, where it falls.
+//
+// FluidSynth starts what it is given only at the start of its next 64-frame block, so it runs
+// at twice the stream's rate where it can (blocks of 0.73 ms at 44.1 kHz), with our channel
+// effects and the buses' mix, and the mix is brought back down by half-band filters: a timed
+// message lands within 16 frames of its moment, and the synth's sound comes
+// HalfBandDecimator::kDelay frames later than it would.
 class FluidRenderer : public audio::MixSource {
  public:
   static constexpr int kBuses = 16;
 
-  FluidRenderer();
+  // clockNs: where the audio callback reads the moment it runs (a test's clock may stand in).
+  explicit FluidRenderer(int64_t (*clockNs)() = &MonotonicNs);
   ~FluidRenderer() override;
   FluidRenderer(const FluidRenderer&) = delete;
   FluidRenderer& operator=(const FluidRenderer&) = delete;
@@ -45,8 +56,8 @@ class FluidRenderer : public audio::MixSource {
 
   // Plain MIDI bytes: a channel message (1..3 bytes) or a whole system-exclusive message
   // (F0 .. F7, at most 64 bytes), due at dueNs of the monotonic clock (0: at once). A timed
-  // message sounds one audio buffer after its moment, at the start of the synth's 64-frame
-  // block nearest to it. False when the queue is full or the bytes make no message.
+  // message sounds one audio buffer after its moment, at the start of the synth's block
+  // nearest to it. False when the queue is full or the bytes make no message.
   bool SendMidi(const uint8_t* bytes, size_t n, int64_t dueNs = 0);
   // Timed messages not played yet are dropped (a seek or a stop of the song).
   void DropPendingMidi() { queue_.DropPending(); }
@@ -82,6 +93,8 @@ class FluidRenderer : public audio::MixSource {
   // Peak of each bus since the last call (0..1).
   float TakeBusPeak(int bus);
   uint64_t MessagesApplied() const { return applied_.load(); }
+  // Timed messages that came too late for their own frame and sounded late.
+  uint64_t LateMidi() const { return queue_.LateItems(); }
 
   void Render(float* out, int frames) noexcept override;
 
@@ -97,15 +110,18 @@ class FluidRenderer : public audio::MixSource {
   bool Post(const Command& c, int64_t dueNs = 0);
   void RenderSynth(int from, int to, float* const* outs, float* const* fx) noexcept;
   void Apply(const Command& c) noexcept;
-  void ProcessBus(int bus, float* l, float* r, int frames) noexcept;
+  void ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept;
 
+  int64_t (*clockNs_)();
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   int rate_ = audio::kEngineRate;
+  int oversample_ = 1;  // the synth's rate over ours: 1 or 2
   int tuneCents_ = 0;
 
   TimedEventQueue<Command> queue_{2048};
-  uint64_t synthFrames_ = 0;  // rendered since the start: where FluidSynth's blocks begin
+  uint64_t synthFrames_ = 0;  // at the synth's rate, since the start: where its blocks begin
+  std::vector<HalfBandDecimator> decimators_;  // the mix and the delay's send, left and right
   std::atomic<uint64_t> applied_{0};
 
   struct Bus {
@@ -119,8 +135,10 @@ class FluidRenderer : public audio::MixSource {
     float lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
   };
   std::array<Bus, kBuses> buses_;
+  static constexpr size_t kSynthMaxFrames = 2 * audio::kMaxBlockFrames;  // at the synth's rate
   std::vector<float> busBuffers_;  // 2 x kBuses planes
   std::vector<float> fxBuffers_;   // reverb L R, chorus L R
+  std::vector<float> down_;        // the mix and the delay's send, L R, at our rate
   std::vector<float> mix_;         // the synth's own sound before it joins the mix
   std::vector<float> delayLine_[2];
   size_t delayPos_ = 0;

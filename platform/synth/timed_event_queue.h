@@ -74,6 +74,7 @@ class TimedEventQueue {
       if (e.dueNs != 0) {
         const double f = (e.dueNs + latencyNs_ - startNs_) * rate_ / 1e9;
         if (f >= frames_ - 0.5) return false;
+        if (f < -0.5) late_.fetch_add(1, std::memory_order_relaxed);
         at = std::max(minFrame_, static_cast<int>(std::lround(f)));
       }
       ring_.Read(&e, 1);
@@ -84,6 +85,10 @@ class TimedEventQueue {
     }
     return false;
   }
+
+  // Timed items that came after the block that should have played them had begun: posted
+  // later than one block ahead of the moment they sound.
+  uint64_t LateItems() const { return late_.load(std::memory_order_relaxed); }
 
   // Consumer side, or while no callback runs: forgets everything.
   void Clear() {
@@ -103,6 +108,7 @@ class TimedEventQueue {
   std::mutex producers_;
   audio::SpscRing<Entry> ring_;
   std::atomic<uint32_t> generation_{0};
+  std::atomic<uint64_t> late_{0};
 
   // the callback's own
   bool started_ = false;

@@ -54,6 +54,7 @@ TEST(TimedEventQueueTest, LateItemsComeAtOnceAndFramesNeverGoBack) {
   q.Post(4, kStart + 12 * kMs);  // posted out of order
   EXPECT_THAT(Block(q, kStart + 20 * kMs),
               ElementsAre(std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 353}, std::pair{4, 353}));
+  EXPECT_EQ(q.LateItems(), 1u);  // only the one whose block had passed; 4 was held by 3
 }
 
 // Within the few frames the slow drift correction moves.

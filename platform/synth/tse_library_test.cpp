@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -83,7 +84,8 @@ TEST_F(FluidRendererTest, EachChannelHasItsOwnBus) {
   EXPECT_LT(Rms(Channel(out, 2, 0, 25000)), Rms(Channel(out, 2, 1, 25000)) * 0.05);
   r.SetBusLevel(1, 0);
   out = RenderAlone(r, 0.2);
-  EXPECT_LT(Rms(Channel(out, 2, 1)), 1e-4);
+  // once what the rate filter still holds has come out
+  EXPECT_LT(Rms(Channel(out, 2, 1, 2 * HalfBandDecimator::kDelay)), 1e-4);
 }
 
 TEST_F(FluidRendererTest, ChannelAndMasterEffectsChangeTheSound) {
@@ -120,6 +122,60 @@ TEST_F(FluidRendererTest, ControllerEightyFiveFeedsTheDelay) {
   EXPECT_FALSE(r.SendMidi(nullptr, 0));
   const uint8_t clock = 0xF8;
   EXPECT_FALSE(r.SendMidi(&clock, 1));
+}
+
+// The audio callback's clock for the timing test: one 256-frame block further per call.
+int64_t gFakeNowNs = 0;
+int64_t FakeNowNs() { return gFakeNowNs; }
+
+// Woodblock hits due at every frame offset across a few of the synth's blocks each sound at
+// their own moment: no hit lands further than a quarter of a 64-frame block at 44.1 kHz
+// (16 frames) from where the others put it.
+TEST(FluidRendererTiming, TimedNotesLandWithinAQuarterOfTheSynthsBlock) {
+  constexpr int kBlock = 256;
+  constexpr int64_t kBlockNs = int64_t(1e9 * kBlock / 44100);
+  gFakeNowNs = 1000000000;
+  FluidRenderer r(&FakeNowNs);
+  ASSERT_TRUE(r.Start({}, 64));
+  r.SetReverb(0, 0.5, 0.5, 1);  // each hit alone in the sound
+  r.SetChorus(0);
+  Send(r, {0xC0, 115});
+  std::vector<float> out, block(2 * kBlock);
+  auto render = [&](int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+      std::fill(block.begin(), block.end(), 0.0f);
+      r.Render(block.data(), kBlock);
+      out.insert(out.end(), block.begin(), block.end());
+      gFakeNowNs += kBlockNs;
+    }
+  };
+  render(1);
+  const int64_t startNs = 1000000000;  // frame 0 of the first block
+  std::vector<double> dueFrames;
+  for (int offset = 0; offset < 128; offset += 3) {
+    // 150 ms apart, plus a frame offset; the whole block ahead, as the clock thread posts.
+    const double frame = 44100 * 0.15 * double(dueFrames.size() + 1) + offset;
+    const uint8_t on[3] = {0x90, 76, 120}, off[3] = {0x80, 76, 0};
+    const auto dueNs = startNs + int64_t(frame * 1e9 / 44100);
+    while (gFakeNowNs + kBlockNs < dueNs) render(1);
+    ASSERT_TRUE(r.SendMidi(on, 3, dueNs));
+    ASSERT_TRUE(r.SendMidi(off, 3, dueNs + 50000000));
+    dueFrames.push_back(frame);
+  }
+  render(40);
+  const auto left = Channel(out, 2, 0);
+  const float threshold = float(audio::Peak(left) * 0.05);
+  std::vector<double> lag;
+  for (double frame : dueFrames) {
+    const std::vector<float> part(left.begin() + long(frame), left.begin() + long(frame) + 3000);
+    const size_t onset = audio::FirstAbove(part, threshold);
+    ASSERT_NE(onset, SIZE_MAX) << frame;
+    lag.push_back(double(onset));
+  }
+  std::vector<double> sorted = lag;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  for (size_t i = 0; i < lag.size(); ++i) EXPECT_LE(std::fabs(lag[i] - median), 17) << "hit " << i;
 }
 
 // The FluidSynth library attached to a stream, fed from many threads at once.
