@@ -156,6 +156,37 @@ TEST_F(KarMonitorWindow, TheLyricViewStartsOnceAndIsFittedOnTheSixthStatusTick) 
   DxViewK().STOP_();
 }
 
+TEST_F(KarMonitorWindow, ScrollingModeShowsTheLyricViewOnTheWindow) {
+  Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  Open(640, 400);
+  for (int tick = 0; tick < 6; ++tick) monitor->RSTimer1_Timer();
+  ASSERT_TRUE(KarMonitorState().MonitorDxViewReady);
+  Song().SongKind = kMidiSong;
+  KaraokeLyrics& k = Lyrics();
+  const char* lines[] = {"Over the hills", "and far away", "the singers go"};
+  for (int i = 0; i < 3; ++i) *k.LineRef(i) = lines[i];
+  k.CurrentLine = 1;
+  k.SlotRedraw[0] = true;
+  emit karaoke::Events().DrawMonitorRequested(kMonitorScrollingMode);
+  DxView& view = DxViewK();
+  ASSERT_TRUE(view.Visible());
+  EXPECT_EQ(view.BackLine(3), "and far away");
+  while (view.Scrolling()) view.Calculate_Scene();
+  view.Calculate_Scene();
+  const QImage shot = monitor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage frame = view.Frame().scaled(640, 400).convertToFormat(QImage::Format_RGB32);
+  int same = 0;
+  for (int y = 0; y < 400; y += 4) {
+    for (int x = 0; x < 640; x += 4) same += shot.pixel(x, y) == frame.pixel(x, y);
+  }
+  EXPECT_GT(same, 160 * 100 * 9 / 10) << "the window shows the view's frame";
+  // Another mode puts the view away.
+  Settings().KaraokeMonitorMode = kMonitorFourLinesMode;
+  monitor->SetKarMonitorBackground(false);
+  EXPECT_FALSE(view.Visible());
+  view.STOP_();
+}
+
 TEST_F(KarMonitorWindow, ChordGridStandsAboveTheBottomWithItsProgressBar) {
   ProgramSettings& o = Settings();
   o.Mel_mode3 = true;
