@@ -13,8 +13,10 @@
 
 #include <mutex>
 
+#include "app/chord_bar.h"
 #include "app/controls/ex_progress_bar.h"
 #include "app/monitor_scroll_bar.h"
+#include "app/shell_state.h"
 #include "app/subtitles_panel.h"
 #include "app/window_helpers.h"
 #include "core/file_helpers.h"
@@ -22,6 +24,7 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/monitor_drawing.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
@@ -52,6 +55,14 @@ QLineEdit* TitleBox(QWidget* parent, double points, const QColor& text, const QC
 
 QColor Colour(int32_t bgr) { return forms::Bgr(static_cast<uint32_t>(bgr)); }
 
+constexpr int kChordProgressHeight = 4;
+constexpr int kViewFitTicks = 4;
+
+SongKind CurrentSongKind() {
+  std::lock_guard lock(EngineMutex());
+  return Song().SongKind;
+}
+
 bool IsStillPicture(const std::string& path) {
   if (path.size() < 3) return false;
   QString ext = QString::fromStdString(path.substr(path.size() - 3)).toUpper();
@@ -61,6 +72,11 @@ bool IsStillPicture(const std::string& path) {
 // A missing picture leaves the background colour.
 QImage LoadPicture(const std::string& path) {
   return !path.empty() && FileExists(path) ? QImage(QString::fromStdString(path)) : QImage();
+}
+
+// The lyric view's background; a missing picture leaves the one it has.
+void SetViewPicture(DxView& view, const std::string& path) {
+  if (!path.empty() && FileExists(path)) view.SET_BK_IMAGE(path, true);
 }
 
 }  // namespace
@@ -117,6 +133,14 @@ void KarMonitor::Form_Load() {
   MSfilesGrid->hide();
   PictureScrollTxt = new MonitorScrollBar(this);
   PictureScrollTxt->monitorShown = [] { return bool(Ui().KarMonitorOpen); };
+  ChordFlex = new ChordBar(this);
+  ChordFlex->hide();
+  ChordProgressBar = new ExProgressBar(this);
+  ChordProgressBar->setObjectName(QStringLiteral("ChordProgressBar"));
+  ChordProgressBar->hide();
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    DxViewK().Resize(primary->size().width(), primary->size().height());
+  }
   for (QWidget* w : {static_cast<QWidget*>(ImageCDG), static_cast<QWidget*>(ImageBANNER),
                      static_cast<QWidget*>(ImageLogo)}) {
     w->installEventFilter(this);
@@ -131,6 +155,8 @@ void KarMonitor::Form_Load() {
   Logo2->setPixmap(QPixmap::fromImage(pictures.SmallLogo));
   ImageBANNER->setPixmap(QPixmap::fromImage(pictures.BannerPicture));
   FrameBanner->setVisible(!pictures.BannerPicture.isNull());
+  LayoutMonitorChordGrid();
+  check_ChordProgressPos();
   CreateMonitorFont();
   PictureScrollTxt->relayout = [this] { Form_Resize(); };
   // The bar comes back as it was left: the subtitles panel sets it up from its settings.
@@ -150,9 +176,54 @@ void KarMonitor::Form_Load() {
     Logo2->hide();
     KarMonitorState().Logo2Visible = false;
   });
+  connect(&k, &karaoke::KaraokeEvents::ClearMonitorLyricViewRequested, this, [](int bgr) {
+    DxViewK().SetVisible(true);
+    KarMonitorState().DxViewVisible = true;
+    DxViewK().CLEARSCREEN(bgr);
+    DxViewK().ERASE_LINES();
+  });
+  ConnectChordGrid();
+  ChordFlex->setVisible(o.Mel_mode3);
+  ChordProgressBar->setBackColor(static_cast<uint32_t>(o.cbrc[2]));
+  ChordProgressBar->setFillcolor(static_cast<uint32_t>(o.cbrc[1]));
   RSTimer1.setInterval(100);
   connect(&RSTimer1, &QTimer::timeout, this, &KarMonitor::RSTimer1_Timer);
+  viewFrames_.setInterval(40);
+  connect(&viewFrames_, &QTimer::timeout, this, [this] {
+    if (DxViewK().Visible()) update();
+  });
+  viewFrames_.start();
   resize(880, 506);
+}
+
+void KarMonitor::ConnectChordGrid() {
+  karaoke::KaraokeEvents& k = karaoke::Events();
+  connect(&k, &karaoke::KaraokeEvents::SyncMonitorChordGridRequested, this,
+          [this](bool force) { ChordFlex->HighlightChordCell(force); });
+  connect(&k, &karaoke::KaraokeEvents::ChordScrollStartRequested, this, [this](bool monitor) {
+    if (monitor && ChordFlex->isVisible()) ChordFlex->StartScrolling();
+  });
+  connect(&k, &karaoke::KaraokeEvents::ChordProgressBarStartRequested, this, [this](bool, bool monitor, int ms) {
+    if (!monitor || !ChordFlex->isVisible()) return;
+    ChordProgressBar->show();
+    int32_t duration = ms;
+    ChordProgressBar->AutoClear(duration);
+  });
+  connect(&k, &karaoke::KaraokeEvents::ChordProgressBarHideRequested, this, [this](bool, bool monitor) {
+    if (monitor) ChordProgressBar->hide();
+  });
+  const auto clear = [this](bool repaint) { ChordFlex->ClearChordGrid(repaint); };
+  connect(&k, &karaoke::KaraokeEvents::ClearChordGridRequested, this, clear);
+  connect(&midi::Events(), &midi::MidiEvents::ClearChordGridRequested, this, clear);
+}
+
+void KarMonitor::LayoutMonitorChordGrid() { ChordFlex->LayoutChordGrid(frameGeometry().width()); }
+
+void KarMonitor::check_ChordProgressPos() {
+  const int w = ChordFlex->ColumnWidth();
+  ChordProgressBar->setGeometry(ChordFlex->x() + w, ChordFlex->y() - kChordProgressHeight, w, kChordProgressHeight);
+  if (!Settings().Mel_mode3) ChordProgressBar->hide();
+  else ChordProgressBar->raise();
 }
 
 void KarMonitor::SET_SCROLLING_BAR(QString& text, bool show, const QFont* font, int32_t backColor,
@@ -163,6 +234,16 @@ void KarMonitor::SET_SCROLLING_BAR(QString& text, bool show, const QFont* font, 
 void KarMonitor::SET_KARWINDOW_FONTS_AND_COLORS() {
   const ProgramSettings& o = Settings();
   ApplyMonitorWindowFont();
+  const KaraokeSurface& s = MonitorKaraokeSurface();
+  LyricViewFont font;
+  font.name = s.WindowFontFace();
+  font.points = s.WindowFontPoints();
+  font.weight = s.WindowFontBold() ? 700 : 400;
+  font.italic = s.WindowFontItalic();
+  DxView& view = DxViewK();
+  view.SET_FONT(font);
+  view.SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
+                       o.ColoreKaraoke[1]);
   ExProgressBar1->setBorderColor(static_cast<uint32_t>(o.OutColorShadow));
   ExProgressBar1->setBackColor(static_cast<uint32_t>(o.ScLineCol));
   ExProgressBar1->setFillcolor(static_cast<uint32_t>(o.ColoreKaraoke[0]));
@@ -192,13 +273,35 @@ void KarMonitor::Form_Activate() {
     MonitorKaraokeSurface().SetBackgroundPicture(LoadPicture(o.ImageKar));
   }
   if (!Ui().KarMonitorOpen) SetKarMonitorBackground(false);
-  if (isVisible() && !RSTimer1.isActive()) {
-    RSTimer1.start();
-    // The monitor has no lyric view of its own: the scrolling mode gives way to four lines.
-    if (o.KaraokeMonitorMode == kMonitorScrollingMode) o.KaraokeMonitorMode = kMonitorFourLinesMode;
-  }
+  if (isVisible() && !RSTimer1.isActive()) RSTimer1.start();
+  if (isVisible() && !ViewStarted) StartLyricView();
   Ui().KarMonitorOpen = isVisible();
   FirstActivation = false;
+}
+
+void KarMonitor::StartLyricView() {
+  ProgramSettings& o = Settings();
+  DxView& view = DxViewK();
+  // The view stays hidden until the scrolling mode shows it, so no other mode is covered.
+  if (!Shell().SafeMode && !Ui().DxViewUnusable) {
+    view.Start(FileExists(o.ImageKar) ? o.ImageKar : std::string(), o.BGcl, false, true);
+    view.SET_TextTextureDef(o.dxt, o.dxt);
+    view.SetDXFilter(o.dxf);
+    view.SetShowTamboroLogo(true);
+    view.SET_TEXTOPACITY(static_cast<int16_t>(o.dxop));
+    int32_t logoOffset = 0;
+    view.SET_YLOGOOFFSET(logoOffset);
+    view.SET_OUTLINE_MODE(o.dxsha);
+    int32_t lines = o.DXlines;
+    view.SET_MAXLINES(lines);
+  }
+  if (Ui().DxViewUnusable) {
+    view.SetVisible(false);
+    KarMonitorState().DxViewVisible = false;
+    if (o.KaraokeMonitorMode == kMonitorScrollingMode) o.KaraokeMonitorMode = kMonitorFourLinesMode;
+  }
+  ViewSizePending = true;
+  ViewStarted = true;
 }
 
 void KarMonitor::Unload() {
@@ -242,6 +345,10 @@ bool KarMonitor::eventFilter(QObject* watched, QEvent* e) {
 void KarMonitor::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, MonitorKaraokeSurface().Image());
+  const DxView& view = DxViewK();
+  if (view.Visible() && !view.Frame().isNull()) {
+    p.drawImage(QRect(0, BannerHeight, width(), std::max(height() - BannerHeight, 0)), view.Frame());
+  }
   const SingMarkerShape& ball = KarMonitorState().circleText;
   if (ball.Visible) {
     p.setPen(Qt::NoPen);
@@ -281,11 +388,28 @@ void KarMonitor::SingStartBar(int ms) {
 
 void KarMonitor::SetKarMonitorBackground(bool force) {
   const ProgramSettings& o = Settings();
+  MonitorRenderState& m = KarMonitorState();
+  DxView& view = DxViewK();
+  const bool scrolling = o.KaraokeMonitorMode == kMonitorScrollingMode;
+  if (!scrolling && m.MonitorDxViewReady) {
+    view.SetVisible(false);
+    m.DxViewVisible = false;
+  }
   if (!force && Ui().LogoVisible) return;
   KaraokeSurface& s = MonitorKaraokeSurface();
   const std::string& picture = DocumentSongs().SongPicturePath;
   if (!picture.empty() && FileExists(picture) && o.MediaImgMode <= 1) {
-    if (IsStillPicture(picture)) s.SetBackgroundPicture(LoadPicture(picture));
+    if (IsStillPicture(picture)) {
+      const SongKind kind = CurrentSongKind();
+      if (!scrolling || (kind != kMidiSong && kind != kAudioSong) || Ui().SongHasLinkedPdf) {
+        s.SetBackgroundPicture(LoadPicture(picture));
+      } else {
+        SetViewPicture(view, picture);
+      }
+    }
+  } else if (scrolling) {
+    SetViewPicture(view, o.ImageKar);
+    if (o.FixedKmon) s.SetBackgroundPicture(LoadPicture(o.ImageKar));
   } else {
     s.SetBackgroundPicture(LoadPicture(o.ImageKar));
   }
@@ -315,6 +439,18 @@ void KarMonitor::RSTimer1_Timer() {
     if (TextInfoCurrent->text() != info) TextInfoCurrent->setText(info);
   } else if (!TextInfoCurrent->isHidden()) {
     TextInfoCurrent->hide();
+  }
+  if (ChordFlex->isVisible()) ChordFlex->HighlightChordCell(false);
+  if (ViewSizePending) {
+    if (ViewSizeTicks > kViewFitTicks) {
+      DxViewK().Resize(width(), height());
+      DxViewK().SetVisible(false);
+      KarMonitorState().DxViewVisible = false;
+      ViewSizePending = false;
+      KarMonitorState().MonitorDxViewReady = true;
+      ViewSizeTicks = 0;
+    }
+    ++ViewSizeTicks;
   }
   TextExtraInfo->setVisible(o.extrkmn);
   if (o.extrkmn) {

@@ -15,6 +15,7 @@ class QTime;
 
 namespace tb {
 
+class ChordBar;
 class ExProgressBar;
 class MonitorScrollBar;
 
@@ -58,6 +59,8 @@ class KarMonitor : public QWidget {
   void MirrorGridOnKarMonitor();
   void SET_SCROLLING_BAR(QString& text, bool show, const QFont* font, int32_t backColor, int32_t foreColor,
                          int32_t speed, bool isTemp);
+  // The chord progress bar directly above the current chord's cell.
+  void check_ChordProgressPos();
 
   QLabel* ImageLogo = nullptr;
   QLabel* Logo2 = nullptr;
@@ -70,11 +73,16 @@ class KarMonitor : public QWidget {
   QLineEdit* TextExtraInfo = nullptr;
   MonitorScrollBar* PictureScrollTxt = nullptr;
   QTableWidget* MSfilesGrid = nullptr;
+  ChordBar* ChordFlex = nullptr;
+  ExProgressBar* ChordProgressBar = nullptr;
   QTimer RSTimer1;
 
   bool FirstActivation = true;
   bool LayoutPending = false;
   int32_t BannerHeight = 0;
+  bool ViewStarted = false;      // the lyric view DxViewK has been started
+  bool ViewSizePending = false;  // the status tick still has to fit the view to the window
+  int32_t ViewSizeTicks = 0;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -92,8 +100,12 @@ class KarMonitor : public QWidget {
   void ShowRendererState();
   void SingStartBar(int ms);
   void SizeTitleBox(QLineEdit* box, uint8_t step);
+  void StartLyricView();
+  void LayoutMonitorChordGrid();
+  void ConnectChordGrid();
 
   MainWindowTexts texts_;
+  QTimer viewFrames_;  // shows the lyric view's frames while it is visible
 };
 
 }  // namespace tb

@@ -6,11 +6,13 @@
 
 #include <cmath>
 
+#include "app/chord_bar.h"
 #include "app/controls/ex_progress_bar.h"
 #include "app/karaoke_monitor.h"
 #include "app/monitor_scroll_bar.h"
 #include "app/window_helpers.h"
 #include "karaoke/monitor_drawing.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "midi/lyric_chord_state.h"
 #include "settings/program_settings.h"
 
@@ -44,6 +46,8 @@ void KarMonitor::Form_Resize() {
                        (H - ExProgressBar1->height()) / 9 - ExProgressBar1->height());
   BannerHeight = o.banner.empty() ? 0 : FrameBanner->height();
   ImageCDG->setGeometry(0, BannerHeight, W, std::max(H - BannerHeight, 0));
+  // Until the status tick has fitted the lyric view, its size stays.
+  if (m.MonitorDxViewReady) DxViewK().Resize(W, std::max(H - BannerHeight, 0));
 
   // The renderers draw on the whole client area; a new size repaints the background, so
   // the lyrics are drawn again on the next tick.
@@ -59,9 +63,13 @@ void KarMonitor::Form_Resize() {
   if (o.SongListInKarmon) CopyFileGridToKarMonitor();
   SizeTitleBox(TextTitleNext, o.showKmonpr);
   SizeTitleBox(TextInfoCurrent, o.kmoninfo);
-  // The boxes stand on the bottom edge, above the scrolling bar.
-  TextTitleNext->move(W - TextTitleNext->width(), H - TextTitleNext->height() - Bar);
-  TextInfoCurrent->move(0, H - TextInfoCurrent->height() - Bar);
+  // The chord grid stands on the bottom edge, the boxes on the grid, all above the scrolling bar.
+  LayoutMonitorChordGrid();
+  const int C = ChordFlex->height();
+  ChordFlex->move(0, H - C - Bar);
+  TextTitleNext->move(W - TextTitleNext->width(), H - C - TextTitleNext->height() - Bar);
+  TextInfoCurrent->move(0, H - C - TextInfoCurrent->height() - Bar);
+  check_ChordProgressPos();
   Logo2->move(W - Logo2->width(), Logo2->y());
 
   m.MonitorMaxTextWidth = W;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/chord_bar.h"
 #include "app/controls/ex_progress_bar.h"
 #include "app/karaoke_monitor.h"
 #include "app/monitor_scroll_bar.h"
@@ -20,6 +21,7 @@
 #include "core/numbered_kinds.h"
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/monitor_drawing.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -124,10 +126,109 @@ TEST_F(KarMonitorWindow, DoubleClickSwitchesBetweenFullScreenAndAWindow) {
   EXPECT_FALSE(monitor->windowFlags() & Qt::FramelessWindowHint);
 }
 
-TEST_F(KarMonitorWindow, ScrollingModeGivesWayToFourLines) {
+TEST_F(KarMonitorWindow, ScrollingModeGivesWayToFourLinesWithoutALyricView) {
   Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  Ui().DxViewUnusable = true;
   Open(880, 506);
   EXPECT_EQ(Settings().KaraokeMonitorMode, kMonitorFourLinesMode);
+  EXPECT_FALSE(DxViewK().Visible());
+}
+
+TEST_F(KarMonitorWindow, TheLyricViewStartsOnceAndIsFittedOnTheSixthStatusTick) {
+  Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  Settings().DXlines = 10;
+  Open(880, 506);
+  EXPECT_EQ(Settings().KaraokeMonitorMode, kMonitorScrollingMode);
+  EXPECT_TRUE(monitor->ViewStarted);
+  EXPECT_TRUE(DxViewK().IS_RUNNING());
+  EXPECT_EQ(DxViewK().MaxLines(), 10);
+  const MonitorRenderState& m = KarMonitorState();
+  for (int tick = 0; tick < 5; ++tick) monitor->RSTimer1_Timer();
+  EXPECT_FALSE(m.MonitorDxViewReady);
+  monitor->RSTimer1_Timer();
+  EXPECT_TRUE(m.MonitorDxViewReady);
+  EXPECT_FALSE(DxViewK().Visible()) << "hidden until the scrolling mode shows it";
+  // Closing keeps the started view; showing again does not start it a second time.
+  monitor->Unload();
+  monitor->show();
+  EXPECT_TRUE(monitor->ViewStarted);
+  EXPECT_FALSE(monitor->ViewSizePending);
+  DxViewK().STOP_();
+}
+
+TEST_F(KarMonitorWindow, ScrollingModeShowsTheLyricViewOnTheWindow) {
+  Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  Open(640, 400);
+  for (int tick = 0; tick < 6; ++tick) monitor->RSTimer1_Timer();
+  ASSERT_TRUE(KarMonitorState().MonitorDxViewReady);
+  Song().SongKind = kMidiSong;
+  KaraokeLyrics& k = Lyrics();
+  const char* lines[] = {"Over the hills", "and far away", "the singers go"};
+  for (int i = 0; i < 3; ++i) *k.LineRef(i) = lines[i];
+  k.CurrentLine = 1;
+  k.SlotRedraw[0] = true;
+  emit karaoke::Events().DrawMonitorRequested(kMonitorScrollingMode);
+  DxView& view = DxViewK();
+  ASSERT_TRUE(view.Visible());
+  EXPECT_EQ(view.BackLine(3), "and far away");
+  while (view.Scrolling()) view.Calculate_Scene();
+  view.Calculate_Scene();
+  const QImage shot = monitor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage frame = view.Frame().scaled(640, 400).convertToFormat(QImage::Format_RGB32);
+  int same = 0;
+  for (int y = 0; y < 400; y += 4) {
+    for (int x = 0; x < 640; x += 4) same += shot.pixel(x, y) == frame.pixel(x, y);
+  }
+  EXPECT_GT(same, 160 * 100 * 9 / 10) << "the window shows the view's frame";
+  // Another mode puts the view away.
+  Settings().KaraokeMonitorMode = kMonitorFourLinesMode;
+  monitor->SetKarMonitorBackground(false);
+  EXPECT_FALSE(view.Visible());
+  view.STOP_();
+}
+
+TEST_F(KarMonitorWindow, ChordGridStandsAboveTheBottomWithItsProgressBar) {
+  ProgramSettings& o = Settings();
+  o.Mel_mode3 = true;
+  o.Chrdbarsize = 12;
+  o.Chordbarcells = 4;
+  o.smthscrchrd = true;
+  o.ChbScrll = true;
+  o.kmoninfo = 1;
+  monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
+      [] { return QStringLiteral("STOP"); }, [] { return QStringLiteral("Am Song A"); }, [] { return QString(); },
+      [] { return true; }, {}, {}});
+  Open(880, 506);
+  monitor->RSTimer1_Timer();
+  ChordBar& grid = *monitor->ChordFlex;
+  EXPECT_TRUE(grid.isVisible());
+  EXPECT_EQ(grid.height(), 24);
+  EXPECT_EQ(grid.Columns(), 5);
+  EXPECT_EQ(grid.ColumnWidth(), monitor->frameGeometry().width() / 4);
+  EXPECT_EQ(grid.y(), 506 - 24);
+  EXPECT_EQ(monitor->TextInfoCurrent->y(), 506 - 24 - monitor->TextInfoCurrent->height());
+  ChordList& c = Chords();
+  c.HasChords = true;
+  const char* cells[] = {"G", "C", "Am", "F", "G7"};
+  for (int i = 0; i < 5; ++i) c.ChordBarCell[i] = cells[i];
+  emit karaoke::Events().SyncMonitorChordGridRequested(true);
+  emit karaoke::Events().ChordProgressBarStartRequested(false, true, 2000);
+  const ExProgressBar& bar = *monitor->ChordProgressBar;
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.x(), grid.ColumnWidth());
+  EXPECT_EQ(bar.y() + bar.height(), grid.y());
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(monitor->grab().toImage(), "app/testdata/karaoke_monitor_chord_grid.png", &why))
+      << why;
+  // A chord change slides the grid; the main window's alone does not.
+  emit karaoke::Events().ChordScrollStartRequested(false);
+  EXPECT_FALSE(grid.TimerScrollingChords.isActive());
+  emit karaoke::Events().ChordScrollStartRequested(true);
+  EXPECT_TRUE(grid.TimerScrollingChords.isActive());
+  // Without the grid shown the progress bar is hidden even where it is placed.
+  o.Mel_mode3 = false;
+  monitor->check_ChordProgressPos();
+  EXPECT_FALSE(bar.isVisible());
 }
 
 TEST_F(KarMonitorWindow, DisplayTickDrawsTheLyricsOnTheWindow) {

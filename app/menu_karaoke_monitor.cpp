@@ -1,5 +1,12 @@
 // The menu items that open and close the audience window and pick its display
 // mode.
+#include <QLabel>
+#include <QPointer>
+
+#include "app/clone_monitor.h"
+#include "app/form_animated_kar.h"
+#include "app/form_scrolling_kar.h"
+#include "app/karaoke_monitor.h"
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "app/subtitles_panel.h"
@@ -8,6 +15,31 @@
 #include "settings/program_settings.h"
 
 namespace tb {
+namespace {
+
+// The clone window exists from its menu item until it closes.
+QPointer<CloneMonitor> cloneWindow;
+
+void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
+  const auto tick = [&menus](bool on) {
+    for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) MenuHolder::Check(menus.Item(item), on);
+  };
+  if (cloneWindow) {
+    cloneWindow->close();
+    return;
+  }
+  cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
+                                  [&main] { return static_cast<QWidget*>(main.KarMonitorWindow.get()); },
+                                  [&main] {
+                                    if (main.isVisible()) main.Picture1->setFocus();
+                                  },
+                                  [tick] { tick(false); }});
+  cloneWindow->setAttribute(Qt::WA_DeleteOnClose);
+  cloneWindow->show();
+  tick(true);
+}
+
+}  // namespace
 
 void BrowseW::BindMonitorCommands() {
   for (const char* item : {"KaraMon", "PopKarMon", "KarMon2"}) {
@@ -22,10 +54,11 @@ void BrowseW::BindMonitorCommands() {
   for (const char* item : {"popSubtitle", "popKarSubtitles"}) {
     OnClick(item, [this](int) { main_.ctrSottotitoli1->popSubtitle_Click(); });
   }
-  // The text modes the monitor draws; the scrolling and zoom modes stay greyed.
-  const std::pair<const char*, uint8_t> modes[] = {{"Txt2k", kMonitorClassicMode},
+  const std::pair<const char*, uint8_t> modes[] = {{"Txt1k", kMonitorScrollingMode},
+                                                   {"Txt2k", kMonitorClassicMode},
                                                    {"Txt3k", kMonitorFourLinesMode},
                                                    {"Txt4k", kMonitorMusicStandMode},
+                                                   {"Txt5k", kMonitorZoomMode},
                                                    {"Txt6k", kMonitorNoKaraokeMode},
                                                    {"Txt7k", kMonitorLineByLineMode}};
   for (const auto& [item, mode] : modes) {
@@ -34,6 +67,16 @@ void BrowseW::BindMonitorCommands() {
       emit midi::Events().SetKarMonitorBackgroundRequested(false);
     });
   }
+  for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) {
+    OnClick(item, [this](int) { ToggleCloneMonitor(main_, *this); });
+  }
+  OnClick("popAnimatedKar", [this](int index) {
+    if (index == 0) {
+      FormAnimatedKar(&main_).exec();
+    } else {
+      FormScrollingKar(&main_).exec();
+    }
+  });
 }
 
 }  // namespace tb

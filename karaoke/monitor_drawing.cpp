@@ -9,6 +9,7 @@
 #include "karaoke/font_families.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/monitor_text_renderers.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -175,6 +176,8 @@ void DrawKarMonitor(int mode) {
     case kMonitorFourLinesMode: DrawMonitorModern4Lines(); break;
     case kMonitorMusicStandMode: DrawMonitorMusicStand(); break;
     case kMonitorLineByLineMode: DrawMonitorLineByLine(); break;
+    case kMonitorZoomMode: DrawMonitorZoom(); break;
+    case kMonitorScrollingMode: DrawMonitorScrolling(); break;
     default: break;
   }
 }

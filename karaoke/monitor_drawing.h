@@ -24,6 +24,8 @@ struct MonitorRenderState {
   int32_t MonitorLineIndex = 0;
   int32_t MonitorNextLine = 0;
   int32_t Modern4LastLine = 0;
+  std::string ZoomLineText;     // the zoom mode's current line as fitted: no marker, one CR at most
+  int32_t MonitorLastSlot = 0;  // the slot the lyric view's text sprite was last reset for
   // Set by the renderers for the window's controls.
   bool ImageLogoVisible = false;
   bool Logo2Visible = false;

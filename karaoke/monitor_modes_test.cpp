@@ -7,6 +7,7 @@
 #include "karaoke/midi_lyric_lines.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/monitor_text_renderers.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "platform/forms/forms.h"
 
 namespace tb {
@@ -155,7 +156,8 @@ TEST_F(MonitorModes, TextModesAtTwoPositions) {
     const char* name;
   };
   for (const Case c : {Case{kMonitorClassicMode, "classic"}, Case{kMonitorFourLinesMode, "four_lines"},
-                       Case{kMonitorMusicStandMode, "music_stand"}, Case{kMonitorLineByLineMode, "line_by_line"}}) {
+                       Case{kMonitorMusicStandMode, "music_stand"}, Case{kMonitorLineByLineMode, "line_by_line"},
+                       Case{kMonitorZoomMode, "zoom"}}) {
     SetUp();
     Settings().KaraokeMonitorMode = c.mode;
     PlayTo(kEarly);
@@ -312,6 +314,143 @@ TEST_F(MonitorModes, AudioSongWithoutSyllablesDrawsNothing) {
   DrawMonitorMusicStand();
   DrawMonitorLineByLine();
   EXPECT_EQ(MonitorKaraokeSurface().Image(), before);
+}
+
+TEST_F(MonitorTest, ZoomLinesBreakOnceAtTheFirstWordThatOverflows) {
+  const int32_t two = MonitorTextWidth("alpha beta");
+  struct Case {
+    std::string text;
+    int32_t maxWidth;
+    std::string want;
+  };
+  const std::string eightyFive = std::string(39, 'i') + " " + std::string(40, 'i') + " " + "wwww";
+  for (const Case& c : {Case{"", 10, ""}, Case{"alpha beta", two, "alpha beta"},
+                        Case{"alpha beta gamma delta", two, "alpha beta\rgamma delta "},
+                        Case{"alpha beta gamma delta", 1, "alpha\rbeta gamma delta "},
+                        Case{"Unbreakable", 1, "Unbreakable"},
+                        // Two spaces make an empty word, which counts as one.
+                        Case{"alpha  beta", MonitorTextWidth("alpha "), "alpha \rbeta "},
+                        // 80 characters or more count as the window's width, so they fit.
+                        Case{eightyFive, kWidth, eightyFive}}) {
+    EXPECT_EQ(FitZoomLine(c.text, c.maxWidth), c.want) << c.text << " in " << c.maxWidth;
+  }
+}
+
+TEST_F(MonitorModes, ZoomPreviewsTheNextLinesAndBreaksAWideLine) {
+  KaraokeLyrics& k = Lyrics();
+  MonitorRenderState& m = KarMonitorState();
+  *k.LineRef(3) = "A rather long current line that cannot fit on the monitor at all";
+  *k.LineRef(4) = "One two";
+  *k.LineRef(5) = "&Three";
+  *k.LineRef(6) = "Four five six";
+  k.CurrentLine = 3;
+  k.SlotRedraw[0] = true;
+  DrawMonitorZoom();
+  EXPECT_EQ(m.MonitorRowText[4], " One two &Three Four five six...");
+  const size_t cr = m.ZoomLineText.find('\r');
+  ASSERT_NE(cr, std::string::npos);
+  EXPECT_EQ(m.ZoomLineText.substr(0, cr), std::string(k.Line(3)).substr(0, cr));
+  EXPECT_LE(MonitorTextWidth(m.ZoomLineText.substr(0, cr)), kWidth);
+  EXPECT_EQ(m.MonitorRowPos[0].top, m.MonitorLineRects[1].top);
+  EXPECT_EQ(m.MonitorNextLine, 4);
+  // Long next lines are cut after 40 characters.
+  *k.LineRef(4) = std::string(30, 'a');
+  *k.LineRef(5) = std::string(30, 'b');
+  k.SlotRedraw[0] = true;
+  DrawMonitorZoom();
+  EXPECT_EQ(m.MonitorRowText[4], " " + std::string(30, 'a') + " " + std::string(9, 'b') + "...");
+  // The last lines of the table preview empty lines past it.
+  *k.LineRef(4095) = "Near the end";
+  k.CurrentLine = 4095;
+  k.SlotRedraw[0] = true;
+  DrawMonitorZoom();
+  EXPECT_EQ(m.ZoomLineText, "Near the end");
+  EXPECT_EQ(m.MonitorRowText[4], "   ...");
+}
+
+TEST_F(MonitorModes, ZoomDrawsAnAudioSongWithoutSyllables) {
+  Song().SongKind = kAudioSong;
+  Lyrics().SyllableCount = 0;
+  *Lyrics().LineRef(0) = "Unsynchronised words";
+  Lyrics().SlotRedraw[0] = true;
+  DrawMonitorZoom();
+  EXPECT_EQ(KarMonitorState().ZoomLineText, "Unsynchronised words");
+  EXPECT_GT(Count(QRect(0, 0, kWidth, kHeight), o.BackText[0]), 50);
+}
+
+class MonitorScrolling : public MonitorModes {
+ protected:
+  void SetUp() override {
+    MonitorModes::SetUp();
+    DxView& view = DxViewK();
+    view.Resize(kWidth, kHeight);
+    view.Start("", 0, false, true);
+    int32_t lines = 12;
+    view.SET_MAXLINES(lines);
+    view.SET_FONT(LyricViewFont{"DejaVu Sans", 22});
+    view.ERASE_LINES();
+    view.SetVisible(false);
+    Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  }
+  void TearDown() override {
+    DxViewK().SetVisible(false);
+    DxViewK().STOP_();
+    MonitorModes::TearDown();
+  }
+  DxView& view = DxViewK();
+};
+
+TEST_F(MonitorScrolling, FeedsTheMonitorViewAtTwoPositions) {
+  PlayTo(kEarly);
+  EXPECT_TRUE(view.Visible());
+  EXPECT_TRUE(KarMonitorState().DxViewVisible);
+  EXPECT_EQ(view.BackLine(0), "");
+  EXPECT_EQ(view.BackLine(2), "Sing a song line 0");
+  EXPECT_EQ(view.BackLine(3), "Sing a song line 1");
+  while (view.Scrolling()) view.Calculate_Scene();
+  view.Calculate_Scene();
+  Matches(view.Frame(), "scrolling_early");
+  PlayTo(kLater);
+  EXPECT_EQ(view.BackLine(3), "Sing a song line 5");
+  EXPECT_EQ(view.BackLine(11), "Sing a song line 13");
+  while (view.Scrolling()) view.Calculate_Scene();
+  view.Calculate_Scene();
+  Matches(view.Frame(), "scrolling_later");
+  EXPECT_FALSE(bars_.empty());
+  // CD+G pictures take the monitor from the view.
+  Ui().HasCdg = true;
+  DrawMonitorScrolling();
+  EXPECT_FALSE(view.Visible());
+}
+
+TEST_F(MonitorScrolling, AReloadAskedThroughSlotZeroDoesNotScroll) {
+  KaraokeLyrics& k = Lyrics();
+  MonitorRenderState& m = KarMonitorState();
+  for (int i = 0; i < 30; ++i) *k.LineRef(i) = "Row " + std::to_string(i);
+  k.SlotRedraw.fill(false);
+  k.CurrentLine = 10;
+  m.MonitorNextLine = 0;
+  DrawMonitorScrolling();
+  EXPECT_TRUE(view.Scrolling()) << "a new line scrolls";
+  while (view.Scrolling()) view.Calculate_Scene();
+  EXPECT_EQ(view.BackLine(3), "Row 10");
+  // A jump back leaves the next line above it: nothing happens until slot 0 asks.
+  k.CurrentLine = 4;
+  DrawMonitorScrolling();
+  EXPECT_EQ(view.BackLine(3), "Row 10");
+  k.SlotRedraw[0] = true;
+  DrawMonitorScrolling();
+  EXPECT_FALSE(view.Scrolling());
+  EXPECT_EQ(view.BackLine(0), "Row 1");
+  EXPECT_EQ(view.BackLine(3), "Row 4");
+  EXPECT_EQ(m.MonitorNextLine, 5);
+  // At the end of the table the rows past it are empty.
+  *k.LineRef(4096) = "Last";
+  k.CurrentLine = 4096;
+  DrawMonitorScrolling();
+  EXPECT_EQ(view.BackLine(3), "Last");
+  EXPECT_EQ(view.BackLine(4), "");
+  EXPECT_EQ(m.MonitorNextLine, 4097);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ void DrawMonitorClassic();       // "Tamboro Classic"
 void DrawMonitorModern4Lines();  // "Modern Style - 4 lines"
 void DrawMonitorMusicStand();    // "Music stand 4 + 1"
 void DrawMonitorLineByLine();    // "Line by Line (5 rows)"
+void DrawMonitorZoom();          // "Karaoke Zoom mode"
+
+// The text broken once, at the space before the first word that would take it past maxWidth;
+// the rest follows on the second line whatever its width.
+std::string FitZoomLine(const std::string& text, int32_t maxWidth);
 
 // The frame the four share.
 // False when the monitor draws no lyrics this tick (CD+G, the logo, a linked text or PDF,

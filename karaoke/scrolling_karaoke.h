@@ -12,4 +12,8 @@ DxView& DxView1();
 // sung part, eight after it; the view scrolls by one row at each new line.
 void DrawKaraokeScrolling();
 
+// The karaoke monitor's lyric view and its twin of the mode above, with state of its own.
+DxView& DxViewK();
+void DrawMonitorScrolling();
+
 }  // namespace tb
