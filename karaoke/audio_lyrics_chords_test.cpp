@@ -160,7 +160,7 @@ TEST_F(AudioLyricsChords, Lyrics3IsReadOnlyAfterFewLines) {
   };
   for (const auto& [lines, lyrics3] : {std::pair{4, true}, std::pair{5, false}}) {
     SetUp();
-    Load("Song.mp3", sylt(lines) + Lyrics3Tail("[00:05]From the tail"));
+    Load("Song.mp3", sylt(lines) + Lyrics3Tail("[00:05]From the tail\r\n[00:09]and on\r\n"));
     EXPECT_EQ(Lyrics().Syllable[1].find("From the tail") != std::string::npos, lyrics3) << lines;
     TearDown();
   }
@@ -197,9 +197,9 @@ TEST_F(AudioLyricsChords, ChordsTakeTheSongsTransposition) {
   Load("Song.mp3", "\xFF\xFB" + ChordTail("[00:02.00]C\r\n[00:04.00]Am\r\n[00:06.00]G7\r\n"));
   ASSERT_TRUE(Chords().HasChords);
   std::vector<std::string> names;
-  for (int32_t i = 0; i <= Chords().ChordCount; ++i)
+  for (int32_t i = 0; i <= Chords().ChordCount + 1; ++i)
     if (!Chords().ChordName[size_t(i)].empty()) names.push_back(Chords().ChordName[size_t(i)]);
-  EXPECT_EQ(names, (std::vector<std::string>{"D#", "Cm", "A#7"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Eb", "Cm", "Bb7"}));
 }
 
 // A network song is read from one local copy, made again only when the song changed; a copy
