@@ -75,36 +75,35 @@ void LoadAudioLyricsChords(const std::string& path, bool keepAsRead) {
   const ProgramSettings& o = Settings();
   const AudioSongState& a = AudioState();
   const bool readWav = !a.IsWav || o.wavkf;
-  {
-    std::lock_guard lock(EngineMutex());
-    Chords().HasChords = false;
-    LinkedFiles& linked = Linked();
-    linked = {};
-    if (const auto ttl = LinkedFile(path, ".ttl")) {
-      linked.lyrics = true;
-      ReadLinked(ReadLinkedLyricsFile, *ttl);
-    }
-    if (const auto tcl = LinkedFile(path, ".tcl")) {
-      linked.chords = true;
-      ReadLinked(ReadLinkedChordsFile, *tcl);
-    }
-    if (a.MultitrackFile) LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
-
-    // The blocks inside the file come from a local copy of a network song; the files beside
-    // the song (side sync, LRC, SRT) are looked for beside the song itself.
-    std::string blocks = path;
-    if (!a.HasCdg && readWav && !linked.lyrics && !(a.MultitrackFile && Lyrics().SyllablesTimed)) {
-      blocks = PathToRead(path);
-      ReadMp3SyltLyrics(blocks, keepAsRead);
-      if (Lyrics().CurrentLine < kLinesBeforeLyrics3) ReadLyrics3Lyrics(blocks);
-    }
-    ChordList& c = Chords();
-    if (!c.HasChords && !linked.chords && readWav) c.HasChords = ReadChordBlockFromFile(blocks);
-    if (!c.HasChords) c.HasChords = ReadChordsBlock(blocks);
-    LoadSideSyncFile(path, "");
-    ReadLrcFile(path);
-    ReadSrtFile(path);
+  // The readers may tell of a file they cannot read, so no lock is held around them: the
+  // sequencer tick does not read an audio song's lyrics.
+  Chords().HasChords = false;
+  LinkedFiles& linked = Linked();
+  linked = {};
+  if (const auto ttl = LinkedFile(path, ".ttl")) {
+    linked.lyrics = true;
+    ReadLinked(ReadLinkedLyricsFile, *ttl);
   }
+  if (const auto tcl = LinkedFile(path, ".tcl")) {
+    linked.chords = true;
+    ReadLinked(ReadLinkedChordsFile, *tcl);
+  }
+  if (a.MultitrackFile) LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
+
+  // The blocks inside the file come from a local copy of a network song; the files beside
+  // the song (side sync, LRC, SRT) are looked for beside the song itself.
+  std::string blocks = path;
+  if (!a.HasCdg && readWav && !linked.lyrics && !(a.MultitrackFile && Lyrics().SyllablesTimed)) {
+    blocks = PathToRead(path);
+    ReadMp3SyltLyrics(blocks, keepAsRead);
+    if (Lyrics().CurrentLine < kLinesBeforeLyrics3) ReadLyrics3Lyrics(blocks);
+  }
+  ChordList& c = Chords();
+  if (!c.HasChords && !linked.chords && readWav) c.HasChords = ReadChordBlockFromFile(blocks);
+  if (!c.HasChords) c.HasChords = ReadChordsBlock(blocks);
+  LoadSideSyncFile(path, "");
+  ReadLrcFile(path);
+  ReadSrtFile(path);
   // Chords sit over the syllables they are played with: the column layout ("chnwlg") is
   // the one this program keeps.
   if (Chords().HasChords) MapChordsToSyllables();
