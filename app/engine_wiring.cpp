@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "app/audio_lyric_wiring.h"
 #include "app/chord_wiring.h"
 #include "app/controls/file_dialog_window.h"
 #include "audio/audio_player_side.h"
@@ -94,6 +95,7 @@ void WireEngines() {
                                                      &audioStop, &StopAudioSongPlayers);
   (void)stopConnected;
   WireChordRequests();
+  WireAudioLyricRequests();
 }
 
 void InstallDeviceBackends() {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/audio_lyric_wiring.h"
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
 #include "app/mainw.h"
@@ -210,6 +211,7 @@ bool Mainw::AudioTickStep() {
     Song().SongEndFlag = true;
   }
   ShowCdgPicture(AudioPosition);
+  FollowAudioSongLyrics(AudioPosition);
   if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
   return true;
 }

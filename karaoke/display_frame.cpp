@@ -11,6 +11,7 @@
 #include "karaoke/chord_tracker.h"
 #include "karaoke/font_families.h"
 #include "karaoke/area_layout.h"
+#include "karaoke/audio_lyric_playback.h"
 #include "karaoke/classic_renderer.h"
 #include "karaoke/four_line_renderer.h"
 #include "karaoke/karaoke_events.h"
@@ -371,9 +372,7 @@ void KaraokeDisplayTick() {
     }
     if (kind == kAudioSong || kind == kVideoSong) {
       const int32_t ms = kind == kAudioSong ? AudioState().SongPositionMs : int32_t{h.VideoPositionMs};
-      if (Lyrics().SyllablesTimed && (kind == kVideoSong || !h.HasCdg)) {
-        emit w.AdvanceAudioLyricsRequested(ms);
-      }
+      if (Lyrics().SyllablesTimed && (kind == kVideoSong || !h.HasCdg)) AdvanceAudioLyrics(ms);
       if (Chords().HasChords) TrackChordsAtEvent(ms, false);
       if (kind == kVideoSong) {
         if (Lyrics().SyllablesTimed || Chords().HasChords) DrawVideoLyricStrip(h.KarMonitorOpen);

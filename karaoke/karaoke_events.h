@@ -42,8 +42,6 @@ class KaraokeEvents : public QObject {
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);
   void SetDxLeftRightTextRequested(int left, int right);
-  // The audio and video lyrics.
-  void AdvanceAudioLyricsRequested(int ms);
 };
 
 KaraokeEvents& Events();  // the one instance

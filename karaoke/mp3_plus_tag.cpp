@@ -1,5 +1,7 @@
 #include "karaoke/mp3_plus_tag.h"
 
+#include <fstream>
+
 #include "core/file_helpers.h"
 #include "karaoke/sylt_frame.h"
 #include "karaoke/sylt_tag.h"
@@ -11,6 +13,33 @@ constexpr std::string_view kOwner = "TAIMP3";
 constexpr std::string_view kVersion = "1000001";  // "100" and "0001"
 constexpr size_t kGapBytes = 256;
 constexpr size_t kObjectHeadBytes = kOwner.size() + kVersion.size() + kGapBytes;
+
+constexpr size_t kTagHeaderBytes = 10;
+constexpr size_t kOlderShortfall = 4;
+constexpr uint64_t kLargestTag = 80000000;  // two 32 MB tracks and their tags
+// Where the older tag's fixed fields stand: the frame at 10, its synchsafe size at 14, the
+// owner text at 24 and the track at 293.
+constexpr size_t kOlderFrameSize = 14, kOlderOwner = 24, kOlderTrack = 293;
+
+uint64_t Synchsafe(std::string_view s, size_t at) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 7 | (uint8_t(s[at + i]) & 0x7F);
+  return v;
+}
+
+// Tags written by older versions of the program hold synchsafe sizes in a v2.3 tag, the frame
+// one byte and the tag four bytes short: the track is read from the fixed layout, up to the
+// frame's declared end, which lies in the zero bytes after it.
+std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file) {
+  if (file.size() < kOlderTrack || file.substr(0, 6) != std::string_view("ID3\x03\x00\x00", 6) ||
+      file.substr(10, 4) != "GEOB" || file.substr(18, 6) != std::string_view("\0\0\0\0\0\0", 6) ||
+      file.substr(kOlderOwner, kOwner.size() + kVersion.size()) != std::string(kOwner) + std::string(kVersion))
+    return {};
+  const uint64_t end = Synchsafe(file, kOlderFrameSize) + kOlderOwner - 4;
+  const uint64_t tagEnd = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
+  if (end < kOlderTrack || end > file.size() || end > tagEnd) return {};
+  return {file.begin() + kOlderTrack, file.begin() + std::ptrdiff_t(end)};
+}
 
 void Append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
@@ -41,7 +70,7 @@ std::vector<uint8_t> BuildMp3PlusTag(const std::string& secondTrackPath) {
 
 std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
   const auto body = FindId3Frame(file, "GEOB");
-  if (!body || body->empty()) return {};
+  if (!body || body->empty()) return OlderMp3PlusTrack(file);
   const auto encoding = uint8_t((*body)[0]);
   if (encoding > 3) return {};
   const size_t wide = encoding == 1 || encoding == 2 ? 2 : 1;
@@ -60,6 +89,17 @@ std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
   return {track.begin(), track.end()};
 }
 
-std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) { return FindMp3PlusTrack(ReadId3v2TagBytes(path)); }
+std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string file(kTagHeaderBytes, '\0');
+  if (!in.read(file.data(), kTagHeaderBytes) || file.compare(0, 3, "ID3") != 0) return {};
+  // The tag and the few bytes that older tags hold past their declared size.
+  const uint64_t size = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
+  if (size > kLargestTag) return {};
+  file.resize(size_t(size));
+  in.read(file.data() + kTagHeaderBytes, std::streamsize(size - kTagHeaderBytes));
+  file.resize(kTagHeaderBytes + size_t(in.gcount()));
+  return FindMp3PlusTrack(file);
+}
 
 }  // namespace tb

@@ -79,5 +79,26 @@ TEST(Mp3PlusTag, RefusesFramesThatDoNotFit) {
   EXPECT_EQ(FindMp3PlusTrack(good).size(), FixtureTrack().size() + 256) << "the unchanged file";
 }
 
+// Older versions wrote synchsafe sizes into the v2.3 tag, the frame one byte and the tag four
+// bytes short of what follows them: their second track still reads.
+TEST(Mp3PlusTag, OlderTagsWithShortSizesStillRead) {
+  const std::string track = "\xFF\xFB" + std::string(300, 't');
+  const size_t l = track.size() + 525;
+  const auto synchsafe = [](size_t v) { return LongToSyncsafeBytes(uint32_t(v)); };
+  const std::string tag = std::string("ID3\x03\x00\x00", 6) + synchsafe(l + 10) + "GEOB" + synchsafe(l + 3) +
+                          std::string(6, '\0') + "TAIMP31000001" + std::string(256, '\0') + track + std::string(256, '\0');
+  ASSERT_EQ(tag.size(), track.size() + 549);
+  const std::string file = tag + "\xFF\xFB main track audio";
+  const std::vector<uint8_t> got = FindMp3PlusTrack(file);
+  EXPECT_EQ(Text(got), track + std::string(255, '\0'));
+  os::testing::TempFolder dir("tb_mp3plus_older");
+  EXPECT_EQ(ReadMp3PlusTrack(dir.Write("older.mp3", file)), got);
+  // The declared frame reaching past the file, or past the tag's few missing bytes, is refused.
+  std::string longer = file;
+  longer.replace(14, 4, synchsafe(l + 8));
+  EXPECT_TRUE(FindMp3PlusTrack(longer).empty());
+  EXPECT_TRUE(FindMp3PlusTrack(tag.substr(0, 400)).empty());
+}
+
 }  // namespace
 }  // namespace tb

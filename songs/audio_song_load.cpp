@@ -23,6 +23,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "midi/song_texts.h"
 #include "settings/program_settings.h"
 #include "songdb/audio_song_params.h"
 #include "songdb/booked_song.h"
@@ -71,6 +72,11 @@ void TakeSongSettings() {
   a.SecondTrackLoaded = s.SecondTrackPresent;
   a.SecondTrackEmbedded = s.SecondTrackEmbedded;
   a.SecondTrackOffsetMs = s.SecondTrackOffset;
+  {
+    // The chord list's key moves with the chords of an audio song as of a MIDI one.
+    std::lock_guard lock(EngineMutex());
+    SongTextData().Params.SongKeyText = s.KeyText;
+  }
   if (!a.MultitrackLoaded) return;
   const MultitrackSongState& m = MultitrackSong();
   auto& tracks = MultitrackTrack();

@@ -19,6 +19,9 @@
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "core/text_helpers.h"
+#include "songs/document_songs.h"
+#include "songs/music_stand.h"
 
 namespace tb {
 namespace {
@@ -219,6 +222,16 @@ void PlayAudioSong() {
   }
   a.LoadTick = 0;
   StartPlayers();
+}
+
+void ShowSongTextFile() {
+  const std::string path = CurrentSongParamsSlot.Get().SongTextFile();
+  const std::string type = AsciiUpper(path.size() >= 3 ? path.substr(path.size() - 3) : std::string());
+  if (type == "TXT" && Settings().ltxtNote) {
+    ShowTextInNotepad(path);
+  } else if (type == "TXT" || type == "RTF") {
+    ShowLeggioText(path);
+  }
 }
 
 void StopAudioSongPlayers() {

@@ -11,6 +11,9 @@ namespace tb {
 void PlayAudioSong();
 // Drops a start that still waits, then stops the song's players (the MIDI engine's stop).
 void StopAudioSongPlayers();
+// The song's text file on the music stand, or a TXT file in the notepad with "ltxtNote";
+// other files and no file show nothing.
+void ShowSongTextFile();
 // The count-in box's text for the milliseconds still to wait.
 std::string CountInText(int64_t remainingMs);
 

@@ -1,0 +1,30 @@
+#include "app/audio_lyric_wiring.h"
+
+#include <QObject>
+
+#include "audio/audio_song_state.h"
+#include "karaoke/audio_lyric_playback.h"
+#include "karaoke/audio_lyrics_chords.h"
+#include "karaoke/display_frame.h"
+#include "midi/midi_events.h"
+#include "songs/audio_song_play.h"
+
+namespace tb {
+
+void WireAudioLyricRequests() {
+  static QObject context;
+  static bool wired = false;
+  if (wired) return;
+  wired = true;
+  midi::MidiEvents& m = midi::Events();
+  QObject::connect(&m, &midi::MidiEvents::AudioLyricsLoadRequested, &context, &LoadAudioLyricsChords);
+  QObject::connect(&m, &midi::MidiEvents::AudioLyricsSeekRequested, &context, &SeekAudioLyrics);
+  QObject::connect(&m, &midi::MidiEvents::ShowSongTextFileRequested, &context, &ShowSongTextFile);
+}
+
+void FollowAudioSongLyrics(int32_t positionMs) {
+  AudioState().SongPositionMs = positionMs;
+  KaraokeDisplayTick();
+}
+
+}  // namespace tb

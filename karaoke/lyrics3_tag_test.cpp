@@ -1,0 +1,134 @@
+#include "karaoke/lyrics3_tag.h"
+
+#include "audio/audio_song_state.h"
+#include "audio/mp3_tail_blocks.h"
+#include "core/named_paths.h"
+#include "karaoke/karaoke_test_support.h"
+#include "platform/os/test_support.h"
+
+namespace tb {
+namespace {
+
+class Lyrics3Tag : public testing::KaraokeTest {
+ protected:
+  void SetUp() override {
+    KaraokeTest::SetUp();
+    Paths().reset();
+    Paths().TempFolderPath = dir.path();
+    ResetAudioSongState();
+  }
+  void TearDown() override {
+    ResetAudioSongState();
+    Paths().reset();
+    KaraokeTest::TearDown();
+  }
+  static void Syllables(const std::vector<std::pair<std::string, int32_t>>& list) {
+    KaraokeLyrics& k = Lyrics();
+    for (size_t i = 0; i < list.size(); ++i) {
+      k.Syllable[i] = list[i].first;
+      k.SyllableMs[i] = list[i].second;
+    }
+    k.SyllableCount = int32_t(list.size());
+    k.SyllablesTimed = true;
+  }
+  os::testing::TempFolder dir{"tb_lyrics3_tag"};
+};
+
+TEST_F(Lyrics3Tag, LinesOpenWithTheirStampsAndEndWithTheMark) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int32_t>> syllables;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"three lines", {{"", 0}, {"Hel", 12300}, {"lo", 12800}, {"\nWorld", 15200}},
+       "[00:00]Hello\r[00:15]World\r[00:20]-Converted by Tamboro-"},
+      {"a break while the text is only [00:00]", {{"\nOne", 0}, {"two", 900}}, "[00:00]Onetwo\r[00:05]-Converted by Tamboro-"},
+      {"a last line of its stamp only", {{"Hi", 1000}, {"\n", 65000}}, "[00:01]Hi\r[01:05]-Converted by Tamboro-"},
+      {"the mark already sung", {{"Hi -Converted by Tamboro-", 1000}}, "[00:01]Hi -Converted by Tamboro-"},
+      {"CR LF starts one line", {{"A", 5000}, {"\r\nB", 7000}}, "[00:05]A\r[00:07]B\r[00:12]-Converted by Tamboro-"},
+      {"minutes within the hour", {{"Late", 3665000}}, "[01:05]Late\r[00:05]-Converted by Tamboro-"},
+  };
+  for (const Case& c : cases) {
+    Lyrics().reset();
+    Syllables(c.syllables);
+    EXPECT_EQ(BuildLyrics3Text(), c.text) << c.what;
+  }
+  Lyrics().reset();
+  Syllables({{"", 5000}, {"\n", 7000}});
+  EXPECT_EQ(BuildLyrics3Text().substr(0, 9), "[00:05]-\r") << "an empty first line shows a dash";
+}
+
+TEST_F(Lyrics3Tag, TheTagCountsItsBytesWithCrLf) {
+  Syllables({{"", 0}, {"Hel", 12300}, {"lo", 12800}, {"\nWorld", 15200}});
+  const std::string lines = "[00:00]Hello\r\n[00:15]World\r\n[00:20]-Converted by Tamboro-\r\n";
+  std::string tag = BuildLyrics3Tag();
+  EXPECT_EQ(tag.substr(0, 24), "LYRICSBEGININD0000211LYR");
+  EXPECT_EQ(tag.substr(24, 5), std::to_string(100000 + lines.size()).substr(1));
+  EXPECT_EQ(tag.substr(tag.size() - 143, 15), std::to_string(1000000 + lines.size() + 29).substr(1) + "LYRICS200");
+  EXPECT_EQ(tag.substr(tag.size() - 128), "TAG" + std::string(125, '\0'));
+}
+
+// The copy keeps the audio and its ID3v1 tag, loses the ID3v2 tag and the older blocks, and
+// its Lyrics3 tag reads back into the same lines.
+TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
+  const std::string id3v2 = std::string("ID3\3\0\0\0\0\0\x0A", 10) + std::string(10, '\0');
+  const std::string audio = "\xFF\xFB\x90\x64" + std::string(200, '\x11');
+  const std::string id3v1 = "TAG" + std::string(125, 'v');
+  const std::string song = dir.Write("Song.mp3", id3v2 + audio + "<TB5SYNCT>1|x|2|y|/<TB5SYNCT>" + id3v1);
+  AudioState().AudioFilePath = song;
+  Syllables({{"", 0}, {"Hel", 12300}, {"lo", 12800}, {"\nWorld", 15200}});
+  const std::string out = dir.Path("Out.mp3");
+  dir.Write("Out.mp3", "old");
+  WriteMp3WithLyrics3Tag(out);
+  const std::string bytes = os::testing::Read(out);
+  ASSERT_GT(bytes.size(), audio.size());
+  EXPECT_EQ(bytes.substr(0, audio.size()), audio);
+  EXPECT_EQ(bytes.find("<TB5SYNCT>"), std::string::npos);
+  EXPECT_EQ(bytes.substr(audio.size(), 128), id3v1);
+  EXPECT_EQ(bytes.substr(bytes.size() - 128, 3), "TAG");
+  EXPECT_EQ(os::testing::Read(song).substr(0, 3), "ID3") << "the song itself stays";
+
+  Lyrics().reset();
+  ReadLyrics3Lyrics(out);
+  EXPECT_TRUE(Lyrics().SyllablesTimed);
+  EXPECT_EQ(Lyrics().LyricLine[1], "Hello");
+  EXPECT_EQ(Lyrics().LyricLine[2], "World");
+  EXPECT_EQ(Lyrics().SyllableMs[2], 15000);
+
+  // Written again over itself, the song holds one tag only.
+  AudioState().AudioFilePath = out;
+  WriteMp3WithLyrics3Tag(out);
+  const std::string again = os::testing::Read(out);
+  EXPECT_EQ(again.find("LYRICSBEGIN"), again.rfind("LYRICSBEGIN"));
+}
+
+TEST_F(Lyrics3Tag, TailRemoversKeepToTheirLimits) {
+  struct Case {
+    const char* what;
+    std::string before, after;
+    void (*remove)(const std::string&);
+  };
+  const std::string lyr = "LYRICSBEGIN" + std::string(20, 'l') + "LYRICS200";
+  const std::string col = "COLORSBEGININD0000211LYR" + std::string(5, 'c') + "COLORS200";
+  const std::string chd = "CHORDSBEGIN" + std::string(10, 'h') + "CHORDS200";
+  const std::vector<Case> cases{
+      {"Lyrics3 to the end", "audio" + lyr + "TAG", "audio", RemoveLyrics3Tag},
+      {"no LYRICSBEGIN", std::string(70000, 'a'), std::string(70000, 'a'), RemoveLyrics3Tag},
+      {"64001 bytes to the end", "a" + ("LYRICSBEGIN" + std::string(63990, 'x')), "a" + ("LYRICSBEGIN" + std::string(63990, 'x')),
+       RemoveLyrics3Tag},
+      {"64000 bytes to the end", "a" + ("LYRICSBEGIN" + std::string(63989, 'x')), "a", RemoveLyrics3Tag},
+      {"lyric and colour spans", "a" + lyr + "b" + col + "c" + lyr + "d", "abcd", RemoveLyricsAndColorBlocks},
+      {"a lyric span of 32001", "a" + ("LYRICSBEGIN" + std::string(31981, 'x') + "LYRICS200") + "b",
+       "a" + ("LYRICSBEGIN" + std::string(31981, 'x') + "LYRICS200") + "b", RemoveLyricsAndColorBlocks},
+      {"three chord spans of four", chd + chd + chd + chd + "z", chd + "z", RemoveChordsBeginBlocks},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("tail.mp3", c.before);
+    c.remove(path);
+    EXPECT_EQ(os::testing::Read(path), c.after) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tb
