@@ -89,15 +89,13 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   RunKeyMap(KeyCode, shift, escStopTaken);
 }
 
-// An item whose window is still to come stays greyed, and a greyed item runs nothing.
-bool Mainw::BrowseCommandAvailable(const char* item, int index) {
-  BrowseW& b = Browse();
-  return b.Has(item, index) && b.Item(item, index)->isEnabled();
-}
+// An item whose window is still to come has no command; one hidden in this language still has.
+bool Mainw::BrowseCommandAvailable(const char* item, int index) { return Browse().HasCommand(item, index); }
 
 bool Mainw::RunBrowseCommand(const char* item, int index) {
   if (!BrowseCommandAvailable(item, index)) return false;
-  Browse().Item(item, index)->trigger();
+  // The command itself, as the key or button calls it, whatever the menu shows now.
+  emit Browse().Item(item, index)->triggered();
   return true;
 }
 

@@ -622,9 +622,13 @@ TEST_F(KeyCommandTest, ARecordingTakesOnlyEsc) {
   delete recorder;
 }
 
-// Ctrl+Alt runs the menu host's window items, and only while an item has its command; a key
-// without a row there does nothing, not even its own row without modifiers.
+// Ctrl+Alt runs the menu host's window items once they have their commands, an item hidden in
+// the language too; a key without a command or a row does nothing, not even its own row
+// without modifiers.
 TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
+  Settings().KaraokeFontStep = 1;
+  Key('W', kCtrl | kAlt);  // W alone steps the karaoke font
+  EXPECT_EQ(Settings().KaraokeFontStep, 1);
   struct Case { int key; const char* item; int index; };
   const Case cases[] = {{'B', "popVudurUziduzu", -1}, {'D', "ApriDB", -1},      {'E', "PopEditView", -1},
                         {'J', "popWdjCtrl", -1},      {'M', "PopExplorer", -1}, {'P', "PopPerformanceView", -1},
@@ -635,9 +639,7 @@ TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
   for (const Case& c : cases) {
     b.OnClick(c.item, [&ran, c](int index) { ran.push_back(std::string(c.item) + "/" + std::to_string(index)); });
   }
-  Key('W', kCtrl | kAlt);
-  EXPECT_TRUE(ran.empty()) << "a greyed item runs nothing";
-  for (const Case& c : cases) b.Enable(b.Item(c.item, c.index), true);
+  b.Item("popCatalogue")->setVisible(false);  // as the English menus have it
   for (const Case& c : cases) {
     ran.clear();
     Key(c.key, kCtrl | kAlt);
@@ -647,7 +649,6 @@ TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
   w->FrameList->show();
   for (const Case& c : {Case{'J', "PopCloneMonitor", -1}, Case{'H', "PopPianoKey", -1}, Case{'N', "popNotePad", -1}}) {
     b.OnClick(c.item, [&ran, c](int index) { ran.push_back(std::string(c.item) + "/" + std::to_string(index)); });
-    b.Enable(b.Item(c.item, c.index), true);
     ran.clear();
     Key(c.key, kCtrl);
     EXPECT_EQ(ran, std::vector<std::string>{std::string(c.item) + "/-1"}) << char(c.key);
@@ -710,7 +711,6 @@ TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
   std::vector<int> ran;
   BrowseW& b = w->Browse();
   b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
-  b.Enable(b.Item("PopTBCDP"), true);
   w->RefreshQuickIcons();
   ASSERT_TRUE(w->quickIco[0]->isEnabled());
   EXPECT_FALSE(w->quickIco[1]->isEnabled());

@@ -66,8 +66,9 @@ TEST_F(PerformanceView, TheCdgPictureTogglesTheBarsAndOpensTheMainMenu) {
   QTest::mouseClick(w->ImageCDG, Qt::LeftButton, {}, {200, 200});
   EXPECT_EQ(toggles, 1);
   EXPECT_EQ(menus.size(), 0);
-  QTest::mousePress(w->ImageCDG, Qt::RightButton, {}, {200, 200});
-  QTest::mousePress(w->ImageCDG, Qt::LeftButton, Qt::ControlModifier, {200, 200});
+  QTest::mouseClick(w->ImageCDG, Qt::RightButton, {}, {200, 200});
+  EXPECT_EQ(toggles, 1);
+  QTest::mouseClick(w->ImageCDG, Qt::LeftButton, Qt::ControlModifier, {200, 200});
   EXPECT_EQ(menus.size(), 2);
   EXPECT_EQ(shown, (std::vector<std::string>{"popMen", "popMen"}));
 }
@@ -107,15 +108,15 @@ TEST_F(PerformanceView, TheMusicStandOpensTheAutoScrollMenu) {
   w->LeggioRTF->raise();
   Settings().scrllTxt = 3;
   SetKind(kDocumentSong);
-  QTest::mousePress(w->LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
+  QTest::mouseClick(w->LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
   ASSERT_EQ(shown, std::vector<std::string>{"popTxtAutoScrolling"});
   for (int i = 0; i < 5; ++i) EXPECT_EQ(w->Menus().Item("popAutoScrollSpeed", i)->isChecked(), i == 3) << i;
-  QTest::mousePress(w->LeggioRTF->viewport(), Qt::LeftButton, {}, {50, 50});
+  QTest::mouseClick(w->LeggioRTF->viewport(), Qt::LeftButton, {}, {50, 50});
   EXPECT_EQ(shown.size(), 1u);
 
   Ui().SongbookMode = true;
   SetKind(kMidiSong);
-  QTest::mousePress(w->LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
+  QTest::mouseClick(w->LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
   EXPECT_EQ(shown.size(), 1u);
   Ui().SongbookMode = false;
 }

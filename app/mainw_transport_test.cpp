@@ -536,7 +536,6 @@ TEST_F(TransportWindow, TheMidiRecordButtonRestsWhileARecordingRuns) {
   int opened = 0;
   BrowseW& b = w->Browse();
   b.OnClick("PopMidiRecorder", [&opened](int) { ++opened; });
-  b.Enable(b.Item("PopMidiRecorder"), true);
   w->TimerLed_Timer();
   ASSERT_TRUE(w->VbkMidiRec->isEnabled());
   w->VbkMidiRec->PerformClick();
