@@ -342,6 +342,7 @@ void Mainw::ConnectEvents() {
   ConnectAudioSong();
   ConnectMixer();
   ConnectCdgPicture();
+  ConnectPerformanceView();
 }
 
 Mainw::~Mainw() {

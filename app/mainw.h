@@ -436,9 +436,20 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   // The mixer's hint while the digits and Q..Y mute channels.
   QLabel* LabelUseKey = nullptr;
 
+  // The performance view's pictures and the karaoke text size (app/mainw_performance_view.cpp).
+  void cmdFont1_Click();  // one size step smaller
+  void cmdFont2_Click();  // one size step larger
+  void ImageCDG_Click();
+  void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
+  void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
+  void ImageIndicator_MouseUp();
+  void Imagezoom_Click();  // the half-page view of PDF pages
+  void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
+
   // The quick-icon bar (app/mainw_quick_icons.cpp).
   void RefreshQuickIcons();
   void ExecuteQuickIconCommand(uint8_t command, const std::string& argument);
+  bool QuickCommandAvailable(uint8_t command);
   // Talk-over on the keyboard sink's P key (app/mainw_talk_over.cpp): both master volumes
   // drop to "Tko Vol" while the key is held and come back when it is released or the window
   // loses the focus; the stored volumes keep the performer's levels.
@@ -625,6 +636,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void ConnectAudioSong();
   // The CD+G picture: the player follows the song players' requests and draws on the tick.
   void ConnectCdgPicture();
+  void ConnectPerformanceView();
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
   bool TitleLabelEvent(QObject* watched, QEvent* e);
@@ -662,6 +674,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void PlusMinusKeyRow(bool plus, int shift);
   void MixerKeysRow();
   void ShowKeyText(const char* slot, const char* english);
+  // The menu host's command behind an item, as its click runs it; false when it has none.
+  bool RunBrowseCommand(const char* item, int index = -1);
+  bool BrowseCommandAvailable(const char* item, int index = -1);
   void CreateMenuBar();
   void CreateMixerStrips();
   void CreateActivityLamps();

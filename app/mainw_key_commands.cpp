@@ -1,9 +1,13 @@
 // The one door of the performance screen's keys: the guards and the early stages in their
 // order, the keyboard lock and the Esc stop, then the key map.
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 
 #include "app/mainw.h"
+#include "app/menu_browse_w.h"
+#include "app/record_contol.h"
+#include "app/subtitles_panel.h"
 #include "core/abort_requested.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -23,6 +27,19 @@ constexpr int kPauseBreak = 19;
 bool IsArrow(int key) { return key >= 37 && key <= 40; }
 bool IsFunctionKey(int key) { return key >= kF1 && key <= kF12; }
 
+// Ctrl+Alt keys run the menu host's items that open windows and layouts.
+struct WindowKey {
+  int key;
+  const char* item;
+  int index;
+};
+constexpr WindowKey kWindowKeys[] = {
+    {'B', "popVudurUziduzu", -1}, {'D', "ApriDB", -1},        {'E', "PopEditView", -1},
+    {'J', "popWdjCtrl", -1},      {'M', "PopExplorer", -1},   {'P', "PopPerformanceView", -1},
+    {'R', "popMenuUs", 1},        {'S', "popCatalogue", -1},  {'T', "popTracksView", -1},
+    {'V', "popVisEvents", -1},    {'W', "popTamboroDP", -1},
+};
+
 }  // namespace
 
 void Mainw::ShowKeyText(const char* slot, const char* english) {
@@ -32,6 +49,8 @@ void Mainw::ShowKeyText(const char* slot, const char* english) {
 void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   KeyCommandState& k = KeyCommands();
   const int key = KeyCode, shift = Shift;
+  // A recording takes no key but the Esc that stops it.
+  if (key != kEsc && RecordContol1 && RecordContol1->IS_IN_RECORDIND()) return;
   // The song-list number entry takes its keys itself while it shows.
   if (ctrSlistnum1 && ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
@@ -53,16 +72,31 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
     pause_resume();
     return;
   }
-  // Ctrl+Alt keys open windows of the menus, which this window does not hold: they do nothing.
-  if (shift == kCtrlAlt) return;
+  if (shift == kCtrlAlt) {
+    for (const WindowKey& row : kWindowKeys) {
+      if (row.key == key) RunBrowseCommand(row.item, row.index);
+    }
+    return;
+  }
   const bool explorerOverList = Ui().MediaExplorerShown && !listShown;
   bool escStopTaken = false;
   if (key == kEsc && (Ui().SongListLocked || explorerOverList)) {
     EscStopStep(true);
     escStopTaken = true;
   }
-  if (explorerOverList) return;
+  // Typing into the subtitles: the keys are text, not commands.
+  if (explorerOverList || SubtitleTextHasFocus()) return;
   RunKeyMap(KeyCode, shift, escStopTaken);
+}
+
+// An item whose window is still to come has no command; one hidden in this language still has.
+bool Mainw::BrowseCommandAvailable(const char* item, int index) { return Browse().HasCommand(item, index); }
+
+bool Mainw::RunBrowseCommand(const char* item, int index) {
+  if (!BrowseCommandAvailable(item, index)) return false;
+  // The command itself, as the key or button calls it, whatever the menu shows now.
+  emit Browse().Item(item, index)->triggered();
+  return true;
 }
 
 void Mainw::EscStopStep(bool firstStage) {

@@ -13,12 +13,16 @@
 #include <mutex>
 
 #include "app/controls/kaw_button.h"
+#include "app/menu_browse_w.h"
+#include "app/record_contol.h"
+#include "app/subtitles_panel.h"
 #include "app/song_road_test_support.h"
 #include "cmake/reference_image.h"
 #include "midi/engine_interfaces.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "platform/audio/capture_test_support.h"
 #include "platform/os/special_folders.h"
 #include "midi/player_interfaces.h"
 #include "settings/companion_files.h"
@@ -89,6 +93,10 @@ class KeyCommandTest : public testing::SongRoadTest {
   static bool Muted(int channel) {
     std::lock_guard lock(EngineMutex());
     return Channels().ChannelState[channel].ChannelMute;
+  }
+  static bool JumpPending() {
+    std::lock_guard lock(EngineMutex());
+    return Song().LocatorJumpPending;
   }
   QString Notice() const { return w->LabelSave->isHidden() ? QString() : w->LabelSave->text(); }
   void ClearNotice() {
@@ -416,6 +424,15 @@ TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
   EXPECT_TRUE(w->FadeOutTimer.isActive());
   StopSong();
   w->FadeOutTimer.stop();
+
+  // The quick icons Play, Stop and FADE do as O, Esc and Q.
+  w->ExecuteQuickIconCommand(14, "");
+  EXPECT_TRUE(PlaybackTimerRunning());
+  w->ExecuteQuickIconCommand(20, "");
+  EXPECT_TRUE(w->FadeOutTimer.isActive());
+  w->FadeOutTimer.stop();
+  w->ExecuteQuickIconCommand(15, "");
+  EXPECT_FALSE(PlaybackTimerRunning());
   os::SetProgramFolder("");
 }
 
@@ -542,6 +559,164 @@ TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
   w->ExecuteQuickIconCommand(31, "");
   EXPECT_EQ(CurrentSongSlot().Title, before);
   EXPECT_EQ(started.size(), 3u);
+}
+
+// F and R wind the song by four quarters; Ctrl keeps them for the favourites and the list
+// shown keeps them from the song. V switches channel 16 unless a multitrack song plays.
+TEST_F(KeyCommandTest, TheWindKeysAndTheLastChannelsKey) {
+  LoadFileGeneric(Midi("Wind.mid"), 0, false);
+  ASSERT_EQ(Kind(), kMidiSong);
+  StopPlaybackTimer();
+  w->ImageLogo->hide();
+  const auto position = [] {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongPosition;
+  };
+  Key('F');
+  const double forward = position();
+  EXPECT_GT(forward, 0);
+  struct Case { int key, shift; bool listShown, forward; };
+  for (const Case c : {Case{'R', 0, false, false}, Case{'F', kShift, false, true}, Case{'R', kCtrl, false, true},
+                       Case{'R', 0, true, true}, Case{'R', kShift, false, false}, Case{'F', kCtrl, false, false},
+                       Case{'F', 0, true, false}}) {
+    w->FrameList->setVisible(c.listShown);
+    Key(c.key, c.shift);
+    EXPECT_DOUBLE_EQ(position(), c.forward ? forward : 0) << char(c.key) << " " << c.shift << " " << c.listShown;
+  }
+  w->FrameList->hide();
+  Key('V');
+  EXPECT_TRUE(Muted(16));
+  audio.multitrack = true;
+  Key('V');
+  EXPECT_TRUE(Muted(16));
+  audio.multitrack = false;
+  Key('V');
+  EXPECT_FALSE(Muted(16));
+}
+
+// While a recording runs only Esc gets through to the keys.
+TEST_F(KeyCommandTest, ARecordingTakesOnlyEsc) {
+  class Host : public RecordPanelHost {
+   public:
+    void ClearNextSong() override {}
+    void PlayFromBeginning() override {}
+    void StopSong() override {}
+    void EnableBottomControls() override {}
+    QWidget* MainWindow() override { return nullptr; }
+  } host;
+  audio::testing::SignalCapture capture;
+  auto* recorder = new RecordContol(w.get(), host, capture);
+  w->RecordContol1 = recorder;
+  recorder->RECORD_FILENAME(dir.Path("take.wav"));
+  recorder->show();
+  recorder->CmdDO_Click();
+  ASSERT_TRUE(recorder->IS_IN_RECORDIND());
+  ToggleChannelMute(3);
+  Key('A');
+  Key(kF10);
+  EXPECT_TRUE(Muted(3));
+  EXPECT_FALSE(w->FrameList->isVisible());
+  Key(kEsc);
+  EXPECT_EQ(KeyCommands().EscPressCount, 1);
+  w->RecordContol1 = nullptr;
+  delete recorder;
+}
+
+// Ctrl+Alt runs the menu host's window items once they have their commands, an item hidden in
+// the language too; a key without a command or a row does nothing, not even its own row
+// without modifiers.
+TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
+  Settings().KaraokeFontStep = 1;
+  Key('W', kCtrl | kAlt);  // W alone steps the karaoke font
+  EXPECT_EQ(Settings().KaraokeFontStep, 1);
+  struct Case { int key; const char* item; int index; };
+  const Case cases[] = {{'B', "popVudurUziduzu", -1}, {'D', "ApriDB", -1},      {'E', "PopEditView", -1},
+                        {'J', "popWdjCtrl", -1},      {'M', "PopExplorer", -1}, {'P', "PopPerformanceView", -1},
+                        {'R', "popMenuUs", 1},        {'S', "popCatalogue", -1}, {'T', "popTracksView", -1},
+                        {'V', "popVisEvents", -1},    {'W', "popTamboroDP", -1}};
+  std::vector<std::string> ran;
+  BrowseW& b = w->Browse();
+  for (const Case& c : cases) {
+    b.OnClick(c.item, [&ran, c](int index) { ran.push_back(std::string(c.item) + "/" + std::to_string(index)); });
+  }
+  b.Item("popCatalogue")->setVisible(false);  // as the English menus have it
+  for (const Case& c : cases) {
+    ran.clear();
+    Key(c.key, kCtrl | kAlt);
+    EXPECT_EQ(ran, std::vector<std::string>{std::string(c.item) + "/" + std::to_string(c.index)}) << char(c.key);
+  }
+  // Ctrl with J, H and N runs its window item, the song list shown or not.
+  w->FrameList->show();
+  for (const Case& c : {Case{'J', "PopCloneMonitor", -1}, Case{'H', "PopPianoKey", -1}, Case{'N', "popNotePad", -1}}) {
+    b.OnClick(c.item, [&ran, c](int index) { ran.push_back(std::string(c.item) + "/" + std::to_string(index)); });
+    ran.clear();
+    Key(c.key, kCtrl);
+    EXPECT_EQ(ran, std::vector<std::string>{std::string(c.item) + "/-1"}) << char(c.key);
+  }
+  w->FrameList->hide();
+  ran.clear();
+  SetKind(kMidiSong);
+  ToggleChannelMute(3);
+  Key('A', kCtrl | kAlt);
+  Key('5', kCtrl | kAlt);
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(Muted(3));
+  EXPECT_FALSE(JumpPending());
+}
+
+// While the subtitle text has the keyboard, letters and digits are typed, not commands.
+TEST_F(KeyCommandTest, TheSubtitleTextTakesTheKeys) {
+  SetKind(kMidiSong);
+  ToggleChannelMute(3);
+  ASSERT_NE(w->ctrSottotitoli1, nullptr);
+  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(w->ctrSottotitoli1->Text1, &in);
+  Key('A');
+  Key('5');
+  EXPECT_TRUE(Muted(3));
+  EXPECT_FALSE(JumpPending());
+  QCoreApplication::sendEvent(w->ctrSottotitoli1->Text1, &out);
+  Key('A');
+  EXPECT_FALSE(Muted(3));
+}
+
+// The subtitles icon switches the audience window's bar over; MIX of a document says it cannot.
+TEST_F(KeyCommandTest, QuickIconsSwitchTheSubtitlesAndRefuseAMixOfADocument) {
+  Settings().scroen = false;
+  w->ExecuteQuickIconCommand(28, "");
+  EXPECT_TRUE(Settings().scroen);
+  w->ExecuteQuickIconCommand(28, "");
+  EXPECT_FALSE(Settings().scroen);
+
+  SetKind(kDocumentSong);
+  w->labelTitleNext->setText("Next one");
+  w->ExecuteQuickIconCommand(19, "");
+  EXPECT_EQ(Notice(), "Cannot mix this file now! Check media or file format");
+  EXPECT_FALSE(Ui().CrossfadeRunning);
+  w->ExecuteQuickIconCommand(20, "");
+  EXPECT_FALSE(w->FadeOutTimer.isActive());
+}
+
+// An icon of a menu host's command is offered once the command stands behind its item, and
+// runs it as the item's click does.
+TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
+  std::filesystem::create_directories(os::ProgramFolder());
+  SetDefaultQuickIcons();
+  QuickIconTable()[0] = {"CDP", FixedLengthText("CD player", 32), 4, 0, ""};
+  QuickIconTable()[1] = {"WEB", FixedLengthText("Web monitor", 32), 30, 0, ""};
+  SaveQuickIcons();
+  w->RefreshQuickIcons();
+  EXPECT_FALSE(w->quickIco[0]->isEnabled());
+  EXPECT_FALSE(w->quickIco[1]->isEnabled());
+  std::vector<int> ran;
+  BrowseW& b = w->Browse();
+  b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
+  w->RefreshQuickIcons();
+  ASSERT_TRUE(w->quickIco[0]->isEnabled());
+  EXPECT_FALSE(w->quickIco[1]->isEnabled());
+  w->quickIco[0]->PerformClick();
+  w->ExecuteQuickIconCommand(30, "");
+  EXPECT_EQ(ran, std::vector<int>{4});
 }
 
 // Talk-over drops both master volumes while P is held; the stored volumes stay, and the levels

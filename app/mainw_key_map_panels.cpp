@@ -75,6 +75,15 @@ void Mainw::DigitKeyRow(int digit, int shift) {
 }
 
 bool Mainw::PanelKeyRow(int key, int shift) {
+  // The window keys with Ctrl work whatever the list.
+  if (shift == kCtrl && key == 'K') {
+    ToggleKarMonitor();
+    return true;
+  }
+  if (shift == kCtrl && key == 'N') {
+    RunBrowseCommand("popNotePad");
+    return true;
+  }
   if (FrameList->isVisible()) return false;
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
@@ -119,10 +128,11 @@ bool Mainw::PanelKeyRow(int key, int shift) {
         else if (AudioSide().SecondTrackOn()) ToggleSecondTrackMute();
       }
       return true;
-    case 'N':
-      if (shift != kCtrl) ApplyMelodyMute();
-      return true;
+    case 'N': ApplyMelodyMute(); return true;
     case 'U': SoloChannel4(); return true;
+    case 'V':
+      if (!AudioSide().MultitrackMode()) PCNG_Click(16);
+      return true;
     case 'W':
       if (shift == 0) {
         if (mixerKeys) ToggleChannelMute(12);

@@ -100,8 +100,39 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
         Fade_now();
       }
       return true;
+    // Ctrl+F and Ctrl+R set and clear the favourite mark, which the song database keeps.
+    case 'F':
+      if (listShown || (shift == kCtrl && SearchCtl && SearchCtl->isVisible())) return true;
+      if (PreListenShown()) {
+        if (shift == kCtrl) PreListen->FW();
+        else PreListen->FFW();
+      } else if (shift != kCtrl) {
+        vbkFF_Click();
+      }
+      return true;
     case 'R':
-      if (!listShown && mixerKeys) ToggleChannelMute(14);
+      if (listShown) return true;
+      if (PreListenShown()) {
+        if (shift == kCtrl) PreListen->REW();
+        else PreListen->FREW();
+      } else if (mixerKeys) {
+        ToggleChannelMute(14);
+      } else if (shift != kCtrl) {
+        vbkRw_Click();
+      }
+      return true;
+    case 'J':
+      if (shift == kCtrl) {
+        RunBrowseCommand("PopCloneMonitor");
+      } else if (shift == 0 && !listShown) {
+        if (PreListenShown()) PreListen->SETLOC();
+        else vbkPrea_Click();
+      }
+      return true;
+    // H alone picks the next crossfade preset, which comes with the mixing presets.
+    case 'H':
+      if (shift == kCtrl) RunBrowseCommand("PopPianoKey");
+      else if (shift == 0 && !listShown && PreListenShown()) PreListen->PLAY();
       return true;
     case 'T':
       if (shift == 0 && !listShown) {

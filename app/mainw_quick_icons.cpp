@@ -7,7 +7,10 @@
 
 #include "app/controls/kaw_button.h"
 #include "app/mainw.h"
+#include "app/menu_browse_w.h"
+#include "app/subtitles_panel.h"
 #include "midi/play_stop.h"
+#include "settings/program_settings.h"
 #include "settings/quick_icons.h"
 #include "songs/key_level_commands.h"
 #include "songs/song_grid.h"
@@ -17,27 +20,52 @@ namespace tb {
 namespace {
 
 enum QuickCommand : uint8_t {
-  kVolumeUp = 12, kVolumeDown = 13, kStop = 15, kPageUp = 16, kPageDown = 17, kOpenFolder = 18,
-  kPlayNextSong = 21, kOpenSongList = 26,
+  kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
+  kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kOpenSongList = 26,
+  kSubtitles = 28,
 };
 constexpr int32_t kSongVolumeStep = 2;
 
-// The commands of windows still to come are not offered: their buttons show disabled.
-bool QuickCommandAvailable(uint8_t command) {
-  switch (command) {
-    case kVolumeUp: case kVolumeDown: case kStop: case kPageUp: case kPageDown: case kOpenFolder:
-    case kPlayNextSong: case kOpenSongList:
-      return true;
-    default:
-      return false;
+// The commands that the menu host's items run, as their clicks do.
+struct MenuCommand {
+  uint8_t command;
+  const char* item;
+  int index;
+};
+constexpr MenuCommand kMenuCommands[] = {
+    {0, "PopPerformanceView", -1}, {1, "PopExplorer", -1}, {2, "popVudurUziduzu", -1},
+    {3, "popWdjCtrl", -1},         {4, "PopTBCDP", -1},    {6, "KaraMon", -1},
+    {7, "ApriDB", -1},             {8, "PopEditView", -1}, {10, "PopPianoKey", -1},
+    {24, "popMenuUs", 0},          {29, "popCreateMp3Plus", -1}, {30, "popMenuUs", 1},
+};
+
+const MenuCommand* MenuCommandOf(uint8_t command) {
+  for (const MenuCommand& m : kMenuCommands) {
+    if (m.command == command) return &m;
   }
+  return nullptr;
 }
 
 QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
 
 }  // namespace
 
+// The commands of windows still to come are not offered: their buttons show disabled.
+bool Mainw::QuickCommandAvailable(uint8_t command) {
+  switch (command) {
+    case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
+    case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList:
+      return true;
+    case kSubtitles: return ctrSottotitoli1 != nullptr;
+    default: break;
+  }
+  const MenuCommand* m = MenuCommandOf(command);
+  return m && BrowseCommandAvailable(m->item, m->index);
+}
+
 void Mainw::RefreshQuickIcons() {
+  // Many icons run the menu host's commands, and it places the subtitles panel.
+  Browse();
   // Defaults that cannot be written are still the buttons' records.
   try {
     LoadQuickIcons();
@@ -62,6 +90,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
   switch (command) {
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
+    case kPlay: vbkPLAY_Click(); break;
     case kStop: StopSong(); break;
     case kPageUp:
     case kPageDown: {
@@ -78,11 +107,23 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
       else QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(args[0])});
       break;
     }
+    case kMixSong: {
+      bool manual = false;
+      Mix_now(manual);
+      break;
+    }
+    case kFadeSong: Fade_now(); break;
     case kPlayNextSong:
       if (labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
       break;
     case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
-    default: break;
+    // "scroen" as the hide flag switches the bar over.
+    case kSubtitles:
+      if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
+      break;
+    default:
+      if (const MenuCommand* m = MenuCommandOf(command)) RunBrowseCommand(m->item, m->index);
+      break;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_step.h"
 #include "midi/player_interfaces.h"
+#include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
@@ -237,6 +238,9 @@ void Mainw::CommonTickSteps() {
   DRAW_MIDI_LED_INFO();
   MixerUpkeepStep();
   if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);
+  // No second MIDI recording while one runs.
+  const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");
+  if (VbkMidiRec->isEnabled() != midiRecorder) VbkMidiRec->setEnabled(midiRecorder);
 }
 
 void Mainw::AutomaticKeyLockStep() {

@@ -103,8 +103,9 @@ void Mainw::CreateTransportRow() {
   }
   // Its value mirrors the pause: the refresh tick keeps it so.
   vbkPause->setToggle(true);
-  // The MIDI recorder's window comes with the song-list panel's commands.
+  // The refresh tick enables it once the MIDI recorder's command stands behind it.
   VbkMidiRec->setEnabled(false);
+  connect(VbkMidiRec, &KawButton::Click, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
 
   connect(vbkPlay, &KawButton::Click, this, &Mainw::vbkPLAY_Click);
   connect(vbkPause, &KawButton::Click, this, &Mainw::vbkPause_Click);

@@ -14,6 +14,7 @@
 #include "app/apply_options.h"
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
+#include "app/menu_browse_w.h"
 #include "app/record_contol.h"
 #include "app/song_road_test_support.h"
 #include "audio/audio_song_state.h"
@@ -22,6 +23,7 @@
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "midi/output_router.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
 #include "platform/os/special_folders.h"
@@ -524,6 +526,26 @@ TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
   Settings().novu = true;
   w->TimerLed_Timer();
   EXPECT_EQ(Song().PeakLevel.load(), 117);
+}
+
+// The MIDI-record button opens the menu host's MIDI recorder; the tick enables it while no
+// MIDI recording runs, and only once that command stands behind it.
+TEST_F(TransportWindow, TheMidiRecordButtonRestsWhileARecordingRuns) {
+  w->TimerLed_Timer();
+  EXPECT_FALSE(w->VbkMidiRec->isEnabled()) << "the recorder has no command yet";
+  int opened = 0;
+  BrowseW& b = w->Browse();
+  b.OnClick("PopMidiRecorder", [&opened](int) { ++opened; });
+  w->TimerLed_Timer();
+  ASSERT_TRUE(w->VbkMidiRec->isEnabled());
+  w->VbkMidiRec->PerformClick();
+  EXPECT_EQ(opened, 1);
+  RunFlags().MidiRecordingOn = true;
+  w->TimerLed_Timer();
+  EXPECT_FALSE(w->VbkMidiRec->isEnabled());
+  RunFlags().MidiRecordingOn = false;
+  w->TimerLed_Timer();
+  EXPECT_TRUE(w->VbkMidiRec->isEnabled());
 }
 
 // Winding a MIDI song moves it by four quarters; rewinding near the start returns to it; with

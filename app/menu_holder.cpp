@@ -66,6 +66,10 @@ bool MenuHolder::Has(std::string_view name, int index) const {
   return items_.count(Key{std::string(name), index}) != 0;
 }
 
+bool MenuHolder::HasCommand(std::string_view name, int index) const {
+  return Has(name, index) && served_.count(Item(name, index)) != 0;
+}
+
 QMenu* MenuHolder::Menu(std::string_view name) const {
   const auto it = menus_.find(name);
   if (it == menus_.end()) throw std::out_of_range("no menu " + std::string(name));

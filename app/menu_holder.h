@@ -47,6 +47,8 @@ class MenuHolder : public QObject {
   QAction* Item(std::string_view name, int index = -1) const;
   QMenu* Menu(std::string_view name) const;  // a top-level menu or a submenu; "name(index)" in a family
   bool Has(std::string_view name, int index = -1) const;
+  // A click handler stands behind the item, whether it shows now or not.
+  bool HasCommand(std::string_view name, int index = -1) const;
 
   // The caption routine: every item with a text slot takes the current language's text.
   void SetCaptions();
