@@ -7,7 +7,6 @@
 #include "app/song_road_test_support.h"
 #include "app/video_control.h"
 #include "settings/program_settings.h"
-#include "songdb/song_settings.h"
 
 namespace tb::testing {
 namespace {
@@ -51,7 +50,7 @@ TEST_F(VideoEvents, AVideoAtItsEndStopsUnlessTheSongOrTheLoopKeepsIt) {
     bool linked, loop, stopped;
   };
   for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-    CurrentSongSettings().VideoPlays = c.linked;
+    songFacts.linkedVideo = c.linked;
     Settings().AssLoopVid = c.loop;
     main = {};
     monitor = {};
@@ -65,7 +64,7 @@ TEST_F(VideoEvents, AVideoAtItsEndStopsUnlessTheSongOrTheLoopKeepsIt) {
   }
   // Without a component nothing is asked of anyone.
   w->m_VLCPlayer = nullptr;
-  CurrentSongSettings().VideoPlays = false;
+  songFacts.linkedVideo = false;
   Settings().AssLoopVid = false;
   w->m_VLCPlayer_MediaEnded();
 }
