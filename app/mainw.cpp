@@ -110,6 +110,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateMasterSliders();
   CreateMixerButtons();
   CreateTempoKeyButtons();
+  CreateTabletPanel();
   CreateChordBar();
   CreateNotices();
   CreateMenuBar();
@@ -353,6 +354,7 @@ Mainw::~Mainw() {
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
+  if (WheelHookedHere) UnhookMouseWheel();
 }
 
 int32_t Mainw::OuterWidthTwips() const { return forms::ToTwips(frameGeometry().width()); }

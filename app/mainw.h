@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window_effects.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
@@ -58,6 +59,7 @@ class RecordContol;
 class RecordPanelHost;
 class PreAscolto;
 class PreListenHost;
+class VideoControl;
 
 // The notice of the notices frame, as the vendor-notice check leaves it.
 struct VendorNoticeText {
@@ -70,7 +72,7 @@ struct VendorNoticeText {
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
 // code uses; panels of parts still to come are empty areas with their place in the layout.
-class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
+class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public MouseWheelForm {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -113,8 +115,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void DIM_FIxedKarw();
   // The song grid and its frame from the song-list settings, then the frames.
   void ApplySongListLayout();
-  // The tablet panel in two rows (portrait) or one.
-  void LayoutTabletPanel(bool portrait);
+  // The tablet panel as a compact block of three rows (a narrow upright window) or a strip
+  // of two (app/mainw_tablet_panel.cpp).
+  void LayoutTabletPanel(bool compact);
   // Both bars back in place; and, on the key timer's beat, sliding them away while the mouse
   // rests.
   void restorefullscreen();
@@ -172,6 +175,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   // its ending as a song outside the database.
   void CmdLOADFILE_Click();
   static std::string LoadFileFilter();
+  // The multitrack load command (app/mainw_multitrack_load.cpp).
+  void cmdLOADMULTIRACK_click();
 
   // The title labels (app/mainw_title_labels.cpp); button: 1 left, 2 right, 4 middle. The
   // menus' choices are returned by PopUpChoice, which a test replaces.
@@ -373,7 +378,38 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 
-  // Tablet.
+  // The video components' events (app/mainw_video_events.cpp): each component the video
+  // engine puts on the window (m_VLCPlayer) or the monitor (k_VLCPlayer) while it plays;
+  // nullptr while none does.
+  void m_VLCPlayer_MediaStarted();
+  void k_VLCPlayer_MediaStarted();
+  void m_VLCPlayer_MediaEnded();
+  void k_VLCPlayer_MediaEnded();
+  void m_VLCPlayer_MouseDown(int Button, int Shift, int X, int Y);
+  void k_VLCPlayer_DblClick();
+  VideoControl* m_VLCPlayer = nullptr;
+  VideoControl* k_VLCPlayer = nullptr;
+  // The developer console's run through the web-video list: with YoutubeTestMode on, the
+  // next tick stops the timer and the next song loads half a second later.
+  void TimerYtbTest_Timer();
+  QTimer TimerYtbTest;
+  bool YoutubeTestMode = false;
+
+  // Tablet (app/mainw_tablet_panel.cpp). Its buttons send the keys a keyboard user would
+  // press; the latched Shift and Ctrl choose the page of song lists (Shift code 0 to 3).
+  void TSlist_MouseDown(int16_t Index);
+  void TButton_MouseDown(int16_t Index);
+  void Tslist_SetNames();
+  void Tslist_SetColor();
+  // rotation: the signed wheel delta, 120 a notch.
+  void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
+  std::array<KawButton*, 9> TButton{};
+  std::array<KawButton*, 10> TSlist{};
+  KawButton* CheckTSh = nullptr;
+  KawButton* CheckTCtrl = nullptr;
+  KawButton* closeTbl = nullptr;
+  uint32_t TabletButtonColour = 0;
+  bool WheelHookedHere = false;
   QFrame* FrameTablet = nullptr;
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
@@ -611,6 +647,13 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels {
   void CreateTimeLine();
   void CreateRefreshDisplays();
   void CreateCrossfadeTimers();
+  void CreateTabletPanel();
+  void StartTimerYtbTest();
+  int16_t TabletShiftCode() const;
+  void TabletButtonDone();
+  void TabletPlayOrPause();
+  // The grid a page back (-1) or forward (1): columns in the column layout, else rows.
+  void PageSongGrid(int direction);
   void ConnectTransport();
   void ConnectAudioControl();
   // The parts of the refresh tick.

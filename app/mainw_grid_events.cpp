@@ -218,9 +218,17 @@ void Mainw::MSfilesgrid_SelChange() {
 
 void Mainw::MSfilesgrid_LeaveCell() { GridEdgeFlag = false; }
 
-void Mainw::MSfilesgrid_GotFocus() { LbList->show(); }
+void Mainw::MSfilesgrid_GotFocus() {
+  LbList->show();
+  // The wheel scrolls the grid only while it has the keyboard.
+  if (Settings().slwheel && HookMouseWheel(this, this) == 0) WheelHookedHere = true;
+}
 
-void Mainw::MSfilesgrid_LostFocus() { LbList->hide(); }
+void Mainw::MSfilesgrid_LostFocus() {
+  LbList->hide();
+  UnhookMouseWheel();
+  WheelHookedHere = false;
+}
 
 void Mainw::MSfilesgrid_OLEDragDrop(const QStringList& files) {
   InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",

@@ -29,8 +29,6 @@ using forms::ToTwips;
 using forms::Twips;
 
 constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
-constexpr int kTabletPortraitWidth = 630, kTabletPortraitHeight = 172;
-constexpr int kTabletWidth = 920, kTabletHeight = 105;
 constexpr int kBottomPanelOverhang = 250;  // the narrow window keeps the panel's start outside
 
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
@@ -194,12 +192,6 @@ void Mainw::DIM_FIxedKarw() {
   MoveLeft(CommandTablet, ImageTablet->x());
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();
-}
-
-void Mainw::LayoutTabletPanel(bool portrait) {
-  FrameTablet->resize(portrait ? kTabletPortraitWidth : kTabletWidth,
-                      portrait ? kTabletPortraitHeight : kTabletHeight);
-  TabletPortrait = portrait;
 }
 
 void Mainw::restorefullscreen() {

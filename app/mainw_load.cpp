@@ -243,7 +243,8 @@ void Mainw::Form_Load(FormLoading* loading) {
 
   SetMainMenuBarCaptions();
   Browse();
-  TimerKey.start();  // the one timer that runs from the start
+  TimerKey.start();  // the key timer and the web-video test timer run from the start
+  StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(this);
   MusicStandBoxesSlot.Set(this);

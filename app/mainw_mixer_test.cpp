@@ -15,6 +15,7 @@
 #include "app/mixer_controls.h"
 #include "app/mixer_label.h"
 #include "app/song_road_test_support.h"
+#include "core/file_dialogs.h"
 #include "audio/audio_player_side.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
@@ -618,6 +619,58 @@ TEST_F(MixerWindow, MixerPanelPictures) {
     std::string why;
     EXPECT_TRUE(MatchesReference(w->FrameMixer->grab().toImage(), s.picture, &why)) << why;
   }
+}
+
+// Gives the file the test chose, or nothing for a cancel.
+class ChosenFile : public FileDialogView {
+ public:
+  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& f) override {
+    filter = f;
+    return chosen;
+  }
+  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> chosen;
+  std::string filter;
+};
+
+// The main file of a folder loads with the folder's other tracks, outside the database and
+// with nothing booked after it; any other choice changes nothing.
+TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
+  Settings().cpuarch = 1;
+  Viz3od().Initialise(21, 0, 0, 0, -1, 0);
+  std::filesystem::create_directories(dir.Path("Band"));
+  const std::string main = Mp3("Band/lead.mp3");
+  Mp3("Band/bass.mp3");
+  Mp3("Band/drums.mp3");
+  ChosenFile files;
+  FileDialogSlot.Set(&files);
+  LoadRow(0);
+  Book(1);
+  ASSERT_EQ(NextTitle(), "B Sing");
+  const std::string title = Title();
+
+  for (std::optional<std::string> other : {std::optional<std::string>{}, std::optional(dir.Path("songs/A Night.mid"))}) {
+    files.chosen = other;
+    dialogs.shown.clear();
+    w->cmdLOADMULTIRACK_click();
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(NextTitle(), "B Sing");
+    EXPECT_FALSE(AudioState().MultitrackLoaded);
+  }
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].substr(0, 22), "Load Audio Multitrack|");
+  EXPECT_EQ(files.filter, "Audio MultitrackMain (*.mp3;*.wav)|*.mp3;*.wav");
+
+  files.chosen = main;
+  w->cmdLOADMULTIRACK_click();
+  FileDialogSlot.Set(nullptr);
+  EXPECT_TRUE(AudioState().MultitrackLoaded);
+  EXPECT_EQ(MultitrackPlayerMap().TrackCount, 3);
+  EXPECT_EQ(CurrentSongSlot().Type, "TMT");
+  EXPECT_EQ(CurrentSongSlot().Id, 0);
+  EXPECT_EQ(Title(), "Band");
+  EXPECT_EQ(NextTitle(), "STOP");
+  EXPECT_EQ(w->LabelInterpreter2->text(), "");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/audio_song_play.h"
+#include "songs/embedded_second_track.h"
 #include "songs/generic_loader.h"
 
 namespace tb {
@@ -109,9 +110,11 @@ bool LoadLinkedMidiTrack(const std::string& path) {
   return true;
 }
 
-void LoadSecondTracks() {
+void LoadSecondTracks(const std::string& path) {
   AudioSongState& a = AudioState();
   const std::string second = CurrentSongSettings().SecondTrackFile;
+  // Without a separate second track an MP3+ song may carry its own.
+  if (!a.SecondTrackLoaded) a.SecondTrackLoaded = a.SecondTrackEmbedded = LoadEmbeddedSecondTrack(path, false);
   if (a.SecondTrackLoaded) {
     if (!LoadSecondTrack(0)) {
       a.SecondTrackLoaded = false;
@@ -292,7 +295,7 @@ void LoadAudioSong(std::string& path) {
     Ui().MultitrackOpen = false;
     return;
   }
-  LoadSecondTracks();
+  LoadSecondTracks(path);
   if (!Ui().CrossfadeRunning) {
     if (!a.MultitrackLoaded) SetAudioPlayerVolume(p, int16_t(std::clamp(o.AudioVol, 0, 32767)), -1);
     ResetMidiSide(a.LinkedMidi);

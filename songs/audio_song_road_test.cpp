@@ -22,6 +22,8 @@
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
+#include "songs/embedded_second_track.h"
+#include "karaoke/mp3_plus_tag.h"
 #include "songs/songs_test_support.h"
 
 namespace tb::testing {
@@ -260,6 +262,60 @@ TEST_F(AudioSongRoadTest, TheBookedSongIsPreloadedIntoTheIdlePlayer) {
   EXPECT_EQ(Main(), idle);
   EXPECT_FALSE(AudioState().Preloaded);
   EXPECT_EQ(window.captions[L::LabelTitle], "Second");
+}
+
+// An MP3+ song's own second track loads from its tag into player 17 and starts with it.
+TEST_F(AudioSongRoadTest, AnMp3PlusSongPlaysTheSecondTrackItCarries) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  const std::vector<uint8_t> tag = BuildMp3PlusTag(Tone("vocals.mp3", 2.0));
+  const std::string main = os::testing::Read(Tone("main.mp3"));
+  const std::string path = dir.Write("Plus.mp3", std::string(tag.begin(), tag.end()) + main);
+  std::vector<bool> deletable;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::SecondTrackShown, &context,
+                   [&](int, bool d) { deletable.push_back(d); });
+  Ui().MainWindowVisible = true;
+  Load(path);
+  EXPECT_TRUE(AudioState().SecondTrackLoaded);
+  EXPECT_TRUE(AudioState().SecondTrackEmbedded);
+  EXPECT_EQ(deletable, std::vector<bool>{false}) << "an embedded track cannot be deleted";
+  EXPECT_NEAR(control.Length(kSecondTrackPlayer), 2000, 100);
+  EXPECT_NEAR(AudioState().SecondTrackLengthMs, 2000, 100);
+  PlayAudioSong();
+  EXPECT_TRUE(Playing(Main()));
+  EXPECT_TRUE(Playing(kSecondTrackPlayer));
+  StopSong();
+
+  // The next song without one leaves player 17 empty.
+  Load(Tone("Plain.mp3"));
+  EXPECT_FALSE(AudioState().SecondTrackLoaded);
+  EXPECT_FALSE(AudioState().SecondTrackEmbedded);
+}
+
+// The object counts from 1026 bytes on (the track and the 256 zero bytes behind it); a check
+// loads nothing.
+TEST_F(AudioSongRoadTest, EmbeddedTrackSizesAndCheckOnly) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  const std::string main = os::testing::Read(Tone("main.mp3"));
+  const std::string track = os::testing::Read(Tone("vocals.mp3", 1.0));
+  ASSERT_GT(track.size(), 1026u);
+  struct Case { size_t trackBytes; bool want; };
+  for (Case c : {Case{769, false}, Case{770, true}, Case{track.size(), true}}) {
+    const std::string name = "t" + std::to_string(c.trackBytes);
+    const std::vector<uint8_t> tag = BuildMp3PlusTag(dir.Write(name + ".mp3", track.substr(0, c.trackBytes)));
+    const std::string path = dir.Write(name + "_plus.mp3", std::string(tag.begin(), tag.end()) + main);
+    control.ClosePlayer(kSecondTrackPlayer);
+    EXPECT_EQ(LoadEmbeddedSecondTrack(path, true), c.want) << c.trackBytes;
+    EXPECT_EQ(control.Status(kSecondTrackPlayer), audioctl::kNoFile) << c.trackBytes;
+  }
+  const std::vector<uint8_t> tag = BuildMp3PlusTag(dir.Path("vocals.mp3"));
+  const std::string path = dir.Write("whole_plus.mp3", std::string(tag.begin(), tag.end()) + main);
+  for (bool fast : {false, true}) {
+    Settings().AudioFastLoad = fast;
+    control.ClosePlayer(kSecondTrackPlayer);
+    EXPECT_TRUE(LoadEmbeddedSecondTrack(path, false)) << fast;
+    EXPECT_NEAR(control.Length(kSecondTrackPlayer), 1000, 100) << fast;
+  }
+  EXPECT_FALSE(LoadEmbeddedSecondTrack(dir.Path("missing.mp3"), false));
 }
 
 }  // namespace

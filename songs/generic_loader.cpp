@@ -153,6 +153,19 @@ bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_
   return true;
 }
 
+bool LoadAudioMultitrack(const std::string& path) {
+  const std::string type = UpperLastThree(path);
+  if (type != "MP3" && type != "WAV") return false;
+  ForgetCurrentSong(false);
+  CurrentSongSlot().Type = "TMT";
+  ResetNextSongLabels();
+  std::string loaded = path;
+  LoadAudioSong(loaded);
+  emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, GetFolderName(path, false));
+  SetSongTypeLabel(path);
+  return true;
+}
+
 std::string ZipCdgPath() { return Paths().TempFolderPath + "/temp_cdg.cdg"; }
 
 void LoadCdgZip(const std::string& archive, std::string& audioEntry, std::string& cdgEntry) {

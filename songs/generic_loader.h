@@ -19,6 +19,10 @@ void LoadSongOfKind(const std::string& path, const std::string& type, SongKind k
 // (a CD+G file by its MP3) and the type labels follow it. Any other type changes nothing and
 // is told on the notice line: false.
 bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_view> types);
+// The main file of a folder of MP3 or WAV tracks loads as a multitrack song outside the
+// database, the other audio files of its folder as its tracks; the title shows the folder.
+// Any other file loads nothing and changes no label: false.
+bool LoadAudioMultitrack(const std::string& path);
 // The online catalogue's preview file: the same road with channel 4 as the melody, the key
 // left as it is and errors going back to the caller.
 void LoadCatalogueSong(const std::string& path);
