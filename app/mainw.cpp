@@ -111,6 +111,8 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateMixerButtons();
   CreateTempoKeyButtons();
   CreateChordBar();
+  CreateMelodyBar();
+  CreateAutoLeggio();
   CreateNotices();
   CreateMenuBar();
   resize(1024, 600);
