@@ -238,7 +238,10 @@ TEST_F(AutoChordsWindow, Picture) {
   a.Cmd_calculate_Click();
   a.LabelFile->setText(QStringLiteral("/songs/song.mid"));  // the test's folder has a new name every run
   std::string why;
-  EXPECT_TRUE(MatchesReference(a.grab().toImage(), "app/testdata/auto_chords.png", &why)) << why;
+  // The grid as detected; whether the window has the focus depends on the tests run before.
+  a.MSHFlexChords->clearFocus();
+  a.MSHFlexChords->setFocusPolicy(Qt::NoFocus);
+  EXPECT_TRUE(MatchesReference(a.MSHFlexChords->grab().toImage(), "app/testdata/auto_chords.png", &why)) << why;
 }
 
 }  // namespace
