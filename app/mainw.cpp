@@ -112,6 +112,8 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateTempoKeyButtons();
   CreateTabletPanel();
   CreateChordBar();
+  CreateMelodyBar();
+  CreateAutoLeggio();
   CreateNotices();
   CreateMenuBar();
   resize(1024, 600);

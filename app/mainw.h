@@ -54,6 +54,8 @@ class FormLoading;
 class KawButton;
 class CustomSlider;
 class ChordBar;
+class ChordsTranspositor;
+class MelodyBar;
 class ProgressControl;
 class RecordContol;
 class RecordPanelHost;
@@ -268,6 +270,26 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void check_ChordProgressPos();
   ChordBar* ChordFlex = nullptr;
   ExProgressBar* ChordProgressBar = nullptr;
+  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
+  void check_ChordTranspositorPos();
+  ChordsTranspositor* ChordsTranspositor1 = nullptr;
+
+  // The melody bar (app/mainw_melody_bar.cpp): the song's strip, drawn once per song, moved
+  // under its cursor by the refresh tick; the melody area cycles nothing, sheet, bar.
+  void CreateMelodyBar();
+  void PrepareMelodyBar();
+  void ScrollMelodyBar();
+  void CycleMelodyBarMode();
+  void Set_MelBarMode();
+  void ShowMelodyBar(bool shown);
+  MelodyBar* MelodyBarPICALL = nullptr;
+  int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
+
+  // The music stand's auto-scroll (app/mainw_music_stand_scroll.cpp): the texts of the stands
+  // move down at the speed "scrllTxt" sets.
+  void CreateAutoLeggio();
+  void TimerAutoLeggio_Timer();
+  QTimer TimerAutoLeggio;
 
   // The display refresh tick (app/mainw_refresh_tick.cpp): every display that moves with the
   // song brought into step with playback.

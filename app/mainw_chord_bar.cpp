@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "app/chord_bar.h"
+#include "app/chords_transpositor.h"
 #include "app/controls/ex_progress_bar.h"
 #include "app/mainw.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -43,7 +45,25 @@ void Mainw::CreateChordBar() {
   connect(&midi::Events(), &midi::MidiEvents::ClearChordGridRequested, this,
           [this](bool repaint) { ChordFlex->ClearChordGrid(repaint); });
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
+  ChordsTranspositor1 = new ChordsTranspositor(this);
+  ChordsTranspositor1->hide();
+  connect(&songdb::Events(), &songdb::SongDbEvents::ChordsTranspositorShowRequested, this, [this] {
+    ChordsTranspositor1->show();
+    check_ChordTranspositorPos();
+  });
+  connect(&songdb::Events(), &songdb::SongDbEvents::ChordOffsetRefreshRequested, ChordsTranspositor1,
+          &ChordsTranspositor::RefreshValue);
   LayoutChordGrid();
+}
+
+void Mainw::check_ChordTranspositorPos() {
+  if (Ui().DjPanelShown) {
+    ChordsTranspositor1->hide();
+    return;
+  }
+  const int bottom = ChordFlex->isVisible() ? ChordFlex->y() : ChordFlex->y() + ChordFlex->height();
+  ChordsTranspositor1->move(ChordFlex->x(), bottom - ChordsTranspositor1->height());
+  if (ChordsTranspositor1->isVisible()) ChordsTranspositor1->raise();
 }
 
 void Mainw::LayoutChordGrid() { ChordFlex->LayoutChordGrid(width()); }
@@ -71,6 +91,7 @@ void Mainw::Move_barraAccordi() {
   if (ChordFlex->isVisible()) ChordFlex->raise();
   Ui().ChordFlexHeight = ChordFlex->isVisible() ? g : 0;
   check_ChordProgressPos();
+  check_ChordTranspositorPos();
 }
 
 void Mainw::check_ChordProgressPos() {

@@ -15,6 +15,7 @@
 #include "app/controls/form_line.h"
 #include "app/controls/kaw_button.h"
 #include "app/mainw.h"
+#include "app/melody_bar.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
@@ -90,6 +91,7 @@ void Mainw::Form_Resize() {
   // In the bottom band the list's width is the width of one of its columns.
   if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
+  if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
 }
 
 void Mainw::Dim_FINESTRE() {

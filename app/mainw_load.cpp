@@ -249,6 +249,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   LowerPanelsSlot.Set(this);
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
+  Set_MelBarMode();
   forms::DoEvents();
 }
 

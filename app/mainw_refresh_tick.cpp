@@ -14,6 +14,7 @@
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
 #include "app/mainw.h"
+#include "app/melody_bar.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_step.h"
@@ -235,6 +236,7 @@ void Mainw::CommonTickSteps() {
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) HighlightCurrentLocator();
+  if (MelodyBarPICALL->isVisible()) ScrollMelodyBar();
   DRAW_MIDI_LED_INFO();
   MixerUpkeepStep();
   if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);

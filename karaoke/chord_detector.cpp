@@ -16,6 +16,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "platform/os/process.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -45,19 +46,48 @@ bool DetectorFound(const std::string& program) {
   return it->second;
 }
 
-// A failed detection leaves the song without chords and tells so the first time only.
+// A failed run is told the first time only.
 std::nullopt_t Failed() {
-  {
-    std::lock_guard lock(EngineMutex());
-    ChordList& c = Chords();
-    for (std::string& name : c.ChordName) name.clear();
-    c.ChordCount = 0;
-    c.HasChords = false;
-  }
   static std::atomic<bool> told{false};
   if (!told.exchange(true))
     emit midi::Events().NotificationShown(InterfaceTexts().GetOr("chord_detector_failed", "File or command not found"));
   return std::nullopt;
+}
+
+// The detector's whole output; nothing when it could not run to its end in time.
+std::optional<std::string> RunDetector(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) {
+  if (arguments.empty() || !DetectorFound(arguments.front())) return Failed();
+  os::ConsoleProcess detector;
+  if (detector.Start(arguments).error != 0) return Failed();
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  std::string output;
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    size_t got = 0;
+    const auto status = left.count() > 0
+                            ? detector.Read(buffer.data(), buffer.size(), &got, static_cast<int>(left.count()))
+                            : os::ConsoleProcess::ReadStatus::TimedOut;
+    if (status == os::ConsoleProcess::ReadStatus::End) break;
+    if (status == os::ConsoleProcess::ReadStatus::TimedOut) {
+      detector.Terminate();
+      return Failed();
+    }
+    output.append(buffer.data(), got);
+  }
+  return output;
+}
+
+// The fields of one record split at "|".
+std::vector<std::string_view> Fields(std::string_view record) {
+  std::vector<std::string_view> fields;
+  for (size_t pos = 0;;) {
+    const size_t bar = record.find('|', pos);
+    fields.push_back(record.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos));
+    if (bar == std::string_view::npos) return fields;
+    pos = bar + 1;
+  }
 }
 
 }  // namespace
@@ -86,27 +116,55 @@ int32_t ParseExtractedChords(std::string_view output) {
 
 std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& arguments,
                                          std::chrono::milliseconds timeLimit) {
-  if (arguments.empty() || !DetectorFound(arguments.front())) return Failed();
-  os::ConsoleProcess detector;
-  if (detector.Start(arguments).error != 0) return Failed();
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  std::string output;
-  std::array<char, 4096> buffer{};
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    size_t got = 0;
-    const auto status = left.count() > 0
-                            ? detector.Read(buffer.data(), buffer.size(), &got, static_cast<int>(left.count()))
-                            : os::ConsoleProcess::ReadStatus::TimedOut;
-    if (status == os::ConsoleProcess::ReadStatus::End) break;
-    if (status == os::ConsoleProcess::ReadStatus::TimedOut) {
-      detector.Terminate();
-      return Failed();
-    }
-    output.append(buffer.data(), got);
+  const std::optional<std::string> output = RunDetector(arguments, timeLimit);
+  if (output) return ParseExtractedChords(*output);
+  // The song then has no chords.
+  std::lock_guard lock(EngineMutex());
+  ChordList& c = Chords();
+  for (std::string& name : c.ChordName) name.clear();
+  c.ChordCount = 0;
+  c.HasChords = false;
+  return std::nullopt;
+}
+
+std::vector<DetectedChord>& DetectedChordTable() {
+  static std::vector<DetectedChord> table(kDetectedChords);
+  return table;
+}
+
+int32_t ParseDetectedChords(std::string_view output) {
+  std::vector<DetectedChord>& table = DetectedChordTable();
+  std::fill(table.begin(), table.end(), DetectedChord{});
+  int32_t n = 0;
+  for (size_t pos = 0, end; (end = output.find(';', pos)) != std::string_view::npos; pos = end + 1) {
+    const std::vector<std::string_view> f = Fields(output.substr(pos, end - pos));
+    if (f.size() < 4 || n >= kDetectedChords) return 0;
+    DetectedChord& d = table[size_t(n++)];
+    d.Position = LeadingNumber(f[0]);
+    d.Measure = LeadingNumber(f[1]);
+    d.MeasurePart = LeadingNumber(f[2]);
+    d.Name = f[3].empty() ? "?" : std::string(f[3]);
   }
-  return ParseExtractedChords(output);
+  return n;
+}
+
+std::vector<std::string> DetailedChordDetectorArguments(const std::string& program, const std::string& file,
+                                                        bool twoPerMeasure, uint32_t channelMask, bool simplified) {
+  std::vector<std::string> args{program};
+  if (twoPerMeasure) args.push_back("-h");
+  if (channelMask != 0) args.push_back("-e" + std::to_string(channelMask));
+  if (simplified) args.push_back("-s");
+  args.push_back("-qz514");
+  if (Settings().mticks) args.push_back("-t");
+  args.insert(args.end(), {"-m", file});
+  return args;
+}
+
+std::optional<int32_t> RunDetailedChordExtractor(const std::vector<std::string>& arguments,
+                                                 std::chrono::milliseconds timeLimit) {
+  const std::optional<std::string> output = RunDetector(arguments, timeLimit);
+  if (!output) return std::nullopt;
+  return ParseDetectedChords(*output);
 }
 
 }  // namespace tb

@@ -12,6 +12,8 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "platform/os/test_support.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
 
 namespace tb {
 namespace {
@@ -101,6 +103,40 @@ TEST_F(ChordDetector, AMissingOrHangingDetectorLeavesTheSongWithoutChordsAndTell
 TEST_F(ChordDetector, AnEmptyAnswerGivesNoChords) {
   EXPECT_EQ(RunChordExtractor({Detector("true")}), 0);
   EXPECT_FALSE(Chords().HasChords);
+}
+
+TEST_F(ChordDetector, DetailedRecordsFillTheDetectedTable) {
+  const std::vector<DetectedChord>& t = DetectedChordTable();
+  EXPECT_EQ(ParseDetectedChords("0|1|1|C;960|1|2|;1920| 2 |1|Am7 ;tail"), 3);
+  EXPECT_EQ(t[0].Name, "C");
+  EXPECT_EQ(t[1].Name, "?");
+  EXPECT_EQ(t[1].Position, 960);
+  EXPECT_EQ(t[1].MeasurePart, 2);
+  EXPECT_EQ(t[2].Measure, 2);
+  EXPECT_EQ(t[2].Name, "Am7 ") << "the detailed name is kept as written";
+  EXPECT_EQ(t[3].Name, "");
+  // A record of three fields, or one past the table's end, ends the reading; the song's
+  // chords are not the detailed detection's.
+  Chords().HasChords = true;
+  EXPECT_EQ(ParseDetectedChords("0|1|1|C;480|1|2;"), 0);
+  std::string many;
+  for (int i = 0; i < kDetectedChords + 1; ++i) many += "0|1|1|C;";
+  EXPECT_EQ(ParseDetectedChords(many), 0);
+  EXPECT_TRUE(Chords().HasChords);
+  EXPECT_EQ(ParseDetectedChords(""), 0);
+}
+
+TEST_F(ChordDetector, DetailedCommandLineAndRun) {
+  testing::UseDefaultSettings();
+  Settings().mticks = true;
+  EXPECT_THAT(DetailedChordDetectorArguments("/p/TBC", "/s/a b.mid", true, 8, false),
+              ElementsAre("/p/TBC", "-h", "-e8", "-qz514", "-t", "-m", "/s/a b.mid"));
+  Settings().mticks = false;
+  EXPECT_THAT(DetailedChordDetectorArguments("/p/TBC", "f.mid", false, 0, true),
+              ElementsAre("/p/TBC", "-s", "-qz514", "-m", "f.mid"));
+  EXPECT_EQ(RunDetailedChordExtractor({Detector("printf '0|1|1|C;480|1|2|G;'")}), 2);
+  EXPECT_EQ(DetectedChordTable()[1].Name, "G");
+  EXPECT_EQ(RunDetailedChordExtractor({dir_.Path("none")}), std::nullopt);
 }
 
 }  // namespace
