@@ -205,6 +205,10 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // The song display (app/mainw_song_display.cpp): the picture behind the song, the music
   // stand's box, and the high-contrast time line of the options.
   void SetSongPicture(const QString& path, int crop, int leftOffset);
+  // The lyric surface: the window's size, its background, and the rows shown after a tick.
+  void ShowKaraokeBackground();
+  void ResizeKaraokeSurface();
+  void UpdateKaraokeRows();
   void ApplyLargeTimeLine();
   ScrollableText* VisibleMainStand() override;
   ScrollableText* VisibleMonitorStand() override;
@@ -299,7 +303,6 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   QTimer TimerLed;
   int32_t LedTickCount = 0;
   int32_t AudioPosition = 0;   // ms, of an audio song
-  int32_t LyricCursorDone = 0;  // the last event the karaoke step was given
   QLabel* labelTime = nullptr;
   std::array<QLabel*, 2> LabelTsig{};  // 0 time signature, 1 bar and beat
   QLabel* LabelCurrentMidiPos = nullptr;

@@ -54,6 +54,7 @@ void Mainw::Form_Resize() {
   MoveLeft(ImageIndicator, s.jstfscr);
   BackgroundHeightReduction = FrameBottom->height() - FrameStatus->height();
 
+  ResizeKaraokeSurface();
   ClearKaraokeArea();
   Dim_FINESTRE();
   DIM_FIxedKarw();

@@ -17,7 +17,7 @@
 #include "app/melody_bar.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
-#include "karaoke/karaoke_step.h"
+#include "karaoke/display_frame.h"
 #include "midi/player_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
@@ -153,15 +153,10 @@ bool Mainw::MidiTickStep() {
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
 
-  // The lyric model follows the events the sequencer played since the last tick; after a
-  // seek back it only takes the new place.
-  if (!Ui().HasCdg && s.playIndex > LyricCursorDone) {
-    for (int32_t i = LyricCursorDone + 1; i <= s.playIndex; ++i) {
-      int32_t at = i;
-      KaraokeStepEvent(at, false);
-    }
-  }
-  LyricCursorDone = s.playIndex;
+  // The lyric model follows the events the sequencer played since the last tick (after a
+  // seek back it only takes the new place), and the lyrics are drawn.
+  KaraokeDisplayTick();
+  UpdateKaraokeRows();
   ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) CheckAutoMix();
@@ -214,6 +209,7 @@ bool Mainw::AudioTickStep() {
   }
   ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
+  UpdateKaraokeRows();
   if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
   return true;
 }

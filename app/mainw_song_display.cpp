@@ -2,13 +2,18 @@
 // picture behind the song, the music stand's box and the high-contrast time line.
 #include <QFrame>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextEdit>
 
 #include "app/mainw.h"
 #include "core/ui_state.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/karaoke_surface.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
@@ -81,7 +86,7 @@ void Mainw::ConnectSongDisplay() {
           [this] { FrameStatus->setVisible(FrameStatus->isHidden()); });
   connect(&ev, &songs::SongsEvents::MainPictureCleared, this, [this] {
     Picture = QImage();
-    update();
+    ShowKaraokeBackground();
   });
   connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
           [this](const std::string& path, int crop, int margin) {
@@ -124,14 +129,54 @@ void Mainw::SetSongPicture(const QString& path, int crop, int leftOffset) {
   } else {
     Picture = picture;
   }
+  ShowKaraokeBackground();
+}
+
+// The lyrics are drawn on the window's own surface, over the background colour and the song
+// picture; erasing a line repaints what lies behind it.
+void Mainw::ShowKaraokeBackground() {
+  KaraokeSurface& surface = MainKaraokeSurface();
+  surface.SetBackColor(Settings().BGcl);
+  if (Picture.isNull()) {
+    surface.SetBackgroundPicture(QImage());
+  } else {
+    QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
+    QPainter(&behind).drawImage(0, 0, Picture);
+    surface.SetBackgroundPicture(behind);
+  }
+  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SlotRedraw.fill(true);
+  }
   update();
+}
+
+void Mainw::ResizeKaraokeSurface() {
+  KaraokeSurface& surface = MainKaraokeSurface();
+  if (surface.Width() == width() && surface.Height() == height()) return;
+  surface.Resize(width(), height());
+  ShowKaraokeBackground();
+  SetKaraokeFontStep();
+}
+
+// Only the lyric rows change from tick to tick: the controls over the rest stay unpainted.
+void Mainw::UpdateKaraokeRows() {
+  QRect rows;
+  for (const KaraokeRect& r : KarFrame().KaraokeRow) rows |= QRect(0, r.top, width(), r.bottom - r.top);
+  if (!rows.isEmpty()) update(rows.adjusted(0, -4, 0, 4));
 }
 
 void Mainw::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
-  if (Picture.isNull()) return;
+  const QImage& lyrics = MainKaraokeSurface().Image();
   QPainter painter(this);
-  painter.drawImage(0, 0, Picture);
+  if (lyrics.width() == width() && lyrics.height() == height()) {
+    painter.drawImage(e->rect(), lyrics, e->rect());
+  } else if (!Picture.isNull()) {
+    painter.drawImage(0, 0, Picture);
+  }
 }
 
 void Mainw::ShowStandText(const songs::StandText& look) {

@@ -12,6 +12,8 @@
 
 #include "app/song_road_test_support.h"
 #include "core/numbered_kinds.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/karaoke_surface.h"
 #include "midi/seek_chase.h"
 #include "platform/os/special_folders.h"
 #include "songs/document_state.h"
@@ -188,6 +190,46 @@ TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
   EXPECT_TRUE(QTest::qWaitFor([] { return CurrentSongSlot().Title == "Tamboro - Demo Groove"; }, 10000));
   EXPECT_EQ(Kind(), kMidiSong);
   EXPECT_EQ(CurrentSongSlot().File, os::ProgramFolder() + "/demosongs/Tamboro - Demo Groove.mid");
+  os::SetProgramFolder("");
+}
+
+// The karaoke song's lyrics reach the window: the display tick draws them on the window's
+// surface, and the window shows that surface in the lyric rows.
+TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
+  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  w->OpenSongList(44);
+  const std::vector<std::string> titles = ListedTitles();
+  const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
+  ASSERT_NE(kar, titles.end());
+  Select(int(kar - titles.begin()));
+  w->loadFromList();
+  ASSERT_EQ(Kind(), kMidiSong);
+  w->FrameList->hide();
+  Settings().DelayMS = 0;
+  Settings().MidiSwait = 0;
+  PlayMidi(false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !TransportFlags().Stopped; }, 5000));
+  for (int i = 0; i < 40; ++i) {
+    QTest::qWait(50);
+    w->TimerLed_Timer();
+  }
+  QCoreApplication::processEvents();
+  const QImage surface = MainKaraokeSurface().Image();
+  ASSERT_EQ(surface.size(), w->size());
+  const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb background = forms::Bgr(uint32_t(Settings().BGcl)).rgb();
+  int text = 0, shown = 0;
+  for (const KaraokeRect& row : KarFrame().KaraokeRow) {
+    for (int y = std::max(row.top, 0); y < std::min(row.bottom, surface.height()); ++y) {
+      for (int x = 0; x < surface.width(); ++x) {
+        if (surface.pixel(x, y) == background) continue;
+        ++text;
+        shown += shot.pixel(x, y) == surface.pixel(x, y);
+      }
+    }
+  }
+  EXPECT_GT(text, 200);
+  EXPECT_GT(shown, text * 9 / 10);
   os::SetProgramFolder("");
 }
 

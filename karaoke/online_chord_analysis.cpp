@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/net/http_client.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -52,20 +53,15 @@ std::string ExtractChordBlockFromAnswer(std::string_view answer) {
   return tag == std::string_view::npos ? std::string() : std::string(answer.substr(tag));
 }
 
-ChordAnalysisService& AnalysisService() {
-  static ChordAnalysisService service;
-  return service;
-}
-
 std::string AnalysisParameters(const std::string& customerCode, bool tempo, bool key) {
-  std::string text = "codice_cliente:" + customerCode + "|password:" + AnalysisService().Password + "|chords:1";
+  std::string text = "codice_cliente:" + customerCode + "|password:" + Settings().ChordAnalysisPassword + "|chords:1";
   if (tempo) text += "|bpm:1";
   if (key) text += "|key:1";
   return text;
 }
 
 std::string AnalysisUrl() {
-  const std::string& service = AnalysisService().Address;
+  const std::string& service = Settings().OnlineAddresses.ChordAnalysis;
   return service.empty() ? std::string() : service + "/mt050.php?go";
 }
 

@@ -13,19 +13,11 @@ std::string GetAnswerField(std::string_view answer, int n);
 // From the first "<TB5CHORD>" to the end of an answer with "OK:"; the empty text otherwise.
 std::string ExtractChordBlockFromAnswer(std::string_view answer);
 
-// Where the analysis service answers and the password it asks for. No address is built in:
-// an empty one is a service that does not answer. Not kept in the options file.
-struct ChordAnalysisService {
-  std::string Address;  // without a trailing "/"
-  std::string Password = "mokb";
-  void reset() { *this = ChordAnalysisService{}; }
-};
-ChordAnalysisService& AnalysisService();
-
-// The parameter text of one request: the customer code, the service's password and what is
-// asked for.
+// The parameter text of one request: the customer code, the service's password
+// ("ChordAnalysisPassword") and what is asked for.
 std::string AnalysisParameters(const std::string& customerCode, bool tempo, bool key);
-// The analysis script on the service; empty while no service is set.
+// The analysis script on the service ("OnlineAddresses.ChordAnalysis"); empty while no
+// service is set.
 std::string AnalysisUrl();
 
 // Sends the file of filePart ("song=" and its path) with the parameter text to url as one

@@ -8,6 +8,7 @@
 
 #include "platform/net/local_test_server.h"
 #include "platform/os/test_support.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -30,7 +31,7 @@ TEST(OnlineChordAnalysis, ChordBlockRunsFromItsTagToTheEnd) {
 }
 
 TEST(OnlineChordAnalysis, RequestCarriesTheSongAndTheParameterText) {
-  AnalysisService().reset();
+  Settings().reset();
   EXPECT_EQ(AnalysisParameters("C42", false, false), "codice_cliente:C42|password:mokb|chords:1");
   EXPECT_EQ(AnalysisParameters("C42", true, true), "codice_cliente:C42|password:mokb|chords:1|bpm:1|key:1");
   EXPECT_EQ(AnalysisUrl(), "") << "no service is built in";
@@ -47,7 +48,7 @@ TEST(OnlineChordAnalysis, RequestCarriesTheSongAndTheParameterText) {
     res.set_content("OK:128;Em;<TB5CHORD>0|Em;</TB5CHORD>", "text/plain");
   });
   server.Start();
-  AnalysisService().Address = server.Url("");
+  Settings().OnlineAddresses.ChordAnalysis = server.Url("");
   os::testing::TempFolder dir{"tb_analysis"};
   const std::string path = dir.Path("my song.mp3");
   std::ofstream(path, std::ios::binary) << std::string("ID3\0\x01\x02", 6) << "frames";
@@ -64,7 +65,7 @@ TEST(OnlineChordAnalysis, RequestCarriesTheSongAndTheParameterText) {
   EXPECT_EQ(CurlExec("song=" + dir.Path("absent.mp3"), "p", AnalysisUrl()), "");
   EXPECT_EQ(CurlExec("song=" + path, "p", server.Url("/status/500")), "");
   EXPECT_EQ(CurlExec("song=" + path, "p", "http://127.0.0.1:" + std::to_string(net::testing::ClosedPort()) + "/x"), "");
-  AnalysisService().reset();
+  Settings().reset();
 }
 
 }  // namespace

@@ -505,7 +505,11 @@ struct ProgramSettings {
     std::string VendorServer;  // the version pages, with a trailing "/"
     std::string VendorSite;    // the download, product and news pages, with a trailing "/"
     std::string SupportPage;   // the support box's page
+    std::string ChordAnalysis; // the online chord analysis, without a trailing "/"
   } OnlineAddresses;
+
+  // The password the online chord analysis asks for. Not kept in the options file.
+  std::string ChordAnalysisPassword = "mokb";
 
   // The password the multitrack archives are written and read with; none by default. Not
   // kept in the options file.
