@@ -135,9 +135,9 @@ void BrowseW::popSetUcaseMode_Click(int Index) {
 }
 
 void BrowseW::popUsaSfondo_Click() {
-  QAction* item = Item("popUsaSfondo");
-  Check(item, !item->isChecked());
-  Settings().UsaSfondo = item->isChecked();
+  // The mark shows the setting (the menu sets it as it opens); a click has toggled it already.
+  Settings().UsaSfondo = !Settings().UsaSfondo;
+  Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
   main_.Form_Resize();
   if (main_.KarMonitorWindow) main_.KarMonitorWindow->Form_Resize();
