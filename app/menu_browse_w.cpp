@@ -34,6 +34,11 @@ BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
   BindFileCommands();
   BindMonitorCommands();
   BindWindowSizeCommands();
+  BindLayoutCommands();
+  BindKaraokeTextCommands();
+  BindToolCommands();
+  BindDatabaseCommands();
+  BindDeviceCommands();
   OnOpen("popMen", [this] { popMen_Click(); });
   GreyItemsWithoutCommand();
 }

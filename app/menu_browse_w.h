@@ -1,13 +1,16 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/controls/font_dialog.h"
 #include "app/menu_holder.h"
 
 namespace tb {
 
 class Mainw;
+class MidiRecordingCtl;
 class MainwOptionsHost;
 
 std::vector<MenuItemSpec> BrowseWMenuItems();
@@ -54,6 +57,45 @@ class BrowseW : public MenuHolder {
   void LabelMaximize_Click();  // the size switch of the status bar
   bool BarsHidden = false;
 
+  // The views of the main window and the panel toggles (app/menu_layouts.cpp).
+  void PopPerformanceView_Click();
+  void popKaraokeMode_Click(int Index);
+  void KaraMon_Click();
+  void PopChdBar_Click();
+  void PopChdBarMon_Click();
+
+  // How the lyrics look, on the main screen and on the monitor (app/menu_karaoke_text.cpp).
+  void MainScreenMode_Click(uint8_t mode);
+  void MonitorMode_Click(uint8_t mode);
+  void basekmn_Click(int Index);
+  void PopfontSize_Click(int Index);
+  void PopFont_Click();
+  void popSetUcaseMode_Click(int Index);
+  void popUsaSfondo_Click();
+  void popChangeBackground_Click();
+  // The Tools menu's commands (app/menu_tools.cpp).
+  void PopMidiRecorder_Click();
+  void popInstallCodecSubMenu_Click(int Index);
+  void PopGuida_Click();
+  void popOpenDocuments_Click();
+  void PopAggiornamenti_Click();
+  // The panel of a running MIDI recording, made at the first recording.
+  MidiRecordingCtl* MidiRecordingCtl1 = nullptr;
+
+  // The MIDI output device of the selected channel: 0 the default, n port n - 1
+  // (app/menu_channels.cpp).
+  void DeviceNo_Click(int Index);
+
+  // The database menu (app/menu_database.cpp).
+  void popDBm_Click(int Index);
+  void popDBGold_Click();
+  // The folder that takes the song files of the companion export; a test replaces it.
+  std::function<std::string()> PickExportFolder;
+
+  // The font dialog, owned by the main window; it gives the start font back when cancelled.
+  // A test replaces it.
+  std::function<StdFont(const StdFont& start)> ChooseKaraokeFont;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -63,6 +105,13 @@ class BrowseW : public MenuHolder {
   void BindStateCommands();
   void BindFileCommands();
   void BindMonitorCommands();
+  void BindLayoutCommands();
+  void BindKaraokeTextCommands();
+  void BindToolCommands();
+  void BindDatabaseCommands();
+  void BindDeviceCommands();
+  void SetViewChecks(const char* on);
+  void CheckMonitorFontSize(uint8_t size);
   // "Import into Database" for the loaded song: its name after the colon while it can be
   // imported; false when there is nothing to import.
   bool ImportCaption(QString& caption) const;

@@ -19,6 +19,7 @@
 #include "core/text_encodings.h"
 #include "core/waiting_view.h"
 #include "platform/os/special_folders.h"
+#include "settings/web_addresses.h"
 #include "songs/file_locations.h"
 #include "texts/language_loading.h"
 
@@ -76,11 +77,6 @@ std::optional<int> DownloadDemoSongs(const std::string& listUrl, const std::stri
   return count;
 }
 
-DemoSongAddressTable& DemoSongAddresses() {
-  static DemoSongAddressTable table;
-  return table;
-}
-
 std::string ShortcutSheetPath(std::string_view languageCode) {
   return os::ProgramFolder() + (languageCode == "IT" ? "/shortcuts_it_mac.pdf" : "/shortcuts_en_mac.pdf");
 }
@@ -110,14 +106,15 @@ void MenuW::popScreenSharing_Click() {
 void MenuW::popSongDemo_Click() { main_.OpenSongList(kDemoSongsSlot); }
 
 void MenuW::popDemoSongs_Click() {
-  const DemoSongAddressTable& a = DemoSongAddresses();
-  Enable(Item("popMoreSongDemo"), !a.ListAddress.empty() && !a.FilesAddress.empty());
+  // No address is built in: while either is empty the download is not offered.
+  const auto& a = WebAddresses();
+  Enable(Item("popMoreSongDemo"), !a.DemoSongList.empty() && !a.DemoSongFiles.empty());
 }
 
 void MenuW::popMoreSongDemo_Click() {
-  const DemoSongAddressTable& a = DemoSongAddresses();
+  const auto& a = WebAddresses();
   main_.setCursor(Qt::WaitCursor);
-  const std::optional<int> count = DownloadDemoSongs(a.ListAddress, a.FilesAddress, os::ProgramFolder() + "/demosongs");
+  const std::optional<int> count = DownloadDemoSongs(a.DemoSongList, a.DemoSongFiles, os::ProgramFolder() + "/demosongs");
   main_.unsetCursor();
   if (!count) return;
   DialogBoxService& box = DialogBox();

@@ -17,15 +17,6 @@ std::optional<std::vector<std::string>> DemoSongNames(std::string_view answer);
 std::optional<int> DownloadDemoSongs(const std::string& listUrl, const std::string& baseUrl,
                                      const std::string& folder);
 
-// Where the vendor's demo songs are listed and kept. No address is built in: while either is
-// empty the download item stays greyed.
-struct DemoSongAddressTable {
-  std::string ListAddress;
-  std::string FilesAddress;  // the names are appended to it
-  void reset() { *this = DemoSongAddressTable{}; }
-};
-DemoSongAddressTable& DemoSongAddresses();
-
 // The keyboard-shortcut sheet for the interface language, in the program folder.
 std::string ShortcutSheetPath(std::string_view languageCode);
 // The screen-sharing script beside the program.

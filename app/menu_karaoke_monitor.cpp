@@ -43,7 +43,7 @@ void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
 
 void BrowseW::BindMonitorCommands() {
   for (const char* item : {"KaraMon", "PopKarMon", "KarMon2"}) {
-    OnClick(item, [this](int) { main_.ToggleKarMonitor(); });
+    OnClick(item, [this](int) { KaraMon_Click(); });
   }
   // The subtitles panel floats on the main window from the start, hidden until
   // asked for.
@@ -62,10 +62,7 @@ void BrowseW::BindMonitorCommands() {
                                                    {"Txt6k", kMonitorNoKaraokeMode},
                                                    {"Txt7k", kMonitorLineByLineMode}};
   for (const auto& [item, mode] : modes) {
-    OnClick(item, [mode = mode](int) {
-      Settings().KaraokeMonitorMode = mode;
-      emit midi::Events().SetKarMonitorBackgroundRequested(false);
-    });
+    OnClick(item, [this, mode = mode](int) { MonitorMode_Click(mode); });
   }
   for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) {
     OnClick(item, [this](int) { ToggleCloneMonitor(main_, *this); });

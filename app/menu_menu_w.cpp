@@ -149,6 +149,7 @@ MenuW::MenuW(Mainw& main) : MenuHolder(MenuWMenuItems()), main_(main) {
   BindHelpCommands();
   BindSongListCommands();
   BindChoiceCommands();
+  BindChannelCommands();
   GreyItemsWithoutCommand();
   // A title, never a command.
   Item("popLocStrutturaTitle")->setEnabled(false);

@@ -16,6 +16,7 @@ struct PickedSongState {
   int32_t Id = 0;
   std::string Title;
   int32_t List = 0;
+  std::string Path;  // the picked entry's file: a booking list changed since is not released into
   bool Taken() const { return Id != 0 || List == 10; }
 };
 PickedSongState& PickedSong();
@@ -81,8 +82,22 @@ class MenuW : public MenuHolder {
   void popAutoScrollSpeed_Click(int Index);
   void PopYouTube_Click(int Index);
 
+  // The channel menus (app/menu_channels.cpp), on Mainw::SelectedChannel.
+  void PopVoiceList_Click();  // as the menu opens
+  void PopSolo_Click();
+  void popAll_Click();
+  void popLockChann_Click(int Index);
+  void PopSuoundBankInfo_Click();
+  void popChOut_Click(int Index);
+  void popNotTranspose_Click();
+  // The output-channel menu sets the channel's output channel, or chooses the channel.
+  static constexpr int kSetOutputChannel = 0, kChooseChannel = -1;
+  int ChannelOutMenuMode = kSetOutputChannel;
+
  private:
   void BindHelpCommands();
+  void BindChannelCommands();
+  void ShowAllChannelMutes();
   void BindSongListCommands();
   void BindChoiceCommands();
   void ReopenShownList();

@@ -115,6 +115,7 @@ void MenuW::PopPick_Click() {
       return;
     }
     p.Id = index;
+    p.Path = Booking().F10List[size_t(index)].FilePath;
   } else {
     p.Id = CurrentEntry().SongID;
   }
@@ -127,8 +128,9 @@ void MenuW::PopRelease_Click() {
   if (p.List == kBookingListSlot) {
     BookingList& b = Booking();
     const int32_t target = F10IndexOfCurrentCell();
-    // A pick that no longer lies within the list moves nothing.
-    if (target > b.F10Count - 1 || p.Id < 0 || p.Id > b.F10Count - 1) {
+    // A pick that no longer lies within the list, or whose place another entry took, moves
+    // nothing.
+    if (target > b.F10Count - 1 || p.Id < 0 || p.Id > b.F10Count - 1 || b.F10List[size_t(p.Id)].FilePath != p.Path) {
       DialogBoxService& box = DialogBox();
       box.QueryEx(&main_, "Cannot release here!", "Info", box.OKOnly(), 1, false);
       return;

@@ -24,6 +24,7 @@
 #include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/song_model.h"
+#include "midi/channel_resets.h"
 #include "options/options_window.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
@@ -37,6 +38,18 @@
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
 #include "core/named_paths.h"
+#include "core/file_dialogs.h"
+#include "midi/midi_recorder.h"
+#include "midi/output_router.h"
+#include "app/midi_recording_ctl.h"
+#include "platform/dao/database.h"
+#include "karaoke/lyric_model.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/playback_clock.h"
+#include "settings/interface_pictures.h"
+#include "settings/web_addresses.h"
+#include "app/karaoke_monitor.h"
+#include "app/chord_bar.h"
 #include "texts/language_file.h"
 #include "texts/language_loading.h"
 
@@ -175,6 +188,16 @@ TEST_F(MenusTest, CaptionsFollowTheLanguageOfTheLoad) {
       {true, "Txt1", -1, "Tamboro Classic", "Tamboro Classic"},
       {true, "PopPerformanceView", -1, "Performance    [Ctrl + Alt + P]", "Performance    [Ctrl + Alt + P]"},
       {true, "popDBGold", -1, "Create Tamboro Gold iOS Database ", nullptr},
+      {true, "PopfontSize", 0, "Enlarge Font", "Ingrandisci Carattere"},
+      {true, "popUsaSfondo", -1, "Use background image (Main screen)", "Usa immagine di sfondo (Schermo principale)"},
+      {true, "popSetUcaseMode", 1, "Show in UPPERCASE", "Mostra in MAIUSCOLO"},
+      {true, "PopChdBarMon", -1, "Chord Bar in the karaoke monitor [Shift + C]",
+       "Barra Accordi nel monitor karaoke [Shift + C]"},
+      {true, "PopMidiRecorder", -1, "MIDI Recorder", "Registratore MIDI"},
+      {true, "popRepairDb", -1, "Repair Database", "Ripara Database"},
+      {true, "popDBm", 5, "Back Up of the database", "Back Up del database"},
+      {true, "popKaraokeMode", 1, "Mode songbook", "Mode songbook"},
+      {false, "popLockChann", 0, "Channel blocked", "Canale bloccato"},
       {false, "popShortCuts", -1, "Keyboard shortcuts", "Scorciatoie da tastiera"},
       {false, "popHelp", -1, "Guide && Video tutorial", "Guida && Video tutorial"},
       {false, "popScreenSharing", -1, "Screen Sharing", "Condivisione Schermo"},
@@ -475,6 +498,15 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
   EXPECT_EQ(order(), "BACD");
   EXPECT_EQ(box.Texts().back(), "Cannot release here!");
   EXPECT_TRUE(PickedSong().Taken());
+  // A list changed under the pick: the entry now at its place is not the one picked.
+  FilesGrid().SetCurrentCell(0, 0);
+  mw.Item("PopPick")->trigger();
+  std::swap(Booking().F10List[0], Booking().F10List[1]);
+  FilesGrid().SetCurrentCell(3, 0);
+  box.calls.clear();
+  mw.Item("PopRelease")->trigger();
+  EXPECT_EQ(order(), "ABCD");
+  EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot release here!"});
   PickedSong() = PickedSongState{};
 }
 
@@ -640,6 +672,471 @@ TEST_F(MenusTest, MenuBarAndTwoMenusMatchTheirPictures) {
     EXPECT_TRUE(testing::MatchesReference(c.menu->grab().toImage(), c.picture, &why)) << why;
     c.menu->hide();
   }
+}
+
+TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  MenuHolder::Check(b.Item("PopEditView"), true);
+  MenuHolder::Check(b.Item("popVisDJ"), true);
+  Ui().EditViewShown = true;
+  Ui().MediaExplorerIsView = true;
+  m.LabelSave->hide();
+  // Chosen again while it is on, the view is laid out and told again.
+  for (int pass = 0; pass < 2; ++pass) {
+    m.ImageCDG->resize(m.ImageCDG->width(), 10);
+    b.Item("PopPerformanceView")->trigger();
+    EXPECT_TRUE(Checked(b, "PopPerformanceView"));
+    for (const char* item : {"PopEditView", "PopExplorer", "popCatalogue", "popVisDJ", "popVisualMixer"}) {
+      EXPECT_FALSE(Checked(b, item)) << item;
+    }
+    EXPECT_TRUE(m.LabelSave->isVisible());
+    EXPECT_EQ(m.LabelSave->text(), "Performance mode - Immediacy in live performances");
+    EXPECT_TRUE(m.TimerNotify.isActive());
+    EXPECT_EQ(m.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
+    EXPECT_EQ(m.WebBrowser1->height(), m.FrameYoutube->height() + 4);
+    m.TimerNotify_Timer();
+  }
+  EXPECT_FALSE(Ui().EditViewShown);
+  EXPECT_FALSE(Ui().MediaExplorerIsView);
+  // The views whose panels the window does not hold yet are offered greyed.
+  for (const char* item : {"PopEditView", "PopExplorer", "popVisualMixer", "popCatalogue", "PopVisDB", "ApriDB"}) {
+    EXPECT_FALSE(Enabled(b, item)) << item;
+  }
+}
+
+TEST_F(MenusTest, SongbookModeAsksOnlyWhileSomethingPlays) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Settings().MTTASKMidiEngine = 0;
+  StartPlaybackTimer();
+  box.answer = 2;
+  b.Item("popKaraokeMode", 1)->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Are you sure you want to continue processing? \r\n This song will be stopped");
+  EXPECT_FALSE(Ui().SongbookMode);
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_TRUE(Checked(b, "popKaraokeMode", 0));
+  box.answer = 1;
+  b.Item("popKaraokeMode", 1)->trigger();
+  EXPECT_TRUE(Ui().SongbookMode);
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_TRUE(Checked(b, "popKaraokeMode", 1));
+  EXPECT_FALSE(Checked(b, "popKaraokeMode", 0));
+  b.Item("popKaraokeMode", 0)->trigger();
+  EXPECT_EQ(box.calls.size(), 2u);
+  EXPECT_FALSE(Ui().SongbookMode);
+  EXPECT_TRUE(Checked(b, "popKaraokeMode", 0));
+  StopPlaybackTimer();
+}
+
+TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  const bool mixer = m.FrameMixer->isVisible();
+  b.Item("popMixer")->trigger();
+  EXPECT_NE(m.FrameMixer->isVisible(), mixer);
+  EXPECT_EQ(bool(Ui().FrameMixerVisible), m.FrameMixer->isVisible());
+
+  const bool chords = m.ChordFlex->isVisible();
+  b.Item("PopChdBar")->trigger();
+  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  m.Form_Resize();  // the next layout keeps the choice
+  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  b.Item("PopChdBar")->trigger();
+  EXPECT_EQ(m.ChordFlex->isVisible(), chords);
+
+  const bool monitorChords = Settings().Mel_mode3;
+  b.Item("PopChdBarMon")->trigger();
+  EXPECT_NE(Settings().Mel_mode3, monitorChords);
+
+  m.ExtendedIntf1->hide();
+  b.Item("PopVisMasterTone")->trigger();
+  EXPECT_TRUE(m.ExtendedIntf1->isVisible());
+
+  // The monitor's right-click and database items show its state; the view item does not.
+  b.Item("PopKarMon")->trigger();
+  ASSERT_TRUE(m.KarMonitorWindow && m.KarMonitorWindow->isVisible());
+  EXPECT_TRUE(Checked(b, "KaraMon"));
+  EXPECT_TRUE(Checked(b, "KarMon2"));
+  EXPECT_FALSE(Checked(b, "PopKarMon"));
+  b.Item("KaraMon")->trigger();
+  EXPECT_FALSE(m.KarMonitorWindow && m.KarMonitorWindow->isVisible());
+  EXPECT_FALSE(Checked(b, "KaraMon"));
+  EXPECT_FALSE(Checked(b, "KarMon2"));
+}
+
+TEST_F(MenusTest, DisplayModeItemsSetTheModeAndMarkTheOptions) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  struct Case {
+    const char* item;
+    int mode;
+  };
+  for (const Case& c : {Case{"Txt1", 0}, Case{"Txt4", 3}, Case{"txt6", 4}, Case{"Txt5", 5}, Case{"Txt7", 6},
+                        Case{"Txt10", 9}}) {
+    Settings().SettingsChanged = false;
+    b.Item(c.item)->trigger();
+    EXPECT_EQ(Settings().ModalitaKaraoke, c.mode) << c.item;
+    EXPECT_EQ(Checked(b, "txt6"), c.mode == 4) << c.item;
+    EXPECT_TRUE(Settings().SettingsChanged) << c.item;
+  }
+  // "No Karaoke" blanks the picture of a CD+G song.
+  QImage frame(8, 8, QImage::Format_RGB32);
+  frame.fill(Qt::red);
+  m.ImageCDG->setPixmap(QPixmap::fromImage(frame));
+  Ui().HasCdg = true;
+  b.Item("txt6")->trigger();
+  EXPECT_TRUE(m.ImageCDG->pixmap().isNull());
+
+  for (const Case& c : {Case{"Txt2k", 2}, Case{"Txt7k", 7}}) {
+    Settings().SettingsChanged = false;
+    b.Item(c.item)->trigger();
+    EXPECT_EQ(Settings().KaraokeMonitorMode, c.mode);
+    EXPECT_TRUE(Settings().SettingsChanged);
+  }
+}
+
+TEST_F(MenusTest, MonitorFontSizeIsCheckedAndWrittenAtOnce) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.Item("basekmn", 8)->trigger();
+  EXPECT_EQ(Settings().KarMonitorFont, 72);
+  int checked = 0;
+  for (int i = 0; i < 12; ++i) checked += Checked(b, "basekmn", i) ? 1 : 0;
+  EXPECT_EQ(checked, 1);
+  EXPECT_TRUE(Checked(b, "basekmn", 8));
+  std::ifstream in(Paths().OptionsFilePath, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(file.find("72,\"KarMonitorFont\""), std::string::npos);
+}
+
+TEST_F(MenusTest, FontStepsStopAtTheirEnds) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  struct Case {
+    uint8_t from;
+    int index;
+    uint8_t want;
+    int size;
+  };
+  for (const Case& c : {Case{2, 0, 2, 0}, Case{0, 1, 0, 0}, Case{1, 0, 2, 36}, Case{1, 1, 0, 18}}) {
+    Settings().KaraokeFontStep = c.from;
+    Settings().FontSizeMain = 0;
+    b.Item("PopfontSize", c.index)->trigger();
+    EXPECT_EQ(Settings().KaraokeFontStep, c.want);
+    EXPECT_EQ(Settings().FontSizeMain, c.size) << int(c.from) << " " << c.index;
+  }
+}
+
+TEST_F(MenusTest, TheFontDialogSetsTheKaraokeFont) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  StdFont started;
+  b.ChooseKaraokeFont = [&](const StdFont& start) {
+    started = start;
+    StdFont f = start;
+    f.Name = "DejaVu Serif";
+    f.Size = 300;  // more than the setting holds
+    f.Bold = true;
+    f.Underline = true;
+    return f;
+  };
+  Settings().KaraokeFont = "DejaVu Sans";
+  Settings().FontSizeMain = 26;
+  Settings().SettingsChanged = false;
+  b.Item("PopFont")->trigger();
+  EXPECT_EQ(started.Name, "DejaVu Sans");
+  EXPECT_EQ(started.Size, 26);
+  EXPECT_EQ(Settings().KaraokeFont, "DejaVu Serif");
+  EXPECT_EQ(Settings().FontSizeMain, 255);
+  EXPECT_TRUE(Settings().Mbld);
+  EXPECT_TRUE(Settings().fontUnlind);
+  EXPECT_FALSE(Settings().Mitlc);
+  EXPECT_TRUE(Settings().SettingsChanged);
+}
+
+TEST_F(MenusTest, CapitalConversionCannotBeUndoneUntilTheNextLoad) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Lyrics().LyricLine[3] = "Volare oh oh";
+  b.Item("popSetUcaseMode", 1)->trigger();
+  EXPECT_EQ(Settings().ulcaseKar, 1);
+  EXPECT_EQ(Lyrics().LyricLine[3], "VOLARE OH OH");
+  b.Item("popSetUcaseMode", 0)->trigger();
+  EXPECT_EQ(Settings().ulcaseKar, 0);
+  EXPECT_EQ(Lyrics().LyricLine[3], "VOLARE OH OH");
+  b.Item("popSetUcaseMode", 2)->trigger();
+  EXPECT_EQ(Lyrics().LyricLine[3], "volare oh oh");
+}
+
+class PickedFile : public FileDialogView {
+ public:
+  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& f) override {
+    filter = f;
+    return chosen;
+  }
+  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string& f) override {
+    filter = f;
+    return chosen;
+  }
+  std::optional<std::string> chosen;
+  std::string filter;
+};
+
+TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
+  std::filesystem::create_directories(program.Path("res"));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(program.Path("res/tfs3.rsc")), "PNG"));
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Settings().Theme = 3;
+  Settings().ImageKar = program.Path("missing.jpg");
+  Settings().UsaSfondo = false;
+  b.popMen_Click();
+  b.Item("popUsaSfondo")->trigger();
+  EXPECT_TRUE(Settings().UsaSfondo);
+  EXPECT_TRUE(Checked(b, "popUsaSfondo"));
+  EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, program.Path("res/tfs3.rsc"));
+  EXPECT_FALSE(InterfacePictures().KaraokeBackgroundPicture.isNull());
+  b.Item("popUsaSfondo")->trigger();
+  EXPECT_FALSE(Settings().UsaSfondo);
+  EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, "");
+  EXPECT_TRUE(InterfacePictures().KaraokeBackgroundPicture.isNull());
+
+  PickedFile files;
+  FileDialogSlot.Set(&files);
+  const std::string big = program.Path("big.jpg");
+  std::ofstream(big).close();
+  std::filesystem::resize_file(big, 33'554'433);
+  files.chosen = big;
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(files.filter.rfind("Supported image files (*.bmp;*.jpg;*.gif)|", 0), 0u);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Image file too large! \r\n Maximum size allowed 32MB");
+  EXPECT_NE(Settings().ImageKar, big);
+  std::filesystem::resize_file(big, 33'554'432);
+  Settings().randomimg = true;
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(Settings().ImageKar, big);
+  EXPECT_TRUE(Settings().UsaSfondo);
+  EXPECT_FALSE(Settings().randomimg);
+  // A readable picture becomes the background at once.
+  const std::string small = program.Path("small.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(small), "PNG"));
+  files.chosen = small;
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, small);
+  files.chosen.reset();
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(Settings().ImageKar, small);
+  FileDialogSlot.Set(nullptr);
+}
+TEST_F(MenusTest, MidiRecorderAsksThenRecordsAndShowsItsPanel) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  PickedFile files;
+  FileDialogSlot.Set(&files);
+  Ui().DrummerPanelShown = true;
+  b.Item("PopMidiRecorder")->trigger();
+  EXPECT_TRUE(box.calls.empty());
+  Ui().DrummerPanelShown = false;
+  box.answer = 2;
+  b.Item("PopMidiRecorder")->trigger();
+  ASSERT_EQ(box.Texts(), std::vector<std::string>{"Start a new recording in midi format?"});
+  box.answer = 1;
+  b.Item("PopMidiRecorder")->trigger();  // the dialog cancelled
+  EXPECT_EQ(files.filter, "Midifile (*.mid)|*.mid|");
+  EXPECT_FALSE(RunFlags().MidiRecordingOn);
+
+  const std::string take = program.Path("take.mid");
+  std::ofstream(take) << "old";
+  files.chosen = take;
+  box.calls.clear();
+  box.during = [&] { box.answer = box.calls.size() == 2 ? 2 : 1; };  // No to the overwrite
+  b.Item("PopMidiRecorder")->trigger();
+  EXPECT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[1].text, "File already exists, overwrite the file?");
+  EXPECT_FALSE(RunFlags().MidiRecordingOn);
+  EXPECT_TRUE(std::filesystem::exists(take));
+
+  box.during = nullptr;
+  box.answer = 1;
+  box.calls.clear();
+  RunFlags().SilentRecording = true;
+  b.Item("PopMidiRecorder")->trigger();
+  ASSERT_EQ(box.calls.size(), 3u);
+  EXPECT_EQ(box.calls[2].title, "Info");
+  EXPECT_TRUE(RunFlags().MidiRecordingOn);
+  EXPECT_FALSE(RunFlags().SilentRecording);
+  ASSERT_NE(b.MidiRecordingCtl1, nullptr);
+  EXPECT_TRUE(b.MidiRecordingCtl1->isVisible());
+  // A second start while recording does nothing.
+  b.Item("PopMidiRecorder")->trigger();
+  EXPECT_EQ(box.calls.size(), 3u);
+  FinishMidiRecording(false);
+  FileDialogSlot.Set(nullptr);
+}
+
+TEST_F(MenusTest, CodecRepairEndsTheProgramOnlyAfterItsScriptRan) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  const std::string script = program.Path("libvlc2.sh");
+  b.popInstallCodecSubMenu_Click(3);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Error in module " + script);
+  EXPECT_FALSE(Shell().ProgramClosingFlag);
+  std::ofstream(script) << "touch \"$0.ran\"\n";
+  b.popInstallCodecSubMenu_Click(3);
+  EXPECT_TRUE(std::filesystem::exists(script + ".ran"));
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[1].text, "CODEC VLC INSTALLED/REPAIRED\r\nRestart Tamboro");
+  EXPECT_TRUE(Shell().ProgramClosingFlag);  // without the exit question
+  Shell() = ShellState{};
+}
+
+TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_FALSE(Enabled(b, "popGuida"));
+  WebAddresses().GuidePageEnglish = "https://example.org/guide";
+  LanguageCode() = "PT";
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_TRUE(Enabled(b, "popGuida"));
+  LanguageCode() = "IT";
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_FALSE(Enabled(b, "popGuida"));
+  // The demo-song download waits for both of its addresses.
+  emit m.Menus().Menu("popDemoSongs")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popMoreSongDemo"));
+  WebAddresses().DemoSongList = "https://example.org/list";
+  WebAddresses().DemoSongFiles = "https://example.org/files/";
+  emit m.Menus().Menu("popDemoSongs")->aboutToShow();
+  EXPECT_TRUE(Enabled(m.Menus(), "popMoreSongDemo"));
+  WebAddresses().reset();
+}
+
+class DatabaseExportTest : public MenusTest {
+ protected:
+  DatabaseExportTest() {
+    std::filesystem::create_directories(program.Path("res"));
+    std::filesystem::copy(std::string(TB_SOURCE_DIR) + "/res/db", program.Path("res/db"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(GetDatabasePath(true));
+    CreateSongDatabase(GetDatabasePath(true));
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    std::ofstream(program.Path("one.mid")) << "MThd";
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (1, 3, ?1, ?2)",
+                {dao::Value(std::string("Vo|lare")), dao::Value(program.Path("one.mid"))});
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (2, 3, 'Azzurro', '/nowhere/two.mid')");
+    db->Close();
+    FileDialogSlot.Set(&files);
+  }
+  ~DatabaseExportTest() override { FileDialogSlot.Set(nullptr); }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  PickedFile files;
+};
+
+TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCancel) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  std::filesystem::create_directories(program.Path("copies"));
+  std::string folder;
+  b.PickExportFolder = [&] { return folder; };
+  files.chosen = program.Path("tamborogold_db.dbex");
+  b.Item("popDBGold")->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "File name must be 'TamboroGold_DB.dbex'");
+  EXPECT_EQ(files.filter, "File Database Export (*.dbex)|*.dbex");
+
+  const std::string target = program.Path("TamboroGold_DB.dbex");
+  std::ofstream(target) << "old";
+  files.chosen = target;
+  box.calls.clear();
+  b.Item("popDBGold")->trigger();  // the folder picker cancelled
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[0].text, "File already exists, overwrite the file?");
+  EXPECT_EQ(Read(target), "old");
+
+  folder = program.Path("copies");
+  b.Item("popDBGold")->trigger();
+  const std::string text = Read(target);
+  const size_t first = text.find("\r\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(text.rfind("1|3|Volare|", 0), 0u) << text;
+  EXPECT_NE(text.find("2|3|Azzurro|", first), std::string::npos);
+  EXPECT_EQ(Read(program.Path("copies/one.mid")), "MThd");
+}
+
+TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  for (int i : {0, 3, 4, 5, 6}) EXPECT_TRUE(Enabled(b, "popDBm", i)) << i;
+  for (int i : {1, 2}) EXPECT_FALSE(Enabled(b, "popDBm", i)) << i;
+  for (const char* item : {"popStpDB", "popDB8", "popImport", "popSelAll", "popSelTutti", "PopOrdina", "PopDel"}) {
+    EXPECT_FALSE(Enabled(b, item)) << item;
+  }
+  EXPECT_TRUE(Enabled(b, "popRepairDb"));
+  for (int i : {0, 1}) EXPECT_FALSE(Enabled(m.Menus(), "PopExcel", i));
+}
+
+TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  BrowseW& b = m.Browse();
+  auto& ch = Channels().ChannelState;
+  m.SelectedChannel = 5;
+  Channels().SetSounding(2, 60, true);
+  mw.Item("popSolo")->trigger();
+  for (int i = 1; i <= 16; ++i) EXPECT_EQ(ch[size_t(i)].ChannelMute, i != 5) << i;
+  EXPECT_FALSE(Channels().Sounding(2, 60));
+  mw.Item("popAllONshort")->trigger();
+  for (int i = 1; i <= 16; ++i) EXPECT_FALSE(ch[size_t(i)].ChannelMute) << i;
+  mw.Item("PopOnOff")->trigger();
+  EXPECT_TRUE(ch[5].ChannelMute);
+
+  m.SelectedChannel = 7;
+  mw.Item("popChOut", 3)->trigger();
+  EXPECT_EQ(int(ch[7].OutputChannel), 3);
+  mw.Item("popChOut", 0)->trigger();
+  EXPECT_EQ(int(ch[7].OutputChannel), 7);
+  // In the channel-choice mode the items choose the channel; "Default" changes nothing.
+  mw.ChannelOutMenuMode = MenuW::kChooseChannel;
+  mw.Item("popChOut", 0)->trigger();
+  EXPECT_EQ(m.SelectedChannel, 7);
+  mw.Item("popChOut", 12)->trigger();
+  EXPECT_EQ(m.SelectedChannel, 12);
+  EXPECT_EQ(int(ch[7].OutputChannel), 7);
+  mw.ChannelOutMenuMode = MenuW::kSetOutputChannel;
+
+  b.Item("DeviceNo", 3)->trigger();
+  EXPECT_EQ(int(ch[12].OutputPort), 2);
+  Settings().MidiDevice0ForFirstDefaultWindow = 1;
+  b.Item("Defaultdevice")->trigger();
+  EXPECT_EQ(int(ch[12].OutputPort), 1);
+
+  mw.Item("popLockChann", 0)->trigger();
+  EXPECT_TRUE(Ui().ChannelLocked[12]);
+  emit mw.Menu("PopVoiceList")->aboutToShow();
+  EXPECT_TRUE(Checked(mw, "popLockChann", 0));
+  EXPECT_EQ(Text(mw, "PopDettagli"), "Channel details 12");
+  mw.Item("popLockChann", 1)->trigger();
+  EXPECT_FALSE(Ui().ChannelLocked[12]);
+  mw.Item("PopSuoundBankInfo")->trigger();
+  EXPECT_TRUE(m.VoiceBankNumbersShown);
+  EXPECT_TRUE(Checked(mw, "PopSuoundBankInfo"));
+  mw.Item("popNotTranspose")->trigger();
+  EXPECT_TRUE(ch[12].NoTranspose);
+  Channels().reset();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "settings/interface_pictures.h"
+#include "settings/karaoke_background.h"
 
 #include <QImageReader>
 #include <QString>
@@ -153,6 +154,8 @@ std::vector<std::string>& RandomImageList() {
   static std::vector<std::string> pictures;
   return pictures;
 }
+
+bool ReloadKaraokeBackground() { return LoadKaraokeBackground(InterfacePictures()); }
 
 void LoadInterfacePictures() {
   if (!LoadAll(InterfacePictures()))

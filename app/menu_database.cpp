@@ -1,0 +1,36 @@
+// The database menu's commands that need only the database file: open, save, empty, back up,
+// restore, repair and the export for the mobile companion. The commands that act on the
+// database window's grid and explorer come with that window and stay greyed until then.
+#include "app/controls/folder_picker.h"
+#include "app/database_export_dialog.h"
+#include "app/mainw.h"
+#include "app/menu_browse_w.h"
+#include "songdb/database_files.h"
+#include "songdb/schema_repair.h"
+
+namespace tb {
+
+void BrowseW::popDBm_Click(int Index) {
+  switch (Index) {
+    case 0: dbw::cambiaDB("", false); break;
+    case 3: dbw::salvaDB(); break;
+    case 4: dbw::CMD_SVUOTA_Click(); break;
+    case 5: dbw::CmdBackUp_Click(); break;
+    case 6: dbw::CmdRestore_Click(); break;
+    default: break;
+  }
+}
+
+void BrowseW::popDBGold_Click() { ExportDatabaseFile(&main_, PickExportFolder); }
+
+void BrowseW::BindDatabaseCommands() {
+  OnClick("popDBm", [this](int i) { popDBm_Click(i); });
+  // The two merges choose in the database window's own frames.
+  for (int merge : {1, 2}) Item("popDBm", merge)->setEnabled(false);
+  OnClick("popRepairDb", [](int) { dbw::ButtonDbRepair_Click(); });
+  OnClick("popDBGold", [this](int) { popDBGold_Click(); });
+  // New dialog style with an edit box.
+  PickExportFolder = [this] { return BrowseForFolder(80, &main_); };
+}
+
+}  // namespace tb
