@@ -19,7 +19,7 @@
 #include "core/text_encodings.h"
 #include "core/waiting_view.h"
 #include "platform/os/special_folders.h"
-#include "settings/web_addresses.h"
+#include "settings/program_settings.h"
 #include "songs/file_locations.h"
 #include "texts/language_loading.h"
 
@@ -107,12 +107,12 @@ void MenuW::popSongDemo_Click() { main_.OpenSongList(kDemoSongsSlot); }
 
 void MenuW::popDemoSongs_Click() {
   // No address is built in: while either is empty the download is not offered.
-  const auto& a = WebAddresses();
+  const auto& a = Settings().OnlineAddresses;
   Enable(Item("popMoreSongDemo"), !a.DemoSongList.empty() && !a.DemoSongFiles.empty());
 }
 
 void MenuW::popMoreSongDemo_Click() {
-  const auto& a = WebAddresses();
+  const auto& a = Settings().OnlineAddresses;
   main_.setCursor(Qt::WaitCursor);
   const std::optional<int> count = DownloadDemoSongs(a.DemoSongList, a.DemoSongFiles, os::ProgramFolder() + "/demosongs");
   main_.unsetCursor();

@@ -21,7 +21,7 @@
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "platform/os/special_folders.h"
-#include "settings/web_addresses.h"
+#include "settings/program_settings.h"
 #include "songs/file_locations.h"
 #include "texts/language_loading.h"
 
@@ -47,7 +47,7 @@ bool RunScriptAndWait(const std::string& script) {
 std::string VlcRepairScriptPath() { return os::ProgramFolder() + "/libvlc2.sh"; }
 
 const std::string& GuidePage() {
-  const auto& a = WebAddresses();
+  const auto& a = Settings().OnlineAddresses;
   return LanguageCode() == "IT" ? a.GuidePageItalian : a.GuidePageEnglish;
 }
 

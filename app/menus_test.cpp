@@ -47,7 +47,6 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/playback_clock.h"
 #include "settings/interface_pictures.h"
-#include "settings/web_addresses.h"
 #include "app/karaoke_monitor.h"
 #include "app/chord_bar.h"
 #include "texts/language_file.h"
@@ -1003,7 +1002,7 @@ TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
   BrowseW& b = m.Browse();
   emit b.Menu("PopStrumenti")->aboutToShow();
   EXPECT_FALSE(Enabled(b, "popGuida"));
-  WebAddresses().GuidePageEnglish = "https://example.org/guide";
+  Settings().OnlineAddresses.GuidePageEnglish = "https://example.org/guide";
   LanguageCode() = "PT";
   emit b.Menu("PopStrumenti")->aboutToShow();
   EXPECT_TRUE(Enabled(b, "popGuida"));
@@ -1013,11 +1012,11 @@ TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
   // The demo-song download waits for both of its addresses.
   emit m.Menus().Menu("popDemoSongs")->aboutToShow();
   EXPECT_FALSE(Enabled(m.Menus(), "popMoreSongDemo"));
-  WebAddresses().DemoSongList = "https://example.org/list";
-  WebAddresses().DemoSongFiles = "https://example.org/files/";
+  Settings().OnlineAddresses.DemoSongList = "https://example.org/list";
+  Settings().OnlineAddresses.DemoSongFiles = "https://example.org/files/";
   emit m.Menus().Menu("popDemoSongs")->aboutToShow();
   EXPECT_TRUE(Enabled(m.Menus(), "popMoreSongDemo"));
-  WebAddresses().reset();
+  Settings().OnlineAddresses = {};
 }
 
 class DatabaseExportTest : public MenusTest {

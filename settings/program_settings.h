@@ -506,6 +506,10 @@ struct ProgramSettings {
     std::string VendorSite;    // the download, product and news pages, with a trailing "/"
     std::string SupportPage;   // the support box's page
     std::string ChordAnalysis; // the online chord analysis, without a trailing "/"
+    std::string DemoSongList;      // the demo-song list of the vendor's service
+    std::string DemoSongFiles;     // where the demo songs lie; the names are appended to it
+    std::string GuidePageItalian;  // the guide for the Italian interface
+    std::string GuidePageEnglish;  // the guide for every other language
   } OnlineAddresses;
 
   // The password the online chord analysis asks for. Not kept in the options file.
