@@ -87,12 +87,8 @@ void BrowseW::basekmn_Click(int Index) {
 }
 
 void BrowseW::PopfontSize_Click(int Index) {
-  uint8_t& step = Settings().KaraokeFontStep;
-  const uint8_t before = step;
-  if (Index == 0 && step < 2) ++step;
-  else if (Index == 1 && step > 0) --step;
-  if (step != before) SetKaraokeFontStep();
-  main_.Picture1->setFocus();
+  if (Index == 0) main_.cmdFont2_Click();
+  else if (Index == 1) main_.cmdFont1_Click();
 }
 
 void BrowseW::PopFont_Click() {

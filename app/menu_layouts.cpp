@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "app/karaoke_monitor.h"
+#include "app/chords_transpositor.h"
 #include "app/mainw.h"
 #include "app/chord_bar.h"
 #include "app/menu_browse_w.h"
@@ -88,6 +89,9 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
+  for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
+    OnClick(item, [this](int) { main_.ChordsTranspositor1->show(); });
+  }
   for (const char* item : {"PopMasterTone", "PopVisMasterTone"}) {
     OnClick(item, [this](int) { main_.ExtendedIntf_Show(); });
   }

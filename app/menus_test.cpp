@@ -49,6 +49,7 @@
 #include "settings/interface_pictures.h"
 #include "app/karaoke_monitor.h"
 #include "app/chord_bar.h"
+#include "app/chords_transpositor.h"
 #include "texts/language_file.h"
 #include "texts/language_loading.h"
 
@@ -753,6 +754,12 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   m.ExtendedIntf1->hide();
   b.Item("PopVisMasterTone")->trigger();
   EXPECT_TRUE(m.ExtendedIntf1->isVisible());
+
+  for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
+    m.ChordsTranspositor1->hide();
+    b.Item(item)->trigger();
+    EXPECT_TRUE(m.ChordsTranspositor1->isVisible()) << item;
+  }
 
   // The monitor's right-click and database items show its state; the view item does not.
   b.Item("PopKarMon")->trigger();
