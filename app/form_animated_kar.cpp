@@ -5,6 +5,7 @@
 
 #include "app/controls/u_combo_box.h"
 #include "core/interface_texts.h"
+#include "options/options_controls.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 
@@ -30,15 +31,6 @@ void Fill(UComboBox* list, const QStringList& items) {
 
 // What the list shows: an item, or a stored value that is none of them.
 QString ShownText(const UComboBox* list) { return list->TextLabel->text(); }
-
-int32_t LeadingNumber(const QString& text) {
-  int32_t n = 0;
-  for (const QChar c : text) {
-    if (!c.isDigit()) break;
-    n = n * 10 + c.digitValue();
-  }
-  return n;
-}
 
 const QStringList& FadeItems() {
   static const QStringList items = {QStringLiteral("off"),    QStringLiteral("100 ms"),  QStringLiteral("200 ms"),
@@ -99,8 +91,8 @@ void FormAnimatedKar::cmdOK_Click() {
   ProgramSettings& o = Settings();
   o.anitype = ComboVideo->ListIndex();
   o.anifonttype = ComboTextStyle->ListIndex();
-  o.anifadein = LeadingNumber(ShownText(ComboFadeIn));
-  o.anifadeout = LeadingNumber(ShownText(ComboFadeOut));
+  o.anifadein = int32_t(LeadingNumber(ShownText(ComboFadeIn)));
+  o.anifadeout = int32_t(LeadingNumber(ShownText(ComboFadeOut)));
   SaveOptions();
 }
 

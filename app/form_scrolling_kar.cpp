@@ -12,6 +12,7 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_utility.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "options/options_controls.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
@@ -61,15 +62,6 @@ void Fill(UComboBox* list, std::initializer_list<const char*> items) {
 void Select(UComboBox* list, int32_t index) {
   if (index < 0 || index >= list->ListCount()) throw std::out_of_range("list index");
   list->setListIndex(index);
-}
-
-int32_t LeadingNumber(const QString& text) {
-  int32_t n = 0;
-  for (const QChar c : text) {
-    if (!c.isDigit()) break;
-    n = n * 10 + c.digitValue();
-  }
-  return n;
 }
 
 void SetViewLook(DxView& view, const ProgramSettings& o) {
@@ -173,7 +165,7 @@ void FormScrollingKar::StoreSettings() {
   o.dxf = ComboDXFilter->ListIndex();
   o.dxa = ComboAniMode->ListIndex();
   o.dxsha = ComboShadow->ListIndex();
-  o.dxt = LeadingNumber(ShownText(ComboTextRes));
+  o.dxt = int32_t(LeadingNumber(ShownText(ComboTextRes)));
   o.dxas = SliderKarAniSpeed->Pos();
   o.dxs = SliderScrollingTime->Pos();
   o.dxop = SliderTextOpacity->Pos();

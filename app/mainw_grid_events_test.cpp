@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "app/mainw_test_support.h"
 #include "app/song_road_test_support.h"
 #include "core/file_dialogs.h"
 #include "core/numbered_kinds.h"
@@ -20,17 +21,6 @@ namespace {
 
 using testing::ListedTitles;
 using GridEvents = SongRoadTest;
-
-class FakeFileDialog : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& f) override {
-    filter = f;
-    return chosen;
-  }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string&) override { return {}; }
-  std::optional<std::string> chosen;
-  std::string filter;
-};
 
 // Enter loads the selected song, unless a crossfade runs; either way the typed text ends.
 TEST_F(GridEvents, EnterLoadsTheSelectedSong) {
@@ -206,7 +196,7 @@ TEST_F(GridEvents, ADroppedBookingListFileIsShown) {
 // The open-file command: the filter of every song type, then the file by its ending, outside the
 // database; a CD+G file plays its MP3; Cancel changes nothing.
 TEST_F(GridEvents, TheOpenFileCommand) {
-  FakeFileDialog dialog;
+  ChosenFileDialog dialog;
   FileDialogSlot.Set(&dialog);
   OpenSongFolder();
   Select(0);

@@ -14,6 +14,7 @@
 #include "app/controls/kaw_button.h"
 #include "app/mixer_controls.h"
 #include "app/mixer_label.h"
+#include "app/mainw_test_support.h"
 #include "app/song_road_test_support.h"
 #include "core/file_dialogs.h"
 #include "audio/audio_player_side.h"
@@ -621,18 +622,6 @@ TEST_F(MixerWindow, MixerPanelPictures) {
   }
 }
 
-// Gives the file the test chose, or nothing for a cancel.
-class ChosenFile : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& f) override {
-    filter = f;
-    return chosen;
-  }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string&) override { return {}; }
-  std::optional<std::string> chosen;
-  std::string filter;
-};
-
 // The main file of a folder loads with the folder's other tracks, outside the database and
 // with nothing booked after it; any other choice changes nothing.
 TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
@@ -642,7 +631,7 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   const std::string main = Mp3("Band/lead.mp3");
   Mp3("Band/bass.mp3");
   Mp3("Band/drums.mp3");
-  ChosenFile files;
+  ChosenFileDialog files;
   FileDialogSlot.Set(&files);
   LoadRow(0);
   Book(1);

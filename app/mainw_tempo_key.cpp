@@ -22,6 +22,7 @@
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "options/options_controls.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
@@ -37,15 +38,6 @@ constexpr float kMaxMediaRatio = 1.8f;
 constexpr int kMaxKeyShift = 12;
 constexpr int kMinMasterKey = -6;
 constexpr int kMaxMasterKey = 5;
-
-// The number a label's text starts with, 0 when it starts with none.
-double LeadingNumber(const QString& text) {
-  const QString t = text.trimmed();
-  int end = 0;
-  while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.') || (end == 0 && t[end] == QLatin1Char('-'))))
-    ++end;
-  return t.left(end).toDouble();
-}
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 

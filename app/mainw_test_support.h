@@ -13,6 +13,7 @@
 #include "app/engine_wiring.h"
 #include "app/mainw.h"
 #include "audio/audio_song_state.h"
+#include "core/file_dialogs.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_test_support.h"
 #include "midi/lyric_chord_state.h"
@@ -25,6 +26,21 @@
 #include "songs/played_songs_history.h"
 
 namespace tb::testing {
+
+// Gives the file the test chose, or nothing for a cancel, and keeps the filter it was shown.
+class ChosenFileDialog : public FileDialogView {
+ public:
+  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& f) override {
+    filter = f;
+    return chosen;
+  }
+  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string& f) override {
+    filter = f;
+    return chosen;
+  }
+  std::optional<std::string> chosen;
+  std::string filter;
+};
 
 class MainWindowTest : public SettingsTest {
  protected:

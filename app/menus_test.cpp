@@ -877,20 +877,6 @@ TEST_F(MenusTest, CapitalConversionCannotBeUndoneUntilTheNextLoad) {
   EXPECT_EQ(Lyrics().LyricLine[3], "volare oh oh");
 }
 
-class PickedFile : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& f) override {
-    filter = f;
-    return chosen;
-  }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string& f) override {
-    filter = f;
-    return chosen;
-  }
-  std::optional<std::string> chosen;
-  std::string filter;
-};
-
 TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
   std::filesystem::create_directories(program.Path("res"));
   QImage picture(4, 4, QImage::Format_RGB32);
@@ -912,7 +898,7 @@ TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
   EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, "");
   EXPECT_TRUE(InterfacePictures().KaraokeBackgroundPicture.isNull());
 
-  PickedFile files;
+  ChosenFileDialog files;
   FileDialogSlot.Set(&files);
   const std::string big = program.Path("big.jpg");
   std::ofstream(big).close();
@@ -944,7 +930,7 @@ TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
 TEST_F(MenusTest, MidiRecorderAsksThenRecordsAndShowsItsPanel) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
-  PickedFile files;
+  ChosenFileDialog files;
   FileDialogSlot.Set(&files);
   Ui().DrummerPanelShown = true;
   b.Item("PopMidiRecorder")->trigger();
@@ -1049,7 +1035,7 @@ class DatabaseExportTest : public MenusTest {
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 
-  PickedFile files;
+  ChosenFileDialog files;
 };
 
 TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCancel) {
