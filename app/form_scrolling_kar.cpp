@@ -30,7 +30,7 @@ QString Text(const char* key, const char* english) {
 // What the list shows: an item, or a stored value that is none of them.
 QString ShownText(const UComboBox* list) { return list->TextLabel->text(); }
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w = 300) {
+QLabel* AddCaption(QWidget* parent, const QString& text, int x, int y, int w = 300) {
   auto* l = new QLabel(text, parent);
   l->setGeometry(x, y, w, 16);
   return l;
@@ -94,25 +94,25 @@ QString OpacityLabelText(int32_t value) {
 FormScrollingKar::FormScrollingKar(QWidget* owner) : QDialog(owner) {
   setModal(true);
   setFixedSize(340, 470);
-  Caption(this, QStringLiteral("POST PROCESSING FILTER"), 20, 10);
+  AddCaption(this, QStringLiteral("POST PROCESSING FILTER"), 20, 10);
   ComboDXFilter = List(this, 20, 28);
-  Caption(this, QStringLiteral("TEXT-TEXTURE RESOLUTION RECOMMENDED :1024x1024"), 20, 60);
+  AddCaption(this, QStringLiteral("TEXT-TEXTURE RESOLUTION RECOMMENDED :1024x1024"), 20, 60);
   ComboTextRes = List(this, 20, 78);
-  Caption(this, QStringLiteral("ANIMATION MODE"), 20, 110);
+  AddCaption(this, QStringLiteral("ANIMATION MODE"), 20, 110);
   ComboAniMode = List(this, 20, 128);
-  Caption(this, QStringLiteral("(slow)--ANIMATION SPEED-- (fast)"), 20, 160);
+  AddCaption(this, QStringLiteral("(slow)--ANIMATION SPEED-- (fast)"), 20, 160);
   SliderKarAniSpeed = Slider(this, 20, 178, 1, 100);
-  Caption(this, QStringLiteral("SCROLLING TIME"), 20, 210);
+  AddCaption(this, QStringLiteral("SCROLLING TIME"), 20, 210);
   SliderScrollingTime = Slider(this, 20, 228, 10, 2000);
-  LabelScrTime = Caption(this, QString(), 270, 232, 60);
-  Caption(this, QStringLiteral("KARAOKE OPACITY"), 20, 260);
+  LabelScrTime = AddCaption(this, QString(), 270, 232, 60);
+  AddCaption(this, QStringLiteral("KARAOKE OPACITY"), 20, 260);
   SliderTextOpacity = Slider(this, 20, 278, 28, 255);
-  LabelKopacity = Caption(this, QString(), 270, 282, 60);
-  Caption(this, QStringLiteral("SHADOW MODE"), 20, 310);
+  LabelKopacity = AddCaption(this, QString(), 270, 282, 60);
+  AddCaption(this, QStringLiteral("SHADOW MODE"), 20, 310);
   ComboShadow = List(this, 20, 328);
-  Caption(this, QStringLiteral("LYRICS LINES"), 20, 360);
+  AddCaption(this, QStringLiteral("LYRICS LINES"), 20, 360);
   ComboLines = List(this, 20, 378);
-  Caption(this, QStringLiteral("Powered by DIRECTX "), 20, 440, 150);
+  AddCaption(this, QStringLiteral("Powered by DIRECTX "), 20, 440, 150);
   CmdOK = new QPushButton(this);
   CmdOK->setGeometry(150, 430, 80, 28);
   Discard = new QPushButton(QStringLiteral("Close"), this);

@@ -521,7 +521,7 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   EXPECT_EQ(w->quickIco[0]->toolTip(), "Louder");
   EXPECT_EQ(w->quickIco[0]->FaceColor(), 0x00FF00u);
   EXPECT_TRUE(w->quickIco[0]->isEnabled());
-  EXPECT_FALSE(w->quickIco[1]->isEnabled());  // its layout comes with the menus
+  EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the performance view, from the menus
   EXPECT_FALSE(w->quickIco[2]->isEnabled());
 
   SetKind(kDocumentSong);

@@ -92,7 +92,10 @@ void Mainw::ConnectSongDisplay() {
           [this](const std::string& path, int crop, int margin) {
             SetSongPicture(QString::fromStdString(path), crop, margin);
           });
-  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] { ImageLogo->hide(); });
+  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] {
+    ImageLogo->hide();
+    Ui().LogoVisible = false;
+  });
   connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { ImageCDG->hide(); });
   connect(&mev, &midi::MidiEvents::HideFrameListRequested, this, [this] {
     FrameList->hide();

@@ -13,6 +13,7 @@
 #include "app/song_road_test_support.h"
 #include "core/numbered_kinds.h"
 #include "karaoke/display_frame.h"
+#include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_surface.h"
 #include "midi/seek_chase.h"
 #include "platform/os/special_folders.h"
@@ -196,6 +197,8 @@ TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
 // The karaoke song's lyrics reach the window: the display tick draws them on the window's
 // surface, and the window shows that surface in the lyric rows.
 TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
+  static KaraokeLoadLyrics lyrics;  // the real lyric lines, not the fixture's stand-in
+  LyricsEngineSlot.Set(&lyrics);
   os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   w->OpenSongList(44);
   const std::vector<std::string> titles = ListedTitles();

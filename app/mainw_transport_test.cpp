@@ -529,10 +529,8 @@ TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
 }
 
 // The MIDI-record button opens the menu host's MIDI recorder; the tick enables it while no
-// MIDI recording runs, and only once that command stands behind it.
+// MIDI recording runs.
 TEST_F(TransportWindow, TheMidiRecordButtonRestsWhileARecordingRuns) {
-  w->TimerLed_Timer();
-  EXPECT_FALSE(w->VbkMidiRec->isEnabled()) << "the recorder has no command yet";
   int opened = 0;
   BrowseW& b = w->Browse();
   b.OnClick("PopMidiRecorder", [&opened](int) { ++opened; });

@@ -83,7 +83,9 @@ void MenuHolder::SetCaptions() {
 }
 
 void MenuHolder::OnClick(std::string_view name, std::function<void(int)> handler) {
-  const auto h = handlers_.insert_or_assign(std::string(name), std::move(handler)).first;
+  const auto [h, added] = handlers_.insert_or_assign(std::string(name), std::move(handler));
+  // The items already call the handler of their name: a new one takes its place.
+  if (!added) return;
   for (auto it = items_.lower_bound(Key{std::string(name), -1}); it != items_.end() && it->first.first == name; ++it) {
     const int index = it->first.second;
     served_.insert(it->second);

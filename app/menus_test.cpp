@@ -56,6 +56,8 @@
 namespace tb {
 namespace {
 
+using testing::ChosenFileDialog;
+
 class MenusTest : public testing::MainWindowTest {
  protected:
   MenusTest() {
