@@ -142,6 +142,13 @@ TEST_F(KarMonitorWindow, TheLyricViewStartsOnceAndIsFittedOnTheSixthStatusTick) 
   EXPECT_TRUE(monitor->ViewStarted);
   EXPECT_TRUE(DxViewK().IS_RUNNING());
   EXPECT_EQ(DxViewK().MaxLines(), 10);
+  // The test counts the ticks itself: a loaded machine may have run some while the window
+  // was being shown.
+  monitor->RSTimer1.stop();
+  EXPECT_TRUE(monitor->ViewSizePending || KarMonitorState().MonitorDxViewReady);
+  monitor->ViewSizePending = true;
+  monitor->ViewSizeTicks = 0;
+  KarMonitorState().MonitorDxViewReady = false;
   const MonitorRenderState& m = KarMonitorState();
   for (int tick = 0; tick < 5; ++tick) monitor->RSTimer1_Timer();
   EXPECT_FALSE(m.MonitorDxViewReady);
