@@ -41,6 +41,10 @@ int64_t MonotonicNs();
 class FluidRenderer : public audio::MixSource {
  public:
   static constexpr int kBuses = 16;
+  // The MIDI clock hands a message over at its moment, woken for it, and within a
+  // millisecond on a machine that grants it real time: that much later it still plays at its
+  // own frame.
+  static constexpr int64_t kHandOverNs = 1000000;
 
   // clockNs: where the audio callback reads the moment it runs (a test's clock may stand in).
   explicit FluidRenderer(int64_t (*clockNs)() = &MonotonicNs);
@@ -56,8 +60,9 @@ class FluidRenderer : public audio::MixSource {
 
   // Plain MIDI bytes: a channel message (1..3 bytes) or a whole system-exclusive message
   // (F0 .. F7, at most 64 bytes), due at dueNs of the monotonic clock (0: at once). A timed
-  // message sounds one audio buffer after its moment, at the start of the synth's block
-  // nearest to it. False when the queue is full or the bytes make no message.
+  // message sounds one audio buffer and kHandOverNs after its moment, at the start of the
+  // synth's block nearest to it, when it comes no later than kHandOverNs after its moment.
+  // False when the queue is full or the bytes make no message.
   bool SendMidi(const uint8_t* bytes, size_t n, int64_t dueNs = 0);
   // Timed messages not played yet are dropped (a seek or a stop of the song).
   void DropPendingMidi() { queue_.DropPending(); }
@@ -119,7 +124,7 @@ class FluidRenderer : public audio::MixSource {
   int oversample_ = 1;  // the synth's rate over ours: 1 or 2
   int tuneCents_ = 0;
 
-  TimedEventQueue<Command> queue_{2048};
+  TimedEventQueue<Command> queue_{2048, kHandOverNs};
   uint64_t synthFrames_ = 0;  // at the synth's rate, since the start: where its blocks begin
   std::vector<HalfBandDecimator> decimators_;  // the mix and the delay's send, left and right
   std::atomic<uint64_t> applied_{0};

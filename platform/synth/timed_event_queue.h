@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,10 @@ namespace tb::synth {
 
 // Items for the audio callback, each with the moment it is due on the monotonic clock, to
 // be applied at its own frame inside the block: an item due at t plays at t plus one block,
-// the buffer the stream holds anyway, so when the producer woke no longer moves it.
+// the buffer the stream holds anyway, plus the hand-over allowance, so when the producer
+// woke no longer moves it. A producer posts an item at its moment or a little after (the
+// clock thread wakes at it): without an allowance every item that comes after the callback
+// of its block began would sound late, however small its delay.
 //
 // Threads: any number of producers (they take a short mutex among themselves); one consumer,
 // the audio callback, which never waits. Items keep the order they were posted in: one that
@@ -19,7 +23,10 @@ namespace tb::synth {
 template <class T>
 class TimedEventQueue {
  public:
-  explicit TimedEventQueue(size_t capacity) : ring_(capacity) {}
+  // handOverNs: how late after its moment an item may still be posted and play at its own
+  // frame; it is added to every item's delay.
+  explicit TimedEventQueue(size_t capacity, int64_t handOverNs = 0)
+      : ring_(capacity), handOverNs_(static_cast<double>(std::max<int64_t>(0, handOverNs))) {}
 
   // dueNs 0: as soon as the callback runs. False when the queue is full.
   bool Post(const T& item, int64_t dueNs) {
@@ -55,7 +62,7 @@ class TimedEventQueue {
     rate_ = rate;
     frames_ = frames;
     startNs_ = expected;
-    latencyNs_ = blockNs;
+    latencyNs_ = blockNs + handOverNs_;
     minFrame_ = 0;
     counted_ += frames;
   }
@@ -87,7 +94,8 @@ class TimedEventQueue {
   }
 
   // Timed items that came after the block that should have played them had begun: posted
-  // later than one block ahead of the moment they sound.
+  // later than one block ahead of the moment they sound, or more than the hand-over
+  // allowance after their own moment.
   uint64_t LateItems() const { return late_.load(std::memory_order_relaxed); }
 
   // Consumer side, or while no callback runs: forgets everything.
@@ -109,6 +117,7 @@ class TimedEventQueue {
   audio::SpscRing<Entry> ring_;
   std::atomic<uint32_t> generation_{0};
   std::atomic<uint64_t> late_{0};
+  const double handOverNs_;
 
   // the callback's own
   bool started_ = false;

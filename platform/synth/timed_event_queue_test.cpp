@@ -79,6 +79,39 @@ TEST(TimedEventQueueTest, CallbackJitterDoesNotMoveItemsButAGapRestartsTheCount)
   EXPECT_THAT(Block(q, kStart + 205 * kMs), ElementsAre(Near(2, 221)));
 }
 
+// A producer posts an item at its moment or a little after it, when the callback of the
+// block it maps to may have begun: within the hand-over allowance it still comes at its own
+// frame; beyond it, it comes late at the first frame of the next block.
+TEST(TimedEventQueueTest, HandOverAllowanceTakesItemsPostedAfterTheirMoment) {
+  struct Case {
+    int64_t allowanceNs, postedNs;  // posted at this moment after the start
+    int blockMs, frame;             // the block it comes in and its frame there
+    uint64_t late;
+  };
+  // Due at 9.5 ms: the frame of 19.5 ms, plus the allowance. Blocks begin at 10 and 20 ms.
+  const Case cases[] = {
+      {0, 19 * kMs / 2, 10, 419, 0},         // at its moment, before its block began
+      {0, 21 * kMs / 2, 20, 0, 1},           // 1 ms after it: its block had begun
+      {2 * kMs, 21 * kMs / 2, 20, 66, 0},    // within the allowance: 21.5 ms, its own frame
+      {2 * kMs, 23 * kMs / 2, 20, 66, 0},
+      {kMs / 4, 21 * kMs / 2, 20, 0, 1},     // beyond it: 19.75 ms lay in the block at 10
+  };
+  for (const Case& c : cases) {
+    TimedEventQueue<int> q(16, c.allowanceNs);
+    Block(q, kStart);
+    const int64_t due = kStart + 19 * kMs / 2;
+    std::vector<std::pair<int, Taken>> taken;
+    bool posted = false;
+    for (int blockMs : {10, 20}) {
+      if (!posted && c.postedNs < blockMs * kMs) posted = q.Post(1, due);
+      const Taken t = Block(q, kStart + blockMs * kMs);
+      if (!t.empty()) taken.push_back({blockMs, t});
+    }
+    EXPECT_THAT(taken, ElementsAre(std::pair{c.blockMs, Taken{{1, c.frame}}})) << c.allowanceNs << " " << c.postedNs;
+    EXPECT_EQ(q.LateItems(), c.late) << c.allowanceNs << " " << c.postedNs;
+  }
+}
+
 // A seek or a stop drops the timed items not taken yet; untimed ones and what comes after
 // still come.
 TEST(TimedEventQueueTest, DropPendingForgetsTimedItemsPostedBefore) {

@@ -128,15 +128,21 @@ TEST_F(FluidRendererTest, ControllerEightyFiveFeedsTheDelay) {
 int64_t gFakeNowNs = 0;
 int64_t FakeNowNs() { return gFakeNowNs; }
 
-// Woodblock hits due at every frame offset across a few of the synth's blocks each sound at
-// their own moment: no hit lands further than a quarter of a 64-frame block at 44.1 kHz
-// (16 frames) from where the others put it.
-TEST(FluidRendererTiming, TimedNotesLandWithinAQuarterOfTheSynthsBlock) {
+struct Hits {
+  std::vector<double> lag;  // frames from each hit's moment to its onset
+  uint64_t late = 0;        // hits the renderer took after their block had begun
+};
+
+// Woodblock hits 150 ms apart, each due at a further frame offset across a few of the synth's
+// blocks, rendered in 256-frame blocks on the fake clock; each is posted once every callback
+// before postedAfterNs(its moment) has run, as the clock thread hands it over.
+template <class PostedAfter>
+Hits TimedHits(PostedAfter postedAfterNs) {
   constexpr int kBlock = 256;
   constexpr int64_t kBlockNs = int64_t(1e9 * kBlock / 44100);
   gFakeNowNs = 1000000000;
   FluidRenderer r(&FakeNowNs);
-  ASSERT_TRUE(r.Start({}, 64));
+  if (!r.Start({}, 64)) return {};
   r.SetReverb(0, 0.5, 0.5, 1);  // each hit alone in the sound
   r.SetChorus(0);
   Send(r, {0xC0, 115});
@@ -153,29 +159,51 @@ TEST(FluidRendererTiming, TimedNotesLandWithinAQuarterOfTheSynthsBlock) {
   const int64_t startNs = 1000000000;  // frame 0 of the first block
   std::vector<double> dueFrames;
   for (int offset = 0; offset < 128; offset += 3) {
-    // 150 ms apart, plus a frame offset; the whole block ahead, as the clock thread posts.
     const double frame = 44100 * 0.15 * double(dueFrames.size() + 1) + offset;
     const uint8_t on[3] = {0x90, 76, 120}, off[3] = {0x80, 76, 0};
     const auto dueNs = startNs + int64_t(frame * 1e9 / 44100);
-    while (gFakeNowNs + kBlockNs < dueNs) render(1);
-    ASSERT_TRUE(r.SendMidi(on, 3, dueNs));
-    ASSERT_TRUE(r.SendMidi(off, 3, dueNs + 50000000));
+    while (gFakeNowNs < postedAfterNs(dueNs, kBlockNs)) render(1);
+    if (!r.SendMidi(on, 3, dueNs) || !r.SendMidi(off, 3, dueNs + 50000000)) return {};
     dueFrames.push_back(frame);
   }
   render(40);
   const auto left = Channel(out, 2, 0);
   const float threshold = float(audio::Peak(left) * 0.05);
-  std::vector<double> lag;
+  Hits hits;
   for (double frame : dueFrames) {
     const std::vector<float> part(left.begin() + long(frame), left.begin() + long(frame) + 3000);
-    const size_t onset = audio::FirstAbove(part, threshold);
-    ASSERT_NE(onset, SIZE_MAX) << frame;
-    lag.push_back(double(onset));
+    hits.lag.push_back(double(audio::FirstAbove(part, threshold)));
   }
+  hits.late = r.LateMidi();
+  return hits;
+}
+
+// No hit lands further than a quarter of a 64-frame block at 44.1 kHz (16 frames) from where
+// the others put it.
+void ExpectTogether(const std::vector<double>& lag) {
+  ASSERT_FALSE(lag.empty());
   std::vector<double> sorted = lag;
   std::sort(sorted.begin(), sorted.end());
   const double median = sorted[sorted.size() / 2];
   for (size_t i = 0; i < lag.size(); ++i) EXPECT_LE(std::fabs(lag[i] - median), 17) << "hit " << i;
+}
+
+// Hits posted a whole block ahead, as the clock thread could, sound at their own moments.
+TEST(FluidRendererTiming, TimedNotesLandWithinAQuarterOfTheSynthsBlock) {
+  const Hits hits = TimedHits([](int64_t dueNs, int64_t blockNs) { return dueNs - blockNs; });
+  ExpectTogether(hits.lag);
+  EXPECT_EQ(hits.late, 0u);
+}
+
+// The clock thread wakes at a hit's moment and hands it over a little after it, when the
+// callback of the block it falls in may have begun: up to the hand-over allowance later,
+// whatever the phase, it still sounds at its own moment.
+TEST(FluidRendererTiming, HitsHandedOverAfterTheirMomentStillLandOnTime) {
+  for (const int64_t lateNs : {int64_t(0), FluidRenderer::kHandOverNs / 2, FluidRenderer::kHandOverNs * 9 / 10}) {
+    const Hits hits = TimedHits([lateNs](int64_t dueNs, int64_t) { return dueNs + lateNs + 1; });
+    ExpectTogether(hits.lag);
+    EXPECT_EQ(hits.late, 0u) << lateNs;
+  }
 }
 
 // The FluidSynth library attached to a stream, fed from many threads at once.

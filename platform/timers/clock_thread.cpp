@@ -1,5 +1,6 @@
 #include "platform/timers/clock_thread.h"
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -97,6 +98,9 @@ void ClockThread::WakeAt(int64_t monotonicNs) { wakeAt_ = monotonicNs; }
 
 void ClockThread::Run(std::function<void()> tick) {
   tCurrentClock = this;
+  // A thread of normal priority has its sleeps stretched by up to 50 µs to group wake-ups;
+  // a clock wants its moments as they are.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   int64_t deadline = NowNs() + period_.load() * kNsPerMs;
   for (;;) {
     const int64_t wake = std::min(deadline, wakeAt_.exchange(kNoWakeUp));

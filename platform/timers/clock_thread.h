@@ -18,7 +18,8 @@ namespace tb::timers {
 // - from inside the tick, neither can wait for the tick to end: Stop ends the clock once
 //   this tick returns, Start restarts it then with its new period and tick (the last of
 //   the two calls wins). A Stop from another thread always wins over both.
-// The tick may also ask for one early wake-up between deadlines (WakeAt).
+// The tick may also ask for one early wake-up between deadlines (WakeAt). The thread's sleeps
+// carry no timer slack.
 // Never destroy a clock from inside its own tick.
 class ClockThread {
  public:

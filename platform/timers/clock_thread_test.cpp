@@ -1,6 +1,7 @@
 #include "platform/timers/clock_thread.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,18 @@ TEST(ClockThread, TicksAtThePeriodOnAverage) {
   // period; a loaded machine may give fewer.
   EXPECT_LE(ticks.load(), expected + 1);
   EXPECT_GE(ticks.load(), expected / 3);
+}
+
+// The tick's thread sleeps to its moments without the 50 µs of slack a thread gets by
+// default, and the thread that started the clock keeps its own.
+TEST(ClockThread, TickThreadHasNoTimerSlack) {
+  ClockThread clock;
+  std::atomic<long> slack{-1};
+  ASSERT_TRUE(clock.Start(1, [&] { slack = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL); }));
+  ASSERT_TRUE(WaitFor([&] { return slack.load() >= 0; }));
+  clock.Stop();
+  EXPECT_EQ(slack.load(), 1);
+  EXPECT_GT(prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), 1);
 }
 
 TEST(ClockThread, StopWaitsForTheRunningTickAndEndsTheTicks) {
