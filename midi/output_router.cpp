@@ -15,6 +15,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
+#include "platform/timers/realtime_priority.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -23,6 +24,7 @@ namespace {
 constexpr int kHandleSlots = 34;  // slot = port + 1
 
 struct Router {
+  Router() { timers::InheritPriority(mutex); }  // the real-time clock thread sends under it
   std::mutex mutex;
   std::unique_ptr<MidiPortBackend> backend;
   std::atomic<SynthOutput*> synth{nullptr};

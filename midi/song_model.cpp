@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "midi/song_texts.h"
+#include "platform/timers/realtime_priority.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
@@ -125,6 +126,8 @@ SongTexts& SongTextData() {
 
 std::recursive_mutex& EngineMutex() {
   static std::recursive_mutex mutex;
+  // The real-time clock thread shares it with the UI thread.
+  [[maybe_unused]] static const bool inheriting = timers::InheritPriority(mutex);
   return mutex;
 }
 

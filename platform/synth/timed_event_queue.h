@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/audio/spsc_ring.h"
+#include "platform/timers/realtime_priority.h"
 
 namespace tb::synth {
 
@@ -17,16 +18,18 @@ namespace tb::synth {
 // clock thread wakes at it): without an allowance every item that comes after the callback
 // of its block began would sound late, however small its delay.
 //
-// Threads: any number of producers (they take a short mutex among themselves); one consumer,
-// the audio callback, which never waits. Items keep the order they were posted in: one that
-// falls due later holds back those behind it.
+// Threads: any number of producers (they take a short priority-inheriting mutex among
+// themselves); one consumer, the audio callback, which never waits. Items keep the order they
+// were posted in: one that falls due later holds back those behind it.
 template <class T>
 class TimedEventQueue {
  public:
   // handOverNs: how late after its moment an item may still be posted and play at its own
   // frame; it is added to every item's delay.
   explicit TimedEventQueue(size_t capacity, int64_t handOverNs = 0)
-      : ring_(capacity), handOverNs_(static_cast<double>(std::max<int64_t>(0, handOverNs))) {}
+      : ring_(capacity), handOverNs_(static_cast<double>(std::max<int64_t>(0, handOverNs))) {
+    timers::InheritPriority(producers_);  // the real-time clock thread is one of them
+  }
 
   // dueNs 0: as soon as the callback runs. False when the queue is full.
   bool Post(const T& item, int64_t dueNs) {

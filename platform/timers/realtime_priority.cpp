@@ -114,7 +114,32 @@ class Bus {
   std::string failure_;
 };
 
+bool InitInheriting(pthread_mutex_t* mutex, int type) {
+  pthread_mutexattr_t attr;
+  if (pthread_mutexattr_init(&attr) != 0) return false;
+  bool ok = pthread_mutexattr_settype(&attr, type) == 0 &&
+            pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT) == 0;
+  if (ok) {
+    // Tried on a mutex of its own first: a refusal leaves the one in use untouched.
+    pthread_mutex_t probe;
+    ok = pthread_mutex_init(&probe, &attr) == 0;
+    if (ok) {
+      pthread_mutex_destroy(&probe);
+      pthread_mutex_destroy(mutex);
+      ok = pthread_mutex_init(mutex, &attr) == 0;
+    }
+  }
+  pthread_mutexattr_destroy(&attr);
+  return ok;
+}
+
 }  // namespace
+
+bool InheritPriority(std::mutex& mutex) { return InitInheriting(mutex.native_handle(), PTHREAD_MUTEX_NORMAL); }
+
+bool InheritPriority(std::recursive_mutex& mutex) {
+  return InitInheriting(mutex.native_handle(), PTHREAD_MUTEX_RECURSIVE);
+}
 
 RealtimeResult MakeThreadRealtime(int wanted) {
   RealtimeResult result;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace tb::timers {
@@ -25,5 +26,13 @@ struct RealtimeResult {
 // real-time thread that spins that long without sleeping gets SIGXCPU, which a clock that
 // sleeps every millisecond never meets.
 RealtimeResult MakeThreadRealtime(int wanted);
+
+// Makes a mutex that a real-time thread shares with threads of normal priority inherit the
+// priority of its waiters: a holder that busy cores would preempt runs at the real-time
+// waiter's priority until it lets go, so the waiter waits only for the work done under the
+// lock. Call it before the mutex is first used. False when the system refuses (the mutex
+// then stays as it was).
+bool InheritPriority(std::mutex& mutex);
+bool InheritPriority(std::recursive_mutex& mutex);
 
 }  // namespace tb::timers
