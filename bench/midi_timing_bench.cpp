@@ -316,7 +316,7 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
     state.counters["onset_p99_ms"] = Percentile(deviation, 0.99);
     state.counters["onset_max_ms"] = Percentile(deviation, 1.0);
     // Notes the clock thread handed over after the audio block that should have played them
-    // had begun: they sound late by what it was late.
+    // had begun, more than the synth's hand-over allowance after their moment: they sound late.
     state.counters["late_for_their_block"] = static_cast<double>(renderer.LateMidi());
     state.SetLabel(ClockThreadPriorityText());
     state.ResumeTiming();
