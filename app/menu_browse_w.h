@@ -9,6 +9,7 @@
 
 namespace tb {
 
+class AutoChords;
 class Mainw;
 class MidiRecordingCtl;
 class MainwOptionsHost;
@@ -79,6 +80,9 @@ class BrowseW : public MenuHolder {
   void PopGuida_Click();
   void popOpenDocuments_Click();
   void PopAggiornamenti_Click();
+  // The MIDI chord extraction window, loaded afresh when it was closed; not modal.
+  void AutoChordsFromMidi_Click();
+  std::unique_ptr<AutoChords> AutoChords1;
   // The panel of a running MIDI recording, made at the first recording.
   MidiRecordingCtl* MidiRecordingCtl1 = nullptr;
 
@@ -87,7 +91,6 @@ class BrowseW : public MenuHolder {
   void DeviceNo_Click(int Index);
 
   // The database menu (app/menu_database.cpp).
-  void popDBm_Click(int Index);
   void popDBGold_Click();
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;

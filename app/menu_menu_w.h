@@ -90,6 +90,8 @@ class MenuW : public MenuHolder {
   void PopSuoundBankInfo_Click();
   void popChOut_Click(int Index);
   void popNotTranspose_Click();
+  void PopMultiTrackOut_Click();  // as the menu opens
+  void PopMultiTrackDevice_Click(int Index);
   // The output-channel menu sets the channel's output channel, or chooses the channel.
   static constexpr int kSetOutputChannel = 0, kChooseChannel = -1;
   int ChannelOutMenuMode = kSetOutputChannel;

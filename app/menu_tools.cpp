@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "app/auto_chords.h"
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "app/midi_recording_ctl.h"
@@ -103,7 +104,15 @@ void BrowseW::PopAggiornamenti_Click() {
   main_.unsetCursor();
 }
 
+void BrowseW::AutoChordsFromMidi_Click() {
+  if (!AutoChords1 || !AutoChords1->isVisible()) AutoChords1 = std::make_unique<AutoChords>(main_);
+  AutoChords1->show();
+  AutoChords1->raise();
+}
+
 void BrowseW::BindToolCommands() {
+  // The audio detector of the same family is an online service with a window of its own.
+  OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("PopMidiRecorder", [this](int) { PopMidiRecorder_Click(); });
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });

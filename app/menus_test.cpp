@@ -12,13 +12,17 @@
 #include <fstream>
 
 #include "app/mainw_test_support.h"
+#include "app/auto_chords.h"
 #include "app/menu_api_popup.h"
 #include "app/shell_state.h"
 #include "app/window_helpers.h"
 #include "app/menu_browse_w.h"
 #include "app/menu_help_demo.h"
 #include "app/menu_menu_w.h"
+#include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
+#include "audio/audio_test_fakes.h"
+#include "audio/multitrack.h"
 #include "cmake/reference_image.h"
 #include "core/interface_texts.h"
 #include "core/test_support.h"
@@ -1014,6 +1018,49 @@ TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
   Settings().OnlineAddresses = {};
 }
 
+TEST(MenuHolderFamily, OneMemberServedAloneLeavesTheOthersGreyed) {
+  MenuHolder h({{"", "pop", -1, "Pop", nullptr, "", kSubmenu},
+                {"pop", "item", 0, "First"},
+                {"pop", "item", 1, "Second"},
+                {"pop", "item", 2, "Third"}});
+  int ran = 0;
+  h.OnItemClick("item", 1, [&] { ++ran; });
+  h.GreyItemsWithoutCommand();
+  EXPECT_FALSE(h.Item("item", 0)->isEnabled());
+  EXPECT_TRUE(h.Item("item", 1)->isEnabled());
+  EXPECT_FALSE(h.HasCommand("item", 2));
+  h.Enable(h.Item("item", 0), true);  // no command behind it: stays greyed
+  EXPECT_FALSE(h.Item("item", 0)->isEnabled());
+  h.Item("item", 1)->trigger();
+  // A new command takes the place of the old one.
+  h.OnItemClick("item", 1, [&] { ran += 10; });
+  h.Item("item", 1)->trigger();
+  EXPECT_EQ(ran, 11);
+  EXPECT_THROW(h.OnClick("item", [](int) {}), std::logic_error);
+}
+
+TEST_F(MenusTest, TheMidiChordExtractionOpensItsWindowAndTheAudioDetectorStaysGreyed) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_FALSE(Enabled(b, "popAutoChords", 0));
+  ASSERT_TRUE(Enabled(b, "popAutoChords", 1));
+  m.labelTitleNext->clear();
+  b.Item("popAutoChords", 1)->trigger();
+  ASSERT_TRUE(b.AutoChords1);
+  AutoChords* first = b.AutoChords1.get();
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(first->isModal());
+  EXPECT_EQ(m.labelTitleNext->text(), "STOP");  // the window's load ran
+  b.Item("popAutoChords", 1)->trigger();
+  EXPECT_EQ(b.AutoChords1.get(), first);
+  // Closed, it loads afresh.
+  first->close();
+  b.Item("popAutoChords", 1)->trigger();
+  EXPECT_TRUE(b.AutoChords1->isVisible());
+  b.AutoChords1.reset();
+}
+
 class DatabaseExportTest : public MenusTest {
  protected:
   DatabaseExportTest() {
@@ -1130,6 +1177,50 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   EXPECT_TRUE(Checked(mw, "PopSuoundBankInfo"));
   mw.Item("popNotTranspose")->trigger();
   EXPECT_TRUE(ch[12].NoTranspose);
+  Channels().reset();
+}
+
+TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  testing::RecordingControl ctl;
+  SetViz3od(&ctl);
+  AudioState().MultitrackLoaded = true;
+  Settings().BaseMtkVol = 80;
+  Settings().AudioDeviceSec1ForNoUse = 4;  // output 2
+  Settings().Rout[2] = 1;                  // output 2 on the left side only
+  Settings().AsioDriver = true;
+  Settings().Asout[2] = 4;
+  AudioOutputNames()[2] = "Speakers";
+  for (auto& t : MultitrackTrack()) t.TrackVolume = 70;
+
+  m.SelectedChannel = 3;
+  emit mw.Menu("PopMultiTrackOut")->aboutToShow();
+  EXPECT_EQ(Text(mw, "PopMultiTrackDevice", 1), "Audio out device : 2 Speakers(5-6)");
+  mw.Item("PopMultiTrackDevice", 1)->trigger();
+  EXPECT_EQ(int(MultitrackTrack()[2].TrackOutput), 1);
+  const int16_t player = MultitrackPlayerMap().Players[2];
+  EXPECT_TRUE(ctl.log.Has("302(" + std::to_string(player) + ",4)"));
+
+  mw.Item("popSolo")->trigger();
+  for (int t = 0; t < 16; ++t) {
+    EXPECT_EQ(int(MultitrackTrack()[size_t(t)].TrackVolume), t == 2 ? 80 : 0) << t;
+    EXPECT_EQ(int(MultitrackTrack()[size_t(t)].SavedVolume), 70) << t;
+  }
+  EXPECT_TRUE(Channels().ChannelState[4].ChannelMute);
+
+  emit mw.Menu("PopVoiceListShort")->aboutToShow();
+  EXPECT_FALSE(Checked(mw, "popNotTranspose"));
+  mw.Item("popNotTranspose")->trigger();
+  EXPECT_TRUE(MultitrackTrack()[2].TrackNoTranspose);
+  EXPECT_FALSE(Channels().ChannelState[3].NoTranspose);  // the track, not the MIDI channel
+  emit mw.Menu("PopVoiceListShort")->aboutToShow();
+  EXPECT_TRUE(Checked(mw, "popNotTranspose"));
+
+  SetViz3od(nullptr);
+  MultitrackTrack() = {};
+  ResetMultitrackSwitches();
+  ResetAudioOutputNames();
   Channels().reset();
 }
 
