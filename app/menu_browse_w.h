@@ -45,6 +45,8 @@ class BrowseW : public MenuHolder {
   void FolderList_Click(int Index);  // popMenF11 and PopFolderSel
   void popNotSiae_Click();
   void panic_Click();
+  void PopBloccaTasti_Click();
+  void PopStartYtb_Click();  // the start point of the loaded video link
   void popListClose_Click();
   void Close_Click();
   void PopOpzioni_Click();
@@ -78,6 +80,7 @@ class BrowseW : public MenuHolder {
   void PopMidiRecorder_Click();
   void popInstallCodecSubMenu_Click(int Index);
   void PopGuida_Click();
+  static bool GuideAvailable();  // a guide address for the interface language is set
   void popOpenDocuments_Click();
   void PopAggiornamenti_Click();
   // The MIDI chord extraction window, loaded afresh when it was closed; not modal.

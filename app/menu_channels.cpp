@@ -97,6 +97,7 @@ void MenuW::popChOut_Click(int Index) {
 
 void MenuW::popNotTranspose_Click() {
   const uint8_t ch = main_.SelectedChannel;
+  if (ch < 1 || ch > 16) return;
   if (AudioState().MultitrackLoaded) {
     bool& keep = MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose;
     keep = !keep;
@@ -121,7 +122,9 @@ void MenuW::PopMultiTrackOut_Click() {
 }
 
 void MenuW::PopMultiTrackDevice_Click(int Index) {
-  MultitrackTrack()[size_t(main_.SelectedChannel - 1)].TrackOutput = uint8_t(Index);
+  const uint8_t track = main_.SelectedChannel;
+  if (track < 1 || track > 16 || Index < 0 || Index > 3) return;
+  MultitrackTrack()[size_t(track - 1)].TrackOutput = uint8_t(Index);
   ApplyTrackOutputs(false);
 }
 

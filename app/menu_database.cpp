@@ -6,11 +6,14 @@
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "songdb/database_files.h"
+#include "songdb/grid_report.h"
 #include "songdb/schema_repair.h"
 
 namespace tb {
 
-void BrowseW::popDBGold_Click() { ExportDatabaseFile(&main_, PickExportFolder); }
+void BrowseW::popDBGold_Click() {
+  ExportDatabaseFile(&main_, DatabaseExportKind::CompanionExport, {}, PickExportFolder);
+}
 
 void BrowseW::BindDatabaseCommands() {
   // The two merges (items 1 and 2) report into the database window's grid and come with it.

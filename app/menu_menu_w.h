@@ -71,6 +71,10 @@ class MenuW : public MenuHolder {
   void PopRelease_Click();
   void PopSlfont_Click(int step);
   void PopOrderList_Click(int Index);  // 0 title A to Z, 1 Z to A
+  void popAddToFav_Click(int Index);   // 0 add, 1 remove
+  void PopResetSL_Click();             // no song shows as played
+  // The shown list read again, the grid's cursor back where it was.
+  void ReopenShownListInPlace();
 
   // The small choice menus (app/menu_choices.cpp).
   void popFlexItem_Click(int Index);

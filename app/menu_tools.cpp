@@ -94,6 +94,8 @@ void BrowseW::PopGuida_Click() {
   OpenUrl(GuidePage());
 }
 
+bool BrowseW::GuideAvailable() { return !GuidePage().empty(); }
+
 void BrowseW::popOpenDocuments_Click() { OpenWithSystem(Paths().DocumentsPath + "/TamboroPro"); }
 
 void BrowseW::PopAggiornamenti_Click() {
@@ -117,7 +119,7 @@ void BrowseW::BindToolCommands() {
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });
   // No guide address is built in: without one there is nothing to open.
-  OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), !GuidePage().empty()); });
+  OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), GuideAvailable()); });
   OnClick("popOpenDocuments", [this](int) { popOpenDocuments_Click(); });
   OnClick("PopAggiornamenti", [this](int) { PopAggiornamenti_Click(); });
 }

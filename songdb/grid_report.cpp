@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
