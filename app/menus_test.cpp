@@ -1281,6 +1281,49 @@ TEST_F(DatabaseExportTest, GridReportsTakeAnyNameAndAskBeforeReplacing) {
   EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
 }
 
+TEST_F(DatabaseExportTest, TheVideoStartPointIsAskedCheckedAndStored) {
+  {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (3, 3, 'Clip', ?1, 'YTB')",
+                {dao::Value(std::string("https://youtu.be/abc?start=30"))});
+  }
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  SongEntry clip;
+  clip.Title = "Clip";
+  clip.File = "https://youtu.be/abc?start=30";
+  clip.Type = "YTB";
+  clip.Id = 3;
+  CurrentSongSlot() = clip;
+  emit b.Menu("popMen")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "PopStartYtb"));
+  EXPECT_EQ(Text(b, "PopStartYtb"), "Enter Youtube start point :Clip");
+  const auto stored = [] {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    return db->Scalar("SELECT File FROM Songs WHERE ID = 3").AsText();
+  };
+  box.typed = "90.7";
+  b.Item("PopStartYtb")->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Enter the number of seconds (0 to cancel)");
+  EXPECT_EQ(box.calls[0].title, "CUE/START Point");
+  EXPECT_EQ(box.calls[0].input, "30");
+  EXPECT_EQ(stored(), "https://youtu.be/abc?start=90");
+  EXPECT_EQ(CurrentSongSlot().File, "https://youtu.be/abc?start=90");
+  // Out of range: said so, nothing stored.
+  box.typed = "3601";
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(box.calls.back().text, "Number not valid , insert integer between 0 and 3600)");
+  EXPECT_EQ(stored(), "https://youtu.be/abc?start=90");
+  // 0 takes the start point off; a cancel changes nothing.
+  box.typed = "0";
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(stored(), "https://youtu.be/abc");
+  box.answer = 2;
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(stored(), "https://youtu.be/abc");
+}
+
 TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCancel) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
