@@ -6,10 +6,21 @@ class QWidget;
 
 namespace tb {
 
-// The database export file for the mobile companion: the save dialog (the file's name is
-// fixed, its folder is the user's choice), the overwrite question, then the folder that takes
-// copies of the song files; pickFolder gives that folder, the empty text when cancelled. A
-// cancel at any step leaves an existing export file as it was.
-void ExportDatabaseFile(QWidget* owner, const std::function<std::string()>& pickFolder);
+struct DatabaseGridView;
+
+// What a file made from the song database is.
+enum class DatabaseExportKind {
+  XlsReport,        // the grid as tab-separated text under an .xls name
+  CsvReport,        // the grid as comma-separated text
+  CompanionExport,  // the Songs table and the songs' files for the mobile companion
+};
+
+// Asks where to save the file (for the companion export only the folder: its name is fixed),
+// asks before replacing a file, and writes it. The reports take what the database window's
+// grid shows; the companion export then asks for the folder that takes copies of the song
+// files (pickFolder gives it, the empty text when cancelled). A cancel at any step leaves an
+// existing file as it was.
+void ExportDatabaseFile(QWidget* owner, DatabaseExportKind kind, const DatabaseGridView& grid,
+                        const std::function<std::string()>& pickFolder);
 
 }  // namespace tb

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/auto_chords.h"
 #include "app/mainw.h"
 #include "app/menu_options_host.h"
 #include "app/window_helpers.h"

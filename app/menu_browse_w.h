@@ -9,6 +9,7 @@
 
 namespace tb {
 
+class AutoChords;
 class Mainw;
 class MidiRecordingCtl;
 class MainwOptionsHost;
@@ -44,6 +45,8 @@ class BrowseW : public MenuHolder {
   void FolderList_Click(int Index);  // popMenF11 and PopFolderSel
   void popNotSiae_Click();
   void panic_Click();
+  void PopBloccaTasti_Click();
+  void PopStartYtb_Click();  // the start point of the loaded video link
   void popListClose_Click();
   void Close_Click();
   void PopOpzioni_Click();
@@ -77,8 +80,12 @@ class BrowseW : public MenuHolder {
   void PopMidiRecorder_Click();
   void popInstallCodecSubMenu_Click(int Index);
   void PopGuida_Click();
+  static bool GuideAvailable();  // a guide address for the interface language is set
   void popOpenDocuments_Click();
   void PopAggiornamenti_Click();
+  // The MIDI chord extraction window, loaded afresh when it was closed; not modal.
+  void AutoChordsFromMidi_Click();
+  std::unique_ptr<AutoChords> AutoChords1;
   // The panel of a running MIDI recording, made at the first recording.
   MidiRecordingCtl* MidiRecordingCtl1 = nullptr;
 
@@ -87,7 +94,6 @@ class BrowseW : public MenuHolder {
   void DeviceNo_Click(int Index);
 
   // The database menu (app/menu_database.cpp).
-  void popDBm_Click(int Index);
   void popDBGold_Click();
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;

@@ -6,27 +6,22 @@
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "songdb/database_files.h"
+#include "songdb/grid_report.h"
 #include "songdb/schema_repair.h"
 
 namespace tb {
 
-void BrowseW::popDBm_Click(int Index) {
-  switch (Index) {
-    case 0: dbw::cambiaDB("", false); break;
-    case 3: dbw::salvaDB(); break;
-    case 4: dbw::CMD_SVUOTA_Click(); break;
-    case 5: dbw::CmdBackUp_Click(); break;
-    case 6: dbw::CmdRestore_Click(); break;
-    default: break;
-  }
+void BrowseW::popDBGold_Click() {
+  ExportDatabaseFile(&main_, DatabaseExportKind::CompanionExport, {}, PickExportFolder);
 }
 
-void BrowseW::popDBGold_Click() { ExportDatabaseFile(&main_, PickExportFolder); }
-
 void BrowseW::BindDatabaseCommands() {
-  OnClick("popDBm", [this](int i) { popDBm_Click(i); });
-  // The two merges choose in the database window's own frames.
-  for (int merge : {1, 2}) Item("popDBm", merge)->setEnabled(false);
+  // The two merges (items 1 and 2) report into the database window's grid and come with it.
+  OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
+  OnItemClick("popDBm", 3, [] { dbw::salvaDB(); });
+  OnItemClick("popDBm", 4, [] { dbw::CMD_SVUOTA_Click(); });
+  OnItemClick("popDBm", 5, [] { dbw::CmdBackUp_Click(); });
+  OnItemClick("popDBm", 6, [] { dbw::CmdRestore_Click(); });
   OnClick("popRepairDb", [](int) { dbw::ButtonDbRepair_Click(); });
   OnClick("popDBGold", [this](int) { popDBGold_Click(); });
   // New dialog style with an edit box.

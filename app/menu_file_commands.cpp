@@ -4,12 +4,16 @@
 #include <QFrame>
 #include <QMenu>
 
+#include <cmath>
 #include <memory>
 
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "app/menu_options_host.h"
+#include "app/menu_menu_w.h"
 #include "app/tamboro_audio_w.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
@@ -17,9 +21,13 @@
 #include "midi/channel_resets.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "options/options_controls.h"
 #include "options/options_window.h"
+#include "songdb/song_state.h"
+#include "songdb/youtube_start.h"
 #include "songs/booking_list_files.h"
 #include "songs/folder_lists.h"
+#include "songs/key_level_commands.h"
 
 namespace tb {
 
@@ -54,6 +62,36 @@ void BrowseW::PopOpzioni_Click() {
   OpenOptionsWindow(*optionsHost_);
 }
 
+// The key dispatcher releases it at a function or cursor key.
+void BrowseW::PopBloccaTasti_Click() {
+  KeyCommands().KeyboardLocked = true;
+  main_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+}
+
+void BrowseW::PopStartYtb_Click() {
+  SongEntry& song = CurrentSongSlot();
+  DialogBoxService& box = DialogBox();
+  const std::string answer = box.InputQueryEx(
+      nullptr, InterfaceTexts().GetOr("enter_the_number_of_seconds", "Enter the number of seconds (0 to cancel)"),
+      "CUE/START Point", YoutubeStartOf(song.File), box.OKCancel(), 0, true);
+  if (answer.empty()) return;
+  const auto seconds = static_cast<int64_t>(std::floor(LeadingNumber(answer)));
+  if (seconds < 0 || seconds > 3600) {
+    box.Query("Number not valid , insert integer between 0 and 3600)", "OK", "", 0);
+  } else if (const std::optional<std::string> address = YoutubeAddressWithStart(song.File, seconds);
+             address && StoreSongAddress(song.Id, *address)) {
+    song.File = *address;
+  }
+  const bool listShown = main_.FrameList->isVisible();
+  main_.Menus().ReopenShownListInPlace();
+  if (!Ui().SongListLocked && !listShown) {
+    main_.FrameList->hide();
+    main_.Picture1->setFocus();
+    main_.Move_barraAccordi();
+  }
+  CheckKaraokeAreaFits();
+}
+
 void BrowseW::BindFileCommands() {
   const auto load = [this](int) { main_.CmdLOADFILE_Click(); };
   OnClick("LoadFile", load);
@@ -63,6 +101,11 @@ void BrowseW::BindFileCommands() {
   OnClick("FileLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { main_.OpenSongList(slot); }); });
   OnClick("fileSf10", [this](int) { SaveF10ListDialog(&main_); });
   OnClick("Close", [this](int) { Close_Click(); });
+  const auto multitrack = [this](int) { main_.cmdLOADMULTIRACK_click(); };
+  OnClick("popLoadMultitrack", multitrack);
+  OnClick("popLoadOsAudioMultitrak", multitrack);
+  OnClick("PopBloccaTasti", [this](int) { PopBloccaTasti_Click(); });
+  OnClick("PopStartYtb", [this](int) { PopStartYtb_Click(); });
   OnClick("popNotSiae", [this](int) { popNotSiae_Click(); });
   OnClick("panic", [this](int) { panic_Click(); });
 

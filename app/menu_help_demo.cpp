@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/mainw.h"
+#include "app/menu_browse_w.h"
 #include "app/menu_menu_w.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -125,6 +126,8 @@ void MenuW::popMoreSongDemo_Click() {
 
 void MenuW::BindHelpCommands() {
   OnClick("popShortCuts", [this](int) { popShortCuts_Click(); });
+  OnClick("popHelp", [this](int) { main_.Browse().PopGuida_Click(); });
+  OnOpen("popExtra", [this] { Enable(Item("popHelp"), BrowseW::GuideAvailable()); });
   OnClick("popScreenSharing", [this](int) { popScreenSharing_Click(); });
   OnClick("popSongDemo", [this](int) { popSongDemo_Click(); });
   OnClick("popMoreSongDemo", [this](int) { popMoreSongDemo_Click(); });

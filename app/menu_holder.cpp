@@ -83,6 +83,10 @@ void MenuHolder::SetCaptions() {
 }
 
 void MenuHolder::OnClick(std::string_view name, std::function<void(int)> handler) {
+  const auto served = itemHandlers_.lower_bound(Key{std::string(name), -1});
+  if (served != itemHandlers_.end() && served->first.first == name) {
+    throw std::logic_error("menu family served item by item: " + std::string(name));
+  }
   const auto [h, added] = handlers_.insert_or_assign(std::string(name), std::move(handler));
   // The items already call the handler of their name: a new one takes its place.
   if (!added) return;
@@ -92,6 +96,18 @@ void MenuHolder::OnClick(std::string_view name, std::function<void(int)> handler
     const std::function<void(int)>* fn = &h->second;
     connect(it->second, &QAction::triggered, this, [fn, index] { (*fn)(index); });
   }
+}
+
+void MenuHolder::OnItemClick(std::string_view name, int index, std::function<void()> handler) {
+  Key key{std::string(name), index};
+  if (handlers_.count(key.first)) throw std::logic_error("menu family served as a whole: " + key.first);
+  QAction* action = Item(name, index);
+  const auto [h, added] = itemHandlers_.insert_or_assign(std::move(key), std::move(handler));
+  if (!added) return;
+  served_.insert(action);
+  action->setEnabled(true);
+  const std::function<void()>* fn = &h->second;
+  connect(action, &QAction::triggered, this, [fn] { (*fn)(); });
 }
 
 void MenuHolder::OnOpen(std::string_view menu, std::function<void()> handler) {

@@ -36,7 +36,8 @@ inline constexpr uint8_t kHidden = 2;
 inline constexpr uint8_t kChecked = 4;
 
 // Owns menu trees that other windows pop up, never shown itself. Items are found by name and
-// index; a family shares one click handler, which receives the index. A menu's opening
+// index; a family shares one click handler, which receives the index, or is served item by
+// item where only some of its members have a command. A menu's opening
 // handler runs each time it is about to show. An item without a click handler has no command
 // yet: it stays greyed whatever its menu's preparation says.
 class MenuHolder : public QObject {
@@ -53,6 +54,9 @@ class MenuHolder : public QObject {
   // The caption routine: every item with a text slot takes the current language's text.
   void SetCaptions();
   void OnClick(std::string_view name, std::function<void(int index)> handler);
+  // The command of one member of a family; the members without one stay greyed. A family has
+  // either one handler for all or commands item by item.
+  void OnItemClick(std::string_view name, int index, std::function<void()> handler);
   void OnOpen(std::string_view menu, std::function<void()> handler);
   // Greys every item that has no command, once the handlers are in place.
   void GreyItemsWithoutCommand();
@@ -81,6 +85,7 @@ class MenuHolder : public QObject {
   };
   std::map<QAction*, Caption> captioned_;
   std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
+  std::map<Key, std::function<void()>> itemHandlers_;
   std::set<QAction*> served_;
   std::vector<std::unique_ptr<QMenu>> roots_;
 };

@@ -88,6 +88,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
+  OnClick("PopMDBar", [this](int) { main_.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
     OnClick(item, [this](int) { main_.ChordsTranspositor1->show(); });

@@ -71,6 +71,10 @@ class MenuW : public MenuHolder {
   void PopRelease_Click();
   void PopSlfont_Click(int step);
   void PopOrderList_Click(int Index);  // 0 title A to Z, 1 Z to A
+  void popAddToFav_Click(int Index);   // 0 add, 1 remove
+  void PopResetSL_Click();             // no song shows as played
+  // The shown list read again, the grid's cursor back where it was.
+  void ReopenShownListInPlace();
 
   // The small choice menus (app/menu_choices.cpp).
   void popFlexItem_Click(int Index);
@@ -90,6 +94,8 @@ class MenuW : public MenuHolder {
   void PopSuoundBankInfo_Click();
   void popChOut_Click(int Index);
   void popNotTranspose_Click();
+  void PopMultiTrackOut_Click();  // as the menu opens
+  void PopMultiTrackDevice_Click(int Index);
   // The output-channel menu sets the channel's output channel, or chooses the channel.
   static constexpr int kSetOutputChannel = 0, kChooseChannel = -1;
   int ChannelOutMenuMode = kSetOutputChannel;

@@ -7,11 +7,15 @@
 #include <exception>
 
 #include "app/mainw.h"
+#include "app/menu_list_time.h"
 #include "app/menu_menu_w.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
+#include "core/cp1252.h"
 #include "core/numbered_kinds.h"
 #include "settings/program_settings.h"
+#include "midi/play_stop.h"
+#include "songdb/song_favourites.h"
 #include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
 #include "songs/set_list_names.h"
@@ -50,6 +54,15 @@ void MenuW::ReopenShownList() {
   const uint8_t shown = lists.CurrentSlot;
   lists.CurrentSlot = 0;  // read again, not kept
   main_.OpenSongList(shown);
+}
+
+void MenuW::ReopenShownListInPlace() {
+  SongGridModel& grid = FilesGrid();
+  const int32_t col = grid.Col(), row = grid.Row(), left = grid.LeftCol();
+  ReopenShownList();
+  const int32_t cols = grid.Cols();
+  grid.SetCurrentCell(row, col < cols ? col : col - 1);
+  if (col > 1) grid.SetLeftCol(left < cols ? left : left - 1);
 }
 
 void MenuW::popOnList_Click() {
@@ -172,6 +185,24 @@ void MenuW::PopOrderList_Click(int Index) {
   ReopenShownList();
 }
 
+void MenuW::popAddToFav_Click(int Index) {
+  if (SongLists().CurrentSlot == kBookingListSlot) return;
+  const FileEntry entry = CurrentEntry();
+  const bool add = Index == 0;
+  if (!ToggleSongFavourite(add, entry.SongID, entry.ListNumber, entry.IsKaraoke)) return;
+  main_.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
+                         (add ? QStringLiteral(" -> Added to favorite") : QStringLiteral(" removed from favorite")));
+  if (!main_.MSfilesgrid->isVisible()) return;
+  ReopenShownListInPlace();
+  SongGridModel& grid = FilesGrid();
+  grid.SetBackColorSel(grid.Cell(grid.Row(), grid.Col()).ForeColor);
+}
+
+void MenuW::PopResetSL_Click() {
+  PlayedSongLog().PlayedSongIds.clear();
+  ReopenShownList();
+}
+
 void MenuW::BindSongListCommands() {
   OnOpen("popOnList", [this] { popOnList_Click(); });
   OnClick("Prenota", [this](int) { Prenota_Click(); });
@@ -186,6 +217,12 @@ void MenuW::BindSongListCommands() {
   OnClick("PopOrderList", [this](int i) { PopOrderList_Click(i); });
   OnClick("PopSlfontP", [this](int) { PopSlfont_Click(2); });
   OnClick("PopSlfontM", [this](int) { PopSlfont_Click(-2); });
+  OnClick("popAddToFav", [this](int i) { popAddToFav_Click(i); });
+  OnClick("PopResetSL", [this](int) { PopResetSL_Click(); });
+  OnClick("popTotalTime", [](int) {
+    if (SongLists().CurrentSlot == kBookingListSlot) ComputeListTotalTime();
+    else ComputeGridTotalTime();
+  });
 }
 
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "app/auto_chords.h"
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "app/midi_recording_ctl.h"
@@ -93,6 +94,8 @@ void BrowseW::PopGuida_Click() {
   OpenUrl(GuidePage());
 }
 
+bool BrowseW::GuideAvailable() { return !GuidePage().empty(); }
+
 void BrowseW::popOpenDocuments_Click() { OpenWithSystem(Paths().DocumentsPath + "/TamboroPro"); }
 
 void BrowseW::PopAggiornamenti_Click() {
@@ -103,12 +106,20 @@ void BrowseW::PopAggiornamenti_Click() {
   main_.unsetCursor();
 }
 
+void BrowseW::AutoChordsFromMidi_Click() {
+  if (!AutoChords1 || !AutoChords1->isVisible()) AutoChords1 = std::make_unique<AutoChords>(main_);
+  AutoChords1->show();
+  AutoChords1->raise();
+}
+
 void BrowseW::BindToolCommands() {
+  // The audio detector of the same family is an online service with a window of its own.
+  OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("PopMidiRecorder", [this](int) { PopMidiRecorder_Click(); });
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });
   // No guide address is built in: without one there is nothing to open.
-  OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), !GuidePage().empty()); });
+  OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), GuideAvailable()); });
   OnClick("popOpenDocuments", [this](int) { popOpenDocuments_Click(); });
   OnClick("PopAggiornamenti", [this](int) { PopAggiornamenti_Click(); });
 }

@@ -12,17 +12,25 @@
 #include <fstream>
 
 #include "app/mainw_test_support.h"
+#include "app/auto_chords.h"
+#include "app/database_export_dialog.h"
 #include "app/menu_api_popup.h"
 #include "app/shell_state.h"
 #include "app/window_helpers.h"
 #include "app/menu_browse_w.h"
 #include "app/menu_help_demo.h"
+#include "app/menu_list_time.h"
 #include "app/menu_menu_w.h"
+#include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
+#include "audio/audio_test_fakes.h"
+#include "audio/multitrack.h"
 #include "cmake/reference_image.h"
 #include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
 #include "core/test_support.h"
 #include "core/ui_state.h"
+#include "core/waiting_view.h"
 #include "midi/song_model.h"
 #include "midi/channel_resets.h"
 #include "options/options_window.h"
@@ -32,8 +40,10 @@
 #include "settings/companion_files.h"
 #include "songdb/database_path.h"
 #include "songdb/song_state.h"
+#include "songdb/grid_report.h"
 #include "songdb/song_tables.h"
 #include "songs/booking_list.h"
+#include "songs/key_level_commands.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
@@ -45,6 +55,7 @@
 #include "platform/dao/database.h"
 #include "karaoke/lyric_model.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "settings/interface_pictures.h"
 #include "app/karaoke_monitor.h"
@@ -144,9 +155,15 @@ TEST_F(MenusTest, EveryMenuOpensOffscreenInEveryPlayState) {
     SongKind kind;
     const char* file;
     bool multitrack;
+    const char* import;  // the right-click menu's import item
+    const char* saving;  // the Tools menu's saving item
   };
-  for (const State& s : {State{kNoSong, "", false}, State{kMidiSong, "/songs/Night.mid", false},
-                         State{kAudioSong, "/songs/Day.mp3", true}}) {
+  m.LabelTitle->setText("Day in the multitrack studio, take two");
+  for (const State& s :
+       {State{kNoSong, "", false, "Import into Database", "Saving Songs"},
+        State{kMidiSong, "/songs/Night.mid", false, "Import into Database :Night", "Saving Songs"},
+        State{kAudioSong, "/songs/Day.mp3", true, "Import into Database :Day in the multitrack st...",
+              "Create or edit TMT file (Audio-Multitrack)"}}) {
     Song().SongKind = s.kind;
     CurrentSongSlot().File = s.file;
     AudioState().MultitrackLoaded = s.multitrack;
@@ -157,6 +174,8 @@ TEST_F(MenusTest, EveryMenuOpensOffscreenInEveryPlayState) {
       EXPECT_TRUE(menu->isVisible()) << name;
       menu->hide();
     }
+    EXPECT_EQ(Text(m.Browse(), "popImportPerf"), s.import);
+    EXPECT_EQ(Text(m.Browse(), "SalvataggioFisicoSong"), s.saving);
     for (const char* name : {"popTxtAutoScrolling", "popYoutubeMenu", "popFavoritesMenuF10", "popFlexMenu",
                              "popContestMenu", "popOnList", "PopMultiTrackOut", "PopVoiceList", "PopVoiceListShort",
                              "PopMidiChOut", "popExtra", "popLocStruttura", "PopReport", "popDemoSongs",
@@ -997,11 +1016,17 @@ TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
   BrowseW& b = m.Browse();
   emit b.Menu("PopStrumenti")->aboutToShow();
   EXPECT_FALSE(Enabled(b, "popGuida"));
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popHelp"));
   Settings().OnlineAddresses.GuidePageEnglish = "https://example.org/guide";
   LanguageCode() = "PT";
   emit b.Menu("PopStrumenti")->aboutToShow();
   EXPECT_TRUE(Enabled(b, "popGuida"));
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_TRUE(Enabled(m.Menus(), "popHelp"));
   LanguageCode() = "IT";
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popHelp"));
   emit b.Menu("PopStrumenti")->aboutToShow();
   EXPECT_FALSE(Enabled(b, "popGuida"));
   // The demo-song download waits for both of its addresses.
@@ -1012,6 +1037,142 @@ TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
   emit m.Menus().Menu("popDemoSongs")->aboutToShow();
   EXPECT_TRUE(Enabled(m.Menus(), "popMoreSongDemo"));
   Settings().OnlineAddresses = {};
+}
+
+TEST(MenuHolderFamily, OneMemberServedAloneLeavesTheOthersGreyed) {
+  MenuHolder h({{"", "pop", -1, "Pop", nullptr, "", kSubmenu},
+                {"pop", "item", 0, "First"},
+                {"pop", "item", 1, "Second"},
+                {"pop", "item", 2, "Third"}});
+  int ran = 0;
+  h.OnItemClick("item", 1, [&] { ++ran; });
+  h.GreyItemsWithoutCommand();
+  EXPECT_FALSE(h.Item("item", 0)->isEnabled());
+  EXPECT_TRUE(h.Item("item", 1)->isEnabled());
+  EXPECT_FALSE(h.HasCommand("item", 2));
+  h.Enable(h.Item("item", 0), true);  // no command behind it: stays greyed
+  EXPECT_FALSE(h.Item("item", 0)->isEnabled());
+  h.Item("item", 1)->trigger();
+  // A new command takes the place of the old one.
+  h.OnItemClick("item", 1, [&] { ran += 10; });
+  h.Item("item", 1)->trigger();
+  EXPECT_EQ(ran, 11);
+  EXPECT_THROW(h.OnClick("item", [](int) {}), std::logic_error);
+}
+
+TEST_F(MenusTest, TheMidiChordExtractionOpensItsWindowAndTheAudioDetectorStaysGreyed) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_FALSE(Enabled(b, "popAutoChords", 0));
+  ASSERT_TRUE(Enabled(b, "popAutoChords", 1));
+  m.labelTitleNext->clear();
+  b.Item("popAutoChords", 1)->trigger();
+  ASSERT_TRUE(b.AutoChords1);
+  AutoChords* first = b.AutoChords1.get();
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(first->isModal());
+  EXPECT_EQ(m.labelTitleNext->text(), "STOP");  // the window's load ran
+  b.Item("popAutoChords", 1)->trigger();
+  EXPECT_EQ(b.AutoChords1.get(), first);
+  // Closed, it loads afresh.
+  first->close();
+  b.Item("popAutoChords", 1)->trigger();
+  EXPECT_TRUE(b.AutoChords1->isVisible());
+  b.AutoChords1.reset();
+}
+
+TEST_F(MenusTest, KeyboardLockAndMultitrackLoadItems) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.Item("PopBloccaTasti")->trigger();
+  EXPECT_TRUE(KeyCommands().KeyboardLocked);
+  EXPECT_EQ(m.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
+  KeyCommands().KeyboardLocked = false;
+  ChosenFileDialog files;
+  FileDialogSlot.Set(&files);
+  for (const char* item : {"popLoadMultitrack", "popLoadOsAudioMultitrak"}) {
+    files.filter.clear();
+    b.Item(item)->trigger();
+    EXPECT_EQ(files.filter, "Audio MultitrackMain (*.mp3;*.wav)|*.mp3;*.wav") << item;
+  }
+  FileDialogSlot.Set(nullptr);
+}
+
+class CountingWaiting : public WaitingView {
+ public:
+  void ShowWaiting(const std::string& title, const std::string& description, int mode, bool) override {
+    if (mode != 0) return;
+    titles.push_back(title);
+    totals.push_back(description);
+  }
+  bool IsWaitingShown() const override { return int(titles.size()) <= closeAfter; }
+  std::vector<std::string> titles, totals;
+  int closeAfter = 1000;  // updates before the user closes the window
+};
+
+// 1.5 seconds of silence, 8 kHz mono.
+void WriteWav(const std::string& path) {
+  const uint32_t frames = 12000, bytes = frames * 2;
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  f << "RIFF";
+  u32(36 + bytes);
+  f << "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+  f << "data";
+  u32(bytes);
+  f << std::string(bytes, '\0');
+}
+
+TEST_F(MenusTest, TotalTimeAddsUpTheListsFilesUntilTheWindowCloses) {
+  Mainw& m = Open(1024, 600);
+  os::testing::TempFolder dir{"tb_list_time"};
+  const std::string wav = dir.Path("a.wav");
+  WriteWav(wav);
+  EXPECT_EQ(GetAudioFileLength(wav), 1500);
+  EXPECT_EQ(GetAudioFileLength(dir.Path("none.mid")), 0);
+  WaitingView* before = GetWaitingView();
+  CountingWaiting waiting;
+  SetWaitingView(&waiting);
+
+  Booking().F10List[0].FilePath = wav;
+  Booking().F10List[1].FilePath = dir.Path("none.mid");
+  Booking().F10List[2].FilePath = wav;
+  Booking().F10Count = 3;
+  SongLists().CurrentSlot = kBookingListSlot;
+  m.Menus().Item("popTotalTime")->trigger();
+  EXPECT_EQ(waiting.titles, (std::vector<std::string>{"Analize total list time", "Analize total list time 1/3",
+                                                      "Analize total list time 2/3", "Analize total list time 3/3"}));
+  EXPECT_EQ(waiting.totals[1], "00h0:02");  // 1.5 seconds: a half goes to the even neighbour
+  EXPECT_EQ(waiting.totals.back(), "00h0:03");
+
+  CountingWaiting closed;
+  closed.closeAfter = 1;
+  SetWaitingView(&closed);
+  m.Menus().Item("popTotalTime")->trigger();
+  EXPECT_EQ(closed.titles.size(), 2u);
+
+  // Any other list: every cell of the grid, column by column.
+  CountingWaiting grid;
+  SetWaitingView(&grid);
+  SongLists().CurrentSlot = 3;
+  FilesGrid().Reshape(2, 2);
+  FileEntry e;
+  e.FilePath = wav;
+  SongLists().GridEntries.Set(0, 0, e);
+  SongLists().GridEntries.Set(0, 1, e);
+  m.Menus().Item("popTotalTime")->trigger();
+  ASSERT_EQ(grid.titles.size(), 5u);
+  // Each cell shows the files passed before it.
+  const char* passed[] = {"0/", "1/", "1/", "2/"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(grid.titles[i + 1].rfind(std::string("Analize total list time ") + passed[i], 0), 0u) << grid.titles[i + 1];
+  }
+  EXPECT_EQ(grid.totals.back(), "00h0:03");
+  SetWaitingView(before);
+  Booking().reset();
 }
 
 class DatabaseExportTest : public MenusTest {
@@ -1039,6 +1200,129 @@ class DatabaseExportTest : public MenusTest {
 
   ChosenFileDialog files;
 };
+
+TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  m.OpenSongList(3);
+  ASSERT_EQ(SongLists().CurrentSlot, 3);
+  const auto& grid = SongLists().GridEntries;
+  bool found = false;
+  for (int32_t r = 0; r < FilesGrid().Rows() && !found; ++r) {
+    for (int32_t c = 0; c < FilesGrid().Cols() && !found; ++c) {
+      if (grid.At(r, c).SongID == 2) {
+        FilesGrid().SetCurrentCell(r, c);
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found);
+  const auto marks = [] {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    const dao::Value v = db->Scalar("SELECT Karaoke FROM Songs WHERE ID = 2");
+    return v.IsNull() ? std::string() : v.AsText();
+  };
+  mw.Item("popAddToFav", 0)->trigger();
+  EXPECT_EQ(marks(), "F");
+  EXPECT_EQ(m.LabelSave->text(), "Azzurro -> Added to favorite");
+  EXPECT_EQ(SongLists().CurrentSlot, 3);  // shown again with its new mark
+  EXPECT_EQ(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID, 2);
+  mw.Item("popAddToFav", 1)->trigger();
+  EXPECT_EQ(marks(), "");
+  EXPECT_EQ(m.LabelSave->text(), "Azzurro removed from favorite");
+
+  PlayedSongLog().PlayedSongIds.insert(2);
+  mw.Item("PopResetSL")->trigger();
+  EXPECT_TRUE(PlayedSongLog().PlayedSongIds.empty());
+  EXPECT_EQ(SongLists().CurrentSlot, 3);
+
+  // The booking list has no favourites of its own.
+  m.OpenSongList(10);
+  mw.Item("popAddToFav", 0)->trigger();
+  EXPECT_EQ(marks(), "");
+}
+
+TEST_F(MenusTest, TheMelodyBarItemStepsThroughItsModes) {
+  Mainw& m = Open(1024, 600);
+  Settings().MelodyBarMON = 0;
+  Settings().Mel_mode = 0;
+  m.Browse().Item("PopMDBar")->trigger();
+  EXPECT_EQ(int(Settings().Mel_mode), 1);
+  m.Browse().Item("PopMDBar")->trigger();
+  EXPECT_EQ(int(Settings().Mel_mode), 2);
+  m.Browse().Item("PopMDBar")->trigger();
+  EXPECT_EQ(int(Settings().Mel_mode), 0);
+}
+
+TEST_F(DatabaseExportTest, GridReportsTakeAnyNameAndAskBeforeReplacing) {
+  Mainw& m = Open(1024, 600);
+  DatabaseGridView grid;
+  grid.cells = {{"", "ID", "Title"}, {"", "1", "Volare, oh oh"}};
+  grid.widths = {0, 100, 100};
+  const std::string xls = program.Path("mine.txt");
+  files.chosen = xls;
+  ExportDatabaseFile(&m, DatabaseExportKind::XlsReport, grid, {});
+  EXPECT_EQ(files.filter, "Excel (*.xls)|*.xls");
+  EXPECT_EQ(Read(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
+  EXPECT_TRUE(box.calls.empty());
+  // Answering No keeps the old report.
+  box.answer = 2;
+  ExportDatabaseFile(&m, DatabaseExportKind::CsvReport, grid, {});
+  EXPECT_EQ(files.filter, "Comma separated value (*.csv)|*.csv");
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "File already exists, overwrite the file?");
+  EXPECT_EQ(Read(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
+  box.answer = 1;
+  ExportDatabaseFile(&m, DatabaseExportKind::CsvReport, grid, {});
+  EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
+  // A cancelled dialog writes nothing.
+  files.chosen.reset();
+  ExportDatabaseFile(&m, DatabaseExportKind::XlsReport, grid, {});
+  EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
+}
+
+TEST_F(DatabaseExportTest, TheVideoStartPointIsAskedCheckedAndStored) {
+  {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (3, 3, 'Clip', ?1, 'YTB')",
+                {dao::Value(std::string("https://youtu.be/abc?start=30"))});
+  }
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  SongEntry clip;
+  clip.Title = "Clip";
+  clip.File = "https://youtu.be/abc?start=30";
+  clip.Type = "YTB";
+  clip.Id = 3;
+  CurrentSongSlot() = clip;
+  emit b.Menu("popMen")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "PopStartYtb"));
+  EXPECT_EQ(Text(b, "PopStartYtb"), "Enter Youtube start point :Clip");
+  const auto stored = [] {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    return db->Scalar("SELECT File FROM Songs WHERE ID = 3").AsText();
+  };
+  box.typed = "90.7";
+  b.Item("PopStartYtb")->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Enter the number of seconds (0 to cancel)");
+  EXPECT_EQ(box.calls[0].title, "CUE/START Point");
+  EXPECT_EQ(box.calls[0].input, "30");
+  EXPECT_EQ(stored(), "https://youtu.be/abc?start=90");
+  EXPECT_EQ(CurrentSongSlot().File, "https://youtu.be/abc?start=90");
+  // Out of range: said so, nothing stored.
+  box.typed = "3601";
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(box.calls.back().text, "Number not valid , insert integer between 0 and 3600)");
+  EXPECT_EQ(stored(), "https://youtu.be/abc?start=90");
+  // 0 takes the start point off; a cancel changes nothing.
+  box.typed = "0";
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(stored(), "https://youtu.be/abc");
+  box.answer = 2;
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(stored(), "https://youtu.be/abc");
+}
 
 TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCancel) {
   Mainw& m = Open(1024, 600);
@@ -1130,6 +1414,50 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   EXPECT_TRUE(Checked(mw, "PopSuoundBankInfo"));
   mw.Item("popNotTranspose")->trigger();
   EXPECT_TRUE(ch[12].NoTranspose);
+  Channels().reset();
+}
+
+TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  testing::RecordingControl ctl;
+  SetViz3od(&ctl);
+  AudioState().MultitrackLoaded = true;
+  Settings().BaseMtkVol = 80;
+  Settings().AudioDeviceSec1ForNoUse = 4;  // output 2
+  Settings().Rout[2] = 1;                  // output 2 on the left side only
+  Settings().AsioDriver = true;
+  Settings().Asout[2] = 4;
+  AudioOutputNames()[2] = "Speakers";
+  for (auto& t : MultitrackTrack()) t.TrackVolume = 70;
+
+  m.SelectedChannel = 3;
+  emit mw.Menu("PopMultiTrackOut")->aboutToShow();
+  EXPECT_EQ(Text(mw, "PopMultiTrackDevice", 1), "Audio out device : 2 Speakers(5-6)");
+  mw.Item("PopMultiTrackDevice", 1)->trigger();
+  EXPECT_EQ(int(MultitrackTrack()[2].TrackOutput), 1);
+  const int16_t player = MultitrackPlayerMap().Players[2];
+  EXPECT_TRUE(ctl.log.Has("302(" + std::to_string(player) + ",4)"));
+
+  mw.Item("popSolo")->trigger();
+  for (int t = 0; t < 16; ++t) {
+    EXPECT_EQ(int(MultitrackTrack()[size_t(t)].TrackVolume), t == 2 ? 80 : 0) << t;
+    EXPECT_EQ(int(MultitrackTrack()[size_t(t)].SavedVolume), 70) << t;
+  }
+  EXPECT_TRUE(Channels().ChannelState[4].ChannelMute);
+
+  emit mw.Menu("PopVoiceListShort")->aboutToShow();
+  EXPECT_FALSE(Checked(mw, "popNotTranspose"));
+  mw.Item("popNotTranspose")->trigger();
+  EXPECT_TRUE(MultitrackTrack()[2].TrackNoTranspose);
+  EXPECT_FALSE(Channels().ChannelState[3].NoTranspose);  // the track, not the MIDI channel
+  emit mw.Menu("PopVoiceListShort")->aboutToShow();
+  EXPECT_TRUE(Checked(mw, "popNotTranspose"));
+
+  SetViz3od(nullptr);
+  MultitrackTrack() = {};
+  ResetMultitrackSwitches();
+  ResetAudioOutputNames();
   Channels().reset();
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+// Marks a database song as a favourite (add) or not: its Karaoke marks become "K,F" / "F"
+// or "K" / "" by the karaoke flag, keeping a "+" that was there and dropping any other mark.
+// Songs without a database ID, of the booking list or outside lists 1 to 40 are left alone;
+// false then, and when the working database cannot be written.
+bool ToggleSongFavourite(bool add, int32_t songId, uint8_t listNumber, bool karaoke);
+
+}  // namespace tb
