@@ -15,6 +15,7 @@
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
 #include "app/menu_browse_w.h"
+#include "app/mixer_label.h"
 #include "app/record_contol.h"
 #include "app/song_road_test_support.h"
 #include "audio/audio_song_state.h"
