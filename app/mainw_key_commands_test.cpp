@@ -872,6 +872,9 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   EXPECT_EQ(stored().AsLong(), 5);
   Key('Q', kCtrl);
   EXPECT_EQ(stored().AsLong(), 6);
+  // The next test finds no song of this database loaded.
+  CurrentSongSlot().Id = 0;
+  DbControls().reset();
 }
 
 // E and the melody-bar icon step the melody area; the mixer keys take plain E for channel 13.
