@@ -28,6 +28,7 @@
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "songdb/midi_song_params.h"
+#include "songs/key_level_commands.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -64,6 +65,7 @@ void ReloadOptions() {
     std::lock_guard lock(EngineMutex());
     tell = LoadOptionsUntold(9999, false);
   }
+  KeyCommands().SongSettingsSaving = true;
   if (tell) TellOptionsDefaultsUsed();
 }
 

@@ -344,6 +344,7 @@ void Mainw::ConnectEvents() {
   ConnectTitleLabels();
   ConnectAudioSong();
   ConnectMixer();
+  ConnectSongSettingsSave();
   ConnectCdgPicture();
   ConnectPerformanceView();
 }

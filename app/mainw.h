@@ -341,6 +341,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void Viz3od_LoadEnded(int player);
   // left and right: the peak levels of the player's two sides, 0..32767.
   void Viz3od_Levels(int player, int left, int right);
+  // The end of a render: an export on the synth stream that nobody waits for is told here.
+  void Viz3od_RenderFinished(int player);
 
   // Handlers of the title bar, the notices and the notice timer.
   void TimerNotify_Timer();
@@ -742,6 +744,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void PlusMinusKeyRow(bool plus, int shift);
   void MixerKeysRow();
   void ShowKeyText(const char* slot, const char* english);
+  // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
+  void SaveSongSettingsKey();
+  void ConnectSongSettingsSave();
   // The menu host's command behind an item, as its click runs it; false when it has none.
   bool RunBrowseCommand(const char* item, int index = -1);
   bool BrowseCommandAvailable(const char* item, int index = -1);

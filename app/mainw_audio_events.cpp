@@ -5,11 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "app/export_render.h"
 #include "app/mainw.h"
 #include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "core/waiting_view.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
@@ -21,6 +28,13 @@ constexpr int kLevelLimit = 31000;
 constexpr double kMeterScale = 0.0016;  // two sides at the limit give 99
 constexpr int kPeakScale = 32767;
 constexpr int32_t kActivityCap = 127;
+
+// A file the export wrote: there, and not empty.
+bool Written(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return !ec && size > 0;
+}
 
 int32_t Meter(int left, int right) {
   return static_cast<int32_t>(std::nearbyint((std::min(left, kLevelLimit) + std::min(right, kLevelLimit)) * kMeterScale));
@@ -88,6 +102,29 @@ void Mainw::Viz3od_Levels(int player, int left, int right) {
     channel.ChannelActivity = level >= 2;
     AudioLevel = std::max(AudioLevel, e);
   }
+}
+
+ExportRenderState& ExportRender() {
+  static ExportRenderState state;
+  return state;
+}
+
+std::string ExportTemporaryWavPath() { return Paths().TempFolderPath + "/temp_exp.wav"; }
+
+void Mainw::Viz3od_RenderFinished(int player) {
+  ExportRenderState& e = ExportRender();
+  if (player == kSynthStreamB && !e.ExportWaiting) {
+    ShowWaiting("", "", -1, false);
+    Viz3od().ClosePlayer(kSynthStreamB);
+    // Success is told only for a file that is there; otherwise the rendered sound stays.
+    std::string text = InterfaceTexts().GetOr("file_saved_successfully", "File saved successfully.");
+    if (!Written(e.ExportTargetPath)) {
+      text = InterfaceTexts().GetOr("the_file_could_not_be", "The file could not be saved:") + " " + e.ExportTargetPath;
+      if (Written(ExportTemporaryWavPath())) text += "\n" + ExportTemporaryWavPath();
+    }
+    DialogBox().Query(text, DialogBox().OKOnly(), "", 0);
+  }
+  e.ExportWaiting = false;
 }
 
 }  // namespace tb

@@ -11,9 +11,13 @@
 #include "karaoke/cdg_player.h"
 #include "karaoke/cdg_test_support.h"
 #include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
 #include "platform/archive/archive.h"
 #include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
+#include "songs/generic_loader.h"
 #include "songs/songs_events.h"
 
 namespace tb::testing {
@@ -65,6 +69,30 @@ TEST_F(CdgSongWindow, AKaraokeArchiveShowsItsCdgPictureWhileItPlays) {
   emit songs::Events().CdgFileCloseRequested();
   EXPECT_FALSE(karaoke::CdgFile().IsOpen());
   EXPECT_EQ(karaoke::CdgFile().Frame()[(100 * 300 + 150) * 4 + 2], 0);
+}
+
+// A MIDI song draws its CD+G picture at its place in milliseconds, its ticks converted, less
+// the "CDG_OffSet" the performer set.
+TEST_F(CdgSongWindow, AMidiSongDrawsItsPictureAtItsTimeLessTheOffset) {
+  dir.Write("Sing.cdg", Picture().Text());
+  LoadFileGeneric(Midi("Sing.mid"), 0, false);
+  ASSERT_EQ(Song().SongKind, kMidiSong);
+  StopPlaybackTimer();
+  karaoke::CdgFile().OpenCdgFile(dir.Path("Sing.cdg"));
+  Ui().HasCdg = true;
+  w->ImageLogo->hide();
+  Settings().CDG_OffSet = 100;
+  double msPerTick = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongPosition = 960;
+    msPerTick = LoadState().MsPerTickAverageTempo;
+  }
+  ASSERT_GT(msPerTick, 1.0);  // ticks and milliseconds differ enough to tell apart
+  w->TimerLed_Timer();
+  EXPECT_NEAR(karaoke::CdgFile().RenderClockMs(), std::llround(960 * msPerTick) - 100, 5);
+  Ui().HasCdg = false;
+  emit songs::Events().CdgFileCloseRequested();
 }
 
 }  // namespace

@@ -9,15 +9,23 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
 #include "app/controls/kaw_button.h"
+#include "app/export_render.h"
+#include "app/melody_bar.h"
 #include "app/menu_browse_w.h"
 #include "app/record_contol.h"
 #include "app/subtitles_panel.h"
 #include "app/song_road_test_support.h"
 #include "cmake/reference_image.h"
+#include "core/named_paths.h"
+#include "core/test_support.h"
+#include "platform/dao/database.h"
+#include "platform/forms/forms.h"
 #include "midi/engine_interfaces.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
@@ -29,7 +37,9 @@
 #include "settings/quick_icons.h"
 #include "songs/generic_loader.h"
 #include "songdb/song_settings.h"
+#include "songdb/database_controls.h"
 #include "songdb/song_state.h"
+#include "songdb/song_tables.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
@@ -798,6 +808,136 @@ TEST_F(KeyCommandTest, APlayingSongJumpsWhileTheTickRunsAndKeysArrive) {
   QTest::qWait(100);
   StopSong();
   display.stop();
+}
+
+// The schema of the song database, from the program folder of the build.
+const std::string kSchema = os::ProgramFolder() + "/res/db/schema.sql";
+
+// Ctrl+Q and Ctrl+S keep the song's settings in its row; without a row they say why not.
+TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
+  std::filesystem::create_directories(os::ProgramFolder() + "/res/db");
+  std::filesystem::copy_file(kSchema, os::ProgramFolder() + "/res/db/schema.sql");
+  const std::string path = GetDatabasePath(true);
+  std::filesystem::remove(path);
+  CreateSongDatabase(path);
+  ReleaseWorkingCopy();  // the window's control opened the file that was there before
+  auto db = dao::Database::Open(path);
+  db->Execute("INSERT INTO Songs (Title, File, Type, Tempo) VALUES ('a', '/a.mid', 'MID', 120)");
+  const int32_t id = static_cast<int32_t>(db->Scalar("SELECT max(ID) FROM Songs").AsLong());
+  auto stored = [&] { return db->Scalar("SELECT Transpose FROM Songs WHERE ID = ?1", {dao::Value(id)}); };
+  SetKind(kMidiSong);
+  CurrentSongSettings().StoredTempo = 120;
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().TempoRatio = 1.0;
+  }
+  Settings().ColoreKaraoke[0] = 0x0000FF;  // red
+  KeyCommands().SongSettingsSaving = true;
+
+  CurrentSongSlot().Id = 0;
+  Key('Q', kCtrl);
+  EXPECT_EQ(Notice(), "To save the settings it is necessary to import the song into a songlist");
+
+  CurrentSongSlot().Id = id;
+  ToggleChannelMute(2);
+  auto transpose = [](int32_t t) {
+    std::lock_guard lock(EngineMutex());
+    Song().Transpose = t;
+    Song().MasterMidiVolume = 90;
+  };
+  transpose(3);
+  ClearNotice();
+  Key('Q', kCtrl);
+  EXPECT_EQ(Notice(), "Virtually saved!  (Choff :2  Tempo :120  Key Transpose :3 Volume :90)");
+  EXPECT_EQ(w->LabelSave->palette().color(QPalette::WindowText), forms::Bgr(0x0000FF));
+  EXPECT_EQ(stored().AsLong(), 3);
+
+  // Before the options were read, Ctrl+S locks the keyboard instead.
+  KeyCommands().SongSettingsSaving = false;
+  transpose(5);
+  Key('S', kCtrl);
+  EXPECT_TRUE(KeyCommands().KeyboardLocked);
+  EXPECT_EQ(Notice(), "Active key lock - Press a Function or Cursor key to unlock");
+  EXPECT_EQ(stored().AsLong(), 3);
+  KeyCommands().KeyboardLocked = false;
+  KeyCommands().SongSettingsSaving = true;
+  Key('S', kCtrl);
+  EXPECT_EQ(stored().AsLong(), 5);
+
+  // With the list shown only Ctrl+Q saves.
+  w->FrameList->show();
+  Ui().FrameListVisible = true;
+  transpose(6);
+  Key('S', kCtrl);
+  EXPECT_EQ(stored().AsLong(), 5);
+  Key('Q', kCtrl);
+  EXPECT_EQ(stored().AsLong(), 6);
+  // The next test finds no song of this database loaded.
+  CurrentSongSlot().Id = 0;
+  DbControls().reset();
+}
+
+// E and the melody-bar icon step the melody area; the mixer keys take plain E for channel 13.
+TEST_F(KeyCommandTest, EAndTheMelodyBarIconCycleTheMelodyArea) {
+  Settings().MelodyBarMON = 0;
+  Settings().Mel_mode = 0;
+  Key('E');
+  EXPECT_EQ(Settings().Mel_mode, 1);
+  Key('E', kShift);
+  EXPECT_EQ(Settings().Mel_mode, 2);
+  EXPECT_TRUE(w->MelodyBarPICALL->isVisible());
+  EXPECT_TRUE(w->QuickCommandAvailable(9));
+  w->ExecuteQuickIconCommand(9, "");
+  EXPECT_EQ(Settings().Mel_mode, 0);
+  EXPECT_FALSE(w->MelodyBarPICALL->isVisible());
+
+  KeyCommands().MixerKeysMode = true;
+  Key('E');
+  EXPECT_TRUE(Muted(13));
+  EXPECT_EQ(Settings().Mel_mode, 0);
+  Key('E', kCtrl);
+  EXPECT_EQ(Settings().Mel_mode, 1);
+  w->FrameList->show();
+  Ui().FrameListVisible = true;
+  Key('E', kShift);
+  EXPECT_EQ(Settings().Mel_mode, 1);
+}
+
+// The end of an export on the synth stream tells success only for a written file; the
+// rendered sound stays and is named when the file is missing or empty.
+TEST_F(KeyCommandTest, TheExportsEndTellsSuccessOnlyForAWrittenFile) {
+  testing::RecordingDialogBox dialogs;
+  const std::string temp = Paths().TempFolderPath;
+  Paths().TempFolderPath = dir.Path("tmp");
+  std::filesystem::create_directories(Paths().TempFolderPath);
+  const std::string wav = ExportTemporaryWavPath();
+  std::ofstream(wav) << "RIFF";
+  ExportRender().reset();
+  ExportRender().ExportTargetPath = dir.Path("export.mp3");
+
+  w->Viz3od_RenderFinished(kSynthStreamB);
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].text, "The file could not be saved: " + dir.Path("export.mp3") + "\n" + wav);
+  EXPECT_TRUE(std::filesystem::exists(wav));
+
+  std::ofstream(dir.Path("export.mp3"));  // empty
+  w->Viz3od_RenderFinished(kSynthStreamB);
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  EXPECT_EQ(dialogs.calls[1].text.rfind("The file could not be saved:", 0), 0u);
+
+  std::ofstream(dir.Path("export.mp3")) << "ID3";
+  w->Viz3od_RenderFinished(kSynthStreamB);
+  ASSERT_EQ(dialogs.calls.size(), 3u);
+  EXPECT_EQ(dialogs.calls[2].text, "File saved successfully.");
+  EXPECT_EQ(dialogs.calls[2].buttons, DialogBox().OKOnly());
+
+  // The save window's own wait, or another player, tells nothing here.
+  ExportRender().ExportWaiting = true;
+  w->Viz3od_RenderFinished(kSynthStreamB);
+  EXPECT_FALSE(ExportRender().ExportWaiting);
+  w->Viz3od_RenderFinished(kSongPlayerA);
+  EXPECT_EQ(dialogs.calls.size(), 3u);
+  Paths().TempFolderPath = temp;
 }
 
 }  // namespace

@@ -94,10 +94,23 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
     case 'Q':
       if (shift == 0 && mixerKeys) {
         ToggleChannelMute(11);
+      } else if (shift == kCtrl) {
+        SaveSongSettingsKey();
       } else if (shift <= kShift && !listShown) {
         // Shift: nothing follows the current song, as End, before the fade.
         if (shift == kShift) EndKeyRow();
         Fade_now();
+      }
+      return true;
+    // S alone belongs to the panel keys.
+    case 'S':
+      if (shift != kCtrl) return false;
+      if (listShown) return true;
+      if (KeyCommands().SongSettingsSaving) {
+        SaveSongSettingsKey();
+      } else {
+        KeyCommands().KeyboardLocked = true;
+        ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
       }
       return true;
     // Ctrl+F and Ctrl+R set and clear the favourite mark, which the song database keeps.

@@ -20,7 +20,7 @@ namespace tb {
 namespace {
 
 enum QuickCommand : uint8_t {
-  kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
+  kMelodyBar = 9, kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
   kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kOpenSongList = 26,
   kSubtitles = 28,
 };
@@ -54,7 +54,7 @@ QString Trimmed(const std::string& text) { return QString::fromStdString(text).t
 bool Mainw::QuickCommandAvailable(uint8_t command) {
   switch (command) {
     case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
-    case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList:
+    case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
       return true;
     case kSubtitles: return ctrSottotitoli1 != nullptr;
     default: break;
@@ -88,6 +88,7 @@ void Mainw::RefreshQuickIcons() {
 
 void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
   switch (command) {
+    case kMelodyBar: CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
     case kPlay: vbkPLAY_Click(); break;

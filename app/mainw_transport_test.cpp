@@ -15,6 +15,7 @@
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
 #include "app/menu_browse_w.h"
+#include "app/mixer_label.h"
 #include "app/record_contol.h"
 #include "app/song_road_test_support.h"
 #include "audio/audio_song_state.h"
@@ -177,13 +178,26 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
   const double last = LastEventTime();
   ASSERT_GT(last, 0);
   const double msPerTick = LoadState().MsPerTickAverageTempo;
+  w->FrameMixer->show();
   for (auto [fps, interval] : {std::pair{0, 50}, std::pair{1, 100}, std::pair{2, 200}, std::pair{3, 400}}) {
     Settings().Fps = fps;
     w->StartTimerLed();
     EXPECT_EQ(w->TimerLed.interval(), interval);
     w->TimerLed.stop();
     HoldMidiAt(last * 0.5, 3, 2);
+    {
+      // A note on channel 3 since the last tick, and the song's level.
+      std::lock_guard lock(EngineMutex());
+      Channels().ChannelState[3].ChannelActivity = true;
+      Channels().ChannelState[4].ChannelActivity = false;
+      Song().PeakLevel = 100;
+      Song().MasterMidiVolume = 127;
+    }
     w->TimerLed_Timer();
+    EXPECT_EQ(w->LabelEtCh[3]->Back(), 0xC0u) << interval;
+    EXPECT_EQ(w->LabelEtCh[4]->Back(), 0x40u) << interval;
+    EXPECT_EQ(w->ProgressControl2->Position(), 100) << interval;
+    EXPECT_EQ(Song().PeakLevel.load(), 90) << interval;
     const auto elapsed = static_cast<int64_t>(std::nearbyint(last * 0.5 / 1000 * msPerTick));
     EXPECT_EQ(w->labelTime->text(), Mainw::ClockText(elapsed)) << interval;
     EXPECT_EQ(w->LabelTsig[1]->text(), "3 : 2");

@@ -313,6 +313,9 @@ void LoadMidiSongParams() {
       const uint8_t a = Code(drumEx1, 4 + 2 * k), p = Code(drumEx1, 5 + 2 * k);
       amount[k] = a == 255 ? 0 : a;
       preset[k] = p == 255 ? 1 : p;
+      // Kept for the settings store, which writes them back as the controls show them.
+      s.EffectAmount[static_cast<size_t>(k)] = amount[k];
+      s.EffectPreset[static_cast<size_t>(k)] = preset[k];
     }
     for (int b = 0; b < 3; ++b) {
       if (Code(drumEx1, 12 + b) != 255) s.StyleBytes[b] = static_cast<uint8_t>(Code(drumEx1, 12 + b) - 1);
@@ -355,7 +358,14 @@ void LoadMidiSongParams() {
       LoadSongLocators();
       s.LocatorsLoaded = true;
     }
-    if (extra2mask > 0) UnpackMaskToBools(extra2mask, s.Extra2Flags, false);
+    if (extra2mask > 0) {
+      UnpackMaskToBools(extra2mask, s.Extra2Flags, false);
+      // The stored no-transpose flags are the channels' own: an unlocked channel takes them.
+      std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+      for (size_t n = 1; n <= 16; ++n) {
+        if (!ui.ChannelLocked[n]) Channels().ChannelState[n].NoTranspose = s.Extra2Flags[n];
+      }
+    }
     SongLoadMutesSlot.Get().ApplyChannelMuteList(choff);
     const int32_t transposition = transpose + ui.MasterTransposition;
     {

@@ -10,6 +10,8 @@ struct KeyCommandState {
   bool EscArmed = false;     // the first Esc of a double-Esc stop came
   uint8_t EscPressCount = 0;
   bool MixerKeysMode = false;  // digits and Q..Y mute channels
+  // Ctrl+S saves the song's settings once the options file has been read; before, it locks.
+  bool SongSettingsSaving = false;
   void reset() { *this = KeyCommandState{}; }
 };
 KeyCommandState& KeyCommands();

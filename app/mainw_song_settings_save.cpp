@@ -1,0 +1,34 @@
+// Saving the loaded song's settings in its database row from the keys.
+#include <QLabel>
+#include <QPalette>
+
+#include "app/mainw.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "songdb/database_controls.h"
+#include "songdb/song_state.h"
+#include "songs/song_settings_store.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+
+void Mainw::SaveSongSettingsKey() {
+  if (CurrentSongSlot().Id != 0) {
+    SaveSongSettingsToDatabase(0);
+    return;
+  }
+  // A song outside the database has no row to keep its settings: the offer to import it
+  // comes with the import of the loaded song.
+  ShowNotification(QString::fromStdString(DbText("To save the settings it is necessary to import the song into a songlist")));
+}
+
+void Mainw::ConnectSongSettingsSave() {
+  connect(&songs::Events(), &songs::SongsEvents::SettingsSavedNoticeShown, this, [this](const std::string& text) {
+    QPalette p = LabelSave->palette();
+    p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
+    LabelSave->setPalette(p);
+    ShowNotification(QString::fromStdString(text));
+  });
+}
+
+}  // namespace tb
