@@ -54,6 +54,7 @@ UComboBox* MakeEffectList(QWidget* parent, const QRect& r, const char* const* it
   c->RedrawStop();
   for (int i = 0; i < count; ++i) c->AddItem(QString::fromLatin1(items[i]));
   c->RedrawOn();
+  c->setListIndex(0);  // preset 1, as a song without stored effects has it
   return c;
 }
 

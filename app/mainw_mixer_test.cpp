@@ -843,6 +843,9 @@ TEST_F(MixerWindow, VoiceLabelsOfOtherBanksNameTheBanksSounds) {
   } cases[] = {
       {1, 0, 1, 0, "Piano Var" + std::string(15, ' ')},
       {1, 0, 5, 0, "@_Acoustic Grand Piano    "},
+      // The LSB a channel reset leaves names no bank.
+      {1, 0, 0, 32, "Acoustic Grand Piano"},
+      {1, 0, 1, 32, "Piano Var" + std::string(15, ' ')},
       {10, 0, 1, 0, "@_Standard Kit" + std::string(12, ' ')},
       {2, 200, 1, 0, "-"},
       {3, 254, 2, 0, "-"},

@@ -13,6 +13,7 @@ namespace tb {
 namespace {
 
 constexpr size_t kNameChars = 24;
+constexpr int kResetBankLsb = 32;
 constexpr int kMelodicBank = 0, kSupplementaryBank = 2, kExtraPackBank = 3;
 
 std::string Fixed24(std::string name) {
@@ -82,12 +83,15 @@ std::string ChannelVoiceText(int channel, bool bankNumbers) {
     lsb = c.BankLsb;
     remapped = c.ProgramRemapped;
   }
-  const bool bank0 = msb + lsb == 0;
+  // A channel reset leaves the LSB at 32 whether or not the song selects a bank: that value
+  // names no bank, or every channel would read as a sound missing from the table.
+  const int bankLsb = lsb == kResetBankLsb ? 0 : lsb;
+  const bool bank0 = msb + bankLsb == 0;
   std::string text;
   if (channel == 10)
-    text = bank0 ? DrumKitName(program) : GetInstrumentName(program, uint8_t(msb), uint8_t(lsb), true);
+    text = bank0 ? DrumKitName(program) : GetInstrumentName(program, uint8_t(msb), uint8_t(bankLsb), true);
   else if (!bank0 && program >= 0 && program < 128)
-    text = GetInstrumentName(program, uint8_t(msb), uint8_t(lsb), false);
+    text = GetInstrumentName(program, uint8_t(msb), uint8_t(bankLsb), false);
   else
     text = MelodicVoiceName(program);
   if (bankNumbers) {
