@@ -45,12 +45,17 @@ constexpr const char* kRemixCaptions[6] = {"Intro", "Var1", "Var2", "Perc", "to 
 
 constexpr int kMpxDefault = 80, kRevChoDefault = 150;
 
+// The lists stand in rows of sliders: their texts are smaller than the design's.
+QFont SmallListFont(QFont f) {
+  f.setPointSize(7);
+  f.setBold(false);
+  return f;
+}
+
 UComboBox* MakeEffectList(QWidget* parent, const QRect& r, const char* const* items, int count) {
   auto* c = new UComboBox(parent);
   c->setGeometry(r);
-  QFont f = c->Font();
-  f.setPointSize(7);
-  c->setFont(f);
+  c->setFont(SmallListFont(c->Font()));
   c->RedrawStop();
   for (int i = 0; i < count; ++i) c->AddItem(QString::fromLatin1(items[i]));
   c->RedrawOn();
@@ -75,23 +80,24 @@ void Mainw::CreateMixerEffects() {
 
   // Right of the sliders: balance, echo, reverb, vocal remover, MPX and the cover style.
   const int x = 204, w = 92;
-  SliderPan = MakeMixerSlider(FrameMixer, {x, top, w, 14}, -50, 50, 0, true, false);
+  SliderPan = MakeMixerSlider(FrameMixer, {x, top, w, 12}, -50, 50, 0, true, false);
   for (int i = 0; i < 2; ++i)
-    SliderEFXMaster[size_t(i)] = MakeMixerSlider(FrameMixer, {x, top + 16 + 18 * i, 36, 14}, 0, 100, 0, true, false);
-  Comboefxa = MakeEffectList(FrameMixer, {x + 38, top + 15, w - 38, 16}, kEchoPresets, 20);
-  ComboefxB = MakeEffectList(FrameMixer, {x + 38, top + 33, w - 38, 16}, kReverbPresets, kMasterReverbPresets);
-  SliderVocalRemover = MakeMixerSlider(FrameMixer, {x, top + 52, w, 14}, 0, 100, 0, true, false);
+    SliderEFXMaster[size_t(i)] = MakeMixerSlider(FrameMixer, {x, top + 15 + 16 * i, 36, 12}, 0, 100, 0, true, false);
+  Comboefxa = MakeEffectList(FrameMixer, {x + 38, top + 13, w - 38, 15}, kEchoPresets, 20);
+  ComboefxB = MakeEffectList(FrameMixer, {x + 38, top + 29, w - 38, 15}, kReverbPresets, kMasterReverbPresets);
+  SliderVocalRemover = MakeMixerSlider(FrameMixer, {x, top + 46, w, 12}, 0, 100, 0, true, false);
   for (int i = 0; i < 2; ++i) {
     MpxButton[size_t(i)] =
         MakeMixerButton(FrameMixer, i == 0 ? QStringLiteral("Mpx-R") : QStringLiteral("Mpx-L"),
-                        {x + 31 * i, top + 68, 30, 14}, true);
+                        {x + 47 * i, top + 60, 45, 14}, true);
     const auto index = int16_t(i);
     connect(MpxButton[size_t(i)], &KawButton::Click, this, [this, index] { MpxButton_Click(index); });
   }
-  SliderMpx = MakeMixerSlider(FrameMixer, {x + 62, top + 68, w - 62, 14}, 0, 100, kMpxDefault, true, false);
+  SliderMpx = MakeMixerSlider(FrameMixer, {x, top + 76, w, 12}, 0, 100, kMpxDefault, true, false);
   SliderMpx->hide();
   ComboCover = new UComboBox(FrameMixer);
-  ComboCover->setGeometry(x, top + 84, w, 16);
+  ComboCover->setGeometry(x, top + 90, w, 15);
+  ComboCover->setFont(SmallListFont(ComboCover->Font()));
 
   // The second track's own echo and reverb sit on its panel.
   for (int i = 0; i < 2; ++i)

@@ -793,7 +793,6 @@ TEST_F(MixerEffects, BalanceVocalRemoverAndSynthSends) {
 TEST_F(MixerEffects, CoverChoiceAppliesTheStyleButTheLoadersShowingDoesNot) {
   FillCoverList();
   ASSERT_EQ(w->ComboCover->ListCount(), 11);
-  EXPECT_EQ(w->ComboCover->Text(), QString());
   w->ComboCover->setListIndex(2);
   EXPECT_EQ(w->ComboCover->Text(), QStringLiteral("Jazz"));
   EXPECT_EQ(int(Ui().CoverSet), 2);

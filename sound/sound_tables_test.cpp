@@ -78,10 +78,12 @@ TEST_F(SoundTablesTest, AFamilyThatOverflowsKeepsTheLatestInItsLastEntry) {
 TEST_F(SoundTablesTest, InstrumentNamesLookUpMelodicSoundsOnly) {
   SoundTables().ExtraSounds[1][1] = {"Piano 2", 0, 1, 0};
   SoundTables().ExtraSounds[3][1] = {"Later Piano", 0, 1, 0};
-  SoundTables().ExtraSounds[0][1] = {"Kit Var", 0, 1, 0};
+  SoundTables().ExtraSounds[0][1] = {"Kit Var", 0, 2, 0};
   EXPECT_EQ(GetInstrumentName(0, 1, 0, false), Pad("Piano 2"));
-  EXPECT_EQ(GetInstrumentName(0, 2, 0, false), "@_" + Pad("Acoustic Grand Piano"));
-  EXPECT_EQ(GetInstrumentName(0, 1, 0, true), "@_" + Pad("Standard Kit"));
+  EXPECT_EQ(GetInstrumentName(0, 3, 0, false), "@_" + Pad("Acoustic Grand Piano"));
+  // Every family is searched for a melodic sound, the kits' too; a kit is never searched.
+  EXPECT_EQ(GetInstrumentName(0, 2, 0, false), Pad("Kit Var"));
+  EXPECT_EQ(GetInstrumentName(0, 2, 0, true), "@_" + Pad("Standard Kit"));
   EXPECT_EQ(GetInstrumentName(0, 1, 0, false).size(), 24u);
   EXPECT_EQ(GetInstrumentName(0, 1, 0, true).size(), 26u);
 }
