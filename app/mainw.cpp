@@ -109,6 +109,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateActivityLamps();
   CreateMasterSliders();
   CreateMixerButtons();
+  CreateMixerEffects();
   CreateTempoKeyButtons();
   CreateTabletPanel();
   CreateChordBar();
@@ -209,10 +210,11 @@ void Mainw::CreateBottomPanel() {
   FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);
   FrameTablet->hide();
   ImageTablet = MakeImage(this, {992, 100, 32, 32});
+  ImageTablet->installEventFilter(this);
   CommandTablet = new QPushButton(this);
   CommandTablet->setGeometry(992, 132, 32, 24);
-  CommandTablet->setEnabled(false);
   CommandTablet->hide();
+  connect(CommandTablet, &QPushButton::clicked, this, &Mainw::CommandTablet_Click);
 }
 
 void Mainw::CreateStatusBar() {
@@ -384,6 +386,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   else if (watched == Labelminimize) Labelminimize_Click();
   else if (watched == LabelClose) LabelClose_Click();
   else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
+  else if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;
 }

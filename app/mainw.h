@@ -428,6 +428,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void TButton_MouseDown(int16_t Index);
   void Tslist_SetNames();
   void Tslist_SetColor();
+  // Opens the tablet panel (CommandTablet and ImageTablet).
+  void CommandTablet_Click();
   // rotation: the signed wheel delta, 120 a notch.
   void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
   std::array<KawButton*, 9> TButton{};
@@ -622,6 +624,34 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   int32_t SecondTrackOffsetMs = 0;
   int32_t RealignPauseMs = 200;  // the re-alignment's pauses; tests shorten them
 
+  // The effect controls (app/mainw_mixer_effects.cpp).
+  void SliderEq_Scroll(int16_t Index, int16_t Value);
+  void SliderEq_DblClick(int16_t Index);
+  void SliderEFXMaster_Scroll(int16_t Index);
+  void SliderEFXSecond_Scroll(int16_t Index);
+  void Comboefx_Click(int16_t which);  // 0 Comboefxa, 1 ComboefxB, 2 Comboefxc, 3 Comboefxd
+  void MpxButton_Click(int16_t Index);
+  void SliderMpx_Scroll(int16_t Value);
+  void SliderMpx_DblClick();
+  void SliderPan_Scroll(int16_t Value);
+  void SliderPan_DblClick();
+  void SliderVocalRemover_Scroll(int16_t Value);
+  void SoundFrev_Scroll(int16_t Value);
+  void SoundFrev_DblClick();
+  void SoundFCho_Scroll(int16_t Value);
+  void SoundFCho_DblClick();
+  void ComboCover_Click();
+  std::array<CustomSlider*, 3> SliderEq{};
+  std::array<CustomSlider*, 2> SliderEFXMaster{}, SliderEFXSecond{};
+  UComboBox *Comboefxa = nullptr, *ComboefxB = nullptr, *Comboefxc = nullptr, *Comboefxd = nullptr;
+  UComboBox* ComboCover = nullptr;
+  std::array<KawButton*, 2> MpxButton{};
+  CustomSlider *SliderMpx = nullptr, *SliderPan = nullptr, *SliderVocalRemover = nullptr;
+  CustomSlider *SoundFrev = nullptr, *SoundFCho = nullptr;
+  std::array<KawButton*, 6> RemixControl{};
+  bool EffectSelectorsLocked = false;  // the song loaders set the effect lists
+  bool CoverSelectorSyncing = false;   // the cover list shows a set without applying it
+
   // The mixer's switches (app/mainw_mixer_buttons.cpp).
   void CheckLock_Click(int16_t which);  // one of the LockButton values
   void CheckDrum_Click(int16_t Index);
@@ -755,6 +785,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void CreateActivityLamps();
   void CreateTempoKeyButtons();
   void CreateMasterSliders();
+  void CreateMixerEffects();
+  void ApplyEffect(int16_t slot);
   void CreateMixerButtons();
   void ConnectMixer();
   void ShowChannelMute(int channel, bool muted);

@@ -8,6 +8,7 @@
 
 #include "app/controls/form_line.h"
 #include "app/controls/kaw_button.h"
+#include "app/apply_options.h"
 #include "app/mainw.h"
 #include "app/mixer_controls.h"
 #include "app/mixer_label.h"
@@ -19,12 +20,12 @@
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
-#include "midi/voice_names.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/songdb_events.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
+#include "sound/sound_tables.h"
 
 namespace tb {
 namespace {
@@ -226,6 +227,11 @@ void Mainw::vbkMic2_Click() {
 }
 
 void Mainw::ConnectMixer() {
+  // The voice labels of banks other than 0 name what the sound banks hold now.
+  connect(&OptionEvents(), &OptionsEvents::SoundTablesReloadRequested, this, [this] {
+    LoadSoundTables(false);
+    for (int32_t i = 1; i <= 16; ++i) AssegnaSuono(i);
+  });
   connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, this, &Mainw::ShowChannelMute);
   connect(&midi::Events(), &midi::MidiEvents::MelodyMuteButtonSet, this, [this](int v) { vbkMic->setValue(v); });
   connect(&midi::Events(), &midi::MidiEvents::BookedMelodyMuteButtonSet, this,

@@ -30,6 +30,12 @@
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
 #include "midi/voice_names.h"
+#include "midi/channel_mixing.h"
+#include "sound/sound_tables.h"
+#include "audio/audio_test_fakes.h"
+#include "platform/synth/tse_library.h"
+#include "songdb/songdb_events.h"
+#include "app/controls/u_combo_box.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/derived_settings.h"
 #include "slider/custom_slider.h"
@@ -660,6 +666,195 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   EXPECT_EQ(Title(), "Band");
   EXPECT_EQ(NextTitle(), "STOP");
   EXPECT_EQ(w->LabelInterpreter2->text(), "");
+}
+
+
+// The audio control as the effect controls address it: every call written down.
+class EffectRecordingControl : public RecordingControl {
+ public:
+  void VocalRemoverOn(int16_t p, float level, int32_t, int32_t) override { log.Add("375", p, level); }
+  void VocalRemoverOff(int16_t p) override { log.Add("376", p); }
+};
+
+class MixerEffects : public MixerWindow {
+ protected:
+  void SetUp() override {
+    MixerWindow::SetUp();
+    SetViz3od(&ctl);
+    synth::SetTseLibrary(&tse);
+    Settings().Rout[1] = 0;
+  }
+  void TearDown() override {
+    synth::SetTseLibrary(nullptr);
+    MixerWindow::TearDown();
+  }
+  EffectRecordingControl ctl;
+  RecordingTse tse;
+};
+
+TEST_F(MixerEffects, EqualiserBandsReachBothPlayersAndReturnToZero) {
+  w->SliderEq_Scroll(1, 6);
+  EXPECT_TRUE(ctl.log.Has("198(0,1500,24,6)"));
+  EXPECT_TRUE(ctl.log.Has("198(1,1500,24,6)"));
+  EXPECT_EQ(CurrentSongSettings().Eq[1], 6);
+  w->SliderEq[1]->setPos(6);
+  w->SliderEq_DblClick(1);
+  EXPECT_EQ(w->SliderEq[1]->Pos(), 0);
+  EXPECT_TRUE(ctl.log.Has("198(0,1500,24,0)"));
+  EXPECT_TRUE(ctl.log.Has("198(1,1500,24,0)"));
+  // A band outside the three reaches no player.
+  ctl.log.calls.clear();
+  w->SliderEq_Scroll(3, 5);
+  EXPECT_EQ(ctl.log.CountPrefix("198("), 0);
+}
+
+TEST_F(MixerEffects, EffectPresetsWaitForTheirAmountAndTheLoadersGuard) {
+  const int main = AudioSide().CurrentMainPlayer();
+  const std::string reverbOn = "125(" + std::to_string(main) + ",8,-1)";
+  // "Large reverb" at amount 0 applies nothing; the slider then applies preset 4.
+  w->ComboefxB->setListIndex(3);
+  EXPECT_EQ(ctl.log.CountPrefix("125("), 0);
+  w->SliderEFXMaster[1]->setPos(40);
+  w->SliderEFXMaster_Scroll(1);
+  EXPECT_TRUE(ctl.log.Has(reverbOn));
+  EXPECT_EQ(CurrentSongSettings().EffectPreset[1], 4);
+  EXPECT_EQ(CurrentSongSettings().EffectAmount[1], 40);
+  // The second track's echo goes to its own player; a preset chosen above 0 applies at once.
+  w->SliderEFXSecond[0]->setPos(30);
+  w->SliderEFXSecond_Scroll(0);
+  EXPECT_TRUE(ctl.log.Has("125(17,3,-1)"));
+  ctl.log.calls.clear();
+  w->Comboefxc->setListIndex(2);
+  EXPECT_TRUE(ctl.log.Has("125(17,3,-1)"));
+  EXPECT_EQ(CurrentSongSettings().EffectPreset[2], 3);
+  // While a song loader sets the lists their choices change nothing.
+  ctl.log.calls.clear();
+  emit songdb::Events().EffectChangeGuardSet(true);
+  emit songdb::Events().EffectListIndexSet(3, 5);
+  EXPECT_EQ(w->Comboefxd->ListIndex(), 5);
+  EXPECT_TRUE(ctl.log.calls.empty());
+  emit songdb::Events().EffectChangeGuardSet(false);
+  // Amount 0 switches the effect off.
+  w->SliderEFXSecond[0]->setPos(0);
+  w->SliderEFXSecond_Scroll(0);
+  EXPECT_TRUE(ctl.log.Has("125(17,3,0)"));
+}
+
+TEST_F(MixerEffects, MpxButtonsAreExclusiveAndShowTheirSlider) {
+  w->MpxButton[0]->PerformClick();
+  EXPECT_FALSE(w->SliderMpx->isHidden());
+  EXPECT_EQ(LastMpx().Mode, 1);
+  EXPECT_EQ(LastMpx().Level, 80);
+  w->MpxButton[1]->PerformClick();
+  EXPECT_EQ(w->MpxButton[0]->Value(), 0);
+  EXPECT_FALSE(w->SliderMpx->isHidden());
+  EXPECT_EQ(LastMpx().Mode, 2);
+  w->SliderMpx_Scroll(30);
+  EXPECT_EQ(LastMpx().Level, 30);
+  w->SliderMpx_DblClick();
+  EXPECT_EQ(w->SliderMpx->Pos(), 80);
+  EXPECT_EQ(LastMpx().Level, 80);
+  w->MpxButton[1]->PerformClick();
+  EXPECT_TRUE(w->SliderMpx->isHidden());
+  EXPECT_EQ(LastMpx().Mode, 0);
+  EXPECT_EQ(CurrentSongSettings().MpxMode, 0);
+}
+
+TEST_F(MixerEffects, BalanceVocalRemoverAndSynthSends) {
+  const int16_t main = int16_t(AudioSide().CurrentMainPlayer());
+  w->SliderPan_Scroll(-20);
+  EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
+  EXPECT_EQ(CurrentSongSettings().Balance, -20);
+  // A routed first output leaves the balance alone; the double click still resets the slider.
+  Settings().Rout[1] = 2;
+  w->SliderPan->setPos(15);
+  w->SliderPan_DblClick();
+  EXPECT_EQ(w->SliderPan->Pos(), 0);
+  EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
+
+  w->SliderVocalRemover_Scroll(60);
+  EXPECT_TRUE(ctl.log.Has("375(" + std::to_string(main) + ",60)"));
+  w->SliderVocalRemover_Scroll(0);
+  EXPECT_TRUE(ctl.log.Has("376(" + std::to_string(main) + ")"));
+
+  Settings().SoundFonts = false;
+  Settings().cholev = 150;
+  w->SoundFrev_Scroll(200);
+  EXPECT_EQ(Settings().revlev, 200);
+  EXPECT_EQ(tse.log.CountPrefix("RevSend("), 0);
+  Settings().SoundFonts = true;
+  w->SoundFCho_Scroll(90);
+  EXPECT_TRUE(tse.log.Has("RevSend(200,90)"));
+  w->SoundFrev_DblClick();
+  EXPECT_EQ(w->SoundFrev->Pos(), 150);
+  EXPECT_TRUE(tse.log.Has("RevSend(150,90)"));
+}
+
+TEST_F(MixerEffects, CoverChoiceAppliesTheStyleButTheLoadersShowingDoesNot) {
+  FillCoverList();
+  ASSERT_EQ(w->ComboCover->ListCount(), 11);
+  w->ComboCover->setListIndex(2);
+  EXPECT_EQ(w->ComboCover->Text(), QStringLiteral("Jazz"));
+  EXPECT_EQ(int(Ui().CoverSet), 2);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
+  }
+  emit midi::Events().CoverSetRequested(0);
+  EXPECT_EQ(w->ComboCover->ListIndex(), 0);
+  EXPECT_EQ(int(Ui().CoverSet), 2);
+  std::lock_guard lock(EngineMutex());
+  EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
+}
+
+TEST_F(MixerWindow, StylePlayerButtonsWaitForTheStylePlayer) {
+  for (KawButton* b : w->RemixControl) EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(MixerWindow, TabletButtonOpensThePanelThatHidesAgainAfterItsNotice) {
+  EXPECT_TRUE(w->CommandTablet->isEnabled());
+  Settings().hideT = true;
+  w->TimerNotify.stop();
+  w->FrameTablet->hide();
+  w->CommandTablet->click();
+  EXPECT_FALSE(w->FrameTablet->isHidden());
+  EXPECT_TRUE(w->TimerNotify.isActive());
+  w->TimerNotify_Timer();
+  EXPECT_TRUE(w->FrameTablet->isHidden());
+  Settings().hideT = false;
+}
+
+TEST_F(MixerWindow, VoiceLabelsOfOtherBanksNameTheBanksSounds) {
+  SoundTables().reset();
+  SoundTables().ExtraSounds[1][1] = {"Piano Var", 0, 1, 0};
+  auto set = [](int c, int program, uint8_t msb, uint8_t lsb) {
+    std::lock_guard lock(EngineMutex());
+    ChannelEntry& e = Channels().ChannelState[size_t(c)];
+    e.ChannelProgram = program;
+    e.BankMsb = msb;
+    e.BankLsb = lsb;
+    e.ProgramRemapped = false;
+  };
+  struct Case {
+    int channel, program;
+    uint8_t msb, lsb;
+    std::string text;
+  } cases[] = {
+      {1, 0, 1, 0, "Piano Var" + std::string(15, ' ')},
+      {1, 0, 5, 0, "@_Acoustic Grand Piano    "},
+      // The LSB a channel reset leaves names no bank.
+      {1, 0, 0, 32, "Acoustic Grand Piano"},
+      {1, 0, 1, 32, "Piano Var" + std::string(15, ' ')},
+      {10, 0, 1, 0, "@_Standard Kit" + std::string(12, ' ')},
+      {2, 200, 1, 0, "-"},
+      {3, 254, 2, 0, "-"},
+  };
+  for (const Case& k : cases) {
+    set(k.channel, k.program, k.msb, k.lsb);
+    int32_t c = k.channel;
+    EXPECT_EQ(w->AssegnaSuono(c).toStdString(), k.text) << k.channel << " " << k.program;
+  }
+  SoundTables().reset();
 }
 
 }  // namespace

@@ -158,6 +158,16 @@ void Mainw::TabletButtonDone() {
   if (Settings().hideT) TimerNotify.setInterval(3000);
 }
 
+void Mainw::CommandTablet_Click() {
+  FrameTablet->show();
+  FrameTablet->raise();
+  Tslist_SetColor();
+  Tslist_SetNames();
+  // The notice timer's tick hides the panel again.
+  if (Settings().hideT) EnableTimerNotify();
+  if (FrameList->isVisible()) Move_barraAccordi();
+}
+
 void Mainw::TSlist_MouseDown(int16_t Index) {
   if (Index < 0 || Index > 9) return;
   int16_t key = int16_t(kF1 + Index);

@@ -1,11 +1,8 @@
 #include "midi/voice_names.h"
 
 #include <array>
-#include <mutex>
 #include <string_view>
 
-#include "midi/song_model.h"
-#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -72,28 +69,6 @@ std::string DrumKitName(int program) {
   for (const Kit& k : kKits)
     if (k.program == program) return std::string(k.name);
   return std::string(kNoName);
-}
-
-std::string ChannelVoiceText(int channel, bool bankNumbers) {
-  if (channel < 1 || channel > 16) return std::string(kNoName);
-  int program = 0, msb = 0, lsb = 0;
-  bool remapped = false;
-  {
-    std::lock_guard lock(EngineMutex());
-    const ChannelEntry& c = Channels().ChannelState[size_t(channel)];
-    program = c.ChannelProgram;
-    msb = c.BankMsb;
-    lsb = c.BankLsb;
-    remapped = c.ProgramRemapped;
-  }
-  // No sound bank lists its own names here: every bank shows the General MIDI name.
-  std::string text = channel == 10 ? DrumKitName(program) : MelodicVoiceName(program);
-  if (bankNumbers) {
-    const int shown = program + (Settings().PCfrom1 ? 1 : 0);
-    text = "(" + std::to_string(shown) + "," + std::to_string(msb) + "," + std::to_string(lsb) + ")" + text;
-  }
-  if (remapped) text = "*" + text;
-  return text;
 }
 
 }  // namespace tb

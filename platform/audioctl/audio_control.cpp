@@ -1,6 +1,5 @@
 #include "platform/audioctl/audio_control.h"
 
-#include <fluidsynth.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,17 +214,11 @@ void SoundFontSynth::PlayMessage(int16_t player, const uint8_t* message, int32_t
 std::string SoundFontSynth::PresetName(int32_t handle, int32_t preset, int32_t bank) {
   auto b = banks_.find(handle);
   if (b == banks_.end()) return {};
-  fluid_settings_t* settings = new_fluid_settings();
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  std::string name;
-  const int id = fluid_synth_sfload(synth, b->second.c_str(), 0);
-  if (id != FLUID_FAILED) {
-    if (fluid_sfont_t* sf = fluid_synth_get_sfont_by_id(synth, id))
-      if (fluid_preset_t* p = fluid_sfont_get_preset(sf, bank, preset)) name = fluid_preset_get_name(p);
-  }
-  delete_fluid_synth(synth);
-  delete_fluid_settings(settings);
-  return name;
+  // The callers ask for every preset of every bank in turn: each file is read once.
+  auto names = presetNames_.find(b->second);
+  if (names == presetNames_.end()) names = presetNames_.emplace(b->second, synth::ReadSoundFontPresets(b->second)).first;
+  auto name = names->second.find({bank, preset});
+  return name == names->second.end() ? std::string() : name->second;
 }
 
 bool SoundFontSynth::IsOpen(int player) const {

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/audio_player.h"
 #include "platform/synth/fluid_renderer.h"
+#include "platform/synth/soundfont_presets.h"
 
 namespace tb::audioctl {
 
@@ -114,6 +115,7 @@ class SoundFontSynth {
   void Rebuild(int player);
   AudioControl& owner_;
   std::map<int32_t, std::string> banks_;
+  std::map<std::string, synth::PresetNames> presetNames_;  // by file
   std::map<int32_t, float> volumes_;
   int32_t nextHandle_ = 1;
   Slot slots_[2];
