@@ -36,7 +36,6 @@
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 #include "songs/document_state.h"
-#include "songs/playback_state.h"
 
 namespace tb {
 namespace {
@@ -325,7 +324,6 @@ void KarMonitor::Form_Activate() {
     MonitorKaraokeSurface().SetBackgroundPicture(LoadPicture(o.ImageKar));
   }
   if (!Ui().KarMonitorOpen) SetKarMonitorBackground(false);
-  if (!o.NonNint2ndVideo && CurrentSongKind() == kVideoSong && IsAudioPlaying()) PictureVideo->show();
   if (isVisible() && !RSTimer1.isActive()) RSTimer1.start();
   if (isVisible() && !ViewStarted) StartLyricView();
   Ui().KarMonitorOpen = isVisible();

@@ -44,7 +44,7 @@ class KarMonitorWindow : public testing::KaraokeTest {
     next_ = QStringLiteral("STOP");
     monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
         [this] { return next_; }, [] { return QStringLiteral("Am Song A"); }, [] { return QStringLiteral("0:42"); },
-        [] { return true; }, {}, {}});
+        [] { return true; }, {}, {}, {}, {}});
   }
   void TearDown() override {
     monitor.reset();
@@ -205,7 +205,7 @@ TEST_F(KarMonitorWindow, ChordGridStandsAboveTheBottomWithItsProgressBar) {
   o.kmoninfo = 1;
   monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
       [] { return QStringLiteral("STOP"); }, [] { return QStringLiteral("Am Song A"); }, [] { return QString(); },
-      [] { return true; }, {}, {}});
+      [] { return true; }, {}, {}, {}, {}});
   Open(880, 506);
   monitor->RSTimer1_Timer();
   ChordBar& grid = *monitor->ChordFlex;
@@ -517,7 +517,7 @@ TEST(KarMonitorScreens, OpensFullScreenOnTheScreenTheSettingsName) {
     testing::UseDefaultSettings();
     Settings().MonitorScreen = c.setting;
     Ui().reset();
-    KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}});
+    KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}});
     monitor.ShowOnScreen(c.mainScreen);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor)) << name;
     EXPECT_TRUE(Ui().KarMonitorOpen) << name;
@@ -537,7 +537,7 @@ TEST(KarMonitorScreens, OneScreenOpensAWindow) {
   ASSERT_EQ(QGuiApplication::screens().size(), 1);
   testing::UseDefaultSettings();
   Ui().reset();
-  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}});
+  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}});
   monitor.ShowOnScreen(QGuiApplication::primaryScreen());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   EXPECT_FALSE(monitor.isFullScreen());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/chord_bar.h"
 #include "app/karaoke_monitor.h"
 #include "app/melody_bar.h"
 #include "app/mainw_test_support.h"
