@@ -15,16 +15,20 @@
 
 #include "app/chord_bar.h"
 #include "app/controls/ex_progress_bar.h"
+#include "app/melody_bar.h"
 #include "app/monitor_scroll_bar.h"
 #include "app/shell_state.h"
 #include "app/subtitles_panel.h"
+#include "app/video_control.h"
 #include "app/window_helpers.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
+#include "karaoke/melody_bar.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
@@ -82,7 +86,15 @@ void SetViewPicture(DxView& view, const std::string& path) {
 }  // namespace
 
 QScreen* MonitorTargetScreen(const QScreen* mainScreen) {
-  for (QScreen* s : QGuiApplication::screens()) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QString chosen = QString::fromStdString(Settings().MonitorScreen);
+  if (!chosen.isEmpty()) {
+    for (QScreen* s : screens) {
+      // The main window's own screen named: the monitor opens as a window beside it.
+      if (s->name() == chosen) return s != mainScreen ? s : nullptr;
+    }
+  }
+  for (QScreen* s : screens) {
     if (s != mainScreen) return s;
   }
   return nullptr;
@@ -109,6 +121,13 @@ void KarMonitor::Form_Load() {
   ImageCDG = new QLabel(this);
   ImageCDG->setScaledContents(true);
   ImageCDG->hide();
+  PictureVideo = new QLabel(this);
+  PictureVideo->setScaledContents(true);
+  PictureVideo->setAutoFillBackground(true);
+  QPalette videoBack = PictureVideo->palette();
+  videoBack.setColor(QPalette::Window, QColor(3, 3, 3));
+  PictureVideo->setPalette(videoBack);
+  PictureVideo->hide();
   FrameBanner = new QFrame(this);
   ImageBANNER = new QLabel(FrameBanner);
   ImageBANNER->setScaledContents(true);
@@ -138,11 +157,13 @@ void KarMonitor::Form_Load() {
   ChordProgressBar = new ExProgressBar(this);
   ChordProgressBar->setObjectName(QStringLiteral("ChordProgressBar"));
   ChordProgressBar->hide();
+  MelodyBarPICALL = new MelodyBar(this);
+  MelodyBarPICALL->hide();
   if (const QScreen* primary = QGuiApplication::primaryScreen()) {
     DxViewK().Resize(primary->size().width(), primary->size().height());
   }
   for (QWidget* w : {static_cast<QWidget*>(ImageCDG), static_cast<QWidget*>(ImageBANNER),
-                     static_cast<QWidget*>(ImageLogo)}) {
+                     static_cast<QWidget*>(ImageLogo), static_cast<QWidget*>(PictureVideo)}) {
     w->installEventFilter(this);
   }
 
@@ -193,6 +214,9 @@ void KarMonitor::Form_Load() {
     if (DxViewK().Visible()) update();
   });
   viewFrames_.start();
+  YTBTimer.setInterval(40);
+  connect(&YTBTimer, &QTimer::timeout, this, &KarMonitor::YTBTimer_Timer);
+  YTBTimer.start();
   resize(880, 506);
 }
 
@@ -224,6 +248,33 @@ void KarMonitor::check_ChordProgressPos() {
   ChordProgressBar->setGeometry(ChordFlex->x() + w, ChordFlex->y() - kChordProgressHeight, w, kChordProgressHeight);
   if (!Settings().Mel_mode3) ChordProgressBar->hide();
   else ChordProgressBar->raise();
+}
+
+void KarMonitor::ShowMelodyBar(bool shown) {
+  if (MelodyBarPICALL->isVisible() == shown) return;
+  MelodyBarPICALL->setVisible(shown);
+  Form_Resize();
+}
+
+void KarMonitor::MirrorMelodyBar(const QImage& strip) {
+  const int before = MelodyBarPICALL->height();
+  MelodyBarPICALL->SetPicture(strip);
+  const int bar = PictureScrollTxt->isHidden() ? 0 : PictureScrollTxt->ScrollBarHeight;
+  switch (Settings().PosMelodybar) {
+    case 0: MelodyBarPICALL->move(0, height() - MelodyBarPICALL->height() - bar); break;
+    case 1: MelodyBarPICALL->move(0, 0); break;
+    default: break;
+  }
+  MelodyBarPICALL->MoveCursor(kMelodyBarMargin);
+  // A strip of another height moves the chord grid and the title boxes standing on it.
+  if (MelodyBarPICALL->height() != before) Form_Resize();
+}
+
+void KarMonitor::MoveMelodyBar(int left, int cursor) {
+  MelodyBarPICALL->setUpdatesEnabled(false);
+  MelodyBarPICALL->move(left, MelodyBarPICALL->y());
+  MelodyBarPICALL->MoveCursor(cursor);
+  MelodyBarPICALL->setUpdatesEnabled(true);
 }
 
 void KarMonitor::SET_SCROLLING_BAR(QString& text, bool show, const QFont* font, int32_t backColor,
@@ -349,6 +400,9 @@ void KarMonitor::paintEvent(QPaintEvent*) {
   if (view.Visible() && !view.Frame().isNull()) {
     p.drawImage(QRect(0, BannerHeight, width(), std::max(height() - BannerHeight, 0)), view.Frame());
   }
+  if (!webVideo_.isNull()) {
+    p.drawImage(QRect(0, BannerHeight, width(), std::max(height() - BannerHeight, 0)), webVideo_);
+  }
   const SingMarkerShape& ball = KarMonitorState().circleText;
   if (ball.Visible) {
     p.setPen(Qt::NoPen);
@@ -457,6 +511,29 @@ void KarMonitor::RSTimer1_Timer() {
     const QString clock = MonitorClockText(QTime::currentTime(), texts_.countDown ? texts_.countDown() : QString());
     if (TextExtraInfo->text() != clock) TextExtraInfo->setText(clock);
   }
+  if (!MelBarModeApplied) {
+    if (texts_.setMelBarMode) texts_.setMelBarMode();
+    MelBarModeApplied = true;
+  }
+}
+
+void KarMonitor::YTBTimer_Timer() {
+  const ProgramSettings& o = Settings();
+  const SongKind kind = CurrentSongKind();
+  // A web video shows on the monitor as the main window's browser shows it.
+  QImage web = kind == kWebVideoSong && texts_.webVideoArea ? texts_.webVideoArea() : QImage();
+  if (!web.isNull() || !webVideo_.isNull()) {
+    webVideo_ = std::move(web);
+    update();
+  }
+  const bool ffControl = !o.Tbffmode;
+  if (!ffControl || !FfControl || o.NonNint2ndVideo) return;
+  if (kind != kVideoSong && !SongFacts().LinkedVideo()) return;
+  const int state = FfControl->PlayState();
+  if (state == 4 || state == 5) return;
+  const QImage frame = FfControl->CurrentFrame();
+  if (frame.isNull()) return;
+  PictureVideo->setPixmap(QPixmap::fromImage(frame));
 }
 
 }  // namespace tb

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,10 +18,12 @@ namespace tb {
 
 class ChordBar;
 class ExProgressBar;
+class MelodyBar;
 class MonitorScrollBar;
+class VideoControl;
 
-// The screen the audience window goes to: the first screen other than the main window's,
-// or none when there is only one.
+// The screen the audience window goes to: the one the settings name, else the first screen
+// other than the main window's; none when that is the main window's or there is only one.
 QScreen* MonitorTargetScreen(const QScreen* mainScreen);
 // The clock box's text: a space, the hour without a leading zero, ".", the minutes, a tab
 // and the count-down caption.
@@ -40,6 +43,9 @@ class KarMonitor : public QWidget {
     std::function<bool()> mainWindowVisible;
     std::function<const QTableView*()> songGrid;  // MSfilesgrid
     std::function<bool()> songListShown;          // FrameList
+    std::function<void()> setMelBarMode;          // Set_MelBarMode, once after load
+    // The browser's area of the web frame FrameYoutube; a null image while it is hidden.
+    std::function<QImage()> webVideoArea;
   };
   explicit KarMonitor(MainWindowTexts texts, QWidget* parent = nullptr);
   ~KarMonitor() override;
@@ -53,6 +59,7 @@ class KarMonitor : public QWidget {
   void SET_KARWINDOW_FONTS_AND_COLORS();
   void SetKarMonitorBackground(bool force);
   void RSTimer1_Timer();  // the status tick
+  void YTBTimer_Timer();  // the video copy tick
   // The scrolling text bar (its text, font, colours and speed), then the layout.
   // The page of the main song grid that holds its current column, selected alike.
   void CopyFileGridToKarMonitor();
@@ -61,10 +68,15 @@ class KarMonitor : public QWidget {
                          int32_t speed, bool isTemp);
   // The chord progress bar directly above the current chord's cell.
   void check_ChordProgressPos();
+  // The copy of the main window's melody bar: its strip, where it stands, and its cursor.
+  void ShowMelodyBar(bool shown);
+  void MirrorMelodyBar(const QImage& strip);
+  void MoveMelodyBar(int left, int cursor);
 
   QLabel* ImageLogo = nullptr;
   QLabel* Logo2 = nullptr;
   QLabel* ImageCDG = nullptr;
+  QLabel* PictureVideo = nullptr;  // the frames of a video song
   QFrame* FrameBanner = nullptr;
   QLabel* ImageBANNER = nullptr;
   ExProgressBar* ExProgressBar1 = nullptr;
@@ -75,7 +87,12 @@ class KarMonitor : public QWidget {
   QTableWidget* MSfilesGrid = nullptr;
   ChordBar* ChordFlex = nullptr;
   ExProgressBar* ChordProgressBar = nullptr;
+  MelodyBar* MelodyBarPICALL = nullptr;
   QTimer RSTimer1;
+  QTimer YTBTimer;
+  // The FFmpeg control whose frames the video copy tick shows; none until the video engine
+  // hands it over.
+  VideoControl* FfControl = nullptr;
 
   bool FirstActivation = true;
   bool LayoutPending = false;
@@ -83,6 +100,7 @@ class KarMonitor : public QWidget {
   bool ViewStarted = false;      // the lyric view DxViewK has been started
   bool ViewSizePending = false;  // the status tick still has to fit the view to the window
   int32_t ViewSizeTicks = 0;
+  bool MelBarModeApplied = false;  // the main window's melody-bar mode applied once after load
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -102,9 +120,12 @@ class KarMonitor : public QWidget {
   void SizeTitleBox(QLineEdit* box, uint8_t step);
   void StartLyricView();
   void LayoutMonitorChordGrid();
+  // The melody bar, the chord grid and the title boxes along the bottom, above the bar.
+  void LayoutMelodyArea(int W, int H, int Bar);
   void ConnectChordGrid();
 
   MainWindowTexts texts_;
+  QImage webVideo_;  // the last copy of the main window's web video, drawn below the banner
   QTimer viewFrames_;  // shows the lyric view's frames while it is visible
 };
 

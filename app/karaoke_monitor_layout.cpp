@@ -9,6 +9,7 @@
 #include "app/chord_bar.h"
 #include "app/controls/ex_progress_bar.h"
 #include "app/karaoke_monitor.h"
+#include "app/melody_bar.h"
 #include "app/monitor_scroll_bar.h"
 #include "app/window_helpers.h"
 #include "karaoke/monitor_drawing.h"
@@ -24,6 +25,32 @@ void KarMonitor::SizeTitleBox(QLineEdit* box, uint8_t step) {
   QFont f = box->font();
   f.setPointSize(6 * step + 6);
   box->setFont(f);
+}
+
+void KarMonitor::LayoutMelodyArea(int W, int H, int Bar) {
+  const ProgramSettings& o = Settings();
+  LayoutMonitorChordGrid();
+  const int C = ChordFlex->height();
+  // Above the scrolling bar: the melody bar on the bottom edge (or at the top), the chord grid
+  // above it, the title boxes on the grid. Another position of the bar places none of them.
+  int bottom = H - Bar;
+  if (o.MelodyBarMON == 0) {
+    MelodyBarPICALL->hide();
+  } else if (o.PosMelodybar == 0) {
+    const int M = MelodyBarPICALL->height();
+    MelodyBarPICALL->move(MelodyBarPICALL->x(), H - M - Bar);
+    bottom -= M;
+  } else if (o.PosMelodybar == 1) {
+    MelodyBarPICALL->move(MelodyBarPICALL->x(), 0);
+  }
+  if (o.MelodyBarMON == 0 || o.PosMelodybar <= 1) {
+    ChordFlex->move(0, bottom - C);
+    TextTitleNext->move(0, bottom - C - TextTitleNext->height());
+    TextInfoCurrent->move(0, bottom - C - TextInfoCurrent->height());
+  }
+  TextTitleNext->move(W - TextTitleNext->width(), TextTitleNext->y());
+  TextInfoCurrent->move(0, TextInfoCurrent->y());
+  check_ChordProgressPos();
 }
 
 void KarMonitor::Form_Resize() {
@@ -46,6 +73,7 @@ void KarMonitor::Form_Resize() {
                        (H - ExProgressBar1->height()) / 9 - ExProgressBar1->height());
   BannerHeight = o.banner.empty() ? 0 : FrameBanner->height();
   ImageCDG->setGeometry(0, BannerHeight, W, std::max(H - BannerHeight, 0));
+  PictureVideo->setGeometry(ImageCDG->geometry());
   // Until the status tick has fitted the lyric view, its size stays.
   if (m.MonitorDxViewReady) DxViewK().Resize(W, std::max(H - BannerHeight, 0));
 
@@ -63,13 +91,7 @@ void KarMonitor::Form_Resize() {
   if (o.SongListInKarmon) CopyFileGridToKarMonitor();
   SizeTitleBox(TextTitleNext, o.showKmonpr);
   SizeTitleBox(TextInfoCurrent, o.kmoninfo);
-  // The chord grid stands on the bottom edge, the boxes on the grid, all above the scrolling bar.
-  LayoutMonitorChordGrid();
-  const int C = ChordFlex->height();
-  ChordFlex->move(0, H - C - Bar);
-  TextTitleNext->move(W - TextTitleNext->width(), H - C - TextTitleNext->height() - Bar);
-  TextInfoCurrent->move(0, H - C - TextInfoCurrent->height() - Bar);
-  check_ChordProgressPos();
+  LayoutMelodyArea(W, H, Bar);
   Logo2->move(W - Logo2->width(), Logo2->y());
 
   m.MonitorMaxTextWidth = W;

@@ -17,6 +17,7 @@
 #include "app/controls/ex_progress_bar.h"
 #include "app/karaoke_monitor.h"
 #include "app/monitor_scroll_bar.h"
+#include "app/video_control.h"
 #include "cmake/reference_image.h"
 #include "core/numbered_kinds.h"
 #include "karaoke/karaoke_test_support.h"
@@ -43,7 +44,7 @@ class KarMonitorWindow : public testing::KaraokeTest {
     next_ = QStringLiteral("STOP");
     monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
         [this] { return next_; }, [] { return QStringLiteral("Am Song A"); }, [] { return QStringLiteral("0:42"); },
-        [] { return true; }, {}, {}});
+        [] { return true; }, {}, {}, {}, {}});
   }
   void TearDown() override {
     monitor.reset();
@@ -204,7 +205,7 @@ TEST_F(KarMonitorWindow, ChordGridStandsAboveTheBottomWithItsProgressBar) {
   o.kmoninfo = 1;
   monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
       [] { return QStringLiteral("STOP"); }, [] { return QStringLiteral("Am Song A"); }, [] { return QString(); },
-      [] { return true; }, {}, {}});
+      [] { return true; }, {}, {}, {}, {}});
   Open(880, 506);
   monitor->RSTimer1_Timer();
   ChordBar& grid = *monitor->ChordFlex;
@@ -350,6 +351,9 @@ TEST_F(KarMonitorWindow, SongGridShowsThePageOfTheCurrentColumn) {
   EXPECT_EQ(cell(2, 4), QStringLiteral("r2c9"));
   EXPECT_EQ(monitor->MSfilesGrid->currentRow(), 1);
   EXPECT_EQ(monitor->MSfilesGrid->currentColumn(), 2);
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(monitor->grab().toImage(), "app/testdata/karaoke_monitor_song_grid.png", &why))
+      << why;
   // The last page: columns 10 and 11, the rest empty.
   grid.SetCurrentCell(0, 11);
   monitor->MirrorGridOnKarMonitor();
@@ -363,12 +367,110 @@ TEST_F(KarMonitorWindow, SongGridShowsThePageOfTheCurrentColumn) {
   EXPECT_EQ(cell(2, 1), QStringLiteral("(none)"));
 }
 
+// The FFmpeg control as the monitor's video copy sees it.
+class VideoFrames : public VideoControl {
+ public:
+  void SetAudioVolume(int) override {}
+  void StopVlc() override {}
+  void HidePicture() override {}
+  int PlayState() override { return state; }
+  QImage CurrentFrame() override { return frame; }
+  int state = 3;
+  QImage frame;
+};
+
+// Left half red, right half blue.
+QImage TwoColours(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  for (int y = 0; y < h; ++y) {
+    for (int x = w / 2; x < w; ++x) image.setPixelColor(x, y, Qt::blue);
+  }
+  return image;
+}
+
+TEST_F(KarMonitorWindow, VideoCopyTickStretchesTheControlsFrameOntoTheVideoPicture) {
+  Settings().Tbffmode = false;  // the FFmpeg control plays videos
+  Open(880, 506);
+  VideoFrames control;
+  control.frame = TwoColours(400, 200);
+  monitor->FfControl = &control;
+  const auto shown = [this] {
+    const QPixmap p = monitor->PictureVideo->pixmap(Qt::ReturnByValue);
+    return p.isNull() ? QImage() : p.toImage();
+  };
+  // What keeps the picture from being copied.
+  struct Case {
+    const char* name;
+    SongKind kind;
+    bool linkedVideo, tbffmode, noSecondVideo;
+    int state;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"a MIDI song", kMidiSong, false, false, false, 3, false},
+      {"the own video library plays", kVideoSong, false, true, false, 3, false},
+      {"no video on the monitor", kVideoSong, false, false, true, 3, false},
+      {"state 4", kVideoSong, false, false, false, 4, false},
+      {"state 5", kVideoSong, false, false, false, 5, false},
+      {"a video song", kVideoSong, false, false, false, 3, true},
+      {"a MIDI song with its video", kMidiSong, true, false, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    monitor->PictureVideo->clear();
+    Song().SongKind = c.kind;
+    songFacts.linkedVideo = c.linkedVideo;
+    Settings().Tbffmode = c.tbffmode;
+    Settings().NonNint2ndVideo = c.noSecondVideo;
+    control.state = c.state;
+    monitor->YTBTimer_Timer();
+    EXPECT_EQ(!shown().isNull(), c.copied) << c.name;
+  }
+  // Stretched over the whole picture, whatever the frame's proportions.
+  monitor->PictureVideo->show();
+  const QImage got = monitor->PictureVideo->grab().toImage();
+  EXPECT_EQ(monitor->PictureVideo->geometry(), QRect(0, 0, 880, 506));
+  EXPECT_EQ(got.pixelColor(10, 500), QColor(Qt::red));
+  EXPECT_EQ(got.pixelColor(430, 10), QColor(Qt::red));
+  EXPECT_EQ(got.pixelColor(450, 10), QColor(Qt::blue));
+  EXPECT_EQ(got.pixelColor(870, 500), QColor(Qt::blue));
+  // No frame leaves the last one.
+  control.frame = QImage();
+  monitor->YTBTimer_Timer();
+  EXPECT_FALSE(shown().isNull());
+  monitor->FfControl = nullptr;
+}
+
+TEST_F(KarMonitorWindow, VideoCopyTickShowsTheWebVideoBelowTheBannerWhileItsFrameShows) {
+  QImage browser = TwoColours(100, 50);
+  monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
+      [] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, [&browser] { return browser; }});
+  Settings().banner = "banner.png";
+  Open(880, 506);
+  ASSERT_GT(monitor->BannerHeight, 0);
+  const auto at = [this](int x, int y) { return monitor->grab().toImage().pixelColor(x, y); };
+  Song().SongKind = kWebVideoSong;
+  monitor->YTBTimer_Timer();
+  EXPECT_EQ(at(10, 500), QColor(Qt::red));
+  EXPECT_EQ(at(870, monitor->BannerHeight), QColor(Qt::blue));
+  EXPECT_NE(at(870, monitor->BannerHeight - 1), QColor(Qt::blue)) << "the banner stays";
+  // The frame hidden, the copy goes.
+  browser = QImage();
+  monitor->YTBTimer_Timer();
+  EXPECT_NE(at(10, 500), QColor(Qt::red));
+  // Only a web-link song is copied.
+  browser = TwoColours(100, 50);
+  Song().SongKind = kVideoSong;
+  monitor->YTBTimer_Timer();
+  EXPECT_NE(at(10, 500), QColor(Qt::red));
+}
+
 // The offscreen platform made to have two screens side by side.
 constexpr char kTwoScreens[] = R"({"screens": [
   {"name": "main", "x": 0, "y": 0, "width": 1280, "height": 720, "dpi": 96, "dpr": 1},
   {"name": "audience", "x": 1280, "y": 0, "width": 1920, "height": 1080, "dpi": 96, "dpr": 1}]})";
 
-TEST(KarMonitorScreens, OpensFullScreenOnTheSecondScreen) {
+TEST(KarMonitorScreens, OpensFullScreenOnTheScreenTheSettingsName) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   if (screens.size() < 2) {
     // Runs itself again on a platform of two screens.
@@ -382,7 +484,7 @@ TEST(KarMonitorScreens, OpensFullScreenOnTheSecondScreen) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KarMonitorScreens.OpensFullScreenOnTheSecondScreen")});
+                {QStringLiteral("--gtest_filter=KarMonitorScreens.OpensFullScreenOnTheScreenTheSettingsName")});
     ASSERT_TRUE(child.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
@@ -399,23 +501,43 @@ TEST(KarMonitorScreens, OpensFullScreenOnTheSecondScreen) {
   QScreen* main = named("main");
   QScreen* audience = named("audience");
   ASSERT_TRUE(main && audience);
-  testing::UseDefaultSettings();
-  Ui().reset();
-  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}});
-  monitor.ShowOnScreen(main);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
-  EXPECT_EQ(monitor.screen(), audience);
-  EXPECT_TRUE(monitor.isFullScreen());
-  EXPECT_EQ(monitor.geometry(), QRect(1280, 0, 1920, 1080));
-  EXPECT_EQ(MonitorKaraokeSurface().Width(), 1920);
-  EXPECT_TRUE(Ui().KarMonitorOpen);
+  // The main window stands on "main" or on "audience"; the setting names a screen or none.
+  struct Case {
+    QScreen* mainScreen;
+    const char* setting;
+    QScreen* fullScreenOn;  // nullptr: opens as a window
+  };
+  const Case cases[] = {
+      {main, "", audience},        {main, "audience", audience}, {main, "unplugged", audience},
+      {main, "main", nullptr},     {audience, "", main},         {audience, "main", main},
+      {audience, "audience", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.mainScreen->name().toStdString() + " / \"" + c.setting + "\"";
+    testing::UseDefaultSettings();
+    Settings().MonitorScreen = c.setting;
+    Ui().reset();
+    KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}});
+    monitor.ShowOnScreen(c.mainScreen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor)) << name;
+    EXPECT_TRUE(Ui().KarMonitorOpen) << name;
+    if (!c.fullScreenOn) {
+      EXPECT_FALSE(monitor.isFullScreen()) << name;
+      EXPECT_EQ(monitor.size(), QSize(880, 506)) << name;
+      continue;
+    }
+    EXPECT_EQ(monitor.screen(), c.fullScreenOn) << name;
+    EXPECT_TRUE(monitor.isFullScreen()) << name;
+    EXPECT_EQ(monitor.geometry(), c.fullScreenOn->geometry()) << name;
+    EXPECT_EQ(MonitorKaraokeSurface().Width(), c.fullScreenOn->geometry().width()) << name;
+  }
 }
 
 TEST(KarMonitorScreens, OneScreenOpensAWindow) {
   ASSERT_EQ(QGuiApplication::screens().size(), 1);
   testing::UseDefaultSettings();
   Ui().reset();
-  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}});
+  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}});
   monitor.ShowOnScreen(QGuiApplication::primaryScreen());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   EXPECT_FALSE(monitor.isFullScreen());

@@ -95,6 +95,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void Form_Load(FormLoading* loading = nullptr);
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
+  QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
   std::unique_ptr<KarMonitor> KarMonitorWindow;
   class ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
 
@@ -286,6 +287,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void CycleMelodyBarMode();
   void Set_MelBarMode();
   void ShowMelodyBar(bool shown);
+  bool MonitorMelodyBarShown() const;  // the monitor is shown and has a copy of the bar
   MelodyBar* MelodyBarPICALL = nullptr;
   int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
 

@@ -4,8 +4,15 @@
 
 #include "app/karaoke_monitor.h"
 #include "app/mainw.h"
+#include "app/melody_bar.h"
 
 namespace tb {
+
+QImage Mainw::WebVideoArea() {
+  if (!FrameYoutube->isVisible()) return {};
+  const QPoint at = FrameYoutube->pos() + WebBrowser1->pos();
+  return grab(QRect(at.x(), at.y(), WebBrowser1->width() - 12, WebBrowser1->height() - 4)).toImage();
+}
 
 void Mainw::ToggleKarMonitor() {
   if (KarMonitorWindow && KarMonitorWindow->isVisible()) {
@@ -16,9 +23,12 @@ void Mainw::ToggleKarMonitor() {
     KarMonitorWindow = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
         [this] { return labelTitleNext->text(); }, [this] { return LabelTitle->text(); },
         [this] { return LabelCountDown->text(); }, [this] { return isVisible(); },
-        [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); }});
+        [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
+        [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }});
   }
   KarMonitorWindow->ShowOnScreen(screen());
+  // The song's strip, drawn while the monitor was closed.
+  if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
 }
 
 }  // namespace tb

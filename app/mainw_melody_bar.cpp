@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "app/karaoke_monitor.h"
 #include "app/melody_bar.h"
 #include "app/mainw.h"
 #include "audio/audio_song_state.h"
@@ -54,6 +55,11 @@ void Mainw::PrepareMelodyBar() {
   }
   MelodyBarPICALL->move(0, top);
   MelodyBarPICALL->MoveCursor(kMelodyBarMargin);
+  if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
+}
+
+bool Mainw::MonitorMelodyBarShown() const {
+  return KarMonitorWindow && Ui().KarMonitorOpen && Settings().MelodyBarMON != 0;
 }
 
 void Mainw::ScrollMelodyBar() {
@@ -88,11 +94,17 @@ void Mainw::ScrollMelodyBar() {
   MelodyBarPICALL->move(place.Left, MelodyBarPICALL->y());
   MelodyBarPICALL->MoveCursor(place.Cursor);
   MelodyBarPICALL->setUpdatesEnabled(true);
+  // The monitor's copy keeps its cursor 100 pixels from its own left edge.
+  if (MonitorMelodyBarShown()) KarMonitorWindow->MoveMelodyBar(o.MBARSCROLL ? place.Left - panel : place.Left, place.Cursor);
 }
 
 void Mainw::Set_MelBarMode() {
   const ProgramSettings& o = Settings();
-  if (o.Mel_mode == 2 && (o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) ShowMelodyBar(true);
+  if (o.Mel_mode != 2) return;
+  if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) ShowMelodyBar(true);
+  if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && KarMonitorWindow && Ui().KarMonitorOpen) {
+    KarMonitorWindow->ShowMelodyBar(true);
+  }
 }
 
 void Mainw::CycleMelodyBarMode() {
@@ -100,6 +112,7 @@ void Mainw::CycleMelodyBarMode() {
   const std::optional<MelodyAreaStep> step = NextMelodyAreaMode(o.MelodyBarMON, o.Mel_mode);
   if (!step) return;
   o.Mel_mode = step->Mode;
+  if (KarMonitorWindow) KarMonitorWindow->ShowMelodyBar(step->MonitorBar);
   if (step->Prepare) PrepareMelodyBar();
   ShowMelodyBar(step->MainBar);
   Move_barraAccordi();

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "app/chord_bar.h"
+#include "app/karaoke_monitor.h"
 #include "app/melody_bar.h"
 #include "app/mainw_test_support.h"
+#include "app/monitor_scroll_bar.h"
 #include "cmake/reference_image.h"
 #include "karaoke/melody_bar.h"
 #include "midi/song_loading.h"
@@ -138,6 +141,78 @@ TEST_F(MelodyBarWindow, ModeCommandShowsTheBarOnItsSecondStep) {
   Settings().Mel_mode = 1;
   m.CycleMelodyBarMode();
   EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+}
+
+// Only on the monitor: the second step of the mode command shows the copy there, and the tick
+// moves it while the main window's own bar stays hidden.
+TEST_F(MelodyBarWindow, MonitorShowsItsCopyOfTheBarAtTheBottom) {
+  Settings().MelodyBarMON = 1;
+  Settings().Mel_mode = 1;
+  Settings().scroen = false;
+  Mainw& m = Open(1024, 600);
+  m.ToggleKarMonitor();
+  KarMonitor& monitor = *m.KarMonitorWindow;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  m.CycleMelodyBarMode();
+  MelodyBar& bar = *monitor.MelodyBarPICALL;
+  ASSERT_TRUE(bar.isVisible());
+  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  EXPECT_EQ(bar.height(), 85);
+  EXPECT_EQ(bar.y(), monitor.height() - 85);
+  EXPECT_EQ(bar.Picture(), m.MelodyBarPICALL->Picture());
+  // The bottom of the window: the strip under the cursor at 100 pixels from the left edge.
+  const auto bottom = [&monitor] { return monitor.grab(QRect(0, monitor.height() - 120, monitor.width(), 120)).toImage(); };
+  std::string why;
+  Song().SongPosition = 3000;
+  m.TimerLed_Timer();
+  EXPECT_EQ(bar.x(), -60);
+  EXPECT_EQ(bar.x() + bar.LineMelody->x(), 100);
+  EXPECT_TRUE(MatchesReference(bottom(), "app/testdata/monitor_melody_bar_3s.png", &why)) << why;
+  Song().SongPosition = 20500;
+  m.TimerLed_Timer();
+  EXPECT_EQ(bar.x(), -410);
+  EXPECT_EQ(bar.x() + bar.LineMelody->x(), 100);
+  EXPECT_TRUE(MatchesReference(bottom(), "app/testdata/monitor_melody_bar_20500ms.png", &why)) << why;
+  // Closed, the monitor's copy stays where it was.
+  monitor.Unload();
+  Song().SongPosition = 30000;
+  m.ScrollMelodyBar();
+  EXPECT_EQ(bar.x(), -410);
+}
+
+// Both places, paged: the monitor's copy turns its pages with the main bar; the bar at the top
+// leaves the chord grid on the bottom edge, at the bottom the grid stands on it.
+TEST_F(MelodyBarWindow, MonitorCopyFollowsTheMainBarAndMovesTheChordGrid) {
+  Settings().MelodyBarMON = 2;
+  Settings().Mel_mode = 2;
+  Settings().Mel_mode3 = true;
+  Settings().MBARSCROLL = false;
+  Settings().scroen = false;
+  Mainw& m = Open(1024, 600);
+  m.PrepareMelodyBar();
+  m.ToggleKarMonitor();
+  KarMonitor& monitor = *m.KarMonitorWindow;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  monitor.RSTimer1_Timer();  // applies the main window's melody-bar mode once
+  MelodyBar& bar = *monitor.MelodyBarPICALL;
+  ASSERT_TRUE(bar.isVisible());
+  ASSERT_TRUE(m.MelodyBarPICALL->isVisible());
+  ASSERT_FALSE(bar.Picture().isNull()) << "mirrored when the monitor opened";
+  EXPECT_EQ(bar.Picture(), m.MelodyBarPICALL->Picture());
+  const int H = monitor.height();
+  EXPECT_EQ(monitor.ChordFlex->y(), H - 85 - monitor.ChordFlex->height());
+  Song().SongPosition = 40'050;
+  m.TimerLed_Timer();
+  EXPECT_EQ(bar.x(), m.MelodyBarPICALL->x());
+  EXPECT_EQ(bar.x(), -800);
+  EXPECT_EQ(bar.LineMelody->x(), m.MelodyBarPICALL->LineMelody->x());
+  Settings().PosMelodybar = 1;
+  monitor.Form_Resize();
+  EXPECT_EQ(bar.y(), 0);
+  EXPECT_EQ(monitor.ChordFlex->y(), H - monitor.ChordFlex->height());
+  Settings().MelodyBarMON = 0;
+  monitor.Form_Resize();
+  EXPECT_FALSE(bar.isVisible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/audio_lyric_wiring.h"
 #include "app/controls/kaw_button.h"
 #include "app/controls/progress_control.h"
+#include "app/karaoke_monitor.h"
 #include "app/mainw.h"
 #include "app/melody_bar.h"
 #include "audio/audio_song_state.h"
@@ -232,7 +233,9 @@ void Mainw::CommonTickSteps() {
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) HighlightCurrentLocator();
-  if (MelodyBarPICALL->isVisible()) ScrollMelodyBar();
+  if (MelodyBarPICALL->isVisible() || (MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
+    ScrollMelodyBar();
+  }
   DRAW_MIDI_LED_INFO();
   MixerUpkeepStep();
   if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);

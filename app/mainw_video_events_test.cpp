@@ -17,6 +17,8 @@ class RecordedVideo : public VideoControl {
   void SetAudioVolume(int volume) override { volumes.push_back(volume); }
   void StopVlc() override { ++stops; }
   void HidePicture() override { ++hides; }
+  int PlayState() override { return 0; }
+  QImage CurrentFrame() override { return {}; }
   std::vector<int> volumes;
   int stops = 0, hides = 0;
 };

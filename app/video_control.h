@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 
 namespace tb {
 
@@ -14,6 +15,10 @@ class VideoControl {
   virtual void StopVlc() = 0;
   // The picture box the video plays in.
   virtual void HidePicture() = 0;
+  // Where its playback is; in states 4 and 5 it has no picture to give.
+  virtual int PlayState() = 0;
+  // The picture it shows now; a null image when it has none.
+  virtual QImage CurrentFrame() = 0;
 };
 
 }  // namespace tb

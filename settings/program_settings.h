@@ -512,6 +512,11 @@ struct ProgramSettings {
     std::string GuidePageEnglish;  // the guide for every other language
   } OnlineAddresses;
 
+  // The screen the karaoke monitor opens on, by the name the windowing system gives it;
+  // empty, or a screen not connected, takes the first screen other than the main window's.
+  // Not kept in the options file.
+  std::string MonitorScreen;
+
   // The password the online chord analysis asks for. Not kept in the options file.
   std::string ChordAnalysisPassword = "mokb";
 
