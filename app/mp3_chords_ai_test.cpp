@@ -181,7 +181,10 @@ TEST_F(Mp3ChordsAiTest, StoresTheChordsTagsAndDatabaseRowAndTheReloadShowsThem) 
   a.CmdProcess->PerformClick();
 
   EXPECT_EQ(Sent(), "codice_cliente:|password:mokb|chords:1|bpm:1|key:1");
-  EXPECT_EQ(uploaded, before) << "the song goes up as it was";
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(uploaded, before) << "the song goes up as it was";
+  }
   EXPECT_TRUE(AiServiceConfirmed());
   // The player that held the song was closed before the file was rewritten.
   EXPECT_NE(Viz3od().Status(AudioState().CurrentMainPlayer), audioctl::kPlaying);
