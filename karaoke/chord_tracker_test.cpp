@@ -257,6 +257,19 @@ TEST_F(ChordSong, XfChordsDriveTheBar) {
   EXPECT_EQ(c.ChordBarCell[0], c.ChordName[2]);
   EXPECT_EQ(c.ChordBarCell[2], c.ChordName[4]);
   EXPECT_EQ(c.ChordName[4], "G 7th");  // as the XF tables name it
+
+  // The chord line over the sung line holds the four chords in their order.
+  GenerateChordLines();
+  const int32_t line = c.ChordLine[1];
+  EXPECT_GT(line, 0);
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(c.ChordLine[size_t(k)], line) << k;
+  const std::string& text = c.ChordLineText[size_t(line)];
+  size_t at = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const size_t found = text.find(c.ChordName[size_t(k)], at);
+    ASSERT_NE(found, std::string::npos) << c.ChordName[size_t(k)] << " in \"" << text << "\"";
+    at = found + c.ChordName[size_t(k)].size();
+  }
 }
 
 }  // namespace

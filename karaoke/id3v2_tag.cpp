@@ -1,0 +1,154 @@
+#include "karaoke/id3v2_tag.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "karaoke/sync_block_edit.h"
+
+namespace tb {
+namespace {
+
+constexpr size_t kFrameSlots = 101;
+constexpr int32_t kPadding = 2048;
+constexpr int32_t kLargestFrame = 16777215;
+
+uint32_t Byte(const char* b, int i) { return static_cast<unsigned char>(b[i]); }
+
+// Four 7-bit groups, most significant first, as the tag size is written.
+int32_t SyncSafe(const char* b) {
+  return int32_t((Byte(b, 0) << 21) + (Byte(b, 1) << 14) + (Byte(b, 2) << 7) + Byte(b, 3));
+}
+
+void PutSize(std::string& out, uint32_t size, bool syncSafe) {
+  const int shift = syncSafe ? 7 : 8;
+  const uint32_t mask = syncSafe ? 127 : 255;
+  for (int group = 3; group >= 0; --group) out += char((size >> (shift * group)) & mask);
+}
+
+// The length of the leading tag (header included), 0 when the file does not start with one.
+bool OldTagLength(std::ifstream& in, int64_t& length) {
+  char header[10];
+  length = 0;
+  if (!in.read(header, 10)) return in.gcount() >= 0 && !in.bad();
+  if (std::string(header, 3) == "ID3") length = 10 + int64_t(SyncSafe(header + 6));
+  return true;
+}
+
+}  // namespace
+
+Id3v2Tag ReadId3v2Tag(const std::string& path) {
+  Id3v2Tag tag;
+  std::ifstream in(path, std::ios::binary);
+  char header[10];
+  if (!in.read(header, 10) || std::string(header, 3) != "ID3") return tag;
+  tag.MajorVersion = uint8_t(header[3]);
+  tag.Revision = uint8_t(header[4]);
+  tag.HeaderFlags = uint8_t(header[5]);
+  tag.TagSize = SyncSafe(header + 6);
+  int64_t offset = 10;
+  while (offset < int64_t(tag.TagSize) + 9 && tag.Frames.size() < kFrameSlots) {
+    char f[10];
+    in.seekg(offset);
+    if (!in.read(f, 10) || f[0] == 0) break;
+    const int64_t size = tag.MajorVersion == 4
+                             ? int64_t(SyncSafe(f + 4))
+                             : (int64_t(Byte(f, 4)) << 24) + (Byte(f, 5) << 16) + (Byte(f, 6) << 8) + Byte(f, 7);
+    if (size <= 0 || size > kLargestFrame) break;
+    Id3v2Frame frame;
+    frame.Id.assign(f, 4);
+    frame.Size = int32_t(size);
+    frame.Flags = uint16_t(Byte(f, 8) * 256 + Byte(f, 9));
+    frame.Data.resize(size_t(size));
+    if (!in.read(frame.Data.data(), size)) break;
+    tag.Frames.push_back(std::move(frame));
+    offset += size + 10;
+  }
+  return tag;
+}
+
+int16_t FindId3v2Frame(const Id3v2Tag& tag, const std::string& id) {
+  for (size_t i = 0; i < tag.Frames.size(); ++i) {
+    if (tag.Frames[i].Id == id) return int16_t(i);
+  }
+  return -1;
+}
+
+void SetId3v2TextFrame(Id3v2Tag& tag, const std::string& id, const std::string& text) {
+  const bool utf8 = tag.MajorVersion >= 4;
+  const std::string bytes = utf8 ? text : BlockBytes(text);
+  int16_t index = FindId3v2Frame(tag, id);
+  if (index < 0) {
+    index = int16_t(tag.Frames.size());
+    tag.Frames.emplace_back();
+  }
+  Id3v2Frame& frame = tag.Frames[size_t(index)];
+  frame.Id = id;
+  frame.Size = int32_t(bytes.size() + 1);
+  frame.Flags = 0;
+  frame.Data = std::string(1, utf8 ? '\x03' : '\x00') + bytes;
+}
+
+Id3v2Tag NewId3v2Tag() {
+  Id3v2Tag tag;
+  tag.MajorVersion = 3;
+  return tag;
+}
+
+bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
+  int64_t total = kPadding;
+  for (const Id3v2Frame& f : tag.Frames) total += int64_t(f.Size) + 10;
+  std::string audio;
+  {
+    std::ifstream in(path, std::ios::binary);
+    int64_t oldLength = 0;
+    if (!in || !OldTagLength(in, oldLength)) return false;
+    in.clear();
+    in.seekg(oldLength);
+    if (in) audio.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+  }
+  if (audio.empty()) return false;
+  const bool v4 = tag.MajorVersion == 4;
+  std::string out = "ID3";
+  out += char(tag.MajorVersion);
+  out += char(tag.Revision);
+  out += char(tag.HeaderFlags);
+  PutSize(out, uint32_t(total), true);
+  for (const Id3v2Frame& f : tag.Frames) {
+    // A frame whose id is not four characters cannot be written; its share stays padding.
+    if (f.Id.size() != 4 || f.Size < 0 || size_t(f.Size) != f.Data.size()) continue;
+    out += f.Id;
+    PutSize(out, uint32_t(f.Size), v4);
+    out += char(f.Flags >> 8);
+    out += char(f.Flags & 0xFF);
+    out += f.Data;
+  }
+  out.resize(size_t(10 + total), '\0');
+  out += audio;
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    if (!file.write(out.data(), std::streamsize(out.size())) || !file.flush()) {
+      file.close();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  // The rename replaces the song in one step: it is never missing in between.
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void WriteId3v2TextFrames(const std::vector<std::string>& ids, const std::vector<std::string>& texts,
+                          const std::string& path) {
+  Id3v2Tag tag = ReadId3v2Tag(path);
+  if (tag.MajorVersion == 0) tag = NewId3v2Tag();
+  for (size_t i = 0; i < ids.size(); ++i) SetId3v2TextFrame(tag, ids[i], i < texts.size() ? texts[i] : std::string());
+  WriteId3v2Tag(path, tag);
+}
+
+}  // namespace tb
