@@ -170,14 +170,18 @@ void CdgPlayer::ExecuteCdgInstruction(const CdgPacket& p) {
   if ((p.command & 63) != kTvGraphics) return;
   const auto& d = p.data;
   const uint8_t instruction = p.instruction & 63;
-  // A tile changes its own cells; everything else may change every cell's colour or place.
-  if (instruction != kTileNormal && instruction != kTileXor) allChanged_ = true;
+  // A tile changes its own cells; the others mark the whole frame, and only when they change
+  // the screen, its offsets or its colours, so that a frame is composed only when it differs.
   switch (instruction) {
     case kMemoryPreset:
-      if ((d[1] & 15) == 0) std::fill(screen_.begin(), screen_.end(), uint8_t(d[0] & 15));
+      if ((d[1] & 15) == 0) {
+        std::fill(screen_.begin(), screen_.end(), uint8_t(d[0] & 15));
+        allChanged_ = true;
+      }
       break;
     case kBorderPreset:
       if (Settings().CDGBorder) {
+        allChanged_ = true;
         const uint8_t colour = d[0] & 15;
         for (int r = 0; r < kCdgHeight; ++r) {
           uint8_t* row = screen_.data() + size_t(r) * kCdgWidth;
@@ -220,11 +224,14 @@ void CdgPlayer::Scroll(const CdgPacket& p, bool fill) {
   const auto& d = p.data;
   const uint8_t colour = d[0] & 15;
   const int h = d[1] & 63, v = d[2] & 63;
-  hOffset_ = std::min(h & 7, kTileWidth - 1);
-  vOffset_ = std::min(v & 15, kTileHeight - 1);
+  const int hOffset = std::min(h & 7, kTileWidth - 1), vOffset = std::min(v & 15, kTileHeight - 1);
+  if (hOffset != hOffset_ || vOffset != vOffset_) allChanged_ = true;
+  hOffset_ = hOffset;
+  vOffset_ = vOffset;
   const int dx = (h >> 4) == 1 ? kTileWidth : (h >> 4) == 2 ? -kTileWidth : 0;
   const int dy = (v >> 4) == 1 ? kTileHeight : (v >> 4) == 2 ? -kTileHeight : 0;
   if (dx == 0 && dy == 0) return;
+  allChanged_ = true;
   std::vector<uint8_t>& moved = scratch_;
   moved.resize(screen_.size());
   // Row r goes to row r + dy and column c to c + dx, both wrapping round.
@@ -253,6 +260,7 @@ void CdgPlayer::Scroll(const CdgPacket& p, bool fill) {
 void CdgPlayer::LoadColourTable(const CdgPacket& p, int half) {
   const ProgramSettings& s = Settings();
   const auto& d = p.data;
+  const std::array<uint32_t, 16> before = table_;
   for (size_t i = 0; i < 8; ++i) {
     const int hi = d[2 * i], lo = d[2 * i + 1];
     const int red = (hi & 63) >> 2, green = ((hi & 3) << 2) | ((lo & 63) >> 4), blue = lo & 15;
@@ -263,6 +271,7 @@ void CdgPlayer::LoadColourTable(const CdgPacket& p, int half) {
     table_[size_t(8 * half)] = bg;
     backgroundRgb_ = {Red(bg), Green(bg), Blue(bg)};
   }
+  if (table_ != before) allChanged_ = true;
 }
 
 CdgPlayer& CdgFile() {

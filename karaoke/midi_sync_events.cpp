@@ -101,6 +101,8 @@ bool SaveSongLyricEvents(const std::string& path) {
         events.push_back({e.EventTime, e.EventData1, e.sTesto});
     }
     source = LoadState().CurrentSongPath;
+    // Event times in milliseconds are no ticks of the file: such a song is not rewritten.
+    if (song.msTimeBase) return false;
   }
   auto replaced = [texts](const MidiFileControl& f) {
     return f.MsgStatus == 0xFF && (f.MsgData1 == kLyric || (texts && f.MsgData1 == kText));

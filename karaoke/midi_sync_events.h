@@ -25,7 +25,9 @@ void RemoveChordEventsFromMidi();
 // The sync edit list's entries 0 to its next index (the entry count, when above 0, sets
 // that index) appended as lyric events in place of the old lyrics (or chords, in chord
 // mode), the events sorted by time. With an entry count above 0 the caller writes the file
-// later; otherwise the song is written to path. False when the file cannot be written.
+// later; otherwise the song is written to path: the song's own file with its lyric and chord
+// events (and text events, when its lyrics or chords came from them) taken from the events.
+// False when the file cannot be written, and for a song loaded in the millisecond time base.
 bool WriteSyncToMidiEvents(const std::string& path, int32_t entryCount, bool editor);
 
 }  // namespace tb
