@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kNotSynchronisable = "n-1";
 constexpr uint8_t kText = 0x01;
 constexpr uint8_t kLyric = 0x05;
+constexpr uint8_t kMarker = 0x06;
 constexpr size_t kChordNameShown = 16;
 
 bool StartsWith(const std::string& text, char c) { return !text.empty() && text.front() == c; }
@@ -75,11 +76,9 @@ void KeepEvents(Removed removed) {
   song.AppendedEventCount = 0;
 }
 
-// The song file written with its lyric and chord events (and its text events, when the
-// song's lyrics or chords came from them) taken from the event list, after the chords of
-// the list are put back as events when it holds more than 5; the other events of the file
-// stay as they are.
-bool SaveSongLyricEvents(const std::string& path) {
+}  // namespace
+
+bool SaveSongTextEvents(const std::string& path, bool markers) {
   bool chordsFromList;
   {
     std::lock_guard lock(EngineMutex());
@@ -96,21 +95,20 @@ bool SaveSongLyricEvents(const std::string& path) {
     const int32_t last = std::min(song.EventCount + song.AppendedEventCount, kEventSlots - 1);
     for (int32_t p = 1; p <= last; ++p) {
       const SongEvent& e = song.SongEventList[size_t(p)];
-      const bool lyric = IsMeta(e, kLyric), text = texts && IsMeta(e, kText);
-      if ((lyric || text) && !(lyric && e.sTesto.empty()))
+      const bool lyric = IsMeta(e, kLyric), text = texts && IsMeta(e, kText), marker = markers && IsMeta(e, kMarker);
+      if ((lyric || text || marker) && !(lyric && e.sTesto.empty()))
         events.push_back({e.EventTime, e.EventData1, e.sTesto});
     }
     source = LoadState().CurrentSongPath;
     // Event times in milliseconds are no ticks of the file: such a song is not rewritten.
     if (song.msTimeBase) return false;
   }
-  auto replaced = [texts](const MidiFileControl& f) {
-    return f.MsgStatus == 0xFF && (f.MsgData1 == kLyric || (texts && f.MsgData1 == kText));
+  auto replaced = [texts, markers](const MidiFileControl& f) {
+    return f.MsgStatus == 0xFF &&
+           (f.MsgData1 == kLyric || (texts && f.MsgData1 == kText) || (markers && f.MsgData1 == kMarker));
   };
   return SaveMetaEventsIntoMidiFile(source, path, replaced, std::move(events));
 }
-
-}  // namespace
 
 std::string GetSongLyricsText(bool copy, bool quiet, bool keepNextTitle) {
   EmptySyncEditEntries();
@@ -205,6 +203,12 @@ void RemoveChordEventsFromMidi() {
   });
 }
 
+int32_t RemoveMarkerEventsFromMidi() {
+  KeepEvents([](const SongEvent& e) { return IsMeta(e, kMarker); });
+  std::lock_guard lock(EngineMutex());
+  return Song().EventCount;
+}
+
 bool WriteSyncToMidiEvents(const std::string& path, int32_t entryCount, bool /*editor*/) {
   SyncEditListModel& list = SyncEditList();
   if (list.ChordMode) {
@@ -232,7 +236,7 @@ bool WriteSyncToMidiEvents(const std::string& path, int32_t entryCount, bool /*e
     SortSongEventsByTime(1, song.EventCount);
   }
   if (entryCount > 0) return true;
-  return SaveSongLyricEvents(path);
+  return SaveSongTextEvents(path, false);
 }
 
 }  // namespace tb

@@ -21,13 +21,19 @@ std::string GetChordListText();
 // the appended events merged in.
 void RemoveLyricEventsFromMidi();
 void RemoveChordEventsFromMidi();
+// Gives the event count left.
+int32_t RemoveMarkerEventsFromMidi();
 
 // The sync edit list's entries 0 to its next index (the entry count, when above 0, sets
 // that index) appended as lyric events in place of the old lyrics (or chords, in chord
 // mode), the events sorted by time. With an entry count above 0 the caller writes the file
-// later; otherwise the song is written to path: the song's own file with its lyric and chord
-// events (and text events, when its lyrics or chords came from them) taken from the events.
-// False when the file cannot be written, and for a song loaded in the millisecond time base.
+// later; otherwise the song is written to path (SaveSongTextEvents). False when the file
+// cannot be written, and for a song loaded in the millisecond time base.
 bool WriteSyncToMidiEvents(const std::string& path, int32_t entryCount, bool editor);
+// The loaded song's own file written to path with its lyric and chord events (text events
+// too, when its lyrics or chords came from them; marker events with markers) taken from
+// the event list, after the chords of the list are put back as events when it holds more
+// than 5; the file's other events stay as they are.
+bool SaveSongTextEvents(const std::string& path, bool markers);
 
 }  // namespace tb
