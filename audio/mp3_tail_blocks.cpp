@@ -167,14 +167,15 @@ bool ParseChordsText(const std::string& text) {
   std::vector<std::string> pieces = Split(text, "\r\n");
   // A last line without its line break is a chord like the others.
   if (pieces.back().empty()) pieces.pop_back();
-  // Chord n's name goes to slot n + 1 and the line walk reads time slot n + 2.
+  // Chord n's time and name share slot n, so slots 1 to the count hold every chord; the
+  // line walk reads the time of the slot after.
   const int u = std::min(static_cast<int>(pieces.size()), kMaxChords - 2);
   for (int i = 0; i < u; ++i) {
     const std::string& line = pieces[size_t(i)];
     const auto mm = TwoDigits(line, 2), ss = TwoDigits(line, 5), cc = TwoDigits(line, 8);
     if (!mm || !ss || !cc) return false;
     c.ChordTime[size_t(i) + 1] = WithOffset(*mm * 60000 + *ss * 1000 + *cc * 10);
-    c.ChordName[size_t(i) + 2] = line.size() > 10 ? line.substr(10) : std::string();
+    c.ChordName[size_t(i) + 1] = line.size() > 10 ? line.substr(10) : std::string();
   }
   c.ChordCount = u;
 

@@ -122,15 +122,15 @@ TEST_F(Mp3TailBlocksTest, ChordsEachAtItsTime) {
   ASSERT_EQ(c.ChordCount, 2);
   EXPECT_EQ(c.ChordTime[1], 10500);
   EXPECT_EQ(c.ChordTime[2], 12000);
-  EXPECT_EQ(c.ChordName[2], "Am");
-  EXPECT_EQ(c.ChordName[3], "F#m7");
+  EXPECT_EQ(c.ChordName[1], "Am");
+  EXPECT_EQ(c.ChordName[2], "F#m7");
   EXPECT_EQ(c.ChordLine[1], 0);
 }
 
 TEST_F(Mp3TailBlocksTest, ALastChordWithoutLineBreakIsKept) {
   ASSERT_TRUE(ParseChordsText("[00:10.50]Am\r\n[00:12.00]G"));
   EXPECT_EQ(Chords().ChordCount, 2);
-  EXPECT_EQ(Chords().ChordName[3], "G");
+  EXPECT_EQ(Chords().ChordName[2], "G");
 }
 
 TEST_F(Mp3TailBlocksTest, ChordsFallOnTheLyricLines) {

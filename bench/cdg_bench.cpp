@@ -1,6 +1,7 @@
 // A 4-minute CD+G song: our player decoding it on every 40 ms display tick and drawing each
 // new frame into a picture, against FFmpeg's CD+G decoder turning the same file into its frames, in the same
-// run. "ffmpeg_ratio" is our time over FFmpeg's.
+// run. "ffmpeg_ratio" is our time over FFmpeg's, both the thread's processor time, so that other
+// work on a loaded machine counts on neither side.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -9,8 +10,8 @@ extern "C" {
 
 #include <QImage>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,12 @@ namespace {
 constexpr int kSongSeconds = 240;
 constexpr int kTickMs = 40;
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 const std::string& SongFile() {
   static const std::string path = [] {
     const std::string p = (std::filesystem::temp_directory_path() / "tb_cdg_bench.cdg").string();
@@ -36,7 +43,7 @@ const std::string& SongFile() {
 }
 
 double OursSeconds() {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   tb::karaoke::CdgPlayer& cdg = tb::karaoke::CdgFile();
   cdg.OpenCdgFile(SongFile());
   int64_t sum = 0;
@@ -52,11 +59,11 @@ double OursSeconds() {
   }
   cdg.CloseCdgFile();
   benchmark::DoNotOptimize(sum);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 double FfmpegSeconds() {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   std::ifstream in(SongFile(), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_CDGRAPHICS);
@@ -79,7 +86,7 @@ double FfmpegSeconds() {
   av_packet_free(&packet);
   avcodec_free_context(&ctx);
   benchmark::DoNotOptimize(frames);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 void BM_CdgSongAgainstFfmpeg(benchmark::State& state) {

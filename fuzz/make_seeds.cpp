@@ -454,6 +454,11 @@ void SongTextSeeds() {
        "<TB5SYNCT>10|Hel|20|\nlo|30|ve|40|\r\nend|/<TB5SYNCT>\r\n<TB5CHORD>0||15|%Am|3000|C\n|/<TB5CHORD>");
   Seed("side_sync_file", "tagged.mp3",
        std::string("ID3\x03\x00", 5) + "audio<TB5CHORD>0||/<TB5CHORD>TAG" + std::string(125, '\0'));
+  Seed("locator_blocks", "song.mp3",
+       "\xFF\xFB audio <TB5LOCAT>1000|Intro|2500.5|Verse|0||x|Ref\xE9|/<TB5LOCAT>TAG" + std::string(125, '\0'));
+  std::string twelve = "<TB5LOCAT>";
+  for (int k = 1; k <= 12; ++k) twelve += std::to_string(k * 100) + "|L" + std::to_string(k) + "|";
+  Seed("locator_blocks", "twelve.mp3", twelve + "/<TB5LOCAT>");
 }
 
 int main(int argc, char** argv) {

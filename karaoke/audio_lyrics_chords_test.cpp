@@ -7,6 +7,7 @@
 #include "audio/audio_song_state.h"
 #include "core/named_paths.h"
 #include "karaoke/audio_lyric_playback.h"
+#include "karaoke/chord_transposition.h"
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/network_song_copy.h"
 #include "midi/player_test_fakes.h"
@@ -191,17 +192,24 @@ TEST_F(AudioLyricsChords, LetterCaseAndLineSplitOnlyWhenNotKeptAsRead) {
   EXPECT_EQ(Lyrics().LyricLine[0], "plain");
 }
 
+// A tail block's chords lie at 1 to the count, so the load's transposition and a later shift
+// reach every one of them, the last included.
 TEST_F(AudioLyricsChords, ChordsTakeTheSongsTransposition) {
   Song().Transpose = 2;
   song.shift = 1;
   Load("Song.mp3", "\xFF\xFB" + ChordTail("[00:02.00]C\r\n[00:04.00]Am\r\n[00:06.00]G7\r\n"));
   ASSERT_TRUE(Chords().HasChords);
-  std::vector<std::string> names;
-  for (int32_t i = 0; i <= Chords().ChordCount + 1; ++i)
-    if (!Chords().ChordName[size_t(i)].empty()) names.push_back(Chords().ChordName[size_t(i)]);
-  ASSERT_GE(names.size(), 2u);
-  EXPECT_EQ(names[0], "Eb");
-  EXPECT_EQ(names[1], "Cm");
+  auto names = [] {
+    std::vector<std::string> n;
+    for (int32_t i = 0; i <= Chords().ChordCount + 1; ++i)
+      if (!Chords().ChordName[size_t(i)].empty()) n.push_back(Chords().ChordName[size_t(i)]);
+    return n;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Eb", "Cm", "Bb7"}));
+  EXPECT_EQ(Chords().ChordName[size_t(Chords().ChordCount)], "Bb7");
+  int32_t offset = 0;
+  ASSERT_TRUE(ShiftChordTransposition(offset, 2));
+  EXPECT_EQ(names(), (std::vector<std::string>{"F", "Dm", "C7"}));
 }
 
 // A network song is read from one local copy, made again only when the song changed; a copy

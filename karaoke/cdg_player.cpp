@@ -5,7 +5,10 @@
 #include <cstring>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "karaoke/cdg_double_size.h"
 #include "karaoke/cdg_frame_pipe.h"
@@ -37,6 +40,39 @@ uint8_t Blue(uint32_t c) { return uint8_t((c >> 16) & 0xFF); }
 
 uint32_t Scaled(int component, uint8_t bias) { return uint32_t(std::min(component * (bias + 7), 255)); }
 
+// The table as three planes of 16 bytes: blue, green, red.
+using ColourPlanes = std::array<uint8_t, 48>;
+
+#if defined(__x86_64__)
+// Sixteen cells at a time through the planes into blue, green, red, 0 pixels; the cells it
+// did not reach (fewer than 16 at the end) are left to the caller. Gives how many it did.
+__attribute__((target("ssse3"))) int CellsToPixelsSsse3(const uint8_t* cells, int count, const ColourPlanes& planes,
+                                                        uint8_t* out) {
+  const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.data()));
+  const __m128i green = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.data() + 16));
+  const __m128i red = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.data() + 32));
+  const __m128i low = _mm_set1_epi8(15), zero = _mm_setzero_si128();
+  int c = 0;
+  for (; c + 16 <= count; c += 16) {
+    const __m128i k = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), low);
+    const __m128i b = _mm_shuffle_epi8(blue, k), g = _mm_shuffle_epi8(green, k), r = _mm_shuffle_epi8(red, k);
+    const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+    const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
+    __m128i* to = reinterpret_cast<__m128i*>(out + size_t(c) * 4);
+    _mm_storeu_si128(to, _mm_unpacklo_epi16(bgLow, rLow));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bgLow, rLow));
+    _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bgHigh, rHigh));
+    _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bgHigh, rHigh));
+  }
+  return c;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
 }  // namespace
 
 CdgPacket CdgPacketAt(const uint8_t* bytes) {
@@ -56,9 +92,15 @@ void CdgPlayer::OpenCdgFile(const std::string& path) {
   ResetCdgScreen();  // also draws the next frame whole
   file_.clear();
   readAt_ = 0;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   open_ = in.is_open();
-  if (open_) file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (open_) {
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    file_.resize(size > 0 ? size_t(size) : 0);
+    in.read(reinterpret_cast<char*>(file_.data()), std::streamsize(file_.size()));
+    file_.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+  }
   RenderCdgToTime(0);
 }
 
@@ -119,21 +161,32 @@ void CdgPlayer::RenderCdgToTime(int32_t timeMs) {
 void CdgPlayer::ComposeFrame() {
   // The screen holds colour indices: a frame shows it through the table as it is now.
   std::array<uint32_t, 16> odd{}, even{};
+  ColourPlanes oddPlanes{}, evenPlanes{};
   for (size_t k = 0; k < 16; ++k) {
     const uint32_t c = table_[k];
     std::array<uint8_t, 4> bgr{Blue(c), Green(c), Red(c), 0};
     std::memcpy(&odd[k], bgr.data(), 4);
+    for (size_t b = 0; b < 3; ++b) oddPlanes[16 * b + k] = bgr[b];
     if (normalSizeScanlines_) {
       for (size_t b = 0; b < 3; ++b) bgr[b] = uint8_t(std::max(0, bgr[b] - kScanlineDarkening));
     }
     std::memcpy(&even[k], bgr.data(), 4);
+    for (size_t b = 0; b < 3; ++b) evenPlanes[16 * b + k] = bgr[b];
   }
-  // Two neighbouring cells at once, the left one in the low half as the frame lies in memory.
+#if defined(__x86_64__)
+  const bool wide = HasSsse3();
+#else
+  const bool wide = false;
+#endif
+  // Without the wide path, two neighbouring cells at once, the left one in the low half as
+  // the frame lies in memory.
   static_assert(std::endian::native == std::endian::little);
   std::array<uint64_t, 256> oddPairs{}, evenPairs{};
-  for (size_t i = 0; i < 256; ++i) {
-    oddPairs[i] = odd[i & 15] | uint64_t{odd[i >> 4]} << 32;
-    evenPairs[i] = even[i & 15] | uint64_t{even[i >> 4]} << 32;
+  if (!wide) {
+    for (size_t i = 0; i < 256; ++i) {
+      oddPairs[i] = odd[i & 15] | uint64_t{odd[i >> 4]} << 32;
+      evenPairs[i] = even[i & 15] | uint64_t{even[i >> 4]} << 32;
+    }
   }
   // Screen cells [r0, r1) x [c0, c1) into the frame at the offsets, clipped at its edges.
   const auto draw = [&](int r0, int r1, int c0, int c1) {
@@ -146,8 +199,14 @@ void CdgPlayer::ComposeFrame() {
       const uint8_t* cells = screen_.data() + size_t(r) * kCdgWidth;
       uint8_t* out = frame_.data() + (size_t(r + vOffset_ + kCdgFrameTop) * kCdgWidth + size_t(hOffset_)) * 4;
       int c = c0;
-      for (; c + 1 < c1; c += 2) std::memcpy(out + size_t(c) * 4, &pairs[(cells[c] & 15) | (cells[c + 1] & 15) << 4], 8);
-      if (c < c1) std::memcpy(out + size_t(c) * 4, &colours[cells[c] & 15], 4);
+#if defined(__x86_64__)
+      if (wide) c += CellsToPixelsSsse3(cells + c, c1 - c, evenRow ? evenPlanes : oddPlanes, out + size_t(c) * 4);
+#endif
+      if (!wide) {
+        for (; c + 1 < c1; c += 2)
+          std::memcpy(out + size_t(c) * 4, &pairs[(cells[c] & 15) | (cells[c + 1] & 15) << 4], 8);
+      }
+      for (; c < c1; ++c) std::memcpy(out + size_t(c) * 4, &colours[cells[c] & 15], 4);
     }
   };
   if (allChanged_) {
@@ -170,14 +229,18 @@ void CdgPlayer::ExecuteCdgInstruction(const CdgPacket& p) {
   if ((p.command & 63) != kTvGraphics) return;
   const auto& d = p.data;
   const uint8_t instruction = p.instruction & 63;
-  // A tile changes its own cells; everything else may change every cell's colour or place.
-  if (instruction != kTileNormal && instruction != kTileXor) allChanged_ = true;
+  // A tile changes its own cells; the others mark the whole frame, and only when they change
+  // the screen, its offsets or its colours, so that a frame is composed only when it differs.
   switch (instruction) {
     case kMemoryPreset:
-      if ((d[1] & 15) == 0) std::fill(screen_.begin(), screen_.end(), uint8_t(d[0] & 15));
+      if ((d[1] & 15) == 0) {
+        std::fill(screen_.begin(), screen_.end(), uint8_t(d[0] & 15));
+        allChanged_ = true;
+      }
       break;
     case kBorderPreset:
       if (Settings().CDGBorder) {
+        allChanged_ = true;
         const uint8_t colour = d[0] & 15;
         for (int r = 0; r < kCdgHeight; ++r) {
           uint8_t* row = screen_.data() + size_t(r) * kCdgWidth;
@@ -220,11 +283,14 @@ void CdgPlayer::Scroll(const CdgPacket& p, bool fill) {
   const auto& d = p.data;
   const uint8_t colour = d[0] & 15;
   const int h = d[1] & 63, v = d[2] & 63;
-  hOffset_ = std::min(h & 7, kTileWidth - 1);
-  vOffset_ = std::min(v & 15, kTileHeight - 1);
+  const int hOffset = std::min(h & 7, kTileWidth - 1), vOffset = std::min(v & 15, kTileHeight - 1);
+  if (hOffset != hOffset_ || vOffset != vOffset_) allChanged_ = true;
+  hOffset_ = hOffset;
+  vOffset_ = vOffset;
   const int dx = (h >> 4) == 1 ? kTileWidth : (h >> 4) == 2 ? -kTileWidth : 0;
   const int dy = (v >> 4) == 1 ? kTileHeight : (v >> 4) == 2 ? -kTileHeight : 0;
   if (dx == 0 && dy == 0) return;
+  allChanged_ = true;
   std::vector<uint8_t>& moved = scratch_;
   moved.resize(screen_.size());
   // Row r goes to row r + dy and column c to c + dx, both wrapping round.
@@ -253,6 +319,7 @@ void CdgPlayer::Scroll(const CdgPacket& p, bool fill) {
 void CdgPlayer::LoadColourTable(const CdgPacket& p, int half) {
   const ProgramSettings& s = Settings();
   const auto& d = p.data;
+  const std::array<uint32_t, 16> before = table_;
   for (size_t i = 0; i < 8; ++i) {
     const int hi = d[2 * i], lo = d[2 * i + 1];
     const int red = (hi & 63) >> 2, green = ((hi & 3) << 2) | ((lo & 63) >> 4), blue = lo & 15;
@@ -263,6 +330,7 @@ void CdgPlayer::LoadColourTable(const CdgPacket& p, int half) {
     table_[size_t(8 * half)] = bg;
     backgroundRgb_ = {Red(bg), Green(bg), Blue(bg)};
   }
+  if (table_ != before) allChanged_ = true;
 }
 
 CdgPlayer& CdgFile() {

@@ -35,13 +35,13 @@ class TrackWriter {
     w_.MsgBytes = r.MsgBytes;
     Append(at);
   }
-  void Chord(const TimedChordName& c) {
+  void Meta(const TimedMetaEvent& m) {
     w_.MsgStatus = kMeta;
-    w_.MsgData1 = kLyric;
+    w_.MsgData1 = m.Type;
     w_.MsgData2 = 0;
-    w_.MsgText = ChordText(c.Name);
-    w_.MsgBytes = w_.MsgText;
-    Append(std::max<int64_t>(c.Position, last_));
+    w_.MsgText = m.Text;
+    w_.MsgBytes = m.Text;
+    Append(std::max<int64_t>(m.Position, last_));
   }
 
  private:
@@ -56,13 +56,14 @@ class TrackWriter {
 
 }  // namespace
 
-bool SaveChordsIntoMidiFile(const std::string& path, const std::vector<TimedChordName>& chords) {
+bool SaveMetaEventsIntoMidiFile(const std::string& source, const std::string& target,
+                                const std::function<bool(const MidiFileControl&)>& replaced,
+                                std::vector<TimedMetaEvent> events) {
   MidiFileControl r;
-  r.FileName = path;
+  r.FileName = source;
   if (!r.Command(1) || r.TrackCount() < 1) return false;
-  std::vector<TimedChordName> sorted = chords;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const TimedChordName& a, const TimedChordName& b) { return a.Position < b.Position; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const TimedMetaEvent& a, const TimedMetaEvent& b) { return a.Position < b.Position; });
   MidiFileControl w;
   w.Command(3);
   w.TicksPerQuarter = r.TicksPerQuarter;
@@ -70,19 +71,25 @@ bool SaveChordsIntoMidiFile(const std::string& path, const std::vector<TimedChor
     r.CurrentTrack(t);
     w.NewTrack();
     TrackWriter out(w);
-    size_t next = t == 1 ? 0 : sorted.size();
+    size_t next = t == 1 ? 0 : events.size();
     int64_t at = 0;
     for (int64_t e = 1; r.CurrentEvent(e); ++e) {
       at += r.MsgDelta;
       const bool end = r.MsgStatus == kMeta && r.MsgData1 == kEndOfTrack;
-      // The chords stand before the events of their own tick, and all of them before the end.
-      while (next < sorted.size() && (end || sorted[next].Position <= at)) out.Chord(sorted[next++]);
-      if (!IsChordEvent(r)) out.Copy(r, at);
+      // The new events stand before the events of their own tick, and all of them before the end.
+      while (next < events.size() && (end || events[next].Position <= at)) out.Meta(events[next++]);
+      if (!replaced(r)) out.Copy(r, at);
     }
-    while (next < sorted.size()) out.Chord(sorted[next++]);
+    while (next < events.size()) out.Meta(events[next++]);
   }
-  w.FileName = path;
+  w.FileName = target;
   return w.Command(11);
+}
+
+bool SaveChordsIntoMidiFile(const std::string& path, const std::vector<TimedChordName>& chords) {
+  std::vector<TimedMetaEvent> events;
+  for (const TimedChordName& c : chords) events.push_back({c.Position, kLyric, ChordText(c.Name)});
+  return SaveMetaEventsIntoMidiFile(path, path, IsChordEvent, std::move(events));
 }
 
 }  // namespace tb

@@ -1,5 +1,9 @@
 #include "karaoke/lrc_srt_files.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include "karaoke/karaoke_test_support.h"
 #include "platform/os/test_support.h"
 
@@ -62,6 +66,54 @@ TEST_F(LrcSrtFiles, FilesOfNoSensibleSizeOrMissingChangeNothing) {
   ReadLrcFile(dir.Path("a"));
   EXPECT_EQ(Lyrics().LyricLine[1], "kept");
   EXPECT_FALSE(Lyrics().SyllablesTimed);
+}
+
+// The lines FFmpeg's own demuxer reads from the file, each with its start in ms.
+std::vector<std::pair<std::string, int64_t>> FfmpegLines(const std::string& path, const char* format) {
+  std::vector<std::pair<std::string, int64_t>> lines;
+  AVFormatContext* ctx = nullptr;
+  if (avformat_open_input(&ctx, path.c_str(), av_find_input_format(format), nullptr) != 0) return lines;
+  AVPacket* packet = av_packet_alloc();
+  while (av_read_frame(ctx, packet) == 0) {
+    const AVRational base = ctx->streams[packet->stream_index]->time_base;
+    std::string text(reinterpret_cast<const char*>(packet->data), size_t(packet->size));
+    text = text.substr(0, text.find_first_of("\r\n"));
+    lines.emplace_back(text, av_rescale_q(packet->pts, base, AVRational{1, 1000}));
+    av_packet_unref(packet);
+  }
+  av_packet_free(&packet);
+  avformat_close_input(&ctx);
+  return lines;
+}
+
+// The files FFmpeg's lrc and srt demuxers read give the same lines at the same times; an LRC
+// line's time keeps its whole seconds only.
+TEST_F(LrcSrtFiles, FfmpegsDemuxersReadTheSameLinesAndTimes) {
+  Settings().OFFSETKAR = 0;
+  const std::string lrc = "[ar:Someone]\n[00:01.00]One\n[00:04.75]Two words\n[01:10.20]Three\n[02:00.00]Four\n";
+  const std::string srt = "1\r\n00:00:01,250 --> 00:00:02,000\r\nOne\r\nand more\r\n\r\n2\r\n00:00:03,500 --> "
+                          "00:00:04,000\r\nTwo\r\n\r\n3\r\n00:01:00,040 --> 00:01:02,000\r\nThree\r\n\r\n";
+  struct Case {
+    const char* format;
+    std::string name, text;
+    void (*read)(const std::string&);
+    int64_t unit;
+  };
+  const Case cases[] = {{"lrc", "Song.lrc", lrc, ReadLrcFile, 1000}, {"srt", "Song.srt", srt, ReadSrtFile, 1}};
+  for (const Case& c : cases) {
+    Lyrics().reset();
+    const std::string path = dir.Write(c.name, c.text);
+    const auto theirs = FfmpegLines(path, c.format);
+    ASSERT_FALSE(theirs.empty()) << c.format;
+    c.read(Song());
+    const KaraokeLyrics& k = Lyrics();
+    const int first = std::string(c.format) == "lrc" ? 1 : 0;  // an LRC file's slot 0 is its start
+    for (size_t i = 0; i < theirs.size(); ++i) {
+      EXPECT_EQ(k.LyricLine[i + 1], theirs[i].first) << c.format << " " << i;
+      EXPECT_EQ(k.SyllableMs[size_t(first) + i], theirs[i].second / c.unit * c.unit) << c.format << " " << i;
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 TEST(SrtTime, Fields) {

@@ -13,8 +13,20 @@
 namespace tb {
 namespace {
 
-// Time, status, data bytes and text move with the sort; the delta stays in its slot.
-void SortEvents(int32_t first, int32_t last) {
+// The chord list's next chord, when event p has reached its time. Only chords of the list
+// are written: past the last one the times read 0 in a song whose list was never closed.
+void AppendDueChord(int32_t& n, int32_t p) {
+  const ChordList& c = Chords();
+  const int32_t time = Song().SongEventList[p].EventTime;
+  if (n >= kMaxChords || time < c.ChordTime[n + 1]) return;
+  if (c.ChordTime[n + 1] <= 0 && n >= c.ChordCount) return;
+  ++n;
+  AppendChordLyricEvent(c.ChordName[n], time);
+}
+
+}  // namespace
+
+void SortSongEventsByTime(int32_t first, int32_t last) {
   auto& events = Song().SongEventList;
   last = std::min(last, kEventSlots - 1);
   if (first >= last) return;
@@ -40,19 +52,6 @@ void SortEvents(int32_t first, int32_t last) {
     e.sTesto = std::move(text[i]);
   }
 }
-
-// The chord list's next chord, when event p has reached its time. Only chords of the list
-// are written: past the last one the times read 0 in a song whose list was never closed.
-void AppendDueChord(int32_t& n, int32_t p) {
-  const ChordList& c = Chords();
-  const int32_t time = Song().SongEventList[p].EventTime;
-  if (n >= kMaxChords || time < c.ChordTime[n + 1]) return;
-  if (c.ChordTime[n + 1] <= 0 && n >= c.ChordCount) return;
-  ++n;
-  AppendChordLyricEvent(c.ChordName[n], time);
-}
-
-}  // namespace
 
 void AppendCollectedLyricEvent(const std::string& text, int32_t time) {
   std::lock_guard lock(EngineMutex());
@@ -87,7 +86,7 @@ void RebuildEvents(int32_t first, bool sort, int32_t sortFrom, PerEvent perEvent
     perEvent(song.SongEventList[p], p);
     AppendDueChord(n, p);
   }
-  if (sort) SortEvents(sortFrom, count + song.AppendedEventCount);
+  if (sort) SortSongEventsByTime(sortFrom, count + song.AppendedEventCount);
 }
 
 bool IsChordText(const SongEvent& e) {

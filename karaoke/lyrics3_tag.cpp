@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "audio/audio_song_state.h"
 #include "core/byte_file_edit.h"
+#include "core/dialog_box.h"
+#include "core/file_dialogs.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
+#include "core/text_helpers.h"
+#include "core/ui_state.h"
 #include "karaoke/file_search.h"
 #include "karaoke/sylt_frame.h"
 #include "karaoke/sylt_tag.h"
@@ -107,6 +116,41 @@ void WriteMp3WithLyrics3Tag(const std::string& destination) {
     fs::remove(part, ignored);
     Check(ec, "cannot write " + destination);
   }
+}
+
+void ExportMp3WithLyrics(void* owner) {
+  const InterfaceTextTable& t = InterfaceTexts();
+  const std::string title = t.GetOr("warning_title", "Warning!");
+  auto tell = [&](const std::string& text) { DialogBox().QueryEx(owner, text, title, DialogBox().OKOnly(), 0, false); };
+  const AudioSongState& a = AudioState();
+  if (a.IsZip) {
+    tell(t.GetOr("cannot_save_or_modify_in_zip", "Cannot save or modify in ZIP file, please unzip before"));
+    return;
+  }
+  int32_t syllables;
+  SongKind kind;
+  {
+    std::lock_guard lock(EngineMutex());
+    syllables = Lyrics().SyllableCount;
+    kind = Song().SongKind;
+  }
+  if (kind != kAudioSong || UpperLastThree(a.AudioFilePath) != "MP3" || syllables <= 1) {
+    tell(t.GetOr("allowed_only_for_mp3_lyrics", "This is allowed only for mp3+lyrics files"));
+    return;
+  }
+  tell(t.GetOr("lyrics3_export_note",
+               "An audio file containing the karaoke-text will be saved in Lyrics3 format that can be read by older "
+               "devices.\nLyrics will be displayed in line by line format. If chords or other metatags are included, "
+               "these will not saved."));
+  const std::string proposed = Paths().ExportedSongsPath + "/" + SanitizeFileName(Ui().LabelTitleCaption) + ".mp3";
+  const std::optional<std::string> chosen =
+      FileDialogSlot.Get().ShowSaveDialog(owner, proposed, "File MP3  (*.mp3)|*.mp3");
+  if (!chosen) return;
+  if (FileExists(*chosen) &&
+      DialogBox().Query(t.GetOr("file_already_exists_overwrite_the_file", "File already exists, overwrite the file?"),
+                        DialogBox().YesNo(), title, 0) != 1)
+    return;
+  WriteMp3WithLyrics3Tag(*chosen);
 }
 
 void RemoveLyrics3Tag(const std::string& path) {

@@ -22,6 +22,11 @@ std::string BuildLyrics3Tag();
 // for a video or a song above 100,000,000 bytes. Throws std::system_error when a file cannot
 // be read or written.
 void WriteMp3WithLyrics3Tag(const std::string& destination);
+// The export of the loaded MP3 with its lyrics under a name the user chooses (proposed in the
+// exported-songs folder from the title shown): refused for songs in a ZIP file and for songs
+// that are not MP3s with more than one timed syllable; a cancelled dialog or an overwrite not
+// agreed to stops quietly. Throws what WriteMp3WithLyrics3Tag throws.
+void ExportMp3WithLyrics(void* owner);
 // Cuts the file before its first "LYRICSBEGIN" when 20 to 64,000 bytes follow from there.
 void RemoveLyrics3Tag(const std::string& path);
 // Up to three lyric spans ("LYRICSBEGIN" to "LYRICS200") and three colour spans, and up to

@@ -2,7 +2,11 @@
 
 #include "audio/audio_song_state.h"
 #include "audio/mp3_tail_blocks.h"
+#include "core/file_dialogs.h"
 #include "core/named_paths.h"
+#include "core/test_support.h"
+#include "core/ui_state.h"
+#include "midi/song_model.h"
 #include "karaoke/karaoke_test_support.h"
 #include "platform/os/test_support.h"
 
@@ -101,6 +105,73 @@ TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
   WriteMp3WithLyrics3Tag(out);
   const std::string again = os::testing::Read(out);
   EXPECT_EQ(again.find("LYRICSBEGIN"), again.rfind("LYRICSBEGIN"));
+}
+
+class ChosenSaveFile : public FileDialogView {
+ public:
+  ChosenSaveFile() { FileDialogSlot.Set(this); }
+  ~ChosenSaveFile() override { FileDialogSlot.Set(nullptr); }
+  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string&) override { return {}; }
+  std::optional<std::string> ShowSaveDialog(void*, const std::string& name, const std::string& filter) override {
+    offered.push_back(name + " " + filter);
+    return chosen;
+  }
+  std::optional<std::string> chosen;
+  std::vector<std::string> offered;
+};
+
+// The export asks for a name only for an MP3 with timed lyrics, and writes only what the user
+// agreed to; the copy is a plain MP3 to mutagen, its lyrics in the Lyrics3 tag.
+TEST_F(Lyrics3Tag, TheExportAsksThenWrites) {
+  testing::RecordingDialogBox box;
+  ChosenSaveFile dialog;
+  Paths().ExportedSongsPath = dir.Path("EXPORTED");
+  Ui().LabelTitleCaption = "Me: my song?";
+  std::string frames;
+  for (int i = 0; i < 10; ++i) frames += "\xFF\xFB\x90\x64" + std::string(413, '\0');
+  const std::string title = std::string("ID3\3\0\0\0\0\0\x0F", 10) + std::string("TIT2\0\0\0\5\0\0\0Song", 15);
+  const std::string song = dir.Write("Song.mp3", title + frames + "TAG" + std::string(125, '\0'));
+  AudioState().AudioFilePath = song;
+  Song().SongKind = kAudioSong;
+  Syllables({{"", 0}, {"Hel", 12300}, {"lo", 12800}, {"\nWorld", 15200}});
+
+  AudioState().IsZip = true;
+  ExportMp3WithLyrics(nullptr);
+  AudioState().IsZip = false;
+  Lyrics().SyllableCount = 1;
+  ExportMp3WithLyrics(nullptr);
+  EXPECT_EQ(box.Texts(), (std::vector<std::string>{"Cannot save or modify in ZIP file, please unzip before",
+                                                   "This is allowed only for mp3+lyrics files"}));
+  EXPECT_TRUE(dialog.offered.empty());
+
+  Lyrics().SyllableCount = 4;
+  box.calls.clear();
+  ExportMp3WithLyrics(nullptr);  // cancelled
+  ASSERT_EQ(dialog.offered.size(), 1u);
+  EXPECT_EQ(dialog.offered[0], dir.Path("EXPORTED") + "/Me_ my song_.mp3 File MP3  (*.mp3)|*.mp3");
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text.substr(0, 46), "An audio file containing the karaoke-text will");
+
+  const std::string out = dir.Write("Out.mp3", "kept");
+  dialog.chosen = out;
+  box.answer = 2;  // No to the overwrite
+  ExportMp3WithLyrics(nullptr);
+  EXPECT_EQ(box.calls.back().text, "File already exists, overwrite the file?");
+  EXPECT_EQ(os::testing::Read(out), "kept");
+
+  box.answer = 1;
+  ExportMp3WithLyrics(nullptr);
+  Lyrics().reset();
+  ReadLyrics3Lyrics(out);
+  EXPECT_EQ(Lyrics().LyricLine[1], "Hello");
+  EXPECT_EQ(Lyrics().LyricLine[2], "World");
+  const char* script =
+      "import sys\n"
+      "from mutagen.mp3 import MP3\n"
+      "f = MP3(sys.argv[1])\n"
+      "print(f.info.sample_rate, f.info.bitrate, sorted(f.tags.keys()))\n";
+  EXPECT_EQ(testing::PythonOutput(script, song), "44100 128000 ['TCON', 'TIT2']\n");
+  EXPECT_EQ(testing::PythonOutput(script, out), "44100 128000 ['TCON']\n") << "only the blank ID3v1 tag is left";
 }
 
 TEST_F(Lyrics3Tag, TailRemoversKeepToTheirLimits) {

@@ -20,8 +20,9 @@ namespace {
 
 constexpr size_t kTagLength = 10;
 
-// The parts of a block's body split at "|" (its last "|" not read): time, text, time, ...
-std::optional<std::vector<std::string>> ReadBlock(const std::string& path, std::string_view tag, size_t limit) {
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadOwnBlock(const std::string& path, std::string_view tag, size_t limit) {
   const std::string bytes = ReadSearchable(path);
   const size_t p = FindPattern(bytes, tag, 0);
   if (p == 0) return std::nullopt;
@@ -39,9 +40,7 @@ std::optional<std::vector<std::string>> ReadBlock(const std::string& path, std::
   return parts;
 }
 
-// The number a field begins with, to the nearest whole number (halves to even); 0 when it
-// does not begin with one.
-int32_t TimeOf(const std::string& field) {
+int32_t OwnBlockTime(const std::string& field) {
   size_t i = 0;
   std::string number;
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) number += field[i++];
@@ -54,6 +53,8 @@ int32_t TimeOf(const std::string& field) {
   const double v = std::strtod(number.c_str(), nullptr);
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
 }
+
+namespace {
 
 std::string ChordNameOf(std::string text) {
   text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '%' || c == '\n'; }), text.end());
@@ -77,7 +78,7 @@ void BuildLyricLines(KaraokeLyrics& k) {
 }  // namespace
 
 bool ReadSyncBlockFromFile(const std::string& path) {
-  const auto parts = ReadBlock(path, "<TB5SYNCT>", 64000);
+  const auto parts = ReadOwnBlock(path, "<TB5SYNCT>", 64000);
   if (!parts) return false;
   std::lock_guard lock(EngineMutex());
   KaraokeLyrics& k = Lyrics();
@@ -86,7 +87,7 @@ bool ReadSyncBlockFromFile(const std::string& path) {
   int32_t n = 0;
   for (size_t e = 0; 2 * e < parts->size() && n < kLyricLineCount - 1; ++e) {
     n = static_cast<int32_t>(e) + 1;
-    k.SyllableMs[n] = TimeOf((*parts)[2 * e]);
+    k.SyllableMs[n] = OwnBlockTime((*parts)[2 * e]);
     k.Syllable[n] = 2 * e + 1 < parts->size() ? (*parts)[2 * e + 1] : std::string();
     if (k.SyllableMs[n] > 0) k.SyllablesTimed = true;
   }
@@ -95,7 +96,7 @@ bool ReadSyncBlockFromFile(const std::string& path) {
 }
 
 bool ReadChordBlockFromFile(const std::string& path) {
-  const auto parts = ReadBlock(path, "<TB5CHORD>", 64000);
+  const auto parts = ReadOwnBlock(path, "<TB5CHORD>", 64000);
   if (!parts) return false;
   std::lock_guard lock(EngineMutex());
   ChordList& c = Chords();
@@ -113,7 +114,7 @@ bool ReadChordBlockFromFile(const std::string& path) {
   int32_t count = 1;
   size_t line = 0;
   for (size_t e = 0; 2 * e < parts->size() && count < kMaxChords; ++e) {
-    const int32_t time = TimeOf((*parts)[2 * e]);
+    const int32_t time = OwnBlockTime((*parts)[2 * e]);
     while (line < lineStarts.size() && lineStarts[line] <= time && line < 4095) ++line;
     count = static_cast<int32_t>(e) + 2;
     c.ChordTime[count] = time;

@@ -8,6 +8,7 @@
 #include "karaoke/chord_names.h"
 #include "midi/midi_events.h"
 #include "platform/dao/database.h"
+#include "songdb/locator_blocks.h"
 #include "settings/program_settings.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
@@ -107,7 +108,7 @@ void LoadBookedSongInfo() {
   if (type == "KAR" || type == "MID") {
     emit ev.MidiFileAnalysisRequested(next.File, !loaded);
   } else if ((type == "WAV" || type == "MP3") && !loaded) {
-    emit ev.NextSongLocatorBlockRequested(next.File);
+    ReadNextSongLocatorBlock(next.File);
   }
   emit ev.SecondLocatorRowRefreshRequested();
   show(Caption::Key2, b.KeyText);

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -283,6 +284,17 @@ TEST_F(SongParams, BookedSongLineAndLookups) {
 
   EXPECT_EQ(GetSongFileById(id), "/songs/song.mid");
   EXPECT_EQ(GetSongFileById(9999), "");
+}
+
+// A booked MP3 without locators in the database takes the ones of its file's own block.
+TEST_F(SongParams, BookedAudioSongTakesItsFilesLocators) {
+  const std::string file = program.path() + "/booked.mp3";
+  std::ofstream(file, std::ios::binary) << "\xFF\xFB<TB5LOCAT>1500|Chorus|/<TB5LOCAT>";
+  NextSongSlot() = SongEntry{"Mp3", file, "MP3", Song_(""), ListSlot{3}, 0, ""};
+  LoadBookedSongInfo();
+  EXPECT_EQ(Locators().Next[1].Position, 1500);
+  EXPECT_EQ(Locators().Next[1].Name, "Chorus");
+  EXPECT_EQ(Locators().Current[1].Position, 0);
 }
 
 TEST(DrumNoteMap, NamesTargetsAndPads) {

@@ -42,9 +42,8 @@ class SongDbEvents : public QObject {
   // Song load: the neighbours that take the next step of the song.
   void CombiChangeRequested(uint8_t combi);  // the digital piano's COMBI_CHANGE
   void PdfSongRequested(const std::string& path, int page, int step, bool linked, const std::string& mark);
-  // The booked song's locators from its file, then the second locator row redrawn.
+  // The booked MIDI song's locators from its file, then the second locator row redrawn.
   void MidiFileAnalysisRequested(const std::string& path, bool takeMarkers);
-  void NextSongLocatorBlockRequested(const std::string& path);
   void SecondLocatorRowRefreshRequested();
 
   // The database window: its grid, lists, labels and busy state.

@@ -17,6 +17,7 @@
 #include "midi/ui_wait.h"
 #include "core/named_paths.h"
 #include "settings/program_settings.h"
+#include "songdb/locator_blocks.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "core/text_helpers.h"
@@ -153,6 +154,8 @@ void StartPlayers() {
   if (!a.IsStream) {
     if (!(Ui().CrossfadeRunning && o.Frameskip && !Ui().SongbookMode))
       emit ev.AudioLyricsLoadRequested(a.AudioFilePath, false);
+    SongSettings& song = CurrentSongSettings();
+    if (!song.LocatorsLoaded) song.LocatorsLoaded = ReadLocatorBlockFromFile(a.AudioFilePath, false);
     emit ev.CheckInitSongWebMonitorRequested(1);
   }
   if (Ui().SongbookMode && !a.HasCdg) emit ev.SetSongbookModeRequested();

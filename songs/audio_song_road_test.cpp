@@ -19,6 +19,7 @@
 #include "platform/archive/archive.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "songdb/song_load_services.h"
+#include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
@@ -124,6 +125,24 @@ TEST_F(AudioSongRoadTest, LoadThenStartAfterTheCountInAtTheStartLocator) {
   EXPECT_FALSE(Playing(Main()));
   PlayAudioSong();
   EXPECT_TRUE(Playing(Main()));
+}
+
+// A song without stored locators takes those of its own locator block when it starts.
+TEST_F(AudioSongRoadTest, TheStartReadsTheSongsLocatorBlock) {
+  const std::string tone = Tone("Located.mp3");
+  std::ofstream(tone, std::ios::binary | std::ios::app) << "<TB5LOCAT>800|Verse|1900|Chorus|/<TB5LOCAT>";
+  Load(tone);
+  CurrentSongSettings().LocatorsLoaded = false;
+  PlayAudioSong();
+  EXPECT_TRUE(CurrentSongSettings().LocatorsLoaded);
+  EXPECT_EQ(Locators().Current[2].Position, 1900);
+  EXPECT_EQ(Locators().Current[2].Name, "Chorus");
+
+  // Locators the database gave are kept.
+  StopSong();
+  Locators().Current[2] = {500, "stored", "x", "x", ""};
+  PlayAudioSong();
+  EXPECT_EQ(Locators().Current[2].Name, "stored");
 }
 
 // Esc during the count-in stops the song; the window's loop ran all the while.

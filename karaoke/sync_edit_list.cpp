@@ -1,0 +1,10 @@
+#include "karaoke/sync_edit_list.h"
+
+namespace tb {
+
+SyncEditListModel& SyncEditList() {
+  static SyncEditListModel list;
+  return list;
+}
+
+}  // namespace tb

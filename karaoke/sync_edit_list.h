@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tb {
+
+constexpr int kSyncEditSlots = 4097;  // 0 to 4096
+
+// The one list of timed entries every lyric or chord timing tool works on and the writers
+// store: slot 0 the start entry, then the units in text order. Times are event times of the
+// loaded MIDI song (its ticks) or milliseconds of an audio or video song; -1 is an entry
+// taken back. In chord mode the texts are "%" and the chord. UI thread only.
+struct SyncEditListModel {
+  std::array<std::string, kSyncEditSlots> Texts;
+  std::array<int32_t, kSyncEditSlots> Times{};
+  std::array<int32_t, kSyncEditSlots> UnitLengths{};
+  int32_t UnitCount = 0;
+  int32_t NextIndex = 0;  // the slot the next tap fills; the writers store 0 to it
+  int32_t RecordedLength = 0;
+  bool PendingLineBreak = false;
+  bool ChordMode = false;
+  void reset() { *this = SyncEditListModel{}; }
+};
+SyncEditListModel& SyncEditList();
+
+}  // namespace tb
