@@ -12,6 +12,7 @@
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "app/menu_menu_w.h"
+#include "app/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/http_requests.h"
@@ -127,7 +128,14 @@ void MenuW::popMoreSongDemo_Click() {
 void MenuW::BindHelpCommands() {
   OnClick("popShortCuts", [this](int) { popShortCuts_Click(); });
   OnClick("popHelp", [this](int) { main_.Browse().PopGuida_Click(); });
-  OnOpen("popExtra", [this] { Enable(Item("popHelp"), BrowseW::GuideAvailable()); });
+  OnClick("popTamboroAndroid", [](int) { OpenUrl(Settings().OnlineAddresses.MobileSoftwarePage); });
+  OnClick("popFacebook", [](int) { OpenUrl(Settings().OnlineAddresses.SocialPage); });
+  OnOpen("popExtra", [this] {
+    const auto& a = Settings().OnlineAddresses;
+    Enable(Item("popHelp"), BrowseW::GuideAvailable());
+    Enable(Item("popTamboroAndroid"), !a.MobileSoftwarePage.empty());
+    Enable(Item("popFacebook"), !a.SocialPage.empty());
+  });
   OnClick("popScreenSharing", [this](int) { popScreenSharing_Click(); });
   OnClick("popSongDemo", [this](int) { popSongDemo_Click(); });
   OnClick("popMoreSongDemo", [this](int) { popMoreSongDemo_Click(); });

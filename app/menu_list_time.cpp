@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "app/audio_file_length.h"
 #include "core/waiting_view.h"
 #include "karaoke/karaoke_services.h"
-#include "platform/audioctl/media_decoder.h"
 #include "songs/booking_list.h"
 #include "songs/song_grid.h"
 
@@ -29,12 +29,6 @@ bool AddToTotal(int64_t& totalMs, const std::string& path, int32_t passed, int32
 }
 
 }  // namespace
-
-int64_t GetAudioFileLength(const std::string& path) {
-  if (path.empty()) return 0;
-  audioctl::MediaDecoder decoder;
-  return decoder.Open(path, 44100) ? decoder.LengthMs() : 0;
-}
 
 void ComputeListTotalTime() {
   const BookingList& booking = Booking();

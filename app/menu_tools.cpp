@@ -10,14 +10,17 @@
 #include "app/mainw.h"
 #include "app/menu_browse_w.h"
 #include "app/midi_recording_ctl.h"
+#include "app/mp3_chords_ai.h"
 #include "app/shell_state.h"
 #include "app/version_check.h"
 #include "app/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
+#include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/ui_state.h"
+#include "karaoke/lyrics3_tag.h"
 #include "midi/midi_recorder.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
@@ -112,9 +115,19 @@ void BrowseW::AutoChordsFromMidi_Click() {
   AutoChords1->raise();
 }
 
+void BrowseW::popLyrics3_Click() {
+  try {
+    ExportMp3WithLyrics(&main_);
+  } catch (const std::system_error& e) {
+    DialogBox().Query(InterfaceTexts().GetOr("error_saving_file", "Error saving file. ") + e.what(),
+                      DialogBox().OKOnly(), "", 1);
+  }
+}
+
 void BrowseW::BindToolCommands() {
-  // The audio detector of the same family is an online service with a window of its own.
+  OnItemClick("popAutoChords", 0, [this] { ShowMp3ChordsAi(&main_); });
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
+  OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });
   OnClick("PopMidiRecorder", [this](int) { PopMidiRecorder_Click(); });
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });

@@ -19,8 +19,10 @@
 #include "app/window_helpers.h"
 #include "app/menu_browse_w.h"
 #include "app/menu_help_demo.h"
+#include "app/audio_file_length.h"
 #include "app/menu_list_time.h"
 #include "app/menu_menu_w.h"
+#include "app/mp3_chords_ai.h"
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
@@ -1018,6 +1020,12 @@ TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
   EXPECT_FALSE(Enabled(b, "popGuida"));
   emit m.Menus().Menu("popExtra")->aboutToShow();
   EXPECT_FALSE(Enabled(m.Menus(), "popHelp"));
+  EXPECT_FALSE(Enabled(m.Menus(), "popTamboroAndroid"));
+  EXPECT_FALSE(Enabled(m.Menus(), "popFacebook"));
+  Settings().OnlineAddresses.SocialPage = "https://example.org/social";
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popTamboroAndroid"));
+  EXPECT_TRUE(Enabled(m.Menus(), "popFacebook"));
   Settings().OnlineAddresses.GuidePageEnglish = "https://example.org/guide";
   LanguageCode() = "PT";
   emit b.Menu("PopStrumenti")->aboutToShow();
@@ -1060,12 +1068,33 @@ TEST(MenuHolderFamily, OneMemberServedAloneLeavesTheOthersGreyed) {
   EXPECT_THROW(h.OnClick("item", [](int) {}), std::logic_error);
 }
 
-TEST_F(MenusTest, TheMidiChordExtractionOpensItsWindowAndTheAudioDetectorStaysGreyed) {
+TEST_F(MenusTest, EachChordDetectorItemOpensItsOwnWindow) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
   emit b.Menu("PopStrumenti")->aboutToShow();
-  EXPECT_FALSE(Enabled(b, "popAutoChords", 0));
+  ASSERT_TRUE(Enabled(b, "popAutoChords", 0));
   ASSERT_TRUE(Enabled(b, "popAutoChords", 1));
+  // The online detector's window opens and, with no MP3 loaded, says what it takes.
+  testing::RecordingDialogBox box;
+  b.Item("popAutoChords", 0)->trigger();
+  ASSERT_TRUE(m.findChild<Mp3ChordsAi*>());
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text.rfind("Only MP3 or Video audio files are allowed", 0), 0u) << box.calls[0].text;
+  EXPECT_FALSE(b.AutoChords1);
+  // The Lyrics3 conversion runs the export, which refuses a song inside a ZIP file.
+  box.calls.clear();
+  EXPECT_FALSE(Enabled(b, "popLyrics3"));
+  Song().SongKind = kAudioSong;
+  CurrentSongSlot().Type = "MP3";
+  Lyrics().SyllableCount = 4;
+  AudioState().IsZip = true;
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "popLyrics3"));
+  b.Item("popLyrics3")->trigger();
+  AudioState().IsZip = false;
+  Lyrics().SyllableCount = 0;
+  Song().SongKind = kNoSong;
+  EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot save or modify in ZIP file, please unzip before"});
   m.labelTitleNext->clear();
   b.Item("popAutoChords", 1)->trigger();
   ASSERT_TRUE(b.AutoChords1);

@@ -510,6 +510,8 @@ struct ProgramSettings {
     std::string DemoSongFiles;     // where the demo songs lie; the names are appended to it
     std::string GuidePageItalian;  // the guide for the Italian interface
     std::string GuidePageEnglish;  // the guide for every other language
+    std::string MobileSoftwarePage; // the page of the mobile programs
+    std::string SocialPage;         // the maker's page on the social network
   } OnlineAddresses;
 
   // The screen the karaoke monitor opens on, by the name the windowing system gives it;
