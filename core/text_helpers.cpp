@@ -43,6 +43,21 @@ bool IsAsciiAlnum(int c) {
 
 }  // namespace
 
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string UrlEncode(std::string_view text, bool plusForSpace) {
   std::string out;
   for (char ch : Utf8ToCp1252(text)) {

@@ -27,6 +27,9 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The last three characters upper-cased (the whole text when shorter): a file's type.
 std::string UpperLastThree(std::string_view path);
 
+// &, <, > and " as HTML's entities.
+std::string HtmlEscaped(std::string_view text);
+
 // Each accented letter of the masked list, and the apostrophe, becomes "?".
 std::string MaskAccentedLetters(std::string_view text);
 // Without A-Z, a-z and the Windows-1252 letters of codes 192 to 255.

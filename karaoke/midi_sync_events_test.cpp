@@ -10,7 +10,6 @@
 #include "midi/player_test_fakes.h"
 #include "midi/smf_test_support.h"
 #include "midi/song_loading.h"
-#include "platform/midifile/midi_file.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -18,21 +17,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The meta events of a file's first track as "tick type text", notes as "tick note".
 std::vector<std::string> Texts(const std::string& path) {
-  MidiFileControl f;
-  f.FileName = path;
-  std::vector<std::string> out;
-  if (!f.Command(1) || !f.CurrentTrack(1)) return out;
-  int64_t at = 0;
-  for (int64_t e = 1; f.CurrentEvent(e); ++e) {
-    at += f.MsgDelta;
-    if (f.MsgStatus == 0xFF && (f.MsgData1 == 1 || f.MsgData1 == 5))
-      out.push_back(std::to_string(at) + " " + std::to_string(f.MsgData1) + " " + f.MsgText);
-    else if ((f.MsgStatus & 0xF0) == 0x90)
-      out.push_back(std::to_string(at) + " note");
-  }
-  return out;
+  return FirstTrackEvents(path, [](int type) { return type == 1 || type == 5; });
 }
 
 void Entries(const std::vector<std::pair<std::string, int32_t>>& entries, bool chords) {

@@ -13,6 +13,7 @@
 
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_file_builder.h"
+#include "platform/midifile/midi_file.h"
 #include "platform/os/test_support.h"
 
 namespace tb::testing {
@@ -30,6 +31,25 @@ class SongFileTest : public MidiEngineTest {
 
   os::testing::TempFolder dir_{"tb_song"};
 };
+
+// The meta events of a file's first track whose type `keep` takes, as "tick type text", and its
+// notes as "tick note".
+template <typename Keep>
+std::vector<std::string> FirstTrackEvents(const std::string& path, Keep keep) {
+  MidiFileControl f;
+  f.FileName = path;
+  std::vector<std::string> out;
+  if (!f.Command(1) || !f.CurrentTrack(1)) return out;
+  int64_t at = 0;
+  for (int64_t e = 1; f.CurrentEvent(e); ++e) {
+    at += f.MsgDelta;
+    if (f.MsgStatus == 0xFF && keep(int(f.MsgData1)))
+      out.push_back(std::to_string(at) + " " + std::to_string(f.MsgData1) + " " + f.MsgText);
+    else if ((f.MsgStatus & 0xF0) == 0x90)
+      out.push_back(std::to_string(at) + " note");
+  }
+  return out;
+}
 
 inline bool HaveMidicsv() { return std::system("command -v midicsv >/dev/null") == 0; }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/cp1252.h"
+#include "core/text_helpers.h"
 #include "platform/os/files.h"
 
 namespace tb {
@@ -31,20 +32,6 @@ size_t Columns(const DatabaseGridView& grid) {
 std::string Without(std::string text, char c) {
   std::erase(text, c);
   return text;
-}
-
-std::string HtmlText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -109,7 +96,7 @@ bool ExportGridToHtml(const DatabaseGridView& grid, const std::string& templateP
       if (!first) text += "</td><td>";
       first = false;
       const std::string& cell = Cell(grid, row, s.column);
-      text += HtmlText(s.most ? Utf8Left(cell, s.most) : cell);
+      text += HtmlEscaped(s.most ? Utf8Left(cell, s.most) : cell);
     }
     text += "</td></tr>";
   }

@@ -5,6 +5,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/smf_file_builder.h"
 #include "midi/song_loading.h"
+#include "midi/smf_test_support.h"
 #include "midi/song_model.h"
 #include "platform/midifile/midi_file.h"
 #include "platform/os/test_support.h"
@@ -14,22 +15,10 @@ namespace tb {
 namespace {
 
 using ::testing::ElementsAre;
+using tb::testing::FirstTrackEvents;
 
-// The meta events of the file's first track as "tick type text", notes as "tick note".
 std::vector<std::string> Events(const std::string& path) {
-  MidiFileControl f;
-  f.FileName = path;
-  std::vector<std::string> out;
-  if (!f.Command(1) || !f.CurrentTrack(1)) return out;
-  int64_t at = 0;
-  for (int64_t e = 1; f.CurrentEvent(e); ++e) {
-    at += f.MsgDelta;
-    if (f.MsgStatus == 0xFF && f.MsgData1 >= 1 && f.MsgData1 <= 6)
-      out.push_back(std::to_string(at) + " " + std::to_string(f.MsgData1) + " " + f.MsgText);
-    else if ((f.MsgStatus & 0xF0) == 0x90)
-      out.push_back(std::to_string(at) + " note");
-  }
-  return out;
+  return FirstTrackEvents(path, [](int type) { return type >= 1 && type <= 6; });
 }
 
 class MidiLocatorsSave : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cp1252.h"
+#include "core/text_helpers.h"
 
 namespace tb {
 namespace {
@@ -39,18 +40,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
 }
 
 class Reader {
@@ -210,7 +199,7 @@ class Reader {
     if (markup) {
       out_ += text;
     } else {
-      AppendEscaped(out_, text);
+      out_ += HtmlEscaped(text);
     }
   }
 
