@@ -42,6 +42,7 @@ class AudioControlEvents;
 }
 
 class BrowseW;
+struct FileEntry;
 class KarMonitor;
 class ctrSlistNum;
 class MenuW;
@@ -778,6 +779,10 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void ShowKeyText(const char* slot, const char* english);
   // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
   void SaveSongSettingsKey();
+  // Sets or clears a song's favourite mark and tells it; false when the song was left alone.
+  bool ToggleFavourite(bool add, const FileEntry& entry);
+  // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
+  void ToggleLoadedSongFavourite(bool add);
   void ConnectSongSettingsSave();
   // The menu host's command behind an item, as its click runs it; false when it has none.
   bool RunBrowseCommand(const char* item, int index = -1);

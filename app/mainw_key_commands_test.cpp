@@ -814,14 +814,20 @@ TEST_F(KeyCommandTest, APlayingSongJumpsWhileTheTickRunsAndKeysArrive) {
 const std::string kSchema = os::ProgramFolder() + "/res/db/schema.sql";
 
 // Ctrl+Q and Ctrl+S keep the song's settings in its row; without a row they say why not.
-TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
+// An empty working database of the program's own schema.
+std::shared_ptr<dao::Database> FreshSongDatabase() {
   std::filesystem::create_directories(os::ProgramFolder() + "/res/db");
-  std::filesystem::copy_file(kSchema, os::ProgramFolder() + "/res/db/schema.sql");
+  std::filesystem::copy_file(kSchema, os::ProgramFolder() + "/res/db/schema.sql",
+                             std::filesystem::copy_options::overwrite_existing);
   const std::string path = GetDatabasePath(true);
   std::filesystem::remove(path);
   CreateSongDatabase(path);
   ReleaseWorkingCopy();  // the window's control opened the file that was there before
-  auto db = dao::Database::Open(path);
+  return dao::Database::Open(path);
+}
+
+TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
+  auto db = FreshSongDatabase();
   db->Execute("INSERT INTO Songs (Title, File, Type, Tempo) VALUES ('a', '/a.mid', 'MID', 120)");
   const int32_t id = static_cast<int32_t>(db->Scalar("SELECT max(ID) FROM Songs").AsLong());
   auto stored = [&] { return db->Scalar("SELECT Transpose FROM Songs WHERE ID = ?1", {dao::Value(id)}); };
@@ -874,6 +880,33 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   EXPECT_EQ(stored().AsLong(), 6);
   // The next test finds no song of this database loaded.
   CurrentSongSlot().Id = 0;
+  DbControls().reset();
+}
+
+TEST_F(KeyCommandTest, CtrlFAndCtrlRMarkTheLoadedSongAsAFavouriteAndClearIt) {
+  auto db = FreshSongDatabase();
+  db->Execute("INSERT INTO Songs (Title, File, Type, Karaoke) VALUES ('Karaoke song', '/a.kar', 'KAR', 'K')");
+  const int32_t id = static_cast<int32_t>(db->Scalar("SELECT max(ID) FROM Songs").AsLong());
+  auto marks = [&] { return db->Scalar("SELECT Karaoke FROM Songs WHERE ID = ?1", {dao::Value(id)}).AsText(); };
+  SongEntry& song = CurrentSongSlot();
+  song = SongEntry{};
+  song.Title = "Karaoke song";
+  song.Id = id;
+  song.ListNumber = ListSlot(1);
+  Key('F', kCtrl);
+  EXPECT_EQ(marks(), "K,F");
+  EXPECT_EQ(Notice(), "Karaoke song -> Added to favorite");
+  ClearNotice();
+  Key('R', kCtrl);
+  EXPECT_EQ(marks(), "K");
+  EXPECT_EQ(Notice(), "Karaoke song removed from favorite");
+  // The booking list's songs are left alone.
+  ClearNotice();
+  CurrentSongSlot().ListNumber = ListSlot(10);
+  Key('F', kCtrl);
+  EXPECT_EQ(marks(), "K");
+  EXPECT_TRUE(Notice().isEmpty());
+  CurrentSongSlot() = SongEntry{};
   DbControls().reset();
 }
 

@@ -119,7 +119,9 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (PreListenShown()) {
         if (shift == kCtrl) PreListen->FW();
         else PreListen->FFW();
-      } else if (shift != kCtrl) {
+      } else if (shift == kCtrl) {
+        ToggleLoadedSongFavourite(true);
+      } else {
         vbkFF_Click();
       }
       return true;
@@ -130,7 +132,9 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
         else PreListen->FREW();
       } else if (mixerKeys) {
         ToggleChannelMute(14);
-      } else if (shift != kCtrl) {
+      } else if (shift == kCtrl) {
+        ToggleLoadedSongFavourite(false);
+      } else {
         vbkRw_Click();
       }
       return true;

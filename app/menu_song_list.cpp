@@ -189,9 +189,7 @@ void MenuW::popAddToFav_Click(int Index) {
   if (SongLists().CurrentSlot == kBookingListSlot) return;
   const FileEntry entry = CurrentEntry();
   const bool add = Index == 0;
-  if (!ToggleSongFavourite(add, entry.SongID, entry.ListNumber, entry.IsKaraoke)) return;
-  main_.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
-                         (add ? QStringLiteral(" -> Added to favorite") : QStringLiteral(" removed from favorite")));
+  if (!main_.ToggleFavourite(add, entry)) return;
   if (!main_.MSfilesgrid->isVisible()) return;
   ReopenShownListInPlace();
   SongGridModel& grid = FilesGrid();

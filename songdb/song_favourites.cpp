@@ -24,4 +24,17 @@ bool ToggleSongFavourite(bool add, int32_t songId, uint8_t listNumber, bool kara
   return true;
 }
 
+bool StoredKaraokeFlag(int32_t songId) {
+  if (songId == 0) return false;
+  try {
+    const std::shared_ptr<dao::Database> db = dao::Database::Open(GetDatabasePath(false));
+    dao::Recordset stored = db->OpenRecordset("SELECT Karaoke AS Info FROM Songs WHERE ID = ?1", {dao::Value(songId)});
+    if (stored.Eof()) return false;
+    const dao::Value& info = stored.Fields("Info");
+    return !info.IsNull() && info.AsText().rfind('K', 0) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace tb

@@ -8,5 +8,8 @@ namespace tb {
 // Songs without a database ID, of the booking list or outside lists 1 to 40 are left alone;
 // false then, and when the working database cannot be written.
 bool ToggleSongFavourite(bool add, int32_t songId, uint8_t listNumber, bool karaoke);
+// The karaoke flag of a database song as its grid entry takes it: its Karaoke marks begin with
+// "K". False for a song not in the working database.
+bool StoredKaraokeFlag(int32_t songId);
 
 }  // namespace tb
