@@ -4,7 +4,7 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "app/shell_state.h"
+#include "core/shell_state.h"
 #include "audio/audio_song_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_loading.h"

@@ -4,7 +4,7 @@
 
 #include "app/audio_lyric_wiring.h"
 #include "app/chord_wiring.h"
-#include "app/controls/file_dialog_window.h"
+#include "controls/file_dialog_window.h"
 #include "audio/audio_player_side.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"

@@ -8,11 +8,11 @@
 #include <QRegion>
 #include <QScreen>
 
-#include "app/mainw.h"
-#include "app/shell_state.h"
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
-#include "app/window_effects.h"
+#include "controls/window_effects.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "midi/song_model.h"

@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "app/controls/dialog_box_window.h"
+#include "controls/dialog_box_window.h"
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
 #include "app/key_table.h"
-#include "app/shell_state.h"
+#include "core/shell_state.h"
 #include "app/startup.h"
-#include "app/window_helpers.h"
+#include "controls/window_helpers.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

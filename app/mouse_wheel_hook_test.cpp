@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/window_effects.h"
+#include "controls/window_effects.h"
 
 namespace tb {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/shell_state.h"
+#include "core/shell_state.h"
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"

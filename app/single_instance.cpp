@@ -9,7 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include "app/window_helpers.h"
+#include "controls/window_helpers.h"
 
 namespace tb {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
-#include "app/mainw.h"
+#include "app/mainw/mainw.h"
 #include "app/safe_mode.h"
-#include "app/shell_state.h"
+#include "core/shell_state.h"
 #include "app/single_instance.h"
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "app/mainw.h"
-#include "app/shell_state.h"
-#include "app/window_helpers.h"
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/http_requests.h"
 #include "core/interface_texts.h"
@@ -25,12 +25,6 @@ std::string_view Mid(std::string_view text, size_t position, size_t count) {
   return text.substr(position - 1, count);
 }
 
-Mainw* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* m = qobject_cast<Mainw*>(w)) return m;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -97,7 +91,7 @@ void CheckForNewVersion(bool quietWhenCurrent, int32_t simulatedVersion, bool qu
     if (DialogBox().Query(offer.Message, DialogBox().YesNo(), title, 0) != 1) return;
     OpenUrl(offer.Link);
     Shell().QuitWithoutAskingFlag = true;
-    if (Mainw* mainw = MainWindow()) mainw->ExitPrg_Click(false);
+    if (auto* mainw = qobject_cast<Mainw*>(MainWindow())) mainw->ExitPrg_Click(false);
   } catch (...) {
   }
 }

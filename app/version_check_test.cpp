@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/engine_wiring.h"
-#include "app/mainw.h"
-#include "app/shell_state.h"
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
 #include "core/dialog_box.h"
 #include "core/test_support.h"
 #include "midi/play_stop.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mainw.h"
+#include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
 #include "bench/bench_installation.h"
 #include "midi/play_stop.h"

@@ -20,8 +20,8 @@
 
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
-#include "app/mainw.h"
-#include "app/shell_state.h"
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
 #include "bench/bench_installation.h"
 #include "bench/bench_songs.h"
 #include "settings/default_settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/menu_help_demo.h"
+#include "app/mainw/menu_help_demo.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/song_settings_file.h"
+#include "songdb/song_settings_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

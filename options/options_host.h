@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/controls/font_dialog.h"
+#include "controls/font_dialog.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "app/controls/folder_picker.h"
+#include "controls/folder_picker.h"
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"

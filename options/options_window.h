@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/font_dialog.h"
+#include "controls/font_dialog.h"
 
 class QCheckBox;
 class QComboBox;

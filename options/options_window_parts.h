@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controls/font_dialog.h"
+#include "controls/font_dialog.h"
 #include "options/options_controls.h"
 #include "options/options_window.h"
 

@@ -25,4 +25,9 @@ int32_t BackgroundCropPercent() {
   return s.ImageCrop < s.ImageCropTable.size() ? s.ImageCropTable[s.ImageCrop] : 0;
 }
 
+int BaseMultitrackLevel() {
+  const int base = Settings().BaseMtkVol;
+  return base < 1 ? 75 : base;
+}
+
 }  // namespace tb

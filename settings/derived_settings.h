@@ -20,4 +20,7 @@ int16_t AudioOutputDevice(int output);
 // "ImageCrop", 0 past the table.
 int32_t BackgroundCropPercent();
 
+// The level a multitrack song's tracks count as full: "BaseMtkVol", 75 when not set.
+int BaseMultitrackLevel();
+
 }  // namespace tb

@@ -79,6 +79,9 @@ class SongDbEvents : public QObject {
   // way back to the main window.
   void ToolWindowUnloadRequested();
   void PerformanceViewRequested();  // goto_Performance
+
+  // The song's settings were saved in its row: the notice line in the first karaoke colour.
+  void SettingsSavedNoticeShown(const std::string& text);
 };
 
 SongDbEvents& Events();  // the one instance

@@ -8,19 +8,10 @@
 #include "midi/midi_events.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb {
-namespace {
-
-constexpr int kDefaultBaseMultitrackLevel = 75;
-
-}  // namespace
-
-int BaseMultitrackLevel() {
-  const int base = Settings().BaseMtkVol;
-  return base < 1 ? kDefaultBaseMultitrackLevel : base;
-}
 
 void ToggleChannelMute(int channel) {
   if (channel < 1 || channel > 16) return;

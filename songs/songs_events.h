@@ -84,8 +84,6 @@ class SongsEvents : public QObject {
   // The song-list panel.
   // A notice for the notice line, kept for one full notice period.
   void NoticeShown(const std::string& text);
-  // The song's settings were saved in its row: the notice line in the first karaoke colour.
-  void SettingsSavedNoticeShown(const std::string& text);
   // The list frame FrameList shown or hidden.
   void ListFrameVisibilitySet(bool visible);
   // A folder list could not be listed: its folder picker (Mainw.OpenBrws) for the slot.

@@ -1,0 +1,394 @@
+#include "app/mainw/mainw.h"
+#include "karaoke/view/karaoke_monitor.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "controls/ex_progress_bar.h"
+#include "controls/form_line.h"
+#include "controls/kaw_button.h"
+#include "audio/view/pre_ascolto.h"
+#include "audio/view/record_contol.h"
+#include "audio/audio_song_state.h"
+#include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_menu_w.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
+#include "platform/forms/forms.h"
+#include "settings/quick_icons.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+// The program's dark look: the window behind the lyrics, the bars, the frames on top.
+constexpr uint32_t kWindowBack = 0x000000;
+constexpr uint32_t kBarBack = 0x262626;
+constexpr uint32_t kFrameBack = 0x383838;
+constexpr uint32_t kLineColour = 0x5A5A5A;
+constexpr uint32_t kLabelText = 0xE6E6E6;
+constexpr uint32_t kDimText = 0xA0A0A0;
+constexpr uint32_t kNoticeText = 0x00FFFF;  // yellow
+
+void Fill(QWidget* w, uint32_t back) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, forms::Bgr(back));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void TextColour(QWidget* w, uint32_t fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, forms::Bgr(fore));
+  p.setColor(QPalette::Text, forms::Bgr(fore));
+  w->setPalette(p);
+}
+
+QFrame* MakeFrame(QWidget* parent, const QRect& r, uint32_t back) {
+  auto* f = new QFrame(parent);
+  f->setGeometry(r);
+  Fill(f, back);
+  return f;
+}
+
+// Labels take Arial's metric twin.
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t fore, double points,
+                  bool bold = false) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(r);
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  l->setFont(f);
+  TextColour(l, fore);
+  return l;
+}
+
+// An image of the window: the interface pictures fill it once they are loaded.
+QLabel* MakeImage(QWidget* parent, const QRect& r) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(r);
+  l->setScaledContents(true);
+  return l;
+}
+
+// The area of a panel that comes with its own part of the program.
+QWidget* MakePanel(QWidget* parent, const QRect& r) {
+  auto* w = new QWidget(parent);
+  w->setGeometry(r);
+  w->hide();
+  return w;
+}
+
+}  // namespace
+
+Mainw::Mainw(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Tamboro Pro 16.0"));
+  setAcceptDrops(true);
+  Fill(this, kWindowBack);
+  // Created from the back to the front: the song list lies under the bottom panel, the
+  // notices over everything.
+  CreateWindowPanels();
+  CreateSongList();
+  CreateBottomPanel();
+  CreateTransportRow();
+  CreateTimeLine();
+  CreateCrossfadeTimers();
+  CreateSongListControls();
+  CreateStatusBar();
+  CreateRefreshDisplays();
+  CreateMixerStrips();
+  CreateActivityLamps();
+  CreateMasterSliders();
+  CreateMixerButtons();
+  CreateMixerEffects();
+  CreateTempoKeyButtons();
+  CreateTabletPanel();
+  CreateChordBar();
+  CreateMelodyBar();
+  CreateAutoLeggio();
+  CreateNotices();
+  CreateMenuBar();
+  resize(1024, 600);
+
+  TimerKey.setInterval(20);
+  connect(&TimerKey, &QTimer::timeout, this, &Mainw::TimerKey_Timer);
+  TimerNotify.setInterval(3000);
+  connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
+  ConnectEvents();
+}
+
+void Mainw::CreateWindowPanels() {
+  ImageCDG = MakeImage(this, {0, 0, 1024, 580});
+  ImageCDG->hide();
+  LeggioRTF = new QTextEdit(this);
+  LeggioRTF->setGeometry(0, 53, 1024, 472);
+  LeggioRTF->setReadOnly(true);
+  LeggioRTF->hide();
+  PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
+  PictureLogVid->hide();
+  FrameYoutube = MakeFrame(this, {0, 53, 1024, 472}, kWindowBack);
+  WebBrowser1 = MakePanel(FrameYoutube, {-2, -2, 1028, 476});
+  FrameYoutube->hide();
+  FrameMixer = MakeFrame(this, {0, 53, 300, 547}, kBarBack);
+  Line1[1] = new FormLine(FrameMixer);
+  Line1[1]->setEnds(forms::ToTwips(299), 0, forms::ToTwips(299), forms::ToTwips(547));
+  Line1[1]->setBorderColor(kLineColour);
+  FrameMixer->hide();
+  LabelUseKey = MakeLabel(FrameMixer, QStringLiteral("KEYS 1..0,Q..Y for On/Off Channels"), {8, 4, 284, 16}, kNoticeText, 8, true);
+  LabelUseKey->hide();
+  ImageLogo = MakeImage(this, {312, 225, 400, 150});
+  ImageLogo->installEventFilter(this);
+}
+
+void Mainw::CreateSongList() {
+  FrameList = MakeFrame(this, {0, 378, 1024, 222}, kBarBack);
+  MSfilesgrid = new QTableView(FrameList);
+  MSfilesgrid->setGeometry(-3, -4, 1030, 153);
+  MSfilesgrid->horizontalHeader()->hide();
+  MSfilesgrid->verticalHeader()->hide();
+  SearchCtl = MakePanel(this, {0, 340, 640, 38});
+
+  // Stacked on the bottom panel when their panels are opened.
+  PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
+  ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
+  DJControl1 = MakePanel(this, {0, 375, 1024, 150});
+  Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
+  Frame2ndTrack->hide();
+  FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
+  LabelOleBook = MakeLabel(FrameOleBook,
+                           QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
+                           {0, 0, 200, 60}, kLabelText, 12, true);
+  LabelOleBook->setAlignment(Qt::AlignCenter);
+  LabelOleBook->setWordWrap(true);
+  FrameOleBook->hide();
+}
+
+void Mainw::CreateBottomPanel() {
+  FrameBottom = MakeFrame(this, {0, 525, 1024, 75}, kBarBack);
+  Line1[0] = new FormLine(FrameBottom);
+  Line1[0]->setEnds(0, 0, forms::ToTwips(1024), 0);
+  Line1[0]->setBorderColor(kLineColour);
+
+  LabelTitle = MakeLabel(FrameBottom, {}, {8, 5, 320, 20}, kLabelText, 11, true);
+  LabelInterpreter = MakeLabel(FrameBottom, {}, {8, 27, 160, 16}, kLabelText, 9);
+  LabelAuthor = MakeLabel(FrameBottom, {}, {172, 27, 156, 16}, kDimText, 9);
+  labelTitleNext = MakeLabel(FrameBottom, {}, {8, 50, 160, 18}, kLabelText, 9);
+  LabelInterpreter2 = MakeLabel(FrameBottom, {}, {172, 50, 80, 18}, kDimText, 9);
+  LabelAuthor2 = MakeLabel(FrameBottom, {}, {256, 50, 72, 18}, kDimText, 9);
+  // Drawn on their ground once a song sets them.
+  LabelType[0] = MakeLabel(FrameBottom, {}, {296, 7, 30, 16}, kLabelText, 8, true);
+  LabelType[1] = MakeLabel(FrameBottom, {}, {296, 51, 30, 16}, kLabelText, 8, true);
+  for (QLabel* l : LabelType) l->setAlignment(Qt::AlignCenter);
+
+  // Shown while the song has events; its window comes with the song events.
+  LabelEvents = MakeLabel(FrameBottom, QStringLiteral("EVENTS"), {336, 5, 60, 16}, kNoticeText, 9, true);
+  LabelEvents->setEnabled(false);
+  LabelEvents->hide();
+  TextRS = new QLineEdit(FrameBottom);
+  TextRS->setGeometry(8, 48, 160, 22);
+  TextRS->hide();
+
+  for (int i = 0; i < int(quickIco.size()); ++i) {
+    quickIco[i] = new KawButton(FrameBottom);
+    quickIco[i]->setGeometry(336 + 44 * i, 46, 40, 22);
+    connect(quickIco[i], &KawButton::Click, this, [this, i] {
+      const QuickIconRecord& r = QuickIconTable()[size_t(i)];
+      ExecuteQuickIconCommand(r.function, r.argument);
+    });
+  }
+  CreateLocatorButtons();
+
+  FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);
+  FrameTablet->hide();
+  ImageTablet = MakeImage(this, {992, 100, 32, 32});
+  ImageTablet->installEventFilter(this);
+  CommandTablet = new QPushButton(this);
+  CommandTablet->setGeometry(992, 132, 32, 24);
+  CommandTablet->hide();
+  connect(CommandTablet, &QPushButton::clicked, this, &Mainw::CommandTablet_Click);
+}
+
+void Mainw::CreateStatusBar() {
+  FrameStatus = MakeFrame(this, {0, 0, 1024, 53}, kBarBack);
+  BarPic = MakeImage(FrameStatus, {0, 0, 1024, 53});
+  Line8 = new FormLine(FrameStatus);
+  Line8->setEnds(0, forms::ToTwips(52), forms::ToTwips(1024), forms::ToTwips(52));
+  Line8->setBorderColor(kLineColour);
+
+  // The list name shows over the current song while the grid has the focus.
+  LabelCurrent = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
+  LbList = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
+  LbList->hide();
+  LabelWatch = MakeLabel(FrameStatus, QStringLiteral("00:00"), {889, 39, 121, 14}, kDimText, 8);
+  LabelWatch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelWatch->hide();
+
+  ImageWinMixer = MakeImage(FrameStatus, {889, 24, 20, 17});
+  ImageStdNotify = MakeImage(FrameStatus, {915, 24, 24, 17});
+  Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
+  // The window-size switch comes with the window-size commands.
+  LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
+  LabelMaximize->setEnabled(false);
+  LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
+  for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
+  for (QWidget* w : {static_cast<QWidget*>(Labelminimize), static_cast<QWidget*>(LabelClose),
+                     static_cast<QWidget*>(ImageStdNotify)}) {
+    w->installEventFilter(this);
+  }
+}
+
+void Mainw::CreateNotices() {
+  FrameNotifications = MakeFrame(this, {792, 53, 232, 164}, kFrameBack);
+  LabelMessage[0] = MakeLabel(FrameNotifications, {}, {10, 26, 212, 90}, kLabelText, 9.75);
+  LabelMessage[0]->setWordWrap(true);
+  LabelMessage[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LabelMessage[1] = MakeLabel(FrameNotifications, {}, {10, 124, 120, 20}, kNoticeText, 9.75);
+  QFont underlined = LabelMessage[1]->font();
+  underlined.setUnderline(true);
+  LabelMessage[1]->setFont(underlined);
+  LabeNotifyclose = MakeLabel(FrameNotifications, QStringLiteral("x"), {212, 2, 14, 18}, kLabelText, 12, true);
+  FrameNotifications->hide();
+  ImageNotify = MakeImage(this, {992, 56, 32, 32});
+  ImageNotify->installEventFilter(this);
+  ImageNotify->hide();
+
+  FrameIBanner = MakeFrame(this, {280, 60, 468, 60}, kFrameBack);
+  LabelBannerClose = MakeLabel(FrameIBanner, QStringLiteral("x"), {452, 0, 14, 18}, kLabelText, 12, true);
+  FrameIBanner->hide();
+  for (QLabel* l : {LabelMessage[0], LabelMessage[1], LabeNotifyclose, LabelBannerClose}) {
+    l->setCursor(Qt::PointingHandCursor);
+    l->installEventFilter(this);
+  }
+
+  // The small marks, the centre of the window and the focus holder, in front of the panels.
+  Imagezoom = MakeImage(this, {988, 60, 32, 32});
+  Imagezoom->hide();
+  ShapeCsin = MakeFrame(this, {1008, 60, 8, 8}, 0x00C0FF);
+  ShapeCsin->hide();
+  ImageIndicator = MakeImage(this, {1, 53, 9, 9});
+  ExProgressBar1 = new ExProgressBar(this);
+  ExProgressBar1->setGeometry(312, 390, 400, 14);
+  ExProgressBar1->hide();
+  LabelSave = MakeLabel(this, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
+  LabelSave->setAlignment(Qt::AlignCenter);
+  LabelSave->hide();
+  textsave = new QLineEdit(this);
+  textsave->setGeometry(212, 312, 600, 24);
+  textsave->hide();
+  Picture1 = MakeImage(this, {-2000, 0, 16, 16});
+  Picture1->setFocusPolicy(Qt::StrongFocus);
+}
+
+void Mainw::ConnectEvents() {
+  // The captions the MIDI engine sets; the time line's and the keys' labels come with the
+  // transport.
+  connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
+          [this](midi::Caption caption, const std::string& text) {
+            QLabel* label = nullptr;
+            switch (caption) {
+              case midi::Caption::LabelTitle:
+                label = LabelTitle;
+                Ui().LabelTitleCaption = text;
+                break;
+              case midi::Caption::LabelAuthor: label = LabelAuthor; break;
+              case midi::Caption::LabelInterpreter: label = LabelInterpreter; break;
+              case midi::Caption::LabelCurrent: label = LabelCurrent; break;
+              case midi::Caption::TitleNext: label = labelTitleNext; break;
+              case midi::Caption::Author2: label = LabelAuthor2; break;
+              case midi::Caption::Interpreter2: label = LabelInterpreter2; break;
+              case midi::Caption::LblTempo: label = LblTempo; break;
+              case midi::Caption::LabelTsig1: label = LabelTsig[1]; break;
+              case midi::Caption::LabelCurrentMidiPos: label = LabelCurrentMidiPos; break;
+              case midi::Caption::LabelSignature: label = LabelSignature; break;
+              default: break;
+            }
+            if (label) label->setText(QString::fromStdString(text));
+          });
+  // The count-in's and the start delay's waiting texts: in the text box over the video and
+  // lyric views, or on the notice line.
+  connect(&midi::Events(), &midi::MidiEvents::WaitTextShown, this, [this](const std::string& text, bool inTextBox) {
+    const QString shown = QString::fromStdString(text);
+    if (inTextBox) {
+      textsave->setText(shown);
+      textsave->show();
+    } else {
+      LabelSave->setText(shown);
+      LabelSave->show();
+    }
+  });
+  connect(&midi::Events(), &midi::MidiEvents::WaitTextHidden, this, [this](bool inTextBox) {
+    if (inTextBox) textsave->hide();
+    else LabelSave->hide();
+  });
+  connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
+  connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
+          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+  connect(this, &Mainw::KeyCommand, this, [this](int key, int shift) {
+    int16_t code = int16_t(key);
+    HandleKeyCommand(code, int16_t(shift));
+  });
+  connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, this, &Mainw::RefreshLocatorButtons);
+  connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, this, &Mainw::ShowLocatorButtons);
+  connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, this,
+          &Mainw::RefreshSecondLocatorRow);
+  ConnectSongDisplay();
+  ConnectTransport();
+  ConnectSongGrid();
+  ConnectTitleLabels();
+  ConnectAudioSong();
+  ConnectMixer();
+  ConnectSongSettingsSave();
+  ConnectCdgPicture();
+  ConnectPerformanceView();
+}
+
+Mainw::~Mainw() {
+  if (AudioEvents) Viz3od().SetEvents(nullptr);
+  // The panels call back into their hosts when they hide: they go before the hosts do.
+  delete RecordContol1;
+  delete PreListen;
+  // What this window registered goes with it; another window's registration stays.
+  if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
+  if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
+  if (WheelHookedHere) UnhookMouseWheel();
+}
+
+int32_t Mainw::OuterWidthTwips() const { return forms::ToTwips(frameGeometry().width()); }
+
+void Mainw::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Form_Resize();
+}
+
+bool Mainw::eventFilter(QObject* watched, QEvent* e) {
+  if (SongGridEvent(watched, e) || TitleLabelEvent(watched, e)) return true;
+  if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
+    ImageLogo_DblClick();
+    return true;
+  }
+  if (e->type() != QEvent::MouseButtonRelease ||
+      static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+    return QWidget::eventFilter(watched, e);
+  }
+  if (watched == LabelMessage[0]) LabelMessage_Click(0);
+  else if (watched == LabelMessage[1]) LabelMessage_Click(1);
+  else if (watched == LabeNotifyclose) LabeNotifyclose_Click();
+  else if (watched == LabelBannerClose) LabelBannerClose_Click();
+  else if (watched == Labelminimize) Labelminimize_Click();
+  else if (watched == LabelClose) LabelClose_Click();
+  else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
+  else if (watched == ImageTablet) CommandTablet_Click();
+  else return QWidget::eventFilter(watched, e);
+  return true;
+}
+
+}  // namespace tb

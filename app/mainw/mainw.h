@@ -1,0 +1,808 @@
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/window_effects.h"
+#include "karaoke/area_layout.h"
+#include "songs/music_stand.h"
+#include "songs/songs_events.h"
+
+class QAction;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTableView;
+class QTextEdit;
+
+namespace tb {
+namespace audioctl {
+class AudioControlEvents;
+}
+
+class BrowseW;
+struct FileEntry;
+class KarMonitor;
+class ctrSlistNum;
+class MenuW;
+class ExProgressBar;
+class KawButton;
+class MixerLabel;
+class UComboBox;
+class FormLine;
+class FormLoading;
+class KawButton;
+class CustomSlider;
+class ChordBar;
+class ChordsTranspositor;
+class MelodyBar;
+class ProgressControl;
+class RecordContol;
+class RecordPanelHost;
+class PreAscolto;
+class PreListenHost;
+class VideoControl;
+
+// The notice of the notices frame, as the vendor-notice check leaves it.
+struct VendorNoticeText {
+  std::string NoticeId;       // "0" for the built-in welcome notice
+  std::string NoticeCaption;  // shown in LabelMessage(0)
+  std::string NoticeLink;     // opened by a click; the tool tip of LabelMessage(1)
+  std::string NoticeExtra;    // sent with the notice and kept with it
+};
+
+// The main window. It has no layout manager: its panels stand where Form_Resize puts them for
+// the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
+// code uses; panels of parts still to come are empty areas with their place in the layout.
+class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public MouseWheelForm {
+  Q_OBJECT
+ public:
+  explicit Mainw(QWidget* parent = nullptr);
+  ~Mainw() override;
+
+  // Every activation brings the keyboard back to the window; the first one also finishes
+  // the start-up (app/mainw/mainw_activation.cpp).
+  void Form_Activate();
+  // The one way out of the program: asks (stdMsgBox: the system's box, else the program's
+  // own), then shuts everything down and ends the event loop (app/mainw/mainw_exit.cpp).
+  void ExitPrg_Click(bool stdMsgBox);
+  // The support box (app/mainw/mainw_shell_commands.cpp).
+  void CmdHelp_Click();
+
+  // The load: the window dressed, every engine and device started, in a fixed order, with
+  // the progress on the loading window when there is one; the window stays hidden, and once
+  // it is loaded every size change lays it out (app/mainw/mainw_load.cpp).
+  void Form_Load(FormLoading* loading = nullptr);
+  // The audience window: opened on the audience screen, or closed when it is shown.
+  void ToggleKarMonitor();
+  QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
+  std::unique_ptr<KarMonitor> KarMonitorWindow;
+  class ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
+
+  // The handlers of the window's own surface, not of its controls (app/mainw/mainw_input.cpp).
+  // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
+  // buttons as 1 left, 2 right, the position in the window's pixels.
+  void Form_Click();
+  void Form_DblClick();
+  void Form_GotFocus();
+  void Form_KeyDown(int KeyCode, int Shift);
+  void Form_MouseDown(int Button, int X, int Y, const QPoint& screenAt);
+
+  // The lower panels beside the mixer, where the karaoke area wants them.
+  bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
+
+  // Layout: the whole window; the frames and the list layouts; what stands on the bottom
+  // panel, the mixer and the karaoke area.
+  void Form_Resize();
+  void Dim_FINESTRE();
+  void DIM_FIxedKarw();
+  // The song grid and its frame from the song-list settings, then the frames.
+  void ApplySongListLayout();
+  // The tablet panel as a compact block of three rows (a narrow upright window) or a strip
+  // of two (app/mainw/mainw_tablet_panel.cpp).
+  void LayoutTabletPanel(bool compact);
+  // Both bars back in place; and, on the key timer's beat, sliding them away while the mouse
+  // rests.
+  void restorefullscreen();
+  void AutoHideBars();
+
+  // A transient notice on the notice line, hidden again by the notice timer.
+  void ShowNotification(const QString& text);
+  void EnableTimerNotify();
+  // The notice area back to the notice read: no new-notice icon, the caption and its link.
+  void ResetNotifyArea();
+
+  // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
+  // refused) with the cell last selected in it (app/mainw/mainw_song_lists.cpp).
+  void OpenSongList(uint8_t Slist);
+  // Asks for the folder of a folder list, lists it, keeps it for lists 41 and 42 and opens it.
+  void OpenBrws(uint8_t Slist);
+  // The shown cells whose song file is missing take the colour "orphcol" (a CD+G song whose
+  // ZIP is there is not missing); the key timer runs it once the grid settled.
+  void MarkMissingFilesInView();
+  // Every set list of the database read into memory, the progress on the notice line.
+  void PreloadSongLists();
+
+  // The song road (app/mainw/mainw_next_song.cpp): the grid's selected song loads by its type and
+  // the following one is booked; a song chosen by the performer is booked (M_D_FILE: the
+  // song road's file from outside the grid). Both hand the keyboard back to Picture1.
+  void loadFromList();
+  void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
+  // The key timer (app/mainw/mainw_key_timer.cpp): the end of a song becomes the next song, the
+  // quiet time after a Stop ends, the shown cells are checked once the grid is still, and the
+  // drop frame goes once a drag has left.
+  void TimerKey_Timer();
+  QTimer TimerKey;
+  int32_t KeyTimerIdleTicks = 0;
+  uint8_t StopTickCount = 0;
+  bool ArrowKeyHeld = false;  // an arrow key is down on the grid
+
+  // The song grid's events (app/mainw/mainw_grid_events.cpp).
+  void MSfilesgrid_DblClick();
+  // keyCode: Windows virtual-key code.
+  void MSfilesgrid_KeyDown(int keyCode);
+  // Enter loads, space ends the typed text, printable characters search (Windows-1252 code).
+  void MSfilesGrid_KeyPress(int16_t& KeyAscii);
+  void MSfilesgrid_SelChange();
+  void MSfilesgrid_LeaveCell();
+  void MSfilesgrid_GotFocus();
+  void MSfilesgrid_LostFocus();
+  // The files dropped on the grid join the booking list.
+  void MSfilesgrid_OLEDragDrop(const QStringList& files);
+  void Picture1_GotFocus();
+  void Picture1_KeyDown(int keyCode);
+  bool GridEdgeFlag = false;  // no key press moved the selection since the last one
+  QTimer TypeAheadPause;      // the typed text ends one pause after its last key
+
+  // The open-file command (app/mainw/mainw_open_file.cpp): the file dialog, then the file loads by
+  // its ending as a song outside the database.
+  void CmdLOADFILE_Click();
+  static std::string LoadFileFilter();
+  // The multitrack load command (app/mainw/mainw_multitrack_load.cpp).
+  void cmdLOADMULTIRACK_click();
+
+  // The title labels (app/mainw/mainw_title_labels.cpp); button: 1 left, 2 right, 4 middle. The
+  // menus' choices are returned by PopUpChoice, which a test replaces.
+  void LabelTitle_MouseDown(int button);
+  void labelTitleNext_MouseDown(int button);
+  void NextSongLine_MouseDown(int button);  // LabelInterpreter2 and LabelAuthor2
+  std::function<int(const QStringList& items, const std::vector<bool>& enabled)> PopUpChoice;
+
+  // Drag and drop onto the window (app/mainw/mainw_drop.cpp). state: 0 enter, 1 leave, 2 over;
+  // x, y in window pixels.
+  void Form_OLEDragOver(int x, int y, int state);
+  // files: nothing when the drag carries no file list.
+  void Form_OLEDragDrop(const std::optional<QStringList>& files);
+  // The files of a playable type (types) appended to the booking list; the notice tells how
+  // many were added, and the grid shows the list when any were.
+  void InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types);
+  bool DropOnBookingFrame = false;
+  bool BookingFrameHidePending = false;
+
+  // Search in the song grid (app/mainw/mainw_grid_search.cpp): the next entry whose title (altField:
+  // second text) holds the text; false when none does.
+  bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
+
+  // The song display (app/mainw/mainw_song_display.cpp): the picture behind the song, the music
+  // stand's box, and the high-contrast time line of the options.
+  void SetSongPicture(const QString& path, int crop, int leftOffset);
+  // The lyric surface: the window's size, its background, and the rows shown after a tick.
+  void ShowKaraokeBackground();
+  void ResizeKaraokeSurface();
+  void UpdateKaraokeRows();
+  void ApplyLargeTimeLine();
+  ScrollableText* VisibleMainStand() override;
+  ScrollableText* VisibleMonitorStand() override;
+  // The window's picture, drawn behind everything; null while it has none.
+  QImage Picture;
+
+  // The transport row (app/mainw/mainw_transport.cpp): each button acts on the current song by its
+  // kind. pause_resume is the one toggle between pause and play for every kind.
+  void pause_resume();
+  void vbkPLAY_Click();
+  void vbkPause_Click();
+  void vbkSTOP_Click();
+  void vbkNext_Click();
+  void vbkMix_Click();
+  void vbkPrea_Click();
+  // The pre-listen panel on PreAscolto1, made at its first use.
+  PreAscolto* PreListen = nullptr;
+  // Winding and fading (app/mainw/mainw_wind_record.cpp).
+  void vbkFF_Click();
+  void vbkRw_Click();
+  void vbkFade_Click();
+  // The audio recorder panel, its file named after the song in MEDIA AND TEXT.
+  void VbkRec_Click();
+  RecordContol* RecordContol1 = nullptr;
+  KawButton* vbkRw = nullptr;
+  KawButton* vbkPlay = nullptr;
+  KawButton* vbkPause = nullptr;
+  KawButton* vbkSTOP = nullptr;
+  KawButton* vbkFF = nullptr;
+  KawButton* vbkNext = nullptr;
+  KawButton* vbkMix = nullptr;
+  KawButton* vbkFade = nullptr;
+  KawButton* vbkPrea = nullptr;
+  KawButton* VbkRec = nullptr;
+  KawButton* VbkMidiRec = nullptr;
+
+  // Crossfade and fade-out (app/mainw/mainw_crossfade.cpp). manual: the crossfade advances only
+  // by Manual_MIX.
+  void Mix_now(bool& manual);
+  void Manual_MIX();
+  void Fade_now();
+  void MixingTimer_Timer();
+  void FadeOutTimer_Timer();
+  // Starts a crossfade by itself when less than the mix time is left ("Auto-Mix").
+  void CheckAutoMix();
+  QTimer MixingTimer;
+  QTimer FadeOutTimer;
+  QLabel* labelmixt = nullptr;  // the mixing preset's name
+  struct CrossfadeValues {
+    uint8_t Kind = 0;             // the pair of media kinds, 1 to 9
+    double RemainingMs = 3000;    // shared with the fade-out; full again after every end
+    int16_t BaseVolume = 80;      // "AudioVol" when the crossfade began: the outgoing side's
+    bool ManualRunning = false;
+    bool Settling = false;        // a finished crossfade waits for the songs to settle
+  } Crossfade;
+  int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
+
+  // The chord bar (app/mainw/mainw_chord_bar.cpp): the chord grid with its progress bar over the
+  // current chord, laid out from the chord settings and placed for the view and the list.
+  void CreateChordBar();
+  void LayoutChordGrid();
+  void Move_barraAccordi();
+  void check_ChordProgressPos();
+  ChordBar* ChordFlex = nullptr;
+  ExProgressBar* ChordProgressBar = nullptr;
+  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
+  void check_ChordTranspositorPos();
+  ChordsTranspositor* ChordsTranspositor1 = nullptr;
+
+  // The melody bar (app/mainw/mainw_melody_bar.cpp): the song's strip, drawn once per song, moved
+  // under its cursor by the refresh tick; the melody area cycles nothing, sheet, bar.
+  void CreateMelodyBar();
+  void PrepareMelodyBar();
+  void ScrollMelodyBar();
+  void CycleMelodyBarMode();
+  void Set_MelBarMode();
+  void ShowMelodyBar(bool shown);
+  bool MonitorMelodyBarShown() const;  // the monitor is shown and has a copy of the bar
+  MelodyBar* MelodyBarPICALL = nullptr;
+  int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
+
+  // The music stand's auto-scroll (app/mainw/mainw_music_stand_scroll.cpp): the texts of the stands
+  // move down at the speed "scrllTxt" sets.
+  void CreateAutoLeggio();
+  void TimerAutoLeggio_Timer();
+  QTimer TimerAutoLeggio;
+
+  // The display refresh tick (app/mainw/mainw_refresh_tick.cpp): every display that moves with the
+  // song brought into step with playback.
+  void TimerLed_Timer();
+  // Starts it at the interval "Fps" gives.
+  void StartTimerLed();
+  QTimer TimerLed;
+  int32_t LedTickCount = 0;
+  int32_t AudioPosition = 0;   // ms, of an audio song
+  QLabel* labelTime = nullptr;
+  std::array<QLabel*, 2> LabelTsig{};  // 0 time signature, 1 bar and beat
+  QLabel* LabelCurrentMidiPos = nullptr;
+  QLabel* LabelSignature = nullptr;
+  QLabel* LblTempo = nullptr;
+  QLabel* LabelCountDown = nullptr;
+  // Level bars: 1 audio, 2 MIDI (both on the mixer), 3 the second track.
+  ProgressControl* ProgressControl1 = nullptr;
+  ProgressControl* ProgressControl2 = nullptr;
+  ProgressControl* ProgressControl3 = nullptr;
+  // Levels 0..255 that the audio control's level event sets and the tick shows and lets fall.
+  int32_t AudioLevel = 0;
+  int32_t SecondTrackLevel = 0;
+
+  // The time slider and the remaining time (app/mainw/mainw_time_slider.cpp).
+  void SliderTime_Scroll(int16_t Value);
+  void SliderTime_Click();
+  void SliderTime_DblClick();
+  void SliderTime_GotFocus();
+  void SliderTime_LostFocus();
+  void TimerGestures_Timer();
+  // "-mm:ss" of the time left; also leaves RemainingMs and blinks the label near the end.
+  QString RemainingTimeText();
+  // "mm:ss" of a time in whole seconds; "h:mm:ss" from an hour on.
+  static QString ClockText(int64_t seconds);
+  CustomSlider* SliderTime = nullptr;
+  QTimer TimerGestures;
+  bool SLIDERTIME_INSCROLL = false;
+  bool AudioSeekPending = false;  // an audio song's jump waits for the slider's click
+  double CountdownPhase = 0;  // ms into the blink of the last ten seconds
+  int32_t RemainingMs = 0;
+
+  // The audio control's events (app/mainw/mainw_audio_events.cpp), taken on this thread.
+  void Viz3od_PlayerFinished(int player);
+  // A load ended: the "Loading..." notice goes and a crossfade may start again.
+  void Viz3od_LoadEnded(int player);
+  // left and right: the peak levels of the player's two sides, 0..32767.
+  void Viz3od_Levels(int player, int left, int right);
+  // The end of a render: an export on the synth stream that nobody waits for is told here.
+  void Viz3od_RenderFinished(int player);
+
+  // Handlers of the title bar, the notices and the notice timer.
+  void TimerNotify_Timer();
+  void LabelMessage_Click(int index);
+  void LabeNotifyclose_Click();
+  void LabelBannerClose_Click();
+  void Labelminimize_Click();
+  void LabelClose_Click();
+  // ImageNotify and ImageStdNotify: the notices frame shows.
+  void ImageNotify_Click();
+  void ImageLogo_DblClick();
+
+  // Status bar and title bar.
+  QFrame* FrameStatus = nullptr;
+  QLabel* BarPic = nullptr;
+  FormLine* Line8 = nullptr;
+  QLabel* LabelClose = nullptr;
+  QLabel* LabelMaximize = nullptr;
+  QLabel* Labelminimize = nullptr;
+  QLabel* ImageStdNotify = nullptr;
+  QLabel* ImageWinMixer = nullptr;
+  QLabel* LabelWatch = nullptr;
+  QLabel* LbList = nullptr;
+  QLabel* LabelCurrent = nullptr;
+
+  // Notices and the banner.
+  QFrame* FrameNotifications = nullptr;
+  std::array<QLabel*, 2> LabelMessage{};
+  QLabel* LabeNotifyclose = nullptr;
+  QLabel* ImageNotify = nullptr;
+  QFrame* FrameIBanner = nullptr;
+  QLabel* LabelBannerClose = nullptr;
+
+  // Song list.
+  QFrame* FrameList = nullptr;
+  QTableView* MSfilesgrid = nullptr;
+  QWidget* SearchCtl = nullptr;
+  QLabel* LabelSongListName = nullptr;
+  ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
+
+  // The grid row and column last selected in each list slot, for the life of the window.
+  std::array<int32_t, 46> SavedListRow{};
+  std::array<int32_t, 46> SavedListCol{};
+  bool ListOpening = false;  // an opening runs
+
+  // Bottom panel: the current and next song, the events mark, the type-ahead box, the quick
+  // icons and the line along its top.
+  QFrame* FrameBottom = nullptr;
+  QLabel* LabelTitle = nullptr;
+  QLabel* LabelInterpreter = nullptr;
+  QLabel* LabelAuthor = nullptr;
+  QLabel* labelTitleNext = nullptr;
+  QLabel* LabelInterpreter2 = nullptr;
+  QLabel* LabelAuthor2 = nullptr;
+  // The media types of the current (0) and the next (1) song.
+  std::array<QLabel*, 2> LabelType{};
+  QLabel* LabelEvents = nullptr;
+  QLineEdit* TextRS = nullptr;
+  std::array<KawButton*, 16> quickIco{};
+  // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
+  std::array<FormLine*, 2> Line1{};
+
+  // The video components' events (app/mainw/mainw_video_events.cpp): each component the video
+  // engine puts on the window (m_VLCPlayer) or the monitor (k_VLCPlayer) while it plays;
+  // nullptr while none does.
+  void m_VLCPlayer_MediaStarted();
+  void k_VLCPlayer_MediaStarted();
+  void m_VLCPlayer_MediaEnded();
+  void k_VLCPlayer_MediaEnded();
+  void m_VLCPlayer_MouseDown(int Button, int Shift, int X, int Y);
+  void k_VLCPlayer_DblClick();
+  VideoControl* m_VLCPlayer = nullptr;
+  VideoControl* k_VLCPlayer = nullptr;
+  // The developer console's run through the web-video list: with YoutubeTestMode on, the
+  // next tick stops the timer and the next song loads half a second later.
+  void TimerYtbTest_Timer();
+  QTimer TimerYtbTest;
+  bool YoutubeTestMode = false;
+
+  // Tablet (app/mainw/mainw_tablet_panel.cpp). Its buttons send the keys a keyboard user would
+  // press; the latched Shift and Ctrl choose the page of song lists (Shift code 0 to 3).
+  void TSlist_MouseDown(int16_t Index);
+  void TButton_MouseDown(int16_t Index);
+  void Tslist_SetNames();
+  void Tslist_SetColor();
+  // Opens the tablet panel (CommandTablet and ImageTablet).
+  void CommandTablet_Click();
+  // rotation: the signed wheel delta, 120 a notch.
+  void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
+  std::array<KawButton*, 9> TButton{};
+  std::array<KawButton*, 10> TSlist{};
+  KawButton* CheckTSh = nullptr;
+  KawButton* CheckTCtrl = nullptr;
+  KawButton* closeTbl = nullptr;
+  uint32_t TabletButtonColour = 0;
+  bool WheelHookedHere = false;
+  QFrame* FrameTablet = nullptr;
+  QLabel* ImageTablet = nullptr;
+  QPushButton* CommandTablet = nullptr;
+
+  // Pictures, video and web areas, the stacked panels and the mixer.
+  QLabel* PictureLogVid = nullptr;
+  QLabel* Picture1 = nullptr;
+  QFrame* FrameYoutube = nullptr;
+  QWidget* WebBrowser1 = nullptr;
+  QWidget* PreAscolto1 = nullptr;
+  QWidget* ctrVudurUziduzu1 = nullptr;
+  QWidget* DJControl1 = nullptr;
+  QFrame* FrameMixer = nullptr;
+  QLabel* ImageCDG = nullptr;
+  QLabel* Imagezoom = nullptr;
+  QFrame* ShapeCsin = nullptr;
+  QLabel* ImageIndicator = nullptr;
+
+  // The centre of the window: logo, progress bar, the notice line and the text box under it.
+  QLabel* ImageLogo = nullptr;
+  ExProgressBar* ExProgressBar1 = nullptr;
+  QLabel* LabelSave = nullptr;
+  QLineEdit* textsave = nullptr;
+
+  QFrame* Frame2ndTrack = nullptr;
+  QFrame* FrameOleBook = nullptr;
+  QLabel* LabelOleBook = nullptr;
+  QTextEdit* LeggioRTF = nullptr;
+
+  // A one-shot delay: whatever shows something transient enables it, each tick disables it.
+  QTimer TimerNotify;
+
+  // Layout state.
+  bool TabletPortrait = false;
+  int32_t BackgroundHeightReduction = 0;  // pixels
+  int16_t BarsIdleCounter = 0;
+  QPoint LastCursorPosition{0, 0};
+
+  bool StartupChecksDone = false;
+  VendorNoticeText VendorNotice;
+
+  // Key commands (app/mainw/mainw_key_commands.cpp; the key map in app/mainw_key_map_*.cpp): every
+  // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
+  // keypad digit that reaches the key map is rewritten to the main-keyboard digit.
+  void HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift);
+
+  // The locator rows of the bottom panel (app/mainw/mainw_locator_buttons.cpp): the playing song's
+  // and the booked song's. Button i is locator i + 1.
+  void RefreshLocatorButtons();
+  void RefreshSecondLocatorRow();
+  void HighlightCurrentLocator();
+  void ShowLocatorButtons();
+  // Button 1 left, 2 right.
+  void CmdLoc1_MouseDown(int Index, int Button);
+  void CmdLoc2_MouseDown(int Index, int Button, int Shift, int X, int Y);
+  std::array<KawButton*, 10> CmdLoc1{};
+  std::array<KawButton*, 10> CmdLoc2{};
+  QLabel* LabelLocators2 = nullptr;
+  uint32_t ButtonNormalColour = 0;
+  // The mixer's hint while the digits and Q..Y mute channels.
+  QLabel* LabelUseKey = nullptr;
+
+  // The performance view's pictures and the karaoke text size (app/mainw/mainw_performance_view.cpp).
+  void cmdFont1_Click();  // one size step smaller
+  void cmdFont2_Click();  // one size step larger
+  void ImageCDG_Click();
+  void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
+  void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
+  void ImageIndicator_MouseUp();
+  void Imagezoom_Click();  // the half-page view of PDF pages
+  void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
+
+  // The quick-icon bar (app/mainw/mainw_quick_icons.cpp).
+  void RefreshQuickIcons();
+  void ExecuteQuickIconCommand(uint8_t command, const std::string& argument);
+  bool QuickCommandAvailable(uint8_t command);
+  // Talk-over on the keyboard sink's P key (app/mainw/mainw_talk_over.cpp): both master volumes
+  // drop to "Tko Vol" while the key is held and come back when it is released or the window
+  // loses the focus; the stored volumes keep the performer's levels.
+  void Picture1_TalkOver(bool keyDown);
+  void EndTalkOver();
+  bool TalkOverActive = false;
+  int32_t TalkOverAudioLevel = 0, TalkOverMidiLevel = 0;
+
+  // Starts a program with its arguments, not through a shell; a test replaces it.
+  std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
+  // The menu bar and the two menu holders, loaded on first use (app/mainw/mainw_menu_bar.cpp).
+  BrowseW& Browse();
+  MenuW& Menus();
+  void SetMainMenuBarCaptions();
+  void SetViewMenuChecks();
+  void mnuFile_Click();
+  void mnuView_Click();
+  void mnuTools_Click();
+  void mnuDatabase_Click();
+  void mnuExtra_Click();
+  void mnuDemoSong_Click();
+  void mnuMessage_Click();
+  QMenuBar* MenuBar = nullptr;
+  QAction *mnuFile = nullptr, *mnuView = nullptr, *mnuTools = nullptr, *mnuDatabase = nullptr, *mnuExtra = nullptr,
+          *mnuDemoSong = nullptr, *mnuRemoteAssTop = nullptr, *mnuMessage = nullptr;
+
+  // The mixer panel (app/mainw_mixer_*.cpp). The strips' arrays are indexed by channel 1..16
+  // (entry 0 stays empty); on a multitrack song strip i stands for track i - 1.
+  void ChVol_Click(int16_t Index);
+  void PCNG_Click(int16_t Index);
+  void PCNG_MouseDown(int16_t Index);
+  void ChOut_Click(int16_t Index);
+  void ChOut_MouseDown(int16_t Index);
+  void DevOut_Click(int16_t Index);
+  void DevOut_MouseDown(int16_t Index);
+  // The pressed look of a volume label; x and y in the label's pixels.
+  void ChVol_MouseDown(int16_t Index);
+  void ChVol_MouseMove(int16_t Index, int x, int y);
+  void ChVol_MouseUp(int16_t Index);
+  void CheckMixer_Click();
+  // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
+  void ToggleMixerFrame();
+  void CmdFrameMixerMove_Click();
+  // Channel i's voice text, written into PCNG(i) when it differs.
+  QString AssegnaSuono(int32_t& i);
+  void vbkMic_Click();
+  void vbkMic2_Click();
+  // The strips' activity lights and texts, the MIDI-input lamp, a queued locator and the
+  // loop's exit label, once per refresh tick (app/mainw/mainw_mixer_leds.cpp).
+  void DRAW_MIDI_LED_INFO();
+  // The style name, the second track's mixer part and its button's light, while the mixer
+  // shows; once per refresh tick.
+  void MixerUpkeepStep();
+  QFrame* FrameMixer2ndTrack = nullptr;
+  KawButton* ButtonRemixStyle = nullptr;
+  void LabelExitLoop_Click();
+  QFrame* ShapeIN = nullptr;
+  MixerLabel* LabelExitLoop = nullptr;
+  bool ExitLoopBlinkPhase = false;
+  std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
+  KawButton* CmdFrameMixerMove = nullptr;
+  KawButton* vbkMic = nullptr;
+  KawButton* vbkMic2 = nullptr;
+  bool MixerRaised = false;
+  uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
+  bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
+  bool NextSongMelodyMuted = false;
+
+  // Tempo and key (app/mainw/mainw_tempo_key.cpp): the playing song's, the booked song's and the
+  // master transposition that every song loads with.
+  void TempoDown_Click();
+  void TempoUp_Click();
+  void TempoDown2_Click();
+  void TempoUp2_Click();
+  void ResetTempo();
+  void ResetTone();
+  void ButtonToneM_Click();
+  void ButtonToneP_Click();
+  void ButtonToneM2_Click();
+  void ButtonToneP2_Click();
+  void MasterToneM_Click();
+  void MasterToneP_Click();
+  void MasterToneExit_Click();
+  void ExtendedIntf_Show();
+  KawButton *TempoDown = nullptr, *TempoUp = nullptr, *TempoDown2 = nullptr, *TempoUp2 = nullptr;
+  KawButton *ButtonToneM = nullptr, *ButtonToneP = nullptr, *ButtonToneM2 = nullptr, *ButtonToneP2 = nullptr;
+  QLabel *LbLtempo2 = nullptr, *labelTonalita = nullptr, *Labeltonalita2 = nullptr, *LabelKey2 = nullptr;
+  QLabel *LblTempo_2 = nullptr, *LblTempo2_2 = nullptr;
+  // The master transposition panel.
+  QFrame* ExtendedIntf1 = nullptr;
+  KawButton *MasterToneM = nullptr, *MasterToneP = nullptr, *MasterToneExit = nullptr;
+  QLabel* labelMasterTonalita = nullptr;
+
+  // The master sliders (app/mainw/mainw_mixer_sliders.cpp): each handler acts on the value given.
+  void SliderAudioVol_Scroll(int16_t Value);
+  void SliderMidiVol_Scroll(int16_t Value);
+  void SliderCHGain_Scroll(int16_t Value);
+  void SliderCHGain_DblClick();
+  void Slider2ndTrk_DblClick(int16_t Index);
+  void Slider2ndOffset_Scroll(int16_t Value);
+  void Slider2ndOffset_Click();
+  void Slider2ndOffset_DblClick();
+  CustomSlider *SliderAudioVol = nullptr, *SliderMidiVol = nullptr, *SliderCHGain = nullptr;
+  std::array<CustomSlider*, 2> Slider2ndTrk{};
+  CustomSlider* Slider2ndOffset = nullptr;
+  std::array<QLabel*, 16> Label8{};  // 14 the offset, 15 the second track's file
+  int32_t SecondTrackOffsetMs = 0;
+  int32_t RealignPauseMs = 200;  // the re-alignment's pauses; tests shorten them
+
+  // The effect controls (app/mainw/mainw_mixer_effects.cpp).
+  void SliderEq_Scroll(int16_t Index, int16_t Value);
+  void SliderEq_DblClick(int16_t Index);
+  void SliderEFXMaster_Scroll(int16_t Index);
+  void SliderEFXSecond_Scroll(int16_t Index);
+  void Comboefx_Click(int16_t which);  // 0 Comboefxa, 1 ComboefxB, 2 Comboefxc, 3 Comboefxd
+  void MpxButton_Click(int16_t Index);
+  void SliderMpx_Scroll(int16_t Value);
+  void SliderMpx_DblClick();
+  void SliderPan_Scroll(int16_t Value);
+  void SliderPan_DblClick();
+  void SliderVocalRemover_Scroll(int16_t Value);
+  void SoundFrev_Scroll(int16_t Value);
+  void SoundFrev_DblClick();
+  void SoundFCho_Scroll(int16_t Value);
+  void SoundFCho_DblClick();
+  void ComboCover_Click();
+  std::array<CustomSlider*, 3> SliderEq{};
+  std::array<CustomSlider*, 2> SliderEFXMaster{}, SliderEFXSecond{};
+  UComboBox *Comboefxa = nullptr, *ComboefxB = nullptr, *Comboefxc = nullptr, *Comboefxd = nullptr;
+  UComboBox* ComboCover = nullptr;
+  std::array<KawButton*, 2> MpxButton{};
+  CustomSlider *SliderMpx = nullptr, *SliderPan = nullptr, *SliderVocalRemover = nullptr;
+  CustomSlider *SoundFrev = nullptr, *SoundFCho = nullptr;
+  std::array<KawButton*, 6> RemixControl{};
+  bool EffectSelectorsLocked = false;  // the song loaders set the effect lists
+  bool CoverSelectorSyncing = false;   // the cover list shows a set without applying it
+
+  // The mixer's switches (app/mainw/mainw_mixer_buttons.cpp).
+  void CheckLock_Click(int16_t which);  // one of the LockButton values
+  void CheckDrum_Click(int16_t Index);
+  void ButtonQuantize_Click(int16_t Index);
+  void ChkMetromomo_Click();
+  void ButtonSecondTrack_Click();
+  void CmdClose_Click();
+  void CmdDelete2ndTr_Click();
+  enum LockButton : int16_t { kLockVol, kLockGain, kLockEq, kLockCover, kLockMidiVol, kLockDmPartOff, kPadlock, kOutTracks };
+  std::array<KawButton*, 8> LockButtons{};
+  std::array<KawButton*, 8> CheckDrum{};
+  std::array<KawButton*, 4> ButtonQuantize{};
+  KawButton *ChkMetromomo = nullptr, *ButtonSecondTrack = nullptr, *CmdClose = nullptr, *CmdDelete2ndTr = nullptr;
+  // The question before the second track goes from the database; true for Yes. A test
+  // replaces it.
+  std::function<bool(const QString& text)> AskDeleteSecondTrack;
+
+ signals:
+  // A key for the program's keyboard commands, as the key handler passes it on.
+  void KeyCommand(int KeyCode, int Shift);
+  // The main pop-up menu, to open at that place of the screen.
+  void MainMenuRequested(const QPoint& screenAt);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  // The close request: refused, and turned into the exit command until the exit runs.
+  void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  void CreateStatusBar();
+  void CreateNotices();
+  void CreateSongList();
+  void CreateBottomPanel();
+  void CreateSongListControls();
+  void SetListFrameVisible(bool visible);
+  void CreateWindowPanels();
+  void CreateTransportRow();
+  void CreateTimeLine();
+  void CreateRefreshDisplays();
+  void CreateCrossfadeTimers();
+  void CreateTabletPanel();
+  void StartTimerYtbTest();
+  int16_t TabletShiftCode() const;
+  void TabletButtonDone();
+  void TabletPlayOrPause();
+  // The grid a page back (-1) or forward (1): columns in the column layout, else rows.
+  void PageSongGrid(int direction);
+  void ConnectTransport();
+  void ConnectAudioControl();
+  // The parts of the refresh tick.
+  bool MidiTickStep();
+  bool AudioTickStep();
+  void CommonTickSteps();
+  void AutomaticKeyLockStep();
+  void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
+  void SetTimeSlider(int32_t p);
+  // The jump of the time slider to its position, by the song's kind.
+  void JumpToSliderPosition();
+  bool LogoShown() const;
+  // A crossfade's end waits for the songs to settle while the window keeps running.
+  void SettleWait(int seconds);
+  void CrossfadeLevels(int32_t in, int32_t out);
+  void CrossfadeEnd();
+  void StopCheck();
+  void ConnectEvents();
+  void ConnectSongDisplay();
+  void ConnectSongGrid();
+  void ConnectTitleLabels();
+  // The audio song's road on the window: its stop puts the song screens back to idle.
+  void ConnectAudioSong();
+  // The CD+G picture: the player follows the song players' requests and draws on the tick.
+  void ConnectCdgPicture();
+  void ConnectPerformanceView();
+  void ShowCdgPicture(int64_t positionMs);
+  void StopAudioSong();
+  bool TitleLabelEvent(QObject* watched, QEvent* e);
+  // The grid's key and focus events and the keyboard sink's, handed to their handlers.
+  bool SongGridEvent(QObject* watched, QEvent* e);
+  // The grid's current cell shown as found: the top-left visible cell, the selection in its
+  // colour, the grid focused.
+  void ShowFoundCell(const std::string& found);
+  // The keyboard back to the sink Picture1 while the window is visible.
+  void FocusPicture1();
+  void ShowStandText(const songs::StandText& look);
+
+  // The window's outer width in twips, border included.
+  int32_t OuterWidthTwips() const;
+
+  bool ActivatedOnce = false;
+  std::unique_ptr<RecordPanelHost> RecordHost;
+  std::unique_ptr<PreListenHost> PreListenWindow;
+  std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
+  std::unique_ptr<ScrollableText> LeggioScroll;
+
+  void CreateLocatorButtons();
+  // The key map's rows; true when the key had a row.
+  // escStopTaken: this Esc already ran the stop step, which runs once for a key.
+  void EscStopStep(bool firstStage);
+  void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
+  bool TransportKeyRow(int key, int shift, bool escStopTaken);
+  bool PanelKeyRow(int key, int shift);
+  void DigitKeyRow(int digit, int shift);
+  void EscKeyRow(bool escStopTaken);
+  void SpaceKeyRow();
+  bool PreListenShown() const;
+  void EndKeyRow();
+  void PageKeyRow(int key, int shift);
+  void PlusMinusKeyRow(bool plus, int shift);
+  void MixerKeysRow();
+  void ShowKeyText(const char* slot, const char* english);
+  // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
+  void SaveSongSettingsKey();
+  // Sets or clears a song's favourite mark and tells it; false when the song was left alone.
+  bool ToggleFavourite(bool add, const FileEntry& entry);
+  // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
+  void ToggleLoadedSongFavourite(bool add);
+  void ConnectSongSettingsSave();
+  // The menu host's command behind an item, as its click runs it; false when it has none.
+  bool RunBrowseCommand(const char* item, int index = -1);
+  bool BrowseCommandAvailable(const char* item, int index = -1);
+  void CreateMenuBar();
+  void CreateMixerStrips();
+  void CreateActivityLamps();
+  void CreateTempoKeyButtons();
+  void CreateMasterSliders();
+  void CreateMixerEffects();
+  void ApplyEffect(int16_t slot);
+  void CreateMixerButtons();
+  void ConnectMixer();
+  void ShowChannelMute(int channel, bool muted);
+  // A holder menu under the bar, at the cursor's x.
+  void PopupUnderBar(QMenu* menu);
+  std::unique_ptr<BrowseW> browseW_;
+  std::unique_ptr<MenuW> menuW_;
+  friend class BrowseW;
+  friend class MenuW;
+};
+
+}  // namespace tb

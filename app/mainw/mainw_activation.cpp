@@ -1,0 +1,51 @@
+// The main window's activation: the focus on every activation, the end of the start-up on
+// the first one.
+#include <QEvent>
+
+#include "core/numbered_kinds.h"
+#include "app/command_files.h"
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
+#include "app/single_instance.h"
+#include "karaoke/display_frame.h"
+#include "settings/companion_files.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+void Mainw::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) Form_Activate();
+    else EndTalkOver();  // the key's release goes to another window
+  }
+  QWidget::changeEvent(e);
+}
+
+void Mainw::Form_Activate() {
+  // The keys go to the window's key handler.
+  if (Picture1->isVisible()) Picture1->setFocus();
+  if (!ActivatedOnce) {
+    // There is no Direct3D lyric view on this platform: its display mode becomes the first.
+    if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
+    // The first notices come a second from now; the timer then keeps its own interval.
+    TimerNotify.setInterval(1000);
+    TimerNotify.start();
+    // The display follows the clock or the MIDI input from the start when either is set up.
+    if (Settings().Watch || Settings().MidiIn > 0) StartTimerLed();
+    LoadLockStates();
+    RefreshLocatorButtons();
+    RefreshSecondLocatorRow();
+  }
+  ResetKaraokeScreen();
+  if (!ActivatedOnce) {
+    // Set before the loaders run: an activation while one loads opens nothing again.
+    ActivatedOnce = true;
+    OpenCommandLineFile(Shell().CommandLine);
+    // What second starts forwarded while the window got ready, in the order they came.
+    if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->HookCopyDataWindow(HandleCopyData);
+  }
+  setWindowTitle(windowTitle());
+  Shell().MainWindowShownFlag = true;
+}
+
+}  // namespace tb

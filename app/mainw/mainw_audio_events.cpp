@@ -1,0 +1,130 @@
+// What the audio control reports, taken up on the window's thread: the end of a load, the end
+// of a song on a main player and the level meters. The handlers only store values; the
+// refresh tick draws them.
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "app/export_render.h"
+#include "app/mainw/mainw.h"
+#include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "core/named_paths.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "core/waiting_view.h"
+#include "midi/play_stop.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+
+namespace tb {
+namespace {
+
+constexpr int kLevelLimit = 31000;
+constexpr double kMeterScale = 0.0016;  // two sides at the limit give 99
+constexpr int kPeakScale = 32767;
+constexpr int32_t kActivityCap = 127;
+
+// A file the export wrote: there, and not empty.
+bool Written(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return !ec && size > 0;
+}
+
+int32_t Meter(int left, int right) {
+  return static_cast<int32_t>(std::nearbyint((std::min(left, kLevelLimit) + std::min(right, kLevelLimit)) * kMeterScale));
+}
+
+// The control reports on a thread of its own: each report is handed to the window's thread,
+// and dropped once the window is gone.
+class MainwAudioEvents : public audioctl::AudioControlEvents {
+ public:
+  explicit MainwAudioEvents(Mainw& w) : w_(w) {}
+  void PlayerEnded(int player) override {
+    QMetaObject::invokeMethod(&w_, [w = &w_, player] { w->Viz3od_PlayerFinished(player); }, Qt::QueuedConnection);
+  }
+  void LoadEnded(int player) override {
+    QMetaObject::invokeMethod(&w_, [w = &w_, player] { w->Viz3od_LoadEnded(player); }, Qt::QueuedConnection);
+  }
+  void LevelMeter(int player, intptr_t, float left, float right) override {
+    const int l = static_cast<int>(std::clamp(left, 0.0f, 1.0f) * kPeakScale);
+    const int r = static_cast<int>(std::clamp(right, 0.0f, 1.0f) * kPeakScale);
+    QMetaObject::invokeMethod(&w_, [w = &w_, player, l, r] { w->Viz3od_Levels(player, l, r); }, Qt::QueuedConnection);
+  }
+  void DeviceMessage(const std::string& text) override {
+    QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->ShowNotification(QString::fromStdString(text)); },
+                              Qt::QueuedConnection);
+  }
+
+ private:
+  Mainw& w_;
+};
+
+}  // namespace
+
+void Mainw::ConnectAudioControl() {
+  AudioEvents = std::make_unique<MainwAudioEvents>(*this);
+  Viz3od().SetEvents(AudioEvents.get());
+}
+
+void Mainw::Viz3od_PlayerFinished(int player) {
+  const bool linkedVideo = AudioState().LinkedVideo;
+  const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
+  // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.
+  if (Ui().CrossfadeRunning || (mainPlayer && TransportFlags().JustStopped)) return;
+  // A song with a linked video plays its sound on player 1: only that end counts then.
+  if ((mainPlayer && !linkedVideo) || (player == kSongPlayerB && linkedVideo)) Song().SongEndFlag = true;
+}
+
+void Mainw::Viz3od_LoadEnded(int player) {
+  // The tracks of a multitrack song and the background player load without the notice.
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) LabelSave->hide();
+  AudioState().PreloadPending = false;
+}
+
+void Mainw::Viz3od_Levels(int player, int left, int right) {
+  if (Ui().CrossfadeRunning) return;
+  if (player == AudioState().CurrentMainPlayer) AudioLevel = Meter(left, right);
+  if (player == kSecondTrackPlayer) SecondTrackLevel = Meter(left, right);
+  AudioPlayerSide& side = AudioSide();
+  if (!side.MultitrackMode()) return;
+  for (int track = 0; track < side.MultitrackTrackCount() && track < 16; ++track) {
+    if (side.MultitrackPlayer(track) != player) continue;
+    const int32_t e = Meter(left, right);
+    const int32_t level = std::min(2 * e, kActivityCap);
+    ChannelEntry& channel = Channels().ChannelState[size_t(track) + 1];
+    channel.LastVelocity = static_cast<uint8_t>(level);
+    channel.ChannelActivity = level >= 2;
+    AudioLevel = std::max(AudioLevel, e);
+  }
+}
+
+ExportRenderState& ExportRender() {
+  static ExportRenderState state;
+  return state;
+}
+
+std::string ExportTemporaryWavPath() { return Paths().TempFolderPath + "/temp_exp.wav"; }
+
+void Mainw::Viz3od_RenderFinished(int player) {
+  ExportRenderState& e = ExportRender();
+  if (player == kSynthStreamB && !e.ExportWaiting) {
+    ShowWaiting("", "", -1, false);
+    Viz3od().ClosePlayer(kSynthStreamB);
+    // Success is told only for a file that is there; otherwise the rendered sound stays.
+    std::string text = InterfaceTexts().GetOr("file_saved_successfully", "File saved successfully.");
+    if (!Written(e.ExportTargetPath)) {
+      text = InterfaceTexts().GetOr("the_file_could_not_be", "The file could not be saved:") + " " + e.ExportTargetPath;
+      if (Written(ExportTemporaryWavPath())) text += "\n" + ExportTemporaryWavPath();
+    }
+    DialogBox().Query(text, DialogBox().OKOnly(), "", 0);
+  }
+  e.ExportWaiting = false;
+}
+
+}  // namespace tb

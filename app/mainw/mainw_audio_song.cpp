@@ -1,0 +1,48 @@
+// The audio song on the main window: the lyric views before it starts, the idle screens after
+// a stop.
+#include <QLabel>
+
+#include "app/mainw/mainw.h"
+#include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
+#include "karaoke/karaoke_utility.h"
+#include "karaoke/scrolling_karaoke.h"
+#include "midi/midi_events.h"
+#include "settings/program_settings.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+
+void Mainw::ConnectAudioSong() {
+  connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, this, &Mainw::StopAudioSong);
+  connect(&midi::Events(), &midi::MidiEvents::ShowImageCdgRequested, this, [this] { ImageCDG->show(); });
+  // The lyric views before a song starts; the monitor's own view is the monitor's.
+  connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, this, [] { ClearDxViewLyrics(); });
+  connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, this,
+          [](midi::LyricView view, int mode, int ms) {
+            if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
+          });
+  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, this, [this] { CommandTablet->show(); });
+}
+
+void Mainw::StopAudioSong() {
+  const ProgramSettings& o = Settings();
+  UiState& ui = Ui();
+  midi::MidiEvents& ev = midi::Events();
+  // A song that follows at once keeps the song screen.
+  if (!ui.LoadedByAutoAdvance) {
+    ImageLogo->show();
+    ui.LogoVisible = true;
+    if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
+  }
+  ImageCDG->hide();
+  if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
+  PreAscolto1->hide();
+  emit ev.ActivityDisplaysResetRequested();
+  emit ev.MoveChordBarRequested();
+  if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
+  if (FrameYoutube->isVisible()) FrameYoutube->hide();
+  Imagezoom->hide();
+}
+
+}  // namespace tb

@@ -1,0 +1,44 @@
+// The CD+G picture of the main window: the player's frame, rendered on the display tick.
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include "app/mainw/mainw.h"
+#include "core/ui_state.h"
+#include "karaoke/cdg_frame_pipe.h"
+#include "karaoke/cdg_player.h"
+#include "midi/midi_events.h"
+#include "midi/play_stop.h"
+#include "settings/program_settings.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+
+namespace {
+constexpr int kNoKaraokeMode = 4;
+uint64_t shownFrame = 0;  // the player's frame the picture holds
+}  // namespace
+
+void Mainw::ConnectCdgPicture() {
+  karaoke::CdgPlayer& cdg = karaoke::CdgFile();
+  midi::MidiEvents& ev = midi::Events();
+  connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [&cdg](const std::string& path) { cdg.OpenCdgFile(path); });
+  connect(&ev, &midi::MidiEvents::CdgFileCloseRequested, this, [&cdg] { cdg.CloseCdgFile(); });
+  connect(&songs::Events(), &songs::SongsEvents::CdgFileCloseRequested, this, [&cdg] { cdg.CloseCdgFile(); });
+  connect(&ev, &midi::MidiEvents::CdgRewindRequested, this, [&cdg] { cdg.RewindCdg(); });
+  connect(&ev, &midi::MidiEvents::CloseCdgFramePipeRequested, this, [] { karaoke::CloseCdgFramePipe(); });
+}
+
+void Mainw::ShowCdgPicture(int64_t positionMs) {
+  if (!Ui().HasCdg || !ImageLogo->isHidden() || TransportFlags().Paused) return;
+  karaoke::CdgPlayer& cdg = karaoke::CdgFile();
+  cdg.RenderCdgToTime(static_cast<int32_t>(positionMs - Settings().CDG_OffSet));
+  if (Settings().ModalitaKaraoke == kNoKaraokeMode || cdg.FrameNumber() == shownFrame) return;
+  shownFrame = cdg.FrameNumber();
+  // The frame's bytes are blue, green, red, 0: a 32-bit RGB image as it lies in memory.
+  const QImage frame(cdg.ShownFrame().data(), cdg.ShownWidth(), cdg.ShownHeight(), cdg.ShownWidth() * 4,
+                     QImage::Format_RGB32);
+  ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
+}
+
+}  // namespace tb

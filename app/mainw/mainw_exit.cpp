@@ -1,0 +1,77 @@
+// The exit sequence: the only way the program ends.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
+#include "app/single_instance.h"
+#include "app/startup.h"
+#include "controls/window_effects.h"
+#include "audio/audio_engine_setup.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "midi/play_stop.h"
+#include "settings/companion_files.h"
+#include "settings/options_file.h"
+#include "settings/user_folders.h"
+#include "songs/played_songs_history.h"
+
+namespace tb {
+namespace {
+
+bool ConfirmExit(Mainw* owner, bool stdMsgBox) {
+  if (Shell().QuitWithoutAskingFlag) return true;
+  const std::string text =
+      "\r\n" + InterfaceTexts().GetOr("do_you_confirm_the_exit_from", "Do you confirm the exit from the program?") + "\r\n";
+  const std::string title = InterfaceTexts().GetOr("info_title", "Info");
+  // The system's box waits for a person; without one the program's own box answers.
+  if (stdMsgBox && PersonAtDisplay()) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
+  }
+  // Only a chosen Yes ends the program: Esc and a box that cannot be shown keep it running.
+  return DialogBox().QueryEx(owner, text, title, DialogBox().YesNo(), 0, false) == 1;
+}
+
+}  // namespace
+
+void Mainw::closeEvent(QCloseEvent* e) {
+  // The exit's own unload of the window passes; every other close request becomes the exit.
+  if (Shell().ProgramClosingFlag) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  ExitPrg_Click(true);
+  if (Shell().ProgramClosingFlag) e->accept();
+}
+
+void Mainw::ExitPrg_Click(bool stdMsgBox) {
+  if (Shell().ProgramClosingFlag) return;
+  FrameTablet->hide();  // also when the answer is No
+  if (!ConfirmExit(this, stdMsgBox)) return;
+  Shell().ProgramClosingFlag = true;
+  ImageLogo->hide();
+  repaint();
+  UnhookMouseWheel();
+  SaveOptions();
+  ResetPlayer();
+  CloseMidiDevices();
+  ShutdownAudioEngine();
+  SaveChannelLocks();
+  // Every other window unloads, whatever it is called: the main window is known by itself.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != this) w->close();
+  }
+  FinishHistory();
+  DeleteTempWorkFiles();
+  Ui().MainWindowLoaded = false;
+  if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->UnhookCopyDataWindow();
+  close();
+  QCoreApplication::quit();  // ends the event loop of the program, when it runs
+}
+
+}  // namespace tb

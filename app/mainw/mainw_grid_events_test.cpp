@@ -1,0 +1,282 @@
+// The main window's song grid events, the open-file command, the song labels' clicks, files
+// dropped on the window and the search in the grid.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <filesystem>
+
+#include "app/mainw/mainw_test_support.h"
+#include "app/mainw/song_road_test_support.h"
+#include "core/file_dialogs.h"
+#include "core/numbered_kinds.h"
+#include "songs/booking_list_files.h"
+
+namespace tb::testing {
+namespace {
+
+using testing::ListedTitles;
+using GridEvents = SongRoadTest;
+
+// Enter loads the selected song, unless a crossfade runs; either way the typed text ends.
+TEST_F(GridEvents, EnterLoadsTheSelectedSong) {
+  OpenSongFolder();
+  Select(1);
+  Ui().CrossfadeRunning = true;
+  w->TextRS->setText("ab");
+  w->TextRS->show();
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Return);
+  EXPECT_NE(Title(), "B Sing");
+  EXPECT_TRUE(w->TextRS->isHidden());
+  EXPECT_EQ(w->TextRS->text(), "");
+  Ui().CrossfadeRunning = false;
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Return);
+  EXPECT_EQ(Title(), "B Sing");
+  EXPECT_EQ(NextTitle(), "C Tone");
+}
+
+// Type-ahead by the options: mode 0 jumps by letter without the box; modes 1 to 6 search the
+// typed text, which ends one pause after its last key; "+" and space end it at once.
+TEST_F(GridEvents, TypedCharactersSearchTheList) {
+  OpenSongFolder();
+  Settings().RicDigitazione = 0;
+  Select(0);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_D);
+  EXPECT_EQ(CurrentGridEntry().Title, "D Words");
+  EXPECT_TRUE(w->TextRS->isHidden());
+  // The found cell is the top-left visible one.
+  EXPECT_EQ(FilesGrid().TopRow(), FilesGrid().Row());
+  EXPECT_EQ(FilesGrid().LeftCol(), FilesGrid().Col());
+  EXPECT_EQ(w->LbList->text(), "D Words - ");
+
+  Settings().RicDigitazione = 5;
+  Select(0);
+  QTest::keyClicks(w->MSfilesgrid, "eCh");
+  EXPECT_EQ(CurrentGridEntry().Title, "E Charts");
+  EXPECT_EQ(w->TextRS->text(), "eCh");
+  EXPECT_FALSE(w->TextRS->isHidden());
+  EXPECT_EQ(w->TypeAheadPause.interval(), 2000);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Plus);
+  EXPECT_TRUE(w->TextRS->isHidden());
+  EXPECT_EQ(CurrentGridEntry().Title, "E Charts");
+
+  Settings().RicDigitazione = 2;
+  // The title without its spaces begins with the typed text.
+  QTest::keyClicks(w->MSfilesgrid, "cto");
+  EXPECT_EQ(CurrentGridEntry().Title, "C Tone");
+  EXPECT_EQ(w->TypeAheadPause.interval(), 2000);
+  w->TypeAheadPause.setInterval(1);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->TextRS->isHidden(); }, 1000));
+  EXPECT_EQ(w->TextRS->text(), "");
+}
+
+// With the list in columns, Up on a column's first row and Down on its last wrap, but only on
+// the second press that finds the selection there.
+TEST_F(GridEvents, ArrowKeysWrapFromColumnToColumn) {
+  Settings().PosSlist = 1;
+  Settings().RowsSlist = 2;
+  Settings().MainCols = 3;
+  SongGrid().SongGridRowsPerColumn = 2;
+  SongGrid().SongGridColumnCount = 4;
+  OpenSongFolder();
+  ASSERT_EQ(FilesGrid().Rows(), 2);
+  w->MSfilesgrid->setFocus();
+  Select(4);  // column 2, row 0
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  EXPECT_EQ(FilesGrid().Col(), 2);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  EXPECT_EQ(FilesGrid().Col(), 1);
+  EXPECT_EQ(FilesGrid().Row(), 1);
+  EXPECT_EQ(CurrentGridEntry().Title, "D Words");
+  // The press that reaches the last row stays there; the next one moves on to the next column.
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Down);
+  EXPECT_EQ(FilesGrid().Col(), 1);
+  EXPECT_EQ(FilesGrid().Row(), 1);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Down);
+  EXPECT_EQ(FilesGrid().Col(), 2);
+  EXPECT_EQ(FilesGrid().Row(), 0);
+  // Column 0's first row never wraps.
+  Select(0);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  EXPECT_EQ(FilesGrid().Col(), 0);
+  EXPECT_EQ(FilesGrid().Row(), 0);
+}
+
+// Files dropped on the grid join the booking list: only the playable ones are counted, and
+// only those really added.
+TEST_F(GridEvents, FilesDroppedOnTheGridJoinTheBookingList) {
+  OpenSongFolder();
+  w->MSfilesgrid_OLEDragDrop({"/s/a.mp3", "/s/b.pdf", "/s/c.KAR", "/s/d.wmv", "/s/e.cdg", "/s/f.Midi"});
+  EXPECT_EQ(w->LabelSave->text(), "3 Files inserted in F10");
+  EXPECT_FALSE(w->LabelSave->isHidden());
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+  // A title is the file's name less its last four characters.
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"a", "c", "f."}));
+  // A full list adds nothing, and says so.
+  Booking().F10Count = kF10AddLimit;
+  w->MSfilesgrid_OLEDragDrop({"/s/g.mp3"});
+  EXPECT_EQ(w->LabelSave->text(), "0 Files inserted in F10");
+}
+
+// One file dropped outside the booking frame loads by its ending; one on the frame is booked;
+// several are appended to the booking list.
+TEST_F(GridEvents, FilesDroppedOnTheWindow) {
+  OpenSongFolder();
+  Select(0);
+  w->loadFromList();
+  ASSERT_EQ(NextTitle(), "B Sing");
+  const std::string midi = Midi("Dropped.mid");
+  w->Form_OLEDragOver(5, 5, 2);
+  EXPECT_FALSE(w->FrameOleBook->isHidden());
+  EXPECT_FALSE(w->DropOnBookingFrame);
+  w->Form_OLEDragDrop(QStringList{QString::fromStdString(midi)});
+  EXPECT_TRUE(w->FrameOleBook->isHidden());
+  EXPECT_EQ(Kind(), kMidiSong);
+  EXPECT_EQ(Title(), "Dropped");
+  EXPECT_EQ(NextTitle(), "STOP");
+  EXPECT_EQ(CurrentSongSlot().Id, 0);
+
+  // A file no row knows is refused with a notice: the song and its booking stay.
+  Select(0);
+  w->loadFromList();
+  const std::string doc = dir.Write("letter.odt", "x");
+  w->Form_OLEDragDrop(QStringList{QString::fromStdString(doc)});
+  EXPECT_EQ(Title(), "A Night");
+  EXPECT_EQ(NextTitle(), "B Sing");
+  EXPECT_NE(w->LabelSave->text().toStdString().find(doc), std::string::npos);
+
+  // On the booking frame, whatever its type: a ".MIDI" file is booked with the type "mid".
+  const std::string booked = Midi("Booked.MIDI");
+  const QRect f = w->FrameOleBook->geometry();
+  w->Form_OLEDragOver(f.left() + 5, f.top() + 5, 2);
+  EXPECT_TRUE(w->DropOnBookingFrame);
+  EXPECT_EQ(w->FrameOleBook->palette().color(QPalette::Window), QColor(155, 132, 142));
+  w->Form_OLEDragDrop(QStringList{QString::fromStdString(booked)});
+  EXPECT_EQ(SongRoad().MediaFileToBook.Type, "mid");
+  EXPECT_EQ(NextSongSlot().File, booked);
+  EXPECT_EQ(NextTitle().rfind("Booked", 0), 0u);
+  EXPECT_EQ(Title(), "A Night");
+
+  // Several files: the playable ones join the booking list, PDF and list files are skipped.
+  w->Form_OLEDragDrop(QStringList{"/s/x.mp3", "/s/y.pdf", "/s/z.tmt", "/s/l.f10list"});
+  EXPECT_EQ(w->LabelSave->text(), "2 Files inserted in F10");
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"x", "z"}));
+
+  // Leaving the window hides the frame at the key timer's next tick; text is refused.
+  w->Form_OLEDragOver(5, 5, 2);
+  w->Form_OLEDragOver(0, 0, 1);
+  EXPECT_FALSE(w->FrameOleBook->isHidden());
+  w->TimerKey_Timer();
+  EXPECT_TRUE(w->FrameOleBook->isHidden());
+  w->Form_OLEDragDrop(std::nullopt);
+  EXPECT_EQ(dialogs.shown.back(), "Info|ClipBoard copy or zipped files are not supported.");
+}
+
+// A booking-list file dropped alone fills list 10 from the file and shows it, even when shown.
+TEST_F(GridEvents, ADroppedBookingListFileIsShown) {
+  w->MSfilesgrid_OLEDragDrop({"/s/old.mid"});
+  ASSERT_EQ(SongLists().CurrentSlot, 10);
+  Booking().reset();
+  AddSongToF10("/s/one.mp3", 0, "");
+  AddSongToF10("/s/two.kar", 0, "");
+  const std::string file = dir.Path("set.F10List");
+  WriteF10ListFile(file);
+  Booking().reset();
+  w->Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"one", "two"}));
+}
+
+// The open-file command: the filter of every song type, then the file by its ending, outside the
+// database; a CD+G file plays its MP3; Cancel changes nothing.
+TEST_F(GridEvents, TheOpenFileCommand) {
+  ChosenFileDialog dialog;
+  FileDialogSlot.Set(&dialog);
+  OpenSongFolder();
+  Select(0);
+  w->loadFromList();
+  w->CmdLOADFILE_Click();
+  EXPECT_EQ(Title(), "A Night");
+  EXPECT_EQ(NextTitle(), "B Sing");
+  EXPECT_EQ(dialog.filter.rfind("Supported files (*.mid;*.kar;", 0), 0u);
+  EXPECT_NE(dialog.filter.find("|File BITMAP(*.bmp)|*.bmp|"), std::string::npos);
+  EXPECT_TRUE(dialog.filter.ends_with("|File YouTube (*.ytb)|*.ytb|"));
+
+  Mp3("clip.mp3");
+  dialog.chosen = dir.Path("clip.cdg");
+  w->CmdLOADFILE_Click();
+  EXPECT_EQ(Kind(), kAudioSong);
+  EXPECT_EQ(AudioState().AudioFilePath, dir.Path("clip.mp3"));
+  EXPECT_EQ(NextTitle(), "STOP");
+  EXPECT_EQ(CurrentSongSlot().Id, 0);
+
+  // The types only the grid loads are not opened here.
+  Select(0);
+  w->loadFromList();
+  dialog.chosen = Midi("groove.mgv");
+  w->CmdLOADFILE_Click();
+  EXPECT_EQ(Title(), "A Night");
+  FileDialogSlot.Set(nullptr);
+}
+
+// The song labels' menus: the booked song removed; the loaded song's file located only when
+// it is there; a right or middle click on the booked line cancels the booking.
+TEST_F(GridEvents, TheSongLabelsMenus) {
+  OpenSongFolder();
+  Select(0);
+  w->loadFromList();
+  std::vector<QStringList> menus;
+  std::vector<std::vector<bool>> states;
+  int answer = 0;
+  w->PopUpChoice = [&](const QStringList& items, const std::vector<bool>& enabled) {
+    menus.push_back(items);
+    states.push_back(enabled);
+    return answer;
+  };
+  QTest::mouseClick(w->LabelTitle, Qt::RightButton);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0], QStringList{"Locate the file on the disk"});
+  EXPECT_EQ(states[0], std::vector<bool>{true});
+  CurrentSongSlot().File = dir.Path("gone.mid");
+  w->LabelTitle_MouseDown(2);
+  EXPECT_EQ(states[1], std::vector<bool>{false});
+  w->LabelTitle_MouseDown(1);
+  EXPECT_EQ(menus.size(), 2u);
+
+  answer = 1;
+  QTest::mouseClick(w->labelTitleNext, Qt::RightButton);
+  EXPECT_EQ(menus[2], (QStringList{"Remove Song", "", "Locate the file on the disk"}));
+  EXPECT_EQ(NextTitle(), "STOP");
+  EXPECT_EQ(w->LabelType[1]->text(), "-");
+
+  Select(0);
+  w->loadFromList();
+  QTest::mouseClick(w->LabelAuthor2, Qt::LeftButton);
+  EXPECT_EQ(NextTitle(), "B Sing");
+  QTest::mouseClick(w->LabelAuthor2, Qt::MiddleButton);
+  EXPECT_EQ(NextTitle(), "STOP");
+}
+
+// The search in the grid: the next title holding the text, accents, spaces and case aside,
+// from the cell after the current one and round again; nothing found leaves the cell.
+TEST_F(GridEvents, TheSearchFindsTheNextTitleHoldingTheText) {
+  OpenSongFolder();
+  Select(0);
+  EXPECT_TRUE(w->ricercaInlista("wÒr ds", false));
+  EXPECT_EQ(CurrentGridEntry().Title, "D Words");
+  EXPECT_EQ(FilesGrid().TopRow(), FilesGrid().Row());
+  EXPECT_EQ(w->LbList->text(), "D Words - ");
+  EXPECT_TRUE(w->ricercaInlista("words", false));
+  EXPECT_EQ(CurrentGridEntry().Title, "D Words");  // round again onto itself
+  EXPECT_FALSE(w->ricercaInlista("nothing like it", false));
+  EXPECT_EQ(CurrentGridEntry().Title, "D Words");
+}
+
+}  // namespace
+}  // namespace tb::testing

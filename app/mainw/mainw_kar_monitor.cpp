@@ -1,0 +1,34 @@
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+
+#include "karaoke/view/karaoke_monitor.h"
+#include "app/mainw/mainw.h"
+#include "karaoke/view/melody_bar.h"
+
+namespace tb {
+
+QImage Mainw::WebVideoArea() {
+  if (!FrameYoutube->isVisible()) return {};
+  const QPoint at = FrameYoutube->pos() + WebBrowser1->pos();
+  return grab(QRect(at.x(), at.y(), WebBrowser1->width() - 12, WebBrowser1->height() - 4)).toImage();
+}
+
+void Mainw::ToggleKarMonitor() {
+  if (KarMonitorWindow && KarMonitorWindow->isVisible()) {
+    KarMonitorWindow->Unload();
+    return;
+  }
+  if (!KarMonitorWindow) {
+    KarMonitorWindow = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
+        [this] { return labelTitleNext->text(); }, [this] { return LabelTitle->text(); },
+        [this] { return LabelCountDown->text(); }, [this] { return isVisible(); },
+        [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
+        [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }});
+  }
+  KarMonitorWindow->ShowOnScreen(screen());
+  // The song's strip, drawn while the monitor was closed.
+  if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
+}
+
+}  // namespace tb

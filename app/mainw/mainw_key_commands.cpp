@@ -1,0 +1,132 @@
+// The one door of the performance screen's keys: the guards and the early stages in their
+// order, the keyboard lock and the Esc stop, then the key map.
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "audio/view/record_contol.h"
+#include "karaoke/view/subtitles_panel.h"
+#include "core/abort_requested.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "midi/play_stop.h"
+#include "settings/program_settings.h"
+#include "songs/key_level_commands.h"
+#include "songs/song_labels.h"
+#include "songs/view/song_list_number_entry.h"
+
+namespace tb {
+namespace {
+
+constexpr int kEsc = 27, kF1 = 112, kF4 = 115, kF12 = 123;
+constexpr int kAlt = 4, kCtrlAlt = 6;
+constexpr int kPauseBreak = 19;
+
+bool IsArrow(int key) { return key >= 37 && key <= 40; }
+bool IsFunctionKey(int key) { return key >= kF1 && key <= kF12; }
+
+// Ctrl+Alt keys run the menu host's items that open windows and layouts.
+struct WindowKey {
+  int key;
+  const char* item;
+  int index;
+};
+constexpr WindowKey kWindowKeys[] = {
+    {'B', "popVudurUziduzu", -1}, {'D', "ApriDB", -1},        {'E', "PopEditView", -1},
+    {'J', "popWdjCtrl", -1},      {'M', "PopExplorer", -1},   {'P', "PopPerformanceView", -1},
+    {'R', "popMenuUs", 1},        {'S', "popCatalogue", -1},  {'T', "popTracksView", -1},
+    {'V', "popVisEvents", -1},    {'W', "popTamboroDP", -1},
+};
+
+}  // namespace
+
+void Mainw::ShowKeyText(const char* slot, const char* english) {
+  ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
+}
+
+void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
+  KeyCommandState& k = KeyCommands();
+  const int key = KeyCode, shift = Shift;
+  // A recording takes no key but the Esc that stops it.
+  if (key != kEsc && RecordContol1 && RecordContol1->IS_IN_RECORDIND()) return;
+  // The song-list number entry takes its keys itself while it shows.
+  if (ctrSlistnum1 && ctrSlistnum1->isVisible()) return;
+  if (key == kF4 && shift == kAlt) return;
+  const bool listShown = FrameList->isVisible();
+  if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
+    ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+    return;
+  }
+  k.KeyIdleTicks = 0;
+  if (k.KeyboardLocked) {
+    k.KeyboardLocked = false;
+    ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
+  }
+  if (key != kEsc) {
+    k.EscArmed = false;
+    k.EscPressCount = 0;
+  }
+  if (key == kPauseBreak) {
+    pause_resume();
+    return;
+  }
+  if (shift == kCtrlAlt) {
+    for (const WindowKey& row : kWindowKeys) {
+      if (row.key == key) RunBrowseCommand(row.item, row.index);
+    }
+    return;
+  }
+  const bool explorerOverList = Ui().MediaExplorerShown && !listShown;
+  bool escStopTaken = false;
+  if (key == kEsc && (Ui().SongListLocked || explorerOverList)) {
+    EscStopStep(true);
+    escStopTaken = true;
+  }
+  // Typing into the subtitles: the keys are text, not commands.
+  if (explorerOverList || SubtitleTextHasFocus()) return;
+  RunKeyMap(KeyCode, shift, escStopTaken);
+}
+
+// An item whose window is still to come has no command; one hidden in this language still has.
+bool Mainw::BrowseCommandAvailable(const char* item, int index) { return Browse().HasCommand(item, index); }
+
+bool Mainw::RunBrowseCommand(const char* item, int index) {
+  if (!BrowseCommandAvailable(item, index)) return false;
+  // The command itself, as the key or button calls it, whatever the menu shows now.
+  emit Browse().Item(item, index)->triggered();
+  return true;
+}
+
+void Mainw::EscStopStep(bool firstStage) {
+  KeyCommandState& k = KeyCommands();
+  if (!Settings().DBEsc) k.EscArmed = true;
+  if (k.EscArmed) {
+    StopSong();
+    k.EscArmed = false;
+  } else {
+    k.EscArmed = true;
+  }
+  if (++k.EscPressCount >= 3) {
+    k.EscPressCount = 0;
+    if (firstStage) AbortRequested = true;
+    ResetSongDisplay();
+  }
+}
+
+void Mainw::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
+  if (KeyCode >= 97 && KeyCode <= 105) KeyCode = int16_t(KeyCode - 48);
+  const int key = KeyCode;
+  if (key >= '1' && key <= '9') {
+    DigitKeyRow(key - '0', Shift);
+    return;
+  }
+  if (key == '0' || key == 96) {
+    DigitKeyRow(10, Shift);
+    return;
+  }
+  if (!TransportKeyRow(key, Shift, escStopTaken)) PanelKeyRow(key, Shift);
+}
+
+}  // namespace tb

@@ -1,0 +1,172 @@
+// The key map's rows of the panels, the channels, the locators and the drum parts.
+#include <QFrame>
+#include <QLabel>
+#include <QTextEdit>
+
+#include <mutex>
+
+#include "app/mainw/mainw.h"
+#include "controls/window_helpers.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/display_frame.h"
+#include "midi/channel_mixing.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songdb/song_state.h"
+#include "songs/channel_mute_toggle.h"
+#include "songs/document_songs.h"
+#include "songs/document_state.h"
+#include "songs/key_level_commands.h"
+#include "songs/locator_jumps.h"
+#include "songs/music_stand.h"
+
+namespace tb {
+namespace {
+
+constexpr int kShift = 1, kCtrl = 2;
+constexpr int kLeftButton = 1;
+constexpr uint8_t kKeysMuteTracks = 1;
+
+void TurnPdfPage(int step) {
+  const DocumentSongState& d = DocumentSongs();
+  if (!d.PdfSongShown && !d.LinkedPdfShown) return;
+  int32_t page = 1;
+  LoadPdfSong("", page, step, d.LinkedPdfShown, "");
+}
+
+}  // namespace
+
+void Mainw::DigitKeyRow(int digit, int shift) {
+  if (FrameList->isVisible() || Ui().ChannelDetailWidth != 0) return;
+  LocatorState& s = Locators();
+  const auto setEndLocator = [this, &s, digit] {
+    s.EndLocator = static_cast<uint8_t>(digit);
+    RefreshLocatorButtons();
+  };
+  // The drum player's own commands on the plain digits come with the drum player.
+  if (Ui().DrummerPanelShown) {
+    if (digit == 10) return;
+    if (shift == kShift) RequestLocator(digit);
+    else if (shift == kCtrl) CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    else if (shift == (kShift | kCtrl)) setEndLocator();
+    return;
+  }
+  if (KeyCommands().MixerKeysMode) {
+    ToggleChannelMute(digit);
+    return;
+  }
+  if (Settings().Key10 == kKeysMuteTracks) {
+    ToggleChannelMute(digit);
+    return;
+  }
+  if (shift == 0 || shift == kShift) {
+    int n = digit;
+    // "LOCmode" on: the plain digit waits for the bar, Shift jumps at once; off, the reverse.
+    if ((shift == 0) == Settings().LOCmode) RequestLocator(n);
+    else GotoLocator(n, false);
+  } else if (shift == kCtrl) {
+    CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+  } else if (shift == (kShift | kCtrl) && digit != 10) {
+    setEndLocator();
+  }
+}
+
+bool Mainw::PanelKeyRow(int key, int shift) {
+  // The window keys with Ctrl work whatever the list.
+  if (shift == kCtrl && key == 'K') {
+    ToggleKarMonitor();
+    return true;
+  }
+  if (shift == kCtrl && key == 'N') {
+    RunBrowseCommand("popNotePad");
+    return true;
+  }
+  if (FrameList->isVisible()) return false;
+  const bool mixerKeys = KeyCommands().MixerKeysMode;
+  switch (key) {
+    case 'A':
+      if (shift == 0) UnmuteAllChannels();
+      return true;
+    case 'B':
+      if (!Ui().DjPanelShown) SoloBassAndDrums();
+      return true;
+    case 'D':
+      if (shift == 0) SoloDrums();
+      return true;
+    case 'E':
+      if (shift == 0 && mixerKeys) ToggleChannelMute(13);
+      else CycleMelodyBarMode();
+      return true;
+    case 'I':
+      if (shift == 0 && !(SearchCtl && SearchCtl->isVisible())) MixerKeysRow();
+      return true;
+    case 'K':
+      if (shift != 0) return true;
+      if (!Ui().EditViewShown) ScrollLeggioUp(false);
+      TurnPdfPage(-1);
+      return true;
+    case 'L':
+      if (!Ui().EditViewShown) ScrollLeggioDown(false);
+      TurnPdfPage(1);
+      return true;
+    case 'M':
+      if (shift == kShift) {
+        ToggleSecondTrackMute();
+      } else if (shift == (kShift | kCtrl)) {
+        bool on = false;
+        {
+          std::lock_guard lock(EngineMutex());
+          on = Song().MetronomeOn = !Song().MetronomeOn;
+        }
+        Ui().MetronomeButton = on ? 1 : 0;
+        ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
+      } else if (shift != kCtrl) {
+        if (Song().SongKind == kMidiSong) ToggleChannelMute(Settings().defMelTr);
+        else if (AudioSide().MultitrackMode()) ToggleChannelMute(1);
+        else if (AudioSide().SecondTrackOn()) ToggleSecondTrackMute();
+      }
+      return true;
+    case 'N': ApplyMelodyMute(); return true;
+    case 'U': SoloChannel4(); return true;
+    case 'V':
+      if (!AudioSide().MultitrackMode()) PCNG_Click(16);
+      return true;
+    case 'W':
+      if (shift == 0) {
+        if (mixerKeys) ToggleChannelMute(12);
+        else NextKaraokeFontStep();
+      } else if (shift == kShift) {
+        CycleKaraokeMode(0);
+      } else if (shift == kCtrl) {
+        CycleKaraokeMode(-1);
+      }
+      return true;
+    case 'X':
+      if (shift == kCtrl) return true;
+      ToggleMixerFrame();
+      return true;
+    case 'Z': ToggleMainBars(); return true;
+    case 188: ToggleDrumPartsA(); return true;
+    case 190: ToggleDrumPartsB(); return true;
+    default: return false;
+  }
+}
+
+void Mainw::MixerKeysRow() {
+  const bool on = !FrameMixer->isVisible();
+  KeyCommands().MixerKeysMode = on;
+  LabelSave->setText(QString::fromStdString(
+      InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
+  LabelSave->setVisible(on);
+  EnableTimerNotify();
+  LabelUseKey->setVisible(on);
+  FrameMixer->setVisible(on);
+  Ui().FrameMixerVisible = on;
+  ArrangeKaraokeArea(false);
+  ShowSongPicture();
+}
+
+}  // namespace tb

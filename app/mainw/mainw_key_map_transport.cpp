@@ -1,0 +1,304 @@
+// The key map's rows of the song list, the booked song, the song volume and the key.
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <mutex>
+
+#include "app/mainw/mainw.h"
+#include "audio/view/pre_ascolto.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "midi/channel_mixing.h"
+#include "midi/midi_events.h"
+#include "midi/play_stop.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "slider/custom_slider.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songs/booking_list.h"
+#include "songs/channel_mute_toggle.h"
+#include "songs/document_songs.h"
+#include "songs/document_state.h"
+#include "songs/key_level_commands.h"
+#include "songs/locator_jumps.h"
+#include "songs/music_stand.h"
+#include "songs/song_grid.h"
+#include "songs/song_labels.h"
+#include "songs/view/song_list_number_entry.h"
+
+namespace tb {
+namespace {
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+constexpr int kSpaceFnPauseRestart = 1, kSpaceFnOpenList = 2;
+constexpr int kPageUp = 33, kF1 = 112, kF10 = 121, kF11 = 122, kF12 = 123;
+constexpr uint8_t kWholeDatabaseList = 43, kFirstFolderList = 41, kSecondFolderList = 42;
+constexpr uint8_t kBookingList = 10;
+constexpr int32_t kSongVolumeStep = 2;
+
+}  // namespace
+
+bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
+  const bool listShown = FrameList->isVisible();
+  const bool mixerKeys = KeyCommands().MixerKeysMode;
+  switch (key) {
+    case 16:
+      if (shift == kCtrl) OpenSongList(kWholeDatabaseList);
+      return true;
+    case 13:
+      if (listShown) return true;
+      if (PreListenShown()) {
+        PreListen->SETLOC();
+        PreListen->FINISHED();
+      } else {
+        vbkNext_Click();
+      }
+      return true;
+    case 27: EscKeyRow(escStopTaken); return true;
+    case 32: SpaceKeyRow(); return true;
+    case 33:
+    case 34: PageKeyRow(key, shift); return true;
+    case 35: EndKeyRow(); return true;
+    case 45:
+      if (listShown) AddSongToF10("", 0, "");
+      return true;
+    case 46:
+      if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
+        DeleteF10ListItem();
+      } else if (!listShown && Ui().ChannelDetailWidth == 0) {
+        ExitLocatorLoop();
+        ShowNotification(QStringLiteral("EXIT LOOP"));
+      }
+      return true;
+    case 107: case 187: PlusMinusKeyRow(true, shift); return true;
+    case 109: case 189: PlusMinusKeyRow(false, shift); return true;
+    case 191:
+    case 192:
+      if (ctrSlistnum1) ctrSlistnum1->show();
+      return true;
+    case 226:
+      if (shift != kCtrl && !listShown) ToggleStatusBar();
+      return true;
+    // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
+    case 'O':
+      if (listShown) return true;
+      if (PreListenShown()) PreListen->STOPPLAY();
+      else vbkPLAY_Click();
+      return true;
+    case 'Q':
+      if (shift == 0 && mixerKeys) {
+        ToggleChannelMute(11);
+      } else if (shift == kCtrl) {
+        SaveSongSettingsKey();
+      } else if (shift <= kShift && !listShown) {
+        // Shift: nothing follows the current song, as End, before the fade.
+        if (shift == kShift) EndKeyRow();
+        Fade_now();
+      }
+      return true;
+    // S alone belongs to the panel keys.
+    case 'S':
+      if (shift != kCtrl) return false;
+      if (listShown) return true;
+      if (KeyCommands().SongSettingsSaving) {
+        SaveSongSettingsKey();
+      } else {
+        KeyCommands().KeyboardLocked = true;
+        ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+      }
+      return true;
+    // Ctrl+F and Ctrl+R set and clear the favourite mark, which the song database keeps.
+    case 'F':
+      if (listShown || (shift == kCtrl && SearchCtl && SearchCtl->isVisible())) return true;
+      if (PreListenShown()) {
+        if (shift == kCtrl) PreListen->FW();
+        else PreListen->FFW();
+      } else if (shift == kCtrl) {
+        ToggleLoadedSongFavourite(true);
+      } else {
+        vbkFF_Click();
+      }
+      return true;
+    case 'R':
+      if (listShown) return true;
+      if (PreListenShown()) {
+        if (shift == kCtrl) PreListen->REW();
+        else PreListen->FREW();
+      } else if (mixerKeys) {
+        ToggleChannelMute(14);
+      } else if (shift == kCtrl) {
+        ToggleLoadedSongFavourite(false);
+      } else {
+        vbkRw_Click();
+      }
+      return true;
+    case 'J':
+      if (shift == kCtrl) {
+        RunBrowseCommand("PopCloneMonitor");
+      } else if (shift == 0 && !listShown) {
+        if (PreListenShown()) PreListen->SETLOC();
+        else vbkPrea_Click();
+      }
+      return true;
+    // H alone picks the next crossfade preset, which comes with the mixing presets.
+    case 'H':
+      if (shift == kCtrl) RunBrowseCommand("PopPianoKey");
+      else if (shift == 0 && !listShown && PreListenShown()) PreListen->PLAY();
+      return true;
+    case 'T':
+      if (shift == 0 && !listShown) {
+        if (mixerKeys) ToggleChannelMute(15);
+        else ResetTempo();
+      }
+      return true;
+    case 222:
+      if (shift == 0 && !listShown) ResetTone();
+      return true;
+    case 'Y': {
+      bool manual = false;
+      if (listShown) {
+        if (shift == kCtrl && !Crossfade.ManualRunning) Mix_now(manual);
+      } else if (mixerKeys) {
+        ToggleChannelMute(16);
+      } else {
+        if ((shift == 0 || shift == kCtrl) && !Crossfade.ManualRunning) Mix_now(manual);
+        if (shift == kShift || Crossfade.ManualRunning) Manual_MIX();
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  if (key >= kF1 && key <= kF10) {
+    if (shift <= (kShift | kCtrl)) OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
+    return true;
+  }
+  if (key == kF11 || key == kF12) {
+    OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
+    return true;
+  }
+  return false;
+}
+
+void Mainw::EscKeyRow(bool escStopTaken) {
+  if (SearchCtl && SearchCtl->isVisible()) {
+    SearchCtl->hide();
+    MSfilesgrid->setFocus();
+    return;
+  }
+  if (FrameList->isVisible()) {
+    if (!Ui().SongListLocked) {
+      SetListFrameVisible(false);
+      FocusPicture1();
+      emit midi::Events().MoveChordBarRequested();
+    }
+    if (!Ui().MediaExplorerShown) CheckKaraokeAreaFits();
+    return;
+  }
+  if (!escStopTaken) EscStopStep(false);
+}
+
+void Mainw::SpaceKeyRow() {
+  if (FrameList->isVisible()) {
+    if ((SearchCtl && SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
+    if (!Ui().SongListLocked) SetListFrameVisible(false);
+    PrenotaSong(false, false);
+    CheckKaraokeAreaFits();
+    return;
+  }
+  if (PreListenShown()) {
+    PreListen->PAUSEPLAY();
+    return;
+  }
+  switch (Settings().SpaceFN) {
+    case kSpaceFnOpenList: OpenSongList(SongLists().CurrentSlot); break;
+    case kSpaceFnPauseRestart:
+      if (TransportFlags().Paused) vbkPLAY_Click();
+      else pause_resume();
+      break;
+    default: pause_resume(); break;
+  }
+}
+
+bool Mainw::PreListenShown() const { return PreListen && PreAscolto1->isVisible(); }
+
+void Mainw::EndKeyRow() {
+  if (FrameList->isVisible()) return;
+  labelTitleNext->setText(QStringLiteral("STOP"));
+  LabelInterpreter2->clear();
+  LabelAuthor2->clear();
+  emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
+  LabelType[1]->setText(QStringLiteral("-"));
+  ClearNextSongLocators();
+  RefreshSecondLocatorRow();
+}
+
+void Mainw::PageKeyRow(int key, int shift) {
+  if (FrameList->isVisible()) return;
+  const bool up = key == kPageUp;
+  if (shift == kShift) {
+    // The digital piano's combinations take the key while it shows; they come with it.
+    if (!Ui().PianoPanelShown) StepSongVolume(up ? kSongVolumeStep : -kSongVolumeStep);
+    return;
+  }
+  if (shift == (kShift | kCtrl)) {
+    CustomSlider* level = Slider2ndTrk[0];
+    level->setPos(level->Pos() + (up ? 2 : -2));
+    Slider2ndTrk_DblClick(0);
+    ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
+    return;
+  }
+  if (shift == kCtrl) {
+    if (up) TempoUp2_Click();
+    else TempoDown2_Click();
+    return;
+  }
+  if (shift == kAlt) {
+    SongKind kind;
+    {
+      std::lock_guard lock(EngineMutex());
+      kind = Song().SongKind;
+    }
+    if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
+    int32_t& gain = CurrentSongSettings().Gain;
+    gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
+    SliderCHGain->setPos(gain);
+    AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
+    ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
+    return;
+  }
+  if ((LeggioRTF && LeggioRTF->isVisible()) || VisibleMonitorStand()) {
+    if (up) ScrollLeggioUp(true);
+    else ScrollLeggioDown(true);
+    return;
+  }
+  const DocumentSongState& d = DocumentSongs();
+  if (d.PdfSongShown || d.LinkedPdfShown) {
+    int32_t page = 1;
+    LoadPdfSong("", page, up ? -1 : 1, d.LinkedPdfShown, "");
+    return;
+  }
+  // The drummer takes the keys for its own tempo while it shows; it comes with its panel.
+  if (Ui().DrummerPanelShown) return;
+  if (up) TempoUp_Click();
+  else TempoDown_Click();
+}
+
+void Mainw::PlusMinusKeyRow(bool plus, int shift) {
+  const bool listShown = FrameList->isVisible();
+  if (shift != 0) return;
+  if (!listShown) {
+    if (plus) TransposeUp();
+    else TransposeDown();
+  } else if (plus) {
+    AddSongToF10("", 0, "");
+  }
+}
+
+}  // namespace tb

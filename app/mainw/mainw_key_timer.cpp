@@ -1,0 +1,60 @@
+// The main window's key timer: the one place where the end of a song becomes the next song,
+// on the window's own thread, whichever engine or thread raised it.
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTableView>
+
+#include "app/mainw/mainw.h"
+#include "core/ui_state.h"
+#include "midi/play_stop.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songs/song_grid.h"
+#include "songs/song_road.h"
+
+namespace tb {
+namespace {
+
+constexpr uint8_t kQuietTicksAfterStop = 100;
+constexpr int32_t kIdleTicksBeforeChecks = 25;
+
+}  // namespace
+
+void Mainw::TimerKey_Timer() {
+  // The end of a song waits, still raised, while a crossfade, a seek or key change, or the
+  // load of the next song runs: it is taken up as soon as they are over.
+  std::atomic<bool>& ended = Song().SongEndFlag;
+  if (ended && !Ui().CrossfadeRunning && !Ui().SeekBusy && !SongRoad().NextSongBusy) {
+    ended = false;
+    if (labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
+      StopSong();
+    } else {
+      LoadNextInList();
+    }
+  }
+
+  std::atomic<bool>& quiet = TransportFlags().JustStopped;
+  if (quiet) {
+    if (++StopTickCount > kQuietTicksAfterStop) {
+      StopTickCount = 0;
+      quiet = false;
+    }
+  }
+
+  if (!isMinimized() && MSfilesgrid->isVisible() && Settings().slorph) {
+    if (ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      KeyTimerIdleTicks = 0;
+    } else if (++KeyTimerIdleTicks > kIdleTicksBeforeChecks && SongLists().MissingFileCheckPending) {
+      MarkMissingFilesInView();
+      SongLists().MissingFileCheckPending = false;
+    }
+  }
+
+  if (BookingFrameHidePending) {
+    BookingFrameHidePending = false;
+    FrameOleBook->hide();
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,224 @@
+// Where the main window's panels stand: the list layouts, the window sizes, the bars that slide
+// away while the mouse rests.
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/ex_progress_bar.h"
+#include "controls/form_line.h"
+#include "controls/kaw_button.h"
+#include "app/mainw/mainw.h"
+#include "karaoke/view/melody_bar.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/display_frame.h"
+#include "midi/lyric_chord_state.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+namespace {
+
+using forms::ToTwips;
+using forms::Twips;
+
+constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
+constexpr int kBottomPanelOverhang = 250;  // the narrow window keeps the panel's start outside
+
+// A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
+int Whole(double pixels) { return static_cast<int>(std::nearbyint(pixels)); }
+
+void MoveLeft(QWidget* w, int left) { w->move(left, w->y()); }
+void MoveTop(QWidget* w, int top) { w->move(w->x(), top); }
+void SetWidth(QWidget* w, int width) { w->resize(width, w->height()); }
+void SetHeight(QWidget* w, int height) { w->resize(w->width(), height); }
+
+}  // namespace
+
+void Mainw::Form_Resize() {
+  if (!Ui().MainWindowLoaded) return;
+  ProgramSettings& s = Settings();
+  const int sw = width(), sh = height();
+  // The panels move together: nothing repaints until they all stand.
+  setUpdatesEnabled(false);
+
+  if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
+  if (s.jstfscr < 1) s.jstfscr = 1;
+  MoveLeft(ImageIndicator, s.jstfscr);
+  BackgroundHeightReduction = FrameBottom->height() - FrameStatus->height();
+
+  ResizeKaraokeSurface();
+  ClearKaraokeArea();
+  Dim_FINESTRE();
+  DIM_FIxedKarw();
+  ResetKaraokeScreen();
+
+  ImageLogo->move(Whole(sw / 2.0 - ImageLogo->width() / 2.0), Whole(sh / 2.0 - ImageLogo->height() / 2.0));
+  ImageLogo->update();
+  MoveLeft(ExProgressBar1, Whole((sw - ExProgressBar1->width()) / 2.0));
+
+  // The title bar's buttons keep their distance from the window's right edge.
+  const int32_t outer = OuterWidthTwips();
+  MoveLeft(LabelClose, Twips(outer - 415));
+  MoveLeft(LabelMaximize, Twips(outer - 820));
+  MoveLeft(Labelminimize, Twips(outer - 1100));
+  MoveLeft(ImageStdNotify, Twips(outer - 1640));
+  MoveLeft(ImageWinMixer, Twips(outer - 2025));
+  const int32_t watchWidth = ToTwips(LabelWatch->width());
+  MoveLeft(LabelWatch, Twips(outer - watchWidth - 210));
+  const int32_t listLeft = ToTwips(LbList->x());
+  const int32_t listWidth = LabelWatch->isHidden() ? outer - listLeft : outer - listLeft - watchWidth - 210;
+  if (listWidth > 0) SetWidth(LbList, Twips(listWidth));
+  SetWidth(LabelCurrent, LbList->width());
+
+  MoveLeft(LabelSave, Whole(sw / 2.0 - LabelSave->width() / 2.0));
+  MoveLeft(textsave, LabelSave->x());
+  Lyrics().SlotRedraw[0] = true;
+
+  Frame2ndTrack->move(Frame2ndTrack->x(), sh - Frame2ndTrack->height() - FrameBottom->height() - 2);
+  FrameOleBook->move(FrameOleBook->x(), sh - FrameOleBook->height() - FrameBottom->height() - 2);
+  if (!LeggioRTF->isHidden()) {
+    LeggioRTF->resize(frameGeometry().width(), sh - FrameBottom->height() - FrameStatus->height());
+  }
+  setUpdatesEnabled(true);
+
+  // In the bottom band the list's width is the width of one of its columns.
+  if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
+  if (s.jstfscr > 1) ArrangeKaraokeArea(false);
+  if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
+}
+
+void Mainw::Dim_FINESTRE() {
+  const ProgramSettings& s = Settings();
+  const int sw = width(), sh = height();
+  const int statusHeight = FrameStatus->height(), bottomHeight = FrameBottom->height();
+
+  SetWidth(FrameStatus, sw);
+  SetWidth(BarPic, FrameStatus->width());
+  MoveLeft(ImageNotify, sw - ImageNotify->width());
+  MoveLeft(FrameNotifications, sw - FrameNotifications->width());
+
+  switch (s.PosSlist) {
+    case 0:
+    case 2: {
+      const int listWidth = Whole(s.SlistWidth / 15.0 + 15);
+      FrameList->setGeometry(s.PosSlist == 0 ? 0 : sw - listWidth, statusHeight, listWidth, sh - statusHeight);
+      MSfilesgrid->resize(FrameList->width(), FrameList->height() - bottomHeight);
+      const int searchTop = s.searchontop ? statusHeight : sh - bottomHeight - SearchCtl->height();
+      SearchCtl->move(s.PosSlist == 0 ? FrameList->width() : 0, searchTop);
+      break;
+    }
+    case 1: {
+      FrameList->setGeometry(0, sh - FrameList->height(), sw, FrameList->height());
+      // The grid's edges lie outside the frame.
+      MSfilesgrid->resize(FrameList->width() + 6, FrameList->height() + 6 - bottomHeight);
+      int searchTop = statusHeight;
+      if (!s.searchontop) {
+        searchTop = std::max(sh - FrameList->height() - SearchCtl->height(), FrameStatus->y() + statusHeight);
+      }
+      SearchCtl->move(0, searchTop);
+      break;
+    }
+    default:
+      break;
+  }
+
+  if (s.PosTxtVid == 1) MoveTop(PictureLogVid, statusHeight);
+  if (s.PosTxtVid == 0) MoveTop(PictureLogVid, sh - PictureLogVid->height() - bottomHeight);
+  MoveLeft(Picture1, -2000);
+  FrameYoutube->setGeometry(0, statusHeight, sw, sh - statusHeight - bottomHeight);
+  WebBrowser1->resize(FrameYoutube->width() + 4, FrameYoutube->height() + 4);
+
+  // A narrow upright window takes the tablet in two rows and lets the bottom panel start
+  // outside its left edge.
+  if (sw < 1024 && sw < sh) {
+    if (!TabletPortrait) LayoutTabletPanel(true);
+    FrameBottom->setGeometry(-kBottomPanelOverhang, FrameBottom->y(), sw + kBottomPanelOverhang,
+                             FrameBottom->height());
+  } else {
+    if (TabletPortrait) LayoutTabletPanel(false);
+    FrameBottom->setGeometry(0, FrameBottom->y(), sw, FrameBottom->height());
+  }
+
+  // A quick icon shows only when it ends more than 30 twips before the window's right edge.
+  const int32_t iconLimit = OuterWidthTwips() - ToTwips(FrameBottom->x()) - 30;
+  for (KawButton* icon : quickIco) {
+    icon->setVisible(ToTwips(icon->x()) + ToTwips(icon->width()) < iconLimit);
+  }
+}
+
+void Mainw::DIM_FIxedKarw() {
+  const ProgramSettings& s = Settings();
+  const int sw = width(), sh = height();
+  const int bottomHeight = FrameBottom->height();
+
+  MoveTop(FrameBottom, sh - bottomHeight);
+  MoveTop(PreAscolto1, sh - bottomHeight - PreAscolto1->height());
+  ctrVudurUziduzu1->move(sw - ctrVudurUziduzu1->width(), sh - bottomHeight - ctrVudurUziduzu1->height());
+  DJControl1->setGeometry(0, sh - bottomHeight - DJControl1->height(), sw, DJControl1->height());
+  SetHeight(FrameMixer, sh - FrameStatus->y() - FrameMixer->y());
+
+  const int32_t outer = OuterWidthTwips();
+  Line1[0]->setY(0);
+  Line1[0]->setX2(outer);
+  Line8->setX2(outer);
+  Line1[1]->setY2(ToTwips(FrameMixer->height()));
+
+  ImageCDG->resize(sw, sh - 20);
+
+  switch (s.TabletPosMode) {
+    case 0:
+      MoveLeft(FrameTablet, sw - FrameTablet->width());
+      MoveLeft(ImageTablet, sw - ImageTablet->width());
+      ImageTablet->show();
+      break;
+    case 1:
+      MoveLeft(FrameTablet, 0);
+      MoveLeft(ImageTablet, 0);
+      ImageTablet->show();
+      break;
+    case 2:
+      MoveLeft(ImageTablet, 0);
+      ImageTablet->hide();
+      break;
+    default:
+      break;
+  }
+  MoveLeft(Imagezoom, sw - 36);
+  MoveLeft(CommandTablet, ImageTablet->x());
+  MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);
+  ApplyKaraokeFontSize();
+}
+
+void Mainw::restorefullscreen() {
+  if (FrameStatus->y() != kStatusBarTop) MoveTop(FrameStatus, kStatusBarTop);
+  const int bottomTop = height() - FrameBottom->height();
+  if (FrameBottom->y() != bottomTop) MoveTop(FrameBottom, bottomTop);
+  BarsIdleCounter = 0;
+  if (FrameStatus->isHidden()) FrameStatus->show();
+  if (FrameBottom->isHidden()) FrameBottom->show();
+}
+
+void Mainw::AutoHideBars() {
+  const QPoint cursor = QCursor::pos();
+  if (cursor != LastCursorPosition) {
+    LastCursorPosition = cursor;
+    restorefullscreen();
+  }
+  // 100 quiet ticks in place, 38 ticks sliding 2 pixels each, then out until the mouse moves.
+  if (BarsIdleCounter > 274) return;
+  if (BarsIdleCounter >= 200) {
+    MoveTop(FrameStatus, FrameStatus->y() - 2);
+    MoveTop(FrameBottom, FrameBottom->y() + 2);
+  }
+  BarsIdleCounter = static_cast<int16_t>(BarsIdleCounter + 2);
+}
+
+}  // namespace tb

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "controls/ex_progress_bar.h"
+#include "controls/form_line.h"
+#include "controls/kaw_button.h"
+#include "app/mainw/mainw_test_support.h"
+#include "cmake/reference_image.h"
+
+namespace tb {
+namespace {
+
+using Layout = testing::MainWindowTest;
+
+int VisibleIcons(const Mainw& m) {
+  int n = 0;
+  for (const KawButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
+  return n;
+}
+
+// The frames of every list layout at the window sizes of the three window modes, a small
+// window and a narrow upright one. The band along the bottom is 5 rows of 10 points high.
+TEST_F(Layout, FramesForEachListLayoutAndWindowSize) {
+  struct Case {
+    int pos;
+    QSize size;
+    bool framed;
+    QRect list;
+    QSize grid;
+    QPoint search;
+    QRect bottom;
+    int icons, closeLeft;
+  };
+  const int band = 14 + 5 + 5 * 10 * 4;
+  const Case cases[] = {
+      {1, {1024, 600}, true, {0, 600 - band, 1024, band}, {1030, band - 69}, {0, 600 - band - 38}, {0, 525, 1024, 75}, 15, 1000},
+      {1, {1920, 1080}, false, {0, 1080 - band, 1920, band}, {1926, band - 69}, {0, 1080 - band - 38}, {0, 1005, 1920, 75}, 16, 1892},
+      {1, {1366, 738}, true, {0, 738 - band, 1366, band}, {1372, band - 69}, {0, 738 - band - 38}, {0, 663, 1366, 75}, 16, 1342},
+      // Too low for the search panel above the band: it stays under the status bar.
+      {1, {700, 250}, false, {0, 250 - band, 700, band}, {706, band - 69}, {0, 30}, {0, 175, 700, 75}, 8, 672},
+      {1, {1023, 1024}, false, {0, 1024 - band, 1023, band}, {1029, band - 69}, {0, 1024 - band - 38}, {-250, 949, 1273, 75}, 16, 995},
+      {0, {1024, 600}, true, {0, 53, 282, 547}, {282, 472}, {282, 487}, {0, 525, 1024, 75}, 15, 1000},
+      {0, {1920, 1080}, false, {0, 53, 282, 1027}, {282, 952}, {282, 967}, {0, 1005, 1920, 75}, 16, 1892},
+      {2, {1024, 600}, true, {742, 53, 282, 547}, {282, 472}, {0, 487}, {0, 525, 1024, 75}, 15, 1000},
+      {2, {1023, 1024}, false, {741, 53, 282, 971}, {282, 896}, {0, 911}, {-250, 949, 1273, 75}, 16, 995},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "layout " + std::to_string(c.pos) + " at " + std::to_string(c.size.width()) + "x" +
+                             std::to_string(c.size.height());
+    Settings().PosSlist = uint8_t(c.pos);
+    Settings().SlistWidth = 4000;
+    Mainw& m = Open(c.size.width(), c.size.height(), c.framed);
+    ASSERT_EQ(ScrollBarExtent(), 14) << "the band heights above are for a 14-pixel scroll bar";
+    EXPECT_EQ(m.FrameStatus->geometry(), QRect(0, -23, c.size.width(), 53)) << name;
+    EXPECT_EQ(m.FrameList->geometry(), c.list) << name;
+    EXPECT_EQ(m.MSfilesgrid->size(), c.grid) << name;
+    EXPECT_EQ(m.MSfilesgrid->y(), -4) << name;
+    EXPECT_EQ(m.SearchCtl->pos(), c.search) << name;
+    EXPECT_EQ(m.FrameBottom->geometry(), c.bottom) << name;
+    EXPECT_EQ(m.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
+    EXPECT_EQ(m.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
+    EXPECT_EQ(VisibleIcons(m), c.icons) << name;
+    EXPECT_EQ(m.LabelClose->x(), c.closeLeft) << name;
+  }
+}
+
+TEST_F(Layout, SearchPanelOnTopStandsUnderTheStatusBar) {
+  struct Case { int pos; int left; };
+  for (const Case c : {Case{0, 282}, Case{1, 0}, Case{2, 0}}) {
+    Settings().PosSlist = uint8_t(c.pos);
+    Settings().SlistWidth = 4000;
+    Settings().searchontop = 1;
+    Mainw& m = Open(1024, 600);
+    EXPECT_EQ(m.SearchCtl->pos(), QPoint(c.left, 53)) << c.pos;
+  }
+}
+
+TEST_F(Layout, AnUnknownListLayoutLeavesListGridAndSearchWhereTheyAre) {
+  Settings().PosSlist = 3;
+  Mainw& m = Open(1024, 600);
+  const QRect list = m.FrameList->geometry(), grid = m.MSfilesgrid->geometry();
+  const QPoint search = m.SearchCtl->pos();
+  Resize(1300, 700);
+  EXPECT_EQ(m.FrameList->geometry(), list);
+  EXPECT_EQ(m.MSfilesgrid->geometry(), grid);
+  EXPECT_EQ(m.SearchCtl->pos(), search);
+  EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, 625, 1300, 75)) << "the rest follows the window";
+}
+
+TEST_F(Layout, BandWidthBecomesTheWidthOfOneColumn) {
+  Settings().MainCols = 5;
+  Open(994, 600, false);
+  EXPECT_EQ(w->MSfilesgrid->width(), 1000);
+  EXPECT_EQ(Settings().SlistWidth, 3000);
+  Settings().MainCols = 0;
+  Resize(1200, 600);
+  EXPECT_EQ(Settings().SlistWidth, 3000) << "no columns: the width stays";
+}
+
+TEST_F(Layout, NothingMovesBeforeTheLoadHasFinished) {
+  Mainw m;
+  m.resize(1500, 900);
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, 525, 1024, 75));
+  EXPECT_EQ(m.FrameStatus->width(), 1024);
+}
+
+TEST_F(Layout, LyricMarginStaysInsideTheWindow) {
+  struct Case { int margin; int width; int want; };
+  for (const Case c : {Case{1, 1024, 1}, Case{500, 400, 300}, Case{40, 100, 1}, Case{40, 90, 1}, Case{0, 800, 1},
+                       Case{60, 160, 60}}) {
+    Settings().jstfscr = c.margin;
+    Mainw& m = Open(c.width, 600);
+    EXPECT_EQ(Settings().jstfscr, c.want) << c.margin << " at " << c.width;
+    EXPECT_EQ(m.ImageIndicator->x(), c.want) << c.margin << " at " << c.width;
+  }
+}
+
+TEST_F(Layout, TitleBarKeepsItsDistanceFromTheOuterRightEdge) {
+  Mainw& m = Open(1024, 600, false);
+  EXPECT_EQ(m.LabelClose->x(), 996);
+  EXPECT_EQ(m.LabelMaximize->x(), 969);
+  EXPECT_EQ(m.Labelminimize->x(), 951);
+  EXPECT_EQ(m.ImageStdNotify->x(), 915);
+  EXPECT_EQ(m.ImageWinMixer->x(), 889);
+  // The list name runs to the right edge, or to the clock while the clock shows.
+  EXPECT_EQ(m.LbList->width(), 574);
+  EXPECT_EQ(m.LabelCurrent->width(), 574);
+  m.LabelWatch->show();
+  Resize(1024, 601);
+  EXPECT_EQ(m.LabelWatch->x(), 889);
+  EXPECT_EQ(m.LbList->width(), 439);
+  EXPECT_EQ(m.LabelCurrent->width(), 439);
+  // A window too narrow for the list name keeps its last width.
+  Resize(480, 601);
+  EXPECT_EQ(m.LbList->width(), 439);
+}
+
+TEST_F(Layout, QuickIconsEndMoreThanThirtyTwipsBeforeTheRightEdge) {
+  // The last icon ends at 1036 px (15540 twips).
+  struct Case { int width; bool lastShown; };
+  for (const Case c : {Case{1038, false}, Case{1039, true}}) {
+    Mainw& m = Open(c.width, 600, false);
+    EXPECT_EQ(!m.quickIco[15]->isHidden(), c.lastShown) << c.width;
+    EXPECT_FALSE(m.quickIco[14]->isHidden()) << c.width;
+  }
+  // With the bottom panel 250 px outside the left edge the limit moves with it.
+  Mainw& m = Open(800, 1000, false);
+  EXPECT_EQ(m.FrameBottom->x(), -250);
+  EXPECT_EQ(VisibleIcons(m), 16);
+}
+
+TEST_F(Layout, NarrowUprightWindowTakesTheTabletInTwoRows) {
+  struct Case { QSize size; bool portrait; int bottomLeft; };
+  Mainw& m = Open(1024, 600);
+  for (const Case c : {Case{{1023, 1024}, true, -250}, Case{{1023, 1023}, false, 0}, Case{{1024, 1100}, false, 0},
+                       Case{{600, 900}, true, -250}, Case{{900, 600}, false, 0}}) {
+    Resize(c.size.width(), c.size.height());
+    EXPECT_EQ(m.TabletPortrait, c.portrait) << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(m.FrameTablet->size(), c.portrait ? QSize(630, 172) : QSize(920, 105)) << c.size.width();
+    EXPECT_EQ(m.FrameBottom->x(), c.bottomLeft) << c.size.width();
+    EXPECT_EQ(m.FrameBottom->width(), c.size.width() - c.bottomLeft) << c.size.width();
+  }
+}
+
+TEST_F(Layout, TabletPositionModes) {
+  struct Case { int mode; int frameLeft; int imageLeft; bool imageShown; };
+  for (const Case c : {Case{0, 1200 - 920, 1200 - 32, true}, Case{1, 0, 0, true}, Case{2, 104, 0, false},
+                       Case{7, 104, 992, true}}) {
+    Settings().TabletPosMode = uint8_t(c.mode);
+    Mainw& m = Open(1200, 700);
+    EXPECT_EQ(m.FrameTablet->x(), c.frameLeft) << c.mode;
+    EXPECT_EQ(m.ImageTablet->x(), c.imageLeft) << c.mode;
+    EXPECT_EQ(m.CommandTablet->x(), c.imageLeft) << c.mode;
+    EXPECT_EQ(!m.ImageTablet->isHidden(), c.imageShown) << c.mode;
+  }
+}
+
+TEST_F(Layout, LyricStripOverVideosByItsPosition) {
+  struct Case { int pos; int top; };
+  for (const Case c : {Case{1, 53}, Case{0, 700 - 60 - 75}, Case{5, 53}}) {
+    Settings().PosTxtVid = uint8_t(c.pos);
+    Mainw& m = Open(1200, 700);
+    EXPECT_EQ(m.PictureLogVid->y(), c.top) << c.pos;
+  }
+}
+
+TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
+  Mainw& m = Open(1200, 700, false);
+  EXPECT_EQ(m.BackgroundHeightReduction, 22);
+  EXPECT_EQ(m.PreAscolto1->y(), 700 - 75 - 60);
+  EXPECT_EQ(m.ctrVudurUziduzu1->pos(), QPoint(1200 - 300, 700 - 75 - 60));
+  EXPECT_EQ(m.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
+  // The mixer reaches from its top, which the load moved up with the status bar to 30, to the
+  // window's height below the status bar's top.
+  EXPECT_EQ(m.FrameMixer->height(), 700 + 23 - 30);
+  EXPECT_EQ(m.Line1[1]->Y2(), 693 * 15);
+  EXPECT_EQ(m.Line1[0]->X2(), 1200 * 15);
+  EXPECT_EQ(m.Line1[0]->Y1(), 0);
+  EXPECT_EQ(m.Line8->X2(), 1200 * 15);
+  EXPECT_EQ(m.ImageCDG->size(), QSize(1200, 680));
+  EXPECT_EQ(m.Imagezoom->x(), 1164);
+  EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
+  EXPECT_EQ(m.ImageNotify->x(), 1200 - 32);
+  EXPECT_EQ(m.FrameNotifications->x(), 1200 - 232);
+  EXPECT_EQ(m.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
+  EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
+  EXPECT_EQ(m.Picture1->x(), -2000);
+  EXPECT_EQ(m.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
+  EXPECT_EQ(m.ExProgressBar1->x(), 400);
+  EXPECT_EQ(m.LabelSave->x(), 300);
+  EXPECT_EQ(m.textsave->x(), 300);
+  EXPECT_TRUE(Lyrics().SlotRedraw[0]);
+}
+
+TEST_F(Layout, MusicStandTakesTheSpaceBetweenTheBarsWhileShown) {
+  Mainw& m = Open(1024, 600);
+  const QSize hidden = m.LeggioRTF->size();
+  Resize(1100, 650);
+  EXPECT_EQ(m.LeggioRTF->size(), hidden);
+  m.LeggioRTF->show();
+  Resize(1200, 700);
+  EXPECT_EQ(m.LeggioRTF->size(), QSize(m.frameGeometry().width(), 700 - 75 - 53));
+}
+
+class Bars : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    Open(1024, 600);
+    QCursor::setPos(10, 10);
+    w->AutoHideBars();  // the tick that sees the mouse move
+  }
+  void TearDown() override { QCursor::setPos(0, 0); }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) w->AutoHideBars();
+  }
+};
+
+TEST_F(Bars, SlideAwayAfterTwoQuietSecondsAndComeBackOnMovement) {
+  Ticks(99);
+  EXPECT_EQ(w->FrameStatus->y(), -23);
+  EXPECT_EQ(w->FrameBottom->y(), 525);
+  Ticks(1);
+  EXPECT_EQ(w->FrameStatus->y(), -25) << "the 100th quiet tick slides first";
+  EXPECT_EQ(w->FrameBottom->y(), 527);
+  Ticks(37);
+  EXPECT_EQ(w->FrameStatus->y(), -23 - 76) << "the 137th slides last";
+  EXPECT_EQ(w->FrameBottom->y(), 525 + 76);
+  Ticks(50);
+  EXPECT_EQ(w->FrameStatus->y(), -99);
+  EXPECT_EQ(w->BarsIdleCounter, 276);
+  QCursor::setPos(11, 10);
+  Ticks(1);
+  EXPECT_EQ(w->FrameStatus->y(), -23);
+  EXPECT_EQ(w->FrameBottom->y(), 525);
+  EXPECT_EQ(w->BarsIdleCounter, 2);
+}
+
+TEST_F(Bars, RestoringShowsHiddenBarsAndResetsTheCount) {
+  Ticks(120);
+  w->FrameStatus->hide();
+  w->FrameBottom->hide();
+  w->restorefullscreen();
+  EXPECT_FALSE(w->FrameStatus->isHidden());
+  EXPECT_FALSE(w->FrameBottom->isHidden());
+  EXPECT_EQ(w->FrameStatus->y(), -23);
+  EXPECT_EQ(w->FrameBottom->y(), 525);
+  EXPECT_EQ(w->BarsIdleCounter, 0);
+}
+
+// The default window and the two other list layouts, as drawn.
+TEST_F(Layout, PaintedLikeItsReferences) {
+  struct Case { int pos; const char* picture; };
+  for (const Case c : {Case{1, "app/mainw/testdata/mainw_list_bottom.png"}, Case{0, "app/mainw/testdata/mainw_list_left.png"},
+                       Case{2, "app/mainw/testdata/mainw_list_right.png"}}) {
+    Settings().PosSlist = uint8_t(c.pos);
+    Settings().SlistWidth = 4000;
+    Mainw& m = Open(1024, 600);
+    std::string why;
+    EXPECT_TRUE(testing::MatchesReference(m.grab().toImage(), c.picture, &why)) << why;
+  }
+}
+
+}  // namespace
+}  // namespace tb

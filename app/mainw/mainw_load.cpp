@@ -1,0 +1,256 @@
+// The main window's load: the window dressed for the settings and every engine and device
+// started, in one fixed order, while the loading window tells how far it got.
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+
+#include <exception>
+#include <mutex>
+
+#include "app/apply_options.h"
+#include "controls/ex_progress_bar.h"
+#include "app/engine_start_state.h"
+#include "app/form_loading.h"
+#include "app/key_table.h"
+#include "app/mainw/mainw.h"
+#include "app/safe_mode.h"
+#include "core/shell_state.h"
+#include "audio/audio_engine_setup.h"
+#include "audio/channel_mfx.h"
+#include "audio/synth_engine.h"
+#include "audio/synth_messages.h"
+#include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/font_families.h"
+#include "karaoke/karaoke_surface.h"
+#include "karaoke/lyric_model.h"
+#include "midi/channel_mixing.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_input.h"
+#include "midi/output_router.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "midi/song_model.h"
+#include "platform/dao/database.h"
+#include "platform/forms/forms.h"
+#include "platform/os/special_folders.h"
+#include "settings/companion_files.h"
+#include "settings/display_tables.h"
+#include "settings/interface_pictures.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+#include "slider/custom_slider.h"
+#include "songdb/database_controls.h"
+#include "songdb/database_files.h"
+#include "songdb/database_path.h"
+#include "songdb/midi_song_params.h"
+#include "songs/played_songs_history.h"
+#include "songs/song_grid.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+constexpr int kCtrlKey = 17;
+constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
+
+// The loading window's bar and caption; a caption alone keeps the bar where it is.
+class LoadProgress {
+ public:
+  explicit LoadProgress(FormLoading* loading) : loading_(loading) {}
+  void operator()(int position, const char* caption = nullptr) const {
+    if (loading_) loading_->ShowProgress(position, caption);
+  }
+  void Caption(const char* caption) const {
+    if (loading_) loading_->ShowProgress(loading_->sLoading->Pos(), caption);
+  }
+
+ private:
+  FormLoading* loading_;
+};
+
+// From the database binding on, a step that fails is passed over: the window is usable with
+// what did start, and only the routines themselves tell what went wrong.
+template <typename Step>
+void PassOverFailure(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+// The karaoke and sequencer state every load starts from; the tick reads it on the clock
+// thread.
+void ResetKaraokeAndSequencer() {
+  ClearScreenLines();
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().ControllerSync = true;
+    Song().TempoRatio = 1.0;
+    TransportFlags().Stopped = true;
+    Channels().DrumPartSwitch.fill(1);
+  }
+  ResetChannelDisplays();
+}
+
+// The one software synthesis the settings choose: the synth engine before the instrument;
+// without either, MIDI leaves through the ports.
+void StartSoftwareSynthesis() {
+  ProgramSettings& o = Settings();
+  if (o.SoundFonts) StartSynthEngines(o.CSF2, 0);
+  else if (o.vstiout) LoadVstInstrument(o.vstiDLL);
+  InitAutoMfxTable();
+}
+
+// The database the window works on; a missing one is said, and the user may pick another.
+void CheckWorkingDatabase() {
+  if (FileExists(GetDatabasePath(false))) return;
+  DialogBox().Query("Error! Main database not found", DialogBox().OKOnly(), "Warning!", 0);
+  dbw::cambiaDB("", false);
+}
+
+// The day of the first start, written once beside the program.
+void WriteFirstStartDate() {
+  const std::string path = os::ProgramFolder() + "/mdat.dat";
+  if (FileExists(path)) return;
+  SaveTextFile(path, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), false);
+}
+
+}  // namespace
+
+void Mainw::Form_Load(FormLoading* loading) {
+  ProgramSettings& o = Settings();
+  OptionsEvents& windowJobs = OptionEvents();
+  const LoadProgress progress(loading);
+
+  if (loading) {
+    loading->LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
+  }
+  progress(12, "Create video plugins");
+  progress(20, "Create window surfaces");
+  Shell().MainWindowCreated = true;
+  RunSafeModeStep(forms::KeyHeld(kCtrlKey));
+
+  progress(25, "Set Database buffer");
+  if (o.dbbuff > 0) dao::SetMaxBufferSize(o.dbbuff);
+
+  // While the title carries the mark a second start does not find this window by it.
+  const QString title = windowTitle();
+  setWindowTitle(title + QLatin1Char('*'));
+  o.KaraokeFontInUse = o.KaraokeFont;
+  KaraokeSurface& surface = MainKaraokeSurface();
+  surface.SetWindowFont(o.KaraokeFont, surface.WindowFontPoints(), o.Mbld, o.Mitlc);
+  ExProgressBar1->setBorderColor(uint32_t(o.OutColorShadow));
+  ExProgressBar1->setBackColor(uint32_t(o.ScLineCol));
+  ExProgressBar1->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
+  QFont logFont = FontForFace(o.KaraokeFont);
+  logFont.setPointSize(o.FontSizeMain);
+  PictureLogVid->setFont(logFont);
+  emit windowJobs.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
+  ApplySongListLayout();
+  LabelWatch->setVisible(o.Watch);
+  setWindowTitle(title);
+  ImageLogo->show();
+
+  progress(41, "Sizing Windows");
+  // The panels under the status bar move up with it.
+  const int statusShift = kStatusBarTop - FrameStatus->y();
+  FrameStatus->move(FrameStatus->x(), kStatusBarTop);
+  const int underStatus = kStatusBarTop + FrameStatus->height();
+  ImageIndicator->move(ImageIndicator->x(), underStatus + 5);
+  for (QWidget* w : {static_cast<QWidget*>(FrameTablet), static_cast<QWidget*>(FrameNotifications)}) {
+    w->move(w->x(), underStatus);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(FrameMixer), static_cast<QWidget*>(ImageTablet),
+                     static_cast<QWidget*>(ImageNotify), static_cast<QWidget*>(LabelSave)}) {
+    w->move(w->x(), w->y() + statusShift);
+  }
+  setWindowTitle(title);
+
+  progress(45);
+  SongLists().GridEntries.Recreate(o.RowsSlist, SongGrid().SongGridColumnCount);
+  ResetChannelParams(true);
+  CheckWorkingDatabase();
+
+  const InterfacePictureSet& pictures = InterfacePictures();
+  BarPic->setPixmap(QPixmap::fromImage(pictures.BottomBar));
+  QPalette back = palette();
+  back.setColor(QPalette::Window, forms::Bgr(uint32_t(o.BGcl)));
+  setPalette(back);
+  surface.SetBackColor(o.BGcl);
+  ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
+  // The status bar's notification picture, until a notice changes it.
+  ImageStdNotify->setPixmap(QPixmap::fromImage(pictures.notify3));
+
+  progress(50);
+  ResetKaraokeAndSequencer();
+  emit windowJobs.ChannelVolumeLabelsCleared();
+
+  progress(60, "Init AudioEngine");
+  InitAudioEngine();
+
+  progress(65, "Init Graphics Engine");
+  FillCoverList();
+  FillVocalEffectLists();
+  InitKeySignatureNames();
+  ListMidiOutDevices();
+  emit windowJobs.KarMonitorFontMenuRequested();
+  LabelSongListName->setText(QString::fromStdString(SongLists().SongListNames[0]));
+
+  PassOverFailure([] { DbControls().MainwData1.DatabaseName = GetDatabasePath(false); });
+
+  progress(70, "Init Tamboro Vivod Engine");
+  PassOverFailure(StartSoftwareSynthesis);
+  progress(75, "Init Tamboro Vivod Engine/Done");
+  PassOverFailure([&] { emit windowJobs.SoundTablesReloadRequested(); });
+  progress.Caption("Fav. path loaded");
+  PassOverFailure([&] { emit windowJobs.VideoOutputsRequested(); });
+  progress(80, "Video initialized");
+
+  PassOverFailure([this] { ApplyLargeTimeLine(); });
+  PassOverFailure(LoadChannelDevices);
+  PassOverFailure(LoadChannelOutputs);
+  PassOverFailure(LoadChannelLocks);
+  PassOverFailure(SetLedTimerInterval);
+  PassOverFailure(ResetRoyaltyList);
+
+  progress.Caption("OpenAll Midi");
+  PassOverFailure(OpenMidiOutputs);
+  // The stored reverb and chorus sends reach the synth when it plays the MIDI.
+  if (o.SoundFonts) PassOverFailure(ApplySynthReverbChorus);
+  progress.Caption("Check safe mode");
+  progress.Caption("Open Midi IN");
+  PassOverFailure(OpenMidiInput);
+
+  progress(80, "Init Midi Timers");
+  // No timer check: the sequencer's and the style player's thread timers are both our clock
+  // thread, which every clock mode can run.
+  progress(82, "Init YouTube api engine");
+  if (!Shell().SafeMode) {
+    PassOverFailure([&] { emit windowJobs.MainLyricViewStyleRequested(); });
+    progress(85, "Init DirectX9 Karaoke");
+  }
+
+  PassOverFailure(WriteFirstStartDate);
+  PassOverFailure([this] { RefreshQuickIcons(); });
+  progress(88, "Finalizing environment");
+  PassOverFailure([&] { emit windowJobs.SynthSettingsButtonShown(o.SoundFonts); });
+
+  SetMainMenuBarCaptions();
+  Browse();
+  TimerKey.start();  // the key timer and the web-video test timer run from the start
+  StartTimerYtbTest();
+  // What a panel or engine asks of this window it asks from now on.
+  LowerPanelsSlot.Set(this);
+  MusicStandBoxesSlot.Set(this);
+  Ui().MainWindowLoaded = true;
+  Set_MelBarMode();
+  forms::DoEvents();
+}
+
+}  // namespace tb

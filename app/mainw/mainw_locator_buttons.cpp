@@ -1,0 +1,137 @@
+// The two locator rows of the bottom panel: the playing song's locators, which jump, and the
+// booked song's, where the performer picks the start and the end of the next song.
+#include <QFrame>
+#include <QLabel>
+
+#include "controls/kaw_button.h"
+#include "app/mainw/mainw.h"
+#include "songdb/song_state.h"
+#include "songs/locator_jumps.h"
+
+namespace tb {
+namespace {
+
+constexpr uint32_t kLocatorStartColour = 2849286;     // RGB(6,122,43)
+constexpr uint32_t kLocatorEndColour = 2171294;       // RGB(158,33,33)
+constexpr uint32_t kLocatorHighlightColour = 8454143; // RGB(255,255,128)
+constexpr int kLeftButton = 1, kRightButton = 2;
+// The two rows fill the bottom panel's left part, beside the transport row.
+constexpr int kRowLeft = 4, kStep = 32;
+
+// n alone, or its last digit, "." and the name's first four characters.
+QString LocatorCaption(int n, const std::string& name) {
+  if (name.empty()) return QString::number(n);
+  return QString::number(n % 10) + QStringLiteral(".") + QString::fromStdString(name).left(4);
+}
+
+QString LocatorTip(int n, const std::string& name) {
+  return QString::number(n) + QStringLiteral(": ") + QString::fromStdString(name);
+}
+
+}  // namespace
+
+void Mainw::CreateLocatorButtons() {
+  for (int i = 0; i < 10; ++i) {
+    CmdLoc1[i] = new KawButton(QString::number(i + 1), FrameBottom);
+    CmdLoc1[i]->setGeometry(kRowLeft + kStep * i, 4, kStep - 2, 18);
+    CmdLoc1[i]->setEnabled(false);
+    connect(CmdLoc1[i], &KawButton::MouseDown, this,
+            [this, i](int button, int, int, int) { CmdLoc1_MouseDown(i, button); });
+    CmdLoc2[i] = new KawButton(QString::number(i + 1), FrameBottom);
+    CmdLoc2[i]->setGeometry(kRowLeft + kStep * i, 25, kStep - 2, 18);
+    CmdLoc2[i]->setEnabled(false);
+    connect(CmdLoc2[i], &KawButton::MouseDown, this,
+            [this, i](int button, int shift, int x, int y) { CmdLoc2_MouseDown(i, button, shift, x, y); });
+  }
+  ButtonNormalColour = CmdLoc1[0]->FaceColor();
+  LabelLocators2 = new QLabel(FrameBottom);
+  LabelLocators2->setGeometry(kRowLeft, 47, 10 * kStep, 18);
+  LabelLocators2->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+}
+
+void Mainw::RefreshLocatorButtons() {
+  const LocatorState& s = Locators();
+  for (int n = 1; n <= 10; ++n) {
+    KawButton* b = CmdLoc1[n - 1];
+    const SongLocator& l = s.Current[n];
+    if (l.Position < 1) {
+      b->setCaption(QString::number(n));
+      b->setEnabled(false);
+      b->setFaceColor(ButtonNormalColour);
+      b->setVisible(true);
+      continue;
+    }
+    // A locator that is both start and end is a start.
+    const uint32_t colour = n == s.StartLocator ? kLocatorStartColour
+                            : n == s.EndLocator ? kLocatorEndColour
+                                                : ButtonNormalColour;
+    b->setFaceColor(colour);
+    b->setEnabled(true);
+    b->setVisible(false);
+    b->setCaption(LocatorCaption(n, l.Name));
+    b->setToolTip(LocatorTip(n, l.Name));
+    b->setVisible(true);
+  }
+}
+
+void Mainw::RefreshSecondLocatorRow() {
+  const LocatorState& s = Locators();
+  QString marks;
+  for (int n = 1; n <= 10; ++n) {
+    KawButton* b = CmdLoc2[n - 1];
+    const SongLocator& l = s.Next[n];
+    if (l.Position < 1) {
+      b->setCaption(QString::number(n));
+      b->setEnabled(false);
+      b->setFaceColor(ButtonNormalColour);
+      continue;
+    }
+    uint32_t colour = ButtonNormalColour;
+    if (n == s.NextStartLocator) {
+      colour = kLocatorStartColour;
+      marks += QStringLiteral("S") + QString::number(n);
+    } else if (n == s.NextEndLocator) {
+      colour = kLocatorEndColour;
+      marks += QStringLiteral("E") + QString::number(n);
+    }
+    b->setFaceColor(colour);
+    b->setCaption(LocatorCaption(n, l.Name));
+    b->setEnabled(true);
+    b->setToolTip(LocatorTip(n, l.Name));
+  }
+  LabelLocators2->setText(marks);
+}
+
+void Mainw::HighlightCurrentLocator() {
+  const int current = Locators().ActionPassed;
+  for (int n = 1; n <= 10; ++n) {
+    KawButton* b = CmdLoc1[n - 1];
+    const uint32_t want = n == current ? kLocatorHighlightColour : b->FaceColor();
+    if (b->ShownColor() != want) b->setShownColor(want);
+  }
+}
+
+void Mainw::ShowLocatorButtons() {
+  for (KawButton* b : CmdLoc1) b->setVisible(true);
+}
+
+void Mainw::CmdLoc1_MouseDown(int Index, int Button) {
+  int n = Index + 1;
+  if (Button == kLeftButton) GotoLocator(n, false);
+  else if (Button == kRightButton) RequestLocator(n);
+}
+
+void Mainw::CmdLoc2_MouseDown(int Index, int Button, int, int, int) {
+  LocatorState& s = Locators();
+  const auto n = static_cast<uint8_t>(Index + 1);
+  if (Button == kLeftButton) s.NextStartLocator = s.NextStartLocator == n ? 0 : n;
+  else if (Button == kRightButton) s.NextEndLocator = s.NextEndLocator == n ? 0 : n;
+  RefreshSecondLocatorRow();
+  // A start and an end on the same locator are never kept.
+  if (s.NextStartLocator == s.NextEndLocator && s.NextStartLocator != 0) {
+    s.NextStartLocator = s.NextEndLocator = 0;
+    RefreshSecondLocatorRow();
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,29 @@
+// The panels under the lyrics that start where the karaoke area starts: beside the mixer
+// while it is shown, at the window's left edge otherwise.
+#include <QFrame>
+#include <QLabel>
+#include <QTextEdit>
+
+#include "app/mainw/mainw.h"
+
+namespace tb {
+namespace {
+
+void PlaceAcross(QWidget* w, int left, int width) { w->setGeometry(left, w->y(), width, w->height()); }
+
+}  // namespace
+
+bool Mainw::ArrangeLowerPanels(const LowerPanelPlacement& p) {
+  if (p.lockUpdates) setUpdatesEnabled(false);
+  PlaceAcross(ImageCDG, p.imageCdgLeft, p.imageCdgWidth);
+  PlaceAcross(LeggioRTF, p.leggioLeft, p.leggioWidth);
+  // The web page lies in its frame with its border outside.
+  PlaceAcross(FrameYoutube, p.webLeft, p.webWidth);
+  WebBrowser1->resize(p.webWidth + 4, WebBrowser1->height());
+  if (p.lockUpdates) setUpdatesEnabled(true);
+  // The keys come back to the window after the area moved.
+  if (isVisible() && Picture1->isVisible()) Picture1->setFocus();
+  return true;
+}
+
+}  // namespace tb

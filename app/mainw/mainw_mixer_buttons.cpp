@@ -1,0 +1,219 @@
+// The mixer's switches: which values survive the next song, the drum parts, the quantize
+// grid, the metronome and the second track's panel.
+#include <QFrame>
+#include <QLabel>
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "controls/kaw_button.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_controls.h"
+#include "audio/audio_song_state.h"
+#include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/named_paths.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "midi/engine_interfaces.h"
+#include "midi/note_release.h"
+#include "midi/playback_clock.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "midi/song_scan.h"
+#include "platform/audioctl/audio_control.h"
+#include "platform/dao/database.h"
+#include "settings/companion_files.h"
+#include "slider/custom_slider.h"
+#include "songdb/database_controls.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songdb/songdb_events.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+constexpr int kLockTop = 406, kDrumTop = 424, kQuantizeTop = 442, kSwitchTop = 460;
+constexpr const char* kLockCaptions[] = {"VOL", "GAIN", "EQ", "COV", "MVOL", "DRM", "DEV", "OUTS"};
+constexpr const char* kDrumCaptions[] = {"BD", "SN", "TOM", "HAT", "CRH", "PC1", "PC2", "OTH"};
+constexpr const char* kQuantizeCaptions[] = {"Original", "Swing", "Pop 16", "Pop 8"};
+constexpr int32_t kQuantizeDivisors[] = {0, 3, 4, 2};
+constexpr size_t kShownPathChars = 32;
+
+// The channels' ports or output channels into the store the companion files write.
+void CopyChannelRouting() {
+  std::lock_guard lock(EngineMutex());
+  CompanionSettings& c = Companion();
+  for (int i = 1; i <= 16; ++i) {
+    c.OutputPort[size_t(i)] = Channels().ChannelState[size_t(i)].OutputPort;
+    c.OutputChannel[size_t(i)] = Channels().ChannelState[size_t(i)].OutputChannel;
+  }
+}
+
+void RemoveFile(const std::string& path) {
+  std::error_code ec;
+  if (FileExists(path)) std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+void Mainw::CreateMixerButtons() {
+  for (int i = 0; i < 8; ++i) {
+    LockButtons[size_t(i)] =
+        MakeMixerButton(FrameMixer, QString::fromLatin1(kLockCaptions[i]), {4 + 33 * i, kLockTop, 31, 16}, true);
+    CheckDrum[size_t(i)] =
+        MakeMixerButton(FrameMixer, QString::fromLatin1(kDrumCaptions[i]), {4 + 33 * i, kDrumTop, 31, 16}, true);
+    const auto index = int16_t(i);
+    connect(LockButtons[size_t(i)], &KawButton::Click, this, [this, index] { CheckLock_Click(index); });
+    connect(CheckDrum[size_t(i)], &KawButton::Click, this, [this, index] { CheckDrum_Click(index); });
+  }
+  for (int i = 0; i < 4; ++i) {
+    ButtonQuantize[size_t(i)] =
+        MakeMixerButton(FrameMixer, QString::fromLatin1(kQuantizeCaptions[i]), {4 + 66 * i, kQuantizeTop, 64, 16}, true);
+    const auto index = int16_t(i);
+    connect(ButtonQuantize[size_t(i)], &KawButton::Click, this, [this, index] { ButtonQuantize_Click(index); });
+  }
+  ChkMetromomo = MakeMixerButton(FrameMixer, QStringLiteral("METRO"), {4, kSwitchTop, 50, 16}, true);
+  ButtonSecondTrack = MakeMixerButton(FrameMixer, QStringLiteral("Second Track"), {58, kSwitchTop, 80, 16}, false);
+  ButtonSecondTrack->hide();
+  // The style chooser comes with the style player; until then the button only names the style.
+  ButtonRemixStyle = MakeMixerButton(FrameMixer, QStringLiteral("Original style"), {142, kSwitchTop, 80, 16}, false);
+  ButtonRemixStyle->setEnabled(false);
+  CmdClose = MakeMixerButton(Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
+  CmdDelete2ndTr = MakeMixerButton(Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
+  connect(ChkMetromomo, &KawButton::Click, this, &Mainw::ChkMetromomo_Click);
+  connect(ButtonSecondTrack, &KawButton::Click, this, &Mainw::ButtonSecondTrack_Click);
+  connect(CmdClose, &KawButton::Click, this, &Mainw::CmdClose_Click);
+  connect(CmdDelete2ndTr, &KawButton::Click, this, &Mainw::CmdDelete2ndTr_Click);
+
+  AskDeleteSecondTrack = [](const QString& text) {
+    return DialogBox().Query(text.toStdString(), DialogBox().YesNo(), "Warning!", 0) == 1;
+  };
+  // The buttons the song loaders and the keys set.
+  connect(&songdb::Events(), &songdb::SongDbEvents::CheckDrumSet, this,
+          [this](int part, int value) {
+            if (part >= 0 && part < 8) CheckDrum[size_t(part)]->setValue(value);
+          });
+  connect(&songs::Events(), &songs::SongsEvents::DrumPartButtonToggled, this, [this](int part) {
+    if (part >= 0 && part < 8) CheckDrum[size_t(part)]->setValue(CheckDrum[size_t(part)]->Value() ? 0 : 1);
+  });
+  connect(&songs::Events(), &songs::SongsEvents::QuantizeButtonSet, this, [this](int n, int value) {
+    if (n >= 0 && n < 4) ButtonQuantize[size_t(n)]->setValue(value);
+  });
+}
+
+void Mainw::CheckLock_Click(int16_t which) {
+  if (which < 0 || which >= int16_t(LockButtons.size())) return;
+  const bool on = LockButtons[size_t(which)]->Value() == 1;
+  UiState& ui = Ui();
+  CompanionSettings& c = Companion();
+  switch (which) {
+    case kLockVol:
+      ui.CheckLockVol = c.VolumeLock = on;
+      c.SliderAudioVol = SliderAudioVol->Pos();
+      break;
+    case kLockGain:
+      ui.CheckLockGain = c.GainLock = on;
+      c.SliderCHGain = SliderCHGain->Pos();
+      break;
+    case kLockEq: c.EqualiserLock = on; break;
+    case kLockCover: ui.CoverLocked = c.CoverLock = on; break;
+    case kLockMidiVol:
+      ui.CheckLockMidiVol = c.MidiVolumeLock = on;
+      c.SliderMidiVol = SliderMidiVol->Pos();
+      break;
+    case kLockDmPartOff:
+      ui.CheckLockDmPartOff = c.DrumPartsLock = on;
+      for (size_t n = 0; n < CheckDrum.size(); ++n) c.CheckDrum[n] = CheckDrum[n]->Value() == 1;
+      break;
+    case kPadlock:
+      ui.CheckLock = c.ChannelDevicesLocked = on;
+      CopyChannelRouting();
+      if (on) SaveChannelDevices();
+      else RemoveFile(Paths().ChannelDevicesPath);
+      FocusPicture1();
+      return;
+    case kOutTracks:
+      ui.CheckOutTracks = c.ChannelOutputsLocked = on;
+      CopyChannelRouting();
+      if (on) SaveChannelOutputs();
+      else RemoveFile(Paths().ChannelOutputsPath);
+      FocusPicture1();
+      return;
+    default: return;
+  }
+  SaveLockStates();
+  FocusPicture1();
+}
+
+void Mainw::CheckDrum_Click(int16_t Index) {
+  if (Index < 0 || Index > 7) return;
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().DrumPartSwitch[size_t(Index)] = uint8_t(1 - CheckDrum[size_t(Index)]->Value());
+  }
+  if (isVisible()) FocusPicture1();
+}
+
+void Mainw::ButtonQuantize_Click(int16_t Index) {
+  if (Index < 0 || Index > 3) return;
+  int32_t divisor = kQuantizeDivisors[Index];
+  QuantizeEvents(divisor);
+  for (int n = 0; n < 4; ++n)
+    if (n != Index) ButtonQuantize[size_t(n)]->setValue(0);
+}
+
+void Mainw::ChkMetromomo_Click() {
+  const int value = ChkMetromomo->Value();
+  Ui().MetronomeButton = value;
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().MetronomeOn = value == 1;
+  }
+  FocusPicture1();
+}
+
+void Mainw::ButtonSecondTrack_Click() {
+  Frame2ndTrack->setVisible(!Frame2ndTrack->isVisible());
+  const int32_t offset = CurrentSongSettings().SecondTrackOffset;
+  SecondTrackOffsetMs = offset;
+  Slider2ndOffset->setPos(static_cast<int32_t>(std::floor(offset / 10.0)));
+  Label8[14]->setText(QString::number(offset));
+  const std::string path = CurrentSongParamsSlot.Get().SecondTrackPath();
+  const std::string tail = path.size() > kShownPathChars ? path.substr(path.size() - kShownPathChars) : path;
+  Label8[15]->setText(QStringLiteral("..") + QString::fromStdString(tail));
+}
+
+void Mainw::CmdClose_Click() { Frame2ndTrack->hide(); }
+
+void Mainw::CmdDelete2ndTr_Click() {
+  const bool audioTrack = AudioSide().SecondTrackOn();
+  const bool midiTrack = SongFacts().MidiSecondTrack();
+  if (!audioTrack && !midiTrack) return;
+  const QString question = QString::fromStdString(
+      InterfaceTexts().GetOr("delete_second_track_song", "Delete second track song (from database)?"));
+  if (!AskDeleteSecondTrack(question)) return;
+  CurrentSongParams& song = CurrentSongParamsSlot.Get();
+  song.SetMediaPath("");
+  dao::DataControl& data = DbControls().MainwData1;
+  if (std::shared_ptr<dao::Database> db = data.GetDatabase()) {
+    db->Execute("UPDATE SONGS Set Media = ?1 where ID = ?2", {dao::Value(std::string()), dao::Value(int64_t(song.SongDatabaseId()))});
+    data.Refresh();
+  }
+  if (audioTrack) Viz3od().ClosePlayer(kSecondTrackPlayer);
+  if (midiTrack) {
+    StopPlaybackTimer();
+    std::lock_guard lock(EngineMutex());
+    AllNotesOff();
+  }
+  song.ClearSecondTrack();
+  AudioState().SecondTrackLoaded = false;
+  CurrentSongSettings().SecondTrackMidi = false;
+  ButtonSecondTrack->hide();
+}
+
+}  // namespace tb

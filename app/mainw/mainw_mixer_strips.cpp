@@ -1,0 +1,257 @@
+// The 16 channel strips of the mixer: mute, the pressed look of the volume label, the output
+// channel and device menus, and the buttons that show and move the mixer.
+#include <QFrame>
+#include <QLabel>
+
+#include <algorithm>
+#include <mutex>
+
+#include "controls/form_line.h"
+#include "controls/kaw_button.h"
+#include "app/apply_options.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_controls.h"
+#include "app/mainw/mixer_label.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "midi/channel_resets.h"
+#include "midi/midi_events.h"
+#include "midi/output_router.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "songdb/songdb_events.h"
+#include "songs/channel_mute_toggle.h"
+#include "songs/key_level_commands.h"
+#include "sound/sound_tables.h"
+
+namespace tb {
+namespace {
+
+constexpr int kStripTop = 22;
+constexpr int kStripHeight = 16;
+constexpr int kStripStep = 17;
+constexpr int kOutputMenuDevices = 10;
+
+bool ChannelDetailShown() { return Ui().ChannelDetailWidth != 0; }
+
+QString DeviceLabelText(uint8_t port) { return port == 0 ? QStringLiteral("Def") : QString::number(port); }
+
+}  // namespace
+
+void Mainw::CreateMixerStrips() {
+  for (int i = 1; i <= 16; ++i) {
+    const int y = kStripTop + (i - 1) * kStripStep;
+    LabelEtCh[i] = MakeMixerLabel(FrameMixer, QString::number(i), {4, y, 18, kStripHeight}, 0x262626);
+    LabelEtCh[i]->setAlignment(Qt::AlignCenter);
+    PCNG[i] = MakeMixerLabel(FrameMixer, QString(), {24, y, 120, kStripHeight}, kMixerLabelBack);
+    ChVol[i] = MakeMixerLabel(FrameMixer, QStringLiteral("100"), {146, y, 30, kStripHeight}, kMixerLabelBack);
+    ChVol[i]->setAlignment(Qt::AlignCenter);
+    ChOut[i] = MakeMixerLabel(FrameMixer, QString::number(i), {178, y, 22, kStripHeight}, kMixerLabelBack);
+    ChOut[i]->setAlignment(Qt::AlignCenter);
+    DevOut[i] = MakeMixerLabel(FrameMixer, DeviceLabelText(0), {202, y, 62, kStripHeight}, kMixerLabelBack);
+    const auto index = int16_t(i);
+    connect(ChVol[i], &MixerLabel::MouseDown, this, [this, index] { ChVol_MouseDown(index); });
+    connect(ChVol[i], &MixerLabel::MouseMove, this, [this, index](int x, int y) { ChVol_MouseMove(index, x, y); });
+    connect(ChVol[i], &MixerLabel::MouseUp, this, [this, index] { ChVol_MouseUp(index); });
+    connect(ChVol[i], &MixerLabel::Click, this, [this, index] { ChVol_Click(index); });
+    connect(PCNG[i], &MixerLabel::MouseDown, this, [this, index] { PCNG_MouseDown(index); });
+    connect(PCNG[i], &MixerLabel::Click, this, [this, index] { PCNG_Click(index); });
+    connect(ChOut[i], &MixerLabel::MouseDown, this, [this, index] { ChOut_MouseDown(index); });
+    connect(ChOut[i], &MixerLabel::Click, this, [this, index] { ChOut_Click(index); });
+    connect(DevOut[i], &MixerLabel::MouseDown, this, [this, index] { DevOut_MouseDown(index); });
+    connect(DevOut[i], &MixerLabel::Click, this, [this, index] { DevOut_Click(index); });
+    int32_t channel = i;
+    AssegnaSuono(channel);
+  }
+  CmdFrameMixerMove = MakeMixerButton(FrameMixer, QStringLiteral("^"), {270, 130, 24, 16}, false);
+  connect(CmdFrameMixerMove, &KawButton::Click, this, &Mainw::CmdFrameMixerMove_Click);
+  vbkMic = MakeMixerButton(FrameMixer, QStringLiteral("MEL"), {226, 460, 30, 16}, false);
+  vbkMic2 = MakeMixerButton(FrameMixer, QStringLiteral("MEL>"), {258, 460, 30, 16}, false);
+  connect(vbkMic, &KawButton::Click, this, &Mainw::vbkMic_Click);
+  connect(vbkMic2, &KawButton::Click, this, &Mainw::vbkMic2_Click);
+}
+
+void Mainw::ShowChannelMute(int channel, bool muted) {
+  if (channel < 1 || channel > 16) return;
+  const uint32_t fore = muted ? kMixerMuted : kMixerSounding;
+  PCNG[channel]->setFore(fore);
+  ChVol[channel]->setFore(fore);
+}
+
+void Mainw::ChVol_Click(int16_t Index) {
+  if (Index < 1 || Index > 16) return;
+  // The engine side mutes, silences the notes, moves the track's level and tells the melody
+  // button and the strip's colours.
+  ToggleChannelMute(Index);
+  SelectedChannel = uint8_t(Index);
+}
+
+void Mainw::PCNG_Click(int16_t Index) {
+  if (Index < 1 || Index > 16) return;
+  if (!ChannelDetailShown()) {
+    bool muted = false;
+    {
+      std::lock_guard lock(EngineMutex());
+      ChannelEntry& c = Channels().ChannelState[size_t(Index)];
+      muted = !c.ChannelMute;
+      c.ChannelMute = muted;
+      if (muted) NotesOffChannel(uint8_t(Index));
+    }
+    ShowChannelMute(Index, muted);
+  }
+  SelectedChannel = uint8_t(Index);
+}
+
+void Mainw::PCNG_MouseDown(int16_t Index) {
+  if (Index < 1 || Index > 16) return;
+  PCNG[Index]->setBack(kMixerMenuBack);
+  if (!ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+  PCNG[Index]->setBack(kMixerLabelBack);
+}
+
+void Mainw::ChOut_Click(int16_t Index) {
+  if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+}
+
+void Mainw::ChOut_MouseDown(int16_t Index) {
+  if (Index < 1 || Index > 16 || AudioSide().MultitrackMode()) return;
+  SelectedChannel = uint8_t(Index);
+  if (ChannelDetailShown()) return;
+  QStringList items{QStringLiteral("Default")};
+  for (int n = 1; n <= 16; ++n) items << QString::number(n);
+  ChOut[Index]->TakeClick();
+  const int choice = PopUpChoice(items, std::vector<bool>(size_t(items.size()), true));
+  if (choice < 1 || choice > 17) return;
+  const uint8_t out = choice == 1 ? uint8_t(Index) : uint8_t(choice - 1);
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[size_t(Index)].OutputChannel = out;
+  }
+  ChOut[Index]->setText(QString::number(out));
+}
+
+void Mainw::DevOut_Click(int16_t Index) {
+  if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+}
+
+void Mainw::DevOut_MouseDown(int16_t Index) {
+  if (Index < 1 || Index > 16 || ChannelDetailShown()) return;
+  const ProgramSettings& o = Settings();
+  auto message = [this, Index](const char* slot, const char* english) {
+    DevOut[Index]->TakeClick();
+    PopUpChoice({QString::fromStdString(InterfaceTexts().GetOr(slot, english))}, {false});
+  };
+  if (Ui().CheckLock) {
+    message("unlock_open_padlock", "'Unlock' (open padlock) to modify");
+    return;
+  }
+  // The four audio outputs of a multitrack song's tracks come with the menus.
+  if (AudioSide().MultitrackMode() || o.SoundFonts || o.vstiout) return;
+  SelectedChannel = uint8_t(Index);
+  if (!o.allowMMout) {
+    message("multiple_device_out_not", "Multiple device out not allowed");
+    return;
+  }
+  QStringList items{QStringLiteral("Default Out")};
+  for (int n = 1; n <= std::min(MidiOutPortCount(), kOutputMenuDevices); ++n)
+    items << QString::fromStdString(MidiOutDeviceText(n));
+  DevOut[Index]->TakeClick();
+  const int choice = PopUpChoice(items, std::vector<bool>(size_t(items.size()), true));
+  if (choice < 1 || choice > items.size()) return;
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[size_t(Index)].OutputPort = uint8_t(choice - 1);
+  }
+  DevOut[Index]->setText(DeviceLabelText(uint8_t(choice - 1)));
+}
+
+void Mainw::ChVol_MouseDown(int16_t Index) {
+  if (Index >= 1 && Index <= 16) ChVol[Index]->setBack(kMixerMuted);
+}
+
+void Mainw::ChVol_MouseMove(int16_t Index, int x, int y) {
+  if (Index < 1 || Index > 16) return;
+  MixerLabel* l = ChVol[Index];
+  if (x < 1 || x > l->width() - 1 || y < 1 || y > l->height() - 1) l->setBack(kMixerLabelBack);
+}
+
+void Mainw::ChVol_MouseUp(int16_t Index) {
+  if (Index >= 1 && Index <= 16) ChVol[Index]->setBack(kMixerLabelBack);
+}
+
+void Mainw::ToggleMixerFrame() {
+  KeyCommands().MixerKeysMode = false;
+  LabelUseKey->hide();
+  FrameMixer->setVisible(!FrameMixer->isVisible());
+  Ui().FrameMixerVisible = FrameMixer->isVisible();
+  ArrangeKaraokeArea(false);
+  ShowSongPicture();
+}
+
+void Mainw::CheckMixer_Click() {
+  ToggleMixerFrame();
+  FocusPicture1();
+}
+
+void Mainw::CmdFrameMixerMove_Click() {
+  MixerRaised = !MixerRaised;
+  const int sT = FrameStatus->y(), sH = FrameStatus->height(), H = height();
+  const int b = CmdFrameMixerMove->y();  // pixels inside the frame
+  if (MixerRaised) {
+    FrameMixer->setGeometry(FrameMixer->x(), sT + sH - b, FrameMixer->width(), b + H + sH);
+  } else {
+    FrameMixer->setGeometry(FrameMixer->x(), sT, FrameMixer->width(), H);
+  }
+  Line1[1]->setY2(forms::ToTwips(FrameMixer->height()));
+  FocusPicture1();
+}
+
+QString Mainw::AssegnaSuono(int32_t& i) {
+  const QString text = QString::fromStdString(ChannelVoiceText(i, VoiceBankNumbersShown));
+  if (i >= 1 && i <= 16 && PCNG[size_t(i)]->text() != text) PCNG[size_t(i)]->setText(text);
+  return text;
+}
+
+void Mainw::vbkMic_Click() {
+  ChVol_Click(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
+  FocusPicture1();
+}
+
+void Mainw::vbkMic2_Click() {
+  vbkMic2->setValue(NextSongMelodyMuted ? 0 : 1);
+  NextSongMelodyMuted = !NextSongMelodyMuted;
+  FocusPicture1();
+}
+
+void Mainw::ConnectMixer() {
+  // The voice labels of banks other than 0 name what the sound banks hold now.
+  connect(&OptionEvents(), &OptionsEvents::SoundTablesReloadRequested, this, [this] {
+    LoadSoundTables(false);
+    for (int32_t i = 1; i <= 16; ++i) AssegnaSuono(i);
+  });
+  connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, this, &Mainw::ShowChannelMute);
+  connect(&midi::Events(), &midi::MidiEvents::MelodyMuteButtonSet, this, [this](int v) { vbkMic->setValue(v); });
+  connect(&midi::Events(), &midi::MidiEvents::BookedMelodyMuteButtonSet, this,
+          [this](int v) { vbkMic2->setValue(v); });
+  connect(&songdb::Events(), &songdb::SongDbEvents::MelodyButtonSet, this, [this](int v) { vbkMic->setValue(v); });
+  connect(&songdb::Events(), &songdb::SongDbEvents::MelodyChannelMuteSet, this, [this](int channel, bool muted) {
+    if (channel < 1 || channel > 16) return;
+    {
+      std::lock_guard lock(EngineMutex());
+      ChannelEntry& c = Channels().ChannelState[size_t(channel)];
+      c.ChannelMute = muted;
+      if (muted) NotesOffChannel(uint8_t(channel));
+    }
+    ShowChannelMute(channel, muted);
+    vbkMic->setValue(muted ? 1 : 0);
+  });
+  connect(&midi::Events(), &midi::MidiEvents::DeviceOutLabelsRefreshRequested, this, [this] {
+    std::lock_guard lock(EngineMutex());
+    for (int i = 1; i <= 16; ++i) DevOut[i]->setText(DeviceLabelText(Channels().ChannelState[size_t(i)].OutputPort));
+  });
+}
+
+}  // namespace tb

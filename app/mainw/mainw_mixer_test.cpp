@@ -1,0 +1,861 @@
+// The mixer panel, the tempo and key buttons and the second track, driven on the null MIDI
+// backend and the audio control's null output.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "controls/kaw_button.h"
+#include "app/mainw/mixer_controls.h"
+#include "app/mainw/mixer_label.h"
+#include "app/mainw/mainw_test_support.h"
+#include "app/mainw/song_road_test_support.h"
+#include "core/file_dialogs.h"
+#include "audio/audio_player_side.h"
+#include "audio/audio_song_state.h"
+#include "audio/player_levels.h"
+#include "cmake/reference_image.h"
+#include "core/named_paths.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
+#include "midi/play_stop.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "midi/song_scan.h"
+#include "midi/voice_names.h"
+#include "midi/channel_mixing.h"
+#include "sound/sound_tables.h"
+#include "audio/audio_test_fakes.h"
+#include "platform/synth/tse_library.h"
+#include "songdb/songdb_events.h"
+#include "controls/u_combo_box.h"
+#include "platform/audioctl/audio_control.h"
+#include "settings/derived_settings.h"
+#include "slider/custom_slider.h"
+#include "songdb/booked_song.h"
+#include "songdb/song_params_link.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songs/key_level_commands.h"
+
+namespace tb::testing {
+namespace {
+
+class MixerWindow : public SongRoadTest {
+ protected:
+  void SetUp() override {
+    SongRoadTest::SetUp();
+    w->TimerLed.stop();
+    Settings().defMelTr = 4;
+    // The song's stored settings and the audio player as the program has them: the second
+    // track and the booked song's values live there.
+    CurrentSongParamsSlot.Set(&songParams);
+    AudioPlayerSideSlot.Set(&audioSide);
+    OpenSongFolder();
+  }
+  static bool Muted(int c) {
+    std::lock_guard lock(EngineMutex());
+    return Channels().ChannelState[size_t(c)].ChannelMute;
+  }
+  static double MidiRatio() {
+    std::lock_guard lock(EngineMutex());
+    return Song().TempoRatio;
+  }
+  static int MidiKey() {
+    std::lock_guard lock(EngineMutex());
+    return Song().Transpose;
+  }
+  // The menu's items as the strips offered them, and the item to choose (1-based, 0 none).
+  void FakeMenu(int choice) {
+    w->PopUpChoice = [this, choice](const QStringList& items, const std::vector<bool>&) {
+      offered = items;
+      return choice;
+    };
+  }
+  QStringList offered;
+  SongDbLoadParams songParams;
+  AudioEngineSide audioSide;
+};
+
+TEST_F(MixerWindow, VolumeLabelMutesAndColoursTheStripAndTheMelodyButton) {
+  LoadRow(0);
+  w->ChVol_Click(4);
+  EXPECT_TRUE(Muted(4));
+  EXPECT_EQ(w->PCNG[4]->Fore(), 192u);
+  EXPECT_EQ(w->ChVol[4]->Fore(), 192u);
+  EXPECT_EQ(w->vbkMic->Value(), 1);
+  EXPECT_EQ(w->SelectedChannel, 4);
+  w->ChVol_Click(4);
+  EXPECT_FALSE(Muted(4));
+  EXPECT_EQ(w->PCNG[4]->Fore(), 14737632u);
+  EXPECT_EQ(w->vbkMic->Value(), 0);
+  // The voice name's toggle leaves the melody button alone.
+  w->PCNG_Click(4);
+  EXPECT_TRUE(Muted(4));
+  EXPECT_EQ(w->ChVol[4]->Fore(), 192u);
+  EXPECT_EQ(w->vbkMic->Value(), 0);
+  // While the channel panel shows, a voice name only selects.
+  Ui().ChannelDetailWidth = 200;
+  w->PCNG_Click(7);
+  EXPECT_FALSE(Muted(7));
+  EXPECT_EQ(w->SelectedChannel, 7);
+  Ui().ChannelDetailWidth = 0;
+}
+
+TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
+  LoadRow(0);
+  w->vbkMic_Click();
+  EXPECT_TRUE(Muted(4));
+  EXPECT_EQ(w->vbkMic->Value(), 1);
+  w->vbkMic2_Click();
+  EXPECT_TRUE(w->NextSongMelodyMuted);
+  EXPECT_EQ(w->vbkMic2->Value(), 1);
+  w->vbkMic2_Click();
+  EXPECT_FALSE(w->NextSongMelodyMuted);
+  EXPECT_EQ(w->vbkMic2->Value(), 0);
+}
+
+TEST_F(MixerWindow, PressedVolumeLabelLosesItsLookOutsideAndOnRelease) {
+  w->ChVol_MouseDown(2);
+  EXPECT_EQ(w->ChVol[2]->Back(), 192u);
+  w->ChVol_MouseMove(2, 5, 5);
+  EXPECT_EQ(w->ChVol[2]->Back(), 192u);
+  w->ChVol_MouseMove(2, 5, w->ChVol[2]->height());
+  EXPECT_EQ(w->ChVol[2]->Back(), 3945768u);
+  w->ChVol_MouseDown(2);
+  w->ChVol_MouseUp(2);
+  EXPECT_EQ(w->ChVol[2]->Back(), 3945768u);
+}
+
+TEST_F(MixerWindow, OutputChannelMenuRoutesTheChannel) {
+  LoadRow(0);
+  FakeMenu(4);  // "3"
+  w->ChOut_MouseDown(5);
+  ASSERT_EQ(offered.size(), 17);
+  EXPECT_EQ(offered[0], QStringLiteral("Default"));
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_EQ(Channels().ChannelState[5].OutputChannel, 3);
+  }
+  EXPECT_EQ(w->ChOut[5]->text(), QStringLiteral("3"));
+  FakeMenu(1);
+  w->ChOut_MouseDown(5);
+  EXPECT_EQ(w->ChOut[5]->text(), QStringLiteral("5"));
+}
+
+TEST_F(MixerWindow, DeviceLabelOffersWhatTheOutputsAllow) {
+  struct Case {
+    bool padlock, soundFonts, allowMM;
+    const char* only;  // the single message item, nullptr for no menu
+  };
+  const Case cases[] = {{true, true, true, "'Unlock' (open padlock) to modify"},
+                        {false, false, false, "Multiple device out not allowed"},
+                        {false, true, true, nullptr}};
+  for (const Case& c : cases) {
+    Ui().CheckLock = c.padlock;
+    Settings().SoundFonts = c.soundFonts;
+    Settings().allowMMout = c.allowMM;
+    offered.clear();
+    FakeMenu(0);
+    w->DevOut_MouseDown(3);
+    if (c.only) {
+      ASSERT_EQ(offered.size(), 1);
+      EXPECT_EQ(offered[0], QString::fromLatin1(c.only));
+    } else {
+      EXPECT_TRUE(offered.isEmpty());
+    }
+  }
+  Ui().CheckLock = false;
+}
+
+TEST_F(MixerWindow, MixerToggleEndsTheChannelKeysMode) {
+  KeyCommands().MixerKeysMode = true;
+  w->LabelUseKey->show();
+  const bool shown = w->FrameMixer->isVisible();
+  w->CheckMixer_Click();
+  EXPECT_NE(w->FrameMixer->isVisible(), shown);
+  EXPECT_EQ(bool(Ui().FrameMixerVisible), w->FrameMixer->isVisible());
+  EXPECT_FALSE(KeyCommands().MixerKeysMode);
+  EXPECT_FALSE(w->LabelUseKey->isVisible());
+}
+
+TEST(VoiceNames, StayInsideTheTables) {
+  EXPECT_EQ(MelodicVoiceName(0), "Acoustic Grand Piano");
+  EXPECT_EQ(MelodicVoiceName(127), "Gunshot");
+  EXPECT_EQ(MelodicVoiceName(128), "-");
+  EXPECT_EQ(MelodicVoiceName(254), "-");
+  EXPECT_EQ(MelodicVoiceName(-1), "-");
+  EXPECT_EQ(DrumKitName(25), "TR-808 Kit");
+  EXPECT_EQ(DrumKitName(254), "-");
+}
+
+TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
+  {
+    std::lock_guard lock(EngineMutex());
+    ChannelEntry& c = Channels().ChannelState[1];
+    c.ChannelProgram = 0;
+    c.BankMsb = 0;
+    c.BankLsb = 0;
+    c.ProgramRemapped = false;
+    Channels().ChannelState[2].ChannelProgram = 254;
+    Channels().ChannelState[2].BankMsb = 8;
+    Channels().ChannelState[10].ChannelProgram = 0;
+  }
+  w->VoiceBankNumbersShown = true;
+  Settings().PCfrom1 = true;
+  int32_t one = 1, two = 2, ten = 10;
+  EXPECT_EQ(w->AssegnaSuono(one), QStringLiteral("(1,0,0)Acoustic Grand Piano"));
+  EXPECT_EQ(w->PCNG[1]->text(), QStringLiteral("(1,0,0)Acoustic Grand Piano"));
+  Settings().PCfrom1 = false;
+  w->VoiceBankNumbersShown = false;
+  EXPECT_EQ(w->AssegnaSuono(two), QStringLiteral("-"));
+  EXPECT_EQ(w->AssegnaSuono(ten), QStringLiteral("Standard Kit"));
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[1].ProgramRemapped = true;
+  }
+  EXPECT_EQ(w->AssegnaSuono(one), QStringLiteral("*Acoustic Grand Piano"));
+}
+
+TEST_F(MixerWindow, MidiTempoStepsBetweenItsLimitsAndResets) {
+  LoadRow(0);
+  w->LblTempo->setText(QStringLiteral("120"));
+  for (int i = 0; i < 30; ++i) w->TempoDown_Click();
+  EXPECT_NEAR(MidiRatio(), 0.4, 1e-9);
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("48"));
+  w->TempoDown_Click();
+  EXPECT_NEAR(MidiRatio(), 0.4, 1e-9);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_NEAR(Song().StepMs, ClockPeriodMs() * 0.4, 1e-9);
+  }
+  w->ResetTempo();
+  EXPECT_EQ(MidiRatio(), 1.0);
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("-"));
+  for (int i = 0; i < 60; ++i) w->TempoUp_Click();
+  EXPECT_NEAR(MidiRatio(), 2.0, 1e-9);
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("240"));
+}
+
+TEST_F(MixerWindow, AudioTempoShowsPercentAndStopsPastItsLimits) {
+  LoadRow(2);
+  for (int i = 0; i < 5; ++i) w->TempoDown_Click();
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("95%"));
+  for (int i = 0; i < 80; ++i) w->TempoDown_Click();
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("39%"));
+  w->ResetTempo();
+  EXPECT_EQ(AudioState().TempoRatio, 1.0f);
+  for (int i = 0; i < 100; ++i) w->TempoUp_Click();
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("181%"));
+}
+
+TEST_F(MixerWindow, BookedTempoAndKeyApplyWhenTheBookedSongStarts) {
+  LoadRow(2);
+  Book(1);
+  ASSERT_EQ(SongRoad().BookedKind, kMidiSong);
+  const double before = BookedSong().TempoRatio;
+  w->TempoDown2_Click();
+  EXPECT_NEAR(BookedSong().TempoRatio, before - 0.01, 1e-9);
+  w->TempoUp2_Click();
+  w->TempoUp2_Click();
+  EXPECT_NEAR(BookedSong().TempoRatio, before + 0.03, 1e-9);
+  w->ButtonToneP2_Click();
+  w->ButtonToneP2_Click();
+  EXPECT_EQ(w->Labeltonalita2->text(), QStringLiteral("2"));
+  w->vbkNext_Click();
+  ASSERT_EQ(Title(), "B Sing");
+  EXPECT_NEAR(MidiRatio(), before + 0.03, 1e-9);
+  EXPECT_EQ(MidiKey(), 2);
+}
+
+TEST_F(MixerWindow, BookedKeyStopsAtTwelve) {
+  LoadRow(2);
+  Book(1);
+  for (int i = 0; i < 14; ++i) w->ButtonToneP2_Click();
+  EXPECT_EQ(BookedSong().Transposition, 12);
+  EXPECT_EQ(w->Labeltonalita2->text(), QStringLiteral("12"));
+}
+
+TEST_F(MixerWindow, ResetToneBringsEveryKeyBackToTheFilesOwn) {
+  LoadRow(0);
+  std::vector<int> chordSteps;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ChordListTransposeRequested, &context,
+                   [&](int step) { chordSteps.push_back(step); });
+  for (int key : {-3, -12}) {
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().Transpose = key;
+    }
+    w->labelTonalita->setText(QString::number(key));
+    w->ResetTone();
+    EXPECT_EQ(MidiKey(), 0);
+    EXPECT_EQ(w->labelTonalita->text(), QStringLiteral("0"));
+    EXPECT_FALSE(Ui().SeekBusy);
+  }
+  EXPECT_EQ(chordSteps, (std::vector<int>{3, 12}));
+  w->ButtonToneP_Click();
+  EXPECT_EQ(MidiKey(), 1);
+  w->ButtonToneM_Click();
+  EXPECT_EQ(MidiKey(), 0);
+}
+
+TEST_F(MixerWindow, MasterTranspositionKeepsItsTwelveValues) {
+  Ui().MasterTransposition = 0;
+  w->ExtendedIntf_Show();
+  for (int i = 0; i < 7; ++i) w->MasterToneM_Click();
+  EXPECT_EQ(int(Ui().MasterTransposition), -6);
+  for (int i = 0; i < 12; ++i) w->MasterToneP_Click();
+  EXPECT_EQ(int(Ui().MasterTransposition), 5);
+  EXPECT_EQ(w->labelMasterTonalita->text(), QStringLiteral("5"));
+  w->MasterToneExit_Click();
+  EXPECT_EQ(int(Ui().MasterTransposition), 0);
+  EXPECT_EQ(w->LabelSave->text(), QStringLiteral("MasterTranspose Removed"));
+  EXPECT_TRUE(w->LabelSave->isVisible());
+  EXPECT_FALSE(w->ExtendedIntf1->isVisible());
+}
+
+TEST_F(MixerWindow, MasterVolumesReachTheEnginesAndTheSettings) {
+  LoadRow(0);
+  w->SliderMidiVol_Scroll(60);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_EQ(Song().MasterMidiVolume, 60);
+  }
+  EXPECT_EQ(Settings().MidiVol, 60);
+  w->SliderAudioVol_Scroll(70);
+  EXPECT_EQ(Settings().AudioVol, 70);
+  w->SliderCHGain->setPos(150);
+  w->SliderCHGain_DblClick();
+  EXPECT_EQ(w->SliderCHGain->Pos(), 100);
+  EXPECT_EQ(CurrentSongSettings().Gain, 100);
+}
+
+TEST_F(MixerWindow, SecondTrackLoadsPlaysMutesAndRestoresItsLevel) {
+  LoadRow(2);
+  CurrentSongSettings().SecondTrackFile = Mp3("second.mp3");
+  CurrentSongSettings().SecondTrackVolume = 80;
+  ASSERT_TRUE(AudioSide().LoadSecondTrack(0));
+  AudioState().SecondTrackLoaded = true;
+  audioctl::AudioControl& ctl = Viz3od();
+  ctl.Play(kSecondTrackPlayer);
+  EXPECT_TRUE(AudioSide().PlayerPlaying(kSecondTrackPlayer));
+  const float full = ctl.VolumeOf(kSecondTrackPlayer, 0);
+  EXPECT_GT(full, 0.0f);
+
+  // The slider sets the player one below its value; its twin follows without a Scroll.
+  w->Slider2ndTrk[0]->setPos(50);
+  w->Slider2ndTrk_DblClick(0);
+  EXPECT_EQ(w->Slider2ndTrk[1]->Pos(), 50);
+  EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 50);
+  const float at50 = ctl.VolumeOf(kSecondTrackPlayer, 0);
+  SetAudioPlayerVolume(kSecondTrackPlayer, 49, -1);
+  EXPECT_FLOAT_EQ(at50, ctl.VolumeOf(kSecondTrackPlayer, 0));
+  // At 0 the player is silent, not below it.
+  w->Slider2ndTrk[1]->setPos(0);
+  w->Slider2ndTrk_DblClick(1);
+  EXPECT_EQ(ctl.VolumeOf(kSecondTrackPlayer, 0), 0.0f);
+
+  w->Slider2ndTrk[0]->setPos(80);
+  w->Slider2ndTrk_DblClick(0);
+  ToggleSecondTrackMute();
+  EXPECT_EQ(ctl.VolumeOf(kSecondTrackPlayer, 0), 0.0f);
+  EXPECT_EQ(w->Slider2ndTrk[0]->Pos(), 1);
+  ToggleSecondTrackMute();
+  EXPECT_GT(ctl.VolumeOf(kSecondTrackPlayer, 0), 0.0f);
+  EXPECT_EQ(w->Slider2ndTrk[1]->Pos(), 80);
+}
+
+TEST_F(MixerWindow, SecondTrackStoredAtZeroIsSilentNotNegative) {
+  LoadRow(2);
+  CurrentSongSettings().SecondTrackFile = Mp3("second.mp3");
+  CurrentSongSettings().SecondTrackVolume = 0;
+  ASSERT_TRUE(AudioSide().LoadSecondTrack(0));
+  EXPECT_EQ(Viz3od().VolumeOf(kSecondTrackPlayer, 0), 0.0f);
+}
+
+TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
+  LoadRow(2);
+  CurrentSongSettings().SecondTrackOffset = -375;
+  CurrentSongSettings().SecondTrackFile = "/songs/a very long folder name/the second track file.mp3";
+  w->ButtonSecondTrack_Click();
+  EXPECT_TRUE(w->Frame2ndTrack->isVisible());
+  EXPECT_EQ(w->Slider2ndOffset->Pos(), -38);
+  EXPECT_EQ(w->Label8[14]->text(), QStringLiteral("-375"));
+  EXPECT_EQ(w->Label8[15]->text(), QStringLiteral("..r name/the second track file.mp3"));
+  w->Slider2ndOffset_Scroll(-37);
+  EXPECT_EQ(w->SecondTrackOffsetMs, -370);
+  EXPECT_EQ(w->Label8[14]->text(), QStringLiteral("-370"));
+  w->Slider2ndOffset_DblClick();
+  EXPECT_EQ(w->SecondTrackOffsetMs, 0);
+  w->CmdClose_Click();
+  EXPECT_FALSE(w->Frame2ndTrack->isVisible());
+}
+
+TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
+  LoadRow(0);
+  w->RealignPauseMs = 1;
+  w->vbkPLAY_Click();
+  ASSERT_FALSE(TransportFlags().Paused);
+  QTest::qWait(50);
+  double before = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    before = Song().SongPosition;
+  }
+  w->Slider2ndOffset_Scroll(20);
+  w->Slider2ndOffset_Click();
+  EXPECT_FALSE(TransportFlags().Paused);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_GE(Song().SongPosition, std::floor(before));
+  }
+  EXPECT_EQ(AudioState().SecondTrackOffsetMs, 200);
+}
+
+TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
+  LoadRow(0);
+  w->CheckDrum[7]->PerformClick();
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_EQ(Channels().DrumPartSwitch[7], 0);
+    EXPECT_EQ(Channels().DrumPartSwitch[0], 1);
+  }
+  std::vector<int32_t> original;
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int s = 0; s <= EventCountInSlots(); ++s) original.push_back(Song().SongEventList[size_t(s)].EventTime);
+  }
+  w->ButtonQuantize[1]->PerformClick();  // Swing
+  EXPECT_EQ(QuantizeDivision(), 3);
+  w->ButtonQuantize[3]->PerformClick();  // Pop 8, from the unquantized times
+  EXPECT_EQ(w->ButtonQuantize[1]->Value(), 0);
+  EXPECT_EQ(w->ButtonQuantize[3]->Value(), 1);
+  {
+    std::lock_guard lock(EngineMutex());
+    const int32_t grid = Song().Ppqn / 2;
+    for (int s = 0; s <= EventCountInSlots(); ++s) EXPECT_EQ(Song().SongEventList[size_t(s)].EventTime % grid, 0);
+  }
+  w->ButtonQuantize[0]->PerformClick();  // Original
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int s = 0; s <= EventCountInSlots(); ++s) EXPECT_EQ(Song().SongEventList[size_t(s)].EventTime, original[size_t(s)]);
+  }
+  w->ChkMetromomo->PerformClick();
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_TRUE(Song().MetronomeOn);
+  }
+  EXPECT_EQ(int(Ui().MetronomeButton), 1);
+}
+
+TEST_F(MixerWindow, PadlockWritesAndDeletesTheDevicesFile) {
+  Paths().ChannelDevicesPath = dir.Path("mdevices.ini");
+  const std::string file = Paths().ChannelDevicesPath;
+  w->LockButtons[Mainw::kPadlock]->PerformClick();
+  EXPECT_TRUE(Ui().CheckLock);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  w->LockButtons[Mainw::kPadlock]->PerformClick();
+  EXPECT_FALSE(Ui().CheckLock);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  w->LockButtons[Mainw::kLockVol]->PerformClick();
+  EXPECT_TRUE(Ui().CheckLockVol);
+  w->LockButtons[Mainw::kLockVol]->PerformClick();
+  EXPECT_FALSE(Ui().CheckLockVol);
+}
+
+TEST_F(MixerWindow, RemovingTheSecondTrackAsksAndClosesIt) {
+  LoadRow(2);
+  CurrentSongSettings().SecondTrackFile = Mp3("second.mp3");
+  CurrentSongSettings().SecondTrackVolume = 80;
+  ASSERT_TRUE(AudioSide().LoadSecondTrack(0));
+  AudioState().SecondTrackLoaded = true;
+  int asked = 0;
+  bool answer = false;
+  w->AskDeleteSecondTrack = [&](const QString&) {
+    ++asked;
+    return answer;
+  };
+  w->ButtonSecondTrack->show();
+  w->CmdDelete2ndTr_Click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(w->ButtonSecondTrack->isHidden());
+  answer = true;
+  w->CmdDelete2ndTr_Click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(w->ButtonSecondTrack->isHidden());
+  EXPECT_FALSE(CurrentSongSettings().SecondTrackPresent);
+  EXPECT_FALSE(AudioSide().SecondTrackOn());
+  // Nothing is left to remove: no question.
+  w->CmdDelete2ndTr_Click();
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MixerWindow, ActivityLightsFollowTheChannelsAndTheDrumChannelLightsOnce) {
+  LoadRow(0);
+  auto activity = [](int c, bool on) {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[size_t(c)].ChannelActivity = on;
+  };
+  activity(5, true);
+  activity(10, true);
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->LabelEtCh[5]->Back(), 0xC0u);
+  EXPECT_EQ(w->LabelEtCh[10]->Back(), 0xC0u);
+  EXPECT_EQ(w->LabelEtCh[1]->Back(), 0x40u);
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->LabelEtCh[5]->Back(), 0xC0u);  // a held note stays lit
+  EXPECT_EQ(w->LabelEtCh[10]->Back(), 0x40u);
+  // The texts follow the channels; a caption reading the same number stays as it is.
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[3].ChannelVolume = 90;
+    Channels().ChannelState[3].OutputChannel = 7;
+  }
+  w->ChOut[4]->setText(QStringLiteral("04"));
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->ChVol[3]->text(), QStringLiteral("90"));
+  EXPECT_EQ(w->ChOut[3]->text(), QStringLiteral("7"));
+  EXPECT_EQ(w->ChOut[4]->text(), QStringLiteral("04"));
+  // A locked channel shows its mute in the locked colours.
+  Ui().ChannelLocked[6] = true;
+  w->PCNG_Click(6);
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->PCNG[6]->Fore(), 0x35316Cu);
+  Ui().ChannelLocked[6] = false;
+
+  // "noled": every light dark, the loop label still shown but not blinking.
+  Settings().noled = true;
+  Locators().LoopActive = true;
+  activity(5, true);
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->LabelEtCh[5]->Back(), 0x40u);
+  EXPECT_TRUE(w->LabelExitLoop->isVisibleTo(w.get()));
+  const uint32_t still = w->LabelExitLoop->Back();
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->LabelExitLoop->Back(), still);
+  Settings().noled = false;
+  w->DRAW_MIDI_LED_INFO();
+  const uint32_t first = w->LabelExitLoop->Back();
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_NE(w->LabelExitLoop->Back(), first);
+  w->LabelExitLoop_Click();
+  EXPECT_TRUE(Locators().ExitLoopRequest);
+  w->DRAW_MIDI_LED_INFO();
+  EXPECT_FALSE(w->LabelExitLoop->isVisibleTo(w.get()));
+  Locators().ExitLoopRequest = false;
+}
+
+TEST_F(MixerWindow, SecondTrackButtonLightsWhileTheTrackIsMuted) {
+  LoadRow(2);
+  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  w->ButtonSecondTrack->show();
+  CurrentSongSettings().SecondTrackVolume = 1;
+  w->MixerUpkeepStep();
+  EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->ButtonSecondTrack->StateColor());
+  CurrentSongSettings().SecondTrackVolume = 80;
+  w->MixerUpkeepStep();
+  EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->ButtonNormalColour);
+}
+
+TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
+  LoadRow(2);
+  auto key = [&](int16_t code, int16_t shift) { w->HandleKeyCommand(code, shift); };
+  if (w->FrameList->isVisible()) key(27, 0);
+  ASSERT_FALSE(w->FrameList->isVisible());
+  key(34, 0);  // PageDown: the tempo down
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("99%"));
+  key('T', 0);
+  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("-"));
+  Settings().canGain = true;
+  CurrentSongSettings().Gain = 199;
+  key(33, 4);  // Alt+PageUp
+  EXPECT_EQ(CurrentSongSettings().Gain, 200);
+  EXPECT_EQ(w->LabelSave->text(), QStringLiteral("Song Gain set: 200%"));
+  CurrentSongSettings().Gain = 3;
+  key(34, 4);
+  EXPECT_EQ(CurrentSongSettings().Gain, 2);
+  w->Slider2ndTrk[0]->setPos(40);
+  key(33, 3);  // Shift+Ctrl+PageUp
+  EXPECT_EQ(w->Slider2ndTrk[0]->Pos(), 42);
+  EXPECT_EQ(w->Slider2ndTrk[1]->Pos(), 42);
+  EXPECT_EQ(w->LabelSave->text(), QStringLiteral("2nd track volume set: 42%"));
+  AudioSide().SetAudioKey(-2);
+  key(222, 0);
+  EXPECT_EQ(AudioSide().AudioKey(), 0);
+}
+
+// The mixer painted in a few states beside the window's left edge.
+TEST_F(MixerWindow, MixerPanelPictures) {
+  LoadRow(0);
+  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int c = 1; c <= 16; ++c) {
+      Channels().ChannelState[size_t(c)].ChannelProgram = c == 10 ? 0 : c - 1;
+      Channels().ChannelState[size_t(c)].BankMsb = 0;
+      Channels().ChannelState[size_t(c)].BankLsb = 0;
+      Channels().ChannelState[size_t(c)].ProgramRemapped = false;
+    }
+  }
+  w->DRAW_MIDI_LED_INFO();
+  w->LblTempo->setText(QStringLiteral("120"));
+  struct Shot {
+    const char* picture;
+    std::function<void()> step;
+  };
+  const Shot shots[] = {
+      {"app/mainw/testdata/mixer_muted.png", [&] { w->ChVol_Click(4); w->ChVol_Click(10); }},
+      {"app/mainw/testdata/mixer_solo.png",
+       [&] {
+         for (int c = 1; c <= 16; ++c)
+           if (Muted(c) != (c != 4)) w->ChVol_Click(int16_t(c));
+       }},
+      {"app/mainw/testdata/mixer_transposed.png", [&] { w->ButtonToneP_Click(); w->ButtonToneP_Click(); }},
+      {"app/mainw/testdata/mixer_tempo.png", [&] { for (int i = 0; i < 5; ++i) w->TempoDown_Click(); }},
+  };
+  for (const Shot& s : shots) {
+    s.step();
+    std::string why;
+    EXPECT_TRUE(MatchesReference(w->FrameMixer->grab().toImage(), s.picture, &why)) << why;
+  }
+}
+
+// The main file of a folder loads with the folder's other tracks, outside the database and
+// with nothing booked after it; any other choice changes nothing.
+TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
+  Settings().cpuarch = 1;
+  Viz3od().Initialise(21, 0, 0, 0, -1, 0);
+  std::filesystem::create_directories(dir.Path("Band"));
+  const std::string main = Mp3("Band/lead.mp3");
+  Mp3("Band/bass.mp3");
+  Mp3("Band/drums.mp3");
+  ChosenFileDialog files;
+  FileDialogSlot.Set(&files);
+  LoadRow(0);
+  Book(1);
+  ASSERT_EQ(NextTitle(), "B Sing");
+  const std::string title = Title();
+
+  for (std::optional<std::string> other : {std::optional<std::string>{}, std::optional(dir.Path("songs/A Night.mid"))}) {
+    files.chosen = other;
+    dialogs.shown.clear();
+    w->cmdLOADMULTIRACK_click();
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(NextTitle(), "B Sing");
+    EXPECT_FALSE(AudioState().MultitrackLoaded);
+  }
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].substr(0, 22), "Load Audio Multitrack|");
+  EXPECT_EQ(files.filter, "Audio MultitrackMain (*.mp3;*.wav)|*.mp3;*.wav");
+
+  files.chosen = main;
+  w->cmdLOADMULTIRACK_click();
+  FileDialogSlot.Set(nullptr);
+  EXPECT_TRUE(AudioState().MultitrackLoaded);
+  EXPECT_EQ(MultitrackPlayerMap().TrackCount, 3);
+  EXPECT_EQ(CurrentSongSlot().Type, "TMT");
+  EXPECT_EQ(CurrentSongSlot().Id, 0);
+  EXPECT_EQ(Title(), "Band");
+  EXPECT_EQ(NextTitle(), "STOP");
+  EXPECT_EQ(w->LabelInterpreter2->text(), "");
+}
+
+
+// The audio control as the effect controls address it: every call written down.
+class EffectRecordingControl : public RecordingControl {
+ public:
+  void VocalRemoverOn(int16_t p, float level, int32_t, int32_t) override { log.Add("375", p, level); }
+  void VocalRemoverOff(int16_t p) override { log.Add("376", p); }
+};
+
+class MixerEffects : public MixerWindow {
+ protected:
+  void SetUp() override {
+    MixerWindow::SetUp();
+    SetViz3od(&ctl);
+    synth::SetTseLibrary(&tse);
+    Settings().Rout[1] = 0;
+  }
+  void TearDown() override {
+    synth::SetTseLibrary(nullptr);
+    MixerWindow::TearDown();
+  }
+  EffectRecordingControl ctl;
+  RecordingTse tse;
+};
+
+TEST_F(MixerEffects, EqualiserBandsReachBothPlayersAndReturnToZero) {
+  w->SliderEq_Scroll(1, 6);
+  EXPECT_TRUE(ctl.log.Has("198(0,1500,24,6)"));
+  EXPECT_TRUE(ctl.log.Has("198(1,1500,24,6)"));
+  EXPECT_EQ(CurrentSongSettings().Eq[1], 6);
+  w->SliderEq[1]->setPos(6);
+  w->SliderEq_DblClick(1);
+  EXPECT_EQ(w->SliderEq[1]->Pos(), 0);
+  EXPECT_TRUE(ctl.log.Has("198(0,1500,24,0)"));
+  EXPECT_TRUE(ctl.log.Has("198(1,1500,24,0)"));
+  // A band outside the three reaches no player.
+  ctl.log.calls.clear();
+  w->SliderEq_Scroll(3, 5);
+  EXPECT_EQ(ctl.log.CountPrefix("198("), 0);
+}
+
+TEST_F(MixerEffects, EffectPresetsWaitForTheirAmountAndTheLoadersGuard) {
+  const int main = AudioSide().CurrentMainPlayer();
+  const std::string reverbOn = "125(" + std::to_string(main) + ",8,-1)";
+  // "Large reverb" at amount 0 applies nothing; the slider then applies preset 4.
+  w->ComboefxB->setListIndex(3);
+  EXPECT_EQ(ctl.log.CountPrefix("125("), 0);
+  w->SliderEFXMaster[1]->setPos(40);
+  w->SliderEFXMaster_Scroll(1);
+  EXPECT_TRUE(ctl.log.Has(reverbOn));
+  EXPECT_EQ(CurrentSongSettings().EffectPreset[1], 4);
+  EXPECT_EQ(CurrentSongSettings().EffectAmount[1], 40);
+  // The second track's echo goes to its own player; a preset chosen above 0 applies at once.
+  w->SliderEFXSecond[0]->setPos(30);
+  w->SliderEFXSecond_Scroll(0);
+  EXPECT_TRUE(ctl.log.Has("125(17,3,-1)"));
+  ctl.log.calls.clear();
+  w->Comboefxc->setListIndex(2);
+  EXPECT_TRUE(ctl.log.Has("125(17,3,-1)"));
+  EXPECT_EQ(CurrentSongSettings().EffectPreset[2], 3);
+  // While a song loader sets the lists their choices change nothing.
+  ctl.log.calls.clear();
+  emit songdb::Events().EffectChangeGuardSet(true);
+  emit songdb::Events().EffectListIndexSet(3, 5);
+  EXPECT_EQ(w->Comboefxd->ListIndex(), 5);
+  EXPECT_TRUE(ctl.log.calls.empty());
+  emit songdb::Events().EffectChangeGuardSet(false);
+  // Amount 0 switches the effect off.
+  w->SliderEFXSecond[0]->setPos(0);
+  w->SliderEFXSecond_Scroll(0);
+  EXPECT_TRUE(ctl.log.Has("125(17,3,0)"));
+}
+
+TEST_F(MixerEffects, MpxButtonsAreExclusiveAndShowTheirSlider) {
+  w->MpxButton[0]->PerformClick();
+  EXPECT_FALSE(w->SliderMpx->isHidden());
+  EXPECT_EQ(LastMpx().Mode, 1);
+  EXPECT_EQ(LastMpx().Level, 80);
+  w->MpxButton[1]->PerformClick();
+  EXPECT_EQ(w->MpxButton[0]->Value(), 0);
+  EXPECT_FALSE(w->SliderMpx->isHidden());
+  EXPECT_EQ(LastMpx().Mode, 2);
+  w->SliderMpx_Scroll(30);
+  EXPECT_EQ(LastMpx().Level, 30);
+  w->SliderMpx_DblClick();
+  EXPECT_EQ(w->SliderMpx->Pos(), 80);
+  EXPECT_EQ(LastMpx().Level, 80);
+  w->MpxButton[1]->PerformClick();
+  EXPECT_TRUE(w->SliderMpx->isHidden());
+  EXPECT_EQ(LastMpx().Mode, 0);
+  EXPECT_EQ(CurrentSongSettings().MpxMode, 0);
+}
+
+TEST_F(MixerEffects, BalanceVocalRemoverAndSynthSends) {
+  const int16_t main = int16_t(AudioSide().CurrentMainPlayer());
+  w->SliderPan_Scroll(-20);
+  EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
+  EXPECT_EQ(CurrentSongSettings().Balance, -20);
+  // A routed first output leaves the balance alone; the double click still resets the slider.
+  Settings().Rout[1] = 2;
+  w->SliderPan->setPos(15);
+  w->SliderPan_DblClick();
+  EXPECT_EQ(w->SliderPan->Pos(), 0);
+  EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
+
+  w->SliderVocalRemover_Scroll(60);
+  EXPECT_TRUE(ctl.log.Has("375(" + std::to_string(main) + ",60)"));
+  w->SliderVocalRemover_Scroll(0);
+  EXPECT_TRUE(ctl.log.Has("376(" + std::to_string(main) + ")"));
+
+  Settings().SoundFonts = false;
+  Settings().cholev = 150;
+  w->SoundFrev_Scroll(200);
+  EXPECT_EQ(Settings().revlev, 200);
+  EXPECT_EQ(tse.log.CountPrefix("RevSend("), 0);
+  Settings().SoundFonts = true;
+  w->SoundFCho_Scroll(90);
+  EXPECT_TRUE(tse.log.Has("RevSend(200,90)"));
+  w->SoundFrev_DblClick();
+  EXPECT_EQ(w->SoundFrev->Pos(), 150);
+  EXPECT_TRUE(tse.log.Has("RevSend(150,90)"));
+}
+
+TEST_F(MixerEffects, CoverChoiceAppliesTheStyleButTheLoadersShowingDoesNot) {
+  FillCoverList();
+  ASSERT_EQ(w->ComboCover->ListCount(), 11);
+  w->ComboCover->setListIndex(2);
+  EXPECT_EQ(w->ComboCover->Text(), QStringLiteral("Jazz"));
+  EXPECT_EQ(int(Ui().CoverSet), 2);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
+  }
+  emit midi::Events().CoverSetRequested(0);
+  EXPECT_EQ(w->ComboCover->ListIndex(), 0);
+  EXPECT_EQ(int(Ui().CoverSet), 2);
+  std::lock_guard lock(EngineMutex());
+  EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
+}
+
+TEST_F(MixerWindow, StylePlayerButtonsWaitForTheStylePlayer) {
+  for (KawButton* b : w->RemixControl) EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(MixerWindow, TabletButtonOpensThePanelThatHidesAgainAfterItsNotice) {
+  EXPECT_TRUE(w->CommandTablet->isEnabled());
+  Settings().hideT = true;
+  w->TimerNotify.stop();
+  w->FrameTablet->hide();
+  w->CommandTablet->click();
+  EXPECT_FALSE(w->FrameTablet->isHidden());
+  EXPECT_TRUE(w->TimerNotify.isActive());
+  w->TimerNotify_Timer();
+  EXPECT_TRUE(w->FrameTablet->isHidden());
+  Settings().hideT = false;
+}
+
+TEST_F(MixerWindow, VoiceLabelsOfOtherBanksNameTheBanksSounds) {
+  SoundTables().reset();
+  SoundTables().ExtraSounds[1][1] = {"Piano Var", 0, 1, 0};
+  auto set = [](int c, int program, uint8_t msb, uint8_t lsb) {
+    std::lock_guard lock(EngineMutex());
+    ChannelEntry& e = Channels().ChannelState[size_t(c)];
+    e.ChannelProgram = program;
+    e.BankMsb = msb;
+    e.BankLsb = lsb;
+    e.ProgramRemapped = false;
+  };
+  struct Case {
+    int channel, program;
+    uint8_t msb, lsb;
+    std::string text;
+  } cases[] = {
+      {1, 0, 1, 0, "Piano Var" + std::string(15, ' ')},
+      {1, 0, 5, 0, "@_Acoustic Grand Piano    "},
+      // The LSB a channel reset leaves names no bank.
+      {1, 0, 0, 32, "Acoustic Grand Piano"},
+      {1, 0, 1, 32, "Piano Var" + std::string(15, ' ')},
+      {10, 0, 1, 0, "@_Standard Kit" + std::string(12, ' ')},
+      {2, 200, 1, 0, "-"},
+      {3, 254, 2, 0, "-"},
+  };
+  for (const Case& k : cases) {
+    set(k.channel, k.program, k.msb, k.lsb);
+    int32_t c = k.channel;
+    EXPECT_EQ(w->AssegnaSuono(c).toStdString(), k.text) << k.channel << " " << k.program;
+  }
+  SoundTables().reset();
+}
+
+}  // namespace
+}  // namespace tb::testing

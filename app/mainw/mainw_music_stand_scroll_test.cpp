@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QTextEdit>
+
+#include <fstream>
+#include <string>
+
+#include "app/mainw/mainw_test_support.h"
+#include "core/named_paths.h"
+#include "songs/music_stand.h"
+#include "songs/songs_events.h"
+
+namespace tb::testing {
+namespace {
+
+using MusicStandScroll = MainWindowTest;
+
+TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
+  Mainw& m = Open(800, 400);
+  const std::string path = Paths().TempFolderPath + "/Long.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 400; ++i) out << "Line " << i << "\r\n";
+  }
+  Settings().scrllTxt = 1;
+  ShowLeggioText(path);
+  ASSERT_FALSE(m.LeggioRTF->isHidden());
+  EXPECT_TRUE(m.TimerAutoLeggio.isActive()) << "showing a text starts the scroll";
+  ScrollableText& stand = *m.VisibleMainStand();
+  struct Case { uint8_t speed; int interval, step; };
+  for (const Case c : {Case{1, 300, 1}, Case{2, 230, 1}, Case{3, 160, 2}, Case{4, 90, 3}, Case{0, 370, 1}}) {
+    Settings().scrllTxt = c.speed;
+    const int32_t before = stand.ThumbPosition();
+    m.TimerAutoLeggio_Timer();
+    EXPECT_EQ(m.TimerAutoLeggio.interval(), c.interval) << int(c.speed);
+    EXPECT_EQ(stand.ThumbPosition() - before, c.step) << int(c.speed);
+  }
+  // The menu's "Off" stops it; a hidden stand does not move.
+  emit songs::Events().AutoScrollTimerDisabled();
+  EXPECT_FALSE(m.TimerAutoLeggio.isActive());
+  m.LeggioRTF->hide();
+  Settings().scrllTxt = 9;
+  m.TimerAutoLeggio_Timer();
+  EXPECT_GT(m.TimerAutoLeggio.interval(), 0);
+}
+
+}  // namespace
+}  // namespace tb::testing

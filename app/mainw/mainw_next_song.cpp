@@ -1,0 +1,25 @@
+// The main window's steps of the song road: loading the grid's selected song and booking a
+// song, each followed by the keyboard handed back.
+#include <QFrame>
+#include <QLabel>
+
+#include "app/mainw/mainw.h"
+#include "core/ui_state.h"
+#include "songs/song_road.h"
+
+namespace tb {
+
+void Mainw::FocusPicture1() {
+  if (isVisible()) Picture1->setFocus();
+}
+
+void Mainw::loadFromList() {
+  LoadFromList();
+  if (!FrameList->isVisible()) FocusPicture1();
+}
+
+void Mainw::PrenotaSong(bool M_D_FILE, bool SkipSetFocus) {
+  if (BookSong(M_D_FILE) && !SkipSetFocus) FocusPicture1();
+}
+
+}  // namespace tb

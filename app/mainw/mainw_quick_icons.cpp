@@ -1,0 +1,131 @@
+// The quick-icon bar: sixteen buttons the performer sets up, each running one command.
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+
+#include <system_error>
+
+#include "controls/kaw_button.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "karaoke/view/subtitles_panel.h"
+#include "midi/play_stop.h"
+#include "settings/program_settings.h"
+#include "settings/quick_icons.h"
+#include "songs/key_level_commands.h"
+#include "songs/song_grid.h"
+#include "songs/song_road.h"
+
+namespace tb {
+namespace {
+
+enum QuickCommand : uint8_t {
+  kMelodyBar = 9, kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
+  kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kOpenSongList = 26,
+  kSubtitles = 28,
+};
+constexpr int32_t kSongVolumeStep = 2;
+
+// The commands that the menu host's items run, as their clicks do.
+struct MenuCommand {
+  uint8_t command;
+  const char* item;
+  int index;
+};
+constexpr MenuCommand kMenuCommands[] = {
+    {0, "PopPerformanceView", -1}, {1, "PopExplorer", -1}, {2, "popVudurUziduzu", -1},
+    {3, "popWdjCtrl", -1},         {4, "PopTBCDP", -1},    {6, "KaraMon", -1},
+    {7, "ApriDB", -1},             {8, "PopEditView", -1}, {10, "PopPianoKey", -1},
+    {24, "popMenuUs", 0},          {29, "popCreateMp3Plus", -1}, {30, "popMenuUs", 1},
+};
+
+const MenuCommand* MenuCommandOf(uint8_t command) {
+  for (const MenuCommand& m : kMenuCommands) {
+    if (m.command == command) return &m;
+  }
+  return nullptr;
+}
+
+QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
+
+}  // namespace
+
+// The commands of windows still to come are not offered: their buttons show disabled.
+bool Mainw::QuickCommandAvailable(uint8_t command) {
+  switch (command) {
+    case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
+    case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
+      return true;
+    case kSubtitles: return ctrSottotitoli1 != nullptr;
+    default: break;
+  }
+  const MenuCommand* m = MenuCommandOf(command);
+  return m && BrowseCommandAvailable(m->item, m->index);
+}
+
+void Mainw::RefreshQuickIcons() {
+  // Many icons run the menu host's commands, and it places the subtitles panel.
+  Browse();
+  // Defaults that cannot be written are still the buttons' records.
+  try {
+    LoadQuickIcons();
+  } catch (const std::system_error&) {
+    SetDefaultQuickIcons();
+  }
+  for (size_t i = 0; i < quickIco.size(); ++i) {
+    const QuickIconRecord& r = QuickIconTable()[i];
+    KawButton* b = quickIco[i];
+    b->hide();
+    b->setFaceColor(uint32_t(r.colour));
+    b->setToolTip(Trimmed(r.caption));
+    const QString code = QString::fromStdString(FixedLengthText(r.code, 3));
+    b->setCaption(code);
+    b->setCaption(KawButton::kHover, code);
+    b->setEnabled(QuickCommandAvailable(r.function));
+    b->show();
+  }
+}
+
+void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
+  switch (command) {
+    case kMelodyBar: CycleMelodyBarMode(); break;
+    case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
+    case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
+    case kPlay: vbkPLAY_Click(); break;
+    case kStop: StopSong(); break;
+    case kPageUp:
+    case kPageDown: {
+      int16_t key = command == kPageUp ? 33 : 34;
+      HandleKeyCommand(key, 0);
+      break;
+    }
+    case kOpenFolder: {
+      // The folder is one argument of the file manager, never a command line: an absolute
+      // path, so that no text the performer typed is taken for an option.
+      const QString folder = QDir::home().absoluteFilePath(Trimmed(argument));
+      const std::vector<std::string> args{QDir::cleanPath(folder).toStdString()};
+      if (StartProgram) StartProgram("xdg-open", args);
+      else QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(args[0])});
+      break;
+    }
+    case kMixSong: {
+      bool manual = false;
+      Mix_now(manual);
+      break;
+    }
+    case kFadeSong: Fade_now(); break;
+    case kPlayNextSong:
+      if (labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
+      break;
+    case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
+    // "scroen" as the hide flag switches the bar over.
+    case kSubtitles:
+      if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
+      break;
+    default:
+      if (const MenuCommand* m = MenuCommandOf(command)) RunBrowseCommand(m->item, m->index);
+      break;
+  }
+}
+
+}  // namespace tb

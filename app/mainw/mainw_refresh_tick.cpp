@@ -1,0 +1,259 @@
+// The display refresh tick: every display that moves with the song is brought into step with
+// playback. The engines play on their own clocks; the tick reads their positions and acts on
+// playback only at an end locator, a locator jump and the automatic crossfade.
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "app/audio_lyric_wiring.h"
+#include "controls/kaw_button.h"
+#include "controls/progress_control.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "app/mainw/mainw.h"
+#include "karaoke/view/melody_bar.h"
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "karaoke/display_frame.h"
+#include "midi/player_interfaces.h"
+#include "midi/output_router.h"
+#include "midi/play_stop.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
+#include "settings/companion_files.h"
+#include "settings/display_tables.h"
+#include "settings/program_settings.h"
+#include "slider/custom_slider.h"
+#include "songdb/song_state.h"
+#include "songs/key_level_commands.h"
+#include "songs/locator_jumps.h"
+
+namespace tb {
+namespace {
+
+constexpr int kTickCounterWrap = 99999;
+constexpr int32_t kLevelStep = 10;
+// Ticks without a key before the automatic keyboard lock engages.
+constexpr int32_t kIdleTicksBeforeLock = 50;
+constexpr int32_t kLevelFloor = 11;
+constexpr int32_t kMidiLevelCap = 127;
+
+// What the MIDI step shows, read in one go under the engine lock so that no value is torn
+// between the sequencer's thread and this one.
+struct MidiSnapshot {
+  double position = 0;
+  int32_t playIndex = 0;
+  double lastEventTime = 0;
+  int32_t bar = 0, beat = 0;
+  int numerator = 4, denominator = 4;
+  double tempo = 120;
+};
+
+MidiSnapshot ReadMidiSnapshot() {
+  std::lock_guard lock(EngineMutex());
+  const SongModel& m = Song();
+  MidiSnapshot s;
+  s.position = m.SongPosition;
+  s.playIndex = m.PlayIndex;
+  s.lastEventTime = m.SongEventList[EventCountInSlots()].EventTime;
+  s.bar = m.BarCount;
+  s.beat = m.BeatInBar;
+  s.numerator = m.BeatsPerBar;
+  s.denominator = m.BeatDenominator;
+  s.tempo = m.SongBpm;
+  return s;
+}
+
+QString BarBeat(int32_t bar, int32_t beat) { return QString::number(bar) + QStringLiteral(" : ") + QString::number(beat); }
+
+void SetText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+QLabel* DisplayLabel(QWidget* parent, const QRect& r, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(r);
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSizeF(8.5);
+  f.setBold(true);
+  l->setFont(f);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  l->setPalette(p);
+  return l;
+}
+
+ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
+  auto* bar = new ProgressControl(parent);
+  bar->setGeometry(r);
+  bar->setMax(127);
+  return bar;
+}
+
+}  // namespace
+
+void Mainw::CreateRefreshDisplays() {
+  // Bar and beat, tempo and signature on the status bar, under the window's title.
+  LabelTsig[1] = DisplayLabel(FrameStatus, {10, 32, 64, 16}, QStringLiteral("0 : 0"));
+  LblTempo = DisplayLabel(FrameStatus, {76, 32, 40, 16}, QStringLiteral("120"));
+  LabelTsig[0] = DisplayLabel(FrameStatus, {118, 32, 44, 16}, QStringLiteral("4 / 4"));
+  // The tablet layout shows the bar and the signature in its own pair.
+  LabelCurrentMidiPos = DisplayLabel(FrameTablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
+  LabelSignature = DisplayLabel(FrameTablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
+  ProgressControl1 = LevelBar(FrameMixer, {270, 8, 10, 120});
+  ProgressControl2 = LevelBar(FrameMixer, {284, 8, 10, 120});
+  ProgressControl3 = LevelBar(Frame2ndTrack, {340, 8, 10, 100});
+  TimerLed.setInterval(100);
+  connect(&TimerLed, &QTimer::timeout, this, &Mainw::TimerLed_Timer);
+}
+
+void Mainw::StartTimerLed() {
+  if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
+  if (!TimerLed.isActive()) TimerLed.start();
+}
+
+void Mainw::SetTimeSlider(int32_t p) {
+  if (SliderTime->Pos() != p) SliderTime->setPos(p);
+}
+
+void Mainw::ShowLevel(ProgressControl* bar, int32_t& level, double scale) {
+  if (level < kLevelFloor) {
+    bar->setPosition(0);
+    return;
+  }
+  bar->setPosition(static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int32_t>(std::floor(scale * level)), 0, 255)));
+  level -= kLevelStep;
+}
+
+void Mainw::TimerLed_Timer() {
+  if (LedTickCount > kTickCounterWrap) LedTickCount = 0;
+  ++LedTickCount;
+  AutomaticKeyLockStep();
+  bool goOn = true;
+  switch (Song().SongKind) {
+    case kMidiSong: goOn = MidiTickStep(); break;
+    case kAudioSong: goOn = AudioTickStep(); break;
+    default: break;
+  }
+  if (goOn) CommonTickSteps();
+}
+
+bool Mainw::MidiTickStep() {
+  const MidiSnapshot s = ReadMidiSnapshot();
+  const double msPerTick = LoadState().MsPerTickAverageTempo;
+  labelTime->setText(ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
+  LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
+  LabelCurrentMidiPos->setText(LabelTsig[1]->text());
+  LabelSignature->setText(LabelTsig[0]->text());
+  LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
+  LabelCountDown->setText(RemainingTimeText());
+  const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
+  if (hasLocators) ApplyLocatorMedia(1);
+
+  // The lyric model follows the events the sequencer played since the last tick (after a
+  // seek back it only takes the new place), and the lyrics are drawn.
+  KaraokeDisplayTick();
+  UpdateKaraokeRows();
+  ShowCdgPicture(std::llround(s.position * msPerTick));
+
+  if (!Ui().CrossfadeRunning) CheckAutoMix();
+  if (s.lastEventTime > 0 && !SLIDERTIME_INSCROLL) {
+    SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
+  }
+  LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
+
+  // The MIDI level is the sequencer's: it falls here under the engine lock, between two of
+  // the sequencer's passes, so no new level is lost.
+  if (FrameMixer->isVisible() && !Settings().novu) {
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    int32_t level = std::min<int32_t>(m.PeakLevel, kMidiLevelCap);
+    ShowLevel(ProgressControl2, level, m.MasterMidiVolume / 127.0);
+    m.PeakLevel = static_cast<uint8_t>(level);
+  }
+  return true;
+}
+
+bool Mainw::AudioTickStep() {
+  audioctl::AudioControl& ctl = Viz3od();
+  const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
+  AudioPosition = ctl.Position(player);
+  labelTime->setText(ClockText(AudioPosition / 1000));
+  LabelCountDown->setText(RemainingTimeText());
+  const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
+  if (hasLocators) ApplyLocatorMedia(2);
+  if (!Ui().CrossfadeRunning && hasLocators) {
+    bool jumped = false;
+    {
+      std::lock_guard lock(EngineMutex());
+      jumped = TrackCurrentLocator(2);
+    }
+    // The next tick shows the new place.
+    if (jumped) return false;
+  }
+  if (!Ui().CrossfadeRunning) CheckAutoMix();
+  {
+    std::lock_guard lock(EngineMutex());
+    LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+  }
+  if (!SLIDERTIME_INSCROLL) SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+
+  // The song ends at its end locator once, on the first tick past it.
+  LocatorState& loc = Locators();
+  if (loc.EndLocator != 0 && size_t(loc.EndLocator) < loc.Current.size() && loc.Current[loc.EndLocator].Position < AudioPosition) {
+    loc.EndLocator = 0;
+    Song().SongEndFlag = true;
+  }
+  ShowCdgPicture(AudioPosition);
+  FollowAudioSongLyrics(AudioPosition);
+  UpdateKaraokeRows();
+  if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
+  return true;
+}
+
+void Mainw::CommonTickSteps() {
+  const int32_t paused = TransportFlags().Paused ? 1 : 0;
+  if (vbkPause->Value() != paused && (vbkPause->Value() == 0 || vbkPause->Value() == 1)) vbkPause->setValue(paused);
+
+  // The notice also shows over the views that cover the notice line.
+  if (LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
+    textsave->setText(LabelSave->text());
+    textsave->show();
+  } else if (textsave->isVisible()) {
+    textsave->hide();
+  }
+
+  if (Settings().Watch) {
+    const QTime now = QTime::currentTime();
+    SetText(LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
+  }
+
+  if (CurrentSongParamsSlot.Get().HasLocators()) HighlightCurrentLocator();
+  if (MelodyBarPICALL->isVisible() || (MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
+    ScrollMelodyBar();
+  }
+  DRAW_MIDI_LED_INFO();
+  MixerUpkeepStep();
+  if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);
+  // No second MIDI recording while one runs.
+  const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");
+  if (VbkMidiRec->isEnabled() != midiRecorder) VbkMidiRec->setEnabled(midiRecorder);
+}
+
+void Mainw::AutomaticKeyLockStep() {
+  KeyCommandState& k = KeyCommands();
+  if (!Companion().AutomaticLock || k.KeyboardLocked) return;
+  if (k.KeyIdleTicks < kIdleTicksBeforeLock) {
+    ++k.KeyIdleTicks;
+    return;
+  }
+  k.KeyboardLocked = true;
+  k.KeyIdleTicks = 0;
+  ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+}
+
+}  // namespace tb

@@ -1,0 +1,34 @@
+// Commands of the main window beside the song road.
+#include "app/mainw/mainw.h"
+#include "core/shell_state.h"
+#include "controls/window_helpers.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "settings/program_settings.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+std::string SupportBoxText() {
+  std::string text = "Tamboro PRO ";
+  for (const std::string& line :
+       {std::string(kProgramVersion), std::string("\r\nVivod Plugin :"),
+        std::string(Shell().SynthEdition ? "True" : "False"),
+        std::string("\r\nMac OSX version\r\nPowered by Wine\r\n\r\n"),
+        InterfaceTexts().GetOr("visit_our_website_for_support", "Visit our website for support:")}) {
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+void Mainw::CmdHelp_Click() {
+  if (DialogBox().QueryEx(this, SupportBoxText(), InterfaceTexts().GetOr("support", "Support"),
+                          DialogBox().YesNo(), 0, false) == 1) {
+    OpenUrl(Settings().OnlineAddresses.SupportPage);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,243 @@
+// The main window's side of the song display: the labels the song loaders colour, the
+// picture behind the song, the music stand's box and the high-contrast time line.
+#include <QFrame>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include "app/mainw/mainw.h"
+#include "core/ui_state.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/karaoke_surface.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
+#include "midi/song_model.h"
+#include "platform/forms/forms.h"
+#include "settings/picture_helpers.h"
+#include "settings/program_settings.h"
+#include "songdb/songdb_events.h"
+#include "songs/document_songs.h"
+#include "songs/music_stand.h"
+#include "songs/playback_state.h"
+#include "songs/played_songs_history.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+void SetColour(QWidget* w, QPalette::ColorRole role, int32_t bgr) {
+  QPalette p = w->palette();
+  p.setColor(role, forms::Bgr(static_cast<uint32_t>(bgr)));
+  w->setPalette(p);
+}
+
+void SetPoints(QWidget* w, double points) {
+  QFont f = w->font();
+  f.setPointSizeF(points);
+  w->setFont(f);
+}
+
+// The music stand's box as the scroll routines move it.
+class TextBoxScroll : public ScrollableText {
+ public:
+  explicit TextBoxScroll(QTextEdit* box) : box_(box) {}
+  int32_t ThumbPosition() override { return box_->verticalScrollBar()->value(); }
+  void SetRedraw(bool on) override { box_->setUpdatesEnabled(on); }
+  void Scroll(int code, int32_t position) override {
+    QScrollBar* bar = box_->verticalScrollBar();
+    switch (code) {
+      case 0: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+      case 1: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+      case 2: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+      case 3: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+      case 4: bar->setValue(position); break;
+      default: break;
+    }
+  }
+  void Refresh() override { box_->viewport()->update(); }
+
+ private:
+  QTextEdit* box_;
+};
+
+}  // namespace
+
+void Mainw::ConnectSongDisplay() {
+  LeggioScroll = std::make_unique<TextBoxScroll>(LeggioRTF);
+  songs::SongsEvents& ev = songs::Events();
+  midi::MidiEvents& mev = midi::Events();
+  connect(&ev, &songs::SongsEvents::TitleColourSet, this,
+          [this](int32_t bgr) { SetColour(LabelTitle, QPalette::WindowText, bgr); });
+  connect(&ev, &songs::SongsEvents::NextTitleColourSet, this,
+          [this](int32_t bgr) { SetColour(labelTitleNext, QPalette::WindowText, bgr); });
+  connect(&ev, &songs::SongsEvents::TypeLabelSet, this,
+          [this](int index, const std::string& text, int32_t ground, int32_t fore) {
+            QLabel* label = LabelType[static_cast<size_t>(index & 1)];
+            label->setText(QString::fromStdString(text));
+            if (ground >= 0) {
+              SetColour(label, QPalette::Window, ground);
+              label->setAutoFillBackground(true);
+            }
+            SetColour(label, QPalette::WindowText, fore);
+          });
+  connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, this,
+          [this] { FrameStatus->setVisible(FrameStatus->isHidden()); });
+  connect(&ev, &songs::SongsEvents::MainPictureCleared, this, [this] {
+    Picture = QImage();
+    ShowKaraokeBackground();
+  });
+  connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
+          [this](const std::string& path, int crop, int margin) {
+            SetSongPicture(QString::fromStdString(path), crop, margin);
+          });
+  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] {
+    ImageLogo->hide();
+    Ui().LogoVisible = false;
+  });
+  connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { ImageCDG->hide(); });
+  connect(&mev, &midi::MidiEvents::HideFrameListRequested, this, [this] {
+    FrameList->hide();
+    Ui().FrameListVisible = false;
+  });
+  connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Imagezoom->setVisible(visible); });
+  connect(&ev, &songs::SongsEvents::EventsLabelShown, this, [this](bool visible) { LabelEvents->setVisible(visible); });
+  connect(&ev, &songs::SongsEvents::StandTextShown, this, [this](songs::Stand stand, const songs::StandText& look) {
+    if (stand == songs::Stand::MainWindow) ShowStandText(look);
+  });
+  connect(&ev, &songs::SongsEvents::StandErrorShown, this,
+          [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });
+  connect(&ev, &songs::SongsEvents::TabletButtonShown, this, [this] { CommandTablet->show(); });
+  // A PDF linked to a song, from its stored settings; the background the engines ask for.
+  connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, this,
+          [](const std::string& path, int page, int step, bool linked, const std::string& half) {
+            int32_t wanted = page;
+            LoadPdfSong(path, wanted, step, linked, half);
+          });
+  connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, this, [](bool force) { SetMainBackground(force); });
+  connect(&mev, &midi::MidiEvents::ShowQuantizeModeRequested, this, [] { ShowQuantizeMode(); });
+  connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, this,
+          [](const std::string& title, const std::string& author, const std::string& performer) {
+            LogPlayedSong(title, author, performer);
+          });
+}
+
+void Mainw::SetSongPicture(const QString& path, int crop, int leftOffset) {
+  QImage picture(path);
+  // The picture area: the window less the bottom panel, the status bar kept over it.
+  const int areaHeight = height() - (FrameBottom->height() - FrameStatus->height());
+  if (picture.isNull() || !ResizePicture(picture, width(), areaHeight, crop, leftOffset)) {
+    Picture = QImage();
+  } else {
+    Picture = picture;
+  }
+  ShowKaraokeBackground();
+}
+
+// The lyrics are drawn on the window's own surface, over the background colour and the song
+// picture; erasing a line repaints what lies behind it.
+void Mainw::ShowKaraokeBackground() {
+  KaraokeSurface& surface = MainKaraokeSurface();
+  surface.SetBackColor(Settings().BGcl);
+  if (Picture.isNull()) {
+    surface.SetBackgroundPicture(QImage());
+  } else {
+    QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
+    QPainter(&behind).drawImage(0, 0, Picture);
+    surface.SetBackgroundPicture(behind);
+  }
+  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SlotRedraw.fill(true);
+  }
+  update();
+}
+
+void Mainw::ResizeKaraokeSurface() {
+  KaraokeSurface& surface = MainKaraokeSurface();
+  if (surface.Width() == width() && surface.Height() == height()) return;
+  surface.Resize(width(), height());
+  ShowKaraokeBackground();
+  SetKaraokeFontStep();
+}
+
+// Only the lyric rows change from tick to tick: the controls over the rest stay unpainted.
+void Mainw::UpdateKaraokeRows() {
+  QRect rows;
+  for (const KaraokeRect& r : KarFrame().KaraokeRow) rows |= QRect(0, r.top, width(), r.bottom - r.top);
+  if (!rows.isEmpty()) update(rows.adjusted(0, -4, 0, 4));
+}
+
+void Mainw::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  const QImage& lyrics = MainKaraokeSurface().Image();
+  QPainter painter(this);
+  if (lyrics.width() == width() && lyrics.height() == height()) {
+    painter.drawImage(e->rect(), lyrics, e->rect());
+  } else if (!Picture.isNull()) {
+    painter.drawImage(0, 0, Picture);
+  }
+}
+
+void Mainw::ShowStandText(const songs::StandText& look) {
+  const int left = Ui().FrameMixerVisible ? 251 : 0;
+  const int top = FrameStatus->height();
+  const int boxHeight = height() - FrameBottom->height() - FrameStatus->height();
+  LeggioRTF->setGeometry(left, top, width() - left, boxHeight);
+  LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
+  QFont font(QString::fromStdString(look.fontName));
+  font.setPointSizeF(look.fontSize);
+  font.setBold(look.bold);
+  font.setItalic(look.italic);
+  LeggioRTF->document()->setDefaultFont(font);
+  QString text;
+  if (look.autoScrollSpeed != 0) {
+    text = QStringLiteral("\n").repeated(AutoScrollBlankLines(boxHeight, look.autoScrollSpeed, look.fontSize));
+  }
+  if (look.rich) {
+    LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
+                       QString::fromStdString(look.text));
+  } else {
+    LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
+  }
+  if (look.background >= 0) {
+    SetColour(LeggioRTF, QPalette::Base, look.background);
+    LeggioRTF->viewport()->setAutoFillBackground(true);
+  }
+  QTextCursor all(LeggioRTF->document());
+  all.select(QTextCursor::Document);
+  if (look.foreground >= 0) {
+    QTextCharFormat colour;
+    colour.setForeground(forms::Bgr(static_cast<uint32_t>(look.foreground)));
+    all.mergeCharFormat(colour);
+  }
+  if (look.centred) {
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centre);
+  }
+  LeggioRTF->moveCursor(QTextCursor::Start);
+  LeggioRTF->show();
+}
+
+ScrollableText* Mainw::VisibleMainStand() { return LeggioRTF->isHidden() ? nullptr : LeggioScroll.get(); }
+
+// The karaoke monitor has no box of its own yet.
+ScrollableText* Mainw::VisibleMonitorStand() { return nullptr; }
+
+void Mainw::ApplyLargeTimeLine() {
+  if (!Settings().HI_Contr) return;
+  constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
+  SetColour(LbList, QPalette::Window, kBlack);
+  LbList->setAutoFillBackground(true);
+  SetColour(LbList, QPalette::WindowText, kWhite);
+  SetPoints(LbList, 14);
+  SetPoints(LabelCurrent, 14);
+  for (QLabel* l : {LabelTitle, labelTitleNext}) SetPoints(l, 12);
+  for (QLabel* l : {labelTitleNext, LabelInterpreter2, LabelAuthor2}) SetColour(l, QPalette::WindowText, kWhite);
+}
+
+}  // namespace tb

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTextEdit>
+
+#include <fstream>
+
+#include "app/mainw/mainw_test_support.h"
+#include "cmake/reference_image.h"
+#include "core/named_paths.h"
+#include "core/numbered_kinds.h"
+#include "midi/midi_events.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_model.h"
+#include "platform/forms/forms.h"
+#include "songdb/song_state.h"
+#include "songs/document_songs.h"
+#include "songs/music_stand.h"
+#include "songs/pdf_test_support.h"
+#include "songs/song_labels.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+using SongDisplay = testing::MainWindowTest;
+
+std::string Write(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// The music stand shows a text song with the look of the options: font, colours, centring.
+TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
+  Mainw& m = Open(1024, 600);
+  Settings().scrllTxt = 0;
+  Settings().txtf2 = "Liberation Sans";
+  Settings().txts = 18;
+  Settings().txtbd = true;
+  Settings().txtb = 0x202020;  // BGR
+  Settings().txtf = 0x00E0FF;
+  Settings().txtc = true;
+  ShowLeggioText(Write(Paths().TempFolderPath + "/Stand.txt",
+                       "Amazing grace\r\nHow sweet the sound\r\n\r\nC      G      Am\r\n"));
+  ASSERT_FALSE(m.LeggioRTF->isHidden());
+  EXPECT_EQ(m.LeggioRTF->geometry(), QRect(0, 53, 1024, 600 - 75 - 53));
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_text.png", &why))
+      << why;
+  // The keys scroll it through the window's box.
+  ASSERT_EQ(MusicStandBoxesSlot.Get().VisibleMainStand() != nullptr, true);
+}
+
+// An RTF song keeps its own look: sizes, weights, colours and centred paragraphs.
+TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
+  Mainw& m = Open(800, 400);
+  Settings().scrllTxt = 0;
+  Settings().txtf2 = "Liberation Sans";
+  Settings().txts = 14;
+  Settings().rtfb = 0xF0F0F0;
+  ShowLeggioText(Write(Paths().TempFolderPath + "/Stand.rtf",
+                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                       "\\pard\\qc\\fs40{\\b Caf\\'e9 Blues}\\par\\pard\\fs28 Verse {\\i one}\\line"
+                       "{\\cf1 Chorus} in red\\par}"));
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_rtf.png", &why))
+      << why;
+}
+
+TEST_F(SongDisplay, TheTitleAndTypeLabelsTakeTheSongsColours) {
+  Mainw& m = Open(1024, 600);
+  emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, "Charts");
+  EXPECT_EQ(Ui().LabelTitleCaption, "Charts");
+  NextSongSlot().Type = "MP3";
+  SetSongTypeLabel("/songs/Charts.pdf");
+  EXPECT_EQ(m.LabelType[0]->text(), "PDF");
+  EXPECT_EQ(m.LabelType[0]->palette().color(QPalette::Window), forms::Bgr(Settings().IMGsongcol));
+  EXPECT_EQ(m.LabelType[0]->palette().color(QPalette::WindowText), forms::Bgr(Settings().ListBG));
+  EXPECT_EQ(m.LabelTitle->palette().color(QPalette::WindowText), forms::Bgr(Settings().IMGsongcol));
+  EXPECT_EQ(m.LabelType[1]->text(), "MP3");
+  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::WindowText), forms::Bgr(Settings().Audiocol));
+  ResetSongDisplay();
+  EXPECT_EQ(m.LabelTitle->text(), "No song Loaded");
+  EXPECT_EQ(m.labelTitleNext->text(), "STOP");
+  EXPECT_EQ(m.LabelType[0]->text(), "-");
+}
+
+TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
+  Mainw& m = Open(1024, 600);
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  const std::string path = Paths().TempFolderPath + "/Stage.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  emit midi::Events().ShowSongPictureRequested(path, 0, 0);
+  ASSERT_FALSE(m.Picture.isNull());
+  EXPECT_EQ(m.Picture.width(), 1024);
+  EXPECT_EQ(m.Picture.pixelColor(512, 300), QColor(200, 30, 30));
+  emit songs::Events().MainPictureCleared();
+  EXPECT_TRUE(m.Picture.isNull());
+  emit songs::Events().StatusBarToggleRequested();
+  EXPECT_TRUE(m.FrameStatus->isHidden());
+}
+
+// A PDF song's page fills the picture area with its aspect ratio kept, beside the song list.
+TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
+  Mainw& m = Open(1024, 600);
+  testing::PlayerFakes engines;
+  engines.Register();
+  Settings().Pdfmzoom = 0;
+  int32_t page = 1;
+  LoadPdfSong(Write(Paths().TempFolderPath + "/Charts.pdf", testing::PdfBytes(2)), page, 0, false, "");
+  ASSERT_FALSE(m.Picture.isNull());
+  EXPECT_EQ(m.Picture.width(), 1024);
+  EXPECT_TRUE(m.ImageLogo->isHidden());
+  EXPECT_EQ(m.LabelTitle->text(), "Charts");
+  EXPECT_EQ(m.LabelSave->text(), "Page 1/2");
+  // The page's blue bar stands in the middle of the window, black on either side.
+  int blue = 0, black = 0;
+  for (int x = 0; x < m.Picture.width(); x += 8) {
+    const QColor c = m.Picture.pixelColor(x, m.Picture.height() * 3 / 10);
+    if (c.blue() > 150 && c.red() < 80) ++blue;
+    if (c.red() + c.green() + c.blue() < 30) ++black;
+  }
+  EXPECT_GT(blue, 10);
+  EXPECT_GT(black, 10);
+  testing::PlayerFakes::Unregister();
+}
+
+// The high-contrast time line of the options: larger type, white on black.
+TEST_F(SongDisplay, TheHighContrastTimeLine) {
+  Mainw& plain = Open(1024, 600);
+  const double designed = plain.LbList->font().pointSizeF();
+  Settings().HI_Contr = true;
+  Mainw& m = Open(1024, 600);
+  EXPECT_NE(designed, 14);
+  EXPECT_EQ(m.LbList->font().pointSizeF(), 14);
+  EXPECT_EQ(m.LbList->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(m.LabelTitle->font().pointSizeF(), 12);
+  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,103 @@
+// The song grid and its frame from the song-list settings: a band of columns along the bottom,
+// or one tall column at the left or right.
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTableView>
+
+#include "app/mainw/mainw.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
+
+namespace tb {
+namespace {
+
+using forms::ToTwips;
+using forms::Twips;
+
+void SetBackground(QWidget* w, int32_t colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, forms::Bgr(uint32_t(colour)));
+  w->setPalette(p);
+}
+
+void SetForeground(QWidget* w, int32_t colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, forms::Bgr(uint32_t(colour)));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+void Mainw::ApplySongListLayout() {
+  ProgramSettings& s = Settings();
+  SongGridShape& shape = SongGrid();
+  const int scrollExtra = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + s.RowsSlist;
+  if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
+
+  QFont font = MSfilesgrid->font();
+  if (s.CellSizeY > 0) font.setPointSize(s.CellSizeY);
+  font.setBold(s.SonglistBLD);
+  font.setFamily(QString::fromStdString(s.SLISTFONT));
+  MSfilesgrid->setFont(font);
+  MSfilesgrid->setShowGrid(s.GridStyle != 0);
+
+  const bool twoLines = IsTwoLineLayout(s.SongListInterprPos);
+  bool placed = true;
+  switch (s.PosSlist) {
+    case 1:
+      if (const auto columns = BandColumnCount(s.RowsSlist)) shape.SongGridColumnCount = *columns;
+      MSfilesgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      MSfilesgrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      shape.SongGridRowsPerColumn = s.RowsSlist;
+      FrameList->move(FrameList->x(), height() - FrameList->height());
+      MSfilesgrid->setWordWrap(twoLines);
+      FrameList->resize(FrameList->width(), scrollExtra + s.RowsSlist * s.CellSizeY * (twoLines ? 6 : 4));
+      break;
+    case 0:
+    case 2:
+      shape.SongGridColumnCount = 1;
+      shape.SongGridRowsPerColumn = kSongGridMaxEntries;
+      MSfilesgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      MSfilesgrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      FrameList->move(FrameList->x(), FrameStatus->height());
+      MSfilesgrid->setWordWrap(twoLines);
+      FrameList->resize(FrameList->width(), height() - FrameBottom->height());
+      break;
+    default:
+      placed = false;
+      break;
+  }
+  if (placed) {
+    // The grid's top edge lies just above the frame's.
+    MSfilesgrid->setGeometry(MSfilesgrid->x(), Twips(-60), MSfilesgrid->width(),
+                             Twips(60 + ToTwips(FrameList->height() - FrameBottom->height())));
+  }
+
+  if (s.PosSlist != 1) {
+    shape.SongGridRowHeight = s.CellSizeY * (twoLines ? 55 : 35);
+  } else if (shape.SongGridRowsPerColumn != 0) {
+    shape.SongGridRowHeight =
+        (ToTwips(MSfilesgrid->height()) - ToTwips(scrollExtra)) / shape.SongGridRowsPerColumn;
+  }
+
+  Dim_FINESTRE();
+  MSfilesgrid->horizontalHeader()->setDefaultSectionSize(Twips(s.SlistWidth));
+  MSfilesgrid->viewport()->update();
+
+  QPalette grid = MSfilesgrid->palette();
+  grid.setColor(QPalette::Base, forms::Bgr(uint32_t(s.ListBG)));
+  grid.setColor(QPalette::Window, forms::Bgr(uint32_t(s.ListBG)));
+  grid.setColor(QPalette::Highlight, forms::Bgr(uint32_t(s.ListHLIG)));
+  // White on a highlight whose blue is below half, black on the others.
+  grid.setColor(QPalette::HighlightedText, s.ListHLIG <= 8388607 ? Qt::white : Qt::black);
+  MSfilesgrid->setPalette(grid);
+  SetBackground(LabelTitle, s.ListBG);
+  SetForeground(LabelTitle, s.orphcol);
+  SetBackground(labelTitleNext, s.ListBG);
+  if (s.PushSlists) PreloadSongLists();
+}
+
+}  // namespace tb

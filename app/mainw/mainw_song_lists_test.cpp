@@ -1,0 +1,126 @@
+// The list dispatcher of the main window: fillers by slot, remembered cells, labels, and
+// openings that always let the next one through.
+#include <QLabel>
+#include <QTableView>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/mainw/mainw_test_support.h"
+#include "songs/booking_list.h"
+#include "songs/set_list_names.h"
+#include "songs/song_grid.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+class SongListOpening : public testing::MainWindowTest {
+ protected:
+  SongListOpening() {
+    SongLists().reset();
+    FilesGrid().reset();
+    Booking().reset();
+    SetFixedSongListNames();
+    std::filesystem::create_directories(program.Path("demosongs"));
+    for (const char* name : {"Alpha.mid", "Beta.kar", "Gamma.mp3", "Delta.txt", "Epsilon.mid", "Zeta.mid"}) {
+      std::ofstream(program.Path(std::string("demosongs/") + name)) << "x";
+    }
+  }
+  ~SongListOpening() override {
+    SongLists().reset();
+    FilesGrid().reset();
+    Booking().reset();
+  }
+};
+
+TEST_F(SongListOpening, DemoSongsShowAndTheirCellIsRemembered) {
+  Mainw& m = Open(1024, 600);
+  m.OpenSongList(44);
+  EXPECT_EQ(SongLists().CurrentSlot, 44);
+  EXPECT_EQ(m.LabelSongListName->text(), "Demo Songs - 44");
+  EXPECT_TRUE(m.FrameList->isVisible());
+  EXPECT_EQ(m.MSfilesgrid->model()->rowCount(), 5);
+  EXPECT_EQ(m.MSfilesgrid->model()->columnCount(), 2);
+  EXPECT_EQ(m.MSfilesgrid->model()->index(0, 0).data().toString(), "Alpha");
+  FilesGrid().SetCurrentCell(3, 0);
+  EXPECT_EQ(m.MSfilesgrid->currentIndex().row(), 3);
+  m.OpenSongList(10);
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+  EXPECT_EQ(m.LabelSongListName->text(), "Song list TEMP - 10");
+  m.OpenSongList(44);
+  EXPECT_EQ(FilesGrid().Row(), 3);
+  EXPECT_EQ(m.MSfilesgrid->currentIndex().row(), 3);
+  EXPECT_EQ(m.LbList->text(), "Epsilon - ");
+  EXPECT_TRUE(FilesGrid().Redraw());
+}
+
+TEST_F(SongListOpening, AnOpeningThatFailsNeverBlocksTheNextOne) {
+  Mainw& m = Open(1024, 600);
+  Settings().MTTASKMidiEngine = 0;  // the mode in which a running opening refuses another
+  for (int i = 0; i < 6; ++i) AddSongToF10("/s/song" + std::to_string(i) + ".mid", 0, "");
+  const int32_t capacity = SongGrid().SongGridColumnCount;
+  SongGrid().SongGridColumnCount = 0;  // the booking list no longer fits the grid's entries
+  EXPECT_THROW(m.OpenSongList(10), std::out_of_range);
+  EXPECT_FALSE(m.ListOpening);
+  EXPECT_TRUE(FilesGrid().Redraw());
+  SongGrid().SongGridColumnCount = capacity;
+  SongLists().CurrentSlot = 0;
+  m.OpenSongList(10);
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+  EXPECT_EQ(SongLists().GridEntries.At(0, 1).Title, "song5");
+}
+
+TEST_F(SongListOpening, AnOpeningDuringAnotherIsRefusedOnlyWhileItRuns) {
+  Mainw& m = Open(1024, 600);
+  Settings().MTTASKMidiEngine = 0;
+  std::filesystem::create_directories(docs.Path("empty"));
+  Settings().DefaultFolder = docs.Path("empty");
+  box.answer = 2;
+  box.during = [&] { m.OpenSongList(10); };
+  m.OpenSongList(41);
+  ASSERT_EQ(box.Texts(), std::vector<std::string>{"Empty list add files from a folder?"});
+  EXPECT_EQ(SongLists().CurrentSlot, 41);
+  EXPECT_FALSE(m.FrameList->isVisible());
+  box.during = nullptr;
+  m.OpenSongList(10);
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+}
+
+TEST_F(SongListOpening, SlotsPastTheLastAreRefusedAndTheWebListIsAskedFor) {
+  Mainw& m = Open(1024, 600);
+  m.OpenSongList(44);
+  m.OpenSongList(46);
+  m.OpenSongList(255);
+  EXPECT_EQ(SongLists().CurrentSlot, 44);
+  std::vector<bool> asked;
+  QObject context;
+  QObject::connect(&songs::Events(), &songs::SongsEvents::WebVideoListRequested, &context,
+                   [&](bool force) { asked.push_back(force); });
+  m.OpenSongList(45);
+  EXPECT_EQ(asked, std::vector<bool>{false});
+  EXPECT_EQ(SongLists().CurrentSlot, 45);
+  EXPECT_FALSE(m.FrameList->isVisible());
+}
+
+TEST_F(SongListOpening, MissingSongFilesOfTheShownCellsAreMarked) {
+  Mainw& m = Open(1024, 600);
+  std::filesystem::create_directories(docs.Path("s"));
+  std::ofstream(docs.Path("s/here.mid")) << "x";
+  std::ofstream(docs.Path("s/karaoke.zip")) << "x";
+  AddSongToF10(docs.Path("s/here.mid"), 0, "");
+  AddSongToF10(docs.Path("s/gone.mid"), 0, "");
+  AddSongToF10(docs.Path("s/karaoke.cdg"), 0, "");  // its MP3 is missing, its ZIP is there
+  AddSongToF10(docs.Path("s/lost.cdg"), 0, "");
+  AddSongToF10("https://example.org/v.ytb", 0, "");
+  m.OpenSongList(10);
+  m.MarkMissingFilesInView();
+  const int32_t orphan = Settings().orphcol;
+  std::vector<int32_t> backs;
+  for (int r = 0; r < 5; ++r) backs.push_back(FilesGrid().Cell(r, 0).BackColor);
+  EXPECT_EQ(backs, (std::vector<int32_t>{-1, orphan, -1, orphan, -1}));
+  EXPECT_TRUE(FilesGrid().Redraw());
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,54 @@
+// Saving the loaded song's settings and its favourite mark in its database row from the keys.
+#include <QLabel>
+#include <QPalette>
+
+#include "app/mainw/mainw.h"
+#include "platform/forms/forms.h"
+#include "settings/program_settings.h"
+#include "core/cp1252.h"
+#include "songdb/database_controls.h"
+#include "songdb/song_favourites.h"
+#include "songdb/song_state.h"
+#include "songs/song_grid.h"
+#include "songdb/song_settings_store.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+
+void Mainw::SaveSongSettingsKey() {
+  if (CurrentSongSlot().Id != 0) {
+    SaveSongSettingsToDatabase(0);
+    return;
+  }
+  // A song outside the database has no row to keep its settings: the offer to import it
+  // comes with the import of the loaded song.
+  ShowNotification(QString::fromStdString(DbText("To save the settings it is necessary to import the song into a songlist")));
+}
+
+bool Mainw::ToggleFavourite(bool add, const FileEntry& entry) {
+  if (!ToggleSongFavourite(add, entry.SongID, entry.ListNumber, entry.IsKaraoke)) return false;
+  ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
+                   (add ? QStringLiteral(" -> Added to favorite") : QStringLiteral(" removed from favorite")));
+  return true;
+}
+
+void Mainw::ToggleLoadedSongFavourite(bool add) {
+  const SongEntry& song = CurrentSongSlot();
+  FileEntry entry;
+  entry.Title = song.Title;
+  entry.SongID = song.Id;
+  entry.ListNumber = song.ListNumber;
+  entry.IsKaraoke = StoredKaraokeFlag(song.Id);
+  ToggleFavourite(add, entry);
+}
+
+void Mainw::ConnectSongSettingsSave() {
+  connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, this, [this](const std::string& text) {
+    QPalette p = LabelSave->palette();
+    p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
+    LabelSave->setPalette(p);
+    ShowNotification(QString::fromStdString(text));
+  });
+}
+
+}  // namespace tb

@@ -1,0 +1,95 @@
+// The title bar's own buttons, the notices frame and the notice timer.
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
+#include "app/mainw/mainw.h"
+#include "controls/window_helpers.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "platform/os/special_folders.h"
+#include "settings/interface_pictures.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+namespace {
+
+QString Text(const char* slot, const char* english) {
+  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
+}
+
+// A notice's link opens in the desktop's browser, and only as a web address: "www.x.org"
+// is taken as http, any other scheme is refused.
+void OpenNoticeLink(const std::string& link) {
+  const QUrl url = QUrl::fromUserInput(QString::fromStdString(link).trimmed());
+  if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) return;
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+void Mainw::ShowNotification(const QString& text) {
+  LabelSave->setText(text);
+  LabelSave->show();
+  EnableTimerNotify();
+}
+
+void Mainw::EnableTimerNotify() {
+  // Enabling a running timer leaves its count as it is.
+  if (!TimerNotify.isActive()) TimerNotify.start();
+}
+
+void Mainw::TimerNotify_Timer() {
+  LabelSave->hide();
+  TimerNotify.stop();
+  TextRS->clear();
+  TextRS->hide();
+  if (Settings().hideT) FrameTablet->hide();
+  if (!StartupChecksDone) {
+    // The first tick comes a second after the first activation; every later one after three.
+    TimerNotify.setInterval(3000);
+    StartupChecksDone = true;
+  }
+}
+
+void Mainw::ResetNotifyArea() {
+  ImageNotify->hide();
+  ImageNotify->setToolTip(Text("notification_center", "Notification Center"));
+  LabelMessage[1]->setText(Text("details", "Details"));
+  LabelMessage[1]->setToolTip(QString::fromStdString(VendorNotice.NoticeLink));
+  LabelMessage[0]->setText(QString::fromStdString(VendorNotice.NoticeCaption));
+  ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify3));
+}
+
+void Mainw::ImageNotify_Click() { FrameNotifications->show(); }
+
+void Mainw::LabelMessage_Click(int) {
+  // A link too short to be an address only closes the frame.
+  if (QString::fromStdString(VendorNotice.NoticeLink).size() < 4) {
+    FrameNotifications->hide();
+  } else {
+    OpenNoticeLink(VendorNotice.NoticeLink);
+  }
+  ResetNotifyArea();
+  // From now on the vendor-notice check takes this notice as read.
+  const VendorNoticeText& n = VendorNotice;
+  SaveTextFile(os::ProgramFolder() + "/notify.nfy",
+               n.NoticeId + "|" + n.NoticeCaption + "|" + n.NoticeLink + "|" + n.NoticeExtra, false);
+}
+
+void Mainw::LabeNotifyclose_Click() {
+  FrameNotifications->hide();
+  ResetNotifyArea();
+}
+
+void Mainw::LabelBannerClose_Click() { FrameIBanner->hide(); }
+
+void Mainw::Labelminimize_Click() { showMinimized(); }
+
+void Mainw::LabelClose_Click() { ExitPrg_Click(false); }
+
+void Mainw::ImageLogo_DblClick() { ToggleMainBars(); }
+
+}  // namespace tb

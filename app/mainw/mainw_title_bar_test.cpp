@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/mainw/mainw_test_support.h"
+#include "core/shell_state.h"
+#include "controls/window_helpers.h"
+#include "midi/midi_events.h"
+#include "settings/interface_pictures.h"
+
+namespace tb {
+namespace {
+
+// Takes the addresses the window hands to the desktop, in place of a browser: the desktop
+// calls a handler's method by name, and a signal with the address is such a method.
+class LinkCatcher {
+ public:
+  LinkCatcher() {
+    QObject::connect(&handler_, &QTextBrowser::anchorClicked, &handler_,
+                     [this](const QUrl& url) { opened << url.toString(); });
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &handler_, "anchorClicked");
+  }
+  ~LinkCatcher() {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  QStringList opened;
+
+ private:
+  static constexpr const char* kSchemes[] = {"http", "https", "file", "mailto"};
+  QTextBrowser handler_;
+};
+
+class TitleBar : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    // Two pictures told apart by their colour, in place of the installation's.
+    Picture(InterfacePictures().notify3, Qt::red);
+    Picture(InterfacePictures().notify4, Qt::blue);
+    Open(1024, 600);
+  }
+  void TearDown() override { InterfacePictures().notify3 = InterfacePictures().notify4 = QImage(); }
+  static void Picture(QImage& picture, Qt::GlobalColor colour) {
+    picture = QImage(24, 17, QImage::Format_RGB32);
+    picture.fill(colour);
+  }
+  static QImage Shown(const QLabel* image) { return image->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+  std::string NoticeFile() const {
+    std::ifstream in(program.path() + "/notify.nfy", std::ios::binary);
+    if (!in) return "(none)";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Notice(const char* id, const char* caption, const char* link) {
+    w->VendorNotice = {id, caption, link, "extra"};
+    w->FrameNotifications->show();
+    w->ImageNotify->show();
+  }
+  LinkCatcher links;
+};
+
+TEST_F(TitleBar, OwnButtonsAndLabels) {
+  EXPECT_EQ(w->LabelClose->text(), "x");
+  EXPECT_EQ(w->Labelminimize->text(), "-");
+  EXPECT_EQ(w->LabeNotifyclose->text(), "x");
+  EXPECT_EQ(w->LabelEvents->text(), "EVENTS");
+  EXPECT_EQ(w->LabelWatch->text(), "00:00");
+  QTest::mouseClick(w->Labelminimize, Qt::LeftButton);
+  EXPECT_TRUE(w->isMinimized());
+}
+
+TEST_F(TitleBar, TheCloseLabelAsksBeforeTheExit) {
+  box.answer = 2;
+  QTest::mouseClick(w->LabelClose, Qt::LeftButton);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "\r\nDo you confirm the exit from the program?\r\n");
+  EXPECT_FALSE(Shell().ProgramClosingFlag);
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(TitleBar, EitherNotificationPictureOpensTheNotices) {
+  // The status bar shows the standard picture from the load on.
+  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
+  for (QLabel* picture : {w->ImageStdNotify, w->ImageNotify}) {
+    w->FrameNotifications->hide();
+    picture->show();
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(w->FrameNotifications->isVisible()) << picture->objectName().toStdString();
+  }
+}
+
+TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
+  struct Case { midi::Caption caption; QLabel* Mainw::*label; };
+  const Case cases[] = {{midi::Caption::LabelTitle, &Mainw::LabelTitle},
+                        {midi::Caption::LabelAuthor, &Mainw::LabelAuthor},
+                        {midi::Caption::LabelInterpreter, &Mainw::LabelInterpreter},
+                        {midi::Caption::LabelCurrent, &Mainw::LabelCurrent},
+                        {midi::Caption::TitleNext, &Mainw::labelTitleNext},
+                        {midi::Caption::Author2, &Mainw::LabelAuthor2},
+                        {midi::Caption::Interpreter2, &Mainw::LabelInterpreter2}};
+  for (const Case& c : cases) {
+    const std::string text = "Volare " + std::to_string(int(c.caption));
+    emit midi::Events().CaptionChanged(c.caption, text);
+    EXPECT_EQ((w.get()->*c.label)->text().toStdString(), text) << int(c.caption);
+  }
+  // Raised on the clock thread, the caption comes on the window's own thread.
+  std::thread([] { emit midi::Events().CaptionChanged(midi::Caption::LabelCurrent, "Nel blu - Modugno"); }).join();
+  EXPECT_EQ(w->LabelCurrent->text(), "Volare 3");
+  QTRY_COMPARE(w->LabelCurrent->text(), QString("Nel blu - Modugno"));
+  // A caption of a label that is not on this window changes none of these.
+  emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, "03:12");
+  for (const Case& c : cases) EXPECT_NE((w.get()->*c.label)->text(), "03:12");
+}
+
+TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
+  w->TextRS->setText("vol");
+  w->TextRS->show();
+  w->ShowNotification("Not found. -/songs/a.mid");
+  EXPECT_FALSE(w->LabelSave->isHidden());
+  EXPECT_EQ(w->LabelSave->text(), "Not found. -/songs/a.mid");
+  EXPECT_TRUE(w->TimerNotify.isActive());
+  EXPECT_EQ(w->TimerNotify.interval(), 3000);
+  w->TimerNotify.stop();
+  w->TimerNotify.setInterval(40);
+  w->ShowNotification("Second");
+  EXPECT_EQ(w->LabelSave->text(), "Second");
+  QTRY_VERIFY_WITH_TIMEOUT(w->LabelSave->isHidden(), 2000);
+  EXPECT_FALSE(w->TimerNotify.isActive());
+  EXPECT_TRUE(w->TextRS->isHidden());
+  EXPECT_TRUE(w->TextRS->text().isEmpty());
+}
+
+TEST_F(TitleBar, WaitingTextsOfTheTransport) {
+  // The count-in in the lyric-scrolling mode and the start delay write in the text box; the
+  // count-in elsewhere on the notice line, which the notice timer takes away when it ends.
+  emit midi::Events().WaitTextShown(" Wait  -2", true);
+  EXPECT_FALSE(w->textsave->isHidden());
+  EXPECT_EQ(w->textsave->text(), " Wait  -2");
+  EXPECT_TRUE(w->LabelSave->isHidden());
+  emit midi::Events().WaitTextHidden(true);
+  EXPECT_TRUE(w->textsave->isHidden());
+  emit midi::Events().WaitTextShown(" Wait  -1", false);
+  EXPECT_FALSE(w->LabelSave->isHidden());
+  EXPECT_EQ(w->LabelSave->text(), " Wait  -1");
+  EXPECT_FALSE(w->TimerNotify.isActive());
+  emit midi::Events().NotifyTimerEnableRequested();
+  EXPECT_TRUE(w->TimerNotify.isActive());
+  emit midi::Events().WaitTextHidden(false);
+  EXPECT_TRUE(w->LabelSave->isHidden());
+}
+
+TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
+  w->StartupChecksDone = false;  // as before the first tick, which Open has let pass
+  w->TimerNotify.setInterval(1000);
+  w->TimerNotify.start();
+  w->TimerNotify_Timer();
+  EXPECT_TRUE(w->StartupChecksDone);
+  EXPECT_EQ(w->TimerNotify.interval(), 3000);
+  EXPECT_FALSE(w->TimerNotify.isActive());
+  w->TimerNotify.setInterval(500);
+  w->TimerNotify_Timer();
+  EXPECT_EQ(w->TimerNotify.interval(), 500) << "later ticks leave the interval";
+}
+
+TEST_F(TitleBar, EveryTickHidesTheTabletWhileHideTIsOn) {
+  struct Case { bool hideT; bool tabletHidden; };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    Settings().hideT = c.hideT;
+    w->FrameTablet->show();
+    w->TimerNotify_Timer();
+    EXPECT_EQ(w->FrameTablet->isHidden(), c.tabletHidden) << c.hideT;
+  }
+}
+
+TEST_F(TitleBar, NoticeLineStaysCentred) {
+  Resize(1400, 800);
+  EXPECT_EQ(w->LabelSave->x(), 700 - 300);
+  EXPECT_EQ(w->textsave->x(), 700 - 300);
+}
+
+TEST_F(TitleBar, ReadingANoticeOpensItsWebLinkAndMarksItRead) {
+  struct Case { const char* link; const char* opened; bool frameStays; };
+  for (const Case c : {Case{"https://example.org/news", "https://example.org/news", true},
+                       Case{"www.example.org/n", "http://www.example.org/n", true},
+                       Case{"www", nullptr, false},
+                       Case{"file:///etc/passwd", nullptr, true},
+                       Case{"mailto:x@example.org", nullptr, true}}) {
+    links.opened.clear();
+    Notice("17", "New songs", c.link);
+    QTest::mouseClick(w->LabelMessage[1], Qt::LeftButton);
+    EXPECT_EQ(links.opened, c.opened ? QStringList{c.opened} : QStringList{}) << c.link;
+    EXPECT_EQ(!w->FrameNotifications->isHidden(), c.frameStays) << c.link;
+    EXPECT_EQ(NoticeFile(), std::string("17|New songs|") + c.link + "|extra\r\n") << c.link;
+    EXPECT_TRUE(w->ImageNotify->isHidden());
+    EXPECT_EQ(w->ImageNotify->toolTip(), "Notification Center");
+    EXPECT_EQ(w->LabelMessage[0]->text(), "New songs");
+    EXPECT_EQ(w->LabelMessage[1]->text(), "Details");
+    EXPECT_EQ(w->LabelMessage[1]->toolTip().toStdString(), c.link);
+  }
+  EXPECT_TRUE(box.calls.empty());
+}
+
+TEST_F(TitleBar, TheCaptionOpensTheLinkToo) {
+  Notice("3", "Update", "https://example.org/u");
+  w->LabelMessage_Click(0);
+  EXPECT_EQ(links.opened, QStringList{"https://example.org/u"});
+}
+
+TEST_F(TitleBar, ClosingTheNoticesOnlyHidesAndResets) {
+  Notice("18", "Concert", "https://example.org/c");
+  w->ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
+  QTest::mouseClick(w->LabeNotifyclose, Qt::LeftButton);
+  EXPECT_TRUE(w->FrameNotifications->isHidden());
+  EXPECT_TRUE(w->ImageNotify->isHidden());
+  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
+  EXPECT_EQ(w->LabelMessage[0]->text(), "Concert");
+  EXPECT_TRUE(links.opened.isEmpty());
+  EXPECT_EQ(NoticeFile(), "(none)");
+}
+
+TEST_F(TitleBar, ANoticeFileThatCannotBeWrittenIsTold) {
+  os::SetProgramFolder(program.path() + "/missing");
+  Notice("19", "Tour", "www");
+  w->LabelMessage_Click(1);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_NE(box.calls[0].text.find("Cannot save : " + program.path() + "/missing/notify.nfy"), std::string::npos)
+      << box.calls[0].text;
+}
+
+TEST_F(TitleBar, DoubleClickOnTheLogoTogglesTheBars) {
+  int toggles = 0;
+  SetMainBarsToggle([&] { ++toggles; });
+  // What a real double click sends; QTest's own leaves the button held for later events.
+  QTest::mouseClick(w->ImageLogo, Qt::LeftButton);
+  QTest::mouseDClick(w->ImageLogo, Qt::LeftButton);
+  QTest::mouseRelease(w->ImageLogo, Qt::LeftButton);
+  SetMainBarsToggle(nullptr);
+  EXPECT_EQ(toggles, 1);
+}
+
+TEST_F(TitleBar, BannerCloses) {
+  w->FrameIBanner->show();
+  QTest::mouseClick(w->LabelBannerClose, Qt::LeftButton);
+  EXPECT_TRUE(w->FrameIBanner->isHidden());
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,695 @@
+// The transport row, the refresh tick, the time slider and the crossfades of the main window,
+// driven on the null MIDI backend and the audio control's null output.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "app/apply_options.h"
+#include "controls/kaw_button.h"
+#include "controls/progress_control.h"
+#include "app/mainw/menu_browse_w.h"
+#include "app/mainw/mixer_label.h"
+#include "audio/view/record_contol.h"
+#include "app/mainw/song_road_test_support.h"
+#include "audio/audio_song_state.h"
+#include "audio/mix_curves.h"
+#include "cmake/reference_image.h"
+#include "core/named_paths.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "midi/output_router.h"
+#include "midi/playback_clock.h"
+#include "midi/seek_chase.h"
+#include "platform/os/special_folders.h"
+#include "midi/song_loading.h"
+#include "slider/custom_slider.h"
+#include "songdb/song_state.h"
+
+namespace tb::testing {
+namespace {
+
+class TransportWindow : public SongRoadTest {
+ protected:
+  void SetUp() override {
+    SongRoadTest::SetUp();
+    w->TimerLed.stop();
+    w->SettleMsPerSecond = 1;
+    Settings().FadeOutTime = 300;
+    Settings().SoundFonts = false;
+    CurrentMixPreset() = StandardMixPreset();
+  }
+  void TearDown() override {
+    Ui().CrossfadeRunning = false;
+    w->MixingTimer.stop();
+    w->FadeOutTimer.stop();
+    SongRoadTest::TearDown();
+  }
+  // The song held at a position with the clock stopped, so that a tick reads known values.
+  static void HoldMidiAt(double position, int bar, int beat) {
+    StopPlaybackTimer();
+    std::lock_guard lock(EngineMutex());
+    Song().SongPosition = position;
+    Song().BarCount = bar;
+    Song().BeatInBar = beat;
+  }
+  static double LastEventTime() {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongEventList[EventCountInSlots()].EventTime;
+  }
+  static double Velocity(int channel) {
+    std::lock_guard lock(EngineMutex());
+    return Channels().ChannelState[channel].VelocityScale;
+  }
+  int16_t Player() const { return static_cast<int16_t>(AudioState().CurrentMainPlayer); }
+  // Full level on a main player: the level at 100 with the audio volume as its base.
+  static float FullLevel() { return float(Settings().AudioMVOL) / 100.0f * float(Settings().AudioVol) / 100.0f * 100.0f; }
+  void MixToTheEnd() {
+    for (int step = 0; step < 100 && (step == 0 || Ui().CrossfadeRunning); ++step) w->Manual_MIX();
+  }
+  QColor CountdownColour() const { return w->LabelCountDown->palette().color(QPalette::WindowText); }
+};
+
+// Play starts a MIDI song, Pause toggles it and the pause button mirrors the flag on the next
+// tick; Play on a paused song starts it again from its beginning; Stop stops it.
+TEST_F(TransportWindow, TheButtonsDriveAMidiSong) {
+  OpenSongFolder();
+  LoadRow(0);
+  ASSERT_FALSE(PlaybackTimerRunning());
+  w->vbkPlay->PerformClick();
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_TRUE(w->vbkPlay->isEnabled());
+
+  w->vbkPause->PerformClick();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_TRUE(TransportFlags().Paused);
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->vbkPause->Value(), 1);
+  EXPECT_EQ(w->vbkPause->PaintedFace(), w->vbkPause->StateColor()) << "the paused button is lit";
+
+  w->vbkPause->PerformClick();
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_FALSE(TransportFlags().Paused);
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->vbkPause->Value(), 0);
+  EXPECT_EQ(w->vbkPause->PaintedFace(), w->vbkPause->ShownColor());
+
+  w->vbkPause->PerformClick();
+  HoldMidiAt(LastEventTime() / 2, 2, 1);
+  w->vbkPlay->PerformClick();
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_FALSE(TransportFlags().Paused);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_LT(Song().SongPosition, LastEventTime() / 2) << "started again from the beginning";
+  }
+
+  w->vbkSTOP->PerformClick();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_TRUE(TransportFlags().Stopped);
+}
+
+// While the logo covers the screen no song is on show: Pause changes nothing.
+TEST_F(TransportWindow, PauseWithTheLogoShownDoesNothing) {
+  OpenSongFolder();
+  LoadRow(0);
+  w->vbkPlay->PerformClick();
+  w->ImageLogo->show();
+  w->vbkPause->PerformClick();
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_FALSE(TransportFlags().Paused);
+}
+
+// Next loads the booked song, or stops when "STOP" is booked.
+TEST_F(TransportWindow, NextLoadsTheBookedSongOrStops) {
+  OpenSongFolder();
+  LoadRow(0);
+  w->vbkNext->PerformClick();
+  EXPECT_EQ(Title(), "B Sing");
+  EXPECT_TRUE(w->vbkNext->isEnabled());
+  LoadRow(5);
+  ASSERT_EQ(NextTitle(), "STOP");
+  LoadRow(0);
+  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  w->vbkPlay->PerformClick();
+  w->vbkNext->PerformClick();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_EQ(Title(), "A Night");
+}
+
+// An audio song: Play starts its player, Pause pauses and resumes it; a stopped player stays
+// stopped; with an exclusive output and the pause flag set Pause always resumes.
+TEST_F(TransportWindow, PauseTogglesAnAudioPlayer) {
+  OpenSongFolder();
+  LoadRow(2);
+  ASSERT_EQ(Kind(), kAudioSong);
+  w->vbkPlay->PerformClick();
+  EXPECT_EQ(control.Status(Player()), 1);
+  w->vbkPause->PerformClick();
+  EXPECT_EQ(control.Status(Player()), 2);
+  EXPECT_TRUE(TransportFlags().Paused);
+  w->vbkPause->PerformClick();
+  EXPECT_EQ(control.Status(Player()), 1);
+  EXPECT_FALSE(TransportFlags().Paused);
+
+  control.Stop(Player());
+  w->pause_resume();
+  EXPECT_EQ(control.Status(Player()), 3);
+  EXPECT_FALSE(TransportFlags().Paused);
+
+  control.Play(Player());
+  Settings().Wasapi = true;
+  TransportFlags().Paused = true;
+  w->pause_resume();
+  EXPECT_EQ(control.Status(Player()), 1);
+  EXPECT_FALSE(TransportFlags().Paused);
+}
+
+// Each display interval ticks the time, bar, tempo, remaining time and slider of a MIDI song.
+TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
+  OpenSongFolder();
+  LoadRow(0);
+  const double last = LastEventTime();
+  ASSERT_GT(last, 0);
+  const double msPerTick = LoadState().MsPerTickAverageTempo;
+  w->FrameMixer->show();
+  for (auto [fps, interval] : {std::pair{0, 50}, std::pair{1, 100}, std::pair{2, 200}, std::pair{3, 400}}) {
+    Settings().Fps = fps;
+    w->StartTimerLed();
+    EXPECT_EQ(w->TimerLed.interval(), interval);
+    w->TimerLed.stop();
+    HoldMidiAt(last * 0.5, 3, 2);
+    {
+      // A note on channel 3 since the last tick, and the song's level.
+      std::lock_guard lock(EngineMutex());
+      Channels().ChannelState[3].ChannelActivity = true;
+      Channels().ChannelState[4].ChannelActivity = false;
+      Song().PeakLevel = 100;
+      Song().MasterMidiVolume = 127;
+    }
+    w->TimerLed_Timer();
+    EXPECT_EQ(w->LabelEtCh[3]->Back(), 0xC0u) << interval;
+    EXPECT_EQ(w->LabelEtCh[4]->Back(), 0x40u) << interval;
+    EXPECT_EQ(w->ProgressControl2->Position(), 100) << interval;
+    EXPECT_EQ(Song().PeakLevel.load(), 90) << interval;
+    const auto elapsed = static_cast<int64_t>(std::nearbyint(last * 0.5 / 1000 * msPerTick));
+    EXPECT_EQ(w->labelTime->text(), Mainw::ClockText(elapsed)) << interval;
+    EXPECT_EQ(w->LabelTsig[1]->text(), "3 : 2");
+    EXPECT_EQ(w->LabelCurrentMidiPos->text(), "3 : 2");
+    EXPECT_EQ(w->LabelTsig[0]->text(), "4 / 4");
+    EXPECT_EQ(w->LblTempo->text(), "120");
+    EXPECT_EQ(w->SliderTime->Pos(), 50);
+    const auto left = static_cast<int64_t>(-std::floor(int32_t((last * 0.5 - last) * msPerTick) / 1000.0));
+    EXPECT_EQ(w->LabelCountDown->text(), QStringLiteral("-") + Mainw::ClockText(left));
+    EXPECT_EQ(w->RemainingMs, int32_t((last * 0.5 - last) * msPerTick));
+  }
+  // While the thumb is dragged the tick leaves it alone.
+  w->SLIDERTIME_INSCROLL = true;
+  HoldMidiAt(last * 0.25, 1, 1);
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->SliderTime->Pos(), 50);
+}
+
+// An audio song's tick: its time and slider from the player, the song ended once at its end
+// locator; a new display interval from the options is taken at once.
+TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
+  OpenSongFolder();
+  LoadRow(2);
+  w->vbkPlay->PerformClick();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return control.Position(Player()) >= 200; }, 3000));
+  control.Pause(Player());
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->AudioPosition, control.Position(Player()));
+  EXPECT_EQ(w->labelTime->text(), "00:00");
+  EXPECT_EQ(w->SliderTime->Pos(), control.PositionPercent(Player()));
+  EXPECT_GT(w->SliderTime->Pos(), 0);
+  EXPECT_EQ(w->LabelCountDown->text(), "-00:01");
+
+  Locators().EndLocator = 1;
+  Locators().Current[1].Position = w->AudioPosition + 50;
+  w->TimerLed_Timer();
+  EXPECT_FALSE(Song().SongEndFlag);
+  Locators().Current[1].Position = w->AudioPosition - 50;
+  w->TimerLed_Timer();
+  EXPECT_TRUE(Song().SongEndFlag);
+  EXPECT_EQ(Locators().EndLocator, 0);
+  Locators().reset();
+  Song().SongEndFlag = false;
+
+  Settings().Fps = 3;
+  emit OptionEvents().ClockLabelShown(false);
+  EXPECT_EQ(w->TimerLed.interval(), 400);
+}
+
+// The time shows hours once past 59 minutes; the remaining time rounds up to whole seconds.
+TEST_F(TransportWindow, TimesPastAnHourShowTheirHours) {
+  EXPECT_EQ(Mainw::ClockText(65), "01:05");
+  EXPECT_EQ(Mainw::ClockText(3599), "59:59");
+  EXPECT_EQ(Mainw::ClockText(3665), "1:01:05");
+  EXPECT_EQ(Mainw::ClockText(36000), "10:00:00");
+  OpenSongFolder();
+  LoadRow(2);
+  AudioState().SongLengthMs = 65400 + 2 * 3600 * 1000;
+  w->AudioPosition = 0;
+  EXPECT_EQ(w->RemainingTimeText(), "-2:01:06");
+}
+
+// In the last ten seconds the remaining time blinks yellow and light red at every interval;
+// at ten seconds or more it does not.
+TEST_F(TransportWindow, TheLastTenSecondsBlinkAtEveryInterval) {
+  OpenSongFolder();
+  LoadRow(2);
+  Settings().flashcw = true;
+  const QColor yellow(255, 255, 0), lightRed(255, 128, 128);
+  for (int interval : {50, 100, 200, 400}) {
+    w->TimerLed.setInterval(interval);
+    w->CountdownPhase = 0;
+    AudioState().SongLengthMs = 9500;
+    w->AudioPosition = 0;
+    std::vector<QColor> seen;
+    for (int tick = 0; tick < 1600 / interval; ++tick) {
+      EXPECT_EQ(w->RemainingTimeText(), "-00:10");
+      seen.push_back(CountdownColour());
+    }
+    EXPECT_EQ(seen.front(), lightRed) << interval;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), yellow), seen.end()) << interval;
+    // The colour changes every 200 ms, or every tick when the ticks are further apart.
+    const size_t per = size_t(std::max(1, 200 / interval));
+    EXPECT_EQ(seen[per], yellow) << interval;
+    EXPECT_EQ(seen[2 * per], lightRed) << interval;
+  }
+  w->CountdownPhase = 0;
+  AudioState().SongLengthMs = 10000;
+  const QColor before = CountdownColour();
+  w->RemainingTimeText();
+  w->RemainingTimeText();
+  w->RemainingTimeText();
+  EXPECT_EQ(CountdownColour(), before);
+}
+
+// A drag of the thumb makes no jump while the button is held and exactly one on release; the
+// double-click jumps at once; with the logo shown nothing jumps.
+TEST_F(TransportWindow, TheTimeSliderJumpsOnceOnRelease) {
+  OpenSongFolder();
+  LoadRow(0);
+  w->vbkPlay->PerformClick();
+  const double last = LastEventTime();
+  auto position = [] {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongPosition;
+  };
+  w->SliderTime->setFocus();
+  QTest::mousePress(w->SliderTime, Qt::LeftButton, {}, {w->SliderTime->width() / 2, 8});
+  QTest::mouseMove(w->SliderTime, {w->SliderTime->width() - 2, 8});
+  ASSERT_TRUE(w->SLIDERTIME_INSCROLL);
+  ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+  StopPlaybackTimer();
+  w->TimerGestures_Timer();
+  EXPECT_LT(position(), last * 0.5) << "no jump while held";
+  QTest::mouseRelease(w->SliderTime, Qt::LeftButton, {}, {w->SliderTime->width() - 2, 8});
+  const int32_t pos = w->SliderTime->Pos();
+  ASSERT_GT(pos, 90);
+  w->TimerGestures_Timer();
+  EXPECT_DOUBLE_EQ(position(), std::floor(pos / 100.0 * last));
+  EXPECT_FALSE(w->SLIDERTIME_INSCROLL);
+  HoldMidiAt(0, 1, 1);
+  w->TimerGestures_Timer();
+  EXPECT_EQ(position(), 0) << "one release, one jump";
+
+  w->SliderTime->setPos(100);
+  w->SliderTime_DblClick();
+  EXPECT_DOUBLE_EQ(position(), last);
+  w->ImageLogo->show();
+  w->SliderTime->setPos(0);
+  w->SliderTime_DblClick();
+  EXPECT_DOUBLE_EQ(position(), last);
+}
+
+// A crossfade between each pair of media kinds ends with the booked song current at its full
+// level and the first one stopped.
+TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
+  OpenSongFolder();
+  Mp3("songs/C2 Tone.mp3");
+  w->OpenSongList(41);  // A Night, B Sing, C Tone, C2 Tone, D Words, ...
+  Settings().Autostart = 1;
+  Settings().VideoOnDx = true;
+  struct Case {
+    int from, to;
+    bool videoFrom;
+    uint8_t kind;
+  };
+  for (const Case& c : {Case{0, 1, false, 1}, Case{0, 2, false, 2}, Case{2, 3, false, 3}, Case{2, 0, false, 4},
+                        Case{2, 0, true, 5}, Case{3, 2, true, 6}}) {
+    StopSong();
+    LoadRow(c.from);
+    if (Kind() == kMidiSong) w->vbkPlay->PerformClick();
+    const int16_t outgoing = Player();
+    if (Kind() == kAudioSong) control.Play(outgoing);
+    if (c.videoFrom) Song().SongKind = kVideoSong;  // the video's sound plays on the main player
+    Book(c.to);
+    const std::string booked = NextSongSlot().Title;
+    MixToTheEnd();
+    EXPECT_FALSE(Ui().CrossfadeRunning);
+    EXPECT_EQ(w->Crossfade.Kind, c.kind);
+    EXPECT_EQ(Title(), booked) << int(c.kind);
+    EXPECT_EQ(w->LabelSave->text(), "Mixed!");
+    if (c.to == 0 || c.to == 1) {
+      EXPECT_EQ(Kind(), kMidiSong);
+      for (int i = 0; i < 200 && !PlaybackTimerRunning(); ++i) QTest::qWait(5);
+      EXPECT_TRUE(PlaybackTimerRunning()) << int(c.kind);
+      for (int ch : {1, 10, 16}) EXPECT_DOUBLE_EQ(Velocity(ch), 1.0) << int(c.kind);
+    } else {
+      EXPECT_EQ(Kind(), kAudioSong);
+      EXPECT_EQ(control.Status(Player()), 1) << int(c.kind);
+      EXPECT_FLOAT_EQ(control.VolumeOf(Player(), 0), FullLevel()) << int(c.kind);
+    }
+    // The first song stopped: the MIDI clock now runs the booked song alone, or a player.
+    if (c.kind == 2) {
+      EXPECT_TRUE(TransportFlags().Stopped);
+    } else if (c.kind != 1) {
+      EXPECT_NE(control.Status(outgoing), 1) << int(c.kind);
+    }
+  }
+}
+
+// The first step of a 3000 ms crossfade shows 3 %; a manual crossfade takes 30 steps and the
+// calls during its settle wait change nothing.
+TEST_F(TransportWindow, AManualCrossfadeStepsByTheTimerInterval) {
+  OpenSongFolder();
+  Settings().FadeOutTime = 3000;
+  LoadRow(0);
+  w->vbkPlay->PerformClick();
+  ASSERT_EQ(NextTitle(), "B Sing");
+  w->Manual_MIX();
+  EXPECT_EQ(w->LabelSave->text(), "Mixing ... 3%");
+  EXPECT_TRUE(Ui().CrossfadeRunning);
+  EXPECT_NEAR(Velocity(1), FadeInCurveValue(3) / 100.0, 1e-9);
+  int calls = 1;
+  while (Ui().CrossfadeRunning && calls < 100) {
+    w->Manual_MIX();
+    ++calls;
+  }
+  EXPECT_EQ(calls, 30);
+  EXPECT_EQ(Title(), "B Sing");
+}
+
+// Nothing booked, a paused song or no song: Mix changes nothing at all; a document on either
+// side is refused with the notice.
+TEST_F(TransportWindow, AMixThatCannotRunChangesNothing) {
+  OpenSongFolder();
+  LoadRow(0);
+  w->vbkPlay->PerformClick();
+  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  w->LabelSave->hide();
+  w->vbkMix->PerformClick();
+  EXPECT_FALSE(w->MixingTimer.isActive());
+  EXPECT_FALSE(Ui().CrossfadeRunning);
+  EXPECT_FALSE(w->LabelSave->isVisible());
+  EXPECT_TRUE(PlaybackTimerRunning());
+
+  LoadRow(0);
+  w->vbkPlay->PerformClick();
+  w->vbkPause->PerformClick();
+  w->vbkMix->PerformClick();
+  EXPECT_FALSE(w->MixingTimer.isActive());
+  EXPECT_FALSE(Ui().CrossfadeRunning);
+
+  StopSong();
+  LoadRow(3);  // a text song, the next one booked
+  ASSERT_EQ(Kind(), kDocumentSong);
+  w->vbkMix->PerformClick();
+  EXPECT_EQ(w->LabelSave->text(), "Cannot mix this file now! Check media or file format");
+  EXPECT_FALSE(w->MixingTimer.isActive());
+
+  Song().SongKind = kNoSong;
+  w->LabelSave->hide();
+  w->vbkMix->PerformClick();
+  EXPECT_EQ(w->LabelSave->text(), "Cannot mix this file now! Check media or file format");
+  EXPECT_TRUE(w->LabelSave->isVisible());
+  EXPECT_FALSE(w->MixingTimer.isActive());
+}
+
+// The fade-out lowers the song to silence in steps, then loads the booked song; with "STOP"
+// booked it ends with the song stopped at full level again.
+TEST_F(TransportWindow, AFadeOutEndsOnTheBookedSongOrStops) {
+  OpenSongFolder();
+  LoadRow(2);
+  w->vbkPlay->PerformClick();
+  const int16_t player = Player();
+  w->vbkFade->PerformClick();
+  ASSERT_TRUE(w->FadeOutTimer.isActive());
+  w->FadeOutTimer_Timer();
+  EXPECT_EQ(w->LabelSave->text(), "Fading out... 33%");
+  EXPECT_FLOAT_EQ(control.VolumeOf(player, 0), FullLevel() * 67 / 100);
+  w->FadeOutTimer_Timer();
+  w->FadeOutTimer_Timer();
+  EXPECT_FALSE(w->FadeOutTimer.isActive());
+  EXPECT_EQ(w->LabelSave->text(), "Faded!");
+  EXPECT_EQ(Title(), "D Words");
+
+  LoadRow(5);
+  LoadRow(0);
+  emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
+  w->vbkPlay->PerformClick();
+  w->Fade_now();
+  for (int i = 0; i < 3; ++i) w->FadeOutTimer_Timer();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_DOUBLE_EQ(Velocity(5), 1.0);
+  EXPECT_EQ(w->LabelSave->text(), "Faded!");
+}
+
+// "Auto-Mix" 1 mixes two audio songs when less than the mix time is left, never an audio song
+// into a MIDI one.
+TEST_F(TransportWindow, AutoMixStartsNearTheEndOfAnAudioSong) {
+  OpenSongFolder();
+  Settings().AutoMix = 1;
+  Settings().FadeOutTime = 3000;
+  Mp3("songs/C2 Tone.mp3");
+  w->OpenSongList(41);
+  LoadRow(2);
+  Book(0);
+  w->RemainingMs = -2000;
+  w->CheckAutoMix();
+  EXPECT_FALSE(Ui().CrossfadeRunning);
+  Book(3);
+  w->RemainingMs = -3500;
+  w->CheckAutoMix();
+  EXPECT_FALSE(Ui().CrossfadeRunning);
+  w->RemainingMs = -2900;
+  w->CheckAutoMix();
+  EXPECT_TRUE(Ui().CrossfadeRunning);
+  EXPECT_TRUE(w->MixingTimer.isActive());
+}
+
+// The audio control's ends and levels: the cue player never ends a song, a main player does;
+// a Stop's quiet time and a crossfade ignore them; levels are clamped and scaled to 0..99.
+TEST_F(TransportWindow, TheAudioControlsEndsAndLevels) {
+  OpenSongFolder();
+  LoadRow(2);
+  w->Viz3od_PlayerFinished(kCuePlayer);
+  EXPECT_FALSE(Song().SongEndFlag);
+  TransportFlags().JustStopped = false;
+  w->Viz3od_PlayerFinished(Player());
+  EXPECT_TRUE(Song().SongEndFlag);
+  Song().SongEndFlag = false;
+  TransportFlags().JustStopped = true;
+  w->Viz3od_PlayerFinished(Player());
+  EXPECT_FALSE(Song().SongEndFlag);
+
+  w->Viz3od_Levels(Player(), 31000, 31000);
+  EXPECT_EQ(w->AudioLevel, 99);
+  w->Viz3od_Levels(Player(), 40000, 32000);
+  EXPECT_EQ(w->AudioLevel, 99);
+  w->Viz3od_Levels(Player(), 5000, 1250);
+  EXPECT_EQ(w->AudioLevel, 10);
+  Ui().CrossfadeRunning = true;
+  w->Viz3od_Levels(Player(), 31000, 31000);
+  EXPECT_EQ(w->AudioLevel, 10);
+  Ui().CrossfadeRunning = false;
+}
+
+// The level bars fall by ten a tick and show nothing below eleven.
+TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
+  OpenSongFolder();
+  LoadRow(2);
+  w->FrameMixer->show();
+  w->AudioLevel = 11;
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->ProgressControl1->Position(), 11);
+  EXPECT_EQ(w->AudioLevel, 1);
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->ProgressControl1->Position(), 0);
+  EXPECT_EQ(w->AudioLevel, 1);
+
+  LoadRow(0);
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().PeakLevel = 200;
+    Song().MasterMidiVolume = 127;
+  }
+  HoldMidiAt(0, 1, 1);
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->ProgressControl2->Position(), 127);
+  EXPECT_EQ(Song().PeakLevel.load(), 117);
+  Settings().novu = true;
+  w->TimerLed_Timer();
+  EXPECT_EQ(Song().PeakLevel.load(), 117);
+}
+
+// The MIDI-record button opens the menu host's MIDI recorder; the tick enables it while no
+// MIDI recording runs.
+TEST_F(TransportWindow, TheMidiRecordButtonRestsWhileARecordingRuns) {
+  int opened = 0;
+  BrowseW& b = w->Browse();
+  b.OnClick("PopMidiRecorder", [&opened](int) { ++opened; });
+  w->TimerLed_Timer();
+  ASSERT_TRUE(w->VbkMidiRec->isEnabled());
+  w->VbkMidiRec->PerformClick();
+  EXPECT_EQ(opened, 1);
+  RunFlags().MidiRecordingOn = true;
+  w->TimerLed_Timer();
+  EXPECT_FALSE(w->VbkMidiRec->isEnabled());
+  RunFlags().MidiRecordingOn = false;
+  w->TimerLed_Timer();
+  EXPECT_TRUE(w->VbkMidiRec->isEnabled());
+}
+
+// Winding a MIDI song moves it by four quarters; rewinding near the start returns to it; with
+// the logo shown nothing moves.
+TEST_F(TransportWindow, TheWindButtonsMoveAMidiSongByFourQuarters) {
+  OpenSongFolder();
+  LoadRow(0);
+  auto position = [] {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongPosition;
+  };
+  HoldMidiAt(0, 1, 1);
+  w->ImageLogo->hide();
+  w->vbkFF->PerformClick();
+  EXPECT_DOUBLE_EQ(position(), std::min(4.0 * 480, LastEventTime()));
+  w->vbkRw->PerformClick();
+  EXPECT_DOUBLE_EQ(position(), 0);
+  w->ImageLogo->show();
+  w->vbkFF->PerformClick();
+  EXPECT_DOUBLE_EQ(position(), 0);
+}
+
+// The recorder panel takes a title that names no safe file as one file in MEDIA AND TEXT.
+TEST_F(TransportWindow, TheRecordButtonNamesOneFileInsideMediaAndText) {
+  OpenSongFolder();
+  Paths().MediaAndTextPath = dir.Path("media");
+  LoadRow(0);
+  CurrentSongSlot().Title = "../../etc/passwd";
+  w->VbkRec->PerformClick();
+  ASSERT_NE(w->RecordContol1, nullptr);
+  EXPECT_TRUE(w->RecordContol1->isVisible());
+  EXPECT_FALSE(w->FrameBottom->isEnabled());
+  const std::filesystem::path file = w->RecordContol1->txtFile->text().toStdString();
+  EXPECT_EQ(file.parent_path(), std::filesystem::path(dir.Path("media")));
+  EXPECT_EQ(file.extension(), ".wav");
+  EXPECT_NE(file.filename().string().substr(0, 1), ".");
+  EXPECT_FALSE(PlaybackTimerRunning());
+}
+
+// The demo karaoke song double-clicked in the grid plays with the window's own timers: the
+// display tick moves the time and the slider; Pause holds it, Pause again resumes, Stop ends it.
+TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
+  os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  Settings().DelayMS = 0;
+  Settings().MidiSwait = 0;
+  Settings().Autostart = 1;
+  w->OpenSongList(44);
+  const std::vector<std::string> titles = ListedTitles();
+  const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
+  ASSERT_NE(kar, titles.end());
+  Select(int(kar - titles.begin()));
+  w->MSfilesgrid_DblClick();
+  ASSERT_EQ(Kind(), kMidiSong);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
+  EXPECT_TRUE(w->TimerLed.isActive()) << "the load starts the display tick";
+  auto position = [] {
+    std::lock_guard lock(EngineMutex());
+    return Song().SongPosition;
+  };
+  // Far enough into the song that the slider and the time have moved.
+  SeekSong(static_cast<int32_t>(LastEventTime() / 3), true, false);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return w->SliderTime->Pos() >= 30; }, 3000));
+  EXPECT_NE(w->labelTime->text(), "00:00");
+
+  w->vbkPause->PerformClick();
+  const double held = position();
+  QTest::qWait(300);
+  EXPECT_EQ(position(), held);
+  EXPECT_EQ(w->vbkPause->Value(), 1);
+  w->vbkPause->PerformClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return position() > held; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->vbkPause->Value() == 0; }, 1000));
+
+  w->vbkSTOP->PerformClick();
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_EQ(position(), 0);
+  os::SetProgramFolder("");
+}
+
+// Pre-listen plays the booked audio song on the cue player, only with the list frame hidden
+// and a second audio device set.
+TEST_F(TransportWindow, PreListenPlaysTheBookedSongOnTheCuePlayer) {
+  OpenSongFolder();
+  LoadRow(0);
+  Book(2);
+  Settings().AudioDeviceSec1ForNoUse = 0;
+  ASSERT_TRUE(w->FrameList->isVisible());
+  w->vbkPrea->PerformClick();
+  EXPECT_EQ(w->PreListen, nullptr);
+  EXPECT_NE(control.Status(kCuePlayer), 1);
+
+  w->FrameList->hide();
+  Settings().AudioDeviceSec1ForNoUse = -1;
+  w->vbkPrea->PerformClick();
+  EXPECT_EQ(w->PreListen, nullptr);
+
+  Settings().AudioDeviceSec1ForNoUse = 0;
+  w->vbkPrea->PerformClick();
+  ASSERT_NE(w->PreListen, nullptr);
+  EXPECT_TRUE(w->PreAscolto1->isVisible());
+  EXPECT_EQ(control.Status(kCuePlayer), 1);
+  EXPECT_TRUE(w->vbkPrea->isEnabled());
+}
+
+// The transport row at rest, while a song plays and while it is paused.
+TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
+  auto row = [this] {
+    QImage image(w->FrameBottom->size(), QImage::Format_RGB32);
+    w->FrameBottom->render(&image);
+    return image.copy(330, 0, 490, 48);
+  };
+  std::string why;
+  EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_rest.png", &why)) << why;
+  OpenSongFolder();
+  LoadRow(0);
+  w->vbkPlay->PerformClick();
+  HoldMidiAt(LastEventTime() / 2, 2, 3);
+  StartPlaybackTimer();
+  // The clock runs on while the tick reads it: its own moment is not drawn.
+  auto pinTimes = [this] {
+    w->labelTime->setText("00:01");
+    w->LabelCountDown->setText("-00:59");
+    w->SliderTime->setPos(50);
+  };
+  w->TimerLed_Timer();
+  pinTimes();
+  EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_playing.png", &why)) << why;
+  w->vbkPause->PerformClick();
+  w->TimerLed_Timer();
+  pinTimes();
+  EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_paused.png", &why)) << why;
+}
+
+}  // namespace
+}  // namespace tb::testing

@@ -1,0 +1,96 @@
+// The video components' events on the main window and the developer's run through the
+// web-video list.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/mainw/song_road_test_support.h"
+#include "karaoke/video_control.h"
+#include "settings/program_settings.h"
+
+namespace tb::testing {
+namespace {
+
+// The video engine's component as the window sees it.
+class RecordedVideo : public VideoControl {
+ public:
+  void SetAudioVolume(int volume) override { volumes.push_back(volume); }
+  void StopVlc() override { ++stops; }
+  void HidePicture() override { ++hides; }
+  int PlayState() override { return 0; }
+  QImage CurrentFrame() override { return {}; }
+  std::vector<int> volumes;
+  int stops = 0, hides = 0;
+};
+
+class VideoEvents : public SongRoadTest {
+ protected:
+  void SetUp() override {
+    SongRoadTest::SetUp();
+    w->m_VLCPlayer = &main;
+    w->k_VLCPlayer = &monitor;
+  }
+  void TearDown() override {
+    w->m_VLCPlayer = w->k_VLCPlayer = nullptr;
+    SongRoadTest::TearDown();
+  }
+  RecordedVideo main, monitor;
+};
+
+TEST_F(VideoEvents, ANewVideoStartsWithoutItsOwnSound) {
+  w->m_VLCPlayer_MediaStarted();
+  EXPECT_EQ(main.volumes, std::vector<int>{0});
+  EXPECT_TRUE(monitor.volumes.empty());
+  w->k_VLCPlayer_MediaStarted();
+  EXPECT_EQ(monitor.volumes, std::vector<int>{0});
+}
+
+// A background video of a song, or a looping one, keeps its picture at its end; a plain video
+// song's picture goes, on its own window only.
+TEST_F(VideoEvents, AVideoAtItsEndStopsUnlessTheSongOrTheLoopKeepsIt) {
+  struct Case {
+    bool linked, loop, stopped;
+  };
+  for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    songFacts.linkedVideo = c.linked;
+    Settings().AssLoopVid = c.loop;
+    main = {};
+    monitor = {};
+    w->m_VLCPlayer_MediaEnded();
+    EXPECT_EQ(main.stops, c.stopped ? 1 : 0) << c.linked << c.loop;
+    EXPECT_EQ(main.hides, c.stopped ? 1 : 0) << c.linked << c.loop;
+    EXPECT_EQ(monitor.stops, 0);
+    w->k_VLCPlayer_MediaEnded();
+    EXPECT_EQ(monitor.stops, c.stopped ? 1 : 0) << c.linked << c.loop;
+    EXPECT_EQ(monitor.hides, c.stopped ? 1 : 0) << c.linked << c.loop;
+  }
+  // Without a component nothing is asked of anyone.
+  w->m_VLCPlayer = nullptr;
+  songFacts.linkedVideo = false;
+  Settings().AssLoopVid = false;
+  w->m_VLCPlayer_MediaEnded();
+}
+
+// The test timer runs from the load; only in the developer's list mode does its tick stop it
+// and load the next song half a second later.
+TEST_F(VideoEvents, TheListModeTimerLoadsTheNextSong) {
+  EXPECT_TRUE(w->TimerYtbTest.isActive());
+  EXPECT_EQ(w->TimerYtbTest.interval(), 3500);
+  OpenSongFolder();
+  LoadRow(0);
+  Book(2);
+  ASSERT_EQ(NextTitle(), "C Tone");
+  w->TimerYtbTest_Timer();
+  QTest::qWait(700);
+  EXPECT_TRUE(w->TimerYtbTest.isActive());
+  EXPECT_EQ(Title(), "A Night");
+
+  w->YoutubeTestMode = true;
+  w->TimerYtbTest_Timer();
+  EXPECT_FALSE(w->TimerYtbTest.isActive());
+  EXPECT_EQ(Title(), "A Night") << "the load waits its half second";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Title() == "C Tone"; }, 2000));
+}
+
+}  // namespace
+}  // namespace tb::testing

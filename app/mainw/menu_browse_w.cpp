@@ -1,0 +1,124 @@
+#include "app/mainw/menu_browse_w.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include <initializer_list>
+#include <utility>
+
+#include "karaoke/view/auto_chords.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_options_host.h"
+#include "controls/window_helpers.h"
+#include "audio/audio_song_state.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songdb/song_state.h"
+#include "songs/song_grid.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+QString Tx(const char* slot, const char* english) {
+  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
+}
+
+}  // namespace
+
+BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
+  BindStateCommands();
+  BindFileCommands();
+  BindMonitorCommands();
+  BindWindowSizeCommands();
+  BindLayoutCommands();
+  BindKaraokeTextCommands();
+  BindToolCommands();
+  BindDatabaseCommands();
+  BindDeviceCommands();
+  OnOpen("popMen", [this] { popMen_Click(); });
+  GreyItemsWithoutCommand();
+}
+
+BrowseW::~BrowseW() { SetMainBarsToggle(nullptr); }
+
+void BrowseW::Form_Load() {
+  SetCaptions();
+  CompletaSongListName();
+  PopFile_Click();
+  Item("PopWebCam")->setVisible(false);
+  Item("popMenuUs", 1)->setVisible(true);
+  Item("popTamboroDP")->setVisible(true);
+  Item("popSynthTSE")->setVisible(true);
+  Item("popVsti")->setVisible(false);
+  Check(Item("popKaraokeMode", 0), !Ui().SongbookMode);
+  Check(Item("popKaraokeMode", 1), Ui().SongbookMode);
+  for (const auto& [name, index] : std::initializer_list<std::pair<const char*, int>>{{"PopDimW", 1}, {"PopRiduciAIcona", -1}, {"PopYouTube", 0},
+                                    {"PopYouTube", 1}, {"popOpenStore", -1}, {"popInstallCodec", -1},
+                                    {"popDBimporta", 0}, {"popFileTransfer", -1}, {"popVideoRecorder", -1}}) {
+    Item(name, index)->setVisible(false);
+  }
+  Item("popDbDbCtrl")->setVisible(true);
+  Item("SepMac1")->setVisible(true);
+  if (LanguageCode() == "EN") Item("popCatalogue")->setVisible(false);
+  Item("popTamboroAiStudio")->setVisible(false);
+}
+
+void BrowseW::CompletaSongListName() {
+  const auto& names = SongLists().SongListNames;
+  auto caption = [&](int list, int key) { return QString::fromStdString(names[size_t(list)] + " - F" + std::to_string(key)); };
+  for (int i = 1; i <= 9; ++i) Item("PopOpSonglist", i)->setText(caption(i, i));
+  for (const auto& [family, first] : std::initializer_list<std::pair<const char*, int>>{
+           {"PopOpSonglistS", 10}, {"PopOpSonglistC", 20}, {"PopOpSonglistSC", 30}}) {
+    for (int i = 1; i <= 10; ++i) Item(family, i)->setText(caption(first + i, i));
+  }
+}
+
+bool BrowseW::ImportCaption(QString& caption) const {
+  const SongEntry& song = CurrentSongSlot();
+  caption = Tx("import_into_database", "Import into Database");
+  if (song.File.size() < 3 || song.Id != 0) return false;
+  // No blank after the colon.
+  if (AudioState().MultitrackLoaded) caption += QStringLiteral(" :") + main_.LabelTitle->text().left(24) + QStringLiteral("...");
+  else caption += QStringLiteral(" :") + QString::fromStdString(GetFileNameFromPath(song.File, false));
+  return true;
+}
+
+void BrowseW::popMen_Click() {
+  const ProgramSettings& o = Settings();
+  const SongEntry& song = CurrentSongSlot();
+  Enable(Item("PopExpSongBook"), Song().SongKind == kMidiSong || Song().SongKind == kAudioSong);
+  QString import;
+  const bool importable = ImportCaption(import);
+  Item("popImportPerf")->setText(import);
+  Enable(Item("popImportPerf"), importable);
+  if (song.Type == "YTB" && song.Id != 0) {
+    Item("PopStartYtb")->setText(Tx("enter_youtube_start_point", "Enter Youtube start point") + QStringLiteral(" :") +
+                                 QString::fromStdString(song.Title));
+    Enable(Item("PopStartYtb"), true);
+  } else {
+    Enable(Item("PopStartYtb"), false);
+  }
+  Item("PopSaveFile", 1)->setText(Tx("create_or_edit_tmt_file_audio", "Create or edit TMT file (Audio-Multitrack)"));
+  Item("PopSaveFile", 0)->setText(QStringLiteral("Save File"));
+  Enable(Item("Txt8"), !Ui().DxViewUnusable);
+  Enable(Item("Txt1k"), !Ui().DxViewUnusable);
+
+  // The main screen's modes by "Modalita Karaoke", the monitor's by "KaraokeMonitorMode".
+  const char* mainModes[] = {"Txt1", "Txt2", "Txt3", "Txt4", "txt6", "Txt5", "Txt7", "Txt8", "Txt9", "Txt10"};
+  for (int mode = 0; mode < 10; ++mode) Check(Item(mainModes[mode]), o.ModalitaKaraoke == mode);
+  const char* monitorModes[] = {"Txt1k", "Txt2k", "Txt3k", "Txt4k", "Txt5k", "Txt6k", "Txt7k"};
+  for (int mode = 1; mode <= 7; ++mode) Check(Item(monitorModes[mode - 1]), o.KaraokeMonitorMode == mode);
+
+  Enable(Item("PopSaveFile", 1), AudioState().MultitrackLoaded);
+  Check(Item("popUsaSfondo"), o.UsaSfondo);
+  Check(Item("popNotSiae"), Ui().RoyaltyLogOff);
+  for (int i = 0; i < 3; ++i) Check(Item("popSetUcaseMode", i), o.ulcaseKar == i);
+  Check(Item("popKarSubtitles"), o.scroen);
+}
+
+}  // namespace tb

@@ -1,0 +1,138 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/font_dialog.h"
+#include "app/mainw/menu_holder.h"
+#include "karaoke/view/auto_chords.h"
+#include "karaoke/view/mp3_chords_ai.h"
+
+namespace tb {
+
+class Mainw;
+class MidiRecordingCtl;
+class MainwOptionsHost;
+
+std::vector<MenuItemSpec> BrowseWMenuItems();
+
+// What the "Auto Chords" window asks of the main window: its channels' sound names, its key
+// reset and its pause.
+AutoChords::Hooks AutoChordsHooks(Mainw& main);
+// What the online chord analysis asks: the version check of the vendor's services.
+Mp3ChordsAi::Hooks Mp3ChordsAiHooks();
+
+// The browse holder: the main window's right-click menu, File, Tools, the song lists, View
+// and the database menus. Its commands forward to the main window and the shared routines.
+class BrowseW : public MenuHolder {
+ public:
+  explicit BrowseW(Mainw& main);
+  ~BrowseW() override;
+
+  // Captions, the song-list names, the File menu's state and the items hidden for the run.
+  void Form_Load();
+  // The song lists' items carry the lists' names and their function keys.
+  void CompletaSongListName();
+
+  // Preparation of the menus as they open (app/mainw/menu_browse_w.cpp, app/mainw/menu_states.cpp).
+  void popMen_Click();
+  void PopFile_Click();
+  void PopStrumenti_Click();
+  // The Tools items that depend on the engines, set before the menu opens from the bar.
+  void PrepareToolsFromBar();
+
+  // The File menu's options (app/mainw/menu_states.cpp).
+  void PopFileFuncEx_Click(int Index);
+  void popZazozPryMode_Click(int Index);
+  void popSyltPryMode_Click(int Index);
+  void popAutoLockK_Click();
+
+  // The commands of the File, song-list and right-click menus (app/mainw/menu_file_commands.cpp).
+  void FolderList_Click(int Index);  // popMenF11 and PopFolderSel
+  void popNotSiae_Click();
+  void panic_Click();
+  void PopBloccaTasti_Click();
+  void PopStartYtb_Click();  // the start point of the loaded video link
+  void popListClose_Click();
+  void Close_Click();
+  void PopOpzioni_Click();
+
+  // The window's sizes and bars (app/mainw/menu_window_size.cpp).
+  void PopDimW_Click(int Index);
+  void PopDim600_Click();
+  void PopDimMax_Click();
+  void PopDimWin_Click();
+  void PopNormalFull_Click();
+  void LabelMaximize_Click();  // the size switch of the status bar
+  bool BarsHidden = false;
+
+  // The views of the main window and the panel toggles (app/mainw/menu_layouts.cpp).
+  void PopPerformanceView_Click();
+  void popKaraokeMode_Click(int Index);
+  void KaraMon_Click();
+  void PopChdBar_Click();
+  void PopChdBarMon_Click();
+
+  // How the lyrics look, on the main screen and on the monitor (app/mainw/menu_karaoke_text.cpp).
+  void MainScreenMode_Click(uint8_t mode);
+  void MonitorMode_Click(uint8_t mode);
+  void basekmn_Click(int Index);
+  void PopfontSize_Click(int Index);
+  void PopFont_Click();
+  void popSetUcaseMode_Click(int Index);
+  void popUsaSfondo_Click();
+  void popChangeBackground_Click();
+  // The Tools menu's commands (app/mainw/menu_tools.cpp).
+  void PopMidiRecorder_Click();
+  void popInstallCodecSubMenu_Click(int Index);
+  void PopGuida_Click();
+  static bool GuideAvailable();  // a guide address for the interface language is set
+  void popOpenDocuments_Click();
+  void PopAggiornamenti_Click();
+  // The MIDI chord extraction window, loaded afresh when it was closed; not modal.
+  void AutoChordsFromMidi_Click();
+  void popLyrics3_Click();
+  std::unique_ptr<AutoChords> AutoChords1;
+  // The panel of a running MIDI recording, made at the first recording.
+  MidiRecordingCtl* MidiRecordingCtl1 = nullptr;
+
+  // The MIDI output device of the selected channel: 0 the default, n port n - 1
+  // (app/mainw/menu_channels.cpp).
+  void DeviceNo_Click(int Index);
+
+  // The database menu (app/mainw/menu_database.cpp).
+  void popDBGold_Click();
+  // The folder that takes the song files of the companion export; a test replaces it.
+  std::function<std::string()> PickExportFolder;
+
+  // The font dialog, owned by the main window; it gives the start font back when cancelled.
+  // A test replaces it.
+  std::function<StdFont(const StdFont& start)> ChooseKaraokeFont;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void BindWindowSizeCommands();
+  void CheckSize(int index);
+  void BindStateCommands();
+  void BindFileCommands();
+  void BindMonitorCommands();
+  void BindLayoutCommands();
+  void BindKaraokeTextCommands();
+  void BindToolCommands();
+  void BindDatabaseCommands();
+  void BindDeviceCommands();
+  void SetViewChecks(const char* on);
+  void CheckMonitorFontSize(uint8_t size);
+  // "Import into Database" for the loaded song: its name after the colon while it can be
+  // imported; false when there is nothing to import.
+  bool ImportCaption(QString& caption) const;
+  QString ImportAllF10Caption(bool& enabled) const;
+
+  Mainw& main_;
+  std::unique_ptr<MainwOptionsHost> optionsHost_;  // made when the options first open
+};
+
+}  // namespace tb

@@ -1,0 +1,162 @@
+// The channel menus of the mixer: on/off, solo, all on, the channel locks, the voice numbers,
+// the output channel, no-transpose, the MIDI output device and a multitrack track's audio
+// output. They act on the channel (with a multitrack song, the track) the window that pops
+// them up chose (Mainw::SelectedChannel). The detail panel's pages and the sound families
+// come with their panels.
+#include <QAction>
+
+#include <mutex>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_menu_w.h"
+#include "audio/audio_output_names.h"
+#include "audio/audio_song_state.h"
+#include "audio/multitrack.h"
+#include "audio/player_levels.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "midi/channel_mixing.h"
+#include "midi/channel_resets.h"
+#include "midi/note_release.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+void MenuW::ShowAllChannelMutes() {
+  for (int ch = 1; ch <= 16; ++ch) main_.ShowChannelMute(ch, Channels().ChannelState[size_t(ch)].ChannelMute);
+}
+
+namespace {
+
+// A soloed track plays at the base level, the others are silenced; each keeps the level it had.
+void SoloTrackVolumes(uint8_t solo) {
+  const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+  for (uint8_t ch = 1; ch <= 16; ++ch) {
+    MultitrackTrackEntry& t = MultitrackTrack()[size_t(ch - 1)];
+    t.SavedVolume = t.TrackVolume;
+    t.TrackVolume = ch == solo ? Settings().BaseMtkVol : 0;
+    SetAudioPlayerVolume(map.Players[size_t(ch - 1)], t.TrackVolume, -1);
+  }
+}
+
+}  // namespace
+
+void MenuW::PopSolo_Click() {
+  const uint8_t solo = main_.SelectedChannel;
+  if (AudioState().MultitrackLoaded) SoloTrackVolumes(solo);
+  {
+    std::lock_guard lock(EngineMutex());
+    for (uint8_t ch = 1; ch <= 16; ++ch) {
+      ChannelEntry& c = Channels().ChannelState[ch];
+      if (ch == solo) NotesOffChannel(ch);
+      c.ChannelMute = ch != solo;
+    }
+    AllNotesOff();
+  }
+  ShowAllChannelMutes();
+}
+
+void MenuW::popAll_Click() {
+  UnmuteAllChannels();
+  ShowAllChannelMutes();
+}
+
+void MenuW::popLockChann_Click(int Index) {
+  if (Index == 0) {
+    auto& locked = Ui().ChannelLocked[main_.SelectedChannel];
+    locked = !locked;
+  } else {
+    for (int ch = 1; ch <= 16; ++ch) Ui().ChannelLocked[size_t(ch)] = false;
+  }
+  ShowAllChannelMutes();
+}
+
+void MenuW::PopVoiceList_Click() {
+  Item("PopDettagli")->setText(QString::fromStdString(InterfaceTexts().GetOr("channel_details", "Channel details")) +
+                               QStringLiteral(" ") + QString::number(main_.SelectedChannel));
+  Check(Item("popLockChann", 0), Ui().ChannelLocked[main_.SelectedChannel]);
+  Check(Item("PopSuoundBankInfo"), main_.VoiceBankNumbersShown);
+}
+
+void MenuW::PopSuoundBankInfo_Click() {
+  main_.VoiceBankNumbersShown = !main_.VoiceBankNumbersShown;
+  Check(Item("PopSuoundBankInfo"), main_.VoiceBankNumbersShown);
+}
+
+void MenuW::popChOut_Click(int Index) {
+  const uint8_t ch = main_.SelectedChannel;
+  if (ChannelOutMenuMode == kChooseChannel) {
+    if (Index >= 1 && Index <= 16) main_.SelectedChannel = uint8_t(Index);
+    return;
+  }
+  std::lock_guard lock(EngineMutex());
+  Channels().ChannelState[ch].OutputChannel = uint8_t(Index == 0 ? ch : Index);
+}
+
+void MenuW::popNotTranspose_Click() {
+  const uint8_t ch = main_.SelectedChannel;
+  if (ch < 1 || ch > 16) return;
+  if (AudioState().MultitrackLoaded) {
+    bool& keep = MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose;
+    keep = !keep;
+    ApplyAudioTranspose();
+    return;
+  }
+  std::lock_guard lock(EngineMutex());
+  ChannelEntry& c = Channels().ChannelState[ch];
+  c.NoTranspose = !c.NoTranspose;
+  ReleaseChannelNotes(ch);
+}
+
+void MenuW::PopMultiTrackOut_Click() {
+  const ProgramSettings& o = Settings();
+  for (int i = 0; i < 4; ++i) {
+    QString caption = QStringLiteral("Audio out device : %1 ").arg(i + 1) +
+                      QString::fromStdString(AudioOutputNames()[size_t(i + 1)]);
+    const int first = o.Asout[size_t(i + 1)];
+    if (o.AsioDriver) caption += QStringLiteral("(%1-%2)").arg(first + 1).arg(first + 2);
+    Item("PopMultiTrackDevice", i)->setText(caption);
+  }
+}
+
+void MenuW::PopMultiTrackDevice_Click(int Index) {
+  const uint8_t track = main_.SelectedChannel;
+  if (track < 1 || track > 16 || Index < 0 || Index > 3) return;
+  MultitrackTrack()[size_t(track - 1)].TrackOutput = uint8_t(Index);
+  ApplyTrackOutputs(false);
+}
+
+void MenuW::BindChannelCommands() {
+  OnOpen("PopVoiceList", [this] { PopVoiceList_Click(); });
+  OnOpen("PopVoiceListShort", [this] {
+    const uint8_t ch = main_.SelectedChannel;
+    Check(Item("popNotTranspose"), AudioState().MultitrackLoaded ? MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose
+                                                                 : Channels().ChannelState[ch].NoTranspose);
+  });
+  OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
+  OnClick("PopMultiTrackDevice", [this](int i) { PopMultiTrackDevice_Click(i); });
+  OnClick("PopOnOff", [this](int) { main_.PCNG_Click(main_.SelectedChannel); });
+  for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { PopSolo_Click(); });
+  for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { popAll_Click(); });
+  OnClick("popLockChann", [this](int i) { popLockChann_Click(i); });
+  OnClick("PopSuoundBankInfo", [this](int) { PopSuoundBankInfo_Click(); });
+  OnClick("popChOut", [this](int i) { popChOut_Click(i); });
+  OnClick("popNotTranspose", [this](int) { popNotTranspose_Click(); });
+}
+
+void BrowseW::DeviceNo_Click(int Index) {
+  const uint8_t ch = main_.SelectedChannel;
+  std::lock_guard lock(EngineMutex());
+  ReleaseChannelNotes(ch);
+  Channels().ChannelState[ch].OutputPort =
+      uint8_t(Index == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : Index - 1);
+}
+
+void BrowseW::BindDeviceCommands() {
+  OnClick("Defaultdevice", [this](int) { DeviceNo_Click(0); });
+  OnClick("DeviceNo", [this](int i) { DeviceNo_Click(i); });
+}
+
+}  // namespace tb

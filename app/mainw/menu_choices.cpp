@@ -1,0 +1,77 @@
+// The small choice menus of the second menu holder: most only record the item chosen.
+#include <QAction>
+
+#include <string>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_menu_w.h"
+#include "core/named_paths.h"
+#include "core/text_helpers.h"
+#include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+
+MenuChoiceState& MenuChoices() {
+  static MenuChoiceState state;
+  return state;
+}
+
+std::string FixedFavoriteFolder(int index) {
+  const NamedPaths& p = Paths();
+  switch (index) {
+    case 0: return os::DesktopFolder();
+    case 1: return p.DocumentsPath;
+    case 2: return p.ExportedSongsPath;
+    case 3: return p.DocumentsPath + "/TamboroPro/HISTORY";
+    case 4: return p.UserFolderPath;
+    case 5: return p.DocumentsPath + "/TamboroPro";
+    case 6: return "/media";  // where the desktop mounts disks and USB sticks
+    default: return {};
+  }
+}
+
+void MenuW::BindChoiceCommands() {
+  OnClick("popFlexItem", [this](int i) { popFlexItem_Click(i); });
+  OnClick("popContestItem", [this](int i) { popContestItem_Click(i); });
+  OnClick("popJumpTo", [this](int i) { popJumpTo_Click(i); });
+  OnClick("popFavorite", [this](int i) { popFavorite_Click(i); });
+  OnClick("popFavoriteFixed", [this](int i) { popFavoriteFixed_Click(i); });
+  OnClick("popFavoritesF10", [this](int i) { popFavoritesF10_Click(i); });
+  OnClick("popAutoScrollSpeed", [this](int i) { popAutoScrollSpeed_Click(i); });
+  OnClick("PopYouTube", [this](int i) { PopYouTube_Click(i); });
+}
+
+void MenuW::popFlexItem_Click(int Index) { MenuChoices().PopupMenuChoice = Index; }
+
+void MenuW::popContestItem_Click(int Index) { MenuChoices().PopupMenuChoice = Index; }
+
+void MenuW::popJumpTo_Click(int Index) { MenuChoices().MarkerMenuChoice = uint8_t(Index); }
+
+// A favourite's caption is "F<n> |<path>": the path is what follows the first "|".
+void MenuW::popFavorite_Click(int Index) {
+  MenuChoices().FavoriteFolder = TextAfter(Item("popFavorite", Index)->text().toStdString(), "|");
+  MenuChoices().FavoriteFolderIndex = Index;
+}
+
+void MenuW::popFavoriteFixed_Click(int Index) { MenuChoices().FavoriteFolder = FixedFavoriteFolder(Index); }
+
+void MenuW::popFavoritesF10_Click(int Index) {
+  MenuChoices().FavoriteF10List = TextAfter(Item("popFavoritesF10", Index)->text().toStdString(), "|");
+  MenuChoices().FavoriteF10ListIndex = Index;
+}
+
+void MenuW::popAutoScrollSpeed_Click(int Index) {
+  ProgramSettings& o = Settings();
+  o.scrllTxt = uint8_t(Index);
+  o.SettingsChanged = true;
+  if (Index != 0) emit songs::Events().AutoScrollTimerEnabled();
+  else emit songs::Events().AutoScrollTimerDisabled();
+}
+
+void MenuW::PopYouTube_Click(int Index) {
+  if (Index == 1) main_.OpenSongList(45);
+}
+
+}  // namespace tb

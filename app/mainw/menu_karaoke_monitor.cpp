@@ -1,0 +1,79 @@
+// The menu items that open and close the audience window and pick its display
+// mode.
+#include <QLabel>
+#include <QPointer>
+
+#include "karaoke/view/clone_monitor.h"
+#include "karaoke/view/form_animated_kar.h"
+#include "karaoke/view/form_scrolling_kar.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "karaoke/view/subtitles_panel.h"
+#include "core/numbered_kinds.h"
+#include "midi/midi_events.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+namespace {
+
+// The clone window exists from its menu item until it closes.
+QPointer<CloneMonitor> cloneWindow;
+
+void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
+  const auto tick = [&menus](bool on) {
+    for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) MenuHolder::Check(menus.Item(item), on);
+  };
+  if (cloneWindow) {
+    cloneWindow->close();
+    return;
+  }
+  cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
+                                  [&main] { return static_cast<QWidget*>(main.KarMonitorWindow.get()); },
+                                  [&main] {
+                                    if (main.isVisible()) main.Picture1->setFocus();
+                                  },
+                                  [tick] { tick(false); }});
+  cloneWindow->setAttribute(Qt::WA_DeleteOnClose);
+  cloneWindow->show();
+  tick(true);
+}
+
+}  // namespace
+
+void BrowseW::BindMonitorCommands() {
+  for (const char* item : {"KaraMon", "PopKarMon", "KarMon2"}) {
+    OnClick(item, [this](int) { KaraMon_Click(); });
+  }
+  // The subtitles panel floats on the main window from the start, hidden until
+  // asked for.
+  main_.ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] {
+                                                        if (main_.isVisible()) main_.Picture1->setFocus();
+                                                      },
+                                                      [this] { main_.ToggleKarMonitor(); }});
+  for (const char* item : {"popSubtitle", "popKarSubtitles"}) {
+    OnClick(item, [this](int) { main_.ctrSottotitoli1->popSubtitle_Click(); });
+  }
+  const std::pair<const char*, uint8_t> modes[] = {{"Txt1k", kMonitorScrollingMode},
+                                                   {"Txt2k", kMonitorClassicMode},
+                                                   {"Txt3k", kMonitorFourLinesMode},
+                                                   {"Txt4k", kMonitorMusicStandMode},
+                                                   {"Txt5k", kMonitorZoomMode},
+                                                   {"Txt6k", kMonitorNoKaraokeMode},
+                                                   {"Txt7k", kMonitorLineByLineMode}};
+  for (const auto& [item, mode] : modes) {
+    OnClick(item, [this, mode = mode](int) { MonitorMode_Click(mode); });
+  }
+  for (const char* item : {"PopCloneMonitor", "PopCloneMonitorScrn"}) {
+    OnClick(item, [this](int) { ToggleCloneMonitor(main_, *this); });
+  }
+  OnClick("popAnimatedKar", [this](int index) {
+    if (index == 0) {
+      FormAnimatedKar(&main_).exec();
+    } else {
+      FormScrollingKar(&main_).exec();
+    }
+  });
+}
+
+}  // namespace tb

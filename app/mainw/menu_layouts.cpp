@@ -1,0 +1,101 @@
+// The views of the main window and the commands that show or hide its panels and the
+// program's other windows. The edit, explorer, visual mixer and catalogue views need panels
+// that the main window does not hold yet: their items stay greyed.
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+
+#include "karaoke/view/karaoke_monitor.h"
+#include "karaoke/view/chords_transpositor.h"
+#include "app/mainw/mainw.h"
+#include "karaoke/view/chord_bar.h"
+#include "app/mainw/menu_browse_w.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/scrolling_karaoke.h"
+#include "midi/play_stop.h"
+#include "platform/scene/lyric_view.h"
+#include "settings/program_settings.h"
+#include "songs/playback_state.h"
+
+namespace tb {
+namespace {
+
+QString Tx(const char* slot, const char* english) {
+  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
+}
+
+constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopExplorer",
+                                      "popCatalogue",       "popVisDJ",    "popVisualMixer"};
+
+}  // namespace
+
+void BrowseW::SetViewChecks(const char* on) {
+  for (const char* item : kViewItems) Check(Item(item), std::string_view(item) == on);
+}
+
+void BrowseW::PopPerformanceView_Click() {
+  SetViewChecks("PopPerformanceView");
+  main_.ShowNotification(Tx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
+  const int scaleHeight = main_.height();
+  main_.ImageCDG->resize(main_.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
+  DxView1().Resize(main_.width(), scaleHeight);
+  main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
+  Ui().EditViewShown = false;
+  Ui().MediaExplorerIsView = false;
+  if (main_.Picture1->isVisible()) main_.Picture1->setFocus();
+  ResetKaraokeScreen();
+  LayoutKaraokeLines(9);
+  main_.Move_barraAccordi();
+  ArrangeKaraokeArea(false);
+}
+
+void BrowseW::popKaraokeMode_Click(int Index) {
+  if (IsAudioPlaying() &&
+      DialogBox().QueryEx(&main_, "Are you sure you want to continue processing? \r\n This song will be stopped",
+                          "Warning!", DialogBox().YesNo(), 1, false) != 1) {
+    return;
+  }
+  StopSong();
+  Ui().SongbookMode = Index == 1;
+  Check(Item("popKaraokeMode", 1), Ui().SongbookMode);
+  Check(Item("popKaraokeMode", 0), !Ui().SongbookMode);
+}
+
+void BrowseW::KaraMon_Click() {
+  main_.ToggleKarMonitor();
+  const bool shown = main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible();
+  Check(Item("KaraMon"), shown);
+  Check(Item("KarMon2"), shown);
+}
+
+// The grid's visibility is what the chord bar's placement shows, so the toggle keeps it there.
+void BrowseW::PopChdBar_Click() {
+  Settings().Mel_mode2 = !main_.ChordFlex->isVisible();
+  main_.Move_barraAccordi();
+}
+
+void BrowseW::PopChdBarMon_Click() {
+  Settings().Mel_mode3 = !Settings().Mel_mode3;
+  if (main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible()) main_.KarMonitorWindow->Form_Resize();
+}
+
+void BrowseW::BindLayoutCommands() {
+  OnClick("PopPerformanceView", [this](int) { PopPerformanceView_Click(); });
+  OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
+  OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });
+  OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
+  OnClick("PopMDBar", [this](int) { main_.CycleMelodyBarMode(); });
+  OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
+  for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
+    OnClick(item, [this](int) { main_.ChordsTranspositor1->show(); });
+  }
+  for (const char* item : {"PopMasterTone", "PopVisMasterTone"}) {
+    OnClick(item, [this](int) { main_.ExtendedIntf_Show(); });
+  }
+}
+
+}  // namespace tb

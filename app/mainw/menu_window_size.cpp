@@ -1,0 +1,117 @@
+// The main window's three sizes, minimising, and hiding or showing its two bars.
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "core/shell_state.h"
+#include "controls/window_helpers.h"
+#include "settings/interface_pictures.h"
+#include "settings/program_settings.h"
+#include "songs/document_songs.h"
+
+namespace tb {
+namespace {
+
+void ShowPicture(QLabel* label, const QImage& picture) { label->setPixmap(QPixmap::fromImage(picture)); }
+
+}  // namespace
+
+void BrowseW::CheckSize(int index) {
+  for (int i = 0; i < 3; ++i) Check(Item("PopDimW", i), i == index);
+}
+
+void BrowseW::PopDim600_Click() {
+  main_.setWindowFlag(Qt::FramelessWindowHint, false);
+  main_.setWindowState(Qt::WindowNoState);
+  main_.resize(1024, 600);
+  main_.show();
+  main_.Form_Resize();
+  CheckSize(0);
+  Settings().WindowMode = 1;
+  ShowPicture(main_.LabelMaximize, Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
+  SetMainBackground(false);
+  Settings().SettingsChanged = true;
+}
+
+void BrowseW::PopDimMax_Click() {
+  main_.setWindowFlag(Qt::FramelessWindowHint, true);
+  main_.setWindowState(Qt::WindowMaximized);
+  ShowPicture(main_.LabelMaximize, InterfacePictures().windowed);
+  main_.show();
+  main_.Form_Resize();
+  CheckSize(1);
+  Settings().WindowMode = 0;
+  Shell().FullScreenMode = true;
+  SetMainBackground(false);
+  Settings().SettingsChanged = true;
+}
+
+void BrowseW::PopDimWin_Click() {
+  const QRect work = main_.screen()->availableGeometry();
+  main_.setWindowFlag(Qt::FramelessWindowHint, false);
+  main_.setWindowState(Qt::WindowNoState);
+  // The screen's corner, not the work area's.
+  main_.setGeometry(0, 0, work.width(), work.height());
+  main_.show();
+  main_.Form_Resize();
+  CheckSize(2);
+  Settings().WindowMode = 2;
+  Shell().FullScreenMode = false;
+  SetMainBackground(false);
+  Settings().SettingsChanged = true;
+}
+
+void BrowseW::PopDimW_Click(int Index) {
+  switch (Index) {
+    case 0: PopDim600_Click(); break;
+    case 1: PopDimMax_Click(); break;
+    case 2: PopDimWin_Click(); break;
+    case 3: main_.showMinimized(); break;
+    default: break;
+  }
+}
+
+void BrowseW::PopNormalFull_Click() {
+  if (!BarsHidden) {
+    BarsHidden = true;
+    main_.FrameStatus->hide();
+    main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
+    main_.Frame2ndTrack->hide();
+  } else {
+    BarsHidden = false;
+    if (main_.FrameStatus->isHidden()) main_.FrameStatus->show();
+    main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
+  }
+}
+
+void BrowseW::LabelMaximize_Click() {
+  if (Settings().WindowMode != 1) PopDim600_Click();
+  else if (Shell().FullScreenMode) PopDimMax_Click();
+  else PopDimWin_Click();
+}
+
+bool BrowseW::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == main_.LabelMaximize && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    LabelMaximize_Click();
+    return true;
+  }
+  return MenuHolder::eventFilter(watched, e);
+}
+
+void BrowseW::BindWindowSizeCommands() {
+  OnClick("PopDimW", [this](int i) { PopDimW_Click(i); });
+  OnClick("PopRiduciAIcona", [this](int) { PopDimW_Click(3); });
+  OnClick("PopNormalFull", [this](int) { PopNormalFull_Click(); });
+  // The size switch of the status bar and the bar toggles of the window run these commands.
+  main_.LabelMaximize->setEnabled(true);
+  main_.LabelMaximize->installEventFilter(this);
+  SetMainBarsToggle([this] { PopNormalFull_Click(); });
+}
+
+}  // namespace tb

@@ -1,0 +1,1494 @@
+// The menu bar, the two menu holders, their captions by language, the state the menus show as
+// they open and the commands the program's windows serve.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QScreen>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/mainw/mainw_test_support.h"
+#include "karaoke/view/auto_chords.h"
+#include "songdb/view/database_export_dialog.h"
+#include "app/mainw/menu_api_popup.h"
+#include "core/shell_state.h"
+#include "controls/window_helpers.h"
+#include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_help_demo.h"
+#include "audio/audio_file_length.h"
+#include "app/mainw/menu_list_time.h"
+#include "app/mainw/menu_menu_w.h"
+#include "karaoke/view/mp3_chords_ai.h"
+#include "audio/audio_output_names.h"
+#include "audio/audio_song_state.h"
+#include "audio/audio_test_fakes.h"
+#include "audio/multitrack.h"
+#include "cmake/reference_image.h"
+#include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
+#include "core/test_support.h"
+#include "core/ui_state.h"
+#include "core/waiting_view.h"
+#include "midi/song_model.h"
+#include "midi/channel_resets.h"
+#include "options/options_window.h"
+#include "platform/net/local_test_server.h"
+#include "platform/os/special_folders.h"
+#include "platform/os/test_support.h"
+#include "settings/companion_files.h"
+#include "songdb/database_path.h"
+#include "songdb/song_state.h"
+#include "songdb/grid_report.h"
+#include "songdb/song_tables.h"
+#include "songs/booking_list.h"
+#include "songs/key_level_commands.h"
+#include "songs/set_list_names.h"
+#include "songs/song_grid.h"
+#include "songs/songs_events.h"
+#include "core/named_paths.h"
+#include "core/file_dialogs.h"
+#include "midi/midi_recorder.h"
+#include "midi/output_router.h"
+#include "midi/view/midi_recording_ctl.h"
+#include "platform/dao/database.h"
+#include "karaoke/lyric_model.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/play_stop.h"
+#include "midi/playback_clock.h"
+#include "settings/interface_pictures.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "karaoke/view/chord_bar.h"
+#include "karaoke/view/chords_transpositor.h"
+#include "texts/language_file.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+using testing::ChosenFileDialog;
+
+class MenusTest : public testing::MainWindowTest {
+ protected:
+  MenusTest() {
+    SongLists().reset();
+    FilesGrid().reset();
+    Booking().reset();
+    Companion().reset();
+    CurrentSongSlot() = SongEntry{};
+    AudioState().MultitrackLoaded = false;
+    SetFixedSongListNames();
+    LanguageCode() = "EN";
+    // Menus run here without a modal loop: the opening handler runs, the choice is made by
+    // the test afterwards.
+    MenuHolder::SetMenuRunner([this](QMenu& menu, const QPoint& at) {
+      emit menu.aboutToShow();
+      shown.push_back(menu.objectName().toStdString());
+      shownAt.push_back(at);
+    });
+  }
+  ~MenusTest() override {
+    MenuHolder::SetMenuRunner(nullptr);
+    SongLists().reset();
+    FilesGrid().reset();
+    Booking().reset();
+    Companion().reset();
+    CurrentSongSlot() = SongEntry{};
+    LanguageCode().clear();
+  }
+
+  void LoadTexts(const char* code) {
+    ASSERT_TRUE(WriteLanguageFileToTable(std::string(TB_SOURCE_DIR) + "/res/lang/en.lang"));
+    if (std::string(code) != "en") {
+      ASSERT_TRUE(WriteLanguageFileToTable(std::string(TB_SOURCE_DIR) + "/res/lang/" + code + ".lang"));
+    }
+  }
+
+  static QString Text(MenuHolder& h, const char* name, int index = -1) { return h.Item(name, index)->text(); }
+  static bool Checked(MenuHolder& h, const char* name, int index = -1) { return h.Item(name, index)->isChecked(); }
+  static bool Enabled(MenuHolder& h, const char* name, int index = -1) { return h.Item(name, index)->isEnabled(); }
+
+  std::vector<std::string> shown;
+  std::vector<QPoint> shownAt;
+};
+
+TEST_F(MenusTest, EveryBarItemOpensItsMenuJustUnderTheBar) {
+  Mainw& m = Open(1024, 600);
+  struct Case {
+    QAction* item;
+    const char* menu;
+  };
+  for (const Case& c : {Case{m.mnuFile, "popFile"}, Case{m.mnuView, "PopVisualizzazione"},
+                        Case{m.mnuTools, "PopStrumenti"}, Case{m.mnuDatabase, "OpenDB"},
+                        Case{m.mnuExtra, "popExtra"}, Case{m.mnuDemoSong, "popDemoSongs"}}) {
+    shown.clear();
+    shownAt.clear();
+    c.item->trigger();
+    ASSERT_EQ(shown, std::vector<std::string>{c.menu});
+    EXPECT_EQ(shownAt[0].y(), m.mapToGlobal(QPoint(0, m.MenuBar->geometry().bottom() + 1)).y()) << c.menu;
+  }
+  EXPECT_FALSE(m.mnuRemoteAssTop->isEnabled());
+  m.mnuMessage->trigger();
+  EXPECT_TRUE(m.FrameNotifications->isVisible());
+  // A right click on the window's background pops up its menu where the mouse is.
+  shown.clear();
+  shownAt.clear();
+  emit m.MainMenuRequested(m.mapToGlobal(QPoint(300, 200)));
+  ASSERT_EQ(shown, std::vector<std::string>{"popMen"});
+  EXPECT_EQ(shownAt[0], m.mapToGlobal(QPoint(300, 200)));
+  // A right click on the song grid pops up the song-list menu with the cell's title.
+  FileEntry e;
+  e.Title = "Volare";
+  SongLists().GridEntries.Set(0, 0, e);
+  shown.clear();
+  m.FrameList->show();
+  QTest::mouseClick(m.MSfilesgrid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  ASSERT_EQ(shown, std::vector<std::string>{"popOnList"});
+  EXPECT_EQ(m.Menus().Item("Prenota")->text(), "Book a Song:Volare");
+}
+
+TEST_F(MenusTest, EveryMenuOpensOffscreenInEveryPlayState) {
+  Mainw& m = Open(1024, 600);
+  MenuHolder::SetMenuRunner(nullptr);
+  struct State {
+    SongKind kind;
+    const char* file;
+    bool multitrack;
+    const char* import;  // the right-click menu's import item
+    const char* saving;  // the Tools menu's saving item
+  };
+  m.LabelTitle->setText("Day in the multitrack studio, take two");
+  for (const State& s :
+       {State{kNoSong, "", false, "Import into Database", "Saving Songs"},
+        State{kMidiSong, "/songs/Night.mid", false, "Import into Database :Night", "Saving Songs"},
+        State{kAudioSong, "/songs/Day.mp3", true, "Import into Database :Day in the multitrack st...",
+              "Create or edit TMT file (Audio-Multitrack)"}}) {
+    Song().SongKind = s.kind;
+    CurrentSongSlot().File = s.file;
+    AudioState().MultitrackLoaded = s.multitrack;
+    for (const char* name : {"popMen", "popFile", "PopStrumenti", "PopSngList", "popDB", "OpenDB", "PopDataImport",
+                             "popDeviceAllow", "popDevice", "PopSuoni", "PopVisualizzazione", "DBMenu"}) {
+      QMenu* menu = m.Browse().Menu(name);
+      menu->popup(m.mapToGlobal(QPoint(10, 30)));
+      EXPECT_TRUE(menu->isVisible()) << name;
+      menu->hide();
+    }
+    EXPECT_EQ(Text(m.Browse(), "popImportPerf"), s.import);
+    EXPECT_EQ(Text(m.Browse(), "SalvataggioFisicoSong"), s.saving);
+    for (const char* name : {"popTxtAutoScrolling", "popYoutubeMenu", "popFavoritesMenuF10", "popFlexMenu",
+                             "popContestMenu", "popOnList", "PopMultiTrackOut", "PopVoiceList", "PopVoiceListShort",
+                             "PopMidiChOut", "popExtra", "popLocStruttura", "PopReport", "popDemoSongs",
+                             "popFavoriteMenu"}) {
+      QMenu* menu = m.Menus().Menu(name);
+      menu->popup(m.mapToGlobal(QPoint(10, 30)));
+      EXPECT_TRUE(menu->isVisible()) << name;
+      menu->hide();
+    }
+  }
+  Song().SongKind = kNoSong;
+}
+
+TEST_F(MenusTest, CaptionsFollowTheLanguageOfTheLoad) {
+  struct Case {
+    bool browse;
+    const char* name;
+    int index;
+    const char* english;
+    const char* italian;
+  };
+  const Case cases[] = {
+      {true, "PopOpzioni", -1, "Options", "Opzioni"},
+      {true, "Close", -1, "Close", "Chiudi"},
+      {true, "popListClose", -1, "Close", "Chiudi"},
+      {true, "PopFileFuncEx", 0, "Stop at the end of each song (performance)",
+       "Stop alla fine di ogni brano (performance)"},
+      {true, "popZazozPryMode", 0, "Priority karaoke meta events ", "Priorità karaoke meta eventi"},
+      {true, "popMenF11", 2, "Clear FolderList F11", "Svuota FolderList  F11"},
+      {true, "FileLoadF10", -1, "Load List F10", "Carica Lista F10"},
+      {true, "Txt1", -1, "Tamboro Classic", "Tamboro Classic"},
+      {true, "PopPerformanceView", -1, "Performance    [Ctrl + Alt + P]", "Performance    [Ctrl + Alt + P]"},
+      {true, "popDBGold", -1, "Create Tamboro Gold iOS Database ", nullptr},
+      {true, "PopfontSize", 0, "Enlarge Font", "Ingrandisci Carattere"},
+      {true, "popUsaSfondo", -1, "Use background image (Main screen)", "Usa immagine di sfondo (Schermo principale)"},
+      {true, "popSetUcaseMode", 1, "Show in UPPERCASE", "Mostra in MAIUSCOLO"},
+      {true, "PopChdBarMon", -1, "Chord Bar in the karaoke monitor [Shift + C]",
+       "Barra Accordi nel monitor karaoke [Shift + C]"},
+      {true, "PopMidiRecorder", -1, "MIDI Recorder", "Registratore MIDI"},
+      {true, "popRepairDb", -1, "Repair Database", "Ripara Database"},
+      {true, "popDBm", 5, "Back Up of the database", "Back Up del database"},
+      {true, "popKaraokeMode", 1, "Mode songbook", "Mode songbook"},
+      {false, "popLockChann", 0, "Channel blocked", "Canale bloccato"},
+      {false, "popShortCuts", -1, "Keyboard shortcuts", "Scorciatoie da tastiera"},
+      {false, "popHelp", -1, "Guide && Video tutorial", "Guida && Video tutorial"},
+      {false, "popScreenSharing", -1, "Screen Sharing", "Condivisione Schermo"},
+  };
+  for (const char* code : {"en", "it"}) {
+    LoadTexts(code);
+    LanguageCode() = code == std::string("en") ? "EN" : "IT";
+    Mainw& m = Open(1024, 600);
+    const bool it = code == std::string("it");
+    for (const Case& c : cases) {
+      MenuHolder& h = c.browse ? static_cast<MenuHolder&>(m.Browse()) : static_cast<MenuHolder&>(m.Menus());
+      const char* want = it ? c.italian : c.english;
+      if (want) {
+        EXPECT_EQ(Text(h, c.name, c.index), QString::fromUtf8(want)) << code << " " << c.name;
+      }
+    }
+    EXPECT_EQ(m.mnuTools->text(), it ? "Strumenti" : "Tools");
+    EXPECT_EQ(m.mnuView->text(), it ? QString::fromUtf8("Modalità di visualizzazione") : "View mode");
+    // The catalogue items are not offered in English.
+    EXPECT_EQ(m.Browse().Item("popCatalogue")->isVisible(), it);
+    EXPECT_EQ(m.Menus().Item("popMoreBasiOnline")->isVisible(), it);
+    w.reset();
+  }
+}
+
+TEST_F(MenusTest, ALanguageChosenLaterWaitsForTheNextStart) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  m.Menus();
+  LoadTexts("it");
+  EXPECT_EQ(Text(m.Browse(), "PopOpzioni"), "Options");
+  EXPECT_EQ(Text(m.Menus(), "popShortCuts"), "Keyboard shortcuts");
+}
+
+TEST_F(MenusTest, TheRightClickMenuShowsTheLoadedSong) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.popMen_Click();
+  EXPECT_EQ(Text(b, "popImportPerf"), "Import into Database");
+  CurrentSongSlot().File = "/songs/My Song.mid";
+  CurrentSongSlot().Id = 0;
+  b.popMen_Click();
+  EXPECT_EQ(Text(b, "popImportPerf"), "Import into Database :My Song");
+  CurrentSongSlot().Id = 12;
+  b.popMen_Click();
+  EXPECT_EQ(Text(b, "popImportPerf"), "Import into Database");
+
+  Settings().ModalitaKaraoke = 9;
+  Settings().KaraokeMonitorMode = 0;
+  Settings().ulcaseKar = 2;
+  b.popMen_Click();
+  for (const char* item : {"Txt1", "Txt2", "Txt3", "Txt4", "txt6", "Txt5", "Txt7", "Txt8", "Txt9"}) {
+    EXPECT_FALSE(Checked(b, item)) << item;
+  }
+  EXPECT_TRUE(Checked(b, "Txt10"));
+  for (const char* item : {"Txt1k", "Txt2k", "Txt3k", "Txt4k", "Txt5k", "Txt6k", "Txt7k"}) {
+    EXPECT_FALSE(Checked(b, item)) << item;
+  }
+  EXPECT_TRUE(Checked(b, "popSetUcaseMode", 2));
+  EXPECT_FALSE(Checked(b, "popSetUcaseMode", 0));
+  // A command whose window the program lacks stays greyed whatever the song.
+  Song().SongKind = kMidiSong;
+  b.popMen_Click();
+  EXPECT_FALSE(Enabled(b, "PopExpSongBook"));
+  Song().SongKind = kNoSong;
+}
+
+TEST_F(MenusTest, PlayModeOptionsToggleAndShowTheirState) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  ProgramSettings& o = Settings();
+  o.AutoNext = true;
+  o.Autostart = 1;
+  o.SettingsChanged = false;
+  b.PopFile_Click();
+  EXPECT_FALSE(Checked(b, "PopFileFuncEx", 0));
+  EXPECT_FALSE(Checked(b, "PopFileFuncEx", 3));
+  b.Item("PopFileFuncEx", 0)->trigger();
+  EXPECT_FALSE(o.AutoNext);
+  EXPECT_TRUE(Checked(b, "PopFileFuncEx", 0));
+  EXPECT_TRUE(o.SettingsChanged);
+  b.Item("PopFileFuncEx", 3)->trigger();
+  EXPECT_EQ(o.Autostart, 0);
+  EXPECT_TRUE(Checked(b, "PopFileFuncEx", 3));
+  for (int i : {1, 2}) {
+    b.Item("PopFileFuncEx", i)->trigger();
+    b.Item("PopFileFuncEx", i)->trigger();
+  }
+  EXPECT_FALSE(o.StopAllaFine);
+  EXPECT_FALSE(o.NextRNDM);
+  b.Item("PopFileFuncEx", 1)->trigger();
+  EXPECT_TRUE(o.StopAllaFine);
+  EXPECT_TRUE(Checked(b, "PopFileFuncEx", 1));
+
+  o.MLIVEPRY = 2;
+  emit b.Menu("popZazozPry(0)")->aboutToShow();
+  EXPECT_FALSE(Checked(b, "popZazozPryMode", 0));
+  EXPECT_FALSE(Checked(b, "popZazozPryMode", 1));
+  EXPECT_TRUE(Checked(b, "popZazozPryMode", 2));
+  o.MLIVEPRY = 3;
+  emit b.Menu("popZazozPry(0)")->aboutToShow();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Checked(b, "popZazozPryMode", i));
+  b.Item("popZazozPryMode", 1)->trigger();
+  b.Item("popSyltPryMode", 1)->trigger();
+  EXPECT_EQ(o.MLIVEPRY, 1);
+  EXPECT_EQ(o.syltPry, 1);
+  emit b.Menu("popZazozPry(1)")->aboutToShow();
+  EXPECT_TRUE(Checked(b, "popSyltPryMode", 1));
+  EXPECT_FALSE(Checked(b, "popSyltPryMode", 0));
+
+  // The automatic lock reaches its file at once.
+  b.Item("popAutoLockK")->trigger();
+  EXPECT_TRUE(Companion().AutomaticLock);
+  EXPECT_TRUE(Checked(b, "popAutoLockK"));
+  EXPECT_TRUE(std::filesystem::exists(OtherLocksPath()));
+}
+
+TEST_F(MenusTest, ImportItemsCountTheBookingList) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.PopFile_Click();
+  EXPECT_EQ(Text(b, "popImportAllF10"), "Import into Database All F10");
+  EXPECT_FALSE(Enabled(b, "popImportAllF10"));
+  Booking().F10Count = 12;
+  b.PopFile_Click();
+  EXPECT_EQ(Text(b, "popImportAllF10"), "Import into Database All F10 : 12 Files");
+  emit m.Menus().Menu("popOnList")->aboutToShow();
+  EXPECT_EQ(Text(m.Menus(), "popImportAllF10"), "Import into Database All F10 : 12 Files");
+
+  b.PopStrumenti_Click();
+  EXPECT_EQ(Text(b, "SalvataggioFisicoSong"), "Saving Songs");
+  AudioState().MultitrackLoaded = true;
+  b.PopStrumenti_Click();
+  EXPECT_EQ(Text(b, "SalvataggioFisicoSong"), "Create or edit TMT file (Audio-Multitrack)");
+  AudioState().MultitrackLoaded = false;
+}
+
+TEST_F(MenusTest, ViewMenuChecksFollowThePanels) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Ui().DjPanelShown = true;
+  Ui().NotepadWidth = 120;
+  Settings().scroen = true;
+  m.mnuView->trigger();
+  EXPECT_TRUE(Checked(b, "popWdjCtrl"));
+  EXPECT_TRUE(Checked(b, "popNotePad"));
+  EXPECT_TRUE(Checked(b, "popSubtitle"));
+  EXPECT_FALSE(Checked(b, "popVudurUziduzu"));
+  Ui().DjPanelShown = false;
+  m.mnuView->trigger();
+  EXPECT_FALSE(Checked(b, "popWdjCtrl"));
+  EXPECT_TRUE(Checked(b, "PopPerformanceView"));
+}
+
+TEST_F(MenusTest, SongListItemsOpenTheirLists) {
+  Mainw& m = Open(1024, 600);
+  std::filesystem::create_directories(program.Path("demosongs"));
+  std::ofstream(program.Path("demosongs/Alpha.mid")) << "x";
+  BrowseW& b = m.Browse();
+  b.Item("PopOpSonglistTemp", 10)->trigger();
+  EXPECT_EQ(SongLists().CurrentSlot, 10);
+  m.Menus().Item("popSongDemo")->trigger();
+  EXPECT_EQ(SongLists().CurrentSlot, 44);
+  EXPECT_TRUE(m.FrameList->isVisible());
+  b.Item("popListClose")->trigger();
+  EXPECT_FALSE(m.FrameList->isVisible());
+  // The numbered items carry the lists' names and keys; list 20 is Shift + F10.
+  EXPECT_EQ(Text(b, "PopOpSonglistS", 10), QString::fromStdString(SongLists().SongListNames[20]) + " - F10");
+  EXPECT_EQ(Text(b, "PopOpSonglist", 9), QString::fromStdString(SongLists().SongListNames[9]) + " - F9");
+  EXPECT_FALSE(b.Has("PopOpSonglist", 10));
+}
+
+TEST_F(MenusTest, ChoiceMenusRecordTheItemChosen) {
+  Mainw& m = Open(1024, 600);
+  MenuW& w = m.Menus();
+  MenuChoices().reset();
+  EXPECT_EQ(MenuChoices().MarkerMenuChoice, 100);  // a menu closed without a choice
+  w.Item("popJumpTo", 7)->trigger();
+  EXPECT_EQ(MenuChoices().MarkerMenuChoice, 7);
+  w.Item("popContestItem", 3)->trigger();
+  EXPECT_EQ(MenuChoices().PopupMenuChoice, 3);
+  w.Item("popFlexItem", 0)->trigger();
+  EXPECT_EQ(MenuChoices().PopupMenuChoice, 0);
+
+  w.AddFamilyMember("popFavorite", 1, "F1 |/home/me/Songs | live")->trigger();
+  EXPECT_EQ(MenuChoices().FavoriteFolder, "/home/me/Songs | live");
+  EXPECT_EQ(MenuChoices().FavoriteFolderIndex, 1);
+  w.Item("popFavorite", 0)->trigger();  // a caption without "|" is the path itself
+  EXPECT_EQ(MenuChoices().FavoriteFolder, "/");
+  w.Item("popFavoriteFixed", 2)->trigger();
+  EXPECT_EQ(MenuChoices().FavoriteFolder, Paths().ExportedSongsPath);
+  EXPECT_EQ(MenuChoices().FavoriteFolderIndex, 0);  // a fixed item keeps the index
+  w.AddFamilyMember("popFavoritesF10", 1, "F1 |/lists/party.txt")->trigger();
+  EXPECT_EQ(MenuChoices().FavoriteF10List, "/lists/party.txt");
+  EXPECT_EQ(MenuChoices().FavoriteF10ListIndex, 1);
+}
+
+TEST_F(MenusTest, ScrollingSpeedIsStoredAndStartsOrStopsTheStandScrolling) {
+  Mainw& m = Open(1024, 600);
+  int enabled = 0, disabled = 0;
+  QObject context;
+  QObject::connect(&songs::Events(), &songs::SongsEvents::AutoScrollTimerEnabled, &context, [&] { ++enabled; });
+  QObject::connect(&songs::Events(), &songs::SongsEvents::AutoScrollTimerDisabled, &context, [&] { ++disabled; });
+  Settings().SettingsChanged = false;
+  m.Menus().Item("popAutoScrollSpeed", 3)->trigger();
+  EXPECT_EQ(Settings().scrllTxt, 3);
+  EXPECT_EQ(enabled, 1);
+  m.Menus().Item("popAutoScrollSpeed", 0)->trigger();
+  EXPECT_EQ(Settings().scrllTxt, 0);
+  EXPECT_EQ(disabled, 1);
+  EXPECT_EQ(enabled, 1);
+  EXPECT_TRUE(Settings().SettingsChanged);
+  m.Menus().Item("PopYouTube", 1)->trigger();
+  EXPECT_EQ(SongLists().CurrentSlot, 45);
+}
+
+TEST_F(MenusTest, PlayedListExclusionTogglesAndIsShown) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Ui().RoyaltyLogOff = false;
+  b.Item("popNotSiae")->trigger();
+  EXPECT_TRUE(Ui().RoyaltyLogOff);
+  b.popMen_Click();
+  EXPECT_TRUE(Checked(b, "popNotSiae"));
+  b.Item("popNotSiae")->trigger();
+  EXPECT_FALSE(Ui().RoyaltyLogOff);
+}
+
+TEST_F(MenusTest, OptionsOpenInPlaceOfTheMainWindow) {
+  Mainw& m = Open(1024, 600);
+  m.Browse().Item("PopOpzioni")->trigger();
+  OpzioniW* options = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* o = qobject_cast<OpzioniW*>(top); o && o->isVisible()) options = o;
+  }
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(m.isVisible());
+  delete options;
+}
+
+TEST_F(MenusTest, ScreenSharingAsksAndReportsAMissingScript) {
+  Mainw& m = Open(1024, 600);
+  box.answer = 2;
+  m.Menus().Item("popScreenSharing")->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Share your screen with the Kawenamusic team?\r\n(subject to authorization)");
+  box.answer = 1;
+  m.Menus().Item("popScreenSharing")->trigger();
+  ASSERT_EQ(box.calls.size(), 3u);
+  EXPECT_EQ(box.calls[2].text, "Error in module " + ScreenShareScriptPath());
+  EXPECT_EQ(ShortcutSheetPath("IT"), os::ProgramFolder() + "/shortcuts_it_mac.pdf");
+  EXPECT_EQ(ShortcutSheetPath("PT"), os::ProgramFolder() + "/shortcuts_en_mac.pdf");
+}
+
+TEST_F(MenusTest, BookingListTakeAndRelease) {
+  Mainw& m = Open(1024, 600);
+  Settings().PosSlist = 0;
+  for (const char* t : {"A", "B", "C", "D"}) {
+    FileEntry e;
+    e.Title = t;
+    e.FilePath = std::string("/songs/") + t + ".mid";
+    e.FileType = "MID";
+    Booking().F10List[size_t(Booking().F10Count++)] = e;
+  }
+  m.OpenSongList(10);
+  MenuW& mw = m.Menus();
+  auto order = [] {
+    std::string s;
+    for (int i = 0; i < Booking().F10Count; ++i) s += Booking().F10List[size_t(i)].Title;
+    return s;
+  };
+  FilesGrid().SetCurrentCell(1, 0);
+  mw.popOnList_Click();
+  EXPECT_TRUE(Enabled(mw, "PopPick"));
+  EXPECT_FALSE(Enabled(mw, "PopRelease"));
+  mw.Item("PopPick")->trigger();
+  EXPECT_EQ(PickedSong().List, 10);
+  FilesGrid().SetCurrentCell(3, 0);
+  mw.popOnList_Click();
+  EXPECT_TRUE(Enabled(mw, "PopRelease"));
+  EXPECT_EQ(Text(mw, "PopRelease"), "Release:B (list 10)");
+  mw.Item("PopRelease")->trigger();
+  EXPECT_EQ(order(), "ACDB");
+  EXPECT_FALSE(PickedSong().Taken());
+
+  FilesGrid().SetCurrentCell(3, 0);
+  mw.Item("PopPick")->trigger();
+  FilesGrid().SetCurrentCell(0, 0);
+  mw.Item("PopRelease")->trigger();
+  EXPECT_EQ(order(), "BACD");
+  // Past the last entry the pick stays and nothing moves.
+  FilesGrid().SetCurrentCell(0, 0);
+  mw.Item("PopPick")->trigger();
+  FilesGrid().SetCurrentCell(4, 0);
+  mw.Item("PopRelease")->trigger();
+  EXPECT_EQ(order(), "BACD");
+  EXPECT_EQ(box.Texts().back(), "Cannot release here!");
+  EXPECT_TRUE(PickedSong().Taken());
+  // A list changed under the pick: the entry now at its place is not the one picked.
+  FilesGrid().SetCurrentCell(0, 0);
+  mw.Item("PopPick")->trigger();
+  std::swap(Booking().F10List[0], Booking().F10List[1]);
+  FilesGrid().SetCurrentCell(3, 0);
+  box.calls.clear();
+  mw.Item("PopRelease")->trigger();
+  EXPECT_EQ(order(), "ABCD");
+  EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot release here!"});
+  PickedSong() = PickedSongState{};
+}
+
+TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
+  // A real song database in place of the empty stub.
+  std::filesystem::create_directories(program.Path("res"));
+  std::filesystem::copy(std::string(TB_SOURCE_DIR) + "/res/db", program.Path("res/db"),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove(GetDatabasePath(true));
+  CreateSongDatabase(GetDatabasePath(true));
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  m.OpenSongList(3);
+  ASSERT_EQ(SongLists().CurrentSlot, 3);
+  mw.popOnList_Click();
+  EXPECT_TRUE(Enabled(mw, "PopOrderList", 1));
+  mw.Item("PopOrderList", 1)->trigger();
+  EXPECT_EQ(SongLists().SongListOrderCode[3], 14);
+  EXPECT_EQ(SongLists().CurrentSlot, 3);
+  mw.Item("PopOrderList", 0)->trigger();
+  EXPECT_EQ(SongLists().SongListOrderCode[3], 2);
+  m.OpenSongList(10);
+  mw.popOnList_Click();
+  EXPECT_FALSE(Enabled(mw, "PopOrderList", 0));
+}
+
+TEST(CustomOrder, AReleasedSongLandsBeforeItsTarget) {
+  struct Case {
+    std::optional<double> previous, target;
+    std::optional<double> want;
+    bool renumber;
+  };
+  const double a = 100.0;
+  const double b = std::nextafter(a, 200.0);
+  for (const Case& c : {Case{10.0, 20.0, 15.0, false}, Case{std::nullopt, 20.0, 19.0, false},
+                        Case{30.0, std::nullopt, 31.0, false}, Case{std::nullopt, std::nullopt, std::nullopt, false},
+                        Case{40.0, 40.0, 40.0, true}, Case{a, b, std::nullopt, true}}) {
+    const std::optional<OrderPlacement> got = OrderBetween(c.previous, c.target);
+    ASSERT_EQ(got.has_value(), c.want.has_value() || c.renumber);
+    if (!got) continue;
+    if (c.want) {
+      EXPECT_EQ(got->value, *c.want);
+    }
+    EXPECT_EQ(got->renumber, c.renumber);
+  }
+}
+
+TEST(DemoSongList, OnlyPlainSongFileNamesAreKept) {
+  EXPECT_FALSE(DemoSongNames("ERR |a.mid"));
+  EXPECT_FALSE(DemoSongNames("OK a.mid"));
+  const auto names = DemoSongNames("OK 3| One.mid || Two.kar|../evil.mid|/etc/passwd.mid|sub/x.mp3|run.sh|.hidden.mid|a\\b.mid|Three.MP3");
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::vector<std::string>{"One.mid", "Two.kar", "Three.MP3"}));
+}
+
+TEST(DemoSongList, MissingSongsAreDownloadedOnce) {
+  os::testing::TempFolder folder{"tb_demo_songs"};
+  std::ofstream(folder.Path("Old.mid")) << "old";
+  net::testing::LocalTestServer server;
+  server.server.Get("/list", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("OK |Old.mid| New Song.mid |", "text/plain");
+  });
+  server.server.Get("/files/New%20Song.mid", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("MThd", "audio/midi");
+  });
+  server.server.Get("/files/New Song.mid", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("MThd", "audio/midi");
+  });
+  server.Start();
+  EXPECT_EQ(DownloadDemoSongs(server.Url("/list"), server.Url("/files/"), folder.path()), 1);
+  std::ifstream in(folder.Path("New Song.mid"));
+  std::string body((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(body, "MThd");
+  // Everything is there now: nothing more to fetch.
+  EXPECT_EQ(DownloadDemoSongs(server.Url("/list"), server.Url("/files/"), folder.path()), 0);
+  EXPECT_FALSE(DownloadDemoSongs(server.Url("/nothing"), server.Url("/files/"), folder.path()));
+}
+
+TEST_F(MenusTest, WindowSizesAndBars) {
+  Mainw& m = Open(800, 500);
+  BrowseW& b = m.Browse();
+  EXPECT_TRUE(m.LabelMaximize->isEnabled());
+  Shell().FullScreenMode = true;
+  b.Item("PopDimW", 0)->trigger();
+  EXPECT_EQ(m.size(), QSize(1024, 600));
+  EXPECT_EQ(Settings().WindowMode, 1);
+  EXPECT_TRUE(Checked(b, "PopDimW", 0));
+  EXPECT_FALSE(Checked(b, "PopDimW", 2));
+  EXPECT_TRUE(Settings().SettingsChanged);
+  b.Item("PopDimW", 2)->trigger();
+  EXPECT_EQ(Settings().WindowMode, 2);
+  EXPECT_FALSE(Shell().FullScreenMode);
+  EXPECT_EQ(m.size(), m.screen()->availableGeometry().size());
+  EXPECT_TRUE(Checked(b, "PopDimW", 2));
+  // From the 1024 x 600 window the size switch goes back to the last large size.
+  b.Item("PopDimW", 0)->trigger();
+  b.LabelMaximize_Click();
+  EXPECT_EQ(Settings().WindowMode, 2);
+  b.Item("PopDimW", 3)->trigger();
+  EXPECT_EQ(Settings().WindowMode, 2);
+  EXPECT_TRUE(Checked(b, "PopDimW", 2));
+
+  m.showNormal();
+  b.Item("PopNormalFull")->trigger();
+  EXPECT_TRUE(b.BarsHidden);
+  EXPECT_FALSE(m.FrameStatus->isVisible());
+  EXPECT_EQ(m.FrameBottom->y(), m.height());
+  ToggleMainBars();
+  EXPECT_FALSE(b.BarsHidden);
+  EXPECT_TRUE(m.FrameStatus->isVisible());
+  EXPECT_EQ(m.FrameBottom->y(), m.height() - m.FrameBottom->height());
+}
+
+TEST(ApiPopupMenu, ItemsAreNumberedWithTheirSeparators) {
+  std::vector<std::vector<std::pair<QString, bool>>> seen;
+  QString choose;
+  SetPopupMenuRunner([&](QMenu& menu) -> QAction* {
+    std::vector<std::pair<QString, bool>> items;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+      items.emplace_back(a->isSeparator() ? QStringLiteral("-") : a->text(), a->isEnabled());
+      if (a->text() == choose && a->isEnabled()) chosen = a;
+    }
+    seen.push_back(items);
+    return chosen;
+  });
+  PopupMenuReset();
+  EXPECT_EQ(PopupMenuShow(nullptr), 0);
+  EXPECT_TRUE(seen.empty());
+  PopupMenuAddItem("Remove Song", "", false, true, false);
+  PopupMenuAddSeparator();
+  PopupMenuAddItem("Locate the file on the disk", "tag", true, true, true);
+  PopupMenuAddItem("Greyed", "", false, false, false);
+  choose = "Locate the file on the disk";
+  EXPECT_EQ(PopupMenuShow(nullptr), 3);
+  choose = "Greyed";
+  EXPECT_EQ(PopupMenuShow(nullptr), 0);
+  choose = "Remove Song";
+  EXPECT_EQ(PopupMenuShow(nullptr), 1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], seen[2]);  // the table stays for the next showing
+  EXPECT_EQ(seen[0][1].first, "-");
+  EXPECT_FALSE(seen[0][3].second);
+  SetPopupMenuRunner(nullptr);
+  PopupMenuReset();
+}
+
+TEST_F(MenusTest, MenuBarAndTwoMenusMatchTheirPictures) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  MenuHolder::SetMenuRunner(nullptr);
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(m.MenuBar->grab().toImage(), "app/mainw/testdata/menu_bar.png", &why)) << why;
+  struct Case {
+    QMenu* menu;
+    const char* picture;
+  };
+  m.Browse().PopFile_Click();
+  for (const Case& c : {Case{m.Browse().Menu("popFile"), "app/mainw/testdata/menu_file.png"},
+                        Case{m.Menus().Menu("popOnList"), "app/mainw/testdata/menu_song_list.png"}}) {
+    c.menu->popup(m.mapToGlobal(QPoint(10, 22)));
+    QTest::qWait(20);
+    EXPECT_TRUE(testing::MatchesReference(c.menu->grab().toImage(), c.picture, &why)) << why;
+    c.menu->hide();
+  }
+}
+
+TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  MenuHolder::Check(b.Item("PopEditView"), true);
+  MenuHolder::Check(b.Item("popVisDJ"), true);
+  Ui().EditViewShown = true;
+  Ui().MediaExplorerIsView = true;
+  m.LabelSave->hide();
+  // Chosen again while it is on, the view is laid out and told again.
+  for (int pass = 0; pass < 2; ++pass) {
+    m.ImageCDG->resize(m.ImageCDG->width(), 10);
+    b.Item("PopPerformanceView")->trigger();
+    EXPECT_TRUE(Checked(b, "PopPerformanceView"));
+    for (const char* item : {"PopEditView", "PopExplorer", "popCatalogue", "popVisDJ", "popVisualMixer"}) {
+      EXPECT_FALSE(Checked(b, item)) << item;
+    }
+    EXPECT_TRUE(m.LabelSave->isVisible());
+    EXPECT_EQ(m.LabelSave->text(), "Performance mode - Immediacy in live performances");
+    EXPECT_TRUE(m.TimerNotify.isActive());
+    EXPECT_EQ(m.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
+    EXPECT_EQ(m.WebBrowser1->height(), m.FrameYoutube->height() + 4);
+    m.TimerNotify_Timer();
+  }
+  EXPECT_FALSE(Ui().EditViewShown);
+  EXPECT_FALSE(Ui().MediaExplorerIsView);
+  // The views whose panels the window does not hold yet are offered greyed.
+  for (const char* item : {"PopEditView", "PopExplorer", "popVisualMixer", "popCatalogue", "PopVisDB", "ApriDB"}) {
+    EXPECT_FALSE(Enabled(b, item)) << item;
+  }
+}
+
+TEST_F(MenusTest, SongbookModeAsksOnlyWhileSomethingPlays) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Settings().MTTASKMidiEngine = 0;
+  StartPlaybackTimer();
+  box.answer = 2;
+  b.Item("popKaraokeMode", 1)->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Are you sure you want to continue processing? \r\n This song will be stopped");
+  EXPECT_FALSE(Ui().SongbookMode);
+  EXPECT_TRUE(PlaybackTimerRunning());
+  EXPECT_TRUE(Checked(b, "popKaraokeMode", 0));
+  box.answer = 1;
+  b.Item("popKaraokeMode", 1)->trigger();
+  EXPECT_TRUE(Ui().SongbookMode);
+  EXPECT_FALSE(PlaybackTimerRunning());
+  EXPECT_TRUE(Checked(b, "popKaraokeMode", 1));
+  EXPECT_FALSE(Checked(b, "popKaraokeMode", 0));
+  b.Item("popKaraokeMode", 0)->trigger();
+  EXPECT_EQ(box.calls.size(), 2u);
+  EXPECT_FALSE(Ui().SongbookMode);
+  EXPECT_TRUE(Checked(b, "popKaraokeMode", 0));
+  StopPlaybackTimer();
+}
+
+TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  const bool mixer = m.FrameMixer->isVisible();
+  b.Item("popMixer")->trigger();
+  EXPECT_NE(m.FrameMixer->isVisible(), mixer);
+  EXPECT_EQ(bool(Ui().FrameMixerVisible), m.FrameMixer->isVisible());
+
+  const bool chords = m.ChordFlex->isVisible();
+  b.Item("PopChdBar")->trigger();
+  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  m.Form_Resize();  // the next layout keeps the choice
+  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  b.Item("PopChdBar")->trigger();
+  EXPECT_EQ(m.ChordFlex->isVisible(), chords);
+
+  const bool monitorChords = Settings().Mel_mode3;
+  b.Item("PopChdBarMon")->trigger();
+  EXPECT_NE(Settings().Mel_mode3, monitorChords);
+
+  m.ExtendedIntf1->hide();
+  b.Item("PopVisMasterTone")->trigger();
+  EXPECT_TRUE(m.ExtendedIntf1->isVisible());
+
+  for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
+    m.ChordsTranspositor1->hide();
+    b.Item(item)->trigger();
+    EXPECT_TRUE(m.ChordsTranspositor1->isVisible()) << item;
+  }
+
+  // The monitor's right-click and database items show its state; the view item does not.
+  b.Item("PopKarMon")->trigger();
+  ASSERT_TRUE(m.KarMonitorWindow && m.KarMonitorWindow->isVisible());
+  EXPECT_TRUE(Checked(b, "KaraMon"));
+  EXPECT_TRUE(Checked(b, "KarMon2"));
+  EXPECT_FALSE(Checked(b, "PopKarMon"));
+  b.Item("KaraMon")->trigger();
+  EXPECT_FALSE(m.KarMonitorWindow && m.KarMonitorWindow->isVisible());
+  EXPECT_FALSE(Checked(b, "KaraMon"));
+  EXPECT_FALSE(Checked(b, "KarMon2"));
+}
+
+TEST_F(MenusTest, DisplayModeItemsSetTheModeAndMarkTheOptions) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  struct Case {
+    const char* item;
+    int mode;
+  };
+  for (const Case& c : {Case{"Txt1", 0}, Case{"Txt4", 3}, Case{"txt6", 4}, Case{"Txt5", 5}, Case{"Txt7", 6},
+                        Case{"Txt10", 9}}) {
+    Settings().SettingsChanged = false;
+    b.Item(c.item)->trigger();
+    EXPECT_EQ(Settings().ModalitaKaraoke, c.mode) << c.item;
+    EXPECT_EQ(Checked(b, "txt6"), c.mode == 4) << c.item;
+    EXPECT_TRUE(Settings().SettingsChanged) << c.item;
+  }
+  // "No Karaoke" blanks the picture of a CD+G song.
+  QImage frame(8, 8, QImage::Format_RGB32);
+  frame.fill(Qt::red);
+  m.ImageCDG->setPixmap(QPixmap::fromImage(frame));
+  Ui().HasCdg = true;
+  b.Item("txt6")->trigger();
+  EXPECT_TRUE(m.ImageCDG->pixmap().isNull());
+
+  for (const Case& c : {Case{"Txt2k", 2}, Case{"Txt7k", 7}}) {
+    Settings().SettingsChanged = false;
+    b.Item(c.item)->trigger();
+    EXPECT_EQ(Settings().KaraokeMonitorMode, c.mode);
+    EXPECT_TRUE(Settings().SettingsChanged);
+  }
+}
+
+TEST_F(MenusTest, MonitorFontSizeIsCheckedAndWrittenAtOnce) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.Item("basekmn", 8)->trigger();
+  EXPECT_EQ(Settings().KarMonitorFont, 72);
+  int checked = 0;
+  for (int i = 0; i < 12; ++i) checked += Checked(b, "basekmn", i) ? 1 : 0;
+  EXPECT_EQ(checked, 1);
+  EXPECT_TRUE(Checked(b, "basekmn", 8));
+  std::ifstream in(Paths().OptionsFilePath, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(file.find("72,\"KarMonitorFont\""), std::string::npos);
+}
+
+TEST_F(MenusTest, FontStepsStopAtTheirEnds) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  struct Case {
+    uint8_t from;
+    int index;
+    uint8_t want;
+    int size;
+  };
+  for (const Case& c : {Case{2, 0, 2, 0}, Case{0, 1, 0, 0}, Case{1, 0, 2, 36}, Case{1, 1, 0, 18}}) {
+    Settings().KaraokeFontStep = c.from;
+    Settings().FontSizeMain = 0;
+    b.Item("PopfontSize", c.index)->trigger();
+    EXPECT_EQ(Settings().KaraokeFontStep, c.want);
+    EXPECT_EQ(Settings().FontSizeMain, c.size) << int(c.from) << " " << c.index;
+  }
+}
+
+TEST_F(MenusTest, TheFontDialogSetsTheKaraokeFont) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  StdFont started;
+  b.ChooseKaraokeFont = [&](const StdFont& start) {
+    started = start;
+    StdFont f = start;
+    f.Name = "DejaVu Serif";
+    f.Size = 300;  // more than the setting holds
+    f.Bold = true;
+    f.Underline = true;
+    return f;
+  };
+  Settings().KaraokeFont = "DejaVu Sans";
+  Settings().FontSizeMain = 26;
+  Settings().SettingsChanged = false;
+  b.Item("PopFont")->trigger();
+  EXPECT_EQ(started.Name, "DejaVu Sans");
+  EXPECT_EQ(started.Size, 26);
+  EXPECT_EQ(Settings().KaraokeFont, "DejaVu Serif");
+  EXPECT_EQ(Settings().FontSizeMain, 255);
+  EXPECT_TRUE(Settings().Mbld);
+  EXPECT_TRUE(Settings().fontUnlind);
+  EXPECT_FALSE(Settings().Mitlc);
+  EXPECT_TRUE(Settings().SettingsChanged);
+}
+
+TEST_F(MenusTest, CapitalConversionCannotBeUndoneUntilTheNextLoad) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Lyrics().LyricLine[3] = "Volare oh oh";
+  b.Item("popSetUcaseMode", 1)->trigger();
+  EXPECT_EQ(Settings().ulcaseKar, 1);
+  EXPECT_EQ(Lyrics().LyricLine[3], "VOLARE OH OH");
+  b.Item("popSetUcaseMode", 0)->trigger();
+  EXPECT_EQ(Settings().ulcaseKar, 0);
+  EXPECT_EQ(Lyrics().LyricLine[3], "VOLARE OH OH");
+  b.Item("popSetUcaseMode", 2)->trigger();
+  EXPECT_EQ(Lyrics().LyricLine[3], "volare oh oh");
+}
+
+TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
+  std::filesystem::create_directories(program.Path("res"));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(program.Path("res/tfs3.rsc")), "PNG"));
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  Settings().Theme = 3;
+  Settings().ImageKar = program.Path("missing.jpg");
+  Settings().UsaSfondo = false;
+  b.popMen_Click();
+  b.Item("popUsaSfondo")->trigger();
+  EXPECT_TRUE(Settings().UsaSfondo);
+  EXPECT_TRUE(Checked(b, "popUsaSfondo"));
+  EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, program.Path("res/tfs3.rsc"));
+  EXPECT_FALSE(InterfacePictures().KaraokeBackgroundPicture.isNull());
+  b.Item("popUsaSfondo")->trigger();
+  EXPECT_FALSE(Settings().UsaSfondo);
+  EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, "");
+  EXPECT_TRUE(InterfacePictures().KaraokeBackgroundPicture.isNull());
+
+  ChosenFileDialog files;
+  FileDialogSlot.Set(&files);
+  const std::string big = program.Path("big.jpg");
+  std::ofstream(big).close();
+  std::filesystem::resize_file(big, 33'554'433);
+  files.chosen = big;
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(files.filter.rfind("Supported image files (*.bmp;*.jpg;*.gif)|", 0), 0u);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Image file too large! \r\n Maximum size allowed 32MB");
+  EXPECT_NE(Settings().ImageKar, big);
+  std::filesystem::resize_file(big, 33'554'432);
+  Settings().randomimg = true;
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(Settings().ImageKar, big);
+  EXPECT_TRUE(Settings().UsaSfondo);
+  EXPECT_FALSE(Settings().randomimg);
+  // A readable picture becomes the background at once.
+  const std::string small = program.Path("small.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(small), "PNG"));
+  files.chosen = small;
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(InterfacePictures().KaraokeBackgroundPath, small);
+  files.chosen.reset();
+  b.Item("popChangeBackground")->trigger();
+  EXPECT_EQ(Settings().ImageKar, small);
+  FileDialogSlot.Set(nullptr);
+}
+TEST_F(MenusTest, MidiRecorderAsksThenRecordsAndShowsItsPanel) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  ChosenFileDialog files;
+  FileDialogSlot.Set(&files);
+  Ui().DrummerPanelShown = true;
+  b.Item("PopMidiRecorder")->trigger();
+  EXPECT_TRUE(box.calls.empty());
+  Ui().DrummerPanelShown = false;
+  box.answer = 2;
+  b.Item("PopMidiRecorder")->trigger();
+  ASSERT_EQ(box.Texts(), std::vector<std::string>{"Start a new recording in midi format?"});
+  box.answer = 1;
+  b.Item("PopMidiRecorder")->trigger();  // the dialog cancelled
+  EXPECT_EQ(files.filter, "Midifile (*.mid)|*.mid|");
+  EXPECT_FALSE(RunFlags().MidiRecordingOn);
+
+  const std::string take = program.Path("take.mid");
+  std::ofstream(take) << "old";
+  files.chosen = take;
+  box.calls.clear();
+  box.during = [&] { box.answer = box.calls.size() == 2 ? 2 : 1; };  // No to the overwrite
+  b.Item("PopMidiRecorder")->trigger();
+  EXPECT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[1].text, "File already exists, overwrite the file?");
+  EXPECT_FALSE(RunFlags().MidiRecordingOn);
+  EXPECT_TRUE(std::filesystem::exists(take));
+
+  box.during = nullptr;
+  box.answer = 1;
+  box.calls.clear();
+  RunFlags().SilentRecording = true;
+  b.Item("PopMidiRecorder")->trigger();
+  ASSERT_EQ(box.calls.size(), 3u);
+  EXPECT_EQ(box.calls[2].title, "Info");
+  EXPECT_TRUE(RunFlags().MidiRecordingOn);
+  EXPECT_FALSE(RunFlags().SilentRecording);
+  ASSERT_NE(b.MidiRecordingCtl1, nullptr);
+  EXPECT_TRUE(b.MidiRecordingCtl1->isVisible());
+  // A second start while recording does nothing.
+  b.Item("PopMidiRecorder")->trigger();
+  EXPECT_EQ(box.calls.size(), 3u);
+  FinishMidiRecording(false);
+  FileDialogSlot.Set(nullptr);
+}
+
+TEST_F(MenusTest, CodecRepairEndsTheProgramOnlyAfterItsScriptRan) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  const std::string script = program.Path("libvlc2.sh");
+  b.popInstallCodecSubMenu_Click(3);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Error in module " + script);
+  EXPECT_FALSE(Shell().ProgramClosingFlag);
+  std::ofstream(script) << "touch \"$0.ran\"\n";
+  b.popInstallCodecSubMenu_Click(3);
+  EXPECT_TRUE(std::filesystem::exists(script + ".ran"));
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[1].text, "CODEC VLC INSTALLED/REPAIRED\r\nRestart Tamboro");
+  EXPECT_TRUE(Shell().ProgramClosingFlag);  // without the exit question
+  Shell() = ShellState{};
+}
+
+TEST_F(MenusTest, TheGuideIsOfferedOnlyWithAnAddress) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_FALSE(Enabled(b, "popGuida"));
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popHelp"));
+  EXPECT_FALSE(Enabled(m.Menus(), "popTamboroAndroid"));
+  EXPECT_FALSE(Enabled(m.Menus(), "popFacebook"));
+  Settings().OnlineAddresses.SocialPage = "https://example.org/social";
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popTamboroAndroid"));
+  EXPECT_TRUE(Enabled(m.Menus(), "popFacebook"));
+  Settings().OnlineAddresses.GuidePageEnglish = "https://example.org/guide";
+  LanguageCode() = "PT";
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_TRUE(Enabled(b, "popGuida"));
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_TRUE(Enabled(m.Menus(), "popHelp"));
+  LanguageCode() = "IT";
+  emit m.Menus().Menu("popExtra")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popHelp"));
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  EXPECT_FALSE(Enabled(b, "popGuida"));
+  // The demo-song download waits for both of its addresses.
+  emit m.Menus().Menu("popDemoSongs")->aboutToShow();
+  EXPECT_FALSE(Enabled(m.Menus(), "popMoreSongDemo"));
+  Settings().OnlineAddresses.DemoSongList = "https://example.org/list";
+  Settings().OnlineAddresses.DemoSongFiles = "https://example.org/files/";
+  emit m.Menus().Menu("popDemoSongs")->aboutToShow();
+  EXPECT_TRUE(Enabled(m.Menus(), "popMoreSongDemo"));
+  Settings().OnlineAddresses = {};
+}
+
+TEST(MenuHolderFamily, OneMemberServedAloneLeavesTheOthersGreyed) {
+  MenuHolder h({{"", "pop", -1, "Pop", nullptr, "", kSubmenu},
+                {"pop", "item", 0, "First"},
+                {"pop", "item", 1, "Second"},
+                {"pop", "item", 2, "Third"}});
+  int ran = 0;
+  h.OnItemClick("item", 1, [&] { ++ran; });
+  h.GreyItemsWithoutCommand();
+  EXPECT_FALSE(h.Item("item", 0)->isEnabled());
+  EXPECT_TRUE(h.Item("item", 1)->isEnabled());
+  EXPECT_FALSE(h.HasCommand("item", 2));
+  h.Enable(h.Item("item", 0), true);  // no command behind it: stays greyed
+  EXPECT_FALSE(h.Item("item", 0)->isEnabled());
+  h.Item("item", 1)->trigger();
+  // A new command takes the place of the old one.
+  h.OnItemClick("item", 1, [&] { ran += 10; });
+  h.Item("item", 1)->trigger();
+  EXPECT_EQ(ran, 11);
+  EXPECT_THROW(h.OnClick("item", [](int) {}), std::logic_error);
+}
+
+TEST_F(MenusTest, EachChordDetectorItemOpensItsOwnWindow) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "popAutoChords", 0));
+  ASSERT_TRUE(Enabled(b, "popAutoChords", 1));
+  // The online detector's window opens and, with no MP3 loaded, says what it takes.
+  testing::RecordingDialogBox box;
+  b.Item("popAutoChords", 0)->trigger();
+  ASSERT_TRUE(m.findChild<Mp3ChordsAi*>());
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text.rfind("Only MP3 or Video audio files are allowed", 0), 0u) << box.calls[0].text;
+  EXPECT_FALSE(b.AutoChords1);
+  // The Lyrics3 conversion runs the export, which refuses a song inside a ZIP file.
+  box.calls.clear();
+  EXPECT_FALSE(Enabled(b, "popLyrics3"));
+  Song().SongKind = kAudioSong;
+  CurrentSongSlot().Type = "MP3";
+  Lyrics().SyllableCount = 4;
+  AudioState().IsZip = true;
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "popLyrics3"));
+  b.Item("popLyrics3")->trigger();
+  AudioState().IsZip = false;
+  Lyrics().SyllableCount = 0;
+  Song().SongKind = kNoSong;
+  EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot save or modify in ZIP file, please unzip before"});
+  m.labelTitleNext->clear();
+  b.Item("popAutoChords", 1)->trigger();
+  ASSERT_TRUE(b.AutoChords1);
+  AutoChords* first = b.AutoChords1.get();
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(first->isModal());
+  EXPECT_EQ(m.labelTitleNext->text(), "STOP");  // the window's load ran
+  b.Item("popAutoChords", 1)->trigger();
+  EXPECT_EQ(b.AutoChords1.get(), first);
+  // Closed, it loads afresh.
+  first->close();
+  b.Item("popAutoChords", 1)->trigger();
+  EXPECT_TRUE(b.AutoChords1->isVisible());
+  b.AutoChords1.reset();
+}
+
+TEST_F(MenusTest, KeyboardLockAndMultitrackLoadItems) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  b.Item("PopBloccaTasti")->trigger();
+  EXPECT_TRUE(KeyCommands().KeyboardLocked);
+  EXPECT_EQ(m.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
+  KeyCommands().KeyboardLocked = false;
+  ChosenFileDialog files;
+  FileDialogSlot.Set(&files);
+  for (const char* item : {"popLoadMultitrack", "popLoadOsAudioMultitrak"}) {
+    files.filter.clear();
+    b.Item(item)->trigger();
+    EXPECT_EQ(files.filter, "Audio MultitrackMain (*.mp3;*.wav)|*.mp3;*.wav") << item;
+  }
+  FileDialogSlot.Set(nullptr);
+}
+
+class CountingWaiting : public WaitingView {
+ public:
+  void ShowWaiting(const std::string& title, const std::string& description, int mode, bool) override {
+    if (mode != 0) return;
+    titles.push_back(title);
+    totals.push_back(description);
+  }
+  bool IsWaitingShown() const override { return int(titles.size()) <= closeAfter; }
+  std::vector<std::string> titles, totals;
+  int closeAfter = 1000;  // updates before the user closes the window
+};
+
+// 1.5 seconds of silence, 8 kHz mono.
+void WriteWav(const std::string& path) {
+  const uint32_t frames = 12000, bytes = frames * 2;
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  f << "RIFF";
+  u32(36 + bytes);
+  f << "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+  f << "data";
+  u32(bytes);
+  f << std::string(bytes, '\0');
+}
+
+TEST_F(MenusTest, TotalTimeAddsUpTheListsFilesUntilTheWindowCloses) {
+  Mainw& m = Open(1024, 600);
+  os::testing::TempFolder dir{"tb_list_time"};
+  const std::string wav = dir.Path("a.wav");
+  WriteWav(wav);
+  EXPECT_EQ(GetAudioFileLength(wav), 1500);
+  EXPECT_EQ(GetAudioFileLength(dir.Path("none.mid")), 0);
+  WaitingView* before = GetWaitingView();
+  CountingWaiting waiting;
+  SetWaitingView(&waiting);
+
+  Booking().F10List[0].FilePath = wav;
+  Booking().F10List[1].FilePath = dir.Path("none.mid");
+  Booking().F10List[2].FilePath = wav;
+  Booking().F10Count = 3;
+  SongLists().CurrentSlot = kBookingListSlot;
+  m.Menus().Item("popTotalTime")->trigger();
+  EXPECT_EQ(waiting.titles, (std::vector<std::string>{"Analize total list time", "Analize total list time 1/3",
+                                                      "Analize total list time 2/3", "Analize total list time 3/3"}));
+  EXPECT_EQ(waiting.totals[1], "00h0:02");  // 1.5 seconds: a half goes to the even neighbour
+  EXPECT_EQ(waiting.totals.back(), "00h0:03");
+
+  CountingWaiting closed;
+  closed.closeAfter = 1;
+  SetWaitingView(&closed);
+  m.Menus().Item("popTotalTime")->trigger();
+  EXPECT_EQ(closed.titles.size(), 2u);
+
+  // Any other list: every cell of the grid, column by column.
+  CountingWaiting grid;
+  SetWaitingView(&grid);
+  SongLists().CurrentSlot = 3;
+  FilesGrid().Reshape(2, 2);
+  FileEntry e;
+  e.FilePath = wav;
+  SongLists().GridEntries.Set(0, 0, e);
+  SongLists().GridEntries.Set(0, 1, e);
+  m.Menus().Item("popTotalTime")->trigger();
+  ASSERT_EQ(grid.titles.size(), 5u);
+  // Each cell shows the files passed before it.
+  const char* passed[] = {"0/", "1/", "1/", "2/"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(grid.titles[i + 1].rfind(std::string("Analize total list time ") + passed[i], 0), 0u) << grid.titles[i + 1];
+  }
+  EXPECT_EQ(grid.totals.back(), "00h0:03");
+  SetWaitingView(before);
+  Booking().reset();
+}
+
+class DatabaseExportTest : public MenusTest {
+ protected:
+  DatabaseExportTest() {
+    std::filesystem::create_directories(program.Path("res"));
+    std::filesystem::copy(std::string(TB_SOURCE_DIR) + "/res/db", program.Path("res/db"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(GetDatabasePath(true));
+    CreateSongDatabase(GetDatabasePath(true));
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    std::ofstream(program.Path("one.mid")) << "MThd";
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (1, 3, ?1, ?2)",
+                {dao::Value(std::string("Vo|lare")), dao::Value(program.Path("one.mid"))});
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (2, 3, 'Azzurro', '/nowhere/two.mid')");
+    db->Close();
+    FileDialogSlot.Set(&files);
+  }
+  ~DatabaseExportTest() override { FileDialogSlot.Set(nullptr); }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  ChosenFileDialog files;
+};
+
+TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  m.OpenSongList(3);
+  ASSERT_EQ(SongLists().CurrentSlot, 3);
+  const auto& grid = SongLists().GridEntries;
+  bool found = false;
+  for (int32_t r = 0; r < FilesGrid().Rows() && !found; ++r) {
+    for (int32_t c = 0; c < FilesGrid().Cols() && !found; ++c) {
+      if (grid.At(r, c).SongID == 2) {
+        FilesGrid().SetCurrentCell(r, c);
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found);
+  const auto marks = [] {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    const dao::Value v = db->Scalar("SELECT Karaoke FROM Songs WHERE ID = 2");
+    return v.IsNull() ? std::string() : v.AsText();
+  };
+  mw.Item("popAddToFav", 0)->trigger();
+  EXPECT_EQ(marks(), "F");
+  EXPECT_EQ(m.LabelSave->text(), "Azzurro -> Added to favorite");
+  EXPECT_EQ(SongLists().CurrentSlot, 3);  // shown again with its new mark
+  EXPECT_EQ(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID, 2);
+  mw.Item("popAddToFav", 1)->trigger();
+  EXPECT_EQ(marks(), "");
+  EXPECT_EQ(m.LabelSave->text(), "Azzurro removed from favorite");
+
+  PlayedSongLog().PlayedSongIds.insert(2);
+  mw.Item("PopResetSL")->trigger();
+  EXPECT_TRUE(PlayedSongLog().PlayedSongIds.empty());
+  EXPECT_EQ(SongLists().CurrentSlot, 3);
+
+  // The booking list has no favourites of its own.
+  m.OpenSongList(10);
+  mw.Item("popAddToFav", 0)->trigger();
+  EXPECT_EQ(marks(), "");
+}
+
+TEST_F(MenusTest, TheMelodyBarItemStepsThroughItsModes) {
+  Mainw& m = Open(1024, 600);
+  Settings().MelodyBarMON = 0;
+  Settings().Mel_mode = 0;
+  m.Browse().Item("PopMDBar")->trigger();
+  EXPECT_EQ(int(Settings().Mel_mode), 1);
+  m.Browse().Item("PopMDBar")->trigger();
+  EXPECT_EQ(int(Settings().Mel_mode), 2);
+  m.Browse().Item("PopMDBar")->trigger();
+  EXPECT_EQ(int(Settings().Mel_mode), 0);
+}
+
+TEST_F(DatabaseExportTest, GridReportsTakeAnyNameAndAskBeforeReplacing) {
+  Mainw& m = Open(1024, 600);
+  DatabaseGridView grid;
+  grid.cells = {{"", "ID", "Title"}, {"", "1", "Volare, oh oh"}};
+  grid.widths = {0, 100, 100};
+  const std::string xls = program.Path("mine.txt");
+  files.chosen = xls;
+  ExportDatabaseFile(&m, DatabaseExportKind::XlsReport, grid, {});
+  EXPECT_EQ(files.filter, "Excel (*.xls)|*.xls");
+  EXPECT_EQ(Read(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
+  EXPECT_TRUE(box.calls.empty());
+  // Answering No keeps the old report.
+  box.answer = 2;
+  ExportDatabaseFile(&m, DatabaseExportKind::CsvReport, grid, {});
+  EXPECT_EQ(files.filter, "Comma separated value (*.csv)|*.csv");
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "File already exists, overwrite the file?");
+  EXPECT_EQ(Read(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
+  box.answer = 1;
+  ExportDatabaseFile(&m, DatabaseExportKind::CsvReport, grid, {});
+  EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
+  // A cancelled dialog writes nothing.
+  files.chosen.reset();
+  ExportDatabaseFile(&m, DatabaseExportKind::XlsReport, grid, {});
+  EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
+}
+
+TEST_F(DatabaseExportTest, TheVideoStartPointIsAskedCheckedAndStored) {
+  {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (3, 3, 'Clip', ?1, 'YTB')",
+                {dao::Value(std::string("https://youtu.be/abc?start=30"))});
+  }
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  SongEntry clip;
+  clip.Title = "Clip";
+  clip.File = "https://youtu.be/abc?start=30";
+  clip.Type = "YTB";
+  clip.Id = 3;
+  CurrentSongSlot() = clip;
+  emit b.Menu("popMen")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "PopStartYtb"));
+  EXPECT_EQ(Text(b, "PopStartYtb"), "Enter Youtube start point :Clip");
+  const auto stored = [] {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    return db->Scalar("SELECT File FROM Songs WHERE ID = 3").AsText();
+  };
+  box.typed = "90.7";
+  b.Item("PopStartYtb")->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Enter the number of seconds (0 to cancel)");
+  EXPECT_EQ(box.calls[0].title, "CUE/START Point");
+  EXPECT_EQ(box.calls[0].input, "30");
+  EXPECT_EQ(stored(), "https://youtu.be/abc?start=90");
+  EXPECT_EQ(CurrentSongSlot().File, "https://youtu.be/abc?start=90");
+  // Out of range: said so, nothing stored.
+  box.typed = "3601";
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(box.calls.back().text, "Number not valid , insert integer between 0 and 3600)");
+  EXPECT_EQ(stored(), "https://youtu.be/abc?start=90");
+  // 0 takes the start point off; a cancel changes nothing.
+  box.typed = "0";
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(stored(), "https://youtu.be/abc");
+  box.answer = 2;
+  b.Item("PopStartYtb")->trigger();
+  EXPECT_EQ(stored(), "https://youtu.be/abc");
+}
+
+TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCancel) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  std::filesystem::create_directories(program.Path("copies"));
+  std::string folder;
+  b.PickExportFolder = [&] { return folder; };
+  files.chosen = program.Path("tamborogold_db.dbex");
+  b.Item("popDBGold")->trigger();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "File name must be 'TamboroGold_DB.dbex'");
+  EXPECT_EQ(files.filter, "File Database Export (*.dbex)|*.dbex");
+
+  const std::string target = program.Path("TamboroGold_DB.dbex");
+  std::ofstream(target) << "old";
+  files.chosen = target;
+  box.calls.clear();
+  b.Item("popDBGold")->trigger();  // the folder picker cancelled
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[0].text, "File already exists, overwrite the file?");
+  EXPECT_EQ(Read(target), "old");
+
+  folder = program.Path("copies");
+  b.Item("popDBGold")->trigger();
+  const std::string text = Read(target);
+  const size_t first = text.find("\r\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(text.rfind("1|3|Volare|", 0), 0u) << text;
+  EXPECT_NE(text.find("2|3|Azzurro|", first), std::string::npos);
+  EXPECT_EQ(Read(program.Path("copies/one.mid")), "MThd");
+}
+
+TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  for (int i : {0, 3, 4, 5, 6}) EXPECT_TRUE(Enabled(b, "popDBm", i)) << i;
+  for (int i : {1, 2}) EXPECT_FALSE(Enabled(b, "popDBm", i)) << i;
+  for (const char* item : {"popStpDB", "popDB8", "popImport", "popSelAll", "popSelTutti", "PopOrdina", "PopDel"}) {
+    EXPECT_FALSE(Enabled(b, item)) << item;
+  }
+  EXPECT_TRUE(Enabled(b, "popRepairDb"));
+  for (int i : {0, 1}) EXPECT_FALSE(Enabled(m.Menus(), "PopExcel", i));
+}
+
+TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  BrowseW& b = m.Browse();
+  auto& ch = Channels().ChannelState;
+  m.SelectedChannel = 5;
+  Channels().SetSounding(2, 60, true);
+  mw.Item("popSolo")->trigger();
+  for (int i = 1; i <= 16; ++i) EXPECT_EQ(ch[size_t(i)].ChannelMute, i != 5) << i;
+  EXPECT_FALSE(Channels().Sounding(2, 60));
+  mw.Item("popAllONshort")->trigger();
+  for (int i = 1; i <= 16; ++i) EXPECT_FALSE(ch[size_t(i)].ChannelMute) << i;
+  mw.Item("PopOnOff")->trigger();
+  EXPECT_TRUE(ch[5].ChannelMute);
+
+  m.SelectedChannel = 7;
+  mw.Item("popChOut", 3)->trigger();
+  EXPECT_EQ(int(ch[7].OutputChannel), 3);
+  mw.Item("popChOut", 0)->trigger();
+  EXPECT_EQ(int(ch[7].OutputChannel), 7);
+  // In the channel-choice mode the items choose the channel; "Default" changes nothing.
+  mw.ChannelOutMenuMode = MenuW::kChooseChannel;
+  mw.Item("popChOut", 0)->trigger();
+  EXPECT_EQ(m.SelectedChannel, 7);
+  mw.Item("popChOut", 12)->trigger();
+  EXPECT_EQ(m.SelectedChannel, 12);
+  EXPECT_EQ(int(ch[7].OutputChannel), 7);
+  mw.ChannelOutMenuMode = MenuW::kSetOutputChannel;
+
+  b.Item("DeviceNo", 3)->trigger();
+  EXPECT_EQ(int(ch[12].OutputPort), 2);
+  Settings().MidiDevice0ForFirstDefaultWindow = 1;
+  b.Item("Defaultdevice")->trigger();
+  EXPECT_EQ(int(ch[12].OutputPort), 1);
+
+  mw.Item("popLockChann", 0)->trigger();
+  EXPECT_TRUE(Ui().ChannelLocked[12]);
+  emit mw.Menu("PopVoiceList")->aboutToShow();
+  EXPECT_TRUE(Checked(mw, "popLockChann", 0));
+  EXPECT_EQ(Text(mw, "PopDettagli"), "Channel details 12");
+  mw.Item("popLockChann", 1)->trigger();
+  EXPECT_FALSE(Ui().ChannelLocked[12]);
+  mw.Item("PopSuoundBankInfo")->trigger();
+  EXPECT_TRUE(m.VoiceBankNumbersShown);
+  EXPECT_TRUE(Checked(mw, "PopSuoundBankInfo"));
+  mw.Item("popNotTranspose")->trigger();
+  EXPECT_TRUE(ch[12].NoTranspose);
+  Channels().reset();
+}
+
+TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
+  Mainw& m = Open(1024, 600);
+  MenuW& mw = m.Menus();
+  testing::RecordingControl ctl;
+  SetViz3od(&ctl);
+  AudioState().MultitrackLoaded = true;
+  Settings().BaseMtkVol = 80;
+  Settings().AudioDeviceSec1ForNoUse = 4;  // output 2
+  Settings().Rout[2] = 1;                  // output 2 on the left side only
+  Settings().AsioDriver = true;
+  Settings().Asout[2] = 4;
+  AudioOutputNames()[2] = "Speakers";
+  for (auto& t : MultitrackTrack()) t.TrackVolume = 70;
+
+  m.SelectedChannel = 3;
+  emit mw.Menu("PopMultiTrackOut")->aboutToShow();
+  EXPECT_EQ(Text(mw, "PopMultiTrackDevice", 1), "Audio out device : 2 Speakers(5-6)");
+  mw.Item("PopMultiTrackDevice", 1)->trigger();
+  EXPECT_EQ(int(MultitrackTrack()[2].TrackOutput), 1);
+  const int16_t player = MultitrackPlayerMap().Players[2];
+  EXPECT_TRUE(ctl.log.Has("302(" + std::to_string(player) + ",4)"));
+
+  mw.Item("popSolo")->trigger();
+  for (int t = 0; t < 16; ++t) {
+    EXPECT_EQ(int(MultitrackTrack()[size_t(t)].TrackVolume), t == 2 ? 80 : 0) << t;
+    EXPECT_EQ(int(MultitrackTrack()[size_t(t)].SavedVolume), 70) << t;
+  }
+  EXPECT_TRUE(Channels().ChannelState[4].ChannelMute);
+
+  emit mw.Menu("PopVoiceListShort")->aboutToShow();
+  EXPECT_FALSE(Checked(mw, "popNotTranspose"));
+  mw.Item("popNotTranspose")->trigger();
+  EXPECT_TRUE(MultitrackTrack()[2].TrackNoTranspose);
+  EXPECT_FALSE(Channels().ChannelState[3].NoTranspose);  // the track, not the MIDI channel
+  emit mw.Menu("PopVoiceListShort")->aboutToShow();
+  EXPECT_TRUE(Checked(mw, "popNotTranspose"));
+
+  SetViz3od(nullptr);
+  MultitrackTrack() = {};
+  ResetMultitrackSwitches();
+  ResetAudioOutputNames();
+  Channels().reset();
+}
+
+}  // namespace
+}  // namespace tb

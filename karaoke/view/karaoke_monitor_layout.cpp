@@ -1,0 +1,105 @@
+// The monitor's layout pass: every area placed for the client size and the options, and the
+// row geometry published for the renderers.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+#include "karaoke/view/chord_bar.h"
+#include "controls/ex_progress_bar.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "karaoke/view/melody_bar.h"
+#include "karaoke/view/monitor_scroll_bar.h"
+#include "controls/window_helpers.h"
+#include "karaoke/monitor_drawing.h"
+#include "karaoke/scrolling_karaoke.h"
+#include "midi/lyric_chord_state.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+void KarMonitor::SizeTitleBox(QLineEdit* box, uint8_t step) {
+  if (step == 0) return;
+  box->resize(120 * step + 160, 2 * step + 16);
+  QFont f = box->font();
+  f.setPointSize(6 * step + 6);
+  box->setFont(f);
+}
+
+void KarMonitor::LayoutMelodyArea(int W, int H, int Bar) {
+  const ProgramSettings& o = Settings();
+  LayoutMonitorChordGrid();
+  const int C = ChordFlex->height();
+  // Above the scrolling bar: the melody bar on the bottom edge (or at the top), the chord grid
+  // above it, the title boxes on the grid. Another position of the bar places none of them.
+  int bottom = H - Bar;
+  if (o.MelodyBarMON == 0) {
+    MelodyBarPICALL->hide();
+  } else if (o.PosMelodybar == 0) {
+    const int M = MelodyBarPICALL->height();
+    MelodyBarPICALL->move(MelodyBarPICALL->x(), H - M - Bar);
+    bottom -= M;
+  } else if (o.PosMelodybar == 1) {
+    MelodyBarPICALL->move(MelodyBarPICALL->x(), 0);
+  }
+  if (o.MelodyBarMON == 0 || o.PosMelodybar <= 1) {
+    ChordFlex->move(0, bottom - C);
+    TextTitleNext->move(0, bottom - C - TextTitleNext->height());
+    TextInfoCurrent->move(0, bottom - C - TextInfoCurrent->height());
+  }
+  TextTitleNext->move(W - TextTitleNext->width(), TextTitleNext->y());
+  TextInfoCurrent->move(0, TextInfoCurrent->y());
+  check_ChordProgressPos();
+}
+
+void KarMonitor::Form_Resize() {
+  // A drag of the border runs the pass once, when the button is let go.
+  if (GetMouseButtons() == 1) {
+    LayoutPending = true;
+    return;
+  }
+  const ProgramSettings& o = Settings();
+  MonitorRenderState& m = KarMonitorState();
+  const int W = width(), H = height();
+  const int Bar = PictureScrollTxt->isHidden() ? 0 : PictureScrollTxt->ScrollBarHeight;
+
+  ImageLogo->move(W / 2 - ImageLogo->width() / 2, H / 2 - ImageLogo->height() / 2);
+  SET_KARWINDOW_FONTS_AND_COLORS();
+
+  FrameBanner->setGeometry(0, 0, W, H / 6);
+  ImageBANNER->setGeometry(0, 0, frameGeometry().width(), frameGeometry().height() / 6);
+  ExProgressBar1->move((W - ExProgressBar1->width()) / 2,
+                       (H - ExProgressBar1->height()) / 9 - ExProgressBar1->height());
+  BannerHeight = o.banner.empty() ? 0 : FrameBanner->height();
+  ImageCDG->setGeometry(0, BannerHeight, W, std::max(H - BannerHeight, 0));
+  PictureVideo->setGeometry(ImageCDG->geometry());
+  // Until the status tick has fitted the lyric view, its size stays.
+  if (m.MonitorDxViewReady) DxViewK().Resize(W, std::max(H - BannerHeight, 0));
+
+  // The renderers draw on the whole client area; a new size repaints the background, so
+  // the lyrics are drawn again on the next tick.
+  KaraokeSurface& s = MonitorKaraokeSurface();
+  if (s.Width() != W || s.Height() != H) {
+    s.Resize(W, H);
+    Lyrics().SlotRedraw.fill(true);
+  }
+  m.BannerFrameHeight = o.banner.empty() ? 0 : FrameBanner->height();
+  LayoutKarMonitorArea();
+  ComputeMonitorLineRects(7);
+
+  if (o.SongListInKarmon) CopyFileGridToKarMonitor();
+  SizeTitleBox(TextTitleNext, o.showKmonpr);
+  SizeTitleBox(TextInfoCurrent, o.kmoninfo);
+  LayoutMelodyArea(W, H, Bar);
+  Logo2->move(W - Logo2->width(), Logo2->y());
+
+  m.MonitorMaxTextWidth = W;
+  m.MonitorSmallLogoFits = H >= 400;
+  if (!m.MonitorSmallLogoFits) Logo2->hide();
+  PictureScrollTxt->setGeometry(0, H - PictureScrollTxt->height(), W, PictureScrollTxt->height());
+  PictureScrollTxt->ImageClose->move(W - 14, 0);
+  SetKarMonitorBackground(false);
+}
+
+}  // namespace tb
