@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/font_dialog.h"
+#include "controls/options_dialogs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,18 +35,6 @@ class NumberBox;
 // A filled rectangle that shows one colour.
 class ColourSwatch;
 
-// The dialogs the window asks the user through and the MIDI outputs it lists; tests put
-// their own in.
-struct OptionsDialogs {
-  // The colour picked, nothing when cancelled.
-  std::function<std::optional<QColor>(QWidget* owner, QColor start)> pickColour;
-  // The font picked, nothing when cancelled; colour is changed only on a pick.
-  std::function<std::optional<StdFont>(QWidget* owner, const StdFont& start, uint32_t& colour)> pickFont;
-  std::function<std::string(QWidget* owner)> pickFolder;  // empty when cancelled
-  // The machine's MIDI outputs, asked once per opening.
-  std::function<std::unique_ptr<MidiPortBackend>()> midiOutputs;
-};
-OptionsDialogs DefaultOptionsDialogs();
 
 // The options window: eight pages of the program-wide settings, filled once per opening,
 // stored back by Apply. Nothing reaches the settings before Apply, Reset or the minimum

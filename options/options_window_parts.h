@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/font_dialog.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "options/options_window.h"
 
 namespace tb {

@@ -17,7 +17,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "options/karaoke_themes.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "options/options_file_checks.h"
 #include "options/options_test_support.h"
 #include "options/options_window_parts.h"

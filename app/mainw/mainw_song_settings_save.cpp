@@ -9,6 +9,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/song_favourites.h"
 #include "songdb/song_state.h"
+#include "songdb/songdb_events.h"
 #include "songs/song_grid.h"
 #include "songdb/song_settings_store.h"
 #include "songs/songs_events.h"

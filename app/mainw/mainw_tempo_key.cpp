@@ -22,7 +22,7 @@
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "platform/audioctl/audio_control.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"

@@ -21,7 +21,7 @@
 #include "midi/channel_resets.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "options/options_window.h"
 #include "songdb/song_state.h"
 #include "songdb/youtube_start.h"

@@ -9,6 +9,7 @@
 #include "karaoke/view/auto_chords.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/mixer_label.h"
 #include "midi/view/midi_recording_ctl.h"
 #include "karaoke/view/mp3_chords_ai.h"
 #include "core/shell_state.h"

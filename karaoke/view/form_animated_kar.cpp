@@ -5,7 +5,7 @@
 
 #include "controls/u_combo_box.h"
 #include "core/interface_texts.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 

@@ -12,7 +12,7 @@
 #include "core/ui_state.h"
 #include "karaoke/karaoke_utility.h"
 #include "karaoke/scrolling_karaoke.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"

@@ -23,7 +23,7 @@
 #include "karaoke/online_chord_analysis.h"
 #include "karaoke/sync_block_edit.h"
 #include "midi/song_model.h"
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 #include "platform/dao/dao_value.h"
 #include "platform/dao/database.h"
 #include "songdb/database_controls.h"

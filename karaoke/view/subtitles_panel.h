@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "options/options_window.h"
+#include "controls/options_dialogs.h"
 
 class QLabel;
 class QPlainTextEdit;

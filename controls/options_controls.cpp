@@ -1,4 +1,4 @@
-#include "options/options_controls.h"
+#include "controls/options_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
