@@ -169,6 +169,26 @@ void DOSOutputs::TerminateCommandAsync() {
   proc->WaitForExit(kKillWaitMs);
 }
 
+std::optional<std::string> RunProgramToEnd(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit) {
+  os::ConsoleProcess program;
+  if (argv.empty() || program.Start(argv).error != 0) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  std::string output;
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    size_t got = 0;
+    const auto status = left.count() > 0 ? program.Read(buffer.data(), buffer.size(), &got, static_cast<int>(left.count()))
+                                         : os::ConsoleProcess::ReadStatus::TimedOut;
+    if (status == os::ConsoleProcess::ReadStatus::End) return output;
+    if (status == os::ConsoleProcess::ReadStatus::TimedOut) {
+      program.Terminate();
+      return std::nullopt;
+    }
+    output.append(buffer.data(), got);
+  }
+}
+
 bool KillProcessById(int processId) { return os::TerminateChildById(processId, kKillWaitMs); }
 
 }  // namespace tb

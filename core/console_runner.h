@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -73,6 +74,11 @@ class DOSOutputs {
   std::shared_ptr<os::ConsoleProcess> async_;
   std::chrono::steady_clock::time_point lastPump_{};
 };
+
+// Runs a program (argv[0] a path, or searched on PATH) to its end and gives all it wrote;
+// nothing when it could not start or had not ended by the time limit, when it is ended with
+// whatever it started.
+std::optional<std::string> RunProgramToEnd(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit);
 
 // Ends a process by its id: true when it was ended. Only children of this program are
 // ended (through their own handle); any other id, 0 and negative ones included, gives false.

@@ -1,6 +1,7 @@
 // A booking-list file's text in both forms. Whatever reads, its records written in the
 // current form must read again as the same entries (titles and second texts lose their
-// double quotes, the older form gains key 0).
+// double quotes, the older form gains key 0). Read as the file, it fills the list within
+// its slots and leaves every later slot blank.
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ std::string WithoutQuotes(std::string text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = tb::fuzz::ScratchPath("input.f10list");
+  tb::fuzz::WriteFile(path, data, size);
+  tb::Booking().reset();
+  tb::ReadF10ListFile(path);
+  const tb::BookingList& b = tb::Booking();
+  TB_FUZZ_CHECK(b.F10Count >= 0 && b.F10Count <= tb::kF10Slots);
+  for (size_t i = size_t(b.F10Count); i < b.F10List.size(); ++i) TB_FUZZ_CHECK(b.F10List[i] == tb::FileEntry{});
   const std::string text = tb::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
   for (int fields : {7, 6}) {
     auto entries = tb::ParseF10ListText(text, fields, tb::kF10Slots);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/single_instance.h"
@@ -16,6 +17,7 @@
 #include "midi/xf_chords.h"
 #include "platform/archive/archive.h"
 #include "platform/audio/wav_file.h"
+#include "platform/dao/database.h"
 #include "platform/os/special_folders.h"
 #include "settings/companion_files.h"
 #include "settings/debug_options.h"
@@ -441,6 +443,42 @@ void SoundSeeds(const fs::path& scratch) {
   tb::WriteSoundRecords(user, sounds);
   Seed("user_sounds", "sounds_and_kits", ReadAll(user));
   Seed("user_sounds", "one_record", ReadAll(user).substr(0, 128));
+  // The record reader's input: the count asked for (two bytes), then the file.
+  Seed("sound_records", "sounds_and_kits", Le(300, 2) + ReadAll(user));
+  Seed("sound_records", "cut_last_record", Le(3, 2) + ReadAll(user).substr(0, 300));
+  Seed("sound_records", "empty_file", Le(5, 2));
+}
+
+// A SoundFont of the given presets (name, preset, bank), the smallest whole file: every
+// list ends with its terminal record and the sample data is silence.
+std::string RiffChunk(const std::string& id, const std::string& data) {
+  return id + Le(uint32_t(data.size()), 4) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string SoundFont(const std::vector<std::tuple<std::string, int, int>>& presets) {
+  auto fixed = [](std::string name, size_t n) { return name.append(n - name.size(), '\0'); };
+  std::string phdr, pbag;
+  uint16_t bag = 0;
+  for (const auto& [name, preset, bank] : presets) {
+    phdr += fixed(name, 20) + Le(preset, 2) + Le(bank, 2) + Le(bag++, 2) + std::string(12, '\0');
+    pbag += std::string(4, '\0');
+  }
+  phdr += fixed("EOP", 20) + Le(0, 4) + Le(bag, 2) + std::string(12, '\0');
+  pbag += std::string(4, '\0');
+  const std::string pdta = "pdta" + RiffChunk("phdr", phdr) + RiffChunk("pbag", pbag) +
+                           RiffChunk("pmod", std::string(10, '\0')) + RiffChunk("pgen", std::string(4, '\0')) +
+                           RiffChunk("inst", fixed("EOI", 20) + Le(0, 2)) + RiffChunk("ibag", std::string(4, '\0')) +
+                           RiffChunk("imod", std::string(10, '\0')) + RiffChunk("igen", std::string(4, '\0')) +
+                           RiffChunk("shdr", fixed("EOS", 20) + std::string(26, '\0'));
+  const std::string info = "INFO" + RiffChunk("ifil", Le(2, 2) + Le(1, 2)) + RiffChunk("isng", fixed("EMU8000", 8)) +
+                           RiffChunk("INAM", fixed("Seed bank", 10));
+  const std::string sdta = "sdta" + RiffChunk("smpl", std::string(92, '\0'));
+  return RiffChunk("RIFF", "sfbk" + RiffChunk("LIST", info) + RiffChunk("LIST", sdta) + RiffChunk("LIST", pdta));
+}
+
+void SoundFontSeeds() {
+  Seed("soundfont_presets", "piano_and_kit.sf2", SoundFont({{"Seed Piano", 0, 0}, {"Seed Kit", 0, 128}}));
+  Seed("soundfont_presets", "banked.sf2",
+       SoundFont({{"Bright Piano Var 20c", 1, 8}, {"Strings", 48, 1}, {"Pads", 88, 64}}));
 }
 
 // Song events files and sync blocks, made byte by byte.
@@ -454,11 +492,84 @@ void SongTextSeeds() {
        "<TB5SYNCT>10|Hel|20|\nlo|30|ve|40|\r\nend|/<TB5SYNCT>\r\n<TB5CHORD>0||15|%Am|3000|C\n|/<TB5CHORD>");
   Seed("side_sync_file", "tagged.mp3",
        std::string("ID3\x03\x00", 5) + "audio<TB5CHORD>0||/<TB5CHORD>TAG" + std::string(125, '\0'));
+  Seed("sync_block_lines", "tagged.mp3",
+       std::string("ID3\x03\x00", 5) + "audio<TB5SYNCT>10|Hel|20|\rlo|30|ve|40|\r\nend|/<TB5SYNCT>TAG" +
+           std::string(125, '\0'));
+  Seed("sync_block_lines", "untimed.mp3",
+       "\xFF\xFB\x90" + std::string(65, '\0') + "<TB5SYNCT>0|One|0|two\n|0|three|/<TB5SYNCT>");
   Seed("locator_blocks", "song.mp3",
        "\xFF\xFB audio <TB5LOCAT>1000|Intro|2500.5|Verse|0||x|Ref\xE9|/<TB5LOCAT>TAG" + std::string(125, '\0'));
   std::string twelve = "<TB5LOCAT>";
   for (int k = 1; k <= 12; ++k) twelve += std::to_string(k * 100) + "|L" + std::to_string(k) + "|";
   Seed("locator_blocks", "twelve.mp3", twelve + "/<TB5LOCAT>");
+}
+
+// Song databases as the program makes them: its whole schema with two songs, and a file of
+// one small table (few pages, so the fuzzer reaches into them).
+void DatabaseSeeds(const fs::path& scratch, const std::string& schema) {
+  const fs::path full = scratch / "songs.tdb", small = scratch / "small.tdb";
+  {
+    auto db = tb::dao::Database::Create(full.string());
+    db->ExecuteScript(schema);
+    db->ExecuteScript(
+        "INSERT INTO Songs (SongList, Title, Interpreter, File, Type, Karaoke, Tempo) VALUES "
+        "(1, 'First', 'Singer', '/songs/first.mid', 'MID', '*F*', 120), (2, 'Zweite \xC3\xA9', '', '/s/2.kar', 'KAR', '', 0)");
+    auto one = tb::dao::Database::Create(small.string());
+    one->ExecuteScript("CREATE TABLE Songs (ID INTEGER PRIMARY KEY, Title TEXT(255) COLLATE TBFOLD, Extra1 BLOB(4));"
+                       "INSERT INTO Songs (Title, Extra1) VALUES ('a', x'01020304'), (NULL, NULL);"
+                       "CREATE INDEX SongsTitle ON Songs (Title)");
+  }
+  Seed("song_database", "schema.tdb", ReadAll(full));
+  Seed("song_database", "small.tdb", ReadAll(small));
+}
+
+// The report's template: quoted fields over lines, and bare ones with blanks.
+void ReportTemplateSeeds() {
+  Seed("report_template", "page.tpl",
+       "\"<html><head><title>Songs</title></head>\",\r\n\"<body><b><div><table border=1>\"\r\n");
+  Seed("report_template", "bare_fields.tpl", "<html>, <body> ,\"quoted, with comma\"tail\n\t<table>");
+}
+
+// The PDF renderer's answers to a page count: Ghostscript's number, and an error.
+void PdfAnswerSeeds() {
+  Seed("pdf_handoff", "count", "3\n");
+  Seed("pdf_handoff", "spaced_count", "  12 \r\n");
+  Seed("pdf_handoff", "error", "Error: /undefined in runpdfbegin\n");
+}
+
+// A multitrack header's fields as the harness takes them: the mask of tracks not transposed,
+// ten locator positions, then the texts, each ended by a NUL.
+void MultitrackHeaderSeeds() {
+  auto header = [](int32_t mask, std::vector<int32_t> positions, std::vector<std::string> texts) {
+    positions.resize(10);
+    std::string out = Le(uint32_t(mask), 4);
+    for (int32_t p : positions) out += Le(uint32_t(p), 4);
+    for (const std::string& t : texts) out += t + '\0';
+    return out;
+  };
+  Seed("multitrack_header", "whole.bin",
+       header(5, {1500, 3000}, {"Title  ", "Singer ", "Author", "Am", "cover.jpg  ", "lyrics.txt", "Verse", "Chorus"}));
+  Seed("multitrack_header", "absent_fields.bin", header(-1, {}, {std::string(3, '\0'), "", "", "", "   "}));
+}
+
+// Set-list rows as the harness takes them: the slot, the second text, the two tempos, the
+// seven search texts, then rows of nine values, each its storage class and its bytes.
+void SetListRowSeeds() {
+  auto text = [](const std::string& t) { return '\3' + t + '\0'; };
+  auto number = [](int64_t v) { return '\1' + Le(uint32_t(v), 4) + Le(uint32_t(uint64_t(v) >> 32), 4); };
+  auto song = [&](int list, const std::string& title, const std::string& type) {
+    return number(list) + text(title) + text("Singer") + text("Author") + text("/songs/" + title + "." + type) +
+           text(type) + text("*F*") + number(120) + text("Pop");
+  };
+  const std::string noSearch(7, '\0');
+  Seed("set_list_rows", "whole_database.bin",
+       std::string("\x2B\x01\x00\x00", 4) + noSearch + song(1, "First", "MID") + song(2, "Second", "KAR") + song(1, "", "MP3"));
+  Seed("set_list_rows", "list_one_searched.bin",
+       std::string("\x01\x03\x64\x7F", 4) + "Sing" + '\0' + '\0' + "%Fir" + '\0' + '\0' + "'MID','KAR'" + '\0' +
+           "Pop" + '\0' + "*F*" + '\0' + song(1, "First", "MID") + song(1, "Firstly", "KAR"));
+  Seed("set_list_rows", "odd_storage.bin",
+       std::string("\x2B\x06\x00\x00", 4) + noSearch + text("1") + "\4\xFF\xFE" + '\0' + "\2" + std::string(8, '\x3F') +
+           std::string(1, '\0') + "\4\xC3" + '\0' + number(int64_t(1) << 40) + text("fast") + std::string(3, '\0'));
 }
 
 int main(int argc, char** argv) {
@@ -467,6 +578,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_corpus = argv[1];
+  // Read before the settings seeds move the program folder.
+  const std::string schema = ReadAll(tb::os::ProgramFolder() + "/res/db/schema.sql");
   std::string scratch = (fs::temp_directory_path() / "tb_seeds_XXXXXX").string();
   if (!::mkdtemp(scratch.data())) return 1;
   MidiSeeds(scratch);
@@ -481,6 +594,12 @@ int main(int argc, char** argv) {
   SoundSeeds(scratch);
   SongTextSeeds();
   ProgramSeeds();
+  DatabaseSeeds(scratch, schema);
+  SoundFontSeeds();
+  ReportTemplateSeeds();
+  PdfAnswerSeeds();
+  MultitrackHeaderSeeds();
+  SetListRowSeeds();
   fs::remove_all(scratch);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/named_paths.h"
 #include "core/system_info.h"
 #include "core/text_helpers.h"
+#include "platform/os/machine.h"
 #include "platform/os/special_folders.h"
 #include "settings/options_rows.h"
 
@@ -21,10 +22,6 @@ std::string TodayText() {
   char text[16];
   std::strftime(text, sizeof text, "%d/%m/%Y", &local);
   return RemoveLetters(text);
-}
-
-bool IsIntelProcessor() {
-  return AsciiUpper(GetCpuName()).find("INTEL") != std::string::npos;
 }
 
 // A row's default: its literal, or worked out from what is already reset, the folders and
@@ -50,7 +47,8 @@ DefaultValue Resolve(const OptionDefault& def, const ProgramSettings& s) {
       // The root of the user tree, the one folder that holds USER.
       return {0, GetFolderOfPath(Paths().UserFolderPath)};
     case DefaultFrom::CpuArch:
-      return {IsIntelProcessor() ? 1.0 : 0.0, {}};
+      // The multitrack limit is of ARM processors, whatever the maker's name of an x86 one.
+      return {os::RunsOnArm() ? 0.0 : 1.0, {}};
     case DefaultFrom::Value:
     case DefaultFrom::Nothing:
       break;

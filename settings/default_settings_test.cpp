@@ -64,13 +64,16 @@ TEST_F(DefaultSettings, AFullResetGivesTheDocumentedValues) {
   EXPECT_EQ(s.Dbdata, today);
 }
 
-TEST_F(DefaultSettings, TheProcessorKindFollowsItsName) {
-  struct Case { const char* name; int cpuarch; };
-  for (const Case& c : {Case{"AMD Ryzen 7 5800X", 0}, Case{"genuine intel inside", 1},
-                        Case{"", 0}, Case{"Intel(R) Xeon(R)", 1}}) {
-    UseCpu(c.name);
+TEST_F(DefaultSettings, TheProcessorKindIsTheMachinesNotTheMakersName) {
+#if defined(__aarch64__) || defined(__arm__)
+  constexpr int kExpected = 0;
+#else
+  constexpr int kExpected = 1;
+#endif
+  for (const char* name : {"AMD Ryzen 7 5800X", "genuine intel inside", "", "Apple M2"}) {
+    UseCpu(name);
     SetDefaultOptions(0);
-    EXPECT_EQ(Settings().cpuarch, c.cpuarch) << c.name;
+    EXPECT_EQ(Settings().cpuarch, kExpected) << name;
   }
 }
 

@@ -20,6 +20,13 @@ std::string Trimmed(const std::string& field) {
   return std::string(TrimSpaces(field, " ", std::string_view(" \0", 2)));
 }
 
+// A header's file name joins the TMP folder only as a plain name of a file in it.
+std::string TempFileOf(const std::string& field) {
+  const std::string name = Trimmed(field);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return {};
+  return Paths().TempFolderPath + "/" + name;
+}
+
 }  // namespace
 
 void SetTmtHeaderReader(std::function<TmtHeader(const std::string&)> reader) { Reader() = std::move(reader); }
@@ -58,12 +65,8 @@ void ReadMultitrackHeader() {
   }
   int32_t mask = h.NoTransposeMask;
   UnpackMaskToBools(mask, MultitrackSong().TrackNoTranspose, true);
-  if (s.LinkedTextFile.empty() && Present(h.TextFile)) {
-    s.LinkedTextFile = Paths().TempFolderPath + "/" + Trimmed(h.TextFile);
-  }
-  if (s.LinkedMedia.empty() && Present(h.MediaFile)) {
-    s.LinkedMedia = Paths().TempFolderPath + "/" + Trimmed(h.MediaFile);
-  }
+  if (s.LinkedTextFile.empty() && Present(h.TextFile)) s.LinkedTextFile = TempFileOf(h.TextFile);
+  if (s.LinkedMedia.empty() && Present(h.MediaFile)) s.LinkedMedia = TempFileOf(h.MediaFile);
 }
 
 }  // namespace tb

@@ -332,6 +332,25 @@ TEST(MaskConversions, UnpackAndPack) {
   EXPECT_EQ(PackBoolsToMask(zeroBased, -1), 32769);
 }
 
+TEST_F(SongParams, MultitrackHeaderNamesOnlyFilesOfTheTempFolder) {
+  struct Case { const char* name; bool kept; };
+  for (const Case& c : {Case{"../../outside.jpg", false}, Case{"sub/cover.jpg", false}, Case{"..", false},
+                        Case{"a\\b.jpg", false}, Case{"   ", false}, Case{" cover..jpg ", true}}) {
+    SetTmtHeaderReader([&](const std::string&) {
+      TmtHeader h;
+      h.MediaFile = h.TextFile = c.name;
+      return h;
+    });
+    CurrentSongSettings().LinkedMedia.clear();
+    CurrentSongSettings().LinkedTextFile.clear();
+    ReadMultitrackHeader();
+    const std::string expected = c.kept ? Paths().TempFolderPath + "/cover..jpg" : "";
+    EXPECT_EQ(CurrentSongSettings().LinkedMedia, expected) << c.name;
+    EXPECT_EQ(CurrentSongSettings().LinkedTextFile, expected) << c.name;
+  }
+  SetTmtHeaderReader(nullptr);
+}
+
 TEST_F(SongParams, MultitrackHeaderFillsOnlyWhatTheSongLacks) {
   SetTmtHeaderReader([](const std::string&) {
     TmtHeader h;

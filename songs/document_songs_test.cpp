@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -111,6 +112,30 @@ TEST_F(DocumentSongsTest, AnUnreadablePageCountLeavesOnlyPageOne) {
   LoadPdfSong("", page, 0, false, "");
   EXPECT_EQ(page, -1);  // written back as the page count
   EXPECT_EQ(DocumentSongs().PdfDocument.CurrentPage, 1);
+}
+
+TEST_F(DocumentSongsTest, APdfThatHangsGhostscriptIsToldAndTheProgramGoesOn) {
+  // Ghostscript runs PostScript whatever the file is named: this one loops for good.
+  const std::string endless = dir.Write("endless.pdf", "%!PS\n{ 1 pop } loop\n");
+  SetPdfRenderTimeLimit(std::chrono::milliseconds(1500));
+  int32_t page = 1;
+  LoadPdfSong(endless, page, 0, false, "");
+  SetPdfRenderTimeLimit(std::chrono::seconds(20));
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"File error|Not supported file"}));
+  EXPECT_FALSE(PictureView().PdfPageShown);
+  const std::string pdf = Pdf("next.pdf", 2);
+  page = 1;
+  LoadPdfSong(pdf, page, 0, false, "");
+  EXPECT_EQ(DocumentSongs().PdfPageCount, 2);
+  EXPECT_TRUE(PictureView().PdfPageShown);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST(PdfPageCount, TheNumberTheRendererPrinted) {
+  struct Case { const char* answer; int32_t count; };
+  for (const Case& c : {Case{"3\n", 3}, Case{"  12 \r\n", 12}, Case{"", -1}, Case{"0\n", -1},
+                        Case{"Error: /undefined in runpdfbegin", -1}, Case{"99999999999", -1}, Case{"-4", 4}})
+    EXPECT_EQ(PdfPageCountOf(c.answer), c.count) << c.answer;
 }
 
 TEST_F(DocumentSongsTest, AMissingDocumentIsToldAndChangesNothing) {

@@ -1,88 +1,50 @@
 #include "songs/pdf_pages.h"
 
-#include <ghostscript/iapi.h>
-#include <ghostscript/gserrors.h>
-
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "core/console_runner.h"
+#include "platform/os/special_folders.h"
+
 namespace tb {
 namespace {
 
-// The resolution of a rendered page: a page of A4 comes out about 800 x 1120 pixels.
-constexpr int kDotsPerInch = 96;
-
-int GSDLLCALL NoInput(void*, char*, int) { return 0; }
-
-int GSDLLCALL CollectOutput(void* handle, const char* text, int length) {
-  static_cast<std::string*>(handle)->append(text, static_cast<size_t>(length));
-  return length;
+std::chrono::milliseconds& TimeLimit() {
+  static std::chrono::milliseconds limit{20000};
+  return limit;
 }
 
-int GSDLLCALL DropOutput(void*, const char*, int length) { return length; }
-
-// Runs one Ghostscript with these arguments (the program name first); what it prints goes
-// into output. 0 on success.
-int RunGhostscript(const std::vector<std::string>& args, std::string& output) {
-  void* instance = nullptr;
-  if (gsapi_new_instance(&instance, &output) < 0) return -1;
-  gsapi_set_stdio(instance, NoInput, CollectOutput, DropOutput);
-  gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
-  std::vector<char*> argv;
-  argv.reserve(args.size());
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  int code = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
-  const int exitCode = gsapi_exit(instance);
-  if (code == 0 || code == gs_error_Quit) code = exitCode;
-  gsapi_delete_instance(instance);
-  return code;
-}
-
-// A name Ghostscript takes as a file whatever its first character.
-std::string FileArgument(const std::string& path) { return path.starts_with('-') ? "./" + path : path; }
-
-// Ghostscript reads "%d" in an output name as the page number.
-std::string LiteralOutputName(const std::string& path) {
-  std::string out;
-  for (char c : path) {
-    if (c == '%') out += '%';
-    out += c;
-  }
-  return out;
+// What the renderer printed; nothing when it failed, crashed, reached a limit or took too long.
+std::optional<std::string> RunRenderer(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), os::ProgramFolder() + "/TBPDF");
+  return RunProgramToEnd(arguments, TimeLimit());
 }
 
 }  // namespace
+
+void SetPdfRenderTimeLimit(std::chrono::milliseconds limit) { TimeLimit() = limit; }
 
 bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page) {
   if (page < 1) return false;
   std::error_code ec;
   std::filesystem::remove(picture, ec);
-  const std::string number = std::to_string(page);
-  std::string output;
-  const int code = RunGhostscript({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET",
-                                   "-sDEVICE=jpeg", "-dJPEGQ=92", "-r" + std::to_string(kDotsPerInch),
-                                   "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                                   "-dFirstPage=" + number, "-dLastPage=" + number,
-                                   "-sOutputFile=" + LiteralOutputName(picture), FileArgument(pdf)},
-                                  output);
-  return code == 0 && std::filesystem::is_regular_file(picture, ec) &&
+  const auto answer = RunRenderer({"page", pdf, picture, std::to_string(page)});
+  return answer && answer->starts_with("ok") && std::filesystem::is_regular_file(picture, ec) &&
          std::filesystem::file_size(picture, ec) > 0;
 }
 
 int32_t GetPdfPageCount(const std::string& pdf) {
-  // The name reaches PostScript as a string value of its own, never inside program text.
-  std::string output;
-  const int code = RunGhostscript({"gs", "-dSAFER", "-dQUIET", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE",
-                                   "--permit-file-read=" + pdf, "-sPDFFile=" + pdf, "-c",
-                                   "PDFFile (r) file runpdfbegin pdfpagecount = quit"},
-                                  output);
-  if (code != 0) return -1;
-  const size_t start = output.find_first_of("0123456789");
-  if (start == std::string::npos) return -1;
+  const auto answer = RunRenderer({"count", pdf});
+  return answer ? PdfPageCountOf(*answer) : -1;
+}
+
+int32_t PdfPageCountOf(std::string_view answer) {
+  const size_t start = answer.find_first_of("0123456789");
+  if (start == std::string_view::npos) return -1;
   int32_t count = -1;
-  const auto [end, error] = std::from_chars(output.data() + start, output.data() + output.size(), count);
+  const auto [end, error] = std::from_chars(answer.data() + start, answer.data() + answer.size(), count);
   (void)end;
   return error == std::errc{} && count > 0 ? count : -1;
 }

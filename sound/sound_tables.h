@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -16,8 +17,9 @@ struct ExtraSound {
 
 // The sounds beyond bank 0, by family: 0 the drum kits, f = 1..16 the General MIDI group of
 // programs 8(f-1) to 8(f-1)+7; entries 1..128 of each (entry 0 unused).
+// The families live on the heap: a constant-initialised array of 2,193 strings crashes clang 14.
 struct SoundTableState {
-  std::array<std::array<ExtraSound, 129>, 17> ExtraSounds{};
+  std::vector<std::array<ExtraSound, 129>> ExtraSounds = std::vector<std::array<ExtraSound, 129>>(17);
   void reset() { *this = SoundTableState{}; }
 };
 SoundTableState& SoundTables();

@@ -1,6 +1,7 @@
 #include "platform/os/machine.h"
 
 #include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -82,6 +83,21 @@ uint64_t TotalMemoryBytes() {
 int ProcessorCount() {
   const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int>(n) : 0;
+}
+
+bool IsArmMachine(std::string_view machine) {
+  return machine.starts_with("arm") || machine.starts_with("aarch64");
+}
+
+bool RunsOnArm() {
+  utsname name{};
+  if (::uname(&name) == 0) return IsArmMachine(name.machine);
+  // Where the kernel does not say, the target this was built for.
+#if defined(__aarch64__) || defined(__arm__)
+  return true;
+#else
+  return false;
+#endif
 }
 
 void SetProcFolder(std::string folder) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tb::os {
 
@@ -17,6 +18,11 @@ uint64_t TotalMemoryBytes();
 
 // Processors online; 0 when unknown.
 int ProcessorCount();
+
+// Whether a machine name as uname gives it ("aarch64", "armv7l", "x86_64") is an ARM one.
+bool IsArmMachine(std::string_view machine);
+// Whether this machine is an ARM one, from the kernel's own machine name.
+bool RunsOnArm();
 
 // The folder read in place of /proc for cpuinfo and meminfo; tests point it at fixtures.
 // An empty path goes back to /proc.

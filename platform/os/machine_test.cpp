@@ -38,6 +38,19 @@ TEST_F(FakeProc, ArmCpuInfoAndMissingFilesGiveNothing) {
   EXPECT_EQ(info.mhz, 0);
 }
 
+TEST(MachineKind, ArmByTheKernelsMachineName) {
+  struct Case { const char* machine; bool arm; };
+  for (const Case& c : {Case{"aarch64", true}, Case{"aarch64_be", true}, Case{"armv7l", true},
+                        Case{"arm64", true}, Case{"x86_64", false}, Case{"i686", false},
+                        Case{"riscv64", false}, Case{"", false}})
+    EXPECT_EQ(tb::os::IsArmMachine(c.machine), c.arm) << c.machine;
+#if defined(__x86_64__)
+  EXPECT_FALSE(tb::os::RunsOnArm());
+#elif defined(__aarch64__)
+  EXPECT_TRUE(tb::os::RunsOnArm());
+#endif
+}
+
 TEST_F(FakeProc, MemTotalInKibibytes) {
   dir_.Write("meminfo", "MemTotal:       16777216 kB\nMemFree:         1000 kB\n");
   EXPECT_EQ(tb::os::TotalMemoryBytes(), 16ull << 30);

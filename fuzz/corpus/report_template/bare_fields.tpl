@@ -1,0 +1,2 @@
+<html>, <body> ,"quoted, with comma"tail
+	<table>

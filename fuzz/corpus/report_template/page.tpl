@@ -1,0 +1,2 @@
+"<html><head><title>Songs</title></head>",
+"<body><b><div><table border=1>"

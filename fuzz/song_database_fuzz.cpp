@@ -1,0 +1,38 @@
+// A song database file the user opens or restores: the file check decides, with one of its
+// three errors, and a file it passes opens and reads whole, every table and its columns.
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/dao/dao_value.h"
+#include "platform/dao/database.h"
+#include "platform/dao/database_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = tb::fuzz::ScratchPath("songs.tdb");
+  tb::fuzz::WriteFile(path, data, size);
+  try {
+    tb::dao::CheckDatabaseFile(path);
+  } catch (const tb::dao::DaoError& e) {
+    TB_FUZZ_CHECK(e.number == 3343 || e.number == 3049);
+    TB_FUZZ_CHECK(!tb::dao::IsValidDatabaseFile(path));
+    return 0;
+  }
+  TB_FUZZ_CHECK(tb::dao::IsValidDatabaseFile(path));
+  try {
+    auto db = tb::dao::Database::Open(path, true);
+    std::vector<std::string> tables;
+    db->ForEachRow("SELECT name FROM sqlite_master WHERE type = 'table'", {}, [&](const tb::dao::RowView& row) {
+      tables.emplace_back(row.Text(0));
+      return true;
+    });
+    for (const std::string& table : tables) {
+      if (!db->TableExists(table)) continue;
+      for (const tb::dao::FieldDef& f : db->TableDefs(table).Fields()) TB_FUZZ_CHECK(!f.Name.empty());
+      db->OpenRecordset(table);
+    }
+  } catch (const tb::dao::DaoError&) {
+    // What the check cannot see (a table's own damage) is told by the read, as an error.
+  }
+  return 0;
+}
