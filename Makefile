@@ -9,7 +9,7 @@ FUZZERS     ?=
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build run test tsan fuzz bench clean
+.PHONY: all deps build run test tsan fuzzers fuzz fuzz-check bench clean
 
 all: build
 
@@ -29,6 +29,7 @@ run: deps $(BUILD)/build.ninja
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	$(MAKE) fuzz-check
 
 # The tests again, built with ThreadSanitizer.
 tsan: deps
@@ -41,13 +42,20 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTB_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 
-# The fuzz harnesses built with clang, libFuzzer, ASan and UBSan, each fuzzed FUZZ_SECONDS
-# (FUZZERS names some; FUZZ_PARALLEL runs that many at once).
-fuzz:
+# The fuzz harnesses built with clang, libFuzzer, ASan and UBSan.
+fuzzers:
 	@scripts/install-deps --fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DTB_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# Each harness fuzzed FUZZ_SECONDS (FUZZERS names some; FUZZ_PARALLEL runs that many at once).
+fuzz: fuzzers
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZERS)
+
+# Part of make test: the clang build of every harness, each run once over its seeds and
+# regressions, so the fuzz build stays whole.
+fuzz-check: fuzzers
+	fuzz/run-fuzzers $(FUZZ_BUILD) 0 $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

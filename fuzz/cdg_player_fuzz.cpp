@@ -1,5 +1,9 @@
-// A .cdg file: its packets played to the end, in double size and with the border, then
-// again from a rewind; every colour index stays within the table.
+// A .cdg file: its packets played to the end, with the border, then again from a rewind, in
+// double size; every colour index stays within the table. A run renders a bounded number of
+// frames, and doubles only the last of one run in sixteen: the doubling reads no input and
+// costs, instrumented, five times all the rest.
+#include <algorithm>
+
 #include "fuzz/fuzz_support.h"
 #include "karaoke/cdg_player.h"
 #include "settings/program_settings.h"
@@ -8,21 +12,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.cdg");
   tb::fuzz::WriteFile(path, data, size);
   tb::ProgramSettings& s = tb::Settings();
+  constexpr int32_t kRenders = 16;
+  const bool doubled = size % 16 == 1;
   s.CDGBorder = size % 2 == 1;
-  s.cdgX2 = size % 3 == 1;
+  s.cdgX2 = false;
   s.cdgAnim = s.Cdgscnline = size % 5 < 2;
   s.CDGcustBK = size % 7 == 0;
   tb::karaoke::CdgPlayer& cdg = tb::karaoke::CdgFile();
   cdg.OpenCdgFile(path);
   const int32_t endMs = static_cast<int32_t>(size / tb::karaoke::kCdgPacketBytes * 10 / 3 + 20);
-  for (int32_t t = 0; t <= endMs; t += 50) cdg.RenderCdgToTime(t);
+  const int32_t step = std::max<int32_t>(50, endMs / kRenders + 1);
+  for (int32_t t = 0; t <= endMs; t += step) cdg.RenderCdgToTime(t);
   cdg.RewindCdg();
+  s.cdgX2 = doubled;
   cdg.RenderCdgToTime(endMs);
   TB_FUZZ_CHECK(cdg.HOffset() >= 0 && cdg.HOffset() <= 5 && cdg.VOffset() >= 0 && cdg.VOffset() <= 11);
   for (int r = 0; r < tb::karaoke::kCdgHeight; ++r)
     for (int c = 0; c < tb::karaoke::kCdgWidth; ++c) TB_FUZZ_CHECK(cdg.ScreenIndex(r, c) < 16);
   TB_FUZZ_CHECK(cdg.Frame().size() == tb::karaoke::kCdgFrameBytes);
-  TB_FUZZ_CHECK(cdg.ShownFrame().size() == tb::karaoke::kCdgFrameBytes * (s.cdgX2 ? 4 : 1));
+  TB_FUZZ_CHECK(cdg.ShownFrame().size() == tb::karaoke::kCdgFrameBytes * (doubled ? 4 : 1));
   cdg.CloseCdgFile();
   return 0;
 }
