@@ -27,6 +27,9 @@ uint64_t Synchsafe(std::string_view s, size_t at) {
   return v;
 }
 
+// What a tag's header declares it holds, with the few bytes older tags hold past their size.
+uint64_t DeclaredTagBytes(std::string_view file) { return Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall; }
+
 // Tags written by older versions of the program hold synchsafe sizes in a v2.3 tag, the frame
 // one byte and the tag four bytes short: the track is read from the fixed layout, up to the
 // frame's declared end, which lies in the zero bytes after it.
@@ -36,7 +39,7 @@ std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file) {
       file.substr(kOlderOwner, kOwner.size() + kVersion.size()) != std::string(kOwner) + std::string(kVersion))
     return {};
   const uint64_t end = Synchsafe(file, kOlderFrameSize) + kOlderOwner - 4;
-  const uint64_t tagEnd = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
+  const uint64_t tagEnd = DeclaredTagBytes(file);
   if (end < kOlderTrack || end > file.size() || end > tagEnd) return {};
   return {file.begin() + kOlderTrack, file.begin() + std::ptrdiff_t(end)};
 }
@@ -69,6 +72,8 @@ std::vector<uint8_t> BuildMp3PlusTag(const std::string& secondTrackPath) {
 }
 
 std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
+  // A tag larger than any real one is no MP3+ tag, read from the file or from its bytes.
+  if (file.size() >= kTagHeaderBytes && DeclaredTagBytes(file) > kLargestTag) return {};
   const auto body = FindId3Frame(file, "GEOB");
   if (!body || body->empty()) return OlderMp3PlusTrack(file);
   const auto encoding = uint8_t((*body)[0]);
@@ -93,8 +98,7 @@ std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string file(kTagHeaderBytes, '\0');
   if (!in.read(file.data(), kTagHeaderBytes) || file.compare(0, 3, "ID3") != 0) return {};
-  // The tag and the few bytes that older tags hold past their declared size.
-  const uint64_t size = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
+  const uint64_t size = DeclaredTagBytes(file);
   if (size > kLargestTag) return {};
   file.resize(size_t(size));
   in.read(file.data() + kTagHeaderBytes, std::streamsize(size - kTagHeaderBytes));

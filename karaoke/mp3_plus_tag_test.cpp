@@ -98,6 +98,11 @@ TEST(Mp3PlusTag, OlderTagsWithShortSizesStillRead) {
   longer.replace(14, 4, synchsafe(l + 8));
   EXPECT_TRUE(FindMp3PlusTrack(longer).empty());
   EXPECT_TRUE(FindMp3PlusTrack(tag.substr(0, 400)).empty());
+  // A tag declaring more than any real one holds reads as none, from the bytes as from the file.
+  std::string huge = file;
+  huge.replace(6, 4, synchsafe(142000000));
+  EXPECT_TRUE(FindMp3PlusTrack(huge).empty());
+  EXPECT_TRUE(ReadMp3PlusTrack(dir.Write("huge.mp3", huge)).empty());
 }
 
 }  // namespace

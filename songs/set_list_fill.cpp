@@ -90,8 +90,13 @@ std::string CheckedOrderBy(dao::Database& db, const std::string& expression) {
 
 int64_t SongIdOf(const std::string& text) {
   size_t used = 0;
-  const int64_t id = std::stoll(text, &used);
-  if (used != text.size()) throw std::invalid_argument("not a song ID: " + text);
+  int64_t id = 0;
+  try {
+    id = std::stoll(text, &used);
+  } catch (const std::out_of_range&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size()) throw std::invalid_argument("not a song ID: " + text);
   return id;
 }
 

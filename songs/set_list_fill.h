@@ -35,7 +35,8 @@ struct BoundStatement {
 
 // The query of a set list (1 to 9, 11 to 40) or of the whole database (43); nothing for any
 // other slot. The order comes from the slot's order code and is checked against the
-// columns of table Songs: std::invalid_argument names what is not a column.
+// columns of table Songs: std::invalid_argument names what is not a column, or an ID that is
+// not a number.
 std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, const SetListSearch& search);
 
 // The songs a statement of SetListStatement finds, read in one pass: entries as the grid

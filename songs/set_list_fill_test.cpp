@@ -1,6 +1,7 @@
 #include "songs/set_list_fill.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/ui_state.h"
 #include "songs/set_list_names.h"
@@ -122,6 +123,19 @@ TEST_F(SetListFill, SearchTextsAreLiteralAndBound) {
     }
   }
   EXPECT_EQ(SongCount(), 8);
+}
+
+TEST_F(SetListFill, ASongIdThatIsNoNumberIsRefusedAsSuch) {
+  const auto db = OpenSongDatabaseForLists();
+  SetListSearch search;
+  for (const char* id : {"99999999999999999999", "12a", "abc", "-"}) {
+    search.id = id;
+    EXPECT_THROW(SetListStatement(*db, 43, search), std::invalid_argument) << id;
+  }
+  search.id = "12";
+  const auto st = SetListStatement(*db, 43, search);
+  ASSERT_TRUE(st.has_value());
+  EXPECT_EQ(st->params.front(), dao::Value(int64_t{12}));
 }
 
 TEST_F(SetListFill, WholeDatabaseWithTypesMarksAndTempo) {

@@ -113,8 +113,17 @@ void CopyInto(const std::string& source, const std::string& destination, bool co
 }  // namespace
 
 void CheckDatabaseFile(const std::string& path) {
-  auto db = Database::Open(path, true);
-  QuickCheck(*db);
+  try {
+    auto db = Database::Open(path, true);
+    QuickCheck(*db);
+  } catch (const DaoError& e) {
+    if (e.number == kFileNotFound || e.number == kUnrecognizedFormat || e.number == kCannotOpen) throw;
+    // Whatever else a file with SQLite's header makes SQLite say (a schema format it does not
+    // know, a schema it cannot read) is damage to the caller.
+    throw DaoError(kCannotOpen, "Cannot open database '" + path +
+                                    "'. It may not be a database that your application "
+                                    "recognizes, or the file may be corrupt. (" + e.what() + ")");
+  }
 }
 
 bool IsValidDatabaseFile(const std::string& path) {

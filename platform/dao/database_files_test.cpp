@@ -69,6 +69,20 @@ TEST_F(DaoFiles, ReplacingKeepsTheOldFileWhenTheSourceIsBad) {
   EXPECT_EQ(Rows(dir.Path("backup.tb60bk")), 300);
 }
 
+TEST_F(DaoFiles, AnyDamageBehindTheHeaderIsToldAsDamage) {
+  const std::string schemaFormat = MakeDatabase("format.tb6pro", 3);
+  std::string bytes = dir.Read("format.tb6pro");
+  bytes[47] = 9;  // a schema format SQLite does not know
+  dir.Write("format.tb6pro", bytes);
+  const std::string schemaText = MakeDatabase("schema.tb6pro", 3);
+  Database::Open(schemaText)->ExecuteScript(
+      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Songs (' WHERE name = 'Songs'");
+  for (const std::string& path : {schemaFormat, schemaText}) {
+    EXPECT_EQ(ErrorOf([&] { CheckDatabaseFile(path); }), kCannotOpen) << path;
+    EXPECT_FALSE(IsValidDatabaseFile(path)) << path;
+  }
+}
+
 TEST_F(DaoFiles, RepairRebuildsASoundFileInPlace) {
   const std::string path = MakeDatabase("TB6.tb6pro", 20);
   RepairDatabase(path);
