@@ -1,10 +1,9 @@
 #include "karaoke/mp3_plus_tag.h"
 
-#include <fstream>
-
 #include "core/file_helpers.h"
 #include "karaoke/sylt_frame.h"
 #include "karaoke/sylt_tag.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
@@ -41,6 +40,9 @@ std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file) {
   return {file.begin() + kOlderTrack, file.begin() + std::ptrdiff_t(end)};
 }
 
+// The tag and the few bytes that older tags hold past their declared size.
+uint64_t TagBytes(std::string_view header) { return Synchsafe(header, 6) + kTagHeaderBytes + kOlderShortfall; }
+
 void Append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
 }  // namespace
@@ -69,6 +71,7 @@ std::vector<uint8_t> BuildMp3PlusTag(const std::string& secondTrackPath) {
 }
 
 std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
+  if (file.size() < kTagHeaderBytes || TagBytes(file) > kLargestTag) return {};
   const auto body = FindId3Frame(file, "GEOB");
   if (!body || body->empty()) return OlderMp3PlusTrack(file);
   const auto encoding = uint8_t((*body)[0]);
@@ -90,16 +93,11 @@ std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
 }
 
 std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string file(kTagHeaderBytes, '\0');
-  if (!in.read(file.data(), kTagHeaderBytes) || file.compare(0, 3, "ID3") != 0) return {};
-  // The tag and the few bytes that older tags hold past their declared size.
-  const uint64_t size = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
-  if (size > kLargestTag) return {};
-  file.resize(size_t(size));
-  in.read(file.data() + kTagHeaderBytes, std::streamsize(size - kTagHeaderBytes));
-  file.resize(kTagHeaderBytes + size_t(in.gcount()));
-  return FindMp3PlusTrack(file);
+  os::InputFile in(path);
+  const std::string header = in.Read(0, kTagHeaderBytes);
+  if (header.size() < kTagHeaderBytes || header.compare(0, 3, "ID3") != 0 || TagBytes(header) > kLargestTag) return {};
+  // As far as the file holds the tag: its declared size allocates nothing.
+  return FindMp3PlusTrack(header + in.Read(int64_t(kTagHeaderBytes), size_t(TagBytes(header) - kTagHeaderBytes)));
 }
 
 }  // namespace tb

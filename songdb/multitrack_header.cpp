@@ -1,5 +1,6 @@
 #include "songdb/multitrack_header.h"
 
+#include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
 #include "songdb/song_settings.h"
@@ -58,10 +59,11 @@ void ReadMultitrackHeader() {
   }
   int32_t mask = h.NoTransposeMask;
   UnpackMaskToBools(mask, MultitrackSong().TrackNoTranspose, true);
-  if (s.LinkedTextFile.empty() && Present(h.TextFile)) {
+  // The header names files of the unpacked song: only a plain name stays in the TMP folder.
+  if (s.LinkedTextFile.empty() && Present(h.TextFile) && IsPlainFileName(Trimmed(h.TextFile))) {
     s.LinkedTextFile = Paths().TempFolderPath + "/" + Trimmed(h.TextFile);
   }
-  if (s.LinkedMedia.empty() && Present(h.MediaFile)) {
+  if (s.LinkedMedia.empty() && Present(h.MediaFile) && IsPlainFileName(Trimmed(h.MediaFile))) {
     s.LinkedMedia = Paths().TempFolderPath + "/" + Trimmed(h.MediaFile);
   }
 }

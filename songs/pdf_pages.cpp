@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/input_file.h"
+
 namespace tb {
 namespace {
 
@@ -53,10 +55,18 @@ std::string LiteralOutputName(const std::string& path) {
   return out;
 }
 
+// Ghostscript is handed only a regular file that starts as a PDF (its header may stand
+// anywhere in the first kilobyte): a pipe would hold it for good and a large file of another
+// kind would be searched whole for its pages.
+bool PdfFileOpens(const std::string& pdf) {
+  os::InputFile in(pdf);
+  return in.Read(0, 1024).find("%PDF-") != std::string::npos;
+}
+
 }  // namespace
 
 bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page) {
-  if (page < 1) return false;
+  if (page < 1 || !PdfFileOpens(pdf)) return false;
   std::error_code ec;
   std::filesystem::remove(picture, ec);
   const std::string number = std::to_string(page);
@@ -72,6 +82,7 @@ bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int
 }
 
 int32_t GetPdfPageCount(const std::string& pdf) {
+  if (!PdfFileOpens(pdf)) return -1;
   // The name reaches PostScript as a string value of its own, never inside program text.
   std::string output;
   const int code = RunGhostscript({"gs", "-dSAFER", "-dQUIET", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE",
