@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "core/dialog_box.h"
 #include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
+#include "platform/os/input_file.h"
 #include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
 
@@ -212,14 +212,12 @@ std::vector<uint8_t> ReadFileRangeBytes(const std::string& path, int64_t start, 
     ShowReadError(path);
     return {};
   }
-  std::vector<uint8_t> buffer(static_cast<size_t>(end - start), 0);
-  std::ifstream in(path, std::ios::binary);
-  std::streamsize got = 0;
-  if (in && in.seekg(start)) {
-    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
-    got = in.gcount();
-  }
-  if (got != static_cast<std::streamsize>(buffer.size())) ShowReadError(path);
+  // Only what the file holds is read; a range past its end is told and comes back zero-filled.
+  os::InputFile in(path);
+  const std::string got = in.Read(start, static_cast<size_t>(end - start));
+  if (got.size() != static_cast<size_t>(end - start)) ShowReadError(path);
+  std::vector<uint8_t> buffer(got.begin(), got.end());
+  buffer.resize(static_cast<size_t>(end - start), 0);
   return buffer;
 }
 
@@ -232,22 +230,20 @@ std::string ReadFileRangeText(const std::string& path, int64_t start, int64_t en
 }
 
 std::string FindPatternInFile(const std::string& path, const std::string& pattern, int64_t start) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
+  os::InputFile in(path);
+  if (!in.ok()) {
     if (Ui().DebugMode) DialogBox().Query("Error #checkfilename " + path, DialogBox().OKOnly(), "", 0);
     return "0";
   }
-  const std::streamoff size = in.tellg();
+  const int64_t size = in.size();
   if (size <= 0 || size > kLargestSearchedFile) return "0";
   std::string buffer;
   try {
-    buffer.resize(static_cast<size_t>(size));
+    buffer = in.Read(0, static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
     DialogBox().Query("FileERROR #2 - memoria insufficiente" + path, DialogBox().OKOnly(), "", 0);
     return "0";
   }
-  in.seekg(0);
-  in.read(buffer.data(), size);
   const std::string bytes = Utf8ToCp1252(pattern);
   const size_t from = static_cast<size_t>(std::max<int64_t>(start, 0));
   if (bytes.empty() || from >= buffer.size()) return "0";

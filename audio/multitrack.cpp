@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "midi/output_router.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
+#include "platform/os/input_file.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -129,11 +129,8 @@ std::string TmtMainTrackNameOf(std::string_view header) {
 }
 
 std::string ReadTmtMainTrackName(const std::string& headerPath) {
-  std::ifstream in(headerPath, std::ios::binary);
-  std::string bytes(kMainTrackField + kNameLength, '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  bytes.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
-  return TmtMainTrackNameOf(bytes);
+  os::InputFile in(headerPath);
+  return TmtMainTrackNameOf(in.Read(0, kMainTrackField + kNameLength));
 }
 
 std::string LoadMultitrack(const std::string& path, bool isArchive) {

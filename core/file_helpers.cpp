@@ -13,6 +13,7 @@
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
 #include "platform/os/files.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 
@@ -60,26 +61,16 @@ void ShowFileAccessError(std::string_view what, std::string_view path) {
                     DialogBox().OKOnly(), InterfaceTexts().GetOr("error_title", "Error!"), 0);
 }
 
-// The whole file, or false with errno set; a folder does not read.
-bool ReadWholeFile(std::string_view path, std::string& bytes) {
-  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string data;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return false;
-    }
-    if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
+// The whole file, or false with errno set. Only a regular file of at most maxBytes reads: a
+// folder, a pipe or a device never does, nor a file no text or track of ours is as large as.
+bool ReadWholeFile(std::string_view path, std::string& bytes, size_t maxBytes) {
+  os::InputFile in{std::string(path)};
+  if (!in.ok()) return false;
+  if (uint64_t(in.size()) > maxBytes) {
+    errno = EFBIG;
+    return false;
   }
-  ::close(fd);
-  bytes = std::move(data);
+  bytes = in.Read(0, size_t(in.size()));
   return true;
 }
 
@@ -106,6 +97,10 @@ bool FileExists(std::string_view path) {
   if (IsNormalFile(path)) return true;
   const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
   return os::HasWildcards(name) && FolderHoldsNormalFile(folder, name);
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 bool FileExistsByAttributes(std::string_view path) {
@@ -171,7 +166,7 @@ void WriteTextFile(std::string_view path, std::string_view text) {
 
 void LoadTextFile(std::string_view path, std::string& text) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (!ReadWholeFile(path, bytes, kLargestTextFile)) {
     ShowFileAccessError("Cannot load : ", path);
     return;
   }
@@ -180,18 +175,18 @@ void LoadTextFile(std::string_view path, std::string& text) {
 
 void ReadTextFile(std::string_view path, std::string& text) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) ThrowFileError("Cannot load : ", path);
+  if (!ReadWholeFile(path, bytes, kLargestTextFile)) ThrowFileError("Cannot load : ", path);
   text = DecodeText(bytes);
 }
 
 void ReadTextFileQuiet(std::string_view path, std::string& text) {
   std::string bytes;
-  if (ReadWholeFile(path, bytes)) text = DecodeText(bytes);
+  if (ReadWholeFile(path, bytes, kLargestTextFile)) text = DecodeText(bytes);
 }
 
 void LoadFileToByteArray(std::string_view path, std::vector<uint8_t>& bytes) {
   std::string data;
-  if (!ReadWholeFile(path, data)) ThrowFileError("Cannot load : ", path);
+  if (!ReadWholeFile(path, data, kLargestByteArrayFile)) ThrowFileError("Cannot load : ", path);
   bytes.assign(data.begin(), data.end());
   bytes.push_back(0);  // the MP3+ frame writer embeds this extra zero
 }

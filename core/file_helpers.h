@@ -15,6 +15,9 @@ extern std::atomic<bool> DirListingActive;
 // searched in its folder when no file has that literal name; a path ending in "/" asks for
 // any normal file in that folder. A bare root never counts.
 bool FileExists(std::string_view path);
+// A name read from a file that may become a path below a folder: not empty, no "/" or backslash,
+// no NUL, and neither "." nor "..".
+bool IsPlainFileName(std::string_view name);
 // The companion file base + extension, its extension in any case of its letters (the exact
 // one first); nothing when there is none.
 std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension);
@@ -41,6 +44,9 @@ std::string GetParentFolderName(std::string_view path);
 // Windows-1252. The out text keeps its value when reading fails.
 // Save and Load tell the user about a failure (Save unless silent); Write and Read throw
 // std::system_error; ReadTextFileQuiet says nothing.
+// Only a regular file is read, and only up to these sizes: a larger one fails with EFBIG.
+constexpr size_t kLargestTextFile = size_t{16} << 20;
+constexpr size_t kLargestByteArrayFile = size_t{32} << 20;  // an MP3+ second track
 void SaveTextFile(std::string_view path, std::string_view text, bool silent);
 void WriteTextFile(std::string_view path, std::string_view text);
 void LoadTextFile(std::string_view path, std::string& text);

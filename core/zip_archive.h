@@ -127,6 +127,9 @@ class cZipArchive {
   // platform/archive/extract_limits.h.
   bool Extract(const ZipData& target, const ZipFilter& filter = {},
                const std::string& password = {});
+  // The most one entry extracted into memory may hold, for a caller that can use no more;
+  // 0 leaves the extraction limits' own.
+  std::int64_t MemoryLimit = 0;
 
   static std::uint32_t CalcCrc32Array(const ZipBytes& bytes);
   // Carries a running (uncomplemented) CRC-32 register over the bytes.

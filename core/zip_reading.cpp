@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/file_helpers.h"
 #include "core/zip_archive.h"
 #include "core/zip_sources.h"
 #include "platform/archive/extract_limits.h"
@@ -445,11 +446,16 @@ bool cZipArchive::Extract(const ZipData& target, const ZipFilter& filter,
         }
         // The declared size bounds the entry: more data than that fails as it comes.
         const bool toMemory = std::holds_alternative<ZipBytes*>(where);
-        if (e.Size > archive::EntryOutputBound(e.CompressedSize, limits.InflateRatio)) {
+        if (e.Size > archive::EntryOutputBound(e.CompressedSize, limits)) {
           throw ExtractFailure{{}, "Entry inflates past the allowed ratio"};
         }
-        if (e.Size > (toMemory ? limits.MemoryBytes : limits.TotalBytes - writtenInAll)) {
+        const std::int64_t memoryBound = MemoryLimit > 0 ? std::min(MemoryLimit, limits.MemoryBytes) : limits.MemoryBytes;
+        if (e.Size > (toMemory ? memoryBound : limits.TotalBytes - writtenInAll)) {
           throw ExtractFailure{{}, "Extraction passes the allowed total"};
+        }
+        if (const std::string* path = std::get_if<std::string>(&where);
+            path && !archive::FitsFreeSpace(GetParentFolderName(*path), e.Size)) {
+          throw ExtractFailure{{}, "Not enough free space (" + *path + ")"};
         }
 
         out = pvVfsCreate(where);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <limits>
+
 #include "core/zip_archive.h"
 #include "core/zip_sources.h"
 #include "core/zip_test_util.h"
+#include "platform/archive/archive.h"
 #include "platform/archive/extract_limits.h"
 
 namespace tb {
@@ -394,7 +397,7 @@ TEST(ZipReading, ExtractionIsBounded) {
   }
   struct Case { const char* what; archive::ExtractLimits limits; bool toMemory; std::vector<std::string> errors; std::vector<std::string> files; };
   const std::vector<Case> cases = {
-      {"ratio", {100, std::int64_t{1} << 40, std::int64_t{1} << 30}, false,
+      {"ratio", {100, std::int64_t{1} << 40, std::int64_t{1} << 30, 0}, false,
        {"0 Entry inflates past the allowed ratio"}, {"one.txt", "two.txt"}},
       {"total on disk", {1032, 201500, std::int64_t{1} << 30}, false,
        {"2 Extraction passes the allowed total"}, {"one.txt", "zeros.bin"}},
@@ -430,8 +433,67 @@ TEST(ZipReading, ExtractionIsBounded) {
     EXPECT_LT(data.capacity(), 65536u);
     EXPECT_FALSE(hostile.Extract(dir / (std::string("h-") + name + "/")));
   }
-  EXPECT_EQ(archive::EntryOutputBound(std::int64_t{1} << 62, 1032), INT64_MAX);
-  EXPECT_EQ(archive::EntryOutputBound(10, 1032), 11344);
+  const archive::ExtractLimits ratio{.InflateRatio = 1032, .SmallEntryBytes = 0};
+  EXPECT_EQ(archive::EntryOutputBound(std::int64_t{1} << 62, ratio), INT64_MAX);
+  EXPECT_EQ(archive::EntryOutputBound(10, ratio), 11344);
+  EXPECT_EQ(archive::EntryOutputBound(10, {}), archive::ExtractLimits{}.SmallEntryBytes);
+}
+
+// A megabyte of archive that unpacks to a gigabyte, as it declares and as a smaller size that
+// it lies about: every extraction stops with its error, holds no more than its bound and
+// leaves no file behind.
+TEST(ZipReading, ABombStopsEveryExtraction) {
+  TempDir dir;
+  Python(dir,
+         "with zipfile.ZipFile('bomb.zip','w',zipfile.ZIP_DEFLATED) as z:\n"
+         "  with z.open('big.bin','w') as f:\n"
+         "    block = bytes(1 << 20)\n"
+         "    for i in range(1024): f.write(block)\n"
+         "b = bytearray(open('bomb.zip','rb').read())\n"
+         "c = b.rfind(b'PK\\x01\\x02')\n"
+         "small = struct.pack('<I', 8 << 20)\n"
+         "b[22:26] = small\n"
+         "b[c + 24:c + 28] = small\n"
+         "open('liar.zip','wb').write(b)\n");
+  ASSERT_LT(std::filesystem::file_size(dir / "bomb.zip"), 2u << 20);
+  for (const char* name : {"bomb.zip", "liar.zip"}) {
+    SCOPED_TRACE(name);
+    const std::string archive = dir / name;
+    const std::string out = dir / (std::string("out-") + name);
+    std::filesystem::create_directories(out);
+    {
+      cZipArchive zip;
+      ASSERT_TRUE(zip.OpenArchive(archive));
+      EXPECT_FALSE(zip.Extract(out + "/"));
+      EXPECT_FALSE(zip.LastError().empty());
+      EXPECT_FALSE(zip.Extract(out + "/one.bin"));
+      ZipBytes data;
+      zip.MemoryLimit = 16 << 20;
+      EXPECT_FALSE(zip.Extract(&data));
+      EXPECT_TRUE(data.empty());
+      EXPECT_LE(data.capacity(), size_t{16} << 20);
+    }
+    {
+      archive::Archive zip;
+      ASSERT_TRUE(zip.Open(archive, ""));
+      EXPECT_NE(zip.Extract("big.bin", "", out), 0);
+      EXPECT_FALSE(zip.LastError().empty());
+    }
+    EXPECT_EQ(Tree(out), std::vector<std::string>{});
+  }
+  // An entry the limits let through stops at the target's free space.
+  EXPECT_FALSE(archive::FitsFreeSpace(dir.path, std::numeric_limits<std::int64_t>::max()));
+  EXPECT_TRUE(archive::FitsFreeSpace(dir / "still/to/make", 1));
+  // The caller's own bound on memory holds below the limits' one.
+  Python(dir, "with zipfile.ZipFile('m.zip','w',zipfile.ZIP_DEFLATED) as z: z.writestr('m.txt', 'x' * 5000)\n");
+  cZipArchive zip;
+  ASSERT_TRUE(zip.OpenArchive(dir / "m.zip"));
+  ZipBytes data;
+  zip.MemoryLimit = 4999;
+  EXPECT_FALSE(zip.Extract(&data));
+  zip.MemoryLimit = 5000;
+  EXPECT_TRUE(zip.Extract(&data));
+  EXPECT_EQ(data.size(), 5000u);
 }
 
 TEST(ZipReading, PasswordArchiveReportsFailure) {

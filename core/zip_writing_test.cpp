@@ -7,6 +7,7 @@
 #include "core/zip_archive.h"
 #include "core/zip_sources.h"
 #include "core/zip_test_util.h"
+#include "platform/archive/extract_limits.h"
 
 namespace tb {
 namespace {
@@ -454,7 +455,12 @@ TEST(ZipWriting, Zip64FileOver4GiB) {
   EXPECT_EQ(OurListing(back), PythonListing(dir / "big.zip").substr(0, OurListing(back).size()));
   EXPECT_EQ(Size(back, 0), size);
   auto counter = std::make_shared<CountingStream>();
-  ASSERT_TRUE(back.Extract(std::shared_ptr<ZipStream>(counter), std::int32_t{0})) << back.LastError();
+  // Zeros pack far past any song's ratio: this reading allows deflate's own ceiling.
+  archive::ExtractLimits zeros{.InflateRatio = 1032};
+  archive::UseExtractLimits(&zeros);
+  const bool extracted = back.Extract(std::shared_ptr<ZipStream>(counter), std::int32_t{0});
+  archive::UseExtractLimits(nullptr);
+  ASSERT_TRUE(extracted) << back.LastError();
   EXPECT_EQ(counter->written, size);
   EXPECT_EQ(back.LastError(), "");
 }

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <cmath>
-#include <fstream>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -12,6 +11,7 @@
 
 #include "karaoke/cdg_double_size.h"
 #include "karaoke/cdg_frame_pipe.h"
+#include "platform/os/input_file.h"
 #include "settings/program_settings.h"
 
 namespace tb::karaoke {
@@ -92,14 +92,12 @@ void CdgPlayer::OpenCdgFile(const std::string& path) {
   ResetCdgScreen();  // also draws the next frame whole
   file_.clear();
   readAt_ = 0;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  open_ = in.is_open();
+  os::InputFile in(path);
+  open_ = in.ok();
   if (open_) {
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    file_.resize(size > 0 ? size_t(size) : 0);
-    in.read(reinterpret_cast<char*>(file_.data()), std::streamsize(file_.size()));
-    file_.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    // No song is longer than a whole disc: what lies past it is never played.
+    const std::string bytes = in.Read(0, kLargestCdgBytes);
+    file_.assign(bytes.begin(), bytes.end());
   }
   RenderCdgToTime(0);
 }

@@ -13,6 +13,8 @@ constexpr int kCdgFrameHeight = 248;
 constexpr int kCdgFrameTop = 16;  // the frame rows above the screen
 constexpr size_t kCdgFrameBytes = size_t{kCdgWidth} * kCdgFrameHeight * 4;
 constexpr size_t kCdgPacketBytes = 24;
+// 300 packets a second for the 80 minutes of the longest disc.
+constexpr size_t kLargestCdgBytes = size_t{80} * 60 * 300 * kCdgPacketBytes;
 
 // One subcode packet: command and instruction (low 6 bits each) and the 16 data bytes.
 struct CdgPacket {

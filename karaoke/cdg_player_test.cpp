@@ -5,7 +5,10 @@ extern "C" {
 }
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "karaoke/cdg_test_support.h"
@@ -262,6 +265,27 @@ TEST_F(CdgPlayerTest, AMissingFileRendersNothingAndCloseBlanksTheFrame) {
   player.CloseCdgFile();
   EXPECT_EQ(FramePixel(player, 0, 100), 0u);
   EXPECT_FALSE(player.IsOpen());
+}
+
+TEST_F(CdgPlayerTest, OnlyARegularFileOpensAndNoMoreThanTheLongestDiscIsRead) {
+  std::filesystem::create_directory(dir.path() + "/folder.cdg");
+  ASSERT_EQ(::mkfifo((dir.path() + "/pipe.cdg").c_str(), 0600), 0);
+  for (const char* name : {"/folder.cdg", "/pipe.cdg"}) {
+    player.OpenCdgFile(dir.path() + name);
+    EXPECT_FALSE(player.IsOpen()) << name;
+  }
+  // A memory preset in the disc's last packet runs; one past the disc is never read.
+  const std::string path = dir.Write("long.cdg", "");
+  std::filesystem::resize_file(path, uint64_t{1} << 30);
+  {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(std::streamoff(kLargestCdgBytes - kCdgPacketBytes));
+    out << CdgWriter().MemoryPreset(1).Text() << CdgWriter().MemoryPreset(2).Text();
+  }
+  player.OpenCdgFile(path);
+  ASSERT_TRUE(player.IsOpen());
+  player.RenderCdgToTime(81 * 60 * 1000);
+  EXPECT_EQ(player.ScreenIndex(100, 100), 1);
 }
 
 }  // namespace

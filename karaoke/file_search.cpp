@@ -1,24 +1,18 @@
 #include "karaoke/file_search.h"
 
-#include <filesystem>
-#include <fstream>
 #include <new>
+
+#include "platform/os/input_file.h"
 
 namespace tb {
 
 namespace {
-constexpr std::uintmax_t kLargestSearchedFile = 99999999;
+constexpr size_t kLargestSearchedFile = 99999999;
 }
 
 std::string ReadSearchable(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size < 1 || size > kLargestSearchedFile) return {};
   try {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return {};
-    return bytes;
+    return os::ReadInputFile(path, kLargestSearchedFile).value_or(std::string());
   } catch (const std::bad_alloc&) {
     return {};
   }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "karaoke/sync_block_edit.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
@@ -27,40 +28,39 @@ void PutSize(std::string& out, uint32_t size, bool syncSafe) {
 }
 
 // The length of the leading tag (header included), 0 when the file does not start with one.
-bool OldTagLength(std::ifstream& in, int64_t& length) {
-  char header[10];
-  length = 0;
-  if (!in.read(header, 10)) return in.gcount() >= 0 && !in.bad();
-  if (std::string(header, 3) == "ID3") length = 10 + int64_t(SyncSafe(header + 6));
-  return true;
+int64_t OldTagLength(os::InputFile& in) {
+  const std::string header = in.Read(0, 10);
+  return header.size() == 10 && header.compare(0, 3, "ID3") == 0 ? 10 + int64_t(SyncSafe(header.data() + 6)) : 0;
 }
 
 }  // namespace
 
 Id3v2Tag ReadId3v2Tag(const std::string& path) {
   Id3v2Tag tag;
-  std::ifstream in(path, std::ios::binary);
-  char header[10];
-  if (!in.read(header, 10) || std::string(header, 3) != "ID3") return tag;
+  os::InputFile in(path);
+  const std::string head = in.Read(0, 10);
+  if (head.size() < 10 || head.compare(0, 3, "ID3") != 0) return tag;
+  const char* header = head.data();
   tag.MajorVersion = uint8_t(header[3]);
   tag.Revision = uint8_t(header[4]);
   tag.HeaderFlags = uint8_t(header[5]);
   tag.TagSize = SyncSafe(header + 6);
   int64_t offset = 10;
   while (offset < int64_t(tag.TagSize) + 9 && tag.Frames.size() < kFrameSlots) {
-    char f[10];
-    in.seekg(offset);
-    if (!in.read(f, 10) || f[0] == 0) break;
+    const std::string frameHeader = in.Read(offset, 10);
+    if (frameHeader.size() < 10 || frameHeader[0] == 0) break;
+    const char* f = frameHeader.data();
     const int64_t size = tag.MajorVersion == 4
                              ? int64_t(SyncSafe(f + 4))
                              : (int64_t(Byte(f, 4)) << 24) + (Byte(f, 5) << 16) + (Byte(f, 6) << 8) + Byte(f, 7);
-    if (size <= 0 || size > kLargestFrame) break;
+    // A frame larger than what the file still holds is never allocated.
+    if (size <= 0 || size > kLargestFrame || size > in.size() - offset - 10) break;
     Id3v2Frame frame;
     frame.Id.assign(f, 4);
     frame.Size = int32_t(size);
     frame.Flags = uint16_t(Byte(f, 8) * 256 + Byte(f, 9));
-    frame.Data.resize(size_t(size));
-    if (!in.read(frame.Data.data(), size)) break;
+    frame.Data = in.Read(offset + 10, size_t(size));
+    if (int64_t(frame.Data.size()) != size) break;
     tag.Frames.push_back(std::move(frame));
     offset += size + 10;
   }
@@ -100,13 +100,10 @@ bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
   for (const Id3v2Frame& f : tag.Frames) total += int64_t(f.Size) + 10;
   std::string audio;
   {
-    std::ifstream in(path, std::ios::binary);
-    int64_t oldLength = 0;
-    if (!in || !OldTagLength(in, oldLength)) return false;
-    in.clear();
-    in.seekg(oldLength);
-    if (in) audio.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    os::InputFile in(path);
+    if (!in.ok()) return false;
+    const int64_t oldLength = OldTagLength(in);
+    if (oldLength < in.size()) audio = in.Read(oldLength, size_t(in.size() - oldLength));
   }
   if (audio.empty()) return false;
   const bool v4 = tag.MajorVersion == 4;

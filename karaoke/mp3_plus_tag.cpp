@@ -1,10 +1,9 @@
 #include "karaoke/mp3_plus_tag.h"
 
-#include <fstream>
-
 #include "core/file_helpers.h"
 #include "karaoke/sylt_frame.h"
 #include "karaoke/sylt_tag.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
@@ -27,9 +26,6 @@ uint64_t Synchsafe(std::string_view s, size_t at) {
   return v;
 }
 
-// What a tag's header declares it holds, with the few bytes older tags hold past their size.
-uint64_t DeclaredTagBytes(std::string_view file) { return Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall; }
-
 // Tags written by older versions of the program hold synchsafe sizes in a v2.3 tag, the frame
 // one byte and the tag four bytes short: the track is read from the fixed layout, up to the
 // frame's declared end, which lies in the zero bytes after it.
@@ -39,10 +35,13 @@ std::vector<uint8_t> OlderMp3PlusTrack(std::string_view file) {
       file.substr(kOlderOwner, kOwner.size() + kVersion.size()) != std::string(kOwner) + std::string(kVersion))
     return {};
   const uint64_t end = Synchsafe(file, kOlderFrameSize) + kOlderOwner - 4;
-  const uint64_t tagEnd = DeclaredTagBytes(file);
+  const uint64_t tagEnd = Synchsafe(file, 6) + kTagHeaderBytes + kOlderShortfall;
   if (end < kOlderTrack || end > file.size() || end > tagEnd) return {};
   return {file.begin() + kOlderTrack, file.begin() + std::ptrdiff_t(end)};
 }
+
+// The tag and the few bytes that older tags hold past their declared size.
+uint64_t TagBytes(std::string_view header) { return Synchsafe(header, 6) + kTagHeaderBytes + kOlderShortfall; }
 
 void Append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
@@ -72,8 +71,7 @@ std::vector<uint8_t> BuildMp3PlusTag(const std::string& secondTrackPath) {
 }
 
 std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
-  // A tag larger than any real one is no MP3+ tag, read from the file or from its bytes.
-  if (file.size() >= kTagHeaderBytes && DeclaredTagBytes(file) > kLargestTag) return {};
+  if (file.size() < kTagHeaderBytes || TagBytes(file) > kLargestTag) return {};
   const auto body = FindId3Frame(file, "GEOB");
   if (!body || body->empty()) return OlderMp3PlusTrack(file);
   const auto encoding = uint8_t((*body)[0]);
@@ -95,15 +93,11 @@ std::vector<uint8_t> FindMp3PlusTrack(std::string_view file) {
 }
 
 std::vector<uint8_t> ReadMp3PlusTrack(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string file(kTagHeaderBytes, '\0');
-  if (!in.read(file.data(), kTagHeaderBytes) || file.compare(0, 3, "ID3") != 0) return {};
-  const uint64_t size = DeclaredTagBytes(file);
-  if (size > kLargestTag) return {};
-  file.resize(size_t(size));
-  in.read(file.data() + kTagHeaderBytes, std::streamsize(size - kTagHeaderBytes));
-  file.resize(kTagHeaderBytes + size_t(in.gcount()));
-  return FindMp3PlusTrack(file);
+  os::InputFile in(path);
+  const std::string header = in.Read(0, kTagHeaderBytes);
+  if (header.size() < kTagHeaderBytes || header.compare(0, 3, "ID3") != 0 || TagBytes(header) > kLargestTag) return {};
+  // As far as the file holds the tag: its declared size allocates nothing.
+  return FindMp3PlusTrack(header + in.Read(int64_t(kTagHeaderBytes), size_t(TagBytes(header) - kTagHeaderBytes)));
 }
 
 }  // namespace tb

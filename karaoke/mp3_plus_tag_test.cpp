@@ -105,5 +105,17 @@ TEST(Mp3PlusTag, OlderTagsWithShortSizesStillRead) {
   EXPECT_TRUE(ReadMp3PlusTrack(dir.Write("huge.mp3", huge)).empty());
 }
 
+// A small file whose tag declares far more than any real tag holds: the bytes and the file
+// agree that it carries no track.
+TEST(Mp3PlusTag, ATagDeclaredPastTheLargestHoldsNoTrack) {
+  std::string file = os::testing::Read(Fixture("mp3plus_latin1_v23.mp3"));
+  ASSERT_FALSE(FindMp3PlusTrack(file).empty());
+  file.replace(6, 4, LongToSyncsafeBytes(142000000));
+  EXPECT_TRUE(FindMp3PlusTrack(file).empty());
+  os::testing::TempFolder dir("tb_mp3plus_large");
+  EXPECT_TRUE(ReadMp3PlusTrack(dir.Write("large.mp3", file)).empty());
+  EXPECT_TRUE(FindMp3PlusTrack(file.substr(0, 9)).empty());
+}
+
 }  // namespace
 }  // namespace tb

@@ -1,9 +1,10 @@
 #include "karaoke/sylt_frame.h"
 
 #include <algorithm>
-#include <fstream>
+#include <istream>
 
 #include "core/cp1252.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
@@ -137,17 +138,13 @@ std::optional<std::string_view> FindId3Frame(std::string_view file, std::string_
 }
 
 std::string ReadId3v2TagBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char header[kHeaderBytes];
-  if (!in.read(header, kHeaderBytes)) return {};
-  const std::string_view h(header, kHeaderBytes);
-  const auto size = h.substr(0, 3) == "ID3" ? Synchsafe(h, 6) : std::nullopt;
+  os::InputFile in(path);
+  const std::string header = in.Read(0, kHeaderBytes);
+  if (header.size() < kHeaderBytes) return {};
+  const auto size = header.substr(0, 3) == "ID3" ? Synchsafe(header, 6) : std::nullopt;
   if (!size || *size + kHeaderBytes > kMaxTagBytes) return {};
-  std::string file(kHeaderBytes + *size, '\0');
-  std::copy_n(header, kHeaderBytes, file.begin());
-  in.read(file.data() + kHeaderBytes, static_cast<std::streamsize>(*size));
-  file.resize(kHeaderBytes + static_cast<size_t>(in.gcount()));
-  return file;
+  // The tag as far as the file holds it: a declared size is no reason to allocate.
+  return header + in.Read(int64_t(kHeaderBytes), *size);
 }
 
 bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length) {
@@ -163,14 +160,15 @@ bool ReadId3v2Header(std::istream& in, int64_t position, int64_t& length) {
 }
 
 bool ReadId3v2Header(const std::string& path, int64_t position, int64_t& length) {
-  std::ifstream in(path, std::ios::binary);
+  os::InputFile in(path);
   length = 0;
-  return in && ReadId3v2Header(in, position, length);
+  return in.ok() && ReadId3v2Header(in.stream(), position, length);
 }
 
 int64_t FindAudioStart(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
+  os::InputFile file(path);
+  if (!file.ok()) return 0;
+  std::istream& in = file.stream();
   constexpr int64_t kBlock = 4001;
   std::string block(size_t(kBlock), '\0');
   int64_t p = 1;
@@ -199,9 +197,8 @@ int64_t FindAudioStart(const std::string& path) {
 }
 
 bool HasId3v1Tag(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  char id[3];
-  return in && in.tellg() >= 128 && in.seekg(-128, std::ios::end) && in.read(id, 3) && std::string_view(id, 3) == "TAG";
+  os::InputFile in(path);
+  return in.size() >= 128 && in.Read(in.size() - 128, 3) == "TAG";
 }
 
 std::optional<SyltFrame> FindSyltFrame(std::string_view file) {

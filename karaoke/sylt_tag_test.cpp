@@ -59,6 +59,23 @@ TEST_F(SyltTag, WhatWeWriteReadsBackInMutagenAndOurReader) {
   EXPECT_EQ(ours->entries[2], (SyltEntry{"\nW\u00f6rld", 1000}));
 }
 
+// A small MP3 whose tag declares the largest size the format allows: the reader takes the
+// tag as far as the file holds it and allocates nothing for the rest.
+TEST_F(SyltTag, ADeclaredTagSizeAllocatesNoMoreThanTheFileHolds) {
+  os::testing::TempFolder dir("tb_sylt_large");
+  const std::string frame = "SYLT" + LongToSyncsafeBytes(20) + std::string(2, '\0') + std::string("\0eng\x02\x01\0", 7) +
+                            "Hi" + std::string(1, '\0') + LongToBigEndianBytes(500);
+  const std::string path =
+      dir.Write("small.mp3", std::string("ID3\x04\x00\x00", 6) + LongToSyncsafeBytes(0x0FFFFFFF) + frame + std::string(10000, '\0'));
+  const os::testing::ChildRun run = os::testing::RunInChild([&] {
+    const std::string tag = ReadId3v2TagBytes(path);
+    return std::to_string(tag.size());
+  });
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.report, std::to_string(std::filesystem::file_size(path)));
+  EXPECT_LT(run.peakGrowthBytes, int64_t{16} << 20);
+}
+
 TEST_F(SyltTag, NumberEncodings) {
   EXPECT_EQ(LongToBigEndianBytes(99'999'999), std::string("\x05\xF5\xE0\xFF", 4));
   EXPECT_EQ(LongToSyncsafeBytes(300), std::string("\0\0\x02\x2C", 4));

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 #include <filesystem>
 
 #include "core/cp1252.h"
+#include "platform/os/input_file.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -84,22 +84,24 @@ std::vector<uint8_t> GetPictureBits(const QImage& picture) {
 
 int32_t FindTextInFile(const std::string& path, std::string_view text, int32_t start,
                        int64_t maxBytes) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size == 0) return 0;
-  const int64_t n = maxBytes > 0 ? std::min<int64_t>(maxBytes, int64_t(size)) : int64_t(size);
+  os::InputFile file(path);
+  if (!file.ok() || file.size() == 0) return 0;
+  const int64_t n = maxBytes > 0 ? std::min<int64_t>(maxBytes, file.size()) : file.size();
   if (n / 1000 > kLargestWindowKb) return 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return 0;
-  std::string window(size_t(n), '\0');
-  file.read(window.data(), n);
-  window.resize(size_t(file.gcount()));
 
   // The text as the file's characters: a character outside Windows-1252 is never there.
   const std::string needle = Utf8ToCp1252(text);
   if (needle.empty() || start < 1 || Cp1252ToUtf8(needle) != text) return 0;
-  const size_t at = window.find(needle, size_t(start - 1));
-  return at == std::string::npos ? 0 : int32_t(at + 1);
+  // Searched a block at a time, each block overlapping the last by all but a byte of the text.
+  constexpr int64_t kBlock = int64_t{1} << 20;
+  for (int64_t from = start - 1; from < n;) {
+    const std::string block = file.Read(from, size_t(std::min<int64_t>(kBlock + int64_t(needle.size()), n - from)));
+    const size_t at = block.find(needle);
+    if (at != std::string::npos) return int32_t(from + int64_t(at) + 1);
+    if (block.size() < needle.size() || from + int64_t(block.size()) >= n) return 0;
+    from += int64_t(block.size() - needle.size()) + 1;
+  }
+  return 0;
 }
 
 }  // namespace tb

@@ -11,7 +11,7 @@ TEST(ProgramSettings, LayersBelowReadTheLimitsOfTheSettings) {
   ProgramSettings& s = Settings();
   EXPECT_EQ(&archive::CurrentExtractLimits(), &s.ArchiveLimits);
   EXPECT_EQ(&CurrentTransferLimits(), &s.Limits);
-  EXPECT_EQ(s.ArchiveLimits.InflateRatio, 1032);
+  EXPECT_EQ(s.ArchiveLimits.InflateRatio, archive::ExtractLimits{}.InflateRatio);
   s.ArchiveLimits.TotalBytes = 12345;
   EXPECT_EQ(archive::CurrentExtractLimits().TotalBytes, 12345);
   s.reset();

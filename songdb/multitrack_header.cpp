@@ -1,5 +1,6 @@
 #include "songdb/multitrack_header.h"
 
+#include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
 #include "songdb/song_settings.h"
@@ -23,8 +24,7 @@ std::string Trimmed(const std::string& field) {
 // A header's file name joins the TMP folder only as a plain name of a file in it.
 std::string TempFileOf(const std::string& field) {
   const std::string name = Trimmed(field);
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return {};
-  return Paths().TempFolderPath + "/" + name;
+  return IsPlainFileName(name) ? Paths().TempFolderPath + "/" + name : std::string();
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
+#include "core/file_helpers.h"
+#include "platform/os/input_file.h"
 #include "songdb/song_state.h"
 
 namespace tb {
@@ -65,8 +68,10 @@ bool TextGoesOn(std::string_view line) {
 }  // namespace
 
 bool LoadSongEvents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // No list of a song's events comes near a text file's bound: a larger file is not one.
+  const std::optional<std::string> bytes = os::ReadInputFile(path, kLargestTextFile);
+  if (!bytes) return false;
+  std::istringstream in(*bytes);
   std::vector<TimedSongEvent>& list = SongEvents().List;
   list.clear();
   std::string line, more;

@@ -383,5 +383,29 @@ TEST_F(SongParams, MultitrackHeaderFillsOnlyWhatTheSongLacks) {
   SetTmtHeaderReader(nullptr);
 }
 
+// The header's file names become paths only as plain names inside the TMP folder.
+TEST_F(SongParams, MultitrackHeaderFileNamesStayInTheTmpFolder) {
+  struct Case {
+    const char* name;
+    bool kept;
+  };
+  for (const Case& c : {Case{"words.txt", true}, Case{"../../.bashrc", false}, Case{"sub/words.txt", false},
+                        Case{"..\\up.txt", false}, Case{"..", false}, Case{"a..b.txt", true}}) {
+    SetTmtHeaderReader([&c](const std::string&) {
+      TmtHeader h;
+      h.TextFile = c.name;
+      h.MediaFile = std::string(c.name) + "  ";
+      return h;
+    });
+    CurrentSongSettings().LinkedTextFile.clear();
+    CurrentSongSettings().LinkedMedia.clear();
+    ReadMultitrackHeader();
+    const std::string kept = c.kept ? Paths().TempFolderPath + "/" + c.name : "";
+    EXPECT_EQ(CurrentSongSettings().LinkedTextFile, kept) << c.name;
+    EXPECT_EQ(CurrentSongSettings().LinkedMedia, kept) << c.name;
+  }
+  SetTmtHeaderReader(nullptr);
+}
+
 }  // namespace
 }  // namespace tb

@@ -1,9 +1,6 @@
 #include "songs/booking_list_files.h"
 
-#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
@@ -12,6 +9,7 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "platform/os/files.h"
+#include "platform/os/input_file.h"
 #include "songs/booking_list.h"
 
 namespace tb {
@@ -111,21 +109,6 @@ std::string QuotesDoubled(std::string_view text) {
   return out;
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return n == 0;
-    }
-    bytes.append(buffer, size_t(n));
-  }
-}
-
 }  // namespace
 
 std::optional<std::vector<FileEntry>> ParseF10ListText(std::string_view text, int fields, size_t capacity) {
@@ -167,11 +150,11 @@ void WriteF10ListFile(const std::string& path) {
 }
 
 void ReadF10ListFile(const std::string& path) {
-  std::string bytes;
   std::optional<std::vector<FileEntry>> entries;
   bool current = false;
-  if (ReadWhole(path, bytes)) {
-    const std::string text = DecodeText(bytes);
+  // A list holds at most its slots' lines: a file past the text bound is no list.
+  if (const std::optional<std::string> bytes = os::ReadInputFile(path, kLargestTextFile)) {
+    const std::string text = DecodeText(*bytes);
     entries = ParseF10ListText(text, 7, kF10Slots);
     current = entries.has_value();
     if (!entries) entries = ParseF10ListText(text, 6, kF10Slots);

@@ -212,15 +212,11 @@ void LoadImageSong(const std::string& path) {
   if (Missing(path, path) || path.size() < 3) return;
   SetUpDocumentSong(path, Document::Picture, true);
   DocumentSongState& d = DocumentSongs();
-  if (FileExists(path)) {
-    SetSongKind(kDocumentSong);
-    d.SongPicturePath = path;
-    d.SongPictureShown = true;
-    emit midi::Events().HideImageLogoRequested();
-    ShowPicture(path, 0);
-  } else {
-    ShowEmptyPicture();
-  }
+  SetSongKind(kDocumentSong);
+  d.SongPicturePath = path;
+  d.SongPictureShown = true;
+  emit midi::Events().HideImageLogoRequested();
+  ShowPicture(path, 0);
   RefreshMonitorBackground();
   HideMonitorPictures();
   LogDocument();

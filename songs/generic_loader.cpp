@@ -15,6 +15,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "core/zip_archive.h"
+#include "karaoke/cdg_player.h"
 #include "midi/engine_interfaces.h"
 #include "midi/player_interfaces.h"
 #include "midi/midi_events.h"
@@ -198,6 +199,7 @@ void LoadCdgZip(const std::string& archive, std::string& audioEntry, std::string
       std::error_code ec;
       std::filesystem::remove(ZipCdgPath(), ec);
       ZipBytes data;
+      zip.MemoryLimit = int64_t(karaoke::kLargestCdgBytes);  // the player reads no more
       if (!zip.Extract(&data, i)) throw std::system_error(std::make_error_code(std::errc::io_error));
       SaveByteArrayToFile(ZipCdgPath(), data);
     } catch (const std::system_error& e) {

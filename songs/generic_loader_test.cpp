@@ -1,5 +1,7 @@
 #include "songs/generic_loader.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -195,6 +197,88 @@ TEST_F(GenericLoaderTest, ClosingForgetsTheSongAndTheBooking) {
   EXPECT_EQ(NextSongSlot().Id, 0);
   EXPECT_EQ(NextSongSlot().Title, "");
   EXPECT_EQ(Song().EventCount, 0);
+}
+
+// Every kind of song the loader knows, given what a performer's disk can hold under a song's
+// name: a pipe, a folder, a gigabyte of nothing and files cut short. Each load ends, is told,
+// takes little memory and leaves the song that plays as it was (but for a cut MIDI song, which
+// plays what it holds). Each load runs in a child process: one that hung or flooded memory
+// would take only the child.
+TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
+  Paths().HistoryFolderPath = dir.path();
+  const std::string midi = os::testing::Read(Midi("whole.mid", std::string(1200, 'a')));
+  const std::string mp3 = os::testing::Read(Mp3("whole.mp3"));
+  const std::string zip = os::testing::Read(Zip("whole.zip", {{"Song.mp3", mp3}, {"Song.cdg", std::string(2400, '\x09')}}));
+  std::string noise(2000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = char(i * 131 % 251);
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl\\f0 Arial;}\\f0\\pard " + std::string(2000, 'a') + "}";
+  const std::string pdf = "%PDF-1.4\n" + noise;
+  const std::string playing = Midi("Playing.mid");
+  LoadFileGeneric(playing, 0, false);
+  ASSERT_EQ(LoadState().CurrentSongPath, playing);
+  const int32_t events = Song().EventCount;
+  ASSERT_GT(events, 0);
+
+  // A text takes any bytes and a picture is the window's to show: their cut files load as they
+  // are, and no picture is read before it is shown. A cut MIDI song plays what it holds.
+  enum Reading { kSong, kMidi, kText, kPicture };
+  struct Kind {
+    const char* type;
+    const std::string* whole;
+    Reading reading;
+  };
+  const Kind kinds[] = {{"mid", &midi, kMidi}, {"kar", &midi, kMidi}, {"mgv", &midi, kMidi}, {"mp3", &mp3, kSong},
+                        {"cdg", &noise, kSong}, {"wav", &noise, kSong}, {"wma", &mp3, kSong}, {"tmt", &zip, kSong},
+                        {"agv", &mp3, kSong}, {"zip", &zip, kSong}, {"mpg", &noise, kSong}, {"avi", &noise, kSong},
+                        {"flv", &noise, kSong}, {"mp4", &noise, kSong}, {"wmv", &noise, kSong}, {"txt", &rtf, kText},
+                        {"rtf", &rtf, kText}, {"jpg", &noise, kPicture}, {"bmp", &noise, kPicture},
+                        {"gif", &noise, kPicture}, {"pdf", &pdf, kSong}, {"ytb", &noise, kSong}};
+  int made = 0;
+  for (const Kind& k : kinds) {
+    struct Input {
+      std::string what, path;
+      size_t cut = 0;  // 0: not a cut file
+    };
+    std::vector<Input> inputs;
+    const auto name = [&] { return dir.Path("odd" + std::to_string(++made) + "." + k.type); };
+    const std::string pipe = name();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    inputs.push_back({"a named pipe", pipe});
+    const std::string folder = name();
+    std::filesystem::create_directory(folder);
+    inputs.push_back({"a folder", folder});
+    const std::string sparse = name();
+    os::testing::Write(sparse, "");
+    std::filesystem::resize_file(sparse, uint64_t{1} << 30);
+    inputs.push_back({"a sparse gigabyte", sparse});
+    for (size_t cut : {1, 10, 64, 1000}) {
+      ASSERT_GT(k.whole->size(), cut);
+      const std::string path = name();
+      os::testing::Write(path, k.whole->substr(0, cut));
+      inputs.push_back({"cut at " + std::to_string(cut), path, cut});
+    }
+    for (const Input& in : inputs) {
+      SCOPED_TRACE(std::string(k.type) + ", " + in.what);
+      const os::testing::ChildRun run = os::testing::RunInChild([&] {
+        window.notices.clear();
+        dialogs.shown.clear();
+        window.standError.clear();
+        std::filesystem::remove(dir.Path("error_log.txt"));
+        LoadFileGeneric(in.path, 0, false);
+        const bool told = !window.notices.empty() || !dialogs.shown.empty() || !window.standError.empty() ||
+                          std::filesystem::exists(dir.Path("error_log.txt"));
+        const bool kept = LoadState().CurrentSongPath == playing && Song().EventCount == events;
+        return std::string(told ? "told" : "silent") + (kept ? " kept" : " replaced");
+      });
+      const bool loadsAsItIs = (k.reading == kText || k.reading == kPicture) && in.cut > 0;
+      const bool pictureUnread = k.reading == kPicture && in.what == "a sparse gigabyte";
+      const bool partOfASong = k.reading == kMidi && in.cut >= 64;
+      const std::string told = loadsAsItIs || pictureUnread ? "silent" : "told";
+      EXPECT_TRUE(run.ended) << run.report;
+      EXPECT_LE(run.peakGrowthBytes, int64_t{64} << 20);
+      EXPECT_EQ(run.report, told + (partOfASong ? " replaced" : " kept"));
+    }
+  }
 }
 
 }  // namespace

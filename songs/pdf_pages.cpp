@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/console_runner.h"
+#include "platform/os/input_file.h"
 #include "platform/os/special_folders.h"
 
 namespace tb {
@@ -22,12 +23,20 @@ std::optional<std::string> RunRenderer(std::vector<std::string> arguments) {
   return RunProgramToEnd(arguments, TimeLimit());
 }
 
+// Ghostscript is handed only a regular file that starts as a PDF (its header may stand
+// anywhere in the first kilobyte): a pipe would hold it for good and a large file of another
+// kind would be searched whole for its pages.
+bool PdfFileOpens(const std::string& pdf) {
+  os::InputFile in(pdf);
+  return in.Read(0, 1024).find("%PDF-") != std::string::npos;
+}
+
 }  // namespace
 
 void SetPdfRenderTimeLimit(std::chrono::milliseconds limit) { TimeLimit() = limit; }
 
 bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page) {
-  if (page < 1) return false;
+  if (page < 1 || !PdfFileOpens(pdf)) return false;
   std::error_code ec;
   std::filesystem::remove(picture, ec);
   const auto answer = RunRenderer({"page", pdf, picture, std::to_string(page)});
@@ -36,6 +45,7 @@ bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int
 }
 
 int32_t GetPdfPageCount(const std::string& pdf) {
+  if (!PdfFileOpens(pdf)) return -1;
   const auto answer = RunRenderer({"count", pdf});
   return answer ? PdfPageCountOf(*answer) : -1;
 }

@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "app/mainw/mainw.h"
+#include "core/error_log.h"
 #include "core/ui_state.h"
 #include "karaoke/cdg_frame_pipe.h"
 #include "karaoke/cdg_player.h"
@@ -22,7 +23,15 @@ uint64_t shownFrame = 0;  // the player's frame the picture holds
 void Mainw::ConnectCdgPicture() {
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
   midi::MidiEvents& ev = midi::Events();
-  connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [&cdg](const std::string& path) { cdg.OpenCdgFile(path); });
+  connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [&cdg](const std::string& path) {
+    // The song plays on without its picture: a slot must not let a failure reach Qt's loop.
+    try {
+      cdg.OpenCdgFile(path);
+    } catch (const std::exception& e) {
+      cdg.CloseCdgFile();
+      LogError({.number = 1, .description = e.what(), .source = "cdg"}, "OpenCdgFile()");
+    }
+  });
   connect(&ev, &midi::MidiEvents::CdgFileCloseRequested, this, [&cdg] { cdg.CloseCdgFile(); });
   connect(&songs::Events(), &songs::SongsEvents::CdgFileCloseRequested, this, [&cdg] { cdg.CloseCdgFile(); });
   connect(&ev, &midi::MidiEvents::CdgRewindRequested, this, [&cdg] { cdg.RewindCdg(); });

@@ -147,8 +147,13 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
   const ExtractLimits& limits = CurrentExtractLimits();
   const auto declared = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX));
   const auto compressed = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX));
-  if (declared > EntryOutputBound(compressed, limits.InflateRatio) || declared > limits.TotalBytes) {
+  if (declared > EntryOutputBound(compressed, limits) || declared > limits.TotalBytes) {
     lastError_ = "Entry passes the extraction limits (" + entryName + ")";
+    return kTooLarge;
+  }
+  const std::string into = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (!FitsFreeSpace(into, declared)) {
+    lastError_ = "No room for the entry (" + entryName + ")";
     return kTooLarge;
   }
   zip_file_t* file = pass.empty()

@@ -188,8 +188,8 @@ TEST(Archive, DamagedOrOversizedEntriesReplaceNothing) {
   Archive a;
   ASSERT_TRUE(a.Open(dir / "z.zip", ""));
   EXPECT_EQ(a.Extract("zeros.bin", "", dir / "z1"), 0) << a.LastError();
-  for (ExtractLimits limits : {ExtractLimits{100, int64_t{1} << 40, 1 << 30},
-                               ExtractLimits{1032, 199999, 1 << 30}}) {
+  for (ExtractLimits limits : {ExtractLimits{100, int64_t{1} << 40, 1 << 30, 0},
+                               ExtractLimits{1032, 199999, 1 << 30, 0}}) {
     UseExtractLimits(&limits);
     EXPECT_EQ(a.Extract("zeros.bin", "", dir / "z2"), Archive::kTooLarge);
     UseExtractLimits(nullptr);
@@ -198,10 +198,15 @@ TEST(Archive, DamagedOrOversizedEntriesReplaceNothing) {
 }
 
 TEST(ArchiveLimits, BoundHoldsInsteadOfOverflowing) {
-  EXPECT_EQ(EntryOutputBound(int64_t{1} << 62, 1032), INT64_MAX);
-  EXPECT_EQ(EntryOutputBound(INT64_MAX, 1), INT64_MAX);
-  EXPECT_EQ(EntryOutputBound(10, 1032), 11344);
-  EXPECT_EQ(EntryOutputBound(0, 1032), 1024);
+  const auto bound = [](int64_t compressed, int64_t ratio, int64_t small) {
+    return EntryOutputBound(compressed, {.InflateRatio = ratio, .SmallEntryBytes = small});
+  };
+  EXPECT_EQ(bound(int64_t{1} << 62, 1032, 0), INT64_MAX);
+  EXPECT_EQ(bound(INT64_MAX, 1, 0), INT64_MAX);
+  EXPECT_EQ(bound(10, 1032, 0), 11344);
+  EXPECT_EQ(bound(0, 1032, 0), 1024);
+  EXPECT_EQ(bound(10, 100, 5000), 5000);
+  EXPECT_EQ(bound(1 << 20, 100, 5000), (int64_t{100} << 20) + 1024);
 }
 
 }  // namespace

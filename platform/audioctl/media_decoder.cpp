@@ -27,6 +27,7 @@ void MediaDecoder::Close() {
   if (swr_) swr_free(&swr_);
   if (codec_) avcodec_free_context(&codec_);
   if (format_) avformat_close_input(&format_);
+  if (io_) avio_closep(&io_);
   if (packet_) av_packet_free(&packet_);
   if (frame_) av_frame_free(&frame_);
   stream_ = -1;
@@ -45,11 +46,24 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
   av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
   // A plain path goes through the file protocol only, whatever characters it holds.
   const std::string url = IsUrl(pathOrUrl) ? pathOrUrl : "file:" + pathOrUrl;
-  int rc = avformat_open_input(&format_, url.c_str(), nullptr, &opts);
+  int rc = avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, nullptr, &opts);
   av_dict_free(&opts);
+  // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
+  // of zeros named like an MP3 gathers the whole file while it looks for a frame.
+  const AVInputFormat* kind = nullptr;
+  if (rc >= 0) rc = av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
+  if (rc >= 0) {
+    format_ = avformat_alloc_context();
+    if (!format_) rc = AVERROR(ENOMEM);
+  }
+  if (rc >= 0) {
+    format_->pb = io_;
+    rc = avformat_open_input(&format_, url.c_str(), kind, nullptr);  // frees format_ on failure
+  }
   if (rc < 0) {
     error_ = "cannot open " + pathOrUrl;
     format_ = nullptr;
+    if (io_) avio_closep(&io_);
     return false;
   }
   if (avformat_find_stream_info(format_, nullptr) < 0) {

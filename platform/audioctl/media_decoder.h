@@ -4,6 +4,7 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVCodecContext;
 struct SwrContext;
 struct AVPacket;
@@ -38,6 +39,7 @@ class MediaDecoder {
   bool DecodeSome(std::vector<float>* out);
 
   AVFormatContext* format_ = nullptr;
+  AVIOContext* io_ = nullptr;  // the file or stream the format reads, ours to close
   AVCodecContext* codec_ = nullptr;
   SwrContext* swr_ = nullptr;
   AVPacket* packet_ = nullptr;

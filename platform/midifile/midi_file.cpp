@@ -1,17 +1,11 @@
 #include "platform/midifile/midi_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "platform/os/files.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
@@ -20,6 +14,9 @@ constexpr uint8_t kMeta = 0xFF;
 constexpr uint8_t kSysEx = 0xF0;
 constexpr uint8_t kEscape = 0xF7;
 constexpr uint8_t kEndOfTrack = 0x2F;
+constexpr size_t kHeaderChunkBytes = 14;
+// Far above any real song (a long arrangement of every channel is a few megabytes).
+constexpr size_t kLargestMidiFile = size_t{8} << 20;
 
 uint32_t Be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -84,25 +81,20 @@ bool MidiFileControl::Command(int code) {
 
 bool MidiFileControl::ReadFile() {
   ClearAll();
-  // Opened without waiting, so that a FIFO or a device is refused instead of hanging the
-  // load; only a regular file is read.
-  const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (read) {
-    bytes_.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < bytes_.size()) {
-      const ssize_t n = ::read(fd, bytes_.data() + done, bytes_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    bytes_.resize(done);  // a file that shrank while read is parsed as it stands
+  // Only a regular file opens, without waiting: a FIFO or a device is refused, not hung on.
+  os::InputFile in(FileName);
+  const std::string header = in.Read(0, kHeaderChunkBytes);
+  if (!in.ok()) return false;
+  // A file of another kind is refused by its first bytes, however large it is.
+  if (header.size() < kHeaderChunkBytes || header.compare(0, 4, "MThd") != 0) {
+    damaged_ = true;
+    return false;
   }
-  ::close(fd);
-  return read && Parse();
+  // Past the largest song a MIDI file holds only its first part is read, and the file is damaged.
+  const std::string bytes = in.Read(0, kLargestMidiFile);
+  damaged_ = in.size() > int64_t(kLargestMidiFile);
+  bytes_.assign(bytes.begin(), bytes.end());
+  return Parse();
 }
 
 void MidiFileControl::CloseFile() { writing_ = false; }
@@ -201,6 +193,7 @@ bool MidiFileControl::Parse() {
     damaged_ = true;
     return false;
   }
+  const unsigned declaredTracks = unsigned(bytes_[10] << 8 | bytes_[11]);
   const uint16_t division = uint16_t(bytes_[12] << 8 | bytes_[13]);
   if (division & 0x8000) {
     // SMPTE time: frames per second times ticks per frame, taken at the default
@@ -210,6 +203,7 @@ bool MidiFileControl::Parse() {
   } else {
     TicksPerQuarter = division;
   }
+  if (TicksPerQuarter <= 0) damaged_ = true;  // no time unit: played at the standard one
   size_t pos = 8 + size_t(headerLength);
   while (pos + 8 <= size) {
     const uint32_t length = Be32(&bytes_[pos + 4]);
@@ -223,6 +217,8 @@ bool MidiFileControl::Parse() {
     if (isTrack) ParseTrack(begin, end);
     pos = end;
   }
+  // Fewer tracks than the header declares: the file was cut or the count is wrong.
+  if (tracks_.size() < declaredTracks) damaged_ = true;
   // The file's first tempo and first time signature, in track order.
   bool tempoSeen = false, signatureSeen = false;
   for (const Track& t : tracks_) {
@@ -245,10 +241,16 @@ bool MidiFileControl::Parse() {
 void MidiFileControl::ParseTrack(size_t pos, size_t end) {
   Track& track = tracks_.emplace_back();
   track.events.reserve((end - pos) / 3);
+  // Every track holds at least its end: an empty one is not a track of a sound file.
+  if (pos == end) damaged_ = true;
   uint8_t running = 0;
   while (pos < end) {
     Event e;
-    if (!ReadVlq(bytes_, pos, end, e.delta) || pos >= end) break;
+    // A delta time longer than four bytes, or one with no event after it.
+    if (!ReadVlq(bytes_, pos, end, e.delta) || pos >= end) {
+      damaged_ = true;
+      break;
+    }
     uint8_t status = bytes_[pos];
     if (status & 0x80) {
       ++pos;

@@ -1,6 +1,8 @@
 #include "platform/midifile/midi_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,6 +108,66 @@ TEST_F(MidiFileTest, DamagedFilesKeepWhatCouldBeRead) {
   EXPECT_FALSE(c.Command(1));
   c.FileName = PathOf("missing.mid");
   EXPECT_FALSE(c.Command(1));
+}
+
+// Songs that break the format in ways a reader could pass over in silence: each reads what it
+// holds and says the file is damaged.
+TEST_F(MidiFileTest, BrokenHeadersTracksAndTimesAreDamaged) {
+  const std::string note = std::string("\x00\x90\x3C\x64\x10\x80\x3C\x00\x00\xFF\x2F\x00", 12);
+  std::string emptyTracks = Chunk("MThd", {0, 1, 0x7F, char(0xFF), 0, char(96)});
+  for (int t = 0; t < 32767; ++t) emptyTracks += Chunk("MTrk", "");
+  struct Case {
+    const char* what;
+    std::string file;
+    int tracks;
+  };
+  for (const Case& c : {
+           Case{"65535 tracks declared, one there",
+                Chunk("MThd", {0, 1, char(0xFF), char(0xFF), 0, char(96)}) + Chunk("MTrk", note), 1},
+           Case{"a delta time of five bytes", Header(0, 1, 96) + Chunk("MTrk", "\x81\x81\x81\x81\x01\x90\x3C\x64"), 1},
+           Case{"a delta time with no event", Header(0, 1, 96) + Chunk("MTrk", note.substr(0, 4) + "\x81"), 1},
+           Case{"an SMPTE division of 0 ticks a frame",
+                Chunk("MThd", {0, 0, 0, 1, char(0xE7), 0}) + Chunk("MTrk", note), 1},
+           Case{"a division of 0", Header(0, 1, 0) + Chunk("MTrk", note), 1},
+           Case{"32767 empty tracks", emptyTracks, 32767},
+       }) {
+    MidiFileControl m;
+    m.FileName = WriteBytes("song.mid", c.file);
+    ASSERT_TRUE(m.Command(1)) << c.what;
+    EXPECT_TRUE(m.Damaged()) << c.what;
+    EXPECT_EQ(m.TrackCount(), c.tracks) << c.what;
+  }
+  MidiFileControl whole;
+  whole.FileName = WriteBytes("whole.mid", Header(0, 1, 96) + Chunk("MTrk", note));
+  ASSERT_TRUE(whole.Command(1));
+  EXPECT_FALSE(whole.Damaged());
+}
+
+// Only a regular file is read, and no more of it than the largest song holds.
+TEST_F(MidiFileTest, OnlyRegularFilesOpenAndALargeOneIsReadInPart) {
+  fs::create_directory(PathOf("folder.mid"));
+  ASSERT_EQ(::mkfifo(PathOf("pipe.mid").c_str(), 0600), 0);
+  MidiFileControl c;
+  for (const char* name : {"folder.mid", "pipe.mid"}) {
+    c.FileName = PathOf(name);
+    EXPECT_FALSE(c.Command(1)) << name;
+  }
+  // A file of zeros is refused by its first bytes; a song padded past the largest one reads
+  // its first track and is damaged.
+  c.FileName = WriteBytes("zeros.mid", "");
+  fs::resize_file(c.FileName, uint64_t{1} << 30);
+  EXPECT_FALSE(c.Command(1));
+  const std::string song = Header(1, 1, 96) + Chunk("MTrk", std::string("\x00\xFF\x2F\x00", 4));
+  c.FileName = WriteBytes("padded.mid", song);
+  fs::resize_file(c.FileName, uint64_t{1} << 30);
+  {
+    std::fstream out(c.FileName, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(std::streamoff(std::streamoff{64} << 20));
+    out << Chunk("MTrk", std::string("\x00\xFF\x2F\x00", 4));
+  }
+  ASSERT_TRUE(c.Command(1));
+  EXPECT_TRUE(c.Damaged());
+  EXPECT_EQ(c.TrackCount(), 1);
 }
 
 TEST_F(MidiFileTest, WritesWhatItReadsAndNeverWritesBadDataBytes) {

@@ -1,15 +1,21 @@
 #pragma once
 // For tests only: a private temporary folder, whole-file reads and writes, the system's own
-// md5sum as a reference digest, and environment variables set for one test.
+// md5sum as a reference digest, environment variables set for one test, and work run in a
+// child process with its peak memory measured.
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -121,5 +127,77 @@ class EnvVar {
 
 // The process is neither running nor waiting to be reaped any more.
 inline bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A kB figure of /proc/self/status ("VmRSS", "VmHWM"); -1 when it is not there.
+inline int64_t StatusKb(std::string_view field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() && line[field.size()] == ':') {
+      return std::strtoll(line.c_str() + field.size() + 1, nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+// What work did in a child process of its own: whether it ended by itself, what it reported,
+// and how far the child's resident memory rose above where it started, at its peak.
+struct ChildRun {
+  bool ended = false;
+  std::string report;
+  int64_t peakGrowthBytes = 0;
+};
+
+// Runs work in a forked child, so that a reader that hangs or floods memory takes only the
+// child. The child ends with SIGALRM after watchdogSeconds: a generous bound that a healthy
+// run never meets, not a measure of speed. The parent waits for the child's end.
+inline ChildRun RunInChild(const std::function<std::string()>& work, unsigned watchdogSeconds = 120) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(watchdogSeconds);
+    // The peak starts again from what the child holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const int64_t startKb = std::max(StatusKb("VmRSS"), StatusKb("VmHWM"));
+    std::string report;
+    try {
+      report = work();
+    } catch (const std::exception& e) {
+      report = std::string("exception: ") + e.what();
+    }
+    const std::string out = std::to_string((StatusKb("VmHWM") - startKb) * 1024) + "\n" + report;
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  ChildRun run;
+  if (pid < 0) {
+    ::close(fds[0]);
+    return run;
+  }
+  std::string all;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    all.append(buffer, size_t(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const size_t line = all.find('\n');
+  if (line != std::string::npos) {
+    run.peakGrowthBytes = std::strtoll(all.c_str(), nullptr, 10);
+    run.report = all.substr(line + 1);
+  }
+  return run;
+}
 
 }  // namespace tb::os::testing
