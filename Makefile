@@ -9,7 +9,7 @@ FUZZERS     ?=
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build run test tsan fuzzers fuzz fuzz-check bench clean
+.PHONY: all deps build run test tsan fuzzers fuzz fuzz-check bench install package clean
 
 all: build
 
@@ -30,6 +30,14 @@ run: deps $(BUILD)/build.ninja
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	$(MAKE) fuzz-check
+
+# The program, its files and the desktop's entry under PREFIX (default /usr/local).
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# A Debian package of the same files, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The tests again, built with ThreadSanitizer.
 tsan: deps

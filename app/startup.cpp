@@ -8,8 +8,8 @@
 #include "karaoke/guitar_chord_diagram.h"
 #include "karaoke/piano_chord_diagram.h"
 #include "midi/xf_chords.h"
-#include "platform/os/files.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/temporary_files.h"
 #include "settings/debug_options.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
@@ -19,15 +19,16 @@
 namespace tb {
 namespace {
 
-// Files a run cut short was rewriting: the old files stand, the half-written copies go.
+// Files a run cut short was rewriting: the old files stand, the half-written copies go,
+// wherever they were written; the folders this run writes temporaries in are noted for the
+// next start.
 void SweepInterruptedRewrites() {
   const NamedPaths& p = Paths();
-  for (const std::string* folder :
-       {&p.ExportedSongsPath, &p.ExportedAudioPath, &p.UserFolderPath, &p.HistoryFolderPath,
-        &p.DatabaseFolderPath, &p.StoreFolderPath, &p.TempFolderPath, &p.MediaAndTextPath}) {
-    os::SweepAtomicTemporaries(*folder);
-  }
-  os::SweepAtomicTemporaries(os::ProgramFolder());
+  const std::string record = p.UserFolderPath + "/tempfolders.lst";
+  os::SweepLeftTemporaries(record, {p.ExportedSongsPath, p.ExportedAudioPath, p.UserFolderPath,
+                                    p.HistoryFolderPath, p.DatabaseFolderPath, p.StoreFolderPath,
+                                    p.TempFolderPath, p.MediaAndTextPath, os::ProgramDataFolder()});
+  os::RememberTemporaryFolders(record);
 }
 
 }  // namespace

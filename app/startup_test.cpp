@@ -27,6 +27,7 @@
 #include "core/test_support.h"
 #include "midi/midi_test_fakes.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/temporary_files.h"
 #include "platform/os/test_support.h"
 #include "settings/options_file.h"
 #include "settings/user_folders.h"
@@ -54,6 +55,7 @@ class Startup : public ::testing::Test {
     Viz3od().ForceNullOutput(true);  // no sound device here: the null output stands in
   }
   ~Startup() override {
+    os::RememberTemporaryFolders("");
     os::SetProgramFolder("");
     Paths().reset();
     Shell().reset();
@@ -131,26 +133,33 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   EXPECT_EQ(loading.LabelVersionType->text(), "OS version");  // no macOS build
 }
 
-// Rewrites that a killed run left half done: their temporaries go at the next start, those of
-// a run still going stay.
+// Rewrites that a killed run left half done go at the next start, wherever they were
+// written; one still being written stays. The folders this run writes in are noted.
 TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
-  const pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ::waitpid(ended, nullptr, 0);
-  const std::string dead = "." + std::to_string(ended) + "-0-1.tbtmp";
-  const std::string live = "." + std::to_string(::getpid()) + "-0-1.tbtmp";
-  const std::vector<fs::path> gone = {root / "USER" / (".tbopt.ini" + dead),
-                                      root / "DATABASE" / (".TB6.tb6pro" + dead + "-journal"),
-                                      program / (".dbg.opt" + dead)};
-  const fs::path kept = root / "HISTORY" / (".list.f10list" + live);
-  for (const fs::path& f : {gone[0], gone[1], gone[2], kept}) {
+  const std::string left = std::string(os::kTemporaryPrefix) + "0123456789abcdef-0.";
+  const fs::path far = home / "far away";
+  const std::vector<fs::path> gone = {root / "USER" / (left + "tbopt.ini"),
+                                      root / "DATABASE" / (left + "TB6.tb6pro-journal"),
+                                      program / (left + "dbg.opt"), far / (left + "song.kar")};
+  for (const fs::path& f : gone) {
     fs::create_directories(f.parent_path());
     os::testing::Write(f, "half");
   }
+  os::testing::Write(root / "USER" / "tempfolders.lst", far.string() + "\n");
+  fs::create_directories(root / "HISTORY");
+  const os::TemporaryFile kept = os::CreateTemporaryFor((root / "HISTORY" / "list.f10list").string());
+  ASSERT_GE(kept.fd, 0);
   ASSERT_TRUE(PrepareUserFolders());
   ReadOptions();
   for (const fs::path& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
-  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_TRUE(fs::exists(kept.path));
+  ::close(kept.fd);
+
+  const os::TemporaryFile noted = os::CreateTemporaryFor((far / "next.kar").string());
+  ASSERT_GE(noted.fd, 0);
+  ::close(noted.fd);
+  const std::string record = os::testing::Read(root / "USER" / "tempfolders.lst");
+  EXPECT_NE(record.find(fs::canonical(far).string() + "\n"), std::string::npos) << record;
 }
 
 TEST_F(Startup, TheWindowModeSizesTheMainWindow) {

@@ -101,3 +101,16 @@ function(tb_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TB_TESTING=1")
 endfunction()
+
+# Installed, the program folder is ${TB_PROGRAM_DIR} under the prefix: the programs and the
+# shared libraries they load, found beside them as in the build folder's bin/.
+include(GNUInstallDirs)
+set(TB_PROGRAM_DIR lib/tamboro-pro)
+set(TB_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tamboro-pro)
+set(CMAKE_INSTALL_RPATH "\$ORIGIN")
+
+# Programs or shared libraries of ours that the installed program uses.
+function(tb_install)
+  install(TARGETS ${ARGV} RUNTIME DESTINATION ${TB_PROGRAM_DIR}
+                            LIBRARY DESTINATION ${TB_PROGRAM_DIR})
+endfunction()

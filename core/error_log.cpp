@@ -1,7 +1,7 @@
 #include "core/error_log.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +10,40 @@
 
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
+#include "platform/os/files.h"
 
 namespace tb {
+namespace {
+
+// The log is written again whole under a temporary name and renamed over the old one: a
+// writer killed half way leaves the log as it was, never an entry cut short. Writers take
+// turns by a lock on the folder, so that no entry is lost between two of them.
+void AppendEntry(const std::string& log, const std::string& folder, std::string_view entry) {
+  const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock < 0) return;
+  ::flock(lock, LOCK_EX);
+  os::AtomicFile out(log);
+  bool ok = out.ok();
+  char last = '\n';
+  const int in = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in >= 0) {
+    char buffer[64 * 1024];
+    ssize_t n;
+    while (ok && (n = ::read(in, buffer, sizeof buffer)) != 0) {
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0 && out.Write(std::string_view(buffer, size_t(n)));
+      if (ok) last = buffer[n - 1];
+    }
+    ::close(in);
+  }
+  // A log whose last line was left open (by an older writer, or by hand): the entry starts on
+  // a line of its own all the same.
+  if (last == '\n') entry.remove_prefix(2);
+  if (ok && out.Write(entry)) out.Commit();
+  ::close(lock);
+}
+
+}  // namespace
 
 void LogError(const PendingError& error, std::string_view extraInfo) {
   if (error.number == 0) return;
@@ -28,26 +60,7 @@ void LogError(const PendingError& error, std::string_view extraInfo) {
     entry += std::string(50, '-') + "\r\n";
 
     const int saved = errno;
-    const int fd = ::open((folder + "/error_log.txt").c_str(),
-                          O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      // A writer that died half way left its last line open: the entry starts on a line of
-      // its own all the same.
-      struct stat st {};
-      char last = '\n';
-      const bool torn = ::fstat(fd, &st) == 0 && st.st_size > 0 &&
-                        ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
-      std::string_view rest(entry);
-      if (!torn) rest.remove_prefix(2);
-      // One write, so that entries of two writers never interleave.
-      while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        rest.remove_prefix(static_cast<size_t>(n));
-      }
-      ::close(fd);
-    }
+    AppendEntry(folder + "/error_log.txt", folder, entry);
     errno = saved;
   } catch (...) {
     // The log is a help for support; losing one entry must not disturb the caller.

@@ -12,8 +12,9 @@ struct PendingError {
   int lastDllError = 0;   // errno of the failing system call
 };
 
-// Appends one six-line entry to error_log.txt in the HISTORY folder. Nothing happens for
-// number 0; a log that cannot be written drops the entry quietly.
+// Appends one six-line entry to error_log.txt in the HISTORY folder, whole or not at all, even
+// when the program is killed meanwhile. Nothing happens for number 0; a log that cannot be
+// written drops the entry quietly.
 void LogError(const PendingError& error, std::string_view extraInfo);
 
 }  // namespace tb

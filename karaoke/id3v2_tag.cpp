@@ -1,11 +1,11 @@
 #include "karaoke/id3v2_tag.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "karaoke/sync_block_edit.h"
 #include "platform/os/input_file.h"
+#include "platform/os/files.h"
 
 namespace tb {
 namespace {
@@ -123,21 +123,8 @@ bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
   }
   out.resize(size_t(10 + total), '\0');
   out += audio;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file.write(out.data(), std::streamsize(out.size())) || !file.flush()) {
-      file.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  // The rename replaces the song in one step: it is never missing in between.
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  // The song is replaced in one step: it is never missing in between.
+  return os::WriteFileAtomic(path, out);
 }
 
 void WriteId3v2TextFrames(const std::vector<std::string>& ids, const std::vector<std::string>& texts,

@@ -23,6 +23,7 @@
 #include "karaoke/sync_block_edit.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
+#include "platform/os/files.h"
 
 namespace tb {
 namespace {
@@ -108,14 +109,7 @@ void WriteMp3WithLyrics3Tag(const std::string& destination) {
   std::string text = tag;
   AppendTextToFile(work, text);
   // The destination is replaced by a whole copy only.
-  const std::string part = destination + ".part";
-  fs::copy_file(work, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(part, destination, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    Check(ec, "cannot write " + destination);
-  }
+  if (!os::CopyFileAtomic(work, destination)) Check(std::error_code(errno, std::generic_category()), "cannot write " + destination);
 }
 
 void ExportMp3WithLyrics(void* owner) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/named_paths.h"
+#include "platform/os/files.h"
 
 namespace tb {
 namespace {
@@ -60,17 +61,7 @@ std::string LocalCopyForReading(const std::string& path) {
   if (last.path == path && last.size == size && last.changed == changed && fs::exists(copy, ec)) return copy;
   // Remembered only once the copy is whole: a failed copy is tried again next time.
   last = {};
-  const std::string work = copy + ".part";
-  fs::remove(work, ec);
-  if (!fs::copy_file(path, work, fs::copy_options::overwrite_existing, ec) || ec) {
-    fs::remove(work, ec);
-    return path;
-  }
-  fs::rename(work, copy, ec);
-  if (ec) {
-    fs::remove(work, ec);
-    return path;
-  }
+  if (!os::CopyFileAtomic(path, copy)) return path;
   last = {path, size, changed};
   return copy;
 }

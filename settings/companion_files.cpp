@@ -77,8 +77,8 @@ CompanionSettings& Companion() {
 
 void SetCompanionFilesView(CompanionFilesView* view) { g_view = view; }
 
-std::string OtherLocksPath() { return os::ProgramFolder() + "/othlock.ini"; }
-std::string ChannelLocksPath() { return os::ProgramFolder() + "/chnlock.ini"; }
+std::string OtherLocksPath() { return os::ProgramDataFolder() + "/othlock.ini"; }
+std::string ChannelLocksPath() { return os::ProgramDataFolder() + "/chnlock.ini"; }
 
 void SaveChannelDevices() {
   ValueWriter out;

@@ -86,7 +86,7 @@ class CompanionFilesView {
 void SetCompanionFilesView(CompanionFilesView* view);
 
 // The files: mdevices.ini and chouts.ini in the USER folder, othlock.ini and chnlock.ini in
-// the program folder. A writer replaces its file whole and reports nothing; a reader that
+// the program's data folder. A writer replaces its file whole and reports nothing; a reader that
 // meets a value it cannot take deletes the file, keeps what it set before and says nothing.
 std::string OtherLocksPath();
 std::string ChannelLocksPath();

@@ -39,7 +39,7 @@ std::string MachineId() {
 
 void SetMachineIdFile(std::string path) { MachineIdFile() = std::move(path); }
 
-std::string DebugOptionsPath() { return os::ProgramFolder() + "/dbg.opt"; }
+std::string DebugOptionsPath() { return os::ProgramDataFolder() + "/dbg.opt"; }
 
 std::string DebugOptionsSeal() {
   return MD5HexString(MachineId() + "|" + os::ProgramFolder() + "|" +

@@ -3,7 +3,7 @@
 
 namespace tb {
 
-// dbg.opt in the program folder keeps the developer console's two switches
+// dbg.opt in the program's data folder keeps the developer console's two switches
 // (Settings().SyncSignatureOff and SmallLogoOff) behind a seal that binds the file to this
 // machine and this program folder: a file brought from elsewhere is deleted unread.
 std::string DebugOptionsPath();

@@ -91,7 +91,7 @@ std::string FixedLengthText(const std::string& text, size_t characters) {
   return fixed;
 }
 
-std::string QuickIconsPath() { return os::ProgramFolder() + "/quickcfg.qic"; }
+std::string QuickIconsPath() { return os::ProgramDataFolder() + "/quickcfg.qic"; }
 
 void SetDefaultQuickIcons() {
   auto& table = QuickIconTable();

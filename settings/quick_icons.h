@@ -24,7 +24,7 @@ std::array<QuickIconRecord, kQuickIconCount>& QuickIconTable();  // bar order 0.
 // A text padded with spaces or cut to exactly that many characters.
 std::string FixedLengthText(const std::string& text, size_t characters);
 
-std::string QuickIconsPath();  // quickcfg.qic in the program folder
+std::string QuickIconsPath();  // quickcfg.qic in the program's data folder
 
 // Code, caption, function and colour of all 16 buttons back to the defaults; the arguments
 // stay as they are.

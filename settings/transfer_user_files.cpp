@@ -1,8 +1,5 @@
 #include "settings/transfer_user_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -55,7 +52,7 @@ bool SameIgnoringCase(const std::string& a, const char* b) {
 std::vector<std::string> ListSource(const SourceFolder& source) {
   std::vector<std::string> files;
   std::error_code ec;
-  const fs::path folder = fs::path(os::ProgramFolder()) / source.name;
+  const fs::path folder = fs::path(os::ProgramDataFolder()) / source.name;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!it->is_regular_file(ec) || it->is_symlink(ec) || os::IsHiddenName(name)) continue;
@@ -65,22 +62,6 @@ std::vector<std::string> ListSource(const SourceFolder& source) {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-// The copy takes the destination's place only once it is complete.
-void CopyOver(const std::string& source, const std::string& destination) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return;
-  os::AtomicFile out(destination);
-  bool ok = out.ok();
-  char buffer[64 * 1024];
-  while (ok) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    ok = n > 0 && out.Write(std::string_view(buffer, size_t(n)));
-  }
-  ::close(in);
-  if (ok) out.Commit();
 }
 
 std::string Text(const char* slot, const char* english) { return InterfaceTexts().GetOr(slot, english); }
@@ -116,7 +97,7 @@ void TransferUserFiles(bool showAlways) {
       const std::string destination = Paths().*kSources[i].destination + "/" + GetFileNameFromPath(source, true);
       ShowWaiting(copyIn, destination, 0, false);
       if (!FileExists(destination) || overwriteAll) {
-        CopyOver(source, destination);
+        os::CopyFileAtomic(source, destination);
       } else if (!overwriteNone) {
         // Overwriting loses the file there: No is the marked answer.
         const int answer = DialogBox().Query(
@@ -124,7 +105,7 @@ void TransferUserFiles(bool showAlways) {
                 Text("choose_no_to_not_overwrite_the", "Choose NO to not overwrite the files"),
             DialogBox().YesNo(), Text("info_title", "Info"), 2);
         if (answer == 1) {
-          CopyOver(source, destination);
+          os::CopyFileAtomic(source, destination);
           overwriteAll = true;
         } else {
           overwriteNone = true;

@@ -135,7 +135,7 @@ void WriteReadmeDisclaimer() {
 }
 
 void DeleteTempWorkFiles() {
-  const fs::path program = os::ProgramFolder();
+  const fs::path program = os::ProgramDataFolder();
   for (const char* name : kWorkFiles) RemoveQuietly(program / name);
   const fs::path temp = Paths().TempFolderPath;
   if (temp.empty()) return;

@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kPressForInfo = "- Press for Database Info";
 
-std::string BackupPath() { return os::ProgramFolder() + "/backupDB.tb60bk"; }
+std::string BackupPath() { return os::ProgramDataFolder() + "/backupDB.tb60bk"; }
 
 int Ask(const std::string& text, const char* title, const std::string& buttons) {
   return DialogBox().QueryEx(Ui().DatabaseWindowHandle, text, DbText(title), buttons, 0, false);

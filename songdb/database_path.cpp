@@ -14,7 +14,7 @@
 namespace tb {
 
 std::string GetDatabasePath(bool quiet) {
-  const std::string path = os::ProgramFolder() + "/Database/TB6.tb6pro";
+  const std::string path = os::ProgramDataFolder() + "/Database/TB6.tb6pro";
   if (!quiet && !FileExists(path)) {
     DialogBox().QueryEx(nullptr, DbText("Database not found please reinstall tamboro."),
                         DbText("Error!"), DialogBox().OKOnly(), 0, false);

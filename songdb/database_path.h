@@ -5,7 +5,7 @@
 
 namespace tb {
 
-// The program folder followed by "/Database/TB6.tb6pro", whether the file exists or not;
+// The program's data folder followed by "/Database/TB6.tb6pro", whether the file exists or not;
 // unless quiet, a missing file is first reported ("Database not found please reinstall
 // tamboro.").
 std::string GetDatabasePath(bool quiet);

@@ -13,7 +13,7 @@
 
 namespace tb {
 
-std::string TemplateDatabasePath() { return os::ProgramFolder() + "/Database/TB6.tb6protmp"; }
+std::string TemplateDatabasePath() { return os::ProgramDataFolder() + "/Database/TB6.tb6protmp"; }
 
 void CreateSongDatabase(const std::string& path) {
   const std::string schemaPath = os::ProgramFolder() + "/res/db/schema.sql";
@@ -38,7 +38,7 @@ void CreateSongDatabase(const std::string& path) {
 }
 
 void EnsureShippedDatabases() {
-  const std::string folder = os::ProgramFolder() + "/Database";
+  const std::string folder = os::ProgramDataFolder() + "/Database";
   if (!IsFolder(folder)) ::mkdir(folder.c_str(), 0755);
   if (!FileExistsByAttributes(TemplateDatabasePath())) CreateSongDatabase(TemplateDatabasePath());
   const std::string working = GetDatabasePath(true);

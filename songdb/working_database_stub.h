@@ -10,7 +10,7 @@
 namespace tb::testing {
 
 inline void PlaceWorkingDatabaseStub() {
-  std::filesystem::create_directories(os::ProgramFolder() + "/Database");
+  std::filesystem::create_directories(os::ProgramDataFolder() + "/Database");
   std::ofstream(GetDatabasePath(true));
 }
 

@@ -1,5 +1,6 @@
 #include "songs/embedded_second_track.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "audio/audio_song_state.h"
 #include "karaoke/mp3_plus_tag.h"
+#include "platform/os/temporary_files.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -25,19 +27,21 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-// The control decodes from a file: the bytes go to a private one that is removed again at
-// once, since the player keeps it open from its load on.
+// The control decodes from a file: the bytes go to a private one of our temporaries, kept
+// open (and so locked) until it is removed again at once, since the player keeps it open
+// from its load on.
 int32_t LoadFromMemory(int16_t player, const std::vector<uint8_t>& bytes, bool fast) {
   std::error_code ec;
-  std::string path = (std::filesystem::temp_directory_path(ec) / "tb_second_XXXXXX.mp3").string();
+  const std::string folder = std::filesystem::temp_directory_path(ec).string();
   if (ec) return audioctl::AudioControl::kLoadFailed;
-  const int fd = mkstemps(path.data(), 4);
-  if (fd < 0) return audioctl::AudioControl::kLoadFailed;
-  const bool written = WriteAll(fd, bytes);
-  close(fd);
+  const os::TemporaryFile temp = os::CreateTemporaryFor(folder + "/second_track.mp3");
+  if (temp.fd < 0) return audioctl::AudioControl::kLoadFailed;
   int32_t result = audioctl::AudioControl::kLoadFailed;
-  if (written) result = fast ? Viz3od().LoadFast(player, path) : Viz3od().Load(player, path);
-  std::filesystem::remove(path, ec);
+  if (::fchmod(temp.fd, 0600) == 0 && WriteAll(temp.fd, bytes)) {
+    result = fast ? Viz3od().LoadFast(player, temp.path) : Viz3od().Load(player, temp.path);
+  }
+  ::unlink(temp.path.c_str());
+  ::close(temp.fd);
   return result;
 }
 

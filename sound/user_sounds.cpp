@@ -42,7 +42,7 @@ UserDrumKitRecord KitOf(const SoundRecord* records) {
   return kit;
 }
 
-std::string ProgramFile(const char* name) { return os::ProgramFolder() + "/" + name; }
+std::string ProgramFile(const char* name) { return os::ProgramDataFolder() + "/" + name; }
 
 void Control(int channel, uint8_t controller, uint8_t value) {
   SendMidiShort(static_cast<uint8_t>(0xB0 + channel - 1), controller, value, false);

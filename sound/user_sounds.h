@@ -36,7 +36,7 @@ UserSoundTables& UserSounds();
 
 // The kits back to their defaults ("User Kit n", every note on its own key).
 void InitUserDrumKits();
-// UserDrums.tud / UserSounds.tpg of the program folder, or such a file at path. A sound the
+// UserDrums.tud / UserSounds.tpg of the program's data folder, or such a file at path. A sound the
 // file lacks is empty, a kit it lacks keeps its defaults. False when the file could not be
 // opened; the tables then keep what they had.
 bool LoadUserDrumKits();

@@ -116,7 +116,7 @@ void CheckWorkingDatabase() {
 
 // The day of the first start, written once beside the program.
 void WriteFirstStartDate() {
-  const std::string path = os::ProgramFolder() + "/mdat.dat";
+  const std::string path = os::ProgramDataFolder() + "/mdat.dat";
   if (FileExists(path)) return;
   SaveTextFile(path, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), false);
 }

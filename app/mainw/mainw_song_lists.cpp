@@ -128,7 +128,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
     if (differs) {
       loading();
       grid.SetVisible(false);
-      Aggiornafiles(os::ProgramFolder() + "/demosongs", 44);
+      Aggiornafiles(os::ProgramDataFolder() + "/demosongs", 44);
       grid.SetVisible(true);
     }
     SetListFrameVisible(true);

@@ -75,7 +75,7 @@ void Mainw::LabelMessage_Click(int) {
   ResetNotifyArea();
   // From now on the vendor-notice check takes this notice as read.
   const VendorNoticeText& n = VendorNotice;
-  SaveTextFile(os::ProgramFolder() + "/notify.nfy",
+  SaveTextFile(os::ProgramDataFolder() + "/notify.nfy",
                n.NoticeId + "|" + n.NoticeCaption + "|" + n.NoticeLink + "|" + n.NoticeExtra, false);
 }
 

@@ -116,7 +116,7 @@ void MenuW::popDemoSongs_Click() {
 void MenuW::popMoreSongDemo_Click() {
   const auto& a = Settings().OnlineAddresses;
   main_.setCursor(Qt::WaitCursor);
-  const std::optional<int> count = DownloadDemoSongs(a.DemoSongList, a.DemoSongFiles, os::ProgramFolder() + "/demosongs");
+  const std::optional<int> count = DownloadDemoSongs(a.DemoSongList, a.DemoSongFiles, os::ProgramDataFolder() + "/demosongs");
   main_.unsetCursor();
   if (!count) return;
   DialogBoxService& box = DialogBox();

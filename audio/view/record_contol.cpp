@@ -71,7 +71,7 @@ std::string RecordingFilePath(const std::string& folder, const std::string& titl
   return folder + "/" + name + ".wav";
 }
 
-std::string RecordContol::MeterTestPath() { return os::ProgramFolder() + "/meter_test.tmp"; }
+std::string RecordContol::MeterTestPath() { return os::ProgramDataFolder() + "/meter_test.tmp"; }
 
 RecordContol::RecordContol(QWidget* host, RecordPanelHost& mainWindow, audio::CaptureSystem& capture)
     : QWidget(host), host_(mainWindow) {

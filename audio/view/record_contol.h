@@ -68,7 +68,7 @@ class RecordContol : public QWidget {
   audio::WaveInRecorder& Recorder() { return *clsRecorder; }
   audioctl::EncoderWAV& Encoder() { return *encoder_; }
   const std::vector<int16_t>& MeterBuffer() const { return meter_; }
-  // The level-test file in the program folder.
+  // The level-test file in the program's data folder.
   static std::string MeterTestPath();
 
   QGroupBox* frmInp = nullptr;

@@ -29,6 +29,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
+#include "platform/os/files.h"
 
 namespace tb {
 namespace {
@@ -47,15 +48,7 @@ void LetEventsRun() { QCoreApplication::processEvents(); }
 
 // Copies a file over another through a sibling copy, so the target is whole or unchanged.
 void CopyOver(const std::string& from, const std::string& to) {
-  namespace fs = std::filesystem;
-  const fs::path part = to + ".part";
-  fs::copy_file(from, part, fs::copy_options::overwrite_existing);
-  std::error_code ec;
-  fs::rename(part, to, ec);
-  if (ec) {
-    fs::remove(part);
-    throw std::system_error(ec, "cannot replace " + to);
-  }
+  if (!os::CopyFileAtomic(from, to)) throw std::system_error(errno, std::generic_category(), "cannot replace " + to);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/archive/extract_limits.h"
 #include "platform/archive/safe_paths.h"
+#include "platform/os/files.h"
 
 namespace tb::archive {
 
@@ -43,6 +45,64 @@ int MakeFolders(const std::string& path) {
   }
   if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return errno;
   return 0;
+}
+
+// Where libzip writes a new archive: our own temporary file beside the target (AtomicFile), so
+// that a write cut short leaves nothing the start-up sweep does not know.
+struct NewArchiveTarget {
+  std::string path;
+  std::unique_ptr<os::AtomicFile> file;
+  zip_error_t error;
+};
+
+zip_int64_t WriteNewArchive(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* target = static_cast<NewArchiveTarget*>(state);
+  const auto fail = [target](int code, int system) {
+    zip_error_set(&target->error, code, system);
+    return zip_int64_t{-1};
+  };
+  switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+      return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_STAT:
+      // Always a new archive: whatever stands at the path is replaced whole.
+      return fail(ZIP_ER_READ, ENOENT);  // how libzip tells a missing file
+    case ZIP_SOURCE_BEGIN_WRITE:
+      target->file = std::make_unique<os::AtomicFile>(target->path);
+      return target->file->ok() ? 0 : fail(ZIP_ER_TMPOPEN, errno);
+    case ZIP_SOURCE_WRITE:
+      return target->file->Write(std::string_view(static_cast<const char*>(data), length))
+                 ? zip_int64_t(length)
+                 : fail(ZIP_ER_WRITE, errno);
+    case ZIP_SOURCE_SEEK_WRITE: {
+      const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target->error);
+      if (seek == nullptr) return -1;
+      return ::lseek(target->file->fd(), seek->offset, seek->whence) < 0 ? fail(ZIP_ER_SEEK, errno) : 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+      const off_t at = ::lseek(target->file->fd(), 0, SEEK_CUR);
+      return at < 0 ? fail(ZIP_ER_TELL, errno) : zip_int64_t(at);
+    }
+    case ZIP_SOURCE_COMMIT_WRITE: {
+      const bool placed = target->file->Commit();
+      target->file.reset();
+      return placed ? 0 : fail(ZIP_ER_RENAME, errno);
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+      target->file.reset();
+      return 0;
+    case ZIP_SOURCE_REMOVE:
+      // An archive left with no entry is no file at all, as libzip has it.
+      return ::unlink(target->path.c_str()) == 0 || errno == ENOENT ? 0 : fail(ZIP_ER_REMOVE, errno);
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&target->error, data, length);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&target->error);
+      delete target;
+      return 0;
+    default:
+      return fail(ZIP_ER_OPNOTSUPP, 0);
+  }
 }
 
 }  // namespace
@@ -211,14 +271,24 @@ bool Archive::Create(const std::string& path, const std::string& password,
                      Encryption encryption) {
   Close();
   lastError_.clear();
-  int code = 0;
-  // libzip writes a new archive to a temporary file and renames it at the end, so the old
-  // file stays whole until Write succeeds.
-  zip_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  // The old file stays whole until Write succeeds.
+  auto* target = new NewArchiveTarget{path, nullptr, {}};
+  zip_error_init(&target->error);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(WriteNewArchive, target, &error);
+  if (source) zip_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip_) {
-    lastError_ = OpenErrorText(code, path);
+    lastError_ = ZipErrorText(&error) + " (" + path + ")";
+    zip_error_fini(&error);
+    if (source) {
+      zip_source_free(source);
+    } else {
+      WriteNewArchive(target, nullptr, 0, ZIP_SOURCE_FREE);
+    }
     return false;
   }
+  zip_error_fini(&error);
   creating_ = true;
   password_ = password;
   encryption_ = encryption;

@@ -4,15 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <random>
+
+#include "platform/os/temporary_files.h"
 
 namespace tb::archive {
 
 namespace {
-
-std::atomic<unsigned> gTempCounter{0};
 
 bool Forbidden(unsigned char c) {
   if (c < 0x20) return true;
@@ -79,17 +77,9 @@ ExtractedFile::ExtractedFile(std::string path) : path_(std::move(path)) {
     errno = EISDIR;
     return;
   }
-  const size_t slash = path_.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash == 0 ? 1 : slash);
-  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::random_device seed;
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    tempPath_ = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
-                std::to_string(gTempCounter++) + "-" + std::to_string(seed() % 100000) + ".tmp";
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) tempPath_.clear();
+  os::TemporaryFile temp = os::CreateTemporaryFor(path_);
+  fd_ = temp.fd;
+  if (fd_ >= 0) tempPath_ = std::move(temp.path);
 }
 
 ExtractedFile::~ExtractedFile() { Discard(); }
@@ -122,7 +112,7 @@ bool ExtractedFile::Commit() {
   if (fd_ < 0) return false;
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+  if (!os::PlaceTemporary(fd, tempPath_, path_, true)) {
     Discard();
     return false;
   }

@@ -13,19 +13,21 @@
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/temporary_files.h"
 
 namespace tb::audioctl {
 namespace {
 
 // A new folder that only this user may enter, under a name nobody can know ahead: in the
-// program's folder, where the program keeps its work files, else in the system's temporary
-// folder when the program's is not writable. Empty when neither takes it.
-std::string MakePrivateFolder() {
+// program's data folder, where the program keeps its work files, else in the system's
+// temporary folder when that is not writable. One of our temporaries: a kill leaves nothing
+// the next start does not sweep. fd -1 when neither takes it.
+os::TemporaryFile MakePrivateFolder() {
   std::error_code ec;
-  for (const std::string& base : {os::ProgramFolder(), std::filesystem::temp_directory_path(ec).string()}) {
+  for (const std::string& base : {os::ProgramDataFolder(), std::filesystem::temp_directory_path(ec).string()}) {
     if (base.empty()) continue;
-    std::string folder = base + "/.zip-audio-XXXXXX";
-    if (::mkdtemp(folder.data())) return folder;
+    os::TemporaryFile folder = os::CreateTemporaryFolder(base, "zip-audio");
+    if (folder.fd >= 0) return folder;
   }
   return {};
 }
@@ -352,15 +354,16 @@ int32_t AudioControl::LoadZipEntry(int16_t player, const std::string& zip, const
   if (!Valid(player)) return kLoadFailed;
   archive::Archive a;
   if (!a.Open(zip, password)) return kLoadFailed;
-  const std::string folder = MakePrivateFolder();
-  if (folder.empty()) return kLoadFailed;
+  const os::TemporaryFile folder = MakePrivateFolder();
+  if (folder.fd < 0) return kLoadFailed;
   int32_t result = kLoadFailed;
-  if (a.Extract(entry, password, folder) == 0) {
-    result = Load(player, folder + "/" + archive::CleanEntryName(entry));
+  if (a.Extract(entry, password, folder.path) == 0) {
+    result = Load(player, folder.path + "/" + archive::CleanEntryName(entry));
   }
   // The player holds the file open from its load on: the extracted copy can go at once.
   std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  std::filesystem::remove_all(folder.path, ec);
+  ::close(folder.fd);
   return result;
 }
 

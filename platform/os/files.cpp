@@ -1,17 +1,14 @@
 #include "platform/os/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <random>
-#include <regex>
 #include <string>
+
+#include "platform/os/temporary_files.h"
 
 namespace tb::os {
 namespace {
@@ -103,19 +100,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::atomic<unsigned> tempCounter{0};
-
-// The pid in a temporary's name, optionally followed by the suffix of a database journal
-// kept beside it; 0 when the name is not one of ours.
-pid_t TempOwner(const std::string& name) {
-  static const std::regex ours(R"(\..+\.(\d{1,9})-\d+-\d+\.tbtmp(-journal|-wal|-shm)?)");
-  std::smatch m;
-  if (!std::regex_match(name, m, ours)) return 0;
-  return static_cast<pid_t>(std::stol(m[1].str()));
-}
-
-bool ProcessRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
-
 }  // namespace
 
 std::optional<FileAttributes> ReadFileAttributes(std::string_view path) {
@@ -174,19 +158,10 @@ AtomicFile::AtomicFile(std::string path, bool durable)
       std::free(real);
     }
   }
-  const std::string folder = FolderOf(path_);
-  const std::string name(LastPiece(path_));
-  std::random_device seed;
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    tempPath_ = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
-                std::to_string(tempCounter++) + "-" + std::to_string(seed() % 100000) + ".tbtmp";
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) {
-    tempPath_.clear();
-    return;
-  }
+  TemporaryFile temp = CreateTemporaryFor(path_);
+  fd_ = temp.fd;
+  if (fd_ < 0) return;
+  tempPath_ = std::move(temp.path);
   // The new file keeps the permissions of the one it replaces.
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -230,15 +205,7 @@ bool AtomicFile::Commit(bool replace) {
   }
   const int fd = fd_;
   fd_ = -1;
-  bool placed = ::close(fd) == 0;
-  if (placed && replace) {
-    placed = ::rename(tempPath_.c_str(), path_.c_str()) == 0;
-  } else if (placed) {
-    // A second name that fails on an existing target, then the temporary name goes.
-    placed = ::link(tempPath_.c_str(), path_.c_str()) == 0;
-    if (placed) ::unlink(tempPath_.c_str());
-  }
-  if (!placed) {
+  if (!PlaceTemporary(fd, tempPath_, path_, replace)) {
     Discard();
     return false;
   }
@@ -253,23 +220,6 @@ bool AtomicFile::Commit(bool replace) {
   return true;
 }
 
-int SweepAtomicTemporaries(const std::string& folder) {
-  int removed = 0;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  while (const dirent* e = ::readdir(dir)) {
-    const pid_t owner = TempOwner(e->d_name);
-    if (owner <= 0 || ProcessRunning(owner)) continue;
-    struct stat st {};
-    const std::string path = folder + "/" + e->d_name;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) {
-      ++removed;
-    }
-  }
-  ::closedir(dir);
-  return removed;
-}
-
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   AtomicFile file(path);
   return file.Write(bytes) && file.Commit();
@@ -278,6 +228,23 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
   return WriteFileAtomic(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool CopyFileAtomic(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  AtomicFile out(to);
+  bool ok = out.ok();
+  char buffer[64 * 1024];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    ok = (n > 0 || errno == EINTR) && out.Write(std::string_view(buffer, n > 0 ? size_t(n) : 0));
+  }
+  const int saved = errno;
+  ::close(in);
+  errno = saved;
+  return ok && out.Commit();
 }
 
 }  // namespace tb::os

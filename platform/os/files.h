@@ -35,8 +35,8 @@ bool WildcardMatch(std::string_view name, std::string_view patterns);
 // returns. Bulk writers such as archive extraction (durable false) leave that to the system
 // for new files only: a file that replaces another is always synced, so that a crash never
 // trades the old content for a new one still in memory.
-// The temporary name is "." + the target's name + "." + our pid + "-" + a unique part +
-// ".tbtmp", so that one a crash left behind can be told from one still being written.
+// The temporary is one of ours (temporary_files.h), which the start-up sweeps once its
+// writer has ended.
 class AtomicFile {
  public:
   explicit AtomicFile(std::string path, bool durable = true);
@@ -63,14 +63,13 @@ class AtomicFile {
   bool durable_ = true;
 };
 
-// Deletes the temporaries of AtomicFile (and the journals a database engine keeps beside
-// them) that a process which is no longer running left in folder; those of running
-// processes stay. Not recursive. The number of files deleted.
-int SweepAtomicTemporaries(const std::string& folder);
-
 // Creates or replaces the file with exactly these bytes, atomically. false on any failure,
 // with errno set and the old file intact.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+
+// Copies from over to, atomically: to stays the old file or becomes the whole copy. false on
+// any failure, with errno set.
+bool CopyFileAtomic(const std::string& from, const std::string& to);
 
 }  // namespace tb::os

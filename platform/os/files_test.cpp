@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/temporary_files.h"
 #include "platform/os/test_support.h"
 
 namespace fs = std::filesystem;
@@ -138,39 +139,19 @@ TEST_F(OsFiles, CommitWithoutReplaceKeepsAnExistingTarget) {
   EXPECT_EQ(dir_.EntryCount(), 2u);
 }
 
-// A process that has ended, so that its pid names nobody (until the system reuses it).
-pid_t EndedPid() {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  ::waitpid(pid, nullptr, 0);
-  return pid;
-}
-
-TEST_F(OsFiles, SweepDeletesOnlyTheTemporariesOfEndedProcesses) {
-  const std::string dead = std::to_string(EndedPid());
-  const std::string alive = std::to_string(::getpid());
-  for (const std::string& name :
-       {".tbopt.ini." + dead + "-0-123.tbtmp", ".TB6.tb6pro." + dead + "-4-5.tbtmp-journal"}) {
-    dir_.Write(name, "torn");
-  }
-  const std::vector<std::string> kept = {
-      "tbopt.ini", ".tbopt.ini." + alive + "-0-123.tbtmp", ".tbopt.ini." + dead + "-0-1.tmp",
-      "tbopt.ini." + dead + "-0-1.tbtmp", ".x." + dead + "-0.tbtmp"};
-  for (const std::string& name : kept) dir_.Write(name, "keep");
-  fs::create_directory(dir_.Path(".d." + dead + "-0-1.tbtmp"));
-
-  // One being written by this process right now stays as well.
+// A rewrite going on is one of our temporaries: the sweep leaves it to its writer.
+TEST_F(OsFiles, TheSweepLeavesARewriteStillGoing) {
   tb::os::AtomicFile writing(dir_.Path("list.f10list"));
   ASSERT_TRUE(writing.Write("half"));
   EXPECT_EQ(fs::path(writing.TempPath()).parent_path(), fs::path(dir_.path()));
+  EXPECT_EQ(fs::path(writing.TempPath()).filename().string().rfind(tb::os::kTemporaryPrefix, 0), 0u);
 
-  EXPECT_EQ(tb::os::SweepAtomicTemporaries(dir_.path()), 2);
-  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir_.Path(name))) << name;
+  EXPECT_EQ(tb::os::SweepLeftTemporaries("", {dir_.path()}), 0);
   EXPECT_TRUE(fs::exists(writing.TempPath()));
-  EXPECT_EQ(dir_.EntryCount(), kept.size() + 2);
   ASSERT_TRUE(writing.Commit());
   EXPECT_EQ(dir_.Read("list.f10list"), "half");
-  EXPECT_EQ(tb::os::SweepAtomicTemporaries(dir_.Path("missing")), 0);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
+  EXPECT_EQ(tb::os::SweepLeftTemporaries("", {dir_.Path("missing")}), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string_view>
@@ -109,6 +110,22 @@ std::string ProgramFolder() {
 void SetProgramFolder(std::string path) {
   std::lock_guard lock(programFolderMutex);
   programFolderOverride = WithoutTrailingSlash(std::move(path));
+}
+
+std::string ProgramDataFolder() {
+  namespace fs = std::filesystem;
+  const std::string program = ProgramFolder();
+  std::error_code ec;
+  const bool readOnly = fs::exists(fs::path(program) / kInstalledMark, ec) ||
+                        ::access(program.c_str(), W_OK) != 0;
+  if (!readOnly) return program;
+  const fs::path copy = fs::path(LocalAppDataFolder()) / "TamboroPro";
+  if (!fs::exists(copy, ec) && fs::create_directories(copy, ec)) {
+    // The demo songs gather companion files beside them: the user's copy takes those.
+    fs::copy(fs::path(program) / "demosongs", copy / "demosongs",
+             fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+  }
+  return copy.string();
 }
 
 }  // namespace tb::os

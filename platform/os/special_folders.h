@@ -17,4 +17,13 @@ std::string LocalAppDataFolder();  // $XDG_DATA_HOME, else ~/.local/share
 std::string ProgramFolder();
 void SetProgramFolder(std::string path);
 
+// The name of the file an install puts in the program folder: from then on the program
+// writes nothing there, whoever runs it.
+inline constexpr const char* kInstalledMark = "installed";
+
+// Where the program keeps the files it writes beside itself: the program folder, unless it
+// is installed or the user may not write it; then the user's copy, "TamboroPro" under the
+// XDG data folder, made at its first use with a copy of the shipped demo songs.
+std::string ProgramDataFolder();
+
 }  // namespace tb::os

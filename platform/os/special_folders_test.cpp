@@ -1,6 +1,7 @@
 #include "platform/os/special_folders.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -66,6 +67,38 @@ TEST(ProgramFolder, IsTheExecutablesFolderUnlessOverridden) {
   EXPECT_EQ(tb::os::ProgramFolder(), "/tmp/prog");
   tb::os::SetProgramFolder("");
   EXPECT_EQ(tb::os::ProgramFolder(), real);
+}
+
+}  // namespace
+
+namespace {
+
+// Installed, the program writes nothing beside itself: its files go to the user's copy, made
+// once with the demo songs and kept as the user changes it.
+TEST_F(SpecialFolders, AnInstalledProgramWritesInTheUsersCopy) {
+  tb::os::testing::TempFolder program{"tb_program"};
+  program.Write("demosongs/demo.kar", "MThd");
+  tb::os::SetProgramFolder(program.path());
+  EnvVar data("XDG_DATA_HOME", home_.Path("data").c_str());
+  EXPECT_EQ(tb::os::ProgramDataFolder(), program.path());  // a build folder
+  EXPECT_FALSE(fs::exists(home_.Path("data")));
+
+  program.Write(tb::os::kInstalledMark, "");
+  const std::string copy = home_.Path("data/TamboroPro");
+  EXPECT_EQ(tb::os::ProgramDataFolder(), copy);
+  EXPECT_EQ(home_.Read("data/TamboroPro/demosongs/demo.kar"), "MThd");
+  home_.Write("data/TamboroPro/demosongs/demo.kar", "changed by the user");
+  fs::remove(program.Path(tb::os::kInstalledMark));
+  fs::permissions(program.path(), fs::perms::owner_write, fs::perm_options::remove);
+  // Read-only for this user (root may write anywhere: the mark alone counts then).
+  if (::access(program.path().c_str(), W_OK) != 0) {
+    EXPECT_EQ(tb::os::ProgramDataFolder(), copy);
+  }
+  fs::permissions(program.path(), fs::perms::owner_write, fs::perm_options::add);
+  program.Write(tb::os::kInstalledMark, "");
+  EXPECT_EQ(tb::os::ProgramDataFolder(), copy);
+  EXPECT_EQ(home_.Read("data/TamboroPro/demosongs/demo.kar"), "changed by the user");
+  tb::os::SetProgramFolder("");
 }
 
 }  // namespace
