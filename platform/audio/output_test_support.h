@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,11 +185,23 @@ class PrivatePulseServer {
     return process_.Start({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                            "-L", "module-null-sink sink_name=tb rate=44100 format=float32le channels=2",
                            "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"},
-                          [] { return !ListOutputDevices(OutputKind::PulseAudio).empty(); });
+                          [socket] { return Accepts(socket); });
   }
   bool CouldNotStart() const { return process_.CouldNotStart(); }
 
  private:
+  // The server listens once its socket takes a connection.
+  static bool Accepts(const std::string& socket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socket.c_str());
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return ok;
+  }
+
   ServerProcess process_;
 };
 
