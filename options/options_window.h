@@ -224,6 +224,9 @@ class OpzioniW : public QWidget {
   std::array<CustomSlider*, 3> SliderAudioBuff{};
   std::array<QLabel*, 3> LabelBuff{};
   std::array<QLabel*, 3> LabelBff{};
+  // On the caption row of the first buffer slider, at its right: the output latency the sound
+  // server reports for the open device; empty when none is open.
+  QLabel* LabelOutputLatency = nullptr;
   CustomSlider *SliderIN = nullptr, *SliderOUT = nullptr, *SliderFW = nullptr;
   QLabel *LabelIN = nullptr, *LabelOUT = nullptr, *LabelFW = nullptr, *LabelVideoOut = nullptr;
   std::array<QLabel*, 4> Shape1{};  // the row frames of OUT 1 to OUT 4

@@ -598,6 +598,27 @@ TEST_F(OptionsWindow, AudioPageSlidersBoxesAndDrivers) {
   EXPECT_EQ(Settings().BaseMtkVol, 100);
 }
 
+// The latency beside the buffer follows what the control reports of the open device, and
+// stays empty without one.
+TEST_F(OptionsWindow, AudioPageShowsTheOutputLatencyTheServerReports) {
+  struct LatencyControl : TableControl {
+    int32_t OutputLatencyMs() override { return latencyMs; }
+    int32_t latencyMs = -1;
+  } reporting;
+  SetViz3od(&reporting);
+  for (int32_t ms : {-1, 0, 23, 210}) {
+    SCOPED_TRACE(ms);
+    reporting.latencyMs = ms;
+    OpzioniW& w = Open();
+    w.Option1Press(2);
+    EXPECT_EQ(w.LabelOutputLatency->text().toStdString(), ms < 0 ? "" : std::to_string(ms) + " ms");
+    EXPECT_EQ(w.LabelBuff[0]->text().toStdString(), "200");  // the setting stays beside its slider
+  }
+  delete window;
+  window = nullptr;
+  SetViz3od(&control);
+}
+
 TEST_F(OptionsWindow, ChordsPageListsAndTextFont) {
   Settings().ChrdNotate = -1;
   Settings().Chrdbarsize = 22;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_song_state.h"
 #include "options/options_window_parts.h"
+#include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 #include "texts/language_loading.h"
@@ -55,6 +57,12 @@ void OpzioniW::BuildAudio(QWidget* f) {
     LabelBff[k] = p.Label("", bufferCaptions[k]);
     SliderAudioBuff[k] = p.Slider(kBufferNames[k], Fixed(""), ranges[k][0], ranges[k][1], &LabelBuff[k]);
   }
+  LabelOutputLatency = new QLabel(f);
+  LabelOutputLatency->setObjectName(QStringLiteral("LabelOutputLatency"));
+  LabelOutputLatency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelOutputLatency->setToolTip(QStringLiteral("Output latency the sound server reports"));
+  const QRect caption = LabelBff[0]->geometry();
+  LabelOutputLatency->setGeometry(caption.right() - 100, caption.y(), 100, caption.height());
   SliderIN = p.Slider("SliderIN", Fixed("Fade IN (ms)"), 0, 1000, &LabelIN);
   SliderOUT = p.Slider("SliderOUT", Fixed("Fade OUT (ms)"), 0, 1000, &LabelOUT);
   SliderFW = p.Slider("SliderFW", "FF jump (seconds)", 1, 10, &LabelFW);
@@ -128,6 +136,8 @@ void OpzioniW::OpenAudio() {
   SelectPosition(ComboVideoOut, o.vidOut < ComboVideoOut->count() ? o.vidOut : 0);
   SetChecked(CheckAudioSilence, o.AudioSil);
   SetChecked(CheckFastLoad, o.AudioFastLoad);
+  const int32_t latencyMs = Viz3od().OutputLatencyMs();
+  LabelOutputLatency->setText(latencyMs < 0 ? QString() : QString::number(latencyMs) + QStringLiteral(" ms"));
   const int32_t buffers[] = {o.AudioBuffer, o.WasBuff, o.WasTim};
   for (int k = 0; k < 3; ++k) {
     SliderAudioBuff[k]->setPos(buffers[k]);

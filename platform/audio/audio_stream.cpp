@@ -6,8 +6,20 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/audio/pulse_latency.h"
+
 namespace tb::audio {
 namespace {
+
+constexpr const char* kStreamName = "Tamboro Pro";
+
+// The callback thread's real-time priority where the process may set it (JACK sets its own):
+// above the MIDI clock's, since a late block is heard as a gap.
+constexpr int kCallbackPriority = 25;
+
+// The shortest block the callback is asked to render: below it the wake-ups cost more than
+// the latency they save.
+constexpr int kMinBlockFrames = 32;
 
 RtAudio::Api ApiOf(OutputKind kind) {
   switch (kind) {
@@ -164,13 +176,15 @@ void AudioStream::OpenNull(int bufferFrames, bool realTime) {
   std::lock_guard lock(control_);
   StopBackend();
   bufferFrames_ = std::clamp(bufferFrames, 16, kMaxBlockFrames);
+  blocks_ = 1;
   StartNullClock(realTime);
 }
 
-bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int bufferFrames) {
+bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames) {
   std::lock_guard lock(control_);
   StopBackend();
-  bufferFrames_ = std::clamp(bufferFrames, 64, kMaxBlockFrames);
+  bufferFrames_ = std::clamp(latencyFrames / kLatencyBlocks, kMinBlockFrames, kMaxBlockFrames);
+  blocks_ = std::max(2, (latencyFrames + bufferFrames_ / 2) / bufferFrames_);
   lastError_.clear();
   const auto devices = ListOutputDevices(kind);
   if (devices.empty()) {
@@ -185,7 +199,11 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int bufferFrames)
       params.deviceId = dev.id;
       params.nChannels = 2;
       RtAudio::StreamOptions options;
-      options.streamName = "Tamboro Pro";
+      options.streamName = kStreamName;
+      // On PulseAudio the blocks make the stream's target length, on ALSA its periods.
+      options.flags = RTAUDIO_MINIMIZE_LATENCY | RTAUDIO_SCHEDULE_REALTIME;
+      options.priority = kCallbackPriority;
+      options.numberOfBuffers = unsigned(blocks_);
       if (kind == OutputKind::AlsaExclusive) options.flags |= RTAUDIO_HOG_DEVICE;
       unsigned frames = unsigned(bufferFrames_);
       auto callback = [](void* out, void*, unsigned n, double, RtAudioStreamStatus, void* user) {
@@ -205,6 +223,7 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int bufferFrames)
       d->rt->startStream();
       d->name = dev.name;
       bufferFrames_ = int(frames);
+      blocks_ = int(std::max(1u, options.numberOfBuffers));
       device_ = std::move(d);
       kind_.store(kind);
       watchStop_.store(false);
@@ -217,6 +236,24 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int bufferFrames)
   }
   StartNullClock(true);
   return false;
+}
+
+int AudioStream::ReportedLatencyFrames() {
+  {
+    std::lock_guard lock(control_);
+    if (!device_) return -1;
+    if (kind_.load() != OutputKind::PulseAudio) {
+      try {
+        return int(device_->rt->getStreamLatency());
+      } catch (const RtAudioError&) {
+        return -1;
+      }
+    }
+  }
+  // Asked without the lock: the server may take its time, and the watchdog and the players
+  // need the lock meanwhile.
+  const int64_t us = PulsePlaybackLatencyUs(kStreamName);
+  return us < 0 ? -1 : int(us * kEngineRate / 1000000);
 }
 
 void AudioStream::Watch() {

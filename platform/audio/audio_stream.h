@@ -47,15 +47,20 @@ std::vector<OutputDevice> ListOutputDevices(OutputKind kind);
 class AudioStream {
  public:
   static constexpr int kMaxSources = 32;
+  // The server holds this many blocks of the asked latency: three blocks of slack before it
+  // runs dry while the callback renders the next.
+  static constexpr int kLatencyBlocks = 4;
 
   AudioStream();
   ~AudioStream();
   AudioStream(const AudioStream&) = delete;
   AudioStream& operator=(const AudioStream&) = delete;
 
-  // Opens the device (index into ListOutputDevices(kind)); falls back to the null clock and
-  // returns false when that fails, with LastError telling why.
-  bool OpenDevice(OutputKind kind, int deviceIndex, int bufferFrames);
+  // Opens the device (index into ListOutputDevices(kind)) asking its server for an output
+  // latency of `latencyFrames`, in kLatencyBlocks callback blocks (JACK keeps its own
+  // period); falls back to the null clock and returns false when that fails, with LastError
+  // telling why.
+  bool OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames);
   // The null clock: consumes buffers of `bufferFrames` at the engine rate, or as fast as it
   // can when realTime is false.
   void OpenNull(int bufferFrames = 512, bool realTime = true);
@@ -70,7 +75,12 @@ class AudioStream {
   OutputKind Kind() const { return kind_.load(); }
   const std::string& LastError() const { return lastError_; }
   uint64_t FramesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
-  int BufferFrames() const { return bufferFrames_; }
+  int BufferFrames() const { return bufferFrames_; }  // the callback's block
+  // The latency asked of the server: block x blocks as the driver took them.
+  int AskedLatencyFrames() const { return bufferFrames_ * blocks_; }
+  // The output latency the open device's server reports, frames; -1 on the null clock, into
+  // a file or when the server tells none. Asks the server: not for the audio callback.
+  int ReportedLatencyFrames();
 
   bool AddSource(MixSource* source);
   // Returns once the callback no longer uses the source.
@@ -97,6 +107,7 @@ class AudioStream {
   std::atomic<OutputKind> kind_{OutputKind::Null};
   std::atomic<uint64_t> framesRendered_{0};
   int bufferFrames_ = 512;
+  int blocks_ = 1;
   std::string lastError_;
 
   std::thread clock_;

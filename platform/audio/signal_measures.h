@@ -84,4 +84,21 @@ inline size_t FirstAbove(const std::vector<float>& x, float threshold) {
   return SIZE_MAX;
 }
 
+// The places where a steady sine of `freq` breaks (a gap, a repeat, a jump of phase): the
+// first sample of each run of samples that do not follow from the two before them, from the
+// first sample past half of `level` to the end.
+inline std::vector<size_t> ToneBreaks(const std::vector<float>& x, double freq, double rate, double level) {
+  std::vector<size_t> breaks;
+  const double c2 = 2 * std::cos(2 * M_PI * freq / rate);
+  const size_t start = FirstAbove(x, float(level / 2));
+  if (start == SIZE_MAX) return breaks;
+  size_t lastBad = 0;
+  for (size_t n = start + 2; n < x.size(); ++n) {
+    if (std::fabs(x[n] - c2 * x[n - 1] + x[n - 2]) <= level * 1e-3) continue;
+    if (breaks.empty() || n > lastBad + 2) breaks.push_back(n);
+    lastBad = n;
+  }
+  return breaks;
+}
+
 }  // namespace tb::audio

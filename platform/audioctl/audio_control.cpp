@@ -32,6 +32,9 @@ os::TemporaryFile MakePrivateFolder() {
   return {};
 }
 
+// The buffer setting, ms, as the output latency asked of the device.
+int LatencyFrames(int32_t ms) { return int(int64_t(std::max(1, ms)) * audio::kEngineRate / 1000); }
+
 bool IsSoundFontFile(const std::string& path) {
   return path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && fluid_is_soundfont(path.c_str());
 }
@@ -80,8 +83,7 @@ std::string ExclusiveDevices::Name(int16_t index, int32_t) {
 
 int32_t ExclusiveDevices::Start(int16_t index, int32_t, int32_t, int32_t, int32_t bufferMs, int32_t) {
   if (owner_.forceNull_) return -1;
-  const int frames = std::max(64, bufferMs * audio::kEngineRate / 1000);
-  if (!owner_.stream_->OpenDevice(audio::OutputKind::AlsaExclusive, index, frames)) {
+  if (!owner_.stream_->OpenDevice(audio::OutputKind::AlsaExclusive, index, LatencyFrames(bufferMs))) {
     const std::string& why = owner_.stream_->LastError();
     const bool busy = why.find("busy") != std::string::npos || why.find("Busy") != std::string::npos;
     return busy ? -184 : -1;
@@ -289,13 +291,13 @@ void AudioControl::Initialise(int16_t players, intptr_t, int16_t out1, int16_t, 
 }
 
 void AudioControl::OpenOutput(int device) {
-  const int frames = std::clamp(bufferSetting_ * audio::kEngineRate / 1000, 256, audio::kMaxBlockFrames);
   if (forceNull_) {
     stream_->OpenNull(512);
     return;
   }
   lastError_ = 0;
-  if (!stream_->OpenDevice(CurrentOutputKind(), std::max(device, 0), frames)) lastError_ = kNoDeviceError;
+  if (!stream_->OpenDevice(CurrentOutputKind(), std::max(device, 0), LatencyFrames(bufferSetting_)))
+    lastError_ = kNoDeviceError;
 }
 
 void AudioControl::CloseAll() {
@@ -335,6 +337,11 @@ std::string AudioControl::DeviceName(int16_t device) {
 void AudioControl::FinishDeviceSetup(int32_t) {}
 void AudioControl::SetLatency(int16_t ms) { latency_ = ms; }
 int16_t AudioControl::Latency() { return latency_; }
+
+int32_t AudioControl::OutputLatencyMs() {
+  const int frames = stream_->ReportedLatencyFrames();
+  return frames < 0 ? -1 : int32_t((int64_t(frames) * 1000 + audio::kEngineRate / 2) / audio::kEngineRate);
+}
 int32_t AudioControl::PlayerKind(int16_t) { return 0; }
 
 int32_t AudioControl::Load(int16_t player, const std::string& path) {

@@ -172,6 +172,9 @@ class AudioControl {
   virtual void FinishDeviceSetup(int32_t zero);                                 // 86
   virtual void SetLatency(int16_t ms);                                          // 384
   virtual int16_t Latency();                                                    // 384 (get)
+  // The output latency the sound server reports for the open device, ms; -1 when none is
+  // open or the server tells none.
+  virtual int32_t OutputLatencyMs();
   virtual int32_t LastError() { return lastError_; }                            // 104
   virtual std::string Version() { return "TamboroAudio 1.0"; }                  // 166
   virtual SoundFontSynth& SoundFonts() { return soundFonts_; }                  // 383
