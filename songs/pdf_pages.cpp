@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/shared_library.h"
+
 namespace tb {
 namespace {
 
@@ -23,20 +25,46 @@ int GSDLLCALL CollectOutput(void* handle, const char* text, int length) {
 
 int GSDLLCALL DropOutput(void*, const char*, int length) { return length; }
 
+// Ghostscript's library and the many under it are mapped at the first PDF page read, not
+// at the program's start. Null when it cannot be loaded.
+struct Ghostscript {
+  decltype(&::gsapi_new_instance) new_instance = nullptr;
+  decltype(&::gsapi_set_stdio) set_stdio = nullptr;
+  decltype(&::gsapi_set_arg_encoding) set_arg_encoding = nullptr;
+  decltype(&::gsapi_init_with_args) init_with_args = nullptr;
+  decltype(&::gsapi_exit) exit = nullptr;
+  decltype(&::gsapi_delete_instance) delete_instance = nullptr;
+};
+
+const Ghostscript* LoadGhostscript() {
+  static const Ghostscript* loaded = [] () -> const Ghostscript* {
+    static os::SharedLibrary gs(TB_GHOSTSCRIPT_SONAME);
+    static Ghostscript api;
+    const bool found = gs.Find(api.new_instance, "gsapi_new_instance") && gs.Find(api.set_stdio, "gsapi_set_stdio") &&
+                       gs.Find(api.set_arg_encoding, "gsapi_set_arg_encoding") &&
+                       gs.Find(api.init_with_args, "gsapi_init_with_args") && gs.Find(api.exit, "gsapi_exit") &&
+                       gs.Find(api.delete_instance, "gsapi_delete_instance");
+    return found ? &api : nullptr;
+  }();
+  return loaded;
+}
+
 // Runs one Ghostscript with these arguments (the program name first); what it prints goes
 // into output. 0 on success.
 int RunGhostscript(const std::vector<std::string>& args, std::string& output) {
+  const Ghostscript* gs = LoadGhostscript();
+  if (!gs) return -1;
   void* instance = nullptr;
-  if (gsapi_new_instance(&instance, &output) < 0) return -1;
-  gsapi_set_stdio(instance, NoInput, CollectOutput, DropOutput);
-  gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
+  if (gs->new_instance(&instance, &output) < 0) return -1;
+  gs->set_stdio(instance, NoInput, CollectOutput, DropOutput);
+  gs->set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
   std::vector<char*> argv;
   argv.reserve(args.size());
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  int code = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
-  const int exitCode = gsapi_exit(instance);
+  int code = gs->init_with_args(instance, static_cast<int>(argv.size()), argv.data());
+  const int exitCode = gs->exit(instance);
   if (code == 0 || code == gs_error_Quit) code = exitCode;
-  gsapi_delete_instance(instance);
+  gs->delete_instance(instance);
   return code;
 }
 
