@@ -1,6 +1,7 @@
 // The main window's activation: the focus on every activation, the end of the start-up on
 // the first one.
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 
 #include "core/numbered_kinds.h"
