@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/mainw/mainw.h"
 #include "core/shell_state.h"
@@ -35,6 +39,7 @@ namespace {
 
 constexpr uint32_t kBackColor = 789774;  // RGB 14, 13, 12
 constexpr int kForwardTimeoutMs = 900;
+constexpr int kFadeStepMs = 25;
 
 QString Text(const char* slot, const char* english) {
   return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
@@ -119,11 +124,14 @@ void FormLoading::FadeIn() {
   show();
   repaint();
   for (int i = 0; i <= 20; ++i) {
-    if (fades) SetWindowAlpha(this, 55 + 10 * i);
     QElapsedTimer step;
     step.start();
-    // The window's own events (a click on the version label) are handled meanwhile.
-    while (step.elapsed() < 25) forms::DoEvents();
+    if (fades) SetWindowAlpha(this, 55 + 10 * i);
+    // The step waits on a timer, not on a spinning core; the window's own events (a click
+    // on the version label) are handled meanwhile.
+    QEventLoop wait;
+    QTimer::singleShot(std::max<qint64>(0, kFadeStepMs - step.elapsed()), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    wait.exec();
   }
   if (fades) RemoveWindowLayered(this);
 }

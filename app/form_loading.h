@@ -47,6 +47,9 @@ class FormLoading : public QWidget {
 
   bool VersionLabelHeld() const { return versionLabelHeld_; }
 
+  // The window shown and faded in from alpha 55 to opaque in 21 steps of 25 ms.
+  void FadeIn();
+
   QLabel* ImageLogo = nullptr;
   QLabel* LabelRelease = nullptr;
   QLabel* LabelVersionType = nullptr;
@@ -60,7 +63,6 @@ class FormLoading : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void FadeIn();
   void ApplyWindowMode(Mainw& mainw);
   void AskOptionsReset();
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -131,6 +133,28 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   ASSERT_NE(running.receiver, nullptr);
   EXPECT_FALSE(Shell().DirectXUnavailable);
   EXPECT_EQ(loading.LabelVersionType->text(), "OS version");  // no macOS build
+}
+
+// The fade-in keeps its half second of 21 steps, but its thread waits on the step's timer
+// instead of spinning a core.
+TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
+  const auto threadCpuMs = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  };
+  FormLoading loading;
+  const double cpuBefore = threadCpuMs();
+  QElapsedTimer wall;
+  wall.start();
+  loading.FadeIn();
+  const double wallMs = double(wall.elapsed());
+  const double cpuMs = threadCpuMs() - cpuBefore;
+  EXPECT_GE(wallMs, 21 * 24);
+  EXPECT_LT(cpuMs, wallMs / 4) << cpuMs << " ms of the thread in " << wallMs << " ms";
+  EXPECT_TRUE(loading.isVisible());
+  EXPECT_DOUBLE_EQ(loading.windowOpacity(), 1.0);
+  EXPECT_EQ(loading.sLoading->Pos(), 1);
 }
 
 // Rewrites that a killed run left half done go at the next start, wherever they were

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/audio_control.h"
 #include "platform/synth/fluid_renderer.h"
@@ -60,9 +61,15 @@ void PlayerTempoPitch(benchmark::State& state) {
   ctl.ForceNullOutput(true);
   ctl.Initialise(21, 0, 0, 0, -1, 0);
   const std::string out = (Dir() / "ours.wav").string();
+  // The MP3 is made before the clock runs: the tool's side reads a finished file too.
+  const std::string& mp3 = Mp3();
+  if (!fs::exists(mp3)) {
+    state.SkipWithError("ffmpeg could not make the test MP3");
+    return;
+  }
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (ctl.Load(0, Mp3()) != 0) {
+    if (ctl.Load(0, mp3) != 0) {
       state.SkipWithError("cannot load the MP3");
       break;
     }
@@ -242,8 +249,7 @@ double Mean(const std::vector<double>& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int rc = tb::bench::RunBenchmarks(argc, argv);
   auto& t = Times();
   if (!t["player"].empty() && !t["rubberband"].empty())
     std::printf("player / rubberband: %.2f\n", Mean(t["player"]) / Mean(t["rubberband"]));
@@ -251,6 +257,5 @@ int main(int argc, char** argv) {
     std::printf("synth / fluidsynth: %.2f\n", Mean(t["synth"]) / Mean(t["fluidsynth"]));
   std::error_code ec;
   fs::remove_all(Dir(), ec);
-  benchmark::Shutdown();
-  return 0;
+  return rc;
 }

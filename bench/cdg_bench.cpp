@@ -16,6 +16,7 @@ extern "C" {
 #include <fstream>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "karaoke/cdg_player.h"
 #include "karaoke/cdg_test_support.h"
 #include "settings/program_settings.h"
@@ -104,4 +105,4 @@ BENCHMARK(BM_CdgSongAgainstFfmpeg)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }

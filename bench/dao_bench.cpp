@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/bench_main.h"
 #include "platform/dao/text_fold.h"
 
 namespace {
@@ -55,4 +56,4 @@ BENCHMARK(BM_FoldedLikeLongRunAfterWildcard)->Arg(16)->Arg(128)->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }

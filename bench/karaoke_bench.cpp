@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "karaoke/display_frame.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
@@ -141,8 +142,5 @@ BENCHMARK(BM_FourLineSong)->Arg(0)->Arg(1)->Iterations(4040 * 3)->Unit(benchmark
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tb::bench::RunBenchmarks(argc, argv);
 }

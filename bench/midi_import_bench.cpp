@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
 #include "platform/midifile/midi_file.h"
@@ -95,4 +96,4 @@ BENCHMARK(BM_ImportRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }

@@ -6,6 +6,7 @@
 //   server would: the onsets found in the rendered sound against the notes' musical times.
 // Run it as root, as an ordinary user with RTKit and without (scripts/bench-midi-timing).
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -94,11 +95,19 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * (v.size() - 1))))];
 }
 
-// Every core but one spins while the song plays.
+// The cores this process may run on: fewer than the machine's under taskset.
+unsigned UsableCores() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (::sched_getaffinity(0, sizeof usable, &usable) != 0) return std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::max(1, CPU_COUNT(&usable)));
+}
+
+// Every core it may use but one spins while the song plays.
 class Load {
  public:
   Load() {
-    const unsigned others = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    const unsigned others = UsableCores() - 1;
     for (unsigned i = 0; i < others; ++i) {
       threads_.emplace_back([this] {
         volatile double x = 1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "audio/audio_song_state.h"
 #include "audio/multitrack.h"
 #include "audio/player_levels.h"
@@ -110,8 +111,7 @@ BENCHMARK(MultitrackTempoPitch)->UseManualTime()->Iterations(3)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int rc = tb::bench::RunBenchmarks(argc, argv);
   double sum = 0;
   for (double r : Ratios()) sum += r;
   if (!Ratios().empty())
@@ -119,6 +119,5 @@ int main(int argc, char** argv) {
                 sum / double(Ratios().size()));
   std::error_code ec;
   fs::remove_all(Dir().parent_path(), ec);
-  benchmark::Shutdown();
-  return 0;
+  return rc;
 }

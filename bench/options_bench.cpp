@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "core/named_paths.h"
 #include "settings/default_settings.h"
 #include "settings/options_file.h"
@@ -56,4 +57,4 @@ BENCHMARK(BM_FormatOptionsFile);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
 #include "bench/bench_installation.h"
@@ -33,6 +34,10 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
   tb::bench::Installation install("tb_tick_bench_");
   tb::Viz3od().ForceNullOutput(true);
   const std::string demoSong = (install.shipped / "demosongs" / "Tamboro - Welcome Song.kar").string();
+  if (!std::filesystem::exists(demoSong)) {
+    state.SkipWithError(("no demo song at " + demoSong + ": the demo_songs target puts it there").c_str());
+    return;
+  }
   tb::Settings().Watch = true;
   tb::Settings().flashcw = true;
   tb::Settings().Autostart = 1;
@@ -73,8 +78,5 @@ BENCHMARK(BM_RefreshTickWhileAMidiSongPlays)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tb::bench::RunBenchmarks(argc, argv);
 }

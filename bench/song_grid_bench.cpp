@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/bench_main.h"
 #include "bench/bench_songs.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
@@ -88,4 +89,4 @@ BENCHMARK(BM_TypeAheadKeyLetter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "bench/bench_songs.h"
 #include "platform/dao/data_control.h"
 #include "songdb/booked_song.h"
@@ -60,4 +61,4 @@ BENCHMARK(BM_LoadMidiSongParams)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }

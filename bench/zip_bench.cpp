@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "core/zip_archive.h"
 
 namespace {
@@ -94,9 +95,7 @@ BENCHMARK(BM_InfoZipExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = tb::bench::RunBenchmarks(argc, argv);
   fs::remove_all(Root());
-  return 0;
+  return rc;
 }

@@ -84,6 +84,10 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // Every activation brings the keyboard back to the window; the first one also finishes
   // the start-up (app/mainw/mainw_activation.cpp).
   void Form_Activate();
+  // The SoundFont and the voice names it gives, or the instrument, that the load leaves for
+  // after the window shows; once a run, at the latest before the first activation opens a
+  // song.
+  void StartSoftwareSynthesisOnce();
   // The one way out of the program: asks (stdMsgBox: the system's box, else the program's
   // own), then shuts everything down and ends the event loop (app/mainw/mainw_exit.cpp).
   void ExitPrg_Click(bool stdMsgBox);
@@ -116,6 +120,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // panel, the mixer and the karaoke area.
   void Form_Resize();
   void Dim_FINESTRE();
+  // The current-song and list labels of the status bar, beside the menu bar.
+  void PlaceSongLabels();
   void DIM_FIxedKarw();
   // The song grid and its frame from the song-list settings, then the frames.
   void ApplySongListLayout();
@@ -682,6 +688,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   // The close request: refused, and turned into the exit command until the exit runs.
   void closeEvent(QCloseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -756,6 +763,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   int32_t OuterWidthTwips() const;
 
   bool ActivatedOnce = false;
+  bool softwareSynthesisStarted_ = false;
   std::unique_ptr<RecordPanelHost> RecordHost;
   std::unique_ptr<PreListenHost> PreListenWindow;
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;

@@ -1,11 +1,14 @@
 // The main window's activation: the focus on every activation, the end of the start-up on
 // the first one.
 #include <QEvent>
+#include <QLabel>
+#include <QTimer>
 
 #include "core/numbered_kinds.h"
 #include "app/command_files.h"
 #include "app/mainw/mainw.h"
 #include "core/shell_state.h"
+#include "core/ui_state.h"
 #include "app/single_instance.h"
 #include "karaoke/display_frame.h"
 #include "settings/companion_files.h"
@@ -21,10 +24,24 @@ void Mainw::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
 }
 
+void Mainw::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Where no window manager activates windows no activation comes: the first show then
+  // counts as the first activation, once the start-up's steps after the show have run.
+  if (!ActivatedOnce) {
+    QTimer::singleShot(0, this, [this] {
+      // What the load left for after the show: the window is on the screen first.
+      if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();
+      if (!ActivatedOnce && isVisible()) Form_Activate();
+    });
+  }
+}
+
 void Mainw::Form_Activate() {
   // The keys go to the window's key handler.
   if (Picture1->isVisible()) Picture1->setFocus();
   if (!ActivatedOnce) {
+    if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();  // before a song can play
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.
     if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
     // The first notices come a second from now; the timer then keeps its own interval.

@@ -1,6 +1,7 @@
 // The audio song on the main window: the lyric views before it starts, the idle screens after
 // a stop.
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"

@@ -1,6 +1,8 @@
 // The exit sequence: the only way the program ends.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "app/mainw/mainw.h"

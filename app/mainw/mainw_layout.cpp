@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -30,6 +31,8 @@ using forms::ToTwips;
 using forms::Twips;
 
 constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
+constexpr int kSongLabelLeft = 450;  // the current-song labels' place in a narrow font
+constexpr int kSongLabelGap = 8;
 constexpr int kBottomPanelOverhang = 250;  // the narrow window keeps the panel's start outside
 
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
@@ -71,12 +74,8 @@ void Mainw::Form_Resize() {
   MoveLeft(Labelminimize, Twips(outer - 1100));
   MoveLeft(ImageStdNotify, Twips(outer - 1640));
   MoveLeft(ImageWinMixer, Twips(outer - 2025));
-  const int32_t watchWidth = ToTwips(LabelWatch->width());
-  MoveLeft(LabelWatch, Twips(outer - watchWidth - 210));
-  const int32_t listLeft = ToTwips(LbList->x());
-  const int32_t listWidth = LabelWatch->isHidden() ? outer - listLeft : outer - listLeft - watchWidth - 210;
-  if (listWidth > 0) SetWidth(LbList, Twips(listWidth));
-  SetWidth(LabelCurrent, LbList->width());
+  MoveLeft(LabelWatch, Twips(outer - ToTwips(LabelWatch->width()) - 210));
+  PlaceSongLabels();
 
   MoveLeft(LabelSave, Whole(sw / 2.0 - LabelSave->width() / 2.0));
   MoveLeft(textsave, LabelSave->x());
@@ -93,6 +92,20 @@ void Mainw::Form_Resize() {
   if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
   if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
+}
+
+void Mainw::PlaceSongLabels() {
+  // The menu bar stands over the status bar: the labels start beside it, never under it.
+  const int barEnd = FrameStatus->mapFromParent(QPoint(MenuBar->x() + MenuBar->width(), 0)).x();
+  const int left = std::max(kSongLabelLeft, barEnd + kSongLabelGap);
+  const int32_t outer = OuterWidthTwips();
+  const int32_t watchWidth = ToTwips(LabelWatch->width());
+  const int32_t listLeft = ToTwips(left);
+  const int32_t listWidth = LabelWatch->isHidden() ? outer - listLeft : outer - listLeft - watchWidth - 210;
+  for (QLabel* label : {LbList, LabelCurrent}) {
+    MoveLeft(label, left);
+    if (listWidth > 0) SetWidth(label, Twips(listWidth));
+  }
 }
 
 void Mainw::Dim_FINESTRE() {

@@ -131,17 +131,20 @@ TEST_F(Layout, TitleBarKeepsItsDistanceFromTheOuterRightEdge) {
   EXPECT_EQ(m.Labelminimize->x(), 951);
   EXPECT_EQ(m.ImageStdNotify->x(), 915);
   EXPECT_EQ(m.ImageWinMixer->x(), 889);
-  // The list name runs to the right edge, or to the clock while the clock shows.
-  EXPECT_EQ(m.LbList->width(), 574);
-  EXPECT_EQ(m.LabelCurrent->width(), 574);
+  // The list name starts beside the menu bar and runs to the right edge, or to the clock
+  // while the clock shows.
+  const int left = m.MenuBar->geometry().right() + 1 + 8;
+  for (const QLabel* label : {m.LbList, m.LabelCurrent}) {
+    EXPECT_EQ(label->x(), left);
+    EXPECT_EQ(label->x() + label->width(), 1024);
+  }
   m.LabelWatch->show();
   Resize(1024, 601);
   EXPECT_EQ(m.LabelWatch->x(), 889);
-  EXPECT_EQ(m.LbList->width(), 439);
-  EXPECT_EQ(m.LabelCurrent->width(), 439);
+  for (const QLabel* label : {m.LbList, m.LabelCurrent}) EXPECT_EQ(label->x() + label->width(), 889);
   // A window too narrow for the list name keeps its last width.
   Resize(480, 601);
-  EXPECT_EQ(m.LbList->width(), 439);
+  EXPECT_EQ(m.LbList->width(), 889 - left);
 }
 
 TEST_F(Layout, QuickIconsEndMoreThanThirtyTwipsBeforeTheRightEdge) {

@@ -204,10 +204,9 @@ void Mainw::Form_Load(FormLoading* loading) {
 
   PassOverFailure([] { DbControls().MainwData1.DatabaseName = GetDatabasePath(false); });
 
+  // The software synthesis starts once the window shows (StartSoftwareSynthesisOnce).
   progress(70, "Init Tamboro Vivod Engine");
-  PassOverFailure(StartSoftwareSynthesis);
   progress(75, "Init Tamboro Vivod Engine/Done");
-  PassOverFailure([&] { emit windowJobs.SoundTablesReloadRequested(); });
   progress.Caption("Fav. path loaded");
   PassOverFailure([&] { emit windowJobs.VideoOutputsRequested(); });
   progress(80, "Video initialized");
@@ -221,8 +220,6 @@ void Mainw::Form_Load(FormLoading* loading) {
 
   progress.Caption("OpenAll Midi");
   PassOverFailure(OpenMidiOutputs);
-  // The stored reverb and chorus sends reach the synth when it plays the MIDI.
-  if (o.SoundFonts) PassOverFailure(ApplySynthReverbChorus);
   progress.Caption("Check safe mode");
   progress.Caption("Open Midi IN");
   PassOverFailure(OpenMidiInput);
@@ -251,6 +248,16 @@ void Mainw::Form_Load(FormLoading* loading) {
   Ui().MainWindowLoaded = true;
   Set_MelBarMode();
   forms::DoEvents();
+}
+
+void Mainw::StartSoftwareSynthesisOnce() {
+  if (softwareSynthesisStarted_) return;
+  softwareSynthesisStarted_ = true;
+  PassOverFailure(StartSoftwareSynthesis);
+  // The voice labels name what the sound banks now hold.
+  PassOverFailure([] { emit OptionEvents().SoundTablesReloadRequested(); });
+  // The stored reverb and chorus sends reach the synth when it plays the MIDI.
+  if (Settings().SoundFonts) PassOverFailure(ApplySynthReverbChorus);
 }
 
 }  // namespace tb

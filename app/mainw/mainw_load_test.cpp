@@ -134,9 +134,9 @@ TEST_F(MainWindowLoad, DressesTheWindowFromTheSettings) {
   }
 }
 
-// Exactly one software synthesis starts, the synth engine first; without either MIDI leaves
-// through the ports: the stored port, or the first one when it is no longer there. The
-// chosen MIDI input opens.
+// Exactly one software synthesis starts once the window shows, the synth engine first;
+// without either MIDI leaves through the ports: the stored port, or the first one when it is
+// no longer there. The chosen MIDI input opens.
 TEST_F(MainWindowLoad, StartsOneSynthesisAndOpensTheMidiDevices) {
   struct Case { bool soundFonts, vsti; bool synthRuns, vstiTold; };
   for (const Case c : {Case{true, true, true, false}, Case{false, true, false, true}, Case{false, false, false, false}}) {
@@ -150,8 +150,14 @@ TEST_F(MainWindowLoad, StartsOneSynthesisAndOpensTheMidiDevices) {
     Settings().vstiout = c.vsti;
     Settings().MidiDevice0ForFirstDefaultWindow = 5;
     Settings().MidiIn = 2;
+    Shell().MainWindowShownFlag = false;
     w = std::make_unique<Mainw>();
     w->Form_Load();
+    // The synthesis waits for the window to be on the screen, and is there before the first
+    // activation is over.
+    EXPECT_FALSE(synth::FluidSynthLibrary().Running());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Shell().MainWindowShownFlag; }));
     EXPECT_EQ(synth::FluidSynthLibrary().Running(), c.synthRuns) << c.soundFonts << c.vsti;
     const auto texts = Texts();
     const bool told = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {

@@ -111,6 +111,7 @@ void Mainw::SetMainMenuBarCaptions() {
   mnuView->setText(Tx("view_mode", "View mode"));
   mnuRemoteAssTop->setText(Tx("remote_support", "Remote Support"));
   MenuBar->setGeometry(0, 0, MenuBar->sizeHint().width(), 21);
+  PlaceSongLabels();
   LabelOleBook->setText(Tx("release_here_to_book_the_song", "Release HERE to book the song"));
 }
 

@@ -237,6 +237,34 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   EXPECT_NE(texts[3].find("third missing.mid"), std::string::npos);
 }
 
+// A desktop without a window manager: no activation ever reaches the window.
+class NoActivation : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    return e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowActivate;
+  }
+};
+
+// There the first show opens the start's own file, as the first activation would.
+TEST_F(MainwShell, WithoutAnActivationTheFirstShowOpensTheCommandLineFile) {
+  Shell().CommandLine = "\"" + program.Path("own missing.kar") + "\"";
+  Notices window;
+  Mainw mainw;
+  NoActivation desktop;
+  mainw.installEventFilter(&desktop);
+  mainw.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.notices.empty(); }));
+  EXPECT_NE(window.notices[0].find("own missing.kar"), std::string::npos) << window.notices[0];
+  EXPECT_TRUE(Shell().MainWindowShownFlag);
+  EXPECT_TRUE(mainw.TimerNotify.isActive());
+  // Shown again, it opens nothing again.
+  mainw.hide();
+  mainw.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.notices.size(), 1u);
+  mainw.TimerNotify.stop();
+}
+
 TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
   using K = CommandFileKind;
   struct Case {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/mainw/mainw_test_support.h"
+#include "cmake/reference_image.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
 #include "midi/midi_events.h"
@@ -119,6 +120,23 @@ TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
   // A caption of a label that is not on this window changes none of these.
   emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, "03:12");
   for (const Case& c : cases) EXPECT_NE((w.get()->*c.label)->text(), "03:12");
+}
+
+// The playing song's long title stands beside the menu bar, whole up to where its label
+// ends, at the smallest and at a large window.
+TEST_F(TitleBar, ALongTitleStandsBesideTheMenuBar) {
+  struct Case { QSize size; const char* picture; };
+  for (const Case& c : {Case{{1024, 600}, "app/mainw/testdata/title_bar_1024.png"},
+                        Case{{1920, 1080}, "app/mainw/testdata/title_bar_1920.png"}}) {
+    Mainw& m = Open(c.size.width(), c.size.height());
+    emit midi::Events().CaptionChanged(midi::Caption::LabelCurrent,
+                                       "chemistry_lab - The Extraordinarily Long Named Laboratory Orchestra");
+    const QRect label(m.LabelCurrent->mapTo(&m, QPoint(0, 0)), m.LabelCurrent->size());
+    EXPECT_FALSE(label.intersects(m.MenuBar->geometry())) << c.picture;
+    const QRect shownBar(0, 0, m.width(), m.FrameStatus->geometry().bottom() + 1);
+    std::string why;
+    EXPECT_TRUE(testing::MatchesReference(m.grab(shownBar).toImage(), c.picture, &why)) << why;
+  }
 }
 
 TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {

@@ -2,6 +2,7 @@
 // one place of a list and releasing it at another.
 #include <QAction>
 #include <QMenu>
+#include <QTableView>
 
 #include <algorithm>
 #include <exception>

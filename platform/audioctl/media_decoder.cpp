@@ -9,9 +9,77 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <mutex>
+
+#include "platform/os/shared_library.h"
 
 namespace tb::audioctl {
 namespace {
+
+// The FFmpeg functions the decoder calls, by the library that holds each.
+#define TB_FFMPEG_FUNCTIONS(X) \
+  X(avformat, avio_open2) \
+  X(avformat, avio_closep) \
+  X(avformat, av_probe_input_buffer2) \
+  X(avformat, avformat_alloc_context) \
+  X(avformat, avformat_open_input) \
+  X(avformat, avformat_find_stream_info) \
+  X(avformat, avformat_close_input) \
+  X(avformat, av_find_best_stream) \
+  X(avformat, av_read_frame) \
+  X(avformat, av_seek_frame) \
+  X(avcodec, avcodec_alloc_context3) \
+  X(avcodec, avcodec_parameters_to_context) \
+  X(avcodec, avcodec_open2) \
+  X(avcodec, avcodec_free_context) \
+  X(avcodec, avcodec_receive_frame) \
+  X(avcodec, avcodec_send_packet) \
+  X(avcodec, avcodec_flush_buffers) \
+  X(avcodec, av_packet_alloc) \
+  X(avcodec, av_packet_free) \
+  X(avcodec, av_packet_unref) \
+  X(avutil, av_log_set_level) \
+  X(avutil, av_dict_set) \
+  X(avutil, av_dict_free) \
+  X(avutil, av_channel_layout_default) \
+  X(avutil, av_rescale_q) \
+  X(avutil, av_frame_alloc) \
+  X(avutil, av_frame_free) \
+  X(avutil, av_frame_unref) \
+  X(swresample, swr_alloc_set_opts2) \
+  X(swresample, swr_init) \
+  X(swresample, swr_free) \
+  X(swresample, swr_get_out_samples) \
+  X(swresample, swr_convert)
+
+// FFmpeg and the many libraries under it are mapped at the first file opened, not at the
+// program's start; the versions are those the program was built against.
+struct Ffmpeg {
+#define TB_FFMPEG_MEMBER(lib, name) decltype(&::name) name = nullptr;
+  TB_FFMPEG_FUNCTIONS(TB_FFMPEG_MEMBER)
+#undef TB_FFMPEG_MEMBER
+  std::string error;  // why FFmpeg cannot be had; empty when it was loaded
+};
+
+const Ffmpeg& LoadFfmpeg() {
+  static Ffmpeg ff;
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    static os::SharedLibrary avutil("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
+    static os::SharedLibrary swresample("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR));
+    static os::SharedLibrary avcodec("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR));
+    static os::SharedLibrary avformat("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
+    bool found = true;
+#define TB_FFMPEG_FIND(lib, name)                            \
+  if (found && !lib.Find(ff.name, #name)) {                  \
+    found = false;                                           \
+    ff.error = "FFmpeg cannot be loaded: " + lib.Error();    \
+  }
+    TB_FFMPEG_FUNCTIONS(TB_FFMPEG_FIND)
+#undef TB_FFMPEG_FIND
+  });
+  return ff;
+}
 
 bool IsUrl(const std::string& s) {
   auto lower = s.substr(0, 8);
@@ -24,12 +92,16 @@ bool IsUrl(const std::string& s) {
 MediaDecoder::~MediaDecoder() { Close(); }
 
 void MediaDecoder::Close() {
-  if (swr_) swr_free(&swr_);
-  if (codec_) avcodec_free_context(&codec_);
-  if (format_) avformat_close_input(&format_);
-  if (io_) avio_closep(&io_);
-  if (packet_) av_packet_free(&packet_);
-  if (frame_) av_frame_free(&frame_);
+  // Only an opened decoder holds anything of FFmpeg's, and then FFmpeg is loaded.
+  if (swr_ || codec_ || format_ || io_ || packet_ || frame_) {
+    const Ffmpeg& ff = LoadFfmpeg();
+    if (swr_) ff.swr_free(&swr_);
+    if (codec_) ff.avcodec_free_context(&codec_);
+    if (format_) ff.avformat_close_input(&format_);
+    if (io_) ff.avio_closep(&io_);
+    if (packet_) ff.av_packet_free(&packet_);
+    if (frame_) ff.av_frame_free(&frame_);
+  }
   stream_ = -1;
   lengthMs_ = 0;
   sourceRate_ = 0;
@@ -40,90 +112,96 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
   Close();
   error_.clear();
   outRate_ = outRate;
+  const Ffmpeg& ff = LoadFfmpeg();
+  if (!ff.error.empty()) {
+    error_ = ff.error;
+    return false;
+  }
   // Damaged frames are skipped and seen by their results; FFmpeg need not say so.
-  av_log_set_level(AV_LOG_ERROR);
+  ff.av_log_set_level(AV_LOG_ERROR);
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
+  ff.av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
   // A plain path goes through the file protocol only, whatever characters it holds.
   const std::string url = IsUrl(pathOrUrl) ? pathOrUrl : "file:" + pathOrUrl;
-  int rc = avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, nullptr, &opts);
-  av_dict_free(&opts);
+  int rc = ff.avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, nullptr, &opts);
+  ff.av_dict_free(&opts);
   // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
   // of zeros named like an MP3 gathers the whole file while it looks for a frame.
   const AVInputFormat* kind = nullptr;
-  if (rc >= 0) rc = av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
+  if (rc >= 0) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
   if (rc >= 0) {
-    format_ = avformat_alloc_context();
+    format_ = ff.avformat_alloc_context();
     if (!format_) rc = AVERROR(ENOMEM);
   }
   if (rc >= 0) {
     format_->pb = io_;
-    rc = avformat_open_input(&format_, url.c_str(), kind, nullptr);  // frees format_ on failure
+    rc = ff.avformat_open_input(&format_, url.c_str(), kind, nullptr);  // frees format_ on failure
   }
   if (rc < 0) {
     error_ = "cannot open " + pathOrUrl;
     format_ = nullptr;
-    if (io_) avio_closep(&io_);
+    if (io_) ff.avio_closep(&io_);
     return false;
   }
-  if (avformat_find_stream_info(format_, nullptr) < 0) {
+  if (ff.avformat_find_stream_info(format_, nullptr) < 0) {
     error_ = "no stream information";
     Close();
     return false;
   }
   const AVCodec* dec = nullptr;
-  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
+  stream_ = ff.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
   if (stream_ < 0 || !dec) {
     error_ = "no audio stream";
     Close();
     return false;
   }
   AVStream* st = format_->streams[stream_];
-  codec_ = avcodec_alloc_context3(dec);
-  if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0 ||
-      avcodec_open2(codec_, dec, nullptr) < 0) {
+  codec_ = ff.avcodec_alloc_context3(dec);
+  if (!codec_ || ff.avcodec_parameters_to_context(codec_, st->codecpar) < 0 ||
+      ff.avcodec_open2(codec_, dec, nullptr) < 0) {
     error_ = "cannot open the audio codec";
     Close();
     return false;
   }
   if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
+    ff.av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
   sourceRate_ = codec_->sample_rate;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &codec_->ch_layout,
+  if (ff.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &codec_->ch_layout,
                           codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
-      swr_init(swr_) < 0) {
+      ff.swr_init(swr_) < 0) {
     error_ = "cannot convert the audio";
     Close();
     return false;
   }
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-    lengthMs_ = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+    lengthMs_ = ff.av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
   else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
     lengthMs_ = format_->duration / 1000;
-  packet_ = av_packet_alloc();
-  frame_ = av_frame_alloc();
+  packet_ = ff.av_packet_alloc();
+  frame_ = ff.av_frame_alloc();
   return true;
 }
 
 bool MediaDecoder::DecodeSome(std::vector<float>* out) {
+  const Ffmpeg& ff = LoadFfmpeg();
   while (true) {
-    int rc = avcodec_receive_frame(codec_, frame_);
+    int rc = ff.avcodec_receive_frame(codec_, frame_);
     if (rc == 0) {
       if (seekTargetMs_ >= 0) {
         // A seek lands on the packet before the target: drop the frames up to it.
         const int64_t pts = frame_->best_effort_timestamp;
         if (pts != AV_NOPTS_VALUE) {
-          const int64_t startMs = av_rescale_q(pts, format_->streams[stream_]->time_base, AVRational{1, 1000});
+          const int64_t startMs = ff.av_rescale_q(pts, format_->streams[stream_]->time_base, AVRational{1, 1000});
           dropFrames_ = std::max<int64_t>(0, (seekTargetMs_ - startMs) * outRate_ / 1000);
         }
         seekTargetMs_ = -1;
       }
-      const int maxOut = swr_get_out_samples(swr_, frame_->nb_samples);
+      const int maxOut = ff.swr_get_out_samples(swr_, frame_->nb_samples);
       const size_t base = out->size();
       out->resize(base + size_t(maxOut) * 2);
       uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
-      const int got = swr_convert(swr_, &dst, maxOut, const_cast<const uint8_t**>(frame_->extended_data),
+      const int got = ff.swr_convert(swr_, &dst, maxOut, const_cast<const uint8_t**>(frame_->extended_data),
                                   frame_->nb_samples);
       out->resize(base + size_t(std::max(got, 0)) * 2);
       if (dropFrames_ > 0) {
@@ -131,7 +209,7 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
         out->erase(out->begin() + base, out->begin() + base + n * 2);
         dropFrames_ -= n;
       }
-      av_frame_unref(frame_);
+      ff.av_frame_unref(frame_);
       return true;
     }
     if (rc == AVERROR_EOF) return false;
@@ -139,34 +217,35 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
     if (drained_) return false;
     // Needs another packet.
     while (true) {
-      rc = av_read_frame(format_, packet_);
+      rc = ff.av_read_frame(format_, packet_);
       if (rc < 0) {
-        avcodec_send_packet(codec_, nullptr);
+        ff.avcodec_send_packet(codec_, nullptr);
         drained_ = true;
         break;
       }
       if (packet_->stream_index == stream_) {
-        avcodec_send_packet(codec_, packet_);  // a damaged packet is skipped
-        av_packet_unref(packet_);
+        ff.avcodec_send_packet(codec_, packet_);  // a damaged packet is skipped
+        ff.av_packet_unref(packet_);
         break;
       }
-      av_packet_unref(packet_);
+      ff.av_packet_unref(packet_);
     }
   }
 }
 
 size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
   if (!format_) return 0;
+  const Ffmpeg& ff = LoadFfmpeg();
   const size_t start = out->size();
   while ((out->size() - start) / 2 < maxFrames) {
     if (!DecodeSome(out)) {
       // Whatever the resampler still holds ends the file.
-      const int rest = swr_get_out_samples(swr_, 0);
+      const int rest = ff.swr_get_out_samples(swr_, 0);
       if (rest > 0) {
         const size_t base = out->size();
         out->resize(base + size_t(rest) * 2);
         uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
-        const int got = swr_convert(swr_, &dst, rest, nullptr, 0);
+        const int got = ff.swr_convert(swr_, &dst, rest, nullptr, 0);
         out->resize(base + size_t(std::max(got, 0)) * 2);
       }
       break;
@@ -177,13 +256,14 @@ size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
 
 bool MediaDecoder::Seek(int64_t ms) {
   if (!format_) return false;
+  const Ffmpeg& ff = LoadFfmpeg();
   ms = std::max<int64_t>(ms, 0);
   AVStream* st = format_->streams[stream_];
-  const int64_t ts = av_rescale_q(ms, AVRational{1, 1000}, st->time_base);
-  const bool ok = av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0 ||
-                  av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_ANY) >= 0;
-  avcodec_flush_buffers(codec_);
-  swr_init(swr_);
+  const int64_t ts = ff.av_rescale_q(ms, AVRational{1, 1000}, st->time_base);
+  const bool ok = ff.av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0 ||
+                  ff.av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_ANY) >= 0;
+  ff.avcodec_flush_buffers(codec_);
+  ff.swr_init(swr_);
   drained_ = false;
   seekTargetMs_ = ms;
   dropFrames_ = 0;

@@ -1,0 +1,42 @@
+// The benchmarks' common entry: runs the benchmarks the command line chose and ends with 1
+// when one of them could not run; each such benchmark has said why.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tb::bench {
+
+// The display the command line asked for, noting the benchmarks that stopped with an error.
+class FailureNotingReporter : public benchmark::BenchmarkReporter {
+ public:
+  FailureNotingReporter() : shown_(benchmark::CreateDefaultDisplayReporter()) {}
+  bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) failed.push_back(run.benchmark_name() + ": " + run.error_message);
+    }
+    shown_->ReportRuns(runs);
+  }
+  void Finalize() override { shown_->Finalize(); }
+
+  std::vector<std::string> failed;
+
+ private:
+  std::unique_ptr<benchmark::BenchmarkReporter> shown_;
+};
+
+inline int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  FailureNotingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (const std::string& f : reporter.failed) std::fprintf(stderr, "could not run %s\n", f.c_str());
+  return reporter.failed.empty() ? 0 : 1;
+}
+
+}  // namespace tb::bench
