@@ -33,16 +33,21 @@ DOSOutputs::Deadline DOSOutputs::RunDeadline() const {
 std::unique_ptr<os::ConsoleProcess> DOSOutputs::StartRun(std::string_view commandLine) {
   if (!commandLine.empty()) commandLine_ = std::string(commandLine);
   if (commandLine_.empty()) {
+    ranToTheEnd_ = false;
     Tell("Command Line empty");
     return nullptr;
   }
+  return StartProgram(os::SplitCommandLine(commandLine_));
+}
+
+std::unique_ptr<os::ConsoleProcess> DOSOutputs::StartProgram(const std::vector<std::string>& arguments) {
+  ranToTheEnd_ = false;
   auto proc = std::make_unique<os::ConsoleProcess>();
-  auto argv = os::SplitCommandLine(commandLine_);
   os::ConsoleProcess::StartResult started;
-  if (argv.empty())
+  if (arguments.empty())
     started.error = ENOENT;
   else
-    started = proc->Start(argv);
+    started = proc->Start(arguments);
   if (started.pipeFailed) {
     Tell("CreatePipe Output failed. Error: " + std::to_string(started.error));
     return nullptr;
@@ -94,7 +99,14 @@ DOSOutputs::Next DOSOutputs::ReadChunk(os::ConsoleProcess& proc, std::string& ch
 }
 
 std::string DOSOutputs::ExecuteCommand(std::string_view commandLine, const Pump& pump) {
-  auto proc = StartRun(commandLine);
+  return ReadToTheEnd(StartRun(commandLine), pump);
+}
+
+std::string DOSOutputs::ExecuteProgram(const std::vector<std::string>& arguments, const Pump& pump) {
+  return ReadToTheEnd(StartProgram(arguments), pump);
+}
+
+std::string DOSOutputs::ReadToTheEnd(std::unique_ptr<os::ConsoleProcess> proc, const Pump& pump) {
   if (!proc) return {};
   Deadline deadline = RunDeadline();
   std::string chunk;
@@ -109,7 +121,10 @@ std::string DOSOutputs::ExecuteCommand(std::string_view commandLine, const Pump&
     }
     Keep(chunk);
     if (ReceiveOutputs) ReceiveOutputs(chunk);
-    if (next == Next::End) break;
+    if (next == Next::End) {
+      ranToTheEnd_ = true;
+      break;
+    }
   }
   return outputs_;
 }
@@ -133,6 +148,7 @@ std::string DOSOutputs::ExecuteCommandTrig(std::string_view commandLine,
       proc->WaitForExit(kKillWaitMs);
       break;
     }
+    if (next == Next::End) ranToTheEnd_ = true;
     if (next == Next::End || AbortRequested) break;
   }
   return outputs_;

@@ -3,19 +3,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <mutex>
 
+#include "core/console_runner.h"
 #include "core/interface_texts.h"
 #include "core/text_conversions.h"
 #include "midi/midi_events.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
-#include "platform/os/process.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -54,28 +53,14 @@ std::nullopt_t Failed() {
   return std::nullopt;
 }
 
-// The detector's whole output; nothing when it could not run to its end in time.
+// The detector's whole output, up to the console-output cap; nothing when it could not run to
+// its end in time (it is then ended, with whatever it started).
 std::optional<std::string> RunDetector(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) {
   if (arguments.empty() || !DetectorFound(arguments.front())) return Failed();
-  os::ConsoleProcess detector;
-  if (detector.Start(arguments).error != 0) return Failed();
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  std::string output;
-  std::array<char, 4096> buffer{};
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    size_t got = 0;
-    const auto status = left.count() > 0
-                            ? detector.Read(buffer.data(), buffer.size(), &got, static_cast<int>(left.count()))
-                            : os::ConsoleProcess::ReadStatus::TimedOut;
-    if (status == os::ConsoleProcess::ReadStatus::End) break;
-    if (status == os::ConsoleProcess::ReadStatus::TimedOut) {
-      detector.Terminate();
-      return Failed();
-    }
-    output.append(buffer.data(), got);
-  }
+  DOSOutputs detector;
+  detector.TimeoutMs = static_cast<int>(std::max<int64_t>(1, timeLimit.count()));
+  std::string output = detector.ExecuteProgram(arguments);
+  if (!detector.RanToTheEnd()) return Failed();
   return output;
 }
 
