@@ -170,7 +170,7 @@ TEST_F(ApplyOptionsTest, EnginesTakeTheSavedSettings) {
   EXPECT_THAT(synth.sent, ElementsAre("3:153 40 90", "3:153 40 0"));
   // Audio: the restarted engine gives the control the new buffer, and the names show the
   // new routing.
-  EXPECT_TRUE(ctl.log.Has("119(350)"));
+  EXPECT_TRUE(ctl.log.Has("SetBufferSetting(350)"));
   EXPECT_THAT(AudioOutputNames()[1], ::testing::EndsWith("(left)"));
   // Karaoke: the lyric area's font.
   EXPECT_EQ(MainKaraokeSurface().WindowFontFace(), "Courier New");
@@ -237,7 +237,7 @@ TEST_F(ApplyOptionsTest, AudioRestartsOnlyWhenPending) {
     waiting.shown.clear();
     ApplyOptions();
     const bool bankWindow = std::count(waiting.shown.begin(), waiting.shown.end(), "Init TSE sound bank") > 0;
-    EXPECT_EQ(ctl.log.CountPrefix("119(") > 0, c.restart) << c.pending << c.soundFonts;
+    EXPECT_EQ(ctl.log.CountPrefix("SetBufferSetting(") > 0, c.restart) << c.pending << c.soundFonts;
     EXPECT_EQ(SynthStarts() > 0, c.soundBank) << c.pending << c.soundFonts;
     EXPECT_EQ(bankWindow, c.soundBank) << c.pending << c.soundFonts;
   }

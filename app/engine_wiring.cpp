@@ -5,7 +5,7 @@
 #include "app/audio_lyric_wiring.h"
 #include "app/chord_wiring.h"
 #include "controls/file_dialog_window.h"
-#include "audio/audio_player_side.h"
+#include "audio/audio_engine_side.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
@@ -35,12 +35,10 @@ namespace {
 class SynthEngineCalls : public SynthCalls {
  public:
   void SendSoundFontMidi(uint8_t s, uint8_t d1, uint8_t d2) override { tb::SendSoundFontMidi(s, d1, d2); }
-  void SendVstiMidi(uint8_t s, uint8_t d1, uint8_t d2) override { tb::SendVstiMidi(s, d1, d2); }
   void SetSynthDrumChannel(int channel, int drum) override {
     tb::SetSynthDrumChannel(static_cast<int16_t>(channel), drum);
   }
   void ResetSynthEngine() override { tb::ResetSynthEngine(); }
-  void ResetVstiChannels() override { tb::ResetVstiChannels(); }
   void SetSynthFineTuning() override { tb::SetSynthFineTuning(); }
   // The channel's own preset stays as the MIDI engine keeps it.
   void ApplyChannelMfx(int channelIndex, int preset) override {

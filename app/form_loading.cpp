@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/mainw/mainw.h"
+#include "controls/window_helpers.h"
 #include "core/shell_state.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -40,10 +41,6 @@ namespace {
 constexpr uint32_t kBackColor = 789774;  // RGB 14, 13, 12
 constexpr int kForwardTimeoutMs = 900;
 constexpr int kFadeStepMs = 25;
-
-QString Text(const char* slot, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place) {
   auto* label = new QLabel(caption, parent);
@@ -139,20 +136,12 @@ void FormLoading::FadeIn() {
 void FormLoading::ApplyWindowMode(Mainw& mainw) {
   switch (Settings().WindowMode) {
     case 1:
-      mainw.setWindowFlag(Qt::FramelessWindowHint, false);
-      mainw.setWindowTitle(mainw.windowTitle());
-      mainw.setWindowState(Qt::WindowNoState);
-      mainw.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
-      mainw.resize(1024, 600);
+      mainw.StartWindowed(QRect(mainw.geometry().topLeft(), QSize(1024, 600)));
       break;
     case 2: {
       Shell().FullScreenMode = false;
       const QRect work = mainw.screen()->availableGeometry();
-      mainw.setWindowFlag(Qt::FramelessWindowHint, false);
-      mainw.setWindowTitle(mainw.windowTitle());
-      mainw.setWindowState(Qt::WindowNoState);
-      mainw.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
-      mainw.setGeometry(0, 0, work.width(), work.height());
+      mainw.StartWindowed(QRect(0, 0, work.width(), work.height()));
       break;
     }
     default:
@@ -164,8 +153,8 @@ void FormLoading::ApplyWindowMode(Mainw& mainw) {
 void FormLoading::AskOptionsReset() {
   // Everything would be lost: No is the marked button, and only a chosen Yes resets.
   const int answer = DialogBox().QueryEx(
-      this, Text("attention_all_options_and_settings_will", "Attention all options and settings will be reset. Proceed ?").toStdString(),
-      Text("warning_title", "Warning!").toStdString(), DialogBox().YesNo(), 2, false);
+      this, QTx("attention_all_options_and_settings_will", "Attention all options and settings will be reset. Proceed ?").toStdString(),
+      QTx("warning_title", "Warning!").toStdString(), DialogBox().YesNo(), 2, false);
   if (answer != 1) return;
   SetDefaultOptions(0);
   OptionsChangeFlags().settingsChanged = true;  // the audio set-up changed
@@ -203,7 +192,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   RunStartupLanguageStep();
 
   ShowProgress(8, "Reading Options");
-  LabelTip[0]->setText(Text("tips_title", "Not everyone knows that:"));
+  LabelTip[0]->setText(QTx("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
   Song().SongKind = kNoSong;

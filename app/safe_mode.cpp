@@ -23,10 +23,6 @@ namespace {
 constexpr int kYes = 1;
 constexpr int kNo = 2;
 
-std::string Text(const char* slot, const char* english) {
-  return InterfaceTexts().GetOr(slot, english);
-}
-
 // True when the working database is safe elsewhere, or there is none to lose.
 bool CopyWorkingDatabaseAside() {
   namespace fs = std::filesystem;
@@ -51,9 +47,9 @@ std::string DatabaseCopyBeforeResetPath() {
 
 void RunSafeModeStep(bool ctrlHeld) {
   if (!SafeModeAsked(Shell().CommandLine, ctrlHeld)) return;
-  const std::string info = Text("info_title", "Info");
-  const std::string reset = Text("reset", "Reset");
-  DialogBox().Query(Text("tamboro_has_been_started_in_safe",
+  const std::string info = Tx("info_title", "Info");
+  const std::string reset = Tx("reset", "Reset");
+  DialogBox().Query(Tx("tamboro_has_been_started_in_safe",
                          "Tamboro has been started in safe mode \r\n\r\n This mode guarantees "
                          "better performance in the speed of loading the audio files \r\n but it "
                          "will not be possible to use real-time audio processing functions such "
@@ -62,7 +58,7 @@ void RunSafeModeStep(bool ctrlHeld) {
   Shell().SafeMode = true;
   AudioRun().SafeMode = true;
 
-  if (DialogBox().Query(Text("do_you_want_to_use_the",
+  if (DialogBox().Query(Tx("do_you_want_to_use_the",
                              "Do you want to use the current settings? \r\n Choose NO to use the "
                              "default options"),
                         DialogBox().YesNo(), reset, kYes) == kNo) {
@@ -72,7 +68,7 @@ void RunSafeModeStep(bool ctrlHeld) {
     SaveOptions();
     dbw::DBSalvaOpzioni();
   }
-  if (DialogBox().Query(Text("do_you_want_keep_current_database",
+  if (DialogBox().Query(Tx("do_you_want_keep_current_database",
                              "Do you want keep current Database? (NO = RESET AND DELETE)\r\nNB. By "
                              "choosing NO the current database will be permanently lost, perform "
                              "this operation only if the database is damaged and prevents the "

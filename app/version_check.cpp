@@ -17,8 +17,6 @@ namespace {
 
 constexpr int32_t kVersionBase = 16000;  // the build number's first two digits, then "000"
 
-std::string Text(const char* slot, const char* english) { return InterfaceTexts().GetOr(slot, english); }
-
 // Characters from a 1-based position, as many as there are.
 std::string_view Mid(std::string_view text, size_t position, size_t count) {
   if (position == 0 || position > text.size()) return {};
@@ -53,15 +51,15 @@ VersionReply ParseVersionReply(std::string_view reply) {
 VersionOffer BuildVersionOffer(const VersionReply& reply, int32_t published, const std::string& language) {
   const std::string& site = Settings().OnlineAddresses.VendorSite;
   VersionOffer offer;
-  offer.Message = Text("a_new_update_for_the_program",
+  offer.Message = Tx("a_new_update_for_the_program",
                        "A new update for the program is available. \r\n Connecting to the Kawenamusic site") +
-                  "\r\n" + Text("download_tamboro_pro", "Download 'Tamboro Pro'");
+                  "\r\n" + Tx("download_tamboro_pro", "Download 'Tamboro Pro'");
   offer.Link = site + "download-tamboro-pro-synth";
   if (published <= kVersionBase + 999) {
-    offer.Message += "\r\n" + Text("the_update_is_free", "THE UPDATE IS FREE!");
+    offer.Message += "\r\n" + Tx("the_update_is_free", "THE UPDATE IS FREE!");
     return offer;
   }
-  offer.Message += "\r\n" + Text("discover_the_new_features", "DISCOVER THE NEW FEATURES");
+  offer.Message += "\r\n" + Tx("discover_the_new_features", "DISCOVER THE NEW FEATURES");
   const int32_t ahead = published - kVersionBase;
   const int step = ahead < 2000 ? 1 : ahead < 3000 ? 2 : 3;
   const std::string tag = (language == "IT" ? "#NI" : "#NE") + std::to_string(step);
@@ -78,10 +76,10 @@ void CheckForNewVersion(bool quietWhenCurrent, int32_t simulatedVersion, bool qu
     const VersionReply parsed = ParseVersionReply(reply);
     const int32_t published = simulatedVersion != 0 ? simulatedVersion : parsed.PublishedBuild;
     const VersionOffer offer = BuildVersionOffer(parsed, published, LanguageCode());
-    const std::string title = Text("updates", "Updates");
+    const std::string title = Tx("updates", "Updates");
     if (published <= 0 || published <= kBuildNumber) {
       if (!quietWhenCurrent) {
-        DialogBox().Query(Text("no_updates_currently_available_please_try",
+        DialogBox().Query(Tx("no_updates_currently_available_please_try",
                                "No updates currently available. Please try again later"),
                           DialogBox().OKOnly(), title, 0);
       }

@@ -134,7 +134,6 @@ void InitAudioEngine() {
       ctl.SetDriverKind(audioctl::kStandardDriver);
     }
   }
-  ctl.FinishDeviceSetup(0);
   ctl.SetLatency(kControlLatencyMs);
   // 21: routing of outputs 1 to 3.
   RouteOutput(o.Rout[1], st.SongRouted, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20});
@@ -148,17 +147,6 @@ void ResetAsioDevices() {
   auto& o = Settings();
   auto& ctl = Viz3od();
   auto& dev = ctl.Devices();
-  const int n = dev.Count();
-  for (int16_t d = 0; d < n; ++d) {
-    if (ctl.DriverKindOf(d) != 1) continue;
-    if (dev.HasSeparateChannels(d)) dev.OpenChannels(d);
-    for (int output = 0; output < 5; ++output) {
-      if (d == AudioOutputDevice(output)) {
-        dev.ResetDevice(d, 0, 0, 0);
-        break;
-      }
-    }
-  }
   if (ctl.DriverKindOf(o.AudioDevice0ForDefault) == 1) {
     AsioOutputNumber() = dev.OutputNumber(o.AudioDevice0ForDefault);
     for (int16_t p : {kSongPlayerA, kSongPlayerB, kSynthStreamA}) ctl.RoutePlayer(p, AsioOutputNumber());

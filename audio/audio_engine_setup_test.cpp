@@ -34,26 +34,25 @@ class AudioSetupTest : public AudioEngineTest {
 TEST_F(AudioSetupTest, FullSetUpInOrder) {
   InitAudioEngine();
   const auto& log = ctl.log;
-  EXPECT_EQ(log.calls.front(), "319(0)");
-  EXPECT_TRUE(log.Has("119(200)"));
-  EXPECT_LT(log.IndexOf("129(21,500,0,0,-1,0)"), log.IndexOf("5(21,500,0,0,-1,0)"));
-  for (int p : {0, 1, 2}) EXPECT_TRUE(log.Has("151(" + std::to_string(p) + ",3000)"));
-  EXPECT_TRUE(log.Has("298(0,80,0)"));  // "AudioVol" 80 x "AudioMVOL" 100 %
-  for (int p : {0, 1, 17}) EXPECT_TRUE(log.Has("79.1(" + std::to_string(p) + ",600)"));
-  EXPECT_EQ(log.CountPrefix("398("), 32);
-  EXPECT_EQ(log.CountPrefix("198("), 48);
-  EXPECT_TRUE(log.Has("198(20,10000,24,0)"));
+  EXPECT_EQ(log.calls.front(), "SetDriverKind(0)");
+  EXPECT_TRUE(log.Has("SetBufferSetting(200)"));
+  EXPECT_LT(log.IndexOf("PrepareDevices(21,500,0,0,-1,0)"), log.IndexOf("Initialise(21,500,0,0,-1,0)"));
+  for (int p : {0, 1, 2}) EXPECT_TRUE(log.Has("SetSeekStep(" + std::to_string(p) + ",3000)"));
+  EXPECT_TRUE(log.Has("SetVolume(0,80,0)"));  // "AudioVol" 80 x "AudioMVOL" 100 %
+  for (int p : {0, 1, 17}) EXPECT_TRUE(log.Has("Meters.Attach(" + std::to_string(p) + ",600)"));
+  EXPECT_EQ(log.CountPrefix("SetAutoFade("), 32);
+  EXPECT_EQ(log.CountPrefix("AddEqBand("), 48);
+  EXPECT_TRUE(log.Has("AddEqBand(20,10000,24,0)"));
   EXPECT_EQ(view.sliders, (std::vector<int>{0, 100, 200}));
-  EXPECT_TRUE(log.Has("193(2,1)"));
-  EXPECT_TRUE(log.Has("193(0,1)"));  // "canGain"
-  EXPECT_TRUE(log.Has("298(17,100,0)"));
-  EXPECT_TRUE(log.Has("298(18,50,0)"));
-  EXPECT_TRUE(log.Has("125(3,1,0)"));  // the pads' compressor, off
-  EXPECT_TRUE(log.Has("302(13,0)"));
-  EXPECT_TRUE(log.Has("302(20,0)"));
-  EXPECT_FALSE(log.Has("302(2,0)"));
-  EXPECT_LT(log.IndexOf("86(0)"), log.IndexOf("384(100)"));
-  EXPECT_EQ(log.CountPrefix("300("), 0);  // every output in stereo
+  EXPECT_TRUE(log.Has("SetGainSwitch(2,1)"));
+  EXPECT_TRUE(log.Has("SetGainSwitch(0,1)"));  // "canGain"
+  EXPECT_TRUE(log.Has("SetVolume(17,100,0)"));
+  EXPECT_TRUE(log.Has("SetVolume(18,50,0)"));
+  EXPECT_TRUE(log.Has("SwitchEffect(3,1,0)"));  // the pads' compressor, off
+  EXPECT_TRUE(log.Has("RoutePlayer(13,0)"));
+  EXPECT_TRUE(log.Has("RoutePlayer(20,0)"));
+  EXPECT_FALSE(log.Has("RoutePlayer(2,0)"));
+  EXPECT_EQ(log.CountPrefix("SetBalance("), 0);  // every output in stereo
   EXPECT_EQ(MultitrackPlayerMap().Players[12], 15);
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -62,14 +61,14 @@ TEST_F(AudioSetupTest, SafeModeSkipsPlayersThreeToTwenty) {
   AudioRun().SafeMode = true;
   InitAudioEngine();
   const auto& log = ctl.log;
-  EXPECT_TRUE(log.Has("5(3,500,0,0,-1,0)"));
-  EXPECT_EQ(log.CountPrefix("79.1("), 0);
-  EXPECT_EQ(log.CountPrefix("302("), 0);
-  EXPECT_FALSE(log.Has("125(3,1,0)"));
-  EXPECT_TRUE(log.Has("408(0,80,0)"));
+  EXPECT_TRUE(log.Has("Initialise(3,500,0,0,-1,0)"));
+  EXPECT_EQ(log.CountPrefix("Meters.Attach("), 0);
+  EXPECT_EQ(log.CountPrefix("RoutePlayer("), 0);
+  EXPECT_FALSE(log.Has("SwitchEffect(3,1,0)"));
+  EXPECT_TRUE(log.Has("SetVolumeSafeMode(0,80,0)"));
   // The calls of the 16 track players still go out.
-  EXPECT_EQ(log.CountPrefix("398("), 32);
-  EXPECT_EQ(log.CountPrefix("198("), 48);
+  EXPECT_EQ(log.CountPrefix("SetAutoFade("), 32);
+  EXPECT_EQ(log.CountPrefix("AddEqBand("), 48);
 }
 
 TEST_F(AudioSetupTest, ShortFadesBecomeZero) {
@@ -79,8 +78,8 @@ TEST_F(AudioSetupTest, ShortFadesBecomeZero) {
     Settings().Smoothin = c.in;
     InitAudioEngine();
     EXPECT_EQ(Settings().Smoothin, c.want);
-    EXPECT_TRUE(ctl.log.Has("398(19,1," + std::to_string(c.want) + ",1,0)")) << c.in;
-    EXPECT_TRUE(ctl.log.Has("369(1," + std::to_string(c.want) + ")")) << c.in;
+    EXPECT_TRUE(ctl.log.Has("SetAutoFade(19,1," + std::to_string(c.want) + ",1,0)")) << c.in;
+    EXPECT_TRUE(ctl.log.Has("SetStartFade(1," + std::to_string(c.want) + ")")) << c.in;
   }
 }
 
@@ -90,10 +89,10 @@ TEST_F(AudioSetupTest, OutputRoutingSetsBalancesAndFlags) {
   o.Rout[2] = 1;
   o.Rout[3] = 0;
   InitAudioEngine();
-  const auto calls = ctl.log.WithPrefix("300(");
+  const auto calls = ctl.log.WithPrefix("SetBalance(");
   std::vector<std::string> want;
-  for (int p : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20}) want.push_back("300(" + std::to_string(p) + ",50)");
-  want.push_back("300(2,-50)");
+  for (int p : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 15, 16, 19, 20}) want.push_back("SetBalance(" + std::to_string(p) + ",50)");
+  want.push_back("SetBalance(2,-50)");
   EXPECT_EQ(calls, want);
   EXPECT_TRUE(AudioState().SongRouted);
   EXPECT_TRUE(AudioState().CueRouted);
@@ -103,7 +102,7 @@ TEST_F(AudioSetupTest, OutputRoutingSetsBalancesAndFlags) {
   o.Rout[2] = 0;
   InitAudioEngine();
   EXPECT_FALSE(AudioState().CueRouted);
-  EXPECT_EQ(ctl.log.CountPrefix("300("), 0);  // the balances are already there
+  EXPECT_EQ(ctl.log.CountPrefix("SetBalance("), 0);  // the balances are already there
 }
 
 TEST_F(AudioSetupTest, AsioWithoutDriversFallsBackWithOneMessage) {
@@ -112,9 +111,9 @@ TEST_F(AudioSetupTest, AsioWithoutDriversFallsBackWithOneMessage) {
   InitAudioEngine();
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Warning!|ASIO drivers not found|OK"});
   EXPECT_FALSE(Settings().AsioDriver);
-  EXPECT_LT(ctl.log.IndexOf("319(1)"), ctl.log.IndexOf("130()"));
-  EXPECT_LT(ctl.log.IndexOf("130()"), ctl.log.IndexOf("319(0)"));
-  EXPECT_TRUE(ctl.log.Has("5(21,500,0,0,-1,0)"));
+  EXPECT_LT(ctl.log.IndexOf("SetDriverKind(1)"), ctl.log.IndexOf("CloseAll()"));
+  EXPECT_LT(ctl.log.IndexOf("CloseAll()"), ctl.log.IndexOf("SetDriverKind(0)"));
+  EXPECT_TRUE(ctl.log.Has("Initialise(21,500,0,0,-1,0)"));
 }
 
 TEST_F(AudioSetupTest, AsioDevicePass) {
@@ -122,21 +121,16 @@ TEST_F(AudioSetupTest, AsioDevicePass) {
   o.AsioDriver = true;
   o.TSEDevice = 1;
   ctl.devices.count = 3;
-  ctl.devices.separateDevice = 2;
   InitAudioEngine();
   const auto& log = ctl.log;
-  EXPECT_TRUE(log.Has("318.4(2)"));                 // separate channels: opened
-  EXPECT_TRUE(log.Has("318.3(0,0,0,0)"));           // used by output 1
-  EXPECT_TRUE(log.Has("318.3(1,0,0,0)"));           // used by the synth
-  EXPECT_FALSE(log.Has("318.3(2,0,0,0)"));          // used by no output
   EXPECT_EQ(AsioOutputNumber(), 6);
-  for (int p : {0, 1, 13}) EXPECT_TRUE(log.Has("302(" + std::to_string(p) + ",6)"));
+  for (int p : {0, 1, 13}) EXPECT_TRUE(log.Has("RoutePlayer(" + std::to_string(p) + ",6)"));
   // Output 1 on a standard device: players 0, 1 and 13 keep their devices.
   ctl.log.calls.clear();
   o.AsioDriver = false;
   InitAudioEngine();
-  EXPECT_FALSE(ctl.log.Has("302(0,6)"));
-  EXPECT_FALSE(ctl.log.Has("318.14(0)"));
+  EXPECT_FALSE(ctl.log.Has("RoutePlayer(0,6)"));
+  EXPECT_FALSE(ctl.log.Has("Devices.OutputNumber(0)"));
 }
 
 TEST_F(AudioSetupTest, MissingDeviceIsReportedOnce) {
@@ -152,9 +146,9 @@ TEST_F(AudioSetupTest, ExclusiveDevicesStartWithTheSetUp) {
   Settings().WasBuff = 40;
   ctl.exclusive.codes = {0, 0};
   InitAudioEngine();
-  EXPECT_TRUE(ctl.log.Has("319(4)"));
-  EXPECT_TRUE(ctl.log.Has("394.4(0,44100,2,40,10)"));
-  EXPECT_TRUE(ctl.log.Has("394.4(1,44100,2,40,10)"));
+  EXPECT_TRUE(ctl.log.Has("SetDriverKind(4)"));
+  EXPECT_TRUE(ctl.log.Has("Exclusive.Start(0,44100,2,40,10)"));
+  EXPECT_TRUE(ctl.log.Has("Exclusive.Start(1,44100,2,40,10)"));
 }
 
 class Waiting : public WaitingView {
@@ -174,9 +168,9 @@ TEST_F(AudioSetupTest, ReinitStopsTheSynthAndClosesFirst) {
   ReinitAudioEngine();
   SetWaitingView(nullptr);
   EXPECT_EQ(waiting.modes, (std::vector<std::string>{"Please wait...:0", ":-1"}));
-  EXPECT_LT(ctl.log.IndexOf("394.5(0,0,1)"), ctl.log.IndexOf("130()"));
+  EXPECT_LT(ctl.log.IndexOf("Exclusive.Stop(0,0,1)"), ctl.log.IndexOf("CloseAll()"));
   EXPECT_TRUE(tse.log.Has("Stop(0)"));
-  EXPECT_LT(ctl.log.IndexOf("130()"), ctl.log.IndexOf("5(21,500,0,0,-1,0)"));
+  EXPECT_LT(ctl.log.IndexOf("CloseAll()"), ctl.log.IndexOf("Initialise(21,500,0,0,-1,0)"));
 }
 
 }  // namespace

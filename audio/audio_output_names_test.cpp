@@ -52,11 +52,11 @@ TEST_F(AudioEngineTest, FailedExclusiveDeviceAsksWhetherToGoOn) {
   ctl.log.calls.clear();
   EXPECT_FALSE(StartWasapiDevices(3));
   EXPECT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(ctl.log.CountPrefix("394.4(2"), 0);  // the third device is not tried
-  EXPECT_TRUE(ctl.log.Has("394.5(0,0,1)"));
+  EXPECT_EQ(ctl.log.CountPrefix("Exclusive.Start(2"), 0);  // the third device is not tried
+  EXPECT_TRUE(ctl.log.Has("Exclusive.Stop(0,0,1)"));
   ctl.log.calls.clear();
   StopWasapiDevices();
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"394.5(0,0,1)", "394.5(1,0,1)", "394.5(2,0,1)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"Exclusive.Stop(0,0,1)", "Exclusive.Stop(1,0,1)", "Exclusive.Stop(2,0,1)"}));
 }
 
 // No to a failed exclusive device: the set-up goes on with the shared driver and the program
@@ -68,7 +68,7 @@ TEST_F(AudioEngineTest, NoToAFailedExclusiveDeviceFallsBackToTheSharedOutput) {
   InitAudioEngine();
   EXPECT_TRUE(AudioRun().SharedOutputFallback);
   EXPECT_EQ(ctl.driver, int(audioctl::kStandardDriver));
-  EXPECT_GT(ctl.log.IndexOf("319(0)"), ctl.log.IndexOf("319(4)"));
+  EXPECT_GT(ctl.log.IndexOf("SetDriverKind(0)"), ctl.log.IndexOf("SetDriverKind(4)"));
   EXPECT_FALSE(ExclusiveOutputInUse());
   dialogs.answer = 1;
   InitAudioEngine();

@@ -1,6 +1,7 @@
 #pragma once
 // Recording stand-ins for the audio control and the synth library: the tests read the
-// calls they were given, in order, as short texts "number(arguments)".
+// calls they were given, in order, as short texts "Member(arguments)" (a sub-object's
+// members as "SoundFonts.Open(...)").
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,13 +52,11 @@ class FakeDevices : public audioctl::AudioDevices {
  public:
   FakeDevices(audioctl::AudioControl& owner, CallLog& log) : AudioDevices(owner), log_(log) {}
   int Count() override { return count; }
-  void ResetDevice(int16_t d, int32_t a, int32_t b, int16_t c) override { log_.Add("318.3", d, a, b, c); }
-  void OpenChannels(int16_t d) override { log_.Add("318.4", d); }
   int16_t OutputNumber(int16_t d) override {
-    log_.Add("318.14", d);
+    log_.Add("Devices.OutputNumber", d);
     return output;
   }
-  void SetPlayerChannel(int16_t p, int16_t ch) override { log_.Add("318.16", p, ch); }
+  void SetPlayerChannel(int16_t p, int16_t ch) override { log_.Add("Devices.SetPlayerChannel", p, ch); }
   bool HasSeparateChannels(int16_t d) override { return d == separateDevice; }
   int count = 2;
   int separateDevice = -1;
@@ -73,10 +72,10 @@ class FakeExclusive : public audioctl::ExclusiveDevices {
   void Count(int32_t, int16_t* n) override { *n = int16_t(codes.size()); }
   std::string Name(int16_t i, int32_t) override { return "hw" + std::to_string(i); }
   int32_t Start(int16_t i, int32_t, int32_t rate, int32_t ch, int32_t buf, int32_t period) override {
-    log_.Add("394.4", i, rate, ch, buf, period);
+    log_.Add("Exclusive.Start", i, rate, ch, buf, period);
     return codes[i];
   }
-  void Stop(int16_t i, int32_t a, int32_t b) override { log_.Add("394.5", i, a, b); }
+  void Stop(int16_t i, int32_t a, int32_t b) override { log_.Add("Exclusive.Stop", i, a, b); }
   std::vector<int32_t> codes;
 
  private:
@@ -86,7 +85,7 @@ class FakeExclusive : public audioctl::ExclusiveDevices {
 class FakeMeters : public audioctl::LevelMeters {
  public:
   FakeMeters(audioctl::AudioControl& owner, CallLog& log) : LevelMeters(owner), log_(log) {}
-  void Attach(int16_t p, intptr_t w) override { log_.Add("79.1", p, w); }
+  void Attach(int16_t p, intptr_t w) override { log_.Add("Meters.Attach", p, w); }
 
  private:
   CallLog& log_;
@@ -96,30 +95,28 @@ class FakeSoundFonts : public audioctl::SoundFontSynth {
  public:
   FakeSoundFonts(audioctl::AudioControl& owner, CallLog& log) : SoundFontSynth(owner), log_(log) {}
   int32_t LoadBank(const std::string& path, const std::string&, const std::string& member, int32_t) override {
-    log_.Add("383.99", path.substr(path.rfind('/') + 1), member);
+    log_.Add("SoundFonts.LoadBank", path.substr(path.rfind('/') + 1), member);
     return member == "H_dataNimbus.dat" ? extraHandle : next_++;
   }
   int32_t LoadSoundFont(const std::string&) override {
-    log_.Add("383.14");
+    log_.Add("SoundFonts.LoadSoundFont");
     return next_++;
   }
-  void SetSoundFont(int16_t p, int32_t h) override { log_.Add("383.59", p, h); }
-  void UserSoundFontLoaded(const std::string&) override { log_.Add("383.12"); }
+  void SetSoundFont(int16_t p, int32_t h) override { log_.Add("SoundFonts.SetSoundFont", p, h); }
   std::string BankVersion(int32_t h, int32_t) override { return h ? "2" : ""; }
-  void AttachBank(int16_t p, int32_t h, int32_t a, int32_t b) override { log_.Add("383.21", p, h, a, b); }
-  void ApplyBanks(int16_t p) override { log_.Add("383.97", p); }
-  void DetachBank(int16_t p, int32_t h) override { log_.Add("383.23", p, h); }
-  void SetBankVolume(int32_t h, float v) override { log_.Add("383.19", h, v); }
+  void AttachBank(int16_t p, int32_t h, int32_t a, int32_t b) override { log_.Add("SoundFonts.AttachBank", p, h, a, b); }
+  void ApplyBanks(int16_t p) override { log_.Add("SoundFonts.ApplyBanks", p); }
+  void DetachBank(int16_t p, int32_t h) override { log_.Add("SoundFonts.DetachBank", p, h); }
+  void SetBankVolume(int32_t h, float v) override { log_.Add("SoundFonts.SetBankVolume", h, v); }
   int32_t Open(int16_t p, int32_t r, int32_t b, int32_t mono, int32_t x) override {
-    log_.Add("383.3", p, r, b, mono, x);
+    log_.Add("SoundFonts.Open", p, r, b, mono, x);
     return 0;
   }
-  void ClosePlayer(int16_t p) override { log_.Add("383.64", p); }
-  void ReleaseBank(int32_t h) override { log_.Add("383.15", h); }
+  void ClosePlayer(int16_t p) override { log_.Add("SoundFonts.ClosePlayer", p); }
   void PlayMessage(int16_t p, const uint8_t* m, int32_t len, int32_t) override {
     std::string bytes;
     for (int i = 0; i < len; ++i) bytes += (i ? " " : "") + std::to_string(m[i]);
-    log_.Add("383.96", p, bytes, len);
+    log_.Add("SoundFonts.PlayMessage", p, bytes, len);
   }
   int32_t extraHandle = 40;
 
@@ -128,72 +125,49 @@ class FakeSoundFonts : public audioctl::SoundFontSynth {
   CallLog& log_;
 };
 
-class FakeVst : public audioctl::VstHost {
- public:
-  explicit FakeVst(CallLog& log) : log_(log) {}
-  void CloseInstrument(int16_t p) override { log_.Add("229.21", p); }
-  int32_t LoadInstrument(int16_t p, const std::string&, int32_t r, int32_t b) override {
-    log_.Add("229.20", p, r, b);
-    return 0x300;  // low byte 0: the plug-in did not load
-  }
-  void Activate(int16_t p, int32_t h, int32_t a, int32_t b) override { log_.Add("229.5", p, h, a, b); }
-  void SetChannelValue(int16_t p, int32_t kind, int32_t value, int32_t z, int32_t ch) override {
-    log_.Add("229.23", p, kind, value, z, ch);
-  }
-  void ShortMessage(int16_t p, uint8_t s, uint8_t d1, uint8_t d2) override {
-    log_.Add("229.24", p, int(s), int(d1), int(d2));
-  }
-
- private:
-  CallLog& log_;
-};
-
 // The audio control as the set-up sees it.
 class RecordingControl : public audioctl::AudioControl {
  public:
   RecordingControl() : AudioControl(&stream_) {}
   void PrepareDevices(int16_t n, intptr_t w, int16_t a, int16_t b, int16_t c, int16_t d) override {
-    log.Add("129", n, w, a, b, c, d);
+    log.Add("PrepareDevices", n, w, a, b, c, d);
   }
   void Initialise(int16_t n, intptr_t w, int16_t a, int16_t b, int16_t c, int16_t d) override {
-    log.Add("5", n, w, a, b, c, d);
+    log.Add("Initialise", n, w, a, b, c, d);
   }
-  void CloseAll() override { log.Add("130"); }
-  void ClosePlayer(int16_t p) override { log.Add("103", p); }
-  void SetBufferSetting(int32_t v) override { log.Add("119", v); }
+  void CloseAll() override { log.Add("CloseAll"); }
+  void ClosePlayer(int16_t p) override { log.Add("ClosePlayer", p); }
+  void SetBufferSetting(int32_t v) override { log.Add("SetBufferSetting", v); }
   void SetDriverKind(int32_t k) override {
-    log.Add("319", k);
+    log.Add("SetDriverKind", k);
     driver = k;
   }
   audioctl::AudioDevices& Devices() override { return devices; }
   int32_t DriverKindOf(int16_t d) override { return d < devices.count ? driver : 0; }
-  void RoutePlayer(int16_t p, int16_t d) override { log.Add("302", p, d); }
+  void RoutePlayer(int16_t p, int16_t d) override { log.Add("RoutePlayer", p, d); }
   int16_t DeviceCount() override { return int16_t(devices.count); }
   std::string DeviceName(int16_t d) override { return "Device" + std::to_string(d); }
   audioctl::LevelMeters& Meters() override { return meters; }
   audioctl::ExclusiveDevices& Exclusive() override { return exclusive; }
-  void FinishDeviceSetup(int32_t z) override { log.Add("86", z); }
-  void SetLatency(int16_t ms) override { log.Add("384", ms); }
+  void SetLatency(int16_t ms) override { log.Add("SetLatency", ms); }
   int32_t LastError() override { return lastError; }
   audioctl::SoundFontSynth& SoundFonts() override { return soundFonts; }
-  audioctl::VstHost& Vst() override { return vst; }
-  int32_t PlayerKind(int16_t) override { return 35; }
-  void SetSeekStep(int16_t p, float ms) override { log.Add("151", p, ms); }
-  void SetVolume(int16_t p, float v, int32_t z) override { log.Add("298", p, v, z); }
-  void SetVolumeSafeMode(int16_t p, float v, int32_t z) override { log.Add("408", p, v, z); }
-  void SetGainSwitch(int16_t p, int32_t on) override { log.Add("193", p, on); }
+  void SetSeekStep(int16_t p, float ms) override { log.Add("SetSeekStep", p, ms); }
+  void SetVolume(int16_t p, float v, int32_t z) override { log.Add("SetVolume", p, v, z); }
+  void SetVolumeSafeMode(int16_t p, float v, int32_t z) override { log.Add("SetVolumeSafeMode", p, v, z); }
+  void SetGainSwitch(int16_t p, int32_t on) override { log.Add("SetGainSwitch", p, on); }
   float BalanceOf(int16_t p) override { return balances[p]; }
   void SetBalance(int16_t p, float v) override {
-    log.Add("300", p, v);
+    log.Add("SetBalance", p, v);
     balances[p] = v;
   }
   void SetAutoFade(int16_t p, int32_t dir, int32_t ms, int32_t a, int32_t b) override {
-    log.Add("398", p, dir, ms, a, b);
+    log.Add("SetAutoFade", p, dir, ms, a, b);
   }
-  void SetStartFade(int16_t p, int32_t ms) override { log.Add("369", p, ms); }
-  void SwitchEffect(int16_t p, int32_t e, int32_t on) override { log.Add("125", p, e, on); }
-  void SetEffectParams(int16_t p, int32_t e, const void*) override { log.Add("127", p, e); }
-  void AddEqBand(int16_t p, float f, float w, float g) override { log.Add("198", p, f, w, g); }
+  void SetStartFade(int16_t p, int32_t ms) override { log.Add("SetStartFade", p, ms); }
+  void SwitchEffect(int16_t p, int32_t e, int32_t on) override { log.Add("SwitchEffect", p, e, on); }
+  void SetEffectParams(int16_t p, int32_t e, const void*) override { log.Add("SetEffectParams", p, e); }
+  void AddEqBand(int16_t p, float f, float w, float g) override { log.Add("AddEqBand", p, f, w, g); }
 
   CallLog log;
   int driver = 0;
@@ -203,7 +177,6 @@ class RecordingControl : public audioctl::AudioControl {
   FakeExclusive exclusive{*this, log};
   FakeMeters meters{*this, log};
   FakeSoundFonts soundFonts{*this, log};
-  FakeVst vst{log};
 
  private:
   audio::AudioStream stream_;

@@ -23,34 +23,34 @@ namespace {
 class TransportControl : public RecordingControl {
  public:
   int32_t Status(int16_t p) override { return status.count(p) ? status[p] : audioctl::kStopped; }
-  void Play(int16_t p) override { log.Add("8", p); }
-  void Pause(int16_t p) override { log.Add("27", p); }
-  void Resume(int16_t p) override { log.Add("28", p); }
-  void Stop(int16_t p) override { log.Add("26", p); }
-  void ClosePlayer(int16_t p) override { log.Add("103", p); }
+  void Play(int16_t p) override { log.Add("Play", p); }
+  void Pause(int16_t p) override { log.Add("Pause", p); }
+  void Resume(int16_t p) override { log.Add("Resume", p); }
+  void Stop(int16_t p) override { log.Add("Stop", p); }
+  void ClosePlayer(int16_t p) override { log.Add("ClosePlayer", p); }
   void Seek(int16_t p, int32_t ms) override {
-    log.Add("29", p, ms);
+    log.Add("Seek", p, ms);
     position[p] = ms;
   }
   void FastForward(int16_t p) override {
-    log.Add("36", p);
+    log.Add("FastForward", p);
     position[p] += 3000;
   }
   void Rewind(int16_t p) override {
-    log.Add("37", p);
+    log.Add("Rewind", p);
     position[p] -= 3000;
   }
   int32_t Position(int16_t p) override { return position[p]; }
-  void SetTempo(int16_t p, float percent) override { log.Add("73", p, percent); }
-  void SetRate(int16_t p, float percent) override { log.Add("74", p, percent); }
+  void SetTempo(int16_t p, float percent) override { log.Add("SetTempo", p, percent); }
+  void SetRate(int16_t p, float percent) override { log.Add("SetRate", p, percent); }
   float TempoReading(int16_t) override { return reading; }
-  void SetFrequency(int16_t p, int32_t hz) override { log.Add("306", p, hz); }
-  void SetPitch(int16_t p, float semitones) override { log.Add("282", p, semitones); }
-  void SetSemitones(int16_t p, int16_t semitones) override { log.Add("75", p, semitones); }
-  void VocalRemoverOn(int16_t p, float level, int32_t a, int32_t b) override { log.Add("375", p, level, a, b); }
-  void VocalRemoverOff(int16_t p) override { log.Add("376", p); }
+  void SetFrequency(int16_t p, int32_t hz) override { log.Add("SetFrequency", p, hz); }
+  void SetPitch(int16_t p, float semitones) override { log.Add("SetPitch", p, semitones); }
+  void SetSemitones(int16_t p, int16_t semitones) override { log.Add("SetSemitones", p, semitones); }
+  void VocalRemoverOn(int16_t p, float level, int32_t a, int32_t b) override { log.Add("VocalRemoverOn", p, level, a, b); }
+  void VocalRemoverOff(int16_t p) override { log.Add("VocalRemoverOff", p); }
   float FadeValue(int16_t p, int32_t) override { return fades.count(p) ? fades[p] : 0.0f; }
-  void SetFadeValue(int16_t p, float seconds, int32_t z) override { log.Add("422", p, seconds, z); }
+  void SetFadeValue(int16_t p, float seconds, int32_t z) override { log.Add("SetFadeValue", p, seconds, z); }
   std::map<int, int32_t> status, position;
   std::map<int, float> fades;
   int16_t Latency() override { return latency; }
@@ -87,10 +87,10 @@ class AudioTransportTest : public AudioEngineTest {
     Ui().reset();
     AudioEngineTest::TearDown();
   }
-  std::vector<std::string> Calls(std::initializer_list<const char*> numbers) const {
+  std::vector<std::string> Calls(std::initializer_list<const char*> members) const {
     std::vector<std::string> out;
     for (const std::string& c : players.log.calls)
-      for (const char* n : numbers)
+      for (const char* n : members)
         if (c.rfind(std::string(n) + "(", 0) == 0) out.push_back(c);
     return out;
   }
@@ -117,8 +117,8 @@ TEST_F(AudioTransportTest, ASeekMovesTheSecondTrackWithTheSong) {
   a.TempoRatio = 0.8f;
   players.status[1] = audioctl::kPlaying;
   SeekAudioSong(8000, false);
-  EXPECT_EQ(Calls({"27", "28", "29"}),
-            (Strings{"27(1)", "27(17)", "29(1,10000)", "29(17,9000)", "28(1)", "28(17)"}));
+  EXPECT_EQ(Calls({"Pause", "Resume", "Seek"}),
+            (Strings{"Pause(1)", "Pause(17)", "Seek(1,10000)", "Seek(17,9000)", "Resume(1)", "Resume(17)"}));
   EXPECT_EQ(Waits(), std::vector<int32_t>{200});
   EXPECT_EQ(lyricSeeks, std::vector<int32_t>{8000});
   EXPECT_FALSE(a.SeekBusy);
@@ -129,7 +129,7 @@ TEST_F(AudioTransportTest, ASeekMovesTheSecondTrackWithTheSong) {
   players.log.calls.clear();
   players.status[1] = audioctl::kPaused;
   SeekAudioSong(400, true);
-  EXPECT_EQ(Calls({"27", "28", "29"}), (Strings{"29(1,500)", "29(17,0)"}));
+  EXPECT_EQ(Calls({"Pause", "Resume", "Seek"}), (Strings{"Seek(1,500)", "Seek(17,0)"}));
   EXPECT_EQ(a.SecondTrackDelayMs, 500);
   EXPECT_EQ(lyricSeeks.size(), 1u) << "the lyrics stay where they are";
 }
@@ -139,15 +139,15 @@ TEST_F(AudioTransportTest, ASeekMovesTheSecondTrackWithTheSong) {
 TEST_F(AudioTransportTest, MultitrackTracksMoveTogether) {
   UseMultitrack(3);
   SeekAudioSong(5000, false);
-  EXPECT_EQ(Calls({"27", "28", "29"}), (Strings{"29(0,5000)", "29(1,5000)", "27(1)", "29(3,5000)"}));
+  EXPECT_EQ(Calls({"Pause", "Resume", "Seek"}), (Strings{"Seek(0,5000)", "Seek(1,5000)", "Pause(1)", "Seek(3,5000)"}));
   EXPECT_TRUE(Waits().empty());
 
   players.log.calls.clear();
   players.status[0] = audioctl::kPlaying;
   SeekAudioSong(6000, false);
-  EXPECT_EQ(Calls({"27", "28", "29"}),
-            (Strings{"27(0)", "29(0,6000)", "27(1)", "29(1,6000)", "27(1)", "27(3)", "29(3,6000)", "28(0)", "28(1)",
-                     "28(3)"}));
+  EXPECT_EQ(Calls({"Pause", "Resume", "Seek"}),
+            (Strings{"Pause(0)", "Seek(0,6000)", "Pause(1)", "Seek(1,6000)", "Pause(1)", "Pause(3)", "Seek(3,6000)", "Resume(0)", "Resume(1)",
+                     "Resume(3)"}));
   EXPECT_EQ(Waits(), (std::vector<int32_t>{116, 116, 116}));
 
   // The wait follows the control's latency as it is at the seek.
@@ -162,10 +162,10 @@ TEST_F(AudioTransportTest, APausedSongOnAnExclusiveOutputStaysPaused) {
   Settings().AsioDriver = true;
   TransportFlags().Paused = true;
   SeekAudioSong(2000, false);
-  EXPECT_EQ(Calls({"27", "28", "29"}), (Strings{"29(0,2000)", "27(0)"}));
+  EXPECT_EQ(Calls({"Pause", "Resume", "Seek"}), (Strings{"Seek(0,2000)", "Pause(0)"}));
   players.log.calls.clear();
   ForwardAudioSong();
-  EXPECT_EQ(Calls({"27", "28", "36"}), (Strings{"36(0)", "27(0)"}));
+  EXPECT_EQ(Calls({"Pause", "Resume", "FastForward"}), (Strings{"FastForward(0)", "Pause(0)"}));
 }
 
 // The CD+G picture starts again only for a move backwards; forward and rewind step by
@@ -199,7 +199,7 @@ TEST_F(AudioTransportTest, StepsAndTheCdgPicture) {
   UseMultitrack(2);
   players.log.calls.clear();
   RewindAudioSong();
-  EXPECT_EQ(Calls({"29", "37"}), (Strings{"29(0,7000)", "29(1,7000)"}));
+  EXPECT_EQ(Calls({"Seek", "Rewind"}), (Strings{"Seek(0,7000)", "Seek(1,7000)"}));
 }
 
 // A stop during a crossfade leaves the song player and the second track to the song coming
@@ -209,13 +209,13 @@ TEST_F(AudioTransportTest, StopKeepsWhatACrossfadeOwns) {
   players.status = {{0, audioctl::kPlaying}, {17, audioctl::kPlaying}};
   Ui().CrossfadeRunning = true;
   StopAudioPlayers();
-  EXPECT_EQ(Calls({"26", "103"}), (Strings{"26(12)", "103(12)", "26(1)", "26(3)"}));
+  EXPECT_EQ(Calls({"Stop", "ClosePlayer"}), (Strings{"Stop(12)", "ClosePlayer(12)", "Stop(1)", "Stop(3)"}));
   Ui().CrossfadeRunning = false;
   players.log.calls.clear();
   AudioRun().MticksSuspended = true;
   Settings().mticks = false;
   StopAudioPlayers();
-  EXPECT_EQ(Calls({"26", "103"}), (Strings{"26(0)", "26(17)", "26(12)", "103(12)", "26(1)", "26(3)"}));
+  EXPECT_EQ(Calls({"Stop", "ClosePlayer"}), (Strings{"Stop(0)", "Stop(17)", "Stop(12)", "ClosePlayer(12)", "Stop(1)", "Stop(3)"}));
   EXPECT_EQ(cdgCloses, 1);
   EXPECT_TRUE(Settings().mticks) << "the linked MIDI file gives the tick mode back";
 }
@@ -228,14 +228,14 @@ TEST_F(AudioTransportTest, SmoothStopGivesAFadeToAPlayerWithoutOne) {
   players.fades = {{1, 0.5f}, {2, -1.0f}, {3, std::nanf("")}};
   Settings().Smoothout = 0;
   StopAudioPlayers();
-  EXPECT_TRUE(Calls({"422"}).empty());
+  EXPECT_TRUE(Calls({"SetFadeValue"}).empty());
   players.log.calls.clear();
   Settings().Smoothout = 200;
   StopAudioPlayers();
-  EXPECT_EQ(Calls({"422", "26"}), (Strings{"422(0,0.1,0)", "26(0)", "26(12)", "26(1)", "26(3)", "422(3,0.1,0)"}));
+  EXPECT_EQ(Calls({"SetFadeValue", "Stop"}), (Strings{"SetFadeValue(0,0.1,0)", "Stop(0)", "Stop(12)", "Stop(1)", "Stop(3)", "SetFadeValue(3,0.1,0)"}));
   players.log.calls.clear();
   SmoothStopPlayer(2);
-  EXPECT_EQ(Calls({"422"}), (Strings{"422(2,0.1,0)"}));
+  EXPECT_EQ(Calls({"SetFadeValue"}), (Strings{"SetFadeValue(2,0.1,0)"}));
 }
 
 // Tempo -90 to +90 percent on every player of the song; past that the file's tempo.
@@ -254,7 +254,7 @@ TEST_F(AudioTransportTest, TempoWithinNinetyPercent) {
     AudioState().TempoRatio = c.ratio;
     SetAudioTempo(c.ratio);
     const std::string p = c.percent;
-    EXPECT_EQ(Calls({"73", "74"}), (Strings{"73(0," + p + ")", "73(1," + p + ")", "73(17," + p + ")"})) << c.ratio;
+    EXPECT_EQ(Calls({"SetTempo", "SetRate"}), (Strings{"SetTempo(0," + p + ")", "SetTempo(1," + p + ")", "SetTempo(17," + p + ")"})) << c.ratio;
     EXPECT_EQ(AudioState().TempoRatio, c.keptRatio);
   }
   // The rate mode changes the speed instead, with no early stop.
@@ -263,7 +263,7 @@ TEST_F(AudioTransportTest, TempoWithinNinetyPercent) {
   AudioState().SecondTrackLoaded = false;
   players.log.calls.clear();
   SetAudioTempo(1.2f);
-  EXPECT_EQ(Calls({"73", "74"}), Strings{"74(0,20)"});
+  EXPECT_EQ(Calls({"SetTempo", "SetRate"}), Strings{"SetRate(0,20)"});
 }
 
 TEST_F(AudioTransportTest, AVideoBackAtItsTempoNeedsNothing) {
@@ -275,18 +275,18 @@ TEST_F(AudioTransportTest, AVideoBackAtItsTempoNeedsNothing) {
   EXPECT_TRUE(players.log.calls.empty());
   players.reading = 10;
   SetAudioTempo(1.0f);
-  EXPECT_EQ(Calls({"73", "306"}), (Strings{"73(0,0)", "306(0,44100)"}));
+  EXPECT_EQ(Calls({"SetTempo", "SetFrequency"}), (Strings{"SetTempo(0,0)", "SetFrequency(0,44100)"}));
   players.log.calls.clear();
   Song().SongKind = kAudioSong;
   SetAudioTempo(0.5f);
-  EXPECT_EQ(Calls({"73", "306"}), (Strings{"73(0,-50)", "306(0,22050)"}));
+  EXPECT_EQ(Calls({"SetTempo", "SetFrequency"}), (Strings{"SetTempo(0,-50)", "SetFrequency(0,22050)"}));
 }
 
 TEST_F(AudioTransportTest, VocalRemoverLevels) {
   SetVocalRemover(1, 0);
   SetVocalRemover(1, 60);
   SetVocalRemover(1, 150);
-  EXPECT_EQ(Calls({"375", "376"}), (Strings{"376(1)", "375(1,60,100,200)"}));
+  EXPECT_EQ(Calls({"VocalRemoverOn", "VocalRemoverOff"}), (Strings{"VocalRemoverOff(1)", "VocalRemoverOn(1,60,100,200)"}));
   EXPECT_EQ(LastVocalLevel(), 150) << "kept for the song's settings, not sent";
 }
 

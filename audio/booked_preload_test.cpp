@@ -12,13 +12,13 @@ namespace {
 // The loads as the control is asked them; the background load answers what the test says.
 class LoadingControl : public RecordingControl {
  public:
-  int32_t Load(int16_t p, const std::string& path) override { return Add("7", p, path); }
-  int32_t LoadFast(int16_t p, const std::string& path) override { return Add("70", p, path); }
+  int32_t Load(int16_t p, const std::string& path) override { return Add("Load", p, path); }
+  int32_t LoadFast(int16_t p, const std::string& path) override { return Add("LoadFast", p, path); }
   int32_t LoadRouted(int16_t p, const std::string& path, int32_t fast) override {
-    log.Add("158", p, path, fast);
+    log.Add("LoadRouted", p, path, fast);
     return result;
   }
-  int32_t LoadInBackground(int16_t p, const std::string& path) override { return Add("131", p, path); }
+  int32_t LoadInBackground(int16_t p, const std::string& path) override { return Add("LoadInBackground", p, path); }
   int32_t result = 0;
 
  private:
@@ -53,14 +53,14 @@ TEST_F(BookedPreloadTest, TheLoadCallAndTheWaitForItsEnd) {
     const char* call;
     bool pending;
   };
-  for (const Case& c : {Case{true, true, false, 0, "70(1,b.mp3)", false},
-                        Case{true, true, true, 0, "158(1,b.mp3,1)", false},
-                        Case{false, true, false, 0, "131(1,b.mp3)", true},
-                        Case{false, true, false, 1, "131(1,b.mp3)", false},
-                        Case{false, true, true, 0, "158(1,b.mp3,0)", true},
-                        Case{false, true, true, 1, "158(1,b.mp3,0)", false},
-                        Case{false, false, false, 1, "7(1,b.mp3)", true},
-                        Case{false, false, true, 0, "158(1,b.mp3,0)", true}}) {
+  for (const Case& c : {Case{true, true, false, 0, "LoadFast(1,b.mp3)", false},
+                        Case{true, true, true, 0, "LoadRouted(1,b.mp3,1)", false},
+                        Case{false, true, false, 0, "LoadInBackground(1,b.mp3)", true},
+                        Case{false, true, false, 1, "LoadInBackground(1,b.mp3)", false},
+                        Case{false, true, true, 0, "LoadRouted(1,b.mp3,0)", true},
+                        Case{false, true, true, 1, "LoadRouted(1,b.mp3,0)", false},
+                        Case{false, false, false, 1, "Load(1,b.mp3)", true},
+                        Case{false, false, true, 0, "LoadRouted(1,b.mp3,0)", true}}) {
     loads.log.calls.clear();
     AudioState().Preloaded = AudioState().PreloadPending = false;
     Settings().AudioFastLoad = c.fast;

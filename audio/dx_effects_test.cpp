@@ -19,11 +19,11 @@ TEST_F(AudioEngineTest, RecordsAreFilledForTheControl) {
   SetDxDistortion(4, true, 2400, 0, false);
   EXPECT_EQ(DxRecords().distortion.gain, -10);  // edge 0
   EXPECT_EQ(DxRecords().distortion.postEqBandwidth, 1400);
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(4,2,-1)", "127(4,2)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"SwitchEffect(4,2,-1)", "SetEffectParams(4,2)"}));
   ctl.log.calls.clear();
   Settings().AudioCGain = 6;
   SetDxCompressor(0, false, true);  // skip: the parameters only
-  EXPECT_EQ(ctl.log.calls, std::vector<std::string>{"127(0,1)"});
+  EXPECT_EQ(ctl.log.calls, std::vector<std::string>{"SetEffectParams(0,1)"});
   const auto& c = DxRecords().compressor;
   EXPECT_EQ(c.gain, 6);
   EXPECT_EQ(c.attack, 3);
@@ -45,37 +45,37 @@ TEST_F(AudioEngineTest, ReverbPresets) {
   ApplyDxReverbPreset(0, 3, 40, false);
   EXPECT_EQ(DxRecords().reverb.reverbTime, 1700);
   EXPECT_FLOAT_EQ(DxRecords().reverb.reverbMix, 40 / 4.0f - 25.1f);
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(0,8,-1)", "127(0,8)", "125(0,7,0)", "127(0,7)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"SwitchEffect(0,8,-1)", "SetEffectParams(0,8)", "SwitchEffect(0,7,0)", "SetEffectParams(0,7)"}));
   // Preset 0 only switches the equaliser off; amount 0 still sets the parameters.
   ctl.log.calls.clear();
   ApplyDxReverbPreset(0, 0, 40, false);
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(0,7,0)", "127(0,7)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"SwitchEffect(0,7,0)", "SetEffectParams(0,7)"}));
   ctl.log.calls.clear();
   ApplyDxReverbPreset(0, 11, 67, false);
   EXPECT_FLOAT_EQ(DxRecords().reverb.reverbMix, 30);  // then the reverb off
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(0,7,-1)", "127(0,7)", "125(0,8,0)", "127(0,8)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"SwitchEffect(0,7,-1)", "SetEffectParams(0,7)", "SwitchEffect(0,8,0)", "SetEffectParams(0,8)"}));
   ctl.log.calls.clear();
   ApplyDxReverbPreset(0, 2, 0, false);
-  EXPECT_EQ(ctl.log.calls[0], "125(0,8,0)");
+  EXPECT_EQ(ctl.log.calls[0], "SwitchEffect(0,8,0)");
   // With the enhancer switch on, a preset never switches the equaliser off.
   Settings().AudioENH = true;
   ctl.log.calls.clear();
   ApplyDxReverbPreset(0, 5, 20, true);
-  EXPECT_EQ(ctl.log.calls, std::vector<std::string>{"127(0,8)"});
+  EXPECT_EQ(ctl.log.calls, std::vector<std::string>{"SetEffectParams(0,8)"});
 }
 
 TEST_F(AudioEngineTest, EchoPresets) {
   ApplyDxEchoPreset(1, 8, 60, false);
   EXPECT_EQ(DxRecords().echo.wetDryMix, 30);
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(1,3,-1)", "127(1,3)", "125(1,7,0)", "127(1,7)",
-                                                     "125(1,2,0)", "127(1,2)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"SwitchEffect(1,3,-1)", "SetEffectParams(1,3)", "SwitchEffect(1,7,0)", "SetEffectParams(1,7)",
+                                                     "SwitchEffect(1,2,0)", "SetEffectParams(1,2)"}));
   ctl.log.calls.clear();
   ApplyDxEchoPreset(1, 16, 67, false);  // equaliser cut, then echo and distortion off
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"125(1,7,-1)", "127(1,7)", "125(1,3,0)", "127(1,3)",
-                                                     "125(1,2,0)", "127(1,2)"}));
+  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"SwitchEffect(1,7,-1)", "SetEffectParams(1,7)", "SwitchEffect(1,3,0)", "SetEffectParams(1,3)",
+                                                     "SwitchEffect(1,2,0)", "SetEffectParams(1,2)"}));
   ctl.log.calls.clear();
   ApplyDxEchoPreset(1, 19, 67, false);
-  EXPECT_EQ(ctl.log.calls[0], "125(1,2,-1)");
+  EXPECT_EQ(ctl.log.calls[0], "SwitchEffect(1,2,-1)");
   EXPECT_FLOAT_EQ(DxRecords().echo.wetDryMix, 30);  // the echo switched off last
   ctl.log.calls.clear();
   ApplyDxEchoPreset(1, 21, 67, false);

@@ -18,16 +18,16 @@ namespace {
 // The loads, routes and bands the control is asked for.
 class TrackControl : public RecordingControl {
  public:
-  int32_t Load(int16_t p, const std::string& path) override { return Logged("7", p, path); }
-  int32_t LoadFast(int16_t p, const std::string& path) override { return Logged("70", p, path); }
+  int32_t Load(int16_t p, const std::string& path) override { return Logged("Load", p, path); }
+  int32_t LoadFast(int16_t p, const std::string& path) override { return Logged("LoadFast", p, path); }
   int32_t LoadZipEntry(int16_t p, const std::string& zip, const std::string& password, const std::string& entry,
                        int32_t) override {
-    log.Add("458", p, std::filesystem::path(zip).filename().string(), password, entry);
+    log.Add("LoadZipEntry", p, std::filesystem::path(zip).filename().string(), password, entry);
     return 0;
   }
-  void ClosePlayer(int16_t p) override { log.Add("103", p); }
-  void Stop(int16_t p) override { log.Add("26", p); }
-  void RemoveEqBand(int16_t p, float f) override { log.Add("225", p, f); }
+  void ClosePlayer(int16_t p) override { log.Add("ClosePlayer", p); }
+  void Stop(int16_t p) override { log.Add("Stop", p); }
+  void RemoveEqBand(int16_t p, float f) override { log.Add("RemoveEqBand", p, f); }
 
  private:
   int32_t Logged(const char* call, int16_t p, const std::string& path) {
@@ -68,7 +68,7 @@ class MultitrackTest : public AudioEngineTest {
     std::filesystem::remove_all(staging);
     return dir.Path(name);
   }
-  std::vector<std::string> Calls(const std::string& number) const { return tracks.log.WithPrefix(number + "("); }
+  std::vector<std::string> Calls(const std::string& member) const { return tracks.log.WithPrefix(member + "("); }
 
   os::testing::TempFolder dir{"tb_multitrack"};
   TrackControl tracks;
@@ -89,8 +89,8 @@ TEST_F(MultitrackTest, AnArchiveOfFourTracks) {
   const std::string main = LoadMultitrack(tmt, true);
   EXPECT_EQ(main, Paths().TempFolderPath + "/lead.mp3");
   EXPECT_EQ(MultitrackPlayerMap().TrackCount, 4);
-  EXPECT_EQ(Calls("458"), (Strings{"458(1,band.tmt,archivepass,drums.mp3)", "458(3,band.tmt,archivepass,bass.wav)",
-                                   "458(4,band.tmt,archivepass,keys.mp3)"}));
+  EXPECT_EQ(Calls("LoadZipEntry"), (Strings{"LoadZipEntry(1,band.tmt,archivepass,drums.mp3)", "LoadZipEntry(3,band.tmt,archivepass,bass.wav)",
+                                   "LoadZipEntry(4,band.tmt,archivepass,keys.mp3)"}));
   EXPECT_EQ(MultitrackTrack()[0].TrackPath, main);
   EXPECT_EQ(MultitrackTrack()[0].TrackName, "lead.mp3");
   EXPECT_EQ(MultitrackTrack()[2].TrackName, "bass.wav");
@@ -138,7 +138,7 @@ TEST_F(MultitrackTest, RefusedArchivesAndFolderTracks) {
   tracks.log.calls.clear();
   EXPECT_EQ(LoadMultitrack(dir.Path("song/main.mp3"), false), "");
   EXPECT_EQ(MultitrackPlayerMap().TrackCount, 6);
-  EXPECT_EQ(Calls("7").size(), 5u);
+  EXPECT_EQ(Calls("Load").size(), 5u);
   EXPECT_EQ(MultitrackTrack()[0].TrackName, "main.mp3");
 }
 
@@ -148,11 +148,11 @@ TEST_F(MultitrackTest, BandsOnceAndOutputsWithTheirBalance) {
   MultitrackPlayerMap().TrackCount = 5;
   SetTrackEqBands(false);
   SetTrackEqBands(false);
-  EXPECT_EQ(Calls("198"), (Strings{"198(3,80,36,0)", "198(3,1500,24,0)", "198(3,10000,24,0)", "198(4,80,36,0)",
-                                   "198(4,1500,24,0)", "198(4,10000,24,0)"}));
+  EXPECT_EQ(Calls("AddEqBand"), (Strings{"AddEqBand(3,80,36,0)", "AddEqBand(3,1500,24,0)", "AddEqBand(3,10000,24,0)", "AddEqBand(4,80,36,0)",
+                                   "AddEqBand(4,1500,24,0)", "AddEqBand(4,10000,24,0)"}));
   SetTrackEqBands(true);
   SetTrackEqBands(true);
-  EXPECT_EQ(Calls("225").size(), 6u);
+  EXPECT_EQ(Calls("RemoveEqBand").size(), 6u);
 
   Settings().Rout = {0, 0, 0, 1, 0};
   Settings().n2ndtrakAudio = 5;
@@ -160,13 +160,13 @@ TEST_F(MultitrackTest, BandsOnceAndOutputsWithTheirBalance) {
   MultitrackTrack()[1].TrackPan = 96;
   MultitrackTrack()[2].TrackOutput = 2;
   ApplyTrackOutputs(false);
-  EXPECT_TRUE(tracks.log.Has("302(3,5)"));
+  EXPECT_TRUE(tracks.log.Has("RoutePlayer(3,5)"));
   EXPECT_EQ(tracks.balances[1], 32.0f) << "output 2 in stereo: the pan";
   EXPECT_EQ(tracks.balances[3], -50.0f) << "output 3 routed to the left";
   tracks.log.calls.clear();
   ApplyTrackOutputs(true);
   ApplyTrackOutputs(true);
-  EXPECT_EQ(Calls("302").size(), 16u);
+  EXPECT_EQ(Calls("RoutePlayer").size(), 16u);
 }
 
 TEST_F(MultitrackTest, TheHeaderNamesTheMainTrack) {

@@ -56,7 +56,6 @@ void StartSynthEngines(std::string& soundFontPath, int) {
   if (e.UserSoundFontActive) {
     banks[0] = sf.LoadSoundFont(soundFontPath);
     sf.SetSoundFont(kSynthStreamA, banks[0]);
-    sf.UserSoundFontLoaded(soundFontPath);
   } else {
     const std::string folder = os::ProgramFolder();
     const char* names[3] = {"H_dataI", "H_dataD", "H_dataB"};
@@ -135,22 +134,9 @@ void StartSynthEngines(std::string& soundFontPath, int) {
   }
 }
 
-uint8_t LoadVstInstrument(const std::string& pluginPath) {
-  auto& ctl = Viz3od();
-  auto& e = SynthEngine();
-  ctl.SoundFonts().ReleaseBank(e.SoundBankHandles[0]);
-  if (ctl.PlayerKind(kSynthStreamA) == 35) ctl.Vst().CloseInstrument(kSynthStreamA);
-  ctl.SetLatency(1);
-  e.VstiHandle = ctl.Vst().LoadInstrument(kSynthStreamA, pluginPath, 44100, 16);
-  ctl.Vst().Activate(kSynthStreamA, e.VstiHandle, 1, 0);
-  if (e.VstiHandle & 0xFF) return uint8_t(e.VstiHandle & 0xFF);
-  const int32_t error = ctl.LastError();
-  const InterfaceTextTable& texts = InterfaceTexts();
-  DialogBox().Query(texts.GetOr("invalid_or_not_found_vsti_dll",
-                                "Invalid or not found VSTi dll file / S.O. 64bit not supported") +
-                        " Error Code #" + std::to_string(error),
-                    DialogBox().OKOnly(), texts.GetOr("error_title", "Error!"), 0);
-  return 0;
+void LoadVstInstrument(const std::string&) {
+  DialogBox().Query(Tx("vst_plugins_cannot_be_loaded_on_linux", "VST plug-ins cannot be loaded on Linux"),
+                    DialogBox().OKOnly(), Tx("error_title", "Error!"), 0);
 }
 
 void StopSynthEngine() {

@@ -24,7 +24,6 @@ struct SynthEngineState {
   std::string ExtraPackVersion;
   bool UserSoundFontActive = false;
   bool MfxAvailable = false;
-  int32_t VstiHandle = 0;
   void reset() { *this = SynthEngineState(); }
 };
 SynthEngineState& SynthEngine();
@@ -33,9 +32,8 @@ SynthEngineState& SynthEngine();
 // synth's players 13 and 14; soundFontPath is the "CSF2" setting and takes the text the
 // library returns.
 void StartSynthEngines(std::string& soundFontPath, int reserved);
-// Windows VST instruments cannot load here: the host reports the failure as the message
-// of a missing plug-in and 0 comes back.
-uint8_t LoadVstInstrument(const std::string& pluginPath);
+// Windows VST instruments cannot load on Linux: the user is told so, and nothing is loaded.
+void LoadVstInstrument(const std::string& pluginPath);
 void StopSynthEngine();
 
 }  // namespace tb

@@ -15,6 +15,7 @@
 #include "platform/synth/synth_midi_output.h"
 #include "platform/synth/tse_library.h"
 #include "platform/synth/fluid_renderer.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 
@@ -61,9 +62,9 @@ TEST_F(SynthEngineTest, BuiltInBanksWithoutAUserSoundFont) {
     tse.log.calls.clear();
     StartSynthEngines(path, 0);
     EXPECT_FALSE(SynthEngine().UserSoundFontActive);
-    EXPECT_EQ(ctl.log.CountPrefix("383.99("), 3) << path;
-    EXPECT_TRUE(ctl.log.Has("383.99(H_dataI.tsf2,H_dataI.dat)"));
-    EXPECT_EQ(ctl.log.WithPrefix("383.97("), (std::vector<std::string>{"383.97(13)", "383.97(14)"}));
+    EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.LoadBank("), 3) << path;
+    EXPECT_TRUE(ctl.log.Has("SoundFonts.LoadBank(H_dataI.tsf2,H_dataI.dat)"));
+    EXPECT_EQ(ctl.log.WithPrefix("SoundFonts.ApplyBanks("), (std::vector<std::string>{"SoundFonts.ApplyBanks(13)", "SoundFonts.ApplyBanks(14)"}));
     // The library gets the text as its sound-set path all the same.
     EXPECT_EQ(InitCall(), "Init(0,200,100,64,1,0," + path + ",,,-1,0,0,0)");
     EXPECT_LT(tse.log.IndexOf("Stop(0)"), tse.log.IndexOf(InitCall()));
@@ -80,10 +81,10 @@ TEST_F(SynthEngineTest, UserSoundFontReplacesBankIOnly) {
   StartSynthEngines(csf2, 0);
   std::filesystem::remove(path);
   EXPECT_TRUE(SynthEngine().UserSoundFontActive);
-  EXPECT_EQ(ctl.log.CountPrefix("383.99("), 0);  // neither built-in banks nor the extra pack
-  EXPECT_TRUE(ctl.log.Has("383.14()"));
-  EXPECT_TRUE(ctl.log.Has("383.59(13,10)"));
-  EXPECT_EQ(ctl.log.CountPrefix("383.21("), 0);
+  EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.LoadBank("), 0);  // neither built-in banks nor the extra pack
+  EXPECT_TRUE(ctl.log.Has("SoundFonts.LoadSoundFont()"));
+  EXPECT_TRUE(ctl.log.Has("SoundFonts.SetSoundFont(13,10)"));
+  EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.AttachBank("), 0);
   EXPECT_EQ(InitCall().substr(InitCall().size() - 3), "-1)");  // the extra pack's in-use flag
 }
 
@@ -93,22 +94,22 @@ TEST_F(SynthEngineTest, ExtraPackOrderAndRestart) {
   std::string path;
   StartSynthEngines(path, 0);
   EXPECT_EQ(host.progress, "75 Loading NIMBUS PACK sounds");
-  EXPECT_EQ(ctl.log.WithPrefix("383.21(14"),
-            (std::vector<std::string>{"383.21(14,40,-1,-1)", "383.21(14,40,-1,0)", "383.21(14,10,-1,0)",
-                                      "383.21(14,11,-1,0)", "383.21(14,12,-1,0)"}));
-  EXPECT_EQ(ctl.log.WithPrefix("383.21(13").back(), "383.21(13,40,-1,0)");
-  EXPECT_EQ(ctl.log.WithPrefix("383.19("), (std::vector<std::string>{"383.19(10,100)", "383.19(11,100)", "383.19(12,100)"}));
+  EXPECT_EQ(ctl.log.WithPrefix("SoundFonts.AttachBank(14"),
+            (std::vector<std::string>{"SoundFonts.AttachBank(14,40,-1,-1)", "SoundFonts.AttachBank(14,40,-1,0)", "SoundFonts.AttachBank(14,10,-1,0)",
+                                      "SoundFonts.AttachBank(14,11,-1,0)", "SoundFonts.AttachBank(14,12,-1,0)"}));
+  EXPECT_EQ(ctl.log.WithPrefix("SoundFonts.AttachBank(13").back(), "SoundFonts.AttachBank(13,40,-1,0)");
+  EXPECT_EQ(ctl.log.WithPrefix("SoundFonts.SetBankVolume("), (std::vector<std::string>{"SoundFonts.SetBankVolume(10,100)", "SoundFonts.SetBankVolume(11,100)", "SoundFonts.SetBankVolume(12,100)"}));
   // A restart detaches the built-in banks from both players before loading anew.
   ctl.log.calls.clear();
   StartSynthEngines(path, 0);
-  const int firstLoad = ctl.log.IndexOf("383.99(H_dataI.tsf2,H_dataI.dat)");
+  const int firstLoad = ctl.log.IndexOf("SoundFonts.LoadBank(H_dataI.tsf2,H_dataI.dat)");
   for (int h : {10, 11, 12})
     for (int p : {13, 14}) {
-      const int at = ctl.log.IndexOf("383.23(" + std::to_string(p) + "," + std::to_string(h) + ")");
+      const int at = ctl.log.IndexOf("SoundFonts.DetachBank(" + std::to_string(p) + "," + std::to_string(h) + ")");
       EXPECT_GE(at, 0);
       EXPECT_LT(at, firstLoad);
     }
-  EXPECT_FALSE(ctl.log.Has("383.23(13,40)"));
+  EXPECT_FALSE(ctl.log.Has("SoundFonts.DetachBank(13,40)"));
 }
 
 TEST_F(SynthEngineTest, FailedExtraPackIsSwitchedOff) {
@@ -119,7 +120,7 @@ TEST_F(SynthEngineTest, FailedExtraPackIsSwitchedOff) {
   ASSERT_EQ(dialogs.texts.size(), 1u);
   EXPECT_EQ(dialogs.texts[0], "Warning when load NIMBUS PACK\r\nIf problem persist refresh\\update NIMBUS PACK");
   EXPECT_TRUE(Settings().nimbusoff);
-  EXPECT_EQ(ctl.log.CountPrefix("383.21(14,0"), 0);
+  EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.AttachBank(14,0"), 0);
   EXPECT_EQ(InitCall().substr(InitCall().size() - 2), "0)");
 }
 
@@ -153,35 +154,35 @@ TEST_F(SynthEngineTest, MetronomePlayerOnItsOutput) {
   auto& o = Settings();
   std::string path;
   StartSynthEngines(path, 0);
-  EXPECT_FALSE(ctl.log.Has("302(13,0)"));
-  EXPECT_EQ(ctl.log.CountPrefix("383.3("), 0);
-  EXPECT_EQ(ctl.log.CountPrefix("383.96("), 0);
+  EXPECT_FALSE(ctl.log.Has("RoutePlayer(13,0)"));
+  EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.Open("), 0);
+  EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.PlayMessage("), 0);
   ctl.log.calls.clear();
   o.metmthd = 2;
   o.n2ndtrakAudio = 3;
   o.Rout[3] = 2;
   StartSynthEngines(path, 0);
-  EXPECT_TRUE(ctl.log.Has("302(13,3)"));
-  EXPECT_TRUE(ctl.log.Has("383.3(13,44100,16,1,16)"));
-  EXPECT_TRUE(ctl.log.Has("300(13,50)"));
-  EXPECT_EQ(ctl.log.WithPrefix("383.96("),
-            (std::vector<std::string>{"383.96(13,185 91 0,3)", "383.96(13,185 93 0,3)"}));
+  EXPECT_TRUE(ctl.log.Has("RoutePlayer(13,3)"));
+  EXPECT_TRUE(ctl.log.Has("SoundFonts.Open(13,44100,16,1,16)"));
+  EXPECT_TRUE(ctl.log.Has("SetBalance(13,50)"));
+  EXPECT_EQ(ctl.log.WithPrefix("SoundFonts.PlayMessage("),
+            (std::vector<std::string>{"SoundFonts.PlayMessage(13,185 91 0,3)", "SoundFonts.PlayMessage(13,185 93 0,3)"}));
   ctl.log.calls.clear();
   StopSynthEngine();
-  EXPECT_TRUE(ctl.log.Has("383.64(13)"));
+  EXPECT_TRUE(ctl.log.Has("SoundFonts.ClosePlayer(13)"));
   EXPECT_TRUE(tse.log.Has("Stop(0)"));
 }
 
-TEST_F(SynthEngineTest, VstInstrumentsCannotLoad) {
-  EXPECT_EQ(LoadVstInstrument("/plugins/piano.dll"), 0);
-  EXPECT_TRUE(ctl.log.Has("229.21(13)"));  // the player reported an instrument: closed first
-  EXPECT_LT(ctl.log.IndexOf("384(1)"), ctl.log.IndexOf("229.20(13,44100,16)"));
+TEST_F(SynthEngineTest, VstInstrumentsCannotLoadOnLinux) {
+  ctl.log.calls.clear();
+  LoadVstInstrument("/plugins/piano.dll");
   ASSERT_EQ(dialogs.texts.size(), 1u);
-  EXPECT_EQ(dialogs.texts[0], "Invalid or not found VSTi dll file / S.O. 64bit not supported Error Code #0");
+  EXPECT_EQ(dialogs.texts[0], "VST plug-ins cannot be loaded on Linux");
   EXPECT_EQ(dialogs.shown[0].substr(0, 7), "Error!|");
+  EXPECT_TRUE(ctl.log.calls.empty());  // the synth's banks and the latency stay as they are
 }
 
-TEST_F(SynthEngineTest, MessagesToTheSoundFontSynthAndTheVstHost) {
+TEST_F(SynthEngineTest, MessagesToTheSoundFontSynth) {
   struct Case { uint8_t status; int length; };
   for (auto c : {Case{0xC3, 2}, Case{0xD0, 2}, Case{0xDF, 2}, Case{0xE0, 3}, Case{0x99, 3}, Case{0xB0, 3}}) {
     ctl.log.calls.clear();
@@ -189,18 +190,6 @@ TEST_F(SynthEngineTest, MessagesToTheSoundFontSynthAndTheVstHost) {
     ASSERT_EQ(ctl.log.calls.size(), 1u);
     EXPECT_EQ(ctl.log.calls[0].substr(ctl.log.calls[0].size() - 3), "," + std::to_string(c.length) + ")");
   }
-  ctl.log.calls.clear();
-  SendVstiMidi(0xC5, 12, 0);
-  SendVstiMidi(0xB2, 32, 7);
-  SendVstiMidi(0xB2, 0, 3);
-  SendVstiMidi(0xB2, 1, 64);
-  EXPECT_EQ(ctl.log.calls, (std::vector<std::string>{"229.23(13,1,12,0,5)", "229.23(13,9,7,0,2)",
-                                                     "229.23(13,9,3,0,2)", "229.24(13,178,1,64)"}));
-  ctl.log.calls.clear();
-  ResetVstiChannels();
-  EXPECT_EQ(ctl.log.calls.size(), 1u + 16 * 13);
-  EXPECT_EQ(ctl.log.calls[0], "229.23(13,49,4,0,0)");
-  EXPECT_EQ(ctl.log.calls.back(), "229.23(13,17,0,0,15)");
 }
 
 TEST_F(SynthEngineTest, EngineResetAndTypes) {
@@ -216,7 +205,7 @@ TEST_F(SynthEngineTest, EngineResetAndTypes) {
   o.metmthd = 1;
   ResetSynthEngine();
   EXPECT_EQ(host.sent, (std::vector<std::string>{"185 91 0", "185 93 0"}));
-  EXPECT_EQ(ctl.log.CountPrefix("383.96(13,185 9"), 2);
+  EXPECT_EQ(ctl.log.CountPrefix("SoundFonts.PlayMessage(13,185 9"), 2);
   // An unknown delay type is stored, sends no parameters and still refreshes the sends.
   host.sent.clear();
   tse.log.calls.clear();
@@ -307,6 +296,7 @@ TEST_F(TimedSynthTest, PlaySeekAndStopWhileTheCallbackTakesTimedMessages) {
   synth::TseSynthOutput output;
   SetSynthOutput(&output);
   Settings().SoundFonts = true;
+  DeriveRoutingSettings();
   Settings().MTTASKMidiEngine = 4;
   Settings().RisTimer = 1;
   SongModel& m = Song();

@@ -18,9 +18,6 @@ constexpr Four kDelayTypes[14] = {{50, 480, 500, 0}, {40, 480, 475, 1}, {50, 300
                                   {40, 300, 280, 0}, {40, 300, 299, 1}, {65, 400, 350, 0}, {60, 400, 399, 1},
                                   {75, 200, 200, 0}, {75, 200, 175, 0}, {99, 75, 37, 1},   {1, 1, 18, 1},
                                   {35, 700, 680, 0}, {40, 600, 600, 1}};
-struct KindValue { int32_t kind, value; };
-constexpr KindValue kVstiResets[13] = {{9, 0},  {1, 0},   {4, 2},  {6, 8192}, {7, 64},  {2, 0}, {3, 8192},
-                                       {10, 0}, {11, 100}, {12, 64}, {13, 127}, {14, 0}, {17, 0}};
 
 void RouterSend(uint8_t status, uint8_t d1, uint8_t d2) {
   if (SynthEngineHost* h = GetSynthEngineHost()) h->SendMidiShort(status, d1, d2, false);
@@ -50,25 +47,7 @@ void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2) {
   Viz3od().SoundFonts().PlayMessage(kSynthStreamA, buf.data(), length, 1);
 }
 
-void SendVstiMidi(uint8_t status, uint8_t data1, uint8_t data2) {
-  auto& vst = Viz3od().Vst();
-  if (status >= 0xC0 && status <= 0xCF) {
-    vst.SetChannelValue(kSynthStreamA, 1, data1, 0, status - 0xC0);
-  } else if (status >= 0xB0 && status <= 0xBF && (data1 == 0 || data1 == 32)) {
-    vst.SetChannelValue(kSynthStreamA, 9, data2, 0, status - 0xB0);
-  } else {
-    vst.ShortMessage(kSynthStreamA, status, data1, data2);
-  }
-}
-
 void SetSynthDrumChannel(int16_t channel, int32_t drum) { synth::Tse_SetDrumCH(channel, drum); }
-
-void ResetVstiChannels() {
-  auto& vst = Viz3od().Vst();
-  vst.SetChannelValue(kSynthStreamA, 49, 4, 0, 0);
-  for (int32_t c = 0; c < 16; ++c)
-    for (const auto& kv : kVstiResets) vst.SetChannelValue(kSynthStreamA, kv.kind, kv.value, 0, c);
-}
 
 void ResetSynthEngine() {
   const auto& o = Settings();

@@ -17,9 +17,7 @@ struct SynthEqBandTable {
 SynthEqBandTable& SynthEqBands();
 
 void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2);
-void SendVstiMidi(uint8_t status, uint8_t data1, uint8_t data2);
 void SetSynthDrumChannel(int16_t channel, int32_t drum);
-void ResetVstiChannels();
 void ResetSynthEngine();
 void ApplySynthReverbChorus();
 void SetSynthFineTuning();

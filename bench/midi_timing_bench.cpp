@@ -25,6 +25,7 @@
 #include "platform/midi/midi_out.h"
 #include "platform/synth/fluid_renderer.h"
 #include "platform/timers/realtime_priority.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 
@@ -156,6 +157,7 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
   const int period = static_cast<int>(state.range(0));
   UseClockThread(period);
   Settings().SoundFonts = false;
+  DeriveRoutingSettings();
   auto backend = std::make_unique<NullMidiBackend>(1);
   NullMidiBackend* log = backend.get();
   SetMidiPortBackend(std::move(backend));
@@ -237,6 +239,7 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
   constexpr int kRate = audio::kEngineRate;
   UseClockThread(period);
   Settings().SoundFonts = true;
+  DeriveRoutingSettings();
   synth::FluidRenderer renderer;
   if (!renderer.Start({}, 64)) {
     state.SkipWithError("no SoundFont");

@@ -23,6 +23,7 @@
 
 #include "controls/waiting_w.h"
 #include "core/cp1252.h"
+#include "core/interface_texts.h"
 #include "core/waiting_view.h"
 
 namespace tb {
@@ -215,6 +216,10 @@ void PutLe32(std::string& out, uint32_t v) {
 void InstallWaitingView() {
   static WaitingWindowView view;
   SetWaitingView(&view);
+}
+
+QString QTx(std::string_view slot, std::string_view english) {
+  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
 }
 
 bool IsMainWindow(const QWidget* w) { return w && w->inherits("tb::Mainw"); }

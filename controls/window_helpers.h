@@ -3,12 +3,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QComboBox;
 class QListWidget;
 class QWidget;
 
 namespace tb {
+
+// The current language's text of slot as a window shows it; its English wording where the
+// language lacks it.
+QString QTx(std::string_view slot, std::string_view english);
 
 // Registers the waiting window behind ShowWaiting (core/waiting_view.h); once at start-up.
 void InstallWaitingView();

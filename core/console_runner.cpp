@@ -33,16 +33,21 @@ DOSOutputs::Deadline DOSOutputs::RunDeadline() const {
 std::unique_ptr<os::ConsoleProcess> DOSOutputs::StartRun(std::string_view commandLine) {
   if (!commandLine.empty()) commandLine_ = std::string(commandLine);
   if (commandLine_.empty()) {
+    ranToTheEnd_ = false;
     Tell("Command Line empty");
     return nullptr;
   }
+  return StartProgram(os::SplitCommandLine(commandLine_));
+}
+
+std::unique_ptr<os::ConsoleProcess> DOSOutputs::StartProgram(const std::vector<std::string>& arguments) {
+  ranToTheEnd_ = false;
   auto proc = std::make_unique<os::ConsoleProcess>();
-  auto argv = os::SplitCommandLine(commandLine_);
   os::ConsoleProcess::StartResult started;
-  if (argv.empty())
+  if (arguments.empty())
     started.error = ENOENT;
   else
-    started = proc->Start(argv);
+    started = proc->Start(arguments);
   if (started.pipeFailed) {
     Tell("CreatePipe Output failed. Error: " + std::to_string(started.error));
     return nullptr;
@@ -94,7 +99,14 @@ DOSOutputs::Next DOSOutputs::ReadChunk(os::ConsoleProcess& proc, std::string& ch
 }
 
 std::string DOSOutputs::ExecuteCommand(std::string_view commandLine, const Pump& pump) {
-  auto proc = StartRun(commandLine);
+  return ReadToTheEnd(StartRun(commandLine), pump);
+}
+
+std::string DOSOutputs::ExecuteProgram(const std::vector<std::string>& arguments, const Pump& pump) {
+  return ReadToTheEnd(StartProgram(arguments), pump);
+}
+
+std::string DOSOutputs::ReadToTheEnd(std::unique_ptr<os::ConsoleProcess> proc, const Pump& pump) {
   if (!proc) return {};
   Deadline deadline = RunDeadline();
   std::string chunk;
@@ -109,7 +121,10 @@ std::string DOSOutputs::ExecuteCommand(std::string_view commandLine, const Pump&
     }
     Keep(chunk);
     if (ReceiveOutputs) ReceiveOutputs(chunk);
-    if (next == Next::End) break;
+    if (next == Next::End) {
+      ranToTheEnd_ = true;
+      break;
+    }
   }
   return outputs_;
 }
@@ -133,6 +148,7 @@ std::string DOSOutputs::ExecuteCommandTrig(std::string_view commandLine,
       proc->WaitForExit(kKillWaitMs);
       break;
     }
+    if (next == Next::End) ranToTheEnd_ = true;
     if (next == Next::End || AbortRequested) break;
   }
   return outputs_;
@@ -170,23 +186,11 @@ void DOSOutputs::TerminateCommandAsync() {
 }
 
 std::optional<std::string> RunProgramToEnd(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit) {
-  os::ConsoleProcess program;
-  if (argv.empty() || program.Start(argv).error != 0) return std::nullopt;
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  std::string output;
-  std::array<char, 4096> buffer{};
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    size_t got = 0;
-    const auto status = left.count() > 0 ? program.Read(buffer.data(), buffer.size(), &got, static_cast<int>(left.count()))
-                                         : os::ConsoleProcess::ReadStatus::TimedOut;
-    if (status == os::ConsoleProcess::ReadStatus::End) return output;
-    if (status == os::ConsoleProcess::ReadStatus::TimedOut) {
-      program.Terminate();
-      return std::nullopt;
-    }
-    output.append(buffer.data(), got);
-  }
+  DOSOutputs runner;
+  runner.TimeoutMs = static_cast<int>(std::max<int64_t>(1, timeLimit.count()));
+  std::string output = runner.ExecuteProgram(argv);
+  if (!runner.RanToTheEnd()) return std::nullopt;
+  return output;
 }
 
 bool KillProcessById(int processId) { return os::TerminateChildById(processId, kKillWaitMs); }

@@ -48,6 +48,11 @@ class DOSOutputs {
   // console-output cap of the transfer limits; the rest is read to the end and dropped, so
   // the program still finishes its work.
   std::string ExecuteCommand(std::string_view commandLine, const Pump& pump = {});
+  // ExecuteCommand for a program and its arguments as they are, never split; CommandLine
+  // stays as it was.
+  std::string ExecuteProgram(const std::vector<std::string>& arguments, const Pump& pump = {});
+  // The last blocking run started and read its program's output to the end, within its time.
+  bool RanToTheEnd() const { return ranToTheEnd_; }
   // "" when it stopped at StartTrig (the program runs on), else the last chunk read.
   std::string ExecuteCommandTrig(std::string_view commandLine, std::string_view StartTrig,
                                  const Pump& pump = {});
@@ -62,6 +67,8 @@ class DOSOutputs {
   using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
   std::unique_ptr<os::ConsoleProcess> StartRun(std::string_view commandLine);
+  std::unique_ptr<os::ConsoleProcess> StartProgram(const std::vector<std::string>& arguments);
+  std::string ReadToTheEnd(std::unique_ptr<os::ConsoleProcess> proc, const Pump& pump);
   Next ReadChunk(os::ConsoleProcess& proc, std::string& chunk, const Pump& pump,
                  const Deadline& deadline, bool watchAbort, bool pumpEveryChunk);
   Deadline RunDeadline() const;
@@ -73,9 +80,10 @@ class DOSOutputs {
   std::array<char, 256> buffer_{};  // every read reuses it
   std::shared_ptr<os::ConsoleProcess> async_;
   std::chrono::steady_clock::time_point lastPump_{};
+  bool ranToTheEnd_ = false;
 };
 
-// Runs a program (argv[0] a path, or searched on PATH) to its end and gives all it wrote;
+// ExecuteProgram with its own runner: all the program wrote, up to the console-output cap;
 // nothing when it could not start or had not ended by the time limit, when it is ended with
 // whatever it started.
 std::optional<std::string> RunProgramToEnd(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit);

@@ -71,6 +71,12 @@ TEST_F(ConsoleRunner, ExecuteCommandCollectsStdoutAndStderrInChunks) {
 TEST_F(ConsoleRunner, ArgumentsAreNeverSeenByAShell) {
   tb::DOSOutputs run;
   EXPECT_EQ(run.ExecuteCommand("/bin/echo $HOME * \"a  b\" `id` ;ls"), "$HOME * a  b `id` ;ls\n");
+  EXPECT_TRUE(run.RanToTheEnd());
+  // Arguments given one by one are passed as they are, quotes and blanks included.
+  run.CommandLine("/bin/echo kept");
+  EXPECT_EQ(run.ExecuteProgram({"/bin/echo", "\"a  b\"", "$HOME"}), "\"a  b\" $HOME\n");
+  EXPECT_TRUE(run.RanToTheEnd());
+  EXPECT_EQ(run.CommandLine(), "/bin/echo kept");
 }
 
 TEST_F(ConsoleRunner, EmptyArgumentRunsTheCommandLineProperty) {
@@ -92,6 +98,7 @@ TEST_F(ConsoleRunner, MissingProgramFailsAtOnceInEveryMode) {
     box.calls.clear();
     auto t0 = Clock::now();
     EXPECT_EQ(run.ExecuteCommand(line), "") << line;
+    EXPECT_FALSE(run.RanToTheEnd()) << line;
     EXPECT_EQ(run.ExecuteCommandTrig(line, "x"), "") << line;
     run.ExecuteCommandAsync(line, "");
     EXPECT_LT(Clock::now() - t0, std::chrono::seconds(1)) << line;
@@ -125,6 +132,7 @@ TEST_F(ConsoleRunner, TimeOutEndsABlockingRun) {
     EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5)) << trig;
     pid_t pid = std::stoi(run.Outputs());
     EXPECT_EQ(result, run.Outputs()) << trig;  // what it had read when time ran out
+    EXPECT_FALSE(run.RanToTheEnd()) << trig;
     EXPECT_TRUE(GoneWithin(pid, std::chrono::seconds(5))) << trig;
   }
 }

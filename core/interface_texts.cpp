@@ -24,4 +24,6 @@ InterfaceTextTable& InterfaceTexts() {
   return table;
 }
 
+std::string Tx(std::string_view slot, std::string_view english) { return InterfaceTexts().GetOr(slot, english); }
+
 }  // namespace tb

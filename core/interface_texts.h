@@ -21,4 +21,7 @@ class InterfaceTextTable {
 
 InterfaceTextTable& InterfaceTexts();  // the one instance
 
+// The current language's text of slot, or its English wording where the language lacks it.
+std::string Tx(std::string_view slot, std::string_view english);
+
 }  // namespace tb

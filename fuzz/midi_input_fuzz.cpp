@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/midi_support.h"
 #include "midi/midi_input.h"
+#include "settings/derived_settings.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++i;
       const int32_t n = static_cast<int32_t>(std::min<size_t>(length + 1, size - i));
       tb::Settings().KeySens = static_cast<uint8_t>(data[i - 1] >> 6);
+      tb::DeriveRoutingSettings();
       tb::MidiInShortMessageProc(data + i, n, 0);
       i += static_cast<size_t>(n);
     }

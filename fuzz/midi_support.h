@@ -8,6 +8,7 @@
 #include "midi/output_router.h"
 #include "platform/midi/midi_out.h"
 #include "settings/default_settings.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::fuzz {
@@ -29,6 +30,7 @@ inline NullMidiBackend* OpenRecordingPorts() {
   o.SoundFonts = false;
   o.vstiout = false;
   o.allowMMout = true;
+  DeriveRoutingSettings();
   auto backend = std::make_unique<NullMidiBackend>(2);
   NullMidiBackend* ports = backend.get();
   SetMidiPortBackend(std::move(backend));

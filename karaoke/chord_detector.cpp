@@ -53,7 +53,8 @@ std::nullopt_t Failed() {
   return std::nullopt;
 }
 
-// The detector's whole output; nothing when it could not run to its end in time.
+// The detector's whole output, up to the console-output cap; nothing when it could not run to
+// its end in time (it is then ended, with whatever it started).
 std::optional<std::string> RunDetector(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) {
   if (arguments.empty() || !DetectorFound(arguments.front())) return Failed();
   auto output = RunProgramToEnd(arguments, timeLimit);

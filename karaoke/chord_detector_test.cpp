@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -98,6 +99,35 @@ TEST_F(ChordDetector, AMissingOrHangingDetectorLeavesTheSongWithoutChordsAndTell
   EXPECT_FALSE(Chords().HasChords);
   EXPECT_EQ(Chords().ChordCount, 0);
   EXPECT_EQ(notices.size(), 1u);
+}
+
+// The detector is started as every console program is: what it prints counts up to the
+// console-output cap, and at its time limit it is ended with what it started.
+TEST_F(ChordDetector, TheDetectorRunsWithinTheConsoleLimits) {
+  int64_t& cap = Settings().Limits.ConsoleOutputCap;
+  const int64_t saved = cap;
+  cap = 10;
+  EXPECT_EQ(RunChordExtractor({Detector("printf '0|C;480|G;960|Am;'")}), 2);
+  EXPECT_EQ(Chords().ChordName[2], "G");
+  cap = saved;
+
+  // Its child holds the output open after the detector itself has ended.
+  const std::string program = Detector("sleep 30 &\necho $! > \"$0.child\"\nprintf '0|C;'");
+  EXPECT_EQ(RunChordExtractor({program}, std::chrono::milliseconds(1000)), std::nullopt);
+  std::ifstream childFile(dir_.Path("TBC.child"));
+  pid_t child = 0;
+  ASSERT_TRUE(childFile >> child);
+  // Ended: gone, or a zombie left for whoever adopted it to reap.
+  const auto ended = [child] {
+    std::ifstream in("/proc/" + std::to_string(child) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return true;
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!ended() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  EXPECT_TRUE(ended()) << "the detector's child outlived its time limit";
 }
 
 TEST_F(ChordDetector, AnEmptyAnswerGivesNoChords) {

@@ -158,7 +158,7 @@ TEST_F(SyltTag, InsertReplacesTheOldTagsOfTheLoadedSongInTheTarget) {
   ASSERT_TRUE(InsertSyltFrame(target, false));
   const std::string tag = BuildSyltTag();
   EXPECT_EQ(dir.Read("other.mp3"), tag + kAudio + kId3v1);
-  EXPECT_EQ(ctl.log.WithPrefix("103("), (std::vector<std::string>{"103(0)", "103(1)"}));
+  EXPECT_EQ(ctl.log.WithPrefix("ClosePlayer("), (std::vector<std::string>{"ClosePlayer(0)", "ClosePlayer(1)"}));
 
   ASSERT_TRUE(InsertSyltFrame(AudioState().AudioFilePath, true));
   EXPECT_EQ(dir.Read("song.mp3"), kAudio + kId3v1) << "remove-only";

@@ -9,6 +9,7 @@
 #include "core/ui_state.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -278,6 +279,7 @@ TEST_F(ChannelMixingTest, ChannelSetupSendsTheLockedValues) {
   // The synth with its own drum effects: no reverb or chorus on channel 10.
   Clear();
   Settings().SoundFonts = -1;
+  DeriveRoutingSettings();
   Settings().drmeffmode = 1;
   SendChannelSetup();
   std::vector<std::string> drums;
@@ -373,6 +375,7 @@ TEST_F(ChannelMixingTest, PanicReleasesClosesTheDevicesAndReopensThePorts) {
   EXPECT_FALSE(Channels().Sounding(3, 64));
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
   Settings().SoundFonts = -1;
+  DeriveRoutingSettings();
   MidiPanicReopen();
   EXPECT_EQ(audio.closed, std::vector<int>{13});  // the synth's SoundFont stream
   AudioPlayerSideSlot.Set(&mixer);

@@ -104,9 +104,7 @@ void SendSongStartReset() {
   if (!o.resetGSPrimaDellaSong) return;
   if (o.SoundFonts) {
     Synth().ResetSynthEngine();
-  } else if (o.vstiout) {
-    Synth().ResetVstiChannels();
-  } else {
+  } else if (!o.vstiout) {  // no VST instrument loads on Linux: there is none to reset
     if (o.SysexMode == 1) {
       ResetAllMidiOutputs();
     } else {

@@ -27,10 +27,8 @@ struct MidiRecorder {
 struct SynthCalls {
   virtual ~SynthCalls() = default;
   virtual void SendSoundFontMidi(uint8_t s, uint8_t d1, uint8_t d2) = 0;
-  virtual void SendVstiMidi(uint8_t s, uint8_t d1, uint8_t d2) = 0;
   virtual void SetSynthDrumChannel(int channel, int drum) = 0;
   virtual void ResetSynthEngine() = 0;
-  virtual void ResetVstiChannels() = 0;
   virtual void SetSynthFineTuning() = 0;
   virtual void ApplyChannelMfx(int channelIndex, int preset) = 0;
   virtual int AutoMfxPreset(int program, int bankMsb) = 0;

@@ -4,6 +4,7 @@
 
 #include "midi/midi_test_fakes.h"
 #include "midi/note_release.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -183,6 +184,7 @@ TEST_F(DispatchTest, ControllersVolumeLocksAndSelection) {
   // Channel 10's reverb stays out while the synth plays with a drum effect mode.
   Clear();
   Settings().SoundFonts = true;
+  DeriveRoutingSettings();
   Play(0xB9, 91, 60);
   Play(0xB8, 91, 60);
   EXPECT_THAT(Sent(), ElementsAre("S3:B8 5B 3C"));

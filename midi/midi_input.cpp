@@ -9,6 +9,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -64,7 +65,7 @@ void MidiInCallback(int32_t, int32_t, int32_t, int32_t message, int32_t) {
   const auto status = static_cast<uint8_t>(message & 0xFF);
   const auto data1 = static_cast<uint8_t>((message >> 8) & 0xFF);
   int v = message >> 16;
-  if (status >= 0x90 && status <= 0x9F) v = ApplyCurve(Settings().KeySens, v);
+  if (status >= 0x90 && status <= 0x9F) v = ApplyCurve(Routing().KeySens, v);
   const auto velocity = static_cast<uint8_t>(std::clamp(v, 0, 255));
 
   if (!Ui().PianoPanelShown) {

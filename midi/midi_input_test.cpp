@@ -1,8 +1,15 @@
 #include "midi/midi_input.h"
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
+#include "core/named_paths.h"
 #include "midi/midi_test_fakes.h"
+#include "midi/song_model.h"
+#include "platform/os/test_support.h"
+#include "settings/derived_settings.h"
+#include "settings/options_file.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -62,6 +69,7 @@ TEST_F(MidiInputTest, VelocityCurves) {
   };
   for (const Case& c : cases) {
     Settings().KeySens = c.curve;
+    DeriveRoutingSettings();
     Clear();
     Play({c.status, 60, c.in});
     ASSERT_EQ(ports->Messages().size(), 1u);
@@ -166,6 +174,62 @@ TEST_F(MidiInputTest, MessagesFromTheInputThread) {
   keyboard.join();
   CloseMidiInputs();
   EXPECT_EQ(ports->Messages().size(), 400u);
+}
+
+// The input thread takes no engine mutex: what it and the router read of the options are
+// copies of their own, so a reload of the options file (under the engine mutex, as the
+// program reloads it) never races it (ThreadSanitizer watches this test), and every note
+// plays with the saved curve on the saved routing.
+TEST_F(MidiInputTest, NotesPlayOnWhileTheOptionsReload) {
+  class NoteCounter : public SynthOutput {
+   public:
+    void SendData(int, uint8_t s, uint8_t, uint8_t d2) override {
+      if (s != 0x90) return;
+      if (d2 != 52) ++otherVelocities;
+      ++notes;
+    }
+    void SendDataAt(int kind, uint8_t s, uint8_t d1, uint8_t d2, int64_t) override { SendData(kind, s, d1, d2); }
+    void DropPending() override {}
+    void StopEngine(int) override {}
+    void InitEngine(const SynthEngineParams&) override {}
+    void SetRevSend(int, int) override {}
+    void SetFineTuning(int32_t) override {}
+    std::atomic<int> notes{0}, otherVelocities{0};
+  } counter;
+  SetSynthOutput(&counter);
+  os::testing::TempFolder folder{"tb_reload"};
+  Paths().OptionsFilePath = folder.Path("options.txt");
+  ProgramSettings& s = Settings();
+  s.KeySens = 2;  // 64 plays as 52
+  s.SoundFonts = true;
+  s.midiTse = true;
+  s.MidiDevice0ForFirstDefaultWindow = 1;
+  SaveOptions();
+  s.KeySens = 0;
+  auto reload = [] {
+    std::lock_guard lock(EngineMutex());
+    LoadOptionsUntold(9999, false);
+  };
+  reload();  // the file's curve comes back
+  std::atomic<bool> done{false};
+  std::thread input([&] {
+    const uint8_t note[3] = {0x90, 60, 64};
+    while (!done) MidiInShortMessageProc(note, 3, 0);
+  });
+  auto playedPast = [&](int count) {
+    while (counter.notes <= count) std::this_thread::yield();
+  };
+  playedPast(0);
+  for (int i = 0; i < 20; ++i) {
+    const int before = counter.notes;
+    reload();
+    playedPast(before);  // the input went on between the reloads
+  }
+  done = true;
+  input.join();
+  SetSynthOutput(synth.get());
+  Paths().OptionsFilePath.clear();
+  EXPECT_EQ(counter.otherVelocities, 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "platform/midi/midi_out.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 
@@ -93,9 +94,7 @@ class FakeSounds : public ChannelSounds, public SynthCalls {
   void SendDefaultChannelSounds(int set) override { soundSets.push_back(set); }
   void SetSynthDrumChannel(int channel, int drum) override { drumChannels.push_back({channel, drum}); }
   void SendSoundFontMidi(uint8_t s, uint8_t d1, uint8_t d2) override { soundFont.push_back({s, d1, d2}); }
-  void SendVstiMidi(uint8_t s, uint8_t d1, uint8_t d2) override { vsti.push_back({s, d1, d2}); }
   void ResetSynthEngine() override { ++synthResets; }
-  void ResetVstiChannels() override { ++vstiResets; }
   void SetSynthFineTuning() override { ++fineTunings; }
   void ApplyChannelMfx(int channelIndex, int preset) override { mfx.push_back({channelIndex, preset}); }
   int AutoMfxPreset(int, int) override { return 0; }
@@ -103,8 +102,8 @@ class FakeSounds : public ChannelSounds, public SynthCalls {
   int remapFrom = -1, remapTo = 0, remapBank = 0;
   std::vector<std::pair<int, int>> userSounds, drumChannels, mfx;
   std::vector<int> soundSets;
-  std::vector<Bytes> soundFont, vsti;
-  int synthResets = 0, vstiResets = 0, fineTunings = 0;
+  std::vector<Bytes> soundFont;
+  int synthResets = 0, fineTunings = 0;
 };
 
 // The audio player without a song, whose second track a test may switch on.
@@ -220,12 +219,14 @@ class MidiEngineTest : public ::testing::Test {
     Settings().resetGSPrimaDellaSong = false;
     OpenMidiOutputs();
     Settings() = saved;
+    DeriveRoutingSettings();
     ports->Clear();
   }
   // The engine sends to MIDI ports (the synth off) with all ports open.
   void UsePorts() {
     OpenAllPorts();
     Settings().SoundFonts = false;
+    DeriveRoutingSettings();
   }
   // Messages as "port:bytes" text, e.g. "0:90 3C 40"; the synth shows as "S3:" / "S128:".
   std::vector<std::string> Sent() const {

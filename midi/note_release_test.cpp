@@ -5,6 +5,7 @@
 #include "core/ui_state.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_test_fakes.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -102,6 +103,7 @@ TEST_F(ReleaseTest, SoundOffAndPanic) {
   Clear();
   RunFlags().MidiRecordingOn = true;
   Settings().SoundFonts = -1;
+  DeriveRoutingSettings();
   PanicAllChannels();
   sent = Sent();
   ASSERT_EQ(sent.size(), 48u);
@@ -145,6 +147,7 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
 
 TEST_F(ReleaseTest, SongStartResetOfTheSynth) {
   Settings().SoundFonts = -1;
+  DeriveRoutingSettings();
   SendSongStartReset();
   EXPECT_EQ(sounds.synthResets, 1);
   Settings().resetGSPrimaDellaSong = false;

@@ -16,6 +16,7 @@
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "platform/timers/realtime_priority.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -119,7 +120,7 @@ uint8_t Remapped(uint8_t status) {
   return static_cast<uint8_t>((status & 0xF0) + out - 1);
 }
 
-int SelectedPort() { return Settings().MidiDevice0ForFirstDefaultWindow; }
+int SelectedPort() { return Routing().SelectedPort; }
 
 // With the router mutex held. A closed port or one outside the table takes nothing.
 void PortSendLocked(int port, const uint8_t* bytes, size_t n) {
@@ -141,8 +142,8 @@ void SynthSend(int kind, uint8_t s, uint8_t d1, uint8_t d2) {
 }
 
 bool NoPortNeeded() {
-  const ProgramSettings& o = Settings();
-  return !o.allowMMout && o.SoundFonts && !o.midiTse;
+  const RoutingSettings& r = Routing();
+  return !Settings().allowMMout && r.SoundFonts && !r.midiTse;
 }
 
 void Record(uint8_t status, uint8_t d1, uint8_t d2, const std::string& dataText) {
@@ -237,7 +238,7 @@ void SetSynthOutput(SynthOutput* synth) { R().synth = synth; }
 
 void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
   if (!ValidShort(status, data1, data2)) return;
-  const ProgramSettings& o = Settings();
+  const RoutingSettings& o = Routing();
   MidiRunFlags& f = RunFlags();
   const bool recording = f.MidiRecordingOn.load();
   const bool silent = f.VideoCaptureRunning.load() || (recording && f.SilentRecording.load());
@@ -254,16 +255,13 @@ void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
         std::lock_guard lock(R().mutex);
         PortSendShortLocked(SelectedPort(), routed, data1, data2);
       }
-    } else {
-      if (o.vstiout) {
-        Synth().SendVstiMidi(status, data1, data2);
-      } else {
-        const int c = (status & 0x0F) + 1;
-        const int port = channel ? Channels().ChannelState[c].OutputPort.load(std::memory_order_relaxed)
-                                 : SelectedPort();
-        std::lock_guard lock(R().mutex);
-        PortSendShortLocked(port, routed, data1, data2);
-      }
+    } else if (!o.vstiout) {
+      // With the VST instrument chosen nothing plays the message: no plug-in loads on Linux.
+      const int c = (status & 0x0F) + 1;
+      const int port = channel ? Channels().ChannelState[c].OutputPort.load(std::memory_order_relaxed)
+                               : SelectedPort();
+      std::lock_guard lock(R().mutex);
+      PortSendShortLocked(port, routed, data1, data2);
     }
   }
   if (!direct && recording) Record(status, data1, data2, "");
@@ -272,7 +270,7 @@ void SendMidiShort(uint8_t status, uint8_t data1, uint8_t data2, bool direct) {
 void SendMidiShortToPort(uint8_t status, uint8_t data1, uint8_t data2, uint8_t port,
                          bool forcePort) {
   if (!ValidShort(status, data1, data2)) return;
-  const bool synth = Settings().SoundFonts;
+  const bool synth = Routing().SoundFonts;
   if (!forcePort && synth) {
     SynthSend(SynthOutput::kRouted, status, data1, data2);
   } else if (IsChannelMessage(status)) {
@@ -301,7 +299,7 @@ void SendSysExBytes(const std::string& text) {
   const ProgramSettings& o = Settings();
   MidiRunFlags& f = RunFlags();
   const bool recording = f.MidiRecordingOn.load();
-  if (o.SendSYSEX && !o.SoundFonts && !o.vstiout &&
+  if (o.SendSYSEX && !Routing().SoundFonts && !Routing().vstiout &&
       !(recording && f.SilentRecording.load())) {
     Router& r = R();
     std::lock_guard lock(r.mutex);
@@ -331,7 +329,7 @@ void ResetAllMidiOutputs() {
 }
 
 void SendTsdPortInit() {
-  const ProgramSettings& o = Settings();
+  const RoutingSettings& o = Routing();
   if (o.SoundFonts && !o.midiTse) return;
   const int n = MidiOutPortCount();
   for (int i = 1; i <= n; ++i) {
@@ -375,7 +373,10 @@ void OpenMidiOutputs() {
   ProgramSettings& o = Settings();
   int16_t& device = o.MidiDevice0ForFirstDefaultWindow;
   const int count = MidiOutPortCount();
-  if (device < 0 || device >= count) device = 0;
+  if (device < 0 || device >= count) {
+    device = 0;
+    DeriveRoutingSettings();
+  }
   if (GetMidiOutState(device) != "OPEN") OpenMidiOutputPort(device);
   if (o.allowMMout) {
     for (int p = 0; p < count; ++p) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "midi/midi_test_fakes.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -29,6 +30,7 @@ TEST_F(RouterTest, SynthTakesRoutedAndDirectMessagesAndMidiPlusTseCopiesToTheSel
   OpenAllPorts();
   Settings().midiTse = true;
   Settings().MidiDevice0ForFirstDefaultWindow = 1;
+  DeriveRoutingSettings();
   Channels().ChannelState[1].OutputPort = 2;  // the copy ignores the channel's port
   Channels().ChannelState[1].OutputChannel = 4;
   RunFlags().MidiRecordingOn = true;
@@ -103,6 +105,7 @@ TEST_F(RouterTest, SongSysExGoesToPortsOnlyWithTheSynthOffAndLyricSyncIsNeverRec
   ASSERT_EQ(recorder.events.size(), 1u);
   EXPECT_EQ(recorder.events[0].dataText, gm.substr(1));
   Settings().SoundFonts = false;
+  DeriveRoutingSettings();
   SendSysExBytes(sync);
   EXPECT_THAT(Sent(), ElementsAre("0:F0 00 20 24 00 08 F7"));
   EXPECT_EQ(recorder.events.size(), 1u);
@@ -140,6 +143,7 @@ TEST_F(RouterTest, OpeningPortsByTheSettings) {
   // A selected port past the devices falls back to port 0, which opens with its reset.
   Settings().SoundFonts = false;
   Settings().MidiDevice0ForFirstDefaultWindow = 5;
+  DeriveRoutingSettings();
   OpenMidiOutputs();
   EXPECT_EQ(Settings().MidiDevice0ForFirstDefaultWindow, 0);
   EXPECT_EQ(GetMidiOutState(0), "OPEN");
@@ -173,6 +177,7 @@ TEST_F(RouterTest, TsdInitGoesOnlyToTsdDevices) {
   NullMidiBackend* log = backend.get();
   SetMidiPortBackend(std::move(backend));
   Settings().SoundFonts = false;
+  DeriveRoutingSettings();
   Settings().allowMMout = true;
   Settings().resetGSPrimaDellaSong = false;
   OpenMidiOutputs();

@@ -279,6 +279,7 @@ TEST_F(PlayStopTest, SongStartSysExGoesToTheSelectedPortOrToEveryPortInOrder) {
   Settings().SysexDtail = true;
   Settings().SysExlist = "F0 43 10 4C F7|F0 41 10 42 F7";
   Settings().MidiDevice0ForFirstDefaultWindow = 1;
+  DeriveRoutingSettings();
   struct Case {
     uint8_t mode;
     std::vector<std::string> want;
@@ -462,6 +463,7 @@ TEST_F(PlayStopTest, CloseMidiDevicesClosesThePortsAndTheSynthStream) {
   EXPECT_EQ(GetMidiOutState(2), "CLOSE");
   EXPECT_THAT(log, IsEmpty());
   Settings().SoundFonts = true;
+  DeriveRoutingSettings();
   CloseMidiDevices();
   EXPECT_THAT(log, ElementsAre("audio.CloseSoundFontPlayer 13"));
 }

@@ -13,6 +13,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/note_release.h"
 #include "midi/sequencer_tick.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -96,6 +97,7 @@ TEST_F(ClockTest, ThreadPassesWakeForEveryEventAtItsMusicalMoment) {
     SCOPED_TRACE(period);
     MidiEngineTest::SetUp();
     Settings().SoundFonts = true;
+    DeriveRoutingSettings();
     Settings().RisTimer = period;
     Settings().MTTASKMidiEngine = 0;  // the window timer: armed, but it never fires here
     SongModel& m = Song();

@@ -9,6 +9,7 @@
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
 namespace tb::testing {
@@ -301,6 +302,7 @@ TEST_F(TickTest, EarlyReachFollowsSpeedAndTempo) {
 // timeline is due when sent.
 TEST_F(TickTest, MessagesCarryTheirMomentOnTheTimeline) {
   Settings().SoundFonts = true;
+  DeriveRoutingSettings();
   SongModel& m = Song();
   m.TempoBpm[0] = 250;  // 2 units a ms at 480 a quarter
   SetEvents({Ev(1, 0x90, 60, 1), Ev(2, 0xFF, 0x51, 0), Ev(4, 0x90, 61, 1), Ev(4, 0x90, 62, 1),

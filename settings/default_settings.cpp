@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "platform/os/machine.h"
 #include "platform/os/special_folders.h"
+#include "settings/derived_settings.h"
 #include "settings/options_rows.h"
 
 namespace tb {
@@ -89,7 +90,10 @@ void SetDefaultOptions(int16_t mode) {
   for (const OptionRow& row : OptionRows()) {
     if (row.reset == ResetStrength::Always) ApplyDefault(row, s);
   }
-  if (mode != 0) return;
+  if (mode != 0) {
+    DeriveRoutingSettings();
+    return;
+  }
   // Table order keeps every computed default after the values it uses ("Theme" before the
   // picture, the audio rows before the metronome delay) and "cpuarch" among the last.
   for (const OptionRow& row : OptionRows()) {
@@ -98,6 +102,7 @@ void SetDefaultOptions(int16_t mode) {
   }
   s.SyncSignatureOff = false;
   s.SmallLogoOff = false;
+  DeriveRoutingSettings();
 }
 
 }  // namespace tb

@@ -30,4 +30,23 @@ int BaseMultitrackLevel() {
   return base < 1 ? 75 : base;
 }
 
+namespace {
+RoutingSettings& MutableRouting() {
+  static RoutingSettings routing;
+  return routing;
+}
+}  // namespace
+
+const RoutingSettings& Routing() { return MutableRouting(); }
+
+void DeriveRoutingSettings() {
+  const ProgramSettings& s = Settings();
+  RoutingSettings& r = MutableRouting();
+  r.KeySens = s.KeySens;
+  r.SoundFonts = s.SoundFonts;
+  r.midiTse = s.midiTse;
+  r.vstiout = s.vstiout;
+  r.SelectedPort = s.MidiDevice0ForFirstDefaultWindow;
+}
+
 }  // namespace tb

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace tb {
@@ -22,5 +23,19 @@ int32_t BackgroundCropPercent();
 
 // The level a multitrack song's tracks count as full: "BaseMtkVol", 75 when not set.
 int BaseMultitrackLevel();
+
+// What the MIDI input thread and the output router read of the options. Those threads take
+// no engine mutex, so they never read Settings(), which a reload of the options rewrites under
+// that mutex: they read these copies, set by DeriveRoutingSettings() at every reload and
+// every reset of the settings. A window that changes one of them derives them again.
+struct RoutingSettings {
+  std::atomic<uint8_t> KeySens{0};        // the velocity curve of the MIDI input
+  std::atomic<bool> SoundFonts{false};    // our synth plays the MIDI
+  std::atomic<bool> midiTse{false};       // the MIDI port plays it as well
+  std::atomic<bool> vstiout{false};       // the VST instrument output
+  std::atomic<int16_t> SelectedPort{0};   // "MidiDevice0ForFirstDefaultWindow"
+};
+const RoutingSettings& Routing();
+void DeriveRoutingSettings();
 
 }  // namespace tb

@@ -10,6 +10,7 @@
 #include "core/named_paths.h"
 #include "platform/os/files.h"
 #include "settings/default_settings.h"
+#include "settings/derived_settings.h"
 #include "settings/options_rows.h"
 #include "settings/settings_fields.h"
 
@@ -167,7 +168,9 @@ void LoadOptions(int32_t maxVersion, bool isRetry) {
   if (LoadOptionsUntold(maxVersion, isRetry)) TellOptionsDefaultsUsed();
 }
 
-bool LoadOptionsUntold(int32_t maxVersion, bool isRetry) {
+namespace {
+
+bool ReadOptionsOrDefaults(int32_t maxVersion, bool isRetry) {
   const std::string path = Paths().OptionsFilePath;
   int32_t reachedVersion = 0;
   std::string bytes;
@@ -178,7 +181,7 @@ bool LoadOptionsUntold(int32_t maxVersion, bool isRetry) {
 
   SetDefaultOptions(0);
   if (!isRetry) {
-    const bool tell = LoadOptionsUntold(reachedVersion, true);
+    const bool tell = ReadOptionsOrDefaults(reachedVersion, true);
     ProgramSettings& s = Settings();
     s.MLIVEPRY = 2;
     if (s.video_vlcmode && s.Tbffmode) s.video_vlcmode = false;
@@ -188,6 +191,14 @@ bool LoadOptionsUntold(int32_t maxVersion, bool isRetry) {
   KeepDamagedFile(path);
   SaveOptions();
   return true;
+}
+
+}  // namespace
+
+bool LoadOptionsUntold(int32_t maxVersion, bool isRetry) {
+  const bool tell = ReadOptionsOrDefaults(maxVersion, isRetry);
+  DeriveRoutingSettings();
+  return tell;
 }
 
 void SaveOptions() {

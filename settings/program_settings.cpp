@@ -1,5 +1,7 @@
 #include "settings/program_settings.h"
 
+#include "settings/derived_settings.h"
+
 namespace tb {
 
 ProgramSettings& Settings() {
@@ -10,6 +12,11 @@ ProgramSettings& Settings() {
                                     UseTransferLimits(&settings.Limits), true);
   (void)limitsHanded;
   return settings;
+}
+
+void ProgramSettings::reset() {
+  *this = ProgramSettings{};
+  if (this == &Settings()) DeriveRoutingSettings();
 }
 
 }  // namespace tb

@@ -176,7 +176,7 @@ struct ProgramSettings {
   bool stcrd{};  // "stcrd": stored only
   float ScLine{};  // "ScLine": dimming level of the lyric display
   int32_t ScLineCol{};  // "ScLineCol": colour of the dimming
-  bool AsioDriver{};  // "AsioDriver": ASIO driver for the audio outputs
+  bool AsioDriver{};  // "AsioDriver": the ASIO driver for the audio outputs, JACK here
   bool novu{};  // "novu": hide the VU meters
   bool noled{};  // "noled": hide the LEDs
   bool ignorereset{};  // "ignorereset": ignore SysEx resets in songs
@@ -532,7 +532,8 @@ struct ProgramSettings {
   // The songbook rows take their defaults once per run.
   bool SongbookDefaultsDone = false;
 
-  void reset() { *this = ProgramSettings{}; }
+  // Every field at its default; the routing copies follow the one instance.
+  void reset();
 };
 
 ProgramSettings& Settings();  // the one instance

@@ -43,29 +43,77 @@ struct Slots {
   void Add(uint8_t code) { bytes.push_back(static_cast<char>(code)); }
 };
 
-// Each field is its own statement; one that fails leaves that field and the others go on.
+// Every field is written inside one transaction, so a kill mid-save leaves the row as the
+// last save left it. A field that fails (an older database without its column) is rolled
+// back alone and the others go on; should the database drop the transaction itself (a full
+// disk), nothing more is written and every field counts as not saved.
 class RowWriter {
  public:
-  RowWriter(dao::Database& db, int32_t id) : db_(db), id_(id) {}
+  RowWriter(dao::Database& db, int32_t id) : db_(db), id_(id) {
+    try {
+      db_.ExecuteScript("SAVEPOINT tb_song_settings");
+    } catch (const dao::DaoError&) {
+      open_ = false;  // a locked database: every field is told as not saved
+    }
+  }
+  ~RowWriter() { End(); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
 
   void Write(const char* field, const dao::Value& value) {
-    // The field names are ours; only the values come from the song, and they are bound.
-    const std::string sql = std::string("UPDATE SONGS Set ") + field + " = ?1 where ID = ?2";
-    try {
-      if (db_.Execute(sql, {value, dao::Value(id_)}) < 1) failed_.push_back(field);
-    } catch (const dao::DaoError&) {
-      failed_.push_back(field);
+    bool saved = false;
+    if (open_) {
+      // The field names are ours; only the values come from the song, and they are bound.
+      const std::string sql = std::string("UPDATE SONGS Set ") + field + " = ?1 where ID = ?2";
+      try {
+        saved = db_.Execute(sql, {value, dao::Value(id_)}) > 0;
+      } catch (const dao::DaoError&) {
+        if (!db_.InTransaction()) Lose();
+      }
     }
+    fields_.push_back({field, saved});
   }
   void Write(const char* field, const Slots& codes) { Write(field, dao::Value::Blob(codes.bytes)); }
   void Write(const char* field, int64_t n) { Write(field, dao::Value(n)); }
 
-  const std::vector<std::string>& Failed() const { return failed_; }
+  // The save lands as one; a commit that fails keeps nothing.
+  void Commit() {
+    if (!open_) return;
+    try {
+      db_.ExecuteScript("RELEASE tb_song_settings");
+      open_ = false;
+    } catch (const dao::DaoError&) {
+      Lose();
+    }
+  }
+
+  std::vector<std::string> Failed() const {
+    std::vector<std::string> failed;
+    for (const auto& [field, saved] : fields_)
+      if (!saved) failed.push_back(field);
+    return failed;
+  }
 
  private:
+  // Rolls back what is still open; nothing written so far counts as saved.
+  void End() {
+    if (open_ && db_.InTransaction()) {
+      try {
+        db_.ExecuteScript("ROLLBACK TO tb_song_settings; RELEASE tb_song_settings");
+      } catch (const dao::DaoError&) {
+      }
+    }
+    open_ = false;
+  }
+  void Lose() {
+    End();
+    for (auto& f : fields_) f.second = false;
+  }
+
   dao::Database& db_;
   int32_t id_;
-  std::vector<std::string> failed_;
+  bool open_ = true;
+  std::vector<std::pair<std::string, bool>> fields_;
 };
 
 // The values every kind shares; the second-track volumes of 0 are raised to 1 for good.
@@ -308,15 +356,16 @@ void SaveSongSettingsToDatabase(int32_t songId) {
     case kWebVideoSong: details = SaveWebVideoSong(row); break;
     default: details = SaveAudioSong(row, common, kind == kVideoSong); break;
   }
+  row.Commit();
   try {
     data.Refresh();
   } catch (const dao::DaoError&) {
   }
   // A field left unwritten is told, never shown as saved.
   std::string notice = DbText("Virtually saved!") + details;
-  if (!row.Failed().empty()) {
+  if (const std::vector<std::string> failed = row.Failed(); !failed.empty()) {
     std::string fields;
-    for (const std::string& f : row.Failed()) fields += (fields.empty() ? "" : ", ") + f;
+    for (const std::string& f : failed) fields += (fields.empty() ? "" : ", ") + f;
     notice = DbText("Settings not saved:") + " " + fields;
   }
   emit songdb::Events().SettingsSavedNoticeShown(notice);

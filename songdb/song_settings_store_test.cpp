@@ -1,5 +1,8 @@
 // Saving a song's settings in its row, and reading them back with the song parameter loaders.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
 
 #include <mutex>
 #include <string>
@@ -14,6 +17,8 @@
 #include "songdb/midi_song_params.h"
 #include "songdb/multitrack_header.h"
 #include "songdb/song_settings.h"
+#include "songdb/database_controls.h"
+#include "songdb/database_path.h"
 #include "songdb/song_state.h"
 #include "songdb/test_support.h"
 #include "songdb/song_settings_store.h"
@@ -366,6 +371,43 @@ TEST_F(SongSettingsStore, NothingHappensWithoutAnIdOrForADocument) {
   EXPECT_EQ(CurrentSongSlot().Id, id);
   EXPECT_TRUE(WholeRow(id) == before);
   EXPECT_TRUE(notices.empty());
+}
+
+// Saves with the process ending inside the update of field, as a kill would end it there.
+void SaveEndingInside(const std::string& field) {
+  dao::DataControl& data = DbControls().MainwData1;
+  data.DatabaseName = GetDatabasePath(false);
+  data.Refresh();
+  dao::Database& db = *data.GetDatabase();
+  sqlite3_create_function(
+      db.Handle(), "end_here", 0, SQLITE_UTF8, nullptr, [](sqlite3_context*, int, sqlite3_value**) { std::_Exit(0); },
+      nullptr, nullptr);
+  db.ExecuteScript("CREATE TEMP TRIGGER end_here AFTER UPDATE OF " + field +
+                   " ON main.Songs BEGIN SELECT end_here(); END");
+  SaveSongSettingsToDatabase(0);
+}
+
+TEST_F(SongSettingsStore, ASaveCutShortLeavesTheLastSaveWhole) {
+  const int32_t id = Row();
+  CurrentSongSlot().Id = id;
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().Transpose = 5;
+    Ch(5).PanLock = true;
+    Ch(5).ChannelPan = 20;
+  }
+  CurrentSongSettings().ChordOffset = -4;
+  const std::vector<dao::Value> before = WholeRow(id);
+  // The first field, one in the middle and the last a MIDI song writes.
+  for (const char* field : {"TempoP", "trackPan", "VolEX4"}) {
+    EXPECT_EXIT(SaveEndingInside(field), ::testing::ExitedWithCode(0), "") << field;
+    EXPECT_TRUE(WholeRow(id) == before) << "a save ended inside " << field << " left a torn row";
+  }
+  // The same save, not cut short, changes the row.
+  SaveSongSettingsToDatabase(0);
+  EXPECT_FALSE(WholeRow(id) == before);
+  EXPECT_EQ(Column(id, "Transpose").AsLong(), 5);
+  EXPECT_EQ(Slot(id, "trackPan", 5), 21);
 }
 
 TEST_F(SongSettingsStore, AFieldThatCannotBeWrittenIsToldNotShownAsSaved) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio/audio_player_side.h"
+#include "audio/audio_engine_side.h"
 #include "audio/audio_transport.h"
 #include "audio/booked_preload.h"
 #include "audio/multitrack.h"

@@ -1,7 +1,6 @@
 #include "songs/locator_jumps.h"
 
 #include <cmath>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <QThread>
 
 #include "audio/audio_song_state.h"
+#include "core/text_helpers.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/note_release.h"
@@ -74,12 +74,6 @@ void JumpOnUiThread(int target, bool keepButtons, std::optional<bool> loopActive
   };
   if (OnUiThread()) jump();
   else forms::PostToUi(jump);
-}
-
-std::string UpperExtension(const std::string& path) {
-  std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
 }
 
 }  // namespace
@@ -196,7 +190,7 @@ void ApplyLocatorMedia(int kind) {
   d.SongPicturePath = path;
   // What an attached file cannot show is left as it is: the locator stays applied.
   try {
-    const std::string ext = UpperExtension(path);
+    const std::string ext = UpperLastThree(path);
     if (ext == "GIF" || ext == "BMP" || ext == "JPG") {
       SetMainBackground(false);
       d.PicturePendingForRemote = true;

@@ -98,6 +98,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // the progress on the loading window when there is one; the window stays hidden, and once
   // it is loaded every size change lays it out (app/mainw/mainw_load.cpp).
   void Form_Load(FormLoading* loading = nullptr);
+  // A start in a window of its own rather than full screen: the frame back, the title bar's
+  // size button showing the windowed picture, at geometry (app/mainw/mainw_title_bar.cpp).
+  void StartWindowed(const QRect& geometry);
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
   QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden

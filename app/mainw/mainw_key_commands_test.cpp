@@ -612,7 +612,6 @@ TEST_F(KeyCommandTest, ARecordingTakesOnlyEsc) {
     void PlayFromBeginning() override {}
     void StopSong() override {}
     void EnableBottomControls() override {}
-    QWidget* MainWindow() override { return nullptr; }
   } host;
   audio::testing::SignalCapture capture;
   auto* recorder = new RecordContol(w.get(), host, capture);

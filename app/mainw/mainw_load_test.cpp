@@ -25,6 +25,7 @@
 #include "platform/midi/midi_in.h"
 #include "platform/midi/midi_out.h"
 #include "platform/synth/tse_library.h"
+#include "settings/derived_settings.h"
 #include "slider/custom_slider.h"
 
 namespace tb {
@@ -149,6 +150,7 @@ TEST_F(MainWindowLoad, StartsOneSynthesisAndOpensTheMidiDevices) {
     Settings().SoundFonts = c.soundFonts;
     Settings().vstiout = c.vsti;
     Settings().MidiDevice0ForFirstDefaultWindow = 5;
+    DeriveRoutingSettings();
     Settings().MidiIn = 2;
     Shell().MainWindowShownFlag = false;
     w = std::make_unique<Mainw>();
@@ -161,7 +163,7 @@ TEST_F(MainWindowLoad, StartsOneSynthesisAndOpensTheMidiDevices) {
     EXPECT_EQ(synth::FluidSynthLibrary().Running(), c.synthRuns) << c.soundFonts << c.vsti;
     const auto texts = Texts();
     const bool told = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-      return t.rfind("Invalid or not found VSTi dll file", 0) == 0;
+      return t == "VST plug-ins cannot be loaded on Linux";
     });
     EXPECT_EQ(told, c.vstiTold) << c.soundFonts << c.vsti;
     EXPECT_EQ(Settings().MidiDevice0ForFirstDefaultWindow, 0);

@@ -13,6 +13,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
+#include "controls/window_helpers.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
@@ -21,10 +22,6 @@
 
 namespace tb {
 namespace {
-
-QString Tx(const char* slot, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
-}
 
 // A right click, or any click with Ctrl held, on the song grid: its menu for the cell.
 class SongGridMenuFilter : public QObject {
@@ -39,7 +36,7 @@ class SongGridMenuFilter : public QObject {
     MenuW& menus = main_.Menus();
     const QString title =
         QString::fromStdString(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).Title).left(32);
-    menus.Item("Prenota")->setText(Tx("book_a_song", "Book a Song:") + title);
+    menus.Item("Prenota")->setText(QTx("book_a_song", "Book a Song:") + title);
     menus.Item("QuickEdit")->setText(QStringLiteral("Quick edit:") + title + QStringLiteral(" [CTRL+E] "));
     MenuHolder::Popup(menus.Menu("popOnList"), &main_, std::nullopt, std::nullopt);
     return true;
@@ -106,13 +103,13 @@ void Mainw::CreateMenuBar() {
 }
 
 void Mainw::SetMainMenuBarCaptions() {
-  mnuFile->setText(Tx("file", "File"));
-  mnuTools->setText(Tx("tools", "Tools"));
-  mnuView->setText(Tx("view_mode", "View mode"));
-  mnuRemoteAssTop->setText(Tx("remote_support", "Remote Support"));
+  mnuFile->setText(QTx("file", "File"));
+  mnuTools->setText(QTx("tools", "Tools"));
+  mnuView->setText(QTx("view_mode", "View mode"));
+  mnuRemoteAssTop->setText(QTx("remote_support", "Remote Support"));
   MenuBar->setGeometry(0, 0, MenuBar->sizeHint().width(), 21);
   PlaceSongLabels();
-  LabelOleBook->setText(Tx("release_here_to_book_the_song", "Release HERE to book the song"));
+  LabelOleBook->setText(QTx("release_here_to_book_the_song", "Release HERE to book the song"));
 }
 
 void Mainw::PopupUnderBar(QMenu* menu) {

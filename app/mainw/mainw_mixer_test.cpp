@@ -17,7 +17,7 @@
 #include "app/mainw/mainw_test_support.h"
 #include "app/mainw/song_road_test_support.h"
 #include "core/file_dialogs.h"
-#include "audio/audio_player_side.h"
+#include "audio/audio_engine_side.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
 #include "cmake/reference_image.h"
@@ -161,6 +161,7 @@ TEST_F(MixerWindow, DeviceLabelOffersWhatTheOutputsAllow) {
   for (const Case& c : cases) {
     Ui().CheckLock = c.padlock;
     Settings().SoundFonts = c.soundFonts;
+    DeriveRoutingSettings();
     Settings().allowMMout = c.allowMM;
     offered.clear();
     FakeMenu(0);
@@ -672,8 +673,8 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
 // The audio control as the effect controls address it: every call written down.
 class EffectRecordingControl : public RecordingControl {
  public:
-  void VocalRemoverOn(int16_t p, float level, int32_t, int32_t) override { log.Add("375", p, level); }
-  void VocalRemoverOff(int16_t p) override { log.Add("376", p); }
+  void VocalRemoverOn(int16_t p, float level, int32_t, int32_t) override { log.Add("VocalRemoverOn", p, level); }
+  void VocalRemoverOff(int16_t p) override { log.Add("VocalRemoverOff", p); }
 };
 
 class MixerEffects : public MixerWindow {
@@ -694,26 +695,26 @@ class MixerEffects : public MixerWindow {
 
 TEST_F(MixerEffects, EqualiserBandsReachBothPlayersAndReturnToZero) {
   w->SliderEq_Scroll(1, 6);
-  EXPECT_TRUE(ctl.log.Has("198(0,1500,24,6)"));
-  EXPECT_TRUE(ctl.log.Has("198(1,1500,24,6)"));
+  EXPECT_TRUE(ctl.log.Has("AddEqBand(0,1500,24,6)"));
+  EXPECT_TRUE(ctl.log.Has("AddEqBand(1,1500,24,6)"));
   EXPECT_EQ(CurrentSongSettings().Eq[1], 6);
   w->SliderEq[1]->setPos(6);
   w->SliderEq_DblClick(1);
   EXPECT_EQ(w->SliderEq[1]->Pos(), 0);
-  EXPECT_TRUE(ctl.log.Has("198(0,1500,24,0)"));
-  EXPECT_TRUE(ctl.log.Has("198(1,1500,24,0)"));
+  EXPECT_TRUE(ctl.log.Has("AddEqBand(0,1500,24,0)"));
+  EXPECT_TRUE(ctl.log.Has("AddEqBand(1,1500,24,0)"));
   // A band outside the three reaches no player.
   ctl.log.calls.clear();
   w->SliderEq_Scroll(3, 5);
-  EXPECT_EQ(ctl.log.CountPrefix("198("), 0);
+  EXPECT_EQ(ctl.log.CountPrefix("AddEqBand("), 0);
 }
 
 TEST_F(MixerEffects, EffectPresetsWaitForTheirAmountAndTheLoadersGuard) {
   const int main = AudioSide().CurrentMainPlayer();
-  const std::string reverbOn = "125(" + std::to_string(main) + ",8,-1)";
+  const std::string reverbOn = "SwitchEffect(" + std::to_string(main) + ",8,-1)";
   // "Large reverb" at amount 0 applies nothing; the slider then applies preset 4.
   w->ComboefxB->setListIndex(3);
-  EXPECT_EQ(ctl.log.CountPrefix("125("), 0);
+  EXPECT_EQ(ctl.log.CountPrefix("SwitchEffect("), 0);
   w->SliderEFXMaster[1]->setPos(40);
   w->SliderEFXMaster_Scroll(1);
   EXPECT_TRUE(ctl.log.Has(reverbOn));
@@ -722,10 +723,10 @@ TEST_F(MixerEffects, EffectPresetsWaitForTheirAmountAndTheLoadersGuard) {
   // The second track's echo goes to its own player; a preset chosen above 0 applies at once.
   w->SliderEFXSecond[0]->setPos(30);
   w->SliderEFXSecond_Scroll(0);
-  EXPECT_TRUE(ctl.log.Has("125(17,3,-1)"));
+  EXPECT_TRUE(ctl.log.Has("SwitchEffect(17,3,-1)"));
   ctl.log.calls.clear();
   w->Comboefxc->setListIndex(2);
-  EXPECT_TRUE(ctl.log.Has("125(17,3,-1)"));
+  EXPECT_TRUE(ctl.log.Has("SwitchEffect(17,3,-1)"));
   EXPECT_EQ(CurrentSongSettings().EffectPreset[2], 3);
   // While a song loader sets the lists their choices change nothing.
   ctl.log.calls.clear();
@@ -737,7 +738,7 @@ TEST_F(MixerEffects, EffectPresetsWaitForTheirAmountAndTheLoadersGuard) {
   // Amount 0 switches the effect off.
   w->SliderEFXSecond[0]->setPos(0);
   w->SliderEFXSecond_Scroll(0);
-  EXPECT_TRUE(ctl.log.Has("125(17,3,0)"));
+  EXPECT_TRUE(ctl.log.Has("SwitchEffect(17,3,0)"));
 }
 
 TEST_F(MixerEffects, MpxButtonsAreExclusiveAndShowTheirSlider) {
@@ -773,16 +774,18 @@ TEST_F(MixerEffects, BalanceVocalRemoverAndSynthSends) {
   EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
 
   w->SliderVocalRemover_Scroll(60);
-  EXPECT_TRUE(ctl.log.Has("375(" + std::to_string(main) + ",60)"));
+  EXPECT_TRUE(ctl.log.Has("VocalRemoverOn(" + std::to_string(main) + ",60)"));
   w->SliderVocalRemover_Scroll(0);
-  EXPECT_TRUE(ctl.log.Has("376(" + std::to_string(main) + ")"));
+  EXPECT_TRUE(ctl.log.Has("VocalRemoverOff(" + std::to_string(main) + ")"));
 
   Settings().SoundFonts = false;
+  DeriveRoutingSettings();
   Settings().cholev = 150;
   w->SoundFrev_Scroll(200);
   EXPECT_EQ(Settings().revlev, 200);
   EXPECT_EQ(tse.log.CountPrefix("RevSend("), 0);
   Settings().SoundFonts = true;
+  DeriveRoutingSettings();
   w->SoundFCho_Scroll(90);
   EXPECT_TRUE(tse.log.Has("RevSend(200,90)"));
   w->SoundFrev_DblClick();

@@ -49,8 +49,6 @@ void Mainw::SetListFrameVisible(bool visible) {
 
 namespace {
 
-std::string Text(const char* slot, const char* english) { return InterfaceTexts().GetOr(slot, english); }
-
 // Whatever way an opening ends, the grid redraws again, the pointers are the default ones and
 // the next opening is let through.
 class OpeningScope {
@@ -91,7 +89,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
   SavedListCol[lists.CurrentSlot] = grid.Col();
 
   auto loading = [this] {
-    LabelSongListName->setText(QString::fromStdString(Text("loading_song_list", "Loading Song List ...")));
+    LabelSongListName->setText(QString::fromStdString(Tx("loading_song_list", "Loading Song List ...")));
     LabelSongListName->repaint();
   };
   const bool differs = Slist != lists.CurrentSlot;
@@ -151,8 +149,8 @@ void Mainw::OpenSongList(uint8_t Slist) {
 
   if ((lists.CurrentSlot == 41 || lists.CurrentSlot == 42) && grid.Cell(0, 0).Text.empty()) {
     SetListFrameVisible(false);
-    const int answer = DialogBox().QueryEx(this, Text("empty_list_add_files_from_a", "Empty list add files from a folder?"),
-                                           Text("warning_title", "Warning!"), DialogBox().YesNo(), 0, false);
+    const int answer = DialogBox().QueryEx(this, Tx("empty_list_add_files_from_a", "Empty list add files from a folder?"),
+                                           Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0, false);
     if (answer == 1) OpenBrws(lists.CurrentSlot);
   }
 

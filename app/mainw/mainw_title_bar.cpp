@@ -16,10 +16,6 @@
 namespace tb {
 namespace {
 
-QString Text(const char* slot, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
-}
-
 // A notice's link opens in the desktop's browser, and only as a web address: "www.x.org"
 // is taken as http, any other scheme is refused.
 void OpenNoticeLink(const std::string& link) {
@@ -29,6 +25,14 @@ void OpenNoticeLink(const std::string& link) {
 }
 
 }  // namespace
+
+void Mainw::StartWindowed(const QRect& geometry) {
+  setWindowFlag(Qt::FramelessWindowHint, false);
+  setWindowTitle(windowTitle());
+  setWindowState(Qt::WindowNoState);
+  LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
+  setGeometry(geometry);
+}
 
 void Mainw::ShowNotification(const QString& text) {
   LabelSave->setText(text);
@@ -56,8 +60,8 @@ void Mainw::TimerNotify_Timer() {
 
 void Mainw::ResetNotifyArea() {
   ImageNotify->hide();
-  ImageNotify->setToolTip(Text("notification_center", "Notification Center"));
-  LabelMessage[1]->setText(Text("details", "Details"));
+  ImageNotify->setToolTip(QTx("notification_center", "Notification Center"));
+  LabelMessage[1]->setText(QTx("details", "Details"));
   LabelMessage[1]->setToolTip(QString::fromStdString(VendorNotice.NoticeLink));
   LabelMessage[0]->setText(QString::fromStdString(VendorNotice.NoticeCaption));
   ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify3));

@@ -29,6 +29,7 @@
 #include "midi/seek_chase.h"
 #include "platform/os/special_folders.h"
 #include "midi/song_loading.h"
+#include "settings/derived_settings.h"
 #include "slider/custom_slider.h"
 #include "songdb/song_state.h"
 
@@ -43,6 +44,7 @@ class TransportWindow : public SongRoadTest {
     w->SettleMsPerSecond = 1;
     Settings().FadeOutTime = 300;
     Settings().SoundFonts = false;
+    DeriveRoutingSettings();
     CurrentMixPreset() = StandardMixPreset();
   }
   void TearDown() override {

@@ -46,7 +46,6 @@ class MainwRecordHost : public RecordPanelHost {
     w_.FrameStatus->setEnabled(true);
     w_.ImageTablet->setEnabled(true);
   }
-  QWidget* MainWindow() override { return &w_; }
 
  private:
   Mainw& w_;

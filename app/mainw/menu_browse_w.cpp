@@ -22,13 +22,6 @@
 #include "texts/language_loading.h"
 
 namespace tb {
-namespace {
-
-QString Tx(const char* slot, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
-}
-
-}  // namespace
 
 BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
   BindStateCommands();
@@ -80,7 +73,7 @@ void BrowseW::CompletaSongListName() {
 
 bool BrowseW::ImportCaption(QString& caption) const {
   const SongEntry& song = CurrentSongSlot();
-  caption = Tx("import_into_database", "Import into Database");
+  caption = QTx("import_into_database", "Import into Database");
   if (song.File.size() < 3 || song.Id != 0) return false;
   // No blank after the colon.
   if (AudioState().MultitrackLoaded) caption += QStringLiteral(" :") + main_.LabelTitle->text().left(24) + QStringLiteral("...");
@@ -97,13 +90,13 @@ void BrowseW::popMen_Click() {
   Item("popImportPerf")->setText(import);
   Enable(Item("popImportPerf"), importable);
   if (song.Type == "YTB" && song.Id != 0) {
-    Item("PopStartYtb")->setText(Tx("enter_youtube_start_point", "Enter Youtube start point") + QStringLiteral(" :") +
+    Item("PopStartYtb")->setText(QTx("enter_youtube_start_point", "Enter Youtube start point") + QStringLiteral(" :") +
                                  QString::fromStdString(song.Title));
     Enable(Item("PopStartYtb"), true);
   } else {
     Enable(Item("PopStartYtb"), false);
   }
-  Item("PopSaveFile", 1)->setText(Tx("create_or_edit_tmt_file_audio", "Create or edit TMT file (Audio-Multitrack)"));
+  Item("PopSaveFile", 1)->setText(QTx("create_or_edit_tmt_file_audio", "Create or edit TMT file (Audio-Multitrack)"));
   Item("PopSaveFile", 0)->setText(QStringLiteral("Save File"));
   Enable(Item("Txt8"), !Ui().DxViewUnusable);
   Enable(Item("Txt1k"), !Ui().DxViewUnusable);

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "karaoke/view/karaoke_monitor.h"
+#include "controls/window_helpers.h"
 #include "karaoke/view/chords_transpositor.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/chord_bar.h"
@@ -24,10 +25,6 @@
 namespace tb {
 namespace {
 
-QString Tx(const char* slot, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
-}
-
 constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopExplorer",
                                       "popCatalogue",       "popVisDJ",    "popVisualMixer"};
 
@@ -39,7 +36,7 @@ void BrowseW::SetViewChecks(const char* on) {
 
 void BrowseW::PopPerformanceView_Click() {
   SetViewChecks("PopPerformanceView");
-  main_.ShowNotification(Tx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
+  main_.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
   const int scaleHeight = main_.height();
   main_.ImageCDG->resize(main_.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);

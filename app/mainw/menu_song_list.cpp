@@ -10,6 +10,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_list_time.h"
 #include "app/mainw/menu_menu_w.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/cp1252.h"
@@ -24,10 +25,6 @@
 
 namespace tb {
 namespace {
-
-QString Tx(const char* slot, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(slot, english));
-}
 
 const FileEntry& CurrentEntry() {
   const SongGridModel& grid = FilesGrid();
@@ -73,14 +70,14 @@ void MenuW::popOnList_Click() {
   Enable(Item("PopDelFromF10"), f10Shown);
   Enable(Item("PopShuffleF10"), f10Shown);
   const int32_t count = Booking().F10Count;
-  QString all = Tx("import_into_database", "Import into Database") + QLatin1Char(' ') + Tx("all_f10", "All F10");
+  QString all = QTx("import_into_database", "Import into Database") + QLatin1Char(' ') + QTx("all_f10", "All F10");
   if (count >= 1) all += QStringLiteral(" : ") + QString::number(count) + QStringLiteral(" Files");
   Item("popImportAllF10")->setText(all);
   Enable(Item("popImportAllF10"), count >= 1);
 
   QAction* pick = Item("PopPick");
   QAction* release = Item("PopRelease");
-  const QString take = Tx("take", "Take :") + QString::fromStdString(CurrentEntry().Title);
+  const QString take = QTx("take", "Take :") + QString::fromStdString(CurrentEntry().Title);
   const PickedSongState& p = PickedSong();
   if (o.PushSlists || shown > 40) {
     Enable(pick, false);
@@ -93,13 +90,13 @@ void MenuW::popOnList_Click() {
     }
   } else if (p.Taken()) {
     pick->setText(take);
-    release->setText(Tx("release", "Release:") + QString::fromStdString(p.Title) + QStringLiteral(" (list ") +
+    release->setText(QTx("release", "Release:") + QString::fromStdString(p.Title) + QStringLiteral(" (list ") +
                      QString::number(p.List) + QLatin1Char(')'));
     Enable(release, (f10Shown && p.List == kBookingListSlot) || (!f10Shown && p.List != kBookingListSlot));
   } else {
     pick->setText(take);
     Enable(pick, true);
-    release->setText(Tx("release", "Release:"));
+    release->setText(QTx("release", "Release:"));
     Enable(release, false);
   }
   // The booking list has no sorting of its own here.

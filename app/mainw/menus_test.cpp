@@ -13,6 +13,7 @@
 
 #include "app/mainw/mainw_test_support.h"
 #include "karaoke/view/auto_chords.h"
+#include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
 #include "app/mainw/menu_api_popup.h"
 #include "core/shell_state.h"
@@ -1428,6 +1429,7 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   b.Item("DeviceNo", 3)->trigger();
   EXPECT_EQ(int(ch[12].OutputPort), 2);
   Settings().MidiDevice0ForFirstDefaultWindow = 1;
+  DeriveRoutingSettings();
   b.Item("Defaultdevice")->trigger();
   EXPECT_EQ(int(ch[12].OutputPort), 1);
 
@@ -1466,7 +1468,7 @@ TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
   mw.Item("PopMultiTrackDevice", 1)->trigger();
   EXPECT_EQ(int(MultitrackTrack()[2].TrackOutput), 1);
   const int16_t player = MultitrackPlayerMap().Players[2];
-  EXPECT_TRUE(ctl.log.Has("302(" + std::to_string(player) + ",4)"));
+  EXPECT_TRUE(ctl.log.Has("RoutePlayer(" + std::to_string(player) + ",4)"));
 
   mw.Item("popSolo")->trigger();
   for (int t = 0; t < 16; ++t) {

@@ -20,21 +20,21 @@ namespace {
 class CueControl : public testing::RecordingControl {
  public:
   int32_t Load(int16_t p, const std::string& path) override {
-    log.Add("7", p, path);
+    log.Add("Load", p, path);
     return loadResult;
   }
   int32_t LoadRouted(int16_t p, const std::string& path, int32_t fast) override {
-    log.Add("158", p, path, fast);
+    log.Add("LoadRouted", p, path, fast);
     return loadResult;
   }
-  void Seek(int16_t p, int32_t ms) override { log.Add("29", p, ms); }
-  void Play(int16_t p) override { log.Add("8", p); }
-  void Pause(int16_t p) override { log.Add("27", p); }
-  void Stop(int16_t p) override { log.Add("26", p); }
-  void ClosePlayer(int16_t p) override { log.Add("103", p); }
-  void Rewind(int16_t p) override { log.Add("37", p); }
-  void FastForward(int16_t p) override { log.Add("36", p); }
-  void SetGain(int16_t p, float g, int32_t z) override { log.Add("195", p, g, z); }
+  void Seek(int16_t p, int32_t ms) override { log.Add("Seek", p, ms); }
+  void Play(int16_t p) override { log.Add("Play", p); }
+  void Pause(int16_t p) override { log.Add("Pause", p); }
+  void Stop(int16_t p) override { log.Add("Stop", p); }
+  void ClosePlayer(int16_t p) override { log.Add("ClosePlayer", p); }
+  void Rewind(int16_t p) override { log.Add("Rewind", p); }
+  void FastForward(int16_t p) override { log.Add("FastForward", p); }
+  void SetGain(int16_t p, float g, int32_t z) override { log.Add("SetGain", p, g, z); }
   int32_t Status(int16_t) override { return status; }
   int32_t Length(int16_t) override { return length; }
   int32_t Position(int16_t) override { return position; }
@@ -89,7 +89,7 @@ TEST_F(PreAscoltoTest, ShowingKeepsTheCuePointAndHidingClosesThePlayer) {
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(AudioPanels().PreListenActive);
   EXPECT_EQ(AudioPanels().CuePoint, 4000);
-  EXPECT_TRUE(ctl_.log.Has("103(2)"));
+  EXPECT_TRUE(ctl_.log.Has("ClosePlayer(2)"));
   EXPECT_FALSE(panel.TimerNotify->isActive());
   EXPECT_EQ(focus_.display, 1);
 }
@@ -97,13 +97,13 @@ TEST_F(PreAscoltoTest, ShowingKeepsTheCuePointAndHidingClosesThePlayer) {
 TEST_F(PreAscoltoTest, PlayStartsAtTheCuePoint) {
   PreAscolto panel(&host_, focus_);
   panel.PLAY();
-  EXPECT_EQ(ctl_.log.calls, (std::vector<std::string>{"7(2,/songs/next.mp3)", "29(2,0)", "8(2)"}));
+  EXPECT_EQ(ctl_.log.calls, (std::vector<std::string>{"Load(2,/songs/next.mp3)", "Seek(2,0)", "Play(2)"}));
   ctl_.log.calls.clear();
   Settings().Rout[2] = 1;  // a mono routing of the second output
   AudioPanels().CuePoint = 1234;
   panel.Assign();
   EXPECT_EQ(ctl_.log.calls,
-            (std::vector<std::string>{"158(2,/songs/next.mp3,1)", "29(2,1234)", "8(2)", "27(2)"}));
+            (std::vector<std::string>{"LoadRouted(2,/songs/next.mp3,1)", "Seek(2,1234)", "Play(2)", "Pause(2)"}));
   ctl_.loadResult = 1;
   panel.PLAY();
   EXPECT_EQ(panel.labelTime->text(), "invalid file");
@@ -118,8 +118,8 @@ TEST_F(PreAscoltoTest, OtherTypesAreDiscarded) {
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(AudioPanels().PreListenActive);
   EXPECT_EQ(AudioPanels().CuePoint, 0);
-  EXPECT_TRUE(ctl_.log.Has("26(2)"));
-  EXPECT_FALSE(ctl_.log.Has("7(2,/songs/next.mp3)"));
+  EXPECT_TRUE(ctl_.log.Has("Stop(2)"));
+  EXPECT_FALSE(ctl_.log.Has("Load(2,/songs/next.mp3)"));
 }
 
 TEST_F(PreAscoltoTest, CuePointSteps) {
@@ -138,7 +138,7 @@ TEST_F(PreAscoltoTest, CuePointSteps) {
   ctl_.log.calls.clear();
   ctl_.status = 1;  // playing: playback jumps to the new point
   panel.REW();
-  EXPECT_TRUE(ctl_.log.Has("29(2,59949)"));
+  EXPECT_TRUE(ctl_.log.Has("Seek(2,59949)"));
 }
 
 TEST_F(PreAscoltoTest, TransportAndSliders) {
@@ -149,18 +149,18 @@ TEST_F(PreAscoltoTest, TransportAndSliders) {
   panel.PAUSEPLAY();
   ctl_.status = 3;
   panel.PAUSEPLAY();
-  EXPECT_EQ(ctl_.log.calls, (std::vector<std::string>{"27(2)", "8(2)"}));
+  EXPECT_EQ(ctl_.log.calls, (std::vector<std::string>{"Pause(2)", "Play(2)"}));
   ctl_.position = 12000;
   panel.SETLOC();
   EXPECT_EQ(AudioPanels().CuePoint, 12000);
   EXPECT_EQ(panel.labelPos->text(), "00:12");
   ctl_.length = 3000;
   panel.SliderAV_Scroll(50);
-  EXPECT_TRUE(ctl_.log.Has("29(2,1500)"));
+  EXPECT_TRUE(ctl_.log.Has("Seek(2,1500)"));
   panel.Gain_Scroll(150);
   panel.Gain_DblClick();
-  EXPECT_TRUE(ctl_.log.Has("195(2,150,0)"));
-  EXPECT_TRUE(ctl_.log.Has("195(2,100,0)"));
+  EXPECT_TRUE(ctl_.log.Has("SetGain(2,150,0)"));
+  EXPECT_TRUE(ctl_.log.Has("SetGain(2,100,0)"));
   EXPECT_EQ(panel.Gain->Pos(), 100);
   panel.Discard();
   EXPECT_EQ(AudioPanels().CuePoint, 0);

@@ -13,6 +13,7 @@
 
 #include "audio/audio_panel_values.h"
 #include "audio/audio_song_state.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
@@ -34,8 +35,6 @@ constexpr int32_t kRate = 44100;
 constexpr int16_t kChannels = 2;
 constexpr int kVolumeTop = 6553;
 constexpr int kRecordingLeft = -663;  // twips: the panel moves aside while it records
-
-std::string Tx(const char* slot, const char* english) { return InterfaceTexts().GetOr(slot, english); }
 
 // The chooser of the output format, over the formats the encoder can make.
 class FormatChooser : public audioctl::FormatChooserView {
@@ -203,7 +202,7 @@ void RecordContol::showEvent(QShowEvent* event) {
   if (!path.empty() && FileExists(path)) {
     const std::string text = Tx("file_already_exists_overwrite_the_file", "File already exists, overwrite the file?") +
                              "\r\n'" + path + "'";
-    if (DialogBox().QueryEx(host_.MainWindow(), text, Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0,
+    if (DialogBox().QueryEx(MainWindow(), text, Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0,
                             false) == 2) {
       txtFile->clear();
       cmdBrowse_Click();
@@ -403,10 +402,10 @@ void RecordContol::tmrVis_Timer() {
 void RecordContol::CmdClose_Click() {
   if (inRecording_) {
     LabelInRecord->hide();
-    DialogBox().QueryEx(host_.MainWindow(), "Record Aborted", Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0,
+    DialogBox().QueryEx(MainWindow(), "Record Aborted", Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0,
                         false);
     if (!clsRecorder->StopRecord()) {
-      DialogBox().QueryEx(host_.MainWindow(), "Could not stop recording!", Tx("error_title", "Error!"),
+      DialogBox().QueryEx(MainWindow(), "Could not stop recording!", Tx("error_title", "Error!"),
                           DialogBox().OKOnly(), 0, false);
     }
     encoder_->Encoder_EncoderClose();

@@ -32,7 +32,6 @@ class RecordPanelHost {
   virtual void StopSong() = 0;
   // The bottom frame, the status bar and the tablet picture, which the record button disabled.
   virtual void EnableBottomControls() = 0;
-  virtual QWidget* MainWindow() = 0;
 };
 
 // The path of a recording named after a song: one file inside folder, whatever the title.

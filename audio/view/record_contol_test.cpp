@@ -35,7 +35,6 @@ class FakeHost : public RecordPanelHost {
   void PlayFromBeginning() override { calls.push_back("play"); }
   void StopSong() override { calls.push_back("stop"); }
   void EnableBottomControls() override { calls.push_back("enable bottom"); }
-  QWidget* MainWindow() override { return nullptr; }
 };
 
 class ClosingControl : public audioctl::AudioControl {

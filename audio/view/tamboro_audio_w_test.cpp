@@ -100,14 +100,14 @@ TEST_F(TamboroAudioWTest, MasterGainKeepsEachPlayersLevel) {
   TamboroAudioW w(nullptr, {});
   w.SliderCHGain_Scroll(50);
   EXPECT_EQ(Settings().AudioMVOL, 50);
-  EXPECT_TRUE(control_.log.Has("298(0,40,0)"));
-  EXPECT_TRUE(control_.log.Has("298(1,50,0)"));
-  EXPECT_TRUE(control_.log.Has("298(2,0,0)"));
+  EXPECT_TRUE(control_.log.Has("SetVolume(0,40,0)"));
+  EXPECT_TRUE(control_.log.Has("SetVolume(1,50,0)"));
+  EXPECT_TRUE(control_.log.Has("SetVolume(2,0,0)"));
 
   CurrentSongSettings().SecondTrackVolume = 81;  // a volume of 80, kept plus one
   w.SliderCHGain2nd_Scroll(50);
   EXPECT_EQ(Settings().AudioMVOL2, 50);
-  EXPECT_TRUE(control_.log.Has("298(17,40,0)"));
+  EXPECT_TRUE(control_.log.Has("SetVolume(17,40,0)"));
 }
 
 TEST_F(TamboroAudioWTest, TuningPresets) {
@@ -138,12 +138,12 @@ TEST_F(TamboroAudioWTest, EffectSlidersSendOnlyWhileTheEffectIsOn) {
   w.TSECSl_DblClick(2);
   EXPECT_EQ(Settings().CompressorRatio, 4) << "the double click's ratio, not a fresh file's";
   EXPECT_EQ(w.TSECSl[2]->Pos(), 20);
-  EXPECT_EQ(control_.log.CountPrefix("127(0,"), 1);
-  EXPECT_EQ(control_.log.CountPrefix("127(1,"), 1);
+  EXPECT_EQ(control_.log.CountPrefix("SetEffectParams(0,"), 1);
+  EXPECT_EQ(control_.log.CountPrefix("SetEffectParams(1,"), 1);
   w.TSEENSl_DblClick(1);
   EXPECT_EQ(Settings().AudioEFQ, 93);
   EXPECT_EQ(w.LabelEnh[1]->text(), "8043");
-  EXPECT_EQ(control_.log.CountPrefix("127("), 4);
+  EXPECT_EQ(control_.log.CountPrefix("SetEffectParams("), 4);
 }
 
 TEST_F(TamboroAudioWTest, OkWritesTheOptionsCancelDoesNot) {

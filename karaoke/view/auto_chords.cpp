@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "controls/u_combo_box.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "karaoke/chord_detector.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int kMaxGridRows = 4000;
 constexpr int kEsc = 27, kEnter = 13, kUp = 38, kDown = 40, kSpace = 32, kPause = 19;
 
-QString Text(const char* key, const char* english) { return QString::fromStdString(InterfaceTexts().GetOr(key, english)); }
 std::string Std(const QString& s) { return s.toStdString(); }
 
 // The leading whole number of a cell; 0 when it does not start with one.
@@ -164,8 +164,8 @@ AutoChords::AutoChords(Hooks hooks, QWidget* parent)
 
 void AutoChords::Form_Load() {
   ComboMeasure->CLEAR();
-  ComboMeasure->AddItem(Text("2_chords_by_measure", "2 Chords by measure"));
-  ComboMeasure->AddItem(Text("1_chord_by_measure", "1 Chord by measure"));
+  ComboMeasure->AddItem(QTx("2_chords_by_measure", "2 Chords by measure"));
+  ComboMeasure->AddItem(QTx("1_chord_by_measure", "1 Chord by measure"));
   ComboMeasure->setListIndex(0);
   CheckSave[4]->setChecked(true);
   MSHFlexChords->setColumnWidth(0, forms::Twips(3000));
@@ -175,9 +175,9 @@ void AutoChords::Form_Load() {
   midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
   midi::Events().CaptionChanged(midi::Caption::Interpreter2, "");
   midi::Events().CaptionChanged(midi::Caption::Author2, "");
-  Cmd_calculate->setText(Text("calculate_chords_now", "CALCULATE CHORDS NOW"));
-  CmdMagic->setToolTip(Text("optimize_chords", "Optimize chords"));
-  CheckSimplyChords->setText(Text("simplified_chords", "Simplified chords"));
+  Cmd_calculate->setText(QTx("calculate_chords_now", "CALCULATE CHORDS NOW"));
+  CmdMagic->setToolTip(QTx("optimize_chords", "Optimize chords"));
+  CheckSimplyChords->setText(QTx("simplified_chords", "Simplified chords"));
   MidiFrame->setEnabled(Song().SongKind == kMidiSong);
   LabelFile->setText(QString::fromStdString(LoadState().CurrentSongPath));
   for (int k = 1; k <= 16; ++k) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "controls/u_combo_box.h"
+#include "controls/window_helpers.h"
 #include "core/interface_texts.h"
 #include "controls/options_controls.h"
 #include "settings/options_file.h"
@@ -11,10 +12,6 @@
 
 namespace tb {
 namespace {
-
-QString Text(const char* key, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(key, english));
-}
 
 UComboBox* List(QWidget* parent, int x, int y) {
   auto* c = new UComboBox(parent);
@@ -70,15 +67,15 @@ FormAnimatedKar::FormAnimatedKar(QWidget* owner) : QDialog(owner) {
 
 void FormAnimatedKar::Form_Load() {
   const ProgramSettings& o = Settings();
-  const QString title = Text("animated_karaoke_options", "Animated karaoke options");
+  const QString title = QTx("animated_karaoke_options", "Animated karaoke options");
   setWindowTitle(title);
   LabelVideoType->setText(title);
-  LabelTextStyle->setText(Text("quality_of_the_karaoke_font", "Quality of the karaoke font"));
-  Fill(ComboVideo, {Text("animation_type_0", "Type 1 animation"), Text("animation_type_1", "Type 2 animation"),
-                    Text("animation_type_2", "Type 3 animation")});
+  LabelTextStyle->setText(QTx("quality_of_the_karaoke_font", "Quality of the karaoke font"));
+  Fill(ComboVideo, {QTx("animation_type_0", "Type 1 animation"), QTx("animation_type_1", "Type 2 animation"),
+                    QTx("animation_type_2", "Type 3 animation")});
   Fill(ComboTextStyle, {QStringLiteral("System default"),
-                        Text("less_accurate_better_performance", "Less accurate (Better performance)"),
-                        Text("more_accurate_better_quality", "More accurate (Better quality)")});
+                        QTx("less_accurate_better_performance", "Less accurate (Better performance)"),
+                        QTx("more_accurate_better_quality", "More accurate (Better quality)")});
   Fill(ComboFadeIn, FadeItems());
   Fill(ComboFadeOut, FadeItems());
   ComboVideo->setListIndex(o.anitype);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "controls/u_combo_box.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr int32_t kDefaultSpeed = 10, kDefaultScrollMs = 300, kDefaultOpacity = 255;
 constexpr int32_t kFewestLines = 5;
-
-QString Text(const char* key, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(key, english));
-}
 
 // What the list shows: an item, or a stored value that is none of them.
 QString ShownText(const UComboBox* list) { return list->TextLabel->text(); }
@@ -129,8 +126,8 @@ FormScrollingKar::FormScrollingKar(QWidget* owner) : QDialog(owner) {
 
 void FormScrollingKar::Form_Load() {
   const ProgramSettings& o = Settings();
-  CmdOK->setText(Text("save", "Save"));
-  setWindowTitle(Text("scrolling_karaoke_options", "Scrolling karaoke options"));
+  CmdOK->setText(QTx("save", "Save"));
+  setWindowTitle(QTx("scrolling_karaoke_options", "Scrolling karaoke options"));
   try {
     Fill(ComboDXFilter, {"Filter Disabled", "Point Filter", "Linear Filter (default)", "Anisotropic Filter"});
     Select(ComboDXFilter, o.dxf);

@@ -13,6 +13,7 @@
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
 #include "audio/audio_song_state.h"
+#include "controls/window_helpers.h"
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -39,8 +40,6 @@ constexpr int32_t kLongestSongMs = 600000;
 constexpr size_t kShortestBlock = 11;
 constexpr uint8_t kLyrics3v2 = 2;
 
-std::string Text(const char* key, const char* english) { return InterfaceTexts().GetOr(key, english); }
-QString QText(const char* key, const char* english) { return QString::fromStdString(Text(key, english)); }
 
 std::string Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 
@@ -65,7 +64,7 @@ std::string& AccountCode() {
 
 Mp3ChordsAi::Mp3ChordsAi(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Dialog), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("Mp3ChordsAi"));
-  setWindowTitle(QText("mp3_and_video_chord_and_bpm", "MP3 and Video Chord and BPM detector (AI service)"));
+  setWindowTitle(QTx("mp3_and_video_chord_and_bpm", "MP3 and Video Chord and BPM detector (AI service)"));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(420, 230);
   CheckBpm = new QCheckBox(this);
@@ -125,15 +124,15 @@ bool Mp3ChordsAi::event(QEvent* event) {
 void Mp3ChordsAi::Form_Activate() {
   const SongEntry& song = CurrentSongSlot();
   const int32_t lengthMs = GetAudioFileLength(song.File);
-  CheckBpm->setText(QText("calculate_tempo_bpm", "Calculate tempo (BPM)"));
-  CheckTempo->setText(QText("calculate_song_key", "Calculate song key"));
+  CheckBpm->setText(QTx("calculate_tempo_bpm", "Calculate tempo (BPM)"));
+  CheckTempo->setText(QTx("calculate_song_key", "Calculate song key"));
   const AudioSongState& a = AudioState();
   // Video songs do not load yet, and their sound export comes with the video engine.
   if (Song().SongKind != kAudioSong || a.MultitrackLoaded || lengthMs > kLongestSongMs || a.IsWav) {
     DialogBox().QueryEx(this,
-                        Text("only_mp3_or_video_audio_files",
+                        Tx("only_mp3_or_video_audio_files",
                              "Only MP3 or Video audio files are allowed and are less than 10 minutes long."),
-                        Text("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
+                        Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
     close();
     return;
   }
@@ -142,8 +141,8 @@ void Mp3ChordsAi::Form_Activate() {
 
 void Mp3ChordsAi::CmdProcess_Click() {
   if (!AiServiceConfirmed() && !hooks_.aiServiceCompatible()) {
-    DialogBox().QueryEx(this, Text("to_use_the_ai_service_you", "To use the AI service, you need to update the software"),
-                        Text("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
+    DialogBox().QueryEx(this, Tx("to_use_the_ai_service_you", "To use the AI service, you need to update the software"),
+                        Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
     hide();
     hooks_.offerNewVersion();
     close();
@@ -155,9 +154,9 @@ void Mp3ChordsAi::CmdProcess_Click() {
     if (CheckBpm->isChecked() || CheckTempo->isChecked()) {
       LabelInfo->setText(QString::fromStdString("TEMPO :" + tempo_ + "\r\n KEY :" + key_));
     }
-    std::string done = Text("operation_completed", "Operation completed!");
-    if (Song().SongKind == kAudioSong) done += "\r\n" + Text("metatags_added_to_mp3_file", "");
-    DialogBox().QueryEx(this, done, Text("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
+    std::string done = Tx("operation_completed", "Operation completed!");
+    if (Song().SongKind == kAudioSong) done += "\r\n" + Tx("metatags_added_to_mp3_file", "");
+    DialogBox().QueryEx(this, done, Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
     ExprogressBar1->setValue(100);
     CmdProcess->setEnabled(false);
     CmdDone->show();
@@ -204,9 +203,9 @@ bool Mp3ChordsAi::AnalyzeSongOnline() {
     const auto* dao = dynamic_cast<const dao::DaoError*>(&e);
     const auto* sys = dynamic_cast<const std::system_error*>(&e);
     const int number = dao ? dao->number : sys ? sys->code().value() : 0;
-    DialogBox().Query(Text("error_saving_file_possible_causes_file", "Error saving file. ") + "\r\nERR NUM : " +
+    DialogBox().Query(Tx("error_saving_file_possible_causes_file", "Error saving file. ") + "\r\nERR NUM : " +
                           std::to_string(number) + "-" + e.what(),
-                      DialogBox().OKOnly(), Text("error_title", "Error!"), 0);
+                      DialogBox().OKOnly(), Tx("error_title", "Error!"), 0);
     return false;
   }
 }

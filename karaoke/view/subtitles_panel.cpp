@@ -27,10 +27,6 @@ constexpr int kLargestFont = 72;
 ctrSottotitoli* live = nullptr;
 bool textHasFocus = false;
 
-QString Text(const char* key, const char* english) {
-  return QString::fromStdString(InterfaceTexts().GetOr(key, english));
-}
-
 uint32_t BgrOf(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
 
 QLabel* Swatch(QWidget* parent, const QRect& r) {
@@ -102,7 +98,7 @@ ctrSottotitoli::ctrSottotitoli(QWidget* mainWindow, Hooks hooks, OptionsDialogs 
   Text1 = new QPlainTextEdit(this);
   Text1->setGeometry(4, 22, 260, 52);
   Text1->installEventFilter(this);
-  ButtonSubEnable = Button(this, Text("enable_subtitles", "Enable subtitles"), QRect(268, 22, 108, 24));
+  ButtonSubEnable = Button(this, QTx("enable_subtitles", "Enable subtitles"), QRect(268, 22, 108, 24));
   CmdRfsh = Button(this, QStringLiteral("OK"), QRect(268, 50, 52, 24));
   ButtonKarMon = Button(this, QStringLiteral("TV"), QRect(324, 50, 52, 24));
   ButtonSubEnable->installEventFilter(this);
@@ -171,8 +167,8 @@ void ctrSottotitoli::ColourSwatches() {
 }
 
 void ctrSottotitoli::SetEnableCaption(bool on) {
-  ButtonSubEnable->setText(on ? Text("disable_subtitles", "Disable subtitles")
-                              : Text("enable_subtitles", "Enable subtitles"));
+  ButtonSubEnable->setText(on ? QTx("disable_subtitles", "Disable subtitles")
+                              : QTx("enable_subtitles", "Enable subtitles"));
 }
 
 void ctrSottotitoli::SHOW_SUBTITLE(bool hide) {
@@ -208,8 +204,8 @@ void ctrSottotitoli::showEvent(QShowEvent*) {
     homeKnown_ = true;
   }
   const ProgramSettings& o = Settings();
-  LabelTitle->setText(Text("subtitles_karaoke_monitors", "Subtitles / Karaoke monitors"));
-  CmdRfsh->setToolTip(Text("update_text", "Update text"));
+  LabelTitle->setText(QTx("subtitles_karaoke_monitors", "Subtitles / Karaoke monitors"));
+  CmdRfsh->setToolTip(QTx("update_text", "Update text"));
   Text1->setPlainText(QString::fromStdString(o.scroStr));
   BuildScrollBarFont();
   ColourSwatches();

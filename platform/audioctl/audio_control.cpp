@@ -45,10 +45,6 @@ bool IsSoundFontFile(const std::string& path) {
 
 int AudioDevices::Count() { return int(owner_.CurrentDevices().size()); }
 
-void AudioDevices::ResetDevice(int16_t, int32_t, int32_t, int16_t) {}
-
-void AudioDevices::OpenChannels(int16_t) {}
-
 // JACK gives every player the first output pair of the stream.
 int16_t AudioDevices::OutputNumber(int16_t) { return 0; }
 
@@ -137,8 +133,6 @@ void SoundFontSynth::SetSoundFont(int16_t player, int32_t handle) {
   }
 }
 
-void SoundFontSynth::UserSoundFontLoaded(const std::string&) {}
-
 std::string SoundFontSynth::BankVersion(int32_t handle, int32_t) { return banks_.count(handle) ? "1" : ""; }
 
 void SoundFontSynth::AttachBank(int16_t player, int32_t handle, int32_t, int32_t) {
@@ -207,8 +201,6 @@ void SoundFontSynth::ClosePlayer(int16_t player) {
   owner_.stream_->WaitForMixEnd();
   s->open = false;
 }
-
-void SoundFontSynth::ReleaseBank(int32_t) {}
 
 void SoundFontSynth::PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t) {
   Slot* s = SlotOf(player);
@@ -334,7 +326,6 @@ std::string AudioControl::DeviceName(int16_t device) {
   return device >= 0 && device < int(list.size()) ? list[device].name : std::string();
 }
 
-void AudioControl::FinishDeviceSetup(int32_t) {}
 void AudioControl::SetLatency(int16_t ms) { latency_ = ms; }
 int16_t AudioControl::Latency() { return latency_; }
 
@@ -342,7 +333,6 @@ int32_t AudioControl::OutputLatencyMs() {
   const int frames = stream_->ReportedLatencyFrames();
   return frames < 0 ? -1 : int32_t((int64_t(frames) * 1000 + audio::kEngineRate / 2) / audio::kEngineRate);
 }
-int32_t AudioControl::PlayerKind(int16_t) { return 0; }
 
 int32_t AudioControl::Load(int16_t player, const std::string& path) {
   if (!Valid(player)) return kLoadFailed;

@@ -31,57 +31,57 @@ class AudioControlEvents {
   virtual void DeviceMessage(const std::string& text) = 0;
 };
 
-// Driver kinds as the callers number them.
+// Driver kinds as the callers number them. The ASIO kind keeps its name and number for the
+// callers and the options file, and is the JACK server here; the exclusive kind is ALSA's
+// hardware devices.
 enum DriverKind : int { kStandardDriver = 0, kAsioDriver = 1, kExclusiveDriver = 4 };
 
 class AudioControl;
 
-// The device sub-object (318).
+// The device sub-object.
 class AudioDevices {
  public:
   explicit AudioDevices(AudioControl& owner) : owner_(owner) {}
   virtual ~AudioDevices() = default;
-  virtual int Count();                                  // 1
-  virtual void ResetDevice(int16_t device, int32_t, int32_t, int16_t);  // 3
-  virtual void OpenChannels(int16_t device);            // 4
-  virtual int16_t OutputNumber(int16_t device);         // 14
-  virtual void SetPlayerChannel(int16_t player, int16_t channel);  // 16
-  virtual int16_t OutputChannels(int16_t device);       // 6
+  virtual int Count();
+  virtual int16_t OutputNumber(int16_t device);
+  virtual void SetPlayerChannel(int16_t player, int16_t channel);
+  virtual int16_t OutputChannels(int16_t device);
   // "Out 1", "Out 2" ... (the drivers name no channels); empty past the device's last.
-  virtual std::string ChannelName(int16_t device, int16_t channel);  // 7
-  virtual bool HasSeparateChannels(int16_t device);     // 18
+  virtual std::string ChannelName(int16_t device, int16_t channel);
+  virtual bool HasSeparateChannels(int16_t device);
  private:
   AudioControl& owner_;
 };
 
-// The exclusive-mode device sub-object (394): ALSA hardware devices.
+// The exclusive-mode device sub-object: ALSA hardware devices.
 class ExclusiveDevices {
  public:
   explicit ExclusiveDevices(AudioControl& owner) : owner_(owner) {}
   virtual ~ExclusiveDevices() = default;
-  virtual void Count(int32_t zero, int16_t* count);     // 1
-  virtual std::string Name(int16_t index, int32_t zero);  // 2
-  // 4: 0 started, -184 the device is held by another program, another code any failure.
+  virtual void Count(int32_t zero, int16_t* count);
+  virtual std::string Name(int16_t index, int32_t zero);
+  // 0 started, -184 the device is held by another program, another code any failure.
   virtual int32_t Start(int16_t index, int32_t zero, int32_t rate, int32_t channels, int32_t bufferMs,
                         int32_t periodMs);
-  virtual void Stop(int16_t index, int32_t zero, int32_t one);  // 5
+  virtual void Stop(int16_t index, int32_t zero, int32_t one);
   bool IsStarted(int index) const;
  private:
   AudioControl& owner_;
   std::vector<int> started_;
 };
 
-// The level-meter sub-object (79).
+// The level-meter sub-object.
 class LevelMeters {
  public:
   explicit LevelMeters(AudioControl& owner) : owner_(owner) {}
   virtual ~LevelMeters() = default;
-  virtual void Attach(int16_t player, intptr_t window);  // 1; window 0 detaches
+  virtual void Attach(int16_t player, intptr_t window);  // window 0 detaches
  private:
   AudioControl& owner_;
 };
 
-// The SoundFont synth sub-object (383): FluidSynth on players 13 and 14 (metronome, count-in,
+// The SoundFont synth sub-object: FluidSynth on players 13 and 14 (metronome, count-in,
 // drummer). Banks are SoundFont files known by handle; the program's packed banks, which
 // only the old control could open, stand for the default SoundFont.
 class SoundFontSynth {
@@ -89,20 +89,18 @@ class SoundFontSynth {
   explicit SoundFontSynth(AudioControl& owner) : owner_(owner) {}
   virtual ~SoundFontSynth();
   virtual int32_t LoadBank(const std::string& path, const std::string& password,
-                           const std::string& member, int32_t zero);   // 99
-  virtual int32_t LoadSoundFont(const std::string& path);              // 14
-  virtual void SetSoundFont(int16_t player, int32_t handle);           // 59
-  virtual void UserSoundFontLoaded(const std::string& path);           // 12
-  virtual std::string BankVersion(int32_t handle, int32_t two);        // 17
-  virtual void AttachBank(int16_t player, int32_t handle, int32_t minusOne, int32_t flag);  // 21
-  virtual void ApplyBanks(int16_t player);                             // 97
-  virtual void DetachBank(int16_t player, int32_t handle);             // 23
-  virtual void SetBankVolume(int32_t handle, float volume);            // 19
-  virtual int32_t Open(int16_t player, int32_t rate, int32_t bits, int32_t mono, int32_t sixteen);  // 3
-  virtual void ClosePlayer(int16_t player);                            // 64
-  virtual void ReleaseBank(int32_t handle);                            // 15
-  virtual void PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t one);  // 96
-  virtual std::string PresetName(int32_t handle, int32_t preset, int32_t bank);  // 16
+                           const std::string& member, int32_t zero);
+  virtual int32_t LoadSoundFont(const std::string& path);
+  virtual void SetSoundFont(int16_t player, int32_t handle);
+  virtual std::string BankVersion(int32_t handle, int32_t two);
+  virtual void AttachBank(int16_t player, int32_t handle, int32_t minusOne, int32_t flag);
+  virtual void ApplyBanks(int16_t player);
+  virtual void DetachBank(int16_t player, int32_t handle);
+  virtual void SetBankVolume(int32_t handle, float volume);
+  virtual int32_t Open(int16_t player, int32_t rate, int32_t bits, int32_t mono, int32_t sixteen);
+  virtual void ClosePlayer(int16_t player);
+  virtual void PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t one);
+  virtual std::string PresetName(int32_t handle, int32_t preset, int32_t bank);
   bool IsOpen(int player) const;
 
  private:
@@ -121,22 +119,9 @@ class SoundFontSynth {
   Slot slots_[2];
 };
 
-// The VST host sub-object (229): Windows plug-ins cannot load here, so every load fails.
-class VstHost {
- public:
-  virtual ~VstHost() = default;
-  virtual void CloseInstrument(int16_t player) { (void)player; }                   // 21
-  virtual int32_t LoadInstrument(int16_t, const std::string&, int32_t, int32_t) { return 0; }  // 20
-  virtual void Activate(int16_t, int32_t, int32_t, int32_t) {}                      // 5
-  virtual void SetChannelValue(int16_t, int32_t, int32_t, int32_t, int32_t) {}      // 23
-  virtual void ShortMessage(int16_t, uint8_t, uint8_t, uint8_t) {}                  // 24
-  static bool Available() { return false; }
-};
-
 // The audio control: 21 players (3 in safe mode) mixed into the program's one output
-// stream, with their devices, effects, meters and events, the SoundFont synth and the VST
-// host. Members are named for what they do; the number beside each is the dispatch number
-// the callers know it by. All members run on the user-interface thread unless noted.
+// stream, with their devices, effects, meters and events, and the SoundFont synth. Members
+// are named for what they do. All members run on the user-interface thread unless noted.
 class AudioControl {
  public:
   static constexpr int kMaxPlayers = 21;
@@ -156,94 +141,91 @@ class AudioControl {
 
   // Set-up and devices.
   virtual void PrepareDevices(int16_t players, intptr_t window, int16_t out1, int16_t out1b,
-                              int16_t out2, int16_t out1c);                     // 129
+                              int16_t out2, int16_t out1c);
   virtual void Initialise(int16_t players, intptr_t window, int16_t out1, int16_t out1b,
-                          int16_t out2, int16_t out1c);                         // 5
-  virtual void CloseAll();                                                      // 130
-  virtual void SetBufferSetting(int32_t value);                                 // 119
-  virtual void SetDriverKind(int32_t kind);                                     // 319
-  virtual AudioDevices& Devices() { return deviceObject_; }                         // 318
-  virtual int32_t DriverKindOf(int16_t device);                                 // 320
-  virtual void RoutePlayer(int16_t player, int16_t device);                     // 302
-  virtual int16_t DeviceCount();                                                // 40
-  virtual std::string DeviceName(int16_t device);                               // 41
-  virtual LevelMeters& Meters() { return meters_; }                             // 79
-  virtual ExclusiveDevices& Exclusive() { return exclusive_; }                  // 394
-  virtual void FinishDeviceSetup(int32_t zero);                                 // 86
-  virtual void SetLatency(int16_t ms);                                          // 384
-  virtual int16_t Latency();                                                    // 384 (get)
+                          int16_t out2, int16_t out1c);
+  virtual void CloseAll();
+  virtual void SetBufferSetting(int32_t value);
+  virtual void SetDriverKind(int32_t kind);
+  virtual AudioDevices& Devices() { return deviceObject_; }
+  virtual int32_t DriverKindOf(int16_t device);
+  virtual void RoutePlayer(int16_t player, int16_t device);
+  virtual int16_t DeviceCount();
+  virtual std::string DeviceName(int16_t device);
+  virtual LevelMeters& Meters() { return meters_; }
+  virtual ExclusiveDevices& Exclusive() { return exclusive_; }
+  virtual void SetLatency(int16_t ms);
+  virtual int16_t Latency();
   // The output latency the sound server reports for the open device, ms; -1 when none is
   // open or the server tells none.
   virtual int32_t OutputLatencyMs();
-  virtual int32_t LastError() { return lastError_; }                            // 104
-  virtual std::string Version() { return "TamboroAudio 1.0"; }                  // 166
-  virtual SoundFontSynth& SoundFonts() { return soundFonts_; }                  // 383
-  virtual VstHost& Vst() { return vst_; }                                       // 229
-  virtual int32_t PlayerKind(int16_t player);                                   // 110 (35 = VST open)
+  virtual int32_t LastError() { return lastError_; }
+  virtual std::string Version() { return "TamboroAudio 1.0"; }
+  virtual SoundFontSynth& SoundFonts() { return soundFonts_; }
 
   // Files.
-  virtual int32_t Load(int16_t player, const std::string& path);                // 7
-  virtual int32_t LoadFast(int16_t player, const std::string& path);            // 70
-  virtual int32_t LoadRouted(int16_t player, const std::string& path, int32_t fast);  // 158 (mono)
+  virtual int32_t Load(int16_t player, const std::string& path);
+  virtual int32_t LoadFast(int16_t player, const std::string& path);
+  virtual int32_t LoadRouted(int16_t player, const std::string& path, int32_t fast);  // mono
   // Returns at once with 0; the file opens on the player's worker and LoadEnded follows.
   // The length and the rate wait for that open.
-  virtual int32_t LoadInBackground(int16_t player, const std::string& path);   // 131
+  virtual int32_t LoadInBackground(int16_t player, const std::string& path);
   virtual int32_t LoadZipEntry(int16_t player, const std::string& zip, const std::string& password,
-                               const std::string& entry, int32_t zero);         // 458
+                               const std::string& entry, int32_t zero);
   virtual int32_t LoadZipEntryFast(int16_t player, const std::string& zip, const std::string& password,
-                                   const std::string& entry, int32_t zero);     // 459
-  virtual int32_t OpenStream(int16_t player, const std::string& url);           // 141
-  virtual void ClosePlayer(int16_t player);                                     // 103
-  virtual int32_t Length(int16_t player);                                       // 53, 354
-  virtual int32_t SampleRate(int16_t player);                                   // 307
-  virtual void SetFrequency(int16_t player, int32_t hz);                        // 306
+                                   const std::string& entry, int32_t zero);
+  virtual int32_t OpenStream(int16_t player, const std::string& url);
+  virtual void ClosePlayer(int16_t player);
+  virtual int32_t Length(int16_t player);
+  virtual int32_t SampleRate(int16_t player);
+  virtual void SetFrequency(int16_t player, int32_t hz);
 
   // Transport.
-  virtual void Play(int16_t player);                                            // 8
-  virtual void PlayLooped(int16_t player);                                      // 135
-  virtual void Pause(int16_t player);                                           // 27
-  virtual void Resume(int16_t player);                                          // 28
-  virtual void Stop(int16_t player);                                            // 26
-  virtual void Seek(int16_t player, int32_t ms);                                // 29
-  virtual int32_t Status(int16_t player);                                       // 30
-  virtual int32_t Position(int16_t player);                                     // 24
-  virtual std::string PositionText(int16_t player, int32_t zero, int32_t one);  // 25
-  virtual int32_t PositionPercent(int16_t player);                              // 59
-  virtual void FastForward(int16_t player);                                     // 36
-  virtual void Rewind(int16_t player);                                          // 37
-  virtual void SetSeekStep(int16_t player, float ms);                           // 151
+  virtual void Play(int16_t player);
+  virtual void PlayLooped(int16_t player);
+  virtual void Pause(int16_t player);
+  virtual void Resume(int16_t player);
+  virtual void Stop(int16_t player);
+  virtual void Seek(int16_t player, int32_t ms);
+  virtual int32_t Status(int16_t player);
+  virtual int32_t Position(int16_t player);
+  virtual std::string PositionText(int16_t player, int32_t zero, int32_t one);
+  virtual int32_t PositionPercent(int16_t player);
+  virtual void FastForward(int16_t player);
+  virtual void Rewind(int16_t player);
+  virtual void SetSeekStep(int16_t player, float ms);
   virtual void FindLeadingSilence(int16_t player, int32_t limitMs, int32_t zero, int32_t* endMs,
-                                  int32_t* ignored);                            // 284
+                                  int32_t* ignored);
 
   // Tempo and key.
-  virtual void SetTempo(int16_t player, float percent);                         // 73
-  virtual void SetRate(int16_t player, float percent);                          // 74
-  virtual float TempoReading(int16_t player);                                   // 180
-  virtual void SetPitch(int16_t player, float semitones);                       // 282
-  virtual void SetSemitones(int16_t player, int16_t semitones);                 // 75
+  virtual void SetTempo(int16_t player, float percent);
+  virtual void SetRate(int16_t player, float percent);
+  virtual float TempoReading(int16_t player);
+  virtual void SetPitch(int16_t player, float semitones);
+  virtual void SetSemitones(int16_t player, int16_t semitones);
 
   // Levels.
-  virtual void SetVolume(int16_t player, float level, int32_t zero);            // 298
-  virtual void SetVolumeSafeMode(int16_t player, float level, int32_t zero);    // 408
-  virtual float VolumeOf(int16_t player, int32_t zero);                         // 297
-  virtual void SetGain(int16_t player, float value, int32_t zero);              // 195
-  virtual void SetGainSwitch(int16_t player, int32_t on);                       // 193
-  virtual float BalanceOf(int16_t player);                                      // 299
-  virtual void SetBalance(int16_t player, float value);                         // 300
-  virtual void SetAutoFade(int16_t player, int32_t direction, int32_t ms, int32_t, int32_t);  // 398
-  virtual void SetStartFade(int16_t player, int32_t ms);                        // 369
+  virtual void SetVolume(int16_t player, float level, int32_t zero);
+  virtual void SetVolumeSafeMode(int16_t player, float level, int32_t zero);
+  virtual float VolumeOf(int16_t player, int32_t zero);
+  virtual void SetGain(int16_t player, float value, int32_t zero);
+  virtual void SetGainSwitch(int16_t player, int32_t on);
+  virtual float BalanceOf(int16_t player);
+  virtual void SetBalance(int16_t player, float value);
+  virtual void SetAutoFade(int16_t player, int32_t direction, int32_t ms, int32_t, int32_t);
+  virtual void SetStartFade(int16_t player, int32_t ms);
   // The fade a stop of a playing player runs, in seconds: the automatic fade-out by another
   // name; 0 stops at once.
-  virtual float FadeValue(int16_t player, int32_t zero);                        // 421
-  virtual void SetFadeValue(int16_t player, float seconds, int32_t zero);       // 422
+  virtual float FadeValue(int16_t player, int32_t zero);
+  virtual void SetFadeValue(int16_t player, float seconds, int32_t zero);
 
   // Effects.
-  virtual void SwitchEffect(int16_t player, int32_t effect, int32_t enable);    // 125
-  virtual void SetEffectParams(int16_t player, int32_t effect, const void* record);  // 127
-  virtual void VocalRemoverOn(int16_t player, float level, int32_t, int32_t);   // 375
-  virtual void VocalRemoverOff(int16_t player);                                 // 376
-  virtual void AddEqBand(int16_t player, float frequency, float width, float gain);  // 198
-  virtual void RemoveEqBand(int16_t player, float frequency);                   // 225
+  virtual void SwitchEffect(int16_t player, int32_t effect, int32_t enable);
+  virtual void SetEffectParams(int16_t player, int32_t effect, const void* record);
+  virtual void VocalRemoverOn(int16_t player, float level, int32_t, int32_t);
+  virtual void VocalRemoverOff(int16_t player);
+  virtual void AddEqBand(int16_t player, float frequency, float width, float gain);
+  virtual void RemoveEqBand(int16_t player, float frequency);
 
   // Offline rendering through the same graph: `ms` of whatever plays, into a WAV file.
   // start runs once the file output is open and before the first block (the caller starts
@@ -296,7 +278,6 @@ class AudioControl {
   ExclusiveDevices exclusive_{*this};
   LevelMeters meters_{*this};
   SoundFontSynth soundFonts_{*this};
-  VstHost vst_;
 };
 
 }  // namespace tb::audioctl

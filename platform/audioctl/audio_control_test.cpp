@@ -368,12 +368,6 @@ TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
   EXPECT_NEAR(Pitch(Left(out, 0.3, 0.8), 44100), 440, 4);
 }
 
-TEST_F(AudioControlTest, VstHostIsUnavailable) {
-  EXPECT_FALSE(VstHost::Available());
-  EXPECT_EQ(ctl.Vst().LoadInstrument(13, "/x/instrument.dll", 44100, 16) & 0xFF, 0);
-  EXPECT_NE(ctl.PlayerKind(13), 35);
-}
-
 TEST_F(AudioControlTest, SafeModeHasThreePlayers) {
   ctl.Initialise(3, 0, 0, 0, -1, 0);
   EXPECT_EQ(ctl.PlayerCount(), 3);

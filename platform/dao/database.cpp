@@ -320,6 +320,8 @@ void Database::Close() {
   db_ = nullptr;
 }
 
+bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
 void Database::Fail(int rc) const {
   const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   const std::string detail = " (" + msg + ")";

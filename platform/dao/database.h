@@ -158,6 +158,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // A transaction or savepoint is open: SQLite may end one by itself after some errors.
+  bool InTransaction() const;
   const std::string& Name() const { return path_; }
   sqlite3* Handle() const { return db_; }
 

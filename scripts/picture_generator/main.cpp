@@ -13,12 +13,14 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "options/karaoke_themes.h"
 #include "scripts/picture_generator/gif_writer.h"
 
 namespace tb::pictures {
@@ -668,30 +670,12 @@ struct Theme {
   QColor edge, text, fill;
 };
 
-// The three colours of the 42 themes: edge or shadow, plain text, filling.
-const Theme kThemes[42] = {
-    {{48, 123, 229}, {224, 243, 255}, {236, 15, 20}}, {{19, 26, 32}, {224, 243, 255}, {236, 15, 20}},
-    {{45, 56, 20}, {107, 169, 32}, {253, 194, 47}},   {{48, 123, 229}, {210, 210, 255}, {236, 45, 20}},
-    {{240, 240, 0}, {1, 1, 1}, {255, 0, 0}},          {{211, 248, 254}, {96, 130, 155}, {28, 34, 45}},
-    {{95, 95, 95}, {210, 210, 255}, {255, 0, 0}},     {{0, 0, 0}, {255, 128, 64}, {255, 255, 0}},
-    {{0, 128, 192}, {235, 254, 252}, {0, 0, 64}},     {{95, 95, 95}, {210, 210, 255}, {255, 0, 0}},
-    {{0, 128, 255}, {31, 31, 31}, {223, 223, 223}},   {{0, 0, 0}, {214, 209, 163}, {183, 0, 0}},
-    {{0, 0, 0}, {210, 210, 255}, {255, 0, 0}},        {{128, 255, 255}, {128, 128, 255}, {128, 0, 128}},
-    {{0, 128, 255}, {223, 223, 223}, {31, 31, 31}},   {{0, 0, 160}, {210, 210, 255}, {242, 57, 57}},
-    {{242, 57, 57}, {255, 255, 128}, {255, 0, 0}},    {{85, 0, 0}, {255, 255, 255}, {252, 56, 35}},
-    {{0, 128, 192}, {210, 210, 255}, {255, 0, 0}},    {{0, 128, 128}, {255, 255, 255}, {0, 255, 0}},
-    {{0, 128, 192}, {210, 210, 255}, {255, 0, 0}},    {{0, 64, 128}, {255, 255, 255}, {255, 0, 0}},
-    {{2, 54, 79}, {255, 254, 255}, {245, 20, 20}},    {{2, 54, 79}, {255, 254, 255}, {245, 20, 20}},
-    {{2, 54, 79}, {255, 254, 255}, {245, 20, 20}},    {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},
-    {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},      {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},
-    {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},      {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},
-    {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},      {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},
-    {{1, 0, 0}, {255, 254, 255}, {245, 20, 20}},      {{0, 36, 81}, {255, 254, 255}, {245, 20, 20}},
-    {{1, 0, 0}, {255, 254, 255}, {249, 30, 30}},      {{1, 0, 0}, {255, 254, 255}, {249, 30, 30}},
-    {{32, 40, 49}, {255, 254, 255}, {249, 30, 30}},   {{30, 40, 49}, {255, 254, 255}, {237, 23, 0}},
-    {{30, 40, 49}, {220, 224, 255}, {249, 30, 30}},   {{30, 40, 49}, {255, 254, 255}, {237, 23, 0}},
-    {{1, 1, 1}, {249, 247, 248}, {192, 0, 0}},        {{1, 1, 1}, {255, 254, 255}, {237, 23, 0}},
-};
+// A theme's three colours: edge or shadow, plain text, filling.
+Theme ThemeColoursOf(int number) {
+  const auto& c = tb::kThemeColours[size_t(number)];
+  auto colour = [](const std::array<uint8_t, 3>& rgb) { return QColor(rgb[0], rgb[1], rgb[2]); };
+  return {colour(c[0]), colour(c[1]), colour(c[2])};
+}
 
 // A fixed pseudo-random sequence, the same on every machine and library.
 class Dice {
@@ -724,7 +708,7 @@ QColor WithAlpha(QColor c, int alpha) {
 
 QImage ThemeBackground(int number) {
   constexpr int W = 1280, H = 720;
-  const Theme& t = kThemes[number];
+  const Theme t = ThemeColoursOf(number);
   Dice dice(uint32_t(number) + 7);
   // The hue comes from the edge colour, else the filling; dark text asks for a light ground.
   QColor hue = !Greyish(t.edge) ? t.edge : !Greyish(t.fill) ? t.fill : QColor(70, 90, 130);
@@ -904,7 +888,7 @@ QImage ThemeBackground(int number) {
 }
 
 void Themes(Output& out) {
-  for (int n = 0; n < 42; ++n)
+  for (int n = 0; n < tb::kThemeCount; ++n)
     out.Jpeg(QStringLiteral("tfs%1.rsc").arg(n), ThemeBackground(n).convertToFormat(QImage::Format_RGB32), 85);
 }
 

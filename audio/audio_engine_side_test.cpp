@@ -1,4 +1,4 @@
-#include "audio/audio_player_side.h"
+#include "audio/audio_engine_side.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,20 +25,20 @@ namespace {
 class PlayerControl : public RecordingControl {
  public:
   int32_t Status(int16_t player) override { return status[player]; }
-  void Play(int16_t player) override { log.Add("8", player); }
-  void ClosePlayer(int16_t player) override { log.Add("103", player); }
-  int32_t Load(int16_t player, const std::string&) override { return Logged("7", player); }
-  int32_t LoadFast(int16_t player, const std::string&) override { return Logged("70", player); }
+  void Play(int16_t player) override { log.Add("Play", player); }
+  void ClosePlayer(int16_t player) override { log.Add("ClosePlayer", player); }
+  int32_t Load(int16_t player, const std::string&) override { return Logged("Load", player); }
+  int32_t LoadFast(int16_t player, const std::string&) override { return Logged("LoadFast", player); }
   int32_t LoadRouted(int16_t player, const std::string&, int32_t fast) override {
-    log.Add("158", player, fast);
+    log.Add("LoadRouted", player, fast);
     return 0;
   }
   int32_t Length(int16_t) override { return length; }
-  void Seek(int16_t player, int32_t ms) override { log.Add("29", player, ms); }
-  void SetTempo(int16_t player, float percent) override { log.Add("73", player, percent); }
-  void SetPitch(int16_t player, float semitones) override { log.Add("282", player, semitones); }
-  void SetSemitones(int16_t player, int16_t semitones) override { log.Add("75", player, semitones); }
-  void SetGain(int16_t player, float value, int32_t zero) override { log.Add("195", player, value, zero); }
+  void Seek(int16_t player, int32_t ms) override { log.Add("Seek", player, ms); }
+  void SetTempo(int16_t player, float percent) override { log.Add("SetTempo", player, percent); }
+  void SetPitch(int16_t player, float semitones) override { log.Add("SetPitch", player, semitones); }
+  void SetSemitones(int16_t player, int16_t semitones) override { log.Add("SetSemitones", player, semitones); }
+  void SetGain(int16_t player, float value, int32_t zero) override { log.Add("SetGain", player, value, zero); }
   std::map<int, int32_t> status;
   int32_t length = 0;
 
@@ -90,11 +90,11 @@ class AudioPlayerSideTest : public AudioEngineTest {
     std::lock_guard lock(EngineMutex());
     Song().Transpose = key;
   }
-  // The calls of the given numbers, in order.
-  std::vector<std::string> Calls(std::initializer_list<const char*> numbers) const {
+  // The calls of the given members, in order.
+  std::vector<std::string> Calls(std::initializer_list<const char*> members) const {
     std::vector<std::string> out;
     for (const std::string& c : players.log.calls)
-      for (const char* n : numbers)
+      for (const char* n : members)
         if (c.rfind(std::string(n) + "(", 0) == 0) out.push_back(c);
     return out;
   }
@@ -126,7 +126,7 @@ TEST_F(AudioPlayerSideTest, OnlyAPlayingPlayerCountsAsPlaying) {
 TEST_F(AudioPlayerSideTest, StartsThePlayerClosesTheStreamAndKeepsTheSecondTrackDelay) {
   side.PlayPlayer(kSecondTrackPlayer);
   side.CloseSoundFontPlayer(kSynthStreamA);
-  EXPECT_EQ(players.log.calls, (Strings{"8(17)", "383.64(13)"}));
+  EXPECT_EQ(players.log.calls, (Strings{"Play(17)", "SoundFonts.ClosePlayer(13)"}));
   AudioState().SecondTrackDelayMs = 250;
   EXPECT_EQ(side.SecondTrackDelay(), 250);
   side.SetSecondTrackDelay(0);
@@ -170,21 +170,21 @@ TEST_F(AudioPlayerSideTest, SecondTrackLoadsWithItsLevelKeyAndTempo) {
   };
   const Case cases[] = {
       {"level 101 plays at 100", -1, 101, 0, 0, false, false, true, true, 1.0, 1.0f,
-       {"103(17)", "7(17)", "298(17,100,0)", "282(17,0)", "73(17,0)"}, {"101 deletable"}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,100,0)", "SetPitch(17,0)", "SetTempo(17,0)"}, {"101 deletable"}},
       {"level 0 stays silent, never below", -1, 0, 0, 0, false, false, true, true, 1.0, 1.0f,
-       {"103(17)", "7(17)", "298(17,0,0)", "282(17,0)", "73(17,0)"}, {"0 deletable"}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,0,0)", "SetPitch(17,0)", "SetTempo(17,0)"}, {"0 deletable"}},
       {"fine tune and audio key", 0, 80, -2, 25, false, false, true, false, 1.0, 1.0f,
-       {"103(17)", "7(17)", "298(17,79,0)", "282(17,-1.75)", "73(17,0)"}, {"80 deletable"}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,79,0)", "SetPitch(17,-1.75)", "SetTempo(17,0)"}, {"80 deletable"}},
       {"kept key, any other source: no pitch", 5, 80, 3, 25, true, false, true, false, 1.0, 1.0f,
-       {"103(17)", "7(17)", "298(17,79,0)", "73(17,0)"}, {"80 deletable"}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,79,0)", "SetTempo(17,0)"}, {"80 deletable"}},
       {"kept key, audio source: the tuning alone", 0, 80, 3, 25, true, false, true, false, 1.0, 1.0f,
-       {"103(17)", "7(17)", "298(17,79,0)", "282(17,0.25)", "73(17,0)"}, {"80 deletable"}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,79,0)", "SetPitch(17,0.25)", "SetTempo(17,0)"}, {"80 deletable"}},
       {"embedded: neither closed nor loaded", 7, 50, 0, 0, false, true, true, false, 1.0, 1.2f,
-       {"298(17,49,0)", "73(17,20)"}, {"50"}},
+       {"SetVolume(17,49,0)", "SetTempo(17,20)"}, {"50"}},
       {"MIDI song's tempo", 9, 50, 0, 0, false, false, true, true, 1.1, 1.0f,
-       {"103(17)", "7(17)", "298(17,49,0)", "73(17,10)"}, {"50 deletable"}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,49,0)", "SetTempo(17,10)"}, {"50 deletable"}},
       {"hidden window: the tempo only", -1, 50, 2, 0, false, false, false, false, 1.0, 0.9f,
-       {"103(17)", "7(17)", "298(17,49,0)", "73(17,-10)"}, {}},
+       {"ClosePlayer(17)", "Load(17)", "SetVolume(17,49,0)", "SetTempo(17,-10)"}, {}},
   };
   for (const Case& c : cases) {
     players.log.calls.clear();
@@ -202,7 +202,7 @@ TEST_F(AudioPlayerSideTest, SecondTrackLoadsWithItsLevelKeyAndTempo) {
       Song().TempoRatio = c.midiTempo;
     }
     EXPECT_TRUE(side.LoadSecondTrack(c.transposeSource)) << c.name;
-    EXPECT_EQ(Calls({"103", "7", "70", "158", "298", "282", "73"}), c.calls) << c.name;
+    EXPECT_EQ(Calls({"ClosePlayer", "Load", "LoadFast", "LoadRouted", "SetVolume", "SetPitch", "SetTempo"}), c.calls) << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
   }
 }
@@ -212,7 +212,7 @@ TEST_F(AudioPlayerSideTest, SecondTrackLoadsTheWayTheSettingsAskAndKnowsItsLengt
   players.length = 10001;
   AudioState().TempoRatio = 0.5f;
   EXPECT_TRUE(side.LoadSecondTrack(-1));
-  EXPECT_EQ(Calls({"7", "70", "158"}), Strings{"70(17)"});
+  EXPECT_EQ(Calls({"Load", "LoadFast", "LoadRouted"}), Strings{"LoadFast(17)"});
   EXPECT_EQ(AudioState().SecondTrackLengthMs, 5000);  // 5000.5 to the even
   players.log.calls.clear();
   AudioState().SecondTrackRouted = true;
@@ -221,24 +221,24 @@ TEST_F(AudioPlayerSideTest, SecondTrackLoadsTheWayTheSettingsAskAndKnowsItsLengt
   Settings().Asout[3] = 4;
   players.devices.separateDevice = 1;
   EXPECT_TRUE(side.LoadSecondTrack(-1));
-  EXPECT_EQ(Calls({"7", "70", "158", "318.16"}), (Strings{"158(17,1)", "318.16(17,4)"}));
+  EXPECT_EQ(Calls({"Load", "LoadFast", "LoadRouted", "Devices.SetPlayerChannel"}), (Strings{"LoadRouted(17,1)", "Devices.SetPlayerChannel(17,4)"}));
 }
 
 TEST_F(AudioPlayerSideTest, AMissingSecondTrackIsOnlyClosed) {
   song.Remove();
   EXPECT_FALSE(side.LoadSecondTrack(-1));
-  EXPECT_EQ(players.log.calls, Strings{"103(17)"});
+  EXPECT_EQ(players.log.calls, Strings{"ClosePlayer(17)"});
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(AudioPlayerSideTest, SecondTrackSeeksLessItsOffset) {
   struct Case { int32_t position, offset; float audioTempo; bool midiSong; double midiTempo; const char* seek; int32_t delay; };
-  for (const Case c : {Case{5000, 1000, 1.0f, false, 1.0, "29(17,4000)", 0},
-                       Case{600, 1000, 1.0f, false, 1.0, "29(17,0)", 400},
-                       Case{1000, 1000, 1.0f, false, 1.0, "29(17,0)", 0},
-                       Case{3000, 0, 0.5f, false, 1.0, "29(17,6000)", 0},
-                       Case{1100, 0, 2.0f, true, 1.1, "29(17,1000)", 0},
-                       Case{500, 0, 0.0f, false, 1.0, "29(17,500)", 0}}) {  // a ratio of 0 counts as 1
+  for (const Case c : {Case{5000, 1000, 1.0f, false, 1.0, "Seek(17,4000)", 0},
+                       Case{600, 1000, 1.0f, false, 1.0, "Seek(17,0)", 400},
+                       Case{1000, 1000, 1.0f, false, 1.0, "Seek(17,0)", 0},
+                       Case{3000, 0, 0.5f, false, 1.0, "Seek(17,6000)", 0},
+                       Case{1100, 0, 2.0f, true, 1.1, "Seek(17,1000)", 0},
+                       Case{500, 0, 0.0f, false, 1.0, "Seek(17,500)", 0}}) {  // a ratio of 0 counts as 1
     players.log.calls.clear();
     AudioState().SecondTrackDelayMs = 99;
     AudioState().SecondTrackOffsetMs = c.offset;
@@ -264,36 +264,36 @@ TEST_F(AudioPlayerSideTest, TheKeyGoesToTheSongsPlayersAndTheSecondTrack) {
   side.ApplyAudioTranspose();
   Settings().n2ndnotrn = true;  // the second track keeps its key
   side.ApplyAudioTranspose();
-  EXPECT_EQ(Calls({"75", "282"}), (Strings{"282(1,-1.75)", "75(1,-2)", "75(17,-2)", "75(1,-2)"}));
+  EXPECT_EQ(Calls({"SetSemitones", "SetPitch"}), (Strings{"SetPitch(1,-1.75)", "SetSemitones(1,-2)", "SetSemitones(17,-2)", "SetSemitones(1,-2)"}));
   players.log.calls.clear();
   Settings().n2ndnotrn = false;
   UseMultitrack({0, 3, 4});
   MultitrackTrack()[1].TrackNoTranspose = true;
   side.ApplyAudioTranspose();
-  EXPECT_EQ(Calls({"75", "282"}), (Strings{"75(0,-2)", "75(17,-2)", "75(3,0)", "75(4,-2)", "75(17,-2)"}));
+  EXPECT_EQ(Calls({"SetSemitones", "SetPitch"}), (Strings{"SetSemitones(0,-2)", "SetSemitones(17,-2)", "SetSemitones(3,0)", "SetSemitones(4,-2)", "SetSemitones(17,-2)"}));
   side.SetPlayerKey(kSecondTrackPlayer, 1.5f);
-  EXPECT_EQ(players.log.calls.back(), "282(17,1.5)");
+  EXPECT_EQ(players.log.calls.back(), "SetPitch(17,1.5)");
 }
 
 TEST_F(AudioPlayerSideTest, GainAbove100IsStretchedAndTheTracksFollow) {
   for (const int gain : {100, 101, 200}) side.SetAudioPlayerGain(kSongPlayerA, gain);
-  EXPECT_EQ(Calls({"195"}), (Strings{"195(0,100,0)", "195(0,102,0)", "195(0,300,0)"}));
+  EXPECT_EQ(Calls({"SetGain"}), (Strings{"SetGain(0,100,0)", "SetGain(0,102,0)", "SetGain(0,300,0)"}));
   players.log.calls.clear();
   UseMultitrack({0, 3, 4});
   side.SetAudioPlayerGain(kSongPlayerA, 150);
-  EXPECT_EQ(Calls({"195"}), (Strings{"195(0,200,0)", "195(3,200,0)", "195(4,200,0)"}));
+  EXPECT_EQ(Calls({"SetGain"}), (Strings{"SetGain(0,200,0)", "SetGain(3,200,0)", "SetGain(4,200,0)"}));
 }
 
 TEST_F(AudioPlayerSideTest, LevelsBalanceAndMpxReachTheAudioEngine) {
   side.SetAudioPlayerVolume(kSongPlayerA, 80, 50);
   side.SetAudioPlayerBalance(kSongPlayerA, 70);
   side.SetAudioMpxEffect(kSongPlayerA, true, true, 80);
-  EXPECT_EQ(Calls({"298", "300"}), (Strings{"298(0,40,0)", "300(0,50)"}));
+  EXPECT_EQ(Calls({"SetVolume", "SetBalance"}), (Strings{"SetVolume(0,40,0)", "SetBalance(0,50)"}));
   EXPECT_EQ(LastAudioBalance(), 50);
   EXPECT_EQ(LastMpx().Mode, 3);
   EXPECT_EQ(LastMpx().Level, 80);
   side.ApplyDxEchoPreset(kSongPlayerA, 1, 0, false);
-  EXPECT_TRUE(players.log.Has("125(0,3,0)"));
+  EXPECT_TRUE(players.log.Has("SwitchEffect(0,3,0)"));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace tb {
 class AudioEngineSide : public AudioPlayerSide {
  public:
   int CurrentMainPlayer() override;
-  bool PlayerPlaying(int player) override;  // member 30 reports 1
-  void PlayPlayer(int player) override;     // member 8
+  bool PlayerPlaying(int player) override;
+  void PlayPlayer(int player) override;
   void CloseSoundFontPlayer(int player) override;
 
   bool MultitrackMode() override;
@@ -30,7 +30,7 @@ class AudioEngineSide : public AudioPlayerSide {
   int AudioKey() override;
   void SetAudioKey(int key) override;
   void ApplyAudioTranspose() override;
-  void SetPlayerKey(int player, float semitones) override;  // member 282
+  void SetPlayerKey(int player, float semitones) override;
   void SetAudioPlayerVolume(int player, int level, int trackPercent) override;
   void SetAudioPlayerGain(int player, int32_t gain) override;
   void SetAudioPlayerBalance(int player, int32_t balance) override;

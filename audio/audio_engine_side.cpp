@@ -1,4 +1,4 @@
-#include "audio/audio_player_side.h"
+#include "audio/audio_engine_side.h"
 
 #include <algorithm>
 
