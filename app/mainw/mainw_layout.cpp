@@ -31,7 +31,7 @@ using forms::ToTwips;
 using forms::Twips;
 
 constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
-constexpr int kSongLabelLeft = 450;  // the current-song labels' place in a narrow font
+constexpr int kSongLabelLeft = 450;  // the current-song labels' place when the menu bar is short
 constexpr int kSongLabelGap = 8;
 constexpr int kBottomPanelOverhang = 250;  // the narrow window keeps the panel's start outside
 
