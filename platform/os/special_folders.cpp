@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,8 +117,9 @@ std::string ProgramDataFolder() {
   namespace fs = std::filesystem;
   const std::string program = ProgramFolder();
   std::error_code ec;
+  // A folder that is missing is no read-only one: writing there fails, and is told.
   const bool readOnly = fs::exists(fs::path(program) / kInstalledMark, ec) ||
-                        ::access(program.c_str(), W_OK) != 0;
+                        (::access(program.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
   if (!readOnly) return program;
   const fs::path copy = fs::path(LocalAppDataFolder()) / "TamboroPro";
   if (!fs::exists(copy, ec) && fs::create_directories(copy, ec)) {
