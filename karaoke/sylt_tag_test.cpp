@@ -62,6 +62,7 @@ TEST_F(SyltTag, WhatWeWriteReadsBackInMutagenAndOurReader) {
 // A small MP3 whose tag declares the largest size the format allows: the reader takes the
 // tag as far as the file holds it and allocates nothing for the rest.
 TEST_F(SyltTag, ADeclaredTagSizeAllocatesNoMoreThanTheFileHolds) {
+  if (!os::testing::kChildRunsMeasured) GTEST_SKIP() << "no child process is measured under the thread sanitizer";
   os::testing::TempFolder dir("tb_sylt_large");
   const std::string frame = "SYLT" + LongToSyncsafeBytes(20) + std::string(2, '\0') + std::string("\0eng\x02\x01\0", 7) +
                             "Hi" + std::string(1, '\0') + LongToBigEndianBytes(500);

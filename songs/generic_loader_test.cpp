@@ -205,6 +205,7 @@ TEST_F(GenericLoaderTest, ClosingForgetsTheSongAndTheBooking) {
 // plays what it holds). Each load runs in a child process: one that hung or flooded memory
 // would take only the child.
 TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
+  if (!os::testing::kChildRunsMeasured) GTEST_SKIP() << "no child process is measured under the thread sanitizer";
   Paths().HistoryFolderPath = dir.path();
   const std::string midi = os::testing::Read(Midi("whole.mid", std::string(1200, 'a')));
   const std::string mp3 = os::testing::Read(Mp3("whole.mp3"));

@@ -139,6 +139,14 @@ inline int64_t StatusKb(std::string_view field) {
   return -1;
 }
 
+// The thread sanitizer multiplies what a process holds and ends a forked child that starts a
+// thread: a child's memory is measured only without it.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kChildRunsMeasured = false;
+#else
+inline constexpr bool kChildRunsMeasured = true;
+#endif
+
 // What work did in a child process of its own: whether it ended by itself, what it reported,
 // and how far the child's resident memory rose above where it started, at its peak.
 struct ChildRun {
