@@ -168,6 +168,7 @@ TEST_F(MainWindowInput, TheRightButtonOpensTheMainMenu) {
 // With click paging on, a click in the upper quarter of a shown PDF turns back a page and one
 // below 65 % of the height turns forward; between the two, bounds included, nothing turns.
 TEST_F(MainWindowInput, ClicksTurnThePagesOfAShownPdf) {
+  testing::PlacePdfRenderer();
   testing::PlayerFakes engines;
   engines.Register();
   const std::string pdf = Paths().TempFolderPath + "/Charts.pdf";

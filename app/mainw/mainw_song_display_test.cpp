@@ -104,6 +104,7 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
 // A PDF song's page fills the picture area with its aspect ratio kept, beside the song list.
 TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
   Mainw& m = Open(1024, 600);
+  testing::PlacePdfRenderer();
   testing::PlayerFakes engines;
   engines.Register();
   Settings().Pdfmzoom = 0;

@@ -18,6 +18,7 @@
 #include "karaoke/karaoke_test_support.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
+#include "platform/os/special_folders.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
@@ -26,6 +27,16 @@
 #include "songs/played_songs_history.h"
 
 namespace tb::testing {
+
+// The PDF renderer built beside the test, run from the test's own program folder.
+inline void PlacePdfRenderer() {
+  const std::string folder = os::ProgramFolder();
+  os::SetProgramFolder("");
+  const std::string built = os::ProgramFolder() + "/TBPDF";
+  os::SetProgramFolder(folder);
+  std::error_code ec;
+  std::filesystem::create_symlink(built, folder + "/TBPDF", ec);
+}
 
 // Gives the file the test chose, or nothing for a cancel, and keeps the filter it was shown.
 class ChosenFileDialog : public FileDialogView {
