@@ -27,9 +27,9 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target TamboroM_Synth
 	$(BUILD)/bin/TamboroM_Synth
 
-test: build
+# The clang build of the harnesses first, so that ctest's summary is the last line printed.
+test: build fuzz-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
-	$(MAKE) fuzz-check
 
 # The program, its files and the desktop's entry under PREFIX (default /usr/local).
 install: build
