@@ -29,6 +29,11 @@ std::vector<float> Record(JackRecorder& recorder, size_t frames) {
 // test hears its tone on the stream's port, whole, and the stream tells the latency the
 // server gives its outputs.
 TEST(JackOutput, PlaysItsToneThroughTheServerAtItsPeriod) {
+#ifdef __SANITIZE_THREAD__
+  // libjack ends its client threads by cancelling them inside blocking calls, where
+  // ThreadSanitizer (ignoring the uninstrumented library) loses track and stops the run.
+  GTEST_SKIP() << "JACK's client threads cannot be followed by ThreadSanitizer";
+#endif
   for (int period : {128, 256}) {
     SCOPED_TRACE(period);
     PrivateJackServer server;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,17 @@ class PrivateJackServer {
     if (!realTime) args.push_back("-r");
     for (const char* a : {"-d", "dummy", "-r", "44100", "-p"}) args.push_back(a);
     args.push_back(std::to_string(period));
-    // The refused tries before it serves are no news.
-    jack_set_error_function([](const char*) {});
-    const std::string why = process_.Start(args, [] {
-      jack_status_t status;
-      jack_client_t* c = jack_client_open("tb_probe", JackNoStartServer, &status);
-      if (c) jack_client_close(c);
-      return c != nullptr;
+    // Asked by jack_wait, so that no client of this process comes and goes before the test's.
+    const std::string answer = (process_.Dir() / "wait").string();
+    return process_.Start(args, [this, answer] {
+      pid_t pid = Spawn({"jack_wait", "-s", process_.Name(), "-c"}, answer, -1);
+      int status = 0;
+      if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return false;
+      std::ifstream in(answer);
+      for (std::string line; std::getline(in, line);)
+        if (line == "running") return true;
+      return false;
     });
-    jack_set_error_function([](const char* m) { std::fprintf(stderr, "%s\n", m); });
-    return why;
   }
   bool CouldNotStart() const { return process_.CouldNotStart(); }
 

@@ -3,7 +3,7 @@
 // servers of their own (PulseAudio here, JACK in jack_test_support.h) started as processes.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -27,8 +27,6 @@
 #include <vector>
 
 #include "platform/audio/audio_stream.h"
-
-extern char** environ;
 
 namespace tb::audio::testing {
 
@@ -73,22 +71,23 @@ class ToneSource : public MixSource {
 };
 
 // Runs argv with its output into `log`; 0 when it cannot be run. `out` (when not -1)
-// becomes its standard output in place of the log.
+// becomes its standard output in place of the log. The process ends with the thread that
+// started it, so a test that dies leaves no server behind.
 inline pid_t Spawn(std::vector<std::string> args, const std::string& log, int out = -1) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out >= 0)
-    posix_spawn_file_actions_adddup2(&files, out, 1);
-  else
-    posix_spawn_file_actions_adddup2(&files, 2, 1);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid < 0 ? 0 : pid;
+  // The child: only async-signal-safe calls until exec.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) ::_exit(127);
+  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) ::dup2(fd, 2);
+  ::dup2(out >= 0 ? out : 2, 1);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
 }
 
 // Ends a process this program started, by its id, and waits for it.
@@ -146,6 +145,7 @@ class ServerProcess {
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = 0;
         couldNotStart_ = true;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return args[0] + " cannot be run here";
         return args[0] + " ended at its start: " + LogText();
       }
       if (ready()) return "";
