@@ -24,16 +24,18 @@
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
-#include "core/test_support.h"
 #include "midi/midi_test_fakes.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "settings/options_file.h"
 #include "settings/user_folders.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 #include "songdb/database_path.h"
 #include "songdb/song_tables.h"
+#include "testing/env_var.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -48,26 +50,14 @@ class Startup : public ::testing::Test {
     fs::create_directories(program);
     fs::create_directory_symlink(fs::path(os::ProgramFolder()) / "res", program / "res");
     os::SetProgramFolder(program.string());
-    Shell().reset();
-    Settings().reset();
     WireEngines();  // as the program does before its start-up; the fakes' own stay
     Viz3od().ForceNullOutput(true);  // no sound device here: the null output stands in
-  }
-  ~Startup() override {
-    os::SetProgramFolder("");
-    Paths().reset();
-    Shell().reset();
-    Settings().reset();
-    AudioRun().reset();
-    DialogBox().reset();
-    InterfaceTexts().reset();
-    LanguageCode().clear();
   }
   // A user who ran the program before: lang.def and the options are there.
   void SeedUser(uint8_t windowMode, const char* language = "FR") {
     SetNamedPaths((home / "Documents").string());
     fs::create_directories(root / "USER");
-    os::testing::Write(root / "USER" / "lang.def", std::string(language) + "\r\n");
+    tb::testing::WriteBytes(root / "USER" / "lang.def", std::string(language) + "\r\n");
     Settings().reset();
     LoadOptions(9999, false);  // the defaults, written
     Settings().WindowMode = windowMode;
@@ -76,11 +66,11 @@ class Startup : public ::testing::Test {
     box.calls.clear();
   }
 
-  const os::testing::TempFolder tmp{"tb_startup"};
+  const tb::testing::TempFolder tmp{"tb_startup"};
   const fs::path home = tmp.path();
-  const os::testing::EnvVar homeVar{"HOME", home.c_str()};
-  const os::testing::EnvVar config{"XDG_CONFIG_HOME", (home / ".config").c_str()};
-  const os::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
+  const tb::testing::EnvVar homeVar{"HOME", home.c_str()};
+  const tb::testing::EnvVar config{"XDG_CONFIG_HOME", (home / ".config").c_str()};
+  const tb::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
   const fs::path program = home / "program";
   const fs::path root = home / "Documents" / "TamboroPro";
   testing::RecordingDialogBox box;
@@ -145,7 +135,7 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
   const fs::path kept = root / "HISTORY" / (".list.f10list" + live);
   for (const fs::path& f : {gone[0], gone[1], gone[2], kept}) {
     fs::create_directories(f.parent_path());
-    os::testing::Write(f, "half");
+    tb::testing::WriteBytes(f, "half");
   }
   ASSERT_TRUE(PrepareUserFolders());
   ReadOptions();
@@ -255,7 +245,7 @@ TEST_F(Startup, SafeModeResetsOnlyOnAChosenNoAndKeepsTheDatabaseAside) {
     fs::create_directories(root / "DATABASE");
     fs::create_directories(program / "Database");
     CreateSongDatabase(TemplateDatabasePath());
-    os::testing::Write(GetDatabasePath(true), "damaged working copy");
+    tb::testing::WriteBytes(GetDatabasePath(true), "damaged working copy");
     Shell().reset();
     Shell().CommandLine = "p";
     box.answer = c.answer;
@@ -277,11 +267,11 @@ TEST_F(Startup, SafeModeResetsOnlyOnAChosenNoAndKeepsTheDatabaseAside) {
     if (c.reset) {
       ASSERT_EQ(kept.size(), 1u);
       EXPECT_EQ(kept[0].filename().string().rfind("TB6 before reset ", 0), 0u) << kept[0];
-      EXPECT_EQ(os::testing::Read(kept[0]), "damaged working copy");
-      EXPECT_NE(os::testing::Read(GetDatabasePath(true)), "damaged working copy");
+      EXPECT_EQ(tb::testing::ReadBytes(kept[0]), "damaged working copy");
+      EXPECT_NE(tb::testing::ReadBytes(GetDatabasePath(true)), "damaged working copy");
     } else {
       EXPECT_TRUE(kept.empty()) << c.answer;
-      EXPECT_EQ(os::testing::Read(GetDatabasePath(true)), "damaged working copy") << c.answer;
+      EXPECT_EQ(tb::testing::ReadBytes(GetDatabasePath(true)), "damaged working copy") << c.answer;
     }
   }
 }
@@ -291,13 +281,13 @@ TEST_F(Startup, NoDatabaseResetWithoutItsCopy) {
   SeedUser(1);
   fs::create_directories(program / "Database");
   CreateSongDatabase(TemplateDatabasePath());
-  os::testing::Write(GetDatabasePath(true), "damaged working copy");
+  tb::testing::WriteBytes(GetDatabasePath(true), "damaged working copy");
   Paths().DatabaseFolderPath = (home / "no such folder").string();
   Shell().CommandLine = "p";
   box.answer = 2;
   RunSafeModeStep(false);
   EXPECT_EQ(box.calls.size(), 3u);
-  EXPECT_EQ(os::testing::Read(GetDatabasePath(true)), "damaged working copy");
+  EXPECT_EQ(tb::testing::ReadBytes(GetDatabasePath(true)), "damaged working copy");
 }
 
 TEST(SafeModeAsked, OnlyAPlainPOrCtrl) {

@@ -1,5 +1,7 @@
 #include "settings/program_settings.h"
 
+#include "core/program_reset.h"
+
 namespace tb {
 
 ProgramSettings& Settings() {
@@ -11,5 +13,6 @@ ProgramSettings& Settings() {
   (void)limitsHanded;
   return settings;
 }
+const ProgramStateReset kSettingsReset("Settings", [] { Settings().reset(); }, ResetStage::kBase);
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include "songdb/multitrack_header.h"
 
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -28,6 +29,7 @@ MultitrackSongState& MultitrackSong() {
   static MultitrackSongState state;
   return state;
 }
+const ProgramStateReset kMultitrackSongReset("MultitrackSong", [] { MultitrackSong().reset(); });
 
 void ReadMultitrackHeader() {
   const std::string path = Paths().TempFolderPath + "/_tmtheader.h";

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ namespace {
 
 class OsFiles : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder dir_{"tb_os_files"};
+  tb::testing::TempFolder dir_{"tb_os_files"};
 };
 
 TEST(OsWildcard, MatchTable) {

@@ -4,17 +4,18 @@
 
 #include <filesystem>
 
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using tb::os::testing::EnvVar;
+using tb::testing::EnvVar;
 
 class SpecialFolders : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder home_{"tb_home"};
+  tb::testing::TempFolder home_{"tb_home"};
   EnvVar homeVar_{"HOME", home_.path().c_str()};
 };
 
