@@ -29,6 +29,7 @@
 #include "settings/options_file.h"
 #include "settings/test_defaults.h"
 #include "settings/test_support.h"
+#include "testing/registrations.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -68,34 +69,23 @@ class ApplyOptionsTest : public testing::SettingsTest {
   ApplyOptionsTest() {
     testing::UseDefaultSettings();
     SaveOptions();
-    OptionsChangeFlags().reset();
-    ResetAudioSongState();
-    ResetAudioOutputNames();
-    AudioRun().reset();
-    SynthEngine().reset();
-    Song().reset();
-    Channels().reset();
-    Lyrics().reset();
-    MainKaraokeSurface().reset();
+    Channels().reset();  // from the default options' base volume
     SetViz3od(&ctl);
     synth::SetTseLibrary(&tse);
     SetWaitingView(&waiting);
     SetMidiPortBackend(std::make_unique<NullMidiBackend>(2));
     SetSynthOutput(&synth);
     WireEngines();
-    AudioPlayerSideSlot.Set(&audioSide);
-    LowerPanelsSlot.Set(&panels);
+    registrations.Add(AudioPlayerSideSlot, &audioSide);
+    registrations.Add(LowerPanelsSlot, &panels);
   }
   ~ApplyOptionsTest() override {
-    AudioPlayerSideSlot.Set(nullptr);
-    LowerPanelsSlot.Set(nullptr);
     QObject::disconnect(&OptionEvents(), nullptr, &context, nullptr);
     SetSynthOutput(nullptr);
     SetMidiPortBackend(nullptr);
     SetWaitingView(nullptr);
     synth::SetTseLibrary(nullptr);
     SetViz3od(nullptr);
-    OptionsChangeFlags().reset();
     dao::SetMaxBufferSize(0);
   }
 
@@ -141,6 +131,7 @@ class ApplyOptionsTest : public testing::SettingsTest {
   testing::RecordingKaraokeWindow panels;
   QObject context;
   std::vector<std::string> events;
+  tb::testing::Registrations registrations;
 };
 
 // The settings a window saved reach the MIDI, audio and karaoke engines, each read where

@@ -16,6 +16,7 @@
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -47,10 +48,6 @@ class DemoSongsTest : public ::testing::Test {
     Lyrics().ControllerSync = SongTextData().OwnSyncLyrics;
     return true;
   }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
 };
 
 TEST_F(DemoSongsTest, TheKaraokeSongShowsItsLinesAndChords) {
@@ -75,15 +72,15 @@ TEST_F(DemoSongsTest, TheMidiSongLoadsAndTheOthersAreThere) {
   ASSERT_TRUE(Load(Folder() / "Tamboro - Demo Groove.mid"));
   EXPECT_GT(Song().EventCount, 1000);
 
-  const std::string mp3 = Read(Folder() / "Tamboro - Evening Lights.mp3");
+  const std::string mp3 = tb::testing::ReadBytes(Folder() / "Tamboro - Evening Lights.mp3");
   EXPECT_EQ(mp3.substr(0, 3), "ID3");
   EXPECT_LT(mp3.size(), 1000000u);
-  const std::string lrc = Read(Folder() / "Tamboro - Evening Lights.lrc");
+  const std::string lrc = tb::testing::ReadBytes(Folder() / "Tamboro - Evening Lights.lrc");
   const size_t first = lrc.find("[0");
   ASSERT_NE(first, std::string::npos) << "the LRC reader starts at the first time tag";
   EXPECT_GE(lrc.size() - first, 11u);
   EXPECT_NE(lrc.find("[00:05.71]The evening lights are coming on,"), std::string::npos);
-  EXPECT_NE(Read(Folder() / "Tamboro - Welcome Song (chords).txt").find("Tamboro plays"),
+  EXPECT_NE(tb::testing::ReadBytes(Folder() / "Tamboro - Welcome Song (chords).txt").find("Tamboro plays"),
             std::string::npos);
 }
 

@@ -20,22 +20,6 @@ using ::testing::UnorderedElementsAreArray;
 class EngineWiring : public ::testing::Test {
  protected:
   void SetUp() override { WireEngines(); }
-  void TearDown() override {
-    MidiRecorderSlot.Set(nullptr);
-    SynthCallsSlot.Set(nullptr);
-    CurrentSongFactsSlot.Set(nullptr);
-    LyricsEngineSlot.Set(nullptr);
-    KaraokeTextsSlot.Set(nullptr);
-    CurrentSongParamsSlot.Set(nullptr);
-    SongEventsLoaderSlot.Set(nullptr);
-    AudioPlayerSideSlot.Set(nullptr);
-    SongLoadMutesSlot.Set(nullptr);
-    ChannelSoundsSlot.Set(nullptr);
-    LocatorCommandsSlot.Set(nullptr);
-    FileDialogSlot.Set(nullptr);
-    CurrentSongSettings().reset();
-    SynthEngine().reset();
-  }
 };
 
 // After the start-up's wiring only the main window's own interfaces are left, which it

@@ -6,7 +6,8 @@
 
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -16,18 +17,14 @@ class FirstRunList : public ::testing::Test {
  protected:
   void SetUp() override {
     Paths().LanguageFilePath = folder_.Path("lang.def");
-    InterfaceTexts().reset();
-    LanguageCode().clear();
     SetFirstRunLanguageView(&list_);
   }
   void TearDown() override {
     SetFirstRunLanguageView(nullptr);
-    Paths().reset();
-    InterfaceTexts().reset();
   }
-  std::string LangDef() { return os::testing::Read(Paths().LanguageFilePath); }
+  std::string LangDef() { return tb::testing::ReadBytes(Paths().LanguageFilePath); }
 
-  os::testing::TempFolder folder_{"tb_first_run"};
+  tb::testing::TempFolder folder_{"tb_first_run"};
   FirstRunLanguageList list_;
 };
 

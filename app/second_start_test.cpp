@@ -9,7 +9,8 @@
 #include <filesystem>
 
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -21,7 +22,7 @@ class SecondStart : public ::testing::Test {
     // Someone who used the program before: nothing is asked at the start.
     const fs::path user = fs::path(home) / "Documents" / "TamboroPro" / "USER";
     fs::create_directories(user);
-    os::testing::Write(user / "lang.def", "EN\r\n");
+    tb::testing::WriteBytes(user / "lang.def", "EN\r\n");
     env.insert("HOME", QString::fromStdString(home));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home));
@@ -39,7 +40,7 @@ class SecondStart : public ::testing::Test {
     p.start(program, args);
   }
 
-  const os::testing::TempFolder tmp{"tb_second_start"};
+  const tb::testing::TempFolder tmp{"tb_second_start"};
   const std::string home = tmp.path();
   const QString program = QString::fromStdString(os::ProgramFolder() + "/TamboroM_Synth");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

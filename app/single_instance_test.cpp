@@ -17,7 +17,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
 
 namespace tb {
 namespace {
@@ -64,7 +64,7 @@ class SingleInstance : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  os::testing::EnvVar runtime_{"XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData()};
+  tb::testing::EnvVar runtime_{"XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData()};
   std::string path_ = InstanceSocketPath();
 };
 

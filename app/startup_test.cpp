@@ -26,17 +26,19 @@
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
-#include "core/test_support.h"
 #include "midi/midi_test_fakes.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/temporary_files.h"
-#include "platform/os/test_support.h"
 #include "settings/options_file.h"
 #include "settings/user_folders.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 #include "songdb/database_path.h"
 #include "songdb/song_tables.h"
+#include "testing/env_var.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -51,27 +53,15 @@ class Startup : public ::testing::Test {
     fs::create_directories(program);
     fs::create_directory_symlink(fs::path(os::ProgramFolder()) / "res", program / "res");
     os::SetProgramFolder(program.string());
-    Shell().reset();
-    Settings().reset();
     WireEngines();  // as the program does before its start-up; the fakes' own stay
     Viz3od().ForceNullOutput(true);  // no sound device here: the null output stands in
   }
-  ~Startup() override {
-    os::RememberTemporaryFolders("");
-    os::SetProgramFolder("");
-    Paths().reset();
-    Shell().reset();
-    Settings().reset();
-    AudioRun().reset();
-    DialogBox().reset();
-    InterfaceTexts().reset();
-    LanguageCode().clear();
-  }
+  ~Startup() override { os::RememberTemporaryFolders(""); }
   // A user who ran the program before: lang.def and the options are there.
   void SeedUser(uint8_t windowMode, const char* language = "FR") {
     SetNamedPaths((home / "Documents").string());
     fs::create_directories(root / "USER");
-    os::testing::Write(root / "USER" / "lang.def", std::string(language) + "\r\n");
+    tb::testing::WriteBytes(root / "USER" / "lang.def", std::string(language) + "\r\n");
     Settings().reset();
     LoadOptions(9999, false);  // the defaults, written
     Settings().WindowMode = windowMode;
@@ -80,11 +70,11 @@ class Startup : public ::testing::Test {
     box.calls.clear();
   }
 
-  const os::testing::TempFolder tmp{"tb_startup"};
+  const tb::testing::TempFolder tmp{"tb_startup"};
   const fs::path home = tmp.path();
-  const os::testing::EnvVar homeVar{"HOME", home.c_str()};
-  const os::testing::EnvVar config{"XDG_CONFIG_HOME", (home / ".config").c_str()};
-  const os::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
+  const tb::testing::EnvVar homeVar{"HOME", home.c_str()};
+  const tb::testing::EnvVar config{"XDG_CONFIG_HOME", (home / ".config").c_str()};
+  const tb::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
   const fs::path program = home / "program";
   const fs::path root = home / "Documents" / "TamboroPro";
   testing::RecordingDialogBox box;
@@ -167,9 +157,9 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
                                       program / (left + "dbg.opt"), far / (left + "song.kar")};
   for (const fs::path& f : gone) {
     fs::create_directories(f.parent_path());
-    os::testing::Write(f, "half");
+    tb::testing::WriteBytes(f, "half");
   }
-  os::testing::Write(root / "USER" / "tempfolders.lst", far.string() + "\n");
+  tb::testing::WriteBytes(root / "USER" / "tempfolders.lst", far.string() + "\n");
   fs::create_directories(root / "HISTORY");
   const os::TemporaryFile kept = os::CreateTemporaryFor((root / "HISTORY" / "list.f10list").string());
   ASSERT_GE(kept.fd, 0);
@@ -182,7 +172,7 @@ TEST_F(Startup, SweepsTheTemporariesOfEndedRunsOnly) {
   const os::TemporaryFile noted = os::CreateTemporaryFor((far / "next.kar").string());
   ASSERT_GE(noted.fd, 0);
   ::close(noted.fd);
-  const std::string record = os::testing::Read(root / "USER" / "tempfolders.lst");
+  const std::string record = tb::testing::ReadBytes(root / "USER" / "tempfolders.lst");
   EXPECT_NE(record.find(fs::canonical(far).string() + "\n"), std::string::npos) << record;
 }
 
@@ -288,7 +278,7 @@ TEST_F(Startup, SafeModeResetsOnlyOnAChosenNoAndKeepsTheDatabaseAside) {
     fs::create_directories(root / "DATABASE");
     fs::create_directories(program / "Database");
     CreateSongDatabase(TemplateDatabasePath());
-    os::testing::Write(GetDatabasePath(true), "damaged working copy");
+    tb::testing::WriteBytes(GetDatabasePath(true), "damaged working copy");
     Shell().reset();
     Shell().CommandLine = "p";
     box.answer = c.answer;
@@ -310,11 +300,11 @@ TEST_F(Startup, SafeModeResetsOnlyOnAChosenNoAndKeepsTheDatabaseAside) {
     if (c.reset) {
       ASSERT_EQ(kept.size(), 1u);
       EXPECT_EQ(kept[0].filename().string().rfind("TB6 before reset ", 0), 0u) << kept[0];
-      EXPECT_EQ(os::testing::Read(kept[0]), "damaged working copy");
-      EXPECT_NE(os::testing::Read(GetDatabasePath(true)), "damaged working copy");
+      EXPECT_EQ(tb::testing::ReadBytes(kept[0]), "damaged working copy");
+      EXPECT_NE(tb::testing::ReadBytes(GetDatabasePath(true)), "damaged working copy");
     } else {
       EXPECT_TRUE(kept.empty()) << c.answer;
-      EXPECT_EQ(os::testing::Read(GetDatabasePath(true)), "damaged working copy") << c.answer;
+      EXPECT_EQ(tb::testing::ReadBytes(GetDatabasePath(true)), "damaged working copy") << c.answer;
     }
   }
 }
@@ -324,13 +314,13 @@ TEST_F(Startup, NoDatabaseResetWithoutItsCopy) {
   SeedUser(1);
   fs::create_directories(program / "Database");
   CreateSongDatabase(TemplateDatabasePath());
-  os::testing::Write(GetDatabasePath(true), "damaged working copy");
+  tb::testing::WriteBytes(GetDatabasePath(true), "damaged working copy");
   Paths().DatabaseFolderPath = (home / "no such folder").string();
   Shell().CommandLine = "p";
   box.answer = 2;
   RunSafeModeStep(false);
   EXPECT_EQ(box.calls.size(), 3u);
-  EXPECT_EQ(os::testing::Read(GetDatabasePath(true)), "damaged working copy");
+  EXPECT_EQ(tb::testing::ReadBytes(GetDatabasePath(true)), "damaged working copy");
 }
 
 TEST(SafeModeAsked, OnlyAPlainPOrCtrl) {

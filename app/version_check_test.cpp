@@ -10,13 +10,14 @@
 #include "app/mainw/mainw.h"
 #include "core/shell_state.h"
 #include "core/dialog_box.h"
-#include "core/test_support.h"
 #include "midi/play_stop.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "songs/played_songs_history.h"
+#include "testing/env_var.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -72,7 +73,6 @@ TEST(VersionCheck, TheOfferForEachPublishedBuild) {
   const VersionOffer blank = BuildVersionOffer(ParseVersionReply(""), 17500, "EN");
   EXPECT_EQ(blank.Message, head + "DISCOVER THE NEW FEATURES\r\n");
   EXPECT_EQ(blank.Link, "https://site.example/detail0.php?prod=0");
-  Settings().reset();
 }
 
 class VersionCheckOnline : public ::testing::Test {
@@ -91,21 +91,12 @@ class VersionCheckOnline : public ::testing::Test {
     LanguageCode() = "EN";
     os::SetProgramFolder(program.path());
     // No songs were played: the exit has no history to write.
-    PlayedSongLog().reset();
-    History().reset();
     // A browser that writes down what it is asked to open.
     QFile f(QString::fromStdString(bin.Path("xdg-open")));
     f.open(QIODevice::WriteOnly);
     f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(QString::fromStdString(bin.Path("log"))).toUtf8());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  ~VersionCheckOnline() override {
-    Settings().reset();
-    Shell().reset();
-    LanguageCode().clear();
-    os::SetProgramFolder("");
-    DialogBox().reset();
   }
   std::string Opened() {
     for (int i = 0; i < 40 && !QFile::exists(QString::fromStdString(bin.Path("log"))); ++i) QTest::qWait(20);
@@ -116,9 +107,9 @@ class VersionCheckOnline : public ::testing::Test {
   net::testing::LocalTestServer server;
   std::string published = "16013";
   std::string aiLowest = "16013";
-  const os::testing::TempFolder bin{"tb_version_bin"};
-  const os::testing::TempFolder program{"tb_version_program"};
-  const os::testing::EnvVar path{"PATH", bin.path().c_str()};
+  const tb::testing::TempFolder bin{"tb_version_bin"};
+  const tb::testing::TempFolder program{"tb_version_program"};
+  const tb::testing::EnvVar path{"PATH", bin.path().c_str()};
   testing::RecordingDialogBox box;
 };
 

@@ -17,6 +17,7 @@
 #include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -70,10 +71,8 @@ class AudioPlayerSideTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     SetViz3od(&players);
-    CurrentSongParamsSlot.Set(&song);
-    Ui().reset();
+    registrations.Add(CurrentSongParamsSlot, &song);
     Ui().MainWindowVisible = true;
-    Song().reset();
     LastMpx() = MpxValues{};
     QObject::connect(&midi::Events(), &midi::MidiEvents::SecondTrackShown, &context,
                      [this](int level, bool deletable) {
@@ -81,9 +80,6 @@ class AudioPlayerSideTest : public AudioEngineTest {
                      });
   }
   void TearDown() override {
-    CurrentSongParamsSlot.Set(nullptr);
-    Ui().reset();
-    Song().reset();
     AudioEngineTest::TearDown();
   }
   void SetKey(int32_t key) {
@@ -109,6 +105,7 @@ class AudioPlayerSideTest : public AudioEngineTest {
   AudioEngineSide side;
   std::vector<std::string> shown;
   QObject context;
+  tb::testing::Registrations registrations;
 };
 
 using Strings = std::vector<std::string>;

@@ -4,6 +4,7 @@
 
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
+#include "core/program_reset.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 
@@ -23,6 +24,7 @@ void ResetAudioOutputNames() {
   AudioOutputNames() = {};
   BareNames() = {};
 }
+const ProgramStateReset kAudioOutputNamesReset("AudioOutputNames", ResetAudioOutputNames);
 
 std::array<std::string, 5>& AudioOutputNames() {
   static std::array<std::string, 5> names;

@@ -1,5 +1,7 @@
 #include "audio/audio_song_state.h"
 
+#include "core/program_reset.h"
+
 namespace tb {
 namespace {
 audioctl::AudioControl* gControl = nullptr;
@@ -9,6 +11,7 @@ AudioRunState& AudioRun() {
   static AudioRunState state;
   return state;
 }
+const ProgramStateReset kAudioRunReset("AudioRun", [] { AudioRun().reset(); });
 
 AudioSongState& AudioState() {
   static AudioSongState state;
@@ -50,5 +53,6 @@ void ResetAudioSongState() {
   MultitrackScale() = 100;
   MultitrackPath().clear();
 }
+const ProgramStateReset kAudioSongStateReset("AudioSongState", ResetAudioSongState);
 
 }  // namespace tb

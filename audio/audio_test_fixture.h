@@ -34,13 +34,8 @@ class AudioEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseDefaultSettings();
-    AudioRun().reset();
-    ResetAudioSongState();
-    ResetAudioOutputNames();
-    SynthEngine().reset();
     SetViz3od(&ctl);
     synth::SetTseLibrary(&tse);
-    DialogBox().reset();
     SetDialogBoxView(&dialogs);
   }
   void TearDown() override {

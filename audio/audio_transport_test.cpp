@@ -68,9 +68,6 @@ class AudioTransportTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     SetViz3od(&players);
-    Ui().reset();
-    Song().reset();
-    TransportFlags().reset();
     Waits().clear();
     SetTransportWaitForTests([](int32_t ms) { Waits().push_back(ms); });
     Settings().AudioBuffer = 200;
@@ -84,7 +81,6 @@ class AudioTransportTest : public AudioEngineTest {
   }
   void TearDown() override {
     SetTransportWaitForTests(nullptr);
-    Ui().reset();
     AudioEngineTest::TearDown();
   }
   std::vector<std::string> Calls(std::initializer_list<const char*> members) const {

@@ -33,12 +33,10 @@ class BookedPreloadTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     SetViz3od(&loads);
-    Ui().reset();
     AudioState().CurrentMainPlayer = 0;
     Settings().Wasapi = false;
   }
   void TearDown() override {
-    Ui().reset();
     AudioEngineTest::TearDown();
   }
   LoadingControl loads;

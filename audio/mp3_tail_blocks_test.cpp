@@ -1,13 +1,15 @@
+#include <filesystem>
+
 #include "audio/mp3_tail_blocks.h"
 
 #include <gtest/gtest.h>
 
-#include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
-#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -25,13 +27,10 @@ class Mp3TailBlocksTest : public ::testing::Test {
   void SetUp() override {
     testing::UseDefaultSettings();
     Settings().OFFSETKAR = 0;
-    Lyrics().reset();
-    Chords().reset();
-    Ui().reset();
   }
   std::string File(const std::string& bytes) { return dir_.Write("song.mp3", bytes); }
 
-  os::testing::TempFolder dir_{"tb_mp3_tail"};
+  tb::testing::TempFolder dir_{"tb_mp3_tail"};
   testing::RecordingDialogBox box_;
 };
 

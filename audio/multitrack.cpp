@@ -13,6 +13,7 @@
 #include "core/file_helpers.h"
 #include "core/folder_scans.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "core/waiting_view.h"
 #include "midi/midi_events.h"
@@ -233,5 +234,6 @@ void CloseMultitrackPlayers() {
 }
 
 void ResetMultitrackSwitches() { State() = Switches(); }
+const ProgramStateReset kMultitrackSwitchesReset("MultitrackSwitches", ResetMultitrackSwitches);
 
 }  // namespace tb

@@ -10,7 +10,7 @@
 #include "core/named_paths.h"
 #include "core/zip_archive.h"
 #include "platform/archive/archive.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -49,7 +49,6 @@ class MultitrackTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     SetViz3od(&tracks);
-    ResetMultitrackSwitches();
     Paths().TempFolderPath = dir.Path("TMP");
     std::filesystem::create_directories(Paths().TempFolderPath);
     Settings().MultitrackArchivePassword = "archivepass";
@@ -70,7 +69,7 @@ class MultitrackTest : public AudioEngineTest {
   }
   std::vector<std::string> Calls(const std::string& member) const { return tracks.log.WithPrefix(member + "("); }
 
-  os::testing::TempFolder dir{"tb_multitrack"};
+  tb::testing::TempFolder dir{"tb_multitrack"};
   TrackControl tracks;
 };
 

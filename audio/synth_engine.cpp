@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "platform/os/special_folders.h"
 #include "platform/synth/tse_library.h"
 #include "settings/derived_settings.h"
@@ -33,6 +34,7 @@ SynthEngineState& SynthEngine() {
   static SynthEngineState state;
   return state;
 }
+const ProgramStateReset kSynthEngineReset("SynthEngine", [] { SynthEngine().reset(); });
 
 void StartSynthEngines(std::string& soundFontPath, int) {
   auto& o = Settings();

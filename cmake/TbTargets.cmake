@@ -78,7 +78,8 @@ function(tb_check_widgets_rule)
   endforeach()
 endfunction()
 
-# One test binary per folder, from the folder's *_test.cpp files. QT gives the tests one
+# One test binary per folder, from the folder's *_test.cpp files, with the shared test helpers
+# and an entry that starts every test from a clean program. QT gives the tests one
 # QApplication for the whole run (folders whose tests build widgets).
 function(tb_tests name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SUBDIRS" ${ARGN})
@@ -92,10 +93,11 @@ function(tb_tests name)
   if(ARG_QT)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_test_main.cpp
                                    ${PROJECT_SOURCE_DIR}/cmake/reference_image.cpp)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_testing Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
     tb_qt_pch(${name})
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_testing GTest::gtest GTest::gmock)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

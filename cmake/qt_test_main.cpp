@@ -1,6 +1,6 @@
 // Test entry for folders whose tests build widgets: one QApplication for the whole run,
-// offscreen unless the caller chose a platform. A Qt warning during a test fails it: every
-// window must open without one.
+// offscreen unless the caller chose a platform, and every test from a clean program. A Qt
+// warning during a test fails it: every window must open without one.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +9,8 @@
 #include <QDir>
 #include <cstdlib>
 #include <string>
+
+#include "testing/clean_program.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   qInstallMessageHandler(FailOnWarning);
+  tb::testing::StartEachTestFromACleanProgram();
   const int rc = RUN_ALL_TESTS();
   if (!runtime.empty()) QDir(QString::fromStdString(runtime)).removeRecursively();
   return rc;

@@ -24,7 +24,6 @@ class DialogBoxWindowTest : public ::testing::Test {
   void SetUp() override { SetDialogBoxView(&box); }
   void TearDown() override {
     SetDialogBoxView(nullptr);
-    DialogBox().reset();
   }
 
   // Runs drive() once the box is up and modal. Should drive() leave the box open, Esc closes

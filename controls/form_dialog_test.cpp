@@ -16,7 +16,7 @@
 
 #include "cmake/reference_image.h"
 #include "core/ui_state.h"
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
 
 namespace tb {
 namespace {
@@ -29,7 +29,6 @@ class FormDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    Ui().reset();
   }
   void TearDown() override { Ui().reset(); }
 
@@ -63,7 +62,7 @@ class FormDialogTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  os::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
+  tb::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
 
  private:
   void Poll(std::function<void(FormDialog&)> drive, int tries) {

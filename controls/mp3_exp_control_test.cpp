@@ -16,17 +16,10 @@ namespace {
 class MP3ExpControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Ui().reset();
     Ui().MainWindowLoaded = true;
-    AudioPanels().reset();
-    InterfaceTexts().reset();
     host_.resize(400, 100);
     host_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host_));
-  }
-  void TearDown() override {
-    Ui().reset();
-    InterfaceTexts().reset();
   }
   QWidget host_;
 };

@@ -6,7 +6,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,11 +15,11 @@ namespace {
 
 class ByteFileEdit : public ::testing::Test {
  protected:
-  void Put(const std::string& bytes) const { tb::os::testing::Write(file_, bytes); }
-  std::string Get() const { return tb::os::testing::Read(file_); }
+  void Put(const std::string& bytes) const { tb::testing::WriteBytes(file_, bytes); }
+  std::string Get() const { return tb::testing::ReadBytes(file_); }
   static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-  tb::os::testing::TempFolder dir_{"tb_byte_edit"};
+  tb::testing::TempFolder dir_{"tb_byte_edit"};
   const std::string file_ = dir_.Path("song.mp3");
 };
 

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "core/abort_requested.h"
-#include "core/test_support.h"
 #include "core/transfer_limits.h"
 #include "platform/os/test_support.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class ConsoleRunner : public ::testing::Test {
   void SetUp() override { tb::AbortRequested = false; }
   void TearDown() override { tb::AbortRequested = false; }
   tb::testing::RecordingDialogBox box;
-  tb::os::testing::TempFolder dir{"tb_runner"};
+  tb::testing::TempFolder dir{"tb_runner"};
 };
 
 TEST_F(ConsoleRunner, ExecuteCommandCollectsStdoutAndStderrInChunks) {

@@ -1,6 +1,7 @@
 #include "core/dialog_box.h"
 
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 
 namespace tb {
 namespace {
@@ -111,5 +112,6 @@ DialogBoxService& DialogBox() {
   static DialogBoxService service;
   return service;
 }
+const ProgramStateReset kDialogBoxReset("DialogBox", [] { DialogBox().reset(); });
 
 }  // namespace tb

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/interface_texts.h"
-#include "core/test_support.h"
+#include "testing/recording_dialog_box.h"
 
 namespace tb {
 namespace {
@@ -13,10 +13,6 @@ namespace {
 class DialogBoxTest : public ::testing::Test {
  protected:
   void SetUp() override { box.typed = "typed"; }
-  void TearDown() override {
-    DialogBox().reset();
-    InterfaceTexts().reset();
-  }
   tb::testing::RecordingDialogBox box;
 };
 

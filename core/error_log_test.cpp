@@ -7,7 +7,8 @@
 #include <regex>
 
 #include "core/named_paths.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,13 +17,12 @@ namespace {
 class ErrorLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    tb::Paths().reset();
     tb::Paths().HistoryFolderPath = dir_.path();
   }
   void TearDown() override { tb::Paths().reset(); }
-  std::string Log() const { return tb::os::testing::Read(log_); }
+  std::string Log() const { return tb::testing::ReadBytes(log_); }
 
-  tb::os::testing::TempFolder dir_{"tb_error_log"};
+  tb::testing::TempFolder dir_{"tb_error_log"};
   const std::string log_ = dir_.Path("error_log.txt");
 };
 

@@ -7,8 +7,8 @@
 
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
-#include "core/test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ class FileHelpers : public ::testing::Test {
   void SetUp() override { tb::InterfaceTexts().reset(); }
   void TearDown() override { tb::DirListingActive = false; }
 
-  tb::os::testing::TempFolder dir_{"tb_file_helpers"};
+  tb::testing::TempFolder dir_{"tb_file_helpers"};
   tb::testing::RecordingDialogBox view_;
 };
 

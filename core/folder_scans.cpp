@@ -13,6 +13,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 #include "platform/os/files.h"
 
 namespace tb {
@@ -171,6 +172,7 @@ FolderScanLists& FolderScans() {
   static FolderScanLists lists;
   return lists;
 }
+const ProgramStateReset kFolderScansReset("FolderScans", [] { FolderScans().reset(); });
 
 std::vector<std::string> ListFilesInFolder(std::string& folder, std::string& patterns,
                                            bool explorerFlag, bool arrayFlag,

@@ -10,7 +10,7 @@
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -64,10 +64,8 @@ struct FakeExplorer : tb::FolderScanExplorer {
 class FolderScans : public ::testing::Test {
  protected:
   void SetUp() override {
-    tb::FolderScans().reset();
     tb::ScanStopRequested = false;
     tb::ImportStopRequested = false;
-    tb::InterfaceTexts().reset();
     tb::SetFolderScanImport(&import);
     tb::SetFolderScanDatabase(&db);
     tb::SetFolderScanExplorer(&explorer);
@@ -90,7 +88,7 @@ class FolderScans : public ::testing::Test {
   void MakeTree() {
     for (auto n : {"A/a1.mid", "A/B/b.mid", "A/B/C/c.mid", "A/D/d.mid", "A/D/skip.txt"}) Touch(n);
   }
-  tb::os::testing::TempFolder tmp_{"tb_scans"};
+  tb::testing::TempFolder tmp_{"tb_scans"};
   const fs::path root = tmp_.path();
   const std::string r = tmp_.path();
   FakeImport import;

@@ -10,14 +10,15 @@
 #include "core/transfer_limits.h"
 #include "core/waiting_view.h"
 #include "platform/net/local_test_server.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tb::net::testing::LocalTestServer;
 using tb::net::testing::Pattern;
-using tb::os::testing::Read;
+using tb::testing::ReadBytes;
 
 struct FakeWaiting : tb::WaitingView {
   std::vector<std::string> titles;
@@ -43,7 +44,6 @@ class HttpRequests : public ::testing::Test {
     tb::SetWaitingView(nullptr);
     tb::SetHttpPump(nullptr);
     tb::StopRequested = false;
-    tb::InterfaceTexts().reset();
   }
 
   std::string Closed(const std::string& path) {
@@ -51,7 +51,7 @@ class HttpRequests : public ::testing::Test {
   }
 
   LocalTestServer server;
-  tb::os::testing::TempFolder dir{"tb_http_requests"};
+  tb::testing::TempFolder dir{"tb_http_requests"};
   FakeWaiting waiting;
 };
 
@@ -81,7 +81,7 @@ TEST_F(HttpRequests, TransfersKeepToTheLimits) {
   EXPECT_EQ(connection.GetFrom(server.Url("/bytes/1001")), "");
   EXPECT_EQ(tb::HttpGetText(server.Url("/drip/100"), 10000), "");  // 5 s of it at 20 bytes/s
   EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/5000"), dir.Path("f.bin"), ""));
-  EXPECT_EQ(Read(dir.Path("f.bin")), Pattern(5000));
+  EXPECT_EQ(ReadBytes(dir.Path("f.bin")), Pattern(5000));
   tb::UseTransferLimits(nullptr);
 }
 
@@ -100,7 +100,7 @@ TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
   const fs::path target = dir.Path("song.mp3");
   std::ofstream(target, std::ios::binary) << std::string(90000, 'o');
   EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/50000"), target.string(), ""));
-  EXPECT_EQ(Read(target), Pattern(50000));  // nothing of the longer old file is left
+  EXPECT_EQ(ReadBytes(target), Pattern(50000));  // nothing of the longer old file is left
   EXPECT_EQ(tb::ActiveDownloadId, 0);
   EXPECT_EQ(dir.EntryCount(), 1u);
 
@@ -111,7 +111,7 @@ TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
                         Case{server.Url("/status/404"), false},    // error page
                         Case{Closed("/bytes/10"), false}}) {
     EXPECT_FALSE(tb::DownloadUrlToFile(c.url, target.string(), "")) << c.url;
-    EXPECT_EQ(Read(target), Pattern(50000)) << c.url;
+    EXPECT_EQ(ReadBytes(target), Pattern(50000)) << c.url;
     EXPECT_EQ(dir.EntryCount(), 1u) << c.url;  // no partial file left behind
     if (c.answered) {
       // The id drawn when the address answered stays after a failure.
@@ -128,7 +128,7 @@ TEST_F(HttpRequests, DownloadReplacesTheTargetOnlyOnSuccess) {
 
 TEST_F(HttpRequests, DownloadCreatesOneMissingFolderLevel) {
   EXPECT_TRUE(tb::DownloadUrlToFile(server.Url("/bytes/10"), dir.Path("new/f.bin"), ""));
-  EXPECT_EQ(Read(dir.Path("new/f.bin")), Pattern(10));
+  EXPECT_EQ(ReadBytes(dir.Path("new/f.bin")), Pattern(10));
   EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/bytes/10"), dir.Path("a/b/f.bin"), ""));
   EXPECT_FALSE(fs::exists(dir.Path("a/b/f.bin")));
 }

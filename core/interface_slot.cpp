@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "core/interface_slot_reset.h"
+
 namespace tb {
 namespace {
 
@@ -20,6 +22,11 @@ SlotList& Slots() {
 void detail::AddSlot(SlotEntry entry) {
   std::lock_guard lock(Slots().mutex);
   Slots().entries.push_back(entry);
+}
+
+void UnregisterAllInterfaces() {
+  std::lock_guard lock(Slots().mutex);
+  for (const auto& entry : Slots().entries) entry.pointer->store(nullptr);
 }
 
 std::vector<std::string> UnregisteredInterfaces() {

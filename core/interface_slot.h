@@ -13,7 +13,7 @@ std::vector<std::string> UnregisteredInterfaces();
 namespace detail {
 struct SlotEntry {
   const char* name;
-  const std::atomic<void*>* pointer;
+  std::atomic<void*>* pointer;
 };
 void AddSlot(SlotEntry entry);
 }  // namespace detail
@@ -29,8 +29,23 @@ class InterfaceSlot {
   InterfaceSlot(const InterfaceSlot&) = delete;
   InterfaceSlot& operator=(const InterfaceSlot&) = delete;
 
-  // nullptr takes the registration back (a window that closes, a test's fake).
+  // nullptr takes the registration back (a window that closes).
   void Set(Interface* impl) { impl_.store(impl); }
+
+  // A registration for as long as it lives; at its end the one before it is back (a test's
+  // fake over the window's, or over none).
+  class [[nodiscard]] Scoped {
+   public:
+    Scoped(InterfaceSlot& slot, Interface* impl) : slot_(slot), previous_(slot.impl_.exchange(impl)) {}
+    ~Scoped() { slot_.impl_.store(previous_); }
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+   private:
+    InterfaceSlot& slot_;
+    void* previous_;
+  };
+  Scoped Register(Interface* impl) { return Scoped(*this, impl); }
   bool Registered() const { return impl_.load() != nullptr; }
   Interface& Get() const {
     void* impl = impl_.load();

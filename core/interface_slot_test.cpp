@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/interface_slot_reset.h"
+
 namespace tb {
 namespace {
 
@@ -13,6 +15,9 @@ struct Greeter {
 };
 struct FortyTwo : Greeter {
   int Answer() override { return 42; }
+};
+struct Seven : Greeter {
+  int Answer() override { return 7; }
 };
 
 InterfaceSlot<Greeter> GreeterSlot("Greeter");
@@ -35,6 +40,36 @@ TEST(InterfaceSlot, ARegisteredSlotAnswersUntilTakenBack) {
   EXPECT_FALSE(Listed("Greeter"));
   EXPECT_EQ(GreeterSlot.Get().Answer(), 42);
   GreeterSlot.Set(nullptr);
+  EXPECT_TRUE(Listed("Greeter"));
+}
+
+TEST(InterfaceSlot, AScopedRegistrationPutsBackTheOneBefore) {
+  FortyTwo window;
+  Seven fake;
+  GreeterSlot.Set(&window);
+  {
+    const auto first = GreeterSlot.Register(&fake);
+    EXPECT_EQ(GreeterSlot.Get().Answer(), 7);
+    {
+      const auto inner = GreeterSlot.Register(nullptr);
+      EXPECT_FALSE(GreeterSlot.Registered());
+    }
+    EXPECT_EQ(GreeterSlot.Get().Answer(), 7);
+  }
+  EXPECT_EQ(GreeterSlot.Get().Answer(), 42);
+  GreeterSlot.Set(nullptr);
+  {
+    const auto only = GreeterSlot.Register(&fake);
+    EXPECT_FALSE(Listed("Greeter"));
+  }
+  EXPECT_TRUE(Listed("Greeter"));
+}
+
+TEST(InterfaceSlot, UnregisteringAllEmptiesEverySlot) {
+  FortyTwo impl;
+  GreeterSlot.Set(&impl);
+  UnregisterAllInterfaces();
+  EXPECT_FALSE(GreeterSlot.Registered());
   EXPECT_TRUE(Listed("Greeter"));
 }
 

@@ -1,5 +1,7 @@
 #include "core/interface_texts.h"
 
+#include "core/program_reset.h"
+
 namespace tb {
 
 const std::string& InterfaceTextTable::Get(std::string_view slot) const {
@@ -23,6 +25,7 @@ InterfaceTextTable& InterfaceTexts() {
   static InterfaceTextTable table;
   return table;
 }
+const ProgramStateReset kInterfaceTextsReset("InterfaceTexts", [] { InterfaceTexts().reset(); });
 
 std::string Tx(std::string_view slot, std::string_view english) { return InterfaceTexts().GetOr(slot, english); }
 

@@ -9,7 +9,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(JsonBag, DecimalMode) {
 }
 
 std::string Finding(const char* name) {
-  return tb::os::testing::Read(std::string(TB_SOURCE_DIR) + "/core/testdata/json/" + name);
+  return tb::testing::ReadBytes(std::string(TB_SOURCE_DIR) + "/core/testdata/json/" + name);
 }
 
 TEST(JsonBag, DecimalWhoseDigitsAllDropAwayIsZero) {
@@ -315,7 +316,7 @@ TEST(JsonBag, PythonReadsOurOutput) {
       R"({"title":"Über \"quoted\" \\ a/b","n":[0,-1,1.5,1e+20,2.5e-07,0.333333333333333],)"
       R"("flags":[true,false,null],"nested":{"empty":{},"list":[],"deep":[[["x"]]]},)"
       R"("controls":"\u0001\t\n\u007F\u2028\uFEFF","music":"\uD83C\uDFB5","":"empty name"})";
-  const tb::os::testing::TempFolder dir("tb_json_bag");
+  const tb::testing::TempFolder dir("tb_json_bag");
   for (bool indented : {false, true}) {
     JsonBag bag;
     bag.SetJSON(doc);
@@ -328,7 +329,7 @@ TEST(JsonBag, PythonReadsOurOutput) {
                             ".write(json.dumps(d, ensure_ascii=False))\" " +
                             in + " " + out;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << bag.JSON();
-    EXPECT_EQ(Reserialised(tb::os::testing::Read(out)), doc) << "indented=" << indented;
+    EXPECT_EQ(Reserialised(tb::testing::ReadBytes(out)), doc) << "indented=" << indented;
   }
 }
 

@@ -12,6 +12,8 @@
 #include <random>
 #include <set>
 
+#include "testing/temp_folder.h"
+#include "testing/file_bytes.h"
 #include "core/error_log.h"
 #include "core/named_paths.h"
 #include "core/zip_archive.h"
@@ -68,7 +70,7 @@ bool KilledHalfWay(const std::function<void()>& save, const std::function<bool()
 }
 
 TEST(KilledSave, TheNextSweepLeavesNothingAndTheFileStaysWhole) {
-  const os::testing::TempFolder user{"tb_killed_user"};
+  const tb::testing::TempFolder user{"tb_killed_user"};
   const std::string record = user.Path("tempfolders.lst");
   const std::string song = RandomBytes(24 << 20);
   struct Case {
@@ -83,7 +85,7 @@ TEST(KilledSave, TheNextSweepLeavesNothingAndTheFileStaysWhole) {
   };
   const Case cases[] = {
       {"rewrite", "", [&](const fs::path& f) { os::WriteFileAtomic((f / "saved").string(), song); },
-       [&](const fs::path& t) { return os::testing::Read(t) == song; }},
+       [&](const fs::path& t) { return tb::testing::ReadBytes(t) == song; }},
       {"libzip", "", [](const fs::path& f) {
          archive::Archive a;
          if (a.Create((f / "saved").string(), "") && a.Add((f / "song.mp3").string())) a.Write();
@@ -95,14 +97,14 @@ TEST(KilledSave, TheNextSweepLeavesNothingAndTheFileStaysWhole) {
       {"extraction", "out", [](const fs::path& f) {
          archive::Archive a;
          if (a.Open((f / "song.zip").string(), "")) a.Extract("song.mp3", "", (f / "out").string());
-       }, [&](const fs::path& t) { return os::testing::Read(t.parent_path() / "out" / "song.mp3") == song; }},
+       }, [&](const fs::path& t) { return tb::testing::ReadBytes(t.parent_path() / "out" / "song.mp3") == song; }},
   };
   const std::set<std::string> settled = {"song.mp3", "song.zip", "out", "saved"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const os::testing::TempFolder far{"tb_killed_far"};
+    const tb::testing::TempFolder far{"tb_killed_far"};
     const fs::path folder = far.path();
-    os::testing::Write(folder / "song.mp3", song);
+    tb::testing::WriteBytes(folder / "song.mp3", song);
     {
       archive::Archive a;
       ASSERT_TRUE(a.Create((folder / "song.zip").string(), "") && a.Add((folder / "song.mp3").string()) &&
@@ -125,9 +127,9 @@ TEST(KilledSave, TheNextSweepLeavesNothingAndTheFileStaysWhole) {
 
 // The error log gains whole entries only, however a writer ends.
 TEST(KilledSave, TheErrorLogIsNeverCutInAnEntry) {
-  const os::testing::TempFolder history{"tb_killed_history"};
+  const tb::testing::TempFolder history{"tb_killed_history"};
   const std::string old = "12/03/2024 10:00:00 - Error: 5\r\n" + std::string(50, '-') + "\r\n";
-  os::testing::Write(history.Path("error_log.txt"), old);
+  tb::testing::WriteBytes(history.Path("error_log.txt"), old);
   const std::string extra(16 << 20, 'x');
   // Killed as soon as the log or its folder changes: an entry is then being written.
   ASSERT_TRUE(KilledHalfWay(

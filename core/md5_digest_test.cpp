@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using tb::os::testing::Md5sumOf;
 // The system's own md5sum of each file is the reference for every digest here.
 class Md5Digest : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder dir_{"tb_md5d"};
+  tb::testing::TempFolder dir_{"tb_md5d"};
 };
 
 TEST_F(Md5Digest, TextDigestsAroundThePaddingBoundaries) {

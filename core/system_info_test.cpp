@@ -9,19 +9,19 @@
 
 #include "core/named_paths.h"
 #include "platform/os/machine.h"
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
-using tb::os::testing::EnvVar;
+using tb::testing::EnvVar;
 
 class SystemInfo : public ::testing::Test {
  protected:
   void TearDown() override {
-    tb::Paths().reset();
     tb::os::SetProcFolder("");
   }
-  tb::os::testing::TempFolder dir_{"tb_system_info"};
+  tb::testing::TempFolder dir_{"tb_system_info"};
 };
 
 TEST_F(SystemInfo, SpecialFoldersByShellNumber) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/dialog_box.h"
-#include "core/test_support.h"
+#include "testing/recording_dialog_box.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/cp1252.h"
+#include "core/program_reset.h"
 
 namespace tb {
 namespace {
@@ -195,6 +196,7 @@ void ResetRandomIntNoRepeat() {
   std::lock_guard lock(r.mutex);
   r.previous = 0;
 }
+const ProgramStateReset kRandomIntNoRepeatReset("RandomIntNoRepeat", ResetRandomIntNoRepeat);
 
 uint8_t PackVudurUziduzuFlags(const VudurUziduzuSwitches& s) {
   return static_cast<uint8_t>(1 | (s.intro ? 2 : 0) | (s.variation == 2 ? 4 : 0) |

@@ -8,6 +8,8 @@
 #include "core/zip_test_util.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/extract_limits.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -15,10 +17,10 @@ namespace {
 using namespace ziptest;
 
 // Runs a Python snippet with the folder as its working directory.
-void Python(const TempDir& dir, const std::string& code) {
-  WriteFile(dir / "make.py", "import zipfile, struct, os\n" + code);
+void Python(const tb::testing::TempFolder& dir, const std::string& code) {
+  tb::testing::WriteBytes(dir.Path("make.py"), "import zipfile, struct, os\n" + code);
   std::string out;
-  ASSERT_EQ(Shell("cd " + Quote(dir.path) + " && " + kPython + " make.py", &out), 0) << out;
+  ASSERT_EQ(Shell("cd " + Quote(dir.path()) + " && " + kPython + " make.py", &out), 0) << out;
 }
 
 std::vector<std::string> Names(const cZipArchive& zip) {
@@ -38,13 +40,13 @@ std::vector<std::string> Tree(const std::string& root) {
 }
 
 TEST(ZipReading, ArchivesOfOtherToolsReadBackByteForByte) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "verse " + std::to_string(i) + "\n";
-  WriteFile(dir / "src/text.txt", text);
-  WriteFile(dir / "src/sub/b.bin", std::string(70000, '\x01') + "end");
+  tb::testing::WriteBytes(dir.Path("src/text.txt"), text);
+  tb::testing::WriteBytes(dir.Path("src/sub/b.bin"), std::string(70000, '\x01') + "end");
   std::string out;
-  ASSERT_EQ(Shell("cd " + Quote(dir / "src") + " && zip -qr ../info.zip . && zip -qr0 ../stored.zip .", &out), 0) << out;
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path("src")) + " && zip -qr ../info.zip . && zip -qr0 ../stored.zip .", &out), 0) << out;
   Python(dir,
          "z=zipfile.ZipFile('py.zip','w',zipfile.ZIP_DEFLATED)\n"
          "z.write('src/text.txt','text.txt')\n"
@@ -54,28 +56,28 @@ TEST(ZipReading, ArchivesOfOtherToolsReadBackByteForByte) {
   for (const char* archive : {"info.zip", "stored.zip", "py.zip"}) {
     SCOPED_TRACE(archive);
     cZipArchive zip;
-    ASSERT_TRUE(zip.OpenArchive(dir / archive)) << zip.LastError();
-    std::string dest = dir / (std::string("x-") + archive);
+    ASSERT_TRUE(zip.OpenArchive(dir.Path(archive))) << zip.LastError();
+    std::string dest = dir.Path(std::string("x-") + archive);
     ASSERT_TRUE(zip.Extract(dest)) << zip.LastError();
     EXPECT_EQ(zip.LastError(), "");
-    EXPECT_EQ(ReadFile(dest + "/text.txt"), text);
-    EXPECT_EQ(ReadFile(dest + "/sub/b.bin"), ReadFile(dir / "src/sub/b.bin"));
+    EXPECT_EQ(tb::testing::ReadBytes(dest + "/text.txt"), text);
+    EXPECT_EQ(tb::testing::ReadBytes(dest + "/sub/b.bin"), tb::testing::ReadBytes(dir.Path("src/sub/b.bin")));
   }
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "py.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("py.zip")));
   ZipBytes data;
   ASSERT_TRUE(zip.Extract(&data, std::string("big64.txt")));
   EXPECT_EQ(Text(data), "forced zip64");
 }
 
 TEST(ZipReading, MoreThan65535EntriesFromPython) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Python(dir,
          "z=zipfile.ZipFile('many.zip','w')\n"
          "for i in range(70000): z.writestr(f'e{i}', str(i))\n"
          "z.close()\n");
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "many.zip")) << zip.LastError();
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("many.zip"))) << zip.LastError();
   ASSERT_EQ(zip.FileCount(), 70000);
   ZipBytes data;
   ASSERT_TRUE(zip.Extract(&data, 69999));
@@ -83,40 +85,40 @@ TEST(ZipReading, MoreThan65535EntriesFromPython) {
 }
 
 TEST(ZipReading, HostileNamesStayInsideTheTarget) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Python(dir,
          "z=zipfile.ZipFile('evil.zip','w')\n"
          "for n in ['../../x', '/etc/passwd', 'C:\\\\x', 'a<b>.txt', 'dir/./../y', 'link/escape.txt']:\n"
          "    z.writestr(n, 'payload')\n"
          "z.close()\n");
-  std::filesystem::create_directories(dir / "out");
-  std::filesystem::create_directories(dir / "elsewhere");
-  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "out/link");
+  std::filesystem::create_directories(dir.Path("out"));
+  std::filesystem::create_directories(dir.Path("elsewhere"));
+  std::filesystem::create_directory_symlink(dir.Path("elsewhere"), dir.Path("out/link"));
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "evil.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("evil.zip")));
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"_/_/x", "_etc/passwd", "C_/x", "a_b_.txt",
                                                  "dir/_/_/y", "link/escape.txt"}));
   std::vector<std::string> errors;
   zip.Error = [&](int entry, const std::string&, std::string& text, bool&) {
     errors.push_back(std::to_string(entry) + " " + text);
   };
-  EXPECT_TRUE(zip.Extract(dir / "out"));
-  EXPECT_EQ(errors, (std::vector<std::string>{"5 Path leaves the target folder (" + (dir / "out/link/escape.txt") + ")"}));
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
-  EXPECT_EQ(Tree(dir.path + "/out"),
+  EXPECT_TRUE(zip.Extract(dir.Path("out")));
+  EXPECT_EQ(errors, (std::vector<std::string>{"5 Path leaves the target folder (" + (dir.Path("out/link/escape.txt")) + ")"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("elsewhere")));
+  EXPECT_EQ(Tree(dir.path() + "/out"),
             (std::vector<std::string>{"C_", "C_/x", "_", "_/_", "_/_/x", "_etc", "_etc/passwd",
                                       "a_b_.txt", "dir", "dir/_", "dir/_/_", "dir/_/_/y", "link"}));
 }
 
 // Writes a small archive by hand-patching Python's output: the tests damage it afterwards.
-ZipBytes SmallArchive(const TempDir& dir) {
+ZipBytes SmallArchive(const tb::testing::TempFolder& dir) {
   Python(dir,
          "z=zipfile.ZipFile('s.zip','w',zipfile.ZIP_DEFLATED)\n"
          "z.writestr('a.txt', 'A'*1000)\n"
          "z.writestr('b.txt', 'B'*1000)\n"
          "z.writestr('c.txt', 'C'*1000)\n"
          "z.close()\n");
-  return Bytes(ReadFile(dir / "s.zip"));
+  return Bytes(tb::testing::ReadBytes(dir.Path("s.zip")));
 }
 
 size_t EndRecord(const ZipBytes& z) {
@@ -134,7 +136,7 @@ void Put32(ZipBytes& z, size_t at, std::uint32_t v) {
 }
 
 TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   ZipBytes good = SmallArchive(dir);
   struct Case { const char* what; std::function<void(ZipBytes&)> damage; bool opens; const char* error; };
   std::vector<Case> cases = {
@@ -162,17 +164,17 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
     SCOPED_TRACE(c.what);
     ZipBytes z = good;
     c.damage(z);
-    std::string target = dir / (std::string("t/") + c.what);
+    std::string target = dir.Path(std::string("t/") + c.what);
     cZipArchive zip;
     std::vector<std::string> errors;
     zip.Error = [&](int, const std::string&, std::string& text, bool&) { errors.push_back(text); };
     ASSERT_EQ(zip.OpenArchive(z), c.opens) << zip.LastError();
     if (c.opens) {
-      WriteFile(target + "/b.txt", "old");  // a damaged entry never replaces a file
+      tb::testing::WriteBytes(target + "/b.txt", "old");  // a damaged entry never replaces a file
       EXPECT_TRUE(zip.Extract(target + "/"));  // the other entries are fine
-      EXPECT_EQ(ReadFile(target + "/a.txt"), std::string(1000, 'A'));
-      EXPECT_EQ(ReadFile(target + "/c.txt"), std::string(1000, 'C'));
-      EXPECT_EQ(ReadFile(target + "/b.txt"), "old");
+      EXPECT_EQ(tb::testing::ReadBytes(target + "/a.txt"), std::string(1000, 'A'));
+      EXPECT_EQ(tb::testing::ReadBytes(target + "/c.txt"), std::string(1000, 'C'));
+      EXPECT_EQ(tb::testing::ReadBytes(target + "/b.txt"), "old");
       ZipBytes data = Bytes("old");  // nor hands unchecked data on in memory
       EXPECT_FALSE(zip.Extract(&data, 1));
       EXPECT_EQ(Text(data).find('B'), std::string::npos);
@@ -197,18 +199,18 @@ TEST(ZipReading, LyingSizesAndTruncatedDirectoriesExtractNothingOutside) {
     EXPECT_LT(data.capacity(), 65536u);
   }
   // The whole tree holds only what the targets should.
-  for (auto& f : std::filesystem::recursive_directory_iterator(dir / "t")) {
-    EXPECT_EQ(f.path().string().rfind(dir / "t/", 0), 0u);
+  for (auto& f : std::filesystem::recursive_directory_iterator(dir.Path("t"))) {
+    EXPECT_EQ(f.path().string().rfind(dir.Path("t/"), 0), 0u);
   }
 }
 
 // Inputs that once broke the class, kept as regression inputs.
 ZipBytes Fixture(const std::string& name) {
-  return Bytes(ReadFile(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
+  return Bytes(tb::testing::ReadBytes(std::string(TB_SOURCE_DIR) + "/core/testdata/zip/" + name));
 }
 
 TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   ZipBytes good = SmallArchive(dir);
   {  // bytes after the end record: read by the scan, without a comment
     ZipBytes z = good;
@@ -252,7 +254,7 @@ TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
 }
 
 TEST(ZipReading, NamelessEntryAndUnsupportedMethod) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   ZipBytes z = SmallArchive(dir);
   // Third record: name length 0 (its name bytes then count as extra field).
   size_t third = CentralRecord(z, 2);
@@ -281,26 +283,26 @@ TEST(ZipReading, NamelessEntryAndUnsupportedMethod) {
          "z.writestr('ok.txt', 'fine')\n"
          "z.close()\n");
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "m.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("m.zip")));
   std::vector<std::string> errors;
   zip.Error = [&](int entry, const std::string&, std::string& text, bool&) {
     errors.push_back(std::to_string(entry) + " " + text);
   };
-  EXPECT_TRUE(zip.Extract(dir / "m/"));
+  EXPECT_TRUE(zip.Extract(dir.Path("m/")));
   EXPECT_EQ(errors, (std::vector<std::string>{"0 Unsupported compression method 12",
                                               "1 Unsupported compression method 14"}));
-  EXPECT_EQ(Tree(dir / "m"), (std::vector<std::string>{"ok.txt"}));
+  EXPECT_EQ(Tree(dir.Path("m")), (std::vector<std::string>{"ok.txt"}));
   EXPECT_EQ(Method(zip, 0), 12u);
   ZipBytes data;
   EXPECT_FALSE(zip.Extract(&data, 1));
   EXPECT_TRUE(data.empty());
   zip.Error = [](int, const std::string&, std::string&, bool& cancel) { cancel = true; };
-  EXPECT_FALSE(zip.Extract(dir / "stopped/"));  // a handler that cancels stops at the first
-  EXPECT_FALSE(Exists(dir / "stopped/ok.txt"));
+  EXPECT_FALSE(zip.Extract(dir.Path("stopped/")));  // a handler that cancels stops at the first
+  EXPECT_FALSE(Exists(dir.Path("stopped/ok.txt")));
 }
 
 TEST(ZipReading, FiltersAndOutputNames) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Python(dir,
          "z=zipfile.ZipFile('f.zip','w')\n"
          "for n in ['docs/a.txt','docs/sub/b.txt','other/c.txt','DOCS/a.txt','docs/readme.txt','top.TXT','e.bin']:\n"
@@ -308,14 +310,14 @@ TEST(ZipReading, FiltersAndOutputNames) {
          "z.writestr('empty.dat', '')\n"
          "z.close()\n");
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "f.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("f.zip")));
   auto selected = [&](const ZipFilter& filter) {
     std::vector<std::string> names;
     zip.BeforeExtract = [&](int entry, ZipData&, bool& skip, bool&) {
       names.push_back(Name(zip, entry));
       skip = true;
     };
-    zip.Extract(dir / "sel/", filter);
+    zip.Extract(dir.Path("sel/"), filter);
     zip.BeforeExtract = nullptr;
     return names;
   };
@@ -326,47 +328,47 @@ TEST(ZipReading, FiltersAndOutputNames) {
   EXPECT_EQ(selected(std::vector<int>{0, 0, 1}), (V{"other/c.txt"}));
   EXPECT_EQ(selected(std::int32_t{3}), (V{"DOCS/a.txt"}));
 
-  EXPECT_FALSE(zip.Extract(dir / "none/", std::string("*.mid")));
+  EXPECT_FALSE(zip.Extract(dir.Path("none/"), std::string("*.mid")));
   EXPECT_EQ(zip.LastError(), "");
 
   // One entry and a path that is no folder: the file gets that name.
-  ASSERT_TRUE(zip.Extract(dir / "out/new.bin", std::string("e.bin")));
-  EXPECT_EQ(ReadFile(dir / "out/new.bin"), "e.bin");
-  ASSERT_TRUE(zip.Extract(dir / "out/*.bak", std::string("docs/readme.txt")));
-  EXPECT_EQ(ReadFile(dir / "out/docs/readme.bak"), "docs/readme.txt");
+  ASSERT_TRUE(zip.Extract(dir.Path("out/new.bin"), std::string("e.bin")));
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("out/new.bin")), "e.bin");
+  ASSERT_TRUE(zip.Extract(dir.Path("out/*.bak"), std::string("docs/readme.txt")));
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("out/docs/readme.bak")), "docs/readme.txt");
 
   // A 0-byte entry: an empty file with the entry's time, and one progress report of 1 of 1.
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
   zip.Progress = [&](int, std::int64_t done, std::int64_t total, bool&) { progress.emplace_back(done, total); };
-  ASSERT_TRUE(zip.Extract(dir / "zero/", std::int32_t{7}));
+  ASSERT_TRUE(zip.Extract(dir.Path("zero/"), std::int32_t{7}));
   EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 1}}));
   struct stat st {};
-  ASSERT_EQ(stat((dir / "zero/empty.dat").c_str(), &st), 0);
+  ASSERT_EQ(stat((dir.Path("zero/empty.dat")).c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 0);
   EXPECT_EQ(ZipFromUnixTime(st.st_mtime), Field<std::int64_t>(zip, 7, 6));
 }
 
 TEST(ZipReading, ExtractionNeverFollowsALinkAtTheTarget) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Python(dir,
          "z=zipfile.ZipFile('l.zip','w')\n"
          "z.writestr('song.txt', 'from the archive')\n"
          "z.writestr('dangling.txt', 'also')\n"
          "z.close()\n");
-  WriteFile(dir / "victim.txt", "keep me");
-  std::filesystem::create_directories(dir / "out");
-  std::filesystem::create_symlink(dir / "victim.txt", dir / "out/song.txt");
-  std::filesystem::create_symlink(dir / "nowhere/made.txt", dir / "out/dangling.txt");
+  tb::testing::WriteBytes(dir.Path("victim.txt"), "keep me");
+  std::filesystem::create_directories(dir.Path("out"));
+  std::filesystem::create_symlink(dir.Path("victim.txt"), dir.Path("out/song.txt"));
+  std::filesystem::create_symlink(dir.Path("nowhere/made.txt"), dir.Path("out/dangling.txt"));
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "l.zip"));
-  ASSERT_TRUE(zip.Extract(dir / "out")) << zip.LastError();
-  EXPECT_EQ(ReadFile(dir / "victim.txt"), "keep me");
-  EXPECT_FALSE(Exists(dir / "nowhere"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("l.zip")));
+  ASSERT_TRUE(zip.Extract(dir.Path("out"))) << zip.LastError();
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("victim.txt")), "keep me");
+  EXPECT_FALSE(Exists(dir.Path("nowhere")));
   for (const char* name : {"song.txt", "dangling.txt"}) {
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / (std::string("out/") + name))) << name;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path(std::string("out/") + name))) << name;
   }
-  EXPECT_EQ(ReadFile(dir / "out/song.txt"), "from the archive");
-  EXPECT_EQ(Tree(dir / "out"), (std::vector<std::string>{"dangling.txt", "song.txt"}));
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("out/song.txt")), "from the archive");
+  EXPECT_EQ(Tree(dir.Path("out")), (std::vector<std::string>{"dangling.txt", "song.txt"}));
 }
 
 // Limits in force for one test; the defaults again at its end.
@@ -377,7 +379,7 @@ struct LimitsInForce {
 };
 
 TEST(ZipReading, ExtractionIsBounded) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Python(dir,
          "z=zipfile.ZipFile('b.zip','w',zipfile.ZIP_DEFLATED)\n"
          "z.writestr('zeros.bin', bytes(200000))\n"
@@ -385,15 +387,15 @@ TEST(ZipReading, ExtractionIsBounded) {
          "z.writestr('two.txt', 'y'*1000)\n"
          "z.close()\n");
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "b.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("b.zip")));
   std::vector<std::string> errors;
   zip.Error = [&](int entry, const std::string&, std::string& text, bool&) {
     errors.push_back(std::to_string(entry) + " " + text);
   };
   {  // the defaults let honest data through, however well it packs
-    ASSERT_TRUE(zip.Extract(dir / "all/"));
+    ASSERT_TRUE(zip.Extract(dir.Path("all/")));
     EXPECT_EQ(errors, std::vector<std::string>{});
-    EXPECT_EQ(ReadFile(dir / "all/zeros.bin"), std::string(200000, '\0'));
+    EXPECT_EQ(tb::testing::ReadBytes(dir.Path("all/zeros.bin")), std::string(200000, '\0'));
   }
   struct Case { const char* what; archive::ExtractLimits limits; bool toMemory; std::vector<std::string> errors; std::vector<std::string> files; };
   const std::vector<Case> cases = {
@@ -409,7 +411,7 @@ TEST(ZipReading, ExtractionIsBounded) {
     LimitsInForce force;
     force.limits = c.limits;
     errors.clear();
-    std::string target = dir / (std::string("t-") + c.what + "/");
+    std::string target = dir.Path(std::string("t-") + c.what + "/");
     if (c.toMemory) {
       ZipBytes data;
       EXPECT_FALSE(zip.Extract(&data, 0));
@@ -431,7 +433,7 @@ TEST(ZipReading, ExtractionIsBounded) {
     ZipBytes data;
     EXPECT_FALSE(hostile.Extract(&data));
     EXPECT_LT(data.capacity(), 65536u);
-    EXPECT_FALSE(hostile.Extract(dir / (std::string("h-") + name + "/")));
+    EXPECT_FALSE(hostile.Extract(dir.Path(std::string("h-") + name + "/")));
   }
   const archive::ExtractLimits ratio{.InflateRatio = 1032, .SmallEntryBytes = 0};
   EXPECT_EQ(archive::EntryOutputBound(std::int64_t{1} << 62, ratio), INT64_MAX);
@@ -497,31 +499,31 @@ TEST(ZipReading, ABombStopsEveryExtraction) {
 }
 
 TEST(ZipReading, PasswordArchiveReportsFailure) {
-  TempDir dir;
-  WriteFile(dir / "src/songs/a.txt", "secret lyrics");
+  tb::testing::TempFolder dir;
+  tb::testing::WriteBytes(dir.Path("src/songs/a.txt"), "secret lyrics");
   std::string out;
-  ASSERT_EQ(Shell("cd " + Quote(dir / "src") + " && zip -qr -P pw ../p.zip songs", &out), 0) << out;
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path("src")) + " && zip -qr -P pw ../p.zip songs", &out), 0) << out;
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "p.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("p.zip")));
   ASSERT_EQ(Names(zip), (std::vector<std::string>{"songs/", "songs/a.txt"}));
   // The folder entry alone comes out: that is no success.
-  EXPECT_FALSE(zip.Extract(dir / "out/", {}, "pw"));
+  EXPECT_FALSE(zip.Extract(dir.Path("out/"), {}, "pw"));
   EXPECT_EQ(zip.LastError(), "Crypto not compiled (ZIP_CRYPTO = 1)");
-  EXPECT_FALSE(Exists(dir / "out/songs/a.txt"));
+  EXPECT_FALSE(Exists(dir.Path("out/songs/a.txt")));
 }
 
 TEST(ZipReading, NamesOfInfoZipReadBackAsUtf8) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   const std::string name = "caff\xC3\xA8 \xC3\xB1.txt";
-  WriteFile(dir / ("src/" + name), "x");
+  tb::testing::WriteBytes(dir.Path("src/" + name), "x");
   std::string out;
   // Info-ZIP on Linux stores UTF-8 names unmarked, from a Unix host.
-  ASSERT_EQ(Shell("cd " + Quote(dir / "src") + " && zip -q ../i.zip " + Quote(name), &out), 0) << out;
+  ASSERT_EQ(Shell("cd " + Quote(dir.Path("src")) + " && zip -q ../i.zip " + Quote(name), &out), 0) << out;
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "i.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("i.zip")));
   EXPECT_EQ(Name(zip, 0), name);
-  ASSERT_TRUE(zip.Extract(dir / "out/"));
-  EXPECT_EQ(ReadFile(dir / ("out/" + name)), "x");
+  ASSERT_TRUE(zip.Extract(dir.Path("out/")));
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("out/" + name)), "x");
 
   // The Unicode path field counts while the CRC of the header's name matches, also after a
   // Zip64 field. Unmarked names that are no UTF-8, or made on DOS, keep the OEM code page.
@@ -551,21 +553,21 @@ TEST(ZipReading, NamesOfInfoZipReadBackAsUtf8) {
          "patch(b'd??.txt', b'd\\xc3\\xa9.txt', 0)\n"
          "open('u.zip','wb').write(bytes(b))\n");
   cZipArchive u;
-  ASSERT_TRUE(u.OpenArchive(dir / "u.zip")) << u.LastError();
+  ASSERT_TRUE(u.OpenArchive(dir.Path("u.zip"))) << u.LastError();
   EXPECT_EQ(Names(u), (std::vector<std::string>{"caf\xC3\xA9.txt", "wrong.txt", "\xC3\xA0pr\xC3\xA8s.txt",
                                                 "dos\xC3\xA9.txt", "nix\xC3\xA9.txt",
                                                 "d\xE2\x94\x9C\xE2\x8C\x90.txt"}));
 }
 
 TEST(ZipReading, OpeningAndExtractingFailures) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   cZipArchive zip;
-  EXPECT_FALSE(zip.Extract(dir / "out/"));
+  EXPECT_FALSE(zip.Extract(dir.Path("out/")));
   EXPECT_EQ(zip.LastError(), "Archive not opened");
   std::string source;
   zip.Error = [&](int, const std::string& s, std::string&, bool&) { source = s; };
-  EXPECT_FALSE(zip.OpenArchive(dir / "missing.zip"));
-  EXPECT_EQ(zip.LastError(), "No such file or directory &H2 (" + (dir / "missing.zip") + ")");
+  EXPECT_FALSE(zip.OpenArchive(dir.Path("missing.zip")));
+  EXPECT_EQ(zip.LastError(), "No such file or directory &H2 (" + (dir.Path("missing.zip")) + ")");
   EXPECT_EQ(source, "cZipArchive.OpenArchive\r\npvVfsOpen");
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/zip_test_util.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -39,45 +41,45 @@ TEST(ZipSources, BufferTargetGrowsAndIsCutToTheWrittenLength) {
 }
 
 TEST(ZipSources, FolderTargetsAndFileTargets) {
-  TempDir dir;
-  auto folder = pvVfsCreate(dir / "a/b/c/");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "a/b/c"));
+  tb::testing::TempFolder dir;
+  auto folder = pvVfsCreate(dir.Path("a/b/c/"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("a/b/c")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("a/b/c")));
 
-  WriteFile(dir / "plain", "x");
+  tb::testing::WriteBytes(dir.Path("plain"), "x");
   try {
-    pvVfsCreate(dir / "plain/inner/file.txt");
+    pvVfsCreate(dir.Path("plain/inner/file.txt"));
     ADD_FAILURE() << "a file stands where a folder should";
   } catch (const ZipStepError& e) {
-    EXPECT_EQ(e.description, "File already exists (" + (dir / "plain") + ")");
+    EXPECT_EQ(e.description, "File already exists (" + (dir.Path("plain")) + ")");
   }
 
   // A file target replaces the old file only at its end, stamped with the time given.
-  WriteFile(dir / "f.txt", "old contents");
+  tb::testing::WriteBytes(dir.Path("f.txt"), "old contents");
   {
-    auto out = pvVfsCreate(dir / "f.txt");
+    auto out = pvVfsCreate(dir.Path("f.txt"));
     pvVfsWrite(*out, "new", 3);
-    EXPECT_EQ(ReadFile(dir / "f.txt"), "old contents");
+    EXPECT_EQ(tb::testing::ReadBytes(dir.Path("f.txt")), "old contents");
     pvVfsSetEof(*out, "f.txt", ZipFromDos(0x5A21, 0x6000));  // 2025-01-01 12:00:00
   }
-  EXPECT_EQ(ReadFile(dir / "f.txt"), "new");
-  auto in = pvVfsOpen(dir / "f.txt");
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("f.txt")), "new");
+  auto in = pvVfsOpen(dir.Path("f.txt"));
   EXPECT_EQ(in->size, 3);
   EXPECT_EQ(in->lastWrite, ZipFromDos(0x5A21, 0x6000));
   EXPECT_EQ(ZipToDos(in->lastWrite), 0x5A216000u);
   {  // dropped before its end: the old file stays
-    auto out = pvVfsCreate(dir / "f.txt");
+    auto out = pvVfsCreate(dir.Path("f.txt"));
     pvVfsWrite(*out, "lost", 4);
   }
-  EXPECT_EQ(ReadFile(dir / "f.txt"), "new");
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("f.txt")), "new");
 }
 
 TEST(ZipSources, StdoutTargetIsNeitherTruncatedNorStamped) {
-  TempDir dir;
-  WriteFile(dir / "captured", "");
+  tb::testing::TempFolder dir;
+  tb::testing::WriteBytes(dir.Path("captured"), "");
   fflush(stdout);
   int saved = dup(1);
-  FILE* f = fopen((dir / "captured").c_str(), "w");
+  FILE* f = fopen((dir.Path("captured")).c_str(), "w");
   dup2(fileno(f), 1);
   {
     auto out = pvVfsCreate(std::string("STDOUT:"));
@@ -87,7 +89,7 @@ TEST(ZipSources, StdoutTargetIsNeitherTruncatedNorStamped) {
   dup2(saved, 1);
   close(saved);
   fclose(f);
-  EXPECT_EQ(ReadFile(dir / "captured"), "to stdout");
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("captured")), "to stdout");
 }
 
 // A stream object over memory, as an outside caller would give one.

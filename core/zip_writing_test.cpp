@@ -8,6 +8,8 @@
 #include "core/zip_sources.h"
 #include "core/zip_test_util.h"
 #include "platform/archive/extract_limits.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -23,7 +25,7 @@ std::string PythonListing(const std::string& archive) {
       "for i in z.infolist(): print(f'{i.filename}|{i.file_size}|{i.compress_size}|{i.compress_type}|{i.CRC:08x}')\n"
       "bad=z.testzip()\n"
       "print('BAD', bad) if bad else None\n";
-  WriteFile(archive + ".py", script);
+  tb::testing::WriteBytes(archive + ".py", script);
   EXPECT_EQ(Shell(std::string(kPython) + " " + Quote(archive + ".py") + " " + Quote(archive), &out), 0) << out;
   return out;
 }
@@ -51,16 +53,16 @@ std::string RandomBytes(size_t n, unsigned seed) {
 
 // A small tree with compressible, incompressible, empty and non-ASCII entries.
 struct Tree {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Tree() {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + " of the song list\n";
-    WriteFile(dir / "src/text.txt", text);
-    WriteFile(dir / "src/random.bin", RandomBytes(100000, 7));
-    WriteFile(dir / "src/empty.dat", "");
-    WriteFile(dir / "src/sub/deep/a.txt", "deep file");
-    WriteFile(dir / "src/sub/caf\xC3\xA9.txt", "accented");
-    std::filesystem::create_directories(dir / "src/hollow");
+    tb::testing::WriteBytes(dir.Path("src/text.txt"), text);
+    tb::testing::WriteBytes(dir.Path("src/random.bin"), RandomBytes(100000, 7));
+    tb::testing::WriteBytes(dir.Path("src/empty.dat"), "");
+    tb::testing::WriteBytes(dir.Path("src/sub/deep/a.txt"), "deep file");
+    tb::testing::WriteBytes(dir.Path("src/sub/caf\xC3\xA9.txt"), "accented");
+    std::filesystem::create_directories(dir.Path("src/hollow"));
   }
 };
 
@@ -69,8 +71,8 @@ TEST(ZipWriting, TreePassesOutsideToolsAndReadsBack) {
   for (int utf8 : {-2, -1}) {
     SCOPED_TRACE(utf8);
     cZipArchive zip;
-    ASSERT_TRUE(zip.AddFromFolder(t.dir / "src/*.*", true, "data", true));
-    std::string archive = t.dir / ("out" + std::to_string(-utf8) + ".zip");
+    ASSERT_TRUE(zip.AddFromFolder(t.dir.Path("src/*.*"), true, "data", true));
+    std::string archive = t.dir.Path("out" + std::to_string(-utf8) + ".zip");
     ASSERT_TRUE(zip.CompressArchive(archive, "the comment", 6, utf8, -2)) << zip.LastError();
 
     std::string out;
@@ -87,18 +89,18 @@ TEST(ZipWriting, TreePassesOutsideToolsAndReadsBack) {
     EXPECT_EQ(OurListing(back), PythonListing(archive));
     EXPECT_EQ(back.FileCount(), 6);
 
-    std::string dest = t.dir / ("x" + std::to_string(-utf8));
+    std::string dest = t.dir.Path("x" + std::to_string(-utf8));
     ASSERT_TRUE(back.Extract(dest + "/")) << back.LastError();
     EXPECT_EQ(back.LastError(), "");
     for (const char* f : {"text.txt", "random.bin", "empty.dat", "sub/deep/a.txt", "sub/caf\xC3\xA9.txt"}) {
-      EXPECT_EQ(ReadFile(dest + "/data/" + f), ReadFile(t.dir / "src/" + f)) << f;
+      EXPECT_EQ(tb::testing::ReadBytes(dest + "/data/" + f), tb::testing::ReadBytes(t.dir.Path("src/") + f)) << f;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dest + "/data/hollow"));
     // Info-ZIP extracts it to the same bytes too.
-    std::string theirs = t.dir / ("u" + std::to_string(-utf8));
+    std::string theirs = t.dir.Path("u" + std::to_string(-utf8));
     EXPECT_EQ(Shell("unzip -q " + Quote(archive) + " -d " + Quote(theirs), &out), 0) << out;
-    EXPECT_EQ(ReadFile(theirs + "/data/random.bin"), ReadFile(t.dir / "src/random.bin"));
-    EXPECT_EQ(ReadFile(theirs + "/data/sub/caf\xC3\xA9.txt"), "accented");
+    EXPECT_EQ(tb::testing::ReadBytes(theirs + "/data/random.bin"), tb::testing::ReadBytes(t.dir.Path("src/random.bin")));
+    EXPECT_EQ(tb::testing::ReadBytes(theirs + "/data/sub/caf\xC3\xA9.txt"), "accented");
   }
 }
 
@@ -227,7 +229,7 @@ TEST(ZipWriting, NameEncodingFollowsTheUtf8Mode) {
 }
 
 TEST(ZipWriting, Zip64AlwaysOnASmallArchive) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   cZipArchive zip;
   ASSERT_TRUE(zip.AddFile(Bytes(std::string(3000, 'z')), "a.txt"));
   ASSERT_TRUE(zip.AddFile(Bytes("tiny"), "b.txt", "", "", 0, 0));
@@ -243,8 +245,8 @@ TEST(ZipWriting, Zip64AlwaysOnASmallArchive) {
     EXPECT_EQ(l.central[i].extra, (ZipBytes{1, 0, 0, 0}));
     EXPECT_EQ(l.central[i].version, 45);
   }
-  std::string path = dir / "z64.zip";
-  WriteFile(path, Text(out));
+  std::string path = dir.Path("z64.zip");
+  tb::testing::WriteBytes(path, Text(out));
   std::string msg;
   EXPECT_EQ(Shell("unzip -t " + Quote(path), &msg), 0) << msg;
   cZipArchive back;
@@ -260,15 +262,15 @@ TEST(ZipWriting, Zip64AlwaysOnASmallArchive) {
 }
 
 TEST(ZipWriting, EntryCountsAroundTheZip64Limit) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   for (int count : {65534, 65535}) {
     SCOPED_TRACE(count);
     cZipArchive zip;
     for (int i = 0; i < count; ++i) zip.AddFile(Bytes(std::to_string(i)), "f" + std::to_string(i), "", "", 0, 0);
     ASSERT_EQ(zip.FileCount(), count);
-    std::string path = dir / ("n" + std::to_string(count) + ".zip");
+    std::string path = dir.Path("n" + std::to_string(count) + ".zip");
     ASSERT_TRUE(zip.CompressArchive(path, "", 6, -2, -2)) << zip.LastError();
-    Layout l = Parse(ZipBytes(Bytes(ReadFile(path))));
+    Layout l = Parse(ZipBytes(Bytes(tb::testing::ReadBytes(path))));
     EXPECT_EQ(l.zip64End, count == 65535);
     EXPECT_EQ(l.endCount, count == 65535 ? 0xFFFF : 65534);
     EXPECT_EQ(l.endOffset == 0xFFFFFFFFu, count == 65535);
@@ -286,21 +288,21 @@ TEST(ZipWriting, EntryCountsAroundTheZip64Limit) {
 }
 
 TEST(ZipWriting, SkipCancelAndEntryFailures) {
-  TempDir dir;
-  WriteFile(dir / "one.txt", "one");
-  WriteFile(dir / "two.txt", "two");
-  WriteFile(dir / "three.txt", "three");
+  tb::testing::TempFolder dir;
+  tb::testing::WriteBytes(dir.Path("one.txt"), "one");
+  tb::testing::WriteBytes(dir.Path("two.txt"), "two");
+  tb::testing::WriteBytes(dir.Path("three.txt"), "three");
   auto make = [&](cZipArchive& zip) {
-    for (const char* f : {"one.txt", "two.txt", "three.txt"}) ASSERT_TRUE(zip.AddFile(dir / f));
+    for (const char* f : {"one.txt", "two.txt", "three.txt"}) ASSERT_TRUE(zip.AddFile(dir.Path(f)));
   };
   {  // skipping the second entry leaves the others intact
     cZipArchive zip;
     make(zip);
     zip.BeforeCompress = [](int entry, int&, bool& skip, bool&) { skip = entry == 1; };
-    ASSERT_TRUE(zip.CompressArchive(dir / "skip.zip"));
+    ASSERT_TRUE(zip.CompressArchive(dir.Path("skip.zip")));
     EXPECT_EQ(Field<std::int64_t>(zip, 1, 8), -1);
     cZipArchive back;
-    ASSERT_TRUE(back.OpenArchive(dir / "skip.zip"));
+    ASSERT_TRUE(back.OpenArchive(dir.Path("skip.zip")));
     ASSERT_EQ(back.FileCount(), 2);
     ZipBytes data;
     ASSERT_TRUE(back.Extract(&data, 1));
@@ -310,18 +312,18 @@ TEST(ZipWriting, SkipCancelAndEntryFailures) {
     for (bool stop : {false, true}) {
       cZipArchive zip;
       make(zip);
-      std::filesystem::rename(dir / "two.txt", dir / "gone.txt");
+      std::filesystem::rename(dir.Path("two.txt"), dir.Path("gone.txt"));
       std::vector<std::string> errors;
       zip.Error = [&](int entry, const std::string& source, std::string& text, bool& cancel) {
         errors.push_back(std::to_string(entry) + "|" + source + "|" + text);
         cancel = stop;
       };
-      std::string path = dir / (stop ? "stop.zip" : "pass.zip");
+      std::string path = dir.Path(stop ? "stop.zip" : "pass.zip");
       EXPECT_EQ(zip.CompressArchive(path), !stop);
-      std::filesystem::rename(dir / "gone.txt", dir / "two.txt");
+      std::filesystem::rename(dir.Path("gone.txt"), dir.Path("two.txt"));
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0], "1|cZipArchive.CompressArchive\r\npvVfsOpen|No such file or directory &H2 (" +
-                               (dir / "two.txt") + ")");
+                               (dir.Path("two.txt")) + ")");
       EXPECT_EQ(Exists(path), !stop);
       if (!stop) {
         cZipArchive back;
@@ -334,30 +336,30 @@ TEST(ZipWriting, SkipCancelAndEntryFailures) {
     }
   }
   {  // a cancel from the first progress report leaves the old archive as it was
-    WriteFile(dir / "old.zip", "previous archive");
+    tb::testing::WriteBytes(dir.Path("old.zip"), "previous archive");
     cZipArchive zip;
     make(zip);
     int progress = 0;
     zip.Progress = [&](int, std::int64_t, std::int64_t, bool& cancel) { ++progress; cancel = true; };
     bool errorRaised = false;
     zip.Error = [&](int, const std::string&, std::string&, bool&) { errorRaised = true; };
-    EXPECT_FALSE(zip.CompressArchive(dir / "old.zip"));
+    EXPECT_FALSE(zip.CompressArchive(dir.Path("old.zip")));
     EXPECT_EQ(zip.LastError(), "User cancelled");
     EXPECT_EQ(progress, 1);
     EXPECT_FALSE(errorRaised);
-    EXPECT_EQ(ReadFile(dir / "old.zip"), "previous archive");
-    for (const auto& f : std::filesystem::directory_iterator(dir.path)) {
+    EXPECT_EQ(tb::testing::ReadBytes(dir.Path("old.zip")), "previous archive");
+    for (const auto& f : std::filesystem::directory_iterator(dir.path())) {
       EXPECT_EQ(f.path().string().find(".~"), std::string::npos) << "temporary left: " << f.path();
     }
   }
 }
 
 TEST(ZipWriting, PasswordsAndEmptyLists) {
-  TempDir dir;
-  WriteFile(dir / "in/a.txt", "a");
+  tb::testing::TempFolder dir;
+  tb::testing::WriteBytes(dir.Path("in/a.txt"), "a");
   cZipArchive zip;
   try {
-    zip.AddFile(dir / "in/a.txt", "", "", "secret");
+    zip.AddFile(dir.Path("in/a.txt"), "", "", "secret");
     ADD_FAILURE() << "no error raised";
   } catch (const ZipRaisedError& e) {
     EXPECT_EQ(std::string(e.what()), "Crypto not compiled (ZIP_CRYPTO = 1)");
@@ -368,36 +370,36 @@ TEST(ZipWriting, PasswordsAndEmptyLists) {
 
   std::string reported;
   zip.Error = [&](int, const std::string&, std::string& text, bool&) { reported = text; };
-  EXPECT_FALSE(zip.AddFromFolder(dir / "in/*.txt", false, "", false, "secret"));
+  EXPECT_FALSE(zip.AddFromFolder(dir.Path("in/*.txt"), false, "", false, "secret"));
   EXPECT_EQ(zip.LastError(), "Crypto not compiled (ZIP_CRYPTO = 1)");
   EXPECT_EQ(reported, zip.LastError());
 
-  EXPECT_FALSE(zip.AddFromFolder(dir / "in/*.mid"));
+  EXPECT_FALSE(zip.AddFromFolder(dir.Path("in/*.mid")));
   EXPECT_EQ(zip.LastError(), "");
-  EXPECT_FALSE(zip.CompressArchive(dir / "empty.zip"));
+  EXPECT_FALSE(zip.CompressArchive(dir.Path("empty.zip")));
   EXPECT_EQ(zip.LastError(), "Empty archive");
-  EXPECT_FALSE(Exists(dir / "empty.zip"));
+  EXPECT_FALSE(Exists(dir.Path("empty.zip")));
 
-  ASSERT_TRUE(zip.AddFile(dir / "in/a.txt"));
+  ASSERT_TRUE(zip.AddFile(dir.Path("in/a.txt")));
   zip.SetFileCount(0);
-  EXPECT_FALSE(zip.CompressArchive(dir / "empty.zip"));
+  EXPECT_FALSE(zip.CompressArchive(dir.Path("empty.zip")));
   EXPECT_EQ(zip.LastError(), "Empty archive");
 
-  EXPECT_FALSE(zip.AddFromFolder(dir / "missing/*.txt"));
-  EXPECT_EQ(zip.LastError(), "No such file or directory &H2 (" + (dir / "missing/*.*") + ")");
+  EXPECT_FALSE(zip.AddFromFolder(dir.Path("missing/*.txt")));
+  EXPECT_EQ(zip.LastError(), "No such file or directory &H2 (" + (dir.Path("missing/*.*")) + ")");
 }
 
 TEST(ZipWriting, CopiesEntriesOfAnotherArchive) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   std::string text;
   for (int i = 0; i < 500; ++i) text += "copied line " + std::to_string(i) + "\n";
-  WriteFile(dir / "a.txt", text);
-  WriteFile(dir / "b.bin", RandomBytes(5000, 3));
+  tb::testing::WriteBytes(dir.Path("a.txt"), text);
+  tb::testing::WriteBytes(dir.Path("b.bin"), RandomBytes(5000, 3));
   std::string out;
   // Info-ZIP writing to a pipe puts sizes in data descriptors (flag bit 3).
-  ASSERT_EQ(Shell("cd " + Quote(dir.path) + " && zip -q - a.txt b.bin | cat > streamed.zip", &out), 0) << out;
+  ASSERT_EQ(Shell("cd " + Quote(dir.path()) + " && zip -q - a.txt b.bin | cat > streamed.zip", &out), 0) << out;
   cZipArchive from;
-  ASSERT_TRUE(from.OpenArchive(dir / "streamed.zip")) << from.LastError();
+  ASSERT_TRUE(from.OpenArchive(dir.Path("streamed.zip"))) << from.LastError();
   ASSERT_EQ(from.FileCount(), 2);
   EXPECT_TRUE(Field<std::uint32_t>(from, 0, 9) & kZipFlagDescriptor);
 
@@ -406,15 +408,15 @@ TEST(ZipWriting, CopiesEntriesOfAnotherArchive) {
   ASSERT_TRUE(zip.AddFile(ZipEntryRef{&from, 1}));
   ASSERT_TRUE(zip.AddFile(Bytes("own"), "own.txt"));
   EXPECT_EQ(Name(zip, 0), "a.txt");
-  ASSERT_TRUE(zip.CompressArchive(dir / "copy.zip")) << zip.LastError();
-  EXPECT_EQ(Shell("unzip -t " + Quote(dir / "copy.zip"), &out), 0) << out;
+  ASSERT_TRUE(zip.CompressArchive(dir.Path("copy.zip"))) << zip.LastError();
+  EXPECT_EQ(Shell("unzip -t " + Quote(dir.Path("copy.zip")), &out), 0) << out;
   cZipArchive back;
-  ASSERT_TRUE(back.OpenArchive(dir / "copy.zip"));
-  EXPECT_EQ(OurListing(back), PythonListing(dir / "copy.zip"));
-  ASSERT_TRUE(back.Extract(dir / "x/"));
-  EXPECT_EQ(ReadFile(dir / "x/a.txt"), text);
-  EXPECT_EQ(ReadFile(dir / "x/b.bin"), ReadFile(dir / "b.bin"));
-  EXPECT_EQ(ReadFile(dir / "x/own.txt"), "own");
+  ASSERT_TRUE(back.OpenArchive(dir.Path("copy.zip")));
+  EXPECT_EQ(OurListing(back), PythonListing(dir.Path("copy.zip")));
+  ASSERT_TRUE(back.Extract(dir.Path("x/")));
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("x/a.txt")), text);
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("x/b.bin")), tb::testing::ReadBytes(dir.Path("b.bin")));
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("x/own.txt")), "own");
 }
 
 
@@ -432,10 +434,10 @@ struct CountingStream : ZipStream {
 
 // A sparse file past 4 GiB, deflated fast: Zip64 sizes in every record, every tool agrees.
 TEST(ZipWriting, Zip64FileOver4GiB) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   const std::int64_t size = (std::int64_t{4} << 30) + 12345;
   {
-    std::string path = dir / "big.bin";
+    std::string path = dir.Path("big.bin");
     FILE* f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(ftruncate(fileno(f), size), 0);
@@ -444,15 +446,15 @@ TEST(ZipWriting, Zip64FileOver4GiB) {
     fclose(f);
   }
   cZipArchive zip;
-  ASSERT_TRUE(zip.AddFile(dir / "big.bin"));
+  ASSERT_TRUE(zip.AddFile(dir.Path("big.bin")));
   ASSERT_TRUE(zip.AddFile(Bytes("after the big one"), "small.txt"));
-  ASSERT_TRUE(zip.CompressArchive(dir / "big.zip", "", 1, -2, -2)) << zip.LastError();
+  ASSERT_TRUE(zip.CompressArchive(dir.Path("big.zip"), "", 1, -2, -2)) << zip.LastError();
   EXPECT_EQ(Size(zip, 0), size);
   std::string out;
-  EXPECT_EQ(Shell("unzip -tqq " + Quote(dir / "big.zip"), &out), 0) << out;
+  EXPECT_EQ(Shell("unzip -tqq " + Quote(dir.Path("big.zip")), &out), 0) << out;
   cZipArchive back;
-  ASSERT_TRUE(back.OpenArchive(dir / "big.zip")) << back.LastError();
-  EXPECT_EQ(OurListing(back), PythonListing(dir / "big.zip").substr(0, OurListing(back).size()));
+  ASSERT_TRUE(back.OpenArchive(dir.Path("big.zip"))) << back.LastError();
+  EXPECT_EQ(OurListing(back), PythonListing(dir.Path("big.zip")).substr(0, OurListing(back).size()));
   EXPECT_EQ(Size(back, 0), size);
   auto counter = std::make_shared<CountingStream>();
   // Zeros pack far past any song's ratio: this reading allows deflate's own ceiling.

@@ -99,7 +99,7 @@ TEST_F(AreaLayout, ArrangementStartsTheRowsPastTheMixerOrTheMargin) {
   struct Case { bool mixer; int32_t detail; int32_t jstfscr; int32_t left; int32_t dxLeft; int32_t piano; };
   for (auto c : {Case{true, 300, 1, 551, 551, 551}, Case{true, 300, 600, 600, 599, 251},
                  Case{true, 0, 1, 251, 251, 251}, Case{false, 300, 1, 1, 0, 0}}) {
-    SetUp();
+    Restart();
     Layout(36, 9);
     Ui().FrameMixerVisible = c.mixer;
     Ui().ChannelDetailWidth = c.detail;

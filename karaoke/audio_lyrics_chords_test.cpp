@@ -12,16 +12,14 @@
 #include "karaoke/network_song_copy.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_texts.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
 
 std::string FixtureBytes(const std::string& name) {
-  std::ifstream in(std::string(TB_SOURCE_DIR) + "/karaoke/testdata/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return tb::testing::ReadBytes(std::string(TB_SOURCE_DIR) + "/karaoke/testdata/" + name);
 }
 // mutagen's SYLT frame: Hel 1000, lo 1500, LF + Wörld 3000, wide 3400.
 std::string SyltMp3() { return FixtureBytes("sylt_latin1_v23.mp3"); }
@@ -48,22 +46,16 @@ class AudioLyricsChords : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    Paths().reset();
     Paths().StoreFolderPath = dir.Path("STORE");
     Paths().TempFolderPath = dir.Path("TMP");
     std::filesystem::create_directories(Paths().StoreFolderPath);
     std::filesystem::create_directories(Paths().TempFolderPath);
-    ResetAudioSongState();
     AudioState().SongLengthMs = 100000;
-    SongTextData().reset();
-    CurrentSongParamsSlot.Set(&song);
+    registrations.Add(CurrentSongParamsSlot, &song);
     Settings().ulcaseKar = 0;
     ForgetLocalSongCopy();
   }
   void TearDown() override {
-    CurrentSongParamsSlot.Set(nullptr);
-    ResetAudioSongState();
-    Paths().reset();
     ForgetLocalSongCopy();
     KaraokeTest::TearDown();
   }
@@ -72,7 +64,7 @@ class AudioLyricsChords : public testing::KaraokeTest {
     LoadAudioLyricsChords(path, keepAsRead);
     return path;
   }
-  os::testing::TempFolder dir{"tb_audio_lyrics_chords"};
+  tb::testing::TempFolder dir{"tb_audio_lyrics_chords"};
   SongKeyShift song;
 };
 
@@ -97,7 +89,7 @@ TEST_F(AudioLyricsChords, EachKindOfLyricsLoads) {
       {"side sync file", audio, "STORE/Song.mp3.ttx", "<TB5SYNCT>400|Si|600|de|/<TB5SYNCT>", 0, "Side", 2, 600},
   };
   for (const Case& c : cases) {
-    SetUp();
+    Restart();
     if (!c.side.empty()) dir.Write(c.side, c.sideBytes);
     Load("Song.mp3", c.song);
     const KaraokeLyrics& k = Lyrics();
@@ -127,7 +119,7 @@ TEST_F(AudioLyricsChords, CdgWavAndLinkedChordsDecideWhatIsRead) {
                        Case{"WAV with wavkf", false, true, true, false, true, "Am"},
                        Case{"WAV without wavkf", false, true, false, false, false, "G"},
                        Case{"linked chords", false, false, true, true, true, "F"}}) {
-    SetUp();
+    Restart();
     AudioState().HasCdg = c.cdg;
     AudioState().IsWav = c.wav;
     Settings().wavkf = c.wavkf;
@@ -160,7 +152,7 @@ TEST_F(AudioLyricsChords, Lyrics3IsReadOnlyAfterFewLines) {
     return std::string("ID3\3\0\0", 6) + std::string{char(0), char(0), char(m >> 7), char(m & 127)} + f + "\xFF\xFB";
   };
   for (const auto& [lines, lyrics3] : {std::pair{4, true}, std::pair{5, false}}) {
-    SetUp();
+    Restart();
     Load("Song.mp3", sylt(lines) + Lyrics3Tail("[00:05]From the tail\r\n[00:09]and on\r\n"));
     EXPECT_EQ(Lyrics().Syllable[1].find("From the tail") != std::string::npos, lyrics3) << lines;
     TearDown();
@@ -176,7 +168,7 @@ TEST_F(AudioLyricsChords, LetterCaseAndLineSplitOnlyWhenNotKeptAsRead) {
   };
   for (const Case c : {Case{1, false, false, "HELLO", 4}, Case{2, false, false, "hello", 4}, Case{0, false, false, "Hello", 4},
                        Case{1, true, true, "Hello", 4}, Case{0, true, false, "Hello", 5}}) {
-    SetUp();
+    Restart();
     Settings().ulcaseKar = c.lettercase;
     Settings().mp3txt_optimize = c.optimize;
     Load("Song.mp3", SyltMp3(), c.keep);
@@ -219,13 +211,13 @@ TEST_F(AudioLyricsChords, TheLocalCopyOfANetworkSong) {
   const std::string song = dir.Write("share/Song.mp3", "first");
   const std::string copy = Paths().TempFolderPath + "/temp_cfta.mp3";
   EXPECT_EQ(LocalCopyForReading(song), copy);
-  EXPECT_EQ(os::testing::Read(copy), "first");
+  EXPECT_EQ(tb::testing::ReadBytes(copy), "first");
   dir.Write("TMP/temp_cfta.mp3", "reused");
   EXPECT_EQ(LocalCopyForReading(song), copy);
-  EXPECT_EQ(os::testing::Read(copy), "reused") << "the same song is not copied twice";
+  EXPECT_EQ(tb::testing::ReadBytes(copy), "reused") << "the same song is not copied twice";
   dir.Write("share/Song.mp3", "second, longer");
   EXPECT_EQ(LocalCopyForReading(song), copy);
-  EXPECT_EQ(os::testing::Read(copy), "second, longer") << "a changed song is copied again";
+  EXPECT_EQ(tb::testing::ReadBytes(copy), "second, longer") << "a changed song is copied again";
   EXPECT_FALSE(std::filesystem::exists(copy + ".part"));
 
   std::filesystem::remove_all(Paths().TempFolderPath);

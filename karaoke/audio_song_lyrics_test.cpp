@@ -1,9 +1,12 @@
 #include "karaoke/audio_song_lyrics.h"
 
+#include <optional>
+
 #include "audio/audio_song_state.h"
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/sylt_frame.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -80,8 +83,8 @@ TEST_F(AudioSongLyrics, SyltSyllablesMakeTheLinesAndTheCountDown) {
 }
 
 TEST_F(AudioSongLyrics, OffsetSongLengthAndSourcePriority) {
-  os::testing::TempFolder dir("tb_sylt");
-  const std::string tagged = os::testing::Read(Fixture("sylt_latin1_v23.mp3"));
+  tb::testing::TempFolder dir("tb_sylt");
+  const std::string tagged = tb::testing::ReadBytes(Fixture("sylt_latin1_v23.mp3"));
   Settings().OFFSETKAR = -500;
   ReadMp3SyltLyrics(dir.Write("a.mp3", tagged), false);
   EXPECT_EQ(Lyrics().SyllableMs[0], 500);
@@ -111,7 +114,7 @@ TEST_F(AudioSongLyrics, OffsetSongLengthAndSourcePriority) {
 }
 
 TEST_F(AudioSongLyrics, ALateLineBreakMovesToTheFrontAnEarlyOneStays) {
-  os::testing::TempFolder dir("tb_sylt");
+  tb::testing::TempFolder dir("tb_sylt");
   const auto file = [&](const std::vector<std::pair<std::string, uint32_t>>& entries) {
     std::string body = std::string("\0eng\2\1\0", 7);
     for (const auto& [text, t] : entries) body += text + '\0' + std::string{char(t >> 24), char(t >> 16), char(t >> 8), char(t)};

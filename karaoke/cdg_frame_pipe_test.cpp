@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "karaoke/cdg_frame_pipe.h"
 
 #include <fcntl.h>
@@ -7,7 +9,7 @@
 
 #include "core/named_paths.h"
 #include "karaoke/cdg_player.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::karaoke {
 namespace {
@@ -15,13 +17,11 @@ namespace {
 class CdgFramePipe : public ::testing::Test {
  protected:
   void SetUp() override {
-    Paths().reset();
     Paths().TempFolderPath = dir.path();
   }
   void TearDown() override {
     CloseCdgFramePipe();
     if (reader >= 0) close(reader);
-    Paths().reset();
   }
   std::vector<uint8_t> Frame(uint8_t seed) const {
     std::vector<uint8_t> f(kCdgFrameBytes);
@@ -34,7 +34,7 @@ class CdgFramePipe : public ::testing::Test {
     for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) got.append(chunk, size_t(n));
     return got;
   }
-  os::testing::TempFolder dir{"tb_cdg_pipe"};
+  tb::testing::TempFolder dir{"tb_cdg_pipe"};
   int reader = -1;
 };
 

@@ -12,9 +12,9 @@ extern "C" {
 #include <memory>
 
 #include "karaoke/cdg_test_support.h"
-#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/temp_folder.h"
 
 namespace tb::karaoke {
 namespace {
@@ -82,7 +82,7 @@ class CdgPlayerTest : public ::testing::Test {
   void Run(const CdgWriter& w) {
     for (size_t i = 0; i < w.Count(); ++i) player.ExecuteCdgInstruction(CdgPacketAt(w.Bytes().data() + 24 * i));
   }
-  os::testing::TempFolder dir{"tb_cdg"};
+  tb::testing::TempFolder dir{"tb_cdg"};
   CdgPlayer player;
 };
 

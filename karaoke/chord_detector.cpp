@@ -11,6 +11,7 @@
 
 #include "core/console_runner.h"
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "midi/midi_events.h"
 #include "midi/lyric_chord_state.h"
@@ -46,9 +47,11 @@ bool DetectorFound(const std::string& program) {
 }
 
 // A failed run is told the first time only.
+std::atomic<bool> gFailureTold{false};
+const ProgramStateReset kFailureToldReset("ChordDetectorFailureTold", [] { gFailureTold = false; });
+
 std::nullopt_t Failed() {
-  static std::atomic<bool> told{false};
-  if (!told.exchange(true))
+  if (!gFailureTold.exchange(true))
     emit midi::Events().NotificationShown(InterfaceTexts().GetOr("chord_detector_failed", "File or command not found"));
   return std::nullopt;
 }

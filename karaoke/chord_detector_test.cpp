@@ -12,9 +12,9 @@
 
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
-#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -39,7 +39,7 @@ class ChordDetector : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  os::testing::TempFolder dir_{"tb_chords"};
+  tb::testing::TempFolder dir_{"tb_chords"};
 };
 
 TEST_F(ChordDetector, RecordsBecomeChordsFromOne) {

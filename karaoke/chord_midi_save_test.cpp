@@ -8,7 +8,7 @@
 
 #include "midi/smf_file_builder.h"
 #include "platform/midifile/midi_file.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -31,7 +31,7 @@ std::vector<std::string> Events(const std::string& path, int track) {
 }
 
 TEST(ChordMidiSave, ChordEventsReplacedOtherEventsKeptInTime) {
-  os::testing::TempFolder dir{"tb_chord_save"};
+  tb::testing::TempFolder dir{"tb_chord_save"};
   const std::string path = dir.Path("song.mid");
   testing::FileBuilder b(96);
   b.Track().Meta(0, 5, "%C ").Add(0, 0x93, 60, 100).Meta(96, 5, "la").Add(192, 0x83, 60, 0).Meta(300, 5, "%F");
@@ -44,7 +44,7 @@ TEST(ChordMidiSave, ChordEventsReplacedOtherEventsKeptInTime) {
 }
 
 TEST(ChordMidiSave, AFileThatCannotBeReadIsLeftAlone) {
-  os::testing::TempFolder dir{"tb_chord_save"};
+  tb::testing::TempFolder dir{"tb_chord_save"};
   const std::string path = dir.Path("broken.mid");
   std::ofstream(path) << "not a midi file";
   EXPECT_FALSE(SaveChordsIntoMidiFile(path, {{0, "C"}}));

@@ -17,7 +17,6 @@ class ChordListTest : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    SongTextData().reset();
     SetChordListNotation(kUnknownChords);
     SetFileChordNotation(kUnknownChords);
     QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SongKeyShown, &context_,

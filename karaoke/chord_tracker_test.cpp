@@ -15,6 +15,7 @@
 #include "midi/song_loading.h"
 #include "midi/xf_chords.h"
 #include "settings/program_settings.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -179,12 +180,11 @@ class ChordSong : public SongFileTest {
     Settings().chprogbar = false;
     Settings().ModalitaKaraoke = 3;
     fakes.Register();
-    LyricsEngineSlot.Set(&lyrics);
+    registrations.Add(LyricsEngineSlot, &lyrics);
     InitXfChordNames();
   }
   void TearDown() override {
     StopSong();
-    PlayerFakes::Unregister();
     SongFileTest::TearDown();
   }
   // Plays the song's events to index last through the tracker.
@@ -198,6 +198,7 @@ class ChordSong : public SongFileTest {
   }
   PlayerFakes fakes;
   KaraokeLoadLyrics lyrics;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(ChordSong, PercentLyricsDriveTheBarAndTheChordLines) {

@@ -7,6 +7,7 @@
 
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "karaoke/chord_tracker.h"
 #include "karaoke/font_families.h"
@@ -118,6 +119,7 @@ KaraokeFrameState& KarFrame() {
   static KaraokeFrameState frame;
   return frame;
 }
+const ProgramStateReset kKarFrameReset("KarFrame", [] { KarFrame().reset(); });
 
 int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 

@@ -44,7 +44,7 @@ TEST_F(DisplayFrame, MainModeCycleWrapsAndAvoidsAnUnusableLyricView) {
                  Case{kTwoLinesMusicianMode, false, kScrollingKaraokeMode, "Scrolling multi-line karaoke"},
                  Case{kTwoLinesMusicianMode, true, kTwoLinesKaraokeMode, "2 Lines at the top (Karaoke mode)"},
                  Case{kTwoLinesKaraokeMode, false, kLineByLineMode, "Line by line (6 rows)"}}) {
-    SetUp();
+    Restart();
     Settings().ModalitaKaraoke = c.from;
     Ui().DxViewUnusable = c.dxUnusable;
     CycleKaraokeMode(0);
@@ -52,7 +52,7 @@ TEST_F(DisplayFrame, MainModeCycleWrapsAndAvoidsAnUnusableLyricView) {
     EXPECT_EQ(window.notices, std::vector<std::string>{c.notice}) << int(c.from);
     EXPECT_TRUE(Lyrics().SlotRedraw[3]);
   }
-  SetUp();
+  Restart();
   Settings().ModalitaKaraoke = kMusicStandMode;
   CycleKaraokeMode(0);
   EXPECT_EQ(window.chordLineBuilds, 1);  // the chords mode builds its chord lines
@@ -65,7 +65,7 @@ TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
                  Case{kMonitorMusicStandMode, true, kMonitorZoomMode, "EXT :Karaoke Zoom mode"},
                  Case{kMonitorLineByLineMode, false, kMonitorScrollingMode, "EXT :Scrolling multi-line karaoke"},
                  Case{9, false, kMonitorScrollingMode, "EXT :Scrolling multi-line karaoke"}}) {
-    SetUp();
+    Restart();
     Settings().KaraokeMonitorMode = c.from;
     Settings().AnimatedKaraokeOneOff = c.barred;
     CycleKaraokeMode(-1);
@@ -73,7 +73,7 @@ TEST_F(DisplayFrame, MonitorModeCycleSkipsTheBarredScrollingMode) {
     EXPECT_EQ(window.notices, std::vector<std::string>{c.notice});
     EXPECT_EQ(window.monitorBackgrounds, 1);
   }
-  SetUp();
+  Restart();
   CycleKaraokeMode(1);
   EXPECT_EQ(Settings().ModalitaKaraoke, kModernFourLinesMode);
   EXPECT_EQ(Settings().KaraokeMonitorMode, kMonitorScrollingMode);

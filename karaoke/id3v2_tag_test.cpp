@@ -5,12 +5,12 @@
 #include <string>
 
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
 
-using os::testing::TempFolder;
+using tb::testing::TempFolder;
 
 const std::string kAudio = std::string("\xff\xfb\x90\x64", 4) + std::string(413, '\x11');
 

@@ -11,6 +11,7 @@
 #include "midi/song_loading.h"
 #include "midi/smf_test_support.h"
 #include "settings/program_settings.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -34,16 +35,16 @@ class KaraokeSongLoad : public SongFileTest {
     Settings().Autostart = 0;
     Settings().achdmode = 0;
     fakes.Register();
-    LyricsEngineSlot.Set(&lyrics);
+    registrations.Add(LyricsEngineSlot, &lyrics);
   }
   void TearDown() override {
     StopSong();
-    PlayerFakes::Unregister();
     SongFileTest::TearDown();
   }
   PlayerFakes fakes;
   KaraokeLoadLyrics lyrics;
   LengthLabel window;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(KaraokeSongLoad, LyricEventsBecomeLinesInTheChosenCase) {

@@ -91,7 +91,7 @@ TEST_F(ControllerSync, WithoutLineEndMarksEachLineEventShowsTheNextLineWhole) {
   Step(3);
   EXPECT_EQ(k.SlotSungText[2], "Third");
 
-  SetUp();
+  Restart();
   Lyrics().LyricLine[2] = "Third";
   AddSyncLine(0);
   AddSyncLine(100);
@@ -141,7 +141,7 @@ TEST_F(LyricEvents, ChordEventRefreshesTheSlotsOnly) {
 
 TEST_F(LyricEvents, LineEndingSyllableMovesAtOnceOrWithTheNextSyllable) {
   for (bool midikmode2 : {true, false}) {
-    SetUp();
+    Restart();
     Settings().midikmode2 = midikmode2;
     AddLyric("Hel", 100);
     AddLyric("lo\r", 200);
@@ -170,7 +170,7 @@ TEST_F(LyricEvents, LineStartingSyllableLooksBackAtThePreviousSyllable) {
 TEST_F(LyricEvents, SlotShowsTheCaseOptionWhileTheSungTextKeepsItsOwn) {
   struct Case { int16_t option; const char* want; };
   for (auto c : {Case{0, "Hel"}, Case{1, "HEL"}, Case{2, "hel"}}) {
-    SetUp();
+    Restart();
     Settings().ulcaseKar = c.option;
     AddLyric("Hel", 100);
     Step(1);
@@ -206,23 +206,21 @@ TEST_F(LyricEvents, ChordTrackerFollowsPlaybackButNotTheRebuildNorARenderedRecor
   Step(1);
   EXPECT_EQ(Chords().CurrentChord, 1);
   FakeRecorder recorder;
-  MidiRecorderSlot.Set(&recorder);
+  const auto recorderRegistration = MidiRecorderSlot.Register(&recorder);
   Ui().SaveRenderActive = true;
   RunFlags().MidiRecordingOn = true;
   Step(1);
-  MidiRecorderSlot.Set(nullptr);
   EXPECT_EQ(Chords().CurrentChord, 1);
 }
 
 TEST_F(LyricEvents, RecordingGetsEverySyllableAsALyricEvent) {
   FakeRecorder recorder;
-  MidiRecorderSlot.Set(&recorder);
+  const auto recorderRegistration = MidiRecorderSlot.Register(&recorder);
   RunFlags().MidiRecordingOn = true;
   AddLyric("Hel", 100);
   AddLyric("%C", 120);
   AddLyric("lo", 150);
   StepAll();
-  MidiRecorderSlot.Set(nullptr);
   ASSERT_EQ(recorder.events.size(), 2u);
   EXPECT_EQ(recorder.events[0].status, 0xFF);
   EXPECT_EQ(recorder.events[0].data1, 5);

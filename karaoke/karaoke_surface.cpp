@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/cp1252.h"
+#include "core/program_reset.h"
 #include "karaoke/font_families.h"
 #include "platform/forms/forms.h"
 #include "platform/scene/gdi_font.h"
@@ -31,6 +32,7 @@ KaraokeSurface& MainKaraokeSurface() {
   static KaraokeSurface surface;
   return surface;
 }
+const ProgramStateReset kMainKaraokeSurfaceReset("MainKaraokeSurface", [] { MainKaraokeSurface().reset(); });
 
 KaraokeSurface::KaraokeSurface() : windowFont_(WindowFont()) {}
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
@@ -23,6 +24,7 @@
 #include "platform/os/process.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 
@@ -124,21 +126,14 @@ class KaraokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseDefaultSettings();
-    Song().reset();
-    Lyrics().reset();
-    Chords().reset();
-    Ui().reset();
-    RunFlags().MidiRecordingOn = false;
-    KarFrame().reset();
-    MainKaraokeSurface().reset();
     window.Clear();
-    LowerPanelsSlot.Set(&window);
-    CurrentSongFactsSlot.Set(&songFacts);
+    registrations.Add(LowerPanelsSlot, &window);
+    registrations.Add(CurrentSongFactsSlot, &songFacts);
   }
-  void TearDown() override {
-    LowerPanelsSlot.Set(nullptr);
-    CurrentSongFactsSlot.Set(nullptr);
-    RunFlags().MidiRecordingOn = false;
+  // For a test of several cases: each starts from a clean program, as the test did.
+  void Restart() {
+    ResetProgramState();
+    SetUp();
   }
 
   // Appends an event after the song's last one.
@@ -161,6 +156,7 @@ class KaraokeTest : public ::testing::Test {
 
   RecordingKaraokeWindow window;
   FakeSongFacts songFacts;  // no linked video
+  Registrations registrations;
 };
 
 }  // namespace tb::testing

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -18,7 +18,7 @@ std::string Record(int32_t time, std::string text, size_t textBytes) {
 }
 
 TEST_F(LinkedSyncFiles, LyricRecordsBecomeTimedSyllablesAndLines) {
-  os::testing::TempFolder dir("tb_linked_lyrics");
+  tb::testing::TempFolder dir("tb_linked_lyrics");
   Settings().OFFSETKAR = 200;
   Lyrics().Syllable[5] = "old";
   const std::string file = Record(1000, "Hel", 32) + Record(1500, "lo", 32) + Record(2000, "\r", 32) +
@@ -43,7 +43,7 @@ TEST_F(LinkedSyncFiles, LyricRecordsBecomeTimedSyllablesAndLines) {
 }
 
 TEST_F(LinkedSyncFiles, ChordRecordsGoWhereTheChordBlockPutsThem) {
-  os::testing::TempFolder dir("tb_linked_chords");
+  tb::testing::TempFolder dir("tb_linked_chords");
   ReadLinkedChordsFile(dir.Write("song.mp3.tcl", Record(500, "C", 16) + Record(1500, "Am7", 16) + Record(2500, "G/B", 16)));
   const ChordList& c = Chords();
   EXPECT_EQ(c.ChordCount, 4);
@@ -57,7 +57,7 @@ TEST_F(LinkedSyncFiles, ChordRecordsGoWhereTheChordBlockPutsThem) {
 // The record count is the file length over the record size, rounded half to even; a partial
 // record that counts reads its missing bytes as 0.
 TEST_F(LinkedSyncFiles, RecordCountsAndEmptyFiles) {
-  os::testing::TempFolder dir("tb_linked_counts");
+  tb::testing::TempFolder dir("tb_linked_counts");
   struct Case {
     size_t bytes;
     int32_t syllables;
@@ -78,7 +78,7 @@ TEST_F(LinkedSyncFiles, RecordCountsAndEmptyFiles) {
 }
 
 TEST_F(LinkedSyncFiles, RecordsBeyondTheModelAreLeftOut) {
-  os::testing::TempFolder dir("tb_linked_many");
+  tb::testing::TempFolder dir("tb_linked_many");
   std::string lyrics, chords;
   for (int i = 0; i < 5000; ++i) {
     lyrics += Record(i, i % 100 == 99 ? "\r" : "s", 32);

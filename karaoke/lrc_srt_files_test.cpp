@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "karaoke/lrc_srt_files.h"
 
 extern "C" {
@@ -5,7 +7,7 @@ extern "C" {
 }
 
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -18,7 +20,7 @@ class LrcSrtFiles : public testing::KaraokeTest {
     for (const char c : latin) out += std::string{c, '\0'};
     return out;
   }
-  os::testing::TempFolder dir{"tb_lrc_srt"};
+  tb::testing::TempFolder dir{"tb_lrc_srt"};
 };
 
 TEST_F(LrcSrtFiles, AnLrcFileGivesOneTimedLinePerTag) {

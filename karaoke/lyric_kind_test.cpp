@@ -2,12 +2,12 @@
 
 #include "core/named_paths.h"
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
 
-using os::testing::TempFolder;
+using tb::testing::TempFolder;
 
 std::string Repeat(std::string_view piece, int times) {
   std::string out;
@@ -25,13 +25,11 @@ class LyricKind : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    Paths().reset();
     Paths().StoreFolderPath = dir.path() + "/STORE";
     Paths().TempFolderPath = dir.path() + "/TMP";
     dir.Write("STORE/.keep", "");
   }
   void TearDown() override {
-    Paths().reset();
     KaraokeTest::TearDown();
   }
   std::string Song(std::string_view name, std::string_view bytes) {

@@ -77,7 +77,7 @@ TEST_F(LyricModes, MainModesAtTwoPositions) {
                        Case{kMusicStandMode, "music_stand"}, Case{kMusicStandChordsMode, "music_stand_chords"},
                        Case{kMusicStandSixLinesMode, "music_stand_6"}, Case{kTwoLinesMusicianMode, "two_lines_musician"},
                        Case{kTwoLinesKaraokeMode, "two_lines_karaoke"}, Case{kLineByLineMode, "line_by_line"}}) {
-    SetUp();
+    Restart();
     if (c.mode == kMusicStandChordsMode || c.mode == kTwoLinesMusicianMode) {
       ChordList& ch = Chords();
       ch.HasChords = true;

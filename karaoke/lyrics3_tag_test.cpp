@@ -1,14 +1,17 @@
 #include "karaoke/lyrics3_tag.h"
 
+#include <optional>
+
 #include "audio/audio_song_state.h"
 #include "audio/mp3_tail_blocks.h"
 #include "core/file_dialogs.h"
 #include "core/named_paths.h"
-#include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/song_model.h"
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -17,13 +20,9 @@ class Lyrics3Tag : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    Paths().reset();
     Paths().TempFolderPath = dir.path();
-    ResetAudioSongState();
   }
   void TearDown() override {
-    ResetAudioSongState();
-    Paths().reset();
     KaraokeTest::TearDown();
   }
   static void Syllables(const std::vector<std::pair<std::string, int32_t>>& list) {
@@ -35,7 +34,7 @@ class Lyrics3Tag : public testing::KaraokeTest {
     k.SyllableCount = int32_t(list.size());
     k.SyllablesTimed = true;
   }
-  os::testing::TempFolder dir{"tb_lyrics3_tag"};
+  tb::testing::TempFolder dir{"tb_lyrics3_tag"};
 };
 
 TEST_F(Lyrics3Tag, LinesOpenWithTheirStampsAndEndWithTheMark) {
@@ -85,13 +84,13 @@ TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
   const std::string out = dir.Path("Out.mp3");
   dir.Write("Out.mp3", "old");
   WriteMp3WithLyrics3Tag(out);
-  const std::string bytes = os::testing::Read(out);
+  const std::string bytes = tb::testing::ReadBytes(out);
   ASSERT_GT(bytes.size(), audio.size());
   EXPECT_EQ(bytes.substr(0, audio.size()), audio);
   EXPECT_EQ(bytes.find("<TB5SYNCT>"), std::string::npos);
   EXPECT_EQ(bytes.substr(audio.size(), 128), id3v1);
   EXPECT_EQ(bytes.substr(bytes.size() - 128, 3), "TAG");
-  EXPECT_EQ(os::testing::Read(song).substr(0, 3), "ID3") << "the song itself stays";
+  EXPECT_EQ(tb::testing::ReadBytes(song).substr(0, 3), "ID3") << "the song itself stays";
 
   Lyrics().reset();
   ReadLyrics3Lyrics(out);
@@ -103,14 +102,13 @@ TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
   // Written again over itself, the song holds one tag only.
   AudioState().AudioFilePath = out;
   WriteMp3WithLyrics3Tag(out);
-  const std::string again = os::testing::Read(out);
+  const std::string again = tb::testing::ReadBytes(out);
   EXPECT_EQ(again.find("LYRICSBEGIN"), again.rfind("LYRICSBEGIN"));
 }
 
+// The registered file dialog for as long as it lives.
 class ChosenSaveFile : public FileDialogView {
  public:
-  ChosenSaveFile() { FileDialogSlot.Set(this); }
-  ~ChosenSaveFile() override { FileDialogSlot.Set(nullptr); }
   std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string&) override { return {}; }
   std::optional<std::string> ShowSaveDialog(void*, const std::string& name, const std::string& filter) override {
     offered.push_back(name + " " + filter);
@@ -118,6 +116,9 @@ class ChosenSaveFile : public FileDialogView {
   }
   std::optional<std::string> chosen;
   std::vector<std::string> offered;
+
+ private:
+  decltype(FileDialogSlot)::Scoped registration_{FileDialogSlot, this};
 };
 
 // The export asks for a name only for an MP3 with timed lyrics, and writes only what the user
@@ -157,7 +158,7 @@ TEST_F(Lyrics3Tag, TheExportAsksThenWrites) {
   box.answer = 2;  // No to the overwrite
   ExportMp3WithLyrics(nullptr);
   EXPECT_EQ(box.calls.back().text, "File already exists, overwrite the file?");
-  EXPECT_EQ(os::testing::Read(out), "kept");
+  EXPECT_EQ(tb::testing::ReadBytes(out), "kept");
 
   box.answer = 1;
   ExportMp3WithLyrics(nullptr);
@@ -197,7 +198,7 @@ TEST_F(Lyrics3Tag, TailRemoversKeepToTheirLimits) {
   for (const Case& c : cases) {
     const std::string path = dir.Write("tail.mp3", c.before);
     c.remove(path);
-    EXPECT_EQ(os::testing::Read(path), c.after) << c.what;
+    EXPECT_EQ(tb::testing::ReadBytes(path), c.after) << c.what;
   }
 }
 

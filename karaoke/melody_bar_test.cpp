@@ -16,11 +16,6 @@ class MelodyBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseDefaultSettings();
-    Song().reset();
-    SongTextData().reset();
-    Lyrics().reset();
-    Chords().reset();
-    LoadState().reset();
   }
   void TearDown() override { SetUp(); }
 

@@ -35,7 +35,7 @@ TEST_F(MidiLyricLines, BreakCharactersAndLongLinesShapeTheLines) {
       {{long36, "end ", "more"}, {long36 + "end ", "more"}},      // a trailing space breaks after
   };
   for (const auto& c : cases) {
-    SetUp();
+    Restart();
     int32_t t = 0;
     for (const auto& s : c.syllables) AddLyric(s, t += 10);
     Prepare();
@@ -59,7 +59,7 @@ TEST_F(MidiLyricLines, LineStartsLookBackOrWaitForTheNextSyllable) {
     int32_t want;        // start of line 1, OFFSETKAR 5 included
   };
   for (auto c : {Case{true, 100, 255}, Case{true, 180, 185}, Case{false, 180, 255}}) {
-    SetUp();
+    Restart();
     Settings().midikmode2 = c.midikmode2;
     Settings().OFFSETKAR = 5;
     AddLyric("One", 100);
@@ -104,7 +104,7 @@ TEST_F(MidiLyricLines, ChordEventsCentreOverTheLineAndAddNoText) {
 
 TEST_F(MidiLyricLines, TextEventsOfALyricSongAreChordsUnlessTheOptionIsOff) {
   for (bool option : {true, false}) {
-    SetUp();
+    Restart();
     Settings().chrdgemscan = option;
     AddText("@KMIDI KARAOKE FILE", 0);
     AddText("My Song", 0);
@@ -159,7 +159,7 @@ TEST_F(MidiLyricLines, FewerThanFiveLyricLinesHandTheSongToItsTextEvents) {
 
 TEST_F(MidiLyricLines, EmptySongKeepsTheLoadersSourceFlag) {
   for (bool fromText : {true, false}) {
-    SetUp();
+    Restart();
     Lyrics().LyricsFromTextEvents = fromText;
     AddEvent(0x90, 60, 100, "", 0);
     Prepare();
@@ -184,7 +184,7 @@ TEST_F(MidiLyricLines, WholeLineLyricsFollowTheSyllableCount) {
   for (int i = 0; i < 6; ++i) AddLyric("whole line/", i * 10);
   Prepare();
   EXPECT_TRUE(Lyrics().WholeLineLyrics);  // 6 syllables, 6 lines
-  SetUp();
+  Restart();
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 3; ++j) AddLyric("sy", i * 100 + j);
     AddLyric("l/", i * 100 + 5);

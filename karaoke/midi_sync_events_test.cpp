@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "audio/audio_song_state.h"
-#include "core/test_support.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/sync_edit_list.h"
 #include "midi/play_stop.h"
@@ -11,6 +10,8 @@
 #include "midi/smf_test_support.h"
 #include "midi/song_loading.h"
 #include "settings/program_settings.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -40,8 +41,7 @@ class MidiSyncEvents : public SongFileTest {
     Settings().achdmode = 0;
     Settings().ulcaseKar = 0;
     fakes.Register();
-    LyricsEngineSlot.Set(&lyrics);
-    SyncEditList().reset();
+    registrations.Add(LyricsEngineSlot, &lyrics);
     // A karaoke song: its syllables and two chords as lyric events, a note between them.
     FileBuilder b(480);
     b.Track()
@@ -59,14 +59,13 @@ class MidiSyncEvents : public SongFileTest {
   }
   void TearDown() override {
     StopSong();
-    PlayerFakes::Unregister();
-    SyncEditList().reset();
     SongFileTest::TearDown();
   }
   PlayerFakes fakes;
   KaraokeLoadLyrics lyrics;
   RecordingDialogBox box;
   std::string song;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(MidiSyncEvents, TheLyricsCopiedWithTheirTimes) {

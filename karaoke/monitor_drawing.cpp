@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "karaoke/font_families.h"
 #include "karaoke/karaoke_events.h"
@@ -50,11 +51,13 @@ MonitorRenderState& KarMonitorState() {
   static MonitorRenderState state;
   return state;
 }
+const ProgramStateReset kKarMonitorStateReset("KarMonitorState", [] { KarMonitorState().reset(); });
 
 KaraokeSurface& MonitorKaraokeSurface() {
   static KaraokeSurface surface;
   return surface;
 }
+const ProgramStateReset kMonitorKaraokeSurfaceReset("MonitorKaraokeSurface", [] { MonitorKaraokeSurface().reset(); });
 
 void ComputeMonitorLineRects(uint8_t n) {
   const KaraokeSurface& s = MonitorKaraokeSurface();

@@ -22,8 +22,6 @@ class MonitorTest : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    KarMonitorState().reset();
-    MonitorKaraokeSurface().reset();
     ProgramSettings& o = Settings();
     o.KarMonitorFont = 24;
     o.karAntls = false;
@@ -158,7 +156,7 @@ TEST_F(MonitorModes, TextModesAtTwoPositions) {
   for (const Case c : {Case{kMonitorClassicMode, "classic"}, Case{kMonitorFourLinesMode, "four_lines"},
                        Case{kMonitorMusicStandMode, "music_stand"}, Case{kMonitorLineByLineMode, "line_by_line"},
                        Case{kMonitorZoomMode, "zoom"}}) {
-    SetUp();
+    Restart();
     Settings().KaraokeMonitorMode = c.mode;
     PlayTo(kEarly);
     Matches(Screen(), std::string(c.name) + "_early");

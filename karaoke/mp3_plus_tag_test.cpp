@@ -2,7 +2,8 @@
 
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/sylt_tag.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -29,7 +30,7 @@ TEST(Mp3PlusTag, ReadsTheTrackOfGeobFramesInEveryTextEncoding) {
 }
 
 TEST(Mp3PlusTag, WhatWeBuildReadsBackInMutagenAndOurReader) {
-  os::testing::TempFolder dir("tb_mp3plus");
+  tb::testing::TempFolder dir("tb_mp3plus");
   const std::string track = FixtureTrack();
   const std::vector<uint8_t> tag = BuildMp3PlusTag(dir.Write("vocals.mp3", track));
   const size_t n = track.size();
@@ -52,7 +53,7 @@ TEST(Mp3PlusTag, WhatWeBuildReadsBackInMutagenAndOurReader) {
 
 // Whatever does not fit in its frame or its tag is refused, never read past.
 TEST(Mp3PlusTag, RefusesFramesThatDoNotFit) {
-  const std::string good = os::testing::Read(Fixture("mp3plus_latin1_v23.mp3"));
+  const std::string good = tb::testing::ReadBytes(Fixture("mp3plus_latin1_v23.mp3"));
   const size_t geob = good.find("GEOB");
   ASSERT_NE(geob, std::string::npos);
   const auto frameSize = [&](uint32_t size) {
@@ -91,7 +92,7 @@ TEST(Mp3PlusTag, OlderTagsWithShortSizesStillRead) {
   const std::string file = tag + "\xFF\xFB main track audio";
   const std::vector<uint8_t> got = FindMp3PlusTrack(file);
   EXPECT_EQ(Text(got), track + std::string(255, '\0'));
-  os::testing::TempFolder dir("tb_mp3plus_older");
+  tb::testing::TempFolder dir("tb_mp3plus_older");
   EXPECT_EQ(ReadMp3PlusTrack(dir.Write("older.mp3", file)), got);
   // The declared frame reaching past the file, or past the tag's few missing bytes, is refused.
   std::string longer = file;
@@ -108,11 +109,11 @@ TEST(Mp3PlusTag, OlderTagsWithShortSizesStillRead) {
 // A small file whose tag declares far more than any real tag holds: the bytes and the file
 // agree that it carries no track.
 TEST(Mp3PlusTag, ATagDeclaredPastTheLargestHoldsNoTrack) {
-  std::string file = os::testing::Read(Fixture("mp3plus_latin1_v23.mp3"));
+  std::string file = tb::testing::ReadBytes(Fixture("mp3plus_latin1_v23.mp3"));
   ASSERT_FALSE(FindMp3PlusTrack(file).empty());
   file.replace(6, 4, LongToSyncsafeBytes(142000000));
   EXPECT_TRUE(FindMp3PlusTrack(file).empty());
-  os::testing::TempFolder dir("tb_mp3plus_large");
+  tb::testing::TempFolder dir("tb_mp3plus_large");
   EXPECT_TRUE(ReadMp3PlusTrack(dir.Write("large.mp3", file)).empty());
   EXPECT_TRUE(FindMp3PlusTrack(file.substr(0, 9)).empty());
 }

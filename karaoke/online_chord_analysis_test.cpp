@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/net/local_test_server.h"
-#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -49,7 +49,7 @@ TEST(OnlineChordAnalysis, RequestCarriesTheSongAndTheParameterText) {
   });
   server.Start();
   Settings().OnlineAddresses.ChordAnalysis = server.Url("");
-  os::testing::TempFolder dir{"tb_analysis"};
+  tb::testing::TempFolder dir{"tb_analysis"};
   const std::string path = dir.Path("my song.mp3");
   std::ofstream(path, std::ios::binary) << std::string("ID3\0\x01\x02", 6) << "frames";
   const std::string answer = CurlExec("song=" + path, AnalysisParameters("C42", true, false), AnalysisUrl());
@@ -65,7 +65,6 @@ TEST(OnlineChordAnalysis, RequestCarriesTheSongAndTheParameterText) {
   EXPECT_EQ(CurlExec("song=" + dir.Path("absent.mp3"), "p", AnalysisUrl()), "");
   EXPECT_EQ(CurlExec("song=" + path, "p", server.Url("/status/500")), "");
   EXPECT_EQ(CurlExec("song=" + path, "p", "http://127.0.0.1:" + std::to_string(net::testing::ClosedPort()) + "/x"), "");
-  Settings().reset();
 }
 
 }  // namespace

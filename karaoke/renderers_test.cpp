@@ -228,7 +228,7 @@ TEST_F(Rendering, GateLeavesTheAreaToLogoCdgPdfAndTextFile) {
                  Case{[] { Ui().SongHasLinkedPdf = true; }, 1},
                  Case{[] { Ui().SeekBusy = true; }, 0},
                  Case{[] { Ui().TextFile = "/songs/a.txt"; }, 1}}) {
-    SetUp();
+    Restart();
     Lyrics().LyricLine[0] = "Gate";
     Lyrics().SlotSungText[0] = "GA";
     Lyrics().SlotRedraw[0] = true;

@@ -2,12 +2,12 @@
 
 #include "core/named_paths.h"
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
 
-using os::testing::TempFolder;
+using tb::testing::TempFolder;
 
 std::string Block(const std::string& tag, const std::string& body) { return tag + body + "/" + tag; }
 
@@ -15,11 +15,9 @@ class SideSync : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    Paths().reset();
     Paths().StoreFolderPath = dir.path() + "/STORE";
   }
   void TearDown() override {
-    Paths().reset();
     KaraokeTest::TearDown();
   }
   TempFolder dir{"tb_side_sync"};

@@ -5,10 +5,10 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "core/named_paths.h"
-#include "core/test_support.h"
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/sylt_frame.h"
-#include "platform/os/test_support.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(SyltTag, WhatWeWriteReadsBackInMutagenAndOurReader) {
   EXPECT_EQ(Lyrics().Syllable[2], "");
   EXPECT_EQ(Lyrics().SyllableMs[0], 1);
 
-  os::testing::TempFolder dir("tb_sylt_tag");
+  tb::testing::TempFolder dir("tb_sylt_tag");
   const std::string path = dir.Write("song.mp3", tag + "\xff\xfb\x90\x64" + std::string(413, '\0'));
   const std::string read = MutagenEntries(path);
   EXPECT_EQ(read,
@@ -63,7 +63,7 @@ TEST_F(SyltTag, WhatWeWriteReadsBackInMutagenAndOurReader) {
 // tag as far as the file holds it and allocates nothing for the rest.
 TEST_F(SyltTag, ADeclaredTagSizeAllocatesNoMoreThanTheFileHolds) {
   if (!os::testing::kChildRunsMeasured) GTEST_SKIP() << "no child process is measured under the thread sanitizer";
-  os::testing::TempFolder dir("tb_sylt_large");
+  tb::testing::TempFolder dir("tb_sylt_large");
   const std::string frame = "SYLT" + LongToSyncsafeBytes(20) + std::string(2, '\0') + std::string("\0eng\x02\x01\0", 7) +
                             "Hi" + std::string(1, '\0') + LongToBigEndianBytes(500);
   const std::string path =
@@ -96,7 +96,7 @@ const std::string kAudio = std::string("\xff\xfb\x90\x64", 4) + std::string(400,
 const std::string kId3v1 = "TAG" + std::string(125, 'v');
 
 TEST_F(SyltTag, FindsTheAudioPastEveryLeadingTag) {
-  os::testing::TempFolder dir("tb_sylt_audio");
+  tb::testing::TempFolder dir("tb_sylt_audio");
   const std::string bigTag = std::string("ID3\x03\x00\x00\x00\x00\x40\x00", 10) + std::string(8192, '\xff');  // 8192 bytes of 0xFF
   struct Case {
     const char* what;
@@ -125,7 +125,7 @@ TEST_F(SyltTag, FindsTheAudioPastEveryLeadingTag) {
 }
 
 TEST_F(SyltTag, StripKeepsWhatIsAskedAndLeavesTheFileWhenItCannot) {
-  os::testing::TempFolder dir("tb_sylt_strip");
+  tb::testing::TempFolder dir("tb_sylt_strip");
   const std::string song = kOldTag + kJunk + kAudio + kId3v1;
   const std::string path = dir.Write("song.mp3", song);
   const std::string work = dir.Path("work.tmp3");
@@ -146,7 +146,7 @@ TEST_F(SyltTag, StripKeepsWhatIsAskedAndLeavesTheFileWhenItCannot) {
 }
 
 TEST_F(SyltTag, InsertReplacesTheOldTagsOfTheLoadedSongInTheTarget) {
-  os::testing::TempFolder dir("tb_sylt_insert");
+  tb::testing::TempFolder dir("tb_sylt_insert");
   Paths().TempFolderPath = dir.Path("tmp");
   std::filesystem::create_directories(Paths().TempFolderPath);
   AudioState().AudioFilePath = dir.Write("song.mp3", kOldTag + kJunk + kAudio + kId3v1);
@@ -173,8 +173,6 @@ TEST_F(SyltTag, InsertReplacesTheOldTagsOfTheLoadedSongInTheTarget) {
   EXPECT_EQ(box.calls[0].text, "Error access file, cannot insert ID3v2 Sylt frame");
   EXPECT_EQ(box.calls[0].title, "Error!");
   SetViz3od(nullptr);
-  Paths().reset();
-  AudioState().reset();
 }
 
 }  // namespace

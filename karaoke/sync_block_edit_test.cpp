@@ -4,7 +4,8 @@
 
 #include "karaoke/side_sync_file.h"
 #include "karaoke/karaoke_test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -14,7 +15,7 @@ using SyncBlockEdit = testing::KaraokeTest;
 const std::string kId3v1 = "TAG" + std::string(125, ' ');
 
 TEST_F(SyncBlockEdit, RemoversTakeTheFirstBlockWithinItsLimits) {
-  os::testing::TempFolder dir("tb_sync_block_edit");
+  tb::testing::TempFolder dir("tb_sync_block_edit");
   struct Case {
     const char* what;
     std::string before, after;
@@ -38,12 +39,12 @@ TEST_F(SyncBlockEdit, RemoversTakeTheFirstBlockWithinItsLimits) {
   for (const Case& c : cases) {
     const std::string path = dir.Write("song.mp3", c.before);
     c.remove(path);
-    EXPECT_EQ(os::testing::Read(path), c.after) << c.what;
+    EXPECT_EQ(tb::testing::ReadBytes(path), c.after) << c.what;
   }
 }
 
 TEST_F(SyncBlockEdit, BlocksGoBeforeTheId3v1TagOrAtTheEnd) {
-  os::testing::TempFolder dir("tb_sync_block_place");
+  tb::testing::TempFolder dir("tb_sync_block_place");
   const std::string block = "<TB5SYNCT>1|W\u00f6rld|/<TB5SYNCT>";
   const std::string stored = "<TB5SYNCT>1|W\xF6rld|/<TB5SYNCT>";
   struct Case {
@@ -58,7 +59,7 @@ TEST_F(SyncBlockEdit, BlocksGoBeforeTheId3v1TagOrAtTheEnd) {
                         Case{"shorter than a tag", "TAG", false, "TAG" + stored}}) {
     const std::string path = dir.Write("song.mp3", c.file);
     InsertBlockBeforeId3v1(path, block, c.appendOnly);
-    EXPECT_EQ(os::testing::Read(path), c.want) << c.what;
+    EXPECT_EQ(tb::testing::ReadBytes(path), c.want) << c.what;
   }
   // What was placed reads back.
   const std::string path = dir.Write("song.mp3", "audio" + kId3v1);
@@ -68,15 +69,15 @@ TEST_F(SyncBlockEdit, BlocksGoBeforeTheId3v1TagOrAtTheEnd) {
 }
 
 TEST_F(SyncBlockEdit, AppendedTextEndsEachCrWithLf) {
-  os::testing::TempFolder dir("tb_sync_block_append");
+  tb::testing::TempFolder dir("tb_sync_block_append");
   std::string text = "one\rtwo";
   const std::string path = dir.Path("new.txt");
   AppendTextToFile(path, text);
   EXPECT_EQ(text, "one\r\ntwo") << "the caller's text changes too";
-  EXPECT_EQ(os::testing::Read(path).size(), 8u) << "one byte more than the text";
+  EXPECT_EQ(tb::testing::ReadBytes(path).size(), 8u) << "one byte more than the text";
   std::string more = "\r";
   AppendTextToFile(path, more);
-  EXPECT_EQ(os::testing::Read(path), "one\r\ntwo\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(path), "one\r\ntwo\r\n");
   std::string any = "x";
   EXPECT_THROW(AppendTextToFile(dir.Path("missing/folder/file.txt"), any), std::system_error);
 }

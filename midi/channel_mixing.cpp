@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
@@ -195,6 +196,7 @@ MuteListState& MuteLists() {
   static MuteListState state;
   return state;
 }
+const ProgramStateReset kMuteListsReset("MuteLists", [] { MuteLists() = MuteListState{}; });
 
 void UnmuteAllChannels() {
   AudioPlayerSide& a = AudioSide();

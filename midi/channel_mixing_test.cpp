@@ -11,6 +11,7 @@
 #include "midi/player_test_fakes.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -78,15 +79,12 @@ class ChannelMixingTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    MuteLists() = MuteListState{};
-    InterfaceTexts().reset();
     Settings().AudioVol = 80;
-    AudioPlayerSideSlot.Set(&mixer);
-    CurrentSongParamsSlot.Set(&mixer);
+    registrations.Add(AudioPlayerSideSlot, &mixer);
+    registrations.Add(CurrentSongParamsSlot, &mixer);
     UsePorts();
   }
   void TearDown() override {
-    CurrentSongParamsSlot.Set(nullptr);
     MidiEngineTest::TearDown();
   }
   // The muted channels, as a list of numbers.
@@ -99,6 +97,7 @@ class ChannelMixingTest : public MidiEngineTest {
     return out;
   }
   FakeMixer mixer;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(ChannelMixingTest, SolosAndUnmute) {

@@ -1,5 +1,7 @@
 #include "midi/lyric_chord_state.h"
 
+#include "core/program_reset.h"
+
 #include <algorithm>
 
 namespace tb {
@@ -13,11 +15,13 @@ KaraokeLyrics& Lyrics() {
   static KaraokeLyrics lyrics;
   return lyrics;
 }
+const ProgramStateReset kLyricsReset("Lyrics", [] { Lyrics().reset(); });
 
 ChordList& Chords() {
   static ChordList chords;
   return chords;
 }
+const ProgramStateReset kChordsReset("Chords", [] { Chords().reset(); });
 
 const std::string& KaraokeLyrics::Line(int32_t n) const {
   if (n < 0 || n >= kLyricLineCount) return kNoLine;

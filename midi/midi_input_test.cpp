@@ -1,3 +1,4 @@
+#include "testing/temp_folder.h"
 #include "midi/midi_input.h"
 
 #include <atomic>
@@ -197,7 +198,7 @@ TEST_F(MidiInputTest, NotesPlayOnWhileTheOptionsReload) {
     std::atomic<int> notes{0}, otherVelocities{0};
   } counter;
   SetSynthOutput(&counter);
-  os::testing::TempFolder folder{"tb_reload"};
+  tb::testing::TempFolder folder{"tb_reload"};
   Paths().OptionsFilePath = folder.Path("options.txt");
   ProgramSettings& s = Settings();
   s.KeySens = 2;  // 64 plays as 52

@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "midi/midi_test_fakes.h"
-#include "platform/os/test_support.h"
 #include "settings/program_settings.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -49,15 +50,12 @@ class RecorderTest : public MidiEngineTest {
     ::pclose(p);
     return lines;
   }
-  os::testing::TempFolder dir_{"tb_recorder"};
+  tb::testing::TempFolder dir_{"tb_recorder"};
   std::string path_ = dir_.Path("my_recording.mid");
 };
 
 TEST_F(RecorderTest, ThePreviousRecordingStaysUntilAKeptOneReplacesIt) {
-  const auto previous = [this] {
-    std::ifstream in(path_);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
+  const auto previous = [this] { return tb::testing::ReadBytes(path_); };
   { std::ofstream(path_) << "old"; }
   StartMidiRecording(path_);
   EXPECT_TRUE(RunFlags().MidiRecordingOn);

@@ -157,32 +157,21 @@ class FakeTransport : public LocatorCommands {
 // The fakes of the engine's interfaces, registered while they live: no recording file, no
 // remaps, no locators, no audio song, nothing linked.
 struct EngineFakes {
-  EngineFakes() {
-    MidiRecorderSlot.Set(&recorder);
-    SynthCallsSlot.Set(&sounds);
-    ChannelSoundsSlot.Set(&sounds);
-    LocatorCommandsSlot.Set(&transport);
-    AudioPlayerSideSlot.Set(&audioSide);
-    CurrentSongFactsSlot.Set(&songFacts);
-    KaraokeTextsSlot.Set(&texts);
-  }
-  ~EngineFakes() {
-    MidiRecorderSlot.Set(nullptr);
-    SynthCallsSlot.Set(nullptr);
-    ChannelSoundsSlot.Set(nullptr);
-    LocatorCommandsSlot.Set(nullptr);
-    AudioPlayerSideSlot.Set(nullptr);
-    CurrentSongFactsSlot.Set(nullptr);
-    KaraokeTextsSlot.Set(nullptr);
-  }
-  EngineFakes(const EngineFakes&) = delete;
-  EngineFakes& operator=(const EngineFakes&) = delete;
   FakeRecorder recorder;
   FakeSounds sounds;
   FakeTransport transport;
   FakeAudioSide audioSide;
   FakeSongFacts songFacts;
   PlainTexts texts;
+
+ private:
+  InterfaceSlot<MidiRecorder>::Scoped recorderSlot_{MidiRecorderSlot, &recorder};
+  InterfaceSlot<SynthCalls>::Scoped synthCallsSlot_{SynthCallsSlot, &sounds};
+  InterfaceSlot<ChannelSounds>::Scoped channelSoundsSlot_{ChannelSoundsSlot, &sounds};
+  InterfaceSlot<LocatorCommands>::Scoped locatorsSlot_{LocatorCommandsSlot, &transport};
+  InterfaceSlot<AudioPlayerSide>::Scoped audioSideSlot_{AudioPlayerSideSlot, &audioSide};
+  InterfaceSlot<CurrentSongFacts>::Scoped songFactsSlot_{CurrentSongFactsSlot, &songFacts};
+  InterfaceSlot<KaraokeTexts>::Scoped textsSlot_{KaraokeTextsSlot, &texts};
 };
 
 // Every test starts from the defaults: 3 null ports (all open), the fake synth, the fakes.
@@ -191,16 +180,8 @@ class MidiEngineTest : public ::testing::Test {
   void SetUp() override {
     testing::UseDefaultSettings();
     Settings().SysExSleep = 0;
-    Song().reset();
-    Channels().reset();
-    SongTextData().reset();
-    Lyrics().reset();
-    Chords().reset();
-    RunFlags().MidiRecordingOn = false;
-    RunFlags().SilentRecording = false;
-    RunFlags().VideoCaptureRunning = false;
-    Ui().reset();
     Settings().nrpnnew = false;
+    Channels().reset();  // from the default options' base volume
     auto backend = std::make_unique<NullMidiBackend>(3);
     ports = backend.get();
     SetMidiPortBackend(std::move(backend));
@@ -210,7 +191,6 @@ class MidiEngineTest : public ::testing::Test {
   void TearDown() override {
     SetSynthOutput(nullptr);
     SetMidiPortBackend(nullptr);
-    Ui().reset();
   }
   // Opens the three ports without the waits and resets of a real open.
   void OpenAllPorts() {

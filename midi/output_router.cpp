@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/cp1252.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
@@ -222,6 +223,11 @@ MidiRunFlags& RunFlags() {
   static MidiRunFlags flags;
   return flags;
 }
+const ProgramStateReset kRunFlagsReset("RunFlags", [] {
+  RunFlags().MidiRecordingOn = false;
+  RunFlags().SilentRecording = false;
+  RunFlags().VideoCaptureRunning = false;
+});
 
 void SetMidiPortBackend(std::unique_ptr<MidiPortBackend> backend) {
   Router& r = R();

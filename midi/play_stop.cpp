@@ -11,6 +11,7 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -406,6 +407,7 @@ TransportState& TransportFlags() {
   static TransportState state;
   return state;
 }
+const ProgramStateReset kTransportFlagsReset("TransportFlags", [] { TransportFlags().reset(); });
 
 void PlayedSongs::reset() { *this = PlayedSongs{}; }
 
@@ -413,6 +415,7 @@ PlayedSongs& PlayedSongLog() {
   static PlayedSongs log;
   return log;
 }
+const ProgramStateReset kPlayedSongLogReset("PlayedSongLog", [] { PlayedSongLog().reset(); });
 
 int64_t GetTickCount() {
   if (int64_t (*source)() = gTickSource.load()) return source();

@@ -19,6 +19,7 @@
 #include "settings/derived_settings.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -156,15 +157,13 @@ class PlayStopTest : public MidiEngineTest {
     MidiEngineTest::SetUp();
     Settings().MTTASKMidiEngine = 0;  // a window timer: ticks run by hand or from the event loop
     Settings().ModalitaNoteOff = 0;
-    TransportFlags().reset();
-    PlayedSongLog().reset();
     gNow = 1000000;
     SetTickCountSource(FakeNow);
     Ui().MainWindowVisible = true;
     fakes.Register();
-    LyricsEngineSlot.Set(&karaoke);
-    AudioPlayerSideSlot.Set(&audio);
-    CurrentSongParamsSlot.Set(&song);
+    registrations.Add(LyricsEngineSlot, &karaoke);
+    registrations.Add(AudioPlayerSideSlot, &audio);
+    registrations.Add(CurrentSongParamsSlot, &song);
     SongModel& m = Song();
     m.TempoBpm[0] = 120;
     m.TempoQuarter[0] = 480;
@@ -178,7 +177,6 @@ class PlayStopTest : public MidiEngineTest {
     StopSong();  // drops a start that still waits
     StopPlaybackTimer();
     SetTickCountSource(nullptr);
-    PlayerFakes::Unregister();
     MidiEngineTest::TearDown();
   }
   // Lets the UI thread's timers run until done holds; false when it never does.
@@ -208,6 +206,7 @@ class PlayStopTest : public MidiEngineTest {
   FakeVideo video{&log};
   FakeSong song;
   StartStyle style;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(PlayStopTest, PlayThenStopLeavesThePlayerAtRest) {

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/program_reset.h"
 #include "midi/channel_resets.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/note_release.h"
@@ -95,6 +96,7 @@ TEST_F(ClockTest, ThreadClockSendsAnEventBeforeTheTickThatWouldCarryIt) {
 TEST_F(ClockTest, ThreadPassesWakeForEveryEventAtItsMusicalMoment) {
   for (int period : {1, 5}) {
     SCOPED_TRACE(period);
+    ResetProgramState();  // each period from a clean program
     MidiEngineTest::SetUp();
     Settings().SoundFonts = true;
     DeriveRoutingSettings();

@@ -1,12 +1,12 @@
 #pragma once
 // For tests only: fakes of the interfaces the transport and the song load call, answering as
-// an idle program would. A test registers them in its set-up, takes them back in its
-// tear-down, and puts its own fake in a slot where it looks at the calls.
-#include <optional>
+// an idle program would. A test registers them in its set-up and puts its own fake in a slot
+// where it looks at the calls.
 #include <string>
 #include <vector>
 
 #include "midi/player_interfaces.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 
@@ -81,24 +81,22 @@ class FakeSongEventsLoader : public SongEventsLoader {
   bool LoadSongEvents(const std::string&) override { return false; }
 };
 
-// All four at once, for a fixture's set-up and tear-down.
+// All four at once, registered from Register() until they end; then the registrations
+// before them are back.
 struct PlayerFakes {
   FakeLyricsEngine lyrics;
   FakeCurrentSong song;
   QuietAudioPlayerSide audio;
   FakeSongEventsLoader songEvents;
   void Register() {
-    LyricsEngineSlot.Set(&lyrics);
-    CurrentSongParamsSlot.Set(&song);
-    AudioPlayerSideSlot.Set(&audio);
-    SongEventsLoaderSlot.Set(&songEvents);
+    registrations_.Add(LyricsEngineSlot, &lyrics);
+    registrations_.Add(CurrentSongParamsSlot, &song);
+    registrations_.Add(AudioPlayerSideSlot, &audio);
+    registrations_.Add(SongEventsLoaderSlot, &songEvents);
   }
-  static void Unregister() {
-    LyricsEngineSlot.Set(nullptr);
-    CurrentSongParamsSlot.Set(nullptr);
-    AudioPlayerSideSlot.Set(nullptr);
-    SongEventsLoaderSlot.Set(nullptr);
-  }
+
+ private:
+  Registrations registrations_;
 };
 
 }  // namespace tb::testing

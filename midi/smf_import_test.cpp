@@ -8,7 +8,6 @@
 
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_test_support.h"
-#include "platform/os/test_support.h"
 #include "settings/display_tables.h"
 #include "settings/program_settings.h"
 

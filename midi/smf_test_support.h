@@ -14,7 +14,7 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_file_builder.h"
 #include "platform/midifile/midi_file.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 
@@ -29,7 +29,7 @@ class SongFileTest : public MidiEngineTest {
     return PathOf(name);
   }
 
-  os::testing::TempFolder dir_{"tb_song"};
+  tb::testing::TempFolder dir_{"tb_song"};
 };
 
 // The meta events of a file's first track whose type `keep` takes, as "tick type text", and its

@@ -9,6 +9,7 @@
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/channel_mixing.h"
@@ -406,6 +407,7 @@ SongLoadState& LoadState() {
   static SongLoadState state;
   return state;
 }
+const ProgramStateReset kLoadStateReset("LoadState", [] { LoadState().reset(); });
 
 void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
   if (gLoadRunning.exchange(true)) return;

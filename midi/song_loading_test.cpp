@@ -16,7 +16,6 @@
 
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
-#include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/play_stop.h"
 #include "core/ui_state.h"
@@ -28,6 +27,7 @@
 #include "midi/song_scan.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -152,21 +152,17 @@ class SongLoadingTest : public SongFileTest {
  protected:
   void SetUp() override {
     SongFileTest::SetUp();
-    LoadState().reset();
-    TransportFlags().reset();
-    InterfaceTexts().reset();
     QuantizeDivision() = 0;
     Ui().CoverSet = 3;
     fakes.Register();
-    CurrentSongParamsSlot.Set(&params);
-    SongEventsLoaderSlot.Set(&params);
-    LyricsEngineSlot.Set(&lyrics);
-    AudioPlayerSideSlot.Set(&players);
+    registrations.Add(CurrentSongParamsSlot, &params);
+    registrations.Add(SongEventsLoaderSlot, &params);
+    registrations.Add(LyricsEngineSlot, &lyrics);
+    registrations.Add(AudioPlayerSideSlot, &players);
     Settings().achdmode = 0;
   }
   void TearDown() override {
     StopSong();
-    PlayerFakes::Unregister();
     SongFileTest::TearDown();
   }
   // Notes from the first note time, one a quarter, at the given tempo.
@@ -194,6 +190,7 @@ class SongLoadingTest : public SongFileTest {
   FakeParams params;
   FakeLyrics lyrics;
   FakePlayers players;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(SongLoadingTest, LoadsTheSongFillsTheLabelsAndStartsIt) {

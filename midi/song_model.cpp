@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/program_reset.h"
 #include "midi/song_texts.h"
 #include "platform/timers/realtime_priority.h"
 #include "settings/derived_settings.h"
@@ -111,6 +112,7 @@ SongModel& Song() {
   static SongModel model;
   return model;
 }
+const ProgramStateReset kSongReset("Song", [] { Song().reset(); });
 
 int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
 
@@ -118,11 +120,13 @@ ChannelTables& Channels() {
   static ChannelTables tables;
   return tables;
 }
+const ProgramStateReset kChannelsReset("Channels", [] { Channels().reset(); });
 
 SongTexts& SongTextData() {
   static SongTexts texts;
   return texts;
 }
+const ProgramStateReset kSongTextDataReset("SongTextData", [] { SongTextData().reset(); });
 
 std::recursive_mutex& EngineMutex() {
   static std::recursive_mutex mutex;

@@ -15,7 +15,6 @@
 
 #include "audio/audio_song_state.h"
 #include "core/file_dialogs.h"
-#include "core/test_support.h"
 #include "midi/midi_input.h"
 #include "midi/output_router.h"
 #include "options/options_host.h"
@@ -28,6 +27,7 @@
 #include "settings/options_file.h"
 #include "settings/settings_fields.h"
 #include "settings/test_support.h"
+#include "testing/recording_dialog_box.h"
 #include "texts/language_loading.h"
 
 namespace tb::testing {
@@ -132,8 +132,6 @@ class OptionsWindowTest : public SettingsTest {
     SetDefaultOptions(0);
     LanguageCode() = "EN";
     Store();
-    FormValues() = OptionsFormValues{};
-    FileDialogSlot.Set(&files);
     SetViz3od(&control);
     SetMidiPortBackend(std::make_unique<NullMidiBackend>(3));
     SetMidiInBackend(std::make_unique<NullMidiInBackend>(1, std::vector<std::string>{"Keys"}));
@@ -151,10 +149,8 @@ class OptionsWindowTest : public SettingsTest {
   ~OptionsWindowTest() override {
     delete window;
     SetViz3od(nullptr);
-    FileDialogSlot.Set(nullptr);
     SetMidiPortBackend(std::make_unique<NullMidiBackend>(0));
     SetMidiInBackend(std::make_unique<NullMidiInBackend>(0));
-    OptionsChangeFlags().reset();
   }
 
   // The settings saved and read back, as the window's opening reads them.
@@ -203,6 +199,9 @@ class OptionsWindowTest : public SettingsTest {
   int midiOutputs = 2;
   std::vector<std::string> midiNames{"Synth A", "Synth B"};
   OpzioniW* window = nullptr;
+
+ private:
+  InterfaceSlot<FileDialogView>::Scoped filesSlot_{FileDialogSlot, &files};
 };
 
 }  // namespace tb::testing

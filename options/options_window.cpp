@@ -18,6 +18,7 @@
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/waiting_view.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/lyric_model.h"
@@ -55,6 +56,7 @@ OptionsFormValues& FormValues() {
   static OptionsFormValues values;
   return values;
 }
+const ProgramStateReset kFormValuesReset("FormValues", [] { FormValues() = OptionsFormValues{}; });
 
 OpzioniW::OpzioniW(OptionsHost& host, OptionsDialogs dialogs)
     : QWidget(nullptr), host_(host), dialogs_(std::move(dialogs)), pending_(std::make_unique<Pending>()) {

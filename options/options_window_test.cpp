@@ -23,19 +23,11 @@
 #include "options/options_window_parts.h"
 #include "platform/os/special_folders.h"
 #include "slider/custom_slider.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::string bytes;
-  ReadFileBytes(path, bytes);
-  return bytes;
-}
 
 TEST(OptionsNumbers, LeadingNumberReadsLikeTheBoxesDo) {
   struct Case {
@@ -98,13 +90,12 @@ TEST(OptionsThemes, ColoursAndPictureOfATheme) {
   }
   os::SetProgramFolder("/opt/tb");
   EXPECT_EQ(ThemePicturePath(41), "/opt/tb/res/tfs41.rsc");
-  os::SetProgramFolder("");
 }
 
 TEST(OptionsTexts, CaptionsFollowTheInterfaceLanguageByTheirEnglishWording) {
-  os::testing::TempFolder program{"tb_options_texts"};
+  tb::testing::TempFolder program{"tb_options_texts"};
   std::filesystem::create_directories(program.path() + "/res/lang");
-  WriteFile(program.path() + "/res/lang/en.lang", "warning_title=\"Warning!\"\n");
+  tb::testing::WriteBytes(program.path() + "/res/lang/en.lang", "warning_title=\"Warning!\"\n");
   os::SetProgramFolder(program.path());
   InterfaceTexts().reset();
   InterfaceTexts().Set("warning_title", "Attenzione!");
@@ -112,7 +103,6 @@ TEST(OptionsTexts, CaptionsFollowTheInterfaceLanguageByTheirEnglishWording) {
   EXPECT_EQ(Tx("Not a text of the table"), "Not a text of the table");
   InterfaceTexts().reset();
   EXPECT_EQ(Tx("Warning!"), "Warning!");  // a language without the text keeps the English
-  os::SetProgramFolder("");
 }
 
 using OptionsWindow = OptionsWindowTest;
@@ -214,7 +204,7 @@ TEST_F(OptionsWindow, ApplyStoresEachKindOfControlAndTheEnginesFollow) {
   EXPECT_EQ(Row("Midi device 0 for first default window"), "1");
   EXPECT_EQ(Row("MidiIn"), "1");
   EXPECT_EQ(Row("kar antls"), "#TRUE#");
-  EXPECT_EQ(ReadWhole(Paths().LanguageFilePath), "NL\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(Paths().LanguageFilePath), "NL\r\n");
   EXPECT_EQ(LanguageCode(), "NL");
   // The closing opened the chosen MIDI output and input with the settings now in force.
   EXPECT_EQ(GetMidiOutState(1), "OPEN");
@@ -458,7 +448,7 @@ TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
   w.vbkExport_Click();
   EXPECT_EQ(files.offered, Paths().UserFolderPath + "/Options");
   EXPECT_EQ(files.filters.back(), "Tamboro Options  (*.1601)|*.1601");
-  EXPECT_EQ(ReadWhole(exported + ".1601"), OptionsFile());
+  EXPECT_EQ(tb::testing::ReadBytes(exported + ".1601"), OptionsFile());
 
   const std::string saved = OptionsFile();
   Settings().RisTimer = 77;
@@ -469,7 +459,7 @@ TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
   second.vbkimport_Click();
   EXPECT_EQ(box.calls.back().text, "OK");
   EXPECT_EQ(OptionsFile(), saved);
-  EXPECT_EQ(ReadWhole(Paths().OptionsFilePath + ".bak"), changed);
+  EXPECT_EQ(tb::testing::ReadBytes(Paths().OptionsFilePath + ".bak"), changed);
   EXPECT_EQ(Settings().RisTimer, 5);
   EXPECT_TRUE(second.isVisible());
   // Cancel puts the file back as it was before the import.
@@ -480,7 +470,7 @@ TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
   // A file that is no options file is refused and changes nothing; a cancelled dialog says nothing.
   OpzioniW& third = Open();
   const std::string bad = docs.path() + "/bad.1601";
-  WriteFile(bad, "not options");
+  tb::testing::WriteBytes(bad, "not options");
   files.open = bad;
   const size_t asked = box.calls.size();
   third.vbkimport_Click();
@@ -494,17 +484,17 @@ TEST_F(OptionsWindow, ExportAndImportRoundTrip) {
 
 TEST_F(OptionsWindow, ExportToAnExistingFileAsksFirst) {
   const std::string target = docs.path() + "/old.1601";
-  WriteFile(target, "old");
+  tb::testing::WriteBytes(target, "old");
   OpzioniW& w = Open();
   files.save = target;
   box.answer = 2;
   w.vbkExport_Click();
   EXPECT_EQ(box.calls.back().text, "File already exists, overwrite the file?");
-  EXPECT_EQ(ReadWhole(target), "old");
+  EXPECT_EQ(tb::testing::ReadBytes(target), "old");
   EXPECT_TRUE(w.isVisible());
   box.answer = 1;
   w.vbkExport_Click();
-  EXPECT_EQ(ReadWhole(target), OptionsFile());
+  EXPECT_EQ(tb::testing::ReadBytes(target), OptionsFile());
 }
 
 TEST_F(OptionsWindow, KaraokeModeSevenIsRefusedWithoutTheLyricView) {
@@ -565,7 +555,7 @@ TEST_F(OptionsWindow, GeneralPageListsAndNumbers) {
   EXPECT_EQ(Row("dbbuff"), "65535");
   EXPECT_EQ(Row("Tko Vol"), "100");
   EXPECT_EQ(Row("cpuarch"), "0");
-  EXPECT_EQ(ReadWhole(Paths().LanguageFilePath), "de\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(Paths().LanguageFilePath), "de\r\n");
 }
 
 TEST_F(OptionsWindow, AudioPageSlidersBoxesAndDrivers) {
@@ -708,7 +698,7 @@ TEST_F(OptionsWindow, MidiPageListsAndTheSoundBank) {
 
 TEST_F(OptionsWindow, RefusedPicturesAndCancelledFontsChangeNothing) {
   const std::string large = docs.path() + "/large.jpg";
-  WriteFile(large, "x");
+  tb::testing::WriteBytes(large, "x");
   std::filesystem::resize_file(large, 16 * 1024 * 1024 + 1);
   const std::string bannerBefore = Settings().banner;
   const std::string fontBefore = Settings().KaraokeFont;

@@ -7,6 +7,7 @@
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
@@ -74,6 +75,7 @@ CompanionSettings& Companion() {
   static CompanionSettings store;
   return store;
 }
+const ProgramStateReset kCompanionReset("Companion", [] { Companion().reset(); });
 
 void SetCompanionFilesView(CompanionFilesView* view) { g_view = view; }
 

@@ -6,12 +6,13 @@
 
 #include "core/file_helpers.h"
 #include "settings/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
 namespace fs = std::filesystem;
-using tb::os::testing::Read;
-using tb::os::testing::Write;
+using tb::testing::ReadBytes;
+using tb::testing::WriteBytes;
 
 // Records every call as one line of text.
 class FakeView : public CompanionFilesView {
@@ -57,7 +58,6 @@ class FakeView : public CompanionFilesView {
 class CompanionFiles : public testing::SettingsTest {
  protected:
   CompanionFiles() {
-    Companion().reset();
     Settings().allowMMout = true;
     Settings().SoundFonts = false;
   }
@@ -75,7 +75,7 @@ TEST_F(CompanionFiles, ChannelDevicesRoundTripAndShowTheirDevices) {
   for (int ch = 1; ch <= 16; ++ch) Companion().OutputPort[ch] = uint8_t(ch % 2);
   Companion().OutputPort[16] = 31;
   SaveChannelDevices();
-  EXPECT_EQ(Read(Paths().ChannelDevicesPath).substr(0, 9), "1\r\n0\r\n1\r\n");
+  EXPECT_EQ(ReadBytes(Paths().ChannelDevicesPath).substr(0, 9), "1\r\n0\r\n1\r\n");
 
   Companion().reset();
   LoadChannelDevices();
@@ -108,7 +108,7 @@ TEST_F(CompanionFiles, ChannelDevicesStayUnreadWhileTheSynthIsInUse) {
 TEST_F(CompanionFiles, APortPastTheDeviceListDeletesTheFile) {
   std::vector<std::string> lines(16, "1");
   lines[2] = "32";
-  Write(Paths().ChannelDevicesPath, Lines(lines));
+  WriteBytes(Paths().ChannelDevicesPath, Lines(lines));
   Companion().OutputPort[3] = 5;
   LoadChannelDevices();
   EXPECT_FALSE(fs::exists(Paths().ChannelDevicesPath));
@@ -148,7 +148,7 @@ TEST_F(CompanionFiles, AChannelOutsideOneToSixteenDeletesTheOutputsFile) {
     SCOPED_TRACE(bad);
     std::vector<std::string> lines(16, "2");
     lines[5] = bad;
-    Write(Paths().ChannelOutputsPath, Lines(lines));
+    WriteBytes(Paths().ChannelOutputsPath, Lines(lines));
     Companion().ChannelOutputsLocked = false;
     Companion().OutputChannel[6] = 6;
     LoadChannelOutputs();
@@ -178,7 +178,7 @@ TEST_F(CompanionFiles, LockStatesRoundTripAndApplyInOrder) {
       "#TRUE#", "#FALSE#", "#TRUE#", "3", "70", "-5", "0", "12", "#TRUE#", "#FALSE#",
       "#FALSE#", "#TRUE#", "300", "#TRUE#", "#FALSE#", "#TRUE#", "#FALSE#", "#FALSE#",
       "#FALSE#", "#FALSE#", "#TRUE#", "#FALSE#", "#TRUE#", "-2"};
-  EXPECT_EQ(Read(OtherLocksPath()), Lines(lines));
+  EXPECT_EQ(ReadBytes(OtherLocksPath()), Lines(lines));
 
   const CompanionSettings saved = c;
   c.reset();
@@ -216,7 +216,7 @@ TEST_F(CompanionFiles, ADamagedLockFileChangesNoControl) {
   lines[3] = "4";
   for (int i : {4, 5, 6, 7, 12}) lines[i] = "1";
   lines[20] = "7";  // a drum part that is no Boolean
-  Write(OtherLocksPath(), Lines(lines));
+  WriteBytes(OtherLocksPath(), Lines(lines));
   Companion().SliderAudioVol = 9;
   LoadLockStates();
   EXPECT_FALSE(fs::exists(OtherLocksPath()));
@@ -241,7 +241,7 @@ TEST_F(CompanionFiles, ChannelLocksRoundTripAndApplyOnlyLockedRecords) {
     c.Program[i] = 1000 + i;
   }
   SaveChannelLocks();
-  EXPECT_EQ(Read(ChannelLocksPath()).substr(0, 20), "#TRUE#\r\n0\r\n100\r\n1000");
+  EXPECT_EQ(ReadBytes(ChannelLocksPath()).substr(0, 20), "#TRUE#\r\n0\r\n100\r\n1000");
   const CompanionSettings saved = c;
   for (int i = 0; i <= 16; ++i) {
     c.ProgramLock[i] = false;
@@ -263,7 +263,7 @@ TEST_F(CompanionFiles, ChannelLockBanksTakeTheirLowByteAndAShortFileIsDeleted) {
     const bool locked = i == 1;
     lines.insert(lines.end(), {locked ? "#TRUE#" : "#FALSE#", "300", "-1", "5"});
   }
-  Write(ChannelLocksPath(), Lines(lines));  // 16 records of 17
+  WriteBytes(ChannelLocksPath(), Lines(lines));  // 16 records of 17
   LoadChannelLocks();
   EXPECT_EQ(Companion().BankMSB[1], 44);
   EXPECT_EQ(Companion().BankLSB[1], 255);

@@ -6,6 +6,7 @@
 
 #include "platform/os/machine.h"
 #include "settings/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -22,7 +23,7 @@ class DefaultSettings : public testing::SettingsTest {
     proc.Write("cpuinfo", "processor\t: 0\nmodel name\t: " + name + "\ncpu MHz\t\t: 1800.0\n");
     os::SetProcFolder(proc.path());
   }
-  tb::os::testing::TempFolder proc{"tb_settings_proc"};
+  tb::testing::TempFolder proc{"tb_settings_proc"};
 };
 
 TEST_F(DefaultSettings, AFullResetGivesTheDocumentedValues) {

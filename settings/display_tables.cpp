@@ -1,5 +1,6 @@
 #include "settings/display_tables.h"
 
+#include "core/program_reset.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -40,6 +41,7 @@ KeySignatureTable& KeySignatureNames() {
   static KeySignatureTable table;
   return table;
 }
+const ProgramStateReset kKeySignatureNamesReset("KeySignatureNames", [] { KeySignatureNames().reset(); });
 
 void InitKeySignatureNames() {
   if (Settings().ChrdNotate == kOwnKeyNamesNotation) return;

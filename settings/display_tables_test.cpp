@@ -31,10 +31,6 @@ class FakeDisplay : public MainDisplayView {
 
 class DisplayTables : public ::testing::Test {
  protected:
-  ~DisplayTables() override {
-    Settings().reset();
-    KeySignatureNames().reset();
-  }
   FakeDisplay display;
 };
 

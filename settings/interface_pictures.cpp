@@ -7,6 +7,7 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/folder_scans.h"
+#include "core/program_reset.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 
@@ -149,11 +150,13 @@ InterfacePictureSet& InterfacePictures() {
   static InterfacePictureSet pictures;
   return pictures;
 }
+const ProgramStateReset kInterfacePicturesReset("InterfacePictures", [] { InterfacePictures().reset(); });
 
 std::vector<std::string>& RandomImageList() {
   static std::vector<std::string> pictures;
   return pictures;
 }
+const ProgramStateReset kRandomImageListReset("RandomImageList", [] { RandomImageList().clear(); });
 
 bool ReloadKaraokeBackground() { return LoadKaraokeBackground(InterfacePictures()); }
 

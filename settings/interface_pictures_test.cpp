@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -29,15 +30,9 @@ class InterfacePicturesTest : public testing::SettingsTest {
     fs::create_directory(Res());
     for (const auto& entry : fs::directory_iterator(kCommitted))
       if (entry.is_regular_file()) fs::copy_file(entry.path(), Res() / entry.path().filename());
-    InterfacePictures().reset();
-    RandomImageList().clear();
     ProgramSettings& s = Settings();
     s.UsaSfondo = true;
     s.Theme = 41;
-  }
-  ~InterfacePicturesTest() override {
-    InterfacePictures().reset();
-    RandomImageList().clear();
   }
 
   fs::path Res() const { return fs::path(program.path()) / "res"; }
@@ -47,9 +42,6 @@ class InterfacePicturesTest : public testing::SettingsTest {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(colour);
     ASSERT_TRUE(image.save(QString::fromStdString(path.string()), format));
-  }
-  static void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path) << text;
   }
   static QRgb Colour(const QImage& picture) { return picture.pixel(0, 0); }
 
@@ -145,7 +137,7 @@ TEST_F(InterfacePicturesTest, RandomPicturesComeFromTheirFolderAndAnEmptyOneSwit
   const fs::path folder = fs::path(docs.path()) / "random";
   fs::create_directory(folder);
   for (const char* name : {"a.jpg", "b.JPEG", "c.gif", "d.bmp", "._e.jpg", "f.txt", "g.png"})
-    WriteText(folder / name, "x");
+    tb::testing::WriteBytes(folder / name, "x");
   ProgramSettings& s = Settings();
   s.randomimg = true;
   s.rndimgfldr = folder.string();
@@ -174,7 +166,7 @@ TEST_F(InterfacePicturesTest, RandomPicturesComeFromTheirFolderAndAnEmptyOneSwit
 TEST_F(InterfacePicturesTest, AFailureStopsTheLoadingAndLeavesTheLaterPicturesAsTheyWere) {
   const fs::path random = fs::path(docs.path()) / "random";
   fs::create_directory(random);
-  WriteText(random / "old.jpg", "x");
+  tb::testing::WriteBytes(random / "old.jpg", "x");
   ProgramSettings& s = Settings();
   s.randomimg = true;
   s.rndimgfldr = random.string();
@@ -185,7 +177,7 @@ TEST_F(InterfacePicturesTest, AFailureStopsTheLoadingAndLeavesTheLaterPicturesAs
 
   // Before the failure a picture changes; after it the banner, the bar and the random list
   // would change too, had the loading gone on. (Qt writes no GIF: the loader goes by content.)
-  WriteText(random / "new.jpg", "x");
+  tb::testing::WriteBytes(random / "new.jpg", "x");
   const fs::path banner = fs::path(docs.path()) / "banner.png";
   SavePicture(banner, Qt::red);
   SavePicture(Res() / "kar.gif", Qt::blue, "PNG");
@@ -210,7 +202,7 @@ TEST_F(InterfacePicturesTest, AFailureStopsTheLoadingAndLeavesTheLaterPicturesAs
   EXPECT_EQ(RandomImageList(), listBefore);
 
   // A file that is no picture fails the same way, at its own place.
-  WriteText(Res() / "ytb.gif", "not a picture");
+  tb::testing::WriteBytes(Res() / "ytb.gif", "not a picture");
   SavePicture(Res() / "Nokar.gif", Qt::red, "PNG");
   s.Theme = 41;
   LoadInterfacePictures();

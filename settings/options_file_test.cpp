@@ -7,12 +7,13 @@
 
 #include "settings/default_settings.h"
 #include "settings/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
 namespace fs = std::filesystem;
-using tb::os::testing::Read;
-using tb::os::testing::Write;
+using tb::testing::ReadBytes;
+using tb::testing::WriteBytes;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -86,7 +87,7 @@ TEST_F(OptionsFile, FirstStartWritesTheDefaultsAndSaysSo) {
   EXPECT_EQ(box.calls[0].buttons, DialogBox().OKOnly());
   EXPECT_EQ(box.calls[0].defaultButton, 0);
 
-  const std::string text = Read(OptionsPath());
+  const std::string text = ReadBytes(OptionsPath());
   ASSERT_EQ(text.size() >= 2 ? text.substr(text.size() - 2) : "", "\r\n");
   const std::vector<std::string> lines = Lines(text);
   ASSERT_EQ(lines.size(), 488u);
@@ -169,7 +170,7 @@ TEST_F(OptionsFile, AFileCutAfterAVersionBlockKeepsWhatItHolds) {
   for (int cut : {285, 286, 289, 308, 309, 324, 329, 331, 382, 406, 431, 457, 458, 462, 469,
                   472, 480, 481, 485, 487}) {
     SCOPED_TRACE("cut after row " + std::to_string(cut));
-    Write(OptionsPath(), FirstLines(full, cut));
+    WriteBytes(OptionsPath(), FirstLines(full, cut));
     Settings().reset();
     LoadOptions(9999, false);
     EXPECT_TRUE(box.calls.empty());
@@ -192,7 +193,7 @@ TEST_F(OptionsFile, ADamagedRowDefaultsItsWholeBlockAndWhatFollows) {
   lines.push_back("1,\"an extra row\"");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  Write(OptionsPath(), text);
+  WriteBytes(OptionsPath(), text);
 
   Settings().reset();
   LoadOptions(9999, false);
@@ -211,15 +212,15 @@ TEST_F(OptionsFile, ADamagedBaseBlockFallsBackToTheDefaultsAndKeepsTheFile) {
   lines[24 - 1] = "300,\"Modalita Karaoke\"";  // past the range of a Byte
   std::string damaged;
   for (const std::string& line : lines) damaged += line + "\r\n";
-  Write(OptionsPath(), damaged);
+  WriteBytes(OptionsPath(), damaged);
 
   Settings().reset();
   LoadOptions(9999, false);
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text, "Options not found the default settings will be used.");
-  EXPECT_EQ(Read(OptionsPath() + ".bad"), damaged);
-  EXPECT_EQ(Read(OptionsPath()), FormatOptionsFile());
-  EXPECT_EQ(Lines(Read(OptionsPath())).size(), 488u);
+  EXPECT_EQ(ReadBytes(OptionsPath() + ".bad"), damaged);
+  EXPECT_EQ(ReadBytes(OptionsPath()), FormatOptionsFile());
+  EXPECT_EQ(Lines(ReadBytes(OptionsPath())).size(), 488u);
   for (const OptionRow& row : OptionRows()) {
     if (row.row == 172 || !row.field) continue;
     EXPECT_EQ(testing::RowValue(row), defaults[row.row - 1]) << "row " << row.row;
@@ -239,7 +240,7 @@ TEST_F(OptionsFile, UnconvertibleValuesAreReadErrors) {
     lines[c.row - 1] = c.line;
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    Write(OptionsPath(), text);
+    WriteBytes(OptionsPath(), text);
     box.calls.clear();
     LoadOptions(9999, false);
     EXPECT_EQ(box.calls.size(), 1u);
@@ -310,12 +311,12 @@ TEST_F(OptionsFile, TheLaterOfTheTwoPreloadRowsWins) {
   lines[453 - 1] = "\"anything at all\",\"eklg\"";
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  Write(OptionsPath(), text);
+  WriteBytes(OptionsPath(), text);
   LoadOptions(9999, false);
   EXPECT_TRUE(box.calls.empty());
   EXPECT_FALSE(Settings().PreloadA);
   SaveOptions();
-  EXPECT_EQ(Lines(Read(OptionsPath()))[453 - 1], "\"-dp\",\"eklg\"");
+  EXPECT_EQ(Lines(ReadBytes(OptionsPath()))[453 - 1], "\"-dp\",\"eklg\"");
 }
 
 TEST_F(OptionsFile, LucidaConsoleIsSavedAsTheFontInUse) {
@@ -325,17 +326,17 @@ TEST_F(OptionsFile, LucidaConsoleIsSavedAsTheFontInUse) {
   Settings().SettingsChanged = true;
   SaveOptions();
   EXPECT_FALSE(Settings().SettingsChanged);
-  EXPECT_EQ(Lines(Read(OptionsPath()))[20 - 1], "\"DejaVu Sans Mono\",\"Karaoke Font\"");
+  EXPECT_EQ(Lines(ReadBytes(OptionsPath()))[20 - 1], "\"DejaVu Sans Mono\",\"Karaoke Font\"");
   Settings().KaraokeFontInUse.clear();  // not known yet: the configured name stays
   SaveOptions();
-  EXPECT_EQ(Lines(Read(OptionsPath()))[20 - 1], "\"Lucida Console\",\"Karaoke Font\"");
+  EXPECT_EQ(Lines(ReadBytes(OptionsPath()))[20 - 1], "\"Lucida Console\",\"Karaoke Font\"");
 }
 
 TEST_F(OptionsFile, SavingReplacesTheFileWholeAndLeavesNothingBehind) {
-  Write(OptionsPath(), std::string(100000, 'x'));
+  WriteBytes(OptionsPath(), std::string(100000, 'x'));
   SetDefaultOptions(0);
   SaveOptions();
-  EXPECT_EQ(Read(OptionsPath()), FormatOptionsFile());
+  EXPECT_EQ(ReadBytes(OptionsPath()), FormatOptionsFile());
   size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(Paths().UserFolderPath)) {
     ++entries;
@@ -349,7 +350,7 @@ TEST_F(OptionsFile, AWindows1252FileReadsItsTexts) {
   std::string text = FormatOptionsFile();
   const std::string row13 = "\"<empty>\",\"DefaultFolder\"";
   text.replace(text.find(row13), row13.size(), "\"Canzoni \xE8\",\"DefaultFolder\"");
-  Write(OptionsPath(), text);
+  WriteBytes(OptionsPath(), text);
   LoadOptions(9999, false);
   EXPECT_EQ(Settings().DefaultFolder, "Canzoni è");
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/cp1252.h"
+#include "core/program_reset.h"
 #include "platform/os/input_file.h"
 #include "settings/program_settings.h"
 
@@ -26,6 +27,7 @@ PictureViewState& PictureView() {
   static PictureViewState state;
   return state;
 }
+const ProgramStateReset kPictureViewReset("PictureView", [] { PictureView().reset(); });
 
 bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOffset) {
   if (picture.isNull() || width <= 0 || height <= 0) return false;

@@ -1,5 +1,6 @@
 #include "settings/program_settings.h"
 
+#include "core/program_reset.h"
 #include "settings/derived_settings.h"
 
 namespace tb {
@@ -13,6 +14,7 @@ ProgramSettings& Settings() {
   (void)limitsHanded;
   return settings;
 }
+const ProgramStateReset kSettingsReset("Settings", [] { Settings().reset(); }, ResetStage::kBase);
 
 void ProgramSettings::reset() {
   *this = ProgramSettings{};

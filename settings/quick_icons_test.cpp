@@ -4,13 +4,15 @@
 
 #include <filesystem>
 
+#include "core/interface_texts.h"
 #include "settings/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
 namespace fs = std::filesystem;
-using tb::os::testing::Read;
-using tb::os::testing::Write;
+using tb::testing::ReadBytes;
+using tb::testing::WriteBytes;
 
 class QuickIcons : public testing::SettingsTest {
  protected:
@@ -21,7 +23,7 @@ class QuickIcons : public testing::SettingsTest {
 TEST_F(QuickIcons, AFirstStartWritesTheDefaultRecords) {
   InterfaceTexts().Set("create_mp3_2_tracks", "Crea MP3+ (2 tracce)");
   LoadQuickIcons();
-  const std::string bytes = Read(QuickIconsPath());
+  const std::string bytes = ReadBytes(QuickIconsPath());
   ASSERT_EQ(bytes.size(), 15u * 128 + 42);  // the file ends with record 15's last byte
   EXPECT_EQ(bytes.substr(0, 35), "PRFPerformance" + std::string(21, ' '));
   EXPECT_EQ(uint8_t(bytes[35]), 0);
@@ -57,7 +59,7 @@ TEST_F(QuickIcons, RecordsRoundTripWithFixedLengthTexts) {
   EXPECT_EQ(table[4].argument, std::string(86, 'a'));
   EXPECT_EQ(table[5].function, 5);
   EXPECT_EQ(table[15].argument, "last");
-  EXPECT_EQ(Read(QuickIconsPath()).size(), 15u * 128 + 42 + 4);
+  EXPECT_EQ(ReadBytes(QuickIconsPath()).size(), 15u * 128 + 42 + 4);
 }
 
 TEST_F(QuickIcons, ResettingKeepsTheArguments) {
@@ -73,26 +75,26 @@ TEST_F(QuickIcons, ADamagedFileIsReplacedByTheDefaults) {
   SetDefaultQuickIcons();
   QuickIconTable()[2].argument = "mine";
   SaveQuickIcons();
-  std::string bytes = Read(QuickIconsPath());
+  std::string bytes = ReadBytes(QuickIconsPath());
 
   for (const std::string& damaged : {
            bytes.substr(0, 10 * 128),                                  // ends before record 15
            bytes.substr(0, 5 * 128 + 40) + std::string("\x57\x00", 2) + bytes.substr(5 * 128 + 42),
        }) {
-    Write(QuickIconsPath(), damaged);
+    WriteBytes(QuickIconsPath(), damaged);
     QuickIconTable()[0].caption = "edited";
     LoadQuickIcons();
     EXPECT_EQ(QuickIconTable()[0].caption, "Performance" + std::string(21, ' '));
-    EXPECT_EQ(Read(QuickIconsPath()).size(), 15u * 128 + 42);
+    EXPECT_EQ(ReadBytes(QuickIconsPath()).size(), 15u * 128 + 42);
   }
 }
 
 TEST_F(QuickIcons, BytesPastTheLastRecordStay) {
   SetDefaultQuickIcons();
   SaveQuickIcons();
-  Write(QuickIconsPath(), Read(QuickIconsPath()) + std::string(100, 'z'));
+  WriteBytes(QuickIconsPath(), ReadBytes(QuickIconsPath()) + std::string(100, 'z'));
   SaveQuickIcons();
-  const std::string bytes = Read(QuickIconsPath());
+  const std::string bytes = ReadBytes(QuickIconsPath());
   EXPECT_EQ(bytes.size(), 15u * 128 + 42 + 100);
   EXPECT_EQ(bytes.back(), 'z');
 }

@@ -1,5 +1,7 @@
 #include "settings/song_list_layout.h"
 
+#include "core/program_reset.h"
+
 #include <cmath>
 
 namespace tb {
@@ -8,6 +10,7 @@ SongGridShape& SongGrid() {
   static SongGridShape shape;
   return shape;
 }
+const ProgramStateReset kSongGridReset("SongGrid", [] { SongGrid().reset(); });
 
 bool IsTwoLineLayout(uint8_t songListInterprPos) {
   switch (songListInterprPos) {

@@ -1,6 +1,6 @@
 #pragma once
-// For tests only: a user tree and a program folder of their own, fresh settings, a recording
-// message box, and every row's value as text.
+// For tests only: a user tree and a program folder of their own, a recording message box,
+// and every row's value as text.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,14 +8,14 @@
 #include <variant>
 #include <vector>
 
-#include "core/interface_texts.h"
 #include "core/named_paths.h"
-#include "core/test_support.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "settings/options_rows.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
+#include "testing/env_var.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 
@@ -25,20 +25,12 @@ class SettingsTest : public ::testing::Test {
     SetNamedPaths(docs.path());
     CreateDocumentFolders();
     os::SetProgramFolder(program.path());
-    Settings().reset();
-    InterfaceTexts().reset();
-  }
-  ~SettingsTest() override {
-    Settings().reset();
-    InterfaceTexts().reset();
-    os::SetProgramFolder("");
-    Paths().reset();
   }
 
-  tb::os::testing::TempFolder docs{"tb_settings_docs"};
-  tb::os::testing::TempFolder program{"tb_settings_program"};
-  tb::os::testing::EnvVar home{"HOME", docs.path().c_str()};
-  tb::os::testing::EnvVar config{"XDG_CONFIG_HOME", nullptr};
+  tb::testing::TempFolder docs{"tb_settings_docs"};
+  tb::testing::TempFolder program{"tb_settings_program"};
+  tb::testing::EnvVar home{"HOME", docs.path().c_str()};
+  tb::testing::EnvVar config{"XDG_CONFIG_HOME", nullptr};
   RecordingDialogBox box;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/waiting_view.h"
 #include "settings/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb::testing {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(TransferUserFilesTest, CopiesThePlainFilesButTheWorkingDatabaseAndTheLang
   for (const auto& [folder, name] : std::vector<std::pair<std::string, std::string>>{
            {"DATABASE", "mine.tb6pro"}, {"EXPORTED SONGS", "song.mid"}, {"EXPORTED AUDIO", "take.wav"},
            {"STORE", "a.locimg"}, {"USER", "tbopt.ini"}, {"USER", "chouts.ini"}}) {
-    EXPECT_EQ(os::testing::Read(New(folder, name)), "old install") << folder << "/" << name;
+    EXPECT_EQ(tb::testing::ReadBytes(New(folder, name)), "old install") << folder << "/" << name;
   }
   for (const auto& [folder, name] : std::vector<std::pair<std::string, std::string>>{
            {"DATABASE", "tb6.TB6PRO"}, {"DATABASE", "notes.txt"}, {"EXPORTED SONGS", ".hidden"},
@@ -111,7 +112,7 @@ TEST_F(TransferUserFilesTest, OneAnswerForEveryFileThatIsThereAlready) {
     Old("USER/tbopt.ini");
     for (const auto& p : {New("EXPORTED SONGS", "song.mid"), New("EXPORTED AUDIO", "take.wav"),
                           New("USER", "tbopt.ini")}) {
-      os::testing::Write(p, "mine");
+      tb::testing::WriteBytes(p, "mine");
     }
     fs::remove(New("USER", "new.ini"));
     box.calls.clear();
@@ -123,10 +124,10 @@ TEST_F(TransferUserFilesTest, OneAnswerForEveryFileThatIsThereAlready) {
     EXPECT_EQ(box.calls[1].title, "Info");
     EXPECT_EQ(box.calls[1].defaultButton, 2);
     const std::string want = c.overwrite ? "old install" : "mine";
-    EXPECT_EQ(os::testing::Read(New("EXPORTED SONGS", "song.mid")), want) << c.answer;
-    EXPECT_EQ(os::testing::Read(New("EXPORTED AUDIO", "take.wav")), want) << c.answer;
-    EXPECT_EQ(os::testing::Read(New("USER", "tbopt.ini")), want) << c.answer;
-    EXPECT_EQ(os::testing::Read(New("USER", "new.ini")), "old install") << c.answer;
+    EXPECT_EQ(tb::testing::ReadBytes(New("EXPORTED SONGS", "song.mid")), want) << c.answer;
+    EXPECT_EQ(tb::testing::ReadBytes(New("EXPORTED AUDIO", "take.wav")), want) << c.answer;
+    EXPECT_EQ(tb::testing::ReadBytes(New("USER", "tbopt.ini")), want) << c.answer;
+    EXPECT_EQ(tb::testing::ReadBytes(New("USER", "new.ini")), "old install") << c.answer;
   }
 }
 

@@ -17,6 +17,8 @@
 #include "songdb/song_state.h"
 #include "songdb/songdb_events.h"
 #include "songdb/test_support.h"
+#include "testing/call_log.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -29,7 +31,7 @@ struct FakeAudioWindow : testing::QuietAudioPlayerSide, SongLoadMutes {
   std::map<songdb::Slider, int> sliders;
   std::map<midi::Caption, std::string> captions;
   std::map<int, int> lists;
-  std::vector<std::string> calls;
+  testing::CallLog log;
   std::optional<bool> panVisible, padsVisible;
 
   FakeAudioWindow() {
@@ -55,13 +57,7 @@ struct FakeAudioWindow : testing::QuietAudioPlayerSide, SongLoadMutes {
                      });
   }
 
-  void Call(const std::string& c) { calls.push_back(c); }
-  bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
-  int Count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-      return c.rfind(prefix, 0) == 0;
-    }));
-  }
+  void Call(const std::string& c) { log.calls.push_back(c); }
 
   int CurrentMainPlayer() override { return mainPlayer; }
   bool MultitrackMode() override { return multitrack; }
@@ -104,20 +100,12 @@ struct FakeAudioWindow : testing::QuietAudioPlayerSide, SongLoadMutes {
 class AudioParams : public testing::SongDbTest {
  protected:
   AudioParams() {
-    AudioPlayerSideSlot.Set(&main);
-    SongLoadMutesSlot.Set(&main);
+    registrations.Add(AudioPlayerSideSlot, &main);
+    registrations.Add(SongLoadMutesSlot, &main);
     Settings().AudioVol = 55;
     Settings().canGain = true;
     Settings().BaseMtkVol = 80;
-    Song().reset();
-    CurrentSongSettings().reset();
-    MultitrackSong().reset();
-    Locators().reset();
-    BookedSong().reset();
     CurrentSongSlot() = SongEntry{};
-  }
-  ~AudioParams() override {
-    Song().reset();
   }
   // An audio song's row with the columns given as SQL after "SET", and blobs bound as ?1.. .
   int32_t Row(const std::string& set = "", std::vector<dao::Value> values = {}) {
@@ -131,7 +119,7 @@ class AudioParams : public testing::SongDbTest {
     return static_cast<int32_t>(id);
   }
   void Load(int32_t id, bool webVideo = false) {
-    main.calls.clear();
+    main.log.calls.clear();
     CurrentSongSlot().Id = id;
     LoadAudioSongParams(webVideo);
   }
@@ -146,6 +134,7 @@ class AudioParams : public testing::SongDbTest {
     return Song().Transpose;
   }
   FakeAudioWindow main;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(AudioParams, NoRowOrUnreadableDatabaseGivesTheDefaults) {
@@ -164,7 +153,7 @@ TEST_F(AudioParams, NoRowOrUnreadableDatabaseGivesTheDefaults) {
     EXPECT_EQ(s.Gain, 100);
     EXPECT_EQ(s.Balance, 0);
     EXPECT_EQ(s.Eq, (std::array<int32_t, 3>{}));
-    EXPECT_EQ(main.calls,
+    EXPECT_EQ(main.log.calls,
               (std::vector<std::string>{"guard on", "echo 1 1 0", "reverb 1 1 0", "echo 17 1 0", "reverb 17 1 0",
                                         "guard off", "transpose 2", "gain 1 100", "balance 1 0", "volume 1 100 -1",
                                         "mpx 1 00 100", "buttons 00"}))
@@ -180,11 +169,11 @@ TEST_F(AudioParams, NoRowOrUnreadableDatabaseGivesTheDefaults) {
   Settings().AudioVol = 40;
   CurrentSongSettings().Gain = 70;
   Load(0, true);
-  EXPECT_EQ(main.Count("transpose"), 0);
-  EXPECT_EQ(main.Count("gain"), 0);
+  EXPECT_EQ(main.log.CountPrefix("transpose"), 0);
+  EXPECT_EQ(main.log.CountPrefix("gain"), 0);
   EXPECT_EQ(Settings().AudioVol, 40);
   EXPECT_EQ(CurrentSongSettings().Gain, 70);
-  EXPECT_TRUE(main.Called("volume 1 40 -1"));
+  EXPECT_TRUE(main.log.Has("volume 1 40 -1"));
 }
 
 TEST_F(AudioParams, ExtrasDecodeByPosition) {
@@ -224,11 +213,11 @@ TEST_F(AudioParams, ExtrasDecodeByPosition) {
   Load(Row("DrumEX1 = ?1", {Extras({{5, 30}, {6, 2}, {11, 9}, {12, 4}, {14, 2}, {15, 81}})}));
   const std::vector<std::string> want = {"guard on",        "echo 1 2 30",  "reverb 1 1 0", "echo 17 1 0",
                                          "reverb 17 4 9",   "guard off"};
-  auto from = std::find(main.calls.begin(), main.calls.end(), "guard on");
-  ASSERT_GE(std::distance(from, main.calls.end()), 6);
+  auto from = std::find(main.log.calls.begin(), main.log.calls.end(), "guard on");
+  ASSERT_GE(std::distance(from, main.log.calls.end()), 6);
   EXPECT_EQ(std::vector<std::string>(from, from + 6), want);
-  EXPECT_TRUE(main.Called("mpx 1 10 80"));
-  EXPECT_TRUE(main.Called("buttons 10"));
+  EXPECT_TRUE(main.log.Has("mpx 1 10 80"));
+  EXPECT_TRUE(main.log.Has("buttons 10"));
 
   // Nothing stored, or a short text: every value keeps its reset value.
   for (const dao::Value& ex : {Extras({}), Extras({{3, 20}}, 3), dao::Value()}) {
@@ -267,7 +256,7 @@ TEST_F(AudioParams, RowValuesTempoVolumeGainAndEqualiser) {
   }
   Load(Row("TrackCho = '0'"));
   EXPECT_EQ(s.Gain, 100);
-  EXPECT_TRUE(main.Called("gain 1 100"));
+  EXPECT_TRUE(main.log.Has("gain 1 100"));
   Load(Row("TrackCho = '140'"));
   EXPECT_EQ(main.sliders[songdb::Slider::CHGain], 140);
   Ui().CheckLockGain = true;
@@ -282,7 +271,7 @@ TEST_F(AudioParams, RowValuesTempoVolumeGainAndEqualiser) {
     Load(Row(c.set));
     EXPECT_EQ(Settings().AudioVol, c.want) << c.set;
     EXPECT_EQ(main.sliders[songdb::Slider::AudioVol], c.want) << c.set;
-    EXPECT_TRUE(main.Called("volume 1 " + std::to_string(c.want) + " -1")) << c.set;
+    EXPECT_TRUE(main.log.Has("volume 1 " + std::to_string(c.want) + " -1")) << c.set;
   }
   Ui().CheckLockVol = true;
   Settings().AudioVol = 33;
@@ -302,13 +291,13 @@ TEST_F(AudioParams, RowValuesTempoVolumeGainAndEqualiser) {
   EXPECT_EQ(main.captions[midi::Caption::LblTempo], "96");
   EXPECT_EQ(main.captions[midi::Caption::LabelSignature], "N/A");
   EXPECT_TRUE(Ui().ChordsTranspositorVisible);
-  EXPECT_TRUE(main.Called("refresh chord offset"));
-  EXPECT_EQ(main.Count("transpose"), 0);
+  EXPECT_TRUE(main.log.Has("refresh chord offset"));
+  EXPECT_EQ(main.log.CountPrefix("transpose"), 0);
   for (const char* sent : {"volume 1 100 -1", "gain 1 100", "balance 1 10", "mpx 1 00 100", "echo 1 1 0"}) {
-    EXPECT_TRUE(main.Called(sent)) << sent;
+    EXPECT_TRUE(main.log.Has(sent)) << sent;
   }
   Load(Row("Transpose = 3"));
-  EXPECT_TRUE(main.Called("transpose 1"));
+  EXPECT_TRUE(main.log.Has("transpose 1"));
 }
 
 TEST_F(AudioParams, LinkedMediaByItsEnding) {
@@ -332,7 +321,7 @@ TEST_F(AudioParams, LinkedMediaByItsEnding) {
     EXPECT_EQ(s.VideoPlays && s.MixBlock, c.video) << c.media;
     EXPECT_EQ(s.LinkedPdf, c.pdf) << c.media;
   }
-  EXPECT_TRUE(main.Called("pdf /d/score.pdf 1 linked"));
+  EXPECT_TRUE(main.log.Has("pdf /d/score.pdf 1 linked"));
 }
 
 TEST_F(AudioParams, BookedSongValuesWinAndTheFlagIsConsumed) {
@@ -349,7 +338,7 @@ TEST_F(AudioParams, BookedSongValuesWinAndTheFlagIsConsumed) {
   EXPECT_EQ(Transpose(), -4);
   EXPECT_EQ(s.BaseTransposition, -4);
   EXPECT_EQ(main.captions[midi::Caption::Tonalita], "-4");
-  EXPECT_TRUE(main.Called("transpose -4"));  // whatever the song plays in
+  EXPECT_TRUE(main.log.Has("transpose -4"));  // whatever the song plays in
   EXPECT_FLOAT_EQ(s.TempoRatio, 1.25f);
   EXPECT_EQ(Locators().StartLocator, 2);
   EXPECT_EQ(Locators().EndLocator, 3);
@@ -397,15 +386,15 @@ TEST_F(AudioParams, MultitrackTracksTakeTheirColumns) {
   EXPECT_EQ(m.VolumeScale, 90);
   EXPECT_TRUE(m.TrackNoTranspose[0] && m.TrackNoTranspose[2] && !m.TrackNoTranspose[1]);
   // Pan and volume to the four loaded tracks' players only, balance within range.
-  EXPECT_EQ(main.Count("balance"), 4);
-  EXPECT_EQ(main.Count("volume"), 4);
+  EXPECT_EQ(main.log.CountPrefix("balance"), 4);
+  EXPECT_EQ(main.log.CountPrefix("volume"), 4);
   for (const char* sent : {"balance 0 -50", "volume 0 80 -1", "balance 1 50", "volume 1 0 -1", "volume 3 50 -1",
                            "balance 4 0"}) {
-    EXPECT_TRUE(main.Called(sent)) << sent;
+    EXPECT_TRUE(main.log.Has(sent)) << sent;
   }
   EXPECT_EQ(CurrentSongSettings().Balance, 0);  // the tracks' pans are not the song's balance
-  EXPECT_EQ(main.Count("transpose"), 1);
-  EXPECT_TRUE(main.Called("mute []"));
+  EXPECT_EQ(main.log.CountPrefix("transpose"), 1);
+  EXPECT_TRUE(main.log.Has("mute []"));
   EXPECT_FALSE(main.panVisible.value_or(true));
   EXPECT_FALSE(main.padsVisible.value_or(true));
 
@@ -420,9 +409,9 @@ TEST_F(AudioParams, MultitrackTracksTakeTheirColumns) {
 TEST_F(AudioParams, PianoTakesTheStoredCombi) {
   Ui().PianoPanelShown = true;
   Load(Row("VolEx2 = 7"));
-  EXPECT_TRUE(main.Called("combi 7"));
+  EXPECT_TRUE(main.log.Has("combi 7"));
   Load(0);
-  EXPECT_TRUE(main.Called("combi 0"));
+  EXPECT_TRUE(main.log.Has("combi 0"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -36,6 +37,7 @@ BookedSongInfo& BookedSong() {
   static BookedSongInfo info;
   return info;
 }
+const ProgramStateReset kBookedSongReset("BookedSong", [] { BookedSong().reset(); });
 
 void LoadBookedSongInfo() {
   const UiState& ui = Ui();

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 #include "songdb/database_path.h"
 
 namespace tb {
@@ -46,6 +47,7 @@ SongDatabaseControls& DbControls() {
   static SongDatabaseControls controls;
   return controls;
 }
+const ProgramStateReset kDbControlsReset("DbControls", [] { DbControls().reset(); });
 
 std::string DbText(std::string_view english) {
   return InterfaceTexts().GetOr(SlotOf(english), english);

@@ -5,6 +5,7 @@
 #include "platform/dao/database_files.h"
 #include "settings/program_settings.h"
 #include "songdb/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(DatabaseFiles, OpenRefusesBadFilesAndKeepsTheWorkingCopy) {
   Open(good)->Execute(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
       "INSERT INTO Songs (Title, File) SELECT 'song ' || i, printf('/m/%0200d.mid', i) FROM n");
-  const std::string all = os::testing::Read(good);
+  const std::string all = tb::testing::ReadBytes(good);
   struct Case { const char* name; std::string content; int number; };
   auto foreign = dao::Database::Create(Paths().DatabaseFolderPath + "/foreign.tb6pro");
   foreign->ExecuteScript("CREATE TABLE Other (x)");
@@ -67,7 +68,7 @@ TEST_F(DatabaseFiles, OpenRefusesBadFilesAndKeepsTheWorkingCopy) {
                         Case{"jet.tb6pro", std::string("\0\x01\0\0Standard Jet DB", 19), 3343},
                         Case{"foreign.tb6pro", "", 3078}}) {
     const std::string path = Paths().DatabaseFolderPath + "/" + c.name;
-    if (!c.content.empty()) os::testing::Write(path, c.content);
+    if (!c.content.empty()) tb::testing::WriteBytes(path, c.content);
     box.calls.clear();
     dbw::cambiaDB(path, true);
     EXPECT_EQ(box.Texts(), std::vector<std::string>{"Database open 1/2- Error #" + std::to_string(c.number)})
@@ -139,8 +140,8 @@ TEST_F(DatabaseFiles, BackupAndRestoreRoundTrip) {
   ExpectBoundToWorkingCopy();
 
   // A damaged backup is refused: the working copy stays as it was.
-  const std::string bytes = os::testing::Read(backup);
-  os::testing::Write(backup, bytes.substr(0, 1024));
+  const std::string bytes = tb::testing::ReadBytes(backup);
+  tb::testing::WriteBytes(backup, bytes.substr(0, 1024));
   box.calls.clear();
   dbw::CmdRestore_Click();
   EXPECT_EQ(box.calls.back().text.rfind("Database restore - Error #", 0), 0u);
@@ -191,7 +192,7 @@ TEST_F(DatabaseFiles, AutomaticCopyReplacesThePreviousOnlyWhenComplete) {
   AddSong("third");
   MakeAutomaticCopy();
   EXPECT_EQ(SongCount(copy), 3);
-  os::testing::Write(Working(), "garbage");
+  tb::testing::WriteBytes(Working(), "garbage");
   MakeAutomaticCopy();
   EXPECT_EQ(SongCount(copy), 3);
   EXPECT_FALSE(FileExists(Paths().DatabaseFolderPath + "/current_database.tbtemp"));

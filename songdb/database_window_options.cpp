@@ -10,6 +10,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "platform/os/files.h"
 #include "songdb/database_controls.h"
@@ -80,6 +81,7 @@ DatabaseWindowOptions& DbWindowOptions() {
   static DatabaseWindowOptions options;
   return options;
 }
+const ProgramStateReset kDbWindowOptionsReset("DbWindowOptions", [] { DbWindowOptions().reset(); });
 
 std::string DateStampedDatabaseName() {
   std::string date = TodayText();

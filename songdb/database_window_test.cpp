@@ -4,6 +4,7 @@
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
 #include "songdb/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -12,7 +13,7 @@ using DatabaseWindow = testing::SongDbTest;
 
 std::vector<std::string> FileLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::string text = os::testing::Read(path), line;
+  std::string text = tb::testing::ReadBytes(path), line;
   for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(text.substr(start, end - start));
   }
@@ -41,7 +42,7 @@ TEST_F(DatabaseWindow, OptionsFileDefaultsRepairAndRoundTrip) {
   lines[38] = "\"spare\"";
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
-  os::testing::Write(Paths().DatabaseOptionsPath, text);
+  tb::testing::WriteBytes(Paths().DatabaseOptionsPath, text);
   dbw::ReadDBOpzioni();
   EXPECT_EQ(o.DatabaseName, "party, vol. 2.tb6pro");
   EXPECT_EQ(o.GridFontSize, 12);
@@ -51,7 +52,7 @@ TEST_F(DatabaseWindow, OptionsFileDefaultsRepairAndRoundTrip) {
   EXPECT_EQ(lines[11], "12");
 
   // A short file: the defaults, written out whole at once; the spare values stay.
-  os::testing::Write(Paths().DatabaseOptionsPath, text.substr(0, text.rfind("#FALSE#")));
+  tb::testing::WriteBytes(Paths().DatabaseOptionsPath, text.substr(0, text.rfind("#FALSE#")));
   dbw::ReadDBOpzioni();
   EXPECT_EQ(o.DatabaseName, DateStampedDatabaseName());
   EXPECT_EQ(o.GridFontSize, 8);

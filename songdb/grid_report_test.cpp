@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Columns as the database window shows them: 0 unused, 1 ID, then Songlist, Title, Artist,
 // Author, Genre_Notes, File, Type, Info, Tempo, ChOff, TempoP, Transpose.
@@ -33,7 +30,7 @@ std::vector<std::string> Song(const std::string& id, const std::string& title, c
 
 class GridReport : public ::testing::Test {
  protected:
-  os::testing::TempFolder dir{"tb_grid_report"};
+  tb::testing::TempFolder dir{"tb_grid_report"};
 };
 
 TEST_F(GridReport, TextReportKeepsVisibleColumnsAndDropsTheSeparatorFromCells) {
@@ -45,16 +42,16 @@ TEST_F(GridReport, TextReportKeepsVisibleColumnsAndDropsTheSeparatorFromCells) {
   const std::string csv = dir.Path("r.csv"), xls = dir.Path("r.xls");
   ASSERT_TRUE(ExportGridToText(g, ',', csv));
   ASSERT_TRUE(ExportGridToText(g, '\t', xls));
-  EXPECT_EQ(Read(csv),
+  EXPECT_EQ(tb::testing::ReadBytes(csv),
             "*ID,SONGLIST,TITLE,ARTIST,AUTHOR,GENRE_NOTES,FILE,TYPE,INFO,CHOFF,TEMPOP,TRANSPOSE\r\n"
             "7,1,3 - Rock," + title40 + ",Artist,Author,pop dance,/m/a.mid,MID,K,,,+2\r\n");
-  EXPECT_NE(Read(xls).find("\tpop, dance\t"), std::string::npos);
+  EXPECT_NE(tb::testing::ReadBytes(xls).find("\tpop, dance\t"), std::string::npos);
 }
 
 TEST_F(GridReport, TextCellsAreCutTo255CharactersAndWrittenIn1252) {
   const DatabaseGridView g = Grid({Song("1", std::string(300, 'x'), "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD")});
   ASSERT_TRUE(ExportGridToText(g, ',', dir.Path("r.csv")));
-  const std::string text = Read(dir.Path("r.csv"));
+  const std::string text = tb::testing::ReadBytes(dir.Path("r.csv"));
   EXPECT_NE(text.find("," + std::string(255, 'x') + ","), std::string::npos);
   EXPECT_EQ(text.find(std::string(256, 'x')), std::string::npos);
   EXPECT_NE(text.find("caf\xE9 \x80 ?"), std::string::npos);
@@ -62,7 +59,7 @@ TEST_F(GridReport, TextCellsAreCutTo255CharactersAndWrittenIn1252) {
 
 TEST_F(GridReport, AnEmptyGridGivesTheHeaderAloneAndAnUnwritableTargetKeepsNothing) {
   ASSERT_TRUE(ExportGridToText(Grid({}), '\t', dir.Path("r.xls")));
-  const std::string text = Read(dir.Path("r.xls"));
+  const std::string text = tb::testing::ReadBytes(dir.Path("r.xls"));
   EXPECT_EQ(text.rfind("*ID", 0), 0u);
   EXPECT_EQ(text.find("\r\n"), text.size() - 2);
   EXPECT_FALSE(ExportGridToText(Grid({}), '\t', dir.Path("no/such/r.xls")));
@@ -89,20 +86,20 @@ TEST_F(GridReport, HtmlReportWritesEightCutAndEscapedCellsPerSong) {
   widths[3] = 0;  // hidden columns still reach the report
   const DatabaseGridView g = Grid({Song("1", std::string(40, 'T'), ""), Song("2", "<b>Bold</b> & \"Co\"", "")}, widths);
   ASSERT_TRUE(ExportGridToHtml(g, dir.Path("report.dat"), dir.Path("r.html")));
-  EXPECT_EQ(Read(dir.Path("r.html")),
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("r.html")),
             "<html><table><tr><td>1</td><td>3 - Rock</td><td>" + std::string(32, 'T') +
                 "</td><td>Artist</td><td>Author</td><td>+2</td><td>MID</td><td>K</td></tr>\r\n"
                 "<tr><td>2</td><td>3 - Rock</td><td>&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;Co&quot;</td><td>Artist</td>"
                 "<td>Author</td><td>+2</td><td>MID</td><td>K</td></tr>\r\n"
                 "  </table></div></b></body>\r\n");
   ASSERT_TRUE(ExportGridToHtml(Grid({}), dir.Path("report.dat"), dir.Path("empty.html")));
-  EXPECT_EQ(Read(dir.Path("empty.html")), "<html><table>\r\n  </table></div></b></body>\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("empty.html")), "<html><table>\r\n  </table></div></b></body>\r\n");
 }
 
 TEST_F(GridReport, AMissingTemplateWritesNoReportAndKeepsAnOldOne) {
   std::ofstream(dir.Path("r.html")) << "old";
   EXPECT_FALSE(ExportGridToHtml(Grid({Song("1", "A", "")}), dir.Path("report.dat"), dir.Path("r.html")));
-  EXPECT_EQ(Read(dir.Path("r.html")), "old");
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("r.html")), "old");
   EXPECT_FALSE(ExportGridToHtml(Grid({}), dir.Path("report.dat"), dir.Path("new.html")));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("new.html")));
 }

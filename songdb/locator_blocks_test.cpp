@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
-#include "platform/os/test_support.h"
 #include "songdb/song_state.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -23,7 +24,7 @@ class LocatorBlocks : public ::testing::Test {
     for (int k = 1; k <= count; ++k) body += std::to_string(k * 1000) + "|L" + std::to_string(k) + "|";
     return "<TB5LOCAT>" + body + "/<TB5LOCAT>";
   }
-  os::testing::TempFolder dir{"tb_locator_blocks"};
+  tb::testing::TempFolder dir{"tb_locator_blocks"};
 };
 
 TEST_F(LocatorBlocks, EntriesGiveLocatorsOneToTen) {

@@ -8,8 +8,8 @@
 #include "midi/smf_test_support.h"
 #include "midi/song_model.h"
 #include "platform/midifile/midi_file.h"
-#include "platform/os/test_support.h"
 #include "songdb/song_state.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -25,8 +25,6 @@ class MidiLocatorsSave : public ::testing::Test {
  protected:
   // A song of a note, a lyric and an old marker, loaded as its event list.
   MidiLocatorsSave() {
-    Song().reset();
-    Locators().reset();
     Lyrics().LyricsFromTextEvents = false;
     Chords().ChordsFromTextEvents = false;
     Chords().ChordCount = 0;
@@ -48,11 +46,9 @@ class MidiLocatorsSave : public ::testing::Test {
     Song().EventCount = 4;
   }
   ~MidiLocatorsSave() override {
-    Song().reset();
-    Locators().reset();
     LoadState().CurrentSongPath.clear();
   }
-  os::testing::TempFolder dir{"tb_midi_locators"};
+  tb::testing::TempFolder dir{"tb_midi_locators"};
   const std::string song = dir.Path("song.mid");
 };
 

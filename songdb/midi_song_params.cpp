@@ -7,6 +7,7 @@
 
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -92,6 +93,7 @@ SongSettings& CurrentSongSettings() {
   static SongSettings settings;
   return settings;
 }
+const ProgramStateReset kCurrentSongSettingsReset("CurrentSongSettings", [] { CurrentSongSettings().reset(); });
 
 void ResetChannelParams(bool allChannels) {
   const UiState& ui = Ui();

@@ -2,6 +2,7 @@
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -35,6 +36,7 @@ MultitrackSongState& MultitrackSong() {
   static MultitrackSongState state;
   return state;
 }
+const ProgramStateReset kMultitrackSongReset("MultitrackSong", [] { MultitrackSong().reset(); });
 
 void ReadMultitrackHeader() {
   const std::string path = Paths().TempFolderPath + "/_tmtheader.h";

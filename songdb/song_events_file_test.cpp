@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "songdb/song_state.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -17,25 +19,8 @@ namespace fs = std::filesystem;
 
 class SongEventsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("song_events_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    SongEvents().reset();
-  }
-  void TearDown() override {
-    SongEvents().reset();
-    fs::remove_all(folder);
-  }
-  std::string Write(const std::string& bytes) {
-    const std::string path = (folder / "Blue.mid.tevn").string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  fs::path folder;
+  std::string Write(const std::string& bytes) { return folder.Write("Blue.mid.tevn", bytes); }
+  tb::testing::TempFolder folder{"song_events_test"};
 };
 
 TEST_F(SongEventsFileTest, ThreeLinesReadAndWriteBackByteForByte) {
@@ -53,16 +38,16 @@ TEST_F(SongEventsFileTest, ThreeLinesReadAndWriteBackByteForByte) {
   EXPECT_EQ(list[1].Data, "/songs/pic.jpg");
   EXPECT_EQ(list[2].Time, -5);
   EXPECT_EQ(list[2].Data, "a,b");
-  const std::string copy = (folder / "copy.tevn").string();
+  const std::string copy = folder.Path("copy.tevn");
   ASSERT_TRUE(SaveSongEvents(copy));
-  EXPECT_EQ(Read(copy), file);
+  EXPECT_EQ(tb::testing::ReadBytes(copy), file);
 }
 
 TEST_F(SongEventsFileTest, AnEmptyFileIsAnEmptyList) {
   SongEvents().List.push_back({1, 1, "old"});
   EXPECT_TRUE(LoadSongEvents(Write("")));
   EXPECT_TRUE(SongEvents().List.empty());
-  EXPECT_FALSE(LoadSongEvents((folder / "none.tevn").string()));
+  EXPECT_FALSE(LoadSongEvents(folder.Path("none.tevn")));
 }
 
 TEST_F(SongEventsFileTest, ALineThatCannotBeReadEndsTheLoad) {
@@ -79,7 +64,7 @@ TEST_F(SongEventsFileTest, ALineThatCannotBeReadEndsTheLoad) {
 
 TEST_F(SongEventsFileTest, ATextWithALineBreakOrAQuoteReadsBack) {
   SongEvents().List = {{10, 12, "first\r\nsecond"}, {20, 12, "say \"hi\""}, {30, 12, "a\nb"}};
-  const std::string path = (folder / "texts.tevn").string();
+  const std::string path = folder.Path("texts.tevn");
   ASSERT_TRUE(SaveSongEvents(path));
   SongEvents().reset();
   ASSERT_TRUE(LoadSongEvents(path));

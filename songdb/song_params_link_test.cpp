@@ -19,6 +19,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/test_support.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -42,18 +43,12 @@ class SongDbLoad : public testing::SongDbTest {
   SongDbLoad() {
     testing::UseDefaultSettings();
     Settings().Autostart = 0;
-    Song().reset();
-    SongTextData().reset();
-    CurrentSongSettings().reset();
-    Locators().reset();
     CurrentSongSlot() = SongEntry{};
-    Ui().reset();
     fakes.Register();
-    CurrentSongParamsSlot.Set(&params);
+    registrations.Add(CurrentSongParamsSlot, &params);
   }
   ~SongDbLoad() override {
     StopSong();
-    testing::PlayerFakes::Unregister();
   }
   // A song at 120 BPM whose file marks a place of its own.
   std::string SongFile() {
@@ -67,6 +62,7 @@ class SongDbLoad : public testing::SongDbTest {
   testing::EngineFakes engine;  // the MIDI engine's neighbours
   SongDbLoadParams params;
   Labels labels;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(SongDbLoad, StoredSettingsAndLocatorsGoWithTheSong) {

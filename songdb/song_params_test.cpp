@@ -19,6 +19,8 @@
 #include "songdb/song_state.h"
 #include "songdb/songdb_events.h"
 #include "songdb/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -53,20 +55,11 @@ struct FakeMainWindow : testing::QuietSongLoadEngines {
 class SongParams : public testing::SongDbTest {
  protected:
   SongParams() {
-    AudioPlayerSideSlot.Set(&main);
-    SongLoadMutesSlot.Set(&main);
+    registrations.Add(AudioPlayerSideSlot, &main);
+    registrations.Add(SongLoadMutesSlot, &main);
     Settings().BaseMidiVol = 75;
     Settings().MidiDevice0ForFirstDefaultWindow = 2;
-    Channels().reset();
-    Song().reset();
-    CurrentSongSettings().reset();
-    Locators().reset();
-    BookedSong().reset();
-    CurrentSongSlot() = SongEntry{};
-  }
-  ~SongParams() override {
-    Channels().reset();
-    Song().reset();
+    Channels().reset();  // from the base volume above
   }
   // A MIDI song row; each column given as SQL text after "SET".
   int32_t Song_(const std::string& set) {
@@ -86,6 +79,7 @@ class SongParams : public testing::SongDbTest {
   }
   ChannelEntry& Ch(int n) { return Channels().ChannelState[n]; }
   FakeMainWindow main;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(SongParams, PerChannelCodesDecodeByTheTable) {
@@ -232,7 +226,7 @@ TEST_F(SongParams, LocatorsFromTheirRowWithFlagsAndAttachments) {
   db->Execute("INSERT INTO Locatori (ID_SONG, Loc1, Loc2, Loc3, Name1, StartLoc, EndLoc, LocStruct) "
               "VALUES (?1, 100, 200, NULL, 'Intro', 1, 2, ?2)",
               {dao::Value(id), dao::Value("12x3xxxxxxxxxxxxxxxx0123456789")});
-  os::testing::Write(Paths().StoreFolderPath + "/" + std::to_string(id) + ".locimg",
+  tb::testing::WriteBytes(Paths().StoreFolderPath + "/" + std::to_string(id) + ".locimg",
                      "\"/img/a.jpg\",\"\",2,0,0\r\n\"\",\"\",0,0,0\r\n");
   Load(id);
   const LocatorState& l = Locators();

@@ -10,7 +10,8 @@
 #include <system_error>
 
 #include "core/named_paths.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -20,11 +21,6 @@ using ::testing::Each;
 
 std::vector<uint8_t> Bytes(const std::vector<uint8_t>& all, size_t at, size_t n) {
   return {all.begin() + long(at), all.begin() + long(at + n)};
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // UTF-16LE of an ASCII text.
@@ -41,7 +37,7 @@ class SongSettingsFileTest : public ::testing::Test {
  protected:
   SongSettingsFileTest() { Paths().TempFolderPath = (fs::path(docs.path()) / "TMP").string(); }
   ~SongSettingsFileTest() override { Paths().reset(); }
-  os::testing::TempFolder docs{"tb_song_settings"};
+  tb::testing::TempFolder docs{"tb_song_settings"};
 };
 
 TEST_F(SongSettingsFileTest, ASongLinkedToAPdfInBothLayouts) {
@@ -135,14 +131,14 @@ TEST_F(SongSettingsFileTest, TheFileGoesToTmpOrItsFolderAndASecondWriteReplacesI
   EXPECT_EQ(path, Paths().TempFolderPath + "/a.kar_05.tls");
   record.transpose = 97;
   EXPECT_EQ(WriteSongSettingsFile("/music/a.kar", "_05", "", false, record, names), path);
-  const std::vector<uint8_t> bytes = ReadAll(path);
+  const std::string bytes = tb::testing::ReadBytes(path);
   ASSERT_EQ(bytes.size(), 6360u) << "one record, never two";
   EXPECT_EQ(bytes[0], 97);
 
   const std::string compat = Paths().TempFolderPath + "/compat";
   const std::string old = WriteSongSettingsFile("/music/a.kar", "_05", compat, true, record, names);
   EXPECT_EQ(old, compat + "/a.kar_05.tls");
-  EXPECT_EQ(ReadAll(old).size(), 2120u);
+  EXPECT_EQ(tb::testing::ReadBytes(old).size(), 2120u);
   EXPECT_THROW(WriteSongSettingsFile("/music/a.kar", "_05", docs.path() + "/no/such", false,
                                      record, names),
                std::system_error)
@@ -163,9 +159,9 @@ TEST_F(SongSettingsFileTest, SongsOfOneNameFromTwoFoldersKeepFilesOfTheirOwn) {
   EXPECT_EQ(fs::path(b).filename(), "song.kar_05~2.tls");
   EXPECT_EQ(fs::path(c).filename(), "song.kar_05~3.tls");
   EXPECT_EQ(fs::path(other).filename(), "song.kar_06.tls") << "another list, another name";
-  EXPECT_EQ(ReadAll(a)[0], 101);
-  EXPECT_EQ(ReadAll(b)[0], 102);
-  EXPECT_EQ(ReadAll(c)[0], 103);
+  EXPECT_EQ(tb::testing::ReadBytes(a)[0], 101);
+  EXPECT_EQ(tb::testing::ReadBytes(b)[0], 102);
+  EXPECT_EQ(tb::testing::ReadBytes(c)[0], 103);
   // Each song keeps its name in the other layout's folder too.
   const std::string compat = Paths().TempFolderPath + "/compat";
   EXPECT_EQ(fs::path(WriteSongSettingsFile("/rock/song.kar", "_05", compat, true, second, names))

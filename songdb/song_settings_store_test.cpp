@@ -23,6 +23,7 @@
 #include "songdb/test_support.h"
 #include "songdb/song_settings_store.h"
 #include "songdb/songdb_events.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -36,30 +37,16 @@ struct TrackAudioSide : testing::QuietSongLoadEngines {
 class SongSettingsStore : public testing::SongDbTest {
  protected:
   SongSettingsStore() {
-    AudioPlayerSideSlot.Set(&audio);
-    SongLoadMutesSlot.Set(&audio);
+    registrations.Add(AudioPlayerSideSlot, &audio);
+    registrations.Add(SongLoadMutesSlot, &audio);
     Settings().BaseMidiVol = 75;
     Settings().BaseMtkVol = 75;
     Settings().allowMMout = true;
     Settings().BattuteMetronomo = 0;
-    Channels().reset();
-    Song().reset();
-    AudioState().reset();
-    MultitrackSong().reset();
-    CurrentSongSettings().reset();
-    Locators().reset();
-    BookedSong().reset();
-    CurrentSongSlot() = SongEntry{};
+    Channels().reset();  // from the base volume above
     InitDrumPadNotes();
     QObject::connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, &context,
                      [this](const std::string& text) { notices.push_back(text); });
-  }
-  ~SongSettingsStore() override {
-    Channels().reset();
-    Song().reset();
-    AudioState().reset();
-    MultitrackSong().reset();
-    CurrentSongSettings().reset();
   }
 
   // A row with a stored tempo of 120 and every other column at its default.
@@ -89,6 +76,7 @@ class SongSettingsStore : public testing::SongDbTest {
   TrackAudioSide audio;
   QObject context;
   std::vector<std::string> notices;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(SongSettingsStore, AMidiSongComesBackAsItWasSaved) {

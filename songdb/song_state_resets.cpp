@@ -1,26 +1,32 @@
 #include "songdb/song_state.h"
 
+#include "core/program_reset.h"
+
 namespace tb {
 
 LocatorState& Locators() {
   static LocatorState state;
   return state;
 }
+const ProgramStateReset kLocatorsReset("Locators", [] { Locators().reset(); });
 
 SongEventsState& SongEvents() {
   static SongEventsState state;
   return state;
 }
+const ProgramStateReset kSongEventsReset("SongEvents", [] { SongEvents().reset(); });
 
 SongEntry& CurrentSongSlot() {
   static SongEntry entry;
   return entry;
 }
+const ProgramStateReset kCurrentSongSlotReset("CurrentSongSlot", [] { CurrentSongSlot() = {}; });
 
 SongEntry& NextSongSlot() {
   static SongEntry entry;
   return entry;
 }
+const ProgramStateReset kNextSongSlotReset("NextSongSlot", [] { NextSongSlot() = {}; });
 
 void ClearLocators() {
   LocatorState& s = Locators();

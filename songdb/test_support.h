@@ -72,21 +72,7 @@ class SongDbTest : public SettingsTest {
     const std::string schema = schemaSource;
     std::filesystem::create_directories(program.path() + "/res/db");
     std::filesystem::copy_file(schema, program.path() + "/res/db/schema.sql");
-    DbControls().reset();
-    DbWindowOptions().reset();
-    Ui().reset();
     EnsureShippedDatabases();
-    FileDialogSlot.Set(&window);
-    AudioPlayerSideSlot.Set(&engines);
-    SongLoadMutesSlot.Set(&engines);
-  }
-  ~SongDbTest() override {
-    FileDialogSlot.Set(nullptr);
-    AudioPlayerSideSlot.Set(nullptr);
-    SongLoadMutesSlot.Set(nullptr);
-    Ui().reset();
-    DbControls().reset();
-    DbWindowOptions().reset();
   }
 
   std::string Working() const { return GetDatabasePath(true); }
@@ -129,6 +115,11 @@ class SongDbTest : public SettingsTest {
   inline static const std::string schemaSource = os::ProgramFolder() + "/res/db/schema.sql";
   RecordingDatabaseWindow window;
   QuietSongLoadEngines engines;
+
+ private:
+  InterfaceSlot<FileDialogView>::Scoped windowSlot_{FileDialogSlot, &window};
+  InterfaceSlot<AudioPlayerSide>::Scoped audioSlot_{AudioPlayerSideSlot, &engines};
+  InterfaceSlot<SongLoadMutes>::Scoped mutesSlot_{SongLoadMutesSlot, &engines};
 };
 
 }  // namespace tb::testing

@@ -26,6 +26,8 @@
 #include "songs/embedded_second_track.h"
 #include "karaoke/mp3_plus_tag.h"
 #include "songs/songs_test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -46,16 +48,15 @@ class AudioSongRoadTest : public SongLoadTest {
  protected:
   void SetUp() override {
     SongLoadTest::SetUp();
-    CurrentSongParamsSlot.Set(&song);
-    AudioPlayerSideSlot.Set(&side);
-    SongLoadMutesSlot.Set(&mutes);
+    registrations.Add(CurrentSongParamsSlot, &song);
+    registrations.Add(AudioPlayerSideSlot, &side);
+    registrations.Add(SongLoadMutesSlot, &mutes);
     SetTickCountSource(FakeNow);
     SetTransportWaitForTests([](int32_t) {});
     Settings().Autostart = 0;
     Settings().DelayMS = 0;
     Settings().cpuarch = 1;
     Settings().Wasapi = false;
-    ResetMultitrackSwitches();
     midi::MidiEvents& ev = midi::Events();
     QObject::connect(&ev, &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
     QObject::connect(&ev, &midi::MidiEvents::WaitTextShown, &context,
@@ -65,7 +66,6 @@ class AudioSongRoadTest : public SongLoadTest {
   }
   void TearDown() override {
     StopSong();
-    SongLoadMutesSlot.Set(nullptr);
     SetTransportWaitForTests(nullptr);
     SetTickCountSource(nullptr);
     SongLoadTest::TearDown();
@@ -87,6 +87,7 @@ class AudioSongRoadTest : public SongLoadTest {
   QObject context;
   std::vector<std::string> waitTexts;
   int timerStarts = 0, timerStops = 0;
+  tb::testing::Registrations registrations;
 };
 
 // The song loads stopped on the other song player with its labels; the start waits its
@@ -287,7 +288,7 @@ TEST_F(AudioSongRoadTest, TheBookedSongIsPreloadedIntoTheIdlePlayer) {
 TEST_F(AudioSongRoadTest, AnMp3PlusSongPlaysTheSecondTrackItCarries) {
   control.Initialise(21, 0, 0, 0, -1, 0);
   const std::vector<uint8_t> tag = BuildMp3PlusTag(Tone("vocals.mp3", 2.0));
-  const std::string main = os::testing::Read(Tone("main.mp3"));
+  const std::string main = tb::testing::ReadBytes(Tone("main.mp3"));
   const std::string path = dir.Write("Plus.mp3", std::string(tag.begin(), tag.end()) + main);
   std::vector<bool> deletable;
   QObject::connect(&midi::Events(), &midi::MidiEvents::SecondTrackShown, &context,
@@ -314,8 +315,8 @@ TEST_F(AudioSongRoadTest, AnMp3PlusSongPlaysTheSecondTrackItCarries) {
 // loads nothing.
 TEST_F(AudioSongRoadTest, EmbeddedTrackSizesAndCheckOnly) {
   control.Initialise(21, 0, 0, 0, -1, 0);
-  const std::string main = os::testing::Read(Tone("main.mp3"));
-  const std::string track = os::testing::Read(Tone("vocals.mp3", 1.0));
+  const std::string main = tb::testing::ReadBytes(Tone("main.mp3"));
+  const std::string track = tb::testing::ReadBytes(Tone("vocals.mp3", 1.0));
   ASSERT_GT(track.size(), 1026u);
   struct Case { size_t trackBytes; bool want; };
   for (Case c : {Case{769, false}, Case{770, true}, Case{track.size(), true}}) {

@@ -9,6 +9,7 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
@@ -51,6 +52,7 @@ BookingList& Booking() {
   static BookingList list;
   return list;
 }
+const ProgramStateReset kBookingReset("Booking", [] { Booking().reset(); });
 
 FileEntry BookingEntryForPath(const std::string& path, int32_t key, const std::string& note) {
   FileEntry e;

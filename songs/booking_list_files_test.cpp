@@ -6,6 +6,7 @@
 
 #include "songs/booking_list.h"
 #include "songs/test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -15,15 +16,6 @@ using testing::SongsTest;
 class BookingListFiles : public SongsTest {
  protected:
   std::string Path(const std::string& name) const { return docs.Path(name); }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
   static std::vector<FileEntry> Listed() {
     const BookingList& b = Booking();
     return {b.F10List.begin(), b.F10List.begin() + b.F10Count};
@@ -38,7 +30,7 @@ TEST_F(BookingListFiles, CurrentFormRoundTrips) {
   b.F10Count = 3;
   const std::string file = Path("list.f10list");
   WriteF10ListFile(file);
-  const std::string text = Slurp(file);
+  const std::string text = tb::testing::ReadBytes(file);
   EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "12,\"The Band\",#TRUE#,\"Say hi\",\"/songs/a.kar\",\"KAR\",0\r\n");
   EXPECT_TRUE(text.ends_with("\"n\",#FALSE#,\"Short\",\"/s/t.tx\",\"tx \",7\r\n")) << text;
 
@@ -54,7 +46,7 @@ TEST_F(BookingListFiles, CurrentFormRoundTrips) {
 
 TEST_F(BookingListFiles, OlderFormReadsWithoutKeysOrListNumbers) {
   const std::string file = Path("old.f10list");
-  Put(file, "0,\"\",#FALSE#,\"One\",\"/s/one.mid\",\"MID\"\r\n7,\"x\",#TRUE#,\"Two\",\"/s/two.kar\",\"KAR\"\r\n");
+  tb::testing::WriteBytes(file, "0,\"\",#FALSE#,\"One\",\"/s/one.mid\",\"MID\"\r\n7,\"x\",#TRUE#,\"Two\",\"/s/two.kar\",\"KAR\"\r\n");
   ReadF10ListFile(file);
   const auto got = Listed();
   ASSERT_EQ(got.size(), 2u);
@@ -68,11 +60,11 @@ TEST_F(BookingListFiles, BadFilesLeaveTheListAsItWas) {
   std::string full, over;
   for (int i = 0; i < kF10Slots; ++i) full += "0,\"\",#FALSE#,\"t\",\"/p" + std::to_string(i) + ".mid\",\"MID\",0\r\n";
   over = full + "0,\"\",#FALSE#,\"t\",\"/last.mid\",\"MID\",0\r\n";
-  Put(Path("over.f10list"), over);
+  tb::testing::WriteBytes(Path("over.f10list"), over);
   for (const std::string& bytes : {over, std::string("1,\"a\",#MAYBE#,\"t\",\"/p\",\"MID\",0\r\n"),
                                    std::string("1,\"a\",#TRUE#,\"t\",\"/p"), std::string("x,\"a\"\r\n")}) {
     box.calls.clear();
-    Put(Path("bad.f10list"), bytes);
+    tb::testing::WriteBytes(Path("bad.f10list"), bytes);
     ReadF10ListFile(Path("bad.f10list"));
     ASSERT_EQ(box.calls.size(), 1u);
     EXPECT_EQ(box.calls[0].text, "* - Invalid file");
@@ -83,10 +75,10 @@ TEST_F(BookingListFiles, BadFilesLeaveTheListAsItWas) {
   ReadF10ListFile(Path("missing.f10list"));
   EXPECT_EQ(Booking().F10Count, 1);
 
-  Put(Path("full.f10list"), full);
+  tb::testing::WriteBytes(Path("full.f10list"), full);
   ReadF10ListFile(Path("full.f10list"));
   EXPECT_EQ(Booking().F10Count, kF10Slots);
-  Put(Path("empty.f10list"), "");
+  tb::testing::WriteBytes(Path("empty.f10list"), "");
   ReadF10ListFile(Path("empty.f10list"));
   EXPECT_EQ(Booking().F10Count, 0);
 }
@@ -106,16 +98,16 @@ TEST_F(BookingListFiles, AFailedSaveIsReportedAndKeepsWhatWasThere) {
 
 TEST_F(BookingListFiles, SaveDialogAsksBeforeReplacing) {
   const std::string file = Path("mine.f10list");
-  Put(file, "old");
+  tb::testing::WriteBytes(file, "old");
   window.saveAnswer = file;
   AddSongToF10("/s/new.mid", 0, "");
   box.answer = 2;
   SaveF10ListDialog(nullptr);
-  EXPECT_EQ(Slurp(file), "old");
+  EXPECT_EQ(tb::testing::ReadBytes(file), "old");
   EXPECT_EQ(box.calls.back().text, "File already exists, overwrite the file?");
   box.answer = 1;
   SaveF10ListDialog(nullptr);
-  EXPECT_EQ(Slurp(file).substr(0, 2), "0,");
+  EXPECT_EQ(tb::testing::ReadBytes(file).substr(0, 2), "0,");
   std::vector<int> opened;
   window.openAnswer = file;
   Booking().reset();

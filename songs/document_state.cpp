@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 
 namespace tb {
@@ -12,6 +13,7 @@ DocumentSongState& DocumentSongs() {
   static DocumentSongState state;
   return state;
 }
+const ProgramStateReset kDocumentSongsReset("DocumentSongs", [] { DocumentSongs().reset(); });
 
 SongKind MediaKindOfType(const std::string& type) {
   static constexpr std::array<std::pair<const char*, SongKind>, 22> kKinds{{

@@ -9,7 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
+#include "testing/temp_folder.h"
 
 // The fixtures start programs (ffmpeg, pdftoppm, the stand-ins below) while the audio
 // control's and Qt's threads run; each child execs at once, so ThreadSanitizer may let it.
@@ -40,8 +41,8 @@ class FileLocationsTest : public ::testing::Test {
     std::ifstream in(bin.Path(name + ".args"));
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  os::testing::TempFolder bin{"tb_bin"};
-  std::optional<os::testing::EnvVar> path;
+  tb::testing::TempFolder bin{"tb_bin"};
+  std::optional<tb::testing::EnvVar> path;
 };
 
 TEST_F(FileLocationsTest, APathReachesTheFileManagerAsOneArgument) {

@@ -1,3 +1,4 @@
+#include "testing/file_bytes.h"
 #include "songs/generic_loader.h"
 
 #include <sys/stat.h>
@@ -207,9 +208,9 @@ TEST_F(GenericLoaderTest, ClosingForgetsTheSongAndTheBooking) {
 TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
   if (!os::testing::kChildRunsMeasured) GTEST_SKIP() << "no child process is measured under the thread sanitizer";
   Paths().HistoryFolderPath = dir.path();
-  const std::string midi = os::testing::Read(Midi("whole.mid", std::string(1200, 'a')));
-  const std::string mp3 = os::testing::Read(Mp3("whole.mp3"));
-  const std::string zip = os::testing::Read(Zip("whole.zip", {{"Song.mp3", mp3}, {"Song.cdg", std::string(2400, '\x09')}}));
+  const std::string midi = tb::testing::ReadBytes(Midi("whole.mid", std::string(1200, 'a')));
+  const std::string mp3 = tb::testing::ReadBytes(Mp3("whole.mp3"));
+  const std::string zip = tb::testing::ReadBytes(Zip("whole.zip", {{"Song.mp3", mp3}, {"Song.cdg", std::string(2400, '\x09')}}));
   std::string noise(2000, '\0');
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = char(i * 131 % 251);
   const std::string rtf = "{\\rtf1\\ansi{\\fonttbl\\f0 Arial;}\\f0\\pard " + std::string(2000, 'a') + "}";
@@ -249,13 +250,13 @@ TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
     std::filesystem::create_directory(folder);
     inputs.push_back({"a folder", folder});
     const std::string sparse = name();
-    os::testing::Write(sparse, "");
+    tb::testing::WriteBytes(sparse, "");
     std::filesystem::resize_file(sparse, uint64_t{1} << 30);
     inputs.push_back({"a sparse gigabyte", sparse});
     for (size_t cut : {1, 10, 64, 1000}) {
       ASSERT_GT(k.whole->size(), cut);
       const std::string path = name();
-      os::testing::Write(path, k.whole->substr(0, cut));
+      tb::testing::WriteBytes(path, k.whole->substr(0, cut));
       inputs.push_back({"cut at " + std::to_string(cut), path, cut});
     }
     for (const Input& in : inputs) {

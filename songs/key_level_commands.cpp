@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/audio_song_state.h"
+#include "core/program_reset.h"
 #include "midi/channel_mixing.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
@@ -80,11 +81,13 @@ KeyCommandState& KeyCommands() {
   static KeyCommandState state;
   return state;
 }
+const ProgramStateReset kKeyCommandsReset("KeyCommands", [] { KeyCommands().reset(); });
 
 KeyLevelState& KeyLevels() {
   static KeyLevelState state;
   return state;
 }
+const ProgramStateReset kKeyLevelsReset("KeyLevels", [] { KeyLevels().reset(); });
 
 void ToggleDrumPartsA() { ToggleDrumParts(0, 4); }
 void ToggleDrumPartsB() { ToggleDrumParts(5, 7); }

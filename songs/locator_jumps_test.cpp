@@ -22,10 +22,7 @@ class LocatorJumpsTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    Locators().reset();
     ClearLocators();
-    AudioState().reset();
-    CurrentSongSettings().reset();
     Song().SongKind = kVideoSong;
     QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &context,
                      [this](int32_t ms) { seeks.push_back(ms); });
@@ -33,8 +30,6 @@ class LocatorJumpsTest : public MidiEngineTest {
                      [this] { ++buttonsShown; });
   }
   void TearDown() override {
-    Locators().reset();
-    AudioState().reset();
     MidiEngineTest::TearDown();
   }
   void Set(int n, int32_t position, const char* flag1 = "x", const char* flag2 = "x", const char* flag3 = "") {

@@ -5,6 +5,7 @@
 #include "settings/program_settings.h"
 #include "songs/rtf_reader.h"
 #include "songs/songs_test_support.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -43,13 +44,13 @@ class MusicStandTest : public SongLoadTest {
  protected:
   void SetUp() override {
     SongLoadTest::SetUp();
-    MusicStandBoxesSlot.Set(&boxes);
+    registrations.Add(MusicStandBoxesSlot, &boxes);
   }
   void TearDown() override {
-    MusicStandBoxesSlot.Set(nullptr);
     SongLoadTest::TearDown();
   }
   Boxes boxes;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(MusicStandTest, ATextFileTakesTheLookOfTheOptions) {

@@ -11,6 +11,7 @@
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -59,6 +60,7 @@ PlayedSongsHistory& History() {
   static PlayedSongsHistory history;
   return history;
 }
+const ProgramStateReset kHistoryReset("History", [] { History().reset(); });
 
 std::string LogPlayedSong(const std::string& title, const std::string& author, const std::string& performer) {
   SongSettings& song = CurrentSongSettings();

@@ -6,17 +6,13 @@
 #include "core/numbered_kinds.h"
 #include "settings/program_settings.h"
 #include "songs/songs_test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb::testing {
 namespace {
 
 int64_t gNow = 0;
 int64_t FakeNow() { return gNow; }
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class HistoryTest : public SongLoadTest {
  protected:
@@ -102,13 +98,13 @@ TEST_F(HistoryTest, FilesAreWrittenAfterEverySongOrAtExit) {
   Settings().Siaesavetipo = 1;
   gNow += 9000;
   Start(6, "Two", "Abba", "Bee");
-  EXPECT_EQ(FileText(Paths().HistoryCsvPath), PlayedSongLog().RoyaltyList + "\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(Paths().HistoryCsvPath), PlayedSongLog().RoyaltyList + "\r\n");
   EXPECT_TRUE(std::filesystem::exists(Paths().HistoryTextPath));
   EXPECT_TRUE(std::filesystem::exists(Paths().HistoryListPath));
   // The song that plays at exit has its line too.
   gNow += 61000;
   FinishHistory();
-  EXPECT_NE(FileText(Paths().HistoryCsvPath).find("Two,Abba,,Bee,61\r\n"), std::string::npos);
+  EXPECT_NE(tb::testing::ReadBytes(Paths().HistoryCsvPath).find("Two,Abba,,Bee,61\r\n"), std::string::npos);
 }
 
 TEST_F(HistoryTest, AFileThatCannotBeWrittenIsToldAndWrittenAgainLater) {
@@ -122,7 +118,7 @@ TEST_F(HistoryTest, AFileThatCannotBeWrittenIsToldAndWrittenAgainLater) {
                                                      Paths().HistoryCsvPath}));
   Paths().HistoryCsvPath = wanted;
   FlushHistoryFiles();
-  EXPECT_NE(FileText(wanted).find("One,Abba,,Bee,8\r\n"), std::string::npos);
+  EXPECT_NE(tb::testing::ReadBytes(wanted).find("One,Abba,,Bee,8\r\n"), std::string::npos);
 }
 
 TEST_F(HistoryTest, TheSongThatPlaysAtAResetEndsInTheNewList) {

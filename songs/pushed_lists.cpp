@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/program_reset.h"
 #include "platform/dao/database.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
@@ -20,6 +21,7 @@ PushedListStore& PushedSongLists() {
   static PushedListStore store;
   return store;
 }
+const ProgramStateReset kPushedSongListsReset("PushedSongLists", [] { PushedSongLists().reset(); });
 
 void AggiornaFilesDaDB_ALL(uint8_t list) {
   if (list > 40) throw std::out_of_range("set list number out of range");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/cp1252.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "midi/play_stop.h"
 #include "platform/forms/forms.h"
@@ -175,6 +176,7 @@ SongListState& SongLists() {
   static SongListState state;
   return state;
 }
+const ProgramStateReset kSongListsReset("SongLists", [] { SongLists().reset(); });
 
 // The grid
 
@@ -346,6 +348,7 @@ SongGridModel& FilesGrid() {
   static SongGridModel* grid = new SongGridModel;  // lives as long as the program
   return *grid;
 }
+const ProgramStateReset kFilesGridReset("FilesGrid", [] { FilesGrid().reset(); });
 
 // Laying out
 

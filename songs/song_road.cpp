@@ -8,6 +8,7 @@
 #include "audio/booked_preload.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -84,6 +85,7 @@ SongRoadState& SongRoad() {
   static SongRoadState state;
   return state;
 }
+const ProgramStateReset kSongRoadReset("SongRoad", [] { SongRoad().reset(); });
 
 SongEntry SongEntryOf(const FileEntry& e) {
   SongEntry s;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
-#include "platform/os/test_support.h"
 #include "settings/picture_helpers.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_settings.h"
@@ -30,6 +30,7 @@
 #include "songs/pdf_test_support.h"
 #include "songs/played_songs_history.h"
 #include "songs/songs_events.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 
@@ -111,28 +112,14 @@ class SongLoadTest : public MidiEngineTest {
     Paths().HistoryListPath = dir.Path("run.f10list");
     Paths().HistoryCsvPath = dir.Path("run.csv");
     std::filesystem::create_directories(Paths().TempFolderPath);
-    DocumentSongs().reset();
-    History().reset();
-    PlayedSongLog().reset();
-    PictureView().reset();
-    LoadState().reset();
-    TransportFlags().reset();
-    InterfaceTexts().reset();
-    BookedSong().reset();
-    CurrentSongSettings().reset();
-    CurrentSongSlot() = {};
-    NextSongSlot() = {};
-    ResetAudioSongState();
     control.ForceNullOutput(true);
     control.Initialise(3, 0, 0, 0, -1, 0);
     SetViz3od(&control);
-    DialogBox().reset();
     SetDialogBoxView(&dialogs);
     fakes.Register();
   }
   void TearDown() override {
     StopSong();
-    PlayerFakes::Unregister();
     SetDialogBoxView(nullptr);
     SetViz3od(nullptr);
     MidiEngineTest::TearDown();
@@ -142,7 +129,7 @@ class SongLoadTest : public MidiEngineTest {
     return Song().SongKind;
   }
 
-  os::testing::TempFolder dir{"tb_songs"};
+  tb::testing::TempFolder dir{"tb_songs"};
   audioctl::AudioControl control;
   RecordingDialogs dialogs;
   PlayerFakes fakes;

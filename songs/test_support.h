@@ -30,17 +30,6 @@ class SongsTest : public SongDbTest {
   SongsTest() {
     UseDefaultSettings();
     UseColumns(5);
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
-    PushedSongLists().reset();
-  }
-  ~SongsTest() override {
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
-    PushedSongLists().reset();
-    SongGrid().reset();
   }
 
   static void UseColumns(int rows) {

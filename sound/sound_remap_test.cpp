@@ -11,16 +11,12 @@
 #include "core/dialog_box.h"
 #include "core/named_paths.h"
 #include "sound/channel_sounds.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Boxes : public DialogBoxView {
  public:
@@ -44,7 +40,6 @@ class SoundRemapTest : public ::testing::Test {
     fs::create_directories(folder);
     Paths().SoundRemapPath = (folder / "sremap.ini").string();
     SoundRemap().Reset();
-    DialogBox().reset();
     SetDialogBoxView(&boxes);
   }
   void TearDown() override {
@@ -82,7 +77,7 @@ TEST_F(SoundRemapTest, SavedTablesReadBackInterleavedEntryByEntry) {
   t.SetInstrument(127, {9, 10, 11, 12});
   const std::string path = (folder / "songs.tmap").string();
   ASSERT_TRUE(SaveSoundRemap(path));
-  const std::string bytes = ReadAll(path);
+  const std::string bytes = tb::testing::ReadBytes(path);
   ASSERT_EQ(bytes.size(), 32768u);
   EXPECT_EQ(bytes.substr(0, 4), "\x01\x02\x03\x04");
   EXPECT_EQ(bytes.substr(128, 4), "\x05\x06\x07\x08");
@@ -101,7 +96,7 @@ TEST_F(SoundRemapTest, AMissingFileEmptiesTheTablesAndTheUsersIsCreated) {
   EXPECT_EQ(SoundRemap().RemapProgram(1, 2, false), std::make_pair(1, 2));
   EXPECT_FALSE(fs::exists(folder / "none.tmap"));
   LoadUserSoundRemap();
-  EXPECT_EQ(ReadAll(Paths().SoundRemapPath).substr(0, 4), "\xff\xff\xff\xff");
+  EXPECT_EQ(tb::testing::ReadBytes(Paths().SoundRemapPath).substr(0, 4), "\xff\xff\xff\xff");
   EXPECT_EQ(fs::file_size(Paths().SoundRemapPath), 32768u);
   EXPECT_TRUE(boxes.shown.empty());
 }

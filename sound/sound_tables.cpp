@@ -4,6 +4,7 @@
 
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
+#include "core/program_reset.h"
 #include "midi/song_model.h"
 #include "midi/voice_names.h"
 #include "platform/audioctl/audio_control.h"
@@ -27,6 +28,7 @@ SoundTableState& SoundTables() {
   static SoundTableState state;
   return state;
 }
+const ProgramStateReset kSoundTablesReset("SoundTables", [] { SoundTables().reset(); });
 
 void BuildExtraSoundsFromSynth(const PresetNameQuery& presetName) {
   auto& table = SoundTables().ExtraSounds;

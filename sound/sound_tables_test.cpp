@@ -16,12 +16,10 @@ namespace {
 class SoundTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SoundTables().reset();
     Settings().nimbusoff = false;
     AudioRun().ExtraPackInstalled = false;
   }
   void TearDown() override {
-    SoundTables().reset();
     AudioRun().ExtraPackInstalled = false;
   }
   // Presets by (sound bank, preset, bank).

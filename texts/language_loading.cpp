@@ -6,6 +6,7 @@
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "platform/os/special_folders.h"
 #include "texts/language_file.h"
 #include "texts/partial_translations.h"
@@ -47,6 +48,10 @@ std::string& ApplicationName() {
   static std::string name = kApplicationName;
   return name;
 }
+const ProgramStateReset kLanguageReset("Language", [] {
+  LanguageCode().clear();
+  ApplicationName() = kApplicationName;
+});
 
 std::string LanguageFolder() { return os::ProgramFolder() + "/res/lang"; }
 
@@ -143,6 +148,7 @@ OptionsChangeFlagTable& OptionsChangeFlags() {
   static OptionsChangeFlagTable flags;
   return flags;
 }
+const ProgramStateReset kOptionsChangeFlagsReset("OptionsChangeFlags", [] { OptionsChangeFlags().reset(); });
 
 void ApplyOptionsLanguageSelection(int selectedPosition) {
   const std::string code = LanguageCodeAtOptionsPosition(selectedPosition);

@@ -11,6 +11,8 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "platform/os/special_folders.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -45,14 +47,10 @@ struct ScriptedChooser : tb::FirstRunLanguageView {
 class LanguageLoading : public testing::Test {
  protected:
   void SetUp() override {
-    root_ =
-        fs::temp_directory_path() / ("tb_texts_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "res/lang");
-    fs::create_directories(root_ / "user");
-    tb::os::SetProgramFolder(root_.string());
-    tb::Paths().LanguageFilePath = (root_ / "user/lang.def").string();
+    fs::create_directories(root_.Path("res/lang"));
+    fs::create_directories(root_.Path("user"));
+    tb::os::SetProgramFolder(root_.path());
+    tb::Paths().LanguageFilePath = root_.Path("user/lang.def");
     WriteLang("en",
               "ok=\"OK\"\ncancel=\"&Cancel\"\nrepair_database=\"Repair Database\"\n"
               "jazz=\"Jazz\"\nabout_text=\"Application Name: {ApplicationName}\\r\\n\"\n");
@@ -60,33 +58,24 @@ class LanguageLoading : public testing::Test {
               "ok=\"OK\"\ncancel=\"&Annulla\"\nrepair_database=\"Ripara Database\"\n"
               "jazz=\"Jazz\"\n");
     WriteLang("de", "cancel=\"&Aufhebung\"\njazz=\"Jazz\"\n");
-    InterfaceTexts().reset();
-    tb::LanguageCode().clear();
-    tb::ApplicationName() = tb::kApplicationName;
-    tb::OptionsChangeFlags().reset();
     tb::SetDialogBoxView(&boxes_);
   }
   void TearDown() override {
     tb::SetDialogBoxView(nullptr);
     tb::SetFirstRunLanguageView(nullptr);
-    tb::os::SetProgramFolder("");
-    tb::Paths().reset();
-    InterfaceTexts().reset();
-    fs::remove_all(root_);
   }
   void WriteLang(const std::string& code, const std::string& content) {
-    std::ofstream(root_ / "res/lang" / (code + ".lang"), std::ios::binary) << content;
+    root_.Write("res/lang/" + code + ".lang", content);
   }
   void WriteLangDef(const std::string& content) {
-    std::ofstream(tb::Paths().LanguageFilePath, std::ios::binary) << content;
+    tb::testing::WriteBytes(tb::Paths().LanguageFilePath, content);
   }
   std::string LangDef() {
-    std::ifstream in(tb::Paths().LanguageFilePath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tb::testing::ReadBytes(tb::Paths().LanguageFilePath);
   }
   static const std::string& T(const char* slot) { return InterfaceTexts().Get(slot); }
 
-  fs::path root_;
+  tb::testing::TempFolder root_{"tb_texts"};
   BoxRecorder boxes_;
 };
 
@@ -127,7 +116,7 @@ TEST_F(LanguageLoading, AboutTextIsBuiltByEveryEnglishLoadOnly) {
 
 TEST_F(LanguageLoading, MissingOrDamagedFileLeavesTheTextsLoadedBefore) {
   tb::LoadLanguageStrings("EN");
-  fs::remove(root_ / "res/lang/de.lang");
+  fs::remove(root_.Path("res/lang/de.lang"));
   tb::LoadLanguageStrings("DE");
   EXPECT_EQ(T("cancel"), "&Cancel");
   // The good first line of a damaged file is not written either.
@@ -139,7 +128,7 @@ TEST_F(LanguageLoading, MissingOrDamagedFileLeavesTheTextsLoadedBefore) {
   EXPECT_EQ(T("cancel"), "&Cancel");
   // Without any English file the table simply stays as it was.
   InterfaceTexts().reset();
-  fs::remove(root_ / "res/lang/en.lang");
+  fs::remove(root_.Path("res/lang/en.lang"));
   tb::LoadLanguageStrings("EN");
   EXPECT_EQ(T("cancel"), "");
 }
@@ -200,7 +189,7 @@ TEST_F(LanguageLoading, FirstRunWithoutAPersonTakesEnglish) {
 }
 
 TEST_F(LanguageLoading, UnwritableLangDefIsReportedAndTheChoiceStillHolds) {
-  tb::Paths().LanguageFilePath = (root_ / "no_such_folder/lang.def").string();
+  tb::Paths().LanguageFilePath = root_.Path("no_such_folder/lang.def");
   ScriptedChooser chooser;
   chooser.picks = {2};
   tb::SetFirstRunLanguageView(&chooser);

@@ -441,7 +441,6 @@ TEST(LanguageFiles, NeutralTextsReadTheSameInEveryLanguage) {
 class ShippedLanguages : public testing::Test {
  protected:
   void SetUp() override {
-    tb::InterfaceTexts().reset();
     tb::ApplicationName() = tb::kApplicationName;
   }
   void TearDown() override { tb::InterfaceTexts().reset(); }

@@ -18,13 +18,13 @@
 #include "controls/u_combo_box.h"
 #include "app/mainw/mainw_test_support.h"
 #include "cmake/reference_image.h"
-#include "core/test_support.h"
 #include "karaoke/chord_detector.h"
 #include "midi/smf_file_builder.h"
 #include "midi/song_loading.h"
 #include "platform/midifile/midi_file.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -46,10 +46,8 @@ class AutoChordsWindow : public MainWindowTest {
     FileBuilder b(96);
     b.Track().Meta(0, 5, "%C ").Add(0, 0x93, 60, 100).Add(96, 0x83, 60, 0);
     b.Save(song_);
-    Song().reset();
     Song().SongKind = kMidiSong;
     LoadState().CurrentSongPath = song_;
-    Chords().reset();
     Chords().ChordCount = 1;
     Chords().ChordName[1] = "C";
     Chords().HasChords = true;
@@ -57,9 +55,6 @@ class AutoChordsWindow : public MainWindowTest {
   void TearDown() override {
     win.reset();
     os::SetProgramFolder(programFolder_);
-    Song().reset();
-    Chords().reset();
-    LoadState().reset();
   }
   AutoChords& Window() {
     win = std::make_unique<AutoChords>(AutoChordsHooks(*w));
@@ -94,7 +89,7 @@ class AutoChordsWindow : public MainWindowTest {
     return texts;
   }
 
-  os::testing::TempFolder dir_{"tb_auto_chords"};
+  tb::testing::TempFolder dir_{"tb_auto_chords"};
   std::string programFolder_, song_;
   RecordingDialogBox box;
   std::unique_ptr<AutoChords> win;

@@ -15,6 +15,7 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "core/waiting_view.h"
 #include "midi/play_stop.h"
@@ -108,6 +109,7 @@ ExportRenderState& ExportRender() {
   static ExportRenderState state;
   return state;
 }
+const ProgramStateReset kExportRenderReset("ExportRender", [] { ExportRender().reset(); });
 
 std::string ExportTemporaryWavPath() { return Paths().TempFolderPath + "/temp_exp.wav"; }
 

@@ -7,6 +7,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "karaoke/karaoke_load_lyrics.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -25,7 +26,7 @@ class AudioSongLyrics : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    LyricsEngineSlot.Set(&lyrics);
+    registrations.Add(LyricsEngineSlot, &lyrics);
     WireAudioLyricRequests();
   }
 
@@ -36,6 +37,7 @@ class AudioSongLyrics : public SongRoadTest {
   }
 
   KaraokeLoadLyrics lyrics;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(AudioSongLyrics, SyltLyricsLoadAtTheStartAndPlayOnTheDisplayTick) {

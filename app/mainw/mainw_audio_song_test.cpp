@@ -51,7 +51,6 @@ TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
   EXPECT_EQ(Viz3od().Status(p), audioctl::kStopped);
   EXPECT_FALSE(w->ImageLogo->isHidden());
   EXPECT_TRUE(w->ImageCDG->isHidden());
-  os::SetProgramFolder("");
 }
 
 // The transport row on an audio song: winding by the step, a slider jump only after the
@@ -83,7 +82,6 @@ TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
   w->vbkPLAY_Click();
   EXPECT_EQ(ctl.Status(p), audioctl::kPlaying);
   StopSong();
-  os::SetProgramFolder("");
 }
 
 // Before a song in scrolling mode the window shows the cleared lyric view and its tablet

@@ -11,6 +11,7 @@
 #include "karaoke/karaoke_load_lyrics.h"
 #include "midi/lyric_chord_state.h"
 #include "platform/os/special_folders.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -19,11 +20,12 @@ class DetectedChordsAtLoad : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    LyricsEngineSlot.Set(&lyrics);
+    registrations.Add(LyricsEngineSlot, &lyrics);
   }
   KaraokeLoadLyrics lyrics;
   // The detector built beside the test binary, where the program has its own.
   const std::string builtDetector_ = os::ProgramFolder() + "/TBC";
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(DetectedChordsAtLoad, ASongWithoutChordsGetsTheDetectorsAtLoad) {

@@ -197,7 +197,7 @@ TEST_F(GridEvents, ADroppedBookingListFileIsShown) {
 // database; a CD+G file plays its MP3; Cancel changes nothing.
 TEST_F(GridEvents, TheOpenFileCommand) {
   ChosenFileDialog dialog;
-  FileDialogSlot.Set(&dialog);
+  const auto dialogRegistration = FileDialogSlot.Register(&dialog);
   OpenSongFolder();
   Select(0);
   w->loadFromList();
@@ -222,7 +222,6 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   dialog.chosen = Midi("groove.mgv");
   w->CmdLOADFILE_Click();
   EXPECT_EQ(Title(), "A Night");
-  FileDialogSlot.Set(nullptr);
 }
 
 // The song labels' menus: the booked song removed; the loaded song's file located only when

@@ -193,7 +193,6 @@ TEST_F(MainWindowInput, ClicksTurnThePagesOfAShownPdf) {
   // The right button never turns a page.
   w->Form_MouseDown(2, 150, h - 10, {});
   EXPECT_EQ(shown, 1);
-  testing::PlayerFakes::Unregister();
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
-#include "core/test_support.h"
 #include "platform/dao/database.h"
 #include "platform/forms/forms.h"
 #include "midi/engine_interfaces.h"
@@ -44,6 +43,8 @@
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
 #include "songs/view/song_list_number_entry.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -68,11 +69,8 @@ class KeyCommandTest : public testing::SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    KeyCommands().reset();
-    KeyLevels().reset();
-    Locators().reset();
-    AudioPlayerSideSlot.Set(&audio);
-    LocatorCommandsSlot.Set(&jumps);
+    registrations.Add(AudioPlayerSideSlot, &audio);
+    registrations.Add(LocatorCommandsSlot, &jumps);
     Settings().DBEsc = false;
     Settings().LOCmode = true;
     Settings().Key10 = 0;
@@ -86,8 +84,6 @@ class KeyCommandTest : public testing::SongRoadTest {
                      [this](int v) { secondTrackSlider.push_back(v); });
   }
   void TearDown() override {
-    KeyCommands().reset();
-    Locators().reset();
     SongRoadTest::TearDown();
   }
   // The key as the key handler hands it on; the key code as the dispatcher leaves it.
@@ -126,6 +122,7 @@ class KeyCommandTest : public testing::SongRoadTest {
   std::vector<int32_t> videoSeeks;
   std::vector<int> secondTrackSlider;
   int displayResets = 0;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(KeyCommandTest, TheKeyboardLockPassesFunctionAndArrowKeysOnly) {
@@ -443,7 +440,6 @@ TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
   w->FadeOutTimer.stop();
   w->ExecuteQuickIconCommand(15, "");
   EXPECT_FALSE(PlaybackTimerRunning());
-  os::SetProgramFolder("");
 }
 
 // The automatic lock engages on the 51st display tick after the last key; a key resets the count.
@@ -879,7 +875,6 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   EXPECT_EQ(stored().AsLong(), 6);
   // The next test finds no song of this database loaded.
   CurrentSongSlot().Id = 0;
-  DbControls().reset();
 }
 
 TEST_F(KeyCommandTest, CtrlFAndCtrlRMarkTheLoadedSongAsAFavouriteAndClearIt) {
@@ -905,8 +900,6 @@ TEST_F(KeyCommandTest, CtrlFAndCtrlRMarkTheLoadedSongAsAFavouriteAndClearIt) {
   Key('F', kCtrl);
   EXPECT_EQ(marks(), "K");
   EXPECT_TRUE(Notice().isEmpty());
-  CurrentSongSlot() = SongEntry{};
-  DbControls().reset();
 }
 
 // E and the melody-bar icon step the melody area; the mixer keys take plain E for channel 13.

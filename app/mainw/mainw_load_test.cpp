@@ -27,6 +27,7 @@
 #include "platform/synth/tse_library.h"
 #include "settings/derived_settings.h"
 #include "slider/custom_slider.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -51,8 +52,6 @@ class MainWindowLoad : public testing::MainWindowTest {
     synth::Tse_Stop_engine(0);
     SetMidiPortBackend(nullptr);
     SetMidiInBackend(nullptr);
-    Shell().reset();
-    AudioRun().reset();
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -60,17 +59,13 @@ class MainWindowLoad : public testing::MainWindowTest {
     return texts;
   }
   std::string FirstStartFile() const {
-    std::ifstream in(program.path() + "/mdat.dat", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return tb::testing::ReadBytes(program.path() + "/mdat.dat");
   }
 };
 
 // Once the engines are wired and the window has loaded, every interface has its
 // implementation; the window's own go with it.
 TEST_F(MainWindowLoad, LeavesNoInterfaceUnregistered) {
-  testing::PlayerFakes::Unregister();  // what other tests' fakes may have left
   WireEngines();
   Open(1024, 600);
   EXPECT_THAT(UnregisteredInterfaces(), ::testing::IsEmpty());
@@ -180,10 +175,9 @@ TEST_F(MainWindowLoad, StartsOneSynthesisAndOpensTheMidiDevices) {
 TEST_F(MainWindowLoad, AMissingDatabaseIsSaidAndAnotherOffered) {
   fs::remove(GetDatabasePath(true));
   CancelledFileDialog files;
-  FileDialogSlot.Set(&files);
+  const auto filesRegistration = FileDialogSlot.Register(&files);
   w = std::make_unique<Mainw>();
   w->Form_Load();
-  FileDialogSlot.Set(nullptr);
   const auto texts = Texts();
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts[0], "Database not found please reinstall tamboro.");

@@ -27,10 +27,6 @@ class MelodyBarWindow : public MainWindowTest {
     Settings().Metricsinbars = true;
     Settings().MelodyChrd = true;
     Settings().MBARSCROLL = true;
-    Song().reset();
-    SongTextData().reset();
-    Chords().reset();
-    LoadState().reset();
     LoadState().MsPerTickAverageTempo = 1.0f;
     Song().SongKind = kMidiSong;
     for (int b = 0; b < 200; ++b) Song().BeatTable[size_t(b)] = 500 + 500 * b;
@@ -47,12 +43,6 @@ class MelodyBarWindow : public MainWindowTest {
     }
     Chords().ChordCount = 40;
     Chords().HasChords = true;
-  }
-  void TearDown() override {
-    Song().reset();
-    SongTextData().reset();
-    Chords().reset();
-    LoadState().reset();
   }
 
   // The part of the bar the window shows, from its left edge, 800 pixels wide.

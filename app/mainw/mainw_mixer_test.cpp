@@ -44,6 +44,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/key_level_commands.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -56,8 +57,8 @@ class MixerWindow : public SongRoadTest {
     Settings().defMelTr = 4;
     // The song's stored settings and the audio player as the program has them: the second
     // track and the booked song's values live there.
-    CurrentSongParamsSlot.Set(&songParams);
-    AudioPlayerSideSlot.Set(&audioSide);
+    registrations.Add(CurrentSongParamsSlot, &songParams);
+    registrations.Add(AudioPlayerSideSlot, &audioSide);
     OpenSongFolder();
   }
   static bool Muted(int c) {
@@ -82,6 +83,7 @@ class MixerWindow : public SongRoadTest {
   QStringList offered;
   SongDbLoadParams songParams;
   AudioEngineSide audioSide;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(MixerWindow, VolumeLabelMutesAndColoursTheStripAndTheMelodyButton) {
@@ -639,7 +641,7 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   Mp3("Band/bass.mp3");
   Mp3("Band/drums.mp3");
   ChosenFileDialog files;
-  FileDialogSlot.Set(&files);
+  const auto filesRegistration = FileDialogSlot.Register(&files);
   LoadRow(0);
   Book(1);
   ASSERT_EQ(NextTitle(), "B Sing");
@@ -659,7 +661,6 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
 
   files.chosen = main;
   w->cmdLOADMULTIRACK_click();
-  FileDialogSlot.Set(nullptr);
   EXPECT_TRUE(AudioState().MultitrackLoaded);
   EXPECT_EQ(MultitrackPlayerMap().TrackCount, 3);
   EXPECT_EQ(CurrentSongSlot().Type, "TMT");
@@ -857,7 +858,6 @@ TEST_F(MixerWindow, VoiceLabelsOfOtherBanksNameTheBanksSounds) {
     int32_t c = k.channel;
     EXPECT_EQ(w->AssegnaSuono(c).toStdString(), k.text) << k.channel << " " << k.program;
   }
-  SoundTables().reset();
 }
 
 }  // namespace

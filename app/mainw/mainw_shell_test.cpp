@@ -17,15 +17,17 @@
 #include "core/dialog_box.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
-#include "core/test_support.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "settings/companion_files.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
+#include "testing/env_var.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -38,19 +40,8 @@ class MainwShell : public ::testing::Test {
     SetNamedPaths((home / "Documents").string());
     CreateDocumentFolders();
     os::SetProgramFolder(program.path());
-    Shell().reset();
-    Settings().reset();
     LoadOptions(9999, false);  // the defaults, written
     box.calls.clear();
-  }
-  ~MainwShell() override {
-    os::SetProgramFolder("");
-    Paths().reset();
-    Shell().reset();
-    Settings().reset();
-    Companion().reset();
-    Ui().reset();
-    DialogBox().reset();
   }
   bool Forward(const std::string& text) {
     auto sent = std::async(std::launch::async, [text] { return ForwardCommandLine(InstanceSocketPath(), text, 2000); });
@@ -60,11 +51,11 @@ class MainwShell : public ::testing::Test {
     return sent.get();
   }
 
-  const os::testing::TempFolder tmp{"tb_mainw_shell"};
+  const tb::testing::TempFolder tmp{"tb_mainw_shell"};
   const fs::path home = tmp.path();
-  const os::testing::TempFolder program{"tb_mainw_program"};
-  const os::testing::EnvVar homeVar{"HOME", home.c_str()};
-  const os::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
+  const tb::testing::TempFolder program{"tb_mainw_program"};
+  const tb::testing::EnvVar homeVar{"HOME", home.c_str()};
+  const tb::testing::EnvVar runtime{"XDG_RUNTIME_DIR", home.c_str()};
   const fs::path userTmp = home / "Documents" / "TamboroPro" / "TMP";
   testing::RecordingDialogBox box;
 };
@@ -103,9 +94,9 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   Settings().WindowMode = 2;
   Companion().ProgramLock[3] = true;
   Companion().Program[3] = 41;
-  os::testing::Write(userTmp / "work.wav", "x");
+  tb::testing::WriteBytes(userTmp / "work.wav", "x");
   fs::create_directories(userTmp / "compat");
-  os::testing::Write(userTmp / "compat" / "song.tls", "x");
+  tb::testing::WriteBytes(userTmp / "compat" / "song.tls", "x");
   Ui().MainWindowLoaded = true;
 
   box.answer = 1;
@@ -144,8 +135,8 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
   for (int answer : {2, 0, -1}) {
     Mainw mainw;
     mainw.show();
-    os::testing::Write(userTmp / "work.wav", "x");
-    const std::string options = os::testing::Read(Paths().OptionsFilePath);
+    tb::testing::WriteBytes(userTmp / "work.wav", "x");
+    const std::string options = tb::testing::ReadBytes(Paths().OptionsFilePath);
     Settings().WindowMode = 2;
     mainw.FrameTablet->show();
     box.answer = answer;
@@ -155,7 +146,7 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
     EXPECT_FALSE(mainw.ImageLogo->isHidden()) << answer;
     EXPECT_TRUE(mainw.isVisible()) << answer;
     EXPECT_TRUE(fs::exists(userTmp / "work.wav")) << answer;
-    EXPECT_EQ(os::testing::Read(Paths().OptionsFilePath), options) << answer;
+    EXPECT_EQ(tb::testing::ReadBytes(Paths().OptionsFilePath), options) << answer;
   }
 }
 

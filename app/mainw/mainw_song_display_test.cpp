@@ -19,16 +19,12 @@
 #include "songs/pdf_test_support.h"
 #include "songs/song_labels.h"
 #include "songs/songs_events.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
 
 using SongDisplay = testing::MainWindowTest;
-
-std::string Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
 
 // The music stand shows a text song with the look of the options: font, colours, centring.
 TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
@@ -40,8 +36,9 @@ TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
   Settings().txtb = 0x202020;  // BGR
   Settings().txtf = 0x00E0FF;
   Settings().txtc = true;
-  ShowLeggioText(Write(Paths().TempFolderPath + "/Stand.txt",
-                       "Amazing grace\r\nHow sweet the sound\r\n\r\nC      G      Am\r\n"));
+  const std::string song = Paths().TempFolderPath + "/Stand.txt";
+  tb::testing::WriteBytes(song, "Amazing grace\r\nHow sweet the sound\r\n\r\nC      G      Am\r\n");
+  ShowLeggioText(song);
   ASSERT_FALSE(m.LeggioRTF->isHidden());
   EXPECT_EQ(m.LeggioRTF->geometry(), QRect(0, 53, 1024, 600 - 75 - 53));
   std::string why;
@@ -58,10 +55,12 @@ TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
   Settings().txtf2 = "Liberation Sans";
   Settings().txts = 14;
   Settings().rtfb = 0xF0F0F0;
-  ShowLeggioText(Write(Paths().TempFolderPath + "/Stand.rtf",
-                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
-                       "\\pard\\qc\\fs40{\\b Caf\\'e9 Blues}\\par\\pard\\fs28 Verse {\\i one}\\line"
-                       "{\\cf1 Chorus} in red\\par}"));
+  const std::string song = Paths().TempFolderPath + "/Stand.rtf";
+  tb::testing::WriteBytes(song,
+                          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                          "\\pard\\qc\\fs40{\\b Caf\\'e9 Blues}\\par\\pard\\fs28 Verse {\\i one}\\line"
+                          "{\\cf1 Chorus} in red\\par}");
+  ShowLeggioText(song);
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_rtf.png", &why))
       << why;
@@ -109,7 +108,9 @@ TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
   engines.Register();
   Settings().Pdfmzoom = 0;
   int32_t page = 1;
-  LoadPdfSong(Write(Paths().TempFolderPath + "/Charts.pdf", testing::PdfBytes(2)), page, 0, false, "");
+  const std::string charts = Paths().TempFolderPath + "/Charts.pdf";
+  tb::testing::WriteBytes(charts, testing::PdfBytes(2));
+  LoadPdfSong(charts, page, 0, false, "");
   ASSERT_FALSE(m.Picture.isNull());
   EXPECT_EQ(m.Picture.width(), 1024);
   EXPECT_TRUE(m.ImageLogo->isHidden());
@@ -124,7 +125,6 @@ TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
   }
   EXPECT_GT(blue, 10);
   EXPECT_GT(black, 10);
-  testing::PlayerFakes::Unregister();
 }
 
 // The high-contrast time line of the options: larger type, white on black.

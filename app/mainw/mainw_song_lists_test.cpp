@@ -18,19 +18,11 @@ namespace {
 class SongListOpening : public testing::MainWindowTest {
  protected:
   SongListOpening() {
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
     SetFixedSongListNames();
     std::filesystem::create_directories(program.Path("demosongs"));
     for (const char* name : {"Alpha.mid", "Beta.kar", "Gamma.mp3", "Delta.txt", "Epsilon.mid", "Zeta.mid"}) {
       std::ofstream(program.Path(std::string("demosongs/") + name)) << "x";
     }
-  }
-  ~SongListOpening() override {
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
   }
 };
 

@@ -191,7 +191,6 @@ TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
   EXPECT_TRUE(QTest::qWaitFor([] { return CurrentSongSlot().Title == "Tamboro - Demo Groove"; }, 10000));
   EXPECT_EQ(Kind(), kMidiSong);
   EXPECT_EQ(CurrentSongSlot().File, os::ProgramFolder() + "/demosongs/Tamboro - Demo Groove.mid");
-  os::SetProgramFolder("");
 }
 
 // The karaoke song's lyrics reach the window: the display tick draws them on the window's
@@ -233,7 +232,6 @@ TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
   }
   EXPECT_GT(text, 200);
   EXPECT_GT(shown, text * 9 / 10);
-  os::SetProgramFolder("");
 }
 
 // The next of a list laid out in columns: after a column's last row comes the next column's

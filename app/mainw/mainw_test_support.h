@@ -57,21 +57,11 @@ class MainWindowTest : public SettingsTest {
  protected:
   MainWindowTest() {
     SetDefaultOptions(0);
-    Ui().reset();
-    SongGrid().reset();
-    Lyrics().reset();
     WireEngines();  // as the program does before the load
     Viz3od().ForceNullOutput(true);
     PlaceWorkingDatabaseStub();
   }
-  ~MainWindowTest() override {
-    w.reset();
-    // The window's load starts the played-songs texts; the exit of a later test writes them.
-    PlayedSongLog().reset();
-    History().reset();
-    Ui().reset();
-    SongGrid().reset();
-  }
+  ~MainWindowTest() override { w.reset(); }
 
   // Loads the window and shows it at the size; later sizes go through Resize.
   Mainw& Open(int width, int height, bool framed = true) {

@@ -17,6 +17,7 @@
 #include "controls/window_helpers.h"
 #include "midi/midi_events.h"
 #include "settings/interface_pictures.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -55,11 +56,8 @@ class TitleBar : public testing::MainWindowTest {
   }
   static QImage Shown(const QLabel* image) { return image->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
   std::string NoticeFile() const {
-    std::ifstream in(program.path() + "/notify.nfy", std::ios::binary);
-    if (!in) return "(none)";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const std::string path = program.path() + "/notify.nfy";
+    return std::filesystem::exists(path) ? tb::testing::ReadBytes(path) : "(none)";
   }
   void Notice(const char* id, const char* caption, const char* link) {
     w->VendorNotice = {id, caption, link, "extra"};

@@ -636,7 +636,6 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   w->vbkSTOP->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_EQ(position(), 0);
-  os::SetProgramFolder("");
 }
 
 // Pre-listen plays the booked audio song on the cue player, only with the list frame hidden

@@ -6,6 +6,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_menu_w.h"
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
@@ -17,6 +18,7 @@ MenuChoiceState& MenuChoices() {
   static MenuChoiceState state;
   return state;
 }
+const ProgramStateReset kMenuChoicesReset("MenuChoices", [] { MenuChoices().reset(); });
 
 std::string FixedFavoriteFolder(int index) {
   const NamedPaths& p = Paths();

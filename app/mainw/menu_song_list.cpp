@@ -15,6 +15,7 @@
 #include "core/interface_texts.h"
 #include "core/cp1252.h"
 #include "core/numbered_kinds.h"
+#include "core/program_reset.h"
 #include "settings/program_settings.h"
 #include "midi/play_stop.h"
 #include "songdb/song_favourites.h"
@@ -46,6 +47,7 @@ PickedSongState& PickedSong() {
   static PickedSongState pick;
   return pick;
 }
+const ProgramStateReset kPickedSongReset("PickedSong", [] { PickedSong() = PickedSongState{}; });
 
 void MenuW::ReopenShownList() {
   SongListState& lists = SongLists();

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/mainw/mainw_test_support.h"
 #include "karaoke/view/auto_chords.h"
@@ -31,7 +32,6 @@
 #include "cmake/reference_image.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
-#include "core/test_support.h"
 #include "core/ui_state.h"
 #include "core/waiting_view.h"
 #include "midi/song_model.h"
@@ -39,7 +39,6 @@
 #include "options/options_window.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "settings/companion_files.h"
 #include "songdb/database_path.h"
 #include "songdb/song_state.h"
@@ -64,6 +63,10 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/chord_bar.h"
 #include "karaoke/view/chords_transpositor.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/registrations.h"
+#include "testing/temp_folder.h"
 #include "texts/language_file.h"
 #include "texts/language_loading.h"
 
@@ -75,10 +78,6 @@ using testing::ChosenFileDialog;
 class MenusTest : public testing::MainWindowTest {
  protected:
   MenusTest() {
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
-    Companion().reset();
     CurrentSongSlot() = SongEntry{};
     AudioState().MultitrackLoaded = false;
     SetFixedSongListNames();
@@ -93,12 +92,6 @@ class MenusTest : public testing::MainWindowTest {
   }
   ~MenusTest() override {
     MenuHolder::SetMenuRunner(nullptr);
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
-    Companion().reset();
-    CurrentSongSlot() = SongEntry{};
-    LanguageCode().clear();
   }
 
   void LoadTexts(const char* code) {
@@ -531,7 +524,6 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
   mw.Item("PopRelease")->trigger();
   EXPECT_EQ(order(), "ABCD");
   EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot release here!"});
-  PickedSong() = PickedSongState{};
 }
 
 TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
@@ -587,7 +579,7 @@ TEST(DemoSongList, OnlyPlainSongFileNamesAreKept) {
 }
 
 TEST(DemoSongList, MissingSongsAreDownloadedOnce) {
-  os::testing::TempFolder folder{"tb_demo_songs"};
+  tb::testing::TempFolder folder{"tb_demo_songs"};
   std::ofstream(folder.Path("Old.mid")) << "old";
   net::testing::LocalTestServer server;
   server.server.Get("/list", [](const httplib::Request&, httplib::Response& res) {
@@ -923,7 +915,7 @@ TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
   EXPECT_TRUE(InterfacePictures().KaraokeBackgroundPicture.isNull());
 
   ChosenFileDialog files;
-  FileDialogSlot.Set(&files);
+  const auto filesRegistration = FileDialogSlot.Register(&files);
   const std::string big = program.Path("big.jpg");
   std::ofstream(big).close();
   std::filesystem::resize_file(big, 33'554'433);
@@ -949,13 +941,12 @@ TEST_F(MenusTest, BackgroundPictureFallsBackToTheThemeAndHasASizeLimit) {
   files.chosen.reset();
   b.Item("popChangeBackground")->trigger();
   EXPECT_EQ(Settings().ImageKar, small);
-  FileDialogSlot.Set(nullptr);
 }
 TEST_F(MenusTest, MidiRecorderAsksThenRecordsAndShowsItsPanel) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
   ChosenFileDialog files;
-  FileDialogSlot.Set(&files);
+  const auto filesRegistration = FileDialogSlot.Register(&files);
   Ui().DrummerPanelShown = true;
   b.Item("PopMidiRecorder")->trigger();
   EXPECT_TRUE(box.calls.empty());
@@ -994,7 +985,6 @@ TEST_F(MenusTest, MidiRecorderAsksThenRecordsAndShowsItsPanel) {
   b.Item("PopMidiRecorder")->trigger();
   EXPECT_EQ(box.calls.size(), 3u);
   FinishMidiRecording(false);
-  FileDialogSlot.Set(nullptr);
 }
 
 TEST_F(MenusTest, CodecRepairEndsTheProgramOnlyAfterItsScriptRan) {
@@ -1120,13 +1110,12 @@ TEST_F(MenusTest, KeyboardLockAndMultitrackLoadItems) {
   EXPECT_EQ(m.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
   KeyCommands().KeyboardLocked = false;
   ChosenFileDialog files;
-  FileDialogSlot.Set(&files);
+  const auto filesRegistration = FileDialogSlot.Register(&files);
   for (const char* item : {"popLoadMultitrack", "popLoadOsAudioMultitrak"}) {
     files.filter.clear();
     b.Item(item)->trigger();
     EXPECT_EQ(files.filter, "Audio MultitrackMain (*.mp3;*.wav)|*.mp3;*.wav") << item;
   }
-  FileDialogSlot.Set(nullptr);
 }
 
 class CountingWaiting : public WaitingView {
@@ -1158,7 +1147,7 @@ void WriteWav(const std::string& path) {
 
 TEST_F(MenusTest, TotalTimeAddsUpTheListsFilesUntilTheWindowCloses) {
   Mainw& m = Open(1024, 600);
-  os::testing::TempFolder dir{"tb_list_time"};
+  tb::testing::TempFolder dir{"tb_list_time"};
   const std::string wav = dir.Path("a.wav");
   WriteWav(wav);
   EXPECT_EQ(GetAudioFileLength(wav), 1500);
@@ -1202,7 +1191,6 @@ TEST_F(MenusTest, TotalTimeAddsUpTheListsFilesUntilTheWindowCloses) {
   }
   EXPECT_EQ(grid.totals.back(), "00h0:03");
   SetWaitingView(before);
-  Booking().reset();
 }
 
 class DatabaseExportTest : public MenusTest {
@@ -1219,16 +1207,12 @@ class DatabaseExportTest : public MenusTest {
                 {dao::Value(std::string("Vo|lare")), dao::Value(program.Path("one.mid"))});
     db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (2, 3, 'Azzurro', '/nowhere/two.mid')");
     db->Close();
-    FileDialogSlot.Set(&files);
+    registrations.Add(FileDialogSlot, &files);
   }
-  ~DatabaseExportTest() override { FileDialogSlot.Set(nullptr); }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
 
   ChosenFileDialog files;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks) {
@@ -1293,7 +1277,7 @@ TEST_F(DatabaseExportTest, GridReportsTakeAnyNameAndAskBeforeReplacing) {
   files.chosen = xls;
   ExportDatabaseFile(&m, DatabaseExportKind::XlsReport, grid, {});
   EXPECT_EQ(files.filter, "Excel (*.xls)|*.xls");
-  EXPECT_EQ(Read(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
   EXPECT_TRUE(box.calls.empty());
   // Answering No keeps the old report.
   box.answer = 2;
@@ -1301,14 +1285,14 @@ TEST_F(DatabaseExportTest, GridReportsTakeAnyNameAndAskBeforeReplacing) {
   EXPECT_EQ(files.filter, "Comma separated value (*.csv)|*.csv");
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text, "File already exists, overwrite the file?");
-  EXPECT_EQ(Read(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(xls), "*ID\tTITLE\r\n1\tVolare, oh oh\r\n");
   box.answer = 1;
   ExportDatabaseFile(&m, DatabaseExportKind::CsvReport, grid, {});
-  EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
   // A cancelled dialog writes nothing.
   files.chosen.reset();
   ExportDatabaseFile(&m, DatabaseExportKind::XlsReport, grid, {});
-  EXPECT_EQ(Read(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
+  EXPECT_EQ(tb::testing::ReadBytes(xls), "*ID,TITLE\r\n1,Volare oh oh\r\n");
 }
 
 TEST_F(DatabaseExportTest, TheVideoStartPointIsAskedCheckedAndStored) {
@@ -1373,16 +1357,16 @@ TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCa
   b.Item("popDBGold")->trigger();  // the folder picker cancelled
   ASSERT_EQ(box.calls.size(), 2u);
   EXPECT_EQ(box.calls[0].text, "File already exists, overwrite the file?");
-  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(tb::testing::ReadBytes(target), "old");
 
   folder = program.Path("copies");
   b.Item("popDBGold")->trigger();
-  const std::string text = Read(target);
+  const std::string text = tb::testing::ReadBytes(target);
   const size_t first = text.find("\r\n");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(text.rfind("1|3|Volare|", 0), 0u) << text;
   EXPECT_NE(text.find("2|3|Azzurro|", first), std::string::npos);
-  EXPECT_EQ(Read(program.Path("copies/one.mid")), "MThd");
+  EXPECT_EQ(tb::testing::ReadBytes(program.Path("copies/one.mid")), "MThd");
 }
 
 TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
@@ -1445,7 +1429,6 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   EXPECT_TRUE(Checked(mw, "PopSuoundBankInfo"));
   mw.Item("popNotTranspose")->trigger();
   EXPECT_TRUE(ch[12].NoTranspose);
-  Channels().reset();
 }
 
 TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
@@ -1487,9 +1470,6 @@ TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
 
   SetViz3od(nullptr);
   MultitrackTrack() = {};
-  ResetMultitrackSwitches();
-  ResetAudioOutputNames();
-  Channels().reset();
 }
 
 }  // namespace

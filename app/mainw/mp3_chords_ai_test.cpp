@@ -23,6 +23,8 @@
 #include "platform/net/local_test_server.h"
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
+#include "testing/file_bytes.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -46,7 +48,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    LyricsEngineSlot.Set(&lyrics);
+    registrations.Add(LyricsEngineSlot, &lyrics);
     WireAudioLyricRequests();
     AiServiceConfirmed() = false;
     server.server.Post("/mt050.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -64,9 +66,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
   }
   void TearDown() override {
     win.reset();
-    DbControls().reset();
     AiServiceConfirmed() = false;
-    Chords().reset();
     SongRoadTest::TearDown();
   }
 
@@ -82,7 +82,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
     EXPECT_EQ(Kind(), kAudioSong);
     return Bytes();
   }
-  std::string Bytes() const { return os::testing::Read(song); }
+  std::string Bytes() const { return tb::testing::ReadBytes(song); }
   void Answer(const std::string& text) {
     std::lock_guard lock(mutex);
     answer = text;
@@ -122,6 +122,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
   std::string answer, params, uploaded, aiLowest = "16013";
   std::string song;
   std::unique_ptr<Mp3ChordsAi> win;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(Mp3ChordsAiTest, RefusesWhatItCannotAnalyse) {

@@ -22,6 +22,7 @@
 #include "songs/song_grid.h"
 #include "songs/song_road.h"
 #include "songs/songs_test_support.h"
+#include "testing/registrations.h"
 
 namespace tb::testing {
 
@@ -29,12 +30,11 @@ class SongRoadTest : public SongLoadTest {
  protected:
   void SetUp() override {
     SongLoadTest::SetUp();
-    Clean();
     // A program folder of the test's own: nothing a run of the program left is read.
     os::SetProgramFolder(dir.Path("program"));
     PlaceWorkingDatabaseStub();
-    LowerPanelsSlot.Set(&panels);
-    SongLoadMutesSlot.Set(&mutes);
+    registrations.Add(LowerPanelsSlot, &panels);
+    registrations.Add(SongLoadMutesSlot, &mutes);
     Settings().Autostart = 0;
     w = std::make_unique<Mainw>();
     w->Form_Load();
@@ -46,19 +46,7 @@ class SongRoadTest : public SongLoadTest {
   }
   void TearDown() override {
     w.reset();
-    SongLoadMutesSlot.Set(nullptr);
-    LowerPanelsSlot.Set(nullptr);
-    Clean();
-    os::SetProgramFolder("");
     SongLoadTest::TearDown();
-  }
-  static void Clean() {
-    SongLists().reset();
-    FilesGrid().reset();
-    Booking().reset();
-    SongRoad().reset();
-    SongGrid().reset();
-    PlayedSongLog().reset();
   }
 
   std::string Midi(const std::string& name) {
@@ -110,6 +98,7 @@ class SongRoadTest : public SongLoadTest {
   RecordingKaraokeWindow panels;
   MidiEngineMutes mutes;
   std::unique_ptr<Mainw> w;
+  Registrations registrations;
 };
 
 }  // namespace tb::testing

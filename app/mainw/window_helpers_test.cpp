@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/mainw/mainw.h"
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
 
 namespace tb {
 namespace {
@@ -202,7 +202,7 @@ class WithRuntimeDir : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QTemporaryDir dir_;
-  os::testing::EnvVar runtime_{"XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData()};
+  tb::testing::EnvVar runtime_{"XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData()};
 };
 
 using SendWebcamMessageTest = WithRuntimeDir;
@@ -281,7 +281,7 @@ class OpenUrlTest : public WithRuntimeDir {
     if (!log.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(log.readAll());
   }
-  os::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
+  tb::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
 };
 
 TEST_F(OpenUrlTest, ChromeWhenInstalled) {

@@ -54,10 +54,7 @@ class PreAscoltoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::UseDefaultSettings();
-    Ui().reset();
     Ui().MainWindowLoaded = true;
-    AudioPanels().reset();
-    NextSongSlot() = {};
     NextSongSlot().File = "/songs/next.mp3";
     NextSongSlot().Type = "mp3";
     SetViz3od(&ctl_);
@@ -67,7 +64,6 @@ class PreAscoltoTest : public ::testing::Test {
   }
   void TearDown() override {
     SetViz3od(nullptr);
-    Ui().reset();
   }
   CueControl ctl_;
   FocusHost focus_;

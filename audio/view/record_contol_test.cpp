@@ -7,21 +7,23 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "audio/audio_panel_values.h"
 #include "audio/audio_song_state.h"
 #include "cmake/reference_image.h"
 #include "core/file_dialogs.h"
-#include "core/test_support.h"
+#include "testing/recording_dialog_box.h"
 #include "platform/audio/capture_test_support.h"
 #include "platform/audio/wav_file.h"
 #include "platform/dao/database.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "settings/test_defaults.h"
 #include "songdb/database_controls.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "testing/registrations.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -72,21 +74,15 @@ class RecordContolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::UseDefaultSettings();
-    AudioPanels().reset();
-    CurrentSongSlot() = {};
-    CurrentSongSettings() = {};
     os::SetProgramFolder(dir_.path());
     SetViz3od(&control_);
-    FileDialogSlot.Set(&save_);
+    registrations.Add(FileDialogSlot, &save_);
     mainWindow_.resize(700, 300);
     mainWindow_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow_));
   }
   void TearDown() override {
-    FileDialogSlot.Set(nullptr);
     SetViz3od(nullptr);
-    DbControls().reset();
-    os::SetProgramFolder("");
   }
   // Feeds the input as blocks of 512 frames and lets the panel take each buffer.
   void Capture(const std::vector<int16_t>& pcm) {
@@ -97,7 +93,7 @@ class RecordContolTest : public ::testing::Test {
     }
   }
 
-  os::testing::TempFolder dir_{"tb_record_panel"};
+  tb::testing::TempFolder dir_{"tb_record_panel"};
   std::string path_ = dir_.Path("my song.wav");
   testing::RecordingDialogBox box_;
   audio::testing::SignalCapture capture_;
@@ -105,6 +101,7 @@ class RecordContolTest : public ::testing::Test {
   SaveDialog save_;
   FakeHost host_;
   QWidget mainWindow_;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(RecordContolTest, ShowingSelectsTheFirstDeviceItsLineAndVolume) {

@@ -14,12 +14,12 @@
 #include "midi/engine_interfaces.h"
 #include "midi/midi_test_fakes.h"
 #include "platform/os/special_folders.h"
-#include "platform/os/test_support.h"
 #include "core/named_paths.h"
 #include "settings/test_support.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 #include "songdb/song_settings.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -40,18 +40,15 @@ class TamboroAudioWTest : public testing::SettingsTest {
  protected:
   void SetUp() override {
     testing::UseDefaultSettings();
-    Ui().reset();
-    ResetAudioSongState();
-    CurrentSongSettings() = {};
     SetViz3od(&control_);
-    AudioPlayerSideSlot.Set(&side_);
+    registrations.Add(AudioPlayerSideSlot, &side_);
   }
   void TearDown() override {
-    AudioPlayerSideSlot.Set(nullptr);
     SetViz3od(nullptr);
   }
   VolumeControl control_;
   TransposeCounter side_;
+  tb::testing::Registrations registrations;
 };
 
 TEST_F(TamboroAudioWTest, ShowsTheSettings) {

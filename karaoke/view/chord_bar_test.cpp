@@ -17,7 +17,6 @@ class ChordBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::UseDefaultSettings();
-    Chords().reset();
     Settings().Chordbarcells = 4;
     Settings().Chrdbarsize = 12;
     Chords().HasChords = true;

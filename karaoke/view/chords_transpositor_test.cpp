@@ -24,19 +24,9 @@ class ChordsTranspositorTest : public ::testing::Test {
   void SetUp() override {
     testing::UseDefaultSettings();
     Settings().ChrdTransposition = true;
-    Song().reset();
-    SongTextData().reset();
-    Chords().reset();
-    CurrentSongSettings().reset();
-    Ui().reset();
     Chords().ChordCount = 2;
     Chords().ChordName[1] = "C";
     Chords().ChordName[2] = "Am/E";
-  }
-  void TearDown() override {
-    Chords().reset();
-    CurrentSongSettings().reset();
-    Ui().reset();
   }
   std::string Label() const { return panel.LabelOffset->text().toStdString(); }
   ChordsTranspositor panel;

@@ -32,14 +32,11 @@ class KarMonitorWindow : public testing::KaraokeTest {
  protected:
   void SetUp() override {
     KaraokeTest::SetUp();
-    KarMonitorState().reset();
-    MonitorKaraokeSurface().reset();
     Settings().karAntls = false;
     Settings().ulcaseKar = 0;
     Settings().ImageKar.clear();
     Settings().banner.clear();
     Settings().scroen = false;
-    FilesGrid().reset();
     Settings().BGcl = testing::Rgb(20, 20, 60);
     next_ = QStringLiteral("STOP");
     monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{

@@ -16,6 +16,7 @@
 #include "karaoke/scrolling_karaoke.h"
 #include "settings/options_file.h"
 #include "slider/custom_slider.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -40,17 +41,13 @@ class KaraokeOptionsWindows : public testing::KaraokeTest {
     KaraokeTest::SetUp();
     Paths().OptionsFilePath = dir.filePath("options.dat").toStdString();
     SetDialogBoxView(&box);
-    DialogBox().reset();
   }
   void TearDown() override {
     SetDialogBoxView(nullptr);
     KaraokeTest::TearDown();
   }
   static std::string SavedOptions() {
-    std::ifstream in(Paths().OptionsFilePath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return tb::testing::ReadBytes(Paths().OptionsFilePath);
   }
   static void Matches(QWidget& w, const std::string& name) {
     w.show();

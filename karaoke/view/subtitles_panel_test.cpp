@@ -20,6 +20,7 @@
 #include "settings/options_file.h"
 #include "core/named_paths.h"
 #include "slider/custom_slider.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -62,10 +63,7 @@ class SubtitlesPanel : public testing::KaraokeTest {
   }
   MonitorScrollBar& Bar() { return *monitor->PictureScrollTxt; }
   static std::string SavedOptions() {
-    std::ifstream in(Paths().OptionsFilePath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return tb::testing::ReadBytes(Paths().OptionsFilePath);
   }
 
   QTemporaryDir dir;

@@ -10,12 +10,12 @@
 #include <system_error>
 
 #include "core/interface_texts.h"
-#include "core/test_support.h"
 #include "midi/midi_recorder.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
-#include "platform/os/test_support.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -28,7 +28,6 @@ constexpr uint32_t kLightYellow = 0x80FFFF;
 class MidiRecordingCtlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Song().reset();
     MidiRecorderState() = RecorderState{};
     host_.resize(800, 600);
     host_.show();
@@ -36,7 +35,6 @@ class MidiRecordingCtlTest : public ::testing::Test {
   }
   void TearDown() override {
     if (RunFlags().MidiRecordingOn) FinishMidiRecording(false);
-    DialogBox().reset();
   }
   // Sends a mouse event to the title at a screen position, as a drag delivers it.
   void ToTitle(MidiRecordingCtl& panel, QEvent::Type type, QPoint screen, Qt::MouseButton button,
@@ -48,7 +46,7 @@ class MidiRecordingCtlTest : public ::testing::Test {
 
   QWidget host_;
   testing::RecordingDialogBox box_;
-  os::testing::TempFolder dir_{"tb_recording_ctl"};
+  tb::testing::TempFolder dir_{"tb_recording_ctl"};
   std::string path_ = dir_.Path("my_recording.mid");
 };
 
@@ -149,6 +147,8 @@ TEST_F(MidiRecordingCtlTest, TitleDragsWithTheLeftButtonAndDoubleClickReturnsHom
   EXPECT_EQ(panel.PanelHome(), home);
   QTest::mouseDClick(panel.LabelTitle, Qt::LeftButton, {}, QPoint(20, 5));
   EXPECT_EQ(panel.pos(), home);
+  // QTest leaves the double click's button down; a real one comes up again.
+  QTest::mouseRelease(panel.LabelTitle, Qt::LeftButton, {}, QPoint(20, 5));
 }
 
 TEST_F(MidiRecordingCtlTest, StopRecordKeepsTheFileAndSaysSo) {

@@ -10,26 +10,12 @@
 
 #include "platform/audio/signal_measures.h"
 #include "platform/audio/wav_file.h"
+#include "testing/temp_folder.h"
 
 namespace tb::audio {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("tb_audio_test_" + std::to_string(::getpid()) + "_" +
-                                         std::to_string(counter_++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 // A constant source that counts what the mixer asked of it.
 class ConstantSource : public MixSource {
@@ -50,10 +36,10 @@ class ConstantSource : public MixSource {
 };
 
 TEST(WavFile, RoundTripsIntegerAndFloatSamples) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
   for (bool isFloat : {false, true}) {
-    const std::string path = dir.File(isFloat ? "f.wav" : "i.wav");
+    const std::string path = dir.Path(isFloat ? "f.wav" : "i.wav");
     WavWriter w;
     ASSERT_TRUE(w.Open(path, 22050, 2, isFloat));
     ASSERT_TRUE(w.Write(samples.data(), 3));
@@ -68,8 +54,8 @@ TEST(WavFile, RoundTripsIntegerAndFloatSamples) {
 }
 
 TEST(WavFile, KeepsTheOldFileUntilTheNewOneIsComplete) {
-  TempDir dir;
-  const std::string path = dir.File("song.wav");
+  tb::testing::TempFolder dir;
+  const std::string path = dir.Path("song.wav");
   { std::ofstream(path) << "old"; }
   const float s[2] = {0.1f, 0.1f};
   {
@@ -87,11 +73,11 @@ TEST(WavFile, KeepsTheOldFileUntilTheNewOneIsComplete) {
 }
 
 TEST(WavFile, RejectsWhatIsNoWav) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   WavData d;
-  EXPECT_FALSE(ReadWavFile(dir.File("missing.wav"), &d));
-  { std::ofstream(dir.File("text.wav")) << "RIFF....WAVEnothing here"; }
-  EXPECT_FALSE(ReadWavFile(dir.File("text.wav"), &d));
+  EXPECT_FALSE(ReadWavFile(dir.Path("missing.wav"), &d));
+  { std::ofstream(dir.Path("text.wav")) << "RIFF....WAVEnothing here"; }
+  EXPECT_FALSE(ReadWavFile(dir.Path("text.wav"), &d));
 }
 
 TEST(AudioStream, NullClockConsumesBuffersInRealTime) {
@@ -125,11 +111,11 @@ TEST(AudioStream, RemovedSourceIsNeverCalledAgain) {
 }
 
 TEST(AudioStream, RendersIntoAFileAndClipsTheMix) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   AudioStream stream;
   ConstantSource a(0.25f, -0.5f), b(1.0f, -0.25f);
   stream.AddSource(&a);
-  ASSERT_TRUE(stream.OpenFile(dir.File("out.wav")));
+  ASSERT_TRUE(stream.OpenFile(dir.Path("out.wav")));
   EXPECT_EQ(stream.Kind(), OutputKind::File);
   uint64_t lastDone = 0;
   ASSERT_TRUE(stream.RenderFrames(3000, [&](uint64_t done, uint64_t total) {
@@ -143,7 +129,7 @@ TEST(AudioStream, RendersIntoAFileAndClipsTheMix) {
   EXPECT_EQ(stream.Kind(), OutputKind::Null);
   stream.Close();
   WavData d;
-  ASSERT_TRUE(ReadWavFile(dir.File("out.wav"), &d));
+  ASSERT_TRUE(ReadWavFile(dir.Path("out.wav"), &d));
   ASSERT_EQ(d.Frames(), 4000u);
   EXPECT_NEAR(d.samples[0], 0.25f, 1e-3);
   EXPECT_NEAR(d.samples[1], -0.5f, 1e-3);

@@ -7,48 +7,31 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb::audio {
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tbwavXXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 std::string Le32(uint32_t v) {
   return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
 }
 
 // A 16-bit stereo file of four frames, with `extra` chunks between the header and "fmt ".
-std::string FourFrames(TempDir& dir, const std::string& extra) {
-  const std::string path = dir / "four.wav";
+std::string FourFrames(tb::testing::TempFolder& dir, const std::string& extra) {
+  const std::string path = dir.Path("four.wav");
   WavWriter w;
   EXPECT_TRUE(w.Open(path, 8000, 2));
   const float frames[8] = {0.5f, -0.5f, 0.25f, -0.25f, 0, 0, 1, -1};
   EXPECT_TRUE(w.Write(frames, 4));
   EXPECT_TRUE(w.Close());
-  std::string bytes = ReadBytes(path);
+  std::string bytes = tb::testing::ReadBytes(path);
   bytes.insert(12, extra);
   return bytes;
 }
 
 TEST(WavFile, ChunkWalk) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   struct Case { const char* what; std::string bytes; size_t frames; };
   const std::string junk = "junk" + Le32(3) + "abc" + std::string(1, '\0');  // odd size, one pad byte
   std::string cut = FourFrames(dir, junk);
@@ -56,9 +39,9 @@ TEST(WavFile, ChunkWalk) {
   for (const Case& c : {Case{"plain", FourFrames(dir, ""), 4}, Case{"odd chunk padded", FourFrames(dir, junk), 4},
                         Case{"data cut short", cut, 2}}) {
     SCOPED_TRACE(c.what);
-    WriteBytes(dir / "t.wav", c.bytes);
+    tb::testing::WriteBytes(dir.Path("t.wav"), c.bytes);
     WavData out;
-    ASSERT_TRUE(ReadWavFile(dir / "t.wav", &out));
+    ASSERT_TRUE(ReadWavFile(dir.Path("t.wav"), &out));
     EXPECT_EQ(out.sampleRate, 8000);
     EXPECT_EQ(out.channels, 2);
     ASSERT_EQ(out.Frames(), c.frames);
@@ -70,22 +53,22 @@ TEST(WavFile, ChunkWalk) {
 
 TEST(WavFile, AChunkHeaderEndingTheFileHasNoBodyToRead) {
   // Its body starts at the end of the file: nothing past the bytes read may be indexed.
-  TempDir dir;
+  tb::testing::TempFolder dir;
   for (const char* id : {"LIST", "fmt ", "data"}) {
-    WriteBytes(dir / "h.wav", "RIFF" + Le32(12) + "WAVE" + id + Le32(16));
+    tb::testing::WriteBytes(dir.Path("h.wav"), "RIFF" + Le32(12) + "WAVE" + id + Le32(16));
     WavData out;
-    EXPECT_FALSE(ReadWavFile(dir / "h.wav", &out)) << id;
+    EXPECT_FALSE(ReadWavFile(dir.Path("h.wav"), &out)) << id;
   }
 }
 
 TEST(WavFile, ChunkSizesNearTheTopEndTheWalk) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   // A chunk size of 0xFFFFFFF7: a 32-bit step 8 + size + pad wraps to nothing.
   WavData out;
   EXPECT_FALSE(ReadWavFile(std::string(TB_SOURCE_DIR) + "/platform/audio/testdata/wav/min-chunk-size-wrap", &out));
   for (uint32_t size : {0xFFFFFFF7u, 0xFFFFFFFFu, 0xFFFFFFF8u}) {
-    WriteBytes(dir / "w.wav", FourFrames(dir, "junk" + Le32(size) + "x"));
-    EXPECT_FALSE(ReadWavFile(dir / "w.wav", &out)) << size;
+    tb::testing::WriteBytes(dir.Path("w.wav"), FourFrames(dir, "junk" + Le32(size) + "x"));
+    EXPECT_FALSE(ReadWavFile(dir.Path("w.wav"), &out)) << size;
   }
 }
 

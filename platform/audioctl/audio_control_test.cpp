@@ -15,6 +15,7 @@
 #include "platform/archive/archive.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "platform/os/special_folders.h"
+#include "testing/temp_folder.h"
 
 namespace tb::audioctl {
 namespace {
@@ -57,7 +58,7 @@ class AudioControlTest : public ::testing::Test {
   }
   // Player 0 played for half a second, stopped, and half a second more, as a file reads back.
   audio::WavData PlayHalfASecondThenStop(const char* name) {
-    const std::string path = dir.File(name);
+    const std::string path = dir.Path(name);
     EXPECT_TRUE(stream.OpenFile(path));
     ctl.Play(0);
     stream.RenderFrames(44100 / 2);
@@ -72,11 +73,11 @@ class AudioControlTest : public ::testing::Test {
   audio::AudioStream stream;
   Recorder events;  // outlives the control's event thread
   AudioControl ctl{&stream};
-  TempDir dir;
+  tb::testing::TempFolder dir;
 };
 
 TEST_F(AudioControlTest, WavDecodesToItsSamples) {
-  const std::string wav = dir.File("a.wav");
+  const std::string wav = dir.Path("a.wav");
   WriteTones(wav, {{1000, 1.0, 0.5, 0.25}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   EXPECT_EQ(ctl.Length(0), 1000);
@@ -93,7 +94,7 @@ TEST_F(AudioControlTest, WavDecodesToItsSamples) {
 }
 
 TEST_F(AudioControlTest, Mp3DecodesToTheToneAndLength) {
-  const std::string mp3 = dir.File("a.mp3");
+  const std::string mp3 = dir.Path("a.mp3");
   ASSERT_TRUE(WriteMp3Tone(mp3, 440, 2));
   ASSERT_EQ(ctl.Load(1, mp3), 0);
   EXPECT_NEAR(ctl.Length(1), 2000, 60);
@@ -101,7 +102,7 @@ TEST_F(AudioControlTest, Mp3DecodesToTheToneAndLength) {
   EXPECT_NEAR(Pitch(Left(out, 0.5, 1.5), 44100), 440, 2);
   EXPECT_LT(Rms(Left(out, 2.2, 2.5)), 1e-3);
   // The same samples as the FFmpeg tool decodes.
-  const std::string ref = dir.File("ref.wav");
+  const std::string ref = dir.Path("ref.wav");
   ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -i '" + mp3 + "' -c:a pcm_f32le -ar 44100 -y '" +
                          ref + "' </dev/null").c_str()), 0);
   audio::WavData want;
@@ -114,10 +115,10 @@ TEST_F(AudioControlTest, Mp3DecodesToTheToneAndLength) {
 }
 
 TEST_F(AudioControlTest, MissingOrBadFileFailsToLoad) {
-  EXPECT_EQ(ctl.Load(0, dir.File("none.mp3")), AudioControl::kLoadFailed);
-  { std::FILE* f = std::fopen(dir.File("junk.mp3").c_str(), "wb"); std::fputs("not audio at all", f); std::fclose(f); }
-  EXPECT_EQ(ctl.Load(0, dir.File("junk.mp3")), AudioControl::kLoadFailed);
-  EXPECT_EQ(ctl.Load(40, dir.File("none.mp3")), AudioControl::kLoadFailed);  // no such player
+  EXPECT_EQ(ctl.Load(0, dir.Path("none.mp3")), AudioControl::kLoadFailed);
+  { std::FILE* f = std::fopen(dir.Path("junk.mp3").c_str(), "wb"); std::fputs("not audio at all", f); std::fclose(f); }
+  EXPECT_EQ(ctl.Load(0, dir.Path("junk.mp3")), AudioControl::kLoadFailed);
+  EXPECT_EQ(ctl.Load(40, dir.Path("none.mp3")), AudioControl::kLoadFailed);  // no such player
   EXPECT_EQ(ctl.Status(0), kNoFile);
 }
 
@@ -125,9 +126,9 @@ TEST_F(AudioControlTest, MissingOrBadFileFailsToLoad) {
 // writer started after the call fills. The length and rate wait for the open; the end of
 // each load is reported.
 TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
-  const std::string wav = dir.File("tone.wav");
+  const std::string wav = dir.Path("tone.wav");
   WriteTones(wav, {{440, 1.0, 0.5, 0.5}});
-  const std::string pipe = dir.File("slow.wav");
+  const std::string pipe = dir.Path("slow.wav");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::atomic<bool> returned{false}, returnedFirst{false};
   std::thread writer([&] {
@@ -146,7 +147,7 @@ TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
   ctl.LoadInBackground(2, wav);
   EXPECT_NEAR(ctl.Length(2), 1000, 30);
 
-  ctl.LoadInBackground(1, dir.File("none.mp3"));
+  ctl.LoadInBackground(1, dir.Path("none.mp3"));
   EXPECT_EQ(ctl.Length(1), 0);
   EXPECT_EQ(ctl.Status(1), kNoFile);
   for (int i = 0; i < 200; ++i) {
@@ -162,7 +163,7 @@ TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
 }
 
 TEST_F(AudioControlTest, TempoKeepsTheKeyAndPitchKeepsTheLength) {
-  const std::string wav = dir.File("t.wav");
+  const std::string wav = dir.Path("t.wav");
   WriteTones(wav, {{440, 3.0, 0.5, 0.5}});
   struct Case { float tempo, pitch; double wantSeconds, wantFreq; };
   for (auto c : {Case{-10, 0, 3.0 / 0.9, 440}, Case{0, 2, 3.0, 440 * std::pow(2.0, 2 / 12.0)},
@@ -184,7 +185,7 @@ TEST_F(AudioControlTest, TempoKeepsTheKeyAndPitchKeepsTheLength) {
 }
 
 TEST_F(AudioControlTest, VolumeBalanceGainAndMono) {
-  const std::string wav = dir.File("v.wav");
+  const std::string wav = dir.Path("v.wav");
   WriteTones(wav, {{500, 1.0, 0.4, 0.1}});
   struct Case { float volume, balance, gain; bool gainSwitch, mono; double wantL, wantR; };
   for (auto c : {Case{100, 0, 100, false, false, 0.4, 0.1}, Case{50, 0, 100, false, false, 0.2, 0.05},
@@ -210,14 +211,14 @@ TEST_F(AudioControlTest, VolumeBalanceGainAndMono) {
 }
 
 TEST_F(AudioControlTest, SeekPauseAndPosition) {
-  const std::string wav = dir.File("s.wav");
+  const std::string wav = dir.Path("s.wav");
   WriteTones(wav, {{440, 1.0, 0.5, 0.5}, {880, 1.0, 0.5, 0.5}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   ctl.Seek(0, 1000);
   EXPECT_EQ(ctl.Position(0), 1000);
   int32_t position = 0, percent = 0;
   std::string text;
-  ASSERT_TRUE(ctl.RenderToFile(dir.File("seek.wav"), 500, [&] { ctl.Play(0); }, [&](int done) {
+  ASSERT_TRUE(ctl.RenderToFile(dir.Path("seek.wav"), 500, [&] { ctl.Play(0); }, [&](int done) {
     if (done < 100) return;
     // Read before the live clock takes over again.
     position = ctl.Position(0);
@@ -229,7 +230,7 @@ TEST_F(AudioControlTest, SeekPauseAndPosition) {
   ctl.Pause(0);
   EXPECT_EQ(ctl.Status(0), kPaused);
   audio::WavData out;
-  ASSERT_TRUE(audio::ReadWavFile(dir.File("seek.wav"), &out));
+  ASSERT_TRUE(audio::ReadWavFile(dir.Path("seek.wav"), &out));
   EXPECT_NEAR(Pitch(Left(out, 0.0, 0.4), 44100), 880, 3);
   EXPECT_NEAR(position, 1500, 30);
   EXPECT_NEAR(percent, 75, 1);
@@ -243,7 +244,7 @@ TEST_F(AudioControlTest, SeekPauseAndPosition) {
 }
 
 TEST_F(AudioControlTest, EndOfSongEventAndLevelMeters) {
-  const std::string wav = dir.File("e.wav");
+  const std::string wav = dir.Path("e.wav");
   WriteTones(wav, {{440, 0.3, 0.5, 0.5}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   ctl.Meters().Attach(0, 77);
@@ -264,7 +265,7 @@ TEST_F(AudioControlTest, EndOfSongEventAndLevelMeters) {
 }
 
 TEST_F(AudioControlTest, LoopedPlayNeverEnds) {
-  const std::string wav = dir.File("l.wav");
+  const std::string wav = dir.Path("l.wav");
   WriteTones(wav, {{440, 0.25, 0.5, 0.5}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   auto out = RenderMix(ctl, dir, 1000, [&] { ctl.PlayLooped(0); });
@@ -273,7 +274,7 @@ TEST_F(AudioControlTest, LoopedPlayNeverEnds) {
 }
 
 TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
-  const std::string wav = dir.File("f.wav");
+  const std::string wav = dir.Path("f.wav");
   WriteTones(wav, {{440, 2.0, 0.5, 0.5}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   ctl.SetAutoFade(0, 1, 400, 1, 0);
@@ -288,7 +289,7 @@ TEST_F(AudioControlTest, FadesInAtPlayAndOutAtStop) {
 // The fade value is the stop's fade in seconds: a stop of a playing player then falls
 // linearly to silence over that time, and the player is stopped at once.
 TEST_F(AudioControlTest, FadeValueIsTheStopFade) {
-  const std::string wav = dir.File("f.wav");
+  const std::string wav = dir.Path("f.wav");
   WriteTones(wav, {{440, 2.0, 0.5, 0.5}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   EXPECT_EQ(ctl.FadeValue(0, 0), 0.0f);
@@ -307,7 +308,7 @@ TEST_F(AudioControlTest, FadeValueIsTheStopFade) {
 }
 
 TEST_F(AudioControlTest, LeadingSilenceIsFound) {
-  const std::string wav = dir.File("ls.wav");
+  const std::string wav = dir.Path("ls.wav");
   WriteTones(wav, {{0, 0.75, 0, 0}, {440, 0.5, 0.5, 0.5}});
   ASSERT_EQ(ctl.Load(0, wav), 0);
   int32_t end = 0, ignored = 5;
@@ -317,43 +318,43 @@ TEST_F(AudioControlTest, LeadingSilenceIsFound) {
 
 TEST_F(AudioControlTest, ZipEntryLoads) {
   namespace fs = std::filesystem;
-  const std::string wav = dir.File("song.wav");
+  const std::string wav = dir.Path("song.wav");
   WriteTones(wav, {{660, 0.5, 0.5, 0.5}});
   archive::Archive a;
-  ASSERT_TRUE(a.Create(dir.File("pair.zip"), "secret"));
+  ASSERT_TRUE(a.Create(dir.Path("pair.zip"), "secret"));
   ASSERT_TRUE(a.Add(wav));
   ASSERT_TRUE(a.Write());
   // A folder planted where a predictable name in /tmp would be takes nothing in.
   const fs::path predictable = fs::temp_directory_path() / ("tb_audio_" + std::to_string(::getpid()));
-  fs::create_directories(dir.File("planted"));
-  fs::create_directory_symlink(dir.File("planted"), predictable);
-  fs::create_directories(dir.File("program"));
-  os::SetProgramFolder(dir.File("program"));
-  EXPECT_EQ(ctl.LoadZipEntry(0, dir.File("pair.zip"), "secret", "song.wav", 0), 0);
+  fs::create_directories(dir.Path("planted"));
+  fs::create_directory_symlink(dir.Path("planted"), predictable);
+  fs::create_directories(dir.Path("program"));
+  os::SetProgramFolder(dir.Path("program"));
+  EXPECT_EQ(ctl.LoadZipEntry(0, dir.Path("pair.zip"), "secret", "song.wav", 0), 0);
   EXPECT_EQ(ctl.Length(0), 500);
-  EXPECT_TRUE(fs::is_empty(dir.File("planted")));
+  EXPECT_TRUE(fs::is_empty(dir.Path("planted")));
   fs::remove(predictable);
   // No extracted copy stays behind, and the player plays on from the file it holds.
-  EXPECT_TRUE(fs::is_empty(dir.File("program")));
+  EXPECT_TRUE(fs::is_empty(dir.Path("program")));
   auto out = RenderMix(ctl, dir, 400, [&] { ctl.Play(0); });
   EXPECT_NEAR(ToneLevel(Left(out, 0.1, 0.4), 660, 44100), 0.5, 0.02);
-  EXPECT_NE(ctl.LoadZipEntry(1, dir.File("pair.zip"), "secret", "other.wav", 0), 0);
-  EXPECT_NE(ctl.LoadZipEntry(1, dir.File("pair.zip"), "wrong", "song.wav", 0), 0);
+  EXPECT_NE(ctl.LoadZipEntry(1, dir.Path("pair.zip"), "secret", "other.wav", 0), 0);
+  EXPECT_NE(ctl.LoadZipEntry(1, dir.Path("pair.zip"), "wrong", "song.wav", 0), 0);
   // A program folder that takes no folder: a private one in the temporary folder.
-  os::SetProgramFolder(dir.File("missing"));
-  EXPECT_EQ(ctl.LoadZipEntry(2, dir.File("pair.zip"), "secret", "song.wav", 0), 0);
+  os::SetProgramFolder(dir.Path("missing"));
+  EXPECT_EQ(ctl.LoadZipEntry(2, dir.Path("pair.zip"), "secret", "song.wav", 0), 0);
   os::SetProgramFolder("");
-  EXPECT_TRUE(fs::is_empty(dir.File("program")));
+  EXPECT_TRUE(fs::is_empty(dir.Path("program")));
 }
 
 TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
   auto& sf = ctl.SoundFonts();
-  const int32_t bank = sf.LoadBank(dir.File("H_dataI.tsf2"), "pw", "H_dataI.dat", 0);
+  const int32_t bank = sf.LoadBank(dir.Path("H_dataI.tsf2"), "pw", "H_dataI.dat", 0);
   ASSERT_NE(bank, 0);
   sf.AttachBank(13, bank, -1, 0);
   sf.ApplyBanks(13);
   EXPECT_EQ(sf.PresetName(bank, 79, 0).empty(), false);
-  const std::string path = dir.File("sf.wav");
+  const std::string path = dir.Path("sf.wav");
   ASSERT_TRUE(stream.OpenFile(path));
   ASSERT_EQ(sf.Open(13, 44100, 16, 0, 16), 0);
   const uint8_t program[2] = {0xC0, 79};  // ocarina: nearly a sine
@@ -371,14 +372,14 @@ TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
 TEST_F(AudioControlTest, SafeModeHasThreePlayers) {
   ctl.Initialise(3, 0, 0, 0, -1, 0);
   EXPECT_EQ(ctl.PlayerCount(), 3);
-  EXPECT_EQ(ctl.Load(3, dir.File("x.wav")), AudioControl::kLoadFailed);
+  EXPECT_EQ(ctl.Load(3, dir.Path("x.wav")), AudioControl::kLoadFailed);
   EXPECT_EQ(ctl.Status(17), 0);
 }
 
 // Players start, stop, seek and close from other threads while the clock mixes in real
 // time: nothing blocks, nothing crashes, and ThreadSanitizer sees no race.
 TEST_F(AudioControlTest, StartingAndStoppingWhilePlayingIsSafe) {
-  const std::string wav = dir.File("r.wav");
+  const std::string wav = dir.Path("r.wav");
   WriteTones(wav, {{440, 0.5, 0.3, 0.3}});
   stream.OpenNull(64, true);
   std::mt19937 rng(7);

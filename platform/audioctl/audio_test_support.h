@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures of the audio tests: a temporary folder, tone files and offline renders.
+// Fixtures of the audio tests: tone files and offline renders.
 #include <unistd.h>
 
 #include <cmath>
@@ -12,23 +12,9 @@
 #include "platform/audio/signal_measures.h"
 #include "platform/audio/wav_file.h"
 #include "platform/audioctl/audio_control.h"
+#include "testing/temp_folder.h"
 
 namespace tb::audioctl::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tb_audioctl_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A stereo WAV of sines: each piece is (frequency, seconds, left amplitude, right amplitude);
 // frequency 0 is silence.
@@ -63,9 +49,9 @@ inline bool WriteMp3Tone(const std::string& path, double freq, double seconds) {
 }
 
 // Renders `ms` of the control's mix offline, after `start` has set the players going.
-inline audio::WavData RenderMix(AudioControl& ctl, const TempDir& dir, int64_t ms,
+inline audio::WavData RenderMix(AudioControl& ctl, const tb::testing::TempFolder& dir, int64_t ms,
                                 const std::function<void()>& start) {
-  const std::string out = dir.File("render.wav");
+  const std::string out = dir.Path("render.wav");
   audio::WavData d;
   if (ctl.RenderToFile(out, ms, start)) audio::ReadWavFile(out, &d);
   return d;

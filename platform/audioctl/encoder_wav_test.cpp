@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/audio/wav_file.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb::audioctl {
 namespace {
@@ -43,7 +45,7 @@ class ScriptedChooser : public FormatChooserView {
 
 class EncoderWavTest : public ::testing::Test {
  protected:
-  os::testing::TempFolder dir_{"tb_encoder_wav"};
+  tb::testing::TempFolder dir_{"tb_encoder_wav"};
   std::string path_ = dir_.Path("take.wav");
 };
 
@@ -62,7 +64,7 @@ TEST_F(EncoderWavTest, OneSecondOfTheDefaultFormat) {
   EXPECT_EQ(used, 176400);
   ASSERT_EQ(enc.Encoder_EncoderClose(), 0);
 
-  const std::string file = os::testing::Read(path_);
+  const std::string file = tb::testing::ReadBytes(path_);
   ASSERT_EQ(file.size(), 176446u);
   EXPECT_EQ(file.substr(0, 4), "RIFF");
   EXPECT_EQ(U32(file, 4), 176438u);
@@ -94,7 +96,7 @@ TEST_F(EncoderWavTest, BadInitClosesTheRunningFileAndOpensNothing) {
   ASSERT_EQ(enc.Encoder_Encode(pcm.data(), 400, nullptr), 0);
   EXPECT_EQ(enc.Encoder_EncoderInit(44100, 0, dir_.Path("second.wav")), 7);
   EXPECT_FALSE(enc.Running());
-  EXPECT_EQ(U32(os::testing::Read(path_), 42), 400u) << "the first file got its header";
+  EXPECT_EQ(U32(tb::testing::ReadBytes(path_), 42), 400u) << "the first file got its header";
   EXPECT_FALSE(fs::exists(dir_.Path("second.wav")));
   EXPECT_EQ(enc.Encoder_EncoderInit(0, 2, dir_.Path("second.wav")), 7);
   EXPECT_EQ(enc.Encoder_EncoderInit(44100, 2, dir_.Path("no/such/folder/x.wav")), 2);
@@ -133,7 +135,7 @@ TEST_F(EncoderWavTest, WithoutHeaderTheFileIsTheAudioAlone) {
   const std::vector<int16_t> pcm = Sine(10);
   ASSERT_EQ(enc.Encoder_Encode(pcm.data(), 40, nullptr), 0);
   ASSERT_EQ(enc.Encoder_EncoderClose(), 0);
-  const std::string file = os::testing::Read(path_);
+  const std::string file = tb::testing::ReadBytes(path_);
   ASSERT_EQ(file.size(), 40u);
   EXPECT_EQ(std::memcmp(file.data(), pcm.data(), 40), 0);
 }
@@ -154,7 +156,7 @@ TEST_F(EncoderWavTest, FormatChooser) {
   const int16_t frames[] = {1000, 3000, -32768, -32768, 32767, 32767};
   ASSERT_EQ(enc.Encoder_Encode(frames, sizeof frames, nullptr), 0);
   ASSERT_EQ(enc.Encoder_EncoderClose(), 0);
-  const std::string file = os::testing::Read(path_);
+  const std::string file = tb::testing::ReadBytes(path_);
   // Three data bytes and the pad byte that keeps the chunk even.
   ASSERT_EQ(file.size(), 46u + 4u);
   EXPECT_EQ(U32(file, 4), file.size() - 8);
@@ -176,7 +178,7 @@ TEST_F(EncoderWavTest, ExtraFormatBytesGoIntoTheFormatChunk) {
   EXPECT_EQ(enc.FormatID(), "id");
   ASSERT_EQ(enc.Encoder_EncoderInit(44100, 2, path_), 0);
   ASSERT_EQ(enc.Encoder_EncoderClose(), 0);
-  const std::string file = os::testing::Read(path_);
+  const std::string file = tb::testing::ReadBytes(path_);
   ASSERT_EQ(file.size(), 58u);
   EXPECT_EQ(U32(file, 16), 30u);
   EXPECT_EQ(file.substr(50, 4), "data");
@@ -194,7 +196,7 @@ TEST_F(EncoderWavTest, APartialFrameWaitsForTheNextBuffer) {
     EXPECT_EQ(used, len);
   }
   ASSERT_EQ(enc.Encoder_EncoderClose(), 0);
-  const std::string file = os::testing::Read(path_);
+  const std::string file = tb::testing::ReadBytes(path_);
   ASSERT_EQ(file.size(), 246u);
   EXPECT_EQ(std::memcmp(file.data() + 46, bytes, 200), 0);
 }
@@ -207,7 +209,7 @@ TEST_F(EncoderWavTest, StopsAtTheSizeLimitWithAWholeFile) {
   EXPECT_EQ(enc.Encoder_Encode(pcm.data() + 400, 400, nullptr), 10);
   EXPECT_EQ(enc.Encoder_Encode(pcm.data(), 4, nullptr), 10) << "nothing more after the limit";
   EXPECT_EQ(enc.Encoder_EncoderClose(), 10) << "a recording that was cut short says so";
-  const std::string file = os::testing::Read(path_);
+  const std::string file = tb::testing::ReadBytes(path_);
   ASSERT_EQ(file.size(), 46u + 1000u);
   EXPECT_EQ(U32(file, 42), 1000u);
   EXPECT_EQ(U32(file, 4), 1038u);

@@ -7,7 +7,7 @@
 
 #include "platform/dao/database.h"
 #include "platform/dao/test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::dao {
 namespace {
@@ -31,7 +31,7 @@ class DaoFiles : public ::testing::Test {
   int64_t Rows(const std::string& path) {
     return Database::Open(path)->Scalar("SELECT count(*) FROM Songs").AsLong();
   }
-  os::testing::TempFolder dir{"tb_dao_files"};
+  tb::testing::TempFolder dir{"tb_dao_files"};
 };
 
 TEST_F(DaoFiles, CompactionCopiesAndRefusesAnExistingTarget) {

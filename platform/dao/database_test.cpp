@@ -4,7 +4,7 @@
 
 #include "platform/dao/data_control.h"
 #include "platform/dao/test_support.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::dao {
 namespace {
@@ -35,7 +35,7 @@ class DaoDatabase : public ::testing::Test {
         "CREATE INDEX SongsTitle ON Songs(Title);");
     db->Execute("INSERT INTO Songs (Title, TrackVol) VALUES ('one', X'FF01'), ('two', NULL)");
   }
-  os::testing::TempFolder dir{"tb_dao_db"};
+  tb::testing::TempFolder dir{"tb_dao_db"};
   std::string path;
   std::shared_ptr<Database> db;
 };
@@ -175,7 +175,7 @@ TEST_F(DaoDatabase, DataControlOpensRunsAndCloses) {
 }
 
 TEST(DaoOpen, RefusesMissingAndForeignFiles) {
-  os::testing::TempFolder dir{"tb_dao_open"};
+  tb::testing::TempFolder dir{"tb_dao_open"};
   EXPECT_EQ(ErrorOf([&] { Database::Open(dir.Path("none.db")); }), kFileNotFound);
   const std::string text = dir.Write("text.tb6pro", "Standard Jet DB but not really");
   EXPECT_EQ(ErrorOf([&] { Database::Open(text); }), kUnrecognizedFormat);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/dao/database.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::dao {
 namespace {
@@ -39,7 +39,7 @@ class FoldedQueries : public ::testing::Test {
     for (; !rs.Eof(); rs.MoveNext()) out.push_back(rs.Fields("Title").AsText());
     return out;
   }
-  os::testing::TempFolder dir{"tb_dao_fold"};
+  tb::testing::TempFolder dir{"tb_dao_fold"};
   std::shared_ptr<Database> db;
 };
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/temp_folder.h"
+
 namespace tb {
 namespace {
 
@@ -14,18 +16,7 @@ namespace fs = std::filesystem;
 
 class MidiFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tb_midifile_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string PathOf(const std::string& name) { return (dir_ / name).string(); }
-  std::string WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-    return PathOf(name);
-  }
-  fs::path dir_;
+  tb::testing::TempFolder dir_{"tb_midifile"};
 };
 
 std::string Chunk(const char* id, const std::string& body) {
@@ -51,7 +42,7 @@ TEST_F(MidiFileTest, ReadsRunningStatusSysExMetaAndSkipsUnknownChunks) {
       "\x00\xFF\x59\x02\xFF\x01"              // key signature: 1 flat, minor
       "\x00\xFF\x2F\x00";
   const std::string track(kTrack, sizeof kTrack - 1);
-  const std::string path = WriteBytes("a.mid", Header(0, 1, 96) + Chunk("XFIH", "junk") + Chunk("MTrk", track));
+  const std::string path = dir_.Write("a.mid", Header(0, 1, 96) + Chunk("XFIH", "junk") + Chunk("MTrk", track));
   MidiFileControl c;
   c.FileName = path;
   ASSERT_TRUE(c.Command(1));
@@ -88,25 +79,25 @@ TEST_F(MidiFileTest, ReadsRunningStatusSysExMetaAndSkipsUnknownChunks) {
 TEST_F(MidiFileTest, DamagedFilesKeepWhatCouldBeRead) {
   MidiFileControl c;
   // A track whose chunk claims more bytes than the file has, cut inside a message.
-  c.FileName = WriteBytes("cut.mid", Header(1, 1, 480) + Chunk("MTrk", std::string("\x00\x90\x3C\x64\x10\x80\x3C", 7)).substr(0, 19));
+  c.FileName = dir_.Write("cut.mid", Header(1, 1, 480) + Chunk("MTrk", std::string("\x00\x90\x3C\x64\x10\x80\x3C", 7)).substr(0, 19));
   ASSERT_TRUE(c.Command(1));
   EXPECT_TRUE(c.Damaged());
   ASSERT_TRUE(c.CurrentTrack(1));
   EXPECT_EQ(c.TrackEventCount(), 1);
   // Data with no status to run on, and a status that has no place in a file.
-  c.FileName = WriteBytes("bad.mid", Header(0, 1, 480) + Chunk("MTrk", std::string("\x00\x3C\x64", 3)));
+  c.FileName = dir_.Write("bad.mid", Header(0, 1, 480) + Chunk("MTrk", std::string("\x00\x3C\x64", 3)));
   ASSERT_TRUE(c.Command(1));
   EXPECT_TRUE(c.Damaged());
   c.CurrentTrack(1);
   EXPECT_EQ(c.TrackEventCount(), 0);
-  c.FileName = WriteBytes("sys.mid", Header(0, 1, 480) + Chunk("MTrk", std::string("\x00\x90\x3C\x64\x00\xF8", 6)));
+  c.FileName = dir_.Write("sys.mid", Header(0, 1, 480) + Chunk("MTrk", std::string("\x00\x90\x3C\x64\x00\xF8", 6)));
   ASSERT_TRUE(c.Command(1));
   c.CurrentTrack(1);
   EXPECT_EQ(c.TrackEventCount(), 1);
   // Not a MIDI file at all; a missing file.
-  c.FileName = WriteBytes("x.mid", "RIFF....");
+  c.FileName = dir_.Write("x.mid", "RIFF....");
   EXPECT_FALSE(c.Command(1));
-  c.FileName = PathOf("missing.mid");
+  c.FileName = dir_.Path("missing.mid");
   EXPECT_FALSE(c.Command(1));
 }
 
@@ -171,7 +162,7 @@ TEST_F(MidiFileTest, OnlyRegularFilesOpenAndALargeOneIsReadInPart) {
 }
 
 TEST_F(MidiFileTest, WritesWhatItReadsAndNeverWritesBadDataBytes) {
-  const std::string path = PathOf("out.mid");
+  const std::string path = dir_.Path("out.mid");
   MidiFileControl w;
   w.FileName = path;
   w.Command(3);
@@ -218,7 +209,7 @@ TEST_F(MidiFileTest, WritesWhatItReadsAndNeverWritesBadDataBytes) {
   EXPECT_EQ(r.MsgDelta, 50);
   r.CurrentEvent(3);
   EXPECT_EQ(r.MsgBytes, std::string("\x7E\x7F\x09\x01\xF7", 5));
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
     EXPECT_EQ(entry.path().filename(), "out.mid");  // no temporary file left behind
   }
 }

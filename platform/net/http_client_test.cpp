@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "platform/net/local_test_server.h"
-#include "platform/os/test_support.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ TEST_F(HttpClient, FailuresNeverHandBackABody) {
 }
 
 TEST_F(HttpClient, FileTransfersWriteExactlyTheBody) {
-  const tb::os::testing::TempFolder dir("tb_http_client");
+  const tb::testing::TempFolder dir("tb_http_client");
   const std::string path = dir.Path("out.bin");
-  auto read = [&] { return tb::os::testing::Read(path); };
+  auto read = [&] { return tb::testing::ReadBytes(path); };
   std::ofstream(path) << std::string(200000, 'x');  // longer than the body
   Response r = tb::net::PerformToFile(Get("/bytes/50000"), path);
   EXPECT_TRUE(r.ok) << r.error;
@@ -210,7 +211,7 @@ TEST_F(HttpClient, ABodyToMemoryPastItsLimitFails) {
     EXPECT_EQ(r.body, c.ok ? Pattern(100000) : "") << c.path;
   }
   // The limit is for memory: the same answer goes to a file whole.
-  tb::os::testing::TempFolder dir("tb_net_limit");
+  tb::testing::TempFolder dir("tb_net_limit");
   Request req = Get("/bytes/300000");
   req.maxMemoryBytes = 100000;
   EXPECT_TRUE(tb::net::PerformToFile(req, dir.Path("f")).ok);

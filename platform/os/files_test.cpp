@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/os/temporary_files.h"
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,7 @@ namespace {
 
 class OsFiles : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder dir_{"tb_os_files"};
+  tb::testing::TempFolder dir_{"tb_os_files"};
 };
 
 TEST(OsWildcard, MatchTable) {

@@ -1,3 +1,5 @@
+#include "testing/temp_folder.h"
+#include "testing/file_bytes.h"
 #include "platform/os/input_file.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ namespace {
 
 class OsInputFile : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder dir_{"tb_os_input"};
+  tb::testing::TempFolder dir_{"tb_os_input"};
 };
 
 TEST_F(OsInputFile, ReadsARegularFileAndKnowsItsSize) {
@@ -81,7 +83,7 @@ TEST_F(OsInputFile, WholeReadsStopAtTheirBound) {
   EXPECT_EQ(tb::os::ReadInputFile(dir_.Write("empty.txt", ""), 0), "");
   // A sparse file's declared size is refused before a byte of it is read.
   const std::string sparse = dir_.Path("big.rtf");
-  tb::os::testing::Write(sparse, "");
+  tb::testing::WriteBytes(sparse, "");
   std::filesystem::resize_file(sparse, uint64_t{1} << 30);
   EXPECT_FALSE(tb::os::ReadInputFile(sparse, 64 << 20));
   tb::os::InputFile file(sparse);

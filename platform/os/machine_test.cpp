@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +14,7 @@ class FakeProc : public ::testing::Test {
  protected:
   void SetUp() override { tb::os::SetProcFolder(dir_.path()); }
   void TearDown() override { tb::os::SetProcFolder(""); }
-  tb::os::testing::TempFolder dir_{"tb_proc"};
+  tb::testing::TempFolder dir_{"tb_proc"};
 };
 
 TEST_F(FakeProc, FirstProcessorOfCpuInfo) {

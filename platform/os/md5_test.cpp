@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using tb::os::testing::Md5sumOf;
 // The system's own md5sum of each file is the reference digest.
 class Md5File : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder dir_{"tb_md5"};
+  tb::testing::TempFolder dir_{"tb_md5"};
 };
 
 TEST(Md5, KnownVectors) {

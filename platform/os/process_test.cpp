@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/os/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(Process, ReadTimesOutAndTerminateEndsTheProgram) {
 }
 
 TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
-  const tb::os::testing::TempFolder dir("tb_proc");
+  const tb::testing::TempFolder dir("tb_proc");
   const std::string mark = dir.Path("finished");
   // Far more than a pipe holds; head dies of a broken pipe, or blocks, unless someone reads.
   std::string script = "head -c 2000000 /dev/zero && touch '" + mark + "'";

@@ -5,17 +5,18 @@
 
 #include <filesystem>
 
-#include "platform/os/test_support.h"
+#include "testing/env_var.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using tb::os::testing::EnvVar;
+using tb::testing::EnvVar;
 
 class SpecialFolders : public ::testing::Test {
  protected:
-  tb::os::testing::TempFolder home_{"tb_home"};
+  tb::testing::TempFolder home_{"tb_home"};
   EnvVar homeVar_{"HOME", home_.path().c_str()};
 };
 
@@ -76,7 +77,7 @@ namespace {
 // Installed, the program writes nothing beside itself: its files go to the user's copy, made
 // once with the demo songs and kept as the user changes it.
 TEST_F(SpecialFolders, AnInstalledProgramWritesInTheUsersCopy) {
-  tb::os::testing::TempFolder program{"tb_program"};
+  tb::testing::TempFolder program{"tb_program"};
   program.Write("demosongs/demo.kar", "MThd");
   tb::os::SetProgramFolder(program.path());
   EnvVar data("XDG_DATA_HOME", home_.Path("data").c_str());
