@@ -27,9 +27,10 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target TamboroM_Synth
 	$(BUILD)/bin/TamboroM_Synth
 
-# The clang build of the harnesses first, so that ctest's summary is the last line printed.
+# The clang build of the harnesses first; ctest's summary comes last: the pass line, or the
+# failed tests after it.
 test: build fuzz-check
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@scripts/run-tests $(BUILD) $(JOBS)
 
 # The program, its files and the desktop's entry under PREFIX (default /usr/local).
 install: build
@@ -43,7 +44,7 @@ package: build
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTB_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/cmake/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 300
+	@TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/cmake/tsan.supp" scripts/run-tests $(TSAN_BUILD) $(JOBS)
 
 # The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.
 bench: deps

@@ -54,8 +54,7 @@ TEST_F(SecondStart, ForwardsItsFileAndEnds) {
   Start(first, {});
   ASSERT_TRUE(first.waitForStarted(5000));
   const fs::path socket = fs::path(home) / ("Tamboro Pro 16.0-" + std::to_string(::getuid()));
-  for (int i = 0; i < 500 && !fs::exists(socket); ++i) QTest::qWait(20);
-  ASSERT_TRUE(fs::exists(socket));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(socket); }, 20000));
 
   // Until the first has finished its own start it cannot confirm; the second ends in time
   // all the same, and once the first is up it confirms at once.

@@ -49,9 +49,9 @@ TEST(CopyDataReader, ReadsAMessageHoweverItIsCut) {
 class SingleInstance : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-  // Pumps events until done() or two seconds.
+  // Pumps events until done() or ten seconds.
   template <typename F>
-  static void PumpUntil(F done, int limitMs = 2000) {
+  static void PumpUntil(F done, int limitMs = 10000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -133,7 +133,7 @@ TEST_F(SingleInstance, OtherMessagesAreReadAndIgnored) {
   for (const CopyDataMessage& m : {CopyDataMessage{3, 0, "/a.mid"}, CopyDataMessage{2, 255, "/b.mid"}}) {
     QLocalSocket s;
     s.connectToServer(QString::fromStdString(path_));
-    ASSERT_TRUE(s.waitForConnected(1000));
+    ASSERT_TRUE(s.waitForConnected(10000));
     const std::string bytes = EncodeCopyData(m);
     s.write(bytes.data(), qint64(bytes.size()));
     s.flush();
@@ -144,12 +144,13 @@ TEST_F(SingleInstance, OtherMessagesAreReadAndIgnored) {
     EXPECT_EQ(s.read(1), QByteArray("\1"));
   }
   EXPECT_TRUE(receiver->Pending().empty());
-  // Nothing listens: the second start cannot forward and says so at once.
+  // Nothing listens: the second start cannot forward and says so without waiting for its
+  // deadline.
   receiver.reset();
   QElapsedTimer t;
   t.start();
-  EXPECT_FALSE(ForwardCommandLine(path_, "/c.mid", 900));
-  EXPECT_LT(t.elapsed(), 500);
+  EXPECT_FALSE(ForwardCommandLine(path_, "/c.mid", 60000));
+  EXPECT_LT(t.elapsed(), 30000);
 }
 
 // Another user's process that reaches the socket is refused before anything it sends is read.

@@ -223,7 +223,7 @@ TEST_F(Startup, ASecondStartForwardsItsCommandLineAndEnds) {
   EXPECT_EQ(running.mainWindow, nullptr);
   EXPECT_FALSE(fs::exists(home / "Documents"));
   // The message waits in the socket all the same.
-  for (int i = 0; i < 100 && receiver->Pending().empty(); ++i) QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !receiver->Pending().empty(); }));
   EXPECT_EQ(receiver->Pending(), std::vector<std::string>{"\"/music/my song.kar\""});
 }
 

@@ -98,10 +98,9 @@ class VersionCheckOnline : public ::testing::Test {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  std::string Opened() {
-    for (int i = 0; i < 40 && !QFile::exists(QString::fromStdString(bin.Path("log"))); ++i) QTest::qWait(20);
-    QTest::qWait(50);
-    return bin.Read("log");
+  // What the browser wrote within waitMs, once it has written a whole line.
+  std::string Opened(int waitMs = 10000) {
+    return QTest::qWaitFor([&] { return bin.Read("log").ends_with('\n'); }, waitMs) ? bin.Read("log") : "";
   }
 
   net::testing::LocalTestServer server;
@@ -159,7 +158,7 @@ TEST_F(VersionCheckOnline, OnlyAWebAddressIsOpened) {
   Shell().ProgramClosingFlag = true;  // no main window to end here
   CheckForNewVersion(false, 0, false);
   EXPECT_EQ(box.calls.size(), 1u);
-  EXPECT_EQ(Opened(), "");
+  EXPECT_EQ(Opened(500), "");
 }
 
 TEST_F(VersionCheckOnline, TheAiServicesByTheLowestBuildTheyTake) {

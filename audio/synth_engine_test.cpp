@@ -307,18 +307,25 @@ TEST_F(TimedSynthTest, PlaySeekAndStopWhileTheCallbackTakesTimedMessages) {
     events.push_back(testing::Ev(t, (t / 2) % 2 ? 0x90 : 0x80, uint8_t(60 + t % 12), 100));
   }
   SetEvents(events);
-  const uint64_t before = synth::FluidSynthLibrary().Renderer().MessagesApplied();
+  const auto applied = [] { return synth::FluidSynthLibrary().Renderer().MessagesApplied(); };
+  // Lets the callback take a few more of the clock's messages.
+  const auto takeSome = [&] {
+    const uint64_t from = applied();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (applied() < from + 8 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  const uint64_t before = applied();
   for (int round = 0; round < 8; ++round) {
     StartPlaybackTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    takeSome();
     SeekSong(round * 1000, true, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    takeSome();
     ResetPlayer();
   }
   StopPlaybackTimer();
   stream.WaitForMixEnd();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the callback takes the rest
-  EXPECT_GT(synth::FluidSynthLibrary().Renderer().MessagesApplied(), before + 50);
+  EXPECT_GT(applied(), before + 50);
   SetSynthOutput(nullptr);
   synth::Tse_Stop_engine(0);
   stream.Close();

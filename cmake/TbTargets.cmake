@@ -1,6 +1,35 @@
+# Headers that many units include, precompiled. KIND names a set: the first target of a kind
+# compiles it, and every later one of that kind whose links give it the same compile flags
+# reuses that header (a header built with other definitions would not be used).
+function(tb_shared_pch name kind)
+  tb_linked_libraries(${name} linked)
+  set(flags "")
+  foreach(lib IN LISTS linked)
+    if(TARGET ${lib})
+      foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS INTERFACE_POSITION_INDEPENDENT_CODE)
+        get_target_property(value ${lib} ${property})
+        if(value)
+          list(APPEND flags "${value}")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  string(MD5 set "${kind};${flags}")
+  get_property(first GLOBAL PROPERTY TB_PCH_${set})
+  if(first)
+    target_precompile_headers(${name} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY TB_PCH_${set} ${name})
+  endif()
+endfunction()
+
 # Folders of windows compile against one precompiled set of Qt headers.
+set(TB_QT_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
 function(tb_qt_pch name)
-  target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+  tb_shared_pch(${name} qt_library ${TB_QT_HEADERS})
 endfunction()
 
 # The .cpp files of this folder and of the folders named after SUBDIRS.
@@ -94,7 +123,10 @@ function(tb_tests name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_test_main.cpp
                                    ${PROJECT_SOURCE_DIR}/cmake/reference_image.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_testing Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
-    tb_qt_pch(${name})
+    # Qt's test library names each target's own folders in macros for QFINDTESTDATA; the tests
+    # find their data by TB_SOURCE_DIR, and without those macros one precompiled header serves all.
+    target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+    tb_shared_pch(${name} qt_tests ${TB_QT_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_testing GTest::gtest GTest::gmock)

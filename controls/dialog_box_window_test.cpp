@@ -268,7 +268,7 @@ TEST_F(DialogBoxWindowTest, ASecondRequestWhileShownIsRefused) {
 TEST_F(DialogBoxWindowTest, FlashingCarriesOverToThePlainForm) {
   auto flashes = [](DialogBoxWindow& b) {
     EXPECT_EQ(b.backColor, 0x373328u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.backColor == 0x4A4535u; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.backColor == 0x4A4535u; }, 10000));
     QTest::keyClick(b.Form(), Qt::Key_Escape);
   };
   WhileShown(flashes);

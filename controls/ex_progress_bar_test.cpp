@@ -130,7 +130,7 @@ TEST_F(ProgressBarOnWindow, AutoClearRunsDownToMinInFiftyStepsAndHides) {
   int32_t duration = 100;
   bar->AutoClear(duration);
   EXPECT_EQ(bar->StepTimer->interval(), 2);
-  QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 10000);
   EXPECT_FALSE(bar->StepTimer->isActive());
   EXPECT_EQ(bar->Value(), 10);
 }
@@ -146,7 +146,7 @@ TEST_F(ProgressBarOnWindow, AnUpwardRunEndsAtMaxOneStepAfterReachingIt) {
   int32_t duration = 100;
   bar->AutoClear(duration, true);
   EXPECT_EQ(bar->Value(), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(bar->isHidden(), 10000);
   EXPECT_TRUE(hiddenAtMax);
   EXPECT_EQ(values, 41) << "40 steps of 2, then the step that finds the bar full";
   EXPECT_FALSE(bar->StepTimer->isActive());

@@ -47,11 +47,10 @@ class FormDialogTest : public ::testing::Test {
 
   // A fake browser on a PATH of its own writes the address it was given into a log.
   QString OpenedAddresses() {
-    QFile log(dir_.filePath("log"));
-    for (int i = 0; i < 50 && !log.exists(); ++i) QTest::qWait(20);
-    QTest::qWait(100);  // anything else started would have written by now
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(log.readAll());
+    const std::string log = dir_.filePath("log").toStdString();
+    if (QTest::qWaitFor([&] { return os::testing::Read(log).ends_with('\n'); }, 10000))
+      QTest::qWait(100);  // a second browser started at the same time would have written by now
+    return QString::fromStdString(os::testing::Read(log));
   }
   void InstallBrowser() {
     QFile f(dir_.filePath("xdg-open"));

@@ -34,7 +34,10 @@ class WaitingWindow : public ::testing::Test {
     AbortRequested = false;
   }
   // Lets the show settle so that only the repaints asked for afterwards are counted.
-  static void Settle() { QTest::qWait(20); }
+  static void Settle(QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+  }
 };
 
 TEST_F(WaitingWindow, FirstShowLoadsAndFillsTheWindow) {
@@ -67,7 +70,7 @@ TEST_F(WaitingWindow, RepaintsAtOnceOnlyWhenATextChanged) {
   ShowWaiting("Copy IN", "/music/a.mid", 0, false);
   WaitingW* w = WaitingW::Loaded();
   ASSERT_NE(w, nullptr);
-  Settle();
+  Settle(w);
   PaintCounter counter;
   w->installEventFilter(&counter);
 
@@ -128,13 +131,12 @@ TEST_F(WaitingWindow, ActivationRepaintsAfterAMoment) {
   ShowWaiting("Title", "Step", 0, false);
   WaitingW* w = WaitingW::Loaded();
   ASSERT_NE(w, nullptr);
-  Settle();
+  Settle(w);
   PaintCounter counter;
   w->installEventFilter(&counter);
   w->Form_Activate();
   EXPECT_EQ(counter.paints, 0) << "the operation behind is not held up";
-  QTest::qWait(350);
-  EXPECT_GE(counter.paints, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }));
   w->removeEventFilter(&counter);
 }
 

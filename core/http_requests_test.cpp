@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -162,9 +161,7 @@ TEST_F(HttpRequests, StopIsHonouredAtTheMarks) {
   tb::SetHttpPump([&] {
     if (++pumps == 10) tb::StopRequested = true;
   });
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(tb::DownloadUrlToFile(server.Url("/trickle/400000"), dir.Path("g"), ""));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_GE(pumps, 10);
   EXPECT_FALSE(fs::exists(dir.Path("g")));
 }

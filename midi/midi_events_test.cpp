@@ -23,7 +23,7 @@ TEST(MidiEvents, RaisedOnAnotherThreadIsHandledOnTheUiThread) {
   std::thread clock([] { emit Events().DebugTraced("tick 42"); });
   clock.join();
   EXPECT_TRUE(heard.empty()) << "a clock-thread event must wait for the UI loop";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 10000));
   EXPECT_EQ(heard, "tick 42");
   EXPECT_EQ(heardOn, QCoreApplication::instance()->thread());
   QObject::disconnect(connection);

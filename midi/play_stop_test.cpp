@@ -180,7 +180,7 @@ class PlayStopTest : public MidiEngineTest {
     MidiEngineTest::TearDown();
   }
   // Lets the UI thread's timers run until done holds; false when it never does.
-  static bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
+  static bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
       if (std::chrono::steady_clock::now() >= end) return false;

@@ -33,7 +33,7 @@ class ClockTest : public MidiEngineTest {
     StopPlaybackTimer();
     MidiEngineTest::TearDown();
   }
-  static void WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  static void WaitFor(const std::function<bool()>& done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done() && std::chrono::steady_clock::now() < end) {
       QCoreApplication::processEvents();

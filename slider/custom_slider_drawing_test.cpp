@@ -185,7 +185,7 @@ TEST_F(SliderOnWindow, HoverEntersOnAMoveAndLeavesWhenTheTimerFindsThePointerEls
   QTest::qWait(80);
   EXPECT_TRUE(leaves.isEmpty()) << "the pointer is still over the control";
   QCursor::setPos(Outside());
-  EXPECT_TRUE(leaves.wait(500));
+  EXPECT_TRUE(leaves.wait(5000));
   EXPECT_EQ(slider->Shapes().shpThumb.fill, slider->ThumbColor());
 }
 
@@ -241,7 +241,7 @@ TEST_F(SliderOnWindow, AWheelTurnKeepsTheLabelUntilThePointerLeaves) {
   QCursor::setPos(slider->mapToGlobal(QPoint(10, 50)));
   QTest::mouseMove(slider, QPoint(10, 50));
   QCursor::setPos(Outside());
-  QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 500);
+  QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 5000);
 }
 
 TEST(CustomSliderMends, SavedValuesThatWouldDivideByZeroAreHarmless) {

@@ -61,6 +61,7 @@ class AudioSongRoadTest : public SongLoadTest {
     QObject::connect(&ev, &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
     QObject::connect(&ev, &midi::MidiEvents::WaitTextShown, &context,
                      [this](const std::string& text, bool) { waitTexts.push_back(text); });
+    QObject::connect(&ev, &midi::MidiEvents::WaitTextHidden, &context, [this](bool) { ++waitHides; });
     QObject::connect(&ev, &midi::MidiEvents::StartDisplayTimerRequested, &context, [this] { ++timerStarts; });
     QObject::connect(&ev, &midi::MidiEvents::StopDisplayTimerRequested, &context, [this] { ++timerStops; });
   }
@@ -86,6 +87,7 @@ class AudioSongRoadTest : public SongLoadTest {
   MidiEngineMutes mutes;
   QObject context;
   std::vector<std::string> waitTexts;
+  int waitHides = 0;
   int timerStarts = 0, timerStops = 0;
   tb::testing::Registrations registrations;
 };
@@ -113,10 +115,11 @@ TEST_F(AudioSongRoadTest, LoadThenStartAfterTheCountInAtTheStartLocator) {
   EXPECT_FALSE(Playing(Main())) << "the count-in waits";
   EXPECT_EQ(waitTexts, std::vector<std::string>{"Waiting before the start  - 3"});
   gNow += 1200;
-  QTest::qWait(120);
-  EXPECT_EQ(waitTexts.back(), "Waiting before the start  - 1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return waitTexts.back() == "Waiting before the start  - 1"; }, 5000))
+      << waitTexts.back();
+  EXPECT_FALSE(Playing(Main())) << "the count-in still waits";
   gNow += 1000;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Playing(Main()); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Playing(Main()); }, 10000));
   EXPECT_EQ(AudioState().LoadTick, 0);
   EXPECT_EQ(AudioState().StartPositionMs, 1200);
   EXPECT_GE(control.Position(Main()), 1100);
@@ -153,13 +156,14 @@ TEST_F(AudioSongRoadTest, EscDuringTheCountInStops) {
   PlayAudioSong();
   bool looped = false;
   QTimer::singleShot(10, [&] { looped = true; });
-  QTest::qWait(60);
-  EXPECT_TRUE(looped);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return looped; }, 5000));
+  EXPECT_FALSE(Playing(Main()));
+  const int hidesBefore = waitHides;
   Ui().EscapeHeld = true;
-  QTest::qWait(120);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return waitHides > hidesBefore; }, 5000)) << "Esc ends the count-in";
   Ui().EscapeHeld = false;
   gNow += 5000;
-  QTest::qWait(120);
+  QTest::qWait(200);  // a count-in still going would start the players now
   EXPECT_FALSE(Playing(Main()));
 }
 

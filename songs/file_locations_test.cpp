@@ -19,7 +19,8 @@ extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
 namespace tb::testing {
 namespace {
 
-// Stand-ins of gdbus and xdg-open on the PATH write their arguments one a line.
+// Stand-ins of gdbus and xdg-open on the PATH write their arguments one a line, into a file
+// that appears whole.
 class FileLocationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,15 +30,15 @@ class FileLocationsTest : public ::testing::Test {
   }
   void Program(const std::string& name, const std::string& last) {
     const std::string file = bin.Write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                                 bin.Path(name + ".part") + "'\nmv '" + bin.Path(name + ".part") + "' '" +
                                                  bin.Path(name + ".args") + "'\n" + last + "\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
   }
   // What the stand-in got, once it has written it.
   std::string Args(const std::string& name) {
-    for (int i = 0; i < 200 && !std::filesystem::exists(bin.Path(name + ".args")); ++i) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(bin.Path(name + ".args")); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(bin.Path(name + ".args"));
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

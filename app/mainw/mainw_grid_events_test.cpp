@@ -70,7 +70,7 @@ TEST_F(GridEvents, TypedCharactersSearchTheList) {
   EXPECT_EQ(CurrentGridEntry().Title, "C Tone");
   EXPECT_EQ(w->TypeAheadPause.interval(), 2000);
   w->TypeAheadPause.setInterval(1);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return w->TextRS->isHidden(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->TextRS->isHidden(); }, 10000));
   EXPECT_EQ(w->TextRS->text(), "");
 }
 

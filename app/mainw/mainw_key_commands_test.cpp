@@ -800,7 +800,8 @@ TEST_F(KeyCommandTest, APlayingSongJumpsWhileTheTickRunsAndKeysArrive) {
   EXPECT_FALSE(TransportFlags().Stopped);
   Key(kDelete);
   EXPECT_TRUE(Locators().ExitLoopRequest);
-  QTest::qWait(100);
+  // The next pass of the third locator takes the request and jumps no more.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !Locators().ExitLoopRequest; }, 10000));
   StopSong();
   display.stop();
 }

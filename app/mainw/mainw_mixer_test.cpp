@@ -407,12 +407,12 @@ TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
   w->RealignPauseMs = 1;
   w->vbkPLAY_Click();
   ASSERT_FALSE(TransportFlags().Paused);
-  QTest::qWait(50);
   double before = 0;
-  {
+  ASSERT_TRUE(QTest::qWaitFor([&] {
     std::lock_guard lock(EngineMutex());
     before = Song().SongPosition;
-  }
+    return before > 0;
+  }));
   w->Slider2ndOffset_Scroll(20);
   w->Slider2ndOffset_Click();
   EXPECT_FALSE(TransportFlags().Paused);

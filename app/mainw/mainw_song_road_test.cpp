@@ -211,25 +211,31 @@ TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
   Settings().MidiSwait = 0;
   PlayMidi(false);
   ASSERT_TRUE(QTest::qWaitFor([] { return !TransportFlags().Stopped; }, 5000));
-  for (int i = 0; i < 40; ++i) {
-    QTest::qWait(50);
+  const QRgb background = forms::Bgr(uint32_t(Settings().BGcl)).rgb();
+  // The lyric rows' drawn pixels, and how many of them the window shows as drawn.
+  int text = 0, shown = 0;
+  const auto count = [&](const QImage& surface, const QImage& shot) {
+    text = shown = 0;
+    for (const KaraokeRect& row : KarFrame().KaraokeRow) {
+      for (int y = std::max(row.top, 0); y < std::min(row.bottom, surface.height()); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+          if (surface.pixel(x, y) == background) continue;
+          ++text;
+          shown += shot.isNull() || shot.pixel(x, y) == surface.pixel(x, y);
+        }
+      }
+    }
+  };
+  // The display tick draws the lyrics as the song reaches them.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
     w->TimerLed_Timer();
-  }
+    count(MainKaraokeSurface().Image(), QImage());
+    return text > 200;
+  }, 20000)) << text;
   QCoreApplication::processEvents();
   const QImage surface = MainKaraokeSurface().Image();
   ASSERT_EQ(surface.size(), w->size());
-  const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QRgb background = forms::Bgr(uint32_t(Settings().BGcl)).rgb();
-  int text = 0, shown = 0;
-  for (const KaraokeRect& row : KarFrame().KaraokeRow) {
-    for (int y = std::max(row.top, 0); y < std::min(row.bottom, surface.height()); ++y) {
-      for (int x = 0; x < surface.width(); ++x) {
-        if (surface.pixel(x, y) == background) continue;
-        ++text;
-        shown += shot.pixel(x, y) == surface.pixel(x, y);
-      }
-    }
-  }
+  count(surface, w->grab().toImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_GT(text, 200);
   EXPECT_GT(shown, text * 9 / 10);
 }

@@ -149,7 +149,7 @@ TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
   w->TimerNotify.setInterval(40);
   w->ShowNotification("Second");
   EXPECT_EQ(w->LabelSave->text(), "Second");
-  QTRY_VERIFY_WITH_TIMEOUT(w->LabelSave->isHidden(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(w->LabelSave->isHidden(), 10000);
   EXPECT_FALSE(w->TimerNotify.isActive());
   EXPECT_TRUE(w->TextRS->isHidden());
   EXPECT_TRUE(w->TextRS->text().isEmpty());

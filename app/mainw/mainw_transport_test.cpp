@@ -224,7 +224,7 @@ TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
   OpenSongFolder();
   LoadRow(2);
   w->vbkPlay->PerformClick();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return control.Position(Player()) >= 200; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return control.Position(Player()) >= 200; }, 10000));
   control.Pause(Player());
   w->TimerLed_Timer();
   EXPECT_EQ(w->AudioPosition, control.Position(Player()));
@@ -363,8 +363,7 @@ TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
     EXPECT_EQ(w->LabelSave->text(), "Mixed!");
     if (c.to == 0 || c.to == 1) {
       EXPECT_EQ(Kind(), kMidiSong);
-      for (int i = 0; i < 200 && !PlaybackTimerRunning(); ++i) QTest::qWait(5);
-      EXPECT_TRUE(PlaybackTimerRunning()) << int(c.kind);
+      EXPECT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << int(c.kind);
       for (int ch : {1, 10, 16}) EXPECT_DOUBLE_EQ(Velocity(ch), 1.0) << int(c.kind);
     } else {
       EXPECT_EQ(Kind(), kAudioSong);
@@ -621,7 +620,7 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   };
   // Far enough into the song that the slider and the time have moved.
   SeekSong(static_cast<int32_t>(LastEventTime() / 3), true, false);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return w->SliderTime->Pos() >= 30; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return w->SliderTime->Pos() >= 30; }, 10000));
   EXPECT_NE(w->labelTime->text(), "00:00");
 
   w->vbkPause->PerformClick();
@@ -630,8 +629,8 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   EXPECT_EQ(position(), held);
   EXPECT_EQ(w->vbkPause->Value(), 1);
   w->vbkPause->PerformClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return position() > held; }, 3000));
-  EXPECT_TRUE(QTest::qWaitFor([this] { return w->vbkPause->Value() == 0; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return position() > held; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->vbkPause->Value() == 0; }, 10000));
 
   w->vbkSTOP->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());

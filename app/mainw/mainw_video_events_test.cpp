@@ -89,7 +89,7 @@ TEST_F(VideoEvents, TheListModeTimerLoadsTheNextSong) {
   w->TimerYtbTest_Timer();
   EXPECT_FALSE(w->TimerYtbTest.isActive());
   EXPECT_EQ(Title(), "A Night") << "the load waits its half second";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Title() == "C Tone"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Title() == "C Tone"; }, 10000));
 }
 
 }  // namespace

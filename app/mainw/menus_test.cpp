@@ -684,7 +684,7 @@ TEST_F(MenusTest, MenuBarAndTwoMenusMatchTheirPictures) {
   for (const Case& c : {Case{m.Browse().Menu("popFile"), "app/mainw/testdata/menu_file.png"},
                         Case{m.Menus().Menu("popOnList"), "app/mainw/testdata/menu_song_list.png"}}) {
     c.menu->popup(m.mapToGlobal(QPoint(10, 22)));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu));
     EXPECT_TRUE(testing::MatchesReference(c.menu->grab().toImage(), c.picture, &why)) << why;
     c.menu->hide();
   }

@@ -92,7 +92,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
     win = std::make_unique<Mp3ChordsAi>(Mp3ChordsAiHooks());
     win->show();
     win->activateWindow();
-    if (QTest::qWaitForWindowActive(win.get(), 2000)) QCoreApplication::processEvents();
+    if (QTest::qWaitForWindowActive(win.get(), 10000)) QCoreApplication::processEvents();
     return *win;
   }
   void AiLowest(const std::string& build) {
@@ -164,7 +164,7 @@ TEST_F(Mp3ChordsAiTest, ShownModallyOverItsOwnerAndGoneWhenClosed) {
   ASSERT_TRUE(shown);
   EXPECT_TRUE(shown->isVisible());
   EXPECT_TRUE(shown->isModal());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(shown.data(), 2000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(shown.data(), 10000));
   EXPECT_EQ(shown->LabelStatus->text().toStdString(), "Song loaded: " + CurrentSongSlot().Title);
   shown->CmdAnnulla->PerformClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

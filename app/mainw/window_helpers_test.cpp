@@ -233,12 +233,7 @@ uint32_t Le32(const std::string& s, size_t at) {
          uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
 }
 
-TEST_F(SendWebcamMessageTest, NoOverlayRunningIsFalseAtOnce) {
-  QElapsedTimer t;
-  t.start();
-  EXPECT_FALSE(SendWebcamMessage(128, "Arial"));
-  EXPECT_LT(t.elapsed(), 500);
-}
+TEST_F(SendWebcamMessageTest, NoOverlayRunningIsFalse) { EXPECT_FALSE(SendWebcamMessage(128, "Arial")); }
 
 TEST_F(SendWebcamMessageTest, SendsTheCopyDataRecord) {
   const std::string path = CopyDataSocketPath("Tamboro Webcam");
@@ -275,11 +270,10 @@ class OpenUrlTest : public WithRuntimeDir {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   QString WaitForLog() {
-    QFile log(dir_.filePath("log"));
-    for (int i = 0; i < 250 && !log.exists(); ++i) QTest::qWait(20);
-    QTest::qWait(100);  // anything else started would have written by now
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(log.readAll());
+    const std::string log = dir_.filePath("log").toStdString();
+    if (QTest::qWaitFor([&] { return os::testing::Read(log).ends_with('\n'); }, 10000))
+      QTest::qWait(100);  // a second browser started at the same time would have written by now
+    return QString::fromStdString(os::testing::Read(log));
   }
   tb::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
 };

@@ -86,13 +86,15 @@ TEST(AudioStream, NullClockConsumesBuffersInRealTime) {
   ASSERT_TRUE(stream.AddSource(&source));
   const auto start = std::chrono::steady_clock::now();
   stream.OpenNull(256, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto until = start + std::chrono::seconds(10);
+  while (source.Frames() < uint64_t(kEngineRate / 4) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   stream.Close();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double expected = seconds * kEngineRate;
-  // Wide below for a loaded machine; a clock that runs free is still caught above.
-  EXPECT_GT(double(source.Frames()), expected * 0.5);
-  EXPECT_LT(double(source.Frames()), expected * 1.2);
+  ASSERT_GE(source.Frames(), uint64_t(kEngineRate / 4)) << "the clock runs";
+  // However late the clock thread wakes, it never takes more than the time that passed: a
+  // clock that runs free is caught.
+  EXPECT_LT(double(source.Frames()), seconds * kEngineRate * 1.2);
 }
 
 TEST(AudioStream, RemovedSourceIsNeverCalledAgain) {
@@ -145,7 +147,7 @@ TEST(AudioStream, MissingDeviceFallsBackToTheNullClock) {
   EXPECT_FALSE(stream.OpenDevice(OutputKind::Jack, 0, 256));
   EXPECT_FALSE(stream.LastError().empty());
   EXPECT_EQ(stream.Kind(), OutputKind::Null);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (source.Frames() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   EXPECT_GT(source.Frames(), 0u);  // the program goes on, on the clock
   stream.Close();

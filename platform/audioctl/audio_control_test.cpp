@@ -132,7 +132,7 @@ TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::atomic<bool> returned{false}, returnedFirst{false};
   std::thread writer([&] {
-    for (int i = 0; i < 200 && !returned.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && !returned.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     returnedFirst.store(returned.load());
     std::ifstream in(wav, std::ios::binary);
     std::ofstream out(pipe, std::ios::binary);
@@ -150,10 +150,11 @@ TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
   ctl.LoadInBackground(1, dir.Path("none.mp3"));
   EXPECT_EQ(ctl.Length(1), 0);
   EXPECT_EQ(ctl.Status(1), kNoFile);
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     {
       std::lock_guard l(events.m);
-      if (std::count(events.loads.begin(), events.loads.end(), 1)) break;
+      if (std::count(events.loads.begin(), events.loads.end(), 0) && std::count(events.loads.begin(), events.loads.end(), 1))
+        break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -250,7 +251,7 @@ TEST_F(AudioControlTest, EndOfSongEventAndLevelMeters) {
   ctl.Meters().Attach(0, 77);
   stream.OpenNull(256, true);  // real time, as on stage
   ctl.Play(0);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < until) {
     {
       std::lock_guard l(events.m);

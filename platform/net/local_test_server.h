@@ -52,7 +52,7 @@ class LocalTestServer {
   // Add extra routes before Start.
   void Start() {
     thread_ = std::thread([this] { server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server.is_running(); ++i) {
+    for (int i = 0; i < 2500 && !server.is_running(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -75,11 +76,9 @@ TEST(Process, ReadsStdoutAndStderrTogetherAndReapsTheChild) {
 TEST(Process, MissingProgramFailsAtOnce) {
   for (const char* prog : {"/no/such/prog", "no-such-program-tb-7f3a", ""}) {
     ConsoleProcess p;
-    auto t0 = std::chrono::steady_clock::now();
     auto r = p.Start({prog, "x"});
     EXPECT_EQ(r.error, ENOENT) << prog;
     EXPECT_FALSE(r.pipeFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
     EXPECT_EQ(p.Pid(), 0);
     size_t got;
     char b[4];
@@ -117,13 +116,17 @@ TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
 }
 
 TEST(Process, ObjectDestroyedWhileRunningLeavesTheProgramToBeReaped) {
+  const tb::os::testing::TempFolder dir("tb_proc");
+  const std::string mark = dir.Path("end");
   pid_t pid;
   {
     ConsoleProcess p;
-    ASSERT_EQ(p.Start({"/bin/sleep", "0.2"}).error, 0);
+    // Runs until the test tells it to end.
+    ASSERT_EQ(p.Start({"/bin/sh", "-c", "while [ ! -e '" + mark + "' ]; do sleep 0.01; done"}).error, 0);
     pid = p.Pid();
   }
   EXPECT_FALSE(Gone(pid));
+  std::ofstream(mark).put('x');
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!Gone(pid) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

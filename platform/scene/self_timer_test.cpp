@@ -11,7 +11,7 @@ namespace tb {
 namespace {
 
 // Runs the event loop until n more ticks arrived or the time is up.
-void WaitTicks(const std::vector<Currency>& ticks, size_t n, int ms = 2000) {
+void WaitTicks(const std::vector<Currency>& ticks, size_t n, int ms = 10000) {
   QElapsedTimer clock;
   clock.start();
   const size_t want = ticks.size() + n;

@@ -132,6 +132,7 @@ TEST(TimedEventQueueTest, ConcurrentProducersKeepTheirOrder) {
   TimedEventQueue<int> q(4096);
   constexpr int kEach = 2000;
   std::atomic<bool> stop{false};
+  std::atomic<int> takenA{0};
   std::vector<int> seen;
   std::thread consumer([&] {
     int64_t now = kStart;
@@ -139,7 +140,10 @@ TEST(TimedEventQueueTest, ConcurrentProducersKeepTheirOrder) {
       now += 10 * kMs;
       q.BeginBlock(now, kFrames, kRate);
       int item = 0, frame = 0;
-      while (q.Next(&item, &frame)) seen.push_back(item);
+      while (q.Next(&item, &frame)) {
+        seen.push_back(item);
+        if (item < 100000) ++takenA;
+      }
     }
   });
   auto produce = [&q](int base, bool timed) {
@@ -154,7 +158,8 @@ TEST(TimedEventQueueTest, ConcurrentProducersKeepTheirOrder) {
   b.join();
   c.join();
   q.DropPending();  // the rest of b's items may go; a's must all come
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (takenA.load() < kEach && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   stop = true;
   consumer.join();
   int lastA = -1, lastB = 99999, countA = 0;

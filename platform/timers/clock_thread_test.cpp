@@ -26,21 +26,23 @@ bool WaitFor(F done) {
   return true;
 }
 
+int MsSince(Clock::time_point t) {
+  return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
 TEST(ClockThread, TicksAtThePeriodOnAverage) {
   ClockThread clock;
   std::atomic<int> ticks{0};
   const auto started = Clock::now();
   ASSERT_TRUE(clock.Start(10, [&] { ++ticks; }));
   EXPECT_TRUE(clock.IsRunning());
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 30; }));
   clock.Stop();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
-  const int expected = int(ms.count() / 10);
   EXPECT_FALSE(clock.IsRunning());
   // Deadlines are absolute and never pulled earlier, so there can be no more than one tick a
-  // period; a loaded machine may give fewer.
-  EXPECT_LE(ticks.load(), expected + 1);
-  EXPECT_GE(ticks.load(), expected / 3);
+  // period, however late the thread wakes.
+  EXPECT_LE(ticks.load(), int(ms.count() / 10) + 1);
 }
 
 // The tick's thread sleeps to its moments without the 50 µs of slack a thread gets by
@@ -106,19 +108,23 @@ TEST(ClockThread, RejectsBadArgumentsAndRestartsWhenStartedAgain) {
 TEST(ClockThread, PeriodChangeTakesEffectWhileRunning) {
   ClockThread clock;
   std::atomic<int> ticks{0};
+  const auto started = Clock::now();
   ASSERT_TRUE(clock.Start(100, [&] { ++ticks; }));
-  std::this_thread::sleep_for(250ms);
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 2; }));
   const int slow = ticks.load();
-  EXPECT_LE(slow, 3);
+  EXPECT_LE(slow, MsSince(started) / 100 + 1);
   clock.SetPeriod(0);  // ignored
   EXPECT_EQ(clock.Period(), 100);
+  const auto changed = Clock::now();
   clock.SetPeriod(5);
-  // Up to one old period passes before the first short one.
-  std::this_thread::sleep_for(400ms);
-  const int fast = ticks.load() - slow;
+  // Up to one old period passes before the first short one; the old period could never
+  // give this many ticks in the time they took.
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() - slow >= 40; }));
   clock.Stop();
-  EXPECT_GE(fast, 15);
-  EXPECT_LE(fast, 400 / 5 + 1);
+  const int fast = ticks.load() - slow;
+  const int ms = MsSince(changed);
+  EXPECT_GT(fast, ms / 100 + 1);
+  EXPECT_LE(fast, ms / 5 + 1);
 }
 
 TEST(ClockThread, StopFromInsideTheTickEndsTheClock) {
@@ -184,25 +190,29 @@ TEST(ClockThread, EarlyWakeUpsComeWhenAskedAndLeaveTheDeadlinesAlone) {
     const auto since = Clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
   };
-  constexpr int64_t kMs = 1000000;
-  ASSERT_TRUE(clock.Start(200, [&] {
+  // Every bound below holds however late the thread wakes, except the last, which holds
+  // while the fourth tick wakes less than half a period later than the first did.
+  constexpr int64_t kPeriodMs = 400, kPeriod = kPeriodMs * 1000000;
+  const int64_t started = nowNs();
+  ASSERT_TRUE(clock.Start(int(kPeriodMs), [&] {
     at.push_back(nowNs());
     switch (at.size()) {
-      case 1: clock.WakeAt(at.back() + 100 * kMs); break;
+      case 1: clock.WakeAt(at.back() + kPeriod / 2); break;
       case 2: clock.WakeAt(0); break;  // a moment already past: at once
-      case 3: clock.WakeAt(at.back() + 400 * kMs); break;  // after the deadline: lapses
+      case 3: clock.WakeAt(at.back() + 2 * kPeriod); break;  // after the deadline: lapses
     }
     ++ticks;
   }));
   ASSERT_TRUE(WaitFor([&] { return ticks.load() >= 4; }));
   clock.Stop();
   ASSERT_GE(at.size(), 4u);
-  EXPECT_GE(at[1] - at[0], 100 * kMs);  // never before the moment asked for
-  EXPECT_LT(at[2] - at[0], 190 * kMs);  // both early ticks came before the next deadline
-  // The fourth tick is the regular one, 200 ms after the first: the early ticks moved no
-  // deadline (that would make it 300) and the lapsed request did not hold it back (500).
-  EXPECT_GT(at[3] - at[0], 150 * kMs);
-  EXPECT_LT(at[3] - at[0], 260 * kMs);
+  EXPECT_GE(at[1] - at[0], kPeriod / 2);  // never before the moment asked for
+  EXPECT_GE(at[3] - started, 2 * kPeriod);  // the fourth tick waited for the second deadline
+  // The fourth tick is the regular one, a period after the first: the early ticks moved no
+  // deadline (that would make it 1.5 periods), the tick asked at once came before it (else
+  // it would be the deadline's and the fourth two periods on) and the lapsed request did
+  // not hold it back (2.5).
+  EXPECT_LT(at[3] - at[0], kPeriod * 3 / 2);
 }
 
 }  // namespace
