@@ -1,3 +1,4 @@
+#include "testing/file_bytes.h"
 #include "controls/form_dialog.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,9 @@ class FormDialogTest : public ::testing::Test {
   // A fake browser on a PATH of its own writes the address it was given into a log.
   QString OpenedAddresses() {
     const std::string log = dir_.filePath("log").toStdString();
-    if (QTest::qWaitFor([&] { return os::testing::Read(log).ends_with('\n'); }, 10000))
+    if (QTest::qWaitFor([&] { return tb::testing::ReadBytes(log).ends_with('\n'); }, 10000))
       QTest::qWait(100);  // a second browser started at the same time would have written by now
-    return QString::fromStdString(os::testing::Read(log));
+    return QString::fromStdString(tb::testing::ReadBytes(log));
   }
   void InstallBrowser() {
     QFile f(dir_.filePath("xdg-open"));

@@ -445,7 +445,7 @@ TEST(ZipReading, ExtractionIsBounded) {
 // it lies about: every extraction stops with its error, holds no more than its bound and
 // leaves no file behind.
 TEST(ZipReading, ABombStopsEveryExtraction) {
-  TempDir dir;
+  tb::testing::TempFolder dir;
   Python(dir,
          "with zipfile.ZipFile('bomb.zip','w',zipfile.ZIP_DEFLATED) as z:\n"
          "  with z.open('big.bin','w') as f:\n"
@@ -457,11 +457,11 @@ TEST(ZipReading, ABombStopsEveryExtraction) {
          "b[22:26] = small\n"
          "b[c + 24:c + 28] = small\n"
          "open('liar.zip','wb').write(b)\n");
-  ASSERT_LT(std::filesystem::file_size(dir / "bomb.zip"), 2u << 20);
+  ASSERT_LT(std::filesystem::file_size(dir.Path("bomb.zip")), 2u << 20);
   for (const char* name : {"bomb.zip", "liar.zip"}) {
     SCOPED_TRACE(name);
-    const std::string archive = dir / name;
-    const std::string out = dir / (std::string("out-") + name);
+    const std::string archive = dir.Path(name);
+    const std::string out = dir.Path(std::string("out-") + name);
     std::filesystem::create_directories(out);
     {
       cZipArchive zip;
@@ -484,12 +484,12 @@ TEST(ZipReading, ABombStopsEveryExtraction) {
     EXPECT_EQ(Tree(out), std::vector<std::string>{});
   }
   // An entry the limits let through stops at the target's free space.
-  EXPECT_FALSE(archive::FitsFreeSpace(dir.path, std::numeric_limits<std::int64_t>::max()));
-  EXPECT_TRUE(archive::FitsFreeSpace(dir / "still/to/make", 1));
+  EXPECT_FALSE(archive::FitsFreeSpace(dir.path(), std::numeric_limits<std::int64_t>::max()));
+  EXPECT_TRUE(archive::FitsFreeSpace(dir.Path("still/to/make"), 1));
   // The caller's own bound on memory holds below the limits' one.
   Python(dir, "with zipfile.ZipFile('m.zip','w',zipfile.ZIP_DEFLATED) as z: z.writestr('m.txt', 'x' * 5000)\n");
   cZipArchive zip;
-  ASSERT_TRUE(zip.OpenArchive(dir / "m.zip"));
+  ASSERT_TRUE(zip.OpenArchive(dir.Path("m.zip")));
   ZipBytes data;
   zip.MemoryLimit = 4999;
   EXPECT_FALSE(zip.Extract(&data));

@@ -1,3 +1,4 @@
+#include "platform/os/test_support.h"
 #include "karaoke/sylt_tag.h"
 
 #include <filesystem>

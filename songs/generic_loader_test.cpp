@@ -1,3 +1,4 @@
+#include "platform/os/test_support.h"
 #include "testing/file_bytes.h"
 #include "songs/generic_loader.h"
 

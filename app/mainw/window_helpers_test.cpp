@@ -1,3 +1,4 @@
+#include "testing/file_bytes.h"
 #include "controls/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -271,9 +272,9 @@ class OpenUrlTest : public WithRuntimeDir {
   }
   QString WaitForLog() {
     const std::string log = dir_.filePath("log").toStdString();
-    if (QTest::qWaitFor([&] { return os::testing::Read(log).ends_with('\n'); }, 10000))
+    if (QTest::qWaitFor([&] { return tb::testing::ReadBytes(log).ends_with('\n'); }, 10000))
       QTest::qWait(100);  // a second browser started at the same time would have written by now
-    return QString::fromStdString(os::testing::Read(log));
+    return QString::fromStdString(tb::testing::ReadBytes(log));
   }
   tb::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
 };

@@ -194,29 +194,29 @@ TEST(ArchiveLimits, BoundHoldsInsteadOfOverflowing) {
 // A new archive takes the old one's place only once written; until then, and when the write
 // fails, the folder holds what it held.
 TEST(Archive, ANewArchiveReplacesTheOldOnlyWhenWritten) {
-  TempDir dir;
-  WriteFile(dir / "song.txt", "la la la");
-  WriteFile(dir / "old.zip", "the old archive");
+  tb::testing::TempFolder dir;
+  tb::testing::WriteBytes(dir.Path("song.txt"), "la la la");
+  tb::testing::WriteBytes(dir.Path("old.zip"), "the old archive");
   Archive w;
-  ASSERT_TRUE(w.Create(dir / "old.zip", ""));
-  ASSERT_TRUE(w.Add(dir / "song.txt"));
+  ASSERT_TRUE(w.Create(dir.Path("old.zip"), ""));
+  ASSERT_TRUE(w.Add(dir.Path("song.txt")));
   w.Close();
-  EXPECT_EQ(ReadFile(dir / "old.zip"), "the old archive");
+  EXPECT_EQ(tb::testing::ReadBytes(dir.Path("old.zip")), "the old archive");
   const auto entries = [&] {
-    return std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator());
+    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
   };
   EXPECT_EQ(entries(), 2);
 
-  ASSERT_TRUE(w.Create(dir / "old.zip", ""));
-  ASSERT_TRUE(w.Add(dir / "song.txt"));
+  ASSERT_TRUE(w.Create(dir.Path("old.zip"), ""));
+  ASSERT_TRUE(w.Add(dir.Path("song.txt")));
   ASSERT_TRUE(w.Write()) << w.LastError();
   Archive r;
-  ASSERT_TRUE(r.Open(dir / "old.zip", ""));
+  ASSERT_TRUE(r.Open(dir.Path("old.zip"), ""));
   EXPECT_EQ(r.Count(), 1);
   EXPECT_EQ(entries(), 2);
 
-  ASSERT_TRUE(w.Create(dir / "nowhere/new.zip", ""));
-  ASSERT_TRUE(w.Add(dir / "song.txt"));
+  ASSERT_TRUE(w.Create(dir.Path("nowhere/new.zip"), ""));
+  ASSERT_TRUE(w.Add(dir.Path("song.txt")));
   EXPECT_FALSE(w.Write());
   EXPECT_NE(w.LastError().find("No such file"), std::string::npos) << w.LastError();
   EXPECT_EQ(entries(), 2);

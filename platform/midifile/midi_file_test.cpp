@@ -123,33 +123,33 @@ TEST_F(MidiFileTest, BrokenHeadersTracksAndTimesAreDamaged) {
            Case{"32767 empty tracks", emptyTracks, 32767},
        }) {
     MidiFileControl m;
-    m.FileName = WriteBytes("song.mid", c.file);
+    m.FileName = dir_.Write("song.mid", c.file);
     ASSERT_TRUE(m.Command(1)) << c.what;
     EXPECT_TRUE(m.Damaged()) << c.what;
     EXPECT_EQ(m.TrackCount(), c.tracks) << c.what;
   }
   MidiFileControl whole;
-  whole.FileName = WriteBytes("whole.mid", Header(0, 1, 96) + Chunk("MTrk", note));
+  whole.FileName = dir_.Write("whole.mid", Header(0, 1, 96) + Chunk("MTrk", note));
   ASSERT_TRUE(whole.Command(1));
   EXPECT_FALSE(whole.Damaged());
 }
 
 // Only a regular file is read, and no more of it than the largest song holds.
 TEST_F(MidiFileTest, OnlyRegularFilesOpenAndALargeOneIsReadInPart) {
-  fs::create_directory(PathOf("folder.mid"));
-  ASSERT_EQ(::mkfifo(PathOf("pipe.mid").c_str(), 0600), 0);
+  fs::create_directory(dir_.Path("folder.mid"));
+  ASSERT_EQ(::mkfifo(dir_.Path("pipe.mid").c_str(), 0600), 0);
   MidiFileControl c;
   for (const char* name : {"folder.mid", "pipe.mid"}) {
-    c.FileName = PathOf(name);
+    c.FileName = dir_.Path(name);
     EXPECT_FALSE(c.Command(1)) << name;
   }
   // A file of zeros is refused by its first bytes; a song padded past the largest one reads
   // its first track and is damaged.
-  c.FileName = WriteBytes("zeros.mid", "");
+  c.FileName = dir_.Write("zeros.mid", "");
   fs::resize_file(c.FileName, uint64_t{1} << 30);
   EXPECT_FALSE(c.Command(1));
   const std::string song = Header(1, 1, 96) + Chunk("MTrk", std::string("\x00\xFF\x2F\x00", 4));
-  c.FileName = WriteBytes("padded.mid", song);
+  c.FileName = dir_.Write("padded.mid", song);
   fs::resize_file(c.FileName, uint64_t{1} << 30);
   {
     std::fstream out(c.FileName, std::ios::binary | std::ios::in | std::ios::out);

@@ -116,7 +116,7 @@ TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
 }
 
 TEST(Process, ObjectDestroyedWhileRunningLeavesTheProgramToBeReaped) {
-  const tb::os::testing::TempFolder dir("tb_proc");
+  const tb::testing::TempFolder dir("tb_proc");
   const std::string mark = dir.Path("end");
   pid_t pid;
   {

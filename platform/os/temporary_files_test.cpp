@@ -1,3 +1,4 @@
+#include "testing/temp_folder.h"
 #include "platform/os/temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ class Writer {
 };
 
 TEST(TemporaryFiles, AreNamedAfterTheirFileWithItsExtensionLast) {
-  testing::TempFolder dir{"tb_temporaries"};
+  tb::testing::TempFolder dir{"tb_temporaries"};
   const TemporaryFile a = CreateTemporaryFor(dir.Path("song.mp3"));
   const TemporaryFile b = CreateTemporaryFor(dir.Path("song.mp3"));
   ASSERT_GE(a.fd, 0);
@@ -74,7 +75,7 @@ TEST(TemporaryFiles, AreNamedAfterTheirFileWithItsExtensionLast) {
 
 // Only the lock tells a left-over temporary: not its name, not a process id in it.
 TEST(TemporaryFiles, TheSweepTakesWhatNoWriterHoldsAndNothingElse) {
-  testing::TempFolder dir{"tb_temporaries"};
+  tb::testing::TempFolder dir{"tb_temporaries"};
   Writer ended(dir.Path("list.f10list"));
   ASSERT_TRUE(ended.made());
   ended.End();
@@ -107,9 +108,9 @@ TEST(TemporaryFiles, TheSweepTakesWhatNoWriterHoldsAndNothingElse) {
 // A temporary written anywhere is found through the record; the record then keeps only the
 // folders where a writer still works.
 TEST(TemporaryFiles, TheRecordLeadsTheSweepToEveryFolderWrittenTo) {
-  testing::TempFolder user{"tb_temporaries_user"};
-  testing::TempFolder far{"tb_temporaries_far"};
-  testing::TempFolder busy{"tb_temporaries_busy"};
+  tb::testing::TempFolder user{"tb_temporaries_user"};
+  tb::testing::TempFolder far{"tb_temporaries_far"};
+  tb::testing::TempFolder busy{"tb_temporaries_busy"};
   const std::string record = user.Path("tempfolders.lst");
   RememberTemporaryFolders(record);
   Writer ended(far.Path("song.kar"));
@@ -137,8 +138,8 @@ TEST(TemporaryFiles, TheRecordLeadsTheSweepToEveryFolderWrittenTo) {
 }
 
 TEST(TemporaryFiles, ALineTheRecordLostToAKillIsNotRead) {
-  testing::TempFolder user{"tb_temporaries_user"};
-  testing::TempFolder far{"tb_temporaries_far"};
+  tb::testing::TempFolder user{"tb_temporaries_user"};
+  tb::testing::TempFolder far{"tb_temporaries_far"};
   far.Write(std::string(kTemporaryPrefix) + "x-0.song.kar", "left");
   // "/" is where a line cut after its first character would lead.
   user.Write("tempfolders.lst", far.path() + "\n/");
