@@ -86,14 +86,7 @@ class AudioPlayerSideTest : public AudioEngineTest {
     std::lock_guard lock(EngineMutex());
     Song().Transpose = key;
   }
-  // The calls of the given members, in order.
-  std::vector<std::string> Calls(std::initializer_list<const char*> members) const {
-    std::vector<std::string> out;
-    for (const std::string& c : players.log.calls)
-      for (const char* n : members)
-        if (c.rfind(std::string(n) + "(", 0) == 0) out.push_back(c);
-    return out;
-  }
+  std::vector<std::string> Calls(std::initializer_list<const char*> members) const { return players.log.Of(members); }
   void UseMultitrack(std::initializer_list<int16_t> trackPlayers) {
     AudioState().MultitrackLoaded = true;
     int t = 0;

@@ -83,13 +83,7 @@ class AudioTransportTest : public AudioEngineTest {
     SetTransportWaitForTests(nullptr);
     AudioEngineTest::TearDown();
   }
-  std::vector<std::string> Calls(std::initializer_list<const char*> members) const {
-    std::vector<std::string> out;
-    for (const std::string& c : players.log.calls)
-      for (const char* n : members)
-        if (c.rfind(std::string(n) + "(", 0) == 0) out.push_back(c);
-    return out;
-  }
+  std::vector<std::string> Calls(std::initializer_list<const char*> members) const { return players.log.Of(members); }
   void UseMultitrack(int count) {
     AudioState().MultitrackLoaded = true;
     AudioState().MultitrackReady = true;

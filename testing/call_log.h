@@ -1,5 +1,6 @@
 #pragma once
 // For tests only: what a stand-in was asked, in order, as short texts.
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ class CallLog {
     std::vector<std::string> out;
     for (const auto& c : calls)
       if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+  // The calls of the given members, in order.
+  std::vector<std::string> Of(std::initializer_list<const char*> members) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      for (const char* n : members)
+        if (c.rfind(std::string(n) + "(", 0) == 0) out.push_back(c);
     return out;
   }
   std::vector<std::string> calls;
