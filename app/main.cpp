@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
+  // The desktop matches the windows to the installed entry, and so to its icon.
+  QApplication::setDesktopFileName(QStringLiteral("org.tamboro.TamboroPro"));
   // The program ends through its exit command only, never because a window closed.
   QApplication::setQuitOnLastWindowClosed(false);
   tb::Shell().CommandLine = tb::JoinCommandLine(argc, argv);
