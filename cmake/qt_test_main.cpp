@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +22,16 @@ void FailOnWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
   if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
   ADD_FAILURE() << "Qt said: " << message.toStdString();
 }
+
+// A test that ends with Ctrl or Shift down leaves Qt's keyboard state so, and the next window
+// would see the key held: each test starts with no key down.
+class NoKeyHeld : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (QGuiApplication::keyboardModifiers() == Qt::NoModifier) return;
+    QWindow window;
+    QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+  }
+};
 
 }  // namespace
 
@@ -35,6 +47,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qInstallMessageHandler(FailOnWarning);
   tb::testing::StartEachTestFromACleanProgram();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new NoKeyHeld);
   const int rc = RUN_ALL_TESTS();
   if (!runtime.empty()) QDir(QString::fromStdString(runtime)).removeRecursively();
   return rc;

@@ -1,4 +1,5 @@
 #include "platform/os/test_support.h"
+#include "platform/timers/realtime_priority.h"
 #include "testing/file_bytes.h"
 #include "songs/generic_loader.h"
 
@@ -263,6 +264,9 @@ TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
     for (const Input& in : inputs) {
       SCOPED_TRACE(std::string(k.type) + ", " + in.what);
       const os::testing::ChildRun run = os::testing::RunInChild([&] {
+        // Whoever held the engine mutex when the child was made is not in the child.
+        new (&EngineMutex()) std::recursive_mutex;
+        timers::InheritPriority(EngineMutex());
         window.notices.clear();
         dialogs.shown.clear();
         window.standError.clear();
