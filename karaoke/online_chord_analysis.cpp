@@ -1,10 +1,10 @@
 #include "karaoke/online_chord_analysis.h"
 
-#include <fstream>
 #include <iterator>
 #include <random>
 
 #include "platform/net/http_client.h"
+#include "platform/os/input_file.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -69,10 +69,9 @@ std::string CurlExec(const std::string& filePart, const std::string& parameters,
   const size_t equals = filePart.find('=');
   if (url.empty() || equals == std::string::npos) return {};
   const std::string name = filePart.substr(0, equals), path = filePart.substr(equals + 1);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (int64_t(content.size()) > kMaxUpload) return {};
+  const auto read = os::ReadInputFile(path, size_t(kMaxUpload));
+  if (!read) return {};
+  const std::string& content = *read;
   const std::string boundary = Boundary();
   const size_t slash = path.find_last_of('/');
   const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -14,6 +14,7 @@
 #include "core/ui_state.h"
 #include "karaoke/sylt_frame.h"
 #include "midi/lyric_chord_state.h"
+#include "platform/os/input_file.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -91,7 +92,8 @@ bool StripId3Tags(const std::string& path, bool removeId3v1, bool removeId3v2, c
   const int64_t keep = size - keepFrom + 1 - (removeId3v1 && HasId3v1Tag(path) ? 128 : 0);
   if (keep <= 0) return false;
   {
-    std::ifstream in(path, std::ios::binary);
+    os::InputFile song(path);
+    std::istream& in = song.stream();
     std::ofstream out(workPath, std::ios::binary | std::ios::trunc);
     if (!in.seekg(keepFrom - 1) || !out) return false;
     std::vector<char> block(kCopyBlockBytes);

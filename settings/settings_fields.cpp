@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "core/file_helpers.h"
 #include "core/text_conversions.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 
@@ -91,12 +91,9 @@ std::string FormatSingle(float value) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = std::move(all).str();
+  auto read = os::ReadInputFile(path, kLargestTextFile);
+  if (!read) return false;
+  bytes = std::move(*read);
   return true;
 }
 

@@ -3,12 +3,13 @@
 #include <QString>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "core/cp1252.h"
+#include "core/file_helpers.h"
 #include "core/text_helpers.h"
 #include "platform/os/files.h"
+#include "platform/os/input_file.h"
 
 namespace tb {
 namespace {
@@ -78,11 +79,9 @@ std::string ReadReportTemplate(std::string_view text) {
 }
 
 bool ExportGridToHtml(const DatabaseGridView& grid, const std::string& templatePath, const std::string& path) {
-  std::ifstream in(templatePath, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return false;
-  std::string text = ReadReportTemplate(DecodeText(bytes));
+  const auto bytes = os::ReadInputFile(templatePath, kLargestTextFile);
+  if (!bytes) return false;
+  std::string text = ReadReportTemplate(DecodeText(*bytes));
   struct Source {
     size_t column;
     size_t most;  // 0: the whole text

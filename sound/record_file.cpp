@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/os/input_file.h"
+
 namespace tb {
 
 std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path, size_t count) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  os::InputFile file(path);
+  if (!file.ok()) return std::nullopt;
+  std::istream& in = file.stream();
   std::vector<SoundRecord> records;
   while (records.size() < count) {
     SoundRecord r{};

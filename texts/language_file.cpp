@@ -1,12 +1,12 @@
 #include "texts/language_file.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <unordered_set>
 
+#include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "platform/os/input_file.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -129,15 +129,13 @@ LanguageFile ParseLanguageFile(std::string_view content) {
 }
 
 LanguageFile ReadLanguageFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto bytes = os::ReadInputFile(path, kLargestTextFile);
+  if (!bytes) {
     LanguageFile missing;
     missing.error = "cannot read " + path;
     return missing;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  LanguageFile file = ParseLanguageFile(bytes.str());
+  LanguageFile file = ParseLanguageFile(*bytes);
   if (!file.ok()) file.error = path + ", " + file.error;
   return file;
 }

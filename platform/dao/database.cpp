@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "platform/dao/text_fold.h"
+#include "platform/os/input_file.h"
 
 namespace tb::dao {
 namespace {
@@ -107,10 +107,8 @@ class Statement {
 };
 
 bool HasSqliteHeader(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[16] = {};
-  in.read(head, sizeof head);
-  return in.gcount() == 16 && std::memcmp(head, "SQLite format 3\0", 16) == 0;
+  // A pipe or a folder named like a database is none, and is never waited on.
+  return os::InputFile(path).Read(0, 16) == std::string_view("SQLite format 3\0", 16);
 }
 
 // Jet's width of a field type.
