@@ -37,18 +37,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class RecordingSynth : public SynthOutput {
+class RecordingSynth : public testing::MessagesOnlySynth {
  public:
   void SendData(int kind, uint8_t s, uint8_t d1, uint8_t d2) override {
     sent.push_back(std::to_string(kind) + ":" + std::to_string(s) + " " + std::to_string(d1) + " " +
                    std::to_string(d2));
   }
-  void SendDataAt(int kind, uint8_t s, uint8_t d1, uint8_t d2, int64_t) override { SendData(kind, s, d1, d2); }
-  void DropPending() override {}
-  void StopEngine(int) override {}
-  void InitEngine(const SynthEngineParams&) override {}
-  void SetRevSend(int, int) override {}
-  void SetFineTuning(int32_t) override {}
   std::vector<std::string> sent;
 };
 

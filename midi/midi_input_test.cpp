@@ -182,19 +182,13 @@ TEST_F(MidiInputTest, MessagesFromTheInputThread) {
 // program reloads it) never races it (ThreadSanitizer watches this test), and every note
 // plays with the saved curve on the saved routing.
 TEST_F(MidiInputTest, NotesPlayOnWhileTheOptionsReload) {
-  class NoteCounter : public SynthOutput {
+  class NoteCounter : public MessagesOnlySynth {
    public:
     void SendData(int, uint8_t s, uint8_t, uint8_t d2) override {
       if (s != 0x90) return;
       if (d2 != 52) ++otherVelocities;
       ++notes;
     }
-    void SendDataAt(int kind, uint8_t s, uint8_t d1, uint8_t d2, int64_t) override { SendData(kind, s, d1, d2); }
-    void DropPending() override {}
-    void StopEngine(int) override {}
-    void InitEngine(const SynthEngineParams&) override {}
-    void SetRevSend(int, int) override {}
-    void SetFineTuning(int32_t) override {}
     std::atomic<int> notes{0}, otherVelocities{0};
   } counter;
   SetSynthOutput(&counter);

@@ -30,6 +30,17 @@ namespace tb::testing {
 
 using Bytes = std::vector<uint8_t>;
 
+// A synth that only hears messages: timed ones as they come, every other member doing nothing.
+class MessagesOnlySynth : public SynthOutput {
+ public:
+  void SendDataAt(int kind, uint8_t s, uint8_t d1, uint8_t d2, int64_t) override { SendData(kind, s, d1, d2); }
+  void DropPending() override {}
+  void StopEngine(int) override {}
+  void InitEngine(const SynthEngineParams&) override {}
+  void SetRevSend(int, int) override {}
+  void SetFineTuning(int32_t) override {}
+};
+
 class FakeSynth : public SynthOutput {
  public:
   explicit FakeSynth(NullMidiBackend* log) : log_(log) {}
