@@ -17,7 +17,6 @@ AudioEngineView* gView = nullptr;
 bool gNoDeviceShown = false;
 
 constexpr int16_t kControlLatencyMs = 100;
-constexpr int16_t kTrackPlayers[16] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 19, 20};
 
 void RouteOutput(int16_t routing, bool& routed, std::initializer_list<int16_t> players) {
   routed = routing != 0;

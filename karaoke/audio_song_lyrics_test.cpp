@@ -11,7 +11,7 @@
 namespace tb {
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(TB_SOURCE_DIR) + "/karaoke/testdata/" + name; }
+std::string Fixture(const std::string& name) { return std::string(TB_SOURCE_DIR).append("/karaoke/testdata/").append(name); }
 
 const std::vector<SyltEntry> kWritten{{"Hel", 1000}, {"lo", 1500}, {"\nW\u00f6rld", 3000}, {"wide", 3400}};
 

@@ -37,7 +37,7 @@ TEST_F(BookingListTest, EntryFromAPathAndTheNotice) {
   EXPECT_EQ(b.F10List[0].SecondText, "note");
   EXPECT_EQ(b.F10List[1].Title, "x.");
   EXPECT_EQ(b.F10List[1].FileType, "fla");
-  EXPECT_EQ(notices.back(), std::string(48, 'a') + " -> F10");
+  EXPECT_EQ(notices.back(), std::string(48, 'a').append(" -> F10"));
 }
 
 TEST_F(BookingListTest, BookingTheGridsSongKeepsItsDatabaseFields) {

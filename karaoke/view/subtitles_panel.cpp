@@ -130,7 +130,7 @@ ctrSottotitoli::ctrSottotitoli(QWidget* mainWindow, Hooks hooks, OptionsDialogs 
     if (hooks_.toggleMonitor) hooks_.toggleMonitor();
     FocusMainWindow();
   });
-  connect(sldspd, &CustomSlider::Scroll, this, [this](int16_t value) {
+  connect(sldspd, &CustomSlider::Scroll, this, [](int16_t value) {
     Settings().scroSp = value;
     if (MonitorScrollBar* bar = MonitorScrollBar::Current()) bar->SetSpeed(value);
   });
