@@ -27,9 +27,8 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target TamboroM_Synth
 	$(BUILD)/bin/TamboroM_Synth
 
-# The clang build of the harnesses first; ctest's summary comes last: the pass line, or the
-# failed tests after it.
-test: build fuzz-check
+# ctest's summary comes last: the pass line, or the failed tests after it.
+test: build
 	@scripts/run-tests $(BUILD) $(JOBS)
 
 # The program, its files and the desktop's entry under PREFIX (default /usr/local).
@@ -61,8 +60,8 @@ fuzzers:
 fuzz: fuzzers
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZERS)
 
-# Part of make test: the clang build of every harness, each run once over its seeds and
-# regressions, so the fuzz build stays whole.
+# Run by CI before make test: the clang build of every harness, each run once over its seeds
+# and regressions, so the fuzz build stays whole.
 fuzz-check: fuzzers
 	fuzz/run-fuzzers $(FUZZ_BUILD) 0 $(JOBS)
 
