@@ -72,8 +72,10 @@ InputFile::Buffer::int_type InputFile::Buffer::underflow() {
 
 std::streamsize InputFile::Buffer::xsgetn(char* s, std::streamsize n) {
   std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
-  std::memcpy(s, gptr(), size_t(done));
-  gbump(int(done));
+  if (done > 0) {  // before the first read the buffer is no memory at all
+    std::memcpy(s, gptr(), size_t(done));
+    gbump(int(done));
+  }
   // What the buffer does not hold is read straight into the caller's memory.
   if (done < n && fd_ >= 0) {
     int64_t at = bufferStart_ + (gptr() - eback());
