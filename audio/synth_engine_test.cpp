@@ -18,6 +18,7 @@
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/wait_until.h"
 
 namespace tb {
 namespace {
@@ -311,9 +312,7 @@ TEST_F(TimedSynthTest, PlaySeekAndStopWhileTheCallbackTakesTimedMessages) {
   // Lets the callback take a few more of the clock's messages.
   const auto takeSome = [&] {
     const uint64_t from = applied();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (applied() < from + 8 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    tb::testing::WaitUntil([&] { return applied() >= from + 8; }, std::chrono::seconds(10));
   };
   const uint64_t before = applied();
   for (int round = 0; round < 8; ++round) {

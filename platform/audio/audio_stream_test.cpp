@@ -11,6 +11,7 @@
 #include "platform/audio/signal_measures.h"
 #include "platform/audio/wav_file.h"
 #include "testing/temp_folder.h"
+#include "testing/wait_until.h"
 
 namespace tb::audio {
 namespace {
@@ -86,9 +87,7 @@ TEST(AudioStream, NullClockConsumesBuffersInRealTime) {
   ASSERT_TRUE(stream.AddSource(&source));
   const auto start = std::chrono::steady_clock::now();
   stream.OpenNull(256, true);
-  const auto until = start + std::chrono::seconds(10);
-  while (source.Frames() < uint64_t(kEngineRate / 4) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  tb::testing::WaitUntil([&] { return source.Frames() >= uint64_t(kEngineRate / 4); }, std::chrono::seconds(10));
   stream.Close();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_GE(source.Frames(), uint64_t(kEngineRate / 4)) << "the clock runs";

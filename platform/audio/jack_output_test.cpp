@@ -6,6 +6,7 @@
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/jack_test_support.h"
 #include "platform/audio/signal_measures.h"
+#include "testing/wait_until.h"
 
 namespace tb::audio {
 namespace {
@@ -17,11 +18,10 @@ using testing::ToneSource;
 // Waits until the recorder holds `frames` frames, or a minute has gone by.
 std::vector<float> Record(JackRecorder& recorder, size_t frames) {
   std::vector<float> got;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (got.size() < frames && std::chrono::steady_clock::now() < deadline) {
+  tb::testing::WaitUntil([&] {
     recorder.Take(got);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    return got.size() >= frames;
+  });
   return got;
 }
 

@@ -160,7 +160,7 @@ class AudioControl {
   // open or the server tells none.
   virtual int32_t OutputLatencyMs();
   virtual int32_t LastError() { return lastError_; }
-  virtual std::string Version() { return "TamboroAudio 1.0"; }
+  std::string Version() const { return "TamboroAudio 1.0"; }
   virtual SoundFontSynth& SoundFonts() { return soundFonts_; }
 
   // Files.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "testing/wait_until.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/output_test_support.h"
 #include "platform/audioctl/audio_control.h"
@@ -14,14 +15,6 @@ namespace {
 using audio::AudioStream;
 using audio::kEngineRate;
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 // The control opens PulseAudio for the latency of its buffer setting, and the latency the
 // server reports for the stream (its buffer and the sink's) comes down to the setting and one
@@ -44,10 +37,10 @@ TEST(OutputLatency, PulseAudioIsAskedForTheBufferSetting) {
     EXPECT_EQ(stream.AskedLatencyFrames(), stream.BufferFrames() * AudioStream::kLatencyBlocks);
     EXPECT_NEAR(stream.AskedLatencyFrames(), asked, AudioStream::kLatencyBlocks);
     // The server knows the stream once its first blocks are written.
-    ASSERT_TRUE(WaitFor([&] { return tone.Frames() > uint64_t(asked) * 2; }));
+    ASSERT_TRUE(tb::testing::WaitUntil([&] { return tone.Frames() > uint64_t(asked) * 2; }));
     const int most = ms + 1 + stream.BufferFrames() * 1000 / kEngineRate;
     int reported = -1;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(tb::testing::WaitUntil([&] {
       reported = ctl.OutputLatencyMs();
       return reported > 0 && reported <= most;
     })) << reported << " ms reported";
