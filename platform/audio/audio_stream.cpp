@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/audio/pulse_latency.h"
+#include "platform/audio/pulse_output.h"
 
 namespace tb::audio {
 namespace {
@@ -47,10 +48,29 @@ void OnRtError(RtAudioError::Type type, const std::string&) {
 
 }  // namespace
 
+// A device plays through our own PulseAudio stream or through RtAudio.
 struct AudioStream::Device {
   std::unique_ptr<RtAudio> rt;
+  std::unique_ptr<PulseOutput> pulse;
   std::atomic<bool> lost{false};
   std::string name;
+
+  bool Running() {
+    if (pulse) return pulse->Running();
+    try {
+      return rt->isStreamRunning();
+    } catch (const RtAudioError&) {
+      return false;
+    }
+  }
+  void Stop() {
+    if (pulse) return pulse->Close();
+    try {
+      if (rt->isStreamRunning()) rt->abortStream();
+      if (rt->isStreamOpen()) rt->closeStream();
+    } catch (const RtAudioError&) {
+    }
+  }
 };
 
 std::vector<OutputDevice> ListOutputDevices(OutputKind kind) {
@@ -140,11 +160,7 @@ void AudioStream::StopBackend() {
   }
   if (device_) {
     gLostFlag.store(nullptr);
-    try {
-      if (device_->rt->isStreamRunning()) device_->rt->abortStream();
-      if (device_->rt->isStreamOpen()) device_->rt->closeStream();
-    } catch (const RtAudioError&) {
-    }
+    device_->Stop();
     device_.reset();
   }
   file_.Discard();
@@ -192,6 +208,17 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
   } else {
     const auto& dev = devices[std::clamp(deviceIndex, 0, int(devices.size()) - 1)];
     auto d = std::make_unique<Device>();
+    if (kind == OutputKind::PulseAudio) {
+      d->pulse = std::make_unique<PulseOutput>();
+      lastError_ = d->pulse->Open(kStreamName, kStreamName, kEngineRate, bufferFrames_ * blocks_, bufferFrames_,
+                                  kCallbackPriority, [this](float* out, int frames) { Mix(out, frames); });
+      if (lastError_.empty()) {
+        d->name = dev.name;
+        return StartWatching(kind, std::move(d));
+      }
+      StartNullClock(true);
+      return false;
+    }
     try {
       d->rt = std::make_unique<RtAudio>(ApiOf(kind));
       d->rt->showWarnings(false);
@@ -200,7 +227,7 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
       params.nChannels = 2;
       RtAudio::StreamOptions options;
       options.streamName = kStreamName;
-      // On PulseAudio the blocks make the stream's target length, on ALSA its periods.
+      // On ALSA the blocks are the periods.
       options.flags = RTAUDIO_MINIMIZE_LATENCY | RTAUDIO_SCHEDULE_REALTIME;
       options.priority = kCallbackPriority;
       options.numberOfBuffers = unsigned(blocks_);
@@ -224,11 +251,7 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
       d->name = dev.name;
       bufferFrames_ = int(frames);
       blocks_ = int(std::max(1u, options.numberOfBuffers));
-      device_ = std::move(d);
-      kind_.store(kind);
-      watchStop_.store(false);
-      watchdog_ = std::thread([this] { Watch(); });
-      return true;
+      return StartWatching(kind, std::move(d));
     } catch (const RtAudioError& e) {
       gLostFlag.store(nullptr);
       lastError_ = e.getMessage();
@@ -236,6 +259,14 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
   }
   StartNullClock(true);
   return false;
+}
+
+bool AudioStream::StartWatching(OutputKind kind, std::unique_ptr<Device> device) {
+  device_ = std::move(device);
+  kind_.store(kind);
+  watchStop_.store(false);
+  watchdog_ = std::thread([this] { Watch(); });
+  return true;
 }
 
 int AudioStream::ReportedLatencyFrames() {
@@ -266,21 +297,11 @@ void AudioStream::Watch() {
       std::unique_lock lock(control_, std::try_to_lock);
       if (!lock) continue;
       if (watchStop_.load() || !device_) return;
-      lost = device_->lost.load();
-      if (!lost) {
-        try {
-          lost = !device_->rt->isStreamRunning();
-        } catch (const RtAudioError&) {
-          lost = true;
-        }
-      }
+      lost = device_->lost.load() || !device_->Running();
       if (lost) {
         lastError_ = "audio device lost: " + device_->name;
         gLostFlag.store(nullptr);
-        try {
-          if (device_->rt->isStreamOpen()) device_->rt->closeStream();
-        } catch (const RtAudioError&) {
-        }
+        device_->Stop();
         lostText = lastError_;
         device_.reset();
         StartNullClock(true);

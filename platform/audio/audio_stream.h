@@ -97,8 +97,10 @@ class AudioStream {
   void Mix(float* out, int frames) noexcept;
 
  private:
+  struct Device;
   void StopBackend();
   void StartNullClock(bool realTime);
+  bool StartWatching(OutputKind kind, std::unique_ptr<Device> device);
   void Watch();
 
   std::mutex control_;
@@ -114,7 +116,6 @@ class AudioStream {
   std::atomic<bool> clockStop_{false};
   std::vector<float> clockBuffer_;
 
-  struct Device;
   std::unique_ptr<Device> device_;
   std::thread watchdog_;
   std::atomic<bool> watchStop_{false};

@@ -155,6 +155,7 @@ class ServerProcess {
   }
   // The server cannot run on this machine at all (missing, or refused at its start).
   bool CouldNotStart() const { return couldNotStart_; }
+  void Stop() { Reap(pid_); }
 
   std::string Log() const { return (dir_ / "log").string(); }
   std::string LogText() const {
@@ -188,6 +189,7 @@ class PrivatePulseServer {
                           [socket] { return Accepts(socket); });
   }
   bool CouldNotStart() const { return process_.CouldNotStart(); }
+  void Stop() { process_.Stop(); }
 
  private:
   // The server listens once its socket takes a connection.
