@@ -35,13 +35,14 @@ class Clips {
   }
   // name: e.g. "h264.mp4"; made with the given video options at size, rate and length.
   std::string Make(const std::string& name, const std::string& videoOptions, const std::string& size = "320x240",
-                   int rate = 25, double seconds = 2.0, const std::string& source = "testsrc2") {
+                   int rate = 25, double seconds = 2.0, const std::string& source = "testsrc2",
+                   const std::string& filters = "") {
     std::lock_guard lock(mutex_);
     const std::string path = folder_.Path(name);
     if (std::ifstream(path).good()) return path;
     std::ostringstream cmd;
     cmd << "ffmpeg -nostdin -v error -y -f lavfi -i " << source << "=size=" << size << ":rate=" << rate
-        << ":duration=" << seconds << " -f lavfi -i sine=frequency=440:duration=" << seconds << " " << videoOptions
+        << ":duration=" << seconds << filters << " -f lavfi -i sine=frequency=440:duration=" << seconds << " " << videoOptions
         << " -shortest '" << path << "' 2>&1";
     Run(cmd.str());
     return path;
@@ -105,6 +106,9 @@ class TestSink {
       // The position getter takes no lock: it may be read while the library draws.
       const double position = FFPlayer_GetPosition();
       std::lock_guard lock(self->mutex_);
+      ++self->count_;
+      // The last pictures only, so that a long run stays small.
+      if (self->shown_.size() == 200) self->shown_.erase(self->shown_.begin());
       self->shown_.push_back({picture ? picture->copy() : QImage(), QRect(x, y, w, h), position});
     };
   }
@@ -120,9 +124,10 @@ class TestSink {
     std::lock_guard lock(mutex_);
     return std::move(shown_);
   }
+  // Every picture handed since the sink was made.
   size_t Count() {
     std::lock_guard lock(mutex_);
-    return shown_.size();
+    return count_;
   }
   Shown Last() {
     std::lock_guard lock(mutex_);
@@ -134,6 +139,7 @@ class TestSink {
   std::mutex mutex_;
   int width_, height_;
   std::vector<Shown> shown_;
+  size_t count_ = 0;
 };
 
 }  // namespace tffplayer::testing
