@@ -192,9 +192,9 @@ TEST_F(Player, SeekWhilePausedShowsOneFrameThere) {
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.1; }, kWait));
   FFPlayer_Pause();
   QTest::qWait(100);  // let a frame in flight land
-  sink.TakeShown();
+  const size_t before = sink.Count();
   FFPlayer_Seek(1.5);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > 0; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > before; }, kWait));
   EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PAUSED);
   EXPECT_NEAR(sink.Last().position, 1.5, 0.05);
   FFPlayer_Resume();

@@ -48,7 +48,8 @@ QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio) {
   return QRect((w - dw) / 2, (h - dh) / 2, dw, dh);
 }
 
-TVideoRenderer::TVideoRenderer() : thread_([this] { Execute(); }) {}
+// The thread starts once every member is in place.
+TVideoRenderer::TVideoRenderer() { thread_ = std::thread([this] { Execute(); }); }
 
 TVideoRenderer::~TVideoRenderer() {
   Stop();
