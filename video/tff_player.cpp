@@ -36,8 +36,18 @@ void ShutdownVideoPlayer() {
 
 bool LoadVideoPlayerFile(const std::string& path, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoDraw) {
   const int result = TffPlayer().FFPlayer_Load(path.c_str(), hwnd1, hwnd2, 0);
+  VideoState().hwnd1 = hwnd1;
+  VideoState().hwnd2 = hwnd2;
   if (autoDraw) SetVideoPlayerAutoDraw(hwnd1 != nullptr, hwnd2 != nullptr, false, false);
   return result == 1;
+}
+
+void ReleaseVideoWindow(FFPlayerSink* hwnd) {
+  VideoModuleState& v = VideoState();
+  if (!hwnd || (v.hwnd1 != hwnd && v.hwnd2 != hwnd)) return;
+  if (v.hwnd1 == hwnd) v.hwnd1 = nullptr;
+  if (v.hwnd2 == hwnd) v.hwnd2 = nullptr;
+  if (VideoPlayerReady()) TffPlayer().FFPlayer_SetHwnds(v.hwnd1, v.hwnd2);
 }
 
 void StopVideoPlayer() { TffPlayer().FFPlayer_Stop(); }

@@ -16,6 +16,8 @@ bool InitVideoPlayer();
 void ShutdownVideoPlayer();
 // Opens nothing yet: the library opens the file when playback starts.
 bool LoadVideoPlayerFile(const std::string& path, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoDraw);
+// A window that goes: the library draws into it no more.
+void ReleaseVideoWindow(FFPlayerSink* hwnd);
 void StopVideoPlayer();
 void PauseVideoPlayer();
 void ResumeVideoPlayer();

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+struct FFPlayerSink;
+
 namespace tb::video {
 
 // The video module's state, one for the program's run.
@@ -15,6 +17,8 @@ struct VideoModuleState {
   int64_t loadTick = 0;          // tick of the load, for the start delay; 0 none pending
   int32_t VideoSoundPositionMs = 0;  // the last read position of the video's sound
   bool VideoPlayerReady = false;     // the video library was initialised by the last InitVideoPlayer
+  FFPlayerSink* hwnd1 = nullptr;     // the windows the library was last given
+  FFPlayerSink* hwnd2 = nullptr;
   void reset() { *this = VideoModuleState(); }
 };
 
