@@ -213,7 +213,9 @@ bool TVideoRenderer::OpenFile() {
     Debug("FAIL avformat_alloc_context");
     return false;
   }
-  const int r = ff.avformat_open_input(&fmtCtx_, filename.c_str(), nullptr, nullptr);
+  // A song's path is read as a local file, whatever it looks like: never a URL or a protocol.
+  const std::string url = "file:" + filename;
+  const int r = ff.avformat_open_input(&fmtCtx_, url.c_str(), nullptr, nullptr);
   if (r < 0) {
     fmtCtx_ = nullptr;  // freed by avformat_open_input
     Debug("FAIL avformat_open_input ret=" + std::to_string(r));
