@@ -97,6 +97,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   // Created from the back to the front: the song list lies under the bottom panel, the
   // notices over everything.
   CreateWindowPanels();
+  CreateVideoPicture();
   CreateSongList();
   CreateBottomPanel();
   CreateTransportRow();

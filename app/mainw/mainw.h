@@ -63,6 +63,9 @@ class RecordPanelHost;
 class PreAscolto;
 class PreListenHost;
 class VideoControl;
+namespace video {
+class VideoPicture;
+}
 
 // The notice of the notices frame, as the vendor-notice check leaves it.
 struct VendorNoticeText {
@@ -428,6 +431,13 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   void k_VLCPlayer_DblClick();
   VideoControl* m_VLCPlayer = nullptr;
   VideoControl* k_VLCPlayer = nullptr;
+  // The video song's picture (app/mainw/mainw_video.cpp): the box the video library draws
+  // into, under the status bar, above the bottom panel (mode 1 lays it out).
+  video::VideoPicture* antvideo = nullptr;
+  void CreateVideoPicture();
+  void LayoutVideoDllPicture(int32_t mode);
+  // The display tick of a video song: every 50th tick the picture is realigned to its sound.
+  bool VideoTickStep();
   // The developer console's run through the web-video list: with YoutubeTestMode on, the
   // next tick stops the timer and the next song loads half a second later.
   void TimerYtbTest_Timer();

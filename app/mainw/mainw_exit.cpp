@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "app/mainw/mainw.h"
+#include "video/tff_player.h"
 #include "core/shell_state.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -63,6 +64,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();
+  video::ShutdownVideoPlayer();
   SaveChannelLocks();
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -81,6 +81,7 @@ void Mainw::Form_Resize() {
   MoveLeft(textsave, LabelSave->x());
   Lyrics().SlotRedraw[0] = true;
 
+  LayoutVideoDllPicture(1);
   Frame2ndTrack->move(Frame2ndTrack->x(), sh - Frame2ndTrack->height() - FrameBottom->height() - 2);
   FrameOleBook->move(FrameOleBook->x(), sh - FrameOleBook->height() - FrameBottom->height() - 2);
   if (!LeggioRTF->isHidden()) {

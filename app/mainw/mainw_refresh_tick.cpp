@@ -137,6 +137,7 @@ void Mainw::TimerLed_Timer() {
   switch (Song().SongKind) {
     case kMidiSong: goOn = MidiTickStep(); break;
     case kAudioSong: goOn = AudioTickStep(); break;
+    case kVideoSong: goOn = VideoTickStep(); break;
     default: break;
   }
   if (goOn) CommonTickSteps();

@@ -28,6 +28,7 @@
 #include "songs/booking_list_files.h"
 #include "songs/folder_lists.h"
 #include "songs/key_level_commands.h"
+#include "video/view/tamboro_tffw.h"
 
 namespace tb {
 
@@ -125,6 +126,10 @@ void BrowseW::BindFileCommands() {
   OnClick("PopSupport", [this](int) { main_.CmdHelp_Click(); });
   OnClick("popTamboroAudio", [this](int) {
     TamboroAudioW settings(&main_);
+    settings.exec();
+  });
+  OnClick("popTFFVideo", [this](int) {
+    video::TamboroTFFW settings(&main_);
     settings.exec();
   });
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace tb::os {
 namespace {
@@ -32,6 +33,15 @@ ssize_t WriteWithoutSigpipe(int fd, const uint8_t* data, size_t n) {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   errno = error;
   return written;
+}
+
+int SystemPipeLimit() {
+  int limit = 0;
+  if (FILE* f = fopen("/proc/sys/fs/pipe-max-size", "r")) {
+    if (fscanf(f, "%d", &limit) != 1) limit = 0;
+    fclose(f);
+  }
+  return limit;
 }
 
 }  // namespace
@@ -62,7 +72,8 @@ bool FrameFifo::WriteWhole(const uint8_t* data, size_t n) {
     // Fails with ENXIO until a reader has opened its end.
     fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return false;
-    fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(bufferBytes_));
+    // Without the right to exceed the system's limit, the limit itself is the most there is.
+    if (fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(bufferBytes_)) < 0) fcntl(fd_, F_SETPIPE_SZ, SystemPipeLimit());
   }
   const int capacity = fcntl(fd_, F_GETPIPE_SZ);
   int queued = 0;

@@ -1,0 +1,45 @@
+// The video song's picture on the main window and its display tick.
+#include <QFrame>
+#include <QLabel>
+
+#include "app/mainw/mainw.h"
+#include "app/apply_options.h"
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "settings/program_settings.h"
+#include "video/tff_player.h"
+#include "video/video_outputs.h"
+#include "video/video_state.h"
+#include "video/view/video_picture.h"
+
+namespace tb {
+
+void Mainw::CreateVideoPicture() {
+  antvideo = new video::VideoPicture(this);
+  antvideo->setGeometry(0, 53, 1024, 472);
+  antvideo->hide();
+  connect(&OptionEvents(), &OptionsEvents::VideoOutputsRequested, this, [this] {
+    video::PrepareVideoOutputs();
+    antvideo->resize(antvideo->width(), height());
+  });
+}
+
+void Mainw::LayoutVideoDllPicture(int32_t mode) {
+  if (mode != 1) return;
+  const int top = FrameStatus->y() + FrameStatus->height();
+  const int bottom = FrameBottom->height();
+  const int h = height() - top - bottom;
+  antvideo->setGeometry(0, top, width(), h > 0 ? h : antvideo->height());
+  update();
+}
+
+bool Mainw::VideoTickStep() {
+  const int32_t position = Viz3od().Position(video::VideoState().videoSoundPlayer);
+  Ui().VideoPositionMs = position;
+  labelTime->setText(ClockText(position / 1000));
+  // Every 5 s at the default tick; a library that was never made ready draws nothing.
+  if (Settings().Tbffmode && LedTickCount % 50 == 0 && video::VideoPlayerReady()) video::SyncVideoPlayerToAudio();
+  return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,133 @@
+// The video library on a 1080p H.264 clip: decoding, scaling and handing over every frame
+// against the ffmpeg tool doing the same into "-f null" ("ffmpeg_ratio", processor time of each
+// process); and the time from a load to the first picture against the Part's 300 ms plus twice
+// the tool's time to its first frame ("first_picture_budget_ratio", at most 1).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "bench/bench_main.h"
+#include "videolib/ffplayer.h"
+#include "videolib/ffplayer_api.h"
+
+namespace {
+
+constexpr const char* kDecodeOptions = "-skip_loop_filter nokey -idct simple";
+
+const std::string& Clip() {
+  static const std::string path = [] {
+    const std::string p = (std::filesystem::temp_directory_path() / "tb_video_bench_1080p.mp4").string();
+    if (!std::filesystem::exists(p))
+      std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=20 "
+                   "-c:v libx264 -preset veryfast -pix_fmt yuv420p '" + p + "'").c_str());
+    return p;
+  }();
+  return path;
+}
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The processor time of one run of the tool, and its wall time.
+std::pair<double, double> ToolRun(const std::string& args) {
+  const auto start = std::chrono::steady_clock::now();
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  std::system(("ffmpeg -nostdin -v error " + args).c_str());
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+  return {cpu, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+// A window of the default internal resolution's size that only counts what it is handed.
+struct CountingSink {
+  CountingSink() {
+    sink.magic = FFPLAYER_SINK_MAGIC;
+    sink.host = this;
+    sink.clientSize = [](FFPlayerSink*, int* w, int* h) {
+      *w = 1024;
+      *h = 576;
+    };
+    sink.present = [](FFPlayerSink* s, const QImage*, int, int, int, int) { ++static_cast<CountingSink*>(s->host)->frames; };
+  }
+  FFPlayerSink sink{};
+  std::atomic<int> frames{0};
+};
+
+bool Bound(benchmark::State& state) {
+  if (tffplayer::InitPlayer("") == 1) return true;
+  state.SkipWithError("FFmpeg cannot be bound");
+  return false;
+}
+
+// Every frame drawn on the decoding thread.
+void PlayInto(CountingSink& window) {
+  FFPlayer_SetMaxFps(0);
+  FFPlayer_Load(Clip().c_str(), &window.sink, nullptr, 1);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+}
+
+void WaitIdle() {
+  while (FFPlayer_GetState() != FFPLAYER_IDLE) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+void BM_Decode1080pAgainstFfmpeg(benchmark::State& state) {
+  if (!Bound(state)) return;
+  double ours = 0, tool = 0;
+  for (auto _ : state) {
+    CountingSink window;
+    const double start = ProcessSeconds();
+    PlayInto(window);
+    FFPlayer_ReAlign(-1000000000);  // as fast as it decodes
+    WaitIdle();
+    ours += ProcessSeconds() - start;
+    FFPlayer_SetHwnds(nullptr, nullptr);
+    tool += ToolRun(std::string(kDecodeOptions) + " -i '" + Clip() +
+                    "' -an -sws_flags neighbor -vf scale=1024:576 -pix_fmt bgr24 -f null -").first;
+  }
+  state.counters["ours_cpu_s"] = ours / double(state.iterations());
+  state.counters["ffmpeg_cpu_s"] = tool / double(state.iterations());
+  state.counters["ffmpeg_ratio"] = ours / tool;
+}
+BENCHMARK(BM_Decode1080pAgainstFfmpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadToFirstPicture(benchmark::State& state) {
+  if (!Bound(state)) return;
+  double ours = 0, tool = 0;
+  for (auto _ : state) {
+    CountingSink window;
+    const auto start = std::chrono::steady_clock::now();
+    PlayInto(window);
+    while (window.frames == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FFPlayer_Stop();
+    FFPlayer_SetHwnds(nullptr, nullptr);
+    tool += ToolRun(std::string(kDecodeOptions) + " -i '" + Clip() + "' -an -frames:v 1 -f null -").second;
+  }
+  const double n = double(state.iterations());
+  state.counters["ours_ms"] = 1000 * ours / n;
+  state.counters["ffmpeg_first_frame_ms"] = 1000 * tool / n;
+  state.counters["first_picture_budget_ratio"] = (ours / n) / (0.3 + 2 * tool / n);
+}
+BENCHMARK(BM_LoadToFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const int rc = tb::bench::RunBenchmarks(argc, argv);
+  FFPlayer_Shutdown();
+  return rc;
+}

@@ -1,0 +1,91 @@
+#include "video/tff_player.h"
+
+#include <cmath>
+
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "platform/video/tff_player_library.h"
+#include "settings/program_settings.h"
+#include "video/video_state.h"
+
+namespace tb::video {
+namespace {
+
+// The library takes flags as -1 or 0.
+int Flag(bool on) { return on ? -1 : 0; }
+
+}  // namespace
+
+bool VideoPlayerReady() { return VideoState().VideoPlayerReady; }
+
+bool InitVideoPlayer() {
+  bool& ready = VideoState().VideoPlayerReady;
+  try {
+    ShutdownVideoPlayer();
+    ready = TffPlayer().FFPlayer_Init() == 1;
+  } catch (const VideoLibraryMissing&) {
+    ready = false;
+  }
+  return ready;
+}
+
+void ShutdownVideoPlayer() {
+  // The flag stays: a second shutdown is harmless.
+  if (VideoPlayerReady()) TffPlayer().FFPlayer_Shutdown();
+}
+
+bool LoadVideoPlayerFile(const std::string& path, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoDraw) {
+  const int result = TffPlayer().FFPlayer_Load(path.c_str(), hwnd1, hwnd2, 0);
+  VideoState().hwnd1 = hwnd1;
+  VideoState().hwnd2 = hwnd2;
+  if (autoDraw) SetVideoPlayerAutoDraw(hwnd1 != nullptr, hwnd2 != nullptr, false, false);
+  return result == 1;
+}
+
+void ReleaseVideoWindow(FFPlayerSink* hwnd) {
+  VideoModuleState& v = VideoState();
+  if (!hwnd || (v.hwnd1 != hwnd && v.hwnd2 != hwnd)) return;
+  if (v.hwnd1 == hwnd) v.hwnd1 = nullptr;
+  if (v.hwnd2 == hwnd) v.hwnd2 = nullptr;
+  if (VideoPlayerReady()) TffPlayer().FFPlayer_SetHwnds(v.hwnd1, v.hwnd2);
+}
+
+void StopVideoPlayer() { TffPlayer().FFPlayer_Stop(); }
+void PauseVideoPlayer() { TffPlayer().FFPlayer_Pause(); }
+void ResumeVideoPlayer() { TffPlayer().FFPlayer_Resume(); }
+void PlayVideoPlayer() { TffPlayer().FFPlayer_Play(); }
+void VideoDllSeek(double seconds) { TffPlayer().FFPlayer_Seek(seconds); }
+void VideoDllSetSpeed(double speed) { TffPlayer().FFPlayer_SetSpeed(speed); }
+void SetVideoPlayerLoop(bool loop) { TffPlayer().FFPlayer_SetLoop(loop ? 1 : 0); }
+int32_t GetVideoPlayerState() { return TffPlayer().FFPlayer_GetState(); }
+
+void SetVideoPlayerAutoDraw(bool auto1, bool auto2, bool osd1, bool osd2) {
+  TffPlayer().FFPlayer_SetAutoDraw(Flag(auto1), Flag(auto2), Flag(osd1), Flag(osd2));
+}
+
+void SyncVideoPlayerToAudio() {
+  if (Ui().FadeOutRunning || Ui().CrossfadeRunning) return;
+  const TffPlayerExports& lib = TffPlayer();
+  if (lib.FFPlayer_GetState() != 1) return;
+  const auto videoMs = static_cast<int64_t>(std::floor(lib.FFPlayer_GetPosition() * 1000));
+  // The video's sound plays on an ordinary player of the audio control in every mode here.
+  VideoModuleState& v = VideoState();
+  const int32_t soundMs = Viz3od().Position(v.videoSoundPlayer);
+  v.VideoSoundPositionMs = soundMs;
+  if (soundMs < 1 || soundMs >= AudioState().SongLengthMs - 500) return;
+  lib.FFPlayer_ReAlign(static_cast<int>(videoMs - soundMs - Settings().Delayed));
+}
+
+void ApplyVideoDllSettings() {
+  const TffPlayerExports& lib = TffPlayer();
+  const ProgramSettings& o = Settings();
+  lib.FFPlayer_SetInternalResolution(o.tffres);
+  lib.FFPlayer_SetKeepRatio(Flag(o.RatioVideo));
+  lib.FFPlayer_SetMaxFps(o.tfffps);
+  lib.FFPlayer_SetDrawQuality(o.tffsq);
+}
+
+int64_t CreateVideoFramePipe(int32_t width, int32_t height) { return TffPlayer().FFPlayer_PipeCreate(width, height); }
+void DestroyVideoFramePipe() { TffPlayer().FFPlayer_PipeDestroy(); }
+
+}  // namespace tb::video

@@ -1,0 +1,164 @@
+#include "video/tff_player.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "platform/video/tff_player_library.h"
+#include "settings/program_settings.h"
+#include "testing/call_log.h"
+#include "video/video_outputs.h"
+#include "video/video_state.h"
+#include "platform/os/special_folders.h"
+
+namespace tb::video {
+namespace {
+
+// The library as the wrappers see it: a state, a position and what it was asked.
+struct FakeLibrary {
+  int initResult = 1;
+  int state = 1;
+  double position = 0;
+  testing::CallLog log;
+};
+FakeLibrary* fake = nullptr;
+
+TffPlayerExports FakeExports() {
+  TffPlayerExports e;
+  e.FFPlayer_Init = [] {
+    fake->log.Add("Init");
+    return fake->initResult;
+  };
+  e.FFPlayer_Shutdown = [] { fake->log.Add("Shutdown"); };
+  e.FFPlayer_Load = [](const char* path, FFPlayerSink*, FFPlayerSink*, int autoplay) {
+    fake->log.Add("Load", std::string(path), autoplay);
+    return 1;
+  };
+  e.FFPlayer_GetState = [] { return fake->state; };
+  e.FFPlayer_GetPosition = [] { return fake->position; };
+  e.FFPlayer_ReAlign = [](int ms) { fake->log.Add("ReAlign", ms); };
+  e.FFPlayer_SetAutoDraw = [](int a1, int a2, int o1, int o2) { fake->log.Add("SetAutoDraw", a1, a2, o1, o2); };
+  e.FFPlayer_SetInternalResolution = [](int r) { fake->log.Add("SetInternalResolution", r); };
+  e.FFPlayer_SetKeepRatio = [](int k) { fake->log.Add("SetKeepRatio", k); };
+  e.FFPlayer_SetMaxFps = [](int f) { fake->log.Add("SetMaxFps", f); };
+  e.FFPlayer_SetDrawQuality = [](int q) { fake->log.Add("SetDrawQuality", q); };
+  return e;
+}
+
+// The sound's player at a position.
+class SoundAt : public audioctl::AudioControl {
+ public:
+  SoundAt() : AudioControl(&stream_) {}
+  int32_t Position(int16_t player) override { return player == player_ ? ms_ : -1; }
+  void Set(int16_t player, int32_t ms) {
+    player_ = player;
+    ms_ = ms;
+  }
+
+ private:
+  audio::AudioStream stream_;
+  int16_t player_ = 0;
+  int32_t ms_ = 0;
+};
+
+class ModTffPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = &library_;
+    SetTffPlayer(&exports_);
+    SetViz3od(&sound_);
+  }
+  void TearDown() override {
+    SetTffPlayer(nullptr);
+    SetViz3od(nullptr);
+    fake = nullptr;
+  }
+  FakeLibrary library_;
+  TffPlayerExports exports_ = FakeExports();
+  SoundAt sound_;
+};
+
+TEST_F(ModTffPlayer, RealignsThePictureToItsSound) {
+  struct Case {
+    const char* what;
+    int32_t soundMs;
+    double videoSeconds;
+    int32_t delayed;
+    int state;
+    bool fadeOut, crossfade;
+    std::optional<int> realign;
+  } cases[] = {
+      {"picture ahead", 12000, 12.25, 0, 1, false, false, 250},
+      {"picture behind, delayed", 12000, 11.75, 200, 1, false, false, -450},
+      {"last 500 ms", 179600, 179.0, 0, 1, false, false, std::nullopt},
+      {"sound not started", 0, 0.5, 0, 1, false, false, std::nullopt},
+      {"paused", 12000, 12.25, 0, 2, false, false, std::nullopt},
+      {"fade-out", 12000, 12.25, 0, 1, true, false, std::nullopt},
+      {"crossfade", 12000, 12.25, 0, 1, false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    library_.log.calls.clear();
+    library_.state = c.state;
+    library_.position = c.videoSeconds;
+    VideoState().videoSoundPlayer = 1;
+    sound_.Set(1, c.soundMs);
+    AudioState().SongLengthMs = 180000;
+    Settings().Delayed = c.delayed;
+    Ui().FadeOutRunning = c.fadeOut;
+    Ui().CrossfadeRunning = c.crossfade;
+    SyncVideoPlayerToAudio();
+    if (c.realign) {
+      EXPECT_EQ(VideoState().VideoSoundPositionMs, c.soundMs) << c.what;
+      EXPECT_EQ(library_.log.calls, std::vector<std::string>{"ReAlign(" + std::to_string(*c.realign) + ")"}) << c.what;
+    } else {
+      EXPECT_TRUE(library_.log.calls.empty()) << c.what;
+    }
+  }
+}
+
+TEST_F(ModTffPlayer, InitShutsAReadyLibraryDownFirstAndSetUpPassesTheSettings) {
+  Settings().Tbffmode = true;
+  Settings().tffres = 640;
+  Settings().RatioVideo = false;
+  Settings().tfffps = 30;
+  Settings().tffsq = 2;
+  Settings().v_a_mode = false;
+  VideoState().videoSoundPlayer = 1;
+  PrepareVideoOutputs();
+  EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"Init()", "SetInternalResolution(640)", "SetKeepRatio(0)",
+                                                           "SetMaxFps(30)", "SetDrawQuality(2)"}));
+  EXPECT_TRUE(VideoPlayerReady());
+  EXPECT_EQ(VideoState().videoSoundPlayer, 0);
+  EXPECT_TRUE(Settings().v_a_mode);
+  library_.log.calls.clear();
+  library_.initResult = 0;  // FFmpeg missing beside the library
+  PrepareVideoOutputs();
+  EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"Shutdown()", "Init()"}));
+  EXPECT_FALSE(VideoPlayerReady());
+  library_.log.calls.clear();
+  ShutdownVideoPlayer();
+  EXPECT_TRUE(library_.log.calls.empty()) << "a library that is not ready is not touched";
+}
+
+TEST_F(ModTffPlayer, LoadDrawsIntoTheWindowsItIsGiven) {
+  FFPlayerSink main{}, monitor{};
+  EXPECT_TRUE(LoadVideoPlayerFile("/songs/a.mp4", &main, nullptr, true));
+  EXPECT_TRUE(LoadVideoPlayerFile("/songs/b.mp4", &main, &monitor, false));
+  EXPECT_EQ(library_.log.calls,
+            (std::vector<std::string>{"Load(/songs/a.mp4,0)", "SetAutoDraw(-1,0,0,0)", "Load(/songs/b.mp4,0)"}));
+}
+
+TEST(ModTffPlayerWithoutLibrary, InitIsNotReadyAndOtherWrappersRaise) {
+  SetTffPlayer(nullptr);
+  os::SetProgramFolder("/nonexistent-folder");
+  EXPECT_FALSE(InitVideoPlayer());
+  EXPECT_FALSE(VideoPlayerReady());
+  EXPECT_NO_THROW(ShutdownVideoPlayer());
+  EXPECT_THROW(PlayVideoPlayer(), VideoLibraryMissing);
+  os::SetProgramFolder("");
+}
+
+}  // namespace
+}  // namespace tb::video

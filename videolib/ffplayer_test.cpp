@@ -1,0 +1,269 @@
+#include "videolib/ffplayer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "testing/temp_folder.h"
+#include "videolib/clips_test_support.h"
+#include "videolib/ffmpeg_binding.h"
+#include "videolib/ffplayer_api.h"
+#include "videolib/video_renderer.h"
+
+namespace tffplayer {
+namespace {
+
+using testing::Clips;
+using testing::TestSink;
+
+constexpr int kWait = 30000;
+
+class Player : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(InitPlayer(""), 1); }
+  void TearDown() override { FFPlayer_Shutdown(); }
+  static std::string H264() { return Clips::Get().Make("h264.mp4", "-c:v libx264 -pix_fmt yuv420p -g 12 -c:a aac"); }
+};
+
+bool SameImage(const QImage& a, const QImage& b) {
+  return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(FramePlacement, BufferSizeFollowsTheInternalResolution) {
+  struct Case {
+    int videoW, videoH, res, windowW, windowH;
+    QSize want;
+  } cases[] = {
+      {1920, 1080, 1024, 0, 0, {1024, 576}}, {640, 480, 1024, 0, 0, {640, 480}},  {480, 640, 1024, 0, 0, {270, 360}},
+      {1920, 1080, -1, 800, 600, {800, 450}}, {1920, 1080, -1, 0, 0, {1920, 1080}}, {1920, 1080, 0, 800, 600, {1920, 1080}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RenderSize(c.videoW, c.videoH, c.res, c.windowW, c.windowH), c.want) << c.videoW << "x" << c.videoH << " res " << c.res;
+}
+
+TEST(FramePlacement, KeepRatioLetterboxesElseFills) {
+  EXPECT_EQ(PictureRect(1600, 900, 1024, 576, true), QRect(0, 0, 1600, 900));
+  EXPECT_EQ(PictureRect(800, 800, 1024, 576, true), QRect(0, 175, 800, 450));
+  EXPECT_EQ(PictureRect(800, 800, 1024, 576, false), QRect(0, 0, 800, 800));
+}
+
+TEST(PlayerBinding, WithoutFFmpegOrWithAFunctionMissingNothingRuns) {
+  tb::testing::TempFolder folder;
+  // A library of FFmpeg's name that holds none of its functions.
+  std::filesystem::copy_file(TFF_EMPTY_LIBRARY, folder.Path("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)));
+  EXPECT_EQ(InitPlayer(folder.path()), 0);
+  TestSink sink(320, 240);
+  EXPECT_EQ(FFPlayer_Load("/nowhere.mp4", sink.Window(), nullptr, 1), 0);
+  EXPECT_EQ(FFPlayer_GetState(), 0);
+  EXPECT_EQ(FFPlayer_GetSpeed(), 1.0);
+  EXPECT_EQ(FFPlayer_GetPosition(), 0.0);
+  EXPECT_EQ(FFPlayer_GetCaptureBitmap(), nullptr);
+  FFPlayer_Play();
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  EXPECT_EQ(RedrawTimerPeriod(), 0);
+  // The libraries of the system bind, and a second init keeps what the first made.
+  EXPECT_EQ(InitPlayer(""), 1);
+  FFPlayer_SetSpeed(0.5);
+  EXPECT_EQ(InitPlayer(""), 1);
+  EXPECT_EQ(FFPlayer_GetSpeed(), 0.5);
+  FFPlayer_Shutdown();
+  FFPlayer_Shutdown();
+  EXPECT_EQ(FFPlayer_GetSpeed(), 1.0);
+}
+
+TEST_F(Player, RedrawPeriodFollowsTheFrameRate) {
+  TestSink sink(320, 240);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  EXPECT_EQ(RedrawTimerPeriod(), 16);
+  for (auto [fps, period] : {std::pair{5, 100}, {1000, 16}, {-3, 100}, {40, 25}, {24, 41}}) {
+    FFPlayer_SetMaxFps(fps);
+    EXPECT_EQ(RedrawTimerPeriod(), period) << fps;
+  }
+  FFPlayer_SetAutoDraw(0, 0, 0, 0);
+  EXPECT_EQ(RedrawTimerPeriod(), 41) << "a running timer keeps running";
+  FFPlayer_SetMaxFps(0);
+  EXPECT_EQ(RedrawTimerPeriod(), 0);
+  FFPlayer_SetMaxFps(30);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  EXPECT_EQ(InitPlayer(""), 1);
+  FFPlayer_SetMaxFps(30);
+  EXPECT_EQ(RedrawTimerPeriod(), 33);
+}
+
+TEST_F(Player, FramesAreFFmpegsAtItsTimes) {
+  for (const char* name : {"h264.mp4", "mpeg2.mpg", "mpeg4.avi", "clip.flv", "wmv2.wmv"}) {
+    const std::string options = std::string(name) == "h264.mp4"    ? "-c:v libx264 -pix_fmt yuv420p -g 12 -c:a aac"
+                                : std::string(name) == "mpeg2.mpg" ? "-c:v mpeg2video -c:a mp2"
+                                : std::string(name) == "mpeg4.avi" ? "-c:v mpeg4 -c:a mp3"
+                                : std::string(name) == "clip.flv"  ? "-c:v flv -c:a mp3 -ar 44100"
+                                                                   : "-c:v wmv2 -c:a wmav2";
+    const std::string clip = Clips::Get().Make(name, options);
+    const auto want = testing::ReferenceFrames(clip, 320, 240);
+    const auto times = testing::FrameTimes(clip);
+    ASSERT_GE(want.size(), 40u) << name;
+    ASSERT_EQ(want.size(), times.size()) << name;
+    TestSink sink(320, 240);
+    FFPlayer_SetInternalResolution(0);
+    FFPlayer_SetMaxFps(0);  // every frame drawn by the decoding thread
+    ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 1), 1);
+    FFPlayer_SetAutoDraw(1, 0, 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait)) << name;
+    const auto shown = sink.TakeShown();
+    ASSERT_GE(shown.size(), want.size() / 4) << name << ": frames more than 50 ms late are left out, not most";
+    for (const auto& s : shown) {
+      auto at = std::find_if(times.begin(), times.end(), [&](double t) { return std::abs(t - s.position) < 0.001; });
+      ASSERT_NE(at, times.end()) << name << " drew a frame at " << s.position;
+      EXPECT_EQ(s.rect, QRect(0, 0, 320, 240));
+      EXPECT_TRUE(SameImage(s.picture, want[size_t(at - times.begin())])) << name << " frame at " << s.position;
+    }
+  }
+}
+
+TEST_F(Player, StatesFromLoadToTheEnd) {
+  const std::string clip = H264();
+  TestSink sink(320, 240);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 0), 1);
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_IDLE);
+  EXPECT_EQ(FFPlayer_GetPosition(), 0.0);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  FFPlayer_Play();
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.2; }, kWait));
+  EXPECT_NEAR(FFPlayer_GetDuration(), 2.0, 0.1);
+  FFPlayer_Pause();
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PAUSED);
+  const double paused = FFPlayer_GetPosition();
+  QTest::qWait(200);  // holds that nothing moves while paused
+  EXPECT_LE(FFPlayer_GetPosition() - paused, 0.05);
+  FFPlayer_Resume();
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
+  FFPlayer_Stop();
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_STOPPED);
+  EXPECT_TRUE(sink.Last().picture.isNull()) << "a stop paints the window black";
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
+  // Played to its end without looping: idle, and the windows keep their last picture.
+  FFPlayer_Play();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
+  EXPECT_GT(FFPlayer_GetPosition(), 1.8);
+  const size_t drawn = sink.Count();
+  FFPlayer_DrawFrame(sink.Window(), nullptr, 0, 0);
+  EXPECT_EQ(sink.Count(), drawn) << "no frame buffer once the file is closed";
+}
+
+TEST_F(Player, LoopingPlaysOnAndLoadLeavesTheOldFileFirst) {
+  const std::string clip = Clips::Get().Make("short.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", "160x120", 25, 0.5);
+  TestSink sink(160, 120);
+  FFPlayer_SetLoop(1);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 1), 1);
+  FFPlayer_SetLoop(1);
+  FFPlayer_SetMaxFps(0);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  double last = 0;
+  int wraps = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const double now = FFPlayer_GetPosition();
+    if (now + 0.2 < last) ++wraps;
+    last = now;
+    return wraps >= 2;
+  }, kWait));
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
+  // A slow clip in the middle of a long wait: the load returns once that file is left.
+  FFPlayer_SetSpeed(0.25);
+  FFPlayer_ReAlign(8000);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(FFPlayer_Load(H264().c_str(), sink.Window(), nullptr, 1), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the frame wait ends at the load";
+  FFPlayer_SetLoop(0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.0; }, kWait));
+  EXPECT_EQ(FFPlayer_GetDuration() > 1.9, true) << "the new file plays, not the old one";
+}
+
+TEST_F(Player, SeekWhilePausedShowsOneFrameThere) {
+  // Every frame a key frame: a seek lands on any frame, and the decoder starts there.
+  const std::string clip = Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -c:a mp3");
+  TestSink sink(320, 240);
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 1), 1);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.1; }, kWait));
+  FFPlayer_Pause();
+  QTest::qWait(100);  // let a frame in flight land
+  const size_t before = sink.Count();
+  FFPlayer_Seek(1.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > before; }, kWait));
+  EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PAUSED);
+  EXPECT_NEAR(sink.Last().position, 1.5, 0.05);
+  FFPlayer_Resume();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.7; }, kWait));
+}
+
+// Frames are never shown before they are due: slower speeds and positive realignments stretch
+// the time from the first frame to the last.
+TEST_F(Player, SpeedAndRealignPaceTheFrames) {
+  const std::string clip = Clips::Get().Make("second.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", "160x120", 25, 1.0);
+  struct Case {
+    double speed;
+    int realign;
+    double atLeastSeconds;
+  } cases[] = {{0.5, 0, 1.9}, {1.0, 600, 1.5}};
+  for (const Case& c : cases) {
+    TestSink sink(160, 120);
+    FFPlayer_SetMaxFps(0);
+    ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 1), 1);
+    FFPlayer_SetAutoDraw(1, 0, 0, 0);
+    FFPlayer_SetSpeed(c.speed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Count() > 0; }, kWait));
+    const auto first = std::chrono::steady_clock::now();
+    FFPlayer_ReAlign(c.realign);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+    EXPECT_GE(took, c.atLeastSeconds) << "speed " << c.speed << " realign " << c.realign;
+  }
+  FFPlayer_SetSpeed(0.1);
+  EXPECT_EQ(FFPlayer_GetSpeed(), 0.25);
+  FFPlayer_SetSpeed(5);
+  EXPECT_EQ(FFPlayer_GetSpeed(), 2.0);
+}
+
+TEST_F(Player, AFileWithoutPictureFallsBackToIdle) {
+  tb::testing::TempFolder folder;
+  const std::string wav = folder.Path("tone.wav");
+  testing::Run("ffmpeg -nostdin -v error -f lavfi -i sine=duration=1 '" + wav + "'");
+  TestSink sink(320, 240);
+  for (const std::string& path : {wav, folder.Path("missing.mp4")}) {
+    ASSERT_EQ(FFPlayer_Load(path.c_str(), sink.Window(), nullptr, 1), 1);
+    EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait)) << path;
+    EXPECT_EQ(FFPlayer_GetDuration(), 0.0);
+  }
+  EXPECT_EQ(sink.Count(), 0u);
+}
+
+TEST_F(Player, TimerDrawsBothWindowsAndCapturesWhatOneShows) {
+  const std::string clip = H264();
+  TestSink big(640, 240), small(160, 120);
+  FFPlayer_SetInternalResolution(0);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), big.Window(), small.Window(), 1), 1);
+  FFPlayer_SetAutoDraw(1, 1, 0, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return big.Count() > 2 && small.Count() > 2; }, kWait));
+  EXPECT_EQ(big.Last().rect, QRect(160, 0, 320, 240)) << "letterboxed in the wide window";
+  EXPECT_EQ(small.Last().rect, QRect(0, 0, 160, 120));
+  FFPlayer_Pause();
+  QTest::qWait(100);  // lets a frame in flight land
+  FFPlayer_CaptureNextFrame();
+  FFPlayer_DrawFrame(big.Window(), nullptr, 0, 0);
+  const QImage* capture = FFPlayer_GetCaptureBitmap();
+  ASSERT_NE(capture, nullptr);
+  ASSERT_EQ(capture->size(), QSize(640, 240));
+  EXPECT_TRUE(SameImage(capture->copy(160, 0, 320, 240), big.Last().picture));
+  EXPECT_EQ(capture->pixel(10, 10), qRgb(0, 0, 0));
+  FFPlayer_DrawFrame(small.Window(), nullptr, 0, 0);
+  EXPECT_EQ(FFPlayer_GetCaptureBitmap(), capture) << "the capture lives until the next request";
+}
+
+}  // namespace
+}  // namespace tffplayer

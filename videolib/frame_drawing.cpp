@@ -1,0 +1,155 @@
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "videolib/ffmpeg_binding.h"
+#include "videolib/frame_pipe.h"
+#include "videolib/video_renderer.h"
+
+namespace tffplayer {
+namespace {
+
+QColor FromColorRef(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+int MulDiv(int a, int b, int c) { return c == 0 ? -1 : int(std::llround(double(a) * b / c)); }
+
+// The accent stretch modes: shrinking combines every source pixel that falls on one target
+// pixel, by AND (dark lines survive) or by OR (light lines survive); growing repeats pixels.
+QImage AccentScaled(const FrameBuffer& frame, int width, int height, bool keepDark) {
+  QImage out(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    const int y0 = int(int64_t{y} * frame.height / height);
+    const int y1 = std::max(y0 + 1, int(int64_t{y + 1} * frame.height / height));
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int x0 = int(int64_t{x} * frame.width / width);
+      const int x1 = std::max(x0 + 1, int(int64_t{x + 1} * frame.width / width));
+      uint32_t acc = keepDark ? 0xFFFFFFu : 0u;
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* row = frame.Row(sy);
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint8_t* px = row + sx * 3;
+          const uint32_t rgb = uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
+          acc = keepDark ? acc & rgb : acc | rgb;
+        }
+      }
+      dst[x] = 0xFF000000u | acc;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+QImage TVideoRenderer::ScaledPicture(const FrameBuffer& frame, int width, int height) {
+  if (stretchQuality_ >= 2) return AccentScaled(frame, width, height, stretchQuality_ == 2);
+  const FFmpegTable& ff = FF();
+  const int flags = stretchQuality_ == 1 ? SWS_BILINEAR : SWS_POINT;
+  const int key[5] = {frame.width, frame.height, width, height, flags};
+  if (!drawSws_ || !std::equal(key, key + 5, drawSwsKey_)) {
+    if (drawSws_) ff.sws_freeContext(drawSws_);
+    drawSws_ = ff.sws_getContext(frame.width, frame.height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_BGRA, flags,
+                                 nullptr, nullptr, nullptr);
+    std::copy(key, key + 5, drawSwsKey_);
+  }
+  QImage out(width, height, QImage::Format_RGB32);
+  if (!drawSws_) {
+    out.fill(Qt::black);
+    return out;
+  }
+  const uint8_t* src[1] = {frame.pixels.data()};
+  const int srcStride[1] = {frame.stride};
+  uint8_t* dst[1] = {out.bits()};
+  const int dstStride[1] = {int(out.bytesPerLine())};
+  ff.sws_scale(drawSws_, src, srcStride, 0, frame.height, dst, dstStride);
+  return out;
+}
+
+void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
+  // The whole draw holds the lock: the frame buffer cannot be replaced or freed under it.
+  Lock lock(lock_);
+  if (!frontBuffer_ || !hwnd || hwnd->magic != FFPLAYER_SINK_MAGIC || frameSkip_) return;
+  int w = 0, h = 0;
+  hwnd->clientSize(hwnd, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  const FrameBuffer& frame = *frontBuffer_;
+  const QRect place = PictureRect(w, h, frame.width, frame.height, KeepRatio);
+  const int x = place.x(), y = place.y(), dw = place.width(), dh = place.height();
+  QImage shown(w, h, QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  if (state_ == psStopped) {
+    hwnd->present(hwnd, nullptr, 0, 0, w, h);
+  } else if (osd) {
+    {
+      QPainter painter(&shown);
+      painter.drawImage(x, y, ScaledPicture(frame, dw, dh));
+      if (BgAlpha > 0) {
+        QColor band = FromColorRef(BgColor);
+        band.setAlpha(BgAlpha);
+        painter.fillRect(x, textTop_, dw, 2 * fontSize_ + 8, band);
+      }
+    }
+    DrawOsdTexts(shown, x, dw, textTop_);
+    hwnd->present(hwnd, &shown, 0, 0, w, h);
+  } else {
+    const QImage picture = ScaledPicture(frame, dw, dh);
+    hwnd->present(hwnd, &picture, x, y, dw, dh);
+    if (DoCaptureFrame || !capture_) QPainter(&shown).drawImage(x, y, picture);
+  }
+  if (DoCaptureFrame || !capture_) {
+    capture_ = std::make_unique<QImage>(shown);
+    DoCaptureFrame = false;
+  }
+  WriteFrameToPipe(frame);
+  newFrameReady_ = false;
+}
+
+const QImage* TVideoRenderer::GetCaptureBitmap() {
+  Lock lock(lock_);
+  return capture_.get();
+}
+
+void TVideoRenderer::DrawOsdTexts(QImage& picture, int left, int width, int top) {
+  if (text1_.isEmpty() && text2_.isEmpty()) return;
+  QPainter painter(&picture);
+  QFont base(fontName_);
+  base.setPixelSize(std::max(1, fontSize_));
+  base.setBold(true);
+  int narrowedStretch = 0;  // shared by line 1 and the overlay text, 0 = not narrowed
+  int measured = 0;
+  // Draws one line; stretch above 0 uses that narrowing without measuring. Returns the x used.
+  auto line = [&](const QString& text, int lineY, bool noShadow, int stretch, int lineX, uint32_t colour) {
+    QFont font = base;
+    if (stretch <= 0) {
+      const QFontMetrics metrics(font);
+      measured = metrics.horizontalAdvance(text);
+      if (measured > width) {
+        const int average = metrics.averageCharWidth();
+        const int narrowedWidth = MulDiv(average, width, measured);
+        narrowedStretch = std::clamp(MulDiv(100, narrowedWidth, average), 1, 4000);
+        font.setStretch(narrowedStretch);
+        measured = QFontMetrics(font).horizontalAdvance(text);
+      }
+    } else {
+      font.setStretch(stretch);
+    }
+    if (lineX < 0) lineX = measured < width ? left + (width - measured) / 2 : left;
+    painter.setFont(font);
+    const int baseline = lineY + QFontMetrics(font).ascent();
+    if (!noShadow) {
+      painter.setPen(FromColorRef(colorShadow_));
+      painter.drawText(lineX + 2, baseline + 2, text);
+    }
+    painter.setPen(FromColorRef(colour));
+    painter.drawText(lineX, baseline, text);
+    return lineX;
+  };
+  const int x1 = text1_.isEmpty() ? 0 : line(text1_, top, false, 0, -1, color1_);
+  if (!textOv_.isEmpty()) line(textOv_, top, true, narrowedStretch, x1, colorOv_);
+  if (!text2_.isEmpty()) line(text2_, top + fontSize_ + 8, false, 0, -1, color2_);
+}
+
+}  // namespace tffplayer

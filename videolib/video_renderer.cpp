@@ -1,0 +1,452 @@
+#include "videolib/video_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <sstream>
+
+#include "videolib/debug_output.h"
+#include "videolib/ffmpeg_binding.h"
+
+namespace tffplayer {
+namespace {
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
+}
+
+std::string Pointer(const void* p) { return std::to_string(reinterpret_cast<intptr_t>(p)); }
+
+std::string General(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+}  // namespace
+
+QSize RenderSize(int videoW, int videoH, int internalRes, int windowW, int windowH) {
+  int targetW = videoW, targetH = videoH;
+  if (internalRes == -1) {
+    targetW = windowW;
+    targetH = windowH;
+  } else if (internalRes != 0) {
+    targetW = std::min(internalRes, videoW);
+    targetH = targetW / 4 * 3;
+  }
+  if (targetW < 1 || targetH < 1 || videoW < 1 || videoH < 1) return QSize(videoW, videoH);
+  // The picture keeps its shape and fits the box; it may also grow.
+  const double scale = std::min(double(targetW) / videoW, double(targetH) / videoH);
+  return QSize(int(std::nearbyint(videoW * scale)), int(std::nearbyint(videoH * scale)));
+}
+
+QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio) {
+  if (!keepRatio) return QRect(0, 0, w, h);
+  const double scale = std::min(double(w) / renderW, double(h) / renderH);
+  const int dw = int(std::nearbyint(renderW * scale)), dh = int(std::nearbyint(renderH * scale));
+  return QRect((w - dw) / 2, (h - dh) / 2, dw, dh);
+}
+
+// The thread starts once every member is in place.
+TVideoRenderer::TVideoRenderer() { thread_ = std::thread([this] { Execute(); }); }
+
+TVideoRenderer::~TVideoRenderer() {
+  Stop();
+  terminate_ = true;
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  if (drawSws_) FF().sws_freeContext(drawSws_);
+}
+
+void TVideoRenderer::Load(const std::string& filename, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoplay) {
+  Lock lock(lock_);
+  state_ = psStopped;
+  wake_.notify_all();
+  // The new file never starts on the old one's demuxer.
+  wake_.wait(lock, [this] { return !inFile_; });
+  filename_ = filename;
+  hwnd1_ = hwnd1;
+  hwnd2_ = hwnd2;
+  seekTo_ = -1.0;
+  position_ = 0;
+  speed_ = 1.0;
+  reAlignAmount_ = 0;
+  newFrameReady_ = false;
+  state_ = autoplay ? psPlaying : psIdle;
+  wake_.notify_all();
+}
+
+void TVideoRenderer::Stop() {
+  Lock lock(lock_);
+  state_ = psStopped;
+  wake_.notify_all();
+  DrawFrame(hwnd1_, false);
+  DrawFrame(hwnd2_, false);
+}
+
+void TVideoRenderer::Pause() {
+  Lock lock(lock_);
+  if (state_ == psPlaying) state_ = psPaused;
+}
+
+void TVideoRenderer::ResumePlay() {
+  Lock lock(lock_);
+  if (state_ == psIdle || state_ == psStopped) {
+    state_ = psPlaying;
+    startTick_ = 0;
+    position_ = 0;
+    seekTo_ = 0.0;
+  } else if (state_ == psPaused) {
+    Debug("Resume from pause");
+    state_ = psPlaying;
+    startTick_ = NowMs();
+    firstPts_ = position_.load();
+  }
+  wake_.notify_all();
+}
+
+void TVideoRenderer::SetHwnds(FFPlayerSink* hwnd1, FFPlayerSink* hwnd2) {
+  Lock lock(lock_);
+  hwnd1_ = hwnd1;
+  hwnd2_ = hwnd2;
+}
+
+void TVideoRenderer::Seek(double seconds) {
+  Lock lock(lock_);
+  reAlignAmount_ = 0;
+  seekTo_ = seconds;
+  wake_.notify_all();
+}
+
+void TVideoRenderer::SetSpeed(double speed) {
+  Lock lock(lock_);
+  speed_ = std::clamp(speed, 0.25, 2.0);
+  resetTiming_ = true;
+}
+
+void TVideoRenderer::SetQuality(int quality) {
+  Lock lock(lock_);
+  stretchQuality_ = std::clamp(quality, 0, 3);
+}
+
+void TVideoRenderer::SetResolution(int res) { internalRes_ = res; }
+
+void TVideoRenderer::ReAlign(int ms) {
+  Lock lock(lock_);
+  reAlignAmount_ = ms;
+}
+
+void TVideoRenderer::SetTexts(const QString& text1, const QString& text2, const QString& textOv, int top) {
+  Lock lock(lock_);
+  text1_ = text1;
+  text2_ = text2;
+  textOv_ = textOv;
+  textTop_ = top;
+}
+
+void TVideoRenderer::SetFont(const QString& name, int size) {
+  Lock lock(lock_);
+  fontName_ = name;
+  fontSize_ = size;
+}
+
+void TVideoRenderer::SetColors(uint32_t color1, uint32_t color2, uint32_t colorOv, uint32_t colorShadow) {
+  Lock lock(lock_);
+  color1_ = color1;
+  color2_ = color2;
+  colorOv_ = colorOv;
+  colorShadow_ = colorShadow;
+}
+
+void TVideoRenderer::SetFrameSync(bool on) {
+  // A skip decided in one mode never blocks drawing in the other.
+  if (frameSync_ != on) frameSkip_ = false;
+  frameSync_ = on;
+}
+
+bool TVideoRenderer::WaitMs(int64_t ms, const std::function<bool()>& done) {
+  Lock lock(lock_);
+  return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return terminate_ || done(); });
+}
+
+void TVideoRenderer::Execute() {
+  while (!terminate_) {
+    {
+      Lock lock(lock_);
+      if (state_ != psPlaying) {
+        wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return terminate_ || state_ == psPlaying; });
+        continue;
+      }
+      inFile_ = true;
+    }
+    if (OpenFile()) {
+      DecodeLoop();
+      CloseFile();
+    } else {
+      CloseFile();
+    }
+    Lock lock(lock_);
+    // Looping plays the file again from its start; anything else, a stop too, ends in idle.
+    if (loop_ && state_ == psPlaying && !terminate_)
+      seekTo_ = -1.0;
+    else
+      state_ = psIdle;
+    inFile_ = false;
+    wake_.notify_all();
+  }
+}
+
+bool TVideoRenderer::OpenFile() {
+  const FFmpegTable& ff = FF();
+  fmtCtx_ = nullptr;
+  codecCtx_ = nullptr;
+  swsCtx_ = nullptr;
+  videoStream_ = -1;
+  std::string filename;
+  {
+    Lock lock(lock_);
+    filename = filename_;
+  }
+  fmtCtx_ = ff.avformat_alloc_context();
+  if (!fmtCtx_) {
+    Debug("FAIL avformat_alloc_context");
+    return false;
+  }
+  // A song's path is read as a local file, whatever it looks like: never a URL or a protocol.
+  const std::string url = "file:" + filename;
+  const int r = ff.avformat_open_input(&fmtCtx_, url.c_str(), nullptr, nullptr);
+  if (r < 0) {
+    fmtCtx_ = nullptr;  // freed by avformat_open_input
+    Debug("FAIL avformat_open_input ret=" + std::to_string(r));
+    return false;
+  }
+  Debug("avformat_open_input OK");
+  if (ff.avformat_find_stream_info(fmtCtx_, nullptr) < 0) {
+    Debug("FAIL find_stream_info");
+    return false;
+  }
+  Debug("find_stream_info OK");
+  const AVCodec* decoder = nullptr;
+  videoStream_ = ff.av_find_best_stream(fmtCtx_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  if (videoStream_ < 0) {
+    Debug("FAIL nessuno stream video");
+    return false;
+  }
+  Debug("stream video=" + std::to_string(videoStream_));
+  const AVCodecParameters* par = fmtCtx_->streams[videoStream_]->codecpar;
+  videoW_ = par->width;
+  videoH_ = par->height;
+  int windowW = 0, windowH = 0;
+  const int res = internalRes_;
+  if (FFPlayerSink* sink = hwnd1_; res == -1 && sink && sink->magic == FFPLAYER_SINK_MAGIC)
+    sink->clientSize(sink, &windowW, &windowH);
+  Debug(std::to_string(res == -1 ? windowW : res == 0 ? videoW_ : std::min(res, videoW_)));
+  const QSize render = RenderSize(videoW_, videoH_, res, windowW, windowH);
+  renderW_ = render.width();
+  renderH_ = render.height();
+  Debug("W=" + std::to_string(videoW_) + " H=" + std::to_string(videoH_));
+  if (!decoder) decoder = ff.avcodec_find_decoder(par->codec_id);
+  if (!decoder) {
+    Debug("FAIL codec not found");
+    return false;
+  }
+  codecCtx_ = ff.avcodec_alloc_context3(decoder);
+  if (!codecCtx_ || ff.avcodec_parameters_to_context(codecCtx_, par) < 0) {
+    Debug("FAIL avcodec_open2");
+    return false;
+  }
+  // The fast settings: automatic threads, deblocking on key frames only, the simple IDCT.
+  ff.av_opt_set_int(codecCtx_, "threads", 0, 0);
+  ff.av_opt_set_int(codecCtx_, "skip_loop_filter", AVDISCARD_NONKEY, 0);
+  ff.av_opt_set_int(codecCtx_, "idct", FF_IDCT_SIMPLE, 0);
+  if (ff.avcodec_open2(codecCtx_, decoder, nullptr) < 0) {
+    Debug("FAIL avcodec_open2");
+    return false;
+  }
+  Debug("avcodec_open2 OK");
+  if (videoW_ < 1 || videoH_ < 1 || renderW_ < 1 || renderH_ < 1) {
+    Debug("FAIL dimensioni video non valide");
+    return false;
+  }
+  duration_ = fmtCtx_->duration > 0 ? double(fmtCtx_->duration) / 1000000.0 : 0.0;
+  Debug("Duration=" + General(duration_) + " sec");
+  Debug("alloco frame...");
+  frame_ = ff.av_frame_alloc();
+  Debug("FFrame=" + Pointer(frame_));
+  packet_ = ff.av_packet_alloc();
+  Debug("FPacket=" + Pointer(packet_));
+  if (!frame_ || !packet_) return false;
+  backBuffer_ = std::make_unique<FrameBuffer>(renderW_, renderH_);
+  {
+    Lock lock(lock_);
+    frontBuffer_ = std::make_unique<FrameBuffer>(renderW_, renderH_);
+  }
+  Debug("DIBSection OK bits=" + Pointer(backBuffer_->pixels.data()));
+  swsCtx_ = ff.sws_getContext(videoW_, videoH_, AVPixelFormat(par->format), renderW_, renderH_, AV_PIX_FMT_BGR24,
+                              SWS_POINT, nullptr, nullptr, nullptr);
+  if (!swsCtx_) {
+    Debug("FAIL sws_getContext");
+    return false;
+  }
+  Debug("sws_getContext OK");
+  startTick_ = 0;
+  firstPts_ = 0;
+  Debug("OpenFile completato con successo");
+  return true;
+}
+
+void TVideoRenderer::CloseFile() {
+  const FFmpegTable& ff = FF();
+  if (swsCtx_) ff.sws_freeContext(swsCtx_);
+  swsCtx_ = nullptr;
+  if (frame_) ff.av_frame_free(&frame_);
+  if (packet_) ff.av_packet_free(&packet_);
+  if (codecCtx_) ff.avcodec_free_context(&codecCtx_);
+  if (fmtCtx_) ff.avformat_close_input(&fmtCtx_);
+  backBuffer_.reset();
+  Lock lock(lock_);
+  frontBuffer_.reset();
+}
+
+double TVideoRenderer::FrameTime(int64_t dts) const {
+  const AVRational tb = fmtCtx_->streams[videoStream_]->time_base;
+  int64_t ts = frame_->pts != AV_NOPTS_VALUE ? frame_->pts : dts;
+  if (ts == AV_NOPTS_VALUE) return -1.0;
+  return double(ts * tb.num) / tb.den;
+}
+
+void TVideoRenderer::ScaleFrameIntoBuffer() {
+  uint8_t* planes[1] = {backBuffer_->pixels.data()};
+  const int strides[1] = {backBuffer_->stride};
+  FF().sws_scale(swsCtx_, frame_->data, frame_->linesize, 0, videoH_, planes, strides);
+  {
+    Lock lock(lock_);
+    std::swap(frontBuffer_, backBuffer_);
+  }
+  newFrameReady_ = true;
+}
+
+void TVideoRenderer::DecodeLoop() {
+  const FFmpegTable& ff = FF();
+  const AVRational tb = fmtCtx_->streams[videoStream_]->time_base;
+  Debug("timeBase=" + std::to_string(tb.num) + "/" + std::to_string(tb.den));
+  bool seekWhilePaused = false, postSeekSleep = false;
+  while (!terminate_) {
+    double seek = -1.0;
+    TPlayerState state;
+    {
+      Lock lock(lock_);
+      if (seekTo_ >= 0) {
+        seek = seekTo_;
+        seekTo_ = -1.0;
+      }
+      state = state_;
+      if (state == psStopped) return;
+      if ((state == psIdle || state == psPaused) && seek < 0 && !seekWhilePaused) {
+        wake_.wait_for(lock, std::chrono::milliseconds(20),
+                       [this] { return terminate_ || seekTo_ >= 0 || state_ == psPlaying || state_ == psStopped; });
+        continue;
+      }
+    }
+    if (seek >= 0) {
+      Debug("seek to");
+      ff.av_seek_frame(fmtCtx_, -1, std::llround(seek * 1000000.0), AVSEEK_FLAG_ANY);
+      ff.avcodec_flush_buffers(codecCtx_);
+      startTick_ = 0;
+      position_ = seek;
+      seekTarget_ = seek;
+      if (state == psIdle || state == psPaused) {
+        seekWhilePaused = true;
+        continue;
+      }
+    }
+    const int rc = ff.av_read_frame(fmtCtx_, packet_);
+    if (rc == AVERROR_EOF) {
+      Drain(postSeekSleep);
+      return;
+    }
+    if (rc < 0) {
+      WaitMs(5, [this] { return Interrupted(); });
+      continue;
+    }
+    if (packet_->stream_index != videoStream_) {
+      ff.av_packet_unref(packet_);
+      continue;
+    }
+    {
+      Lock lock(lock_);
+      if (resetTiming_) {
+        startTick_ = 0;
+        firstPts_ = 0;
+        resetTiming_ = false;
+      }
+    }
+    const int64_t dts = packet_->dts;
+    const int sent = ff.avcodec_send_packet(codecCtx_, packet_);
+    ff.av_packet_unref(packet_);
+    if (sent < 0) continue;
+    while (ff.avcodec_receive_frame(codecCtx_, frame_) >= 0) {
+      ShowFrame(dts, postSeekSleep);
+      seekWhilePaused = false;
+      if (Interrupted()) return;
+    }
+  }
+}
+
+void TVideoRenderer::ShowFrame(int64_t dts, bool& postSeekSleep) {
+  const double t = FrameTime(dts);
+  if (t >= 0) position_ = t;
+  if (seekTarget_ >= 0) {
+    seekDelay_ = seekTarget_ >= t ? 0 : int(std::llround((t - seekTarget_) * 1000.0));
+    seekTarget_ = -1.0;
+    startTick_ = NowMs();
+    firstPts_ = t;
+  }
+  if (seekDelay_ > 0) {
+    // A seek that landed before its first frame shows frames in slices until the delay is spent.
+    const int slice = std::min(seekDelay_, 100);
+    WaitMs(slice, [this] { return Interrupted(); });
+    seekDelay_ -= slice;
+    postSeekSleep = true;
+  } else {
+    if (postSeekSleep) {
+      postSeekSleep = false;
+      startTick_ = NowMs();
+    }
+    WaitForFrameTime(position_);
+  }
+  ScaleFrameIntoBuffer();
+  if (frameSync_) {
+    WaitMs(10, [this] { return Interrupted(); });
+    Lock lock(lock_);
+    if (reAlignAmount_ == 0) {
+      if (AutoDrawHwnd1) DrawFrame(hwnd1_, Osd1);
+      if (AutoDrawHwnd2) DrawFrame(hwnd2_, Osd2);
+    }
+  }
+}
+
+void TVideoRenderer::Drain(bool& postSeekSleep) {
+  // The decoder's threads hold back as many frames as they are: they are shown as any other.
+  const FFmpegTable& ff = FF();
+  ff.avcodec_send_packet(codecCtx_, nullptr);
+  while (!Interrupted() && ff.avcodec_receive_frame(codecCtx_, frame_) >= 0) ShowFrame(AV_NOPTS_VALUE, postSeekSleep);
+}
+
+void TVideoRenderer::WaitForFrameTime(double t) {
+  const int64_t now = NowMs();
+  if (startTick_ == 0) {
+    // The clock starts at this frame; a pending realignment waits for the next one.
+    startTick_ = now;
+    firstPts_ = t;
+    return;
+  }
+  if (const int r = reAlignAmount_.exchange(0); r != 0) startTick_ += r;
+  int64_t wait = std::llround((t - firstPts_) / speed_ * 1000.0) - (now - startTick_);
+  if (frameSync_) frameSkip_ = wait < -50;
+  if (wait < 2) return;
+  WaitMs(std::min<int64_t>(wait, 10000), [this] { return Interrupted(); });
+}
+
+}  // namespace tffplayer

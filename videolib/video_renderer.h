@@ -1,0 +1,145 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "videolib/ffplayer.h"
+#include "videolib/frame_buffer.h"
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct SwsContext;
+struct AVFrame;
+struct AVPacket;
+
+namespace tffplayer {
+
+// The frame buffer's size for a video of videoW x videoH: internalRes -1 fits the picture in the
+// window (windowW x windowH, 0 x 0 without one), 0 keeps the video's size, n fits it in a 4:3
+// box of min(n, video width).
+QSize RenderSize(int videoW, int videoH, int internalRes, int windowW, int windowH);
+// Where a picture of renderW x renderH goes in a w x h client area.
+QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio);
+
+enum TPlayerState : uint8_t { psIdle = FFPLAYER_IDLE, psPlaying = FFPLAYER_PLAYING, psPaused = FFPLAYER_PAUSED, psStopped = FFPLAYER_STOPPED };
+
+// The player: its decoding thread opens the loaded file, decodes the video stream, paces the
+// frames by its own millisecond clock and scales each into the frame buffer; DrawFrame puts
+// that buffer into a window. Control methods run on the host's UI thread.
+class TVideoRenderer {
+ public:
+  TVideoRenderer();
+  ~TVideoRenderer();
+  TVideoRenderer(const TVideoRenderer&) = delete;
+  TVideoRenderer& operator=(const TVideoRenderer&) = delete;
+
+  // Returns once the decoding thread has left the file it played.
+  void Load(const std::string& filename, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoplay);
+  void Stop();
+  void Pause();
+  void ResumePlay();
+  void SetHwnds(FFPlayerSink* hwnd1, FFPlayerSink* hwnd2);
+  void Seek(double seconds);
+  void SetLoop(bool loop) { loop_ = loop; }
+  void SetSpeed(double speed);
+  void SetQuality(int quality);
+  void SetResolution(int res);
+  void ReAlign(int ms);
+  void SetTexts(const QString& text1, const QString& text2, const QString& textOv, int top);
+  void SetFont(const QString& name, int size);
+  void SetColors(uint32_t color1, uint32_t color2, uint32_t colorOv, uint32_t colorShadow);
+  // Frame-synchronous drawing: the decoding thread draws every frame itself.
+  void SetFrameSync(bool on);
+  void DrawFrame(FFPlayerSink* hwnd, bool osd);
+  const QImage* GetCaptureBitmap();
+
+  TPlayerState State() const { return state_; }
+  double Duration() const { return duration_; }
+  double Position() const { return position_; }
+  double Speed() const { return speed_; }
+  bool NewFrameReady() const { return newFrameReady_; }
+  bool FrameSync() const { return frameSync_; }
+  FFPlayerSink* Hwnd1() const { return hwnd1_; }
+  FFPlayerSink* Hwnd2() const { return hwnd2_; }
+
+  std::atomic<bool> AutoDrawHwnd1{false}, AutoDrawHwnd2{false}, Osd1{false}, Osd2{false};
+  std::atomic<uint32_t> BgColor{0};
+  std::atomic<int> BgAlpha{0};
+  std::atomic<bool> DoCaptureFrame{false};
+  std::atomic<bool> KeepRatio{true};
+
+ private:
+  using Lock = std::unique_lock<std::recursive_mutex>;
+  void Execute();
+  bool OpenFile();
+  void CloseFile();
+  void DecodeLoop();
+  // One decoded frame: its time, the clock, the frame buffer, and the draws of frame-synchronous mode.
+  void ShowFrame(int64_t dts, bool& postSeekSleep);
+  void Drain(bool& postSeekSleep);
+  void WaitForFrameTime(double t);
+  // Sleeps up to ms, or less when done() turns true; false when it ended early.
+  bool WaitMs(int64_t ms, const std::function<bool()>& done);
+  bool Interrupted() const { return state_ == psStopped || terminate_; }
+  void ScaleFrameIntoBuffer();
+  double FrameTime(int64_t dts) const;
+  // Drawing.
+  QImage ScaledPicture(const FrameBuffer& frame, int width, int height);
+  void DrawOsdTexts(QImage& picture, int left, int width, int top);
+
+  std::recursive_mutex lock_;
+  std::condition_variable_any wake_;
+  std::thread thread_;
+  std::atomic<bool> terminate_{false};
+
+  std::string filename_;
+  std::atomic<FFPlayerSink*> hwnd1_{nullptr}, hwnd2_{nullptr};
+  std::atomic<TPlayerState> state_{psIdle};
+  std::atomic<bool> loop_{false};
+  double seekTo_ = -1.0;
+  std::atomic<double> duration_{0}, position_{0};
+  double seekTarget_ = -1.0;
+  int seekDelay_ = 0;
+  std::atomic<double> speed_{1.0};
+  bool resetTiming_ = false;
+  std::atomic<int> reAlignAmount_{0};
+  std::atomic<bool> frameSkip_{false}, frameSync_{false};
+  bool inFile_ = false;  // the decoding thread has a file open or is deciding what follows it
+  std::atomic<int64_t> startTick_{0};
+  std::atomic<double> firstPts_{0};
+  std::atomic<bool> newFrameReady_{false};
+
+  AVFormatContext* fmtCtx_ = nullptr;
+  AVCodecContext* codecCtx_ = nullptr;
+  SwsContext* swsCtx_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int videoStream_ = -1;
+  int videoW_ = 0, videoH_ = 0;
+  int renderW_ = 0, renderH_ = 0;
+  // The buffer drawn from, and the one the decoding thread scales into; swapped under the lock.
+  std::unique_ptr<FrameBuffer> frontBuffer_, backBuffer_;
+
+  QString text1_, text2_, textOv_;
+  int textTop_ = 0;
+  QString fontName_ = QStringLiteral("Arial");
+  int fontSize_ = 32;
+  uint32_t color1_ = 0xFFFFFF, color2_ = 0xFFFFFF, colorOv_ = 0x0000FF, colorShadow_ = 0;
+  int stretchQuality_ = 0;
+  std::atomic<int> internalRes_{1024};
+  std::unique_ptr<QImage> capture_;
+  // The drawing scaler, kept while the sizes and the mode stay.
+  SwsContext* drawSws_ = nullptr;
+  int drawSwsKey_[5] = {};
+};
+
+}  // namespace tffplayer
