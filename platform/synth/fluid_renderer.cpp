@@ -344,12 +344,13 @@ void FluidRenderer::StartDrumNote(int ch, int key, int) noexcept {
   for (int i = 0; voices[i]; ++i) {
     fluid_voice_t* v = voices[i];
     if (fluid_voice_get_channel(v) != ch || fluid_voice_get_key(v) != key || fluid_voice_get_id(v) != newest) continue;
-    for (const auto& [gen, offset] : offsets) {
-      if (offset == 0) continue;
-      fluid_voice_gen_incr(v, gen, offset);
-      fluid_voice_update_param(v, gen);
-    }
+    for (const auto& [gen, offset] : offsets)
+      if (offset != 0) fluid_voice_gen_incr(v, gen, offset);
   }
+  // A started voice takes a changed generator only when it is updated, which FluidSynth does
+  // for the channel's own generators: setting them to what they are moves nothing but these.
+  for (const auto& [gen, offset] : offsets)
+    if (offset != 0) fluid_synth_set_gen(synth_, ch, gen, fluid_synth_get_gen(synth_, ch, gen));
 }
 
 void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept {
