@@ -8,8 +8,14 @@
 
 namespace {
 
+// Names as stored: 32 characters, padded with blanks.
+std::string Stored(std::string name) {
+  name.resize(32, ' ');
+  return name;
+}
+
 bool SameKit(const tb::UserDrumKitRecord& a, const tb::UserDrumKitRecord& b) {
-  if (a.Name != b.Name || a.BaseKit != b.BaseKit || a.BankMsb != b.BankMsb || a.BankLsb != b.BankLsb) return false;
+  if (Stored(a.Name) != Stored(b.Name) || a.BaseKit != b.BaseKit || a.BankMsb != b.BankMsb || a.BankLsb != b.BankLsb) return false;
   for (int n = 0; n < 128; ++n) {
     const tb::UserDrumKitNote &x = a.Notes[size_t(n)], &y = b.Notes[size_t(n)];
     if (x.SoundKey != y.SoundKey || x.Volume != y.Volume || x.Tune != y.Tune || x.Pan != y.Pan ||
