@@ -14,7 +14,7 @@ struct SoundChoiceState {
   int SelectedChannel = 1;
   int FamilyFirstProgram = 0;
   bool RemapWindowOpen = false;
-  int PickedProgram = 0, PickedBankMsb = 0;
+  int PickedProgram = 255, PickedBankMsb = 255;  // 255: nothing picked
   void reset() { *this = SoundChoiceState{}; }
 };
 SoundChoiceState& SoundChoice();

@@ -91,8 +91,9 @@ std::string TableName(const std::vector<std::string>& table, int program) {
   constexpr int kLastUserSound = 223;
   if (program < 0 || program >= kNameTableSize || (program > kLastUserSound && program < kUnknownSoundIndex)) return "-";
   const std::string& name = table[size_t(program)];
-  const size_t nul = name.find('\0');
-  return name.empty() || nul == 0 ? "-" : name.substr(0, nul);
+  const std::string shown = name.substr(0, name.find('\0'));
+  // A user sound never named names nothing.
+  return shown.find_first_not_of(' ') == std::string::npos ? "-" : shown;
 }
 
 }  // namespace

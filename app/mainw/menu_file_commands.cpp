@@ -28,8 +28,6 @@
 #include "songs/booking_list_files.h"
 #include "songs/folder_lists.h"
 #include "songs/key_level_commands.h"
-#include "sound/view/bank_w.h"
-#include "sound/view/tuner_w.h"
 
 namespace tb {
 
@@ -128,14 +126,6 @@ void BrowseW::BindFileCommands() {
   OnClick("popTamboroAudio", [this](int) {
     TamboroAudioW settings(&main_);
     settings.exec();
-  });
-  OnClick("SoundBankEditor", [this](int) {
-    BankW editor(&main_, &main_);
-    editor.exec();
-  });
-  OnClick("PopTuner", [this](int) {
-    TunerW tuner(&main_);
-    tuner.exec();
   });
 }
 

@@ -126,7 +126,8 @@ class FluidRenderer : public audio::MixSource {
   int oversample_ = 1;  // the synth's rate over ours: 1 or 2
   int tuneCents_ = 0;
 
-  TimedEventQueue<Command> queue_{2048, kHandOverNs};
+  // Room for a user drum kit sent at once (3 + 128 x 18 messages) besides the song's own.
+  TimedEventQueue<Command> queue_{4096, kHandOverNs};
   uint64_t synthFrames_ = 0;  // at the synth's rate, since the start: where its blocks begin
   std::vector<HalfBandDecimator> decimators_;  // the mix and the delay's send, left and right
   std::atomic<uint64_t> applied_{0};

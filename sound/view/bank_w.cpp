@@ -9,6 +9,7 @@
 #include "core/named_paths.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
+#include "sound/view/window_controls.h"
 #include "sound/channel_banks.h"
 #include "sound/sound_file_dialogs.h"
 
@@ -18,19 +19,6 @@ namespace {
 using forms::Twips;
 
 constexpr const char* kBankFilter = "Tamboro Personal Bank  (*.pbk)|*.pbk";
-
-QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int width) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(Twips(left), Twips(top), Twips(width), Twips(255));
-  return label;
-}
-
-KawButton* AddButton(QWidget* parent, const QString& caption, int left, int top) {
-  auto* button = new KawButton(parent);
-  button->setCaption(caption);
-  button->setGeometry(Twips(left), Twips(top), Twips(1200), Twips(400));
-  return button;
-}
 
 // The leading whole number of a text, 0 when it has none.
 int LeadingNumber(const QString& text) {
@@ -50,13 +38,13 @@ BankW::BankW(QWidget* frozen, QWidget* parent) : QDialog(parent), frozen_(frozen
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setFixedSize(Twips(5400), Twips(6900));
   const QString useBank = QString::fromStdString(InterfaceTexts().GetOr("use_bank", "Use bank"));
-  LabelB1 = AddLabel(this, useBank, 600, 120, 1100);
-  Label = AddLabel(this, QStringLiteral("MSB CC #0"), 1700, 120, 1100);
-  LabelB2 = AddLabel(this, useBank, 2900, 120, 1100);
-  Label1 = AddLabel(this, QStringLiteral("LSB CC #32"), 4000, 120, 1200);
+  LabelB1 = AddSoundLabel(this, useBank, 600, 120, 1100);
+  Label = AddSoundLabel(this, QStringLiteral("MSB CC #0"), 1700, 120, 1100);
+  LabelB2 = AddSoundLabel(this, useBank, 2900, 120, 1100);
+  Label1 = AddSoundLabel(this, QStringLiteral("LSB CC #32"), 4000, 120, 1200);
   for (int i = 1; i <= 16; ++i) {
     const int top = 120 + i * 360;
-    LabelEtCh[size_t(i - 1)] = AddLabel(this, QString::number(i), 120, top, 400);
+    LabelEtCh[size_t(i - 1)] = AddSoundLabel(this, QString::number(i), 120, top, 400);
     CheckMSB[size_t(i)] = new QCheckBox(this);
     CheckMSB[size_t(i)]->setGeometry(Twips(900), Twips(top), Twips(300), Twips(285));
     TEXTMSB[size_t(i)] = new QLineEdit(QStringLiteral("0"), this);
@@ -70,10 +58,10 @@ BankW::BankW(QWidget* frozen, QWidget* parent) : QDialog(parent), frozen_(frozen
       field->installEventFilter(this);
     }
   }
-  vbkimport = AddButton(this, QStringLiteral("..Import"), 120, 6300);
-  vbkExport = AddButton(this, QStringLiteral("..Export"), 1400, 6300);
-  CmdOk = AddButton(this, QStringLiteral("OK"), 2750, 6300);
-  CmdAnnulla = AddButton(this, QString(), 4050, 6300);
+  vbkimport = AddSoundButton(this, QStringLiteral("..Import"), 120, 6300);
+  vbkExport = AddSoundButton(this, QStringLiteral("..Export"), 1400, 6300);
+  CmdOk = AddSoundButton(this, QStringLiteral("OK"), 2750, 6300);
+  CmdAnnulla = AddSoundButton(this, QString(), 4050, 6300);
   connect(CmdOk, &KawButton::Click, this, &BankW::CmdOk_Click);
   connect(CmdAnnulla, &KawButton::Click, this, &BankW::CmdAnnulla_Click);
   connect(vbkExport, &KawButton::Click, this, &BankW::vbkExport_Click);

@@ -13,6 +13,7 @@
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
+#include "sound/view/window_controls.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
 #include "sound/sound_tables.h"
@@ -27,25 +28,12 @@ constexpr uint8_t kChannel4 = 3;
 constexpr int kRowTwips = 550, kLastRowTwips = 3750;
 constexpr int kSustainDefault = 30, kDynDefault = 110;
 
-QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int width) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(Twips(left), Twips(top), Twips(width), Twips(255));
-  return label;
-}
-
 CustomSlider* AddSlider(QWidget* parent, int left, int top, int min, int max) {
   auto* slider = new CustomSlider(parent);
   slider->setGeometry(Twips(left), Twips(top), Twips(900), Twips(375));
   slider->setMin(min);
   slider->setMax(max);
   return slider;
-}
-
-KawButton* AddButton(QWidget* parent, const QString& caption, int left, int top) {
-  auto* button = new KawButton(parent);
-  button->setCaption(caption);
-  button->setGeometry(Twips(left), Twips(top), Twips(1200), Twips(400));
-  return button;
 }
 
 // The number a label shows, a comma read as the decimal point.
@@ -88,19 +76,19 @@ TunerW::TunerW(QWidget* parent) : QDialog(parent) {
     ShapeNote[size_t(i)]->setStyleSheet(QStringLiteral("background: #40e040; border-radius: 6px;"));
     ShapeNote[size_t(i)]->hide();
   }
-  Label1 = AddLabel(this, QStringLiteral("Midi Instrument"), 3600, 120, 3000);
+  Label1 = AddSoundLabel(this, QStringLiteral("Midi Instrument"), 3600, 120, 3000);
   ComboSound = new UComboBox(this);
   ComboSound->setGeometry(Twips(3600), Twips(400), Twips(3000), Twips(330));
-  Label11 = AddLabel(this, QStringLiteral("Sustain       Dyn       Transp"), 3600, 1000, 3000);
+  Label11 = AddSoundLabel(this, QStringLiteral("Sustain       Dyn       Transp"), 3600, 1000, 3000);
   TunerSust = AddSlider(this, 3600, 1300, 0, 100);
   TunerDyn = AddSlider(this, 4600, 1300, 1, 127);
   SliderTr = AddSlider(this, 5600, 1300, -12, 12);
-  LabelSust = AddLabel(this, QStringLiteral("1 s"), 3600, 1750, 900);
-  labelDyn = AddLabel(this, QStringLiteral("110"), 4600, 1750, 900);
-  LabelTransp = AddLabel(this, QStringLiteral("0"), 5600, 1750, 900);
-  AllStop = AddButton(this, QStringLiteral("Stop"), 3600, 2400);
-  CmdOk = AddButton(this, QStringLiteral("OK"), 3600, 3620);
-  CmdAnnulla = AddButton(this, QStringLiteral("Cancel"), 5000, 3620);
+  LabelSust = AddSoundLabel(this, QStringLiteral("1 s"), 3600, 1750, 900);
+  labelDyn = AddSoundLabel(this, QStringLiteral("110"), 4600, 1750, 900);
+  LabelTransp = AddSoundLabel(this, QStringLiteral("0"), 5600, 1750, 900);
+  AllStop = AddSoundButton(this, QStringLiteral("Stop"), 3600, 2400);
+  CmdOk = AddSoundButton(this, QStringLiteral("OK"), 3600, 3620);
+  CmdAnnulla = AddSoundButton(this, QStringLiteral("Cancel"), 5000, 3620);
   CmdAnnulla->setCaption(QString());
 
   sustainTimer.setSingleShot(true);

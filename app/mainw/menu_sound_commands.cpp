@@ -1,0 +1,50 @@
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "sound/sound_choice.h"
+#include "sound/view/bank_w.h"
+#include "sound/view/form_sound_remapping.h"
+#include "sound/view/tuner_w.h"
+
+namespace tb {
+
+void BrowseW::BindSoundCommands() {
+  OnClick("BankSound", [](int i) { ChooseBankSound(i); });
+  OnClick("Extra_Voice", [](int i) { ChooseExtraVoice(i); });
+  OnClick("SoundBankEditor", [this](int) {
+    BankW editor(&main_, &main_);
+    editor.exec();
+  });
+  OnClick("popSoundRemapping", [this](int) {
+    auto* remapping = new FormSoundRemapping(*this, [this] { main_.Create_EasyInstrument(); }, &main_);
+    remapping->setAttribute(Qt::WA_DeleteOnClose);
+    remapping->show();
+  });
+  OnClick("PopTuner", [this](int) {
+    TunerW tuner(&main_);
+    tuner.exec();
+  });
+}
+
+void BrowseW::ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoint& at) {
+  for (int k = 0; k < 8; ++k) {
+    QAction* item = Item("BankSound", k);
+    item->setText(QString::fromStdString(menu.Captions[size_t(k)]));
+    Check(item, menu.Checked[size_t(k)]);
+  }
+  // The extra voices' items are made at the first use; item 0 is the design's, never shown.
+  for (int i = 1; i <= int(menu.ExtraVoices.size()); ++i) {
+    const ExtraVoiceItem& e = menu.ExtraVoices[size_t(i - 1)];
+    QAction* item = Has("Extra_Voice", i) ? Item("Extra_Voice", i) : AddFamilyMember("Extra_Voice", i, QString());
+    item->setText(QString::fromStdString(e.Caption));
+    item->setVisible(e.Visible);
+    Check(item, e.Checked);
+  }
+  Popup(Menu("PopSuoni"), owner, at.x(), at.y());
+}
+
+void Mainw::Create_EasyInstrument() {
+  if (EasyInstrument1) return;
+  EasyInstrument1 = new EasyInstrument(this, Browse(), [this] { FocusPicture1(); });
+}
+
+}  // namespace tb
