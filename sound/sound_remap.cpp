@@ -48,7 +48,9 @@ SoundRemapTable& SoundRemap() {
 
 void ResetSoundRemap() { SoundRemap().Reset(); }
 
-bool SaveSoundRemap(const std::string& path) {
+namespace {
+
+bool WriteSoundRemap(const std::string& path) {
   std::vector<SoundRecord> records(256, SoundRecord{});
   const SoundRemapTable& t = SoundRemap();
   for (int k = 0; k < 128; ++k) {
@@ -59,7 +61,13 @@ bool SaveSoundRemap(const std::string& path) {
       records[record][3] = e.ToBankMsb;
     }
   }
-  if (WriteSoundRecords(path, records)) return true;
+  return WriteSoundRecords(path, records);
+}
+
+}  // namespace
+
+bool SaveSoundRemap(const std::string& path) {
+  if (WriteSoundRemap(path)) return true;
   DialogBox().Query(InterfaceTexts().GetOr("error_title", "Error!"), DialogBox().OKOnly(),
                     "Error while saving sound remap", 0);
   return false;
@@ -71,7 +79,8 @@ bool LoadSoundRemap(const std::string& path) {
   if (!records) {
     if (path == Paths().SoundRemapPath) {
       ResetSoundRemap();
-      SaveSoundRemap(path);
+      // The start-up that reads the user's file ignores a failure to make it.
+      WriteSoundRemap(path);
     }
     return false;
   }

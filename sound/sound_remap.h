@@ -41,7 +41,8 @@ void ResetSoundRemap();         // every cell of both tables empty
 bool SaveSoundRemap(const std::string& path);
 // A remap file into both tables, read whole before it replaces them (cells a short file
 // lacks are empty). False when it is missing or cannot be read: an import then leaves the
-// tables as they were; the user's own file empties them and is written back, which creates it.
+// tables as they were; the user's own file empties them and is written back, which creates it
+// (a failure of that write says nothing: the start-up ignores it).
 bool LoadSoundRemap(const std::string& path);
 void LoadUserSoundRemap();  // the user's sremap.ini
 

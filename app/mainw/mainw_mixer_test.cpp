@@ -214,17 +214,17 @@ TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
   w->VoiceBankNumbersShown = true;
   Settings().PCfrom1 = true;
   int32_t one = 1, two = 2, ten = 10;
-  EXPECT_EQ(w->AssegnaSuono(one), QStringLiteral("(1,0,0)GRAND PIANO             "));
-  EXPECT_EQ(w->PCNG[1]->text(), QStringLiteral("(1,0,0)GRAND PIANO             "));
+  EXPECT_EQ(w->AssegnaSuono(one), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
+  EXPECT_EQ(w->PCNG[1]->text(), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
   Settings().PCfrom1 = false;
   w->VoiceBankNumbersShown = false;
   EXPECT_EQ(w->AssegnaSuono(two), QStringLiteral("-"));
-  EXPECT_EQ(w->AssegnaSuono(ten), QStringLiteral("STANDARD KIT 1          "));
+  EXPECT_EQ(w->AssegnaSuono(ten), QString::fromStdString(SoundTables().DrumKitNameTable[0]));
   {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[1].ProgramRemapped = true;
   }
-  EXPECT_EQ(w->AssegnaSuono(one), QStringLiteral("*GRAND PIANO             "));
+  EXPECT_EQ(w->AssegnaSuono(one), QString::fromStdString("*" + SoundTables().SoundNameTable[0]));
 }
 
 TEST_F(MixerWindow, MidiTempoStepsBetweenItsLimitsAndResets) {

@@ -1490,7 +1490,7 @@ TEST_F(MenusTest, TheMainWindowsChooserOpensTheSoundMenuWithTheFamilysSounds) {
   chooser->Family_Click(3);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "PopSuoni");
-  EXPECT_EQ(Text(b, "BankSound", 1).toStdString(), Fixed24("STEEL GUITAR"));
+  EXPECT_EQ(Text(b, "BankSound", 1).toStdString(), SoundTables().SoundNameTable[25]);
   ASSERT_TRUE(b.Has("Extra_Voice", 128));
   EXPECT_FALSE(b.Item("Extra_Voice", 1)->isVisible());
   EXPECT_TRUE(b.Item("Extra_Voice", 2)->isVisible());
