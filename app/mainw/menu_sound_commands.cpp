@@ -1,7 +1,12 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "settings/program_settings.h"
 #include "sound/sound_choice.h"
+#include "sound/sound_tables.h"
 #include "sound/view/bank_w.h"
+#include "sound/view/extra_sound_w.h"
 #include "sound/view/form_sound_remapping.h"
 #include "sound/view/tuner_w.h"
 
@@ -10,6 +15,17 @@ namespace tb {
 void BrowseW::BindSoundCommands() {
   OnClick("BankSound", [](int i) { ChooseBankSound(i); });
   OnClick("Extra_Voice", [](int i) { ChooseExtraVoice(i); });
+  OnClick("ExtraSoundEditor", [this](int) {
+    // The synth's own sound set names its extra sounds itself.
+    if (Settings().SoundFonts && BuiltInSoundSet()) {
+      DialogBox().Query("It is not possible to modify the voice list of Tamboro internal sounds \n "
+                        "The voice list is already complete and correct",
+                        DialogBox().OKOnly(), InterfaceTexts().GetOr("info_title", "Info"), 0);
+      return;
+    }
+    ExtraSoundW editor(&main_);
+    editor.exec();
+  });
   OnClick("SoundBankEditor", [this](int) {
     BankW editor(&main_, &main_);
     editor.exec();
