@@ -214,22 +214,15 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
   SetMidiPortBackend(nullptr);
 }
 
-using bench::RendererOutput;
-
 // A woodblock on the drum channel at every eighth: each onset stands alone in the sound.
 void BM_SynthOnsetTiming(benchmark::State& state) {
   const int period = static_cast<int>(state.range(0));
   constexpr int kBlock = 256;
   constexpr int kRate = audio::kEngineRate;
   UseClockThread(period);
-  Settings().SoundFonts = true;
-  DeriveRoutingSettings();
   synth::FluidRenderer renderer;
-  if (!renderer.Start({}, 64)) {
-    state.SkipWithError("no SoundFont");
-    return;
-  }
-  RendererOutput output(renderer);
+  if (!bench::StartSynthRenderer(state, renderer)) return;
+  bench::RendererOutput output(renderer);
   SetSynthOutput(&output);
   for (auto _ : state) {
     state.PauseTiming();

@@ -1,7 +1,11 @@
 #pragma once
 // The program's synth output, straight to a renderer of the bench's own.
+#include <benchmark/benchmark.h>
+
 #include "platform/midi/synth_output.h"
 #include "platform/synth/fluid_renderer.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
 
 namespace tb::bench {
 
@@ -23,5 +27,15 @@ class RendererOutput : public SynthOutput {
  private:
   synth::FluidRenderer& r_;
 };
+
+// The synth engine on, with the renderer started; false, the benchmark skipped, without a
+// SoundFont.
+inline bool StartSynthRenderer(benchmark::State& state, synth::FluidRenderer& renderer) {
+  Settings().SoundFonts = true;
+  DeriveRoutingSettings();
+  if (renderer.Start({}, 64)) return true;
+  state.SkipWithError("no SoundFont");
+  return false;
+}
 
 }  // namespace tb::bench

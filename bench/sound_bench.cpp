@@ -19,13 +19,8 @@ using namespace tb;
 
 void BM_UserKitDuringPlayback(benchmark::State& state) {
   testing::UseDefaultSettings();
-  Settings().SoundFonts = true;
-  DeriveRoutingSettings();
   synth::FluidRenderer renderer;
-  if (!renderer.Start({}, 64)) {
-    state.SkipWithError("no SoundFont");
-    return;
-  }
+  if (!bench::StartSynthRenderer(state, renderer)) return;
   bench::RendererOutput output(renderer);
   SetSynthOutput(&output);
   InitUserDrumKits();
