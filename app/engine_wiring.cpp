@@ -26,6 +26,7 @@
 #include "songdb/song_settings.h"
 #include "songs/audio_song_play.h"
 #include "songs/locator_jumps.h"
+#include "sound/channel_banks.h"
 #include "sound/channel_sounds.h"
 
 namespace tb {
@@ -92,6 +93,10 @@ void WireEngines() {
   static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,
                                                      &audioStop, &StopAudioSongPlayers);
   (void)stopConnected;
+  // The song's drum edit rows reach the drum notes through the sound tables.
+  static const bool drumRowsConnected = QObject::connect(
+      &midi::Events(), &midi::MidiEvents::DrumEditTableApplyRequested, &audioStop, &ApplyDrumEditTable);
+  (void)drumRowsConnected;
   WireChordRequests();
   WireAudioLyricRequests();
 }

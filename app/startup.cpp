@@ -15,6 +15,7 @@
 #include "settings/program_settings.h"
 #include "settings/user_folders.h"
 #include "songdb/drum_note_map.h"
+#include "sound/channel_banks.h"
 
 namespace tb {
 namespace {
@@ -63,6 +64,7 @@ void ReadOptions() {
 
 void LoadPicturesAndTables() {
   LoadInterfacePictures();
+  LoadChannelBankFile(ChannelBankFilePath());
   InitXfChordNames();
   BuildGuitarChordTable();
   BuildPianoKeyTable();

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/renderer_output.h"
 #include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
@@ -213,39 +214,15 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
   SetMidiPortBackend(nullptr);
 }
 
-// The program's synth output, straight to a renderer of the bench's own.
-class RendererOutput : public SynthOutput {
- public:
-  explicit RendererOutput(synth::FluidRenderer& r) : r_(r) {}
-  void SendData(int kind, uint8_t s, uint8_t d1, uint8_t d2) override { SendDataAt(kind, s, d1, d2, 0); }
-  void SendDataAt(int, uint8_t s, uint8_t d1, uint8_t d2, int64_t dueNs) override {
-    const uint8_t bytes[3] = {s, d1, d2};
-    r_.SendMidi(bytes, 3, dueNs);
-  }
-  void DropPending() override { r_.DropPendingMidi(); }
-  void StopEngine(int) override {}
-  void InitEngine(const SynthEngineParams&) override {}
-  void SetRevSend(int, int) override {}
-  void SetFineTuning(int32_t) override {}
-
- private:
-  synth::FluidRenderer& r_;
-};
-
 // A woodblock on the drum channel at every eighth: each onset stands alone in the sound.
 void BM_SynthOnsetTiming(benchmark::State& state) {
   const int period = static_cast<int>(state.range(0));
   constexpr int kBlock = 256;
   constexpr int kRate = audio::kEngineRate;
   UseClockThread(period);
-  Settings().SoundFonts = true;
-  DeriveRoutingSettings();
   synth::FluidRenderer renderer;
-  if (!renderer.Start({}, 64)) {
-    state.SkipWithError("no SoundFont");
-    return;
-  }
-  RendererOutput output(renderer);
+  if (!bench::StartSynthRenderer(state, renderer)) return;
+  bench::RendererOutput output(renderer);
   SetSynthOutput(&output);
   for (auto _ : state) {
     state.PauseTiming();

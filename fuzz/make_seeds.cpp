@@ -28,8 +28,11 @@
 #include "settings/user_folders.h"
 #include "songdb/database_window_options.h"
 #include "songs/booking_list_files.h"
+#include "sound/channel_banks.h"
 #include "sound/record_file.h"
 #include "sound/sound_remap.h"
+#include "sound/sound_tables.h"
+#include "sound/user_sounds.h"
 
 namespace {
 
@@ -447,6 +450,46 @@ void SoundSeeds(const fs::path& scratch) {
   Seed("sound_records", "sounds_and_kits", Le(300, 2) + ReadAll(user));
   Seed("sound_records", "cut_last_record", Le(3, 2) + ReadAll(user).substr(0, 300));
   Seed("sound_records", "empty_file", Le(5, 2));
+
+  // A voice list with a drum kit, two sounds of one family and an emptied name; then cut
+  // right after its last data byte.
+  tb::SoundTables().reset();
+  tb::SoundTables().ExtraSounds[0][1] = {"Kit Var", 0, 2, 0};
+  tb::SoundTables().ExtraSounds[2][1] = {"Celesta 2", 8, 1, 0};
+  tb::SoundTables().ExtraSounds[2][2] = {"Glock Bright", 9, 64, 3};
+  tb::SoundTables().ExtraSounds[16][128] = {"", 127, 5, 0};
+  const std::string voices = (scratch / "voices.tbvl").string();
+  tb::SaveExtraSounds(voices);
+  Seed("voice_list", "families.tbvl", ReadAll(voices));
+  Seed("voice_list", "cut.tbvl", ReadAll(voices).substr(0, (2 * 128 + 1) * 128 + 27));
+  tb::SoundTables().reset();
+
+  // Bank files: channels forced on MSB, LSB or both, a use value of 1 and bytes above 127.
+  tb::ChannelBankSelection() = {};
+  tb::ChannelBankSelection()[1] = {-1, 0, 8, 0};
+  tb::ChannelBankSelection()[10] = {-1, -1, 127, 3};
+  tb::ChannelBankSelection()[16] = {1, 0, 200, 255};
+  const std::string bank = (scratch / "bank.pbk").string();
+  tb::SaveChannelBankFile(bank);
+  Seed("channel_bank_file", "Bank.tbk", ReadAll(bank));
+  Seed("channel_bank_file", "three_channels.pbk", ReadAll(bank).substr(0, 3 * 128 - 100));
+  tb::ChannelBankSelection() = {};
+
+  // A user kit with edited notes, one with no pans, and one cut a byte short.
+  tb::UserDrumKitRecord kit = tb::DefaultUserDrumKit(1);
+  kit.Name = "Rock";
+  kit.BaseKit = 16;
+  kit.Notes[36] = {38, 120, 70, 60, 50, 10, 20, 30, 1, 2};
+  tb::UserSounds().Kits[1] = kit;
+  const std::string udk = (scratch / "rock.udk").string();
+  tb::ExportUserDrumKit(1, udk);
+  Seed("user_drum_kit", "rock.udk", ReadAll(udk));
+  Seed("user_drum_kit", "short.udk", ReadAll(udk).substr(0, 128 * 128));
+  for (auto& note : kit.Notes) note.Pan = 0;
+  tb::UserSounds().Kits[1] = kit;
+  tb::ExportUserDrumKit(1, udk);
+  Seed("user_drum_kit", "no_pans.udk", ReadAll(udk));
+  tb::UserSounds() = tb::UserSoundTables{};
 }
 
 // A SoundFont of the given presets (name, preset, bank), the smallest whole file: every

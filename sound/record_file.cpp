@@ -1,34 +1,56 @@
 #include "sound/record_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cctype>
+#include <filesystem>
 
+#include "platform/os/files.h"
 #include "platform/os/input_file.h"
+#include "platform/os/special_folders.h"
 
 namespace tb {
+namespace {
+
+constexpr size_t kCopyChunk = 1 << 16;
+
+bool SameLetters(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
 
 std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path, size_t count) {
   os::InputFile file(path);
   if (!file.ok()) return std::nullopt;
-  std::istream& in = file.stream();
-  std::vector<SoundRecord> records;
-  while (records.size() < count) {
-    SoundRecord r{};
-    in.read(reinterpret_cast<char*>(r.data()), r.size());
-    if (in.gcount() == 0) break;
-    records.push_back(r);
-    if (!in) break;
+  const int64_t present = (file.size() + int64_t{kSoundRecordSize} - 1) / int64_t{kSoundRecordSize};
+  const size_t n = std::min(count, static_cast<size_t>(std::max<int64_t>(present, 0)));
+  std::vector<SoundRecord> records(n, SoundRecord{});
+  for (size_t i = 0; i < n; ++i) {
+    const std::string bytes = file.Read(static_cast<int64_t>(i * kSoundRecordSize), kSoundRecordSize);
+    // The file shrank under us, or the read failed: not read whole.
+    if (bytes.empty()) return std::nullopt;
+    std::copy(bytes.begin(), bytes.end(), records[i].begin());
   }
   return records;
 }
 
 bool WriteSoundRecords(const std::string& path, const std::vector<SoundRecord>& records) {
-  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) out.open(path, std::ios::binary | std::ios::out);
-  if (!out) return false;
-  for (const SoundRecord& r : records) out.write(reinterpret_cast<const char*>(r.data()), r.size());
-  out.flush();
-  return static_cast<bool>(out);
+  os::AtomicFile out(path);
+  if (!out.ok()) return false;
+  for (const SoundRecord& r : records)
+    if (!out.Write(std::string_view(reinterpret_cast<const char*>(r.data()), r.size()))) return false;
+  // The old file's bytes beyond the records stay.
+  os::InputFile old(path);
+  if (old.ok()) {
+    for (int64_t at = static_cast<int64_t>(records.size() * kSoundRecordSize); at < old.size();) {
+      const std::string chunk = old.Read(at, kCopyChunk);
+      if (chunk.empty() || !out.Write(chunk)) return false;
+      at += static_cast<int64_t>(chunk.size());
+    }
+  }
+  return out.Commit();
 }
 
 std::string RecordName(const SoundRecord& record) { return std::string(record.begin(), record.begin() + 32); }
@@ -37,6 +59,24 @@ void PutRecordName(SoundRecord& record, const std::string& name) {
   std::string field = name.substr(0, 32);
   field.resize(32, ' ');
   std::copy(field.begin(), field.end(), record.begin());
+}
+
+std::string SoundFilePath(const std::string& name) {
+  const std::string folder = os::ProgramDataFolder();
+  const std::string exact = folder + "/" + name;
+  std::error_code ec;
+  if (std::filesystem::exists(exact, ec)) return exact;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string found = entry.path().filename().string();
+    if (SameLetters(found, name)) return folder + "/" + found;
+  }
+  return exact;
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  if (path.size() >= extension.size() && SameLetters(path.substr(path.size() - extension.size()), extension))
+    return path;
+  return path + extension;
 }
 
 }  // namespace tb

@@ -12,14 +12,22 @@ constexpr size_t kSoundRecordSize = 128;
 using SoundRecord = std::array<uint8_t, kSoundRecordSize>;
 
 // The records of the file, at most count; a last record the file cuts short is filled with
-// zeros. Nothing when the file cannot be opened.
+// zeros. Nothing when the file cannot be opened or a read fails part way, so a caller swaps
+// in only a file read whole and keeps its defaults for the records a short file lacks.
 std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path, size_t count);
 // Writes the records from the start of the file, creating it; a longer file keeps its tail.
-// False when the file could not be written.
+// The file is rewritten beside itself and renamed into place, so a failed write leaves the
+// old one whole. False when the file could not be written.
 bool WriteSoundRecords(const std::string& path, const std::vector<SoundRecord>& records);
 
 // A name field of 32 bytes: as stored, and padded with blanks when written.
 std::string RecordName(const SoundRecord& record);
 void PutRecordName(SoundRecord& record, const std::string& name);
+
+// The sound file of that name in the program's data folder, found whatever the case of its
+// letters (the exact spelling first); the exact spelling when there is none yet.
+std::string SoundFilePath(const std::string& name);
+// path with the extension (".tbvl") added unless it already ends in it, in any case.
+std::string WithExtension(const std::string& path, const std::string& extension);
 
 }  // namespace tb

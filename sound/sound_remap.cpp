@@ -1,9 +1,9 @@
 #include "sound/sound_remap.h"
 
+#include <array>
 #include <vector>
 
 #include "core/dialog_box.h"
-#include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "sound/record_file.h"
@@ -31,7 +31,8 @@ std::pair<int, int> SoundRemapTable::RemapProgram(uint8_t program, uint8_t bankM
   const auto& table = drum ? drum_ : instrument_;
   for (const auto& cell : table) {
     const SoundRemapEntry e = Unpack(cell.load(std::memory_order_relaxed));
-    if (e.FromProgram == program && e.FromBankMsb == bankMsb) return {e.ToProgram, e.ToBankMsb};
+    if (e.FromProgram == program && e.FromBankMsb == bankMsb && e.ToProgram != 255)
+      return {e.ToProgram, e.ToBankMsb > 127 ? bankMsb : e.ToBankMsb};
   }
   return {program, bankMsb};
 }
@@ -45,7 +46,11 @@ SoundRemapTable& SoundRemap() {
   return *table;
 }
 
-bool SaveSoundRemap(const std::string& path) {
+void ResetSoundRemap() { SoundRemap().Reset(); }
+
+namespace {
+
+bool WriteSoundRemap(const std::string& path) {
   std::vector<SoundRecord> records(256, SoundRecord{});
   const SoundRemapTable& t = SoundRemap();
   for (int k = 0; k < 128; ++k) {
@@ -56,30 +61,39 @@ bool SaveSoundRemap(const std::string& path) {
       records[record][3] = e.ToBankMsb;
     }
   }
-  if (WriteSoundRecords(path, records)) return true;
+  return WriteSoundRecords(path, records);
+}
+
+}  // namespace
+
+bool SaveSoundRemap(const std::string& path) {
+  if (WriteSoundRemap(path)) return true;
   DialogBox().Query(InterfaceTexts().GetOr("error_title", "Error!"), DialogBox().OKOnly(),
                     "Error while saving sound remap", 0);
   return false;
 }
 
-void LoadSoundRemap(const std::string& path) {
+bool LoadSoundRemap(const std::string& path) {
   SoundRemapTable& t = SoundRemap();
-  const auto records = FileExists(path) ? ReadSoundRecords(path, 256) : std::nullopt;
+  const auto records = ReadSoundRecords(path, 256);
   if (!records) {
-    t.Reset();
-    if (path == Paths().SoundRemapPath) SaveSoundRemap(path);
-    return;
+    if (path == Paths().SoundRemapPath) {
+      ResetSoundRemap();
+      // The start-up that reads the user's file ignores a failure to make it.
+      WriteSoundRemap(path);
+    }
+    return false;
   }
-  // Cells a short file lacks stay empty.
-  t.Reset();
+  std::array<SoundRemapEntry, 256> cells{};
   for (size_t r = 0; r < records->size(); ++r) {
     const SoundRecord& e = (*records)[r];
-    const int k = static_cast<int>(r / 2);
-    if (r % 2 == 0)
-      t.SetInstrument(k, {e[0], e[1], e[2], e[3]});
-    else
-      t.SetDrum(k, {e[0], e[1], e[2], e[3]});
+    cells[r] = {e[0], e[1], e[2], e[3]};
   }
+  for (int k = 0; k < 128; ++k) {
+    t.SetInstrument(k, cells[size_t(2 * k)]);
+    t.SetDrum(k, cells[size_t(2 * k + 1)]);
+  }
+  return true;
 }
 
 void LoadUserSoundRemap() { LoadSoundRemap(Paths().SoundRemapPath); }

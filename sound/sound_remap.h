@@ -23,7 +23,8 @@ class SoundRemapTable {
   // Every cell of both tables empty.
   void Reset();
   // (program, bank MSB) to play: the first entry of the channel's table whose source is
-  // program and bankMsb, else the arguments.
+  // program and bankMsb and that has a replacement (ToProgram not 255), else the arguments.
+  // A replacement MSB above 127 keeps the channel's.
   std::pair<int, int> RemapProgram(uint8_t program, uint8_t bankMsb, bool drum) const;
 
  private:
@@ -33,13 +34,16 @@ class SoundRemapTable {
   std::array<std::atomic<uint32_t>, 128> drum_{};
 };
 SoundRemapTable& SoundRemap();  // the program's tables, empty until the user's file is read
+void ResetSoundRemap();         // every cell of both tables empty
 
 // Both tables to a remap file, interleaved entry by entry; false (after the message box)
 // when the file could not be written.
 bool SaveSoundRemap(const std::string& path);
-// A remap file into both tables; a file that is missing or cannot be read empties them, and
-// for the user's own file the empty tables are written back, which creates it.
-void LoadSoundRemap(const std::string& path);
+// A remap file into both tables, read whole before it replaces them (cells a short file
+// lacks are empty). False when it is missing or cannot be read: an import then leaves the
+// tables as they were; the user's own file empties them and is written back, which creates it
+// (a failure of that write says nothing: the start-up ignores it).
+bool LoadSoundRemap(const std::string& path);
 void LoadUserSoundRemap();  // the user's sremap.ini
 
 }  // namespace tb

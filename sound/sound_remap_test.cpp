@@ -11,6 +11,7 @@
 #include "core/dialog_box.h"
 #include "core/named_paths.h"
 #include "sound/channel_sounds.h"
+#include "sound/python_layouts.h"
 #include "testing/file_bytes.h"
 
 namespace tb {
@@ -56,11 +57,14 @@ TEST_F(SoundRemapTest, TheFirstMatchingEntryOfTheChannelsTableWins) {
   SoundRemapTable& t = SoundRemap();
   t.SetInstrument(3, {5, 0, 40, 2});
   t.SetInstrument(7, {5, 0, 41, 3});    // the same source further down: never reached
-  t.SetInstrument(8, {9, 0, 255, 4});   // a source without a replacement
+  t.SetInstrument(8, {9, 0, 255, 4});   // a source without a replacement: no match
+  t.SetInstrument(9, {9, 0, 42, 200});  // a replacement MSB beyond 127 keeps the channel's
+  t.SetInstrument(10, {9, 1, 43, 255});
   t.SetDrum(0, {16, 0, 25, 1});
   struct Case { int program, msb; bool drum; std::pair<int, int> result; };
   for (const Case& c : {Case{5, 0, false, {40, 2}}, Case{5, 8, false, {5, 8}},  // another MSB
-                       Case{9, 0, false, {255, 4}}, Case{16, 0, false, {16, 0}},  // only channel 10's
+                       Case{9, 0, false, {42, 0}}, Case{9, 1, false, {43, 1}},
+                       Case{16, 0, false, {16, 0}},  // only channel 10's
                        Case{16, 0, true, {25, 1}}, Case{5, 0, true, {5, 0}},
                        Case{255, 255, false, {255, 255}}}) {  // an empty cell never matches as a source
     EXPECT_EQ(t.RemapProgram(uint8_t(c.program), uint8_t(c.msb), c.drum), c.result) << c.program << " " << c.msb;
@@ -90,12 +94,16 @@ TEST_F(SoundRemapTest, SavedTablesReadBackInterleavedEntryByEntry) {
   EXPECT_EQ(t.RemapProgram(9, 10, false), std::make_pair(11, 12));
 }
 
-TEST_F(SoundRemapTest, AMissingFileEmptiesTheTablesAndTheUsersIsCreated) {
+TEST_F(SoundRemapTest, AFailedImportKeepsTheTablesAndOnlyTheUsersFileIsCreated) {
   SoundRemap().SetInstrument(0, {1, 2, 3, 4});
-  LoadSoundRemap((folder / "none.tmap").string());
-  EXPECT_EQ(SoundRemap().RemapProgram(1, 2, false), std::make_pair(1, 2));
+  EXPECT_FALSE(LoadSoundRemap((folder / "none.tmap").string()));
+  EXPECT_EQ(SoundRemap().RemapProgram(1, 2, false), std::make_pair(3, 4));
   EXPECT_FALSE(fs::exists(folder / "none.tmap"));
+  fs::create_directories(folder / "folder.tmap");
+  EXPECT_FALSE(LoadSoundRemap((folder / "folder.tmap").string()));
+  EXPECT_EQ(SoundRemap().RemapProgram(1, 2, false), std::make_pair(3, 4));
   LoadUserSoundRemap();
+  EXPECT_EQ(SoundRemap().RemapProgram(1, 2, false), std::make_pair(1, 2));
   EXPECT_EQ(tb::testing::ReadBytes(Paths().SoundRemapPath).substr(0, 4), "\xff\xff\xff\xff");
   EXPECT_EQ(fs::file_size(Paths().SoundRemapPath), 32768u);
   EXPECT_TRUE(boxes.shown.empty());
@@ -109,6 +117,20 @@ TEST_F(SoundRemapTest, AShortFileReadsZerosWhereItEnds) {
   EXPECT_EQ(SoundRemap().RemapProgram(1, 2, false), std::make_pair(3, 4));
   EXPECT_EQ(SoundRemap().RemapProgram(5, 6, true), std::make_pair(7, 0));
   EXPECT_EQ(SoundRemap().Instrument(1).FromProgram, 255);  // beyond the file: empty
+}
+
+TEST_F(SoundRemapTest, TheLayoutIsPythonsAndAFilePythonWroteLoads) {
+  SoundRemapTable& t = SoundRemap();
+  t.SetInstrument(3, {5, 0, 40, 0});
+  t.SetDrum(3, {25, 0, 130, 0});
+  const std::string path = (folder / "out.tmap").string();
+  ASSERT_TRUE(SaveSoundRemap(path));
+  EXPECT_TRUE(tb::testing::PythonLayout("check", "remap", path));
+  ASSERT_TRUE(tb::testing::PythonLayout("write", "remap", path));
+  ResetSoundRemap();
+  ASSERT_TRUE(LoadSoundRemap(path));
+  EXPECT_EQ(t.RemapProgram(24, 0, false), std::make_pair(25, 8));
+  EXPECT_EQ(t.Drum(3).FromProgram, 255);
 }
 
 TEST_F(SoundRemapTest, AFailedSaveSaysSoAndKeepsTheTables) {

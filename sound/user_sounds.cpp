@@ -1,28 +1,26 @@
 #include "sound/user_sounds.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "audio/synth_messages.h"
+#include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
-#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "songdb/drum_note_map.h"
 #include "sound/record_file.h"
+#include "sound/sound_file_dialogs.h"
+#include "sound/sound_tables.h"
 
 namespace tb {
 namespace {
 
 constexpr size_t kKitRecords = 129;  // the header, then notes 0 to 127
 constexpr uint8_t kSoundControllers[8] = {71, 74, 73, 72, 75, 77, 78, 76};
-
-UserDrumKitRecord DefaultKit(int slot) {
-  UserDrumKitRecord kit;
-  kit.Name = "User Kit " + std::to_string(slot);
-  for (int n = 0; n < 128; ++n) kit.Notes[n].SoundKey = static_cast<uint8_t>(n);
-  return kit;
-}
+constexpr const char* kUserSoundFilter = "Tamboro User Program  (*.usr)|*.usr";
 
 UserDrumKitRecord KitOf(const SoundRecord* records) {
   UserDrumKitRecord kit;
@@ -42,10 +40,76 @@ UserDrumKitRecord KitOf(const SoundRecord* records) {
   return kit;
 }
 
-std::string ProgramFile(const char* name) { return os::ProgramDataFolder() + "/" + name; }
+void PutKit(const UserDrumKitRecord& kit, SoundRecord* records) {
+  records[0] = SoundRecord{};
+  PutRecordName(records[0], kit.Name);
+  records[0][32] = kit.BaseKit;
+  records[0][33] = kit.BankMsb;
+  records[0][34] = kit.BankLsb;
+  for (int n = 0; n < 128; ++n) {
+    const UserDrumKitNote& e = kit.Notes[n];
+    records[1 + n] = SoundRecord{e.SoundKey, e.Volume, e.Tune, e.Cutoff, e.Resonance, e.ReverbAdd,
+                                 e.ChorusAdd, e.Pan, e.Spare1, e.Spare2};
+  }
+}
 
-void Control(int channel, uint8_t controller, uint8_t value) {
-  SendMidiShort(static_cast<uint8_t>(0xB0 + channel - 1), controller, value, false);
+UserSoundRecord SoundOf(const SoundRecord& r) {
+  UserSoundRecord s;
+  s.Name = RecordName(r);
+  s.Program = r[32];
+  s.BankMsb = r[33];
+  s.BankLsb = r[34];
+  // A record never written has no name and zero controllers: it sends the centres.
+  if (r[0] != 0) std::copy(r.begin() + 35, r.begin() + 43, s.Controllers.begin());
+  return s;
+}
+
+// The first 24 characters of a 32-character name, as the name tables hold it.
+std::string ShownName(const std::string& name) { return Fixed24(name.substr(0, 24)); }
+
+void PutSoundName(int n) { SoundTables().SoundNameTable[size_t(127 + n)] = ShownName(UserSounds().Sounds[n].Name); }
+void PutKitName(int k) { SoundTables().DrumKitNameTable[size_t(127 + k)] = ShownName(UserSounds().Kits[k].Name); }
+
+void Control(int channel, uint8_t controller, uint8_t value, bool direct) {
+  SendMidiShort(static_cast<uint8_t>(0xB0 + channel - 1), controller, value, direct);
+}
+
+bool Saved(const std::string& path, const std::vector<SoundRecord>& records) {
+  if (WriteSoundRecords(path, records)) return true;
+  ShowSoundFileError("Cannot save : " + path);
+  return false;
+}
+
+void SendUserSoundWith(int channel, int n, bool direct) {
+  uint8_t msb, lsb, program;
+  std::array<uint8_t, 8> controllers{};
+  {
+    std::lock_guard lock(EngineMutex());
+    if (channel == 10) {
+      const UserDrumKitRecord& k = UserSounds().Kits[size_t(n)];
+      msb = k.BankMsb, lsb = k.BankLsb, program = k.BaseKit;
+    } else {
+      const UserSoundRecord& s = UserSounds().Sounds[size_t(n)];
+      msb = s.BankMsb, lsb = s.BankLsb, program = s.Program;
+      controllers = s.Controllers;
+    }
+  }
+  Control(channel, 0, msb, direct);
+  Control(channel, 32, lsb, direct);
+  SendMidiShort(static_cast<uint8_t>(0xC0 + channel - 1), program, 0, direct);
+  if (channel != 10)
+    for (int i = 0; i < 8; ++i) Control(channel, kSoundControllers[i], controllers[i], direct);
+  {
+    std::lock_guard lock(EngineMutex());
+    if (direct) {
+      DirectBanks()[size_t(channel)] = {msb, lsb};
+    } else {
+      ChannelEntry& c = Channels().ChannelState[channel];
+      c.BankMsb = msb;
+      c.BankLsb = lsb;
+    }
+  }
+  if (channel == 10) ApplyUserDrumKit(n);
 }
 
 }  // namespace
@@ -55,12 +119,25 @@ UserSoundTables& UserSounds() {
   return tables;
 }
 
+std::array<DirectBank, 17>& DirectBanks() {
+  static std::array<DirectBank, 17> banks{};
+  return banks;
+}
+const ProgramStateReset kDirectBanksReset("DirectBanks", [] { DirectBanks() = {}; });
+
+UserDrumKitRecord DefaultUserDrumKit(int slot) {
+  UserDrumKitRecord kit;
+  kit.Name = "User Kit " + std::to_string(slot);
+  for (int n = 0; n < 128; ++n) kit.Notes[n].SoundKey = static_cast<uint8_t>(n);
+  return kit;
+}
+
 void InitUserDrumKits() {
   {
     std::lock_guard lock(EngineMutex());
     auto& kits = UserSounds().Kits;
     for (int k = 0; k <= kUserSoundCount; ++k) {
-      UserDrumKitRecord fresh = DefaultKit(k);
+      UserDrumKitRecord fresh = DefaultUserDrumKit(k);
       // The spare bytes stay as they were.
       for (int n = 0; n < 128; ++n) {
         fresh.Notes[n].Spare1 = kits[k].Notes[n].Spare1;
@@ -75,51 +152,130 @@ void InitUserDrumKits() {
 bool ReadUserDrumKitsFile(const std::string& path) {
   const auto records = ReadSoundRecords(path, kKitRecords * kUserSoundCount);
   if (!records) return false;
-  std::vector<SoundRecord> kits = std::move(*records);
-  // A kit the file does not reach keeps what it had; one it cuts short reads zeros.
-  const size_t present = (kits.size() + kKitRecords - 1) / kKitRecords;
-  kits.resize(present * kKitRecords, SoundRecord{});
-  std::lock_guard lock(EngineMutex());
-  for (size_t k = 1; k <= present; ++k) UserSounds().Kits[k] = KitOf(&kits[(k - 1) * kKitRecords]);
+  std::array<UserDrumKitRecord, kUserSoundCount + 1> kits;
+  {
+    std::lock_guard lock(EngineMutex());
+    kits = UserSounds().Kits;
+  }
+  // Only a kit the file holds whole replaces the one in memory.
+  const size_t whole = records->size() / kKitRecords;
+  for (size_t k = 1; k <= whole; ++k) kits[k] = KitOf(&(*records)[(k - 1) * kKitRecords]);
+  {
+    std::lock_guard lock(EngineMutex());
+    UserSounds().Kits = kits;
+  }
+  for (int k = 1; k <= kUserSoundCount; ++k) PutKitName(k);
   return true;
 }
 
 bool LoadUserDrumKits() {
   InitUserDrumKits();
-  return ReadUserDrumKitsFile(ProgramFile("UserDrums.tud"));
+  CopyUserDrumKitNames();
+  return ReadUserDrumKitsFile(SoundFilePath("UserDrums.tud"));
 }
 
 bool ReadUserSoundsFile(const std::string& path) {
-  auto records = ReadSoundRecords(path, kUserSoundCount);
+  const auto records = ReadSoundRecords(path, kUserSoundCount);
   if (!records) return false;
-  // Sounds the file lacks are empty.
-  records->resize(kUserSoundCount, SoundRecord{});
-  std::lock_guard lock(EngineMutex());
-  for (int n = 1; n <= kUserSoundCount; ++n) {
-    const SoundRecord& r = (*records)[n - 1];
-    UserSoundRecord& s = UserSounds().Sounds[n];
-    s.Name = RecordName(r);
-    s.Program = r[32];
-    s.BankMsb = r[33];
-    s.BankLsb = r[34];
-    for (int i = 0; i < 8; ++i) s.Controllers[i] = r[35 + i];
+  std::array<UserSoundRecord, kUserSoundCount + 1> sounds;
+  {
+    std::lock_guard lock(EngineMutex());
+    sounds = UserSounds().Sounds;
   }
+  for (size_t n = 1; n <= records->size(); ++n) sounds[n] = SoundOf((*records)[n - 1]);
+  {
+    std::lock_guard lock(EngineMutex());
+    UserSounds().Sounds = sounds;
+  }
+  for (int n = 1; n <= kUserSoundCount; ++n) PutSoundName(n);
   return true;
 }
 
-bool LoadUserSounds() { return ReadUserSoundsFile(ProgramFile("UserSounds.tpg")); }
+bool LoadUserSounds() { return ReadUserSoundsFile(SoundFilePath("UserSounds.tpg")); }
+
+bool WriteUserSoundsFile(const std::string& path) {
+  std::vector<SoundRecord> records(kUserSoundCount, SoundRecord{});
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int n = 1; n <= kUserSoundCount; ++n) {
+      const UserSoundRecord& s = UserSounds().Sounds[size_t(n)];
+      SoundRecord& r = records[size_t(n - 1)];
+      // A name never set stays 32 zero bytes.
+      if (!s.Name.empty() && s.Name[0] != '\0') PutRecordName(r, s.Name);
+      r[32] = s.Program;
+      r[33] = s.BankMsb;
+      r[34] = s.BankLsb;
+      std::copy(s.Controllers.begin(), s.Controllers.end(), r.begin() + 35);
+    }
+  }
+  return Saved(path, records);
+}
+
+bool SaveUserSounds() { return WriteUserSoundsFile(SoundFilePath("UserSounds.tpg")); }
+
+bool SaveUserDrumKits() {
+  std::vector<SoundRecord> records(kKitRecords * kUserSoundCount);
+  {
+    std::lock_guard lock(EngineMutex());
+    for (int k = 1; k <= kUserSoundCount; ++k) PutKit(UserSounds().Kits[size_t(k)], &records[(k - 1) * kKitRecords]);
+  }
+  return Saved(SoundFilePath("UserDrums.tud"), records);
+}
+
+bool ExportUserDrumKit(int kit, const std::string& path) {
+  if (kit < 1 || kit > kUserSoundCount) return false;
+  std::vector<SoundRecord> records(kKitRecords);
+  {
+    std::lock_guard lock(EngineMutex());
+    PutKit(UserSounds().Kits[size_t(kit)], records.data());
+  }
+  return Saved(path, records);
+}
+
+bool ImportUserDrumKit(int kit, const std::string& path) {
+  if (kit < 1 || kit > kUserSoundCount) return false;
+  const auto records = ReadSoundRecords(path, kKitRecords);
+  if (!records || records->size() < kKitRecords) return false;
+  const UserDrumKitRecord read = KitOf(records->data());
+  {
+    std::lock_guard lock(EngineMutex());
+    UserSounds().Kits[size_t(kit)] = read;
+  }
+  PutKitName(kit);
+  return true;
+}
+
+void CopyUserDrumKitNames() {
+  for (int k = 1; k <= kUserSoundCount; ++k) PutKitName(k);
+}
+
+void ExportUserSoundFile() {
+  const auto path = ChooseSoundExportFile(Paths().UserFolderPath + "/TamboroUser", kUserSoundFilter, ".usr");
+  if (path) WriteUserSoundsFile(*path);
+}
+
+void ImportUserSoundFile() {
+  const auto path = ChooseSoundImportFile("", kUserSoundFilter);
+  const bool ok = path && ReadUserSoundsFile(*path);
+  ShowSoundImportResult(ok);
+  if (ok) SaveUserSounds();
+}
 
 void SendDrumNoteParams(int note) {
   if (!Settings().SoundFonts || note < 0 || note > 127) return;
-  const DrumNoteParams& p = Drums().Params;
-  const uint8_t key = p.TargetKey[note];
-  const std::pair<uint8_t, uint8_t> params[] = {{24, p.Pitch[note]},  {29, p.Reverb[note]},
-                                                {30, p.Chorus[note]}, {20, p.Cutoff[note]},
-                                                {21, p.Resonance[note]}, {28, p.Pan[note]}};
+  uint8_t key;
+  std::array<std::pair<uint8_t, uint8_t>, 6> params;
+  {
+    std::lock_guard lock(EngineMutex());
+    const DrumNoteParams& p = Drums().Params;
+    key = p.TargetKey[note];
+    params = {{{24, p.Pitch[note]}, {29, p.Reverb[note]}, {30, p.Chorus[note]},
+               {20, p.Cutoff[note]}, {21, p.Resonance[note]}, {28, p.Pan[note]}}};
+  }
   for (const auto& [number, value] : params) {
-    Control(10, 99, number);
-    Control(10, 98, key);
-    Control(10, 6, value);
+    Control(10, 99, number, false);
+    Control(10, 98, key, false);
+    Control(10, 6, value, false);
   }
 }
 
@@ -128,7 +284,7 @@ void ApplyUserDrumKit(int kit) {
   for (int n = 0; n < 128; ++n) {
     {
       std::lock_guard lock(EngineMutex());
-      const UserDrumKitNote& e = UserSounds().Kits[kit].Notes[n];
+      const UserDrumKitNote& e = UserSounds().Kits[size_t(kit)].Notes[n];
       DrumNoteParams& p = Drums().Params;
       p.TargetKey[n] = e.SoundKey;
       p.Level[n] = e.Volume;
@@ -144,34 +300,24 @@ void ApplyUserDrumKit(int kit) {
   DrumNoteEditsActive() = true;
 }
 
+void ResetDrumNoteEdits() {
+  if (!DrumNoteEditsActive()) return;
+  {
+    std::lock_guard lock(EngineMutex());
+    ResetDrumNoteParams();
+  }
+  for (int n = 0; n < 128; ++n) SendDrumNoteParams(n);
+}
+
 void SendUserSound(int channel, int userSound) {
   if (channel < 1 || channel > 16) return;
-  const int n = userSound < 0 || userSound > kUserSoundCount ? 0 : userSound;
-  uint8_t msb, lsb, program;
-  std::array<uint8_t, 8> controllers{};
-  {
-    std::lock_guard lock(EngineMutex());
-    if (channel == 10) {
-      const UserDrumKitRecord& k = UserSounds().Kits[n];
-      msb = k.BankMsb, lsb = k.BankLsb, program = k.BaseKit;
-    } else {
-      const UserSoundRecord& s = UserSounds().Sounds[n];
-      msb = s.BankMsb, lsb = s.BankLsb, program = s.Program;
-      controllers = s.Controllers;
-    }
-  }
-  Control(channel, 0, msb);
-  Control(channel, 32, lsb);
-  SendMidiShort(static_cast<uint8_t>(0xC0 + channel - 1), program, 0, false);
-  if (channel != 10)
-    for (int i = 0; i < 8; ++i) Control(channel, kSoundControllers[i], controllers[i]);
-  {
-    std::lock_guard lock(EngineMutex());
-    ChannelEntry& c = Channels().ChannelState[channel];
-    c.BankMsb = msb;
-    c.BankLsb = lsb;
-  }
-  if (channel == 10) ApplyUserDrumKit(n);
+  SendUserSoundWith(channel, userSound < 0 || userSound > kUserSoundCount ? 0 : userSound, false);
+}
+
+void SendUserSoundDirect(int channel, int userSound) {
+  // A number outside the table selects nothing.
+  if (channel < 1 || channel > 16 || userSound < 0 || userSound > kUserSoundCount) return;
+  SendUserSoundWith(channel, userSound, true);
 }
 
 }  // namespace tb

@@ -42,6 +42,7 @@ class AudioControlEvents;
 }
 
 class BrowseW;
+class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
 class ctrSlistNum;
@@ -468,6 +469,10 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // Pictures, video and web areas, the stacked panels and the mixer.
   QLabel* PictureLogVid = nullptr;
   QLabel* Picture1 = nullptr;
+  // The instrument chooser that the song editor's strips and the piano's parts open, made at
+  // the first need (app/mainw/menu_sound_commands.cpp).
+  EasyInstrument* EasyInstrument1 = nullptr;
+  void Create_EasyInstrument();
   QFrame* FrameYoutube = nullptr;
   QWidget* WebBrowser1 = nullptr;
   QWidget* PreAscolto1 = nullptr;

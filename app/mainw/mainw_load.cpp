@@ -51,6 +51,7 @@
 #include "songdb/midi_song_params.h"
 #include "songs/played_songs_history.h"
 #include "songs/song_grid.h"
+#include "sound/sound_remap.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -256,6 +257,7 @@ void Mainw::StartSoftwareSynthesisOnce() {
   PassOverFailure(StartSoftwareSynthesis);
   // The voice labels name what the sound banks now hold.
   PassOverFailure([] { emit OptionEvents().SoundTablesReloadRequested(); });
+  PassOverFailure(LoadUserSoundRemap);
   // The stored reverb and chorus sends reach the synth when it plays the MIDI.
   if (Settings().SoundFonts) PassOverFailure(ApplySynthReverbChorus);
 }

@@ -214,17 +214,17 @@ TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
   w->VoiceBankNumbersShown = true;
   Settings().PCfrom1 = true;
   int32_t one = 1, two = 2, ten = 10;
-  EXPECT_EQ(w->AssegnaSuono(one), QStringLiteral("(1,0,0)Acoustic Grand Piano"));
-  EXPECT_EQ(w->PCNG[1]->text(), QStringLiteral("(1,0,0)Acoustic Grand Piano"));
+  EXPECT_EQ(w->AssegnaSuono(one), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
+  EXPECT_EQ(w->PCNG[1]->text(), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
   Settings().PCfrom1 = false;
   w->VoiceBankNumbersShown = false;
   EXPECT_EQ(w->AssegnaSuono(two), QStringLiteral("-"));
-  EXPECT_EQ(w->AssegnaSuono(ten), QStringLiteral("Standard Kit"));
+  EXPECT_EQ(w->AssegnaSuono(ten), QString::fromStdString(SoundTables().DrumKitNameTable[0]));
   {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[1].ProgramRemapped = true;
   }
-  EXPECT_EQ(w->AssegnaSuono(one), QStringLiteral("*Acoustic Grand Piano"));
+  EXPECT_EQ(w->AssegnaSuono(one), QString::fromStdString("*" + SoundTables().SoundNameTable[0]));
 }
 
 TEST_F(MixerWindow, MidiTempoStepsBetweenItsLimitsAndResets) {
@@ -845,11 +845,11 @@ TEST_F(MixerWindow, VoiceLabelsOfOtherBanksNameTheBanksSounds) {
     std::string text;
   } cases[] = {
       {1, 0, 1, 0, "Piano Var" + std::string(15, ' ')},
-      {1, 0, 5, 0, "@_Acoustic Grand Piano    "},
+      {1, 0, 5, 0, "@_GRAND PIANO             "},
       // The LSB a channel reset leaves names no bank.
-      {1, 0, 0, 32, "Acoustic Grand Piano"},
+      {1, 0, 0, 32, "GRAND PIANO             "},
       {1, 0, 1, 32, "Piano Var" + std::string(15, ' ')},
-      {10, 0, 1, 0, "@_Standard Kit" + std::string(12, ' ')},
+      {10, 0, 1, 0, "@_STANDARD KIT 1          "},
       {2, 200, 1, 0, "-"},
       {3, 254, 2, 0, "-"},
   };

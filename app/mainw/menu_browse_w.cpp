@@ -33,6 +33,7 @@ BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
   BindToolCommands();
   BindDatabaseCommands();
   BindDeviceCommands();
+  BindSoundCommands();
   OnOpen("popMen", [this] { popMen_Click(); });
   GreyItemsWithoutCommand();
 }

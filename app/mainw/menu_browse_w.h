@@ -8,6 +8,7 @@
 #include "app/mainw/menu_holder.h"
 #include "karaoke/view/auto_chords.h"
 #include "karaoke/view/mp3_chords_ai.h"
+#include "sound/view/easy_instrument.h"
 
 namespace tb {
 
@@ -25,7 +26,7 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks();
 
 // The browse holder: the main window's right-click menu, File, Tools, the song lists, View
 // and the database menus. Its commands forward to the main window and the shared routines.
-class BrowseW : public MenuHolder {
+class BrowseW : public MenuHolder, public SoundMenuView {
  public:
   explicit BrowseW(Mainw& main);
   ~BrowseW() override;
@@ -124,6 +125,9 @@ class BrowseW : public MenuHolder {
   void BindToolCommands();
   void BindDatabaseCommands();
   void BindDeviceCommands();
+  void BindSoundCommands();
+  // The sound menu PopSuoni with a family's sounds, opened for the instrument chooser.
+  void ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoint& at) override;
   void SetViewChecks(const char* on);
   void CheckMonitorFontSize(uint8_t size);
   // "Import into Database" for the loaded song: its name after the colon while it can be

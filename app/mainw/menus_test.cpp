@@ -64,6 +64,9 @@
 #include "karaoke/view/chord_bar.h"
 #include "karaoke/view/chords_transpositor.h"
 #include "testing/file_bytes.h"
+#include "sound/sound_choice.h"
+#include "sound/sound_tables.h"
+#include "sound/view/easy_instrument.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/registrations.h"
 #include "testing/temp_folder.h"
@@ -1470,6 +1473,38 @@ TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
 
   SetViz3od(nullptr);
   MultitrackTrack() = {};
+}
+
+TEST_F(MenusTest, TheMainWindowsChooserOpensTheSoundMenuWithTheFamilysSounds) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  SoundTables().ExtraSounds[4][2] = {"Nylon Var", 24, 8, 0};
+  m.Create_EasyInstrument();
+  EasyInstrument* chooser = m.EasyInstrument1;
+  ASSERT_NE(chooser, nullptr);
+  m.Create_EasyInstrument();
+  EXPECT_EQ(m.EasyInstrument1, chooser);  // made once
+  SoundChoice().SelectedChannel = 3;
+  chooser->INIT(0);
+  chooser->show();
+  chooser->Family_Click(3);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "PopSuoni");
+  EXPECT_EQ(Text(b, "BankSound", 1).toStdString(), SoundTables().SoundNameTable[25]);
+  ASSERT_TRUE(b.Has("Extra_Voice", 128));
+  EXPECT_FALSE(b.Item("Extra_Voice", 1)->isVisible());
+  EXPECT_TRUE(b.Item("Extra_Voice", 2)->isVisible());
+  EXPECT_EQ(Text(b, "Extra_Voice", 2).toStdString(), Fixed24("Nylon Var"));
+  EXPECT_TRUE(Enabled(b, "Extra_Voice", 2));
+  EXPECT_TRUE(Channels().ChannelState[3].ProgramLock);
+  EXPECT_FALSE(chooser->isVisible());
+  // The items choose for the selected channel.
+  Settings().SoundFonts = true;
+  b.Item("Extra_Voice", 2)->trigger();
+  EXPECT_EQ(Channels().ChannelState[3].ChannelProgram, 24);
+  EXPECT_EQ(Channels().ChannelState[3].BankMsb, 8);
+  b.Item("BankSound", 5)->trigger();
+  EXPECT_EQ(Channels().ChannelState[3].ChannelProgram, 29);
 }
 
 }  // namespace

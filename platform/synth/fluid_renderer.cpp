@@ -94,6 +94,7 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   }
   fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, 256));
   tuneCents_ = 0;
+  ResetDrumKeys();
   // A start is a fresh engine: our own processing goes back to neutral as well.
   masterGain_.store(1);
   compOn_.store(false);
@@ -237,13 +238,12 @@ void FluidRenderer::Apply(const Command& c) noexcept {
       const int d2 = c.size > 2 ? c.bytes[2] & 0x7F : 0;
       switch (c.bytes[0] & 0xF0) {
         case 0x80: fluid_synth_noteoff(synth_, ch, d1); break;
-        case 0x90: fluid_synth_noteon(synth_, ch, d1, d2); break;
-        case 0xA0: fluid_synth_key_pressure(synth_, ch, d1, d2); break;
-        case 0xB0:
-          // Controller 85 is the channel's send to our delay.
-          if (d1 == 85) buses_[ch].delaySend.store(d2, std::memory_order_relaxed);
-          fluid_synth_cc(synth_, ch, d1, d2);
+        case 0x90:
+          fluid_synth_noteon(synth_, ch, d1, d2);
+          if (d2 > 0 && drumChannel_[ch] && drumKeys_[ch][d1].edited) StartDrumNote(ch, d1, d2);
           break;
+        case 0xA0: fluid_synth_key_pressure(synth_, ch, d1, d2); break;
+        case 0xB0: ControlChange(ch, d1, d2); break;
         case 0xC0: fluid_synth_program_change(synth_, ch, d1); break;
         case 0xD0: fluid_synth_channel_pressure(synth_, ch, d1); break;
         case 0xE0: fluid_synth_pitch_bend(synth_, ch, d1 | d2 << 7); break;
@@ -259,6 +259,7 @@ void FluidRenderer::Apply(const Command& c) noexcept {
                         nullptr, 0);
       // A reset puts the channels back to their defaults: the fine tuning stays ours.
       for (int ch = 0; ch < kBuses; ++ch) fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
+      for (auto& keys : drumKeys_) keys.fill(DrumKey{});
       break;
     }
     case kReverb:
@@ -274,6 +275,7 @@ void FluidRenderer::Apply(const Command& c) noexcept {
       for (int ch = 0; ch < kBuses; ++ch) fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
       break;
     case kDrum:
+      drumChannel_[size_t(c.values[0])] = c.values[1] != 0;
       fluid_synth_set_channel_type(synth_, int(c.values[0]),
                                    c.values[1] != 0 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
       if (c.values[1] != 0) fluid_synth_bank_select(synth_, int(c.values[0]), 128);
@@ -281,6 +283,74 @@ void FluidRenderer::Apply(const Command& c) noexcept {
       break;
   }
   applied_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FluidRenderer::ResetDrumKeys() noexcept {
+  for (auto& keys : drumKeys_) keys.fill(DrumKey{});
+  nrpnMsb_.fill(kNoParameter);
+  nrpnLsb_.fill(kNoParameter);
+  drumChannel_.fill(false);
+  drumChannel_[9] = true;
+}
+
+void FluidRenderer::ControlChange(int ch, int cc, int value) noexcept {
+  switch (cc) {
+    case 85: buses_[ch].delaySend.store(value, std::memory_order_relaxed); break;  // our delay's send
+    case 99: nrpnMsb_[ch] = uint8_t(value); break;
+    case 98: nrpnLsb_[ch] = uint8_t(value); break;
+    case 101:
+    case 100: nrpnMsb_[ch] = nrpnLsb_[ch] = kNoParameter; break;  // an RPN follows
+    case 6: {
+      if (!drumChannel_[ch] || nrpnLsb_[ch] > 127) break;
+      DrumKey& k = drumKeys_[ch][nrpnLsb_[ch]];
+      const uint8_t v = uint8_t(value);
+      switch (nrpnMsb_[ch]) {
+        case 24: k.tune = v; break;
+        case 28: k.pan = v; break;
+        case 29: k.reverb = v; break;
+        case 30: k.chorus = v; break;
+        case 20: k.cutoff = v; break;
+        case 21: k.resonance = v; break;
+        default: break;
+      }
+      const DrumKey neutral;
+      k.edited = k.tune != neutral.tune || k.pan != neutral.pan || k.reverb != neutral.reverb ||
+                 k.chorus != neutral.chorus || k.cutoff != neutral.cutoff || k.resonance != neutral.resonance;
+      break;
+    }
+    default: break;
+  }
+  fluid_synth_cc(synth_, ch, cc, value);
+}
+
+void FluidRenderer::StartDrumNote(int ch, int key, int) noexcept {
+  // The voices this note-on started: the newest ones of that channel and key.
+  constexpr int kMaxVoices = 256;
+  fluid_voice_t* voices[kMaxVoices + 1] = {};
+  fluid_synth_get_voicelist(synth_, voices, kMaxVoices, -1);
+  unsigned newest = 0;
+  for (int i = 0; voices[i]; ++i)
+    if (fluid_voice_get_channel(voices[i]) == ch && fluid_voice_get_key(voices[i]) == key)
+      newest = std::max(newest, fluid_voice_get_id(voices[i]));
+  const DrumKey& k = drumKeys_[ch][key];
+  const std::pair<int, float> offsets[] = {
+      {GEN_COARSETUNE, float(k.tune - 64)},                 // semitones
+      {GEN_PAN, float(k.pan - 64) * 500.0f / 64.0f},        // 0.1 % of the width
+      {GEN_REVERBSEND, float(k.reverb) * 1000.0f / 127.0f},
+      {GEN_CHORUSSEND, float(k.chorus) * 1000.0f / 127.0f},
+      {GEN_FILTERFC, float(k.cutoff - 64) * 50.0f},         // cents
+      {GEN_FILTERQ, float(k.resonance - 64) * 3.0f},        // cB
+  };
+  for (int i = 0; voices[i]; ++i) {
+    fluid_voice_t* v = voices[i];
+    if (fluid_voice_get_channel(v) != ch || fluid_voice_get_key(v) != key || fluid_voice_get_id(v) != newest) continue;
+    for (const auto& [gen, offset] : offsets)
+      if (offset != 0) fluid_voice_gen_incr(v, gen, offset);
+  }
+  // A started voice takes a changed generator only when it is updated, which FluidSynth does
+  // for the channel's own generators: setting them to what they are moves nothing but these.
+  for (const auto& [gen, offset] : offsets)
+    if (offset != 0) fluid_synth_set_gen(synth_, ch, gen, fluid_synth_get_gen(synth_, ch, gen));
 }
 
 void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept {

@@ -116,6 +116,8 @@ class FluidRenderer : public audio::MixSource {
   void RenderSynth(int from, int to, float* const* outs, float* const* fx) noexcept;
   void Apply(const Command& c) noexcept;
   void ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept;
+  void ControlChange(int ch, int cc, int value) noexcept;
+  void StartDrumNote(int ch, int key, int velocity) noexcept;
 
   int64_t (*clockNs_)();
   fluid_settings_t* settings_ = nullptr;
@@ -124,7 +126,8 @@ class FluidRenderer : public audio::MixSource {
   int oversample_ = 1;  // the synth's rate over ours: 1 or 2
   int tuneCents_ = 0;
 
-  TimedEventQueue<Command> queue_{2048, kHandOverNs};
+  // Room for a user drum kit sent at once (3 + 128 x 18 messages) besides the song's own.
+  TimedEventQueue<Command> queue_{4096, kHandOverNs};
   uint64_t synthFrames_ = 0;  // at the synth's rate, since the start: where its blocks begin
   std::vector<HalfBandDecimator> decimators_;  // the mix and the delay's send, left and right
   std::atomic<uint64_t> applied_{0};
@@ -165,6 +168,20 @@ class FluidRenderer : public audio::MixSource {
   std::atomic<bool> delayCross_{false};
 
   audio::Biquad peq_, eq_[3];
+
+  // The GS drum instrument parameters (NRPN MSB 24 tune, 28 pan, 29 reverb, 30 chorus, 20
+  // cutoff, 21 resonance; LSB the key), which FluidSynth ignores: the callback keeps them per
+  // drum channel and key and moves the voices of each note that starts on that key. Neutral
+  // is 64 (0 for the sends), as a kit's reset sends them.
+  struct DrumKey {
+    uint8_t tune = 64, pan = 64, reverb = 0, chorus = 0, cutoff = 64, resonance = 64;
+    bool edited = false;
+  };
+  static constexpr uint8_t kNoParameter = 0x7F;
+  std::array<std::array<DrumKey, 128>, kBuses> drumKeys_{};
+  std::array<uint8_t, kBuses> nrpnMsb_{}, nrpnLsb_{};
+  std::array<bool, kBuses> drumChannel_{};
+  void ResetDrumKeys() noexcept;
 };
 
 }  // namespace tb::synth

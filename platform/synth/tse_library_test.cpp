@@ -260,3 +260,81 @@ TEST(FluidTse, DrumChannelPlaysTheKit) {
 
 }  // namespace
 }  // namespace tb::synth
+
+namespace tb::synth {
+namespace {
+
+class DrumParametersTest : public FluidRendererTest {
+ protected:
+  // A GS drum instrument parameter of a key on channel 10.
+  void DrumNrpn(uint8_t number, uint8_t key, uint8_t value) {
+    Send(r, {0xB9, 99, number});
+    Send(r, {0xB9, 98, key});
+    Send(r, {0xB9, 6, value});
+  }
+  std::vector<float> Hit(uint8_t key) {
+    Send(r, {0x99, key, 120});
+    auto out = RenderAlone(r, 0.4);
+    Send(r, {0x89, key, 0});
+    RenderAlone(r, 0.6);  // let it die away
+    return out;
+  }
+  void SetUp() override {
+    FluidRendererTest::SetUp();
+    r.SetReverb(0, 0.5, 0.5, 1);
+    r.SetChorus(0);
+  }
+};
+
+constexpr uint8_t kCowbell = 56;
+
+TEST_F(DrumParametersTest, AKitNotesTuneMovesItsPitchAndItsPanItsPlace) {
+  const double plain = Pitch(Channel(Hit(kCowbell), 2, 0, 400, 6000), 44100, 200, 2000);
+  ASSERT_GT(plain, 200);
+  DrumNrpn(24, kCowbell, 64 + 12);  // an octave up
+  EXPECT_NEAR(Pitch(Channel(Hit(kCowbell), 2, 0, 400, 6000), 44100, 200, 4000) / plain, 2.0, 0.06);
+  DrumNrpn(24, kCowbell, 64);
+  EXPECT_NEAR(Pitch(Channel(Hit(kCowbell), 2, 0, 400, 6000), 44100, 200, 2000) / plain, 1.0, 0.03);
+
+  auto balance = [](const std::vector<float>& out) {
+    return Rms(Channel(out, 2, 0, 0, 8000)) / std::max(1e-9, Rms(Channel(out, 2, 1, 0, 8000)));
+  };
+  const double centred = balance(Hit(kCowbell));
+  const double other = balance(Hit(kCowbell + 1));
+  DrumNrpn(28, kCowbell, 0);  // hard left
+  EXPECT_GT(balance(Hit(kCowbell)), 4 * centred);
+  DrumNrpn(28, kCowbell, 127);
+  EXPECT_LT(balance(Hit(kCowbell)), centred / 4);
+  // Another key keeps its own; a GS reset brings every key back.
+  EXPECT_NEAR(balance(Hit(kCowbell + 1)) / other, 1.0, 0.05);
+  Send(r, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
+  EXPECT_NEAR(balance(Hit(kCowbell)) / centred, 1.0, 0.15);
+}
+
+TEST_F(DrumParametersTest, MelodicChannelsAndOtherParametersAreLeftAlone) {
+  Send(r, {0xC0, 79});
+  const double before = Pitch(Channel([&] {
+    Send(r, {0x90, 69, 110});
+    auto out = RenderAlone(r, 0.8);
+    Send(r, {0x80, 69, 0});
+    RenderAlone(r, 0.5);
+    return out;
+  }(), 2, 0, 13000, 30000), 44100);
+  Send(r, {0xB0, 99, 24});
+  Send(r, {0xB0, 98, 69});
+  Send(r, {0xB0, 6, 76});
+  Send(r, {0x90, 69, 110});
+  auto out = RenderAlone(r, 0.8);
+  EXPECT_NEAR(Pitch(Channel(out, 2, 0, 13000, 30000), 44100), before, 2.0);
+  // An RPN in between ends the drum parameter: the data entry is the pitch-bend range's.
+  const double plain = Pitch(Channel(Hit(kCowbell), 2, 0, 400, 6000), 44100, 200, 2000);
+  Send(r, {0xB9, 99, 24});
+  Send(r, {0xB9, 98, kCowbell});
+  Send(r, {0xB9, 101, 0});
+  Send(r, {0xB9, 100, 0});
+  Send(r, {0xB9, 6, 76});
+  EXPECT_NEAR(Pitch(Channel(Hit(kCowbell), 2, 0, 400, 6000), 44100, 200, 2000) / plain, 1.0, 0.03);
+}
+
+}  // namespace
+}  // namespace tb::synth

@@ -1,0 +1,66 @@
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "settings/program_settings.h"
+#include "sound/sound_choice.h"
+#include "sound/sound_tables.h"
+#include "sound/view/bank_w.h"
+#include "sound/view/extra_sound_w.h"
+#include "sound/view/form_sound_remapping.h"
+#include "sound/view/tuner_w.h"
+
+namespace tb {
+
+void BrowseW::BindSoundCommands() {
+  OnClick("BankSound", [](int i) { ChooseBankSound(i); });
+  OnClick("Extra_Voice", [](int i) { ChooseExtraVoice(i); });
+  OnClick("ExtraSoundEditor", [this](int) {
+    // The synth's own sound set names its extra sounds itself.
+    if (Settings().SoundFonts && BuiltInSoundSet()) {
+      DialogBox().Query("It is not possible to modify the voice list of Tamboro internal sounds \n "
+                        "The voice list is already complete and correct",
+                        DialogBox().OKOnly(), InterfaceTexts().GetOr("info_title", "Info"), 0);
+      return;
+    }
+    ExtraSoundW editor(&main_);
+    editor.exec();
+  });
+  OnClick("SoundBankEditor", [this](int) {
+    BankW editor(&main_, &main_);
+    editor.exec();
+  });
+  OnClick("popSoundRemapping", [this](int) {
+    auto* remapping = new FormSoundRemapping(*this, [this] { main_.Create_EasyInstrument(); }, &main_);
+    remapping->setAttribute(Qt::WA_DeleteOnClose);
+    remapping->show();
+  });
+  OnClick("PopTuner", [this](int) {
+    TunerW tuner(&main_);
+    tuner.exec();
+  });
+}
+
+void BrowseW::ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoint& at) {
+  for (int k = 0; k < 8; ++k) {
+    QAction* item = Item("BankSound", k);
+    item->setText(QString::fromStdString(menu.Captions[size_t(k)]));
+    Check(item, menu.Checked[size_t(k)]);
+  }
+  // The extra voices' items are made at the first use; item 0 is the design's, never shown.
+  for (int i = 1; i <= int(menu.ExtraVoices.size()); ++i) {
+    const ExtraVoiceItem& e = menu.ExtraVoices[size_t(i - 1)];
+    QAction* item = Has("Extra_Voice", i) ? Item("Extra_Voice", i) : AddFamilyMember("Extra_Voice", i, QString());
+    item->setText(QString::fromStdString(e.Caption));
+    item->setVisible(e.Visible);
+    Check(item, e.Checked);
+  }
+  Popup(Menu("PopSuoni"), owner, at.x(), at.y());
+}
+
+void Mainw::Create_EasyInstrument() {
+  if (EasyInstrument1) return;
+  EasyInstrument1 = new EasyInstrument(this, Browse(), [this] { FocusPicture1(); });
+}
+
+}  // namespace tb

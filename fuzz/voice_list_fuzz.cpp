@@ -1,0 +1,37 @@
+// A voice list (ExtraSND.texv, .tbvl) given the input. The table it leaves, saved and read
+// again, must be the same table, and every family's menu and name lookup must hold.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "sound/sound_tables.h"
+
+namespace {
+
+std::string Flat() {
+  std::string out;
+  for (const tb::SoundFamily& family : tb::SoundTables().ExtraSounds)
+    for (const tb::ExtraSound& s : family)
+      out += (s.Empty() ? std::string(24, '\0') : tb::Fixed24(s.Name)) + char(s.Program) + char(s.BankMsb) +
+             char(s.BankLsb);
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = tb::fuzz::ScratchPath("input.tbvl");
+  const std::string copy = tb::fuzz::ScratchPath("saved.tbvl");
+  tb::fuzz::WriteFile(path, data, size);
+  tb::SoundTables().reset();
+  TB_FUZZ_CHECK(tb::LoadExtraSounds(path));
+  const std::string once = Flat();
+  std::remove(copy.c_str());
+  TB_FUZZ_CHECK(tb::SaveExtraSounds(copy));
+  TB_FUZZ_CHECK(tb::LoadExtraSounds(copy));
+  TB_FUZZ_CHECK(Flat() == once);
+  for (int f = 0; f <= 17; ++f) TB_FUZZ_CHECK(tb::FillExtraVoiceMenu(f).size() == 128);
+  const tb::ExtraSound& first = tb::SoundTables().ExtraSounds[1][1];
+  const std::string name = tb::GetInstrumentName(first.Program, first.BankMsb, first.BankLsb, false);
+  TB_FUZZ_CHECK(name.size() == 24 || name.size() == 26);
+  return 0;
+}
