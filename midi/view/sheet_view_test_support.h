@@ -1,6 +1,6 @@
 #pragma once
 // What the tests of the sheet, keyboard and tracks windows share: a program folder whose res/
-// is the committed pictures, the default settings, and songs written and loaded as a song
+// is the committed pictures, the engine on the null backend, and songs written and loaded as a song
 // load reads them.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "karaoke/piano_chord_diagram.h"
 #include "midi/beats_bars.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/midi_test_fakes.h"
 #include "midi/smf_file_builder.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
@@ -30,10 +31,10 @@ struct SheetNote {
   int channel = 4;
 };
 
-class SheetViewTest : public ::testing::Test {
+class SheetViewTest : public MidiEngineTest {
  protected:
   void SetUp() override {
-    UseDefaultSettings();
+    MidiEngineTest::SetUp();
     std::filesystem::create_directory_symlink(std::filesystem::path(TB_SOURCE_DIR) / "res",
                                               std::filesystem::path(program_.path()) / "res");
     os::SetProgramFolder(program_.path());
@@ -41,7 +42,10 @@ class SheetViewTest : public ::testing::Test {
     BuildGuitarChordTable();
     BuildPianoKeyTable();
   }
-  void TearDown() override { os::SetProgramFolder(""); }
+  void TearDown() override {
+    os::SetProgramFolder("");
+    MidiEngineTest::TearDown();
+  }
 
   // Writes the notes as one track at PPQN 480, 120 BPM, and loads it with its beat table.
   void LoadSong(const std::vector<SheetNote>& notes, const std::string& key = "C", int numerator = 4,
