@@ -15,6 +15,7 @@
 #include "controls/u_combo_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "midi/sheet_quantiser.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
@@ -121,6 +122,10 @@ MidiSheetCtl::MidiSheetCtl(QWidget* parent) : QWidget(parent) {
   connect(cmdOK, &KawButton::Click, this, &MidiSheetCtl::cmdOK_Click);
   connect(CMDAnnulla, &KawButton::Click, this, &MidiSheetCtl::CMDAnnulla_Click);
 
+  // Song loads and transpositions re-initialise the sheets of the host they name.
+  connect(&midi::Events(), &midi::MidiEvents::MusicSheetInitRequested, this, [this](int monitor) {
+    if (!s_.editMode && monitor == s_.hostSlot) Init_sheet(monitor);
+  });
   Init_sheet(0);
 }
 

@@ -12,6 +12,7 @@
 #include "cmake/reference_image.h"
 #include "controls/u_combo_box.h"
 #include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "midi/view/sheet_view_test_support.h"
 #include "settings/program_settings.h"
 
@@ -185,6 +186,17 @@ TEST_F(MidiSheetCtlTest, HeightAndTheSettingsPanel) {
   EXPECT_TRUE(Settings().mchrdguit);
   EXPECT_EQ(sheet->GetHeight(), 89 + 9 + 10) << "diagrams on the main window";
   EXPECT_FALSE(sheet->ComboTrack->isVisible());
+}
+
+TEST_F(MidiSheetCtlTest, ASongLoadReinitialisesTheSheetOfItsHost) {
+  LoadSong(Melody());
+  auto sheet = Sheet();
+  Settings().SheetTracks[0] = 2;
+  emit midi::Events().MusicSheetInitRequested(1);
+  EXPECT_EQ(sheet->State().channel, 4) << "the monitor's sheet is another";
+  emit midi::Events().MusicSheetInitRequested(0);
+  EXPECT_EQ(sheet->State().channel, 2);
+  EXPECT_EQ(sheet->State().lastDrawnPage, -1) << "the next tick draws the page anew";
 }
 
 // A bad song value leaves an empty page: no division by zero, no index outside a table.
