@@ -9,6 +9,7 @@
 #include "karaoke/view/auto_chords.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/midi_tool_windows.h"
 #include "app/mainw/mixer_label.h"
 #include "midi/view/midi_recording_ctl.h"
 #include "karaoke/view/mp3_chords_ai.h"
@@ -145,6 +146,7 @@ void BrowseW::BindToolCommands() {
   OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), GuideAvailable()); });
   OnClick("popOpenDocuments", [this](int) { popOpenDocuments_Click(); });
   OnClick("PopAggiornamenti", [this](int) { PopAggiornamenti_Click(); });
+  BindMidiToolWindows(*this);
 }
 
 }  // namespace tb
