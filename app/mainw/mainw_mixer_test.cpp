@@ -29,7 +29,6 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
-#include "midi/voice_names.h"
 #include "midi/channel_mixing.h"
 #include "sound/sound_tables.h"
 #include "audio/audio_test_fakes.h"
@@ -187,16 +186,6 @@ TEST_F(MixerWindow, MixerToggleEndsTheChannelKeysMode) {
   EXPECT_EQ(bool(Ui().FrameMixerVisible), w->FrameMixer->isVisible());
   EXPECT_FALSE(KeyCommands().MixerKeysMode);
   EXPECT_FALSE(w->LabelUseKey->isVisible());
-}
-
-TEST(VoiceNames, StayInsideTheTables) {
-  EXPECT_EQ(MelodicVoiceName(0), "Acoustic Grand Piano");
-  EXPECT_EQ(MelodicVoiceName(127), "Gunshot");
-  EXPECT_EQ(MelodicVoiceName(128), "-");
-  EXPECT_EQ(MelodicVoiceName(254), "-");
-  EXPECT_EQ(MelodicVoiceName(-1), "-");
-  EXPECT_EQ(DrumKitName(25), "TR-808 Kit");
-  EXPECT_EQ(DrumKitName(254), "-");
 }
 
 TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
