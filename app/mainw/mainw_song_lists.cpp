@@ -21,6 +21,7 @@
 #include "songs/set_list_fill.h"
 #include "songs/song_grid.h"
 #include "songs/view/song_grid_view.h"
+#include "songs/view/search_ctl.h"
 #include "songs/view/song_list_number_entry.h"
 #include "songs/songs_events.h"
 
@@ -45,6 +46,7 @@ void Mainw::CreateSongListControls() {
 void Mainw::SetListFrameVisible(bool visible) {
   FrameList->setVisible(visible);
   Ui().FrameListVisible = visible;
+  SyncPadWindow();
 }
 
 namespace {
@@ -173,6 +175,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
   if (FrameList->isVisibleTo(this)) grid.SetFocus();
   LabelSongListName->setText(
       QString::fromStdString(lists.SongListNames[Slist] + " - " + std::to_string(int(Slist))));
+  SearchCtl->setSongList(Slist);
 }
 
 void Mainw::OpenBrws(uint8_t Slist) {
