@@ -24,6 +24,7 @@
 #include "songs/view/search_ctl.h"
 #include "songs/view/song_list_number_entry.h"
 #include "songs/songs_events.h"
+#include "songs/web_video_list.h"
 
 namespace tb {
 
@@ -135,10 +136,11 @@ void Mainw::OpenSongList(uint8_t Slist) {
   } else if (Slist == 45) {
     if (differs) {
       loading();
-      // The web-video list comes with its own filler; until then the slot stays empty.
-      emit songs::Events().WebVideoListRequested(lists.CurrentSlot == 0);
-      lists.ListEmptyFlag = true;
-      SetListFrameVisible(false);
+      grid.SetVisible(false);
+      const bool test = YoutubeTestMode;
+      AggiornafilesYtb(YoutubeListAddress(test), Slist, test || lists.CurrentSlot == 0, false);
+      grid.SetVisible(true);
+      SetListFrameVisible(!lists.ListEmptyFlag);
     }
   }
   if (Slist >= 1) {
