@@ -156,6 +156,7 @@ struct UiState {
   UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
   UiValue<bool> PianoCombiLocked = false;
+  UiValue<int32_t> PianoCombination = 0;           // the digital piano's current combination
   // The database window.
   UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner
   UiValue<bool> DatabaseWindowLoaded = false;

@@ -1,6 +1,8 @@
 #include "settings/quick_icons.h"
 
 #include <cerrno>
+#include <optional>
+#include <stdexcept>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +10,7 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "platform/os/files.h"
+#include "platform/os/input_file.h"
 #include "platform/os/special_folders.h"
 #include "settings/settings_fields.h"
 
@@ -154,6 +157,31 @@ void SaveQuickIcons() {
     bytes.replace(at, record.size(), record);
   }
   if (!os::WriteFileAtomic(path, std::string_view(bytes))) {
+    throw std::system_error(errno, std::generic_category(), "Cannot save : " + path);
+  }
+}
+
+void ImportQuickIconBank(const std::string& path) {
+  // Sixteen records and what a writer may have left past them; a bank is never large.
+  constexpr size_t kLargestBank = 64 * 1024;
+  const std::optional<std::string> bytes = os::ReadInputFile(path, kLargestBank);
+  if (!bytes) throw std::runtime_error("Cannot read : " + path);
+  std::array<QuickIconRecord, kQuickIconCount> records;
+  for (int k = 0; k < kQuickIconCount; ++k) {
+    if (!ReadRecord(*bytes, size_t(k) * kQuickIconRecordSize, records[size_t(k)]) ||
+        records[size_t(k)].function > kLastQuickCommand) {
+      throw std::runtime_error("damaged quick icon " + std::to_string(k + 1) + " in " + path);
+    }
+  }
+  if (!os::WriteFileAtomic(QuickIconsPath(), std::string_view(*bytes))) {
+    throw std::system_error(errno, std::generic_category(), "Cannot save : " + QuickIconsPath());
+  }
+  QuickIconTable() = records;
+}
+
+void ExportQuickIconBank(const std::string& path) {
+  SaveQuickIcons();
+  if (!os::CopyFileAtomic(QuickIconsPath(), path)) {
     throw std::system_error(errno, std::generic_category(), "Cannot save : " + path);
   }
 }

@@ -18,6 +18,7 @@ struct QuickIconRecord {
 inline constexpr int kQuickIconCount = 16;
 inline constexpr int kQuickIconRecordSize = 128;
 inline constexpr int kQuickIconArgumentRoom = 86;
+inline constexpr uint8_t kLastQuickCommand = 30;
 
 std::array<QuickIconRecord, kQuickIconCount>& QuickIconTable();  // bar order 0..15
 
@@ -36,5 +37,13 @@ void LoadQuickIcons();
 // Writes the 16 records of 128 bytes; bytes past the last record stay. Throws
 // std::system_error when the file cannot be written.
 void SaveQuickIcons();
+
+// A bank file (.tqb) is a copy of quickcfg.qic. The import reads it whole and checks every
+// record; only a good bank replaces quickcfg.qic (atomically) and the table is read from it.
+// A bank that cannot be read or is damaged throws std::runtime_error saying why, and the
+// file and the table stay as they were.
+void ImportQuickIconBank(const std::string& path);
+// The table written to quickcfg.qic, and that file copied to path. Throws std::system_error.
+void ExportQuickIconBank(const std::string& path);
 
 }  // namespace tb

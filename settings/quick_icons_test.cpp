@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/interface_texts.h"
 #include "settings/test_support.h"
 #include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -97,6 +100,37 @@ TEST_F(QuickIcons, BytesPastTheLastRecordStay) {
   const std::string bytes = ReadBytes(QuickIconsPath());
   EXPECT_EQ(bytes.size(), 15u * 128 + 42 + 100);
   EXPECT_EQ(bytes.back(), 'z');
+}
+
+// A bank exported and imported again is the same file, byte for byte (as cmp sees it); a
+// damaged one is refused and the set and its file stay.
+TEST_F(QuickIcons, BanksExportAndImportWholeAndADamagedOneChangesNothing) {
+  testing::TempFolder banks;
+  LoadQuickIcons();
+  QuickIconTable()[3].code = "ABC";
+  QuickIconTable()[3].argument = "/home/me/songs";
+  const std::string bank = banks.Path("set.tqb");
+  ExportQuickIconBank(bank);
+  EXPECT_EQ(ReadBytes(bank), ReadBytes(QuickIconsPath()));
+
+  SetDefaultQuickIcons();
+  SaveQuickIcons();
+  ImportQuickIconBank(bank);
+  EXPECT_EQ(QuickIconTable()[3].argument, "/home/me/songs");
+  const std::string again = banks.Path("again.tqb");
+  ExportQuickIconBank(again);
+  EXPECT_EQ(std::system(("cmp -s '" + bank + "' '" + again + "'").c_str()), 0);
+
+  const std::string before = ReadBytes(QuickIconsPath());
+  std::string damaged = before;
+  damaged[5 * 128 + 35] = char(31);  // no such command
+  for (const std::string& bytes : {damaged, before.substr(0, 700), std::string()}) {
+    WriteBytes(banks.Path("bad.tqb"), bytes);
+    EXPECT_THROW(ImportQuickIconBank(banks.Path("bad.tqb")), std::runtime_error) << bytes.size();
+    EXPECT_EQ(ReadBytes(QuickIconsPath()), before);
+    EXPECT_EQ(QuickIconTable()[3].code, "ABC");
+  }
+  EXPECT_THROW(ImportQuickIconBank(banks.Path("missing.tqb")), std::runtime_error);
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ int32_t StoredTransposition() {
   return Song().Transpose - Ui().MasterTransposition;
 }
 
+// VolEX2: the digital piano's combination, while the piano plays and its lock is off.
+void WritePianoCombination(RowWriter& row) {
+  if (Ui().PianoPanelShown && !Ui().PianoCombiLocked) row.Write("VolEX2", int64_t{Ui().PianoCombination});
+}
+
 // The floor of a tempo that a float ratio brought a hair below its whole number.
 int64_t WholeTempo(double tempo) { return static_cast<int64_t>(std::floor(tempo + 1e-3)); }
 
@@ -259,6 +264,7 @@ std::string SaveMidiSong(RowWriter& row, const CommonValues& common) {
   row.Write("Extra2", int64_t{PackBoolsToMask(noTranspose, 0)});
   if (!ui.CheckOutTracks) row.Write("DrumEX2", ex2);
   if (o.BattuteMetronomo == 0) row.Write("VolEX1", int64_t{s.PrecountBars});
+  WritePianoCombination(row);
   row.Write("VolEX3", int64_t{s.QuantizeGrid});
   row.Write("VolEX4", int64_t{s.ChordOffset});
   return "  (Choff :" + muted + "  Tempo :" + std::to_string(tempoP) + "  Key Transpose :" + std::to_string(transpose) +
@@ -303,6 +309,7 @@ std::string SaveAudioSong(RowWriter& row, const CommonValues& common, bool video
     row.Write("trackCut", vol);
     if (!Ui().CheckLock) row.Write("trackAtk", out);
   }
+  WritePianoCombination(row);
   row.Write("VolEX4", int64_t{s.ChordOffset});
   return "  (Key Transpose :" + std::to_string(transpose) + "  Volume :" + std::to_string(volume) + ")";
 }
@@ -316,6 +323,12 @@ std::string SaveWebVideoSong(RowWriter& row) {
   return "  (Key Transpose :" + std::to_string(transpose) + "  Volume :" + std::to_string(volume) + ")";
 }
 
+// The song editor keeps the locators: it saves them when they were changed since the load.
+void SaveEditedLocators() {
+  const SongSettings& s = CurrentSongSettings();
+  if (s.HasLocators && s.LocatorsEdited) emit songdb::Events().LocatorsSaveRequested();
+}
+
 }  // namespace
 
 void SaveSongSettingsToDatabase(int32_t songId) {
@@ -327,6 +340,7 @@ void SaveSongSettingsToDatabase(int32_t songId) {
     std::lock_guard lock(EngineMutex());
     kind = Song().SongKind;
   }
+  if (kind == kDocumentSong) SaveEditedLocators();
   if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong && kind != kWebVideoSong) return;
 
   dao::DataControl& data = DbControls().MainwData1;
@@ -369,6 +383,7 @@ void SaveSongSettingsToDatabase(int32_t songId) {
     notice = DbText("Settings not saved:") + " " + fields;
   }
   emit songdb::Events().SettingsSavedNoticeShown(notice);
+  SaveEditedLocators();
 }
 
 }  // namespace tb

@@ -349,6 +349,48 @@ TEST_F(SongSettingsStore, AudioVideoAndWebVideoSongsWriteTheirOwnFields) {
   EXPECT_EQ(changed, (std::vector<std::string>{"Transpose", "Volume", "TrackCho"}));
 }
 
+// The piano's combination goes with every kind that stores a mixer, and comes back through the
+// loaders; the edited locators go to the song editor, a document's too.
+TEST_F(SongSettingsStore, ThePianoCombinationAndTheEditedLocators) {
+  int locatorSaves = 0;
+  std::vector<int> combis;
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::LocatorsSaveRequested, &context, [&] { ++locatorSaves; });
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::CombiChangeRequested, &context,
+                   [&](uint8_t combi) { combis.push_back(combi); });
+  Ui().PianoPanelShown = true;
+  struct Case {
+    SongKind kind;
+    bool locked;
+    int64_t stored;  // -1: left unwritten
+  };
+  std::vector<int32_t> ids;
+  for (const Case& c : {Case{kMidiSong, false, 7}, Case{kAudioSong, false, 7}, Case{kMidiSong, true, -1}}) {
+    const int32_t id = ids.emplace_back(Row());
+    CurrentSongSlot().Id = id;
+    Kind(c.kind);
+    Ui().PianoCombiLocked = c.locked;
+    Ui().PianoCombination = 7;
+    SaveSongSettingsToDatabase(0);
+    const dao::Value stored = Column(id, "VolEX2");
+    EXPECT_EQ(stored.IsNull() ? -1 : stored.AsLong(), c.stored) << int(c.kind) << c.locked;
+  }
+  Ui().PianoCombiLocked = false;
+  Ui().PianoCombination = 0;
+  Kind(kMidiSong);
+  CurrentSongSlot().Id = ids[0];
+  LoadMidiSongParams();
+  EXPECT_EQ(combis, std::vector<int>{7});
+  EXPECT_EQ(locatorSaves, 0);
+
+  CurrentSongSettings().HasLocators = true;
+  CurrentSongSettings().LocatorsEdited = true;
+  for (SongKind kind : {kMidiSong, kDocumentSong, kNoSong}) {
+    Kind(kind);
+    SaveSongSettingsToDatabase(0);
+  }
+  EXPECT_EQ(locatorSaves, 2);
+}
+
 TEST_F(SongSettingsStore, NothingHappensWithoutAnIdOrForADocument) {
   const int32_t id = Row();
   const std::vector<dao::Value> before = WholeRow(id);

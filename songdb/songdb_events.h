@@ -29,6 +29,7 @@ class SongDbEvents : public QObject {
   void EffectChangeGuardSet(bool on);
   void CurrentFadeDurationSet(double ms);
   void EditorLocatorRefreshSet(bool on);              // the song editor's locator refresh
+  void LocatorsSaveRequested();                       // Edit.SaveLOCATORS
   void CheckDrumSet(int part, int value);             // CheckDrum(0..7): 1 pressed
   void MelodyButtonSet(int value);                    // vbkMic: 1 pressed
   void MelodyChannelMuteSet(int channel, bool muted); // its labels, its mute, vbkMic

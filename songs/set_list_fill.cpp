@@ -31,14 +31,15 @@ void AppendLiteralForLike(std::string_view text, std::string& out) {
   }
 }
 
-// A search text: "%abc" begins with abc, anything else contains it.
+// A search text: "%abc" begins with abc, anything else contains it; "*" skips any run.
 std::string SearchPattern(std::string_view text) {
   std::string pattern;
   const bool prefix = text.starts_with("%");
   if (!prefix) pattern.push_back('%');
   for (char c : text) {
     if (prefix && c == '%') continue;
-    AppendLiteralForLike(std::string_view(&c, 1), pattern);
+    if (c == '*') pattern.push_back('%');
+    else AppendLiteralForLike(std::string_view(&c, 1), pattern);
   }
   pattern.push_back('%');
   return pattern;
@@ -206,7 +207,13 @@ std::vector<SongRecord> ReadSongRecords(dao::Database& db, const BoundStatement&
   return records;
 }
 
-void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
+bool AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
+  static bool reading = false;
+  if (reading) return false;
+  reading = true;
+  struct Done {
+    ~Done() { reading = false; }
+  } done;
   SongListState& lists = SongLists();
   lists.ListEmptyFlag = false;
   const ProgramSettings& s = Settings();
@@ -222,7 +229,7 @@ void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
   }
   if (n <= 0) {
     lists.ListEmptyFlag = true;
-    return;
+    return true;
   }
   lists.ShownListNumber = slot;
   const SecondTextField second =
@@ -245,6 +252,7 @@ void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
   } catch (...) {
     lists.ListEmptyFlag = true;
   }
+  return true;
 }
 
 }  // namespace tb

@@ -16,7 +16,8 @@ class Database;
 
 // The search criteria of a database fill, as typed: a search text starting with "%" asks for
 // values that begin with the rest (every "%" dropped), any other for values that contain it;
-// every other character, "%", "_" and "\" among them, stands for itself.
+// "*" skips any run of characters; every other character, "%", "_" and "\" among them,
+// stands for itself.
 struct SetListSearch {
   std::string interpreter, author, title;
   std::string id;  // a song ID in digits; empty for none
@@ -51,7 +52,8 @@ std::shared_ptr<dao::Database> OpenSongDatabaseForLists();
 
 // BrowseW.AggiornaFilesDaDB: the grid and GridEntries from the database's songs of the slot.
 // Found nothing, or failed: ListEmptyFlag set and the grid as it was (or, after a failure
-// half-way, with the entries written so far).
-void AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search = {});
+// half-way, with the entries written so far). A call while another fill still reads (the
+// message loop runs during a fill) is refused and returns false, touching nothing.
+bool AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search = {});
 
 }  // namespace tb

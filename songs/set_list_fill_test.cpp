@@ -1,5 +1,7 @@
 #include "songs/set_list_fill.h"
 
+#include <QTimer>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -111,7 +113,8 @@ TEST_F(SetListFill, SearchTextsAreLiteralAndBound) {
     std::vector<std::string> want;
   };
   for (const Case& c : {Case{"%abc", {"a"}}, Case{"abc", {"a", "b"}}, Case{"0%", {"c"}}, Case{"_", {"e"}},
-                        Case{"\\", {"g"}}, Case{"o'neil", {"h"}}, Case{"x' OR '1'='1", {}}}) {
+                        Case{"\\", {"g"}}, Case{"o'neil", {"h"}}, Case{"x' OR '1'='1", {}}, Case{"a*b", {"a", "b", "e", "f"}},
+                        Case{"%1*pure", {"c", "d"}}}) {
     FilesGrid().reset();
     SongLists().GridEntries.Recreate(0, 0);
     SetListSearch search;
@@ -123,6 +126,21 @@ TEST_F(SetListFill, SearchTextsAreLiteralAndBound) {
     }
   }
   EXPECT_EQ(SongCount(), 8);
+}
+
+// The fill lets the message loop run after each song; a fill asked meanwhile (another search
+// button) is refused and leaves the first one whole.
+TEST_F(SetListFill, ASecondFillIsRefusedWhileOneReads) {
+  AddSongs({{1, "a"}, {1, "b"}, {2, "other"}});
+  Settings().MTTASKMidiEngine = 0;
+  std::vector<bool> nested;
+  QObject context;
+  QTimer::singleShot(0, &context, [&] { nested.push_back(AggiornaFilesDaDB(2)); });
+  EXPECT_TRUE(AggiornaFilesDaDB(1));
+  EXPECT_EQ(nested, std::vector<bool>{false});
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(AggiornaFilesDaDB(2));
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"other"});
 }
 
 TEST_F(SetListFill, ASongIdThatIsNoNumberIsRefusedAsSuch) {

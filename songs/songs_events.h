@@ -88,8 +88,6 @@ class SongsEvents : public QObject {
   void ListFrameVisibilitySet(bool visible);
   // A folder list could not be listed: its folder picker (Mainw.OpenBrws) for the slot.
   void FolderPickRequested(uint8_t slot);
-  // The web-video list of slot 45 is asked for; its filler comes with the web-video lists.
-  void WebVideoListRequested(bool forceDownload);
 };
 
 SongsEvents& Events();  // the one instance

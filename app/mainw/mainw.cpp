@@ -25,6 +25,7 @@
 #include "platform/forms/forms.h"
 #include "settings/quick_icons.h"
 #include "songs/songs_events.h"
+#include "songs/view/search_ctl.h"
 
 namespace tb {
 namespace {
@@ -156,7 +157,12 @@ void Mainw::CreateSongList() {
   MSfilesgrid->setGeometry(-3, -4, 1030, 153);
   MSfilesgrid->horizontalHeader()->hide();
   MSfilesgrid->verticalHeader()->hide();
-  SearchCtl = MakePanel(this, {0, 340, 640, 38});
+  SearchCtl = new tb::SearchCtl({[this](uint8_t slot) { OpenSongList(slot); },
+                                 [this](const std::string& text, bool alt) { return ricercaInlista(text, alt); },
+                                 [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); },
+                                 [this] { return FrameList->isVisible(); }, [this] { Evaluate_movePadWindow(); }},
+                                this);
+  SearchCtl->move(0, 340);
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});

@@ -46,6 +46,8 @@ class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
 class ctrSlistNum;
+class SearchCtl;
+class PadWindow;
 class MenuW;
 class ExProgressBar;
 class KawButton;
@@ -216,6 +218,10 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // Search in the song grid (app/mainw/mainw_grid_search.cpp): the next entry whose title (altField:
   // second text) holds the text; false when none does.
   bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
+  // The search button: the panel shown (or focused) on the shown list, with the list frame.
+  void cmdRicerca_Click();
+  // Backspace opens the panel; Tab and the Ctrl letters search while it shows. True: taken.
+  bool SearchPanelKey(int key, int shift);
 
   // The song display (app/mainw/mainw_song_display.cpp): the picture behind the song, the music
   // stand's box, and the high-contrast time line of the options.
@@ -395,7 +401,7 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // Song list.
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
-  QWidget* SearchCtl = nullptr;
+  tb::SearchCtl* SearchCtl = nullptr;
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
 
@@ -465,6 +471,22 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   QFrame* FrameTablet = nullptr;
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
+
+  // The touch pad and the stage's side windows (app/mainw/mainw_stage_windows.cpp).
+  // layout: "Pos Slist", 0 to 2: the pad right of, above or left of the list.
+  void PlacePadWindow(uint8_t layout);
+  void Evaluate_movePadWindow();
+  // With the pad's option on: the pad loaded the first time, and placed.
+  void LoadPadWindow();
+  // A loaded pad shows while the tablet panel and the song list do and its option is on.
+  void SyncPadWindow();
+  void HidePadWindow();
+  void ShowPlayedSongs();
+  void ShowSongListEditor();
+  void ShowQuickIconsEditor();
+  // Ctrl+Shift+D: the developer console, when the installation has given it an access code.
+  void ShowDeveloperConsole();
+  tb::PadWindow* PadWindow1 = nullptr;  // loaded once, by the tablet panel
 
   // Pictures, video and web areas, the stacked panels and the mixer.
   QLabel* PictureLogVid = nullptr;

@@ -90,6 +90,7 @@ void Mainw::Move_barraAccordi() {
   ChordFlex->move(left, top);
   if (ChordFlex->isVisible()) ChordFlex->raise();
   Ui().ChordFlexHeight = ChordFlex->isVisible() ? g : 0;
+  SyncPadWindow();
   check_ChordProgressPos();
   check_ChordTranspositorPos();
 }

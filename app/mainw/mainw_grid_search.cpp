@@ -1,13 +1,16 @@
 // The search panel's search in the shown list: the next entry whose title (or second text)
-// holds the searched text becomes the grid's top-left cell.
+// holds the searched text becomes the grid's top-left cell; and the search button.
 #include <QFrame>
+#include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
 #include "songs/grid_finders.h"
 #include "songs/song_grid.h"
+#include "songs/view/search_ctl.h"
 
 namespace tb {
 
@@ -21,6 +24,42 @@ bool Mainw::ricercaInlista(const std::string& TestoDellaRicerca, bool altField) 
   SetListFrameVisible(true);
   ShowFoundCell(found);
   return true;
+}
+
+void Mainw::cmdRicerca_Click() {
+  const uint8_t slot = SongLists().CurrentSlot;
+  if (slot == 0) return;
+  if (SearchCtl->isVisible()) SearchCtl->Text1->setFocus();
+  else SearchCtl->show();
+  SetListFrameVisible(true);
+  Evaluate_movePadWindow();
+  SearchCtl->setSongList(slot);
+}
+
+bool Mainw::SearchPanelKey(int key, int shift) {
+  constexpr int kBackspace = 8, kTab = 9, kCtrl = 2;
+  const bool shown = SearchCtl->isVisible();
+  if (key == kBackspace && shift == 0 && !shown && Ui().ChannelDetailWidth == 0) {
+    cmdRicerca_Click();
+    return true;
+  }
+  if (!shown) return false;
+  if (key == kTab && shift == 0) {
+    SearchCtl->Search(SearchCtl::kInList);
+    if (FrameList->isVisible()) FilesGrid().SetFocus();
+    return true;
+  }
+  if (shift != kCtrl) return false;
+  static constexpr std::pair<char, SearchCtl::Method> kLetters[] = {
+      {'A', SearchCtl::kAll}, {'B', SearchCtl::kTempo},       {'C', SearchCtl::kAuthor}, {'D', SearchCtl::kId},
+      {'F', SearchCtl::kFavourite}, {'G', SearchCtl::kGenre}, {'I', SearchCtl::kInterpreter}, {'T', SearchCtl::kTitle}};
+  for (auto [letter, method] : kLetters) {
+    if (key == letter) {
+      SearchCtl->Search(method);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tb

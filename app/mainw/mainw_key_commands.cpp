@@ -21,7 +21,7 @@ namespace tb {
 namespace {
 
 constexpr int kEsc = 27, kF1 = 112, kF4 = 115, kF12 = 123;
-constexpr int kAlt = 4, kCtrlAlt = 6;
+constexpr int kAlt = 4, kCtrlAlt = 6, kShiftCtrl = 3;
 constexpr int kPauseBreak = 19;
 
 bool IsArrow(int key) { return key >= 37 && key <= 40; }
@@ -126,6 +126,11 @@ void Mainw::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     DigitKeyRow(10, Shift);
     return;
   }
+  if (key == 'D' && Shift == kShiftCtrl) {
+    ShowDeveloperConsole();
+    return;
+  }
+  if (SearchPanelKey(key, Shift)) return;
   if (!TransportKeyRow(key, Shift, escStopTaken)) PanelKeyRow(key, Shift);
 }
 

@@ -22,6 +22,7 @@
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
 #include "songs/music_stand.h"
+#include "songs/view/search_ctl.h"
 
 namespace tb {
 namespace {

@@ -29,6 +29,7 @@
 #include "songs/locator_jumps.h"
 #include "songs/music_stand.h"
 #include "songs/song_grid.h"
+#include "songs/view/search_ctl.h"
 #include "songs/song_labels.h"
 #include "songs/view/song_list_number_entry.h"
 
@@ -83,7 +84,8 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (ctrSlistnum1) ctrSlistnum1->show();
       return true;
     case 226:
-      if (shift != kCtrl && !listShown) ToggleStatusBar();
+      if (shift == kCtrl) ShowSongListEditor();
+      else if (!listShown) ToggleStatusBar();
       return true;
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
     case 'O':

@@ -23,6 +23,7 @@
 #include "midi/lyric_chord_state.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
+#include "songs/view/search_ctl.h"
 
 namespace tb {
 namespace {

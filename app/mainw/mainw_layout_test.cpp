@@ -13,6 +13,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw_test_support.h"
 #include "cmake/reference_image.h"
+#include "songs/view/search_ctl.h"
 
 namespace tb {
 namespace {

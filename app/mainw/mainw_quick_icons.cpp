@@ -21,7 +21,7 @@ namespace {
 
 enum QuickCommand : uint8_t {
   kMelodyBar = 9, kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
-  kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kOpenSongList = 26,
+  kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kSearchInList = 23, kOpenSongList = 26,
   kSubtitles = 28,
 };
 constexpr int32_t kSongVolumeStep = 2;
@@ -36,7 +36,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {0, "PopPerformanceView", -1}, {1, "PopExplorer", -1}, {2, "popVudurUziduzu", -1},
     {3, "popWdjCtrl", -1},         {4, "PopTBCDP", -1},    {6, "KaraMon", -1},
     {7, "ApriDB", -1},             {8, "PopEditView", -1}, {10, "PopPianoKey", -1},
-    {24, "popMenuUs", 0},          {29, "popCreateMp3Plus", -1}, {30, "popMenuUs", 1},
+    {22, "SiaeListMen", -1},       {24, "popMenuUs", 0},   {29, "popCreateMp3Plus", -1},
+    {30, "popMenuUs", 1},
 };
 
 const MenuCommand* MenuCommandOf(uint8_t command) {
@@ -55,6 +56,7 @@ bool Mainw::QuickCommandAvailable(uint8_t command) {
   switch (command) {
     case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
+    case kSearchInList:
       return true;
     case kSubtitles: return ctrSottotitoli1 != nullptr;
     default: break;
@@ -118,6 +120,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
       if (labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
       break;
     case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
+    case kSearchInList: cmdRicerca_Click(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
       if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);

@@ -21,8 +21,10 @@
 #include "songs/set_list_fill.h"
 #include "songs/song_grid.h"
 #include "songs/view/song_grid_view.h"
+#include "songs/view/search_ctl.h"
 #include "songs/view/song_list_number_entry.h"
 #include "songs/songs_events.h"
+#include "songs/web_video_list.h"
 
 namespace tb {
 
@@ -45,6 +47,7 @@ void Mainw::CreateSongListControls() {
 void Mainw::SetListFrameVisible(bool visible) {
   FrameList->setVisible(visible);
   Ui().FrameListVisible = visible;
+  SyncPadWindow();
 }
 
 namespace {
@@ -133,10 +136,11 @@ void Mainw::OpenSongList(uint8_t Slist) {
   } else if (Slist == 45) {
     if (differs) {
       loading();
-      // The web-video list comes with its own filler; until then the slot stays empty.
-      emit songs::Events().WebVideoListRequested(lists.CurrentSlot == 0);
-      lists.ListEmptyFlag = true;
-      SetListFrameVisible(false);
+      grid.SetVisible(false);
+      const bool test = YoutubeTestMode;
+      AggiornafilesYtb(YoutubeListAddress(test), Slist, test || lists.CurrentSlot == 0, false);
+      grid.SetVisible(true);
+      SetListFrameVisible(!lists.ListEmptyFlag);
     }
   }
   if (Slist >= 1) {
@@ -173,6 +177,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
   if (FrameList->isVisibleTo(this)) grid.SetFocus();
   LabelSongListName->setText(
       QString::fromStdString(lists.SongListNames[Slist] + " - " + std::to_string(int(Slist))));
+  SearchCtl->setSongList(Slist);
 }
 
 void Mainw::OpenBrws(uint8_t Slist) {

@@ -79,18 +79,15 @@ TEST_F(SongListOpening, AnOpeningDuringAnotherIsRefusedOnlyWhileItRuns) {
   EXPECT_EQ(SongLists().CurrentSlot, 10);
 }
 
-TEST_F(SongListOpening, SlotsPastTheLastAreRefusedAndTheWebListIsAskedFor) {
+TEST_F(SongListOpening, SlotsPastTheLastAreRefusedAndTheWebListNeedsItsAddress) {
   Mainw& m = Open(1024, 600);
   m.OpenSongList(44);
   m.OpenSongList(46);
   m.OpenSongList(255);
   EXPECT_EQ(SongLists().CurrentSlot, 44);
-  std::vector<bool> asked;
-  QObject context;
-  QObject::connect(&songs::Events(), &songs::SongsEvents::WebVideoListRequested, &context,
-                   [&](bool force) { asked.push_back(force); });
+  // No address of the web-video list is set: nothing downloads and the list stays hidden.
   m.OpenSongList(45);
-  EXPECT_EQ(asked, std::vector<bool>{false});
+  EXPECT_TRUE(SongLists().ListEmptyFlag);
   EXPECT_EQ(SongLists().CurrentSlot, 45);
   EXPECT_FALSE(m.FrameList->isVisible());
 }

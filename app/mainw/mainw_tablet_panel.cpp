@@ -110,7 +110,10 @@ void Mainw::CreateTabletPanel() {
       Tslist_SetColor();
     });
   }
-  connect(closeTbl, &KawButton::Click, this, [this] { FrameTablet->hide(); });
+  connect(closeTbl, &KawButton::Click, this, [this] {
+    FrameTablet->hide();
+    SyncPadWindow();
+  });
   LayoutTabletPanel(false);
 }
 
@@ -159,6 +162,7 @@ void Mainw::TabletButtonDone() {
 }
 
 void Mainw::CommandTablet_Click() {
+  LoadPadWindow();
   FrameTablet->show();
   FrameTablet->raise();
   Tslist_SetColor();

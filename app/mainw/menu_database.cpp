@@ -24,6 +24,9 @@ void BrowseW::BindDatabaseCommands() {
   OnItemClick("popDBm", 6, [] { dbw::CmdRestore_Click(); });
   OnClick("popRepairDb", [](int) { dbw::ButtonDbRepair_Click(); });
   OnClick("popDBGold", [this](int) { popDBGold_Click(); });
+  OnClick("SongListEditor", [this](int) { main_.ShowSongListEditor(); });
+  OnClick("SiaeListMen", [this](int) { main_.ShowPlayedSongs(); });
+  OnClick("popQuickIconsEdit", [this](int) { main_.ShowQuickIconsEditor(); });
   // New dialog style with an edit box.
   PickExportFolder = [this] { return BrowseForFolder(80, &main_); };
 }

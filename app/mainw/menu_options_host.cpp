@@ -23,8 +23,7 @@ bool MainwOptionsHost::IsAudioPlaying() { return tb::IsAudioPlaying(); }
 
 void MainwOptionsHost::CloseCurrentSong() { tb::CloseCurrentSong(); }
 
-// The program has no pad window yet, so there is none to hide.
-void MainwOptionsHost::HidePadWindow() {}
+void MainwOptionsHost::HidePadWindow() { main_.HidePadWindow(); }
 
 void MainwOptionsHost::UnloadSideWindows() { tb::UnloadSideWindows(); }
 

@@ -1,0 +1,113 @@
+// The touch pad beside the song list, and the stage's side windows the main window opens: the
+// played-songs list, the set-list editor, the quick icons editor and the developer console.
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "app/developer_console.h"
+#include "app/form_quick_icons_edit.h"
+#include "app/key_table.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "settings/program_settings.h"
+#include "songs/song_grid.h"
+#include "songs/view/pad_window.h"
+#include "songs/view/played_songs_window.h"
+#include "songs/view/search_ctl.h"
+#include "songs/view/song_list_manager.h"
+
+namespace tb {
+
+void Mainw::PlacePadWindow(uint8_t layout) {
+  if (!PadWindow1 || layout > 2) return;
+  // A floating pad stands in screen pixels, a child panel (Wayland) in the window's.
+  const QPoint origin = PadWindow1->isWindow() ? FrameList->mapToGlobal(QPoint(0, 0)) : FrameList->pos();
+  const int x0 = origin.x(), y0 = origin.y(), gh = MSfilesgrid->height(), fw = FrameList->width();
+  QRect r;
+  if (layout == 1) {
+    const int w = int(fw * 0.8);
+    r = QRect(x0 + fw / 2 - w / 2, y0 - 100, w, 100);
+    const int searchRight = SearchCtl->width() + x0;
+    if (SearchCtl->isVisible() && searchRight > r.left()) r = QRect(searchRight, r.top(), fw - SearchCtl->width(), 100);
+  } else {
+    const int h = int(gh * 0.8), w = layout == 0 ? 120 : 100;
+    r = QRect(layout == 0 ? x0 + fw : x0 - w, gh / 2 + y0 - h / 2, w, h);
+  }
+  PadWindow1->setGeometry(r);
+  if (!PadWindow1->isWindow()) PadWindow1->raise();
+}
+
+void Mainw::Evaluate_movePadWindow() {
+  if (PadWindow1) PlacePadWindow(Settings().PosSlist);
+}
+
+void Mainw::LoadPadWindow() {
+  if (!Settings().hvidsync2) return;
+  if (!PadWindow1) {
+    // Wayland places no floating windows of a program: the pad is a panel of the window.
+    const bool child = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    PadWindow1 = new PadWindow(MSfilesgrid,
+                               {[this](int letter) {
+                                  int16_t key = int16_t(letter);
+                                  MSfilesGrid_KeyPress(key);
+                                },
+                                [this] { loadFromList(); },
+                                [this](const QKeyEvent& e) {
+                                  int16_t key = int16_t(forms::VirtualKeyCode(e));
+                                  HandleKeyCommand(key, int16_t(forms::ShiftMaskOf(e)));
+                                },
+                                [this] { FocusPicture1(); }},
+                               this, child);
+  }
+  PlacePadWindow(Settings().PosSlist);
+}
+
+void Mainw::SyncPadWindow() {
+  if (PadWindow1) PadWindow1->setVisible(FrameTablet->isVisible() && FrameList->isVisible() && Settings().hvidsync2);
+}
+
+void Mainw::HidePadWindow() {
+  if (PadWindow1) PadWindow1->hide();
+}
+
+void Mainw::ShowPlayedSongs() {
+  static QPointer<SiaeList> shown;
+  if (!shown) shown = new SiaeList(this);
+  shown->show();
+  shown->raise();
+  shown->activateWindow();
+  shown->RefreshPlayedList();
+}
+
+void Mainw::ShowSongListEditor() {
+  setCursor(Qt::WaitCursor);
+  auto* editor = new SongListManager([this] { Browse().CompletaSongListName(); }, this);
+  unsetCursor();
+  editor->setWindowModality(Qt::ApplicationModal);
+  editor->show();
+}
+
+void Mainw::ShowQuickIconsEditor() {
+  auto* editor = new FormQuickIconsEdit(
+      [this] {
+        RefreshQuickIcons();
+        Dim_FINESTRE();
+      },
+      this);
+  editor->setWindowModality(Qt::ApplicationModal);
+  editor->show();
+}
+
+void Mainw::ShowDeveloperConsole() {
+  if (!ConsoleCodeSet()) return;
+  static QPointer<DeveloperConsole> shown;
+  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, this);
+  shown->show();
+  shown->raise();
+}
+
+}  // namespace tb
