@@ -163,7 +163,8 @@ inline std::vector<CsvEvent> RunMidicsv(const std::string& path) {
       e.status = 0xFF;
       e.d1 = 3;
     } else if (type == "Sequencer_specific") {
-      e.status = 0;  // kept out of the table
+      e.status = 0xFF;
+      e.d1 = 0x7F;
     } else if (type == "End_track") {
       e.status = 0xFF;
       e.d1 = 0x2F;

@@ -1,0 +1,375 @@
+#include "midi/smf_export.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "midi/dry_run.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/player_test_fakes.h"
+#include "midi/smf_import.h"
+#include "midi/smf_test_support.h"
+#include "midi/song_texts.h"
+#include "midi/xf_chords.h"
+#include "settings/program_settings.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+
+namespace tb::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    out += buf;
+  }
+  return out;
+}
+
+// The rebuilds append one lyric after the song, as the karaoke engine's do; user sound n has
+// program 40 + n, user kit n program 100 + n.
+class FakeExportServices : public ExportServices {
+ public:
+  void RebuildLyricEvents() override { Append("rebuilt"); }
+  void RebuildChordAndTextEvents() override { Append("%C"); }
+  std::string ChordNameToEnglish(const std::string& name) override { return name == "Lam7" ? "Am7" : name; }
+  int UserSoundProgram(int n, bool drumKit) override { return (drumKit ? 100 : 40) + n; }
+  int rebuilds = 0;
+
+ private:
+  void Append(const std::string& text) {
+    ++rebuilds;
+    SongModel& m = Song();
+    SongEvent& e = m.SongEventList[m.EventCount + ++m.AppendedEventCount];
+    e = Ev(m.SongEventList[m.EventCount].EventTime, 0xFF, 5, 0, text);
+    m.SongEventList[1].sTesto = "blanked";
+  }
+};
+
+// Every event of every track as "track tick bytes" (meta: FF type data; SysEx: F0 data).
+std::vector<std::string> Dump(const std::string& path, bool withEnds = false) {
+  MidiFileControl f;
+  f.FileName = path;
+  std::vector<std::string> out;
+  if (!f.Command(1)) return out;
+  for (int t = 1; t <= f.TrackCount(); ++t) {
+    f.CurrentTrack(t);
+    int64_t at = 0;
+    for (int64_t e = 1; f.CurrentEvent(e); ++e) {
+      at += f.MsgDelta;
+      std::string bytes(1, char(f.MsgStatus));
+      if (f.MsgStatus == 0xFF) {
+        if (f.MsgData1 == 0x2F && !withEnds) continue;
+        bytes += char(f.MsgData1) + f.MsgBytes;
+      } else if (f.MsgStatus == 0xF0) {
+        bytes += f.MsgBytes;
+      } else {
+        bytes += char(f.MsgData1);
+        if ((f.MsgStatus & 0xF0) != 0xC0 && (f.MsgStatus & 0xF0) != 0xD0) bytes += char(f.MsgData2);
+      }
+      out.push_back(std::to_string(t) + " " + std::to_string(at) + " " + Hex(bytes));
+    }
+  }
+  return out;
+}
+
+// mido's view: every track merged by time, as "tick bytes" with the meta type, without the
+// length and without the ends of the tracks.
+constexpr const char* kMidoDump = R"PY(
+import sys, mido
+f = mido.MidiFile(sys.argv[1])
+with open(sys.argv[2], 'w') as out:
+    at = 0
+    for m in mido.merge_tracks(f.tracks):
+        at += m.time
+        if m.is_meta:
+            if m.type == 'end_of_track':
+                continue
+            b = m.bytes()
+            data = bytes(b[2:])
+            n = 0
+            while data[n] & 0x80:
+                n += 1
+            data = data[n + 1:]
+            out.write('%d FF%02X%s\n' % (at, b[1], data.hex().upper()))
+        elif m.type == 'sysex':
+            out.write('%d F0%s\n' % (at, bytes(m.data).hex().upper() + 'F7'))
+        else:
+            out.write('%d %s\n' % (at, bytes(m.bytes()).hex().upper()))
+)PY";
+
+// Files made by mido with what a karaoke song carries.
+constexpr const char* kMidoFixtures = R"PY(
+import sys
+from mido import MidiFile, MidiTrack, Message, MetaMessage
+out = sys.argv[1]
+f = MidiFile(type=1, ticks_per_beat=480)
+t0 = MidiTrack(); f.tracks.append(t0)
+t0.append(MetaMessage('track_name', name='Tempo track', time=0))
+t0.append(MetaMessage('copyright', text='(c) Someone', time=0))
+t0.append(MetaMessage('time_signature', numerator=6, denominator=8, clocks_per_click=36, time=0))
+t0.append(MetaMessage('key_signature', key='Bbm', time=0))
+t0.append(MetaMessage('set_tempo', tempo=652174, time=0))
+t0.append(MetaMessage('marker', text='Verse', time=480))
+t0.append(MetaMessage('set_tempo', tempo=400001, time=960))
+t0.append(MetaMessage('marker', text='Chorus', time=960))
+t1 = MidiTrack(); f.tracks.append(t1)
+t1.append(MetaMessage('track_name', name='Piano', time=0))
+t1.append(Message('program_change', channel=2, program=5, time=0))
+t1.append(Message('control_change', channel=2, control=7, value=100, time=0))
+t1.append(Message('sysex', data=[0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x41], time=0))
+t1.append(Message('sysex', data=list(range(0, 120)) * 3, time=0))
+for i in range(30):
+    t1.append(Message('note_on', channel=2, note=60 + i % 12, velocity=90, time=60))
+    t1.append(Message('note_off', channel=2, note=60 + i % 12, velocity=40, time=55))
+t1.append(Message('pitchwheel', channel=2, pitch=-1000, time=7))
+t1.append(Message('aftertouch', channel=2, value=33, time=3))
+t1.append(Message('polytouch', channel=2, note=61, value=22, time=1))
+t2 = MidiTrack(); f.tracks.append(t2)
+t2.append(MetaMessage('text', text='@KMIDI KARAOKE FILE', time=0))
+for w in ['Hel', 'lo ', '\xe8 world\r', '%Am', 'gain\n']:
+    t2.append(MetaMessage('lyrics', text=w, time=240))
+t2.append(MetaMessage('instrument_name', name='Drums', time=0))
+t2.append(MetaMessage('sequencer_specific', data=[0x00, 0x00, 0x41, 0x01], time=0))
+t2.append(Message('note_on', channel=9, note=36, velocity=100, time=960))
+t2.append(Message('note_off', channel=9, note=36, velocity=64, time=10))
+f.save(out + '/format1.mid')
+g = MidiFile(type=0, ticks_per_beat=96)
+t = MidiTrack(); g.tracks.append(t)
+t.append(MetaMessage('set_tempo', tempo=600000, time=0))
+t.append(MetaMessage('key_signature', key='E', time=0))
+for i in range(20):
+    t.append(Message('note_on', channel=3, note=50 + i, velocity=80, time=17))
+    t.append(Message('note_on', channel=3, note=50 + i, velocity=0, time=13))
+    if i == 10:
+        t.append(MetaMessage('set_tempo', tempo=333333, time=5))
+        t.append(MetaMessage('marker', text='Bridge', time=0))
+t.append(Message('sysex', data=[0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x00, 0x0F], time=3))
+g.save(out + '/format0.mid')
+)PY";
+
+constexpr const char* kCsvFixture =
+    "0, 0, Header, 0, 1, 120\n"
+    "1, 0, Start_track\n"
+    "1, 0, Title_t, \"Csv song\"\n"
+    "1, 0, Tempo, 500000\n"
+    "1, 0, Key_signature, -3, \"minor\"\n"
+    "1, 0, Time_signature, 3, 2, 24, 8\n"
+    "1, 0, Program_c, 0, 19\n"
+    "1, 60, Note_on_c, 0, 64, 99\n"
+    "1, 120, Marker_t, \"A\"\n"
+    "1, 120, Note_off_c, 0, 64, 0\n"
+    "1, 240, Tempo, 250000\n"
+    "1, 240, System_exclusive, 5, 67, 16, 76, 0, 247\n"
+    "1, 360, Note_on_c, 0, 65, 90\n"
+    "1, 420, Note_on_c, 0, 65, 0\n"
+    "1, 420, End_track\n"
+    "0, 0, End_of_file\n";
+
+// The events midicsv reads in a file, the ends of tracks included.
+size_t MidicsvEventRows(const std::string& path) {
+  FILE* p = ::popen(("midicsv '" + path + "'").c_str(), "r");
+  if (!p) return 0;
+  size_t rows = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, p)) {
+    const std::string l = line;
+    if (l.find("Header") == std::string::npos && l.find("Start_track") == std::string::npos &&
+        l.find("End_of_file") == std::string::npos)
+      ++rows;
+  }
+  return ::pclose(p) == 0 ? rows : 0;
+}
+
+class ExportTest : public SongFileTest {
+ protected:
+  void SetUp() override {
+    SongFileTest::SetUp();
+    Settings().BaseMidiVol = 75;
+    Channels().reset();
+    player_.Register();
+  }
+  bool Load(const std::string& path) {
+    std::lock_guard lock(EngineMutex());
+    return ReadSongFile(control_, path);
+  }
+  std::string Out(const std::string& name = "out.mid") { return PathOf(name); }
+  // The song as it stands, exported with everything the sync editor keeps.
+  static MidiExportOptions Unchanged() {
+    MidiExportOptions o = MidiExportOptions::AllChannels();
+    o.chordEvents = o.lyricEvents = o.rawCopy = o.silent = o.keepLyricEvents = o.ownMarkerTexts = true;
+    return o;
+  }
+  std::vector<std::string> Mido(const std::string& path) {
+    const std::string script = PathOf("dump.py"), list = path + ".txt";
+    std::ofstream(script) << kMidoDump;
+    if (std::system(("/usr/bin/python3 '" + script + "' '" + path + "' '" + list + "'").c_str()) != 0) return {};
+    std::ifstream in(list);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // The model's slots as Dump writes them, for a song in the tick time base.
+  static std::vector<std::string> ModelLines() {
+    const SongModel& m = Song();
+    std::vector<std::string> out;
+    int tempo = 0;
+    for (int s = 1; s <= m.EventCount; ++s) {
+      const SongEvent& e = m.SongEventList[s];
+      std::string bytes(1, char(e.EventStatus));
+      if (e.EventStatus == 0xFF) {
+        if (e.EventData1 == 0x2F) continue;
+        bytes += char(e.EventData1);
+        if (e.EventData1 == 0x51) {
+          const int32_t us = m.TempoMicroseconds[tempo++];
+          bytes += std::string{char(us >> 16), char(us >> 8), char(us)};
+        } else {
+          bytes += e.EventData1 == 0x58 || e.EventData1 == 0x59 || e.EventData1 == 0x7F ? e.MetaData : e.sTesto;
+        }
+      } else if (e.EventStatus == 0xF0) {
+        bytes = e.sTesto;
+      } else {
+        bytes += char(e.EventData1);
+        if ((e.EventStatus & 0xF0) != 0xC0 && (e.EventStatus & 0xF0) != 0xD0) bytes += char(e.EventData2);
+      }
+      out.push_back("1 " + std::to_string(e.EventTime) + " " + Hex(bytes));
+    }
+    return out;
+  }
+  static std::vector<std::string> WithoutTrack(std::vector<std::string> lines) {
+    for (auto& l : lines) l = l.substr(l.find(' ') + 1);
+    return lines;
+  }
+  MidiFileControl control_;
+  PlayerFakes player_;
+  FakeExportServices services_;
+  InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
+  RecordingDialogBox box_;
+};
+
+// What the export adds in front of every song: the song's time signature.
+const std::string kHeaderSignature = "1 0 FF58";
+
+TEST_F(ExportTest, UnchangedSongsReadBackAsTheModelHoldsThemAndImportBackEqual) {
+  if (!HaveMidicsv()) GTEST_SKIP() << "midicsv is missing";
+  std::ofstream(PathOf("make.py")) << kMidoFixtures;
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + PathOf("make.py") + "' '" + dir_.path() + "'").c_str()), 0)
+      << "python3-mido is needed for the fixtures";
+  std::ofstream(PathOf("song.csv")) << kCsvFixture;
+  ASSERT_EQ(std::system(("csvmidi '" + PathOf("song.csv") + "' '" + PathOf("csv.mid") + "'").c_str()), 0);
+  for (const std::string name : {"format1.mid", "format0.mid", "csv.mid"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Load(PathOf(name)));
+    const std::vector<std::string> model = ModelLines();
+    ASSERT_GT(model.size(), 8u);
+    ASSERT_TRUE(SaveMidiFile(Out(), Unchanged()));
+    std::vector<std::string> written = Dump(Out());
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written[0].substr(0, kHeaderSignature.size()), kHeaderSignature);
+    written.erase(written.begin());
+    EXPECT_EQ(written, model);
+    // mido and midicsv read the same events: the original file's and the export's.
+    const std::vector<std::string> original = Mido(PathOf(name));
+    std::vector<std::string> exported = Mido(Out());
+    ASSERT_FALSE(exported.empty());
+    exported.erase(exported.begin());
+    EXPECT_EQ(exported, original);
+    EXPECT_EQ(exported, WithoutTrack(model));
+    EXPECT_EQ(MidicsvEventRows(Out()), model.size() + 2);  // the header signature, the end
+    // Imported again, the export is the same song.
+    ASSERT_TRUE(Load(Out()));
+    std::vector<std::string> again = ModelLines();
+    again.erase(again.begin());
+    EXPECT_EQ(again, model);
+  }
+}
+
+TEST_F(ExportTest, ChannelMessagesFollowThePerformersSettings) {
+  SetEvents({Ev(0, 0xC2, 40), Ev(0, 0xB2, 7, 100), Ev(0, 0xB2, 121, 0), Ev(10, 0x92, 120, 90),
+             Ev(20, 0x99, 38, 100), Ev(30, 0xB9, 91, 40), Ev(40, 0xC0, 9), Ev(50, 0xB1, 0, 3),
+             Ev(60, 0xC1, 7), Ev(70, 0x82, 60, 64)});
+  ChannelTables& t = Channels();
+  t.ChannelState[3].ChannelVolumePercent = 150;
+  t.ChannelState[3].VelocityOffset = 74;
+  t.DrumNoteVolume[38] = 50;
+  t.DrumMap[38] = 40;
+  t.KitNoteMap[40] = 41;
+  t.ChannelState[1].ProgramLock = true;
+  t.ChannelState[1].ChannelProgram = 24;
+  t.ChannelState[1].BankMsb = 8;
+  t.ChannelState[1].BankLsb = 0;
+  t.ChannelState[2].ProgramLock = true;
+  t.ChannelState[2].ChannelProgram = 130;  // user sound 3
+  sounds.remapFrom = 40;
+  sounds.remapTo = 129;  // user sound 2, chosen in the remap tables
+  sounds.remapBank = 0;
+  ExportVolumes().ExportVolumeFixed[2] = true;
+  ExportVolumes().ExportVolume[2] = 200;  // beyond a data byte
+  MidiExportOptions o = MidiExportOptions::AllChannels();
+  o.channelMap[3] = 5;
+  o.transpose = 12;
+  o.drumEffectsMode = 1;
+  o.silent = true;
+  ASSERT_TRUE(SaveMidiFile(Out(), o));
+  std::vector<std::string> expected = {"0 FF5804021808", "0 B07900", "0 B00008", "0 B02000", "0 C018",
+                                       "0 B17900", "0 B1077F", "0 C12B", "0 B47900"};
+  for (int c = 4; c <= 16; ++c) {
+    char line[16];
+    std::snprintf(line, sizeof line, "0 B%X7900", c - 1);
+    expected.push_back(line);
+  }
+  for (const char* line : {"0 C42A",      // remapped to user sound 2: its stored program 42
+                           "0 B4077F",    // 100 at 150 %; the song's controller 121 left out
+                           "10 947F64",   // note 120 + 12 held at 127, velocity 90 + 10
+                           "20 992932",   // the kit note of drum 38, half its velocity
+                           "30 B95B00",   // reverb of channel 10 held at 0
+                           "40 B00008", "40 B02000", "40 C018",  // the locked sound
+                           "60 C12B",     // the locked user sound; its bank select dropped
+                           "70 84484A"})  // a release velocity is offset too
+    expected.push_back(line);
+  EXPECT_EQ(WithoutTrack(Dump(Out())), expected);
+  EXPECT_EQ(Song().SongEventList[1].EventData1, 40);  // the song keeps its own program
+}
+
+TEST_F(ExportTest, SysExTempoTextsChordsAndMarkers) {
+  const std::string big = "\xF0" + std::string(300, '\x11') + "\xF7";
+  Settings().svechmd = 2;
+  SongTextData().Params.SongLocator[2].name = "Locator two";
+  Song().TempoBpm[0] = 100;
+  Song().TempoBpm[1] = 120;
+  Song().TempoMicroseconds[1] = 0;  // no file value: from the BPM
+  SetEvents({Ev(0, 0xF0, 0, 0, std::string("\xF0\x00\x20\x24\x00\x08\xF7", 7)), Ev(0, 0xF0, 0, 0, "\xF0\x01\xF7"),
+             Ev(0, 0xF0, 0, 0, std::string("\xF0\x7E\x7F\x09\x01\xF7", 6)),
+             Ev(0, 0xF0, 0, 0, std::string("\xF0\x41\x10\x24\x12\x00\xF7", 7)), Ev(0, 0xF0, 0, 0, big),
+             Ev(5, 0xFF, 0x51), Ev(10, 0xFF, 0x51), Ev(20, 0xFF, 0x58, 0, "6/8"), Ev(30, 0xFF, 5, 0, "%Lam7"),
+             Ev(40, 0xFF, 6, 0, "one"), Ev(50, 0xFF, 6, 0, "two"), Ev(60, 0xFF, 1, 0, "text"),
+             Ev(70, 0xFF, 0x7F)});
+  MidiExportOptions o = MidiExportOptions::AllChannels();
+  o.chordEvents = o.silent = true;
+  o.tempoRatio = 1.25;
+  ASSERT_TRUE(SaveMidiFile(Out(), o));
+  std::vector<std::string> events = WithoutTrack(Dump(Out()));
+  events.erase(events.begin(), events.begin() + 1 + 16);  // the signature, the set-up block
+  const uint32_t xf = EncodeXfChord("Am7");
+  char chord[16];
+  std::snprintf(chord, sizeof chord, "%02X%02X%02X%02X", xf & 0xFF, (xf >> 8) & 0xFF, (xf >> 16) & 0xFF, xf >> 24);
+  EXPECT_THAT(events, ElementsAre("0 FF02",                       // GM System On
+                                  "0 F0411024120" "0F7",          // a "$" fourth is not the own prefix
+                                  "0 F0" + Hex(big.substr(1)),     // 300 bytes kept
+                                  "5 FF51" "075300",              // 100 BPM / 1.25
+                                  "10 FF51" "061A80",             // 120 BPM / 1.25 = 400000 us
+                                  "20 FF58" "06031808",
+                                  "30 FF7F437B01" + std::string(chord),
+                                  "40 FF06",                      // locator 1 has no name
+                                  "50 FF06" + Hex("Locator two"),
+                                  "70 FF02"));                    // texts left out; the end of the song
+}
+
+}  // namespace
+}  // namespace tb::testing
