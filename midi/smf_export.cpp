@@ -16,6 +16,11 @@
 #include "settings/program_settings.h"
 
 namespace tb {
+namespace {
+
+constexpr double kWholeTick = 1e-6;
+
+}  // namespace
 ExportVolumeTable& ExportVolumes() {
   static ExportVolumeTable table;
   return table;
@@ -215,13 +220,14 @@ void ExportWriter::EventLoop() {
   for (int32_t i = 1; i <= limit; ++i) {
     const SongEvent& e = events_[static_cast<size_t>(i)];
     if (timingFromStart_) pendingDelta_ = (e.EventTime - lastWrittenTime_) / unitsPerTick_;
-    deltaCarry_ += pendingDelta_ - std::floor(pendingDelta_);
+    // A delta that is whole but for the rounding of a tempo's units per tick counts as whole.
+    deltaCarry_ += pendingDelta_ - std::floor(pendingDelta_ + kWholeTick);
     if (deltaCarry_ > 1) {
       deltaCarry_ -= 1;
       pendingDelta_ += 1;
     }
     if (pendingDelta_ < 0) pendingDelta_ = 0;
-    slotDelta_ = static_cast<int64_t>(std::floor(pendingDelta_));
+    slotDelta_ = static_cast<int64_t>(std::floor(pendingDelta_ + kWholeTick));
     slotWrote_ = false;
     const uint8_t s = e.EventStatus;
     if (!timingFromStart_ && s >= 0x90 && s <= 0x9F) {

@@ -373,3 +373,162 @@ TEST_F(ExportTest, SysExTempoTextsChordsAndMarkers) {
 
 }  // namespace
 }  // namespace tb::testing
+
+namespace tb::testing {
+namespace {
+
+TEST_F(ExportTest, LeadInEndAndTailNote) {
+  SetEvents({Ev(0, 0xB0, 10, 30), Ev(0, 0xFF, 1, 0, "t"), Ev(1920, 0x90, 60, 90), Ev(2400, 0x80, 60, 0),
+             Ev(3000, 0xFF, 0x7F)});
+  MidiExportOptions o = Unchanged();
+  o.fromFirstNote = true;
+  o.secondsAtEnd = 5;
+  o.tailNote = true;
+  ASSERT_TRUE(SaveMidiFile(Out(), o));
+  std::vector<std::string> events = WithoutTrack(Dump(Out()));
+  EXPECT_THAT(events, ElementsAre("0 FF5804021808", "0 B00A1E", "0 FF0174", "0 FF00", "0 903C5A", "480 803C00",
+                                  "5480 FF02",      // 5 seconds as 5000 ticks after the last event
+                                  "6480 90" "0100",  // the tail note: the song ends after its last note
+                                  "7080 FF02"));    // the last slot gave nothing: it ends the song
+}
+
+TEST_F(ExportTest, AFailedWriteKeepsTheTargetAndSaysSo) {
+  SetEvents({Ev(0, 0x90, 60, 90)});
+  fs::create_directories(Out("folder.mid"));
+  EXPECT_FALSE(SaveMidiFile(Out("folder.mid"), Unchanged()));
+  EXPECT_TRUE(fs::is_directory(Out("folder.mid")));
+  MidiExportOptions o = Unchanged();
+  o.tempoRatio = 0;
+  WriteBytes(Out(), "old");
+  EXPECT_FALSE(SaveMidiFile(Out(), o));
+  EXPECT_EQ(ReadBytes(Out()), "old");
+  ASSERT_EQ(box_.calls.size(), 2u);  // shown although silent
+  EXPECT_THAT(box_.calls[1].text, ::testing::StartsWith("Error saving file."));
+  EXPECT_EQ(box_.calls[1].title, "Error!");
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+  }
+  o = Unchanged();
+  o.silent = false;
+  EXPECT_TRUE(SaveMidiFile(Out(), o));
+  EXPECT_EQ(box_.calls.back().text, "File saved successfully.");
+}
+
+// A remap and a lyric rebuild work on the export's copy: the loaded song stays as it was
+// and a second export writes the same file.
+TEST_F(ExportTest, AnExportLeavesTheSongAsItWas) {
+  SetEvents({Ev(0, 0xFF, 5, 0, "la"), Ev(0, 0xC0, 40), Ev(100, 0x90, 60, 90), Ev(200, 0x80, 60, 0)});
+  SongTextData().OwnSyncLyrics = true;
+  sounds.remapFrom = 40;
+  sounds.remapTo = 41;
+  MidiExportOptions o = MidiExportOptions::AllChannels();
+  o.lyricEvents = o.silent = true;
+  ASSERT_TRUE(SaveMidiFile(Out("one.mid"), o));
+  ASSERT_TRUE(SaveMidiFile(Out("two.mid"), o));
+  EXPECT_EQ(ReadBytes(Out("one.mid")), ReadBytes(Out("two.mid")));
+  EXPECT_EQ(services_.rebuilds, 2);
+  EXPECT_EQ(Song().AppendedEventCount, 0);
+  EXPECT_EQ(Song().SongEventList[1].sTesto, "la");
+  EXPECT_EQ(Song().SongEventList[2].EventData1, 40);
+  EXPECT_THAT(WithoutTrack(Dump(Out("one.mid"))),
+              ::testing::IsSupersetOf({"0 FF05626C616E6B6564", "0 C029", "200 FF0572656275696C74"}));
+}
+
+class ClickTrackTest : public ExportTest {
+ protected:
+  // The click track's notes as "tick note".
+  std::vector<std::string> Clicks() {
+    std::vector<std::string> out;
+    for (const std::string& line : Dump(Out())) {
+      if (line.rfind("2 ", 0) == 0 && line.find(" 99") != std::string::npos) out.push_back(line.substr(2, line.size() - 4));
+    }
+    return out;
+  }
+  void Export() {
+    MidiExportOptions o = MidiExportOptions::AllChannels();
+    o.channelSelection[0] = o.silent = true;
+    ASSERT_TRUE(SaveMidiFile(Out(), o));
+  }
+};
+
+TEST_F(ClickTrackTest, SixteenBeatsOfFourFour) {
+  Song().TempoQuarter.fill(480);
+  SetEvents({Ev(0, 0x90, 60, 90), Ev(16 * 480 - 1, 0x80, 60, 0)});
+  Export();
+  std::vector<std::string> expected;
+  for (int k = 0; k < 16; ++k) expected.push_back(std::to_string(k * 480) + (k % 4 == 0 ? " 9922" : " 9921"));
+  EXPECT_EQ(Clicks(), expected);
+}
+
+// In 6/8 an eighth is a beat. A signature met on a beat counts from the beat after it, as
+// the sequencer's metronome does.
+TEST_F(ClickTrackTest, SixEightAndASignatureChange) {
+  Song().TempoQuarter.fill(480);
+  Song().BeatUnit = 0.5;
+  SetEvents({Ev(0, 0xFF, 0x58, 0, "6/8"), Ev(0, 0x90, 60, 90), Ev(1440, 0xFF, 0x58, 0, "2/8"),
+             Ev(1440 + 4 * 240 - 1, 0x80, 60, 0)});
+  Export();
+  std::vector<std::string> expected;
+  for (int k = 0; k < 10; ++k) {
+    const bool accent = k == 0 || k == 6 || k == 7 || k == 9;
+    expected.push_back(std::to_string(k * 240) + (accent ? " 9922" : " 9921"));
+  }
+  EXPECT_EQ(Clicks(), expected);
+}
+
+// In the millisecond time base each click lies at its beat's milliseconds turned into
+// ticks by the tempo in force: 480 ticks are 500 ms before the change and 600 ms after it.
+TEST_F(ClickTrackTest, ATempoChangeInTheMillisecondTimeBase) {
+  SongModel& m = Song();
+  m.msTimeBase = true;
+  m.TempoBpm[0] = 120;
+  m.TempoQuarter[0] = 500;
+  m.TempoMicroseconds[0] = 500000;
+  m.TempoBpm[1] = 100;
+  m.TempoQuarter[1] = 600;
+  m.TempoMicroseconds[1] = 600000;
+  SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0x90, 60, 90), Ev(2000, 0xFF, 0x51), Ev(2000 + 4 * 600 - 1, 0x80, 60, 0)});
+  const DryRunResult run = DryRunSong(TakeSongSnapshot(false), 0);
+  Export();
+  std::vector<std::string> expected;
+  for (const ClickBeat& b : run.ClickBeatList) {
+    const double tick = b.BeatTime < 2000 ? b.BeatTime * 480 / 500.0 : 1920 + (b.BeatTime - 2000) * 480 / 600.0;
+    expected.push_back(std::to_string(std::lround(tick)) + (b.BeatNumber == 1 ? " 9922" : " 9921"));
+  }
+  ASSERT_EQ(expected.size(), 9u);
+  EXPECT_EQ(Clicks(), expected);
+  EXPECT_THAT(WithoutTrack(Dump(Out())), ::testing::IsSupersetOf({"0 FF5107A120", "1920 FF510927C0", "3839 803C00"}));
+}
+
+TEST_F(ExportTest, FixedTempoInTheMillisecondTimeBase) {
+  Song().msTimeBase = true;
+  SetEvents({Ev(0, 0xFF, 0x51), Ev(1500, 0x90, 60, 90)});
+  MidiExportOptions o = Unchanged();
+  o.fixedTempo = true;
+  ASSERT_TRUE(SaveMidiFile(Out(), o));
+  EXPECT_THAT(WithoutTrack(Dump(Out())), ElementsAre("0 FF5804021808", "0 FF51075300", "1500 903C5A"));
+}
+
+TEST_F(ExportTest, TheDryRunCountsBeatsOnACopy) {
+  Settings().RisTimer = 5;
+  Song().TempoQuarter.fill(480);
+  Song().TempoBpm[0] = 120;
+  SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0xC2, 40), Ev(10, 0xB2, 7, 90), Ev(1000, 0x90, 60, 90)});
+  sounds.remapFrom = 40;
+  sounds.remapTo = 12;
+  const DryRunResult run = DryRunSong(TakeSongSnapshot(false), 0);
+  ASSERT_EQ(run.ClickBeatList.size(), 3u);  // beats 0, 480 and 960; slot 4 ends the run
+  EXPECT_EQ(run.ClickBeatList[2].BeatTime, 960);
+  EXPECT_EQ(run.ClickBeatList[0].BeatNumber, 1);
+  EXPECT_EQ(run.ClickBeatList[2].BeatNumber, 3);
+  EXPECT_EQ(run.Channels[3].ChannelProgram, 12);
+  EXPECT_EQ(run.Channels[3].ChannelVolume, 90);
+  EXPECT_EQ(Channels().ChannelState[3].ChannelProgram, 0);
+  EXPECT_EQ(Song().PlayIndex, 0);
+  EXPECT_TRUE(Sent().empty());
+  SetEvents({});
+  EXPECT_TRUE(DryRunSong(TakeSongSnapshot(false), 0).ClickBeatList.empty());
+}
+
+}  // namespace
+}  // namespace tb::testing
