@@ -20,6 +20,10 @@ namespace {
 
 constexpr double kWholeTick = 1e-6;
 
+std::string SaveErrorText(const std::string& description) {
+  return Tx("save_error", "Error saving file. ") + "\r\nERR NUM : 0-" + description;
+}
+
 }  // namespace
 ExportVolumeTable& ExportVolumes() {
   static ExportVolumeTable table;
@@ -310,19 +314,20 @@ bool WriteSnapshotFile(const SongSnapshot& song, const std::string& targetPath,
   }
 }
 
+void ShowFileSaved() {
+  DialogBox().Query(Tx("file_saved", "File saved successfully."), DialogBox().OKOnly(), Tx("ok", "OK"), 0);
+}
+
 bool SaveMidiFile(const std::string& targetPath, MidiExportOptions options) {
   StopSong();
   if (!Song().msTimeBase) options.fixedTempo = false;
   const SongSnapshot song = TakeSongSnapshot(!options.keepLyricEvents);
   std::string error;
   if (!WriteSnapshotFile(song, targetPath, options, error)) {
-    DialogBox().Query(Tx("save_error", "Error saving file. ") + "\r\nERR NUM : 0-" + error, DialogBox().OKOnly(),
-                      Tx("error_title", "Error!"), 0);
+    DialogBox().Query(SaveErrorText(error), DialogBox().OKOnly(), Tx("error_title", "Error!"), 0);
     return false;
   }
-  if (!options.silent) {
-    DialogBox().Query(Tx("file_saved", "File saved successfully."), DialogBox().OKOnly(), Tx("ok", "OK"), 0);
-  }
+  if (!options.silent) ShowFileSaved();
   return true;
 }
 

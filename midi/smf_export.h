@@ -76,6 +76,9 @@ struct MidiExportOptions {
 // target was written. UI thread.
 bool SaveMidiFile(const std::string& targetPath, MidiExportOptions options);
 
+// The message every save of a song file shows when it is done.
+void ShowFileSaved();
+
 // The export of an already taken snapshot, for callers that write several files of one
 // song; error gets the failure's description. No message.
 bool WriteSnapshotFile(const SongSnapshot& song, const std::string& targetPath,

@@ -25,19 +25,25 @@ std::string WithoutPercent(const std::string& s) {
   return out;
 }
 
-// The program a user sound or user drum kit (128 and above) is written with.
-int StoredUserProgram(int program, bool drumKit) {
-  const int n = program - 127;
-  if (n < 1 || n > kUserSounds) throw ExportFailure("user sound " + std::to_string(n) + " does not exist");
-  return DataByte(ExportServicesSlot.Get().UserSoundProgram(n, drumKit));
-}
-
 int BankByte(int bank, bool lowerHighBanks) {
   const int b = DataByte(bank);
   return lowerHighBanks && b >= 64 ? b - 1 : b;
 }
 
 }  // namespace
+
+int StoredUserProgram(int program, bool drumKit) {
+  const int n = program - 127;
+  if (n < 1 || n > kUserSounds) throw ExportFailure("user sound " + std::to_string(n) + " does not exist");
+  return DataByte(ExportServicesSlot.Get().UserSoundProgram(n, drumKit));
+}
+
+int DrumVelocity(const SongSnapshot& song, int note, int velocity, int velocityOffset) {
+  if (velocity == 0) return 0;
+  const int d = note & 0x7F;
+  const double w = std::nearbyint(song.DrumNoteVolume[d] / 100.0 * velocity + velocityOffset - 64);
+  return DataByte(song.UserKitVolume[song.DrumMap[d] & 0x7F] / 100.0 * w);
+}
 
 void ExportWriter::ChannelMessage(int32_t i) {
   const SongEvent& e = events_[static_cast<size_t>(i)];
@@ -115,13 +121,8 @@ void ExportWriter::Note(int32_t i, int c, int o) {
   const int d2 = e.EventData2;
   int note = 0, velocity = 0;
   if (!opt_.rawCopy && o == 10) {
-    const int d = e.EventData1 & 0x7F;
-    const int m = song_.DrumMap[d] & 0x7F;
-    if (d2 != 0) {
-      const double w = std::nearbyint(song_.DrumNoteVolume[d] / 100.0 * d2 + ch.VelocityOffset - 64);
-      velocity = DataByte(song_.UserKitVolume[m] / 100.0 * w);
-    }
-    note = DataByte(song_.KitNoteMap[m]);
+    velocity = DrumVelocity(song_, e.EventData1, d2, ch.VelocityOffset);
+    note = DataByte(song_.KitNoteMap[song_.DrumMap[e.EventData1 & 0x7F] & 0x7F]);
   } else {
     if (opt_.rawCopy) {
       velocity = DataByte(d2);

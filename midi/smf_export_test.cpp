@@ -532,3 +532,35 @@ TEST_F(ExportTest, TheDryRunCountsBeatsOnACopy) {
 
 }  // namespace
 }  // namespace tb::testing
+
+#include "midi/style_drum_writer.h"
+
+namespace tb::testing {
+namespace {
+
+// Bar 1 of the drums (1920 to 3839): what comes before it lands at its start, what comes
+// after it follows its last note, each by its distance from the channel-10 event before it.
+TEST_F(ExportTest, AStyleSectionIsTheDrumsOfItsBars) {
+  Channels().DrumNoteVolume[38] = 50;
+  Channels().ChannelState[10].ChannelProgram = 130;  // user kit 3
+  SetEvents({Ev(0, 0xC9, 16), Ev(100, 0xB9, 7, 100), Ev(200, 0x99, 36, 100), Ev(1900, 0x90, 60, 90),
+             Ev(2000, 0x99, 38, 100), Ev(2100, 0x89, 38, 0), Ev(2200, 0xB9, 10, 5), Ev(2300, 0xB9, 91, 40),
+             Ev(4000, 0x99, 36, 100), Ev(4100, 0xC9, 17)});
+  StyleSectionOptions o;
+  o.channelMap[10] = 10;
+  o.fixedTempo = true;
+  o.tempoDivisor = 2;
+  o.drumEffectsMode = 1;
+  o.firstBar = 1;
+  o.endBar = 2;
+  ASSERT_TRUE(SaveMidiFileWithOptions(Out(), o));
+  EXPECT_THAT(WithoutTrack(Dump(Out())),
+              ElementsAre("0 FF5804021808", "0 FF5103A980", "0 C967",  // the kit's stored program 103
+                          "0 C910", "0 B90764", "0 992632", "100 892600",
+                          "300 B95B00",  // reverb held at 0, pan left out
+                          "400 C911"));  // 100 after the note at 4000, which is out of range
+  EXPECT_TRUE(box_.calls.empty());
+}
+
+}  // namespace
+}  // namespace tb::testing

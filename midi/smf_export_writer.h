@@ -21,6 +21,11 @@ uint8_t DataByte(double v);
 // A time signature's denominator as its power of two; one that is not a power of two takes
 // the one below, none a quarter.
 int DenominatorPower(int denominator);
+// The program a user sound or user drum kit (128 and above) is written with; throws for a
+// number past the 96 of the tables.
+int StoredUserProgram(int program, bool drumKit);
+// A drum note's velocity: the note's volume, the channel's offset and the kit note's volume.
+int DrumVelocity(const SongSnapshot& song, int note, int velocity, int velocityOffset);
 
 class ExportWriter {
  public:
