@@ -10,8 +10,8 @@
 #include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
 #include "midi/smf_export.h"
+#include "midi/smf_test_support.h"
 #include "midi/voice_names.h"
-#include "platform/midifile/midi_file.h"
 #include "settings/program_settings.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
@@ -36,20 +36,15 @@ class MidiSaveTest : public MidiEngineTest {
     player_.Register();
     for (int c = 1; c <= 16; ++c) options_.OutChannel[c] = static_cast<uint8_t>(c);
   }
-  // Note-ons of every track as "tick status note".
+  // The sounding note-ons of every track as "tick status note".
   static std::vector<std::string> Notes(const std::string& path) {
-    MidiFileControl f;
-    f.FileName = path;
     std::vector<std::string> out;
-    if (!f.Command(1)) return out;
-    for (int t = 1; t <= f.TrackCount(); ++t) {
-      f.CurrentTrack(t);
-      int64_t at = 0;
-      for (int64_t e = 1; f.CurrentEvent(e); ++e) {
-        at += f.MsgDelta;
-        if ((f.MsgStatus & 0xF0) == 0x90 && f.MsgData2 > 0)
-          out.push_back(std::to_string(at) + " " + std::to_string(f.MsgStatus) + " " + std::to_string(f.MsgData1));
-      }
+    for (const std::string& line : FileEventLines(path)) {
+      const size_t a = line.find(' '), b = line.find(' ', a + 1);
+      const std::string bytes = line.substr(b + 1);
+      if (bytes.size() != 6 || bytes[0] != '9' || bytes.substr(4) == "00") continue;
+      out.push_back(line.substr(a + 1, b - a - 1) + " " + std::to_string(std::stoi(bytes.substr(0, 2), nullptr, 16)) +
+                    " " + std::to_string(std::stoi(bytes.substr(2, 2), nullptr, 16)));
     }
     return out;
   }

@@ -22,16 +22,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    out += buf;
-  }
-  return out;
-}
-
 // The rebuilds append one lyric after the song, as the karaoke engine's do; user sound n has
 // program 40 + n, user kit n program 100 + n.
 class FakeExportServices : public ExportServices {
@@ -51,33 +41,6 @@ class FakeExportServices : public ExportServices {
     m.SongEventList[1].sTesto = "blanked";
   }
 };
-
-// Every event of every track as "track tick bytes" (meta: FF type data; SysEx: F0 data).
-std::vector<std::string> Dump(const std::string& path, bool withEnds = false) {
-  MidiFileControl f;
-  f.FileName = path;
-  std::vector<std::string> out;
-  if (!f.Command(1)) return out;
-  for (int t = 1; t <= f.TrackCount(); ++t) {
-    f.CurrentTrack(t);
-    int64_t at = 0;
-    for (int64_t e = 1; f.CurrentEvent(e); ++e) {
-      at += f.MsgDelta;
-      std::string bytes(1, char(f.MsgStatus));
-      if (f.MsgStatus == 0xFF) {
-        if (f.MsgData1 == 0x2F && !withEnds) continue;
-        bytes += char(f.MsgData1) + f.MsgBytes;
-      } else if (f.MsgStatus == 0xF0) {
-        bytes += f.MsgBytes;
-      } else {
-        bytes += char(f.MsgData1);
-        if ((f.MsgStatus & 0xF0) != 0xC0 && (f.MsgStatus & 0xF0) != 0xD0) bytes += char(f.MsgData2);
-      }
-      out.push_back(std::to_string(t) + " " + std::to_string(at) + " " + Hex(bytes));
-    }
-  }
-  return out;
-}
 
 // mido's view: every track merged by time, as "tick bytes" with the meta type, without the
 // length and without the ends of the tracks.
@@ -215,7 +178,7 @@ class ExportTest : public SongFileTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  // The model's slots as Dump writes them, for a song in the tick time base.
+  // The model's slots as FileEventLines writes them, for a song in the tick time base.
   static std::vector<std::string> ModelLines() {
     const SongModel& m = Song();
     std::vector<std::string> out;
@@ -269,7 +232,7 @@ TEST_F(ExportTest, UnchangedSongsReadBackAsTheModelHoldsThemAndImportBackEqual) 
     const std::vector<std::string> model = ModelLines();
     ASSERT_GT(model.size(), 8u);
     ASSERT_TRUE(SaveMidiFile(Out(), Unchanged()));
-    std::vector<std::string> written = Dump(Out());
+    std::vector<std::string> written = FileEventLines(Out());
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written[0].substr(0, kHeaderSignature.size()), kHeaderSignature);
     written.erase(written.begin());
@@ -333,7 +296,7 @@ TEST_F(ExportTest, ChannelMessagesFollowThePerformersSettings) {
                            "60 C12B",     // the locked user sound; its bank select dropped
                            "70 84484A"})  // a release velocity is offset too
     expected.push_back(line);
-  EXPECT_EQ(WithoutTrack(Dump(Out())), expected);
+  EXPECT_EQ(WithoutTrack(FileEventLines(Out())), expected);
   EXPECT_EQ(Song().SongEventList[1].EventData1, 40);  // the song keeps its own program
 }
 
@@ -354,7 +317,7 @@ TEST_F(ExportTest, SysExTempoTextsChordsAndMarkers) {
   o.chordEvents = o.silent = true;
   o.tempoRatio = 1.25;
   ASSERT_TRUE(SaveMidiFile(Out(), o));
-  std::vector<std::string> events = WithoutTrack(Dump(Out()));
+  std::vector<std::string> events = WithoutTrack(FileEventLines(Out()));
   events.erase(events.begin(), events.begin() + 1 + 16);  // the signature, the set-up block
   const uint32_t xf = EncodeXfChord("Am7");
   char chord[16];
@@ -385,7 +348,7 @@ TEST_F(ExportTest, LeadInEndAndTailNote) {
   o.secondsAtEnd = 5;
   o.tailNote = true;
   ASSERT_TRUE(SaveMidiFile(Out(), o));
-  std::vector<std::string> events = WithoutTrack(Dump(Out()));
+  std::vector<std::string> events = WithoutTrack(FileEventLines(Out()));
   EXPECT_THAT(events, ElementsAre("0 FF5804021808", "0 B00A1E", "0 FF0174", "0 FF00", "0 903C5A", "480 803C00",
                                   "5480 FF02",      // 5 seconds as 5000 ticks after the last event
                                   "6480 90" "0100",  // the tail note: the song ends after its last note
@@ -430,7 +393,7 @@ TEST_F(ExportTest, AnExportLeavesTheSongAsItWas) {
   EXPECT_EQ(Song().AppendedEventCount, 0);
   EXPECT_EQ(Song().SongEventList[1].sTesto, "la");
   EXPECT_EQ(Song().SongEventList[2].EventData1, 40);
-  EXPECT_THAT(WithoutTrack(Dump(Out("one.mid"))),
+  EXPECT_THAT(WithoutTrack(FileEventLines(Out("one.mid"))),
               ::testing::IsSupersetOf({"0 FF05626C616E6B6564", "0 C029", "200 FF0572656275696C74"}));
 }
 
@@ -439,7 +402,7 @@ class ClickTrackTest : public ExportTest {
   // The click track's notes as "tick note".
   std::vector<std::string> Clicks() {
     std::vector<std::string> out;
-    for (const std::string& line : Dump(Out())) {
+    for (const std::string& line : FileEventLines(Out())) {
       if (line.rfind("2 ", 0) == 0 && line.find(" 99") != std::string::npos) out.push_back(line.substr(2, line.size() - 4));
     }
     return out;
@@ -497,7 +460,7 @@ TEST_F(ClickTrackTest, ATempoChangeInTheMillisecondTimeBase) {
   }
   ASSERT_EQ(expected.size(), 9u);
   EXPECT_EQ(Clicks(), expected);
-  EXPECT_THAT(WithoutTrack(Dump(Out())), ::testing::IsSupersetOf({"0 FF5107A120", "1920 FF510927C0", "3839 803C00"}));
+  EXPECT_THAT(WithoutTrack(FileEventLines(Out())), ::testing::IsSupersetOf({"0 FF5107A120", "1920 FF510927C0", "3839 803C00"}));
 }
 
 TEST_F(ExportTest, FixedTempoInTheMillisecondTimeBase) {
@@ -506,7 +469,7 @@ TEST_F(ExportTest, FixedTempoInTheMillisecondTimeBase) {
   MidiExportOptions o = Unchanged();
   o.fixedTempo = true;
   ASSERT_TRUE(SaveMidiFile(Out(), o));
-  EXPECT_THAT(WithoutTrack(Dump(Out())), ElementsAre("0 FF5804021808", "0 FF51075300", "1500 903C5A"));
+  EXPECT_THAT(WithoutTrack(FileEventLines(Out())), ElementsAre("0 FF5804021808", "0 FF51075300", "1500 903C5A"));
 }
 
 TEST_F(ExportTest, TheDryRunCountsBeatsOnACopy) {
@@ -554,7 +517,7 @@ TEST_F(ExportTest, AStyleSectionIsTheDrumsOfItsBars) {
   o.firstBar = 1;
   o.endBar = 2;
   ASSERT_TRUE(SaveMidiFileWithOptions(Out(), o));
-  EXPECT_THAT(WithoutTrack(Dump(Out())),
+  EXPECT_THAT(WithoutTrack(FileEventLines(Out())),
               ElementsAre("0 FF5804021808", "0 FF5103A980", "0 C967",  // the kit's stored program 103
                           "0 C910", "0 B90764", "0 992632", "100 892600",
                           "300 B95B00",  // reverb held at 0, pan left out

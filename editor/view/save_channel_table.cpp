@@ -101,7 +101,8 @@ int SaveChannelTable::OutputChannelValue(const QString& typed) {
 
 void SaveChannelTable::RefreshChannelTable() {
   const int base = Settings().BaseMidiVol > 0 ? Settings().BaseMidiVol : 75;
-  std::lock_guard lock(EngineMutex());
+  std::array<int32_t, 17> programs{};
+  std::unique_lock lock(EngineMutex());
   const ChannelTables& t = Channels();
   for (int i = 1; i <= 16; ++i) {
     const ChannelEntry& c = t.ChannelState[static_cast<size_t>(i)];
@@ -111,14 +112,20 @@ void SaveChannelTable::RefreshChannelTable() {
     r.midiVolume = QString::number(c.ChannelVolume);
     r.volumeFixed = LeadingNumber(r.fixedVolume).has_value();
     r.volume = r.volumeFixed ? r.fixedVolume : QString::number(static_cast<int>(c.ChannelVolumePercent * 100 / base));
-    if (c.ChannelProgram == kNoProgram) {
-      r.instrument.clear();
-    } else if (i == 10) {
-      r.instrument = QString::fromStdString(DrumKitName(c.ChannelProgram)).left(24);
-    } else {
-      r.instrument = instrumentCaption_ ? instrumentCaption_(i) : QString::fromStdString(MelodicVoiceName(c.ChannelProgram));
-    }
+    programs[static_cast<size_t>(i)] = c.ChannelProgram;
     r.dynamics = c.VelocityOffset == 64 ? QString() : QString::number(int(c.VelocityOffset) - 64);
+  }
+  lock.unlock();  // the main window's captions are read without the engine's mutex
+  for (int i = 1; i <= 16; ++i) {
+    const int32_t program = programs[static_cast<size_t>(i)];
+    QString& instrument = rows_[static_cast<size_t>(i)].instrument;
+    if (program == kNoProgram) {
+      instrument.clear();
+    } else if (i == 10) {
+      instrument = QString::fromStdString(DrumKitName(program)).left(24);
+    } else {
+      instrument = instrumentCaption_ ? instrumentCaption_(i) : QString::fromStdString(MelodicVoiceName(program));
+    }
   }
   emit dataChanged(index(0, 0), index(16, kColumns - 1));
 }

@@ -131,3 +131,73 @@ TEST_F(SaveFormTest, AbortCloseOverwriteAndTheSongbookGuard) {
 
 }  // namespace
 }  // namespace tb
+
+#include <QFileDialog>
+#include <QTimer>
+
+#include "midi/engine_interfaces.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/player_test_fakes.h"
+#include "testing/temp_folder.h"
+
+namespace tb {
+namespace {
+
+class NoExportServices : public ExportServices {
+ public:
+  void RebuildLyricEvents() override {}
+  void RebuildChordAndTextEvents() override {}
+  std::string ChordNameToEnglish(const std::string& name) override { return name; }
+  int UserSoundProgram(int, bool) override { return 0; }
+};
+
+class SplitSaveTest : public testing::MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    player_.Register();
+    Song().TempoQuarter.fill(480);
+    using testing::Ev;
+    SetEvents({Ev(0, 0x90, 60, 90), Ev(0, 0xB1, 7, 90), Ev(959, 0x80, 60, 0)});
+  }
+  // Chooses folder in the folder dialog as soon as it shows.
+  void ChooseFolderWhenAsked(const std::string& folder) {
+    auto* poll = new QTimer(&context_);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->setDirectory(QString::fromStdString(folder));
+      dialog->selectFile(QString::fromStdString(folder));
+      QMetaObject::invokeMethod(dialog, "accept");
+      poll->stop();
+    });
+    poll->start(10);
+  }
+  testing::PlayerFakes player_;
+  NoExportServices services_;
+  InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
+  testing::RecordingDialogBox box_;
+  testing::TempFolder dir_{"tb_split"};
+  QObject context_;
+};
+
+// Channel 2 holds only a volume: no file for it. The message names what was written.
+TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
+  SaveForm form(SaveFormHooks{});
+  form.show();
+  form.ButtonRertunMidiClassic->PerformClick();
+  form.CheckSaveSplitted->setChecked(true);
+  SaveChannelTable& t = form.Table();
+  ASSERT_TRUE(t.setData(t.index(0, SaveChannelTable::kSave), Qt::Checked, Qt::CheckStateRole));
+  ChooseFolderWhenAsked(dir_.path());
+  box_.answer = 1;
+  form.CommandSaveFisic->PerformClick();
+  ASSERT_EQ(box_.calls.size(), 3u);  // physically save? the folder question, the result
+  EXPECT_EQ(box_.calls[1].title, "TMT Extract");
+  EXPECT_EQ(box_.calls[2].text, "File saved successfully.\r\n" + dir_.path() + "/00 Click - Metronome.mid\r\n" +
+                                    dir_.path() + "/01 Acoustic Grand Piano .mid");
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace tb
