@@ -21,14 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoExportServices : public ExportServices {
- public:
-  void RebuildLyricEvents() override {}
-  void RebuildChordAndTextEvents() override {}
-  std::string ChordNameToEnglish(const std::string& name) override { return name; }
-  int UserSoundProgram(int, bool) override { return 0; }
-};
-
 class MidiSaveTest : public MidiEngineTest {
  protected:
   void SetUp() override {

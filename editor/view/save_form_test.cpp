@@ -143,14 +143,6 @@ TEST_F(SaveFormTest, AbortCloseOverwriteAndTheSongbookGuard) {
 namespace tb {
 namespace {
 
-class NoExportServices : public ExportServices {
- public:
-  void RebuildLyricEvents() override {}
-  void RebuildChordAndTextEvents() override {}
-  std::string ChordNameToEnglish(const std::string& name) override { return name; }
-  int UserSoundProgram(int, bool) override { return 0; }
-};
-
 class SplitSaveTest : public testing::MidiEngineTest {
  protected:
   void SetUp() override {
@@ -174,7 +166,7 @@ class SplitSaveTest : public testing::MidiEngineTest {
     poll->start(10);
   }
   testing::PlayerFakes player_;
-  NoExportServices services_;
+  testing::NoExportServices services_;
   InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
   testing::RecordingDialogBox box_;
   testing::TempFolder dir_{"tb_split"};
