@@ -4,6 +4,7 @@
 
 #include "app/audio_lyric_wiring.h"
 #include "app/chord_wiring.h"
+#include "app/export_wiring.h"
 #include "controls/file_dialog_window.h"
 #include "audio/audio_engine_side.h"
 #include "audio/channel_mfx.h"
@@ -99,6 +100,7 @@ void WireEngines() {
   (void)drumRowsConnected;
   WireChordRequests();
   WireAudioLyricRequests();
+  WireExportServices();
 }
 
 void InstallDeviceBackends() {

@@ -30,26 +30,23 @@ void SortSongEventsByTime(int32_t first, int32_t last) {
   auto& events = Song().SongEventList;
   last = std::min(last, kEventSlots - 1);
   if (first >= last) return;
+  // Whole events move, so whatever the import kept of an event stays with it.
+  struct TimedEvent {
+    int32_t key = 0;
+    SongEvent event;
+  };
   const size_t n = static_cast<size_t>(last - first + 1);
-  std::vector<int32_t> time(n);
-  std::vector<uint8_t> status(n), data1(n), data2(n);
-  std::vector<std::string> text(n);
+  std::vector<TimedEvent> records(n);
   for (size_t i = 0; i < n; ++i) {
     SongEvent& e = events[first + i];
-    time[i] = e.EventTime;
-    status[i] = e.EventStatus;
-    data1[i] = e.EventData1;
-    data2[i] = e.EventData2;
-    text[i] = std::move(e.sTesto);
+    records[i] = {e.EventTime, std::move(e)};
   }
-  SortKaraokeEventsByTime(time, status, data1, data2, text, 0, static_cast<int>(n) - 1);
+  record_sorts_detail::MergeSortRecords(0, n, records);
   for (size_t i = 0; i < n; ++i) {
     SongEvent& e = events[first + i];
-    e.EventTime = time[i];
-    e.EventStatus = status[i];
-    e.EventData1 = data1[i];
-    e.EventData2 = data2[i];
-    e.sTesto = std::move(text[i]);
+    const double delta = e.EventDelta;
+    e = std::move(records[i].event);
+    e.EventDelta = delta;
   }
 }
 

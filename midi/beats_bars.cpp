@@ -198,15 +198,16 @@ void CancelCountIn() {
   run.done = nullptr;
 }
 
-void AdvanceNextBeat(SongModel& m) {
-  const double unit = m.BeatLength * m.BeatUnit;
+void AdvanceBeat(int32_t& nextBeatTime, double& beatFraction, double unit) {
   const double whole = std::floor(unit);
-  m.NextBeatTime += static_cast<int32_t>(whole);
-  m.BeatFraction += unit - whole;
-  while (m.BeatFraction > 1) {
-    ++m.NextBeatTime;
-    m.BeatFraction -= 1;
+  nextBeatTime += static_cast<int32_t>(whole);
+  beatFraction += unit - whole;
+  while (beatFraction > 1) {
+    ++nextBeatTime;
+    beatFraction -= 1;
   }
 }
+
+void AdvanceNextBeat(SongModel& m) { AdvanceBeat(m.NextBeatTime, m.BeatFraction, m.BeatLength * m.BeatUnit); }
 
 }  // namespace tb

@@ -15,6 +15,8 @@ int32_t BuildBeatTable(int32_t n);
 // Moves the next beat time on by one beat (BeatLength x BeatUnit), carrying the part of a
 // unit the beat does not fill into later beats.
 void AdvanceNextBeat(SongModel& m);
+// The same on a beat time and fraction of one's own, by a beat of unit song units.
+void AdvanceBeat(int32_t& nextBeatTime, double& beatFraction, double unit);
 
 // A song position as "bar:beat", with " +<n>ms" (the milliseconds past the beat's start)
 // unless barBeatOnly or the position is on the beat; a song that is not MIDI gives the

@@ -8,5 +8,6 @@ InterfaceSlot<ChannelSounds> ChannelSoundsSlot("ChannelSounds");
 InterfaceSlot<LocatorCommands> LocatorCommandsSlot("LocatorCommands");
 InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot("CurrentSongFacts");
 InterfaceSlot<KaraokeTexts> KaraokeTextsSlot("KaraokeTexts");
+InterfaceSlot<ExportServices> ExportServicesSlot("ExportServices");
 
 }  // namespace tb

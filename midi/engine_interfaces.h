@@ -67,12 +67,26 @@ struct KaraokeTexts {
   virtual std::string MaskRightsText(const std::string& text) = 0;
 };
 
+// What the MIDI file export needs of the karaoke engine and the user's sounds.
+struct ExportServices {
+  virtual ~ExportServices() = default;
+  // The rebuilds of the lyric and chord events (appended after EventCount, counted in
+  // AppendedEventCount) on the song model; the caller holds EngineMutex().
+  virtual void RebuildLyricEvents() = 0;
+  virtual void RebuildChordAndTextEvents() = 0;
+  // A chord name with Italian root names in English letters.
+  virtual std::string ChordNameToEnglish(const std::string& name) = 0;
+  // The program stored with user sound n (or user drum kit n), 1 to 96.
+  virtual int UserSoundProgram(int n, bool drumKit) = 0;
+};
+
 extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;
 extern InterfaceSlot<SynthCalls> SynthCallsSlot;
 extern InterfaceSlot<ChannelSounds> ChannelSoundsSlot;
 extern InterfaceSlot<LocatorCommands> LocatorCommandsSlot;
 extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
 extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
+extern InterfaceSlot<ExportServices> ExportServicesSlot;
 
 inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
 inline SynthCalls& Synth() { return SynthCallsSlot.Get(); }

@@ -139,6 +139,15 @@ class PlainTexts : public KaraokeTexts {
   std::string MaskRightsText(const std::string& text) override { return text; }
 };
 
+// An export with nothing to rebuild and no user sounds.
+class NoExportServices : public ExportServices {
+ public:
+  void RebuildLyricEvents() override {}
+  void RebuildChordAndTextEvents() override {}
+  std::string ChordNameToEnglish(const std::string& name) override { return name; }
+  int UserSoundProgram(int, bool) override { return 0; }
+};
+
 // The locators, and what the engine tells the main window of the transport.
 class FakeTransport : public LocatorCommands {
  public:

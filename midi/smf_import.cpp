@@ -135,6 +135,7 @@ struct Conversion {
       bpm = 60000.0 / msPerQuarter;
       if (tempoCount < kTempoPlayable) {
         m.TempoBpm[tempoCount] = bpm;
+        m.TempoMicroseconds[tempoCount] = static_cast<int32_t>(u);
         m.TempoTick[tempoCount] = ClampTime(T);
         ++tempoCount;
       }
@@ -147,6 +148,7 @@ struct Conversion {
         m.TempoBpm[tempoCount] = bpm;
         m.TempoQuarter[tempoCount] = msPerQuarter;
         m.TempoMsPerTick[tempoCount] = pendingMsPerTick;
+        m.TempoMicroseconds[tempoCount] = static_cast<int32_t>(u);
         ++tempoCount;
       }
     }
@@ -222,8 +224,9 @@ struct Conversion {
   }
 
   // One event of the selected track into the next slot.
-  void Event() {
+  void Event(int track) {
     SongEvent& e = m.SongEventList[slot];
+    e.Track = static_cast<uint8_t>(std::min(track, 255));
     bool withheld = false;
     OwnSyncSysEx(e, withheld);
     const bool ownSyncSlot = withheld;
@@ -232,7 +235,13 @@ struct Conversion {
         (status & 0x0F) + 1 == o.noloadtrk) {
       withheld = true;
     }
-    if (status == 0xFF && c.MsgData1 == 0x7F) withheld = true;
+    if (status == 0xFF && c.MsgData1 == 0x7F) {
+      // Never played, kept for the export.
+      e.EventStatus = 0xFF;
+      e.EventData1 = 0x7F;
+      e.MetaData = c.MsgBytes;
+      withheld = true;
+    }
     if (!withheld) {
       e.EventStatus = static_cast<uint8_t>(std::clamp(status, 0, 255));
       e.EventData1 = static_cast<uint8_t>(std::clamp(c.MsgData1, 0, 127));
@@ -243,6 +252,8 @@ struct Conversion {
       if (!textLimit && textType) {
         e.sTesto = c.MsgText;
         if (e.EventStatus == 0xFF) ++storedTexts;
+      } else if (e.EventStatus == 0xFF && !textType && e.EventData1 >= 1 && e.EventData1 <= 15) {
+        e.sTesto = c.MsgText;  // copyright, names, markers: for the export
       } else if ((!c.MsgText.empty() && c.MsgText[0] == '%') ||
                  (e.EventData1 == 1 && o.chrdgemscan)) {
         e.sTesto = c.MsgText;
@@ -266,9 +277,11 @@ struct Conversion {
         case 0x58: {
           const int power = std::clamp(c.TimeSigDenominatorPower, 0, 30);
           e.sTesto = std::to_string(c.TimeSigNumerator) + "/" + std::to_string(1 << power);
+          e.MetaData = c.MsgBytes;
           break;
         }
         case 0x59: {
+          e.MetaData = c.MsgBytes;
           const int sf = c.KeySigSharps & 0xFF;
           const int mi = c.KeySigMinor > 1 ? 0 : std::max(c.KeySigMinor, 0);
           std::string& key = x.Params.SongKeyText;
@@ -320,9 +333,11 @@ struct Conversion {
                      [this](int a, int b) { return m.TempoTick[a] < m.TempoTick[b]; });
     const auto ticks = m.TempoTick;
     const auto bpms = m.TempoBpm;
+    const auto micros = m.TempoMicroseconds;
     for (int i = 0; i < n; ++i) {
       m.TempoTick[i] = ticks[order[i]];
       m.TempoBpm[i] = bpms[order[i]];
+      m.TempoMicroseconds[i] = micros[order[i]];
     }
   }
 
@@ -411,7 +426,7 @@ struct Conversion {
           continue;
         }
         ++slot;
-        Event();
+        Event(t);
       }
       songEnd = std::max(songEnd, T);
       if (storedTexts > 50) textLimit = true;
@@ -462,13 +477,7 @@ void SortEventsByTime() {
   // in order (the reads come from one stream per track).
   std::vector<SongEvent> sortedEvents(order.size());
   for (int32_t s = 0; s <= last; ++s) {
-    SongEvent& from = ev[order[s].second];
-    SongEvent& to = sortedEvents[s];
-    to.EventTime = from.EventTime;
-    to.EventStatus = from.EventStatus;
-    to.EventData1 = from.EventData1;
-    to.EventData2 = from.EventData2;
-    to.sTesto = std::move(from.sTesto);
+    sortedEvents[s] = std::move(ev[order[s].second]);
   }
   for (int32_t s = 0; s <= last; ++s) {
     const double delta = ev[s].EventDelta;
@@ -546,6 +555,7 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   m.TempoBpm.fill(0);
   m.TempoQuarter.fill(0);
   m.TempoMsPerTick.fill(0);
+  m.TempoMicroseconds.fill(0);
   m.TempoTick.fill(0);
   m.TempoIndex = 0;
   m.NextBeatTime = 0;

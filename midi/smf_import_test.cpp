@@ -239,7 +239,8 @@ TEST_F(ImportTest, KaraokeOffsetCanSortALyricBeforeSlotZero) {
   EXPECT_EQ(Slot(1).EventStatus, 0);  // the empty event of slot 0
 }
 
-TEST_F(ImportTest, AfterFiftyTextsLaterTracksKeepOnlyChordTexts) {
+// Track names and the other text types keep their texts for the export.
+TEST_F(ImportTest, AfterFiftyTextsLaterTracksKeepOnlyChordTextsOfLyrics) {
   FileBuilder b;
   b.Track();
   for (int i = 0; i < 51; ++i) b.Meta(i * 10, 0x05, "w");
@@ -251,7 +252,7 @@ TEST_F(ImportTest, AfterFiftyTextsLaterTracksKeepOnlyChordTexts) {
   }
   ASSERT_EQ(texts.size(), 55u);
   EXPECT_THAT(std::vector<std::string>(texts.begin() + 51, texts.end()),
-              ::testing::ElementsAre("", "%Am", "%name", ""));
+              ::testing::ElementsAre("", "%Am", "%name", "Piano"));
 }
 
 TEST_F(ImportTest, OwnSyncLyricLinesNextLinesAndChords) {
@@ -281,7 +282,7 @@ TEST_F(ImportTest, OwnSyncLyricLinesNextLinesAndChords) {
   EXPECT_EQ(Chords().ChordLine[1], 0);
 }
 
-TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndStaysOutOfTheTable) {
+TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndItsBytesStayForTheExport) {
   Settings().OFFSETKAR = 5;
   FileBuilder b;
   b.Track().Add(100, 0x90, 60, 1).Meta(200, 0x7F, std::string("\x43\x7B\x01\x41\x0A\x33\x7F", 7));
@@ -289,7 +290,9 @@ TEST_F(ImportTest, XfChordGetsItsTimeAndNameAndStaysOutOfTheTable) {
   EXPECT_EQ(Chords().ChordName[1], "C# min7 /E");
   EXPECT_EQ(Chords().ChordTime[1], 205);  // its own time
   EXPECT_TRUE(Chords().XfChords);
-  EXPECT_EQ(Slot(2).EventStatus, 0);
+  EXPECT_EQ(Slot(2).EventStatus, 0xFF);
+  EXPECT_EQ(Slot(2).EventData1, 0x7F);
+  EXPECT_EQ(Slot(2).MetaData, std::string("\x43\x7B\x01\x41\x0A\x33\x7F", 7));
 }
 
 const std::string kXfC("\x43\x7B\x01\x31\x00\x7F\x7F", 7);  // the chord "C "

@@ -51,6 +51,44 @@ std::vector<std::string> FirstTrackEvents(const std::string& path, Keep keep) {
   return out;
 }
 
+inline std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    out += buf;
+  }
+  return out;
+}
+
+// Every event of every track, read with our reader, as "track tick bytes" in hex (a meta
+// event: FF, its type and data; a SysEx: F0 and its data); the ends of the tracks left out.
+inline std::vector<std::string> FileEventLines(const std::string& path) {
+  MidiFileControl f;
+  f.FileName = path;
+  std::vector<std::string> out;
+  if (!f.Command(1)) return out;
+  for (int t = 1; t <= f.TrackCount(); ++t) {
+    f.CurrentTrack(t);
+    int64_t at = 0;
+    for (int64_t e = 1; f.CurrentEvent(e); ++e) {
+      at += f.MsgDelta;
+      std::string bytes(1, char(f.MsgStatus));
+      if (f.MsgStatus == 0xFF) {
+        if (f.MsgData1 == 0x2F) continue;
+        bytes += char(f.MsgData1) + f.MsgBytes;
+      } else if (f.MsgStatus == 0xF0) {
+        bytes += f.MsgBytes;
+      } else {
+        bytes += char(f.MsgData1);
+        if ((f.MsgStatus & 0xF0) != 0xC0 && (f.MsgStatus & 0xF0) != 0xD0) bytes += char(f.MsgData2);
+      }
+      out.push_back(std::to_string(t) + " " + std::to_string(at) + " " + Hex(bytes));
+    }
+  }
+  return out;
+}
+
 inline bool HaveMidicsv() { return std::system("command -v midicsv >/dev/null") == 0; }
 
 struct CsvEvent {
@@ -163,7 +201,8 @@ inline std::vector<CsvEvent> RunMidicsv(const std::string& path) {
       e.status = 0xFF;
       e.d1 = 3;
     } else if (type == "Sequencer_specific") {
-      e.status = 0;  // kept out of the table
+      e.status = 0xFF;
+      e.d1 = 0x7F;
     } else if (type == "End_track") {
       e.status = 0xFF;
       e.d1 = 0x2F;

@@ -21,6 +21,7 @@ void SongModel::reset() {
   TempoBpm.fill(0);
   TempoQuarter.fill(0);
   TempoMsPerTick.fill(0);
+  TempoMicroseconds.fill(0);
   TempoTick.fill(0);
   TempoIndex = 0;
   Ppqn = 480;

@@ -25,6 +25,10 @@ struct SongEvent {
   int32_t EventTime = 0;
   double EventDelta = 0;
   std::string sTesto;
+  // The data bytes of a meta event whose sTesto holds something else or nothing, as the
+  // file held them: time and key signatures, sequencer-specific events.
+  std::string MetaData;
+  uint8_t Track = 0;  // the file's track, from 1 (0 for events the program added)
 };
 
 // A meta event of the given type (FF type ...).
@@ -52,6 +56,8 @@ struct SongModel {
   std::array<double, kTempoEntries> TempoBpm{};
   std::array<double, kTempoEntries> TempoQuarter{};
   std::array<double, kTempoEntries> TempoMsPerTick{};
+  // The file's microseconds per quarter of each entry: a BPM does not give them back exactly.
+  std::array<int32_t, kTempoEntries> TempoMicroseconds{};
   std::array<int32_t, kTempoEntries + 1> TempoTick{};  // 0 to 2049
   int32_t TempoIndex = 0;
 

@@ -52,6 +52,7 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The commands of the File, song-list and right-click menus (app/mainw/menu_file_commands.cpp).
   void FolderList_Click(int Index);  // popMenF11 and PopFolderSel
   void popNotSiae_Click();
+  void SaveFile_Click();
   void panic_Click();
   void PopBloccaTasti_Click();
   void PopStartYtb_Click();  // the start point of the loaded video link

@@ -10,12 +10,15 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_options_host.h"
+#include "app/mainw/mixer_label.h"
 #include "app/mainw/menu_menu_w.h"
 #include "audio/view/tamboro_audio_w.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "editor/save_dialog_state.h"
+#include "editor/view/save_form.h"
 #include "karaoke/area_layout.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
@@ -93,7 +96,26 @@ void BrowseW::PopStartYtb_Click() {
   CheckKaraokeAreaFits();
 }
 
+// The save dialog with what it shows of the main window; modeless in the style-part mode.
+void BrowseW::SaveFile_Click() {
+  Mainw& m = main_;
+  SaveFormHooks hooks;
+  hooks.instrumentCaption = [&m](int channel) { return m.PCNG[size_t(channel)]->text(); };
+  hooks.tempoCaption = [&m] { return m.LbLtempo2->text(); };
+  hooks.keyCaption = [&m] { return m.labelTonalita->text(); };
+  hooks.songTitle = [&m] { return m.LabelTitle->text(); };
+  auto* form = new SaveForm(std::move(hooks), &main_);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  if (SaveDialog().VudurUziduzuSaveMode) {
+    form->show();
+  } else {
+    form->exec();
+  }
+}
+
 void BrowseW::BindFileCommands() {
+  OnItemClick("SavingFileMenu", 0, [this] { SaveFile_Click(); });
+  OnItemClick("PopSaveFile", 0, [this] { SaveFile_Click(); });
   const auto load = [this](int) { main_.CmdLOADFILE_Click(); };
   OnClick("LoadFile", load);
   OnClick("popLoad", load);

@@ -1,0 +1,135 @@
+#include "editor/midi_song_save.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "core/abort_requested.h"
+#include "editor/recorded_midi_save.h"
+#include "midi/midi_recorder.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/player_test_fakes.h"
+#include "midi/smf_export.h"
+#include "midi/smf_test_support.h"
+#include "midi/voice_names.h"
+#include "settings/program_settings.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
+
+namespace tb::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MidiSaveTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    player_.Register();
+    for (int c = 1; c <= 16; ++c) options_.OutChannel[c] = static_cast<uint8_t>(c);
+  }
+  // The sounding note-ons of every track as "tick status note".
+  static std::vector<std::string> Notes(const std::string& path) {
+    std::vector<std::string> out;
+    for (const std::string& line : FileEventLines(path)) {
+      const size_t a = line.find(' '), b = line.find(' ', a + 1);
+      const std::string bytes = line.substr(b + 1);
+      if (bytes.size() != 6 || bytes[0] != '9' || bytes.substr(4) == "00") continue;
+      out.push_back(line.substr(a + 1, b - a - 1) + " " + std::to_string(std::stoi(bytes.substr(0, 2), nullptr, 16)) +
+                    " " + std::to_string(std::stoi(bytes.substr(2, 2), nullptr, 16)));
+    }
+    return out;
+  }
+  TempFolder dir_{"tb_save"};
+  MidiSaveOptions options_;
+  PlayerFakes player_;
+  NoExportServices services_;
+  InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
+  RecordingDialogBox box_;
+};
+
+TEST_F(MidiSaveTest, SplitSaveWritesTheChannelsWithNotesAndTheClickTrack) {
+  Song().TempoQuarter.fill(480);
+  Channels().ChannelState[1].ChannelProgram = 0;
+  SetEvents({Ev(0, 0xC0, 24), Ev(0, 0x90, 60, 90), Ev(0, 0xB2, 7, 100), Ev(0, 0x99, 36, 90), Ev(959, 0x80, 60, 0)});
+  options_.Selection.fill(true);
+  const MidiSaveResult r = SaveSplitSong(dir_.path(), options_);
+  ASSERT_TRUE(r.ok);
+  const std::string guitar = dir_.path() + "/01 Acoustic Guitar (nylon) .mid";
+  EXPECT_THAT(r.Written, ::testing::ElementsAre(dir_.path() + "/00 Click - Metronome.mid", guitar,
+                                                dir_.path() + "/10 Standard Kit .mid"));
+  EXPECT_THAT(Notes(guitar), ::testing::ElementsAre("0 144 60"));
+  EXPECT_THAT(Notes(r.Written[0]), ::testing::ElementsAre("0 153 34", "480 153 33"));
+  EXPECT_THAT(WrittenFilesText(r), ::testing::HasSubstr(guitar));
+  options_.Selection.fill(false);
+  EXPECT_EQ(WrittenFilesText(SaveSplitSong(dir_.path(), options_)), "No file was written.");
+}
+
+TEST_F(MidiSaveTest, FixedVolumesFromTheBoxes) {
+  Settings().BaseMidiVol = 75;
+  Channels().ChannelState[2].ChannelVolumePercent = 150;
+  Channels().ChannelState[3].ChannelVolumePercent = 75;
+  SetEvents({Ev(0, 0xB2, 7, 100)});
+  std::array<std::string, 17> boxes;
+  boxes.fill("-");
+  boxes[1] = "0";
+  SetFixedSaveVolumes(boxes);
+  const ExportVolumeTable& v = ExportVolumes();
+  EXPECT_TRUE(v.ExportVolumeFixed[1]);
+  EXPECT_EQ(v.ExportVolume[1], 0);
+  EXPECT_EQ(v.ExportVolume[2], 127);  // twice the base, held to a data byte
+  EXPECT_FALSE(v.ExportVolumeFixed[3]);  // the song's own volume events, scaled
+  EXPECT_EQ(v.ExportVolume[3], 100);
+}
+
+TEST_F(MidiSaveTest, StylePartsBesideTheTarget) {
+  SetEvents({Ev(1920 * 2, 0x99, 36, 90), Ev(1920 * 11, 0x99, 38, 90)});
+  const MidiSaveResult r = SaveStyleParts(dir_.path() + "/song.mid", options_, StylePartBars{});
+  ASSERT_EQ(r.Written.size(), 6u);
+  EXPECT_EQ(r.Written[1], dir_.path() + "/song_V2.mid");
+  EXPECT_THAT(Notes(r.Written[0]), ::testing::ElementsAre("0 153 36"));
+  EXPECT_THAT(Notes(r.Written[1]), ::testing::ElementsAre("0 153 38"));
+  EXPECT_TRUE(Notes(r.Written[2]).empty());
+}
+
+class RecordedSaveTest : public MidiSaveTest {
+ protected:
+  void SetUp() override {
+    MidiSaveTest::SetUp();
+    Settings().MTTASKMidiEngine = 4;
+    Settings().RisTimer = 5;
+    Settings().Autostart = false;
+    SongModel& m = Song();
+    m.TempoBpm[0] = 120;
+    m.TempoQuarter[0] = 480;
+    m.UnitsPerMs = 480 / 500.0;
+    SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0x90, 60, 100), Ev(480, 0x90, 62, 100), Ev(960, 0x90, 64, 100),
+               Ev(1440, 0x80, 64, 0)});
+  }
+  InterfaceSlot<MidiRecorder>::Scoped recorder_{MidiRecorderSlot, &MidiFileRecorder()};
+};
+
+TEST_F(RecordedSaveTest, TheSongAsPlayedAndTheTimingBack) {
+  std::vector<int> percents;
+  const MidiSaveResult r = SaveMidiByRecording(dir_.path() + "/rec.mid", [&](int p) { percents.push_back(p); });
+  ASSERT_EQ(r.Written.size(), 1u);
+  const std::vector<std::string> notes = Notes(r.Written[0]);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_THAT(notes[0], ::testing::EndsWith(" 60"));
+  EXPECT_THAT(notes[2], ::testing::EndsWith(" 64"));
+  EXPECT_FALSE(percents.empty());
+  EXPECT_EQ(Settings().RisTimer, 5);
+  EXPECT_FALSE(RunFlags().SilentRecording.load());
+}
+
+TEST_F(RecordedSaveTest, AbortLeavesNoFile) {
+  const std::string path = dir_.path() + "/rec.mid";
+  const MidiSaveResult r = SaveMidiByRecording(path, [](int) { AbortRequested = true; });
+  EXPECT_TRUE(r.Written.empty());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(Settings().RisTimer, 5);
+  AbortRequested = false;
+}
+
+}  // namespace
+}  // namespace tb::testing

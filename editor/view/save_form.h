@@ -1,0 +1,115 @@
+#pragma once
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <array>
+#include <functional>
+
+#include "controls/ex_progress_bar.h"
+#include "controls/kaw_button.h"
+#include "controls/u_combo_box.h"
+#include "editor/midi_song_save.h"
+#include "editor/view/save_channel_table.h"
+
+namespace tb {
+
+// What the save dialog shows of the main window: the instrument caption of a channel, the
+// tempo and key read-outs and the song's title.
+struct SaveFormHooks {
+  std::function<QString(int)> instrumentCaption;
+  std::function<QString()> tempoCaption, keyCaption, songTitle;
+};
+
+// "Save File": the one window from which the loaded song is saved. Its commands by media
+// kind, the MIDI options and the channel table; the exports to WAV and MP3 and the batch
+// of the booked songs are shown and stay disabled until their exports are built.
+class SaveForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SaveForm(SaveFormHooks hooks, QWidget* parent = nullptr);
+  ~SaveForm() override;
+
+  // Areas
+  QFrame* MidiFrame = nullptr;
+  QFrame* MidiRecordingFrame = nullptr;
+  QFrame* FrameMtKaraoke = nullptr;
+  QFrame* frameMtDebug = nullptr;
+  // MIDI options and the channel table
+  UComboBox* ComboSaveChordsMode = nullptr;
+  UComboBox* ComboSeconds = nullptr;
+  QCheckBox* CheckSaveFirst = nullptr;
+  QCheckBox* CheckSaveSplitted = nullptr;
+  QTableView* ChannelTable = nullptr;
+  QLabel* LbLtempo2 = nullptr;
+  QLabel* labelTonalita = nullptr;
+  std::array<QLabel*, 2> LabelSaveFis{};
+  std::array<QLineEdit*, 7> Text1{};
+  UComboBox* ComboMultiTracks = nullptr;
+  // Top level
+  QCheckBox* CheckKar = nullptr;
+  QCheckBox* CheckChord = nullptr;
+  QCheckBox* CheckOverWrite = nullptr;
+  ExProgressBar* ExProgressBar1 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* LabelFile = nullptr;
+  QLabel* LabelPinfo = nullptr;
+  // Commands
+  KawButton* CommandSaveFisic = nullptr;
+  KawButton* CmdSaveLocators = nullptr;
+  KawButton* CmdSaveVirtually = nullptr;
+  KawButton* CommandExport = nullptr;
+  KawButton* CmdExportMidiMp3 = nullptr;
+  KawButton* CmdOptMidiMp3 = nullptr;
+  KawButton* CmdAllF10Midi = nullptr;
+  KawButton* CmdAllF10Wav = nullptr;
+  KawButton* ButtonSaveMidiRec = nullptr;
+  KawButton* ButtonRertunMidiClassic = nullptr;
+  KawButton* CmdExportMP3 = nullptr;
+  KawButton* CmdVidExpWav = nullptr;
+  KawButton* CmdOptMp3 = nullptr;
+  KawButton* CmdOk = nullptr;
+  KawButton* ButtonCloseKar = nullptr;
+  KawButton* cmd_abort = nullptr;
+  KawButton* CmdClose = nullptr;
+
+  SaveChannelTable& Table() { return table_; }
+  int BookedMidiCount() const { return bookedMidiCount_; }
+
+  void Form_Activate();
+  void CommandSaveFisic_Click();
+  void SaveMidiSong(bool recorded);
+  void CmdSaveLocators_Click();
+  void CmdSaveVirtually_Click();
+  void ButtonSaveMidiRec_Click();
+  void ButtonRertunMidiClassic_Click();
+  void cmd_abort_Click();
+  void CmdClose_Click();
+  void CheckOverWrite_Click();
+  int CountBookedMidiFiles();
+  void RefreshChannelTable();
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // The unload: the chord mode back into the settings, a running recording stopped.
+  void done(int result) override;
+
+ private:
+  void BuildAreas();
+  void BuildCommands();
+  KawButton* Button(QWidget* parent, const char* caption, const char* tip, QRect at);
+  MidiSaveOptions ReadOptions() const;
+  void ShowResult(const MidiSaveResult& result, const std::string& title);
+
+  SaveFormHooks hooks_;
+  SaveChannelTable table_;
+  int bookedMidiCount_ = 0;
+  bool activatedOnce_ = false;
+};
+
+}  // namespace tb

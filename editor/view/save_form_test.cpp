@@ -1,0 +1,195 @@
+#include "editor/view/save_form.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "cmake/reference_image.h"
+#include "core/abort_requested.h"
+#include "editor/save_dialog_state.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
+#include "songdb/song_state.h"
+#include "testing/recording_dialog_box.h"
+
+namespace tb {
+namespace {
+
+class SaveFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseDefaultSettings();
+    Channels().reset();
+    CurrentSongSlot().File = "/songs/Demo Song.mid";
+    for (int c = 1; c <= 16; ++c) Channels().ChannelState[c].ChannelProgram = c == 10 ? 0 : c - 1;
+    Channels().ChannelState[3].ChannelMute = true;
+    Channels().ChannelState[5].VelocityOffset = 70;
+    Channels().ChannelState[2].ChannelVolume = 90;
+  }
+  static SaveFormHooks Hooks() {
+    SaveFormHooks h;
+    h.tempoCaption = [] { return QStringLiteral("120"); };
+    h.keyCaption = [] { return QStringLiteral("0"); };
+    h.songTitle = [] { return QStringLiteral("Demo: Song"); };
+    return h;
+  }
+  void ExpectPicture(SaveForm& form, const std::string& name) {
+    std::string why;
+    EXPECT_TRUE(testing::MatchesReference(form.grab().toImage(), "editor/view/testdata/" + name + ".png", &why)) << why;
+  }
+  testing::RecordingDialogBox box_;
+};
+
+TEST_F(SaveFormTest, AMidiSongOpensOnTheAdvancedModeFrameAndItsKeysStillWork) {
+  SaveForm form(Hooks());
+  form.show();
+  EXPECT_TRUE(form.MidiRecordingFrame->isVisible());
+  EXPECT_FALSE(form.MidiFrame->isVisible());
+  EXPECT_FALSE(form.CheckKar->isVisible());
+  EXPECT_TRUE(SaveDialog().SaveDialogOpen);
+  ExpectPicture(form, "save_form_midi_song");
+  box_.answer = 2;  // No to "Physically save the song?"
+  QTest::keyClick(&form, Qt::Key_S);
+  ASSERT_EQ(box_.calls.size(), 1u);
+  EXPECT_THAT(box_.calls[0].text, ::testing::StartsWith("Physically save the song?"));
+  QTest::keyClick(&form, Qt::Key_V);  // no database ID: save-virtually stays off
+  EXPECT_EQ(box_.calls.size(), 1u);
+  QTest::keyClick(&form, Qt::Key_W);  // the render to WAV is not connected yet
+  EXPECT_EQ(box_.calls.size(), 1u);
+}
+
+TEST_F(SaveFormTest, ClassicModeShowsTheChannelTable) {
+  SaveForm form(Hooks());
+  form.show();
+  form.ButtonRertunMidiClassic->PerformClick();
+  EXPECT_TRUE(form.MidiFrame->isVisible());
+  EXPECT_FALSE(form.MidiRecordingFrame->isVisible());
+  SaveChannelTable& t = form.Table();
+  EXPECT_TRUE(t.CheckSave(1));
+  EXPECT_FALSE(t.CheckSave(3));  // muted
+  EXPECT_EQ(t.data(t.index(2, SaveChannelTable::kMidiVolume), Qt::DisplayRole).toString(), "90");
+  EXPECT_EQ(t.data(t.index(5, SaveChannelTable::kDynamics), Qt::DisplayRole).toString(), "6");
+  EXPECT_EQ(t.data(t.index(1, SaveChannelTable::kVolume), Qt::DisplayRole).toString(), "100");
+  ASSERT_TRUE(t.setData(t.index(4, SaveChannelTable::kFixedVolume), "12", Qt::EditRole));
+  EXPECT_EQ(t.data(t.index(4, SaveChannelTable::kVolume), Qt::DisplayRole).toString(), "12");
+  EXPECT_EQ(t.data(t.index(4, SaveChannelTable::kVolume), Qt::BackgroundRole).value<QColor>(), QColor(128, 0, 0));
+  ExpectPicture(form, "save_form_classic");
+}
+
+TEST_F(SaveFormTest, TheBoxesHoldTheirRanges) {
+  struct Case {
+    const char* typed;
+    const char* fixedVolume;
+    int outputChannel;
+  };
+  for (const Case& c : {Case{"-5", "0", 1}, Case{"300", "127", 16}, Case{"", "-", 1}, Case{"x", "-", 1},
+                        Case{"12", "12", 12}, Case{"7x", "7", 7}, Case{"20", "20", 16}, Case{"0", "0", 1}}) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(SaveChannelTable::FixedVolumeText(c.typed), c.fixedVolume);
+    EXPECT_EQ(SaveChannelTable::OutputChannelValue(c.typed), c.outputChannel);
+  }
+}
+
+TEST_F(SaveFormTest, AnAudioSongAndTheStylePartMode) {
+  Song().SongKind = kAudioSong;
+  SaveDialog().VudurUziduzuSaveMode = true;
+  SaveForm form(Hooks());
+  form.show();
+  EXPECT_EQ(form.Label5->text(), "Save AUDIO song");
+  EXPECT_FALSE(form.MidiFrame->isEnabled());
+  EXPECT_TRUE(form.CmdAllF10Midi->isHidden());
+  EXPECT_TRUE(form.frameMtDebug->isVisible());
+  ExpectPicture(form, "save_form_audio_style_parts");
+  Song().SongKind = kMidiSong;
+}
+
+TEST_F(SaveFormTest, AbortCloseOverwriteAndTheSongbookGuard) {
+  {
+    SaveForm form(Hooks());
+    form.show();
+    form.CheckOverWrite->click();
+    EXPECT_TRUE(SaveDialog().AllowOverwriteSongFile);
+    form.cmd_abort->PerformClick();
+    EXPECT_TRUE(AbortRequested.load());
+    AbortRequested = false;
+    form.ComboSaveChordsMode->setListIndex(2);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Settings().svechmd, 2);
+    EXPECT_FALSE(SaveDialog().SaveDialogOpen);
+  }
+  Ui().SongbookMode = true;
+  SaveForm guarded(Hooks());
+  guarded.show();
+  EXPECT_FALSE(guarded.isVisible());
+  ASSERT_EQ(box_.calls.size(), 1u);
+  EXPECT_THAT(box_.calls[0].text, ::testing::StartsWith("Cannot save or modify in SONGBOOK MODE"));
+  Ui().SongbookMode = false;
+}
+
+}  // namespace
+}  // namespace tb
+
+#include <QFileDialog>
+#include <QTimer>
+
+#include "midi/engine_interfaces.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/player_test_fakes.h"
+#include "testing/temp_folder.h"
+
+namespace tb {
+namespace {
+
+class SplitSaveTest : public testing::MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    player_.Register();
+    Song().TempoQuarter.fill(480);
+    using testing::Ev;
+    SetEvents({Ev(0, 0x90, 60, 90), Ev(0, 0xB1, 7, 90), Ev(959, 0x80, 60, 0)});
+  }
+  // Chooses folder in the folder dialog as soon as it shows.
+  void ChooseFolderWhenAsked(const std::string& folder) {
+    auto* poll = new QTimer(&context_);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->setDirectory(QString::fromStdString(folder));
+      dialog->selectFile(QString::fromStdString(folder));
+      QMetaObject::invokeMethod(dialog, "accept");
+      poll->stop();
+    });
+    poll->start(10);
+  }
+  testing::PlayerFakes player_;
+  testing::NoExportServices services_;
+  InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
+  testing::RecordingDialogBox box_;
+  testing::TempFolder dir_{"tb_split"};
+  QObject context_;
+};
+
+// Channel 2 holds only a volume: no file for it. The message names what was written.
+TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
+  SaveForm form(SaveFormHooks{});
+  form.show();
+  form.ButtonRertunMidiClassic->PerformClick();
+  form.CheckSaveSplitted->setChecked(true);
+  SaveChannelTable& t = form.Table();
+  ASSERT_TRUE(t.setData(t.index(0, SaveChannelTable::kSave), Qt::Checked, Qt::CheckStateRole));
+  ChooseFolderWhenAsked(dir_.path());
+  box_.answer = 1;
+  form.CommandSaveFisic->PerformClick();
+  ASSERT_EQ(box_.calls.size(), 3u);  // physically save? the folder question, the result
+  EXPECT_EQ(box_.calls[1].title, "TMT Extract");
+  EXPECT_EQ(box_.calls[2].text, "File saved successfully.\r\n" + dir_.path() + "/00 Click - Metronome.mid\r\n" +
+                                    dir_.path() + "/01 Acoustic Grand Piano .mid");
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace tb
