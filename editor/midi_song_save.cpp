@@ -11,7 +11,7 @@
 #include "midi/smf_export.h"
 #include "midi/song_model.h"
 #include "midi/style_drum_writer.h"
-#include "midi/voice_names.h"
+#include "sound/sound_tables.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -91,8 +91,8 @@ std::array<std::string, 17> PrepareTrackNames() {
   const DryRunResult run = DryRunSong(TakeSongSnapshot(false), 0);
   for (int ch = 1; ch <= 16; ++ch) {
     const int program = run.Channels[ch].ChannelProgram;
-    std::string voice = ch == 10 ? DrumKitName(program) : MelodicVoiceName(program);
-    if (voice.empty() || voice == "-") voice = ch == 10 ? DrumKitName(0) : MelodicVoiceName(0);
+    std::string voice = ProgramName(program, ch == 10);
+    if (voice.empty() || voice == "-") voice = ProgramName(0, ch == 10);
     voice = SanitizeFileName(voice.substr(0, 24));
     char number[4];
     std::snprintf(number, sizeof number, "%02d", ch);

@@ -11,7 +11,6 @@
 #include "midi/player_test_fakes.h"
 #include "midi/smf_export.h"
 #include "midi/smf_test_support.h"
-#include "midi/voice_names.h"
 #include "settings/program_settings.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
@@ -55,9 +54,9 @@ TEST_F(MidiSaveTest, SplitSaveWritesTheChannelsWithNotesAndTheClickTrack) {
   options_.Selection.fill(true);
   const MidiSaveResult r = SaveSplitSong(dir_.path(), options_);
   ASSERT_TRUE(r.ok);
-  const std::string guitar = dir_.path() + "/01 Acoustic Guitar (nylon) .mid";
+  const std::string guitar = dir_.path() + "/01 NYLON GUITAR .mid";
   EXPECT_THAT(r.Written, ::testing::ElementsAre(dir_.path() + "/00 Click - Metronome.mid", guitar,
-                                                dir_.path() + "/10 Standard Kit .mid"));
+                                                dir_.path() + "/10 STANDARD KIT 1 .mid"));
   EXPECT_THAT(Notes(guitar), ::testing::ElementsAre("0 144 60"));
   EXPECT_THAT(Notes(r.Written[0]), ::testing::ElementsAre("0 153 34", "480 153 33"));
   EXPECT_THAT(WrittenFilesText(r), ::testing::HasSubstr(guitar));

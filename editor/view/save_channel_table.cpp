@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "midi/song_model.h"
-#include "midi/voice_names.h"
+#include "sound/sound_tables.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -122,9 +122,9 @@ void SaveChannelTable::RefreshChannelTable() {
     if (program == kNoProgram) {
       instrument.clear();
     } else if (i == 10) {
-      instrument = QString::fromStdString(DrumKitName(program)).left(24);
+      instrument = QString::fromStdString(ProgramName(program, true)).left(24);
     } else {
-      instrument = instrumentCaption_ ? instrumentCaption_(i) : QString::fromStdString(MelodicVoiceName(program));
+      instrument = instrumentCaption_ ? instrumentCaption_(i) : QString::fromStdString(ProgramName(program, false));
     }
   }
   emit dataChanged(index(0, 0), index(16, kColumns - 1));

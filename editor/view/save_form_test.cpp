@@ -187,7 +187,7 @@ TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
   ASSERT_EQ(box_.calls.size(), 3u);  // physically save? the folder question, the result
   EXPECT_EQ(box_.calls[1].title, "TMT Extract");
   EXPECT_EQ(box_.calls[2].text, "File saved successfully.\r\n" + dir_.path() + "/00 Click - Metronome.mid\r\n" +
-                                    dir_.path() + "/01 Acoustic Grand Piano .mid");
+                                    dir_.path() + "/01 GRAND PIANO .mid");
   EXPECT_FALSE(form.isVisible());
 }
 
