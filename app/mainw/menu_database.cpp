@@ -1,8 +1,13 @@
 // The database menu's commands that need only the database file: open, save, empty, back up,
 // restore, repair and the export for the mobile companion. The commands that act on the
 // database window's grid and explorer come with that window and stay greyed until then.
+#include <QPointer>
+
 #include "controls/folder_picker.h"
+#include "midi/play_stop.h"
+#include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
+#include "songdb/view/database_window.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "songdb/database_files.h"
@@ -15,7 +20,36 @@ void BrowseW::popDBGold_Click() {
   ExportDatabaseFile(&main_, DatabaseExportKind::CompanionExport, {}, PickExportFolder);
 }
 
+namespace {
+
+// The one database window; it goes when it closes.
+QPointer<DataBaseW>& DatabaseWindow() {
+  static QPointer<DataBaseW> window;
+  return window;
+}
+
+}  // namespace
+
 void BrowseW::BindDatabaseCommands() {
+  OnClick("ApriDB", [this](int) {
+    QPointer<DataBaseW>& window = DatabaseWindow();
+    if (!window) {
+      window = new DataBaseW;
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      window->setGeometry(main_.geometry());
+      window->PauseResume = [this] { main_.pause_resume(); };
+      window->Form_Load();
+    }
+    window->show();
+    window->activateWindow();
+    main_.hide();
+  });
+  // The way back from the database window: the song it previewed stops.
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PerformanceViewRequested, &main_, [this] {
+    StopSong();
+    main_.show();
+    main_.activateWindow();
+  });
   // The two merges (items 1 and 2) report into the database window's grid and come with it.
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
   OnItemClick("popDBm", 3, [] { dbw::salvaDB(); });
