@@ -1,24 +1,15 @@
 #include "songdb/database_grid.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "songdb/database_window_options.h"
+#include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
 
 namespace tb::dbw {
 namespace {
 
-// Rows read back by the sqlite3 tool, one line each.
-std::string Sqlite3(const std::string& db, const std::string& sql) {
-  const std::string cmd = "sqlite3 '" + db + "' \"" + sql + "\"";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  std::string out;
-  char buf[256];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
+using testing::Sqlite3;
 
 class GridTest : public testing::SongDbTest {
  protected:

@@ -1,6 +1,8 @@
 // The database menu's commands that need only the database file: open, save, empty, back up,
 // restore, repair and the export for the mobile companion. The commands that act on the
 // database window's grid and explorer come with that window and stay greyed until then.
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 
 #include "controls/folder_picker.h"
@@ -30,6 +32,30 @@ QPointer<DataBaseW>& DatabaseWindow() {
 
 }  // namespace
 
+// The cell entries of the grid's pop-up menu follow the current cell and the clipboard.
+void BrowseW::popDB_Prepare() {
+  DataBaseW* w = DatabaseWindow();
+  if (!w) return;
+  const dbw::DatabaseGridModel& m = w->Grid().Model();
+  const dbw::DatabaseWindowState& s = w->State();
+  const int col = m.Col();
+  const bool cell = s.SelectionList.empty() && (col == dbw::kColArtist || col == dbw::kColAuthor ||
+                                                col == dbw::kColGenre || col == dbw::kColChOff ||
+                                                col == dbw::kColMedia || col == dbw::kColTextFile);
+  const QString text = QString::fromStdString(m.TextMatrix(m.Row(), col)).left(24);
+  QAction* clear = Item("PopFunctionOnItem", 0);
+  QAction* copy = Item("PopFunctionOnItem", 1);
+  QAction* paste = Item("PopFunctionOnItem", 2);
+  clear->setVisible(cell);
+  clear->setText(QStringLiteral("[x] Clear :") + text + QStringLiteral(".."));
+  copy->setEnabled(cell);
+  copy->setText(QStringLiteral("Copy :") + text + QStringLiteral(".."));
+  const bool canPaste = cell && col == s.CellClipboardColumn;
+  paste->setVisible(canPaste);
+  paste->setEnabled(canPaste);
+  paste->setText(QStringLiteral("Paste :") + QString::fromStdString(s.CellClipboardText).left(24) + QStringLiteral(".."));
+}
+
 void BrowseW::BindDatabaseCommands() {
   OnClick("ApriDB", [this](int) {
     QPointer<DataBaseW>& window = DatabaseWindow();
@@ -38,12 +64,39 @@ void BrowseW::BindDatabaseCommands() {
       window->setAttribute(Qt::WA_DeleteOnClose);
       window->setGeometry(main_.geometry());
       window->PauseResume = [this] { main_.pause_resume(); };
+      window->ShowGridMenu = [this](QPoint at) {
+        popDB_Prepare();
+        Menu("popDB")->exec(at);
+      };
       window->Form_Load();
     }
     window->show();
     window->activateWindow();
     main_.hide();
   });
+  // The grid's pop-up menu; its other entries come with the database tools.
+  auto onWindow = [](auto call) {
+    return [call](int) {
+      if (DataBaseW* w = DatabaseWindow()) call(*w);
+    };
+  };
+  OnClick("popSelTutti", onWindow([](DataBaseW& w) { w.Cmd_ALLsel_Click(); }));
+  OnClick("popSelNone", onWindow([](DataBaseW& w) { w.Cmd_resetSel_Click(); }));
+  OnItemClick("PopFunctionOnItem", 0, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->RemoveContents();
+  });
+  OnItemClick("PopFunctionOnItem", 1, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->CopyCell();
+  });
+  OnItemClick("PopFunctionOnItem", 2, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
+  });
+  OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
+  OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));
+  OnClick("PopOrdinaDec", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(true, false); }));
+  OnClick("PopOrdina2", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, true); }));
+  OnClick("popStpDB", onWindow([](DataBaseW& w) { w.CmdSetup_Click(); }));
+  OnClick("popDB8", onWindow([](DataBaseW& w) { w.close(); }));
   // The way back from the database window: the song it previewed stops.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PerformanceViewRequested, &main_, [this] {
     StopSong();

@@ -564,12 +564,31 @@ void DataBaseW::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
+void DataBaseW::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // The first activation of a run offers to open a database or to save one.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) dbw::Form_Activate();
+}
+
 // ---- keys and mouse
 
 bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
   if (watched == PictureExplorerScroll && e->type() == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (m->buttons() & Qt::LeftButton) SplitterMoved(PictureExplorerScroll->mapTo(this, m->position().toPoint()).x());
+    return false;
+  }
+  if (watched == DataGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    const int shift = forms::ShiftMask(m->modifiers());
+    const bool menu = m->button() == Qt::RightButton ||
+                      (m->button() == Qt::LeftButton && shift == kCtrl && !State().ItemSelectMode);
+    if (menu && ShowGridMenu) {
+      const QModelIndex at = DataGrid->indexAt(m->position().toPoint());
+      if (at.isValid()) DataGrid->setCurrentIndex(at);
+      ShowGridMenu(m->globalPosition().toPoint());
+      return true;
+    }
     return false;
   }
   if (watched == DataGrid->viewport() && e->type() == QEvent::Wheel) {
@@ -680,6 +699,15 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       return true;
     default: return false;
   }
+}
+
+void DataBaseW::SortByCurrentColumn(bool descending, bool bySongList) {
+  dbw::DatabaseGridModel& m = grid_->Model();
+  if (m.Col() < 1) return;
+  DbWindowOptions().SortColumn = m.Col();
+  std::string first = m.Header(m.Col()), second = bySongList ? "Songlist" : "",
+              direction = descending ? " Desc" : "";
+  grid_->ordinaDB(first, second, direction);
 }
 
 void DataBaseW::RunSqlBox(const std::string& sql) {

@@ -37,8 +37,10 @@ class DataBaseW : public QWidget {
   dbw::DatabaseGrid& Grid() { return *grid_; }
   dbw::DatabaseWindowState& State() { return grid_->State(); }
   dbw::CellEditorState& Editors() { return editors_; }
-  // The main window's pause toggle, given by whoever opens the window.
+  // The main window's pause toggle and the grid's pop-up menu (at a screen point), given by
+  // whoever opens the window.
   std::function<void()> PauseResume;
+  std::function<void(QPoint)> ShowGridMenu;
 
   void Form_Load();
   void RefreshList(const std::string& extraKey = "") { grid_->RefreshList(extraKey); }
@@ -74,6 +76,8 @@ class DataBaseW : public QWidget {
   void RemoveContents();
   void CanaliMuti(bool center);
   void RunSqlBox(const std::string& sql);
+  // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
+  void SortByCurrentColumn(bool descending, bool bySongList);
 
   // Preview panel.
   void ShowRowInPreview();
@@ -147,6 +151,7 @@ class DataBaseW : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void BuildSidePanel();

@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 #include <memory>
 
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "songdb/database_window_options.h"
+#include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/song_list_check_list.h"
@@ -29,15 +29,7 @@ namespace {
 
 using namespace dbw;
 
-std::string Sqlite3(const std::string& db, const std::string& sql) {
-  const std::string cmd = "sqlite3 '" + db + "' \"" + sql + "\"";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  std::string out;
-  char buf[256];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
+using testing::Sqlite3;
 
 class DatabaseWindowView : public testing::SongDbTest {
  protected:
