@@ -599,7 +599,9 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
   auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || w->window() != this || !w->hasFocus()) return false;
+  // Once per key: at the control that gets it first (the window itself when none has the focus).
+  QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+  if (!w || w->window() != this || w != first) return false;
   auto* k = static_cast<QKeyEvent*>(e);
   const int shift = forms::ShiftMask(k->modifiers());
   if (e->type() == QEvent::KeyRelease) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,26 @@ TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
   EXPECT_EQ(list.List1->currentRow(), 3);
   QTest::keyClick(list.List1, Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(list.GetCheckedListNumbers(), "0");
+}
+
+TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
+  w->DataGrid->setFocus();
+  QTest::keyClick(w->DataGrid, Qt::Key_F3);
+  EXPECT_TRUE(w->FrameSearch->isVisible());
+  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
+  EXPECT_FALSE(w->FrameSearch->isVisible());
+  w->DataGrid->setFocus();
+  for (int i = 0; i < 2; ++i) {  // Ctrl twice; Qt counts the key's own modifier as held
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(w->DataGrid, &ctrl);
+  }
+  EXPECT_TRUE(w->LabelItemSelections->isVisible());
+  QTest::keyClick(w->DataGrid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(w->State().WholeGridSelected);
+  QTest::keyClick(w->DataGrid, Qt::Key_Right);  // any other key ends item selection
+  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  QTest::keyClick(w->DataGrid, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace
