@@ -22,6 +22,7 @@ tb::bench::SongDatabase& Db() {
 struct Grid {
   Grid() {
     Db();
+    tb::dao::SetMaxBufferSize(1200);  // the engine buffer the options give by default
     std::string name;
     tb::dbw::DBOpzioniDefault(name);
     tb::DbControls().Data1.DatabaseName = tb::GetDatabasePath(true);

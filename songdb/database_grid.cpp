@@ -26,6 +26,14 @@ std::string Upper(std::string s) {
   return s;
 }
 
+bool IsTextColumn(int col) {
+  switch (col) {
+    case kColSonglist: case kColTempo: case kColTempoP: case kColTranspose: case kColVolume: case kColOrder:
+    case kColKey: return false;
+    default: return true;
+  }
+}
+
 // The page's IDs as the JSON array one bound value carries.
 std::string JsonIds(const std::vector<int64_t>& ids, size_t from, size_t count) {
   std::string json = "[";
@@ -57,7 +65,20 @@ DatabaseGrid::DatabaseGrid(dao::DataControl& data, QObject* parent) : QObject(pa
 
 std::shared_ptr<dao::Database> DatabaseGrid::Db() {
   if (!data_.HasDatabase()) data_.Refresh();
-  return data_.GetDatabase();
+  std::shared_ptr<dao::Database> db = data_.GetDatabase();
+  if (db && indexed_.lock() != db) {
+    // The grid's usual order: sorting 100,000 titles by their folded text takes several
+    // display ticks, reading them in the index's order a fraction of one.
+    try {
+      // The whole table is read for every query: mapped, its pages come without a copy.
+      db->ExecuteScript("PRAGMA mmap_size = 268435456");
+      db->Execute("CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (Title)");
+    } catch (const dao::DaoError&) {
+      // A read-only file sorts without it.
+    }
+    indexed_ = db;
+  }
+  return db;
 }
 
 SqlQuery DatabaseGrid::getParameterSql() const { return BuildFilterWhere(state_, filters_); }
@@ -136,7 +157,11 @@ void DatabaseGrid::ReadPage() {
                             " JOIN Songs ON Songs.ID = page.RecordId ORDER BY page.PagePos";
     Db()->ForEachRow(sql, {dao::Value(JsonIds(ids, size_t(state_.PageStart), count))}, [&](const dao::RowView& row) {
       DatabaseGridModel::RowTexts& texts = rows.emplace_back();
-      for (int c = 1; c < kGridColumns; ++c) texts[size_t(c)] = CellText(c, row.Get(c - 1));
+      for (int c = 1; c < kGridColumns; ++c) {
+        // Text columns as SQLite holds them; numbers and the key by their own rules.
+        if (IsTextColumn(c)) texts[size_t(c)] = row.Text(c - 1);
+        else texts[size_t(c)] = CellText(c, row.Get(c - 1));
+      }
       return true;
     });
   }

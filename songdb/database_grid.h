@@ -2,6 +2,7 @@
 #include <QObject>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -98,6 +99,7 @@ class DatabaseGrid : public QObject {
   GridFilters filters_;
   DatabaseGridModel model_;
   const std::array<std::string, 51>* names_ = nullptr;
+  std::weak_ptr<dao::Database> indexed_;  // the connection whose file has the title index
 };
 
 }  // namespace tb::dbw
