@@ -17,6 +17,8 @@
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
+#include "core/folder_scans.h"
+#include "core/http_requests.h"
 #include "songdb/database_window_options.h"
 #include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
@@ -239,6 +241,38 @@ TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
   EXPECT_FALSE(w->LabelItemSelections->isVisible());
   QTest::keyClick(w->DataGrid, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(DatabaseWindowView, SqlBoxAsksBeforeAChangeAndKeepsACopy) {
+  const std::string db = Working();
+  w->RunSqlBox("SELECT ID FROM Songs WHERE ID > 3; DELETE FROM Songs");
+  EXPECT_EQ(w->Grid().Model().Rows(), 3);  // a query shows its records, read-only
+  EXPECT_EQ(Sqlite3(db, "SELECT count(*) FROM Songs"), "5");
+  box.answer = 2;
+  w->RunSqlBox("UPDATE Songs SET Title = 'x'");
+  EXPECT_EQ(box.calls.back().title, "Warning!");
+  EXPECT_EQ(Sqlite3(db, "SELECT count(*) FROM Songs WHERE hex(Title) = hex('x')"), "0");
+  box.answer = 1;
+  w->RunSqlBox("UPDATE Songs SET Title = 'x' WHERE ID = 2");
+  EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 2"), "x");
+  EXPECT_EQ(Sqlite3(db + ".before-sql", "SELECT Title FROM Songs WHERE ID = 2"), "Summer love");
+  w->RunSqlBox("DELETE FROM Nowhere");
+  EXPECT_EQ(box.calls.back().text, "Cannot find the input table or query 'Nowhere'. 3078");  // description, number
+}
+
+TEST_F(DatabaseWindowView, OnlyTheStopButtonStopsTransfers) {
+  StopRequested = false;
+  w->RefreshList("");
+  std::string first = "Title", second, direction = " Desc";
+  w->Grid().ordinaDB(first, second, direction);
+  EXPECT_FALSE(StopRequested);
+  ActiveDownloadId = 7;
+  w->CMDSTOP->PerformClick();
+  EXPECT_TRUE(StopRequested && ScanStopRequested && ImportStopRequested);
+  EXPECT_EQ(ActiveDownloadId, 0);
+  StopRequested = false;  // program-wide flags that no reset of the tests clears
+  ScanStopRequested = false;
+  ImportStopRequested = false;
 }
 
 }  // namespace
