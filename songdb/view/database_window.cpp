@@ -591,6 +591,11 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
+  if (watched == DataGrid->viewport() && e->type() == QEvent::MouseMove &&
+      (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) {
+    DataGrid_DragTo(DataGrid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).row() + 1);
+    return false;
+  }
   if (watched == DataGrid->viewport() && e->type() == QEvent::Wheel) {
     const int rotation = static_cast<QWheelEvent*>(e)->angleDelta().y();
     QScrollBar* bar = DataGrid->verticalScrollBar();
@@ -700,6 +705,22 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       PasteCell();
       return true;
     default: return false;
+  }
+}
+
+void DataBaseW::DataGrid_DragTo(int row) {
+  dbw::DatabaseWindowState& s = State();
+  dbw::DatabaseGridModel& m = grid_->Model();
+  if (cmd_selONOFF->Value() == 1 || s.ItemSelectMode) {
+    if (row < 1 || row >= m.Rows()) return;
+    m.Redraw(false);
+    m.SetRow(row);
+    grid_->AddRowToSelection(row);
+    m.SetCol(dbw::kColId);
+    DataGrid->horizontalScrollBar()->setValue(0);
+    m.Redraw(true);
+  } else if (!s.SelectionList.empty()) {
+    grid_->ClearSelectionMarks();
   }
 }
 

@@ -68,6 +68,9 @@ class DataBaseW : public QWidget {
   // The grid.
   void DataGrid_Click();
   void DataGrid_SelChange();
+  // A move with the left button held over a grid row: selects it in selection mode, ends the
+  // selection otherwise.
+  void DataGrid_DragTo(int row);
   void editcell();
   void HideCellEditors();
   void AGGIORNACampo(const dao::Value& value) { grid_->AGGIORNACampo(value); }

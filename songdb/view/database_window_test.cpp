@@ -243,6 +243,23 @@ TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
   EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
+  w->cmd_selONOFF->PerformClick();
+  Current(2, kColTitle);
+  w->DataGrid_Click();
+  w->DataGrid_DragTo(3);
+  w->DataGrid_DragTo(3);  // again: painted, not listed twice
+  EXPECT_EQ(w->State().SelectionList, "2,3,");
+  EXPECT_EQ(w->LabelSelezionati->text(), "Song Select : 1");  // shown at the click
+  Current(2, kColTitle);
+  w->DataGrid_Click();  // a selected row's click takes it out
+  EXPECT_EQ(w->State().SelectionList, "3,");
+  w->cmd_selONOFF->PerformClick();
+  w->DataGrid_DragTo(4);  // outside selection mode a drag ends the selection
+  EXPECT_TRUE(w->State().SelectionList.empty());
+  EXPECT_FALSE(w->Grid().Model().RowSelected(3));
+}
+
 TEST_F(DatabaseWindowView, SqlBoxAsksBeforeAChangeAndKeepsACopy) {
   const std::string db = Working();
   w->RunSqlBox("SELECT ID FROM Songs WHERE ID > 3; DELETE FROM Songs");
