@@ -64,6 +64,7 @@ void BrowseW::BindDatabaseCommands() {
       window->setAttribute(Qt::WA_DeleteOnClose);
       window->setGeometry(main_.geometry());
       window->PauseResume = [this] { main_.pause_resume(); };
+      window->MenuCommand = [this](const char* item) { main_.RunBrowseCommand(item); };
       window->ShowGridMenu = [this](QPoint at) {
         popDB_Prepare();
         Menu("popDB")->exec(at);

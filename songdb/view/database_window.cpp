@@ -653,6 +653,11 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     close();
     return true;
   }
+  if ((shift == kCtrl && key == Qt::Key_K) || (shift == kShift && key == Qt::Key_C)) {
+    if (MenuCommand) MenuCommand(key == Qt::Key_K ? "KaraMon" : "PopChdBarMon");
+    s.ItemSelectMode = false;
+    handled = true;
+  }
   if (key == Qt::Key_F3) {
     CmdFind_Click();
     if (shift == kCtrl) CmdSearchFilter_Click();

@@ -41,6 +41,8 @@ class DataBaseW : public QWidget {
   // whoever opens the window.
   std::function<void()> PauseResume;
   std::function<void(QPoint)> ShowGridMenu;
+  // A command of the main window's menus by its item name (the karaoke monitor, the chord bar).
+  std::function<void(const char* item)> MenuCommand;
 
   void Form_Load();
   void RefreshList(const std::string& extraKey = "") { grid_->RefreshList(extraKey); }

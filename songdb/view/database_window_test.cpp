@@ -239,6 +239,12 @@ TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
   EXPECT_TRUE(w->State().WholeGridSelected);
   QTest::keyClick(w->DataGrid, Qt::Key_Right);  // any other key ends item selection
   EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  std::vector<std::string> commands;
+  w->MenuCommand = [&](const char* item) { commands.emplace_back(item); };
+  QTest::keyClick(w->DataGrid, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(w->DataGrid, Qt::Key_C, Qt::ShiftModifier);
+  EXPECT_EQ(commands, (std::vector<std::string>{"KaraMon", "PopChdBarMon"}));
+  EXPECT_FALSE(w->LabelItemSelections->isVisible());
   QTest::keyClick(w->DataGrid, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(w->isVisible());
 }
