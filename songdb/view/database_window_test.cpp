@@ -25,6 +25,7 @@
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/song_list_check_list.h"
 #include "settings/display_tables.h"
+#include "settings/interface_pictures.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -264,6 +265,33 @@ TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
   w->DataGrid_DragTo(4);  // outside selection mode a drag ends the selection
   EXPECT_TRUE(w->State().SelectionList.empty());
   EXPECT_FALSE(w->Grid().Model().RowSelected(3));
+}
+
+TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  const std::string png = program.Path("cover.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+  const std::string broken = program.Write("broken.jpg", "not a picture");
+  InterfacePictures().pdfico = QImage(3, 3, QImage::Format_RGB32);
+  Open()->Execute("UPDATE Songs SET Media = CASE ID WHEN 1 THEN ?1 WHEN 2 THEN 'x.mp3' WHEN 3 THEN '' "
+                  "WHEN 4 THEN 'doc.PDF' ELSE ?2 END",
+                  {dao::Value(png), dao::Value(broken)});
+  w->RefreshList("");
+  auto shown = [&] { return w->ImageInfo->pixmap().size(); };
+  Current(1, kColTitle);
+  EXPECT_EQ(shown(), QSize(8, 6));
+  Current(2, kColTitle);  // an MP3 link keeps the picture shown
+  EXPECT_EQ(shown(), QSize(8, 6));
+  Current(4, kColTitle);
+  EXPECT_EQ(shown(), QSize(3, 3));
+  Current(3, kColTitle);  // no link: no picture
+  EXPECT_TRUE(w->ImageInfo->pixmap().isNull());
+  EXPECT_FALSE(w->LabelImageErr->isVisible());
+  Current(5, kColTitle);
+  EXPECT_TRUE(w->LabelImageErr->isVisible());
+  EXPECT_EQ(w->LabelImageErr->text(), "The image is not valid, we recommend removing it from the database.");
+  EXPECT_EQ(w->LabelTitle->text(), "Clip");  // the fields before it are filled
 }
 
 TEST_F(DatabaseWindowView, SqlBoxAsksBeforeAChangeAndKeepsACopy) {
