@@ -62,15 +62,11 @@ int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The key code the window's handlers compare: Qt's, with letters as their capitals.
-int KeyCode(const QKeyEvent* k) { return k->key(); }
-
 }  // namespace
 
 DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<dbw::DatabaseGrid>(DbControls().Data1)) {
   setObjectName("DataBaseW");
   setWindowTitle("Database");
-  setAttribute(Qt::WA_DeleteOnClose, false);
   resize(1200, 760);
   grid_->SetSongListNames(&SongLists().SongListNames);
 
@@ -356,8 +352,9 @@ void DataBaseW::ApplyDisplayOptions() {
     box->setBackColor(uint32_t(o.ExplorerBackColor));
     box->setforeColor(uint32_t(o.ExplorerForeColor));
   }
-  grid_->Model().dataChanged(grid_->Model().index(0, 0),
-                             grid_->Model().index(std::max(0, grid_->Model().rowCount() - 1), dbw::kGridColumns - 1));
+  // The model's colours come from the options: every cell is drawn again.
+  dbw::DatabaseGridModel& model = grid_->Model();
+  emit model.dataChanged(model.index(0, 0), model.index(std::max(0, model.rowCount() - 1), dbw::kGridColumns - 1));
 }
 
 // ---- side panel
@@ -613,7 +610,7 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     if (shift == 0) State().RangeKeyHeld = false;
     return false;
   }
-  if (Form_KeyDown(KeyCode(k), shift)) return true;
+  if (Form_KeyDown(k->key(), shift)) return true;
   if (watched == TextFlex) {
     switch (k->key()) {
       case Qt::Key_Return: case Qt::Key_Enter:
