@@ -2,11 +2,16 @@
 // restore, repair and the export for the mobile companion. The commands that act on the
 // database window's grid and explorer come with that window and stay greyed until then.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 
 #include "controls/folder_picker.h"
 #include "midi/play_stop.h"
+#include "songdb/database_controls.h"
+#include "songdb/database_path.h"
+#include "core/numbered_kinds.h"
+#include "songs/song_grid.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
@@ -100,9 +105,13 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("popDB8", onWindow([](DataBaseW& w) { w.close(); }));
   // The way back from the database window: the song it previewed stops.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PerformanceViewRequested, &main_, [this] {
+    SongLists().CurrentSlot = kNoListSlot;
+    DbControls().MainwData1.DatabaseName = GetDatabasePath(false);
     StopSong();
     main_.show();
     main_.activateWindow();
+    if (main_.Picture1) main_.Picture1->setFocus();
+    main_.ApplySongListLayout();
   });
   // The two merges (items 1 and 2) report into the database window's grid and come with it.
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });

@@ -42,6 +42,7 @@
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
 #include "settings/companion_files.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/song_state.h"
 #include "songdb/grid_report.h"
@@ -1390,8 +1391,12 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->isVisible());
   EXPECT_FALSE(m.isVisible());
+  SongLists().CurrentSlot = 5;
+  DbControls().MainwData1.DatabaseName.clear();
   b.Item("popDB8")->trigger();
   EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(SongLists().CurrentSlot, 0);  // the song grid shows no list until one is chosen
+  EXPECT_EQ(DbControls().MainwData1.DatabaseName, GetDatabasePath(true));
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
