@@ -485,6 +485,8 @@ void DataBaseW::Cmd_resetSel_Click() {
 }
 
 void DataBaseW::CmdSetup_Click() {
+  // The audience window closes first; its menu entries follow it.
+  if (Ui().KarMonitorOpen && MenuCommand) MenuCommand("KaraMon");
   DBSetupW setup(*this);
   setup.exec();
 }

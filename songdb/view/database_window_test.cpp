@@ -196,6 +196,16 @@ TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
 }
 
 TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
+  std::vector<std::string> commands;
+  w->MenuCommand = [&](const char* item) { commands.emplace_back(item); };
+  Ui().KarMonitorOpen = true;
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* setup = qobject_cast<DBSetupW*>(top); setup && setup->isVisible()) setup->reject();
+    }
+  });
+  w->CmdSetup_Click();
+  EXPECT_EQ(commands, std::vector<std::string>{"KaraMon"});  // the monitor closed first
   {
     DBSetupW setup(*w);
     setup.show();
