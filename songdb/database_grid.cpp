@@ -6,6 +6,7 @@
 #include "core/dialog_box.h"
 #include "core/ui_state.h"
 #include "platform/dao/field_value_check.h"
+#include "songdb/cell_editor_rules.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_window_options.h"
 #include "songdb/song_tables.h"
@@ -136,6 +137,7 @@ void DatabaseGrid::ordinaDB(std::string& first, std::string& second, std::string
 
 std::string DatabaseGrid::CellText(int col, const dao::Value& value) const {
   if (value.IsNull()) return "";
+  if (value.IsDouble()) return NumberText(value.AsDouble());
   if (col == kColKey) return KeyText(value);
   if (col == kColSonglist && value.IsInteger()) {
     const int64_t n = value.AsLong();
@@ -148,24 +150,28 @@ void DatabaseGrid::ReadPage() {
   const std::vector<int64_t>& ids = model_.QueryIds();
   const int32_t total = static_cast<int32_t>(ids.size());
   const size_t count = size_t(std::clamp(total - state_.PageStart, 0, kGridMaxRows));
-  std::vector<DatabaseGridModel::RowTexts> rows;
-  rows.reserve(count);
+  // The page before this one lends its rows: their texts are overwritten in place.
+  std::vector<DatabaseGridModel::RowTexts>& rows = spare_;
+  rows.resize(count);
+  size_t n = 0;
   if (count > 0) {
-    // The page's records by their IDs, in the query's order.
-    const std::string sql = "SELECT " + SongGridSelectList() +
+    // The page's records by their IDs, in the query's order; SEL has no grid column.
+    static const std::string kShown = SongGridSelectList().substr(0, SongGridSelectList().rfind(','));
+    const std::string sql = "SELECT " + kShown +
                             " FROM (SELECT key AS PagePos, value AS RecordId FROM json_each(?1)) AS page"
                             " JOIN Songs ON Songs.ID = page.RecordId ORDER BY page.PagePos";
     Db()->ForEachRow(sql, {dao::Value(JsonIds(ids, size_t(state_.PageStart), count))}, [&](const dao::RowView& row) {
-      DatabaseGridModel::RowTexts& texts = rows.emplace_back();
+      DatabaseGridModel::RowTexts& texts = rows[n++];
       for (int c = 1; c < kGridColumns; ++c) {
         // Text columns as SQLite holds them; numbers and the key by their own rules.
         if (IsTextColumn(c)) texts[size_t(c)] = row.Text(c - 1);
         else texts[size_t(c)] = CellText(c, row.Get(c - 1));
       }
-      return true;
+      return n < rows.size();
     });
   }
-  model_.SetPage(state_.PageStart, std::move(rows));
+  rows.resize(n);  // records deleted since the query are left out
+  model_.SetPage(state_.PageStart, rows);
 }
 
 void DatabaseGrid::Fill_DB_GRID() {

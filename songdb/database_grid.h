@@ -99,7 +99,8 @@ class DatabaseGrid : public QObject {
   GridFilters filters_;
   DatabaseGridModel model_;
   const std::array<std::string, 51>* names_ = nullptr;
-  std::weak_ptr<dao::Database> indexed_;  // the connection whose file has the title index
+  std::weak_ptr<dao::Database> indexed_;
+  std::vector<DatabaseGridModel::RowTexts> spare_;  // the page shown before, its texts reused  // the connection whose file has the title index
 };
 
 }  // namespace tb::dbw

@@ -19,10 +19,10 @@ DatabaseGridModel::DatabaseGridModel(QObject* parent) : QAbstractTableModel(pare
   std::copy(widths.begin(), widths.end(), widths_.begin());
 }
 
-void DatabaseGridModel::SetPage(int32_t pageStart, std::vector<RowTexts> rows) {
+void DatabaseGridModel::SetPage(int32_t pageStart, std::vector<RowTexts>& rows) {
   beginResetModel();
   pageStart_ = pageStart;
-  rows_ = std::move(rows);
+  rows_.swap(rows);
   selected_.assign(rows_.size(), false);
   if (row_ >= Rows()) row_ = rowSel_ = Rows() - 1;
   endResetModel();

@@ -26,7 +26,8 @@ class DatabaseGridModel : public QAbstractTableModel {
   // The query's result and one page of it.
   void SetQueryIds(std::vector<int64_t> ids) { ids_ = std::move(ids); }
   const std::vector<int64_t>& QueryIds() const { return ids_; }
-  void SetPage(int32_t pageStart, std::vector<RowTexts> rows);
+  // The page's texts take the place of the shown ones, which rows gets back.
+  void SetPage(int32_t pageStart, std::vector<RowTexts>& rows);
   int32_t PageStart() const { return pageStart_; }
 
   // The old grid's members.
