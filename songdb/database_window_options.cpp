@@ -151,7 +151,8 @@ void ReadDBOpzioni() {
   } catch (const std::exception&) {
     std::string name;
     DBOpzioniDefault(name);
-    DBSalvaOpzioni();
+    // A damaged file stays as it is until the window saves; only a missing one is made.
+    if (!FileExists(Paths().DatabaseOptionsPath)) DBSalvaOpzioni();
   }
 }
 

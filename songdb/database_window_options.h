@@ -40,8 +40,8 @@ DatabaseWindowOptions& DbWindowOptions();  // the one record
 std::string DateStampedDatabaseName();
 
 namespace dbw {
-// Reads the file into the record; a missing, short or damaged file gives the defaults and
-// is written afresh at once.
+// Reads the file into the record; a missing, short or damaged file gives the defaults. A
+// missing file is written at once; a damaged one is left as it is.
 void ReadDBOpzioni();
 // Values 1 to 38 to their defaults; an empty nomeDB first becomes the date-stamped name.
 void DBOpzioniDefault(std::string& nomeDB);

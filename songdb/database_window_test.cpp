@@ -51,13 +51,14 @@ TEST_F(DatabaseWindow, OptionsFileDefaultsRepairAndRoundTrip) {
   EXPECT_EQ(lines[2], "12");
   EXPECT_EQ(lines[11], "12");
 
-  // A short file: the defaults, written out whole at once; the spare values stay.
-  tb::testing::WriteBytes(Paths().DatabaseOptionsPath, text.substr(0, text.rfind("#FALSE#")));
+  // A short file: the defaults, and the file left as it was; the spare values stay.
+  const std::string shortFile = text.substr(0, text.rfind("#FALSE#"));
+  tb::testing::WriteBytes(Paths().DatabaseOptionsPath, shortFile);
   dbw::ReadDBOpzioni();
   EXPECT_EQ(o.DatabaseName, DateStampedDatabaseName());
   EXPECT_EQ(o.GridFontSize, 8);
   EXPECT_EQ(o.SpareText, "spare");
-  EXPECT_EQ(FileLines(Paths().DatabaseOptionsPath).size(), 43u);
+  EXPECT_EQ(tb::testing::ReadBytes(Paths().DatabaseOptionsPath), shortFile);
 }
 
 TEST_F(DatabaseWindow, FirstActivationOffersToOpenAnEmptyDatabase) {

@@ -105,6 +105,7 @@ class BrowseW : public MenuHolder, public SoundMenuView {
 
   // The database menu (app/mainw/menu_database.cpp).
   void popDBGold_Click();
+  void popDB_Prepare();
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;
 

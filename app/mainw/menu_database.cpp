@@ -1,8 +1,20 @@
 // The database menu's commands that need only the database file: open, save, empty, back up,
 // restore, repair and the export for the mobile companion. The commands that act on the
 // database window's grid and explorer come with that window and stay greyed until then.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
 #include "controls/folder_picker.h"
+#include "midi/play_stop.h"
+#include "songdb/database_controls.h"
+#include "songdb/database_path.h"
+#include "core/numbered_kinds.h"
+#include "songs/song_grid.h"
+#include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
+#include "songdb/view/database_window.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "songdb/database_files.h"
@@ -15,7 +27,92 @@ void BrowseW::popDBGold_Click() {
   ExportDatabaseFile(&main_, DatabaseExportKind::CompanionExport, {}, PickExportFolder);
 }
 
+namespace {
+
+// The one database window; it goes when it closes.
+QPointer<DataBaseW>& DatabaseWindow() {
+  static QPointer<DataBaseW> window;
+  return window;
+}
+
+}  // namespace
+
+// The cell entries of the grid's pop-up menu follow the current cell and the clipboard.
+void BrowseW::popDB_Prepare() {
+  DataBaseW* w = DatabaseWindow();
+  if (!w) return;
+  const dbw::DatabaseGridModel& m = w->Grid().Model();
+  const dbw::DatabaseWindowState& s = w->State();
+  const int col = m.Col();
+  const bool cell = s.SelectionList.empty() && (col == dbw::kColArtist || col == dbw::kColAuthor ||
+                                                col == dbw::kColGenre || col == dbw::kColChOff ||
+                                                col == dbw::kColMedia || col == dbw::kColTextFile);
+  const QString text = QString::fromStdString(m.TextMatrix(m.Row(), col)).left(24);
+  QAction* clear = Item("PopFunctionOnItem", 0);
+  QAction* copy = Item("PopFunctionOnItem", 1);
+  QAction* paste = Item("PopFunctionOnItem", 2);
+  clear->setVisible(cell);
+  clear->setText(QStringLiteral("[x] Clear :") + text + QStringLiteral(".."));
+  copy->setEnabled(cell);
+  copy->setText(QStringLiteral("Copy :") + text + QStringLiteral(".."));
+  const bool canPaste = cell && col == s.CellClipboardColumn;
+  paste->setVisible(canPaste);
+  paste->setEnabled(canPaste);
+  paste->setText(QStringLiteral("Paste :") + QString::fromStdString(s.CellClipboardText).left(24) + QStringLiteral(".."));
+}
+
 void BrowseW::BindDatabaseCommands() {
+  OnClick("ApriDB", [this](int) {
+    QPointer<DataBaseW>& window = DatabaseWindow();
+    if (!window) {
+      window = new DataBaseW;
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      window->setGeometry(main_.geometry());
+      window->PauseResume = [this] { main_.pause_resume(); };
+      window->MenuCommand = [this](const char* item) { main_.RunBrowseCommand(item); };
+      window->ShowGridMenu = [this](QPoint at) {
+        popDB_Prepare();
+        Menu("popDB")->exec(at);
+      };
+      window->Form_Load();
+    }
+    window->show();
+    window->activateWindow();
+    main_.hide();
+  });
+  // The grid's pop-up menu; its other entries come with the database tools.
+  auto onWindow = [](auto call) {
+    return [call](int) {
+      if (DataBaseW* w = DatabaseWindow()) call(*w);
+    };
+  };
+  OnClick("popSelTutti", onWindow([](DataBaseW& w) { w.Cmd_ALLsel_Click(); }));
+  OnClick("popSelNone", onWindow([](DataBaseW& w) { w.Cmd_resetSel_Click(); }));
+  OnItemClick("PopFunctionOnItem", 0, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->RemoveContents();
+  });
+  OnItemClick("PopFunctionOnItem", 1, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->CopyCell();
+  });
+  OnItemClick("PopFunctionOnItem", 2, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
+  });
+  OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
+  OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));
+  OnClick("PopOrdinaDec", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(true, false); }));
+  OnClick("PopOrdina2", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, true); }));
+  OnClick("popStpDB", onWindow([](DataBaseW& w) { w.CmdSetup_Click(); }));
+  OnClick("popDB8", onWindow([](DataBaseW& w) { w.close(); }));
+  // The way back from the database window: the song it previewed stops.
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PerformanceViewRequested, &main_, [this] {
+    SongLists().CurrentSlot = kNoListSlot;
+    DbControls().MainwData1.DatabaseName = GetDatabasePath(false);
+    StopSong();
+    main_.show();
+    main_.activateWindow();
+    if (main_.Picture1) main_.Picture1->setFocus();
+    main_.ApplySongListLayout();
+  });
   // The two merges (items 1 and 2) report into the database window's grid and come with it.
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
   OnItemClick("popDBm", 3, [] { dbw::salvaDB(); });

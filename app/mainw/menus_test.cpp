@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTableView>
 #include <QScreen>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "karaoke/view/auto_chords.h"
 #include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
+#include "songdb/view/database_window.h"
 #include "app/mainw/menu_api_popup.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
@@ -40,6 +42,7 @@
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
 #include "settings/companion_files.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_path.h"
 #include "songdb/song_state.h"
 #include "songdb/grid_report.h"
@@ -720,7 +723,7 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
   // The views whose panels the window does not hold yet are offered greyed.
-  for (const char* item : {"PopEditView", "PopExplorer", "popVisualMixer", "popCatalogue", "PopVisDB", "ApriDB"}) {
+  for (const char* item : {"PopEditView", "PopExplorer", "popVisualMixer", "popCatalogue", "PopVisDB"}) {
     EXPECT_FALSE(Enabled(b, item)) << item;
   }
 }
@@ -1377,11 +1380,27 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   BrowseW& b = m.Browse();
   for (int i : {0, 3, 4, 5, 6}) EXPECT_TRUE(Enabled(b, "popDBm", i)) << i;
   for (int i : {1, 2}) EXPECT_FALSE(Enabled(b, "popDBm", i)) << i;
-  for (const char* item : {"popStpDB", "popDB8", "popImport", "popSelAll", "popSelTutti", "PopOrdina", "PopDel"}) {
-    EXPECT_FALSE(Enabled(b, item)) << item;
-  }
+  for (const char* item : {"popImport", "popSelAll", "PopDel"}) EXPECT_FALSE(Enabled(b, item)) << item;
+  for (const char* item : {"popStpDB", "popDB8", "popSelTutti", "PopOrdina", "ApriDB"}) EXPECT_TRUE(Enabled(b, item)) << item;
   EXPECT_TRUE(Enabled(b, "popRepairDb"));
   for (int i : {0, 1}) EXPECT_FALSE(Enabled(m.Menus(), "PopExcel", i));
+
+  // The database window takes the performance screen's place, and gives it back.
+  b.Item("ApriDB")->trigger();
+  QPointer<DataBaseW> w;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<DataBaseW*>(top)) w = found;
+  }
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(m.isVisible());
+  SongLists().CurrentSlot = 5;
+  DbControls().MainwData1.DatabaseName.clear();
+  b.Item("popDB8")->trigger();
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(SongLists().CurrentSlot, 0);  // the song grid shows no list until one is chosen
+  EXPECT_EQ(DbControls().MainwData1.DatabaseName, GetDatabasePath(true));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
 TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tb::dao {
 namespace {
@@ -60,9 +59,10 @@ std::string Value::AsText() const {
   if (const auto* s = std::get_if<std::string>(&v_)) return *s;
   if (const auto* i = std::get_if<int64_t>(&v_)) return std::to_string(*i);
   if (const auto* d = std::get_if<double>(&v_)) {
+    // C-locale decimal whatever locale the program runs in (printf would follow LC_NUMERIC).
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", *d);
-    return buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, 15);
+    return std::string(buf, result.ptr);
   }
   if (const auto* b = std::get_if<Bytes>(&v_)) return b->data;
   NullError();

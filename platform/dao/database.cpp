@@ -480,6 +480,19 @@ std::string_view RowView::Text(int index) const {
 
 int64_t RowView::Long(int index) const { return sqlite3_column_int64(st_, index); }
 
+Value RowView::Get(int index) const {
+  switch (sqlite3_column_type(st_, index)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(st_, index)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st_, index));
+    case SQLITE_BLOB: {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(st_, index));
+      return Value::Blob(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_, index))));
+    }
+    default: return Value(Text(index));
+  }
+}
+
 // ---------------------------------------------------------------- Recordset
 
 Recordset::Recordset(Recordset&&) noexcept = default;

@@ -122,6 +122,7 @@ class RowView {
   bool IsNull(int index) const;
   std::string_view Text(int index) const;  // a number as its decimal text; "" for Null
   int64_t Long(int index) const;           // 0 for Null or a text that is no number
+  Value Get(int index) const;              // the column as SQLite holds it
 
  private:
   friend class Database;

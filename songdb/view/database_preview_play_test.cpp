@@ -1,0 +1,93 @@
+// The preview's Play through the program's engines: a MIDI song on the null MIDI backend, an
+// MP3 on the null audio output, a text record by its own loader.
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+
+#include "controls/kaw_button.h"
+#include "midi/playback_clock.h"
+#include "midi/smf_file_builder.h"
+#include "platform/audioctl/audio_test_support.h"
+#include "core/named_paths.h"
+#include "platform/os/special_folders.h"
+#include "settings/user_folders.h"
+#include "songdb/database_path.h"
+#include "songdb/song_tables.h"
+#include "songdb/view/database_window.h"
+#include "songs/songs_test_support.h"
+
+namespace tb::testing {
+namespace {
+
+class PreviewPlay : public SongLoadTest {
+ protected:
+  void SetUp() override {
+    SongLoadTest::SetUp();
+    SetNamedPaths(dir.Path("docs"));
+    CreateDocumentFolders();
+    os::SetProgramFolder(program.path());
+    std::filesystem::create_directories(program.Path("res/db"));
+    std::filesystem::copy_file(schema, program.Path("res/db/schema.sql"));
+    EnsureShippedDatabases();
+    FileBuilder b;
+    b.Track().Tempo(0, 500000);
+    for (int i = 0; i < 8; ++i) b.Add(i * 480, 0x90, 60, 100).Add(i * 480 + 240, 0x80, 60, 0);
+    b.Save(dir.Path("night.mid"));
+    ASSERT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("tone.mp3"), 440, 2));
+    dir.Write("words.txt", "First line\r\n");
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (1, 1, 'Night', ?1, 'MID'), "
+                "(2, 1, 'Tone', ?2, 'MP3'), (3, 1, 'Words', ?3, 'TXT')",
+                {dir.Path("night.mid"), dir.Path("tone.mp3"), dir.Path("words.txt")});
+    Settings().Autostart = 0;
+    w = std::make_unique<DataBaseW>();
+    w->Form_Load();
+  }
+  void TearDown() override {
+    w.reset();
+    SongLoadTest::TearDown();
+  }
+  void Play(int row) {
+    w->DataGrid->setCurrentIndex(w->Grid().Model().index(row - 1, dbw::kColTitle));
+    w->vbkPlay_Click();
+  }
+
+  inline static const std::string schema = os::ProgramFolder() + "/res/db/schema.sql";
+  TempFolder program{"tb_preview_program"};
+  std::unique_ptr<DataBaseW> w;
+};
+
+TEST_F(PreviewPlay, EachTypeGoesToItsEngineAndStartsAtOnce) {
+  ASSERT_EQ(w->Grid().Model().Rows(), 4);
+  Play(1);
+  EXPECT_EQ(Kind(), kMidiSong);
+  EXPECT_EQ(CurrentSongSlot().Id, 1);
+  EXPECT_EQ(CurrentSongSlot().Type, "MID");
+  EXPECT_TRUE(PlaybackTimerRunning());  // started though "Autostart" is off
+  EXPECT_EQ(Settings().Autostart, 0);
+  // The song sounds: its notes reach the synth.
+  const auto noteOn = [&] {
+    for (const RecordedMidi& m : ports->Messages()) {
+      if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] > 0) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(noteOn, 5000));
+  w->vbkSTOP_Click();
+  EXPECT_FALSE(PlaybackTimerRunning());
+
+  Play(2);
+  EXPECT_EQ(Kind(), kAudioSong);
+  EXPECT_EQ(control.Status(AudioState().CurrentMainPlayer), audioctl::kPlaying);
+  EXPECT_EQ(Settings().Autostart, 0);
+  w->vbkSTOP_Click();
+
+  Play(3);  // a text goes to the text loader, not to the audio player
+  EXPECT_EQ(Kind(), kDocumentSong);
+  EXPECT_EQ(window.stands[songs::Stand::MainWindow].text, "First line\r\n");
+  EXPECT_TRUE(w->vbkPlay->isVisibleTo(w.get()));
+}
+
+}  // namespace
+}  // namespace tb::testing

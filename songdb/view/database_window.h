@@ -1,0 +1,194 @@
+#pragma once
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "songdb/cell_editor_rules.h"
+#include "songdb/database_grid.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace tb {
+
+class KawButton;
+class UComboBox;
+
+// The song database window: every song in one grid, filtered, searched, sorted, selected,
+// edited in place and previewed. It takes the place of the performance screen while shown;
+// closing it in any way saves its options and returns there.
+class DataBaseW : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DataBaseW(QWidget* parent = nullptr);
+  ~DataBaseW() override;
+
+  dbw::DatabaseGrid& Grid() { return *grid_; }
+  dbw::DatabaseWindowState& State() { return grid_->State(); }
+  dbw::CellEditorState& Editors() { return editors_; }
+  // The main window's pause toggle and the grid's pop-up menu (at a screen point), given by
+  // whoever opens the window.
+  std::function<void()> PauseResume;
+  std::function<void(QPoint)> ShowGridMenu;
+  // A command of the main window's menus by its item name (the karaoke monitor, the chord bar).
+  std::function<void(const char* item)> MenuCommand;
+
+  void Form_Load();
+  void RefreshList(const std::string& extraKey = "") { grid_->RefreshList(extraKey); }
+  void CompletaLeCombo(bool partial);
+  void ApplyDisplayOptions();
+
+  // Side panel.
+  void cmbFilterList_Click();
+  void CmbFilterType_Click();
+  void buttonFilterList_Click();
+  void ComboVisual_Click();
+  void OptionSearch_Click(int index);
+  void CmdSearchFilter_Click();
+  void ButtonRemoveFilter_Click();
+  void CmdFind_Click();
+  void CmdFindNext_Click();
+  void Cmd_ALLsel_Click() { grid_->SelectAll(); }
+  void Cmd_resetSel_Click();
+  void CmdSetup_Click();
+  void CmdClose_Click();
+  void CMDSTOP_Click();
+  void mousePause();
+  void mouseReady();
+
+  // The grid.
+  void DataGrid_Click();
+  void DataGrid_SelChange();
+  // A move with the left button held over a grid row: selects it in selection mode, ends the
+  // selection otherwise.
+  void DataGrid_DragTo(int row);
+  void editcell();
+  void HideCellEditors();
+  void AGGIORNACampo(const dao::Value& value) { grid_->AGGIORNACampo(value); }
+  void CopyCell();
+  void PasteCell();
+  void RemoveContents();
+  void CanaliMuti(bool center);
+  void RunSqlBox(const std::string& sql);
+  // The pop-up menu's sorts by the current column: ascending, descending, or by song list.
+  void SortByCurrentColumn(bool descending, bool bySongList);
+
+  // Preview panel.
+  void ShowRowInPreview();
+  void vbkPlay_Click();
+  void vbkPause_Click();
+  void vbkFF_Click();
+  void vbkRw_Click();
+  void vbkSTOP_Click();
+
+  // Controls named as the window's own.
+  QFrame* Frame1 = nullptr;  // the import explorer's place
+  QWidget* PictureExplorerScroll = nullptr;
+  QFrame* FrameStatusDB = nullptr;
+  UComboBox* cmbFilterList = nullptr;
+  UComboBox* CmbFilterType = nullptr;
+  UComboBox* ComboVisual = nullptr;
+  KawButton* buttonFilterList = nullptr;
+  QFrame* FrameFilter = nullptr;
+  QLabel* Label14_4 = nullptr;
+  KawButton* ButtonRemoveFilter = nullptr;
+  QFrame* FrameSearch = nullptr;
+  QLineEdit* titoloRic = nullptr;
+  std::array<QRadioButton*, 9> OptionSearch{};
+  KawButton* CmdSearchFilter = nullptr;
+  KawButton* CmdFindNext = nullptr;
+  KawButton* CMDokSrch = nullptr;
+  KawButton* CmdFind = nullptr;
+  KawButton* Cmd_ALLsel = nullptr;
+  KawButton* Cmd_resetSel = nullptr;
+  KawButton* Cmd_hideSel = nullptr;
+  KawButton* CmdVisSel = nullptr;
+  KawButton* cmd_selONOFF = nullptr;
+  QRadioButton* OptionSelection = nullptr;
+  QRadioButton* OptionEdit = nullptr;
+  KawButton* CmdSetup = nullptr;
+  KawButton* CmdClose = nullptr;
+  QTableView* DataGrid = nullptr;
+  QFrame* FrameInfo = nullptr;
+  QLabel* LabeldbTOTAL = nullptr;
+  QLabel* LabelShown = nullptr;
+  QLabel* LabelSelezionati = nullptr;
+  QLabel* LabelDBAdvice = nullptr;
+  QPushButton* LabelPrev = nullptr;
+  QPushButton* LabelNext = nullptr;
+  QLabel* LabelItemSelections = nullptr;
+  QLabel* LabelDBName = nullptr;
+  QFrame* FrameWait = nullptr;
+  QLabel* LabelInfoWait = nullptr;
+  QLabel* LabelWait = nullptr;
+  KawButton* CMDSTOP = nullptr;
+  // Preview.
+  QFrame* Frame2 = nullptr;
+  QLineEdit *LabelID = nullptr, *LabelTitle = nullptr, *LabelINFO = nullptr, *LabelPerc = nullptr;
+  QLineEdit *LabelVol = nullptr, *LabelTempo = nullptr, *LabelTempoOr = nullptr, *LabelTone = nullptr,
+            *LabelCH = nullptr;
+  QLabel* ImageInfo = nullptr;
+  QLabel* LabelImageErr = nullptr;
+  KawButton *vbkPlay = nullptr, *vbkPause = nullptr, *vbkRw = nullptr, *vbkSTOP = nullptr, *vbkFF = nullptr;
+  // In-grid editors.
+  QLineEdit* TextFlex = nullptr;
+  QComboBox* ListCombo = nullptr;
+  QComboBox* KeyCombo = nullptr;
+  QFrame* FrameInfoFlags = nullptr;
+  std::array<QCheckBox*, 2> InfoFlag{};
+  QPushButton* CmdOKInfoFlag = nullptr;
+  QFrame* FrameMute = nullptr;
+  std::array<QCheckBox*, 16> muteCh{};
+  QPushButton* CmdOKMute = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void BuildSidePanel();
+  void BuildInfoAndWait();
+  void BuildPreview();
+  void BuildEditors();
+  void ConnectGrid();
+  void Form_Resize();
+  void SplitterMoved(int x);
+  bool Form_KeyDown(int key, int shift);
+  bool DataGrid_KeyDown(int key, int shift);
+  void SyncViewCursor();
+  void PlaceOverCell(QWidget* editor, int dx, int dy, int extraWidth, bool ownSize);
+  void ShowTextCellEditor();
+  void ShowNumberCellEditor(const dbw::EditorChoice& choice);
+  void CommitTextEditor();
+  void MoveTextEditor(int step);
+  void ChooseLinkedFile(bool media);
+  void ListCombo_Commit();
+  void KeyCombo_Commit();
+  void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
+  int SearchOptionChosen() const;
+
+  std::unique_ptr<dbw::DatabaseGrid> grid_;
+  dbw::CellEditorState editors_;
+  QTimer* TimerResize = nullptr;
+  bool resizePending_ = false;
+  int32_t explorerWidth_ = 3465;  // twips
+  int32_t selectionAnchorRow_ = 0;
+  int64_t lastCtrlTick_ = 0;
+  std::string fieldOldText_;
+  int editorRow_ = 0, editorCol_ = 0;  // the cell an open editor writes into
+};
+
+}  // namespace tb

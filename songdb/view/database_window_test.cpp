@@ -1,0 +1,340 @@
+#include "songdb/view/database_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "cmake/reference_image.h"
+#include "controls/kaw_button.h"
+#include "controls/u_combo_box.h"
+#include "core/folder_scans.h"
+#include "core/http_requests.h"
+#include "songdb/database_window_options.h"
+#include "songdb/sqlite3_readback.h"
+#include "songdb/test_support.h"
+#include "songdb/view/db_setup_window.h"
+#include "songdb/view/song_list_check_list.h"
+#include "settings/display_tables.h"
+#include "settings/interface_pictures.h"
+#include "songs/song_grid.h"
+
+namespace tb {
+namespace {
+
+using namespace dbw;
+
+using testing::Sqlite3;
+
+class DatabaseWindowView : public testing::SongDbTest {
+ protected:
+  DatabaseWindowView() {
+    for (int n = 0; n <= 40; ++n) SongLists().SongListNames[size_t(n)] = "List " + std::to_string(n);
+    InitKeySignatureNames();
+    Open()->ExecuteScript(
+        "INSERT INTO Songs (ID, SongList, Title, Interpreter, Author, Type, Karaoke, Extra3, File, Tempo, TempoP, "
+        "Transpose, Volume, Ordine, ChOff) VALUES "
+        "(1, 1, 'My Way', 'Sinatra', 'Anka', 'MID', 'K,F', 'swing', '/s/my way.mid', 96, 96, 0, 100, 5, '2,10'),"
+        "(2, 1, 'Summer love', 'Dassin', 'Losito', 'MP3', 'K', 'pop', '/s/summer.mp3', 120, 100, 0, 100, 4, NULL),"
+        "(3, 2, 'Blue night', 'OBrien', '', 'KAR', '', 'blues', '/s/blue.kar', 120, 120, 2, 90, 3, ''),"
+        "(4, 2, 'Love train', 'Amor', 'X', 'TMT', NULL, 'rock', '/s/love.tmt', 0, 0, 0, 100, 2, NULL),"
+        "(5, 3, 'Clip', 'Tuber', 'Y', 'YTB', 'F', 'video', 'https://youtu.be/abc', 0, 0, 0, 100, 1, NULL);");
+    w = std::make_unique<DataBaseW>();
+    w->resize(1100, 520);
+    w->Form_Load();
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  }
+  ~DatabaseWindowView() override { w.reset(); }
+
+  // The cell made current as a click makes it: the editors close.
+  void Current(int row, int col) {
+    w->DataGrid->setCurrentIndex(w->Grid().Model().index(row - 1, col));
+  }
+  void ExpectPicture(QWidget* widget, const std::string& name) {
+    std::string why;
+    EXPECT_TRUE(testing::MatchesReference(widget->grab().toImage(), "songdb/view/testdata/" + name + ".png", &why))
+        << why;
+  }
+  std::unique_ptr<DataBaseW> w;
+};
+
+TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
+  EXPECT_EQ(w->Grid().Model().Rows(), 6);
+  EXPECT_EQ(w->LabeldbTOTAL->text(), "Total  : 5");
+  EXPECT_EQ(w->cmbFilterList->ListCount(), 41);
+  EXPECT_EQ(w->CmbFilterType->ListCount(), 30);
+  EXPECT_EQ(w->ComboVisual->TextLabel->text(), "<select>");
+  EXPECT_EQ(w->ComboVisual->ListIndex(), -1);
+  const char* names[] = {"window_full_view", "window_essential", "window_ultra_compact"};
+  for (int mode = 0; mode < 3; ++mode) {
+    w->ComboVisual->setListIndex(mode);
+    EXPECT_EQ(w->DataGrid->isColumnHidden(kColFile), mode != 0);
+    ExpectPicture(w.get(), names[mode]);
+  }
+}
+
+TEST_F(DatabaseWindowView, FiltersAndSearchFromTheSidePanel) {
+  w->cmbFilterList->setListIndex(2);
+  EXPECT_EQ(w->Grid().Model().Rows(), 3);
+  w->CmbFilterType->setListIndex(3);  // MIDI sequences of list 2
+  EXPECT_EQ(w->Grid().Model().Rows(), 2);
+  w->titoloRic->setText("love");
+  w->CmdSearchFilter_Click();  // both filters back to entry 0
+  EXPECT_EQ(w->Grid().Model().Rows(), 3);
+  EXPECT_TRUE(w->FrameFilter->isVisible());
+  EXPECT_EQ(w->Label14_4->text(), "TITLE = love");
+  ExpectPicture(w.get(), "window_search");
+  w->ButtonRemoveFilter->PerformClick();
+  EXPECT_FALSE(w->FrameFilter->isVisible());
+  EXPECT_EQ(w->Grid().Model().Rows(), 6);
+
+  // Several lists through the check list.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* list = qobject_cast<SlistFilterWindow*>(top); list && list->isVisible()) {
+        list->SetCheckedListNumbers("2,3");
+        list->CMDOK->click();
+      }
+    }
+  });
+  w->buttonFilterList->PerformClick();
+  EXPECT_EQ(w->State().ListFilterSet, "0,2,3");
+  EXPECT_EQ(w->Grid().Model().Rows(), 4);
+  EXPECT_EQ(w->cmbFilterList->TextLabel->text(), "<filtered>");
+}
+
+TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
+  const std::string db = Working();
+  Current(1, kColTitle);
+  w->editcell();
+  EXPECT_TRUE(w->TextFlex->isVisible());
+  EXPECT_EQ(w->TextFlex->text(), "My Way");
+  ExpectPicture(w.get(), "editor_text");
+  w->TextFlex->setText("Our Way");
+  QTest::keyClick(w->TextFlex, Qt::Key_Return);
+  EXPECT_FALSE(w->TextFlex->isVisible());
+  EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 1"), "Our Way");
+  EXPECT_EQ(w->LabelTitle->text(), "Our Way");  // the preview follows
+
+  Current(1, kColVolume);
+  w->editcell();
+  w->TextFlex->setText("250");
+  ExpectPicture(w.get(), "editor_number");
+  QTest::keyClick(w->TextFlex, Qt::Key_Return);
+  EXPECT_EQ(Sqlite3(db, "SELECT Volume FROM Songs WHERE ID = 1"), "100");
+  Current(2, kColTranspose);
+  w->editcell();
+  w->TextFlex->setText("-2.5");
+  QTest::keyClick(w->TextFlex, Qt::Key_Escape);
+  EXPECT_EQ(Sqlite3(db, "SELECT Transpose FROM Songs WHERE ID = 2"), "0");  // Esc writes nothing
+
+  Current(2, kColSonglist);
+  w->editcell();
+  EXPECT_TRUE(w->ListCombo->isVisible());
+  ExpectPicture(w.get(), "editor_song_list");
+  w->ListCombo->setCurrentIndex(9);
+  emit w->ListCombo->activated(9);
+  EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
+  EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1");
+  w->editcell();
+  w->ListCombo->setCurrentIndex(11);
+  emit w->ListCombo->activated(11);
+  EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "12");
+  EXPECT_EQ(w->Grid().Model().TextMatrix(2, kColSonglist), "12 - List 12");
+
+  Current(2, kColKey);
+  w->editcell();
+  ExpectPicture(w.get(), "editor_key");
+  w->KeyCombo->setCurrentIndex(16);  // "A m "
+  emit w->KeyCombo->activated(16);
+  EXPECT_EQ(Sqlite3(db, "SELECT Extra1 FROM Songs WHERE ID = 2"), "A m ");
+
+  Current(1, kColInfo);
+  w->editcell();
+  EXPECT_TRUE(w->InfoFlag[0]->isChecked() && w->InfoFlag[1]->isChecked());
+  ExpectPicture(w.get(), "editor_flags");
+  w->InfoFlag[1]->click();
+  w->CmdOKInfoFlag->click();
+  EXPECT_EQ(Sqlite3(db, "SELECT Karaoke FROM Songs WHERE ID = 1"), "K");
+
+  Current(1, kColChOff);
+  w->editcell();
+  EXPECT_TRUE(w->muteCh[1]->isChecked() && w->muteCh[9]->isChecked() && !w->muteCh[0]->isChecked());
+  ExpectPicture(w.get(), "editor_mutes");
+  w->muteCh[0]->click();
+  w->CmdOKMute->click();
+  EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
+  Current(2, kColChOff);  // an MP3 has no muted channels
+  w->editcell();
+  EXPECT_FALSE(w->FrameMute->isVisible());
+}
+
+TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
+  const std::string db = Working();
+  Current(3, kColTitle);
+  w->ShowRowInPreview();
+  EXPECT_EQ(w->LabelID->text(), "3");
+  w->LabelTone->setFocus();
+  w->LabelTone->setText("5");
+  w->LabelVol->setFocus();
+  EXPECT_EQ(Sqlite3(db, "SELECT Transpose FROM Songs WHERE ID = 3"), "5");
+  w->LabelVol->setText("101");
+  w->LabelTone->setFocus();
+  EXPECT_EQ(w->LabelVol->text(), "90");
+  EXPECT_EQ(Sqlite3(db, "SELECT Volume FROM Songs WHERE ID = 3"), "90");
+}
+
+TEST_F(DatabaseWindowView, SetupWindowAndCheckListPictures) {
+  std::vector<std::string> commands;
+  w->MenuCommand = [&](const char* item) { commands.emplace_back(item); };
+  Ui().KarMonitorOpen = true;
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* setup = qobject_cast<DBSetupW*>(top); setup && setup->isVisible()) setup->reject();
+    }
+  });
+  w->CmdSetup_Click();
+  EXPECT_EQ(commands, std::vector<std::string>{"KaraMon"});  // the monitor closed first
+  {
+    DBSetupW setup(*w);
+    setup.show();
+    ExpectPicture(&setup, "setup_window");
+    setup.ColourPreset(1);
+    setup.CheckFields[kColFile - 1]->click();  // hidden at once
+    EXPECT_EQ(w->Grid().Model().ColWidth(kColFile), 0);
+    setup.cmdOK_Click();
+    EXPECT_EQ(DbWindowOptions().GridBackColor, 0xFFFFFF);
+    EXPECT_EQ(DbWindowOptions().AlternateRowColor, 0xE0E0E0);
+    EXPECT_EQ(DbWindowOptions().ColumnWidths[kColFile], 0);
+  }
+  SlistFilterWindow list(w.get(), SongLists().SongListNames);
+  list.FillSongListCheckList();
+  list.SetCheckedListNumbers("1,5,12");
+  EXPECT_EQ(list.List1->item(10)->text(), "s+F1 - 11 : List 11");
+  EXPECT_EQ(list.List1->item(9)->text(), "10 (res)");
+  EXPECT_EQ(list.GetCheckedListNumbers(), "0,1,5,12");
+  list.show();
+  ExpectPicture(&list, "check_list");
+  list.List1->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+  QTest::keyClick(list.List1, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(list.List1->selectedItems().size(), 40);
+  EXPECT_EQ(list.List1->currentRow(), 3);
+  QTest::keyClick(list.List1, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(list.GetCheckedListNumbers(), "0");
+}
+
+TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
+  w->DataGrid->setFocus();
+  QTest::keyClick(w->DataGrid, Qt::Key_F3);
+  EXPECT_TRUE(w->FrameSearch->isVisible());
+  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
+  EXPECT_FALSE(w->FrameSearch->isVisible());
+  w->DataGrid->setFocus();
+  for (int i = 0; i < 2; ++i) {  // Ctrl twice; Qt counts the key's own modifier as held
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(w->DataGrid, &ctrl);
+  }
+  EXPECT_TRUE(w->LabelItemSelections->isVisible());
+  QTest::keyClick(w->DataGrid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(w->State().WholeGridSelected);
+  QTest::keyClick(w->DataGrid, Qt::Key_Right);  // any other key ends item selection
+  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  std::vector<std::string> commands;
+  w->MenuCommand = [&](const char* item) { commands.emplace_back(item); };
+  QTest::keyClick(w->DataGrid, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(w->DataGrid, Qt::Key_C, Qt::ShiftModifier);
+  EXPECT_EQ(commands, (std::vector<std::string>{"KaraMon", "PopChdBarMon"}));
+  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  QTest::keyClick(w->DataGrid, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
+  w->cmd_selONOFF->PerformClick();
+  Current(2, kColTitle);
+  w->DataGrid_Click();
+  w->DataGrid_DragTo(3);
+  w->DataGrid_DragTo(3);  // again: painted, not listed twice
+  EXPECT_EQ(w->State().SelectionList, "2,3,");
+  EXPECT_EQ(w->LabelSelezionati->text(), "Song Select : 1");  // shown at the click
+  Current(2, kColTitle);
+  w->DataGrid_Click();  // a selected row's click takes it out
+  EXPECT_EQ(w->State().SelectionList, "3,");
+  w->cmd_selONOFF->PerformClick();
+  w->DataGrid_DragTo(4);  // outside selection mode a drag ends the selection
+  EXPECT_TRUE(w->State().SelectionList.empty());
+  EXPECT_FALSE(w->Grid().Model().RowSelected(3));
+}
+
+TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  const std::string png = program.Path("cover.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+  const std::string broken = program.Write("broken.jpg", "not a picture");
+  InterfacePictures().pdfico = QImage(3, 3, QImage::Format_RGB32);
+  Open()->Execute("UPDATE Songs SET Media = CASE ID WHEN 1 THEN ?1 WHEN 2 THEN 'x.mp3' WHEN 3 THEN '' "
+                  "WHEN 4 THEN 'doc.PDF' ELSE ?2 END",
+                  {dao::Value(png), dao::Value(broken)});
+  w->RefreshList("");
+  auto shown = [&] { return w->ImageInfo->pixmap().size(); };
+  Current(1, kColTitle);
+  EXPECT_EQ(shown(), QSize(8, 6));
+  Current(2, kColTitle);  // an MP3 link keeps the picture shown
+  EXPECT_EQ(shown(), QSize(8, 6));
+  Current(4, kColTitle);
+  EXPECT_EQ(shown(), QSize(3, 3));
+  Current(3, kColTitle);  // no link: no picture
+  EXPECT_TRUE(w->ImageInfo->pixmap().isNull());
+  EXPECT_FALSE(w->LabelImageErr->isVisible());
+  Current(5, kColTitle);
+  EXPECT_TRUE(w->LabelImageErr->isVisible());
+  EXPECT_EQ(w->LabelImageErr->text(), "The image is not valid, we recommend removing it from the database.");
+  EXPECT_EQ(w->LabelTitle->text(), "Clip");  // the fields before it are filled
+}
+
+TEST_F(DatabaseWindowView, SqlBoxAsksBeforeAChangeAndKeepsACopy) {
+  const std::string db = Working();
+  w->RunSqlBox("SELECT ID FROM Songs WHERE ID > 3; DELETE FROM Songs");
+  EXPECT_EQ(w->Grid().Model().Rows(), 3);  // a query shows its records, read-only
+  EXPECT_EQ(Sqlite3(db, "SELECT count(*) FROM Songs"), "5");
+  box.answer = 2;
+  w->RunSqlBox("UPDATE Songs SET Title = 'x'");
+  EXPECT_EQ(box.calls.back().title, "Warning!");
+  EXPECT_EQ(Sqlite3(db, "SELECT count(*) FROM Songs WHERE hex(Title) = hex('x')"), "0");
+  box.answer = 1;
+  w->RunSqlBox("UPDATE Songs SET Title = 'x' WHERE ID = 2");
+  EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 2"), "x");
+  EXPECT_EQ(Sqlite3(db + ".before-sql", "SELECT Title FROM Songs WHERE ID = 2"), "Summer love");
+  w->RunSqlBox("DELETE FROM Nowhere");
+  EXPECT_EQ(box.calls.back().text, "Cannot find the input table or query 'Nowhere'. 3078");  // description, number
+}
+
+TEST_F(DatabaseWindowView, OnlyTheStopButtonStopsTransfers) {
+  StopRequested = false;
+  w->RefreshList("");
+  std::string first = "Title", second, direction = " Desc";
+  w->Grid().ordinaDB(first, second, direction);
+  EXPECT_FALSE(StopRequested);
+  ActiveDownloadId = 7;
+  w->CMDSTOP->PerformClick();
+  EXPECT_TRUE(StopRequested && ScanStopRequested && ImportStopRequested);
+  EXPECT_EQ(ActiveDownloadId, 0);
+  StopRequested = false;  // program-wide flags that no reset of the tests clears
+  ScanStopRequested = false;
+  ImportStopRequested = false;
+}
+
+}  // namespace
+}  // namespace tb
