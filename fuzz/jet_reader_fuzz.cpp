@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const auto& row : rows.rows) TB_FUZZ_CHECK(row.size() == rows.columns.size());
     }
   } catch (const tb::dao::DaoError& error) {
-    TB_FUZZ_CHECK(error.number == tb::dao::kUnrecognizedFormat || error.number == tb::dao::kTableNotFound);
+    TB_FUZZ_CHECK(error.number == tb::dao::kUnrecognizedFormat || error.number == tb::dao::kTableNotFound ||
+                  error.number == tb::dao::kCannotOpen);
   }
   return 0;
 }

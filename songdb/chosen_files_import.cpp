@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/folder_scans.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
@@ -127,12 +128,10 @@ void ChosenFilesImport::EndRun(dao::Database& db) {
   }
   if (!uncopied_.empty()) Message(owner, DbText("Files not copied:") + "\r\n" + uncopied_, DbText("Warning!"), false);
   emit songdb::Events().ListRefreshRequested();
-  DatabaseStopFlag() = false;
+  ImportStopRequested = false;
   emit songdb::Events().MouseReadyRequested();
   emit songdb::ImportEventsHub().ImportFrameEnabled(true);
 }
-
-void ChosenFilesImport::EndFolderImport(dao::Database& db) { EndRun(db); }
 
 std::string ChosenFilesImport::COPY_IMPORT(const std::string& from, const std::string& toPerc) {
   std::error_code ec;
@@ -179,7 +178,7 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
     db.Execute("BEGIN");
     inTransaction_ = true;
   }
-  DatabaseStopFlag() = false;
+  ImportStopRequested = false;
   const ClassifyOptions classify{groove, choices.CheckDuplicato, multitrackImport, choices.CheckCheck, &db};
   const auto remember = [this] {
     RememberedImportChoices().ImportTargetList = targetList;
@@ -204,7 +203,7 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
       const bool multi = ImportFileList[0] == "MULTI";
       bool stopped = false;
       for (size_t i = 1; i <= last; ++i) {
-        if (DatabaseStopFlag()) {
+        if (ImportStopRequested) {
           stopped = true;
           break;
         }
@@ -228,7 +227,7 @@ bool ChosenFilesImport::InsertingFile(dao::Database& db, bool saveSingleSettings
   } catch (const dao::DaoError& error) {
     // What was added before stays; the run ends here and says why.
     Message(owner, error.what(), DbText("Error!"), false);
-    if (FolderImportMode) DatabaseStopFlag() = true;
+    if (FolderImportMode) ImportStopRequested = true;
   }
   if (!FolderImportMode) EndRun(db);
   return true;

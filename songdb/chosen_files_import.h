@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ struct ImportFrameChoices {
   bool CopyIn = false;           // copy each file into copyPath
   bool AndDel = false;           // and delete the source once its copy is sound (move)
   bool CheckNomeTitolo = false;  // title from the file name
-  bool CheckCheck = false;       // quick import: no audio tags
+  bool CheckCheck = true;        // quick import: no audio tags
   bool CheckDuplicato = false;   // skip files whose name is stored
   bool CheckFolderInt = false;   // interpreter from the folder name
   std::string copyPath;          // LabelCopyPath
@@ -51,8 +52,12 @@ class ChosenFilesImport {
   // The files whose copy could not be made sound: their rows point at the source.
   const std::string& UncopiedFileList() const { return uncopied_; }
 
-  // Ends a folder import: one commit, the messages and the refresh.
-  void EndFolderImport(dao::Database& db);
+  // A folder import: one run of many single files, with one commit, its reports and the
+  // refresh at its end.
+  void BeginFolderImport(dao::Database& db) { BeginRun(db); }
+  void EndFolderImport(dao::Database& db) { EndRun(db); }
+  // The target list's name in the song-list table.
+  std::string TargetListName(dao::Database& db) const;
 
  private:
   // Copies FROM to TOPERC as the overwrite answers say; the path the row is to hold.
@@ -60,7 +65,6 @@ class ChosenFilesImport {
   void BeginRun(dao::Database& db);
   void EndRun(dao::Database& db);
   int64_t ImportOne(dao::Database& db, const std::string& path, const std::string& copyName);
-  std::string TargetListName(dao::Database& db) const;
   std::string uncopied_;
   bool inTransaction_ = false;
 };
@@ -69,6 +73,7 @@ class ChosenFilesImport {
 struct RememberedImport {
   int ImportTargetList = 0;
   ImportFrameChoices RememberedImportOptions;
+  std::array<uint8_t, 16> MutedChannelChoice{};  // channels 1 to 16: 1 muted
   void reset() { *this = RememberedImport{}; }
 };
 RememberedImport& RememberedImportChoices();  // the one instance

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "core/folder_scans.h"
 #include "core/cp1252.h"
 #include "core/md5_digest.h"
 #include "core/named_paths.h"
@@ -121,11 +122,11 @@ std::string ExportSongDatabase(const std::string& databasePath, const std::strin
         "TrackPan,TrackRev,TrackCho,TrackPCG,trackBANK,Media,TextFile FROM Songs");
     const int64_t count = rs.RecordCount();
     if (count == 0) return {};
-    DatabaseStopFlag() = false;
+    ImportStopRequested = false;
     CopyNames copies;
     for (int64_t i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
       QCoreApplication::processEvents();
-      if (DatabaseStopFlag()) {
+      if (ImportStopRequested) {
         complete = false;
         break;
       }
@@ -207,10 +208,10 @@ std::string ExportSongDatabase(const std::string& databasePath, const std::strin
       }
     }
   } catch (const std::exception&) {
-    DatabaseStopFlag() = false;
+    ImportStopRequested = false;
     return {};
   }
-  DatabaseStopFlag() = false;
+  ImportStopRequested = false;
   if (!os::WriteFileAtomic(exportPath, text)) return {};
   return complete ? exportPath : std::string();
 }

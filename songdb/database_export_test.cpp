@@ -1,8 +1,11 @@
 // The database export file for other devices.
 #include <filesystem>
 
+#include "core/named_paths.h"
+
 #include "core/md5_digest.h"
 #include "songdb/database_export.h"
+#include "songdb/song_settings_export.h"
 #include "songdb/test_support.h"
 
 namespace tb {
@@ -98,6 +101,39 @@ TEST_F(DatabaseExportTest, MobileFormNamesListFoldersAndABadRowIsSkipped) {
   EXPECT_EQ(lines[1][4], "list07\\Song.mid");
   EXPECT_EQ(skipped.size(), 1u);
   EXPECT_EQ(target.EntryCount(), 0u) << "the mobile form copies nothing";
+}
+
+TEST_F(DatabaseExportTest, OtherDevicesReadTheFilesAsTheyAreLaidOut) {
+  const std::string mid = songs.Write("Song.mid", "MThd");
+  Add("(5, 'T|x', '" + mid + "', 'MID', 120, 120, '10', NULL, '', '', '')");
+  Add("(6, 'Wave', '" + songs.Write("w.wav", "RIFF") + "', 'WAV', NULL, 100, '', NULL, '', '', '')");
+  Add("(7, 'Plain', '" + songs.Write("p.mid", "MThd") + "', 'MID', 120, 120, '', NULL, '', '', '')");
+  ASSERT_FALSE(Export(true).empty());
+  // Python's csv module with "|" finds 19 fields in every line.
+  const std::string csv = "/usr/bin/python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
+                          "encoding='cp1252'), delimiter='|')); sys.exit(0 if len(rows)==3 and all(len(r)==19 for r in rows) "
+                          "and rows[0][1]=='Tx' else 1)\" '" + out.Path("songs.dbex") + "'";
+  EXPECT_EQ(std::system(csv.c_str()), 0);
+
+  auto db = Open();
+  db->Execute("UPDATE Songs SET Volume = 80 WHERE Title = 'Wave'");
+  EXPECT_EQ(ExportSongDatabaseLinked(*db, ""), 2);  // the plain MIDI song keeps no file
+  const std::string full = Paths().TempFolderPath + "/Song.mid_05.tls", older = Paths().TempFolderPath + "/compat/Song.mid_05.tls";
+  ASSERT_TRUE(std::filesystem::exists(full));
+  EXPECT_EQ(std::filesystem::file_size(full), 6360u);
+  EXPECT_EQ(std::filesystem::file_size(older), 2120u);
+  EXPECT_TRUE(std::filesystem::exists(Paths().TempFolderPath + "/w.wav_06.tls"));
+  std::array<SongListConfigEntry, 40> lists;
+  lists[0] = {"First list", true, false};
+  lists[1] = {std::string(70, 'n'), false, true};
+  const std::string cfg = SaveSongListsConfig(lists);
+  // struct: channel 10 switched off in the volumes at byte 12; the lists' records of 72 bytes.
+  const std::string check =
+      "/usr/bin/python3 -c \"import struct,sys; t=open(sys.argv[1],'rb').read(); c=open(sys.argv[2],'rb').read(); "
+      "v=struct.unpack_from('<3B16B',t,0); r=[struct.unpack_from('<64s2h4x',c,72*n) for n in range(40)]; "
+      "sys.exit(0 if len(t)==6360 and v[3+9]==0 and v[3]==100 and len(c)==2880 and r[0][0].rstrip()==b'First list' and "
+      "r[0][1:]==(-1,0) and r[1][0]==b'n'*64 and r[1][1:]==(0,-1) else 1)\" '" + full + "' '" + cfg + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 TEST(ChannelListsTest, CodesAndSwitchedOffChannels) {

@@ -39,6 +39,10 @@ const std::string& At(const dao::JetTable& t, const std::vector<std::string>& ro
   return row[position];
 }
 
+// A text of the source as UTF-8, and a byte-coded one (per-channel values) as its bytes.
+std::string TextOf(const dao::JetTable& t, const std::string& value) { return t.textBytes ? Cp1252ToUtf8(value) : value; }
+std::string BytesOf(const dao::JetTable& t, const std::string& value) { return t.textBytes ? value : Utf8ToCp1252(value); }
+
 int64_t Whole(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -62,9 +66,8 @@ std::string MaskList(int64_t mask) {
   return list;
 }
 
-// Per-channel texts of the 4.x layout, one character per channel, back to their bytes.
-std::string Coded(const std::string& text, size_t channels, int (*code)(int)) {
-  const std::string bytes = Utf8ToCp1252(text);
+// Per-channel bytes of the 4.x layout, one per channel, in the current coding.
+std::string Coded(const std::string& bytes, size_t channels, int (*code)(int)) {
   if (bytes.empty()) return std::string(channels, '\xFF');
   std::string out(channels, '\xFF');
   for (size_t n = 0; n < channels && n < bytes.size(); ++n) out[n] = char(code(static_cast<unsigned char>(bytes[n])));
@@ -102,7 +105,7 @@ OldDatabaseFamily OldDatabaseFamilyOf(const std::string& path) {
 
 void ImportTblSongs(dao::Database& target, const dao::JetTable& t, bool skipPcg) {
   for (const std::vector<std::string>& row : t.rows) {
-    const std::string& file = At(t, row, 3);
+    const std::string file = TextOf(t, At(t, row, 3));
     const int64_t flags = Whole(At(t, row, 7));
     SongFileInfo().reset();
     CheckFromTb47(file, (flags & 8) ? "Y" : "N");
@@ -110,9 +113,9 @@ void ImportTblSongs(dao::Database& target, const dao::JetTable& t, bool skipPcg)
     r.SongList = ListOf4x(Whole(At(t, row, 1)));
     r.Ordine = Whole(At(t, row, 2));
     r.File = file;
-    r.Title = At(t, row, 4);
-    r.Interpreter = At(t, row, 5);
-    r.Author = At(t, row, 6);
+    r.Title = TextOf(t, At(t, row, 4));
+    r.Interpreter = TextOf(t, At(t, row, 5));
+    r.Author = TextOf(t, At(t, row, 6));
     r.ChOff = MaskList(Whole(At(t, row, 8)));
     r.Transpose = Whole(At(t, row, 9));
     r.Tempo = Whole(At(t, row, 12));
@@ -122,7 +125,7 @@ void ImportTblSongs(dao::Database& target, const dao::JetTable& t, bool skipPcg)
     r.TrackPCG = r.TrackVol = r.TrackRev = r.TrackCho = r.TrackMDL = kUnset16;
     r.TrackBANK = kUnset32;
     if (!skipPcg) {
-      const std::string sounds = Utf8ToCp1252(row.size() > 15 ? row[15] : "");
+      const std::string sounds = BytesOf(t, row.size() > 15 ? row[15] : "");
       if (!sounds.empty()) {
         for (size_t n = 0; n < 16; ++n) {
           const auto byte = [&](size_t at) { return at < sounds.size() ? static_cast<unsigned char>(sounds[at]) : 255; };
@@ -131,8 +134,8 @@ void ImportTblSongs(dao::Database& target, const dao::JetTable& t, bool skipPcg)
           r.TrackBANK[16 + n] = char(ProgramCode(byte(3 * n + 1)));
         }
       }
-      r.TrackVol = Coded(row.size() > 16 ? row[16] : "", 16, VolumeCode);
-      r.TrackMDL = Coded(row.size() > 21 ? row[21] : "", 16, DynamicsCode);
+      r.TrackVol = Coded(BytesOf(t, row.size() > 16 ? row[16] : ""), 16, VolumeCode);
+      r.TrackMDL = Coded(BytesOf(t, row.size() > 21 ? row[21] : ""), 16, DynamicsCode);
     }
     AddDataRow(target, r);
   }
@@ -145,7 +148,7 @@ void ImportOldSongsTable(dao::Database& target, const dao::JetTable& t) {
       if (required) Fail(dao::kItemNotFound, std::string("Item not found in this collection: ") + name);
       return {};
     }
-    return row[size_t(at)];
+    return TextOf(t, row[size_t(at)]);
   };
   for (const std::vector<std::string>& row : t.rows) {
     SongDataRow r;
@@ -187,8 +190,8 @@ void CopyRowsByName(dao::Database& target, const std::string& table, const dao::
     for (const auto& [at, f] : copied) {
       const std::string& text = at < row.size() ? row[at] : std::string();
       if (text.empty()) values.emplace_back();
-      else if (f.Type == dao::kBinary) values.push_back(dao::Value::Blob(Utf8ToCp1252(text)));
-      else values.emplace_back(text);
+      else if (f.Type == dao::kBinary) values.push_back(dao::Value::Blob(BytesOf(rows, text)));
+      else values.emplace_back(TextOf(rows, text));
     }
     target.Execute(sql, values);
   }

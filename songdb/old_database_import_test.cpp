@@ -139,5 +139,48 @@ TEST_F(OldDatabaseTest, MergeAppendsByNameWithNewIdsAndRefusesBadLists) {
   EXPECT_EQ(ParseListAnswer(""), std::nullopt);
 }
 
+std::string JetFixture(const std::string& name) { return std::string(TB_SOURCE_DIR) + "/platform/dao/testdata/" + name; }
+
+TEST_F(OldDatabaseTest, JetFilesOfEachOlderVersionReplaceTheWorkingSongs) {
+  AddSong("Replaced");
+  db.reset();
+  DatabaseImportReport report = ImportOlderVersionDatabase(JetFixture("old.tb47"), false);
+  EXPECT_TRUE(report.changed) << report.text;
+  auto w = Open();
+  EXPECT_EQ(w->Scalar("SELECT count(*) FROM Songs").AsLong(), 2);
+  EXPECT_EQ(w->Scalar("SELECT SongList || '/' || Type || '/' || Karaoke || '/' || ChOff FROM Songs WHERE Title = 'Hit'").AsText(),
+            "11/MID/K/1,3");
+  EXPECT_EQ(w->Scalar("SELECT TrackPCG FROM Songs WHERE Title = 'Hit'").RawBytes().substr(0, 2), std::string("\x06\x11", 2));
+  EXPECT_EQ(w->Scalar("SELECT TrackVol FROM Songs WHERE Title = 'Hit'").RawBytes().substr(0, 4), std::string("\x01\x4A\x64\x13", 4));
+  EXPECT_EQ(w->Scalar("SELECT SongList FROM Songs WHERE Title = 'Other'").AsLong(), 10);
+
+  report = ImportOlderVersionDatabase(JetFixture("old.tb5db"), true);
+  EXPECT_TRUE(report.changed) << report.text;
+  w = Open();  // the working file was replaced
+  EXPECT_EQ(w->Scalar("SELECT count(*) FROM Songs").AsLong(), 3);
+  EXPECT_EQ(w->Scalar("SELECT Tempo || '/' || TempoP || '/' || Karaoke || '/' || ChOff FROM Songs WHERE Title = 'Mid'").AsText(),
+            "120/120/K/2,10");
+  EXPECT_EQ(w->Scalar("SELECT Karaoke FROM Songs WHERE File = '/a.mp3'").AsText(), "");
+  EXPECT_EQ(w->Scalar("SELECT Title FROM Songs WHERE File = '/a.mp3'").AsText(), "Mp3 \u00e9t\u00e9");
+
+  report = ImportOlderVersionDatabase(JetFixture("old.tb5pro"), true);
+  EXPECT_TRUE(report.changed) << report.text;
+  w = Open();
+  EXPECT_EQ(report.text, "");
+  EXPECT_EQ(w->Scalar("SELECT Title || '/' || SongList FROM Songs WHERE ID = 21").AsText(), "First/5");
+  EXPECT_EQ(w->Scalar("SELECT TrackVol FROM Songs WHERE ID = 21").RawBytes().substr(0, 2), "dZ");
+  EXPECT_EQ(w->Scalar("SELECT Loc2 FROM Locatori WHERE ID_SONG = 21").AsLong(), 3000);
+}
+
+TEST_F(OldDatabaseTest, AJetSongDatabaseMergesToo) {
+  AddSong("Mine");
+  db.reset();
+  const DatabaseImportReport report = MergeDatabaseList(JetFixture("jet.tb6pro"), 7);
+  EXPECT_TRUE(report.changed) << report.text;
+  auto w = Open();
+  EXPECT_EQ(w->Scalar("SELECT count(*) FROM Songs").AsLong(), 2);
+  EXPECT_EQ(w->Scalar("SELECT Ordine FROM Songs WHERE Title = 'Seven'").AsDouble(), 70);
+}
+
 }  // namespace
 }  // namespace tb

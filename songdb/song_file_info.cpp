@@ -17,12 +17,6 @@ ImportReportLists& ImportReports() {
 }
 const ProgramStateReset kImportReportsReset("ImportReports", [] { ImportReports().reset(); });
 
-std::atomic<bool>& DatabaseStopFlag() {
-  static std::atomic<bool> flag{false};
-  return flag;
-}
-const ProgramStateReset kDatabaseStopFlagReset("DatabaseStopFlag", [] { DatabaseStopFlag() = false; });
-
 void ImportReportLists::AddInvalid(const std::string& path) {
   InvalidFileList += path + DbText("* - Invalid file") + "\r\n";
   ++InvalidFileCount;

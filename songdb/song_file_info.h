@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -33,8 +32,5 @@ struct ImportReportLists {
   void reset() { *this = ImportReportLists{}; }
 };
 ImportReportLists& ImportReports();  // the one instance
-
-// The database window's stop request of the import and the exports.
-std::atomic<bool>& DatabaseStopFlag();
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/folder_scans.h"
 #include "core/md5_digest.h"
 #include "platform/archive/archive.h"
 #include "settings/display_tables.h"
@@ -357,12 +358,12 @@ TEST_F(ChosenFilesImportTest, RefusedWithoutListAndStoppedRunsKeepTheirRows) {
   // Stop is pressed while the second file is read: the rows so far stay, no confirmation.
   QObject context;
   QObject::connect(&songdb::ImportEventsHub(), &songdb::ImportEvents::ImportProgressSet, &context,
-                   [](int, int value) { DatabaseStopFlag() = value == 2; });
+                   [](int, int value) { ImportStopRequested = value == 2; });
   ASSERT_TRUE(run.InsertingFile(*db, false));
   EXPECT_EQ(Count(), 2);
   EXPECT_TRUE(box.calls.empty());
   EXPECT_EQ(window.calls, std::vector<std::string>{"RefreshList"});
-  EXPECT_FALSE(DatabaseStopFlag());
+  EXPECT_FALSE(ImportStopRequested);
 }
 
 TEST_F(ChosenFilesImportTest, CopyInPointsAtTheCopyOnlyWhenItIsSoundAndMovesWithTheGraphics) {

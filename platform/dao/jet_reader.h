@@ -7,10 +7,12 @@
 namespace tb::dao {
 
 // The rows of one table of an older Jet (3 or 4) database: its column names and each row's
-// values as text, numbers in C-locale digits, texts as UTF-8 ("" for Null).
+// values as text, numbers in C-locale digits ("" for Null). Texts are UTF-8 from a Jet 4 file,
+// and from a Jet 3 file the Windows-1252 bytes it stores (textBytes), NULs included.
 struct JetTable {
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;
+  bool textBytes = false;
   // The column's place, -1 when the table has none of that name (any case).
   int IndexOf(const std::string& name) const;
 };
