@@ -115,7 +115,8 @@ void ChosenFilesImport::BeginRun(dao::Database& db) {
 }
 
 void ChosenFilesImport::EndRun(dao::Database& db) {
-  if (inTransaction_) db.Execute("COMMIT");
+  // A failed statement may have ended the transaction already.
+  if (inTransaction_ && db.InTransaction()) db.Execute("COMMIT");
   inTransaction_ = false;
   const ImportReportLists& reports = ImportReports();
   if (!reports.InvalidFileList.empty()) {
