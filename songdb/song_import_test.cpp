@@ -1,8 +1,10 @@
 // Classification, the readers, record insertion and the import run of chosen files.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "core/folder_scans.h"
+#include "core/file_helpers.h"
 #include "core/md5_digest.h"
 #include "platform/archive/archive.h"
 #include "settings/display_tables.h"
@@ -448,6 +450,45 @@ TEST_F(SongImportTest, PlaylistEntriesBecomeRowsWithTheirTempoFactorAndVolume) {
   EXPECT_EQ(Row(id, "SongList"), "9");
   EXPECT_EQ(db->Scalar("SELECT TempoP FROM Songs WHERE Title = 'Fast'").AsText(), "32767");
   EXPECT_EQ(ImportReports().InvalidFileCount, 1);
+}
+
+// What a peer tool prints for the file.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+TEST_F(SongImportTest, RowsAgreeWithFfprobeAndMidoOnTheSameFiles) {
+  const std::string mp3 = songs.Path("Agree.mp3"), wma = songs.Path("Agree.wma");
+  const std::string tags = "-metadata title=\"Night Song\" -metadata artist=\"The Band\" -metadata genre=Jazz";
+  ASSERT_TRUE(Mp3(mp3, tags));
+  ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -f lavfi -i sine=duration=0.2 -c:a wmav2 " + tags + " -y '" + wma +
+                         "' </dev/null").c_str()),
+            0);
+  const std::string midi = songs.Write("Agree.mid", Smf({Meta(3, "Track One") + Tempo(600000) + Note()}));
+  ImportRecordOptions options;
+  for (const std::string& path : {mp3, wma}) {
+    SCOPED_TRACE(path);
+    Classify(path);
+    const int64_t id = AddImportedSongRecord(*db, path, GetFileNameFromPath(path, true), options);
+    for (const auto& [tag, column] : {std::pair{"title", "Title"}, {"artist", "Interpreter"}, {"genre", "Extra3"}}) {
+      EXPECT_EQ(Row(id, column), Output("ffprobe -v error -show_entries format_tags=" + std::string(tag) +
+                                        " -of default=nw=1:nk=1 '" + path + "'"));
+    }
+  }
+  Classify(midi);
+  const int64_t id = AddImportedSongRecord(*db, midi, "Agree.mid", options);
+  EXPECT_EQ(Row(id, "Title"), Output("/usr/bin/python3 -c \"import mido,sys; m=mido.MidiFile(sys.argv[1]); "
+                                     "print(next(e.name for t in m.tracks for e in t if e.type=='track_name'))\" '" + midi + "'"));
+  EXPECT_EQ(Row(id, "Tempo"), Output("/usr/bin/python3 -c \"import mido,sys; m=mido.MidiFile(sys.argv[1]); "
+                                     "print(int(mido.tempo2bpm(next(e.tempo for t in m.tracks for e in t if e.type=='set_tempo'))))\" '" +
+                                     midi + "'"));
 }
 
 }  // namespace
