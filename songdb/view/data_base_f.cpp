@@ -39,6 +39,9 @@ QLabel* Label(QWidget* parent, const QString& caption, int x, int y, int w, int 
 
 void Tick(QCheckBox* box, bool on) { box->setChecked(on); }
 
+// The window that folder listings hand their files to: the one opened last.
+DataBaseF* gFolderImportWindow = nullptr;
+
 }  // namespace
 
 DataBaseF::DataBaseF(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -139,10 +142,15 @@ DataBaseF::DataBaseF(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
   labelCH->setText(muted);
   SetFolderScanImport(this);
+  gFolderImportWindow = this;
   Loading = false;
 }
 
-DataBaseF::~DataBaseF() { SetFolderScanImport(nullptr); }
+DataBaseF::~DataBaseF() {
+  if (gFolderImportWindow != this) return;
+  SetFolderScanImport(nullptr);
+  gFolderImportWindow = nullptr;
+}
 
 void DataBaseF::FillImportListCombo(int group) {
   if (group < 0 || group > 3) return;
