@@ -36,7 +36,8 @@ double Seconds(const std::string& command) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The songs of one kind: n files of different tags (MP3 by the FFmpeg tool, MIDI written here).
+// The songs of one kind: MP3 files of ten tag sets (by the FFmpeg tool, copied to n), MIDI
+// files written here.
 std::string MakeSongs(const char* kind) {
   const fs::path folder = Folder(kind);
   if (fs::exists(folder)) return folder.string();
@@ -44,8 +45,12 @@ std::string MakeSongs(const char* kind) {
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = (folder / ("song" + std::to_string(i) + "." + kind)).string();
     if (std::string(kind) == "mp3") {
+      if (i >= 10) {
+        fs::copy_file(folder / ("song" + std::to_string(i % 10) + ".mp3"), name);
+        continue;
+      }
       Seconds("ffmpeg -hide_banner -loglevel error -f lavfi -i sine=duration=0.5 -id3v2_version 3 -metadata title=Song" +
-              std::to_string(i) + " -metadata artist=Band -metadata TBPM=" + std::to_string(80 + i % 100) +
+              std::to_string(i) + " -metadata artist=Band -metadata TBPM=" + std::to_string(80 + i) +
               " -metadata TKEY=Am -y '" + name + "'");
     } else {
       const std::string title = "Song " + std::to_string(i);
@@ -60,6 +65,14 @@ std::string MakeSongs(const char* kind) {
     }
   }
   return folder.string();
+}
+
+// A peer's script, run by the shell with the folder as its argument.
+double RunScript(const char* name, const std::string& text, const std::string& folder) {
+  const fs::path script = Db().folder / name;
+  std::ofstream(script) << text;
+  return Seconds(std::string(name).ends_with(".py") ? "/usr/bin/python3 '" + script.string() + "' '" + folder + "'"
+                                                     : "bash '" + script.string() + "' '" + folder + "'");
 }
 
 void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string& peer) {
@@ -79,25 +92,29 @@ void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string
     state.ResumeTiming();
   }
   state.counters["files_per_s"] = benchmark::Counter(double(kFiles), benchmark::Counter::kIsIterationInvariantRate);
-  const double python = Seconds("/usr/bin/python3 -c \"" + peer + "\" '" + folder + "'");
+  const double python = RunScript("peer.py", peer, folder);
   if (python > 0) state.counters["python_files_per_s"] = kFiles / python;
   // ffprobe starts once per file: 100 of them give its time per file.
-  std::string probes = "for i in $(seq 0 99); do ffprobe -v error -show_format '" + folder + "'/song$i." + kind + "; done";
-  const double ffprobe = Seconds("bash -c \"" + probes + "\"");
+  const double ffprobe = RunScript("probe.sh", std::string("for i in $(seq 0 99); do ffprobe -v error -show_format \"$1/song$i.") +
+                                                   kind + "\"; done\n", folder);
   if (ffprobe > 0) state.counters["ffprobe_ms_per_file"] = ffprobe * 10;
 }
 
 const std::string kMutagen =
-    "import sys, os, mutagen\\nfor n in sorted(os.listdir(sys.argv[1])):\\n f = mutagen.File(os.path.join(sys.argv[1], n))\\n "
-    "t = f.tags; [t.get(k) for k in ('TIT2', 'TPE1', 'TCOM', 'TCON', 'TKEY', 'TBPM')]";
+    "import sys, os, mutagen\n"
+    "for n in sorted(os.listdir(sys.argv[1])):\n"
+    "    t = mutagen.File(os.path.join(sys.argv[1], n)).tags\n"
+    "    [t.get(k) for k in ('TIT2', 'TPE1', 'TCOM', 'TCON', 'TKEY', 'TBPM')]\n";
 const std::string kMido =
-    "import sys, os, mido\\nfor n in sorted(os.listdir(sys.argv[1])):\\n m = mido.MidiFile(os.path.join(sys.argv[1], n))\\n "
-    "[(e.type, getattr(e, 'name', None)) for t in m.tracks for e in t if e.is_meta]";
+    "import sys, os, mido\n"
+    "for n in sorted(os.listdir(sys.argv[1])):\n"
+    "    m = mido.MidiFile(os.path.join(sys.argv[1], n))\n"
+    "    [(e.type, getattr(e, 'name', None)) for t in m.tracks for e in t if e.is_meta]\n";
 
-void BM_ImportMp3(benchmark::State& state) { BM_ImportFiles(state, "mp3", "exec('" + kMutagen + "')"); }
+void BM_ImportMp3(benchmark::State& state) { BM_ImportFiles(state, "mp3", kMutagen); }
 BENCHMARK(BM_ImportMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ImportMidi(benchmark::State& state) { BM_ImportFiles(state, "mid", "exec('" + kMido + "')"); }
+void BM_ImportMidi(benchmark::State& state) { BM_ImportFiles(state, "mid", kMido); }
 BENCHMARK(BM_ImportMidi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Merge100000Songs(benchmark::State& state) {
