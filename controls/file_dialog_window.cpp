@@ -44,6 +44,19 @@ std::optional<std::string> FileDialogWindow::ShowOpenDialog(void* owner, const s
   return Run(dialog, fileName, filter);
 }
 
+std::optional<std::vector<std::string>> FileDialogWindow::ShowOpenFilesDialog(void* owner, const std::string& filter) {
+  QFileDialog dialog(static_cast<QWidget*>(owner), QStringLiteral("Open"));
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(DialogNameFilters(filter));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::string> paths;
+  for (const QString& path : dialog.selectedFiles()) paths.push_back(path.toStdString());
+  if (paths.empty()) return std::nullopt;
+  return paths;
+}
+
 std::optional<std::string> FileDialogWindow::ShowSaveDialog(void* owner, const std::string& fileName,
                                                             const std::string& filter) {
   QFileDialog dialog(static_cast<QWidget*>(owner), QStringLiteral("Save As"));

@@ -16,6 +16,7 @@ class FileDialogWindow : public FileDialogView {
                                             const std::string& filter) override;
   std::optional<std::string> ShowSaveDialog(void* owner, const std::string& fileName,
                                             const std::string& filter) override;
+  std::optional<std::vector<std::string>> ShowOpenFilesDialog(void* owner, const std::string& filter) override;
 };
 
 // "description|pattern[;pattern]|..." as the dialog's name filters "description (patterns)";

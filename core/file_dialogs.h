@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/interface_slot.h"
 
@@ -18,6 +19,13 @@ class FileDialogView {
                                                     const std::string& filter) = 0;
   virtual std::optional<std::string> ShowSaveDialog(void* owner, const std::string& fileName,
                                                     const std::string& filter) = 0;
+  // Several existing files of one folder, as full paths; nothing when cancelled. A view
+  // that chooses one file at a time gives that one.
+  virtual std::optional<std::vector<std::string>> ShowOpenFilesDialog(void* owner, const std::string& filter) {
+    const std::optional<std::string> one = ShowOpenDialog(owner, "", filter);
+    if (!one) return std::nullopt;
+    return std::vector<std::string>{*one};
+  }
 };
 extern InterfaceSlot<FileDialogView> FileDialogSlot;
 

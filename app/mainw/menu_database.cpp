@@ -18,6 +18,9 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "songdb/database_files.h"
+#include "songdb/old_database_import.h"
+#include "songdb/song_state.h"
+#include "songdb/view/list_imports.h"
 #include "songdb/grid_report.h"
 #include "songdb/schema_repair.h"
 
@@ -113,8 +116,9 @@ void BrowseW::BindDatabaseCommands() {
     if (main_.Picture1) main_.Picture1->setFocus();
     main_.ApplySongListLayout();
   });
-  // The two merges (items 1 and 2) report into the database window's grid and come with it.
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
+  OnItemClick("popDBm", 1, [] { dbw::PopDBadd_Click(0); });
+  OnItemClick("popDBm", 2, [] { dbw::PopDBadd_Click(1); });
   OnItemClick("popDBm", 3, [] { dbw::salvaDB(); });
   OnItemClick("popDBm", 4, [] { dbw::CMD_SVUOTA_Click(); });
   OnItemClick("popDBm", 5, [] { dbw::CmdBackUp_Click(); });
@@ -124,6 +128,10 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("SongListEditor", [this](int) { main_.ShowSongListEditor(); });
   OnClick("SiaeListMen", [this](int) { main_.ShowPlayedSongs(); });
   OnClick("popQuickIconsEdit", [this](int) { main_.ShowQuickIconsEditor(); });
+  OnItemClick("popDBimporta", 1, [] { dbw::ImportFrom47_Click(); });
+  OnClick("popImportPerf", [this](int) { ImportFilesIntoDatabase(&main_, CurrentSongSlot().File, false, main_.isVisible()); });
+  OnItemClick("popDBimporta", 2, [this] { NormalImport(&main_, main_.isVisible()); });
+  OnItemClick("popDBimporta", 3, [this] { ImportMultitrack(&main_, main_.isVisible()); });
   // New dialog style with an edit box.
   PickExportFolder = [this] { return BrowseForFolder(80, &main_); };
 }

@@ -19,6 +19,7 @@
 #include "settings/program_settings.h"
 #include "midi/play_stop.h"
 #include "songdb/song_favourites.h"
+#include "songdb/view/list_imports.h"
 #include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
 #include "songs/set_list_names.h"
@@ -210,6 +211,15 @@ void MenuW::BindSongListCommands() {
   OnClick("PopDelFromF10", [](int) { DeleteF10ListItem(); });
   OnClick("PopSvuotaF10", [this](int) { ClearF10List(&main_); });
   OnClick("PopShuffleF10", [](int) { ShuffleF10List(); });
+  OnClick("popImportAllF10", [this](int) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int32_t i = 0; i < Booking().F10Count; ++i) {
+      entries.emplace_back(Booking().F10List[size_t(i)].FilePath, Booking().F10List[size_t(i)].FileType);
+    }
+    ImportF10IntoDatabase(&main_, entries);
+    main_.setEnabled(true);
+    main_.show();
+  });
   OnClick("PopLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { main_.OpenSongList(slot); }); });
   OnClick("PopSaveF10", [this](int) { SaveF10ListDialog(&main_); });
   OnClick("PopOrderList", [this](int i) { PopOrderList_Click(i); });

@@ -1209,9 +1209,9 @@ class DatabaseExportTest : public MenusTest {
     CreateSongDatabase(GetDatabasePath(true));
     auto db = dao::Database::Open(GetDatabasePath(true));
     std::ofstream(program.Path("one.mid")) << "MThd";
-    db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (1, 3, ?1, ?2)",
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (1, 3, ?1, ?2, 'MID')",
                 {dao::Value(std::string("Vo|lare")), dao::Value(program.Path("one.mid"))});
-    db->Execute("INSERT INTO Songs (ID, SongList, Title, File) VALUES (2, 3, 'Azzurro', '/nowhere/two.mid')");
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type) VALUES (2, 3, 'Azzurro', '/nowhere/two.mid', 'MID')");
     db->Close();
     registrations.Add(FileDialogSlot, &files);
   }
@@ -1368,18 +1368,17 @@ TEST_F(DatabaseExportTest, TheCompanionExportHasAFixedNameAndKeepsTheOldFileOnCa
   folder = program.Path("copies");
   b.Item("popDBGold")->trigger();
   const std::string text = tb::testing::ReadBytes(target);
-  const size_t first = text.find("\r\n");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(text.rfind("1|3|Volare|", 0), 0u) << text;
-  EXPECT_NE(text.find("2|3|Azzurro|", first), std::string::npos);
+  // One line of 19 fields per song whose file is there.
+  EXPECT_EQ(text.rfind("3|Volare|", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 18) << text;
+  EXPECT_EQ(text.find("Azzurro"), std::string::npos);
   EXPECT_EQ(tb::testing::ReadBytes(program.Path("copies/one.mid")), "MThd");
 }
 
 TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
-  for (int i : {0, 3, 4, 5, 6}) EXPECT_TRUE(Enabled(b, "popDBm", i)) << i;
-  for (int i : {1, 2}) EXPECT_FALSE(Enabled(b, "popDBm", i)) << i;
+  for (int i = 0; i <= 6; ++i) EXPECT_TRUE(Enabled(b, "popDBm", i)) << i;
   for (const char* item : {"popImport", "popSelAll", "PopDel"}) EXPECT_FALSE(Enabled(b, item)) << item;
   for (const char* item : {"popStpDB", "popDB8", "popSelTutti", "PopOrdina", "ApriDB"}) EXPECT_TRUE(Enabled(b, item)) << item;
   EXPECT_TRUE(Enabled(b, "popRepairDb"));

@@ -40,6 +40,7 @@ namespace {
   X(avcodec, av_packet_unref) \
   X(avutil, av_log_set_level) \
   X(avutil, av_dict_set) \
+  X(avutil, av_dict_get) \
   X(avutil, av_dict_free) \
   X(avutil, av_channel_layout_default) \
   X(avutil, av_rescale_q) \
@@ -90,6 +91,16 @@ bool IsUrl(const std::string& s) {
 }  // namespace
 
 MediaDecoder::~MediaDecoder() { Close(); }
+
+std::string MediaDecoder::Tag(const char* key) const {
+  if (!format_) return {};
+  const Ffmpeg& ff = LoadFfmpeg();
+  // Containers that keep their tags with the stream (Ogg, some WMA) are asked second.
+  for (AVDictionary* tags : {format_->metadata, stream_ >= 0 ? format_->streams[stream_]->metadata : nullptr}) {
+    if (const AVDictionaryEntry* entry = tags ? ff.av_dict_get(tags, key, nullptr, 0) : nullptr) return entry->value;
+  }
+  return {};
+}
 
 void MediaDecoder::Close() {
   // Only an opened decoder holds anything of FFmpeg's, and then FFmpeg is loaded.

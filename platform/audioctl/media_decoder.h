@@ -34,6 +34,8 @@ class MediaDecoder {
   int64_t LengthMs() const { return lengthMs_; }
   int SourceRate() const { return sourceRate_; }
   const std::string& LastError() const { return error_; }
+  // A tag of the opened file by FFmpeg's name ("title", "artist", "genre", "composer").
+  std::string Tag(const char* key) const;
 
  private:
   bool DecodeSome(std::vector<float>* out);

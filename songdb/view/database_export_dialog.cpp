@@ -54,9 +54,9 @@ void ExportDatabaseFile(QWidget* owner, DatabaseExportKind kind, const DatabaseG
     box.QueryEx(owner,
                 "Choose or create a folder in which the files will be copied\r\nNB:This operation may take a long time",
                 "Warning!", box.OKOnly(), 1, false);
-    const std::string folder = pickFolder();
+    std::string folder = pickFolder();
     if (folder.empty() || !IsFolder(folder)) return;
-    written = ExportSongDatabase(GetDatabasePath(true), "|", *path, folder, true);
+    written = !ExportSongDatabase(GetDatabasePath(true), "|", *path, folder, false).empty();
   }
   if (!written) box.QueryEx(owner, "The database could not be exported to " + *path, "Error!", box.OKOnly(), 1, false);
 }

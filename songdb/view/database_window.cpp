@@ -27,6 +27,7 @@
 #include "core/http_requests.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
+#include "songdb/chosen_files_import.h"
 #include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
@@ -364,6 +365,8 @@ void DataBaseW::cmbFilterList_Click() {
   State().ItemSelectMode = false;
   grid_->ClearSelectionMarks();
   const int entry = cmbFilterList->ListIndex();
+  // The list chosen here is where the next import goes.
+  if (entry > 0 && entry != 10) RememberedImportChoices().ImportTargetList = entry;
   State().SelectionFilterActive = false;
   buttonFilterList->setValue(0);
   grid_->Filters().ListEntry = std::max(0, entry);

@@ -19,6 +19,7 @@
 #include "controls/u_combo_box.h"
 #include "core/folder_scans.h"
 #include "core/http_requests.h"
+#include "songdb/chosen_files_import.h"
 #include "songdb/database_window_options.h"
 #include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
@@ -85,8 +86,12 @@ TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
 }
 
 TEST_F(DatabaseWindowView, FiltersAndSearchFromTheSidePanel) {
+  RememberedImportChoices().ImportTargetList = 7;
+  w->cmbFilterList->setListIndex(10);
+  EXPECT_EQ(RememberedImportChoices().ImportTargetList, 7);  // list 10 is no import target
   w->cmbFilterList->setListIndex(2);
   EXPECT_EQ(w->Grid().Model().Rows(), 3);
+  EXPECT_EQ(RememberedImportChoices().ImportTargetList, 2);
   w->CmbFilterType->setListIndex(3);  // MIDI sequences of list 2
   EXPECT_EQ(w->Grid().Model().Rows(), 2);
   w->titoloRic->setText("love");

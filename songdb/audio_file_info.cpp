@@ -1,0 +1,186 @@
+#include "songdb/audio_file_info.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unordered_set>
+
+#include "core/cp1252.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
+#include "core/named_paths.h"
+#include "karaoke/lyric_kind.h"
+#include "karaoke/mp3_plus_tag.h"
+#include "karaoke/sylt_frame.h"
+#include "platform/archive/archive.h"
+#include "platform/archive/safe_paths.h"
+#include "platform/audioctl/media_decoder.h"
+#include "platform/os/input_file.h"
+#include "settings/program_settings.h"
+#include "songdb/song_file_info.h"
+
+namespace tb {
+namespace {
+
+using E = SongFileInfoRecord;
+
+namespace fs = std::filesystem;
+
+// The file names of one folder, each with its extension in lower case, kept while the folder
+// stays as it was: a run over a folder of thousands of songs would otherwise list the whole
+// folder for each companion of each song.
+class CompanionIndex {
+ public:
+  bool Has(const std::string& base, const std::string& extension) {
+    const fs::path wanted(base + extension);
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    std::error_code ec;
+    const fs::file_time_type stamp = fs::last_write_time(folder, ec);
+    if (ec) return false;
+    if (folder != folder_ || stamp != stamp_) {
+      folder_ = folder;
+      stamp_ = stamp;
+      names_.clear();
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind)) names_.insert(Key(it->path().filename().string()));
+      }
+    }
+    return names_.count(Key(wanted.filename().string())) > 0;
+  }
+
+ private:
+  static std::string Key(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot) + AsciiLower(name.substr(dot));
+  }
+  fs::path folder_;
+  fs::file_time_type stamp_{};
+  std::unordered_set<std::string> names_;
+};
+
+bool HasCompanion(const std::string& path, const char* extension) {
+  static CompanionIndex index;
+  return path.size() > 4 && index.Has(path.substr(0, path.size() - 4), extension);
+}
+
+// The number at the start of the frame's first four characters, to the nearest whole number,
+// a half to the even neighbour.
+int TempoOf(const std::string& frame) {
+  const std::string head = Utf8Left(frame, 4);
+  char* end = nullptr;
+  const double value = std::strtod(head.c_str(), &end);
+  if (end == head.c_str() || !std::isfinite(value)) return 0;
+  std::fesetround(FE_TONEAREST);
+  return static_cast<int>(std::nearbyint(value));
+}
+
+constexpr size_t kHeaderRecord = 6597;
+constexpr size_t kTextField = 255;
+constexpr size_t kMainTrack = 1024, kWords = 6069, kLyricsFlag = 6085;
+
+std::string HeaderText(const std::string& record, size_t offset) {
+  std::string field = record.substr(offset, kTextField);
+  const char* blanks = " \0";
+  const size_t last = field.find_last_not_of(std::string_view(blanks, 2));
+  const size_t first = field.find_first_not_of(std::string_view(blanks, 2));
+  return first == std::string::npos ? std::string() : Cp1252ToUtf8(field.substr(first, last - first + 1));
+}
+
+int32_t LittleEndian(const std::string& record, size_t offset, size_t bytes) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < bytes; ++i) value |= uint32_t(static_cast<unsigned char>(record[offset + i])) << (8 * i);
+  return bytes == 2 ? static_cast<int16_t>(value) : static_cast<int32_t>(value);
+}
+
+// The header entry only, by its own name wherever the archive keeps it; its unpacked path, or
+// "" when there is none or it cannot be unpacked.
+std::string UnpackHeader(const std::string& archivePath, const std::string& folder) {
+  archive::Archive zip;
+  if (!zip.Open(archivePath, Settings().MultitrackArchivePassword)) throw std::runtime_error(zip.LastError());
+  for (int32_t i = 0; i < zip.Count(); ++i) {
+    bool isFolder = false;
+    const std::string name = zip.Name(i, &isFolder);
+    if (isFolder || strcasecmp(GetFileNameFromPath(name, true).c_str(), "_tmtheader.h") != 0) continue;
+    if (zip.Extract(name, Settings().MultitrackArchivePassword, folder) != 0) throw std::runtime_error(zip.LastError());
+    return folder + "/" + archive::CleanEntryName(name);
+  }
+  return {};
+}
+
+}  // namespace
+
+void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options, bool fromExternal) {
+  SongFileInfoRecord& info = SongFileInfo();
+  info.key = "-   ";
+  std::string title, interpreter, author, genre;
+  int tempo = 0;
+  bool loaded = true;
+  if (!options.quickImport || options.forceTags) {
+    audioctl::MediaDecoder decoder;
+    loaded = decoder.Open(path, 44100);
+    interpreter = decoder.Tag("artist");
+    title = decoder.Tag("title");
+    author = decoder.Tag("composer");
+    genre = decoder.Tag("genre");
+    if (!ReadId3v2TagBytes(path).empty()) {
+      info.key = Utf8Left(decoder.Tag("TKEY"), 4);
+      info.key.append(4 - Utf8Length(info.key), ' ');
+      tempo = TempoOf(decoder.Tag("TBPM"));
+    }
+  }
+  bool cdgSong = false;
+  if (HasCompanion(path, ".cdg")) {
+    info[E::kKaraoke] = "Y";
+    info[E::kType] = "CDG";
+    cdgSong = true;
+  }
+  info[E::kTempo] = tempo >= 1 && tempo <= 319 ? std::to_string(tempo) : "";
+  const std::string e3 = UpperLastThree(path);
+  if (e3 == "WAV" || e3 == "WMA") {
+    info[E::kKaraoke] = GetAudioLyricsKind(path) != 0 ? "Y" : "N";
+    info[E::kType] = e3;
+  }
+  if (HasCompanion(path, ".lrc") || HasCompanion(path, ".srt")) info[E::kKaraoke] = "Y";
+  if (info[E::kKaraoke] != "Y" && !cdgSong) info[E::kKaraoke] = GetAudioLyricsKind(path) != 0 ? "Y" : "N";
+  if (!fromExternal && e3 == "MP3" && !ReadMp3PlusTrack(path).empty()) info[E::kExtras] = "+";
+  if (loaded) info[E::kStatus] = "ok";
+  info[E::kTitle] = title;
+  info[E::kInterpreter] = interpreter;
+  info[E::kAuthor] = author;
+  info[E::kGenre] = genre;
+}
+
+void ReadVideoFileInfo() {
+  SongFileInfoRecord& info = SongFileInfo();
+  info[E::kStatus] = "ok";
+  info[E::kKaraoke] = "N";
+  info[E::kTempo].clear();
+}
+
+void ReadMultitrackFileInfo(const std::string& path) {
+  SongFileInfoRecord& info = SongFileInfo();
+  try {
+    const std::string folder = Paths().TempFolderPath + "/tmtmp";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::remove(folder + "/_tmtheader.h", ec);
+    const std::string header = UnpackHeader(path, folder);
+    std::string record = header.empty() ? std::string() : os::InputFile(header).Read(0, kHeaderRecord);
+    record.resize(kHeaderRecord, '\0');
+    info[E::kKaraoke] = LittleEndian(record, kLyricsFlag, 2) != 0 ? "Y" : "N";
+    info[E::kTempo].clear();
+    if (const std::string t = HeaderText(record, 0); !t.empty()) info[E::kTitle] = t;
+    info[E::kInterpreter] = HeaderText(record, kTextField);
+    info[E::kAuthor] = HeaderText(record, 2 * kTextField);
+    info[E::kGenre] = HeaderText(record, 3 * kTextField);
+    info.multitrackValue = LittleEndian(record, kWords, 4);
+    info[E::kStatus] = record[kMainTrack] != '\0' ? "ok" : "ko";
+  } catch (const std::exception&) {
+    info[E::kStatus] = "ko";
+    ImportReports().AddInvalid(path);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace tb {
+
+// The audio reader's quick import: no tags read, the file not opened (the import frame's
+// quick-import box).
+struct AudioReadOptions {
+  bool quickImport = false;
+  bool forceTags = false;  // tags read all the same (the database window's re-read)
+};
+
+// MP3, WAV, WMA and CDG files: tags, TKEY and TBPM, companions (CD+G, LRC, SRT), lyric data
+// and the MP3+ second track, into SongFileInfo(). "ok" only when FFmpeg, which plays the
+// song, can open it; fromExternal skips the MP3+ probe.
+void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options, bool fromExternal);
+// Video files carry nothing the database uses.
+void ReadVideoFileInfo();
+// A multitrack archive's header record: title, artist, author, genre, the lyrics flag and the
+// first of its four words. Only the header entry is unpacked, into TMP/tmtmp.
+void ReadMultitrackFileInfo(const std::string& path);
+
+}  // namespace tb

@@ -1,0 +1,150 @@
+#include "songdb/midi_file_info.h"
+
+#include <QString>
+
+#include <algorithm>
+
+#include "core/cp1252.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
+#include "karaoke/lyric_kind.h"
+#include "platform/midifile/midi_file.h"
+#include "platform/os/input_file.h"
+#include "settings/display_tables.h"
+#include "songdb/song_file_info.h"
+
+namespace tb {
+namespace {
+
+using E = SongFileInfoRecord;
+
+constexpr int kMaxScannedEvents = 1000;
+constexpr int kMetaTrackName = 0x03, kMetaTag = 0x4B, kMetaTempo = 0x51, kMetaKey = 0x59;
+constexpr int kMeta = 255, kSysEx = 240;
+
+std::string Bpm(int64_t microsecondsPerQuarter) { return std::to_string(60000000 / microsecondsPerQuarter); }
+
+QString WithoutSpaces(const std::string& text) { return QString::fromStdString(text).remove(QLatin1Char(' ')); }
+
+}  // namespace
+
+const std::vector<std::string>& JunkMidiTitleList() {
+  static const std::vector<std::string> list = {
+      "*Fixed", "<(\u00B0L\u00B0)>ANT", "@ ED MFMP", "(C) KarMaker", "ACPIANO1", "AC BASS", "BASS", "BASSO",
+      "BATTERIA", "BRASS", "Conduct", "DistGtr", "DRUM", "Marker", "*MIDIFIL", "MIDI", "MIDICORREO",
+      "nameless", "Not drum instrum. related", "PIANO", "PIANO1", "PIANO2", "Remixed", "Seq-1",
+      "SOFT KARA", "SOFT KARAOKE", "Sysex & Lyrics", "UNTITLED", "Vocals", "WinJammer Demo",
+      "www.karaoke-midi.example", " "};
+  return list;
+}
+
+bool SkipMidiTags(const std::string& title) {
+  if (Utf8Length(title) < 2) return true;
+  for (const char twice : {'@', '?', '\x04'}) {
+    if (std::count(title.begin(), title.end(), twice) >= 2) return true;
+  }
+  const QString candidate = WithoutSpaces(title);
+  return std::any_of(JunkMidiTitleList().begin(), JunkMidiTitleList().end(), [&](const std::string& row) {
+    return WithoutSpaces(row).compare(candidate, Qt::CaseInsensitive) == 0;
+  });
+}
+
+void ReadMidiFileInfo(const std::string& path, bool fromExternal) {
+  (void)fromExternal;  // the detector reads the file's bytes the same way for every caller
+  SongFileInfoRecord& info = SongFileInfo();
+  info.key = "-   ";
+  MidiFileControl control;
+  control.FileName = path;
+  if (os::InputFile(path).Read(0, 1) != "M" || !control.ReadFile()) {
+    info[E::kStatus] = "ko";
+    ImportReports().AddInvalid(path);
+    return;
+  }
+  bool hasTempo = control.TempoMicroseconds != 0;
+  std::string bpm = hasTempo ? Bpm(control.TempoMicroseconds) : "120";
+  bool tempoSeen = false;
+  std::string title, interpreter, author, genre;
+  int sysexCount = 0;
+  int64_t total = 0;
+  for (int track = 1; track <= control.TrackCount(); ++track) {
+    control.CurrentTrack(track);
+    const int64_t events = control.TrackEventCount();
+    total += events;
+    for (int64_t k = 1; k <= std::min<int64_t>(events, kMaxScannedEvents); ++k) {
+      control.CurrentEvent(k);
+      const int status = control.MsgStatus;
+      const int type = control.MsgData1;
+      if (status == kMeta && type == kMetaTrackName && title.empty()) title = control.MsgText;
+      if (status == kMeta && type == kMetaTag && control.MsgBytes.size() > 1) {
+        const std::string text = control.MsgBytes.substr(1);
+        switch (static_cast<unsigned char>(control.MsgBytes[0])) {
+          case 1: genre = text; break;
+          case 2: interpreter = text; break;
+          case 3: author = text; break;
+          default: break;
+        }
+      }
+      // The message is F0 and MsgBytes; its text lies between its first five and last two bytes.
+      const std::string& sysex = control.MsgBytes;
+      if (status == kSysEx && sysexCount < 10 && sysex.size() > 5 &&
+          static_cast<unsigned char>(sysex[3]) >= 2 && static_cast<unsigned char>(sysex[3]) <= 11) {
+        const std::string text = sysex.substr(4, sysex.size() - 6);
+        ++sysexCount;
+        if (sysexCount == 1 && title.empty()) title = text;
+        if (sysexCount == 2 && interpreter.empty()) {
+          interpreter = text;
+          ++sysexCount;
+        }
+      }
+      if (status == kMeta && type == kMetaKey) {
+        const int mode = control.KeySigMinor > 1 ? 0 : control.KeySigMinor;
+        info.key = KeySignatureNames().Name(control.KeySigSharps & 0xFF, mode);
+        info.key.resize(4, ' ');
+      }
+      if (status == kMeta && type == kMetaTempo && !tempoSeen) {
+        if (hasTempo && control.TempoMicroseconds > 0) bpm = Bpm(control.TempoMicroseconds);
+        tempoSeen = hasTempo;
+        if (k >= 101) break;
+      }
+    }
+  }
+  interpreter.erase(std::remove_if(interpreter.begin(), interpreter.end(), [](char c) { return c == '(' || c == ')'; }),
+                    interpreter.end());
+  info[E::kKaraoke] = GetMidiLyricsKind(path) != 0 ? "Y" : "N";
+  if (total > 2 && total < 199999) info[E::kStatus] = "ok";
+  info[E::kTitle] = DecodeText(title);
+  info[E::kInterpreter] = DecodeText(interpreter);
+  info[E::kAuthor] = DecodeText(author);
+  info[E::kGenre] = DecodeText(genre);
+  info[E::kTempo] = bpm;
+  info[E::kExtras].clear();
+}
+
+void CheckFromTb47(const std::string& path, const std::string& karaoke) {
+  SongFileInfoRecord& info = SongFileInfo();
+  info[E::kKaraoke] = "N";
+  info[E::kStatus].clear();
+  const std::string e3 = UpperLastThree(path);
+  const auto given = [&](bool detected) { return karaoke.empty() ? (detected ? "Y" : "N") : karaoke; };
+  if (e3 == "MID" || e3 == "KAR") {
+    info[E::kType] = e3;
+    info[E::kKaraoke] = given(GetMidiLyricsKind(path) != 0);
+  } else if (e3 == "MP3" || e3 == "CDG" || e3 == "WAV") {
+    info[E::kType] = e3;
+    if (e3 != "CDG") {
+      if (FindCompanionFile(path.substr(0, path.size() - 4), ".cdg")) {
+        info[E::kType] = "CDG";
+        info[E::kKaraoke] = "Y";
+      } else {
+        info[E::kKaraoke] = given(GetAudioLyricsKind(path) != 0);
+      }
+    }
+  } else if (e3 == "MPG" || e3 == "AVI" || e3 == "FLV" || e3 == "MP4" || e3 == "WMV") {
+    info[E::kType] = e3;
+  } else if (e3 == "TXT" || e3 == "RTF") {
+    info[E::kType] = e3;
+    info[E::kKaraoke] = "Y";
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,118 @@
+#include "songdb/song_record_insertion.h"
+
+#include <vector>
+
+#include "core/cp1252.h"
+#include "core/file_helpers.h"
+#include "platform/dao/database.h"
+#include "songdb/midi_file_info.h"
+#include "songdb/song_file_info.h"
+#include "songdb/web_video_link.h"
+
+namespace tb {
+namespace {
+
+using E = SongFileInfoRecord;
+
+// One insert of the named columns and, unless they hold it, its Ordine ID x 10, or neither:
+// a row never lacks its order.
+int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, dao::Value>>& columns) {
+  bool ordered = false;
+  std::string names, marks;
+  std::vector<dao::Value> values;
+  for (const auto& [name, value] : columns) {
+    ordered = ordered || name == "Ordine";
+    names += (names.empty() ? "" : ",") + name;
+    marks += (marks.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
+    values.push_back(value);
+  }
+  db.Execute("SAVEPOINT add_song");
+  try {
+    db.Execute("INSERT INTO Songs (" + names + ") VALUES (" + marks + ")", values);
+    const int64_t id = db.Scalar("SELECT last_insert_rowid()").AsLong();
+    if (!ordered) db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
+    db.Execute("RELEASE add_song");
+    return id;
+  } catch (...) {
+    db.Execute("ROLLBACK TO add_song");
+    db.Execute("RELEASE add_song");
+    throw;
+  }
+}
+
+dao::Value Number(const std::string& digits) {
+  return digits.empty() ? dao::Value() : dao::Value(static_cast<int64_t>(std::stoll(digits)));
+}
+
+bool IsOneOf(const std::string& type, std::initializer_list<const char*> types) {
+  for (const char* t : types) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int64_t AddImportedSongRecord(dao::Database& db, const std::string& path, const std::string& fileName,
+                              const ImportRecordOptions& options) {
+  SongFileInfoRecord& info = SongFileInfo();
+  if (SkipMidiTags(info[E::kTitle]) || options.titleFromFileName) {
+    info[E::kTitle] = fileName.substr(0, fileName.size() - std::min<size_t>(fileName.size(), 4));
+  }
+  const std::string& type = info[E::kType];
+  const bool link = type == "YTB";
+  std::vector<std::pair<std::string, dao::Value>> c;
+  c.emplace_back("SongList", dao::Value(int64_t{options.targetList}));
+  c.emplace_back("File", dao::Value(Utf8Left(link ? ReadYoutubeLink(path) : path, 255)));
+  c.emplace_back("Title", dao::Value(Utf8Left(info[E::kTitle], 255)));
+  c.emplace_back("Interpreter", dao::Value(options.interpreterFromFolder ? GetFolderName(Utf8Left(path, 255), false)
+                                                                         : Utf8Left(info[E::kInterpreter], 255)));
+  const bool karaoke = info[E::kKaraoke].rfind("Y", 0) == 0;
+  c.emplace_back("Karaoke", dao::Value((karaoke ? "K," : "") + info[E::kExtras]));
+  if (IsOneOf(type, {"MID", "KAR"})) c.emplace_back("ChOff", dao::Value(options.mutedChannels));
+  if (!info[E::kTempo].empty()) c.emplace_back("Tempo", Number(info[E::kTempo]));
+  if (!info[E::kAuthor].empty()) c.emplace_back("Author", dao::Value(Utf8Left(info[E::kAuthor], 255)));
+  if (link) c.emplace_back("Extra1", dao::Value::Blob(Utf8ToCp1252(ReadYoutubeSongInfo(path, 4))));
+  if (IsOneOf(type, {"MID", "KAR", "MP3"})) c.emplace_back("Extra1", dao::Value::Blob(Utf8ToCp1252(info.key)));
+  if (type == "TMT") c.emplace_back("Extra2", dao::Value(int64_t{info.multitrackValue}));
+  c.emplace_back("Type", dao::Value(type));
+  if (IsOneOf(type, {"MID", "KAR", "MGV"})) c.emplace_back("TempoP", Number(info[E::kTempo]));
+  c.emplace_back("Extra3", dao::Value(info[E::kGenre]));
+  return InsertRow(db, c);
+}
+
+int64_t AddSongRecordFromTags(dao::Database& db, int targetList, const std::string& link, const std::string& title,
+                              const std::string& artist, const std::string& author, const std::string& key) {
+  SongFileInfo()[E::kTitle] = title;
+  return InsertRow(db, {{"SongList", dao::Value(int64_t{targetList})},
+                        {"File", dao::Value(Utf8Left(link, 255))},
+                        {"Title", dao::Value(Utf8Left(title, 255))},
+                        {"Author", dao::Value(author)},
+                        {"Karaoke", dao::Value("K")},
+                        {"ChOff", dao::Value("")},
+                        {"Interpreter", dao::Value(artist)},
+                        {"Extra1", dao::Value::Blob(Utf8ToCp1252(key))},
+                        {"Type", dao::Value("YTB")}});
+}
+
+int64_t AddDataRow(dao::Database& db, const SongDataRow& row) {
+  std::vector<std::pair<std::string, dao::Value>> c = {
+      {"SongList", dao::Value(row.SongList)}, {"File", dao::Value(row.File)},
+      {"Title", dao::Value(row.Title)},       {"Interpreter", dao::Value(row.Interpreter)},
+      {"Author", dao::Value(row.Author)},     {"Karaoke", dao::Value(row.Karaoke == "Y" ? "K" : "")},
+      {"Type", dao::Value(row.Type)},         {"ChOff", dao::Value(row.ChOff)},
+      {"Transpose", dao::Value(row.Transpose)}};
+  for (const auto& [name, bytes] : {std::pair{"TrackPCG", &row.TrackPCG}, {"trackBANK", &row.TrackBANK},
+                                    {"TrackVol", &row.TrackVol}, {"TrackRev", &row.TrackRev},
+                                    {"TrackCho", &row.TrackCho}, {"TrackMDL", &row.TrackMDL}}) {
+    if (!bytes->empty()) c.emplace_back(name, dao::Value::Blob(*bytes));
+  }
+  if (row.Volume != 100) c.emplace_back("Volume", dao::Value(row.Volume));
+  if (row.Tempo > 0) c.emplace_back("Tempo", dao::Value(row.Tempo));
+  if (row.TempoP > 0) c.emplace_back("TempoP", dao::Value(row.TempoP));
+  // The row keeps the order it had where it came from.
+  c.emplace_back("Ordine", dao::Value(double(row.Ordine)));
+  return InsertRow(db, c);
+}
+
+}  // namespace tb
