@@ -522,6 +522,7 @@ struct ProgramSettings {
   struct RemoteControlTable {
     std::string ListenAddress = "0.0.0.0";  // every local IPv4 interface
     int Port = 3003;
+    int StreamPort = 8554;  // the web monitor's RTSP server on the vendor's host
     // The web code's offset and suffix are shared with the web monitor service; empty until
     // the service's are set.
     long WebCodeOffset = 0;
