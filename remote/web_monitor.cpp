@@ -226,4 +226,14 @@ int ParseWebMonitorPoll(std::string_view reply, std::vector<WebMonitorMessage>& 
   return static_cast<int>(messages.size());
 }
 
+std::string RequestedSongFile(const WebMonitorMessage& message,
+                              const std::function<std::string(long id)>& fileOfId) {
+  const long id = std::strtol(message.song.c_str(), nullptr, 10);
+  if (id <= 0) return "";
+  const std::string file = fileOfId(id);
+  // A file name from the web names nothing on this computer by itself.
+  if (!message.filename.empty() && message.filename != file) return "";
+  return file;
+}
+
 }  // namespace tb::remote

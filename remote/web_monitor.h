@@ -2,6 +2,7 @@
 // The web monitor service's messages: the JSON texts the station posts and the reply to a
 // poll of the audience's requests and chat.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,5 +60,10 @@ struct WebMonitorMessage {
 // The poll reply's messages in order, as plain bounded texts; one without guid or message
 // id is skipped, a null member ends the reading. -1 when the reply holds none.
 int ParseWebMonitorPoll(std::string_view reply, std::vector<WebMonitorMessage>& messages);
+
+// The file of a requested song: the song database record's, by the message's song ID; the
+// message's own file name only when it is that record's. Empty when there is none.
+std::string RequestedSongFile(const WebMonitorMessage& message,
+                              const std::function<std::string(long id)>& fileOfId);
 
 }  // namespace tb::remote

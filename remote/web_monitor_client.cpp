@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QUrl>
 
+#include <chrono>
+
 #include "platform/net/http_client.h"
 #include "settings/program_settings.h"
 
@@ -39,6 +41,12 @@ WebMonitorClient::~WebMonitorClient() {
     stopping_ = true;
   }
   wake_.notify_all();
+  // What is queued still goes (the stop event at unload), for a moment at most.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+  while (!done_ && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  abort_ = true;
   worker_.join();
 }
 
@@ -64,7 +72,10 @@ void WebMonitorClient::Run() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
+      if (jobs_.empty() || abort_) {
+        done_ = true;
+        return;
+      }
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
@@ -77,6 +88,7 @@ void WebMonitorClient::Run() {
     request.stallTimeoutMs = 5000;
     request.totalTimeoutMs = 13000;
     request.maxMemoryBytes = kMaxReplyBytes;
+    request.stop = &abort_;
     const net::Response response = session.Perform(request);
     if (!job.poll) continue;
     std::vector<WebMonitorMessage> messages;

@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,6 +25,7 @@ class WebMonitorClient : public QObject {
  public:
   static constexpr size_t kMaxQueued = 256;
   static constexpr int64_t kMaxReplyBytes = 4 * 1024 * 1024;
+  static constexpr int kDrainMs = 2000;
 
   explicit WebMonitorClient(QObject* parent = nullptr);
   ~WebMonitorClient() override;
@@ -48,6 +50,8 @@ class WebMonitorClient : public QObject {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool stopping_ = false;
+  std::atomic<bool> abort_{false};
+  std::atomic<bool> done_{false};
   std::thread worker_;
 };
 
