@@ -226,6 +226,41 @@ TEST_F(RemoteServerTest, LoadOfHostileClientsLosesNoLineOfTheGoodOnes) {
   std::printf("56 good clients, %d ticks of 1 MiB, peak memory %ld MiB\n", ticks, usage.ru_maxrss / 1024);
 }
 
+// While a question is open, further requests wait their turn in a short queue; the rest are
+// refused at once.
+TEST_F(RemoteServerTest, RequestsWaitForTheOpenQuestionInAShortQueue) {
+  std::vector<std::unique_ptr<RemoteTestClient>> later;
+  bool busy = false;
+  box.answer = 1;
+  box.during = [&] {
+    if (busy || !later.empty()) return;
+    busy = true;
+    for (int i = 0; i < 6; ++i) {
+      later.push_back(std::make_unique<RemoteTestClient>());
+      later.back()->socket.connectToHost("127.0.0.1", server.Port());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      int refused = 0;
+      for (auto& c : later) {
+        c->Pump();
+        refused += c->Has("RSPN|0");
+      }
+      return refused == 2;
+    }, 20000));
+    busy = false;
+  };
+  RemoteTestClient first;
+  ASSERT_TRUE(first.Connect(server.Port()));
+  ASSERT_TRUE(first.WaitFor("RSPN|1"));
+  int accepted = 0;
+  for (auto& c : later) {
+    if (!c->Has("RSPN|0")) accepted += c->WaitFor("RSPN|1") ? 1 : 0;
+  }
+  EXPECT_EQ(accepted, 4);
+  EXPECT_EQ(server.LiveClients(), 5);
+  EXPECT_EQ(box.calls.size(), 10u);  // two questions for each one asked
+}
+
 TEST_F(RemoteServerTest, ClosedSlotsAreReusedUpToSixtyThreeLiveClients) {
   std::vector<std::unique_ptr<RemoteTestClient>> clients;
   for (int i = 0; i < RemoteServer::kMaxClients; ++i) clients.push_back(Join(2));
