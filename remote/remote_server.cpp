@@ -57,8 +57,11 @@ RemoteServer::RemoteServer(RemoteActions& actions, void* owner, QObject* parent)
 }
 
 RemoteServer::~RemoteServer() {
+  // No socket's closing may call back into a server that is going.
   for (auto& client : clients_) {
-    if (client) delete client->socket;
+    if (!client) continue;
+    client->socket->disconnect(this);
+    delete client->socket;
   }
   for (QTcpSocket* socket : waiting_) delete socket;
 }
