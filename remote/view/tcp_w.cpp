@@ -19,6 +19,7 @@
 #include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "platform/os/input_file.h"
+#include "remote/web_monitor_stream.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -398,6 +399,24 @@ bool TcpW::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TcpW::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  AppendStatus("Connectig to tamboro servers services TSS ... ");
+  if (Ui().WebMonitorOn) {
+    int32_t data = 0;
+    sendJson("settings", "", data, 1);
+    // The host names a type only while a MIDI, audio or video song is loaded.
+    const remote::WebMonitorContext song = host_.WebMonitorSong();
+    if (!song.song.type.empty()) {
+      data = static_cast<int32_t>(std::min(song.song.lyrics.size(), remote::kMaxAnnouncedLyrics));
+      sendJson("song", "load", data, 1);
+    }
+  }
+  AppendStatus("Ready");
 }
 
 void TcpW::closeEvent(QCloseEvent* event) {

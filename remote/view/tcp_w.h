@@ -97,6 +97,7 @@ class TcpW : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -115,6 +116,7 @@ class TcpW : public QWidget {
   int previousRows_ = 0;
   bool markNextPoll_ = false;
   int ticks_ = 0;
+  bool activated_ = false;
 };
 
 }  // namespace tb

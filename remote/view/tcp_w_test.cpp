@@ -128,6 +128,9 @@ TEST_F(TcpWTest, WithAClientAndMessages) {
   window->LabelLink->setText("https://vendor.example/webmonitor/12362-AB");
   window->TextReceived->setPlainText("127.0.0.1:Hello from the phone\n");
   window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"action\":\"settings\"") == 1; }, 20000));
+  EXPECT_EQ(PostsWith("\"action\":\"song\""), 0u);  // no song loaded
+  window->TextReceived->setPlainText("127.0.0.1:Hello from the phone\n");
   std::string why;
   EXPECT_TRUE(tb::testing::MatchesReference(window->grab().toImage(), "remote/view/testdata/tcp_w.png", &why)) << why;
 }
