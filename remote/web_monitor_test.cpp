@@ -94,6 +94,27 @@ TEST(WebMonitor, PollRepliesFillTheListOrLeaveIt) {
   EXPECT_EQ(list[0].message.size(), kMaxMessageChars);
 }
 
+TEST(WebMonitor, ARequestedSongIsTheRecordOfItsId) {
+  const auto fileOf = [](long id) { return id == 7 ? std::string("/songs/volare.mid") : std::string(); };
+  struct Case {
+    const char* song;
+    const char* filename;
+    const char* file;
+  } cases[] = {
+      {"7", "", "/songs/volare.mid"},
+      {"7", "/songs/volare.mid", "/songs/volare.mid"},
+      {"7", "/home/user/.ssh/id_rsa", ""},
+      {"0", "/songs/volare.mid", ""},
+      {"8", "", ""},
+  };
+  for (const Case& c : cases) {
+    WebMonitorMessage m;
+    m.song = c.song;
+    m.filename = c.filename;
+    EXPECT_EQ(RequestedSongFile(m, fileOf), c.file) << c.song << " " << c.filename;
+  }
+}
+
 TEST(WebMonitor, AccountCodesLeaveOnlyOverHttpsOrToThisMachine) {
   struct Case {
     const char* host;
