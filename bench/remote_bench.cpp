@@ -49,7 +49,7 @@ class Station : public tb::TcpWHost {
   QImage CdgPicture() override { return {}; }
   std::string DisplayPicturePath() override { return ""; }
   std::string MusicStandText() override { return ""; }
-  tb::remote::WebMonitorContext WebMonitorSong() override { return {}; }
+  tb::remote::WebMonitorContext CurrentSong() override { return {}; }
   bool SyncPosition(int32_t&, double&, bool&) override { return false; }
   std::string SongFileById(long) override { return ""; }
   void BookRequestedSong(const std::string&, const tb::remote::WebMonitorMessage&) override {}

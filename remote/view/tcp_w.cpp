@@ -191,7 +191,7 @@ void TcpW::sendJson(const std::string& action, const std::string& status, int32_
     host_.SyncPosition(position, r, playing);
     state = playing ? 1 : 0;
   }
-  remote::WebMonitorContext context = host_.WebMonitorSong();
+  remote::WebMonitorContext context = host_.CurrentSong();
   context.accountCode = account_;
   context.webCode = webCode_;
   context.motto = TextMotto->text().toStdString();
@@ -410,7 +410,7 @@ void TcpW::showEvent(QShowEvent* event) {
     int32_t data = 0;
     sendJson("settings", "", data, 1);
     // The host names a type only while a MIDI, audio or video song is loaded.
-    const remote::WebMonitorContext song = host_.WebMonitorSong();
+    const remote::WebMonitorContext song = host_.CurrentSong();
     if (!song.song.type.empty()) {
       data = static_cast<int32_t>(std::min(song.song.lyrics.size(), remote::kMaxAnnouncedLyrics));
       sendJson("song", "load", data, 1);

@@ -34,7 +34,7 @@ class TcpWHost : public remote::RemoteActions {
   virtual std::string DisplayPicturePath() = 0;
   virtual std::string MusicStandText() = 0;
   // The song, its times and colours as the web monitor's messages carry them.
-  virtual remote::WebMonitorContext WebMonitorSong() = 0;
+  virtual remote::WebMonitorContext CurrentSong() = 0;
   // The play position and speed ratio; false for song kinds that send no sync event.
   virtual bool SyncPosition(int32_t& data, double& ratio, bool& playing) = 0;
   virtual std::string SongFileById(long id) = 0;

@@ -36,7 +36,7 @@ class FakeHost : public TcpWHost {
   QImage CdgPicture() override { return {}; }
   std::string DisplayPicturePath() override { return ""; }
   std::string MusicStandText() override { return ""; }
-  remote::WebMonitorContext WebMonitorSong() override { return {}; }
+  remote::WebMonitorContext CurrentSong() override { return {}; }
   bool SyncPosition(int32_t& data, double& ratio, bool& playing) override {
     data = 1000;
     ratio = 1;
