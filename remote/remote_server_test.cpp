@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include "platform/os/md5.h"
+#include "platform/os/process.h"
 #include "remote/cdg_frame_bitmap.h"
 #include "remote/remote_test_client.h"
 #include "settings/program_settings.h"
@@ -179,6 +181,39 @@ TEST_F(RemoteServerTest, PayloadsAndClearLines) {
   EXPECT_EQ(image, want);
   EXPECT_FALSE(DisplayFlags().pictureNew);
   EXPECT_FALSE(DisplayFlags().clearStandText);
+}
+
+// A client of another make reads the same lines and payloads: python3 with its zlib.
+TEST_F(RemoteServerTest, APythonClientInflatesTheFrameShown) {
+  os::ConsoleProcess python;
+  ASSERT_EQ(python.Start({"python3", std::string(TB_SOURCE_DIR) + "/remote/testdata/remote_client.py",
+                          std::to_string(server.Port())}).error, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.LiveClients() == 1; }, 20000));
+  std::vector<uint8_t> pixels(size_t{kCdgFrameWidth} * kCdgFrameHeight * 4, 40);
+  pixels[777] = 9;
+  CdgFrameCompressor frames;
+  ASSERT_TRUE(frames.Capture(pixels.data(), pixels.size(), kCdgFrameWidth, kCdgFrameHeight));
+  RemoteValues v = Values();
+  v.cdgSong = v.frameReady = true;
+  v.frame = frames.Compressed();
+  std::string out;
+  auto readUntil = [&](const std::string& text, bool tick) {
+    return QTest::qWaitFor([&] {
+      if (tick) server.Tick(v, {});
+      char buffer[4096];
+      size_t got = 0;
+      if (python.Read(buffer, sizeof buffer, &got, 50) == os::ConsoleProcess::ReadStatus::Data) out.append(buffer, got);
+      return out.find(text) != std::string::npos && out.back() == '\n';
+    }, 30000);
+  };
+  ASSERT_TRUE(readUntil("SNGL|9|||43|N1|N2", false)) << out;
+  ASSERT_TRUE(readUntil("frame ", true)) << out;
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildCdgBitmap(pixels.data(), pixels.size(), kCdgFrameWidth, kCdgFrameHeight, image));
+  const std::string md5 = os::Md5ToHex(os::Md5OfBytes(std::string(image.begin(), image.end())));
+  EXPECT_NE(out.find("RSPN|1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("frame 223254 " + QString::fromStdString(md5).toLower().toStdString()), std::string::npos) << out;
+  python.WaitForExit(20000);
 }
 
 // Many clients at once beside hostile ones: overlong lines, floods, a close mid-line and
