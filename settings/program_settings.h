@@ -512,7 +512,22 @@ struct ProgramSettings {
     std::string GuidePageEnglish;  // the guide for every other language
     std::string MobileSoftwarePage; // the page of the mobile programs
     std::string SocialPage;         // the maker's page on the social network
+    // Base addresses with their scheme, without a trailing "/": the web monitor, its stream
+    // and reports; the notices and QR pictures.
+    std::string VendorHost;
+    std::string VendorInfoHost;
   } OnlineAddresses;
+
+  // The remote control's server and the web monitor's code. Not kept in the options file.
+  struct RemoteControlTable {
+    std::string ListenAddress = "0.0.0.0";  // every local IPv4 interface
+    int Port = 3003;
+    int StreamPort = 8554;  // the web monitor's RTSP server on the vendor's host
+    // The web code's offset and suffix are shared with the web monitor service; empty until
+    // the service's are set.
+    long WebCodeOffset = 0;
+    std::string WebCodeSuffix;
+  } RemoteControl;
 
   // The screen the karaoke monitor opens on, by the name the windowing system gives it;
   // empty, or a screen not connected, takes the first screen other than the main window's.

@@ -1,0 +1,359 @@
+#include "remote/remote_server.h"
+
+#include <QHostAddress>
+#include <QPointer>
+
+#include "core/cp1252.h"
+#include "core/dialog_box.h"
+#include "core/program_reset.h"
+#include "settings/program_settings.h"
+
+namespace tb::remote {
+namespace {
+
+RemoteDisplayFlags g_flags;
+const ProgramStateReset kResetFlags("remote.display_flags", [] { g_flags = {}; });
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+std::string Line(const std::string& text) { return Utf8ToCp1252(text) + '\n'; }
+
+std::string Payload(const std::string& code, const std::string& bytes) {
+  return code + '|' + std::to_string(bytes.size()) + '\n' + bytes;
+}
+
+// The refusal reaches the peer before the socket goes.
+void Refuse(QTcpSocket* socket) {
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  socket->write("RSPN|0\n");
+  socket->disconnectFromHost();
+}
+
+std::string PeerAddress(const QTcpSocket& socket) {
+  QHostAddress address = socket.peerAddress();
+  bool ok = false;
+  const quint32 v4 = address.toIPv4Address(&ok);
+  return (ok ? QHostAddress(v4) : address).toString().toStdString();
+}
+
+}  // namespace
+
+RemoteDisplayFlags& DisplayFlags() { return g_flags; }
+
+// What one pass sends to every client, built once, and what it changed.
+struct RemoteServer::Pass {
+  std::string body;
+  bool clears[3] = {false, false, false};  // stand text, picture, PDF page
+  bool picture = false, standText = false;
+  bool songListReport = false;
+  RemoteValues changed;  // the values to record, when sent to a client
+};
+
+RemoteServer::RemoteServer(RemoteActions& actions, void* owner, QObject* parent)
+    : QObject(parent), actions_(actions), owner_(owner) {
+  connect(&server_, &QTcpServer::newConnection, this, &RemoteServer::OnNewConnection);
+}
+
+RemoteServer::~RemoteServer() {
+  // No socket's closing may call back into a server that is going.
+  for (auto& client : clients_) {
+    if (!client) continue;
+    client->socket->disconnect(this);
+    delete client->socket;
+  }
+  for (QTcpSocket* socket : waiting_) delete socket;
+}
+
+bool RemoteServer::SetListening(bool on) {
+  if (!on) {
+    server_.close();  // clients stay connected
+    return true;
+  }
+  if (server_.isListening()) return true;
+  const auto& table = Settings().RemoteControl;
+  QHostAddress address;
+  if (!address.setAddress(QString::fromStdString(table.ListenAddress)) || table.Port < 0 ||
+      table.Port > 65535) {
+    return false;
+  }
+  return server_.listen(address, static_cast<quint16>(table.Port));
+}
+
+int RemoteServer::LiveClients() const {
+  int n = 0;
+  for (const auto& client : clients_) n += client ? 1 : 0;
+  return n;
+}
+
+int RemoteServer::Grant(int element) const {
+  return element > 0 && element <= kMaxClients && clients_[element] ? clients_[element]->grant
+                                                                      : 0;
+}
+
+void RemoteServer::OnNewConnection() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    if (waiting_.size() >= kMaxWaitingRequests) {
+      // Refused unasked while the performer has enough questions waiting.
+      Refuse(socket);
+      continue;
+    }
+    socket->setReadBufferSize(RemoteLineReader::kMaxArrivalBytes + 1);
+    waiting_.push_back(socket);
+  }
+  AskWaitingRequests();
+}
+
+void RemoteServer::AskWaitingRequests() {
+  // The questions are modal: a request that comes while one is open waits its turn.
+  if (asking_) return;
+  asking_ = true;
+  while (!waiting_.empty()) {
+    QTcpSocket* socket = waiting_.front();
+    waiting_.pop_front();
+    AcceptRequest(socket);
+  }
+  asking_ = false;
+}
+
+void RemoteServer::AcceptRequest(QTcpSocket* socket) {
+  QPointer<QTcpSocket> guard(socket);
+  const std::string address = PeerAddress(*socket);
+  auto& box = DialogBox();
+  int grant = 0;
+  if (box.QueryEx(owner_, "Accpet connection from:" + address, "Info", box.YesNo(), 1, false) ==
+      1) {
+    grant = box.QueryEx(owner_, "Accept master connection (full control) from:" + address, "Info",
+                        box.YesNo(), 1, false) == 1
+                ? 1
+                : 2;
+    sent_.key = "---";
+  }
+  for (auto& client : clients_) {
+    if (client) client->logoSent = -1;
+  }
+  if (!guard || socket->state() != QAbstractSocket::ConnectedState) {
+    if (guard) socket->deleteLater();
+    return;
+  }
+  int element = 0;
+  for (int k = 1; k <= kMaxClients && grant != 0; ++k) {
+    if (!clients_[k]) {
+      element = k;
+      break;
+    }
+  }
+  if (grant != 0 && element == 0) {
+    box.QueryEx(owner_, "More of 64 requests, please close and reopen remote control to continue",
+                "Info", box.OKOnly(), 1, false);
+    socket->abort();
+    socket->deleteLater();
+    return;
+  }
+  if (grant == 0) {
+    Refuse(socket);
+    return;
+  }
+  auto client = std::make_unique<Client>();
+  client->socket = socket;
+  client->grant = grant;
+  client->partialTimer.setSingleShot(true);
+  client->partialTimer.setInterval(kPartialLineMs);
+  connect(&client->partialTimer, &QTimer::timeout, this, [this, element] {
+    if (clients_[element]) RunLine(element, clients_[element]->reader.TakePartial());
+  });
+  connect(socket, &QTcpSocket::readyRead, this, [this, element] { OnReadyRead(element); });
+  connect(socket, &QTcpSocket::disconnected, this, [this, element] { DropClient(element); });
+  connect(socket, &QTcpSocket::errorOccurred, this, [this, element](QAbstractSocket::SocketError) {
+    if (!clients_[element]) return;
+    emit StatusText("\r\nD:" + QString::number(element) + " " + clients_[element]->socket->errorString());
+  });
+  clients_[element] = std::move(client);
+  WriteLine(element, "RSPN|" + std::to_string(grant));
+  if (clients_[element] && socket->bytesAvailable() > 0) OnReadyRead(element);
+}
+
+void RemoteServer::DropClient(int element) {
+  std::unique_ptr<Client> client = std::move(clients_[element]);
+  if (!client) return;
+  client->socket->disconnect(this);
+  client->socket->abort();
+  client->socket->deleteLater();
+}
+
+void RemoteServer::OnReadyRead(int element) {
+  Client* client = clients_[element].get();
+  if (!client) return;
+  const QByteArray arrival = client->socket->readAll();
+  std::vector<std::string> lines;
+  if (!client->reader.Feed(std::string_view(arrival.constData(), arrival.size()), lines)) {
+    DropClient(element);
+    return;
+  }
+  if (client->reader.HasPartial()) {
+    client->partialTimer.start();
+  } else {
+    client->partialTimer.stop();
+  }
+  for (const std::string& line : lines) {
+    if (!clients_[element]) return;
+    RunLine(element, line);
+  }
+}
+
+void RemoteServer::RunLine(int element, const std::string& line) {
+  const RemoteCommand command = ParseRemoteCommand(line);
+  if (!GrantAllows(Grant(element), command.kind)) return;
+  switch (command.kind) {
+    case RemoteCommandKind::Chat:
+      emit StatusText(QString::fromStdString(PeerAddress(*clients_[element]->socket) + ":" +
+                                             command.text + "\n"));
+      break;
+    case RemoteCommandKind::SendListPages:
+      if (command.number == 99) {
+        SendToRemoteClients(BuildRemoteListNames(actions_.SongListNames()), element);
+      } else {
+        BuildRemoteSongListPages(static_cast<int>(command.number), element);
+      }
+      break;
+    case RemoteCommandKind::OpenList:
+      actions_.OpenSongList(static_cast<int>(command.number));
+      reportedList_ = static_cast<int>(command.number);
+      break;
+    case RemoteCommandKind::LoadEntry:
+      actions_.SelectRemoteSong(command.number, 0);
+      break;
+    case RemoteCommandKind::BookEntry:
+      actions_.SelectRemoteSong(command.number, 1);
+      break;
+    default:
+      actions_.Execute(command.kind);
+  }
+}
+
+void RemoteServer::BuildRemoteSongListPages(int n, int requester) {
+  pages_.clear();
+  pagesTarget_ = requester;
+  const RemoteSongList list = actions_.ShowSongList(n);
+  reportedList_ = n;
+  if (!list.gridVisible) return;
+  pages_ = remote::BuildRemoteSongListPages(n, list.name, list.entries, list.total);
+}
+
+bool RemoteServer::Write(int element, const std::string& bytes) {
+  Client* client = clients_[element].get();
+  if (!client) return false;
+  // A client that does not read is closed before its backlog grows without bound.
+  if (client->socket->bytesToWrite() + static_cast<qint64>(bytes.size()) > kMaxUnsentBytes ||
+      client->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
+    DropClient(element);
+    return false;
+  }
+  return true;
+}
+
+bool RemoteServer::WriteLine(int element, const std::string& line) { return Write(element, Line(line)); }
+
+void RemoteServer::Tick(const RemoteValues& values, const RemotePayloads& payloads) {
+  values_ = values;
+  RunPass(payloads, "", -1);
+}
+
+void RemoteServer::SendToRemoteClients(const std::string& text, int target) {
+  RunPass(RemotePayloads{}, text, target);
+}
+
+// The pass lets no events run, so no command runs in the middle of it and it never nests.
+void RemoteServer::RunPass(const RemotePayloads& payloads, const std::string& text, int target) {
+  const RemoteValues& v = values_;
+  RemoteDisplayFlags& flags = DisplayFlags();
+  Pass pass;
+  pass.changed = sent_;
+  std::string& body = pass.body;
+  auto exact = [&](const std::string& now, std::string& last, const std::string& code) {
+    if (now == last) return false;
+    body += Line(code + now);
+    last = now;
+    return true;
+  };
+  auto loose = [&](const std::string& now, std::string& last, const std::string& code) {
+    if (SameIgnoringCase(now, last)) return;
+    body += Line(code + BarsToBlanks(now));
+    last = now;
+  };
+  const std::pair<bool, const char*> clears[3] = {{flags.clearStandText, "600096|0"},
+                                                  {flags.clearPicture, "600097|0"},
+                                                  {flags.clearPdfPage, "600098|0"}};
+  for (int i = 0; i < 3; ++i) {
+    if (!clears[i].first) continue;
+    body += Line(clears[i].second);
+    pass.clears[i] = true;
+  }
+  if (payloads.pictureReady && (flags.pictureNew || flags.pdfPageNew)) {
+    if (flags.pictureNew) body += Payload("600097", payloads.picture);
+    if (flags.pdfPageNew) body += Payload("600098", payloads.picture);
+    pass.picture = true;
+  }
+  if (payloads.textReady && flags.standTextNew) {
+    body += Payload("600096", Utf8ToCp1252(payloads.standText));
+    pass.standText = true;
+  }
+  RemoteValues& c = pass.changed;
+  if (v.frameReady && v.cdgSong && !v.frame.empty()) {
+    body += Payload("600099", std::string(v.frame.begin(), v.frame.end()));
+  } else {
+    loose(v.line, c.line, "600000|");
+    loose(v.nextLine, c.nextLine, "600001|");
+    loose(v.sung, c.sung, "600010|");
+    for (int j = 0; j < 4; ++j) {
+      loose(v.group.lines[j], c.group.lines[j], "60010" + std::to_string(j) + "|");
+      loose(v.group.chords[j], c.group.chords[j], "60011" + std::to_string(j) + "|");
+    }
+  }
+  const char* chordCodes[3] = {"7000|", "7100|", "7200|"};
+  for (int j = 0; j < 3; ++j) loose(v.chords[j], c.chords[j], chordCodes[j]);
+  if (exact(BarsToBlanks(v.title), c.title, "2000|")) body += Line("2800|" + v.volume);
+  exact(BarsToBlanks(v.nextTitle), c.nextTitle, "3000|");
+  exact(v.key, c.key, "2400|");
+  if (exact(v.elapsed, c.elapsed, "2100|")) body += Line("2800|" + v.volume);
+  exact(v.total, c.total, "2200|");
+  exact(v.countdown, c.countdown, "2300|");
+  if ((v.songListVisible != sentSongListVisible_ || v.songListNumber != reportedList_) &&
+      !v.songListVisible) {
+    body += Line("SNGL|8");
+    pass.songListReport = true;
+  }
+
+  bool sentAny = false;
+  bool pagesSent = false;
+  const int logo = v.logoShown ? 1 : 0;
+  for (int i = 1; i <= kMaxClients; ++i) {
+    Client* client = clients_[i].get();
+    if (!client || client->socket->state() != QAbstractSocket::ConnectedState) continue;
+    std::string bytes;
+    if (client->logoSent != logo) bytes += Line(logo ? "9999|1" : "9999|0");
+    bytes += body;
+    const bool pagesHere = !pages_.empty() && i == pagesTarget_;
+    if (pagesHere) {
+      for (const std::string& page : pages_) bytes += Line(page);
+    }
+    if (!text.empty() && (target == -1 || target == i)) bytes += Line(text);
+    if (bytes.empty() || !Write(i, bytes)) continue;  // a failed send drops that client only
+    client->logoSent = logo;
+    sentAny = true;
+    pagesSent = pagesSent || pagesHere;
+  }
+  sentSongListVisible_ = v.songListVisible;
+  if (pagesSent) pages_.clear();
+  if (!sentAny) return;
+  sent_ = std::move(pass.changed);
+  if (pass.songListReport) reportedList_ = v.songListNumber;
+  if (pass.clears[0]) flags.clearStandText = false;
+  if (pass.clears[1]) flags.clearPicture = false;
+  if (pass.clears[2]) flags.clearPdfPage = false;
+  if (pass.picture) flags.pictureNew = flags.pdfPageNew = false;
+  if (pass.standText) flags.standTextNew = false;
+}
+
+}  // namespace tb::remote

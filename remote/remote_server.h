@@ -1,0 +1,142 @@
+#pragma once
+// The remote control server: phones and tablets connect over TCP, the performer accepts
+// each one, and every tick sends them what changed. Everything runs on the UI thread.
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "remote/remote_command.h"
+#include "remote/remote_lines.h"
+
+namespace tb::remote {
+
+// What the other subsystems announce to the remote clients (program-wide).
+struct RemoteDisplayFlags {
+  bool pictureNew = false;
+  bool pdfPageNew = false;
+  bool standTextNew = false;
+  bool clearPicture = false;
+  bool clearPdfPage = false;
+  bool clearStandText = false;
+};
+RemoteDisplayFlags& DisplayFlags();
+
+// The current values the tick prepares before each send pass (UTF-8).
+struct RemoteValues {
+  std::string title, nextTitle, key, elapsed, total, countdown, volume;
+  std::string line, nextLine, sung;
+  RemoteLyricGroup group;
+  std::array<std::string, 3> chords;  // the three coming chords
+  bool logoShown = false;
+  bool songListVisible = false;
+  int songListNumber = 0;
+  bool cdgSong = false;
+  bool frameReady = false;
+  std::vector<uint8_t> frame;  // the compressed CD+G frame
+};
+
+// The payloads of one tick's pass; empty when not ready.
+struct RemotePayloads {
+  std::string picture;    // a picture or a PDF page picture's file bytes
+  std::string standText;  // UTF-8
+  bool pictureReady = false;
+  bool textReady = false;
+};
+
+struct RemoteSongList {
+  bool gridVisible = false;
+  std::string name;
+  std::vector<RemoteListEntry> entries;  // the grid's entries column by column
+  size_t total = 0;                      // the listed entries
+};
+
+// The main window's side of the commands.
+class RemoteActions {
+ public:
+  virtual ~RemoteActions() = default;
+  // Transport, mix, volume, tempo and key commands.
+  virtual void Execute(RemoteCommandKind kind) = 0;
+  // Opens song list n in the main window (1..43).
+  virtual void OpenSongList(int n) = 0;
+  // Opens song list n and gives what its grid lists.
+  virtual RemoteSongList ShowSongList(int n) = 0;
+  virtual std::vector<std::string> SongListNames() = 0;
+  // Loads (mode 0) or books (mode 1) entry i of the list shown; failures are silent.
+  virtual void SelectRemoteSong(long i, int mode) = 0;
+};
+
+class RemoteServer : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxClients = 63;
+  static constexpr size_t kMaxWaitingRequests = 4;
+  static constexpr qint64 kMaxUnsentBytes = 16 * 1024 * 1024;
+  static constexpr int kPartialLineMs = 250;
+
+  // owner: the window the questions are centred on.
+  RemoteServer(RemoteActions& actions, void* owner, QObject* parent = nullptr);
+  ~RemoteServer() override;
+
+  // Listening on the address and port of the settings; false when it cannot listen.
+  bool SetListening(bool on);
+  bool Listening() const { return server_.isListening(); }
+  quint16 Port() const { return server_.serverPort(); }
+
+  // The tick's pass with its values and payloads.
+  void Tick(const RemoteValues& values, const RemotePayloads& payloads);
+  // One pass with the last values; text is an extra line, target -1 for every client.
+  void SendToRemoteClients(const std::string& text, int target);
+
+  int LiveClients() const;
+  int Grant(int element) const;
+
+ signals:
+  // A text for the window's status box (chat lines, socket errors).
+  void StatusText(const QString& text);
+
+ private:
+  struct Client {
+    QTcpSocket* socket = nullptr;
+    int grant = 0;
+    int logoSent = -1;  // -1 nothing sent, else 0 or 1
+    RemoteLineReader reader;
+    QTimer partialTimer;
+  };
+  struct Pass;
+
+  void OnNewConnection();
+  void AskWaitingRequests();
+  void AcceptRequest(QTcpSocket* socket);
+  void OnReadyRead(int element);
+  void RunLine(int element, const std::string& line);
+  void BuildRemoteSongListPages(int n, int requester);
+  void DropClient(int element);
+  bool Write(int element, const std::string& bytes);
+  bool WriteLine(int element, const std::string& line);
+  void RunPass(const RemotePayloads& payloads, const std::string& text, int target);
+
+  RemoteActions& actions_;
+  void* owner_;
+  QTcpServer server_;
+  std::array<std::unique_ptr<Client>, kMaxClients + 1> clients_;  // 1..63
+  std::deque<QTcpSocket*> waiting_;
+  bool asking_ = false;
+
+  RemoteValues values_;
+  // Last sent, one set shared by all clients.
+  RemoteValues sent_;
+  bool sentSongListVisible_ = false;
+  int reportedList_ = 0;
+  std::vector<std::string> pages_;
+  int pagesTarget_ = 0;
+};
+
+}  // namespace tb::remote

@@ -1,0 +1,439 @@
+#include "remote/view/tcp_w.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkInterface>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "controls/kaw_button.h"
+#include "core/dialog_box.h"
+#include "core/program_reset.h"
+#include "core/ui_state.h"
+#include "platform/os/input_file.h"
+#include "remote/web_monitor_stream.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+namespace {
+
+bool g_remoteControlEnabled = false;
+const ProgramStateReset kResetRemoteSwitch("remote.control_enabled", [] { g_remoteControlEnabled = false; });
+
+constexpr size_t kMaxPictureBytes = 8 * 1024 * 1024;
+const char kNew[] = "[N]";
+
+QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(x, y, w, h);
+  return label;
+}
+
+KawButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
+  auto* button = new KawButton(caption, parent);
+  button->setGeometry(x, y, w, h);
+  return button;
+}
+
+QString Cell(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
+  grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+bool& RemoteControlEnabled() { return g_remoteControlEnabled; }
+
+TcpW::TcpW(TcpWHost& host, std::string accountCode, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), host_(host) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Tamboro Web Monitor & Remote Control");
+  // Only digits name an account; anything else counts as none.
+  account_ = remote::AccountCodeValid(accountCode) ? std::move(accountCode) : std::string();
+  webCode_ = remote::MakeWebCode(account_);
+  server_ = std::make_unique<remote::RemoteServer>(host_, this);
+  connect(server_.get(), &remote::RemoteServer::StatusText, this, &TcpW::AppendStatus);
+  connect(&client_, &remote::WebMonitorClient::PollDone, this,
+          [this](int n, const std::vector<remote::WebMonitorMessage>& messages) {
+            FillGrid(n, messages, markNextPoll_);
+          });
+  BuildControls();
+  Ui().WebMonitorOn = true;
+  ButtonEnableWebMonitor->setValue(1);
+  ButtonEnableRemoteControl->setValue(RemoteControlEnabled() ? 1 : 0);
+  if (RemoteControlEnabled()) server_->SetListening(true);
+  RSTimer1.setInterval(100);
+  connect(&RSTimer1, &QTimer::timeout, this, &TcpW::RSTimer1_Timer);
+  RSTimer1.start();
+}
+
+TcpW::~TcpW() {
+  const bool wasOn = Ui().WebMonitorOn;
+  Ui().WebMonitorOn = false;
+  RSTimer1.stop();
+  if (wasOn) {
+    int32_t data = 0;
+    sendJson("event", "stop", data, 1);
+  }
+  Settings().txtmotto = TextMotto->text().toStdString();
+}
+
+void TcpW::BuildControls() {
+  resize(900, 560);
+  setMinimumSize(106, 170);
+  ButtonEnableRemoteControl = Button(this, "Remote Control", 10, 10, 150, 30);
+  ButtonEnableRemoteControl->setToggle(true);
+  ButtonEnableRemoteControl->setToolTip("Enable\\Disable broadcast to Tamboro Remote Control");
+  ButtonEnableWebMonitor = Button(this, "Web Monitor", 170, 10, 150, 30);
+  ButtonEnableWebMonitor->setToggle(true);
+  ButtonEnableWebMonitor->setToolTip("Enable/Disable karaoke broadcast on web page (Web Monitor)");
+  connect(ButtonEnableRemoteControl, &KawButton::Click, this, &TcpW::ButtonEnableRemoteControl_Click);
+  connect(ButtonEnableWebMonitor, &KawButton::Click, this, &TcpW::ButtonEnableWebMonitor_Click);
+  LabelStatus = Label(this, "Tamboro IP Address:", 340, 10, 140, 20);
+  QString addresses;
+  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+    if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) addresses += a.toString() + "\n";
+  }
+  LabelIpAddress = Label(this, addresses.trimmed(), 480, 10, 160, 40);
+  LabelIpAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LabelUserCode = Label(this, Q("Web Code : " + webCode_), 650, 10, 240, 20);
+  LabelWebMonitor = Label(this, "Web Monitor link", 340, 55, 140, 20);
+  LabelLink = Label(this, LinkAddress(), 480, 55, 330, 20);
+  CmdQr = Button(this, "QR", 820, 50, 70, 30);
+  CmdQr->setToolTip("Generate QR code");
+  connect(CmdQr, &KawButton::Click, this, [this] { emit QrRequested(LinkAddress()); });
+  // The web report the button starts is not part of this window yet.
+  ButtonSendList = Button(this, "Song list", 10, 50, 150, 30);
+  ButtonSendList->setToolTip("Send song list online (report for WebMonitor)");
+  ButtonSendList->setEnabled(false);
+  TextReceived = new QPlainTextEdit(this);
+  TextReceived->setReadOnly(true);
+  TextReceived->setGeometry(10, 90, 880, 80);
+  FlexWebUsers = new QTableWidget(2, 4, this);
+  FlexWebUsers->setGeometry(10, 180, 880, 250);
+  FlexWebUsers->setHorizontalHeaderLabels({"Time", "Name", "Song", "Message"});
+  FlexWebUsers->verticalHeader()->hide();
+  FlexWebUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FlexWebUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FlexWebUsers->setRowCount(1);
+  const int widths[4] = {12, 28, 30, 28};
+  for (int c = 0; c < 4; ++c) FlexWebUsers->setColumnWidth(c, 870 * widths[c] / 100);
+  FlexWebUsers->installEventFilter(this);
+  connect(FlexWebUsers, &QTableWidget::itemSelectionChanged, this, &TcpW::FlexWebUsers_SelChange);
+  ButtonSendMessage = Button(this, "Answer to", 10, 440, 110, 28);
+  connect(ButtonSendMessage, &KawButton::Click, this, &TcpW::ButtonSendMessage_Click);
+  LabelName = Label(this, "", 130, 440, 200, 28);
+  LabelSong = Label(this, "", 340, 440, 300, 28);
+  LabelMessage = Label(this, "", 130, 470, 510, 28);
+  const char* deleteTips[3] = {"Delete message ?", "Delete alla messages ? ", "Delete all messages of user : "};
+  const char* deleteCaptions[3] = {"Delete", "Delete all", "Delete user"};
+  for (int i = 0; i < 3; ++i) {
+    ButtonDelete[i] = Button(this, deleteCaptions[i], 650 + 80 * (i % 3), 440, 75, 28);
+    ButtonDelete[i]->setToolTip(deleteTips[i]);
+    connect(ButtonDelete[i], &KawButton::Click, this, [this, i] { ButtonDelete_Click(i); });
+  }
+  ButtonSendToAll = Button(this, "To all", 650, 475, 75, 28);
+  ButtonSendToAll->setToolTip("Send a message to all users");
+  connect(ButtonSendToAll, &KawButton::Click, this, &TcpW::ButtonSendToAll_Click);
+  LabelMessageRefresh = Label(this, "Refresh messages", 10, 515, 120, 28);
+  ComboMsgRefresh = new QComboBox(this);
+  ComboMsgRefresh->setGeometry(130, 515, 150, 28);
+  ComboMsgRefresh->addItems({"Manual refresh", "Last 12 hours", "Since start"});
+  ComboMsgRefresh->setCurrentIndex(std::clamp<int>(Settings().wmsgmode, 0, 2));
+  connect(ComboMsgRefresh, &QComboBox::activated, this, [](int index) { Settings().wmsgmode = static_cast<int16_t>(index); });
+  const char* refreshTips[2] = {"Refresh messages : Since start", "Refresh messages : Last 12 hours"};
+  for (int i = 0; i < 2; ++i) {
+    ButtonRefreshMessage[i] = Button(this, i == 0 ? "All" : "12 h", 290 + 60 * i, 515, 55, 28);
+    ButtonRefreshMessage[i]->setToolTip(refreshTips[i]);
+    connect(ButtonRefreshMessage[i], &KawButton::Click, this, [this, i] {
+      FlexWebUsers->setRowCount(1);
+      for (int c = 0; c < 4; ++c) SetCell(FlexWebUsers, 0, c, "");
+      PollWebMonitorIntoGrid(i == 0, false);
+    });
+  }
+  TextMotto = new QLineEdit(Q(Settings().txtmotto), this);
+  TextMotto->setGeometry(420, 515, 470, 28);
+  TextMotto->installEventFilter(this);
+}
+
+QString TcpW::LinkAddress() const {
+  return Q(Settings().OnlineAddresses.VendorHost + "/webmonitor/" + webCode_);
+}
+
+void TcpW::AppendStatus(const QString& text) {
+  TextReceived->setPlainText(TextReceived->toPlainText() + text);
+  TextReceived->verticalScrollBar()->setValue(TextReceived->verticalScrollBar()->maximum());
+}
+
+void TcpW::Post(const std::string& json) { client_.Post(json); }
+
+void TcpW::sendJson(const std::string& action, const std::string& status, int32_t& data, double ratio) {
+  int state = status == "stop" ? -1 : 0;
+  if (status == "sync") {
+    data = remote::SyncEventPosition(data, ratio);
+    int32_t position = 0;
+    double r = 1;
+    bool playing = false;
+    host_.SyncPosition(position, r, playing);
+    state = playing ? 1 : 0;
+  }
+  remote::WebMonitorContext context = host_.CurrentSong();
+  context.accountCode = account_;
+  context.webCode = webCode_;
+  context.motto = TextMotto->text().toStdString();
+  Post(remote::BuildWebMonitorJson(action, data, ratio, state, context));
+}
+
+void TcpW::ButtonEnableRemoteControl_Click() {
+  RemoteControlEnabled() = ButtonEnableRemoteControl->Value() == 1;
+  if (!server_->SetListening(RemoteControlEnabled())) {
+    AppendStatus("\r\nCannot listen on port " + QString::number(Settings().RemoteControl.Port));
+  }
+}
+
+void TcpW::ButtonEnableWebMonitor_Click() {
+  Ui().WebMonitorOn = ButtonEnableWebMonitor->Value() == 1;
+  ComboMsgRefresh->setVisible(Ui().WebMonitorOn);
+  LabelMessageRefresh->setVisible(Ui().WebMonitorOn);
+  if (Ui().WebMonitorOn) return;
+  int32_t data = 0;
+  sendJson("event", "stop", data, 1);
+}
+
+void TcpW::RSTimer1_Timer() {
+  ++ticks_;
+  if (RemoteControlEnabled()) {
+    remote::RemoteValues values;
+    host_.PrepareRemoteValues(values);
+    const QImage cdg = host_.CdgPicture();
+    if (!cdg.isNull()) {
+      const QImage pixels = cdg.convertToFormat(QImage::Format_RGB32);
+      frames_.Capture(pixels.constBits(), size_t(pixels.sizeInBytes()), pixels.width(), pixels.height());
+    }
+    values.cdgSong = !cdg.isNull();
+    values.frameReady = frames_.FrameReady();
+    if (values.frameReady) values.frame = frames_.Compressed();
+    remote::RemotePayloads payloads;
+    auto& flags = remote::DisplayFlags();
+    if (flags.pictureNew || flags.pdfPageNew) {
+      if (auto bytes = os::ReadInputFile(host_.DisplayPicturePath(), kMaxPictureBytes)) {
+        payloads.picture = std::move(*bytes);
+        payloads.pictureReady = true;
+      }
+    } else if (flags.standTextNew) {
+      payloads.standText = host_.MusicStandText();
+      payloads.textReady = payloads.standText.size() > 1;
+    }
+    server_->Tick(values, payloads);
+  }
+  if (ticks_ % 20 == 0 && Ui().WebMonitorOn) {
+    int32_t data = 0;
+    double ratio = 1;
+    bool playing = false;
+    if (host_.SyncPosition(data, ratio, playing)) sendJson("event", "sync", data, ratio);
+  }
+  if (ticks_ % 50 == 0 && Ui().WebMonitorOn) RefreshWebMonitorMessages();
+  if (ticks_ >= 1000) ticks_ = 0;
+}
+
+void TcpW::PollWebMonitorIntoGrid(bool sinceStart, bool markNew) {
+  const std::string last =
+      sinceStart ? std::string()
+                 : QDateTime::currentDateTime().addSecs(-12 * 3600).toString("yyyy-MM-dd hh:mm:ss").toStdString();
+  markNextPoll_ = markNew;
+  client_.Poll(remote::BuildPollingRequest(account_, last));
+}
+
+void TcpW::RefreshWebMonitorMessages() {
+  if (Settings().wmsgmode == 1) PollWebMonitorIntoGrid(false, true);
+  if (Settings().wmsgmode == 2) PollWebMonitorIntoGrid(true, true);
+}
+
+void TcpW::FillGrid(int n, const std::vector<remote::WebMonitorMessage>& messages, bool markNew) {
+  if (n <= 0) return;
+  messages_ = messages;
+  const int oldRows = FlexWebUsers->rowCount();
+  std::vector<bool> wasNew(n + 1, false);
+  for (int r = 1; r <= n && r <= oldRows; ++r) wasNew[r] = Cell(FlexWebUsers, r - 1, 0).startsWith(kNew);
+  FlexWebUsers->setRowCount(n);
+  for (int i = 1; i <= n; ++i) {
+    const remote::WebMonitorMessage& m = messages_[i - 1];
+    const bool isNew = markNew && i >= previousRows_;
+    const QString time = Q(m.timestamp.size() > 11 ? m.timestamp.substr(11) : "");
+    SetCell(FlexWebUsers, i - 1, 0, (wasNew[i] || isNew) ? kNew + time : time);
+    SetCell(FlexWebUsers, i - 1, 1, Q(m.user));
+    SetCell(FlexWebUsers, i - 1, 2,
+            QString::fromStdString(m.title).left(32) + " - " + QString::fromStdString(m.artist).left(32));
+    SetCell(FlexWebUsers, i - 1, 3, Q(m.message));
+  }
+  previousRows_ = n + 1;
+}
+
+const remote::WebMonitorMessage* TcpW::SelectedMessage() const {
+  const int row = FlexWebUsers->currentRow();
+  if (row < 0 || Cell(FlexWebUsers, row, 0).isEmpty() || row >= static_cast<int>(messages_.size())) {
+    return nullptr;
+  }
+  return &messages_[row];
+}
+
+void TcpW::FlexWebUsers_SelChange() {
+  const int row = FlexWebUsers->currentRow();
+  if (row < 0) return;
+  LabelName->setText(Cell(FlexWebUsers, row, 1));
+  LabelSong->setText(Cell(FlexWebUsers, row, 2));
+  LabelMessage->setText(Cell(FlexWebUsers, row, 3));
+  const QString time = Cell(FlexWebUsers, row, 0);
+  if (time.startsWith(kNew)) SetCell(FlexWebUsers, row, 0, time.mid(3));
+}
+
+void TcpW::ButtonDelete_Click(int index) {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (index != 1 && !m) return;
+  const std::string questions[3] = {
+      "Delete message ?", "Delete alla messages ? \nNB: Warning, this operation is irreversible",
+      m ? "Delete all messages of user : " + m->user + " ? " : ""};
+  if (DialogBox().QueryEx(this, questions[index], "Warning!", DialogBox().YesNo(), 1, false) != 1) return;
+  if (index == 0) {
+    Post(remote::BuildDeleteRequest(account_, "", m->messageId));
+    for (int c = 0; c < 4; ++c) SetCell(FlexWebUsers, FlexWebUsers->currentRow(), c, "");
+  } else {
+    Post(index == 1 ? remote::BuildEmptyRequest(account_) : remote::BuildDeleteRequest(account_, m->guid, ""));
+    FlexWebUsers->setRowCount(1);
+    for (int c = 0; c < 4; ++c) SetCell(FlexWebUsers, 0, c, "");
+  }
+  RefreshWebMonitorMessages();
+}
+
+void TcpW::ButtonSendMessage_Click() {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (!m) return;
+  const std::string answer = DialogBox().InputQueryEx(nullptr, m->user + " says :\n" + m->message,
+                                                      "Answer to", "", DialogBox().OKCancel(), 1, true);
+  if (!answer.empty()) Post(remote::BuildChatRequest(account_, m->guid, answer));
+}
+
+void TcpW::ButtonSendToAll_Click() {
+  const std::string text = DialogBox().InputQueryEx(nullptr, "Send a message to all users",
+                                                    "Send a message to all users", "",
+                                                    DialogBox().OKCancel(), 1, true);
+  if (!text.empty()) Post(remote::BuildChatRequest(account_, "", text));
+}
+
+void TcpW::BanSelectedUser(const std::string& period) {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (!m) return;
+  const std::string question = period == "0"     ? "Unban utente"
+                               : period == "15"  ? "Ban utente per 15 min"
+                               : period == "60"  ? "Ban utente per 60 min"
+                                                 : "Ban utente per 12 h";
+  if (DialogBox().QueryEx(this, question, "Warning!", DialogBox().OKCancel(), 1, false) != 1) return;
+  Post(remote::BuildBanRequest(account_, m->guid, period));
+}
+
+void TcpW::BookRequestedSong() {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (!m) return;
+  const std::string file = remote::RequestedSongFile(*m, [this](long id) { return host_.SongFileById(id); });
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) {
+    AppendStatus("\n" + QString::fromStdString(m->title).left(16) + " Not found.");
+    return;
+  }
+  host_.BookRequestedSong(file, *m);
+}
+
+void TcpW::StoreMotto() {
+  Settings().txtmotto = TextMotto->text().toStdString();
+}
+
+bool TcpW::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextMotto) {
+    if (event->type() == QEvent::FocusIn) {
+      TextMotto->setStyleSheet("color: black;");
+    } else if (event->type() == QEvent::FocusOut) {
+      TextMotto->setStyleSheet("color: rgb(128, 128, 128);");
+      if (Ui().WebMonitorOn) {
+        int32_t data = 0;
+        sendJson("settings", "", data, 1);
+      }
+    } else if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        StoreMotto();
+        return true;
+      }
+      if (key == Qt::Key_Escape) {
+        TextMotto->setText(Q(Settings().txtmotto));
+        return true;
+      }
+    }
+  } else if (watched == FlexWebUsers && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Space:
+        BookRequestedSong();
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        ButtonSendMessage_Click();
+        return true;
+      case Qt::Key_Delete:
+        ButtonDelete_Click(0);
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TcpW::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  AppendStatus("Connectig to tamboro servers services TSS ... ");
+  if (Ui().WebMonitorOn) {
+    int32_t data = 0;
+    sendJson("settings", "", data, 1);
+    // The host names a type only while a MIDI, audio or video song is loaded.
+    const remote::WebMonitorContext song = host_.CurrentSong();
+    if (!song.song.type.empty()) {
+      data = static_cast<int32_t>(std::min(song.song.lyrics.size(), remote::kMaxAnnouncedLyrics));
+      sendJson("song", "load", data, 1);
+    }
+  }
+  AppendStatus("Ready");
+}
+
+void TcpW::closeEvent(QCloseEvent* event) {
+  const int answer = DialogBox().QueryEx(
+      this, "Do you want to close the WebMonitor/Remote Control service or keep it running in the background?",
+      "WebMonitor / Remote Control", "Close service|Keep in background|&Cancel", 1, false);
+  if (answer == 2) {
+    hide();
+    event->ignore();
+    return;
+  }
+  if (answer == 3) {
+    event->ignore();
+    return;
+  }
+  RSTimer1.stop();
+  event->accept();
+}
+
+}  // namespace tb

@@ -1,0 +1,194 @@
+#include "remote/view/tcp_w.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "cmake/reference_image.h"
+#include "controls/kaw_button.h"
+#include "core/ui_state.h"
+#include "platform/net/local_test_server.h"
+#include "remote/remote_test_client.h"
+#include "settings/program_settings.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
+
+namespace tb {
+namespace {
+
+class FakeHost : public TcpWHost {
+ public:
+  std::string title = "My Song";
+  std::vector<std::string> booked;
+  std::string songFile;
+  void Execute(remote::RemoteCommandKind) override {}
+  void OpenSongList(int) override {}
+  remote::RemoteSongList ShowSongList(int) override { return {}; }
+  std::vector<std::string> SongListNames() override { return {}; }
+  void SelectRemoteSong(long, int) override {}
+  void PrepareRemoteValues(remote::RemoteValues& v) override {
+    v.title = title;
+    v.key = "Am";
+  }
+  QImage CdgPicture() override { return {}; }
+  std::string DisplayPicturePath() override { return ""; }
+  std::string MusicStandText() override { return ""; }
+  remote::WebMonitorContext CurrentSong() override { return {}; }
+  bool SyncPosition(int32_t& data, double& ratio, bool& playing) override {
+    data = 1000;
+    ratio = 1;
+    playing = true;
+    return true;
+  }
+  std::string SongFileById(long id) override { return id == 7 ? songFile : ""; }
+  void BookRequestedSong(const std::string& file, const remote::WebMonitorMessage&) override {
+    booked.push_back(file);
+  }
+};
+
+std::string Messages(int n) {
+  std::string json = R"({"messages":[)";
+  const char* users[] = {"Ann", "Bob", "Cleo", "Dan", "Eve"};
+  for (int i = 0; i < n; ++i) {
+    json += (i ? "," : "") + std::string(R"({"timestamp":"2026-12-19 21:0)") + std::to_string(i) +
+            R"(:00","guid":"g)" + std::to_string(i) + R"(","song":"7","filename":"","title":"Volare","artist":"Modugno","user":")" +
+            users[i % 5] + R"(","message":"Please play it )" + std::to_string(i) + R"(","message_id":"m)" +
+            std::to_string(i) + R"(","flag":""})";
+  }
+  return json + "]}";
+}
+
+class TcpWTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.server.Post("/wm101.php", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      const std::string json = req.has_file("json") ? req.get_file_value("json").content : "";
+      posted.push_back(json);
+      if (json.find("\"polling\"") != std::string::npos) res.set_content(reply, "application/json");
+    });
+    service.Start();
+    Settings().OnlineAddresses.VendorHost = service.Url("");
+    Settings().RemoteControl.ListenAddress = "127.0.0.1";
+    Settings().RemoteControl.Port = 0;
+    Settings().wmsgmode = 1;
+    Settings().txtmotto = "Welcome to my karaoke webpage";
+    window = std::make_unique<TcpW>(host, "17");
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->RSTimer1.stop();  // the test ticks
+  }
+  void SetReply(const std::string& text) {
+    std::lock_guard lock(mutex);
+    reply = text;
+  }
+  size_t PostsWith(const std::string& part) {
+    std::lock_guard lock(mutex);
+    size_t n = 0;
+    for (const auto& p : posted) n += p.find(part) != std::string::npos;
+    return n;
+  }
+  void Poll(int n) {
+    SetReply(Messages(n));
+    const size_t before = PostsWith("\"polling\"");
+    window->RefreshWebMonitorMessages();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"polling\"") > before; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->FlexWebUsers->rowCount() == n; }, 20000));
+  }
+  QString Time(int row) { return window->FlexWebUsers->item(row, 0)->text(); }
+
+  tb::testing::RecordingDialogBox box;
+  net::testing::LocalTestServer service;
+  std::mutex mutex;
+  std::vector<std::string> posted;
+  std::string reply;
+  FakeHost host;
+  std::unique_ptr<TcpW> window;
+};
+
+TEST_F(TcpWTest, WithAClientAndMessages) {
+  EXPECT_TRUE(Ui().WebMonitorOn);
+  EXPECT_EQ(window->LinkAddress().toStdString(), service.Url("") + "/webmonitor/" + remote::MakeWebCode("17"));
+  window->ButtonEnableRemoteControl->PerformClick();
+  ASSERT_TRUE(RemoteControlEnabled());
+  remote::testing::RemoteTestClient phone;
+  ASSERT_TRUE(phone.Connect(window->Server().Port()));
+  ASSERT_TRUE(phone.WaitFor("RSPN|1"));
+  window->RSTimer1_Timer();
+  ASSERT_TRUE(phone.WaitFor("2000|My Song"));
+  EXPECT_TRUE(phone.Has("2400|Am"));
+  phone.Send("700|Hello from the phone\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TextReceived->toPlainText().contains("Hello"); }, 20000));
+  Poll(3);
+  EXPECT_EQ(Time(0), "[N]21:00:00");
+  window->LabelIpAddress->setText("192.168.1.20");
+  window->LabelUserCode->setText("Web Code : 12362-AB");
+  window->LabelLink->setText("https://vendor.example/webmonitor/12362-AB");
+  window->TextReceived->setPlainText("127.0.0.1:Hello from the phone\n");
+  window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"action\":\"settings\"") == 1; }, 20000));
+  EXPECT_EQ(PostsWith("\"action\":\"song\""), 0u);  // no song loaded
+  window->TextReceived->setPlainText("127.0.0.1:Hello from the phone\n");
+  std::string why;
+  EXPECT_TRUE(tb::testing::MatchesReference(window->grab().toImage(), "remote/view/testdata/tcp_w.png", &why)) << why;
+}
+
+TEST_F(TcpWTest, NewRowsAreMarkedUntilSelected) {
+  Poll(2);
+  EXPECT_TRUE(Time(0).startsWith("[N]") && Time(1).startsWith("[N]"));
+  window->FlexWebUsers->setCurrentCell(0, 0);
+  EXPECT_EQ(Time(0), "21:00:00");
+  EXPECT_EQ(window->LabelName->text(), "Ann");
+  Poll(4);
+  EXPECT_EQ(Time(0), "21:00:00");
+  EXPECT_TRUE(Time(1).startsWith("[N]"));  // kept its mark
+  EXPECT_TRUE(Time(2).startsWith("[N]") && Time(3).startsWith("[N]"));  // the two more
+  // A failed poll keeps the grid.
+  SetReply("Errore: 500");
+  window->RefreshWebMonitorMessages();
+  QTest::qWait(300);
+  EXPECT_EQ(window->FlexWebUsers->rowCount(), 4);
+}
+
+TEST_F(TcpWTest, ActionsOnASelectedMessage) {
+  Poll(2);
+  window->FlexWebUsers->setCurrentCell(1, 0);
+  box.answer = 1;
+  window->BanSelectedUser("720");
+  box.typed = "Coming up!";
+  window->ButtonSendMessage_Click();
+  window->ButtonDelete_Click(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"period\":\"720\"") == 1 && PostsWith("\"message_id\":\"m1\"") == 1 &&
+                                            PostsWith("\"message\":\"Coming up!\"") == 1; }, 20000));
+  EXPECT_EQ(box.calls[2].text, "Delete message ?");
+  // The requested song is the record's; a missing file is a status line.
+  tb::testing::TempFolder folder;
+  host.songFile = folder.Write("volare.mid", "MThd");
+  window->FlexWebUsers->setCurrentCell(0, 0);
+  window->BookRequestedSong();
+  EXPECT_EQ(host.booked, std::vector<std::string>{host.songFile});
+  host.songFile = folder.Path("gone.mid");
+  window->BookRequestedSong();
+  EXPECT_TRUE(window->TextReceived->toPlainText().endsWith("Volare Not found."));
+}
+
+TEST_F(TcpWTest, KeepInBackgroundHidesAndCloseStopsTheTick) {
+  window->show();
+  window->RSTimer1.start();
+  box.answer = 2;
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->RSTimer1.isActive());
+  window->show();
+  box.answer = 1;
+  window->close();
+  EXPECT_FALSE(window->RSTimer1.isActive());
+  window.reset();
+  EXPECT_FALSE(Ui().WebMonitorOn);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"current\":\"stop\"") == 1; }, 20000));
+}
+
+}  // namespace
+}  // namespace tb

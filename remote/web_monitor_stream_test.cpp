@@ -1,0 +1,175 @@
+#include "remote/web_monitor_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/named_paths.h"
+#include "karaoke/cdg_frame_pipe.h"
+#include "platform/net/local_test_server.h"
+#include "platform/os/process.h"
+#include "remote/web_monitor_client.h"
+#include "settings/program_settings.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
+
+namespace tb::remote {
+namespace {
+
+bool Holds(const std::vector<std::string>& argv, const std::string& word) {
+  return std::find(argv.begin(), argv.end(), word) != argv.end();
+}
+
+TEST(WebMonitorStream, ArgumentsOfEachSourceAndForm) {
+  const auto cdg = StreamArguments(StreamSource::Cdg, false, "/tmp/cdg_frames", "rtsp://h:1/k");
+  EXPECT_TRUE(Holds(cdg, "300x248") && Holds(cdg, "200k") && Holds(cdg, "keyint=5:min-keyint=5"));
+  EXPECT_FALSE(Holds(cdg, "-rtsp_transport") || Holds(cdg, "-flush_packets"));
+  EXPECT_EQ(cdg.back(), "rtsp://h:1/k");
+  const auto video = StreamArguments(StreamSource::Video, true, "/tmp/v", "rtsp://h:1/k");
+  EXPECT_TRUE(Holds(video, "720x480") && Holds(video, "2400k") && Holds(video, "tcp"));
+  EXPECT_TRUE(Holds(video, "keyint=20:min-keyint=15:nal-hrd=cbr:force-cfr=1"));
+}
+
+TEST(WebMonitorStream, TheStreamNameLeavesOnlyOverTls) {
+  struct Case {
+    const char* host;
+    const char* account;
+    const char* address;
+  } cases[] = {
+      {"https://vendor.example", "17", "rtsps://vendor.example:8554/karaoke_17"},
+      {"https://vendor.example", "", "rtsps://vendor.example:8554/karaoke_"},
+      {"http://127.0.0.1:80", "17", "rtsp://127.0.0.1:8554/karaoke_17"},
+      {"http://vendor.example", "17", ""},
+      {"", "17", ""},
+      {"https://vendor.example", "17 -y /etc/x", ""},
+  };
+  for (const Case& c : cases) {
+    Settings().OnlineAddresses.VendorHost = c.host;
+    EXPECT_EQ(StreamAddress(c.account), c.address) << c.host << " " << c.account;
+  }
+}
+
+class AnnouncementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Paths().TempFolderPath = folder.path();
+    service.server.Post("/wm101.php", [this](const httplib::Request& req, httplib::Response&) {
+      std::lock_guard lock(mutex);
+      if (req.has_file("json")) posted.push_back(req.get_file_value("json").content);
+    });
+    service.Start();
+    Settings().OnlineAddresses.VendorHost = service.Url("");
+  }
+  void TearDown() override { karaoke::CloseCdgFramePipe(); }
+  size_t Posted() {
+    std::lock_guard lock(mutex);
+    return posted.size();
+  }
+  std::string Post(size_t i) {
+    std::lock_guard lock(mutex);
+    return posted.at(i);
+  }
+
+  tb::testing::TempFolder folder;
+  tb::testing::RecordingDialogBox box;
+  net::testing::LocalTestServer service;
+  std::mutex mutex;
+  std::vector<std::string> posted;
+  WebMonitorClient client;
+  WebMonitorStream stream;
+  WebMonitorAnnouncer announcer{client, stream, nullptr};
+};
+
+TEST_F(AnnouncementTest, NothingWhileTheWebMonitorIsOff) {
+  SongAnnouncement song;
+  song.cdgLoaded = true;
+  announcer.CheckInitSongWebMonitor(song);
+  EXPECT_FALSE(karaoke::IsCdgFramePipeOpen());
+  EXPECT_FALSE(stream.Running());
+  QTest::qWait(100);
+  EXPECT_EQ(Posted(), 0u);
+}
+
+TEST_F(AnnouncementTest, LyricsOfAMidiSongAreCutAtTheirLimit) {
+  SongAnnouncement song;
+  song.enabled = true;
+  song.songKind = kMidiSong;
+  song.context.song.type = "MID";
+  for (int i = 0; i < 5000; ++i) song.context.song.lyrics.push_back({i * 10.0, "la"});
+  announcer.CheckInitSongWebMonitor(song);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Posted() == 1; }, 20000));
+  const std::string json = Post(0);
+  size_t entries = 0;
+  for (size_t at = json.find("\"timestamp\""); at != std::string::npos; at = json.find("\"timestamp\"", at + 1)) ++entries;
+  EXPECT_EQ(entries, kMaxAnnouncedLyrics);
+  EXPECT_FALSE(stream.Running());
+}
+
+TEST_F(AnnouncementTest, AVideoWithAnotherEngineAsksUntilMuted) {
+  Settings().Tbffmode = false;
+  SongAnnouncement song;
+  song.enabled = true;
+  song.kind = 2;
+  song.songKind = kVideoSong;
+  box.answer = 1;
+  announcer.CheckInitSongWebMonitor(song);
+  box.answer = 3;
+  announcer.CheckInitSongWebMonitor(song);
+  announcer.CheckInitSongWebMonitor(song);
+  EXPECT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[0].title, "Warning!");
+  QTest::qWait(100);
+  EXPECT_EQ(Posted(), 0u);
+}
+
+// The CD+G stream reaches an RTSP listener on this machine as H.264 of the frame's size and
+// rate; the next song stops the streamer.
+TEST_F(AnnouncementTest, CdgFramesStreamToTheListener) {
+  const int port = net::testing::ClosedPort();
+  Settings().RemoteControl.StreamPort = port;
+  Settings().useTcp = true;
+  const std::string received = folder.Path("received.mkv");
+  os::ConsoleProcess listener;
+  ASSERT_EQ(listener.Start({"ffmpeg", "-nostdin", "-loglevel", "error", "-rtsp_flags", "listen",
+                            "-i", "rtsp://127.0.0.1:" + std::to_string(port) + "/karaoke_17",
+                            "-c", "copy", "-y", received}).error, 0);
+  listener.ReleaseOutput();
+  SongAnnouncement song;
+  song.enabled = true;
+  song.cdgLoaded = true;
+  song.songKind = kAudioSong;
+  song.context.accountCode = "17";
+  // The listener needs a moment to listen: announce until the streamer stays up a second.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    if (!stream.Running()) announcer.CheckInitSongWebMonitor(song);
+    QTest::qWait(1000);
+    return stream.Running();
+  }, 20000));
+  std::vector<uint8_t> frame(size_t{300} * 248 * 4);
+  for (int i = 0; i < 25; ++i) {
+    std::fill(frame.begin(), frame.end(), static_cast<uint8_t>(i * 9));
+    karaoke::WriteCdgFramePipe(frame, 300, 248);
+    QTest::qWait(200);
+  }
+  song.cdgLoaded = false;
+  song.songKind = kMidiSong;
+  announcer.CheckInitSongWebMonitor(song);
+  EXPECT_FALSE(stream.Running());
+  ASSERT_TRUE(listener.WaitForExit(20000));
+  ASSERT_GE(Posted(), 1u);
+  EXPECT_NE(Post(0).find("\"type\":\"CDG\""), std::string::npos);
+  os::ConsoleProcess probe;
+  ASSERT_EQ(probe.Start({"ffprobe", "-v", "error", "-show_entries",
+                         "stream=codec_name,width,height,r_frame_rate", "-of", "csv=p=0", received}).error, 0);
+  std::string out;
+  char buffer[256];
+  size_t got = 0;
+  while (probe.Read(buffer, sizeof buffer, &got, 20000) == os::ConsoleProcess::ReadStatus::Data) out.append(buffer, got);
+  EXPECT_EQ(out, "h264,300,248,5/1\n");
+}
+
+}  // namespace
+}  // namespace tb::remote
