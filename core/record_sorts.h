@@ -91,12 +91,6 @@ void MergeSortByText(size_t first, size_t end, std::vector<TextSortRecord<Entry>
   record_sorts_detail::MergeSortRecords(first, end, records);
 }
 
-// Sorts the events first..last (both included) by time, stably; status, data bytes and
-// text move with their time. Indices past the shortest array are left alone.
-void SortKaraokeEventsByTime(std::span<int32_t> time, std::span<uint8_t> status,
-                             std::span<uint8_t> data1, std::span<uint8_t> data2,
-                             std::span<std::string> text, int first, int last);
-
 // Sorts entries first..last (both included) by their key texts (byte order, case-sensitive),
 // stably, moving keys and entries together.
 template <typename Entry>

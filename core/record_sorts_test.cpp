@@ -51,28 +51,6 @@ TEST(RecordSorts, MergeSortByNumberTouchesOnlyItsRange) {
   EXPECT_EQ(r[5].key, 0);
 }
 
-TEST(RecordSorts, KaraokeEventsMoveWithTheirTime) {
-  std::vector<int32_t> time = {50, 10, -5, 10, 0, 10, 999};
-  std::vector<uint8_t> status = {0x90, 0xFF, 0x80, 0xB0, 0xC0, 0xE0, 7};
-  std::vector<uint8_t> d1 = {60, 5, 61, 7, 8, 9, 7};
-  std::vector<uint8_t> d2 = {100, 1, 0, 2, 3, 4, 7};
-  std::vector<std::string> text = {"fifty", "ten-a", "minus", "ten-b", "zero", "ten-c", "out"};
-  // The last index lies past the event; the range still ends at the arrays' end.
-  tb::SortKaraokeEventsByTime(time, status, d1, d2, text, 0, 5);
-  EXPECT_EQ(time, (std::vector<int32_t>{-5, 0, 10, 10, 10, 50, 999}));
-  EXPECT_EQ(text, (std::vector<std::string>{"minus", "zero", "ten-a", "ten-b", "ten-c", "fifty",
-                                            "out"}));
-  EXPECT_EQ(status, (std::vector<uint8_t>{0x80, 0xC0, 0xFF, 0xB0, 0xE0, 0x90, 7}));
-  EXPECT_EQ(d1, (std::vector<uint8_t>{61, 8, 5, 7, 9, 60, 7}));
-  EXPECT_EQ(d2, (std::vector<uint8_t>{0, 3, 1, 2, 4, 100, 7}));
-
-  std::vector<int32_t> t2 = {3, 2, 1};
-  std::vector<uint8_t> s2(2), a2(3), b2(3);  // one array is shorter: only 0..1 is sorted
-  std::vector<std::string> x2(3);
-  tb::SortKaraokeEventsByTime(t2, s2, a2, b2, x2, -4, 100);
-  EXPECT_EQ(t2, (std::vector<int32_t>{2, 3, 1}));
-}
-
 TEST(RecordSorts, SongArrayByKeyIsCaseSensitiveAndStable) {
   std::vector<std::string> keys = {"b", "AB", "a", "B", "A", "a"};
   std::vector<Entry> entries = {{"b", 1}, {"AB", 2}, {"a", 3}, {"B", 4}, {"A", 5}, {"a2", 6}};

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <vector>
 
-#include "core/record_sorts.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_step.h"
 #include "karaoke/lyric_model.h"
@@ -25,30 +24,6 @@ void AppendDueChord(int32_t& n, int32_t p) {
 }
 
 }  // namespace
-
-void SortSongEventsByTime(int32_t first, int32_t last) {
-  auto& events = Song().SongEventList;
-  last = std::min(last, kEventSlots - 1);
-  if (first >= last) return;
-  // Whole events move, so whatever the import kept of an event stays with it.
-  struct TimedEvent {
-    int32_t key = 0;
-    SongEvent event;
-  };
-  const size_t n = static_cast<size_t>(last - first + 1);
-  std::vector<TimedEvent> records(n);
-  for (size_t i = 0; i < n; ++i) {
-    SongEvent& e = events[first + i];
-    records[i] = {e.EventTime, std::move(e)};
-  }
-  record_sorts_detail::MergeSortRecords(0, n, records);
-  for (size_t i = 0; i < n; ++i) {
-    SongEvent& e = events[first + i];
-    const double delta = e.EventDelta;
-    e = std::move(records[i].event);
-    e.EventDelta = delta;
-  }
-}
 
 void AppendCollectedLyricEvent(const std::string& text, int32_t time) {
   std::lock_guard lock(EngineMutex());
@@ -83,7 +58,7 @@ void RebuildEvents(int32_t first, bool sort, int32_t sortFrom, PerEvent perEvent
     perEvent(song.SongEventList[p], p);
     AppendDueChord(n, p);
   }
-  if (sort) SortSongEventsByTime(sortFrom, count + song.AppendedEventCount);
+  if (sort) SortKaraokeEventsByTime(sortFrom, count + song.AppendedEventCount);
 }
 
 bool IsChordText(const SongEvent& e) {

@@ -10,9 +10,6 @@ namespace tb {
 void RebuildLyricEvents();         // controller-sync songs
 void RebuildChordEvents();         // chords only, without stepping
 void RebuildChordAndTextEvents();  // other songs: chords from the chord list
-// Sorts the song's events first to last by time, stably; each event moves whole but for
-// its delta, which stays in its slot.
-void SortSongEventsByTime(int32_t first, int32_t last);
 // Appends one lyric event (FF 05) at index count + AppendedEventCount; nothing past the
 // last event slot.
 void AppendCollectedLyricEvent(const std::string& text, int32_t time);

@@ -233,7 +233,7 @@ bool WriteSyncToMidiEvents(const std::string& path, int32_t entryCount, bool /*e
       e.EventTime = list.Times[size_t(k)];
     }
     song.EventCount = c + n + 1;
-    SortSongEventsByTime(1, song.EventCount);
+    SortKaraokeEventsByTime(1, song.EventCount);
   }
   if (entryCount > 0) return true;
   return SaveSongTextEvents(path, false);

@@ -129,7 +129,7 @@ TEST_F(SheetNotesTest, QuantisedFixturesLandOnTheirGrids) {
 
 TEST(SheetNoteListTest, NoteOnsBeyondTheLimitAreNotRead) {
   SongModel song;
-  for (int i = 0; i < 4100; ++i) song.SongEventList[size_t(i + 1)] = {0x93, 60, 90, 10 * (i + 1), 0, {}};
+  for (int i = 0; i < 4100; ++i) song.SongEventList[size_t(i + 1)] = {0x93, 60, 90, 10 * (i + 1), 0, {}, {}, 0};
   song.EventCount = 4100;
   SheetNoteList list;
   EXPECT_EQ(BuildSheetNoteList(song, 4, list), kSheetNoteLimit);

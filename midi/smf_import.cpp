@@ -457,35 +457,6 @@ void ConvertSongToEvents(MidiFileControl& control) {
   conversion.Run();
 }
 
-void SortEventsByTime() {
-  // A stable sort by time keeps equal times in slot order, so its result is the same
-  // whichever stable sort runs; sorting (time, slot) pairs and moving each event once is
-  // what keeps a big song fast. EventDelta stays in its slot.
-  SongModel& m = Song();
-  const int32_t last = std::clamp(m.EventCount, 0, kMaxSlot);
-  std::vector<SongEvent>& ev = m.SongEventList;
-  std::vector<std::pair<int32_t, int32_t>> order(static_cast<size_t>(last) + 1);
-  bool sorted = true;
-  for (int32_t s = 0; s <= last; ++s) {
-    order[s] = {ev[s].EventTime, s};
-    if (s > 0 && ev[s].EventTime < ev[s - 1].EventTime) sorted = false;
-  }
-  if (sorted) return;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  // Gathered in order into a scratch list, then moved back: both passes run through memory
-  // in order (the reads come from one stream per track).
-  std::vector<SongEvent> sortedEvents(order.size());
-  for (int32_t s = 0; s <= last; ++s) {
-    sortedEvents[s] = std::move(ev[order[s].second]);
-  }
-  for (int32_t s = 0; s <= last; ++s) {
-    const double delta = ev[s].EventDelta;
-    ev[s] = std::move(sortedEvents[s]);
-    ev[s].EventDelta = delta;
-  }
-}
-
 void RetimeEventsToMs() {
   SongModel& m = Song();
   SongTexts& x = SongTextData();
@@ -595,7 +566,7 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
       }
     }
   }
-  SortEventsByTime();
+  SortKaraokeEventsByTime(0, EventCountInSlots());
   if (m.MultiTrackFile) {
     if (m.msTimeBase) {
       RetimeEventsToMs();

@@ -13,8 +13,6 @@ namespace tb {
 // or an event the control cannot give ends the import, with EventCount the slots read.
 // The caller holds EngineMutex().
 void ConvertSongToEvents(MidiFileControl& control);
-// Stable sort of slots 0 to EventCount by time.
-void SortEventsByTime();
 // Millisecond time base, files of several tracks, after the sort.
 void RetimeEventsToMs();
 // Tick time base, files of several tracks with own-sync lyrics and chords, after the sort.

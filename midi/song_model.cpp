@@ -117,6 +117,32 @@ const ProgramStateReset kSongReset("Song", [] { Song().reset(); });
 
 int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
 
+void SortKaraokeEventsByTime(int32_t first, int32_t last) {
+  std::vector<SongEvent>& ev = Song().SongEventList;
+  first = std::max(first, 0);
+  last = std::min(last, kEventSlots - 1);
+  if (first >= last) return;
+  // Sorting (time, slot) pairs and moving each event once keeps a big song fast; a stable
+  // sort keeps equal times in slot order.
+  std::vector<std::pair<int32_t, int32_t>> order;
+  order.reserve(static_cast<size_t>(last - first + 1));
+  bool sorted = true;
+  for (int32_t s = first; s <= last; ++s) {
+    order.emplace_back(ev[s].EventTime, s);
+    if (s > first && ev[s].EventTime < ev[s - 1].EventTime) sorted = false;
+  }
+  if (sorted) return;
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<SongEvent> moved(order.size());
+  for (size_t i = 0; i < order.size(); ++i) moved[i] = std::move(ev[order[i].second]);
+  for (size_t i = 0; i < order.size(); ++i) {
+    SongEvent& e = ev[first + i];
+    const double delta = e.EventDelta;
+    e = std::move(moved[i]);
+    e.EventDelta = delta;
+  }
+}
+
 ChannelTables& Channels() {
   static ChannelTables tables;
   return tables;

@@ -168,6 +168,9 @@ SongModel& Song();
 ChannelTables& Channels();
 // The last slot that holds an event, EventCount kept inside the table.
 int32_t EventCountInSlots();
+// Sorts the song's events first to last (both included, kept inside the table) by time,
+// stably: each event moves whole but for its delta, which stays in its slot.
+void SortKaraokeEventsByTime(int32_t first, int32_t last);
 // Guards Song() and Channels(). Recursive: the tick calls seeks and locator jumps that
 // take it again. Never stop the clock from another thread while holding it.
 std::recursive_mutex& EngineMutex();

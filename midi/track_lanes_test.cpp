@@ -10,7 +10,7 @@ namespace {
 class TrackLanesTest : public ::testing::Test {
  protected:
   void Add(uint8_t status, uint8_t d1, uint8_t d2, int32_t time) {
-    song_.SongEventList[size_t(++song_.EventCount)] = {status, d1, d2, time, 0, {}};
+    song_.SongEventList[size_t(++song_.EventCount)] = {status, d1, d2, time, 0, {}, {}, 0};
   }
   static TrackLaneInput Input(SongKind kind, int32_t lengthMs) {
     TrackLaneInput in;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/midi_sync_events.h"
 #include "midi/song_model.h"
 #include "songdb/song_state.h"
@@ -31,7 +30,7 @@ bool WriteLocatorsToMidiFile(const std::string& path, int32_t count) {
       e.EventTime = l.Position;
     }
     song.EventCount = c + n;
-    SortSongEventsByTime(1, song.EventCount);
+    SortKaraokeEventsByTime(1, song.EventCount);
   }
   return SaveSongTextEvents(path, true);
 }
