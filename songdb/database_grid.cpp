@@ -1,6 +1,7 @@
 #include "songdb/database_grid.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 
 #include "core/dialog_box.h"
@@ -175,6 +176,7 @@ void DatabaseGrid::ReadPage() {
 }
 
 void DatabaseGrid::Fill_DB_GRID() {
+  const auto started = std::chrono::steady_clock::now();
   if (!state_.SelectionList.empty()) ClearSelectionMarks();
   state_.TotalRecords = static_cast<int32_t>(model_.QueryIds().size());
   emit TotalShown("Total  : " + std::to_string(state_.TotalRecords));
@@ -203,6 +205,10 @@ void DatabaseGrid::Fill_DB_GRID() {
   emit GridShown(true);
   emit ShownCountShown("Shown : " + std::to_string(state_.PageStart + 1) + " - " +
                        std::to_string(state_.PageStart + model_.Rows() - 1));
+  if (Ui().DebugMode) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    emit OthersInfoShown("FILL_DB_GRID  time (ms)" + std::to_string(ms.count()));
+  }
 }
 
 void DatabaseGrid::ShowNextGridPage() {

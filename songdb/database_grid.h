@@ -82,6 +82,7 @@ class DatabaseGrid : public QObject {
   void GridShown(bool visible);
   void TotalShown(const std::string& text);
   void ShownCountShown(const std::string& text);
+  void OthersInfoShown(const std::string& text);  // the fill's time, in debug mode
   void PageLabelsSet(bool advice, bool previous, bool next);
   void SelectedCountShown(const std::string& text);
   void SearchShown(bool inForce, const std::string& caption);

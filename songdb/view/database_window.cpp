@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -197,6 +198,7 @@ void DataBaseW::BuildInfoAndWait() {
   LabelNext = new QPushButton(Q(DbText("Next >>>")), FrameInfo);
   LabelNext->setGeometry(754, 0, 100, 22);
   LabelDBName = Label(FrameInfo, "", 860, 2, 300);
+  LabelOthersInfo = Label(FrameInfo, "", 1164, 2, 220);
   for (QWidget* w : {static_cast<QWidget*>(LabelDBAdvice), static_cast<QWidget*>(LabelPrev),
                      static_cast<QWidget*>(LabelNext)}) {
     w->hide();
@@ -228,6 +230,7 @@ void DataBaseW::ConnectGrid() {
   connect(g, &dbw::DatabaseGrid::WaitHidden, FrameWait, &QWidget::hide);
   connect(g, &dbw::DatabaseGrid::GridShown, DataGrid, &QWidget::setVisible);
   connect(g, &dbw::DatabaseGrid::TotalShown, this, [this](const std::string& t) { LabeldbTOTAL->setText(Q(t)); });
+  connect(g, &dbw::DatabaseGrid::OthersInfoShown, this, [this](const std::string& t) { LabelOthersInfo->setText(Q(t)); });
   connect(g, &dbw::DatabaseGrid::ShownCountShown, this, [this](const std::string& t) { LabelShown->setText(Q(t)); });
   connect(g, &dbw::DatabaseGrid::SelectedCountShown, this,
           [this](const std::string& t) { LabelSelezionati->setText(Q(t)); });
@@ -580,6 +583,11 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     if (m->buttons() & Qt::LeftButton) SplitterMoved(PictureExplorerScroll->mapTo(this, m->position().toPoint()).x());
     return false;
   }
+  if (watched == LabelItemSelections && e->type() == QEvent::MouseButtonPress) {
+    State().ItemSelectMode = false;
+    LabelItemSelections->hide();
+    return true;
+  }
   if (watched == DataGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
     const int shift = forms::ShiftMask(m->modifiers());
@@ -616,6 +624,16 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     return false;
   }
   if (Form_KeyDown(k->key(), shift)) return true;
+  if (std::find(muteCh.begin(), muteCh.end(), watched) != muteCh.end()) {
+    // A key on a box closes the frame and keeps the cell as it was.
+    dbw::DatabaseGridModel& m = grid_->Model();
+    m.SetRow(editorRow_);
+    m.SetCol(dbw::kColChOff);
+    AGGIORNACampo(dao::Value(m.TextMatrix(editorRow_, dbw::kColChOff)));
+    HideCellEditors();
+    m.Redraw(true);
+    return true;
+  }
   if (watched == TextFlex) {
     switch (k->key()) {
       case Qt::Key_Return: case Qt::Key_Enter:

@@ -129,6 +129,7 @@ class DataBaseW : public QWidget {
   QPushButton* LabelNext = nullptr;
   QLabel* LabelItemSelections = nullptr;
   QLabel* LabelDBName = nullptr;
+  QLabel* LabelOthersInfo = nullptr;
   QFrame* FrameWait = nullptr;
   QLabel* LabelInfoWait = nullptr;
   QLabel* LabelWait = nullptr;

@@ -180,6 +180,12 @@ TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
   w->muteCh[0]->click();
   w->CmdOKMute->click();
   EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
+  w->editcell();  // a key on a box closes the frame and leaves the cell as it was
+  w->muteCh[4]->click();
+  w->muteCh[4]->setFocus();
+  QTest::keyClick(w->muteCh[4], Qt::Key_Space);
+  EXPECT_FALSE(w->FrameMute->isVisible());
+  EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
   Current(2, kColChOff);  // an MP3 has no muted channels
   w->editcell();
   EXPECT_FALSE(w->FrameMute->isVisible());
@@ -251,6 +257,14 @@ TEST_F(DatabaseWindowView, WindowKeysWorkWhicheverControlHasTheFocus) {
     QApplication::sendEvent(w->DataGrid, &ctrl);
   }
   EXPECT_TRUE(w->LabelItemSelections->isVisible());
+  QTest::mouseClick(w->LabelItemSelections, Qt::LeftButton);  // a click on the label ends it
+  EXPECT_FALSE(w->LabelItemSelections->isVisible());
+  EXPECT_FALSE(w->State().ItemSelectMode);
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(w->DataGrid, &ctrl);
+  }
+  EXPECT_TRUE(w->LabelItemSelections->isVisible());
   QTest::keyClick(w->DataGrid, Qt::Key_A, Qt::ControlModifier);
   EXPECT_TRUE(w->State().WholeGridSelected);
   QTest::keyClick(w->DataGrid, Qt::Key_Right);  // any other key ends item selection
@@ -292,7 +306,10 @@ TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
   Open()->Execute("UPDATE Songs SET Media = CASE ID WHEN 1 THEN ?1 WHEN 2 THEN 'x.mp3' WHEN 3 THEN '' "
                   "WHEN 4 THEN 'doc.PDF' ELSE ?2 END",
                   {dao::Value(png), dao::Value(broken)});
+  Ui().DebugMode = true;  // debug mode shows the fill's time
   w->RefreshList("");
+  EXPECT_TRUE(w->LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->LabelOthersInfo->text().toStdString();
+  Ui().DebugMode = false;
   auto shown = [&] { return w->ImageInfo->pixmap().size(); };
   Current(1, kColTitle);
   EXPECT_EQ(shown(), QSize(8, 6));
