@@ -108,8 +108,9 @@ void SongListManager::MakeBlock(int g) {
        {"Order", &SongListManager::ResetOrder}}};
   QFont small = font();
   small.setPixelSize(10);
-  for (const auto& [caption, action] : buttons) {
-    auto* b = new KawButton(caption, this);
+  for (const auto& button : buttons) {
+    const auto action = button.second;  // clang 14 captures no structured binding
+    auto* b = new KawButton(button.first, this);
     b->setFont(small);
     b->setGeometry(x, under, 38, 20);
     connect(b, &KawButton::Click, this, [this, action, g] { (this->*action)(g); });
