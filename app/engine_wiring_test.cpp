@@ -11,6 +11,7 @@
 #include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 #include "songs/music_stand.h"
+#include "video/video_windows.h"
 
 namespace tb {
 namespace {
@@ -28,10 +29,12 @@ TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
   EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(std::vector<std::string>{
                                             "LowerPanels",      // the main window's lower panels
                                             "MusicStandBoxes",  // the music stand's text boxes
+                                            "VideoWindows",     // the pictures of a video song
                                         }));
   // Named here so that the units that define them are part of the test.
   EXPECT_FALSE(LowerPanelsSlot.Registered());
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());
+  EXPECT_FALSE(video::VideoWindowsSlot.Registered());
 }
 
 TEST_F(EngineWiring, TheSynthAnswersFromItsTables) {

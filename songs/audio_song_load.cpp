@@ -355,6 +355,6 @@ void LoadAudioSong(std::string& path) {
   if (Ui().TracksWindowOpen) Raise(&MidiEvents::InitNewSongRequested);
 }
 
-void LoadVideoSong(const std::string& path) { NotPlayableYet(path); }
+void LoadWebVideoSong(const std::string& path) { NotPlayableYet(path); }
 
 }  // namespace tb

@@ -5,7 +5,6 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "core/file_helpers.h"
-#include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
@@ -23,6 +22,7 @@
 #include "core/text_helpers.h"
 #include "songs/document_songs.h"
 #include "songs/music_stand.h"
+#include "video/video_song_load.h"
 
 namespace tb {
 namespace {
@@ -205,10 +205,8 @@ void CancelAudioStart() {
 
 }  // namespace
 
-std::string CountInText(int64_t remainingMs) {
-  return InterfaceTexts().GetOr("waiting_before_the_start", "Waiting before the start") + "  - " +
-         std::to_string(remainingMs / 1000 + 1);
-}
+// The same box and words as a video song's start delay.
+std::string CountInText(int64_t remainingMs) { return video::StartDelayText(remainingMs); }
 
 void PlayAudioSong() {
   CancelAudioStart();

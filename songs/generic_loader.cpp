@@ -30,6 +30,7 @@
 #include "songs/document_state.h"
 #include "songs/song_labels.h"
 #include "songs/songs_events.h"
+#include "video/video_song_load.h"
 
 namespace tb {
 namespace {
@@ -99,8 +100,8 @@ void LoadSongOfKind(const std::string& path, const std::string& type, SongKind k
       LoadAudioSong(loaded);
       break;
     }
-    case kVideoSong:
-    case kWebVideoSong: LoadVideoSong(path); break;
+    case kVideoSong: video::LoadVideoSong(path, false, false); break;
+    case kWebVideoSong: LoadWebVideoSong(path); break;
     case kDocumentSong:
       if (type == "TXT" || type == "RTF") LoadTextSong(path);
       else if (type == "PDF") LoadPdfSong(path, firstPage, 0, false, "");

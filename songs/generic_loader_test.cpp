@@ -143,17 +143,17 @@ TEST_F(GenericLoaderTest, AFileNoEngineTakesChangesNothing) {
   EXPECT_EQ(Kind(), kMidiSong);
 }
 
-// A video song is told as not playable yet; a damaged multitrack archive is refused.
-TEST_F(GenericLoaderTest, VideoSongsAreToldAsNotPlayableYetAndADamagedArchiveIsRefused) {
+// A web video is told as not playable yet; a damaged multitrack archive is refused.
+TEST_F(GenericLoaderTest, WebVideosAreToldAsNotPlayableYetAndADamagedArchiveIsRefused) {
   Settings().cpuarch = 1;
-  LoadFileGeneric(dir.Write("clip.mp4", "x"), 0, false);
+  LoadFileGeneric(dir.Write("clip.ytb", "x"), 0, false);
   ASSERT_EQ(window.notices.size(), 1u);
-  EXPECT_EQ(window.notices[0], "This kind of song cannot be played yet. -" + dir.Path("clip.mp4"));
+  EXPECT_EQ(window.notices[0], "This kind of song cannot be played yet. -" + dir.Path("clip.ytb"));
   LoadFileGeneric(dir.Write("band.tmt", "x"), 0, false);
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_TRUE(dialogs.shown.back().ends_with("|Invalid TMT file!")) << dialogs.shown.back();
   EXPECT_FALSE(AudioState().MultitrackLoaded);
-  EXPECT_NE(Kind(), kVideoSong);
+  EXPECT_NE(Kind(), kWebVideoSong);
   EXPECT_NE(Kind(), kAudioSong);
 }
 

@@ -365,6 +365,7 @@ Mainw::~Mainw() {
   delete PreListen;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
+  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
   if (WheelHookedHere) UnhookMouseWheel();
 }

@@ -21,6 +21,7 @@
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
+#include "video/video_windows.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -81,7 +82,11 @@ struct VendorNoticeText {
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
 // code uses; panels of parts still to come are empty areas with their place in the layout.
-class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public MouseWheelForm {
+class Mainw : public QWidget,
+              public MusicStandBoxes,
+              public LowerPanels,
+              public MouseWheelForm,
+              public video::VideoWindows {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -443,6 +448,9 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   video::VideoPicture* antvideo = nullptr;
   void CreateVideoPicture();
   void LayoutVideoDllPicture(int32_t mode);
+  FFPlayerSink* MainPicture() override;
+  FFPlayerSink* MonitorPicture() override;
+  void ShowMainPicture(bool shown) override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
   // The developer console's run through the web-video list: with YoutubeTestMode on, the
@@ -636,6 +644,8 @@ class Mainw : public QWidget, public MusicStandBoxes, public LowerPanels, public
   // master transposition that every song loads with.
   void TempoDown_Click();
   void TempoUp_Click();
+  // An audio or video song's tempo ratio: the sound, the picture with "vlctempo", the label.
+  void StepMediaTempo(float ratio);
   void TempoDown2_Click();
   void TempoUp2_Click();
   void ResetTempo();

@@ -28,6 +28,7 @@
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songs/song_road.h"
+#include "video/video_transport.h"
 
 namespace tb {
 namespace {
@@ -139,18 +140,13 @@ void Mainw::TempoDown_Click() {
       }
       break;
     }
-    case kAudioSong: {
+    case kAudioSong:
+    case kVideoSong: {
       float& ratio = AudioState().TempoRatio;
-      if (ratio > float(kMinRatio)) {
-        ratio -= 0.01f;
-        SetAudioTempo(ratio);
-        LbLtempo2->setText(PercentText(ratio));
-      }
+      if (ratio > float(kMinRatio)) StepMediaTempo(ratio - 0.01f);
       break;
     }
-    default:
-      // A video's speed follows with the video engines, which set their own rate.
-      break;
+    default: break;
   }
   FocusPicture1();
 }
@@ -170,18 +166,23 @@ void Mainw::TempoUp_Click() {
       }
       break;
     }
-    case kAudioSong: {
+    case kAudioSong:
+    case kVideoSong: {
       float& ratio = AudioState().TempoRatio;
-      if (ratio < kMaxMediaRatio) {
-        ratio += 0.01f;
-        SetAudioTempo(ratio);
-        LbLtempo2->setText(PercentText(ratio));
-      }
+      if (ratio < kMaxMediaRatio) StepMediaTempo(ratio + 0.01f);
       break;
     }
     default: break;
   }
   FocusPicture1();
+}
+
+void Mainw::StepMediaTempo(float ratio) {
+  AudioState().TempoRatio = ratio;
+  SetAudioTempo(ratio);
+  // With "vlctempo" the picture keeps the sound's speed.
+  if (CurrentKind() == kVideoSong && Settings().vlctempo) video::SetVideoTempo(ratio);
+  LbLtempo2->setText(PercentText(ratio));
 }
 
 void Mainw::TempoDown2_Click() {

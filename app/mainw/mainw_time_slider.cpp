@@ -18,6 +18,7 @@
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
+#include "video/video_transport.h"
 
 namespace tb {
 namespace {
@@ -124,12 +125,17 @@ void Mainw::JumpToSliderPosition() {
         target = static_cast<int32_t>(std::floor(pos / 100.0 * last));
         break;
       }
-      case kAudioSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * AudioState().SongLengthMs)); break;
+      case kAudioSong:
+      case kVideoSong: target = static_cast<int32_t>(std::floor(pos / 100.0 * AudioState().SongLengthMs)); break;
       default: return;
     }
   }
   if (Song().SongKind == kAudioSong) {
     SeekAudioSong(target, false);
+    return;
+  }
+  if (Song().SongKind == kVideoSong) {
+    video::SeekVideo(target);
     return;
   }
   SeekSong(target, true, false);

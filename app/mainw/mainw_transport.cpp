@@ -26,6 +26,9 @@
 #include "songs/audio_song_play.h"
 #include "songs/song_road.h"
 #include "songs/songs_events.h"
+#include "video/video_song_load.h"
+#include "video/video_state.h"
+#include "video/video_transport.h"
 
 namespace tb {
 namespace {
@@ -154,6 +157,13 @@ void Mainw::vbkPLAY_Click() {
         if (!TransportFlags().Paused) PlayMidi(false);
         break;
       case kAudioSong: PlayAudioSong(); break;
+      case kVideoSong: {
+        video::VideoModuleState& v = video::VideoState();
+        // A stopped video is loaded again before it plays.
+        if (v.reloadBeforePlay) video::LoadVideoSong(v.loadedVideoPath, true, true);
+        if (CurrentKind() == kVideoSong) video::PlayVideo(0);
+        break;
+      }
       default: break;
     }
   }
@@ -246,6 +256,7 @@ void Mainw::pause_resume() {
       }
       break;
     }
+    case kVideoSong: video::PauseResumeVideo(); break;
     default: break;
   }
 }

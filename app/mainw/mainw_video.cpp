@@ -7,7 +7,9 @@
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
+#include "midi/midi_events.h"
 #include "video/tff_player.h"
+#include "video/video_transport.h"
 #include "video/video_outputs.h"
 #include "video/video_state.h"
 #include "video/view/video_picture.h"
@@ -22,6 +24,18 @@ void Mainw::CreateVideoPicture() {
     video::PrepareVideoOutputs();
     antvideo->resize(antvideo->width(), height());
   });
+  // A stop of the song stops its picture; the sound stops with the song's players.
+  connect(&midi::Events(), &midi::MidiEvents::StopVideoRequested, this, [] { video::StopVideo(0); });
+  video::VideoWindowsSlot.Set(this);
+}
+
+FFPlayerSink* Mainw::MainPicture() { return antvideo->Sink(); }
+
+FFPlayerSink* Mainw::MonitorPicture() { return nullptr; }
+
+void Mainw::ShowMainPicture(bool shown) {
+  antvideo->setVisible(shown);
+  if (shown) antvideo->raise();
 }
 
 void Mainw::LayoutVideoDllPicture(int32_t mode) {

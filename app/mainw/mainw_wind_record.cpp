@@ -17,6 +17,7 @@
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
 #include "songdb/song_state.h"
+#include "video/video_transport.h"
 
 namespace tb {
 namespace {
@@ -64,6 +65,7 @@ void Mainw::vbkFF_Click() {
   if (!LogoShown()) {
     if (Song().SongKind == kMidiSong) ChaseToTime(WindTarget(true));
     if (Song().SongKind == kAudioSong) ForwardAudioSong();
+    if (Song().SongKind == kVideoSong) video::VideoFastForward();
   }
   FocusPicture1();
 }
@@ -72,6 +74,7 @@ void Mainw::vbkRw_Click() {
   if (!LogoShown()) {
     if (Song().SongKind == kMidiSong) JumpToTime(WindTarget(false));
     if (Song().SongKind == kAudioSong) RewindAudioSong();
+    if (Song().SongKind == kVideoSong) video::VideoRewind();
   }
   FocusPicture1();
 }

@@ -1,0 +1,230 @@
+// A video song's road from the grid: the picture through the video library into a window of
+// the test, the sound on an audio player of the null output, start delay, "Delayed", pause,
+// jumps, tempo, stop and the error paths.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <atomic>
+#include <mutex>
+
+#include "audio/audio_engine_side.h"
+#include "core/ui_state.h"
+#include "platform/video/tff_player_library.h"
+#include "songs/generic_loader.h"
+#include "songs/songs_test_support.h"
+#include "testing/registrations.h"
+#include "video/tff_player.h"
+#include "video/video_outputs.h"
+#include "video/video_song_load.h"
+#include "video/video_state.h"
+#include "video/video_transport.h"
+#include "video/video_windows.h"
+#include "videolib/clips_test_support.h"
+
+namespace tb::testing {
+namespace {
+
+using L = midi::Caption;
+
+std::atomic<int64_t> gNow{1'000'000};
+// Each reading moves on by a millisecond, as a real clock does between two steps.
+int64_t FakeNow() { return gNow.fetch_add(1); }
+
+// A window of the test that keeps how many pictures the library handed it.
+class PictureWindow {
+ public:
+  PictureWindow() {
+    sink_.magic = FFPLAYER_SINK_MAGIC;
+    sink_.clientSize = [](FFPlayerSink*, int* w, int* h) {
+      *w = 320;
+      *h = 240;
+    };
+    sink_.present = [](FFPlayerSink* sink, const QImage* picture, int, int, int, int) {
+      if (picture) static_cast<PictureWindow*>(sink->host)->pictures_++;
+    };
+    sink_.host = this;
+  }
+  FFPlayerSink* Sink() { return &sink_; }
+  int Pictures() const { return pictures_.load(); }
+
+ private:
+  FFPlayerSink sink_{};
+  std::atomic<int> pictures_{0};
+};
+
+class TestWindows : public video::VideoWindows {
+ public:
+  FFPlayerSink* MainPicture() override { return main.Sink(); }
+  FFPlayerSink* MonitorPicture() override { return nullptr; }
+  void ShowMainPicture(bool shown) override { this->shown = shown; }
+  PictureWindow main;
+  bool shown = false;
+};
+
+class VideoSongRoadTest : public SongLoadTest {
+ protected:
+  void SetUp() override {
+    SongLoadTest::SetUp();
+    registrations.Add(CurrentSongParamsSlot, &song);
+    registrations.Add(AudioPlayerSideSlot, &side);
+    registrations.Add(video::VideoWindowsSlot, &windows);
+    SetTickCountSource(FakeNow);
+    Settings().Autostart = 1;
+    Settings().DelayMS = 0;
+    Settings().Delayed = 0;
+    Settings().Tbffmode = true;
+    Settings().tffres = 0;
+    Settings().tfffps = 0;
+    midi::MidiEvents& ev = midi::Events();
+    QObject::connect(&ev, &midi::MidiEvents::StopVideoRequested, &context, [] { video::StopVideo(0); });
+    QObject::connect(&ev, &midi::MidiEvents::WaitTextShown, &context,
+                     [this](const std::string& text, bool) { waitTexts.push_back(text); });
+    video::PrepareVideoOutputs();
+  }
+  void TearDown() override {
+    StopSong();
+    if (video::VideoPlayerReady()) video::ShutdownVideoPlayer();
+    SetTickCountSource(nullptr);
+    SongLoadTest::TearDown();
+  }
+  static std::string Clip() {
+    return tffplayer::testing::Clips::Get().Make("clip.mp4", "-c:v libx264 -preset ultrafast -c:a aac", "320x240", 25,
+                                                4.0);
+  }
+  void LoadFromGrid(const std::string& path) {
+    CurrentSongSlot() = Entry("", path, "MP4", 0);
+    LoadFileGeneric(path, 0, false);
+  }
+  int16_t P() const { return video::VideoState().videoSoundPlayer; }
+  int32_t Status() { return control.Status(P()); }
+  static double PictureSeconds() { return video::TffPlayer().FFPlayer_GetPosition(); }
+
+  FakeCurrentSong song;
+  AudioEngineSide side;
+  TestWindows windows;
+  QObject context;
+  std::vector<std::string> waitTexts;
+  tb::testing::Registrations registrations;
+};
+
+// Picture and sound start together on the other deck and move together: pause, jumps,
+// tempo; a stop leaves the song to be loaded again by the next play.
+TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
+  ASSERT_TRUE(video::VideoPlayerReady());
+  LoadFromGrid(Clip());
+  EXPECT_EQ(Kind(), kVideoSong);
+  EXPECT_EQ(P(), 1) << "the first video after start-up plays on player 1";
+  EXPECT_EQ(window.captions[L::LabelTitle], "clip");
+  EXPECT_NEAR(AudioState().SongLengthMs, 4000, 150);
+  EXPECT_TRUE(windows.shown);
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main.Pictures() > 3; }, 20000)) << "the picture plays";
+  EXPECT_FALSE(video::VideoState().videoLoading);
+
+  video::PauseResumeVideo();
+  EXPECT_EQ(Status(), audioctl::kPaused);
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::GetVideoPlayerState() == 2; }, 5000));
+  EXPECT_TRUE(TransportFlags().Paused);
+  video::PauseResumeVideo();
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::GetVideoPlayerState() == 1; }, 5000));
+
+  Settings().Delayed = 300;
+  video::SeekVideo(2000);
+  EXPECT_FALSE(Ui().SeekBusy);
+  EXPECT_GE(control.Position(P()), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() >= 2.25; }, 5000))
+      << "the picture is sought 300 ms ahead of its sound: " << PictureSeconds();
+  Ui().SeekBusy = true;
+  const int32_t before = control.Position(P());
+  video::VideoFastForward();
+  EXPECT_LT(control.Position(P()), before + 1000) << "a wind while a jump runs does nothing";
+  Ui().SeekBusy = false;
+  video::VideoRewind();
+  EXPECT_LT(control.Position(P()), 2000);
+
+  video::SetVideoTempo(0.0f);
+  EXPECT_DOUBLE_EQ(video::TffPlayer().FFPlayer_GetSpeed(), 1.0) << "a ratio of 0 is taken as 1";
+  video::SetVideoTempo(0.9f);
+  EXPECT_NEAR(video::TffPlayer().FFPlayer_GetSpeed(), 0.9, 1e-6);
+
+  StopSong();
+  EXPECT_FALSE(windows.shown);
+  EXPECT_TRUE(video::VideoState().reloadBeforePlay);
+  EXPECT_EQ(video::GetVideoPlayerState(), FFPLAYER_STOPPED);
+
+  LoadFromGrid(Clip());
+  EXPECT_EQ(P(), 0) << "the next video plays on the other deck";
+  EXPECT_FALSE(video::VideoState().reloadBeforePlay);
+}
+
+// The start delay counts down on the event loop; Esc stops the song unstarted. With a
+// negative "Delayed" the sound starts first.
+TEST_F(VideoSongRoadTest, TheStartDelayCountsDownAndEscStopsIt) {
+  Settings().DelayMS = 5000;
+  LoadFromGrid(Clip());
+  EXPECT_NE(Status(), audioctl::kPlaying) << "the delay waits";
+  ASSERT_EQ(waitTexts, std::vector<std::string>{"Waiting before the start  - 5"});
+  for (int n = 4; n >= 1; --n) {
+    gNow += 1000;
+    const std::string text = "Waiting before the start  - " + std::to_string(n);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitTexts.back() == text; }, 5000)) << waitTexts.back();
+  }
+  Ui().EscapeHeld = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !video::VideoState().loadTick; }, 5000));
+  Ui().EscapeHeld = false;
+  gNow += 2000;
+  QTest::qWait(100);  // a stopped delay starts nothing afterwards
+  EXPECT_NE(Status(), audioctl::kPlaying);
+  EXPECT_NE(video::GetVideoPlayerState(), 1);
+
+  Settings().DelayMS = 0;
+  Settings().Delayed = -300;
+  LoadFromGrid(Clip());
+  EXPECT_EQ(Status(), audioctl::kPlaying) << "the sound starts first";
+  EXPECT_NE(video::GetVideoPlayerState(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::GetVideoPlayerState() == 1; }, 5000)) << "then the picture";
+}
+
+// A picture the library cannot show leaves the sound; a file whose sound cannot be read is
+// the error path, after which every video is refused until a restart.
+TEST_F(VideoSongRoadTest, WithoutAPictureTheSoundPlaysAndAFailedLoadRefusesTheNext) {
+  Settings().Tbffmode = false;
+  LoadFromGrid(Clip());
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  EXPECT_NE(std::find(window.notices.begin(), window.notices.end(),
+                      "This video engine cannot show the picture: the sound plays alone."),
+            window.notices.end());
+  StopSong();
+
+  Settings().Tbffmode = true;
+  video::ShutdownVideoPlayer();
+  video::VideoState().VideoPlayerReady = false;
+  LoadFromGrid(Clip());
+  EXPECT_NE(std::find(window.notices.begin(), window.notices.end(), "Not supported file"), window.notices.end());
+  EXPECT_EQ(Status(), audioctl::kPlaying) << "the sound plays";
+  EXPECT_FALSE(video::VideoState().videoFailed);
+  StopSong();
+
+  const std::string broken = dir.Write("broken.mp4", "not a video");
+  LoadFromGrid(broken);
+  EXPECT_EQ(Kind(), kVideoSong) << "the song before stays";
+  EXPECT_EQ(P(), 0);
+  EXPECT_TRUE(video::VideoState().videoFailed);
+  EXPECT_EQ(window.notices.back(), "Not supported file");
+  EXPECT_FALSE(video::VideoState().videoLoading);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  LoadFromGrid(Clip());
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back(), "OS-Video service not found!|Restart tamboro to enable VideoPlayer");
+
+  RunFlags().MidiRecordingOn = true;
+  LoadFromGrid(Clip());
+  EXPECT_EQ(window.notices.back(), "MIDI IS IN RECORDING. Exit record to load video files");
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  RunFlags().MidiRecordingOn = false;
+}
+
+}  // namespace
+}  // namespace tb::testing
