@@ -10,6 +10,8 @@
 #include "midi/song_loading.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_state.h"
+#include "songs/audio_song_load.h"
+#include "video/video_song_load.h"
 
 namespace tb {
 namespace {
@@ -38,11 +40,19 @@ bool OpenByKind(CommandFileKind kind, const std::string& path, bool resetNextSon
       if (resetNextSong) NextSongReset();
       LoadSong(path, false, false);
       return true;
-    // The audio, video, web-video and booking-list loaders come with their engines; until
-    // then such a file opens nothing, and the booked song stays.
-    case CommandFileKind::Audio:
-    case CommandFileKind::WebVideo:
+    case CommandFileKind::Audio: {
+      if (resetNextSong) NextSongReset();
+      std::string song = path;
+      LoadAudioSong(song);
+      return true;
+    }
     case CommandFileKind::Video:
+      if (resetNextSong) NextSongReset();
+      video::LoadVideoSong(path, false, false);
+      return true;
+    // The web-video and booking-list openers come with their windows; until then such a
+    // file opens nothing, and the booked song stays.
+    case CommandFileKind::WebVideo:
     case CommandFileKind::BookingList:
     case CommandFileKind::None:
       return false;

@@ -276,6 +276,16 @@ TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
   EXPECT_EQ(WithoutQuotes("\"/my \"songs\"/a.kar\""), "/my songs/a.kar");
 }
 
+// A song passed on by a second instance goes to its kind's loader, which names a missing file.
+TEST_F(MainwShell, AForwardedSongGoesToTheLoaderOfItsKind) {
+  for (const char* name : {"gone.mp3", "gone.WAV", "gone.mp4", "gone.avi", "gone.kar"}) {
+    Notices window;
+    HandleCopyData(program.Path(name));
+    ASSERT_FALSE(window.notices.empty()) << name;
+    EXPECT_NE(window.notices[0].find(name), std::string::npos) << window.notices[0];
+  }
+}
+
 TEST_F(MainwShell, AFileThatOpensNothingStillAsksForTheChordLines) {
   Notices window;
   HandleCopyData(program.Path("b.ogg"));
