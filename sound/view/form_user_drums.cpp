@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
@@ -115,7 +116,8 @@ QVariant UserDrumKitModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant UserDrumKitModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section > 8) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation != Qt::Horizontal || section < 0 || section > 8)
+    return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::DisplayRole) return QString::fromLatin1(kCaptions[size_t(section)]);
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignTop);
   if (role == Qt::ForegroundRole && SynthValueColumn(section) && !Settings().SoundFonts)
@@ -186,12 +188,10 @@ FormUserDrums::FormUserDrums(QWidget* parent) : QDialog(parent) {
   MSFlexGridSounds->verticalHeader()->hide();
   MSFlexGridSounds->verticalHeader()->setDefaultSectionSize(Twips(255));
   MSFlexGridSounds->setWordWrap(false);
-  MSFlexGridSounds->installEventFilter(this);
   KeyCombo = new UComboBox(MSFlexGridSounds->viewport());
   KeyCombo->hide();
   TextFlex = new QLineEdit(MSFlexGridSounds->viewport());
   TextFlex->hide();
-  TextFlex->installEventFilter(this);
   CommandApply = AddSoundButton(this, QString::fromStdString(Text("apply", "Apply")), 120, 4700);
   CommandResetKit = AddSoundButton(this, QStringLiteral("Reset Kit"), 1520, 4700);
   CommandResetNote = AddSoundButton(this, QStringLiteral("Reset Note"), 1520, 5200);
@@ -234,17 +234,16 @@ FormUserDrums::FormUserDrums(QWidget* parent) : QDialog(parent) {
     Model->SetSoundKey(editRow_, KeyCombo->ListIndex());
     FillKitGrid();
   });
-  KeyCombo->InnerList->installEventFilter(this);
   connect(KeyCombo, &UComboBox::KeyDown, this, [this](int& key, int16_t&) {
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
       KeyCombo->hide();
       FillKitGrid();
     }
   });
-  for (QLineEdit* field : {E_MSB, E_LSB}) {
+  for (QLineEdit* field : {E_MSB, E_LSB})
     connect(field, &QLineEdit::textEdited, this, [this, field] { LimitBankField(field); });
-    field->installEventFilter(this);
-  }
+  // The window sees every key before its controls: Ctrl tests wherever the focus is.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   connect(CommandApply, &KawButton::Click, this, &FormUserDrums::CommandApply_Click);
   connect(CommandResetKit, &KawButton::Click, this, &FormUserDrums::CommandResetKit_Click);
   connect(CommandResetNote, &KawButton::Click, this, &FormUserDrums::CommandResetNote_Click);
@@ -326,7 +325,8 @@ void FormUserDrums::FillKitGrid() {
 
 void FormUserDrums::LayoutGridColumns() {
   const int width = Twips(kGridWidth);
-  for (int c = 0; c < 9; ++c) MSFlexGridSounds->setColumnWidth(c, int(std::lround(width * kWidthPercent[size_t(c)] / 100.0)));
+  for (int c = 0; c < 9; ++c)
+    MSFlexGridSounds->setColumnWidth(c, int(std::lround(width * kWidthPercent[size_t(c)] / 100.0)));
   MSFlexGridSounds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -384,13 +384,7 @@ bool FormUserDrums::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
     return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  // The Ctrl key tests the note wherever the focus is.
-  if (key->key() == Qt::Key_Control) {
-    if (key->isAutoRepeat()) return true;
-    if (event->type() == QEvent::KeyPress) KeyTestDown();
-    else KeyTestUp();
-    return true;
-  }
+  if (CtrlKey(key)) return true;
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   if (watched == MSFlexGridSounds && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     BeginCellEdit();
@@ -422,6 +416,22 @@ bool FormUserDrums::eventFilter(QObject* watched, QEvent* event) {
       return true;
     default: return QDialog::eventFilter(watched, event);
   }
+}
+
+bool FormUserDrums::CtrlKey(QKeyEvent* key) {
+  if (key->key() != Qt::Key_Control) return false;
+  if (key->isAutoRepeat()) return true;
+  if (key->type() == QEvent::KeyPress) KeyTestDown();
+  else KeyTestUp();
+  return true;
+}
+
+void FormUserDrums::keyPressEvent(QKeyEvent* e) {
+  if (!CtrlKey(e)) QDialog::keyPressEvent(e);
+}
+
+void FormUserDrums::keyReleaseEvent(QKeyEvent* e) {
+  if (!CtrlKey(e)) QDialog::keyReleaseEvent(e);
 }
 
 void FormUserDrums::LimitBankField(QLineEdit* field) {

@@ -72,6 +72,8 @@ class FormUserDrums : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
   void ShowKitHeader();
@@ -88,6 +90,7 @@ class FormUserDrums : public QDialog {
   void PlayTestNote(int velocity);
   void ShowKitChoice();
   void LimitBankField(QLineEdit* field);
+  bool CtrlKey(QKeyEvent* key);  // true when it was the Ctrl key, which then tested
 
   bool loading_ = false;
   int testNote_ = 0;

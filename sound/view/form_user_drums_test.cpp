@@ -179,8 +179,9 @@ TEST_F(FormUserDrumsTest, TheTestPlaysTheEditedKitOnChannelTen) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"0:99 26 00"});
   Kit(1).Notes[36].Volume = 200;
   Clear();
-  w.KeyTestDown();
-  w.KeyTestUp();
+  // Ctrl tests from any control: the name field leaves the key to the window.
+  QTest::keyPress(w.TextName, Qt::Key_Control);
+  QTest::keyRelease(w.TextName, Qt::Key_Control);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"0:99 26 7F", "0:99 26 00"}));
   // The pad: velocity by height, scaled by the note's volume.
   Kit(1).Notes[36].Volume = 100;
