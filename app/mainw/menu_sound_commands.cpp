@@ -5,9 +5,11 @@
 #include "settings/program_settings.h"
 #include "sound/sound_choice.h"
 #include "sound/sound_tables.h"
+#include "sound/user_sounds.h"
 #include "sound/view/bank_w.h"
 #include "sound/view/extra_sound_w.h"
 #include "sound/view/form_sound_remapping.h"
+#include "sound/view/form_user_drums.h"
 #include "sound/view/tuner_w.h"
 
 namespace tb {
@@ -29,6 +31,13 @@ void BrowseW::BindSoundCommands() {
   OnClick("SoundBankEditor", [this](int) {
     BankW editor(&main_, &main_);
     editor.exec();
+  });
+  OnClick("popUserDrums", [this](int) {
+    {
+      FormUserDrums editor(&main_);
+      editor.exec();
+    }
+    CopyUserDrumKitNames();
   });
   OnClick("popSoundRemapping", [this](int) {
     auto* remapping = new FormSoundRemapping(*this, [this] { main_.Create_EasyInstrument(); }, &main_);

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,9 @@
 #include "testing/file_bytes.h"
 #include "sound/sound_choice.h"
 #include "sound/sound_tables.h"
+#include "sound/user_sounds.h"
 #include "sound/view/easy_instrument.h"
+#include "sound/view/form_user_drums.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/registrations.h"
 #include "testing/temp_folder.h"
@@ -1523,6 +1526,25 @@ TEST_F(MenusTest, TheMainWindowsChooserOpensTheSoundMenuWithTheFamilysSounds) {
   EXPECT_EQ(Channels().ChannelState[3].BankMsb, 8);
   b.Item("BankSound", 5)->trigger();
   EXPECT_EQ(Channels().ChannelState[3].ChannelProgram, 29);
+}
+
+TEST_F(MenusTest, TheUserDrumKitEditorOpensAndItsKitNamesReachTheSoundNames) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  emit b.Menu("PopStrumenti")->aboutToShow();
+  ASSERT_TRUE(Enabled(b, "popUserDrums"));
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<FormUserDrums*>(QApplication::activeModalWidget());
+    opened = editor != nullptr;
+    if (!editor) return;
+    editor->TextName->setText("Brush Kit");
+    editor->PadDown(0);  // the test takes the name into the kit
+    editor->close();
+  });
+  b.Item("popUserDrums")->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(SoundTables().DrumKitNameTable[128].substr(0, 9), "Brush Kit");
 }
 
 }  // namespace
