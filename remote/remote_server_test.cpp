@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "platform/os/md5.h"
@@ -246,7 +247,7 @@ TEST_F(RemoteServerTest, LoadOfHostileClientsLosesNoLineOfTheGoodOnes) {
     DisplayFlags().pictureNew = true;
     server.Tick(v, big);
     for (auto& client : good) client->Pump();
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
   }
   for (auto& client : good) {
     ASSERT_TRUE(client->WaitFor("2100|t" + std::to_string(ticks - 1)));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -130,16 +131,25 @@ TEST_F(AudioControlTest, BackgroundLoadReturnsBeforeTheFileOpens) {
   WriteTones(wav, {{440, 1.0, 0.5, 0.5}});
   const std::string pipe = dir.Path("slow.wav");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::atomic<bool> returned{false}, returnedFirst{false};
+  std::mutex lock;
+  std::condition_variable returnedChanged;
+  bool returned = false;
+  std::atomic<bool> returnedFirst{false};
   std::thread writer([&] {
-    for (int i = 0; i < 1000 && !returned.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    returnedFirst.store(returned.load());
+    {
+      std::unique_lock held(lock);
+      returnedFirst.store(returnedChanged.wait_for(held, std::chrono::seconds(10), [&] { return returned; }));
+    }
     std::ifstream in(wav, std::ios::binary);
     std::ofstream out(pipe, std::ios::binary);
     out << in.rdbuf();
   });
   EXPECT_EQ(ctl.LoadInBackground(0, pipe), 0);
-  returned.store(true);
+  {
+    std::lock_guard held(lock);
+    returned = true;
+  }
+  returnedChanged.notify_one();
   EXPECT_EQ(ctl.Status(0), kStopped);
   EXPECT_EQ(ctl.SampleRate(0), 44100);  // a pipe tells no length
   writer.join();

@@ -59,7 +59,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 bool& RemoteControlEnabled() { return g_remoteControlEnabled; }
 
 TcpW::TcpW(TcpWHost& host, std::string accountCode, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), host_(host) {
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), host_(host), client_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Tamboro Web Monitor & Remote Control");
   // Only digits name an account; anything else counts as none.

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -147,8 +148,10 @@ TEST_F(TcpWTest, NewRowsAreMarkedUntilSelected) {
   EXPECT_TRUE(Time(2).startsWith("[N]") && Time(3).startsWith("[N]"));  // the two more
   // A failed poll keeps the grid.
   SetReply("Errore: 500");
+  QSignalSpy done(window->findChild<remote::WebMonitorClient*>(), &remote::WebMonitorClient::PollDone);
   window->RefreshWebMonitorMessages();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, 20000));
+  EXPECT_EQ(done[0][0].toInt(), -1);
   EXPECT_EQ(window->FlexWebUsers->rowCount(), 4);
 }
 
