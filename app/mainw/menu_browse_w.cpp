@@ -38,7 +38,10 @@ BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenuItems()), main_(main) {
   GreyItemsWithoutCommand();
 }
 
-BrowseW::~BrowseW() { SetMainBarsToggle(nullptr); }
+BrowseW::~BrowseW() {
+  SetMainBarsToggle(nullptr);
+  DeleteDatabaseWindow();
+}
 
 void BrowseW::Form_Load() {
   SetCaptions();

@@ -126,6 +126,7 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void BindKaraokeTextCommands();
   void BindToolCommands();
   void BindDatabaseCommands();
+  void DeleteDatabaseWindow();
   void BindDeviceCommands();
   void BindSoundCommands();
   // The sound menu PopSuoni with a family's sounds, opened for the instrument chooser.

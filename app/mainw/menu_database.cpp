@@ -40,6 +40,9 @@ QPointer<DataBaseW>& DatabaseWindow() {
 
 }  // namespace
 
+// Its callbacks hold this menu and the main window: it never outlives them.
+void BrowseW::DeleteDatabaseWindow() { delete DatabaseWindow(); }
+
 // The cell entries of the grid's pop-up menu follow the current cell and the clipboard.
 void BrowseW::popDB_Prepare() {
   DataBaseW* w = DatabaseWindow();
