@@ -18,6 +18,10 @@ class VideoWindows {
   // The monitor's video picture; nullptr when the monitor is not shown.
   virtual FFPlayerSink* MonitorPicture() = 0;
   virtual void ShowMainPicture(bool shown) = 0;
+  // Shows the monitor's video picture when the monitor is shown.
+  virtual void ShowMonitorPicture() = 0;
+  // The monitor's layout pass (KarMonitor.Form_Resize) when the monitor is shown.
+  virtual void LayOutMonitor() = 0;
 };
 extern InterfaceSlot<VideoWindows> VideoWindowsSlot;
 

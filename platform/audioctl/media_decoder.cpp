@@ -119,7 +119,10 @@ void MediaDecoder::Close() {
   drained_ = false;
 }
 
-bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
+bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) { return OpenAs(pathOrUrl, outRate, false); }
+bool MediaDecoder::OpenSource(const std::string& path) { return OpenAs(path, 0, true); }
+
+bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source) {
   Close();
   error_.clear();
   outRate_ = outRate;
@@ -178,8 +181,11 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
     ff.av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
   sourceRate_ = codec_->sample_rate;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (ff.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &codec_->ch_layout,
-                          codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
+  AVChannelLayout& outLayout = source ? codec_->ch_layout : stereo;
+  if (source) outRate_ = sourceRate_;
+  outChannels_ = outLayout.nb_channels;
+  if (ff.swr_alloc_set_opts2(&swr_, &outLayout, source ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT, outRate_,
+                          &codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
       ff.swr_init(swr_) < 0) {
     error_ = "cannot convert the audio";
     Close();
@@ -194,7 +200,9 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
   return true;
 }
 
-bool MediaDecoder::DecodeSome(std::vector<float>* out) {
+template <typename Sample>
+bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
+  const size_t channels = size_t(outChannels_);
   const Ffmpeg& ff = LoadFfmpeg();
   while (true) {
     int rc = ff.avcodec_receive_frame(codec_, frame_);
@@ -210,14 +218,14 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
       }
       const int maxOut = ff.swr_get_out_samples(swr_, frame_->nb_samples);
       const size_t base = out->size();
-      out->resize(base + size_t(maxOut) * 2);
+      out->resize(base + size_t(maxOut) * channels);
       uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
       const int got = ff.swr_convert(swr_, &dst, maxOut, const_cast<const uint8_t**>(frame_->extended_data),
                                   frame_->nb_samples);
-      out->resize(base + size_t(std::max(got, 0)) * 2);
+      out->resize(base + size_t(std::max(got, 0)) * channels);
       if (dropFrames_ > 0) {
-        const int64_t n = std::min<int64_t>(dropFrames_, (out->size() - base) / 2);
-        out->erase(out->begin() + base, out->begin() + base + n * 2);
+        const int64_t n = std::min<int64_t>(dropFrames_, int64_t((out->size() - base) / channels));
+        out->erase(out->begin() + ptrdiff_t(base), out->begin() + ptrdiff_t(base + size_t(n) * channels));
         dropFrames_ -= n;
       }
       ff.av_frame_unref(frame_);
@@ -244,26 +252,31 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
   }
 }
 
-size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
+template <typename Sample>
+size_t MediaDecoder::ReadSamples(std::vector<Sample>* out, size_t maxFrames) {
   if (!format_) return 0;
   const Ffmpeg& ff = LoadFfmpeg();
+  const size_t channels = size_t(outChannels_);
   const size_t start = out->size();
-  while ((out->size() - start) / 2 < maxFrames) {
+  while ((out->size() - start) / channels < maxFrames) {
     if (!DecodeSome(out)) {
       // Whatever the resampler still holds ends the file.
       const int rest = ff.swr_get_out_samples(swr_, 0);
       if (rest > 0) {
         const size_t base = out->size();
-        out->resize(base + size_t(rest) * 2);
+        out->resize(base + size_t(rest) * channels);
         uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
         const int got = ff.swr_convert(swr_, &dst, rest, nullptr, 0);
-        out->resize(base + size_t(std::max(got, 0)) * 2);
+        out->resize(base + size_t(std::max(got, 0)) * channels);
       }
       break;
     }
   }
-  return (out->size() - start) / 2;
+  return (out->size() - start) / channels;
 }
+
+size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
+size_t MediaDecoder::ReadSource(std::vector<int16_t>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
 
 bool MediaDecoder::Seek(int64_t ms) {
   if (!format_) return false;
