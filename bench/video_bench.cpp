@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_main.h"
 #include "bench/tool_run.h"
@@ -124,6 +125,7 @@ void BM_DriftOver30Minutes(benchmark::State& state) {
     return p;
   }();
   double worst = 0, last = 0;
+  std::vector<double> offsets;
   for (auto _ : state) {
     CountingSink window;
     FFPlayer_SetMaxFps(0);
@@ -138,6 +140,7 @@ void BM_DriftOver30Minutes(benchmark::State& state) {
       const double soundMs = 1000 * kSpeed * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const double offset = std::floor(FFPlayer_GetPosition() * 1000) - soundMs;
       worst = std::max(worst, std::abs(offset));
+      offsets.push_back(std::abs(offset));
       last = offset;
       // The library shifts its clock in its own milliseconds: at this speed a song millisecond
       // is half of one.
@@ -146,6 +149,11 @@ void BM_DriftOver30Minutes(benchmark::State& state) {
     FFPlayer_Stop();
     FFPlayer_SetHwnds(nullptr, nullptr);
   }
+  std::sort(offsets.begin(), offsets.end());
+  state.counters["median_offset_ms"] = offsets.empty() ? 0 : offsets[offsets.size() / 2];
+  state.counters["p99_offset_ms"] = offsets.empty() ? 0 : offsets[offsets.size() * 99 / 100];
+  state.counters["beyond_a_frame"] = double(offsets.end() - std::upper_bound(offsets.begin(), offsets.end(), kFrameMs));
+  state.counters["realigns"] = double(offsets.size());
   state.counters["worst_offset_ms"] = worst;
   state.counters["last_offset_ms"] = last;
   state.counters["drift_frames"] = worst / kFrameMs;

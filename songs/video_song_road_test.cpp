@@ -362,8 +362,16 @@ TEST_F(VideoSongRoadTest, AVideosSoundIsExtractedToWavOrTheOldTargetStays) {
   EXPECT_NE(dialogs.shown.back().find("|Error extracting video , Err: "), std::string::npos) << dialogs.shown.back();
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(leftovers(), 0);
-  EXPECT_FALSE(video::ExportSongVideo(clip, target, [] { return true; }));
-  EXPECT_EQ(dialogs.shown.back().substr(dialogs.shown.back().find('|')), "|Error extracting video , Err: stopped");
+  // A second export asked for while the first waits is refused; the first is stopped.
+  bool second = true;
+  EXPECT_FALSE(video::ExportSongVideo(clip, target, [&] {
+    if (second) second = video::ExportSongVideo(clip, target, never);
+    return true;
+  }));
+  EXPECT_FALSE(second);
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[1].substr(dialogs.shown[1].find('|')), "|Error extracting video , Err: another extraction is running");
+  EXPECT_EQ(dialogs.shown[2].substr(dialogs.shown[2].find('|')), "|Error extracting video , Err: stopped");
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(leftovers(), 0);
 }

@@ -78,6 +78,16 @@ void LoadSongVideo(const std::string& path, bool noStart) {
 
 bool ExportSongVideo(const std::string& sourcePath, const std::string& targetPath,
                      const std::function<bool()>& stopRequested) {
+  // The wait lets events run, and with them a second export: it would share the written file.
+  static bool running = false;
+  if (running) {
+    DialogBox().Query("Error extracting video , Err: another extraction is running", DialogBox().OKOnly(), "", 0);
+    return false;
+  }
+  running = true;
+  struct Done {
+    ~Done() { running = false; }
+  } done;
   audioctl::VideoObject video(Paths().TempFolderPath);
   video.Load(sourcePath);
   video.StartSoundWriting();

@@ -57,6 +57,8 @@ FFPlayerSink* Mainw::MonitorPicture() {
 void Mainw::ShowMainPicture(bool shown) {
   antvideo->setVisible(shown);
   if (shown) antvideo->raise();
+  // What the picture covered and no other control does is the window's own to draw again.
+  if (!shown) update(antvideo->geometry());
 }
 
 void Mainw::ShowMonitorPicture() {
