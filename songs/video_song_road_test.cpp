@@ -317,10 +317,20 @@ TEST_F(VideoSongRoadTest, ABackgroundVideoPlaysSilentlyBehindAMidiSong) {
   }
   video::LoadSongVideo(dir.Path("missing.mp4"), false);
   EXPECT_EQ(windows.layouts, 0) << "a missing file is left alone";
-  video::LoadSongVideo(Clip(), true);
+  // The video's sound player is silenced, unless it carries an audio song's own sound.
+  for (const SongKind kind : {kAudioSong, kMidiSong}) {
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().SongKind = kind;
+    }
+    AudioState().CurrentMainPlayer = uint8_t(P());
+    control.SetVolume(P(), 500.0f, 0);
+    video::LoadSongVideo(Clip(), true);
+    EXPECT_EQ(control.VolumeOf(P(), 0) == 0.0f, kind == kMidiSong) << int(kind);
+  }
   EXPECT_EQ(video::GetVideoPlayerState(), FFPLAYER_IDLE) << "the song starts it";
   EXPECT_TRUE(windows.monitorShown);
-  EXPECT_EQ(windows.layouts, 1);
+  EXPECT_EQ(windows.layouts, 2);
   Settings().AssLoopVid = true;
   video::PlayVideo(-1);
   ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 3.0; }, 20000));
