@@ -122,10 +122,9 @@ void MediaDecoder::Close() {
 bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) { return OpenAs(pathOrUrl, outRate, false); }
 bool MediaDecoder::OpenSource(const std::string& path) { return OpenAs(path, 0, true); }
 
-bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source) {
+bool MediaDecoder::OpenContainer(const std::string& pathOrUrl) {
   Close();
   error_.clear();
-  outRate_ = outRate;
   const Ffmpeg& ff = LoadFfmpeg();
   if (!ff.error.empty()) {
     error_ = ff.error;
@@ -162,6 +161,28 @@ bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source
     Close();
     return false;
   }
+  return true;
+}
+
+bool MediaDecoder::VideoFrameSize(const std::string& path, int* width, int* height) {
+  if (!OpenContainer(path)) return false;
+  const int video = LoadFfmpeg().av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const AVCodecParameters* par = video >= 0 ? format_->streams[video]->codecpar : nullptr;
+  const bool sized = par && par->width > 0 && par->height > 0;
+  if (sized) {
+    *width = par->width;
+    *height = par->height;
+  } else {
+    error_ = "no video stream";
+  }
+  Close();
+  return sized;
+}
+
+bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source) {
+  if (!OpenContainer(pathOrUrl)) return false;
+  outRate_ = outRate;
+  const Ffmpeg& ff = LoadFfmpeg();
   const AVCodec* dec = nullptr;
   stream_ = ff.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
   if (stream_ < 0 || !dec) {

@@ -26,6 +26,8 @@ class MediaDecoder {
   bool Open(const std::string& pathOrUrl, int outRate);
   // The sound as the file holds it: 16-bit samples at the source's rate, its own channels.
   bool OpenSource(const std::string& path);
+  // The picture size of a video file's video stream; false when it has none.
+  bool VideoFrameSize(const std::string& path, int* width, int* height);
   void Close();
   bool IsOpen() const { return format_ != nullptr; }
 
@@ -43,6 +45,8 @@ class MediaDecoder {
   std::string Tag(const char* key) const;
 
  private:
+  // The file opened and its streams read; no stream chosen yet.
+  bool OpenContainer(const std::string& pathOrUrl);
   bool OpenAs(const std::string& pathOrUrl, int outRate, bool source);
   template <typename Sample>
   bool DecodeSome(std::vector<Sample>* out);
