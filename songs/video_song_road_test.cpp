@@ -27,6 +27,7 @@
 #include "video/video_state.h"
 #include "video/video_transport.h"
 #include "video/video_windows.h"
+#include "platform/video/direct_show_video.h"
 #include "videolib/clips_test_support.h"
 
 namespace tb::testing {
@@ -341,6 +342,32 @@ TEST_F(VideoSongRoadTest, ABackgroundVideoPlaysSilentlyBehindAMidiSong) {
   EXPECT_NE(Status(), audioctl::kPlaying);
   StopSong();
   EXPECT_FALSE(video::VideoState().reloadBeforePlay) << "a MIDI song is not reloaded for its video";
+}
+
+// With "Video on dx" the placed-window engine draws the picture: a video song plays picture
+// and sound, and a background video restarts when its clip ends.
+TEST_F(VideoSongRoadTest, ThePlacedWindowEnginePlaysAVideoSongAndLoopsABackgroundVideo) {
+  Settings().Tbffmode = false;
+  Settings().VideoOnDx = true;
+  Settings().FfVideoEngineOn = false;
+  LoadFromGrid(Clip());
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main.Pictures() > 3; }, 20000)) << "the picture plays";
+  EXPECT_EQ(video::DirectShowWindowPlacement(false), video::FitDirectShowWindow(320, 240, 320, 240));
+  video::SetVideoTempo(1.25f);
+  EXPECT_DOUBLE_EQ(video::TffPlayer().FFPlayer_GetSpeed(), 1.25);
+  StopSong();
+  EXPECT_FALSE(video::DirectShowMainOpen()) << "a stop releases the graphs";
+
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kMidiSong;
+  }
+  Settings().AssLoopVid = true;
+  video::LoadSongVideo(Clip(), false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 3.0; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 0.1 && PictureSeconds() < 2.0; }, 20000)) << "it loops";
+  StopSong();
 }
 
 // The sound of a video written as a WAV file: ffmpeg's own samples at the source's rate

@@ -313,7 +313,12 @@ void PauseResumeVideo() {
 }
 
 void SetVideoTempo(float ratio) {
-  if (LibraryEngineOn()) VideoDllSetSpeed(ratio > 0.0f ? ratio : 1.0f);
+  const float rate = ratio > 0.0f ? ratio : 1.0f;
+  if (LibraryEngineOn()) {
+    VideoDllSetSpeed(rate);
+  } else if (VideoEngine* engine = OtherVideoEngine()) {
+    engine->SetRate(rate);
+  }
 }
 
 }  // namespace tb::video

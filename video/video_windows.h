@@ -35,9 +35,11 @@ class VideoEngine {
   virtual void Stop() = 0;
   // The sound's position in ms; each engine adds its own offset.
   virtual void Seek(int32_t soundMs) = 0;
+  // The tempo ratio of the sound (1 unchanged).
+  virtual void SetRate(float ratio) = 0;
 };
-// Empty until such an engine is built: the video's sound then plays alone.
+// The engine the flags select; nullptr for the FFmpeg control, not built: the video's sound
+// then plays alone.
 VideoEngine* OtherVideoEngine();
-void SetOtherVideoEngine(VideoEngine* engine);
 
 }  // namespace tb::video
