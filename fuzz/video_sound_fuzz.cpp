@@ -1,5 +1,6 @@
 // The sound of a video clip written as a WAV file, as the extraction writes it: it ends, and
-// a file it reports is a whole RIFF WAVE whose sizes agree with its length.
+// a file it reports is a whole RIFF WAVE whose sizes agree with its length. The picture size
+// probe of the same clip ends with a size or none.
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -8,11 +9,14 @@
 #include <thread>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/audioctl/media_decoder.h"
 #include "platform/audioctl/video_object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.video");
   tb::fuzz::WriteFile(path, data, size);
+  int width = 0, height = 0;
+  if (tb::audioctl::MediaDecoder().VideoFrameSize(path, &width, &height)) TB_FUZZ_CHECK(width > 0 && height > 0);
   tb::audioctl::VideoObject video(tb::fuzz::ScratchFolder());
   video.Load(path);
   video.StartSoundWriting();

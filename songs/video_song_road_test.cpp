@@ -354,6 +354,10 @@ TEST_F(VideoSongRoadTest, ThePlacedWindowEnginePlaysAVideoSongAndLoopsABackgroun
   EXPECT_EQ(Status(), audioctl::kPlaying);
   ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main.Pictures() > 3; }, 20000)) << "the picture plays";
   EXPECT_EQ(video::DirectShowWindowPlacement(false), video::FitDirectShowWindow(320, 240, 320, 240));
+  video::PauseResumeVideo();
+  EXPECT_TRUE(QTest::qWaitFor([] { return video::GetDirectShowState() == 1; }, 5000)) << "the pause holds the picture";
+  video::PauseResumeVideo();
+  EXPECT_TRUE(QTest::qWaitFor([] { return video::GetDirectShowState() == 2; }, 5000));
   video::SetVideoTempo(1.25f);
   EXPECT_DOUBLE_EQ(video::TffPlayer().FFPlayer_GetSpeed(), 1.25);
   StopSong();

@@ -40,6 +40,8 @@ class DirectShowAdapter final : public VideoEngine {
     ReleaseDirectShow();
   }
   void Seek(int32_t soundMs) override { SeekDirectShow(soundMs, true, true); }
+  void Pause() override { PauseDirectShow(true, true); }
+  void Resume() override { RunDirectShow(true, true); }
   void SetRate(float ratio) override { SetDirectShowRate(ratio); }
 
  private:

@@ -298,15 +298,18 @@ void PauseResumeVideo() {
   audioctl::AudioControl& ctl = Viz3od();
   const int16_t p = SoundPlayer();
   const bool library = LibraryEngineOn();
+  VideoEngine* engine = library ? nullptr : OtherVideoEngine();
   if (SoundPlaying() && !PausedOnExclusiveOutput()) {
     ctl.Pause(p);
     if (library) PauseVideoPlayer();
+    if (engine) engine->Pause();
     if (AudioState().SecondTrackLoaded) ctl.Pause(kSecondTrackPlayer);
     TransportFlags().Paused = true;
   } else if (ctl.Status(p) == audioctl::kPaused || PausedOnExclusiveOutput()) {
     MovePictureTo(ctl.Position(p));
     ctl.Play(p);
     if (library) ResumeVideoPlayer();
+    if (engine) engine->Resume();
     if (AudioState().SecondTrackLoaded) ctl.Play(kSecondTrackPlayer);
     TransportFlags().Paused = false;
   }

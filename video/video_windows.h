@@ -35,6 +35,8 @@ class VideoEngine {
   virtual void Stop() = 0;
   // The sound's position in ms; each engine adds its own offset.
   virtual void Seek(int32_t soundMs) = 0;
+  virtual void Pause() = 0;
+  virtual void Resume() = 0;
   // The tempo ratio of the sound (1 unchanged).
   virtual void SetRate(float ratio) = 0;
 };

@@ -14,6 +14,7 @@
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "platform/video/tff_player_library.h"
 #include "songs/generic_loader.h"
+#include "video/song_video.h"
 #include "video/tff_player.h"
 #include "video/video_outputs.h"
 #include "video/video_transport.h"
@@ -87,6 +88,37 @@ TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
   StopSong();
   EXPECT_TRUE(w->antvideo->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w->antvideo->isVisible(); }, 5000));
+}
+
+// A MIDI song's background video: the main picture and the monitor's hold the clip's frame
+// at one second, ffmpeg's own, while the song's own sound is left alone.
+TEST_F(VideoSongWindows, AMidiSongShowsItsBackgroundVideo) {
+  ASSERT_TRUE(video::VideoPlayerReady());
+  FileBuilder b;
+  b.Track().Tempo(0, 500000).Meta(0, 0x05, "Sing").Meta(480, 0x05, " along");
+  for (int i = 0; i < 4; ++i) b.Add(240 + i * 480, 0x90, 60 + i, 100).Add(480 + i * 480, 0x80, 60 + i, 0);
+  const std::string song = dir.Path("behind.kar");
+  b.Save(song);
+  KarMonitor& k = OpenMonitor(320, 240);
+  CurrentSongSlot() = Entry("", song, "KAR", 0);
+  LoadFileGeneric(song, 0, false);
+  ASSERT_EQ(Kind(), kMidiSong);
+  const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
+  video::LoadSongVideo(clip, true);
+  video::PlayVideo(-1);
+  EXPECT_TRUE(w->antvideo->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
+  video::PauseVideoPlayer();
+  video::VideoDllSeek(1.0);
+  const auto times = tffplayer::testing::FrameTimes(clip);
+  const size_t at = size_t(std::find(times.begin(), times.end(), 1.0) - times.begin());
+  const auto frames = tffplayer::testing::ReferenceFrames(clip, 320, 240);
+  ASSERT_LT(at, frames.size());
+  // Both pictures are drawn in one pass: the monitor's frame at one second is the main one's.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return k.PictureVideo->Shown() == frames[at]; }, 30000));
+  k.RSTimer1.stop();
+  std::string why;
+  EXPECT_TRUE(MatchesReference(w->grab(w->antvideo->geometry()).toImage(), "app/mainw/testdata/midi_background_video.png", &why)) << why;
 }
 
 // The monitor's lyric strip: shown with the main window's by the start, on the edge

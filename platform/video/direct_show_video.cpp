@@ -160,6 +160,10 @@ void RunDirectShow(bool main, bool monitor) {
   TffPlayer().FFPlayer_Resume();
 }
 
+void PauseDirectShow(bool main, bool monitor) {
+  if (AnyOpen(main, monitor)) TffPlayer().FFPlayer_Pause();
+}
+
 void ReleaseDirectShow() {
   DirectShowState& s = State();
   const bool wasOpen = s.main.open || s.monitor.open;

@@ -37,6 +37,8 @@ bool OpenDirectShowVideo(const std::string& path, FFPlayerSink* mainPicture, FFP
 void PlayDirectShow(bool main, bool monitor, int32_t positionMs);
 void StopDirectShow(bool main, bool monitor);
 void RunDirectShow(bool main, bool monitor);
+// The main window's pause of the graphs; RunDirectShow resumes them.
+void PauseDirectShow(bool main, bool monitor);
 void ReleaseDirectShow();
 // Only while the main graph is open.
 void SeekDirectShow(int32_t positionMs, bool main, bool monitor);
