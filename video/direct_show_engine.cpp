@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "core/program_reset.h"
 #include "platform/video/direct_show_video.h"
 #include "settings/program_settings.h"
 #include "video/tff_player.h"
@@ -48,6 +49,9 @@ class DirectShowAdapter final : public VideoEngine {
   bool loop_ = false;
   QTimer* watch_ = nullptr;  // the application's, made at the first start
 };
+
+// The graphs belong to the run: a reset finds them closed.
+const ProgramStateReset reset("video.direct_show", [] { ReleaseDirectShow(); });
 
 }  // namespace
 
