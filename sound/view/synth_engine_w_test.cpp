@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "audio/synth_engine.h"
@@ -16,7 +19,9 @@
 #include "midi/player_test_fakes.h"
 #include "midi/play_stop.h"
 #include "core/file_helpers.h"
+#include "platform/audio/signal_measures.h"
 #include "platform/net/local_test_server.h"
+#include "platform/synth/fluid_renderer.h"
 #include "settings/program_settings.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
@@ -209,6 +214,40 @@ TEST_F(SynthEngineWTest, TurningThePackOffAsksBeforeTheEngineStartsAgain) {
   EXPECT_TRUE(OptionsChangeFlags().settingsChanged);
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// The library's fine tuning reaching FluidSynth, rendered on demand.
+class TuningFluidSynth : public RecordingTse {
+ public:
+  TuningFluidSynth() { started = renderer.Start({}, 64); }
+  void Tse_Set_FineTuning(int cents) override { renderer.SetFineTuning(cents); }
+  double NotePitch(uint8_t note) {
+    const uint8_t on[3] = {0x90, note, 100}, off[3] = {0x80, note, 0};
+    renderer.SendMidi(on, 3);
+    std::vector<float> out, block(2 * 512);
+    for (size_t done = 0; done < size_t(0.8 * 44100); done += 512) {
+      std::fill(block.begin(), block.end(), 0.0f);
+      renderer.Render(block.data(), 512);
+      out.insert(out.end(), block.begin(), block.end());
+    }
+    renderer.SendMidi(off, 3);
+    return audio::Pitch(audio::Channel(out, 2, 0, 13000, 30000), 44100);
+  }
+  synth::FluidRenderer renderer;
+  bool started = false;
+};
+
+TEST_F(SynthEngineWTest, TheTuningPresetsAreHeardAtOnce) {
+  TuningFluidSynth fluid;
+  ASSERT_TRUE(fluid.started);
+  synth::SetTseLibrary(&fluid);
+  const uint8_t ocarina[2] = {0xC0, 79};  // a near-sine tone
+  fluid.renderer.SendMidi(ocarina, 2);
+  SynthEngineW w(hooks);
+  w.ButtonTunePreset_Click(1);
+  EXPECT_NEAR(fluid.NotePitch(69), 440.0 * std::pow(2.0, -32.0 / 1200), 1.0);  // 431.9 Hz
+  w.ButtonTunePreset_Click(0);
+  EXPECT_NEAR(fluid.NotePitch(69), 440.0, 1.0);
 }
 
 // The vendor's service on 127.0.0.1 with the current pack.
