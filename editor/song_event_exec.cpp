@@ -22,6 +22,7 @@
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
+#include "songs/music_stand.h"
 #include "songs/song_labels.h"
 
 namespace tb {
@@ -150,6 +151,28 @@ void SongVolumes(const TimedSongEvent& e) {
                                         std::to_string(e.P2) + "%");
 }
 
+void PageScroll(const TimedSongEvent& e) {
+  MusicStandBoxes& boxes = MusicStandBoxesSlot.Get();
+  ScrollableText* main = boxes.VisibleMainStand();
+  ScrollableText* monitor = Ui().KarMonitorOpen ? boxes.VisibleMonitorStand() : nullptr;
+  if (!main && !monitor) return;
+  constexpr int kToTop = 255, kToBottom = 1 << 24;  // the thumb stops at the end
+  const auto toEnd = [&](bool top) {
+    for (ScrollableText* box : {main, monitor}) {
+      if (box) ScrollTextControl(*box, 0, top ? kToTop : kToBottom, !top);
+    }
+  };
+  switch (e.P4) {
+    case -2: ScrollLeggioUp(false); break;
+    case -1: ScrollLeggioUp(true); break;
+    case 1: ScrollLeggioDown(true); break;
+    case 2: ScrollLeggioDown(false); break;
+    case 0: toEnd(true); break;
+    case 255: toEnd(false); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 bool ExecuteSongEvent(int32_t k) {
@@ -162,6 +185,7 @@ bool ExecuteSongEvent(int32_t k) {
     case 3: KeyChange(e); return true;
     case 9: SongVolumes(e); return true;
     case 14: ClearNextSongLabels(); return true;
+    case 16: PageScroll(e); return true;
     case 17: return TrackVolume(e);
     case 18: SetTracks(e); return true;
     case 19:

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "audio/audio_test_fakes.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -10,6 +12,7 @@
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songs/music_stand.h"
 
 namespace tb::testing {
 namespace {
@@ -131,6 +134,40 @@ TEST_F(ExecTest, SongVolumesHoldTheSongsToAHundredButNotTheSecondTrackOrTheNotic
   EXPECT_TRUE(Run(9, 60, 30, 0, 0));
   EXPECT_EQ(Song().MasterMidiVolume, 60);
   EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 120);  // no second track: kept
+}
+
+// A music stand box whose thumb moves a line a step and ten a page.
+class StandBox : public ScrollableText {
+ public:
+  int32_t ThumbPosition() override { return thumb; }
+  void SetRedraw(bool) override {}
+  void Scroll(int code, int32_t position) override {
+    static constexpr int kSteps[] = {-1, 1, -10, 10};
+    thumb = code == 4 ? std::min(position, 100) : std::clamp(thumb + kSteps[code], 0, 100);
+  }
+  void Refresh() override {}
+  int32_t thumb = 50;
+};
+class StandBoxes : public MusicStandBoxes {
+ public:
+  ScrollableText* VisibleMainStand() override { return main; }
+  ScrollableText* VisibleMonitorStand() override { return nullptr; }
+  ScrollableText* main = nullptr;
+};
+
+TEST_F(ExecTest, APageScrollMovesAVisibleMusicStand) {
+  StandBox box;
+  StandBoxes boxes;
+  InterfaceSlot<MusicStandBoxes>::Scoped slot{MusicStandBoxesSlot, &boxes};
+  struct Case { int32_t step, thumb; } cases[] = {{1, 60}, {-1, 40}, {2, 51}, {-2, 49}, {0, 0}, {255, 100}, {3, 50}};
+  for (const Case& c : cases) {
+    box.thumb = 50;
+    boxes.main = &box;
+    EXPECT_TRUE(Run(16, 0, 0, 0, c.step));
+    EXPECT_EQ(box.thumb, c.thumb) << c.step;
+  }
+  boxes.main = nullptr;  // no stand shown: nothing to scroll
+  EXPECT_TRUE(Run(16, 0, 0, 0, 1));
 }
 
 TEST_F(ExecTest, SetTracksLeavesTheMelodyChannelAsAsked) {
