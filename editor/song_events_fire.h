@@ -18,7 +18,8 @@ SongEventClock ReadSongEventClock();
 bool SongEventDue(const TimedSongEvent& event, const SongEventClock& clock);
 
 // One event per display tick: the first event due after the one fired last, or after a jump
-// back the latest due one. False when the fired event's action failed. UI thread.
+// back the latest due one. False when the fired event's action failed; it counts as fired
+// all the same and is not tried again. UI thread.
 bool CheckSongEvents();
 bool CheckSongEvents(const SongEventClock& clock);
 // The events of a text, picture or PDF song, all in list order; a failing one ends the run.

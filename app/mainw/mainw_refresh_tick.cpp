@@ -141,8 +141,8 @@ void Mainw::TimerLed_Timer() {
     case kVideoSong: goOn = VideoTickStep(); break;
     default: break;
   }
-  // An event whose action failed ends this tick; it counts as fired.
-  if (goOn && LoadState().SongEventsLoaded && !CheckSongEvents()) return;
+  // An event whose action fails counts as fired and is passed over: the tick goes on.
+  if (goOn && LoadState().SongEventsLoaded) CheckSongEvents();
   if (goOn) CommonTickSteps();
 }
 
