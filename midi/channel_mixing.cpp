@@ -83,12 +83,6 @@ bool Contains(const std::vector<long>& items, long value) {
   return std::find(items.begin(), items.end(), value) != items.end();
 }
 
-int VolumeOf(int c, double fade) {
-  const ChannelEntry& e = Channels().ChannelState[c];
-  const double v = e.ChannelVolumePercent / 100.0 * e.ChannelVolume * Song().MasterMidiVolume / 100.0 * fade;
-  return std::clamp(static_cast<int>(std::floor(v)), 0, 127);
-}
-
 void Controller(int c, uint8_t number, uint8_t value) {
   SendMidiShort(static_cast<uint8_t>(0xB0 + c - 1), number, value, false);
 }
@@ -191,6 +185,13 @@ constexpr CoverStyle kCoverStyles[] = {
 };
 
 }  // namespace
+
+int ChannelVolumeValue(int c, double fade) {
+  const ChannelEntry& e = Channels().ChannelState[c];
+  const double v = e.ChannelVolumePercent / 100.0 * e.ChannelVolume * Song().MasterMidiVolume / 100.0 * fade;
+  return std::clamp(static_cast<int>(std::floor(v)), 0, 127);
+}
+
 
 MuteListState& MuteLists() {
   static MuteListState state;
@@ -318,7 +319,7 @@ void SendChannelVolumes() {
     std::lock_guard lock(EngineMutex());
     for (int c = 1; c <= 16; ++c) {
       if (Channels().ChannelState[c].ChannelVolume == 0) continue;
-      Controller(c, 7, static_cast<uint8_t>(VolumeOf(c, 1.0)));
+      Controller(c, 7, static_cast<uint8_t>(ChannelVolumeValue(c, 1.0)));
     }
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -330,7 +331,7 @@ void ApplyVolumeFade(int32_t percent) {
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) {
     if (Channels().ChannelState[c].ChannelVolume == 0 || (c == 10 && styleDrums)) continue;
-    Controller(c, 7, static_cast<uint8_t>(VolumeOf(c, percent / 100.0)));
+    Controller(c, 7, static_cast<uint8_t>(ChannelVolumeValue(c, percent / 100.0)));
   }
 }
 

@@ -23,6 +23,9 @@ void SoloChannel4();
 void ApplyChannelMuteList(const std::string& list);
 void ApplyMelodyMute();
 void MarkMelodyChannelMuted(const std::string& list);
+// The volume controller value of channel c (1..16): its fader level, song volume and the
+// master volume, times fade, held to 0..127. Under EngineMutex().
+int ChannelVolumeValue(int c, double fade);
 void SendChannelVolumes();
 void ApplyVolumeFade(int32_t percent);
 // The locked channel values and sound controllers, sent when a song has loaded.

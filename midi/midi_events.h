@@ -52,6 +52,8 @@ class MidiEvents : public QObject {
   // The karaoke screen line slots and the sung text emptied; the current line stays.
   void LyricSlotsClearRequested();
   void DeviceOutLabelsRefreshRequested();       // the 16 channel output labels
+  // Strip 1..16's output label DevOut: its caption and tool tip.
+  void DeviceOutLabelShown(int strip, const std::string& caption, const std::string& toolTip);
   void ReapplySoundsFlagClearRequested();       // the channel sounds need not be applied again
   void DrumEditTableApplyRequested();           // the drum edit table into the drum arrays
 

@@ -516,6 +516,9 @@ struct ProgramSettings {
     // and reports; the notices and QR pictures.
     std::string VendorHost;
     std::string VendorInfoHost;
+    // The extra sound pack's check and download, with a trailing "/"; https, or http to
+    // this machine only.
+    std::string ExtraPackServer;
   } OnlineAddresses;
 
   // The remote control's server and the web monitor's code. Not kept in the options file.

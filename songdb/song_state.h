@@ -54,8 +54,12 @@ struct TimedSongEvent {
 };
 struct SongEventsState {
   std::vector<TimedSongEvent> List;
-  int32_t NextDue = 0;
-  int32_t LastFired = 0;
+  // 1-based: the event fired last during playback (0 none), and its value when the latest
+  // check began.
+  int32_t LastFiredEvent = 0;
+  int32_t PreviousFiredEvent = 0;
+  // Set while the events editor fires the events itself.
+  bool RealtimeEventsTest = false;
   void reset() { *this = SongEventsState{}; }
 };
 SongEventsState& SongEvents();

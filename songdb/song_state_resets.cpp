@@ -47,8 +47,8 @@ void ClearLocators() {
 
 void ClearSongEvents() {
   SongEventsState& e = SongEvents();
-  e.NextDue = 0;
-  e.LastFired = 0;
+  e.LastFiredEvent = 0;
+  e.PreviousFiredEvent = 0;
   std::vector<TimedSongEvent>().swap(e.List);
 }
 

@@ -143,6 +143,32 @@ void SetTemporaryMasterVolumes(int32_t audioLevel, int32_t midiLevel) {
   SetMidiMasterVolume(midiLevel);
 }
 
+void SetSongVolume(int32_t level) {
+  switch (Song().SongKind) {
+    case kMidiSong: {
+      int current = 0;
+      {
+        std::lock_guard lock(EngineMutex());
+        current = Song().MasterMidiVolume;
+      }
+      StepMidiVolume(level - current);
+      break;
+    }
+    case kAudioSong:
+    case kVideoSong: StepAudioVolume(level - Settings().AudioVol, true); break;
+    default: break;
+  }
+}
+
+void SetSecondTrackLevel(int32_t level) {
+  const bool audioTrack = AudioSide().SecondTrackOn();
+  if (!audioTrack && !SongFacts().MidiSecondTrack()) return;
+  CurrentSongSettings().SecondTrackVolume = static_cast<uint8_t>(std::clamp(level, 0, 255));
+  if (audioTrack) AudioSide().SetAudioPlayerVolume(kSecondTrackPlayer, level, -1);
+  else SendChannelVolumes();
+  ShowSecondTrackSliders(level);
+}
+
 void StepQuickIconVolume(int32_t step) {
   ShowVolumeNotice(Song().SongKind == kMidiSong ? StepMidiVolume(step) : StepAudioVolume(step, true));
 }

@@ -34,6 +34,10 @@ void ToggleSecondTrackMute();
 // The song volume by Step, within 0..100: the MIDI master volume of a MIDI song, "AudioVol"
 // of an audio, video or web-video song; the notice tells the new value. Other songs: nothing.
 void StepSongVolume(const int32_t& Step);
+// The song volume at level (0..100) as StepSongVolume sets it, without the notice.
+void SetSongVolume(int32_t level);
+// The level of the loaded second track, audio or MIDI, with its sliders; none loaded: nothing.
+void SetSecondTrackLevel(int32_t level);
 // The master volumes at a level for a while (talk-over): the song's players and the MIDI
 // channels take it, the stored "AudioVol" and "MidiVol" do not.
 void SetTemporaryMasterVolumes(int32_t audioLevel, int32_t midiLevel);

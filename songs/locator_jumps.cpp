@@ -40,23 +40,7 @@ bool Passed(int kind, int32_t position) {
 }
 
 void ApplyKeyShift(int kind, const std::string& shift) {
-  const int32_t key =
-      static_cast<int32_t>(std::nearbyint(std::atof(shift.c_str()) + CurrentSongSettings().BaseTransposition));
-  if (kind == 1) {
-    ReleaseAllNotes();
-    Locators().PendingKeyChange = key - Song().Transpose;
-    Song().Transpose = key;
-  } else {
-    AudioPlayerSide& audio = AudioSide();
-    for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
-      const int before = audio.AudioKey();
-      if (before < key) TransposeUp(); else TransposeDown();
-      if (audio.AudioKey() == before) break;  // at the end of the key range
-    }
-  }
-  AudioPlayerSide& audio = AudioSide();
-  if (audio.SecondTrackOn() && !Settings().n2ndnotrn)
-    audio.SetPlayerKey(kSecondTrackPlayer, float(key) + float(Settings().AUDIOTUNE) / 100.0f);
+  SetSongKey(kind, static_cast<int32_t>(std::nearbyint(std::atof(shift.c_str()) + CurrentSongSettings().BaseTransposition)));
 }
 
 bool OnUiThread() {
@@ -77,6 +61,25 @@ void JumpOnUiThread(int target, bool keepButtons, std::optional<bool> loopActive
 }
 
 }  // namespace
+
+void SetSongKey(int kind, int32_t key) {
+  if (kind == 1) {
+    std::lock_guard lock(EngineMutex());
+    ReleaseAllNotes();
+    Locators().PendingKeyChange = key - Song().Transpose;
+    Song().Transpose = key;
+  } else {
+    AudioPlayerSide& audio = AudioSide();
+    for (int guard = 0; audio.AudioKey() != key && guard < 64; ++guard) {
+      const int before = audio.AudioKey();
+      if (before < key) TransposeUp(); else TransposeDown();
+      if (audio.AudioKey() == before) break;  // at the end of the key range
+    }
+  }
+  AudioPlayerSide& audio = AudioSide();
+  if (audio.SecondTrackOn() && !Settings().n2ndnotrn)
+    audio.SetPlayerKey(kSecondTrackPlayer, float(key) + float(Settings().AUDIOTUNE) / 100.0f);
+}
 
 void GotoLocator(int& locator, bool keepButtons) {
   if (locator == 0) locator = 10;

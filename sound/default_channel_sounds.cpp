@@ -1,12 +1,19 @@
 #include "sound/default_channel_sounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "audio/audio_output_names.h"
+#include "audio/audio_song_state.h"
+#include "core/cp1252.h"
+#include "core/text_conversions.h"
+#include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
+#include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -76,6 +83,36 @@ void ApplyChannelSound(int channel) {
     c.MfxPreset = static_cast<uint8_t>(preset);
   }
   Synth().ApplyChannelMfx(channel - 1, preset);
+}
+
+void RefreshDeviceOutLabels() {
+  const ProgramSettings& o = Settings();
+  const auto show = [](int strip, const std::string& caption, const std::string& tip) {
+    midi::Raise(&midi::MidiEvents::DeviceOutLabelShown, strip, caption, tip);
+  };
+  for (int i = 1; i <= 16; ++i) {
+    if (AudioState().MultitrackLoaded) {
+      const int n = MultitrackTrack()[size_t(i - 1)].TrackOutput + 1;
+      std::string tip = "Audio out device :" + AudioOutputNames()[size_t(std::min(n, 4))];
+      if (o.AsioDriver) {
+        const int first = o.Asout[size_t(std::min(n, 4))];
+        tip += "(" + std::to_string(first + 1) + "-" + std::to_string(first + 2) + ")";
+      }
+      show(i, "OUT :" + std::to_string(n), tip);
+    } else if (o.SoundFonts && o.midiTse) {
+      show(i, "TSE+MIDI", "'Tamboro Vivod Engine' + Midi Out");
+    } else if (o.SoundFonts) {
+      show(i, "TSE", "Midi out device 'Tamboro Vivod Engine' on Default Audio Device");
+    } else if (o.vstiout) {
+      show(i, "VSTi", "VSTi " + o.vstiDLL);
+    } else if (!Ui().CheckLock) {
+      // Port p is device p, listed as entry p + 1; port 0 is the default.
+      const uint8_t port = Channels().ChannelState[size_t(i)].OutputPort.load();
+      const std::string name = port != 0 ? MidiOutDeviceText(port + 1) : std::string();
+      if (name.empty()) show(i, "-", "Midi out device : Default Midi Out Port");
+      else show(i, Utf8Left(TrimSpaces(name), 7), "Midi out device " + name);
+    }
+  }
 }
 
 }  // namespace tb

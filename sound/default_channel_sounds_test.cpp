@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+
+#include <map>
+
+#include "audio/audio_output_names.h"
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
+#include "midi/output_router.h"
 
 namespace tb::testing {
 namespace {
@@ -61,6 +70,58 @@ TEST_F(DefaultSoundsTest, TheAutomaticMultiEffectFollowsTheSoundWhereItApplies) 
     ApplyChannelSound(c.channel);
     EXPECT_EQ(sounds.mfx.size(), c.applied) << c.channel << c.synth << c.automatic;
   }
+}
+
+// The strips' labels as RefreshDeviceOutLabels shows them: strip -> "caption|tip".
+std::map<int, std::string> ShownDeviceLabels() {
+  std::map<int, std::string> shown;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::DeviceOutLabelShown, &context,
+                   [&](int strip, const std::string& caption, const std::string& tip) {
+                     shown[strip] = caption + "|" + tip;
+                   });
+  RefreshDeviceOutLabels();
+  return shown;
+}
+
+TEST_F(DefaultSoundsTest, TheOutputLabelsNameWhereEachStripSounds) {
+  ListMidiOutDevices();
+  Channels().ChannelState[3].OutputPort = 2;
+  auto labels = ShownDeviceLabels();
+  ASSERT_EQ(labels.size(), 16u);
+  EXPECT_EQ(labels[3], "3: Null|Midi out device 3: Null MIDI 2");
+  // A strip without a port of its own shows "-" though others have one.
+  EXPECT_EQ(labels[1], "-|Midi out device : Default Midi Out Port");
+
+  struct Case { bool synth, midiToo, vsti; const char* label; };
+  for (const Case c : {Case{true, true, false, "TSE+MIDI|'Tamboro Vivod Engine' + Midi Out"},
+                       Case{true, false, true, "TSE|Midi out device 'Tamboro Vivod Engine' on Default Audio Device"},
+                       Case{false, false, true, "VSTi|VSTi /plugins/piano.dll"}}) {
+    Settings().SoundFonts = c.synth;
+    Settings().midiTse = c.midiToo;
+    Settings().vstiout = c.vsti;
+    Settings().vstiDLL = "/plugins/piano.dll";
+    labels = ShownDeviceLabels();
+    EXPECT_EQ(labels.size(), 16u);
+    EXPECT_EQ(labels[16], c.label);
+  }
+
+  // A multitrack song names each track's audio output, with its ASIO channels.
+  AudioState().MultitrackLoaded = true;
+  AudioOutputNames()[3] = "Speakers";
+  MultitrackTrack()[4].TrackOutput = 2;
+  Settings().AsioDriver = true;
+  Settings().Asout[3] = 4;
+  labels = ShownDeviceLabels();
+  EXPECT_EQ(labels[5], "OUT :3|Audio out device :Speakers(5-6)");
+  EXPECT_EQ(labels[1].substr(0, 7), "OUT :1|");
+  AudioState().MultitrackLoaded = false;
+
+  // With the channel output lock on and neither the synth nor the instrument, nothing changes.
+  Settings().SoundFonts = false;
+  Settings().vstiout = false;
+  Ui().CheckLock = true;
+  EXPECT_TRUE(ShownDeviceLabels().empty());
 }
 
 }  // namespace

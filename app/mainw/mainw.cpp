@@ -21,6 +21,7 @@
 #include "app/mainw/menu_menu_w.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/song_events_fire.h"
 #include "midi/midi_events.h"
 #include "platform/forms/forms.h"
 #include "settings/quick_icons.h"
@@ -347,6 +348,7 @@ void Mainw::ConnectEvents() {
   connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, this, &Mainw::ShowLocatorButtons);
   connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, this,
           &Mainw::RefreshSecondLocatorRow);
+  connect(&songs::Events(), &songs::SongsEvents::SongEventsRunRequested, this, [] { ExecuteAllSongEvents(); });
   ConnectSongDisplay();
   ConnectTransport();
   ConnectSongGrid();

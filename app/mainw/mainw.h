@@ -505,6 +505,7 @@ class Mainw : public QWidget,
   // the first need (app/mainw/menu_sound_commands.cpp).
   EasyInstrument* EasyInstrument1 = nullptr;
   void Create_EasyInstrument();
+  void ShowSynthSettings();  // SynthEngineW, modal
   QFrame* FrameYoutube = nullptr;
   QWidget* WebBrowser1 = nullptr;
   QWidget* PreAscolto1 = nullptr;
@@ -629,6 +630,7 @@ class Mainw : public QWidget,
   void MixerUpkeepStep();
   QFrame* FrameMixer2ndTrack = nullptr;
   KawButton* ButtonRemixStyle = nullptr;
+  KawButton* ButtonTseSettings = nullptr;  // shown while the synth engine is in use
   void LabelExitLoop_Click();
   QFrame* ShapeIN = nullptr;
   MixerLabel* LabelExitLoop = nullptr;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "controls/kaw_button.h"
+#include "app/apply_options.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/mixer_controls.h"
 #include "audio/audio_song_state.h"
@@ -83,6 +84,11 @@ void Mainw::CreateMixerButtons() {
   // The style chooser comes with the style player; until then the button only names the style.
   ButtonRemixStyle = MakeMixerButton(FrameMixer, QStringLiteral("Original style"), {142, kSwitchTop, 80, 16}, false);
   ButtonRemixStyle->setEnabled(false);
+  ButtonTseSettings = MakeMixerButton(FrameMixer, QStringLiteral("TSE"), {226, kSwitchTop, 40, 16}, false);
+  ButtonTseSettings->setToolTip(QStringLiteral("TSE Settings"));
+  ButtonTseSettings->hide();
+  connect(ButtonTseSettings, &KawButton::Click, this, &Mainw::ShowSynthSettings);
+  connect(&OptionEvents(), &OptionsEvents::SynthSettingsButtonShown, ButtonTseSettings, &KawButton::setVisible);
   CmdClose = MakeMixerButton(Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
   CmdDelete2ndTr = MakeMixerButton(Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
   connect(ChkMetromomo, &KawButton::Click, this, &Mainw::ChkMetromomo_Click);

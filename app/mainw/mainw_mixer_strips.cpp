@@ -10,6 +10,7 @@
 #include "controls/kaw_button.h"
 #include "app/apply_options.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "core/interface_texts.h"
@@ -25,6 +26,7 @@
 #include "songdb/songdb_events.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
+#include "sound/default_channel_sounds.h"
 #include "sound/sound_tables.h"
 
 namespace tb {
@@ -36,8 +38,6 @@ constexpr int kStripStep = 17;
 constexpr int kOutputMenuDevices = 10;
 
 bool ChannelDetailShown() { return Ui().ChannelDetailWidth != 0; }
-
-QString DeviceLabelText(uint8_t port) { return port == 0 ? QStringLiteral("Def") : QString::number(port); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void Mainw::CreateMixerStrips() {
     ChVol[i]->setAlignment(Qt::AlignCenter);
     ChOut[i] = MakeMixerLabel(FrameMixer, QString::number(i), {178, y, 22, kStripHeight}, kMixerLabelBack);
     ChOut[i]->setAlignment(Qt::AlignCenter);
-    DevOut[i] = MakeMixerLabel(FrameMixer, DeviceLabelText(0), {202, y, 62, kStripHeight}, kMixerLabelBack);
+    DevOut[i] = MakeMixerLabel(FrameMixer, QStringLiteral("Def"), {202, y, 62, kStripHeight}, kMixerLabelBack);
     const auto index = int16_t(i);
     connect(ChVol[i], &MixerLabel::MouseDown, this, [this, index] { ChVol_MouseDown(index); });
     connect(ChVol[i], &MixerLabel::MouseMove, this, [this, index](int x, int y) { ChVol_MouseMove(index, x, y); });
@@ -161,11 +161,8 @@ void Mainw::DevOut_MouseDown(int16_t Index) {
   DevOut[Index]->TakeClick();
   const int choice = PopUpChoice(items, std::vector<bool>(size_t(items.size()), true));
   if (choice < 1 || choice > items.size()) return;
-  {
-    std::lock_guard lock(EngineMutex());
-    Channels().ChannelState[size_t(Index)].OutputPort = uint8_t(choice - 1);
-  }
-  DevOut[Index]->setText(DeviceLabelText(uint8_t(choice - 1)));
+  // Item n names device n - 1: the device menu's own choice routes the channel.
+  Browse().DeviceNo_Click(choice - 1);
 }
 
 void Mainw::ChVol_MouseDown(int16_t Index) {
@@ -248,10 +245,13 @@ void Mainw::ConnectMixer() {
     ShowChannelMute(channel, muted);
     vbkMic->setValue(muted ? 1 : 0);
   });
-  connect(&midi::Events(), &midi::MidiEvents::DeviceOutLabelsRefreshRequested, this, [this] {
-    std::lock_guard lock(EngineMutex());
-    for (int i = 1; i <= 16; ++i) DevOut[i]->setText(DeviceLabelText(Channels().ChannelState[size_t(i)].OutputPort));
-  });
+  connect(&midi::Events(), &midi::MidiEvents::DeviceOutLabelsRefreshRequested, this, &RefreshDeviceOutLabels);
+  connect(&midi::Events(), &midi::MidiEvents::DeviceOutLabelShown, this,
+          [this](int strip, const std::string& caption, const std::string& tip) {
+            if (strip < 1 || strip > 16) return;
+            DevOut[size_t(strip)]->setText(QString::fromStdString(caption));
+            DevOut[size_t(strip)]->setToolTip(QString::fromStdString(tip));
+          });
 }
 
 }  // namespace tb

@@ -18,6 +18,7 @@
 #include "karaoke/view/melody_bar.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
+#include "editor/song_events_fire.h"
 #include "karaoke/display_frame.h"
 #include "midi/player_interfaces.h"
 #include "midi/output_router.h"
@@ -140,6 +141,8 @@ void Mainw::TimerLed_Timer() {
     case kVideoSong: goOn = VideoTickStep(); break;
     default: break;
   }
+  // An event whose action fails counts as fired and is passed over: the tick goes on.
+  if (goOn && LoadState().SongEventsLoaded) CheckSongEvents();
   if (goOn) CommonTickSteps();
 }
 

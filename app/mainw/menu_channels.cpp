@@ -20,6 +20,7 @@
 #include "midi/channel_resets.h"
 #include "midi/note_release.h"
 #include "midi/song_model.h"
+#include "sound/default_channel_sounds.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -126,6 +127,7 @@ void MenuW::PopMultiTrackDevice_Click(int Index) {
   if (track < 1 || track > 16 || Index < 0 || Index > 3) return;
   MultitrackTrack()[size_t(track - 1)].TrackOutput = uint8_t(Index);
   ApplyTrackOutputs(false);
+  RefreshDeviceOutLabels();
 }
 
 void MenuW::BindChannelCommands() {
@@ -148,10 +150,13 @@ void MenuW::BindChannelCommands() {
 
 void BrowseW::DeviceNo_Click(int Index) {
   const uint8_t ch = main_.SelectedChannel;
-  std::lock_guard lock(EngineMutex());
-  ReleaseChannelNotes(ch);
-  Channels().ChannelState[ch].OutputPort =
-      uint8_t(Index == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : Index - 1);
+  {
+    std::lock_guard lock(EngineMutex());
+    ReleaseChannelNotes(ch);
+    Channels().ChannelState[ch].OutputPort =
+        uint8_t(Index == 0 ? Settings().MidiDevice0ForFirstDefaultWindow : Index - 1);
+  }
+  RefreshDeviceOutLabels();
 }
 
 void BrowseW::BindDeviceCommands() {

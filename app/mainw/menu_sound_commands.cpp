@@ -1,4 +1,5 @@
 #include "app/mainw/mainw.h"
+#include "app/apply_options.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
@@ -10,6 +11,7 @@
 #include "sound/view/extra_sound_w.h"
 #include "sound/view/form_sound_remapping.h"
 #include "sound/view/form_user_drums.h"
+#include "sound/view/synth_engine_w.h"
 #include "sound/view/tuner_w.h"
 
 namespace tb {
@@ -44,6 +46,7 @@ void BrowseW::BindSoundCommands() {
     remapping->setAttribute(Qt::WA_DeleteOnClose);
     remapping->show();
   });
+  OnClick("popSynthTSE", [this](int) { main_.ShowSynthSettings(); });
   OnClick("PopTuner", [this](int) {
     TunerW tuner(&main_);
     tuner.exec();
@@ -65,6 +68,18 @@ void BrowseW::ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoin
     Check(item, e.Checked);
   }
   Popup(Menu("PopSuoni"), owner, at.x(), at.y());
+}
+
+void Mainw::ShowSynthSettings() {
+  SynthEngineHooks hooks;
+  hooks.applyOptions = [] { ApplyOptions(); };
+  hooks.showMainSends = [this] {
+    if (!isVisible()) return;
+    SoundFCho->setPos(Settings().cholev);
+    SoundFrev->setPos(Settings().revlev);
+  };
+  SynthEngineW settings(std::move(hooks), this, this);
+  settings.exec();
 }
 
 void Mainw::Create_EasyInstrument() {

@@ -28,14 +28,6 @@ constexpr uint8_t kChannel4 = 3;
 constexpr int kRowTwips = 550, kLastRowTwips = 3750;
 constexpr int kSustainDefault = 30, kDynDefault = 110;
 
-CustomSlider* AddSlider(QWidget* parent, int left, int top, int min, int max) {
-  auto* slider = new CustomSlider(parent);
-  slider->setGeometry(Twips(left), Twips(top), Twips(900), Twips(375));
-  slider->setMin(min);
-  slider->setMax(max);
-  return slider;
-}
-
 // The number a label shows, a comma read as the decimal point.
 double LabelNumber(const QLabel* label) {
   QString text = label->text();
@@ -80,9 +72,9 @@ TunerW::TunerW(QWidget* parent) : QDialog(parent) {
   ComboSound = new UComboBox(this);
   ComboSound->setGeometry(Twips(3600), Twips(400), Twips(3000), Twips(330));
   Label11 = AddSoundLabel(this, QStringLiteral("Sustain       Dyn       Transp"), 3600, 1000, 3000);
-  TunerSust = AddSlider(this, 3600, 1300, 0, 100);
-  TunerDyn = AddSlider(this, 4600, 1300, 1, 127);
-  SliderTr = AddSlider(this, 5600, 1300, -12, 12);
+  TunerSust = AddSoundSlider(this, 3600, 1300, 900, 0, 100);
+  TunerDyn = AddSoundSlider(this, 4600, 1300, 900, 1, 127);
+  SliderTr = AddSoundSlider(this, 5600, 1300, 900, -12, 12);
   LabelSust = AddSoundLabel(this, QStringLiteral("1 s"), 3600, 1750, 900);
   labelDyn = AddSoundLabel(this, QStringLiteral("110"), 4600, 1750, 900);
   LabelTransp = AddSoundLabel(this, QStringLiteral("0"), 5600, 1750, 900);
@@ -97,18 +89,9 @@ TunerW::TunerW(QWidget* parent) : QDialog(parent) {
   connect(TunerSust, &CustomSlider::Scroll, this, &TunerW::TunerSust_Scroll);
   connect(TunerDyn, &CustomSlider::Scroll, this, &TunerW::TunerDyn_Scroll);
   connect(SliderTr, &CustomSlider::Scroll, this, &TunerW::SliderTr_Scroll);
-  connect(TunerSust, &CustomSlider::DblClick, this, [this] {
-    TunerSust->setPos(kSustainDefault);
-    TunerSust_Scroll(kSustainDefault);
-  });
-  connect(TunerDyn, &CustomSlider::DblClick, this, [this] {
-    TunerDyn->setPos(kDynDefault);
-    TunerDyn_Scroll(kDynDefault);
-  });
-  connect(SliderTr, &CustomSlider::DblClick, this, [this] {
-    SliderTr->setPos(0);
-    SliderTr_Scroll(0);
-  });
+  ResetOnDoubleClick(TunerSust, kSustainDefault, [this](int16_t v) { TunerSust_Scroll(v); });
+  ResetOnDoubleClick(TunerDyn, kDynDefault, [this](int16_t v) { TunerDyn_Scroll(v); });
+  ResetOnDoubleClick(SliderTr, 0, [this](int16_t v) { SliderTr_Scroll(v); });
   connect(ComboSound, &UComboBox::Click, this, [this] {
     if (!filling_) CmdAnnulla->setFocus();
   });

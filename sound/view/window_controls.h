@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 #include "controls/kaw_button.h"
 #include "platform/forms/forms.h"
+#include "slider/custom_slider.h"
 
 namespace tb {
 
@@ -19,6 +23,22 @@ inline KawButton* AddSoundButton(QWidget* parent, const QString& caption, int le
   button->setCaption(caption);
   button->setGeometry(forms::Twips(left), forms::Twips(top), forms::Twips(1200), forms::Twips(400));
   return button;
+}
+
+inline CustomSlider* AddSoundSlider(QWidget* parent, int left, int top, int width, int min, int max) {
+  auto* slider = new CustomSlider(parent);
+  slider->setGeometry(forms::Twips(left), forms::Twips(top), forms::Twips(width), forms::Twips(375));
+  slider->setMin(min);
+  slider->setMax(max);
+  return slider;
+}
+
+// A double click puts the slider back to its default, heard as a move to it.
+inline void ResetOnDoubleClick(CustomSlider* slider, int16_t value, std::function<void(int16_t)> scroll) {
+  QObject::connect(slider, &CustomSlider::DblClick, slider, [slider, value, scroll = std::move(scroll)] {
+    slider->setPos(value);
+    scroll(value);
+  });
 }
 
 }  // namespace tb

@@ -1,0 +1,198 @@
+#include "editor/song_event_exec.h"
+
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "audio/audio_song_state.h"
+#include "core/ui_state.h"
+#include "midi/channel_mixing.h"
+#include "midi/midi_events.h"
+#include "midi/output_router.h"
+#include "midi/song_model.h"
+#include "platform/synth/tse_library.h"
+#include "settings/program_settings.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songs/channel_mute_toggle.h"
+#include "songs/key_level_commands.h"
+#include "songs/locator_jumps.h"
+#include "songs/music_stand.h"
+#include "songs/song_labels.h"
+
+namespace tb {
+namespace {
+
+uint8_t DefaultDevice() { return static_cast<uint8_t>(Settings().MidiDevice0ForFirstDefaultWindow); }
+
+// Whether an event for this port (0 the default output) goes out when the events may not
+// address any MIDI device: never with the synth on, else only the default device's.
+bool DefaultRouteTakes(int port) {
+  if (Settings().SoundFonts) return false;
+  return port == 0 || port == DefaultDevice() + 1;
+}
+
+bool MidiMessage(const TimedSongEvent& e) {
+  // Data bytes above 127 would be read as a status by every receiver.
+  if (e.P1 < 0x80 || e.P2 > 127 || e.P3 > 127) return false;
+  const int port = std::atoi(e.Data.substr(0, 2).c_str());
+  if (port < 0 || port > 255) return false;
+  if (port == 0) {
+    std::lock_guard lock(EngineMutex());
+    if (e.P1 >= 176 && e.P1 <= 191) {
+      ChannelEntry& c = Channels().ChannelState[size_t(e.P1 - 175)];
+      if (e.P2 == 0) c.BankMsb = e.P3;
+      if (e.P2 == 32) c.BankLsb = e.P3;
+    } else if (e.P1 >= 192 && e.P1 <= 207) {
+      Channels().ChannelState[size_t(e.P1 - 191)].ChannelProgram = e.P2;
+    }
+  }
+  if (Settings().SoundFonts && port == 0) {
+    SendMidiShort(e.P1, e.P2, e.P3, false);
+  } else if (Settings().allowMMout) {
+    SendMidiShortToPort(e.P1, e.P2, e.P3, port == 0 ? DefaultDevice() : uint8_t(port - 1), true);
+  } else if (DefaultRouteTakes(port)) {
+    SendMidiShort(e.P1, e.P2, e.P3, false);
+  }
+  return true;
+}
+
+void SysExToDevice(int32_t device, const std::string& text) {
+  SendSysExText(device, text);
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, Settings().SysExSleep)));
+}
+
+bool MidiSysEx(const TimedSongEvent& e) {
+  if (Settings().SoundFonts && e.P1 == 0) {
+    std::vector<std::string> parts;
+    std::istringstream in(e.Data);
+    for (std::string part; std::getline(in, part, ' ');) parts.push_back(part);
+    if (parts.size() < 6 || parts.size() > 12) return true;
+    synth::TseLibrary::Bytes12 bytes{};
+    for (size_t i = 0; i < parts.size(); ++i) {
+      char* end = nullptr;
+      const long v = std::strtol(parts[i].c_str(), &end, 16);
+      // A part must be one byte of hexadecimal digits.
+      if (parts[i].empty() || *end != '\0' || v < 0 || v > 255) return false;
+      bytes[i] = static_cast<uint8_t>(v);
+    }
+    synth::Tse_midi_send_data(12, bytes);
+  } else if (Settings().allowMMout) {
+    if (e.P1 != 0) SysExToDevice(e.P1 - 1, e.Data);
+    else if (!e.Data.empty()) SysExToDevice(DefaultDevice(), e.Data);
+  } else if (DefaultRouteTakes(e.P1) && !e.Data.empty()) {
+    SysExToDevice(DefaultDevice(), e.Data);
+  }
+  return true;
+}
+
+// The key is the song's own key at loading moved by the event, not the current one moved.
+void KeyChange(const TimedSongEvent& e) {
+  const int32_t target = CurrentSongSettings().BaseTransposition + e.P4;
+  const SongKind kind = Song().SongKind;
+  if (kind == kMidiSong) {
+    SetSongKey(1, target);
+    emit midi::Events().CaptionChanged(midi::Caption::Tonalita, std::to_string(target));
+  } else if (kind == kAudioSong || kind == kVideoSong) {
+    SetSongKey(2, target);
+  }
+}
+
+bool TrackVolume(const TimedSongEvent& e) {
+  if (Song().SongKind != kMidiSong) return true;
+  const int c = e.P1;
+  const double fader = std::nearbyint(Settings().BaseMidiVol / 100.0 * e.P4);
+  if (c < 1 || c > 16 || fader < 0 || fader > 255) return false;
+  uint8_t value = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    ChannelEntry& entry = Channels().ChannelState[size_t(c)];
+    entry.ChannelVolumePercent = static_cast<uint8_t>(fader);
+    value = static_cast<uint8_t>(ChannelVolumeValue(c, 1.0));
+  }
+  SendMidiShort(static_cast<uint8_t>(176 + c - 1), 7, value, false);
+  emit midi::Events().EditorVolumeSliderSet(c, e.P4);
+  return true;
+}
+
+void SetTracks(const TimedSongEvent& e) {
+  if (Song().SongKind != kMidiSong) return;
+  const int melody = Settings().defMelTr;
+  const auto melodyMuted = [melody](bool muted) {
+    if (melody < 1 || melody > 16) return;
+    {
+      std::lock_guard lock(EngineMutex());
+      Channels().ChannelState[size_t(melody)].ChannelMute = muted;
+    }
+    ToggleChannelMute(melody);
+  };
+  switch (e.P1) {
+    case 0: ApplyMelodyMute(); break;
+    case 1: SoloBassAndDrums(); break;
+    case 2: SoloDrums(); break;
+    case 3: SoloChannel4(); break;
+    case 4: melodyMuted(true); break;  // the toggle leaves it sounding
+    case 5: melodyMuted(false); break;
+    case 6: UnmuteAllChannels(); break;
+    default: break;
+  }
+}
+
+void SongVolumes(const TimedSongEvent& e) {
+  if (RunFlags().VideoCaptureRunning) return;
+  SetSongVolume(std::min<int32_t>(e.P1, 100));
+  SetSecondTrackLevel(e.P2);
+  emit midi::Events().NotificationShown("Song volume set: " + std::to_string(e.P1) + "%    2ndTrack: " +
+                                        std::to_string(e.P2) + "%");
+}
+
+void PageScroll(const TimedSongEvent& e) {
+  MusicStandBoxes& boxes = MusicStandBoxesSlot.Get();
+  ScrollableText* main = boxes.VisibleMainStand();
+  ScrollableText* monitor = Ui().KarMonitorOpen ? boxes.VisibleMonitorStand() : nullptr;
+  if (!main && !monitor) return;
+  constexpr int kToTop = 255, kToBottom = 1 << 24;  // the thumb stops at the end
+  const auto toEnd = [&](bool top) {
+    for (ScrollableText* box : {main, monitor}) {
+      if (box) ScrollTextControl(*box, 0, top ? kToTop : kToBottom, !top);
+    }
+  };
+  switch (e.P4) {
+    case -2: ScrollLeggioUp(false); break;
+    case -1: ScrollLeggioUp(true); break;
+    case 1: ScrollLeggioDown(true); break;
+    case 2: ScrollLeggioDown(false); break;
+    case 0: toEnd(true); break;
+    case 255: toEnd(false); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool ExecuteSongEvent(int32_t k) {
+  const std::vector<TimedSongEvent>& list = SongEvents().List;
+  if (k < 1 || k > static_cast<int32_t>(list.size())) return true;
+  const TimedSongEvent e = list[size_t(k - 1)];
+  switch (e.Kind) {
+    case 1: return MidiMessage(e);
+    case 2: return MidiSysEx(e);
+    case 3: KeyChange(e); return true;
+    case 9: SongVolumes(e); return true;
+    case 14: ClearNextSongLabels(); return true;
+    case 16: PageScroll(e); return true;
+    case 17: return TrackVolume(e);
+    case 18: SetTracks(e); return true;
+    case 19:
+      if (!RunFlags().VideoCaptureRunning && !Ui().CrossfadeRunning) Song().SongEndFlag = true;
+      return true;
+    default: return true;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,201 @@
+#include "editor/song_event_exec.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "audio/audio_test_fakes.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
+#include "midi/midi_test_fakes.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songs/music_stand.h"
+
+namespace tb::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ExecTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    UsePorts();
+    Song().SongKind = kMidiSong;
+  }
+  bool Run(int kind, uint8_t p1, uint8_t p2, uint8_t p3, int32_t p4, const std::string& text = "") {
+    TimedSongEvent e;
+    e.Time = 1, e.Kind = kind, e.P1 = p1, e.P2 = p2, e.P3 = p3, e.P4 = p4, e.Data = text;
+    SongEvents().List = {e};
+    return ExecuteSongEvent(1);
+  }
+};
+
+TEST_F(ExecTest, AMidiMessageForTheDefaultPortKeepsTheChannelsSoundInStep) {
+  EXPECT_TRUE(Run(1, 176, 0, 5, 0, "0:Synth"));
+  EXPECT_TRUE(Run(1, 176, 32, 3, 0, "0:Synth"));
+  EXPECT_TRUE(Run(1, 193, 42, 0, 0, "0:Synth"));
+  EXPECT_EQ(Channels().ChannelState[1].BankMsb, 5);
+  EXPECT_EQ(Channels().ChannelState[1].BankLsb, 3);
+  EXPECT_EQ(Channels().ChannelState[2].ChannelProgram, 42);
+  EXPECT_THAT(Sent(), ElementsAre("0:B0 00 05", "0:B0 20 03", "0:C1 2A"));
+}
+
+TEST_F(ExecTest, AMidiMessageForAnotherPortGoesThereOnlyWhenItMay) {
+  struct Case { bool anyPort; int defaultDevice; const char* text; std::vector<std::string> sent; } cases[] = {
+      {true, 0, "3:Port C", {"2:B0 00 05"}},
+      {false, 0, "2:Port B", {}},
+      {false, 1, "2:Port B", {"1:B0 00 05"}},
+  };
+  for (const Case& c : cases) {
+    Settings().allowMMout = c.anyPort;
+    Settings().MidiDevice0ForFirstDefaultWindow = int16_t(c.defaultDevice);
+    Channels().ChannelState[1].OutputPort = uint8_t(c.defaultDevice);
+    ports->Clear();
+    EXPECT_TRUE(Run(1, 176, 0, 5, 0, c.text));
+    EXPECT_EQ(Sent(), c.sent) << c.text;
+    EXPECT_EQ(Channels().ChannelState[1].BankMsb, 0) << "only port 0 keeps the sound";
+  }
+}
+
+TEST_F(ExecTest, BytesThatAreNotAChannelMessageFailAndSendNothing) {
+  EXPECT_FALSE(Run(1, 176, 128, 0, 0));
+  EXPECT_FALSE(Run(1, 64, 1, 2, 0));
+  EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_F(ExecTest, ASysExGoesToTheSynthAsTwelveBytesOrToItsPort) {
+  RecordingTse tse;
+  synth::SetTseLibrary(&tse);
+  Settings().SoundFonts = true;
+  EXPECT_TRUE(Run(2, 0, 0, 0, 0, "F0 7E 7F 09 01 F7"));
+  EXPECT_TRUE(Run(2, 0, 0, 0, 0, "F0 7E 7F 09 F7"));  // too short: nothing
+  EXPECT_FALSE(Run(2, 0, 0, 0, 0, "F0 7E 7F 109 01 F7"));
+  synth::SetTseLibrary(nullptr);
+  EXPECT_THAT(tse.log.WithPrefix("Data"), ElementsAre("Data(12,240 126 127 9 1 247 0 0 0 0 0 0)"));
+
+  Settings().SoundFonts = false;
+  Settings().allowMMout = true;
+  EXPECT_TRUE(Run(2, 2, 0, 0, 0, "F0 7E 7F 09 01 F7"));
+  EXPECT_THAT(Sent(), ElementsAre("1:F0 7E 7F 09 01 F7"));
+}
+
+TEST_F(ExecTest, AKeyChangeMovesFromTheSongsOwnKeyNotTheCurrentOne) {
+  std::vector<std::string> shown;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                   [&](midi::Caption c, const std::string& text) {
+                     if (c == midi::Caption::Tonalita) shown.push_back(text);
+                   });
+  CurrentSongSettings().BaseTransposition = 2;
+  Song().Transpose = 2;
+  EXPECT_TRUE(Run(3, 0, 0, 0, -3));
+  EXPECT_EQ(Song().Transpose, -1);
+  EXPECT_TRUE(Run(3, 0, 0, 0, -3));
+  EXPECT_EQ(Song().Transpose, -1);
+  EXPECT_THAT(shown, ElementsAre("-1", "-1"));
+}
+
+TEST_F(ExecTest, ATrackVolumeSetsTheFaderAndSendsTheHeldControllerValue) {
+  Settings().BaseMidiVol = 75;
+  Song().MasterMidiVolume = 100;
+  struct Case { uint8_t songVolume; const char* sent; } cases[] = {{100, "2:B9 07 70"}, {127, "2:B9 07 7F"}};
+  Channels().ChannelState[10].OutputPort = 2;
+  for (const Case& c : cases) {
+    Channels().ChannelState[10].ChannelVolume = c.songVolume;
+    ports->Clear();
+    EXPECT_TRUE(Run(17, 10, 0, 0, 150));
+    EXPECT_EQ(Channels().ChannelState[10].ChannelVolumePercent, 112);  // 112.5 to the even neighbour
+    EXPECT_THAT(Sent(), ElementsAre(c.sent));
+  }
+  EXPECT_FALSE(Run(17, 17, 0, 0, 100));
+  EXPECT_FALSE(Run(17, 1, 0, 0, 1000));  // the fader level does not fit a byte
+}
+
+TEST_F(ExecTest, SongVolumesHoldTheSongsToAHundredButNotTheSecondTrackOrTheNotice) {
+  std::vector<std::string> notices;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &context,
+                   [&](const std::string& text) { notices.push_back(text); });
+  Song().SongKind = kAudioSong;
+  fakes_.audioSide.secondTrack = true;
+  Settings().AudioVol = 40;
+  EXPECT_TRUE(Run(9, 150, 120, 0, 0));
+  EXPECT_EQ(Settings().AudioVol, 100);
+  EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 120);
+  EXPECT_THAT(notices, ElementsAre("Song volume set: 150%    2ndTrack: 120%"));
+
+  Song().SongKind = kMidiSong;
+  fakes_.audioSide.secondTrack = false;
+  EXPECT_TRUE(Run(9, 60, 30, 0, 0));
+  EXPECT_EQ(Song().MasterMidiVolume, 60);
+  EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 120);  // no second track: kept
+}
+
+// A music stand box whose thumb moves a line a step and ten a page.
+class StandBox : public ScrollableText {
+ public:
+  int32_t ThumbPosition() override { return thumb; }
+  void SetRedraw(bool) override {}
+  void Scroll(int code, int32_t position) override {
+    static constexpr int kSteps[] = {-1, 1, -10, 10};
+    thumb = code == 4 ? std::min(position, 100) : std::clamp(thumb + kSteps[code], 0, 100);
+  }
+  void Refresh() override {}
+  int32_t thumb = 50;
+};
+class StandBoxes : public MusicStandBoxes {
+ public:
+  ScrollableText* VisibleMainStand() override { return main; }
+  ScrollableText* VisibleMonitorStand() override { return nullptr; }
+  ScrollableText* main = nullptr;
+};
+
+TEST_F(ExecTest, APageScrollMovesAVisibleMusicStand) {
+  StandBox box;
+  StandBoxes boxes;
+  InterfaceSlot<MusicStandBoxes>::Scoped slot{MusicStandBoxesSlot, &boxes};
+  struct Case { int32_t step, thumb; } cases[] = {{1, 60}, {-1, 40}, {2, 51}, {-2, 49}, {0, 0}, {255, 100}, {3, 50}};
+  for (const Case& c : cases) {
+    box.thumb = 50;
+    boxes.main = &box;
+    EXPECT_TRUE(Run(16, 0, 0, 0, c.step));
+    EXPECT_EQ(box.thumb, c.thumb) << c.step;
+  }
+  boxes.main = nullptr;  // no stand shown: nothing to scroll
+  EXPECT_TRUE(Run(16, 0, 0, 0, 1));
+}
+
+TEST_F(ExecTest, SetTracksLeavesTheMelodyChannelAsAsked) {
+  Settings().defMelTr = 4;
+  EXPECT_TRUE(Run(18, 5, 0, 0, 0));
+  EXPECT_TRUE(Channels().ChannelState[4].ChannelMute);
+  EXPECT_TRUE(Run(18, 4, 0, 0, 0));
+  EXPECT_FALSE(Channels().ChannelState[4].ChannelMute);
+  Channels().ChannelState[7].ChannelMute = true;
+  EXPECT_TRUE(Run(18, 6, 0, 0, 0));
+  EXPECT_FALSE(Channels().ChannelState[7].ChannelMute);
+}
+
+TEST_F(ExecTest, EndSongAsksForTheEndUnlessACrossfadeRuns) {
+  Ui().CrossfadeRunning = true;
+  EXPECT_TRUE(Run(19, 0, 0, 0, 0));
+  EXPECT_FALSE(Song().SongEndFlag);
+  Ui().CrossfadeRunning = false;
+  EXPECT_TRUE(Run(19, 0, 0, 0, 0));
+  EXPECT_TRUE(Song().SongEndFlag);
+}
+
+TEST_F(ExecTest, IndexesOutsideTheListDoNothing) {
+  Run(1, 0xC0, 1, 0, 0);
+  EXPECT_TRUE(ExecuteSongEvent(0));
+  EXPECT_TRUE(ExecuteSongEvent(2));
+  EXPECT_THAT(Sent(), ElementsAre("0:C0 01"));
+}
+
+}  // namespace
+}  // namespace tb::testing
