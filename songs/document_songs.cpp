@@ -58,7 +58,7 @@ bool IsPicture(const std::string& path) {
 
 bool Missing(const std::string& file, const std::string& told) {
   if (FileExists(file)) return false;
-  emit midi::Events().NotificationShown(InterfaceTexts().GetOr("not_found", "Not found.") + " -" + told);
+  emit midi::Events().NotificationShown(NotFoundNotice(told));
   return true;
 }
 
