@@ -119,9 +119,10 @@ function(tb_tests name)
   add_executable(${name} ${sources})
   # Reference pictures sit beside the tests in the source tree.
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # The tests' own code compiles for a quick build (a third less time than -O2); the libraries
-  # under test keep the build's optimisation, so what the tests run is what ships.
-  target_compile_options(${name} PRIVATE -Og)
+  # The tests' own code compiles for a quick build (a third less time than -O2, line tables
+  # for its backtraces); the libraries under test keep the build's optimisation and debug
+  # tables, so what the tests run is what ships.
+  target_compile_options(${name} PRIVATE -Og -g1)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_qt_test_main GTest::gtest GTest::gmock)
     # Qt's test library names each target's own folders in macros for QFINDTESTDATA; the tests
@@ -130,7 +131,6 @@ function(tb_tests name)
     tb_shared_pch(${name} qt_tests ${TB_QT_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_test_main GTest::gtest GTest::gmock)
-    tb_shared_pch(${name} tests <gmock/gmock.h> <gtest/gtest.h>)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
