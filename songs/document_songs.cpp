@@ -4,7 +4,6 @@
 
 #include "audio/audio_song_state.h"
 #include "core/file_helpers.h"
-#include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
