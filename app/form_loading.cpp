@@ -111,7 +111,7 @@ bool FormLoading::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void FormLoading::FadeIn() {
+void FormLoading::FadeIn(const std::function<void()>& meanwhile) {
   ShowProgress(1);
   // Without opacity the window shows at once and the steps only keep their time.
   const bool fades = WindowOpacitySupported();
@@ -124,6 +124,7 @@ void FormLoading::FadeIn() {
     QElapsedTimer step;
     step.start();
     if (fades) SetWindowAlpha(this, 55 + 10 * i);
+    if (i == 0 && meanwhile) meanwhile();
     // The step waits on a timer, not on a spinning core; the window's own events (a click
     // on the version label) are handled meanwhile.
     QEventLoop wait;
@@ -186,7 +187,9 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   // no macOS build, and platform/scene draws the lyric views.
   Shell().DirectXUnavailable = false;
 
-  FadeIn();
+  // The song model's 200,000 event slots are made while the window fades in, which waits
+  // anyway; they took a tenth of the start after it.
+  FadeIn([] { Song(); });
 
   ShowProgress(2, "Select Language");
   RunStartupLanguageStep();

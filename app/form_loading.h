@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/first_run_language_list.h"
@@ -47,8 +48,9 @@ class FormLoading : public QWidget {
 
   bool VersionLabelHeld() const { return versionLabelHeld_; }
 
-  // The window shown and faded in from alpha 55 to opaque in 21 steps of 25 ms.
-  void FadeIn();
+  // The window shown and faded in from alpha 55 to opaque in 21 steps of 25 ms. meanwhile
+  // runs in the first step, inside the step's time: work of the start that shows nothing.
+  void FadeIn(const std::function<void()>& meanwhile = {});
 
   QLabel* ImageLogo = nullptr;
   QLabel* LabelRelease = nullptr;

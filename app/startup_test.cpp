@@ -126,7 +126,7 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
 }
 
 // The fade-in keeps its half second of 21 steps, but its thread waits on the step's timer
-// instead of spinning a core.
+// instead of spinning a core; the work given it runs once, on the shown window.
 TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   const auto threadCpuMs = [] {
     timespec t{};
@@ -137,7 +137,11 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   const double cpuBefore = threadCpuMs();
   QElapsedTimer wall;
   wall.start();
-  loading.FadeIn();
+  int ranMeanwhile = 0;
+  loading.FadeIn([&] {
+    ++ranMeanwhile;
+    EXPECT_TRUE(loading.isVisible());
+  });
   const double wallMs = double(wall.elapsed());
   const double cpuMs = threadCpuMs() - cpuBefore;
   EXPECT_GE(wallMs, 21 * 24);
@@ -145,6 +149,7 @@ TEST_F(Startup, TheFadeInTakesItsStepsWithoutSpinning) {
   EXPECT_TRUE(loading.isVisible());
   EXPECT_DOUBLE_EQ(loading.windowOpacity(), 1.0);
   EXPECT_EQ(loading.sLoading->Pos(), 1);
+  EXPECT_EQ(ranMeanwhile, 1);
 }
 
 // Rewrites that a killed run left half done go at the next start, wherever they were

@@ -134,7 +134,7 @@ TEST_F(AudioSetupTest, AsioDevicePass) {
 }
 
 TEST_F(AudioSetupTest, MissingDeviceIsReportedOnce) {
-  ctl.lastError = audioctl::AudioControl::kNoDeviceError;
+  ctl.FailOutputOpen();
   InitAudioEngine();
   InitAudioEngine();
   ASSERT_EQ(dialogs.shown.size(), 1u);

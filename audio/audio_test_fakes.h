@@ -92,7 +92,7 @@ class FakeSoundFonts : public audioctl::SoundFontSynth {
 // The audio control as the set-up sees it.
 class RecordingControl : public audioctl::AudioControl {
  public:
-  RecordingControl() : AudioControl(&stream_) {}
+  RecordingControl() : AudioControl(&stream_, {&devices, &exclusive, &meters, &soundFonts}) {}
   void PrepareDevices(int16_t n, intptr_t w, int16_t a, int16_t b, int16_t c, int16_t d) override {
     log.Add("PrepareDevices", n, w, a, b, c, d);
   }
@@ -106,16 +106,13 @@ class RecordingControl : public audioctl::AudioControl {
     log.Add("SetDriverKind", k);
     driver = k;
   }
-  audioctl::AudioDevices& Devices() override { return devices; }
   int32_t DriverKindOf(int16_t d) override { return d < devices.count ? driver : 0; }
   void RoutePlayer(int16_t p, int16_t d) override { log.Add("RoutePlayer", p, d); }
   int16_t DeviceCount() override { return int16_t(devices.count); }
   std::string DeviceName(int16_t d) override { return "Device" + std::to_string(d); }
-  audioctl::LevelMeters& Meters() override { return meters; }
-  audioctl::ExclusiveDevices& Exclusive() override { return exclusive; }
   void SetLatency(int16_t ms) override { log.Add("SetLatency", ms); }
-  int32_t LastError() override { return lastError; }
-  audioctl::SoundFontSynth& SoundFonts() override { return soundFonts; }
+  // From now on the set-up finds no output device.
+  void FailOutputOpen() { lastError_ = kNoDeviceError; }
   void SetSeekStep(int16_t p, float ms) override { log.Add("SetSeekStep", p, ms); }
   void SetVolume(int16_t p, float v, int32_t z) override { log.Add("SetVolume", p, v, z); }
   void SetVolumeSafeMode(int16_t p, float v, int32_t z) override { log.Add("SetVolumeSafeMode", p, v, z); }
@@ -135,7 +132,6 @@ class RecordingControl : public audioctl::AudioControl {
 
   CallLog log;
   int driver = 0;
-  int32_t lastError = 0;
   float balances[21] = {};
   FakeDevices devices{*this, log};
   FakeExclusive exclusive{*this, log};

@@ -119,17 +119,18 @@ function(tb_tests name)
   add_executable(${name} ${sources})
   # Reference pictures sit beside the tests in the source tree.
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # The tests' own code compiles for a quick build (a third less time than -O2, line tables
+  # for its backtraces); the libraries under test keep the build's optimisation and debug
+  # tables, so what the tests run is what ships.
+  target_compile_options(${name} PRIVATE -Og -g1)
   if(ARG_QT)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_test_main.cpp
-                                   ${PROJECT_SOURCE_DIR}/cmake/reference_image.cpp)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_testing Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_qt_test_main GTest::gtest GTest::gmock)
     # Qt's test library names each target's own folders in macros for QFINDTESTDATA; the tests
     # find their data by TB_SOURCE_DIR, and without those macros one precompiled header serves all.
     target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
     tb_shared_pch(${name} qt_tests ${TB_QT_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
   else()
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_testing GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_test_main GTest::gtest GTest::gmock)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

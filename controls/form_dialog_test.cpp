@@ -1,15 +1,12 @@
-#include "testing/file_bytes.h"
 #include "controls/form_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,7 +14,7 @@
 
 #include "cmake/reference_image.h"
 #include "core/ui_state.h"
-#include "testing/env_var.h"
+#include "testing/fake_browsers.h"
 
 namespace tb {
 namespace {
@@ -28,9 +25,6 @@ constexpr const char* kTerms =
 
 class FormDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-  }
   void TearDown() override { Ui().reset(); }
 
   // Runs drive() on the dialog once it is up and modal; a dialog left open is closed with
@@ -45,24 +39,6 @@ class FormDialogTest : public ::testing::Test {
     return ShowFormDialog("Terms", "Stem separation", kTerms, "Read the terms", address,
                           "I have read the terms", false, initiallyChecked);
   }
-
-  // A fake browser on a PATH of its own writes the address it was given into a log.
-  QString OpenedAddresses() {
-    const std::string log = dir_.filePath("log").toStdString();
-    if (QTest::qWaitFor([&] { return tb::testing::ReadBytes(log).ends_with('\n'); }, 10000))
-      QTest::qWait(100);  // a second browser started at the same time would have written by now
-    return QString::fromStdString(tb::testing::ReadBytes(log));
-  }
-  void InstallBrowser() {
-    QFile f(dir_.filePath("xdg-open"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(dir_.filePath("log")).toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-
-  QTemporaryDir dir_;
-  tb::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
 
  private:
   void Poll(std::function<void(FormDialog&)> drive, int tries) {
@@ -129,7 +105,8 @@ TEST_F(FormDialogTest, ABoxThatStartsTickedIsHiddenAndTheButtonReadsOk) {
 }
 
 TEST_F(FormDialogTest, TheLinkOpensOnlyAWebAddressAndTheWindowStaysOpen) {
-  InstallBrowser();
+  testing::FakeBrowsers browsers;
+  browsers.Add("xdg-open");
   for (const char* address : {"", "a:b", "file:///etc/passwd", "javascript:alert(1)",
                               "https://example.org/terms"}) {
     WhileShown([](FormDialog& f) {
@@ -140,7 +117,7 @@ TEST_F(FormDialogTest, TheLinkOpensOnlyAWebAddressAndTheWindowStaysOpen) {
     ShowShort(false, address);
     EXPECT_TRUE(Driven()) << address;
   }
-  EXPECT_EQ(OpenedAddresses(), "https://example.org/terms\n");
+  EXPECT_EQ(browsers.Opened(), "xdg-open https://example.org/terms\n");
 }
 
 TEST_F(FormDialogTest, TheTwoLayoutsPlaceTheirControlsAndLookAsDesigned) {

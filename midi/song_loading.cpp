@@ -49,8 +49,6 @@ std::string FileNotice(const char* key, const char* english, const std::string& 
   return InterfaceTexts().GetOr(key, english) + " -" + path;
 }
 
-std::string NotFound(const std::string& path) { return FileNotice("not_found", "Not found.", path); }
-
 int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
 }
@@ -83,7 +81,7 @@ class Loader {
 
   void Run() {
     if (!FileExists(path_)) {
-      emit ev_.NotificationShown(NotFound(path_));
+      emit ev_.NotificationShown(NotFoundNotice(path_));
       return;
     }
     // A file that cannot be read as a MIDI file (a folder, a FIFO, no MIDI header) is told
@@ -159,7 +157,7 @@ class Loader {
     if (!eventsOnly_ && song_.SecondTrack() && !AudioSide().LoadSecondTrack(-1)) {
       const std::string second = song_.SecondTrackPath();
       song_.ClearSecondTrack();
-      emit ev_.NotificationShown(NotFound(second));
+      emit ev_.NotificationShown(NotFoundNotice(second));
     }
     ClearMidiEvents();
     k_.ResetLyrics();
@@ -414,5 +412,7 @@ void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
   LoadRun run;
   Loader(path, quiet, eventsOnly).Run();
 }
+
+std::string NotFoundNotice(const std::string& path) { return FileNotice("not_found", "Not found.", path); }
 
 }  // namespace tb

@@ -25,4 +25,7 @@ SongLoadState& LoadState();
 // a second track and ends after the conversion. A call while a load runs is refused. UI thread.
 void LoadSong(const std::string& path, bool quiet, bool eventsOnly);
 
+// The notice a load shows for a file that is not there: "Not found. -<path>", translated.
+std::string NotFoundNotice(const std::string& path);
+
 }  // namespace tb

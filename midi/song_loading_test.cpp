@@ -522,7 +522,8 @@ TEST_F(SongLoadingTest, ASongWithAStyleEndsTheStylesMidiSync) {
    public:
     bool StyleAccompaniment() override { return true; }
   } styled;
-  CurrentSongParamsSlot.Set(&styled);
+  // Put back before the fixture's stop: styled ends with this body.
+  const auto styledParams = CurrentSongParamsSlot.Register(&styled);
   // The stop before a full load ends it too: a load that stops nothing shows the load's own.
   LoadSong(SongFile("song.mid"), false, true);
   EXPECT_EQ(loadStyle.syncEnds, 1);

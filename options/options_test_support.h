@@ -63,10 +63,8 @@ class TableExclusive : public audioctl::ExclusiveDevices {
 
 class TableControl : public audioctl::AudioControl {
  public:
-  TableControl() : AudioControl(&stream_) {}
+  TableControl() : AudioControl(&stream_, {&devices_, &exclusive_}) {}
   void SetDriverKind(int32_t kind) override { table.driver = kind; }
-  audioctl::AudioDevices& Devices() override { return devices_; }
-  audioctl::ExclusiveDevices& Exclusive() override { return exclusive_; }
   int16_t DeviceCount() override { return int16_t(table.names.size()); }
   std::string DeviceName(int16_t d) override { return d >= 0 && d < DeviceCount() ? table.names[d] : std::string(); }
   int32_t DriverKindOf(int16_t) override { return table.driver; }

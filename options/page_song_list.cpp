@@ -8,6 +8,7 @@
 
 #include "options/options_window_parts.h"
 #include "settings/program_settings.h"
+#include "settings/song_list_layout.h"
 
 namespace tb {
 
@@ -146,11 +147,8 @@ void OpzioniW::OpenSongList() {
 
 void OpzioniW::FillSongList() {
   const ProgramSettings& o = Settings();
-  FillList(ComboListOrder,
-           {"ID", "TITLE", "INTERPRETER", "AUTHOR", "TYPE,ID", "TYPE,TITLE", "TYPE,INTERPRETER", "TYPE,AUTHOR",
-            "INTERPRETER,TITLE", "AUTHOR,TITLE", "CUSTOM_ORDER", "TEMPO,TITLE", "ID DESC", "TITLE DESC",
-            "CUSTOM_ORDER DESC", "TEMPO DESC,TITLE", "GENRE_NOTES", "GENRE_NOTES,TITLE", "TYPE,GENRE_NOTES"},
-           false);
+  ComboListOrder->clear();
+  for (const char* name : SortOrderNames()) ComboListOrder->addItem(QString::fromUtf8(name), 0);
   // The old name of the custom order shows as the new one; the setting follows at Apply.
   std::string order = o.ListOrder;
   ReplaceOrdine(order);

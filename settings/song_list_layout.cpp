@@ -27,4 +27,13 @@ std::optional<int32_t> BandColumnCount(int32_t rowsPerColumn) {
   return static_cast<int32_t>(std::nearbyint(double(kSongGridMaxEntries) / rowsPerColumn + 2));
 }
 
+const std::array<const char*, 19>& SortOrderNames() {
+  static constexpr std::array<const char*, 19> kNames{
+      "ID",           "TITLE",        "INTERPRETER",       "AUTHOR",           "TYPE,ID",
+      "TYPE,TITLE",   "TYPE,INTERPRETER", "TYPE,AUTHOR",   "INTERPRETER,TITLE", "AUTHOR,TITLE",
+      "CUSTOM_ORDER", "TEMPO,TITLE",  "ID DESC",           "TITLE DESC",       "CUSTOM_ORDER DESC",
+      "TEMPO DESC,TITLE", "GENRE_NOTES", "GENRE_NOTES,TITLE", "TYPE,GENRE_NOTES"};
+  return kNames;
+}
+
 }  // namespace tb

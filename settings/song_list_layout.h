@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -25,5 +26,8 @@ bool IsTwoLineLayout(uint8_t songListInterprPos);
 // Columns of the bottom band for rowsPerColumn rows each (two spare), to the nearest whole
 // number; none for 0 rows, which the options window never stores.
 std::optional<int32_t> BandColumnCount(int32_t rowsPerColumn);
+
+// The names of sort-order codes 1 to 19, as the windows list them.
+const std::array<const char*, 19>& SortOrderNames();
 
 }  // namespace tb

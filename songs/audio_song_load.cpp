@@ -43,8 +43,6 @@ using midi::Raise;
 
 void Notice(const std::string& text) { Raise(&MidiEvents::NotificationShown, text); }
 
-void NotFound(const std::string& path) { Notice(InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path); }
-
 void NotPlayableYet(const std::string& path) {
   Notice(InterfaceTexts().GetOr("kind_not_playable", "This kind of song cannot be played yet.") + " -" + path);
 }
@@ -118,7 +116,7 @@ void LoadSecondTracks(const std::string& path) {
   if (a.SecondTrackLoaded) {
     if (!LoadSecondTrack(0)) {
       a.SecondTrackLoaded = false;
-      NotFound(second);
+      Notice(NotFoundNotice(second));
     }
   } else if (a.LinkedMidi) {
     if (Settings().mticks) {
@@ -127,7 +125,7 @@ void LoadSecondTracks(const std::string& path) {
     }
     if (!LoadLinkedMidiTrack(second)) {
       a.LinkedMidi = false;
-      NotFound(second);
+      Notice(NotFoundNotice(second));
     }
   }
 }
@@ -200,7 +198,7 @@ void LoadAudioSong(std::string& path) {
     if (typeCode == "CDG" && FileExists(zip)) {
       path = CurrentSongSlot().File = zip;
     } else {
-      NotFound(path);
+      Notice(NotFoundNotice(path));
       a.AudioLoading = false;
       return;
     }

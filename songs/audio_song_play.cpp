@@ -13,6 +13,7 @@
 #include "midi/playback_clock.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "midi/start_countdown.h"
 #include "midi/ui_wait.h"
 #include "core/named_paths.h"
 #include "settings/program_settings.h"
@@ -22,7 +23,6 @@
 #include "core/text_helpers.h"
 #include "songs/document_songs.h"
 #include "songs/music_stand.h"
-#include "video/video_song_load.h"
 
 namespace tb {
 namespace {
@@ -30,13 +30,12 @@ namespace {
 using midi::MidiEvents;
 using midi::Raise;
 
-constexpr int kCountInPollMs = 50;
 constexpr int32_t kLastMarkedSongId = 19999999;
 constexpr int32_t kShortestSecondTrackDelay = 15;
 
 struct AudioStart {
-  UiWait countIn, secondTrack;
-  std::string shownText;
+  StartCountdown countIn;
+  UiWait secondTrack;
 };
 AudioStart& Start() {
   static AudioStart start;
@@ -169,44 +168,13 @@ void StartPlayers() {
   ShowScreens();
 }
 
-void CountIn(int64_t end) {
-  AudioStart& s = Start();
-  const int64_t left = end - GetTickCount();
-  if (Ui().EscapeHeld) {
-    Raise(&MidiEvents::WaitTextHidden, true);
-    s.shownText.clear();
-    StopSong();
-    return;
-  }
-  if (left <= 0) {
-    Raise(&MidiEvents::WaitTextHidden, true);
-    s.shownText.clear();
-    AudioState().LoadTick = 0;
-    StartPlayers();
-    return;
-  }
-  const std::string text = CountInText(left);
-  if (text != s.shownText) {
-    s.shownText = text;
-    Raise(&MidiEvents::WaitTextShown, text, true);
-  }
-  s.countIn.After(std::min<int64_t>(left, kCountInPollMs), [end] { CountIn(end); });
-}
-
 void CancelAudioStart() {
   AudioStart& s = Start();
   s.countIn.Cancel();
   s.secondTrack.Cancel();
-  if (!s.shownText.empty()) {
-    s.shownText.clear();
-    Raise(&MidiEvents::WaitTextHidden, true);
-  }
 }
 
 }  // namespace
-
-// The same box and words as a video song's start delay.
-std::string CountInText(int64_t remainingMs) { return video::StartDelayText(remainingMs); }
 
 void PlayAudioSong() {
   CancelAudioStart();
@@ -218,7 +186,13 @@ void PlayAudioSong() {
   if (a.StartPositionMs != 0 && ExclusiveOutputInUse()) Viz3od().Play(a.CurrentMainPlayer);
   SeekAudioSong(a.StartPositionMs, true);
   if (a.LoadTick != 0 && o.DelayMS != 0) {
-    CountIn(a.LoadTick + o.DelayMS);
+    Start().countIn.Run(
+        a.LoadTick + o.DelayMS,
+        [] {
+          AudioState().LoadTick = 0;
+          StartPlayers();
+        },
+        StopSong);
     return;
   }
   a.LoadTick = 0;

@@ -14,7 +14,5 @@ void StopAudioSongPlayers();
 // The song's text file on the music stand, or a TXT file in the notepad with "ltxtNote";
 // other files and no file show nothing.
 void ShowSongTextFile();
-// The count-in box's text for the milliseconds still to wait.
-std::string CountInText(int64_t remainingMs);
 
 }  // namespace tb

@@ -4,7 +4,6 @@
 
 #include "audio/audio_song_state.h"
 #include "core/file_helpers.h"
-#include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
@@ -58,7 +57,7 @@ bool IsPicture(const std::string& path) {
 
 bool Missing(const std::string& file, const std::string& told) {
   if (FileExists(file)) return false;
-  emit midi::Events().NotificationShown(InterfaceTexts().GetOr("not_found", "Not found.") + " -" + told);
+  emit midi::Events().NotificationShown(NotFoundNotice(told));
   return true;
 }
 

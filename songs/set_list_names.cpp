@@ -104,15 +104,6 @@ void SaveSongListName() {
   SetFixedSongListNames();
 }
 
-const std::array<const char*, 19>& SortOrderNames() {
-  static constexpr std::array<const char*, 19> kNames{
-      "ID",           "TITLE",        "INTERPRETER",       "AUTHOR",           "TYPE,ID",
-      "TYPE,TITLE",   "TYPE,INTERPRETER", "TYPE,AUTHOR",   "INTERPRETER,TITLE", "AUTHOR,TITLE",
-      "CUSTOM_ORDER", "TEMPO,TITLE",  "ID DESC",           "TITLE DESC",       "CUSTOM_ORDER DESC",
-      "TEMPO DESC,TITLE", "GENRE_NOTES", "GENRE_NOTES,TITLE", "TYPE,GENRE_NOTES"};
-  return kNames;
-}
-
 std::string OrderByExpression(uint8_t orderCode) {
   static const char* const kFixed[20] = {
       nullptr,          "ID",         "TITLE",          "INTERPRETER",       "AUTHOR",

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,9 +13,6 @@ void AddSongListName();
 void SaveSongListName();
 // The fixed names of slots 0, 10 and 41 to 45.
 void SetFixedSongListNames();
-
-// The names of sort-order codes 1 to 19, as the windows list them.
-const std::array<const char*, 19>& SortOrderNames();
 
 // The ORDER BY expression of a sort-order code: codes 1 to 19 their own, the others the
 // setting "ListOrder" with "GENRE_NOTES" and "CUSTOM_ORDER" made the columns they name.

@@ -9,7 +9,6 @@
 #include "audio/second_track.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
-#include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_services.h"
@@ -20,7 +19,7 @@
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
-#include "midi/ui_wait.h"
+#include "midi/start_countdown.h"
 #include "settings/program_settings.h"
 #include "songdb/audio_song_params.h"
 #include "songdb/booked_song.h"
@@ -38,10 +37,7 @@ using midi::Caption;
 using midi::MidiEvents;
 using midi::Raise;
 
-constexpr int kDelayPollMs = 50;
-
 void Notice(const std::string& text) { Raise(&MidiEvents::NotificationShown, text); }
-void NotFound(const std::string& path) { Notice(InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path); }
 void Show(Caption caption, const std::string& text) { Raise(&MidiEvents::CaptionChanged, caption, text); }
 
 // videoLoading is lowered on every way out.
@@ -54,8 +50,7 @@ class LoadingFlag {
 };
 
 struct StartDelay {
-  UiWait wait;
-  std::string shownText;
+  StartCountdown countdown;
   bool autoStart = false;
 };
 StartDelay& Delay() {
@@ -63,14 +58,8 @@ StartDelay& Delay() {
   return delay;
 }
 
-void EndDelay() {
-  StartDelay& d = Delay();
-  d.shownText.clear();
-  Raise(&MidiEvents::WaitTextHidden, true);
-  VideoState().loadTick = 0;
-}
-
 void AfterDelay() {
+  VideoState().loadTick = 0;
   if (Delay().autoStart) {
     PlayVideo(0);
     DebugMark(" PlayVideo");
@@ -86,24 +75,10 @@ void AfterDelay() {
 }
 
 void WaitStartDelay(int64_t end) {
-  StartDelay& d = Delay();
-  if (Ui().EscapeHeld) {
-    EndDelay();
+  Delay().countdown.Run(end, AfterDelay, [] {
+    VideoState().loadTick = 0;
     StopSong();
-    return;
-  }
-  const int64_t left = end - GetTickCount();
-  if (left <= 0) {
-    EndDelay();
-    AfterDelay();
-    return;
-  }
-  const std::string text = StartDelayText(left);
-  if (text != d.shownText) {
-    d.shownText = text;
-    Raise(&MidiEvents::WaitTextShown, text, true);
-  }
-  d.wait.After(std::min<int64_t>(left, kDelayPollMs), [end] { WaitStartDelay(end); });
+  });
 }
 
 std::string TempoLabel(float ratio) {
@@ -167,7 +142,7 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
       a.SecondTrackLoaded = true;
     } else {
       CurrentSongSettings().SecondTrackPresent = false;
-      NotFound(s.SecondTrackFile);
+      Notice(NotFoundNotice(s.SecondTrackFile));
     }
   }
   // A pitch of exactly 0 would leave the player's key stage out.
@@ -212,11 +187,6 @@ void LoadFailed(const std::string& description) {
 
 }  // namespace
 
-std::string StartDelayText(int64_t remainingMs) {
-  return InterfaceTexts().GetOr("waiting_before_the_start", "Waiting before the start") + "  - " +
-         std::to_string(remainingMs / 1000 + 1);
-}
-
 void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoStart) {
   if (RunFlags().MidiRecordingOn) {
     Notice("MIDI IS IN RECORDING. Exit record to load video files");
@@ -225,14 +195,14 @@ void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoSt
   LoadingFlag loading;
   VideoModuleState& v = VideoState();
   if (!FileExists(path)) {
-    NotFound(path);
+    Notice(NotFoundNotice(path));
     return;
   }
   if (v.videoFailed) {
     DialogBox().Query("Restart tamboro to enable VideoPlayer", DialogBox().OKOnly(), "OS-Video service not found!", 0);
     return;
   }
-  Delay().wait.Cancel();
+  Delay().countdown.Cancel();
   v.loadTick = GetTickCount();
   Raise(&MidiEvents::SetDxView1RunningRequested, false);
   LoadState().StopAfterSong = Ui().ListStopsAfterSong || Ui().DjPanelShown;
@@ -257,7 +227,6 @@ void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoSt
     WaitStartDelay(v.loadTick + Settings().DelayMS);
     return;
   }
-  v.loadTick = 0;
   AfterDelay();
 }
 

@@ -10,7 +10,4 @@ namespace tb::video {
 // start. A file no engine can take is told, and every later load of this run is refused.
 void LoadVideoSong(const std::string& path, bool keepSongSettings, bool noAutoStart);
 
-// The waiting box's text for the milliseconds still to wait.
-std::string StartDelayText(int64_t remainingMs);
-
 }  // namespace tb::video

@@ -1,4 +1,3 @@
-#include "testing/file_bytes.h"
 #include "controls/window_helpers.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -22,6 +20,7 @@
 
 #include "app/mainw/mainw.h"
 #include "testing/env_var.h"
+#include "testing/fake_browsers.h"
 
 namespace tb {
 namespace {
@@ -258,43 +257,26 @@ TEST_F(SendWebcamMessageTest, SendsTheCopyDataRecord) {
   ::close(server);
 }
 
-// Fake browsers on a PATH of their own write the address they were given into a log.
-class OpenUrlTest : public WithRuntimeDir {
+class OpenUrlTest : public ::testing::Test {
  protected:
-  void AddProgram(const QString& name) {
-    QFile f(dir_.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\necho \"%1 $1\" >> '%2'\n")
-                .arg(name, dir_.filePath("log"))
-                .toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  QString WaitForLog() {
-    const std::string log = dir_.filePath("log").toStdString();
-    if (QTest::qWaitFor([&] { return tb::testing::ReadBytes(log).ends_with('\n'); }, 10000))
-      QTest::qWait(100);  // a second browser started at the same time would have written by now
-    return QString::fromStdString(tb::testing::ReadBytes(log));
-  }
-  tb::testing::EnvVar path_{"PATH", dir_.path().toLocal8Bit().constData()};
+  tb::testing::FakeBrowsers browsers_;
 };
 
 TEST_F(OpenUrlTest, ChromeWhenInstalled) {
-  AddProgram("xdg-open");
-  AddProgram("google-chrome");
-  EXPECT_EQ(GetChromePath(), dir_.filePath("google-chrome").toStdString());
+  browsers_.Add("xdg-open");
+  EXPECT_EQ(GetChromePath(), browsers_.Add("google-chrome"));
   OpenUrl("https://example.org/song?id=1&x=2");
-  EXPECT_EQ(WaitForLog(), "google-chrome https://example.org/song?id=1&x=2\n");
+  EXPECT_EQ(browsers_.Opened(), "google-chrome https://example.org/song?id=1&x=2\n");
 }
 
 TEST_F(OpenUrlTest, DefaultBrowserWithoutChromeAndOnlyWebAddresses) {
-  AddProgram("xdg-open");
+  browsers_.Add("xdg-open");
   EXPECT_EQ(GetChromePath(), "");
   OpenUrl("file:///etc/passwd");
   OpenUrl("javascript:alert(1)");
   OpenUrl("-help");
   OpenUrl("HTTP://example.org/a");
-  EXPECT_EQ(WaitForLog(), "xdg-open HTTP://example.org/a\n");
+  EXPECT_EQ(browsers_.Opened(), "xdg-open HTTP://example.org/a\n");
 }
 
 }  // namespace

@@ -223,7 +223,12 @@ bool SoundFontSynth::IsOpen(int player) const {
 
 // ---- the control ------------------------------------------------------------------------
 
-AudioControl::AudioControl(audio::AudioStream* stream) : stream_(stream ? stream : &audio::MainOutput()) {
+AudioControl::AudioControl(audio::AudioStream* stream, const AudioSubObjects& given)
+    : stream_(stream ? stream : &audio::MainOutput()),
+      devices_(given.devices ? given.devices : &ownDevices_),
+      exclusive_(given.exclusive ? given.exclusive : &ownExclusive_),
+      meters_(given.meters ? given.meters : &ownMeters_),
+      soundFonts_(given.soundFonts ? given.soundFonts : &ownSoundFonts_) {
   for (auto& w : meterWindows_) w.store(0);
   seekStep_.fill(3000);
   gainValue_.fill(100);
@@ -294,8 +299,9 @@ void AudioControl::OpenOutput(int device) {
 
 void AudioControl::CloseAll() {
   StopEvents();
-  soundFonts_.ClosePlayer(13);
-  soundFonts_.ClosePlayer(14);
+  // The control's own synth: a fake's is gone by the time the control's destructor closes.
+  ownSoundFonts_.ClosePlayer(13);
+  ownSoundFonts_.ClosePlayer(14);
   for (int p = 0; p < playerCount_; ++p) {
     if (!players_[p]) continue;
     stream_->RemoveSource(players_[p].get());

@@ -122,13 +122,22 @@ class SoundFontSynth {
 // The audio control: 21 players (3 in safe mode) mixed into the program's one output
 // stream, with their devices, effects, meters and events, and the SoundFont synth. Members
 // are named for what they do. All members run on the user-interface thread unless noted.
+// The sub-objects a control hands out. A test's fake control passes its own; those left null
+// are the control's.
+struct AudioSubObjects {
+  AudioDevices* devices = nullptr;
+  ExclusiveDevices* exclusive = nullptr;
+  LevelMeters* meters = nullptr;
+  SoundFontSynth* soundFonts = nullptr;
+};
+
 class AudioControl {
  public:
   static constexpr int kMaxPlayers = 21;
   static constexpr int kLoadFailed = 1;
   static constexpr int32_t kNoDeviceError = 1;  // LastError after the output device failed to open
 
-  explicit AudioControl(audio::AudioStream* stream = nullptr);
+  explicit AudioControl(audio::AudioStream* stream = nullptr, const AudioSubObjects& given = {});
   virtual ~AudioControl();
   AudioControl(const AudioControl&) = delete;
   AudioControl& operator=(const AudioControl&) = delete;
@@ -147,21 +156,21 @@ class AudioControl {
   virtual void CloseAll();
   virtual void SetBufferSetting(int32_t value);
   virtual void SetDriverKind(int32_t kind);
-  virtual AudioDevices& Devices() { return deviceObject_; }
+  AudioDevices& Devices() { return *devices_; }
   virtual int32_t DriverKindOf(int16_t device);
   virtual void RoutePlayer(int16_t player, int16_t device);
   virtual int16_t DeviceCount();
   virtual std::string DeviceName(int16_t device);
-  virtual LevelMeters& Meters() { return meters_; }
-  virtual ExclusiveDevices& Exclusive() { return exclusive_; }
+  LevelMeters& Meters() { return *meters_; }
+  ExclusiveDevices& Exclusive() { return *exclusive_; }
   virtual void SetLatency(int16_t ms);
   virtual int16_t Latency();
   // The output latency the sound server reports for the open device, ms; -1 when none is
   // open or the server tells none.
   virtual int32_t OutputLatencyMs();
-  virtual int32_t LastError() { return lastError_; }
+  int32_t LastError() const { return lastError_; }
   std::string Version() const { return "TamboroAudio 1.0"; }
-  virtual SoundFontSynth& SoundFonts() { return soundFonts_; }
+  SoundFontSynth& SoundFonts() { return *soundFonts_; }
 
   // Files.
   virtual int32_t Load(int16_t player, const std::string& path);
@@ -246,6 +255,10 @@ class AudioControl {
   std::vector<audio::OutputDevice> CurrentDevices() const;
   audio::OutputKind CurrentOutputKind() const;
 
+ protected:
+  // Set by the output's open, which a fake control stands in for.
+  int32_t lastError_ = 0;
+
  private:
   friend class AudioDevices;
   friend class ExclusiveDevices;
@@ -268,16 +281,19 @@ class AudioControl {
   int driverKind_ = kStandardDriver;
   int bufferSetting_ = 200;
   int16_t latency_ = 100;
-  int32_t lastError_ = 0;
   bool forceNull_ = false;
   int outputDevice_ = 0;
   std::atomic<AudioControlEvents*> events_{nullptr};
   std::thread eventThread_;
   std::atomic<bool> eventStop_{false};
-  AudioDevices deviceObject_{*this};
-  ExclusiveDevices exclusive_{*this};
-  LevelMeters meters_{*this};
-  SoundFontSynth soundFonts_{*this};
+  AudioDevices ownDevices_{*this};
+  ExclusiveDevices ownExclusive_{*this};
+  LevelMeters ownMeters_{*this};
+  SoundFontSynth ownSoundFonts_{*this};
+  AudioDevices* devices_;
+  ExclusiveDevices* exclusive_;
+  LevelMeters* meters_;
+  SoundFontSynth* soundFonts_;
 };
 
 }  // namespace tb::audioctl

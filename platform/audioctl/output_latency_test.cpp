@@ -26,8 +26,9 @@ TEST(OutputLatency, PulseAudioIsAskedForTheBufferSetting) {
   ASSERT_EQ(why, "");
   for (int ms : {10, 50, 200}) {
     SCOPED_TRACE(ms);
-    AudioStream stream;
+    // The tone outlives the stream, whose callback renders it until the stream closes.
     audio::testing::ToneSource tone(1000, 0.5f);
+    AudioStream stream;
     stream.AddSource(&tone);
     AudioControl ctl(&stream);
     ctl.SetBufferSetting(ms);

@@ -15,6 +15,7 @@
 #include "settings/program_settings.h"
 #include "songdb/songdb_events.h"
 #include "songs/booking_list.h"
+#include "settings/song_list_layout.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
 
