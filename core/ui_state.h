@@ -68,6 +68,7 @@ struct UiState {
   UiValue<bool> MusicSheetShown = false;
   UiValue<bool> SongbookMode = false;   // the music stand shows the songbook
   UiValue<bool> WebVideoReady = false;  // the web video page is initialised
+  UiValue<bool> YoutubeTestMode = false;  // the console's run through the web-video list
   // The style player.
   UiValue<bool> StylePlayerRunning = false;
   UiValue<bool> StylePanelShown = false;

@@ -45,10 +45,6 @@ void Notice(const std::string& text) { Raise(&MidiEvents::NotificationShown, tex
 
 void NotFound(const std::string& path) { Notice(InterfaceTexts().GetOr("not_found", "Not found.") + " -" + path); }
 
-void NotPlayableYet(const std::string& path) {
-  Notice(InterfaceTexts().GetOr("kind_not_playable", "This kind of song cannot be played yet.") + " -" + path);
-}
-
 void Show(Caption caption, const std::string& text) { Raise(&MidiEvents::CaptionChanged, caption, text); }
 
 // From the switch-off of the display timer on, every way out of the load runs it again.
@@ -354,7 +350,5 @@ void LoadAudioSong(std::string& path) {
   }
   if (Ui().TracksWindowOpen) Raise(&MidiEvents::InitNewSongRequested);
 }
-
-void LoadWebVideoSong(const std::string& path) { NotPlayableYet(path); }
 
 }  // namespace tb

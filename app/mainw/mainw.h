@@ -22,6 +22,7 @@
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 #include "video/video_windows.h"
+#include "video/web_video.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -38,6 +39,9 @@ class QTableView;
 class QTextEdit;
 
 namespace tb {
+namespace browser {
+class WebView;
+}
 namespace audioctl {
 class AudioControlEvents;
 }
@@ -86,7 +90,8 @@ class Mainw : public QWidget,
               public MusicStandBoxes,
               public LowerPanels,
               public MouseWheelForm,
-              public video::VideoWindows {
+              public video::VideoWindows,
+              public video::WebVideoHost {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -453,11 +458,10 @@ class Mainw : public QWidget,
   void ShowMainPicture(bool shown) override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
-  // The developer console's run through the web-video list: with YoutubeTestMode on, the
-  // next tick stops the timer and the next song loads half a second later.
+  // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,
+  // the next tick stops the timer and the next song loads half a second later.
   void TimerYtbTest_Timer();
   QTimer TimerYtbTest;
-  bool YoutubeTestMode = false;
 
   // Tablet (app/mainw/mainw_tablet_panel.cpp). Its buttons send the keys a keyboard user would
   // press; the latched Shift and Ctrl choose the page of song lists (Shift code 0 to 3).
@@ -504,7 +508,17 @@ class Mainw : public QWidget,
   EasyInstrument* EasyInstrument1 = nullptr;
   void Create_EasyInstrument();
   QFrame* FrameYoutube = nullptr;
+  // The embedded browser once the first web page is shown, a plain panel until then
+  // (app/mainw/mainw_web_video.cpp).
   QWidget* WebBrowser1 = nullptr;
+  browser::WebView* WebPage();
+  // video::WebVideoHost.
+  void Navigate(const std::string& url) override;
+  void ExecScript(const std::string& code) override;
+  bool AcceptTerms(const std::string& termsAddress) override;
+  void CheckForNewVersion() override;
+  // "YouTube Video Songs".
+  void OpenYoutubeSearch();
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   QWidget* DJControl1 = nullptr;
@@ -797,6 +811,9 @@ class Mainw : public QWidget,
   // The CD+G picture: the player follows the song players' requests and draws on the tick.
   void ConnectCdgPicture();
   void ConnectPerformanceView();
+  void ConnectWebVideo();
+  browser::WebView* webPage_ = nullptr;
+  QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
   bool TitleLabelEvent(QObject* watched, QEvent* e);
