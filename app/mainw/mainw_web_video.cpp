@@ -69,6 +69,7 @@ void Mainw::ConnectWebVideo() {
   video::WebVideoEvents& ev = video::WebEvents();
   connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, this, [this](bool showTablet) {
     FrameYoutube->show();
+    FrameYoutube->raise();  // over the logo and the song pictures
     vbkMix->setEnabled(false);
     vbkFade->setEnabled(false);
     LabelEvents->hide();

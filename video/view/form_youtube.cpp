@@ -18,7 +18,6 @@
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "platform/os/open_url.h"
-#include "songdb/booked_song.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/song_labels.h"

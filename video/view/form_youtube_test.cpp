@@ -23,6 +23,7 @@
 #include "songs/web_video_list.h"
 #include "songs/web_video_test_support.h"
 #include "songs/web_video_search.h"
+#include "testing/env_var.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 #include "video/web_video.h"
@@ -89,7 +90,7 @@ TEST_F(FormYoutubeTest, ListMatchesWithSearchMoreThenTheServiceAndTheStatistics)
                                                            "/stats/ytbinfo.php?SN=&TY=RIC&TI=%2D&LK=%2D&SC=Volare&IE=EXT"}));
 }
 
-TEST_F(FormYoutubeTest, NoResultsSaySoAndAWatchLinkIsPlayedByItsIdentifier) {
+TEST_F(FormYoutubeTest, NoResultsABadLinkAndAMissingSoundSettingsProgramAreTold) {
   Settings().OnlineAddresses.WebVideoSearch.clear();
   FormYoutube w(nullptr, {});
   w.TextSong->setText("of");
@@ -106,6 +107,17 @@ TEST_F(FormYoutubeTest, NoResultsSaySoAndAWatchLinkIsPlayedByItsIdentifier) {
   ASSERT_EQ(dialogs.calls.size(), 2u);
   EXPECT_EQ(dialogs.calls[1].text, "Link not valid or not playable!");
   EXPECT_EQ(dialogs.calls[1].title, "Warning!");
+
+  // Without the sound settings program the device label says so and the window closes.
+  std::vector<std::string> notices;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &context,
+                   [&](const std::string& t) { notices.push_back(t); });
+  testing::EnvVar path("PATH", temp.path().c_str());
+  w.show();
+  QTest::mouseClick(w.LabelAudio, Qt::LeftButton);
+  EXPECT_EQ(notices, std::vector<std::string>{"The sound settings program (pavucontrol) is not installed."});
+  EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(FormYoutubeTest, SpaceBooksTheRowImportGivesItsLinkAndReopeningShowsTheRememberedRow) {
