@@ -330,6 +330,7 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
     Song().SongKind = kWebVideoSong;
   }
   StartYoutubeVideo();
+  if (song.Id == 0) emit WebEvents().ImportButtonFollowsFrame();
   Raise(&MidiEvents::FocusRequested, midi::FocusTarget::Picture1);
 }
 

@@ -519,6 +519,9 @@ class Mainw : public QWidget,
   void CheckForNewVersion() override;
   // "YouTube Video Songs".
   void OpenYoutubeSearch();
+  // Imports the web video that plays (not one of the database) into the song database.
+  QPushButton* CmdImport = nullptr;
+  void CmdImport_Click();
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   QWidget* DJControl1 = nullptr;

@@ -114,6 +114,7 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
   EXPECT_FALSE(w->vbkMix->isEnabled());
   EXPECT_FALSE(w->vbkFade->isEnabled());
   EXPECT_FALSE(w->CommandTablet->isHidden());
+  EXPECT_TRUE(w->CmdImport->isVisible()) << "a web video not in the database can be imported";
   EXPECT_EQ(Title(), "Never");
   ASSERT_FALSE(page.pages.empty());
   EXPECT_TRUE(page.pages.back().ends_with("/res/youtubesongs.html")) << page.pages.back();
@@ -129,6 +130,7 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
   video::CloseYoutubePlayer();
   EXPECT_FALSE(w->FrameYoutube->isVisible());
   EXPECT_TRUE(w->CommandTablet->isHidden());
+  EXPECT_TRUE(w->CmdImport->isHidden());
   EXPECT_TRUE(w->vbkMix->isEnabled());
 }
 

@@ -1,6 +1,7 @@
 // The web videos on the main window: the embedded browser of FrameYoutube, the web-video
 // mode the module raises, and the search window.
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/mainw/mainw.h"
 #include "app/version_check.h"
@@ -9,6 +10,8 @@
 #include "controls/window_helpers.h"
 #include "midi/midi_events.h"
 #include "platform/browser/web_view.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
 #include "songdb/view/list_imports.h"
 #include "songs/song_road.h"
 #include "songs/songs_events.h"
@@ -60,12 +63,25 @@ bool Mainw::AcceptTerms(const std::string& termsAddress) {
 void Mainw::CheckForNewVersion() { tb::CheckForNewVersion(false, 0, false); }
 
 void Mainw::OpenYoutubeSearch() {
-  auto* form = new video::FormYoutube(this, ImportWebVideoIntoDatabase);
+  auto* form = new video::FormYoutube(
+      this, [](QWidget* over, const std::string& link, const std::string& title, const std::string& artist) {
+        ImportWebVideoIntoDatabase(over, link, title, artist, "", "");
+      });
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->show();
 }
 
+void Mainw::CmdImport_Click() {
+  const SongSettings& s = CurrentSongSettings();
+  ImportWebVideoIntoDatabase(this, CurrentSongSlot().File, CurrentSongSlot().Title, s.Interpreter, s.Author, s.KeyText);
+  setEnabled(true);
+}
+
 void Mainw::ConnectWebVideo() {
+  CmdImport = new QPushButton(QTx("ytb_import_tip", "Import into Database"), FrameYoutube);
+  CmdImport->setGeometry(8, 8, 160, 28);
+  CmdImport->hide();
+  connect(CmdImport, &QPushButton::clicked, this, &Mainw::CmdImport_Click);
   video::WebVideoEvents& ev = video::WebEvents();
   connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, this, [this](bool showTablet) {
     FrameYoutube->show();
@@ -76,8 +92,11 @@ void Mainw::ConnectWebVideo() {
     StartTimerLed();
     if (showTablet) CommandTablet->show();
   });
+  connect(&ev, &video::WebVideoEvents::ImportButtonFollowsFrame, this,
+          [this] { CmdImport->setVisible(FrameYoutube->isVisible()); });
   connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, this, [this] {
     FrameYoutube->hide();
+    CmdImport->hide();
     CommandTablet->hide();
     for (KawButton* b : {vbkRw, vbkFF, vbkPause, vbkMix, vbkFade}) b->setEnabled(true);
   });

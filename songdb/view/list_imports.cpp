@@ -41,8 +41,8 @@ void ImportFilesIntoDatabase(QWidget* owner, const std::string& fileList, bool s
 }
 
 void ImportWebVideoIntoDatabase(QWidget* owner, const std::string& link, const std::string& title,
-                                const std::string& artist) {
-  ImportListModally(owner, link, [&](DataBaseF& window) { window.SetGivenTags(title, artist, "", ""); });
+                                const std::string& artist, const std::string& author, const std::string& key) {
+  ImportListModally(owner, link, [&](DataBaseF& window) { window.SetGivenTags(title, artist, author, key); });
 }
 
 void ImportMultitrack(QWidget* owner, bool mainVisible) {

@@ -334,6 +334,7 @@ void FormYoutube::ButtonPlayLink_Click() {
     return;
   }
   PlayYoutubeSong(*id, "Youtube PLAY", "", false, false);
+  emit WebEvents().ImportButtonFollowsFrame();
   close();
 }
 
