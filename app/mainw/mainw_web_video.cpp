@@ -30,6 +30,7 @@ browser::WebView* Mainw::WebPage() {
   delete WebBrowser1;
   WebBrowser1 = webPage_;
   webPage_->show();
+  CmdImport->raise();
   return webPage_;
 }
 
@@ -90,7 +91,10 @@ void Mainw::ConnectWebVideo() {
     vbkFade->setEnabled(false);
     LabelEvents->hide();
     StartTimerLed();
-    if (showTablet) CommandTablet->show();
+    if (showTablet) {
+      CommandTablet->show();
+      CommandTablet->raise();
+    }
   });
   connect(&ev, &video::WebVideoEvents::ImportButtonFollowsFrame, this,
           [this] { CmdImport->setVisible(FrameYoutube->isVisible()); });
