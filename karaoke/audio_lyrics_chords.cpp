@@ -71,6 +71,17 @@ bool SongHasKey() {
 bool LinkedLyricsFound() { return Linked().lyrics; }
 bool LinkedChordsFound() { return Linked().chords; }
 
+bool ApplySongChordNotation(int32_t semitones) {
+  if (!SongHasKey() && !Chords().HasChords) return false;
+  {
+    std::lock_guard lock(EngineMutex());
+    SetFileChordNotation(DetectItalianChordNotation(Chords().ChordName));
+  }
+  NormalizeChordNotation();
+  TransposeChordList(semitones);
+  return true;
+}
+
 void LoadAudioLyricsChords(const std::string& path, bool keepAsRead) {
   const ProgramSettings& o = Settings();
   const AudioSongState& a = AudioState();
@@ -107,14 +118,7 @@ void LoadAudioLyricsChords(const std::string& path, bool keepAsRead) {
   // Chords sit over the syllables they are played with: the column layout ("chnwlg") is
   // the one this program keeps.
   if (Chords().HasChords) MapChordsToSyllables();
-  if (SongHasKey() || Chords().HasChords) {
-    {
-      std::lock_guard lock(EngineMutex());
-      SetFileChordNotation(DetectItalianChordNotation(Chords().ChordName));
-    }
-    NormalizeChordNotation();
-    TransposeChordList(Song().Transpose + CurrentSongParamsSlot.Get().ChordTransposition());
-  }
+  ApplySongChordNotation(Song().Transpose + CurrentSongParamsSlot.Get().ChordTransposition());
   if (keepAsRead || !Lyrics().SyllablesTimed) return;
   std::lock_guard lock(EngineMutex());
   if (o.mp3txt_optimize) SplitSyllableLineBreaks();

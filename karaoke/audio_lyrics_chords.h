@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace tb {
@@ -11,6 +12,10 @@ namespace tb {
 // timed syllables are split at their line breaks ("mp3txt_optimize") and take the letter case
 // ("ulcaseKar"). A song on a network share is read from a local copy.
 void LoadAudioLyricsChords(const std::string& path, bool keepAsRead);
+
+// When the song has a key or chords: the chords' notation read from their names, turned to
+// the user's, and the list moved by semitones. False when there was nothing to prepare.
+bool ApplySongChordNotation(int32_t semitones);
 
 // Whether the last load found a linked lyrics and a linked chords file.
 bool LinkedLyricsFound();

@@ -164,6 +164,8 @@ class MidiEvents : public QObject {
   void SetSongDisplayMarkRequested(bool inUse);
   void HideMonitorMusicStandRequested();
   void HideMonitorPictureLogVidRequested();
+  // The video lyric strips PictureLogVid of the main window and of the monitor.
+  void LyricStripsShown(bool mainShown, bool monitorShown);
   void HideMonitorLogo2Requested();
   void ClearMonitorScreenRequested(int bgr);  // DxViewK CLEARSCREEN
   void SetKarMonitorBackgroundRequested(bool keep);  // also asked by the karaoke engine

@@ -6,20 +6,28 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "audio/audio_engine_side.h"
+#include "audio/audio_panel_values.h"
+#include "core/named_paths.h"
+#include "midi/lyric_chord_state.h"
 #include "core/ui_state.h"
 #include "platform/video/tff_player_library.h"
 #include "songs/generic_loader.h"
 #include "songs/songs_test_support.h"
+#include "testing/file_bytes.h"
 #include "testing/registrations.h"
+#include "video/song_video.h"
 #include "video/tff_player.h"
 #include "video/video_outputs.h"
 #include "video/video_song_load.h"
 #include "video/video_state.h"
 #include "video/video_transport.h"
 #include "video/video_windows.h"
+#include "platform/video/direct_show_video.h"
 #include "videolib/clips_test_support.h"
 
 namespace tb::testing {
@@ -58,8 +66,11 @@ class TestWindows : public video::VideoWindows {
   FFPlayerSink* MainPicture() override { return main.Sink(); }
   FFPlayerSink* MonitorPicture() override { return nullptr; }
   void ShowMainPicture(bool shown) override { this->shown = shown; }
+  void ShowMonitorPicture() override { monitorShown = true; }
+  void LayOutMonitor() override { ++layouts; }
   PictureWindow main;
-  bool shown = false;
+  bool shown = false, monitorShown = false;
+  int layouts = 0;
 };
 
 class VideoSongRoadTest : public SongLoadTest {
@@ -143,6 +154,14 @@ TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
   Ui().SeekBusy = false;
   video::VideoRewind();
   EXPECT_LT(control.Position(P()), 2000);
+  // On the default exclusive output ("Wasapi") the pause after a wind still pauses.
+  ASSERT_TRUE(Settings().Wasapi);
+  EXPECT_FALSE(TransportFlags().Paused);
+  video::PauseResumeVideo();
+  ASSERT_EQ(Status(), audioctl::kPaused);
+  video::VideoFastForward();
+  video::PauseResumeVideo();
+  ASSERT_EQ(Status(), audioctl::kPlaying) << "and the play after a wind of the paused song plays";
 
   video::SetVideoTempo(0.0f);
   EXPECT_DOUBLE_EQ(video::TffPlayer().FFPlayer_GetSpeed(), 1.0) << "a ratio of 0 is taken as 1";
@@ -150,13 +169,77 @@ TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
   EXPECT_NEAR(video::TffPlayer().FFPlayer_GetSpeed(), 0.9, 1e-6);
 
   StopSong();
-  EXPECT_FALSE(windows.shown);
   EXPECT_TRUE(video::VideoState().reloadBeforePlay);
   EXPECT_EQ(video::GetVideoPlayerState(), FFPLAYER_STOPPED);
+  EXPECT_TRUE(windows.shown) << "the stopped picture stays a moment";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.shown; }, 5000));
 
   LoadFromGrid(Clip());
   EXPECT_EQ(P(), 0) << "the next video plays on the other deck";
   EXPECT_FALSE(video::VideoState().reloadBeforePlay);
+  EXPECT_TRUE(windows.monitorShown);
+  QTest::qWait(400);  // the hide of the song stopped by this load does not come after it
+  EXPECT_TRUE(windows.shown);
+}
+
+// A pre-listen hand-over position starts the song there, unless the recording panel is
+// shown: then it starts at 0.
+TEST_F(VideoSongRoadTest, AHandOverPositionStartsThereButNotWithTheRecordingPanel) {
+  for (const bool recording : {false, true}) {
+    AudioPanels().RecordPanelShown = recording;
+    AudioState().PrelistenStartMs = 2000;
+    LoadFromGrid(Clip());
+    EXPECT_EQ(video::VideoState().startPosition, recording ? 0 : 2000);
+    EXPECT_EQ(control.Position(P()) >= 2000, !recording) << control.Position(P());
+    EXPECT_EQ(AudioState().PrelistenStartMs, 0) << "the hand-over is used once";
+  }
+}
+
+// The start reads the song's side sync file: its lyrics show in the strips that "VideoASSt"
+// names, its chords take the song's key; the web monitor hears of the song.
+TEST_F(VideoSongRoadTest, TheStartShowsTheSideFilesLyricsAndChords) {
+  const std::string clip = Clip();
+  Paths().StoreFolderPath = dir.Path("STORE");
+  dir.Write("STORE/" + std::filesystem::path(clip).filename().string() + ".ttx",
+            "<TB5SYNCT>10|Hel|20|\nlo|/<TB5SYNCT><TB5CHORD>0||15|D|/<TB5CHORD>");
+  Settings().ChrdTransposition = true;
+  std::vector<std::pair<bool, bool>> strips;
+  std::vector<int> webMonitor;
+  midi::MidiEvents& ev = midi::Events();
+  QObject::connect(&ev, &midi::MidiEvents::LyricStripsShown, &context,
+                   [&](bool main, bool monitor) { strips.emplace_back(main, monitor); });
+  QObject::connect(&ev, &midi::MidiEvents::CheckInitSongWebMonitorRequested, &context,
+                   [&](int n) { webMonitor.push_back(n); });
+  LoadFromGrid(clip);
+  EXPECT_TRUE(Lyrics().SyllablesTimed);
+  EXPECT_EQ(Lyrics().LyricLine[0], "Hel");
+  ASSERT_TRUE(Chords().HasChords);
+  EXPECT_EQ(Chords().ChordName[3], "D");
+  EXPECT_EQ(webMonitor, std::vector<int>{2});
+
+  // Other modes run the start's shared steps alone.
+  struct Case {
+    int place;
+    bool overlay;
+    bool main, monitor;
+  };
+  const Case cases[] = {{0, false, true, true}, {1, false, false, true}, {2, false, true, false},
+                        {3, false, false, false}, {0, true, true, false}};
+  for (const Case& c : cases) {
+    Settings().VideoASSt = uint8_t(c.place);
+    Settings().hvidsync3 = c.overlay;
+    strips.clear();
+    video::PlayVideo(1);
+    ASSERT_EQ(strips.size(), 1u) << c.place;
+    EXPECT_EQ(strips[0], std::make_pair(c.main, c.monitor)) << c.place << c.overlay;
+  }
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().Transpose = 2;
+  }
+  video::PlayVideo(1);
+  EXPECT_EQ(Chords().ChordName[3], "E") << "the side file's chords are read again and moved by the key";
 }
 
 // The start delay counts down on the event loop; Esc stops the song unstarted. With a
@@ -224,6 +307,110 @@ TEST_F(VideoSongRoadTest, WithoutAPictureTheSoundPlaysAndAFailedLoadRefusesTheNe
   EXPECT_EQ(window.notices.back(), "MIDI IS IN RECORDING. Exit record to load video files");
   EXPECT_EQ(dialogs.shown.size(), 2u);
   RunFlags().MidiRecordingOn = false;
+}
+
+// Behind a MIDI song the video plays without sound of its own: not at load when the song
+// starts it, looped with "AssLoopVid", and a jump of the song moves the picture alone.
+TEST_F(VideoSongRoadTest, ABackgroundVideoPlaysSilentlyBehindAMidiSong) {
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kMidiSong;
+  }
+  video::LoadSongVideo(dir.Path("missing.mp4"), false);
+  EXPECT_EQ(windows.layouts, 0) << "a missing file is left alone";
+  // The video's sound player is silenced, unless it carries an audio song's own sound.
+  for (const SongKind kind : {kAudioSong, kMidiSong}) {
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().SongKind = kind;
+    }
+    AudioState().CurrentMainPlayer = uint8_t(P());
+    control.SetVolume(P(), 500.0f, 0);
+    video::LoadSongVideo(Clip(), true);
+    EXPECT_EQ(control.VolumeOf(P(), 0) == 0.0f, kind == kMidiSong) << int(kind);
+  }
+  EXPECT_EQ(video::GetVideoPlayerState(), FFPLAYER_IDLE) << "the song starts it";
+  EXPECT_TRUE(windows.monitorShown);
+  EXPECT_EQ(windows.layouts, 2);
+  Settings().AssLoopVid = true;
+  video::PlayVideo(-1);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 3.0; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 0.1 && PictureSeconds() < 2.0; }, 20000)) << "it loops";
+  EXPECT_NE(Status(), audioctl::kPlaying) << "no sound of its own";
+  video::SeekVideo(2500);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() >= 2.5; }, 5000));
+  EXPECT_NE(Status(), audioctl::kPlaying);
+  StopSong();
+  EXPECT_FALSE(video::VideoState().reloadBeforePlay) << "a MIDI song is not reloaded for its video";
+}
+
+// With "Video on dx" the placed-window engine draws the picture: a video song plays picture
+// and sound, and a background video restarts when its clip ends.
+TEST_F(VideoSongRoadTest, ThePlacedWindowEnginePlaysAVideoSongAndLoopsABackgroundVideo) {
+  Settings().Tbffmode = false;
+  Settings().VideoOnDx = true;
+  Settings().FfVideoEngineOn = false;
+  LoadFromGrid(Clip());
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main.Pictures() > 3; }, 20000)) << "the picture plays";
+  EXPECT_EQ(video::DirectShowWindowPlacement(false), video::FitDirectShowWindow(320, 240, 320, 240));
+  video::SetVideoTempo(1.25f);
+  EXPECT_DOUBLE_EQ(video::TffPlayer().FFPlayer_GetSpeed(), 1.25);
+  StopSong();
+  EXPECT_FALSE(video::DirectShowMainOpen()) << "a stop releases the graphs";
+
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kMidiSong;
+  }
+  Settings().AssLoopVid = true;
+  video::LoadSongVideo(Clip(), false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 3.0; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 0.1 && PictureSeconds() < 2.0; }, 20000)) << "it loops";
+  StopSong();
+}
+
+// The sound of a video written as a WAV file: ffmpeg's own samples at the source's rate
+// and channels; a failure or a stop is reported and leaves the old target and no
+// temporary file.
+TEST_F(VideoSongRoadTest, AVideosSoundIsExtractedToWavOrTheOldTargetStays) {
+  const std::string clip = Clip();
+  const std::string target = dir.Write("out.wav", "old");
+  const auto never = [] { return false; };
+  ASSERT_TRUE(video::ExportSongVideo(clip, target, never));
+  const std::string wav = ReadBytes(target);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  const std::string samples = tffplayer::testing::Run("ffmpeg -nostdin -v error -i '" + clip + "' -vn -f s16le -");
+  ASSERT_FALSE(samples.empty());
+  EXPECT_TRUE(wav.substr(44) == samples) << wav.size() - 44 << " bytes against " << samples.size();
+  EXPECT_EQ(wav[22], 1) << "one channel, as the clip has";
+  uint32_t rate = 0;
+  std::memcpy(&rate, wav.data() + 24, 4);
+  EXPECT_EQ(rate, 44100u);
+
+  const auto leftovers = [this] {
+    return std::distance(std::filesystem::directory_iterator(dir.Path("TMP")), std::filesystem::directory_iterator()) +
+           std::filesystem::exists(dir.Path("out.wav.part"));
+  };
+  dir.Write("out.wav", "old");
+  EXPECT_FALSE(video::ExportSongVideo(dir.Write("no.mp4", "not a video"), target, never));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown.back().find("|Error extracting video , Err: "), std::string::npos) << dialogs.shown.back();
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(leftovers(), 0);
+  // A second export asked for while the first waits is refused; the first is stopped.
+  bool second = true;
+  EXPECT_FALSE(video::ExportSongVideo(clip, target, [&] {
+    if (second) second = video::ExportSongVideo(clip, target, never);
+    return true;
+  }));
+  EXPECT_FALSE(second);
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[1].substr(dialogs.shown[1].find('|')), "|Error extracting video , Err: another extraction is running");
+  EXPECT_EQ(dialogs.shown[2].substr(dialogs.shown[2].find('|')), "|Error extracting video , Err: stopped");
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(leftovers(), 0);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
   }
   a.CurrentMainPlayer = uint8_t(p);
   v.videoSoundPlayer = uint8_t(p);
+  VideoWindowsSlot.Get().ShowMonitorPicture();
   v.startPosition = 0;
   v.loadedVideoPath = path;
   a.LinkedVideo = false;

@@ -1,16 +1,23 @@
 #include "video/video_transport.h"
 
+#include <algorithm>
 #include <mutex>
 
+#include "audio/audio_panel_values.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
+#include "audio/player_levels.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "karaoke/audio_lyrics_chords.h"
+#include "karaoke/chord_transposition.h"
+#include "karaoke/side_sync_file.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "midi/ui_wait.h"
 #include "settings/program_settings.h"
@@ -92,24 +99,95 @@ int32_t StartPosition() {
   return 0;
 }
 
+// The lyric strips over the video by "VideoASSt": 0 both, 1 the monitor's, 2 the main
+// window's, 3 none. With the overlay window in use the monitor's strip stays hidden.
+void ShowLyricStrips() {
+  const ProgramSettings& o = Settings();
+  const bool main = o.VideoASSt == 0 || o.VideoASSt == 2;
+  const bool monitor = (o.VideoASSt == 0 || o.VideoASSt == 1) && !o.hvidsync3;
+  Raise(&MidiEvents::LyricStripsShown, main, monitor);
+}
+
+// The lyric model empty for the song's own side sync file, which the start reads.
+void ResetVideoLyrics() {
+  LyricsEngineSlot.Get().ResetLyrics();
+  std::lock_guard lock(EngineMutex());
+  KaraokeLyrics& k = Lyrics();
+  k.SyllablesTimed = false;
+  Chords().HasChords = false;
+  std::fill(k.Syllable.begin(), k.Syllable.end(), std::string());
+  std::fill(k.SyllableMs.begin(), k.SyllableMs.end(), 0);
+  std::fill(k.SingStartTimes.begin(), k.SingStartTimes.end(), 0);
+}
+
+void PrepareVideoChords() {
+  const int32_t stored = CurrentSongParamsSlot.Get().ChordTransposition();
+  if (Chords().HasChords && stored != 0) TransposeChordList(stored);
+  if (!ApplySongChordNotation(AudioKey())) return;
+  std::lock_guard lock(EngineMutex());
+  ChordList& c = Chords();
+  c.CurrentChord = 0;
+  c.TrackedLine = 0;
+  c.PlayedChordLength = 0;
+}
+
+void PrepareVideoLyrics() {
+  {
+    std::lock_guard lock(EngineMutex());
+    if (!Lyrics().SyllablesTimed) return;
+    Lyrics().SlotRedraw[0] = true;
+  }
+  Raise(&MidiEvents::DisplayCountersClearRequested);
+  ShowLyricStrips();
+  if (Ui().MelodyBarVisible) Raise(&MidiEvents::PrepareMelodyBarRequested);
+  if (Ui().SongEditorOpen) Raise(&MidiEvents::SongEditorInitRequested);
+}
+
 // Everything of a start after picture and sound run.
 void FinishStart() {
   VideoModuleState& v = VideoState();
   AudioSongState& a = AudioState();
+  const bool videoSong = IsVideoSong();
   if (a.SecondTrackLoaded) {
     FollowSecondTrack();
     Viz3od().Play(kSecondTrackPlayer);
   }
+  if (videoSong && Settings().videoglc) ApplyAudioTranspose();
   const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
   if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   TransportFlags().Paused = false;
   if (!Ui().LoadedByAutoAdvance) Raise(&MidiEvents::HideImageLogoRequested);
-  LyricsEngineSlot.Get().ResetLyrics();
-  if (v.startPosition > 0) SeekVideo(v.startPosition);
+  if (videoSong) {
+    ResetVideoLyrics();
+    Raise(&MidiEvents::CheckInitSongWebMonitorRequested, 2);
+  }
+  if (videoSong && v.startPosition > 0) SeekVideo(v.startPosition);
   a.PrelistenStartMs = 0;
-  if (!Ui().RoyaltyLogOff) Raise(&MidiEvents::LogPlayedSongRequested, std::string(), std::string(), std::string());
+  if (videoSong && !Ui().RoyaltyLogOff) Raise(&MidiEvents::LogPlayedSongRequested, std::string(), std::string(), std::string());
   Raise(&MidiEvents::StartDisplayTimerRequested);
+  {
+    std::lock_guard lock(EngineMutex());
+    KaraokeLyrics& k = Lyrics();
+    k.CurrentLine = k.AudioCurrentLine = k.SyllableIndex = 0;
+  }
+  if (videoSong) {
+    LoadSideSyncFile(LoadState().CurrentSongPath, "");
+    PrepareVideoChords();
+    PrepareVideoLyrics();
+  }
+  if (!Ui().SongListLocked) {
+    Raise(&MidiEvents::HideFrameListRequested);
+    Raise(&MidiEvents::MoveChordBarRequested);
+  }
   TransportFlags().Stopped = false;
+}
+
+// A stopped picture stays on show this long, so that its last frame does not flash away.
+constexpr int kStopHideMs = 200;
+
+UiWait& StopWait() {
+  static UiWait wait;
+  return wait;
 }
 
 }  // namespace
@@ -119,13 +197,21 @@ bool LibraryEngineOn() { return Settings().Tbffmode && VideoPlayerReady(); }
 void PlayVideo(int mode) {
   if (Ui().SeekBusy) return;
   StartWait().Cancel();
+  StopWait().Cancel();
   if (!Settings().onlyEXTvideo) VideoWindowsSlot.Get().ShowMainPicture(true);
   Raise(&MidiEvents::HideCdgPictureRequested);
-  if (mode == -1) {
-    StartPicture(true);
+  // Behind another song the picture starts alone: that song's sound plays on its own player.
+  const bool videoSong = IsVideoSong();
+  if (mode == -1 || (mode == 0 && !videoSong)) {
+    ShowLyricStrips();
+    StartPicture(mode == -1);
     return;
   }
-  VideoState().startPosition = StartPosition();
+  if (videoSong) VideoState().startPosition = AudioPanels().RecordPanelShown ? 0 : StartPosition();
+  if (mode != 0) {
+    FinishStart();
+    return;
+  }
   const int32_t d = Settings().Delayed;
   if (d > 0) {
     StartPicture(false);
@@ -154,11 +240,19 @@ void StopVideo(int force) {
   } else if (VideoEngine* engine = OtherVideoEngine()) {
     engine->Stop();
   }
-  if (VideoWindowsSlot.Registered()) VideoWindowsSlot.Get().ShowMainPicture(false);
   if (IsVideoSong()) VideoState().reloadBeforePlay = true;
+  StopWait().After(kStopHideMs, [] {
+    if (VideoWindowsSlot.Registered()) VideoWindowsSlot.Get().ShowMainPicture(false);
+    if (Settings().TabletPosMode != 2) Raise(&MidiEvents::HideCommandTabletRequested);
+  });
 }
 
 void SeekVideo(int32_t positionMs) {
+  // Behind another song the picture follows that song's own sound, which is not ours to move.
+  if (!IsVideoSong()) {
+    MovePictureTo(positionMs);
+    return;
+  }
   Ui().SeekBusy = true;
   audioctl::AudioControl& ctl = Viz3od();
   const int16_t p = SoundPlayer();
@@ -184,6 +278,8 @@ void Wind(bool forward) {
   Ui().SeekBusy = true;
   audioctl::AudioControl& ctl = Viz3od();
   const int16_t p = SoundPlayer();
+  // A playing sound stays unpaused: on an exclusive output a raised flag would make the next
+  // pause resume it.
   if (!SoundPlaying() || PausedOnExclusiveOutput()) TransportFlags().Paused = false;
   forward ? ctl.FastForward(p) : ctl.Rewind(p);
   const int32_t sound = ctl.Position(p);
@@ -217,7 +313,12 @@ void PauseResumeVideo() {
 }
 
 void SetVideoTempo(float ratio) {
-  if (LibraryEngineOn()) VideoDllSetSpeed(ratio > 0.0f ? ratio : 1.0f);
+  const float rate = ratio > 0.0f ? ratio : 1.0f;
+  if (LibraryEngineOn()) {
+    VideoDllSetSpeed(rate);
+  } else if (VideoEngine* engine = OtherVideoEngine()) {
+    engine->SetRate(rate);
+  }
 }
 
 }  // namespace tb::video

@@ -1,16 +1,16 @@
 #include "video/video_windows.h"
 
-#include <atomic>
+#include "settings/program_settings.h"
+#include "video/direct_show_engine.h"
 
 namespace tb::video {
 
 InterfaceSlot<VideoWindows> VideoWindowsSlot("VideoWindows");
 
-namespace {
-std::atomic<VideoEngine*> otherEngine{nullptr};
-}  // namespace
-
-VideoEngine* OtherVideoEngine() { return otherEngine.load(); }
-void SetOtherVideoEngine(VideoEngine* engine) { otherEngine.store(engine); }
+VideoEngine* OtherVideoEngine() {
+  const ProgramSettings& o = Settings();
+  if (o.FfVideoEngineOn || !o.VideoOnDx) return nullptr;
+  return &DirectShowEngine();
+}
 
 }  // namespace tb::video

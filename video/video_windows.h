@@ -18,6 +18,10 @@ class VideoWindows {
   // The monitor's video picture; nullptr when the monitor is not shown.
   virtual FFPlayerSink* MonitorPicture() = 0;
   virtual void ShowMainPicture(bool shown) = 0;
+  // Shows the monitor's video picture when the monitor is shown.
+  virtual void ShowMonitorPicture() = 0;
+  // The monitor's layout pass (KarMonitor.Form_Resize) when the monitor is shown.
+  virtual void LayOutMonitor() = 0;
 };
 extern InterfaceSlot<VideoWindows> VideoWindowsSlot;
 
@@ -31,9 +35,11 @@ class VideoEngine {
   virtual void Stop() = 0;
   // The sound's position in ms; each engine adds its own offset.
   virtual void Seek(int32_t soundMs) = 0;
+  // The tempo ratio of the sound (1 unchanged).
+  virtual void SetRate(float ratio) = 0;
 };
-// Empty until such an engine is built: the video's sound then plays alone.
+// The engine the flags select; nullptr for the FFmpeg control, not built: the video's sound
+// then plays alone.
 VideoEngine* OtherVideoEngine();
-void SetOtherVideoEngine(VideoEngine* engine);
 
 }  // namespace tb::video

@@ -456,6 +456,8 @@ class Mainw : public QWidget,
   FFPlayerSink* MainPicture() override;
   FFPlayerSink* MonitorPicture() override;
   void ShowMainPicture(bool shown) override;
+  void ShowMonitorPicture() override;
+  void LayOutMonitor() override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
   // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,

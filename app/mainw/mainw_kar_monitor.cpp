@@ -24,7 +24,7 @@ void Mainw::ToggleKarMonitor() {
         [this] { return labelTitleNext->text(); }, [this] { return LabelTitle->text(); },
         [this] { return LabelCountDown->text(); }, [this] { return isVisible(); },
         [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
-        [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }});
+        [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
   }
   KarMonitorWindow->ShowOnScreen(screen());
   // The song's strip, drawn while the monitor was closed.

@@ -3,16 +3,18 @@
 #include <QLabel>
 
 #include "app/mainw/mainw.h"
+#include "karaoke/view/karaoke_monitor.h"
 #include "app/apply_options.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "midi/midi_events.h"
+#include "video/song_video.h"
 #include "video/tff_player.h"
 #include "video/video_transport.h"
 #include "video/video_outputs.h"
 #include "video/video_state.h"
-#include "video/view/video_picture.h"
+#include "controls/video_picture.h"
 
 namespace tb {
 
@@ -26,19 +28,56 @@ void Mainw::CreateVideoPicture() {
   });
   // A stop of the song stops its picture; the sound stops with the song's players.
   connect(&midi::Events(), &midi::MidiEvents::StopVideoRequested, this, [] { video::StopVideo(0); });
+  // The background video of a MIDI or audio song.
+  connect(&midi::Events(), &midi::MidiEvents::LoadSongVideoRequested, this, &video::LoadSongVideo);
+  connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, this, [](int32_t ms) { video::SeekVideo(ms); });
+  connect(&midi::Events(), &midi::MidiEvents::PlayVideoRequested, this, [](bool loop) { video::PlayVideo(loop ? -1 : 0); });
+  connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, this, [this](bool main, bool monitor) {
+    PictureLogVid->resize(antvideo->width(), PictureLogVid->height());
+    PictureLogVid->setVisible(main);
+    if (main) PictureLogVid->raise();
+    if (KarMonitor* k = KarMonitorWindow.get()) {
+      k->PictureLogVid->setVisible(monitor);
+      if (monitor) k->PictureLogVid->raise();
+    }
+  });
+  connect(&midi::Events(), &midi::MidiEvents::HidePictureLogVidRequested, this, [this] { PictureLogVid->hide(); });
+  connect(&midi::Events(), &midi::MidiEvents::HideMonitorPictureLogVidRequested, this, [this] {
+    if (KarMonitorWindow) KarMonitorWindow->PictureLogVid->hide();
+  });
   video::VideoWindowsSlot.Set(this);
 }
 
 FFPlayerSink* Mainw::MainPicture() { return antvideo->Sink(); }
 
-FFPlayerSink* Mainw::MonitorPicture() { return nullptr; }
+FFPlayerSink* Mainw::MonitorPicture() {
+  return KarMonitorWindow && KarMonitorWindow->isVisible() ? KarMonitorWindow->PictureVideo->Sink() : nullptr;
+}
 
 void Mainw::ShowMainPicture(bool shown) {
   antvideo->setVisible(shown);
   if (shown) antvideo->raise();
+  // What the picture covered and no other control does is the window's own to draw again.
+  if (!shown) update(antvideo->geometry());
+}
+
+void Mainw::ShowMonitorPicture() {
+  if (!KarMonitorWindow || !KarMonitorWindow->isVisible()) return;
+  KarMonitorWindow->PictureVideo->show();
+  // Under the lyric strip, over the lyrics and pictures.
+  KarMonitorWindow->PictureVideo->raise();
+  if (KarMonitorWindow->PictureLogVid->isVisible()) KarMonitorWindow->PictureLogVid->raise();
+}
+
+void Mainw::LayOutMonitor() {
+  if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->Form_Resize();
 }
 
 void Mainw::LayoutVideoDllPicture(int32_t mode) {
+  if (mode == 2) {
+    if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->PictureLogVid->clear();
+    return;
+  }
   if (mode != 1) return;
   const int top = FrameStatus->y() + FrameStatus->height();
   const int bottom = FrameBottom->height();

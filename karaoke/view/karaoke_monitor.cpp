@@ -15,6 +15,7 @@
 
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/video_picture.h"
 #include "karaoke/view/melody_bar.h"
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "core/shell_state.h"
@@ -36,6 +37,7 @@
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 #include "songs/document_state.h"
+#include "songs/playback_state.h"
 
 namespace tb {
 namespace {
@@ -121,13 +123,15 @@ void KarMonitor::Form_Load() {
   ImageCDG = new QLabel(this);
   ImageCDG->setScaledContents(true);
   ImageCDG->hide();
-  PictureVideo = new QLabel(this);
-  PictureVideo->setScaledContents(true);
-  PictureVideo->setAutoFillBackground(true);
-  QPalette videoBack = PictureVideo->palette();
-  videoBack.setColor(QPalette::Window, QColor(3, 3, 3));
-  PictureVideo->setPalette(videoBack);
+  PictureVideo = new video::VideoPicture(this);
   PictureVideo->hide();
+  PictureLogVid = new QLabel(this);
+  PictureLogVid->setAutoFillBackground(true);
+  QPalette stripBack = PictureLogVid->palette();
+  stripBack.setColor(QPalette::Window, QColor(12, 12, 12));
+  PictureLogVid->setPalette(stripBack);
+  PictureLogVid->resize(880, 60);
+  PictureLogVid->hide();
   FrameBanner = new QFrame(this);
   ImageBANNER = new QLabel(FrameBanner);
   ImageBANNER->setScaledContents(true);
@@ -324,6 +328,7 @@ void KarMonitor::Form_Activate() {
     MonitorKaraokeSurface().SetBackgroundPicture(LoadPicture(o.ImageKar));
   }
   if (!Ui().KarMonitorOpen) SetKarMonitorBackground(false);
+  if (IsAudioPlaying() && CurrentSongKind() == kVideoSong && !o.NonNint2ndVideo) PictureVideo->show();
   if (isVisible() && !RSTimer1.isActive()) RSTimer1.start();
   if (isVisible() && !ViewStarted) StartLyricView();
   Ui().KarMonitorOpen = isVisible();
@@ -533,7 +538,7 @@ void KarMonitor::YTBTimer_Timer() {
   if (state == 4 || state == 5) return;
   const QImage frame = FfControl->CurrentFrame();
   if (frame.isNull()) return;
-  PictureVideo->setPixmap(QPixmap::fromImage(frame));
+  PictureVideo->ShowFrame(frame);
 }
 
 }  // namespace tb

@@ -14,6 +14,10 @@ class QTableView;
 class QTableWidget;
 class QTime;
 
+namespace tb::video {
+class VideoPicture;
+}
+
 namespace tb {
 
 class ChordBar;
@@ -46,6 +50,8 @@ class KarMonitor : public QWidget {
     std::function<void()> setMelBarMode;          // Set_MelBarMode, once after load
     // The browser's area of the web frame FrameYoutube; a null image while it is hidden.
     std::function<QImage()> webVideoArea;
+    // The video library's placement of the monitor's picture (LayoutVideoDllPicture(2)).
+    std::function<void()> layoutVideoPicture;
   };
   explicit KarMonitor(MainWindowTexts texts, QWidget* parent = nullptr);
   ~KarMonitor() override;
@@ -76,7 +82,8 @@ class KarMonitor : public QWidget {
   QLabel* ImageLogo = nullptr;
   QLabel* Logo2 = nullptr;
   QLabel* ImageCDG = nullptr;
-  QLabel* PictureVideo = nullptr;  // the frames of a video song
+  video::VideoPicture* PictureVideo = nullptr;  // the picture of a video song
+  QLabel* PictureLogVid = nullptr;              // the lyric strip over or under the video
   QFrame* FrameBanner = nullptr;
   QLabel* ImageBANNER = nullptr;
   ExProgressBar* ExProgressBar1 = nullptr;

@@ -8,6 +8,7 @@
 
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/video_picture.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
 #include "karaoke/view/monitor_scroll_bar.h"
@@ -66,6 +67,10 @@ void KarMonitor::Form_Resize() {
 
   ImageLogo->move(W / 2 - ImageLogo->width() / 2, H / 2 - ImageLogo->height() / 2);
   SET_KARWINDOW_FONTS_AND_COLORS();
+  QFont stripFont = PictureLogVid->font();
+  stripFont.setPointSizeF(MonitorKaraokeSurface().WindowFontPoints());
+  PictureLogVid->setFont(stripFont);
+  PictureLogVid->resize(W, PictureLogVid->height());
 
   FrameBanner->setGeometry(0, 0, W, H / 6);
   ImageBANNER->setGeometry(0, 0, frameGeometry().width(), frameGeometry().height() / 6);
@@ -92,9 +97,12 @@ void KarMonitor::Form_Resize() {
   SizeTitleBox(TextTitleNext, o.showKmonpr);
   SizeTitleBox(TextInfoCurrent, o.kmoninfo);
   LayoutMelodyArea(W, H, Bar);
+  if (o.PosTxtVid == 1) PictureLogVid->move(0, 0);
+  if (o.PosTxtVid == 0) PictureLogVid->move(0, H - PictureLogVid->height() - Bar);
   Logo2->move(W - Logo2->width(), Logo2->y());
 
   m.MonitorMaxTextWidth = W;
+  if (o.Tbffmode && texts_.layoutVideoPicture) texts_.layoutVideoPicture();
   m.MonitorSmallLogoFits = H >= 400;
   if (!m.MonitorSmallLogoFits) Logo2->hide();
   PictureScrollTxt->setGeometry(0, H - PictureScrollTxt->height(), W, PictureScrollTxt->height());

@@ -15,6 +15,7 @@
 
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/video_picture.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "karaoke/video_control.h"
@@ -41,7 +42,7 @@ class KarMonitorWindow : public testing::KaraokeTest {
     next_ = QStringLiteral("STOP");
     monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
         [this] { return next_; }, [] { return QStringLiteral("Am Song A"); }, [] { return QStringLiteral("0:42"); },
-        [] { return true; }, {}, {}, {}, {}});
+        [] { return true; }, {}, {}, {}, {}, {}});
   }
   void TearDown() override {
     monitor.reset();
@@ -202,7 +203,7 @@ TEST_F(KarMonitorWindow, ChordGridStandsAboveTheBottomWithItsProgressBar) {
   o.kmoninfo = 1;
   monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
       [] { return QStringLiteral("STOP"); }, [] { return QStringLiteral("Am Song A"); }, [] { return QString(); },
-      [] { return true; }, {}, {}, {}, {}});
+      [] { return true; }, {}, {}, {}, {}, {}});
   Open(880, 506);
   monitor->RSTimer1_Timer();
   ChordBar& grid = *monitor->ChordFlex;
@@ -392,10 +393,9 @@ TEST_F(KarMonitorWindow, VideoCopyTickStretchesTheControlsFrameOntoTheVideoPictu
   VideoFrames control;
   control.frame = TwoColours(400, 200);
   monitor->FfControl = &control;
-  const auto shown = [this] {
-    const QPixmap p = monitor->PictureVideo->pixmap(Qt::ReturnByValue);
-    return p.isNull() ? QImage() : p.toImage();
-  };
+  // Black until a frame is copied.
+  const auto copied = [this] { return monitor->PictureVideo->Shown().pixelColor(10, 10) != QColor(Qt::black); };
+  FFPlayerSink* sink = monitor->PictureVideo->Sink();
   // What keeps the picture from being copied.
   struct Case {
     const char* name;
@@ -414,18 +414,18 @@ TEST_F(KarMonitorWindow, VideoCopyTickStretchesTheControlsFrameOntoTheVideoPictu
       {"a MIDI song with its video", kMidiSong, true, false, false, 0, true},
   };
   for (const Case& c : cases) {
-    monitor->PictureVideo->clear();
+    sink->present(sink, nullptr, 0, 0, 0, 0);
     Song().SongKind = c.kind;
     songFacts.linkedVideo = c.linkedVideo;
     Settings().Tbffmode = c.tbffmode;
     Settings().NonNint2ndVideo = c.noSecondVideo;
     control.state = c.state;
     monitor->YTBTimer_Timer();
-    EXPECT_EQ(!shown().isNull(), c.copied) << c.name;
+    EXPECT_EQ(copied(), c.copied) << c.name;
   }
   // Stretched over the whole picture, whatever the frame's proportions.
   monitor->PictureVideo->show();
-  const QImage got = monitor->PictureVideo->grab().toImage();
+  const QImage got = monitor->PictureVideo->Shown();
   EXPECT_EQ(monitor->PictureVideo->geometry(), QRect(0, 0, 880, 506));
   EXPECT_EQ(got.pixelColor(10, 500), QColor(Qt::red));
   EXPECT_EQ(got.pixelColor(430, 10), QColor(Qt::red));
@@ -434,14 +434,14 @@ TEST_F(KarMonitorWindow, VideoCopyTickStretchesTheControlsFrameOntoTheVideoPictu
   // No frame leaves the last one.
   control.frame = QImage();
   monitor->YTBTimer_Timer();
-  EXPECT_FALSE(shown().isNull());
+  EXPECT_TRUE(copied());
   monitor->FfControl = nullptr;
 }
 
 TEST_F(KarMonitorWindow, VideoCopyTickShowsTheWebVideoBelowTheBannerWhileItsFrameShows) {
   QImage browser = TwoColours(100, 50);
   monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
-      [] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, [&browser] { return browser; }});
+      [] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, [&browser] { return browser; }, {}});
   Settings().banner = "banner.png";
   Open(880, 506);
   ASSERT_GT(monitor->BannerHeight, 0);
@@ -514,7 +514,7 @@ TEST(KarMonitorScreens, OpensFullScreenOnTheScreenTheSettingsName) {
     testing::UseDefaultSettings();
     Settings().MonitorScreen = c.setting;
     Ui().reset();
-    KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}});
+    KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}, {}});
     monitor.ShowOnScreen(c.mainScreen);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor)) << name;
     EXPECT_TRUE(Ui().KarMonitorOpen) << name;
@@ -534,7 +534,7 @@ TEST(KarMonitorScreens, OneScreenOpensAWindow) {
   ASSERT_EQ(QGuiApplication::screens().size(), 1);
   testing::UseDefaultSettings();
   Ui().reset();
-  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}});
+  KarMonitor monitor({[] { return QStringLiteral("STOP"); }, {}, {}, [] { return true; }, {}, {}, {}, {}, {}});
   monitor.ShowOnScreen(QGuiApplication::primaryScreen());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   EXPECT_FALSE(monitor.isFullScreen());

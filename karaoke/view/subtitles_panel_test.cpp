@@ -55,7 +55,7 @@ class SubtitlesPanel : public testing::KaraokeTest {
   }
   void OpenMonitor() {
     monitor = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
-        [] { return QString(); }, [] { return QString(); }, [] { return QString(); }, [] { return true; }, {}, {}, {}, {}});
+        [] { return QString(); }, [] { return QString(); }, [] { return QString(); }, [] { return true; }, {}, {}, {}, {}, {}});
     monitor->resize(880, 506);
     monitor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));

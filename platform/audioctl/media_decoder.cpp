@@ -119,10 +119,12 @@ void MediaDecoder::Close() {
   drained_ = false;
 }
 
-bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
+bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) { return OpenAs(pathOrUrl, outRate, false); }
+bool MediaDecoder::OpenSource(const std::string& path) { return OpenAs(path, 0, true); }
+
+bool MediaDecoder::OpenContainer(const std::string& pathOrUrl) {
   Close();
   error_.clear();
-  outRate_ = outRate;
   const Ffmpeg& ff = LoadFfmpeg();
   if (!ff.error.empty()) {
     error_ = ff.error;
@@ -159,6 +161,28 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
     Close();
     return false;
   }
+  return true;
+}
+
+bool MediaDecoder::VideoFrameSize(const std::string& path, int* width, int* height) {
+  if (!OpenContainer(path)) return false;
+  const int video = LoadFfmpeg().av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const AVCodecParameters* par = video >= 0 ? format_->streams[video]->codecpar : nullptr;
+  const bool sized = par && par->width > 0 && par->height > 0;
+  if (sized) {
+    *width = par->width;
+    *height = par->height;
+  } else {
+    error_ = "no video stream";
+  }
+  Close();
+  return sized;
+}
+
+bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source) {
+  if (!OpenContainer(pathOrUrl)) return false;
+  outRate_ = outRate;
+  const Ffmpeg& ff = LoadFfmpeg();
   const AVCodec* dec = nullptr;
   stream_ = ff.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
   if (stream_ < 0 || !dec) {
@@ -178,8 +202,11 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
     ff.av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
   sourceRate_ = codec_->sample_rate;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (ff.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &codec_->ch_layout,
-                          codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
+  AVChannelLayout& outLayout = source ? codec_->ch_layout : stereo;
+  if (source) outRate_ = sourceRate_;
+  outChannels_ = outLayout.nb_channels;
+  if (ff.swr_alloc_set_opts2(&swr_, &outLayout, source ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT, outRate_,
+                          &codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
       ff.swr_init(swr_) < 0) {
     error_ = "cannot convert the audio";
     Close();
@@ -194,7 +221,9 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
   return true;
 }
 
-bool MediaDecoder::DecodeSome(std::vector<float>* out) {
+template <typename Sample>
+bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
+  const size_t channels = size_t(outChannels_);
   const Ffmpeg& ff = LoadFfmpeg();
   while (true) {
     int rc = ff.avcodec_receive_frame(codec_, frame_);
@@ -210,14 +239,14 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
       }
       const int maxOut = ff.swr_get_out_samples(swr_, frame_->nb_samples);
       const size_t base = out->size();
-      out->resize(base + size_t(maxOut) * 2);
+      out->resize(base + size_t(maxOut) * channels);
       uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
       const int got = ff.swr_convert(swr_, &dst, maxOut, const_cast<const uint8_t**>(frame_->extended_data),
                                   frame_->nb_samples);
-      out->resize(base + size_t(std::max(got, 0)) * 2);
+      out->resize(base + size_t(std::max(got, 0)) * channels);
       if (dropFrames_ > 0) {
-        const int64_t n = std::min<int64_t>(dropFrames_, (out->size() - base) / 2);
-        out->erase(out->begin() + base, out->begin() + base + n * 2);
+        const int64_t n = std::min<int64_t>(dropFrames_, int64_t((out->size() - base) / channels));
+        out->erase(out->begin() + ptrdiff_t(base), out->begin() + ptrdiff_t(base + size_t(n) * channels));
         dropFrames_ -= n;
       }
       ff.av_frame_unref(frame_);
@@ -244,26 +273,31 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
   }
 }
 
-size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
+template <typename Sample>
+size_t MediaDecoder::ReadSamples(std::vector<Sample>* out, size_t maxFrames) {
   if (!format_) return 0;
   const Ffmpeg& ff = LoadFfmpeg();
+  const size_t channels = size_t(outChannels_);
   const size_t start = out->size();
-  while ((out->size() - start) / 2 < maxFrames) {
+  while ((out->size() - start) / channels < maxFrames) {
     if (!DecodeSome(out)) {
       // Whatever the resampler still holds ends the file.
       const int rest = ff.swr_get_out_samples(swr_, 0);
       if (rest > 0) {
         const size_t base = out->size();
-        out->resize(base + size_t(rest) * 2);
+        out->resize(base + size_t(rest) * channels);
         uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + base);
         const int got = ff.swr_convert(swr_, &dst, rest, nullptr, 0);
-        out->resize(base + size_t(std::max(got, 0)) * 2);
+        out->resize(base + size_t(std::max(got, 0)) * channels);
       }
       break;
     }
   }
-  return (out->size() - start) / 2;
+  return (out->size() - start) / channels;
 }
+
+size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
+size_t MediaDecoder::ReadSource(std::vector<int16_t>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
 
 bool MediaDecoder::Seek(int64_t ms) {
   if (!format_) return false;

@@ -24,21 +24,34 @@ class MediaDecoder {
 
   // Only file paths and http/https addresses are opened.
   bool Open(const std::string& pathOrUrl, int outRate);
+  // The sound as the file holds it: 16-bit samples at the source's rate, its own channels.
+  bool OpenSource(const std::string& path);
+  // The picture size of a video file's video stream; false when it has none.
+  bool VideoFrameSize(const std::string& path, int* width, int* height);
   void Close();
   bool IsOpen() const { return format_ != nullptr; }
 
   // Appends up to about `maxFrames` decoded frames to out; 0 at the end of the file.
   size_t Read(std::vector<float>* out, size_t maxFrames);
+  // The same for a decoder opened by OpenSource.
+  size_t ReadSource(std::vector<int16_t>* out, size_t maxFrames);
   bool Seek(int64_t ms);
 
   int64_t LengthMs() const { return lengthMs_; }
   int SourceRate() const { return sourceRate_; }
+  int Channels() const { return outChannels_; }
   const std::string& LastError() const { return error_; }
   // A tag of the opened file by FFmpeg's name ("title", "artist", "genre", "composer").
   std::string Tag(const char* key) const;
 
  private:
-  bool DecodeSome(std::vector<float>* out);
+  // The file opened and its streams read; no stream chosen yet.
+  bool OpenContainer(const std::string& pathOrUrl);
+  bool OpenAs(const std::string& pathOrUrl, int outRate, bool source);
+  template <typename Sample>
+  bool DecodeSome(std::vector<Sample>* out);
+  template <typename Sample>
+  size_t ReadSamples(std::vector<Sample>* out, size_t maxFrames);
 
   AVFormatContext* format_ = nullptr;
   AVIOContext* io_ = nullptr;  // the file or stream the format reads, ours to close
@@ -48,6 +61,7 @@ class MediaDecoder {
   AVFrame* frame_ = nullptr;
   int stream_ = -1;
   int outRate_ = 44100;
+  int outChannels_ = 2;
   int sourceRate_ = 0;
   int64_t lengthMs_ = 0;
   bool drained_ = false;

@@ -15,7 +15,7 @@
 #include "video/tff_player.h"
 #include "video/video_state.h"
 #include "video/view/tamboro_tffw.h"
-#include "video/view/video_picture.h"
+#include "controls/video_picture.h"
 #include "videolib/clips_test_support.h"
 
 namespace tb::video {

@@ -1,4 +1,4 @@
-#include "video/view/video_picture.h"
+#include "controls/video_picture.h"
 
 #include <QMetaObject>
 #include <QPainter>
@@ -32,6 +32,15 @@ void VideoPicture::Present(FFPlayerSink* sink, const QImage* picture, int x, int
     self->rect_ = QRect(x, y, width, height);
   }
   QMetaObject::invokeMethod(self, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void VideoPicture::ShowFrame(const QImage& frame) {
+  {
+    std::lock_guard lock(mutex_);
+    picture_ = frame.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    rect_ = rect();
+  }
+  update();
 }
 
 QImage VideoPicture::Shown() {

@@ -9,15 +9,17 @@
 
 namespace tb::video {
 
-// A picture box the video library draws into: it hands the library its window (Sink()) and
-// paints the last picture it was given, black around it and when the library paints black.
-// Pictures handed on the decoding thread are painted by the UI thread's next event.
+// A picture box the video engines draw into: it hands the video library its window (Sink())
+// and paints the last picture it was given, black around it and when the library paints
+// black. Pictures handed on the decoding thread are painted by the UI thread's next event.
 class VideoPicture : public QWidget {
   Q_OBJECT
  public:
   explicit VideoPicture(QWidget* parent = nullptr);
   ~VideoPicture() override;
   FFPlayerSink* Sink() { return &sink_; }
+  // A frame of an engine that hands frames rather than drawing: stretched over the whole box.
+  void ShowFrame(const QImage& frame);
   // The picture shown now, at the size of the box.
   QImage Shown();
 

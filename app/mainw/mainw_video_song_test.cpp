@@ -1,0 +1,119 @@
+// A video song on the main window and the audience monitor: the video library draws into the
+// main window's picture and the monitor's, and the lyric strips follow the start.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+
+#include "app/mainw/song_road_test_support.h"
+#include "cmake/reference_image.h"
+#include "controls/video_picture.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "karaoke/view/monitor_scroll_bar.h"
+#include "platform/video/tff_player_library.h"
+#include "songs/generic_loader.h"
+#include "video/tff_player.h"
+#include "video/video_outputs.h"
+#include "video/video_transport.h"
+#include "videolib/clips_test_support.h"
+
+namespace tb::testing {
+namespace {
+
+class VideoSongWindows : public SongRoadTest {
+ protected:
+  void SetUp() override {
+    SongRoadTest::SetUp();
+    Settings().Tbffmode = true;
+    Settings().RatioVideo = true;
+    Settings().tffres = 1024;
+    Settings().tfffps = 60;
+    Settings().tffsq = 0;
+    Settings().Delayed = 0;
+    Settings().DelayMS = 0;
+    Settings().Autostart = 1;
+    Settings().banner.clear();
+    video::PrepareVideoOutputs();
+  }
+  void TearDown() override {
+    StopSong();
+    if (video::VideoPlayerReady()) video::ShutdownVideoPlayer();
+    SongRoadTest::TearDown();
+  }
+  KarMonitor& OpenMonitor(int width, int height) {
+    w->ToggleKarMonitor();
+    KarMonitor& k = *w->KarMonitorWindow;
+    k.resize(width, height);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
+    k.Form_Resize();
+    return k;
+  }
+};
+
+// Both pictures hold the clip's frame at one second, ffmpeg's own, while it is paused there.
+TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
+  ASSERT_TRUE(video::VideoPlayerReady());
+  const std::string clip =
+      tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
+  KarMonitor& k = OpenMonitor(320, 240);
+  CurrentSongSlot() = Entry("", clip, "AVI", 0);
+  LoadFileGeneric(clip, 0, false);
+  ASSERT_EQ(Kind(), kVideoSong);
+  EXPECT_TRUE(w->antvideo->isVisible());
+  EXPECT_TRUE(k.PictureVideo->isVisible());
+  EXPECT_EQ(k.PictureVideo->geometry(), QRect(0, 0, 320, 240));
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
+  video::PauseResumeVideo();
+  video::VideoDllSeek(1.0);
+  const auto times = tffplayer::testing::FrameTimes(clip);
+  const size_t at = size_t(std::find(times.begin(), times.end(), 1.0) - times.begin());
+  const auto frames = tffplayer::testing::ReferenceFrames(clip, 320, 240);
+  ASSERT_LT(at, frames.size());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return k.PictureVideo->Shown() == frames[at]; }, 30000));
+  // The main picture letterboxes the same frame, drawn in the same pass.
+  const auto drawn = [this] {
+    const QImage main = w->antvideo->Shown();
+    return main.pixel(main.width() / 2, main.height() / 2) != qRgb(0, 0, 0);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(drawn, 30000));
+  k.RSTimer1.stop();
+  std::string why;
+  EXPECT_TRUE(MatchesReference(k.grab().toImage(), "app/mainw/testdata/monitor_video_paused.png", &why)) << why;
+  EXPECT_TRUE(MatchesReference(w->antvideo->grab().toImage(), "app/mainw/testdata/main_video_paused.png", &why)) << why;
+
+  // The stop leaves the picture a moment, then hides it.
+  StopSong();
+  EXPECT_TRUE(w->antvideo->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->antvideo->isVisible(); }, 5000));
+}
+
+// The monitor's lyric strip: shown with the main window's by the start, on the edge
+// "PosTxtVid" names, the width of the window; the video library's pass clears it.
+TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClearsIt) {
+  Settings().PosTxtVid = 0;
+  KarMonitor& k = OpenMonitor(640, 480);
+  emit midi::Events().LyricStripsShown(true, true);
+  EXPECT_TRUE(w->PictureLogVid->isVisible());
+  EXPECT_EQ(w->PictureLogVid->width(), w->antvideo->width());
+  EXPECT_TRUE(k.PictureLogVid->isVisible());
+  EXPECT_EQ(k.PictureLogVid->geometry().width(), 640);
+  EXPECT_EQ(k.PictureLogVid->geometry().bottom(), 479 - (k.PictureScrollTxt->isHidden() ? 0 : k.PictureScrollTxt->ScrollBarHeight));
+  QPixmap line(640, 60);
+  line.fill(Qt::yellow);
+  k.PictureLogVid->setPixmap(line);
+  Settings().Tbffmode = false;
+  k.Form_Resize();
+  EXPECT_FALSE(k.PictureLogVid->pixmap(Qt::ReturnByValue).isNull()) << "only the video library's pass clears it";
+  Settings().Tbffmode = true;
+  k.Form_Resize();
+  EXPECT_TRUE(k.PictureLogVid->pixmap(Qt::ReturnByValue).isNull());
+  emit midi::Events().LyricStripsShown(false, true);
+  EXPECT_FALSE(w->PictureLogVid->isVisible());
+  emit midi::Events().HideMonitorPictureLogVidRequested();
+  EXPECT_FALSE(k.PictureLogVid->isVisible());
+}
+
+}  // namespace
+}  // namespace tb::testing
