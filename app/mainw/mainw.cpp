@@ -357,6 +357,7 @@ void Mainw::ConnectEvents() {
   ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
+  ConnectOverlayForm();
 }
 
 Mainw::~Mainw() {

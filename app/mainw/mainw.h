@@ -72,6 +72,7 @@ class PreAscolto;
 class PreListenHost;
 class VideoControl;
 namespace video {
+class OverlayForm;
 class VideoPicture;
 }
 
@@ -817,6 +818,18 @@ class Mainw : public QWidget,
   void ConnectCdgPicture();
   void ConnectPerformanceView();
   void ConnectWebVideo();
+  // The lyric overlay over the monitor's video (app/mainw/mainw_overlay.cpp): loaded when a
+  // synchronised video starts while the monitor is shown, placed over its strip picture.
+  void ConnectOverlayForm();
+  void LoadOverlayForm();
+  void UnloadOverlayForm();
+  void WatchMonitorForOverlay();
+
+ public:
+  void AllignOverlayForm();
+  video::OverlayForm* overlayForm = nullptr;
+
+ private:
   browser::WebView* webPage_ = nullptr;
   QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
