@@ -12,6 +12,7 @@
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
 #include "video/video_song_load.h"
+#include "video/web_video.h"
 
 namespace tb {
 namespace {
@@ -50,9 +51,12 @@ bool OpenByKind(CommandFileKind kind, const std::string& path, bool resetNextSon
       if (resetNextSong) NextSongReset();
       video::LoadVideoSong(path, false, false);
       return true;
-    // The web-video and booking-list openers come with their windows; until then such a
-    // file opens nothing, and the booked song stays.
     case CommandFileKind::WebVideo:
+      if (resetNextSong) NextSongReset();
+      video::LoadWebVideoSong(path);
+      return true;
+    // The booking-list opener comes with its window; until then such a file opens nothing,
+    // and the booked song stays.
     case CommandFileKind::BookingList:
     case CommandFileKind::None:
       return false;

@@ -12,6 +12,7 @@
 #include "songdb/song_settings.h"
 #include "songs/music_stand.h"
 #include "video/video_windows.h"
+#include "video/web_video.h"
 
 namespace tb {
 namespace {
@@ -30,11 +31,13 @@ TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
                                             "LowerPanels",      // the main window's lower panels
                                             "MusicStandBoxes",  // the music stand's text boxes
                                             "VideoWindows",     // the pictures of a video song
+                                            "WebVideoHost",     // the web videos' browser and dialogs
                                         }));
   // Named here so that the units that define them are part of the test.
   EXPECT_FALSE(LowerPanelsSlot.Registered());
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());
   EXPECT_FALSE(video::VideoWindowsSlot.Registered());
+  EXPECT_FALSE(video::WebVideoHostSlot.Registered());
 }
 
 TEST_F(EngineWiring, TheSynthAnswersFromItsTables) {

@@ -9,6 +9,8 @@
 #include "controls/window_helpers.h"
 
 int main(int argc, char** argv) {
+  // The embedded browser shares its drawing contexts with the windows', set before they exist.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
   // The desktop matches the windows to the installed entry, and so to its icon.

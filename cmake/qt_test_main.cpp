@@ -20,6 +20,10 @@ void FailOnWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   // The offscreen platform's own notices of what it cannot do are not faults of a window.
   if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+  // Nor is its lack of OpenGL, which the embedded browser tells once and then draws without.
+  if (message.startsWith(QStringLiteral("No suitable graphics backend found")) ||
+      message.endsWith(QStringLiteral("or OpenGL context creation failed.")))
+    return;
   ADD_FAILURE() << "Qt said: " << message.toStdString();
 }
 
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
     runtime = QDir::tempPath().toStdString() + "/tb-test-runtime-XXXXXX";
     if (::mkdtemp(runtime.data())) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
+  // The embedded browser shares its drawing contexts with the windows', set before they exist.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   qInstallMessageHandler(FailOnWarning);
   tb::testing::StartEachTestFromACleanProgram();

@@ -10,9 +10,6 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QListWidget>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
 #include <chrono>
@@ -356,24 +353,6 @@ bool SendWebcamMessage(int code, const std::string& text) {
   }
   ::close(fd);
   return ok;
-}
-
-void OpenUrl(const std::string& url) {
-  const QString address = QString::fromStdString(url).trimmed();
-  const QUrl parsed(address, QUrl::StrictMode);
-  const QString scheme = parsed.scheme();  // QUrl keeps schemes in lower case
-  if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-    return;
-  const std::string chrome = GetChromePath();
-  if (!chrome.empty()) {
-    QProcess::startDetached(QString::fromStdString(chrome), {address});
-    return;
-  }
-  QProcess::startDetached(QStringLiteral("xdg-open"), {address});
-}
-
-std::string GetChromePath() {
-  return QStandardPaths::findExecutable(QStringLiteral("google-chrome")).toStdString();
 }
 
 }  // namespace tb

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/open_url.h"
+
 class QComboBox;
 class QListWidget;
 class QWidget;
@@ -65,10 +67,7 @@ std::string CopyDataSocketPath(const std::string& windowTitle);
 // running or does not take the message within 10 ms. Texts are cut to 254 characters.
 bool SendWebcamMessage(int code, const std::string& text);
 
-// Opens an http or https address in Chrome when it is installed, else in the default browser.
-// Other schemes are not opened.
-void OpenUrl(const std::string& url);
-// The installed Chrome program, the empty text when there is none.
-std::string GetChromePath();
+using os::GetChromePath;
+using os::OpenUrl;
 
 }  // namespace tb

@@ -166,6 +166,23 @@ std::string NormalizeForSearch(std::string_view text) {
   return out;
 }
 
+std::string StripAccents(std::string_view text) {
+  // U+00C0 to U+00FF by their plain letters; "." keeps the character (Æ × Ð Þ ß æ ÷ ð þ).
+  static constexpr std::string_view kPlain = "AAAAAA.CEEEEIIII.NOOOOO.OUUUUY..aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
+  std::string out;
+  ForEachChar(text, [&](std::string_view ch) {
+    if (ch.size() == 2) {
+      const uint32_t cp = (uint32_t(uint8_t(ch[0]) & 0x1F) << 6) | (uint8_t(ch[1]) & 0x3F);
+      if (cp >= 0xC0 && cp <= 0xFF && kPlain[cp - 0xC0] != '.') {
+        out += kPlain[cp - 0xC0];
+        return;
+      }
+    }
+    out += ch;
+  });
+  return out;
+}
+
 void LongToRgbBytes(int32_t colour, uint8_t& red, uint8_t& green, uint8_t& blue) {
   const auto v = static_cast<uint32_t>(colour);
   red = static_cast<uint8_t>(v & 255);

@@ -41,6 +41,8 @@ std::string CleanCsvField(std::string_view text, std::string_view separator);
 
 // Without spaces, apostrophes, "_" and round brackets, grave and e-acute vowels made plain.
 std::string NormalizeForSearch(std::string_view text);
+// The accented Latin letters made their plain letters ("Ç" "C", "ñ" "n"); the rest unchanged.
+std::string StripAccents(std::string_view text);
 
 // The bytes of a BGR colour (red lowest); the top byte is ignored.
 void LongToRgbBytes(int32_t colour, uint8_t& red, uint8_t& green, uint8_t& blue);

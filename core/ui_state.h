@@ -68,6 +68,7 @@ struct UiState {
   UiValue<bool> MusicSheetShown = false;
   UiValue<bool> SongbookMode = false;   // the music stand shows the songbook
   UiValue<bool> WebVideoReady = false;  // the web video page is initialised
+  UiValue<bool> YoutubeTestMode = false;  // the console's run through the web-video list
   // The style player.
   UiValue<bool> StylePlayerRunning = false;
   UiValue<bool> StylePanelShown = false;
@@ -112,6 +113,7 @@ struct UiState {
 
   // Karaoke display: the song, the players and the panels around the lyrics.
   UiValue<bool> KarMonitorOpen = false;
+  UiValue<bool> OverlayLoaded = false;         // the lyric overlay over the monitor's video is loaded
   UiValue<int32_t> KarMonitorFontSize = 0;     // the size the monitor's layout computed, points
   UiValue<bool> LogoVisible = false;           // the logo covers the area: nothing is drawn
   UiValue<bool> SingMarkerSuspended = false;   // the bouncing ball is flagged for hiding

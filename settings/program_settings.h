@@ -519,6 +519,15 @@ struct ProgramSettings {
     // The extra sound pack's check and download, with a trailing "/"; https, or http to
     // this machine only.
     std::string ExtraPackServer;
+    // The web videos: the vendor's list folder, search and statistics services (base addresses
+    // with a trailing "/"), the installation's identifier they are given, and the video
+    // site's pages and preview pictures (without a trailing "/").
+    std::string WebVideoLists;
+    std::string WebVideoSearch;
+    std::string WebVideoStatistics;
+    std::string ServiceUserId;
+    std::string WebVideoSite = "https://www.youtube.com";
+    std::string WebVideoPictures = "https://i.ytimg.com";
   } OnlineAddresses;
 
   // The remote control's server and the web monitor's code. Not kept in the options file.

@@ -5,27 +5,24 @@
 #include "platform/os/input_file.h"
 
 namespace tb {
-namespace {
 
-// A link file holds five short lines; anything past this is not one.
-constexpr size_t kLargestLinkFile = 64 * 1024;
-
-std::string LineOf(const std::string& text, int line) {
-  if (line < 0 || text.find("\r\n") == std::string::npos) return {};
+std::vector<std::string> ReadYoutubeLinkLines(const std::string& path) {
+  const std::string text = DecodeText(os::InputFile(path).Read(0, kLargestLinkFile));
+  if (text.find("\r\n") == std::string::npos) return {};
+  std::vector<std::string> lines;
   size_t start = 0;
-  for (int i = 0; i < line; ++i) {
+  while (start < text.size()) {
     const size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) return {};
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
     start = end + 2;
   }
-  const size_t end = text.find("\r\n", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return lines;
 }
 
-}  // namespace
-
 std::string ReadYoutubeSongInfo(const std::string& path, int line) {
-  return LineOf(DecodeText(os::InputFile(path).Read(0, kLargestLinkFile)), line);
+  const std::vector<std::string> lines = ReadYoutubeLinkLines(path);
+  return line >= 0 && size_t(line) < lines.size() ? lines[size_t(line)] : std::string();
 }
 
 std::string ReadYoutubeLink(const std::string& path) {

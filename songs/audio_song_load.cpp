@@ -43,9 +43,6 @@ using midi::Raise;
 
 void Notice(const std::string& text) { Raise(&MidiEvents::NotificationShown, text); }
 
-void NotPlayableYet(const std::string& path) {
-  Notice(InterfaceTexts().GetOr("kind_not_playable", "This kind of song cannot be played yet.") + " -" + path);
-}
 
 void Show(Caption caption, const std::string& text) { Raise(&MidiEvents::CaptionChanged, caption, text); }
 
@@ -352,7 +349,5 @@ void LoadAudioSong(std::string& path) {
   }
   if (Ui().TracksWindowOpen) Raise(&MidiEvents::InitNewSongRequested);
 }
-
-void LoadWebVideoSong(const std::string& path) { NotPlayableYet(path); }
 
 }  // namespace tb

@@ -10,8 +10,6 @@ namespace tb {
 // missing or does not load is told on the notice line and never shown as loaded; the display
 // timer runs again on every way out.
 void LoadAudioSong(std::string& path);
-// Web videos cannot be played yet: the performer is told, nothing changes.
-void LoadWebVideoSong(const std::string& path);
 
 // True for an http or https address; anything else is a file path, whatever it begins with.
 bool IsStreamAddress(const std::string& path);

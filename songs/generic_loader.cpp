@@ -31,6 +31,7 @@
 #include "songs/song_labels.h"
 #include "songs/songs_events.h"
 #include "video/video_song_load.h"
+#include "video/web_video.h"
 
 namespace tb {
 namespace {
@@ -101,7 +102,7 @@ void LoadSongOfKind(const std::string& path, const std::string& type, SongKind k
       break;
     }
     case kVideoSong: video::LoadVideoSong(path, false, false); break;
-    case kWebVideoSong: LoadWebVideoSong(path); break;
+    case kWebVideoSong: video::LoadWebVideoSong(path); break;
     case kDocumentSong:
       if (type == "TXT" || type == "RTF") LoadTextSong(path);
       else if (type == "PDF") LoadPdfSong(path, firstPage, 0, false, "");

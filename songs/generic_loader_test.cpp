@@ -143,12 +143,12 @@ TEST_F(GenericLoaderTest, AFileNoEngineTakesChangesNothing) {
   EXPECT_EQ(Kind(), kMidiSong);
 }
 
-// A web video is told as not playable yet; a damaged multitrack archive is refused.
-TEST_F(GenericLoaderTest, WebVideosAreToldAsNotPlayableYetAndADamagedArchiveIsRefused) {
+// A link file without a line break holds no link: nothing plays; a damaged multitrack archive
+// is refused.
+TEST_F(GenericLoaderTest, AnEmptyLinkFilePlaysNothingAndADamagedArchiveIsRefused) {
   Settings().cpuarch = 1;
   LoadFileGeneric(dir.Write("clip.ytb", "x"), 0, false);
-  ASSERT_EQ(window.notices.size(), 1u);
-  EXPECT_EQ(window.notices[0], "This kind of song cannot be played yet. -" + dir.Path("clip.ytb"));
+  EXPECT_TRUE(window.notices.empty());
   LoadFileGeneric(dir.Write("band.tmt", "x"), 0, false);
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_TRUE(dialogs.shown.back().ends_with("|Invalid TMT file!")) << dialogs.shown.back();
@@ -225,7 +225,8 @@ TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
 
   // A text takes any bytes and a picture is the window's to show: their cut files load as they
   // are, and no picture is read before it is shown. A cut MIDI song plays what it holds.
-  enum Reading { kSong, kMidi, kText, kPicture };
+  // A cut link file holds no playable link: nothing plays, and nothing is wrong with the file.
+  enum Reading { kSong, kMidi, kText, kPicture, kLink };
   struct Kind {
     const char* type;
     const std::string* whole;
@@ -236,7 +237,7 @@ TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
                         {"agv", &mp3, kSong}, {"zip", &zip, kSong}, {"mpg", &noise, kSong}, {"avi", &noise, kSong},
                         {"flv", &noise, kSong}, {"mp4", &noise, kSong}, {"wmv", &noise, kSong}, {"txt", &rtf, kText},
                         {"rtf", &rtf, kText}, {"jpg", &noise, kPicture}, {"bmp", &noise, kPicture},
-                        {"gif", &noise, kPicture}, {"pdf", &pdf, kSong}, {"ytb", &noise, kSong}};
+                        {"gif", &noise, kPicture}, {"pdf", &pdf, kSong}, {"ytb", &noise, kLink}};
   int made = 0;
   for (const Kind& k : kinds) {
     struct Input {
@@ -277,7 +278,7 @@ TEST_F(GenericLoaderTest, NoStrangeFileHangsOrFloodsALoad) {
         const bool kept = LoadState().CurrentSongPath == playing && Song().EventCount == events;
         return std::string(told ? "told" : "silent") + (kept ? " kept" : " replaced");
       });
-      const bool loadsAsItIs = (k.reading == kText || k.reading == kPicture) && in.cut > 0;
+      const bool loadsAsItIs = (k.reading == kText || k.reading == kPicture || k.reading == kLink) && in.cut > 0;
       const bool pictureUnread = k.reading == kPicture && in.what == "a sparse gigabyte";
       const bool partOfASong = k.reading == kMidi && in.cut >= 64;
       const std::string told = loadsAsItIs || pictureUnread ? "silent" : "told";

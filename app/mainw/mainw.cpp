@@ -358,6 +358,8 @@ void Mainw::ConnectEvents() {
   ConnectSongSettingsSave();
   ConnectCdgPicture();
   ConnectPerformanceView();
+  ConnectWebVideo();
+  ConnectOverlayForm();
 }
 
 Mainw::~Mainw() {
@@ -369,6 +371,7 @@ Mainw::~Mainw() {
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
+  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == this) video::WebVideoHostSlot.Set(nullptr);
   if (WheelHookedHere) UnhookMouseWheel();
 }
 

@@ -22,6 +22,7 @@
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 #include "video/video_windows.h"
+#include "video/web_video.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -38,6 +39,9 @@ class QTableView;
 class QTextEdit;
 
 namespace tb {
+namespace browser {
+class WebView;
+}
 namespace audioctl {
 class AudioControlEvents;
 }
@@ -68,6 +72,7 @@ class PreAscolto;
 class PreListenHost;
 class VideoControl;
 namespace video {
+class OverlayForm;
 class VideoPicture;
 }
 
@@ -86,7 +91,8 @@ class Mainw : public QWidget,
               public MusicStandBoxes,
               public LowerPanels,
               public MouseWheelForm,
-              public video::VideoWindows {
+              public video::VideoWindows,
+              public video::WebVideoHost {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -455,11 +461,10 @@ class Mainw : public QWidget,
   void LayOutMonitor() override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
-  // The developer console's run through the web-video list: with YoutubeTestMode on, the
-  // next tick stops the timer and the next song loads half a second later.
+  // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,
+  // the next tick stops the timer and the next song loads half a second later.
   void TimerYtbTest_Timer();
   QTimer TimerYtbTest;
-  bool YoutubeTestMode = false;
 
   // Tablet (app/mainw/mainw_tablet_panel.cpp). Its buttons send the keys a keyboard user would
   // press; the latched Shift and Ctrl choose the page of song lists (Shift code 0 to 3).
@@ -507,7 +512,20 @@ class Mainw : public QWidget,
   void Create_EasyInstrument();
   void ShowSynthSettings();  // SynthEngineW, modal
   QFrame* FrameYoutube = nullptr;
+  // The embedded browser once the first web page is shown, a plain panel until then
+  // (app/mainw/mainw_web_video.cpp).
   QWidget* WebBrowser1 = nullptr;
+  browser::WebView* WebPage();
+  // video::WebVideoHost.
+  void Navigate(const std::string& url) override;
+  void ExecScript(const std::string& code) override;
+  bool AcceptTerms(const std::string& termsAddress) override;
+  void CheckForNewVersion() override;
+  // "YouTube Video Songs".
+  void OpenYoutubeSearch();
+  // Imports the web video that plays (not one of the database) into the song database.
+  QPushButton* CmdImport = nullptr;
+  void CmdImport_Click();
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   QWidget* DJControl1 = nullptr;
@@ -801,6 +819,21 @@ class Mainw : public QWidget,
   // The CD+G picture: the player follows the song players' requests and draws on the tick.
   void ConnectCdgPicture();
   void ConnectPerformanceView();
+  void ConnectWebVideo();
+  // The lyric overlay over the monitor's video (app/mainw/mainw_overlay.cpp): loaded when a
+  // synchronised video starts while the monitor is shown, placed over its strip picture.
+  void ConnectOverlayForm();
+  void LoadOverlayForm();
+  void UnloadOverlayForm();
+  void WatchMonitorForOverlay();
+
+ public:
+  void AllignOverlayForm();
+  video::OverlayForm* overlayForm = nullptr;
+
+ private:
+  browser::WebView* webPage_ = nullptr;
+  QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
   bool TitleLabelEvent(QObject* watched, QEvent* e);

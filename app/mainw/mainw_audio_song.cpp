@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/mainw/mainw.h"
+#include "video/web_video.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_utility.h"
@@ -42,7 +43,7 @@ void Mainw::StopAudioSong() {
   emit ev.ActivityDisplaysResetRequested();
   emit ev.MoveChordBarRequested();
   if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
-  if (FrameYoutube->isVisible()) FrameYoutube->hide();
+  if (FrameYoutube->isVisible()) video::CloseYoutubePlayer();
   Imagezoom->hide();
 }
 

@@ -25,6 +25,7 @@ void Mainw::ToggleKarMonitor() {
         [this] { return LabelCountDown->text(); }, [this] { return isVisible(); },
         [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
         [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
+    WatchMonitorForOverlay();
   }
   KarMonitorWindow->ShowOnScreen(screen());
   // The song's strip, drawn while the monitor was closed.

@@ -137,7 +137,7 @@ void Mainw::OpenSongList(uint8_t Slist) {
     if (differs) {
       loading();
       grid.SetVisible(false);
-      const bool test = YoutubeTestMode;
+      const bool test = Ui().YoutubeTestMode;
       AggiornafilesYtb(YoutubeListAddress(test), Slist, test || lists.CurrentSlot == 0, false);
       grid.SetVisible(true);
       SetListFrameVisible(!lists.ListEmptyFlag);

@@ -29,6 +29,7 @@
 #include "video/video_song_load.h"
 #include "video/video_state.h"
 #include "video/video_transport.h"
+#include "video/web_video.h"
 
 namespace tb {
 namespace {
@@ -164,6 +165,11 @@ void Mainw::vbkPLAY_Click() {
         if (CurrentKind() == kVideoSong) video::PlayVideo(0);
         break;
       }
+      case kWebVideoSong: {
+        const SongEntry& song = CurrentSongSlot();
+        video::PlayYoutubeSong(song.File, song.Title, "", true, true);
+        break;
+      }
       default: break;
     }
   }
@@ -257,6 +263,7 @@ void Mainw::pause_resume() {
       break;
     }
     case kVideoSong: video::PauseResumeVideo(); break;
+    case kWebVideoSong: video::PauseResumeYoutube(); break;
     default: break;
   }
 }

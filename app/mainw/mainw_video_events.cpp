@@ -52,7 +52,7 @@ void Mainw::k_VLCPlayer_DblClick() {
 }
 
 void Mainw::TimerYtbTest_Timer() {
-  if (!YoutubeTestMode) return;
+  if (!Ui().YoutubeTestMode) return;
   TimerYtbTest.stop();
   QTimer::singleShot(kYtbTestWaitMs, this, [] { LoadNextInList(); });
 }

@@ -6,7 +6,9 @@
 
 #include "app/mainw/song_road_test_support.h"
 #include "karaoke/video_control.h"
+#include "controls/kaw_button.h"
 #include "settings/program_settings.h"
+#include "video/web_video.h"
 
 namespace tb::testing {
 namespace {
@@ -85,11 +87,51 @@ TEST_F(VideoEvents, TheListModeTimerLoadsTheNextSong) {
   EXPECT_TRUE(w->TimerYtbTest.isActive());
   EXPECT_EQ(Title(), "A Night");
 
-  w->YoutubeTestMode = true;
+  Ui().YoutubeTestMode = true;
   w->TimerYtbTest_Timer();
   EXPECT_FALSE(w->TimerYtbTest.isActive());
   EXPECT_EQ(Title(), "A Night") << "the load waits its half second";
   ASSERT_TRUE(QTest::qWaitFor([&] { return Title() == "C Tone"; }, 10000));
+}
+
+// The web-video mode on the window, and the transport buttons driving the player page.
+TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
+  // The window's own browser is the registered host; the page's scripts are recorded here.
+  class Page : public video::WebVideoHost {
+   public:
+    void Navigate(const std::string& url) override { pages.push_back(url); }
+    void ExecScript(const std::string& code) override { scripts.push_back(code); }
+    bool AcceptTerms(const std::string&) override { return true; }
+    void CheckForNewVersion() override {}
+    std::vector<std::string> pages, scripts;
+  } page;
+  EXPECT_TRUE(video::WebVideoHostSlot.Registered());
+  auto slot = video::WebVideoHostSlot.Register(&page);
+  Settings().OnlineAddresses.WebVideoSite.clear();  // no system browser in a test
+  Settings().TabletPosMode = 0;
+  video::PlayYoutubeSong("dQw4w9WgXcQ", "Never", "", false, true);
+  EXPECT_TRUE(w->FrameYoutube->isVisible());
+  EXPECT_FALSE(w->vbkMix->isEnabled());
+  EXPECT_FALSE(w->vbkFade->isEnabled());
+  EXPECT_FALSE(w->CommandTablet->isHidden());
+  EXPECT_TRUE(w->CmdImport->isVisible()) << "a web video not in the database can be imported";
+  EXPECT_EQ(Title(), "Never");
+  ASSERT_FALSE(page.pages.empty());
+  EXPECT_TRUE(page.pages.back().ends_with("/res/youtubesongs.html")) << page.pages.back();
+
+  video::HandleYoutubeCallback("ytb_redy|200");
+  Settings().FFAudioMs = 3000;
+  w->ImageLogo->hide();
+  w->vbkFF_Click();
+  w->vbkPause_Click();
+  w->vbkPLAY_Click();  // paused: resumes, nothing reloads
+  EXPECT_EQ(page.scripts, (std::vector<std::string>{"seekVideo(3)", "pauseresumeVideo()", "playVideo()"}));
+
+  video::CloseYoutubePlayer();
+  EXPECT_FALSE(w->FrameYoutube->isVisible());
+  EXPECT_TRUE(w->CommandTablet->isHidden());
+  EXPECT_TRUE(w->CmdImport->isHidden());
+  EXPECT_TRUE(w->vbkMix->isEnabled());
 }
 
 }  // namespace

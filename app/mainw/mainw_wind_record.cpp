@@ -7,6 +7,7 @@
 
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
+#include "video/web_video.h"
 #include "audio/view/record_contol.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
@@ -66,6 +67,7 @@ void Mainw::vbkFF_Click() {
     if (Song().SongKind == kMidiSong) ChaseToTime(WindTarget(true));
     if (Song().SongKind == kAudioSong) ForwardAudioSong();
     if (Song().SongKind == kVideoSong) video::VideoFastForward();
+    if (Song().SongKind == kWebVideoSong) video::ForwardYoutube();
   }
   FocusPicture1();
 }
@@ -75,6 +77,7 @@ void Mainw::vbkRw_Click() {
     if (Song().SongKind == kMidiSong) JumpToTime(WindTarget(false));
     if (Song().SongKind == kAudioSong) RewindAudioSong();
     if (Song().SongKind == kVideoSong) video::VideoRewind();
+    if (Song().SongKind == kWebVideoSong) video::RewindYoutube();
   }
   FocusPicture1();
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <functional>
 
 #include "controls/kaw_button.h"
 #include "core/dialog_box.h"
@@ -11,21 +12,37 @@
 
 namespace tb {
 
-void ImportFilesIntoDatabase(QWidget* owner, const std::string& fileList, bool skipSettings, bool mainVisible,
-                             bool multitrack) {
+namespace {
+
+// The import window, modal, for a ready list; prepare sets it up for the road it is opened by.
+void ImportListModally(QWidget* owner, const std::string& fileList, const std::function<void(DataBaseF&)>& prepare) {
   if (fileList.size() <= 3) {
     DialogBox().QueryEx(owner, DbText("Select at least one song."), DbText("Info"), DialogBox().OKOnly(), 1, false);
     return;
   }
   DataBaseF window(owner);
-  window.SkipSongSettingsOnImport = skipSettings;
-  window.MainWindowVisible = mainVisible;
-  window.SetMultitrackImport(multitrack);
+  prepare(window);
   window.ADD->hide();
   window.openCommonDialog(fileList);
   window.setWindowModality(Qt::ApplicationModal);
   window.show();
   while (window.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+void ImportFilesIntoDatabase(QWidget* owner, const std::string& fileList, bool skipSettings, bool mainVisible,
+                             bool multitrack) {
+  ImportListModally(owner, fileList, [&](DataBaseF& window) {
+    window.SkipSongSettingsOnImport = skipSettings;
+    window.MainWindowVisible = mainVisible;
+    window.SetMultitrackImport(multitrack);
+  });
+}
+
+void ImportWebVideoIntoDatabase(QWidget* owner, const std::string& link, const std::string& title,
+                                const std::string& artist, const std::string& author, const std::string& key) {
+  ImportListModally(owner, link, [&](DataBaseF& window) { window.SetGivenTags(title, artist, author, key); });
 }
 
 void ImportMultitrack(QWidget* owner, bool mainVisible) {

@@ -13,6 +13,10 @@ namespace tb {
 // paths); "Select at least one song." for a list of 3 characters or fewer.
 void ImportFilesIntoDatabase(QWidget* owner, const std::string& fileList, bool skipSettings, bool mainVisible,
                              bool multitrack = false);
+// One web video by its link, with the texts it is known by; "Select at least
+// one song." for a link of 3 characters or fewer.
+void ImportWebVideoIntoDatabase(QWidget* owner, const std::string& link, const std::string& title,
+                                const std::string& artist, const std::string& author, const std::string& key);
 // One multitrack audio song, chosen by its main file: a TMT row titled by its folder.
 void ImportMultitrack(QWidget* owner, bool mainVisible);
 // Every song of the booking list (path and three-letter type each) in one run.

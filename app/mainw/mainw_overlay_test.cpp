@@ -1,0 +1,64 @@
+// The lyric overlay over the monitor's video: loaded by a synchronised video while the
+// monitor is shown, placed over its strip picture, gone with the unload request and the monitor.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "app/mainw/song_road_test_support.h"
+#include "core/ui_state.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "midi/midi_events.h"
+#include "video/view/overlay_form.h"
+
+namespace tb::testing {
+namespace {
+
+class OverlayOnMonitor : public SongRoadTest {
+ protected:
+  KarMonitor& OpenMonitor() {
+    w->ToggleKarMonitor();
+    KarMonitor& k = *w->KarMonitorWindow;
+    k.resize(800, 600);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
+    k.Form_Resize();
+    return k;
+  }
+  static void VideoStarts(bool sync) { emit midi::Events().LoadSongVideoRequested("", sync); }
+};
+
+TEST_F(OverlayOnMonitor, ASynchronisedVideoBringsTheLineOverTheMonitorsStrip) {
+  VideoStarts(true);
+  EXPECT_EQ(w->overlayForm, nullptr) << "no monitor shown";
+  KarMonitor& k = OpenMonitor();
+  ASSERT_TRUE(Ui().KarMonitorOpen);
+  VideoStarts(false);
+  EXPECT_EQ(w->overlayForm, nullptr) << "not synchronised";
+
+  VideoStarts(true);
+  ASSERT_NE(w->overlayForm, nullptr);
+  EXPECT_TRUE(Ui().OverlayLoaded);
+  EXPECT_TRUE(w->overlayForm->isVisible());
+  // Offscreen it is the monitor's child, over the strip picture, the monitor's width.
+  EXPECT_EQ(w->overlayForm->parentWidget(), &k);
+  EXPECT_EQ(w->overlayForm->geometry(), QRect(k.PictureLogVid->mapTo(&k, QPoint(0, 0)), QSize(k.width(), 128)));
+
+  emit midi::Events().UnloadOverlayFormRequested();
+  EXPECT_EQ(w->overlayForm, nullptr);
+  EXPECT_FALSE(Ui().OverlayLoaded);
+}
+
+TEST_F(OverlayOnMonitor, ClosingTheMonitorUnloadsIt) {
+  OpenMonitor();
+  VideoStarts(true);
+  ASSERT_TRUE(Ui().OverlayLoaded);
+  w->ToggleKarMonitor();
+  EXPECT_EQ(w->overlayForm, nullptr);
+  EXPECT_FALSE(Ui().OverlayLoaded);
+  // A stop afterwards finds nothing to unload.
+  emit midi::Events().UnloadOverlayFormRequested();
+  EXPECT_EQ(w->overlayForm, nullptr);
+}
+
+}  // namespace
+}  // namespace tb::testing
