@@ -110,6 +110,8 @@ void FinishStart() {
   if (!Ui().RoyaltyLogOff) Raise(&MidiEvents::LogPlayedSongRequested, std::string(), std::string(), std::string());
   Raise(&MidiEvents::StartDisplayTimerRequested);
   TransportFlags().Stopped = false;
+  // A video behind another song is that song's picture, not a song of its own.
+  if (IsVideoSong()) Raise(&MidiEvents::CheckInitSongWebMonitorRequested, 2);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class BrowseW;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
+class MainwRemote;
 class ctrSlistNum;
 class SearchCtl;
 class PadWindow;
@@ -152,6 +153,12 @@ class Mainw : public QWidget,
   void EnableTimerNotify();
   // The notice area back to the notice read: no new-notice icon, the caption and its link.
   void ResetNotifyArea();
+  // The notice shown as new; and the run's one check of the vendor's notice service.
+  void ShowVendorNotice();
+  void CheckVendorNotice();
+  // The remote control and web monitor window's host; the window opens from it.
+  std::unique_ptr<MainwRemote> Remote;
+  KawButton* ButtonWebMonitor = nullptr;  // the status bar's way to that window
 
   // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
   // refused) with the cell last selected in it (app/mainw/mainw_song_lists.cpp).

@@ -19,7 +19,7 @@
 #include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
-#include "app/mainw/menu_api_popup.h"
+#include "controls/popup_menu.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
 #include "app/mainw/menu_browse_w.h"
