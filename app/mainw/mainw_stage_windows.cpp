@@ -105,7 +105,7 @@ void Mainw::ShowQuickIconsEditor() {
 void Mainw::ShowDeveloperConsole() {
   if (!ConsoleCodeSet()) return;
   static QPointer<DeveloperConsole> shown;
-  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, this);
+  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, &YoutubeTestMode, this);
   shown->show();
   shown->raise();
 }
