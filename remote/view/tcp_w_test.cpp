@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include "cmake/reference_image.h"
@@ -275,6 +276,12 @@ TEST_F(TcpWTest, RowMenuAndKeysActOnTheRequest) {
   window->FlexWebUsers->setCurrentCell(2, 0);
   window->FlexWebUsers_MouseDown(2);
   EXPECT_TRUE(enabled.empty());
+  // The link's menu copies the page address.
+  choice = 1;
+  QApplication::clipboard()->setText("something else");
+  window->LabelLink_MouseDown();
+  EXPECT_EQ(enabled.size(), 2u);
+  EXPECT_EQ(QApplication::clipboard()->text(), window->LabelLink->text());
   SetPopupMenuRunner(nullptr);
 }
 
