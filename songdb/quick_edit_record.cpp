@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "core/cp1252.h"
+#include "songdb/cell_editor_rules.h"
 #include "songdb/song_tables.h"
 
 namespace tb {
@@ -40,6 +40,11 @@ std::string Upper(std::string_view text) {
   std::string s(text);
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+// "-" is the key box's "no key", stored as four bytes 255 as the other writers store it.
+dao::Value KeyValue(const std::string& key) {
+  return dao::Value::Blob(key == "-" ? std::string(4, '\xff') : Utf8ToCp1252(key));
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ bool SaveQuickEditRecord(dao::Database& db, int64_t id, const QuickEditRecord& r
       {"Author", dao::Value(record.Author)},
       {"SongList", dao::Value(int64_t{record.SongList})},
       {"Karaoke", dao::Value(SongMarksText(record.Marks))},
-      {"Extra1", dao::Value::Blob(Utf8ToCp1252(WithoutApostrophes(record.Key)))},
+      {"Extra1", KeyValue(WithoutApostrophes(record.Key))},
       {"Extra3", dao::Value(WithoutApostrophes(record.Genre))},
       {"Media", dao::Value(record.Media)},
       {"TextFile", dao::Value(record.TextFile)}};
@@ -148,16 +153,7 @@ std::string WithoutApostrophes(std::string_view text) {
 }
 
 int32_t KeyTransposeValue(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  double value = 0;
-  const char* begin = text.data() + at;
-  const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::fixed);
-  if (ec != std::errc() || end == begin) value = 0;
-  if (negative) value = -value;
-  value = std::clamp(value, -12.0, 12.0);
+  const double value = std::clamp(dbw::LeadingNumber(std::string(text)), -12.0, 12.0);
   return static_cast<int32_t>(std::nearbyint(value));  // the default rounding: halves to even
 }
 
