@@ -497,6 +497,8 @@ class Mainw : public QWidget,
   void SyncPadWindow();
   void HidePadWindow();
   void ShowPlayedSongs();
+  // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
+  void ShowQuickEdit();
   void ShowSongListEditor();
   void ShowQuickIconsEditor();
   // Ctrl+Shift+D: the developer console, when the installation has given it an access code.

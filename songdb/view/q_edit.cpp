@@ -30,6 +30,7 @@
 #include "songdb/song_settings.h"
 #include "songs/booking_list.h"
 #include "songs/song_grid.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -68,6 +69,7 @@ QEdit::QEdit(QEditHooks hooks, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QTx("quick_edit", "Quick Edit"));
   Build();
+  connect(&songs::Events(), &songs::SongsEvents::SideWindowsUnloadRequested, this, &QEdit::CloseWindow);
 }
 
 QEdit::~QEdit() { Ui().SideWindowOpenFlag = false; }

@@ -68,6 +68,16 @@ class QEditView : public testing::SongDbTest {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !w || w->RecordLoaded() || !w->isVisible(); }));
   }
+  // The booking list shown, the grid's cell on its entry at index (rows: the grid's first
+  // column), which stems from song 4 and shifts its key by 3.
+  FileEntry& OpenOnBooking(int index) {
+    FileEntry& e = Booking().F10List[size_t(index)];
+    e = FileEntry{"Booked", "/s/booked.mid", "MID", 4, false, "note", 0, 3};
+    Booking().F10Count = index + 1;
+    FilesGrid().SetCurrentCell(index, 0);
+    OpenOn(4, kBookingListSlot);
+    return e;
+  }
   bool Closed() const { return !w || !w->isVisible(); }
   void ExpectPicture(const std::string& name) {
     std::string why;
@@ -190,11 +200,7 @@ TEST_F(QEditView, CopyAsksThenCopiesIntoTheChosenList) {
 }
 
 TEST_F(QEditView, BookingEntryEditsTheListInMemory) {
-  FileEntry& e = Booking().F10List[1];
-  e = FileEntry{"Booked", "/s/booked.mid", "MID", 4, false, "note", 0, 3};
-  Booking().F10Count = 2;
-  FilesGrid().SetCurrentCell(1, 0);
-  OpenOn(4, 10);
+  FileEntry& e = OpenOnBooking(1);
   EXPECT_EQ(w->LabelID->text(), "F10 Song");
   EXPECT_EQ(w->TextF10Key->text(), "");  // attached to the database: its own key starts empty
   EXPECT_TRUE(w->LabelDbSettings->isVisible());
@@ -214,11 +220,7 @@ TEST_F(QEditView, BookingEntryEditsTheListInMemory) {
 }
 
 TEST_F(QEditView, BookingEntryWithAnEmptyKeyStaysAttached) {
-  FileEntry& e = Booking().F10List[0];
-  e = FileEntry{"Booked", "/s/booked.mid", "MID", 4, false, "note", 0, 3};
-  Booking().F10Count = 1;
-  FilesGrid().SetCurrentCell(0, 0);
-  OpenOn(4, 10);
+  FileEntry& e = OpenOnBooking(0);
   w->cmdOK_Click();
   EXPECT_EQ(e.SongID, 4);
   EXPECT_EQ(e.KeyNumber, 0);
