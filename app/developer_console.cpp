@@ -11,16 +11,26 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <mutex>
 #include <optional>
 
 #include "controls/kaw_button.h"
 #include "controls/options_controls.h"
 #include "controls/window_helpers.h"
+#include "app/version_check.h"
 #include "core/dialog_box.h"
+#include "core/error_log.h"
+#include "core/program_reset.h"
 #include "core/shell_state.h"
+#include "core/ui_state.h"
+#include "editor/save_dialog_state.h"
+#include "karaoke/scrolling_karaoke.h"
 #include "karaoke/video_control.h"
+#include "midi/engine_interfaces.h"
+#include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "platform/os/input_file.h"
 #include "platform/os/machine.h"
@@ -28,6 +38,7 @@
 #include "settings/debug_options.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
+#include "songs/song_grid.h"
 
 namespace tb {
 namespace {
@@ -43,6 +54,7 @@ ConsoleState& State() {
   static ConsoleState s;
   return s;
 }
+const ProgramStateReset kResetConsole("app.developer_console", [] { State() = {}; });
 
 std::string OsName() {
   const std::optional<std::string> text = os::ReadInputFile("/etc/os-release", 64 * 1024);
@@ -77,8 +89,8 @@ bool ConsoleCodeMatches(const std::string& typed) {
   return ConsoleCodeRecord(salt, typed) == record.toStdString();
 }
 
-DeveloperConsole::DeveloperConsole(VideoControl* video, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), video_(video) {
+DeveloperConsole::DeveloperConsole(VideoControl* video, bool* youtubeTestMode, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), video_(video), youtubeTestMode_(youtubeTestMode) {
   setObjectName("DeveloperConsole");
   setWindowTitle("Debug/Test Console ");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -106,6 +118,15 @@ DeveloperConsole::DeveloperConsole(VideoControl* video, QWidget* parent)
   LabelSynth = label(Shell().SynthEdition ? "DLL TSE" : "NO TSE", {460, 10, 80, 20});
   LabelMtask = label("", {550, 10, 80, 20});
   LabelDaoVersion = label(QString("Database engine version:") + sqlite3_libversion(), {10, 36, 300, 20});
+  ChecKYtbTest = new QCheckBox("YtbTestMode", Controls);
+  ChecKYtbTest->setGeometry(330, 36, 120, 20);
+  ChecKYtbTest->setChecked(youtubeTestMode_ && *youtubeTestMode_);
+  ChecKYtbTest->setEnabled(youtubeTestMode_ != nullptr);
+  // The next opening of the web-video list reads its list again.
+  connect(ChecKYtbTest, &QCheckBox::clicked, this, [] { SongLists().CurrentSlot = 0; });
+  CheckMtdTest = new QCheckBox("Vuduruziduzu TestMode", Controls);
+  CheckMtdTest->setGeometry(460, 36, 170, 20);
+  CheckMtdTest->setEnabled(false);
   TextMidiInfo = new QLineEdit(Controls);
   TextMidiInfo->setGeometry(10, 60, 620, 20);
   TextMidiInfo->setReadOnly(true);
@@ -130,6 +151,14 @@ DeveloperConsole::DeveloperConsole(VideoControl* video, QWidget* parent)
   });
   Button("CMD", 134, 352, &DeveloperConsole::Command10_Click);
   Button("Clear", 258, 352, &DeveloperConsole::Command3_Click);
+  Button("GS Reset", 382, 352, &DeveloperConsole::Command4_Click);
+  Button("MT save mode Y/N", 506, 352, &DeveloperConsole::Command8_Click);
+  Button("Sim Upgrade", 10, 386, &DeveloperConsole::CommandSimUpgrade_Click);
+  TextScroll = new QLineEdit("8", Controls);
+  TextScroll->setGeometry(134, 388, 30, 22);
+  TextScroll->installEventFilter(this);
+  Button("Set scroll karlines (5-12)", 168, 386, &DeveloperConsole::Command16_Click)->resize(150, 26);
+  Button("Test Scroll 2 sec", 322, 386, &DeveloperConsole::Command12_Click);
   Button("Save and Close", 506, 386, &DeveloperConsole::SaveAndClose);
   Controls->setEnabled(false);
 
@@ -179,6 +208,7 @@ void DeveloperConsole::CmdPwdOk_Click() {
 void DeveloperConsole::SaveAndClose() {
   // Locked, Esc closes without storing anything.
   if (Unlocked()) {
+    if (youtubeTestMode_) *youtubeTestMode_ = ChecKYtbTest->isChecked();
     SaveOptions();
     SaveDebugOptions();
   }
@@ -186,6 +216,7 @@ void DeveloperConsole::SaveAndClose() {
 }
 
 bool DeveloperConsole::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == TextScroll && e->type() == QEvent::FocusOut) TextScroll_LostFocus();
   // Esc anywhere in the window, ahead of its controls.
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -199,7 +230,11 @@ bool DeveloperConsole::eventFilter(QObject* watched, QEvent* e) {
 
 void DeveloperConsole::RSTimer1_Timer() {
   LabelMtask->setText("M Task =" + QString::number(Settings().MTTASKMidiEngine));
-  const ConsoleState& st = State();
+  ConsoleState& st = State();
+  const PendingError e = TakePendingError();
+  if (e.number != 0) {
+    st.ErrorLog += "| e:" + std::to_string(e.number) + " s:" + e.source + " d:" + std::to_string(e.lastDllError) + "\r\n";
+  }
   const QString log = QString::fromStdString(st.ErrorLog + "\r\n" + st.MessageLog);
   if (TextMidiExcept->toPlainText() != QString(log).replace("\r\n", "\n")) TextMidiExcept->setPlainText(log);
   int32_t events = 0, ppqn = 0;
@@ -251,6 +286,49 @@ void DeveloperConsole::CmdSynByTB_Click() {
   Settings().SyncSignatureOff = !st.signatureToggle;
   st.MessageLog = st.signatureToggle ? "'Syncro by Tamboro' Signature : ON" : "'Syncro by Tamboro' Signature : OFF";
   st.signatureToggle = !st.signatureToggle;
+}
+
+void DeveloperConsole::Command8_Click() {
+  bool& on = SaveDialog().VudurUziduzuSaveMode;
+  on = !on;
+  Show(std::string("Metro drummer midi mode save :") + (on ? "True" : "False"));
+}
+
+void DeveloperConsole::CommandSimUpgrade_Click() {
+  const std::string answer = DialogBox().InputQueryEx(this, "Inster simulated upgrade version xxxxx",
+                                                      "Current version = 16013", "16014", DialogBox().OKCancel(), 0, false);
+  if (answer.empty()) return;
+  CheckForNewVersion(false, static_cast<int32_t>(std::lround(LeadingNumber(answer))), false);
+}
+
+void DeveloperConsole::Command4_Click() {
+  if (Settings().SoundFonts) {
+    SynthCallsSlot.Get().ResetSynthEngine();
+  } else {
+    ResetAllMidiOutputs();
+  }
+}
+
+void DeveloperConsole::TextScroll_LostFocus() {
+  const int lines = std::clamp(static_cast<int>(LeadingNumber(TextScroll->text().toStdString())), 5, 13);
+  TextScroll->setText(QString::number(lines));
+}
+
+void DeveloperConsole::Command16_Click() {
+  int32_t lines = static_cast<int32_t>(LeadingNumber(TextScroll->text().toStdString()));
+  DxView1().SET_MAXLINES(lines);
+  if (Ui().KarMonitorOpen) {
+    lines = static_cast<int32_t>(LeadingNumber(TextScroll->text().toStdString()));
+    DxViewK().SET_MAXLINES(lines);
+  }
+}
+
+void DeveloperConsole::Command12_Click() {
+  // A view with nothing to scroll refuses; the test then shows nothing.
+  try {
+    DxView1().AUTO_SCROLL_Y(2000);
+  } catch (const std::domain_error&) {
+  }
 }
 
 void DeveloperConsole::Command3_Click() {

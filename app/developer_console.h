@@ -29,8 +29,9 @@ bool ConsoleCodeSet();
 class DeveloperConsole : public QWidget, private ConsoleIo {
   Q_OBJECT
  public:
-  // video: the main window's video control, nullptr until the video player is there.
-  DeveloperConsole(VideoControl* video, QWidget* parent = nullptr);
+  // video: the main window's video control, nullptr until the video player is there;
+  // youtubeTestMode: the main window's web-video test run switch, nullptr without one.
+  DeveloperConsole(VideoControl* video, bool* youtubeTestMode = nullptr, QWidget* parent = nullptr);
 
   void CmdPwdOk_Click();
   void SaveAndClose();
@@ -39,6 +40,12 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   void Command17_Click();  // the PDF resolution
   void CmdLogMonDel_Click();
   void CmdSynByTB_Click();
+  void Command8_Click();            // the metronome drummer's save mode
+  void CommandSimUpgrade_Click();   // the update check against a version typed here
+  void Command4_Click();            // GS Reset
+  void Command16_Click();           // the karaoke views' line count
+  void Command12_Click();           // the main karaoke view's test scroll
+  void TextScroll_LostFocus();
   bool Unlocked() const;
 
   QFrame* FramePassword = nullptr;
@@ -46,6 +53,9 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   KawButton* CmdPwdOk = nullptr;
   QWidget* Controls = nullptr;  // everything the access code unlocks
   QCheckBox* CheckFFmode2 = nullptr;
+  QCheckBox* ChecKYtbTest = nullptr;
+  QCheckBox* CheckMtdTest = nullptr;  // the metronome drummer panel is not built: off
+  QLineEdit* TextScroll = nullptr;
   QLineEdit* TextPdfDpi = nullptr;
   QLineEdit* TextMidiInfo = nullptr;
   QPlainTextEdit* TextMidiExcept = nullptr;
@@ -72,6 +82,7 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   void Command3_Click();
 
   VideoControl* video_;
+  bool* youtubeTestMode_;
 };
 
 }  // namespace tb

@@ -10,7 +10,13 @@
 #include <filesystem>
 
 #include "cmake/reference_image.h"
+#include <QCheckBox>
+
 #include "controls/kaw_button.h"
+#include "core/error_log.h"
+#include "editor/save_dialog_state.h"
+#include "midi/midi_test_fakes.h"
+#include "songs/song_grid.h"
 #include "core/named_paths.h"
 #include "platform/os/files.h"
 #include "settings/program_settings.h"
@@ -88,6 +94,52 @@ TEST_F(ConsoleWindow, UnlockedItWorksAndSavesOnClose) {
   w.Command10_Click();
   EXPECT_FALSE(w.RSTimer1.isActive());
   EXPECT_EQ(w.TextMidiExcept->toPlainText(), "W-api time to clear buffer:9\n");
+}
+
+// The developer switches and one-shot tests, and the errors the program logged since.
+TEST_F(ConsoleWindow, SwitchesTestsAndCollectedErrors) {
+  SetCode("Open-Sesame");
+  bool youtubeTest = false;
+  DeveloperConsole w(nullptr, &youtubeTest);
+  w.RSTimer1.stop();
+  w.Text1->setText("Open-Sesame");
+  w.CmdPwdOk_Click();
+  EXPECT_FALSE(w.CheckMtdTest->isEnabled());  // no metronome drummer to test
+
+  w.Command8_Click();
+  EXPECT_TRUE(SaveDialog().VudurUziduzuSaveMode);
+  EXPECT_EQ(box.calls.back().text, "Metro drummer midi mode save :True");
+  w.Command8_Click();
+  EXPECT_FALSE(SaveDialog().VudurUziduzuSaveMode);
+
+  testing::FakeSounds synth;
+  SynthCallsSlot.Set(&synth);
+  Settings().SoundFonts = true;
+  w.Command4_Click();
+  EXPECT_EQ(synth.synthResets, 1);
+
+  for (auto [typed, want] : {std::pair{"4", "5"}, {"14", "13"}, {"abc", "5"}, {"9x", "9"}}) {
+    w.TextScroll->setText(typed);
+    w.TextScroll_LostFocus();
+    EXPECT_EQ(w.TextScroll->text().toStdString(), want) << typed;
+  }
+
+  box.typed.clear();
+  const size_t asked = box.calls.size();
+  w.CommandSimUpgrade_Click();  // cancelled: nothing is checked
+  EXPECT_EQ(box.calls.size(), asked + 1);
+
+  LogError({53, "File not found", "LoadFileGeneric", 2}, "LoadFileGeneric()");
+  w.RSTimer1_Timer();
+  w.RSTimer1_Timer();  // taken once
+  EXPECT_TRUE(w.TextMidiExcept->toPlainText().startsWith("| e:53 s:LoadFileGeneric d:2\n\n"));
+
+  SongLists().CurrentSlot = 45;
+  w.ChecKYtbTest->click();
+  EXPECT_EQ(SongLists().CurrentSlot, 0);  // the web-video list is read again
+  EXPECT_FALSE(youtubeTest);              // until saved
+  w.SaveAndClose();
+  EXPECT_TRUE(youtubeTest);
 }
 
 TEST_F(ConsoleWindow, DrawnConsoleMatchesItsPictures) {

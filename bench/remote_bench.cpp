@@ -53,6 +53,11 @@ class Station : public tb::TcpWHost {
   bool SyncPosition(int32_t&, double&, bool&) override { return false; }
   std::string SongFileById(long) override { return ""; }
   void BookRequestedSong(const std::string&, const tb::remote::WebMonitorMessage&) override {}
+  void AddRequestedSongToF10(const std::string&, const tb::remote::WebMonitorMessage&) override {}
+  void PlayRequestedSong(const std::string&) override {}
+  tb::remote::SongAnnouncement AnnouncedSong(int) override { return {}; }
+  void BlinkWebMonitorButton(bool) override {}
+  void FocusMainWindow() override {}
 };
 
 bool WaitFor(const std::function<bool()>& done, int ms = 10000) {

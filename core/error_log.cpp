@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <utility>
 
 #include "core/named_paths.h"
+#include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "platform/os/files.h"
 
@@ -43,10 +46,23 @@ void AppendEntry(const std::string& log, const std::string& folder, std::string_
   ::close(lock);
 }
 
+std::mutex g_pendingMutex;
+PendingError g_pending;
+const ProgramStateReset kResetPending("core.pending_error", [] { g_pending = {}; });
+
 }  // namespace
+
+PendingError TakePendingError() {
+  std::lock_guard lock(g_pendingMutex);
+  return std::exchange(g_pending, PendingError{});
+}
 
 void LogError(const PendingError& error, std::string_view extraInfo) {
   if (error.number == 0) return;
+  {
+    std::lock_guard lock(g_pendingMutex);
+    g_pending = error;
+  }
   try {
     const std::string folder = Paths().HistoryFolderPath;
     if (folder.empty()) return;  // no user tree yet: nowhere sensible to write

@@ -16,5 +16,8 @@ struct PendingError {
 // when the program is killed meanwhile. Nothing happens for number 0; a log that cannot be
 // written drops the entry quietly.
 void LogError(const PendingError& error, std::string_view extraInfo);
+// The error last logged, kept for the developer console until it takes it; number 0 when
+// none came since.
+PendingError TakePendingError();
 
 }  // namespace tb

@@ -56,6 +56,8 @@ struct UiState {
   // edit, the sound banks, the synth engine): one holds the keyboard, so the main window's
   // key timer leaves the keys alone.
   UiValue<bool> SideWindowOpenFlag = false;
+  // The database ID the quick edit's opener leaves for it; 0: the entry is not in the database.
+  UiValue<int32_t> QuickEditSongId = 0;
 
   // Add the facts each engine reads under a heading of its own below; a fact already kept
   // above or under another heading is read from there, never kept twice.

@@ -12,6 +12,7 @@
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/program_reset.h"
+#include "core/remote_display_flags.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -223,6 +224,7 @@ void ShowStartBackground(std::function<void()> then) {
   }
   if (IsPictureFile(media)) {
     emit ev.ShowSongPictureRequested(media, BackgroundCrop(), BackgroundMargin());
+    RemoteDisplay().NewPicture(media);
     emit ev.FireKaraokeAnimationRequested(midi::LyricView::DxView1, 0, 0);
     if (o.ModalitaKaraoke == kScrollingKaraokeMode && !Ui().SongMediaFlag) {
       emit ev.SetDxView1BackgroundRequested(media);

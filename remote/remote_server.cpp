@@ -5,14 +5,10 @@
 
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
-#include "core/program_reset.h"
 #include "settings/program_settings.h"
 
 namespace tb::remote {
 namespace {
-
-RemoteDisplayFlags g_flags;
-const ProgramStateReset kResetFlags("remote.display_flags", [] { g_flags = {}; });
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
@@ -39,8 +35,6 @@ std::string PeerAddress(const QTcpSocket& socket) {
 }
 
 }  // namespace
-
-RemoteDisplayFlags& DisplayFlags() { return g_flags; }
 
 // What one pass sends to every client, built once, and what it changed.
 struct RemoteServer::Pass {
@@ -267,7 +261,7 @@ void RemoteServer::SendToRemoteClients(const std::string& text, int target) {
 // The pass lets no events run, so no command runs in the middle of it and it never nests.
 void RemoteServer::RunPass(const RemotePayloads& payloads, const std::string& text, int target) {
   const RemoteValues& v = values_;
-  RemoteDisplayFlags& flags = DisplayFlags();
+  RemoteDisplayFlags& flags = RemoteDisplay();
   Pass pass;
   pass.changed = sent_;
   std::string& body = pass.body;

@@ -13,21 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "core/remote_display_flags.h"
 #include "remote/remote_command.h"
 #include "remote/remote_lines.h"
 
 namespace tb::remote {
-
-// What the other subsystems announce to the remote clients (program-wide).
-struct RemoteDisplayFlags {
-  bool pictureNew = false;
-  bool pdfPageNew = false;
-  bool standTextNew = false;
-  bool clearPicture = false;
-  bool clearPdfPage = false;
-  bool clearStandText = false;
-};
-RemoteDisplayFlags& DisplayFlags();
 
 // The current values the tick prepares before each send pass (UTF-8).
 struct RemoteValues {

@@ -161,8 +161,8 @@ TEST_F(RemoteServerTest, PayloadsAndClearLines) {
   v.cdgSong = true;
   v.frameReady = true;
   v.frame = frames.Compressed();
-  DisplayFlags().pictureNew = true;
-  DisplayFlags().clearStandText = true;
+  RemoteDisplay().pictureNew = true;
+  RemoteDisplay().clearStandText = true;
   RemotePayloads payloads;
   payloads.picture = std::string("\xff\xd8jpeg\n\0bytes", 13);
   payloads.pictureReady = true;
@@ -180,8 +180,8 @@ TEST_F(RemoteServerTest, PayloadsAndClearLines) {
   std::vector<uint8_t> want;
   ASSERT_TRUE(BuildCdgBitmap(pixels.data(), pixels.size(), kCdgFrameWidth, kCdgFrameHeight, want));
   EXPECT_EQ(image, want);
-  EXPECT_FALSE(DisplayFlags().pictureNew);
-  EXPECT_FALSE(DisplayFlags().clearStandText);
+  EXPECT_FALSE(RemoteDisplay().pictureNew);
+  EXPECT_FALSE(RemoteDisplay().clearStandText);
 }
 
 // A client of another make reads the same lines and payloads: python3 with its zlib.
@@ -244,7 +244,7 @@ TEST_F(RemoteServerTest, LoadOfHostileClientsLosesNoLineOfTheGoodOnes) {
   for (int t = 0; t < ticks; ++t) {
     RemoteValues v = Values();
     v.elapsed = "t" + std::to_string(t);
-    DisplayFlags().pictureNew = true;
+    RemoteDisplay().pictureNew = true;
     server.Tick(v, big);
     for (auto& client : good) client->Pump();
     QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "platform/os/process.h"
 #include "remote/web_monitor_client.h"
 #include "settings/program_settings.h"
+#include "video/tff_player.h"
 
 namespace tb::remote {
 
@@ -83,27 +84,36 @@ WebMonitorAnnouncer::WebMonitorAnnouncer(WebMonitorClient& client, WebMonitorStr
 
 void WebMonitorAnnouncer::CheckInitSongWebMonitor(const SongAnnouncement& song) {
   if (!song.enabled) return;
-  // The streamer of the previous song sees the end of its input, and goes.
-  karaoke::CloseCdgFramePipe();
-  stream_.Stop();
+  EndStream();
   WebMonitorContext context = song.context;
   int32_t entries = 0;
   if (song.cdgLoaded) {
     if (karaoke::CreateCdgFramePipe(320, 240) < 1) return;
-    const std::string address = StreamAddress(context.accountCode);
-    if (!address.empty()) {
-      stream_.Start(StreamArguments(StreamSource::Cdg, Settings().useTcp,
-                                    karaoke::CdgFramePipePath(), address));
-    }
+    StartStream(StreamSource::Cdg, karaoke::CdgFramePipePath(), context.accountCode);
     context.song.type = "CDG";
   } else if (song.songKind == kMidiSong || song.songKind == kAudioSong) {
     entries = static_cast<int32_t>(std::min(context.song.lyrics.size(), kMaxAnnouncedLyrics));
   } else if (song.kind == 2) {
-    // The video frames come from the video library's FIFO, not here yet: nothing is streamed.
-    if (!Settings().Tbffmode && !muted_) AskForOwnVideoEngine();
-    return;
+    if (!Settings().Tbffmode) {
+      if (!muted_) AskForOwnVideoEngine();
+      return;
+    }
+    if (video::CreateVideoFramePipe(720, 480) < 1) return;
+    StartStream(StreamSource::Video, video::VideoFramePipePath(), context.accountCode);
   }
   client_.Post(BuildWebMonitorJson("song", entries, 1, 0, context));
+}
+
+void WebMonitorAnnouncer::EndStream() {
+  karaoke::CloseCdgFramePipe();
+  video::DestroyVideoFramePipe();
+  stream_.Stop();
+}
+
+void WebMonitorAnnouncer::StartStream(StreamSource source, const std::string& fifo,
+                                      const std::string& accountCode) {
+  const std::string address = StreamAddress(accountCode);
+  if (!address.empty()) stream_.Start(StreamArguments(source, Settings().useTcp, fifo, address));
 }
 
 void WebMonitorAnnouncer::AskForOwnVideoEngine() {

@@ -56,9 +56,12 @@ class WebMonitorAnnouncer {
  public:
   WebMonitorAnnouncer(WebMonitorClient& client, WebMonitorStream& stream, void* owner);
   void CheckInitSongWebMonitor(const SongAnnouncement& song);
+  // Both frame pipes closed, so the streamer sees the end of its input, and the streamer gone.
+  void EndStream();
   bool StreamQuestionMuted() const { return muted_; }
 
  private:
+  void StartStream(StreamSource source, const std::string& fifo, const std::string& accountCode);
   void AskForOwnVideoEngine();
   WebMonitorClient& client_;
   WebMonitorStream& stream_;

@@ -9,12 +9,14 @@
 
 #include "core/named_paths.h"
 #include "karaoke/cdg_frame_pipe.h"
+#include "platform/video/tff_player_library.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/process.h"
 #include "remote/web_monitor_client.h"
 #include "settings/program_settings.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "video/video_state.h"
 
 namespace tb::remote {
 namespace {
@@ -123,6 +125,38 @@ TEST_F(AnnouncementTest, AVideoWithAnotherEngineAsksUntilMuted) {
   EXPECT_EQ(box.calls[0].title, "Warning!");
   QTest::qWait(100);
   EXPECT_EQ(Posted(), 0u);
+}
+
+// A video song of the program's own video library has its frames piped at 720 x 480 and is
+// announced as a video; a pipe the library cannot make announces nothing.
+TEST_F(AnnouncementTest, AVideoSongGetsTheLibrarysPipe) {
+  static std::vector<std::string> calls;
+  static intptr_t created = 1;
+  video::TffPlayerExports exports;
+  exports.FFPlayer_PipeCreate = [](int w, int h) {
+    calls.push_back("create " + std::to_string(w) + "x" + std::to_string(h));
+    return created;
+  };
+  exports.FFPlayer_PipeDestroy = [] { calls.push_back("destroy"); };
+  video::SetTffPlayer(&exports);
+  video::VideoState().VideoPlayerReady = true;
+  Settings().Tbffmode = true;
+  SongAnnouncement song;
+  song.enabled = true;
+  song.kind = 2;
+  song.songKind = kVideoSong;
+  song.context.song.type = "VIDEO";
+  announcer.CheckInitSongWebMonitor(song);
+  EXPECT_EQ(calls, (std::vector<std::string>{"destroy", "create 720x480"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Posted() == 1; }, 20000));
+  EXPECT_NE(Post(0).find("\"type\":\"VIDEO\""), std::string::npos);
+  created = -1;
+  announcer.CheckInitSongWebMonitor(song);
+  announcer.EndStream();
+  QTest::qWait(100);
+  EXPECT_EQ(Posted(), 1u);
+  EXPECT_EQ(calls.size(), 5u);  // destroyed at the next song and at the end, made once more
+  video::SetTffPlayer(nullptr);
 }
 
 // The CD+G stream reaches an RTSP listener on this machine as H.264 of the frame's size and

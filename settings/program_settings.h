@@ -553,6 +553,10 @@ struct ProgramSettings {
   // kept in the options file.
   std::string MultitrackArchivePassword;
 
+  // The password of the STORE side files' zip at the online store; the store service knows
+  // it. Not kept in the options file.
+  std::string StorePassword = "k7#Tq2Mv!9Rz";
+
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;
 

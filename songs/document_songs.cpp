@@ -6,6 +6,7 @@
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "core/remote_display_flags.h"
 #include "core/text_helpers.h"
 #include "core/dialog_box.h"
 #include "core/ui_state.h"
@@ -79,7 +80,7 @@ void RefreshMonitorBackground() {
 void ForgetShownDocument() {
   DocumentSongState& d = DocumentSongs();
   PictureView().PdfPageHalf = 0;
-  d.PicturePendingForRemote = d.PdfPagePendingForRemote = false;
+  RemoteDisplay().pictureNew = RemoteDisplay().pdfPageNew = false;
   emit songs::Events().ZoomPictureShown(false);
   if (!Ui().LoadedByAutoAdvance) {
     d.SongPictureShown = false;
@@ -221,7 +222,7 @@ void LoadImageSong(const std::string& path) {
   LogDocument();
   HideSongList();
   TracksAndEvents();
-  d.PicturePendingForRemote = true;
+  RemoteDisplay().NewPicture(path);
 }
 
 void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool linked, const std::string& half) {
@@ -283,7 +284,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   emit songs::Events().ZoomPictureShown(true);
   if (!Ui().RoyaltyLogOff && !d.LinkedPdfShown && FileExists(path)) LogPlayedSong("", "", "");
   if (!linked && !path.empty()) TracksAndEvents();
-  d.PdfPagePendingForRemote = true;
+  RemoteDisplay().NewPdfPage(PdfPagePicturePath());
 }
 
 void SetMainBackground(bool force) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/numbered_kinds.h"
+#include "core/remote_display_flags.h"
 #include "settings/program_settings.h"
 #include "songs/pdf_pages.h"
 #include "songs/songs_test_support.h"
@@ -160,7 +161,7 @@ TEST_F(DocumentSongsTest, APictureSongIsTheBackground) {
   EXPECT_EQ(window.captions[L::LblTempo], "N/A");
   EXPECT_EQ(DocumentSongs().SongPicturePath, path);
   EXPECT_TRUE(DocumentSongs().SongPictureShown);
-  EXPECT_TRUE(DocumentSongs().PicturePendingForRemote);
+  EXPECT_TRUE(RemoteDisplay().pictureNew);
   EXPECT_EQ(window.pictures, (std::vector<std::string>{path}));
   EXPECT_EQ(AudioState().SongLengthMs, 99999999);
 }

@@ -21,9 +21,6 @@ struct DocumentSongState {
   int32_t PdfPageCount = 0;
   bool PdfSongShown = false;     // the current song is a PDF
   bool LinkedPdfShown = false;   // a PDF is shown for another song
-  bool PicturePendingForRemote = false;
-  bool PdfPagePendingForRemote = false;
-  bool TextPendingForRemote = false;
   void reset() { *this = DocumentSongState{}; }
 };
 DocumentSongState& DocumentSongs();

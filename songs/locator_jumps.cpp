@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "audio/audio_song_state.h"
+#include "core/remote_display_flags.h"
 #include "core/text_helpers.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
@@ -196,7 +197,7 @@ void ApplyLocatorMedia(int kind) {
     const std::string ext = UpperLastThree(path);
     if (ext == "GIF" || ext == "BMP" || ext == "JPG") {
       SetMainBackground(false);
-      d.PicturePendingForRemote = true;
+      RemoteDisplay().NewPicture(path);
       if (Ui().KarMonitorOpen) emit midi::Events().SetKarMonitorBackgroundRequested(false);
     } else if (ext == "TXT" || ext == "RTF") {
       ShowLeggioText(path);

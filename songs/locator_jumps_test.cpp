@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio/audio_song_state.h"
+#include "core/remote_display_flags.h"
 #include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
 #include "songdb/song_settings.h"
@@ -208,10 +209,10 @@ TEST_F(LocatorJumpsTest, ThePassedLocatorShowsItsPictureAndTheKeyChange) {
   AudioState().SongPositionMs = 2500;
   ApplyLocatorMedia(2);
   EXPECT_EQ(DocumentSongs().SongPicturePath, "/pictures/stage.jpg");
-  EXPECT_TRUE(DocumentSongs().PicturePendingForRemote);
-  DocumentSongs().PicturePendingForRemote = false;
+  EXPECT_TRUE(RemoteDisplay().pictureNew);
+  RemoteDisplay().pictureNew = false;
   ApplyLocatorMedia(2);  // still locator 2: nothing again
-  EXPECT_FALSE(DocumentSongs().PicturePendingForRemote);
+  EXPECT_FALSE(RemoteDisplay().pictureNew);
   EXPECT_EQ(chordSteps.size(), 1u);
 }
 

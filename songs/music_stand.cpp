@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/file_helpers.h"
+#include "core/remote_display_flags.h"
 #include "core/text_helpers.h"
 #include "settings/program_settings.h"
 #include "songs/document_state.h"
@@ -48,7 +49,7 @@ songs::StandText StandLook(const std::string& path) {
 
 void Shown(songs::Stand stand, const songs::StandText& look) {
   songs::SongsEvents& ev = songs::Events();
-  DocumentSongs().TextPendingForRemote = true;
+  RemoteDisplay().standTextNew = true;
   emit ev.StandTextShown(stand, look);
   if (look.autoScrollSpeed != 0) emit ev.AutoScrollTimerEnabled();
 }

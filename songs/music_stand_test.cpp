@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/remote_display_flags.h"
 #include "settings/program_settings.h"
 #include "songs/rtf_reader.h"
 #include "songs/songs_test_support.h"
@@ -72,7 +73,7 @@ TEST_F(MusicStandTest, ATextFileTakesTheLookOfTheOptions) {
   EXPECT_EQ(look.foreground, 0x00FFFF);
   EXPECT_TRUE(look.centred);
   EXPECT_TRUE(window.stands.count(Stand::KaraokeMonitor));
-  EXPECT_TRUE(DocumentSongs().TextPendingForRemote);
+  EXPECT_TRUE(RemoteDisplay().standTextNew);
   EXPECT_EQ(window.autoScrolls, 2);  // "scrllTxt" 2 by default, once per box
 }
 

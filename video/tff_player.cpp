@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QStandardPaths>
+
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "platform/video/tff_player_library.h"
@@ -85,7 +87,16 @@ void ApplyVideoDllSettings() {
   lib.FFPlayer_SetDrawQuality(o.tffsq);
 }
 
-int64_t CreateVideoFramePipe(int32_t width, int32_t height) { return TffPlayer().FFPlayer_PipeCreate(width, height); }
-void DestroyVideoFramePipe() { TffPlayer().FFPlayer_PipeDestroy(); }
+// Only a library that is there and started has a pipe to make or to close.
+int64_t CreateVideoFramePipe(int32_t width, int32_t height) {
+  return VideoPlayerReady() ? TffPlayer().FFPlayer_PipeCreate(width, height) : -1;
+}
+void DestroyVideoFramePipe() {
+  if (VideoPlayerReady()) TffPlayer().FFPlayer_PipeDestroy();
+}
+// Where the library makes its FIFO.
+std::string VideoFramePipePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString() + "/ffplayer_frames";
+}
 
 }  // namespace tb::video

@@ -33,7 +33,9 @@ void SetVideoPlayerAutoDraw(bool auto1, bool auto2, bool osd1, bool osd2);
 void SyncVideoPlayerToAudio();
 // "tffres", "Ratio Video", "tfffps" and "tffsq" to the library.
 void ApplyVideoDllSettings();
+// The library's frame FIFO for the web monitor's stream; -1 when the library is not running.
 int64_t CreateVideoFramePipe(int32_t width, int32_t height);
 void DestroyVideoFramePipe();
+std::string VideoFramePipePath();
 
 }  // namespace tb::video

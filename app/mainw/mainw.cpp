@@ -17,6 +17,7 @@
 #include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
 #include "audio/audio_song_state.h"
+#include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
 #include "core/interface_texts.h"
@@ -127,6 +128,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   TimerNotify.setInterval(3000);
   connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
   ConnectEvents();
+  Remote = std::make_unique<MainwRemote>(*this);
 }
 
 void Mainw::CreateWindowPanels() {
@@ -242,6 +244,9 @@ void Mainw::CreateStatusBar() {
 
   ImageWinMixer = MakeImage(FrameStatus, {889, 24, 20, 17});
   ImageStdNotify = MakeImage(FrameStatus, {915, 24, 24, 17});
+  ButtonWebMonitor = new KawButton(QStringLiteral("WM"), FrameStatus);
+  ButtonWebMonitor->setGeometry(858, 24, 26, 17);
+  connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
   Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
   // The window-size switch comes with the window-size commands.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});

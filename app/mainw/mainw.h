@@ -50,6 +50,7 @@ class BrowseW;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
+class MainwRemote;
 class ctrSlistNum;
 class SearchCtl;
 class PadWindow;
@@ -158,6 +159,12 @@ class Mainw : public QWidget,
   void EnableTimerNotify();
   // The notice area back to the notice read: no new-notice icon, the caption and its link.
   void ResetNotifyArea();
+  // The notice shown as new; and the run's one check of the vendor's notice service.
+  void ShowVendorNotice();
+  void CheckVendorNotice();
+  // The remote control and web monitor window's host; the window opens from it.
+  std::unique_ptr<MainwRemote> Remote;
+  KawButton* ButtonWebMonitor = nullptr;  // the status bar's way to that window
 
   // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
   // refused) with the cell last selected in it (app/mainw/mainw_song_lists.cpp).
@@ -497,6 +504,8 @@ class Mainw : public QWidget,
   void SyncPadWindow();
   void HidePadWindow();
   void ShowPlayedSongs();
+  // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
+  void ShowQuickEdit();
   void ShowSongListEditor();
   void ShowQuickIconsEditor();
   // Ctrl+Shift+D: the developer console, when the installation has given it an access code.

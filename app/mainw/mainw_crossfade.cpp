@@ -15,8 +15,10 @@
 #include "audio/audio_song_state.h"
 #include "audio/mix_curves.h"
 #include "audio/player_levels.h"
+#include "core/remote_display_flags.h"
 #include "core/ui_state.h"
 #include "midi/channel_mixing.h"
+#include "midi/midi_events.h"
 #include "midi/note_release.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -118,6 +120,7 @@ void Mainw::Mix_now(bool& manual) {
   }
   // Nothing booked, or a paused song: nothing changes at all.
   if (labelTitleNext->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
+  RemoteDisplay().ClearPictureAndPage();
   const uint8_t kind = CrossfadeKindOf(current, booked);
   if (kind == 0) return ShowNotification(QString::fromLatin1(kCannotMix));
   const bool videoEngine = o.VideoOnDx || o.video_vlcmode || o.Tbffmode;
@@ -156,6 +159,7 @@ void Mainw::Mix_now(bool& manual) {
     if (IncomingAudio(kind) && o.Autostart == 1) {
       ctl.Play(static_cast<int16_t>(AudioState().CurrentMainPlayer));
       if (side.SecondTrackOn()) ctl.Play(kSecondTrackPlayer);
+      emit midi::Events().CheckInitSongWebMonitorRequested(1);
     }
     if (kind >= 5) textsave->show();
   }

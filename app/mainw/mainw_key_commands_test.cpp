@@ -17,6 +17,7 @@
 #include "controls/kaw_button.h"
 #include "app/export_render.h"
 #include "karaoke/view/melody_bar.h"
+#include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/view/record_contol.h"
 #include "karaoke/view/subtitles_panel.h"
@@ -637,8 +638,8 @@ TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
   struct Case { int key; const char* item; int index; };
   const Case cases[] = {{'B', "popVudurUziduzu", -1}, {'D', "ApriDB", -1},      {'E', "PopEditView", -1},
                         {'J', "popWdjCtrl", -1},      {'M', "PopExplorer", -1}, {'P', "PopPerformanceView", -1},
-                        {'R', "popMenuUs", 1},        {'S', "popCatalogue", -1}, {'T', "popTracksView", -1},
-                        {'V', "popVisEvents", -1},    {'W', "popTamboroDP", -1}};
+                        {'S', "popCatalogue", -1},    {'T', "popTracksView", -1}, {'V', "popVisEvents", -1},
+                        {'W', "popTamboroDP", -1}};
   std::vector<std::string> ran;
   BrowseW& b = w->Browse();
   for (const Case& c : cases) {
@@ -650,6 +651,10 @@ TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
     Key(c.key, kCtrl | kAlt);
     EXPECT_EQ(ran, std::vector<std::string>{std::string(c.item) + "/" + std::to_string(c.index)}) << char(c.key);
   }
+  // R opens the remote control window, through its item.
+  Key('R', kCtrl | kAlt);
+  ASSERT_NE(w->Remote->Window(), nullptr);
+  EXPECT_TRUE(w->Remote->Window()->isVisible());
   // Ctrl with J, H and N runs its window item, the song list shown or not.
   w->FrameList->show();
   for (const Case& c : {Case{'J', "PopCloneMonitor", -1}, Case{'H', "PopPianoKey", -1}, Case{'N', "popNotePad", -1}}) {
@@ -712,16 +717,17 @@ TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
   SaveQuickIcons();
   w->RefreshQuickIcons();
   EXPECT_FALSE(w->quickIco[0]->isEnabled());
-  EXPECT_FALSE(w->quickIco[1]->isEnabled());
+  EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the remote control window's item is served
   std::vector<int> ran;
   BrowseW& b = w->Browse();
   b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
   w->RefreshQuickIcons();
   ASSERT_TRUE(w->quickIco[0]->isEnabled());
-  EXPECT_FALSE(w->quickIco[1]->isEnabled());
   w->quickIco[0]->PerformClick();
-  w->ExecuteQuickIconCommand(30, "");
   EXPECT_EQ(ran, std::vector<int>{4});
+  w->quickIco[1]->PerformClick();
+  ASSERT_NE(w->Remote->Window(), nullptr);
+  EXPECT_TRUE(w->Remote->Window()->isVisible());
 }
 
 // Talk-over drops both master volumes while P is held; the stored volumes stay, and the levels

@@ -75,6 +75,7 @@ void Mainw::Form_Resize() {
   MoveLeft(Labelminimize, Twips(outer - 1100));
   MoveLeft(ImageStdNotify, Twips(outer - 1640));
   MoveLeft(ImageWinMixer, Twips(outer - 2025));
+  MoveLeft(ButtonWebMonitor, Twips(outer - 2500));
   MoveLeft(LabelWatch, Twips(outer - ToTwips(LabelWatch->width()) - 210));
   PlaceSongLabels();
 

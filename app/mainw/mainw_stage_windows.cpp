@@ -1,10 +1,13 @@
 // The touch pad beside the song list, and the stage's side windows the main window opens: the
-// played-songs list, the set-list editor, the quick icons editor and the developer console.
+// played-songs list, the quick edit, the set-list editor, the quick icons editor and the developer console.
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -14,6 +17,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "settings/program_settings.h"
+#include "songdb/view/q_edit.h"
 #include "songs/song_grid.h"
 #include "songs/view/pad_window.h"
 #include "songs/view/played_songs_window.h"
@@ -83,6 +87,33 @@ void Mainw::ShowPlayedSongs() {
   shown->RefreshPlayedList();
 }
 
+void Mainw::ShowQuickEdit() {
+  static QPointer<QEdit> shown;
+  if (!shown) {
+    QEditHooks hooks{[this](uint8_t list) { OpenSongList(list); }, [this] { return MSfilesgrid->isVisible(); },
+                     [this](const std::string& path) {
+                       // The desktop's file manager on the song's folder.
+                       QDesktopServices::openUrl(
+                           QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absolutePath()));
+                       showMinimized();
+                     }};
+    shown = new QEdit(std::move(hooks), this);
+    shown->Form_Load();
+    // Beside the song list, by its layout; any other layout keeps the design place.
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int bottomTop = height() - FrameBottom->height() - shown->height();
+    switch (Settings().PosSlist) {
+      case 1: shown->move(origin + QPoint(0, std::max(0, height() - FrameList->height() - shown->height()))); break;
+      case 0: shown->move(origin + QPoint(FrameList->width(), bottomTop)); break;
+      case 2: shown->move(origin + QPoint(width() - shown->width(), bottomTop)); break;
+      default: break;
+    }
+  }
+  shown->show();
+  shown->raise();
+  shown->activateWindow();
+}
+
 void Mainw::ShowSongListEditor() {
   setCursor(Qt::WaitCursor);
   auto* editor = new SongListManager([this] { Browse().CompletaSongListName(); }, this);
@@ -105,7 +136,7 @@ void Mainw::ShowQuickIconsEditor() {
 void Mainw::ShowDeveloperConsole() {
   if (!ConsoleCodeSet()) return;
   static QPointer<DeveloperConsole> shown;
-  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, this);
+  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, &YoutubeTestMode, this);
   shown->show();
   shown->raise();
 }

@@ -1,4 +1,5 @@
 // The title bar's own buttons, the notices frame and the notice timer.
+#include <QDate>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -10,8 +11,10 @@
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "platform/os/special_folders.h"
+#include "remote/vendor_notice.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
+#include "texts/language_loading.h"
 
 namespace tb {
 namespace {
@@ -55,7 +58,37 @@ void Mainw::TimerNotify_Timer() {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(3000);
     StartupChecksDone = true;
+    CheckVendorNotice();
   }
+}
+
+void Mainw::CheckVendorNotice() {
+  const std::string welcome = InterfaceTexts().GetOr(
+      "welcome_to_tamboro_thank_you_for",
+      "Welcome to Tamboro \r\n Thank you for choosing one of our products, we remind you that you can find all "
+      "the details, information and contacts on our website");
+  VendorNoticeText& n = VendorNotice;
+  const remote::VendorNotice current{n.NoticeId, n.NoticeCaption, n.NoticeLink, n.NoticeExtra};
+  // The program holds no user identifier at the vendor's.
+  const remote::VendorNoticeResult result =
+      remote::CheckVendorNotice(os::ProgramDataFolder(), "", LanguageCode(), welcome, current, QDate::currentDate());
+  n = {result.notice.id, result.notice.caption, result.notice.link, result.notice.extra};
+  if (!result.redraw) return;
+  if (result.isNew) {
+    ShowVendorNotice();
+  } else {
+    ResetNotifyArea();
+  }
+}
+
+void Mainw::ShowVendorNotice() {
+  ImageNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify2));
+  ImageNotify->setToolTip(QTx("you_have_a_new_message", "You have a new message"));
+  ImageNotify->show();
+  LabelMessage[1]->setText(QTx("details", "Details"));
+  LabelMessage[1]->setToolTip(QString::fromStdString(VendorNotice.NoticeLink));
+  LabelMessage[0]->setText(QString::fromStdString(VendorNotice.NoticeCaption));
+  ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
 }
 
 void Mainw::ResetNotifyArea() {

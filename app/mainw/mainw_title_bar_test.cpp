@@ -87,8 +87,15 @@ TEST_F(TitleBar, TheCloseLabelAsksBeforeTheExit) {
 }
 
 TEST_F(TitleBar, EitherNotificationPictureOpensTheNotices) {
-  // The status bar shows the standard picture from the load on.
+  // The first start shows the welcome notice as new, without asking the vendor's service;
+  // once it was opened, it shows as read.
+  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify4);
+  EXPECT_TRUE(w->ImageNotify->isVisible());
+  EXPECT_EQ(w->VendorNotice.NoticeId, "0");
+  w->LabelMessage_Click(0);
+  w->CheckVendorNotice();
   EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
+  EXPECT_FALSE(w->ImageNotify->isVisible());
   for (QLabel* picture : {w->ImageStdNotify, w->ImageNotify}) {
     w->FrameNotifications->hide();
     picture->show();

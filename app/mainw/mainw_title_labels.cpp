@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 
 #include "app/mainw/mainw.h"
-#include "app/mainw/menu_api_popup.h"
+#include "controls/popup_menu.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "platform/forms/forms.h"

@@ -16,6 +16,7 @@
 #include "core/cp1252.h"
 #include "core/numbered_kinds.h"
 #include "core/program_reset.h"
+#include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "midi/play_stop.h"
 #include "songdb/song_favourites.h"
@@ -205,6 +206,10 @@ void MenuW::PopResetSL_Click() {
 void MenuW::BindSongListCommands() {
   OnOpen("popOnList", [this] { popOnList_Click(); });
   OnClick("Prenota", [this](int) { Prenota_Click(); });
+  OnClick("QuickEdit", [this](int) {
+    Ui().QuickEditSongId = SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID;
+    main_.ShowQuickEdit();
+  });
   OnClick("PopPick", [this](int) { PopPick_Click(); });
   OnClick("PopRelease", [this](int) { PopRelease_Click(); });
   OnClick("PopIntoF10", [](int) { AddSongToF10("", 0, ""); });

@@ -8,6 +8,7 @@
 
 #include "karaoke/view/auto_chords.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/midi_tool_windows.h"
 #include "app/mainw/mixer_label.h"
@@ -146,6 +147,7 @@ void BrowseW::BindToolCommands() {
   OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), GuideAvailable()); });
   OnClick("popOpenDocuments", [this](int) { popOpenDocuments_Click(); });
   OnClick("PopAggiornamenti", [this](int) { PopAggiornamenti_Click(); });
+  OnItemClick("popMenuUs", 1, [this] { main_.Remote->Show(); });
   BindMidiToolWindows(*this);
 }
 

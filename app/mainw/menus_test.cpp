@@ -19,7 +19,8 @@
 #include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
-#include "app/mainw/menu_api_popup.h"
+#include "songdb/view/q_edit.h"
+#include "controls/popup_menu.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
 #include "app/mainw/menu_browse_w.h"
@@ -51,6 +52,7 @@
 #include "songs/booking_list.h"
 #include "songs/key_level_commands.h"
 #include "songs/set_list_names.h"
+#include "songs/playback_state.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
 #include "core/named_paths.h"
@@ -396,6 +398,25 @@ TEST_F(MenusTest, SongListItemsOpenTheirLists) {
   EXPECT_EQ(Text(b, "PopOpSonglistS", 10), QString::fromStdString(SongLists().SongListNames[20]) + " - F10");
   EXPECT_EQ(Text(b, "PopOpSonglist", 9), QString::fromStdString(SongLists().SongListNames[9]) + " - F9");
   EXPECT_FALSE(b.Has("PopOpSonglist", 10));
+}
+
+TEST_F(MenusTest, QuickEditOpensOnTheCellsSongOnceAndClosesWithTheOptions) {
+  Mainw& m = Open(1024, 600);
+  FileEntry e;
+  e.Title = "Volare";
+  e.SongID = 5;
+  SongLists().GridEntries.Set(0, 0, e);
+  FilesGrid().SetCurrentCell(0, 0);
+  m.Menus().Item("QuickEdit")->trigger();
+  EXPECT_EQ(Ui().QuickEditSongId, 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.findChild<QEdit*>() && m.findChild<QEdit*>()->RecordLoaded(); }));
+  QPointer<QEdit> first = m.findChild<QEdit*>();
+  first->TextTitle->setText("typed");
+  m.Menus().Item("QuickEdit")->trigger();  // brings the open one forward with what it shows
+  EXPECT_EQ(m.findChildren<QEdit*>().size(), 1);
+  EXPECT_EQ(first->TextTitle->text(), "typed");
+  UnloadSideWindows();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !first; }));
 }
 
 TEST_F(MenusTest, ChoiceMenusRecordTheItemChosen) {

@@ -109,12 +109,17 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
   auto* t = static_cast<Transfer*>(user);
   if (dlnow != t->lastDl || ulnow != t->lastUl) {
+    const bool sent = ulnow != t->lastUl;
     t->lastDl = dlnow;
     t->lastUl = ulnow;
     t->lastActivity = Clock::now();
+    if (sent && t->request->uploadProgress && !t->request->uploadProgress(ulnow, ultotal)) {
+      t->stopped = true;
+      return 1;
+    }
   }
   if (t->StopAsked()) {
     t->stopped = true;
@@ -186,7 +191,21 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
   for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
   if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
-  if (request.method == "POST") {
+  curl_mime* mime = nullptr;
+  if (!request.form.empty()) {
+    mime = curl_mime_init(easy);
+    for (const Request::FormPart& part : request.form) {
+      curl_mimepart* p = curl_mime_addpart(mime);
+      curl_mime_name(p, part.name.c_str());
+      // The file is read as the request goes out, never whole into memory.
+      if (!part.filePath.empty()) {
+        curl_mime_filedata(p, part.filePath.c_str());
+      } else {
+        curl_mime_data(p, part.value.data(), part.value.size());
+      }
+    }
+    curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+  } else if (request.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
@@ -246,6 +265,7 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
   }
   curl_multi_remove_handle(multi, easy);
   curl_slist_free_all(headers);
+  curl_mime_free(mime);
 
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
   r.contentLength = AnnouncedLength(easy);
@@ -256,7 +276,7 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
     r.stopped = true;
     r.error = "stopped";
   } else if (stalled) {
-    r.error = "no data received within " + std::to_string(request.stallTimeoutMs) + " ms";
+    r.error = "timed out: no data received within " + std::to_string(request.stallTimeoutMs) + " ms";
   } else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     r.error = "the answer is longer than " + std::to_string(request.maxMemoryBytes) + " bytes";
   } else if (t.writeFailed) {
@@ -296,6 +316,29 @@ Response Session::PerformToFile(const Request& request, const std::string& path)
     r.error = "cannot write " + path;
   }
   return r;
+}
+
+bool SecureOrLoopback(const std::string& url) {
+  CURLU* u = curl_url();
+  char* scheme = nullptr;
+  char* host = nullptr;
+  bool allowed = false;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    const std::string s(scheme), h(host);
+    const bool dotted = h.find_first_not_of("0123456789.") == std::string::npos;
+    const bool loopback = h == "localhost" || h == "[::1]" || (dotted && h.rfind("127.", 0) == 0);
+    allowed = s == "https" || (s == "http" && loopback);
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_url_cleanup(u);
+  return allowed;
+}
+
+bool SafeHeaderValue(const std::string& value) {
+  return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
 Response Perform(const Request& request) { return Session().Perform(request); }

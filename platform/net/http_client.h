@@ -11,10 +11,17 @@ namespace tb::net {
 // One HTTP(S) request. Only http and https are allowed, redirects to them are followed and
 // TLS certificates and host names are always checked.
 struct Request {
+  // One part of a multipart form. A part with a filePath streams that file as it is read,
+  // under its bare name; the others carry value.
+  struct FormPart {
+    std::string name, value, filePath;
+  };
+
   std::string method = "GET";
   std::string url;                   // sent as given: escape values before building it
   std::vector<std::string> headers;  // "Name: value"
   std::string body;                  // sent when not empty (or when the method is POST)
+  std::vector<FormPart> form;        // when not empty, posted as multipart/form-data in place of body
   std::string userAgent;
   long connectTimeoutMs = 10000;
   long stallTimeoutMs = 30000;  // no byte received for this long ends the transfer
@@ -33,6 +40,9 @@ struct Request {
   // After each block of body: bytes so far and the announced length (-1 when none).
   // Returning false ends the transfer as stopped.
   std::function<bool(int64_t received, int64_t total)> progress;
+  // While the request goes out: bytes sent and the whole request's size (0 while unknown).
+  // Returning false ends the transfer as stopped.
+  std::function<bool(int64_t sent, int64_t total)> uploadProgress;
   // Called on the caller's thread while the transfer waits (the app passes its DoEvents),
   // so the caller's windows stay responsive.
   std::function<void()> pump;
@@ -67,6 +77,12 @@ class Session {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Whether an address may carry an account, a code or the user's files: https, or http to this
+// machine.
+bool SecureOrLoopback(const std::string& url);
+// A header value that cannot end its line early: no CR, LF or NUL.
+bool SafeHeaderValue(const std::string& value);
 
 // One-shot helpers on a fresh session.
 Response Perform(const Request& request);

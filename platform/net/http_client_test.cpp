@@ -164,7 +164,7 @@ TEST_F(HttpClient, TimeOuts) {
   Response r = tb::net::Perform(req);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.stopped);
-  EXPECT_EQ(r.error, "no data received within 200 ms");
+  EXPECT_EQ(r.error, "timed out: no data received within 200 ms");
 
   // A steady trickle never stalls, but the whole-transfer limit still holds.
   // The trickle would take about 12 s.

@@ -1,25 +1,30 @@
 #include "remote/view/tcp_w.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include <filesystem>
 
 #include "controls/kaw_button.h"
+#include "controls/popup_menu.h"
+#include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "platform/os/input_file.h"
-#include "remote/web_monitor_stream.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -30,6 +35,11 @@ const ProgramStateReset kResetRemoteSwitch("remote.control_enabled", [] { g_remo
 
 constexpr size_t kMaxPictureBytes = 8 * 1024 * 1024;
 const char kNew[] = "[N]";
+// Window sizes in pixels, 15 twips each.
+constexpr int kMinWidth = 106, kMinHeight = 170;  // 1590 x 2550 twips
+constexpr int kCompactBelowWidth = 520;           // 7800 twips
+constexpr int kMinGridHeight = 40;                // 600 twips
+constexpr int kStopEventDelayMs = 250;
 
 QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, int h) {
   auto* label = new QLabel(text, parent);
@@ -59,7 +69,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 bool& RemoteControlEnabled() { return g_remoteControlEnabled; }
 
 TcpW::TcpW(TcpWHost& host, std::string accountCode, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), host_(host), client_(this) {
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      host_(host),
+      client_(this),
+      announcer_(client_, stream_, this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Tamboro Web Monitor & Remote Control");
   // Only digits name an account; anything else counts as none.
@@ -78,51 +91,76 @@ TcpW::TcpW(TcpWHost& host, std::string accountCode, QWidget* parent)
   if (RemoteControlEnabled()) server_->SetListening(true);
   RSTimer1.setInterval(100);
   connect(&RSTimer1, &QTimer::timeout, this, &TcpW::RSTimer1_Timer);
-  RSTimer1.start();
+  loadSize_ = size();
+  gridLoadHeight_ = FlexWebUsers->height();
+  margin_ = width() - FlexWebUsers->width() + FlexWebUsers->x();
 }
 
+// A window that goes without its close (the program's end) says "stop" at once.
 TcpW::~TcpW() {
   const bool wasOn = Ui().WebMonitorOn;
+  Unload();
+  if (wasOn) SendStopEvent();
+}
+
+void TcpW::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
   Ui().WebMonitorOn = false;
   RSTimer1.stop();
-  if (wasOn) {
-    int32_t data = 0;
-    sendJson("event", "stop", data, 1);
-  }
+  announcer_.EndStream();
   Settings().txtmotto = TextMotto->text().toStdString();
+  host_.BlinkWebMonitorButton(true);
+}
+
+void TcpW::SendStopEvent() {
+  int32_t data = 0;
+  sendJson("event", "stop", data, 1);
+}
+
+void TcpW::SendStopEventSoon(bool thenClose) {
+  QTimer::singleShot(kStopEventDelayMs, this, [this, thenClose] {
+    SendStopEvent();
+    if (thenClose) close();
+  });
 }
 
 void TcpW::BuildControls() {
   resize(900, 560);
   setMinimumSize(106, 170);
-  ButtonEnableRemoteControl = Button(this, "Remote Control", 10, 10, 150, 30);
+  ButtonEnableRemoteControl = Button(this, "Remote Control", 10, 10, 86, 30);
   ButtonEnableRemoteControl->setToggle(true);
   ButtonEnableRemoteControl->setToolTip("Enable\\Disable broadcast to Tamboro Remote Control");
-  ButtonEnableWebMonitor = Button(this, "Web Monitor", 170, 10, 150, 30);
+  ButtonEnableWebMonitor = Button(this, "Web Monitor", 10, 45, 86, 30);
   ButtonEnableWebMonitor->setToggle(true);
   ButtonEnableWebMonitor->setToolTip("Enable/Disable karaoke broadcast on web page (Web Monitor)");
   connect(ButtonEnableRemoteControl, &KawButton::Click, this, &TcpW::ButtonEnableRemoteControl_Click);
   connect(ButtonEnableWebMonitor, &KawButton::Click, this, &TcpW::ButtonEnableWebMonitor_Click);
-  LabelStatus = Label(this, "Tamboro IP Address:", 340, 10, 140, 20);
+  LabelStatus = Label(this, "Tamboro IP Address:", 120, 10, 140, 20);
   QString addresses;
   for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
     if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) addresses += a.toString() + "\n";
   }
-  LabelIpAddress = Label(this, addresses.trimmed(), 480, 10, 160, 40);
+  LabelIpAddress = Label(this, addresses.trimmed(), 260, 10, 160, 40);
   LabelIpAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelUserCode = Label(this, Q("Web Code : " + webCode_), 650, 10, 240, 20);
-  LabelWebMonitor = Label(this, "Web Monitor link", 340, 55, 140, 20);
-  LabelLink = Label(this, LinkAddress(), 480, 55, 330, 20);
+  LabelWebMonitor = Label(this, "Web Monitor link", 120, 55, 140, 20);
+  LabelLink = Label(this, LinkAddress(), 260, 55, 550, 20);
+  LabelLink->installEventFilter(this);
   CmdQr = Button(this, "QR", 820, 50, 70, 30);
   CmdQr->setToolTip("Generate QR code");
   connect(CmdQr, &KawButton::Click, this, [this] { emit QrRequested(LinkAddress()); });
   // The web report the button starts is not part of this window yet.
-  ButtonSendList = Button(this, "Song list", 10, 50, 150, 30);
+  ButtonSendList = Button(this, "Song list", 10, 134, 86, 28);
   ButtonSendList->setToolTip("Send song list online (report for WebMonitor)");
   ButtonSendList->setEnabled(false);
+  // The compact window keeps this column: the switches, the size button and the report.
+  CmdSize = Button(this, "<>", 10, 100, 86, 28);
+  connect(CmdSize, &KawButton::Click, this, &TcpW::CmdSize_Click);
   TextReceived = new QPlainTextEdit(this);
   TextReceived->setReadOnly(true);
-  TextReceived->setGeometry(10, 90, 880, 80);
+  TextReceived->setGeometry(120, 90, 770, 80);
+  TextReceived->installEventFilter(this);
   FlexWebUsers = new QTableWidget(2, 4, this);
   FlexWebUsers->setGeometry(10, 180, 880, 250);
   FlexWebUsers->setHorizontalHeaderLabels({"Time", "Name", "Song", "Message"});
@@ -130,43 +168,46 @@ void TcpW::BuildControls() {
   FlexWebUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
   FlexWebUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FlexWebUsers->setRowCount(1);
-  const int widths[4] = {12, 28, 30, 28};
-  for (int c = 0; c < 4; ++c) FlexWebUsers->setColumnWidth(c, 870 * widths[c] / 100);
+  SizeWebUsersGrid();
   FlexWebUsers->installEventFilter(this);
+  FlexWebUsers->viewport()->installEventFilter(this);
   connect(FlexWebUsers, &QTableWidget::itemSelectionChanged, this, &TcpW::FlexWebUsers_SelChange);
-  ButtonSendMessage = Button(this, "Answer to", 10, 440, 110, 28);
+  FrameBottom = new QWidget(this);
+  FrameBottom->setGeometry(0, 440, 900, 120);
+  ButtonSendMessage = Button(FrameBottom, "Answer to", 10, 0, 110, 28);
   connect(ButtonSendMessage, &KawButton::Click, this, &TcpW::ButtonSendMessage_Click);
-  LabelName = Label(this, "", 130, 440, 200, 28);
-  LabelSong = Label(this, "", 340, 440, 300, 28);
-  LabelMessage = Label(this, "", 130, 470, 510, 28);
+  LabelName = Label(FrameBottom, "", 130, 0, 200, 28);
+  LabelSong = Label(FrameBottom, "", 340, 0, 300, 28);
+  LabelMessage = Label(FrameBottom, "", 130, 30, 510, 28);
   const char* deleteTips[3] = {"Delete message ?", "Delete alla messages ? ", "Delete all messages of user : "};
   const char* deleteCaptions[3] = {"Delete", "Delete all", "Delete user"};
   for (int i = 0; i < 3; ++i) {
-    ButtonDelete[i] = Button(this, deleteCaptions[i], 650 + 80 * (i % 3), 440, 75, 28);
+    ButtonDelete[i] = Button(FrameBottom, deleteCaptions[i], 640 + 75 * i, 0, 70, 28);
     ButtonDelete[i]->setToolTip(deleteTips[i]);
     connect(ButtonDelete[i], &KawButton::Click, this, [this, i] { ButtonDelete_Click(i); });
   }
-  ButtonSendToAll = Button(this, "To all", 650, 475, 75, 28);
+  ButtonSendToAll = Button(FrameBottom, "To all", 640, 35, 70, 28);
   ButtonSendToAll->setToolTip("Send a message to all users");
   connect(ButtonSendToAll, &KawButton::Click, this, &TcpW::ButtonSendToAll_Click);
-  LabelMessageRefresh = Label(this, "Refresh messages", 10, 515, 120, 28);
-  ComboMsgRefresh = new QComboBox(this);
-  ComboMsgRefresh->setGeometry(130, 515, 150, 28);
+  LabelMessageRefresh = Label(FrameBottom, "Refresh messages", 10, 75, 120, 28);
+  ComboMsgRefresh = new QComboBox(FrameBottom);
+  ComboMsgRefresh->setGeometry(130, 75, 150, 28);
   ComboMsgRefresh->addItems({"Manual refresh", "Last 12 hours", "Since start"});
   ComboMsgRefresh->setCurrentIndex(std::clamp<int>(Settings().wmsgmode, 0, 2));
   connect(ComboMsgRefresh, &QComboBox::activated, this, [](int index) { Settings().wmsgmode = static_cast<int16_t>(index); });
   const char* refreshTips[2] = {"Refresh messages : Since start", "Refresh messages : Last 12 hours"};
   for (int i = 0; i < 2; ++i) {
-    ButtonRefreshMessage[i] = Button(this, i == 0 ? "All" : "12 h", 290 + 60 * i, 515, 55, 28);
+    ButtonRefreshMessage[i] = Button(FrameBottom, i == 0 ? "All" : "12 h", 290 + 60 * i, 75, 55, 28);
     ButtonRefreshMessage[i]->setToolTip(refreshTips[i]);
     connect(ButtonRefreshMessage[i], &KawButton::Click, this, [this, i] {
       FlexWebUsers->setRowCount(1);
       for (int c = 0; c < 4; ++c) SetCell(FlexWebUsers, 0, c, "");
+      selectLastAfterPoll_ = true;
       PollWebMonitorIntoGrid(i == 0, false);
     });
   }
-  TextMotto = new QLineEdit(Q(Settings().txtmotto), this);
-  TextMotto->setGeometry(420, 515, 470, 28);
+  TextMotto = new QLineEdit(Q(Settings().txtmotto), FrameBottom);
+  TextMotto->setGeometry(420, 75, 440, 28);
   TextMotto->installEventFilter(this);
 }
 
@@ -192,10 +233,14 @@ void TcpW::sendJson(const std::string& action, const std::string& status, int32_
     state = playing ? 1 : 0;
   }
   remote::WebMonitorContext context = host_.CurrentSong();
+  FillContext(context);
+  Post(remote::BuildWebMonitorJson(action, data, ratio, state, context));
+}
+
+void TcpW::FillContext(remote::WebMonitorContext& context) const {
   context.accountCode = account_;
   context.webCode = webCode_;
   context.motto = TextMotto->text().toStdString();
-  Post(remote::BuildWebMonitorJson(action, data, ratio, state, context));
 }
 
 void TcpW::ButtonEnableRemoteControl_Click() {
@@ -210,8 +255,17 @@ void TcpW::ButtonEnableWebMonitor_Click() {
   ComboMsgRefresh->setVisible(Ui().WebMonitorOn);
   LabelMessageRefresh->setVisible(Ui().WebMonitorOn);
   if (Ui().WebMonitorOn) return;
-  int32_t data = 0;
-  sendJson("event", "stop", data, 1);
+  announcer_.EndStream();
+  SendStopEventSoon(false);
+}
+
+void TcpW::CheckInitSongWebMonitor(int kind) {
+  if (!Ui().WebMonitorOn) return;
+  remote::SongAnnouncement song = host_.AnnouncedSong(kind);
+  song.kind = kind;
+  song.enabled = true;
+  FillContext(song.context);
+  announcer_.CheckInitSongWebMonitor(song);
 }
 
 void TcpW::RSTimer1_Timer() {
@@ -228,7 +282,7 @@ void TcpW::RSTimer1_Timer() {
     values.frameReady = frames_.FrameReady();
     if (values.frameReady) values.frame = frames_.Compressed();
     remote::RemotePayloads payloads;
-    auto& flags = remote::DisplayFlags();
+    auto& flags = RemoteDisplay();
     if (flags.pictureNew || flags.pdfPageNew) {
       if (auto bytes = os::ReadInputFile(host_.DisplayPicturePath(), kMaxPictureBytes)) {
         payloads.picture = std::move(*bytes);
@@ -246,6 +300,7 @@ void TcpW::RSTimer1_Timer() {
     bool playing = false;
     if (host_.SyncPosition(data, ratio, playing)) sendJson("event", "sync", data, ratio);
   }
+  if (isHidden() && ticks_ % 5 == 0) host_.BlinkWebMonitorButton(false);
   if (ticks_ % 50 == 0 && Ui().WebMonitorOn) RefreshWebMonitorMessages();
   if (ticks_ >= 1000) ticks_ = 0;
 }
@@ -281,6 +336,11 @@ void TcpW::FillGrid(int n, const std::vector<remote::WebMonitorMessage>& message
     SetCell(FlexWebUsers, i - 1, 3, Q(m.message));
   }
   previousRows_ = n + 1;
+  if (!selectLastAfterPoll_) return;
+  selectLastAfterPoll_ = false;
+  FlexWebUsers->setCurrentCell(n - 1, 0);
+  FlexWebUsers->scrollToItem(FlexWebUsers->item(n - 1, 0), QAbstractItemView::PositionAtTop);
+  FlexWebUsers->setFocus();
 }
 
 const remote::WebMonitorMessage* TcpW::SelectedMessage() const {
@@ -345,16 +405,112 @@ void TcpW::BanSelectedUser(const std::string& period) {
   Post(remote::BuildBanRequest(account_, m->guid, period));
 }
 
+std::string TcpW::RequestedFile(const remote::WebMonitorMessage& m) {
+  const std::string file = remote::RequestedSongFile(m, [this](long id) { return host_.SongFileById(id); });
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) {
+    AppendStatus("\n" + QString::fromStdString(m.title).left(16) + " Not found.");
+    return "";
+  }
+  return file;
+}
+
 void TcpW::BookRequestedSong() {
   const remote::WebMonitorMessage* m = SelectedMessage();
   if (!m) return;
-  const std::string file = remote::RequestedSongFile(*m, [this](long id) { return host_.SongFileById(id); });
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) {
-    AppendStatus("\n" + QString::fromStdString(m->title).left(16) + " Not found.");
-    return;
+  const std::string file = RequestedFile(*m);
+  if (!file.empty()) host_.BookRequestedSong(file, *m);
+}
+
+void TcpW::AddRequestedSongToF10() {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (!m) return;
+  const std::string file = RequestedFile(*m);
+  if (!file.empty()) host_.AddRequestedSongToF10(file, *m);
+}
+
+void TcpW::PlayRequestedSong() {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (!m) return;
+  const std::string file = RequestedFile(*m);
+  if (!file.empty()) host_.PlayRequestedSong(file);
+}
+
+void TcpW::FlexWebUsers_MouseDown(int button) {
+  const remote::WebMonitorMessage* m = SelectedMessage();
+  if (button != 2 || !m) return;
+  const QString title = Q(m->title).left(32);
+  const bool inDatabase = std::atol(m->song.c_str()) > 0;
+  PopupMenuReset();
+  PopupMenuAddItem("Book a Song:" + title + " [SPACE]", "", false, inDatabase, false);
+  PopupMenuAddItem("Add to F10 : " + title + " [INS]", "", false, inDatabase, false);
+  PopupMenuAddItem("Answer to : " + Q(m->user).left(32) + " [RETURN]", "", false, true, true);
+  PopupMenuAddSeparator();
+  PopupMenuAddItem("Ban utente per 15 mim", "", false, true, false);
+  PopupMenuAddItem("Ban utente per 60 min", "", false, true, false);
+  PopupMenuAddItem("Ban utente per 12 h", "", false, true, false);
+  PopupMenuAddItem("Unban utente", "", false, true, false);
+  PopupMenuAddSeparator();
+  PopupMenuAddItem("PLAY :" + title, "", false, inDatabase, false);
+  switch (PopupMenuShow(this)) {
+    case 1: BookRequestedSong(); break;
+    case 2: AddRequestedSongToF10(); break;
+    case 3: ButtonSendMessage_Click(); break;
+    case 5: BanSelectedUser("15"); break;
+    case 6: BanSelectedUser("60"); break;
+    case 7: BanSelectedUser("720"); break;
+    case 8: BanSelectedUser("0"); break;
+    case 10: PlayRequestedSong(); break;
+    default: break;
   }
-  host_.BookRequestedSong(file, *m);
+}
+
+void TcpW::LabelLink_MouseDown() {
+  PopupMenuReset();
+  PopupMenuAddItem("Copy link to clipboard", "", false, true, false);
+  PopupMenuAddItem("Open Web Monitor Page", "", false, true, false);
+  const int chosen = PopupMenuShow(this);
+  if (chosen == 1) {
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(LabelLink->text());
+  } else if (chosen == 2) {
+    OpenUrl(LabelLink->text().toStdString());
+  }
+}
+
+void TcpW::MouseWheel(int32_t, int32_t Rotation, int32_t, int32_t) {
+  if (Rotation == 0) return;
+  QScrollBar* bar = FlexWebUsers->verticalScrollBar();
+  bar->setValue(bar->value() + (Rotation > 0 ? -5 : 5) * bar->singleStep());
+}
+
+void TcpW::SizeWebUsersGrid() {
+  const int widths[4] = {12, 28, 30, 28};
+  const int total = FlexWebUsers->width();
+  for (int c = 0; c < 4; ++c) FlexWebUsers->setColumnWidth(c, (total * widths[c] + 50) / 100);
+}
+
+void TcpW::CmdSize_Click() {
+  if (width() >= kCompactBelowWidth) {
+    resize(kMinWidth, kMinHeight);
+    TextReceived->hide();
+  } else {
+    resize(loadSize_);
+    TextReceived->show();
+  }
+}
+
+void TcpW::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (loadSize_.isEmpty()) return;  // still building
+  for (QWidget* w : {static_cast<QWidget*>(TextReceived), static_cast<QWidget*>(FlexWebUsers), FrameBottom,
+                     static_cast<QWidget*>(LabelSong), static_cast<QWidget*>(LabelMessage)}) {
+    w->resize(std::max(1, width() - w->x() - margin_), w->height());
+  }
+  const int gridHeight = height() - loadSize_.height() + gridLoadHeight_;
+  FlexWebUsers->resize(FlexWebUsers->width(), gridHeight > kMinGridHeight ? gridHeight : kMinGridHeight);
+  FrameBottom->move(FrameBottom->x(), FlexWebUsers->y() + FlexWebUsers->height());
+  SizeWebUsersGrid();
 }
 
 void TcpW::StoreMotto() {
@@ -375,17 +531,39 @@ bool TcpW::eventFilter(QObject* watched, QEvent* event) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         StoreMotto();
+        host_.FocusMainWindow();
         return true;
       }
       if (key == Qt::Key_Escape) {
         TextMotto->setText(Q(Settings().txtmotto));
+        host_.FocusMainWindow();
         return true;
       }
     }
+  } else if (watched == LabelLink && event->type() == QEvent::MouseButtonPress) {
+    LabelLink_MouseDown();
+    return true;
+  } else if (watched == TextReceived && event->type() == QEvent::FocusIn) {
+    host_.FocusMainWindow();
+  } else if (watched == FlexWebUsers->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      const int row = FlexWebUsers->rowAt(static_cast<int>(mouse->position().y()));
+      if (row >= 0) FlexWebUsers->setCurrentCell(row, FlexWebUsers->currentColumn() < 0 ? 0 : FlexWebUsers->currentColumn());
+      FlexWebUsers_MouseDown(2);
+      return true;
+    }
+  } else if (watched == FlexWebUsers->viewport() && event->type() == QEvent::Wheel) {
+    // Five lines a notch, not the table's own step.
+    MouseWheel(0, static_cast<QWheelEvent*>(event)->angleDelta().y(), 0, 0);
+    return true;
   } else if (watched == FlexWebUsers && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Space:
         BookRequestedSong();
+        return true;
+      case Qt::Key_Insert:
+        AddRequestedSongToF10();
         return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -410,16 +588,22 @@ void TcpW::showEvent(QShowEvent* event) {
     int32_t data = 0;
     sendJson("settings", "", data, 1);
     // The host names a type only while a MIDI, audio or video song is loaded.
-    const remote::WebMonitorContext song = host_.CurrentSong();
+    remote::WebMonitorContext song = host_.AnnouncedSong(-1).context;
     if (!song.song.type.empty()) {
-      data = static_cast<int32_t>(std::min(song.song.lyrics.size(), remote::kMaxAnnouncedLyrics));
-      sendJson("song", "load", data, 1);
+      FillContext(song);
+      const auto entries = static_cast<int32_t>(std::min(song.song.lyrics.size(), remote::kMaxAnnouncedLyrics));
+      Post(remote::BuildWebMonitorJson("song", entries, 1, 0, song));
     }
   }
+  RSTimer1.start();
   AppendStatus("Ready");
 }
 
 void TcpW::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
   const int answer = DialogBox().QueryEx(
       this, "Do you want to close the WebMonitor/Remote Control service or keep it running in the background?",
       "WebMonitor / Remote Control", "Close service|Keep in background|&Cancel", 1, false);
@@ -432,8 +616,16 @@ void TcpW::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  RSTimer1.stop();
-  event->accept();
+  // The window closes once the web monitor's "stop" has left.
+  event->ignore();
+  const bool wasOn = Ui().WebMonitorOn;
+  hide();
+  Unload();
+  if (wasOn) {
+    SendStopEventSoon(true);
+  } else {
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
 }
 
 }  // namespace tb

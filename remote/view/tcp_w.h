@@ -13,6 +13,7 @@
 #include "remote/remote_server.h"
 #include "remote/web_monitor.h"
 #include "remote/web_monitor_client.h"
+#include "remote/web_monitor_stream.h"
 
 class QComboBox;
 class QLabel;
@@ -38,7 +39,18 @@ class TcpWHost : public remote::RemoteActions {
   // The play position and speed ratio; false for song kinds that send no sync event.
   virtual bool SyncPosition(int32_t& data, double& ratio, bool& playing) = 0;
   virtual std::string SongFileById(long id) = 0;
+  // A requested song booked as the next one, added to the booking list with the user's name,
+  // or loaded at once keeping the booked next song.
   virtual void BookRequestedSong(const std::string& file, const remote::WebMonitorMessage& m) = 0;
+  virtual void AddRequestedSongToF10(const std::string& file, const remote::WebMonitorMessage& m) = 0;
+  virtual void PlayRequestedSong(const std::string& file) = 0;
+  // What the announcement of a song that begins reads; kind: 0 MIDI loaded, 1 audio starts,
+  // 2 video starts. The lyric entries are collected without touching the next-song labels.
+  virtual remote::SongAnnouncement AnnouncedSong(int kind) = 0;
+  // The main window's web monitor button: the blink's other colour, or its first one back.
+  virtual void BlinkWebMonitorButton(bool restore) = 0;
+  // The keyboard back to the main window's picture area while the main window shows.
+  virtual void FocusMainWindow() = 0;
 };
 
 // The remote control switch; it outlives the window.
@@ -63,7 +75,21 @@ class TcpW : public QWidget {
   void ButtonSendToAll_Click();
   void BanSelectedUser(const std::string& period);
   void BookRequestedSong();
+  void AddRequestedSongToF10();
+  void PlayRequestedSong();
   void StoreMotto();
+  void CmdSize_Click();
+  void SizeWebUsersGrid();
+  // Right button on a row: book, queue, answer, ban and play; any button on the link.
+  void FlexWebUsers_MouseDown(int button);
+  void LabelLink_MouseDown();
+  // Rotation in steps of 120 a notch, positive away from the user.
+  void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos);
+  // A song begins: announced to the web monitor, its picture streamed.
+  void CheckInitSongWebMonitor(int kind);
+  // The web monitor's "stop", after the streams' ends had a moment to arrive.
+  void SendStopEvent();
+  void SendStopEventSoon(bool thenClose);
 
   remote::RemoteServer& Server() { return *server_; }
   QString LinkAddress() const;
@@ -78,6 +104,8 @@ class TcpW : public QWidget {
   QLabel* LabelLink = nullptr;
   KawButton* CmdQr = nullptr;
   KawButton* ButtonSendList = nullptr;
+  KawButton* CmdSize = nullptr;
+  QWidget* FrameBottom = nullptr;
   QTableWidget* FlexWebUsers = nullptr;
   KawButton* ButtonSendMessage = nullptr;
   KawButton* ButtonSendToAll = nullptr;
@@ -97,6 +125,7 @@ class TcpW : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,19 +133,31 @@ class TcpW : public QWidget {
   void BuildControls();
   void FillGrid(int n, const std::vector<remote::WebMonitorMessage>& messages, bool markNew);
   const remote::WebMonitorMessage* SelectedMessage() const;
+  // The selected message's song file; a missing one is told in the status box.
+  std::string RequestedFile(const remote::WebMonitorMessage& m);
+  void Unload();
   void AppendStatus(const QString& text);
   void Post(const std::string& json);
+  // The account, web code and motto every message carries.
+  void FillContext(remote::WebMonitorContext& context) const;
 
   TcpWHost& host_;
   std::string account_, webCode_;
   std::unique_ptr<remote::RemoteServer> server_;
   remote::WebMonitorClient client_;
+  remote::WebMonitorStream stream_;
+  remote::WebMonitorAnnouncer announcer_;
   remote::CdgFrameCompressor frames_;
   std::vector<remote::WebMonitorMessage> messages_;  // WebMonitorMessageList
   int previousRows_ = 0;
   bool markNextPoll_ = false;
+  bool selectLastAfterPoll_ = false;
   int ticks_ = 0;
   bool activated_ = false;
+  bool unloaded_ = false;
+  QSize loadSize_;
+  int gridLoadHeight_ = 0;
+  int margin_ = 0;  // the right margin, as measured at load
 };
 
 }  // namespace tb

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
+#include "controls/popup_menu.h"
 #include "core/ui_state.h"
 #include "platform/net/local_test_server.h"
 #include "remote/remote_test_client.h"
@@ -48,6 +55,17 @@ class FakeHost : public TcpWHost {
   void BookRequestedSong(const std::string& file, const remote::WebMonitorMessage&) override {
     booked.push_back(file);
   }
+  void AddRequestedSongToF10(const std::string& file, const remote::WebMonitorMessage& m) override {
+    queued.push_back(file + " " + m.user);
+  }
+  void PlayRequestedSong(const std::string& file) override { played.push_back(file); }
+  remote::SongAnnouncement AnnouncedSong(int) override { return announced; }
+  void BlinkWebMonitorButton(bool restore) override { blinks.push_back(restore); }
+  void FocusMainWindow() override {}
+
+  std::vector<std::string> queued, played;
+  std::vector<bool> blinks;
+  remote::SongAnnouncement announced;
 };
 
 std::string Messages(int n) {
@@ -177,20 +195,120 @@ TEST_F(TcpWTest, ActionsOnASelectedMessage) {
   EXPECT_TRUE(window->TextReceived->toPlainText().endsWith("Volare Not found."));
 }
 
-TEST_F(TcpWTest, KeepInBackgroundHidesAndCloseStopsTheTick) {
+// Kept in the background the window goes on ticking and the main window's button blinks
+// every fifth tick; "Close service" stops the tick, and "stop" follows a moment later.
+TEST_F(TcpWTest, KeepInBackgroundBlinksAndCloseStopsTheTick) {
   window->show();
-  window->RSTimer1.start();
+  EXPECT_TRUE(window->RSTimer1.isActive());  // from the first activation on
   box.answer = 2;
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(window->RSTimer1.isActive());
+  window->RSTimer1.stop();
+  for (int i = 0; i < 10; ++i) window->RSTimer1_Timer();
+  EXPECT_EQ(host.blinks, (std::vector<bool>{false, false}));
   window->show();
   box.answer = 1;
   window->close();
   EXPECT_FALSE(window->RSTimer1.isActive());
-  window.reset();
   EXPECT_FALSE(Ui().WebMonitorOn);
+  EXPECT_EQ(host.blinks.back(), true);  // its first colour back
+  EXPECT_EQ(PostsWith("\"current\":\"stop\""), 0u);  // not yet: the streams end first
   ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"current\":\"stop\"") == 1; }, 20000));
+  window.reset();
+  QTest::qWait(300);
+  EXPECT_EQ(PostsWith("\"current\":\"stop\""), 1u);
+}
+
+TEST_F(TcpWTest, SizeButtonAndResizeRules) {
+  window->show();
+  const QSize loaded = window->size();
+  window->CmdSize_Click();
+  EXPECT_EQ(window->size(), QSize(106, 170));
+  EXPECT_FALSE(window->TextReceived->isVisible());
+  window->CmdSize_Click();
+  EXPECT_EQ(window->size(), loaded);
+  EXPECT_TRUE(window->TextReceived->isVisible());
+  window->resize(50, 50);
+  EXPECT_EQ(window->size(), QSize(106, 170));
+  EXPECT_EQ(window->FlexWebUsers->height(), 40);  // never lower
+  window->resize(loaded.width() + 100, loaded.height() + 60);
+  EXPECT_EQ(window->FlexWebUsers->height(), 250 + 60);
+  EXPECT_EQ(window->FrameBottom->y(), window->FlexWebUsers->y() + window->FlexWebUsers->height());
+  const int w = window->FlexWebUsers->width();
+  EXPECT_NEAR(window->FlexWebUsers->columnWidth(2), w * 30 / 100, 1);
+}
+
+TEST_F(TcpWTest, RowMenuAndKeysActOnTheRequest) {
+  SetReply(Messages(2));
+  Poll(2);
+  tb::testing::TempFolder folder;
+  host.songFile = folder.Write("volare.mid", "MThd");
+  std::vector<bool> enabled;
+  int choice = 7;
+  SetPopupMenuRunner([&](QMenu& menu) -> QAction* {
+    enabled.clear();
+    QAction* chosen = nullptr;
+    int id = 0;
+    for (QAction* a : menu.actions()) {
+      ++id;
+      enabled.push_back(a->isEnabled());
+      if (id == choice) chosen = a;
+    }
+    return chosen;
+  });
+  window->FlexWebUsers->setCurrentCell(1, 0);
+  box.answer = 1;
+  window->FlexWebUsers_MouseDown(2);
+  ASSERT_EQ(enabled.size(), 10u);
+  EXPECT_TRUE(enabled[0] && enabled[1] && enabled[9]);  // song ID 7
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"period\":\"720\"") == 1; }, 20000));
+  choice = 10;
+  window->FlexWebUsers_MouseDown(2);
+  EXPECT_EQ(host.played, std::vector<std::string>{host.songFile});
+  QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+  QApplication::sendEvent(window->FlexWebUsers, &insert);
+  EXPECT_EQ(host.queued, std::vector<std::string>{host.songFile + " Bob"});
+  // The left button opens no menu; nor does a row without a message.
+  enabled.clear();
+  window->FlexWebUsers_MouseDown(1);
+  window->FlexWebUsers->setRowCount(3);
+  window->FlexWebUsers->setCurrentCell(2, 0);
+  window->FlexWebUsers_MouseDown(2);
+  EXPECT_TRUE(enabled.empty());
+  // The link's menu copies the page address.
+  choice = 1;
+  QApplication::clipboard()->setText("something else");
+  window->LabelLink_MouseDown();
+  EXPECT_EQ(enabled.size(), 2u);
+  EXPECT_EQ(QApplication::clipboard()->text(), window->LabelLink->text());
+  SetPopupMenuRunner(nullptr);
+}
+
+TEST_F(TcpWTest, WheelScrollsFiveLines) {
+  Poll(40);
+  window->show();
+  QScrollBar* bar = window->FlexWebUsers->verticalScrollBar();
+  bar->setValue(10);
+  window->MouseWheel(0, -120, 0, 0);
+  EXPECT_EQ(bar->value(), 15);
+  window->MouseWheel(0, 0, 0, 0);
+  window->MouseWheel(0, 120, 0, 0);
+  EXPECT_EQ(bar->value(), 10);
+}
+
+TEST_F(TcpWTest, SongsAreAnnouncedOnlyWhileTheWebMonitorIsOn) {
+  host.announced.songKind = kMidiSong;
+  host.announced.context.song.type = "MID";
+  host.announced.context.song.lyrics = {{0, "La"}, {500, "la"}};
+  window->CheckInitSongWebMonitor(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"action\":\"song\"") == 1; }, 20000));
+  EXPECT_EQ(PostsWith("{\"timestamp\":500,\"text\":\"la\"}"), 1u);
+  window->ButtonEnableWebMonitor->PerformClick();
+  EXPECT_FALSE(Ui().WebMonitorOn);
+  window->CheckInitSongWebMonitor(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"current\":\"stop\"") == 1; }, 20000));
+  EXPECT_EQ(PostsWith("\"action\":\"song\""), 1u);
 }
 
 }  // namespace

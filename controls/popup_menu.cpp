@@ -1,4 +1,4 @@
-#include "app/mainw/menu_api_popup.h"
+#include "controls/popup_menu.h"
 
 #include <QAction>
 #include <QCursor>

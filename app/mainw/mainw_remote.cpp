@@ -1,0 +1,354 @@
+#include "app/mainw/mainw_remote.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "app/mainw/mainw.h"
+#include "audio/audio_song_state.h"
+#include "controls/kaw_button.h"
+#include "core/remote_display_flags.h"
+#include "core/text_helpers.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/cdg_player.h"
+#include "karaoke/midi_sync_events.h"
+#include "karaoke/sync_edit_list.h"
+#include "midi/channel_mixing.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
+#include "midi/play_stop.h"
+#include "midi/song_model.h"
+#include "platform/audioctl/audio_control.h"
+#include "settings/program_settings.h"
+#include "songdb/booked_song.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "songs/booking_list.h"
+#include "songs/document_state.h"
+#include "songs/generic_loader.h"
+#include "songs/key_level_commands.h"
+#include "songs/song_grid.h"
+#include "songs/song_road.h"
+#include "video/tff_player.h"
+#include "video/video_state.h"
+
+namespace tb {
+namespace {
+
+// The web monitor button's blink, BGR.
+constexpr uint32_t kBlinkFirst = 0x404040;
+constexpr uint32_t kBlinkSecond = 0x00A5FF;
+
+std::string Text(const QLabel* label) { return label ? label->text().toStdString() : std::string(); }
+
+std::string InSungCase(const std::string& text) {
+  switch (Settings().ulcaseKar) {
+    case 1: return QString::fromStdString(text).toUpper().toStdString();
+    case 2: return QString::fromStdString(text).toLower().toStdString();
+    default: return text;
+  }
+}
+
+// Milliseconds of one event time of the loaded MIDI song.
+double MsPerEventTime(const SongModel& song) {
+  if (song.msTimeBase || song.InitialMsPerTick <= 0) return 1.0;
+  return song.InitialMsPerTick;
+}
+
+std::string SongTypeText() {
+  if (Ui().HasCdg) return "CDG";
+  switch (Song().SongKind) {
+    case kWebVideoSong: return "YOUTUBE";
+    case kVideoSong: return "VIDEO";
+    default: return UpperLastThree(CurrentSongSlot().File);
+  }
+}
+
+double SongLengthMs() {
+  std::lock_guard lock(EngineMutex());
+  const SongModel& song = Song();
+  switch (song.SongKind) {
+    case kMidiSong: {
+      const int32_t last = std::clamp(song.EventCount, 0, kEventSlots - 1);
+      return std::nearbyint(song.SongEventList[size_t(last)].EventTime * MsPerEventTime(song));
+    }
+    case kAudioSong:
+    case kVideoSong: return AudioState().PlayLengthMs;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+MainwRemote::MainwRemote(Mainw& main) : main_(main) {
+  midi::MidiEvents& ev = midi::Events();
+  connect(&ev, &midi::MidiEvents::CheckInitSongWebMonitorRequested, this, [this](int kind) {
+    if (window_) window_->CheckInitSongWebMonitor(kind);
+  });
+  // The audio player's stop clears what the clients show, and tells the web monitor.
+  connect(&ev, &midi::MidiEvents::StopAudioSongRequested, this, [this] {
+    RemoteDisplay().ClearAll();
+    if (window_ && Ui().WebMonitorOn) window_->SendStopEvent();
+  });
+  connect(&ev, &midi::MidiEvents::DestroyVideoFramePipeRequested, this, [] { video::DestroyVideoFramePipe(); });
+  connect(&ev, &midi::MidiEvents::CaptionChanged, this, [this](midi::Caption caption, const std::string& text) {
+    if (caption == midi::Caption::TotMillsc) totalTime_ = text;
+  });
+}
+
+MainwRemote::~MainwRemote() { delete window_.data(); }
+
+void MainwRemote::Show() {
+  if (!window_) {
+    window_ = new TcpW(*this, AccountCode, &main_);
+  }
+  window_->show();
+  window_->raise();
+}
+
+void MainwRemote::Execute(remote::RemoteCommandKind kind) {
+  using K = remote::RemoteCommandKind;
+  switch (kind) {
+    case K::Play: main_.vbkPLAY_Click(); break;
+    case K::PauseResume: main_.pause_resume(); break;
+    case K::Stop: StopSong(); break;
+    case K::Next: main_.vbkNext_Click(); break;
+    case K::Mix: {
+      bool manual = false;
+      main_.Mix_now(manual);
+      break;
+    }
+    case K::StopAfterCurrent: {
+      midi::MidiEvents& ev = midi::Events();
+      emit ev.CaptionChanged(midi::Caption::TitleNext, "STOP");
+      emit ev.CaptionChanged(midi::Caption::Interpreter2, "");
+      emit ev.CaptionChanged(midi::Caption::Author2, "");
+      break;
+    }
+    case K::Rewind: main_.vbkRw_Click(); break;
+    case K::FastForward: main_.vbkFF_Click(); break;
+    case K::MicOrSecondTrack:
+      if (AudioState().SecondTrackLoaded && Song().SongKind != kMidiSong) {
+        ToggleSecondTrackMute();
+      } else {
+        main_.vbkMic_Click();
+      }
+      break;
+    case K::SoloDrums: SoloDrums(); break;
+    case K::SoloBassAndDrums: SoloBassAndDrums(); break;
+    case K::UnmuteAll: UnmuteAllChannels(); break;
+    case K::VolumeUp: StepSongVolume(5); break;
+    case K::VolumeDown: StepSongVolume(-5); break;
+    case K::TempoUp: main_.TempoUp_Click(); break;
+    case K::TempoDown: main_.TempoDown_Click(); break;
+    case K::TransposeUp: TransposeUp(); break;
+    case K::TransposeDown: TransposeDown(); break;
+    default: break;
+  }
+}
+
+void MainwRemote::OpenSongList(int n) { main_.OpenSongList(static_cast<uint8_t>(n)); }
+
+remote::RemoteSongList MainwRemote::ShowSongList(int n) {
+  OpenSongList(n);
+  remote::RemoteSongList list;
+  const SongGridModel& grid = FilesGrid();
+  list.gridVisible = grid.Visible();
+  list.name = Text(main_.LabelSongListName);
+  list.total = static_cast<size_t>(std::max(CountListedFiles(), 0));
+  const GridEntryArray& entries = SongLists().GridEntries;
+  for (int32_t c = 0; c < grid.Cols(); ++c) {
+    for (int32_t r = 0; r < grid.Rows(); ++r) {
+      const FileEntry& e = entries.At(r, c);
+      if (!e.FilePath.empty()) list.entries.push_back({e.Title, e.FileType});
+    }
+  }
+  return list;
+}
+
+std::vector<std::string> MainwRemote::SongListNames() {
+  const auto& names = SongLists().SongListNames;
+  return {names.begin() + 1, names.begin() + 1 + remote::kRemoteSongLists};
+}
+
+void MainwRemote::SelectRemoteSong(long i, int mode) {
+  SongGridModel& grid = FilesGrid();
+  const int32_t rows = grid.Rows();
+  if (!main_.FrameList->isVisible() || rows <= 0 || i < 0) return;
+  const auto column = static_cast<int32_t>(i / rows);
+  const auto row = static_cast<int32_t>(i % rows);
+  if (column >= grid.Cols()) return;
+  grid.SetCurrentCell(row, column);
+  grid.SetLeftCol(column);
+  grid.SetTopRow(row);
+  if (mode == 0) {
+    main_.loadFromList();
+    return;
+  }
+  if (!Ui().SongListLocked) main_.FrameList->hide();
+  main_.PrenotaSong(false, false);
+  CheckKaraokeAreaFits();
+}
+
+void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
+  v.title = Text(main_.LabelTitle);
+  v.nextTitle = Text(main_.labelTitleNext);
+  v.key = Text(main_.labelTonalita);
+  v.elapsed = Text(main_.labelTime);
+  v.total = totalTime_;
+  v.countdown = Text(main_.LabelCountDown);
+  v.logoShown = main_.ImageLogo->isVisible();
+  v.songListVisible = main_.FrameList->isVisible();
+  v.songListNumber = SongLists().CurrentSlot;
+  std::lock_guard lock(EngineMutex());
+  const SongKind kind = Song().SongKind;
+  v.volume = std::to_string(kind == kMidiSong ? int(Song().MasterMidiVolume) : int(Settings().AudioVol));
+  const KaraokeLyrics& k = Lyrics();
+  long b = 0;
+  if (kind == kMidiSong || kind == kAudioSong) {
+    b = kind == kMidiSong ? k.CurrentLine : k.AudioCurrentLine;
+    line_ = k.Line(int32_t(b));
+    nextLine_ = k.Line(int32_t(b + 1));
+    sung_ = InSungCase(kind == kMidiSong ? k.SungText : k.AudioSungText);
+  }
+  v.line = line_;
+  v.nextLine = nextLine_;
+  v.sung = sung_;
+  // The chord line over each of the four screen slots, as the group places its lines.
+  const ChordList& c = Chords();
+  const long q = b / 4, r = b % 4;
+  std::array<std::string, 4> slotChords;
+  for (long j = 0; j < 4; ++j) {
+    const long shown = r == 3 && j < 2 ? 4 * q + 4 + j : 4 * q + j;
+    if (shown < static_cast<long>(c.ChordLineText.size())) slotChords[size_t(j)] = c.ChordLineText[size_t(shown)];
+  }
+  v.group = remote::PrepareRemoteLyricLines(b, k.LyricLine, slotChords);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t p = c.CurrentChord + 1 + i;
+    const std::string name = p >= 0 && p < static_cast<int32_t>(c.ChordName.size()) ? c.ChordName[size_t(p)] : "";
+    v.chords[size_t(i)] = remote::BarsToBlanks(name);
+  }
+}
+
+QImage MainwRemote::CdgPicture() {
+  if (!Ui().HasCdg) return {};
+  const karaoke::CdgPlayer& cdg = karaoke::CdgFile();
+  const std::vector<uint8_t>& frame = cdg.ShownFrame();
+  if (frame.size() < size_t(cdg.ShownWidth()) * cdg.ShownHeight() * 4) return {};
+  return QImage(frame.data(), cdg.ShownWidth(), cdg.ShownHeight(), cdg.ShownWidth() * 4, QImage::Format_RGB32).copy();
+}
+
+std::string MainwRemote::DisplayPicturePath() { return RemoteDisplay().picturePath; }
+
+std::string MainwRemote::MusicStandText() { return main_.LeggioRTF->toPlainText().toStdString(); }
+
+remote::WebMonitorContext MainwRemote::CurrentSong() {
+  const ProgramSettings& o = Settings();
+  remote::WebMonitorContext context;
+  context.backColor = o.BGcl;
+  context.foreColor = o.BackText[0];
+  context.activeColor = o.ColoreKaraoke[0];
+  const SongKind kind = Song().SongKind;
+  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) return context;
+  const SongSettings& stored = CurrentSongSettings();
+  context.song.author = stored.Author;
+  context.song.title = stored.Title;
+  context.song.type = SongTypeText();
+  context.song.totalTimeMs = SongLengthMs();
+  return context;
+}
+
+bool MainwRemote::SyncPosition(int32_t& data, double& ratio, bool& playing) {
+  playing = !TransportFlags().Paused && !TransportFlags().Stopped;
+  SongKind kind;
+  double tempoRatio;
+  {
+    std::lock_guard lock(EngineMutex());
+    SongModel& song = Song();
+    kind = song.SongKind;
+    if (song.SongBpm == 0) song.SongBpm = 1;
+    if (song.TempoRatio == 0) song.TempoRatio = 1;
+    tempoRatio = song.TempoRatio;
+    if (kind == kMidiSong) {
+      const int32_t at = std::clamp(song.PlayIndex, 0, kEventSlots - 1);
+      data = static_cast<int32_t>(std::nearbyint(MsPerEventTime(song) * song.SongEventList[size_t(at)].EventTime));
+      ratio = song.TempoBpm[0] / song.SongBpm * tempoRatio;
+      return true;
+    }
+  }
+  if (kind == kDocumentSong || kind == kWebVideoSong) return false;
+  data = kind == kVideoSong ? video::VideoState().VideoSoundPositionMs
+                            : Viz3od().Position(static_cast<int16_t>(AudioState().CurrentMainPlayer));
+  ratio = 1 / tempoRatio;
+  return true;
+}
+
+std::string MainwRemote::SongFileById(long id) { return GetSongFileById(static_cast<int32_t>(id)); }
+
+void MainwRemote::BookRequestedSong(const std::string& file, const remote::WebMonitorMessage& m) {
+  SongEntry& entry = SongRoad().MediaFileToBook;
+  entry = SongEntry{};
+  entry.Title = m.title;
+  entry.File = file;
+  entry.Type = SongTypeOfPath(file);
+  entry.Id = static_cast<int32_t>(std::atol(m.song.c_str()));
+  main_.PrenotaSong(true, true);
+}
+
+void MainwRemote::AddRequestedSongToF10(const std::string& file, const remote::WebMonitorMessage& m) {
+  AddSongToF10(file, 0, m.user);
+}
+
+void MainwRemote::PlayRequestedSong(const std::string& file) { LoadFileGeneric(file, 0, true); }
+
+remote::SongAnnouncement MainwRemote::AnnouncedSong(int kind) {
+  remote::SongAnnouncement song;
+  song.cdgLoaded = Ui().HasCdg;
+  song.songKind = Song().SongKind;
+  song.context = CurrentSong();
+  if (song.cdgLoaded || (song.songKind != kMidiSong && song.songKind != kAudioSong)) return song;
+  bool ownMarks, midi;
+  {
+    std::lock_guard lock(EngineMutex());
+    midi = song.songKind == kMidiSong;
+    ownMarks = midi && Lyrics().ControllerSync;
+    if (kind == 0) Song().AppendedEventCount = 0;
+  }
+  // A song that plays already keeps its lyric events as they are.
+  if (kind < 0 && ownMarks) {
+    song.context.song.lyrics = {{0, " - - - - -\r\n"}, {0, "! Please load song again to start"}};
+    return song;
+  }
+  const long n = std::atol(GetSongLyricsText(true, true, true).c_str());
+  double factor = 1;
+  {
+    std::lock_guard lock(EngineMutex());
+    SongModel& model = Song();
+    // What the collection appended to a song just loaded becomes part of it.
+    if (kind == 0) model.EventCount += model.AppendedEventCount;
+    if (midi) factor = MsPerEventTime(model);
+  }
+  const SyncEditListModel& list = SyncEditList();
+  for (long i = 0; i < n && i < kSyncEditSlots; ++i) {
+    song.context.song.lyrics.emplace_back(list.Times[size_t(i)] * factor, list.Texts[size_t(i)]);
+  }
+  return song;
+}
+
+void MainwRemote::BlinkWebMonitorButton(bool restore) {
+  KawButton* button = main_.ButtonWebMonitor;
+  const uint32_t next = restore || button->FaceColor() != kBlinkFirst ? kBlinkFirst : kBlinkSecond;
+  button->setFaceColor(next);
+  button->setBorderColor(next);
+}
+
+void MainwRemote::FocusMainWindow() {
+  if (main_.isVisible()) main_.Picture1->setFocus();
+}
+
+}  // namespace tb

@@ -1,0 +1,24 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace tb {
+
+// What the catalogue panel gives its refresh: the stop button's flag, and the pump that lets
+// the window's events run while the file comes in.
+struct CatalogueRefreshHooks {
+  const std::atomic<bool>* stop = nullptr;
+  std::function<void()> pump;
+};
+
+// Leggi_catalogo: fetches VendorInfoHost's "/admin/temp/catalogue.csv" into the program folder
+// (into a file beside it, renamed once whole) and rebuilds catalog.mdb there from it. True
+// when the catalogue was rebuilt; a stop is not reported, a failed download or a file that
+// cannot be taken is, and both leave the old catalogue as it was.
+bool Leggi_catalogo(const CatalogueRefreshHooks& hooks);
+
+std::string CatalogueFilePath();      // catalogue.csv in the program folder
+std::string CatalogueDatabasePath();  // catalog.mdb in the program folder
+
+}  // namespace tb

@@ -1,0 +1,71 @@
+#include "songdb/sync/catalogue_refresh.h"
+
+#include <fstream>
+
+#include "platform/net/local_test_server.h"
+#include "songdb/sqlite3_readback.h"
+#include "songdb/sync/catalogue_data.h"
+#include "songdb/test_support.h"
+#include "testing/recording_dialog_box.h"
+
+namespace tb {
+namespace {
+
+using testing::Sqlite3;
+
+class CatalogueRefresh : public testing::SongDbTest {
+ protected:
+  CatalogueRefresh() {
+    service.server.Get("/admin/temp/catalogue.csv", [this](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(body, "text/plain");
+    });
+    service.Start();
+    Settings().OnlineAddresses.VendorInfoHost = service.Url("");
+    RebuildCatalogue(CatalogueDatabasePath(), *ParseCatalogueFile("1|Old|1|a|5|Kept|1|u|f\r\n"));
+  }
+  std::string Titles() const { return Sqlite3(CatalogueDatabasePath(), "SELECT group_concat(titleSong) FROM cSongs"); }
+
+  net::testing::LocalTestServer service;
+  testing::RecordingDialogBox box;
+  int status = 200;
+  std::string body = "1|Mina|1|a|10|Se telefonando|3|u|f\r\n2|Queen|2|q|11|Bohemian|4|s|f\r\n";
+};
+
+TEST_F(CatalogueRefresh, RebuildsFromTheServedFile) {
+  EXPECT_TRUE(Leggi_catalogo({}));
+  EXPECT_EQ(Titles(), "Se telefonando,Bohemian");
+  EXPECT_TRUE(box.calls.empty());
+  std::ifstream in(CatalogueFilePath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), body);
+}
+
+TEST_F(CatalogueRefresh, AFailedOrBadDownloadIsToldAndKeepsTheOldCatalogue) {
+  struct Case {
+    int status;
+    std::string body, text, title;
+  } cases[] = {// an empty title is the program's own
+               {404, "", "Download Failed Error / NO INTERNET ACTIVE CONNECTION :404", "Tamboro Pro"},
+               {200, "1|a|1|u|1|t|1|u|f\r\n\r\n", "Catalogue not found", "Error #13"},
+               {200, "x|a|1|u|1|t|1|u|f\r\n", "Catalogue not found", "Error #13"}};
+  for (const Case& c : cases) {
+    status = c.status;
+    body = c.body;
+    box.calls.clear();
+    EXPECT_FALSE(Leggi_catalogo({}));
+    ASSERT_EQ(box.calls.size(), 1u);
+    EXPECT_EQ(box.calls[0].text, c.text);
+    EXPECT_EQ(box.calls[0].title, c.title);
+    EXPECT_EQ(Titles(), "Kept");
+  }
+}
+
+TEST_F(CatalogueRefresh, AStopEndsQuietly) {
+  std::atomic<bool> stop{true};
+  EXPECT_FALSE(Leggi_catalogo({&stop, {}}));
+  EXPECT_TRUE(box.calls.empty());
+  EXPECT_EQ(Titles(), "Kept");
+}
+
+}  // namespace
+}  // namespace tb
