@@ -100,6 +100,11 @@ TEST_F(SongImportTest, MidiReaderTakesFirstTrackNameLastTagsLastKeyAndFirstTempo
   EXPECT_EQ(Ordine(id), id * 10);
   EXPECT_EQ(Row(id, "TempoP"), "130");
   EXPECT_EQ(KeyText(db->Scalar("SELECT Extra1 FROM Songs WHERE ID = ?1", {dao::Value(id)})), "E m ");
+  // A row whose order cannot be written is not left behind.
+  db->ExecuteScript("CREATE TEMP TRIGGER no_order BEFORE UPDATE OF Ordine ON main.Songs BEGIN SELECT RAISE(ABORT, 'x'); END");
+  const int64_t before = db->Scalar("SELECT count(*) FROM Songs").AsLong();
+  EXPECT_THROW(AddImportedSongRecord(*db, path, "Autumn.mid", {7, false, false, ""}), dao::DaoError);
+  EXPECT_EQ(db->Scalar("SELECT count(*) FROM Songs").AsLong(), before);
 }
 
 TEST_F(SongImportTest, MidiReaderKeysTemposLyricsAndInvalidFiles) {

@@ -15,6 +15,7 @@
 #include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "songdb/database_files.h"
@@ -77,6 +78,7 @@ void BrowseW::BindDatabaseCommands() {
         popDB_Prepare();
         Menu("popDB")->exec(at);
       };
+      window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }
     window->show();
@@ -101,6 +103,8 @@ void BrowseW::BindDatabaseCommands() {
     if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
   });
   OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
+  OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));
+  OnClick("popSelAll", onWindow([](DataBaseW& w) { w.Frame1->CmdSelAllFile_Click(); }));
   OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));
   OnClick("PopOrdinaDec", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(true, false); }));
   OnClick("PopOrdina2", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, true); }));

@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <mutex>
 
+#include "platform/audioctl/mpeg_audio_frame.h"
 #include "platform/os/shared_library.h"
 
 namespace tb::audioctl {
@@ -20,6 +21,9 @@ namespace {
 #define TB_FFMPEG_FUNCTIONS(X) \
   X(avformat, avio_open2) \
   X(avformat, avio_closep) \
+  X(avformat, avio_read) \
+  X(avformat, avio_seek) \
+  X(avformat, av_find_input_format) \
   X(avformat, av_probe_input_buffer2) \
   X(avformat, avformat_alloc_context) \
   X(avformat, avformat_open_input) \
@@ -29,6 +33,7 @@ namespace {
   X(avformat, av_read_frame) \
   X(avformat, av_seek_frame) \
   X(avcodec, avcodec_alloc_context3) \
+  X(avcodec, avcodec_find_decoder) \
   X(avcodec, avcodec_parameters_to_context) \
   X(avcodec, avcodec_open2) \
   X(avcodec, avcodec_free_context) \
@@ -88,6 +93,27 @@ bool IsUrl(const std::string& s) {
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
+// FFmpeg's MP3 reader when the content is an MPEG audio stream, after its ID3v2 tag if it has
+// one: two frames in a row of one stream. Else nullptr, and the content is probed. The file is
+// left at its start.
+const AVInputFormat* MpegAudioKind(const Ffmpeg& ff, AVIOContext* io) {
+  uint8_t head[10] = {};
+  const AVInputFormat* kind = nullptr;
+  if (ff.avio_read(io, head, 10) == 10) {
+    const int64_t start = int64_t(Id3v2TagBytes(head));
+    uint8_t a[4], b[4];
+    MpegAudioFrame first, second;
+    if (ff.avio_seek(io, start, SEEK_SET) == start && ff.avio_read(io, a, 4) == 4 &&
+        (first = ReadMpegAudioFrame(a)).bytes > 4 &&
+        ff.avio_seek(io, start + int64_t(first.bytes), SEEK_SET) == start + int64_t(first.bytes) &&
+        ff.avio_read(io, b, 4) == 4 && (second = ReadMpegAudioFrame(b)).bytes > 4 && second.stream == first.stream) {
+      kind = ff.av_find_input_format("mp3");
+    }
+  }
+  ff.avio_seek(io, 0, SEEK_SET);
+  return kind;
+}
+
 }  // namespace
 
 MediaDecoder::~MediaDecoder() { Close(); }
@@ -119,10 +145,9 @@ void MediaDecoder::Close() {
   drained_ = false;
 }
 
-bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
+bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) {
   Close();
   error_.clear();
-  outRate_ = outRate;
   const Ffmpeg& ff = LoadFfmpeg();
   if (!ff.error.empty()) {
     error_ = ff.error;
@@ -138,8 +163,8 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
   ff.av_dict_free(&opts);
   // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
   // of zeros named like an MP3 gathers the whole file while it looks for a frame.
-  const AVInputFormat* kind = nullptr;
-  if (rc >= 0) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
+  const AVInputFormat* kind = rc >= 0 && knownKinds ? MpegAudioKind(ff, io_) : nullptr;
+  if (rc >= 0 && !kind) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
   if (rc >= 0) {
     format_ = ff.avformat_alloc_context();
     if (!format_) rc = AVERROR(ENOMEM);
@@ -154,6 +179,34 @@ bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
     if (io_) ff.avio_closep(&io_);
     return false;
   }
+  return true;
+}
+
+bool MediaDecoder::OpenTags(const std::string& path) {
+  if (!OpenContainer(path, true)) return false;
+  const Ffmpeg& ff = LoadFfmpeg();
+  // An audio stream whose codec playback has a decoder for; the stream's details are read only
+  // where the headers do not name the codec.
+  auto audio = [&] {
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVCodecParameters* p = format_->streams[i]->codecpar;
+      if (p->codec_type == AVMEDIA_TYPE_AUDIO && p->codec_id != AV_CODEC_ID_NONE && ff.avcodec_find_decoder(p->codec_id))
+        return int(i);
+    }
+    return -1;
+  };
+  stream_ = audio();
+  if (stream_ < 0 && ff.avformat_find_stream_info(format_, nullptr) >= 0) stream_ = audio();
+  if (stream_ >= 0) return true;
+  Close();
+  error_ = "no audio stream";
+  return false;
+}
+
+bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) {
+  if (!OpenContainer(pathOrUrl, false)) return false;
+  outRate_ = outRate;
+  const Ffmpeg& ff = LoadFfmpeg();
   if (ff.avformat_find_stream_info(format_, nullptr) < 0) {
     error_ = "no stream information";
     Close();
@@ -245,7 +298,7 @@ bool MediaDecoder::DecodeSome(std::vector<float>* out) {
 }
 
 size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
-  if (!format_) return 0;
+  if (!codec_) return 0;  // closed, or opened for its tags only
   const Ffmpeg& ff = LoadFfmpeg();
   const size_t start = out->size();
   while ((out->size() - start) / 2 < maxFrames) {
@@ -266,7 +319,7 @@ size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) {
 }
 
 bool MediaDecoder::Seek(int64_t ms) {
-  if (!format_) return false;
+  if (!codec_) return false;
   const Ffmpeg& ff = LoadFfmpeg();
   ms = std::max<int64_t>(ms, 0);
   AVStream* st = format_->streams[stream_];

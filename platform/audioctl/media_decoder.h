@@ -24,6 +24,10 @@ class MediaDecoder {
 
   // Only file paths and http/https addresses are opened.
   bool Open(const std::string& pathOrUrl, int outRate);
+  // The fast mode for reading tags: the container opened, its tags read and an audio stream
+  // with a decoder found, from the headers where they name the codec; nothing is decoded and
+  // Read gives nothing. False when playback could not open the file either.
+  bool OpenTags(const std::string& path);
   void Close();
   bool IsOpen() const { return format_ != nullptr; }
 
@@ -38,6 +42,8 @@ class MediaDecoder {
   std::string Tag(const char* key) const;
 
  private:
+  // knownKinds: an MP3 stream is told by its frame headers, without probing every format.
+  bool OpenContainer(const std::string& pathOrUrl, bool knownKinds);
   bool DecodeSome(std::vector<float>* out);
 
   AVFormatContext* format_ = nullptr;

@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -36,6 +38,8 @@
 #include "songdb/database_window_storage.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/db_setup_window.h"
+#include "songdb/view/import_explorer_panel.h"
+#include "songdb/view/list_imports.h"
 #include "songdb/view/song_list_check_list.h"
 #include "songs/song_grid.h"
 
@@ -72,10 +76,18 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   resize(1200, 760);
   grid_->SetSongListNames(&SongLists().SongListNames);
 
-  Frame1 = new QFrame(this);
+  Frame1 = new ImportExplorerPanel(this);
   Frame1->setObjectName("Frame1");
-  Frame1->setFrameShape(QFrame::StyledPanel);
-  Frame1->setEnabled(false);  // the import explorer comes with the import tools
+  // Widened, the panel covers the grid; narrowed, the grid comes back beside it.
+  Frame1->WidthToggled = [this] {
+    if (Frame1->ExplorerWide) {
+      Frame1->raise();
+      PictureExplorerScroll->move(Frame1->width(), 0);
+      return;
+    }
+    explorerWidth_ = forms::ToTwips(ImportExplorerPanel::kNarrowWidth);
+    PictureExplorerScroll_MouseUp();
+  };
   PictureExplorerScroll = new QWidget(this);
   PictureExplorerScroll->setCursor(Qt::SplitHCursor);
 
@@ -140,6 +152,14 @@ void DataBaseW::BuildSidePanel() {
   OptionEdit->setGeometry(374, 46, 100, 20);
   CmdSetup = Button(p, "Setup", 374, 74, 60);
   CmdClose = Button(p, "Performance", 438, 74, 90);
+  ADD = Button(p, "ADD", 532, 74, 50);
+  ADD->setToolTip(Q(DbText("Import songs")));
+  PopImport = new QMenu(this);
+  PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
+  PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
+  connect(ADD, &KawButton::Click, this, &DataBaseW::ADD_Click);
+  connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
+  connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
 
@@ -215,6 +235,7 @@ void DataBaseW::BuildInfoAndWait() {
   LabelInfoWait = Label(FrameWait, "", 10, 48, 180);
   CMDSTOP = Button(FrameWait, "STOP", 200, 56, 80);
   connect(CMDSTOP, &KawButton::Click, this, &DataBaseW::CMDSTOP_Click);
+  Label13 = Label(FrameWait, "-", 284, 2, 12);
   FrameWait->hide();
 }
 
@@ -543,8 +564,9 @@ void DataBaseW::Form_Resize() {
   if (isMinimized()) return;
   const int w = width(), h = height();
   const int explorer = Twips(explorerWidth_);
-  Frame1->setGeometry(0, 0, explorer, h);
-  PictureExplorerScroll->setGeometry(explorer, 0, 4, h);
+  Frame1->move(0, 0);
+  Frame1->Place(Frame1->width(), h);
+  PictureExplorerScroll->setGeometry(Frame1->ExplorerWide ? Frame1->width() : explorer, 0, 4, h);
   const int left = explorer + 4;
   const int preview = 250;
   FrameStatusDB->setGeometry(left, 0, w - left, 130);
@@ -558,8 +580,19 @@ void DataBaseW::SplitterMoved(int x) {
   // Kept clear of both edges so neither side can vanish.
   if (x <= 15 || x >= width() - 150) return;
   explorerWidth_ = forms::ToTwips(x);
+  PictureExplorerScroll->move(x, 0);
+}
+
+void DataBaseW::PictureExplorerScroll_MouseUp() {
+  if (forms::ToTwips(width()) - explorerWidth_ <= 100) return;
+  Frame1->SetWide(explorerWidth_ >= 3466);
+  Frame1->Place(Twips(explorerWidth_), Frame1->height());
   Form_Resize();
 }
+
+void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }
+
+void DataBaseW::NormalImport() { Frame1->NormalImport(); }
 
 void DataBaseW::closeEvent(QCloseEvent* e) {
   std::array<int32_t, 19> widths{};
@@ -582,6 +615,14 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (m->buttons() & Qt::LeftButton) SplitterMoved(PictureExplorerScroll->mapTo(this, m->position().toPoint()).x());
     return false;
+  }
+  if (watched == PictureExplorerScroll && e->type() == QEvent::MouseButtonRelease) {
+    PictureExplorerScroll_MouseUp();
+    return false;
+  }
+  if (watched == Label13 && e->type() == QEvent::MouseButtonRelease) {
+    showMinimized();
+    return true;
   }
   if (watched == LabelItemSelections && e->type() == QEvent::MouseButtonPress) {
     State().ItemSelectMode = false;
@@ -688,6 +729,10 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     grid_->UnselectCurrentRow();
     s.RangeKeyHeld = false;
     ScanStopRequested = true;
+  }
+  if (shift == kCtrl && key == Qt::Key_I) {
+    Frame1->CmdImport_Click();
+    handled = true;
   }
   if (shift == (kCtrl | kShift) && key == Qt::Key_D) {
     RunSqlBox(DialogBox().InputQueryEx(this, "", "Query SQL", "", DialogBox().OKCancel(), 0, false));

@@ -15,6 +15,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -22,6 +24,7 @@ class QTimer;
 
 namespace tb {
 
+class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
 
@@ -92,8 +95,13 @@ class DataBaseW : public QWidget {
   void vbkRw_Click();
   void vbkSTOP_Click();
 
+  // The explorer and the import pop-up.
+  void ADD_Click();
+  void NormalImport();
+  void PictureExplorerScroll_MouseUp();
+
   // Controls named as the window's own.
-  QFrame* Frame1 = nullptr;  // the import explorer's place
+  ImportExplorerPanel* Frame1 = nullptr;
   QWidget* PictureExplorerScroll = nullptr;
   QFrame* FrameStatusDB = nullptr;
   UComboBox* cmbFilterList = nullptr;
@@ -119,6 +127,9 @@ class DataBaseW : public QWidget {
   QRadioButton* OptionEdit = nullptr;
   KawButton* CmdSetup = nullptr;
   KawButton* CmdClose = nullptr;
+  KawButton* ADD = nullptr;
+  QMenu* PopImport = nullptr;
+  QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
   QFrame* FrameInfo = nullptr;
   QLabel* LabeldbTOTAL = nullptr;
@@ -134,6 +145,7 @@ class DataBaseW : public QWidget {
   QLabel* LabelInfoWait = nullptr;
   QLabel* LabelWait = nullptr;
   KawButton* CMDSTOP = nullptr;
+  QLabel* Label13 = nullptr;
   // Preview.
   QFrame* Frame2 = nullptr;
   QLineEdit *LabelID = nullptr, *LabelTitle = nullptr, *LabelINFO = nullptr, *LabelPerc = nullptr;
@@ -185,7 +197,7 @@ class DataBaseW : public QWidget {
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
-  int32_t explorerWidth_ = 3465;  // twips
+  int32_t explorerWidth_ = 3465;  // twips, the splitter's place
   int32_t selectionAnchorRow_ = 0;
   int64_t lastCtrlTick_ = 0;
   std::string fieldOldText_;
