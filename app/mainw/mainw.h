@@ -48,6 +48,7 @@ struct FileEntry;
 class KarMonitor;
 class ctrSlistNum;
 class SearchCtl;
+class SongListManager;
 class PadWindow;
 class MenuW;
 class ExProgressBar;
@@ -490,7 +491,9 @@ class Mainw : public QWidget,
   void SyncPadWindow();
   void HidePadWindow();
   void ShowPlayedSongs();
-  void ShowSongListEditor();
+  // Modal from the menus, the keys and the list-name label; modeless from the database window.
+  SongListManager* ShowSongListEditor(bool modal = true);
+  void LabelSongListName_Click();
   void ShowQuickIconsEditor();
   // Ctrl+Shift+D: the developer console, when the installation has given it an access code.
   void ShowDeveloperConsole();

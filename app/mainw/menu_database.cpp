@@ -78,6 +78,7 @@ void BrowseW::BindDatabaseCommands() {
         popDB_Prepare();
         Menu("popDB")->exec(at);
       };
+      window->OpenSongListEditor = [this] { main_.ShowSongListEditor(false); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }
@@ -103,6 +104,9 @@ void BrowseW::BindDatabaseCommands() {
     if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
   });
   OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
+  OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
+  OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
+  OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
   OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));
   OnClick("popSelAll", onWindow([](DataBaseW& w) { w.Frame1->CmdSelAllFile_Click(); }));
   OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));

@@ -36,6 +36,8 @@
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
+#include "songdb/record_deletion.h"
+#include "songdb/record_duplication.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/import_explorer_panel.h"
@@ -158,6 +160,12 @@ void DataBaseW::BuildSidePanel() {
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
   connect(ADD, &KawButton::Click, this, &DataBaseW::ADD_Click);
+  Command2 = Button(p, "Del", 586, 74, 40);
+  Command2->setToolTip(Q(DbText("Delete current song / selection")));
+  connect(Command2, &KawButton::Click, this, &DataBaseW::Command2_Click);
+  CmdSongList = Button(p, "Lists", 630, 74, 50);
+  CmdSongList->setToolTip(Q(DbText("SongList Editor")));
+  connect(CmdSongList, &KawButton::Click, this, &DataBaseW::CmdSongList_Click);
   connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
@@ -590,6 +598,29 @@ void DataBaseW::PictureExplorerScroll_MouseUp() {
   Form_Resize();
 }
 
+void DataBaseW::Command2_Click() {
+  if (grid_->Model().Row() > 0) DELETE_fromDB();
+  TextFlex->hide();
+  dbw::DatabaseGridModel& m = grid_->Model();
+  m.SetCol(State().HighlightedCol);
+  if (State().HighlightedRow != 0 && State().HighlightedRow < m.Rows()) m.SetRow(State().HighlightedRow);
+  State().SelectionList.clear();
+  DataGrid->setFocus();
+}
+
+void DataBaseW::CmdSongList_Click() {
+  if (!OpenSongListEditor) return;
+  CmdSongList->hide();
+  setCursor(Qt::WaitCursor);
+  OpenSongListEditor();
+  CmdSongList->show();
+  unsetCursor();
+}
+
+void DataBaseW::DELETE_fromDB() { dbw::DELETE_fromDB(*grid_, this); }
+void DataBaseW::REMOVE_fromDB() { dbw::REMOVE_fromDB(*grid_, this); }
+void DataBaseW::DUPLICA(int32_t targetList) { dbw::DUPLICA(*grid_, targetList, this); }
+
 void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }
 
 void DataBaseW::NormalImport() { Frame1->NormalImport(); }
@@ -753,6 +784,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();
+      if (shift == kCtrl) Command2_Click();
       return true;
     case Qt::Key_A:
       if (shift != kCtrl) return false;

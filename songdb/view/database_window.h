@@ -44,6 +44,8 @@ class DataBaseW : public QWidget {
   // whoever opens the window.
   std::function<void()> PauseResume;
   std::function<void(QPoint)> ShowGridMenu;
+  // The set-list editor, opened without modality.
+  std::function<void()> OpenSongListEditor;
   // A command of the main window's menus by its item name (the karaoke monitor, the chord bar).
   std::function<void(const char* item)> MenuCommand;
 
@@ -95,6 +97,14 @@ class DataBaseW : public QWidget {
   void vbkRw_Click();
   void vbkSTOP_Click();
 
+  // Deleting records, and removing their files.
+  void Command2_Click();
+  void CmdSongList_Click();
+  void DELETE_fromDB();
+  void REMOVE_fromDB();
+  // Copies the chosen records into targetList, or with 0 each into its own list.
+  void DUPLICA(int32_t targetList);
+
   // The explorer and the import pop-up.
   void ADD_Click();
   void NormalImport();
@@ -128,6 +138,8 @@ class DataBaseW : public QWidget {
   KawButton* CmdSetup = nullptr;
   KawButton* CmdClose = nullptr;
   KawButton* ADD = nullptr;
+  KawButton* Command2 = nullptr;
+  KawButton* CmdSongList = nullptr;
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;

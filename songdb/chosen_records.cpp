@@ -1,0 +1,43 @@
+#include "songdb/chosen_records.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/dao/database.h"
+#include "songdb/grid_query.h"
+
+namespace tb::dbw {
+
+ChosenScope ScopeOf(const DatabaseWindowState& state) {
+  if (state.WholeGridSelected) return ChosenScope::kWholeQuery;
+  if (IsSelMarker(state.SelectionList)) return ChosenScope::kSelMarker;
+  if (!SelectionEmpty(state.SelectionList)) return ChosenScope::kIdList;
+  return ChosenScope::kCurrentRow;
+}
+
+std::vector<int64_t> ChosenRecordIds(DatabaseGrid& grid, dao::Database& db) {
+  const DatabaseGridModel& model = grid.Model();
+  switch (ScopeOf(grid.State())) {
+    case ChosenScope::kWholeQuery:
+      return model.QueryIds();
+    case ChosenScope::kSelMarker: {
+      LoadSelectionTable(db, model.QueryIds());
+      std::vector<int64_t> marked;
+      db.ForEachRow(std::string("SELECT ID FROM Songs WHERE SEL = 1 AND ID IN (SELECT ID FROM ") + kSelectionTable + ")", {},
+                    [&](const dao::RowView& row) {
+                      marked.push_back(row.Long(0));
+                      return true;
+                    });
+      return marked;
+    }
+    case ChosenScope::kIdList:
+      return SelectionIds(grid.State().SelectionList);
+    case ChosenScope::kCurrentRow:
+      break;
+  }
+  const std::string id = model.Row() >= 1 ? model.TextMatrix(model.Row(), kColId) : "";
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return {};
+  return {std::stoll(id)};
+}
+
+}  // namespace tb::dbw

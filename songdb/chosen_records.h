@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "songdb/database_grid.h"
+
+namespace tb::dao {
+class Database;
+}
+
+namespace tb::dbw {
+
+// The records a database tool acts on, by the window's choice in this order: the whole query
+// (every page), the "SEL" marker (the query's records whose SEL = 1), the listed IDs, the
+// current row's record.
+enum class ChosenScope { kWholeQuery, kSelMarker, kIdList, kCurrentRow };
+ChosenScope ScopeOf(const DatabaseWindowState& state);
+// The tools' statements read the IDs from the grid's selection table (LoadSelectionTable), not
+// from a list in their text.
+std::vector<int64_t> ChosenRecordIds(DatabaseGrid& grid, dao::Database& db);
+
+}  // namespace tb::dbw
