@@ -107,6 +107,8 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
   OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
   OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
+  OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
+  OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));
   OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));
   OnClick("popSelAll", onWindow([](DataBaseW& w) { w.Frame1->CmdSelAllFile_Click(); }));
   OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));

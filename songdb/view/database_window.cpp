@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "controls/folder_picker.h"
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
@@ -38,6 +39,7 @@
 #include "songdb/database_window_storage.h"
 #include "songdb/record_deletion.h"
 #include "songdb/record_duplication.h"
+#include "songdb/song_file_transfers.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/import_explorer_panel.h"
@@ -166,6 +168,9 @@ void DataBaseW::BuildSidePanel() {
   CmdSongList = Button(p, "Lists", 630, 74, 50);
   CmdSongList->setToolTip(Q(DbText("SongList Editor")));
   connect(CmdSongList, &KawButton::Click, this, &DataBaseW::CmdSongList_Click);
+  CmdCopy = Button(p, "Copy", 684, 74, 50);
+  CmdCopy->setToolTip(Q(DbText("Copy IN")));
+  connect(CmdCopy, &KawButton::Click, this, &DataBaseW::COPYFILE);
   connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
@@ -619,6 +624,27 @@ void DataBaseW::CmdSongList_Click() {
 
 void DataBaseW::DELETE_fromDB() { dbw::DELETE_fromDB(*grid_, this); }
 void DataBaseW::REMOVE_fromDB() { dbw::REMOVE_fromDB(*grid_, this); }
+void DataBaseW::COPYFILE() {
+  grid_->Model().Redraw(false);
+  const bool update = DialogBox().QueryEx(this, DbText("Update the database with the new path?"), DbText("Warning!"),
+                                          DialogBox().YesNo(), 0, false) == 1;
+  dbw::CopySongFiles(*grid_, BrowseForFolder(80, this), update, this);
+  grid_->Model().Redraw(true);
+}
+
+void DataBaseW::FileMove() {
+  grid_->Model().Redraw(false);
+  const std::string question =
+      DbText("Move files and update databases? ") + "\r\n" +
+      DbText(" NB. The file will be physically moved from its position and an eventual reference from another program "
+             "may no longer be valid ") +
+      "\r\n" + DbText(" Continue only if you are fully aware otherwise choose No");
+  if (DialogBox().QueryEx(this, question, DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1) {
+    dbw::MoveSongFiles(*grid_, BrowseForFolder(80, this), true, this);
+  }
+  grid_->Model().Redraw(true);
+}
+
 void DataBaseW::DUPLICA(int32_t targetList) { dbw::DUPLICA(*grid_, targetList, this); }
 
 void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }

@@ -102,6 +102,9 @@ class DataBaseW : public QWidget {
   void CmdSongList_Click();
   void DELETE_fromDB();
   void REMOVE_fromDB();
+  // Copying and moving the chosen records' song files into a folder the user picks.
+  void COPYFILE();
+  void FileMove();
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
 
@@ -140,6 +143,7 @@ class DataBaseW : public QWidget {
   KawButton* ADD = nullptr;
   KawButton* Command2 = nullptr;
   KawButton* CmdSongList = nullptr;
+  KawButton* CmdCopy = nullptr;
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
