@@ -107,6 +107,9 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
   OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
   OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
+  OnClick("PopFlagTitle", [](int mode) {
+    if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
+  });
   OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
   OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));
   OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));

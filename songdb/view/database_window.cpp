@@ -37,6 +37,7 @@
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
+#include "songdb/field_text_conversions.h"
 #include "songdb/record_deletion.h"
 #include "songdb/record_duplication.h"
 #include "songdb/song_file_transfers.h"
@@ -644,6 +645,8 @@ void DataBaseW::FileMove() {
   }
   grid_->Model().Redraw(true);
 }
+
+void DataBaseW::TitleToUppercase(uint8_t mode) { dbw::TitleToUppercase(*grid_, mode, this); }
 
 void DataBaseW::DUPLICA(int32_t targetList) { dbw::DUPLICA(*grid_, targetList, this); }
 

@@ -105,6 +105,8 @@ class DataBaseW : public QWidget {
   // Copying and moving the chosen records' song files into a folder the user picks.
   void COPYFILE();
   void FileMove();
+  // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
+  void TitleToUppercase(uint8_t mode);
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
 
