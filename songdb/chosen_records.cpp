@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dao/database.h"
+#include "songdb/database_controls.h"
 #include "songdb/grid_query.h"
 
 namespace tb::dbw {
@@ -38,6 +39,25 @@ std::vector<int64_t> ChosenRecordIds(DatabaseGrid& grid, dao::Database& db) {
   const std::string id = model.Row() >= 1 ? model.TextMatrix(model.Row(), kColId) : "";
   if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return {};
   return {std::stoll(id)};
+}
+
+void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& visit) {
+  DatabaseGridModel& model = grid.Model();
+  DatabaseWindowState& state = grid.State();
+  if (!state.WholeGridSelected && SelectionEmpty(state.SelectionList) && model.Row() >= 1) {
+    state.SelectionList = model.TextMatrix(model.Row(), kColId) + ",";
+  }
+  const int rows = model.Rows();
+  for (int r = 1; r < rows; ++r) {
+    if (!state.WholeGridSelected && !InSelection(state.SelectionList, model.TextMatrix(r, kColId))) continue;
+    if (!visit(r)) break;
+  }
+}
+
+dao::Database& WindowDatabase() {
+  dao::DataControl& data = DbControls().Data1;
+  if (!data.HasDatabase()) data.Refresh();
+  return *data.GetDatabase();
 }
 
 }  // namespace tb::dbw

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "songdb/database_grid.h"
@@ -18,5 +19,13 @@ ChosenScope ScopeOf(const DatabaseWindowState& state);
 // The tools' statements read the IDs from the grid's selection table (LoadSelectionTable), not
 // from a list in their text.
 std::vector<int64_t> ChosenRecordIds(DatabaseGrid& grid, dao::Database& db);
+
+// The grid rows of the page shown that a tool walks, in grid order: every row with the whole
+// grid selected, else the rows whose ID is listed, the current row's when none is. visit
+// returns false to stop.
+void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& visit);
+
+// The window's database (its data control's connection).
+dao::Database& WindowDatabase();
 
 }  // namespace tb::dbw

@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/text_conversions.h"
 #include "platform/dao/database.h"
+#include "songdb/chosen_records.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_grid.h"
 #include "songdb/midi_file_info.h"
@@ -67,31 +68,25 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
   if (DialogBox().QueryEx(owner, DbText("Convert the cell(s)-text of the selected Songs (s)?"), DbText("Warning!"),
                           DialogBox().YesNo(), 0, false) == 1) {
     const bool whole = state.WholeGridSelected;
-    if (!whole && SelectionEmpty(state.SelectionList) && model.Row() >= 1) {
-      state.SelectionList = model.TextMatrix(model.Row(), kColId) + ",";
-    }
-    dao::DataControl& data = DbControls().Data1;
-    if (!data.HasDatabase()) data.Refresh();
-    dao::Database& db = *data.GetDatabase();
+    dao::Database& db = WindowDatabase();
     db.Execute("BEGIN");
     try {
-    const int rows = model.Rows();
-    for (int r = 1; r < rows; ++r) {
-      if (!whole && !InSelection(state.SelectionList, model.TextMatrix(r, kColId))) continue;
-      emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
-      model.SetRow(r);
-      for (const int col : ColumnsOf(mode)) {
-        std::string text = ConvertFieldText(mode, col, model.TextMatrix(r, col));
-        if (mode == 9 && col == kColTitle && SkipMidiTags(text)) {
-          const std::string name = GetFileNameFromPath(model.TextMatrix(r, kColFile), true);
-          if (name.size() >= 4) text = name.substr(0, name.size() - 4);
+      ForEachChosenRow(grid, [&](int r) {
+        emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
+        model.SetRow(r);
+        for (const int col : ColumnsOf(mode)) {
+          std::string text = ConvertFieldText(mode, col, model.TextMatrix(r, col));
+          if (mode == 9 && col == kColTitle && SkipMidiTags(text)) {
+            const std::string name = GetFileNameFromPath(model.TextMatrix(r, kColFile), true);
+            if (name.size() >= 4) text = name.substr(0, name.size() - 4);
+          }
+          model.SetCol(col);
+          model.SetTextMatrix(r, col, text);
+          grid.AGGIORNACampo(dao::Value(text));
         }
-        model.SetCol(col);
-        model.SetTextMatrix(r, col, text);
-        grid.AGGIORNACampo(dao::Value(text));
-      }
-    }
-    db.Execute("COMMIT");
+        return true;
+      });
+      db.Execute("COMMIT");
     } catch (const dao::DaoError& e) {
       // Nothing of a run that failed is kept; the cells show the records again at the next query.
       if (db.InTransaction()) db.Execute("ROLLBACK");

@@ -38,12 +38,9 @@ TEST(FieldTextConversions, EachModeOnItsColumns) {
   }
 }
 
-class TitleTools : public testing::SongDbTest {
+class TitleTools : public testing::GridToolTest {
  protected:
   TitleTools() {
-    std::string name;
-    DBOpzioniDefault(name);
-    DbControls().Data1.DatabaseName = Working();
     Open()->ExecuteScript(
         "INSERT INTO Songs (ID, Title, Interpreter, Author, File, Type) VALUES "
         "(1, '  --èra!!', ' ü band ', 'x', '/s/one.mid', 'MID'), (2, 'a@b@c', 'b', 'c', '/m.v/Real Name.mid', 'MID'),"
@@ -53,7 +50,6 @@ class TitleTools : public testing::SongDbTest {
   std::string Field(int id, const char* field) {
     return Open()->Scalar(std::string("SELECT ") + field + " FROM Songs WHERE ID = ?1", {dao::Value(int64_t{id})}).AsText();
   }
-  DatabaseGrid grid{DbControls().Data1};
 };
 
 TEST_F(TitleTools, TheChosenRowsAreWrittenBackAndJunkTitlesTakeTheFileName) {

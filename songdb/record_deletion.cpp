@@ -17,12 +17,6 @@
 namespace tb::dbw {
 namespace {
 
-dao::Database& Db() {
-  dao::DataControl& data = DbControls().Data1;
-  if (!data.HasDatabase()) data.Refresh();
-  return *data.GetDatabase();
-}
-
 bool Ask(void* owner, const std::string& text) {
   return DialogBox().QueryEx(owner, text, DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1;
 }
@@ -50,7 +44,7 @@ void DELETE_fromDB(DatabaseGrid& grid, void* owner) {
   DatabaseGridModel& model = grid.Model();
   DatabaseWindowState& state = grid.State();
   model.Redraw(false);
-  dao::Database& db = Db();
+  dao::Database& db = WindowDatabase();
   const std::vector<int64_t> ids = ChosenRecordIds(grid, db);
   const std::string question =
       ScopeOf(state) == ChosenScope::kCurrentRow
@@ -74,7 +68,7 @@ void DELETE_fromDB(DatabaseGrid& grid, void* owner) {
 void REMOVE_fromDB(DatabaseGrid& grid, void* owner) {
   DatabaseGridModel& model = grid.Model();
   model.Redraw(false);
-  dao::Database& db = Db();
+  dao::Database& db = WindowDatabase();
   LoadSelectionTable(db, ChosenRecordIds(grid, db));
   std::vector<std::pair<int64_t, std::string>> records;
   int existing = 0;

@@ -18,12 +18,9 @@ namespace {
 using testing::Sqlite3;
 namespace fs = std::filesystem;
 
-class RecordDeletion : public testing::SongDbTest {
+class RecordDeletion : public testing::GridToolTest {
  protected:
   RecordDeletion() {
-    std::string name;
-    DBOpzioniDefault(name);
-    DbControls().Data1.DatabaseName = Working();
     fakes.Register();
     auto db = Open();
     const std::string a = files.Write("a.mid", "MThd"), b = files.Write("b.mid", "MThd");
@@ -50,7 +47,6 @@ class RecordDeletion : public testing::SongDbTest {
   tb::testing::TempFolder data{"tb_deletion_data"};
   tb::testing::EnvVar xdg{"XDG_DATA_HOME", data.path().c_str()};
   tb::testing::PlayerFakes fakes;
-  DatabaseGrid grid{DbControls().Data1};
 };
 
 TEST_F(RecordDeletion, EachScopeTakesOutItsRecordsWithTheirLocatorsAndLeavesTheFiles) {

@@ -4,6 +4,7 @@
 
 #include "core/dialog_box.h"
 #include "platform/dao/database.h"
+#include "songdb/chosen_records.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_grid.h"
 
@@ -48,20 +49,14 @@ void DUPLICA(DatabaseGrid& grid, int32_t targetList, void* owner) {
     return;
   }
   emit grid.WaitShown("");
-  if (!state.WholeGridSelected && SelectionEmpty(state.SelectionList) && model.Row() >= 1) {
-    state.SelectionList = model.TextMatrix(model.Row(), kColId) + ",";
-  }
-  dao::DataControl& data = DbControls().Data1;
-  if (!data.HasDatabase()) data.Refresh();
-  dao::Database& db = *data.GetDatabase();
+  dao::Database& db = WindowDatabase();
   db.Execute("BEGIN");
   try {
-    const int rows = model.Rows();
-    for (int r = 1; r < rows; ++r) {
+    ForEachChosenRow(grid, [&](int r) {
       const std::string id = model.TextMatrix(r, kColId);
-      if (id.empty() || (!state.WholeGridSelected && !InSelection(state.SelectionList, id))) continue;
-      Duplica_record(db, std::stoll(id), targetList);
-    }
+      if (!id.empty()) Duplica_record(db, std::stoll(id), targetList);
+      return true;
+    });
     db.Execute("COMMIT");
   } catch (const dao::DaoError& e) {
     // No copy stays of a run that failed.

@@ -10,12 +10,9 @@ namespace {
 
 using testing::Sqlite3;
 
-class RecordDuplication : public testing::SongDbTest {
+class RecordDuplication : public testing::GridToolTest {
  protected:
   RecordDuplication() {
-    std::string name;
-    DBOpzioniDefault(name);
-    DbControls().Data1.DatabaseName = Working();
     Open()->ExecuteScript(
         "INSERT INTO Songs (ID, SongList, Title, File, Type, Ordine, Tempo, TrackVol, Extra4, MD5, SEL) VALUES "
         "(1, 1, 'One', '/s/a.mid', 'MID', 10, 96, x'0102', 'own', 'abc', 1),"
@@ -35,7 +32,6 @@ class RecordDuplication : public testing::SongDbTest {
     return Open()->Scalar("SELECT group_concat(ID_SONG || ':' || Loc1 || ':' || Name1, ';') FROM "
                           "(SELECT ID_SONG, Loc1, Name1 FROM Locatori ORDER BY ID_SONG)").AsText();
   }
-  DatabaseGrid grid{DbControls().Data1};
 };
 
 TEST_F(RecordDuplication, CopiesTakeTheirSourcesFieldsAndLocatorsIntoTheirListOrTheTarget) {

@@ -5,6 +5,7 @@
 
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
+#include "songdb/chosen_records.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_grid.h"
 #include "songdb/song_files.h"
@@ -20,20 +21,6 @@ enum class Step { kDone, kFailed, kSkipped, kCancelled };
 struct Tally {
   int done = 0, failed = 0;
 };
-
-// Every chosen row of the page shown, in grid order, until one says stop.
-void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& visit) {
-  DatabaseGridModel& model = grid.Model();
-  DatabaseWindowState& state = grid.State();
-  if (!state.WholeGridSelected && SelectionEmpty(state.SelectionList) && model.Row() >= 1) {
-    state.SelectionList = model.TextMatrix(model.Row(), kColId) + ",";
-  }
-  const int rows = model.Rows();
-  for (int r = 1; r < rows; ++r) {
-    if (!state.WholeGridSelected && !InSelection(state.SelectionList, model.TextMatrix(r, kColId))) continue;
-    if (!visit(r)) break;
-  }
-}
 
 // The walk, its record updates and its end: the selection emptied, the grid queried again.
 void Transfer(DatabaseGrid& grid, const std::string& folder, bool update,

@@ -18,12 +18,9 @@ namespace {
 using testing::Sqlite3;
 namespace fs = std::filesystem;
 
-class SongFileTransfers : public testing::SongDbTest {
+class SongFileTransfers : public testing::GridToolTest {
  protected:
   SongFileTransfers() {
-    std::string name;
-    DBOpzioniDefault(name);
-    DbControls().Data1.DatabaseName = Working();
     Open()->Execute("INSERT INTO Songs (ID, Title, File, Type) VALUES (1, 'A', ?1, 'MID'), (2, 'B', ?2, 'CDG')",
                     {dao::Value(source.Write("a.mid", "MThd-a")), dao::Value(source.Write("b.mp3", "mp3-b"))});
     source.Write("b.cdg", "graphics");
@@ -33,7 +30,6 @@ class SongFileTransfers : public testing::SongDbTest {
 
   tb::testing::TempFolder source{"tb_transfer_from"}, target{"tb_transfer_to"}, data{"tb_transfer_data"};
   tb::testing::EnvVar xdg{"XDG_DATA_HOME", data.path().c_str()};
-  DatabaseGrid grid{DbControls().Data1};
 };
 
 TEST_F(SongFileTransfers, CopiesAreCheckedAClashAsksAndACopyOntoItselfIsRefused) {
