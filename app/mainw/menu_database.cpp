@@ -110,6 +110,7 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopFlagTitle", [](int mode) {
     if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
   });
+  OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
   OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
   OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));
   OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));

@@ -38,6 +38,7 @@
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
 #include "songdb/field_text_conversions.h"
+#include "songdb/names_from_paths.h"
 #include "songdb/record_deletion.h"
 #include "songdb/record_duplication.h"
 #include "songdb/song_file_transfers.h"
@@ -172,6 +173,9 @@ void DataBaseW::BuildSidePanel() {
   CmdCopy = Button(p, "Copy", 684, 74, 50);
   CmdCopy->setToolTip(Q(DbText("Copy IN")));
   connect(CmdCopy, &KawButton::Click, this, &DataBaseW::COPYFILE);
+  CmdUseName = Button(p, "Name", 738, 74, 50);
+  CmdUseName->setToolTip(Q(DbText("Use file name as title")));
+  connect(CmdUseName, &KawButton::Click, this, &DataBaseW::CmdUseName_Click);
   connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
@@ -644,6 +648,13 @@ void DataBaseW::FileMove() {
     dbw::MoveSongFiles(*grid_, BrowseForFolder(80, this), true, this);
   }
   grid_->Model().Redraw(true);
+}
+
+void DataBaseW::UsaNomeComeTitolo() { dbw::UsaNomeComeTitolo(*grid_, this); }
+
+void DataBaseW::CmdUseName_Click() {
+  if (DialogBox().QueryEx(this, DbText("Use file name as title?"), DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1)
+    UsaNomeComeTitolo();
 }
 
 void DataBaseW::TitleToUppercase(uint8_t mode) { dbw::TitleToUppercase(*grid_, mode, this); }

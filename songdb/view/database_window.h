@@ -105,6 +105,9 @@ class DataBaseW : public QWidget {
   // Copying and moving the chosen records' song files into a folder the user picks.
   void COPYFILE();
   void FileMove();
+  // The song files' names as the chosen records' titles; the button asks first.
+  void UsaNomeComeTitolo();
+  void CmdUseName_Click();
   // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
   void TitleToUppercase(uint8_t mode);
   // Copies the chosen records into targetList, or with 0 each into its own list.
@@ -146,6 +149,7 @@ class DataBaseW : public QWidget {
   KawButton* Command2 = nullptr;
   KawButton* CmdSongList = nullptr;
   KawButton* CmdCopy = nullptr;
+  KawButton* CmdUseName = nullptr;
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
