@@ -110,6 +110,8 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopFlagTitle", [](int mode) {
     if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
   });
+  OnClick("PopSposta", onWindow([](DataBaseW& w) { w.Framespostainlista(); }));
+  OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.F_Copiainlista(); }));
   OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
   OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
   OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));

@@ -41,6 +41,7 @@
 #include "songdb/names_from_paths.h"
 #include "songdb/record_deletion.h"
 #include "songdb/record_duplication.h"
+#include "songdb/set_list_moves.h"
 #include "songdb/song_file_transfers.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/db_setup_window.h"
@@ -110,6 +111,7 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   BuildInfoAndWait();
   BuildPreview();
   BuildEditors();
+  BuildListFrames();
   ConnectGrid();
 
   TimerResize = new QTimer(this);
@@ -176,6 +178,9 @@ void DataBaseW::BuildSidePanel() {
   CmdUseName = Button(p, "Name", 738, 74, 50);
   CmdUseName->setToolTip(Q(DbText("Use file name as title")));
   connect(CmdUseName, &KawButton::Click, this, &DataBaseW::CmdUseName_Click);
+  CmdChangelist = Button(p, "Move", 792, 74, 50);
+  CmdChangelist->setToolTip(Q(DbText("Move to another list")));
+  connect(CmdChangelist, &KawButton::Click, this, &DataBaseW::Framespostainlista);
   connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
@@ -255,6 +260,66 @@ void DataBaseW::BuildInfoAndWait() {
   connect(CMDSTOP, &KawButton::Click, this, &DataBaseW::CMDSTOP_Click);
   Label13 = Label(FrameWait, "-", 284, 2, 12);
   FrameWait->hide();
+}
+
+void DataBaseW::BuildListFrames() {
+  // Frame k (0 copy, 1 move): a list chooser, its count, carry out and cancel.
+  auto frame = [this](const char* caption, int k, UComboBox*& combo, KawButton*& ok, KawButton*& cancel) {
+    auto* f = new QFrame(this);
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    f->resize(300, 96);
+    Label(f, Q(DbText(caption)), 8, 6, 200);
+    combo = new UComboBox(f);
+    combo->setGeometry(8, 28, 284, 22);
+    LabelListTotSongs[size_t(k)] = Label(f, "", 8, 56, 140);
+    ok = Button(f, "OK", 156, 62, 64);
+    cancel = Button(f, "ESC", 228, 62, 64);
+    connect(combo, &UComboBox::Click, this, [this, combo, k] {
+      const int index = combo->ListIndex();
+      if (index >= 0 && index < 40)
+        LabelListTotSongs[size_t(k)]->setText(QString::number(SongListCounts()[size_t(index + 1)]) + " songs");
+    });
+    connect(cancel, &KawButton::Click, this, [this, f] { CloseListFrame(f); });
+    f->hide();
+    return f;
+  };
+  FrameCopyList = frame("Copy IN", 0, ListCombo3, Command4, Command3);
+  FrameLISTA = frame("Move IN", 1, ListCombo2, CMDSpostaOK, CMDspostaEsc);
+  connect(CMDSpostaOK, &KawButton::Click, this, &DataBaseW::CMDSpostaOK_Click);
+  connect(Command4, &KawButton::Click, this, &DataBaseW::Command4_Click);
+}
+
+void DataBaseW::OpenListFrame(QFrame* frame, UComboBox* combo) {
+  if (grid_->Model().Rows() <= 1) return;
+  CountSonglistItem();
+  combo->setListIndex(0);
+  frame->move(DataGrid->x() / 2 + width() / 2 - frame->width() / 2, height() / 2 - frame->height() / 2);
+  frame->show();
+  frame->raise();
+  DataGrid->setEnabled(false);
+  grid_->Model().Redraw(false);
+}
+
+void DataBaseW::Framespostainlista() { OpenListFrame(FrameLISTA, ListCombo2); }
+void DataBaseW::F_Copiainlista() { OpenListFrame(FrameCopyList, ListCombo3); }
+
+void DataBaseW::CloseListFrame(QFrame* frame) {
+  frame->hide();
+  DataGrid->setEnabled(true);
+  grid_->Model().Redraw(true);
+  DataGrid->setFocus();
+}
+
+void DataBaseW::CMDSpostaOK_Click() {
+  if (MoveToSongList(*grid_, ListCombo2->ListIndex() + 1, this)) CloseListFrame(FrameLISTA);
+}
+
+void DataBaseW::Command4_Click() {
+  const int n = ListCombo3->ListIndex() + 1;
+  if (RefuseBookingList(n, this) || n < 1) return;
+  CloseListFrame(FrameCopyList);
+  DUPLICA(n);
 }
 
 void DataBaseW::ConnectGrid() {
@@ -363,6 +428,7 @@ void DataBaseW::CompletaLeCombo(bool partial) {
   };
   fill(cmbFilterList, dbw::FilterListEntries(names));
   cmbFilterList->setListIndex(0);
+  for (UComboBox* box : {ListCombo2, ListCombo3}) fill(box, dbw::ChooserListEntries(names));
   for (QComboBox* box : {ListCombo}) {
     box->clear();
     for (const std::string& e : dbw::ChooserListEntries(names)) box->addItem(Q(e));

@@ -110,6 +110,12 @@ class DataBaseW : public QWidget {
   void CmdUseName_Click();
   // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
   void TitleToUppercase(uint8_t mode);
+  // The frames that move or copy the chosen records into another set list.
+  void Framespostainlista();
+  void F_Copiainlista();
+  void CMDSpostaOK_Click();
+  void Command4_Click();
+  void CloseListFrame(QFrame* frame);
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
 
@@ -150,6 +156,14 @@ class DataBaseW : public QWidget {
   KawButton* CmdSongList = nullptr;
   KawButton* CmdCopy = nullptr;
   KawButton* CmdUseName = nullptr;
+  KawButton* CmdChangelist = nullptr;
+  QFrame* FrameLISTA = nullptr;
+  UComboBox* ListCombo2 = nullptr;
+  KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
+  QFrame* FrameCopyList = nullptr;
+  UComboBox* ListCombo3 = nullptr;
+  KawButton *Command4 = nullptr, *Command3 = nullptr;
+  std::array<QLabel*, 2> LabelListTotSongs{};
   QMenu* PopImport = nullptr;
   QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
@@ -198,6 +212,8 @@ class DataBaseW : public QWidget {
   void BuildInfoAndWait();
   void BuildPreview();
   void BuildEditors();
+  void BuildListFrames();
+  void OpenListFrame(QFrame* frame, UComboBox* combo);
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);

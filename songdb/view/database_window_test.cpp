@@ -433,5 +433,35 @@ TEST_F(DatabaseWindowView, ImportPopUpCtrlIAndTheMinimiseLabel) {
   EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
 }
 
+// The move and copy frames show the lists' counts as they were when the frame opened and
+// refuse the booking list.
+TEST_F(DatabaseWindowView, MoveAndCopyFramesCarryTheChosenSongsIntoAnotherList) {
+  w->Framespostainlista();
+  ASSERT_TRUE(w->FrameLISTA->isVisible());
+  EXPECT_FALSE(w->DataGrid->isEnabled());
+  EXPECT_EQ(w->LabelListTotSongs[1]->text(), "2 songs");
+  ExpectPicture(w->FrameLISTA, "move_frame");
+  w->ListCombo2->setListIndex(9);
+  w->CMDSpostaOK->PerformClick();
+  EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
+  EXPECT_TRUE(w->FrameLISTA->isVisible());
+  w->ListCombo2->setListIndex(6);
+  w->State().SelectionList = "1,3,";
+  w->CMDSpostaOK->PerformClick();
+  EXPECT_FALSE(w->FrameLISTA->isVisible());
+  EXPECT_TRUE(w->DataGrid->isEnabled());
+  const std::string db = GetDatabasePath(true);
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(ID) FROM (SELECT ID FROM Songs WHERE SongList = 7 ORDER BY ID)"), "1,3");
+
+  w->F_Copiainlista();
+  w->ListCombo3->setListIndex(6);
+  EXPECT_EQ(w->LabelListTotSongs[0]->text(), "2 songs");
+  ExpectPicture(w->FrameCopyList, "copy_frame");
+  w->State().SelectionList = "2,";
+  w->Command4->PerformClick();  // the duplicate's question answered yes
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(ID) FROM (SELECT ID FROM Songs WHERE SongList = 7 ORDER BY ID)"), "1,3,6");
+  EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1") << "the source stays in its list";
+}
+
 }  // namespace
 }  // namespace tb
