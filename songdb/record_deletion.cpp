@@ -120,4 +120,13 @@ void REMOVE_fromDB(DatabaseGrid& grid, void* owner) {
   model.Redraw(true);
 }
 
+void DeleteShownRecords(DatabaseGrid& grid, void* owner) {
+  if (!Ask(owner, DbText("Are you sure you want to delete all the songs currently shown in the database?"))) return;
+  DatabaseGridModel& model = grid.Model();
+  if (DeleteChosen(WindowDatabase(), model.QueryIds(), owner)) model.SetQueryIds({});
+  DialogBox().QueryEx(owner, DbText("Item (s) removed from the database."), DbText("Info"), DialogBox().OKOnly(), 0,
+                      false);
+  grid.Fill_DB_GRID();
+}
+
 }  // namespace tb::dbw

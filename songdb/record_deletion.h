@@ -13,4 +13,8 @@ void DELETE_fromDB(DatabaseGrid& grid, void* owner);
 // listed. Playback stops first. The grid is queried again with the selection emptied.
 void REMOVE_fromDB(DatabaseGrid& grid, void* owner);
 
+// After the user's yes, takes out every record of the window's query, on every page, with its
+// locators, as one change, says so and shows the empty query.
+void DeleteShownRecords(DatabaseGrid& grid, void* owner);
+
 }  // namespace tb::dbw

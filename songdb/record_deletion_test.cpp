@@ -87,6 +87,22 @@ TEST_F(RecordDeletion, EachScopeTakesOutItsRecordsWithTheirLocatorsAndLeavesTheF
   EXPECT_FALSE(grid.State().WholeGridSelected);
 }
 
+TEST_F(RecordDeletion, EveryRecordOfTheQueryGoesAndNoOther) {
+  grid.Filters().ListEntry = 2;
+  grid.RefreshList("");
+  box.answer = 2;
+  DeleteShownRecords(grid, nullptr);
+  EXPECT_EQ(Ids(), "1,2,3,4,12");
+  box.answer = 1;
+  DeleteShownRecords(grid, nullptr);
+  EXPECT_EQ(box.calls.back().text, "Item (s) removed from the database.");
+  EXPECT_EQ(Ids(), "1,2,12");
+  EXPECT_EQ(Locators(), "1,2,12");
+  EXPECT_EQ(grid.Model().Rows(), 1);
+  DeleteShownRecords(grid, nullptr);  // an empty query says so too
+  EXPECT_EQ(box.calls.back().text, "Item (s) removed from the database.");
+}
+
 TEST_F(RecordDeletion, RemovalTrashesTheFilesAndKeepsTheRecordsOfThoseThatStayed) {
   grid.State().SelectionList = "1,3,";
   REMOVE_fromDB(grid, nullptr);

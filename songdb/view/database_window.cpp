@@ -169,6 +169,9 @@ void DataBaseW::BuildSidePanel() {
   Command2 = Button(p, "Del", 586, 74, 40);
   Command2->setToolTip(Q(DbText("Delete current song / selection")));
   connect(Command2, &KawButton::Click, this, &DataBaseW::Command2_Click);
+  CommandSvuota = Button(p, "Del all", 846, 74, 56);
+  CommandSvuota->setToolTip(Q(DbText("Delete all the songs shown now")));
+  connect(CommandSvuota, &KawButton::Click, this, &DataBaseW::CommandSvuota_Click);
   CmdSongList = Button(p, "Lists", 630, 74, 50);
   CmdSongList->setToolTip(Q(DbText("SongList Editor")));
   connect(CmdSongList, &KawButton::Click, this, &DataBaseW::CmdSongList_Click);
@@ -695,6 +698,11 @@ void DataBaseW::CmdSongList_Click() {
 
 void DataBaseW::DELETE_fromDB() { dbw::DELETE_fromDB(*grid_, this); }
 void DataBaseW::REMOVE_fromDB() { dbw::REMOVE_fromDB(*grid_, this); }
+
+void DataBaseW::CommandSvuota_Click() {
+  TextFlex->hide();
+  dbw::DeleteShownRecords(*grid_, this);
+}
 void DataBaseW::COPYFILE() {
   grid_->Model().Redraw(false);
   const bool update = DialogBox().QueryEx(this, DbText("Update the database with the new path?"), DbText("Warning!"),

@@ -102,6 +102,7 @@ class DataBaseW : public QWidget {
   void CmdSongList_Click();
   void DELETE_fromDB();
   void REMOVE_fromDB();
+  void CommandSvuota_Click();
   // Copying and moving the chosen records' song files into a folder the user picks.
   void COPYFILE();
   void FileMove();
@@ -153,6 +154,7 @@ class DataBaseW : public QWidget {
   KawButton* CmdClose = nullptr;
   KawButton* ADD = nullptr;
   KawButton* Command2 = nullptr;
+  KawButton* CommandSvuota = nullptr;
   KawButton* CmdSongList = nullptr;
   KawButton* CmdCopy = nullptr;
   KawButton* CmdUseName = nullptr;
