@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/dialog_box.h"
 #include "platform/dao/database.h"
 #include "songdb/database_controls.h"
 #include "songdb/grid_query.h"
@@ -58,6 +59,30 @@ dao::Database& WindowDatabase() {
   dao::DataControl& data = DbControls().Data1;
   if (!data.HasDatabase()) data.Refresh();
   return *data.GetDatabase();
+}
+
+bool AsOneChange(void* owner, const std::function<void(dao::Database& db)>& change) {
+  dao::Database& db = WindowDatabase();
+  db.Execute("BEGIN");
+  try {
+    change(db);
+    db.Execute("COMMIT");
+    return true;
+  } catch (const dao::DaoError& e) {
+    if (db.InTransaction()) db.Execute("ROLLBACK");
+    DialogBox().QueryEx(owner, e.what(), DbText("Error!"), DialogBox().OKOnly(), 0, false);
+    return false;
+  }
+}
+
+void EndChosenRun(DatabaseGrid& grid) {
+  DatabaseWindowState& state = grid.State();
+  state.WholeGridSelected = false;
+  state.ItemSelectMode = false;
+  state.SelectionList.clear();
+  grid.RefreshList("");
+  emit grid.WaitHidden();
+  grid.Model().Redraw(true);
 }
 
 }  // namespace tb::dbw

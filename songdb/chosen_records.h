@@ -27,5 +27,11 @@ void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& vi
 
 // The window's database (its data control's connection).
 dao::Database& WindowDatabase();
+// Runs change as one transaction of the window's database; a database failure undoes all of
+// it and is told (owner the window). False after a failure.
+bool AsOneChange(void* owner, const std::function<void(dao::Database& db)>& change);
+// The end of a tool's run over the chosen records: no selection left, the query run again, the
+// busy state gone and the grid drawn.
+void EndChosenRun(DatabaseGrid& grid);
 
 }  // namespace tb::dbw

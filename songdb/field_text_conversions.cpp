@@ -68,9 +68,8 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
   if (DialogBox().QueryEx(owner, DbText("Convert the cell(s)-text of the selected Songs (s)?"), DbText("Warning!"),
                           DialogBox().YesNo(), 0, false) == 1) {
     const bool whole = state.WholeGridSelected;
-    dao::Database& db = WindowDatabase();
-    db.Execute("BEGIN");
-    try {
+    // Nothing of a run that failed is kept; the cells show the records again at the next query.
+    AsOneChange(owner, [&](dao::Database&) {
       ForEachChosenRow(grid, [&](int r) {
         emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
         model.SetRow(r);
@@ -86,12 +85,7 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
         }
         return true;
       });
-      db.Execute("COMMIT");
-    } catch (const dao::DaoError& e) {
-      // Nothing of a run that failed is kept; the cells show the records again at the next query.
-      if (db.InTransaction()) db.Execute("ROLLBACK");
-      DialogBox().QueryEx(owner, e.what(), DbText("Error!"), DialogBox().OKOnly(), 0, false);
-    }
+    });
     if (whole) {
       state.WholeGridSelected = false;
       state.ItemSelectMode = false;

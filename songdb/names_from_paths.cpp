@@ -25,11 +25,9 @@ void UsaNomeComeTitolo(DatabaseGrid& grid, void* owner) {
   DatabaseWindowState& state = grid.State();
   const bool whole = state.WholeGridSelected, listed = !whole && !SelectionEmpty(state.SelectionList);
   if (model.Row() < 1 && !whole) return;
-  dao::Database& db = WindowDatabase();
   model.Redraw(false);
   if (whole) emit grid.WaitShown("");
-  db.Execute("BEGIN");
-  try {
+  AsOneChange(owner, [&](dao::Database&) {
     if (whole || listed) {
       ForEachChosenRow(grid, [&](int r) {
         SetTitleFromFileName(grid, r);
@@ -38,11 +36,7 @@ void UsaNomeComeTitolo(DatabaseGrid& grid, void* owner) {
     } else {
       SetTitleFromFileName(grid, model.Row());
     }
-    db.Execute("COMMIT");
-  } catch (const dao::DaoError& e) {
-    if (db.InTransaction()) db.Execute("ROLLBACK");
-    DialogBox().QueryEx(owner, e.what(), DbText("Error!"), DialogBox().OKOnly(), 0, false);
-  }
+  });
   if (whole) {
     state.WholeGridSelected = false;
     state.ItemSelectMode = false;

@@ -25,17 +25,10 @@ bool Ask(void* owner, const std::string& text) {
 // deleted.
 bool DeleteChosen(dao::Database& db, const std::vector<int64_t>& ids, void* owner) {
   LoadSelectionTable(db, ids);
-  db.Execute("BEGIN");
-  try {
-    db.Execute(std::string("DELETE FROM Locatori WHERE ID_Song IN (SELECT ID FROM ") + kSelectionTable + ")");
-    db.Execute(std::string("DELETE FROM Songs WHERE ID IN (SELECT ID FROM ") + kSelectionTable + ")");
-    db.Execute("COMMIT");
-    return true;
-  } catch (const dao::DaoError& e) {
-    if (db.InTransaction()) db.Execute("ROLLBACK");
-    DialogBox().QueryEx(owner, e.what(), DbText("Error!"), DialogBox().OKOnly(), 0, false);
-    return false;
-  }
+  return AsOneChange(owner, [](dao::Database& change) {
+    change.Execute(std::string("DELETE FROM Locatori WHERE ID_Song IN (SELECT ID FROM ") + kSelectionTable + ")");
+    change.Execute(std::string("DELETE FROM Songs WHERE ID IN (SELECT ID FROM ") + kSelectionTable + ")");
+  });
 }
 
 }  // namespace

@@ -49,20 +49,14 @@ void DUPLICA(DatabaseGrid& grid, int32_t targetList, void* owner) {
     return;
   }
   emit grid.WaitShown("");
-  dao::Database& db = WindowDatabase();
-  db.Execute("BEGIN");
-  try {
+  // No copy stays of a run that failed.
+  AsOneChange(owner, [&](dao::Database& db) {
     ForEachChosenRow(grid, [&](int r) {
       const std::string id = model.TextMatrix(r, kColId);
       if (!id.empty()) Duplica_record(db, std::stoll(id), targetList);
       return true;
     });
-    db.Execute("COMMIT");
-  } catch (const dao::DaoError& e) {
-    // No copy stays of a run that failed.
-    if (db.InTransaction()) db.Execute("ROLLBACK");
-    DialogBox().QueryEx(owner, e.what(), DbText("Error!"), DialogBox().OKOnly(), 0, false);
-  }
+  });
   state.SelectionList.clear();
   state.ItemSelectMode = false;
   state.WholeGridSelected = false;

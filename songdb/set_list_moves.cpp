@@ -56,18 +56,12 @@ bool MoveToSongList(dbw::DatabaseGrid& grid, int n, void* owner) {
   model.Redraw(false);
   emit grid.WaitShown("");
   dbw::LoadSelectionTable(db, dbw::ChosenRecordIds(grid, db));
-  try {
-    db.Execute(std::string("UPDATE Songs SET SongList = ?1 WHERE ID IN (SELECT ID FROM ") + dbw::kSelectionTable + ")",
-               {dao::Value(int64_t{n})});
-  } catch (const dao::DaoError& e) {
-    DialogBox().QueryEx(owner, e.what(), DbText("Error!"), DialogBox().OKOnly(), 0, false);
-  }
-  state.WholeGridSelected = false;
-  state.ItemSelectMode = false;
-  state.SelectionList.clear();
-  grid.RefreshList("");
-  emit grid.WaitHidden();
-  model.Redraw(true);
+  dbw::AsOneChange(owner, [n](dao::Database& change) {
+    change.Execute(std::string("UPDATE Songs SET SongList = ?1 WHERE ID IN (SELECT ID FROM ") + dbw::kSelectionTable +
+                       ")",
+                   {dao::Value(int64_t{n})});
+  });
+  dbw::EndChosenRun(grid);
   return true;
 }
 

@@ -44,13 +44,7 @@ void Transfer(DatabaseGrid& grid, const std::string& folder, bool update,
     if (step == Step::kFailed) ++counts.failed;
     return true;
   });
-  DatabaseWindowState& state = grid.State();
-  state.WholeGridSelected = false;
-  state.ItemSelectMode = false;
-  state.SelectionList.clear();
-  grid.RefreshList("");
-  emit grid.WaitHidden();
-  model.Redraw(true);
+  EndChosenRun(grid);
 }
 
 }  // namespace
