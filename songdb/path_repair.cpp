@@ -1,0 +1,123 @@
+#include "songdb/path_repair.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+#include "core/file_helpers.h"
+#include "platform/dao/database.h"
+#include "songdb/chosen_records.h"
+#include "songdb/database_grid.h"
+#include "songdb/database_path.h"
+
+namespace tb::dbw {
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Rewrites the given fields of each record as one change; change returns the new value.
+void RewritePaths(const std::vector<int64_t>& ids, const std::string& fields,
+                  const std::function<void(dao::Database& db, const dao::RowView& row)>& change) {
+  AsOneChange(nullptr, [&](dao::Database& db) {
+    for (const int64_t id : ids) {
+      db.ForEachRow("SELECT ID, " + fields + " FROM Songs WHERE ID = ?1", {dao::Value(id)},
+                    [&](const dao::RowView& row) {
+                      change(db, row);
+                      return false;
+                    });
+    }
+  });
+}
+
+}  // namespace
+
+std::string ReplaceInPath(const std::string& path, const std::string& oldText, const std::string& newText) {
+  if (oldText.empty()) return path;
+  const std::string upperPath = Upper(path), upperOld = Upper(oldText);
+  std::string out;
+  size_t from = 0;
+  for (size_t at = upperPath.find(upperOld); at != std::string::npos; at = upperPath.find(upperOld, from)) {
+    out += path.substr(from, at - from) + newText;
+    from = at + oldText.size();
+  }
+  return out + path.substr(from);
+}
+
+std::string NewSongPath(const std::string& file, const std::string& type, const std::string& newFolder,
+                        bool keepSubFolders) {
+  const std::string name = GetFileNameFromPath(file, true);
+  std::string suffix;
+  bool flat = false;
+  if (keepSubFolders) {
+    const std::string twoLevels = Upper(GetFolderName(file, true));
+    if (StartsWith(twoLevels, "IMPORTED SONGS/") || StartsWith(twoLevels, "_TMT_FILES_/")) {
+    } else if (EndsWith(Upper(GetFolderName(file, false)), "IMPORTED SONGS")) {
+      flat = true;
+    } else {
+      suffix = "_" + FolderPathMD5(file, false).substr(0, 4);
+    }
+  }
+  const std::string folder = GetFolderName(file.substr(0, 255), false);
+  std::string relative = name;
+  if (type == "TMT" && !EndsWith(Upper(name), "TMT")) {
+    relative = keepSubFolders ? "_tmt_files_/" + folder + suffix + "/" + name : folder + "/" + name;
+  } else if (keepSubFolders && !flat) {
+    relative = folder + suffix + "/" + name;
+  }
+  return newFolder + "/" + relative;
+}
+
+void REPPERC_fromDB(DatabaseGrid& grid, const std::string& newText, const std::string& oldText) {
+  std::vector<int64_t> ids;
+  if (ScopeOf(grid.State()) == ChosenScope::kWholeQuery) {
+    ForEachChosenRow(grid, [&](int r) {
+      ids.push_back(std::stoll(grid.Model().TextMatrix(r, kColId)));
+      return true;
+    });
+  } else {
+    ids = ChosenRecordIds(grid, WindowDatabase());
+  }
+  emit grid.WaitShown("");
+  RewritePaths(ids, "File", [&](dao::Database& db, const dao::RowView& row) {
+    db.Execute("UPDATE Songs SET File = ?1 WHERE ID = ?2",
+               {dao::Value(ReplaceInPath(std::string(row.Text(1)), oldText, newText)), dao::Value(row.Long(0))});
+  });
+  EndChosenRun(grid);
+  emit grid.SelectedCountShown(grid.SelectedCountText());
+}
+
+void NEWPERC_fromDB(DatabaseGrid& grid, const std::string& newFolder, bool showOnly, const std::string& newMediaFolder,
+                    const std::string& newTextFolder, bool keepSubFolders) {
+  DatabaseWindowState& state = grid.State();
+  const std::vector<int64_t> ids = ChosenRecordIds(grid, WindowDatabase());
+  if (!state.SelectionList.empty()) grid.RefreshList("");
+  if (showOnly) {
+    state.SelectionFilterActive = true;
+    return;
+  }
+  // A folder given puts the file name under it; an empty one keeps that field.
+  const auto moved = [](const std::string& folder, std::string_view path) {
+    const std::string name = GetFileNameFromPath(path, true);
+    return folder.empty() || name.empty() ? std::string(path) : folder + "/" + name;
+  };
+  RewritePaths(ids, "File, Type, Media, TextFile", [&](dao::Database& db, const dao::RowView& row) {
+    const std::string file(row.Text(1)), type(row.Text(2));
+    db.Execute("UPDATE Songs SET File = ?1, Media = ?2, TextFile = ?3 WHERE ID = ?4",
+               {dao::Value(type == "YTB" ? file : NewSongPath(file, type, newFolder, keepSubFolders)),
+                dao::Value(moved(newMediaFolder, row.Text(3))), dao::Value(moved(newTextFolder, row.Text(4))),
+                dao::Value(row.Long(0))});
+  });
+  grid.Fill_DB_GRID();
+  grid.Model().Redraw(true);
+}
+
+}  // namespace tb::dbw
