@@ -1,11 +1,12 @@
 #include "songdb/path_repair.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/file_helpers.h"
+#include "core/text_helpers.h"
 #include "platform/dao/database.h"
 #include "songdb/chosen_records.h"
 #include "songdb/database_grid.h"
@@ -13,11 +14,6 @@
 
 namespace tb::dbw {
 namespace {
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -42,7 +38,7 @@ void RewritePaths(const std::vector<int64_t>& ids, const std::string& fields,
 
 std::string ReplaceInPath(const std::string& path, const std::string& oldText, const std::string& newText) {
   if (oldText.empty()) return path;
-  const std::string upperPath = Upper(path), upperOld = Upper(oldText);
+  const std::string upperPath = AsciiUpper(path), upperOld = AsciiUpper(oldText);
   std::string out;
   size_t from = 0;
   for (size_t at = upperPath.find(upperOld); at != std::string::npos; at = upperPath.find(upperOld, from)) {
@@ -58,9 +54,9 @@ std::string NewSongPath(const std::string& file, const std::string& type, const 
   std::string suffix;
   bool flat = false;
   if (keepSubFolders) {
-    const std::string twoLevels = Upper(GetFolderName(file, true));
+    const std::string twoLevels = AsciiUpper(GetFolderName(file, true));
     if (StartsWith(twoLevels, "IMPORTED SONGS/") || StartsWith(twoLevels, "_TMT_FILES_/")) {
-    } else if (EndsWith(Upper(GetFolderName(file, false)), "IMPORTED SONGS")) {
+    } else if (EndsWith(AsciiUpper(GetFolderName(file, false)), "IMPORTED SONGS")) {
       flat = true;
     } else {
       suffix = "_" + FolderPathMD5(file, false).substr(0, 4);
@@ -68,12 +64,28 @@ std::string NewSongPath(const std::string& file, const std::string& type, const 
   }
   const std::string folder = GetFolderName(file.substr(0, 255), false);
   std::string relative = name;
-  if (type == "TMT" && !EndsWith(Upper(name), "TMT")) {
+  if (type == "TMT" && !EndsWith(AsciiUpper(name), "TMT")) {
     relative = keepSubFolders ? "_tmt_files_/" + folder + suffix + "/" + name : folder + "/" + name;
   } else if (keepSubFolders && !flat) {
     relative = folder + suffix + "/" + name;
   }
   return newFolder + "/" + relative;
+}
+
+std::string ChooserFilterFor(const std::string& path) {
+  const std::string end = UpperLastThree(path);
+  const auto is = [&](std::initializer_list<const char*> ends) {
+    return std::any_of(ends.begin(), ends.end(), [&](const char* e) { return end == e; });
+  };
+  if (is({"MID", "KAR", "IDI"})) return "Midi Sequence (*.mid;*.kar)|*.mid;*.midi;*.kar|";
+  if (end == "MP3") return "File MP3 (*.mp3)|*.mp3";
+  if (end == "WAV") return "File WAVE (*.wav)|*.wav";
+  if (is({"MPG", "AVI", "FLV", "MP4", "WMV"}))
+    return "File VIDEO (*.mpg;*.avi;*.flv;*.mp4;*.wmv)|*.mpg;*.avi;*.flv;*.mp4;*.wmv|";
+  if (is({"TXT", "RTF"})) return "File TEXT/RTF (*.txt;*.rtf)|*.txt;*.rtf|";
+  if (is({"BMP", "JPG", "GIF"})) return "File IMAGE (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|";
+  if (end == "PDF") return "File PDF (*.pdf)|*.pdf|";
+  return "";
 }
 
 void REPPERC_fromDB(DatabaseGrid& grid, const std::string& newText, const std::string& oldText) {

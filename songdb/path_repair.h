@@ -14,6 +14,10 @@ std::string ReplaceInPath(const std::string& path, const std::string& oldText, c
 std::string NewSongPath(const std::string& file, const std::string& type, const std::string& newFolder,
                         bool keepSubFolders);
 
+// The file chooser's filter for a new path, by the old path's last three characters; "" for
+// any other kind.
+std::string ChooserFilterFor(const std::string& path);
+
 // Replaces oldText by newText inside the File path of the chosen records (the page shown with
 // the whole grid selected); Media and TextFile stay.
 void REPPERC_fromDB(DatabaseGrid& grid, const std::string& newText, const std::string& oldText);

@@ -27,6 +27,7 @@
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
+#include "core/file_dialogs.h"
 #include "core/folder_scans.h"
 #include "core/http_requests.h"
 #include "core/ui_state.h"
@@ -39,6 +40,7 @@
 #include "songdb/database_window_storage.h"
 #include "songdb/field_text_conversions.h"
 #include "songdb/names_from_paths.h"
+#include "songdb/path_repair.h"
 #include "songdb/record_deletion.h"
 #include "songdb/record_duplication.h"
 #include "songdb/set_list_moves.h"
@@ -176,6 +178,7 @@ void DataBaseW::BuildSidePanel() {
   CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
   CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
   CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
+  CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -286,6 +289,25 @@ void DataBaseW::BuildListFrames() {
   FrameLISTA = frame("Move IN", 1, ListCombo2, CMDSpostaOK, CMDspostaEsc);
   connect(CMDSpostaOK, &KawButton::Click, this, &DataBaseW::CMDSpostaOK_Click);
   connect(Command4, &KawButton::Click, this, &DataBaseW::Command4_Click);
+
+  FrameReplacePerc = new QFrame(this);
+  FrameReplacePerc->setFrameShape(QFrame::Box);
+  FrameReplacePerc->setAutoFillBackground(true);
+  FrameReplacePerc->resize(420, 118);
+  Label(FrameReplacePerc, Q(DbText("Replace part of the path / file name")), 8, 6, 400);
+  Label(FrameReplacePerc, Q(DbText("Change From:")), 8, 30, 90);
+  TextOld = new QLineEdit(FrameReplacePerc);
+  TextOld->setGeometry(100, 28, 312, 22);
+  Label(FrameReplacePerc, Q(DbText("A..New route")), 8, 58, 90);
+  TextNewP = new QLineEdit(FrameReplacePerc);
+  TextNewP->setGeometry(100, 56, 280, 22);
+  ButtonBrowse = Button(FrameReplacePerc, "...", 384, 56, 28);
+  CommandReplaceOK = Button(FrameReplacePerc, "OK", 276, 86, 64);
+  CommandReplaceESC = Button(FrameReplacePerc, "ESC", 348, 86, 64);
+  connect(ButtonBrowse, &KawButton::Click, this, &DataBaseW::ButtonBrowse_Click);
+  connect(CommandReplaceOK, &KawButton::Click, this, &DataBaseW::CommandReplaceOK_Click);
+  connect(CommandReplaceESC, &KawButton::Click, this, &DataBaseW::CommandReplaceESC_Click);
+  FrameReplacePerc->hide();
 }
 
 void DataBaseW::OpenListFrame(QFrame* frame, UComboBox* combo) {
@@ -718,6 +740,34 @@ void DataBaseW::FileMove() {
   }
   grid_->Model().Redraw(true);
 }
+
+void DataBaseW::CmdReplacePerc_Click() {
+  dbw::DatabaseGridModel& m = grid_->Model();
+  if (m.Row() < 1) return;
+  m.Redraw(false);
+  const bool several = !dbw::SelectionEmpty(grid_->State().SelectionList);
+  const QString file = Q(m.TextMatrix(m.Row(), dbw::kColFile));
+  TextOld->setText(several ? QStringLiteral("/") : file);
+  TextNewP->setText(several ? QStringLiteral("/") : file);
+  ButtonBrowse->setVisible(!several);
+  FrameReplacePerc->move(width() / 2 - FrameReplacePerc->width() / 2, FrameReplacePerc->y());
+  FrameReplacePerc->show();
+  FrameReplacePerc->raise();
+}
+
+void DataBaseW::ButtonBrowse_Click() {
+  const dbw::DatabaseGridModel& m = grid_->Model();
+  const std::string file = m.TextMatrix(m.Row(), dbw::kColFile);
+  const std::optional<std::string> chosen = FileDialogSlot.Get().ShowOpenDialog(this, file, dbw::ChooserFilterFor(file));
+  if (chosen && !chosen->empty()) TextNewP->setText(Q(*chosen));
+}
+
+void DataBaseW::CommandReplaceOK_Click() {
+  dbw::REPPERC_fromDB(*grid_, TextNewP->text().toStdString(), TextOld->text().toStdString());
+  CloseListFrame(FrameReplacePerc);
+}
+
+void DataBaseW::CommandReplaceESC_Click() { CloseListFrame(FrameReplacePerc); }
 
 void DataBaseW::UsaNomeComeTitolo() { dbw::UsaNomeComeTitolo(*grid_, this); }
 

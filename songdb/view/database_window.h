@@ -119,6 +119,11 @@ class DataBaseW : public QWidget {
   void CloseListFrame(QFrame* frame);
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
+  // The frame that replaces a text inside the chosen records' file paths.
+  void CmdReplacePerc_Click();
+  void ButtonBrowse_Click();
+  void CommandReplaceOK_Click();
+  void CommandReplaceESC_Click();
 
   // The explorer and the import pop-up.
   void ADD_Click();
@@ -163,6 +168,10 @@ class DataBaseW : public QWidget {
   UComboBox* ListCombo2 = nullptr;
   KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
   QFrame* FrameCopyList = nullptr;
+  QFrame* FrameReplacePerc = nullptr;
+  QLineEdit *TextOld = nullptr, *TextNewP = nullptr;
+  KawButton *ButtonBrowse = nullptr, *CommandReplaceOK = nullptr, *CommandReplaceESC = nullptr,
+            *CmdReplacePerc = nullptr;
   UComboBox* ListCombo3 = nullptr;
   KawButton *Command4 = nullptr, *Command3 = nullptr;
   std::array<QLabel*, 2> LabelListTotSongs{};

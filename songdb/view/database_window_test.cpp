@@ -463,5 +463,33 @@ TEST_F(DatabaseWindowView, MoveAndCopyFramesCarryTheChosenSongsIntoAnotherList) 
   EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1") << "the source stays in its list";
 }
 
+// For one record the replace frame offers the file chooser and replaces the whole path; for a
+// selection it hides the chooser.
+TEST_F(DatabaseWindowView, ReplaceFrameRewritesTheChosenFilePaths) {
+  Current(1, kColTitle);
+  w->CmdReplacePerc_Click();
+  ASSERT_TRUE(w->FrameReplacePerc->isVisible());
+  EXPECT_EQ(w->TextOld->text(), "/s/my way.mid");
+  EXPECT_FALSE(w->ButtonBrowse->isHidden());
+  ExpectPicture(w->FrameReplacePerc, "replace_frame");
+  window.openAnswer = "/t/new way.mid";
+  w->ButtonBrowse->PerformClick();
+  EXPECT_EQ(window.calls.back(), "open /s/my way.mid");
+  EXPECT_EQ(w->TextNewP->text(), "/t/new way.mid");
+  w->CommandReplaceOK->PerformClick();
+  EXPECT_FALSE(w->FrameReplacePerc->isVisible());
+  const std::string db = GetDatabasePath(true);
+  EXPECT_EQ(Sqlite3(db, "SELECT File FROM Songs WHERE ID = 1"), "/t/new way.mid");
+
+  w->State().SelectionList = "2,3,";
+  w->CmdReplacePerc_Click();
+  EXPECT_TRUE(w->ButtonBrowse->isHidden());
+  w->TextOld->setText("/S/");
+  w->TextNewP->setText("/songs/");
+  w->CommandReplaceOK->PerformClick();
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(File, ';') FROM (SELECT File FROM Songs ORDER BY ID)"),
+            "/t/new way.mid;/songs/summer.mp3;/songs/blue.kar;/s/love.tmt;https://youtu.be/abc");
+}
+
 }  // namespace
 }  // namespace tb
