@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
+#include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/text_helpers.h"
 #include "platform/dao/database.h"
 #include "songdb/chosen_records.h"
+#include "songdb/database_controls.h"
 #include "songdb/database_grid.h"
 #include "songdb/database_path.h"
 
@@ -32,6 +35,21 @@ void RewritePaths(const std::vector<int64_t>& ids, const std::string& fields,
                     });
     }
   });
+}
+
+const char* PathField(int column) {
+  return column == kColMedia ? "Media" : column == kColTextFile ? "TextFile" : "File";
+}
+
+// The chosen records: with the whole grid selected those of the page shown.
+std::vector<int64_t> ChosenIds(DatabaseGrid& grid) {
+  if (ScopeOf(grid.State()) != ChosenScope::kWholeQuery) return ChosenRecordIds(grid, WindowDatabase());
+  std::vector<int64_t> ids;
+  ForEachChosenRow(grid, [&](int r) {
+    ids.push_back(std::stoll(grid.Model().TextMatrix(r, kColId)));
+    return true;
+  });
+  return ids;
 }
 
 }  // namespace
@@ -89,15 +107,7 @@ std::string ChooserFilterFor(const std::string& path) {
 }
 
 void REPPERC_fromDB(DatabaseGrid& grid, const std::string& newText, const std::string& oldText) {
-  std::vector<int64_t> ids;
-  if (ScopeOf(grid.State()) == ChosenScope::kWholeQuery) {
-    ForEachChosenRow(grid, [&](int r) {
-      ids.push_back(std::stoll(grid.Model().TextMatrix(r, kColId)));
-      return true;
-    });
-  } else {
-    ids = ChosenRecordIds(grid, WindowDatabase());
-  }
+  const std::vector<int64_t> ids = ChosenIds(grid);
   emit grid.WaitShown("");
   RewritePaths(ids, "File", [&](dao::Database& db, const dao::RowView& row) {
     db.Execute("UPDATE Songs SET File = ?1 WHERE ID = ?2",
@@ -130,6 +140,56 @@ void NEWPERC_fromDB(DatabaseGrid& grid, const std::string& newFolder, bool showO
   });
   grid.Fill_DB_GRID();
   grid.Model().Redraw(true);
+}
+
+std::vector<int64_t> MarkMissingFiles(DatabaseGrid& grid, int column) {
+  const std::vector<int64_t> ids = ChosenIds(grid);
+  std::vector<int64_t> missing;
+  const std::string field = PathField(column);
+  AsOneChange(nullptr, [&](dao::Database& db) {
+    db.Execute("UPDATE Songs SET SEL = 0");
+    for (const int64_t id : ids) {
+      const std::string path = db.Scalar("SELECT " + field + " FROM Songs WHERE ID = ?1", {dao::Value(id)}).AsText();
+      if (path.empty() || FileExists(path)) continue;
+      db.Execute("UPDATE Songs SET SEL = 1 WHERE ID = ?1", {dao::Value(id)});
+      missing.push_back(id);
+    }
+  });
+  return missing;
+}
+
+int FindMovedFiles(const std::vector<int64_t>& ids, int column, const std::string& folder, const ScanPump& pump) {
+  if (folder.empty()) return 0;
+  std::string patterns;
+  ScanFolderTree(folder, patterns, false, kScanCollect, false, false, 0, pump);
+  // By file name, the first one the walk met.
+  std::unordered_map<std::string, std::string> found;
+  for (const std::string& path : FolderScans().ScanFoundFiles) {
+    if (!path.empty()) found.emplace(GetFileNameFromPath(path, true), path);
+  }
+  int count = 0;
+  const std::string field = PathField(column);
+  RewritePaths(ids, field, [&](dao::Database& db, const dao::RowView& row) {
+    const auto at = found.find(GetFileNameFromPath(row.Text(1), true));
+    if (at == found.end()) return;
+    db.Execute("UPDATE Songs SET " + field + " = ?1 WHERE ID = ?2", {dao::Value(at->second), dao::Value(row.Long(0))});
+    ++count;
+  });
+  return count;
+}
+
+void RescanSelectedPaths(DatabaseGrid& grid, int column, const std::function<std::string()>& pickFolder,
+                         const ScanPump& pump, void* owner) {
+  emit grid.WaitShown("");
+  const std::vector<int64_t> missing = MarkMissingFiles(grid, column);
+  const std::string folder = pickFolder();
+  if (!folder.empty()) {
+    ScanStopRequested = false;
+    const int found = FindMovedFiles(missing, column, folder, pump);
+    DialogBox().QueryEx(owner, std::to_string(found) + DbText(" files"), DbText("Info"), DialogBox().OKOnly(), 0, false);
+  }
+  EndChosenRun(grid);
+  emit grid.SelectedCountShown(grid.SelectedCountText());
 }
 
 }  // namespace tb::dbw

@@ -1,5 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "core/folder_scans.h"
 
 namespace tb::dbw {
 
@@ -26,5 +31,17 @@ void REPPERC_fromDB(DatabaseGrid& grid, const std::string& newText, const std::s
 // brings the marked records into view.
 void NEWPERC_fromDB(DatabaseGrid& grid, const std::string& newFolder, bool showOnly, const std::string& newMediaFolder,
                     const std::string& newTextFolder, bool keepSubFolders);
+
+// The rescan of a path column (kColFile, kColMedia or kColTextFile): every record unmarked,
+// then the chosen records whose path there is set but names no existing file marked by SEL;
+// their IDs. The marks stay after the search.
+std::vector<int64_t> MarkMissingFiles(DatabaseGrid& grid, int column);
+// Looks in folder and all its sub-folders for each record's file name and writes the first
+// path found into its field of column; the number found. The stop flag ends the walk early.
+int FindMovedFiles(const std::vector<int64_t>& ids, int column, const std::string& folder, const ScanPump& pump);
+// Marks the missing files, asks pickFolder where to look ("" ends there) and searches it,
+// telling the number found; the grid is queried again.
+void RescanSelectedPaths(DatabaseGrid& grid, int column, const std::function<std::string()>& pickFolder,
+                         const ScanPump& pump, void* owner);
 
 }  // namespace tb::dbw

@@ -2,6 +2,7 @@
 
 #include "songdb/database_grid.h"
 #include "songdb/test_support.h"
+#include "testing/temp_folder.h"
 
 namespace tb::dbw {
 namespace {
@@ -76,6 +77,35 @@ TEST_F(PathRepairRecords, NewFolderPointsTheMarkedRecordsAndShowOnlyChangesNothi
   NEWPERC_fromDB(grid, "/N", false, "/M2", "/T2", false);
   // The web video link keeps its File; an empty TextFile stays empty; record 3 is not marked.
   EXPECT_EQ(Paths(), "/N/old.mid|/M2/v.mp4|/T2/words.txt;https://v/xyz|/M2/w.mp4|;/old/c.mid|/old/m/c.mp4|/T/c.txt");
+}
+
+TEST_F(PathRepairRecords, RescanMarksTheMissingFilesAndFindsThemByName) {
+  tb::testing::TempFolder tree{"tb_rescan"};
+  std::filesystem::create_directories(tree.Path("deep/er"));
+  const std::string moved = tree.Write("deep/er/old.mid", "x");
+  const std::string here = tree.Write("here.mid", "x");
+  Open()->Execute("UPDATE Songs SET File = ?1 WHERE ID = 3", {dao::Value(here)});
+  Open()->Execute("INSERT INTO Songs (ID, SongList, Title, File, Type, SEL) VALUES (4, 1, 'Four', '/gone/old.mid', 'MID', 1)");
+  grid.RefreshList("");
+  const auto sel = [&] {
+    return Open()->Scalar("SELECT group_concat(ID, ',') FROM (SELECT ID FROM Songs WHERE SEL = 1 ORDER BY ID)").AsText();
+  };
+
+  grid.State().SelectionList = "1,3,";
+  RescanSelectedPaths(grid, kColFile, [&] { return tree.path(); }, {}, nullptr);
+  // Record 4 is not chosen: unmarked and unchanged; record 3's file exists.
+  EXPECT_EQ(Open()->Scalar("SELECT group_concat(File, ';') FROM (SELECT File FROM Songs ORDER BY ID)").AsText(),
+            moved + ";https://v/xyz;" + here + ";/gone/old.mid");
+  EXPECT_EQ(sel(), "1");
+  EXPECT_EQ(box.calls.back().text, "1 files");
+
+  // A cancelled picker ends after the marks; an empty path is never missing.
+  const size_t told = box.calls.size();
+  grid.State().SelectionList = "1,2,3,";
+  Open()->Execute("UPDATE Songs SET Media = '' WHERE ID = 1");
+  RescanSelectedPaths(grid, kColMedia, [] { return std::string(); }, {}, nullptr);
+  EXPECT_EQ(sel(), "2,3");
+  EXPECT_EQ(box.calls.size(), told);
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
   OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
   OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
+  OnClick("PopScanField", [](int field) {
+    if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
+  });
   OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.CmdReplacePerc_Click(); }));
   OnClick("PopFlagTitle", [](int mode) {
     if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));

@@ -295,12 +295,14 @@ void DataBaseW::BuildListFrames() {
   FrameReplacePerc->setAutoFillBackground(true);
   FrameReplacePerc->resize(420, 118);
   Label(FrameReplacePerc, Q(DbText("Replace part of the path / file name")), 8, 6, 400);
-  Label(FrameReplacePerc, Q(DbText("Change From:")), 8, 30, 90);
-  TextOld = new QLineEdit(FrameReplacePerc);
-  TextOld->setGeometry(100, 28, 312, 22);
-  Label(FrameReplacePerc, Q(DbText("A..New route")), 8, 58, 90);
-  TextNewP = new QLineEdit(FrameReplacePerc);
-  TextNewP->setGeometry(100, 56, 280, 22);
+  auto field = [this](const char* caption, int y, int w) {
+    Label(FrameReplacePerc, Q(DbText(caption)), 8, y + 2, 90);
+    auto* edit = new QLineEdit(FrameReplacePerc);
+    edit->setGeometry(100, y, w, 22);
+    return edit;
+  };
+  TextOld = field("Change From:", 28, 312);
+  TextNewP = field("A..New route", 56, 280);
   ButtonBrowse = Button(FrameReplacePerc, "...", 384, 56, 28);
   CommandReplaceOK = Button(FrameReplacePerc, "OK", 276, 86, 64);
   CommandReplaceESC = Button(FrameReplacePerc, "ESC", 348, 86, 64);
@@ -768,6 +770,16 @@ void DataBaseW::CommandReplaceOK_Click() {
 }
 
 void DataBaseW::CommandReplaceESC_Click() { CloseListFrame(FrameReplacePerc); }
+
+void DataBaseW::RestoreAndScanFiles(int16_t field) {
+  const int column = field == 1 ? dbw::kColMedia : field == 2 ? dbw::kColTextFile : dbw::kColFile;
+  const char* name = field == 1 ? "Media" : field == 2 ? "TextFile" : "File";
+  const std::string question = DbText("Are you sure you want to scan the subfolders? ") + "\r\n" +
+                               DbText(" NB. Choose a folder with few subfolders otherwise the function may take a long time!");
+  if (DialogBox().QueryEx(this, question, DbText("Field operation: ") + name, DialogBox().YesNo(), 0, false) != 1) return;
+  dbw::RescanSelectedPaths(
+      *grid_, column, [this] { return BrowseForFolder(80, this); }, [] { QApplication::processEvents(); }, this);
+}
 
 void DataBaseW::UsaNomeComeTitolo() { dbw::UsaNomeComeTitolo(*grid_, this); }
 

@@ -124,6 +124,9 @@ class DataBaseW : public QWidget {
   void ButtonBrowse_Click();
   void CommandReplaceOK_Click();
   void CommandReplaceESC_Click();
+  // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
+  // 1 Media, 2 TextFile, after a question.
+  void RestoreAndScanFiles(int16_t field);
 
   // The explorer and the import pop-up.
   void ADD_Click();
