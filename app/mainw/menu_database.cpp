@@ -116,6 +116,7 @@ void BrowseW::BindDatabaseCommands() {
   });
   OnClick("PopSposta", onWindow([](DataBaseW& w) { w.Framespostainlista(); }));
   OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.F_Copiainlista(); }));
+  OnClick("PopCheckFile", onWindow([](DataBaseW& w) { w.CHECK_FILE(); }));
   OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
   OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
   OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));

@@ -39,6 +39,7 @@
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
 #include "songdb/field_text_conversions.h"
+#include "songdb/file_info_reread.h"
 #include "songdb/names_from_paths.h"
 #include "songdb/path_repair.h"
 #include "songdb/record_deletion.h"
@@ -780,6 +781,8 @@ void DataBaseW::RestoreAndScanFiles(int16_t field) {
   dbw::RescanSelectedPaths(
       *grid_, column, [this] { return BrowseForFolder(80, this); }, [] { QApplication::processEvents(); }, this);
 }
+
+void DataBaseW::CHECK_FILE() { dbw::CHECK_FILE(*grid_, this); }
 
 void DataBaseW::UsaNomeComeTitolo() { dbw::UsaNomeComeTitolo(*grid_, this); }
 

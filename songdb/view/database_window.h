@@ -127,6 +127,8 @@ class DataBaseW : public QWidget {
   // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
   // 1 Media, 2 TextFile, after a question.
   void RestoreAndScanFiles(int16_t field);
+  // Reads the chosen records' song files again and completes the records, after a question.
+  void CHECK_FILE();
 
   // The explorer and the import pop-up.
   void ADD_Click();
