@@ -112,10 +112,11 @@ const std::string kMido =
     "    [(e.type, getattr(e, 'name', None)) for t in m.tracks for e in t if e.is_meta]\n";
 
 void BM_ImportMp3(benchmark::State& state) { BM_ImportFiles(state, "mp3", kMutagen); }
-BENCHMARK(BM_ImportMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall-clock time, as the peers' times are.
+BENCHMARK(BM_ImportMp3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ImportMidi(benchmark::State& state) { BM_ImportFiles(state, "mid", kMido); }
-BENCHMARK(BM_ImportMidi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportMidi)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Merge100000Songs(benchmark::State& state) {
   Db();

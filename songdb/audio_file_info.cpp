@@ -119,7 +119,7 @@ void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options,
   bool loaded = true;
   if (!options.quickImport || options.forceTags) {
     audioctl::MediaDecoder decoder;
-    loaded = decoder.Open(path, 44100);
+    loaded = decoder.OpenTags(path);
     interpreter = decoder.Tag("artist");
     title = decoder.Tag("title");
     author = decoder.Tag("composer");

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/folder_scans.h"
 #include "core/dialog_box.h"
@@ -15,6 +14,7 @@
 #include "songdb/database_controls.h"
 #include "songdb/import_events.h"
 #include "songdb/song_file_info.h"
+#include "songdb/song_files.h"
 #include "songdb/song_settings_store.h"
 #include "songdb/songdb_events.h"
 
@@ -59,20 +59,6 @@ std::vector<std::string> Split(const std::string& text) {
 
 std::string Join(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// A copy is sound when it holds the same bytes as its source.
-bool SameBytes(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-  std::vector<char> bx(1 << 16), by(1 << 16);
-  while (x && y) {
-    x.read(bx.data(), std::streamsize(bx.size()));
-    y.read(by.data(), std::streamsize(by.size()));
-    if (x.gcount() != y.gcount() || !std::equal(bx.begin(), bx.begin() + x.gcount(), by.begin())) return false;
-  }
-  return x.eof() && y.eof();
 }
 
 int Message(void* owner, const std::string& text, const std::string& title, bool flashing) {

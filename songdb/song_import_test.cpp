@@ -17,6 +17,7 @@
 #include "songdb/song_file_info.h"
 #include "songdb/song_record_insertion.h"
 #include "songdb/test_support.h"
+#include "songdb/midi_fixtures.h"
 #include "songdb/vpl_playlist.h"
 #include "songdb/web_video_link.h"
 
@@ -25,31 +26,12 @@ namespace {
 
 using E = SongFileInfoRecord;
 
-// A Standard MIDI File of format 1, one track per list of event bytes (delta times included).
-std::string Smf(const std::vector<std::string>& tracks, int ppq = 480) {
-  auto be = [](uint32_t v, int n) {
-    std::string s;
-    for (int i = n - 1; i >= 0; --i) s.push_back(char((v >> (8 * i)) & 0xFF));
-    return s;
-  };
-  std::string out = "MThd" + be(6, 4) + be(1, 2) + be(uint32_t(tracks.size()), 2) + be(uint32_t(ppq), 2);
-  for (const std::string& t : tracks) {
-    const std::string body = t + std::string("\x00\xFF\x2F\x00", 4);
-    out += "MTrk" + be(uint32_t(body.size()), 4) + body;
-  }
-  return out;
-}
-std::string Meta(int type, const std::string& data) {
-  return std::string("\x00\xFF", 2) + char(type) + char(data.size()) + data;
-}
-std::string Tempo(uint32_t us) { return Meta(0x51, {char(us >> 16), char((us >> 8) & 0xFF), char(us & 0xFF)}); }
-std::string Key(int sf, int mode) { return Meta(0x59, {char(sf), char(mode)}); }
-std::string Lyrics() {
-  std::string events;
-  for (int i = 0; i < 12; ++i) events += Meta(5, "la" + std::to_string(i));
-  return events;
-}
-std::string Note() { return std::string("\x00\x90\x3C\x40\x10\x80\x3C\x00", 8); }
+using testing::Key;
+using testing::Lyrics;
+using testing::Meta;
+using testing::Note;
+using testing::Smf;
+using testing::Tempo;
 
 class SongImportTest : public testing::SongDbTest {
  protected:
@@ -100,6 +82,11 @@ TEST_F(SongImportTest, MidiReaderTakesFirstTrackNameLastTagsLastKeyAndFirstTempo
   EXPECT_EQ(Ordine(id), id * 10);
   EXPECT_EQ(Row(id, "TempoP"), "130");
   EXPECT_EQ(KeyText(db->Scalar("SELECT Extra1 FROM Songs WHERE ID = ?1", {dao::Value(id)})), "E m ");
+  // A row whose order cannot be written is not left behind.
+  db->ExecuteScript("CREATE TEMP TRIGGER no_order BEFORE UPDATE OF Ordine ON main.Songs BEGIN SELECT RAISE(ABORT, 'x'); END");
+  const int64_t before = db->Scalar("SELECT count(*) FROM Songs").AsLong();
+  EXPECT_THROW(AddImportedSongRecord(*db, path, "Autumn.mid", {7, false, false, ""}), dao::DaoError);
+  EXPECT_EQ(db->Scalar("SELECT count(*) FROM Songs").AsLong(), before);
 }
 
 TEST_F(SongImportTest, MidiReaderKeysTemposLyricsAndInvalidFiles) {

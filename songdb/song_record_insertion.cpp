@@ -26,18 +26,17 @@ int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, da
     marks += (marks.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
     values.push_back(value);
   }
-  db.Execute("SAVEPOINT add_song");
+  const int64_t id =
+      db.Scalar("INSERT INTO Songs (" + names + ") VALUES (" + marks + ") RETURNING ID", values).AsLong();
+  if (ordered) return id;
   try {
-    db.Execute("INSERT INTO Songs (" + names + ") VALUES (" + marks + ")", values);
-    const int64_t id = db.Scalar("SELECT last_insert_rowid()").AsLong();
-    if (!ordered) db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
-    db.Execute("RELEASE add_song");
-    return id;
+    db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
   } catch (...) {
-    db.Execute("ROLLBACK TO add_song");
-    db.Execute("RELEASE add_song");
+    // No row stays without its order.
+    db.Execute("DELETE FROM Songs WHERE ID = ?1", {dao::Value(id)});
     throw;
   }
+  return id;
 }
 
 dao::Value Number(const std::string& digits) {

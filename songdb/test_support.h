@@ -15,6 +15,7 @@
 #include "platform/os/special_folders.h"
 #include "settings/test_support.h"
 #include "songdb/database_controls.h"
+#include "songdb/database_grid.h"
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/song_load_test_engines.h"
@@ -120,6 +121,18 @@ class SongDbTest : public SettingsTest {
   InterfaceSlot<FileDialogView>::Scoped windowSlot_{FileDialogSlot, &window};
   InterfaceSlot<AudioPlayerSide>::Scoped audioSlot_{AudioPlayerSideSlot, &engines};
   InterfaceSlot<SongLoadMutes>::Scoped mutesSlot_{SongLoadMutesSlot, &engines};
+};
+
+// The database window's grid on the working copy, with the window's default options, for
+// the tools that act on its rows.
+class GridToolTest : public SongDbTest {
+ protected:
+  GridToolTest() {
+    std::string name;
+    dbw::DBOpzioniDefault(name);
+    DbControls().Data1.DatabaseName = Working();
+  }
+  dbw::DatabaseGrid grid{DbControls().Data1};
 };
 
 }  // namespace tb::testing

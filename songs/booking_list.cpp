@@ -1,15 +1,20 @@
 #include "songs/booking_list.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/interface_texts.h"
 #include "core/program_reset.h"
+#include "core/record_sorts.h"
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
@@ -137,6 +142,15 @@ void ShuffleF10List() {
     if (j != i) std::swap(b.F10List[size_t(i)], b.F10List[size_t(j)]);
   }
   RedrawInPlace(false);
+}
+
+void SortF10ListByName(bool ascending) {
+  BookingList& b = Booking();
+  const size_t count = size_t(b.F10Count);
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < count; ++i) keys.push_back(QString::fromStdString(b.F10List[i].Title).toUpper().toStdString());
+  SortSongArrayByKey<FileEntry>(keys, std::span(b.F10List.data(), count), 0, int(count) - 1);
+  if (!ascending) std::reverse(b.F10List.begin(), b.F10List.begin() + std::ptrdiff_t(count));
 }
 
 void aggiornaF10() {

@@ -34,6 +34,9 @@ bool ClearF10List(void* ownerWindow);
 void DeleteF10ListItem();
 // Puts the list in random order.
 void ShuffleF10List();
+// Sorts the list by its titles in upper case, stably, in byte order; descending is the
+// ascending order reversed.
+void SortF10ListByName(bool ascending);
 // BrowseW.aggiornaF10: the grid from the booking list, followed by one blank cell.
 void aggiornaF10();
 

@@ -130,5 +130,28 @@ TEST_F(BookingListTest, DeleteShuffleAndEmpty) {
   EXPECT_TRUE(ListedTitles().empty());
 }
 
+TEST_F(BookingListTest, SortByTitleIsStableAndDescendingIsItsReverse) {
+  BookingList& b = Booking();
+  const char* titles[] = {"b", "A", "a", "été", "Été"};
+  for (int i = 0; i < 5; ++i) {
+    b.F10List[size_t(i)].Title = titles[i];
+    b.F10List[size_t(i)].FilePath = "/s/" + std::to_string(i);
+  }
+  b.F10Count = 5;
+  auto order = [&] {
+    std::string paths;
+    for (int i = 0; i < b.F10Count; ++i) paths += b.F10List[size_t(i)].FilePath.substr(3);
+    return paths;
+  };
+  SortF10ListByName(true);
+  EXPECT_EQ(order(), "12034") << "A a b, then the accented titles equal in upper case, in their order";
+  SortF10ListByName(false);
+  EXPECT_EQ(order(), "43021");
+  b.F10Count = 1;
+  SortF10ListByName(false);
+  EXPECT_EQ(b.F10List[0].FilePath, "/s/4");
+  EXPECT_EQ(b.F10List[1].FilePath, "/s/3") << "entries past the count stay";
+}
+
 }  // namespace
 }  // namespace tb

@@ -403,6 +403,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   else if (watched == LabelBannerClose) LabelBannerClose_Click();
   else if (watched == Labelminimize) Labelminimize_Click();
   else if (watched == LabelClose) LabelClose_Click();
+  else if (watched == LabelSongListName) LabelSongListName_Click();
   else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
   else if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);

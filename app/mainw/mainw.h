@@ -53,6 +53,7 @@ class KarMonitor;
 class MainwRemote;
 class ctrSlistNum;
 class SearchCtl;
+class SongListManager;
 class PadWindow;
 class MenuW;
 class ExProgressBar;
@@ -506,7 +507,9 @@ class Mainw : public QWidget,
   void ShowPlayedSongs();
   // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
   void ShowQuickEdit();
-  void ShowSongListEditor();
+  // Modal from the menus, the keys and the list-name label; modeless from the database window.
+  SongListManager* ShowSongListEditor(bool modal = true);
+  void LabelSongListName_Click();
   void ShowQuickIconsEditor();
   // Ctrl+Shift+D: the developer console, when the installation has given it an access code.
   void ShowDeveloperConsole();

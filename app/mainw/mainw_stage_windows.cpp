@@ -16,6 +16,7 @@
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "core/numbered_kinds.h"
 #include "settings/program_settings.h"
 #include "songdb/view/q_edit.h"
 #include "songs/song_grid.h"
@@ -114,12 +115,22 @@ void Mainw::ShowQuickEdit() {
   shown->activateWindow();
 }
 
-void Mainw::ShowSongListEditor() {
+SongListManager* Mainw::ShowSongListEditor(bool modal) {
   setCursor(Qt::WaitCursor);
   auto* editor = new SongListManager([this] { Browse().CompletaSongListName(); }, this);
   unsetCursor();
-  editor->setWindowModality(Qt::ApplicationModal);
+  if (modal) editor->setWindowModality(Qt::ApplicationModal);
   editor->show();
+  return editor;
+}
+
+void Mainw::LabelSongListName_Click() {
+  // The list on show takes its new name once the editor has closed.
+  connect(ShowSongListEditor(true), &QObject::destroyed, this, [this] {
+    const uint8_t slot = SongLists().CurrentSlot;
+    if (slot == kNoListSlot) return;
+    LabelSongListName->setText(QString::fromStdString(SongLists().SongListNames[slot] + " - " + std::to_string(int(slot))));
+  });
 }
 
 void Mainw::ShowQuickIconsEditor() {

@@ -15,6 +15,7 @@
 #include "songdb/songdb_events.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "songdb/database_files.h"
@@ -80,6 +81,8 @@ void BrowseW::BindDatabaseCommands() {
         popDB_Prepare();
         Menu("popDB")->exec(at);
       };
+      window->OpenSongListEditor = [this] { main_.ShowSongListEditor(false); };
+      window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }
     window->show();
@@ -104,6 +107,24 @@ void BrowseW::BindDatabaseCommands() {
     if (DataBaseW* w = DatabaseWindow()) w->PasteCell();
   });
   OnClick("popEdit", onWindow([](DataBaseW& w) { w.editcell(); }));
+  OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
+  OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
+  OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
+  OnClick("PopScanField", [](int field) {
+    if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
+  });
+  OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.CmdReplacePerc_Click(); }));
+  OnClick("PopFlagTitle", [](int mode) {
+    if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
+  });
+  OnClick("PopSposta", onWindow([](DataBaseW& w) { w.Framespostainlista(); }));
+  OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.F_Copiainlista(); }));
+  OnClick("PopCheckFile", onWindow([](DataBaseW& w) { w.CHECK_FILE(); }));
+  OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
+  OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
+  OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));
+  OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));
+  OnClick("popSelAll", onWindow([](DataBaseW& w) { w.Frame1->CmdSelAllFile_Click(); }));
   OnClick("PopOrdina", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, false); }));
   OnClick("PopOrdinaDec", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(true, false); }));
   OnClick("PopOrdina2", onWindow([](DataBaseW& w) { w.SortByCurrentColumn(false, true); }));

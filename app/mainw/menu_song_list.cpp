@@ -174,7 +174,12 @@ void MenuW::PopSlfont_Click(int step) {
 void MenuW::PopOrderList_Click(int Index) {
   SongListState& lists = SongLists();
   const uint8_t shown = lists.CurrentSlot;
-  if (shown < 1 || shown > 40 || shown == kBookingListSlot) return;
+  if (shown == kBookingListSlot) {
+    SortF10ListByName(Index == 0);
+    ReopenShownList();
+    return;
+  }
+  if (shown < 1 || shown > 40) return;
   const uint8_t before = lists.SongListOrderCode[shown];
   lists.SongListOrderCode[shown] = Index == 0 ? 2 : 14;
   try {

@@ -1403,8 +1403,9 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
   for (int i = 0; i <= 6; ++i) EXPECT_TRUE(Enabled(b, "popDBm", i)) << i;
-  for (const char* item : {"popImport", "popSelAll", "PopDel"}) EXPECT_FALSE(Enabled(b, item)) << item;
-  for (const char* item : {"popStpDB", "popDB8", "popSelTutti", "PopOrdina", "ApriDB"}) EXPECT_TRUE(Enabled(b, item)) << item;
+  for (const char* item :
+       {"popStpDB", "popDB8", "popSelTutti", "PopOrdina", "ApriDB", "popImport", "popSelAll", "PopDel", "PopRemove"})
+    EXPECT_TRUE(Enabled(b, item)) << item;
   EXPECT_TRUE(Enabled(b, "popRepairDb"));
   for (int i : {0, 1}) EXPECT_FALSE(Enabled(m.Menus(), "PopExcel", i));
 

@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <mutex>
 
+#include "platform/audioctl/mpeg_audio_frame.h"
 #include "platform/os/shared_library.h"
 
 namespace tb::audioctl {
@@ -20,6 +21,9 @@ namespace {
 #define TB_FFMPEG_FUNCTIONS(X) \
   X(avformat, avio_open2) \
   X(avformat, avio_closep) \
+  X(avformat, avio_read) \
+  X(avformat, avio_seek) \
+  X(avformat, av_find_input_format) \
   X(avformat, av_probe_input_buffer2) \
   X(avformat, avformat_alloc_context) \
   X(avformat, avformat_open_input) \
@@ -29,6 +33,7 @@ namespace {
   X(avformat, av_read_frame) \
   X(avformat, av_seek_frame) \
   X(avcodec, avcodec_alloc_context3) \
+  X(avcodec, avcodec_find_decoder) \
   X(avcodec, avcodec_parameters_to_context) \
   X(avcodec, avcodec_open2) \
   X(avcodec, avcodec_free_context) \
@@ -88,6 +93,27 @@ bool IsUrl(const std::string& s) {
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
+// FFmpeg's MP3 reader when the content is an MPEG audio stream, after its ID3v2 tag if it has
+// one: two frames in a row of one stream. Else nullptr, and the content is probed. The file is
+// left at its start.
+const AVInputFormat* MpegAudioKind(const Ffmpeg& ff, AVIOContext* io) {
+  uint8_t head[10] = {};
+  const AVInputFormat* kind = nullptr;
+  if (ff.avio_read(io, head, 10) == 10) {
+    const int64_t start = int64_t(Id3v2TagBytes(head));
+    uint8_t a[4], b[4];
+    MpegAudioFrame first, second;
+    if (ff.avio_seek(io, start, SEEK_SET) == start && ff.avio_read(io, a, 4) == 4 &&
+        (first = ReadMpegAudioFrame(a)).bytes > 4 &&
+        ff.avio_seek(io, start + int64_t(first.bytes), SEEK_SET) == start + int64_t(first.bytes) &&
+        ff.avio_read(io, b, 4) == 4 && (second = ReadMpegAudioFrame(b)).bytes > 4 && second.stream == first.stream) {
+      kind = ff.av_find_input_format("mp3");
+    }
+  }
+  ff.avio_seek(io, 0, SEEK_SET);
+  return kind;
+}
+
 }  // namespace
 
 MediaDecoder::~MediaDecoder() { Close(); }
@@ -122,7 +148,7 @@ void MediaDecoder::Close() {
 bool MediaDecoder::Open(const std::string& pathOrUrl, int outRate) { return OpenAs(pathOrUrl, outRate, false); }
 bool MediaDecoder::OpenSource(const std::string& path) { return OpenAs(path, 0, true); }
 
-bool MediaDecoder::OpenContainer(const std::string& pathOrUrl) {
+bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) {
   Close();
   error_.clear();
   const Ffmpeg& ff = LoadFfmpeg();
@@ -140,8 +166,8 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl) {
   ff.av_dict_free(&opts);
   // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
   // of zeros named like an MP3 gathers the whole file while it looks for a frame.
-  const AVInputFormat* kind = nullptr;
-  if (rc >= 0) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
+  const AVInputFormat* kind = rc >= 0 && knownKinds ? MpegAudioKind(ff, io_) : nullptr;
+  if (rc >= 0 && !kind) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
   if (rc >= 0) {
     format_ = ff.avformat_alloc_context();
     if (!format_) rc = AVERROR(ENOMEM);
@@ -156,16 +182,40 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl) {
     if (io_) ff.avio_closep(&io_);
     return false;
   }
-  if (ff.avformat_find_stream_info(format_, nullptr) < 0) {
-    error_ = "no stream information";
-    Close();
-    return false;
-  }
   return true;
 }
 
+bool MediaDecoder::OpenTags(const std::string& path) {
+  if (!OpenContainer(path, true)) return false;
+  const Ffmpeg& ff = LoadFfmpeg();
+  // An audio stream whose codec playback has a decoder for; the stream's details are read only
+  // where the headers do not name the codec.
+  auto audio = [&] {
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVCodecParameters* p = format_->streams[i]->codecpar;
+      if (p->codec_type == AVMEDIA_TYPE_AUDIO && p->codec_id != AV_CODEC_ID_NONE && ff.avcodec_find_decoder(p->codec_id))
+        return int(i);
+    }
+    return -1;
+  };
+  stream_ = audio();
+  if (stream_ < 0 && ff.avformat_find_stream_info(format_, nullptr) >= 0) stream_ = audio();
+  if (stream_ >= 0) return true;
+  Close();
+  error_ = "no audio stream";
+  return false;
+}
+
+// The streams' details, which reading the tags skips where the headers name the codec.
+bool MediaDecoder::ReadStreamInfo() {
+  if (LoadFfmpeg().avformat_find_stream_info(format_, nullptr) >= 0) return true;
+  error_ = "no stream information";
+  Close();
+  return false;
+}
+
 bool MediaDecoder::VideoFrameSize(const std::string& path, int* width, int* height) {
-  if (!OpenContainer(path)) return false;
+  if (!OpenContainer(path, false) || !ReadStreamInfo()) return false;
   const int video = LoadFfmpeg().av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   const AVCodecParameters* par = video >= 0 ? format_->streams[video]->codecpar : nullptr;
   const bool sized = par && par->width > 0 && par->height > 0;
@@ -180,7 +230,7 @@ bool MediaDecoder::VideoFrameSize(const std::string& path, int* width, int* heig
 }
 
 bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source) {
-  if (!OpenContainer(pathOrUrl)) return false;
+  if (!OpenContainer(pathOrUrl, false) || !ReadStreamInfo()) return false;
   outRate_ = outRate;
   const Ffmpeg& ff = LoadFfmpeg();
   const AVCodec* dec = nullptr;
@@ -275,7 +325,7 @@ bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
 
 template <typename Sample>
 size_t MediaDecoder::ReadSamples(std::vector<Sample>* out, size_t maxFrames) {
-  if (!format_) return 0;
+  if (!codec_) return 0;  // closed, or opened for its tags only
   const Ffmpeg& ff = LoadFfmpeg();
   const size_t channels = size_t(outChannels_);
   const size_t start = out->size();
@@ -300,7 +350,7 @@ size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) { return Re
 size_t MediaDecoder::ReadSource(std::vector<int16_t>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
 
 bool MediaDecoder::Seek(int64_t ms) {
-  if (!format_) return false;
+  if (!codec_) return false;
   const Ffmpeg& ff = LoadFfmpeg();
   ms = std::max<int64_t>(ms, 0);
   AVStream* st = format_->streams[stream_];

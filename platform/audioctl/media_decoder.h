@@ -28,6 +28,10 @@ class MediaDecoder {
   bool OpenSource(const std::string& path);
   // The picture size of a video file's video stream; false when it has none.
   bool VideoFrameSize(const std::string& path, int* width, int* height);
+  // The fast mode for reading tags: the container opened, its tags read and an audio stream
+  // with a decoder found, from the headers where they name the codec; nothing is decoded and
+  // Read gives nothing. False when playback could not open the file either.
+  bool OpenTags(const std::string& path);
   void Close();
   bool IsOpen() const { return format_ != nullptr; }
 
@@ -45,8 +49,10 @@ class MediaDecoder {
   std::string Tag(const char* key) const;
 
  private:
-  // The file opened and its streams read; no stream chosen yet.
-  bool OpenContainer(const std::string& pathOrUrl);
+  // The file opened; knownKinds: an MP3 stream is told by its frame headers, without probing
+  // every format. No stream chosen yet.
+  bool OpenContainer(const std::string& pathOrUrl, bool knownKinds);
+  bool ReadStreamInfo();
   bool OpenAs(const std::string& pathOrUrl, int outRate, bool source);
   template <typename Sample>
   bool DecodeSome(std::vector<Sample>* out);

@@ -17,6 +17,7 @@
 #include "songdb/import_events.h"
 #include "songdb/song_file_info.h"
 #include "songdb/song_record_insertion.h"
+#include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 
 namespace tb {
@@ -112,11 +113,7 @@ DataBaseF::DataBaseF(QWidget* parent) : QWidget(parent, Qt::Window) {
     listNames_[size_t(row.Long(0))] = std::string(row.Text(1));
     return true;
   });
-  db_->ForEachRow("SELECT SongList, count(*) FROM Songs WHERE SongList BETWEEN 0 AND 40 GROUP BY SongList", {},
-                  [this](const dao::RowView& row) {
-                    listCounts_[size_t(row.Long(0))] = row.Long(1);
-                    return true;
-                  });
+  CountSonglistItem();
   RememberedImport& remembered = RememberedImportChoices();
   if (remembered.ImportTargetList < 1) remembered.ImportTargetList = 1;
   const int group = (remembered.ImportTargetList - 1) / 10;
@@ -180,7 +177,7 @@ int DataBaseF::TargetList() const {
 void DataBaseF::cmbImportList_Click() {
   const int list = TargetList();
   if (list < 1) return;
-  LabelListTotal->setText(QString::number(listCounts_[size_t(list)]) + QStringLiteral(" songs"));
+  LabelListTotal->setText(QString::number(SongListCounts()[size_t(list)]) + QStringLiteral(" songs"));
   NameSongList->setText(Q(listNames_[size_t(list)]));
   NameSongList->setEnabled(list != 10);
 }

@@ -92,7 +92,6 @@ class DataBaseF : public QWidget, public FolderScanImport {
   bool ImportWithGivenTags = false;
   std::array<std::string, 4> givenTags_;
   std::array<std::string, 41> listNames_;
-  std::array<int64_t, 41> listCounts_{};
 };
 
 }  // namespace tb

@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -21,9 +23,11 @@
 #include <chrono>
 #include <filesystem>
 
+#include "controls/folder_picker.h"
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
+#include "core/file_dialogs.h"
 #include "core/folder_scans.h"
 #include "core/http_requests.h"
 #include "core/ui_state.h"
@@ -34,8 +38,18 @@
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
+#include "songdb/field_text_conversions.h"
+#include "songdb/file_info_reread.h"
+#include "songdb/names_from_paths.h"
+#include "songdb/path_repair.h"
+#include "songdb/record_deletion.h"
+#include "songdb/record_duplication.h"
+#include "songdb/set_list_moves.h"
+#include "songdb/song_file_transfers.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/db_setup_window.h"
+#include "songdb/view/import_explorer_panel.h"
+#include "songdb/view/list_imports.h"
 #include "songdb/view/song_list_check_list.h"
 #include "songs/song_grid.h"
 
@@ -72,10 +86,18 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   resize(1200, 760);
   grid_->SetSongListNames(&SongLists().SongListNames);
 
-  Frame1 = new QFrame(this);
+  Frame1 = new ImportExplorerPanel(this);
   Frame1->setObjectName("Frame1");
-  Frame1->setFrameShape(QFrame::StyledPanel);
-  Frame1->setEnabled(false);  // the import explorer comes with the import tools
+  // Widened, the panel covers the grid; narrowed, the grid comes back beside it.
+  Frame1->WidthToggled = [this] {
+    if (Frame1->ExplorerWide) {
+      Frame1->raise();
+      PictureExplorerScroll->move(Frame1->width(), 0);
+      return;
+    }
+    explorerWidth_ = forms::ToTwips(ImportExplorerPanel::kNarrowWidth);
+    PictureExplorerScroll_MouseUp();
+  };
   PictureExplorerScroll = new QWidget(this);
   PictureExplorerScroll->setCursor(Qt::SplitHCursor);
 
@@ -92,6 +114,7 @@ DataBaseW::DataBaseW(QWidget* parent) : QWidget(parent), grid_(std::make_unique<
   BuildInfoAndWait();
   BuildPreview();
   BuildEditors();
+  BuildListFrames();
   ConnectGrid();
 
   TimerResize = new QTimer(this);
@@ -140,6 +163,28 @@ void DataBaseW::BuildSidePanel() {
   OptionEdit->setGeometry(374, 46, 100, 20);
   CmdSetup = Button(p, "Setup", 374, 74, 60);
   CmdClose = Button(p, "Performance", 438, 74, 90);
+  // The tool buttons along the side panel's last row, each with its tip.
+  int toolX = 532;
+  auto tool = [&](const char* caption, int w, const char* tip, void (DataBaseW::*click)()) {
+    KawButton* b = Button(p, caption, toolX, 74, w);
+    b->setToolTip(Q(DbText(tip)));
+    connect(b, &KawButton::Click, this, click);
+    toolX += w + 4;
+    return b;
+  };
+  ADD = tool("ADD", 50, "Import songs", &DataBaseW::ADD_Click);
+  Command2 = tool("Del", 40, "Delete current song / selection", &DataBaseW::Command2_Click);
+  CmdSongList = tool("Lists", 50, "SongList Editor", &DataBaseW::CmdSongList_Click);
+  CmdCopy = tool("Copy", 50, "Copy IN", &DataBaseW::COPYFILE);
+  CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
+  CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
+  CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
+  CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
+  PopImport = new QMenu(this);
+  PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
+  PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
+  connect(PopNormalImport, &QAction::triggered, this, &DataBaseW::NormalImport);
+  connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
 
@@ -215,7 +260,89 @@ void DataBaseW::BuildInfoAndWait() {
   LabelInfoWait = Label(FrameWait, "", 10, 48, 180);
   CMDSTOP = Button(FrameWait, "STOP", 200, 56, 80);
   connect(CMDSTOP, &KawButton::Click, this, &DataBaseW::CMDSTOP_Click);
+  Label13 = Label(FrameWait, "-", 284, 2, 12);
   FrameWait->hide();
+}
+
+void DataBaseW::BuildListFrames() {
+  // Frame k (0 copy, 1 move): a list chooser, its count, carry out and cancel.
+  auto frame = [this](const char* caption, int k, UComboBox*& combo, KawButton*& ok, KawButton*& cancel) {
+    auto* f = new QFrame(this);
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    f->resize(300, 96);
+    Label(f, Q(DbText(caption)), 8, 6, 200);
+    combo = new UComboBox(f);
+    combo->setGeometry(8, 28, 284, 22);
+    LabelListTotSongs[size_t(k)] = Label(f, "", 8, 56, 140);
+    ok = Button(f, "OK", 156, 62, 64);
+    cancel = Button(f, "ESC", 228, 62, 64);
+    connect(combo, &UComboBox::Click, this, [this, combo, k] {
+      const int index = combo->ListIndex();
+      if (index >= 0 && index < 40)
+        LabelListTotSongs[size_t(k)]->setText(QString::number(SongListCounts()[size_t(index + 1)]) + " songs");
+    });
+    connect(cancel, &KawButton::Click, this, [this, f] { CloseListFrame(f); });
+    f->hide();
+    return f;
+  };
+  FrameCopyList = frame("Copy IN", 0, ListCombo3, Command4, Command3);
+  FrameLISTA = frame("Move IN", 1, ListCombo2, CMDSpostaOK, CMDspostaEsc);
+  connect(CMDSpostaOK, &KawButton::Click, this, &DataBaseW::CMDSpostaOK_Click);
+  connect(Command4, &KawButton::Click, this, &DataBaseW::Command4_Click);
+
+  FrameReplacePerc = new QFrame(this);
+  FrameReplacePerc->setFrameShape(QFrame::Box);
+  FrameReplacePerc->setAutoFillBackground(true);
+  FrameReplacePerc->resize(420, 118);
+  Label(FrameReplacePerc, Q(DbText("Replace part of the path / file name")), 8, 6, 400);
+  auto field = [this](const char* caption, int y, int w) {
+    Label(FrameReplacePerc, Q(DbText(caption)), 8, y + 2, 90);
+    auto* edit = new QLineEdit(FrameReplacePerc);
+    edit->setGeometry(100, y, w, 22);
+    return edit;
+  };
+  TextOld = field("Change From:", 28, 312);
+  TextNewP = field("A..New route", 56, 280);
+  ButtonBrowse = Button(FrameReplacePerc, "...", 384, 56, 28);
+  CommandReplaceOK = Button(FrameReplacePerc, "OK", 276, 86, 64);
+  CommandReplaceESC = Button(FrameReplacePerc, "ESC", 348, 86, 64);
+  connect(ButtonBrowse, &KawButton::Click, this, &DataBaseW::ButtonBrowse_Click);
+  connect(CommandReplaceOK, &KawButton::Click, this, &DataBaseW::CommandReplaceOK_Click);
+  connect(CommandReplaceESC, &KawButton::Click, this, &DataBaseW::CommandReplaceESC_Click);
+  FrameReplacePerc->hide();
+}
+
+void DataBaseW::OpenListFrame(QFrame* frame, UComboBox* combo) {
+  if (grid_->Model().Rows() <= 1) return;
+  CountSonglistItem();
+  combo->setListIndex(0);
+  frame->move(DataGrid->x() / 2 + width() / 2 - frame->width() / 2, height() / 2 - frame->height() / 2);
+  frame->show();
+  frame->raise();
+  DataGrid->setEnabled(false);
+  grid_->Model().Redraw(false);
+}
+
+void DataBaseW::Framespostainlista() { OpenListFrame(FrameLISTA, ListCombo2); }
+void DataBaseW::F_Copiainlista() { OpenListFrame(FrameCopyList, ListCombo3); }
+
+void DataBaseW::CloseListFrame(QFrame* frame) {
+  frame->hide();
+  DataGrid->setEnabled(true);
+  grid_->Model().Redraw(true);
+  DataGrid->setFocus();
+}
+
+void DataBaseW::CMDSpostaOK_Click() {
+  if (MoveToSongList(*grid_, ListCombo2->ListIndex() + 1, this)) CloseListFrame(FrameLISTA);
+}
+
+void DataBaseW::Command4_Click() {
+  const int n = ListCombo3->ListIndex() + 1;
+  if (RefuseBookingList(n, this) || n < 1) return;
+  CloseListFrame(FrameCopyList);
+  DUPLICA(n);
 }
 
 void DataBaseW::ConnectGrid() {
@@ -324,6 +451,7 @@ void DataBaseW::CompletaLeCombo(bool partial) {
   };
   fill(cmbFilterList, dbw::FilterListEntries(names));
   cmbFilterList->setListIndex(0);
+  for (UComboBox* box : {ListCombo2, ListCombo3}) fill(box, dbw::ChooserListEntries(names));
   for (QComboBox* box : {ListCombo}) {
     box->clear();
     for (const std::string& e : dbw::ChooserListEntries(names)) box->addItem(Q(e));
@@ -543,8 +671,9 @@ void DataBaseW::Form_Resize() {
   if (isMinimized()) return;
   const int w = width(), h = height();
   const int explorer = Twips(explorerWidth_);
-  Frame1->setGeometry(0, 0, explorer, h);
-  PictureExplorerScroll->setGeometry(explorer, 0, 4, h);
+  Frame1->move(0, 0);
+  Frame1->Place(Frame1->width(), h);
+  PictureExplorerScroll->setGeometry(Frame1->ExplorerWide ? Frame1->width() : explorer, 0, 4, h);
   const int left = explorer + 4;
   const int preview = 250;
   FrameStatusDB->setGeometry(left, 0, w - left, 130);
@@ -558,8 +687,117 @@ void DataBaseW::SplitterMoved(int x) {
   // Kept clear of both edges so neither side can vanish.
   if (x <= 15 || x >= width() - 150) return;
   explorerWidth_ = forms::ToTwips(x);
+  PictureExplorerScroll->move(x, 0);
+}
+
+void DataBaseW::PictureExplorerScroll_MouseUp() {
+  if (forms::ToTwips(width()) - explorerWidth_ <= 100) return;
+  Frame1->SetWide(explorerWidth_ >= 3466);
+  Frame1->Place(Twips(explorerWidth_), Frame1->height());
   Form_Resize();
 }
+
+void DataBaseW::Command2_Click() {
+  if (grid_->Model().Row() > 0) DELETE_fromDB();
+  TextFlex->hide();
+  dbw::DatabaseGridModel& m = grid_->Model();
+  m.SetCol(State().HighlightedCol);
+  if (State().HighlightedRow != 0 && State().HighlightedRow < m.Rows()) m.SetRow(State().HighlightedRow);
+  State().SelectionList.clear();
+  DataGrid->setFocus();
+}
+
+void DataBaseW::CmdSongList_Click() {
+  if (!OpenSongListEditor) return;
+  CmdSongList->hide();
+  setCursor(Qt::WaitCursor);
+  OpenSongListEditor();
+  CmdSongList->show();
+  unsetCursor();
+}
+
+void DataBaseW::DELETE_fromDB() { dbw::DELETE_fromDB(*grid_, this); }
+void DataBaseW::REMOVE_fromDB() { dbw::REMOVE_fromDB(*grid_, this); }
+
+void DataBaseW::CommandSvuota_Click() {
+  TextFlex->hide();
+  dbw::DeleteShownRecords(*grid_, this);
+}
+void DataBaseW::COPYFILE() {
+  grid_->Model().Redraw(false);
+  const bool update = DialogBox().QueryEx(this, DbText("Update the database with the new path?"), DbText("Warning!"),
+                                          DialogBox().YesNo(), 0, false) == 1;
+  dbw::CopySongFiles(*grid_, BrowseForFolder(80, this), update, this);
+  grid_->Model().Redraw(true);
+}
+
+void DataBaseW::FileMove() {
+  grid_->Model().Redraw(false);
+  const std::string question =
+      DbText("Move files and update databases? ") + "\r\n" +
+      DbText(" NB. The file will be physically moved from its position and an eventual reference from another program "
+             "may no longer be valid ") +
+      "\r\n" + DbText(" Continue only if you are fully aware otherwise choose No");
+  if (DialogBox().QueryEx(this, question, DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1) {
+    dbw::MoveSongFiles(*grid_, BrowseForFolder(80, this), true, this);
+  }
+  grid_->Model().Redraw(true);
+}
+
+void DataBaseW::CmdReplacePerc_Click() {
+  dbw::DatabaseGridModel& m = grid_->Model();
+  if (m.Row() < 1) return;
+  m.Redraw(false);
+  const bool several = !dbw::SelectionEmpty(grid_->State().SelectionList);
+  const QString file = Q(m.TextMatrix(m.Row(), dbw::kColFile));
+  TextOld->setText(several ? QStringLiteral("/") : file);
+  TextNewP->setText(several ? QStringLiteral("/") : file);
+  ButtonBrowse->setVisible(!several);
+  FrameReplacePerc->move(width() / 2 - FrameReplacePerc->width() / 2, FrameReplacePerc->y());
+  FrameReplacePerc->show();
+  FrameReplacePerc->raise();
+}
+
+void DataBaseW::ButtonBrowse_Click() {
+  const dbw::DatabaseGridModel& m = grid_->Model();
+  const std::string file = m.TextMatrix(m.Row(), dbw::kColFile);
+  const std::optional<std::string> chosen = FileDialogSlot.Get().ShowOpenDialog(this, file, dbw::ChooserFilterFor(file));
+  if (chosen && !chosen->empty()) TextNewP->setText(Q(*chosen));
+}
+
+void DataBaseW::CommandReplaceOK_Click() {
+  dbw::REPPERC_fromDB(*grid_, TextNewP->text().toStdString(), TextOld->text().toStdString());
+  CloseListFrame(FrameReplacePerc);
+}
+
+void DataBaseW::CommandReplaceESC_Click() { CloseListFrame(FrameReplacePerc); }
+
+void DataBaseW::RestoreAndScanFiles(int16_t field) {
+  const int column = field == 1 ? dbw::kColMedia : field == 2 ? dbw::kColTextFile : dbw::kColFile;
+  const char* name = field == 1 ? "Media" : field == 2 ? "TextFile" : "File";
+  const std::string question = DbText("Are you sure you want to scan the subfolders? ") + "\r\n" +
+                               DbText(" NB. Choose a folder with few subfolders otherwise the function may take a long time!");
+  if (DialogBox().QueryEx(this, question, DbText("Field operation: ") + name, DialogBox().YesNo(), 0, false) != 1) return;
+  dbw::RescanSelectedPaths(
+      *grid_, column, [this] { return BrowseForFolder(80, this); }, [] { QApplication::processEvents(); }, this);
+}
+
+void DataBaseW::CHECK_FILE() { dbw::CHECK_FILE(*grid_, this); }
+
+void DataBaseW::UsaNomeComeTitolo() { dbw::UsaNomeComeTitolo(*grid_, this); }
+
+void DataBaseW::CmdUseName_Click() {
+  if (DialogBox().QueryEx(this, DbText("Use file name as title?"), DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1)
+    UsaNomeComeTitolo();
+}
+
+void DataBaseW::TitleToUppercase(uint8_t mode) { dbw::TitleToUppercase(*grid_, mode, this); }
+
+void DataBaseW::DUPLICA(int32_t targetList) { dbw::DUPLICA(*grid_, targetList, this); }
+
+void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }
+
+void DataBaseW::NormalImport() { Frame1->NormalImport(); }
 
 void DataBaseW::closeEvent(QCloseEvent* e) {
   std::array<int32_t, 19> widths{};
@@ -582,6 +820,14 @@ bool DataBaseW::eventFilter(QObject* watched, QEvent* e) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (m->buttons() & Qt::LeftButton) SplitterMoved(PictureExplorerScroll->mapTo(this, m->position().toPoint()).x());
     return false;
+  }
+  if (watched == PictureExplorerScroll && e->type() == QEvent::MouseButtonRelease) {
+    PictureExplorerScroll_MouseUp();
+    return false;
+  }
+  if (watched == Label13 && e->type() == QEvent::MouseButtonRelease) {
+    showMinimized();
+    return true;
   }
   if (watched == LabelItemSelections && e->type() == QEvent::MouseButtonPress) {
     State().ItemSelectMode = false;
@@ -689,6 +935,10 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     s.RangeKeyHeld = false;
     ScanStopRequested = true;
   }
+  if (shift == kCtrl && key == Qt::Key_I) {
+    Frame1->CmdImport_Click();
+    handled = true;
+  }
   if (shift == (kCtrl | kShift) && key == Qt::Key_D) {
     RunSqlBox(DialogBox().InputQueryEx(this, "", "Query SQL", "", DialogBox().OKCancel(), 0, false));
     handled = true;
@@ -708,6 +958,7 @@ bool DataBaseW::DataGrid_KeyDown(int key, int shift) {
       return true;
     case Qt::Key_Delete:
       if (shift == 0) RemoveContents();
+      if (shift == kCtrl) Command2_Click();
       return true;
     case Qt::Key_A:
       if (shift != kCtrl) return false;

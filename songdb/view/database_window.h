@@ -15,6 +15,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -22,6 +24,7 @@ class QTimer;
 
 namespace tb {
 
+class ImportExplorerPanel;
 class KawButton;
 class UComboBox;
 
@@ -41,6 +44,8 @@ class DataBaseW : public QWidget {
   // whoever opens the window.
   std::function<void()> PauseResume;
   std::function<void(QPoint)> ShowGridMenu;
+  // The set-list editor, opened without modality.
+  std::function<void()> OpenSongListEditor;
   // A command of the main window's menus by its item name (the karaoke monitor, the chord bar).
   std::function<void(const char* item)> MenuCommand;
 
@@ -92,8 +97,46 @@ class DataBaseW : public QWidget {
   void vbkRw_Click();
   void vbkSTOP_Click();
 
+  // Deleting records, and removing their files.
+  void Command2_Click();
+  void CmdSongList_Click();
+  void DELETE_fromDB();
+  void REMOVE_fromDB();
+  void CommandSvuota_Click();
+  // Copying and moving the chosen records' song files into a folder the user picks.
+  void COPYFILE();
+  void FileMove();
+  // The song files' names as the chosen records' titles; the button asks first.
+  void UsaNomeComeTitolo();
+  void CmdUseName_Click();
+  // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
+  void TitleToUppercase(uint8_t mode);
+  // The frames that move or copy the chosen records into another set list.
+  void Framespostainlista();
+  void F_Copiainlista();
+  void CMDSpostaOK_Click();
+  void Command4_Click();
+  void CloseListFrame(QFrame* frame);
+  // Copies the chosen records into targetList, or with 0 each into its own list.
+  void DUPLICA(int32_t targetList);
+  // The frame that replaces a text inside the chosen records' file paths.
+  void CmdReplacePerc_Click();
+  void ButtonBrowse_Click();
+  void CommandReplaceOK_Click();
+  void CommandReplaceESC_Click();
+  // Looks for the missing files of the chosen records in a folder tree, by field 0 File,
+  // 1 Media, 2 TextFile, after a question.
+  void RestoreAndScanFiles(int16_t field);
+  // Reads the chosen records' song files again and completes the records, after a question.
+  void CHECK_FILE();
+
+  // The explorer and the import pop-up.
+  void ADD_Click();
+  void NormalImport();
+  void PictureExplorerScroll_MouseUp();
+
   // Controls named as the window's own.
-  QFrame* Frame1 = nullptr;  // the import explorer's place
+  ImportExplorerPanel* Frame1 = nullptr;
   QWidget* PictureExplorerScroll = nullptr;
   QFrame* FrameStatusDB = nullptr;
   UComboBox* cmbFilterList = nullptr;
@@ -119,6 +162,26 @@ class DataBaseW : public QWidget {
   QRadioButton* OptionEdit = nullptr;
   KawButton* CmdSetup = nullptr;
   KawButton* CmdClose = nullptr;
+  KawButton* ADD = nullptr;
+  KawButton* Command2 = nullptr;
+  KawButton* CommandSvuota = nullptr;
+  KawButton* CmdSongList = nullptr;
+  KawButton* CmdCopy = nullptr;
+  KawButton* CmdUseName = nullptr;
+  KawButton* CmdChangelist = nullptr;
+  QFrame* FrameLISTA = nullptr;
+  UComboBox* ListCombo2 = nullptr;
+  KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
+  QFrame* FrameCopyList = nullptr;
+  QFrame* FrameReplacePerc = nullptr;
+  QLineEdit *TextOld = nullptr, *TextNewP = nullptr;
+  KawButton *ButtonBrowse = nullptr, *CommandReplaceOK = nullptr, *CommandReplaceESC = nullptr,
+            *CmdReplacePerc = nullptr;
+  UComboBox* ListCombo3 = nullptr;
+  KawButton *Command4 = nullptr, *Command3 = nullptr;
+  std::array<QLabel*, 2> LabelListTotSongs{};
+  QMenu* PopImport = nullptr;
+  QAction *PopNormalImport = nullptr, *PoplImportMultitrack = nullptr;
   QTableView* DataGrid = nullptr;
   QFrame* FrameInfo = nullptr;
   QLabel* LabeldbTOTAL = nullptr;
@@ -134,6 +197,7 @@ class DataBaseW : public QWidget {
   QLabel* LabelInfoWait = nullptr;
   QLabel* LabelWait = nullptr;
   KawButton* CMDSTOP = nullptr;
+  QLabel* Label13 = nullptr;
   // Preview.
   QFrame* Frame2 = nullptr;
   QLineEdit *LabelID = nullptr, *LabelTitle = nullptr, *LabelINFO = nullptr, *LabelPerc = nullptr;
@@ -164,6 +228,8 @@ class DataBaseW : public QWidget {
   void BuildInfoAndWait();
   void BuildPreview();
   void BuildEditors();
+  void BuildListFrames();
+  void OpenListFrame(QFrame* frame, UComboBox* combo);
   void ConnectGrid();
   void Form_Resize();
   void SplitterMoved(int x);
@@ -185,7 +251,7 @@ class DataBaseW : public QWidget {
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
-  int32_t explorerWidth_ = 3465;  // twips
+  int32_t explorerWidth_ = 3465;  // twips, the splitter's place
   int32_t selectionAnchorRow_ = 0;
   int64_t lastCtrlTick_ = 0;
   std::string fieldOldText_;

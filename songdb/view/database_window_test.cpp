@@ -6,7 +6,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -23,7 +25,9 @@
 #include "songdb/database_window_options.h"
 #include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
+#include "songdb/view/data_base_f.h"
 #include "songdb/view/db_setup_window.h"
+#include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/song_list_check_list.h"
 #include "settings/display_tables.h"
 #include "settings/interface_pictures.h"
@@ -52,6 +56,9 @@ class DatabaseWindowView : public testing::SongDbTest {
     w = std::make_unique<DataBaseW>();
     w->resize(1100, 520);
     w->Form_Load();
+    // The explorer on names that are the same on every machine.
+    w->Frame1->Drive1->setCurrentIndex(1);
+    w->Frame1->SetFolder(explorer.path());
     w->show();
     w->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -67,6 +74,7 @@ class DatabaseWindowView : public testing::SongDbTest {
     EXPECT_TRUE(testing::MatchesReference(widget->grab().toImage(), "songdb/view/testdata/" + name + ".png", &why))
         << why;
   }
+  tb::testing::TempFolder explorer{"tb_db_explorer"};
   std::unique_ptr<DataBaseW> w;
 };
 
@@ -356,6 +364,131 @@ TEST_F(DatabaseWindowView, OnlyTheStopButtonStopsTransfers) {
   StopRequested = false;  // program-wide flags that no reset of the tests clears
   ScanStopRequested = false;
   ImportStopRequested = false;
+}
+
+// The explorer widens over the grid and narrows back beside it; the splitter's drop lays the
+// window out at its new place.
+TEST_F(DatabaseWindowView, ExplorerPanelWidensAndTheSplitterPlacesTheGrid) {
+  ImportExplorerPanel* panel = w->Frame1;
+  EXPECT_EQ(panel->width(), 231);
+  EXPECT_EQ(w->DataGrid->x(), 235);
+  panel->CmdexpRid->PerformClick();
+  EXPECT_TRUE(panel->ExplorerWide);
+  EXPECT_EQ(panel->width(), w->width());
+  EXPECT_EQ(panel->CmdexpRid->Caption(), "<<< Reduce");
+  const QPoint middle = w->DataGrid->geometry().center();
+  EXPECT_TRUE(panel->isAncestorOf(w->childAt(middle)) || w->childAt(middle) == panel) << "the panel covers the grid";
+  panel->CmdexpRid->PerformClick();
+  EXPECT_FALSE(panel->ExplorerWide);
+  EXPECT_EQ(panel->width(), 231);
+  EXPECT_EQ(panel->File1->width(), 225);
+  EXPECT_EQ(panel->CmdexpRid->Caption(), "Enlarge >>>");
+  EXPECT_EQ(w->DataGrid->x(), 235);
+  EXPECT_EQ(panel->height(), w->height()) << "the lists reach down the window";
+
+  // Dragged to 300 pixels (4500 twips, past the narrow width) and dropped.
+  auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+    const QPoint at = w->PictureExplorerScroll->mapFrom(w.get(), QPoint(x, 100));
+    QMouseEvent e(type, at, w->PictureExplorerScroll->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w->PictureExplorerScroll, &e);
+  };
+  mouse(QEvent::MouseButtonPress, 233, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 300, Qt::LeftButton);
+  EXPECT_EQ(w->DataGrid->x(), 235) << "nothing but the splitter moves during the drag";
+  mouse(QEvent::MouseButtonRelease, 300, Qt::NoButton);
+  EXPECT_EQ(panel->width(), 300);
+  EXPECT_EQ(w->DataGrid->x(), 304);
+  EXPECT_TRUE(panel->ExplorerWide);
+  EXPECT_EQ(panel->CmdexpRid->Caption(), "<<< Reduce");
+  mouse(QEvent::MouseMove, w->width() - 100, Qt::LeftButton);  // too near the right edge: refused
+  mouse(QEvent::MouseButtonRelease, w->width() - 100, Qt::NoButton);
+  EXPECT_EQ(panel->width(), 300);
+}
+
+TEST_F(DatabaseWindowView, ImportPopUpCtrlIAndTheMinimiseLabel) {
+  ASSERT_EQ(w->PopImport->actions().size(), 2);
+  EXPECT_EQ(w->PopNormalImport->text(), "Import songs");
+  EXPECT_EQ(w->PoplImportMultitrack->text(), "Import song 'AUDIO MULTITRACK'");
+  EXPECT_EQ(w->ADD->toolTip(), "Import songs");
+  w->PopNormalImport->trigger();
+  DataBaseF* import = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<DataBaseF*>(top); found && found->isVisible()) import = found;
+  }
+  ASSERT_TRUE(import);
+  EXPECT_TRUE(import->ADD->isVisibleTo(import)) << "the user chooses the files";
+  import->close();
+
+  // Ctrl+I hands the explorer's selection over: none is chosen.
+  box.calls.clear();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+  QTest::keyClick(focus, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_TRUE(std::any_of(box.calls.begin(), box.calls.end(),
+                          [](const auto& call) { return call.text == "Select at least one song."; }));
+
+  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w->Label13, &click);
+  EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
+}
+
+// The move and copy frames show the lists' counts as they were when the frame opened and
+// refuse the booking list.
+TEST_F(DatabaseWindowView, MoveAndCopyFramesCarryTheChosenSongsIntoAnotherList) {
+  w->Framespostainlista();
+  ASSERT_TRUE(w->FrameLISTA->isVisible());
+  EXPECT_FALSE(w->DataGrid->isEnabled());
+  EXPECT_EQ(w->LabelListTotSongs[1]->text(), "2 songs");
+  ExpectPicture(w->FrameLISTA, "move_frame");
+  w->ListCombo2->setListIndex(9);
+  w->CMDSpostaOK->PerformClick();
+  EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
+  EXPECT_TRUE(w->FrameLISTA->isVisible());
+  w->ListCombo2->setListIndex(6);
+  w->State().SelectionList = "1,3,";
+  w->CMDSpostaOK->PerformClick();
+  EXPECT_FALSE(w->FrameLISTA->isVisible());
+  EXPECT_TRUE(w->DataGrid->isEnabled());
+  const std::string db = GetDatabasePath(true);
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(ID) FROM (SELECT ID FROM Songs WHERE SongList = 7 ORDER BY ID)"), "1,3");
+
+  w->F_Copiainlista();
+  w->ListCombo3->setListIndex(6);
+  EXPECT_EQ(w->LabelListTotSongs[0]->text(), "2 songs");
+  ExpectPicture(w->FrameCopyList, "copy_frame");
+  w->State().SelectionList = "2,";
+  w->Command4->PerformClick();  // the duplicate's question answered yes
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(ID) FROM (SELECT ID FROM Songs WHERE SongList = 7 ORDER BY ID)"), "1,3,6");
+  EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1") << "the source stays in its list";
+}
+
+// For one record the replace frame offers the file chooser and replaces the whole path; for a
+// selection it hides the chooser.
+TEST_F(DatabaseWindowView, ReplaceFrameRewritesTheChosenFilePaths) {
+  Current(1, kColTitle);
+  w->CmdReplacePerc_Click();
+  ASSERT_TRUE(w->FrameReplacePerc->isVisible());
+  EXPECT_EQ(w->TextOld->text(), "/s/my way.mid");
+  EXPECT_FALSE(w->ButtonBrowse->isHidden());
+  ExpectPicture(w->FrameReplacePerc, "replace_frame");
+  window.openAnswer = "/t/new way.mid";
+  w->ButtonBrowse->PerformClick();
+  EXPECT_EQ(window.calls.back(), "open /s/my way.mid");
+  EXPECT_EQ(w->TextNewP->text(), "/t/new way.mid");
+  w->CommandReplaceOK->PerformClick();
+  EXPECT_FALSE(w->FrameReplacePerc->isVisible());
+  const std::string db = GetDatabasePath(true);
+  EXPECT_EQ(Sqlite3(db, "SELECT File FROM Songs WHERE ID = 1"), "/t/new way.mid");
+
+  w->State().SelectionList = "2,3,";
+  w->CmdReplacePerc_Click();
+  EXPECT_TRUE(w->ButtonBrowse->isHidden());
+  w->TextOld->setText("/S/");
+  w->TextNewP->setText("/songs/");
+  w->CommandReplaceOK->PerformClick();
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(File, ';') FROM (SELECT File FROM Songs ORDER BY ID)"),
+            "/t/new way.mid;/songs/summer.mp3;/songs/blue.kar;/s/love.tmt;https://youtu.be/abc");
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 #include "controls/kaw_button.h"
 #include "core/dialog_box.h"
 #include "core/folder_scans.h"
+#include "core/ui_state.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "songdb/database_controls.h"
 #include "songdb/songdb_events.h"
 #include "songdb/view/data_base_f.h"
+#include "songdb/view/list_imports.h"
 
 namespace tb {
 namespace {
@@ -35,6 +37,8 @@ constexpr const char* kTypes[19][2] = {
     {"JPG", "*.jpg;"},        {"BMP", "*.bmp;"}, {"GIF", "*.gif;"}, {"YTB", "*.ytb;"}, {"WMA", "*.wma;"},
     {"PDF", "*.pdf;"},        {"ZIP", "*.zip;"}, {"WMV", "*.wmv;"}, {"TMT", "*.tmt;"}};
 constexpr int kMaxListedFiles = 30000;
+constexpr int kLeastHeight = 584;  // the file list 200 pixels high
+constexpr int kLeastFileRows = 50;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -113,34 +117,43 @@ ImportExplorerPanel::ImportExplorerPanel(QWidget* parent) : QWidget(parent) {
   connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
   connect(Dir1, &QListView::activated, this, [this](const QModelIndex& index) { Dir1_Activated(index.row()); });
   Dir1->installEventFilter(this);
+  File1->viewport()->installEventFilter(this);
+  FolderList->viewport()->installEventFilter(this);
   // The database window's options bring back the folder it showed last.
   connect(&songdb::Events(), &songdb::SongDbEvents::ExplorerFolderSet, this, [this](const std::string& f) { SetFolder(f); });
   FillDrives();
-  Place(narrowWidth_);
+  Place(kNarrowWidth, kLeastHeight);
   Check_TipoFile_Click();
   SetFolder(os::HomeFolder());
 }
 
-void ImportExplorerPanel::Place(int width) {
+void ImportExplorerPanel::Place(int width, int height) {
   const int list = width - 6;
-  resize(width, 584);
+  // The file lists take what the height gives; the boxes and buttons keep to the bottom.
+  const int dy = std::max(height - kLeastHeight, kLeastFileRows - 200);
+  resize(width, height);
   Drive1->setGeometry(3, 3, list, 22);
   Dir1->setGeometry(3, 28, list, 150);
-  File1->setGeometry(3, 182, list, 200);
-  FolderList->setGeometry(3, 28, list, 354);
-  for (int i = 0; i < 19; ++i) Check_TipoFile[size_t(i)]->setGeometry(3 + (i % 4) * 56, 388 + (i / 4) * 20, 56, 18);
-  Check_Groove->setGeometry(3 + 3 * 56, 468, 66, 18);
-  Check_ScanSubDir->setGeometry(3, 494, 150, 22);
-  CMDSTOPScan->setGeometry(157, 494, 50, 22);
-  CmdImport->setGeometry(3, 520, 80, 26);
-  CmdSelAllFile->setGeometry(87, 520, 50, 26);
-  CmdexpRid->setGeometry(list - 87, 520, 90, 26);
-  CmdDesktop->setGeometry(3, 554, 24, 24);
-  Label8->setGeometry(30, 558, 60, 16);
-  CmdDocuments->setGeometry(95, 554, 24, 24);
-  Label12->setGeometry(122, 558, 50, 16);
+  File1->setGeometry(3, 182, list, 200 + dy);
+  FolderList->setGeometry(3, 28, list, 354 + dy);
+  for (int i = 0; i < 19; ++i) Check_TipoFile[size_t(i)]->setGeometry(3 + (i % 4) * 56, 388 + dy + (i / 4) * 20, 56, 18);
+  Check_Groove->setGeometry(3 + 3 * 56, 468 + dy, 66, 18);
+  Check_ScanSubDir->setGeometry(3, 494 + dy, 150, 22);
+  CMDSTOPScan->setGeometry(157, 494 + dy, 50, 22);
+  CmdImport->setGeometry(3, 520 + dy, 80, 26);
+  CmdSelAllFile->setGeometry(87, 520 + dy, 50, 26);
+  CmdexpRid->setGeometry(list - 87, 520 + dy, 90, 26);
+  CmdDesktop->setGeometry(3, 554 + dy, 24, 24);
+  Label8->setGeometry(30, 558 + dy, 60, 16);
+  CmdDocuments->setGeometry(95, 554 + dy, 24, 24);
+  Label12->setGeometry(122, 558 + dy, 50, 16);
   LabelWarning->setGeometry(3, 182, list, 60);
-  TextErrorFiles->setGeometry(3, 340, list, 40);
+  TextErrorFiles->setGeometry(3, 340 + dy, list, 40);
+}
+
+void ImportExplorerPanel::SetWide(bool wide) {
+  ExplorerWide = wide;
+  CmdexpRid->setCaption(Q(DbText(wide ? "<<< Reduce" : "Enlarge >>>")));
 }
 
 void ImportExplorerPanel::FillDrives() {
@@ -171,6 +184,7 @@ void ImportExplorerPanel::SetFolder(const std::string& folder) {
   std::error_code ec;
   if (folder.empty() || !fs::is_directory(folder, ec)) return;
   folder_ = folder;
+  Ui().DatabaseExplorerFolder = folder;  // kept with the database window's options
   QStringList dirs;
   if (fs::path(folder) != fs::path(folder).root_path()) dirs << QStringLiteral("..");
   for (const std::string& name : Entries(folder, true)) dirs << Q(name);
@@ -275,8 +289,7 @@ void ImportExplorerPanel::CmdSelAllFile_Click() {
 }
 
 void ImportExplorerPanel::NormalImport() {
-  importWindow_ = new DataBaseF(window());
-  importWindow_->setAttribute(Qt::WA_DeleteOnClose);
+  importWindow_ = tb::NormalImport(window(), false);
   importWindow_->SetGroove(Check_Groove->isChecked());
   connect(importWindow_, &QObject::destroyed, this, [this] { importWindow_ = nullptr; });
 }
@@ -287,7 +300,6 @@ void ImportExplorerPanel::CmdImport_Click() {
     for (QListWidgetItem* item : FolderList->selectedItems()) folders.push_back(item->text().toStdString());
     NormalImport();
     importWindow_->SetFolderImport(std::move(folders), pattern_);
-    importWindow_->show();
     return;
   }
   std::string totfiles = folder_;
@@ -301,17 +313,20 @@ void ImportExplorerPanel::CmdImport_Click() {
   NormalImport();
   importWindow_->openCommonDialog(totfiles);
   importWindow_->ADD->hide();
-  importWindow_->show();
 }
 
 void ImportExplorerPanel::CmdexpRid_Click() {
-  ExplorerWide = !ExplorerWide;
-  CmdexpRid->setCaption(Q(DbText(ExplorerWide ? "<<< Reduce" : "Enlarge >>>")));
-  Place(ExplorerWide && parentWidget() ? parentWidget()->width() : narrowWidth_);
+  SetWide(!ExplorerWide);
+  Place(ExplorerWide && parentWidget() ? parentWidget()->width() : kNarrowWidth, height());
+  if (WidthToggled) WidthToggled();
 }
 
 bool ImportExplorerPanel::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    if ((watched == File1->viewport() || watched == FolderList->viewport()) && ShowImportMenu) {
+      ShowImportMenu(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+      return true;
+    }
     for (int i = 0; i < 19; ++i) {
       if (watched == Check_TipoFile[size_t(i)]) {
         Check_TipoFile_RightClick(i);

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ class ImportExplorerPanel : public QWidget {
   // The import window that the last hand-over opened (owned by Qt, closes itself).
   DataBaseF* LastImportWindow() const { return importWindow_; }
 
+  // The panel's size: lists as wide as the panel less 6 pixels, the boxes and buttons at
+  // its bottom.
+  void Place(int width, int height);
+  static constexpr int kNarrowWidth = 231;  // 3465 twips
+  // The enlarge button's state and caption; the database window's splitter sets them too.
+  void SetWide(bool wide);
+  // Run after the enlarge button has widened or narrowed the panel.
+  std::function<void()> WidthToggled;
+  // The right button on the file or folder list: the main window's import menu at a screen
+  // point, given by whoever opens the database window.
+  std::function<void(QPoint)> ShowImportMenu;
+
   // Handlers, named after control and event.
   void Check_TipoFile_Click();
   void Check_TipoFile_RightClick(int index);
@@ -64,13 +77,11 @@ class ImportExplorerPanel : public QWidget {
   void FillDrives();
   void RefreshFiles();
   void WalkFolders(const std::string& folder);
-  void Place(int width);
 
   std::string folder_, pattern_;
   QStringListModel* dirModel_ = nullptr;
   QStringListModel* fileModel_ = nullptr;
   bool TypeBoxesBusy = false;
-  int narrowWidth_ = 231;  // 3465 twips
   DataBaseF* importWindow_ = nullptr;
 };
 

@@ -74,11 +74,12 @@ void ImportF10IntoDatabase(QWidget* owner, const std::vector<std::pair<std::stri
   ImportFilesIntoDatabase(owner, list, false, true);
 }
 
-void NormalImport(QWidget* owner, bool mainVisible) {
+DataBaseF* NormalImport(QWidget* owner, bool mainVisible) {
   auto* window = new DataBaseF(owner);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->MainWindowVisible = mainVisible;
   window->show();
+  return window;
 }
 
 }  // namespace tb

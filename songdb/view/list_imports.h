@@ -7,6 +7,8 @@ class QWidget;
 
 namespace tb {
 
+class DataBaseF;
+
 // The other roads into the import window. mainVisible: the main window shows, so that a
 // single file imported in place takes the loaded song's settings.
 // Opens the import window modally for a ready list (one path, or "MULTI" and NUL-separated
@@ -21,7 +23,7 @@ void ImportWebVideoIntoDatabase(QWidget* owner, const std::string& link, const s
 void ImportMultitrack(QWidget* owner, bool mainVisible);
 // Every song of the booking list (path and three-letter type each) in one run.
 void ImportF10IntoDatabase(QWidget* owner, const std::vector<std::pair<std::string, std::string>>& entries);
-// The import window opened modeless, for the user to choose files.
-void NormalImport(QWidget* owner, bool mainVisible);
+// The import window opened modeless, for the user to choose files; it closes itself.
+DataBaseF* NormalImport(QWidget* owner, bool mainVisible);
 
 }  // namespace tb

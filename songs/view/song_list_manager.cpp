@@ -13,6 +13,7 @@
 #include "core/ui_state.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
+#include "songdb/set_list_moves.h"
 #include "songdb/songdb_events.h"
 #include "songs/booking_list.h"
 #include "settings/song_list_layout.h"
@@ -125,14 +126,13 @@ void SongListManager::Form_Load() {
   Ui().SideWindowOpenFlag = true;
   const SongListState& lists = SongLists();
   const QString defaultItem = QString::fromStdString(Tx("default", "DEFAULT"));
+  CountSonglistItem();
   for (size_t i = 0; i < 40; ++i) {
     const size_t n = i + 1;
     NameSongList[i]->setText(QString::fromStdString(lists.SongListNames[n]));
     CheckMelody[i]->setChecked(lists.SongListMelodyOff[n]);
     CheckStop[i]->setChecked(lists.SongListStop[n]);
-    // The counts of the set lists come with the database's count of its lists.
-    LabeTotalSong[i]->clear();
-    LabeTotalSong[i]->setEnabled(false);
+    LabeTotalSong[i]->setText("(" + QString::number(SongListCounts()[n]) + ")");
     UComboBox* combo = ComboListOrder[i];
     combo->RedrawStop();
     combo->CLEAR();
@@ -147,7 +147,6 @@ void SongListManager::Form_Load() {
   GROUP[2]->setText(QString::fromStdString(s.Sshift));
   GROUP[3]->setText(QString::fromStdString(s.SControl));
   GROUP[4]->setText(QString::fromStdString(s.SShCtrl));
-  LabeTotalSong[9]->setEnabled(true);
   LabeTotalSong[9]->setText("(" + QString::number(Booking().F10Count) + ")");
   ComboDefaultOrder->CLEAR();
   for (const char* name : SortOrderNames()) ComboDefaultOrder->AddItem(name);

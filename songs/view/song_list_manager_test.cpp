@@ -43,11 +43,15 @@ class SongListManagerTest : public testing::SongsTest {
 
 TEST_F(SongListManagerTest, SaveWritesTheTableAndTheGroupNames) {
   Booking().F10Count = 3;
+  AddSongs({{1, "a"}, {1, "b"}, {40, "c"}, {10, "booked"}});
   SongLists().SongListOrderCode[6] = 25;  // past the last order: none shown, stored as the default
   auto* w = new SongListManager([this] { ++saved; });
   EXPECT_TRUE(Ui().SideWindowOpenFlag);
   EXPECT_EQ(w->NameSongList[9]->text(), "Song list TEMP");
-  EXPECT_EQ(w->LabeTotalSong[9]->text(), "(3)");
+  EXPECT_EQ(w->LabeTotalSong[9]->text(), "(3)") << "the booking list's own count";
+  EXPECT_EQ(w->LabeTotalSong[0]->text(), "(2)");
+  EXPECT_EQ(w->LabeTotalSong[1]->text(), "(0)");
+  EXPECT_EQ(w->LabeTotalSong[39]->text(), "(1)");
   EXPECT_EQ(w->ComboListOrder[0]->ListCount(), 20);
   EXPECT_EQ(w->ComboListOrder[5]->ListIndex(), -1);
   EXPECT_EQ(w->GROUP[1]->text(), "Normal");

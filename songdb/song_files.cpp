@@ -1,0 +1,65 @@
+#include "songdb/song_files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/os/files.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+bool SameBytes(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  std::vector<char> bx(1 << 16), by(1 << 16);
+  while (x && y) {
+    x.read(bx.data(), std::streamsize(bx.size()));
+    y.read(by.data(), std::streamsize(by.size()));
+    if (x.gcount() != y.gcount() || !std::equal(bx.begin(), bx.begin() + x.gcount(), by.begin())) return false;
+  }
+  return x.eof() && y.eof();
+}
+
+bool CopyVerified(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (fs::equivalent(from, to, ec)) return false;  // a copy onto its own source would empty it
+  if (!os::CopyFileAtomic(from, to)) return false;
+  if (SameBytes(from, to)) return true;
+  fs::remove(to, ec);
+  return false;
+}
+
+bool MoveNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  const int error = errno;
+  if (error == EINVAL || error == ENOSYS) {
+    // A file system without the no-replace rename: a second name, then the first one goes.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    return unlink(from.c_str()) == 0;
+  }
+  std::error_code ec;
+  if (error != EXDEV || fs::exists(fs::symlink_status(to, ec))) return false;
+  if (!CopyVerified(from, to)) return false;
+  if (fs::remove(from, ec)) return true;
+  fs::remove(to, ec);  // the source stays: so does only one of the two
+  return false;
+}
+
+bool MoveToTrash(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.moveToTrash();
+}
+
+}  // namespace tb

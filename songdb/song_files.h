@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace tb {
+
+// The file operations of the database tools: no song file is lost on the way.
+// Two files hold the same bytes (their sizes and contents).
+bool SameBytes(const std::string& a, const std::string& b);
+// Copies from to to (a file of that name replaced) and checks the copy's bytes; a copy that
+// differs is removed. False when to does not hold from's bytes, or when both are one file.
+bool CopyVerified(const std::string& from, const std::string& to);
+// Moves from to to, never replacing a file there: a rename on one file system, else a
+// verified copy and then the source removed. False when from is still where it was.
+bool MoveNoReplace(const std::string& from, const std::string& to);
+// Moves a file to the desktop's trash (the freedesktop.org trash of its file system); false
+// when it is still where it was.
+bool MoveToTrash(const std::string& path);
+
+}  // namespace tb
