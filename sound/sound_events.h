@@ -19,6 +19,8 @@ class SoundEvents : public QObject {
   void StyleLoaded();
   // The player started or stopped (the style clock raises the stop after an ending).
   void StyleRunningChanged(bool running);
+  // The song's own drum channel settings are due back (the song plays its own drums).
+  void DrumRestoreRequested();
   // METRO_COMMAND lit the key hint of its code (0-11); other codes light none.
   void StyleKeyHintLit(int code);
 };
