@@ -200,14 +200,23 @@ int SongBeatsPerBar() {
   return known;
 }
 
+// A restart the sequencer asked for: 1 at the song's first beat, 2 at a bar line. The style
+// tick takes it at the start of its next pass, so that a pass under way never writes its
+// position over the restart.
+std::atomic<int> gRestart{0};
+
+void TakeRestart() {
+  const int restart = gRestart.exchange(0);
+  if (restart == 0) return;
+  StylePlayerState& s = StylePlayer();
+  s.Position = 0;
+  s.EventIndex = 0;
+  if (restart == 2) s.BarSynced = true;
+}
+
 class PlayerBarLines : public StyleBarLines {
  public:
-  void RestartPattern(bool barLine) override {
-    StylePlayerState& s = StylePlayer();
-    s.Position = 0;
-    s.EventIndex = 0;
-    if (barLine) s.BarSynced = true;
-  }
+  void RestartPattern(bool barLine) override { gRestart = barLine ? 2 : 1; }
   void EndSyncWait() override { StylePlayer().StyleSyncWait = false; }
 };
 
@@ -304,6 +313,7 @@ void ResumeStyle() {
 }
 
 void START_() {
+  gRestart = 0;
   StylePlayer().Position = 0;
   StylePlayer().EventIndex = 0;
   ResumeStyle();
@@ -317,6 +327,7 @@ void STOP_() {
 void StyleTick(int64_t nowNs) {
   StylePlayerState& s = StylePlayer();
   if (!s.Running) return;
+  TakeRestart();
   if (s.Position == 0 && !PatternStart()) return;
   const StyleBuffer& b = Playing();
   const StyleEvents& ev = b.Events;

@@ -7,12 +7,14 @@
 #include <sstream>
 
 #include "midi/midi_test_fakes.h"
+#include "midi/playback_clock.h"
 #include "midi/smf_file_builder.h"
 #include "platform/os/special_folders.h"
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_table.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "testing/wait_until.h"
 
 namespace tb::testing {
 namespace {
@@ -211,6 +213,44 @@ TEST_F(StylePlayerTest, AStyleChosenWhileRunningTakesOverAtThePatternStart) {
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(next[0].data1, 60);
   EXPECT_FALSE(StylePlayer().PendingChange);
+}
+
+TEST_F(StylePlayerTest, InMidiSyncTheSongsBarLinesRestartTheStyle) {
+  Settings().MTTASKMidiEngine = 0;  // the song's clock a timer of this thread, never run here
+  RegisterStyleBarLines();
+  Load_Style(StyleFilePath("16beat1.tsty"), 1, 0);  // two bars, 8 ticks of 480 a tick
+  Song().BeatsPerBar = 4;
+  StartPlaybackTimer();
+  Ui().StyleTempoSync = true;
+  START_();
+  StyleBarLinesSlot.Get().RestartPattern(true);  // the song's bar line, in the sequencer's pass
+  const auto firstBar = Run(300);
+  StopPlaybackTimer();
+  ASSERT_FALSE(firstBar.empty());
+  EXPECT_TRUE(StylePlayer().BarSynced);
+  // Only the first bar of the two sounds, and the style waits for the song.
+  EXPECT_LE(firstBar.back().tick, 4 * 480 / 8 + 1);
+  EXPECT_GT(firstBar.back().tick, 3 * 480 / 8);
+}
+
+TEST_F(StylePlayerTest, TheStyleClockPlaysWhileTheUiLoadsTheNextStyleBesideIt) {
+  Settings().MTTASKMidiEngine = 1;  // a clock thread of its own
+  Load_Style(SmallStyle(), 1, 0, 0, 300);  // a pass of 80 ms
+  START_();
+  const auto kicks = [this](uint8_t note) {
+    int n = 0;
+    for (const auto& m : ports->Messages()) n += m.bytes[0] == 0x99 && m.bytes[1] == note;
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return kicks(35) >= 4; }));
+  FileBuilder b(480);
+  b.Track().Meta(0, 0x58, {4, 2, 24, 8}).Add(0, 0x90, 60, 100).Add(10, 0x80, 60, 0).Meta(1919, 0x2F, "");
+  b.Save(folder.Path("other.tsty"));
+  QueuePendingStyle(folder.Path("other.tsty"), 1, 0);
+  Ui().TargetBpm = 300;
+  ASSERT_TRUE(WaitUntil([&] { return kicks(60) >= 2; }));
+  STOP_();
+  EXPECT_FALSE(StylePlayer().Running);
 }
 
 TEST_F(StylePlayerTest, ARefusedFileSaysWhyAndPlaysNothing) {
