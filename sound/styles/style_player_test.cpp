@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "midi/midi_test_fakes.h"
+#include "sound/styles/style_test_support.h"
 #include "midi/playback_clock.h"
 #include "midi/smf_file_builder.h"
 #include "platform/os/special_folders.h"
@@ -32,21 +32,8 @@ std::ostream& operator<<(std::ostream& o, const Note& n) {
   return o << n.tick << ":" << std::hex << int(n.status) << " " << std::dec << int(n.data1) << " " << int(n.data2);
 }
 
-class StylePlayerTest : public MidiEngineTest {
+class StylePlayerTest : public StyleEngineTest {
  protected:
-  void SetUp() override {
-    MidiEngineTest::SetUp();
-    UsePorts();
-    Settings().MTTASKMidiEngine = 5;  // no clock: the test ticks
-    StylePlayer().reset();
-    StyleButtons().reset();
-    Ui().StyleTempoSync = false;
-    LoadStyleTable();
-  }
-  void TearDown() override {
-    STOP_();
-    MidiEngineTest::TearDown();
-  }
   // Ticks n times, each message with the number of the tick that sent it.
   std::vector<Note> Run(int n) {
     std::vector<Note> out;

@@ -9,6 +9,7 @@
 #include "sound/sound_events.h"
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_table.h"
+#include "sound/view/style_group_menu.h"
 
 namespace tb {
 namespace {
@@ -30,11 +31,7 @@ StyleSelector::StyleSelector(QWidget* parent) : QWidget(parent) {
       if (!selectionOnly_ && Ui().MainWindowVisible) emit midi::Events().FocusRequested(midi::FocusTarget::Picture1);
     });
   }
-  popStyles = new QMenu(this);
-  for (int i = 0; i < 48; ++i) {
-    popSty[i] = popStyles->addAction(QString());
-    connect(popSty[i], &QAction::triggered, this, [this, i] { popSty_Click(i); });
-  }
+  popStyles = MakeStyleMenu(this, popSty, [this](int slot) { popSty_Click(slot); });
   StyleOriginal = new KawButton(this);
   StyleOriginal->setCaption(QStringLiteral("Original Style"));
   StyleOriginal->setGeometry(4, 104, 182, 24);
@@ -60,11 +57,7 @@ void StyleSelector::hideEvent(QHideEvent* e) {
 
 bool StyleSelector::FillStyleMenu(int group) {
   if (!MidiSongLoaded()) return false;
-  for (int i = 0; i < 48; ++i) {
-    const std::string& name = StyleTable()[group][i].Name;
-    popSty[i]->setText(QString::fromStdString(name));
-    popSty[i]->setVisible(!name.empty());
-  }
+  FillStyleGroupMenu(popSty, group);
   menuGroup_ = group;
   return true;
 }

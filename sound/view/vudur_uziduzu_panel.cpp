@@ -11,6 +11,7 @@
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_player.h"
 #include "sound/styles/style_table.h"
+#include "sound/view/style_group_menu.h"
 
 namespace tb {
 namespace {
@@ -56,11 +57,7 @@ CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
       popStyles->popup(QCursor::pos());
     });
   }
-  popStyles = new QMenu(this);
-  for (int i = 0; i < 48; ++i) {
-    popSty[i] = popStyles->addAction(QString());
-    connect(popSty[i], &QAction::triggered, this, [this, i] { popSty_Click(i); });
-  }
+  popStyles = MakeStyleMenu(this, popSty, [this](int slot) { popSty_Click(slot); });
   LabelStyleName = Label(this, "", 4, 76, 250, 20);
   LabelTimingInfo = Label(this, "", 258, 76, 80, 20);
   LabelTempo = Label(this, "120", 342, 76, 40, 20);
@@ -227,11 +224,7 @@ void CtrVudurUziduzu::LightKeyHint(int code) {
 }
 
 void CtrVudurUziduzu::FillStyleMenu(int group) {
-  for (int i = 0; i < 48; ++i) {
-    const std::string& name = StyleTable()[group][i].Name;
-    popSty[i]->setText(QString::fromStdString(name));
-    popSty[i]->setVisible(!name.empty());
-  }
+  FillStyleGroupMenu(popSty, group);
   menuGroup_ = group;
 }
 

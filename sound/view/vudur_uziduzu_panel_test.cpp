@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "cmake/reference_image.h"
-#include "midi/midi_test_fakes.h"
+#include "sound/styles/style_test_support.h"
 #include "songdb/song_settings.h"
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_player.h"
@@ -16,21 +16,15 @@
 namespace tb::testing {
 namespace {
 
-class DrummerViewTest : public MidiEngineTest {
+class DrummerViewTest : public StyleEngineTest {
  protected:
   void SetUp() override {
-    MidiEngineTest::SetUp();
-    UsePorts();
-    Settings().MTTASKMidiEngine = 5;  // no clock: the test ticks
-    StylePlayer().reset();
-    StyleButtons().reset();
+    StyleEngineTest::SetUp();
     Ui().MainWindowLoaded = true;
-    LoadStyleTable();
   }
   void TearDown() override {
-    STOP_();
     Ui().MainWindowLoaded = false;
-    MidiEngineTest::TearDown();
+    StyleEngineTest::TearDown();
   }
   static int VisibleItems(const std::array<QAction*, 48>& items) {
     int n = 0;
