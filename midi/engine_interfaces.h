@@ -84,10 +84,13 @@ struct ExportServices {
 // so that the pattern restarts on the bar line itself: in MIDI sync at the song's first beat
 // (barLine false) and at each bar line (barLine true); a style waiting for the next bar line
 // is let go at every bar line.
+// The song reads the style's tempo and MIDI sync here, on the clock thread.
 struct StyleBarLines {
   virtual ~StyleBarLines() = default;
   virtual void RestartPattern(bool barLine) = 0;
   virtual void EndSyncWait() = 0;
+  virtual bool MidiSync() const = 0;
+  virtual int32_t Bpm() const = 0;
 };
 
 extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;

@@ -179,6 +179,8 @@ class FakeStyleBarLines : public StyleBarLines {
  public:
   void RestartPattern(bool barLine) override { Add(barLine ? "bar" : "restart"); }
   void EndSyncWait() override { Add("wait off"); }
+  bool MidiSync() const override { return midiSync; }
+  int32_t Bpm() const override { return bpm; }
   std::vector<std::string> Calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -191,6 +193,10 @@ class FakeStyleBarLines : public StyleBarLines {
   }
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
+
+ public:
+  std::atomic<bool> midiSync{false};
+  std::atomic<int32_t> bpm{120};
 };
 
 // The fakes of the engine's interfaces, registered while they live: no recording file, no

@@ -163,7 +163,7 @@ void BeatTest(SongModel& m) {
   const double unit = m.BeatLength * m.BeatUnit;
   if (!(unit > 0)) return;  // no beat length yet: nothing to count
   if (m.SongPosition + o.MetrShift < m.NextBeatTime) return;
-  const bool sync = Ui().StyleTempoSync;
+  const bool sync = StyleBarLinesSlot.Get().MidiSync();
   m.BeatFlag = !m.BeatFlag;
   if (m.BeatInBar < m.BeatsPerBar) {
     if (m.BeatInBar == 0 && sync) StyleBarLinesSlot.Get().RestartPattern(false);

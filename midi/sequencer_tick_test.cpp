@@ -171,7 +171,7 @@ TEST_F(TickTest, TheStylePatternRestartsWithinTheTickThatReachesTheBarLine) {
   SongModel& m = Song();
   SetEvents({Ev(100000, 0x90, 60, 1)});
   m.BeatsPerBar = 2;
-  Ui().StyleTempoSync = true;
+  fakes_.styleBarLines.midiSync = true;
   SequencerTick();
   EXPECT_THAT(fakes_.styleBarLines.Calls(), ElementsAre("restart"));  // the first beat
   int ticks = 1;

@@ -33,7 +33,7 @@ int SongTempo() {
 void PassTempoToSong() {
   {
     std::lock_guard lock(EngineMutex());
-    Song().TargetBpm = Ui().TargetBpm;
+    Song().TargetBpm = StylePlayer().Bpm;
   }
   bool show = true;
   ApplyTempoRatio(show);
@@ -71,7 +71,7 @@ void WaitForSongBarLine() {
 
 void FinishStyleSync() {
   StyleButtons().StyleSync = false;
-  Ui().StyleTempoSync = true;
+  StylePlayer().MidiSync = true;
   StyleButtons().MidiSync = true;
 }
 
@@ -121,10 +121,10 @@ void CommandStartStop_Click() {
 
 void ButtonMidiSync_Click() {
   if (!StyleButtons().MidiSync || !MidiSongLoaded()) {
-    Ui().StyleTempoSync = false;
+    StylePlayer().MidiSync = false;
     return;
   }
-  Ui().StyleTempoSync = true;
+  StylePlayer().MidiSync = true;
   PassTempoToSong();
   SetSongStartToBar();
   PlayMidi(true);  // the style's next pattern start starts the song's clock
@@ -138,7 +138,7 @@ void ButtonStyleSync_Click() {
     return;
   }
   s.StyleSyncWait = true;
-  Ui().TargetBpm = SongTempo();
+  StylePlayer().Bpm = SongTempo();
   if (PlaybackTimerRunning()) WaitForSongBarLine();
   FinishStyleSync();
 }
@@ -159,21 +159,21 @@ void ApplySongStyle(int state1, int state2, bool perc, bool skipPcg) {
   const int group = song.StyleBytes[0], slot = song.StyleBytes[1];
   if (group <= 15 && slot <= 63)
     Load_Style(StyleFilePath(StyleTable()[group][slot].File), group, slot, 0, SongTempo(), skipPcg);
-  Ui().TargetBpm = SongTempo();
+  StylePlayer().Bpm = SongTempo();
   StyleButtons().StyleSync = true;
   ButtonStyleSync_Click();
 }
 
 void StepStyleTempo(int step) {
-  const int bpm = Ui().TargetBpm;
-  if ((step > 0 && bpm < 300) || (step < 0 && bpm > 40)) Ui().TargetBpm = bpm + step;
-  if (Ui().StyleTempoSync) PassTempoToSong();
+  const int bpm = StylePlayer().Bpm;
+  if ((step > 0 && bpm < 300) || (step < 0 && bpm > 40)) StylePlayer().Bpm = bpm + step;
+  if (StylePlayer().MidiSync) PassTempoToSong();
 }
 
-void TakeSongTempo() { Ui().TargetBpm = SongTempo(); }
+void TakeSongTempo() { StylePlayer().Bpm = SongTempo(); }
 
 void MidiSyncOffAndStop() {
-  Ui().StyleTempoSync = false;
+  StylePlayer().MidiSync = false;
   StyleButtons().MidiSync = false;
   STOP_();
 }
@@ -214,7 +214,7 @@ void METRO_COMMAND(int cList, int state1, int state2, bool perc, bool skipPcg) {
     case 18: StepStyleTempo(+1); break;
     case 19: StepStyleTempo(-1); break;
     case 99:
-      Ui().StyleTempoSync = false;
+      StylePlayer().MidiSync = false;
       b.MidiSync = false;
       break;
     default: break;

@@ -147,7 +147,7 @@ void PlayStyleEvent(const StyleEvent& e, int64_t dueNs) {
 // The pattern start of StyleTick; false when the player stopped itself after an ending.
 bool PatternStart() {
   StylePlayerState& s = StylePlayer();
-  const bool midiSync = Ui().StyleTempoSync;
+  const bool midiSync = StylePlayer().MidiSync;
   if (s.FillCarry && !midiSync) {
     s.FillCarry = false;
     s.FillStarted = true;
@@ -218,6 +218,8 @@ class PlayerBarLines : public StyleBarLines {
  public:
   void RestartPattern(bool barLine) override { gRestart = barLine ? 2 : 1; }
   void EndSyncWait() override { StylePlayer().StyleSyncWait = false; }
+  bool MidiSync() const override { return StylePlayer().MidiSync; }
+  int32_t Bpm() const override { return StylePlayer().Bpm; }
 };
 
 }  // namespace
@@ -229,7 +231,8 @@ void StylePlayerState::reset() {
   Beat = 1;
   Section = Variation = 1;
   PercOn = FillOn = FillCarry = FillStarted = IntroRequest = IntroPlaying = EndingRequest = EndingPlaying = false;
-  Running = false;
+  Running = MidiSync = false;
+  Bpm = 120;
   Dynamics = 0;
   PendingChange = BeatLed = KitPending = TempoLock = StyleSyncWait = BarSynced = SynthStreamReady = false;
   TimerPeriod = 10;
@@ -269,7 +272,7 @@ void ReadBeside(const std::string& filename, int group, int slot, uint8_t myStyB
   const StyleFileError error = ReadStyleEvents(filename, skipPcg, b.Events);
   if (error != StyleFileError::None) DialogBox().Query(StyleFileErrorText(error), "OK", "", 0);
   b.TickFactor = b.Events.Ppqn > 0 ? 60000.0 / b.Events.Ppqn : 0;
-  if (bpm > 0) Ui().TargetBpm = bpm;
+  if (bpm > 0) StylePlayer().Bpm = bpm;
   if (s.Running) {
     gState.store((gState.load() & 1) | kReady, std::memory_order_release);
   } else {
@@ -339,13 +342,13 @@ void StyleTick(int64_t nowNs) {
   double position = s.Position;
   if (position >= s.Beat * ppqn) s.BeatLed = true;
   s.Beat = static_cast<uint8_t>(static_cast<int64_t>(std::nearbyint(position - 1)) / ppqn + 1);
-  double step = period * Ui().TargetBpm / b.TickFactor;
+  double step = period * StylePlayer().Bpm / b.TickFactor;
   if (RunFlags().SilentRecording.load()) step *= 5;
   const double from = position;
   position += step;
   s.Position = position;
 
-  const bool barLocked = s.BarSynced && Ui().StyleTempoSync && PlaybackTimerRunning();
+  const bool barLocked = s.BarSynced && StylePlayer().MidiSync && PlaybackTimerRunning();
   const double songBar = barLocked ? SongBeatsPerBar() * ppqn : 0;
   int32_t index = s.EventIndex;
   while (index <= ev.EventCount && ev.Events[index].Tick < position) {

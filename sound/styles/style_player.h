@@ -8,8 +8,8 @@
 namespace tb {
 
 // The style player's state. The style clock's tick and the MIDI engine's sequencer tick run
-// on their own threads beside the UI thread: every value is one atomic written whole. Its
-// tempo is Ui().TargetBpm and its MIDI sync Ui().StyleTempoSync, which the MIDI engine reads.
+// on their own threads beside the UI thread: every value is one atomic written whole. The
+// MIDI engine reads the tempo and the MIDI sync through StyleBarLines.
 struct StylePlayerState {
   std::atomic<double> Position{0};  // ticks into the pattern; 0 at a pattern start
   std::atomic<int32_t> EventIndex{0};
@@ -20,6 +20,8 @@ struct StylePlayerState {
   std::atomic<bool> PercOn{false}, FillOn{false}, FillCarry{false}, FillStarted{false};
   std::atomic<bool> IntroRequest{false}, IntroPlaying{false}, EndingRequest{false}, EndingPlaying{false};
   std::atomic<bool> Running{false};
+  std::atomic<int32_t> Bpm{120};
+  std::atomic<bool> MidiSync{false};  // the song follows Bpm and the style the song's bars
   std::atomic<int16_t> Dynamics{0};  // -64..64, added to the sections' velocities
   std::atomic<bool> PendingChange{false};
   std::atomic<bool> BeatLed{false}, KitPending{false}, TempoLock{false};

@@ -98,7 +98,7 @@ std::vector<std::array<int, 5>> ReadWithMidicsv(const std::string& path) {
 TEST_F(StylePlayerTest, AStylePlaysTheNotesMidicsvReadsAtTheirBarPositions) {
   const std::string path = StyleFilePath("16beat1.tsty");
   Load_Style(path, 1, 0);
-  ASSERT_EQ(Ui().TargetBpm, 100);  // "16 Beat 1": 8 ticks of 480 per 10 ms
+  ASSERT_EQ(StylePlayer().Bpm.load(), 100);  // "16 Beat 1": 8 ticks of 480 per 10 ms
   START_();
   const std::vector<Note> got = Run(2 * 480);  // two passes of two bars
   std::vector<Note> want;
@@ -179,9 +179,9 @@ TEST_F(StylePlayerTest, DynamicsPercussionAndResume) {
 TEST_F(StylePlayerTest, TempoStepsStayWithinTheirLimits) {
   struct Case { int bpm, code, want; };
   for (const Case k : {Case{300, 18, 300}, Case{299, 18, 300}, Case{40, 19, 40}, Case{41, 19, 40}}) {
-    Ui().TargetBpm = k.bpm;
+    StylePlayer().Bpm = k.bpm;
     METRO_COMMAND(k.code);
-    EXPECT_EQ(Ui().TargetBpm, k.want) << k.bpm;
+    EXPECT_EQ(StylePlayer().Bpm.load(), k.want) << k.bpm;
   }
 }
 
@@ -194,7 +194,7 @@ TEST_F(StylePlayerTest, AStyleChosenWhileRunningTakesOverAtThePatternStart) {
   b.Save(folder.Path("other.tsty"));
   QueuePendingStyle(folder.Path("other.tsty"), 1, 0);
   EXPECT_TRUE(StylePlayer().PendingChange);
-  Ui().TargetBpm = 120;  // the table's tempo of the new style, back as a tempo step would
+  StylePlayer().Bpm = 120;  // the table's tempo of the new style, back as a tempo step would
   EXPECT_THAT(Sections(Run(150)), ElementsAre(1));  // the old one plays its pass out
   const auto next = Run(1);
   ASSERT_EQ(next.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(StylePlayerTest, InMidiSyncTheSongsBarLinesRestartTheStyle) {
   Load_Style(StyleFilePath("16beat1.tsty"), 1, 0);  // two bars, 8 ticks of 480 a tick
   Song().BeatsPerBar = 4;
   StartPlaybackTimer();
-  Ui().StyleTempoSync = true;
+  StylePlayer().MidiSync = true;
   START_();
   StyleBarLinesSlot.Get().RestartPattern(true);  // the song's bar line, in the sequencer's pass
   const auto firstBar = Run(300);
@@ -234,7 +234,7 @@ TEST_F(StylePlayerTest, TheStyleClockPlaysWhileTheUiLoadsTheNextStyleBesideIt) {
   b.Track().Meta(0, 0x58, {4, 2, 24, 8}).Add(0, 0x90, 60, 100).Add(10, 0x80, 60, 0).Meta(1919, 0x2F, "");
   b.Save(folder.Path("other.tsty"));
   QueuePendingStyle(folder.Path("other.tsty"), 1, 0);
-  Ui().TargetBpm = 300;
+  StylePlayer().Bpm = 300;
   ASSERT_TRUE(WaitUntil([&] { return kicks(60) >= 2; }));
   STOP_();
   EXPECT_FALSE(StylePlayer().Running);

@@ -17,7 +17,6 @@ class StyleEngineTest : public MidiEngineTest {
     Settings().MTTASKMidiEngine = 5;
     StylePlayer().reset();
     StyleButtons().reset();
-    Ui().StyleTempoSync = false;
     LoadStyleTable();
   }
   void TearDown() override {

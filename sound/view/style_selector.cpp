@@ -8,6 +8,7 @@
 #include "songdb/song_settings.h"
 #include "sound/sound_events.h"
 #include "sound/styles/style_commands.h"
+#include "sound/styles/style_player.h"
 #include "sound/styles/style_table.h"
 #include "sound/view/style_group_menu.h"
 
@@ -40,14 +41,14 @@ StyleSelector::StyleSelector(QWidget* parent) : QWidget(parent) {
   ButtonExit->setCaption(QStringLiteral("X"));
   ButtonExit->setGeometry(190, 104, 86, 24);
   connect(ButtonExit, &KawButton::Click, this, &QWidget::hide);
-  Ui().TargetBpm = 120;
+  StylePlayer().Bpm = 120;
 }
 
 void StyleSelector::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   static const bool tableLoaded = LoadStyleTable();
   (void)tableLoaded;
-  Ui().StyleTempoSync = false;
+  StylePlayer().MidiSync = false;
 }
 
 void StyleSelector::hideEvent(QHideEvent* e) {

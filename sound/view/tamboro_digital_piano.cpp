@@ -565,7 +565,6 @@ void TamboroDigitalPiano::popIBank_Click(int index) {
 void TamboroDigitalPiano::CheckLockCombi_Click() {
   const bool locked = CheckLockCombi->Value() == 1;
   Companion().CombinationLock = locked;
-  Ui().PianoCombiLocked = locked;
   SaveLockStates();
   Focus();
 }
@@ -595,7 +594,6 @@ void TamboroDigitalPiano::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!Ui().MainWindowLoaded) return;
   CheckLockCombi->setValue(Companion().CombinationLock ? 1 : 0);
-  Ui().PianoCombiLocked = Companion().CombinationLock;
   SetPanelSize(panelCompact_);
   Ui().PianoPanelShown = true;
   if (!shownOnce_) FillPanelLists();

@@ -126,7 +126,7 @@ CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
   connect(TimerLedOff, &QTimer::timeout, this, &CtrVudurUziduzu::TimerLedOff_Timer);
   connect(&sound::Events(), &sound::SoundEvents::StyleKeyHintLit, this, &CtrVudurUziduzu::LightKeyHint);
   connect(&sound::Events(), &sound::SoundEvents::StyleLoaded, this, [this] { TimerInfo->start(); });
-  Ui().TargetBpm = 120;
+  StylePlayer().Bpm = 120;
   StylePlayer().TimerPeriod = 10;
 }
 
@@ -154,9 +154,9 @@ void CtrVudurUziduzu::showEvent(QShowEvent* e) {
     Colour(LabelTitle, kTitleText, kTitleBack);
     firstShown_ = true;
   }
-  Ui().DrummerPanelShown = Ui().StylePanelShown = true;
+  Ui().DrummerPanelShown = true;
   StyleButtons().MidiSync = false;
-  Ui().StyleTempoSync = false;
+  StylePlayer().MidiSync = false;
   static const bool tableLoaded = LoadStyleTable();
   (void)tableLoaded;
   StylePlayer().Section = StylePlayer().Variation = 1;
@@ -169,8 +169,8 @@ void CtrVudurUziduzu::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   if (!Ui().MainWindowLoaded) return;
   STOP_();
-  Ui().StyleTempoSync = false;
-  Ui().DrummerPanelShown = Ui().StylePanelShown = false;
+  StylePlayer().MidiSync = false;
+  Ui().DrummerPanelShown = false;
 }
 
 void CtrVudurUziduzu::ShowButtonStates() {
@@ -189,7 +189,7 @@ void CtrVudurUziduzu::TimerInfo_Timer() {
   Shape1->setVisible(beat);
   LabelStyleName->setText(QString::fromStdString(s.StyleName));
   LabelTimingInfo->setText(QStringLiteral("%1/%2 (%3)").arg(StyleTimeSigNum()).arg(StyleTimeSigDen()).arg(s.Beat.load()));
-  LabelTempo->setText(QString::number(Ui().TargetBpm));
+  LabelTempo->setText(QString::number(StylePlayer().Bpm.load()));
   QString state = s.Variation == 2 ? "Var" : "Std";
   if (s.IntroRequest) state = "Intro";
   if (s.EndingRequest) state = "Ending";

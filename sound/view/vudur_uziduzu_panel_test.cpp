@@ -80,7 +80,7 @@ TEST_F(SelectorTest, AChoiceOnTheMainWindowLoadsTheStyleAndOnlyRecordsItInSelect
   Song().SongKind = kMidiSong;
   StyleSelector s;
   s.show();
-  EXPECT_FALSE(Ui().StyleTempoSync);
+  EXPECT_FALSE(StylePlayer().MidiSync.load());
   ASSERT_TRUE(s.FillStyleMenu(3));
   s.popSty_Click(9);  // "Gems Big Band 1"
   EXPECT_EQ(CurrentSongSettings().StyleBytes[0], 3);
