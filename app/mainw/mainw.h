@@ -48,6 +48,7 @@ struct FileEntry;
 class KarMonitor;
 class ctrSlistNum;
 class SearchCtl;
+class StyleSelector;
 class PadWindow;
 class MenuW;
 class ExProgressBar;
@@ -627,6 +628,7 @@ class Mainw : public QWidget,
   void MixerUpkeepStep();
   QFrame* FrameMixer2ndTrack = nullptr;
   KawButton* ButtonRemixStyle = nullptr;
+  StyleSelector* StyleSelector1 = nullptr;  // beside ButtonRemixStyle, shown by it
   void LabelExitLoop_Click();
   QFrame* ShapeIN = nullptr;
   MixerLabel* LabelExitLoop = nullptr;
@@ -717,6 +719,7 @@ class Mainw : public QWidget,
   void ButtonQuantize_Click(int16_t Index);
   void ChkMetromomo_Click();
   void ButtonSecondTrack_Click();
+  void ButtonRemixStyle_Click();
   void CmdClose_Click();
   void CmdDelete2ndTr_Click();
   enum LockButton : int16_t { kLockVol, kLockGain, kLockEq, kLockCover, kLockMidiVol, kLockDmPartOff, kPadlock, kOutTracks };
