@@ -28,6 +28,9 @@
 #include "songs/audio_song_play.h"
 #include "songs/locator_jumps.h"
 #include "sound/channel_banks.h"
+#include "sound/piano/piano_live.h"
+#include "sound/styles/style_commands.h"
+#include "sound/styles/style_player.h"
 #include "sound/channel_sounds.h"
 
 namespace tb {
@@ -89,6 +92,10 @@ void WireEngines() {
   ChannelSoundsSlot.Set(&sounds);
   LocatorCommandsSlot.Set(&locators);
   FileDialogSlot.Set(&fileDialogs);
+  RegisterStyleBarLines();
+  // The piano and the style player hear the songs' and the keyboard's requests.
+  ListenForPianoRequests();
+  ListenForStyleRequests();
   // The MIDI engine's stop reaches the audio players through its event, once a run.
   static QObject audioStop;
   static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,

@@ -77,7 +77,7 @@ class FakeSoundFonts : public audioctl::SoundFontSynth {
     return 0;
   }
   void ClosePlayer(int16_t p) override { log_.Add("SoundFonts.ClosePlayer", p); }
-  void PlayMessage(int16_t p, const uint8_t* m, int32_t len, int32_t) override {
+  void PlayMessage(int16_t p, const uint8_t* m, int32_t len, int32_t, int64_t) override {
     std::string bytes;
     for (int i = 0; i < len; ++i) bytes += (i ? " " : "") + std::to_string(m[i]);
     log_.Add("SoundFonts.PlayMessage", p, bytes, len);

@@ -32,6 +32,7 @@ void InitAutoMfxTable() {
 }
 
 void ApplyChannelMfx(uint8_t channel, uint8_t& preset) {
+  if (channel >= kMfxChannelSlots) return;
   if (!SynthEngine().MfxAvailable) preset = 0;
   if (!Settings().mfxExtra) return;
   synth::Tse_SetDistCH(channel, 0);

@@ -43,7 +43,6 @@ void StartSynthEngines(std::string& soundFontPath, int) {
   auto& sf = ctl.SoundFonts();
   auto& banks = e.SoundBankHandles;
   // 1 to 3.
-  SoundFontMidiBuffer() = {0, 0, 0};
   e.UserSoundFontActive = soundFontPath.size() > 2 && FileExists(soundFontPath);
   e.MfxAvailable = false;
   o.mfxDelay = false;

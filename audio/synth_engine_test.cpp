@@ -245,6 +245,9 @@ TEST_F(SynthEngineTest, ChannelMultiEffectsOnlyEverSwitchOff) {
   o.tseEnchhold = true;
   ApplyChannelMfx(4, preset);
   EXPECT_EQ(tse.log.calls, (std::vector<std::string>{"DistCH(4,0)", "PhaserCH(4,0)", "CompressorCH(4,0)"}));
+  tse.log.calls.clear();
+  ApplyChannelMfx(16, preset);  // the slot after the sixteen channels has no effects
+  EXPECT_TRUE(tse.log.calls.empty());
   InitAutoMfxTable();
   int nonZero = 0;
   for (int p = 0; p < 257; ++p)

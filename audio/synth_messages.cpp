@@ -25,11 +25,6 @@ void RouterSend(uint8_t status, uint8_t d1, uint8_t d2) {
 
 }  // namespace
 
-std::array<uint8_t, 3>& SoundFontMidiBuffer() {
-  thread_local std::array<uint8_t, 3> buffer{};
-  return buffer;
-}
-
 bool& DrumNoteEditsActive() {
   static bool active = false;
   return active;
@@ -40,11 +35,10 @@ SynthEqBandTable& SynthEqBands() {
   return table;
 }
 
-void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2) {
-  auto& buf = SoundFontMidiBuffer();
-  buf = {status, data1, data2};
+void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2, int64_t dueNs) {
+  const std::array<uint8_t, 3> bytes{status, data1, data2};
   const int32_t length = (status >= 0xC0 && status <= 0xDF) ? 2 : 3;
-  Viz3od().SoundFonts().PlayMessage(kSynthStreamA, buf.data(), length, 1);
+  Viz3od().SoundFonts().PlayMessage(kSynthStreamA, bytes.data(), length, 1, dueNs);
 }
 
 void SetSynthDrumChannel(int16_t channel, int32_t drum) { synth::Tse_SetDrumCH(channel, drum); }

@@ -4,9 +4,6 @@
 
 namespace tb {
 
-// The three bytes of the last message each thread handed the SoundFont synth: every thread
-// has its own, so the sequencer and the interface never overwrite each other's message.
-std::array<uint8_t, 3>& SoundFontMidiBuffer();
 bool& DrumNoteEditsActive();
 
 // Band tables of the library's equaliser.
@@ -16,7 +13,9 @@ struct SynthEqBandTable {
 };
 SynthEqBandTable& SynthEqBands();
 
-void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2);
+// One message to the SoundFont synth's stream, due at dueNs of the monotonic clock (0: at
+// once); the caller's bytes travel on its own stack, so threads never share a message.
+void SendSoundFontMidi(uint8_t status, uint8_t data1, uint8_t data2, int64_t dueNs = 0);
 void SetSynthDrumChannel(int16_t channel, int32_t drum);
 void ResetSynthEngine();
 void ApplySynthReverbChorus();

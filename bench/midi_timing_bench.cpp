@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/busy_cores.h"
 #include "bench/renderer_output.h"
 #include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
@@ -33,6 +34,8 @@
 namespace {
 
 using namespace tb;
+using bench::Load;
+using bench::Percentile;
 
 constexpr int kPlaySeconds = 30;
 constexpr int kSongTicks = 360 * 480;  // three minutes at 120 BPM on average
@@ -90,42 +93,6 @@ BenchSong BuildSong(int step, int channels, uint8_t note0, bool drums) {
   m.EventCount = song.events = slot;
   return song;
 }
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * (v.size() - 1))))];
-}
-
-// The cores this process may run on: fewer than the machine's under taskset.
-unsigned UsableCores() {
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  if (::sched_getaffinity(0, sizeof usable, &usable) != 0) return std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::max(1, CPU_COUNT(&usable)));
-}
-
-// Every core it may use but one spins while the song plays.
-class Load {
- public:
-  Load() {
-    const unsigned others = UsableCores() - 1;
-    for (unsigned i = 0; i < others; ++i) {
-      threads_.emplace_back([this] {
-        volatile double x = 1;
-        while (!stop_.load(std::memory_order_relaxed)) x = std::sqrt(x + 1.0);
-      });
-    }
-  }
-  ~Load() {
-    stop_ = true;
-    for (auto& t : threads_) t.join();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> threads_;
-};
 
 // The song stands alone: no audio song, no video.
 class PlainSongFacts : public CurrentSongFacts {

@@ -73,10 +73,7 @@ struct UiState {
   UiValue<bool> YoutubeTestMode = false;  // the console's run through the web-video list
   // The style player.
   UiValue<bool> StylePlayerRunning = false;
-  UiValue<bool> StylePanelShown = false;
-  UiValue<bool> StyleTempoSync = false;    // its MIDI sync button: the song follows TargetBpm
   UiValue<bool> StyleFollowsSong = false;  // the style player follows the song's tempo
-  UiValue<int> TargetBpm = 120;
   // The digital piano, read on the MIDI input's thread.
   UiValue<bool> PianoPanelShown = false;
   UiValue<int> PianoInputChannel = 0;  // 0 all channels
@@ -159,7 +156,6 @@ struct UiState {
   UiValue<bool> MediaExplorerShown = false;
   UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
-  UiValue<bool> PianoCombiLocked = false;
   UiValue<int32_t> PianoCombination = 0;           // the digital piano's current combination
   // The database window.
   UiValue<void*> DatabaseWindowHandle = nullptr;   // a QWidget*, the boxes' owner

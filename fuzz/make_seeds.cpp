@@ -29,6 +29,7 @@
 #include "songdb/database_window_options.h"
 #include "songs/booking_list_files.h"
 #include "sound/channel_banks.h"
+#include "sound/piano/combi.h"
 #include "sound/record_file.h"
 #include "sound/sound_remap.h"
 #include "sound/sound_tables.h"
@@ -615,6 +616,43 @@ void SetListRowSeeds() {
            std::string(1, '\0') + "\4\xC3" + '\0' + number(int64_t(1) << 40) + text("fast") + std::string(3, '\0'));
 }
 
+// The piano's COMBI files and the style player's style files ----------------------------
+
+void PianoAndStyleSeeds(const std::string& scratch) {
+  // The first byte picks a single COMBI (odd) or a bank (even).
+  for (tb::Combi& c : tb::CombiBank()) tb::ResetCombiLayout(c, 1);
+  tb::ResetCombiLayout(tb::CombiBank()[1], 2);
+  tb::SetCombiName(tb::CombiBank()[1], "Organ");
+  const std::string bank = (fs::path(scratch) / "bank.cbt").string();
+  tb::WriteCombiFile(bank, false);
+  Seed("combi_bank", "bank.cbt", "\0"s + ReadAll(bank));
+  tb::CurrentCombi() = tb::CombiBank()[1];
+  const std::string single = (fs::path(scratch) / "organ.cbs").string();
+  tb::WriteCombiFile(single, true);
+  Seed("combi_bank", "organ.cbs", "\1"s + ReadAll(single));
+  std::string old(216, '\0');
+  old.replace(0, 9, "Old combi");
+  for (int p = 0; p < 4; ++p) old[120 + p] = static_cast<char>(p + 1);
+  Seed("combi_bank", "old_single.cbs", "\1"s + old);
+  std::string oldBank;
+  for (int i = 0; i < 128; ++i) oldBank += old;
+  Seed("combi_bank", "old_bank.cbt", "\0"s + oldBank);
+  // A bar of a style with every section, the percussion layer and the kit; one of two tracks.
+  FileBuilder style(96);
+  style.Track().Meta(0, 0x58, {6, 3, 24, 8}).Add(0, 0xC0, 16);
+  for (int ch : {0, 1, 4, 6, 8, 10}) style.Add(0, 0x90 + ch, 36 + ch, 100).Add(24, 0x80 + ch, 36 + ch, 0);
+  style.Meta(287, 0x2F, "");
+  const std::string path = (fs::path(scratch) / "style.tsty").string();
+  style.Save(path);
+  Seed("style_file", "six_eight.tsty", "\0"s + ReadAll(path));
+  Seed("style_file", "six_eight_skip.tsty", "\1"s + ReadAll(path));
+  FileBuilder two(480);
+  two.Track().Add(0, 0x90, 36, 100).Meta(10, 0x2F, "");
+  two.Track().Add(0, 0x91, 36, 100).Meta(10, 0x2F, "");
+  two.Save(path);
+  Seed("style_file", "two_tracks.tsty", "\0"s + ReadAll(path));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -635,6 +673,7 @@ int main(int argc, char** argv) {
   SettingsSeeds(scratch);
   BookingListSeeds();
   SoundSeeds(scratch);
+  PianoAndStyleSeeds(scratch);
   SongTextSeeds();
   ProgramSeeds();
   DatabaseSeeds(scratch, schema);

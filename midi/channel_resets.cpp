@@ -90,7 +90,7 @@ void ResetChannelControllers() {
       }
     }
   }
-  if (!Ui().StylePanelShown) {
+  if (!Ui().DrummerPanelShown) {
     Pause(o.SysExSleep);
     SendSongStartReset();
     Pause(o.SysExSleep);
@@ -99,7 +99,7 @@ void ResetChannelControllers() {
 }
 
 void SendSongStartReset() {
-  if (Ui().StylePanelShown) return;
+  if (Ui().DrummerPanelShown) return;
   const ProgramSettings& o = Settings();
   if (!o.resetGSPrimaDellaSong) return;
   if (o.SoundFonts) {

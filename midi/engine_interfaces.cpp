@@ -9,5 +9,6 @@ InterfaceSlot<LocatorCommands> LocatorCommandsSlot("LocatorCommands");
 InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot("CurrentSongFacts");
 InterfaceSlot<KaraokeTexts> KaraokeTextsSlot("KaraokeTexts");
 InterfaceSlot<ExportServices> ExportServicesSlot("ExportServices");
+InterfaceSlot<StyleBarLines> StyleBarLinesSlot("StyleBarLines");
 
 }  // namespace tb

@@ -80,6 +80,19 @@ struct ExportServices {
   virtual int UserSoundProgram(int n, bool drumKit) = 0;
 };
 
+// The style player's side of the song's bar lines, called on the clock thread in the tick,
+// so that the pattern restarts on the bar line itself: in MIDI sync at the song's first beat
+// (barLine false) and at each bar line (barLine true); a style waiting for the next bar line
+// is let go at every bar line.
+// The song reads the style's tempo and MIDI sync here, on the clock thread.
+struct StyleBarLines {
+  virtual ~StyleBarLines() = default;
+  virtual void RestartPattern(bool barLine) = 0;
+  virtual void EndSyncWait() = 0;
+  virtual bool MidiSync() const = 0;
+  virtual int32_t Bpm() const = 0;
+};
+
 extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;
 extern InterfaceSlot<SynthCalls> SynthCallsSlot;
 extern InterfaceSlot<ChannelSounds> ChannelSoundsSlot;
@@ -87,6 +100,7 @@ extern InterfaceSlot<LocatorCommands> LocatorCommandsSlot;
 extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
 extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
 extern InterfaceSlot<ExportServices> ExportServicesSlot;
+extern InterfaceSlot<StyleBarLines> StyleBarLinesSlot;
 
 inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
 inline SynthCalls& Synth() { return SynthCallsSlot.Get(); }

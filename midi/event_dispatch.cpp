@@ -252,7 +252,7 @@ void ControlChange(uint8_t s, uint8_t d1, uint8_t d2) {
 }
 
 void SysEx(const std::string& bytes) {
-  if (!Ui().StylePanelShown) {
+  if (!Ui().DrummerPanelShown) {
     if (!Settings().ignorereset || !IsResetSysEx(bytes)) SendSysExBytes(bytes);
   }
   const int drum = SecondDrumChannelOf(bytes);
@@ -294,8 +294,8 @@ void Meta(uint8_t s, uint8_t d1, uint8_t d2, const std::string& text) {
       }
       if (Ui().StyleFollowsSong) {
         midi::Raise(&midi::MidiEvents::StyleTempoRequested, m.SongBpm * m.TempoRatio);
-      } else if (Ui().StyleTempoSync && m.SongBpm > 0) {
-        m.TempoRatio = Ui().TargetBpm / m.SongBpm;
+      } else if (StyleBarLinesSlot.Get().MidiSync() && m.SongBpm > 0) {
+        m.TempoRatio = StyleBarLinesSlot.Get().Bpm() / m.SongBpm;
         m.StepMs = ClockPeriodMs() * m.TempoRatio;
       }
       if (recording) Recorder().RecordTempo();

@@ -62,9 +62,6 @@ class MidiEvents : public QObject {
   void StyleSyncStartRequested(int variation, int intro, bool percussion, bool skipDrumProgram);
   void StyleSyncStopRequested();                // command 13
   void StyleTempoRequested(double songBpmTimesRatio);  // command 14
-  void StyleSyncCountersResetRequested();
-  void StyleBarFlagClearRequested();
-  void StyleNewBarFlagSetRequested();
 
   // The mixer: channel strips, sliders, the song editor, the music sheet and the chords.
   void ChannelMuteShown(int channel, bool muted);  // PCNG, ChVol

@@ -90,8 +90,9 @@ void ForwardToPianoPart(uint8_t part, uint8_t velocity, uint8_t data1, uint8_t s
   if (type == 0x80 || type == 0x90) {
     if (data1 < p.LowKey || data1 > p.HighKey) return;
     if (type == 0x90 && velocity > 0 && (velocity < p.LowVelocity || velocity > p.HighVelocity)) return;
-    // Above 127 a note would read as a status byte: the top key stands in for it.
-    const int note = std::clamp((data1 + p.KeyShift) % 256 - 64, 0, 127);
+    // Above 127 a note would read as a status byte: the top key stands in for it, as the
+    // bottom key does below 0; a transposition never wraps round.
+    const int note = std::clamp(data1 + p.KeyShift - 64, 0, 127);
     SendMidiShort(out, static_cast<uint8_t>(note), velocity, true);
     return;
   }

@@ -134,7 +134,9 @@ TEST_F(MidiInputTest, PianoPartsFilterAndRemap) {
   Clear();
   p.KeyShift = 130;
   Play({0x91, 70, 100});
-  EXPECT_EQ(Sent(), std::vector<std::string>{"0:92 7F 64"});
+  p.KeyShift = 240;  // far past the top: held there, not wrapped round to the bottom
+  Play({0x91, 70, 100});
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"0:92 7F 64", "0:92 7F 64"}));
 }
 
 TEST_F(MidiInputTest, OpenListAndClose) {

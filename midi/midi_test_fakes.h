@@ -174,6 +174,31 @@ class FakeTransport : public LocatorCommands {
   QObject context;
 };
 
+// The style player's bar lines as the tick reaches them: "restart", "bar" and "wait off".
+class FakeStyleBarLines : public StyleBarLines {
+ public:
+  void RestartPattern(bool barLine) override { Add(barLine ? "bar" : "restart"); }
+  void EndSyncWait() override { Add("wait off"); }
+  bool MidiSync() const override { return midiSync; }
+  int32_t Bpm() const override { return bpm; }
+  std::vector<std::string> Calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  void Add(const char* call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(call);
+  }
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+
+ public:
+  std::atomic<bool> midiSync{false};
+  std::atomic<int32_t> bpm{120};
+};
+
 // The fakes of the engine's interfaces, registered while they live: no recording file, no
 // remaps, no locators, no audio song, nothing linked.
 struct EngineFakes {
@@ -183,6 +208,7 @@ struct EngineFakes {
   FakeAudioSide audioSide;
   FakeSongFacts songFacts;
   PlainTexts texts;
+  FakeStyleBarLines styleBarLines;
 
  private:
   InterfaceSlot<MidiRecorder>::Scoped recorderSlot_{MidiRecorderSlot, &recorder};
@@ -192,6 +218,7 @@ struct EngineFakes {
   InterfaceSlot<AudioPlayerSide>::Scoped audioSideSlot_{AudioPlayerSideSlot, &audioSide};
   InterfaceSlot<CurrentSongFacts>::Scoped songFactsSlot_{CurrentSongFactsSlot, &songFacts};
   InterfaceSlot<KaraokeTexts>::Scoped textsSlot_{KaraokeTextsSlot, &texts};
+  InterfaceSlot<StyleBarLines>::Scoped styleBarLinesSlot_{StyleBarLinesSlot, &styleBarLines};
 };
 
 // Every test starts from the defaults: 3 null ports (all open), the fake synth, the fakes.

@@ -135,7 +135,7 @@ TEST_F(ReleaseTest, ControllerResetBeforeASong) {
   // With the style panel shown no reset goes out; with every port allowed each port, 0
   // included, gets All Sound Off.
   Clear();
-  Ui().StylePanelShown = true;
+  Ui().DrummerPanelShown = true;
   Settings().allowMMout = true;
   ResetChannelControllers();
   sent = Sent();

@@ -263,8 +263,8 @@ void CollectChaseEvent(bool quiet) {
     ApplyTempoEntry(m);
     const bool recording = RunFlags().MidiRecordingOn.load();
     if (recording) Recorder().RecordTempo();
-    if (Ui().StyleTempoSync && m.SongBpm > 0) {
-      m.TempoRatio = Ui().TargetBpm / m.SongBpm;
+    if (StyleBarLinesSlot.Get().MidiSync() && m.SongBpm > 0) {
+      m.TempoRatio = StyleBarLinesSlot.Get().Bpm() / m.SongBpm;
       m.StepMs = ClockPeriodMs() * m.TempoRatio;
     }
     if (recording) Recorder().RecordTimeSignature();
@@ -273,8 +273,8 @@ void CollectChaseEvent(bool quiet) {
 
 void SendChasedState() {
   const ProgramSettings& o = Settings();
-  const bool styleBusy = Ui().StylePlayerRunning || Ui().StylePanelShown;
-  if (Ui().StylePanelShown) Channels().ChannelState[10].ProgramLock = true;
+  const bool styleBusy = Ui().StylePlayerRunning || Ui().DrummerPanelShown;
+  if (Ui().DrummerPanelShown) Channels().ChannelState[10].ProgramLock = true;
   for (int k = 1; k <= 16; ++k) {
     ChannelEntry& c = Channels().ChannelState[k];
     const auto status = [k](uint8_t base) { return static_cast<uint8_t>(base + k - 1); };
@@ -348,7 +348,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
     const int32_t end = RunEnd(kSeekLastSlot);
     while (m.PlayIndex < end && m.SongEventList[m.PlayIndex + 1].EventTime < position) {
       ++m.PlayIndex;
-      const bool panel = Ui().StylePanelShown;
+      const bool panel = Ui().DrummerPanelShown;
       if (panel) Channels().ChannelState[10].ProgramLock = true;
       CollectChaseEvent(quietControllers || panel);
       CountBeatsSeek(m, m.SongEventList[m.PlayIndex].EventTime);

@@ -163,11 +163,10 @@ void BeatTest(SongModel& m) {
   const double unit = m.BeatLength * m.BeatUnit;
   if (!(unit > 0)) return;  // no beat length yet: nothing to count
   if (m.SongPosition + o.MetrShift < m.NextBeatTime) return;
-  using midi::MidiEvents;
-  const bool sync = Ui().StyleTempoSync;
+  const bool sync = StyleBarLinesSlot.Get().MidiSync();
   m.BeatFlag = !m.BeatFlag;
   if (m.BeatInBar < m.BeatsPerBar) {
-    if (m.BeatInBar == 0 && sync) midi::Raise(&MidiEvents::StyleSyncCountersResetRequested);
+    if (m.BeatInBar == 0 && sync) StyleBarLinesSlot.Get().RestartPattern(false);
     ++m.BeatInBar;
   } else {
     if (m.LocatorJumpPending) {
@@ -177,11 +176,8 @@ void BeatTest(SongModel& m) {
     }
     m.BeatInBar = 1;
     ++m.BarCount;
-    midi::Raise(&MidiEvents::StyleBarFlagClearRequested);
-    if (sync) {
-      midi::Raise(&MidiEvents::StyleSyncCountersResetRequested);
-      midi::Raise(&MidiEvents::StyleNewBarFlagSetRequested);
-    }
+    StyleBarLinesSlot.Get().EndSyncWait();
+    if (sync) StyleBarLinesSlot.Get().RestartPattern(true);
     if (Ui().CountInBars != 0 && Ui().MetronomeButton == 0) {
       m.MetronomeOn = false;
     }

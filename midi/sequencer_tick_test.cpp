@@ -167,6 +167,23 @@ TEST_F(TickTest, MetronomeClicksAccentTheBarAndMetrShiftComesEarly) {
   EXPECT_EQ(m.BarCount, 1);
 }
 
+TEST_F(TickTest, TheStylePatternRestartsWithinTheTickThatReachesTheBarLine) {
+  SongModel& m = Song();
+  SetEvents({Ev(100000, 0x90, 60, 1)});
+  m.BeatsPerBar = 2;
+  fakes_.styleBarLines.midiSync = true;
+  SequencerTick();
+  EXPECT_THAT(fakes_.styleBarLines.Calls(), ElementsAre("restart"));  // the first beat
+  int ticks = 1;
+  while (m.BarCount == 0 && ticks < 1000) {
+    EXPECT_THAT(fakes_.styleBarLines.Calls(), ElementsAre("restart"));
+    SequencerTick();
+    ++ticks;
+  }
+  // Called in the tick itself, not queued for later.
+  EXPECT_THAT(fakes_.styleBarLines.Calls(), ElementsAre("restart", "wait off", "bar"));
+}
+
 TEST_F(TickTest, CountInClicksStopAtTheSecondBarUnlessTheButtonIsOn) {
   SongModel& m = Song();
   SetEvents({Ev(100000, 0x90, 60, 1)});

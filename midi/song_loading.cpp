@@ -295,7 +295,7 @@ class Loader {
       Song().TrackLocators = params.StoredLocatorsInUse || params.SongLocator[1].position > 0;
     }
     SendChannelSetup();
-    if (Ui().StyleTempoSync) {
+    if (StyleBarLinesSlot.Get().MidiSync()) {
       bool show = true;
       ApplyTempoRatio(show);
       const int32_t barStart = GetBarStartBefore(SongTextData().Params.SongLocator[startLocator_]);
@@ -308,7 +308,7 @@ class Loader {
   // The drummer panel starts the song prepared, its clock left to the style player.
   void PlayIfAsked(bool autostart) {
     if (started_) return;
-    const bool drummer = Ui().StylePanelShown;
+    const bool drummer = Ui().DrummerPanelShown;
     if (drummer || autostart) {
       started_ = true;
       PlayMidi(drummer);

@@ -20,6 +20,7 @@
 #include "midi/play_stop.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
+#include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
@@ -159,6 +160,7 @@ class SongLoadingTest : public SongFileTest {
     registrations.Add(SongEventsLoaderSlot, &params);
     registrations.Add(LyricsEngineSlot, &lyrics);
     registrations.Add(AudioPlayerSideSlot, &players);
+    registrations.Add(StyleBarLinesSlot, &styleBarLines);
     Settings().achdmode = 0;
   }
   void TearDown() override {
@@ -190,6 +192,7 @@ class SongLoadingTest : public SongFileTest {
   FakeParams params;
   FakeLyrics lyrics;
   FakePlayers players;
+  FakeStyleBarLines styleBarLines;
   tb::testing::Registrations registrations;
 };
 
@@ -302,7 +305,7 @@ TEST_F(SongLoadingTest, LoopStartFromTheFirstNoteTheStartLocatorOrNothing) {
     Settings().StartPrimaNota = c.primaNota;
     params.startLocator = c.locator;
     Ui().RecordingPanelShown = c.recording;
-    Ui().StyleTempoSync = c.tempoSync;
+    styleBarLines.midiSync = c.tempoSync;
     LoadSong(path, false, false);
     EXPECT_EQ(Song().LoopStart, c.want) << c.primaNota << " " << c.locator << " " << c.recording;
   }
@@ -483,13 +486,13 @@ TEST_F(SongLoadingTest, WithoutAutostartTheBackgroundAndTextFileAreShown) {
 }
 
 TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLater) {
-  Ui().StylePanelShown = true;
+  Ui().DrummerPanelShown = true;
   LoadSong(SongFile("drums.mid"), false, false);
   EXPECT_FALSE(TransportFlags().Stopped);
   EXPECT_FALSE(PlaybackTimerRunning());  // the style player starts the clock
 
   StopSong();
-  Ui().StylePanelShown = false;
+  Ui().DrummerPanelShown = false;
   Ui().KaraokeMode = true;
   LoadSong(SongFile("karaoke.mid"), false, false);
   EXPECT_THAT(window.calls, ::testing::Contains("background"));
@@ -498,7 +501,7 @@ TEST_F(SongLoadingTest, TheDrummerPanelPreparesTheSongAndKaraokeModeStartsItLate
 
 TEST_F(SongLoadingTest, ASongIsStartedOnceWithTheDrummerPanelInKaraokeMode) {
   Ui().DebugMode = true;
-  Ui().StylePanelShown = true;
+  Ui().DrummerPanelShown = true;
   Ui().KaraokeMode = true;
   LoadSong(SongFile("drums.mid"), false, false);
   EXPECT_EQ(std::count_if(transport.lines.begin(), transport.lines.end(),

@@ -71,6 +71,8 @@ void ChannelTables::reset() {
     c.Timbre = c.ReleaseTime = c.AttackTime = c.Cutoff = c.DecayTime = c.VibratoRate =
         c.VibratoDepth = 64;
     c.Controller85 = 0;
+    c.PortamentoTime = 0;
+    c.FineTuning = 64;
     c.ChannelVolumePercent = Settings().BaseMidiVol;
     c.VelocityScale = 1.0;
     c.VelocityOffset = 64;

@@ -121,6 +121,8 @@ struct ChannelEntry {
   uint8_t Timbre = 64, ReleaseTime = 64, AttackTime = 64, Cutoff = 64, DecayTime = 64,
           VibratoRate = 64, VibratoDepth = 64;
   uint8_t Controller85 = 0;
+  uint8_t PortamentoTime = 0;
+  int32_t FineTuning = 64;  // 64 in tune
   uint8_t ChannelVolumePercent = 75;
   double VelocityScale = 1.0;
   uint8_t VelocityOffset = 64;

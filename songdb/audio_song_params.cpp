@@ -15,6 +15,7 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "settings/companion_files.h"
 #include "midi/midi_events.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
@@ -405,7 +406,7 @@ void LoadAudioSongParams(bool WebVideo) {
   }
   emit songdb::Events().PanVisibilitySet(!multitrack);
 
-  if (Ui().PianoPanelShown && !Ui().PianoCombiLocked) emit songdb::Events().CombiChangeRequested(combi);
+  if (Ui().PianoPanelShown && !Companion().CombinationLock) emit songdb::Events().CombiChangeRequested(combi);
 
   BookedSongInfo& booked = BookedSong();
   LocatorState& loc = Locators();

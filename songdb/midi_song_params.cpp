@@ -10,6 +10,7 @@
 #include "core/program_reset.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "settings/companion_files.h"
 #include "midi/midi_events.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
@@ -397,7 +398,7 @@ void LoadMidiSongParams() {
     }
     for (int j = 0; j < 8; ++j) emit ev.CheckDrumSet(j, s.DrumPartState[j] == 254 ? 1 : 0);
   }
-  if (ui.PianoPanelShown && !ui.PianoCombiLocked) emit ev.CombiChangeRequested(combi);
+  if (ui.PianoPanelShown && !Companion().CombinationLock) emit ev.CombiChangeRequested(combi);
   BookedSongInfo& booked = BookedSong();
   if (booked.Starting) {
     emit ev.MelodyChannelMuteSet(o.defMelTr, booked.MelodyMuted);

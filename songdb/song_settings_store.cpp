@@ -9,6 +9,7 @@
 #include "audio/audio_song_state.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "settings/companion_files.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "platform/dao/data_control.h"
@@ -159,7 +160,7 @@ int32_t StoredTransposition() {
 
 // VolEX2: the digital piano's combination, while the piano plays and its lock is off.
 void WritePianoCombination(RowWriter& row) {
-  if (Ui().PianoPanelShown && !Ui().PianoCombiLocked) row.Write("VolEX2", int64_t{Ui().PianoCombination});
+  if (Ui().PianoPanelShown && !Companion().CombinationLock) row.Write("VolEX2", int64_t{Ui().PianoCombination});
 }
 
 // The floor of a tempo that a float ratio brought a hair below its whole number.

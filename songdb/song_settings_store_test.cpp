@@ -10,6 +10,7 @@
 
 #include "audio/audio_song_state.h"
 #include "midi/song_model.h"
+#include "settings/companion_files.h"
 #include "settings/program_settings.h"
 #include "songdb/audio_song_params.h"
 #include "songdb/booked_song.h"
@@ -368,13 +369,13 @@ TEST_F(SongSettingsStore, ThePianoCombinationAndTheEditedLocators) {
     const int32_t id = ids.emplace_back(Row());
     CurrentSongSlot().Id = id;
     Kind(c.kind);
-    Ui().PianoCombiLocked = c.locked;
+    Companion().CombinationLock = c.locked;
     Ui().PianoCombination = 7;
     SaveSongSettingsToDatabase(0);
     const dao::Value stored = Column(id, "VolEX2");
     EXPECT_EQ(stored.IsNull() ? -1 : stored.AsLong(), c.stored) << int(c.kind) << c.locked;
   }
-  Ui().PianoCombiLocked = false;
+  Companion().CombinationLock = false;
   Ui().PianoCombination = 0;
   Kind(kMidiSong);
   CurrentSongSlot().Id = ids[0];

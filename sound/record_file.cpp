@@ -37,14 +37,19 @@ std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path
 }
 
 bool WriteSoundRecords(const std::string& path, const std::vector<SoundRecord>& records) {
+  std::string head;
+  head.reserve(records.size() * kSoundRecordSize);
+  for (const SoundRecord& r : records) head.append(reinterpret_cast<const char*>(r.data()), r.size());
+  return WriteOverFileStart(path, head);
+}
+
+bool WriteOverFileStart(const std::string& path, std::string_view head) {
   os::AtomicFile out(path);
-  if (!out.ok()) return false;
-  for (const SoundRecord& r : records)
-    if (!out.Write(std::string_view(reinterpret_cast<const char*>(r.data()), r.size()))) return false;
-  // The old file's bytes beyond the records stay.
+  if (!out.ok() || !out.Write(head)) return false;
+  // The old file's bytes beyond the new ones stay.
   os::InputFile old(path);
   if (old.ok()) {
-    for (int64_t at = static_cast<int64_t>(records.size() * kSoundRecordSize); at < old.size();) {
+    for (int64_t at = static_cast<int64_t>(head.size()); at < old.size();) {
       const std::string chunk = old.Read(at, kCopyChunk);
       if (chunk.empty() || !out.Write(chunk)) return false;
       at += static_cast<int64_t>(chunk.size());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb {
@@ -19,6 +20,8 @@ std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path
 // The file is rewritten beside itself and renamed into place, so a failed write leaves the
 // old one whole. False when the file could not be written.
 bool WriteSoundRecords(const std::string& path, const std::vector<SoundRecord>& records);
+// The same for any bytes: they replace the start of the file, its tail beyond them stays.
+bool WriteOverFileStart(const std::string& path, std::string_view head);
 
 // A name field of 32 bytes: as stored, and padded with blanks when written.
 std::string RecordName(const SoundRecord& record);

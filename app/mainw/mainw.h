@@ -54,6 +54,7 @@ class MainwRemote;
 class ctrSlistNum;
 class SearchCtl;
 class SongListManager;
+class StyleSelector;
 class PadWindow;
 class MenuW;
 class ExProgressBar;
@@ -661,6 +662,7 @@ class Mainw : public QWidget,
   QFrame* FrameMixer2ndTrack = nullptr;
   KawButton* ButtonRemixStyle = nullptr;
   KawButton* ButtonTseSettings = nullptr;  // shown while the synth engine is in use
+  StyleSelector* StyleSelector1 = nullptr;  // beside ButtonRemixStyle, shown by it
   void LabelExitLoop_Click();
   QFrame* ShapeIN = nullptr;
   MixerLabel* LabelExitLoop = nullptr;
@@ -751,6 +753,7 @@ class Mainw : public QWidget,
   void ButtonQuantize_Click(int16_t Index);
   void ChkMetromomo_Click();
   void ButtonSecondTrack_Click();
+  void ButtonRemixStyle_Click();
   void CmdClose_Click();
   void CmdDelete2ndTr_Click();
   enum LockButton : int16_t { kLockVol, kLockGain, kLockEq, kLockCover, kLockMidiVol, kLockDmPartOff, kPadlock, kOutTracks };

@@ -14,6 +14,8 @@
 #include <map>
 #include <mutex>
 
+#include "sound/piano/combi.h"
+#include "sound/styles/style_player.h"
 #include "controls/kaw_button.h"
 #include "app/export_render.h"
 #include "karaoke/view/melody_bar.h"
@@ -125,6 +127,26 @@ class KeyCommandTest : public testing::SongRoadTest {
   int displayResets = 0;
   tb::testing::Registrations registrations;
 };
+
+TEST_F(KeyCommandTest, TheDrummerPanelTakesTheDigitsAndThePianoTheShiftedPageKeys) {
+  Ui().DrummerPanelShown = true;
+  StylePlayer().Variation = 1;
+  Key('3');
+  EXPECT_EQ(StylePlayer().Variation, 2);
+  Key('1');
+  EXPECT_TRUE(StylePlayer().IntroRequest);
+  Ui().DrummerPanelShown = false;
+  StylePlayer().reset();
+  Ui().PianoPanelShown = true;
+  for (Combi& c : CombiBank()) ResetCombiLayout(c, 1);
+  CurrentCombiNumber() = 4;
+  Key(kPageDown, kShift);
+  EXPECT_EQ(CurrentCombiNumber(), 5);
+  Key(kPageUp, kShift);
+  Key(kPageUp, kShift);
+  EXPECT_EQ(CurrentCombiNumber(), 3);
+  Ui().PianoPanelShown = false;
+}
 
 TEST_F(KeyCommandTest, TheKeyboardLockPassesFunctionAndArrowKeysOnly) {
   ToggleChannelMute(3);

@@ -15,6 +15,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
+#include "sound/styles/style_commands.h"
 #include "songdb/song_state.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/document_songs.h"
@@ -47,8 +48,12 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     s.EndLocator = static_cast<uint8_t>(digit);
     RefreshLocatorButtons();
   };
-  // The drum player's own commands on the plain digits come with the drum player.
+  // The drummer panel takes the plain digits as its commands, 0 its style sync.
   if (Ui().DrummerPanelShown) {
+    if (shift == 0) {
+      METRO_COMMAND(digit == 10 ? 0 : digit);
+      return;
+    }
     if (digit == 10) return;
     if (shift == kShift) RequestLocator(digit);
     else if (shift == kCtrl) CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
+#include "sound/piano/combi_apply.h"
 #include "slider/custom_slider.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -245,8 +246,13 @@ void Mainw::PageKeyRow(int key, int shift) {
   if (FrameList->isVisible()) return;
   const bool up = key == kPageUp;
   if (shift == kShift) {
-    // The digital piano's combinations take the key while it shows; they come with it.
-    if (!Ui().PianoPanelShown) StepSongVolume(up ? kSongVolumeStep : -kSongVolumeStep);
+    // The digital piano's COMBIs take the key while it shows.
+    if (!Ui().PianoPanelShown)
+      StepSongVolume(up ? kSongVolumeStep : -kSongVolumeStep);
+    else if (up)
+      COMBI_DOWN();
+    else
+      COMBI_UP();
     return;
   }
   if (shift == (kShift | kCtrl)) {

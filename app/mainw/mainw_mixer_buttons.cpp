@@ -34,6 +34,7 @@
 #include "songdb/song_state.h"
 #include "songdb/songdb_events.h"
 #include "songs/songs_events.h"
+#include "sound/view/style_selector.h"
 
 namespace tb {
 namespace {
@@ -81,18 +82,19 @@ void Mainw::CreateMixerButtons() {
   ChkMetromomo = MakeMixerButton(FrameMixer, QStringLiteral("METRO"), {4, kSwitchTop, 50, 16}, true);
   ButtonSecondTrack = MakeMixerButton(FrameMixer, QStringLiteral("Second Track"), {58, kSwitchTop, 80, 16}, false);
   ButtonSecondTrack->hide();
-  // The style chooser comes with the style player; until then the button only names the style.
   ButtonRemixStyle = MakeMixerButton(FrameMixer, QStringLiteral("Original style"), {142, kSwitchTop, 80, 16}, false);
-  ButtonRemixStyle->setEnabled(false);
   ButtonTseSettings = MakeMixerButton(FrameMixer, QStringLiteral("TSE"), {226, kSwitchTop, 40, 16}, false);
   ButtonTseSettings->setToolTip(QStringLiteral("TSE Settings"));
   ButtonTseSettings->hide();
   connect(ButtonTseSettings, &KawButton::Click, this, &Mainw::ShowSynthSettings);
   connect(&OptionEvents(), &OptionsEvents::SynthSettingsButtonShown, ButtonTseSettings, &KawButton::setVisible);
+  StyleSelector1 = new StyleSelector(FrameMixer);
+  StyleSelector1->hide();
   CmdClose = MakeMixerButton(Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
   CmdDelete2ndTr = MakeMixerButton(Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
   connect(ChkMetromomo, &KawButton::Click, this, &Mainw::ChkMetromomo_Click);
   connect(ButtonSecondTrack, &KawButton::Click, this, &Mainw::ButtonSecondTrack_Click);
+  connect(ButtonRemixStyle, &KawButton::Click, this, &Mainw::ButtonRemixStyle_Click);
   connect(CmdClose, &KawButton::Click, this, &Mainw::CmdClose_Click);
   connect(CmdDelete2ndTr, &KawButton::Click, this, &Mainw::CmdDelete2ndTr_Click);
 
@@ -195,6 +197,20 @@ void Mainw::ButtonSecondTrack_Click() {
 }
 
 void Mainw::CmdClose_Click() { Frame2ndTrack->hide(); }
+
+void Mainw::ButtonRemixStyle_Click() {
+  {
+    std::lock_guard lock(EngineMutex());
+    if (Song().SongKind != kMidiSong) return;
+  }
+  if (StyleSelector1->isVisible()) {
+    StyleSelector1->hide();
+    return;
+  }
+  StyleSelector1->move(0, ButtonRemixStyle->y());
+  StyleSelector1->raise();
+  StyleSelector1->show();
+}
 
 void Mainw::CmdDelete2ndTr_Click() {
   const bool audioTrack = AudioSide().SecondTrackOn();

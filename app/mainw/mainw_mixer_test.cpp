@@ -43,6 +43,8 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/key_level_commands.h"
+#include "sound/styles/style_table.h"
+#include "sound/view/style_selector.h"
 #include "testing/registrations.h"
 
 namespace tb::testing {
@@ -555,6 +557,34 @@ TEST_F(MixerWindow, SecondTrackButtonLightsWhileTheTrackIsMuted) {
   CurrentSongSettings().SecondTrackVolume = 80;
   w->MixerUpkeepStep();
   EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->ButtonNormalColour);
+}
+
+TEST_F(MixerWindow, RemixButtonShowsTheStyleChooserForAMidiSongAndNamesTheSongsStyle) {
+  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  const auto setKind = [](SongKind kind) {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kind;
+  };
+  setKind(kAudioSong);
+  w->ButtonRemixStyle_Click();
+  EXPECT_FALSE(w->StyleSelector1->isVisible());
+  setKind(kMidiSong);
+  w->ButtonRemixStyle_Click();
+  EXPECT_TRUE(w->StyleSelector1->isVisible());
+  EXPECT_EQ(w->StyleSelector1->pos(), QPoint(0, w->ButtonRemixStyle->y()));
+  w->ButtonRemixStyle_Click();
+  EXPECT_FALSE(w->StyleSelector1->isVisible());
+
+  ASSERT_TRUE(LoadStyleTable());
+  SongSettings& song = CurrentSongSettings();
+  song.StyleBytes = {1, 0, 0};
+  song.StyleFlag = true;
+  w->MixerUpkeepStep();
+  EXPECT_EQ(w->ButtonRemixStyle->Caption().toStdString(), StyleTable()[1][0].Name);
+  EXPECT_FALSE(StyleTable()[1][0].Name.empty());
+  song.StyleFlag = false;
+  w->MixerUpkeepStep();
+  EXPECT_EQ(w->ButtonRemixStyle->Caption(), QStringLiteral("Original style"));
 }
 
 TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {

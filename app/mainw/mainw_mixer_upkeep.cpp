@@ -11,6 +11,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "songdb/song_settings.h"
+#include "sound/styles/style_table.h"
 
 namespace tb {
 namespace {
@@ -21,8 +22,12 @@ constexpr uint8_t kMutedSecondTrack = 2;  // a level below this is a muted secon
 
 void Mainw::MixerUpkeepStep() {
   if (FrameMixer->isVisible()) {
-    // Without the style remix the button names the song's own arrangement.
-    const QString style = QStringLiteral("Original style");
+    // While the song's style replaces its drums the button names that style.
+    const SongSettings& song = CurrentSongSettings();
+    const int group = song.StyleBytes[0], slot = song.StyleBytes[1];
+    const QString style = song.StyleFlag && group <= 15 && slot <= 63
+                              ? QString::fromStdString(StyleTable()[group][slot].Name)
+                              : QStringLiteral("Original style");
     if (ButtonRemixStyle->Caption() != style) ButtonRemixStyle->setCaption(style);
     SongKind kind;
     {

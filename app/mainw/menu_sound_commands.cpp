@@ -1,6 +1,9 @@
 #include "app/mainw/mainw.h"
 #include "app/apply_options.h"
 #include "app/mainw/menu_browse_w.h"
+
+#include <QPointer>
+
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "settings/program_settings.h"
@@ -11,8 +14,11 @@
 #include "sound/view/extra_sound_w.h"
 #include "sound/view/form_sound_remapping.h"
 #include "sound/view/form_user_drums.h"
+#include "sound/view/form_visual_metronome.h"
 #include "sound/view/synth_engine_w.h"
+#include "sound/view/tamboro_digital_piano.h"
 #include "sound/view/tuner_w.h"
+#include "sound/view/vudur_uziduzu_panel.h"
 
 namespace tb {
 
@@ -51,6 +57,38 @@ void BrowseW::BindSoundCommands() {
     TunerW tuner(&main_);
     tuner.exec();
   });
+  // The piano's panel and the drummer panel live on the main window, shown and hidden.
+  OnClick("popTamboroDP", [this](int) {
+    static QPointer<TamboroDigitalPiano> piano;
+    if (!piano) {
+      piano = new TamboroDigitalPiano(&main_);
+      piano->OpenInstrumentChooser = [this](int channel, QPoint at) {
+        main_.SelectedChannel = static_cast<uint8_t>(channel);
+        main_.Create_EasyInstrument();
+        main_.EasyInstrument1->move(main_.EasyInstrument1->parentWidget()->mapFromGlobal(at));
+        main_.EasyInstrument1->show();
+        main_.EasyInstrument1->INIT(channel == 10 ? 1 : 0);
+      };
+      piano->hide();
+    }
+    piano->setVisible(!piano->isVisible());
+    piano->raise();
+  });
+  OnClick("popVudurUziduzu", [this](int) {
+    static QPointer<CtrVudurUziduzu> drummer;
+    if (!drummer) {
+      drummer = new CtrVudurUziduzu(&main_);
+      drummer->hide();
+    }
+    drummer->setVisible(!drummer->isVisible());
+    drummer->raise();
+  });
+  for (const char* item : {"popVisualMetro", "popVisualMetroUtils"})
+    OnClick(item, [this](int) {
+      auto* metronome = new FormVisualMetronome(&main_);
+      metronome->setAttribute(Qt::WA_DeleteOnClose);
+      metronome->show();
+    });
 }
 
 void BrowseW::ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoint& at) {

@@ -202,9 +202,10 @@ void SoundFontSynth::ClosePlayer(int16_t player) {
   s->open = false;
 }
 
-void SoundFontSynth::PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t) {
+void SoundFontSynth::PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t,
+                                 int64_t dueNs) {
   Slot* s = SlotOf(player);
-  if (s && s->renderer && message && length > 0) s->renderer->SendMidi(message, size_t(length));
+  if (s && s->renderer && message && length > 0) s->renderer->SendMidi(message, size_t(length), dueNs);
 }
 
 std::string SoundFontSynth::PresetName(int32_t handle, int32_t preset, int32_t bank) {

@@ -99,7 +99,9 @@ class SoundFontSynth {
   virtual void SetBankVolume(int32_t handle, float volume);
   virtual int32_t Open(int16_t player, int32_t rate, int32_t bits, int32_t mono, int32_t sixteen);
   virtual void ClosePlayer(int16_t player);
-  virtual void PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t one);
+  // dueNs: the moment of the monotonic clock the message plays at (0: at once).
+  virtual void PlayMessage(int16_t player, const uint8_t* message, int32_t length, int32_t one,
+                           int64_t dueNs = 0);
   virtual std::string PresetName(int32_t handle, int32_t preset, int32_t bank);
   bool IsOpen(int player) const;
 

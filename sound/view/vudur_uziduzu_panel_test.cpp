@@ -1,0 +1,121 @@
+#include "sound/view/vudur_uziduzu_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "cmake/reference_image.h"
+#include "sound/styles/style_test_support.h"
+#include "songdb/song_settings.h"
+#include "sound/styles/style_commands.h"
+#include "sound/styles/style_player.h"
+#include "sound/styles/style_table.h"
+#include "sound/view/style_selector.h"
+#include "testing/recording_dialog_box.h"
+
+namespace tb::testing {
+namespace {
+
+class DrummerViewTest : public StyleEngineTest {
+ protected:
+  void SetUp() override {
+    StyleEngineTest::SetUp();
+    Ui().MainWindowLoaded = true;
+  }
+  void TearDown() override {
+    Ui().MainWindowLoaded = false;
+    StyleEngineTest::TearDown();
+  }
+  static int VisibleItems(const std::array<QAction*, 48>& items) {
+    int n = 0;
+    for (QAction* a : items) n += a->isVisible();
+    return n;
+  }
+  RecordingDialogBox box;
+};
+
+TEST_F(DrummerViewTest, TheFirstShowLoadsSixteenBeatOneAtItsTempo) {
+  CtrVudurUziduzu w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_EQ(w.LabelStyleName->text(), "16 Beat 1");
+  EXPECT_EQ(w.LabelInfoSt->text(), "Std");
+  EXPECT_EQ(w.LabelTempo->text(), "100");
+  EXPECT_EQ(w.LabelTimingInfo->text(), "4/4 (1)");
+  EXPECT_FALSE(w.Shape1->isVisibleTo(&w));
+  EXPECT_TRUE(Ui().DrummerPanelShown);
+  std::string why;
+  EXPECT_TRUE(MatchesReference(w.grab().toImage(), "sound/view/testdata/drummer_panel.png", &why)) << why;
+  w.hide();
+  EXPECT_FALSE(Ui().DrummerPanelShown);
+}
+
+TEST_F(DrummerViewTest, GroupMenusOfferTheirNamedSlotsAndAStyleChosenWhileRunningWaits) {
+  CtrVudurUziduzu w;
+  w.show();
+  w.FillStyleMenu(0);
+  EXPECT_EQ(VisibleItems(w.popSty), 19);
+  EXPECT_FALSE(w.popSty[13]->isVisible());
+  w.FillStyleMenu(4);
+  EXPECT_EQ(VisibleItems(w.popSty), 39);
+  START_();
+  w.popSty_Click(7);  // "Salsa"
+  EXPECT_EQ(w.SelectedGroup(), 4);
+  w.TimerInfo_Timer();
+  EXPECT_EQ(w.LabelStyleName->text(), "Salsa");
+  EXPECT_TRUE(StylePlayer().PendingChange);
+  EXPECT_EQ(StylePpqn(), 480);  // "16 Beat 1" plays its pass out
+  while (StylePlayer().PendingChange) StyleTick();
+  EXPECT_EQ(StylePpqn(), 1920);
+  METRO_COMMAND(5);
+  w.TimerInfo_Timer();
+  EXPECT_EQ(w.LabelInfoSt->text(), "Fill>Var");
+  EXPECT_NE(w.LabelLabel[5]->styleSheet().indexOf("#ffff00"), -1);
+  EXPECT_EQ(w.LabelLabel[4]->styleSheet().indexOf("#ffff00"), -1);
+}
+
+class SelectorTest : public DrummerViewTest {};
+
+TEST_F(SelectorTest, AChoiceOnTheMainWindowLoadsTheStyleAndOnlyRecordsItInSelectionMode) {
+  Song().SongKind = kMidiSong;
+  StyleSelector s;
+  s.show();
+  EXPECT_FALSE(StylePlayer().MidiSync.load());
+  ASSERT_TRUE(s.FillStyleMenu(3));
+  s.popSty_Click(9);  // "Gems Big Band 1"
+  EXPECT_EQ(CurrentSongSettings().StyleBytes[0], 3);
+  EXPECT_EQ(CurrentSongSettings().StyleBytes[1], 9);
+  EXPECT_TRUE(CurrentSongSettings().StyleFlag);
+  EXPECT_EQ(StylePlayer().StyleName, "gems_bigband1.");  // at the song's tempo: the file's name
+  EXPECT_FALSE(s.isVisible());
+
+  StyleSelector events;
+  events.SET_SELECTION_ONLY();
+  StylePlayer().StyleName = "untouched";
+  ASSERT_TRUE(events.FillStyleMenu(1));
+  events.popSty_Click(2);
+  EXPECT_EQ(CurrentSongSettings().StyleBytes[1], 2);
+  EXPECT_FALSE(CurrentSongSettings().StyleFlag);
+  EXPECT_EQ(StylePlayer().StyleName, "untouched");
+}
+
+TEST_F(SelectorTest, WithAnAudioSongTheGroupsAndOriginalDoNothing) {
+  Song().SongKind = kAudioSong;
+  CurrentSongSettings().StyleBytes = {3, 9, 0};
+  StyleSelector s;
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  std::string why;
+  EXPECT_TRUE(MatchesReference(s.grab().toImage(), "sound/view/testdata/style_selector.png", &why)) << why;
+  EXPECT_FALSE(s.FillStyleMenu(2));
+  s.StyleOriginal_Click();
+  EXPECT_EQ(CurrentSongSettings().StyleBytes[0], 3);
+  bool hidden = false;
+  QObject::connect(&s, &StyleSelector::Hidden, [&] { hidden = true; });
+  s.ButtonExit->PerformClick();
+  EXPECT_TRUE(hidden);
+  Song().SongKind = kMidiSong;
+}
+
+}  // namespace
+}  // namespace tb::testing
