@@ -20,6 +20,7 @@
 #include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/shell_state.h"
+#include "editor/save_dialog_state.h"
 #include "karaoke/video_control.h"
 #include "midi/song_model.h"
 #include "platform/os/input_file.h"
@@ -130,6 +131,7 @@ DeveloperConsole::DeveloperConsole(VideoControl* video, QWidget* parent)
   });
   Button("CMD", 134, 352, &DeveloperConsole::Command10_Click);
   Button("Clear", 258, 352, &DeveloperConsole::Command3_Click);
+  Button("MT save mode Y/N", 382, 352, &DeveloperConsole::Command8_Click);
   Button("Save and Close", 506, 386, &DeveloperConsole::SaveAndClose);
   Controls->setEnabled(false);
 
@@ -226,6 +228,12 @@ void DeveloperConsole::Command18_Click() {
   ticks = !ticks;
   Show(std::string("Use midi ticks (instead of ms) :") + (ticks ? "True" : "False"));
   LabelMidiMode->setText(ticks ? "MidiMode:ticks" : "MidiMode:ms");
+}
+
+void DeveloperConsole::Command8_Click() {
+  bool& on = SaveDialog().VudurUziduzuSaveMode;
+  on = !on;
+  Show(std::string("Metro drummer midi mode save :") + (on ? "True" : "False"));
 }
 
 void DeveloperConsole::Command11_Click() {

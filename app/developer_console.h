@@ -39,6 +39,7 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   void Command17_Click();  // the PDF resolution
   void CmdLogMonDel_Click();
   void CmdSynByTB_Click();
+  void Command8_Click();  // the metronome-drummer save mode
   bool Unlocked() const;
 
   QFrame* FramePassword = nullptr;

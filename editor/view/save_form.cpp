@@ -236,11 +236,15 @@ void SaveForm::Form_Activate() {
   if (kind == kAudioSong || kind == kVideoSong) {
     for (KawButton* b : {CmdExportMP3, CmdOptMp3, CmdVidExpWav}) b->show();
   }
-  const bool midi = kind == kMidiSong;
-  MidiFrame->setVisible(!midi);
-  CheckKar->setVisible(!midi);
-  CheckChord->setVisible(!midi);
-  MidiRecordingFrame->setVisible(midi);
+  // The frames by kind at the first activation only: a message box or the folder chooser
+  // closing must not take the performer out of the classic mode chosen meanwhile.
+  if (!activatedOnce_) {
+    const bool midi = kind == kMidiSong;
+    MidiFrame->setVisible(!midi);
+    CheckKar->setVisible(!midi);
+    CheckChord->setVisible(!midi);
+    MidiRecordingFrame->setVisible(midi);
+  }
   if (CountBookedMidiFiles() > 0) MidiFrame->setEnabled(true);
   if (!activatedOnce_) RefreshChannelTable();
   activatedOnce_ = true;
@@ -349,7 +353,13 @@ void SaveForm::SaveMidiSong(bool recorded) {
   }
   ResetPlayer();
   if (recorded) {
-    const MidiSaveResult r = SaveMidiByRecording(target, [this](int percent) { ExProgressBar1->setValue(percent); });
+    RecordingHooks run;
+    run.progress = [this](int percent) { ExProgressBar1->setValue(percent); };
+    run.mainWindowEnabled = [this](bool enabled) {
+      if (hooks_.mainWindowEnabled) hooks_.mainWindowEnabled(enabled);
+      setEnabled(true);  // the dialog, a window of the main window, keeps its Abort
+    };
+    const MidiSaveResult r = SaveMidiByRecording(target, run);
     if (!AbortRequested.load()) ShowResult(r, "");
     return;
   }

@@ -17,6 +17,11 @@
 namespace tb {
 namespace {
 
+void ExpectPicture(SaveForm& form, const std::string& name) {
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(form.grab().toImage(), "editor/view/testdata/" + name + ".png", &why)) << why;
+}
+
 class SaveFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,10 +39,6 @@ class SaveFormTest : public ::testing::Test {
     h.keyCaption = [] { return QStringLiteral("0"); };
     h.songTitle = [] { return QStringLiteral("Demo: Song"); };
     return h;
-  }
-  void ExpectPicture(SaveForm& form, const std::string& name) {
-    std::string why;
-    EXPECT_TRUE(testing::MatchesReference(form.grab().toImage(), "editor/view/testdata/" + name + ".png", &why)) << why;
   }
   testing::RecordingDialogBox box_;
 };
@@ -64,6 +65,7 @@ TEST_F(SaveFormTest, ClassicModeShowsTheChannelTable) {
   SaveForm form(Hooks());
   form.show();
   form.ButtonRertunMidiClassic->PerformClick();
+  form.Form_Activate();  // back from a message box: the mode chosen stays
   EXPECT_TRUE(form.MidiFrame->isVisible());
   EXPECT_FALSE(form.MidiRecordingFrame->isVisible());
   SaveChannelTable& t = form.Table();
@@ -189,6 +191,7 @@ TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
   EXPECT_EQ(box_.calls[2].text, "File saved successfully.\r\n" + dir_.path() + "/00 Click - Metronome.mid\r\n" +
                                     dir_.path() + "/01 GRAND PIANO .mid");
   EXPECT_FALSE(form.isVisible());
+  ExpectPicture(form, "save_form_split_result");
 }
 
 }  // namespace
