@@ -25,10 +25,13 @@
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
+#include "songdb/sync_save.h"
+#include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
 #include "songs/locator_jumps.h"
 #include "sound/channel_banks.h"
 #include "sound/channel_sounds.h"
+#include "video/video_song_load.h"
 
 namespace tb {
 namespace {
@@ -62,6 +65,16 @@ class StoredSongFacts : public CurrentSongFacts {
   bool MidiSecondTrack() override { return CurrentSongSettings().SecondTrackMidi; }
 };
 
+// A song that took its timed lyrics or chords, loaded again by its own loader.
+class SongReloads : public SyncSongLoader {
+ public:
+  void LoadAudioSong(const std::string& path) override {
+    std::string loaded = path;
+    tb::LoadAudioSong(loaded);
+  }
+  void LoadVideoSong(const std::string& path) override { video::LoadVideoSong(path, true, true); }
+};
+
 }  // namespace
 
 void WireEngines() {
@@ -77,6 +90,7 @@ void WireEngines() {
   static SoundTablesSide sounds;
   static SongLocatorJumps locators;
   static FileDialogWindow fileDialogs;
+  static SongReloads songReloads;
   MidiRecorderSlot.Set(&MidiFileRecorder());
   SynthCallsSlot.Set(&synth);
   CurrentSongFactsSlot.Set(&songFacts);
@@ -89,6 +103,7 @@ void WireEngines() {
   ChannelSoundsSlot.Set(&sounds);
   LocatorCommandsSlot.Set(&locators);
   FileDialogSlot.Set(&fileDialogs);
+  SyncSongLoaderSlot.Set(&songReloads);
   // The MIDI engine's stop reaches the audio players through its event, once a run.
   static QObject audioStop;
   static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,

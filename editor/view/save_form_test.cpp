@@ -5,14 +5,20 @@
 #include <QApplication>
 #include <QTest>
 
+#include <fstream>
+
 #include "cmake/reference_image.h"
 #include "core/abort_requested.h"
+#include "core/named_paths.h"
 #include "editor/save_dialog_state.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -104,6 +110,30 @@ TEST_F(SaveFormTest, AnAudioSongAndTheStylePartMode) {
   EXPECT_TRUE(form.CmdAllF10Midi->isHidden());
   EXPECT_TRUE(form.frameMtDebug->isVisible());
   ExpectPicture(form, "save_form_audio_style_parts");
+  Song().SongKind = kMidiSong;
+}
+
+// An audio song's markers go into its own locator block; the file stays an audio file.
+TEST_F(SaveFormTest, SaveMarkersOfAnAudioSongWritesItsLocatorBlock) {
+  testing::TempFolder dir{"tb_markers"};
+  const std::string song = dir.path() + "/Song.wav";
+  std::ofstream(song, std::ios::binary) << "RIFF----WAVEdata";
+  Paths().TempFolderPath = dir.path();
+  CurrentSongSlot().File = song;
+  Song().SongKind = kAudioSong;
+  CurrentSongSettings().HasLocators = true;
+  Locators().Current[1].Position = 1500;
+  Locators().Current[1].Name = "Chorus";
+  testing::PlayerFakes player;
+  player.Register();
+  SaveForm form(Hooks());
+  form.show();
+  box_.answer = 1;
+  form.CmdSaveLocators->PerformClick();
+  std::ifstream in(song, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.rfind("RIFF----WAVEdata<TB5LOCAT>1500|Chorus|0||", 0), 0u) << bytes;
+  EXPECT_FALSE(form.isVisible());
   Song().SongKind = kMidiSong;
 }
 
