@@ -1,6 +1,11 @@
 #include "app/engine_wiring.h"
 
+#include <QApplication>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
 
 #include "app/audio_lyric_wiring.h"
 #include "app/chord_wiring.h"
@@ -12,6 +17,7 @@
 #include "audio/synth_messages.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_services.h"
+#include "karaoke/syllabifier.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
@@ -75,6 +81,24 @@ class SongReloads : public SyncSongLoader {
   void LoadVideoSong(const std::string& path) override { video::LoadVideoSong(path, true, true); }
 };
 
+// While an outside program has the user's attention our windows take no input; a wait inside
+// a wait locks nothing more and the outermost one gives back what it took.
+void LockWindowsForOutsideProgram(bool locked) {
+  static std::vector<QPointer<QWidget>> disabled;
+  static int depth = 0;
+  if (locked && depth++ == 0) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->isEnabled()) {
+        w->setEnabled(false);
+        disabled.emplace_back(w);
+      }
+  } else if (!locked && depth > 0 && --depth == 0) {
+    for (const auto& w : disabled)
+      if (w) w->setEnabled(true);
+    disabled.clear();
+  }
+}
+
 }  // namespace
 
 void WireEngines() {
@@ -104,6 +128,7 @@ void WireEngines() {
   LocatorCommandsSlot.Set(&locators);
   FileDialogSlot.Set(&fileDialogs);
   SyncSongLoaderSlot.Set(&songReloads);
+  SetShellWaitWindowLock(&LockWindowsForOutsideProgram);
   // The MIDI engine's stop reaches the audio players through its event, once a run.
   static QObject audioStop;
   static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,
