@@ -18,6 +18,7 @@
 #include "midi/midi_test_fakes.h"
 #include "songs/song_grid.h"
 #include "core/named_paths.h"
+#include "editor/save_dialog_state.h"
 #include "platform/os/files.h"
 #include "settings/program_settings.h"
 #include "settings/test_support.h"
@@ -83,6 +84,15 @@ TEST_F(ConsoleWindow, UnlockedItWorksAndSavesOnClose) {
   EXPECT_FALSE(Settings().SmallLogoOff);
   w.RSTimer1_Timer();
   EXPECT_TRUE(w.TextMidiExcept->toPlainText().endsWith("External small logo : ON"));
+
+  w.Command8_Click();
+  EXPECT_TRUE(SaveDialog().VudurUziduzuSaveMode);
+  w.Command8_Click();
+  EXPECT_FALSE(SaveDialog().VudurUziduzuSaveMode);
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[0].text, "Metro drummer midi mode save :True");
+  EXPECT_EQ(box.calls[1].text, "Metro drummer midi mode save :False");
+  box.calls.clear();
 
   box.typed = "wtime";
   box.answer = 1;

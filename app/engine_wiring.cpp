@@ -1,6 +1,11 @@
 #include "app/engine_wiring.h"
 
+#include <QApplication>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
 
 #include "app/audio_lyric_wiring.h"
 #include "app/chord_wiring.h"
@@ -12,6 +17,7 @@
 #include "audio/synth_messages.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_services.h"
+#include "karaoke/syllabifier.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
@@ -25,6 +31,8 @@
 #include "songdb/song_load_services.h"
 #include "songdb/song_params_link.h"
 #include "songdb/song_settings.h"
+#include "songdb/sync_save.h"
+#include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
 #include "songs/locator_jumps.h"
 #include "sound/channel_banks.h"
@@ -32,6 +40,7 @@
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_player.h"
 #include "sound/channel_sounds.h"
+#include "video/video_song_load.h"
 
 namespace tb {
 namespace {
@@ -65,6 +74,34 @@ class StoredSongFacts : public CurrentSongFacts {
   bool MidiSecondTrack() override { return CurrentSongSettings().SecondTrackMidi; }
 };
 
+// A song that took its timed lyrics or chords, loaded again by its own loader.
+class SongReloads : public SyncSongLoader {
+ public:
+  void LoadAudioSong(const std::string& path) override {
+    std::string loaded = path;
+    tb::LoadAudioSong(loaded);
+  }
+  void LoadVideoSong(const std::string& path) override { video::LoadVideoSong(path, true, true); }
+};
+
+// While an outside program has the user's attention our windows take no input; a wait inside
+// a wait locks nothing more and the outermost one gives back what it took.
+void LockWindowsForOutsideProgram(bool locked) {
+  static std::vector<QPointer<QWidget>> disabled;
+  static int depth = 0;
+  if (locked && depth++ == 0) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->isEnabled()) {
+        w->setEnabled(false);
+        disabled.emplace_back(w);
+      }
+  } else if (!locked && depth > 0 && --depth == 0) {
+    for (const auto& w : disabled)
+      if (w) w->setEnabled(true);
+    disabled.clear();
+  }
+}
+
 }  // namespace
 
 void WireEngines() {
@@ -80,6 +117,7 @@ void WireEngines() {
   static SoundTablesSide sounds;
   static SongLocatorJumps locators;
   static FileDialogWindow fileDialogs;
+  static SongReloads songReloads;
   MidiRecorderSlot.Set(&MidiFileRecorder());
   SynthCallsSlot.Set(&synth);
   CurrentSongFactsSlot.Set(&songFacts);
@@ -96,6 +134,8 @@ void WireEngines() {
   // The piano and the style player hear the songs' and the keyboard's requests.
   ListenForPianoRequests();
   ListenForStyleRequests();
+  SyncSongLoaderSlot.Set(&songReloads);
+  SetShellWaitWindowLock(&LockWindowsForOutsideProgram);
   // The MIDI engine's stop reaches the audio players through its event, once a run.
   static QObject audioStop;
   static const bool stopConnected = QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested,

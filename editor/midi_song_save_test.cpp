@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/abort_requested.h"
@@ -11,6 +12,11 @@
 #include "midi/player_test_fakes.h"
 #include "midi/smf_export.h"
 #include "midi/smf_test_support.h"
+#include "midi/song_texts.h"
+#include "settings/display_tables.h"
+#include "songdb/song_state.h"
+#include "songs/locator_jumps.h"
+#include "sound/styles/style_player.h"
 #include "settings/program_settings.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
@@ -104,30 +110,103 @@ class RecordedSaveTest : public MidiSaveTest {
     m.UnitsPerMs = 480 / 500.0;
     SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0x90, 60, 100), Ev(480, 0x90, 62, 100), Ev(960, 0x90, 64, 100),
                Ev(1440, 0x80, 64, 0)});
+    SetMainDisplayView(&display_);
   }
+  void TearDown() override {
+    SetMainDisplayView(nullptr);
+    MidiSaveTest::TearDown();
+  }
+  // What the run set on the main window's display timer.
+  struct DisplayTimer : MainDisplayView {
+    void SetTimerLedInterval(int ms) override { intervals.push_back(ms); }
+    void ComboClear(EffectList) override {}
+    void ComboAddItem(EffectList, const std::string&) override {}
+    void ComboSetListIndex(EffectList, int) override {}
+    std::vector<int> intervals;
+  };
+  static std::vector<int> NoteNumbers(const std::string& path) {
+    std::vector<int> out;
+    for (const std::string& n : Notes(path)) out.push_back(std::stoi(n.substr(n.rfind(' ') + 1)));
+    return out;
+  }
+  DisplayTimer display_;
   InterfaceSlot<MidiRecorder>::Scoped recorder_{MidiRecorderSlot, &MidiFileRecorder()};
 };
 
+// The run is on the window timer at 2 ms, the display timer at 10 ms and the main window
+// disabled; the user's clock mode, period and display pace come back after it.
 TEST_F(RecordedSaveTest, TheSongAsPlayedAndTheTimingBack) {
   std::vector<int> percents;
-  const MidiSaveResult r = SaveMidiByRecording(dir_.path() + "/rec.mid", [&](int p) { percents.push_back(p); });
+  std::vector<bool> enabled;
+  RecordingHooks hooks;
+  hooks.progress = [&](int p) {
+    if (percents.empty()) {
+      EXPECT_EQ(Settings().MTTASKMidiEngine, 0);
+      EXPECT_EQ(Settings().RisTimer, 2);
+      EXPECT_EQ(StylePlayer().TimerPeriod.load(), 2);
+      EXPECT_TRUE(RunFlags().SilentRecording.load());
+    }
+    percents.push_back(p);
+  };
+  hooks.mainWindowEnabled = [&](bool on) { enabled.push_back(on); };
+  const MidiSaveResult r = SaveMidiByRecording(dir_.path() + "/rec.mid", hooks);
   ASSERT_EQ(r.Written.size(), 1u);
-  const std::vector<std::string> notes = Notes(r.Written[0]);
-  ASSERT_EQ(notes.size(), 3u);
-  EXPECT_THAT(notes[0], ::testing::EndsWith(" 60"));
-  EXPECT_THAT(notes[2], ::testing::EndsWith(" 64"));
+  EXPECT_THAT(NoteNumbers(r.Written[0]), ::testing::ElementsAre(60, 62, 64));
   EXPECT_FALSE(percents.empty());
+  EXPECT_THAT(enabled, ::testing::ElementsAre(false, true));
+  EXPECT_THAT(display_.intervals, ::testing::ElementsAre(10, *LedTimerIntervalFor(Settings().Fps)));
   EXPECT_EQ(Settings().RisTimer, 5);
+  EXPECT_EQ(Settings().MTTASKMidiEngine, 4);
+  EXPECT_EQ(StylePlayer().TimerPeriod.load(), 10);
   EXPECT_FALSE(RunFlags().SilentRecording.load());
+  EXPECT_FALSE(Song().SongEndFlag.load());
 }
 
-TEST_F(RecordedSaveTest, AbortLeavesNoFile) {
+TEST_F(RecordedSaveTest, AbortLeavesNoFileAndRestoresTheTiming) {
   const std::string path = dir_.path() + "/rec.mid";
-  const MidiSaveResult r = SaveMidiByRecording(path, [](int) { AbortRequested = true; });
+  RecordingHooks hooks;
+  hooks.progress = [](int) { AbortRequested = true; };
+  const MidiSaveResult r = SaveMidiByRecording(path, hooks);
   EXPECT_TRUE(r.Written.empty());
   EXPECT_FALSE(fs::exists(path));
   EXPECT_EQ(Settings().RisTimer, 5);
+  EXPECT_EQ(Settings().MTTASKMidiEngine, 4);
+  EXPECT_EQ(display_.intervals.size(), 2u);
   AbortRequested = false;
+}
+
+// Playback starts at the start locator, after the first note, and a loop from the third
+// locator back to the second plays once: the file begins at the locator and holds the loop
+// as it was heard.
+TEST_F(RecordedSaveTest, AStartLocatorAndALoopAsPlayed) {
+  struct StartAtOne : FakeCurrentSong {
+    int StartLocator() override { return 1; }
+  } song;
+  InterfaceSlot<CurrentSongParams>::Scoped songSlot{CurrentSongParamsSlot, &song};
+  SongLocatorJumps jumps;
+  InterfaceSlot<LocatorCommands>::Scoped jumpsSlot{LocatorCommandsSlot, &jumps};
+  SetEvents({Ev(0, 0xFF, 0x51), Ev(0, 0xC0, 24), Ev(0, 0x90, 60, 100), Ev(480, 0x90, 62, 100),
+             Ev(960, 0x90, 64, 100), Ev(1440, 0x90, 65, 100), Ev(1920, 0x90, 67, 100), Ev(2400, 0x80, 67, 0)});
+  Song().SongKind = kMidiSong;
+  Song().TrackLocators = true;
+  Song().LoopStart = 400;
+  SongTextData().Params.SongLocator[1].position = 400;
+  LocatorState& l = Locators();
+  l.Current[1].Position = 400;
+  l.Current[2].Position = 900;
+  l.Current[3].Position = 1700;
+  l.Current[3].Flag2 = "2";
+  const MidiSaveResult r = SaveMidiByRecording(dir_.path() + "/rec.mid", RecordingHooks{});
+  ASSERT_EQ(r.Written.size(), 1u);
+  EXPECT_THAT(NoteNumbers(r.Written[0]), ::testing::ElementsAre(62, 64, 65, 64, 65, 67));
+  const std::vector<std::string> lines = FileEventLines(r.Written[0]);
+  const auto program = std::find_if(lines.begin(), lines.end(), [](const std::string& e) {
+    return e.find(" C018") != std::string::npos;
+  });
+  ASSERT_NE(program, lines.end());  // the state reached at the locator, at time 0
+  EXPECT_THAT(*program, ::testing::HasSubstr(" 0 C018"));
+  // 480 - 400, within the fivefold step of one 2 ms tick.
+  EXPECT_NEAR(std::stoi(Notes(r.Written[0]).front()), 80, 12);
 }
 
 }  // namespace

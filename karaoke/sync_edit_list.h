@@ -20,6 +20,8 @@ struct SyncEditListModel {
   int32_t RecordedLength = 0;
   bool PendingLineBreak = false;
   bool ChordMode = false;
+  // The program builds and saves the entries itself (an export, a medley), with no questions.
+  bool UnattendedSyncSave = false;
   void reset() { *this = SyncEditListModel{}; }
 };
 SyncEditListModel& SyncEditList();

@@ -92,7 +92,11 @@ void SetMainDisplayView(MainDisplayView* view) { g_view = view; }
 
 void SetLedTimerInterval() {
   const std::optional<int> interval = LedTimerIntervalFor(Settings().Fps);
-  if (interval && g_view) g_view->SetTimerLedInterval(*interval);
+  if (interval) SetLedTimerIntervalMs(*interval);
+}
+
+void SetLedTimerIntervalMs(int milliseconds) {
+  if (g_view) g_view->SetTimerLedInterval(milliseconds);
 }
 
 void FillVocalEffectLists() {

@@ -46,6 +46,8 @@ void SetMainDisplayView(MainDisplayView* view);
 
 // Sets TimerLed's interval from "Fps"; other values leave it as it is.
 void SetLedTimerInterval();
+// Sets TimerLed's interval for a run that needs its own pace.
+void SetLedTimerIntervalMs(int milliseconds);
 // Empties the four lists, then fills ComboefxB, Comboefxd, Comboefxa and Comboefxc in this
 // order, selecting the first entry of each.
 void FillVocalEffectLists();

@@ -39,6 +39,7 @@ TEST_F(DocumentSongsTest, APdfPageShowsAsThePopplerRendererDrawsIt) {
   const std::string pdf = Pdf("Charts.pdf", 3);
   EXPECT_EQ(GetPdfPageCount(pdf), 3);
   Settings().Pdfmzoom = 0;
+  Settings().PdfRenderDpi = 150;  // the console's resolution reaches the renderer
   int32_t page = 1;
   LoadPdfSong(pdf, page, 0, false, "");
   page = 2;
@@ -50,7 +51,7 @@ TEST_F(DocumentSongsTest, APdfPageShowsAsThePopplerRendererDrawsIt) {
   EXPECT_EQ(window.notices.back(), "Page 2/3");
 
   const std::string reference = dir.Path("poppler");
-  ASSERT_EQ(std::system(("pdftoppm -r 96 -f 2 -l 2 -singlefile -png '" + pdf + "' '" + reference + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("pdftoppm -r 150 -f 2 -l 2 -singlefile -png '" + pdf + "' '" + reference + "'").c_str()), 0);
   const QImage want = QImage(QString::fromStdString(reference + ".png")).convertToFormat(QImage::Format_RGB32);
   const QImage got = QImage(QString::fromStdString(PdfPagePicturePath())).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(got.isNull());

@@ -1,5 +1,6 @@
 #include "songs/pdf_pages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "core/console_runner.h"
 #include "platform/os/input_file.h"
 #include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 namespace {
@@ -31,6 +33,9 @@ bool PdfFileOpens(const std::string& pdf) {
   return in.Read(0, 1024).find("%PDF-") != std::string::npos;
 }
 
+// The console's resolution, held to what the renderer takes.
+int32_t PdfDpi() { return std::clamp<int32_t>(Settings().PdfRenderDpi, 32, 900); }
+
 }  // namespace
 
 void SetPdfRenderTimeLimit(std::chrono::milliseconds limit) { TimeLimit() = limit; }
@@ -39,7 +44,7 @@ bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int
   if (page < 1 || !PdfFileOpens(pdf)) return false;
   std::error_code ec;
   std::filesystem::remove(picture, ec);
-  const auto answer = RunRenderer({"page", pdf, picture, std::to_string(page)});
+  const auto answer = RunRenderer({"page", pdf, picture, std::to_string(page), std::to_string(PdfDpi())});
   return answer && answer->starts_with("ok") && std::filesystem::is_regular_file(picture, ec) &&
          std::filesystem::file_size(picture, ec) > 0;
 }

@@ -10,8 +10,9 @@ namespace tb {
 // of ours (TBPDF in the program folder) with limits of its own, so that a PDF that hangs or
 // crashes Ghostscript fails only that page. UI thread.
 
-// Renders page (from 1) of the PDF to a JPEG picture at picture, replacing it; false when
-// Ghostscript cannot produce that page or the renderer fails.
+// Renders page (from 1) of the PDF to a JPEG picture at picture at the console's resolution
+// ("PdfRenderDpi", 150 by default), replacing it; false when Ghostscript cannot produce that
+// page or the renderer fails.
 bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page);
 // The PDF's page count; -1 when it cannot be read.
 int32_t GetPdfPageCount(const std::string& pdf);

@@ -11,7 +11,6 @@ namespace tb::pdf {
 namespace {
 
 // The resolution of a rendered page: a page of A4 comes out about 800 x 1120 pixels.
-constexpr int kDotsPerInch = 96;
 
 int GSDLLCALL NoInput(void*, char*, int) { return 0; }
 
@@ -54,14 +53,14 @@ std::string LiteralOutputName(const std::string& path) {
 
 }  // namespace
 
-bool RenderPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page) {
+bool RenderPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page, int32_t dpi) {
   if (page < 1) return false;
   std::error_code ec;
   std::filesystem::remove(picture, ec);
   const std::string number = std::to_string(page);
   std::string output;
   const int code = RunGhostscript({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET",
-                                   "-sDEVICE=jpeg", "-dJPEGQ=92", "-r" + std::to_string(kDotsPerInch),
+                                   "-sDEVICE=jpeg", "-dJPEGQ=92", "-r" + std::to_string(dpi),
                                    "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
                                    "-dFirstPage=" + number, "-dLastPage=" + number,
                                    "-sOutputFile=" + LiteralOutputName(picture), FileArgument(pdf)},

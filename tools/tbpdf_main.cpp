@@ -1,13 +1,15 @@
 // The PDF renderer the program starts as a child of its own, so that a PDF that hangs or
 // crashes Ghostscript ends only this process, within its limits of memory and processor time:
 //   TBPDF count file            prints what Ghostscript printed counting the pages
-//   TBPDF page file picture n   renders page n into picture and prints "ok"
+//   TBPDF page file picture n dpi   renders page n into picture at dpi (32 to 900) and
+//                                   prints "ok"
 // It fails (1) with nothing printed when Ghostscript does.
 #include <sys/resource.h>
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,14 @@ constexpr rlim_t kProcessorSeconds = 60;
 void Limit(int resource, rlim_t value) {
   const rlimit limit{value, value};
   ::setrlimit(resource, &limit);
+}
+
+// The whole text as a number.
+std::optional<int32_t> Number(std::string_view text) {
+  int32_t value = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (parsed.ec != std::errc{} || parsed.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -37,15 +47,13 @@ int main(int argc, char** argv) {
     std::fputs(output->c_str(), stdout);
     return 0;
   }
-  if (command == "page" && argc == 5) {
-    const std::string_view number = argv[4];
-    int32_t page = 0;
-    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), page);
-    if (parsed.ec != std::errc{} || parsed.ptr != number.data() + number.size()) return 2;
-    if (!tb::pdf::RenderPageToJpeg(argv[2], argv[3], page)) return 1;
+  if (command == "page" && argc == 6) {
+    const auto page = Number(argv[4]), dpi = Number(argv[5]);
+    if (!page || !dpi || *dpi < 32 || *dpi > 900) return 2;
+    if (!tb::pdf::RenderPageToJpeg(argv[2], argv[3], *page, *dpi)) return 1;
     std::puts("ok");
     return 0;
   }
-  std::fputs("usage: TBPDF count file | TBPDF page file picture page\n", stderr);
+  std::fputs("usage: TBPDF count file | TBPDF page file picture page dpi\n", stderr);
   return 2;
 }

@@ -1,4 +1,5 @@
 #include "app/mainw/mainw.h"
+#include "karaoke/view/ctr_notepad.h"
 #include "karaoke/view/karaoke_monitor.h"
 
 #include <QEvent>
@@ -170,6 +171,7 @@ void Mainw::CreateSongList() {
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
+  ctrNotepadMainW = new CtrNotepad(this);
   DJControl1 = MakePanel(this, {0, 375, 1024, 150});
   Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();

@@ -47,6 +47,7 @@ class AudioControlEvents;
 }
 
 class BrowseW;
+class CtrNotepad;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
@@ -108,6 +109,8 @@ class Mainw : public QWidget,
   // after the window shows; once a run, at the latest before the first activation opens a
   // song.
   void StartSoftwareSynthesisOnce();
+  // The notes of the last run in the notepad, placed under the status frame.
+  void LoadNotepad();
   // The one way out of the program: asks (stdMsgBox: the system's box, else the program's
   // own), then shuts everything down and ends the event loop (app/mainw/mainw_exit.cpp).
   void ExitPrg_Click(bool stdMsgBox);
@@ -541,6 +544,7 @@ class Mainw : public QWidget,
   void CmdImport_Click();
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
+  CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
   QWidget* DJControl1 = nullptr;
   QFrame* FrameMixer = nullptr;
   QLabel* ImageCDG = nullptr;

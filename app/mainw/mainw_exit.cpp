@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "app/mainw/mainw.h"
+#include "karaoke/view/ctr_notepad.h"
 #include "video/tff_player.h"
 #include "core/shell_state.h"
 #include "app/single_instance.h"
@@ -13,7 +14,9 @@
 #include "controls/window_effects.h"
 #include "audio/audio_engine_setup.h"
 #include "core/dialog_box.h"
+#include "core/file_helpers.h"
 #include "core/interface_texts.h"
+#include "core/named_paths.h"
 #include "core/ui_state.h"
 #include "midi/play_stop.h"
 #include "settings/companion_files.h"
@@ -66,6 +69,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   ShutdownAudioEngine();
   video::ShutdownVideoPlayer();
   SaveChannelLocks();
+  SaveTextFile(Paths().NotepadSettingsPath, ctrNotepadMainW->Text().toStdString(), true);
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != this) w->close();

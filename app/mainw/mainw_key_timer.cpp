@@ -7,6 +7,7 @@
 
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
+#include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -23,9 +24,10 @@ constexpr int32_t kIdleTicksBeforeChecks = 25;
 
 void Mainw::TimerKey_Timer() {
   // The end of a song waits, still raised, while a crossfade, a seek or key change, or the
-  // load of the next song runs: it is taken up as soon as they are over.
+  // load of the next song runs: it is taken up as soon as they are over. The end of a
+  // recorded save is the save's own.
   std::atomic<bool>& ended = Song().SongEndFlag;
-  if (ended && !Ui().CrossfadeRunning && !Ui().SeekBusy && !SongRoad().NextSongBusy) {
+  if (ended && !Ui().CrossfadeRunning && !Ui().SeekBusy && !SongRoad().NextSongBusy && !RunFlags().SilentRecording) {
     ended = false;
     if (labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
       StopSong();

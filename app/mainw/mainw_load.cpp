@@ -14,6 +14,7 @@
 #include "app/form_loading.h"
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
+#include "karaoke/view/ctr_notepad.h"
 #include "app/safe_mode.h"
 #include "core/shell_state.h"
 #include "audio/audio_engine_setup.h"
@@ -22,6 +23,7 @@
 #include "audio/synth_messages.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
+#include "core/named_paths.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
@@ -216,6 +218,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   PassOverFailure(LoadChannelDevices);
   PassOverFailure(LoadChannelOutputs);
   PassOverFailure(LoadChannelLocks);
+  PassOverFailure([this] { LoadNotepad(); });
   PassOverFailure(SetLedTimerInterval);
   PassOverFailure(ResetRoyaltyList);
 
@@ -250,6 +253,18 @@ void Mainw::Form_Load(FormLoading* loading) {
   Ui().MainWindowLoaded = true;
   Set_MelBarMode();
   forms::DoEvents();
+}
+
+void Mainw::LoadNotepad() {
+  ctrNotepadMainW->move(ctrNotepadMainW->x(), FrameStatus->geometry().bottom() + 1);
+  if (Settings().notpadshow) ctrNotepadMainW->show();
+  const std::string& path = Paths().NotepadSettingsPath;
+  if (!FileExists(path)) return;
+  std::string text;
+  ReadTextFileQuiet(path, text);
+  QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
+  ctrNotepadMainW->SetText(notes);
 }
 
 void Mainw::StartSoftwareSynthesisOnce() {

@@ -10,6 +10,7 @@
 
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
+#include "karaoke/view/ctr_notepad.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_surface.h"
 #include "midi/lyric_chord_state.h"
@@ -83,6 +84,11 @@ void Mainw::ConnectSongDisplay() {
             }
             SetColour(label, QPalette::WindowText, fore);
           });
+  connect(&ev, &songs::SongsEvents::NotepadShown, this, [this](const std::string& text, int32_t fontSize) {
+    ctrNotepadMainW->SetText(QString::fromStdString(text));
+    ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
+    ctrNotepadMainW->show();
+  });
   connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, this,
           [this] { FrameStatus->setVisible(FrameStatus->isHidden()); });
   connect(&ev, &songs::SongsEvents::MainPictureCleared, this, [this] {

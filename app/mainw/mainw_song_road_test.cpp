@@ -15,6 +15,7 @@
 #include "karaoke/display_frame.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_surface.h"
+#include "midi/output_router.h"
 #include "midi/seek_chase.h"
 #include "platform/os/special_folders.h"
 #include "songs/document_state.h"
@@ -129,6 +130,12 @@ TEST_F(SongRoadWindow, ASongEndWaitsForASeekAndIsNotLost) {
   w->TimerKey_Timer();
   EXPECT_TRUE(Song().SongEndFlag);
   SongRoad().NextSongBusy = false;
+  // A recorded save waits for the end of its own run: the next song must not load under it.
+  RunFlags().SilentRecording = true;
+  w->TimerKey_Timer();
+  EXPECT_TRUE(Song().SongEndFlag);
+  EXPECT_EQ(Title(), "A Night");
+  RunFlags().SilentRecording = false;
   w->TimerKey_Timer();
   EXPECT_EQ(Title(), "B Sing");
   EXPECT_FALSE(Song().SongEndFlag);

@@ -74,6 +74,7 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void popKaraokeMode_Click(int Index);
   void KaraMon_Click();
   void PopChdBar_Click();
+  void popNotePad_Click();
   void PopChdBarMon_Click();
 
   // How the lyrics look, on the main screen and on the monitor (app/mainw/menu_karaoke_text.cpp).

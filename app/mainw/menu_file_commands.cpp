@@ -104,6 +104,7 @@ void BrowseW::SaveFile_Click() {
   hooks.tempoCaption = [&m] { return m.LbLtempo2->text(); };
   hooks.keyCaption = [&m] { return m.labelTonalita->text(); };
   hooks.songTitle = [&m] { return m.LabelTitle->text(); };
+  hooks.mainWindowEnabled = [&m](bool enabled) { m.setEnabled(enabled); };
   auto* form = new SaveForm(std::move(hooks), &main_);
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (SaveDialog().VudurUziduzuSaveMode) {

@@ -10,6 +10,7 @@
 #include "karaoke/view/chords_transpositor.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/chord_bar.h"
+#include "karaoke/view/ctr_notepad.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
@@ -80,6 +81,14 @@ void BrowseW::PopChdBarMon_Click() {
   if (main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible()) main_.KarMonitorWindow->Form_Resize();
 }
 
+void BrowseW::popNotePad_Click() {
+  CtrNotepad* pad = main_.ctrNotepadMainW;
+  pad->setVisible(!pad->isVisible());
+  ApplyKaraokeFontSize();  // room for a docked notepad
+  Settings().notpadshow = pad->isVisible();
+  pad->SetEdit();
+}
+
 void BrowseW::BindLayoutCommands() {
   OnClick("PopPerformanceView", [this](int) { PopPerformanceView_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
@@ -87,6 +96,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
   OnClick("PopMDBar", [this](int) { main_.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
+  OnClick("popNotePad", [this](int) { popNotePad_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
     OnClick(item, [this](int) { main_.ChordsTranspositor1->show(); });
   }

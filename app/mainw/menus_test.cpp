@@ -16,6 +16,10 @@
 
 #include "app/mainw/mainw_test_support.h"
 #include "karaoke/view/auto_chords.h"
+#include "karaoke/view/ctr_notepad.h"
+#include "core/file_helpers.h"
+#include "core/named_paths.h"
+#include "songs/songs_events.h"
 #include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
@@ -363,6 +367,30 @@ TEST_F(MenusTest, ImportItemsCountTheBookingList) {
   b.PopStrumenti_Click();
   EXPECT_EQ(Text(b, "SalvataggioFisicoSong"), "Create or edit TMT file (Audio-Multitrack)");
   AudioState().MultitrackLoaded = false;
+}
+
+// The notepad toggles from the View menu, takes a song's text and keeps its notes across runs.
+TEST_F(MenusTest, TheNotepadTogglesAndKeepsItsNotes) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  ASSERT_FALSE(m.ctrNotepadMainW->isVisible());
+  emit b.Item("popNotePad")->triggered();
+  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+  EXPECT_TRUE(Settings().notpadshow);
+  EXPECT_EQ(Ui().NotepadWidth, m.ctrNotepadMainW->width());
+  emit b.Item("popNotePad")->triggered();
+  EXPECT_FALSE(m.ctrNotepadMainW->isVisible());
+  EXPECT_FALSE(Settings().notpadshow);
+  emit songs::Events().NotepadShown("Verse one", 14);
+  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+  EXPECT_EQ(m.ctrNotepadMainW->Text(), "Verse one");
+  EXPECT_EQ(m.ctrNotepadMainW->FontSize(), 14.0f);
+  SaveTextFile(Paths().NotepadSettingsPath, "Call the band\r\nKey of G", true);
+  m.ctrNotepadMainW->hide();
+  Settings().notpadshow = true;
+  m.LoadNotepad();
+  EXPECT_EQ(m.ctrNotepadMainW->Text(), "Call the band\nKey of G");
+  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
 }
 
 TEST_F(MenusTest, ViewMenuChecksFollowThePanels) {

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 
+#include "audio/audio_song_state.h"
 #include "controls/folder_picker.h"
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
+#include "core/numbered_kinds.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
@@ -23,9 +25,11 @@
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/midi_locators_save.h"
+#include "songdb/sync_save.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_settings_store.h"
 #include "songdb/song_state.h"
+#include "songs/audio_song_play.h"
 #include "songs/booking_list.h"
 
 namespace tb {
@@ -236,11 +240,15 @@ void SaveForm::Form_Activate() {
   if (kind == kAudioSong || kind == kVideoSong) {
     for (KawButton* b : {CmdExportMP3, CmdOptMp3, CmdVidExpWav}) b->show();
   }
-  const bool midi = kind == kMidiSong;
-  MidiFrame->setVisible(!midi);
-  CheckKar->setVisible(!midi);
-  CheckChord->setVisible(!midi);
-  MidiRecordingFrame->setVisible(midi);
+  // The frames by kind at the first activation only: a message box or the folder chooser
+  // closing must not take the performer out of the classic mode chosen meanwhile.
+  if (!activatedOnce_) {
+    const bool midi = kind == kMidiSong;
+    MidiFrame->setVisible(!midi);
+    CheckKar->setVisible(!midi);
+    CheckChord->setVisible(!midi);
+    MidiRecordingFrame->setVisible(midi);
+  }
   if (CountBookedMidiFiles() > 0) MidiFrame->setEnabled(true);
   if (!activatedOnce_) RefreshChannelTable();
   activatedOnce_ = true;
@@ -349,7 +357,13 @@ void SaveForm::SaveMidiSong(bool recorded) {
   }
   ResetPlayer();
   if (recorded) {
-    const MidiSaveResult r = SaveMidiByRecording(target, [this](int percent) { ExProgressBar1->setValue(percent); });
+    RecordingHooks run;
+    run.progress = [this](int percent) { ExProgressBar1->setValue(percent); };
+    run.mainWindowEnabled = [this](bool enabled) {
+      if (hooks_.mainWindowEnabled) hooks_.mainWindowEnabled(enabled);
+      setEnabled(true);  // the dialog, a window of the main window, keeps its Abort
+    };
+    const MidiSaveResult r = SaveMidiByRecording(target, run);
     if (!AbortRequested.load()) ShowResult(r, "");
     return;
   }
@@ -374,7 +388,15 @@ void SaveForm::CmdSaveLocators_Click() {
                                       Tx("save_title", "Save"), DialogBox().YesNo(), 0, false);
   if (yes != 1) return;
   StopSong();
-  WriteLocatorsToMidiFile(CurrentSongSlot().File, 10);
+  const std::string& song = CurrentSongSlot().File;
+  if (Song().SongKind == kAudioSong) {
+    // The players let go of the file; the positions go in as milliseconds.
+    for (int16_t player : {kSongPlayerA, kSongPlayerB}) Viz3od().ClosePlayer(player);
+    SaveLocatorsToAudioFile(song, 1.0f);
+    StopAudioSongPlayers();
+  } else {
+    WriteLocatorsToMidiFile(song, 10);
+  }
   close();
 }
 

@@ -18,10 +18,12 @@
 namespace tb {
 
 // What the save dialog shows of the main window: the instrument caption of a channel, the
-// tempo and key read-outs and the song's title.
+// tempo and key read-outs and the song's title; and the main window disabled while a
+// recorded save runs.
 struct SaveFormHooks {
   std::function<QString(int)> instrumentCaption;
   std::function<QString()> tempoCaption, keyCaption, songTitle;
+  std::function<void(bool)> mainWindowEnabled;
 };
 
 // "Save File": the one window from which the loaded song is saved. Its commands by media

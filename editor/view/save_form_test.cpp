@@ -5,17 +5,28 @@
 #include <QApplication>
 #include <QTest>
 
+#include <fstream>
+
 #include "cmake/reference_image.h"
 #include "core/abort_requested.h"
+#include "core/named_paths.h"
 #include "editor/save_dialog_state.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
+
+void ExpectPicture(SaveForm& form, const std::string& name) {
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(form.grab().toImage(), "editor/view/testdata/" + name + ".png", &why)) << why;
+}
 
 class SaveFormTest : public ::testing::Test {
  protected:
@@ -34,10 +45,6 @@ class SaveFormTest : public ::testing::Test {
     h.keyCaption = [] { return QStringLiteral("0"); };
     h.songTitle = [] { return QStringLiteral("Demo: Song"); };
     return h;
-  }
-  void ExpectPicture(SaveForm& form, const std::string& name) {
-    std::string why;
-    EXPECT_TRUE(testing::MatchesReference(form.grab().toImage(), "editor/view/testdata/" + name + ".png", &why)) << why;
   }
   testing::RecordingDialogBox box_;
 };
@@ -64,6 +71,7 @@ TEST_F(SaveFormTest, ClassicModeShowsTheChannelTable) {
   SaveForm form(Hooks());
   form.show();
   form.ButtonRertunMidiClassic->PerformClick();
+  form.Form_Activate();  // back from a message box: the mode chosen stays
   EXPECT_TRUE(form.MidiFrame->isVisible());
   EXPECT_FALSE(form.MidiRecordingFrame->isVisible());
   SaveChannelTable& t = form.Table();
@@ -102,6 +110,30 @@ TEST_F(SaveFormTest, AnAudioSongAndTheStylePartMode) {
   EXPECT_TRUE(form.CmdAllF10Midi->isHidden());
   EXPECT_TRUE(form.frameMtDebug->isVisible());
   ExpectPicture(form, "save_form_audio_style_parts");
+  Song().SongKind = kMidiSong;
+}
+
+// An audio song's markers go into its own locator block; the file stays an audio file.
+TEST_F(SaveFormTest, SaveMarkersOfAnAudioSongWritesItsLocatorBlock) {
+  testing::TempFolder dir{"tb_markers"};
+  const std::string song = dir.path() + "/Song.wav";
+  std::ofstream(song, std::ios::binary) << "RIFF----WAVEdata";
+  Paths().TempFolderPath = dir.path();
+  CurrentSongSlot().File = song;
+  Song().SongKind = kAudioSong;
+  CurrentSongSettings().HasLocators = true;
+  Locators().Current[1].Position = 1500;
+  Locators().Current[1].Name = "Chorus";
+  testing::PlayerFakes player;
+  player.Register();
+  SaveForm form(Hooks());
+  form.show();
+  box_.answer = 1;
+  form.CmdSaveLocators->PerformClick();
+  std::ifstream in(song, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.rfind("RIFF----WAVEdata<TB5LOCAT>1500|Chorus|0||", 0), 0u) << bytes;
+  EXPECT_FALSE(form.isVisible());
   Song().SongKind = kMidiSong;
 }
 
@@ -189,6 +221,7 @@ TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
   EXPECT_EQ(box_.calls[2].text, "File saved successfully.\r\n" + dir_.path() + "/00 Click - Metronome.mid\r\n" +
                                     dir_.path() + "/01 GRAND PIANO .mid");
   EXPECT_FALSE(form.isVisible());
+  ExpectPicture(form, "save_form_split_result");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -249,7 +250,8 @@ ConsoleProcess::~ConsoleProcess() {
   if (child_) LetPidGo(*child_);  // nobody can end its group through this object any more
 }
 
-ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>& argv) {
+ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>& argv,
+                                                  const std::vector<std::string>& environment) {
   StartResult result;
   if (child_) {
     result.error = EBUSY;
@@ -299,8 +301,20 @@ ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>
   for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
   cargv.push_back(nullptr);
 
+  std::vector<char*> cenv;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry = *e;
+    const auto replaced = [&](const std::string& added) {
+      const size_t eq = added.find('=');
+      return eq != std::string::npos && entry.substr(0, eq + 1) == std::string_view(added).substr(0, eq + 1);
+    };
+    if (std::none_of(environment.begin(), environment.end(), replaced)) cenv.push_back(*e);
+  }
+  for (const auto& added : environment) cenv.push_back(const_cast<char*>(added.c_str()));
+  cenv.push_back(nullptr);
+
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), environ);
+  int rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   // Ours closed, reading ends when the program and whatever it started have closed theirs.

@@ -36,8 +36,9 @@ class ConsoleProcess {
     bool pipeFailed = false;  // the failure was the pipe's, not the program's
   };
   // argv[0] is searched on PATH unless it holds a "/". A missing program fails at once,
-  // never after a wait. One start per object.
-  StartResult Start(const std::vector<std::string>& argv);
+  // never after a wait. One start per object. The program inherits this program's environment
+  // with the "NAME=value" entries of environment put in (replacing the same names).
+  StartResult Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
 
   enum class ReadStatus { Data, End, TimedOut };
   // Waits at most timeoutMs (-1: no limit) for output and reads up to capacity bytes into

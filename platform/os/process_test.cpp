@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +72,16 @@ TEST(Process, ReadsStdoutAndStderrTogetherAndReapsTheChild) {
   EXPECT_TRUE(Gone(pid));
   int status;
   EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1);
+}
+
+TEST(Process, EnvironmentEntriesReplaceOrJoinTheInheritedOnes) {
+  ConsoleProcess p;
+  ASSERT_EQ(p.Start({"/bin/sh", "-c", "echo \"$HOME|$TB_PROCESS_TEST|$PATH\""},
+                    {"HOME=/tmp/elsewhere", "TB_PROCESS_TEST=a=b"})
+                .error,
+            0);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  EXPECT_EQ(ReadAll(p), "/tmp/elsewhere|a=b|" + path + "\n");
 }
 
 TEST(Process, MissingProgramFailsAtOnce) {

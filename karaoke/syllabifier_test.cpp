@@ -1,0 +1,118 @@
+#include "karaoke/syllabifier.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/abort_requested.h"
+#include "core/file_helpers.h"
+#include "core/named_paths.h"
+#include "platform/os/special_folders.h"
+#include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
+#include "texts/language_loading.h"
+
+namespace tb {
+namespace {
+
+using testing::RecordingDialogBox;
+using testing::TempFolder;
+using testing::ReadBytes;
+
+struct LockLog {
+  std::vector<bool> calls;
+  LockLog() {
+    SetShellWaitWindowLock([this](bool locked) { calls.push_back(locked); });
+  }
+  ~LockLog() { SetShellWaitWindowLock({}); }
+};
+
+std::string Read(const std::string& path) {
+  std::string text;
+  ReadTextFileQuiet(path, text);
+  return text;
+}
+
+TEST(ShellAndWait, WaitsForTheEndAndLocksTheWindowsOnlyForAnActivatedProgram) {
+  TempFolder dir;
+  for (int style : {0, 1, 2}) {
+    LockLog lock;
+    const std::string done = dir.Path("done" + std::to_string(style));
+    // No limit: the call returns only once the program has written its file and ended.
+    ShellAndWait({"/bin/sh", "-c", "sleep 0.3; echo \"$TB_WORD\" > \"$0\"", done}, style, 0, {"TB_WORD=ready"});
+    EXPECT_EQ(Read(done), "ready\n") << style;
+    EXPECT_EQ(lock.calls, style == 0 ? std::vector<bool>{} : std::vector<bool>({true, false})) << style;
+  }
+}
+
+TEST(ShellAndWait, LimitEndsTheWaitAndTheProgramRunsOn) {
+  TempFolder dir;
+  const std::string pidFile = dir.Path("pid");
+  const auto start = std::chrono::steady_clock::now();
+  ShellAndWait({"/bin/sh", "-c", "echo $$ > \"$0\"; exec sleep 8", pidFile}, 1, 1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  // Whole seconds: more than one full second past the start second, then at most one poll.
+  EXPECT_GE(waited, std::chrono::seconds(1));
+  EXPECT_LT(waited, std::chrono::seconds(6));
+  const int pid = std::stoi(Read(pidFile));
+  EXPECT_EQ(::kill(pid, 0), 0) << "the program was stopped";
+  ::kill(pid, SIGKILL);
+}
+
+TEST(ShellAndWait, AbortRequestedReturnsWithoutWaiting) {
+  TempFolder dir;
+  LockLog lock;
+  AbortRequested = true;
+  ShellAndWait({"/bin/sh", "-c", "sleep 0.5; echo late > \"$0\"", dir.Path("late")}, 1, 0);
+  AbortRequested = false;
+  EXPECT_TRUE(lock.calls.empty());
+  EXPECT_FALSE(FileExists(dir.Path("late")));
+}
+
+TEST(ShellAndWait, MissingProgramIsReported) {
+  RecordingDialogBox box;
+  ShellAndWait({"/no/such/sybnew", "/tmp/a b", "2"}, 1, 3);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Error in module \"/no/such/sybnew\" \"/tmp/a b\" 2");
+  EXPECT_EQ(box.calls[0].title, "Error!");
+}
+
+TEST(SyllabifyText, SplitsThroughTheWorkFilesWithTheLanguagePatterns) {
+  TempFolder tmp;
+  Paths().TempFolderPath = tmp.path();
+  LanguageCode() = "IT";
+  struct Case {
+    SplitMode mode;
+    std::string expected;
+  };
+  for (const Case& c : {Case{0, "Così amore\r\nla luna\r\n"}, Case{1, "Così |amore\r\nla |luna\r\n"},
+                        Case{2, "Co|sì |a|mo|re\r\nla |lu|na\r\n"}}) {
+    EXPECT_EQ(SyllabifyText("Così amore\nla luna", c.mode), c.expected) << int(c.mode);
+    // The syllabifier read the text as ANSI, one byte for "ì".
+    EXPECT_EQ(ReadBytes(tmp.Path("inputT.ttxt")), "Cos\xEC amore\nla luna\r\n");
+  }
+}
+
+TEST(SyllabifyText, MissingSyllabifierGivesNothingAfterBothMessages) {
+  TempFolder tmp;
+  TempFolder program;
+  Paths().TempFolderPath = tmp.path();
+  os::SetProgramFolder(program.path());
+  std::ofstream(tmp.Path("outputT.ttxt")) << "stale";
+  RecordingDialogBox box;
+  const std::string result = SyllabifyText("words", 1);
+  os::SetProgramFolder("");
+  EXPECT_EQ(result, "");
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[0].text.rfind("Error in module \"" + program.path() + "/sybnew\"", 0), 0u) << box.calls[0].text;
+  EXPECT_EQ(box.calls[1].text, "File access error.\r\nCannot load : " + tmp.Path("outputT.ttxt"));
+}
+
+}  // namespace
+}  // namespace tb

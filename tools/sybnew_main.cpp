@@ -1,0 +1,54 @@
+// The syllabifier: sybnew input output mode 517063
+// writes the input text to the output with "|" at each line, word (mode 1) or syllable
+// (mode 2) boundary. The hyphenation dictionary is the file named by TB_HYPHEN_DICT.
+#include <hyphen.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "tools/syllable_split.h"
+
+namespace {
+
+int Usage() {
+  std::fputs("usage: sybnew input output (0 | 1 | 2) 517063\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5 || std::string_view(argv[4]) != "517063") return Usage();
+  const std::string_view mode = argv[3];
+  if (mode != "0" && mode != "1" && mode != "2") return Usage();
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "sybnew: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto unit = static_cast<tb::sybnew::SplitUnit>(mode[0] - '0');
+  HyphenDict* dictionary = nullptr;
+  if (unit == tb::sybnew::SplitUnit::Syllable) {
+    const char* path = std::getenv("TB_HYPHEN_DICT");
+    if (path && *path) dictionary = hnj_hyphen_load(path);
+    if (!dictionary) std::fprintf(stderr, "sybnew: no hyphenation dictionary, words stay whole\n");
+  }
+  // The file already ends with its own line end; it gets no second one.
+  std::string_view body = text;
+  if (body.ends_with("\r\n")) body.remove_suffix(2);
+  const std::string result = tb::sybnew::SplitSyncUnits(body, unit, dictionary);
+  if (dictionary) hnj_hyphen_free(dictionary);
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out << result;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "sybnew: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
