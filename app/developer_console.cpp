@@ -89,8 +89,8 @@ bool ConsoleCodeMatches(const std::string& typed) {
   return ConsoleCodeRecord(salt, typed) == record.toStdString();
 }
 
-DeveloperConsole::DeveloperConsole(VideoControl* video, bool* youtubeTestMode, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), video_(video), youtubeTestMode_(youtubeTestMode) {
+DeveloperConsole::DeveloperConsole(VideoControl* video, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), video_(video) {
   setObjectName("DeveloperConsole");
   setWindowTitle("Debug/Test Console ");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -120,8 +120,7 @@ DeveloperConsole::DeveloperConsole(VideoControl* video, bool* youtubeTestMode, Q
   LabelDaoVersion = label(QString("Database engine version:") + sqlite3_libversion(), {10, 36, 300, 20});
   ChecKYtbTest = new QCheckBox("YtbTestMode", Controls);
   ChecKYtbTest->setGeometry(330, 36, 120, 20);
-  ChecKYtbTest->setChecked(youtubeTestMode_ && *youtubeTestMode_);
-  ChecKYtbTest->setEnabled(youtubeTestMode_ != nullptr);
+  ChecKYtbTest->setChecked(Ui().YoutubeTestMode);
   // The next opening of the web-video list reads its list again.
   connect(ChecKYtbTest, &QCheckBox::clicked, this, [] { SongLists().CurrentSlot = 0; });
   CheckMtdTest = new QCheckBox("Vuduruziduzu TestMode", Controls);
@@ -208,7 +207,7 @@ void DeveloperConsole::CmdPwdOk_Click() {
 void DeveloperConsole::SaveAndClose() {
   // Locked, Esc closes without storing anything.
   if (Unlocked()) {
-    if (youtubeTestMode_) *youtubeTestMode_ = ChecKYtbTest->isChecked();
+    Ui().YoutubeTestMode = ChecKYtbTest->isChecked();
     SaveOptions();
     SaveDebugOptions();
   }

@@ -30,8 +30,7 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   Q_OBJECT
  public:
   // video: the main window's video control, nullptr until the video player is there;
-  // youtubeTestMode: the main window's web-video test run switch, nullptr without one.
-  DeveloperConsole(VideoControl* video, bool* youtubeTestMode = nullptr, QWidget* parent = nullptr);
+  explicit DeveloperConsole(VideoControl* video, QWidget* parent = nullptr);
 
   void CmdPwdOk_Click();
   void SaveAndClose();
@@ -82,7 +81,6 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   void Command3_Click();
 
   VideoControl* video_;
-  bool* youtubeTestMode_;
 };
 
 }  // namespace tb

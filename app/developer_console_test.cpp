@@ -109,8 +109,7 @@ TEST_F(ConsoleWindow, UnlockedItWorksAndSavesOnClose) {
 // The developer switches and one-shot tests, and the errors the program logged since.
 TEST_F(ConsoleWindow, SwitchesTestsAndCollectedErrors) {
   SetCode("Open-Sesame");
-  bool youtubeTest = false;
-  DeveloperConsole w(nullptr, &youtubeTest);
+  DeveloperConsole w(nullptr);
   w.RSTimer1.stop();
   w.Text1->setText("Open-Sesame");
   w.CmdPwdOk_Click();
@@ -147,9 +146,9 @@ TEST_F(ConsoleWindow, SwitchesTestsAndCollectedErrors) {
   SongLists().CurrentSlot = 45;
   w.ChecKYtbTest->click();
   EXPECT_EQ(SongLists().CurrentSlot, 0);  // the web-video list is read again
-  EXPECT_FALSE(youtubeTest);              // until saved
+  EXPECT_FALSE(Ui().YoutubeTestMode);     // until saved
   w.SaveAndClose();
-  EXPECT_TRUE(youtubeTest);
+  EXPECT_TRUE(Ui().YoutubeTestMode);
 }
 
 TEST_F(ConsoleWindow, DrawnConsoleMatchesItsPictures) {

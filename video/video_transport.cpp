@@ -180,8 +180,6 @@ void FinishStart() {
     Raise(&MidiEvents::MoveChordBarRequested);
   }
   TransportFlags().Stopped = false;
-  // A video behind another song is that song's picture, not a song of its own.
-  if (IsVideoSong()) Raise(&MidiEvents::CheckInitSongWebMonitorRequested, 2);
 }
 
 // A stopped picture stays on show this long, so that its last frame does not flash away.

@@ -83,7 +83,8 @@ void Mainw::CreateMixerButtons() {
   ButtonSecondTrack = MakeMixerButton(FrameMixer, QStringLiteral("Second Track"), {58, kSwitchTop, 80, 16}, false);
   ButtonSecondTrack->hide();
   ButtonRemixStyle = MakeMixerButton(FrameMixer, QStringLiteral("Original style"), {142, kSwitchTop, 80, 16}, false);
-  ButtonTseSettings = MakeMixerButton(FrameMixer, QStringLiteral("TSE"), {226, kSwitchTop, 40, 16}, false);
+  // Between the two tempo rows' buttons: the switch row is full.
+  ButtonTseSettings = MakeMixerButton(FrameMixer, QStringLiteral("TSE"), {106, kSwitchTop + 22, 38, 16}, false);
   ButtonTseSettings->setToolTip(QStringLiteral("TSE Settings"));
   ButtonTseSettings->hide();
   connect(ButtonTseSettings, &KawButton::Click, this, &Mainw::ShowSynthSettings);

@@ -147,7 +147,7 @@ void Mainw::ShowQuickIconsEditor() {
 void Mainw::ShowDeveloperConsole() {
   if (!ConsoleCodeSet()) return;
   static QPointer<DeveloperConsole> shown;
-  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, &YoutubeTestMode, this);
+  if (!shown) shown = new DeveloperConsole(m_VLCPlayer, this);
   shown->show();
   shown->raise();
 }

@@ -35,8 +35,8 @@ class RenderingSoundFonts : public audioctl::SoundFontSynth {
 
 class RenderingControl : public audioctl::AudioControl {
  public:
-  explicit RenderingControl(synth::FluidRenderer& r) : AudioControl(&stream_), soundFonts_(*this, r) {}
-  audioctl::SoundFontSynth& SoundFonts() override { return soundFonts_; }
+  explicit RenderingControl(synth::FluidRenderer& r)
+      : AudioControl(&stream_, {nullptr, nullptr, nullptr, &soundFonts_}), soundFonts_(*this, r) {}
 
  private:
   audio::AudioStream stream_;
