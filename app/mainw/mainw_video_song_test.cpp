@@ -51,6 +51,16 @@ class VideoSongWindows : public SongRoadTest {
     k.Form_Resize();
     return k;
   }
+  // The monitor shows the clip's frame at one second, ffmpeg's own, once it is drawn.
+  static ::testing::AssertionResult MonitorShowsTheFrameAtOneSecond(const std::string& clip, KarMonitor& k) {
+    const auto times = tffplayer::testing::FrameTimes(clip);
+    const size_t at = size_t(std::find(times.begin(), times.end(), 1.0) - times.begin());
+    const auto frames = tffplayer::testing::ReferenceFrames(clip, 320, 240);
+    if (at >= frames.size()) return ::testing::AssertionFailure() << "no frame at 1.0 s in " << clip;
+    if (!QTest::qWaitFor([&] { return k.PictureVideo->Shown() == frames[at]; }, 30000))
+      return ::testing::AssertionFailure() << "the monitor never showed the frame at 1.0 s";
+    return ::testing::AssertionSuccess();
+  }
 };
 
 // Both pictures hold the clip's frame at one second, ffmpeg's own, while it is paused there.
@@ -68,11 +78,7 @@ TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
   video::PauseResumeVideo();
   video::VideoDllSeek(1.0);
-  const auto times = tffplayer::testing::FrameTimes(clip);
-  const size_t at = size_t(std::find(times.begin(), times.end(), 1.0) - times.begin());
-  const auto frames = tffplayer::testing::ReferenceFrames(clip, 320, 240);
-  ASSERT_LT(at, frames.size());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return k.PictureVideo->Shown() == frames[at]; }, 30000));
+  ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
   // The main picture letterboxes the same frame, drawn in the same pass.
   const auto drawn = [this] {
     const QImage main = w->antvideo->Shown();
@@ -110,12 +116,8 @@ TEST_F(VideoSongWindows, AMidiSongShowsItsBackgroundVideo) {
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
   video::PauseVideoPlayer();
   video::VideoDllSeek(1.0);
-  const auto times = tffplayer::testing::FrameTimes(clip);
-  const size_t at = size_t(std::find(times.begin(), times.end(), 1.0) - times.begin());
-  const auto frames = tffplayer::testing::ReferenceFrames(clip, 320, 240);
-  ASSERT_LT(at, frames.size());
   // Both pictures are drawn in one pass: the monitor's frame at one second is the main one's.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return k.PictureVideo->Shown() == frames[at]; }, 30000));
+  ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
   k.RSTimer1.stop();
   std::string why;
   EXPECT_TRUE(MatchesReference(w->grab(w->antvideo->geometry()).toImage(), "app/mainw/testdata/midi_background_video.png", &why)) << why;
