@@ -6,12 +6,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
 #include "controls/video_picture.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
+#include "platform/os/special_folders.h"
 #include "platform/video/tff_player_library.h"
 #include "songs/generic_loader.h"
 #include "video/song_video.h"
@@ -22,6 +24,8 @@
 
 namespace tb::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 class VideoSongWindows : public SongRoadTest {
  protected:
@@ -36,6 +40,12 @@ class VideoSongWindows : public SongRoadTest {
     Settings().DelayMS = 0;
     Settings().Autostart = 1;
     Settings().banner.clear();
+    // The program folder is the test's own: the video library is put beside it, where the
+    // program looks first (a bare name is found only through this binary's run path, which a
+    // sanitizer's dlopen does not search).
+    const fs::path library = fs::canonical("/proc/self/exe").parent_path() / video::kTffPlayerFile;
+    const fs::path beside = fs::path(os::ProgramFolder()) / video::kTffPlayerFile;
+    if (!fs::exists(beside)) fs::create_symlink(library, beside);
     video::PrepareVideoOutputs();
   }
   void TearDown() override {
