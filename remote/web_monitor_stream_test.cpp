@@ -74,6 +74,14 @@ class AnnouncementTest : public ::testing::Test {
     std::lock_guard lock(mutex);
     return posted.at(i);
   }
+  // The client's one worker posts in order: once a marker posted now has arrived, whatever was
+  // announced before it has arrived too. The count of those posts.
+  size_t PostedBeforeMarker() {
+    const std::string marker = "{\"marker\":true}";
+    EXPECT_TRUE(client.Post(marker));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Posted() > 0 && Post(Posted() - 1) == marker; }, 20000));
+    return Posted() - 1;
+  }
 
   tb::testing::TempFolder folder;
   tb::testing::RecordingDialogBox box;
@@ -91,8 +99,7 @@ TEST_F(AnnouncementTest, NothingWhileTheWebMonitorIsOff) {
   announcer.CheckInitSongWebMonitor(song);
   EXPECT_FALSE(karaoke::IsCdgFramePipeOpen());
   EXPECT_FALSE(stream.Running());
-  QTest::qWait(100);
-  EXPECT_EQ(Posted(), 0u);
+  EXPECT_EQ(PostedBeforeMarker(), 0u);
 }
 
 TEST_F(AnnouncementTest, LyricsOfAMidiSongAreCutAtTheirLimit) {
@@ -123,8 +130,7 @@ TEST_F(AnnouncementTest, AVideoWithAnotherEngineAsksUntilMuted) {
   announcer.CheckInitSongWebMonitor(song);
   EXPECT_EQ(box.calls.size(), 2u);
   EXPECT_EQ(box.calls[0].title, "Warning!");
-  QTest::qWait(100);
-  EXPECT_EQ(Posted(), 0u);
+  EXPECT_EQ(PostedBeforeMarker(), 0u);
 }
 
 // A video song of the program's own video library has its frames piped at 720 x 480 and is
@@ -153,8 +159,7 @@ TEST_F(AnnouncementTest, AVideoSongGetsTheLibrarysPipe) {
   created = -1;
   announcer.CheckInitSongWebMonitor(song);
   announcer.EndStream();
-  QTest::qWait(100);
-  EXPECT_EQ(Posted(), 1u);
+  EXPECT_EQ(PostedBeforeMarker(), 1u);
   EXPECT_EQ(calls.size(), 5u);  // destroyed at the next song and at the end, made once more
   video::SetTffPlayer(nullptr);
 }
@@ -176,12 +181,10 @@ TEST_F(AnnouncementTest, CdgFramesStreamToTheListener) {
   song.cdgLoaded = true;
   song.songKind = kAudioSong;
   song.context.accountCode = "17";
-  // The listener needs a moment to listen: announce until the streamer stays up a second.
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    if (!stream.Running()) announcer.CheckInitSongWebMonitor(song);
-    QTest::qWait(1000);
-    return stream.Running();
-  }, 20000));
+  // The streamer is started once the listener listens.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return net::testing::IsListening(port); }, 20000));
+  announcer.CheckInitSongWebMonitor(song);
+  ASSERT_TRUE(stream.Running());
   std::vector<uint8_t> frame(size_t{300} * 248 * 4);
   for (int i = 0; i < 25; ++i) {
     std::fill(frame.begin(), frame.end(), static_cast<uint8_t>(i * 9));

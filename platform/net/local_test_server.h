@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <memory>
 #include <string>
@@ -34,6 +36,25 @@ inline int ClosedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   ::close(fd);
   return ntohs(a.sin_port);
+}
+
+// True once a TCP socket of this machine listens on the port, seen in the kernel's tables
+// without connecting (a listener that takes one client would take the probe for it).
+inline bool IsListening(int port) {
+  char local[8];
+  std::snprintf(local, sizeof local, ":%04X", port);
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      char address[64], remote[64], state[8];
+      if (std::sscanf(line.c_str(), "%*s %63s %63s %7s", address, remote, state) != 3) continue;
+      const std::string a(address);
+      if (a.size() > 5 && a.compare(a.size() - 5, 5, local) == 0 && std::string(state) == "0A") return true;
+    }
+  }
+  return false;
 }
 
 class LocalTestServer {

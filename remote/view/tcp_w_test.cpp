@@ -215,8 +215,7 @@ TEST_F(TcpWTest, KeepInBackgroundBlinksAndCloseStopsTheTick) {
   EXPECT_EQ(host.blinks.back(), true);  // its first colour back
   EXPECT_EQ(PostsWith("\"current\":\"stop\""), 0u);  // not yet: the streams end first
   ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"current\":\"stop\"") == 1; }, 20000));
-  window.reset();
-  QTest::qWait(300);
+  window.reset();  // its client sends what is still queued before it goes
   EXPECT_EQ(PostsWith("\"current\":\"stop\""), 1u);
 }
 
