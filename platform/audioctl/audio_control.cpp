@@ -1,6 +1,7 @@
 #include "platform/audioctl/audio_control.h"
 
 #include <unistd.h>
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <chrono>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace tb::audioctl {
 namespace {
@@ -33,7 +34,11 @@ int32_t AsInt(float f) {
 }  // namespace
 
 PlayerEffects::PlayerEffects(int rate) : rate_(float(rate)) {
-  for (auto& line : echoLine_) line.assign(size_t(kMaxEchoMs * rate / 1000) + 2, 0.0f);
+  echoSize_ = size_t(kMaxEchoMs * rate / 1000) + 2;
+  for (auto& line : echoLine_) {
+    line.reset(static_cast<float*>(std::calloc(echoSize_, sizeof(float))));
+    if (!line) throw std::bad_alloc();
+  }
   for (auto& line : flangeLine_) line.assign(size_t(kMaxFlangeMs * 2 * rate / 1000) + 4, 0.0f);
   const float scale = rate_ / 44100.0f;
   for (int ch = 0; ch < 2; ++ch) {
@@ -71,6 +76,11 @@ int PlayerEffects::SlotOf(int effect) {
 
 void PlayerEffects::SetEnabled(int effect, bool on) {
   const int s = SlotOf(effect);
+  if (effect == kEcho && on && !echoTouched_) {
+    // The callback has never run the echo, so writing its lines here races nothing.
+    for (auto& line : echoLine_) std::memset(line.get(), 0, echoSize_ * sizeof(float));
+    echoTouched_ = true;
+  }
   if (s >= 0) slots_[s].on.store(on);
 }
 
@@ -219,7 +229,7 @@ void PlayerEffects::RunEcho(float* io, int frames) {
   Slot& s = slots_[SlotOf(kEcho)];
   const float wet = std::clamp(s.p[0].load(), 0.0f, 100.0f) / 100;
   const float fb = std::clamp(s.p[1].load(), 0.0f, 99.0f) / 100;
-  const size_t size = echoLine_[0].size();
+  const size_t size = echoSize_;
   size_t delay[2];
   for (int ch = 0; ch < 2; ++ch)
     delay[ch] = std::clamp<size_t>(size_t(std::clamp(s.p[2 + ch].load(), 1.0f, kMaxEchoMs) * rate_ / 1000), 1, size - 1);

@@ -2,6 +2,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/dsp.h"
@@ -72,8 +74,13 @@ class PlayerEffects {
   audio::PeakCompressor compressor_;
   // distortion
   Biquad distLow_, distPost_;
-  // echo
-  std::vector<float> echoLine_[2];
+  // echo: lines of seconds each, from calloc, whose untouched zero pages cost a player nothing
+  // until its echo is first switched on; then the control thread touches them, never the
+  // callback.
+  struct FreeLine { void operator()(float* p) const { std::free(p); } };
+  std::unique_ptr<float[], FreeLine> echoLine_[2];
+  size_t echoSize_ = 0;
+  bool echoTouched_ = false;
   size_t echoPos_ = 0;
   // flanger
   std::vector<float> flangeLine_[2];

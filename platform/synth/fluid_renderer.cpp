@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
+#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cmath>

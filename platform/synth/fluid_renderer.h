@@ -12,7 +12,10 @@
 #include "platform/synth/half_band_decimator.h"
 #include "platform/synth/timed_event_queue.h"
 
-#include <fluidsynth.h>
+// FluidSynth's own declarations of its two handles: its header (and the definitions its
+// package asks for) stays with the units that call it.
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace tb::synth {
 
