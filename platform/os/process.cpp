@@ -34,6 +34,7 @@ struct ChildRecord {
   // group it leads, cannot pass to another process while its group may still be ended.
   bool keepPid = true;
   bool reaped = false;  // its pid is free again
+  int exitStatus = -1;  // its exit code once it ended by itself; -1 when a signal ended it
 };
 
 namespace {
@@ -94,6 +95,7 @@ void WaitAndReap(std::shared_ptr<ChildRecord> rec) {
   {
     std::unique_lock<std::mutex> lock(rec->m);
     rec->exited = true;
+    if (r == 0 && info.si_code == CLD_EXITED) rec->exitStatus = info.si_status;
     CloseFd(rec->pidfd);
     rec->pidfd = -1;
     rec->cv.notify_all();
@@ -389,6 +391,12 @@ bool ConsoleProcess::HasExited() const {
 }
 
 pid_t ConsoleProcess::Pid() const { return child_ ? child_->pid : 0; }
+
+int ConsoleProcess::ExitStatus() const {
+  if (!child_) return -1;
+  std::lock_guard<std::mutex> lock(child_->m);
+  return child_->exited ? child_->exitStatus : -1;
+}
 
 bool TerminateChildById(pid_t pid, int waitMs) {
   if (pid <= 0) return false;

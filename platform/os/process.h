@@ -58,6 +58,9 @@ class ConsoleProcess {
   bool WaitForExit(int timeoutMs);
   bool HasExited() const;
   pid_t Pid() const;
+  // The program's exit code once it has ended by itself; -1 while it runs, when a signal
+  // ended it or when it never started.
+  int ExitStatus() const;
 
  private:
   std::shared_ptr<ChildRecord> child_;

@@ -112,6 +112,22 @@ TEST(Process, ReadTimesOutAndTerminateEndsTheProgram) {
   EXPECT_EQ(p.Read(b, sizeof b, &got, 1000), ConsoleProcess::ReadStatus::End);
 }
 
+TEST(Process, TellsTheExitCodeOfAProgramThatEndedByItself) {
+  for (const int code : {0, 3, 255}) {
+    ConsoleProcess p;
+    ASSERT_EQ(p.Start({"/bin/sh", "-c", "exit " + std::to_string(code)}).error, 0);
+    ASSERT_TRUE(p.WaitForExit(5000));
+    EXPECT_EQ(p.ExitStatus(), code);
+  }
+  ConsoleProcess killed;
+  ASSERT_EQ(killed.Start({"/bin/sleep", "30"}).error, 0);
+  EXPECT_EQ(killed.ExitStatus(), -1) << "still running";
+  killed.Terminate();
+  ASSERT_TRUE(killed.WaitForExit(5000));
+  EXPECT_EQ(killed.ExitStatus(), -1);
+  EXPECT_EQ(ConsoleProcess().ExitStatus(), -1) << "never started";
+}
+
 TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
   const tb::testing::TempFolder dir("tb_proc");
   const std::string mark = dir.Path("finished");
