@@ -373,18 +373,22 @@ TEST_F(VideoSongRoadTest, ABackgroundVideoPlaysSilentlyBehindAMidiSong) {
   EXPECT_FALSE(video::VideoState().reloadBeforePlay) << "a MIDI song is not reloaded for its video";
 }
 
-// The start shows the tablet button, unless it is to stay hidden, and disables recording.
+// The load stops the drum companion that runs; the start shows the tablet button, unless it
+// is to stay hidden, and disables recording.
 TEST_F(VideoSongRoadTest, TheStartShowsTheTabletButtonAndDisablesRecording) {
   for (const int mode : {0, 2}) {
     QObject receiver;
-    int tablet = 0, record = 0;
+    int tablet = 0, record = 0, drummerStops = 0;
     QObject::connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, &receiver, [&] { ++tablet; });
     QObject::connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, &receiver, [&] { ++record; });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &receiver, [&] { ++drummerStops; });
     Settings().TabletPosMode = mode;
+    Ui().StylePlayerRunning = mode == 0;
     LoadFromGrid(Clip());
     ASSERT_EQ(Status(), audioctl::kPlaying);
     EXPECT_EQ(tablet, mode == 2 ? 0 : 1) << mode;
     EXPECT_EQ(record, 1) << mode;
+    EXPECT_EQ(drummerStops, mode == 0 ? 1 : 0) << mode;
     StopSong();
   }
 }
