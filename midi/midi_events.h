@@ -90,6 +90,7 @@ class MidiEvents : public QObject {
   void MusicStandColorsResetRequested();
   void ChordLineCatchUpRequested();                // the chords a fast forward passed
   void VideoSeekRequested(int32_t ms);
+  void TimeSliderScrollEnded();                    // a seek of the picture ends the slider's drag
   void CdgFileOpenRequested(const std::string& path);
   void CdgFileCloseRequested();
   void CdgRewindRequested();                       // the CD+G picture starts again from its beginning
@@ -118,6 +119,8 @@ class MidiEvents : public QObject {
   void HideMusicStandRequested();
   void ScrollMusicStandToTopRequested();
   void HideCommandTabletRequested();
+  void ShowCommandTabletRequested();
+  void DisableRecordButtonRequested();  // VbkRec
   void HidePictureLogVidRequested();
   void HideImageLogoRequested();
   void MoveCircleTextRequested(int top, int left);
@@ -177,6 +180,7 @@ class MidiEvents : public QObject {
   void LoadSongVideoRequested(const std::string& path, bool sync);
   void PlayVideoRequested(bool loop);
   void UnloadOverlayFormRequested();
+  void LoadOverlayFormRequested();  // loaded, placed and shown over the monitor's video
   void CheckInitSongWebMonitorRequested(int number);
   void CloseCdgFramePipeRequested();
   void DestroyVideoFramePipeRequested();

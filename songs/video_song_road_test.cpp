@@ -3,6 +3,7 @@
 // jumps, tempo, stop and the error paths.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include <atomic>
@@ -20,6 +21,8 @@
 #include "songs/songs_test_support.h"
 #include "testing/file_bytes.h"
 #include "testing/registrations.h"
+#include "platform/video/ff_player_control.h"
+#include "video/ff_video_player.h"
 #include "video/song_video.h"
 #include "video/tff_player.h"
 #include "video/video_outputs.h"
@@ -48,17 +51,30 @@ class PictureWindow {
       *w = 320;
       *h = 240;
     };
-    sink_.present = [](FFPlayerSink* sink, const QImage* picture, int, int, int, int) {
-      if (picture) static_cast<PictureWindow*>(sink->host)->pictures_++;
+    sink_.present = [](FFPlayerSink* sink, const QImage* picture, int x, int y, int w, int h) {
+      auto* self = static_cast<PictureWindow*>(sink->host);
+      std::lock_guard lock(self->mutex_);
+      self->drawn_ = QImage(320, 240, QImage::Format_RGB32);
+      self->drawn_.fill(Qt::black);
+      if (!picture) return;
+      QPainter(&self->drawn_).drawImage(QRect(x, y, w, h), *picture);
+      self->pictures_++;
     };
     sink_.host = this;
   }
   FFPlayerSink* Sink() { return &sink_; }
   int Pictures() const { return pictures_.load(); }
+  // What the window shows.
+  QImage Drawn() {
+    std::lock_guard lock(mutex_);
+    return drawn_;
+  }
 
  private:
   FFPlayerSink sink_{};
   std::atomic<int> pictures_{0};
+  std::mutex mutex_;
+  QImage drawn_;
 };
 
 class TestWindows : public video::VideoWindows {
@@ -68,6 +84,7 @@ class TestWindows : public video::VideoWindows {
   void ShowMainPicture(bool shown) override { this->shown = shown; }
   void ShowMonitorPicture() override { monitorShown = true; }
   void LayOutMonitor() override { ++layouts; }
+  void LayOutMainPicture() override {}
   PictureWindow main;
   bool shown = false, monitorShown = false;
   int layouts = 0;
@@ -110,6 +127,18 @@ class VideoSongRoadTest : public SongLoadTest {
   int16_t P() const { return video::VideoState().videoSoundPlayer; }
   int32_t Status() { return control.Status(P()); }
   static double PictureSeconds() { return video::TffPlayer().FFPlayer_GetPosition(); }
+  // A MIDI song's looping background video starts again at the end of its clip.
+  void ExpectABackgroundVideoToLoop() {
+    {
+      std::lock_guard lock(EngineMutex());
+      Song().SongKind = kMidiSong;
+    }
+    Settings().AssLoopVid = true;
+    video::LoadSongVideo(Clip(), false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 3.0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 0.1 && PictureSeconds() < 2.0; }, 20000)) << "it loops";
+    StopSong();
+  }
 
   FakeCurrentSong song;
   AudioEngineSide side;
@@ -344,6 +373,48 @@ TEST_F(VideoSongRoadTest, ABackgroundVideoPlaysSilentlyBehindAMidiSong) {
   EXPECT_FALSE(video::VideoState().reloadBeforePlay) << "a MIDI song is not reloaded for its video";
 }
 
+// The load stops the drum companion that runs; the start shows the tablet button, unless it
+// is to stay hidden, and disables recording.
+TEST_F(VideoSongRoadTest, TheStartShowsTheTabletButtonAndDisablesRecording) {
+  for (const int mode : {0, 2}) {
+    QObject receiver;
+    int tablet = 0, record = 0, drummerStops = 0;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, &receiver, [&] { ++tablet; });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, &receiver, [&] { ++record; });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &receiver, [&] { ++drummerStops; });
+    Settings().TabletPosMode = mode;
+    Ui().StylePlayerRunning = mode == 0;
+    LoadFromGrid(Clip());
+    ASSERT_EQ(Status(), audioctl::kPlaying);
+    EXPECT_EQ(tablet, mode == 2 ? 0 : 1) << mode;
+    EXPECT_EQ(record, 1) << mode;
+    EXPECT_EQ(drummerStops, mode == 0 ? 1 : 0) << mode;
+    StopSong();
+  }
+}
+
+// With the overlay on, a video's start loads it over a shown monitor instead of the strip.
+TEST_F(VideoSongRoadTest, AVideosStartLoadsTheOverlayOverAShownMonitor) {
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kMidiSong;
+  }
+  Settings().hvidsync3 = true;
+  Settings().VideoASSt = 0;
+  for (const bool open : {false, true}) {
+    QObject receiver;
+    int loads = 0;
+    bool monitorStrip = true;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::LoadOverlayFormRequested, &receiver, [&] { ++loads; });
+    QObject::connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, &receiver, [&](bool, bool m) { monitorStrip = m; });
+    Ui().KarMonitorOpen = open;
+    video::LoadSongVideo(Clip(), false);
+    EXPECT_EQ(loads, open ? 1 : 0) << open;
+    EXPECT_FALSE(monitorStrip) << open;
+    StopSong();
+  }
+}
+
 // With "Video on dx" the placed-window engine draws the picture: a video song plays picture
 // and sound, and a background video restarts when its clip ends.
 TEST_F(VideoSongRoadTest, ThePlacedWindowEnginePlaysAVideoSongAndLoopsABackgroundVideo) {
@@ -363,15 +434,37 @@ TEST_F(VideoSongRoadTest, ThePlacedWindowEnginePlaysAVideoSongAndLoopsABackgroun
   StopSong();
   EXPECT_FALSE(video::DirectShowMainOpen()) << "a stop releases the graphs";
 
-  {
-    std::lock_guard lock(EngineMutex());
-    Song().SongKind = kMidiSong;
-  }
-  Settings().AssLoopVid = true;
-  video::LoadSongVideo(Clip(), false);
-  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 3.0; }, 20000));
-  ASSERT_TRUE(QTest::qWaitFor([] { return PictureSeconds() > 0.1 && PictureSeconds() < 2.0; }, 20000)) << "it loops";
+  ExpectABackgroundVideoToLoop();
+}
+
+// With "Tbffmode" off the FFmpeg control draws the picture: a video song plays picture and
+// sound, the monitor's copy is the main window's picture, and a background video loops.
+TEST_F(VideoSongRoadTest, TheFfmpegControlPlaysAVideoSongAndTheMonitorCopiesItsPicture) {
+  Settings().Tbffmode = false;
+  Settings().FfVideoEngineOn = true;
+  LoadFromGrid(Clip());
+  EXPECT_EQ(Status(), audioctl::kPlaying);
+  ASSERT_TRUE(video::FfVideoState().FfVideoOpen);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main.Pictures() > 3; }, 20000)) << "the picture plays";
+  ASSERT_TRUE(QTest::qWaitFor([] { return !video::FfVideoFrames().CurrentFrame().isNull(); }, 20000));
+  video::PauseResumeVideo();
+  EXPECT_EQ(Status(), audioctl::kPaused);
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::IsFfVideoPaused() == video::FfPlayerControl::kPaused; }, 5000));
+  // Once the last frame's event is served the copy is what the main window shows.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return video::FfVideoFrames().CurrentFrame() == windows.main.Drawn(); }, 5000));
+  EXPECT_EQ(video::FfVideoFrames().CurrentFrame().size(), QSize(320, 240));
+  video::PauseResumeVideo();
+  EXPECT_EQ(video::IsFfVideoPaused(), video::FfPlayerControl::kPlaying);
+  // The picture leads a jump: the sound goes where it landed.
+  video::SeekVideo(2000);
+  EXPECT_NEAR(control.Position(P()), 2000, 300);
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::IsFfVideoPaused() == video::FfPlayerControl::kEnded; }, 20000))
+      << "played once, it stops at its end";
   StopSong();
+  EXPECT_FALSE(video::FfVideoState().FfVideoOpen) << "a stop closes the video";
+  EXPECT_TRUE(video::FfVideoFrames().CurrentFrame().isNull());
+
+  ExpectABackgroundVideoToLoop();
 }
 
 // The sound of a video written as a WAV file: ffmpeg's own samples at the source's rate

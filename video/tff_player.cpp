@@ -52,6 +52,15 @@ void ReleaseVideoWindow(FFPlayerSink* hwnd) {
   if (VideoPlayerReady()) TffPlayer().FFPlayer_SetHwnds(v.hwnd1, v.hwnd2);
 }
 
+void SetVideoPlayerMonitorWindow(FFPlayerSink* hwnd2) {
+  VideoModuleState& v = VideoState();
+  v.hwnd2 = hwnd2;
+  TffPlayer().FFPlayer_SetHwnds(v.hwnd1, hwnd2);
+  SetVideoPlayerAutoDraw(v.hwnd1 != nullptr, hwnd2 != nullptr, false, false);
+  // The frame shown now, also while paused: the next one may be far.
+  if (hwnd2) TffPlayer().FFPlayer_DrawFrame(nullptr, hwnd2, 0, 0);
+}
+
 void StopVideoPlayer() { TffPlayer().FFPlayer_Stop(); }
 void PauseVideoPlayer() { TffPlayer().FFPlayer_Pause(); }
 void ResumeVideoPlayer() { TffPlayer().FFPlayer_Resume(); }

@@ -18,6 +18,8 @@ void ShutdownVideoPlayer();
 bool LoadVideoPlayerFile(const std::string& path, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoDraw);
 // A window that goes: the library draws into it no more.
 void ReleaseVideoWindow(FFPlayerSink* hwnd);
+// The loaded video draws into hwnd2 as its second window from now on, its frame at once.
+void SetVideoPlayerMonitorWindow(FFPlayerSink* hwnd2);
 void StopVideoPlayer();
 void PauseVideoPlayer();
 void ResumeVideoPlayer();

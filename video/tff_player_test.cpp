@@ -10,6 +10,9 @@
 #include "settings/program_settings.h"
 #include "testing/call_log.h"
 #include "video/video_outputs.h"
+#include "video/video_transport.h"
+#include "video/video_windows.h"
+#include "testing/registrations.h"
 #include "video/video_state.h"
 #include "platform/os/special_folders.h"
 
@@ -44,6 +47,8 @@ TffPlayerExports FakeExports() {
   e.FFPlayer_SetKeepRatio = [](int k) { fake->log.Add("SetKeepRatio", k); };
   e.FFPlayer_SetMaxFps = [](int f) { fake->log.Add("SetMaxFps", f); };
   e.FFPlayer_SetDrawQuality = [](int q) { fake->log.Add("SetDrawQuality", q); };
+  e.FFPlayer_SetHwnds = [](FFPlayerSink* a, FFPlayerSink* b) { fake->log.Add("SetHwnds", a != nullptr, b != nullptr); };
+  e.FFPlayer_DrawFrame = [](FFPlayerSink* a, FFPlayerSink* b, int, int) { fake->log.Add("DrawFrame", a != nullptr, b != nullptr); };
   return e;
 }
 
@@ -148,6 +153,51 @@ TEST_F(ModTffPlayer, LoadDrawsIntoTheWindowsItIsGiven) {
   EXPECT_TRUE(LoadVideoPlayerFile("/songs/b.mp4", &main, &monitor, false));
   EXPECT_EQ(library_.log.calls,
             (std::vector<std::string>{"Load(/songs/a.mp4,0)", "SetAutoDraw(-1,0,0,0)", "Load(/songs/b.mp4,0)"}));
+}
+
+// The monitor's picture, which the monitor hands once it shows.
+class MonitorWindows : public VideoWindows {
+ public:
+  FFPlayerSink* MainPicture() override { return nullptr; }
+  FFPlayerSink* MonitorPicture() override { return &monitor; }
+  void ShowMainPicture(bool) override {}
+  void ShowMonitorPicture() override { ++monitorShown; }
+  void LayOutMonitor() override {}
+  void LayOutMainPicture() override {}
+  FFPlayerSink monitor{};
+  int monitorShown = 0;
+};
+
+TEST_F(ModTffPlayer, AMonitorShownWhileAVideoPlaysGetsItsPictureAtOnce) {
+  MonitorWindows windows;
+  testing::Registrations registrations;
+  registrations.Add(VideoWindowsSlot, &windows);
+  Settings().Tbffmode = true;
+  VideoState().VideoPlayerReady = true;
+  FFPlayerSink main{};
+  LoadVideoPlayerFile("/songs/a.mp4", &main, nullptr, true);
+  const struct {
+    int state;
+    bool tbffmode;
+    bool handed;
+  } cases[] = {
+      {FFPLAYER_IDLE, true, false},   {FFPLAYER_STOPPED, true, false}, {FFPLAYER_PLAYING, false, false},
+      {FFPLAYER_PLAYING, true, true}, {FFPLAYER_PAUSED, true, true},
+  };
+  for (const auto& c : cases) {
+    library_.log.calls.clear();
+    windows.monitorShown = 0;
+    library_.state = c.state;
+    Settings().Tbffmode = c.tbffmode;
+    GiveMonitorThePicture();
+    if (c.handed) {
+      EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"SetHwnds(1,1)", "SetAutoDraw(-1,-1,0,0)", "DrawFrame(0,1)"})) << c.state;
+      EXPECT_EQ(windows.monitorShown, 1);
+      EXPECT_EQ(VideoState().hwnd2, &windows.monitor);
+    } else {
+      EXPECT_TRUE(library_.log.calls.empty()) << c.state << " " << c.tbffmode;
+    }
+  }
 }
 
 TEST(ModTffPlayerWithoutLibrary, InitIsNotReadyAndOtherWrappersRaise) {

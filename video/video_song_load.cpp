@@ -134,6 +134,7 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
     engine->Open(path);
   }
   DebugMark("NO DX_VIDEO_OPEN");
+  if (Ui().StylePlayerRunning) Raise(&MidiEvents::StyleSyncStopRequested);
   if (!keepSongSettings) LoadAudioSongParams(false);
   const SongSettings& s = CurrentSongSettings();
   a.SecondTrackLoaded = false;

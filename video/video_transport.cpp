@@ -25,6 +25,7 @@
 #include "video/tff_player.h"
 #include "video/video_state.h"
 #include "video/video_windows.h"
+#include "videolib/ffplayer.h"
 
 namespace tb::video {
 namespace {
@@ -104,8 +105,10 @@ int32_t StartPosition() {
 void ShowLyricStrips() {
   const ProgramSettings& o = Settings();
   const bool main = o.VideoASSt == 0 || o.VideoASSt == 2;
-  const bool monitor = (o.VideoASSt == 0 || o.VideoASSt == 1) && !o.hvidsync3;
-  Raise(&MidiEvents::LyricStripsShown, main, monitor);
+  const bool monitor = o.VideoASSt == 0 || o.VideoASSt == 1;
+  Raise(&MidiEvents::LyricStripsShown, main, monitor && !o.hvidsync3);
+  // The overlay carries the monitor's line instead, over the picture of any video.
+  if (monitor && o.hvidsync3 && Ui().KarMonitorOpen) Raise(&MidiEvents::LoadOverlayFormRequested);
 }
 
 // The lyric model empty for the song's own side sync file, which the start reads.
@@ -175,6 +178,7 @@ void FinishStart() {
     PrepareVideoChords();
     PrepareVideoLyrics();
   }
+  Raise(&MidiEvents::DisableRecordButtonRequested);
   if (!Ui().SongListLocked) {
     Raise(&MidiEvents::HideFrameListRequested);
     Raise(&MidiEvents::MoveChordBarRequested);
@@ -194,11 +198,23 @@ UiWait& StopWait() {
 
 bool LibraryEngineOn() { return Settings().Tbffmode && VideoPlayerReady(); }
 
+void GiveMonitorThePicture() {
+  if (!LibraryEngineOn()) return;
+  const int32_t state = GetVideoPlayerState();
+  if (state != FFPLAYER_PLAYING && state != FFPLAYER_PAUSED) return;
+  VideoWindows& w = VideoWindowsSlot.Get();
+  SetVideoPlayerMonitorWindow(w.MonitorPicture());
+  w.ShowMonitorPicture();
+}
+
 void PlayVideo(int mode) {
   if (Ui().SeekBusy) return;
   StartWait().Cancel();
   StopWait().Cancel();
-  if (!Settings().onlyEXTvideo) VideoWindowsSlot.Get().ShowMainPicture(true);
+  if (!Settings().onlyEXTvideo) {
+    VideoWindowsSlot.Get().ShowMainPicture(true);
+    if (Settings().TabletPosMode != 2) Raise(&MidiEvents::ShowCommandTabletRequested);
+  }
   Raise(&MidiEvents::HideCdgPictureRequested);
   // Behind another song the picture starts alone: that song's sound plays on its own player.
   const bool videoSong = IsVideoSong();

@@ -22,5 +22,8 @@ void SetVideoTempo(float ratio);
 
 // True when the video library draws the picture ("Tbffmode" on and the library ready).
 bool LibraryEngineOn();
+// A monitor shown while the library plays a video gets its picture at once, not only from
+// the next load.
+void GiveMonitorThePicture();
 
 }  // namespace tb::video

@@ -2,6 +2,7 @@
 
 #include "settings/program_settings.h"
 #include "video/direct_show_engine.h"
+#include "video/ff_video_player.h"
 
 namespace tb::video {
 
@@ -9,8 +10,9 @@ InterfaceSlot<VideoWindows> VideoWindowsSlot("VideoWindows");
 
 VideoEngine* OtherVideoEngine() {
   const ProgramSettings& o = Settings();
-  if (o.FfVideoEngineOn || !o.VideoOnDx) return nullptr;
-  return &DirectShowEngine();
+  if (o.FfVideoEngineOn) return &FfControlEngine();
+  if (o.VideoOnDx) return &DirectShowEngine();
+  return nullptr;
 }
 
 }  // namespace tb::video

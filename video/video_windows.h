@@ -22,6 +22,9 @@ class VideoWindows {
   virtual void ShowMonitorPicture() = 0;
   // The monitor's layout pass (KarMonitor.Form_Resize) when the monitor is shown.
   virtual void LayOutMonitor() = 0;
+  // The main picture below the status band down to the bottom panel; its old height when
+  // the window leaves no room.
+  virtual void LayOutMainPicture() = 0;
 };
 extern InterfaceSlot<VideoWindows> VideoWindowsSlot;
 
@@ -40,8 +43,8 @@ class VideoEngine {
   // The tempo ratio of the sound (1 unchanged).
   virtual void SetRate(float ratio) = 0;
 };
-// The engine the flags select; nullptr for the FFmpeg control, not built: the video's sound
-// then plays alone.
+// The engine the flags select: the FFmpeg control, else "Video on dx"; nullptr when none is,
+// and the video's sound then plays alone.
 VideoEngine* OtherVideoEngine();
 
 }  // namespace tb::video

@@ -294,6 +294,7 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
     return;
   }
   StopSong();
+  if (Ui().StylePlayerRunning) Raise(&MidiEvents::StyleSyncStopRequested);
   Raise(&MidiEvents::HideCdgPictureRequested);
   {
     std::lock_guard lock(EngineMutex());
@@ -331,6 +332,7 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
   }
   StartYoutubeVideo();
   if (song.Id == 0) emit WebEvents().ImportButtonFollowsFrame();
+  if (Ui().KarMonitorOpen) emit WebEvents().MonitorPicturesHideRequested();
   Raise(&MidiEvents::FocusRequested, midi::FocusTarget::Picture1);
 }
 

@@ -47,6 +47,8 @@ class WebVideoEvents : public QObject {
   void TotalTimeShown(const std::string& text);
   // CmdImport follows FrameYoutube's visibility: a web video not in the database plays.
   void ImportButtonFollowsFrame();
+  // The open monitor's logo and CD+G pictures hidden: the web video shows there.
+  void MonitorPicturesHideRequested();
   // LabelTitle of a web video not in the database, in its colour.
   void TitleShown(const std::string& title, int32_t bgr);
   // The list test mode moves on to the next song of the list; its timer stops.

@@ -254,6 +254,21 @@ TEST_F(WebVideoPlayTest, TermsAreAskedUntilAcceptedAndTheWatchPageOpens) {
   EXPECT_EQ(CurrentSongSlot().Title, "Other") << "a link outside the site's characters loads nothing";
 }
 
+// A web video stops the drum companion that runs and clears the open monitor's pictures.
+TEST_F(WebVideoPlayTest, ThePlayStopsTheDrummerAndClearsTheMonitor) {
+  for (const bool on : {false, true}) {
+    QObject receiver;
+    int drummerStops = 0, monitorClears = 0;
+    QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &receiver, [&] { ++drummerStops; });
+    QObject::connect(&WebEvents(), &WebVideoEvents::MonitorPicturesHideRequested, &receiver, [&] { ++monitorClears; });
+    Ui().StylePlayerRunning = on;
+    Ui().KarMonitorOpen = on;
+    PlayYoutubeSong("dQw4w9WgXcQ", "Never", "", false, true);
+    EXPECT_EQ(drummerStops, on ? 1 : 0) << on;
+    EXPECT_EQ(monitorClears, on ? 1 : 0) << on;
+  }
+}
+
 TEST_F(WebVideoPlayTest, ThePlayButtonResumesAPausedVideo) {
   PlayYoutubeSong("dQw4w9WgXcQ", "Never", "", false, true);
   HandleYoutubeCallback("ytb_redy|100");

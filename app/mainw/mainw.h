@@ -471,6 +471,7 @@ class Mainw : public QWidget,
   void ShowMainPicture(bool shown) override;
   void ShowMonitorPicture() override;
   void LayOutMonitor() override;
+  void LayOutMainPicture() override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
   // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,
@@ -849,6 +850,8 @@ class Mainw : public QWidget,
  public:
   void AllignOverlayForm();
   video::OverlayForm* overlayForm = nullptr;
+  // The monitor was activated or laid out: the display tick places the overlay again.
+  bool OverlayRealignPending = false;
 
  private:
   browser::WebView* webPage_ = nullptr;

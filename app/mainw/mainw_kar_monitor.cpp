@@ -5,6 +5,8 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
 #include "karaoke/view/melody_bar.h"
+#include "video/ff_video_player.h"
+#include "video/video_transport.h"
 
 namespace tb {
 
@@ -25,9 +27,11 @@ void Mainw::ToggleKarMonitor() {
         [this] { return LabelCountDown->text(); }, [this] { return isVisible(); },
         [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
         [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
+    KarMonitorWindow->FfControl = &video::FfVideoFrames();
     WatchMonitorForOverlay();
   }
   KarMonitorWindow->ShowOnScreen(screen());
+  video::GiveMonitorThePicture();
   // The song's strip, drawn while the monitor was closed.
   if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
 }

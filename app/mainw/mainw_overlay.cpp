@@ -21,6 +21,7 @@ class MonitorOverlayWatch : public QObject {
  public:
   explicit MonitorOverlayWatch(Mainw* mainw) : QObject(mainw), mainw_(mainw) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Resize) mainw_->OverlayRealignPending = true;
     if (e->type() == QEvent::WindowActivate && Ui().OverlayLoaded) {
       mainw_->AllignOverlayForm();
       mainw_->overlayForm->raise();
@@ -41,6 +42,7 @@ void Mainw::ConnectOverlayForm() {
     if (sync && Ui().KarMonitorOpen) LoadOverlayForm();
   });
   connect(&midi::Events(), &midi::MidiEvents::UnloadOverlayFormRequested, this, &Mainw::UnloadOverlayForm);
+  connect(&midi::Events(), &midi::MidiEvents::LoadOverlayFormRequested, this, &Mainw::LoadOverlayForm);
 }
 
 void Mainw::WatchMonitorForOverlay() { KarMonitorWindow->installEventFilter(new MonitorOverlayWatch(this)); }

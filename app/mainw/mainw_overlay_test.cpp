@@ -60,5 +60,20 @@ TEST_F(OverlayOnMonitor, ClosingTheMonitorUnloadsIt) {
   EXPECT_EQ(w->overlayForm, nullptr);
 }
 
+// A video song's own start loads it too; after the monitor moved or was laid out anew the
+// display tick places it again.
+TEST_F(OverlayOnMonitor, TheDisplayTickPlacesItAgainAfterTheMonitorMoved) {
+  KarMonitor& k = OpenMonitor();
+  emit midi::Events().LoadOverlayFormRequested();
+  ASSERT_NE(w->overlayForm, nullptr);
+  k.resize(700, 500);
+  k.Form_Resize();
+  const QRect placed(k.PictureLogVid->mapTo(&k, QPoint(0, 0)), QSize(k.width(), 128));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->OverlayRealignPending; }, 5000));
+  w->TimerLed_Timer();
+  EXPECT_FALSE(w->OverlayRealignPending);
+  EXPECT_EQ(w->overlayForm->geometry(), placed);
+}
+
 }  // namespace
 }  // namespace tb::testing

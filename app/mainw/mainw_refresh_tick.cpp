@@ -1,6 +1,7 @@
 // The display refresh tick: every display that moves with the song is brought into step with
 // playback. The engines play on their own clocks; the tick reads their positions and acts on
 // playback only at an end locator, a locator jump and the automatic crossfade.
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -144,6 +145,11 @@ void Mainw::TimerLed_Timer() {
   // An event whose action fails counts as fired and is passed over: the tick goes on.
   if (goOn && LoadState().SongEventsLoaded) CheckSongEvents();
   if (goOn) CommonTickSteps();
+  // The overlay's second placement, once the monitor has settled where it went.
+  if (OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
+    OverlayRealignPending = false;
+    if (Ui().OverlayLoaded) AllignOverlayForm();
+  }
 }
 
 bool Mainw::MidiTickStep() {

@@ -1,6 +1,9 @@
 // The video song's picture on the main window and its display tick.
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+
+#include "controls/kaw_button.h"
 
 #include "app/mainw/mainw.h"
 #include "karaoke/view/karaoke_monitor.h"
@@ -31,6 +34,10 @@ void Mainw::CreateVideoPicture() {
   // The background video of a MIDI or audio song.
   connect(&midi::Events(), &midi::MidiEvents::LoadSongVideoRequested, this, &video::LoadSongVideo);
   connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, this, [](int32_t ms) { video::SeekVideo(ms); });
+  connect(&midi::Events(), &midi::MidiEvents::TimeSliderScrollEnded, this, [this] { SLIDERTIME_INSCROLL = false; });
+  connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, this, [this] { CommandTablet->show(); });
+  connect(&midi::Events(), &midi::MidiEvents::HideCommandTabletRequested, this, [this] { CommandTablet->hide(); });
+  connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { VbkRec->setEnabled(false); });
   connect(&midi::Events(), &midi::MidiEvents::PlayVideoRequested, this, [](bool loop) { video::PlayVideo(loop ? -1 : 0); });
   connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, this, [this](bool main, bool monitor) {
     PictureLogVid->resize(antvideo->width(), PictureLogVid->height());
@@ -72,6 +79,8 @@ void Mainw::ShowMonitorPicture() {
 void Mainw::LayOutMonitor() {
   if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->Form_Resize();
 }
+
+void Mainw::LayOutMainPicture() { LayoutVideoDllPicture(1); }
 
 void Mainw::LayoutVideoDllPicture(int32_t mode) {
   if (mode == 2) {

@@ -6,16 +6,20 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
+#include "controls/kaw_button.h"
 #include "controls/video_picture.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "platform/os/special_folders.h"
 #include "platform/video/tff_player_library.h"
 #include "songs/generic_loader.h"
+#include "platform/video/ff_player_control.h"
+#include "video/ff_video_player.h"
 #include "video/song_video.h"
 #include "video/tff_player.h"
 #include "video/video_outputs.h"
@@ -157,6 +161,51 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
   EXPECT_FALSE(w->PictureLogVid->isVisible());
   emit midi::Events().HideMonitorPictureLogVidRequested();
   EXPECT_FALSE(k.PictureLogVid->isVisible());
+}
+
+// A monitor opened while a video song plays shows its picture at once; the start shows the
+// tablet button and disables recording.
+TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
+  ASSERT_TRUE(video::VideoPlayerReady());
+  Settings().TabletPosMode = 0;
+  const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
+  CurrentSongSlot() = Entry("", clip, "AVI", 0);
+  LoadFileGeneric(clip, 0, false);
+  ASSERT_EQ(Kind(), kVideoSong);
+  EXPECT_TRUE(w->CommandTablet->isVisible());
+  EXPECT_FALSE(w->VbkRec->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
+  video::PauseResumeVideo();
+  video::VideoDllSeek(1.0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(video::TffPlayer().FFPlayer_GetPosition() - 1.0) < 0.02; }, 30000));
+  KarMonitor& k = OpenMonitor(320, 240);
+  EXPECT_TRUE(k.PictureVideo->isVisible());
+  ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
+  StopSong();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->CommandTablet->isVisible(); }, 5000)) << "the stop hides the tablet button";
+}
+
+// With "Tbffmode" off the FFmpeg control draws the main picture and the monitor copies its
+// frames: the same picture, stretched over the monitor's.
+TEST_F(VideoSongWindows, TheMonitorCopiesTheFfmpegControlsPicture) {
+  Settings().Tbffmode = false;
+  Settings().FfVideoEngineOn = true;
+  KarMonitor& k = OpenMonitor(320, 240);
+  ASSERT_EQ(k.FfControl, &video::FfVideoFrames());
+  const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
+  CurrentSongSlot() = Entry("", clip, "AVI", 0);
+  LoadFileGeneric(clip, 0, false);
+  ASSERT_EQ(Kind(), kVideoSong);
+  ASSERT_TRUE(video::FfVideoState().FfVideoOpen);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !video::FfVideoFrames().CurrentFrame().isNull(); }, 30000));
+  video::PauseResumeVideo();
+  ASSERT_TRUE(QTest::qWaitFor([] { return video::IsFfVideoPaused() == video::FfPlayerControl::kPaused; }, 5000));
+  const auto same = [&] {
+    const QImage frame = video::FfVideoFrames().CurrentFrame();
+    return !frame.isNull() && frame == w->antvideo->Shown() &&
+           k.PictureVideo->Shown() == frame.scaled(k.PictureVideo->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(same, 10000));
 }
 
 }  // namespace

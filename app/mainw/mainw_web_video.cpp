@@ -5,6 +5,7 @@
 
 #include "app/mainw/mainw.h"
 #include "app/version_check.h"
+#include "karaoke/view/karaoke_monitor.h"
 #include "controls/form_dialog.h"
 #include "controls/kaw_button.h"
 #include "controls/window_helpers.h"
@@ -98,6 +99,11 @@ void Mainw::ConnectWebVideo() {
   });
   connect(&ev, &video::WebVideoEvents::ImportButtonFollowsFrame, this,
           [this] { CmdImport->setVisible(FrameYoutube->isVisible()); });
+  connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, this, [this] {
+    if (!KarMonitorWindow) return;
+    KarMonitorWindow->ImageLogo->hide();
+    KarMonitorWindow->ImageCDG->hide();
+  });
   connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, this, [this] {
     FrameYoutube->hide();
     CmdImport->hide();

@@ -24,7 +24,7 @@ class ChordBar;
 class ExProgressBar;
 class MelodyBar;
 class MonitorScrollBar;
-class VideoControl;
+class VideoFrameSource;
 
 // The screen the audience window goes to: the one the settings name, else the first screen
 // other than the main window's; none when that is the main window's or there is only one.
@@ -99,7 +99,7 @@ class KarMonitor : public QWidget {
   QTimer YTBTimer;
   // The FFmpeg control whose frames the video copy tick shows; none until the video engine
   // hands it over.
-  VideoControl* FfControl = nullptr;
+  VideoFrameSource* FfControl = nullptr;
 
   bool FirstActivation = true;
   bool LayoutPending = false;

@@ -18,6 +18,8 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
+}  // namespace
+
 std::string WaveHeader(int rate, int channels, uint32_t dataBytes) {
   std::string h = "RIFF";
   PutLe(h, 36 + dataBytes, 4);
@@ -33,8 +35,6 @@ std::string WaveHeader(int rate, int channels, uint32_t dataBytes) {
   PutLe(h, dataBytes, 4);
   return h;
 }
-
-}  // namespace
 
 VideoObject::~VideoObject() { Close(); }
 

@@ -7,6 +7,9 @@
 
 namespace tb::audioctl {
 
+// The 44-byte header of a 16-bit PCM WAVE file holding dataBytes of samples.
+std::string WaveHeader(int rate, int channels, uint32_t dataBytes);
+
 // The audio control's video object as the sound extraction uses it: the sound of a video
 // file written on a worker thread as a 16-bit WAV file at the source's rate and channels,
 // into a folder the owner names. The file appears under its name only once it is whole.

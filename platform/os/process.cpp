@@ -34,6 +34,7 @@ struct ChildRecord {
   // group it leads, cannot pass to another process while its group may still be ended.
   bool keepPid = true;
   bool reaped = false;  // its pid is free again
+  int exitStatus = -1;  // its exit code once it ended by itself; -1 when a signal ended it
 };
 
 namespace {
@@ -94,6 +95,7 @@ void WaitAndReap(std::shared_ptr<ChildRecord> rec) {
   {
     std::unique_lock<std::mutex> lock(rec->m);
     rec->exited = true;
+    if (r == 0 && info.si_code == CLD_EXITED) rec->exitStatus = info.si_status;
     CloseFd(rec->pidfd);
     rec->pidfd = -1;
     rec->cv.notify_all();
@@ -246,6 +248,7 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
 ConsoleProcess::ConsoleProcess() = default;
 
 ConsoleProcess::~ConsoleProcess() {
+  CloseInput();
   ReleaseOutput();
   if (child_) LetPidGo(*child_);  // nobody can end its group through this object any more
 }
@@ -276,12 +279,23 @@ ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>
     CloseFd(writeFd);
     return result;
   }
+  int inputFds[2] = {-1, -1};
+  if (pipeInput_ && (::pipe2(inputFds, O_CLOEXEC) != 0 || (inputFds[0] = AboveStandardHandles(inputFds[0])) < 0)) {
+    result.error = errno;
+    result.pipeFailed = true;
+    for (int fd : {readFd, writeFd, inputFds[0], inputFds[1]}) CloseFd(fd);
+    return result;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (pipeInput_) {
+    posix_spawn_file_actions_adddup2(&actions, inputFds[0], 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, writeFd, 1);
   posix_spawn_file_actions_adddup2(&actions, writeFd, 2);
   // Both pipe ends are close-on-exec, so only the standard handles reach the program.
@@ -319,8 +333,10 @@ ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>
   posix_spawnattr_destroy(&attr);
   // Ours closed, reading ends when the program and whatever it started have closed theirs.
   ::close(writeFd);
+  CloseFd(inputFds[0]);
   if (rc != 0) {
     ::close(readFd);
+    CloseFd(inputFds[1]);
     result.error = rc;
     return result;
   }
@@ -339,12 +355,48 @@ ConsoleProcess::StartResult ConsoleProcess::Start(const std::vector<std::string>
     SignalRecord(*rec, SIGKILL);
     WaitAndReap(rec);
     ::close(readFd);
+    CloseFd(inputFds[1]);
     result.error = EAGAIN;
     return result;
   }
   child_ = std::move(rec);
   readFd_ = readFd;
+  inputFd_ = inputFds[1];
   return result;
+}
+
+bool ConsoleProcess::WriteInput(const void* data, size_t size) {
+  if (inputFd_ < 0) return false;
+  // A reader that has gone raises SIGPIPE on this thread: held back here and taken away
+  // unseen, so the write just fails.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const char* bytes = static_cast<const char*>(data);
+  bool whole = true;
+  while (size > 0) {
+    const ssize_t n = ::write(inputFd_, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      whole = false;
+      break;
+    }
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  if (!whole && errno == EPIPE) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return whole;
+}
+
+void ConsoleProcess::CloseInput() {
+  CloseFd(inputFd_);
+  inputFd_ = -1;
 }
 
 ConsoleProcess::ReadStatus ConsoleProcess::Read(char* buffer, size_t capacity, size_t* got,
@@ -389,6 +441,12 @@ bool ConsoleProcess::HasExited() const {
 }
 
 pid_t ConsoleProcess::Pid() const { return child_ ? child_->pid : 0; }
+
+int ConsoleProcess::ExitStatus() const {
+  if (!child_) return -1;
+  std::lock_guard<std::mutex> lock(child_->m);
+  return child_->exited ? child_->exitStatus : -1;
+}
 
 bool TerminateChildById(pid_t pid, int waitMs) {
   if (pid <= 0) return false;

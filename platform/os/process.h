@@ -18,7 +18,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 struct ChildRecord;
 
 // A console program started with its standard output and error in one pipe and its standard
-// input on /dev/null, as the leader of a process group of its own. Every child is reaped by a
+// input on /dev/null (or on a pipe of ours, PipeInput), as the leader of a process group of its own. Every child is reaped by a
 // waiter of its own when it ends, whether or not anyone still holds this object, and signals
 // go through its pidfd (or, without one, to a pid that cannot have been reused because it is
 // not reaped yet). An ended child is reaped only once its output has ended, its group has been
@@ -40,6 +40,14 @@ class ConsoleProcess {
   // with the "NAME=value" entries of environment put in (replacing the same names).
   StartResult Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
 
+  // Before Start: the program's standard input becomes a pipe that WriteInput feeds.
+  void PipeInput() { pipeInput_ = true; }
+  // Writes all of data to the program's standard input, waiting while the pipe is full.
+  // false when the program no longer reads it (never a SIGPIPE) or there is no such pipe.
+  bool WriteInput(const void* data, size_t size);
+  // The program reads the end of its input.
+  void CloseInput();
+
   enum class ReadStatus { Data, End, TimedOut };
   // Waits at most timeoutMs (-1: no limit) for output and reads up to capacity bytes into
   // buffer. End: every writer has closed the pipe (or it was released, or reading failed).
@@ -58,10 +66,15 @@ class ConsoleProcess {
   bool WaitForExit(int timeoutMs);
   bool HasExited() const;
   pid_t Pid() const;
+  // The program's exit code once it has ended by itself; -1 while it runs, when a signal
+  // ended it or when it never started.
+  int ExitStatus() const;
 
  private:
   std::shared_ptr<ChildRecord> child_;
   int readFd_ = -1;
+  bool pipeInput_ = false;
+  int inputFd_ = -1;
 };
 
 // Ends a process by id, only when it is a child of this program that has not been reaped yet

@@ -112,6 +112,43 @@ TEST(Process, ReadTimesOutAndTerminateEndsTheProgram) {
   EXPECT_EQ(p.Read(b, sizeof b, &got, 1000), ConsoleProcess::ReadStatus::End);
 }
 
+TEST(Process, TellsTheExitCodeOfAProgramThatEndedByItself) {
+  for (const int code : {0, 3, 255}) {
+    ConsoleProcess p;
+    ASSERT_EQ(p.Start({"/bin/sh", "-c", "exit " + std::to_string(code)}).error, 0);
+    ASSERT_TRUE(p.WaitForExit(5000));
+    EXPECT_EQ(p.ExitStatus(), code);
+  }
+  ConsoleProcess killed;
+  ASSERT_EQ(killed.Start({"/bin/sleep", "30"}).error, 0);
+  EXPECT_EQ(killed.ExitStatus(), -1) << "still running";
+  killed.Terminate();
+  ASSERT_TRUE(killed.WaitForExit(5000));
+  EXPECT_EQ(killed.ExitStatus(), -1);
+  EXPECT_EQ(ConsoleProcess().ExitStatus(), -1) << "never started";
+}
+
+TEST(Process, FeedsTheStandardInputAndSurvivesAReaderThatLeft) {
+  ConsoleProcess p;
+  p.PipeInput();
+  ASSERT_EQ(p.Start({"/bin/sh", "-c", "head -c 6; exit 4"}).error, 0);
+  ASSERT_TRUE(p.WriteInput("frame1", 6));
+  EXPECT_EQ(ReadAll(p), "frame1");
+  ASSERT_TRUE(p.WaitForExit(5000));
+  EXPECT_EQ(p.ExitStatus(), 4);
+  // The reader has gone: more than a pipe holds fails instead of ending this program.
+  const std::string big(1 << 20, 'x');
+  EXPECT_FALSE(p.WriteInput(big.data(), big.size()));
+
+  ConsoleProcess counted;
+  counted.PipeInput();
+  ASSERT_EQ(counted.Start({"/usr/bin/wc", "-c"}).error, 0);
+  ASSERT_TRUE(counted.WriteInput(big.data(), big.size())) << "whole, past a full pipe";
+  counted.CloseInput();
+  EXPECT_EQ(std::stoul(ReadAll(counted)), big.size());
+  EXPECT_FALSE(ConsoleProcess().WriteInput("x", 1)) << "no input pipe";
+}
+
 TEST(Process, ReleasedOutputIsDrainedSoTheProgramRunsOn) {
   const tb::testing::TempFolder dir("tb_proc");
   const std::string mark = dir.Path("finished");

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tb {
+
+// MP3 (quality 1 to 9) or WAV (0) of an audio file by the converter program tbconverter beside
+// this one: the source copied into the program folder's TMP, the job written to
+// "tbconverter.par", the converter started (no shell) and waited for, pumping events, at most
+// two minutes or until StopRequested, when it is ended. The target is replaced, through a
+// temporary beside it, only when the converter ended with status 0; true then. A converter
+// that cannot start is told.
+bool ConvertAudioWithHelperApp(const std::string& source, const std::string& target, uint8_t quality,
+                               const std::function<void()>& pump);
+
+}  // namespace tb

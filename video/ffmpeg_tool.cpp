@@ -1,0 +1,58 @@
+#include "video/ffmpeg_tool.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+#include "core/http_requests.h"
+#include "platform/os/process.h"
+
+namespace tb::video {
+namespace {
+
+// How long a read waits before the window's events run again.
+constexpr int kPumpMs = 20;
+// The output kept for a failure's message.
+constexpr size_t kKeptOutput = 4096;
+
+std::string LastLine(const std::string& output) {
+  size_t end = output.find_last_not_of("\r\n");
+  if (end == std::string::npos) return {};
+  const size_t start = output.find_last_of("\r\n", end);
+  return output.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+}  // namespace
+
+std::string RunFfmpeg(const std::vector<std::string>& arguments, int limitSeconds) {
+  std::vector<std::string> argv{"ffmpeg"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  os::ConsoleProcess tool;
+  if (tool.Start(argv).error != 0) return "ffmpeg cannot be started";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  // The window's events run between reads; a stop or the limit ends the tool.
+  const auto interrupted = [&]() -> std::string {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (!StopRequested && std::chrono::steady_clock::now() <= deadline) return {};
+    tool.Terminate();
+    tool.WaitForExit(-1);
+    return StopRequested ? "stopped" : "ffmpeg did not end within " + std::to_string(limitSeconds) + " s";
+  };
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    size_t got = 0;
+    if (tool.Read(buffer, sizeof buffer, &got, kPumpMs) == os::ConsoleProcess::ReadStatus::End) break;
+    output.append(buffer, got);
+    if (output.size() > 2 * kKeptOutput) output.erase(0, output.size() - kKeptOutput);
+    if (std::string why = interrupted(); !why.empty()) return why;
+  }
+  while (!tool.WaitForExit(kPumpMs)) {
+    if (std::string why = interrupted(); !why.empty()) return why;
+  }
+  const int exitStatus = tool.ExitStatus();
+  if (exitStatus == 0) return {};
+  return "ffmpeg failed (status " + std::to_string(exitStatus) + "): " + LastLine(output);
+}
+
+}  // namespace tb::video
