@@ -146,6 +146,7 @@ class DeckEffects {
 
  private:
   void Switch(int16_t deck, int effect, bool on, const SweepParams* params);
+  int32_t StateOf(int16_t deck, int effect) const;
   void Apply(int16_t deck);
   AudioControl& owner_;
   struct State { bool unit = true, autoWah = false, phaser = false; };

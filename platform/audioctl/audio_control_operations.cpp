@@ -79,24 +79,21 @@ void DeckEffects::AutoWahOn(int16_t deck, int32_t, float dry, float wet, float f
   Switch(deck, kAutoWah, true, &p);
 }
 
-void DeckEffects::AutoWahOff(int16_t deck) { Switch(deck, kAutoWah, false, nullptr); }
-
-int32_t DeckEffects::AutoWahState(int16_t deck) const {
-  const auto it = states_.find(deck);
-  return it != states_.end() && it->second.autoWah ? 1 : 0;
-}
-
 void DeckEffects::PhaserOn(int16_t deck, int32_t, float dry, float wet, float feedback, float rate, float range,
                            float frequency, int32_t) {
   const SweepParams p{dry, wet, feedback, rate, range, frequency};
   Switch(deck, kPhaser, true, &p);
 }
 
+void DeckEffects::AutoWahOff(int16_t deck) { Switch(deck, kAutoWah, false, nullptr); }
 void DeckEffects::PhaserOff(int16_t deck) { Switch(deck, kPhaser, false, nullptr); }
+int32_t DeckEffects::AutoWahState(int16_t deck) const { return StateOf(deck, kAutoWah); }
+int32_t DeckEffects::PhaserState(int16_t deck) const { return StateOf(deck, kPhaser); }
 
-int32_t DeckEffects::PhaserState(int16_t deck) const {
+int32_t DeckEffects::StateOf(int16_t deck, int effect) const {
   const auto it = states_.find(deck);
-  return it != states_.end() && it->second.phaser ? 1 : 0;
+  if (it == states_.end()) return 0;
+  return (effect == kAutoWah ? it->second.autoWah : it->second.phaser) ? 1 : 0;
 }
 
 void Waveforms::BeforeAnalysis(int16_t deck) {

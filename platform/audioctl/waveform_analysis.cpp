@@ -11,8 +11,10 @@
 namespace tb::audioctl {
 namespace {
 
-constexpr uint_t kWindow = 1024, kHop = 512;
-constexpr size_t kFluxFrames = 128;  // the onset curve's step, 2.9 ms
+// aubio hears the sound at half the rate (pairs of frames averaged): the beat tracker needs
+// no highs, and the spectrum refines its figure.
+constexpr uint_t kWindow = 512, kHop = 256;
+constexpr size_t kFluxFrames = 256;  // the onset curve's step, 5.8 ms
 constexpr float kLowestBpm = 80, kHighestBpm = 160;
 
 // The tempo from the beat times: the median spacing, then the mean of the spacings near it,
@@ -73,8 +75,8 @@ float RefineTempo(float coarse, const std::vector<float>& flux, int rate) {
     }
     return at;
   };
-  const double rough = best(coarse * 0.97, coarse * 1.03, 0.05);
-  return float(best(rough - 0.06, rough + 0.06, 0.005));
+  const double rough = best(coarse * 0.975, coarse * 1.025, 0.1);
+  return float(best(rough - 0.12, rough + 0.12, 0.01));
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ float RefineTempo(float coarse, const std::vector<float>& flux, int rate) {
 bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std::atomic<bool>& cancelled,
                                const Progress& progress, WaveformResult* result) {
   const int rate = audio::kEngineRate;
-  aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, uint_t(rate));
+  aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, uint_t(rate / 2));
   fvec_t* in = new_fvec(kHop);
   fvec_t* beat = new_fvec(1);
   const size_t peakFrames = size_t(rate) * kPeakMs / 1000;
@@ -92,6 +94,7 @@ bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std:
   float peak = 0;
   double energy = 0, lastEnergy = 0;
   size_t inPeak = 0, inHop = 0, inFlux = 0, frames = 0;
+  float half = 0;  // the first of a pair of frames
   int shown = -1;
   bool ok = true;
   while (true) {
@@ -119,7 +122,11 @@ bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std:
         energy = 0;
         inFlux = 0;
       }
-      in->data[inHop] = mono;
+      if ((frames + i) % 2 == 0) {
+        half = mono;
+        continue;
+      }
+      in->data[inHop] = (half + mono) * 0.5f;
       if (++inHop == kHop) {
         inHop = 0;
         aubio_tempo_do(tempo, in, beat);
