@@ -100,7 +100,6 @@ void Waveforms::BeforeAnalysis(int16_t deck) {
   std::unique_ptr<WaveformAnalysis> stopping;
   {
     std::lock_guard lock(mutex_);
-    results_.erase(deck);
     auto it = running_.find(deck);
     if (it != running_.end()) {
       stopping = std::move(it->second);
@@ -108,6 +107,9 @@ void Waveforms::BeforeAnalysis(int16_t deck) {
     }
   }
   stopping.reset();  // joins the worker outside the lock, which its results take
+  // Only now: a worker ending meanwhile may have stored its result.
+  std::lock_guard lock(mutex_);
+  results_.erase(deck);
 }
 
 void Waveforms::Analyse(int16_t deck, int32_t) {
