@@ -94,7 +94,7 @@ FormMixing::FormMixing(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Mixing Editor"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setModal(true);
-  setFixedSize(Twips(7560), Twips(5040));
+  setFixedSize(Twips(7560), Twips(4620));
 
   Label1 = new QLabel(QStringLiteral("Mixing custom presets"), this);
   Label1->setGeometry(Twips(120), Twips(60), Twips(4000), Twips(285));
