@@ -17,6 +17,7 @@
 #include "core/shell_state.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "audio/dj/mixing_presets.h"
 #include "controls/window_effects.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
@@ -198,6 +199,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   LabelTip[0]->setText(QTx("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
+  LoadMixingPresets(os::ProgramFolder() + "/mixpres.timxp");
   Song().SongKind = kNoSong;
 
   ShowProgress(10, "Reading images and media data");

@@ -395,6 +395,11 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
     ImageLogo_DblClick();
     return true;
   }
+  if (e->type() == QEvent::MouseButtonRelease && watched == labelmixt) {
+    const auto* m = static_cast<QMouseEvent*>(e);
+    labelmixt_MouseUp(m->button(), m->modifiers().testFlag(Qt::ControlModifier));
+    return true;
+  }
   if (e->type() != QEvent::MouseButtonRelease ||
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);

@@ -296,6 +296,8 @@ class Mainw : public QWidget,
   void Fade_now();
   void MixingTimer_Timer();
   void FadeOutTimer_Timer();
+  // The preset label: a left click steps to the next preset, a right or Ctrl click edits them.
+  void labelmixt_MouseUp(Qt::MouseButton button, bool ctrl);
   // Starts a crossfade by itself when less than the mix time is left ("Auto-Mix").
   void CheckAutoMix();
   QTimer MixingTimer;

@@ -11,9 +11,11 @@
 #include <mutex>
 
 #include "app/mainw/mainw.h"
+#include "audio/view/form_mixing.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/audio_song_state.h"
-#include "audio/mix_curves.h"
+#include "audio/dj/dj_events.h"
+#include "audio/dj/mixing_presets.h"
 #include "audio/player_levels.h"
 #include "core/remote_display_flags.h"
 #include "core/ui_state.h"
@@ -76,17 +78,31 @@ uint32_t BackOf(const QLabel* label) {
 }  // namespace
 
 void Mainw::CreateCrossfadeTimers() {
-  labelmixt = new QLabel(QString::fromStdString(CurrentMixPreset().Name), FrameBottom);
+  labelmixt = new QLabel(FrameBottom);
   labelmixt->setGeometry(336, 26, 60, 16);
   labelmixt->setAlignment(Qt::AlignCenter);
   QPalette p = labelmixt->palette();
   p.setColor(QPalette::WindowText, QColor(230, 230, 230));
   labelmixt->setPalette(p);
   SetBack(labelmixt, kMixNormal);
+  labelmixt->installEventFilter(this);
   MixingTimer.setInterval(100);
   FadeOutTimer.setInterval(100);
   connect(&MixingTimer, &QTimer::timeout, this, &Mainw::MixingTimer_Timer);
   connect(&FadeOutTimer, &QTimer::timeout, this, &Mainw::FadeOutTimer_Timer);
+  connect(&dj::Events(), &dj::DjEvents::MixPresetSelected, this, [this](const std::string& caption) {
+    labelmixt->setText(QString::fromStdString(caption));
+    Crossfade.RemainingMs = Settings().FadeOutTime;
+  });
+  connect(&dj::Events(), &dj::DjEvents::MixTimeSet, this, [this](int32_t ms) { Crossfade.RemainingMs = ms; });
+}
+
+void Mainw::labelmixt_MouseUp(Qt::MouseButton button, bool ctrl) {
+  if (button == Qt::RightButton || ctrl) {
+    (new FormMixing(this))->exec();  // it unloads itself
+    return;
+  }
+  if (button == Qt::LeftButton) SelectMixPreset(-1);
 }
 
 void Mainw::CheckAutoMix() {
@@ -151,7 +167,7 @@ void Mainw::Mix_now(bool& manual) {
   if (kind != 1) {
     if (kind != 4 && kind != 5) {
       const auto idle = static_cast<int16_t>(1 - AudioState().CurrentMainPlayer);
-      SetAudioPlayerVolume(idle, static_cast<int16_t>(FadeOutCurveValue(0)), -1);
+      SetAudioPlayerVolume(idle, static_cast<int16_t>(std::lround(FadeInCurveValue(0))), -1);
     }
     // The booked song becomes the current one and the one after it is booked.
     LoadNextInList();
@@ -284,8 +300,8 @@ void Mainw::MixingTimer_Timer() {
   Crossfade.RemainingMs -= MixingTimer.interval();
   int32_t p = static_cast<int32_t>(std::floor(100 - Crossfade.RemainingMs / mixTime * 100));
   if (p < 1) p = 1;
-  const int32_t in = FadeOutCurveValue(p);
-  const int32_t out = FadeInCurveValue(p);
+  const auto in = static_cast<int32_t>(std::lround(FadeInCurveValue(static_cast<float>(p))));
+  const auto out = static_cast<int32_t>(std::lround(FadeOutCurveValue(static_cast<float>(p))));
   const QString notice = QStringLiteral("Mixing ... ") + QString::number(p) + QLatin1Char('%');
   LabelSave->setText(notice);
   LabelSave->show();

@@ -14,6 +14,7 @@
 #include "app/form_loading.h"
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
+#include "audio/dj/mixing_presets.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "app/safe_mode.h"
 #include "core/shell_state.h"
@@ -139,6 +140,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   Shell().MainWindowCreated = true;
   RunSafeModeStep(forms::KeyHeld(kCtrlKey));
 
+  if (!SelectMixPreset(o.mixType)) SelectMixPreset(0);
   progress(25, "Set Database buffer");
   if (o.dbbuff > 0) dao::SetMaxBufferSize(o.dbbuff);
 

@@ -19,7 +19,7 @@
 #include "audio/view/record_contol.h"
 #include "app/mainw/song_road_test_support.h"
 #include "audio/audio_song_state.h"
-#include "audio/mix_curves.h"
+#include "audio/dj/mixing_presets.h"
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
@@ -45,7 +45,6 @@ class TransportWindow : public SongRoadTest {
     Settings().FadeOutTime = 300;
     Settings().SoundFonts = false;
     DeriveRoutingSettings();
-    CurrentMixPreset() = StandardMixPreset();
   }
   void TearDown() override {
     Ui().CrossfadeRunning = false;
@@ -390,7 +389,7 @@ TEST_F(TransportWindow, AManualCrossfadeStepsByTheTimerInterval) {
   w->Manual_MIX();
   EXPECT_EQ(w->LabelSave->text(), "Mixing ... 3%");
   EXPECT_TRUE(Ui().CrossfadeRunning);
-  EXPECT_NEAR(Velocity(1), FadeInCurveValue(3) / 100.0, 1e-9);
+  EXPECT_NEAR(Velocity(1), FadeOutCurveValue(3) / 100.0, 1e-9);
   int calls = 1;
   while (Ui().CrossfadeRunning && calls < 100) {
     w->Manual_MIX();

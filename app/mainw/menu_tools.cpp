@@ -12,6 +12,7 @@
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/midi_tool_windows.h"
 #include "app/mainw/mixer_label.h"
+#include "audio/view/form_mp3_plus.h"
 #include "midi/view/midi_recording_ctl.h"
 #include "karaoke/view/mp3_chords_ai.h"
 #include "core/shell_state.h"
@@ -140,6 +141,7 @@ void BrowseW::BindToolCommands() {
   OnItemClick("popAutoChords", 0, [this] { ShowMp3ChordsAi(&main_, Mp3ChordsAiHooks()); });
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });
+  OnClick("popCreateMp3Plus", [this](int) { (new FormMp3Plus(&main_))->exec(); });  // it unloads itself
   OnClick("PopMidiRecorder", [this](int) { PopMidiRecorder_Click(); });
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });

@@ -301,6 +301,7 @@ void AudioControl::OpenOutput(int device) {
 
 void AudioControl::CloseAll() {
   StopEvents();
+  waveforms_.StopAll();
   // The control's own synth: a fake's is gone by the time the control's destructor closes.
   ownSoundFonts_.ClosePlayer(13);
   ownSoundFonts_.ClosePlayer(14);
@@ -584,6 +585,9 @@ void AudioControl::EventLoop() {
       AudioPlayer* player = players_[p].get();
       if (player->TakeLoadEnded() && e) e->LoadEnded(p);
       if (player->TakeEnded() && e) e->PlayerEnded(p);
+      if (player->TakeEndMark() && e) e->EndMarkReached(p);
+      std::string refusal;
+      if (player->TakeReverseRefusal(&refusal) && e) e->ReverseRefused(p, refusal);
       const intptr_t window = meterWindows_[p].load();
       if (meters && window) {
         float l, r;

@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/audio_player.h"
+#include "platform/audioctl/waveform_analysis.h"
 #include "platform/synth/fluid_renderer.h"
 #include "platform/synth/soundfont_presets.h"
 
@@ -29,6 +30,12 @@ class AudioControlEvents {
   virtual void LevelMeter(int player, intptr_t window, float left, float right) = 0;
   // The output device failed or is missing; the control goes on with the null clock.
   virtual void DeviceMessage(const std::string& text) = 0;
+  // These come from the event thread or an analysis worker; a window hears those it needs.
+  virtual void EndMarkReached(int /*player*/) {}
+  virtual void ReverseRefused(int /*player*/, const std::string& /*text*/) {}
+  virtual void AnalysisProgress(int /*player*/, int /*percent*/) {}
+  virtual void AnalysisEnded(int /*player*/) {}
+  virtual void TempoDetected(int /*player*/, float /*bpm*/) {}
 };
 
 // Driver kinds as the callers number them. The ASIO kind keeps its name and number for the
@@ -119,6 +126,50 @@ class SoundFontSynth {
   std::map<int32_t, float> volumes_;
   int32_t nextHandle_ = 1;
   Slot slots_[2];
+};
+
+// The effects sub-object: the auto-wah and the phaser of a deck behind the deck's unit switch.
+class DeckEffects {
+ public:
+  explicit DeckEffects(AudioControl& owner) : owner_(owner) {}
+  void SetUnit(int16_t deck, int32_t on);
+  // After the deck: a priority, the dry and swept levels (0..1), feedback, sweep rate (Hz),
+  // range (octaves), lowest frequency (Hz), and a 1.
+  void AutoWahOn(int16_t deck, int32_t priority, float dry, float wet, float feedback, float rate, float range,
+                 float frequency, int32_t one);
+  void AutoWahOff(int16_t deck);
+  int32_t AutoWahState(int16_t deck) const;  // 1 on
+  void PhaserOn(int16_t deck, int32_t priority, float dry, float wet, float feedback, float rate, float range,
+                float frequency, int32_t one);
+  void PhaserOff(int16_t deck);
+  int32_t PhaserState(int16_t deck) const;
+
+ private:
+  void Switch(int16_t deck, int effect, bool on, const SweepParams* params);
+  int32_t StateOf(int16_t deck, int effect) const;
+  void Apply(int16_t deck);
+  AudioControl& owner_;
+  struct State { bool unit = true, autoWah = false, phaser = false; };
+  std::map<int, State> states_;
+};
+
+// The waveform sub-object: a deck's waveform and tempo from one pass on a worker, with
+// AnalysisProgress, TempoDetected and AnalysisEnded.
+class Waveforms {
+ public:
+  explicit Waveforms(AudioControl& owner) : owner_(owner) {}
+  // Gives up the deck's running analysis and forgets its last result.
+  void BeforeAnalysis(int16_t deck);
+  void Analyse(int16_t deck, int32_t zero);
+  std::vector<float> Peaks(int16_t deck) const;
+  float Tempo(int16_t deck) const;
+  void StopAll();
+
+ private:
+  AudioControl& owner_;
+  mutable std::mutex mutex_;
+  std::map<int, WaveformResult> results_;
+  std::map<int, std::unique_ptr<WaveformAnalysis>> running_;
 };
 
 // The audio control: 21 players (3 in safe mode) mixed into the program's one output
@@ -237,6 +288,23 @@ class AudioControl {
   virtual void VocalRemoverOff(int16_t player);
   virtual void AddEqBand(int16_t player, float frequency, float width, float gain);
   virtual void RemoveEqBand(int16_t player, float frequency);
+  virtual void SetEqBandGain(int16_t player, float frequency, float gain);
+  // 0 when the deck turns; a refusal (the copy would pass its bound) gives 1 and ReverseRefused.
+  virtual int32_t SetReverse(int16_t player, int32_t on);
+  virtual int32_t ReverseState(int16_t player);
+  DeckEffects& Effects() { return deckEffects_; }
+  Waveforms& Waveform() { return waveforms_; }
+
+  // End marks (EndMarkReached when one is passed) and the fader after the level.
+  virtual void ClearEndMarks(int16_t player, int32_t zero);
+  virtual void SetEndMark(int16_t player, int32_t zero, int32_t ms);
+  virtual void SetFaderLevel(int16_t player, float level, int32_t zero);
+  virtual void SlideFader(int16_t player, int32_t ms, float to, int32_t zero, int32_t one, int32_t alsoOne);
+
+  // A tag of the player's file: 1 the interpreter, 8 the author; empty for another field.
+  virtual std::string TagText(int16_t player, int32_t field);
+  // The player plays an audio editor's sound (interleaved stereo at the engine rate).
+  virtual int32_t LoadEditorSound(int16_t player, SharedSound sound);
 
   // Offline rendering through the same graph: `ms` of whatever plays, into a WAV file.
   // start runs once the file output is open and before the first block (the caller starts
@@ -265,6 +333,8 @@ class AudioControl {
   friend class AudioDevices;
   friend class ExclusiveDevices;
   friend class SoundFontSynth;
+  friend class DeckEffects;
+  friend class Waveforms;
   bool Valid(int player) const { return player >= 0 && player < playerCount_; }
   void OpenOutput(int device);
   void StartEvents();
@@ -292,6 +362,8 @@ class AudioControl {
   ExclusiveDevices ownExclusive_{*this};
   LevelMeters ownMeters_{*this};
   SoundFontSynth ownSoundFonts_{*this};
+  DeckEffects deckEffects_{*this};
+  Waveforms waveforms_{*this};
   AudioDevices* devices_;
   ExclusiveDevices* exclusive_;
   LevelMeters* meters_;

@@ -61,13 +61,79 @@ bool AudioPlayer::OpenStream(const std::string& url) {
   return true;
 }
 
-void AudioPlayer::StartWorker(std::unique_ptr<MediaDecoder> decoder, const std::string& url) {
+void AudioPlayer::LoadSound(SharedSound sound) {
+  Close();
+  if (!sound) return;
+  lengthMs_.store(int64_t(sound->size() / 2) * 1000 / rate_);
+  sourceRate_.store(rate_);
+  editorSound_ = sound;
+  loadEnded_.store(true);
+  StartWorker(std::make_unique<DecodedSound>(std::move(sound), rate_, false), {});
+}
+
+bool AudioPlayer::SetReverse(bool on) {
+  if (!loaded_.load() || generator_.load()) return false;
+  // A copy above the bound is refused before anything is decoded, from the length the file tells.
+  const uint64_t bytes = uint64_t(lengthMs_.load()) * uint64_t(rate_) / 1000 * 2 * sizeof(float);
+  if (on && !editorSound_ && bytes > kReverseMaxBytes) {
+    RefuseReverse(ReverseBoundText());
+    return false;
+  }
+  reverseWanted_.store(on);
+  return true;
+}
+
+std::string AudioPlayer::ReverseBoundText() {
+  const uint64_t minutes = kReverseMaxBytes / (uint64_t(audio::kEngineRate) * 2 * sizeof(float) * 60);
+  return "Reverse plays songs of up to " + std::to_string(minutes) + " minutes";
+}
+
+void AudioPlayer::RefuseReverse(const std::string& text) {
+  {
+    std::lock_guard lock(refusalMutex_);
+    refusal_ = text;
+  }
+  refused_.store(true);
+}
+
+bool AudioPlayer::TakeReverseRefusal(std::string* text) {
+  if (!refused_.exchange(false)) return false;
+  std::lock_guard lock(refusalMutex_);
+  *text = refusal_;
+  return true;
+}
+
+void AudioPlayer::SetEndMark(int64_t ms) {
+  for (auto& m : endMarks_) {
+    int64_t none = -1;
+    if (m.compare_exchange_strong(none, ms)) return;
+  }
+}
+
+void AudioPlayer::ClearEndMarks() {
+  for (auto& m : endMarks_) m.store(-1);
+}
+
+void AudioPlayer::SetFader(float level, int slideMs) {
+  // A level set at once and a slide after it, both before the next block, still slide from it.
+  if (slideMs <= 0) {
+    faderJump_.store(level);
+    faderJumpVersion_.fetch_add(1, std::memory_order_release);
+  }
+  faderTarget_.store(level);
+  faderMs_.store(slideMs);
+  faderVersion_.fetch_add(1, std::memory_order_release);
+}
+
+void AudioPlayer::StartWorker(std::unique_ptr<SoundSource> decoder, const std::string& url) {
   serial_.fetch_add(1);  // whatever the ring still holds belongs to the earlier file
   seekMs_.store(-1);
   positionMs_.store(0);
   ended_.store(false);
   failed_.store(false);
   rewindOnPlay_.store(false);
+  reverseWanted_.store(false);
+  reversed_.store(false);
   workerStop_.store(false);
   loaded_.store(true);
   status_.store(kStopped);
@@ -90,6 +156,7 @@ void AudioPlayer::Close() {
   positionMs_.store(0);
   lengthMs_.store(0);
   path_.clear();
+  editorSound_.reset();
 }
 
 void AudioPlayer::Play(bool looped) {
@@ -115,7 +182,10 @@ void AudioPlayer::Resume() {
 void AudioPlayer::Stop() {
   const int was = status_.load();
   if (was != kPlaying && was != kPaused) return;
-  if (was == kPlaying) stopFade_.store(true);
+  if (was == kPlaying) {
+    stopFadeMs_.store(fadeOutMs_.load());
+    stopFade_.store(true);
+  }
   status_.store(kStopped);
   rewindOnPlay_.store(true);
 }
@@ -157,9 +227,9 @@ void AudioPlayer::TakeLevels(float* left, float* right) {
   *right = peakR_.exchange(0);
 }
 
-void AudioPlayer::Work(std::unique_ptr<MediaDecoder> decoder, std::string url) {
-  if (!decoder) {
-    decoder = std::make_unique<MediaDecoder>();
+void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
+  if (!source) {
+    auto decoder = std::make_unique<MediaDecoder>();
     const bool opened = decoder->Open(url, rate_);
     if (opened) {
       lengthMs_.store(decoder->LengthMs());
@@ -175,8 +245,12 @@ void AudioPlayer::Work(std::unique_ptr<MediaDecoder> decoder, std::string url) {
     opening_.store(false);
     loadEnded_.store(true);
     if (!opened) return;
+    source = std::move(decoder);
   }
-  MediaDecoder& dec = *decoder;
+  SoundSource* dec = source.get();
+  // The backwards copy, made at the first reverse and kept while the file stays.
+  std::unique_ptr<DecodedSound> backwards;
+  bool reversing = false;
   std::unique_ptr<RubberBandStretcher> stretcher;
   double appliedTime = 1, appliedPitch = 1;
   size_t dropOut = 0;
@@ -236,10 +310,29 @@ void AudioPlayer::Work(std::unique_ptr<MediaDecoder> decoder, std::string url) {
   };
 
   while (!workerStop_.load()) {
+    if (reverseWanted_.load() != reversing) {
+      if (!reversing && !backwards) {
+        std::string refusal;
+        SharedSound copy = editorSound_ ? editorSound_ : DecodeWholeFile(path_, rate_, kReverseMaxBytes, &refusal);
+        if (!copy) {
+          reverseWanted_.store(false);
+          RefuseReverse(refusal.empty() ? ReverseBoundText() : refusal);
+          continue;
+        }
+        backwards = std::make_unique<DecodedSound>(std::move(copy), rate_, true);
+      }
+      reversing = !reversing;
+      reversed_.store(reversing);
+      dec = reversing ? backwards.get() : source.get();
+      // It goes on from where it plays now, the other way.
+      serial_.fetch_add(1);
+      seekMs_.store(positionMs_.load());
+      continue;
+    }
     const int64_t seek = seekMs_.exchange(-1);
     if (seek >= 0) {
       serial = serial_.load();
-      dec.Seek(seek);
+      dec->Seek(reversing ? lengthMs_.load() - seek : seek);
       pending.clear();
       stretched.clear();
       pendingMs = double(seek);
@@ -271,13 +364,14 @@ void AudioPlayer::Work(std::unique_ptr<MediaDecoder> decoder, std::string url) {
       if (timeRatio != appliedTime) stretcher->setTimeRatio(appliedTime = timeRatio);
       if (pitchScale != appliedPitch) stretcher->setPitchScale(appliedPitch = pitchScale);
     }
-    msPerFrame = 1000.0 / rate_ / timeRatio;
+    // Backwards, the position the chunks tell falls.
+    msPerFrame = (reversing ? -1000.0 : 1000.0) / rate_ / timeRatio;
 
     decoded.clear();
-    const size_t n = flushing ? 0 : dec.Read(&decoded, 2048);
+    const size_t n = flushing ? 0 : dec->Read(&decoded, 2048);
     if (n == 0 && looped_.load() && !flushing) {
-      dec.Seek(0);
-      if (pending.empty()) pendingMs = 0;
+      dec->Seek(0);
+      if (pending.empty()) pendingMs = reversing ? double(lengthMs_.load()) : 0;
       continue;
     }
     if (stretcher) {
@@ -356,7 +450,7 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
     fadingOut_ = false;
   }
   if (stopFade_.exchange(false, std::memory_order_acq_rel))
-    fadingOut_ = fadeOutMs_.load(std::memory_order_relaxed) > 0 && fade_ > 0;
+    fadingOut_ = stopFadeMs_.load(std::memory_order_relaxed) > 0 && fade_ > 0;
   const int status = status_.load(std::memory_order_acquire);
   if (status != kPlaying && !fadingOut_) return;
   if (audio::MixSource* gen = generator_.load(std::memory_order_acquire)) {
@@ -409,7 +503,15 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
       read_.store(r + 1, std::memory_order_release);
     }
   }
-  if (positioned) positionMs_.store(int64_t(std::llround(position)), std::memory_order_relaxed);
+  if (positioned) {
+    const int64_t now = int64_t(std::llround(position));
+    const int64_t before = positionMs_.exchange(now, std::memory_order_relaxed);
+    for (const auto& m : endMarks_) {
+      const int64_t mark = m.load(std::memory_order_relaxed);
+      if (mark >= 0 && ((before < mark && mark <= now) || (before > mark && mark >= now)))
+        endMarkHit_.store(true, std::memory_order_release);
+    }
+  }
   if (got < frames) std::memset(&scratch_[size_t(got) * 2], 0, sizeof(float) * 2 * (frames - got));
 
   Mix(out, frames);
@@ -418,13 +520,26 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
 void AudioPlayer::Mix(float* out, int frames) noexcept {
   effects_.Process(scratch_.data(), frames);
 
+  const uint32_t jumpVersion = faderJumpVersion_.load(std::memory_order_acquire);
+  if (jumpVersion != faderJumpSeen_) {
+    faderJumpSeen_ = jumpVersion;
+    fader_ = std::max(0.0f, faderJump_.load(std::memory_order_relaxed)) / 100.0f;
+  }
+  const uint32_t faderVersion = faderVersion_.load(std::memory_order_acquire);
+  if (faderVersion != faderSeen_) {
+    faderSeen_ = faderVersion;
+    faderGoal_ = std::max(0.0f, faderTarget_.load(std::memory_order_relaxed)) / 100.0f;
+    const int ms = faderMs_.load(std::memory_order_relaxed);
+    if (ms <= 0) fader_ = faderGoal_;
+    faderStep_ = ms > 0 ? std::fabs(faderGoal_ - fader_) * 1000.0f / (float(ms) * float(rate_)) : 0.0f;
+  }
   const float level = volume_.load(std::memory_order_relaxed) / 100.0f *
                       gain_.load(std::memory_order_relaxed) / 100.0f;
   const float bal = std::clamp(balance_.load(std::memory_order_relaxed), -50.0f, 50.0f) / 50.0f;
   const float gl = level * (bal > 0 ? 1 - bal : 1), gr = level * (bal < 0 ? 1 + bal : 1);
   const bool mono = mono_.load(std::memory_order_relaxed);
   const int fadeIn = fadeInMs_.load(std::memory_order_relaxed);
-  const int fadeOut = fadeOutMs_.load(std::memory_order_relaxed);
+  const int fadeOut = stopFadeMs_.load(std::memory_order_relaxed);
   const float inStep = fadeIn > 0 ? 1000.0f / (fadeIn * float(rate_)) : 1.0f;
   const float outStep = fadeOut > 0 ? 1000.0f / (fadeOut * float(rate_)) : 1.0f;
   float pl = 0, pr = 0;
@@ -436,8 +551,10 @@ void AudioPlayer::Mix(float* out, int frames) noexcept {
     }
     float l = scratch_[2 * i], r = scratch_[2 * i + 1];
     if (mono) l = r = (l + r) * 0.5f;
-    l *= gl * fade_;
-    r *= gr * fade_;
+    if (fader_ != faderGoal_)
+      fader_ = fader_ < faderGoal_ ? std::min(faderGoal_, fader_ + faderStep_) : std::max(faderGoal_, fader_ - faderStep_);
+    l *= gl * fade_ * fader_;
+    r *= gr * fade_ * fader_;
     out[2 * i] += l;
     out[2 * i + 1] += r;
     pl = std::max(pl, std::fabs(l));

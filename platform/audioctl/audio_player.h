@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/media_decoder.h"
 #include "platform/audioctl/player_effects.h"
+#include "platform/audioctl/sound_source.h"
 
 namespace tb::audioctl {
 
@@ -30,6 +32,8 @@ class AudioPlayer : public audio::MixSource {
   // Opens a file (at once, so its length is known) or an http/https stream (on the worker).
   bool Load(const std::string& path, bool mono = false);
   bool OpenStream(const std::string& url);
+  // Plays a sound held in memory, an audio editor's: interleaved stereo at the engine rate.
+  void LoadSound(SharedSound sound);
   // Loads a file on the worker: returns at once; the player counts as loaded meanwhile (a
   // play waits in silence for the first chunk) and has no file when the open fails.
   void LoadInBackground(const std::string& path);
@@ -52,6 +56,8 @@ class AudioPlayer : public audio::MixSource {
   int64_t PositionMs() const { return positionMs_.load(); }
   int SourceRate() const { return sourceRate_.load(); }
   const std::string& Path() const { return path_; }
+  // The sound in memory a player plays in place of a file, or null.
+  SharedSound Sound() const { return editorSound_; }
 
   // Level 0..100 (more amplifies), gain in percent (100 unity), balance -50..50.
   void SetVolume(float level) { volume_.store(level); }
@@ -79,6 +85,23 @@ class AudioPlayer : public audio::MixSource {
   int FadeOut() const { return fadeOutMs_.load(); }
 
   PlayerEffects& Effects() { return effects_; }
+
+  // Backwards play from a decoded copy of the whole file, made on the worker at the first
+  // reverse. Refused above kReverseMaxBytes of copy: false at once when the length tells so,
+  // else through TakeReverseRefusal once the decoding found out.
+  static constexpr uint64_t kReverseMaxBytes = uint64_t(160) << 20;
+  bool SetReverse(bool on);
+  bool Reversed() const { return reversed_.load(); }
+  bool TakeReverseRefusal(std::string* text);
+
+  // End marks: positions whose passing (either way) TakeEndMark reports once.
+  static constexpr int kMaxEndMarks = 4;
+  void SetEndMark(int64_t ms);
+  void ClearEndMarks();
+  bool TakeEndMark() { return endMarkHit_.exchange(false); }
+
+  // A fader after the level, 0..100: set at once (slideMs 0) or slid there over slideMs.
+  void SetFader(float level, int slideMs);
 
   // A generator (the SoundFont synth) plays on this player in place of a file while it is
   // attached; the caller makes sure the mix no longer runs it before it goes away.
@@ -108,11 +131,13 @@ class AudioPlayer : public audio::MixSource {
     float data[kChunkFrames * 2];
   };
 
-  void StartWorker(std::unique_ptr<MediaDecoder> decoder, const std::string& url);
+  void StartWorker(std::unique_ptr<SoundSource> decoder, const std::string& url);
+  static std::string ReverseBoundText();
+  void RefuseReverse(const std::string& text);
   void StopWorker();
   void Change(std::atomic<float>& value, float to);
   void Reposition(int64_t ms);
-  void Work(std::unique_ptr<MediaDecoder> decoder, std::string url);
+  void Work(std::unique_ptr<SoundSource> source, std::string url);
   size_t ReadableFrames() const;
   void Mix(float* out, int frames) noexcept;  // effects, levels and fades of scratch_ into out
 
@@ -138,11 +163,28 @@ class AudioPlayer : public audio::MixSource {
   std::atomic<bool> ended_{false};
   std::atomic<bool> opening_{false}, loadEnded_{false};
   std::string path_;
+  SharedSound editorSound_;  // set before the worker starts, read by it
+
+  std::atomic<bool> reverseWanted_{false}, reversed_{false}, refused_{false};
+  std::mutex refusalMutex_;
+  std::string refusal_;
+  std::array<std::atomic<int64_t>, kMaxEndMarks> endMarks_{-1, -1, -1, -1};
+  std::atomic<bool> endMarkHit_{false};
+  std::atomic<float> faderTarget_{100};
+  std::atomic<int> faderMs_{0};
+  std::atomic<uint32_t> faderVersion_{0};
+  std::atomic<float> faderJump_{100};
+  std::atomic<uint32_t> faderJumpVersion_{0};
+  // Consumer-side fader state.
+  uint32_t faderSeen_ = 0, faderJumpSeen_ = 0;
+  float fader_ = 1, faderGoal_ = 1, faderStep_ = 0;
 
   std::atomic<float> volume_{100}, gain_{100}, balance_{0};
   std::atomic<bool> mono_{false};
   std::atomic<float> tempoPercent_{0}, pitch_{0}, ratePercent_{0};
   std::atomic<int> fadeInMs_{0}, fadeOutMs_{0};
+  // The fade-out a stop runs, taken at the stop: a fade set to 0 right after it still runs.
+  std::atomic<int> stopFadeMs_{0};
   // Consumer-side fade state.
   float fade_ = 1;
   bool fadingOut_ = false;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audioctl/sound_source.h"
+
 struct AVFormatContext;
 struct AVIOContext;
 struct AVCodecContext;
@@ -15,10 +17,10 @@ namespace tb::audioctl {
 // Decodes the audio of a media file (MP3, WAV, WMA, OGG, FLAC, M4A, the sound of a video) or
 // an HTTP stream into interleaved stereo floats at the engine rate. Not thread-safe: one
 // worker thread owns a decoder.
-class MediaDecoder {
+class MediaDecoder : public SoundSource {
  public:
   MediaDecoder() = default;
-  ~MediaDecoder();
+  ~MediaDecoder() override;
   MediaDecoder(const MediaDecoder&) = delete;
   MediaDecoder& operator=(const MediaDecoder&) = delete;
 
@@ -36,10 +38,10 @@ class MediaDecoder {
   bool IsOpen() const { return format_ != nullptr; }
 
   // Appends up to about `maxFrames` decoded frames to out; 0 at the end of the file.
-  size_t Read(std::vector<float>* out, size_t maxFrames);
+  size_t Read(std::vector<float>* out, size_t maxFrames) override;
   // The same for a decoder opened by OpenSource.
   size_t ReadSource(std::vector<int16_t>* out, size_t maxFrames);
-  bool Seek(int64_t ms);
+  bool Seek(int64_t ms) override;
 
   int64_t LengthMs() const { return lengthMs_; }
   int SourceRate() const { return sourceRate_; }

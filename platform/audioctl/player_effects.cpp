@@ -33,7 +33,8 @@ int32_t AsInt(float f) {
 
 }  // namespace
 
-PlayerEffects::PlayerEffects(int rate) : rate_(float(rate)) {
+PlayerEffects::PlayerEffects(int rate)
+    : rate_(float(rate)), autoWah_(SweepEffect::kAutoWah, rate_), phaser_(SweepEffect::kPhaser, rate_) {
   echoSize_ = size_t(kMaxEchoMs * rate / 1000) + 2;
   for (auto& line : echoLine_) {
     line.reset(static_cast<float*>(std::calloc(echoSize_, sizeof(float))));
@@ -60,6 +61,9 @@ PlayerEffects::PlayerEffects(int rate) : rate_(float(rate)) {
   SetParams(kFlanger, &flanger);
   SetParams(kParamEq, &eq);
   SetParams(kWavesReverb, &reverb);
+  const SweepParams sweep;
+  SetParams(kAutoWah, &sweep);
+  SetParams(kPhaser, &sweep);
 }
 
 int PlayerEffects::SlotOf(int effect) {
@@ -70,6 +74,8 @@ int PlayerEffects::SlotOf(int effect) {
     case kFlanger: return 3;
     case kParamEq: return 4;
     case kWavesReverb: return 5;
+    case kAutoWah: return 6;
+    case kPhaser: return 7;
     default: return -1;
   }
 }
@@ -100,6 +106,8 @@ bool PlayerEffects::SetParams(int effect, const void* record) {
     case kFlanger: Store(p, *static_cast<const FlangerParams*>(record)); break;
     case kParamEq: Store(p, *static_cast<const ParamEqParams*>(record)); break;
     case kWavesReverb: Store(p, *static_cast<const WavesReverbParams*>(record)); break;
+    case kAutoWah:
+    case kPhaser: Store(p, *static_cast<const SweepParams*>(record)); break;
   }
   slots_[s].version.fetch_add(1, std::memory_order_release);
   return true;
@@ -133,6 +141,17 @@ bool PlayerEffects::RemoveEqBand(float frequency) {
   return false;
 }
 
+bool PlayerEffects::SetEqBandGain(float frequency, float gainDb) {
+  for (auto& b : bands_) {
+    if (b.used.load() && b.freq.load() == frequency) {
+      b.gain.store(gainDb);
+      b.version.fetch_add(1, std::memory_order_release);
+      return true;
+    }
+  }
+  return false;
+}
+
 int PlayerEffects::EqBandCount() const {
   int n = 0;
   for (auto& b : bands_) n += b.used.load();
@@ -146,6 +165,8 @@ void PlayerEffects::Process(float* io, int frames) noexcept {
   if (slots_[SlotOf(kDistortion)].on.load(std::memory_order_relaxed)) RunDistortion(io, frames);
   if (slots_[SlotOf(kCompressor)].on.load(std::memory_order_relaxed)) RunCompressor(io, frames);
   if (slots_[SlotOf(kFlanger)].on.load(std::memory_order_relaxed)) RunFlanger(io, frames);
+  RunSweep(kAutoWah, autoWah_, io, frames);
+  RunSweep(kPhaser, phaser_, io, frames);
   if (slots_[SlotOf(kEcho)].on.load(std::memory_order_relaxed)) RunEcho(io, frames);
   if (slots_[SlotOf(kWavesReverb)].on.load(std::memory_order_relaxed)) RunReverb(io, frames);
 }
@@ -174,6 +195,17 @@ void PlayerEffects::RunBands(float* io, int frames) {
       io[2 * i + 1] = b.filter.Run(io[2 * i + 1], 1);
     }
   }
+}
+
+void PlayerEffects::RunSweep(int effect, SweepEffect& sweep, float* io, int frames) {
+  Slot& s = slots_[SlotOf(effect)];
+  if (!s.on.load(std::memory_order_relaxed)) return;
+  const uint32_t v = s.version.load(std::memory_order_acquire);
+  if (v != s.seen) {
+    s.seen = v;
+    sweep.Set({s.p[0].load(), s.p[1].load(), s.p[2].load(), s.p[3].load(), s.p[4].load(), s.p[5].load()});
+  }
+  sweep.Process(io, frames);
 }
 
 void PlayerEffects::RunParamEq(float* io, int frames) {

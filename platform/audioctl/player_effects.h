@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/dsp.h"
+#include "platform/audioctl/sweep_effect.h"
 
 namespace tb::audioctl {
 
@@ -19,8 +20,11 @@ struct FlangerParams { float wetDryMix = 50, depth = 100, feedback = -50, freque
 struct ParamEqParams { float center = 8000, bandwidth = 12, gain = 0; };
 struct WavesReverbParams { float inGain = 0, reverbMix = 0, reverbTime = 1000, highFreqRtRatio = 0.001f; };
 
-// Effect numbers the callers pass.
-enum EffectNumber : int { kCompressor = 1, kDistortion = 2, kEcho = 3, kFlanger = 4, kParamEq = 7, kWavesReverb = 8 };
+// Effect numbers the callers pass; the auto-wah and the phaser are ours, beside the DirectX
+// numbers, and take a SweepParams record.
+enum EffectNumber : int {
+  kCompressor = 1, kDistortion = 2, kEcho = 3, kFlanger = 4, kParamEq = 7, kWavesReverb = 8, kAutoWah = 9, kPhaser = 10
+};
 
 using audio::Biquad;
 
@@ -45,6 +49,8 @@ class PlayerEffects {
   // Equaliser bands by frequency: adding a frequency that is there changes it.
   bool AddEqBand(float frequency, float widthSemitones, float gainDb);
   bool RemoveEqBand(float frequency);
+  // The gain of the band at frequency; false when there is none.
+  bool SetEqBandGain(float frequency, float gainDb);
   int EqBandCount() const;
 
   void Process(float* io, int frames) noexcept;
@@ -64,10 +70,11 @@ class PlayerEffects {
   void RunReverb(float* io, int frames);
   void RunVocal(float* io, int frames);
   void RunBands(float* io, int frames);
+  void RunSweep(int effect, SweepEffect& sweep, float* io, int frames);
   static int SlotOf(int effect);
 
   const float rate_;
-  Slot slots_[6];
+  Slot slots_[8];
   std::atomic<float> vocal_{0};
 
   // compressor
@@ -96,6 +103,7 @@ class PlayerEffects {
   Allpass allpasses_[2][kAllpasses];
   float combFeedback_[kCombs] = {};
   float damp_ = 0.2f, reverbWet_ = 1, reverbIn_ = 1;
+  SweepEffect autoWah_, phaser_;
   // equaliser bands
   struct Band {
     std::atomic<float> freq{0}, width{0}, gain{0};

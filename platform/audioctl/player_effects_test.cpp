@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -170,6 +171,63 @@ TEST(PlayerEffects, VocalRemoverCancelsTheCentreOnly) {
   const auto left = Left(x, 0.1, 0.5);
   EXPECT_LT(ToneLevel(left, 700, kRate), 0.01);
   EXPECT_NEAR(ToneLevel(left, 300, kRate), 0.15, 0.01);
+}
+
+// The level of a tone in each tenth of a second after the effect.
+std::vector<double> LevelsOverTime(PlayerEffects& fx, double freq, double seconds) {
+  auto x = Tone(freq, seconds, 0.5);
+  Process(fx, x);
+  std::vector<double> levels;
+  for (double t = 0.1; t + 0.1 <= seconds; t += 0.1) levels.push_back(ToneLevel(Left(x, t, t + 0.1), freq, kRate) / 0.5);
+  return levels;
+}
+
+TEST(PlayerEffects, AnEqualiserBandTakesItsNewGainAndLeavesOtherFrequencies) {
+  PlayerEffects fx(kRate);
+  ASSERT_TRUE(fx.AddEqBand(1000, 24, 0));
+  EXPECT_FALSE(fx.SetEqBandGain(1001, -15));  // no band there
+  ASSERT_TRUE(fx.SetEqBandGain(1000, -15));
+  const double at = LevelsOverTime(fx, 1000, 0.5).back();
+  EXPECT_NEAR(20 * std::log10(at), -15, 0.5);
+  EXPECT_GT(LevelsOverTime(fx, 60, 0.5).back(), 0.85);
+  EXPECT_EQ(fx.EqBandCount(), 1);
+}
+
+// The phaser held still (sweep rate 0) sits at 100 Hz x 2^3.5: its four all-passes turn a
+// tone there round once (it doubles with the dry sound) and cancel it where each turns 45 degrees.
+TEST(PlayerEffects, ThePhaserCutsANotchThatItsSweepMoves) {
+  PlayerEffects fx(kRate);
+  SweepParams still{0.5f, 0.5f, 0, 0, 7, 100};
+  fx.SetParams(kPhaser, &still);
+  fx.SetEnabled(kPhaser, true);
+  const double centre = 100 * std::exp2(3.5);
+  EXPECT_GT(LevelsOverTime(fx, centre, 0.5).back(), 0.95);
+  EXPECT_LT(LevelsOverTime(fx, centre * std::tan(M_PI / 8), 0.5).back(), 0.05);
+  EXPECT_LT(LevelsOverTime(fx, centre * std::tan(3 * M_PI / 8), 0.5).back(), 0.05);
+
+  SweepParams moving{0.5f, 0.5f, 0, 1, 7, 100};
+  fx.SetParams(kPhaser, &moving);
+  const auto levels = LevelsOverTime(fx, 470, 1.2);
+  EXPECT_LT(*std::min_element(levels.begin(), levels.end()), 0.3);
+  EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.8);
+}
+
+// The wah's band sweeps 50 Hz to 50 x 2^4.3 Hz twice a second: a tone inside that range swells
+// and fades; without the effect it stays level.
+TEST(PlayerEffects, TheAutoWahSwellsAToneAsItsBandPasses) {
+  PlayerEffects fx(kRate);
+  SweepParams wah{0, 1, 0, 2, 4.3f, 50};
+  fx.SetParams(kAutoWah, &wah);
+  fx.SetEnabled(kAutoWah, true);
+  std::vector<double> levels;
+  auto x = Tone(500, 1.0, 0.5);
+  Process(fx, x);
+  for (double t = 0.1; t < 0.95; t += 0.025) levels.push_back(ToneLevel(Left(x, t, t + 0.025), 500, kRate));
+  EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.3);
+  EXPECT_LT(*std::min_element(levels.begin(), levels.end()), 0.1);
+  fx.SetEnabled(kAutoWah, false);
+  const auto plain = LevelsOverTime(fx, 500, 0.5);
+  EXPECT_NEAR(*std::min_element(plain.begin(), plain.end()), 1.0, 0.01);
 }
 
 }  // namespace

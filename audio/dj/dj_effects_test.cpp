@@ -1,0 +1,84 @@
+#include "audio/dj/dj_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio/audio_song_state.h"
+#include "audio/dx_effects.h"
+#include "platform/audioctl/audio_test_support.h"
+#include "settings/test_defaults.h"
+
+namespace tb {
+namespace {
+
+using audio::ToneLevel;
+using audioctl::testing::Left;
+using audioctl::testing::RenderMix;
+using audioctl::testing::WriteTones;
+
+class DjEffects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseDefaultSettings();
+    ctl_.ForceNullOutput(true);
+    ctl_.Initialise(21, 0, 0, 0, -1, 0);
+    SetViz3od(&ctl_);
+    AudioState().CurrentMainPlayer = 1;
+  }
+  void TearDown() override { SetViz3od(nullptr); }
+  // The level in dB of a tone played on the current deck after the pad moved to (y, x).
+  double ToneDb(double freq, int32_t y, int32_t x) {
+    const std::string path = dir_.Path("tone.wav");
+    WriteTones(path, {{freq, 1.0, 0.25, 0.25}});
+    ctl_.Load(1, path);
+    ResetDjEqualizer();
+    ApplyDjPadEffect(y, x);
+    const audio::WavData out = RenderMix(ctl_, dir_, 800, [&] { ctl_.Play(1); });
+    return 20 * std::log10(ToneLevel(Left(out, 0.4, 0.7), freq, 44100) / 0.25);
+  }
+  audio::AudioStream stream_;
+  audioctl::AudioControl ctl_{&stream_};
+  tb::testing::TempFolder dir_;
+};
+
+// Measured on the deck (the bands are two octaves wide, so neighbours add up): the bottom
+// edge cuts the lows by more than its 15 dB per band and lifts 5000 Hz; the top edge cuts the
+// highs and keeps the lows; the centre leaves every band flat.
+TEST_F(DjEffects, ThePadsFilterShowsInTheDecksSpectrum) {
+  EXPECT_LT(ToneDb(100, 1500, 0), -15);
+  EXPECT_GT(ToneDb(5000, 1500, 0), 1);
+  EXPECT_LT(ToneDb(9000, -1500, 0), -15);
+  EXPECT_GT(ToneDb(100, -1500, 0), -1);
+  for (double f : {100.0, 1400.0, 9000.0}) EXPECT_NEAR(ToneDb(f, 0, 0), 0, 0.1) << f;
+}
+
+// At 751 the correction applies: r0 = 1387 + 374.5 -> 1762, above 1500 so 1000; r2 =
+// 282 - 374.5 -> -92 (halves to even). At the right edge r0 1717 becomes 1000.
+TEST(DjResonance, TheRightHalfFollowsItsCurveWithTheLimits) {
+  struct Case { int32_t x, r0, r1, r2; };
+  for (Case c : {Case{0, 0, 0, 0}, Case{750, 1386, 488, 281}, Case{751, 1000, 488, -92}, Case{1500, 1000, 975, 1125}}) {
+    const ResonanceValues r = DjResonance(c.x);
+    EXPECT_EQ(r.r0, c.r0) << c.x;
+    EXPECT_EQ(r.r1, c.r1) << c.x;
+    EXPECT_EQ(r.r2, c.r2) << c.x;
+  }
+}
+
+TEST_F(DjEffects, TheFlangerFollowsTheLeftHalfAndRestsOnBothDecks) {
+  ResetDjFlanger(true);
+  for (int16_t deck : {0, 1}) EXPECT_TRUE(ctl_.Player(deck)->Effects().Enabled(audioctl::kFlanger));
+  SetDjFlangerDepth(1500);
+  const audioctl::FlangerParams& f = DxRecords().flanger;
+  EXPECT_FLOAT_EQ(f.wetDryMix, 100);
+  EXPECT_FLOAT_EQ(f.delay, 1);
+  EXPECT_FLOAT_EQ(f.depth, 34);
+  SetDjFlangerDepth(-1);  // the right half: the flanger stays as it was
+  EXPECT_FLOAT_EQ(DxRecords().flanger.wetDryMix, 100);
+  ResetDjFlanger(false);
+  EXPECT_FLOAT_EQ(DxRecords().flanger.wetDryMix, 0);
+  for (int16_t deck : {0, 1}) EXPECT_FALSE(ctl_.Player(deck)->Effects().Enabled(audioctl::kFlanger));
+}
+
+}  // namespace
+}  // namespace tb
