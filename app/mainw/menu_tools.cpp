@@ -14,6 +14,8 @@
 #include "app/mainw/mixer_label.h"
 #include "midi/view/midi_recording_ctl.h"
 #include "karaoke/view/mp3_chords_ai.h"
+#include "karaoke/view/syncro_text.h"
+#include "editor/save_dialog_state.h"
 #include "core/shell_state.h"
 #include "app/version_check.h"
 #include "controls/window_helpers.h"
@@ -136,7 +138,25 @@ void BrowseW::popLyrics3_Click() {
   }
 }
 
+void BrowseW::PopSyncrotext_Click() {
+  Mainw& m = main_;
+  SyncroTextHooks hooks;
+  hooks.pauseResume = [&m] { m.pause_resume(); };
+  hooks.tempoUp = [&m] { m.TempoUp_Click(); };
+  hooks.tempoDown = [&m] { m.TempoDown_Click(); };
+  hooks.playVideo = [&m] { m.vbkPLAY_Click(); };
+  hooks.openEditView = [&m] { m.RunBrowseCommand("PopEditView"); };
+  hooks.openSaveForm = [this] {
+    const bool before = SaveDialog().AllowOverwriteSongFile;
+    SaveDialog().AllowOverwriteSongFile = true;
+    SaveFile_Click();
+    SaveDialog().AllowOverwriteSongFile = before;
+  };
+  CanModifySongFile(hooks, &m);
+}
+
 void BrowseW::BindToolCommands() {
+  OnClick("PopSyncrotext", [this](int) { PopSyncrotext_Click(); });
   OnItemClick("popAutoChords", 0, [this] { ShowMp3ChordsAi(&main_, Mp3ChordsAiHooks()); });
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });
