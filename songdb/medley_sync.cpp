@@ -157,12 +157,13 @@ void BuildMedleySync(const std::vector<MedleyPart>& parts) {
     if (timed) merged[lastTimed].first.append(kPartEnd);
     timeBase += part.end - part.start;
   }
+  // Slot 0 stays the start entry, stored at time 0: the first syllable keeps its own time.
   EmptyEntries();
-  for (size_t i = 0; i < merged.size(); ++i) {
-    list.Texts[i] = merged[i].first;
-    list.Times[i] = merged[i].second;
+  for (size_t i = 0; i < merged.size() && i < size_t(kLastEntry); ++i) {
+    list.Texts[i + 1] = merged[i].first;
+    list.Times[i + 1] = merged[i].second;
   }
-  list.NextIndex = static_cast<int32_t>(merged.size());
+  list.NextIndex = std::min(static_cast<int32_t>(merged.size()), kLastEntry);
   EndSyncSession();
 }
 

@@ -24,7 +24,7 @@ struct MedleyPart {
 };
 // The parts' ranges played back to back: each part's entries after the previous part's last
 // one, at the sum of the earlier parts' lengths plus their time in the range; the last timed
-// entry of each part ends with "-->".
+// entry of each part ends with "-->". The entries follow an empty start entry.
 void BuildMedleySync(const std::vector<MedleyPart>& parts);
 
 }  // namespace tb

@@ -1,0 +1,92 @@
+#include "songdb/medley_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "audio/audio_song_state.h"
+#include "audio/audio_test_fakes.h"
+#include "core/named_paths.h"
+#include "karaoke/sync_edit_list.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_model.h"
+#include "settings/test_support.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_save.h"
+
+namespace tb::testing {
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class NoReload : public SyncSongLoader {
+ public:
+  void LoadAudioSong(const std::string&) override {}
+  void LoadVideoSong(const std::string&) override {}
+};
+
+class MedleySyncTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    Song().SongKind = kAudioSong;
+    medley_ = SongFile("Medley.wav", "");
+    CurrentSongSlot().File = medley_;
+    SetViz3od(&players_);
+    engine_.Register();
+  }
+  void TearDown() override { SetViz3od(nullptr); }
+  // A WAV song whose own block holds the timed syllables.
+  std::string SongFile(const std::string& name, const std::string& block) const {
+    const std::string path = Paths().MediaAndTextPath + "/" + name;
+    std::ofstream(path, std::ios::binary) << "RIFF----WAVEdata" << block;
+    return path;
+  }
+  std::string SavedBlock() const { return Read(medley_).substr(16); }
+
+  std::string medley_;
+  RecordingControl players_;
+  PlayerFakes engine_;
+  NoReload loader_;
+  InterfaceSlot<SyncSongLoader>::Scoped loaderSlot_{SyncSongLoaderSlot, &loader_};
+};
+
+TEST_F(MedleySyncTest, ARangeIsScaledShiftedAndKeepsItsSlots) {
+  const std::string source = SongFile("Source.wav", "<TB5SYNCT>0||1000|a|11000|b|30000|c|60000|d|60001|e|/<TB5SYNCT>");
+  struct Case {
+    double factor;
+    int32_t offset, from, to;
+    std::vector<std::pair<std::string, int32_t>> slots;  // a to e, from slot 2 (after the start entry)
+  };
+  const Case cases[] = {
+      {1.1, 0, 0, 3600000, {{"a", 909}, {"b", 10000}, {"c", 27272}, {"d", 54545}, {"e", 54546}}},
+      {1.0, 2000, 0, 3600000, {{"a", 0}, {"b", 9000}, {"c", 28000}, {"d", 58000}, {"e", 58001}}},
+      {1.0, 0, 30000, 60000, {{"", 0}, {"", 0}, {"c", 30000}, {"d", 60000}, {"", 0}}},
+  };
+  SyncEditListModel& list = SyncEditList();
+  for (const Case& c : cases) {
+    ClearSyncEditList();
+    ImportAudioSyncRange(source, c.factor, c.offset, c.from, c.to, true);
+    for (size_t s = 0; s < 5; ++s) {
+      EXPECT_EQ(list.Texts[s + 2], c.slots[s].first) << c.factor << " " << c.offset << " slot " << s;
+      EXPECT_EQ(list.Times[s + 2], c.slots[s].second) << c.factor << " " << c.offset << " slot " << s;
+    }
+  }
+  EXPECT_EQ(Song().SongKind, kAudioSong);
+}
+
+TEST_F(MedleySyncTest, PartsFollowEachOtherAndTheJointKeepsBothEnds) {
+  const std::string a = SongFile("A.wav", "<TB5SYNCT>0||20000|early|45000|one |80000|two|/<TB5SYNCT>");
+  const std::string b = SongFile("B.wav", "<TB5SYNCT>0||20000|three |60000|four|80000|late|/<TB5SYNCT>");
+  SyncEditList().UnattendedSyncSave = true;
+  BuildMedleySync({{a, 30000, 90000}, {b, 10000, 70000}});
+  EXPECT_EQ(SavedBlock(), "<TB5SYNCT>0||15000|one |50000|two-->|70000|three |110000|four-->|/<TB5SYNCT>");
+}
+
+}  // namespace
+}  // namespace tb::testing
