@@ -117,6 +117,13 @@ bool EndAudioSession() {
 
 }  // namespace
 
+std::string SaveFailureText() {
+  return Tx("sync_save_error", "Error saving file. ") + "\r\n" + Tx("sync_save_error_2", " Possible causes: ") + "\r\n" +
+         Tx("sync_save_error_3", " - ??File or path read-only or protected. ") + "\r\n" +
+         Tx("sync_save_error_4", " - ??File in use by another program. ") + "\r\n" +
+         Tx("sync_save_error_5", " - Write-protected disc");
+}
+
 void EndSyncSession() {
   SyncEditListModel& list = SyncEditList();
   list.RecordedLength = 0;
@@ -137,12 +144,7 @@ void EndSyncSession() {
   } catch (const std::exception& e) {
     list.RecordedLength = 0;
     ResetSyncWindowButtons();
-    const std::string message =
-        Tx("sync_save_error", "Error saving file. ") + "\r\n" + Tx("sync_save_error_2", " Possible causes: ") + "\r\n" +
-        Tx("sync_save_error_3", " - ??File or path read-only or protected. ") + "\r\n" +
-        Tx("sync_save_error_4", " - ??File in use by another program. ") + "\r\n" +
-        Tx("sync_save_error_5", " - Write-protected disc") + "\r\n" + e.what();
-    DialogBox().Query(message, DialogBox().OKOnly(), WarningTitle(), 0);
+    DialogBox().Query(SaveFailureText() + "\r\n" + e.what(), DialogBox().OKOnly(), WarningTitle(), 0);
     return;
   }
   list.Texts.fill(std::string());

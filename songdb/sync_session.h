@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace tb {
 
@@ -11,5 +12,8 @@ namespace tb {
 // keeps the entries, the window and SyncKeysActive, so that the performer can try again.
 // A MIDI song is loaded again from its own file. UI thread.
 void EndSyncSession();
+
+// The message of a song or songbook file that could not be saved, with its possible causes.
+std::string SaveFailureText();
 
 }  // namespace tb
