@@ -45,7 +45,10 @@ std::string Trimmed(std::string_view text) {
 int32_t Length(const std::string& line) { return static_cast<int32_t>(LyricLength(line)); }
 
 // Line i of the table: past it the generation stops.
-std::string& At(std::vector<std::string>& lines, int32_t i) { return lines.at(static_cast<size_t>(i)); }
+template <typename T>
+T& At(std::vector<T>& lines, int32_t i) {
+  return lines.at(static_cast<size_t>(i));
+}
 
 void NextLine(SongbookText& b) {
   if (b.CurrentLine + 1 >= kSongbookLines) throw std::out_of_range("songbook line");
@@ -217,18 +220,39 @@ std::string BuildSongbookRtf(const SongbookHeading& heading, int32_t lastLine, u
   std::array<uint8_t, 9> rgb{};
   for (size_t i = 0; i < 3; ++i) SplitRgbColor(s.SongbookColors[i], rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
   SongbookText& b = Songbook();
+  std::fill(b.LyricRanges.begin(), b.LyricRanges.end(), SongbookText::Range{});
+  b.LinesPerEntry = s.rtfi >= 1 ? 3 : 2;
+  const std::string title = heading.title + " (" + heading.interpreter + ")";
+  b.TitleLength = Length(title);
+  int32_t position = b.TitleLength + 1, line = 1;
+  const auto shownLine = [&position, &line](const std::string& text) {
+    const SongbookText::Range range{position, Length(WithoutBreaks(text)), line};
+    position += range.length + 1;
+    ++line;
+    return range;
+  };
   std::string rtf = "{\\rtf1\\ansi\\deff0" + RtfColorTable(rgb);
   rtf += RtfFontSize(s.rtfs + 2) + "\\b \\cf3 " + EscapeRtfText(heading.title) + " (" + EscapeRtfText(heading.interpreter) +
          ")\\b0 \\line " + RtfFontSize(s.rtfs);
   for (int32_t i = 0; i <= lastLine; ++i) {
     const std::string& chords = At(b.ChordLines, i);
     const std::string& lyrics = At(b.LyricLines, i);
-    if (s.rtfi >= 1) rtf += RtfFontSize(s.rtfi) + "\\line " + RtfFontSize(s.rtfs);
+    if (s.rtfi >= 1) {
+      rtf += RtfFontSize(s.rtfi) + "\\line " + RtfFontSize(s.rtfs);
+      shownLine("");
+    }
     rtf += RtfFontSize(s.rtfs);
     const std::string chordPart = "\\b0 \\cf1 " + EscapeRtfText(chords) + "\\line ";
     const std::string lyricPart = "\\b \\cf2 " + EscapeRtfText(lyrics) + "\\line ";
-    if (orientation == 0) rtf += chordPart + lyricPart;
-    if (orientation == 1) rtf += lyricPart + chordPart;
+    if (orientation == 0) {
+      rtf += chordPart + lyricPart;
+      shownLine(chords);
+      At(b.LyricRanges, i) = shownLine(lyrics);
+    } else if (orientation == 1) {
+      rtf += lyricPart + chordPart;
+      At(b.LyricRanges, i) = shownLine(lyrics);
+      shownLine(chords);
+    }
   }
   return rtf + "}";
 }

@@ -17,6 +17,15 @@ struct SongbookText {
   std::string ChordProText;
   std::vector<std::string> ChordLines = std::vector<std::string>(kSongbookLines);
   std::vector<std::string> LyricLines = std::vector<std::string>(kSongbookLines);
+  // Where the last RTF shows each line's lyrics once a reader has it: the start and length
+  // in characters of the document's text (one character for each line break; the breaks the
+  // syllables carry are not shown) and its line number; -1 where the orientation shows none.
+  struct Range {
+    int32_t start = -1, length = 0, line = -1;
+  };
+  std::vector<Range> LyricRanges = std::vector<Range>(kSongbookLines);
+  int32_t TitleLength = 0;
+  int32_t LinesPerEntry = 3;  // 2 without the spacer lines
   int32_t CurrentLine = 0;
   int32_t ChordColumn = 0;
   bool LineComplete = false;

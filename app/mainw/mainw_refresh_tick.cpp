@@ -144,6 +144,7 @@ void Mainw::TimerLed_Timer() {
   // An event whose action fails counts as fired and is passed over: the tick goes on.
   if (goOn && LoadState().SongEventsLoaded) CheckSongEvents();
   if (goOn) CommonTickSteps();
+  FollowSongbookStand();
 }
 
 bool Mainw::MidiTickStep() {
