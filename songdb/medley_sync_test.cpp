@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
@@ -13,23 +12,11 @@
 #include "midi/song_model.h"
 #include "settings/test_support.h"
 #include "songdb/song_state.h"
-#include "songdb/sync_save.h"
+#include "songdb/sync_test_support.h"
+#include "testing/file_bytes.h"
 
 namespace tb::testing {
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class NoReload : public SyncSongLoader {
- public:
-  void LoadAudioSong(const std::string&) override {}
-  void LoadVideoSong(const std::string&) override {}
-};
 
 class MedleySyncTest : public SettingsTest {
  protected:
@@ -47,13 +34,12 @@ class MedleySyncTest : public SettingsTest {
     std::ofstream(path, std::ios::binary) << "RIFF----WAVEdata" << block;
     return path;
   }
-  std::string SavedBlock() const { return Read(medley_).substr(16); }
+  std::string SavedBlock() const { return ReadBytes(medley_).substr(16); }
 
   std::string medley_;
   RecordingControl players_;
   PlayerFakes engine_;
-  NoReload loader_;
-  InterfaceSlot<SyncSongLoader>::Scoped loaderSlot_{SyncSongLoaderSlot, &loader_};
+  ReloadLog loader_;
 };
 
 TEST_F(MedleySyncTest, ARangeIsScaledShiftedAndKeepsItsSlots) {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
@@ -18,35 +17,14 @@
 #include "settings/test_support.h"
 #include "songdb/song_state.h"
 #include "songdb/sync_save.h"
+#include "songdb/sync_test_support.h"
+#include "testing/fake_file_dialogs.h"
+#include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 
 namespace tb::testing {
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ReloadLog : public SyncSongLoader {
- public:
-  void LoadAudioSong(const std::string& path) override { loads.push_back(path); }
-  void LoadVideoSong(const std::string& path) override { loads.push_back(path); }
-  std::vector<std::string> loads;
-};
-
-class SaveDialogFake : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string&) override { return {}; }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string& name, const std::string& filter) override {
-    asked.push_back(name + " " + filter);
-    return chosen;
-  }
-  std::optional<std::string> chosen;
-  std::vector<std::string> asked;
-};
 
 class EndSyncSessionTest : public SettingsTest {
  protected:
@@ -72,14 +50,12 @@ class EndSyncSessionTest : public SettingsTest {
                      [this] { ++resets_; });
   }
   void TearDown() override { SetViz3od(nullptr); }
-  std::string Block() const { return Read(song_).substr(16); }
+  std::string Block() const { return ReadBytes(song_).substr(16); }
 
   std::string song_;
   RecordingControl players_;
   ReloadLog loader_;
-  InterfaceSlot<SyncSongLoader>::Scoped loaderSlot_{SyncSongLoaderSlot, &loader_};
-  SaveDialogFake dialogs_;
-  InterfaceSlot<FileDialogView>::Scoped dialogSlot_{FileDialogSlot, &dialogs_};
+  FakeFileDialogs dialogs_;
   QObject context_;
   int hides_ = 0, resets_ = 0;
 };
@@ -104,10 +80,11 @@ TEST_F(EndSyncSessionTest, NoStoresACopyWithTheStartTimeKeptAndLeavesTheSong) {
   const std::string copy = Paths().MediaAndTextPath + "/Copy.wav";
   dialogs_.chosen = copy;
   EndSyncSession();
-  ASSERT_EQ(dialogs_.asked.size(), 1u);
-  EXPECT_EQ(dialogs_.asked[0], Paths().ExportedSongsPath + "/Song.wav File AUDIO  (*.WAV)|*.wav");
-  EXPECT_EQ(Read(song_), "RIFF----WAVEdata");
-  EXPECT_EQ(Read(copy).substr(16), "<TB5SYNCT>50||150|\nOne |250|two|350|\nthree|/<TB5SYNCT>");
+  ASSERT_EQ(dialogs_.offered.size(), 1u);
+  EXPECT_EQ(dialogs_.offered[0], Paths().ExportedSongsPath + "/Song.wav");
+  EXPECT_EQ(dialogs_.filters[0], "File AUDIO  (*.WAV)|*.wav");
+  EXPECT_EQ(ReadBytes(song_), "RIFF----WAVEdata");
+  EXPECT_EQ(ReadBytes(copy).substr(16), "<TB5SYNCT>50||150|\nOne |250|two|350|\nthree|/<TB5SYNCT>");
   // An existing copy is overwritten only after its question.
   SyncEditList().Texts[1] = "\nnew ";
   SyncEditList().Texts[2] = "words";
@@ -116,7 +93,7 @@ TEST_F(EndSyncSessionTest, NoStoresACopyWithTheStartTimeKeptAndLeavesTheSong) {
   EndSyncSession();
   ASSERT_EQ(box.calls.size(), 2u);
   EXPECT_EQ(box.calls[1].text, "File already exists, overwrite the file?");
-  EXPECT_NE(Read(copy).find("\nOne "), std::string::npos);
+  EXPECT_NE(ReadBytes(copy).find("\nOne "), std::string::npos);
 }
 
 TEST_F(EndSyncSessionTest, UnattendedSavesWithoutAQuestionAndKeepsTheWindow) {
@@ -133,8 +110,8 @@ TEST_F(EndSyncSessionTest, AVideoIsStoredIntoItsSideFileWhateverTheAnswer) {
   Song().SongKind = kVideoSong;
   box.answer = 2;
   EndSyncSession();
-  EXPECT_EQ(Read(Paths().StoreFolderPath + "/Song.wav.ttx"), "<TB5SYNCT>0||150|\nOne |250|two|350|\nthree|/<TB5SYNCT>");
-  EXPECT_TRUE(dialogs_.asked.empty());
+  EXPECT_EQ(ReadBytes(Paths().StoreFolderPath + "/Song.wav.ttx"), "<TB5SYNCT>0||150|\nOne |250|two|350|\nthree|/<TB5SYNCT>");
+  EXPECT_TRUE(dialogs_.offered.empty());
 }
 
 TEST_F(EndSyncSessionTest, AFailedWriteIsReportedOnceAndKeepsTheRunForAnotherTry) {
@@ -154,7 +131,7 @@ TEST_F(EndSyncSessionTest, OtherSongKindsOnlyEndTheRun) {
   Song().SongKind = kDocumentSong;
   EndSyncSession();
   EXPECT_TRUE(box.calls.empty());
-  EXPECT_EQ(Read(song_), "RIFF----WAVEdata");
+  EXPECT_EQ(ReadBytes(song_), "RIFF----WAVEdata");
   EXPECT_EQ(hides_, 1);
   EXPECT_FALSE(SyncEditList().SyncKeysActive);
 }

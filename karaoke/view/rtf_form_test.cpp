@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
@@ -22,29 +21,14 @@
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/fake_file_dialogs.h"
+#include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class SaveDialogs : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string&) override { return {}; }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string& filter) override {
-    filters.push_back(filter);
-    return chosen;
-  }
-  std::optional<std::string> chosen;
-  std::vector<std::string> filters;
-};
 
 class RtfFormTest : public ::testing::Test {
  protected:
@@ -81,8 +65,7 @@ class RtfFormTest : public ::testing::Test {
   testing::TempFolder tmp_;
   testing::PlayerFakes fakes_;
   testing::RecordingDialogBox box_;
-  SaveDialogs dialogs_;
-  InterfaceSlot<FileDialogView>::Scoped dialogSlot_{FileDialogSlot, &dialogs_};
+  testing::FakeFileDialogs dialogs_;
   RtfFormHooks hooks_;
   std::optional<int32_t> chosen_;
 };
@@ -108,7 +91,7 @@ TEST_F(RtfFormTest, SettingsModeEditsTheColoursAndApplyClosesAfterSaving) {
   EXPECT_EQ(Settings().SongbookColors[3], 0x0000DE);
   EXPECT_EQ(Settings().rtfb, 0x00FF00);
   EXPECT_EQ(Settings().rtfs, 16);
-  EXPECT_NE(Read(Paths().OptionsFilePath).find("rtfs"), std::string::npos);
+  EXPECT_NE(testing::ReadBytes(Paths().OptionsFilePath).find("rtfs"), std::string::npos);
 }
 
 TEST_F(RtfFormTest, ExportModeShowsTheSongbookAndApplyRegenerates) {
@@ -139,7 +122,7 @@ TEST_F(RtfFormTest, SongbookFilesAreWrittenWholeAndOnlyOverAFileAfterYes) {
   auto form = Open(false);
   dialogs_.chosen = tmp_.Path("volare.cpm");
   form->SaveSongbookFile(2);
-  EXPECT_EQ(Read(*dialogs_.chosen), Songbook().ChordProText + "\r\n");
+  EXPECT_EQ(testing::ReadBytes(*dialogs_.chosen), Songbook().ChordProText + "\r\n");
   EXPECT_EQ(dialogs_.filters.back(), "File CHORDPRO  (*.pro)|*.pro|File CPM(*.cpm)|*.cpm|");
   EXPECT_EQ(box_.calls.back().text, "File saved successfully.");
   box_.answer = 2;
@@ -148,11 +131,11 @@ TEST_F(RtfFormTest, SongbookFilesAreWrittenWholeAndOnlyOverAFileAfterYes) {
   form->RTF1->setPlainText(QStringLiteral("changed"));
   form->SaveSongbookFile(1);
   EXPECT_EQ(box_.calls.size(), boxes + 1);  // the question only
-  EXPECT_EQ(Read(*dialogs_.chosen), Songbook().ChordProText + "\r\n");
+  EXPECT_EQ(testing::ReadBytes(*dialogs_.chosen), Songbook().ChordProText + "\r\n");
   box_.answer = 1;
   dialogs_.chosen = tmp_.Path("volare.rtf");
   form->SaveSongbookFile(1);
-  EXPECT_EQ(Read(*dialogs_.chosen).rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(testing::ReadBytes(*dialogs_.chosen).rfind("{\\rtf1", 0), 0u);
   dialogs_.chosen.reset();
   const size_t before = box_.calls.size();
   form->SaveSongbookFile(1);

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "audio/audio_song_state.h"
 #include "cmake/reference_image.h"
@@ -27,6 +26,9 @@
 #include "songdb/song_state.h"
 #include "songdb/sync_save.h"
 #include "testing/call_log.h"
+#include "songdb/sync_test_support.h"
+#include "testing/fake_file_dialogs.h"
+#include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 #include "texts/language_loading.h"
@@ -36,35 +38,6 @@ namespace {
 
 using testing::RecordingDialogBox;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class FakeFileDialogs : public FileDialogView {
- public:
-  std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string& filter) override {
-    filters.push_back(filter);
-    return chosen;
-  }
-  std::optional<std::string> ShowSaveDialog(void*, const std::string& name, const std::string& filter) override {
-    filters.push_back(filter);
-    proposed = name;
-    return chosen;
-  }
-  std::optional<std::string> chosen;
-  std::string proposed;
-  std::vector<std::string> filters;
-};
-
-class ReloadLog : public SyncSongLoader {
- public:
-  void LoadAudioSong(const std::string& path) override { loads.push_back("audio " + path); }
-  void LoadVideoSong(const std::string& path) override { loads.push_back("video " + path); }
-  std::vector<std::string> loads;
-};
 
 const char kFiveLines[] = "One two\nthree\nfour five\nsix\nseven\n";
 
@@ -114,10 +87,8 @@ class SyncroTextTest : public ::testing::Test {
   testing::CallLog log_;
   SyncroTextHooks hooks_;
   RecordingDialogBox box_;
-  FakeFileDialogs dialogs_;
-  InterfaceSlot<FileDialogView>::Scoped dialogSlot_{FileDialogSlot, &dialogs_};
-  ReloadLog loader_;
-  InterfaceSlot<SyncSongLoader>::Scoped loaderSlot_{SyncSongLoaderSlot, &loader_};
+  testing::FakeFileDialogs dialogs_;
+  testing::ReloadLog loader_;
 };
 
 TEST_F(SyncroTextTest, LoadsWithTheSongsLyricsAndItsKeysTakenUntilItUnloads) {
@@ -220,7 +191,7 @@ TEST_F(SyncroTextTest, ATapRunRecordsEveryLineAndTheLastEnterSavesAndCloses) {
   QSignalSpy unloaded(w.get(), &SyncroText::Unloaded);
   Key(*w, Qt::Key_Return);  // every line has its time: saved into the side file
   EXPECT_EQ(unloaded.count(), 1);
-  EXPECT_EQ(Read(Paths().StoreFolderPath + "/Clip.mp4.ttx"),
+  EXPECT_EQ(testing::ReadBytes(Paths().StoreFolderPath + "/Clip.mp4.ttx"),
             "<TB5SYNCT>0||1500|\nOne two|2000|\nthree|2600|\nfour five|3000|\nsix|3500|\nseven|0||/<TB5SYNCT>");
   EXPECT_EQ(loader_.loads, std::vector<std::string>{"video " + song_});
   EXPECT_FALSE(SyncEditList().SyncKeysActive);
@@ -246,18 +217,18 @@ TEST_F(SyncroTextTest, SavingTheTextFollowsTheNamesEnding) {
   w->RTB->setPlainText(QStringLiteral("line one\nline two"));
   dialogs_.chosen = tmp_.Path("words.TXT");
   w->CommandSAVEfile_Click();
-  EXPECT_EQ(Read(*dialogs_.chosen), "line one\r\nline two\r\n");
+  EXPECT_EQ(testing::ReadBytes(*dialogs_.chosen), "line one\r\nline two\r\n");
   EXPECT_EQ(dialogs_.filters.back(), "File TXT(*.txt)|*.txt|File RTF (*.rtf)|*.rtf");
   dialogs_.chosen = tmp_.Path("words.Rtf");
   w->CommandSAVEfile_Click();
-  const std::string rtf = Read(*dialogs_.chosen);
+  const std::string rtf = testing::ReadBytes(*dialogs_.chosen);
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf.find("line one"), std::string::npos);
   // An existing file is written only after a Yes.
   box_.answer = 2;
   w->RTB->setPlainText(QStringLiteral("other"));
   w->CommandSAVEfile_Click();
-  EXPECT_EQ(Read(*dialogs_.chosen), rtf);
+  EXPECT_EQ(testing::ReadBytes(*dialogs_.chosen), rtf);
   EXPECT_EQ(box_.calls.back().text, "File already exists, overwrite the file?");
 }
 
