@@ -13,7 +13,11 @@
 #include "core/named_paths.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/sync_edit_list.h"
+#include "karaoke/audio_lyrics_chords.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
+#include <mutex>
 #include "settings/test_support.h"
 #include "songdb/song_state.h"
 #include "songdb/sync_save.h"
@@ -125,6 +129,37 @@ TEST_F(EndSyncSessionTest, AFailedWriteIsReportedOnceAndKeepsTheRunForAnotherTry
   EXPECT_TRUE(SyncEditList().SyncKeysActive);
   EXPECT_EQ(hides_, 0);
   EXPECT_EQ(resets_, 2);
+}
+
+// Taps on an MP3 (its own block and a SYLT frame) and on a video (its side file) come back
+// with the same times when the song's lyrics are read again.
+TEST_F(EndSyncSessionTest, TappedTimesReloadAsTheyWereTapped) {
+  PlayerFakes engine;
+  engine.Register();
+  const std::string mp3 = Paths().MediaAndTextPath + "/Tapped.mp3";
+  WriteBytes(mp3, std::string("\xFF\xFB\x90\x00", 4) + std::string(400, '\0'));
+  for (const auto& [kind, path] : {std::pair{kAudioSong, mp3}, {kVideoSong, song_}}) {
+    Song().SongKind = kind;
+    CurrentSongSlot().File = path;
+    AudioState().AudioFilePath = path;
+    SyncEditListModel& l = SyncEditList();
+    const std::vector<std::pair<std::string, int32_t>> taps{{"", 40}, {"\nSing ", 1210}, {"a ", 1733}, {"song", 2290}};
+    for (size_t slot = 0; slot < taps.size(); ++slot) {
+      l.Texts[slot] = taps[slot].first;
+      l.Times[slot] = taps[slot].second;
+    }
+    l.NextIndex = 3;
+    EndSyncSession();
+    LoadAudioLyricsChords(path, true);
+    std::lock_guard lock(EngineMutex());
+    std::vector<std::pair<std::string, int32_t>> loaded;
+    for (int32_t i = 0; i < Lyrics().SyllableCount + 1; ++i) {
+      if (!Lyrics().Syllable[size_t(i)].empty()) loaded.emplace_back(Lyrics().Syllable[size_t(i)], Lyrics().SyllableMs[size_t(i)]);
+    }
+    EXPECT_EQ(loaded, (std::vector<std::pair<std::string, int32_t>>{{"\nSing ", 1210}, {"a ", 1733}, {"song", 2290}}))
+        << path;
+  }
+  EXPECT_NE(ReadBytes(mp3).find("SYLT"), std::string::npos);
 }
 
 TEST_F(EndSyncSessionTest, OtherSongKindsOnlyEndTheRun) {
