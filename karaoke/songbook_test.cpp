@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <mutex>
 
 #include "karaoke/chord_notation.h"
@@ -11,7 +13,9 @@
 #include "midi/song_texts.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb {
 namespace {
@@ -143,6 +147,45 @@ TEST_F(SongbookTest, ChordsFollowTheTranspositionOnlyWithTheOption) {
     ASSERT_TRUE(GenerateChordPro(kHeading, false, 0));
     EXPECT_EQ(Book().ChordLines[0], expected) << on;
   }
+}
+
+// What our songbook files are to other programs: a ChordPro typesetter takes the text without
+// a warning and prints our chords and lyrics; an RTF reader finds our lines and colours.
+struct PeerRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+PeerRun RunPeer(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.start(program, arguments);
+  PeerRun r;
+  if (!p.waitForFinished(60000)) return r;
+  r.exitCode = p.exitCode();
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+TEST_F(SongbookTest, ChordiiAndUnrtfReadWhatWeWrite) {
+  MidiEvents({{5, "Vo"}, {5, "%C"}, {5, "la"}, {5, "re\r"}, {5, "%Am"}, {5, "oh "}, {5, "oh"}, {5, "%G7"}});
+  const std::optional<std::string> rtf = GenerateChordPro({"Volare", "Modugno"}, false, 0);
+  ASSERT_TRUE(rtf);
+  testing::TempFolder tmp;
+  testing::WriteBytes(tmp.Path("song.pro"), Book().ChordProText);
+  testing::WriteBytes(tmp.Path("song.rtf"), *rtf);
+  const QString folder = QString::fromStdString(tmp.path());
+  const PeerRun chordii = RunPeer("chordii", {"-o", folder + "/song.ps", folder + "/song.pro"});
+  EXPECT_EQ(chordii.exitCode, 0);
+  EXPECT_EQ(chordii.err, "");
+  const PeerRun text = RunPeer("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", folder + "/song.ps"});
+  for (const char* part : {"Volare", "Modugno", "oh oh", "Am", "G7"}) EXPECT_NE(text.out.find(part), std::string::npos) << part << text.out;
+  const PeerRun plain = RunPeer("unrtf", {"--text", folder + "/song.rtf"});
+  // Its text output folds runs of spaces: the columns are ours to check, above.
+  for (const char* part : {"Volare (Modugno)", "C Am ", "Volare", "oh oh", "G7 "}) {
+    EXPECT_NE(plain.out.find(part), std::string::npos) << part << plain.out;
+  }
+  const PeerRun html = RunPeer("unrtf", {"--html", folder + "/song.rtf"});
+  for (const char* colour : {"#880015", "#010101", "#0c395b"}) EXPECT_NE(html.out.find(colour), std::string::npos) << colour;
 }
 
 }  // namespace
