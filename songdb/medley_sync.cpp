@@ -6,6 +6,7 @@
 
 #include "karaoke/audio_lyrics_chords.h"
 #include "karaoke/lyric_event_rebuild.h"
+#include "karaoke/lyric_kind.h"
 #include "karaoke/sync_edit_list.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
@@ -37,12 +38,15 @@ int32_t CollectMidiLyricEntries(const std::string& path) {
   LoadSong(path, true, true);
   StopSong();
   if (Lyrics().ControllerSync && SongTextData().OwnSyncLyrics) RebuildLyricEvents();
+  // A load of the events alone does not prepare the lyrics: where they are is read from the file.
+  const bool textEvents = GetMidiLyricsKind(path) == 2;
   SyncEditListModel& list = SyncEditList();
   std::lock_guard lock(EngineMutex());
   const SongModel& song = Song();
-  const bool fromTexts = Lyrics().LyricsFromTextEvents && !SongTextData().OwnSyncLyrics;
+  const bool fromTexts = textEvents && !SongTextData().OwnSyncLyrics;
   const int32_t last = std::min(song.EventCount + song.AppendedEventCount, kEventSlots - 1);
-  int32_t i = 0;
+  // Slot 0 is the start entry, stored at time 0: the first lyric keeps its own time.
+  int32_t i = 1;
   for (int32_t p = 1; p <= last && i < kLastEntry; ++p) {
     const SongEvent& e = song.SongEventList[size_t(p)];
     const bool source = fromTexts ? IsMeta(e, kText) && !e.sTesto.starts_with('@') : IsMeta(e, kLyric) && !e.sTesto.starts_with('%');
@@ -61,7 +65,7 @@ int32_t CollectMidiLyricEntries(const std::string& path) {
     }
     ++i;
   }
-  return i;
+  return i - 1;
 }
 
 int32_t CollectMidiChordEntries(const std::string& path) {
@@ -78,10 +82,11 @@ int32_t CollectMidiChordEntries(const std::string& path) {
     if (name.empty()) continue;
     std::string entry = name.substr(0, kChordNameLength);
     entry.push_back('\n');
-    list.Texts[size_t(k)] = std::move(entry);
-    list.Times[size_t(k)] = chords.ChordTime[size_t(k + 1)];
+    // Chord k in slot k + 1, after the start entry: the first chord keeps its time.
+    list.Texts[size_t(k + 1)] = std::move(entry);
+    list.Times[size_t(k + 1)] = chords.ChordTime[size_t(k + 1)];
   }
-  return chords.ChordCount;
+  return count;
 }
 
 int32_t Scaled(int32_t time, double factor, int32_t offset) {
@@ -127,8 +132,8 @@ void ImportAudioSyncRange(const std::string& path, double factor, int32_t offset
     for (int32_t s = 0; s < count; ++s) {
       const int32_t t = chords.ChordTime[size_t(s + 1)];
       if (t < from || t > to) continue;
-      list.Texts[size_t(s)] = chords.ChordName[size_t(s + 1)];
-      list.Times[size_t(s)] = Scaled(t, factor, offset);
+      list.Texts[size_t(s + 1)] = chords.ChordName[size_t(s + 1)];
+      list.Times[size_t(s + 1)] = Scaled(t, factor, offset);
     }
   }
   Song().SongKind = kind;

@@ -9,12 +9,13 @@ namespace tb {
 // list, then stored into the current song as a finished tapping run is (EndSyncSession).
 
 // The lyric events (text events where the song took its lyrics from them), or the chords,
-// of a MIDI or KAR file, at their times in milliseconds. "mticks" and SongKind stay.
+// of a MIDI or KAR file, at their times in milliseconds, after an empty start entry.
+// "mticks" and SongKind stay.
 void ImportLyricsFromMidiFile(const std::string& path);
 
 // The synchronised syllables, or chords, of an audio song whose source times lie within
 // from..to (both inclusive), each at floor(time / factor) - offset, not below 0, in the
-// slot it had. keepEntries leaves the list for the caller instead of ending the run.
+// slot it had (a chord one slot after the start entry). keepEntries leaves the list for the caller instead of ending the run.
 void ImportAudioSyncRange(const std::string& path, double factor, int32_t offset, int32_t from, int32_t to,
                           bool keepEntries);
 

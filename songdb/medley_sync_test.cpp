@@ -8,7 +8,11 @@
 #include "audio/audio_test_fakes.h"
 #include "core/named_paths.h"
 #include "karaoke/sync_edit_list.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
+#include "midi/smf_file_builder.h"
+#include "settings/program_settings.h"
 #include "midi/song_model.h"
 #include "settings/test_support.h"
 #include "songdb/song_state.h"
@@ -47,7 +51,7 @@ TEST_F(MedleySyncTest, ARangeIsScaledShiftedAndKeepsItsSlots) {
   struct Case {
     double factor;
     int32_t offset, from, to;
-    std::vector<std::pair<std::string, int32_t>> slots;  // a to e, from slot 2 (after the start entry)
+    std::vector<std::pair<std::string, int32_t>> entries;  // a to e, from slot 2 (after the start entry)
   };
   const Case cases[] = {
       {1.1, 0, 0, 3600000, {{"a", 909}, {"b", 10000}, {"c", 27272}, {"d", 54545}, {"e", 54546}}},
@@ -59,8 +63,8 @@ TEST_F(MedleySyncTest, ARangeIsScaledShiftedAndKeepsItsSlots) {
     ClearSyncEditList();
     ImportAudioSyncRange(source, c.factor, c.offset, c.from, c.to, true);
     for (size_t s = 0; s < 5; ++s) {
-      EXPECT_EQ(list.Texts[s + 2], c.slots[s].first) << c.factor << " " << c.offset << " slot " << s;
-      EXPECT_EQ(list.Times[s + 2], c.slots[s].second) << c.factor << " " << c.offset << " slot " << s;
+      EXPECT_EQ(list.Texts[s + 2], c.entries[s].first) << c.factor << " " << c.offset << " slot " << s;
+      EXPECT_EQ(list.Times[s + 2], c.entries[s].second) << c.factor << " " << c.offset << " slot " << s;
     }
   }
   EXPECT_EQ(Song().SongKind, kAudioSong);
@@ -72,6 +76,22 @@ TEST_F(MedleySyncTest, PartsFollowEachOtherAndTheJointKeepsBothEnds) {
   SyncEditList().UnattendedSyncSave = true;
   BuildMedleySync({{a, 30000, 90000}, {b, 10000, 70000}});
   EXPECT_EQ(SavedBlock(), "<TB5SYNCT>0||15000|one |50000|two-->|70000|three |110000|four-->|/<TB5SYNCT>");
+}
+
+// At 120 BPM and 480 ticks a quarter, 4800 ticks are 5000 ms.
+TEST_F(MedleySyncTest, MidiLyricsComeAtTheirMillisecondsWithoutTheChordsAfterTheStartEntry) {
+  EngineFakes engine;
+  FileBuilder b;
+  b.Track().Tempo(0, 500000).Meta(4800, 0x05, "love\r").Meta(4800, 0x05, "%C").Meta(11520, 0x05, "\rnext");
+  b.Add(11520, 0x90, 60, 90).Add(12000, 0x80, 60, 0);
+  const std::string midi = Paths().MediaAndTextPath + "/Source.mid";
+  b.Save(midi);
+  Settings().mticks = true;
+  SyncEditList().UnattendedSyncSave = true;
+  ImportLyricsFromMidiFile(midi);
+  EXPECT_EQ(SavedBlock(), "<TB5SYNCT>0||5000|love|5000|\r|12000|\rnext|/<TB5SYNCT>");
+  EXPECT_TRUE(Settings().mticks);
+  EXPECT_EQ(Song().SongKind, kAudioSong);
 }
 
 }  // namespace
