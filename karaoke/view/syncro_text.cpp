@@ -148,6 +148,8 @@ SyncroText::SyncroText(SyncroTextHooks hooks, QWidget* parent) : QDialog(parent)
   connect(&karaoke::Events(), &karaoke::KaraokeEvents::SyncWindowButtonsResetRequested, this,
           [this] { SetRunButtons(false); });
   connect(&karaoke::Events(), &karaoke::KaraokeEvents::SyncWindowHideRequested, this, [this] { hide(); });
+  // The window's own keys too: Esc during a run abandons it rather than closing the dialog.
+  installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   Form_Load();
 }

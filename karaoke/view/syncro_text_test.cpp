@@ -203,8 +203,9 @@ TEST_F(SyncroTextTest, KeysDuringARunAndAbortKeepTheWindow) {
   for (int key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Pause}) Key(*w, key);
   EXPECT_EQ(log_.calls, (std::vector<std::string>{"playVideo()", "tempoUp()", "tempoDown()", "pauseResume()", "pauseResume()"}));
   QSignalSpy unloaded(w.get(), &SyncroText::Unloaded);
-  Key(*w, Qt::Key_Escape);
+  QTest::keyClick(w.get(), Qt::Key_Escape);  // at the window itself
   EXPECT_EQ(unloaded.count(), 0);
+  EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->Calculate->isEnabled() && w->Frame1->isEnabled());
   EXPECT_FALSE(w->CmdRegistra->isEnabled() || w->CmdPause->isEnabled());
   // Without a run the letters are typed, not taken.
