@@ -42,6 +42,9 @@ class KaraokeEvents : public QObject {
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);
   void SetDxLeftRightTextRequested(int left, int right);
+  // The sync text window: its start and frame enabled, the run's buttons disabled; hidden.
+  void SyncWindowButtonsResetRequested();
+  void SyncWindowHideRequested();
 };
 
 KaraokeEvents& Events();  // the one instance

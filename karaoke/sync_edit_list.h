@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tb {
 
@@ -22,8 +23,17 @@ struct SyncEditListModel {
   bool ChordMode = false;
   // The program builds and saves the entries itself (an export, a medley), with no questions.
   bool UnattendedSyncSave = false;
+  // The sync text window is loaded or a sync run goes on: some key commands of the main
+  // window stay idle, and the end of a MIDI song ends the run.
+  bool SyncKeysActive = false;
   void reset() { *this = SyncEditListModel{}; }
 };
 SyncEditListModel& SyncEditList();
+
+// The entries, unit lengths and counts emptied for a new run (slot 0's time 0), the pending
+// line break with them, and the karaoke engine's syllables. The two flags and ChordMode stay.
+void ClearSyncEditList();
+// "|" in front of every non-empty line but the first that lacks one: each line starts an entry.
+std::string PrefixLinesWithBar(std::string_view text);
 
 }  // namespace tb

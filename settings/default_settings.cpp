@@ -98,8 +98,10 @@ void SetDefaultOptions(int16_t mode) {
   // picture, the audio rows before the metronome delay) and "cpuarch" among the last.
   for (const OptionRow& row : OptionRows()) {
     if (row.reset == ResetStrength::Full) ApplyDefault(row, s);
-    if (row.reset == ResetStrength::FirstTime) InitSongbookDefaults();
+    // Restoring the defaults resets the songbook too, not only on the run's first call.
+    if (row.reset == ResetStrength::FirstTime) ApplyDefault(row, s);
   }
+  s.SongbookDefaultsDone = true;
   s.SyncSignatureOff = false;
   s.SmallLogoOff = false;
   DeriveRoutingSettings();

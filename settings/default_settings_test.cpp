@@ -122,12 +122,15 @@ TEST_F(DefaultSettings, SomeRowsNoResetTouches) {
   s.iceoff = true;
   SetDefaultOptions(0);
   EXPECT_EQ(s.rtfs, 12);
+  // The songbook's own first-call defaults come once per run; restoring the defaults
+  // always resets it.
   s.rtfs = 99;
   s.SongbookColors[3] = 5;
-  SetDefaultOptions(0);
   InitSongbookDefaults();
-  EXPECT_EQ(s.rtfs, 99);  // the songbook takes its defaults once per run
-  EXPECT_EQ(s.SongbookColors[3], 5);
+  EXPECT_EQ(s.rtfs, 99);
+  SetDefaultOptions(0);
+  EXPECT_EQ(s.rtfs, 12);
+  EXPECT_EQ(s.SongbookColors[3], 0x0000DE);
   EXPECT_TRUE(s.scroIt);
   EXPECT_TRUE(s.scroSt);
   EXPECT_TRUE(s.iceoff);

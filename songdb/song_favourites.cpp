@@ -37,4 +37,14 @@ bool StoredKaraokeFlag(int32_t songId) {
   }
 }
 
+void MarkSongKaraoke(int32_t songId) {
+  const std::shared_ptr<dao::Database> db = dao::Database::Open(GetDatabasePath(false));
+  dao::Recordset stored = db->OpenRecordset("SELECT Karaoke AS Info FROM Songs WHERE ID = ?1", {dao::Value(songId)});
+  const std::string info = stored.Eof() || stored.Fields("Info").IsNull() ? "" : stored.Fields("Info").AsText();
+  std::string marks = "K";
+  if (info.find('F') != std::string::npos) marks += ",F";
+  if (info.find('+') != std::string::npos) marks += ",+";
+  db->Execute("UPDATE Songs SET Karaoke = ?1 WHERE ID = ?2", {dao::Value(marks), dao::Value(songId)});
+}
+
 }  // namespace tb

@@ -11,5 +11,8 @@ bool ToggleSongFavourite(bool add, int32_t songId, uint8_t listNumber, bool kara
 // The karaoke flag of a database song as its grid entry takes it: its Karaoke marks begin with
 // "K". False for a song not in the working database.
 bool StoredKaraokeFlag(int32_t songId);
+// A database song that has just got its lyrics: its Karaoke marks become "K", keeping an "F"
+// and a "+" that were there. Throws when the working database cannot be read or written.
+void MarkSongKaraoke(int32_t songId);
 
 }  // namespace tb

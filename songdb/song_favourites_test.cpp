@@ -45,5 +45,14 @@ TEST_F(SongFavourites, EntriesOutsideTheDatabaseListsAreLeftAlone) {
   EXPECT_EQ(Marks(id), "K");
 }
 
+TEST_F(SongFavourites, ASongWithNewLyricsIsMarkedKaraokeKeepingItsFavouriteAndPlus) {
+  const int64_t id = AddSong("Nel blu");
+  for (auto [stored, marks] : {std::pair{"F,+", "K,F,+"}, {"", "K"}, {"+", "K,+"}, {"K,F", "K,F"}}) {
+    SetMarks(id, stored);
+    MarkSongKaraoke(int32_t(id));
+    EXPECT_EQ(Marks(id), marks) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace tb

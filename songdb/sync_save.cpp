@@ -89,8 +89,13 @@ void ReloadSong(const std::string& path) {
 void SaveToSideFile(const std::string& song, const SyncBlock& block, bool chords) {
   const std::string side = Paths().StoreFolderPath + "/" + GetFileNameFromPath(song, true) + ".ttx";
   if (fs::exists(side)) {
-    if (chords) RemoveChordBlock(side); else RemoveSyncBlock(side);
-    InsertBlockBeforeId3v1(side, block.text, false);
+    // Both edits on a copy beside it, put in place whole: a failure between them leaves the
+    // side file with its old block rather than without any.
+    const std::string work = side + ".tmp";
+    fs::copy_file(side, work, fs::copy_options::overwrite_existing);
+    if (chords) RemoveChordBlock(work); else RemoveSyncBlock(work);
+    InsertBlockBeforeId3v1(work, block.text, false);
+    fs::rename(work, side);
   } else if (!os::WriteFileAtomic(side, BlockBytes(block.text))) {
     throw std::system_error(errno, std::generic_category(), side);
   }

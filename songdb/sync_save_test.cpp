@@ -133,6 +133,7 @@ TEST_F(SyncSaveTest, AVideoKeepsItsSyncInItsSideFile) {
   Entries({"", "two ", "words"});
   SaveSyncToSongFile(song_, 0);
   EXPECT_EQ(Read(side), "<TB5SYNCT>0||100|two |200|words|/<TB5SYNCT>");
+  EXPECT_FALSE(fs::exists(side + ".tmp"));  // edited beside and put in place
   EXPECT_EQ(Read(song_), "RIFF----WAVEdata" + kOldLyrics);
   EXPECT_EQ(loader_.loads.back(), "video " + song_);
 }

@@ -304,6 +304,7 @@ void Mainw::CreateNotices() {
 }
 
 void Mainw::ConnectEvents() {
+  ConnectSongbookStand();
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
   connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,

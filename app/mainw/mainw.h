@@ -607,6 +607,10 @@ class Mainw : public QWidget,
   void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
   void ImageIndicator_MouseUp();
   void Imagezoom_Click();  // the half-page view of PDF pages
+  // The music stand in songbook mode.
+  void SetSongbookMode();
+  void FollowSongbookStand();
+  void ConnectSongbookStand();
   void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
 
   // The quick-icon bar (app/mainw/mainw_quick_icons.cpp).

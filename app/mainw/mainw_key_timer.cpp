@@ -7,6 +7,8 @@
 
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
+#include "karaoke/sync_edit_list.h"
+#include "songdb/sync_session.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
@@ -29,7 +31,11 @@ void Mainw::TimerKey_Timer() {
   std::atomic<bool>& ended = Song().SongEndFlag;
   if (ended && !Ui().CrossfadeRunning && !Ui().SeekBusy && !SongRoad().NextSongBusy && !RunFlags().SilentRecording) {
     ended = false;
-    if (labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
+    if (Song().SongKind == kMidiSong && SyncEditList().SyncKeysActive) {
+      // A sync run ends with its song: the entries are stored rather than the next song loaded.
+      StopSong();
+      EndSyncSession();
+    } else if (labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
       StopSong();
     } else {
       LoadNextInList();

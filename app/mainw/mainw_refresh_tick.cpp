@@ -150,6 +150,7 @@ void Mainw::TimerLed_Timer() {
     OverlayRealignPending = false;
     if (Ui().OverlayLoaded) AllignOverlayForm();
   }
+  FollowSongbookStand();
 }
 
 bool Mainw::MidiTickStep() {

@@ -95,6 +95,8 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void PopAggiornamenti_Click();
   // The MIDI chord extraction window, loaded afresh when it was closed; not modal.
   void AutoChordsFromMidi_Click();
+  void PopSyncrotext_Click();
+  void OpenSongbookWindow(bool optionMode);
   void popLyrics3_Click();
   std::unique_ptr<AutoChords> AutoChords1;
   // The panel of a running MIDI recording, made at the first recording.

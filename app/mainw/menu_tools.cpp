@@ -1,6 +1,7 @@
 // The Tools menu's commands that the program serves: the MIDI recorder, the video engine's
 // repair script, the guide, the documents folder and the update check.
 #include <QAction>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
@@ -15,6 +16,9 @@
 #include "audio/view/form_mp3_plus.h"
 #include "midi/view/midi_recording_ctl.h"
 #include "karaoke/view/mp3_chords_ai.h"
+#include "karaoke/view/syncro_text.h"
+#include "karaoke/view/rtf_form.h"
+#include "editor/save_dialog_state.h"
 #include "core/shell_state.h"
 #include "app/version_check.h"
 #include "controls/window_helpers.h"
@@ -137,7 +141,43 @@ void BrowseW::popLyrics3_Click() {
   }
 }
 
+void BrowseW::PopSyncrotext_Click() {
+  Mainw& m = main_;
+  SyncroTextHooks hooks;
+  hooks.pauseResume = [&m] { m.pause_resume(); };
+  hooks.tempoUp = [&m] { m.TempoUp_Click(); };
+  hooks.tempoDown = [&m] { m.TempoDown_Click(); };
+  hooks.playVideo = [&m] { m.vbkPLAY_Click(); };
+  hooks.openEditView = [&m] { m.RunBrowseCommand("PopEditView"); };
+  hooks.openSaveForm = [this] {
+    const bool before = SaveDialog().AllowOverwriteSongFile;
+    SaveDialog().AllowOverwriteSongFile = true;
+    SaveFile_Click();
+    SaveDialog().AllowOverwriteSongFile = before;
+  };
+  CanModifySongFile(hooks, &m);
+}
+
+void BrowseW::OpenSongbookWindow(bool optionMode) {
+  Mainw& m = main_;
+  RtfFormHooks hooks;
+  hooks.interpreter = [&m] { return m.LabelInterpreter->text().toStdString(); };
+  hooks.chooseColour = [&m](int32_t bgr) -> std::optional<int32_t> {
+    const QColor chosen = QColorDialog::getColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), &m);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  };
+  auto* form = new RTF_Form(optionMode, std::move(hooks), &m);
+  QObject::connect(form, &RTF_Form::Unloaded, form, &QObject::deleteLater);
+  form->exec();
+}
+
 void BrowseW::BindToolCommands() {
+  OnClick("popSongbookSettings", [this](int) { OpenSongbookWindow(true); });
+  for (const char* item : {"PopExpSongBook", "popsaveChordpro", "popexportChordpro"}) {
+    OnClick(item, [this](int) { OpenSongbookWindow(false); });
+  }
+  OnClick("PopSyncrotext", [this](int) { PopSyncrotext_Click(); });
   OnItemClick("popAutoChords", 0, [this] { ShowMp3ChordsAi(&main_, Mp3ChordsAiHooks()); });
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });

@@ -291,8 +291,11 @@ TEST_F(MenusTest, TheRightClickMenuShowsTheLoadedSong) {
   }
   EXPECT_TRUE(Checked(b, "popSetUcaseMode", 2));
   EXPECT_FALSE(Checked(b, "popSetUcaseMode", 0));
-  // A command whose window the program lacks stays greyed whatever the song.
+  // The songbook is offered for MIDI and audio songs only.
   Song().SongKind = kMidiSong;
+  b.popMen_Click();
+  EXPECT_TRUE(Enabled(b, "PopExpSongBook"));
+  Song().SongKind = kVideoSong;
   b.popMen_Click();
   EXPECT_FALSE(Enabled(b, "PopExpSongBook"));
   Song().SongKind = kNoSong;

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tb {
+
+// Timed lyrics (or, in chord mode, chords) taken over from another song into the sync edit
+// list, then stored into the current song as a finished tapping run is (EndSyncSession).
+
+// The lyric events (text events where the song took its lyrics from them), or the chords,
+// of a MIDI or KAR file, at their times in milliseconds, after an empty start entry.
+// "mticks" and SongKind stay.
+void ImportLyricsFromMidiFile(const std::string& path);
+
+// The synchronised syllables, or chords, of an audio song whose source times lie within
+// from..to (both inclusive), each at floor(time / factor) - offset, not below 0, in the
+// slot it had (a chord one slot after the start entry). keepEntries leaves the list for the caller instead of ending the run.
+void ImportAudioSyncRange(const std::string& path, double factor, int32_t offset, int32_t from, int32_t to,
+                          bool keepEntries);
+
+struct MedleyPart {
+  std::string path;
+  int32_t start = 0, end = 0;  // ms of the part song
+};
+// The parts' ranges played back to back: each part's entries after the previous part's last
+// one, at the sum of the earlier parts' lengths plus their time in the range; the last timed
+// entry of each part ends with "-->". The entries follow an empty start entry.
+void BuildMedleySync(const std::vector<MedleyPart>& parts);
+
+}  // namespace tb
