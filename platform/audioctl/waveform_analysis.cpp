@@ -4,12 +4,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/media_decoder.h"
+#include "platform/os/shared_library.h"
 
 namespace tb::audioctl {
 namespace {
+
+// aubio is built with FFmpeg under it: both are mapped at the first analysis, not at the
+// program's start. Without it the analysis gives the peaks and no tempo.
+struct Aubio {
+  decltype(&::new_aubio_tempo) new_aubio_tempo = nullptr;
+  decltype(&::aubio_tempo_do) aubio_tempo_do = nullptr;
+  decltype(&::aubio_tempo_get_last_s) aubio_tempo_get_last_s = nullptr;
+  decltype(&::del_aubio_tempo) del_aubio_tempo = nullptr;
+  decltype(&::new_fvec) new_fvec = nullptr;
+  decltype(&::del_fvec) del_fvec = nullptr;
+  bool loaded = false;
+};
+
+const Aubio& LoadAubio() {
+  static Aubio a;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static os::SharedLibrary lib("libaubio.so.5");
+    a.loaded = lib.Find(a.new_aubio_tempo, "new_aubio_tempo") && lib.Find(a.aubio_tempo_do, "aubio_tempo_do") &&
+               lib.Find(a.aubio_tempo_get_last_s, "aubio_tempo_get_last_s") &&
+               lib.Find(a.del_aubio_tempo, "del_aubio_tempo") && lib.Find(a.new_fvec, "new_fvec") &&
+               lib.Find(a.del_fvec, "del_fvec");
+  });
+  return a;
+}
 
 // aubio hears the sound at half the rate (pairs of frames averaged): the beat tracker needs
 // no highs, and the spectrum refines its figure.
@@ -84,9 +111,10 @@ float RefineTempo(float coarse, const std::vector<float>& flux, int rate) {
 bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std::atomic<bool>& cancelled,
                                const Progress& progress, WaveformResult* result) {
   const int rate = audio::kEngineRate;
-  aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, uint_t(rate / 2));
-  fvec_t* in = new_fvec(kHop);
-  fvec_t* beat = new_fvec(1);
+  const Aubio& au = LoadAubio();
+  aubio_tempo_t* tempo = au.loaded ? au.new_aubio_tempo("default", kWindow, kHop, uint_t(rate / 2)) : nullptr;
+  fvec_t* in = tempo ? au.new_fvec(kHop) : nullptr;
+  fvec_t* beat = tempo ? au.new_fvec(1) : nullptr;
   const size_t peakFrames = size_t(rate) * kPeakMs / 1000;
   std::vector<float> block;
   std::vector<double> beats;
@@ -122,6 +150,7 @@ bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std:
         energy = 0;
         inFlux = 0;
       }
+      if (!tempo) continue;
       if ((frames + i) % 2 == 0) {
         half = mono;
         continue;
@@ -129,8 +158,8 @@ bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std:
       in->data[inHop] = (half + mono) * 0.5f;
       if (++inHop == kHop) {
         inHop = 0;
-        aubio_tempo_do(tempo, in, beat);
-        if (beat->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo));
+        au.aubio_tempo_do(tempo, in, beat);
+        if (beat->data[0] != 0) beats.push_back(au.aubio_tempo_get_last_s(tempo));
       }
     }
     frames += n;
@@ -139,9 +168,11 @@ bool WaveformAnalysis::Analyse(SoundSource& source, int64_t lengthMs, const std:
   }
   if (ok && inPeak > 0) result->peaks.push_back(std::min(peak, 1.0f));
   result->bpm = ok ? RefineTempo(TempoOfBeats(beats), flux, rate) : 0;
-  del_fvec(beat);
-  del_fvec(in);
-  del_aubio_tempo(tempo);
+  if (tempo) {
+    au.del_fvec(beat);
+    au.del_fvec(in);
+    au.del_aubio_tempo(tempo);
+  }
   return ok;
 }
 
