@@ -1,4 +1,4 @@
-// Timing of the style player on its own clock thread, with every other core kept busy:
+// Timing of the style player as the second tick of the clock thread, with every other core busy:
 // - a one-bar style of sixteenths at 130 BPM plays for 20 s through the null port backend:
 //   the router's lateness (send time against the due moment each note carries) and each
 //   note's send time against its musical time within its pass;
