@@ -2,9 +2,11 @@
 
 #include <sys/prctl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 namespace tb::timers {
 namespace {
@@ -56,6 +58,7 @@ bool ClockThread::Start(int periodMs, std::function<void()> tick, Tick which) {
     return true;
   }
   std::lock_guard control(control_);
+  ForgetParentsWorker();
   StopFromOutside(s);
   bool spawn = false;
   {
@@ -67,6 +70,7 @@ bool ClockThread::Start(int periodMs, std::function<void()> tick, Tick which) {
     s.running = true;
     spawn = !workerAlive_;
     workerAlive_ = true;
+    workerPid_ = getpid();
   }
   if (spawn) {
     // A worker that ended by itself (its ticks stopped from inside) is gone but not joined.
@@ -88,7 +92,24 @@ void ClockThread::Stop(Tick which) {
     return;
   }
   std::lock_guard control(control_);
+  ForgetParentsWorker();
   StopFromOutside(s);
+}
+
+void ClockThread::ForgetParentsWorker() {
+  // A child made by fork has none of its parent's threads: no tick runs here, and a mutex
+  // the worker held at the fork stays locked in the copy for ever.
+  if (workerPid_ == 0 || workerPid_ == getpid()) return;
+  new (&state_) std::mutex;
+  for (Slot& s : slots_) {
+    new (&s.ticking) std::mutex;
+    s.running = false;
+    s.restartPending = false;
+    s.stopping = false;
+  }
+  new (&worker_) std::thread;  // the parent's handle, neither joined nor detached here
+  workerAlive_ = quit_ = false;
+  workerPid_ = 0;
 }
 
 void ClockThread::StopFromOutside(Slot& s) {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/types.h>
+
 namespace tb::timers {
 
 // The high-resolution clock: one thread that calls up to two ticks, each every period of
@@ -67,6 +69,7 @@ class ClockThread {
   void RunIfDue(int index, int64_t now);
   bool InsideTick() const;
   void StopFromOutside(Slot& slot);  // with control_ held
+  void ForgetParentsWorker();        // with control_ held
   bool AnyRunning() const;           // with state_ held
 
   std::mutex control_;  // serialises Start and Stop from outside the ticks
@@ -74,6 +77,7 @@ class ClockThread {
 
   std::mutex state_;  // never held while a tick runs
   bool workerAlive_ = false;
+  pid_t workerPid_ = 0;  // the process the worker runs in
   bool quit_ = false;  // the last tick was stopped from outside: the worker ends
   Slot slots_[2];
   std::atomic<bool> replan_{false};  // a tick was started or stopped: the worker looks again

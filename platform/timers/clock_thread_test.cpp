@@ -1,7 +1,10 @@
 #include "platform/timers/clock_thread.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -301,6 +304,39 @@ TEST(ClockThread, TicksThatStopThemselvesEndTheThread) {
   ASSERT_TRUE(WaitFor([&] { return first.load() > 5; }));
   clock.Stop();
   EXPECT_EQ(second.load(), 6);
+}
+
+// A child made by fork while a tick runs has no worker: its stop does not wait for the
+// parent's tick, and its own start ticks.
+TEST(ClockThread, AForkedChildStopsAndStartsAClockOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer does not follow a fork of a threaded process";
+#endif
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(clock.Start(1, [&] {
+    ++ticks;
+    std::this_thread::sleep_for(2ms);  // the fork most likely comes inside a tick
+  }));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() > 3; }));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    clock.Stop();
+    std::atomic<int> own{0};
+    const bool ok = clock.Start(1, [&] { ++own; }) && WaitFor([&] { return own.load() > 3; });
+    clock.Stop();
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  const bool ended = WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  clock.Stop();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
