@@ -125,7 +125,7 @@ DeveloperConsole::DeveloperConsole(VideoControl* video, QWidget* parent)
   connect(ChecKYtbTest, &QCheckBox::clicked, this, [] { SongLists().CurrentSlot = 0; });
   CheckMtdTest = new QCheckBox("Vuduruziduzu TestMode", Controls);
   CheckMtdTest->setGeometry(460, 36, 170, 20);
-  CheckMtdTest->setEnabled(false);
+  CheckMtdTest->setChecked(Ui().VudurUziduzuTestMode);
   TextMidiInfo = new QLineEdit(Controls);
   TextMidiInfo->setGeometry(10, 60, 620, 20);
   TextMidiInfo->setReadOnly(true);
@@ -207,6 +207,7 @@ void DeveloperConsole::CmdPwdOk_Click() {
 void DeveloperConsole::SaveAndClose() {
   // Locked, Esc closes without storing anything.
   if (Unlocked()) {
+    Ui().VudurUziduzuTestMode = CheckMtdTest->isChecked();
     Ui().YoutubeTestMode = ChecKYtbTest->isChecked();
     SaveOptions();
     SaveDebugOptions();

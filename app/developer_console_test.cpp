@@ -113,7 +113,6 @@ TEST_F(ConsoleWindow, SwitchesTestsAndCollectedErrors) {
   w.RSTimer1.stop();
   w.Text1->setText("Open-Sesame");
   w.CmdPwdOk_Click();
-  EXPECT_FALSE(w.CheckMtdTest->isEnabled());  // no metronome drummer to test
 
   w.Command8_Click();
   EXPECT_TRUE(SaveDialog().VudurUziduzuSaveMode);
@@ -147,8 +146,12 @@ TEST_F(ConsoleWindow, SwitchesTestsAndCollectedErrors) {
   w.ChecKYtbTest->click();
   EXPECT_EQ(SongLists().CurrentSlot, 0);  // the web-video list is read again
   EXPECT_FALSE(Ui().YoutubeTestMode);     // until saved
+  w.CheckMtdTest->click();
+  EXPECT_FALSE(Ui().VudurUziduzuTestMode);
   w.SaveAndClose();
   EXPECT_TRUE(Ui().YoutubeTestMode);
+  EXPECT_TRUE(Ui().VudurUziduzuTestMode);
+  Ui().VudurUziduzuTestMode = false;
 }
 
 TEST_F(ConsoleWindow, DrawnConsoleMatchesItsPictures) {

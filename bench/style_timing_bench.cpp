@@ -1,4 +1,4 @@
-// Timing of the style player on its own clock thread, with every other core kept busy:
+// Timing of the style player as the second tick of the clock thread, with every other core busy:
 // - a one-bar style of sixteenths at 130 BPM plays for 20 s through the null port backend:
 //   the router's lateness (send time against the due moment each note carries) and each
 //   note's send time against its musical time within its pass;
@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,7 +96,13 @@ void BM_StyleNoteTiming(benchmark::State& state) {
     state.counters["router_p99_ms"] = router.p99Ms;
     state.counters["router_max_ms"] = router.maxMs;
     state.ResumeTiming();
-    if (router.p99Ms >= 1.0) state.SkipWithError("the style's notes left more than 1 ms after their due moment");
+    // A run that fails shows no counters: the failure carries the figures.
+    if (router.p99Ms >= 1.0) {
+      const std::string why = "the style's notes left more than 1 ms after their due moment (router p99 " +
+                              std::to_string(router.p99Ms) + " ms, max " + std::to_string(router.maxMs) +
+                              " ms; musical p99 " + std::to_string(Percentile(musical, 0.99)) + " ms)";
+      state.SkipWithError(why.c_str());
+    }
   }
   std::filesystem::remove(path);
   CloseMidiOutputs();
@@ -126,7 +133,8 @@ void BM_LargestStyleRead(benchmark::State& state) {
   state.counters["tick_ms"] = kTickMs;
   state.counters["worst_ms"] = worstMs;
   if (StyleEventCount() < kEvents - 1) state.SkipWithError("the largest style was not read whole");
-  else if (worstMs > kTickMs) state.SkipWithError("the largest style took longer than a tick to read");
+  else if (worstMs > kTickMs)
+    state.SkipWithError(("the largest style took longer than a tick to read (worst " + std::to_string(worstMs) + " ms)").c_str());
 }
 BENCHMARK(BM_LargestStyleRead)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -71,8 +71,8 @@ struct UiState {
   UiValue<bool> SongbookMode = false;   // the music stand shows the songbook
   UiValue<bool> WebVideoReady = false;  // the web video page is initialised
   UiValue<bool> YoutubeTestMode = false;  // the console's run through the web-video list
+  UiValue<bool> VudurUziduzuTestMode = false;  // the console's drummer test: its load button shows
   // The style player.
-  UiValue<bool> StylePlayerRunning = false;
   UiValue<bool> StyleFollowsSong = false;  // the style player follows the song's tempo
   // The digital piano, read on the MIDI input's thread.
   UiValue<bool> PianoPanelShown = false;

@@ -327,7 +327,7 @@ void SendChannelVolumes() {
 
 void ApplyVolumeFade(int32_t percent) {
   // Channel 10 belongs to the style player while it plays on its panel.
-  const bool styleDrums = Ui().StylePlayerRunning && Ui().DrummerPanelShown;
+  const bool styleDrums = StylePlayerRunning() && Ui().DrummerPanelShown;
   std::lock_guard lock(EngineMutex());
   for (int c = 1; c <= 16; ++c) {
     if (Channels().ChannelState[c].ChannelVolume == 0 || (c == 10 && styleDrums)) continue;

@@ -245,7 +245,7 @@ TEST_F(ChannelMixingTest, ChannelVolumes) {
 
   // The style player's drums are left alone while its panel is shown.
   Clear();
-  Ui().StylePlayerRunning = Ui().DrummerPanelShown = true;
+  styleBarLines.running = Ui().DrummerPanelShown = true;
   ApplyVolumeFade(100);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"0:B0 07 4B", "0:B2 07 2D"}));
 }

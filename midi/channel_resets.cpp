@@ -24,7 +24,7 @@ void Pause(int ms) {
 }  // namespace
 
 void AllSoundOff() {
-  const bool styleRuns = Ui().StylePlayerRunning;
+  const bool styleRuns = StylePlayerRunning();
   for (int ch = 1; ch <= 16; ++ch) {
     if (ch == 10 && styleRuns) continue;
     SendMidiShort(Cc(ch), 120, 0, false);

@@ -84,13 +84,15 @@ struct ExportServices {
 // so that the pattern restarts on the bar line itself: in MIDI sync at the song's first beat
 // (barLine false) and at each bar line (barLine true); a style waiting for the next bar line
 // is let go at every bar line.
-// The song reads the style's tempo and MIDI sync here, on the clock thread.
+// The song reads the style's tempo and MIDI sync here, on the clock thread, and whether
+// the style plays, which owns the drum channel meanwhile.
 struct StyleBarLines {
   virtual ~StyleBarLines() = default;
   virtual void RestartPattern(bool barLine) = 0;
   virtual void EndSyncWait() = 0;
   virtual bool MidiSync() const = 0;
   virtual int32_t Bpm() const = 0;
+  virtual bool Running() const = 0;
 };
 
 extern InterfaceSlot<MidiRecorder> MidiRecorderSlot;
@@ -101,6 +103,9 @@ extern InterfaceSlot<CurrentSongFacts> CurrentSongFactsSlot;
 extern InterfaceSlot<KaraokeTexts> KaraokeTextsSlot;
 extern InterfaceSlot<ExportServices> ExportServicesSlot;
 extern InterfaceSlot<StyleBarLines> StyleBarLinesSlot;
+
+// The style player plays (false before it has registered, in a test of the engine alone).
+inline bool StylePlayerRunning() { return StyleBarLinesSlot.Registered() && StyleBarLinesSlot.Get().Running(); }
 
 inline MidiRecorder& Recorder() { return MidiRecorderSlot.Get(); }
 inline SynthCalls& Synth() { return SynthCallsSlot.Get(); }

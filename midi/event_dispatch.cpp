@@ -40,7 +40,7 @@ void UpdatePeak(const ChannelEntry& c, int v) {
   }
 }
 
-bool StyleOwnsDrums() { return Ui().StylePlayerRunning; }
+bool StyleOwnsDrums() { return StylePlayerRunning(); }
 
 bool EngineOn() { return Settings().SoundFonts; }
 

@@ -123,7 +123,7 @@ TEST_F(DispatchTest, DrumsThroughTheMapsAndPartSwitches) {
   EXPECT_THAT(Sent(), ElementsAre("0:99 26 19"));
   // The style player owns channel 10.
   Clear();
-  Ui().StylePlayerRunning = true;
+  styleBarLines.running = true;
   Play(0x99, 38, 100);
   Play(0xC9, 1, 0);
   Play(0xB9, 7, 100);

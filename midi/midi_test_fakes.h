@@ -181,6 +181,7 @@ class FakeStyleBarLines : public StyleBarLines {
   void EndSyncWait() override { Add("wait off"); }
   bool MidiSync() const override { return midiSync; }
   int32_t Bpm() const override { return bpm; }
+  bool Running() const override { return running; }
   std::vector<std::string> Calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -197,6 +198,7 @@ class FakeStyleBarLines : public StyleBarLines {
  public:
   std::atomic<bool> midiSync{false};
   std::atomic<int32_t> bpm{120};
+  std::atomic<bool> running{false};
 };
 
 // The fakes of the engine's interfaces, registered while they live: no recording file, no
@@ -287,6 +289,7 @@ class MidiEngineTest : public ::testing::Test {
   FakeTransport& transport = fakes_.transport;
   FakeAudioSide& audioSide = fakes_.audioSide;
   FakeSongFacts& songFacts = fakes_.songFacts;
+  FakeStyleBarLines& styleBarLines = fakes_.styleBarLines;
 };
 
 // True when another thread could take the engine mutex now: a listener or a neighbour that

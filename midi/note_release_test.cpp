@@ -95,7 +95,7 @@ TEST_F(ReleaseTest, ResetSysExIsAnExactMatch) {
 }
 
 TEST_F(ReleaseTest, SoundOffAndPanic) {
-  Ui().StylePlayerRunning = true;
+  styleBarLines.running = true;
   AllSoundOff();
   auto sent = Sent();
   EXPECT_EQ(sent.size(), 15u);

@@ -36,11 +36,6 @@ constexpr int kMaxCatchUpMs = 500;
 // Below the sound servers' audio threads, as RTKit allows by default.
 constexpr int kClockPriority = 20;
 
-timers::ClockThread& Clock() {
-  static timers::ClockThread clock;
-  return clock;
-}
-
 void ArmClock(int32_t periodMs) {
   gPeriodMs = std::max(1, periodMs);
   gPeriodsDone = 0;
@@ -51,6 +46,13 @@ void ArmClock(int32_t periodMs) {
 // late; where the system grants none the thread keeps its normal priority, and the error
 // log says so once.
 std::atomic<int> gClockGrant{-1};
+
+}  // namespace
+
+timers::ClockThread& MidiClockThread() {
+  static timers::ClockThread clock;
+  return clock;
+}
 
 void RaiseClockThreadPriority() {
   thread_local bool tried = false;
@@ -63,6 +65,8 @@ void RaiseClockThreadPriority() {
     LogError({1, "The MIDI clock runs without real-time priority", "MidiClock", 0}, r.reason);
   }
 }
+
+namespace {
 
 // Keeps the song on a fixed grid of periods on the wall clock, from the clock's first
 // callback on: each callback runs the ticks of every whole period that has passed, so a
@@ -107,11 +111,11 @@ QTimer* UiTimer() {
 }
 
 void StartClockThread(int32_t periodMs) {
-  if (Clock().IsRunning()) return;
+  if (MidiClockThread().IsRunning()) return;
   ArmClock(periodMs);
-  Clock().Start(kClockPollMs, [] {
+  MidiClockThread().Start(kClockPollMs, [] {
     RaiseClockThreadPriority();
-    Clock().WakeAt(ClockThreadPass(MidiClockNs()));
+    MidiClockThread().WakeAt(ClockThreadPass(MidiClockNs()));
   });
 }
 
@@ -160,13 +164,13 @@ void StopPlaybackTimer() {
         SetDllThreadTimer(0);
         break;
       default:
-        Clock().Stop();
+        MidiClockThread().Stop();
         break;
     }
   }
   // Also after the tick stopped the clock itself: its thread may still be finishing that
   // tick, and no tick may run once the stop has returned.
-  Clock().Stop();
+  MidiClockThread().Stop();
 }
 
 bool PlaybackTimerRunning() { return gRunning.load(); }
@@ -182,13 +186,13 @@ const char* ClockThreadPriorityText() {
 
 void StartQueueTimer() { StartClockThread(ClockPeriodMs()); }
 
-void StopQueueTimer() { Clock().Stop(); }
+void StopQueueTimer() { MidiClockThread().Stop(); }
 
 void SetDllThreadTimer(int32_t periodMs) {
   if (periodMs > 0) {
     StartClockThread(periodMs);
   } else {
-    Clock().Stop();
+    MidiClockThread().Stop();
   }
 }
 

@@ -1,7 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/timers/clock_thread.h"
+
 namespace tb {
+
+// The program's one clock thread: the sequencer's tick is its first tick, the style
+// player's its second.
+timers::ClockThread& MidiClockThread();
+// Called at the start of every tick of the clock thread: asks for real-time scheduling once.
+void RaiseClockThreadPriority();
 
 // The sequencer's clock: a periodic call of SequencerTick every "RisTimer" ms, by
 // "MTTASK MidiEngine": 0 a timer on the UI thread (call Start and Stop there), 1 to 4 the

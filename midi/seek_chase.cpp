@@ -273,7 +273,7 @@ void CollectChaseEvent(bool quiet) {
 
 void SendChasedState() {
   const ProgramSettings& o = Settings();
-  const bool styleBusy = Ui().StylePlayerRunning || Ui().DrummerPanelShown;
+  const bool styleBusy = StylePlayerRunning() || Ui().DrummerPanelShown;
   if (Ui().DrummerPanelShown) Channels().ChannelState[10].ProgramLock = true;
   for (int k = 1; k <= 16; ++k) {
     ChannelEntry& c = Channels().ChannelState[k];

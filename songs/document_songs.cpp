@@ -11,6 +11,7 @@
 #include "core/dialog_box.h"
 #include "core/ui_state.h"
 #include "karaoke/lyric_model.h"
+#include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
@@ -189,7 +190,7 @@ std::string PdfPagePicturePath() { return Paths().TempFolderPath + "/temp_pdf.tj
 void LoadTextSong(const std::string& path) {
   if (Missing(path, path) || path.size() < 3) return;
   // The style player leaves the song's sync and stops (the drummer panel's command 13).
-  if (Ui().StylePlayerRunning) emit midi::Events().StyleSyncStopRequested();
+  if (StylePlayerRunning()) emit midi::Events().StyleSyncStopRequested();
   SetUpDocumentSong(path, Document::Text, true);
   DocumentSongState& d = DocumentSongs();
   const std::string type = UpperLastThree(d.CurrentMediaFile);

@@ -71,6 +71,22 @@ void SendChosenSound(int program, uint8_t msb, uint8_t lsb) {
   Channels().ChannelState[size_t(ch)].ChannelActivity = false;
 }
 
+// A piano part's sound: bank select and program change only, direct like all the piano
+// sends; the piano's status timer takes them from the channel state into its COMBI.
+void SendPianoSound(int program, uint8_t msb, uint8_t lsb) {
+  const int ch = SoundChoice().SelectedChannel;
+  if (ch < 1 || ch > 16 || program < 0 || program > 127) return;
+  const uint8_t control = static_cast<uint8_t>(0xB0 + ch - 1);
+  SendMidiShort(control, 0, msb, true);
+  SendMidiShort(control, 32, lsb, true);
+  SendMidiShort(static_cast<uint8_t>(0xC0 + ch - 1), static_cast<uint8_t>(program), 0, true);
+  std::lock_guard lock(EngineMutex());
+  ChannelEntry& c = Channels().ChannelState[size_t(ch)];
+  c.ChannelProgram = program;
+  c.BankMsb = msb;
+  c.BankLsb = lsb;
+}
+
 void Choose(int program, uint8_t msb, uint8_t lsb) {
   SoundChoiceState& s = SoundChoice();
   if (s.RemapWindowOpen) {
@@ -78,7 +94,10 @@ void Choose(int program, uint8_t msb, uint8_t lsb) {
     s.PickedBankMsb = msb;
     return;
   }
-  SendChosenSound(program, msb, lsb);
+  if (s.PianoSoundChoice)
+    SendPianoSound(program, msb, lsb);
+  else
+    SendChosenSound(program, msb, lsb);
 }
 
 }  // namespace

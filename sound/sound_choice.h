@@ -9,11 +9,13 @@ namespace tb {
 
 // The sound menus' choice: the channel they act on, the first program of the family the
 // instrument chooser opened, and, while the remapping window is open, the sound picked for it
-// instead of a channel's.
+// instead of a channel's. While the digital piano opened the chooser, for one of its parts,
+// the sound goes straight to that part's channel.
 struct SoundChoiceState {
   int SelectedChannel = 1;
   int FamilyFirstProgram = 0;
   bool RemapWindowOpen = false;
+  bool PianoSoundChoice = false;
   int PickedProgram = 255, PickedBankMsb = 255;  // 255: nothing picked
   void reset() { *this = SoundChoiceState{}; }
 };

@@ -149,6 +149,9 @@ class Mainw : public QWidget,
   // The current-song and list labels of the status bar, beside the menu bar.
   void PlaceSongLabels();
   void DIM_FIxedKarw();
+  // The digital piano's place: beside the mixer (and the channel editor when it shows), or at
+  // the left edge without the mixer, under the status bar.
+  QPoint PianoPanelPlace() const;
   // The song grid and its frame from the song-list settings, then the frames.
   void ApplySongListLayout();
   // The tablet panel as a compact block of three rows (a narrow upright window) or a strip
@@ -765,6 +768,8 @@ class Mainw : public QWidget,
   void ChkMetromomo_Click();
   void ButtonSecondTrack_Click();
   void ButtonRemixStyle_Click();
+  // A style command of the song's style; the song keeps the style player's state.
+  void RemixControl_Click(int16_t Index);
   void CmdClose_Click();
   void CmdDelete2ndTr_Click();
   enum LockButton : int16_t { kLockVol, kLockGain, kLockEq, kLockCover, kLockMidiVol, kLockDmPartOff, kPadlock, kOutTracks };

@@ -135,6 +135,23 @@ TEST_F(KeyCommandTest, TheDrummerPanelTakesTheDigitsAndThePianoTheShiftedPageKey
   EXPECT_EQ(StylePlayer().Variation, 2);
   Key('1');
   EXPECT_TRUE(StylePlayer().IntroRequest);
+  // Page Up and Down step its tempo, the key left of 1 and the backslash key start and stop
+  // it, Esc ends its MIDI sync.
+  StylePlayer().Bpm = 100;
+  Key(kPageUp);
+  Key(kPageUp);
+  Key(kPageDown);
+  EXPECT_EQ(StylePlayer().Bpm, 101);
+  Settings().MTTASKMidiEngine = 5;  // no clock: the player runs without ticking
+  for (int key : {0xC0, 0xDC}) {
+    Key(key);
+    EXPECT_TRUE(StylePlayer().Running) << key;
+    Key(key);
+    EXPECT_FALSE(StylePlayer().Running) << key;
+  }
+  StylePlayer().MidiSync = true;
+  Key(kEsc);
+  EXPECT_FALSE(StylePlayer().MidiSync);
   Ui().DrummerPanelShown = false;
   StylePlayer().reset();
   Ui().PianoPanelShown = true;

@@ -19,6 +19,7 @@
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "sound/piano/combi_apply.h"
+#include "sound/styles/style_commands.h"
 #include "slider/custom_slider.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -80,8 +81,17 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     case 107: case 187: PlusMinusKeyRow(true, shift); return true;
     case 109: case 189: PlusMinusKeyRow(false, shift); return true;
-    case 191:
+    // While the drummer shows, the key left of 1 (192) and the backslash key (220) start and
+    // stop it.
     case 192:
+    case 220:
+      if (Ui().DrummerPanelShown) {
+        METRO_COMMAND(11);
+        return true;
+      }
+      if (key == 220) return false;
+      [[fallthrough]];
+    case 191:
       if (ctrSlistnum1) ctrSlistnum1->show();
       return true;
     case 226:
@@ -204,6 +214,7 @@ void Mainw::EscKeyRow(bool escStopTaken) {
     if (!Ui().MediaExplorerShown) CheckKaraokeAreaFits();
     return;
   }
+  if (Ui().DrummerPanelShown) METRO_COMMAND(99);
   if (!escStopTaken) EscStopStep(false);
 }
 
@@ -292,8 +303,11 @@ void Mainw::PageKeyRow(int key, int shift) {
     LoadPdfSong("", page, up ? -1 : 1, d.LinkedPdfShown, "");
     return;
   }
-  // The drummer takes the keys for its own tempo while it shows; it comes with its panel.
-  if (Ui().DrummerPanelShown) return;
+  // The drummer takes the keys for its own tempo while it shows.
+  if (Ui().DrummerPanelShown) {
+    METRO_COMMAND(up ? 18 : 19);
+    return;
+  }
   if (up) TempoUp_Click();
   else TempoDown_Click();
 }

@@ -213,6 +213,11 @@ void Mainw::DIM_FIxedKarw() {
   ApplyKaraokeFontSize();
 }
 
+QPoint Mainw::PianoPanelPlace() const {
+  const int left = FrameMixer->isVisible() ? FrameMixer->width() + Ui().ChannelDetailWidth : 0;
+  return {left, FrameStatus->y() + FrameStatus->height()};
+}
+
 void Mainw::restorefullscreen() {
   if (FrameStatus->y() != kStatusBarTop) MoveTop(FrameStatus, kStatusBarTop);
   const int bottomTop = height() - FrameBottom->height();

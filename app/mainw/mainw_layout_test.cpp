@@ -188,6 +188,22 @@ TEST_F(Layout, TabletPositionModes) {
   }
 }
 
+// The piano stands under the status bar, beside the mixer and the channel editor when they
+// show, else at the left edge.
+TEST_F(Layout, ThePianoStandsBesideTheMixerUnderTheStatusBar) {
+  Mainw& m = Open(1200, 700);
+  if (!m.FrameMixer->isVisible()) m.CheckMixer_Click();
+  ASSERT_TRUE(m.FrameMixer->isVisible());
+  const int under = m.FrameStatus->y() + m.FrameStatus->height();
+  EXPECT_EQ(m.PianoPanelPlace(), QPoint(m.FrameMixer->width(), under));
+  Ui().ChannelDetailWidth = 180;
+  EXPECT_EQ(m.PianoPanelPlace(), QPoint(m.FrameMixer->width() + 180, under));
+  m.CheckMixer_Click();
+  ASSERT_FALSE(m.FrameMixer->isVisible());
+  EXPECT_EQ(m.PianoPanelPlace(), QPoint(0, under));
+  Ui().ChannelDetailWidth = 0;
+}
+
 TEST_F(Layout, LyricStripOverVideosByItsPosition) {
   struct Case { int pos; int top; };
   for (const Case c : {Case{1, 53}, Case{0, 700 - 60 - 75}, Case{5, 53}}) {

@@ -18,6 +18,7 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/engine_interfaces.h"
 #include "midi/note_release.h"
@@ -34,6 +35,8 @@
 #include "songdb/song_state.h"
 #include "songdb/songdb_events.h"
 #include "songs/songs_events.h"
+#include "sound/styles/style_commands.h"
+#include "sound/styles/style_player.h"
 #include "sound/view/style_selector.h"
 
 namespace tb {
@@ -211,6 +214,15 @@ void Mainw::ButtonRemixStyle_Click() {
   StyleSelector1->move(0, ButtonRemixStyle->y());
   StyleSelector1->raise();
   StyleSelector1->show();
+}
+
+void Mainw::RemixControl_Click(int16_t Index) {
+  constexpr int kCommands[6] = {1, 2, 3, 7, 6, 17};  // intro, standard, variation, perc, ending, fill
+  if (Index < 0 || Index >= 6) return;
+  METRO_COMMAND(kCommands[Index]);
+  const StylePlayerState& s = StylePlayer();
+  CurrentSongSettings().StyleBytes[2] = PackVudurUziduzuFlags({s.IntroRequest, s.Variation, s.PercOn});
+  FocusPicture1();
 }
 
 void Mainw::CmdDelete2ndTr_Click() {

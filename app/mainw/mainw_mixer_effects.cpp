@@ -105,11 +105,11 @@ void Mainw::CreateMixerEffects() {
   Comboefxc = MakeEffectList(Frame2ndTrack, {144, 77, 120, 16}, kEchoPresets, kSecondTrackEchoPresets);
   Comboefxd = MakeEffectList(Frame2ndTrack, {144, 97, 120, 16}, kReverbPresets, 12);
 
-  // The style player's commands wait for the style player.
   for (int i = 0; i < 6; ++i) {
     RemixControl[size_t(i)] =
         MakeMixerButton(FrameMixer, QString::fromLatin1(kRemixCaptions[i]), {4 + 49 * i, 524, 47, 16}, false);
-    RemixControl[size_t(i)]->setEnabled(false);
+    const auto index = int16_t(i);
+    connect(RemixControl[size_t(i)], &KawButton::Click, this, [this, index] { RemixControl_Click(index); });
   }
 
   for (int i = 0; i < 2; ++i) {

@@ -43,6 +43,8 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/key_level_commands.h"
+#include "sound/styles/style_commands.h"
+#include "sound/styles/style_player.h"
 #include "sound/styles/style_table.h"
 #include "sound/view/style_selector.h"
 #include "testing/registrations.h"
@@ -830,8 +832,22 @@ TEST_F(MixerEffects, CoverChoiceAppliesTheStyleButTheLoadersShowingDoesNot) {
   EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
 }
 
-TEST_F(MixerWindow, StylePlayerButtonsWaitForTheStylePlayer) {
-  for (KawButton* b : w->RemixControl) EXPECT_FALSE(b->isEnabled());
+// Each remix button runs its style command, and the song's style byte keeps the intro,
+// variation and percussion the style player has after it.
+TEST_F(MixerWindow, RemixButtonsCommandTheStyleAndTheSongKeepsItsState) {
+  struct Step {
+    int button;
+    uint8_t flags;
+  };
+  StylePlayer().reset();
+  StyleButtons().reset();
+  const Step steps[] = {{0, 1 | 2}, {2, 1 | 2 | 4}, {3, 1 | 2 | 4 | 8}, {1, 1 | 2 | 8}, {5, 1 | 2 | 8}, {4, 1 | 2 | 8}, {0, 1 | 8}};
+  for (const Step& s : steps) {
+    w->RemixControl[size_t(s.button)]->PerformClick();
+    EXPECT_EQ(CurrentSongSettings().StyleBytes[2], s.flags) << "button " << s.button;
+  }
+  EXPECT_EQ(StylePlayer().Section.load(), 9);  // the fill of the standard pattern
+  EXPECT_TRUE(StylePlayer().EndingRequest.load());
 }
 
 TEST_F(MixerWindow, TabletButtonOpensThePanelThatHidesAgainAfterItsNotice) {

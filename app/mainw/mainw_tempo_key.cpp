@@ -16,6 +16,7 @@
 #include "core/ui_state.h"
 #include "karaoke/chord_names.h"
 #include "midi/channel_mixing.h"
+#include "midi/engine_interfaces.h"
 #include "midi/note_release.h"
 #include "midi/midi_events.h"
 #include "midi/midi_recorder.h"
@@ -62,7 +63,7 @@ void ApplyMidiRatio(double ratio) {
   }
   if (AudioSide().SecondTrackOn()) Viz3od().SetTempo(kSecondTrackPlayer, float(TempoPercent(float(ratio))));
   if (RunFlags().MidiRecordingOn) RecordTempo();
-  if (Ui().StylePlayerRunning) emit midi::Events().StyleTempoRequested(bpm);
+  if (StylePlayerRunning()) emit midi::Events().StyleTempoRequested(bpm);
 }
 
 }  // namespace
@@ -234,7 +235,7 @@ void Mainw::ResetTempo() {
   SetAudioTempo(1.0f);
   if (RunFlags().MidiRecordingOn) RecordTempo();
   LbLtempo2->setText(QStringLiteral("-"));
-  if (Ui().StylePlayerRunning) emit midi::Events().StyleTempoRequested(bpm);
+  if (StylePlayerRunning()) emit midi::Events().StyleTempoRequested(bpm);
 }
 
 void Mainw::ResetTone() {

@@ -62,6 +62,7 @@ void BrowseW::BindSoundCommands() {
     static QPointer<TamboroDigitalPiano> piano;
     if (!piano) {
       piano = new TamboroDigitalPiano(&main_);
+      piano->MainWindowPlace = [this] { return main_.PianoPanelPlace(); };
       piano->OpenInstrumentChooser = [this](int channel, QPoint at) {
         main_.SelectedChannel = static_cast<uint8_t>(channel);
         main_.Create_EasyInstrument();

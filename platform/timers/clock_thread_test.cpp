@@ -1,7 +1,10 @@
 #include "platform/timers/clock_thread.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -213,6 +216,127 @@ TEST(ClockThread, EarlyWakeUpsComeWhenAskedAndLeaveTheDeadlinesAlone) {
   // it would be the deadline's and the fourth two periods on) and the lapsed request did
   // not hold it back (2.5).
   EXPECT_LT(at[3] - at[0], kPeriod * 3 / 2);
+}
+
+}  // namespace
+}  // namespace tb::timers
+
+namespace tb::timers {
+namespace {
+
+using Tick = ClockThread::Tick;
+
+// Two ticks of their own periods on one thread: they never overlap, stopping one leaves the
+// other on its grid, and after the last one stopped the next start ticks again.
+TEST(ClockThread, TwoTicksShareTheThreadAndStopApart) {
+  ClockThread clock;
+  std::atomic<int> first{0}, second{0}, inside{0}, overlaps{0};
+  std::atomic<std::thread::id> firstThread{}, secondThread{};
+  const auto body = [&](std::atomic<int>& count, std::atomic<std::thread::id>& thread) {
+    return [&] {
+      if (inside.fetch_add(1) != 0) ++overlaps;
+      thread = std::this_thread::get_id();
+      std::this_thread::sleep_for(1ms);
+      ++count;
+      --inside;
+    };
+  };
+  ASSERT_TRUE(clock.Start(2, body(first, firstThread)));
+  ASSERT_TRUE(clock.Start(3, body(second, secondThread), Tick::Second));
+  EXPECT_EQ(clock.Period(Tick::Second), 3);
+  ASSERT_TRUE(WaitFor([&] { return first.load() > 10 && second.load() > 10; }));
+  EXPECT_EQ(firstThread.load(), secondThread.load());
+  EXPECT_EQ(overlaps.load(), 0);
+
+  clock.Stop(Tick::Second);
+  EXPECT_FALSE(clock.IsRunning(Tick::Second));
+  EXPECT_TRUE(clock.IsRunning());
+  const int secondAfter = second.load();
+  const int firstNow = first.load();
+  ASSERT_TRUE(WaitFor([&] { return first.load() > firstNow + 10; }));
+  EXPECT_EQ(second.load(), secondAfter);
+
+  clock.Stop();
+  EXPECT_FALSE(clock.IsRunning());
+  ASSERT_TRUE(clock.Start(2, body(second, secondThread), Tick::Second));
+  ASSERT_TRUE(WaitFor([&] { return second.load() > secondAfter + 3; }));
+  clock.Stop(Tick::Second);
+}
+
+// What a tick does to the other one takes effect without waiting: the first tick stops the
+// second, and later starts it again with a new function; the old one never runs again.
+TEST(ClockThread, ATickStopsAndStartsTheOtherFromInside) {
+  ClockThread clock;
+  std::atomic<int> oldSecond{0}, newSecond{0}, oldAtStop{-1};
+  ASSERT_TRUE(clock.Start(2, [&] { ++oldSecond; }, Tick::Second));
+  ASSERT_TRUE(clock.Start(1, [&] {
+    if (oldAtStop.load() < 0) {
+      if (oldSecond.load() < 3) return;
+      clock.Stop(Tick::Second);
+      EXPECT_FALSE(clock.IsRunning(Tick::Second));
+      oldAtStop = oldSecond.load();
+    } else if (!clock.IsRunning(Tick::Second)) {
+      EXPECT_TRUE(clock.Start(1, [&] { ++newSecond; }, Tick::Second));
+    }
+  }));
+  ASSERT_TRUE(WaitFor([&] { return newSecond.load() > 3; }));
+  clock.Stop();
+  clock.Stop(Tick::Second);
+  EXPECT_EQ(oldSecond.load(), oldAtStop.load());
+}
+
+// A tick that stops itself from inside leaves the other running; once both stopped so, the
+// thread ends by itself and a start from outside brings it back.
+TEST(ClockThread, TicksThatStopThemselvesEndTheThread) {
+  ClockThread clock;
+  std::atomic<int> first{0}, second{0};
+  ASSERT_TRUE(clock.Start(1, [&] {
+    if (++first == 3) clock.Stop();
+  }));
+  ASSERT_TRUE(clock.Start(1, [&] {
+    if (++second == 6) clock.Stop(Tick::Second);
+  }, Tick::Second));
+  ASSERT_TRUE(WaitFor([&] { return second.load() >= 6 && first.load() >= 3; }));
+  EXPECT_FALSE(clock.IsRunning());
+  EXPECT_FALSE(clock.IsRunning(Tick::Second));
+  EXPECT_EQ(first.load(), 3);
+  ASSERT_TRUE(clock.Start(1, [&] { ++first; }));
+  ASSERT_TRUE(WaitFor([&] { return first.load() > 5; }));
+  clock.Stop();
+  EXPECT_EQ(second.load(), 6);
+}
+
+// A child made by fork while a tick runs has no worker: its stop does not wait for the
+// parent's tick, and its own start ticks.
+TEST(ClockThread, AForkedChildStopsAndStartsAClockOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer does not follow a fork of a threaded process";
+#endif
+  ClockThread clock;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(clock.Start(1, [&] {
+    ++ticks;
+    std::this_thread::sleep_for(2ms);  // the fork most likely comes inside a tick
+  }));
+  ASSERT_TRUE(WaitFor([&] { return ticks.load() > 3; }));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    clock.Stop();
+    std::atomic<int> own{0};
+    const bool ok = clock.Start(1, [&] { ++own; }) && WaitFor([&] { return own.load() > 3; });
+    clock.Stop();
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  const bool ended = WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  clock.Stop();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr int kCombiBankSize = 128;
 constexpr size_t kCombiRecordSize = 542;
 constexpr size_t kOldCombiRecordSize = 216;
 constexpr size_t kCombiBankFileSize = kCombiRecordSize * kCombiBankSize;
+constexpr int kCombiMfxPresets = 25;  // MfxPreset: 0 none, 1-24 the synth's multi-effects
 
 struct Combi {
   using Parts = std::array<uint8_t, kCombiSlots>;

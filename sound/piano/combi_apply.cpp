@@ -22,6 +22,21 @@ void SendOnPart(int part, uint8_t kind, uint8_t data1, uint8_t data2) {
   SendMidiShort(static_cast<uint8_t>(kind + CurrentCombi().Channel[part] - 1), data1, data2, true);
 }
 
+// False when a value of the COMBI has no place on the panel or in a MIDI message.
+bool CombiFits(const Combi& c) {
+  const auto data = [](int v) { return v <= 127; };
+  if (c.MidiInChannel > 16 || c.MfxPreset >= kCombiMfxPresets || !data(c.DelaySend) || !data(c.CombiVolume) ||
+      !data(c.OrganRevFreq))
+    return false;
+  for (int p = 0; p < kCombiParts; ++p) {
+    for (const Combi::Parts* field :
+         {&c.KeyFrom, &c.KeyTo, &c.VelFrom, &c.VelTo, &c.Transpose, &c.Volume, &c.Program, &c.BankMsb, &c.BankLsb,
+          &c.Pan, &c.Reverb, &c.Chorus, &c.Resonance, &c.Cutoff, &c.Attack, &c.Release, &c.Portamento, &c.Detune})
+      if (!data((*field)[p])) return false;
+  }
+  return true;
+}
+
 void ChooseSlot(int number) {
   CurrentCombiNumber() = static_cast<uint8_t>(number);
   CurrentCombi() = CombiBank()[number];
@@ -57,8 +72,14 @@ void SendPartFineTune(int value, int part) {
   SendOnPart(part, 0xB0, 6, static_cast<uint8_t>(std::clamp(value, 0, 127)));
 }
 
-void ApplyCombi() {
+void ApplyCombi(bool noRetry) {
   Combi& c = CurrentCombi();
+  if (!CombiFits(c)) {
+    if (noRetry) return;
+    ResetCombi(PianoMode());
+    ApplyCombi(true);
+    return;
+  }
   {
     std::lock_guard lock(EngineMutex());
     for (int ch = 1; ch <= 16; ++ch) {

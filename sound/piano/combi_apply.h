@@ -7,7 +7,10 @@ namespace tb {
 // part's controllers, bank, program, fine tuning and volume, the delay send, then all notes
 // off; PianoMode follows the COMBI's layout and the panel is told to show it. Every message
 // goes out direct, on the part's own channel; a part on no channel 1-16 sends nothing.
-void ApplyCombi();
+// A COMBI the panel cannot show or the synth cannot take (a value past a MIDI data byte or
+// past its list) changes and sends nothing: without noRetry CurrentCombi is then reset to the
+// layout of PianoMode and that is applied instead.
+void ApplyCombi(bool noRetry = false);
 // PanicAllChannels with the synth engine on, else ResetChannelControllers.
 void SilenceCombiChannels();
 // The bank slot number (0-127) becomes the current COMBI, the channels are silenced and it

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "audio/audio_song_state.h"
@@ -19,7 +20,6 @@
 #include "platform/audioctl/audio_control.h"
 #include "platform/forms/forms.h"
 #include "platform/midi/midi_out.h"
-#include "platform/timers/clock_thread.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "sound/sound_events.h"
@@ -65,10 +65,52 @@ bool SwapInReadyStyle() {
   return true;
 }
 
-timers::ClockThread& StyleClock() {
-  static timers::ClockThread clock;
-  return clock;
+// The style ticks as the second tick of the MIDI engine's clock thread.
+constexpr auto kStyleTick = timers::ClockThread::Tick::Second;
+
+// The clock pass keeps the ticks on a grid of periods from the start, so that a late wake-up
+// never slows the pattern down: each pass runs the ticks of the periods that have passed.
+// A stall longer than this is not made up for.
+constexpr int64_t kMaxCatchUpNs = 500'000'000;
+std::atomic<int64_t> gArmNs{0};
+std::atomic<int64_t> gPeriodsDone{0};
+std::atomic<int32_t> gArmedPeriod{0};
+
+// The grid starts at the next pass, whose tick is the first.
+void ArmStyleClock(int32_t periodMs) {
+  gArmedPeriod = periodMs;
+  gPeriodsDone = 0;
+  gArmNs = 0;
 }
+
+// A port plays a message when it gets it: in a clock pass the port messages wait here for
+// their due moment, and the clock wakes for them. Only the thread of the passes holds them.
+struct HeldMessage {
+  uint8_t status, data1, data2;
+  int64_t dueNs;
+};
+constexpr int kHeldSlots = 1024;
+HeldMessage gHeld[kHeldSlots];
+int gHeldFirst = 0, gHeldCount = 0;
+thread_local int64_t tPassNs = 0;  // the moment of the pass under way, 0 outside one
+
+void SendToPort(const HeldMessage& m) {
+  MessageDueTime due(m.dueNs);
+  SendMidiShort(m.status, m.data1, m.data2, false);
+}
+
+// Sends the held messages due by nowNs (all of them with the largest value); the moment the
+// next one is due, else the largest value.
+int64_t SendHeldDueBy(int64_t nowNs) {
+  while (gHeldCount > 0 && gHeld[gHeldFirst].dueNs <= nowNs) {
+    SendToPort(gHeld[gHeldFirst]);
+    gHeldFirst = (gHeldFirst + 1) % kHeldSlots;
+    --gHeldCount;
+  }
+  return gHeldCount > 0 ? gHeld[gHeldFirst].dueNs : std::numeric_limits<int64_t>::max();
+}
+
+void SendAllHeld() { SendHeldDueBy(std::numeric_limits<int64_t>::max()); }
 
 QTimer*& UiTimer() {
   static QTimer* timer = nullptr;
@@ -86,14 +128,22 @@ void StartClock() {
       QObject::connect(UiTimer(), &QTimer::timeout, [] { StyleTick(MidiClockNs()); });
     }
     UiTimer()->start(period);
-  } else if (mode >= 1 && mode <= 4 && !StyleClock().IsRunning()) {
-    StyleClock().Start(period, [] { StyleTick(MidiClockNs()); });
+  } else if (mode >= 1 && mode <= 4 && !MidiClockThread().IsRunning(kStyleTick)) {
+    MidiClockThread().Start(
+        period,
+        [] {
+          RaiseClockThreadPriority();
+          MidiClockThread().WakeAt(StyleClockPass(MidiClockNs()));
+        },
+        kStyleTick);
   }
 }
 
 void StopClock() {
   if (UiTimer()) UiTimer()->stop();
-  StyleClock().Stop();
+  MidiClockThread().Stop(kStyleTick);
+  // No pass runs any more: what waited for its moment (the last note-offs) goes now.
+  SendAllHeld();
 }
 
 // What STOP_ does once the clock no longer ticks.
@@ -103,7 +153,6 @@ void FinishStop() {
     Viz3od().SoundFonts().ClosePlayer(kSynthStreamA);
     s.SynthStreamReady = false;
   }
-  Ui().StylePlayerRunning = false;
   s.Running = false;
   const SongSettings& song = CurrentSongSettings();
   if (song.StyleFlag && song.StyleBytes[0] == 255 && song.StyleBytes[1] == 255) emit sound::Events().DrumRestoreRequested();
@@ -117,8 +166,13 @@ void Send(uint8_t status, uint8_t d1, uint8_t d2, int64_t dueNs) {
     if (RunFlags().MidiRecordingOn.load()) Recorder().RecordMidiEvent(status, d1, d2, "", "", 0, false);
     return;
   }
-  MessageDueTime due(dueNs);
-  SendMidiShort(status, d1, d2, false);
+  const HeldMessage m{status, d1, d2, dueNs};
+  if (tPassNs != 0 && gHeldCount < kHeldSlots && (gHeldCount > 0 || dueNs > tPassNs)) {
+    gHeld[(gHeldFirst + gHeldCount) % kHeldSlots] = m;
+    ++gHeldCount;
+    return;
+  }
+  SendToPort(m);
 }
 
 void PlayStyleEvent(const StyleEvent& e, int64_t dueNs) {
@@ -163,10 +217,12 @@ bool PatternStart() {
     s.EndingPlaying = s.EndingRequest = false;
     s.Section = s.Variation.load();
     // The tick stops its own clock and leaves the rest of the stop to the UI thread.
-    if (UiTimer() && ClockMode() == 0)
+    if (UiTimer() && ClockMode() == 0) {
       UiTimer()->stop();
-    else
-      StyleClock().Stop();
+    } else {
+      MidiClockThread().Stop(kStyleTick);
+      SendAllHeld();
+    }
     s.Running = false;
     forms::PostToUi(FinishStop);
     return false;
@@ -220,6 +276,7 @@ class PlayerBarLines : public StyleBarLines {
   void EndSyncWait() override { StylePlayer().StyleSyncWait = false; }
   bool MidiSync() const override { return StylePlayer().MidiSync; }
   int32_t Bpm() const override { return StylePlayer().Bpm; }
+  bool Running() const override { return StylePlayer().Running; }
 };
 
 }  // namespace
@@ -310,7 +367,7 @@ void ResumeStyle() {
     if (Viz3od().SoundFonts().Open(kSynthStreamA, 44100, 16, 0, 16) == 0) s.SynthStreamReady = true;
   }
   s.Running = true;
-  Ui().StylePlayerRunning = true;
+  if (!MidiClockThread().IsRunning(kStyleTick)) ArmStyleClock(s.TimerPeriod);
   StartClock();
   emit sound::Events().StyleRunningChanged(true);
 }
@@ -337,7 +394,8 @@ void StyleTick(int64_t nowNs) {
   const int32_t ppqn = ev.Ppqn;
   if (ppqn <= 0 || b.TickFactor <= 0) return;  // a refused file: silence
   const int period = s.TimerPeriod;
-  if (StyleClock().IsRunning() && StyleClock().Period() != period) StyleClock().SetPeriod(period);
+  if (MidiClockThread().IsRunning(kStyleTick) && MidiClockThread().Period(kStyleTick) != period)
+    MidiClockThread().SetPeriod(period, kStyleTick);
 
   double position = s.Position;
   if (position >= s.Beat * ppqn) s.BeatLed = true;
@@ -379,6 +437,24 @@ void StyleTick(int64_t nowNs) {
     s.Position = 0;
     s.EventIndex = 0;
   }
+}
+
+int64_t StyleClockPass(int64_t nowNs) {
+  const int32_t period = std::max<int32_t>(1, StylePlayer().TimerPeriod);
+  if (period != gArmedPeriod.load()) ArmStyleClock(period);  // a new period: a new grid from now
+  const int64_t periodNs = int64_t(period) * 1'000'000;
+  if (gArmNs.load() == 0) gArmNs = nowNs - periodNs;
+  const int64_t elapsed = (nowNs - gArmNs.load()) / periodNs;
+  const int64_t done = gPeriodsDone.load();
+  tPassNs = nowNs;
+  if (elapsed > done) {
+    gPeriodsDone = elapsed;
+    const int64_t ticks = std::min(elapsed - done, kMaxCatchUpNs / periodNs + 1);
+    for (int64_t i = elapsed - ticks + 1; i <= elapsed && StylePlayer().Running; ++i)
+      StyleTick(gArmNs.load() + i * periodNs);
+  }
+  tPassNs = 0;
+  return std::min(SendHeldDueBy(nowNs), gArmNs.load() + (gPeriodsDone.load() + 1) * periodNs);
 }
 
 void RegisterStyleBarLines() {

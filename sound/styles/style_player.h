@@ -58,6 +58,11 @@ void ResumeStyle();
 // One pass of the player. nowNs is the pass's moment of the monotonic clock; the notes it
 // sends are due within the period after it, at their place in the pattern (0: at once).
 void StyleTick(int64_t nowNs = 0);
+// One wake-up of the clock thread at nowNs (MidiClockNs): the ticks of the periods passed
+// since the clock started, each at its moment on that grid, then the port messages that
+// have come due; they wait for their moment, a port plays what it gets at once. Returns
+// when the next one is due, or the next tick.
+int64_t StyleClockPass(int64_t nowNs);
 
 // The MIDI engine's bar lines reach the player here (registered at start-up).
 void RegisterStyleBarLines();

@@ -220,8 +220,38 @@ TEST_F(StylePlayerTest, InMidiSyncTheSongsBarLinesRestartTheStyle) {
   EXPECT_GT(firstBar.back().tick, 3 * 480 / 8);
 }
 
+// The clock pass runs one tick for each period passed since its first, each at its moment,
+// so a late wake-up catches up; a port message waits for its due moment, and a stop sends
+// what still waits.
+TEST_F(StylePlayerTest, TheClockPassKeepsTheGridAndHoldsPortMessagesForTheirMoment) {
+  constexpr int64_t kMs = 1000000;
+  Load_Style(SmallStyle(), 1, 0, 0, 120);  // 9.6 ticks a 10 ms tick; the offs 60 ticks after
+  START_();
+  const auto sent = [this](uint8_t status, uint8_t note) {
+    int n = 0;
+    for (const auto& m : ports->Messages()) n += m.bytes[0] == status && m.bytes[1] == note;
+    return n;
+  };
+  const int64_t t = MidiClockNs();
+  EXPECT_EQ(StyleClockPass(t), t + 10 * kMs);  // the first tick, at once
+  EXPECT_EQ(sent(0x99, 35), 1);
+  EXPECT_EQ(sent(0xC9, 16), 1);
+  // The seventh tick reaches the off at 60, due 2.5 ms into its period.
+  EXPECT_EQ(StyleClockPass(t + 60 * kMs), t + 62500000);
+  EXPECT_EQ(sent(0x89, 35), 0);
+  EXPECT_EQ(StyleClockPass(t + 62500000), t + 70 * kMs);
+  EXPECT_EQ(sent(0x89, 35), 1);
+  // Half a second late: the ticks of every period passed, the second beat on the way.
+  EXPECT_NEAR(double(StyleClockPass(t + 560 * kMs) - t), 562500000.0, 1000.0);
+  EXPECT_NEAR(StylePlayer().Position.load(), 57 * 9.6, 1e-6);
+  EXPECT_EQ(sent(0x99, 35), 2);
+  EXPECT_EQ(sent(0x89, 35), 1);
+  STOP_();
+  EXPECT_EQ(sent(0x89, 35), 2);
+}
+
 TEST_F(StylePlayerTest, TheStyleClockPlaysWhileTheUiLoadsTheNextStyleBesideIt) {
-  Settings().MTTASKMidiEngine = 1;  // a clock thread of its own
+  Settings().MTTASKMidiEngine = 1;  // the second tick of the MIDI clock thread
   Load_Style(SmallStyle(), 1, 0, 0, 300);  // a pass of 80 ms
   START_();
   const auto kicks = [this](uint8_t note) {
@@ -238,6 +268,28 @@ TEST_F(StylePlayerTest, TheStyleClockPlaysWhileTheUiLoadsTheNextStyleBesideIt) {
   ASSERT_TRUE(WaitUntil([&] { return kicks(60) >= 2; }));
   STOP_();
   EXPECT_FALSE(StylePlayer().Running);
+}
+
+// The sequencer and the style tick on the one clock thread; each stops without the other.
+TEST_F(StylePlayerTest, TheSongAndTheStyleShareTheClockThreadAndStopApart) {
+  Settings().MTTASKMidiEngine = 1;
+  Load_Style(SmallStyle(), 1, 0, 0, 300);
+  StartPlaybackTimer();
+  START_();
+  EXPECT_TRUE(MidiClockThread().IsRunning());
+  EXPECT_TRUE(MidiClockThread().IsRunning(timers::ClockThread::Tick::Second));
+  const auto kicks = [this] {
+    int n = 0;
+    for (const auto& m : ports->Messages()) n += m.bytes[0] == 0x99 && m.bytes[1] == 35;
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return kicks() >= 2; }));
+  StopPlaybackTimer();
+  EXPECT_FALSE(MidiClockThread().IsRunning());
+  const int before = kicks();
+  ASSERT_TRUE(WaitUntil([&] { return kicks() >= before + 4; }));  // the style plays on
+  STOP_();
+  EXPECT_FALSE(MidiClockThread().IsRunning(timers::ClockThread::Tick::Second));
 }
 
 TEST_F(StylePlayerTest, ARefusedFileSaysWhyAndPlaysNothing) {

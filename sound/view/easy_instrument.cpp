@@ -81,6 +81,7 @@ void EasyInstrument::ButtonExit_Click() {
 
 void EasyInstrument::hideEvent(QHideEvent* e) {
   QFrame::hideEvent(e);
+  SoundChoice().PianoSoundChoice = false;
   if (hidden_) hidden_();
 }
 

@@ -107,6 +107,24 @@ TEST_F(EasyInstrumentTest, AFamilyOpensItsSoundsAndTheChoiceLocksTheChannel) {
   EXPECT_EQ(Channels().ChannelState[6].BankMsb, 8);
 }
 
+// Opened by the digital piano for a part, the chooser sends only the bank and program to the
+// part's channel; once it hides, a choice is the sound menus' own again.
+TEST_F(EasyInstrumentTest, ForThePianoTheSoundGoesStraightToThePartsChannel) {
+  Open(4);
+  SoundChoice().PianoSoundChoice = true;
+  Clear();
+  menu.choose = [] { ChooseBankSound(1); };
+  chooser.Family_Click(3);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"0:B3 00 00", "0:B3 20 00", "0:C3 19"}));
+  EXPECT_EQ(Channels().ChannelState[4].ChannelProgram, 25);
+  EXPECT_FALSE(chooser.isVisible());
+  EXPECT_FALSE(SoundChoice().PianoSoundChoice);
+  Open(4);
+  Clear();
+  chooser.Family_Click(3);
+  EXPECT_EQ(Sent().size(), 10u);  // with the channel's stored controllers
+}
+
 TEST_F(EasyInstrumentTest, InsideTheRemappingWindowAChoiceIsOnlyPicked) {
   SoundChoice().RemapWindowOpen = true;
   Open(10);

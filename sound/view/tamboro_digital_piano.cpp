@@ -23,6 +23,7 @@
 #include "sound/piano/combi_files.h"
 #include "sound/piano/organ.h"
 #include "sound/piano/piano_live.h"
+#include "sound/sound_choice.h"
 #include "sound/sound_events.h"
 #include "sound/sound_file_dialogs.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 using forms::Twips;
 
-const char* const kMfxNames[25] = {
+const char* const kMfxNames[kCombiMfxPresets] = {
     "No MFX", "1 Light Distortion", "2 Warm Distortion", "3 Overdrive", "4 Classic Distortion", "5 Hi Distortion",
     "6 Heavy metal", "7 Contour", "8 Detune", "9 Sim Phaser", "10Light Compressor", "11Medium Compressor",
     "12Dynamic for Drums", "13Stack Compressor", "14Bass emphasis", "15Mid range emphasis 1",
@@ -593,6 +594,7 @@ void TamboroDigitalPiano::CmdSwMode_Click() {
 void TamboroDigitalPiano::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!Ui().MainWindowLoaded) return;
+  if (MainWindowPlace) move(MainWindowPlace());
   CheckLockCombi->setValue(Companion().CombinationLock ? 1 : 0);
   SetPanelSize(panelCompact_);
   Ui().PianoPanelShown = true;
@@ -631,6 +633,8 @@ bool TamboroDigitalPiano::eventFilter(QObject* watched, QEvent* e) {
         PCNG[q]->setStyleSheet(q == p ? "background: #400000; color: #e0e0e0;" : "background: #030303; color: #e0e0e0;");
         ChVol[q]->setStyleSheet(q == p ? "background: #804040; color: #e0e0e0;" : "background: #404040; color: #e0e0e0;");
       }
+      SoundChoice().PianoSoundChoice = true;
+      SoundChoice().SelectedChannel = PartChannel(p);
       if (OpenInstrumentChooser) OpenInstrumentChooser(PartChannel(p), PCNG[p]->mapToGlobal(PCNG[p]->rect().bottomRight()));
       return true;
     }

@@ -23,6 +23,8 @@ class TamboroDigitalPiano : public QWidget {
 
   // The main window opens its instrument chooser for a channel at a point of the screen.
   std::function<void(int channel, QPoint at)> OpenInstrumentChooser;
+  // Where the main window puts the panel each time it shows.
+  std::function<QPoint()> MainWindowPlace;
 
   void FillPanelLists();
   void ShowCombi();  // the panel side of applying a COMBI

@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 
+#include "core/dialog_box.h"
+#include "core/file_dialogs.h"
 #include "core/shell_state.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -20,6 +22,10 @@ constexpr QColor kTitleText(255, 255, 249);
 constexpr QColor kTitleBack(186, 12, 12);
 constexpr QColor kHintOff(224, 224, 224);
 constexpr QColor kHintOn(255, 255, 0);
+// Buttons are tall enough for a caption that wraps onto a second line.
+constexpr int kButtonHeight = 30;
+// The three rows of command buttons, each with its row of key hints below.
+constexpr int kRow1 = 114, kRow2 = 166, kRow3 = 218, kHintBelow = kButtonHeight + 2;
 
 void Colour(QLabel* l, const QColor& fore, const QColor& back) {
   l->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(fore.name(), back.name()));
@@ -34,7 +40,7 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
 }  // namespace
 
 CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
-  resize(420, 236);
+  resize(420, kRow3 + kHintBelow + 20);
   setAutoFillBackground(true);
   LabelTitle = Label(this, "Vuduruziduzu", 0, 0, 380, 20);
   LabelTitle->setAlignment(Qt::AlignCenter);
@@ -51,31 +57,32 @@ CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
   for (int g = 0; g < kStyleGroupButtons; ++g) {
     Style[g] = new KawButton(this);
     Style[g]->setCaption(QString::fromStdString(captions[g]));
-    Style[g]->setGeometry(4 + (g % 6) * 69, 24 + (g / 6) * 24, 67, 22);
+    Style[g]->setGeometry(4 + (g % 6) * 69, 24 + (g / 6) * (kButtonHeight + 2), 67, kButtonHeight);
     connect(Style[g], &KawButton::Click, this, [this, g] {
       FillStyleMenu(g);
       popStyles->popup(QCursor::pos());
     });
   }
   popStyles = MakeStyleMenu(this, popSty, [this](int slot) { popSty_Click(slot); });
-  LabelStyleName = Label(this, "", 4, 76, 250, 20);
-  LabelTimingInfo = Label(this, "", 258, 76, 80, 20);
-  LabelTempo = Label(this, "120", 342, 76, 40, 20);
-  LabelInfoSt = Label(this, "Std", 384, 76, 32, 20);
-  Shape1 = Label(this, "", 394, 100, 20, 20);
+  constexpr int kInfoRow = 90;
+  LabelStyleName = Label(this, "", 4, kInfoRow, 250, 20);
+  LabelTimingInfo = Label(this, "", 258, kInfoRow, 80, 20);
+  LabelTempo = Label(this, "120", 342, kInfoRow, 40, 20);
+  LabelInfoSt = Label(this, "Std", 384, kInfoRow, 32, 20);
+  Shape1 = Label(this, "", 394, kRow1 + 5, 20, 20);
   Colour(Shape1, kHintOn, QColor(255, 0, 0));
   Shape1->hide();
-  CommandStartStop = Command("Start/Stop", 4, 100, &CommandStartStop_Click);
-  CommandIntro = Command("Intro", 82, 100, &CommandIntro_Click);
-  CommandVar1 = Command("Standard", 160, 100, &CommandVar1_Click);
-  CommandVar2 = Command("Variation", 238, 100, &CommandVar2_Click);
-  CommandFill1 = Command("Fill to Std", 4, 140, &CommandFill1_Click);
-  CommandFill2 = Command("Fill to Var", 82, 140, &CommandFill2_Click);
-  CommandEnd = Command("End", 160, 140, &CommandEnd_Click);
-  ButtonPerc = Command("Perc", 238, 140, [] {}, true);
-  ButtonTlock = Command("Tempo  Lock", 4, 180, [] {}, true);
-  ButtonMidiSync = Command("Midifile Syncro", 82, 180, [] {}, true);
-  ButtonStyleSync = Command("Style Syncro", 160, 180, [] {}, true);
+  CommandStartStop = Command("Start/Stop", 4, kRow1, &CommandStartStop_Click);
+  CommandIntro = Command("Intro", 82, kRow1, &CommandIntro_Click);
+  CommandVar1 = Command("Standard", 160, kRow1, &CommandVar1_Click);
+  CommandVar2 = Command("Variation", 238, kRow1, &CommandVar2_Click);
+  CommandFill1 = Command("Fill to Std", 4, kRow2, &CommandFill1_Click);
+  CommandFill2 = Command("Fill to Var", 82, kRow2, &CommandFill2_Click);
+  CommandEnd = Command("End", 160, kRow2, &CommandEnd_Click);
+  ButtonPerc = Command("Perc", 238, kRow2, [] {}, true);
+  ButtonTlock = Command("Tempo  Lock", 4, kRow3, [] {}, true);
+  ButtonMidiSync = Command("Midifile Syncro", 82, kRow3, [] {}, true);
+  ButtonStyleSync = Command("Style Syncro", 160, kRow3, [] {}, true);
   connect(ButtonPerc, &KawButton::Click, this, [this] {
     StyleButtons().Perc = ButtonPerc->Value() == 1;
     ButtonPerc_Click();
@@ -92,19 +99,23 @@ CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
     StyleButtons().StyleSync = ButtonStyleSync->Value() == 1;
     ButtonStyleSync_Click();
   });
-  ButtonTempop = Command("Tempo +", 238, 180, [] {});
-  ButtonTempom = Command("Tempo -", 316, 180, [] {});
+  ButtonTempop = Command("Tempo +", 238, kRow3, [] {});
+  ButtonTempom = Command("Tempo -", 316, kRow3, [] {});
+  // Shown only in the developer console's test mode.
+  ButtonLoadStyle = Command("Load Style .mid", 316, kRow1, [] {});
+  connect(ButtonLoadStyle, &KawButton::Click, this, &CtrVudurUziduzu::ButtonLoadStyle_Click);
+  ButtonLoadStyle->hide();
   ButtonTempop->installEventFilter(this);
   ButtonTempom->installEventFilter(this);
-  LabelDynscr = Label(this, "Dyn", 316, 140, 30, 20);
-  LabelDyn = Label(this, "0", 390, 140, 26, 20);
+  LabelDynscr = Label(this, "Dyn", 316, kRow2, 30, 20);
+  LabelDyn = Label(this, "0", 390, kRow2, 26, 20);
   slddyn = new CustomSlider(this);
   slddyn->setOrientation(sldHorizontal);
   slddyn->setShowValue(sldNone);
   slddyn->setMin(-64);
   slddyn->setMax(64);
   slddyn->setPos(0);
-  slddyn->setGeometry(316, 160, 100, 16);
+  slddyn->setGeometry(316, kRow2 + 20, 100, 16);
   connect(slddyn, &CustomSlider::Scroll, this, &CtrVudurUziduzu::slddyn_Scroll);
   connect(slddyn, &CustomSlider::DblClick, this, [this] {
     slddyn->setPos(0);
@@ -112,10 +123,11 @@ CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
   });
   connect(slddyn, &CustomSlider::Click, this, [this] { Focus(); });
   const char* hints[14] = {"0", "1", "2", "3", "4", "5", "6", "7", "0", "9", "0", "\\", "PG dwn", "PG up"};
-  const QPoint hintAt[14] = {{160, 216}, {82, 120}, {160, 120}, {238, 120}, {4, 160}, {82, 160}, {160, 160},
-                             {238, 160}, {4, 216}, {82, 216}, {4, 216}, {4, 120}, {316, 216}, {238, 216}};
+  const QPoint hintAt[14] = {{160, kRow3}, {82, kRow1}, {160, kRow1}, {238, kRow1}, {4, kRow2},
+                             {82, kRow2},  {160, kRow2}, {238, kRow2}, {4, kRow3},  {82, kRow3},
+                             {4, kRow3},   {4, kRow1},  {316, kRow3}, {238, kRow3}};
   for (int i = 0; i < 14; ++i) {
-    LabelLabel[i] = Label(this, hints[i], hintAt[i].x(), hintAt[i].y(), 74, 16);
+    LabelLabel[i] = Label(this, hints[i], hintAt[i].x(), hintAt[i].y() + kHintBelow, 74, 16);
     Colour(LabelLabel[i], QColor(0, 0, 0), kHintOff);
   }
   TimerInfo = new QTimer(this);
@@ -133,7 +145,7 @@ CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
 KawButton* CtrVudurUziduzu::Command(const char* caption, int x, int y, void (*handler)(), bool toggle) {
   auto* b = new KawButton(this);
   b->setCaption(QString::fromUtf8(caption));
-  b->setGeometry(x, y, 76, 20);
+  b->setGeometry(x, y, 76, kButtonHeight);
   b->setToggle(toggle);
   connect(b, &KawButton::Click, this, [this, handler] {
     handler();
@@ -160,6 +172,7 @@ void CtrVudurUziduzu::showEvent(QShowEvent* e) {
   static const bool tableLoaded = LoadStyleTable();
   (void)tableLoaded;
   StylePlayer().Section = StylePlayer().Variation = 1;
+  ButtonLoadStyle->setVisible(Ui().VudurUziduzuTestMode);
   Load_Style(StyleFilePath(StyleTable()[selectedGroup_][selectedSlot_].File), selectedGroup_, selectedSlot_);
   ShowButtonStates();
   TimerInfo_Timer();
@@ -237,6 +250,17 @@ void CtrVudurUziduzu::popSty_Click(int index) {
   else
     Load_Style(path, selectedGroup_, selectedSlot_);
   Focus();
+}
+
+void CtrVudurUziduzu::ButtonLoadStyle_Click() {
+  // A tempo that is no whole number reads as 0, which keeps the table's tempo.
+  const std::string tempo =
+      DialogBox().InputQueryEx(this, "tempo", "Inserisci", "120", DialogBox().OKCancel(), 0, false);
+  const int bpm = QString::fromStdString(tempo).trimmed().toInt();
+  const std::optional<std::string> file =
+      FileDialogSlot.Get().ShowOpenDialog(this, "", "Midi Files (*.mid)|*.mid|All Files (*.*)|*.*");
+  if (!file || file->empty()) return;
+  Load_Style(*file, selectedGroup_, selectedSlot_, 4, bpm);
 }
 
 void CtrVudurUziduzu::slddyn_Scroll(int16_t value) {

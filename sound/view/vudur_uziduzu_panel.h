@@ -28,6 +28,8 @@ class CtrVudurUziduzu : public QWidget {
   void Labelminimize_Click();
   void LabelMaximize_Click();
   void KeepPanelInsideParent();
+  // The test mode's load: any MIDI file as the style, with four bars at the tempo asked for.
+  void ButtonLoadStyle_Click();
   int SelectedGroup() const { return selectedGroup_; }
   int SelectedSlot() const { return selectedSlot_; }
 
@@ -38,7 +40,7 @@ class CtrVudurUziduzu : public QWidget {
   KawButton *CommandStartStop = nullptr, *CommandIntro = nullptr, *CommandVar1 = nullptr, *CommandVar2 = nullptr,
             *CommandFill1 = nullptr, *CommandFill2 = nullptr, *CommandEnd = nullptr, *ButtonPerc = nullptr,
             *ButtonTlock = nullptr, *ButtonMidiSync = nullptr, *ButtonStyleSync = nullptr, *ButtonTempop = nullptr,
-            *ButtonTempom = nullptr;
+            *ButtonTempom = nullptr, *ButtonLoadStyle = nullptr;
   CustomSlider* slddyn = nullptr;
   QLabel *LabelDynscr = nullptr, *LabelDyn = nullptr, *LabelStyleName = nullptr, *LabelTimingInfo = nullptr,
          *LabelTempo = nullptr, *LabelInfoSt = nullptr, *Shape1 = nullptr;

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "cmake/reference_image.h"
+#include "core/file_dialogs.h"
+#include "midi/smf_file_builder.h"
 #include "sound/styles/style_test_support.h"
 #include "songdb/song_settings.h"
 #include "sound/styles/style_commands.h"
@@ -12,6 +14,7 @@
 #include "sound/styles/style_table.h"
 #include "sound/view/style_selector.h"
 #include "testing/recording_dialog_box.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -72,6 +75,57 @@ TEST_F(DrummerViewTest, GroupMenusOfferTheirNamedSlotsAndAStyleChosenWhileRunnin
   EXPECT_EQ(w.LabelInfoSt->text(), "Fill>Var");
   EXPECT_NE(w.LabelLabel[5]->styleSheet().indexOf("#ffff00"), -1);
   EXPECT_EQ(w.LabelLabel[4]->styleSheet().indexOf("#ffff00"), -1);
+}
+
+// The console's test mode shows the load button, which takes any MIDI file as the style with
+// four bars at the typed tempo; a tempo that is no number keeps the table's, no file loads
+// nothing.
+TEST_F(DrummerViewTest, TheTestModeLoadsAnyMidiFileAtTheTypedTempo) {
+  struct Dialog : FileDialogView {
+    std::optional<std::string> chosen;
+    std::optional<std::string> ShowOpenDialog(void*, const std::string&, const std::string&) override { return chosen; }
+    std::optional<std::string> ShowSaveDialog(void*, const std::string&, const std::string&) override { return {}; }
+  } dialog;
+  auto registered = FileDialogSlot.Register(&dialog);
+  TempFolder folder;
+  FileBuilder b(96);
+  b.Track().Meta(0, 0x58, {3, 2, 24, 8});
+  b.Add(0, 0x90, 36, 100).Add(48, 0x80, 36, 0).Meta(287, 0x2F, "");
+  const std::string path = folder.Path("my groove.mid");
+  b.Save(path);
+
+  CtrVudurUziduzu w;
+  w.show();
+  EXPECT_FALSE(w.ButtonLoadStyle->isVisibleTo(&w));
+  w.hide();
+  Ui().VudurUziduzuTestMode = true;
+  w.show();
+  EXPECT_TRUE(w.ButtonLoadStyle->isVisibleTo(&w));
+
+  struct Case {
+    std::string typed;
+    std::optional<std::string> file;
+    int32_t bpm;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"132", path, 132, "my groove"},
+      {"fast", path, 100, "16 Beat 1"},  // the file, at the selection's table tempo and name
+      {"140", std::nullopt, 100, "16 Beat 1"},
+  };
+  for (const Case& c : cases) {
+    Load_Style(StyleFilePath(StyleTable()[1][0].File), 1, 0);
+    box.typed = c.typed;
+    dialog.chosen = c.file;
+    w.ButtonLoadStyle->PerformClick();
+    EXPECT_EQ(box.calls.back().text, "tempo");
+    EXPECT_EQ(box.calls.back().title, "Inserisci");
+    EXPECT_EQ(box.calls.back().input, "120");
+    EXPECT_EQ(StylePlayer().Bpm.load(), c.bpm) << c.typed;
+    EXPECT_EQ(StylePlayer().StyleName, c.name) << c.typed;
+    EXPECT_EQ(StylePpqn(), c.file ? 96 : 480) << c.typed;
+  }
+  Ui().VudurUziduzuTestMode = false;
 }
 
 class SelectorTest : public DrummerViewTest {};
