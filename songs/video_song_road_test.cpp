@@ -32,6 +32,7 @@
 #include "video/video_windows.h"
 #include "platform/video/direct_show_video.h"
 #include "videolib/clips_test_support.h"
+#include "midi/midi_test_fakes.h"
 
 namespace tb::testing {
 namespace {
@@ -383,7 +384,9 @@ TEST_F(VideoSongRoadTest, TheStartShowsTheTabletButtonAndDisablesRecording) {
     QObject::connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, &receiver, [&] { ++record; });
     QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &receiver, [&] { ++drummerStops; });
     Settings().TabletPosMode = mode;
-    Ui().StylePlayerRunning = mode == 0;
+    testing::FakeStyleBarLines style;
+    style.running = mode == 0;
+    InterfaceSlot<StyleBarLines>::Scoped styleSlot{StyleBarLinesSlot, &style};
     LoadFromGrid(Clip());
     ASSERT_EQ(Status(), audioctl::kPlaying);
     EXPECT_EQ(tablet, mode == 2 ? 0 : 1) << mode;

@@ -12,6 +12,7 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_services.h"
+#include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
@@ -134,7 +135,7 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
     engine->Open(path);
   }
   DebugMark("NO DX_VIDEO_OPEN");
-  if (Ui().StylePlayerRunning) Raise(&MidiEvents::StyleSyncStopRequested);
+  if (StylePlayerRunning()) Raise(&MidiEvents::StyleSyncStopRequested);
   if (!keepSongSettings) LoadAudioSongParams(false);
   const SongSettings& s = CurrentSongSettings();
   a.SecondTrackLoaded = false;

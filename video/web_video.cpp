@@ -18,6 +18,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_services.h"
+#include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
@@ -294,7 +295,7 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
     return;
   }
   StopSong();
-  if (Ui().StylePlayerRunning) Raise(&MidiEvents::StyleSyncStopRequested);
+  if (StylePlayerRunning()) Raise(&MidiEvents::StyleSyncStopRequested);
   Raise(&MidiEvents::HideCdgPictureRequested);
   {
     std::lock_guard lock(EngineMutex());

@@ -26,6 +26,7 @@
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "midi/midi_test_fakes.h"
 
 namespace tb::video {
 namespace {
@@ -261,7 +262,9 @@ TEST_F(WebVideoPlayTest, ThePlayStopsTheDrummerAndClearsTheMonitor) {
     int drummerStops = 0, monitorClears = 0;
     QObject::connect(&midi::Events(), &midi::MidiEvents::StyleSyncStopRequested, &receiver, [&] { ++drummerStops; });
     QObject::connect(&WebEvents(), &WebVideoEvents::MonitorPicturesHideRequested, &receiver, [&] { ++monitorClears; });
-    Ui().StylePlayerRunning = on;
+    testing::FakeStyleBarLines style;
+    style.running = on;
+    InterfaceSlot<StyleBarLines>::Scoped styleSlot{StyleBarLinesSlot, &style};
     Ui().KarMonitorOpen = on;
     PlayYoutubeSong("dQw4w9WgXcQ", "Never", "", false, true);
     EXPECT_EQ(drummerStops, on ? 1 : 0) << on;
