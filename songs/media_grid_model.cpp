@@ -305,10 +305,23 @@ int MediaGridModel::columnCount(const QModelIndex& parent) const { return parent
 QVariant MediaGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int row = index.row() + 1;
-  if (role == Qt::DisplayRole) return QString::fromStdString(Text(row, index.column()));
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(Text(row, index.column()));
   // The marked cells are red; the kind column is drawn like the header and never marked.
   if (role == Qt::BackgroundRole && index.column() > 0 && Marked(row)) return QBrush(QColor(255, 0, 0));
   return {};
+}
+
+// The title, key and note columns take typed text.
+Qt::ItemFlags MediaGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (commit_ && index.isValid() && index.column() >= 1 && index.column() <= 3) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool MediaGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!commit_ || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  commit_(index.row() + 1, index.column(), value.toString().toStdString());
+  return true;
 }
 
 QVariant MediaGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,10 +95,15 @@ class MediaGridModel : public QAbstractTableModel {
   // BuildIndexList: the row count, the folder and the paths, and one spare element.
   MediaIndexLines BuildIndexList(const std::string& folder) const;
 
+  // Where a typed cell text goes (the explorer's commit); without it nothing is editable.
+  void SetCellCommit(std::function<void(int row, int col, const std::string& text)> commit) { commit_ = std::move(commit); }
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
   void Write(int row, const std::string& name, const std::string& fullPath, const std::string& type);
@@ -108,6 +114,7 @@ class MediaGridModel : public QAbstractTableModel {
   std::vector<uint8_t> marks_;
   int cols_ = kMediaColumns;
   bool redraw_ = true;
+  std::function<void(int, int, const std::string&)> commit_;
 };
 
 }  // namespace tb

@@ -126,7 +126,12 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   Flex_Media = new QTableView(this);
   Flex_Media->setModel(&grid_);
   Flex_Media->setSelectionMode(QAbstractItemView::SingleSelection);
-  Flex_Media->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex_Media->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+  grid_.SetCellCommit([this](int row, int col, const std::string& text) {
+    SetCurrentRow(row);
+    CommitCell(col, text);
+  });
   Flex_Media->verticalHeader()->hide();
   Flex_Media->verticalHeader()->setDefaultSectionSize(20);
   Flex_Media->horizontalHeader()->setStretchLastSection(true);
@@ -861,8 +866,9 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       ButtonOpenF10_Click();
       return true;
     case Qt::Key_T:
-      if (ctrl && !f10Mode_) Check_ScanSubDir_Click();
-      return ctrl;
+      if (!ctrl) break;
+      if (!f10Mode_) Check_ScanSubDir_Click();
+      return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (ctrl) {
@@ -892,15 +898,37 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
         if (col == 2 || col == 3) CommitCell(col, col == 2 ? "0" : "");
       }
       return true;
+    case Qt::Key_R:
+      if (!ctrl) break;
+      Flex_Media->setCurrentIndex(grid_.index(CurrentRow() - 1, 1));
+      Flex_Media->edit(Flex_Media->currentIndex());
+      return true;
     case Qt::Key_A:
     case Qt::Key_N:
-      if (!ctrl) return false;
+      if (!ctrl) break;
       grid_.MarkAllRows(key == Qt::Key_A);
       UpdateCountLabel();
       return true;
     default:
-      return false;
+      break;
   }
+  // Outside the key and note columns a letter or digit jumps to the next title it begins.
+  const bool jumpKey = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+  const int col = Flex_Media->currentIndex().column();
+  if (!none || !jumpKey || col == 2 || col == 3) return false;
+  const char letter = static_cast<char>(key);
+  const int start = CurrentRow(), rows = grid_.Rows();
+  for (int k = 1; k < rows; ++k) {
+    const int r = (start - 1 + k) % (rows - 1) + 1;
+    std::string title = grid_.Text(r, 1);
+    std::erase(title, ' ');
+    if (!title.empty() && title.front() == letter) {
+      SetCurrentRow(r);
+      Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+      break;
+    }
+  }
+  return true;
 }
 
 bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <filesystem>
 
@@ -161,13 +162,29 @@ TEST_F(MediaExplorer, BookingFollowsTheRowsAndKeepsTheKeyShift) {
   w->cmdPlayNext_Click();
   EXPECT_EQ(nexts, 1);
 
+  // Typed into the key column: a whole number within an octave, kept for the file.
+  const int gamma = RowOf("Gamma.Mp3");
+  w->Flex_Media->setCurrentIndex(w->Grid().index(gamma - 1, 2));
+  QTest::keyClick(w->Flex_Media, Qt::Key_4);
+  auto* editor = w->Flex_Media->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->text(), "4");
+  editor->setText("40");
+  w->Flex_Media->itemDelegate()->setModelData(editor, &w->Grid(), w->Flex_Media->currentIndex());  // the commit
+  EXPECT_EQ(w->Grid().Text(gamma, 2), "12");
+  // A letter in the title column jumps to the next title it begins.
+  w->Flex_Media->setCurrentIndex(w->Grid().index(0, 1));
+  QTest::keyClick(w->Flex_Media, Qt::Key_G);
+  EXPECT_EQ(w->CurrentRow(), gamma);
+
   // The key shift was kept for the file and comes back with the next listing.
   w->CmdRefresh_Click();
   EXPECT_EQ(w->Grid().Text(RowOf("Alpha.mid"), 2), "-3");
   SavedEditsTable saved;
   saved.LoadSavedEdits();
-  ASSERT_EQ(saved.Records().size(), 1u);
+  ASSERT_EQ(saved.Records().size(), 2u);
   EXPECT_EQ(saved.Records()[0].keyShift, -3);
+  EXPECT_EQ(saved.Records()[1].keyShift, 12);
 }
 
 TEST_F(MediaExplorer, RenameAndDeleteTakeTheDatabaseSongsAlong) {
