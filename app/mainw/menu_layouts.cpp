@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
+
 #include "karaoke/view/karaoke_monitor.h"
 #include "controls/window_helpers.h"
 #include "karaoke/view/chords_transpositor.h"
@@ -64,15 +66,16 @@ void BrowseW::PopExplorer_Click() {
   ScanStopRequested = true;
   main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   MediaExplorerCtl* p = main_.MediaExplorer;
-  p->setGeometry(0, main_.height() - kExplorerHeight - main_.FrameStatus->height(), main_.width(), kExplorerHeight);
+  const int top = std::max(main_.FrameBottom->y() - kExplorerHeight, 0);
+  main_.FrameList->hide();
+  p->setGeometry(0, top, main_.width(), main_.FrameBottom->y() - top);
   p->show();
-  p->raise();
-  if (main_.height() - kExplorerHeight - main_.FrameStatus->height() > 0)
-    main_.ImageCDG->resize(main_.ImageCDG->width(), main_.height() - kExplorerHeight);
+  main_.ImageCDG->resize(main_.ImageCDG->width(), top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
   main_.Move_barraAccordi();
+  p->raise();
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {

@@ -70,6 +70,9 @@ void PumpEvents() { QApplication::processEvents(); }
 MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
   setObjectName("MediaExplorer");
+  // A light panel of its own, whatever the main window's colours around it.
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#MediaExplorer { background: rgb(236,236,236); } QLabel, QCheckBox { color: black; }");
   Frame1 = new QFrame(this);
   Frame1->setFrameShape(QFrame::StyledPanel);
   auto* title = new QLabel(Q(Tx("media_explorer", "Media Explorer")), Frame1);
