@@ -13,6 +13,7 @@
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/ui_state.h"
+#include "songdb/midi_fixtures.h"
 #include "songdb/song_record_maintenance.h"
 #include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
@@ -185,6 +186,22 @@ TEST_F(MediaExplorer, BookingFollowsTheRowsAndKeepsTheKeyShift) {
   ASSERT_EQ(saved.Records().size(), 2u);
   EXPECT_EQ(saved.Records()[0].keyShift, -3);
   EXPECT_EQ(saved.Records()[1].keyShift, 12);
+}
+
+TEST_F(MediaExplorer, TheSongCheckMarksLyricsAndLeavesThePlayingSongAlone) {
+  tree.Write("Alpha.mid", testing::Smf({testing::Lyrics() + testing::Note()}));
+  tree.Write("beta.KAR", testing::Smf({testing::Note()}));
+  Open();
+  CurrentSongSlot().File = "/playing/now.mid";
+  for (int pass = 0; pass < 2; ++pass) {  // a second check keeps one mark
+    w->SetCurrentRow(RowOf("Alpha.mid"));
+    w->MDCheck();
+  }
+  EXPECT_EQ(w->Grid().Text(RowOf("Alpha.mid"), 0), "M[k]");
+  w->SetCurrentRow(RowOf("beta.KAR"));
+  w->MDCheck();
+  EXPECT_EQ(w->Grid().Text(RowOf("beta.KAR"), 0), "M");
+  EXPECT_EQ(CurrentSongSlot().File, "/playing/now.mid");
 }
 
 TEST_F(MediaExplorer, RenameAndDeleteTakeTheDatabaseSongsAlong) {
