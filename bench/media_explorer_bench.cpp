@@ -1,6 +1,7 @@
 // The media explorer on a generated tree of 100,000 files, each against its yardstick in the
 // same run: a sub-folder scan into the grid against `find` listing the same tree and
-// patterns (counter "x find", at most 2), a keyword search against `find -iname` with the
+// patterns (counter "x find", at most 2; the tree walk of the other scan setting is shown
+// beside it), a keyword search against `find -iname` with the
 // same words (at most 2), the index of 100,000 paths back into the grid against two display
 // ticks of 50 ms, and the saved edits applied to 100,000 rows against one tick.
 #include <benchmark/benchmark.h>
@@ -68,7 +69,29 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The scan as the explorer runs it by default (searchApi on): the disk search without words.
 void BM_SubfolderScanIntoTheGrid(benchmark::State& state) {
+  GridRows rows;
+  double ours = 0, peer = 0;
+  for (auto _ : state) {
+    ours += Seconds([&] {
+      rows.grid.SetRedraw(false);
+      rows.grid.ResetRows();
+      std::vector<std::string> found = tb::SearchFilesOnDisk(Tree(), "", kPattern, true, true, &rows);
+      rows.grid.FillRowsFromList(found, rows.grid.Rows() - 1);
+      rows.grid.TrimTrailingRow();
+      rows.grid.SortRows(1, true);
+      rows.grid.SetRedraw(true);
+    });
+    peer += FindSeconds("-type f " + std::string(kFindTypes));
+  }
+  state.counters["rows"] = rows.grid.Rows() - 1;
+  state.counters["x find"] = ours / peer;
+}
+BENCHMARK(BM_SubfolderScanIntoTheGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same scan through the folder-tree walk (searchApi off).
+void BM_TreeWalkIntoTheGrid(benchmark::State& state) {
   GridRows rows;
   tb::SetFolderScanExplorer(&rows);
   double ours = 0, peer = 0;
@@ -90,7 +113,7 @@ void BM_SubfolderScanIntoTheGrid(benchmark::State& state) {
   state.counters["rows"] = rows.grid.Rows() - 1;
   state.counters["x find"] = ours / peer;
 }
-BENCHMARK(BM_SubfolderScanIntoTheGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeWalkIntoTheGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KeywordSearchIntoTheGrid(benchmark::State& state) {
   GridRows rows;

@@ -25,6 +25,12 @@ bool CarriesEdit(const SavedEdit& e) { return !TrimSpaces(e.note).empty() || e.k
 }  // namespace
 
 std::string SavedEditKey(std::string_view path) {
+  // Plain ASCII is its own code-page form: the common case needs no conversion.
+  if (path.size() <= kSavedEditFieldBytes &&
+      std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string key(kSavedEditFieldBytes - path.size(), '\0');
+    return key.append(path);
+  }
   const std::string bytes = Utf8ToCp1252(path);
   const bool exact = Cp1252ToUtf8(bytes) == path;
   if (exact && bytes.size() <= kSavedEditFieldBytes)
