@@ -1,5 +1,7 @@
 #include "core/text_conversions.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -212,6 +214,20 @@ std::string LocalTimeText(std::time_t time, const char* format) {
   if (::localtime_r(&time, &local) == nullptr) return {};
   char text[64];
   return std::strftime(text, sizeof text, format, &local) ? std::string(text) : std::string();
+}
+
+double LeadingValue(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  double value = 0;
+  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (end == text.data()) return 0;
+  if (err == std::errc::result_out_of_range || !std::isfinite(value)) value = std::numeric_limits<double>::max();
+  return negative ? -value : value;
 }
 
 }  // namespace tb

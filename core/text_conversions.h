@@ -55,4 +55,8 @@ int32_t MulDivInt(int32_t a, int32_t b, int32_t c);
 // else the strftime format given. Empty when the time cannot be converted.
 std::string LocalTimeText(std::time_t time, const char* format = "%d/%m/%Y %H:%M:%S");
 
+// The number a text starts with (leading spaces skipped, C-locale form), 0 when it starts
+// with none; a value too large to hold is clamped to the largest finite one.
+double LeadingValue(std::string_view text);
+
 }  // namespace tb

@@ -28,6 +28,8 @@
 #include "platform/forms/forms.h"
 #include "settings/quick_icons.h"
 #include "songs/songs_events.h"
+#include "songdb/view/list_imports.h"
+#include "songs/view/media_explorer_ctl.h"
 #include "songs/view/search_ctl.h"
 
 namespace tb {
@@ -167,6 +169,15 @@ void Mainw::CreateSongList() {
                                  [this] { return FrameList->isVisible(); }, [this] { Evaluate_movePadWindow(); }},
                                 this);
   SearchCtl->move(0, 340);
+  MediaExplorer = new tb::MediaExplorerCtl({[this] { vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
+                                            [this](const std::string& list) {
+                                              ImportFilesIntoDatabase(this, list, false, true);
+                                              setEnabled(true);
+                                              show();
+                                            },
+                                            [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); }},
+                                           this);
+  MediaExplorer->hide();
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});

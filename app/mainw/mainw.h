@@ -54,6 +54,7 @@ class KarMonitor;
 class MainwRemote;
 class ctrSlistNum;
 class SearchCtl;
+class MediaExplorerCtl;
 class SongListManager;
 class StyleSelector;
 class PadWindow;
@@ -430,6 +431,7 @@ class Mainw : public QWidget,
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
   tb::SearchCtl* SearchCtl = nullptr;
+  tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
 

@@ -23,6 +23,7 @@
 #include "settings/options_file.h"
 #include "settings/user_folders.h"
 #include "songs/played_songs_history.h"
+#include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
 namespace {
@@ -64,6 +65,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   repaint();
   UnhookMouseWheel();
   SaveOptions();
+  MediaExplorer->IndicizzaSuFile();
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();

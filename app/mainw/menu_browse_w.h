@@ -71,6 +71,7 @@ class BrowseW : public MenuHolder, public SoundMenuView {
 
   // The views of the main window and the panel toggles (app/mainw/menu_layouts.cpp).
   void PopPerformanceView_Click();
+  void PopExplorer_Click();
   void popKaraokeMode_Click(int Index);
   void KaraMon_Click();
   void PopChdBar_Click();

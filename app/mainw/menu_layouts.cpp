@@ -1,9 +1,11 @@
 // The views of the main window and the commands that show or hide its panels and the
-// program's other windows. The edit, explorer, visual mixer and catalogue views need panels
-// that the main window does not hold yet: their items stay greyed.
+// program's other windows. The edit, visual mixer and catalogue views need panels that the
+// main window does not hold yet: their items stay greyed.
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+
+#include <algorithm>
 
 #include "karaoke/view/karaoke_monitor.h"
 #include "controls/window_helpers.h"
@@ -13,6 +15,7 @@
 #include "karaoke/view/ctr_notepad.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/dialog_box.h"
+#include "core/folder_scans.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
@@ -22,9 +25,12 @@
 #include "platform/scene/lyric_view.h"
 #include "settings/program_settings.h"
 #include "songs/playback_state.h"
+#include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
 namespace {
+
+constexpr int kExplorerHeight = 300;
 
 constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopExplorer",
                                       "popCatalogue",       "popVisDJ",    "popVisualMixer"};
@@ -42,6 +48,8 @@ void BrowseW::PopPerformanceView_Click() {
   main_.ImageCDG->resize(main_.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
   main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
+  ScanStopRequested = true;
+  main_.MediaExplorer->hide();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   if (main_.Picture1->isVisible()) main_.Picture1->setFocus();
@@ -49,6 +57,25 @@ void BrowseW::PopPerformanceView_Click() {
   LayoutKaraokeLines(9);
   main_.Move_barraAccordi();
   ArrangeKaraokeArea(false);
+}
+
+// The explorer panel along the bottom of the window, the karaoke area above it.
+void BrowseW::PopExplorer_Click() {
+  if (Ui().CrossfadeRunning) return;
+  SetViewChecks("PopExplorer");
+  ScanStopRequested = true;
+  main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
+  MediaExplorerCtl* p = main_.MediaExplorer;
+  const int top = std::max(main_.FrameBottom->y() - kExplorerHeight, 0);
+  main_.FrameList->hide();
+  p->setGeometry(0, top, main_.width(), main_.FrameBottom->y() - top);
+  p->show();
+  main_.ImageCDG->resize(main_.ImageCDG->width(), top);
+  Ui().EditViewShown = false;
+  Ui().MediaExplorerIsView = true;
+  ArrangeKaraokeArea(true);
+  main_.Move_barraAccordi();
+  p->raise();
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {
@@ -91,6 +118,7 @@ void BrowseW::popNotePad_Click() {
 
 void BrowseW::BindLayoutCommands() {
   OnClick("PopPerformanceView", [this](int) { PopPerformanceView_Click(); });
+  for (const char* item : {"PopExplorer", "popFileMediaExplorer"}) OnClick(item, [this](int) { PopExplorer_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });

@@ -55,6 +55,7 @@
 #include "songdb/song_tables.h"
 #include "songs/booking_list.h"
 #include "songs/key_level_commands.h"
+#include "songs/view/media_explorer_ctl.h"
 #include "songs/set_list_names.h"
 #include "songs/playback_state.h"
 #include "songs/song_grid.h"
@@ -778,9 +779,32 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
   // The views whose panels the window does not hold yet are offered greyed.
-  for (const char* item : {"PopEditView", "PopExplorer", "popVisualMixer", "popCatalogue", "PopVisDB"}) {
+  for (const char* item : {"PopEditView", "popVisualMixer", "popCatalogue", "PopVisDB"}) {
     EXPECT_FALSE(Enabled(b, item)) << item;
   }
+}
+
+TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  ASSERT_TRUE(Enabled(b, "PopExplorer"));
+  Ui().CrossfadeRunning = true;
+  b.Item("PopExplorer")->trigger();
+  EXPECT_FALSE(m.MediaExplorer->isVisible());  // nothing at all while songs cross
+  Ui().CrossfadeRunning = false;
+  b.Item("PopExplorer")->trigger();
+  EXPECT_TRUE(Checked(b, "PopExplorer"));
+  EXPECT_FALSE(Checked(b, "PopPerformanceView"));
+  EXPECT_TRUE(m.MediaExplorer->isVisible());
+  EXPECT_TRUE(Ui().MediaExplorerShown);
+  EXPECT_FALSE(m.FrameList->isVisible());
+  EXPECT_EQ(m.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
+  EXPECT_EQ(m.MediaExplorer->width(), m.width());
+  EXPECT_EQ(m.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
+  b.Item("PopPerformanceView")->trigger();
+  EXPECT_FALSE(m.MediaExplorer->isVisible());
+  EXPECT_FALSE(Ui().MediaExplorerShown);
 }
 
 TEST_F(MenusTest, SongbookModeAsksOnlyWhileSomethingPlays) {

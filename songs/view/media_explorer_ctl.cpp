@@ -1,0 +1,945 @@
+#include "songs/view/media_explorer_ctl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QTableView>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/cp1252.h"
+#include "core/dialog_box.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/named_paths.h"
+#include "core/text_conversions.h"
+#include "core/text_helpers.h"
+#include "core/ui_state.h"
+#include "settings/program_settings.h"
+#include "songdb/booked_song.h"
+#include "songdb/song_file_classification.h"
+#include "songdb/song_file_info.h"
+#include "songdb/song_record_maintenance.h"
+#include "songs/booking_list.h"
+#include "songs/booking_list_files.h"
+#include "songs/disk_search.h"
+#include "songs/generic_loader.h"
+#include "songs/media_f10_lists.h"
+#include "songs/media_row_files.h"
+#include "songs/song_road.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPaneWidth = 210;
+constexpr int kBottomHeight = 30;
+constexpr int kImportLimit = 2000;
+constexpr int kWheelLines = 5;
+
+const char* const kDeletionWarning =
+    "Remove files from disk and delete them (s) from the database? \r\n NB. The file will be physically deleted "
+    "from the computer / hard disk and can no longer be restored. \r\n Continue only if you are fully aware "
+    "otherwise choose No";
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QPushButton* Button(QWidget* parent, const char* caption, bool checkable = false) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setCheckable(checkable);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+void PumpEvents() { QApplication::processEvents(); }
+
+}  // namespace
+
+MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
+    : QWidget(parent), hooks_(std::move(hooks)) {
+  setObjectName("MediaExplorer");
+  // A light panel of its own, whatever the main window's colours around it.
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#MediaExplorer { background: rgb(236,236,236); } QLabel, QCheckBox { color: black; }");
+  Frame1 = new QFrame(this);
+  Frame1->setFrameShape(QFrame::StyledPanel);
+  auto* title = new QLabel(Q(Tx("media_explorer", "Media Explorer")), Frame1);
+  title->setGeometry(6, 2, 120, 18);
+  Drive1 = new QComboBox(Frame1);
+  Drive1->setGeometry(6, 22, kPaneWidth - 12, 22);
+  Dir1 = new QListWidget(Frame1);
+  for (int i = 0; i < kTypeBoxCount; ++i) {
+    auto* box = new QCheckBox(kTypeBoxCaptions[static_cast<size_t>(i)], Frame1);
+    box->setGeometry(6 + (i % 4) * 50, 0, 50, 18);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QCheckBox::clicked, this, [this] { Check_TipoFile_Click(); });
+    connect(box, &QCheckBox::customContextMenuRequested, this, [this, i] { SoloTypeFilter(i); });
+    Check_TipoFile[static_cast<size_t>(i)] = box;
+  }
+  CmdRefresh = Button(Frame1, "Refresh");
+  for (int i = 0; i < 2; ++i) {
+    // The favourite folders and lists are not kept yet.
+    CmdFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "Favorites");
+    CmdAddFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "+");
+    CmdDelFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "-");
+  }
+
+  Frame3 = new QFrame(this);
+  Frame3->setFrameShape(QFrame::StyledPanel);
+  Frame3->hide();
+  auto* f10Title = new QLabel("F10 List Explorer", Frame3);
+  f10Title->setGeometry(6, 2, 150, 18);
+  TextF10Name = new QLineEdit("New_F10List", Frame3);
+  TextF10Name->setStyleSheet("background: rgb(128,128,128); color: white;");
+  FileF10 = new QListWidget(Frame3);
+  FileF10->setStyleSheet("background: rgb(194,207,211);");
+  LabelF10dir = new QLabel("../USER", Frame3);
+  CmdNew = Button(Frame3, "New");
+  ButtonSaveF10 = Button(Frame3, "Save");
+  ButtonDelF10 = Button(Frame3, "Delete");
+  for (int i = 0; i < 2; ++i) {
+    for (auto* list : {&CmdFav, &CmdAddFav, &CmdDelFav}) {
+      QPushButton* b = (*list)[static_cast<size_t>(i)];
+      if (i == 1) b->setParent(Frame3);
+      b->setEnabled(false);
+    }
+  }
+
+  titoloRic = new QLineEdit(this);
+  titoloRic->setPlaceholderText(Q("{" + Tx("search_by_title", "Search by title") + "}"));
+  CmdFindNext = Button(this, ">>");
+  Check_ScanSubDir = Button(this, "Scan Subfolders", true);
+  CmdStopScan = Button(this, "Stop");
+  LabelAnalize = new QLabel(this);
+  LabelCountSelect = new QLabel("Selected : 0", this);
+  LabelCountSelect->hide();
+
+  Flex_Media = new QTableView(this);
+  Flex_Media->setModel(&grid_);
+  Flex_Media->setSelectionMode(QAbstractItemView::SingleSelection);
+  Flex_Media->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+  grid_.SetCellCommit([this](int row, int col, const std::string& text) {
+    SetCurrentRow(row);
+    CommitCell(col, text);
+  });
+  Flex_Media->verticalHeader()->hide();
+  Flex_Media->verticalHeader()->setDefaultSectionSize(20);
+  Flex_Media->horizontalHeader()->setStretchLastSection(true);
+  Flex_Media->installEventFilter(this);
+
+  FrameBottom = new QFrame(this);
+  ButtonOpenF10 = Button(FrameBottom, "MODE PLAYLISTS F10");
+  Discard = Button(FrameBottom, "X");
+  CmdImport = Button(FrameBottom, "Import");
+  cmdPrenota = Button(FrameBottom, "Book");
+  ButtonToF10 = Button(FrameBottom, "ADD to F10");
+  cmdPlayNext = Button(FrameBottom, "Play next");
+  cmdAuto = Button(FrameBottom, "Auto NEXT", true);
+  cmd_selONOFF = Button(FrameBottom, "Sel", true);
+  cmd_selONOFF->setToolTip("Multiselection ON/OFF");
+  LabelTotal = new QLabel("Tot : 0", FrameBottom);
+  LabelPerc = new QLabel(FrameBottom);
+  int x = 2;
+  for (QWidget* w : std::initializer_list<QWidget*>{ButtonOpenF10, Discard, CmdImport, cmdPrenota, ButtonToF10,
+                                                    cmdPlayNext, cmdAuto, cmd_selONOFF, LabelTotal}) {
+    const int width = w == ButtonOpenF10 ? 150 : w == Discard ? 28 : 80;
+    w->setGeometry(x, 3, width, 24);
+    x += width + 3;
+  }
+  LabelPerc->setGeometry(x, 3, 600, 24);
+
+  connect(ButtonOpenF10, &QPushButton::clicked, this, [this] { ButtonOpenF10_Click(); });
+  connect(Discard, &QPushButton::clicked, this, [this] {
+    if (hooks_.performanceView) hooks_.performanceView();
+  });
+  connect(CmdImport, &QPushButton::clicked, this, [this] { CmdImport_Click(); });
+  connect(cmdPrenota, &QPushButton::clicked, this, [this] { cmdPrenota_Click(); });
+  connect(ButtonToF10, &QPushButton::clicked, this, [this] { ButtonToF10_Click(); });
+  connect(cmdPlayNext, &QPushButton::clicked, this, [this] { cmdPlayNext_Click(); });
+  connect(cmdAuto, &QPushButton::clicked, this, [this](bool on) { Settings().mdnxt = on; });
+  connect(cmd_selONOFF, &QPushButton::clicked, this, [this](bool on) {
+    if (!on) grid_.MarkAllRows(false);
+    UpdateCountLabel();
+  });
+  connect(CmdRefresh, &QPushButton::clicked, this, [this] { CmdRefresh_Click(); });
+  connect(Check_ScanSubDir, &QPushButton::clicked, this, [this] { Check_ScanSubDir_Click(); });
+  connect(CmdStopScan, &QPushButton::clicked, this, [this] { CMDSTOPScan_MouseDown(); });
+  connect(CmdFindNext, &QPushButton::clicked, this, [this] { Search(); });
+  connect(titoloRic, &QLineEdit::returnPressed, this, [this] {
+    if (f10Mode_) {
+      Search();
+    } else {
+      Check_ScanSubDir_Click();
+    }
+  });
+  connect(Drive1, &QComboBox::activated, this, [this](int) { Dir1_Change(Drive1->currentData().toString().toStdString()); });
+  connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    Dir1_Change(item->data(Qt::UserRole).toString().toStdString());
+  });
+  connect(Flex_Media, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    PlayExplorerFile(grid_.Text(index.row() + 1, 4), grid_.KeyShift(index.row() + 1));
+  });
+  connect(Flex_Media, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    if (cmd_selONOFF->isChecked() || QApplication::keyboardModifiers() == Qt::ControlModifier) {
+      grid_.SetMarked(index.row() + 1, !grid_.Marked(index.row() + 1));
+      UpdateCountLabel();
+    }
+  });
+  connect(Flex_Media->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+    LabelPerc->setText(Q(grid_.Text(now.row() + 1, 4)));
+  });
+  connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
+  connect(ButtonSaveF10, &QPushButton::clicked, this, [this] { ButtonSaveF10_Click(); });
+  connect(ButtonDelF10, &QPushButton::clicked, this, [this] { ButtonDelF10_Click(); });
+  connect(FileF10, &QListWidget::itemActivated, this, [this](QListWidgetItem*) {
+    if (f10Edited_ && DialogBox().QueryEx(this, "The edited list was not saved. Upload a new list?", "Warning!",
+                                          DialogBox().YesNo(), 0, false) != 1)
+      return;
+    OpenF10ListFile("");
+  });
+  installEventFilter(this);
+  SetFolderScanExplorer(this);
+}
+
+MediaExplorerCtl::~MediaExplorerCtl() { SetFolderScanExplorer(nullptr); }
+
+int MediaExplorerCtl::CurrentRow() const {
+  const QModelIndex i = Flex_Media->currentIndex();
+  return i.isValid() ? i.row() + 1 : 1;
+}
+
+void MediaExplorerCtl::SetCurrentRow(int row) {
+  if (row < 1 || row >= grid_.Rows()) return;
+  const int col = std::max(Flex_Media->currentIndex().column(), 1);
+  Flex_Media->setCurrentIndex(grid_.index(row - 1, col));
+}
+
+// ---- life cycle ----
+
+void MediaExplorerCtl::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  UserControl_Show();
+}
+
+void MediaExplorerCtl::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  UserControl_Hide();
+}
+
+void MediaExplorerCtl::UserControl_Show() {
+  if (!firstShowDone_) InitMediaExplorer();
+  Ui().MediaExplorerShown = true;
+  f10Edited_ = false;
+  Check_ScanSubDir->setEnabled(!f10Mode_);
+  Check_ScanSubDir->setChecked(false);
+  if (f10Mode_) {
+    ButtonOpenF10->setText("MODE MEDIA EXPLORER");
+    FillF10Grid();
+  } else {
+    ButtonOpenF10->setText("MODE PLAYLISTS F10");
+    if (grid_.Rows() <= 2 && grid_.Text(1, 4).empty()) {
+      if (firstShowDone_) {
+        FillMediaGrid(GridFillMode::FolderOnly);
+      } else {
+        SkipNextFolderChange = true;
+        Dir1_Change(Settings().MedExpDir);
+        FillMediaGrid(GridFillMode::FromIndex);
+        if (grid_.Rows() <= 2 && grid_.Text(1, 4).empty()) FillMediaGrid(GridFillMode::FolderOnly);
+      }
+    }
+  }
+  firstShowDone_ = true;
+  cmdAuto->setChecked(Settings().mdnxt);
+  Flex_Media->setFocus();
+}
+
+void MediaExplorerCtl::UserControl_Hide() {
+  if (f10Mode_) CopyGridToF10List();
+  ScanStopRequested = true;
+  Settings().Exp_Font = Flex_Media->font().pointSize();
+  for (int c = 0; c < kMediaColumns; ++c) Settings().mdwdh[static_cast<size_t>(c)] = Flex_Media->columnWidth(c);
+  Ui().MediaExplorerShown = false;
+}
+
+void MediaExplorerCtl::InitMediaExplorer() {
+  CmdImport->setToolTip(Q(Tx("import_into_database", "Import into Database")));
+  cmdPrenota->setToolTip(Q(Tx("book_a_song", "Book a Song:")));
+  Check_ScanSubDir->setToolTip(Q(Tx("scan_subfolders_tip",
+                                    "Search for a title (or scan all) in the selected folder and all subfolders "
+                                    "[CTRL + T] or [ENTER]")));
+  ButtonOpenF10->setToolTip("MediaExplorer mode / List mode (F10)");
+  cmdAuto->setToolTip(Q(Tx("auto_book_next", "Automatically book the next one")));
+  SetGridHeaders();
+  if (Settings().Exp_Font > 6) {
+    QFont f = Flex_Media->font();
+    f.setPointSize(Settings().Exp_Font);
+    Flex_Media->setFont(f);
+  }
+  for (int c = 0; c < kMediaColumns; ++c) {
+    const int w = Settings().mdwdh[static_cast<size_t>(c)];
+    if (w > 0) Flex_Media->setColumnWidth(c, w);
+  }
+  ReadDriveList();
+  const TypeBoxes boxes = RestoreTypeFilters(Settings().mediapatt);
+  for (int i = 0; i < kTypeBoxCount; ++i) Check_TipoFile[static_cast<size_t>(i)]->setChecked(boxes[static_cast<size_t>(i)]);
+  TypePattern = JoinTypePatterns(boxes).TypePattern;
+  filtersReady_ = true;
+  ApplyF10Folder();
+  savedEdits_.LoadSavedEdits();
+}
+
+void MediaExplorerCtl::SetGridHeaders() {
+  grid_.SetGridHeaders(Tx("file_name", "File name"), Tx("complete_path", "Complete path"));
+}
+
+// ---- layout ----
+
+void MediaExplorerCtl::AUTORESIZE(int wdh) {
+  hostMargin_ = wdh;
+  UserControl_Resize();
+}
+
+void MediaExplorerCtl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  UserControl_Resize();
+}
+
+void MediaExplorerCtl::UserControl_Resize() {
+  const int h = height(), w = width() - hostMargin_;
+  for (QFrame* pane : {Frame1, Frame3}) pane->setGeometry(0, 0, kPaneWidth, h);
+  Drive1->setGeometry(6, 22, kPaneWidth - 12, 22);
+  const int boxesTop = std::max(h - 5 * 20 - 34, 150);
+  Dir1->setGeometry(6, 48, kPaneWidth - 12, boxesTop - 52);
+  for (int i = 0; i < kTypeBoxCount; ++i)
+    Check_TipoFile[static_cast<size_t>(i)]->move(6 + (i % 4) * 50, boxesTop + (i / 4) * 20);
+  CmdRefresh->setGeometry(6, h - 30, 60, 24);
+  CmdFav[0]->setGeometry(70, h - 30, 70, 24);
+  CmdAddFav[0]->setGeometry(144, h - 30, 28, 24);
+  CmdDelFav[0]->setGeometry(174, h - 30, 28, 24);
+  TextF10Name->setGeometry(6, 22, kPaneWidth - 12, 22);
+  LabelF10dir->setGeometry(6, 46, kPaneWidth - 12, 18);
+  FileF10->setGeometry(6, 66, kPaneWidth - 12, std::max(h - 66 - 64, 20));
+  CmdNew->setGeometry(6, h - 58, 60, 24);
+  ButtonSaveF10->setGeometry(70, h - 58, 64, 24);
+  ButtonDelF10->setGeometry(138, h - 58, 64, 24);
+  CmdFav[1]->setGeometry(70, h - 30, 70, 24);
+  CmdAddFav[1]->setGeometry(144, h - 30, 28, 24);
+  CmdDelFav[1]->setGeometry(174, h - 30, 28, 24);
+  const int left = kPaneWidth + 3, room = std::max(w - left, 10);
+  titoloRic->setGeometry(left, 2, std::min(room - 330, 400), 24);
+  CmdFindNext->setGeometry(titoloRic->geometry().right() + 3, 2, 36, 24);
+  Check_ScanSubDir->setGeometry(CmdFindNext->geometry().right() + 3, 2, 120, 24);
+  CmdStopScan->setGeometry(Check_ScanSubDir->geometry().right() + 3, 2, 50, 24);
+  LabelAnalize->setGeometry(CmdStopScan->geometry().right() + 6, 2, std::max(room - 600, 100), 24);
+  LabelCountSelect->setGeometry(LabelAnalize->geometry());
+  Flex_Media->setGeometry(left, 28, room, std::max(h - 28 - kBottomHeight, 20));
+  FrameBottom->setGeometry(left, h - kBottomHeight, room, kBottomHeight);
+}
+
+void MediaExplorerCtl::SCROLL_FLEX(int rotation) {
+  if (rotation == 0) return;
+  QScrollBar* bar = Flex_Media->verticalScrollBar();
+  bar->setValue(bar->value() + (rotation > 0 ? -kWheelLines : kWheelLines));
+}
+
+// ---- drives, folders and type boxes ----
+
+void MediaExplorerCtl::ReadDriveList() {
+  Drive1->clear();
+  Drive1->addItem(QDir::homePath(), QDir::homePath());
+  Drive1->addItem("/", "/");
+  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+    const QString root = v.rootPath();
+    if (!v.isValid() || !v.isReady() || root == "/" || root.startsWith("/proc") || root.startsWith("/sys") ||
+        root.startsWith("/dev") || root.startsWith("/run/user"))
+      continue;
+    if (Drive1->findData(root) < 0) Drive1->addItem(root, root);
+  }
+}
+
+void MediaExplorerCtl::ListFolder(const std::string& folder) {
+  Dir1->clear();
+  auto add = [this](const QString& caption, const std::string& path) {
+    auto* item = new QListWidgetItem(caption, Dir1);
+    item->setData(Qt::UserRole, Q(path));
+  };
+  const std::string parent = GetFolderOfPath(folder);
+  if (folder != "/") add("..", parent.empty() ? "/" : parent);
+  std::vector<std::string> subs;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with('.') && it->is_directory(ec)) subs.push_back(name);
+  }
+  std::sort(subs.begin(), subs.end());
+  for (const std::string& s : subs) add(Q(s), (folder == "/" ? "" : folder) + "/" + s);
+}
+
+void MediaExplorerCtl::Dir1_Change(const std::string& folder) {
+  std::error_code ec;
+  std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  if (path.empty() || !fs::is_directory(path, ec)) path = QDir::homePath().toStdString();
+  folder_ = path;
+  ListFolder(folder_);
+  Settings().MedExpDir = folder_;
+  if (SkipNextFolderChange) {
+    SkipNextFolderChange = false;
+    return;
+  }
+  Check_ScanSubDir->setChecked(false);
+  FillMediaGrid(GridFillMode::FolderOnly);
+}
+
+void MediaExplorerCtl::Check_TipoFile_Click() {
+  if (!filtersReady_) return;
+  TypeBoxes boxes{};
+  for (int i = 0; i < kTypeBoxCount; ++i) boxes[static_cast<size_t>(i)] = Check_TipoFile[static_cast<size_t>(i)]->isChecked();
+  const TypePatterns p = JoinTypePatterns(boxes);
+  Settings().mediapatt = p.mediapatt;
+  TypePattern = p.TypePattern;
+  Check_ScanSubDir->setChecked(false);
+  if (!soloBusy_ && isVisible()) FillMediaGrid(GridFillMode::FolderOnly);
+}
+
+void MediaExplorerCtl::SoloTypeFilter(int index) {
+  soloBusy_ = true;
+  if (soloIndex_ == index) {
+    for (int i = 0; i < kTypeBoxCount; ++i) Check_TipoFile[static_cast<size_t>(i)]->setChecked(soloSaved_[static_cast<size_t>(i)]);
+    soloIndex_ = -1;
+  } else {
+    for (int i = 0; i < kTypeBoxCount; ++i) {
+      soloSaved_[static_cast<size_t>(i)] = Check_TipoFile[static_cast<size_t>(i)]->isChecked();
+      Check_TipoFile[static_cast<size_t>(i)]->setChecked(i == index);
+    }
+    soloIndex_ = index;
+  }
+  Check_TipoFile_Click();
+  soloBusy_ = false;
+  FillMediaGrid(GridFillMode::FolderOnly);
+}
+
+// ---- grid fill ----
+
+void MediaExplorerCtl::FillMediaGrid(GridFillMode mode) {
+  // One scan at a time: a new request stops the running one and follows it.
+  if (scanning_) {
+    ScanStopRequested = true;
+    pendingFill_ = mode;
+    return;
+  }
+  scanning_ = true;
+  const std::string text = titoloRic->text().toStdString();
+  std::string treePattern = TypePattern, words = text;
+  std::erase(words, '*');
+  for (size_t at = 0; (at = treePattern.find('*', at)) != std::string::npos; at += text.size() + 2)
+    treePattern.replace(at, 1, "*" + text + "*");
+  LabelAnalize->setText(Q(Tx("please_wait", "Please wait...")));
+  LabelAnalize->show();
+  LabelCountSelect->hide();
+  grid_.ResetRows();
+  cmd_selONOFF->setChecked(false);
+  grid_.SetRedraw(false);
+  ScanStopRequested = false;
+  FolderScans().ExplorerRows = 0;
+  std::string folder = folder_, pattern = TypePattern;
+  if (mode == GridFillMode::FolderOnly) {
+    ListFilesInFolder(folder, pattern, true, false, PumpEvents);
+  } else if (mode == GridFillMode::WithSubfolders) {
+    if (Settings().searchApi) {
+      std::vector<std::string> found =
+          SearchFilesOnDisk(folder_, words, TypePattern, Settings().mdsfile, Settings().mdsdir, this, PumpEvents);
+      grid_.FillRowsFromList(found, grid_.Rows() - 1);
+    } else {
+      ListFilesInFolder(folder, treePattern, true, false, PumpEvents);
+      ScanFolderTree(folder_, treePattern, true, kScanSubfolders, false, false, 0, PumpEvents);
+    }
+  } else {
+    if (!LeggiIndiciDafile()) ListFilesInFolder(folder, pattern, true, false, PumpEvents);
+    SkipNextFolderChange = false;
+  }
+  grid_.ApplySavedEdits(savedEdits_);
+  grid_.TrimTrailingRow();
+  if (words.empty()) grid_.SortRows(1, true);
+  grid_.SetRedraw(true);
+  LabelAnalize->setText(Q(Tx("ready", "Ready")));
+  ShowTotal();
+  SetCurrentRow(1);
+  scanning_ = false;
+  if (pendingFill_) {
+    const GridFillMode next = *pendingFill_;
+    pendingFill_.reset();
+    FillMediaGrid(next);
+  }
+}
+
+void MediaExplorerCtl::ADD_ROW(const std::string& name, const std::string& fullPath, const std::string& type,
+                               bool nowRefresh, int curRow) {
+  if (nowRefresh) grid_.SetRedraw(true);
+  grid_.AddRow(name, fullPath, type, nowRefresh, curRow);
+  if (nowRefresh) grid_.SetRedraw(false);
+}
+
+void MediaExplorerCtl::SET_ROWS(int nRows) { grid_.SetDataRows(nRows); }
+
+void MediaExplorerCtl::ANALIZED_PERC(const std::string& strValue) {
+  LabelAnalize->setText(Q(strValue));
+  LabelAnalize->repaint();
+}
+
+void MediaExplorerCtl::Check_ScanSubDir_Click() {
+  if (f10Mode_) return;
+  ButtonOpenF10->setEnabled(false);
+  Check_ScanSubDir->setEnabled(false);
+  FillMediaGrid(GridFillMode::WithSubfolders);
+  indexLines_ = grid_.BuildIndexList(folder_);
+  ButtonOpenF10->setEnabled(true);
+  Check_ScanSubDir->setEnabled(true);
+}
+
+void MediaExplorerCtl::CMDSTOPScan_MouseDown() {
+  ScanStopRequested = true;
+  Check_ScanSubDir->setEnabled(true);
+  Flex_Media->setFocus();
+}
+
+void MediaExplorerCtl::CmdRefresh_Click() {
+  ReadDriveList();
+  FillMediaGrid(GridFillMode::FolderOnly);
+}
+
+void MediaExplorerCtl::ShowTotal() { LabelTotal->setText(Q("Tot : " + std::to_string(grid_.Rows() - 1))); }
+
+// ---- media index ----
+
+void MediaExplorerCtl::IndicizzaSuFile() {
+  if (!WriteMediaIndexFile(MediaIndexFilePath(), indexLines_)) {
+    DialogBox().QueryEx(this, "File access error. Cannot save index\r\nCannot save : " + MediaIndexFilePath(),
+                        Tx("error", "Error!"), DialogBox().OKOnly(), 0, false);
+  }
+}
+
+bool MediaExplorerCtl::LeggiIndiciDafile() {
+  const auto index = ReadMediaIndexFile(MediaIndexFilePath());
+  if (!index) return true;
+  if (index->folder != Settings().MedExpDir) return false;
+  grid_.FillFromPaths(index->paths, index->rows);
+  if (!index->complete) return true;
+  SkipNextFolderChange = true;
+  Dir1_Change(index->folder);
+  return true;
+}
+
+// ---- song check, play and book ----
+
+void MediaExplorerCtl::MDCheck(const std::string& sFile) {
+  if (!sFile.empty()) {
+    Check(sFile, true, {});
+    return;
+  }
+  const int row = CurrentRow();
+  const std::string path = grid_.Text(row, 4);
+  if (path.size() <= 4) return;
+  const std::string last = AsciiUpper(path.substr(path.size() - 3));
+  if (last == "WAV" || last == "TMT") return;
+  Check(path, true, {});
+  const std::string& kind = grid_.Text(row, 0);
+  if (SongFileInfo()[SongFileInfoRecord::kKaraoke] == "Y" && !kind.empty())
+    grid_.SetText(row, 0, kind.substr(0, 1) + "[k]");
+}
+
+void MediaExplorerCtl::PlayExplorerFile(const std::string& path, int32_t keyShift) {
+  LoadFileGeneric(path, keyShift, false);
+  if (Settings().mdnxt) MDautoprenota();
+}
+
+void MediaExplorerCtl::BookExplorerRow() {
+  const int row = CurrentRow();
+  SongRoad().MediaFileToBook = OutsideFileEntry(grid_.Text(row, 4));
+  BookedSong().Transposition = grid_.KeyShift(row);
+  BookSong(true);
+}
+
+void MediaExplorerCtl::cmdPrenota_Click() {
+  BookExplorerRow();
+  if (isVisible()) Flex_Media->setFocus();
+}
+
+void MediaExplorerCtl::cmdPlayNext_Click() {
+  if (hooks_.playNext) hooks_.playNext();
+}
+
+void MediaExplorerCtl::MDautoprenota() {
+  const int row = CurrentRow();
+  if (row + 1 >= grid_.Rows()) return;
+  SetCurrentRow(row + 1);
+  cmdPrenota_Click();
+}
+
+// ---- rows, marks and files ----
+
+void MediaExplorerCtl::UpdateCountLabel() {
+  const int n = grid_.CountMarkedRows();
+  LabelCountSelect->setText(Q(n == 0 ? std::string("Selected : -") : "Selected :" + std::to_string(n)));
+  LabelCountSelect->setVisible(n > 0);
+  LabelAnalize->setVisible(n == 0);
+}
+
+void MediaExplorerCtl::RemoveGridRow() { grid_.RemoveRow(CurrentRow()); }
+
+void MediaExplorerCtl::DeleteCurrentExplorerRow(bool deleteFile, bool quiet) {
+  const int row = CurrentRow();
+  if (f10Mode_) {
+    RemoveGridRow();
+    f10Edited_ = true;
+  } else if (!grid_.Text(row, 4).empty() && grid_.Rows() > 1) {
+    const std::string path = grid_.Text(row, 4);
+    if (!deleteFile) {
+      RemoveGridRow();
+    } else {
+      const std::string question = DeleteSongByFile(path, false) > 0
+                                       ? "FILE IN DATABASE\r\n" + std::string(kDeletionWarning) + "\r\n" + grid_.Text(row, 1)
+                                       : Tx("remove_files_from_disk", "Remove files from disk") + "\r\n" + grid_.Text(row, 1);
+      std::error_code ec;
+      const bool asked = quiet || !fs::is_regular_file(path, ec) ||
+                         DialogBox().QueryEx(this, question, "Warning!", DialogBox().YesNo(), 1, false) == 1;
+      if (asked && DeleteExplorerFile(path) == FileDeletion::Deleted) RemoveGridRow();
+    }
+  }
+  if (!quiet) ShowTotal();
+}
+
+bool MediaExplorerCtl::RunOnMarkedRows(int action) {
+  static const char* const kQuestions[] = {kDeletionWarning, "Import songs", "Add to F10", "Delete from F10"};
+  UpdateCountLabel();
+  const std::string question = LabelCountSelect->text().toStdString() + "\r\n" + kQuestions[action];
+  const bool yes = DialogBox().QueryEx(this, question, "Warning!", DialogBox().YesNo(), 0, false) == 1;
+  if (yes) {
+    const int noted = CurrentRow();
+    std::string importList = "MULTI";
+    std::vector<std::string> failed;
+    for (int r = grid_.Rows() - 1; r >= 1; --r) {
+      if (!grid_.Marked(r)) continue;
+      SetCurrentRow(r);
+      const std::string path = grid_.Text(r, 4);
+      if (action == 0 || action == 3) {
+        const int before = grid_.Rows();
+        DeleteCurrentExplorerRow(action == 0 && !f10Mode_, true);
+        if (action == 0 && grid_.Rows() == before && grid_.Text(r, 4) == path) failed.push_back(path);
+      } else if (action == 1) {
+        importList += std::string(1, '\0') + path;
+      } else {
+        AddMediaRowToF10();
+      }
+    }
+    ShowTotal();
+    if (noted < grid_.Rows()) SetCurrentRow(noted);
+    if (action == 1 && hooks_.importFiles) hooks_.importFiles(importList);
+    if (!failed.empty()) {
+      std::string list;
+      for (const std::string& f : failed) list += "\r\n" + f;
+      DialogBox().QueryEx(this, Tx("files_not_removed", "These files could not be removed:") + list, "Warning!",
+                          DialogBox().OKOnly(), 0, false);
+    }
+  }
+  cmd_selONOFF->setChecked(false);
+  return yes;
+}
+
+void MediaExplorerCtl::CmdImport_Click() {
+  const int n = grid_.CountMarkedRows();
+  if (n > kImportLimit) {
+    DialogBox().Query("Cannot import more than " + std::to_string(kImportLimit) + " songs.", "OK", "", 0);
+  } else if (n > 0) {
+    RunOnMarkedRows(1);
+  } else if (DialogBox().QueryEx(this, Tx("import_into_database", "Import into Database"), "Info", DialogBox().YesNo(),
+                                 0, false) == 1 &&
+             hooks_.importFiles) {
+    hooks_.importFiles(grid_.Text(CurrentRow(), 4));
+  }
+}
+
+// ---- edits ----
+
+void MediaExplorerCtl::CommitCell(int col, const std::string& text) {
+  const int row = CurrentRow();
+  CellEditorMode mode;
+  if (col == 2) mode = kKeyCellEditor;
+  if (col == 1) mode.fileName = mode.renameOnDisk = !f10Mode_;
+  const std::string value = NormaliseCellText(text, mode, grid_.Text(row, 4));
+  if (!value.empty()) f10Edited_ = true;
+  if (mode.renameOnDisk) {
+    const std::string path = grid_.Text(row, 4);
+    const std::string question = "Allow rename file on Disk\r\nfrom :" + GetFileNameFromPath(path, true) + "\r\nto :" + value;
+    std::optional<std::string> renamed;
+    if (DialogBox().QueryEx(this, question, "Info", DialogBox().YesNo(), 0, false) == 1)
+      renamed = RenameExplorerFile(path, value);
+    if (renamed) {
+      grid_.SetText(row, 4, *renamed);
+      grid_.SetText(row, 1, value);
+    } else {
+      grid_.SetText(row, 1, GetFileNameFromPath(path, true));
+      DialogBox().QueryEx(this, Tx("rename_refused", "The file could not be renamed: the name is taken or refused."),
+                          "Info", DialogBox().OKOnly(), 0, false);
+    }
+  } else {
+    grid_.SetText(row, col, value);
+  }
+  if (!f10Mode_) {
+    savedEdits_.StoreSavedEdit(grid_.Text(row, 4), static_cast<int16_t>(grid_.KeyShift(row)), grid_.Text(row, 3));
+  }
+}
+
+// ---- F10 list mode ----
+
+void MediaExplorerCtl::ButtonOpenF10_Click() {
+  if (!ButtonOpenF10->isEnabled()) return;
+  if (f10Mode_) {
+    CopyGridToF10List();
+    f10Mode_ = false;
+    f10Row_ = CurrentRow();
+    grid_.SetRedraw(false);
+    grid_.SetCols(kMediaColumns);
+    grid_.SetRows(static_cast<int>(explorerSnapshot_.size()));
+    for (size_t r = 1; r < explorerSnapshot_.size(); ++r) grid_.SetRow(static_cast<int>(r), explorerSnapshot_[r]);
+    SetGridHeaders();
+    grid_.SetRedraw(true);
+    SetCurrentRow(snapshotRow_);
+    ButtonOpenF10->setText("MODE PLAYLISTS F10");
+  } else {
+    f10Mode_ = true;
+    snapshotRow_ = CurrentRow();
+    explorerSnapshot_.clear();
+    for (int r = 0; r < grid_.Rows(); ++r) explorerSnapshot_.push_back(grid_.RowAt(r));
+    FillF10Grid();
+    ButtonOpenF10->setText("MODE MEDIA EXPLORER");
+  }
+  ShowTotal();
+  Frame1->setVisible(!f10Mode_);
+  Frame3->setVisible(f10Mode_);
+  for (QWidget* w : std::initializer_list<QWidget*>{ButtonToF10, Check_ScanSubDir, CmdStopScan}) w->setEnabled(!f10Mode_);
+  Flex_Media->setFocus();
+}
+
+void MediaExplorerCtl::FillF10Grid() {
+  const BookingList& b = Booking();
+  grid_.SetRedraw(false);
+  grid_.SetCols(kF10Columns);
+  grid_.SetRows(std::max(b.F10Count + 1, 2));
+  grid_.Clear();
+  SetGridHeaders();
+  for (int i = 0; i < b.F10Count; ++i) grid_.SetRow(i + 1, F10RowOfEntry(b.F10List[static_cast<size_t>(i)]));
+  grid_.SetRedraw(true);
+  Flex_Media->setColumnHidden(5, true);
+  Flex_Media->setColumnHidden(6, true);
+  if (f10Row_ >= grid_.Rows()) f10Row_ = 1;
+  SetCurrentRow(f10Row_);
+}
+
+void MediaExplorerCtl::CopyGridToF10List() {
+  if (grid_.Rows() <= 1 || grid_.Text(1, 4).empty()) return;
+  BookingList& b = Booking();
+  const int count = std::min(grid_.Rows() - 1, kF10Slots);
+  for (int r = 1; r <= count; ++r)
+    b.F10List[static_cast<size_t>(r - 1)] = F10EntryOfRow(grid_.RowAt(r), b.F10List[static_cast<size_t>(r - 1)]);
+  b.F10Count = count;
+}
+
+void MediaExplorerCtl::ApplyF10Folder() {
+  std::error_code ec;
+  const std::string folder = Settings().F10Pathdef;
+  if (!fs::is_directory(folder, ec)) return;
+  LabelF10dir->setText(Q(F10FolderLabel(folder)));
+  FileF10->clear();
+  for (const std::string& name : F10ListFiles(folder)) FileF10->addItem(Q(name));
+}
+
+void MediaExplorerCtl::ButtonToF10_Click() {
+  if (f10Mode_) return;
+  if (grid_.CountMarkedRows() > 0) {
+    if (RunOnMarkedRows(2) && hooks_.notice) hooks_.notice(LabelCountSelect->text().toStdString() + " --> inserted in F10");
+  } else {
+    AddMediaRowToF10();
+  }
+  f10Edited_ = true;
+  Flex_Media->setFocus();
+}
+
+void MediaExplorerCtl::InserisciInF10Media() {
+  if (!f10Mode_) ButtonToF10_Click();
+}
+
+void MediaExplorerCtl::AddMediaRowToF10() {
+  const int row = CurrentRow();
+  const std::string& path = grid_.Text(row, 4);
+  if (path.size() < 4) return;
+  AddSongToF10(path, grid_.KeyShift(row), grid_.Text(row, 3));
+}
+
+void MediaExplorerCtl::CmdNew_Click() {
+  if (f10Edited_ && DialogBox().QueryEx(this, "The edited list was not saved. Empty and create a new list?", "Warning!",
+                                        DialogBox().YesNo(), 0, false) != 1)
+    return;
+  ClearF10List(nullptr);
+  FillF10Grid();
+  TextF10Name->setText(Q(ProposeF10ListName(F10ListFiles(Settings().F10Pathdef))));
+}
+
+void MediaExplorerCtl::ButtonSaveF10_Click() {
+  // An empty working copy saves an empty list, never the entries it replaced.
+  if (f10Mode_ && grid_.Text(1, 4).empty() && grid_.Rows() <= 2) Booking().F10Count = 0;
+  CopyGridToF10List();
+  const std::string target = F10ListFilePath(Settings().F10Pathdef, TextF10Name->text().toStdString());
+  std::error_code ec;
+  if (fs::exists(target, ec) && DialogBox().QueryEx(this, "File already exists, overwrite the file?", "Warning!",
+                                                    DialogBox().YesNo(), 0, false) != 1)
+    return;
+  WriteF10ListFile(target);
+  ApplyF10Folder();
+  f10Edited_ = false;
+}
+
+void MediaExplorerCtl::ButtonDelF10_Click() {
+  const std::string name = TextF10Name->text().toStdString();
+  const std::string target = F10ListFilePath(Settings().F10Pathdef, name);
+  std::error_code ec;
+  if (fs::is_regular_file(target, ec) &&
+      DialogBox().QueryEx(this, Tx("remove_files_from_disk", "Remove files from disk") + " :" + name + ".F10list",
+                          "Warning!", DialogBox().YesNo(), 1, false) == 1)
+    fs::remove(target, ec);
+  ApplyF10Folder();
+}
+
+void MediaExplorerCtl::OpenF10ListFile(const std::string& path) {
+  const QListWidgetItem* selected = FileF10->currentItem();
+  const std::string chosen = selected ? selected->text().toStdString() : std::string();
+  f10Edited_ = false;
+  const std::string name = GetFileNameFromPath(path, true);
+  const std::string file = name.size() < 9 ? Settings().F10Pathdef + "/" + chosen : path;
+  if (file.size() > 8) TextF10Name->setText(Q(WithoutF10Extension(GetFileNameFromPath(file, true))));
+  ReadF10ListFile(file);
+  f10Row_ = 1;
+  FillF10Grid();
+  ShowTotal();
+}
+
+// ---- keys and search ----
+
+void MediaExplorerCtl::Search() {
+  const std::string text = titoloRic->text().toStdString();
+  auto squeeze = [](std::string s) {
+    std::erase(s, ' ');
+    return QString::fromStdString(s);
+  };
+  const QString wanted = squeeze(text);
+  const int start = CurrentRow(), rows = grid_.Rows();
+  for (int k = 1; k < rows; ++k) {
+    const int r = (start - 1 + k) % (rows - 1) + 1;
+    for (int col : {1, 3}) {
+      const QString cell = squeeze(grid_.Text(r, col));
+      if ((wanted.isEmpty() && !cell.isEmpty()) || (!wanted.isEmpty() && cell.contains(wanted, Qt::CaseInsensitive))) {
+        SetCurrentRow(r);
+        Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+        Flex_Media->setFocus();
+        return;
+      }
+    }
+  }
+  Flex_Media->setFocus();
+}
+
+void MediaExplorerCtl::FOCAL() { Flex_Media->setFocus(); }
+
+bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
+  const bool ctrl = modifiers == Qt::ControlModifier, none = modifiers == Qt::NoModifier;
+  switch (key) {
+    case Qt::Key_F10:
+      ButtonOpenF10_Click();
+      return true;
+    case Qt::Key_T:
+      if (!ctrl) break;
+      if (!f10Mode_) Check_ScanSubDir_Click();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (ctrl) {
+        cmdPlayNext_Click();
+      } else {
+        PlayExplorerFile(grid_.Text(CurrentRow(), 4), grid_.KeyShift(CurrentRow()));
+      }
+      return true;
+    case Qt::Key_Space:
+      BookExplorerRow();
+      return true;
+    case Qt::Key_Delete:
+      if (f10Mode_) {
+        if (grid_.CountMarkedRows() > 0) {
+          RunOnMarkedRows(3);
+        } else {
+          DeleteCurrentExplorerRow(false, false);
+        }
+      } else if (ctrl) {
+        if (grid_.CountMarkedRows() > 0) {
+          RunOnMarkedRows(0);
+        } else {
+          DeleteCurrentExplorerRow(true, false);
+        }
+      } else if (none) {
+        const int col = Flex_Media->currentIndex().column();
+        if (col == 2 || col == 3) CommitCell(col, col == 2 ? "0" : "");
+      }
+      return true;
+    case Qt::Key_R:
+      if (!ctrl) break;
+      Flex_Media->setCurrentIndex(grid_.index(CurrentRow() - 1, 1));
+      Flex_Media->edit(Flex_Media->currentIndex());
+      return true;
+    case Qt::Key_A:
+    case Qt::Key_N:
+      if (!ctrl) break;
+      grid_.MarkAllRows(key == Qt::Key_A);
+      UpdateCountLabel();
+      return true;
+    default:
+      break;
+  }
+  // Outside the key and note columns a letter or digit jumps to the next title it begins.
+  const bool jumpKey = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+  const int col = Flex_Media->currentIndex().column();
+  if (!none || !jumpKey || col == 2 || col == 3) return false;
+  const char letter = static_cast<char>(key);
+  const int start = CurrentRow(), rows = grid_.Rows();
+  for (int k = 1; k < rows; ++k) {
+    const int r = (start - 1 + k) % (rows - 1) + 1;
+    std::string title = grid_.Text(r, 1);
+    std::erase(title, ' ');
+    if (!title.empty() && title.front() == letter) {
+      SetCurrentRow(r);
+      Flex_Media->scrollTo(Flex_Media->currentIndex(), QAbstractItemView::PositionAtTop);
+      break;
+    }
+  }
+  return true;
+}
+
+bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == Flex_Media || watched == this)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (GridKey(key->key(), key->modifiers())) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tb

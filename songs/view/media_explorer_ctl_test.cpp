@@ -1,0 +1,298 @@
+#include "songs/view/media_explorer_ctl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <filesystem>
+
+#include "cmake/reference_image.h"
+#include "core/named_paths.h"
+#include "core/ui_state.h"
+#include "songdb/midi_fixtures.h"
+#include "songdb/song_record_maintenance.h"
+#include "songs/booking_list.h"
+#include "songs/booking_list_files.h"
+#include "songs/media_index_file.h"
+#include "songs/media_saved_edits.h"
+#include "songs/song_road.h"
+#include "songs/test_support.h"
+#include "testing/env_var.h"
+#include "testing/file_bytes.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SongsTest;
+using testing::TempFolder;
+
+class MediaExplorer : public SongsTest {
+ protected:
+  MediaExplorer() {
+    fs::create_directories(Paths().UserFolderPath);
+    for (const char* f : {"Alpha.mid", "beta.KAR", "Gamma.Mp3", "notes.txt", "._Alpha.mid", "abc", "sub/Delta.mid",
+                          "sub/deep/Echo.MIDI", "sub/deep/love song.mp3", ".hidden/Hidden.mid", "pics/Photo.JPG",
+                          "Unlisted.doc"}) {
+      tree.Write(f, "x");
+    }
+    fs::create_directory_symlink(tree.path(), tree.Path("sub/loop"));
+    Settings().MedExpDir = tree.path();
+    Settings().mediapatt = "*.mid;*.kar;*.mp3;*.wav;*.mp4;*.avi;";
+    Settings().F10Pathdef = Paths().UserFolderPath;
+    Settings().searchApi = true;
+    Settings().mdsfile = Settings().mdsdir = true;
+  }
+  ~MediaExplorer() override { ScanStopRequested = false; }
+
+  // The grid's paths relative to the tree, row by row.
+  std::string Listed() const {
+    std::string out;
+    for (int r = 1; r < w->Grid().Rows(); ++r) {
+      std::string p = w->Grid().Text(r, 4);
+      if (p.starts_with(tree.path())) p = p.substr(tree.path().size() + 1);
+      out += (out.empty() ? "" : " ") + p;
+    }
+    return out;
+  }
+  void Open() {
+    w = std::make_unique<MediaExplorerCtl>(MediaExplorerHooks{[this] { ++nexts; }, {},
+                                                               [this](const std::string& l) { imports.push_back(l); },
+                                                               [this](const std::string& t) { notices.push_back(t); }});
+    w->resize(1000, 300);
+    w->show();
+  }
+  int RowOf(const std::string& name) const {
+    for (int r = 1; r < w->Grid().Rows(); ++r)
+      if (w->Grid().Text(r, 1) == name) return r;
+    return 0;
+  }
+
+  TempFolder tree{"tb_explorer_tree"};
+  TempFolder trash{"tb_explorer_trash"};
+  testing::EnvVar xdg{"XDG_DATA_HOME", trash.path().c_str()};
+  std::unique_ptr<MediaExplorerCtl> w;
+  int nexts = 0;
+  std::vector<std::string> imports, notices;
+};
+
+TEST_F(MediaExplorer, FirstShowListsTheFolderByTypeAndTheTreeByScan) {
+  Open();
+  EXPECT_EQ(Listed(), "Alpha.mid Gamma.Mp3 beta.KAR");
+  EXPECT_EQ(w->Grid().RowAt(1)[0], "M");
+  EXPECT_EQ(w->LabelTotal->text(), "Tot : 3");
+  EXPECT_TRUE(Ui().MediaExplorerShown);
+
+  w->Check_TipoFile[10]->setChecked(true);  // JPG
+  w->Check_TipoFile_Click();
+  EXPECT_EQ(Settings().mediapatt, "*.mid;*.midi;*.kar;*.mp3;*.wav;*.avi;*.mp4;*.jpg;");
+  w->Dir1_Change(tree.Path("pics"));
+  EXPECT_EQ(Listed(), "pics/Photo.JPG");
+  EXPECT_EQ(Settings().MedExpDir, tree.Path("pics"));
+  w->Dir1_Change(tree.path());
+
+  // The keyword search of the tree, then the tree walk with the same words.
+  w->titoloRic->setText("love");
+  w->Check_ScanSubDir_Click();
+  EXPECT_EQ(Listed(), "sub/deep/love song.mp3");
+  Settings().searchApi = false;
+  w->titoloRic->setText("");
+  w->Check_ScanSubDir_Click();
+  EXPECT_EQ(Listed(), "Alpha.mid sub/Delta.mid sub/deep/Echo.MIDI Gamma.Mp3 pics/Photo.JPG beta.KAR sub/deep/love song.mp3");
+
+  // Right-click on a box shows it alone; again, the boxes come back.
+  w->SoloTypeFilter(2);
+  EXPECT_EQ(Listed(), "Gamma.Mp3");
+  w->SoloTypeFilter(2);
+  EXPECT_EQ(Listed(), "Alpha.mid Gamma.Mp3 beta.KAR");
+}
+
+TEST_F(MediaExplorer, ANewListingStopsTheRunningScanAndFollowsIt) {
+  for (int i = 0; i < 200; ++i) tree.Write("many/f" + std::to_string(i) + "/x.mid", "x");
+  Open();
+  w->titoloRic->setText("");
+  // Queued: it runs at the scan's first pass of the event loop.
+  bool duringScan = false;
+  QMetaObject::invokeMethod(
+      w.get(),
+      [&] {
+        duringScan = w->ScanRunning();
+        w->CmdRefresh_Click();
+      },
+      Qt::QueuedConnection);
+  w->Check_ScanSubDir_Click();
+  EXPECT_TRUE(duringScan);
+  EXPECT_FALSE(w->ScanRunning());
+  EXPECT_EQ(Listed(), "Alpha.mid Gamma.Mp3 beta.KAR");  // the refresh's listing, after the stopped scan
+}
+
+TEST_F(MediaExplorer, TheIndexOfAScanComesBackAtTheNextStart) {
+  Open();
+  w->Check_ScanSubDir_Click();
+  const std::string scanned = Listed();
+  tree.Write("sub/Later.mid", "x");  // not on disk at the scan
+  w->IndicizzaSuFile();
+  w.reset();
+  Open();
+  EXPECT_EQ(Listed(), scanned);
+  EXPECT_EQ(w->Dir1Path(), tree.path());
+
+  // Another folder by then: the folder alone is listed.
+  Settings().MedExpDir = tree.Path("sub");
+  w.reset();
+  Open();
+  EXPECT_EQ(Listed(), "sub/Delta.mid sub/Later.mid");
+}
+
+TEST_F(MediaExplorer, BookingFollowsTheRowsAndKeepsTheKeyShift) {
+  Open();
+  w->SetCurrentRow(RowOf("Alpha.mid"));
+  w->CommitCell(2, "-3.4");
+  w->BookExplorerRow();
+  EXPECT_EQ(NextSongSlot().File, tree.Path("Alpha.mid"));
+  EXPECT_EQ(NextSongSlot().Title, "Alpha");
+  w->MDautoprenota();
+  EXPECT_EQ(NextSongSlot().File, tree.Path("Gamma.Mp3"));
+  w->MDautoprenota();
+  w->MDautoprenota();  // past the last row nothing more is booked
+  EXPECT_EQ(NextSongSlot().File, tree.Path("beta.KAR"));
+  w->cmdPlayNext_Click();
+  EXPECT_EQ(nexts, 1);
+
+  // Typed into the key column: a whole number within an octave, kept for the file.
+  const int gamma = RowOf("Gamma.Mp3");
+  w->Flex_Media->setCurrentIndex(w->Grid().index(gamma - 1, 2));
+  QTest::keyClick(w->Flex_Media, Qt::Key_4);
+  auto* editor = w->Flex_Media->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->text(), "4");
+  editor->setText("40");
+  w->Flex_Media->itemDelegate()->setModelData(editor, &w->Grid(), w->Flex_Media->currentIndex());  // the commit
+  EXPECT_EQ(w->Grid().Text(gamma, 2), "12");
+  // A letter in the title column jumps to the next title it begins.
+  w->Flex_Media->setCurrentIndex(w->Grid().index(0, 1));
+  QTest::keyClick(w->Flex_Media, Qt::Key_G);
+  EXPECT_EQ(w->CurrentRow(), gamma);
+
+  // The key shift was kept for the file and comes back with the next listing.
+  w->CmdRefresh_Click();
+  EXPECT_EQ(w->Grid().Text(RowOf("Alpha.mid"), 2), "-3");
+  SavedEditsTable saved;
+  saved.LoadSavedEdits();
+  ASSERT_EQ(saved.Records().size(), 2u);
+  EXPECT_EQ(saved.Records()[0].keyShift, -3);
+  EXPECT_EQ(saved.Records()[1].keyShift, 12);
+}
+
+TEST_F(MediaExplorer, TheSongCheckMarksLyricsAndLeavesThePlayingSongAlone) {
+  tree.Write("Alpha.mid", testing::Smf({testing::Lyrics() + testing::Note()}));
+  tree.Write("beta.KAR", testing::Smf({testing::Note()}));
+  Open();
+  CurrentSongSlot().File = "/playing/now.mid";
+  for (int pass = 0; pass < 2; ++pass) {  // a second check keeps one mark
+    w->SetCurrentRow(RowOf("Alpha.mid"));
+    w->MDCheck();
+  }
+  EXPECT_EQ(w->Grid().Text(RowOf("Alpha.mid"), 0), "M[k]");
+  w->SetCurrentRow(RowOf("beta.KAR"));
+  w->MDCheck();
+  EXPECT_EQ(w->Grid().Text(RowOf("beta.KAR"), 0), "M");
+  EXPECT_EQ(CurrentSongSlot().File, "/playing/now.mid");
+}
+
+TEST_F(MediaExplorer, RenameAndDeleteTakeTheDatabaseSongsAlong) {
+  AddSongs({{1, "Alpha", tree.Path("Alpha.mid")}, {1, "Gamma", tree.Path("Gamma.Mp3"), "MP3"}});
+  Open();
+  box.answer = 1;
+  w->SetCurrentRow(RowOf("Alpha.mid"));
+  tree.Write("Other.mid", "o");
+  w->CommitCell(1, "Other");  // taken: refused and told
+  EXPECT_EQ(tree.Read("Other.mid"), "o");
+  EXPECT_TRUE(fs::exists(tree.Path("Alpha.mid")));
+  EXPECT_EQ(w->Grid().Text(RowOf("Alpha.mid"), 4), tree.Path("Alpha.mid"));
+  EXPECT_NE(box.Texts().back().find("could not be renamed"), std::string::npos);
+  w->CommitCell(1, "First");
+  const int row = RowOf("First.mid");
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(w->Grid().Text(row, 4), tree.Path("First.mid"));
+  EXPECT_EQ(DeleteSongByFile(tree.Path("First.mid"), false), 1);
+  EXPECT_EQ(DeleteSongByFile(tree.Path("Alpha.mid"), false), 0);
+
+  // Marked rows go to the trash with one question; a file already gone is listed.
+  w->Grid().SetMarked(RowOf("First.mid"), true);
+  w->Grid().SetMarked(RowOf("Gamma.Mp3"), true);
+  fs::remove(tree.Path("Gamma.Mp3"));
+  const size_t asked = box.calls.size();
+  EXPECT_TRUE(w->RunOnMarkedRows(0));
+  ASSERT_EQ(box.calls.size(), asked + 2);
+  EXPECT_TRUE(box.calls[asked].text.starts_with("Selected :2\r\nRemove files from disk"));
+  EXPECT_NE(box.calls[asked + 1].text.find(tree.Path("Gamma.Mp3")), std::string::npos);
+  EXPECT_FALSE(fs::exists(tree.Path("First.mid")));
+  EXPECT_TRUE(fs::exists(trash.Path("Trash/files/First.mid")));
+  EXPECT_EQ(DeleteSongByFile(tree.Path("First.mid"), false), 0);
+  EXPECT_EQ(DeleteSongByFile(tree.Path("Gamma.Mp3"), false), 1);
+  EXPECT_EQ(Listed(), "Gamma.Mp3 beta.KAR");
+}
+
+TEST_F(MediaExplorer, MarkedRowsImportAndGoIntoTheF10ListThatRoundTrips) {
+  Open();
+  for (const char* name : {"Alpha.mid", "beta.KAR"}) w->Grid().SetMarked(RowOf(name), true);
+  w->CmdImport_Click();
+  ASSERT_EQ(imports.size(), 1u);
+  EXPECT_EQ(imports[0], "MULTI" + std::string(1, '\0') + tree.Path("beta.KAR") + std::string(1, '\0') + tree.Path("Alpha.mid"));
+  w->ButtonToF10_Click();
+  ASSERT_EQ(Booking().F10Count, 2);
+  EXPECT_EQ(Booking().F10List[0].FilePath, tree.Path("beta.KAR"));
+  EXPECT_EQ(notices.back(), "Selected :2 --> inserted in F10");
+
+  w->ButtonOpenF10_Click();
+  EXPECT_TRUE(w->F10ListMode());
+  EXPECT_EQ(w->ButtonOpenF10->text(), "MODE MEDIA EXPLORER");
+  EXPECT_EQ(Listed(), "beta.KAR Alpha.mid");
+  w->TextF10Name->setText("Gig/one");
+  w->ButtonSaveF10_Click();
+  const std::string file = Paths().UserFolderPath + "/Gig_one.F10list";
+  ASSERT_TRUE(fs::exists(file));
+  Booking().reset();
+  w->OpenF10ListFile(file);
+  EXPECT_EQ(Listed(), "beta.KAR Alpha.mid");
+
+  // An emptied working copy saves an empty list.
+  w->SetCurrentRow(1);
+  w->DeleteCurrentExplorerRow(false, true);
+  w->DeleteCurrentExplorerRow(false, true);
+  box.answer = 1;
+  w->ButtonSaveF10_Click();
+  ReadF10ListFile(file);
+  EXPECT_EQ(Booking().F10Count, 0);
+  w->ButtonOpenF10_Click();
+  EXPECT_EQ(Listed(), "Alpha.mid Gamma.Mp3 beta.KAR");  // the explorer grid as it was
+}
+
+TEST_F(MediaExplorer, DrawnModesMatchTheirPictures) {
+  Open();
+  // Fixed paths and captions where the test's own folders would show.
+  w->Grid().FillFromPaths({"/music/Alpha.mid", "/music/Gamma.Mp3", "/music/beta.KAR", "/music/clip.avi"}, 5);
+  w->Grid().SetText(2, 2, "-3");
+  w->Grid().SetText(2, 3, "capo 2");
+  w->Grid().SetMarked(1, true);
+  w->Grid().SetMarked(3, true);
+  w->Drive1->setItemText(0, "/home/performer");
+  w->LabelPerc->setText("/music/Alpha.mid");
+  w->LabelTotal->setText("Tot : 4");
+  std::string why;
+  EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer.png", &why)) << why;
+  AddSongToF10("/music/Song one.kar", 2, "slow");
+  AddSongToF10("/music/Song two.mp3", 0, "");
+  w->ButtonOpenF10_Click();
+  w->TextF10Name->setText("New_F10List");
+  w->LabelF10dir->setText("../Documents/TamboroPro/USER");
+  EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_f10.png", &why)) << why;
+}
+
+}  // namespace
+}  // namespace tb
