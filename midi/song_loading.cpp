@@ -166,6 +166,7 @@ class Loader {
     ReadFile();
     DebugMark("Aperto-");
     TempoValues();
+    if (!quiet_) song_.TakeStoredLocatorPositions();
     DebugMark("Assegnazioni-");
     bool placeChords = false;
     {
@@ -254,11 +255,10 @@ class Loader {
 
   void Labels() {
     using L = midi::Caption;
+    // The file the song's lyric, chord and marker saves rewrite, whatever title it shows.
+    st_.CurrentSongPath = path_;
     std::string title = song_.GivenTitle();
-    if (title.empty()) {
-      title = GetFileNameFromPath(path_, false);
-      st_.CurrentSongPath = path_;
-    }
+    if (title.empty()) title = GetFileNameFromPath(path_, false);
     const std::string interpreter = song_.Interpreter();
     emit ev_.CaptionChanged(L::LabelTitle, title);
     emit ev_.CaptionChanged(L::LabelAuthor, song_.Author());
