@@ -1,6 +1,6 @@
 // The views of the main window and the commands that show or hide its panels and the
-// program's other windows. The edit, explorer, visual mixer and catalogue views need panels
-// that the main window does not hold yet: their items stay greyed.
+// program's other windows. The explorer and catalogue views need panels that the main window
+// does not hold yet: their items stay greyed.
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -15,6 +15,8 @@
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/scrolling_karaoke.h"
@@ -42,13 +44,41 @@ void BrowseW::PopPerformanceView_Click() {
   main_.ImageCDG->resize(main_.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
   main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
+  main_.EditControl->hide();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
+  SongEditor().VisualMixerLayoutOn = false;
   if (main_.Picture1->isVisible()) main_.Picture1->setFocus();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
   main_.Move_barraAccordi();
   ArrangeKaraokeArea(false);
+}
+
+void BrowseW::PopEditView_Click() {
+  main_.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
+  main_.FrameMixer->hide();
+  SetViewChecks("PopEditView");
+  SongEditor().VisualMixerLayoutOn = false;
+  main_.EditControl->RestoreAllGraph();
+  Ui().EditViewShown = true;
+  ResetKaraokeScreen();
+  ArrangeKaraokeArea(false);
+  main_.Move_barraAccordi();
+  main_.PlaceEditControl();
+}
+
+void BrowseW::popVisualMixer_Click() {
+  main_.ShowNotification(QStringLiteral("Visual Mixer Mode"));
+  main_.FrameMixer->hide();
+  SongEditor().VisualMixerLayoutOn = true;
+  Ui().EditViewShown = false;
+  SetViewChecks("popVisualMixer");
+  main_.EditControl->SoloMixer();
+  ResetKaraokeScreen();
+  ArrangeKaraokeArea(false);
+  main_.Move_barraAccordi();
+  main_.PlaceEditControl();
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {
@@ -91,6 +121,8 @@ void BrowseW::popNotePad_Click() {
 
 void BrowseW::BindLayoutCommands() {
   OnClick("PopPerformanceView", [this](int) { PopPerformanceView_Click(); });
+  OnClick("PopEditView", [this](int) { PopEditView_Click(); });
+  OnClick("popVisualMixer", [this](int) { popVisualMixer_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });

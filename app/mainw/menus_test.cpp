@@ -775,7 +775,7 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
   // The views whose panels the window does not hold yet are offered greyed.
-  for (const char* item : {"PopEditView", "PopExplorer", "popVisualMixer", "popCatalogue", "PopVisDB"}) {
+  for (const char* item : {"PopExplorer", "popCatalogue", "PopVisDB"}) {
     EXPECT_FALSE(Enabled(b, item)) << item;
   }
 }

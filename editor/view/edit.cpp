@@ -112,14 +112,14 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   LineUp = Line(this, 0);
   LineBottom = Line(this, 369);
   PictureEdit = new TrackView(this);
-  PictureEdit->setGeometry(4, 4, 900, 92);
+  PictureEdit->setGeometry(4, 4, 900, 90);
   BuildLocatorFrame();
   BuildMixer();
   BuildColumn();
   LabelInfo = new QLabel(this);
-  LabelInfo->setGeometry(8, 374, 600, 16);
+  LabelInfo->setGeometry(8, 194, 600, 16);
   Label1 = new QLabel(this);
-  Label1->setGeometry(620, 374, 160, 16);
+  Label1->setGeometry(620, 194, 160, 16);
   TimerNotify.setInterval(100);
   connect(&TimerNotify, &QTimer::timeout, this, &Edit::TimerNotify_Timer);
   setMouseTracking(true);

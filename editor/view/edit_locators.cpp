@@ -13,6 +13,7 @@
 #include "editor/locator_store.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/placed_controls.h"
 #include "editor/view/loc_image_w.h"
 #include "midi/beats_bars.h"
 #include "midi/midi_events.h"
@@ -28,18 +29,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-KawButton* Button(QWidget* parent, const QString& caption, QRect at) {
-  auto* b = new KawButton(caption, parent);
-  b->setGeometry(at);
-  return b;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, QRect at) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(at);
-  return l;
-}
-
 QString LocatorDigit(int index) { return index == 0 ? QStringLiteral("-") : QString::number(index % 10); }
 
 }  // namespace
@@ -47,8 +36,8 @@ QString LocatorDigit(int index) { return index == 0 ? QStringLiteral("-") : QStr
 void Edit::BuildLocatorFrame() {
   FrameLoc = new QFrame(this);
   FrameLoc->setFrameShape(QFrame::Box);
-  FrameLoc->setGeometry(4, 100, 960, 108);
-  LabelLoc = Label(FrameLoc, {}, {6, 4, 110, 16});
+  FrameLoc->setGeometry(4, 96, 960, 96);
+  LabelLoc = PlacedLabel(FrameLoc, {}, {6, 4, 110, 16});
   FlexLocatori = new QTableWidget(2, 10, FrameLoc);
   FlexLocatori->setGeometry(120, 4, 602, 46);
   FlexLocatori->horizontalHeader()->hide();
@@ -70,34 +59,34 @@ void Edit::BuildLocatorFrame() {
   connect(FlexLocatori, &QTableWidget::currentCellChanged, this, [this] { ShowLocatorSign(); });
 
   for (int k = 0; k < 3; ++k) {
-    LocDec[size_t(k)] = Button(FrameLoc, {}, {730 + k * 38, 4, 36, 20});
-    LocInc[size_t(k)] = Button(FrameLoc, {}, {730 + k * 38, 28, 36, 20});
+    LocDec[size_t(k)] = PlacedButton(FrameLoc, {}, {730 + k * 38, 4, 36, 20});
+    LocInc[size_t(k)] = PlacedButton(FrameLoc, {}, {730 + k * 38, 28, 36, 20});
     connect(LocDec[size_t(k)], &KawButton::Click, this, [this, k] { LocDec_MouseDown(k); });
     connect(LocInc[size_t(k)], &KawButton::Click, this, [this, k] { LocInc_MouseDown(k); });
   }
-  vbkRec = Button(FrameLoc, QStringLiteral("Rec"), {848, 4, 50, 20});
-  vbkGo = Button(FrameLoc, QStringLiteral("Go"), {848, 28, 50, 20});
-  CheckLockloc = Button(FrameLoc, QStringLiteral("Lock"), {902, 4, 52, 20});
+  vbkRec = PlacedButton(FrameLoc, QStringLiteral("Rec"), {848, 4, 50, 20});
+  vbkGo = PlacedButton(FrameLoc, QStringLiteral("Go"), {848, 28, 50, 20});
+  CheckLockloc = PlacedButton(FrameLoc, QStringLiteral("Lock"), {902, 4, 52, 20});
   CheckLockloc->setToggle(true);
-  CommandSAVE = Button(FrameLoc, {}, {902, 28, 52, 20});
-  CmdDelete = Button(FrameLoc, Q(Tx("delete", "Delete")), {6, 56, 70, 20});
-  CmdJump = Button(FrameLoc, Q(Tx("editor_jump", "Jump")), {6, 80, 70, 20});
-  CmdLoop = Button(FrameLoc, Q(Tx("editor_loop", "Loop")), {80, 80, 70, 20});
-  CmdLocMT = Button(FrameLoc, QStringLiteral("Bar/Tick"), {80, 56, 70, 20});
-  CmdLocImage = Button(FrameLoc, Q(Tx("editor_details", "Details")), {730, 56, 74, 20});
-  cmdAutoChords = Button(FrameLoc, Q(Tx("editor_auto_chords", "Auto chords")), {730, 80, 74, 20});
+  CommandSAVE = PlacedButton(FrameLoc, {}, {902, 28, 52, 20});
+  CmdDelete = PlacedButton(FrameLoc, Q(Tx("delete", "Delete")), {6, 56, 70, 20});
+  CmdJump = PlacedButton(FrameLoc, Q(Tx("editor_jump", "Jump")), {6, 74, 70, 20});
+  CmdLoop = PlacedButton(FrameLoc, Q(Tx("editor_loop", "Loop")), {80, 74, 70, 20});
+  CmdLocMT = PlacedButton(FrameLoc, QStringLiteral("Bar/Tick"), {80, 56, 70, 20});
+  CmdLocImage = PlacedButton(FrameLoc, Q(Tx("editor_details", "Details")), {730, 56, 74, 20});
+  cmdAutoChords = PlacedButton(FrameLoc, Q(Tx("editor_auto_chords", "Auto chords")), {730, 74, 74, 20});
   cmdAutoChords->setEnabled(false);  // the chord detection comes with the chord time line
-  LabelStartLoc = Label(FrameLoc, {}, {160, 58, 120, 16});
-  LabelEndLoc = Label(FrameLoc, {}, {160, 82, 120, 16});
+  LabelStartLoc = PlacedLabel(FrameLoc, {}, {160, 58, 120, 16});
+  LabelEndLoc = PlacedLabel(FrameLoc, {}, {160, 76, 120, 16});
   for (int i = 0; i <= 10; ++i) {
-    labelStart[size_t(i)] = Label(FrameLoc, LocatorDigit(i), {290 + i * 20, 58, 18, 16});
-    labelEnd[size_t(i)] = Label(FrameLoc, LocatorDigit(i), {290 + i * 20, 82, 18, 16});
+    labelStart[size_t(i)] = PlacedLabel(FrameLoc, LocatorDigit(i), {290 + i * 20, 58, 18, 16});
+    labelEnd[size_t(i)] = PlacedLabel(FrameLoc, LocatorDigit(i), {290 + i * 20, 76, 18, 16});
     for (QLabel* l : {labelStart[size_t(i)], labelEnd[size_t(i)]}) {
       l->setAlignment(Qt::AlignCenter);
       l->installEventFilter(this);
     }
   }
-  LabelMisura = Label(FrameLoc, {}, {520, 58, 200, 16});
+  LabelMisura = PlacedLabel(FrameLoc, {}, {520, 58, 200, 16});
 
   connect(vbkRec, &KawButton::Click, this, &Edit::VbkRec_Click);
   connect(vbkGo, &KawButton::MouseDown, this, [this] {

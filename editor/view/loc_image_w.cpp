@@ -10,6 +10,7 @@
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
 #include "editor/locator_store.h"
+#include "editor/view/placed_controls.h"
 #include "platform/os/special_folders.h"
 #include "songdb/song_locators.h"
 
@@ -38,18 +39,6 @@ QPixmap Preview(const std::string& path) {
   }
 }
 
-KawButton* Button(QWidget* parent, const QString& caption, QRect at) {
-  auto* b = new KawButton(caption, parent);
-  b->setGeometry(at);
-  return b;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, QRect at) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(at);
-  return l;
-}
-
 }  // namespace
 
 LocImageW::LocImageW(int32_t songId, QWidget* parent) : QDialog(parent), songId_(songId) {
@@ -58,30 +47,30 @@ LocImageW::LocImageW(int32_t songId, QWidget* parent) : QDialog(parent), songId_
   setFixedSize(560, 10 * kRowHeight + 60);
   for (int i = 0; i < 10; ++i) {
     const int y = 8 + i * kRowHeight;
-    Label(this, QString::number(i + 1) + QLatin1Char('.'), {8, y + 10, 24, 16});
-    ImageLocImg[i] = Label(this, {}, {34, y, 44, 34});
+    PlacedLabel(this, QString::number(i + 1) + QLatin1Char('.'), {8, y + 10, 24, 16});
+    ImageLocImg[i] = PlacedLabel(this, {}, {34, y, 44, 34});
     ImageLocImg[i]->setFrameShape(QFrame::Box);
     ImageLocImg[i]->setScaledContents(true);
-    labelPerc[i] = Label(this, {}, {84, y + 10, 270, 16});
-    CmdLoadImg[i] = Button(this, QStringLiteral("..."), {358, y + 6, 30, 22});
-    CmdDeleteImg[i] = Button(this, QStringLiteral("X"), {392, y + 6, 24, 22});
-    Label(this, QStringLiteral("Tone"), {426, y + 10, 32, 16});
-    CmdToneM[i] = Button(this, QStringLiteral("-"), {460, y + 6, 22, 22});
-    labelTonalita[i] = Label(this, QStringLiteral("0"), {484, y + 10, 28, 16});
+    labelPerc[i] = PlacedLabel(this, {}, {84, y + 10, 270, 16});
+    CmdLoadImg[i] = PlacedButton(this, QStringLiteral("..."), {358, y + 6, 30, 22});
+    CmdDeleteImg[i] = PlacedButton(this, QStringLiteral("X"), {392, y + 6, 24, 22});
+    PlacedLabel(this, QStringLiteral("Tone"), {426, y + 10, 32, 16});
+    CmdToneM[i] = PlacedButton(this, QStringLiteral("-"), {460, y + 6, 22, 22});
+    labelTonalita[i] = PlacedLabel(this, QStringLiteral("0"), {484, y + 10, 28, 16});
     labelTonalita[i]->setAlignment(Qt::AlignCenter);
-    CmdToneP[i] = Button(this, QStringLiteral("+"), {514, y + 6, 22, 22});
+    CmdToneP[i] = PlacedButton(this, QStringLiteral("+"), {514, y + 6, 22, 22});
     connect(CmdLoadImg[i], &KawButton::Click, this, [this, i] { ChooseLocatorImage(i); });
     connect(CmdDeleteImg[i], &KawButton::Click, this, [this, i] { DeleteImage(i); });
     connect(CmdToneM[i], &KawButton::Click, this, [this, i] { Shift(i, -1); });
     connect(CmdToneP[i], &KawButton::Click, this, [this, i] { Shift(i, 1); });
   }
   const int bottom = 10 * kRowHeight + 18;
-  lblfile = Label(this, Q("File : ../STORE/" + std::to_string(songId) + ".locimg"), {8, bottom + 4, 250, 16});
-  CommandSave = Button(this, Q(Tx("save", "Save")), {300, bottom, 76, 26});
+  lblfile = PlacedLabel(this, Q("File : ../STORE/" + std::to_string(songId) + ".locimg"), {8, bottom + 4, 250, 16});
+  CommandSave = PlacedButton(this, Q(Tx("save", "Save")), {300, bottom, 76, 26});
   CommandSave->setToolTip(Q(Tx("markers_details_save", "Save markers - Details")));
-  CmdDeleteAll = Button(this, Q(Tx("delete", "Delete")), {380, bottom, 76, 26});
+  CmdDeleteAll = PlacedButton(this, Q(Tx("delete", "Delete")), {380, bottom, 76, 26});
   CmdDeleteAll->setToolTip(Q(Tx("markers_details_delete", "Delete markers - Details")));
-  CmdAnnulla = Button(this, Q(Tx("cancel", "Cancel")), {460, bottom, 76, 26});
+  CmdAnnulla = PlacedButton(this, Q(Tx("cancel", "Cancel")), {460, bottom, 76, 26});
   connect(CommandSave, &KawButton::Click, this, &LocImageW::CommandSave_Click);
   connect(CmdDeleteAll, &KawButton::Click, this, &LocImageW::CmdDeleteAll_Click);
   connect(CmdAnnulla, &KawButton::Click, this, &QDialog::close);
