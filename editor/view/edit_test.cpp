@@ -84,6 +84,15 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
   EXPECT_FALSE(panel.CmdKarEditor->isEnabled()) << "the time lines come later";
   EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
+  // A base volume of 0 leaves the faders where they are rather than dividing by it.
+  Settings().BaseMidiVol = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[1].ChannelVolumePercent = 30;
+  }
+  panel.InitEDIT();
+  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100);
+  Settings().BaseMidiVol = 75;
   panel.TimerNotify_Timer();
   ExpectPicture("edit_layout");
 
