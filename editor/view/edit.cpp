@@ -177,7 +177,8 @@ void Edit::SetUpEditPanel() {
     LocInc[k]->setCaption(QStringLiteral("+") + QString::number(LocatorSteps[k]));
   }
   FrameMixer->show();
-  FrameLoc->show();
+  // The visual mixer's form, asked for before this first show, keeps the mixer alone.
+  FrameLoc->setVisible(!SongEditor().VisualMixerLayoutOn);
   SongEditor().EditLowerViewMixer = 1;
 }
 

@@ -104,8 +104,8 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
 TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   SongEditor().VisualMixerLayoutOn = true;
   panel.resize(1000, 420);
+  panel.SoloMixer();  // as the layout asks, before the panel's first show
   panel.show();
-  panel.SoloMixer();
   EXPECT_EQ(panel.height(), panel.FrameMixer->height() + 75);
   EXPECT_EQ(panel.FrameMixer->y(), 1);
   EXPECT_EQ(panel.FrameMixer->width(), 1000);
