@@ -310,6 +310,7 @@ void Edit::InitEDIT() {
   CheckLockloc->setValue(SongEditor().LocatorsLocked ? 1 : 0);
   for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
   for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
+  cmdAutoChords->setEnabled(kind == kMidiSong);
   for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
   PictureEdit->update();
   InInitEdit = false;

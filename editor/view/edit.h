@@ -156,6 +156,7 @@ class Edit : public QWidget {
   void LabelStart_Click(int index);
   void LabelEnd_Click(int index);
   void CmdLocImage_Click();
+  void cmdAutoChords_Click();
   // Mixer handlers
   void MidiTrackVol_Scroll(int i);
   void ChkMute_MouseDown(int i);

@@ -8,8 +8,10 @@
 #include <mutex>
 
 #include "controls/popup_menu.h"
+#include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/auto_chords.h"
 #include "editor/locator_store.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
@@ -75,7 +77,6 @@ void Edit::BuildLocatorFrame() {
   CmdLocMT = PlacedButton(FrameLoc, QStringLiteral("Bar/Tick"), {80, 56, 70, 20});
   CmdLocImage = PlacedButton(FrameLoc, Q(Tx("editor_details", "Details")), {730, 56, 74, 20});
   cmdAutoChords = PlacedButton(FrameLoc, Q(Tx("editor_auto_chords", "Auto chords")), {730, 74, 74, 20});
-  cmdAutoChords->setEnabled(false);  // the chord detection comes with the chord time line
   LabelStartLoc = PlacedLabel(FrameLoc, {}, {160, 58, 120, 16});
   LabelEndLoc = PlacedLabel(FrameLoc, {}, {160, 76, 120, 16});
   for (int i = 0; i <= 10; ++i) {
@@ -94,6 +95,7 @@ void Edit::BuildLocatorFrame() {
     GotoLocator(n, false);
   });
   connect(CmdDelete, &KawButton::Click, this, &Edit::CmdDelete_Click);
+  connect(cmdAutoChords, &KawButton::Click, this, &Edit::cmdAutoChords_Click);
   connect(CmdJump, &KawButton::Click, this, &Edit::CmdJump_Click);
   connect(CmdLoop, &KawButton::Click, this, &Edit::CmdLoop_Click);
   connect(CmdLocMT, &KawButton::Click, this, [this] {
@@ -335,6 +337,16 @@ void Edit::CmdLocImage_Click() {
     window.exec();
   }
   FocusMain();
+}
+
+void Edit::cmdAutoChords_Click() {
+  const std::string title = Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile");
+  if (DialogBox().QueryEx(window(), Tx("auto_chords_replace", "NB Chords will be replaced with auto chords. Are you sure?"),
+                          title, DialogBox().YesNo(), 0, false) != 1)
+    return;
+  if (!RunAutoChords())
+    DialogBox().QueryEx(window(), Tx("chord_detector_failed", "File or command not found"), title,
+                        DialogBox().OKOnly(), 0, false);
 }
 
 }  // namespace tb

@@ -11,6 +11,8 @@
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
@@ -18,7 +20,9 @@
 #include "settings/test_defaults.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "platform/os/special_folders.h"
 #include "testing/recording_dialog_box.h"
+#include "testing/registrations.h"
 
 namespace tb {
 namespace {
@@ -188,6 +192,78 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
   EXPECT_FALSE(panel.TimerNotify.isActive());
   EXPECT_FALSE(SongEditor().LyricEditActive);
   EXPECT_FALSE(Ui().SongEditorOpen);
+}
+
+// A detector stand-in that hands back the chords it was told to find.
+class DetectorLyrics : public testing::FakeLyricsEngine {
+ public:
+  std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& args) override {
+    runs.push_back(args);
+    return detected;
+  }
+  std::vector<std::vector<std::string>> runs;
+  std::optional<int32_t> detected;
+};
+
+TEST_F(EditTest, AutoChordsAskFirstAndReplaceTheSongsChords) {
+  DetectorLyrics lyrics;
+  testing::Registrations registered;
+  registered.Add(LyricsEngineSlot, &lyrics);
+  QObject context;
+  std::vector<std::string> steps;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MapChordsToLyricLinesRequested, &context,
+                   [&] { steps.push_back("lines"); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NormalizeChordNotationRequested, &context,
+                   [&](bool) { steps.push_back("notation"); });
+  LoadState().CurrentSongPath = "/songs/my \"best\" song.mid";
+  Settings().achdsmiple = false;
+  Settings().mticks = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    Chords().ChordCount = 9;
+    Chords().CurrentChord = 7;
+  }
+  panel.InitEDIT();
+  ASSERT_TRUE(panel.cmdAutoChords->isEnabled());
+
+  box.answer = 2;  // No
+  panel.cmdAutoChords->PerformClick();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "NB Chords will be replaced with auto chords. Are you sure?");
+  EXPECT_EQ(box.calls[0].title, "Auto-Extraction Chords from Midifile");
+  EXPECT_EQ(box.calls[0].buttons, DialogBox().YesNo());
+  EXPECT_TRUE(lyrics.runs.empty());
+  EXPECT_EQ(Chords().ChordCount, 9);
+
+  box.answer = 1;
+  lyrics.detected = 3;
+  panel.cmdAutoChords->PerformClick();
+  ASSERT_EQ(lyrics.runs.size(), 1u);
+  EXPECT_THAT(lyrics.runs[0], ::testing::ElementsAre(os::ProgramFolder() + "/TBC", "-h", "-qz514", "-o",
+                                                     "/songs/my \"best\" song.mid"));
+  EXPECT_EQ(Chords().ChordCount, 3);
+  EXPECT_TRUE(Chords().ChordsFromExtractor);
+  EXPECT_EQ(Chords().CurrentChord, 0) << "the tracking starts over";
+  EXPECT_THAT(steps, ::testing::ElementsAre("lines", "notation"));
+  EXPECT_EQ(box.calls.size(), 2u) << "a detection that ran tells nothing";
+
+  // A detector that cannot run is told of every time; the list it left is taken all the same.
+  lyrics.detected = std::nullopt;
+  steps.clear();
+  for (int press = 0; press < 2; ++press) panel.cmdAutoChords->PerformClick();
+  ASSERT_EQ(box.calls.size(), 6u);
+  EXPECT_EQ(box.calls[3].text, "File or command not found");
+  EXPECT_EQ(box.calls[5].buttons, DialogBox().OKOnly());
+  EXPECT_EQ(Chords().ChordCount, 0);
+  EXPECT_THAT(steps, ::testing::ElementsAre("lines", "notation", "lines", "notation"));
+
+  // Only MIDI songs have notes to detect chords from.
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kAudioSong;
+  }
+  panel.InitEDIT();
+  EXPECT_FALSE(panel.cmdAutoChords->isEnabled());
 }
 
 }  // namespace
