@@ -61,9 +61,10 @@ class StripName : public QWidget {
 };
 
 // The song editor panel: docked along the main window's bottom in the edit layout, or its
-// mixer alone in the visual mixer layout. The locator frame edits the song's ten locators, the
-// track view shows them, the mixer's strips mute and set the 16 channels. The score, the
-// waveform and the lyric and chord time lines come later: their buttons are shown disabled.
+// mixer alone in the visual mixer layout. The locator frame edits the song's ten locators and
+// detects a MIDI song's chords, the track view shows the locators, the mixer's strips mute and
+// set the 16 channels. The score, the waveform and the lyric and chord time lines come later:
+// their buttons are shown disabled.
 class Edit : public QWidget {
   Q_OBJECT
  public:
