@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "editor/locator_store.h"
 #include "karaoke/chord_names.h"
 #include "karaoke/lyric_event_rebuild.h"
 #include "midi/booked_song_analysis.h"
@@ -67,7 +68,10 @@ void WireExportServices() {
         }
         analyser.AnalyseMidiFile(path, takeMarkers && !linked);
       });
+  static const bool locatorsConnected = QObject::connect(
+      &songdb::Events(), &songdb::SongDbEvents::LocatorsSaveRequested, &context, [] { SaveLocatorsToDatabase(); });
   (void)connected;
+  (void)locatorsConnected;
 }
 
 }  // namespace tb

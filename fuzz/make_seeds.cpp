@@ -302,6 +302,9 @@ void OtherTextSeeds() {
        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n"
        "XDG_MUSIC_DIR=\"/srv/music/\"\n  XDG_MUSIC_DIR=\"relative\"\n");
   Seed("locator_attachments", "0.locimg", "\"/home/user/sheet.pdf\",\"x\",2\r\n\"lyrics, part two.txt\",, -1\r\n\"\",\"\",abc\r\n");
+  Seed("locator_attachments", "quoted.locimg",
+       "\"/pictures/a \"\"quoted\"\" name, with a comma.jpg\",\"\",3,0,0\r\n\"\",\"\",\"\",0,0\r\n"
+       "\"/texts/plain.txt\",\"\",-6,0,0\r\n\"no end quote, 4,0,0\r\n");
   Seed("rtf_reader", "styled.rtf",
        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\pard\\qc\\fs32{\\b Verse}"
        "\\par\\pard\\cf1 Caf\\'e9 \\u8364?\\line next\\tab end\\par}\n");

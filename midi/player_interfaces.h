@@ -49,6 +49,9 @@ class CurrentSongParams {
   virtual std::string SongTextFile() = 0;
   virtual void ForgetSongTextFile() = 0;
   virtual int StartLocator() = 0;  // 1 to 10, 0 none
+  // The stored locators, which the file's reading brought into the song's own unit, taken
+  // back from the engine's table.
+  virtual void TakeStoredLocatorPositions() = 0;
   virtual bool HasLocators() = 0;
   virtual int32_t SongDatabaseId() = 0;
 };

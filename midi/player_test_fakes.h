@@ -40,6 +40,7 @@ class FakeCurrentSong : public CurrentSongParams {
   std::string SongTextFile() override { return {}; }
   void ForgetSongTextFile() override {}
   int StartLocator() override { return 0; }
+  void TakeStoredLocatorPositions() override {}
   bool HasLocators() override { return false; }
   int32_t SongDatabaseId() override { return 0; }
   int secondTrackVolume = 100;

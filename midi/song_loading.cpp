@@ -53,15 +53,6 @@ int32_t RoundEven(double v) {
   return static_cast<int32_t>(std::nearbyint(std::clamp(v, -2e9, 2e9)));
 }
 
-std::vector<std::string> ChordDetectorArguments(const std::string& path) {
-  const ProgramSettings& o = Settings();
-  std::vector<std::string> args{os::ProgramFolder() + "/TBC", "-h"};
-  if (o.achdsmiple) args.push_back("-s");
-  if (o.mticks) args.push_back("-t");
-  args.insert(args.end(), {"-qz514", "-o", path});
-  return args;
-}
-
 // The song's own chords are kept unless there are too few named ones, or the detector
 // is always asked.
 bool WantsChordDetector() {
@@ -166,6 +157,7 @@ class Loader {
     ReadFile();
     DebugMark("Aperto-");
     TempoValues();
+    if (!quiet_) song_.TakeStoredLocatorPositions();
     DebugMark("Assegnazioni-");
     bool placeChords = false;
     {
@@ -254,11 +246,10 @@ class Loader {
 
   void Labels() {
     using L = midi::Caption;
+    // The file the song's lyric, chord and marker saves rewrite, whatever title it shows.
+    st_.CurrentSongPath = path_;
     std::string title = song_.GivenTitle();
-    if (title.empty()) {
-      title = GetFileNameFromPath(path_, false);
-      st_.CurrentSongPath = path_;
-    }
+    if (title.empty()) title = GetFileNameFromPath(path_, false);
     const std::string interpreter = song_.Interpreter();
     emit ev_.CaptionChanged(L::LabelTitle, title);
     emit ev_.CaptionChanged(L::LabelAuthor, song_.Author());
@@ -330,18 +321,7 @@ class Loader {
       }
     }
     if (WantsChordDetector()) {
-      if (const auto count = k_.RunChordExtractor(ChordDetectorArguments(path_))) {
-        {
-          std::lock_guard lock(EngineMutex());
-          Chords().ChordCount = *count;
-        }
-        emit ev_.MapChordsToLyricLinesRequested();
-        {
-          std::lock_guard lock(EngineMutex());
-          Chords().ChordsFromExtractor = true;
-        }
-        emit ev_.NormalizeChordNotationRequested(true);
-      }
+      if (const auto count = k_.RunChordExtractor(ChordDetectorArguments(path_))) TakeDetectedChords(*count);
     }
     if (karaoke) {
       TransposeChords(Song().Transpose);
@@ -414,5 +394,28 @@ void LoadSong(const std::string& path, bool quiet, bool eventsOnly) {
 }
 
 std::string NotFoundNotice(const std::string& path) { return FileNotice("not_found", "Not found.", path); }
+
+std::vector<std::string> ChordDetectorArguments(const std::string& path) {
+  const ProgramSettings& o = Settings();
+  std::vector<std::string> args{os::ProgramFolder() + "/TBC", "-h"};
+  if (o.achdsmiple) args.push_back("-s");
+  if (o.mticks) args.push_back("-t");
+  args.insert(args.end(), {"-qz514", "-o", path});
+  return args;
+}
+
+void TakeDetectedChords(int32_t count) {
+  midi::MidiEvents& ev = midi::Events();
+  {
+    std::lock_guard lock(EngineMutex());
+    Chords().ChordCount = count;
+  }
+  emit ev.MapChordsToLyricLinesRequested();
+  {
+    std::lock_guard lock(EngineMutex());
+    Chords().ChordsFromExtractor = true;
+  }
+  emit ev.NormalizeChordNotationRequested(true);
+}
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -24,6 +25,13 @@ SongLoadState& LoadState();
 // settings and ends after the labels; eventsOnly neither stops the current song nor loads
 // a second track and ends after the conversion. A call while a load runs is refused. UI thread.
 void LoadSong(const std::string& path, bool quiet, bool eventsOnly);
+
+// The chord detector's command line for a song file: the program and its arguments, no shell,
+// so a path with blanks or quotes goes whole.
+std::vector<std::string> ChordDetectorArguments(const std::string& path);
+// The count chords the detector left in the chord list become the song's: placed on the
+// lyric lines, marked as detected and brought to the user's notation.
+void TakeDetectedChords(int32_t count);
 
 // The notice a load shows for a file that is not there: "Not found. -<path>", translated.
 std::string NotFoundNotice(const std::string& path);

@@ -222,10 +222,12 @@ TEST_F(SongLoadingTest, LoadsTheSongFillsTheLabelsAndStartsIt) {
 
 TEST_F(SongLoadingTest, AGivenTitleWinsOverTheFileName) {
   params.title = "From the list";
-  LoadSong(SongFile("file.mid"), false, false);
+  const std::string path = SongFile("file.mid");
+  LoadSong(path, false, false);
   EXPECT_EQ(window.captions[L::LabelTitle], "From the list");
   EXPECT_EQ(window.captions[L::LabelCurrent], "Singer - From the list");
-  EXPECT_EQ(LoadState().CurrentSongPath, "");
+  // The saves of lyrics, chords and markers rewrite this file, never the song before.
+  EXPECT_EQ(LoadState().CurrentSongPath, path);
 }
 
 TEST_F(SongLoadingTest, LengthIsRoundedOnceAtLowResolutions) {

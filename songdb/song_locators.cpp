@@ -1,21 +1,20 @@
 #include "songdb/song_locators.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
 #include "platform/dao/database.h"
 #include "songdb/database_path.h"
 #include "songdb/song_state.h"
 
 namespace tb {
 namespace {
-
-std::string AttachmentFile(int32_t id) {
-  return Paths().StoreFolderPath + "/" + std::to_string(id) + ".locimg";
-}
 
 // Reads the positions, names and start and end numbers; gives LocStruct ("" when it could
 // not be read) and whether the column is missing.
@@ -45,12 +44,14 @@ std::string ReadLocatorRow(dao::Database& db, int32_t id, std::array<SongLocator
 }
 
 // The comma-separated values of one attachment line; texts in double quotes.
-std::vector<std::string> SplitLine(const std::string& line) {
+std::vector<std::string> SplitLine(std::string_view line) {
   std::vector<std::string> values;
   std::string cur;
   bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') cur.push_back('"'), ++i;
+    else if (c == '"') quoted = !quoted;
     else if (c == ',' && !quoted) values.push_back(std::move(cur)), cur.clear();
     else cur.push_back(c);
   }
@@ -80,7 +81,7 @@ void LoadSongLocators() {
   } else {
     for (size_t i = 1; i <= 10; ++i) s.Current[i].Flag1 = s.Current[i].Flag2 = "x";
   }
-  if (FileExists(AttachmentFile(CurrentSongSlot().Id))) LoadLocatorImages();
+  if (FileExists(LocatorImagesFile(CurrentSongSlot().Id))) LoadLocatorImages();
 }
 
 void LoadNextSongLocators() {
@@ -93,23 +94,43 @@ void LoadNextSongLocators() {
   }
 }
 
-void LoadLocatorImages() {
-  std::string text;
-  ReadTextFileQuiet(AttachmentFile(CurrentSongSlot().Id), text);
-  LocatorState& s = Locators();
+std::string LocatorImagesFile(int32_t id) {
+  return Paths().StoreFolderPath + "/" + std::to_string(id) + ".locimg";
+}
+
+std::array<std::optional<LocatorAttachment>, 11> ParseLocatorImages(std::string_view text) {
+  std::array<std::optional<LocatorAttachment>, 11> lines;
   size_t start = 0;
-  for (int i = 1; i <= 10 && start < text.size(); ++i) {
+  for (size_t i = 1; i <= 10 && start < text.size(); ++i) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::vector<std::string> v = SplitLine(text.substr(start, end - start));
     start = end + 1;
     if (v.size() < 3) continue;
-    s.Attachments[i].Path = v[0];
+    LocatorAttachment& a = lines[i].emplace();
+    a.Path = v[0];
     try {
-      s.Attachments[i].KeyShift = std::to_string(static_cast<int32_t>(std::stol(v[2])));
+      a.KeyShift = std::to_string(static_cast<int32_t>(std::stol(v[2])));
     } catch (...) {
     }
   }
+  return lines;
+}
+
+void LoadLocatorImages() {
+  std::string text;
+  ReadTextFileQuiet(LocatorImagesFile(CurrentSongSlot().Id), text);
+  const auto lines = ParseLocatorImages(text);
+  LocatorState& s = Locators();
+  for (size_t i = 1; i <= 10; ++i) {
+    if (lines[i]) s.Attachments[i] = *lines[i];
+  }
+}
+
+double LocatorStorageScale() {
+  std::lock_guard lock(EngineMutex());
+  const SongModel& m = Song();
+  return m.SongKind == kMidiSong && !m.msTimeBase ? double{LoadState().MsPerTickFirstTempo} : 1.0;
 }
 
 }  // namespace tb

@@ -49,6 +49,12 @@ void SongDbLoadParams::SetMediaPath(const std::string& path) { CurrentSongSettin
 std::string SongDbLoadParams::SongTextFile() { return CurrentSongSettings().LinkedTextFile; }
 void SongDbLoadParams::ForgetSongTextFile() { CurrentSongSettings().LinkedTextFile.clear(); }
 int SongDbLoadParams::StartLocator() { return Locators().StartLocator; }
+void SongDbLoadParams::TakeStoredLocatorPositions() {
+  std::lock_guard lock(EngineMutex());
+  const SongParamsState& engine = SongTextData().Params;
+  if (!engine.StoredLocatorsInUse) return;
+  for (size_t i = 1; i <= 10; ++i) Locators().Current[i].Position = engine.SongLocator[i].position;
+}
 // A MIDI song has locators when its row holds them: the load then took them.
 bool SongDbLoadParams::HasLocators() { return CurrentSongSettings().LocatorsLoaded; }
 int32_t SongDbLoadParams::SongDatabaseId() { return CurrentSongSlot().Id; }

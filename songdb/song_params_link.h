@@ -28,6 +28,7 @@ class SongDbLoadParams : public CurrentSongParams {
   std::string SongTextFile() override;
   void ForgetSongTextFile() override;
   int StartLocator() override;
+  void TakeStoredLocatorPositions() override;
   bool HasLocators() override;
   int32_t SongDatabaseId() override;
 };

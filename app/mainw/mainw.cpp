@@ -122,6 +122,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateChordBar();
   CreateMelodyBar();
   CreateAutoLeggio();
+  CreateSongEditor();
   CreateNotices();
   CreateMenuBar();
   resize(1024, 600);

@@ -48,6 +48,7 @@ class AudioControlEvents;
 
 class BrowseW;
 class CtrNotepad;
+class Edit;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
@@ -553,6 +554,10 @@ class Mainw : public QWidget,
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
+  // The song editor panel along the bottom in the edit and visual mixer layouts.
+  Edit* EditControl = nullptr;
+  // Lays the song editor panel along the bottom, full width, and the views above it.
+  void PlaceEditControl();
   QWidget* DJControl1 = nullptr;
   QFrame* FrameMixer = nullptr;
   QLabel* ImageCDG = nullptr;
@@ -918,6 +923,7 @@ class Mainw : public QWidget,
   bool RunBrowseCommand(const char* item, int index = -1);
   bool BrowseCommandAvailable(const char* item, int index = -1);
   void CreateMenuBar();
+  void CreateSongEditor();
   void CreateMixerStrips();
   void CreateActivityLamps();
   void CreateTempoKeyButtons();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/mainw/song_road_test_support.h"
+#include "editor/view/edit.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "midi/lyric_chord_state.h"
 #include "platform/os/special_folders.h"
@@ -22,6 +23,34 @@ class DetectedChordsAtLoad : public SongRoadTest {
     SongRoadTest::SetUp();
     registrations.Add(LyricsEngineSlot, &lyrics);
   }
+  // Our detector in the program folder and a song of one measure of each chord in 4/4 at 480
+  // ticks a quarter, a lyric line over each, in the default folder's list.
+  void SongWithFourChords() {
+    ASSERT_TRUE(std::filesystem::exists(builtDetector_)) << builtDetector_;
+    std::filesystem::create_directories(dir.Path("program"));
+    std::filesystem::create_symlink(builtDetector_, dir.Path("program/TBC"));
+    std::filesystem::create_directories(dir.Path("songs"));
+    FileBuilder b;
+    b.Track().Tempo(0, 500000).Meta(0, 0x58, std::string("\x04\x02\x18\x08", 4));
+    const std::vector<std::vector<int>> chords = {{48, 60, 64, 67}, {57, 60, 64, 69}, {53, 60, 65, 69}, {43, 59, 62, 65, 67}};
+    for (size_t m = 0; m < chords.size(); ++m) {
+      const int64_t at = int64_t(m) * 1920;
+      b.Meta(at, 0x05, "\rLa la ");
+      for (int key : chords[m]) b.Add(at, 0x90, key, 90);
+      for (int key : chords[m]) b.Add(at + 1900, 0x80, key, 0);
+    }
+    b.Save(dir.Path("songs/Plain.mid"));
+    Settings().DefaultFolder = dir.Path("songs");
+    Settings().mticks = true;
+  }
+  static std::vector<std::string> ChordNames() {
+    const ChordList& c = Chords();
+    std::vector<std::string> names;
+    for (int i = 0; i <= c.ChordCount && i < kMaxChords; ++i) {
+      if (!c.ChordName[size_t(i)].empty()) names.push_back(c.ChordName[size_t(i)]);
+    }
+    return names;
+  }
   KaraokeLoadLyrics lyrics;
   // The detector built beside the test binary, where the program has its own.
   const std::string builtDetector_ = os::ProgramFolder() + "/TBC";
@@ -29,41 +58,43 @@ class DetectedChordsAtLoad : public SongRoadTest {
 };
 
 TEST_F(DetectedChordsAtLoad, ASongWithoutChordsGetsTheDetectorsAtLoad) {
-  ASSERT_TRUE(std::filesystem::exists(builtDetector_)) << builtDetector_;
-  std::filesystem::create_directories(dir.Path("program"));
-  std::filesystem::create_symlink(builtDetector_, dir.Path("program/TBC"));
-  std::filesystem::create_directories(dir.Path("songs"));
-  // One measure of each chord in 4/4 at 480 ticks a quarter, a lyric line over each.
-  FileBuilder b;
-  b.Track().Tempo(0, 500000).Meta(0, 0x58, std::string("\x04\x02\x18\x08", 4));
-  const std::vector<std::vector<int>> chords = {{48, 60, 64, 67}, {57, 60, 64, 69}, {53, 60, 65, 69}, {43, 59, 62, 65, 67}};
-  for (size_t m = 0; m < chords.size(); ++m) {
-    const int64_t at = int64_t(m) * 1920;
-    b.Meta(at, 0x05, "\rLa la ");
-    for (int key : chords[m]) b.Add(at, 0x90, key, 90);
-    for (int key : chords[m]) b.Add(at + 1900, 0x80, key, 0);
-  }
-  b.Save(dir.Path("songs/Plain.mid"));
-  Settings().DefaultFolder = dir.Path("songs");
+  SongWithFourChords();
   Settings().achdmode = 1;
-  Settings().mticks = true;
   w->OpenSongList(41);
   LoadRow(0);
   ASSERT_EQ(Kind(), kMidiSong);
 
-  const ChordList& c = Chords();
-  EXPECT_TRUE(c.HasChords);
-  EXPECT_TRUE(c.ChordsFromExtractor);
-  std::vector<std::string> names;
-  for (int i = 0; i <= c.ChordCount && i < kMaxChords; ++i) {
-    if (!c.ChordName[size_t(i)].empty()) names.push_back(c.ChordName[size_t(i)]);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"C", "Am", "F", "G7"}));
+  EXPECT_TRUE(Chords().HasChords);
+  EXPECT_TRUE(Chords().ChordsFromExtractor);
+  EXPECT_EQ(ChordNames(), (std::vector<std::string>{"C", "Am", "F", "G7"}));
   StopSong();
 
   // Without the detector the same song loads without chords.
   std::filesystem::remove(dir.Path("program/TBC"));
   LoadRow(0);
+  EXPECT_FALSE(Chords().HasChords);
+}
+
+// The same song loaded without detection, then the song editor's Auto chords pressed.
+TEST_F(DetectedChordsAtLoad, TheSongEditorsAutoChordsFillTheChordList) {
+  SongWithFourChords();
+  Settings().achdmode = 0;
+  w->OpenSongList(41);
+  LoadRow(0);
+  ASSERT_EQ(Kind(), kMidiSong);
+  EXPECT_FALSE(Chords().HasChords);
+  w->EditControl->InitEDIT();
+  ASSERT_TRUE(w->EditControl->cmdAutoChords->isEnabled());
+  w->EditControl->cmdAutoChords->PerformClick();  // the boxes answer Yes
+  EXPECT_TRUE(Chords().ChordsFromExtractor);
+  EXPECT_EQ(ChordNames(), (std::vector<std::string>{"C", "Am", "F", "G7"}));
+  StopSong();
+
+  // A detector that is gone is told of, and the song is left without chords.
+  std::filesystem::remove(dir.Path("program/TBC"));
+  dialogs.shown.clear();
+  w->EditControl->cmdAutoChords->PerformClick();
+  EXPECT_EQ(dialogs.shown.back(), "Auto-Extraction Chords from Midifile|File or command not found");
   EXPECT_FALSE(Chords().HasChords);
 }
 

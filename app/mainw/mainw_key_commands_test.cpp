@@ -21,6 +21,8 @@
 #include "karaoke/view/melody_bar.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
+#include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
 #include "audio/view/record_contol.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "app/mainw/song_road_test_support.h"
@@ -163,6 +165,17 @@ TEST_F(KeyCommandTest, TheDrummerPanelTakesTheDigitsAndThePianoTheShiftedPageKey
   Key(kPageUp, kShift);
   EXPECT_EQ(CurrentCombiNumber(), 3);
   Ui().PianoPanelShown = false;
+}
+
+// Ctrl+X switches the visual mixer on and back to the performance layout, and mutes nothing.
+TEST_F(KeyCommandTest, CtrlXSwitchesTheVisualMixer) {
+  Key('X', kCtrl);
+  EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
+  EXPECT_TRUE(w->EditControl->isVisible());
+  Key('X', kCtrl);
+  EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
+  EXPECT_FALSE(w->EditControl->isVisible());
+  for (int c = 1; c <= 16; ++c) EXPECT_FALSE(Muted(c)) << c;
 }
 
 TEST_F(KeyCommandTest, TheKeyboardLockPassesFunctionAndArrowKeysOnly) {

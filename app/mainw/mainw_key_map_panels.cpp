@@ -6,9 +6,11 @@
 #include <mutex>
 
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "controls/window_helpers.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
 #include "midi/channel_mixing.h"
@@ -151,7 +153,11 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       }
       return true;
     case 'X':
-      if (shift == kCtrl) return true;
+      if (shift == kCtrl) {
+        if (SongEditor().VisualMixerLayoutOn) Browse().PopPerformanceView_Click();
+        else Browse().popVisualMixer_Click();
+        return true;
+      }
       ToggleMixerFrame();
       return true;
     case 'Z': ToggleMainBars(); return true;

@@ -1,6 +1,6 @@
 // The views of the main window and the commands that show or hide its panels and the
-// program's other windows. The edit, visual mixer and catalogue views need panels that the
-// main window does not hold yet: their items stay greyed.
+// program's other windows. The catalogue view needs a panel that the main window does not
+// hold yet: its item stays greyed.
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +18,8 @@
 #include "core/folder_scans.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/scrolling_karaoke.h"
@@ -50,8 +52,10 @@ void BrowseW::PopPerformanceView_Click() {
   main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
   ScanStopRequested = true;
   main_.MediaExplorer->hide();
+  main_.EditControl->hide();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
+  SongEditor().VisualMixerLayoutOn = false;
   if (main_.Picture1->isVisible()) main_.Picture1->setFocus();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
@@ -65,6 +69,7 @@ void BrowseW::PopExplorer_Click() {
   SetViewChecks("PopExplorer");
   ScanStopRequested = true;
   main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
+  main_.EditControl->hide();  // one view along the bottom at a time
   MediaExplorerCtl* p = main_.MediaExplorer;
   const int top = std::max(main_.FrameBottom->y() - kExplorerHeight, 0);
   main_.FrameList->hide();
@@ -76,6 +81,34 @@ void BrowseW::PopExplorer_Click() {
   ArrangeKaraokeArea(true);
   main_.Move_barraAccordi();
   p->raise();
+}
+
+void BrowseW::PopEditView_Click() {
+  main_.MediaExplorer->hide();
+  main_.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
+  main_.FrameMixer->hide();
+  SetViewChecks("PopEditView");
+  SongEditor().VisualMixerLayoutOn = false;
+  main_.EditControl->RestoreAllGraph();
+  Ui().EditViewShown = true;
+  ResetKaraokeScreen();
+  ArrangeKaraokeArea(false);
+  main_.Move_barraAccordi();
+  main_.PlaceEditControl();
+}
+
+void BrowseW::popVisualMixer_Click() {
+  main_.MediaExplorer->hide();
+  main_.ShowNotification(QStringLiteral("Visual Mixer Mode"));
+  main_.FrameMixer->hide();
+  SongEditor().VisualMixerLayoutOn = true;
+  Ui().EditViewShown = false;
+  SetViewChecks("popVisualMixer");
+  main_.EditControl->SoloMixer();
+  ResetKaraokeScreen();
+  ArrangeKaraokeArea(false);
+  main_.Move_barraAccordi();
+  main_.PlaceEditControl();
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {
@@ -119,6 +152,8 @@ void BrowseW::popNotePad_Click() {
 void BrowseW::BindLayoutCommands() {
   OnClick("PopPerformanceView", [this](int) { PopPerformanceView_Click(); });
   for (const char* item : {"PopExplorer", "popFileMediaExplorer"}) OnClick(item, [this](int) { PopExplorer_Click(); });
+  OnClick("PopEditView", [this](int) { PopEditView_Click(); });
+  OnClick("popVisualMixer", [this](int) { popVisualMixer_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });

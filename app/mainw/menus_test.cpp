@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "app/mainw/mainw_test_support.h"
+#include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
 #include "karaoke/view/auto_chords.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "core/file_helpers.h"
@@ -779,7 +781,7 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
   // The views whose panels the window does not hold yet are offered greyed.
-  for (const char* item : {"PopEditView", "popVisualMixer", "popCatalogue", "PopVisDB"}) {
+  for (const char* item : {"popCatalogue", "PopVisDB"}) {
     EXPECT_FALSE(Enabled(b, item)) << item;
   }
 }
@@ -805,6 +807,35 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   b.Item("PopPerformanceView")->trigger();
   EXPECT_FALSE(m.MediaExplorer->isVisible());
   EXPECT_FALSE(Ui().MediaExplorerShown);
+}
+
+// The edit layout lays the song editor along the bottom, above the transport bar; the visual
+// mixer keeps its mixer alone; the performance layout takes it away.
+TEST_F(MenusTest, TheEditAndVisualMixerLayoutsShowTheSongEditor) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  ASSERT_TRUE(Enabled(b, "PopEditView"));
+  b.Item("PopEditView")->trigger();
+  EXPECT_TRUE(Checked(b, "PopEditView"));
+  EXPECT_FALSE(Checked(b, "PopPerformanceView"));
+  EXPECT_EQ(m.LabelSave->text(), "Edit mode - File and text editor");
+  ASSERT_TRUE(m.EditControl->isVisible());
+  EXPECT_TRUE(Ui().SongEditorOpen);
+  EXPECT_EQ(m.EditControl->width(), m.width());
+  EXPECT_EQ(m.EditControl->y() + m.EditControl->LineBottom->y(), m.FrameBottom->y());
+  EXPECT_TRUE(m.EditControl->FrameLoc->isVisible());
+
+  b.Item("popVisualMixer")->trigger();
+  EXPECT_TRUE(Checked(b, "popVisualMixer"));
+  EXPECT_EQ(m.LabelSave->text(), "Visual Mixer Mode");
+  EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
+  EXPECT_EQ(m.EditControl->FrameMixer->y(), 1);
+  EXPECT_EQ(m.EditControl->height(), m.EditControl->FrameMixer->height() + m.FrameBottom->height());
+
+  b.Item("PopPerformanceView")->trigger();
+  EXPECT_FALSE(m.EditControl->isVisible());
+  EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
+  EXPECT_FALSE(Ui().SongEditorOpen);
 }
 
 TEST_F(MenusTest, SongbookModeAsksOnlyWhileSomethingPlays) {

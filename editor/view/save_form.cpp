@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "audio/audio_song_state.h"
 #include "controls/folder_picker.h"
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
@@ -16,6 +15,7 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "editor/locator_store.h"
 #include "editor/recorded_midi_save.h"
 #include "editor/save_dialog_state.h"
 #include "midi/midi_recorder.h"
@@ -24,12 +24,9 @@
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
-#include "songdb/midi_locators_save.h"
-#include "songdb/sync_save.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_settings_store.h"
 #include "songdb/song_state.h"
-#include "songs/audio_song_play.h"
 #include "songs/booking_list.h"
 
 namespace tb {
@@ -388,15 +385,7 @@ void SaveForm::CmdSaveLocators_Click() {
                                       Tx("save_title", "Save"), DialogBox().YesNo(), 0, false);
   if (yes != 1) return;
   StopSong();
-  const std::string& song = CurrentSongSlot().File;
-  if (Song().SongKind == kAudioSong) {
-    // The players let go of the file; the positions go in as milliseconds.
-    for (int16_t player : {kSongPlayerA, kSongPlayerB}) Viz3od().ClosePlayer(player);
-    SaveLocatorsToAudioFile(song, 1.0f);
-    StopAudioSongPlayers();
-  } else {
-    WriteLocatorsToMidiFile(song, 10);
-  }
+  SaveLocatorsToSongFile();
   close();
 }
 

@@ -1,0 +1,48 @@
+// The song editor panel on the main window: its creation, what the engines tell it, and its
+// place along the bottom.
+#include <QFrame>
+#include <QLabel>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "editor/view/edit.h"
+#include "karaoke/scrolling_karaoke.h"
+#include "midi/midi_events.h"
+
+namespace tb {
+
+void Mainw::CreateSongEditor() {
+  EditHooks hooks;
+  hooks.performanceView = [this] { Browse().PopPerformanceView_Click(); };
+  hooks.fastForward = [this] { vbkFF_Click(); };
+  hooks.rewind = [this] { vbkRw_Click(); };
+  hooks.focusMainKeys = [this] { FocusPicture1(); };
+  hooks.songTitle = [this] { return LabelTitle->text(); };
+  hooks.toggleChannel = [this](int channel) { ChVol_Click(int16_t(channel)); };
+  hooks.pauseResume = [this] { pause_resume(); };
+  hooks.bottomFrameHeight = [this] { return FrameBottom->height(); };
+  hooks.bankNumbersShown = [this] { return VoiceBankNumbersShown; };
+  EditControl = new Edit(std::move(hooks), this);
+  midi::MidiEvents& ev = midi::Events();
+  connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {
+    if (EditControl->isVisible()) EditControl->InitEDIT();
+  });
+  connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, EditControl,
+          [this](int track, int value) { EditControl->SET_VOLSLIDERVALUE(track, value); });
+}
+
+void Mainw::PlaceEditControl() {
+  // The panel's bottom line meets the transport bar, which stays over the rest of it.
+  Edit* p = EditControl;
+  const int top = FrameBottom->y() - p->LineBottom->y();
+  p->setGeometry(0, top, width(), p->height());
+  p->show();
+  p->raise();
+  FrameBottom->raise();
+  if (top > FrameStatus->height()) {
+    ImageCDG->resize(ImageCDG->width(), top);
+    DxView1().Resize(width(), static_cast<int>(height() - p->height() / 1.35));
+  }
+}
+
+}  // namespace tb

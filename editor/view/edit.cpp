@@ -1,0 +1,319 @@
+// The song editor panel: its parts, its one-time set-up, show, hide and resize, the two forms
+// the layouts ask for and the reset of every view for the loaded song.
+#include "editor/view/edit.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "audio/audio_song_state.h"
+#include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+
+namespace tb {
+namespace {
+
+constexpr int kColumnWidth = 100;
+constexpr int kColumnMargin = 10;
+constexpr int kDiscardMargin = 15;
+constexpr int kQModeMinWidth = 1064;
+constexpr int kFullHeight = 420;
+constexpr int kMixerTop = 212;
+constexpr int kMixerHeight = 157;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QFrame* Line(QWidget* parent, int y) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setGeometry(0, y, 100, 2);
+  return line;
+}
+
+}  // namespace
+
+TrackView::TrackView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void TrackView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  p.setFont(font());
+  auto bar = [&](int y, int width, const QString& caption) {
+    const QRect r(0, y, std::max(width, 1), 12);
+    p.fillRect(r, QColor(60, 90, 110));
+    p.setPen(Qt::white);
+    p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               caption.isEmpty() ? QStringLiteral("Empty track") : caption);
+  };
+  bar(62, TrackWidth, Caption);
+  if (SecondTrackShown) bar(76, SecondTrackWidth, SecondCaption);
+  // The locators' marks: a line, the number, the start and end and the jump or loop target.
+  const LocatorState& s = Locators();
+  for (int n = 1; n <= 10; ++n) {
+    const SongLocator& l = s.Current[size_t(n)];
+    if (l.Position <= 0) continue;
+    const int x = static_cast<int>(std::nearbyint(MarkFactor * l.Position / 250.0));
+    const QColor mark(200, 200, 0), target(200, 0, 0);
+    p.setPen(mark);
+    p.drawLine(x, 35, x, 60);
+    auto text = [&](int tx, int ty, const QColor& c, const QString& t) {
+      p.setPen(c);
+      p.drawText(QRect(tx, ty, 60, 12), Qt::AlignLeft | Qt::AlignTop, t);
+    };
+    text(x - 2, 22, mark, QString::number(n));
+    if (n == s.StartLocator) text(x - 2, 12, QColor(6, 122, 43), QStringLiteral("Start"));
+    if (l.Flag1 != "x") text(x - 2, 2, target, Q("J:" + l.Flag1));
+    if (l.Flag2 != "x") {
+      text(x - 2, 2, target, Q("L:" + l.Flag2));
+      if (std::atoi(l.Flag3.c_str()) > 0) text(x + 11, 5, QColor(200, 100, 100), Q("x" + l.Flag3));
+    }
+    if (n == s.EndLocator) text(x - 2, 12, QColor(158, 33, 33), QStringLiteral("End"));
+  }
+  if (SignShown) p.fillRect(QRectF(SignX, 32, 6, 4), QColor(255, 255, 255));
+  p.setPen(QColor(255, 80, 80));
+  p.drawLine(CursorX, 0, CursorX, height());
+}
+
+void StripName::SetText(const QString& text) {
+  text_ = text;
+  setToolTip(text);
+  update();
+}
+
+void StripName::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QFont f(QStringLiteral("Calibri"));
+  f.setBold(true);
+  f.setPixelSize(11);
+  p.setFont(f);
+  p.setPen(QColor(30, 30, 30));
+  p.translate(width() - 2, height());
+  p.rotate(-90);
+  p.drawText(QRect(0, -width(), height(), width()), Qt::AlignLeft | Qt::AlignVCenter, text_);
+}
+
+Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(212, 208, 200));
+  pal.setColor(QPalette::WindowText, QColor(20, 20, 20));
+  setPalette(pal);
+  resize(1100, kFullHeight);
+  LineUp = Line(this, 0);
+  LineBottom = Line(this, 369);
+  PictureEdit = new TrackView(this);
+  PictureEdit->setGeometry(4, 4, 900, 90);
+  BuildLocatorFrame();
+  BuildMixer();
+  BuildColumn();
+  LabelInfo = new QLabel(this);
+  LabelInfo->setGeometry(8, 194, 600, 16);
+  Label1 = new QLabel(this);
+  Label1->setGeometry(620, 194, 160, 16);
+  TimerNotify.setInterval(100);
+  connect(&TimerNotify, &QTimer::timeout, this, &Edit::TimerNotify_Timer);
+  setMouseTracking(true);
+  hide();
+}
+
+void Edit::BuildColumn() {
+  auto button = [this](const char* slot, const char* caption, int y) {
+    auto* b = new KawButton(Q(Tx(slot, caption)), this);
+    b->setGeometry(0, y, kColumnWidth, 24);
+    return b;
+  };
+  CmdMidiMixer = button("editor_mixer", "Mixer", kMixerTop);
+  CmdMScore = button("editor_score", "Score", kMixerTop + 28);
+  CmdKarEditor = button("editor_lyrics", "Lyrics", kMixerTop + 56);
+  CmdChordEditor = button("editor_chords", "Chords", kMixerTop + 84);
+  Discard = new KawButton(QStringLiteral("X"), this);
+  Discard->setGeometry(0, 4, 24, 22);
+  // The score and the lyric and chord time lines are not built yet.
+  for (KawButton* b : {CmdMScore, CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
+  connect(Discard, &KawButton::Click, this, [this] {
+    if (hooks_.performanceView) hooks_.performanceView();
+  });
+  connect(CmdMidiMixer, &KawButton::Click, this, [this] {
+    FrameMixer->show();
+    FrameLoc->show();
+    if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
+    FocusMain();
+  });
+}
+
+SongKind Edit::Kind() const {
+  std::lock_guard lock(EngineMutex());
+  return Song().SongKind;
+}
+
+void Edit::FocusMain() {
+  if (hooks_.focusMainKeys) hooks_.focusMainKeys();
+}
+
+void Edit::SetUpEditPanel() {
+  LabelLoc->setText(Q(Tx("song_markers", "Song markers")));
+  LabelStartLoc->setText(Q(Tx("start_from_marker", "Start from a marker")));
+  LabelEndLoc->setText(Q(Tx("end_to_marker", "End to Marker")));
+  LabelInfo->setText(
+      Q(Tx("editor_marker_keys", "Press ALT + 1 .. 0 to register the markers, ALT and +/- to set")));
+  CommandSAVE->setToolTip(Q(Tx("save_markers_song", "Save markers for the song")));
+  CommandSAVE->setCaption(Q(Tx("save", "Save")));
+  CheckLockloc->setToolTip(Q(Tx("lock_markers", "Lock / Unlock markers")));
+  CmdLocImage->setToolTip(Q(Tx("markers_details", "Markers - Details")));
+  cmdAutoChords->setToolTip(Q(Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile")));
+  LocatorSteps = {30, 10, 1};
+  for (size_t k = 0; k < 3; ++k) {
+    LocDec[k]->setCaption(QStringLiteral("-") + QString::number(LocatorSteps[k]));
+    LocInc[k]->setCaption(QStringLiteral("+") + QString::number(LocatorSteps[k]));
+  }
+  FrameMixer->show();
+  // The visual mixer's form, asked for before this first show, keeps the mixer alone.
+  FrameLoc->setVisible(!SongEditor().VisualMixerLayoutOn);
+  SongEditor().EditLowerViewMixer = 1;
+}
+
+void Edit::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!ShownOnce) SetUpEditPanel();
+  Ui().SongEditorOpen = true;
+  InitEDIT();
+  TimerNotify.start();
+  ShownOnce = true;
+}
+
+void Edit::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  TimerNotify.stop();
+  Ui().SongEditorOpen = false;
+  SongEditor().LyricEditActive = false;
+}
+
+void Edit::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (Ui().MainWindowLoaded) LayOut();
+}
+
+void Edit::LayOut() {
+  const int w = width();
+  LineUp->setGeometry(0, LineUp->y(), w, 2);
+  LineBottom->setGeometry(0, LineBottom->y(), w, 2);
+  for (KawButton* b : {CmdMScore, CmdMidiMixer, CmdKarEditor, CmdChordEditor}) {
+    b->move(w - b->width() - kColumnMargin, b->y());
+  }
+  const bool solo = SongEditor().VisualMixerLayoutOn;
+  FrameMixer->resize(solo ? w : w - CmdChordEditor->width() - kColumnMargin, FrameMixer->height());
+  Discard->move(w - Discard->width() - kDiscardMargin, Discard->y());
+  PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x()),
+                      PictureEdit->height());
+  for (KawButton* b : ButtonQMode) b->setVisible(w >= kQModeMinWidth);
+}
+
+void Edit::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  if (Ui().MainWindowVisible) FocusMain();
+}
+
+void Edit::mouseMoveEvent(QMouseEvent* event) {
+  QWidget::mouseMoveEvent(event);
+  HoverTimeText.clear();
+}
+
+void Edit::SoloMixer() {
+  FrameMixer->move(FrameMixer->x(), 1);
+  LineBottom->move(0, 158);
+  resize(width(), FrameMixer->height() + (hooks_.bottomFrameHeight ? hooks_.bottomFrameHeight() : 0));
+  FrameMixer->show();
+  FrameLoc->hide();
+  PictureEdit->hide();
+  if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
+  if (Ui().MainWindowVisible) FocusMain();
+}
+
+void Edit::RestoreAllGraph() {
+  if (FrameMixer->y() != 1) return;
+  FrameMixer->move(FrameMixer->x(), kMixerTop);
+  PictureEdit->show();
+  FrameLoc->show();
+  resize(width(), kFullHeight);
+  LineBottom->move(0, 369);
+}
+
+void Edit::SyncMixerVolumeSliders() {
+  const bool multitrack = AudioSide().MultitrackMode();
+  for (int i = 1; i <= 16; ++i) {
+    int v = 0;
+    int base = 0;
+    if (multitrack) {
+      v = AudioSide().TrackVolume(i - 1);
+      base = Settings().BaseMtkVol;
+    } else {
+      std::lock_guard lock(EngineMutex());
+      v = Channels().ChannelState[size_t(i)].ChannelVolumePercent;
+      base = Settings().BaseMidiVol;
+    }
+    // A base of 0 would divide by nothing: the strip keeps its position.
+    if (base <= 0) continue;
+    const int target = std::min(255, static_cast<int>(100.0 / base * v));
+    if (MidiTrackVol[size_t(i)]->Pos() != target) MidiTrackVol[size_t(i)]->setPos(target);
+  }
+}
+
+void Edit::InitEDIT() {
+  InInitEdit = true;
+  LocatorSlot = 0;
+  const bool solo = SongEditor().VisualMixerLayoutOn;
+  LabelInfo->setVisible(!solo);
+  Label1->setVisible(!solo);
+  const SongSettings& settings = CurrentSongSettings();
+  PictureEdit->SecondTrackShown = settings.SecondTrackPresent || AudioState().SecondTrackLoaded;
+  const SongKind kind = Kind();
+  const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
+  if (kind == kMidiSong) {
+    std::lock_guard lock(EngineMutex());
+    const SongModel& m = Song();
+    if (m.EventCount <= 199999) {
+      const int32_t last = m.SongEventList[size_t(std::clamp(m.EventCount, 0, kEventSlots - 1))].EventTime;
+      SongLengthMs = m.msTimeBase ? last
+                                  : static_cast<int32_t>(std::nearbyint(last * LoadState().MsPerTickAverageTempo));
+    }
+  } else if (song) {
+    SongLengthMs = AudioState().SongLengthMs;
+  }
+  SyncMixerVolumeSliders();
+  FrameMixer->show();
+  FrameLoc->setEnabled(song);
+  if (song) {
+    PictureEdit->TrackWidth = SongLengthMs / 250;
+    PictureEdit->Caption = hooks_.songTitle ? hooks_.songTitle() : QString();
+    PictureEdit->SecondTrackWidth = AudioState().SecondTrackLengthMs / 250;
+    const std::string second = settings.SecondTrackFile;
+    PictureEdit->SecondCaption = Q("../" + second.substr(second.find_last_of('/') + 1));
+    PictureEdit->setToolTip(Q(second));
+    RefreshLocatori(true);
+  } else {
+    FlexLocatori->setCurrentCell(FlexLocatori->currentRow() < 0 ? 0 : FlexLocatori->currentRow(), 0);
+  }
+  CmdLocMT->setVisible(kind == kMidiSong);
+  for (KawButton* b : {CmdLocImage, CmdJump, CmdLoop}) b->setVisible(kind == kMidiSong || kind == kAudioSong);
+  TextFlex->hide();
+  ShowLocatorSign();
+  CheckLockloc->setValue(SongEditor().LocatorsLocked ? 1 : 0);
+  for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
+  for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
+  cmdAutoChords->setEnabled(kind == kMidiSong);
+  for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
+  PictureEdit->update();
+  InInitEdit = false;
+}
+
+}  // namespace tb

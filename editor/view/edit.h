@@ -1,0 +1,175 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "controls/kaw_button.h"
+#include "controls/progress_control.h"
+#include "core/numbered_kinds.h"
+#include "editor/locator_edit.h"
+#include "slider/custom_slider.h"
+
+namespace tb {
+
+// What the song editor panel asks of the main window that holds it.
+struct EditHooks {
+  std::function<void()> performanceView;  // back to the performance layout
+  std::function<void()> fastForward, rewind;
+  std::function<void()> focusMainKeys;    // the main window's key picture takes the keyboard
+  std::function<QString()> songTitle;     // the title the main window shows
+  std::function<void(int)> toggleChannel;  // the main window's own strip mute of a channel
+  std::function<void()> pauseResume;
+  std::function<int()> bottomFrameHeight;
+  std::function<bool()> bankNumbersShown;  // the voice names carry "(program,MSB,LSB)"
+};
+
+// The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
+class TrackView : public QWidget {
+ public:
+  explicit TrackView(QWidget* parent);
+  int32_t TrackWidth = 0, SecondTrackWidth = 0;  // pixels
+  bool SecondTrackShown = false;
+  QString Caption, SecondCaption;
+  int CursorX = 0;
+  double MarkFactor = 1;  // ms per locator unit
+  bool SignShown = false;
+  double SignX = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A strip's sound name, written upward.
+class StripName : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void SetText(const QString& text);
+  QString Text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};
+
+// The song editor panel: docked along the main window's bottom in the edit layout, or its
+// mixer alone in the visual mixer layout. The locator frame edits the song's ten locators and
+// detects a MIDI song's chords, the track view shows the locators, the mixer's strips mute and
+// set the 16 channels. The score, the waveform and the lyric and chord time lines come later:
+// their buttons are shown disabled.
+class Edit : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Edit(EditHooks hooks, QWidget* parent = nullptr);
+
+  // Public members the main window and the key commands call.
+  void InitEDIT();
+  void RefreshLocatori(bool initial);
+  void Rec_AT(int n);
+  void RecLOCATOR();
+  void VbkRec_Click();
+  int GetIndiceLocatore() const;
+  void LocDec_MouseDown(int index);
+  void LocInc_MouseDown(int index);
+  void SaveLOCATORS();
+  void SaveLOCATORS_Fisically();
+  void SET_VOLSLIDERVALUE(int ch, int32_t v);
+  void SoloMixer();
+  void RestoreAllGraph();
+
+  // Locator frame
+  QFrame* FrameLoc = nullptr;
+  QTableWidget* FlexLocatori = nullptr;
+  QLineEdit* TextFlex = nullptr;
+  std::array<KawButton*, 3> LocDec{}, LocInc{};
+  KawButton *vbkRec = nullptr, *vbkGo = nullptr, *CmdDelete = nullptr, *CmdJump = nullptr, *CmdLoop = nullptr,
+            *CmdLocMT = nullptr, *CheckLockloc = nullptr, *CommandSAVE = nullptr, *CmdLocImage = nullptr,
+            *cmdAutoChords = nullptr;
+  std::array<QLabel*, 11> labelStart{}, labelEnd{};
+  QLabel *LabelStartLoc = nullptr, *LabelEndLoc = nullptr, *LabelLoc = nullptr, *LabelMisura = nullptr;
+  // Track view
+  TrackView* PictureEdit = nullptr;
+  // Mixer
+  QFrame* FrameMixer = nullptr;
+  std::array<KawButton*, 17> ChkMute{};
+  std::array<CustomSlider*, 17> MidiTrackVol{};
+  std::array<ProgressControl*, 17> ProgressControlLev{};
+  std::array<StripName*, 17> PicPCNG{};
+  std::array<QLabel*, 17> LabelEtCh{};
+  std::array<KawButton*, 5> ButtonQMode{};
+  // Column, panel
+  KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *CmdKarEditor = nullptr, *CmdChordEditor = nullptr,
+            *Discard = nullptr;
+  QFrame *LineUp = nullptr, *LineBottom = nullptr;
+  QLabel *LabelInfo = nullptr, *Label1 = nullptr;
+  QTimer TimerNotify;
+
+  // Panel state
+  int32_t SongLengthMs = 0;
+  QString HoverTimeText;
+  int LocatorSlot = 0;
+  std::array<int32_t, 3> LocatorSteps{};
+  bool ShowRawPositions = false;
+  bool InInitEdit = false;
+  bool ShownOnce = false;
+
+  void TimerNotify_Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLocatorFrame();
+  void BuildMixer();
+  void BuildColumn();
+  void SetUpEditPanel();
+  void LayOut();
+  void SyncMixerVolumeSliders();
+  void ShowLocatorSign();
+  void FocusMain();
+  SongKind Kind() const;
+  int Selected() const;  // the selected locator, 1 to 10
+  int32_t SongEnd() const;
+  double MarkFactor() const;
+  QString LongPosition(int32_t position) const;
+  // Locator frame handlers
+  void FlexLocatori_DblClick();
+  void OpenCellEditor(const CellEntryRules& rules);
+  void StoreCellEntry();
+  void CloseCellEditor(bool check);
+  void CmdDelete_Click();
+  int MarkerMenu(const QString& title);
+  void CmdJump_Click();
+  void CmdLoop_Click();
+  void LabelStart_Click(int index);
+  void LabelEnd_Click(int index);
+  void CmdLocImage_Click();
+  void cmdAutoChords_Click();
+  // Mixer handlers
+  void MidiTrackVol_Scroll(int i);
+  void ChkMute_MouseDown(int i);
+  void ButtonQMode_Press(int index);
+  void RefreshStripSoundName(int i);
+  void RefreshStrips();
+
+  EditHooks hooks_;
+  CellEntryRules cell_;
+  bool cellCancelled_ = false;
+  bool cellBarBeat_ = false;
+  int cellRow_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,270 @@
+#include "editor/view/edit.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <mutex>
+
+#include "cmake/reference_image.h"
+#include "core/ui_state.h"
+#include "editor/save_dialog_state.h"
+#include "editor/song_editor_state.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "settings/test_defaults.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
+#include "platform/os/special_folders.h"
+#include "testing/recording_dialog_box.h"
+#include "testing/registrations.h"
+
+namespace tb {
+namespace {
+
+// A MIDI song of ten seconds in milliseconds, its play index on the event at 4 s.
+class EditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseDefaultSettings();
+    fakes.Register();
+    Ui().MainWindowLoaded = true;
+    std::lock_guard lock(EngineMutex());
+    Channels().reset();  // the faders at the default base volume
+    SongModel& m = Song();
+    m.SongKind = kMidiSong;
+    m.msTimeBase = true;
+    for (int k = 1; k <= 5; ++k) {
+      m.SongEventList[size_t(k)] = SongEvent{};
+      m.SongEventList[size_t(k)].EventStatus = 0x90;
+      m.SongEventList[size_t(k)].EventTime = 2000 * k;
+    }
+    m.EventCount = 5;
+    m.PlayIndex = 2;
+    Locators().Current[1] = {1000, "Intro", "x", "x", "0"};
+    Locators().Current[3] = {6000, "Chorus", "x", "1", "2"};
+    Locators().Current[5] = {8000, "Bridge", "3", "x", "0"};
+    Locators().StartLocator = 1;
+    Locators().EndLocator = 5;
+  }
+  void TearDown() override {
+    std::lock_guard lock(EngineMutex());
+    Song().reset();
+  }
+  void ExpectPicture(const std::string& name) {
+    std::string why;
+    EXPECT_TRUE(testing::MatchesReference(panel.grab().toImage(), "editor/view/testdata/" + name + ".png", &why))
+        << why;
+  }
+  std::string Cell(int row, int column) const {
+    return panel.FlexLocatori->item(row, column)->text().toStdString();
+  }
+
+  testing::PlayerFakes fakes;
+  testing::RecordingDialogBox box;
+  std::vector<std::string> calls;
+  Edit panel{EditHooks{[this] { calls.push_back("performance"); }, {}, {}, [this] { calls.push_back("focus"); },
+                       [] { return QStringLiteral("Night Song"); }, {}, [this] { calls.push_back("pause"); },
+                       [] { return 75; }, {}}};
+};
+
+TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
+  panel.resize(1100, 420);
+  panel.show();
+  EXPECT_TRUE(Ui().SongEditorOpen);
+  EXPECT_TRUE(panel.TimerNotify.isActive());
+  EXPECT_EQ(panel.SongLengthMs, 10000);
+  panel.CmdLocMT->PerformClick();  // raw positions in place of bar and beat
+  EXPECT_EQ(Cell(0, 2), "6000");
+  EXPECT_EQ(Cell(1, 2), "Chorus");
+  EXPECT_EQ(panel.LabelLoc->text(), "Song markers");
+  EXPECT_EQ(panel.LocDec[0]->Caption(), "-30");
+  EXPECT_EQ(panel.LocInc[2]->Caption(), "+1");
+  EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
+  EXPECT_FALSE(panel.CmdKarEditor->isEnabled()) << "the time lines come later";
+  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
+  // A base volume of 0 leaves the faders where they are rather than dividing by it.
+  Settings().BaseMidiVol = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[1].ChannelVolumePercent = 30;
+  }
+  panel.InitEDIT();
+  EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100);
+  Settings().BaseMidiVol = 75;
+  panel.TimerNotify_Timer();
+  ExpectPicture("edit_layout");
+
+  // The bare panel's click hands the keys back; the close button leaves the layout.
+  panel.Discard->PerformClick();
+  EXPECT_THAT(calls, ::testing::ElementsAre("performance"));
+}
+
+TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
+  SongEditor().VisualMixerLayoutOn = true;
+  panel.resize(1000, 420);
+  panel.SoloMixer();  // as the layout asks, before the panel's first show
+  panel.show();
+  EXPECT_EQ(panel.height(), panel.FrameMixer->height() + 75);
+  EXPECT_EQ(panel.FrameMixer->y(), 1);
+  EXPECT_EQ(panel.FrameMixer->width(), 1000);
+  EXPECT_FALSE(panel.FrameLoc->isVisible());
+  EXPECT_FALSE(panel.ButtonQMode[0]->isVisible()) << "narrower than 1064";
+  panel.TimerNotify_Timer();
+  ExpectPicture("edit_visual_mixer");
+  panel.RestoreAllGraph();
+  panel.RestoreAllGraph();  // a second time changes nothing
+  EXPECT_EQ(panel.height(), 420);
+  EXPECT_EQ(panel.FrameMixer->y(), 212);
+  SongEditor().VisualMixerLayoutOn = false;
+  panel.resize(1100, 420);
+  EXPECT_EQ(panel.FrameMixer->width(), 1100 - panel.CmdChordEditor->width() - 10);
+  EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
+}
+
+TEST_F(EditTest, RecordingStepsAndTheCellEditor) {
+  panel.show();
+  panel.CmdLocMT->PerformClick();
+  panel.FlexLocatori->setCurrentCell(0, 1);
+  panel.VbkRec_Click();  // the play position: the event at the play index
+  EXPECT_EQ(Locators().Current[2].Position, 4000);
+  EXPECT_EQ(Cell(1, 1), "Mkr2");
+  EXPECT_TRUE(CurrentSongSettings().LocatorsEdited);
+  panel.LocInc_MouseDown(0);
+  EXPECT_EQ(Locators().Current[2].Position, 4030);
+  panel.LocDec_MouseDown(2);
+  EXPECT_EQ(Locators().Current[2].Position, 4029);
+
+  // A name typed is cut to 16 characters; Esc leaves the locator as it was.
+  panel.FlexLocatori->setCurrentCell(1, 1);
+  emit panel.FlexLocatori->cellDoubleClicked(1, 1);
+  ASSERT_TRUE(panel.TextFlex->isVisible());
+  panel.TextFlex->setText("A name longer than sixteen");
+  QTest::keyClick(panel.TextFlex, Qt::Key_Return);
+  EXPECT_EQ(Locators().Current[2].Name, "A name longer th");
+  emit panel.FlexLocatori->cellDoubleClicked(1, 1);
+  panel.TextFlex->setText("Other");
+  QTest::keyClick(panel.TextFlex, Qt::Key_Escape);
+  EXPECT_FALSE(panel.TextFlex->isVisible());
+  EXPECT_EQ(Locators().Current[2].Name, "A name longer th");
+
+  // A number past the song's end is held to it.
+  panel.FlexLocatori->setCurrentCell(0, 1);
+  emit panel.FlexLocatori->cellDoubleClicked(0, 1);
+  panel.TextFlex->setText("99999");
+  QTest::keyClick(panel.TextFlex, Qt::Key_Return);
+  EXPECT_EQ(Locators().Current[2].Position, 10000);
+
+  panel.CmdDelete->PerformClick();
+  EXPECT_EQ(Cell(0, 1), "");
+  EXPECT_EQ(Cell(1, 1), "");
+}
+
+TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
+  panel.show();
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[1].LastVelocity = 50;
+    Channels().ChannelState[2].ChannelActivity = true;
+    Channels().ChannelState[2].LastVelocity = 5;
+    Channels().ChannelState[3].ChannelMute = true;
+  }
+  panel.HoverTimeText = "0:4:000";
+  SaveDialog().SaveDialogOpen = true;
+  panel.TimerNotify_Timer();
+  EXPECT_EQ(panel.ProgressControlLev[1]->Position(), 0) << "frozen while the save dialog is open";
+  EXPECT_EQ(panel.Label1->text(), "");
+  SaveDialog().SaveDialogOpen = false;
+  panel.TimerNotify_Timer();
+  EXPECT_EQ(panel.ProgressControlLev[1]->Position(), 40);
+  EXPECT_EQ(panel.ProgressControlLev[2]->Position(), 20) << "a held note keeps the bar up";
+  EXPECT_EQ(panel.ChkMute[3]->Value(), 1);
+  EXPECT_EQ(panel.Label1->text(), "0:4:000");
+  EXPECT_EQ(panel.PictureEdit->CursorX, 16);  // 4000 ms at 250 ms a pixel
+
+  SongEditor().LyricEditActive = true;
+  panel.hide();
+  EXPECT_FALSE(panel.TimerNotify.isActive());
+  EXPECT_FALSE(SongEditor().LyricEditActive);
+  EXPECT_FALSE(Ui().SongEditorOpen);
+}
+
+// A detector stand-in that hands back the chords it was told to find.
+class DetectorLyrics : public testing::FakeLyricsEngine {
+ public:
+  std::optional<int32_t> RunChordExtractor(const std::vector<std::string>& args) override {
+    runs.push_back(args);
+    return detected;
+  }
+  std::vector<std::vector<std::string>> runs;
+  std::optional<int32_t> detected;
+};
+
+TEST_F(EditTest, AutoChordsAskFirstAndReplaceTheSongsChords) {
+  DetectorLyrics lyrics;
+  testing::Registrations registered;
+  registered.Add(LyricsEngineSlot, &lyrics);
+  QObject context;
+  std::vector<std::string> steps;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MapChordsToLyricLinesRequested, &context,
+                   [&] { steps.push_back("lines"); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NormalizeChordNotationRequested, &context,
+                   [&](bool) { steps.push_back("notation"); });
+  LoadState().CurrentSongPath = "/songs/my \"best\" song.mid";
+  Settings().achdsmiple = false;
+  Settings().mticks = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    Chords().ChordCount = 9;
+    Chords().CurrentChord = 7;
+  }
+  panel.InitEDIT();
+  ASSERT_TRUE(panel.cmdAutoChords->isEnabled());
+
+  box.answer = 2;  // No
+  panel.cmdAutoChords->PerformClick();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "NB Chords will be replaced with auto chords. Are you sure?");
+  EXPECT_EQ(box.calls[0].title, "Auto-Extraction Chords from Midifile");
+  EXPECT_EQ(box.calls[0].buttons, DialogBox().YesNo());
+  EXPECT_TRUE(lyrics.runs.empty());
+  EXPECT_EQ(Chords().ChordCount, 9);
+
+  box.answer = 1;
+  lyrics.detected = 3;
+  panel.cmdAutoChords->PerformClick();
+  ASSERT_EQ(lyrics.runs.size(), 1u);
+  EXPECT_THAT(lyrics.runs[0], ::testing::ElementsAre(os::ProgramFolder() + "/TBC", "-h", "-qz514", "-o",
+                                                     "/songs/my \"best\" song.mid"));
+  EXPECT_EQ(Chords().ChordCount, 3);
+  EXPECT_TRUE(Chords().ChordsFromExtractor);
+  EXPECT_EQ(Chords().CurrentChord, 0) << "the tracking starts over";
+  EXPECT_THAT(steps, ::testing::ElementsAre("lines", "notation"));
+  EXPECT_EQ(box.calls.size(), 2u) << "a detection that ran tells nothing";
+
+  // A detector that cannot run is told of every time; the list it left is taken all the same.
+  lyrics.detected = std::nullopt;
+  steps.clear();
+  for (int press = 0; press < 2; ++press) panel.cmdAutoChords->PerformClick();
+  ASSERT_EQ(box.calls.size(), 6u);
+  EXPECT_EQ(box.calls[3].text, "File or command not found");
+  EXPECT_EQ(box.calls[5].buttons, DialogBox().OKOnly());
+  EXPECT_EQ(Chords().ChordCount, 0);
+  EXPECT_THAT(steps, ::testing::ElementsAre("lines", "notation", "lines", "notation"));
+
+  // Only MIDI songs have notes to detect chords from.
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kAudioSong;
+  }
+  panel.InitEDIT();
+  EXPECT_FALSE(panel.cmdAutoChords->isEnabled());
+}
+
+}  // namespace
+}  // namespace tb
