@@ -145,7 +145,7 @@ void MediaGridModel::ResetRows() {
 void MediaGridModel::Write(int row, const std::string& name, const std::string& fullPath, const std::string& type) {
   Row& r = rows_[static_cast<size_t>(row)];
   r[4] = fullPath;
-  r[2] = "0";
+  r[2].assign(1, '0');  // not = "0": gcc 12 warns falsely of an overlap there
   r[1] = name;
   r[0] = KindLetter(type);
   r[3].clear();
