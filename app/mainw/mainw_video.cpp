@@ -18,6 +18,8 @@
 #include "video/video_outputs.h"
 #include "video/video_state.h"
 #include "controls/video_picture.h"
+#include "editor/view/edit.h"
+#include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
 
@@ -89,7 +91,11 @@ void Mainw::LayoutVideoDllPicture(int32_t mode) {
   }
   if (mode != 1) return;
   const int top = FrameStatus->y() + FrameStatus->height();
-  const int bottom = FrameBottom->height();
+  // The picture ends above the bottom bar, or above the media explorer or the song editor
+  // laid out along the bottom (both stand on the bar).
+  int bottom = FrameBottom->height();
+  if (Ui().MediaExplorerShown) bottom = height() - MediaExplorer->y();
+  if (Ui().SongEditorOpen) bottom = height() - EditControl->y();
   const int h = height() - top - bottom;
   antvideo->setGeometry(0, top, width(), h > 0 ? h : antvideo->height());
   update();

@@ -27,6 +27,7 @@
 #include "songdb/view/database_window.h"
 #include "songdb/view/q_edit.h"
 #include "controls/popup_menu.h"
+#include "controls/video_picture.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
 #include "app/mainw/menu_browse_w.h"
@@ -807,6 +808,27 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   b.Item("PopPerformanceView")->trigger();
   EXPECT_FALSE(m.MediaExplorer->isVisible());
   EXPECT_FALSE(Ui().MediaExplorerShown);
+}
+
+// A video's picture ends above what the layout puts along the bottom: the bar, the media
+// explorer or the song editor.
+TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  const auto pictureBottom = [&] {
+    m.LayoutVideoDllPicture(1);
+    return m.antvideo->geometry().bottom() + 1;
+  };
+  EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
+  b.Item("PopExplorer")->trigger();
+  ASSERT_TRUE(m.MediaExplorer->isVisible());
+  EXPECT_EQ(pictureBottom(), m.MediaExplorer->y());
+  b.Item("PopEditView")->trigger();
+  ASSERT_TRUE(m.EditControl->isVisible());
+  EXPECT_FALSE(m.MediaExplorer->isVisible()) << "one panel along the bottom at a time";
+  EXPECT_EQ(pictureBottom(), m.EditControl->y());
+  b.Item("PopPerformanceView")->trigger();
+  EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
 }
 
 // The edit layout lays the song editor along the bottom, above the transport bar; the visual
