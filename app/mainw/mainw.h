@@ -48,6 +48,7 @@ class AudioControlEvents;
 
 class BrowseW;
 class CtrNotepad;
+class SamplePlayer;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
@@ -547,6 +548,7 @@ class Mainw : public QWidget,
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
+  SamplePlayer* SamplePlayer1 = nullptr;  // the sample pads, under the status bar, hidden at start
   QWidget* DJControl1 = nullptr;
   QFrame* FrameMixer = nullptr;
   QLabel* ImageCDG = nullptr;
