@@ -17,6 +17,7 @@
 #include "controls/kaw_button.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
+#include "audio/view/sample_player.h"
 #include "audio/audio_song_state.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
@@ -247,6 +248,9 @@ void Mainw::CreateStatusBar() {
   Line8 = new FormLine(FrameStatus);
   Line8->setEnds(0, forms::ToTwips(52), forms::ToTwips(1024), forms::ToTwips(52));
   Line8->setBorderColor(kLineColour);
+  SamplePlayer1 = new SamplePlayer(this);
+  SamplePlayer1->move(0, FrameStatus->height());
+  SamplePlayer1->hide();
 
   // The list name shows over the current song while the grid has the focus.
   LabelCurrent = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);

@@ -49,6 +49,7 @@ class AudioControlEvents;
 class BrowseW;
 class CtrNotepad;
 class Edit;
+class SamplePlayer;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
@@ -558,6 +559,7 @@ class Mainw : public QWidget,
   Edit* EditControl = nullptr;
   // Lays the song editor panel along the bottom, full width, and the views above it.
   void PlaceEditControl();
+  SamplePlayer* SamplePlayer1 = nullptr;  // the sample pads, under the status bar, hidden at start
   QWidget* DJControl1 = nullptr;
   QFrame* FrameMixer = nullptr;
   QLabel* ImageCDG = nullptr;

@@ -11,6 +11,9 @@
 #include "app/export_render.h"
 #include "app/mainw/mainw.h"
 #include "audio/audio_song_state.h"
+#include "audio/sampler/pad_playback.h"
+#include "audio/sampler/sample_pads.h"
+#include "audio/view/sample_player.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
@@ -74,6 +77,7 @@ void Mainw::ConnectAudioControl() {
 }
 
 void Mainw::Viz3od_PlayerFinished(int player) {
+  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) SamplePlayer1->DeactiveCH(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
   // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.

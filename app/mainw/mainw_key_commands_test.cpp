@@ -23,13 +23,17 @@
 #include "app/mainw/menu_browse_w.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "audio/sampler/pad_playback.h"
+#include "audio/sampler/sample_pads.h"
 #include "audio/view/record_contol.h"
+#include "audio/view/sample_player.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "platform/dao/database.h"
 #include "platform/forms/forms.h"
+#include "testing/temp_folder.h"
 #include "midi/engine_interfaces.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
@@ -176,6 +180,20 @@ TEST_F(KeyCommandTest, CtrlXSwitchesTheVisualMixer) {
   EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
   EXPECT_FALSE(w->EditControl->isVisible());
   for (int c = 1; c <= 16; ++c) EXPECT_FALSE(Muted(c)) << c;
+}
+
+TEST_F(KeyCommandTest, SOpensTheSamplerWhosePadsThenTakeTheDigits) {
+  Key('S');
+  ASSERT_TRUE(w->SamplePlayer1->isVisible());
+  EXPECT_TRUE(SamplerVisible());
+  tb::testing::TempFolder files;
+  SamplePads()[10] = {100, files.Write("words.txt", "Sing"), false};
+  Key('0');  // pad 10
+  EXPECT_TRUE(SamplerDisplayActive());
+  Key('S');
+  EXPECT_FALSE(w->SamplePlayer1->isVisible());
+  EXPECT_FALSE(SamplerVisible());
+  EXPECT_FALSE(SamplerDisplayActive());  // hiding stops the pads
 }
 
 TEST_F(KeyCommandTest, TheKeyboardLockPassesFunctionAndArrowKeysOnly) {

@@ -7,6 +7,8 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/sampler/pad_playback.h"
+#include "audio/view/sample_player.h"
 #include "controls/window_helpers.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -50,6 +52,10 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     s.EndLocator = static_cast<uint8_t>(digit);
     RefreshLocatorButtons();
   };
+  if (SamplerVisible() && shift == 0) {
+    SamplePlayer1->PLAY(digit);
+    return;
+  }
   // The drummer panel takes the plain digits as its commands, 0 its style sync.
   if (Ui().DrummerPanelShown) {
     if (shift == 0) {
@@ -138,6 +144,9 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       }
       return true;
     case 'N': ApplyMelodyMute(); return true;
+    case 'S':
+      if (shift == 0) RunBrowseCommand("popSamplePlayer");
+      return true;
     case 'U': SoloChannel4(); return true;
     case 'V':
       if (!AudioSide().MultitrackMode()) PCNG_Click(16);

@@ -13,6 +13,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
+#include "audio/sampler/pad_playback.h"
 #include "controls/window_helpers.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -148,7 +149,7 @@ void Mainw::SetViewMenuChecks() {
       {"popSubtitle", Settings().scroen},
       {"popVudurUziduzu", ui.DrummerPanelShown},
       {"popWdjCtrl", ui.DjPanelShown},
-      {"popSamplePlayer", false},
+      {"popSamplePlayer", SamplerVisible()},
       {"popNotePad", ui.NotepadWidth != 0},
       {"PopVisChordTranspose", ui.ChordsTranspositorVisible},
       {"PopVisMasterTone", false},

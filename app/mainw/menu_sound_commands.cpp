@@ -1,6 +1,7 @@
 #include "app/mainw/mainw.h"
 #include "app/apply_options.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/view/sample_player.h"
 
 #include <QPointer>
 
@@ -83,6 +84,10 @@ void BrowseW::BindSoundCommands() {
     }
     drummer->setVisible(!drummer->isVisible());
     drummer->raise();
+  });
+  OnClick("popSamplePlayer", [this](int) {
+    main_.SamplePlayer1->setVisible(!main_.SamplePlayer1->isVisible());
+    main_.SamplePlayer1->raise();
   });
   for (const char* item : {"popVisualMetro", "popVisualMetroUtils"})
     OnClick(item, [this](int) {

@@ -14,11 +14,13 @@ namespace {
 constexpr int32_t kStopFadeMs = 1000;
 
 bool displayActive = false;
-const ProgramStateReset displayReset("sampler_display", [] { displayActive = false; });
+bool panelVisible = false;
+const ProgramStateReset displayReset("sampler_display", [] { displayActive = panelVisible = false; });
 
 }  // namespace
 
 bool& SamplerDisplayActive() { return displayActive; }
+bool& SamplerVisible() { return panelVisible; }
 
 void ApplyPadVolume(int pad) {
   SetAudioPlayerVolume(PadPlayer(pad), SamplePads()[size_t(pad)].Volume, -1);

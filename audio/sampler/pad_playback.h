@@ -8,6 +8,8 @@ inline constexpr int16_t PadPlayer(int pad) { return static_cast<int16_t>(pad + 
 
 // True while a pad's text or picture is on screen.
 bool& SamplerDisplayActive();
+// True while the sampler panel shows: the digit keys play its pads then.
+bool& SamplerVisible();
 
 // An audio pad: its file loaded afresh into its player and started (looped when the pad
 // says so). With "SampleMono" every pad stops first; an empty pad only stops its player.
