@@ -14,12 +14,10 @@
 #include "karaoke/karaoke_events.h"
 #include "karaoke/sync_edit_list.h"
 #include "karaoke/audio_lyrics_chords.h"
-#include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/midi_sync_events.h"
+#include "karaoke/midi_sync_test_support.h"
 #include "midi/lyric_chord_state.h"
-#include "midi/play_stop.h"
 #include "midi/player_test_fakes.h"
-#include "midi/smf_test_support.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include <cstdio>
@@ -32,7 +30,6 @@
 #include "testing/fake_file_dialogs.h"
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
-#include "testing/registrations.h"
 
 namespace tb::testing {
 namespace {
@@ -203,15 +200,10 @@ std::vector<std::string> MidicsvLyrics(const std::string& path) {
 
 // A tap run on a MIDI song: the taps become its lyric events, in the song or in a copy, its
 // chords and notes staying, and the song in memory is the stored one again.
-class EndMidiSyncSessionTest : public SongFileTest {
+class EndMidiSyncSessionTest : public MidiLyricSongTest {
  protected:
   void SetUp() override {
-    SongFileTest::SetUp();
-    Settings().Autostart = 0;
-    Settings().achdmode = 0;
-    Settings().ulcaseKar = 0;
-    fakes_.Register();
-    registrations_.Add(LyricsEngineSlot, &lyrics_);
+    MidiLyricSongTest::SetUp();
     FileBuilder b(480);
     b.Track().Meta(0, 5, "%C ").Meta(0, 5, "\rold").Add(240, 0x90, 60, 90).Meta(960, 5, "%G ");
     for (int line = 2; line <= 6; ++line) b.Meta(960 + 120 * line, 5, "\rold" + std::to_string(line));
@@ -234,14 +226,6 @@ class EndMidiSyncSessionTest : public SongFileTest {
     l.SyncKeysActive = true;
     l.NextIndex = int32_t(taps.size()) - 1;
   }
-  void TearDown() override {
-    StopSong();
-    SongFileTest::TearDown();
-  }
-
-  PlayerFakes fakes_;
-  KaraokeLoadLyrics lyrics_;
-  Registrations registrations_;
   RecordingDialogBox box_;
   FakeFileDialogs dialogs_;
   std::string song_;
