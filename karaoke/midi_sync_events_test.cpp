@@ -38,6 +38,7 @@ class MidiSyncEvents : public MidiLyricSongTest {
  protected:
   void SetUp() override {
     MidiLyricSongTest::SetUp();
+    Settings().ulcaseKar = 0;  // the lyrics as they were written
     // A karaoke song: its syllables and two chords as lyric events, a note between them.
     FileBuilder b(480);
     b.Track()

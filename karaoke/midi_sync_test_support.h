@@ -1,6 +1,6 @@
 #pragma once
-// For tests only: a MIDI song of the test's own loaded with its lyrics, as the sync tools find
-// it, the player and the lyrics engine registered and the song stopped at the end.
+// For tests only: MIDI songs of the test's own loaded with their lyrics, the player and the
+// lyrics engine registered, no autostart, and the song stopped at the end.
 #include "karaoke/karaoke_load_lyrics.h"
 #include "midi/play_stop.h"
 #include "midi/player_test_fakes.h"
@@ -16,7 +16,6 @@ class MidiLyricSongTest : public SongFileTest {
     SongFileTest::SetUp();
     Settings().Autostart = 0;
     Settings().achdmode = 0;
-    Settings().ulcaseKar = 0;
     fakes.Register();
     registrations.Add(LyricsEngineSlot, &lyrics);
   }

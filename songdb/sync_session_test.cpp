@@ -204,6 +204,7 @@ class EndMidiSyncSessionTest : public MidiLyricSongTest {
  protected:
   void SetUp() override {
     MidiLyricSongTest::SetUp();
+    Settings().ulcaseKar = 0;  // the lyrics as they were written
     FileBuilder b(480);
     b.Track().Meta(0, 5, "%C ").Meta(0, 5, "\rold").Add(240, 0x90, 60, 90).Meta(960, 5, "%G ");
     for (int line = 2; line <= 6; ++line) b.Meta(960 + 120 * line, 5, "\rold" + std::to_string(line));
