@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/ui_state.h"
+#include "karaoke/midi_sync_test_support.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/player_test_fakes.h"
@@ -28,23 +29,9 @@ class LengthLabel {
   QObject context_;
 };
 
-class KaraokeSongLoad : public SongFileTest {
+class KaraokeSongLoad : public MidiLyricSongTest {
  protected:
-  void SetUp() override {
-    SongFileTest::SetUp();
-    Settings().Autostart = 0;
-    Settings().achdmode = 0;
-    fakes.Register();
-    registrations.Add(LyricsEngineSlot, &lyrics);
-  }
-  void TearDown() override {
-    StopSong();
-    SongFileTest::TearDown();
-  }
-  PlayerFakes fakes;
-  KaraokeLoadLyrics lyrics;
   LengthLabel window;
-  tb::testing::Registrations registrations;
 };
 
 TEST_F(KaraokeSongLoad, LyricEventsBecomeLinesInTheChosenCase) {

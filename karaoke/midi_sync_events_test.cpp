@@ -4,6 +4,7 @@
 
 #include "audio/audio_song_state.h"
 #include "karaoke/karaoke_load_lyrics.h"
+#include "karaoke/midi_sync_test_support.h"
 #include "karaoke/sync_edit_list.h"
 #include "midi/play_stop.h"
 #include "midi/player_test_fakes.h"
@@ -33,15 +34,11 @@ void Entries(const std::vector<std::pair<std::string, int32_t>>& entries, bool c
   list.NextIndex = int32_t(entries.size()) - 1;
 }
 
-class MidiSyncEvents : public SongFileTest {
+class MidiSyncEvents : public MidiLyricSongTest {
  protected:
   void SetUp() override {
-    SongFileTest::SetUp();
-    Settings().Autostart = 0;
-    Settings().achdmode = 0;
-    Settings().ulcaseKar = 0;
-    fakes.Register();
-    registrations.Add(LyricsEngineSlot, &lyrics);
+    MidiLyricSongTest::SetUp();
+    Settings().ulcaseKar = 0;  // the lyrics as they were written
     // A karaoke song: its syllables and two chords as lyric events, a note between them.
     FileBuilder b(480);
     b.Track()
@@ -57,15 +54,8 @@ class MidiSyncEvents : public SongFileTest {
     song = Saved(b, "song.kar");
     LoadSong(song, true, false);
   }
-  void TearDown() override {
-    StopSong();
-    SongFileTest::TearDown();
-  }
-  PlayerFakes fakes;
-  KaraokeLoadLyrics lyrics;
   RecordingDialogBox box;
   std::string song;
-  tb::testing::Registrations registrations;
 };
 
 TEST_F(MidiSyncEvents, TheLyricsCopiedWithTheirTimes) {

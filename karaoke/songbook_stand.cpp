@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "core/program_reset.h"
 #include "karaoke/lyric_model.h"
@@ -76,6 +77,33 @@ std::pair<int32_t, int32_t> SungPlace() {
 }  // namespace
 
 void StartSongbookStand() { Stand().reset(); }
+
+void SplitSongbookLines(QTextDocument& view) {
+  // An empty line is as high as the break that ends it: each new block takes the format of
+  // the character after its break, read before anything moves.
+  struct Break {
+    int position;
+    QTextCharFormat next;
+  };
+  std::vector<Break> breaks;
+  QTextCursor c(&view);
+  for (QTextBlock block = view.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    for (int i = 0; i < int(text.size()); ++i) {
+      if (text[i] != QChar::LineSeparator) continue;
+      // charFormat() is the character's before the cursor.
+      c.setPosition(block.position() + std::min(i + 2, int(text.size())));
+      breaks.push_back({block.position() + i, c.charFormat()});
+    }
+  }
+  c.beginEditBlock();
+  for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+    c.setPosition(it->position);
+    c.deleteChar();
+    c.insertBlock(c.blockFormat(), it->next);
+  }
+  c.endEditBlock();
+}
 
 bool FollowLyricsInMusicStand(QTextDocument& view, int32_t firstVisibleLine) {
   const auto [n, sung] = SungPlace();

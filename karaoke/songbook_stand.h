@@ -11,6 +11,9 @@ namespace tb {
 
 // A new songbook on the stand: nothing is coloured yet.
 void StartSongbookStand();
+// Puts each line break of the songbook loaded into the view in a block of its own, with the
+// same positions: a colour change then lays out its line, not the whole songbook.
+void SplitSongbookLines(QTextDocument& view);
 // One display tick: colours what was sung since the last one. firstVisibleLine is the view's
 // top line; true when the caller is to scroll the stand down by one line.
 bool FollowLyricsInMusicStand(QTextDocument& view, int32_t firstVisibleLine);

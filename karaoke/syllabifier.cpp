@@ -73,7 +73,11 @@ void ShellAndWait(const std::vector<std::string>& arguments, int windowStyle, in
   const std::time_t start = WholeSeconds();
   while (!process.WaitForExit(kPollMs)) {
     forms::DoEvents();
-    if (limitSeconds > 0 && WholeSeconds() - start > limitSeconds) break;
+    // A program past its limit is ended with all it started: nobody waits for its work now.
+    if (limitSeconds > 0 && WholeSeconds() - start > limitSeconds) {
+      process.Terminate();
+      break;
+    }
   }
   if (lock) WindowLock()(false);
 }

@@ -14,9 +14,10 @@ using SplitMode = uint8_t;
 // Starts a program (its arguments as they are, no shell) and waits for its end, pumping window
 // events every 250 ms, at most limitSeconds whole seconds (0 or less: until it ends). A program
 // that fails to start is reported as "Error in module " with its command line; one that
-// outlives the limit runs on. windowStyle 0 hidden, 1 normal, 2 minimised: with 1 and 2 the
-// started program has the user's attention, and the window lock keeps our windows disabled
-// meanwhile. Returns at once, the program left running, when AbortRequested is set.
+// outlives the limit is ended there with every process it started. windowStyle 0 hidden,
+// 1 normal, 2 minimised: with 1 and 2 the started program has the user's attention, and the
+// window lock keeps our windows disabled meanwhile. Returns at once, the program left
+// running, when AbortRequested is set.
 void ShellAndWait(const std::vector<std::string>& arguments, int windowStyle, int limitSeconds,
                   const std::vector<std::string>& environment = {});
 

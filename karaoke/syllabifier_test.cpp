@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "testing/wait_until.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -51,18 +54,23 @@ TEST(ShellAndWait, WaitsForTheEndAndLocksTheWindowsOnlyForAnActivatedProgram) {
   }
 }
 
-TEST(ShellAndWait, LimitEndsTheWaitAndTheProgramRunsOn) {
+bool Gone(int pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+TEST(ShellAndWait, LimitEndsTheProgramAndWhatItStarted) {
   TempFolder dir;
-  const std::string pidFile = dir.Path("pid");
+  const std::string pids = dir.Path("pids");
   const auto start = std::chrono::steady_clock::now();
-  ShellAndWait({"/bin/sh", "-c", "echo $$ > \"$0\"; exec sleep 8", pidFile}, 1, 1);
+  // The shell starts a sleeper of its own and waits for it: both outlive the limit.
+  ShellAndWait({"/bin/sh", "-c", "sleep 30 & echo $$ $! > \"$0\"; wait", pids}, 1, 1);
   const auto waited = std::chrono::steady_clock::now() - start;
   // Whole seconds: more than one full second past the start second, then at most one poll.
   EXPECT_GE(waited, std::chrono::seconds(1));
-  EXPECT_LT(waited, std::chrono::seconds(6));
-  const int pid = std::stoi(Read(pidFile));
-  EXPECT_EQ(::kill(pid, 0), 0) << "the program was stopped";
-  ::kill(pid, SIGKILL);
+  EXPECT_LT(waited, std::chrono::seconds(20));
+  int shell = 0, sleeper = 0;
+  std::istringstream(Read(pids)) >> shell >> sleeper;
+  ASSERT_GT(shell, 0);
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(testing::WaitUntil([&] { return Gone(shell) && Gone(sleeper); }));
 }
 
 TEST(ShellAndWait, AbortRequestedReturnsWithoutWaiting) {
@@ -112,6 +120,40 @@ TEST(SyllabifyText, MissingSyllabifierGivesNothingAfterBothMessages) {
   ASSERT_EQ(box.calls.size(), 2u);
   EXPECT_EQ(box.calls[0].text.rfind("Error in module \"" + program.path() + "/sybnew\"", 0), 0u) << box.calls[0].text;
   EXPECT_EQ(box.calls[1].text, "File access error.\r\nCannot load : " + tmp.Path("outputT.ttxt"));
+}
+
+TEST(SyllabifyText, SyllabifierPutsItsOutputInPlaceWhole) {
+  TempFolder dir;
+  std::ofstream(dir.Path("in")) << "la luna\r\n";
+  std::ofstream(dir.Path("out")) << "stale";
+  // A second name for the old output: rewritten in place it would change too.
+  std::filesystem::create_hard_link(dir.Path("out"), dir.Path("old"));
+  ShellAndWait({os::ProgramFolder() + "/sybnew", dir.Path("in"), dir.Path("out"), "1", "517063"}, 0, 0);
+  EXPECT_EQ(Read(dir.Path("out")), "la |luna\r\n");
+  EXPECT_EQ(Read(dir.Path("old")), "stale");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 3u) << "a work file was left behind";
+}
+
+TEST(SyllabifyText, SyllabifierPastItsLimitIsEndedAndItsUnfinishedOutputNotRead) {
+  TempFolder tmp;
+  TempFolder program;
+  Paths().TempFolderPath = tmp.path();
+  os::SetProgramFolder(program.path());
+  // Writes its output under a work name, as the syllabifier does, and hangs before the rename.
+  const std::string tool = program.Path("sybnew");
+  std::ofstream(tool) << "#!/bin/sh\necho $$ > \"$2.pid\"\nprintf 'half|' > \"$2.part\"\nsleep 30\nmv \"$2.part\" \"$2\"\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  RecordingDialogBox box;
+  const std::string result = SyllabifyText("words", 1);
+  os::SetProgramFolder("");
+  EXPECT_EQ(result, "");
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "File access error.\r\nCannot load : " + tmp.Path("outputT.ttxt"));
+  const int pid = std::stoi(Read(tmp.Path("outputT.ttxt.pid")));
+  EXPECT_TRUE(testing::WaitUntil([&] { return Gone(pid); }));
+  EXPECT_FALSE(FileExists(tmp.Path("outputT.ttxt")));
 }
 
 }  // namespace

@@ -14,10 +14,15 @@
 #include "karaoke/karaoke_events.h"
 #include "karaoke/sync_edit_list.h"
 #include "karaoke/audio_lyrics_chords.h"
+#include "karaoke/midi_sync_events.h"
+#include "karaoke/midi_sync_test_support.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/player_test_fakes.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include <cstdio>
 #include <mutex>
+#include <sstream>
 #include "settings/test_support.h"
 #include "songdb/song_state.h"
 #include "songdb/sync_save.h"
@@ -169,6 +174,86 @@ TEST_F(EndSyncSessionTest, OtherSongKindsOnlyEndTheRun) {
   EXPECT_EQ(ReadBytes(song_), "RIFF----WAVEdata");
   EXPECT_EQ(hides_, 1);
   EXPECT_FALSE(SyncEditList().SyncKeysActive);
+}
+
+// The lyric events of a file as midicsv reads them: "tick text", control bytes in octal.
+std::vector<std::string> MidicsvLyrics(const std::string& path) {
+  std::vector<std::string> out;
+  FILE* p = ::popen(("midicsv '" + path + "'").c_str(), "r");
+  if (!p) return out;
+  char line[4096];
+  while (std::fgets(line, sizeof line, p)) {
+    std::istringstream row(line);
+    std::string track, tick, type;
+    std::getline(row, track, ',');
+    std::getline(row, tick, ',');
+    std::getline(row, type, ',');
+    if (type != " Lyric_t") continue;
+    std::string text;
+    std::getline(row, text);
+    // ' "text"' up to its line end
+    out.push_back(tick.substr(1) + " " + text.substr(2, text.rfind('"') - 2));
+  }
+  if (::pclose(p) != 0) out.push_back("midicsv failed");
+  return out;
+}
+
+// A tap run on a MIDI song: the taps become its lyric events, in the song or in a copy, its
+// chords and notes staying, and the song in memory is the stored one again.
+class EndMidiSyncSessionTest : public MidiLyricSongTest {
+ protected:
+  void SetUp() override {
+    MidiLyricSongTest::SetUp();
+    Settings().ulcaseKar = 0;  // the lyrics as they were written
+    FileBuilder b(480);
+    b.Track().Meta(0, 5, "%C ").Meta(0, 5, "\rold").Add(240, 0x90, 60, 90).Meta(960, 5, "%G ");
+    for (int line = 2; line <= 6; ++line) b.Meta(960 + 120 * line, 5, "\rold" + std::to_string(line));
+    b.Add(1920, 0x80, 60, 0);
+    song_ = Saved(b, "song.kar");
+    LoadSong(song_, true, false);
+    Song().SongKind = kMidiSong;
+    CurrentSongSlot().File = song_;
+    Ui().LabelTitleCaption = "song";
+    // The taps, in ticks of the engine's position.
+    const std::vector<std::pair<std::string, int32_t>> taps{
+        {"", 0},         {"\rOne ", 100}, {"two", 500},   {"\rThree", 1200},
+        {"\rFour", 1300}, {"\rFive", 1400}, {"\rSix", 1500}};
+    SyncEditListModel& l = SyncEditList();
+    l.reset();
+    for (size_t slot = 0; slot < taps.size(); ++slot) {
+      l.Texts[slot] = taps[slot].first;
+      l.Times[slot] = taps[slot].second;
+    }
+    l.SyncKeysActive = true;
+    l.NextIndex = int32_t(taps.size()) - 1;
+  }
+  RecordingDialogBox box_;
+  FakeFileDialogs dialogs_;
+  std::string song_;
+};
+
+const std::vector<std::string> kTapped{"0 %C ",       "100 \\015One ", "500 two",       "960 %G ",
+                                       "1200 \\015Three", "1300 \\015Four", "1400 \\015Five", "1500 \\015Six"};
+
+TEST_F(EndMidiSyncSessionTest, YesWritesTheTapsIntoTheSongAsLyricEvents) {
+  EndSyncSession();
+  ASSERT_EQ(box_.calls.size(), 1u);
+  EXPECT_EQ(box_.calls[0].text.rfind("MIDI synchronization complete. ", 0), 0u);
+  EXPECT_EQ(MidicsvLyrics(song_), kTapped);
+  EXPECT_EQ(GetSongLyricsText(false, true, false), "\rOne two\rThree\rFour\rFive\rSix");
+  EXPECT_FALSE(SyncEditList().SyncKeysActive);
+}
+
+TEST_F(EndMidiSyncSessionTest, NoWritesACopyAndLeavesTheSong) {
+  box_.answer = 2;
+  const std::vector<std::string> before = MidicsvLyrics(song_);
+  dialogs_.chosen = PathOf("copy.mid");
+  EndSyncSession();
+  ASSERT_EQ(dialogs_.offered.size(), 1u);
+  EXPECT_EQ(dialogs_.offered[0], Paths().ExportedSongsPath + "/song.mid");
+  EXPECT_EQ(MidicsvLyrics(PathOf("copy.mid")), kTapped);
+  EXPECT_EQ(MidicsvLyrics(song_), before);
+  EXPECT_EQ(GetSongLyricsText(false, true, false), "\rold\rold2\rold3\rold4\rold5\rold6");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The syllabifier: sybnew input output mode 517063
 // writes the input text to the output with "|" at each line, word (mode 1) or syllable
 // (mode 2) boundary. The hyphenation dictionary is the file named by TB_HYPHEN_DICT.
+// The output appears whole or not at all.
 #include <hyphen.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/files.h"
 #include "tools/syllable_split.h"
 
 namespace {
@@ -43,10 +45,9 @@ int main(int argc, char** argv) {
   if (body.ends_with("\r\n")) body.remove_suffix(2);
   const std::string result = tb::sybnew::SplitSyncUnits(body, unit, dictionary);
   if (dictionary) hnj_hyphen_free(dictionary);
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << result;
-  out.close();
-  if (!out) {
+  // Written beside and renamed: a reader never sees half an output, even of a run killed
+  // at its limit.
+  if (!tb::os::WriteFileAtomic(argv[2], result)) {
     std::fprintf(stderr, "sybnew: cannot write %s\n", argv[2]);
     return 1;
   }

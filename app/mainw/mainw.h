@@ -521,6 +521,9 @@ class Mainw : public QWidget,
   void ShowPlayedSongs();
   // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
   void ShowQuickEdit();
+  bool QuickEditVisible() const;
+  // The quick edit on a database song; nothing for a song outside the database (0).
+  void OpenQuickEditOn(int32_t songId);
   // Modal from the menus, the keys and the list-name label; modeless from the database window.
   SongListManager* ShowSongListEditor(bool modal = true);
   void LabelSongListName_Click();

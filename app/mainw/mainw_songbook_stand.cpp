@@ -39,6 +39,7 @@ void Mainw::SetSongbookMode() {
   if (const std::optional<std::string> rtf =
           GenerateChordPro({LabelTitle->text().toStdString(), LabelInterpreter->text().toStdString()}, false, extra)) {
     LeggioRTF->setHtml(QString::fromStdString(RtfToHtml(*rtf)));
+    SplitSongbookLines(*LeggioRTF->document());
   }
   // Three lines (two without spacers) for each songbook line: nothing may wrap.
   LeggioRTF->setLineWrapMode(QTextEdit::NoWrap);

@@ -88,8 +88,17 @@ void Mainw::ShowPlayedSongs() {
   shown->RefreshPlayedList();
 }
 
+namespace {
+QPointer<QEdit>& QuickEditWindow() {
+  static QPointer<QEdit> window;
+  return window;
+}
+}  // namespace
+
+bool Mainw::QuickEditVisible() const { return QuickEditWindow() && QuickEditWindow()->isVisible(); }
+
 void Mainw::ShowQuickEdit() {
-  static QPointer<QEdit> shown;
+  QPointer<QEdit>& shown = QuickEditWindow();
   if (!shown) {
     QEditHooks hooks{[this](uint8_t list) { OpenSongList(list); }, [this] { return MSfilesgrid->isVisible(); },
                      [this](const std::string& path) {

@@ -454,6 +454,55 @@ TEST_F(MenusTest, QuickEditOpensOnTheCellsSongOnceAndClosesWithTheOptions) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !first; }));
 }
 
+// The loaded and the booked song's labels open the quick edit on their database song.
+TEST_F(MenusTest, TheSongLabelsOpenTheQuickEditOnTheirSong) {
+  Mainw& m = Open(1024, 600);
+  auto edits = [&m] { return m.findChildren<QEdit*>().size(); };
+  auto closeEdit = [&] {
+    UnloadSideWindows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edits() == 0; }));
+  };
+  CurrentSongSlot().Id = 7;
+  NextSongSlot().Id = 9;
+  m.labelTitleNext->setText("Next song");
+  struct Case {
+    QLabel* label;
+    int32_t id;  // the QuickEditSongId the click leaves
+  };
+  for (const Case& c : {Case{m.LabelTitle, 7}, Case{m.LabelInterpreter, 7}, Case{m.LabelAuthor, 7},
+                        Case{m.labelTitleNext, 9}, Case{m.LabelInterpreter2, 9}, Case{m.LabelAuthor2, 9}}) {
+    Ui().QuickEditSongId = 0;
+    QTest::mouseClick(c.label, Qt::LeftButton);
+    EXPECT_EQ(Ui().QuickEditSongId, c.id) << c.label->objectName().toStdString();
+    EXPECT_EQ(edits(), 1) << c.label->objectName().toStdString();
+    closeEdit();
+  }
+  // Songs outside the database, nothing booked ("STOP") and, for the title, the booking list
+  // shown: no quick edit.
+  Ui().QuickEditSongId = 3;
+  m.labelTitleNext->setText("STOP");
+  QTest::mouseClick(m.labelTitleNext, Qt::LeftButton);
+  SongLists().CurrentSlot = kBookingListSlot;
+  QTest::mouseClick(m.LabelTitle, Qt::LeftButton);
+  CurrentSongSlot().Id = 0;
+  QTest::mouseClick(m.LabelAuthor, Qt::LeftButton);
+  EXPECT_EQ(Ui().QuickEditSongId, 3);
+  EXPECT_EQ(edits(), 0);
+  // An open quick edit keeps what it shows when the title names another song.
+  SongLists().CurrentSlot = 1;
+  CurrentSongSlot().Id = 7;
+  QTest::mouseClick(m.LabelInterpreter, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.findChild<QEdit*>() && m.findChild<QEdit*>()->RecordLoaded(); }));
+  QEdit* open = m.findChild<QEdit*>();
+  open->TextTitle->setText("typed");
+  CurrentSongSlot().Id = 8;
+  QTest::mouseClick(m.LabelTitle, Qt::LeftButton);
+  EXPECT_EQ(Ui().QuickEditSongId, 8);
+  EXPECT_EQ(edits(), 1);
+  EXPECT_EQ(open->TextTitle->text(), "typed");
+  closeEdit();
+}
+
 TEST_F(MenusTest, ChoiceMenusRecordTheItemChosen) {
   Mainw& m = Open(1024, 600);
   MenuW& w = m.Menus();

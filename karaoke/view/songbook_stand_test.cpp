@@ -48,6 +48,10 @@ class SongbookStandTest : public ::testing::Test {
     const std::optional<std::string> rtf = GenerateChordPro({"Volare", "Modugno"}, false, extraLines);
     ASSERT_TRUE(rtf);
     view_.setHtml(QString::fromStdString(RtfToHtml(*rtf)));
+    // As the main window loads it: a block a line, the positions and the picture unchanged.
+    const QString text = view_.document()->toPlainText();
+    SplitSongbookLines(*view_.document());
+    ASSERT_EQ(view_.document()->blockCount(), text.count(QLatin1Char('\n')) + 1);
     StartSongbookStand();
   }
   QString Shown(const SongbookText::Range& r) {
