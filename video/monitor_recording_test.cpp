@@ -149,12 +149,20 @@ TEST_F(RecordMonitor, GrabsTheMonitorsAreaOnX11) {
 TEST_F(RecordMonitor, AStopMidWayLeavesTheOldTargetAndNoWorkFile) {
   Sh("ffmpeg -nostdin -v error -y -f lavfi -i color=duration=1 '" + dir_.Path("song.mp4") + "'");
   const auto before = std::filesystem::file_size(dir_.Path("song.mp4"));
+  // A second recording or conversion asked for meanwhile is refused.
+  bool second = true, converted = true;
   progress_ = [&](const std::string& label, int) {
-    if (label.rfind("Creating video", 0) == 0) StopRequested = true;
+    if (label.rfind("Creating video", 0) != 0) return;
+    second = RecordMonitorVideo(Song(1, 1), [](const std::string&, int) {});
+    converted = ConvertVideoFile(dir_.Path("song.mp4"), Sound(), dir_.Path("other.mp4"), [](const std::string&, int) {}, 0, 0, 1.0f);
+    StopRequested = true;
   };
   EXPECT_FALSE(RecordMonitorVideo(Song(30, 1), progress_));
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(converted);
   EXPECT_EQ(std::filesystem::file_size(dir_.Path("song.mp4")), before);
-  EXPECT_TRUE(dialogs_.calls.empty()) << "a stop is no failure";
+  ASSERT_EQ(dialogs_.calls.size(), 2u) << "the refusals; a stop is no failure";
+  EXPECT_EQ(dialogs_.calls[0].text, "Error while recording video : another video recording or conversion is running");
   ExpectPutBack();
   std::vector<std::string> beside;
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) beside.push_back(e.path().filename());
