@@ -121,7 +121,9 @@ TEST_F(RecordMonitor, PipesTheMonitorsFramesAndRetimesThemToTheSongsLength) {
 
 // Xvfb on a display of its own: ffmpeg grabs the monitor's area of the X screen.
 TEST_F(RecordMonitor, GrabsTheMonitorsAreaOnX11) {
-  os::ConsoleProcess xvfb;
+  struct Server : os::ConsoleProcess {
+    ~Server() { Terminate(); }  // also when an assertion ends the test
+  } xvfb;
   ASSERT_EQ(xvfb.Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}).error, 0);
   // Its display number is a line of digits among what the server says.
   std::string said, number;
@@ -143,7 +145,6 @@ TEST_F(RecordMonitor, GrabsTheMonitorsAreaOnX11) {
   ExpectVideoOfLength(dir_.Path("song.mp4"), 4.0);
   EXPECT_EQ(host_.grabs, 0) << "the screen is grabbed, not the monitor's frames";
   ExpectPutBack();
-  xvfb.Terminate();
 }
 
 TEST_F(RecordMonitor, AStopMidWayLeavesTheOldTargetAndNoWorkFile) {
