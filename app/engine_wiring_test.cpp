@@ -11,6 +11,7 @@
 #include "songdb/song_load_services.h"
 #include "songdb/song_settings.h"
 #include "songs/music_stand.h"
+#include "video/monitor_recording.h"
 #include "video/video_windows.h"
 #include "video/web_video.h"
 
@@ -29,6 +30,7 @@ class EngineWiring : public ::testing::Test {
 TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
   EXPECT_THAT(UnregisteredInterfaces(), UnorderedElementsAreArray(std::vector<std::string>{
                                             "LowerPanels",      // the main window's lower panels
+                                            "MonitorRecordingHost",  // the windows a recording uses
                                             "MusicStandBoxes",  // the music stand's text boxes
                                             "VideoWindows",     // the pictures of a video song
                                             "WebVideoHost",     // the web videos' browser and dialogs
@@ -37,6 +39,7 @@ TEST_F(EngineWiring, LeavesOnlyTheMainWindowsInterfacesUnregistered) {
   EXPECT_FALSE(LowerPanelsSlot.Registered());
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());
   EXPECT_FALSE(video::VideoWindowsSlot.Registered());
+  EXPECT_FALSE(video::MonitorRecordingHostSlot.Registered());
   EXPECT_FALSE(video::WebVideoHostSlot.Registered());
 }
 

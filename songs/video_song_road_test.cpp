@@ -13,6 +13,8 @@
 
 #include "audio/audio_engine_side.h"
 #include "audio/audio_panel_values.h"
+#include "audio/mp3_export_quality.h"
+#include "platform/os/special_folders.h"
 #include "core/named_paths.h"
 #include "midi/lyric_chord_state.h"
 #include "core/ui_state.h"
@@ -477,7 +479,7 @@ TEST_F(VideoSongRoadTest, AVideosSoundIsExtractedToWavOrTheOldTargetStays) {
   const std::string clip = Clip();
   const std::string target = dir.Write("out.wav", "old");
   const auto never = [] { return false; };
-  ASSERT_TRUE(video::ExportSongVideo(clip, target, never));
+  ASSERT_TRUE(video::ExportSongVideo(clip, target, false, never));
   const std::string wav = ReadBytes(target);
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
@@ -494,15 +496,15 @@ TEST_F(VideoSongRoadTest, AVideosSoundIsExtractedToWavOrTheOldTargetStays) {
            std::filesystem::exists(dir.Path("out.wav.part"));
   };
   dir.Write("out.wav", "old");
-  EXPECT_FALSE(video::ExportSongVideo(dir.Write("no.mp4", "not a video"), target, never));
+  EXPECT_FALSE(video::ExportSongVideo(dir.Write("no.mp4", "not a video"), target, false, never));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_NE(dialogs.shown.back().find("|Error extracting video , Err: "), std::string::npos) << dialogs.shown.back();
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(leftovers(), 0);
   // A second export asked for while the first waits is refused; the first is stopped.
   bool second = true;
-  EXPECT_FALSE(video::ExportSongVideo(clip, target, [&] {
-    if (second) second = video::ExportSongVideo(clip, target, never);
+  EXPECT_FALSE(video::ExportSongVideo(clip, target, false, [&] {
+    if (second) second = video::ExportSongVideo(clip, target, false, never);
     return true;
   }));
   EXPECT_FALSE(second);
@@ -511,6 +513,26 @@ TEST_F(VideoSongRoadTest, AVideosSoundIsExtractedToWavOrTheOldTargetStays) {
   EXPECT_EQ(dialogs.shown[2].substr(dialogs.shown[2].find('|')), "|Error extracting video , Err: stopped");
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(leftovers(), 0);
+}
+
+// As MP3 the extracted sound goes through the converter beside the program, at the export
+// quality, and replaces the old target.
+TEST_F(VideoSongRoadTest, AVideosSoundIsConvertedToMp3ByTheConverter) {
+  os::SetProgramFolder(dir.path());
+  std::filesystem::copy_file(std::filesystem::canonical("/proc/self/exe").parent_path() / "tbconverter",
+                             dir.Path("tbconverter"));
+  AudioPanels().Mp3ExportQuality = 9;
+  const std::string target = dir.Write("out.mp3", "old");
+  const bool exported = video::ExportSongVideo(Clip(), target, true, [] { return false; });
+  os::SetProgramFolder("");
+  ASSERT_TRUE(exported) << (dialogs.shown.empty() ? "" : dialogs.shown.back());
+  const std::string probe = tffplayer::testing::Run(
+      "ffprobe -v error -show_entries stream=codec_name,bit_rate:format=duration -of default=nw=1 '" + target + "'");
+  EXPECT_NE(probe.find("codec_name=mp3"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("bit_rate=" + std::to_string(Mp3QualitySetting(9).kbps * 1000)), std::string::npos) << probe;
+  const double seconds = std::stod(probe.substr(probe.find("duration=") + 9));
+  const double clipSeconds = std::stod(tffplayer::testing::Run("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 '" + Clip() + "'"));
+  EXPECT_NEAR(seconds, clipSeconds, 0.15);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "video/ffmpeg_tool.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "core/http_requests.h"
 #include "platform/os/process.h"
@@ -53,6 +57,31 @@ std::string RunFfmpeg(const std::vector<std::string>& arguments, int limitSecond
   const int exitStatus = tool.ExitStatus();
   if (exitStatus == 0) return {};
   return "ffmpeg failed (status " + std::to_string(exitStatus) + "): " + LastLine(output);
+}
+
+VideoWorkFolder::VideoWorkFolder(const std::string& inside) : folder_(os::CreateTemporaryFolder(inside, "video")) {}
+
+VideoWorkFolder::~VideoWorkFolder() {
+  if (folder_.fd < 0) return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder_.path, ec);
+  ::close(folder_.fd);
+}
+
+VideoTargetBeside::VideoTargetBeside(std::string target)
+    : file_(os::CreateTemporaryFor(target)), target_(std::move(target)) {}
+
+VideoTargetBeside::~VideoTargetBeside() {
+  if (file_.fd < 0) return;
+  ::close(file_.fd);
+  ::unlink(file_.path.c_str());
+}
+
+bool VideoTargetBeside::Place() {
+  const bool placed = os::PlaceTemporary(file_.fd, file_.path, target_, true);
+  if (!placed) ::unlink(file_.path.c_str());
+  file_.fd = -1;
+  return placed;
 }
 
 }  // namespace tb::video

@@ -8,10 +8,12 @@
 #include <mutex>
 #include <system_error>
 
+#include "audio/audio_panel_values.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
+#include "core/helper_app_conversion.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "midi/midi_events.h"
@@ -76,7 +78,7 @@ void LoadSongVideo(const std::string& path, bool noStart) {
   w.LayOutMonitor();
 }
 
-bool ExportSongVideo(const std::string& sourcePath, const std::string& targetPath,
+bool ExportSongVideo(const std::string& sourcePath, const std::string& targetPath, bool toMp3,
                      const std::function<bool()>& stopRequested) {
   // The wait lets events run, and with them a second export: it would share the written file.
   static bool running = false;
@@ -106,7 +108,11 @@ bool ExportSongVideo(const std::string& sourcePath, const std::string& targetPat
   }
   video.Close();
   const std::string written = video.WrittenPath();
-  if (failure.empty()) failure = ReplaceTarget(written, targetPath);
+  if (failure.empty() && !toMp3) failure = ReplaceTarget(written, targetPath);
+  if (failure.empty() && toMp3 &&
+      !ConvertAudioWithHelperApp(written, targetPath, AudioPanels().Mp3ExportQuality, TurnEventLoop)) {
+    failure = "the MP3 conversion failed";
+  }
   std::error_code ec;
   if (!written.empty()) std::filesystem::remove(written, ec);
   if (failure.empty()) return true;

@@ -12,9 +12,10 @@ void LoadSongVideo(const std::string& path, bool noStart);
 
 // The sound of the video at sourcePath written to targetPath as a WAV file, through a file in
 // the TMP folder and a copy beside the target that is renamed over it, so that a failure or
-// a stop leaves an old target whole. The event loop runs meanwhile; stopRequested is asked
+// a stop leaves an old target whole; toMp3: converted to MP3 at the export quality by the
+// converter program instead, which replaces the target only once it has ended well. The event loop runs meanwhile; stopRequested is asked
 // on each turn. A failure, a stop or a second export while one runs is reported; false then.
-bool ExportSongVideo(const std::string& sourcePath, const std::string& targetPath,
+bool ExportSongVideo(const std::string& sourcePath, const std::string& targetPath, bool toMp3,
                      const std::function<bool()>& stopRequested);
 
 }  // namespace tb::video

@@ -1,7 +1,5 @@
 #include "video/video_convert.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -13,7 +11,6 @@
 #include "core/http_requests.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
-#include "platform/os/temporary_files.h"
 #include "video/ff_video_player.h"
 #include "video/ffmpeg_tool.h"
 
@@ -26,69 +23,6 @@ constexpr int kEncodeLimitS = 120;
 constexpr int kMergeLimitS = 90;
 // A converted picture this small holds no video: the source was not one ffmpeg could read.
 constexpr std::uintmax_t kSmallestVideo = 256000;
-
-// One conversion at a time: the work files and the tool's load are one run's. A second call
-// comes from the event loop that the first one's waits run, so it cannot wait for the first
-// to end: it is refused.
-class Turn {
- public:
-  Turn() : taken_(!busy_) { busy_ = true; }
-  ~Turn() {
-    if (taken_) busy_ = false;
-  }
-  Turn(const Turn&) = delete;
-  Turn& operator=(const Turn&) = delete;
-  bool Taken() const { return taken_; }
-
- private:
-  static inline bool busy_ = false;
-  bool taken_;
-};
-
-// A private folder of TMP for one run's work files: it goes with all it holds however the
-// run ends.
-class WorkFolder {
- public:
-  explicit WorkFolder(const std::string& inside) : folder_(os::CreateTemporaryFolder(inside, "video")) {}
-  ~WorkFolder() {
-    if (folder_.fd < 0) return;
-    std::error_code ec;
-    std::filesystem::remove_all(folder_.path, ec);
-    ::close(folder_.fd);
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  bool Made() const { return folder_.fd >= 0; }
-  std::string Path(const std::string& name) const { return folder_.path + "/" + name; }
-
- private:
-  os::TemporaryFile folder_;
-};
-
-// The result written beside its target and renamed over it only when whole; else it goes.
-class TargetBeside {
- public:
-  explicit TargetBeside(std::string target) : file_(os::CreateTemporaryFor(target)), target_(std::move(target)) {}
-  ~TargetBeside() {
-    if (file_.fd < 0) return;
-    ::close(file_.fd);
-    ::unlink(file_.path.c_str());
-  }
-  TargetBeside(const TargetBeside&) = delete;
-  TargetBeside& operator=(const TargetBeside&) = delete;
-  bool Made() const { return file_.fd >= 0; }
-  const std::string& Path() const { return file_.path; }
-  bool Place() {
-    const bool placed = os::PlaceTemporary(file_.fd, file_.path, target_, true);
-    if (!placed) ::unlink(file_.path.c_str());
-    file_.fd = -1;
-    return placed;
-  }
-
- private:
-  os::TemporaryFile file_;
-  std::string target_;
-};
 
 std::uintmax_t FileSize(const std::string& path) {
   std::error_code ec;
@@ -123,9 +57,9 @@ std::string FormatMsAsTimestamp(int32_t ms) {
 
 bool ConvertVideoFile(const std::string& inputPath, const std::string& audioPath, const std::string& outputPath,
                       const VideoConvertProgress& progress, int32_t startMs, int32_t endMs, float tempo) {
-  Turn turn;
+  VideoToolTurn turn;
   std::string failure = turn.Taken() ? "" : "another video conversion is running";
-  WorkFolder work(Paths().TempFolderPath);
+  VideoWorkFolder work(Paths().TempFolderPath);
   if (failure.empty() && !work.Made()) failure = "no work folder can be made in " + Paths().TempFolderPath;
   const std::string vid1 = work.Path("temp_vid1.mp4"), vid2 = work.Path("temp_vid2.mp4");
   const bool mp4 = EndsInMp4(outputPath);
@@ -152,7 +86,7 @@ bool ConvertVideoFile(const std::string& inputPath, const std::string& audioPath
   step("Video conversion 2/2", 55,
        {"-y", "-i", vid1, "-i", audioPath, "-c:v", "copy", "-c:a", mp4 ? "aac" : "libmp3lame", "-b:a", "192k", vid2},
        kMergeLimitS);
-  TargetBeside result(outputPath);
+  VideoTargetBeside result(outputPath);
   if (failure.empty() && !result.Made()) failure = "cannot write beside " + outputPath;
   // The cut-in before the input starts the output at 0: "-to" is then the cut's length.
   Args cut{"-y"};

@@ -13,12 +13,15 @@
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 #include "video/ffmpeg_tool.h"
+#include "video/ffprobe_test_support.h"
 #include "videolib/clips_test_support.h"
 
 namespace tb::video {
 namespace {
 
-std::string Sh(const std::string& command) { return tffplayer::testing::Run(command); }
+using probes::Codec;
+using probes::Probe;
+using probes::Sh;
 
 TEST(FormatMsAsTimestamp, WritesHoursMinutesSecondsAndMilliseconds) {
   const struct {
@@ -65,17 +68,6 @@ class ConvertVideo : public ::testing::Test {
     const std::string wav = dir_.Path("temp_audio.wav");
     if (!std::filesystem::exists(wav)) Sh("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=4 '" + wav + "'");
     return wav;
-  }
-  static double Probe(const std::string& path, const std::string& entry, const std::string& stream = "") {
-    const std::string out = Sh("ffprobe -v error " + (stream.empty() ? "" : "-select_streams " + stream + " ") +
-                                "-show_entries " + entry + " -of default=nw=1:nk=1 '" + path + "'");
-    return out.empty() ? -1 : std::stod(out);
-  }
-  static std::string Codec(const std::string& path, const std::string& stream) {
-    std::string out = Sh("ffprobe -v error -select_streams " + stream + " -show_entries stream=codec_name -of default=nw=1:nk=1 '" +
-                          path + "'");
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
   }
   bool TmpEmpty() const { return std::filesystem::is_empty(Paths().TempFolderPath); }
   // Besides the target and the sound, nothing the run wrote stays.

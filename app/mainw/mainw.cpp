@@ -19,6 +19,7 @@
 #include "audio/view/record_contol.h"
 #include "audio/view/sample_player.h"
 #include "audio/audio_song_state.h"
+#include "app/mainw/mainw_monitor_recording.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
@@ -134,6 +135,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
   ConnectEvents();
   Remote = std::make_unique<MainwRemote>(*this);
+  MonitorRecording = std::make_unique<MainwMonitorRecording>(*this);
 }
 
 void Mainw::CreateWindowPanels() {

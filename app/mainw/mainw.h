@@ -54,6 +54,7 @@ class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
 class MainwRemote;
+class MainwMonitorRecording;
 class ctrSlistNum;
 class SearchCtl;
 class MediaExplorerCtl;
@@ -175,6 +176,8 @@ class Mainw : public QWidget,
   void CheckVendorNotice();
   // The remote control and web monitor window's host; the window opens from it.
   std::unique_ptr<MainwRemote> Remote;
+  // What the monitor recording uses of this window (app/mainw/mainw_monitor_recording.h).
+  std::unique_ptr<MainwMonitorRecording> MonitorRecording;
   KawButton* ButtonWebMonitor = nullptr;  // the status bar's way to that window
 
   // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is

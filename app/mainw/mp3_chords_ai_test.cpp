@@ -25,6 +25,8 @@
 #include "songdb/song_state.h"
 #include "testing/file_bytes.h"
 #include "testing/registrations.h"
+#include "platform/os/special_folders.h"
+#include "videolib/clips_test_support.h"
 
 namespace tb::testing {
 namespace {
@@ -317,6 +319,43 @@ TEST_F(Mp3ChordsAiTest, AServiceThatNeedsANewerProgramClosesTheWindow) {
   Mp3ChordsAi& third = Window();
   third.CmdProcess->PerformClick();
   EXPECT_TRUE(third.isVisible());
+}
+
+// A video song's sound goes up as an MP3 made by the converter beside the program, and its
+// chords go into its side file in STORE, replacing the chords it held; the MP3 goes again.
+TEST_F(Mp3ChordsAiTest, AVideoSongsSoundGoesAsMp3AndItsChordsToItsSideFile) {
+  os::SetProgramFolder(dir.path());
+  std::filesystem::copy_file(std::filesystem::canonical("/proc/self/exe").parent_path() / "tbconverter",
+                             dir.Path("tbconverter"));
+  const std::string clip = dir.Path("clip.mp4");
+  ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i "
+                         "sine=duration=2 -t 2 -c:v libx264 -c:a aac -y '" + clip + "' </dev/null").c_str()),
+            0);
+  Paths().StoreFolderPath = dir.Path("STORE");
+  std::filesystem::create_directories(Paths().StoreFolderPath);
+  const std::string side = dir.Path("STORE/clip.mp4.ttx");
+  std::ofstream(side, std::ios::binary) << "lyrics" << kOldBlock;
+  Song().SongKind = kVideoSong;
+  CurrentSongSlot().File = clip;
+  CurrentSongSlot().Title = "Clip";
+  Answer("OK:100;Em;<TB5CHORD>0||800|Em|/<TB5CHORD>");
+  Mp3ChordsAi& a = Window();
+  ASSERT_TRUE(a.isVisible()) << "a video song is taken";
+  a.CmdProcess->PerformClick();
+  os::SetProgramFolder("");
+
+  EXPECT_EQ(a.LabelStatus->text(), QStringLiteral("Process completed successfully!"));
+  EXPECT_EQ(tb::testing::ReadBytes(side), "lyrics<TB5CHORD>0||800|Em|/<TB5CHORD>");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("TMP/tempav.mp3")));
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back(), "Warning!|Operation completed!") << "no tags in a video";
+  const std::string sent = dir.Path("sent.mp3");
+  {
+    std::lock_guard lock(mutex);
+    std::ofstream(sent, std::ios::binary) << uploaded;
+  }
+  const std::string codec = tffplayer::testing::Run("ffprobe -v error -show_entries stream=codec_name -of default=nw=1:nk=1 '" + sent + "'");
+  EXPECT_EQ(codec.substr(0, 3), "mp3");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
+#include "core/http_requests.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
@@ -405,7 +406,15 @@ void SaveForm::ButtonRertunMidiClassic_Click() {
   MidiRecordingFrame->hide();
 }
 
-void SaveForm::cmd_abort_Click() { AbortRequested = true; }
+void SaveForm::cmd_abort_Click() {
+  AbortRequested = true;
+  StopMonitorRecording();
+}
+
+// A monitor recording that this window started watches the program's stop flag.
+void SaveForm::StopMonitorRecording() {
+  if (RunFlags().VideoCaptureRunning.load()) StopRequested = true;
+}
 
 void SaveForm::CmdClose_Click() { close(); }
 
@@ -428,6 +437,7 @@ void SaveForm::keyReleaseEvent(QKeyEvent* event) {
 void SaveForm::done(int result) {
   Settings().svechmd = static_cast<uint8_t>(std::max(ComboSaveChordsMode->ListIndex(), 0));
   if (RunFlags().MidiRecordingOn.load()) AbortRequested = true;
+  StopMonitorRecording();
   SaveDialog().SaveDialogOpen = false;
   activatedOnce_ = false;
   QDialog::done(result);

@@ -107,6 +107,7 @@ class SaveForm : public QDialog {
   KawButton* Button(QWidget* parent, const char* caption, const char* tip, QRect at);
   MidiSaveOptions ReadOptions() const;
   void ShowResult(const MidiSaveResult& result, const std::string& title);
+  void StopMonitorRecording();
 
   SaveFormHooks hooks_;
   SaveChannelTable table_;

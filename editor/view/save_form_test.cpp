@@ -9,8 +9,10 @@
 
 #include "cmake/reference_image.h"
 #include "core/abort_requested.h"
+#include "core/http_requests.h"
 #include "core/named_paths.h"
 #include "editor/save_dialog_state.h"
+#include "midi/output_router.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -159,6 +161,24 @@ TEST_F(SaveFormTest, AbortCloseOverwriteAndTheSongbookGuard) {
   ASSERT_EQ(box_.calls.size(), 1u);
   EXPECT_THAT(box_.calls[0].text, ::testing::StartsWith("Cannot save or modify in SONGBOOK MODE"));
   Ui().SongbookMode = false;
+}
+
+// The recording of the monitor ends on the program's stop flag: Abort and closing raise it
+// while one runs, and only then.
+TEST_F(SaveFormTest, AbortAndCloseStopAMonitorRecording) {
+  SaveForm form(Hooks());
+  form.show();
+  form.cmd_abort->PerformClick();
+  EXPECT_FALSE(StopRequested.load()) << "no recording runs";
+  RunFlags().VideoCaptureRunning = true;
+  form.cmd_abort->PerformClick();
+  EXPECT_TRUE(StopRequested.load());
+  StopRequested = false;
+  form.CmdClose->PerformClick();
+  EXPECT_TRUE(StopRequested.load());
+  RunFlags().VideoCaptureRunning = false;
+  StopRequested = false;
+  AbortRequested = false;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
+#include "core/http_requests.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "karaoke/id3v2_tag.h"
@@ -30,6 +31,9 @@
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
+#include "video/song_video.h"
+#include "video/video_song_load.h"
+#include "video/video_transport.h"
 #include "platform/os/files.h"
 
 namespace tb {
@@ -127,8 +131,8 @@ void Mp3ChordsAi::Form_Activate() {
   CheckBpm->setText(QTx("calculate_tempo_bpm", "Calculate tempo (BPM)"));
   CheckTempo->setText(QTx("calculate_song_key", "Calculate song key"));
   const AudioSongState& a = AudioState();
-  // Video songs do not load yet, and their sound export comes with the video engine.
-  if (Song().SongKind != kAudioSong || a.MultitrackLoaded || lengthMs > kLongestSongMs || a.IsWav) {
+  const bool audioOrVideo = Song().SongKind == kAudioSong || Song().SongKind == kVideoSong;
+  if (!audioOrVideo || a.MultitrackLoaded || lengthMs > kLongestSongMs || a.IsWav) {
     DialogBox().QueryEx(this,
                         Tx("only_mp3_or_video_audio_files",
                              "Only MP3 or Video audio files are allowed and are less than 10 minutes long."),
@@ -177,13 +181,26 @@ bool Mp3ChordsAi::AnalyzeSongOnline() {
       Viz3od().Stop(player);
       Viz3od().ClosePlayer(player);
     }
+    video::StopVideo(-1);
     setCursor(Qt::WaitCursor);
     LetEventsRun();
     const std::string code = AccountCode();
     Step("Upload song to our web services", 40);
-    const std::string path = CurrentSongSlot().File;
+    const bool video = Song().SongKind == kVideoSong;
+    // A video's sound goes as an MP3 of its own; a failed extraction is told by the export,
+    // and whatever stands under that name goes.
+    const std::string sound = video ? Paths().TempFolderPath + "/tempav.mp3" : CurrentSongSlot().File;
+    if (video) {
+      Step("Extracting audio", 50);
+      video::ExportSongVideo(CurrentSongSlot().File, sound, true, [] { return StopRequested.load(); });
+      Step("Extracting audio", 60);
+    }
     const std::string answer =
-        CurlExec("song=" + path, AnalysisParameters(code, CheckBpm->isChecked(), CheckTempo->isChecked()), AnalysisUrl());
+        CurlExec("song=" + sound, AnalysisParameters(code, CheckBpm->isChecked(), CheckTempo->isChecked()), AnalysisUrl());
+    if (video) {
+      std::error_code ec;
+      std::filesystem::remove(sound, ec);
+    }
     Step("Apply chords in file", 70);
     unsetCursor();
     tempo_ = GetAnswerField(answer, 0);
@@ -193,7 +210,11 @@ bool Mp3ChordsAi::AnalyzeSongOnline() {
       Step("ACTION FAILED! Retry later", 99);
       return false;
     }
-    StoreBlockInSongFile(block);
+    if (video) {
+      StoreBlockInSideFile(block);
+    } else {
+      StoreBlockInSongFile(block);
+    }
     UpdateDatabaseRow();
     RSTimer1.stop();
     Step("Process completed successfully!", 100);
@@ -237,6 +258,17 @@ void Mp3ChordsAi::StoreBlockInSongFile(const std::string& block) {
   CopyOver(work, path);
 }
 
+// A video keeps its chords in its side file in STORE.
+void Mp3ChordsAi::StoreBlockInSideFile(const std::string& block) const {
+  const std::string side = Paths().StoreFolderPath + "/" + GetFileNameFromPath(CurrentSongSlot().File, true) + ".ttx";
+  if (!FileExists(side)) {
+    SaveTextFile(side, block, false);
+    return;
+  }
+  RemoveChordBlock(side);
+  InsertBlockBeforeId3v1(side, block, false);
+}
+
 void Mp3ChordsAi::UpdateDatabaseRow() const {
   const int32_t id = CurrentSongSlot().Id;
   if (id <= 0) return;
@@ -261,7 +293,11 @@ void Mp3ChordsAi::RSTimer1_Timer() {
 
 void Mp3ChordsAi::CmdDone_Click() {
   std::string path = CurrentSongSlot().File;
-  LoadAudioSong(path);
+  if (Song().SongKind == kVideoSong) {
+    video::LoadVideoSong(path, false, false);
+  } else {
+    LoadAudioSong(path);
+  }
   close();
 }
 

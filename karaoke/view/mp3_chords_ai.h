@@ -18,8 +18,9 @@ bool& AiServiceConfirmed();
 // The user's customer code at the vendor's services; empty while the user has none.
 std::string& AccountCode();
 
-// The online chord analysis: the loaded audio song goes to the analysis service, whose chords
-// are stored with the song and whose tempo and key go into its tags and its database row.
+// The online chord analysis: the loaded audio song, or a video song's sound as an MP3, goes to
+// the analysis service, whose chords are stored with the song (a video's in its side file)
+// and whose tempo and key go into an audio song's tags and the song's database row.
 class Mp3ChordsAi : public QWidget {
   Q_OBJECT
  public:
@@ -57,6 +58,7 @@ class Mp3ChordsAi : public QWidget {
  private:
   void Step(const char* status, int progress);
   void StoreBlockInSongFile(const std::string& block);
+  void StoreBlockInSideFile(const std::string& block) const;
   void UpdateDatabaseRow() const;
 
   Hooks hooks_;

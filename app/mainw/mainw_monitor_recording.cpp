@@ -1,0 +1,72 @@
+#include "app/mainw/mainw_monitor_recording.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+
+#include <cmath>
+
+#include "app/mainw/mainw.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "midi/play_stop.h"
+
+namespace tb {
+namespace {
+
+// The monitor while it is shown, else nullptr.
+KarMonitor* ShownMonitor(const Mainw& mainw) {
+  KarMonitor* monitor = mainw.KarMonitorWindow.get();
+  return monitor && monitor->isVisible() ? monitor : nullptr;
+}
+
+}  // namespace
+
+MainwMonitorRecording::MainwMonitorRecording(Mainw& mainw) : mainw_(mainw) {
+  video::MonitorRecordingHostSlot.Set(this);
+}
+
+MainwMonitorRecording::~MainwMonitorRecording() {
+  if (video::MonitorRecordingHostSlot.Registered() && &video::MonitorRecordingHostSlot.Get() == this) {
+    video::MonitorRecordingHostSlot.Set(nullptr);
+  }
+}
+
+void MainwMonitorRecording::ShowMainWindow(bool shown) { mainw_.setVisible(shown); }
+
+void MainwMonitorRecording::ShowRecordingTitles() {
+  mainw_.labelTitleNext->setText("STOP");
+  mainw_.LabelInterpreter2->clear();
+  mainw_.LabelAuthor2->clear();
+}
+
+int MainwMonitorRecording::DisplayTimerInterval() const { return mainw_.TimerLed.interval(); }
+
+void MainwMonitorRecording::SetDisplayTimerInterval(int ms) { mainw_.TimerLed.setInterval(ms); }
+
+void MainwMonitorRecording::PlaySong() { mainw_.vbkPLAY_Click(); }
+
+void MainwMonitorRecording::StopSong() { tb::StopSong(); }
+
+QRect MainwMonitorRecording::MonitorArea() const {
+  const KarMonitor* monitor = ShownMonitor(mainw_);
+  if (!monitor) return {};
+  const double scale = monitor->devicePixelRatioF();
+  const QPoint origin = monitor->mapToGlobal(QPoint(0, 0));
+  return QRect(int(std::lround(origin.x() * scale)), int(std::lround(origin.y() * scale)),
+               int(std::lround(monitor->width() * scale)), int(std::lround(monitor->height() * scale)));
+}
+
+std::string MainwMonitorRecording::X11Display() const {
+  return QGuiApplication::platformName() == "xcb" ? qEnvironmentVariable("DISPLAY").toStdString() : std::string();
+}
+
+QImage MainwMonitorRecording::GrabMonitor() {
+  KarMonitor* monitor = ShownMonitor(mainw_);
+  return monitor ? monitor->grab().toImage() : QImage();
+}
+
+double MainwMonitorRecording::DisplayScale() const {
+  const KarMonitor* monitor = ShownMonitor(mainw_);
+  return monitor ? monitor->devicePixelRatioF() : 1.0;
+}
+
+}  // namespace tb

@@ -1,0 +1,42 @@
+#include "app/mainw/mainw_monitor_recording.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QTest>
+
+#include "app/mainw/song_road_test_support.h"
+#include "karaoke/view/karaoke_monitor.h"
+
+namespace tb::testing {
+namespace {
+
+class MonitorRecordingOfMainw : public SongRoadTest {};
+
+// The recording takes frames of the area it is told: the monitor's frame and its area are
+// the same size, and there is neither without a shown monitor.
+TEST_F(MonitorRecordingOfMainw, TheShownMonitorsFrameFillsItsArea) {
+  video::MonitorRecordingHost& host = video::MonitorRecordingHostSlot.Get();
+  EXPECT_EQ(&host, w->MonitorRecording.get());
+  EXPECT_TRUE(host.MonitorArea().isEmpty());
+  EXPECT_TRUE(host.GrabMonitor().isNull());
+
+  w->ToggleKarMonitor();
+  KarMonitor& k = *w->KarMonitorWindow;
+  k.resize(440, 253);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+  const QRect area = host.MonitorArea();
+  EXPECT_EQ(area.size(), k.size() * k.devicePixelRatio());
+  EXPECT_EQ(host.GrabMonitor().size(), area.size());
+  EXPECT_EQ(host.X11Display(), "") << "offscreen: the monitor's own frames";
+
+  w->LabelInterpreter2->setText("someone");
+  host.ShowRecordingTitles();
+  EXPECT_EQ(w->labelTitleNext->text(), "STOP");
+  EXPECT_TRUE(w->LabelInterpreter2->text().isEmpty());
+  host.SetDisplayTimerInterval(25);
+  EXPECT_EQ(w->TimerLed.interval(), 25);
+  EXPECT_EQ(host.DisplayTimerInterval(), 25);
+}
+
+}  // namespace
+}  // namespace tb::testing
