@@ -79,9 +79,7 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
             const std::string name = GetFileNameFromPath(model.TextMatrix(r, kColFile), true);
             if (name.size() >= 4) text = name.substr(0, name.size() - 4);
           }
-          model.SetCol(col);
-          model.SetTextMatrix(r, col, text);
-          grid.AGGIORNACampo(dao::Value(text));
+          WriteCellAndRecord(grid, r, col, text);
         }
         return true;
       });

@@ -12,6 +12,7 @@
 
 namespace tb {
 
+class DataBaseW;
 class Mainw;
 class MidiRecordingCtl;
 class MainwOptionsHost;
@@ -107,6 +108,8 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The database menu (app/mainw/menu_database.cpp).
   void popDBGold_Click();
   void popDB_Prepare();
+  // One value for one field of the chosen songs: typed, a file chosen, or emptied after a yes.
+  void PopMulti_Click(int Index);
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;
 
@@ -128,6 +131,8 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void BindToolCommands();
   void BindDatabaseCommands();
   void DeleteDatabaseWindow();
+  // The database window while it is open, else nullptr.
+  DataBaseW* DatabaseWindowOpen() const;
   void BindDeviceCommands();
   void BindSoundCommands();
   // The sound menu PopSuoni with a family's sounds, opened for the instrument chooser.
