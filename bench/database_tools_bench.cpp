@@ -57,17 +57,10 @@ struct Grid {
   tb::dbw::DatabaseGrid grid{tb::DbControls().Data1};
 };
 
-// One step per iteration; the mean step in display ticks beside its limit.
+// A step measured against a number of display ticks: "of_budget" at most 1 is within them.
 template <typename Step>
-void InTicks(benchmark::State& state, double limit, Step step) {
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.counters["ticks"] = seconds * 1000 / kTickMs / double(state.iterations());
-  state.counters["tick_limit"] = limit;
+void InTicks(benchmark::State& state, double ticks, Step step) {
+  tb::bench::MeasureAgainst(state, ticks * kTickMs / 1000, step);
 }
 
 void BM_SetOneFieldOverTheWholeQuery(benchmark::State& state) {

@@ -26,9 +26,6 @@ class OrphanCheck : public testing::GridToolTest {
   std::string Marked() {
     return Open()->Scalar("SELECT ifnull(group_concat(ID, ','), '') FROM (SELECT ID FROM Songs WHERE SEL = 1 ORDER BY ID)").AsText();
   }
-  std::string File(int id) {
-    return Open()->Scalar("SELECT File FROM Songs WHERE ID = ?1", {dao::Value(int64_t{id})}).AsText();
-  }
   tb::testing::TempFolder songs{"tb_orphans"};
   std::string here;
 };
@@ -64,20 +61,20 @@ TEST_F(OrphanCheck, RemoveAllTakesOutExactlyTheRecordsFound) {
 TEST_F(OrphanCheck, NewPathAndSearchRepointTheRecordsFound) {
   const OrphanRecords found = ScanOrphanRecords(grid);
   EXPECT_FALSE(SetNewPathForOrphans(grid, ""));
-  EXPECT_EQ(File(2), "/gone/old song.mid");
+  EXPECT_EQ(Field(2, "File"), "/gone/old song.mid");
 
   std::filesystem::create_directories(songs.Path("deep/er"));
   const std::string moved = songs.Write("deep/er/old song.mid", "x");
   songs.Write("deep/what.mid", "x");  // the wildcards of a stored name match nothing
   nuovoPercorsoSubDir(grid, found, songs.path(), {}, nullptr);
   EXPECT_EQ(box.calls.back().text, "1 files");
-  EXPECT_EQ(File(2), moved);
-  EXPECT_EQ(File(6), "/gone/wh?t*.mid");
+  EXPECT_EQ(Field(2, "File"), moved);
+  EXPECT_EQ(Field(6, "File"), "/gone/wh?t*.mid");
 
   ASSERT_TRUE(SetNewPathForOrphans(grid, "/N"));
-  EXPECT_EQ(File(4), "/N/ab");
-  EXPECT_EQ(File(6), "/N/wh?t*.mid");
-  EXPECT_EQ(File(1), here) << "only the marked records";
+  EXPECT_EQ(Field(4, "File"), "/N/ab");
+  EXPECT_EQ(Field(6, "File"), "/N/wh?t*.mid");
+  EXPECT_EQ(Field(1, "File"), here) << "only the marked records";
   EXPECT_TRUE(std::filesystem::exists(moved)) << "no file moves";
 }
 

@@ -42,18 +42,10 @@ class SplitMergeTools : public testing::GridToolTest {
         "(3, 'Other - Song', '', 'c', '/m/Jazz/x.mid', 'MID', 'm3');");
     grid.RefreshList("");
   }
-  std::string Field(int id, const char* field) {
-    return Open()->Scalar(std::string("SELECT ") + field + " FROM Songs WHERE ID = ?1", {dao::Value(int64_t{id})}).AsText();
-  }
-  void Current(const std::string& id) {
-    for (int r = 1; r < grid.Model().Rows(); ++r) {
-      if (grid.Model().TextMatrix(r, kColId) == id) grid.Model().SetRow(r);
-    }
-  }
 };
 
 TEST_F(SplitMergeTools, SplitAndMergeWriteTheChosenRowsAfterYes) {
-  Current("1");
+  MakeCurrent("1");
   box.answer = 2;
   SplitFields(grid, 0, nullptr);
   EXPECT_EQ(box.calls.back().text, "Split/Merge the fields in the database?");
@@ -84,7 +76,7 @@ TEST_F(SplitMergeTools, TheSelMarkerChoosesTheMarkedRecords) {
 }
 
 TEST_F(SplitMergeTools, SetOneFieldWritesEveryChosenRecordBoundOrNothing) {
-  Current("1");
+  MakeCurrent("1");
   EXPECT_FALSE(MultiAggiornaCampo(grid, "x", "AUTHOR", nullptr)) << "never the current row alone";
   EXPECT_EQ(Field(1, "Author"), "a");
 

@@ -110,6 +110,8 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void popDB_Prepare();
   // One value for one field of the chosen songs: typed, a file chosen, or emptied after a yes.
   void PopMulti_Click(int Index);
+  // The database window while it is open, else nullptr.
+  DataBaseW* DatabaseWindowOpen() const;
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;
 
@@ -131,8 +133,6 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void BindToolCommands();
   void BindDatabaseCommands();
   void DeleteDatabaseWindow();
-  // The database window while it is open, else nullptr.
-  DataBaseW* DatabaseWindowOpen() const;
   void BindDeviceCommands();
   void BindSoundCommands();
   // The sound menu PopSuoni with a family's sounds, opened for the instrument chooser.

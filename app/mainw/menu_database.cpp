@@ -20,6 +20,7 @@
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_menu_w.h"
 #include "songdb/database_files.h"
 #include "songdb/old_database_import.h"
 #include "songdb/song_state.h"

@@ -331,33 +331,28 @@ void DataBaseF::BuildOrphanFrame() {
   QWidget* f = FrameOrfani;
   Labeltotorf = Label(f, T(" Missing files found"), 10, 24, 160);
   Label5 = Label(f, QStringLiteral("0 / 0"), 170, 24, 140);
-  const auto button = [&](const char* caption, const char* tip, int x, int y, int w) {
+  const auto button = [&](const char* caption, const char* tip, int x, int y, int w, void (DataBaseF::*click)()) {
     auto* b = new KawButton(T(caption), f);
     b->setGeometry(x, y, w, 26);
     if (tip) b->setToolTip(T(tip));
+    connect(b, &KawButton::Click, this, click);
     return b;
   };
-  CMDChekOrph = button("Check it out", "Start searching for missing files references", 320, 18, 95);
-  CmdexpRid = button("Enlarge >>>", nullptr, 420, 18, 90);
+  CMDChekOrph = button("Check it out", "Start searching for missing files references", 320, 18, 95,
+                       &DataBaseF::CMDChekOrph_Click);
+  CmdexpRid = button("Enlarge >>>", nullptr, 420, 18, 90, &DataBaseF::CmdexpRid_Click);
   ProgressBarOrphans = new ExProgressBar(f);
   ProgressBarOrphans->setGeometry(10, 50, 500, 12);
   ListOrph = new QListWidget(f);
   ListOrph->move(10, 66);
-  CmdNewPerc = button("New Path", "New Path", 10, 0, 100);
-  cmdShow = button("Show in database", "Show in database", 115, 0, 130);
-  ComErase = button("Remove all", "Delete missing files from this database", 250, 0, 100);
-  CmdSearchPerc = button("Search", nullptr, 355, 0, 100);
+  CmdNewPerc = button("New Path", "New Path", 10, 0, 100, &DataBaseF::CmdNewPerc_Click);
+  cmdShow = button("Show in database", "Show in database", 115, 0, 130, &DataBaseF::cmdShow_Click);
+  ComErase = button("Remove all", "Delete missing files from this database", 250, 0, 100, &DataBaseF::ComErase_Click);
+  CmdSearchPerc = button("Search", nullptr, 355, 0, 100, &DataBaseF::CmdSearchPerc_Click);
   CmdSearchPerc->setToolTip(T("Search") + QStringLiteral(" / ") + T("Scan Subfolders"));
-  Command1 = button("Close", nullptr, 420, 0, 90);
+  Command1 = button("Close", nullptr, 420, 0, 90, &DataBaseF::Command1_Click);
   PlaceOrphanFrame();
   FrameOrfani->hide();
-  connect(CMDChekOrph, &KawButton::Click, this, [this] { CMDChekOrph_Click(); });
-  connect(ComErase, &KawButton::Click, this, [this] { ComErase_Click(); });
-  connect(cmdShow, &KawButton::Click, this, [this] { cmdShow_Click(); });
-  connect(CmdNewPerc, &KawButton::Click, this, [this] { CmdNewPerc_Click(); });
-  connect(CmdSearchPerc, &KawButton::Click, this, [this] { CmdSearchPerc_Click(); });
-  connect(CmdexpRid, &KawButton::Click, this, [this] { CmdexpRid_Click(); });
-  connect(Command1, &KawButton::Click, this, [this] { Command1_Click(); });
 }
 
 // The list fills the frame but for the rows of buttons above and below it.
