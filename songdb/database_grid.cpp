@@ -376,6 +376,16 @@ std::string DatabaseGrid::SelectedCountText() const {
          (state_.WholeGridSelected ? DbText("All") : std::to_string(SelectedCount(state_.SelectionList)));
 }
 
+const dao::FieldDef& DatabaseGrid::SongsField(dao::Database& db, int col) {
+  if (fieldsOf_.lock().get() != &db) {
+    fields_ = {};
+    fieldsOf_ = db.weak_from_this();
+  }
+  std::optional<dao::FieldDef>& f = fields_.at(size_t(col));
+  if (!f) f = db.TableDefs("Songs").Field(GridColumnField(col));
+  return *f;
+}
+
 bool DatabaseGrid::AGGIORNACampo(const dao::Value& value) {
   const int row = model_.Row(), col = model_.Col();
   if (row < 1 || col <= kColId || col >= kColSel) return false;
@@ -384,7 +394,7 @@ bool DatabaseGrid::AGGIORNACampo(const dao::Value& value) {
   try {
     const dao::Value id(dao::Value(model_.TextMatrix(row, kColId)).AsLong());
     std::shared_ptr<dao::Database> db = Db();
-    const dao::Value checked = dao::CheckedFieldValue(db->TableDefs("Songs").Field(GridColumnField(col)), value);
+    const dao::Value checked = dao::CheckedFieldValue(SongsField(*db, col), value);
     stored = db->Execute("UPDATE Songs SET " + field + " = ?1 WHERE ID = ?2", {checked, id}) > 0;
   } catch (const std::exception&) {
     // Refused: the cell shows the stored value again below.

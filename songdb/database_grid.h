@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -100,7 +101,11 @@ class DatabaseGrid : public QObject {
   GridFilters filters_;
   DatabaseGridModel model_;
   const std::array<std::string, 51>* names_ = nullptr;
+  // The Songs column definitions a write-back checks against, read once per connection.
+  const dao::FieldDef& SongsField(dao::Database& db, int col);
   std::weak_ptr<dao::Database> indexed_;
+  std::weak_ptr<dao::Database> fieldsOf_;
+  std::array<std::optional<dao::FieldDef>, kGridColumns> fields_;
   std::vector<DatabaseGridModel::RowTexts> spare_;  // the page shown before, its texts reused  // the connection whose file has the title index
 };
 
