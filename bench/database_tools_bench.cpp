@@ -99,7 +99,8 @@ void BM_PerListCounts(benchmark::State& state) {
 }
 BENCHMARK(BM_PerListCounts)->Unit(benchmark::kMillisecond);
 
-// 1,000 song files of 256 KB copied and verified, against cp copying the same files.
+// 1,000 song files of 256 KB copied, verified and synced as the copy frame does, against cp
+// copying the same files.
 void BM_VerifiedCopyAgainstCp(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path root = Db().folder / "copies";
@@ -116,10 +117,12 @@ void BM_VerifiedCopyAgainstCp(benchmark::State& state) {
     fs::create_directories(theirs);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    tb::VerifiedCopies copies;
     for (const auto& entry : fs::directory_iterator(from)) {
-      if (!tb::CopyVerified(entry.path().string(), (ours / entry.path().filename()).string()))
+      if (!copies.Copy(entry.path().string(), (ours / entry.path().filename()).string()))
         state.SkipWithError("a copy failed");
     }
+    if (!copies.Sync()) state.SkipWithError("the copies were not synced");
     const auto mid = std::chrono::steady_clock::now();
     state.PauseTiming();
     const auto cpStart = std::chrono::steady_clock::now();

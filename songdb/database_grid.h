@@ -6,6 +6,8 @@
 #include <optional>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dao/data_control.h"
 #include "songdb/database_grid_model.h"
@@ -74,6 +76,9 @@ class DatabaseGrid : public QObject {
   // the current row shows, checked against the field's type; the cell then shows what the
   // record holds (the old value after a refusal). False when nothing was stored.
   bool AGGIORNACampo(const dao::Value& value);
+  // Writes values into column col of many rows (row, value), a run of rows to a statement;
+  // each cell then shows what its record holds. Returns the number of records written.
+  int64_t WriteCells(int col, const std::vector<std::pair<int, dao::Value>>& cells);
   // The text a cell shows for a field value.
   std::string CellText(int col, const dao::Value& value) const;
 
