@@ -92,6 +92,7 @@ class DatabaseGrid : public QObject {
   void PageLabelsSet(bool advice, bool previous, bool next);
   void SelectedCountShown(const std::string& text);
   void SearchShown(bool inForce, const std::string& caption);
+  void FiltersShown(int listEntry, int typeEntry);  // the list and type filters set in code
   void EditorsHideRequested();
   void PreviewRefreshRequested();
   void FocusGridRequested();

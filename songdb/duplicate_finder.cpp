@@ -75,6 +75,7 @@ int Check_Duplicati(DatabaseGrid& grid, const DuplicateSearch& search) {
   if (!q) return 0;
   grid.Filters().ListEntry = 0;
   grid.Filters().TypeEntry = 0;
+  emit grid.FiltersShown(0, 0);
   grid.State().WholeGridSelected = false;
   grid.Model().Redraw(false);
   emit grid.WaitShown("- Refreshing");

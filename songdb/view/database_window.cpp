@@ -418,6 +418,12 @@ void DataBaseW::ConnectGrid() {
     FrameFilter->setVisible(on);
     FrameSearch->hide();
   });
+  connect(g, &dbw::DatabaseGrid::FiltersShown, this, [this](int list, int type) {
+    State().FilterEventsBlocked = true;  // shown, not chosen: no query of their own
+    cmbFilterList->setListIndex(list);
+    CmbFilterType->setListIndex(type);
+    State().FilterEventsBlocked = false;
+  });
   connect(g, &dbw::DatabaseGrid::EditorsHideRequested, this, &DataBaseW::HideCellEditors);
   connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, this, &DataBaseW::ShowRowInPreview);
   connect(g, &dbw::DatabaseGrid::FocusGridRequested, this, [this] {
