@@ -3,6 +3,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,6 +29,18 @@ class FailureNotingReporter : public benchmark::BenchmarkReporter {
  private:
   std::unique_ptr<benchmark::BenchmarkReporter> shown_;
 };
+
+// Times run once per iteration; "of_budget" is the mean run over the budget.
+template <typename Run>
+void MeasureAgainst(benchmark::State& state, double budgetSeconds, Run run) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["of_budget"] = total / double(state.iterations()) / budgetSeconds;
+}
 
 inline int RunBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

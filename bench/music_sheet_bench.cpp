@@ -69,17 +69,7 @@ void LoadFiveMinuteSong(const std::string& folder) {
   chords.ChordCount = 150;
 }
 
-// Times run once per iteration; "of_budget" is the mean run over the budget.
-template <typename Run>
-void MeasureAgainst(benchmark::State& state, double budgetSeconds, Run run) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.counters["of_budget"] = total / double(state.iterations()) / budgetSeconds;
-}
+using tb::bench::MeasureAgainst;
 
 struct SheetSetUp {
   tb::bench::Installation install{"tb_sheet_bench_"};

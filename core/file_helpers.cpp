@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 #include <system_error>
 
 #include "core/cp1252.h"
@@ -217,6 +219,59 @@ std::optional<std::string> FindCompanionFile(const std::string& base, const std:
   }
   if (found.empty()) return std::nullopt;
   return *std::min_element(found.begin(), found.end());
+}
+
+struct CompanionFileIndex::Listing {
+  std::mutex mutex;
+  std::filesystem::path folder;
+  std::filesystem::file_time_type stamp{};
+  bool listed = false;
+  // Every file by its name with the extension after the last dot in lower case.
+  std::unordered_map<std::string, std::vector<std::string>> byKey;
+};
+
+namespace {
+
+std::string CompanionKey(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot) + AsciiLower(name.substr(dot));
+}
+
+}  // namespace
+
+CompanionFileIndex::CompanionFileIndex() : listing_(std::make_unique<Listing>()) {}
+CompanionFileIndex::~CompanionFileIndex() = default;
+
+std::optional<std::string> CompanionFileIndex::Find(const std::string& base, const std::string& extension) {
+  // The key splits at the last dot: another extension goes the listing's way.
+  if (extension.empty() || extension[0] != '.' || extension.find('.', 1) != std::string::npos)
+    return FindCompanionFile(base, extension);
+  namespace fs = std::filesystem;
+  const fs::path wanted(base + extension);
+  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  std::error_code ec;
+  const fs::file_time_type stamp = fs::last_write_time(folder, ec);
+  if (ec) return std::nullopt;
+  Listing& l = *listing_;
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (!l.listed || folder != l.folder || stamp != l.stamp) {
+    l.folder = folder;
+    l.stamp = stamp;
+    l.listed = true;
+    l.byKey.clear();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      if (!it->is_regular_file(kind)) continue;
+      const std::string name = it->path().filename().string();
+      l.byKey[CompanionKey(name)].push_back(name);
+    }
+  }
+  const std::string name = wanted.filename().string();
+  const auto at = l.byKey.find(CompanionKey(name));
+  if (at == l.byKey.end()) return std::nullopt;
+  const std::vector<std::string>& names = at->second;
+  if (std::find(names.begin(), names.end(), name) != names.end()) return base + extension;
+  return (folder / *std::min_element(names.begin(), names.end())).string();
 }
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,19 @@ bool IsPlainFileName(std::string_view name);
 // The companion file base + extension, its extension in any case of its letters (the exact
 // one first); nothing when there is none.
 std::optional<std::string> FindCompanionFile(const std::string& base, const std::string& extension);
+// FindCompanionFile's answers from the file names of the last folder asked about, listed
+// again only once that folder has changed: a run over many songs then lists a folder once,
+// not once per song and companion. Safe to share between threads.
+class CompanionFileIndex {
+ public:
+  CompanionFileIndex();
+  ~CompanionFileIndex();
+  std::optional<std::string> Find(const std::string& base, const std::string& extension);
+
+ private:
+  struct Listing;
+  std::unique_ptr<Listing> listing_;
+};
 
 // Any file or folder of that name, hidden ones included; false for wildcards.
 bool FileExistsByAttributes(std::string_view path);

@@ -180,4 +180,26 @@ TEST_F(FileHelpers, ByteArrays) {
   EXPECT_THROW(tb::SaveByteArrayToFile(dir_.Path("missing/x.bin"), {1}), std::system_error);
 }
 
+// The index answers as the direct search does, and sees a folder that changed since.
+TEST_F(FileHelpers, CompanionIndexAnswersAsTheSearchAndFollowsTheFolder) {
+  dir_.Write("song.TTL", "x");
+  dir_.Write("song.Ttl", "x");
+  dir_.Write("other.ttl", "x");
+  std::filesystem::create_directories(dir_.Path("folder.ttl"));
+  tb::CompanionFileIndex index;
+  const auto both = [&](const std::string& base, const std::string& ext) {
+    const auto direct = tb::FindCompanionFile(dir_.Path(base), ext);
+    EXPECT_EQ(index.Find(dir_.Path(base), ext), direct) << base << ext;
+    return direct.value_or("");
+  };
+  EXPECT_EQ(both("song", ".ttl"), dir_.Path("song.TTL")) << "the first name of another case";
+  EXPECT_EQ(both("folder", ".ttl"), "") << "a folder is no companion";
+  EXPECT_EQ(both("none", ".ttl"), "");
+  dir_.Write("song.ttl", "x");
+  EXPECT_EQ(both("song", ".ttl"), dir_.Path("song.ttl")) << "the exact name first, once it is there";
+  std::filesystem::remove(dir_.Path("other.ttl"));
+  EXPECT_EQ(both("other", ".TTL"), "");
+  EXPECT_EQ(both("song", "ttl"), "") << "an extension without its dot";
+}
+
 }  // namespace

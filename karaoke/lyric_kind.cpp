@@ -48,9 +48,11 @@ uint8_t GetMidiLyricsKind(const std::string& path) {
 
 uint8_t GetAudioLyricsKind(const std::string& path) {
   if (!FileExists(path)) return 0;
+  // The store folder is listed once for a run over many songs, not twice for each.
+  static CompanionFileIndex storeIndex;
   const std::string store = Paths().StoreFolderPath;
   const std::string name = GetFileNameFromPath(path, true);
-  if (!store.empty() && FindCompanionFile(store + "/" + name, ".ttl")) return 3;
+  if (!store.empty() && storeIndex.Find(store + "/" + name, ".ttl")) return 3;
   const std::string bytes = ReadSearchable(path);
   if (FindPattern(bytes, "<TB5SYNCT>", 0) > 0) return 4;
   if (FindPattern(bytes, "SYLT", 0) > 0) return 1;
@@ -61,7 +63,7 @@ uint8_t GetAudioLyricsKind(const std::string& path) {
     if (b > a + 50) result = 2;
   }
   if (!store.empty()) {
-    const auto side = FindCompanionFile(store + "/" + name, ".ttx");
+    const auto side = storeIndex.Find(store + "/" + name, ".ttx");
     if (side && FindPattern(ReadSearchable(*side), "<TB5SYNCT>", 0) > 0) result = 5;
   }
   if (Ui().MultitrackOpen) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <unordered_set>
 
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
@@ -27,42 +26,9 @@ using E = SongFileInfoRecord;
 
 namespace fs = std::filesystem;
 
-// The file names of one folder, each with its extension in lower case, kept while the folder
-// stays as it was: a run over a folder of thousands of songs would otherwise list the whole
-// folder for each companion of each song.
-class CompanionIndex {
- public:
-  bool Has(const std::string& base, const std::string& extension) {
-    const fs::path wanted(base + extension);
-    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-    std::error_code ec;
-    const fs::file_time_type stamp = fs::last_write_time(folder, ec);
-    if (ec) return false;
-    if (folder != folder_ || stamp != stamp_) {
-      folder_ = folder;
-      stamp_ = stamp;
-      names_.clear();
-      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (it->is_regular_file(kind)) names_.insert(Key(it->path().filename().string()));
-      }
-    }
-    return names_.count(Key(wanted.filename().string())) > 0;
-  }
-
- private:
-  static std::string Key(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot) + AsciiLower(name.substr(dot));
-  }
-  fs::path folder_;
-  fs::file_time_type stamp_{};
-  std::unordered_set<std::string> names_;
-};
-
 bool HasCompanion(const std::string& path, const char* extension) {
-  static CompanionIndex index;
-  return path.size() > 4 && index.Has(path.substr(0, path.size() - 4), extension);
+  static CompanionFileIndex index;
+  return path.size() > 4 && index.Find(path.substr(0, path.size() - 4), extension).has_value();
 }
 
 // The number at the start of the frame's first four characters, to the nearest whole number,

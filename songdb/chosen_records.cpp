@@ -48,11 +48,26 @@ void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& vi
   if (!state.WholeGridSelected && SelectionEmpty(state.SelectionList) && model.Row() >= 1) {
     state.SelectionList = model.TextMatrix(model.Row(), kColId) + ",";
   }
+  // The "SEL" marker names no IDs: the rows whose record has SEL = 1 are the chosen ones.
+  std::string marked;
+  const bool selMarker = ScopeOf(state) == ChosenScope::kSelMarker;
+  if (selMarker) {
+    for (const int64_t id : ChosenRecordIds(grid, WindowDatabase())) marked += std::to_string(id) + ",";
+  }
   const int rows = model.Rows();
   for (int r = 1; r < rows; ++r) {
-    if (!state.WholeGridSelected && !InSelection(state.SelectionList, model.TextMatrix(r, kColId))) continue;
+    const std::string id = model.TextMatrix(r, kColId);
+    if (!state.WholeGridSelected && !InSelection(selMarker ? marked : state.SelectionList, id)) continue;
     if (!visit(r)) break;
   }
+}
+
+void WriteCellAndRecord(DatabaseGrid& grid, int row, int col, const std::string& text) {
+  DatabaseGridModel& model = grid.Model();
+  model.SetRow(row);
+  model.SetCol(col);
+  model.SetTextMatrix(row, col, text);
+  grid.AGGIORNACampo(dao::Value(text));
 }
 
 dao::Database& WindowDatabase() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "songdb/database_grid.h"
@@ -21,9 +22,13 @@ ChosenScope ScopeOf(const DatabaseWindowState& state);
 std::vector<int64_t> ChosenRecordIds(DatabaseGrid& grid, dao::Database& db);
 
 // The grid rows of the page shown that a tool walks, in grid order: every row with the whole
-// grid selected, else the rows whose ID is listed, the current row's when none is. visit
+// grid selected, else the rows the "SEL" marker or the list names, the current row's when
+// neither does. visit
 // returns false to stop.
 void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& visit);
+
+// Row's cell in col shows text, which goes into the row's record (the grid's write-back).
+void WriteCellAndRecord(DatabaseGrid& grid, int row, int col, const std::string& text);
 
 // The window's database (its data control's connection).
 dao::Database& WindowDatabase();

@@ -1,5 +1,7 @@
 #include "songdb/database_grid.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <chrono>
 #include <cctype>
@@ -72,8 +74,9 @@ std::shared_ptr<dao::Database> DatabaseGrid::Db() {
     // The grid's usual order: sorting 100,000 titles by their folded text takes several
     // display ticks, reading them in the index's order a fraction of one.
     try {
-      // The whole table is read for every query: mapped, its pages come without a copy.
-      db->ExecuteScript("PRAGMA mmap_size = 268435456");
+      // The whole table is read for every query: mapped, its pages come without a copy. A
+      // tool's change of every record stays in memory until its commit, not spilled page by page.
+      db->ExecuteScript("PRAGMA mmap_size = 268435456; PRAGMA cache_spill = OFF");
       db->Execute("CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (Title)");
     } catch (const dao::DaoError&) {
       // A read-only file sorts without it.
@@ -376,25 +379,67 @@ std::string DatabaseGrid::SelectedCountText() const {
          (state_.WholeGridSelected ? DbText("All") : std::to_string(SelectedCount(state_.SelectionList)));
 }
 
+const dao::FieldDef& DatabaseGrid::SongsField(dao::Database& db, int col) {
+  if (fieldsOf_.lock().get() != &db) {
+    fields_ = {};
+    fieldsOf_ = db.weak_from_this();
+  }
+  std::optional<dao::FieldDef>& f = fields_.at(size_t(col));
+  if (!f) f = db.TableDefs("Songs").Field(GridColumnField(col));
+  return *f;
+}
+
 bool DatabaseGrid::AGGIORNACampo(const dao::Value& value) {
   const int row = model_.Row(), col = model_.Col();
-  if (row < 1 || col <= kColId || col >= kColSel) return false;
+  if (row < 1) return false;
+  return WriteCells(col, {{row, value}}) > 0;
+}
+
+int64_t DatabaseGrid::WriteCells(int col, const std::vector<std::pair<int, dao::Value>>& cells) {
+  if (col <= kColId || col >= kColSel) return 0;
   const std::string field = dao::QuoteIdentifier(GridColumnField(col));
-  bool stored = false;
-  try {
-    const dao::Value id(dao::Value(model_.TextMatrix(row, kColId)).AsLong());
-    std::shared_ptr<dao::Database> db = Db();
-    const dao::Value checked = dao::CheckedFieldValue(db->TableDefs("Songs").Field(GridColumnField(col)), value);
-    stored = db->Execute("UPDATE Songs SET " + field + " = ?1 WHERE ID = ?2", {checked, id}) > 0;
-  } catch (const std::exception&) {
-    // Refused: the cell shows the stored value again below.
-  }
-  try {
-    // The cell shows what the record holds now.
-    const dao::Value id(dao::Value(model_.TextMatrix(row, kColId)).AsLong());
-    model_.SetTextMatrix(row, col, CellText(col, Db()->Scalar("SELECT " + field + " FROM Songs WHERE ID = ?1", {id})));
-  } catch (const std::exception&) {
-    // The record is gone or the database closed: the cell keeps its text.
+  std::shared_ptr<dao::Database> db = Db();
+  // A few hundred rows a statement: one statement per cell costs more than the writes.
+  constexpr size_t kRun = 500;
+  int64_t stored = 0;
+  for (size_t first = 0; first < cells.size(); first += kRun) {
+    const size_t end = std::min(cells.size(), first + kRun);
+    std::unordered_map<int64_t, int> rowOf;
+    std::vector<dao::Value> ids, writes;
+    std::string values, marks;
+    for (size_t i = first; i < end; ++i) {
+      const auto& [row, value] = cells[i];
+      const int64_t id = dao::Value(model_.TextMatrix(row, kColId)).AsLong();
+      rowOf[id] = row;
+      ids.emplace_back(id);
+      marks += marks.empty() ? "?" : ",?";
+      try {
+        writes.push_back(dao::CheckedFieldValue(SongsField(*db, col), value));
+        writes.emplace_back(id);
+        values += values.empty() ? "(?,?)" : ",(?,?)";
+      } catch (const std::exception&) {
+        // Refused: the cell shows the stored value again below.
+      }
+    }
+    try {
+      if (!values.empty()) {
+        stored += db->Execute("UPDATE Songs SET " + field + " = v.column1 FROM (VALUES " + values +
+                                  ") AS v WHERE Songs.ID = v.column2",
+                              writes);
+      }
+    } catch (const std::exception&) {
+      // Refused as a whole: the cells show the stored values below.
+    }
+    try {
+      // The cells show what the records hold now.
+      db->ForEachRow("SELECT ID, " + field + " FROM Songs WHERE ID IN (" + marks + ")", ids,
+                     [&](const dao::RowView& record) {
+                       model_.SetTextMatrix(rowOf[record.Long(0)], col, CellText(col, record.Get(1)));
+                       return true;
+                     });
+    } catch (const std::exception&) {
+      // The database closed: the cells keep their texts.
+    }
   }
   emit PreviewRefreshRequested();
   return stored;

@@ -3,8 +3,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dao/data_control.h"
 #include "songdb/database_grid_model.h"
@@ -73,6 +76,9 @@ class DatabaseGrid : public QObject {
   // the current row shows, checked against the field's type; the cell then shows what the
   // record holds (the old value after a refusal). False when nothing was stored.
   bool AGGIORNACampo(const dao::Value& value);
+  // Writes values into column col of many rows (row, value), a run of rows to a statement;
+  // each cell then shows what its record holds. Returns the number of records written.
+  int64_t WriteCells(int col, const std::vector<std::pair<int, dao::Value>>& cells);
   // The text a cell shows for a field value.
   std::string CellText(int col, const dao::Value& value) const;
 
@@ -86,6 +92,7 @@ class DatabaseGrid : public QObject {
   void PageLabelsSet(bool advice, bool previous, bool next);
   void SelectedCountShown(const std::string& text);
   void SearchShown(bool inForce, const std::string& caption);
+  void FiltersShown(int listEntry, int typeEntry);  // the list and type filters set in code
   void EditorsHideRequested();
   void PreviewRefreshRequested();
   void FocusGridRequested();
@@ -100,7 +107,11 @@ class DatabaseGrid : public QObject {
   GridFilters filters_;
   DatabaseGridModel model_;
   const std::array<std::string, 51>* names_ = nullptr;
+  // The Songs column definitions a write-back checks against, read once per connection.
+  const dao::FieldDef& SongsField(dao::Database& db, int col);
   std::weak_ptr<dao::Database> indexed_;
+  std::weak_ptr<dao::Database> fieldsOf_;
+  std::array<std::optional<dao::FieldDef>, kGridColumns> fields_;
   std::vector<DatabaseGridModel::RowTexts> spare_;  // the page shown before, its texts reused  // the connection whose file has the title index
 };
 

@@ -1,6 +1,8 @@
 #include "songdb/database_grid.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "songdb/database_window_options.h"
 #include "songdb/sqlite3_readback.h"
@@ -307,6 +309,32 @@ TEST_F(GridTest, WriteBackFindsTheRecordByItsIdAndRefusesWhatTheFieldCannotTake)
   Open()->Execute("DELETE FROM Songs WHERE ID = 1");
   EXPECT_TRUE(put(2, kColTitle, dao::Value("Booked again")));
   EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 112"), "Booked again");
+}
+
+// Many rows in runs of statements: every record of every run written, a refused value and a
+// record gone touching only their own cells.
+TEST_F(GridTest, ManyCellsAreWrittenInRunsEachShowingItsRecord) {
+  auto db = Open();
+  db->ExecuteScript("DELETE FROM Songs; BEGIN;");
+  for (int i = 1; i <= 1203; ++i) {
+    db->Execute("INSERT INTO Songs (ID, SongList, Title, Type, Volume) VALUES (?1, 1, ?2, 'MID', 100)",
+                {i, "t" + std::to_string(i)});
+  }
+  db->ExecuteScript("COMMIT;");
+  DbWindowOptions().SortColumn = 1;
+  grid.RefreshList("");
+  ASSERT_EQ(grid.Model().Rows(), 1204);
+  std::vector<std::pair<int, dao::Value>> cells;
+  for (int r = 1; r < grid.Model().Rows(); ++r) cells.emplace_back(r, dao::Value(r == 700 ? "loud" : "7"));
+  db->Execute("DELETE FROM Songs WHERE ID = ?1", {dao::Value(grid.Model().TextMatrix(1001, kColId))});
+  grid.Model().SetTextMatrix(1001, kColVolume, "shown");
+
+  EXPECT_EQ(grid.WriteCells(kColVolume, cells), 1201);
+  EXPECT_EQ(Sqlite3(Working(), "SELECT count(*) FROM Songs WHERE Volume = 7"), "1201");
+  EXPECT_EQ(Sqlite3(Working(), "SELECT Volume FROM Songs WHERE ID = " + grid.Model().TextMatrix(700, kColId)), "100");
+  EXPECT_EQ(grid.Model().TextMatrix(700, kColVolume), "100");
+  EXPECT_EQ(grid.Model().TextMatrix(1001, kColVolume), "shown") << "no record: the cell keeps its text";
+  for (const int r : {1, 500, 501, 1000, 1203}) EXPECT_EQ(grid.Model().TextMatrix(r, kColVolume), "7") << r;
 }
 
 TEST_F(GridTest, AFailedRefreshSaysSoAndShowsTheGridAgain) {

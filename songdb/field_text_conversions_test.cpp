@@ -47,9 +47,6 @@ class TitleTools : public testing::GridToolTest {
         "(3, 'keep', 'keep', 'keep', '/s/k.mid', 'MID');");
     grid.RefreshList("");
   }
-  std::string Field(int id, const char* field) {
-    return Open()->Scalar(std::string("SELECT ") + field + " FROM Songs WHERE ID = ?1", {dao::Value(int64_t{id})}).AsText();
-  }
 };
 
 TEST_F(TitleTools, TheChosenRowsAreWrittenBackAndJunkTitlesTakeTheFileName) {

@@ -1,5 +1,6 @@
 #include "songdb/grid_query.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -81,13 +82,14 @@ std::vector<std::string> TypeGroupTypes(int index) {
 void LoadSelectionTable(dao::Database& db, const std::vector<int64_t>& ids) {
   db.ExecuteScript(std::string("CREATE TEMP TABLE IF NOT EXISTS GridSelection (ID INTEGER PRIMARY KEY);") +
                    "DELETE FROM " + kSelectionTable + ";");
-  // Whole numbers we print ourselves, many to a statement.
-  constexpr size_t kChunk = 500;
-  for (size_t i = 0; i < ids.size(); i += kChunk) {
-    std::string sql = std::string("INSERT OR IGNORE INTO ") + kSelectionTable + " (ID) VALUES ";
-    for (size_t j = i; j < ids.size() && j < i + kChunk; ++j) sql += (j == i ? "(" : ",(") + std::to_string(ids[j]) + ")";
-    db.Execute(sql);
-  }
+  // One statement for them all, in key order: the table takes them without a search each.
+  std::vector<int64_t> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  std::string list = "[";
+  for (const int64_t id : sorted) list += std::to_string(id) + ",";
+  if (list.size() > 1) list.pop_back();
+  db.Execute(std::string("INSERT OR IGNORE INTO ") + kSelectionTable + " (ID) SELECT value FROM json_each(?1)",
+             {dao::Value(list + "]")});
 }
 
 std::string SearchPattern(const std::string& typed) {

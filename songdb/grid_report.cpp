@@ -10,6 +10,8 @@
 #include "core/text_helpers.h"
 #include "platform/os/files.h"
 #include "platform/os/input_file.h"
+#include "platform/os/special_folders.h"
+#include "songdb/database_grid_model.h"
 
 namespace tb {
 namespace {
@@ -77,6 +79,21 @@ std::string ReadReportTemplate(std::string_view text) {
   }
   return out;
 }
+
+DatabaseGridView ViewOfGrid(const dbw::DatabaseGridModel& model) {
+  DatabaseGridView view;
+  const int cols = model.Cols();
+  for (int c = 0; c < cols; ++c) view.widths.push_back(model.ColWidth(c));
+  view.cells.reserve(size_t(model.Rows()));
+  for (int r = 0; r < model.Rows(); ++r) {
+    std::vector<std::string>& row = view.cells.emplace_back();
+    row.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c) row.push_back(r == 0 ? model.Header(c) : model.TextMatrix(r, c));
+  }
+  return view;
+}
+
+std::string ReportTemplatePath() { return os::ProgramFolder() + "/res/report.dat"; }
 
 bool ExportGridToHtml(const DatabaseGridView& grid, const std::string& templatePath, const std::string& path) {
   const auto bytes = os::ReadInputFile(templatePath, kLargestTextFile);

@@ -4,6 +4,9 @@
 #include <vector>
 
 namespace tb {
+namespace dbw {
+class DatabaseGridModel;
+}
 
 // What the database window's grid shows at the moment: row 0 holds the column titles, every
 // later row one song; column 1 is the ID, columns 2 on follow the window's order. A column
@@ -12,6 +15,11 @@ struct DatabaseGridView {
   std::vector<std::vector<std::string>> cells;  // [row][column], UTF-8
   std::vector<int> widths;                      // one per column
 };
+
+// The cells and column widths the database window's grid shows now.
+DatabaseGridView ViewOfGrid(const dbw::DatabaseGridModel& model);
+// Our page start of the HTML report, shipped beside the program.
+std::string ReportTemplatePath();
 
 // The delimited report: "*ID" and the visible columns' titles in capitals, then one line per
 // song (the ID as it is, every other visible cell cut to 255 characters and without the

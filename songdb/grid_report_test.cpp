@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +103,37 @@ TEST_F(GridReport, AMissingTemplateWritesNoReportAndKeepsAnOldOne) {
   EXPECT_EQ(tb::testing::ReadBytes(dir.Path("r.html")), "old");
   EXPECT_FALSE(ExportGridToHtml(Grid({}), dir.Path("report.dat"), dir.Path("new.html")));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("new.html")));
+}
+
+// Our shipped page start makes, with the song rows, a page and a table that a standard HTML
+// parser reads back cell for cell; the CSV report reads back through a standard CSV reader.
+TEST_F(GridReport, TheShippedTemplateAndTheCsvReadBackByStandardReaders) {
+  const DatabaseGridView g = Grid({Song("1", "Caf\xC3\xA9 <Noir>", "a"), Song("2", "B & C", "b, c")});
+  const std::string html = dir.Path("r.html"), csv = dir.Path("r.csv"), out = dir.Path("read.txt");
+  ASSERT_TRUE(ExportGridToHtml(g, std::string(TB_SOURCE_DIR) + "/res/report.dat", html));
+  ASSERT_TRUE(ExportGridToText(g, ',', csv));
+  const std::string script =
+      "import csv, html.parser, sys\n"
+      "class P(html.parser.HTMLParser):\n"
+      "  rows = []; cell = None\n"
+      "  def handle_starttag(self, tag, attrs):\n"
+      "    if tag == 'tr': self.rows.append([])\n"
+      "    if tag in ('td', 'th'): self.cell = ''\n"
+      "  def handle_data(self, data):\n"
+      "    if self.cell is not None: self.cell += data\n"
+      "  def handle_endtag(self, tag):\n"
+      "    if tag in ('td', 'th'): self.rows[-1].append(self.cell); self.cell = None\n"
+      "p = P(convert_charrefs=True); p.feed(open(sys.argv[1], encoding='cp1252').read())\n"
+      "o = open(sys.argv[3], 'w', encoding='utf-8')\n"
+      "for r in p.rows: o.write('|'.join(r) + '\\n')\n"
+      "for r in csv.reader(open(sys.argv[2], encoding='cp1252', newline='')): o.write(str(len(r)) + ':' + r[2] + '\\n')\n";
+  std::ofstream(dir.Path("read.py")) << script;
+  ASSERT_EQ(std::system(("python3 " + dir.Path("read.py") + " " + html + " " + csv + " " + out).c_str()), 0);
+  EXPECT_EQ(tb::testing::ReadBytes(out),
+            "ID|Song list|Title|Artist|Author|Transpose|Type|Info\n"
+            "1|3 - Rock|Caf\xC3\xA9 <Noir>|Artist|Author|+2|MID|K\n"
+            "2|3 - Rock|B & C|Artist|Author|+2|MID|K\n"
+            "13:TITLE\n13:Caf\xC3\xA9 <Noir>\n13:B & C\n");
 }
 
 }  // namespace

@@ -10,14 +10,17 @@
 namespace tb::dbw {
 
 void SetTitleFromFileName(DatabaseGrid& grid, int row) {
-  DatabaseGridModel& model = grid.Model();
-  const std::string name = GetFileNameFromPath(model.TextMatrix(row, kColFile), true);
+  const std::string name = GetFileNameFromPath(grid.Model().TextMatrix(row, kColFile), true);
   if (name.size() < 4) return;
-  const std::string title = name.substr(0, name.size() - 4);
-  model.SetRow(row);
-  model.SetCol(kColTitle);
-  model.SetTextMatrix(row, kColTitle, title);
-  grid.AGGIORNACampo(dao::Value(title));
+  WriteCellAndRecord(grid, row, kColTitle, name.substr(0, name.size() - 4));
+}
+
+void SetAuthorFromFolder(DatabaseGrid& grid, int row) {
+  WriteCellAndRecord(grid, row, kColAuthor, GetFolderName(grid.Model().TextMatrix(row, kColFile), false));
+}
+
+void SetArtistFromFolder(DatabaseGrid& grid, int row) {
+  WriteCellAndRecord(grid, row, kColArtist, GetFolderName(grid.Model().TextMatrix(row, kColFile), false));
 }
 
 void UsaNomeComeTitolo(DatabaseGrid& grid, void* owner) {

@@ -16,15 +16,10 @@ class NamesFromPaths : public testing::GridToolTest {
   std::string Title(int id) {
     return Open()->Scalar("SELECT Title FROM Songs WHERE ID = ?1", {dao::Value(int64_t{id})}).AsText();
   }
-  void Current(const std::string& id) {
-    for (int r = 1; r < grid.Model().Rows(); ++r) {
-      if (grid.Model().TextMatrix(r, kColId) == id) grid.Model().SetRow(r);
-    }
-  }
 };
 
 TEST_F(NamesFromPaths, TitlesTakeTheFileNameOfTheCurrentTheListedOrEveryRow) {
-  Current("1");
+  MakeCurrent("1");
   UsaNomeComeTitolo(grid, nullptr);
   EXPECT_EQ(Title(1), "first dance");
   EXPECT_EQ(Title(2), "x") << "only the current row";

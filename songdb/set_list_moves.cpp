@@ -8,6 +8,7 @@
 #include "songdb/database_grid.h"
 #include "songdb/database_path.h"
 #include "songdb/grid_query.h"
+#include "songdb/song_file_info.h"
 
 namespace tb {
 
@@ -63,6 +64,23 @@ bool MoveToSongList(dbw::DatabaseGrid& grid, int n, void* owner) {
   });
   dbw::EndChosenRun(grid);
   return true;
+}
+
+int64_t ImportPlaylistIntoList(dbw::DatabaseGrid& grid, const std::vector<VplEntry>& entries, int n,
+                               const std::string& listName, void* owner) {
+  if (n < 1 || n > 40 || n == 10) return 0;
+  ImportReports().reset();
+  emit grid.WaitShown("");
+  int64_t added = 0;
+  if (!dbw::AsOneChange(owner, [&](dao::Database& change) { added = ImportVplEntries(change, entries, n); })) added = 0;
+  if (added > 0) grid.RefreshList("");
+  DialogBox().QueryEx(owner, DbText("Import of ") + std::to_string(added) + " songs in " + listName, DbText("Info"),
+                      DialogBox().OKOnly(), 0, false);
+  if (!ImportReports().InvalidFileList.empty()) {
+    DialogBox().QueryEx(owner, ImportReports().InvalidFileList, DbText("Error!"), DialogBox().OKOnly(), 0, false);
+  }
+  emit grid.WaitHidden();
+  return added;
 }
 
 }  // namespace tb

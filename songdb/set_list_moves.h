@@ -1,6 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "songdb/vpl_playlist.h"
 
 namespace tb {
 
@@ -20,6 +24,11 @@ void CountSonglistItem();
 // listed IDs or the current row) into set list n in one change, then shows the query again.
 // List 10, the booking list's, is refused with a message: false, and nothing changes.
 bool MoveToSongList(dbw::DatabaseGrid& grid, int n, void* owner);
+// A read playlist's entries become rows of set list n (1 to 40) as one change; the count is
+// told with the list's name, then the files left out. The query runs again when any came in.
+// The rows added.
+int64_t ImportPlaylistIntoList(dbw::DatabaseGrid& grid, const std::vector<VplEntry>& entries, int n,
+                               const std::string& listName, void* owner);
 // The message of a refused list 10; true when n is 10.
 bool RefuseBookingList(int n, void* owner);
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -22,28 +24,30 @@ struct Tally {
   int done = 0, failed = 0;
 };
 
-// The walk, its record updates and its end: the selection emptied, the grid queried again.
+// The walk, then settle (the files put on disk), then the records of the files done, and the
+// end: the selection emptied, the grid queried again. Files that did not settle count as failed
+// and their records stay as they were.
 void Transfer(DatabaseGrid& grid, const std::string& folder, bool update,
               const std::function<Step(const std::string& file, const std::string& target, bool cdg)>& one,
-              Tally& counts) {
+              const std::function<bool()>& settle, Tally& counts) {
   DatabaseGridModel& model = grid.Model();
   model.Redraw(false);
+  std::vector<std::pair<int, dao::Value>> done;
   ForEachChosenRow(grid, [&](int r) {
     const std::string file = model.TextMatrix(r, kColFile);
     const std::string target = folder + "/" + GetFileNameFromPath(file, true);
     const Step step = one(file, target, model.TextMatrix(r, kColType) == "CDG");
     if (step == Step::kCancelled) return false;
-    if (step == Step::kDone) {
-      ++counts.done;
-      if (update) {
-        model.SetRow(r);
-        model.SetCol(kColFile);
-        grid.AGGIORNACampo(dao::Value(target));
-      }
-    }
+    if (step == Step::kDone) done.emplace_back(r, dao::Value(target));
     if (step == Step::kFailed) ++counts.failed;
     return true;
   });
+  if (!settle()) {
+    counts.failed += int(done.size());
+    done.clear();
+  }
+  counts.done = int(done.size());
+  if (update) grid.WriteCells(kColFile, done);
   EndChosenRun(grid);
 }
 
@@ -59,6 +63,7 @@ void copyCDG(const std::string& sourceStem, const std::string& targetStem, bool 
 void CopySongFiles(DatabaseGrid& grid, const std::string& folder, bool update, void* owner) {
   if (folder.empty()) return;
   Tally counts;
+  VerifiedCopies copies;
   Transfer(grid, folder, update,
            [&](const std::string& file, const std::string& target, bool cdg) {
              emit grid.WaitShown(DbText("COPY :") + file);
@@ -73,11 +78,11 @@ void CopySongFiles(DatabaseGrid& grid, const std::string& folder, bool update, v
                if (answer != 1) return Step::kSkipped;
                if (!MoveToTrash(target)) return Step::kFailed;
              }
-             if (!CopyVerified(file, target)) return Step::kFailed;
+             if (!copies.Copy(file, target)) return Step::kFailed;
              if (cdg) copyCDG(Stem(file), Stem(target), false);
              return Step::kDone;
            },
-           counts);
+           [&] { return copies.Sync(); }, counts);
   DialogBox().QueryEx(owner,
                       DbText("Copy finished in") + folder + "\r\n" + std::to_string(counts.done) + " " +
                           DbText("copied") + ", " + std::to_string(counts.failed) + " " + DbText("failed"),
@@ -97,7 +102,7 @@ void MoveSongFiles(DatabaseGrid& grid, const std::string& folder, bool update, v
              emit grid.WaitShown(DbText("MOVE :") + target);
              return Step::kDone;
            },
-           counts);
+           [] { return true; }, counts);
   DialogBox().QueryEx(owner,
                       std::to_string(counts.done) + " " + DbText("Files moved to") + folder + "\r\n" +
                           std::to_string(counts.failed) + " " + DbText("failed"),

@@ -84,5 +84,25 @@ TEST_F(SongFileTransfers, AMoveNeverReplacesAndCrossesFileSystems) {
   fs::remove_all(shm);
 }
 
+TEST(VerifiedCopies, EachCopyIsCheckedAndOneSyncSaysWhetherAllAreOnDisk) {
+  tb::testing::TempFolder from{"tb_copies_from"}, to{"tb_copies_to"};
+  VerifiedCopies copies;
+  const std::string song = from.Write("a.mp3", "song bytes");
+  EXPECT_TRUE(copies.Copy(song, to.Path("a.mp3")));
+  EXPECT_TRUE(copies.Copy(song, to.Path("b.mp3")));
+  EXPECT_FALSE(copies.Copy(song, song)) << "onto its own source";
+  EXPECT_FALSE(copies.Copy(from.Path("none.mp3"), to.Path("c.mp3")));
+  EXPECT_EQ(testing::ReadBytes(to.Path("b.mp3")), "song bytes");
+  EXPECT_EQ(testing::ReadBytes(song), "song bytes");
+  EXPECT_TRUE(copies.Sync());
+
+  // A folder gone before the sync: its copies are not known to be on disk.
+  fs::create_directories(to.Path("sub"));
+  EXPECT_TRUE(copies.Copy(song, to.Path("sub/a.mp3")));
+  fs::remove_all(to.Path("sub"));
+  EXPECT_FALSE(copies.Sync());
+  EXPECT_TRUE(copies.Sync()) << "a sync is for the copies made since the last one";
+}
+
 }  // namespace
 }  // namespace tb::dbw

@@ -32,13 +32,38 @@ bool SameBytes(const std::string& a, const std::string& b) {
   return x.eof() && y.eof();
 }
 
-bool CopyVerified(const std::string& from, const std::string& to) {
+namespace {
+
+bool CheckedCopy(const std::string& from, const std::string& to, bool durable) {
   std::error_code ec;
   if (fs::equivalent(from, to, ec)) return false;  // a copy onto its own source would empty it
-  if (!os::CopyFileAtomic(from, to)) return false;
+  if (!os::CopyFileAtomic(from, to, durable)) return false;
   if (SameBytes(from, to)) return true;
   fs::remove(to, ec);
   return false;
+}
+
+}  // namespace
+
+bool CopyVerified(const std::string& from, const std::string& to) { return CheckedCopy(from, to, true); }
+
+bool VerifiedCopies::Copy(const std::string& from, const std::string& to) {
+  if (!CheckedCopy(from, to, false)) return false;
+  folders_.insert(fs::path(to).parent_path().string());
+  return true;
+}
+
+bool VerifiedCopies::Sync() {
+  bool synced = true;
+  for (const std::string& folder : folders_) {
+    // One flush of the folder's file system: the copies' bytes and their names together.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    synced = synced && flushed;
+  }
+  folders_.clear();
+  return synced;
 }
 
 bool MoveNoReplace(const std::string& from, const std::string& to) {

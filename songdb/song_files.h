@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 namespace tb {
@@ -9,6 +10,17 @@ bool SameBytes(const std::string& a, const std::string& b);
 // Copies from to to (a file of that name replaced) and checks the copy's bytes; a copy that
 // differs is removed. False when to does not hold from's bytes, or when both are one file.
 bool CopyVerified(const std::string& from, const std::string& to);
+// Verified copies of many files put on disk together: each Copy checks its bytes as
+// CopyVerified does, and Sync puts every copy made so far on disk in one go. Nothing that
+// names a copy (a record) changes before Sync returned true.
+class VerifiedCopies {
+ public:
+  bool Copy(const std::string& from, const std::string& to);
+  bool Sync();
+
+ private:
+  std::set<std::string> folders_;  // where the copies wait for the sync
+};
 // Moves from to to, never replacing a file there: a rename on one file system, else a
 // verified copy and then the source removed. False when from is still where it was.
 bool MoveNoReplace(const std::string& from, const std::string& to);

@@ -82,7 +82,11 @@ TEST_F(SongImportTest, MidiReaderTakesFirstTrackNameLastTagsLastKeyAndFirstTempo
   EXPECT_EQ(Ordine(id), id * 10);
   EXPECT_EQ(Row(id, "TempoP"), "130");
   EXPECT_EQ(KeyText(db->Scalar("SELECT Extra1 FROM Songs WHERE ID = ?1", {dao::Value(id)})), "E m ");
-  // A row whose order cannot be written is not left behind.
+  // Past the largest ID a new row's ID is not the next one: its order is set once the ID is
+  // known, and a row whose order cannot be written then is not left behind.
+  db->Execute("INSERT INTO Songs (ID, Title) VALUES (9223372036854775807, 'last')");
+  const int64_t late = AddImportedSongRecord(*db, path, "Autumn.mid", {7, false, false, ""});
+  EXPECT_EQ(Ordine(late), double(late) * 10);
   db->ExecuteScript("CREATE TEMP TRIGGER no_order BEFORE UPDATE OF Ordine ON main.Songs BEGIN SELECT RAISE(ABORT, 'x'); END");
   const int64_t before = db->Scalar("SELECT count(*) FROM Songs").AsLong();
   EXPECT_THROW(AddImportedSongRecord(*db, path, "Autumn.mid", {7, false, false, ""}), dao::DaoError);

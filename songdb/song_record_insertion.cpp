@@ -26,9 +26,21 @@ int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, da
     marks += (marks.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
     values.push_back(value);
   }
-  const int64_t id =
-      db.Scalar("INSERT INTO Songs (" + names + ") VALUES (" + marks + ") RETURNING ID", values).AsLong();
-  if (ordered) return id;
+  if (ordered) {
+    return db.Scalar("INSERT INTO Songs (" + names + ") VALUES (" + marks + ") RETURNING ID", values).AsLong();
+  }
+  // The order is written with the row where the new ID is the next one, as it is but for a
+  // table that reached the largest ID; otherwise it is set once the ID is known.
+  int64_t id = 0;
+  bool orderedById = false;
+  db.ForEachRow("INSERT INTO Songs (" + names + ",Ordine) VALUES (" + marks +
+                    ",(SELECT ifnull(max(ID), 0) + 1 FROM Songs) * 10.0) RETURNING ID, Ordine",
+                values, [&](const dao::RowView& row) {
+                  id = row.Long(0);
+                  orderedById = !row.IsNull(1) && row.Get(1).AsDouble() == double(id) * 10;
+                  return false;
+                });
+  if (orderedById) return id;
   try {
     db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
   } catch (...) {

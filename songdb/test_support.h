@@ -132,6 +132,16 @@ class GridToolTest : public SongDbTest {
     dbw::DBOpzioniDefault(name);
     DbControls().Data1.DatabaseName = Working();
   }
+  // A field of the record with that ID, as text.
+  std::string Field(int64_t id, const char* field) const {
+    return Open()->Scalar(std::string("SELECT ") + field + " FROM Songs WHERE ID = ?1", {dao::Value(id)}).AsText();
+  }
+  // The grid row showing the record with that ID becomes the current row.
+  void MakeCurrent(const std::string& id) {
+    for (int r = 1; r < grid.Model().Rows(); ++r) {
+      if (grid.Model().TextMatrix(r, dbw::kColId) == id) grid.Model().SetRow(r);
+    }
+  }
   dbw::DatabaseGrid grid{DbControls().Data1};
 };
 

@@ -12,6 +12,7 @@
 
 namespace tb {
 
+class DataBaseW;
 class Mainw;
 class MidiRecordingCtl;
 class MainwOptionsHost;
@@ -112,6 +113,10 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The database menu (app/mainw/menu_database.cpp).
   void popDBGold_Click();
   void popDB_Prepare();
+  // One value for one field of the chosen songs: typed, a file chosen, or emptied after a yes.
+  void PopMulti_Click(int Index);
+  // The database window while it is open, else nullptr.
+  DataBaseW* DatabaseWindowOpen() const;
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;
 

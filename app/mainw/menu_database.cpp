@@ -7,6 +7,8 @@
 #include <QPointer>
 
 #include "controls/folder_picker.h"
+#include "core/dialog_box.h"
+#include "core/file_dialogs.h"
 #include "midi/play_stop.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
@@ -18,6 +20,7 @@
 #include "songdb/view/import_explorer_panel.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_menu_w.h"
 #include "songdb/database_files.h"
 #include "songdb/old_database_import.h"
 #include "songdb/song_state.h"
@@ -44,6 +47,8 @@ QPointer<DataBaseW>& DatabaseWindow() {
 // Its callbacks hold this menu and the main window: it never outlives them.
 void BrowseW::DeleteDatabaseWindow() { delete DatabaseWindow(); }
 
+DataBaseW* BrowseW::DatabaseWindowOpen() const { return DatabaseWindow(); }
+
 // The cell entries of the grid's pop-up menu follow the current cell and the clipboard.
 void BrowseW::popDB_Prepare() {
   DataBaseW* w = DatabaseWindow();
@@ -68,6 +73,32 @@ void BrowseW::popDB_Prepare() {
   paste->setText(QStringLiteral("Paste :") + QString::fromStdString(s.CellClipboardText).left(24) + QStringLiteral(".."));
 }
 
+void BrowseW::PopMulti_Click(int Index) {
+  DataBaseW* w = DatabaseWindow();
+  if (!w || Index < 0 || Index > 7) return;
+  static const char* const kFields[] = {"TITLE", "INTERPRETER", "AUTHOR", "EXTRA3", "MEDIA", "TEXTFILE"};
+  static const char* const kPrompts[] = {"TITLE", "ARTIST", "AUTHOR", "GENDER - NOTES"};
+  const std::string field = kFields[Index < 6 ? Index : Index - 2];
+  std::string value;
+  if (Index < 4) {
+    value = DialogBox().InputQueryEx(w, DbText(kPrompts[Index]), DbText("Multi insertion field"), "<New Text>",
+                                     DialogBox().OKCancel(), 0, false);
+    // The box gives the empty text for Cancel and Esc as for an empty field.
+    if (value.empty() || value == "-1") return;
+  } else if (Index < 6) {
+    const std::string filter =
+        Index == 4 ? DbText("Supported image files") + " and PDF (*.bmp;*.jpg;*.gif;*.pdf)|*.bmp;*.jpg;*.gif;*.pdf|"
+                   : DbText("Text file") + " (*.txt;*.rtf)|*.txt;*.rtf|";
+    const std::optional<std::string> chosen = FileDialogSlot.Get().ShowOpenDialog(&main_, "", filter);
+    if (!chosen || chosen->empty()) return;
+    value = *chosen;
+  } else if (DialogBox().QueryEx(w, DbText("Remove all") + (Index == 6 ? "'MEDIA" : "'TEXTFILE") + DbText(" from the database?"),
+                                 DbText("Warning!"), DialogBox().YesNo(), 0, false) != 1) {
+    return;
+  }
+  w->MultiAggiornaCampo(value, field);
+}
+
 void BrowseW::BindDatabaseCommands() {
   OnClick("ApriDB", [this](int) {
     QPointer<DataBaseW>& window = DatabaseWindow();
@@ -77,6 +108,7 @@ void BrowseW::BindDatabaseCommands() {
       window->setGeometry(main_.geometry());
       window->PauseResume = [this] { main_.pause_resume(); };
       window->MenuCommand = [this](const char* item) { main_.RunBrowseCommand(item); };
+      window->ShowReportMenu = [this](QPoint at) { main_.Menus().Menu("PopReport")->exec(at); };
       window->ShowGridMenu = [this](QPoint at) {
         popDB_Prepare();
         Menu("popDB")->exec(at);
@@ -121,6 +153,20 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopCopiaInLista", onWindow([](DataBaseW& w) { w.F_Copiainlista(); }));
   OnClick("PopCheckFile", onWindow([](DataBaseW& w) { w.CHECK_FILE(); }));
   OnClick("PopUsaNomeFile", onWindow([](DataBaseW& w) { w.UsaNomeComeTitolo(); }));
+  OnClick("Splitmode", [](int mode) {
+    DataBaseW* w = DatabaseWindow();
+    if (!w) return;
+    if (mode < 2) {
+      w->SplitFields(static_cast<uint8_t>(mode));
+    } else {
+      w->MergeFields(static_cast<uint8_t>(mode - 2));
+    }
+  });
+  OnClick("PopMulti", [this](int index) { PopMulti_Click(index); });
+  OnClick("popGetAuth", onWindow([](DataBaseW& w) { w.getFolderInfo(0); }));
+  OnClick("popGetInt", onWindow([](DataBaseW& w) { w.getFolderInfo(1); }));
+  OnClick("PopLocatefile", onWindow([](DataBaseW& w) { w.Open_inexplorer(); }));
+  OnClick("PopDoppioni", onWindow([](DataBaseW& w) { w.CmdDuplicati_Click(); }));
   OnClick("PopCopyFile", onWindow([](DataBaseW& w) { w.COPYFILE(); }));
   OnClick("PopMoveFile", onWindow([](DataBaseW& w) { w.FileMove(); }));
   OnClick("popImport", onWindow([](DataBaseW& w) { w.Frame1->CmdImport_Click(); }));
@@ -152,6 +198,9 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("SongListEditor", [this](int) { main_.ShowSongListEditor(); });
   OnClick("SiaeListMen", [this](int) { main_.ShowPlayedSongs(); });
   OnClick("popQuickIconsEdit", [this](int) { main_.ShowQuickIconsEditor(); });
+  OnItemClick("popDBimporta", 0, [] {
+    if (DataBaseW* w = DatabaseWindow()) w->ImportVpl();
+  });
   OnItemClick("popDBimporta", 1, [] { dbw::ImportFrom47_Click(); });
   OnClick("popImportPerf", [this](int) { ImportFilesIntoDatabase(&main_, CurrentSongSlot().File, false, main_.isVisible()); });
   OnItemClick("popDBimporta", 2, [this] { NormalImport(&main_, main_.isVisible()); });

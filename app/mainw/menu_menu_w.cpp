@@ -150,6 +150,7 @@ MenuW::MenuW(Mainw& main) : MenuHolder(MenuWMenuItems()), main_(main) {
   BindSongListCommands();
   BindChoiceCommands();
   BindChannelCommands();
+  BindReportCommands();
   GreyItemsWithoutCommand();
   // A title, never a command.
   Item("popLocStrutturaTitle")->setEnabled(false);

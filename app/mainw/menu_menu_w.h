@@ -100,8 +100,14 @@ class MenuW : public MenuHolder {
   static constexpr int kSetOutputChannel = 0, kChooseChannel = -1;
   int ChannelOutMenuMode = kSetOutputChannel;
 
+  // The database window's report menu: its grid as tab (0) or comma (1) separated text, or
+  // as an HTML page (app/mainw/menu_report.cpp).
+  void PopExcel_Click(int Index);
+  void PopHtml_Click();
+
  private:
   void BindHelpCommands();
+  void BindReportCommands();
   void BindChannelCommands();
   void ShowAllChannelMutes();
   void BindSongListCommands();

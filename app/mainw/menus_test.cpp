@@ -44,6 +44,8 @@
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
+#include "testing/env_var.h"
+#include "testing/temp_folder.h"
 #include "core/waiting_view.h"
 #include "midi/song_model.h"
 #include "midi/channel_resets.h"
@@ -1564,7 +1566,6 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
        {"popStpDB", "popDB8", "popSelTutti", "PopOrdina", "ApriDB", "popImport", "popSelAll", "PopDel", "PopRemove"})
     EXPECT_TRUE(Enabled(b, item)) << item;
   EXPECT_TRUE(Enabled(b, "popRepairDb"));
-  for (int i : {0, 1}) EXPECT_FALSE(Enabled(m.Menus(), "PopExcel", i));
 
   // The database window takes the performance screen's place, and gives it back.
   b.Item("ApriDB")->trigger();
@@ -1581,6 +1582,45 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   EXPECT_TRUE(m.isVisible());
   EXPECT_EQ(SongLists().CurrentSlot, 0);  // the song grid shows no list until one is chosen
   EXPECT_EQ(DbControls().MainwData1.DatabaseName, GetDatabasePath(true));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
+}
+
+// The report menu saves what the database window's grid shows; the page is opened only once
+// written, with the main window left hidden, and a page that could not be written is told.
+TEST_F(DatabaseExportTest, ReportMenuSavesTheShownGridAndOpensOnlyAWrittenPage) {
+  tb::testing::TempFolder bin{"tb_report_bin"};
+  const std::string opener = bin.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + bin.Path("args.part") +
+                                                       "'\nmv '" + bin.Path("args.part") + "' '" + bin.Path("args") + "'\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  tb::testing::EnvVar path("PATH", (bin.path() + ":/usr/bin:/bin").c_str());
+  Mainw& m = Open(1024, 600);
+  m.Browse().Item("ApriDB")->trigger();
+  QPointer<DataBaseW> w = m.Browse().DatabaseWindowOpen();
+  ASSERT_TRUE(w);
+  const std::string csv = program.Path("shown.csv"), page = program.Path("shown.html");
+  files.chosen = csv;
+  m.Menus().Item("PopExcel", 1)->trigger();
+  EXPECT_EQ(files.filter, "Comma separated value (*.csv)|*.csv");
+  const std::string text = tb::testing::ReadBytes(csv);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "*ID,SONGLIST,TITLE,ARTIST,AUTHOR,GENRE_NOTES,FILE,TYPE,INFO,TEMPO,CHOFF,"
+                                                "TEMPOP,TRANSPOSE,VOLUME,MEDIA,TEXTFILE,CUSTOM_ORDER,KEY");
+  EXPECT_NE(text.find("\r\n2,3 - "), std::string::npos) << text;
+
+  files.chosen = page;
+  m.Menus().Item("PopHtml")->trigger();  // this program folder has no page template
+  EXPECT_EQ(files.filter, "Html page(*.html)|*.html");
+  EXPECT_EQ(box.calls.back().text, "The database could not be exported to " + page);
+  EXPECT_FALSE(std::filesystem::exists(page));
+  EXPECT_FALSE(std::filesystem::exists(bin.Path("args"))) << "nothing is opened";
+
+  std::filesystem::copy_file(std::string(TB_SOURCE_DIR) + "/res/report.dat", program.Path("res/report.dat"));
+  m.Menus().Item("PopHtml")->trigger();
+  EXPECT_NE(tb::testing::ReadBytes(page).find("<td>Azzurro</td>"), std::string::npos);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(bin.Path("args")); }));
+  EXPECT_EQ(tb::testing::ReadBytes(bin.Path("args")), "file://" + page + "\n");
+  EXPECT_TRUE(m.windowState() & Qt::WindowMinimized);
+  EXPECT_FALSE(m.isVisible()) << "the main window stays behind the database window";
+  w->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 

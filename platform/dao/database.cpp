@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "platform/dao/text_fold.h"
@@ -39,14 +42,16 @@ void ApplyEngineOptions(Database& db) {
 // A statement that is finalized whatever happens.
 class Statement {
  public:
-  Statement(const Database& db, std::string_view sql) : db_(db) {
+  Statement(const Database& db, std::string_view sql) : db_(db), sql_(sql) {
+    stmt_ = db.TakePrepared(sql);
+    if (stmt_) return;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()),
                                       &stmt_, &tail);
     if (rc != SQLITE_OK) db.Fail(rc);
     if (!stmt_) throw DaoError(kSyntaxError, "Syntax error: empty statement");
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() { db_.KeepPrepared(sql_, stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -103,6 +108,7 @@ class Statement {
 
  private:
   const Database& db_;
+  std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -311,11 +317,57 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
 
 void SetMaxBufferSize(int32_t kilobytes) { gMaxBufferKb = std::max<int32_t>(0, kilobytes); }
 
+// The statements prepared by earlier runs, the last used first. Preparing costs more than
+// running a short statement, and the tools run the same few texts for every row.
+struct Database::PreparedStatements {
+  static constexpr size_t kKept = 24;
+  static constexpr size_t kLongestText = 2000;  // longer texts carry their values and never recur
+  std::mutex mutex;
+  std::vector<std::pair<std::string, sqlite3_stmt*>> kept;
+  void FinalizeAll() {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& [text, statement] : kept) sqlite3_finalize(statement);
+    kept.clear();
+  }
+};
+
+Database::Database() : prepared_(std::make_unique<PreparedStatements>()) {}
+
 Database::~Database() { Close(); }
 
 void Database::Close() {
+  prepared_->FinalizeAll();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+sqlite3_stmt* Database::TakePrepared(std::string_view sql) const {
+  std::lock_guard<std::mutex> lock(prepared_->mutex);
+  auto& kept = prepared_->kept;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->first != sql) continue;
+    sqlite3_stmt* statement = it->second;
+    kept.erase(it);
+    return statement;
+  }
+  return nullptr;
+}
+
+void Database::KeepPrepared(std::string_view sql, sqlite3_stmt* statement) const {
+  if (!statement) return;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (!db_ || sql.size() > PreparedStatements::kLongestText) {
+    sqlite3_finalize(statement);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(prepared_->mutex);
+  auto& kept = prepared_->kept;
+  kept.emplace(kept.begin(), std::string(sql), statement);
+  if (kept.size() > PreparedStatements::kKept) {
+    sqlite3_finalize(kept.back().second);
+    kept.pop_back();
+  }
 }
 
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }

@@ -166,11 +166,17 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // Turns SQLite's failure into the Jet number callers test; used by the layer's own units.
   [[noreturn]] void Fail(int rc) const;
+  // The layer's own: a statement of that text prepared by an earlier run, taken out while it
+  // runs (nullptr when none is kept), and handed back, reset, for the next run.
+  sqlite3_stmt* TakePrepared(std::string_view sql) const;
+  void KeepPrepared(std::string_view sql, sqlite3_stmt* statement) const;
 
  private:
-  Database() = default;
+  Database();
+  struct PreparedStatements;
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::unique_ptr<PreparedStatements> prepared_;
 };
 
 // The engine's maximum buffer size (DAO's engine option 8), in kilobytes: the page cache of

@@ -230,10 +230,10 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-bool CopyFileAtomic(const std::string& from, const std::string& to) {
+bool CopyFileAtomic(const std::string& from, const std::string& to, bool durable) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  AtomicFile out(to);
+  AtomicFile out(to, durable);
   bool ok = out.ok();
   char buffer[64 * 1024];
   while (ok) {

@@ -69,7 +69,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
 // Copies from over to, atomically: to stays the old file or becomes the whole copy. false on
-// any failure, with errno set.
-bool CopyFileAtomic(const std::string& from, const std::string& to);
+// any failure, with errno set. A new file that is not durable waits for a sync of its own
+// file system (a batch of copies syncs once).
+bool CopyFileAtomic(const std::string& from, const std::string& to, bool durable = true);
 
 }  // namespace tb::os

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include "controls/ex_progress_bar.h"
 #include "controls/folder_picker.h"
@@ -14,6 +15,7 @@
 #include "core/dialog_box.h"
 #include "platform/dao/database.h"
 #include "songdb/database_controls.h"
+#include "songdb/database_grid.h"
 #include "songdb/import_events.h"
 #include "songdb/song_file_info.h"
 #include "songdb/song_record_insertion.h"
@@ -87,6 +89,7 @@ DataBaseF::DataBaseF(QWidget* parent) : QWidget(parent, Qt::Window) {
   CommandClose = new KawButton(T("Close"), f);
   CommandClose->setGeometry(410, 298, 100, 30);
   resize(FrameImport->width() + 6, FrameImport->height() + 16);
+  BuildOrphanFrame();
 
   connect(ADD, &KawButton::Click, this, [this] { ADD_Click(); });
   connect(CmdImport, &KawButton::Click, this, [this] { CmdImport_Click(); });
@@ -320,6 +323,131 @@ void DataBaseF::CmdImport_Click() {
     import_.InsertingFile(db, MainWindowVisible && !SkipSongSettingsOnImport);
     SongListReloadPending = MainWindowVisible;
   }
+}
+
+void DataBaseF::BuildOrphanFrame() {
+  FrameOrfani = new QGroupBox(T("Missing files"), this);
+  FrameOrfani->setGeometry(0, 0, 520, 380);
+  QWidget* f = FrameOrfani;
+  Labeltotorf = Label(f, T(" Missing files found"), 10, 24, 160);
+  Label5 = Label(f, QStringLiteral("0 / 0"), 170, 24, 140);
+  const auto button = [&](const char* caption, const char* tip, int x, int y, int w, void (DataBaseF::*click)()) {
+    auto* b = new KawButton(T(caption), f);
+    b->setGeometry(x, y, w, 26);
+    if (tip) b->setToolTip(T(tip));
+    connect(b, &KawButton::Click, this, click);
+    return b;
+  };
+  CMDChekOrph = button("Check it out", "Start searching for missing files references", 320, 18, 95,
+                       &DataBaseF::CMDChekOrph_Click);
+  CmdexpRid = button("Enlarge >>>", nullptr, 420, 18, 90, &DataBaseF::CmdexpRid_Click);
+  ProgressBarOrphans = new ExProgressBar(f);
+  ProgressBarOrphans->setGeometry(10, 50, 500, 12);
+  ListOrph = new QListWidget(f);
+  ListOrph->move(10, 66);
+  CmdNewPerc = button("New Path", "New Path", 10, 0, 100, &DataBaseF::CmdNewPerc_Click);
+  cmdShow = button("Show in database", "Show in database", 115, 0, 130, &DataBaseF::cmdShow_Click);
+  ComErase = button("Remove all", "Delete missing files from this database", 250, 0, 100, &DataBaseF::ComErase_Click);
+  CmdSearchPerc = button("Search", nullptr, 355, 0, 100, &DataBaseF::CmdSearchPerc_Click);
+  CmdSearchPerc->setToolTip(T("Search") + QStringLiteral(" / ") + T("Scan Subfolders"));
+  Command1 = button("Close", nullptr, 420, 0, 90, &DataBaseF::Command1_Click);
+  PlaceOrphanFrame();
+  FrameOrfani->hide();
+}
+
+// The list fills the frame but for the rows of buttons above and below it.
+void DataBaseF::PlaceOrphanFrame() {
+  const int w = FrameOrfani->width(), h = FrameOrfani->height();
+  ListOrph->resize(w - 20, h - 154);
+  const int below = ListOrph->y() + ListOrph->height() + 2;
+  for (KawButton* b : {CmdNewPerc, cmdShow, ComErase, CmdSearchPerc}) b->move(b->x(), below);
+  Command1->move(w - 100, h - 36);
+}
+
+void DataBaseF::ShowOrphanFrame(dbw::DatabaseGrid& grid) {
+  orphanGrid_ = &grid;
+  setWindowTitle(T("Missing files"));
+  FrameImport->hide();
+  FrameOrfani->move(0, 0);
+  FrameOrfani->show();
+  resize(FrameOrfani->width() + 6, FrameOrfani->height() + 18);
+  ShowOrphanCounter();
+}
+
+void DataBaseF::ShowOrphanCounter() {
+  Label5->setText(QString::number(orphans_.ids.size()) + QStringLiteral(" / ") +
+                  QString::number(orphanGrid_->Model().Rows() - 1));
+}
+
+bool DataBaseF::HasOrphans() const { return orphanGrid_ && ListOrph->count() > 0; }
+
+void DataBaseF::CMDChekOrph_Click() {
+  if (!orphanGrid_) return;
+  emit orphanGrid_->WaitShown("");
+  ListOrph->clear();
+  ListOrph->hide();
+  ProgressBarOrphans->setMax(orphanGrid_->Model().Rows());
+  orphans_ = dbw::ScanOrphanRecords(*orphanGrid_);
+  for (const std::string& path : orphans_.paths) ListOrph->addItem(Q(path));
+  ProgressBarOrphans->setValue(orphans_.examined + 1);
+  ListOrph->show();
+  emit orphanGrid_->WaitHidden();
+  DialogBox().QueryEx(this, std::to_string(orphans_.ids.size()) + " " + DbText(" Missing files found"), DbText("Info"),
+                      DialogBox().OKOnly(), 0, false);
+  ShowOrphanCounter();
+}
+
+void DataBaseF::ComErase_Click() {
+  if (!HasOrphans()) return;
+  emit orphanGrid_->WaitShown("");
+  dbw::DeleteOrphanRecords(*orphanGrid_, orphans_, this);
+  emit orphanGrid_->WaitHidden();
+  close();
+}
+
+void DataBaseF::cmdShow_Click() {
+  if (!HasOrphans()) return;
+  emit orphanGrid_->WaitShown("");
+  dbw::ShowOrphanRecords(*orphanGrid_);
+  emit orphanGrid_->WaitHidden();
+  close();
+}
+
+void DataBaseF::CmdNewPerc_Click() {
+  if (!HasOrphans()) return;
+  emit orphanGrid_->WaitShown("");
+  const bool done = dbw::SetNewPathForOrphans(*orphanGrid_, BrowseForFolder(593, this));
+  emit orphanGrid_->WaitHidden();
+  if (done) close();
+}
+
+void DataBaseF::CmdSearchPerc_Click() {
+  if (!HasOrphans()) return;
+  const std::string question = DbText("Are you sure you want to scan the subfolders? ") + "\r\n" +
+                               DbText(" NB. Choose a folder with few subfolders otherwise the function may take a long time!");
+  if (DialogBox().QueryEx(this, question, DbText("Info"), DialogBox().YesNo(), 0, false) != 1) return;
+  dbw::DatabaseGrid& grid = *orphanGrid_;
+  const dbw::OrphanRecords found = orphans_;
+  emit grid.WaitShown("");
+  const std::string folder = BrowseForFolder(593, this);
+  // The window goes before the walk; the grid's window owns the count.
+  QWidget* owner = parentWidget();
+  close();
+  dbw::nuovoPercorsoSubDir(grid, found, folder, [] { QCoreApplication::processEvents(); }, owner);
+  emit grid.WaitHidden();
+}
+
+void DataBaseF::CmdexpRid_Click() {
+  OrphanFrameEnlarged = !OrphanFrameEnlarged;
+  if (OrphanFrameEnlarged) {
+    showMaximized();
+    CmdexpRid->setCaption(T("<<< Reduce"));
+  } else {
+    showNormal();
+    CmdexpRid->setCaption(T("Enlarge >>>"));
+  }
+  FrameOrfani->resize(width() - 6, height() - 16);
+  PlaceOrphanFrame();
 }
 
 bool DataBaseF::eventFilter(QObject* watched, QEvent* e) {

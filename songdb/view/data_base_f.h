@@ -8,17 +8,22 @@
 
 #include "core/folder_scans.h"
 #include "songdb/chosen_files_import.h"
+#include "songdb/orphan_check.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace tb::dao {
 class Database;
 }
 
 namespace tb {
+namespace dbw {
+class DatabaseGrid;
+}
 
 class ExProgressBar;
 class KawButton;
@@ -58,6 +63,16 @@ class DataBaseF : public QWidget, public FolderScanImport {
   void muteCh_Click();
   void LabelRename_Click();
 
+  // The orphan frame in place of the import frame, over the database window's grid.
+  void ShowOrphanFrame(dbw::DatabaseGrid& grid);
+  void CMDChekOrph_Click();
+  void ComErase_Click();
+  void cmdShow_Click();
+  void CmdNewPerc_Click();
+  void CmdSearchPerc_Click();
+  void CmdexpRid_Click();
+  void Command1_Click() { close(); }
+
   QGroupBox* FrameImport = nullptr;
   UComboBox* cmbImportList = nullptr;
   QCheckBox *LsSh = nullptr, *LsCtrl = nullptr;
@@ -72,6 +87,13 @@ class DataBaseF : public QWidget, public FolderScanImport {
   ExProgressBar* ProgressBarImport = nullptr;
   QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *LabelSelected = nullptr;
 
+  QGroupBox* FrameOrfani = nullptr;
+  KawButton *CMDChekOrph = nullptr, *ComErase = nullptr, *cmdShow = nullptr, *CmdNewPerc = nullptr,
+            *CmdSearchPerc = nullptr, *CmdexpRid = nullptr, *Command1 = nullptr;
+  QLabel *Labeltotorf = nullptr, *Label5 = nullptr;
+  QListWidget* ListOrph = nullptr;
+  ExProgressBar* ProgressBarOrphans = nullptr;
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -82,6 +104,11 @@ class DataBaseF : public QWidget, public FolderScanImport {
   void ReadChoices();
   void RenameTargetList(dao::Database& db);
   void ImportFolders(dao::Database& db);
+  void BuildOrphanFrame();
+  void PlaceOrphanFrame();
+  // The orphan frame's actions run only after a check that found something.
+  bool HasOrphans() const;
+  void ShowOrphanCounter();
 
   bool Loading = true;
   int ListGroupBase = 0;
@@ -92,6 +119,9 @@ class DataBaseF : public QWidget, public FolderScanImport {
   bool ImportWithGivenTags = false;
   std::array<std::string, 4> givenTags_;
   std::array<std::string, 41> listNames_;
+  dbw::DatabaseGrid* orphanGrid_ = nullptr;
+  dbw::OrphanRecords orphans_;
+  bool OrphanFrameEnlarged = false;
 };
 
 }  // namespace tb

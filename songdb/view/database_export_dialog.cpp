@@ -1,5 +1,7 @@
 #include "songdb/view/database_export_dialog.h"
 
+#include <QWidget>
+
 #include <filesystem>
 
 #include "core/dialog_box.h"
@@ -9,6 +11,7 @@
 #include "songdb/database_export.h"
 #include "songdb/database_path.h"
 #include "songdb/grid_report.h"
+#include "songs/file_locations.h"
 
 namespace tb {
 namespace {
@@ -24,6 +27,7 @@ KindSpec SpecOf(DatabaseExportKind kind) {
   switch (kind) {
     case DatabaseExportKind::XlsReport: return {"Excel (*.xls)|*.xls", "/Tamboro_XLS_Report.xls"};
     case DatabaseExportKind::CsvReport: return {"Comma separated value (*.csv)|*.csv", "/Tamboro_CSV_Report.csv"};
+    case DatabaseExportKind::HtmlReport: return {"Html page(*.html)|*.html", "/Tamboro_DB_Report.html"};
     case DatabaseExportKind::CompanionExport: break;
   }
   return {"File Database Export (*.dbex)|*.dbex", "/TamboroPro/TamboroGold_DB.dbex"};
@@ -48,7 +52,14 @@ void ExportDatabaseFile(QWidget* owner, DatabaseExportKind kind, const DatabaseG
     return;
   }
   bool written = false;
-  if (!companion) {
+  if (kind == DatabaseExportKind::HtmlReport) {
+    written = ExportGridToHtml(grid, ReportTemplatePath(), *path);
+    if (written) {
+      // Minimised, not shown: a main window hidden behind the database window stays hidden.
+      if (owner) owner->setWindowState(owner->windowState() | Qt::WindowMinimized);
+      OpenWithSystem(*path);
+    }
+  } else if (!companion) {
     written = ExportGridToText(grid, kind == DatabaseExportKind::XlsReport ? '\t' : ',', *path);
   } else {
     box.QueryEx(owner,

@@ -12,6 +12,7 @@ struct DatabaseGridView;
 enum class DatabaseExportKind {
   XlsReport,        // the grid as tab-separated text under an .xls name
   CsvReport,        // the grid as comma-separated text
+  HtmlReport,       // the grid as a page of our template, opened once written
   CompanionExport,  // the Songs table and the songs' files for the mobile companion
 };
 
@@ -19,7 +20,8 @@ enum class DatabaseExportKind {
 // asks before replacing a file, and writes it. The reports take what the database window's
 // grid shows; the companion export then asks for the folder that takes copies of the song
 // files (pickFolder gives it, the empty text when cancelled). A cancel at any step leaves an
-// existing file as it was.
+// existing file as it was. A file that could not be written is told; the HTML report is
+// opened only once written, with the owner minimised.
 void ExportDatabaseFile(QWidget* owner, DatabaseExportKind kind, const DatabaseGridView& grid,
                         const std::function<std::string()>& pickFolder);
 

@@ -35,6 +35,7 @@
 #include "songdb/chosen_files_import.h"
 #include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
+#include "songdb/database_files.h"
 #include "songdb/database_path.h"
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
@@ -46,11 +47,15 @@
 #include "songdb/record_duplication.h"
 #include "songdb/set_list_moves.h"
 #include "songdb/song_file_transfers.h"
+#include "songdb/split_merge_tools.h"
 #include "songdb/songdb_events.h"
+#include "songdb/view/data_base_f.h"
 #include "songdb/view/db_setup_window.h"
+#include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
 #include "songdb/view/list_imports.h"
 #include "songdb/view/song_list_check_list.h"
+#include "songs/file_locations.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -164,9 +169,9 @@ void DataBaseW::BuildSidePanel() {
   CmdSetup = Button(p, "Setup", 374, 74, 60);
   CmdClose = Button(p, "Performance", 438, 74, 90);
   // The tool buttons along the side panel's last row, each with its tip.
-  int toolX = 532;
+  int toolX = 532, toolY = 74;
   auto tool = [&](const char* caption, int w, const char* tip, void (DataBaseW::*click)()) {
-    KawButton* b = Button(p, caption, toolX, 74, w);
+    KawButton* b = Button(p, caption, toolX, toolY, w);
     b->setToolTip(Q(DbText(tip)));
     connect(b, &KawButton::Click, this, click);
     toolX += w + 4;
@@ -180,6 +185,13 @@ void DataBaseW::BuildSidePanel() {
   CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
   CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
   CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
+  // The file's place, the checks and the report in a row of their own below.
+  toolX = 532;
+  toolY = 100;
+  CmdShell = tool("Dir", 40, "Locate the file on the disk", &DataBaseW::Open_inexplorer);
+  CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
+  CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
+  CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -290,6 +302,8 @@ void DataBaseW::BuildListFrames() {
   FrameLISTA = frame("Move IN", 1, ListCombo2, CMDSpostaOK, CMDspostaEsc);
   connect(CMDSpostaOK, &KawButton::Click, this, &DataBaseW::CMDSpostaOK_Click);
   connect(Command4, &KawButton::Click, this, &DataBaseW::Command4_Click);
+  disconnect(Command3, &KawButton::Click, this, nullptr);
+  connect(Command3, &KawButton::Click, this, &DataBaseW::Command3_Click);
 
   FrameReplacePerc = new QFrame(this);
   FrameReplacePerc->setFrameShape(QFrame::Box);
@@ -342,7 +356,40 @@ void DataBaseW::Command4_Click() {
   const int n = ListCombo3->ListIndex() + 1;
   if (RefuseBookingList(n, this) || n < 1) return;
   CloseListFrame(FrameCopyList);
-  DUPLICA(n);
+  if (PlaylistImportPending) {
+    PlaylistImportPending = false;
+    ImportPlaylistIntoList(*grid_, playlist_, n, SongLists().SongListNames[size_t(n)], this);
+  } else {
+    DUPLICA(n);
+  }
+}
+
+void DataBaseW::Command3_Click() {
+  PlaylistImportPending = false;
+  CloseListFrame(FrameCopyList);
+}
+
+void DataBaseW::ImportVpl() {
+  const std::optional<std::string> path =
+      FileDialogSlot.Get().ShowOpenDialog(this, "", "Karaoke player playlist (*.vpl)|*.vpl");
+  if (!path || path->empty()) return;
+  std::optional<std::vector<VplEntry>> entries = ReadVplPlaylist(*path);
+  if (!entries) {
+    DialogBox().QueryEx(this, DbText("Invalid .vpl or empty list"), DbText("Error!"), DialogBox().OKOnly(), 0, false);
+    return;
+  }
+  playlist_ = std::move(*entries);
+  DialogBox().QueryEx(this,
+                      DbText("Total number of files in the .vpl list") + " (karaoke player): " +
+                          std::to_string(playlist_.size()),
+                      DbText("Info"), DialogBox().OKOnly(), 0, false);
+  PlaylistImportPending = true;
+  ListCombo3->setListIndex(std::max(0, RememberedImportChoices().ImportTargetList - 1));
+  FrameCopyList->move((width() - FrameCopyList->width()) / 2 + DataGrid->x() / 2, (height() - FrameCopyList->height()) / 2);
+  FrameCopyList->show();
+  FrameCopyList->raise();
+  DataGrid->setEnabled(false);
+  grid_->Model().Redraw(false);
 }
 
 void DataBaseW::ConnectGrid() {
@@ -370,6 +417,12 @@ void DataBaseW::ConnectGrid() {
     Label14_4->setText(Q(caption));
     FrameFilter->setVisible(on);
     FrameSearch->hide();
+  });
+  connect(g, &dbw::DatabaseGrid::FiltersShown, this, [this](int list, int type) {
+    State().FilterEventsBlocked = true;  // shown, not chosen: no query of their own
+    cmbFilterList->setListIndex(list);
+    CmbFilterType->setListIndex(type);
+    State().FilterEventsBlocked = false;
   });
   connect(g, &dbw::DatabaseGrid::EditorsHideRequested, this, &DataBaseW::HideCellEditors);
   connect(g, &dbw::DatabaseGrid::PreviewRefreshRequested, this, &DataBaseW::ShowRowInPreview);
@@ -793,6 +846,42 @@ void DataBaseW::CmdUseName_Click() {
 
 void DataBaseW::TitleToUppercase(uint8_t mode) { dbw::TitleToUppercase(*grid_, mode, this); }
 
+void DataBaseW::SplitFields(uint8_t order) { dbw::SplitFields(*grid_, order, this); }
+void DataBaseW::MergeFields(uint8_t order) { dbw::MergeFields(*grid_, order, this); }
+
+void DataBaseW::MultiAggiornaCampo(const std::string& value, const std::string& field) {
+  dbw::MultiAggiornaCampo(*grid_, value, field, this);
+  FrameMute->hide();
+  DataGrid->setFocus();
+}
+
+void DataBaseW::getFolderInfo(int32_t target) { dbw::getFolderInfo(*grid_, target, this); }
+
+void DataBaseW::Open_inexplorer() {
+  const dbw::DatabaseGridModel& m = grid_->Model();
+  if (m.Row() < 1) return;
+  ShowFileInFolder(m.TextMatrix(m.Row(), dbw::kColFile));
+  showMinimized();
+}
+
+void DataBaseW::CommandOrph_Click() {
+  auto* tools = new DataBaseF(this);
+  tools->setAttribute(Qt::WA_DeleteOnClose);
+  tools->ShowOrphanFrame(*grid_);
+  tools->show();
+}
+
+void DataBaseW::CmdReport_Click() {
+  if (ShowReportMenu) ShowReportMenu(CmdReport->mapToGlobal(QPoint(0, CmdReport->height())));
+}
+
+void DataBaseW::CmdDuplicati_Click() {
+  auto* finder = new FormDuplicati(*grid_, this);
+  finder->setAttribute(Qt::WA_DeleteOnClose);
+  finder->SaveDatabase = [] { dbw::salvaDB(); };
+  finder->show();
+}
+
 void DataBaseW::DUPLICA(int32_t targetList) { dbw::DUPLICA(*grid_, targetList, this); }
 
 void DataBaseW::ADD_Click() { PopImport->popup(QCursor::pos()); }
@@ -934,6 +1023,11 @@ bool DataBaseW::Form_KeyDown(int key, int shift) {
     grid_->UnselectCurrentRow();
     s.RangeKeyHeld = false;
     ScanStopRequested = true;
+    // The frames close as their cancel buttons close them: the grid comes back with them.
+    if (FrameCopyList->isVisible()) Command3_Click();
+    for (QFrame* f : {FrameLISTA, FrameReplacePerc}) {
+      if (f->isVisible()) CloseListFrame(f);
+    }
   }
   if (shift == kCtrl && key == Qt::Key_I) {
     Frame1->CmdImport_Click();

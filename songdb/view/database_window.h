@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
+#include "songdb/vpl_playlist.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +46,8 @@ class DataBaseW : public QWidget {
   // whoever opens the window.
   std::function<void()> PauseResume;
   std::function<void(QPoint)> ShowGridMenu;
+  // The report menu (XLS, CSV, HTML of what the grid shows), at a screen point.
+  std::function<void(QPoint)> ShowReportMenu;
   // The set-list editor, opened without modality.
   std::function<void()> OpenSongListEditor;
   // A command of the main window's menus by its item name (the karaoke monitor, the chord bar).
@@ -111,11 +115,28 @@ class DataBaseW : public QWidget {
   void CmdUseName_Click();
   // The title tools' clean-ups of the chosen records' texts, by mode 0 to 9.
   void TitleToUppercase(uint8_t mode);
+  // Title and artist split (order 0 artist first, 1 title first) or merged, one value into
+  // one field of the chosen records, the folder's name as author (0) or artist (1).
+  void SplitFields(uint8_t order);
+  void MergeFields(uint8_t order);
+  void MultiAggiornaCampo(const std::string& value, const std::string& field);
+  void getFolderInfo(int32_t target);
+  // The current row's song file shown in the file manager; the window goes to the task bar.
+  void Open_inexplorer();
+  // The tool window's orphan check over the grid's records.
+  void CommandOrph_Click();
+  void CmdReport_Click();
+  // The duplicate finder, shown without modality above the window.
+  void CmdDuplicati_Click();
   // The frames that move or copy the chosen records into another set list.
   void Framespostainlista();
   void F_Copiainlista();
   void CMDSpostaOK_Click();
   void Command4_Click();
+  void Command3_Click();
+  // Reads a karaoke player's playlist (.vpl); the copy frame then takes it into a list.
+  void ImportVpl();
+  bool PlaylistImportPending = false;
   void CloseListFrame(QFrame* frame);
   // Copies the chosen records into targetList, or with 0 each into its own list.
   void DUPLICA(int32_t targetList);
@@ -168,6 +189,10 @@ class DataBaseW : public QWidget {
   KawButton* CmdSongList = nullptr;
   KawButton* CmdCopy = nullptr;
   KawButton* CmdUseName = nullptr;
+  KawButton* CmdShell = nullptr;
+  KawButton* CommandOrph = nullptr;
+  KawButton* CmdReport = nullptr;
+  KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
   QFrame* FrameLISTA = nullptr;
   UComboBox* ListCombo2 = nullptr;
@@ -248,6 +273,7 @@ class DataBaseW : public QWidget {
   int SearchOptionChosen() const;
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
+  std::vector<VplEntry> playlist_;  // the pending playlist's entries
   dbw::CellEditorState editors_;
   QTimer* TimerResize = nullptr;
   bool resizePending_ = false;
