@@ -70,10 +70,11 @@ int32_t EventSongEndMs(SongKind kind) {
           last = s.SongEventList[size_t(s.EventCount)].EventTime;
         }
       }
-      return NearestLong(double(last) * double(LoadState().MsPerTickFirstTempo));
+      const int32_t end = NearestLong(double(last) * double(LoadState().MsPerTickFirstTempo));
+      return end > 0 ? end : -1;
     }
     case kAudioSong:
-    case kVideoSong: return AudioState().SongLengthMs;
+    case kVideoSong: return AudioState().SongLengthMs > 0 ? AudioState().SongLengthMs : -1;
     default: return -1;
   }
 }

@@ -25,7 +25,7 @@ std::string EventPortListText(const std::string& device);
 // The moment an added event gets, in ms by the song's kind (0 for a document song).
 int32_t EventPlayTimeMs(const SongEventClock& clock);
 // Where a typed time or a note's end stops: a MIDI song's last event, an audio or video
-// song's length; -1 for the kinds without an end.
+// song's length; -1 for the kinds without an end and while the length is not known.
 int32_t EventSongEndMs(SongKind kind);
 // Moves the song to a time in ms by its kind; document songs do not move.
 void MoveSongToEventTime(const SongEventClock& clock, int32_t ms);

@@ -150,6 +150,8 @@ TEST(EventEntryTest, PlayTimeByKind) {
   AudioState().SongLengthMs = 180000;
   EXPECT_EQ(EventSongEndMs(kAudioSong), 180000);
   EXPECT_EQ(EventSongEndMs(kDocumentSong), -1);
+  AudioState().SongLengthMs = 0;  // not known: no end
+  EXPECT_EQ(EventSongEndMs(kVideoSong), -1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 
 #include "core/dialog_box.h"
@@ -145,6 +146,7 @@ void FormEvents::BuildGrid() {
   Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  Grid1->setWordWrap(false);
   // Column widths in twips at 15 twips a pixel.
   Grid1->setColumnWidth(0, 400 / 15);
   Grid1->setColumnWidth(1, 1200 / 15);
@@ -313,7 +315,8 @@ void FormEvents::ShowEventParameterFields(int typeIndex) {
 EventFieldCheck FormEvents::FieldCheck() const {
   EventFieldCheck c;
   c.Kind = Song().SongKind;
-  c.SongLengthMs = std::max(0, EventSongEndMs(c.Kind));
+  const int32_t end = EventSongEndMs(c.Kind);
+  c.SongLengthMs = end < 0 ? std::numeric_limits<int32_t>::max() : end;
   c.VlcTempo = Settings().vlctempo;
   return c;
 }
@@ -611,7 +614,7 @@ bool FormEvents::eventFilter(QObject* watched, QEvent* event) {
 
 void FormEvents::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  if (Par[5]->hasFocus()) return event->ignore();
+  if (focusWidget() == Par[5]) return event->ignore();
   switch (event->key()) {
     case Qt::Key_S: ButtonSet_Click(); break;
     case Qt::Key_T: ButtonTestingPoint_Click(); break;
