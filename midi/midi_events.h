@@ -45,6 +45,7 @@ class MidiEvents : public QObject {
   void WaitTextShown(const std::string& text, bool inTextBox);
   void WaitTextHidden(bool inTextBox);
   void MetLampRequested(int beat);              // the visual metronome's beat lamp
+  void MetronomeSwitched(bool on);              // ChkMetromomo shows it
   void NotifyTimerEnableRequested();            // TimerNotify
   void ActivityDisplaysResetRequested();        // ProgressControl1, ProgressControl2, LabelCountDown
   void SongEditorInitRequested();               // the song editor's InitEDIT

@@ -121,8 +121,9 @@ class FakeSounds : public ChannelSounds, public SynthCalls {
 class FakeAudioSide : public QuietAudioPlayerSide {
  public:
   bool SecondTrackOn() override { return secondTrack; }
+  bool MultitrackMode() override { return multitrack; }
   void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
-  bool secondTrack = false;
+  bool secondTrack = false, multitrack = false;
   std::vector<int32_t> trackSeeks;
 };
 
