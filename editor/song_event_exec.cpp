@@ -21,6 +21,7 @@
 #include "midi/sequencer_tick.h"
 #include "songs/tempo_ratio.h"
 #include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
@@ -273,6 +274,21 @@ void Metronome(const TimedSongEvent& e) {
   SetMetronomeOn(e.P1 == 1);
 }
 
+// The crossfade presets are not kept yet: an event's preset leaves the current one.
+void Crossfade(bool fadeOut) {
+  if (RunFlags().VideoCaptureRunning) return;
+  if (fadeOut) emit midi::Events().FadeNowRequested();
+  else emit midi::Events().MixNowRequested();
+}
+
+void Subtitle(const TimedSongEvent& e) {
+  std::string text = e.Data;
+  for (size_t at = text.find_first_of("\r\n"); at != std::string::npos; at = text.find_first_of("\r\n", at + 2)) {
+    text.replace(at, 1, "  ");
+  }
+  emit karaoke::Events().SubtitleRequested(text, e.P1 == 1);
+}
+
 void PianoCombi(const TimedSongEvent& e) {
   if (Ui().PianoPanelShown && !Companion().CombinationLock) COMBI_CHANGE(e.P1);
 }
@@ -292,7 +308,10 @@ bool ExecuteSongEvent(int32_t k) {
     case 8: CustomSample(e); return true;
     case 9: SongVolumes(e); return true;
     case 11: Metronome(e); return true;
+    case 12: Crossfade(true); return true;
+    case 13: Crossfade(false); return true;
     case 14: ClearNextSongLabels(); return true;
+    case 15: Subtitle(e); return true;
     case 16: PageScroll(e); return true;
     case 17: return TrackVolume(e);
     case 18: SetTracks(e); return true;

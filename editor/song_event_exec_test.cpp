@@ -7,6 +7,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
 #include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/song_loading.h"
@@ -300,6 +301,23 @@ TEST_F(ExecTest, APianoCombiChangesOnlyOnAShownUnlockedPiano) {
   EXPECT_TRUE(Run(20, 5, 0, 0, 0));
   EXPECT_EQ(CurrentCombiNumber(), 5);
   Ui().PianoPanelShown = false;
+}
+
+TEST_F(ExecTest, FadesMixesAndSubtitlesAreAskedOfTheirWindows) {
+  std::vector<std::string> asked;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context, [&] { asked.push_back("fade"); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context, [&] { asked.push_back("mix"); });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &context,
+                   [&](const std::string& text, bool shown) { asked.push_back(text + (shown ? "|shown" : "|set")); });
+  EXPECT_TRUE(Run(12, 0, 0, 0, 0));
+  EXPECT_TRUE(Run(13, 2, 0, 0, 0));
+  EXPECT_TRUE(Run(15, 1, 0, 0, 0, "One\r\nTwo\nThree"));
+  EXPECT_TRUE(Run(15, 0, 0, 0, 0, "Quiet"));
+  RunFlags().VideoCaptureRunning = true;  // a recording into a video keeps the song as it is
+  EXPECT_TRUE(Run(12, 0, 0, 0, 0));
+  RunFlags().VideoCaptureRunning = false;
+  EXPECT_THAT(asked, ElementsAre("fade", "mix", "One    Two  Three|shown", "Quiet|set"));
 }
 
 TEST_F(ExecTest, IndexesOutsideTheListDoNothing) {

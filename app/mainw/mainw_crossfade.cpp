@@ -87,6 +87,11 @@ void Mainw::CreateCrossfadeTimers() {
   FadeOutTimer.setInterval(100);
   connect(&MixingTimer, &QTimer::timeout, this, &Mainw::MixingTimer_Timer);
   connect(&FadeOutTimer, &QTimer::timeout, this, &Mainw::FadeOutTimer_Timer);
+  connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, this, &Mainw::Fade_now);
+  connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, this, [this] {
+    bool manual = false;
+    Mix_now(manual);
+  });
 }
 
 void Mainw::CheckAutoMix() {
