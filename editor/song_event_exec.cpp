@@ -1,5 +1,7 @@
 #include "editor/song_event_exec.h"
 
+#include <QImageReader>
+
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,10 @@
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "core/remote_display_flags.h"
 #include "songs/channel_mute_toggle.h"
+#include "songs/document_songs.h"
+#include "songs/document_state.h"
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
 #include "songs/music_stand.h"
@@ -274,6 +279,48 @@ void Metronome(const TimedSongEvent& e) {
   SetMetronomeOn(e.P1 == 1);
 }
 
+bool ShowDocument(const TimedSongEvent& e) {
+  if (!FileExists(e.Data)) return true;
+  const std::string ext = SongTypeOfPath(e.Data);
+  DocumentSongState& d = DocumentSongs();
+  if (ext == "PDF") {
+    d.LinkedPdfShown = true;
+    int32_t page = 1;
+    LoadPdfSong(e.Data, page, 0, true, "");
+    emit midi::Events().HideMusicStandRequested();
+  } else if (ext == "JPG" || ext == "GIF" || ext == "BMP") {
+    if (!QImageReader(QString::fromStdString(e.Data)).canRead()) return false;
+    d.SongPicturePath = e.Data;
+    SetMainBackground(false);
+    if (Ui().KarMonitorOpen) emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    emit midi::Events().HideMusicStandRequested();
+    RemoteDisplay().NewPicture(e.Data);
+  } else if (ext == "TXT" || ext == "RTF") {
+    if (!Ui().SongbookMode) ShowLeggioText(e.Data);
+  }
+  return true;
+}
+
+void PdfPage(const TimedSongEvent& e) {
+  const DocumentSongState& d = DocumentSongs();
+  if (!d.LinkedPdfShown && !d.PdfSongShown) return;
+  int32_t page = e.P4;
+  LoadPdfSong("", page, 0, !d.PdfSongShown, e.Data);
+}
+
+void RemoveDocument() {
+  DocumentSongState& d = DocumentSongs();
+  d.SongPicturePath = Settings().ImageKar;
+  SetMainBackground(false);
+  if (!Ui().SongbookMode) emit midi::Events().HideMusicStandRequested();
+  if (Ui().KarMonitorOpen) {
+    emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    emit midi::Events().HideMonitorMusicStandRequested();
+  }
+  d.LinkedPdfShown = false;
+  RemoteDisplay().ClearAll();
+}
+
 // The crossfade presets are not kept yet: an event's preset leaves the current one.
 void Crossfade(bool fadeOut) {
   if (RunFlags().VideoCaptureRunning) return;
@@ -305,8 +352,11 @@ bool ExecuteSongEvent(int32_t k) {
     case 3: KeyChange(e); return true;
     case 4: TempoChange(e); return true;
     case 7: StyleRemix(e); return true;
+    case 5: return ShowDocument(e);
+    case 6: PdfPage(e); return true;
     case 8: CustomSample(e); return true;
     case 9: SongVolumes(e); return true;
+    case 10: RemoveDocument(); return true;
     case 11: Metronome(e); return true;
     case 12: Crossfade(true); return true;
     case 13: Crossfade(false); return true;

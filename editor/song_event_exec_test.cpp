@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QImage>
+
 #include <algorithm>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
+#include "core/remote_display_flags.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
 #include "midi/midi_events.h"
@@ -15,6 +18,7 @@
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songs/document_state.h"
 #include "songs/music_stand.h"
 #include "settings/companion_files.h"
 #include "sound/piano/combi.h"
@@ -318,6 +322,29 @@ TEST_F(ExecTest, FadesMixesAndSubtitlesAreAskedOfTheirWindows) {
   EXPECT_TRUE(Run(12, 0, 0, 0, 0));
   RunFlags().VideoCaptureRunning = false;
   EXPECT_THAT(asked, ElementsAre("fade", "mix", "One    Two  Three|shown", "Quiet|set"));
+}
+
+TEST_F(ExecTest, APictureEventShowsItsPictureAndTheRemovalTheDefaultOne) {
+  int standHidden = 0;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::HideMusicStandRequested, &context, [&] { ++standHidden; });
+  TempFolder dir;
+  const std::string picture = dir.Path("stage.jpg");
+  QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture), "JPG");
+  EXPECT_TRUE(Run(5, 0, 0, 0, 0, dir.Path("gone.jpg")));
+  EXPECT_EQ(standHidden, 0);
+  EXPECT_FALSE(Run(5, 0, 0, 0, 0, dir.Write("text.jpg", "not a picture")));
+  EXPECT_TRUE(Run(5, 0, 0, 0, 0, picture));
+  EXPECT_EQ(DocumentSongs().SongPicturePath, picture);
+  EXPECT_TRUE(RemoteDisplay().pictureNew);
+  EXPECT_EQ(standHidden, 1);
+  Settings().ImageKar = "/pictures/default.jpg";
+  DocumentSongs().LinkedPdfShown = true;
+  EXPECT_TRUE(Run(10, 0, 0, 0, 0));
+  EXPECT_EQ(DocumentSongs().SongPicturePath, "/pictures/default.jpg");
+  EXPECT_FALSE(DocumentSongs().LinkedPdfShown);
+  EXPECT_TRUE(RemoteDisplay().clearPicture);
+  EXPECT_FALSE(RemoteDisplay().pictureNew);
 }
 
 TEST_F(ExecTest, IndexesOutsideTheListDoNothing) {
