@@ -134,18 +134,8 @@ bool MultitrackTrackVolume(const TimedSongEvent& e) {
 bool TrackVolume(const TimedSongEvent& e) {
   if (Song().SongKind == kAudioSong && AudioSide().MultitrackMode()) return MultitrackTrackVolume(e);
   if (Song().SongKind != kMidiSong) return true;
-  const int c = e.P1;
-  const double fader = std::nearbyint(Settings().BaseMidiVol / 100.0 * e.P4);
-  if (c < 1 || c > 16 || fader < 0 || fader > 255) return false;
-  uint8_t value = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    ChannelEntry& entry = Channels().ChannelState[size_t(c)];
-    entry.ChannelVolumePercent = static_cast<uint8_t>(fader);
-    value = static_cast<uint8_t>(ChannelVolumeValue(c, 1.0));
-  }
-  SendMidiShort(static_cast<uint8_t>(176 + c - 1), 7, value, false);
-  emit midi::Events().EditorVolumeSliderSet(c, e.P4);
+  if (!SetChannelFaderFromBase(e.P1, e.P4)) return false;
+  emit midi::Events().EditorVolumeSliderSet(e.P1, e.P4);
   return true;
 }
 
