@@ -82,10 +82,10 @@ void RestoreChannel(int c) {
   // The sliders' own defaults, as their double clicks give them.
   SetChannelFaderFromBase(c, 100);
   for (uint8_t controller : {71, 74, 73, 72, 75, 77, 76}) SendMidiShort(control, controller, 64, false);
-  ReleaseChannelNotes(static_cast<uint8_t>(c));
   uint8_t mfx = 0;
   {
     std::lock_guard lock(EngineMutex());
+    ReleaseChannelNotes(static_cast<uint8_t>(c));  // the key's reset: the notes of the old shift end
     ChannelEntry& e = Channels().ChannelState[size_t(c)];
     e.Controller85 = 0;
     e.Controller85Lock = true;  // the delay slider's reset holds the song's delay off
@@ -96,7 +96,10 @@ void RestoreChannel(int c) {
     e.MfxPreset = mfx;
   }
   SendMidiShort(control, 85, 0, false);
-  ReleaseChannelNotes(static_cast<uint8_t>(c));
+  {
+    std::lock_guard lock(EngineMutex());
+    ReleaseChannelNotes(static_cast<uint8_t>(c));
+  }
   Synth().ApplyChannelMfx(c - 1, mfx);
 }
 

@@ -27,6 +27,7 @@
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
+#include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
 #include "midi/channel_mixing.h"
@@ -448,6 +449,8 @@ TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
     EXPECT_TRUE(Song().MetronomeOn);
   }
   EXPECT_EQ(int(Ui().MetronomeButton), 1);
+  SetMetronomeOn(false);  // as a key or a song event switches it
+  EXPECT_EQ(w->ChkMetromomo->Value(), 0);
 }
 
 TEST_F(MixerWindow, PadlockWritesAndDeletesTheDevicesFile) {
