@@ -73,6 +73,7 @@ class ProgressControl;
 class RecordContol;
 class RecordPanelHost;
 class PreAscolto;
+class QuickVolumes;
 class PreListenHost;
 class VideoControl;
 namespace video {
@@ -672,6 +673,9 @@ class Mainw : public QWidget,
   MixerLabel* LabelExitLoop = nullptr;
   bool ExitLoopBlinkPhase = false;
   std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
+  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1).
+  QuickVolumes* QuickVolumes1 = nullptr;
+  MixerLabel* LabelQuickVolumes = nullptr;
   KawButton* CmdFrameMixerMove = nullptr;
   KawButton* vbkMic = nullptr;
   KawButton* vbkMic2 = nullptr;

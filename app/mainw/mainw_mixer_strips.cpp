@@ -27,6 +27,7 @@
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
 #include "sound/default_channel_sounds.h"
+#include "midi/view/quick_volumes.h"
 #include "sound/sound_tables.h"
 
 namespace tb {
@@ -36,6 +37,7 @@ constexpr int kStripTop = 22;
 constexpr int kStripHeight = 16;
 constexpr int kStripStep = 17;
 constexpr int kOutputMenuDevices = 10;
+constexpr uint32_t kQuickVolumesBack = 3950888;  // RGB(40, 53, 60)
 
 bool ChannelDetailShown() { return Ui().ChannelDetailWidth != 0; }
 
@@ -66,6 +68,16 @@ void Mainw::CreateMixerStrips() {
     int32_t channel = i;
     AssegnaSuono(channel);
   }
+  LabelQuickVolumes = MakeMixerLabel(FrameMixer, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
+  QuickVolumes1 = new QuickVolumes(FrameMixer);
+  QuickVolumes1->move(178, kStripTop - 11);
+  QuickVolumes1->setBackColor(kQuickVolumesBack);
+  QuickVolumes1->setVisible(Settings().mxrmod == 1);
+  connect(LabelQuickVolumes, &MixerLabel::Click, this, [this] {
+    Settings().mxrmod = 1;
+    QuickVolumes1->show();
+    QuickVolumes1->raise();
+  });
   CmdFrameMixerMove = MakeMixerButton(FrameMixer, QStringLiteral("^"), {270, 130, 24, 16}, false);
   connect(CmdFrameMixerMove, &KawButton::Click, this, &Mainw::CmdFrameMixerMove_Click);
   vbkMic = MakeMixerButton(FrameMixer, QStringLiteral("MEL"), {226, 460, 30, 16}, false);

@@ -81,7 +81,8 @@ void QuickVolumes::Label2_Click() {
 
 void QuickVolumes::hideEvent(QHideEvent* event) {
   Timer1->stop();
-  Settings().mxrmod = 0;
+  // Only its own hiding changes the mixer's mode, not the mixer's.
+  if (isHidden()) Settings().mxrmod = 0;
   QWidget::hideEvent(event);
 }
 

@@ -100,6 +100,13 @@ TEST_F(QuickVolumesTest, TheHeadingHidesThePanelUnlessItMayNotHide) {
   EXPECT_FALSE(panel_.Timer1->isActive());
   EXPECT_EQ(Settings().mxrmod, 0);
   EXPECT_THAT(changed, ElementsAre("BackColor", "NotHidable", "NotHidable"));
+  // Hidden with the window around it, it keeps the mixer's mode.
+  QWidget host;
+  QuickVolumes inside(&host);
+  host.show();
+  Settings().mxrmod = 1;
+  host.hide();
+  EXPECT_EQ(Settings().mxrmod, 1);
 }
 
 }  // namespace
