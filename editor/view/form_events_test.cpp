@@ -58,8 +58,10 @@ class FormEventsTest : public MidiEngineTest {
   }
   static void Choose(FormEvents& f, int type) { f.ComboFunction->setListIndex(type - 1); }
   static void Select(FormEvents& f, int r) { f.Grid1->setCurrentIndex(f.Grid().index(r - 1, 1)); }
-  void ExpectPicture(FormEvents& f, const std::string& name) {
+  // fileLabel: what the file label shows in the picture, the temporary folder's name changing.
+  void ExpectPicture(FormEvents& f, const std::string& name, const QString& fileLabel = {}) {
     f.show();
+    if (!fileLabel.isEmpty()) f.LabelFile->setText(fileLabel);
     std::string why;
     EXPECT_TRUE(MatchesReference(f.grab().toImage(), "editor/view/testdata/" + name + ".png", &why)) << why;
   }
@@ -100,8 +102,7 @@ TEST_F(FormEventsTest, LoadedRowsAreNumberedInFileOrderAndSavedSorted) {
   EXPECT_THAT(Column(*form, 0), ElementsAre("0", "1", "2", "3"));
   EXPECT_THAT(Column(*form, 1), ElementsAre("5000", "1200", "3000", "Ending list"));
   EXPECT_EQ(form->Grid().Row(2)[2], "");  // type 25 has no caption
-  form->LabelFile->setText("song.mp4.tevn");  // the temporary folder's name changes
-  ExpectPicture(*form, "form_events_filled");
+  ExpectPicture(*form, "form_events_filled", "song.mp4.tevn");
   form->ButtonSave_Click();
   EXPECT_THAT(Texts(), ElementsAre("Saved in :\r\n" + EventsPath()));
   EXPECT_THAT(Column(*form, 1), ElementsAre("1200", "3000", "5000", "Ending list"));
