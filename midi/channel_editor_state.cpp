@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "midi/channel_mixing.h"
-#include "midi/channel_resets.h"
 #include "midi/engine_interfaces.h"
 #include "midi/note_release.h"
 #include "midi/output_router.h"
@@ -99,15 +98,6 @@ void ChannelSliderScroll(int c, ChannelSlider s, int v) {
     if (t.flag) e.*t.flag = true;
   }
   if (t.controller >= 0) SendControl(c, t.controller, value);
-}
-
-bool ToggleChannelMute(int c) {
-  if (!ValidChannel(c)) return false;
-  std::lock_guard lock(EngineMutex());
-  ChannelEntry& e = Entry(c);
-  e.ChannelMute = !e.ChannelMute;
-  if (e.ChannelMute) NotesOffChannel(static_cast<uint8_t>(c));
-  return e.ChannelMute;
 }
 
 void ToggleChannelKeyLock(int c) {

@@ -16,8 +16,6 @@ std::optional<int> ChannelSliderDefault(ChannelSlider s);
 // and its message sent after. The volume slider is a percent of "BaseMidiVol"; the key first
 // ends the notes of the old shift. A channel outside 1..16 changes nothing. UI thread.
 void ChannelSliderScroll(int c, ChannelSlider s, int v);
-// On/off: the channel's mute inverted, its notes ended when it is now muted. Returns the new mute.
-bool ToggleChannelMute(int c);
 // Key lock: the song's transposition no longer moves the channel, or moves it again.
 void ToggleChannelKeyLock(int c);
 // The channel's MFX preset (0..24) chosen and locked against the song's automatic choice.
