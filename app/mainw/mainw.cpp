@@ -111,6 +111,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateStatusBar();
   CreateRefreshDisplays();
   CreateMixerStrips();
+  CreateChannelDetail();
   CreateActivityLamps();
   CreateMasterSliders();
   CreateMixerButtons();

@@ -74,6 +74,7 @@ class RecordContol;
 class RecordPanelHost;
 class PreAscolto;
 class QuickVolumes;
+class ChannelDetailInterface;
 class PreListenHost;
 class VideoControl;
 namespace video {
@@ -641,6 +642,10 @@ class Mainw : public QWidget,
   // (entry 0 stays empty); on a multitrack song strip i stands for track i - 1.
   void ChVol_Click(int16_t Index);
   void PCNG_Click(int16_t Index);
+  // The channel editor opened on SelectedChannel at its first page.
+  void OpenChannelDetail();
+  // The channel editor moved to channel Index when it is open.
+  void FollowChannelDetail(int16_t Index);
   void PCNG_MouseDown(int16_t Index);
   void ChOut_Click(int16_t Index);
   void ChOut_MouseDown(int16_t Index);
@@ -676,6 +681,8 @@ class Mainw : public QWidget,
   // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1).
   QuickVolumes* QuickVolumes1 = nullptr;
   MixerLabel* LabelQuickVolumes = nullptr;
+  // The channel editor beside the mixer (app/mainw/mainw_channel_detail.cpp).
+  ChannelDetailInterface* ChannelDetailInterface1 = nullptr;
   KawButton* CmdFrameMixerMove = nullptr;
   KawButton* vbkMic = nullptr;
   KawButton* vbkMic2 = nullptr;
@@ -907,6 +914,7 @@ class Mainw : public QWidget,
   bool BrowseCommandAvailable(const char* item, int index = -1);
   void CreateMenuBar();
   void CreateMixerStrips();
+  void CreateChannelDetail();
   void CreateActivityLamps();
   void CreateTempoKeyButtons();
   void CreateMasterSliders();

@@ -21,6 +21,7 @@
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/songdb_events.h"
@@ -99,6 +100,7 @@ void Mainw::ChVol_Click(int16_t Index) {
   // button and the strip's colours.
   ToggleChannelMute(Index);
   SelectedChannel = uint8_t(Index);
+  FollowChannelDetail(Index);
 }
 
 void Mainw::PCNG_Click(int16_t Index) {
@@ -115,6 +117,8 @@ void Mainw::PCNG_Click(int16_t Index) {
     ShowChannelMute(Index, muted);
   }
   SelectedChannel = uint8_t(Index);
+  ChannelDetailInterface1->SelectedChannel = uint8_t(Index);
+  ChannelDetailInterface1->UserControl_Show();
 }
 
 void Mainw::PCNG_MouseDown(int16_t Index) {
@@ -126,6 +130,7 @@ void Mainw::PCNG_MouseDown(int16_t Index) {
 
 void Mainw::ChOut_Click(int16_t Index) {
   if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+  FollowChannelDetail(Index);
 }
 
 void Mainw::ChOut_MouseDown(int16_t Index) {
@@ -147,6 +152,7 @@ void Mainw::ChOut_MouseDown(int16_t Index) {
 
 void Mainw::DevOut_Click(int16_t Index) {
   if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+  FollowChannelDetail(Index);
 }
 
 void Mainw::DevOut_MouseDown(int16_t Index) {

@@ -141,6 +141,7 @@ void MenuW::BindChannelCommands() {
   });
   OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
   OnClick("PopMultiTrackDevice", [this](int i) { PopMultiTrackDevice_Click(i); });
+  OnClick("PopDettagli", [this](int) { main_.OpenChannelDetail(); });
   OnClick("PopOnOff", [this](int) { main_.PCNG_Click(main_.SelectedChannel); });
   for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { PopSolo_Click(); });
   for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { popAll_Click(); });
