@@ -17,9 +17,7 @@ class ChannelEditorStateTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    UsePorts();
-    Settings().BaseMidiVol = 75;
-    Song().MasterMidiVolume = 100;
+    UsePortsAtBaseVolume();
   }
   ChannelEntry& Ch(int c) { return Channels().ChannelState[size_t(c)]; }
 };

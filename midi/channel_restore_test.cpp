@@ -19,9 +19,7 @@ class ChannelRestoreTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    UsePorts();
-    Settings().BaseMidiVol = 75;
-    Song().MasterMidiVolume = 100;
+    UsePortsAtBaseVolume();
   }
   static SongEvent Ev(int32_t time, uint8_t status, uint8_t d1, uint8_t d2) {
     SongEvent e;

@@ -256,6 +256,12 @@ class MidiEngineTest : public ::testing::Test {
     Settings().SoundFonts = false;
     DeriveRoutingSettings();
   }
+  // UsePorts with the mixer's volumes at a base of 75 and a full master volume.
+  void UsePortsAtBaseVolume() {
+    UsePorts();
+    Settings().BaseMidiVol = 75;
+    Song().MasterMidiVolume = 100;
+  }
   // Messages as "port:bytes" text, e.g. "0:90 3C 40"; the synth shows as "S3:" / "S128:".
   std::vector<std::string> Sent() const {
     std::vector<std::string> out;

@@ -23,9 +23,7 @@ class ChannelDetailTest : public MidiEngineTest {
  protected:
   void SetUp() override {
     MidiEngineTest::SetUp();
-    UsePorts();
-    Settings().BaseMidiVol = 75;
-    Song().MasterMidiVolume = 100;
+    UsePortsAtBaseVolume();
     panel_.StripName = [](int c) { return QStringLiteral("Sound %1").arg(c); };
     panel_.StripDevice = [](int) { return QStringLiteral("Null out 1"); };
   }
