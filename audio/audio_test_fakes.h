@@ -129,6 +129,11 @@ class RecordingControl : public audioctl::AudioControl {
   void SwitchEffect(int16_t p, int32_t e, int32_t on) override { log.Add("SwitchEffect", p, e, on); }
   void SetEffectParams(int16_t p, int32_t e, const void*) override { log.Add("SetEffectParams", p, e); }
   void AddEqBand(int16_t p, float f, float w, float g) override { log.Add("AddEqBand", p, f, w, g); }
+  int32_t LoadFast(int16_t p, const std::string& path) override {
+    log.Add("LoadFast", p, path);
+    return 0;
+  }
+  void Play(int16_t p) override { log.Add("Play", p); }
 
   CallLog log;
   int driver = 0;

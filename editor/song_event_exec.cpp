@@ -1,5 +1,7 @@
 #include "editor/song_event_exec.h"
 
+#include <QImageReader>
+
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -10,16 +12,31 @@
 #include <vector>
 
 #include "audio/audio_song_state.h"
+#include "audio/player_levels.h"
+#include "core/file_helpers.h"
+#include "platform/audioctl/audio_control.h"
+#include "settings/companion_files.h"
+#include "settings/derived_settings.h"
+#include "sound/piano/combi_apply.h"
+#include "sound/styles/style_commands.h"
+#include "sound/styles/style_player.h"
+#include "midi/sequencer_tick.h"
+#include "songs/tempo_ratio.h"
 #include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
+#include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "platform/synth/tse_library.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "core/remote_display_flags.h"
 #include "songs/channel_mute_toggle.h"
+#include "songs/document_songs.h"
+#include "songs/document_state.h"
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
 #include "songs/music_stand.h"
@@ -103,20 +120,22 @@ void KeyChange(const TimedSongEvent& e) {
   }
 }
 
+// A multitrack track's level counts "BaseMtkVol" as 100 %.
+bool MultitrackTrackVolume(const TimedSongEvent& e) {
+  const int t = e.P1;
+  const double level = std::nearbyint(double(e.P4) * BaseMultitrackLevel() / 100.0);
+  if (t < 1 || t > 16 || level < 0 || level > 255) return false;
+  MultitrackTrack()[size_t(t - 1)].TrackVolume = static_cast<uint8_t>(level);
+  SetAudioPlayerVolume(MultitrackPlayerMap().Players[size_t(t - 1)], static_cast<int16_t>(level), -1);
+  emit midi::Events().EditorVolumeSliderSet(t, e.P4);
+  return true;
+}
+
 bool TrackVolume(const TimedSongEvent& e) {
+  if (Song().SongKind == kAudioSong && AudioSide().MultitrackMode()) return MultitrackTrackVolume(e);
   if (Song().SongKind != kMidiSong) return true;
-  const int c = e.P1;
-  const double fader = std::nearbyint(Settings().BaseMidiVol / 100.0 * e.P4);
-  if (c < 1 || c > 16 || fader < 0 || fader > 255) return false;
-  uint8_t value = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    ChannelEntry& entry = Channels().ChannelState[size_t(c)];
-    entry.ChannelVolumePercent = static_cast<uint8_t>(fader);
-    value = static_cast<uint8_t>(ChannelVolumeValue(c, 1.0));
-  }
-  SendMidiShort(static_cast<uint8_t>(176 + c - 1), 7, value, false);
-  emit midi::Events().EditorVolumeSliderSet(c, e.P4);
+  if (!SetChannelFaderFromBase(e.P1, e.P4)) return false;
+  emit midi::Events().EditorVolumeSliderSet(e.P1, e.P4);
   return true;
 }
 
@@ -173,6 +192,144 @@ void PageScroll(const TimedSongEvent& e) {
   }
 }
 
+std::string PercentCaption(float ratio) { return std::to_string(int(std::nearbyint(double(ratio) * 100.0))) + "%"; }
+
+void TempoChange(const TimedSongEvent& e) {
+  if (RunFlags().VideoCaptureRunning) return;
+  switch (Song().SongKind) {
+    case kMidiSong: {
+      double fileTempo = 0;
+      {
+        std::lock_guard lock(EngineMutex());
+        fileTempo = std::nearbyint(Song().SongBpm);
+      }
+      if (fileTempo <= 0) return;
+      const double ratio = e.P4 / fileTempo;
+      ApplyMidiTempoRatio(ratio);
+      emit midi::Events().CaptionChanged(midi::Caption::LbLtempo2, std::to_string(int(std::nearbyint(fileTempo * ratio))));
+      break;
+    }
+    case kVideoSong:
+      if (!Settings().vlctempo || !(Settings().video_vlcmode || Settings().VideoOnDx || Settings().Tbffmode)) return;
+      [[fallthrough]];
+    case kAudioSong: {
+      const float ratio = float(e.P4) / 100.0f;
+      ApplyMediaTempoRatio(ratio);
+      emit midi::Events().CaptionChanged(midi::Caption::LbLtempo2, PercentCaption(ratio));
+      break;
+    }
+    default: break;
+  }
+}
+
+void StyleRemix(const TimedSongEvent& e) {
+  if (RunFlags().VideoCaptureRunning || Song().SongKind != kMidiSong) return;
+  Ui().StylePlayerRunning = true;
+  const auto select = [&e] {
+    SongSettings& song = CurrentSongSettings();
+    song.StyleBytes[0] = e.P1;
+    song.StyleBytes[1] = e.P2;
+  };
+  StylePlayerState& player = StylePlayer();
+  switch (e.P3) {
+    case 0:
+      select();
+      METRO_COMMAND(13);
+      Ui().StylePlayerRunning = false;
+      break;
+    case 1: select(), METRO_COMMAND(12, 1); break;
+    case 2: select(), METRO_COMMAND(12, 2); break;
+    case 3: select(), METRO_COMMAND(12, 1, 1); break;
+    case 4: player.Variation = 1; break;
+    case 5: player.Variation = 2; break;
+    case 6: player.PercOn = true; break;
+    case 7: player.PercOn = false; break;
+    case 8: METRO_COMMAND(17); break;
+    case 9: METRO_COMMAND(6); break;
+    default: break;
+  }
+}
+
+void CustomSample(const TimedSongEvent& e) {
+  if (!FileExists(e.Data)) return;
+  Viz3od().LoadFast(kLastPadPlayer, e.Data);
+  SetAudioPlayerVolume(kLastPadPlayer, e.P1, -1);
+  Viz3od().Play(kLastPadPlayer);
+}
+
+void Metronome(const TimedSongEvent& e) {
+  if (RunFlags().VideoCaptureRunning || e.P1 > 1) return;
+  if (e.P1 == 1 && e.Time == 1) {
+    std::lock_guard lock(EngineMutex());
+    if (!Song().MetronomeOn) {
+      Song().MetronomeOn = true;
+      MetronomeClick();
+    }
+  }
+  SetMetronomeOn(e.P1 == 1);
+}
+
+bool ShowDocument(const TimedSongEvent& e) {
+  if (!FileExists(e.Data)) return true;
+  const std::string ext = SongTypeOfPath(e.Data);
+  DocumentSongState& d = DocumentSongs();
+  if (ext == "PDF") {
+    d.LinkedPdfShown = true;
+    int32_t page = 1;
+    LoadPdfSong(e.Data, page, 0, true, "");
+    emit midi::Events().HideMusicStandRequested();
+  } else if (ext == "JPG" || ext == "GIF" || ext == "BMP") {
+    if (!QImageReader(QString::fromStdString(e.Data)).canRead()) return false;
+    d.SongPicturePath = e.Data;
+    SetMainBackground(false);
+    if (Ui().KarMonitorOpen) emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    emit midi::Events().HideMusicStandRequested();
+    RemoteDisplay().NewPicture(e.Data);
+  } else if (ext == "TXT" || ext == "RTF") {
+    if (!Ui().SongbookMode) ShowLeggioText(e.Data);
+  }
+  return true;
+}
+
+void PdfPage(const TimedSongEvent& e) {
+  const DocumentSongState& d = DocumentSongs();
+  if (!d.LinkedPdfShown && !d.PdfSongShown) return;
+  int32_t page = e.P4;
+  LoadPdfSong("", page, 0, !d.PdfSongShown, e.Data);
+}
+
+void RemoveDocument() {
+  DocumentSongState& d = DocumentSongs();
+  d.SongPicturePath = Settings().ImageKar;
+  SetMainBackground(false);
+  if (!Ui().SongbookMode) emit midi::Events().HideMusicStandRequested();
+  if (Ui().KarMonitorOpen) {
+    emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    emit midi::Events().HideMonitorMusicStandRequested();
+  }
+  d.LinkedPdfShown = false;
+  RemoteDisplay().ClearAll();
+}
+
+// The crossfade presets are not kept yet: an event's preset leaves the current one.
+void Crossfade(bool fadeOut) {
+  if (RunFlags().VideoCaptureRunning) return;
+  if (fadeOut) emit midi::Events().FadeNowRequested();
+  else emit midi::Events().MixNowRequested();
+}
+
+void Subtitle(const TimedSongEvent& e) {
+  std::string text = e.Data;
+  for (size_t at = text.find_first_of("\r\n"); at != std::string::npos; at = text.find_first_of("\r\n", at + 2)) {
+    text.replace(at, 1, "  ");
+  }
+  emit karaoke::Events().SubtitleRequested(text, e.P1 == 1);
+}
+
+void PianoCombi(const TimedSongEvent& e) {
+  if (Ui().PianoPanelShown && !Companion().CombinationLock) COMBI_CHANGE(e.P1);
+}
+
 }  // namespace
 
 bool ExecuteSongEvent(int32_t k) {
@@ -183,14 +340,25 @@ bool ExecuteSongEvent(int32_t k) {
     case 1: return MidiMessage(e);
     case 2: return MidiSysEx(e);
     case 3: KeyChange(e); return true;
+    case 4: TempoChange(e); return true;
+    case 7: StyleRemix(e); return true;
+    case 5: return ShowDocument(e);
+    case 6: PdfPage(e); return true;
+    case 8: CustomSample(e); return true;
     case 9: SongVolumes(e); return true;
+    case 10: RemoveDocument(); return true;
+    case 11: Metronome(e); return true;
+    case 12: Crossfade(true); return true;
+    case 13: Crossfade(false); return true;
     case 14: ClearNextSongLabels(); return true;
+    case 15: Subtitle(e); return true;
     case 16: PageScroll(e); return true;
     case 17: return TrackVolume(e);
     case 18: SetTracks(e); return true;
     case 19:
       if (!RunFlags().VideoCaptureRunning && !Ui().CrossfadeRunning) Song().SongEndFlag = true;
       return true;
+    case 20: PianoCombi(e); return true;
     default: return true;
   }
 }

@@ -6,7 +6,7 @@ namespace tb {
 // Carries out event k (1-based) of the current song's events through the engines' calls.
 // An index outside the list or a type outside 1..20 does nothing. False when the action
 // failed (a value that does not fit, a track above 16): the caller's tick or run ends there.
-// The style remix and piano combi types are not carried out yet. UI thread.
+// UI thread.
 bool ExecuteSongEvent(int32_t k);
 
 }  // namespace tb

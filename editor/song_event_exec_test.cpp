@@ -2,17 +2,28 @@
 
 #include <gmock/gmock.h>
 
+#include <QImage>
+
 #include <algorithm>
 
+#include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
+#include "core/remote_display_flags.h"
 #include "core/ui_state.h"
+#include "karaoke/karaoke_events.h"
 #include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
+#include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
+#include "songs/document_state.h"
 #include "songs/music_stand.h"
+#include "settings/companion_files.h"
+#include "sound/piano/combi.h"
+#include "sound/styles/style_player.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -188,6 +199,152 @@ TEST_F(ExecTest, EndSongAsksForTheEndUnlessACrossfadeRuns) {
   Ui().CrossfadeRunning = false;
   EXPECT_TRUE(Run(19, 0, 0, 0, 0));
   EXPECT_TRUE(Song().SongEndFlag);
+}
+
+TEST_F(ExecTest, ATempoChangeSetsTheRatioOfTheSongsKind) {
+  std::vector<std::string> shown;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context, [&](midi::Caption c, const std::string& text) {
+    if (c == midi::Caption::LbLtempo2) shown.push_back(text);
+  });
+  RecordingControl audio;
+  SetViz3od(&audio);
+  Song().SongBpm = 100;
+  EXPECT_TRUE(Run(4, 0, 0, 0, 120));
+  EXPECT_DOUBLE_EQ(Song().TempoRatio, 1.2);
+  Song().SongKind = kAudioSong;
+  EXPECT_TRUE(Run(4, 0, 0, 0, 90));
+  EXPECT_FLOAT_EQ(AudioState().TempoRatio, 0.9f);
+  Song().SongKind = kVideoSong;  // the picture keeps its speed without "vlctempo"
+  Settings().vlctempo = false;
+  EXPECT_TRUE(Run(4, 0, 0, 0, 150));
+  EXPECT_FLOAT_EQ(AudioState().TempoRatio, 0.9f);
+  RunFlags().VideoCaptureRunning = true;
+  Song().SongKind = kAudioSong;
+  EXPECT_TRUE(Run(4, 0, 0, 0, 150));
+  RunFlags().VideoCaptureRunning = false;
+  EXPECT_FLOAT_EQ(AudioState().TempoRatio, 0.9f);
+  EXPECT_THAT(shown, ElementsAre("120", "90%"));
+  SetViz3od(nullptr);
+}
+
+TEST_F(ExecTest, TheMetronomeEventSwitchesItAndItsButton) {
+  std::vector<bool> told;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MetronomeSwitched, &context, [&](bool on) { told.push_back(on); });
+  EXPECT_TRUE(Run(11, 1, 0, 0, 0));
+  EXPECT_TRUE(Song().MetronomeOn);
+  EXPECT_EQ(Ui().MetronomeButton, 1);
+  EXPECT_TRUE(Run(11, 2, 0, 0, 0));  // neither on nor off
+  EXPECT_TRUE(Song().MetronomeOn);
+  EXPECT_TRUE(Run(11, 0, 0, 0, 0));
+  EXPECT_FALSE(Song().MetronomeOn);
+  EXPECT_EQ(Ui().MetronomeButton, 0);
+  EXPECT_THAT(told, ElementsAre(true, false));
+}
+
+TEST_F(ExecTest, AStyleRemixActsOnMidiSongsOnly) {
+  StylePlayer().reset();
+  Song().SongKind = kAudioSong;
+  EXPECT_TRUE(Run(7, 0, 0, 5, 0));
+  EXPECT_EQ(StylePlayer().Variation, 1);
+  EXPECT_FALSE(Ui().StylePlayerRunning);
+  Song().SongKind = kMidiSong;
+  struct Case { uint8_t flag; uint8_t variation; bool perc; } cases[] = {{5, 2, false}, {6, 2, true}, {4, 1, true}, {7, 1, false}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Run(7, 0, 0, c.flag, 0));
+    EXPECT_EQ(StylePlayer().Variation, c.variation) << int(c.flag);
+    EXPECT_EQ(StylePlayer().PercOn, c.perc) << int(c.flag);
+  }
+  EXPECT_TRUE(Ui().StylePlayerRunning);
+  EXPECT_TRUE(Run(7, 3, 9, 0, 0));  // stop, the selection kept for the next start
+  EXPECT_EQ(CurrentSongSettings().StyleBytes[0], 3);
+  EXPECT_EQ(CurrentSongSettings().StyleBytes[1], 9);
+  EXPECT_FALSE(Ui().StylePlayerRunning);
+}
+
+TEST_F(ExecTest, ASamplePlaysOnItsPlayerWhenItsFileExists) {
+  RecordingControl audio;
+  SetViz3od(&audio);
+  TempFolder dir;
+  EXPECT_TRUE(Run(8, 80, 0, 0, 0, dir.Path("none.wav")));
+  EXPECT_THAT(audio.log.Of({"LoadFast", "Play"}), IsEmpty());
+  const std::string sample = dir.Write("hit.wav", "RIFF");
+  EXPECT_TRUE(Run(8, 80, 0, 0, 0, sample));
+  EXPECT_THAT(audio.log.Of({"LoadFast", "Play"}), ElementsAre("LoadFast(12," + sample + ")", "Play(12)"));
+  EXPECT_GT(audio.log.CountPrefix("SetVolume(12,"), 0);
+  SetViz3od(nullptr);
+}
+
+TEST_F(ExecTest, AMultitrackTrackVolumeCountsTheBaseLevelAsFull) {
+  RecordingControl audio;
+  SetViz3od(&audio);
+  Song().SongKind = kAudioSong;
+  fakes_.audioSide.multitrack = true;
+  Settings().BaseMtkVol = 80;
+  EXPECT_TRUE(Run(17, 3, 0, 0, 150));
+  EXPECT_EQ(MultitrackTrack()[2].TrackVolume, 120);
+  EXPECT_GT(audio.log.CountPrefix("SetVolume(3,"), 0);  // the third track plays on player 3
+  EXPECT_FALSE(Run(17, 17, 0, 0, 100));
+  EXPECT_FALSE(Run(17, 1, 0, 0, 1000));  // past a byte
+  EXPECT_TRUE(Sent().empty());  // no MIDI channel is touched
+  fakes_.audioSide.multitrack = false;
+  SetViz3od(nullptr);
+}
+
+TEST_F(ExecTest, APianoCombiChangesOnlyOnAShownUnlockedPiano) {
+  CurrentCombiNumber() = 0;
+  Ui().PianoPanelShown = false;
+  EXPECT_TRUE(Run(20, 5, 0, 0, 0));
+  EXPECT_EQ(CurrentCombiNumber(), 0);
+  Ui().PianoPanelShown = true;
+  Companion().CombinationLock = true;
+  EXPECT_TRUE(Run(20, 5, 0, 0, 0));
+  EXPECT_EQ(CurrentCombiNumber(), 0);
+  Companion().CombinationLock = false;
+  EXPECT_TRUE(Run(20, 5, 0, 0, 0));
+  EXPECT_EQ(CurrentCombiNumber(), 5);
+  Ui().PianoPanelShown = false;
+}
+
+TEST_F(ExecTest, FadesMixesAndSubtitlesAreAskedOfTheirWindows) {
+  std::vector<std::string> asked;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context, [&] { asked.push_back("fade"); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context, [&] { asked.push_back("mix"); });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &context,
+                   [&](const std::string& text, bool shown) { asked.push_back(text + (shown ? "|shown" : "|set")); });
+  EXPECT_TRUE(Run(12, 0, 0, 0, 0));
+  EXPECT_TRUE(Run(13, 2, 0, 0, 0));
+  EXPECT_TRUE(Run(15, 1, 0, 0, 0, "One\r\nTwo\nThree"));
+  EXPECT_TRUE(Run(15, 0, 0, 0, 0, "Quiet"));
+  RunFlags().VideoCaptureRunning = true;  // a recording into a video keeps the song as it is
+  EXPECT_TRUE(Run(12, 0, 0, 0, 0));
+  RunFlags().VideoCaptureRunning = false;
+  EXPECT_THAT(asked, ElementsAre("fade", "mix", "One    Two  Three|shown", "Quiet|set"));
+}
+
+TEST_F(ExecTest, APictureEventShowsItsPictureAndTheRemovalTheDefaultOne) {
+  int standHidden = 0;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::HideMusicStandRequested, &context, [&] { ++standHidden; });
+  TempFolder dir;
+  const std::string picture = dir.Path("stage.jpg");
+  QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture), "JPG");
+  EXPECT_TRUE(Run(5, 0, 0, 0, 0, dir.Path("gone.jpg")));
+  EXPECT_EQ(standHidden, 0);
+  EXPECT_FALSE(Run(5, 0, 0, 0, 0, dir.Write("text.jpg", "not a picture")));
+  EXPECT_TRUE(Run(5, 0, 0, 0, 0, picture));
+  EXPECT_EQ(DocumentSongs().SongPicturePath, picture);
+  EXPECT_TRUE(RemoteDisplay().pictureNew);
+  EXPECT_EQ(standHidden, 1);
+  Settings().ImageKar = "/pictures/default.jpg";
+  DocumentSongs().LinkedPdfShown = true;
+  EXPECT_TRUE(Run(10, 0, 0, 0, 0));
+  EXPECT_EQ(DocumentSongs().SongPicturePath, "/pictures/default.jpg");
+  EXPECT_FALSE(DocumentSongs().LinkedPdfShown);
+  EXPECT_TRUE(RemoteDisplay().clearPicture);
+  EXPECT_FALSE(RemoteDisplay().pictureNew);
 }
 
 TEST_F(ExecTest, IndexesOutsideTheListDoNothing) {

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/interface_texts.h"
+#include "songdb/cell_editor_rules.h"
 
 namespace tb {
 namespace {
+
+using dbw::LeadingNumber;
+using dbw::NumberText;
 
 constexpr std::array<const char*, kSongEventTypes> kCaptions{
     "01 MIDI MESSAGE", "02 MIDI SYSEX", "03 KEY CHANGE", "04 TEMPO CHANGE", "05 IMAGE/TXT/PDF",
@@ -21,15 +23,6 @@ constexpr std::array<const char*, kSongEventTypes> kCaptions{
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-// The leading number of a field's text, 0 when it has none.
-double LeadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-std::string NumberText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
 }
 
 std::string MixHelp(const char* head, const std::array<std::string, 5>& names) {

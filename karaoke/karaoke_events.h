@@ -38,6 +38,8 @@ class KaraokeEvents : public QObject {
   void MonitorSingStartBarRequested(int ms);
   // Before a song: the monitor's lyric view shown, CLEARSCREEN with bgr, ERASE_LINES.
   void ClearMonitorLyricViewRequested(int bgr);
+  // The monitor's standing subtitle, running only when shown.
+  void SubtitleRequested(const std::string& text, bool shown);
   // The lyric view of the main window.
   void HideDxViewRequested();
   void SetDxFontRequested(const std::string& face, int points, bool bold, bool italic);

@@ -192,6 +192,18 @@ int ChannelVolumeValue(int c, double fade) {
   return std::clamp(static_cast<int>(std::floor(v)), 0, 127);
 }
 
+bool SetChannelFaderFromBase(int c, double percentOfBase) {
+  const double fader = std::nearbyint(Settings().BaseMidiVol / 100.0 * percentOfBase);
+  if (c < 1 || c > 16 || fader < 0 || fader > 255) return false;
+  uint8_t value = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[size_t(c)].ChannelVolumePercent = static_cast<uint8_t>(fader);
+    value = static_cast<uint8_t>(ChannelVolumeValue(c, 1.0));
+  }
+  SendMidiShort(static_cast<uint8_t>(0xB0 + c - 1), 7, value, false);
+  return true;
+}
 
 MuteListState& MuteLists() {
   static MuteListState state;

@@ -26,6 +26,9 @@ void MarkMelodyChannelMuted(const std::string& list);
 // The volume controller value of channel c (1..16): its fader level, song volume and the
 // master volume, times fade, held to 0..127. Under EngineMutex().
 int ChannelVolumeValue(int c, double fade);
+// Channel c's fader at a percent of "BaseMidiVol" (to the nearest whole level) and its
+// volume controller sent. False for a channel outside 1..16 or a level past a byte. UI thread.
+bool SetChannelFaderFromBase(int c, double percentOfBase);
 void SendChannelVolumes();
 void ApplyVolumeFade(int32_t percent);
 // The locked channel values and sound controllers, sent when a song has loaded.

@@ -45,6 +45,7 @@ class MidiEvents : public QObject {
   void WaitTextShown(const std::string& text, bool inTextBox);
   void WaitTextHidden(bool inTextBox);
   void MetLampRequested(int beat);              // the visual metronome's beat lamp
+  void MetronomeSwitched(bool on);              // ChkMetromomo shows it
   void NotifyTimerEnableRequested();            // TimerNotify
   void ActivityDisplaysResetRequested();        // ProgressControl1, ProgressControl2, LabelCountDown
   void SongEditorInitRequested();               // the song editor's InitEDIT
@@ -106,6 +107,8 @@ class MidiEvents : public QObject {
   // a text until its timer hides it (the karaoke engine tells its notices here too).
   void NotificationShown(const std::string& text);
   void DisableFadeOutTimerRequested();
+  void FadeNowRequested();  // the playing song faded out (Fade_now)
+  void MixNowRequested();   // the crossfade to the booked song started (Mix_now)
   void StopMixingTimerRequested();
   void CoverSetRequested(int set);  // ComboCover shows the set, its change handler held off
   void FocusRequested(tb::midi::FocusTarget target);

@@ -121,8 +121,9 @@ class FakeSounds : public ChannelSounds, public SynthCalls {
 class FakeAudioSide : public QuietAudioPlayerSide {
  public:
   bool SecondTrackOn() override { return secondTrack; }
+  bool MultitrackMode() override { return multitrack; }
   void SeekSecondTrack(int32_t ms) override { trackSeeks.push_back(ms); }
-  bool secondTrack = false;
+  bool secondTrack = false, multitrack = false;
   std::vector<int32_t> trackSeeks;
 };
 
@@ -256,6 +257,12 @@ class MidiEngineTest : public ::testing::Test {
     OpenAllPorts();
     Settings().SoundFonts = false;
     DeriveRoutingSettings();
+  }
+  // UsePorts with the mixer's volumes at a base of 75 and a full master volume.
+  void UsePortsAtBaseVolume() {
+    UsePorts();
+    Settings().BaseMidiVol = 75;
+    Song().MasterMidiVolume = 100;
   }
   // Messages as "port:bytes" text, e.g. "0:90 3C 40"; the synth shows as "S3:" / "S128:".
   std::vector<std::string> Sent() const {

@@ -257,4 +257,13 @@ void MetronomeClick() {
   }
 }
 
+void SetMetronomeOn(bool on) {
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().MetronomeOn = on;
+  }
+  Ui().MetronomeButton = on ? 1 : 0;
+  emit midi::Events().MetronomeSwitched(on);
+}
+
 }  // namespace tb

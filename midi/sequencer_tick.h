@@ -30,5 +30,7 @@ void SendMetronomeNote(bool accent);
 
 // One metronome click and beat mark. The caller holds EngineMutex().
 void MetronomeClick();
+// The metronome on or off, its button told. UI thread.
+void SetMetronomeOn(bool on);
 
 }  // namespace tb

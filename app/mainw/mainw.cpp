@@ -115,6 +115,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateStatusBar();
   CreateRefreshDisplays();
   CreateMixerStrips();
+  CreateChannelDetail();
   CreateActivityLamps();
   CreateMasterSliders();
   CreateMixerButtons();

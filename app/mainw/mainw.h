@@ -77,6 +77,8 @@ class ProgressControl;
 class RecordContol;
 class RecordPanelHost;
 class PreAscolto;
+class QuickVolumes;
+class ChannelDetailInterface;
 class PreListenHost;
 class VideoControl;
 namespace video {
@@ -665,6 +667,10 @@ class Mainw : public QWidget,
   // (entry 0 stays empty); on a multitrack song strip i stands for track i - 1.
   void ChVol_Click(int16_t Index);
   void PCNG_Click(int16_t Index);
+  // The channel editor opened on SelectedChannel at its first page.
+  void OpenChannelDetail();
+  // The channel editor moved to channel Index when it is open.
+  void FollowChannelDetail(int16_t Index);
   void PCNG_MouseDown(int16_t Index);
   void ChOut_Click(int16_t Index);
   void ChOut_MouseDown(int16_t Index);
@@ -697,6 +703,11 @@ class Mainw : public QWidget,
   MixerLabel* LabelExitLoop = nullptr;
   bool ExitLoopBlinkPhase = false;
   std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
+  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1).
+  QuickVolumes* QuickVolumes1 = nullptr;
+  MixerLabel* LabelQuickVolumes = nullptr;
+  // The channel editor beside the mixer (app/mainw/mainw_channel_detail.cpp).
+  ChannelDetailInterface* ChannelDetailInterface1 = nullptr;
   KawButton* CmdFrameMixerMove = nullptr;
   KawButton* vbkMic = nullptr;
   KawButton* vbkMic2 = nullptr;
@@ -933,6 +944,7 @@ class Mainw : public QWidget,
   void CreateMenuBar();
   void CreateSongEditor();
   void CreateMixerStrips();
+  void CreateChannelDetail();
   void CreateActivityLamps();
   void CreateTempoKeyButtons();
   void CreateMasterSliders();

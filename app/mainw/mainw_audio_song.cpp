@@ -9,6 +9,7 @@
 #include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_utility.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "karaoke/view/monitor_scroll_bar.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
 #include "songs/songs_events.h"
@@ -25,6 +26,9 @@ void Mainw::ConnectAudioSong() {
             if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
           });
   connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, this, [this] { CommandTablet->show(); });
+  // A song's subtitle event reaches the audience window's bar, or waits for it.
+  connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, this,
+          [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
 }
 
 void Mainw::StopAudioSong() {

@@ -95,6 +95,11 @@ void Mainw::CreateCrossfadeTimers() {
     Crossfade.RemainingMs = Settings().FadeOutTime;
   });
   connect(&dj::Events(), &dj::DjEvents::MixTimeSet, this, [this](int32_t ms) { Crossfade.RemainingMs = ms; });
+  connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, this, &Mainw::Fade_now);
+  connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, this, [this] {
+    bool manual = false;
+    Mix_now(manual);
+  });
 }
 
 void Mainw::labelmixt_MouseUp(Qt::MouseButton button, bool ctrl) {

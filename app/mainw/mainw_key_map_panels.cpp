@@ -17,6 +17,7 @@
 #include "karaoke/display_frame.h"
 #include "midi/channel_mixing.h"
 #include "midi/player_interfaces.h"
+#include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "sound/styles/style_commands.h"
@@ -133,9 +134,9 @@ bool Mainw::PanelKeyRow(int key, int shift) {
         bool on = false;
         {
           std::lock_guard lock(EngineMutex());
-          on = Song().MetronomeOn = !Song().MetronomeOn;
+          on = !Song().MetronomeOn;
         }
-        Ui().MetronomeButton = on ? 1 : 0;
+        SetMetronomeOn(on);
         ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
       } else if (shift != kCtrl) {
         if (Song().SongKind == kMidiSong) ToggleChannelMute(Settings().defMelTr);

@@ -24,6 +24,8 @@
 #include "midi/note_release.h"
 #include "midi/playback_clock.h"
 #include "midi/player_interfaces.h"
+#include "midi/midi_events.h"
+#include "midi/sequencer_tick.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
 #include "platform/audioctl/audio_control.h"
@@ -97,6 +99,7 @@ void Mainw::CreateMixerButtons() {
   CmdClose = MakeMixerButton(Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
   CmdDelete2ndTr = MakeMixerButton(Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
   connect(ChkMetromomo, &KawButton::Click, this, &Mainw::ChkMetromomo_Click);
+  connect(&midi::Events(), &midi::MidiEvents::MetronomeSwitched, this, [this](bool on) { ChkMetromomo->setValue(on ? 1 : 0); });
   connect(ButtonSecondTrack, &KawButton::Click, this, &Mainw::ButtonSecondTrack_Click);
   connect(ButtonRemixStyle, &KawButton::Click, this, &Mainw::ButtonRemixStyle_Click);
   connect(CmdClose, &KawButton::Click, this, &Mainw::CmdClose_Click);
@@ -181,11 +184,7 @@ void Mainw::ButtonQuantize_Click(int16_t Index) {
 
 void Mainw::ChkMetromomo_Click() {
   const int value = ChkMetromomo->Value();
-  Ui().MetronomeButton = value;
-  {
-    std::lock_guard lock(EngineMutex());
-    Song().MetronomeOn = value == 1;
-  }
+  SetMetronomeOn(value == 1);
   FocusPicture1();
 }
 

@@ -21,12 +21,14 @@
 #include "midi/output_router.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/songdb_events.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
 #include "sound/default_channel_sounds.h"
+#include "midi/view/quick_volumes.h"
 #include "sound/sound_tables.h"
 
 namespace tb {
@@ -36,6 +38,7 @@ constexpr int kStripTop = 22;
 constexpr int kStripHeight = 16;
 constexpr int kStripStep = 17;
 constexpr int kOutputMenuDevices = 10;
+constexpr uint32_t kQuickVolumesBack = 3950888;  // RGB(40, 53, 60)
 
 bool ChannelDetailShown() { return Ui().ChannelDetailWidth != 0; }
 
@@ -66,6 +69,16 @@ void Mainw::CreateMixerStrips() {
     int32_t channel = i;
     AssegnaSuono(channel);
   }
+  LabelQuickVolumes = MakeMixerLabel(FrameMixer, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
+  QuickVolumes1 = new QuickVolumes(FrameMixer);
+  QuickVolumes1->move(178, kStripTop - 11);
+  QuickVolumes1->setBackColor(kQuickVolumesBack);
+  QuickVolumes1->setVisible(Settings().mxrmod == 1);
+  connect(LabelQuickVolumes, &MixerLabel::Click, this, [this] {
+    Settings().mxrmod = 1;
+    QuickVolumes1->show();
+    QuickVolumes1->raise();
+  });
   CmdFrameMixerMove = MakeMixerButton(FrameMixer, QStringLiteral("^"), {270, 130, 24, 16}, false);
   connect(CmdFrameMixerMove, &KawButton::Click, this, &Mainw::CmdFrameMixerMove_Click);
   vbkMic = MakeMixerButton(FrameMixer, QStringLiteral("MEL"), {226, 460, 30, 16}, false);
@@ -87,6 +100,7 @@ void Mainw::ChVol_Click(int16_t Index) {
   // button and the strip's colours.
   ToggleChannelMute(Index);
   SelectedChannel = uint8_t(Index);
+  FollowChannelDetail(Index);
 }
 
 void Mainw::PCNG_Click(int16_t Index) {
@@ -103,6 +117,8 @@ void Mainw::PCNG_Click(int16_t Index) {
     ShowChannelMute(Index, muted);
   }
   SelectedChannel = uint8_t(Index);
+  ChannelDetailInterface1->SelectedChannel = uint8_t(Index);
+  ChannelDetailInterface1->UserControl_Show();
 }
 
 void Mainw::PCNG_MouseDown(int16_t Index) {
@@ -114,6 +130,7 @@ void Mainw::PCNG_MouseDown(int16_t Index) {
 
 void Mainw::ChOut_Click(int16_t Index) {
   if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+  FollowChannelDetail(Index);
 }
 
 void Mainw::ChOut_MouseDown(int16_t Index) {
@@ -135,6 +152,7 @@ void Mainw::ChOut_MouseDown(int16_t Index) {
 
 void Mainw::DevOut_Click(int16_t Index) {
   if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+  FollowChannelDetail(Index);
 }
 
 void Mainw::DevOut_MouseDown(int16_t Index) {

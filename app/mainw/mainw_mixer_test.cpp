@@ -27,6 +27,8 @@
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
+#include "midi/sequencer_tick.h"
+#include "midi/view/quick_volumes.h"
 #include "midi/song_model.h"
 #include "midi/song_scan.h"
 #include "midi/channel_mixing.h"
@@ -450,6 +452,27 @@ TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
     EXPECT_TRUE(Song().MetronomeOn);
   }
   EXPECT_EQ(int(Ui().MetronomeButton), 1);
+  SetMetronomeOn(false);  // as a key or a song event switches it
+  EXPECT_EQ(w->ChkMetromomo->Value(), 0);
+}
+
+TEST_F(MixerWindow, TheQuickVolumesComeBackWhileTheMixerModeAsksForThem) {
+  ASSERT_EQ(Settings().mxrmod, 1);
+  w->show();
+  w->FrameMixer->show();
+  EXPECT_TRUE(w->QuickVolumes1->isVisible());
+  w->QuickVolumes1->Label2_Click();  // the output labels again
+  EXPECT_EQ(Settings().mxrmod, 0);
+  w->MixerUpkeepStep();
+  EXPECT_FALSE(w->QuickVolumes1->isVisible());
+  emit w->LabelQuickVolumes->Click();
+  EXPECT_EQ(Settings().mxrmod, 1);
+  EXPECT_TRUE(w->QuickVolumes1->isVisible());
+  w->QuickVolumes1->hide();  // as the mode asks, the next tick shows it again
+  Settings().mxrmod = 1;
+  w->MixerUpkeepStep();
+  EXPECT_TRUE(w->QuickVolumes1->isVisible());
+  EXPECT_TRUE(w->QuickVolumes1->Timer1->isActive());
 }
 
 TEST_F(MixerWindow, PadlockWritesAndDeletesTheDevicesFile) {

@@ -7,9 +7,11 @@
 
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
+#include "midi/view/quick_volumes.h"
 #include "core/numbered_kinds.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "sound/styles/style_table.h"
 
@@ -21,6 +23,8 @@ constexpr uint8_t kMutedSecondTrack = 2;  // a level below this is a muted secon
 }  // namespace
 
 void Mainw::MixerUpkeepStep() {
+  if (Settings().mxrmod == 1 && QuickVolumes1->isHidden()) QuickVolumes1->show();
+  QuickVolumes1->TimerEnable(FrameMixer->isVisible() && QuickVolumes1->isVisible());
   if (FrameMixer->isVisible()) {
     // While the song's style replaces its drums the button names that style.
     const SongSettings& song = CurrentSongSettings();

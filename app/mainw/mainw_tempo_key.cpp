@@ -29,6 +29,7 @@
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songs/song_road.h"
+#include "songs/tempo_ratio.h"
 #include "video/video_transport.h"
 
 namespace tb {
@@ -48,22 +49,6 @@ QString PercentText(float ratio) { return QString::number(RoundHalfEven(double(r
 SongKind CurrentKind() {
   std::lock_guard lock(EngineMutex());
   return Song().SongKind;
-}
-
-// The new MIDI tempo ratio reaches the sequencer's step, the second track, the recording
-// and the drummer.
-void ApplyMidiRatio(double ratio) {
-  double bpm = 0;
-  {
-    std::lock_guard lock(EngineMutex());
-    SongModel& m = Song();
-    m.TempoRatio = ratio;
-    m.StepMs = ClockPeriodMs() * ratio;
-    bpm = m.SongBpm * ratio;
-  }
-  if (AudioSide().SecondTrackOn()) Viz3od().SetTempo(kSecondTrackPlayer, float(TempoPercent(float(ratio))));
-  if (RunFlags().MidiRecordingOn) RecordTempo();
-  if (StylePlayerRunning()) emit midi::Events().StyleTempoRequested(bpm);
 }
 
 }  // namespace
@@ -136,7 +121,7 @@ void Mainw::TempoDown_Click() {
       }
       if (ratio > kMinRatio) {
         ratio -= 0.02;
-        ApplyMidiRatio(ratio);
+        ApplyMidiTempoRatio(ratio);
         LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo->text()) * ratio)));
       }
       break;
@@ -162,7 +147,7 @@ void Mainw::TempoUp_Click() {
       }
       if (ratio < kMaxMidiRatio) {
         ratio += 0.02;
-        ApplyMidiRatio(ratio);
+        ApplyMidiTempoRatio(ratio);
         LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo->text()) * ratio)));
       }
       break;
@@ -179,10 +164,7 @@ void Mainw::TempoUp_Click() {
 }
 
 void Mainw::StepMediaTempo(float ratio) {
-  AudioState().TempoRatio = ratio;
-  SetAudioTempo(ratio);
-  // With "vlctempo" the picture keeps the sound's speed.
-  if (CurrentKind() == kVideoSong && Settings().vlctempo) video::SetVideoTempo(ratio);
+  ApplyMediaTempoRatio(ratio);
   LbLtempo2->setText(PercentText(ratio));
 }
 

@@ -14,10 +14,12 @@
 #include "audio/audio_song_state.h"
 #include "audio/multitrack.h"
 #include "audio/player_levels.h"
+#include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
+#include "midi/channel_restore.h"
 #include "midi/note_release.h"
 #include "midi/song_model.h"
 #include "sound/default_channel_sounds.h"
@@ -139,6 +141,7 @@ void MenuW::BindChannelCommands() {
   });
   OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
   OnClick("PopMultiTrackDevice", [this](int i) { PopMultiTrackDevice_Click(i); });
+  OnClick("PopDettagli", [this](int) { main_.OpenChannelDetail(); });
   OnClick("PopOnOff", [this](int) { main_.PCNG_Click(main_.SelectedChannel); });
   for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { PopSolo_Click(); });
   for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { popAll_Click(); });
@@ -146,6 +149,13 @@ void MenuW::BindChannelCommands() {
   OnClick("PopSuoundBankInfo", [this](int) { PopSuoundBankInfo_Click(); });
   OnClick("popChOut", [this](int i) { popChOut_Click(i); });
   OnClick("popNotTranspose", [this](int) { popNotTranspose_Click(); });
+  OnClick("popResetAll", [this](int) {
+    if (DialogBox().QueryEx(&main_, Tx("restore_all_tracks", "Restore all tracks"), Tx("info_title", "Info"),
+                            DialogBox().YesNo(), 0, false) != 1) {
+      return;
+    }
+    for (int c = 1; c <= 16; ++c) RestoreChannel(c);
+  });
 }
 
 void BrowseW::DeviceNo_Click(int Index) {

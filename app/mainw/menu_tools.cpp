@@ -11,6 +11,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/events_editor_window.h"
 #include "app/mainw/midi_tool_windows.h"
 #include "app/mainw/mixer_label.h"
 #include "audio/view/form_mp3_plus.h"
@@ -191,6 +192,7 @@ void BrowseW::BindToolCommands() {
   OnClick("PopAggiornamenti", [this](int) { PopAggiornamenti_Click(); });
   OnItemClick("popMenuUs", 1, [this] { main_.Remote->Show(); });
   BindMidiToolWindows(*this);
+  BindEventsEditor(*this, main_);
 }
 
 }  // namespace tb

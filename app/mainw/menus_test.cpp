@@ -1624,6 +1624,24 @@ TEST_F(DatabaseExportTest, ReportMenuSavesTheShownGridAndOpensOnlyAWrittenPage) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
+TEST_F(MenusTest, RestoreAllTracksRestoresEveryChannelOnYes) {
+  Mainw& m = Open(1024, 600);
+  testing::RecordingDialogBox box;
+  auto& ch = Channels().ChannelState;
+  for (int c = 1; c <= 16; ++c) ch[size_t(c)].ProgramLock = true, ch[size_t(c)].KeyShift = 2;
+  box.answer = 2;  // No
+  m.Menus().Item("popResetAll")->trigger();
+  EXPECT_TRUE(ch[1].ProgramLock);
+  box.answer = 1;
+  m.Menus().Item("popResetAll")->trigger();
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[1].text, "Restore all tracks");
+  for (int c = 1; c <= 16; ++c) {
+    EXPECT_FALSE(ch[size_t(c)].ProgramLock) << c;
+    EXPECT_EQ(ch[size_t(c)].KeyShift, 0) << c;
+  }
+}
+
 TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   Mainw& m = Open(1024, 600);
   MenuW& mw = m.Menus();

@@ -32,6 +32,16 @@ void StoreScrollingBarState(QString& text, bool show, bool isTemp) {
   if (!isTemp) o.scroStr = text.toStdString();
 }
 
+void SendSubtitle(QString text, bool show) {
+  const ProgramSettings& o = Settings();
+  if (MonitorScrollBar* bar = MonitorScrollBar::Current()) {
+    bar->SetScrollingBar(text, show, &ScrollBarFont(), o.scroBk, o.scroFo, o.scroSp, false);
+  } else {
+    // No audience window yet: the bar's state waits in the settings for its load.
+    StoreScrollingBarState(text, show, false);
+  }
+}
+
 MonitorScrollBar* MonitorScrollBar::Current() { return current; }
 
 MonitorScrollBar::~MonitorScrollBar() {

@@ -13,6 +13,9 @@ namespace tb {
 // What the bar keeps in the settings: on or off and, unless temporary, its text with double
 // quotes turned into apostrophes (text changes too).
 void StoreScrollingBarState(QString& text, bool show, bool isTemp);
+// A subtitle for the audience window's bar in the look of the options, or stored for the
+// bar's load while there is no audience window.
+void SendSubtitle(QString text, bool show);
 
 // The karaoke monitor's text bar: one line of subtitles or messages running from right to
 // left along the bottom edge, with a close picture at its right end.

@@ -146,16 +146,7 @@ ctrSottotitoli::~ctrSottotitoli() {
 
 ctrSottotitoli* ctrSottotitoli::Instance() { return live; }
 
-void ctrSottotitoli::SendToBar(QString text, bool show) {
-  const ProgramSettings& o = Settings();
-  if (MonitorScrollBar* bar = MonitorScrollBar::Current()) {
-    bar->SetScrollingBar(text, show, &ScrollBarFont(), o.scroBk, o.scroFo, o.scroSp, false);
-  } else {
-    // No audience window yet: the bar's state waits in the settings for its
-    // load.
-    StoreScrollingBarState(text, show, false);
-  }
-}
+void ctrSottotitoli::SendToBar(QString text, bool show) { SendSubtitle(std::move(text), show); }
 
 void ctrSottotitoli::ColourSwatches() {
   const ProgramSettings& o = Settings();

@@ -1,0 +1,41 @@
+#include "app/mainw/events_editor_window.h"
+
+#include <QPointer>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "editor/view/form_events.h"
+#include "sound/view/style_selector.h"
+
+namespace tb {
+
+void BindEventsEditor(BrowseW& browse, Mainw& main) {
+  browse.OnClick("popVisEvents", [&main](int) {
+    static QPointer<FormEvents> window;
+    // Each opening starts from the events file again.
+    if (window) {
+      window->close();
+      delete window;
+    }
+    FormEventsHooks hooks;
+    hooks.play = [&main] { main.vbkPLAY_Click(); };
+    hooks.pauseResume = [&main] { main.pause_resume(); };
+    hooks.rewind = [&main] { main.vbkRw_Click(); };
+    hooks.forward = [&main] { main.vbkFF_Click(); };
+    hooks.nextSongStop = [&main] { main.labelTitleNext->setText(QStringLiteral("STOP")); };
+    hooks.titleLabel = [&main]() -> const QLabel* { return main.LabelTitle; };
+    hooks.styleSelector = [](QWidget* parent, std::function<void()> hidden) -> QWidget* {
+      auto* selector = new StyleSelector(parent);
+      selector->SET_SELECTION_ONLY();
+      QObject::connect(selector, &StyleSelector::Hidden, selector, std::move(hidden));
+      return selector;
+    };
+    window = new FormEvents(std::move(hooks), &main);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+  });
+}
+
+}  // namespace tb
