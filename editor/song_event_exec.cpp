@@ -224,7 +224,6 @@ void TempoChange(const TimedSongEvent& e) {
 
 void StyleRemix(const TimedSongEvent& e) {
   if (RunFlags().VideoCaptureRunning || Song().SongKind != kMidiSong) return;
-  Ui().StylePlayerRunning = true;
   const auto select = [&e] {
     SongSettings& song = CurrentSongSettings();
     song.StyleBytes[0] = e.P1;
@@ -235,7 +234,6 @@ void StyleRemix(const TimedSongEvent& e) {
     case 0:
       select();
       METRO_COMMAND(13);
-      Ui().StylePlayerRunning = false;
       break;
     case 1: select(), METRO_COMMAND(12, 1); break;
     case 2: select(), METRO_COMMAND(12, 2); break;

@@ -248,7 +248,6 @@ TEST_F(ExecTest, AStyleRemixActsOnMidiSongsOnly) {
   Song().SongKind = kAudioSong;
   EXPECT_TRUE(Run(7, 0, 0, 5, 0));
   EXPECT_EQ(StylePlayer().Variation, 1);
-  EXPECT_FALSE(Ui().StylePlayerRunning);
   Song().SongKind = kMidiSong;
   struct Case { uint8_t flag; uint8_t variation; bool perc; } cases[] = {{5, 2, false}, {6, 2, true}, {4, 1, true}, {7, 1, false}};
   for (const Case& c : cases) {
@@ -256,11 +255,9 @@ TEST_F(ExecTest, AStyleRemixActsOnMidiSongsOnly) {
     EXPECT_EQ(StylePlayer().Variation, c.variation) << int(c.flag);
     EXPECT_EQ(StylePlayer().PercOn, c.perc) << int(c.flag);
   }
-  EXPECT_TRUE(Ui().StylePlayerRunning);
   EXPECT_TRUE(Run(7, 3, 9, 0, 0));  // stop, the selection kept for the next start
   EXPECT_EQ(CurrentSongSettings().StyleBytes[0], 3);
   EXPECT_EQ(CurrentSongSettings().StyleBytes[1], 9);
-  EXPECT_FALSE(Ui().StylePlayerRunning);
 }
 
 TEST_F(ExecTest, ASamplePlaysOnItsPlayerWhenItsFileExists) {
