@@ -48,8 +48,9 @@ void PlayerExport::Run(std::unique_ptr<AudioPlayer> player, std::string target, 
   } else {
     out.Discard();
   }
-  busy_.store(false);
+  // Busy until the end is told, so that one who waits for the end hears it first.
   if (events.finished) events.finished();
+  busy_.store(false);
 }
 
 }  // namespace tb::audioctl

@@ -207,5 +207,30 @@ TEST_F(PlayerExportTest, RefusalsAndCancelKeepTheTarget) {
   EXPECT_NEAR(double(Export(0).Frames()) / 44100, 0.5, 0.05);
 }
 
+// The export may replace the very file it plays: that file is read whole before the new one
+// is put in its place, and a cancelled export of it leaves it as it was.
+TEST_F(PlayerExportTest, ExportOverItsOwnSource) {
+  const std::string song = dir.Path("song.wav");
+  WriteTones(song, {{440, 1.0, 0.4, 0.4}});
+  ASSERT_EQ(ctl.Load(0, song), 0);
+  ctl.SetVolume(0, 50, 0);
+  ASSERT_EQ(ctl.ExportToWav(0, song, 0, -1), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !ctl.ExportBusy(); }));
+  audio::WavData d;
+  ASSERT_TRUE(audio::ReadWavFile(song, &d));
+  EXPECT_NEAR(double(d.Frames()) / 44100, 1.0, 0.05);
+  EXPECT_NEAR(ToneLevel(Left(d, 0.3, 0.7), 440, 44100), 0.2, 0.02);
+
+  const auto before = std::filesystem::file_size(song);
+  ctl.ClosePlayer(0);
+  ASSERT_EQ(ctl.Load(0, song), 0);
+  ctl.SetTempo(0, -90);  // slow enough that the cancel comes first
+  ASSERT_EQ(ctl.ExportToWav(0, song, 0, -1), 0);
+  ctl.CancelExport();
+  EXPECT_EQ(std::filesystem::file_size(song), before);
+  ASSERT_TRUE(audio::ReadWavFile(song, &d));
+  EXPECT_NEAR(ToneLevel(Left(d, 0.3, 0.7), 440, 44100), 0.2, 0.02);
+}
+
 }  // namespace
 }  // namespace tb::audioctl
