@@ -300,6 +300,7 @@ void AudioControl::OpenOutput(int device) {
 }
 
 void AudioControl::CloseAll() {
+  export_.Cancel();
   StopEvents();
   waveforms_.StopAll();
   // The control's own synth: a fake's is gone by the time the control's destructor closes.

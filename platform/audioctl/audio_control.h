@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/audio_player.h"
+#include "platform/audioctl/player_export.h"
 #include "platform/audioctl/waveform_analysis.h"
 #include "platform/synth/fluid_renderer.h"
 #include "platform/synth/soundfont_presets.h"
@@ -36,6 +37,10 @@ class AudioControlEvents {
   virtual void AnalysisProgress(int /*player*/, int /*percent*/) {}
   virtual void AnalysisEnded(int /*player*/) {}
   virtual void TempoDetected(int /*player*/, float /*bpm*/) {}
+  // A player's export to WAV: these come from the export's worker.
+  virtual void ExportStarted(int /*player*/) {}
+  virtual void ExportProgress(int /*player*/, int /*percent*/) {}
+  virtual void ExportFinished(int /*player*/) {}
 };
 
 // Driver kinds as the callers number them. The ASIO kind keeps its name and number for the
@@ -265,6 +270,7 @@ class AudioControl {
   virtual float TempoReading(int16_t player);
   virtual void SetPitch(int16_t player, float semitones);
   virtual void SetSemitones(int16_t player, int16_t semitones);
+  virtual int16_t KeyShift(int16_t player);
 
   // Levels.
   virtual void SetVolume(int16_t player, float level, int32_t zero);
@@ -272,6 +278,8 @@ class AudioControl {
   virtual float VolumeOf(int16_t player, int32_t zero);
   virtual void SetGain(int16_t player, float value, int32_t zero);
   virtual void SetGainSwitch(int16_t player, int32_t on);
+  // The gain the player applies, percent (100 unity: also while its gain switch is off).
+  virtual void GainOf(int16_t player, float* gain, int32_t zero);
   virtual float BalanceOf(int16_t player);
   virtual void SetBalance(int16_t player, float value);
   virtual void SetAutoFade(int16_t player, int32_t direction, int32_t ms, int32_t, int32_t);
@@ -284,6 +292,9 @@ class AudioControl {
   // Effects.
   virtual void SwitchEffect(int16_t player, int32_t effect, int32_t enable);
   virtual void SetEffectParams(int16_t player, int32_t effect, const void* record);
+  virtual bool EffectOn(int16_t player, int32_t effect);
+  // Fills the record of the effect's type that `record` points to.
+  virtual void EffectParams(int16_t player, int32_t effect, void* record);
   virtual void VocalRemoverOn(int16_t player, float level, int32_t, int32_t);
   virtual void VocalRemoverOff(int16_t player);
   virtual void AddEqBand(int16_t player, float frequency, float width, float gain);
@@ -312,6 +323,17 @@ class AudioControl {
   // every block. The output comes back as it was.
   bool RenderToFile(const std::string& path, int64_t ms, const std::function<void()>& start = {},
                     const std::function<void(int)>& progress = {});
+
+  // The player's file as it sounds (key, tempo, level, gain, balance, effects) into a 44.1 kHz
+  // stereo WAV, faster than real time. Returns 0 at once, then ExportStarted, ExportProgress
+  // and ExportFinished follow; the target exists after a complete export only. kLoadFailed
+  // for a player without a file or when the file no longer opens, kExportBusy while an
+  // export runs.
+  static constexpr int32_t kExportBusy = 2;
+  virtual int32_t ExportToWav(int16_t player, const std::string& path, int32_t zero, int32_t minusOne);
+  bool ExportBusy() const { return export_.Busy(); }
+  // Ends a running export and waits for its end.
+  void CancelExport() { export_.Cancel(); }
 
   // For the level-meter sub-object and tests.
   AudioPlayer* Player(int player);
@@ -364,6 +386,7 @@ class AudioControl {
   SoundFontSynth ownSoundFonts_{*this};
   DeckEffects deckEffects_{*this};
   Waveforms waveforms_{*this};
+  PlayerExport export_;
   AudioDevices* devices_;
   ExclusiveDevices* exclusive_;
   LevelMeters* meters_;

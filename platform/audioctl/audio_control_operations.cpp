@@ -1,6 +1,8 @@
 // The deck operations of the audio control: equaliser band gains, reverse, the effects and
-// waveform sub-objects, end marks, the fader, tags and the editor-fed player.
+// waveform sub-objects, end marks, the fader, tags and the editor-fed player; the reads of a
+// player's key, gain and effects and its export to WAV.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audioctl/audio_control.h"
 #include "platform/audioctl/media_decoder.h"
@@ -158,6 +160,58 @@ void Waveforms::StopAll() {
     std::lock_guard lock(mutex_);
     stopping.swap(running_);
   }
+}
+
+}  // namespace tb::audioctl
+
+namespace tb::audioctl {
+
+int16_t AudioControl::KeyShift(int16_t player) {
+  return Valid(player) ? int16_t(std::lround(players_[player]->PitchSemitones())) : 0;
+}
+
+void AudioControl::GainOf(int16_t player, float* gain, int32_t) {
+  if (gain) *gain = Valid(player) ? players_[player]->Gain() : 100.0f;
+}
+
+bool AudioControl::EffectOn(int16_t player, int32_t effect) {
+  return Valid(player) && players_[player]->Effects().Enabled(effect);
+}
+
+void AudioControl::EffectParams(int16_t player, int32_t effect, void* record) {
+  if (Valid(player)) players_[player]->Effects().Params(effect, record);
+}
+
+int32_t AudioControl::ExportToWav(int16_t player, const std::string& path, int32_t, int32_t) {
+  if (!Valid(player)) return kLoadFailed;
+  if (export_.Busy()) return kExportBusy;
+  AudioPlayer& from = *players_[player];
+  from.WaitOpened();
+  auto copy = std::make_unique<AudioPlayer>();
+  if (from.Sound()) {
+    copy->LoadSound(from.Sound());
+  } else if (!from.IsLoaded() || from.Path().empty() || !copy->Load(from.Path())) {
+    return kLoadFailed;
+  }
+  copy->SetVolume(from.Volume());
+  copy->SetGain(from.Gain());
+  copy->SetBalance(from.Balance());
+  copy->SetTempoPercent(from.TempoPercent());
+  copy->SetPitchSemitones(from.PitchSemitones());
+  copy->SetRatePercent(from.RatePercent());
+  copy->Effects().CopySettings(from.Effects());
+  auto raise = [this, player](auto call) {
+    return [this, player, call] {
+      if (AudioControlEvents* e = events_.load()) call(*e, player);
+    };
+  };
+  PlayerExport::Events events;
+  events.started = raise([](AudioControlEvents& e, int p) { e.ExportStarted(p); });
+  events.finished = raise([](AudioControlEvents& e, int p) { e.ExportFinished(p); });
+  events.progress = [this, player](int percent) {
+    if (AudioControlEvents* e = events_.load()) e->ExportProgress(player, percent);
+  };
+  return export_.Start(std::move(copy), path, std::move(events)) ? 0 : kExportBusy;
 }
 
 }  // namespace tb::audioctl

@@ -17,12 +17,8 @@ using audio::ToneLevel;
 using namespace testing;
 using tb::testing::WaitUntil;
 
-class DeckEvents : public AudioControlEvents {
+class DeckEvents : public QuietEvents {
  public:
-  void PlayerEnded(int) override {}
-  void LoadEnded(int) override {}
-  void LevelMeter(int, intptr_t, float, float) override {}
-  void DeviceMessage(const std::string&) override {}
   void EndMarkReached(int player) override { Note([&] { marks.push_back(player); }); }
   void ReverseRefused(int player, const std::string& text) override {
     Note([&] { refusals.push_back(std::to_string(player) + " " + text); });

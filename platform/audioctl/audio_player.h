@@ -77,6 +77,7 @@ class AudioPlayer : public audio::MixSource {
   void SetPitchSemitones(float semitones) { Change(pitch_, semitones); }
   float PitchSemitones() const { return pitch_.load(); }
   void SetRatePercent(float percent) { Change(ratePercent_, percent); }
+  float RatePercent() const { return ratePercent_.load(); }
 
   // Automatic fades at play (fade-in) and at stop (fade-out), in ms; 0 switches one off.
   void SetFadeIn(int ms) { fadeInMs_.store(ms); }

@@ -16,6 +16,15 @@
 
 namespace tb::audioctl::testing {
 
+// The events a test does not hear; it overrides those it needs.
+class QuietEvents : public AudioControlEvents {
+ public:
+  void PlayerEnded(int) override {}
+  void LoadEnded(int) override {}
+  void LevelMeter(int, intptr_t, float, float) override {}
+  void DeviceMessage(const std::string&) override {}
+};
+
 // A stereo WAV of sines: each piece is (frequency, seconds, left amplitude, right amplitude);
 // frequency 0 is silence.
 struct Piece {

@@ -17,14 +17,6 @@ constexpr int kCombLen[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 constexpr int kAllpassLen[4] = {556, 441, 341, 225};
 constexpr int kStereoSpread = 23;
 
-template <typename T>
-void Store(std::array<std::atomic<float>, 8>& p, const T& rec) {
-  static_assert(sizeof(T) <= sizeof(float) * 8);
-  float v[8] = {};
-  std::memcpy(v, &rec, sizeof(T));
-  for (size_t i = 0; i < sizeof(T) / 4; ++i) p[i].store(v[i], std::memory_order_relaxed);
-}
-
 int32_t AsInt(float f) {
   int32_t i;
   std::memcpy(&i, &f, 4);
@@ -95,22 +87,61 @@ bool PlayerEffects::Enabled(int effect) const {
   return s >= 0 && slots_[s].on.load();
 }
 
+size_t PlayerEffects::RecordSize(int effect) {
+  switch (effect) {
+    case kCompressor: return sizeof(CompressorParams);
+    case kDistortion: return sizeof(DistortionParams);
+    case kEcho: return sizeof(EchoParams);
+    case kFlanger: return sizeof(FlangerParams);
+    case kParamEq: return sizeof(ParamEqParams);
+    case kWavesReverb: return sizeof(WavesReverbParams);
+    case kAutoWah:
+    case kPhaser: return sizeof(SweepParams);
+    default: return 0;
+  }
+}
+
+// The records are runs of four-byte fields (floats and 32-bit integers), kept bit for bit.
 bool PlayerEffects::SetParams(int effect, const void* record) {
   const int s = SlotOf(effect);
   if (s < 0 || !record) return false;
-  auto& p = slots_[s].p;
-  switch (effect) {
-    case kCompressor: Store(p, *static_cast<const CompressorParams*>(record)); break;
-    case kDistortion: Store(p, *static_cast<const DistortionParams*>(record)); break;
-    case kEcho: Store(p, *static_cast<const EchoParams*>(record)); break;
-    case kFlanger: Store(p, *static_cast<const FlangerParams*>(record)); break;
-    case kParamEq: Store(p, *static_cast<const ParamEqParams*>(record)); break;
-    case kWavesReverb: Store(p, *static_cast<const WavesReverbParams*>(record)); break;
-    case kAutoWah:
-    case kPhaser: Store(p, *static_cast<const SweepParams*>(record)); break;
-  }
+  float v[8] = {};
+  static_assert(sizeof(FlangerParams) <= sizeof v && sizeof(SweepParams) <= sizeof v);
+  const size_t size = RecordSize(effect);
+  std::memcpy(v, record, size);
+  for (size_t i = 0; i < size / 4; ++i) slots_[s].p[i].store(v[i], std::memory_order_relaxed);
   slots_[s].version.fetch_add(1, std::memory_order_release);
   return true;
+}
+
+bool PlayerEffects::Params(int effect, void* record) const {
+  const int s = SlotOf(effect);
+  if (s < 0 || !record) return false;
+  float v[8] = {};
+  const size_t size = RecordSize(effect);
+  for (size_t i = 0; i < size / 4; ++i) v[i] = slots_[s].p[i].load(std::memory_order_relaxed);
+  std::memcpy(record, v, size);
+  return true;
+}
+
+void PlayerEffects::CopySettings(const PlayerEffects& other) {
+  for (int effect : {kCompressor, kDistortion, kEcho, kFlanger, kParamEq, kWavesReverb, kAutoWah, kPhaser}) {
+    float record[8];
+    other.Params(effect, record);
+    SetParams(effect, record);
+    SetEnabled(effect, other.Enabled(effect));
+  }
+  vocal_.store(other.vocal_.load());
+  for (int i = 0; i < kMaxEqBands; ++i) {
+    const Band& from = other.bands_[i];
+    Band& to = bands_[i];
+    to.used.store(false);
+    to.freq.store(from.freq.load());
+    to.width.store(from.width.load());
+    to.gain.store(from.gain.load());
+    to.version.fetch_add(1, std::memory_order_release);
+    to.used.store(from.used.load(), std::memory_order_release);
+  }
 }
 
 bool PlayerEffects::AddEqBand(float frequency, float widthSemitones, float gainDb) {

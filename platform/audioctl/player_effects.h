@@ -41,6 +41,11 @@ class PlayerEffects {
   bool Enabled(int effect) const;
   // Copies the record that `record` points to (its type follows the effect number).
   bool SetParams(int effect, const void* record);
+  // Fills the record of the effect's type that `record` points to with its parameters.
+  bool Params(int effect, void* record) const;
+  // Takes over every switch, parameter, the vocal removal and the equaliser bands of
+  // `other`, so that this chain sounds as that one (an offline render of a player).
+  void CopySettings(const PlayerEffects& other);
 
   // Vocal removal: level 0..100 of cancelling what both sides share.
   void SetVocalRemover(float level) { vocal_.store(level / 100.0f); }
@@ -72,6 +77,7 @@ class PlayerEffects {
   void RunBands(float* io, int frames);
   void RunSweep(int effect, SweepEffect& sweep, float* io, int frames);
   static int SlotOf(int effect);
+  static size_t RecordSize(int effect);
 
   const float rate_;
   Slot slots_[8];
