@@ -156,6 +156,12 @@ void LyricTimeline::LayoutTimeline(int32_t from, int32_t to) {
     SelectionShown = SelectionMode;
     SelectionWidth = (SelEnd < to ? X(SelEnd, from) : X(to, from)) - SelectionLeft;
   }
+  // The track view counts milliseconds in either mode.
+  TrackSelectionShown = SelectionMode && SelStart < SelEnd;
+  if (TrackSelectionShown) {
+    TrackSelectionLeft = int32_t(TimeFactor * SelStart / 250);
+    TrackSelectionWidth = int32_t(TimeFactor * SelEnd / 250) - TrackSelectionLeft;
+  }
   MelodyLeft.resize(MelodyTimes.size(), kHiddenLeft);
   for (size_t i = 0; i < MelodyTimes.size() && MelodyTimes[i] >= 1; ++i) {
     const int32_t m = MelodyTimes[i] + ScrollOffset;

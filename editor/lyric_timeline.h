@@ -50,6 +50,9 @@ struct LyricTimeline {
   int32_t SelStart = 0, SelEnd = 0;
   bool SelectionShown = false;
   int32_t SelectionLeft = 0, SelectionWidth = 1;
+  // The selection on the track view, 250 ms a pixel.
+  bool TrackSelectionShown = false;
+  int32_t TrackSelectionLeft = 0, TrackSelectionWidth = 0;
   // The comparison row: the chords under the lyrics, the lyrics under the chords.
   std::vector<TimedText> Compare;
   std::vector<TimelineLabel> CompareLabels;

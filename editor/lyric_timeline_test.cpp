@@ -108,10 +108,18 @@ TEST(LyricTimeline, SelectionBand) {
     EXPECT_EQ(t.SelectionLeft, c.left) << c.start << ".." << c.end;
     EXPECT_EQ(t.SelectionWidth, c.width) << c.start << ".." << c.end;
   }
+  t.TimeFactor = 0.5;  // ticks of 0.5 ms on the track view's 250 ms a pixel
+  t.SelStart = 1000;
+  t.SelEnd = 3000;
+  t.LayoutTimeline(1000, 6000);
+  EXPECT_TRUE(t.TrackSelectionShown);
+  EXPECT_EQ(t.TrackSelectionLeft, 2);
+  EXPECT_EQ(t.TrackSelectionWidth, 4);
   t.SelectionMode = false;
   t.SelStart = 1500;
   t.LayoutTimeline(1000, 6000);
   EXPECT_FALSE(t.SelectionShown);
+  EXPECT_FALSE(t.TrackSelectionShown);
 }
 
 TEST(LyricTimeline, ParkedLabelsAreLeftAlone) {

@@ -58,6 +58,7 @@ void TrackView::paintEvent(QPaintEvent*) {
   bar(62, TrackWidth, Caption);
   if (SecondTrackShown) bar(76, SecondTrackWidth, SecondCaption);
   // The locators' marks: a line, the number, the start and end and the jump or loop target.
+  if (SelectionShown) p.fillRect(SelectionX, 0, std::max(1, SelectionWidth), height(), QColor(60, 80, 160));
   const LocatorState& s = Locators();
   for (int n = 1; n <= 10; ++n) {
     const SongLocator& l = s.Current[size_t(n)];

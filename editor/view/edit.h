@@ -47,6 +47,8 @@ class TrackView : public QWidget {
   double MarkFactor = 1;  // ms per locator unit
   bool SignShown = false;
   double SignX = 0;
+  bool SelectionShown = false;  // the time line's selection
+  int SelectionX = 0, SelectionWidth = 0;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -349,6 +349,8 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   panel.Timeline.SelEnd = 6500;
   panel.TimelineRefresh = true;
   panel.TimerNotify_Timer();
+  EXPECT_TRUE(panel.PictureEdit->SelectionShown) << "the track view shows the selection too";
+  EXPECT_EQ(panel.PictureEdit->SelectionX, 3500 / 250);
   ExpectPicture("edit_lyric_timeline");
 
   // Closer: two steps in, paused around each reload; 10 s falls on the second page.
@@ -366,6 +368,7 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   panel.CmdMidiMixer->PerformClick();
   EXPECT_FALSE(panel.FrameKarEd->isVisible());
   EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
+  EXPECT_FALSE(panel.PictureEdit->SelectionShown);
   panel.TimerNotify_Timer();
   EXPECT_FALSE(SongEditor().LyricEditActive);
 }

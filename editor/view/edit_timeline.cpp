@@ -100,6 +100,8 @@ bool Edit::OpenTimeline(bool chords) {
 void Edit::CloseTimeline() {
   FrameKarEd->hide();
   FrameKar->hide();
+  PictureEdit->SelectionShown = false;
+  PictureEdit->update();
   const SongKind kind = Kind();
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
   CmdKarEditor->setEnabled(song);
@@ -175,6 +177,13 @@ void Edit::RefreshTimeline(SongKind kind, int32_t position) {
     if (start != TimelinePageStart) t.LayoutTimeline(start, start + page);
     TimelinePageStart = start;
     t.LinePointX = int32_t(double(position % page) * 200.0 * t.TimeFactor / t.TimelineZoom);
+  }
+  if (PictureEdit->SelectionShown != t.TrackSelectionShown || PictureEdit->SelectionX != t.TrackSelectionLeft ||
+      PictureEdit->SelectionWidth != t.TrackSelectionWidth) {
+    PictureEdit->SelectionShown = t.TrackSelectionShown;
+    PictureEdit->SelectionX = t.TrackSelectionLeft;
+    PictureEdit->SelectionWidth = t.TrackSelectionWidth;
+    PictureEdit->update();
   }
   FrameKarEd->update();
 }
