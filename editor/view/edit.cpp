@@ -319,10 +319,7 @@ void Edit::InitEDIT() {
   for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
   for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
-  if (!FrameKarEd->isVisible()) {
-    CmdKarEditor->setEnabled(song);
-    CmdChordEditor->setEnabled(song);
-  }
+  if (!FrameKarEd->isVisible()) EnableTimelineButtons();
   for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
   PictureEdit->update();
   InInitEdit = false;

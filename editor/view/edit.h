@@ -161,6 +161,7 @@ class Edit : public QWidget {
   bool OpenTimeline(bool chords);
   void ReloadTimeline();
   void CloseTimeline();
+  void EnableTimelineButtons();
   void RefreshTimeline(SongKind kind, int32_t position);
   void SetUpEditPanel();
   void LayOut();

@@ -268,6 +268,15 @@ TEST_F(EditTest, AutoChordsAskFirstAndReplaceTheSongsChords) {
   }
   panel.InitEDIT();
   EXPECT_FALSE(panel.cmdAutoChords->isEnabled());
+  // Its chords can be timed; its lyrics once they were read timed.
+  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
+  EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SyllablesTimed = true;
+  }
+  panel.InitEDIT();
+  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
 }
 
 // The song's lyrics: a line break before "Hel" at 4 s, "lo" at 6 s.

@@ -102,11 +102,20 @@ void Edit::CloseTimeline() {
   FrameKar->hide();
   PictureEdit->SelectionShown = false;
   PictureEdit->update();
-  const SongKind kind = Kind();
-  const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
-  CmdKarEditor->setEnabled(song);
-  CmdChordEditor->setEnabled(song);
+  EnableTimelineButtons();
   if (hooks_.logoShown) hooks_.logoShown(true);
+}
+
+void Edit::EnableTimelineButtons() {
+  const SongKind kind = Kind();
+  bool timed;
+  {
+    std::lock_guard lock(EngineMutex());
+    timed = Lyrics().SyllablesTimed;
+  }
+  // The lyrics of an audio or video song can be timed again only once they were read timed.
+  CmdKarEditor->setEnabled(kind == kMidiSong || ((kind == kAudioSong || kind == kVideoSong) && timed));
+  CmdChordEditor->setEnabled(kind == kMidiSong || kind == kAudioSong || kind == kVideoSong);
 }
 
 void Edit::ReloadTimeline() {
