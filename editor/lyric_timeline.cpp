@@ -137,7 +137,6 @@ void LyricTimeline::SetComparison(std::vector<TimedText> entries) {
     c.Time = Compare[i].Time < 0 ? -1 : Clamped(Compare[i].Time);
     c.Top = first + int32_t(i % size_t(rows)) * 150;
     c.Left = kHiddenLeft;
-    c.Colour = {212, 208, 200};
   }
 }
 

@@ -18,7 +18,6 @@ struct TimelineColour {
 inline constexpr TimelineColour kLineBreakColour{255, 0, 0};
 inline constexpr TimelineColour kLineColour{0, 255, 0};
 inline constexpr TimelineColour kAlternateLineColour{255, 255, 0};
-inline constexpr TimelineColour kInsertedColour{150, 150, 255};
 
 // A syllable, chord or line break ("$") on the time line; positions in twips.
 struct TimelineLabel {
@@ -65,7 +64,6 @@ struct LyricTimeline {
   TimelineColour LabelColour = kLineColour;
   bool AfterLineBreak = false;
 
-  int32_t KarCount() const { return int32_t(Labels.size()); }
   void ClearTimeline();
   void AddTimelineLabel(const std::string& text, int32_t time, int32_t top);
   // The syllables in order, each split into its line breaks and text.

@@ -158,7 +158,7 @@ class Edit : public QWidget {
   void BuildMixer();
   void BuildColumn();
   void BuildTimeline();
-  bool OpenTimeline(bool chords);
+  void OpenTimeline(bool chords);
   void ReloadTimeline();
   void CloseTimeline();
   void EnableTimelineButtons();

@@ -48,11 +48,10 @@ void Edit::IN_EDIT_KAR() { OpenTimeline(false); }
 
 void Edit::IN_EDIT_CHORD() { OpenTimeline(true); }
 
-bool Edit::OpenTimeline(bool chords) {
+void Edit::OpenTimeline(bool chords) {
   const std::string warning = Tx("warning_title", "Warning!");
   auto refuse = [&](const char* slot, const char* text) {
     DialogBox().QueryEx(window(), Tx(slot, text), warning, DialogBox().OKOnly(), 0, false);
-    return false;
   };
   if (Ui().SongbookMode)
     return refuse("songbook_no_edit", "Cannot save or modify in SONGBOOK MODE, please turn in normal mode before");
@@ -74,7 +73,7 @@ bool Edit::OpenTimeline(bool chords) {
       hooks_.showSaveForm();
       SaveDialog().AllowOverwriteSongFile = overwrite;
     }
-    return false;
+    return;
   }
   TimelinePageStart = -1;
   TimelineLastPos = -1;
@@ -94,7 +93,6 @@ bool Edit::OpenTimeline(bool chords) {
   SongEditor().LyricEditActive = true;
   FrameKarEd->update();
   FocusMain();
-  return true;
 }
 
 void Edit::CloseTimeline() {
