@@ -22,6 +22,9 @@ void Mainw::CreateSongEditor() {
   hooks.pauseResume = [this] { pause_resume(); };
   hooks.bottomFrameHeight = [this] { return FrameBottom->height(); };
   hooks.bankNumbersShown = [this] { return VoiceBankNumbersShown; };
+  hooks.play = [this] { vbkPLAY_Click(); };
+  hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
+  hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
   EditControl = new Edit(std::move(hooks), this);
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {

@@ -58,6 +58,7 @@ void TrackView::paintEvent(QPaintEvent*) {
   bar(62, TrackWidth, Caption);
   if (SecondTrackShown) bar(76, SecondTrackWidth, SecondCaption);
   // The locators' marks: a line, the number, the start and end and the jump or loop target.
+  if (SelectionShown) p.fillRect(SelectionX, 0, std::max(1, SelectionWidth), height(), QColor(60, 80, 160));
   const LocatorState& s = Locators();
   for (int n = 1; n <= 10; ++n) {
     const SongLocator& l = s.Current[size_t(n)];
@@ -116,6 +117,7 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   BuildLocatorFrame();
   BuildMixer();
   BuildColumn();
+  BuildTimeline();
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
   Label1 = new QLabel(this);
@@ -138,12 +140,13 @@ void Edit::BuildColumn() {
   CmdChordEditor = button("editor_chords", "Chords", kMixerTop + 84);
   Discard = new KawButton(QStringLiteral("X"), this);
   Discard->setGeometry(0, 4, 24, 22);
-  // The score and the lyric and chord time lines are not built yet.
+  // The score is not built yet; the time lines wait for a song.
   for (KawButton* b : {CmdMScore, CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
   connect(Discard, &KawButton::Click, this, [this] {
     if (hooks_.performanceView) hooks_.performanceView();
   });
   connect(CmdMidiMixer, &KawButton::Click, this, [this] {
+    CloseTimeline();
     FrameMixer->show();
     FrameLoc->show();
     if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
@@ -171,6 +174,8 @@ void Edit::SetUpEditPanel() {
   CheckLockloc->setToolTip(Q(Tx("lock_markers", "Lock / Unlock markers")));
   CmdLocImage->setToolTip(Q(Tx("markers_details", "Markers - Details")));
   cmdAutoChords->setToolTip(Q(Tx("auto_chords_midi", "Auto-Extraction Chords from Midifile")));
+  CheckScroll->setText(Q(Tx("scroll_screen", "Scroll / Screen")));
+  Timeline.TimelineScrolls = CheckScroll->isChecked();
   LocatorSteps = {30, 10, 1};
   for (size_t k = 0; k < 3; ++k) {
     LocDec[k]->setCaption(QStringLiteral("-") + QString::number(LocatorSteps[k]));
@@ -212,6 +217,9 @@ void Edit::LayOut() {
   }
   const bool solo = SongEditor().VisualMixerLayoutOn;
   FrameMixer->resize(solo ? w : w - CmdChordEditor->width() - kColumnMargin, FrameMixer->height());
+  FrameKarEd->resize(w - CmdChordEditor->width() - kColumnMargin, FrameKarEd->height());
+  FrameKar->resize(w, FrameKar->height());
+  TimelineWidthTwips = (FrameKarEd->width() - 100) * LyricTimelineView::kTwipsPerPixel;
   Discard->move(w - Discard->width() - kDiscardMargin, Discard->y());
   PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x()),
                       PictureEdit->height());
@@ -311,6 +319,7 @@ void Edit::InitEDIT() {
   for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
   for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
+  if (!FrameKarEd->isVisible()) EnableTimelineButtons();
   for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
   PictureEdit->update();
   InInitEdit = false;

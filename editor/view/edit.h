@@ -1,4 +1,5 @@
 #pragma once
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include "controls/progress_control.h"
 #include "core/numbered_kinds.h"
 #include "editor/locator_edit.h"
+#include "editor/lyric_timeline.h"
+#include "editor/view/lyric_timeline_view.h"
 #include "slider/custom_slider.h"
 
 namespace tb {
@@ -28,6 +31,9 @@ struct EditHooks {
   std::function<void()> pauseResume;
   std::function<int()> bottomFrameHeight;
   std::function<bool()> bankNumbersShown;  // the voice names carry "(program,MSB,LSB)"
+  std::function<void()> play;             // the main window's play button
+  std::function<void()> showSaveForm;
+  std::function<void(bool)> logoShown;
 };
 
 // The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
@@ -41,6 +47,8 @@ class TrackView : public QWidget {
   double MarkFactor = 1;  // ms per locator unit
   bool SignShown = false;
   double SignX = 0;
+  bool SelectionShown = false;  // the time line's selection
+  int SelectionX = 0, SelectionWidth = 0;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -63,8 +71,8 @@ class StripName : public QWidget {
 // The song editor panel: docked along the main window's bottom in the edit layout, or its
 // mixer alone in the visual mixer layout. The locator frame edits the song's ten locators and
 // detects a MIDI song's chords, the track view shows the locators, the mixer's strips mute and
-// set the 16 channels. The score, the waveform and the lyric and chord time lines come later:
-// their buttons are shown disabled.
+// set the 16 channels, the lyric and chord time lines show the song's syllables or chords as
+// they play. The score and the waveform come later: their button is shown disabled.
 class Edit : public QWidget {
   Q_OBJECT
  public:
@@ -84,6 +92,10 @@ class Edit : public QWidget {
   void SET_VOLSLIDERVALUE(int ch, int32_t v);
   void SoloMixer();
   void RestoreAllGraph();
+  void IN_EDIT_KAR();
+  void IN_EDIT_CHORD();
+  void Zoom_Click(int index);
+  void CheckScroll_Click();
 
   // Locator frame
   QFrame* FrameLoc = nullptr;
@@ -105,6 +117,16 @@ class Edit : public QWidget {
   std::array<StripName*, 17> PicPCNG{};
   std::array<QLabel*, 17> LabelEtCh{};
   std::array<KawButton*, 5> ButtonQMode{};
+  // Time line
+  LyricTimeline Timeline;
+  LyricTimelineView* FrameKarEd = nullptr;
+  QFrame* FrameKar = nullptr;
+  QLabel *Label26 = nullptr, *LabelZoom = nullptr;
+  std::array<KawButton*, 2> Zoom{};
+  QCheckBox* CheckScroll = nullptr;
+  int32_t TimelinePageStart = -1, TimelineLastPos = -1;
+  bool TimelineRefresh = false;
+  int32_t TimelineWidthTwips = 0;
   // Column, panel
   KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *CmdKarEditor = nullptr, *CmdChordEditor = nullptr,
             *Discard = nullptr;
@@ -135,6 +157,12 @@ class Edit : public QWidget {
   void BuildLocatorFrame();
   void BuildMixer();
   void BuildColumn();
+  void BuildTimeline();
+  void OpenTimeline(bool chords);
+  void ReloadTimeline();
+  void CloseTimeline();
+  void EnableTimelineButtons();
+  void RefreshTimeline(SongKind kind, int32_t position);
   void SetUpEditPanel();
   void LayOut();
   void SyncMixerVolumeSliders();

@@ -58,8 +58,10 @@ void Edit::TimerNotify_Timer() {
     SetColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
   }
   RefreshStrips();
-  // The lyric and chord time line is never open yet.
-  SongEditor().LyricEditActive = false;
+  int32_t timelinePosition = int32_t(position);
+  if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
+  else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;
+  RefreshTimeline(kind, timelinePosition);
 }
 
 void Edit::RefreshStrips() {

@@ -11,6 +11,7 @@
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
+#include "core/dialog_box.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
@@ -70,7 +71,9 @@ class EditTest : public ::testing::Test {
   std::vector<std::string> calls;
   Edit panel{EditHooks{[this] { calls.push_back("performance"); }, {}, {}, [this] { calls.push_back("focus"); },
                        [] { return QStringLiteral("Night Song"); }, {}, [this] { calls.push_back("pause"); },
-                       [] { return 75; }, {}}};
+                       [] { return 75; }, {}, [this] { calls.push_back("play"); },
+                       [this] { calls.push_back(SaveDialog().AllowOverwriteSongFile ? "save form, overwrite" : "save form"); },
+                       [this](bool shown) { calls.push_back(shown ? "logo" : "no logo"); }}};
 };
 
 TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
@@ -86,7 +89,8 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   EXPECT_EQ(panel.LocDec[0]->Caption(), "-30");
   EXPECT_EQ(panel.LocInc[2]->Caption(), "+1");
   EXPECT_TRUE(panel.ButtonQMode[0]->isVisible());
-  EXPECT_FALSE(panel.CmdKarEditor->isEnabled()) << "the time lines come later";
+  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
+  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
   EXPECT_EQ(panel.MidiTrackVol[1]->Pos(), 100) << "a fader at the base volume";
   // A base volume of 0 leaves the faders where they are rather than dividing by it.
   Settings().BaseMidiVol = 0;
@@ -264,6 +268,154 @@ TEST_F(EditTest, AutoChordsAskFirstAndReplaceTheSongsChords) {
   }
   panel.InitEDIT();
   EXPECT_FALSE(panel.cmdAutoChords->isEnabled());
+  // Its chords can be timed; its lyrics once they were read timed.
+  EXPECT_TRUE(panel.CmdChordEditor->isEnabled());
+  EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SyllablesTimed = true;
+  }
+  panel.InitEDIT();
+  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
+}
+
+// The song's lyrics: a line break before "Hel" at 4 s, "lo" at 6 s.
+class EditTimelineTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    for (const auto& [k, text] : {std::pair{2, "\nHel"}, std::pair{3, "lo"}}) {
+      SongEvent& e = m.SongEventList[size_t(k)];
+      e.EventStatus = 0xFF;
+      e.EventData1 = 0x05;
+      e.sTesto = text;
+    }
+    Lyrics().ControllerSync = false;
+    Lyrics().LyricsFromTextEvents = false;
+    Chords().reset();
+  }
+  void SetPlayIndex(int index) {
+    std::lock_guard lock(EngineMutex());
+    Song().PlayIndex = index;
+  }
+  std::vector<std::string> LabelTexts() const {
+    std::vector<std::string> texts;
+    for (const TimelineLabel& l : panel.Timeline.Labels) texts.push_back(l.Text);
+    return texts;
+  }
+};
+
+TEST_F(EditTimelineTest, RefusedOpensLeaveThePanelAsItWas) {
+  panel.resize(1100, 420);
+  panel.show();
+  Ui().SongbookMode = true;
+  panel.CmdKarEditor->PerformClick();
+  Ui().SongbookMode = false;
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().ControllerSync = true;
+  }
+  box.answer = 1;
+  panel.CmdChordEditor->PerformClick();
+  EXPECT_THAT(box.Texts(), ::testing::ElementsAre(
+                               "Cannot save or modify in SONGBOOK MODE, please turn in normal mode before",
+                               ::testing::StartsWith("The Midi song uses the text encapsulated in the SysEx messages!")));
+  EXPECT_EQ(box.calls[1].buttons, DialogBox().YesNo());
+  EXPECT_THAT(calls, ::testing::ElementsAre("save form, overwrite")) << "the song is saved in the standard format";
+  EXPECT_FALSE(SaveDialog().AllowOverwriteSongFile) << "the option gets its value back";
+  EXPECT_FALSE(panel.FrameKarEd->isVisible());
+  EXPECT_TRUE(panel.FrameLoc->isVisible());
+  EXPECT_FALSE(SongEditor().LyricEditActive);
+}
+
+TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
+  panel.resize(1100, 420);
+  panel.show();
+  panel.CmdKarEditor->PerformClick();
+  EXPECT_THAT(calls, ::testing::ElementsAre("play", "no logo", "focus"));
+  EXPECT_TRUE(panel.FrameKarEd->isVisible());
+  EXPECT_FALSE(panel.FrameMixer->isVisible());
+  EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
+  EXPECT_FALSE(panel.CmdChordEditor->isEnabled());
+  EXPECT_TRUE(SongEditor().LyricEditActive);
+  EXPECT_THAT(LabelTexts(), ::testing::ElementsAre("$", "Hel", "lo"));
+  EXPECT_EQ(panel.Timeline.SelEnd, 10000);
+  {
+    std::lock_guard lock(EngineMutex());
+    EXPECT_EQ(Song().PlayIndex, 0) << "the song starts over";
+  }
+  SetPlayIndex(2);
+
+  // A page of 13350 ms at zoom 1x: the syllables stand at their times, the pointer at the play position.
+  EXPECT_EQ(panel.TimelineWidthTwips, 13350);
+  panel.TimerNotify_Timer();
+  EXPECT_EQ(panel.Timeline.Labels[1].Left, 4000);
+  EXPECT_EQ(panel.Timeline.LinePointX, 4000);
+  panel.Timeline.SelectionMode = true;
+  panel.Timeline.SelStart = 3500;
+  panel.Timeline.SelEnd = 6500;
+  panel.TimelineRefresh = true;
+  panel.TimerNotify_Timer();
+  EXPECT_TRUE(panel.PictureEdit->SelectionShown) << "the track view shows the selection too";
+  EXPECT_EQ(panel.PictureEdit->SelectionX, 3500 / 250);
+  ExpectPicture("edit_lyric_timeline");
+
+  // Closer: two steps in, paused around each reload; 10 s falls on the second page.
+  calls.clear();
+  panel.Zoom[0]->PerformClick();
+  panel.Zoom[0]->PerformClick();
+  EXPECT_EQ(panel.LabelZoom->text(), "ZOOM : 1.4x");
+  EXPECT_THAT(calls, ::testing::ElementsAre("pause", "pause", "focus", "pause", "pause", "focus"));
+  SetPlayIndex(5);
+  panel.TimerNotify_Timer();
+  EXPECT_EQ(panel.Timeline.Labels[1].Left, kParkedLeft);
+  EXPECT_EQ(panel.Timeline.LinePointX, (10000 - 8010) * 200 / 120);
+
+  // The mixer closes the time line; the next tick ends the editing.
+  panel.CmdMidiMixer->PerformClick();
+  EXPECT_FALSE(panel.FrameKarEd->isVisible());
+  EXPECT_TRUE(panel.CmdKarEditor->isEnabled());
+  EXPECT_FALSE(panel.PictureEdit->SelectionShown);
+  panel.TimerNotify_Timer();
+  EXPECT_FALSE(SongEditor().LyricEditActive);
+}
+
+TEST_F(EditTimelineTest, ChordsScrollUnderThePointerOnceAsked) {
+  {
+    std::lock_guard lock(EngineMutex());
+    ChordList& c = Chords();
+    c.ChordName[1] = "C";
+    c.ChordTime[1] = 4000;
+    c.ChordName[2] = "G7";
+    c.ChordTime[2] = 8000;
+    c.ChordCount = 2;
+    c.HasChords = true;
+  }
+  panel.resize(1100, 420);
+  panel.show();
+  panel.CmdChordEditor->PerformClick();
+  SetPlayIndex(2);
+  EXPECT_TRUE(panel.Timeline.SyncChordMode);
+  EXPECT_THAT(LabelTexts(), ::testing::ElementsAre("C", "G7"));
+  ASSERT_EQ(panel.Timeline.CompareLabels.size(), 2u) << "the lyrics below";
+
+  box.answer = 2;  // No: the mode stays
+  panel.CheckScroll->click();
+  EXPECT_FALSE(panel.CheckScroll->isChecked());
+  EXPECT_FALSE(panel.Timeline.TimelineScrolls);
+  box.answer = 1;
+  panel.CheckScroll->click();
+  ASSERT_EQ(box.calls.size(), 2u);
+  EXPECT_EQ(box.calls[1].text,
+            "Change scrolling mode? Use screen on slow computers, this will reset the changes made so far.");
+  EXPECT_TRUE(panel.Timeline.TimelineScrolls);
+  EXPECT_TRUE(panel.Timeline.SyncChordMode) << "the chords are loaded again";
+  EXPECT_TRUE(panel.TimerNotify.isActive());
+  panel.TimerNotify_Timer();
+  EXPECT_EQ(panel.Timeline.Labels[0].Left, kLinePointScrollX) << "the chord at the play position";
+  ExpectPicture("edit_chord_timeline");
 }
 
 }  // namespace
