@@ -201,6 +201,7 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   });
   connect(Flex_Media->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
     LabelPerc->setText(Q(grid_.Text(now.row() + 1, 4)));
+    Ui().SongCheckRequested = true;
   });
   connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
   connect(ButtonSaveF10, &QPushButton::clicked, this, [this] { ButtonSaveF10_Click(); });
@@ -1049,6 +1050,7 @@ bool MediaExplorerCtl::ExplorerKey(int key) {
 }
 
 bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == Flex_Media) Ui().SongCheckRequested = true;
   if (event->type() == QEvent::KeyPress && (watched == Flex_Media || watched == this)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (ExplorerKey(key->key()) || GridKey(key->key(), key->modifiers())) return true;
