@@ -154,6 +154,7 @@ struct UiState {
   std::string LblTempo2_2Caption;                  // the booked song's tempo label
   // Panels of other windows.
   UiValue<bool> MediaExplorerShown = false;
+  UiValue<bool> SongCheckRequested = false;        // the explorer row under the cursor waits for its song check
   UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
   UiValue<int32_t> PianoCombination = 0;           // the digital piano's current combination

@@ -180,7 +180,8 @@ void Mainw::CreateSongList() {
                                               setEnabled(true);
                                               show();
                                             },
-                                            [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); }},
+                                            [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); },
+                                            [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); }},
                                            this);
   MediaExplorer->hide();
 

@@ -204,6 +204,7 @@ class Mainw : public QWidget,
   void TimerKey_Timer();
   QTimer TimerKey;
   int32_t KeyTimerIdleTicks = 0;
+  int32_t ExplorerIdleTicks = 0;  // the same count for the explorer's song check
   uint8_t StopTickCount = 0;
   bool ArrowKeyHeld = false;  // an arrow key is down on the grid
 

@@ -14,7 +14,13 @@
 #include "app/mainw/song_road_test_support.h"
 #include "core/file_dialogs.h"
 #include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "settings/program_settings.h"
+#include "songdb/midi_fixtures.h"
 #include "songs/booking_list_files.h"
+#include "songs/media_grid_model.h"
+#include "songs/view/media_explorer_ctl.h"
+#include "testing/file_bytes.h"
 
 namespace tb::testing {
 namespace {
@@ -176,6 +182,37 @@ TEST_F(GridEvents, FilesDroppedOnTheWindow) {
   EXPECT_TRUE(w->FrameOleBook->isHidden());
   w->Form_OLEDragDrop(std::nullopt);
   EXPECT_EQ(dialogs.shown.back(), "Info|ClipBoard copy or zipped files are not supported.");
+}
+
+// The explorer row the cursor rests on gets its song check after half a second of quiet
+// key-timer ticks; a held arrow key starts the wait again.
+TEST_F(GridEvents, TheExplorerRowAtRestIsCheckedByTheKeyTimer) {
+  WriteBytes(dir.Path("plain.mid"), Smf({Note()}));
+  WriteBytes(dir.Path("sung.mid"), Smf({Lyrics() + Note()}));
+  Ui().MediaExplorerIsView = true;
+  Settings().ckmedia = true;
+  MediaExplorerCtl& e = *w->MediaExplorer;
+  e.Grid().FillFromPaths({dir.Path("plain.mid"), dir.Path("sung.mid")}, 5);
+  Ui().SongCheckRequested = false;
+  e.SetCurrentRow(2);
+  ASSERT_TRUE(Ui().SongCheckRequested);
+  for (int tick = 0; tick < 20; ++tick) w->TimerKey_Timer();
+  w->ArrowKeyHeld = true;
+  w->TimerKey_Timer();
+  w->ArrowKeyHeld = false;
+  for (int tick = 0; tick < 25; ++tick) w->TimerKey_Timer();
+  EXPECT_EQ(e.Grid().Text(2, 0), "M");
+  w->TimerKey_Timer();
+  EXPECT_EQ(e.Grid().Text(2, 0), "M[k]");
+  EXPECT_FALSE(Ui().SongCheckRequested);
+
+  // Without the setting nothing is checked.
+  Settings().ckmedia = false;
+  e.SetCurrentRow(1);
+  e.Grid().SetText(2, 0, "M");
+  e.SetCurrentRow(2);
+  for (int tick = 0; tick < 30; ++tick) w->TimerKey_Timer();
+  EXPECT_EQ(e.Grid().Text(2, 0), "M");
 }
 
 // A booking-list file dropped alone fills list 10 from the file and shows it, even when shown.

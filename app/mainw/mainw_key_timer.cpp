@@ -15,6 +15,7 @@
 #include "settings/program_settings.h"
 #include "songs/song_grid.h"
 #include "songs/song_road.h"
+#include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
 namespace {
@@ -50,12 +51,22 @@ void Mainw::TimerKey_Timer() {
     }
   }
 
+  // The checks wait until the cursor has rested for half a second.
+  const bool moving = ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
   if (!isMinimized() && MSfilesgrid->isVisible() && Settings().slorph) {
-    if (ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    if (moving) {
       KeyTimerIdleTicks = 0;
     } else if (++KeyTimerIdleTicks > kIdleTicksBeforeChecks && SongLists().MissingFileCheckPending) {
       MarkMissingFilesInView();
       SongLists().MissingFileCheckPending = false;
+    }
+  }
+  if (Ui().MediaExplorerIsView && Settings().ckmedia) {
+    if (moving) {
+      ExplorerIdleTicks = 0;
+    } else if (++ExplorerIdleTicks > kIdleTicksBeforeChecks && Ui().SongCheckRequested) {
+      Ui().SongCheckRequested = false;
+      MediaExplorer->MDCheck();
     }
   }
 

@@ -52,6 +52,7 @@
 #include "songdb/database_files.h"
 #include "songdb/database_path.h"
 #include "songdb/midi_song_params.h"
+#include "songs/favourite_paths.h"
 #include "songs/played_songs_history.h"
 #include "songs/song_grid.h"
 #include "sound/sound_remap.h"
@@ -212,6 +213,8 @@ void Mainw::Form_Load(FormLoading* loading) {
   // The software synthesis starts once the window shows (StartSoftwareSynthesisOnce).
   progress(70, "Init Tamboro Vivod Engine");
   progress(75, "Init Tamboro Vivod Engine/Done");
+  PassOverFailure(LoadFavouritePaths);
+  PassOverFailure(LoadF10FavouritePaths);
   progress.Caption("Fav. path loaded");
   PassOverFailure([&] { emit windowJobs.VideoOutputsRequested(); });
   progress(80, "Video initialized");

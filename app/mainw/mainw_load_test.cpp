@@ -27,6 +27,7 @@
 #include "platform/synth/tse_library.h"
 #include "settings/derived_settings.h"
 #include "slider/custom_slider.h"
+#include "songs/favourite_paths.h"
 #include "testing/file_bytes.h"
 
 namespace tb {
@@ -76,9 +77,10 @@ TEST_F(MainWindowLoad, LeavesNoInterfaceUnregistered) {
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());
 }
 
-// The load tells its steps on the loading window, ends with the window's title unmarked and
-// writes the day of the first start once.
+// The load tells its steps on the loading window, ends with the window's title unmarked,
+// reads the favourite lists and writes the day of the first start once.
 TEST_F(MainWindowLoad, ReportsOnTheLoadingWindowAndMarksTheFirstStart) {
+  std::ofstream(FavouritesFilePath(kFavouriteF10Lists), std::ios::binary) << "\r\n/lists/Gig.F10list\r\n";
   FormLoading loading;
   w = std::make_unique<Mainw>();
   w->Form_Load(&loading);
@@ -87,6 +89,8 @@ TEST_F(MainWindowLoad, ReportsOnTheLoadingWindowAndMarksTheFirstStart) {
   EXPECT_EQ(w->windowTitle(), "Tamboro Pro 16.0");
   EXPECT_TRUE(Shell().MainWindowCreated);
   EXPECT_TRUE(Ui().MainWindowLoaded);
+  EXPECT_EQ(Favourites(kFavouriteF10Lists).Paths[1], "/lists/Gig.F10list");
+  EXPECT_EQ(Favourites(kFavouriteFolders).FreeSlot(), 1);  // no file, no favourites
   EXPECT_FALSE(w->isVisible());  // the start-up shows it
   const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
   EXPECT_EQ(FirstStartFile(), today + "\r\n");

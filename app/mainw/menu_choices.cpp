@@ -53,15 +53,25 @@ void MenuW::popJumpTo_Click(int Index) { MenuChoices().MarkerMenuChoice = uint8_
 
 // A favourite's caption is "F<n> |<path>": the path is what follows the first "|".
 void MenuW::popFavorite_Click(int Index) {
-  MenuChoices().FavoriteFolder = TextAfter(Item("popFavorite", Index)->text().toStdString(), "|");
-  MenuChoices().FavoriteFolderIndex = Index;
+  ChosenFavourite(kFavouriteFolders) = {TextAfter(Item("popFavorite", Index)->text().toStdString(), "|"), Index};
 }
 
-void MenuW::popFavoriteFixed_Click(int Index) { MenuChoices().FavoriteFolder = FixedFavoriteFolder(Index); }
+void MenuW::popFavoriteFixed_Click(int Index) { ChosenFavourite(kFavouriteFolders).Path = FixedFavoriteFolder(Index); }
 
 void MenuW::popFavoritesF10_Click(int Index) {
-  MenuChoices().FavoriteF10List = TextAfter(Item("popFavoritesF10", Index)->text().toStdString(), "|");
-  MenuChoices().FavoriteF10ListIndex = Index;
+  ChosenFavourite(kFavouriteF10Lists) = {TextAfter(Item("popFavoritesF10", Index)->text().toStdString(), "|"), Index};
+}
+
+void MenuW::ShowFavouritesMenu(FavouriteKind kind) {
+  const FavouriteList& list = Favourites(kind);
+  const bool folders = kind == kFavouriteFolders;
+  for (int i = 1; i <= kFavouriteSlots; ++i) {
+    QAction* item = Item(folders ? "popFavorite" : "popFavoritesF10", i);
+    const std::string& caption = list.Captions[size_t(i)];
+    item->setText(QString::fromStdString(caption));
+    item->setVisible(!caption.empty());
+  }
+  Popup(Menu(folders ? "popFavoriteMenu" : "popFavoritesMenuF10"), &main_, std::nullopt, std::nullopt);
 }
 
 void MenuW::popAutoScrollSpeed_Click(int Index) {

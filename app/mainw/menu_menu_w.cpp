@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "songs/favourite_paths.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -20,6 +21,11 @@ struct Spec {
 
 void Add(std::vector<MenuItemSpec>& v, const char* parent, std::initializer_list<Spec> items) {
   for (const Spec& s : items) v.push_back({parent, s.name, s.index, s.caption, s.slot, s.suffix, s.flags});
+}
+
+// The favourite slots 1 to 20: hidden until a favourite fills them.
+void AddFavouriteSlots(std::vector<MenuItemSpec>& v, const char* parent, const char* name) {
+  for (int i = 1; i <= kFavouriteSlots; ++i) v.push_back({parent, name, i, "", nullptr, "", kHidden});
 }
 
 void Menu(std::vector<MenuItemSpec>& v, const char* parent, const char* name, const char* caption,
@@ -42,6 +48,7 @@ std::vector<MenuItemSpec> MenuWMenuItems() {
                             {"PopYouTube", 1, "YouTube SongList [Ctrl + ALt + L]"}});
   Menu(v, "", "popFavoritesMenuF10", "FavoritesF10");
   Add(v, "popFavoritesMenuF10", {{"popFavoritesF10", 0, "<--"}});
+  AddFavouriteSlots(v, "popFavoritesMenuF10", "popFavoritesF10");
   Menu(v, "", "popFlexMenu", "popFlexMenu");
   Add(v, "popFlexMenu", {{"popFlexItem", 0, "<--"}});
   Menu(v, "", "popContestMenu", "popContestMenu");
@@ -133,8 +140,9 @@ std::vector<MenuItemSpec> MenuWMenuItems() {
                           {"popMoreSongItems", 0, "Backing tracks shop", nullptr, "", kHidden}});
 
   Menu(v, "", "popFavoriteMenu", "Favorites");
-  Add(v, "popFavoriteMenu", {{"popFavorite", 0, "/"},
-                             {"", -1, "-"},
+  Add(v, "popFavoriteMenu", {{"popFavorite", 0, "/"}});
+  AddFavouriteSlots(v, "popFavoriteMenu", "popFavorite");
+  Add(v, "popFavoriteMenu", {{"", -1, "-"},
                              {"popFavoriteFixed", 0, "Desktop"},
                              {"popFavoriteFixed", 1, "Documents"},
                              {"popFavoriteFixed", 2, "Exported Songs"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/mainw/menu_holder.h"
+#include "songs/favourite_paths.h"
 
 namespace tb {
 
@@ -37,10 +38,6 @@ std::vector<MenuItemSpec> MenuWMenuItems();
 struct MenuChoiceState {
   int32_t PopupMenuChoice = 0;     // popFlexMenu, popContestMenu: the item chosen
   uint8_t MarkerMenuChoice = 100;  // popLocStruttura: the marker item; callers preset 100
-  std::string FavoriteFolder;      // popFavoriteMenu: the folder chosen
-  int32_t FavoriteFolderIndex = 0;
-  std::string FavoriteF10List;     // popFavoritesMenuF10: the list file chosen
-  int32_t FavoriteF10ListIndex = 0;
   void reset() { *this = MenuChoiceState{}; }
 };
 MenuChoiceState& MenuChoices();
@@ -83,6 +80,9 @@ class MenuW : public MenuHolder {
   void popFavorite_Click(int Index);
   void popFavoriteFixed_Click(int Index);
   void popFavoritesF10_Click(int Index);
+  // Gives the favourite slots of the list's menu their captions and pops the menu up at
+  // the mouse; the choice is in ChosenFavourite once it closed.
+  void ShowFavouritesMenu(FavouriteKind kind);
   void popAutoScrollSpeed_Click(int Index);
   void PopYouTube_Click(int Index);
 

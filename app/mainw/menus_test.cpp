@@ -21,6 +21,7 @@
 #include "karaoke/view/ctr_notepad.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "songs/favourite_paths.h"
 #include "songs/songs_events.h"
 #include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
@@ -517,17 +518,62 @@ TEST_F(MenusTest, ChoiceMenusRecordTheItemChosen) {
   w.Item("popFlexItem", 0)->trigger();
   EXPECT_EQ(MenuChoices().PopupMenuChoice, 0);
 
-  w.AddFamilyMember("popFavorite", 1, "F1 |/home/me/Songs | live")->trigger();
-  EXPECT_EQ(MenuChoices().FavoriteFolder, "/home/me/Songs | live");
-  EXPECT_EQ(MenuChoices().FavoriteFolderIndex, 1);
+  w.Item("popFavorite", 1)->setText("F1 |/home/me/Songs | live");
+  w.Item("popFavorite", 1)->trigger();
+  const FavouriteChoice& folder = ChosenFavourite(kFavouriteFolders);
+  EXPECT_EQ(folder.Path, "/home/me/Songs | live");
+  EXPECT_EQ(folder.Index, 1);
   w.Item("popFavorite", 0)->trigger();  // a caption without "|" is the path itself
-  EXPECT_EQ(MenuChoices().FavoriteFolder, "/");
+  EXPECT_EQ(folder.Path, "/");
   w.Item("popFavoriteFixed", 2)->trigger();
-  EXPECT_EQ(MenuChoices().FavoriteFolder, Paths().ExportedSongsPath);
-  EXPECT_EQ(MenuChoices().FavoriteFolderIndex, 0);  // a fixed item keeps the index
-  w.AddFamilyMember("popFavoritesF10", 1, "F1 |/lists/party.txt")->trigger();
-  EXPECT_EQ(MenuChoices().FavoriteF10List, "/lists/party.txt");
-  EXPECT_EQ(MenuChoices().FavoriteF10ListIndex, 1);
+  EXPECT_EQ(folder.Path, Paths().ExportedSongsPath);
+  EXPECT_EQ(folder.Index, 0);  // a fixed item keeps the index
+  w.Item("popFavoritesF10", 1)->setText("F1 |/lists/party.txt");
+  w.Item("popFavoritesF10", 1)->trigger();
+  EXPECT_EQ(ChosenFavourite(kFavouriteF10Lists).Path, "/lists/party.txt");
+  EXPECT_EQ(ChosenFavourite(kFavouriteF10Lists).Index, 1);
+}
+
+TEST_F(MenusTest, FavouritesMenusShowTheFilledSlotsInOrderAndMatchTheirPictures) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  FavouriteList& folders = Favourites(kFavouriteFolders);
+  folders.Put(1, "/home/me/Karaoke");
+  folders.Put(3, "/media/usb/Songs");
+  folders.Put(12, "/srv/music/twelve");
+  folders.NumberCaptions();
+  Favourites(kFavouriteF10Lists).Put(1, "/home/me/Documents/TamboroPro/USER/Gig.F10list");
+  std::vector<std::string> shown;
+  MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
+    shown.clear();
+    for (QAction* a : menu.actions())
+      if (a->isVisible() && !a->isSeparator()) shown.push_back(a->text().toStdString());
+    m.Menus().Item("popFavorite", 3)->trigger();
+  });
+  m.Menus().ShowFavouritesMenu(kFavouriteFolders);
+  ASSERT_GE(shown.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
+            (std::vector<std::string>{"/", "F1 |/home/me/Karaoke", "F3 |/media/usb/Songs", "/srv/music/twelve", "Desktop"}));
+  EXPECT_EQ(ChosenFavourite(kFavouriteFolders).Path, "/media/usb/Songs");
+  EXPECT_EQ(ChosenFavourite(kFavouriteFolders).Index, 3);
+
+  // A removed favourite leaves the menu with it.
+  folders.Remove(3);
+  m.Menus().ShowFavouritesMenu(kFavouriteFolders);
+  EXPECT_EQ(shown[2], "/srv/music/twelve");
+
+  MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
+    menu.popup(m.mapToGlobal(QPoint(10, 22)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    std::string why;
+    const std::string picture = "app/mainw/testdata/menu_favourites_" + menu.objectName().toStdString() + ".png";
+    EXPECT_TRUE(testing::MatchesReference(menu.grab().toImage(), picture, &why)) << why;
+    menu.hide();
+  });
+  folders.NumberCaptions();
+  m.Menus().ShowFavouritesMenu(kFavouriteFolders);
+  m.Menus().ShowFavouritesMenu(kFavouriteF10Lists);
+  MenuHolder::SetMenuRunner(nullptr);
 }
 
 TEST_F(MenusTest, ScrollingSpeedIsStoredAndStartsOrStopsTheStandScrolling) {

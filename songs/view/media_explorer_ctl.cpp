@@ -90,7 +90,6 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   }
   CmdRefresh = Button(Frame1, "Refresh");
   for (int i = 0; i < 2; ++i) {
-    // The favourite folders and lists are not kept yet.
     CmdFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "Favorites");
     CmdAddFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "+");
     CmdDelFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "-");
@@ -113,8 +112,10 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     for (auto* list : {&CmdFav, &CmdAddFav, &CmdDelFav}) {
       QPushButton* b = (*list)[static_cast<size_t>(i)];
       if (i == 1) b->setParent(Frame3);
-      b->setEnabled(false);
     }
+    connect(CmdAddFav[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { CmdAddFav_Click(i); });
+    connect(CmdFav[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { CmdFav_Click(i); });
+    connect(CmdDelFav[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { CmdDelFav_Click(i); });
   }
 
   titoloRic = new QLineEdit(this);
@@ -200,15 +201,13 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   });
   connect(Flex_Media->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
     LabelPerc->setText(Q(grid_.Text(now.row() + 1, 4)));
+    Ui().SongCheckRequested = true;
   });
   connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
   connect(ButtonSaveF10, &QPushButton::clicked, this, [this] { ButtonSaveF10_Click(); });
   connect(ButtonDelF10, &QPushButton::clicked, this, [this] { ButtonDelF10_Click(); });
   connect(FileF10, &QListWidget::itemActivated, this, [this](QListWidgetItem*) {
-    if (f10Edited_ && DialogBox().QueryEx(this, "The edited list was not saved. Upload a new list?", "Warning!",
-                                          DialogBox().YesNo(), 0, false) != 1)
-      return;
-    OpenF10ListFile("");
+    if (MayLeaveEditedF10List()) OpenF10ListFile("");
   });
   installEventFilter(this);
   SetFolderScanExplorer(this);
@@ -282,6 +281,11 @@ void MediaExplorerCtl::InitMediaExplorer() {
                                     "[CTRL + T] or [ENTER]")));
   ButtonOpenF10->setToolTip("MediaExplorer mode / List mode (F10)");
   cmdAuto->setToolTip(Q(Tx("auto_book_next", "Automatically book the next one")));
+  for (size_t i = 0; i < 2; ++i) {
+    CmdAddFav[i]->setToolTip("Add to 'Favorites'");
+    CmdDelFav[i]->setToolTip("Remove from 'Favorites'");
+    CmdFav[i]->setToolTip("Favorites");
+  }
   SetGridHeaders();
   if (Settings().Exp_Font > 6) {
     QFont f = Flex_Media->font();
@@ -835,6 +839,105 @@ void MediaExplorerCtl::OpenF10ListFile(const std::string& path) {
   ShowTotal();
 }
 
+bool MediaExplorerCtl::MayLeaveEditedF10List() {
+  return !f10Edited_ || DialogBox().QueryEx(this, "The edited list was not saved. Upload a new list?", "Warning!",
+                                            DialogBox().YesNo(), 0, false) == 1;
+}
+
+// ---- favourites ----
+
+void MediaExplorerCtl::PathNotFound(const std::string& path) {
+  DialogBox().QueryEx(this, "Path not found / invalid.\r\n'" + path + "'", "Info", DialogBox().OKOnly(), 0, false);
+}
+
+void MediaExplorerCtl::AddFavourite(FavouriteKind kind, const std::string& path) {
+  if (DialogBox().QueryEx(this, "Add to 'Favorites'\r\n'" + path + "'", "Info", DialogBox().YesNo(), 0, false) != 1)
+    return;
+  FavouriteList& list = Favourites(kind);
+  if (const int slot = list.FreeSlot()) {
+    list.Put(slot, path);
+  } else {
+    DialogBox().QueryEx(this, "Max number of favorite routes reached, delete a route to insert", "Info",
+                        DialogBox().OKOnly(), 0, false);
+  }
+  SaveFavourites(kind);
+}
+
+void MediaExplorerCtl::CmdAddFav_Click(int Index) {
+  if (Index == 0) {
+    AddFavourite(kFavouriteFolders, folder_);
+    return;
+  }
+  const std::string file = F10ListFilePath(Settings().F10Pathdef, TextF10Name->text().toStdString());
+  if (!FileExists(file)) {
+    DialogBox().QueryEx(this, "File not exist. Save file first!", "Warning!", DialogBox().OKOnly(), 0, false);
+    return;
+  }
+  AddFavourite(kFavouriteF10Lists, file);
+}
+
+void MediaExplorerCtl::CmdFav_Click(int Index) {
+  const auto kind = static_cast<FavouriteKind>(Index);
+  FavouriteChoice& chosen = ChosenFavourite(kind);
+  chosen.Path.clear();
+  Favourites(kind).NumberCaptions();
+  hooks_.favouritesMenu(kind);
+  if (kind == kFavouriteFolders) {
+    if (chosen.Path.empty()) return;
+    std::error_code ec;
+    if (!fs::is_directory(chosen.Path, ec)) {
+      PathNotFound(chosen.Path);
+      return;
+    }
+    Dir1_Change(chosen.Path);
+    return;
+  }
+  // Item 0 closes the menu without a choice.
+  if (chosen.Path.empty() || chosen.Index < 1) return;
+  if (!FileExists(chosen.Path)) {
+    PathNotFound(chosen.Path);
+    return;
+  }
+  if (MayLeaveEditedF10List()) OpenF10ListFile(chosen.Path);
+}
+
+void MediaExplorerCtl::CmdDelFav_Click(int Index) {
+  const auto kind = static_cast<FavouriteKind>(Index);
+  FavouriteChoice& chosen = ChosenFavourite(kind);
+  chosen.Index = 0;
+  hooks_.favouritesMenu(kind);
+  FavouriteList& list = Favourites(kind);
+  if (chosen.Index < 1 || chosen.Index > kFavouriteSlots) return;
+  const std::string& caption = list.Captions[static_cast<size_t>(chosen.Index)];
+  if (DialogBox().QueryEx(this, "Remove from 'Favorites'\r\n'" + caption + "'", "Info", DialogBox().YesNo(), 0,
+                          false) != 1)
+    return;
+  list.Remove(chosen.Index);
+  SaveFavourites(kind);
+}
+
+void MediaExplorerCtl::OpenFavouriteFolderByKey(int n) {
+  const std::string& path = Favourites(kFavouriteFolders).Paths[static_cast<size_t>(n)];
+  if (path.empty()) return;
+  FavouriteChoice& chosen = ChosenFavourite(kFavouriteFolders);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) chosen.Path = path;
+  // A favourite gone from the disk leaves the folder at the one chosen before.
+  if (chosen.Path.empty() || !fs::is_directory(chosen.Path, ec)) {
+    PathNotFound(chosen.Path);
+    return;
+  }
+  Dir1_Change(chosen.Path);
+}
+
+void MediaExplorerCtl::OpenFavouriteF10ListByKey(int n) {
+  const std::string& path = Favourites(kFavouriteF10Lists).Paths[static_cast<size_t>(n)];
+  if (path.empty()) return;
+  FavouriteChoice& chosen = ChosenFavourite(kFavouriteF10Lists);
+  if (FileExists(path)) chosen.Path = path;
+  OpenF10ListFile(chosen.Path);
+}
+
 // ---- keys and search ----
 
 void MediaExplorerCtl::Search() {
@@ -934,10 +1037,23 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
+// The keys of the whole control: F1 to F9 open favourite 1 to 9 of the mode's list.
+bool MediaExplorerCtl::ExplorerKey(int key) {
+  if (key < Qt::Key_F1 || key > Qt::Key_F9) return false;
+  const int n = key - Qt::Key_F1 + 1;
+  if (!f10Mode_) {
+    OpenFavouriteFolderByKey(n);
+  } else if (!Favourites(kFavouriteF10Lists).Paths[static_cast<size_t>(n)].empty() && MayLeaveEditedF10List()) {
+    OpenFavouriteF10ListByKey(n);
+  }
+  return true;
+}
+
 bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == Flex_Media) Ui().SongCheckRequested = true;
   if (event->type() == QEvent::KeyPress && (watched == Flex_Media || watched == this)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (GridKey(key->key(), key->modifiers())) return true;
+    if (ExplorerKey(key->key()) || GridKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/folder_scans.h"
+#include "songs/favourite_paths.h"
 #include "songs/media_grid_model.h"
 #include "songs/media_saved_edits.h"
 
@@ -28,6 +29,8 @@ struct MediaExplorerHooks {
   std::function<void()> performanceView;                     // BrowseW.PopPerformanceView_Click
   std::function<void(const std::string& fileList)> importFiles;  // ImportFilesIntoDatabase
   std::function<void(const std::string& text)> notice;       // Mainw.LabelSave
+  // Pops the favourites menu up; the choice is in ChosenFavourite when it returns.
+  std::function<void(FavouriteKind kind)> favouritesMenu;
 };
 
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In
@@ -77,6 +80,11 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void ButtonSaveF10_Click();
   void ButtonDelF10_Click();
   void OpenF10ListFile(const std::string& path);
+  void CmdAddFav_Click(int Index);
+  void CmdFav_Click(int Index);
+  void CmdDelFav_Click(int Index);
+  void OpenFavouriteFolderByKey(int n);
+  void OpenFavouriteF10ListByKey(int n);
   // The in-grid editor's commit of a cell of the current row.
   void CommitCell(int col, const std::string& text);
 
@@ -129,6 +137,11 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void UpdateCountLabel();
   void RemoveGridRow();
   bool GridKey(int key, Qt::KeyboardModifiers modifiers);
+  bool ExplorerKey(int key);
+  void AddFavourite(FavouriteKind kind, const std::string& path);
+  void PathNotFound(const std::string& path);
+  // Asks before the unsaved F10 list is replaced; true when it may go.
+  bool MayLeaveEditedF10List();
 
   MediaExplorerHooks hooks_;
   MediaGridModel grid_;
