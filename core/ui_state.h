@@ -47,6 +47,7 @@ struct UiState {
   UiValue<bool> MainWindowVisible = false;
   UiValue<bool> CrossfadeRunning = false;  // a crossfade between two songs runs
   UiValue<bool> SongEditorOpen = false;    // the song editor is shown
+  UiValue<bool> CatalogueShown = false;    // the catalogue panel is shown
 
   // Settings-derived: modes kept beside the settings by a window, not in the options file.
   // The developer console's "dbg": the engines trace their steps, the commands tell each one.
