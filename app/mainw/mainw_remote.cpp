@@ -347,6 +347,10 @@ void MainwRemote::BlinkWebMonitorButton(bool restore) {
   button->setBorderColor(next);
 }
 
+bool MainwRemote::MarkWebReport() {
+  return main_.Browse().MarkWebReport();
+}
+
 void MainwRemote::FocusMainWindow() {
   if (main_.isVisible()) main_.Picture1->setFocus();
 }

@@ -112,6 +112,9 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The database menu (app/mainw/menu_database.cpp).
   void popDBGold_Click();
   void popDB_Prepare();
+  // The remote control's song list button: the database window with its web report marked;
+  // true once that window shows.
+  bool MarkWebReport();
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;
 

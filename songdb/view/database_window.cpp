@@ -180,6 +180,7 @@ void DataBaseW::BuildSidePanel() {
   CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
   CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
   CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
+  cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
