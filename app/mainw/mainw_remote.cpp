@@ -1,4 +1,5 @@
 #include "app/mainw/mainw_remote.h"
+#include "app/mainw/menu_browse_w.h"
 
 #include <QFrame>
 #include <QLabel>

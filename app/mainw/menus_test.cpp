@@ -26,6 +26,7 @@
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/q_edit.h"
+#include "controls/kaw_button.h"
 #include "controls/popup_menu.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
@@ -1510,6 +1511,21 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   EXPECT_TRUE(m.isVisible());
   EXPECT_EQ(SongLists().CurrentSlot, 0);  // the song grid shows no list until one is chosen
   EXPECT_EQ(DbControls().MainwData1.DatabaseName, GetDatabasePath(true));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
+}
+
+TEST_F(DatabaseExportTest, SongListReportOpensTheDatabaseWithItsReportMarked) {
+  Mainw& m = Open(1024, 600);
+  ASSERT_TRUE(m.Browse().MarkWebReport());
+  QPointer<DataBaseW> w;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<DataBaseW*>(top)) w = found;
+  }
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->cmdSendWebReport->BorderColor(), 192u);
+  EXPECT_TRUE(Enabled(m.Browse(), "PopSetStartYtb"));
+  EXPECT_TRUE(Enabled(m.Browse(), "popSaveYTB"));
+  m.Browse().Item("popDB8")->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
