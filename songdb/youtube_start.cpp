@@ -38,7 +38,9 @@ std::optional<std::string> YoutubeAddressWithStart(const std::string& address, i
 bool StoreSongAddress(int32_t songId, const std::string& address) {
   try {
     const auto db = dao::Database::Open(GetDatabasePath(false));
-    return db->Execute("UPDATE Songs SET File = ?1 WHERE ID = ?2", {dao::Value(address), dao::Value(songId)}) > 0;
+    // Only a video link has its start point in the address: any other File is a path.
+    return db->Execute("UPDATE Songs SET File = ?1 WHERE ID = ?2 AND Type = 'YTB'",
+                       {dao::Value(address), dao::Value(songId)}) > 0;
   } catch (const std::exception&) {
     return false;
   }

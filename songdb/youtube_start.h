@@ -11,7 +11,8 @@ std::string YoutubeStartOf(const std::string& address);
 // any (0): the part before the character that precedes "start=", trimmed, then "?start=" and
 // the number. Nothing when 0 is asked of an address without a start point.
 std::optional<std::string> YoutubeAddressWithStart(const std::string& address, int64_t seconds);
-// Writes the song's address (its File) into the working database; false when it could not.
+// Writes the video link's address (its File) into the working database; false when it could
+// not or the record is not of type YTB.
 bool StoreSongAddress(int32_t songId, const std::string& address);
 
 }  // namespace tb

@@ -36,10 +36,17 @@ class YoutubeStartStore : public testing::SongDbTest {};
 
 TEST_F(YoutubeStartStore, TheAddressIsStoredAsItIsQuotesIncluded) {
   const int64_t id = AddSong("Video");
+  Open()->Execute("UPDATE Songs SET Type = 'YTB' WHERE ID = ?1", {dao::Value(id)});
   const std::string address = "https://youtu.be/it's?start=9";
   ASSERT_TRUE(StoreSongAddress(int32_t(id), address));
   EXPECT_EQ(Open()->Scalar("SELECT File FROM Songs WHERE ID = ?1", {dao::Value(id)}).AsText(), address);
   EXPECT_FALSE(StoreSongAddress(int32_t(id) + 50, address));
+}
+
+TEST_F(YoutubeStartStore, OnlyAVideoLinkTakesAStartPoint) {
+  const int64_t id = AddSong("Song");
+  EXPECT_FALSE(StoreSongAddress(int32_t(id), "/songs/Song.mid?start=9"));
+  EXPECT_EQ(Open()->Scalar("SELECT File FROM Songs WHERE ID = ?1", {dao::Value(id)}).AsText(), "/songs/Song.mid");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/mainw/mainw_remote.h"
+#include "app/mainw/menu_browse_w.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -345,6 +346,10 @@ void MainwRemote::BlinkWebMonitorButton(bool restore) {
   const uint32_t next = restore || button->FaceColor() != kBlinkFirst ? kBlinkFirst : kBlinkSecond;
   button->setFaceColor(next);
   button->setBorderColor(next);
+}
+
+bool MainwRemote::MarkWebReport() {
+  return main_.Browse().MarkWebReport();
 }
 
 void MainwRemote::FocusMainWindow() {

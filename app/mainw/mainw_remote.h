@@ -45,6 +45,7 @@ class MainwRemote : public QObject, public TcpWHost {
   remote::SongAnnouncement AnnouncedSong(int kind) override;
   void BlinkWebMonitorButton(bool restore) override;
   void FocusMainWindow() override;
+  bool MarkWebReport() override;
 
  private:
   Mainw& main_;

@@ -117,6 +117,9 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void PopMulti_Click(int Index);
   // The database window while it is open, else nullptr.
   DataBaseW* DatabaseWindowOpen() const;
+  // The remote control's song list button: the database window with its web report marked;
+  // true once that window shows.
+  bool MarkWebReport();
   // The folder that takes the song files of the companion export; a test replaces it.
   std::function<std::string()> PickExportFolder;
 

@@ -21,6 +21,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
+#include "app/mainw/mainw_remote.h"
 #include "songdb/database_files.h"
 #include "songdb/old_database_import.h"
 #include "songdb/song_state.h"
@@ -43,6 +44,14 @@ QPointer<DataBaseW>& DatabaseWindow() {
 }
 
 }  // namespace
+
+bool BrowseW::MarkWebReport() {
+  Item("ApriDB")->trigger();
+  DataBaseW* w = DatabaseWindow();
+  if (!w || !w->isVisible()) return false;
+  w->HighlightButton(*w->cmdSendWebReport);
+  return true;
+}
 
 // Its callbacks hold this menu and the main window: it never outlives them.
 void BrowseW::DeleteDatabaseWindow() { delete DatabaseWindow(); }
@@ -114,6 +123,7 @@ void BrowseW::BindDatabaseCommands() {
         Menu("popDB")->exec(at);
       };
       window->OpenSongListEditor = [this] { main_.ShowSongListEditor(false); };
+      window->AccountCode = [this] { return main_.Remote ? main_.Remote->AccountCode : std::string(); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }
@@ -142,6 +152,8 @@ void BrowseW::BindDatabaseCommands() {
   OnClick("PopDel", onWindow([](DataBaseW& w) { w.DELETE_fromDB(); }));
   OnClick("PopRemove", onWindow([](DataBaseW& w) { w.REMOVE_fromDB(); }));
   OnClick("PopDupica", onWindow([](DataBaseW& w) { w.DUPLICA(0); }));
+  OnClick("PopSetStartYtb", onWindow([](DataBaseW& w) { w.setYTBStartPoint(); }));
+  OnClick("popSaveYTB", onWindow([](DataBaseW& w) { w.save_ytb_to(BrowseForFolder(0, &w), false, 0); }));
   OnClick("PopScanField", [](int field) {
     if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
   });

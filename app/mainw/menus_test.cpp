@@ -27,6 +27,7 @@
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/q_edit.h"
+#include "controls/kaw_button.h"
 #include "controls/popup_menu.h"
 #include "controls/video_picture.h"
 #include "core/shell_state.h"
@@ -1686,6 +1687,23 @@ TEST_F(MenusTest, RestoreAllTracksRestoresEveryChannelOnYes) {
     EXPECT_FALSE(ch[size_t(c)].ProgramLock) << c;
     EXPECT_EQ(ch[size_t(c)].KeyShift, 0) << c;
   }
+}
+
+}
+
+TEST_F(DatabaseExportTest, SongListReportOpensTheDatabaseWithItsReportMarked) {
+  Mainw& m = Open(1024, 600);
+  ASSERT_TRUE(m.Browse().MarkWebReport());
+  QPointer<DataBaseW> w;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<DataBaseW*>(top)) w = found;
+  }
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->cmdSendWebReport->BorderColor(), 192u);
+  EXPECT_TRUE(Enabled(m.Browse(), "PopSetStartYtb"));
+  EXPECT_TRUE(Enabled(m.Browse(), "popSaveYTB"));
+  m.Browse().Item("popDB8")->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
 TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {

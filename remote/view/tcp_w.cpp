@@ -150,10 +150,9 @@ void TcpW::BuildControls() {
   CmdQr = Button(this, "QR", 820, 50, 70, 30);
   CmdQr->setToolTip("Generate QR code");
   connect(CmdQr, &KawButton::Click, this, [this] { emit QrRequested(LinkAddress()); });
-  // The web report the button starts is not part of this window yet.
   ButtonSendList = Button(this, "Song list", 10, 134, 86, 28);
   ButtonSendList->setToolTip("Send song list online (report for WebMonitor)");
-  ButtonSendList->setEnabled(false);
+  connect(ButtonSendList, &KawButton::Click, this, &TcpW::ButtonSendList_Click);
   // The compact window keeps this column: the switches, the size button and the report.
   CmdSize = Button(this, "<>", 10, 100, 86, 28);
   connect(CmdSize, &KawButton::Click, this, &TcpW::CmdSize_Click);
@@ -488,6 +487,10 @@ void TcpW::SizeWebUsersGrid() {
   const int widths[4] = {12, 28, 30, 28};
   const int total = FlexWebUsers->width();
   for (int c = 0; c < 4; ++c) FlexWebUsers->setColumnWidth(c, (total * widths[c] + 50) / 100);
+}
+
+void TcpW::ButtonSendList_Click() {
+  if (host_.MarkWebReport()) hide();
 }
 
 void TcpW::CmdSize_Click() {

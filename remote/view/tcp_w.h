@@ -51,6 +51,8 @@ class TcpWHost : public remote::RemoteActions {
   virtual void BlinkWebMonitorButton(bool restore) = 0;
   // The keyboard back to the main window's picture area while the main window shows.
   virtual void FocusMainWindow() = 0;
+  // The database window opened with its web report button marked; true once it shows.
+  virtual bool MarkWebReport() = 0;
 };
 
 // The remote control switch; it outlives the window.
@@ -79,6 +81,7 @@ class TcpW : public QWidget {
   void PlayRequestedSong();
   void StoreMotto();
   void CmdSize_Click();
+  void ButtonSendList_Click();
   void SizeWebUsersGrid();
   // Right button on a row: book, queue, answer, ban and play; any button on the link.
   void FlexWebUsers_MouseDown(int button);

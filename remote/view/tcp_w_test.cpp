@@ -62,6 +62,12 @@ class FakeHost : public TcpWHost {
   remote::SongAnnouncement AnnouncedSong(int) override { return announced; }
   void BlinkWebMonitorButton(bool restore) override { blinks.push_back(restore); }
   void FocusMainWindow() override {}
+  bool MarkWebReport() override {
+    ++reportMarks;
+    return databaseShown;
+  }
+  int reportMarks = 0;
+  bool databaseShown = true;
 
   std::vector<std::string> queued, played;
   std::vector<bool> blinks;
@@ -217,6 +223,19 @@ TEST_F(TcpWTest, KeepInBackgroundBlinksAndCloseStopsTheTick) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return PostsWith("\"current\":\"stop\"") == 1; }, 20000));
   window.reset();  // its client sends what is still queued before it goes
   EXPECT_EQ(PostsWith("\"current\":\"stop\""), 1u);
+}
+
+TEST_F(TcpWTest, SongListButtonHidesTheWindowOnceTheDatabaseShows) {
+  window->show();
+  ASSERT_TRUE(window->ButtonSendList->isEnabled());
+  host.databaseShown = false;
+  emit window->ButtonSendList->Click();
+  EXPECT_EQ(host.reportMarks, 1);
+  EXPECT_TRUE(window->isVisible());
+  host.databaseShown = true;
+  emit window->ButtonSendList->Click();
+  EXPECT_EQ(host.reportMarks, 2);
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(TcpWTest, SizeButtonAndResizeRules) {

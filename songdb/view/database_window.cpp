@@ -192,6 +192,7 @@ void DataBaseW::BuildSidePanel() {
   CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
+  cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));

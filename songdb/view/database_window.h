@@ -151,6 +151,15 @@ class DataBaseW : public QWidget {
   // Reads the chosen records' song files again and completes the records, after a question.
   void CHECK_FILE();
 
+  // The web report of the list shown, and the video-link files of the chosen records and the
+  // start point of the current one.
+  void cmdSendWebReport_Click();
+  std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
+  void setYTBStartPoint();
+  void HighlightButton(KawButton& button);
+  // The user's account code at the maker's services, given by whoever opens the window.
+  std::function<std::string()> AccountCode;
+
   // The explorer and the import pop-up.
   void ADD_Click();
   void NormalImport();
@@ -194,6 +203,7 @@ class DataBaseW : public QWidget {
   KawButton* CmdReport = nullptr;
   KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
+  KawButton* cmdSendWebReport = nullptr;
   QFrame* FrameLISTA = nullptr;
   UComboBox* ListCombo2 = nullptr;
   KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;
