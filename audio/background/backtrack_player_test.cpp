@@ -5,6 +5,7 @@
 #include <set>
 
 #include "audio/audio_song_state.h"
+#include "audio/audio_test_fixture.h"
 #include "audio/background/backtrack_list.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "settings/program_settings.h"
@@ -17,14 +18,10 @@ namespace {
 
 using audioctl::testing::WriteTones;
 
-class BacktrackPlayer : public ::testing::Test {
+class BacktrackPlayer : public testing::NullOutputAudioTest {
  protected:
   void SetUp() override {
-    testing::UseDefaultSettings();
-    Settings().AudioMVOL = 100;
-    ctl_.ForceNullOutput(true);
-    ctl_.Initialise(21, 0, 0, 0, -1, 0);
-    SetViz3od(&ctl_);
+    NullOutputAudioTest::SetUp();
     BacktrackEvents& ev = BacktrackSignals();
     QObject::connect(&ev, &BacktrackEvents::SongShown, &context_,
                      [this](const std::string& t, bool found) { log_.Add("Song", t, found); });
@@ -37,7 +34,6 @@ class BacktrackPlayer : public ::testing::Test {
     QObject::connect(&ev, &BacktrackEvents::PictureRestored, &context_, [this] { log_.Add("Restored"); });
     Backtrack().WindowLoaded = true;
   }
-  void TearDown() override { SetViz3od(nullptr); }
   // Songs of two seconds named after the letters, listed in that order, the first selected.
   void List(const std::string& names) {
     for (char c : names) {
@@ -49,9 +45,6 @@ class BacktrackPlayer : public ::testing::Test {
   }
   bool Playing() { return ctl_.Status(kBackgroundPlayer) != 3 && ctl_.Status(kBackgroundPlayer) != 0; }
 
-  testing::TempFolder dir_;
-  audio::AudioStream stream_;
-  audioctl::AudioControl ctl_{&stream_};
   QObject context_;
   testing::CallLog log_;
 };
