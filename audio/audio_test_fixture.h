@@ -8,6 +8,7 @@
 #include "core/dialog_box.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 
@@ -46,6 +47,23 @@ class AudioEngineTest : public ::testing::Test {
   RecordingControl ctl;
   RecordingTse tse;
   FakeDialogs dialogs;
+};
+
+// A real audio control on the null output as the program's one, from the default settings at
+// full master volume, with a folder for the test's sound files.
+class NullOutputAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseDefaultSettings();
+    Settings().AudioMVOL = 100;
+    ctl_.ForceNullOutput(true);
+    ctl_.Initialise(21, 0, 0, 0, -1, 0);
+    SetViz3od(&ctl_);
+  }
+  void TearDown() override { SetViz3od(nullptr); }
+  audio::AudioStream stream_;
+  audioctl::AudioControl ctl_{&stream_};
+  TempFolder dir_;
 };
 
 }  // namespace tb::testing

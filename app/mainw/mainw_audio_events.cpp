@@ -10,6 +10,7 @@
 
 #include "app/export_render.h"
 #include "app/mainw/mainw.h"
+#include "audio/background/backtrack_player.h"
 #include "audio/audio_song_state.h"
 #include "audio/sampler/pad_playback.h"
 #include "audio/sampler/sample_pads.h"
@@ -74,9 +75,14 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
 void Mainw::ConnectAudioControl() {
   AudioEvents = std::make_unique<MainwAudioEvents>(*this);
   Viz3od().SetEvents(AudioEvents.get());
+  connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LogoShown())); });
+  connect(&BacktrackGraphsTimer(), &QTimer::timeout, this, &BacktrackGraphsTick);
+  connect(&BacktrackSignals(), &BacktrackEvents::NoticeShown, this,
+          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
 }
 
 void Mainw::Viz3od_PlayerFinished(int player) {
+  if (player == kBackgroundPlayer) return BacktrackOnPlayerEnded();
   if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) SamplePlayer1->DeactiveCH(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;

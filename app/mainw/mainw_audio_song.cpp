@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/mainw/mainw.h"
+#include "audio/background/backtrack_player.h"
 #include "video/web_video.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
@@ -49,6 +50,7 @@ void Mainw::StopAudioSong() {
   if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
   if (FrameYoutube->isVisible()) video::CloseYoutubePlayer();
   Imagezoom->hide();
+  BacktrackOnTransportStop();
 }
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "app/mainw/mainw.h"
+#include "audio/background/backtrack_player.h"
 #include "audio/view/form_mixing.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/audio_song_state.h"
@@ -141,6 +142,7 @@ void Mainw::Mix_now(bool& manual) {
   }
   // Nothing booked, or a paused song: nothing changes at all.
   if (labelTitleNext->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
+  BacktrackOnTransportStart();
   RemoteDisplay().ClearPictureAndPage();
   const uint8_t kind = CrossfadeKindOf(current, booked);
   if (kind == 0) return ShowNotification(QString::fromLatin1(kCannotMix));

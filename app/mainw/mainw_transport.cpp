@@ -9,6 +9,7 @@
 #include "controls/kaw_button.h"
 #include "app/apply_options.h"
 #include "app/mainw/mainw.h"
+#include "audio/background/backtrack_player.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/audio_song_state.h"
 #include "core/numbered_kinds.h"
@@ -149,6 +150,7 @@ void Mainw::ConnectTransport() {
 bool Mainw::LogoShown() const { return !ImageLogo->isHidden(); }
 
 void Mainw::vbkPLAY_Click() {
+  BacktrackOnTransportStart();
   {
     BusyButton busy(vbkPlay);
     switch (CurrentKind()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_song_state.h"
+#include "audio/audio_test_fixture.h"
 #include "audio/sampler/sample_pads.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "settings/program_settings.h"
@@ -18,16 +19,8 @@ using audioctl::testing::Left;
 using audioctl::testing::RenderMix;
 using audioctl::testing::WriteTones;
 
-class PadPlayback : public ::testing::Test {
+class PadPlayback : public testing::NullOutputAudioTest {
  protected:
-  void SetUp() override {
-    testing::UseDefaultSettings();
-    Settings().AudioMVOL = 100;
-    ctl_.ForceNullOutput(true);
-    ctl_.Initialise(21, 0, 0, 0, -1, 0);
-    SetViz3od(&ctl_);
-  }
-  void TearDown() override { SetViz3od(nullptr); }
   // Pad `pad` on a tone of its own of `seconds`, at a volume.
   void SetPad(int pad, double freq, double seconds, uint8_t volume, bool loop = false) {
     const std::string path = dir_.Path("pad" + std::to_string(pad) + ".wav");
@@ -35,10 +28,6 @@ class PadPlayback : public ::testing::Test {
     SamplePads()[size_t(pad)] = {volume, path, loop};
   }
   audio::WavData Render(int64_t ms, const std::function<void()>& start) { return RenderMix(ctl_, dir_, ms, start); }
-
-  audio::AudioStream stream_;
-  audioctl::AudioControl ctl_{&stream_};
-  tb::testing::TempFolder dir_;
 };
 
 TEST_F(PadPlayback, PadsSoundAtTheirSetLevelsOnTheirOwnPlayersAndLoopWhenSet) {
