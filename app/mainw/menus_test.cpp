@@ -1689,8 +1689,6 @@ TEST_F(MenusTest, RestoreAllTracksRestoresEveryChannelOnYes) {
   }
 }
 
-}
-
 TEST_F(DatabaseExportTest, SongListReportOpensTheDatabaseWithItsReportMarked) {
   Mainw& m = Open(1024, 600);
   ASSERT_TRUE(m.Browse().MarkWebReport());
