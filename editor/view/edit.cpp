@@ -29,7 +29,6 @@ constexpr int kDiscardMargin = 15;
 constexpr int kQModeMinWidth = 1064;
 constexpr int kFullHeight = 420;
 constexpr int kMixerTop = 212;
-constexpr int kMixerHeight = 157;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

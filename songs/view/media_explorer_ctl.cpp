@@ -170,7 +170,7 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   connect(cmdPrenota, &QPushButton::clicked, this, [this] { cmdPrenota_Click(); });
   connect(ButtonToF10, &QPushButton::clicked, this, [this] { ButtonToF10_Click(); });
   connect(cmdPlayNext, &QPushButton::clicked, this, [this] { cmdPlayNext_Click(); });
-  connect(cmdAuto, &QPushButton::clicked, this, [this](bool on) { Settings().mdnxt = on; });
+  connect(cmdAuto, &QPushButton::clicked, this, [](bool on) { Settings().mdnxt = on; });
   connect(cmd_selONOFF, &QPushButton::clicked, this, [this](bool on) {
     if (!on) grid_.MarkAllRows(false);
     UpdateCountLabel();
