@@ -10,6 +10,7 @@
 
 #include "app/export_render.h"
 #include "app/mainw/mainw.h"
+#include "audio/audio_control_signals.h"
 #include "audio/background/backtrack_player.h"
 #include "audio/audio_song_state.h"
 #include "audio/sampler/pad_playback.h"
@@ -65,6 +66,17 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
     QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->ShowNotification(QString::fromStdString(text)); },
                               Qt::QueuedConnection);
   }
+  // Signals emitted here reach each receiver queued on its own thread.
+  void EndMarkReached(int player) override { emit audio::AudioSignals().EndMarkReached(player); }
+  void ReverseRefused(int player, const std::string& text) override {
+    emit audio::AudioSignals().ReverseRefused(player, text);
+  }
+  void AnalysisProgress(int player, int percent) override { emit audio::AudioSignals().AnalysisProgress(player, percent); }
+  void AnalysisEnded(int player) override { emit audio::AudioSignals().AnalysisEnded(player); }
+  void TempoDetected(int player, float bpm) override { emit audio::AudioSignals().TempoDetected(player, bpm); }
+  void ExportStarted(int player) override { emit audio::AudioSignals().ExportStarted(player); }
+  void ExportProgress(int player, int percent) override { emit audio::AudioSignals().ExportProgress(player, percent); }
+  void ExportFinished(int player) override { emit audio::AudioSignals().ExportFinished(player); }
 
  private:
   Mainw& w_;
@@ -77,6 +89,9 @@ void Mainw::ConnectAudioControl() {
   Viz3od().SetEvents(AudioEvents.get());
   connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LogoShown())); });
   connect(&BacktrackGraphsTimer(), &QTimer::timeout, this, &BacktrackGraphsTick);
+  // A refused reverse says why on the notice line.
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ReverseRefused, this,
+          [this](int, const std::string& text) { ShowNotification(QString::fromStdString(text)); });
   connect(&BacktrackSignals(), &BacktrackEvents::NoticeShown, this,
           [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
 }

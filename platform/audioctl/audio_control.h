@@ -31,16 +31,16 @@ class AudioControlEvents {
   virtual void LevelMeter(int player, intptr_t window, float left, float right) = 0;
   // The output device failed or is missing; the control goes on with the null clock.
   virtual void DeviceMessage(const std::string& text) = 0;
-  // These come from the event thread or an analysis worker; a window hears those it needs.
-  virtual void EndMarkReached(int /*player*/) {}
-  virtual void ReverseRefused(int /*player*/, const std::string& /*text*/) {}
-  virtual void AnalysisProgress(int /*player*/, int /*percent*/) {}
-  virtual void AnalysisEnded(int /*player*/) {}
-  virtual void TempoDetected(int /*player*/, float /*bpm*/) {}
+  // These come from the event thread or an analysis worker.
+  virtual void EndMarkReached(int player) = 0;
+  virtual void ReverseRefused(int player, const std::string& text) = 0;
+  virtual void AnalysisProgress(int player, int percent) = 0;
+  virtual void AnalysisEnded(int player) = 0;
+  virtual void TempoDetected(int player, float bpm) = 0;
   // A player's export to WAV: these come from the export's worker.
-  virtual void ExportStarted(int /*player*/) {}
-  virtual void ExportProgress(int /*player*/, int /*percent*/) {}
-  virtual void ExportFinished(int /*player*/) {}
+  virtual void ExportStarted(int player) = 0;
+  virtual void ExportProgress(int player, int percent) = 0;
+  virtual void ExportFinished(int player) = 0;
 };
 
 // Driver kinds as the callers number them. The ASIO kind keeps its name and number for the

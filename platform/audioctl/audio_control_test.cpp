@@ -26,7 +26,7 @@ using audio::Rms;
 using audio::ToneLevel;
 using namespace testing;
 
-class Recorder : public AudioControlEvents {
+class Recorder : public QuietEvents {
  public:
   void PlayerEnded(int player) override {
     std::lock_guard l(m);

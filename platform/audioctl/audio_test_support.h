@@ -23,6 +23,14 @@ class QuietEvents : public AudioControlEvents {
   void LoadEnded(int) override {}
   void LevelMeter(int, intptr_t, float, float) override {}
   void DeviceMessage(const std::string&) override {}
+  void EndMarkReached(int) override {}
+  void ReverseRefused(int, const std::string&) override {}
+  void AnalysisProgress(int, int) override {}
+  void AnalysisEnded(int) override {}
+  void TempoDetected(int, float) override {}
+  void ExportStarted(int) override {}
+  void ExportProgress(int, int) override {}
+  void ExportFinished(int) override {}
 };
 
 // A stereo WAV of sines: each piece is (frequency, seconds, left amplitude, right amplitude);

@@ -236,7 +236,6 @@ TEST(ClockThread, TwoTicksShareTheThreadAndStopApart) {
     return [&] {
       if (inside.fetch_add(1) != 0) ++overlaps;
       thread = std::this_thread::get_id();
-      std::this_thread::sleep_for(1ms);
       ++count;
       --inside;
     };
@@ -313,13 +312,17 @@ TEST(ClockThread, AForkedChildStopsAndStartsAClockOfItsOwn) {
   GTEST_SKIP() << "the thread sanitizer does not follow a fork of a threaded process";
 #endif
   ClockThread clock;
+  // The fourth tick holds until the parent has forked, so the fork comes inside a tick.
   std::atomic<int> ticks{0};
+  std::atomic<bool> inTick{false}, forked{false};
   ASSERT_TRUE(clock.Start(1, [&] {
-    ++ticks;
-    std::this_thread::sleep_for(2ms);  // the fork most likely comes inside a tick
+    if (++ticks != 4) return;
+    inTick = true;
+    while (!forked.load()) std::this_thread::yield();
   }));
-  ASSERT_TRUE(WaitFor([&] { return ticks.load() > 3; }));
+  ASSERT_TRUE(WaitFor([&] { return inTick.load(); }));
   const pid_t child = fork();
+  if (child != 0) forked = true;
   ASSERT_GE(child, 0);
   if (child == 0) {
     clock.Stop();
