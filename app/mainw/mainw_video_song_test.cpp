@@ -177,7 +177,9 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
   video::PauseResumeVideo();
   video::VideoDllSeek(1.0);
-  ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(video::TffPlayer().FFPlayer_GetPosition() - 1.0) < 0.02; }, 30000));
+  // The frame at one second itself (frames are 40 ms apart): a loaded machine may have played
+  // past the neighbouring ones before the pause.
+  ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(video::TffPlayer().FFPlayer_GetPosition() - 1.0) < 0.001; }, 30000));
   KarMonitor& k = OpenMonitor(320, 240);
   EXPECT_TRUE(k.PictureVideo->isVisible());
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
