@@ -372,6 +372,14 @@ void Mainw::ConnectEvents() {
     int16_t code = int16_t(key);
     HandleKeyCommand(code, int16_t(shift));
   });
+  // Panels and engines hand the keyboard back to one of the main window's three sinks.
+  connect(&midi::Events(), &midi::MidiEvents::FocusRequested, this, [this](midi::FocusTarget target) {
+    if (!isVisible()) return;
+    QWidget* sink = Picture1;
+    if (target == midi::FocusTarget::MSfilesgrid) sink = MSfilesgrid;
+    else if (target == midi::FocusTarget::MediaExplorer && MediaExplorer) sink = MediaExplorer;
+    sink->setFocus();
+  });
   connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, this, &Mainw::RefreshLocatorButtons);
   connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, this, &Mainw::ShowLocatorButtons);
   connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, this,

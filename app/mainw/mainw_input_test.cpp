@@ -15,10 +15,12 @@
 #include "app/mainw/menu_holder.h"
 #include "controls/window_helpers.h"
 #include "core/named_paths.h"
+#include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
 #include "songs/document_songs.h"
 #include "songs/document_state.h"
 #include "songs/pdf_test_support.h"
+#include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
 namespace {
@@ -135,6 +137,20 @@ TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
   w->setFocus();
   w->Form_Click();
   EXPECT_EQ(w->focusWidget(), w.get());
+}
+
+// Panels closing or engines asking hand the keys back to the sink they name.
+TEST_F(MainWindowInput, AFocusRequestReachesTheNamedSink) {
+  w->FrameList->show();
+  w->MediaExplorer->show();
+  const std::pair<midi::FocusTarget, QWidget*> cases[] = {{midi::FocusTarget::MSfilesgrid, w->MSfilesgrid},
+                                                           {midi::FocusTarget::MediaExplorer, w->MediaExplorer},
+                                                           {midi::FocusTarget::Picture1, w->Picture1}};
+  for (const auto& [target, sink] : cases) {
+    w->setFocus();
+    emit midi::Events().FocusRequested(target);
+    EXPECT_EQ(w->focusWidget(), sink) << int(target);
+  }
 }
 
 TEST_F(MainWindowInput, ADoubleClickTogglesTheBars) {
