@@ -309,12 +309,18 @@ void SoundEditor::SetOutput(audioctl::AudioControl* control, int16_t player) {
   player_ = player;
 }
 
-// The player gets a copy of the range: the editor may change its sound while it plays.
-void SoundEditor::PlayFrames(Range r) {
-  if (!control_ || r.to <= r.from) return;
+int32_t SoundEditor::Feed(audioctl::AudioControl& control, int16_t player, Range r) const {
   const float* s = sound_.Data();
   auto copy = std::make_shared<std::vector<float>>(s + 2 * r.from, s + 2 * r.to);
-  if (control_->LoadEditorSound(player_, std::move(copy)) != 0) return;
+  return control.LoadEditorSound(player, std::move(copy));
+}
+
+int32_t SoundEditor::FeedPlayer(audioctl::AudioControl& control, int16_t player) const {
+  return Feed(control, player, {0, frames_.load()});
+}
+
+void SoundEditor::PlayFrames(Range r) {
+  if (!control_ || r.to <= r.from || Feed(*control_, player_, r) != 0) return;
   playStartMs_ = int32_t(int64_t(r.from) * 1000 / kRate);
   control_->Play(player_);
 }

@@ -90,6 +90,8 @@ class SoundEditor {
   int32_t Analyse();
   std::vector<Peak> Peaks() const;
 
+  // A player of control plays a copy of the whole sound (the editor may change it meanwhile).
+  int32_t FeedPlayer(audioctl::AudioControl& control, int16_t player) const;
   // Playback on a player of the audio control.
   void SetOutput(audioctl::AudioControl* control, int16_t player);
   void Play();  // from the cursor, or on from a pause
@@ -113,6 +115,7 @@ class SoundEditor {
   int32_t Report(Operation op, int32_t result);
   template <typename Gain>
   int32_t ApplyGain(int32_t fromMs, int32_t toMs, int channels, Gain gain);
+  int32_t Feed(audioctl::AudioControl& control, int16_t player, Range r) const;
   void PlayFrames(Range r);
 
   SoundEditorEvents* events_;
