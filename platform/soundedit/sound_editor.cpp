@@ -64,7 +64,7 @@ SoundEditor::Range SoundEditor::Frames(int32_t fromMs, int32_t toMs) const {
 int32_t SoundEditor::Load(const std::string& path) {
   cancel_.store(false);
   if (events_) events_->Begun(Operation::kReading);
-  CloseSound();
+  Clear();
   audioctl::MediaDecoder dec;
   if (!dec.Open(path, kRate)) return Report(Operation::kReading, kCannotOpen);
   const size_t expected = std::max<size_t>(1, MsToFrames(dec.LengthMs()));
@@ -76,13 +76,13 @@ int32_t SoundEditor::Load(const std::string& path) {
     const size_t got = dec.Read(&block, kBlockFrames);
     if (got == 0) break;
     if (!sound_.Resize(2 * (n + got))) {
-      CloseSound();
+      Clear();
       return Report(Operation::kReading, kWorkFileFailed);
     }
     std::memcpy(sound_.Data() + 2 * n, block.data(), got * 2 * sizeof(float));
     n += got;
     if (!Advance(Operation::kReading, std::min(n, expected), expected, &last)) {
-      CloseSound();
+      Clear();
       return Report(Operation::kReading, kCancelled);
     }
   }
@@ -95,6 +95,10 @@ int32_t SoundEditor::Load(const std::string& path) {
 
 void SoundEditor::CloseSound() {
   if (control_) control_->ClosePlayer(player_);
+  Clear();
+}
+
+void SoundEditor::Clear() {
   frames_.store(0);
   sound_.Resize(0);
   undo_.Resize(0);

@@ -72,6 +72,7 @@ class SoundEditor {
 
   // Decoded by FFmpeg; the sound held before goes.
   int32_t Load(const std::string& path);
+  // The sound goes, and the player stops playing it.
   void CloseSound();
   int32_t LengthMs() const { return int32_t(int64_t(frames_.load()) * 1000 / kRate); }
 
@@ -107,6 +108,7 @@ class SoundEditor {
     size_t from = 0, to = 0;  // frames
   };
   Range Frames(int32_t fromMs, int32_t toMs) const;
+  void Clear();
   // Saves what the change will overwrite, the sound growing to newFrames.
   bool BeginChange(Range r, size_t newFrames);
   int32_t EndChange(int32_t result);
