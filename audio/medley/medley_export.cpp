@@ -21,6 +21,7 @@ int32_t JoinMedleyParts(const MedleyState& state, const TrackEditors& editors,
   for (size_t t = 0; t < editors.size(); ++t) {
     SoundEditor* e = editors[t];
     if (!e || e->LengthMs() <= 0 || parts[t].end <= 0) continue;
+    if (e->Busy()) return soundedit::kBusy;  // a change of its own still runs on it
     const MedleyTrack& track = state.MedleyTracks[t];
     const int32_t s = parts[t].start, end = parts[t].end;
     const std::array<std::function<int32_t()>, 3> steps = {
