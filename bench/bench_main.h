@@ -3,8 +3,12 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +54,31 @@ inline int RunBenchmarks(int argc, char** argv) {
   benchmark::Shutdown();
   for (const std::string& f : reporter.failed) std::fprintf(stderr, "could not run %s\n", f.c_str());
   return reporter.failed.empty() ? 0 : 1;
+}
+
+// The figures a benchmark program prints after its runs, by name.
+inline std::map<std::string, double>& Figures() {
+  static std::map<std::string, double> figures;
+  return figures;
+}
+
+// This run's scratch folder, made at the first call; RunWithFigures removes it.
+inline const std::filesystem::path& ScratchFolder(const std::string& prefix) {
+  static const std::filesystem::path dir = [&] {
+    std::filesystem::path d = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+// RunBenchmarks, then the figures printed and the scratch folder removed.
+inline int RunWithFigures(int argc, char** argv, const std::filesystem::path& scratch) {
+  const int rc = RunBenchmarks(argc, argv);
+  for (const auto& [name, value] : Figures()) std::printf("%s: %.3f\n", name.c_str(), value);
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  return rc;
 }
 
 }  // namespace tb::bench

@@ -32,19 +32,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using tb::audioctl::AudioControl;
 
-const fs::path& Dir() {
-  static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("tb_dj_bench_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-std::map<std::string, double>& Figures() {
-  static std::map<std::string, double> figures;
-  return figures;
-}
+const fs::path& Dir() { return tb::bench::ScratchFolder("tb_dj_bench_"); }
+using tb::bench::Figures;
 
 bool Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1 </dev/null").c_str()) == 0; }
 
@@ -164,10 +153,4 @@ BENCHMARK(TempoAnalysis)->UseManualTime()->Iterations(3)->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int rc = tb::bench::RunBenchmarks(argc, argv);
-  for (const auto& [name, value] : Figures()) std::printf("%s: %.3f\n", name.c_str(), value);
-  std::error_code ec;
-  fs::remove_all(Dir(), ec);
-  return rc;
-}
+int main(int argc, char** argv) { return tb::bench::RunWithFigures(argc, argv, Dir()); }
