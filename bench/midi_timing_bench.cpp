@@ -32,6 +32,7 @@
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "sound/styles/style_player.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void UseClockThread(int period) {
   Settings().MTTASKMidiEngine = 4;
   Settings().allowMMout = true;
   Settings().resetGSPrimaDellaSong = false;
+  RegisterStyleBarLines();
 }
 
 void BM_MidiPlaybackTiming(benchmark::State& state) {
