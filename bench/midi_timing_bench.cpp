@@ -18,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_midi_song.h"
 #include "bench/busy_cores.h"
 #include "bench/renderer_output.h"
+#include "bench/synth_onsets.h"
 #include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
@@ -30,87 +32,24 @@
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "sound/styles/style_player.h"
 
 namespace {
 
 using namespace tb;
+using bench::BenchSong;
+using bench::BuildSong;
 using bench::Load;
 using bench::Percentile;
 
 constexpr int kPlaySeconds = 30;
-constexpr int kSongTicks = 360 * 480;  // three minutes at 120 BPM on average
-constexpr int kTempoEvery = kSongTicks / 60;
-constexpr double kTempos[] = {90, 150, 110, 170, 130, 100, 160, 120};
-
-struct BenchSong {
-  int events = 0;
-  std::vector<double> idealMs;  // slot -> musical time
-  std::vector<bool> isNote;     // slot -> a note on that sounds
-};
-
-// Every `step` ticks a message on each of `channels` channels (note on and off in turn),
-// a tempo change every kTempoEvery ticks.
-BenchSong BuildSong(int step, int channels, uint8_t note0, bool drums) {
-  SongModel& m = tb::Song();
-  m.reset();
-  Channels().reset();
-  m.Ppqn = 480;
-  m.StepMs = Settings().RisTimer;
-  const int tempoCount = kSongTicks / kTempoEvery;
-  for (int i = 0; i < tempoCount; ++i) m.TempoBpm[i] = kTempos[(i + 1) % 8];
-  m.UnitsPerMs = kTempos[0] * m.Ppqn / 60000;
-  BenchSong song;
-  song.idealMs.push_back(0);
-  song.isNote.push_back(false);
-  int slot = 0;
-  double ms = 0, bpm = kTempos[0];
-  int lastTick = 0, tempo = 0;
-  auto put = [&](int tick, uint8_t status, uint8_t d1, uint8_t d2, bool note) {
-    ms += (tick - lastTick) * 60000.0 / (bpm * m.Ppqn);
-    lastTick = tick;
-    SongEvent& e = m.SongEventList[++slot];
-    e.EventTime = tick;
-    e.EventStatus = status;
-    e.EventData1 = d1;
-    e.EventData2 = d2;
-    song.idealMs.push_back(ms);
-    song.isNote.push_back(note);
-  };
-  for (int t = step; t < kSongTicks && slot < kEventSlots - 4 * channels; t += step) {
-    if (t / kTempoEvery > tempo && tempo < tempoCount) {
-      const int at = ++tempo * kTempoEvery;
-      put(at, 0xFF, 0x51, 0, false);
-      bpm = m.TempoBpm[tempo - 1];
-    }
-    for (int ch = 0; ch < channels; ++ch) {
-      const bool on = (t / step) % 2 == 1;
-      const uint8_t status = static_cast<uint8_t>((on ? 0x90 : 0x80) + (drums ? 9 : ch));
-      const uint8_t key = static_cast<uint8_t>(drums ? note0 : note0 + (t / (2 * step) + ch * 3) % 48);
-      put(t + (drums ? 0 : ch / 4), status, key, on ? 100 : 0, on);
-    }
-  }
-  put(kSongTicks + 480, 0xFF, 0x2F, 0, false);
-  m.EventCount = song.events = slot;
-  return song;
-}
-
-// The song stands alone: no audio song, no video.
-class PlainSongFacts : public CurrentSongFacts {
- public:
-  bool LinkedVideo() override { return false; }
-  bool MidiSecondTrack() override { return false; }
-};
 
 void PlayFor(int seconds) {
-  static PlainSongFacts facts;
-  CurrentSongFactsSlot.Set(&facts);
-  StartPlaybackTimer();
+  bench::SongRun run;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (PlaybackTimerRunning() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  StopPlaybackTimer();
-  CurrentSongFactsSlot.Set(nullptr);
 }
 
 void UseClockThread(int period) {
@@ -119,6 +58,7 @@ void UseClockThread(int period) {
   Settings().MTTASKMidiEngine = 4;
   Settings().allowMMout = true;
   Settings().resetGSPrimaDellaSong = false;
+  RegisterStyleBarLines();
 }
 
 void BM_MidiPlaybackTiming(benchmark::State& state) {
@@ -184,8 +124,6 @@ void BM_MidiPlaybackTiming(benchmark::State& state) {
 // A woodblock on the drum channel at every eighth: each onset stands alone in the sound.
 void BM_SynthOnsetTiming(benchmark::State& state) {
   const int period = static_cast<int>(state.range(0));
-  constexpr int kBlock = 256;
-  constexpr int kRate = audio::kEngineRate;
   UseClockThread(period);
   synth::FluidRenderer renderer;
   if (!bench::StartSynthRenderer(state, renderer)) return;
@@ -194,27 +132,7 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const BenchSong song = BuildSong(120, 1, 76, true);
-    std::vector<float> sound(size_t(kPlaySeconds + 2) * kRate * 2);
-    std::atomic<bool> stop{false};
-    std::atomic<size_t> rendered{0};
-    // The sound server's thread: real-time where it may be, as PulseAudio's and JACK's are.
-    std::thread audio([&] {
-      timers::MakeThreadRealtime(30);
-      timespec next{};
-      clock_gettime(CLOCK_MONOTONIC, &next);
-      size_t at = 0;
-      while (!stop.load() && at + kBlock * 2 <= sound.size()) {
-        renderer.Render(&sound[at], kBlock);
-        at += kBlock * 2;
-        rendered = at;
-        next.tv_nsec += 1000000000LL * kBlock / kRate;
-        while (next.tv_nsec >= 1000000000) {
-          next.tv_nsec -= 1000000000;
-          ++next.tv_sec;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-      }
-    });
+    bench::BlockPuller puller(renderer, kPlaySeconds + 2);
     {
       Load load;
       state.ResumeTiming();
@@ -222,53 +140,23 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
       state.PauseTiming();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last notes sound
-    stop = true;
-    audio.join();
-    // Onsets: the sound rises past a threshold after 40 ms below it.
-    const size_t frames = rendered.load() / 2;
-    float peak = 0;
-    for (size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(sound[i]));
-    const float threshold = peak * 0.05f;
-    std::vector<double> onsetMs;
-    size_t quiet = 0;
-    for (size_t i = 0; i < frames; ++i) {
-      const float v = std::max(std::fabs(sound[2 * i]), std::fabs(sound[2 * i + 1]));
-      if (v > threshold) {
-        if (quiet > size_t(kRate) * 40 / 1000) onsetMs.push_back(i * 1000.0 / kRate);
-        quiet = 0;
-      } else {
-        ++quiet;
-      }
-    }
+    puller.Stop();
+    const std::vector<double> onsetMs = bench::FindOnsetsMs(puller.Sound(), puller.Frames());
     std::vector<double> noteMs;
     for (int s = 1; s <= tb::Song().PlayIndex && s <= song.events; ++s) {
       if (song.isNote[s]) noteMs.push_back(song.idealMs[s]);
     }
-    // Each note against the onset nearest to it, so that a note a stall merged into another
-    // or lost costs its own lateness, not a shift of every pairing after it. The notes lie at
-    // least 170 ms apart: an onset within 80 ms of a note is its own.
-    std::vector<double> offset, matched;
-    for (double t : noteMs) {
-      const auto after = std::lower_bound(onsetMs.begin(), onsetMs.end(), t);
-      double best = 1e300;
-      if (after != onsetMs.end()) best = *after - t;
-      if (after != onsetMs.begin() && std::fabs(*(after - 1) - t) < std::fabs(best)) best = *(after - 1) - t;
-      if (std::fabs(best) > 80) continue;
-      offset.push_back(best);
-      matched.push_back(t);
-    }
-    // The song's start, the buffer and the sound's own attack are one constant: what
-    // varies around it is the timing.
-    const double median = Percentile(offset, 0.5);
+    // The notes lie at least 170 ms apart: an onset within 80 ms of a note is its own.
+    const bench::OnsetMatch match = bench::MatchOnsets(noteMs, onsetMs, 80);
     if (std::getenv("TB_BENCH_DETAIL")) {
-      for (size_t i = 0; i < offset.size(); ++i)
-        std::fprintf(stderr, "note at %.3f ms: onset %+.3f ms\n", matched[i], offset[i] - median);
+      const double median = Percentile(match.offsetMs, 0.5);
+      for (size_t i = 0; i < match.offsetMs.size(); ++i)
+        std::fprintf(stderr, "note at %.3f ms: onset %+.3f ms\n", noteMs[match.moment[i]], match.offsetMs[i] - median);
     }
-    std::vector<double> deviation;
-    for (double o : offset) deviation.push_back(std::fabs(o - median));
+    const std::vector<double> deviation = bench::DeviationsFromMedian(match.offsetMs);
     state.counters["notes"] = static_cast<double>(noteMs.size());
     state.counters["onsets"] = static_cast<double>(onsetMs.size());
-    state.counters["notes_without_onset"] = static_cast<double>(noteMs.size() - offset.size());
+    state.counters["notes_without_onset"] = static_cast<double>(noteMs.size() - match.offsetMs.size());
     state.counters["onset_p99_ms"] = Percentile(deviation, 0.99);
     state.counters["onset_max_ms"] = Percentile(deviation, 1.0);
     // Notes the clock thread handed over after the audio block that should have played them

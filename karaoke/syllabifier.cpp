@@ -86,8 +86,8 @@ std::string HyphenationDictionaryFor(std::string_view languageCode) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kPatterns{{{"EN", "hyph_en_US"},
                                                                                            {"IT", "hyph_it_IT"},
                                                                                            {"DE", "hyph_de_DE"},
-                                                                                           {"FR", "hyph_fr"},
-                                                                                           {"ES", "hyph_es"},
+                                                                                           {"FR", "hyph_fr_FR"},
+                                                                                           {"ES", "hyph_es_ES"},
                                                                                            {"PT", "hyph_pt_PT"},
                                                                                            {"NL", "hyph_nl_NL"}}};
   std::string_view name = kPatterns[0].second;

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "testing/temp_folder.h"
 #include "testing/wait_until.h"
 #include "texts/language_loading.h"
+#include "core/cp1252.h"
 
 namespace tb {
 namespace {
@@ -105,6 +107,51 @@ TEST(SyllabifyText, SplitsThroughTheWorkFilesWithTheLanguagePatterns) {
     // The syllabifier read the text as ANSI, one byte for "ì".
     EXPECT_EQ(ReadBytes(tmp.Path("inputT.ttxt")), "Cos\xEC amore\nla luna\r\n");
   }
+}
+
+// Each interface language's words split as pyphen splits them with the same dictionary and
+// its hyphenation minimums. The syllabifier runs without the sync window's time limit: the
+// German patterns take libhyphen longer than that to load.
+TEST(Syllabifier, EachLanguageSplitsItsWordsAsPyphenDoes) {
+  TempFolder tmp;
+  struct Case {
+    const char* language;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"EN", "computer\nhyphenation\nbeautiful\nsinging\ntomorrow\nmelody\nYesterday\nalone"},
+      {"IT", "amore\ncosì\ncanzone\nperché\ncittà\nmattina\nCuore\nallegria"},
+      {"DE", "Liebe\nStraße\nMädchen\nSonnenschein\nFrühling\nheute\nÜbermorgen\nzusammen"},
+      {"FR", "chanson\nété\ndemain\nlumière\ntoujours\nFrançais\nensemble\nnaïve"},
+      {"ES", "corazón\ncanción\nmañana\nniño\nsiempre\nmúsica\nalegría\nGuitarra"},
+      {"PT", "coração\nsaudade\ncanção\namanhã\nportuguês\ncantar\nestrela\nLisboa"},
+      {"NL", "liedje\nzingen\nmorgen\ngezellig\nmuziek\nvrolijk\nNederland\néén"},
+  };
+  const std::string input = tmp.Path("input.txt"), ours = tmp.Path("ours.txt"), peer = tmp.Path("pyphen.txt");
+  for (const Case& c : cases) {
+    const std::string dictionary = HyphenationDictionaryFor(c.language);
+    ASSERT_TRUE(std::filesystem::exists(dictionary)) << dictionary;
+    std::ofstream(input, std::ios::binary) << Utf8ToCp1252(c.words) << "\r\n";
+    const std::string run = "TB_HYPHEN_DICT='" + dictionary + "' '" + os::ProgramFolder() + "/sybnew' '" + input +
+                            "' '" + ours + "' 2 517063";
+    ASSERT_EQ(std::system(run.c_str()), 0) << run;
+    const std::string check = "/usr/bin/python3 '" TB_SOURCE_DIR "/karaoke/testdata/pyphen_split.py' '" + dictionary +
+                              "' '" + input + "' '" + peer + "'";
+    ASSERT_EQ(std::system(check.c_str()), 0) << check;
+    EXPECT_NE(ReadBytes(ours).find('|'), std::string::npos) << c.language;
+    EXPECT_EQ(ReadBytes(ours), ReadBytes(peer)) << c.language;
+  }
+}
+
+// Syllables without the language's patterns: the syllabifier says so and gives no output.
+TEST(SyllabifyText, SyllabifierWithoutItsDictionarySaysSo) {
+  TempFolder dir;
+  std::ofstream(dir.Path("in")) << "la luna\r\n";
+  const std::string command = "TB_HYPHEN_DICT=/no/such/hyph_xx_XX.dic '" + os::ProgramFolder() + "/sybnew' '" +
+                              dir.Path("in") + "' '" + dir.Path("out") + "' 2 517063 2> '" + dir.Path("err") + "'";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("out")));
+  EXPECT_EQ(Read(dir.Path("err")), "sybnew: no hyphenation dictionary /no/such/hyph_xx_XX.dic\n");
 }
 
 TEST(SyllabifyText, MissingSyllabifierGivesNothingAfterBothMessages) {

@@ -1,6 +1,7 @@
 // The syllabifier: sybnew input output mode 517063
 // writes the input text to the output with "|" at each line, word (mode 1) or syllable
-// (mode 2) boundary. The hyphenation dictionary is the file named by TB_HYPHEN_DICT.
+// (mode 2) boundary. The hyphenation dictionary is the file named by TB_HYPHEN_DICT; mode 2
+// without it fails at once.
 // The output appears whole or not at all.
 #include <hyphen.h>
 
@@ -36,9 +37,13 @@ int main(int argc, char** argv) {
   const auto unit = static_cast<tb::sybnew::SplitUnit>(mode[0] - '0');
   HyphenDict* dictionary = nullptr;
   if (unit == tb::sybnew::SplitUnit::Syllable) {
+    // Without the language's patterns there are no syllables to give: no output at all.
     const char* path = std::getenv("TB_HYPHEN_DICT");
     if (path && *path) dictionary = hnj_hyphen_load(path);
-    if (!dictionary) std::fprintf(stderr, "sybnew: no hyphenation dictionary, words stay whole\n");
+    if (!dictionary) {
+      std::fprintf(stderr, "sybnew: no hyphenation dictionary %s\n", path && *path ? path : "named in TB_HYPHEN_DICT");
+      return 1;
+    }
   }
   // The file already ends with its own line end; it gets no second one.
   std::string_view body = text;

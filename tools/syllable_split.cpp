@@ -22,21 +22,19 @@ unsigned char Lower(unsigned char c) {
 }
 
 // Break positions inside one run of letters: breaks[i] is true when a syllable ends after
-// letter i. The word goes to the dictionary lowercased, in its own character set.
+// letter i. The word goes to the dictionary lowercased, in its own character set; the
+// hyphenator gives its breaks by character, in UTF-8 too.
 std::vector<bool> SyllableBreaks(std::string_view word, HyphenDict* dictionary) {
   std::vector<bool> breaks(word.size(), false);
   if (!dictionary || word.size() < 2) return breaks;
   std::string coded;
-  std::vector<size_t> letterOfByte;  // which letter each coded byte belongs to
-  for (size_t i = 0; i < word.size(); ++i) {
-    const unsigned char c = Lower(static_cast<unsigned char>(word[i]));
+  for (const char letter : word) {
+    const unsigned char c = Lower(static_cast<unsigned char>(letter));
     if (dictionary->utf8 && c >= 0x80) {
       coded += static_cast<char>(0xC0 | (c >> 6));
       coded += static_cast<char>(0x80 | (c & 0x3F));
-      letterOfByte.insert(letterOfByte.end(), 2, i);
     } else {
       coded += static_cast<char>(c);
-      letterOfByte.push_back(i);
     }
   }
   std::vector<char> hyphens(coded.size() + 5, '0');
@@ -47,11 +45,7 @@ std::vector<bool> SyllableBreaks(std::string_view word, HyphenDict* dictionary) 
   const bool failed = hnj_hyphen_hyphenate3(dictionary, coded.c_str(), static_cast<int>(coded.size()), hyphens.data(),
                                             hyphenated.data(), &rep, &pos, &cut, 1, 1, 1, 1) != 0;
   if (!failed) {
-    for (size_t b = 0; b + 1 < coded.size(); ++b) {
-      // A break counts only after a character's last byte.
-      const bool lastByte = letterOfByte[b + 1] != letterOfByte[b];
-      if ((hyphens[b] & 1) && lastByte) breaks[letterOfByte[b]] = true;
-    }
+    for (size_t i = 0; i + 1 < word.size(); ++i) breaks[i] = (hyphens[i] & 1) != 0;
   }
   if (rep) {
     for (size_t i = 0; i < coded.size(); ++i) std::free(rep[i]);

@@ -695,6 +695,11 @@ class Mainw : public QWidget,
   // The style name, the second track's mixer part and its button's light, while the mixer
   // shows; once per refresh tick.
   void MixerUpkeepStep();
+  // While the song plays with a style, the remix buttons show the style player's intro,
+  // variation and percussion.
+  void RemixLightStep();
+  // Lit in the button's state colour, or put out; written only when it changes.
+  void LightButton(KawButton* button, bool lit);
   QFrame* FrameMixer2ndTrack = nullptr;
   KawButton* ButtonRemixStyle = nullptr;
   KawButton* ButtonTseSettings = nullptr;  // shown while the synth engine is in use

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -871,6 +872,44 @@ TEST_F(MixerWindow, RemixButtonsCommandTheStyleAndTheSongKeepsItsState) {
   }
   EXPECT_EQ(StylePlayer().Section.load(), 9);  // the fill of the standard pattern
   EXPECT_TRUE(StylePlayer().EndingRequest.load());
+}
+
+// The intro, variation and percussion buttons follow the style player while the song plays
+// with a style; a variation other than 1 or 2 leaves both variation buttons as they were.
+TEST_F(MixerWindow, RemixButtonsAreLitFromTheStylePlayer) {
+  struct Case {
+    bool intro;
+    uint8_t variation;
+    bool perc;
+    std::array<bool, 4> lit;
+  };
+  const Case cases[] = {{true, 1, false, {true, true, false, false}},
+                        {false, 2, true, {false, false, true, true}},
+                        {false, 0, false, {false, false, true, false}},
+                        {true, 1, true, {true, true, false, true}}};
+  ASSERT_NE(w->RemixControl[0]->StateColor(), w->ButtonNormalColour);
+  StylePlayerState& s = StylePlayer();
+  s.reset();
+  const auto lit = [&] {
+    std::array<bool, 4> on{};
+    for (size_t i = 0; i < 4; ++i) on[i] = w->RemixControl[i]->FaceColor() == w->RemixControl[i]->StateColor();
+    return on;
+  };
+  CurrentSongSettings().StyleFlag = true;
+  for (const Case& c : cases) {
+    s.IntroRequest = c.intro;
+    s.Variation = c.variation;
+    s.PercOn = c.perc;
+    w->RemixLightStep();
+    EXPECT_EQ(lit(), c.lit) << "intro " << c.intro << " variation " << int(c.variation) << " perc " << c.perc;
+  }
+  // Without the song's style the buttons stay as they are.
+  CurrentSongSettings().StyleFlag = false;
+  s.IntroRequest = false;
+  s.PercOn = false;
+  w->RemixLightStep();
+  EXPECT_EQ(lit(), cases[3].lit);
+  s.reset();
 }
 
 TEST_F(MixerWindow, TabletButtonOpensThePanelThatHidesAgainAfterItsNotice) {

@@ -1,5 +1,5 @@
 // The mixer's upkeep on the refresh tick: the style button's caption, the second track's
-// part of the mixer and the light of the second-track button.
+// part of the mixer, the light of the second-track button and of the remix buttons.
 #include <QFrame>
 #include <QLabel>
 
@@ -13,6 +13,7 @@
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
+#include "sound/styles/style_player.h"
 #include "sound/styles/style_table.h"
 
 namespace tb {
@@ -44,11 +45,25 @@ void Mainw::MixerUpkeepStep() {
       Label8[3]->setText(second ? QStringLiteral("2d.Vol") : QStringLiteral("V.Att"));
     }
   }
-  if (ButtonSecondTrack->isVisible()) {
-    const uint32_t target =
-        CurrentSongSettings().SecondTrackVolume < kMutedSecondTrack ? ButtonSecondTrack->StateColor() : ButtonNormalColour;
-    if (ButtonSecondTrack->FaceColor() != target) ButtonSecondTrack->setFaceColor(target);
+  if (ButtonSecondTrack->isVisible()) LightButton(ButtonSecondTrack, CurrentSongSettings().SecondTrackVolume < kMutedSecondTrack);
+}
+
+void Mainw::LightButton(KawButton* button, bool lit) {
+  const uint32_t target = lit ? button->StateColor() : ButtonNormalColour;
+  if (button->FaceColor() != target) button->setFaceColor(target);
+}
+
+void Mainw::RemixLightStep() {
+  if (!CurrentSongSettings().StyleFlag) return;
+  const StylePlayerState& s = StylePlayer();
+  LightButton(RemixControl[0], s.IntroRequest);
+  // Another variation value leaves both variation buttons as they are.
+  const uint8_t variation = s.Variation;
+  if (variation == 1 || variation == 2) {
+    LightButton(RemixControl[1], variation == 1);
+    LightButton(RemixControl[2], variation == 2);
   }
+  LightButton(RemixControl[3], s.PercOn);
 }
 
 }  // namespace tb

@@ -186,6 +186,7 @@ bool Mainw::MidiTickStep() {
     ShowLevel(ProgressControl2, level, m.MasterMidiVolume / 127.0);
     m.PeakLevel = static_cast<uint8_t>(level);
   }
+  RemixLightStep();
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include "midi/smf_file_builder.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/signal_measures.h"
-#include "platform/audioctl/audio_control.h"
+#include "platform/audioctl/rendering_sound_fonts.h"
 #include "platform/synth/fluid_renderer.h"
 #include "sound/styles/style_test_support.h"
 #include "testing/temp_folder.h"
@@ -19,30 +19,6 @@ namespace {
 int64_t gNowNs = 0;
 int64_t NowNs() { return gNowNs; }
 
-// The SoundFont synth of the audio control: a FluidSynth of the test's own clock.
-class RenderingSoundFonts : public audioctl::SoundFontSynth {
- public:
-  RenderingSoundFonts(audioctl::AudioControl& owner, synth::FluidRenderer& r) : SoundFontSynth(owner), r_(r) {}
-  int32_t Open(int16_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
-  void ClosePlayer(int16_t) override {}
-  void PlayMessage(int16_t, const uint8_t* m, int32_t len, int32_t, int64_t dueNs) override {
-    r_.SendMidi(m, size_t(len), dueNs);
-  }
-
- private:
-  synth::FluidRenderer& r_;
-};
-
-class RenderingControl : public audioctl::AudioControl {
- public:
-  explicit RenderingControl(synth::FluidRenderer& r)
-      : AudioControl(&stream_, {nullptr, nullptr, nullptr, &soundFonts_}), soundFonts_(*this, r) {}
-
- private:
-  audio::AudioStream stream_;
-  RenderingSoundFonts soundFonts_;
-};
-
 class StyleRenderTest : public StyleEngineTest {};
 
 TEST_F(StyleRenderTest, AStyleThroughFluidSynthHasItsOnsetsOnTheBeats) {
@@ -51,7 +27,7 @@ TEST_F(StyleRenderTest, AStyleThroughFluidSynthHasItsOnsetsOnTheBeats) {
   ASSERT_TRUE(renderer.Start({}, 64));
   renderer.SetReverb(0, 0.5, 0.5, 1);
   renderer.SetChorus(0);
-  RenderingControl control(renderer);
+  audioctl::RenderingControl control(renderer);
   SetViz3od(&control);
   Settings().SoundFonts = true;
   // A kick on every beat of a 4/4 bar. At 130 BPM a tick of 10 ms moves 10.4 ticks of 480, so

@@ -1,0 +1,131 @@
+// The synth benchmarks' sound server and ear: an audio thread that pulls 256-frame blocks
+// from a renderer on its own schedule, as PulseAudio's and JACK's threads do, and the onsets
+// found in what it rendered.
+#pragma once
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "bench/busy_cores.h"
+#include "platform/audio/audio_stream.h"
+#include "platform/synth/fluid_renderer.h"
+#include "platform/timers/realtime_priority.h"
+
+namespace tb::bench {
+
+constexpr int kPullRate = audio::kEngineRate;
+
+class BlockPuller {
+ public:
+  static constexpr int kBlock = 256;
+  static constexpr double kBlockMs = 1000.0 * kBlock / kPullRate;
+
+  // Pulls for at most `seconds`.
+  BlockPuller(synth::FluidRenderer& renderer, int seconds)
+      : sound_(size_t(seconds) * kPullRate * 2), blockNs_(sound_.size() / (2 * kBlock) + 1) {
+    thread_ = std::thread([this, &renderer] { Run(renderer); });
+  }
+  ~BlockPuller() { Stop(); }
+  BlockPuller(const BlockPuller&) = delete;
+  BlockPuller& operator=(const BlockPuller&) = delete;
+
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // After Stop: the stereo frames rendered.
+  size_t Frames() const { return rendered_.load() / 2; }
+  const std::vector<float>& Sound() const { return sound_; }
+  // The monotonic moment (ms) the block holding a frame was rendered, plus the frame's place
+  // in the block: the moment the frame would be heard with no device buffer.
+  double FrameMonotonicMs(double frameMs) const {
+    const auto block = std::min(blockNs_.size() - 1, static_cast<size_t>(frameMs / kBlockMs));
+    return blockNs_[block] / 1e6 + (frameMs - double(block) * kBlockMs);
+  }
+  // The monotonic moment (ms) the first block was rendered: the stream's time 0.
+  double StartMonotonicMs() const { return blockNs_[0] / 1e6; }
+
+ private:
+  void Run(synth::FluidRenderer& renderer) {
+    // Real-time where it may be, as a sound server's thread is.
+    timers::MakeThreadRealtime(30);
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    size_t at = 0, block = 0;
+    while (!stop_.load() && at + kBlock * 2 <= sound_.size()) {
+      blockNs_[block++] = synth::MonotonicNs();
+      renderer.Render(&sound_[at], kBlock);
+      at += kBlock * 2;
+      rendered_ = at;
+      next.tv_nsec += 1000000000LL * kBlock / kPullRate;
+      while (next.tv_nsec >= 1000000000) {
+        next.tv_nsec -= 1000000000;
+        ++next.tv_sec;
+      }
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+  }
+
+  std::vector<float> sound_;
+  std::vector<int64_t> blockNs_;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> rendered_{0};
+  std::thread thread_;
+};
+
+// Where the sound rises past 5 % of its peak after 40 ms below it, in ms into the stream.
+inline std::vector<double> FindOnsetsMs(const std::vector<float>& sound, size_t frames) {
+  float peak = 0;
+  for (size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(sound[i]));
+  const float threshold = peak * 0.05f;
+  std::vector<double> onsetsMs;
+  size_t quiet = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    const float v = std::max(std::fabs(sound[2 * i]), std::fabs(sound[2 * i + 1]));
+    if (v > threshold) {
+      if (quiet > size_t(kPullRate) * 40 / 1000) onsetsMs.push_back(i * 1000.0 / kPullRate);
+      quiet = 0;
+    } else {
+      ++quiet;
+    }
+  }
+  return onsetsMs;
+}
+
+// Each moment against the onset nearest to it, so that a note a stall merged into another or
+// lost costs its own lateness, not a shift of every pairing after it. An onset further than
+// withinMs from a moment is not its own.
+struct OnsetMatch {
+  std::vector<double> offsetMs;  // onset - moment, of the moments matched
+  std::vector<size_t> moment;    // which moment each offset is of
+};
+inline OnsetMatch MatchOnsets(const std::vector<double>& momentsMs, const std::vector<double>& onsetsMs, double withinMs) {
+  OnsetMatch m;
+  for (size_t i = 0; i < momentsMs.size(); ++i) {
+    const double t = momentsMs[i];
+    const auto after = std::lower_bound(onsetsMs.begin(), onsetsMs.end(), t);
+    double best = 1e300;
+    if (after != onsetsMs.end()) best = *after - t;
+    if (after != onsetsMs.begin() && std::fabs(*(after - 1) - t) < std::fabs(best)) best = *(after - 1) - t;
+    if (std::fabs(best) > withinMs) continue;
+    m.offsetMs.push_back(best);
+    m.moment.push_back(i);
+  }
+  return m;
+}
+
+// The start, the buffer and the sound's own attack are one constant: what varies around it
+// is the timing.
+inline std::vector<double> DeviationsFromMedian(const std::vector<double>& offsets) {
+  const double median = Percentile(offsets, 0.5);
+  std::vector<double> deviation;
+  for (double o : offsets) deviation.push_back(std::fabs(o - median));
+  return deviation;
+}
+
+}  // namespace tb::bench
