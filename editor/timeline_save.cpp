@@ -44,15 +44,15 @@ void StartSyncList(bool chords) {
   SyncEditList().ChordMode = chords;
 }
 
-// Entry first + i for label i, a line break a carriage return; a time equal to the entry's
-// before it moves on by 1.
+// Entry first + i for label i, a line break a carriage return; a time at or before the
+// entry's before it moves just after it, so that the events keep the labels' order.
 void FillSyncList(const LyricTimeline& t, int32_t first) {
   SyncEditListModel& list = SyncEditList();
   for (int32_t i = 0; i < Count(t); ++i) {
     const auto k = size_t(first + i);
     list.Texts[k] = Replaced(t.Labels[size_t(i)].Text, '\r');
     list.Times[k] = SongTime(t, i);
-    if (k > 0 && list.Times[k] == list.Times[k - 1]) ++list.Times[k];
+    if (k > 0 && list.Times[k] <= list.Times[k - 1]) list.Times[k] = list.Times[k - 1] + 1;
   }
 }
 

@@ -304,7 +304,8 @@ void Edit::InitEDIT() {
   const bool scoreView = kind == kAudioSong   ? !AudioState().MultitrackLoaded
                          : kind == kVideoSong ? true
                                               : SongEditor().EditLowerViewMixer == 0;
-  if (!FrameKarEd->isVisible()) {
+  // The solo form keeps the mixer alone; an open time line stays.
+  if (!FrameKarEd->isVisible() && !SongEditor().VisualMixerLayoutOn) {
     if (scoreView) CmdMScore_Click();
     else CmdMidiMixer_Click();
   }

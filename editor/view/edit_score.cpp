@@ -103,7 +103,7 @@ void Edit::WaveAnalysisDone() {
 }
 
 void Edit::CmdMidiMixer_Click() {
-  CloseTimeline();
+  if (FrameKarEd->isVisible()) CloseTimeline();
   PictureMetrica->hide();
   MidiSheetCtl1->hide();
   FrameMixer->show();
@@ -113,7 +113,7 @@ void Edit::CmdMidiMixer_Click() {
 }
 
 void Edit::CmdMScore_Click() {
-  CloseTimeline();
+  if (FrameKarEd->isVisible()) CloseTimeline();
   FrameMixer->show();
   FrameLoc->show();
   PictureMetrica->show();

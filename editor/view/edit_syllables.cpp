@@ -129,18 +129,7 @@ void Edit::BuildSyllableControls() {
   });
 }
 
-int32_t Edit::PlayPosition() const {
-  switch (Kind()) {
-    case kMidiSong: {
-      std::lock_guard lock(EngineMutex());
-      const SongModel& m = Song();
-      return m.SongEventList[size_t(std::clamp(m.PlayIndex, 0, kEventSlots - 1))].EventTime;
-    }
-    case kAudioSong: return AudioState().SongPositionMs;
-    case kVideoSong: return Ui().VideoPositionMs;
-    default: return 0;
-  }
-}
+int32_t Edit::PlayPosition() const { return LocatorPlayPosition(Kind()).value_or(0); }
 
 void Edit::AfterEdit(bool test) {
   if (test) TEST_KAR();

@@ -14,6 +14,7 @@
 #include "core/dialog_box.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
@@ -37,6 +38,7 @@ class EditTest : public ::testing::Test {
   void SetUp() override {
     testing::UseDefaultSettings();
     fakes.Register();
+    songFacts.Add(CurrentSongFactsSlot, &facts);  // a seek asks it
     Ui().MainWindowLoaded = true;
     std::lock_guard lock(EngineMutex());
     Channels().reset();  // the faders at the default base volume
@@ -70,6 +72,8 @@ class EditTest : public ::testing::Test {
   }
 
   testing::PlayerFakes fakes;
+  testing::FakeSongFacts facts;
+  testing::Registrations songFacts;
   testing::RecordingDialogBox box;
   std::vector<std::string> calls;
   Edit panel{EditHooks{[this] { calls.push_back("performance"); }, {}, {}, [this] { calls.push_back("focus"); },
@@ -109,6 +113,7 @@ TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
   ExpectPicture("edit_layout");
 
   // The bare panel's click hands the keys back; the close button leaves the layout.
+  calls.clear();
   panel.Discard->PerformClick();
   EXPECT_THAT(calls, ::testing::ElementsAre("performance"));
 }
@@ -314,6 +319,7 @@ class EditTimelineTest : public EditTest {
 TEST_F(EditTimelineTest, RefusedOpensLeaveThePanelAsItWas) {
   panel.resize(1100, 420);
   panel.show();
+  calls.clear();
   Ui().SongbookMode = true;
   panel.CmdKarEditor->PerformClick();
   Ui().SongbookMode = false;
@@ -337,6 +343,8 @@ TEST_F(EditTimelineTest, RefusedOpensLeaveThePanelAsItWas) {
 TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   panel.resize(1100, 420);
   panel.show();
+  EXPECT_THAT(calls, ::testing::ElementsAre("focus")) << "the mixer view hands the keys back";
+  calls.clear();
   panel.CmdKarEditor->PerformClick();
   EXPECT_THAT(calls, ::testing::ElementsAre("play", "no logo", "focus"));
   EXPECT_TRUE(panel.FrameKarEd->isVisible());
@@ -344,6 +352,7 @@ TEST_F(EditTimelineTest, TheLyricTimelineFollowsThePagesAndTheZoom) {
   EXPECT_FALSE(panel.CmdKarEditor->isEnabled());
   EXPECT_FALSE(panel.CmdChordEditor->isEnabled());
   EXPECT_TRUE(SongEditor().LyricEditActive);
+  EXPECT_FALSE(panel.ButtonLyr3->isEnabled()) << "the Lyrics3 export is for MP3 songs";
   EXPECT_THAT(LabelTexts(), ::testing::ElementsAre("$", "Hel", "lo"));
   EXPECT_EQ(panel.Timeline.SelEnd, 10000);
   {
@@ -443,7 +452,8 @@ TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
   EXPECT_EQ(panel.Timeline.KarSelected, 2);
   EXPECT_EQ(panel.LabelKarPos->text().toStdString(), "00:06:000") << "the label's time";
   EXPECT_EQ(panel.TextKarPart->text(), "lo");
-  panel.TextKarPart->setFocus();
+  QFocusEvent focusIn(QEvent::FocusIn);
+  QApplication::sendEvent(panel.TextKarPart, &focusIn);
   EXPECT_TRUE(SongEditor().TextEntryActive);
   panel.TextKarPart->selectAll();
   QTest::keyClicks(panel.TextKarPart, "l$a");
@@ -458,9 +468,15 @@ TEST_F(EditTimelineTest, TypedSyllablesLoseTheirBreaksAndTestPlayIntoTheLines) {
     EXPECT_EQ(Lyrics().LyricLine[1], "Hella");
   }
   EXPECT_FALSE(SongEditor().PausedByEditor);
+  panel.TEST_KAR();  // the next one pauses it again
+  EXPECT_TRUE(SongEditor().PausedByEditor);
 
-  SetPlayIndex(5);  // 10 s, past the last syllable
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().PlayIndex = Song().EventCount;  // the last event, past the last syllable
+  }
   panel.NEW_INSERT("$");
+  ASSERT_FALSE(box.calls.empty());
   EXPECT_EQ(box.calls.back().text, "Unable to insert beyond the last syllable\\word\\chord");
   EXPECT_EQ(box.calls.back().title, "Info");
   EXPECT_EQ(panel.Timeline.Labels.size(), 3u);
