@@ -246,6 +246,10 @@ void Edit::SoloMixer() {
   FrameMixer->show();
   FrameLoc->hide();
   PictureEdit->hide();
+  // The strips stay in sight where they control the song; other songs keep the score picture.
+  const bool strips = Kind() == kMidiSong || AudioState().MultitrackLoaded;
+  PictureMetrica->setVisible(!strips);
+  if (strips) MidiSheetCtl1->hide();
   if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
   if (Ui().MainWindowVisible) FocusMain();
 }

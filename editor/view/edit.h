@@ -216,6 +216,8 @@ class Edit : public QWidget {
   void BuildSyllableControls();
   void BuildScorePicture();
   void CollectScoreNotes();
+  void ShowLowerView(bool score);
+  void InitSheet();
   void RulerMidi(const QFont& font);
   void RulerWindow(SongKind kind, int32_t position);
   bool PictureMetrica_MouseDown(QMouseEvent* event);

@@ -9,13 +9,13 @@
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
+#include "controls/u_combo_box.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
 #include "editor/view/placed_controls.h"
-#include "midi/lyric_chord_state.h"
 #include "karaoke/karaoke_services.h"
-#include "midi/player_interfaces.h"
+#include "midi/lyric_chord_state.h"
 #include "midi/seek_chase.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
@@ -89,8 +89,14 @@ void Edit::CollectScoreNotes() {
   const auto channel = uint8_t(std::clamp(ComboTrack->currentIndex(), 0, 15) + 1);
   Settings().shtrack = channel;
   Settings().SheetTracks[2] = channel;
-  if (MidiSheetCtl1->isVisible()) MidiSheetCtl1->Init_sheet(2);
+  if (MidiSheetCtl1->isVisible()) InitSheet();
   REFRESH_SCORE();
+}
+
+void Edit::InitSheet() {
+  MidiSheetCtl1->Init_sheet(2);
+  // The panel's chooser is the one that names the staff's channel.
+  MidiSheetCtl1->ComboTrack->hide();
 }
 
 void Edit::REFRESH_SCORE() {
@@ -102,30 +108,25 @@ void Edit::WaveAnalysisDone() {
   WaveBlockDrawn = -1;
 }
 
-void Edit::CmdMidiMixer_Click() {
-  if (FrameKarEd->isVisible()) CloseTimeline();
-  PictureMetrica->hide();
-  MidiSheetCtl1->hide();
-  FrameMixer->show();
-  FrameLoc->show();
-  if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
-  FocusMain();
-}
+void Edit::CmdMidiMixer_Click() { ShowLowerView(false); }
 
-void Edit::CmdMScore_Click() {
+void Edit::CmdMScore_Click() { ShowLowerView(true); }
+
+void Edit::ShowLowerView(bool score) {
   if (FrameKarEd->isVisible()) CloseTimeline();
   FrameMixer->show();
   FrameLoc->show();
-  PictureMetrica->show();
-  PictureMetrica->raise();
-  if (Kind() == kMidiSong) {
+  PictureMetrica->setVisible(score);
+  if (score) PictureMetrica->raise();
+  const bool midi = Kind() == kMidiSong;
+  if (score && midi) {
     MidiSheetCtl1->SetForEditMode();
-    MidiSheetCtl1->Init_sheet(2);
+    InitSheet();
     MidiSheetCtl1->show();
-    SongEditor().EditLowerViewMixer = 0;
   } else {
     MidiSheetCtl1->hide();
   }
+  if (midi) SongEditor().EditLowerViewMixer = score ? 0 : 1;
   WaveBlockDrawn = -1;
   FocusMain();
 }

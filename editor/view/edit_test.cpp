@@ -7,27 +7,29 @@
 
 #include <mutex>
 
+#include "audio/audio_song_state.h"
 #include "cmake/reference_image.h"
+#include "controls/u_combo_box.h"
+#include "core/dialog_box.h"
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
-#include "core/dialog_box.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "midi/view/midi_sheet_ctl.h"
+#include "platform/audioctl/audio_control.h"
+#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
-#include "platform/audioctl/audio_control.h"
-#include "platform/os/special_folders.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/registrations.h"
 #include "testing/wait_until.h"
-#include "audio/audio_song_state.h"
 
 namespace tb {
 namespace {
@@ -128,6 +130,7 @@ TEST_F(EditTest, TheVisualMixerLayoutIsTheMixerAlone) {
   EXPECT_EQ(panel.FrameMixer->width(), 1000);
   EXPECT_FALSE(panel.FrameLoc->isVisible());
   EXPECT_FALSE(panel.ButtonQMode[0]->isVisible()) << "narrower than 1064";
+  EXPECT_FALSE(panel.PictureMetrica->isVisible()) << "a MIDI song's strips stay in sight";
   panel.TimerNotify_Timer();
   ExpectPicture("edit_visual_mixer");
   panel.RestoreAllGraph();
@@ -508,6 +511,8 @@ TEST_F(EditScoreTest, TheRulerShowsFourBarsABlockAndTheScoreChannel) {
   panel.CmdMScore->PerformClick();
   EXPECT_TRUE(panel.PictureMetrica->isVisible());
   EXPECT_EQ(SongEditor().EditLowerViewMixer, 0);
+  EXPECT_TRUE(panel.MidiSheetCtl1->isVisible());
+  EXPECT_FALSE(panel.MidiSheetCtl1->ComboTrack->isVisible()) << "one chooser names the staff's channel";
   {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[4].KeyShift = 2;
