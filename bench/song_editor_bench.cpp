@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "audio/audio_engine_side.h"
 #include "audio/audio_song_state.h"
 #include "bench/bench_main.h"
 #include "editor/lyric_timeline.h"
 #include "editor/view/edit.h"
+#include "karaoke/karaoke_load_lyrics.h"
 #include "midi/song_model.h"
 
 namespace {
@@ -27,8 +29,8 @@ constexpr int32_t kFiveMinutesMs = 300000;
 
 using tb::bench::MeasureAgainst;
 
-// Five minutes of a tone that swells and fades every second, analysed on the song player.
-bool AnalyseFiveMinutes() {
+// Five minutes of a tone that swells and fades every second on the song player.
+bool LoadFiveMinutes() {
   tb::audioctl::AudioControl& ctl = tb::Viz3od();
   ctl.ForceNullOutput(true);
   ctl.Initialise(3, 0, 0, 0, -1, 0);
@@ -39,11 +41,14 @@ bool AnalyseFiveMinutes() {
     sound->push_back(s);
     sound->push_back(s);
   }
-  if (ctl.LoadEditorSound(0, sound) != 0) return false;
-  ctl.Waveform().Analyse(0, 0);
-  for (int wait = 0; wait < 600 && ctl.Waveform().Peaks(0).empty(); ++wait)
+  return ctl.LoadEditorSound(0, sound) == 0;
+}
+
+// The panel's own analysis of the song, started by its show, ended.
+bool WaitForWaveform() {
+  for (int wait = 0; wait < 600 && tb::Viz3od().Waveform().Peaks(0).empty(); ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return !ctl.Waveform().Peaks(0).empty();
+  return !tb::Viz3od().Waveform().Peaks(0).empty();
 }
 
 std::vector<tb::TimedText> Syllables(int count) {
@@ -64,14 +69,16 @@ void ShowForAudioSong(tb::Edit& panel) {
 }
 
 void BM_WaveformBlockAndTrackView(benchmark::State& state) {
-  static const bool analysed = AnalyseFiveMinutes();
-  if (!analysed) {
-    state.SkipWithError("the waveform analysis did not end");
+  if (!LoadFiveMinutes()) {
+    state.SkipWithError("the song could not be loaded");
     return;
   }
   tb::Edit panel{tb::EditHooks{}};
   ShowForAudioSong(panel);
-  panel.CmdMScore_Click();
+  if (!WaitForWaveform()) {
+    state.SkipWithError("the waveform analysis did not end");
+    return;
+  }
   panel.WaveAnalysisDone();
   int block = 0;
   MeasureAgainst(state, kTick / 5, [&] {
@@ -119,5 +126,10 @@ BENCHMARK(BM_RefreshPassWithTheTimeline)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  // The engines the panel reads, as the start-up registers them.
+  tb::AudioEngineSide audio;
+  tb::KaraokeLoadLyrics lyrics;
+  const tb::InterfaceSlot<tb::AudioPlayerSide>::Scoped audioSlot{tb::AudioPlayerSideSlot, &audio};
+  const tb::InterfaceSlot<tb::LyricsEngine>::Scoped lyricsSlot{tb::LyricsEngineSlot, &lyrics};
   return tb::bench::RunBenchmarks(argc, argv);
 }
