@@ -87,7 +87,7 @@ void ReloadSong(const std::string& path) {
 }
 
 void SaveToSideFile(const std::string& song, const SyncBlock& block, bool chords) {
-  const std::string side = Paths().StoreFolderPath + "/" + GetFileNameFromPath(song, true) + ".ttx";
+  const std::string side = StoreSideFile(song, ".ttx");
   if (fs::exists(side)) {
     // Both edits on a copy beside it, put in place whole: a failure between them leaves the
     // side file with its old block rather than without any.
@@ -125,6 +125,10 @@ void SaveIntoFile(const std::string& song, const std::string& destination, const
 }
 
 }  // namespace
+
+std::string StoreSideFile(const std::string& song, const std::string& extension) {
+  return Paths().StoreFolderPath + "/" + GetFileNameFromPath(song, true) + extension;
+}
 
 void SaveSyncToSongFile(const std::string& destination, int32_t countOverride) {
   SyncEditListModel& list = SyncEditList();
@@ -177,7 +181,7 @@ void RemoveSyncBlocksFromSong() {
 
 bool DeleteLegacyCompanionFile(const std::string& extension) {
   const std::string path =
-      Paths().StoreFolderPath + "/" + GetFileNameFromPath(CurrentSongSlot().File, true) + extension;
+      StoreSideFile(CurrentSongSlot().File, extension);
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     DialogBox().Query("No file " + extension + " found!", DialogBox().OKOnly(), Tx("warning_title", "Warning!"), 0);

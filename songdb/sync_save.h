@@ -33,6 +33,8 @@ bool SaveLocatorsToAudioFile(const std::string& path, float factor);
 // The current song without its lyric and chord blocks, loaded again; its locator block and
 // tags stay.
 void RemoveSyncBlocksFromSong();
+// The song's side file with the extension in the STORE folder.
+std::string StoreSideFile(const std::string& song, const std::string& extension);
 // The loaded song's linked ".ttl" or ".tcl" file in the STORE folder deleted after the
 // performer agrees; true when it was deleted.
 bool DeleteLegacyCompanionFile(const std::string& extension);

@@ -11,6 +11,7 @@
 #include "core/abort_requested.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
 #include "midi/play_stop.h"
 #include "settings/program_settings.h"
 #include "songs/key_level_commands.h"
@@ -54,6 +55,8 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // The song-list number entry takes its keys itself while it shows.
   if (ctrSlistnum1 && ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
+  // A syllable being typed in the song editor keeps its keys.
+  if (SongEditor().TextEntryActive) return;
   const bool listShown = FrameList->isVisible();
   if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
     ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");

@@ -317,8 +317,9 @@ TEST_F(KeyCommandTest, DigitsJumpRequestAndMarkLocators) {
   Key('0');
   EXPECT_EQ(videoSeeks, (std::vector<int32_t>{5000, 7000, 10000}));
   EXPECT_EQ(Locators().ActionPassed, 10);
-  Key('5', kAlt);  // stores the position with the song editor, which this window lacks
+  Key('5', kAlt);  // the song editor records the play position into locator 5
   EXPECT_EQ(videoSeeks.size(), 3u);
+  EXPECT_EQ(Locators().Current[5].Name, "Mkr5");
 
   w->RefreshSecondLocatorRow();
   for (int n = 1; n <= 10; ++n) Locators().Next[n].Position = 500 * n;

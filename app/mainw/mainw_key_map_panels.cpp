@@ -13,6 +13,7 @@
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/display_frame.h"
 #include "midi/channel_mixing.h"
@@ -33,7 +34,7 @@
 namespace tb {
 namespace {
 
-constexpr int kShift = 1, kCtrl = 2;
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr int kLeftButton = 1;
 constexpr uint8_t kKeysMuteTracks = 1;
 
@@ -86,6 +87,8 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
   } else if (shift == (kShift | kCtrl) && digit != 10) {
     setEndLocator();
+  } else if (shift == kAlt) {
+    EditControl->Rec_AT(digit);
   }
 }
 
@@ -124,7 +127,8 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       TurnPdfPage(-1);
       return true;
     case 'L':
-      if (!Ui().EditViewShown) ScrollLeggioDown(false);
+      if (Ui().EditViewShown) EditControl->RecLOCATOR();
+      else ScrollLeggioDown(false);
       TurnPdfPage(1);
       return true;
     case 'M':

@@ -11,6 +11,8 @@
 #include "audio/view/pre_ascolto.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
 #include "karaoke/area_layout.h"
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
@@ -72,7 +74,8 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (listShown) AddSongToF10("", 0, "");
       return true;
     case 46:
-      if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
+      if (SongEditor().LyricEditActive) EditControl->DEL_KAR();
+      else if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
         DeleteF10ListItem();
       } else if (!listShown && Ui().ChannelDetailWidth == 0) {
         ExitLocatorLoop();
@@ -226,6 +229,10 @@ void Mainw::SpaceKeyRow() {
     CheckKaraokeAreaFits();
     return;
   }
+  if (SongEditor().LyricEditActive) {
+    EditControl->TEST_KAR();
+    return;
+  }
   if (PreListenShown()) {
     PreListen->PAUSEPLAY();
     return;
@@ -314,6 +321,11 @@ void Mainw::PageKeyRow(int key, int shift) {
 
 void Mainw::PlusMinusKeyRow(bool plus, int shift) {
   const bool listShown = FrameList->isVisible();
+  if (shift == kAlt) {
+    if (plus) EditControl->LocInc_MouseDown(0);
+    else EditControl->LocDec_MouseDown(0);
+    return;
+  }
   if (shift != 0) return;
   if (!listShown) {
     if (plus) TransposeUp();

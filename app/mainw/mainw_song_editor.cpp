@@ -5,6 +5,8 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/audio_control_signals.h"
+#include "audio/audio_song_state.h"
 #include "editor/view/edit.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "midi/midi_events.h"
@@ -25,6 +27,7 @@ void Mainw::CreateSongEditor() {
   hooks.play = [this] { vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
   hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
+  hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
   EditControl = new Edit(std::move(hooks), this);
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {
@@ -32,6 +35,9 @@ void Mainw::CreateSongEditor() {
   });
   connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, EditControl,
           [this](int track, int value) { EditControl->SET_VOLSLIDERVALUE(track, value); });
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::AnalysisEnded, EditControl, [this](int player) {
+    if (player == AudioState().CurrentMainPlayer) EditControl->WaveAnalysisDone();
+  });
 }
 
 void Mainw::PlaceEditControl() {

@@ -16,6 +16,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
+#include "midi/view/midi_sheet_ctl.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
@@ -29,6 +30,7 @@ constexpr int kDiscardMargin = 15;
 constexpr int kQModeMinWidth = 1064;
 constexpr int kFullHeight = 420;
 constexpr int kMixerTop = 212;
+constexpr int kPanWidth = 24;  // the pan buttons beside the track view
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -46,6 +48,7 @@ TrackView::TrackView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(
 void TrackView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
+  p.translate(Offset, 0);
   p.setFont(font());
   auto bar = [&](int y, int width, const QString& caption) {
     const QRect r(0, y, std::max(width, 1), 12);
@@ -117,6 +120,8 @@ Edit::Edit(EditHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move
   BuildMixer();
   BuildColumn();
   BuildTimeline();
+  BuildSyncButtons();
+  BuildScorePicture();
   LabelInfo = new QLabel(this);
   LabelInfo->setGeometry(8, 194, 600, 16);
   Label1 = new QLabel(this);
@@ -139,18 +144,12 @@ void Edit::BuildColumn() {
   CmdChordEditor = button("editor_chords", "Chords", kMixerTop + 84);
   Discard = new KawButton(QStringLiteral("X"), this);
   Discard->setGeometry(0, 4, 24, 22);
-  // The score is not built yet; the time lines wait for a song.
-  for (KawButton* b : {CmdMScore, CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
+  // The time lines wait for a song.
+  for (KawButton* b : {CmdKarEditor, CmdChordEditor}) b->setEnabled(false);
   connect(Discard, &KawButton::Click, this, [this] {
     if (hooks_.performanceView) hooks_.performanceView();
   });
-  connect(CmdMidiMixer, &KawButton::Click, this, [this] {
-    CloseTimeline();
-    FrameMixer->show();
-    FrameLoc->show();
-    if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
-    FocusMain();
-  });
+  connect(CmdMidiMixer, &KawButton::Click, this, &Edit::CmdMidiMixer_Click);
 }
 
 SongKind Edit::Kind() const {
@@ -220,8 +219,13 @@ void Edit::LayOut() {
   FrameKar->resize(w, FrameKar->height());
   TimelineWidthTwips = (FrameKarEd->width() - 100) * LyricTimelineView::kTwipsPerPixel;
   Discard->move(w - Discard->width() - kDiscardMargin, Discard->y());
-  PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x()),
+  PictureEdit->resize(std::max(100, w - Discard->width() - 2 * kDiscardMargin - PictureEdit->x() - kPanWidth),
                       PictureEdit->height());
+  for (KawButton* b : {move_ind, move_av}) b->move(PictureEdit->x() + PictureEdit->width() + 2, b->y());
+  PictureMetrica->resize(FrameMixer->width() - 4, PictureMetrica->height());
+  WavePixelsPerMs = PictureMetrica->width() / 10000.0;
+  MidiSheetCtl1->resize(PictureMetrica->width(), MidiSheetCtl1->height());
+  ComboTrack->move(PictureMetrica->width() - ComboTrack->width() - 4, 0);
   for (KawButton* b : ButtonQMode) b->setVisible(w >= kQModeMinWidth);
 }
 
@@ -242,6 +246,10 @@ void Edit::SoloMixer() {
   FrameMixer->show();
   FrameLoc->hide();
   PictureEdit->hide();
+  // The strips stay in sight where they control the song; other songs keep the score picture.
+  const bool strips = Kind() == kMidiSong || AudioState().MultitrackLoaded;
+  PictureMetrica->setVisible(!strips);
+  if (strips) MidiSheetCtl1->hide();
   if (Kind() == kMidiSong) SongEditor().EditLowerViewMixer = 1;
   if (Ui().MainWindowVisible) FocusMain();
 }
@@ -283,6 +291,7 @@ void Edit::InitEDIT() {
   Label1->setVisible(!solo);
   const SongSettings& settings = CurrentSongSettings();
   PictureEdit->SecondTrackShown = settings.SecondTrackPresent || AudioState().SecondTrackLoaded;
+  ShowSideFileButtons();
   const SongKind kind = Kind();
   const bool song = kind == kMidiSong || kind == kAudioSong || kind == kVideoSong;
   if (kind == kMidiSong) {
@@ -295,6 +304,14 @@ void Edit::InitEDIT() {
     }
   } else if (song) {
     SongLengthMs = AudioState().SongLengthMs;
+  }
+  const bool scoreView = kind == kAudioSong   ? !AudioState().MultitrackLoaded
+                         : kind == kVideoSong ? true
+                                              : SongEditor().EditLowerViewMixer == 0;
+  // The solo form keeps the mixer alone; an open time line stays.
+  if (!FrameKarEd->isVisible() && !SongEditor().VisualMixerLayoutOn) {
+    if (scoreView) CmdMScore_Click();
+    else CmdMidiMixer_Click();
   }
   SyncMixerVolumeSliders();
   FrameMixer->show();
@@ -318,8 +335,22 @@ void Edit::InitEDIT() {
   for (int c = 0; c < 9; ++c) FlexLocatori->setColumnWidth(c, FlexLocatori->width() / 10);
   for (KawButton* b : ButtonQMode) b->setEnabled(kind == kMidiSong);
   cmdAutoChords->setEnabled(kind == kMidiSong);
+  CmdRestore->setEnabled(kind == kAudioSong || kind == kVideoSong);
   if (!FrameKarEd->isVisible()) EnableTimelineButtons();
   for (int i = 1; i <= 16; ++i) ProgressControlLev[size_t(i)]->setVisible(!Settings().novu);
+  ComboTrack->setVisible(kind == kMidiSong);
+  if (kind == kMidiSong) {
+    ComboTrack->setCurrentIndex(std::clamp<int>(Settings().shtrack, 1, 16) - 1);
+    CollectScoreNotes();
+  }
+  WaveBlockDrawn = -1;
+  ScoreScrollX = 0;
+  ScoreTimePerPixel = 0;
+  if (kind == kAudioSong) {
+    PictureMetrica->Clear();
+    WaveAnalysisPending = true;
+    Viz3od().Waveform().Analyse(int16_t(AudioState().CurrentMainPlayer), 0);
+  }
   PictureEdit->update();
   InInitEdit = false;
 }

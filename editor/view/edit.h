@@ -1,5 +1,7 @@
 #pragma once
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,8 @@
 
 namespace tb {
 
+class MidiSheetCtl;
+
 // What the song editor panel asks of the main window that holds it.
 struct EditHooks {
   std::function<void()> performanceView;  // back to the performance layout
@@ -34,6 +38,7 @@ struct EditHooks {
   std::function<void()> play;             // the main window's play button
   std::function<void()> showSaveForm;
   std::function<void(bool)> logoShown;
+  std::function<void()> openSyncEditor;   // the sync text window for a new synchronisation
 };
 
 // The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
@@ -44,6 +49,7 @@ class TrackView : public QWidget {
   bool SecondTrackShown = false;
   QString Caption, SecondCaption;
   int CursorX = 0;
+  int Offset = 0;  // the pan, 0 to -2400 pixels
   double MarkFactor = 1;  // ms per locator unit
   bool SignShown = false;
   double SignX = 0;
@@ -52,6 +58,20 @@ class TrackView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+};
+
+// The score picture: what is drawn on it stays until it is cleared; the position line moves
+// over it.
+class ScorePicture : public QWidget {
+ public:
+  explicit ScorePicture(QWidget* parent);
+  QImage Canvas;
+  int LineX = 0;
+  void Clear();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 // A strip's sound name, written upward.
@@ -72,7 +92,8 @@ class StripName : public QWidget {
 // mixer alone in the visual mixer layout. The locator frame edits the song's ten locators and
 // detects a MIDI song's chords, the track view shows the locators, the mixer's strips mute and
 // set the 16 channels, the lyric and chord time lines show the song's syllables or chords as
-// they play. The score and the waveform come later: their button is shown disabled.
+// they play and edit their labels; the score picture shows a MIDI song's bars and staff, an
+// audio song's waveform or a video song's time scale.
 class Edit : public QWidget {
   Q_OBJECT
  public:
@@ -94,7 +115,16 @@ class Edit : public QWidget {
   void RestoreAllGraph();
   void IN_EDIT_KAR();
   void IN_EDIT_CHORD();
+  void TEST_KAR();
+  void NEW_INSERT(const std::string& text);
+  void DEL_KAR();
+  void COLOR_CHANGE();
   void Zoom_Click(int index);
+  void REFRESH_SCORE();
+  void WaveAnalysisDone();
+  void CmdMScore_Click();
+  void CmdMidiMixer_Click();
+  void RefreshRulerStrip();
   void CheckScroll_Click();
 
   // Locator frame
@@ -109,6 +139,17 @@ class Edit : public QWidget {
   QLabel *LabelStartLoc = nullptr, *LabelEndLoc = nullptr, *LabelLoc = nullptr, *LabelMisura = nullptr;
   // Track view
   TrackView* PictureEdit = nullptr;
+  KawButton *move_ind = nullptr, *move_av = nullptr;
+  bool TrackMouseDown = false;
+  int32_t TrackPointerTime = 0;
+  // Score picture
+  ScorePicture* PictureMetrica = nullptr;
+  QComboBox* ComboTrack = nullptr;
+  MidiSheetCtl* MidiSheetCtl1 = nullptr;
+  int32_t WaveBlockDrawn = -1, ScoreScrollX = 0, RulerBlockNow = 0, RulerBarsPerBlock = 4;
+  double ScoreTimePerPixel = 0, WavePixelsPerMs = 0;
+  bool WaveAnalysisPending = false;
+  uint8_t RulerBeatsPerBar = 0, RulerBeatUnit = 4;
   // Mixer
   QFrame* FrameMixer = nullptr;
   std::array<KawButton*, 17> ChkMute{};
@@ -127,6 +168,20 @@ class Edit : public QWidget {
   int32_t TimelinePageStart = -1, TimelineLastPos = -1;
   bool TimelineRefresh = false;
   int32_t TimelineWidthTwips = 0;
+  // Syllable editing
+  QLineEdit* TextKarPart = nullptr;
+  QLabel *LabelKarPos = nullptr, *lblShAmt = nullptr, *Label24 = nullptr, *LabelTestKar = nullptr;
+  KawButton *CmdInsert = nullptr, *ButtonEraseAll = nullptr, *ButtonAllign = nullptr, *CmdColor = nullptr,
+            *CmdMagic = nullptr, *ButtonSelection = nullptr, *CmdTestKar = nullptr;
+  std::array<KawButton*, 2> CmdtoUpper{};
+  CustomSlider* SliderShift = nullptr;
+  int32_t DragGrabX = 0, DragStartPosition = 0, TimelineDownX = 0, ShiftStep = 0;
+  bool SkipPauseToggle = false;
+  // Saving the lyrics and chords, the sync and side files
+  QFrame* FrameKarSaves = nullptr;
+  KawButton *CommandSAVEfile = nullptr, *CmdRestore = nullptr, *ButtonLyr3 = nullptr;
+  KawButton *CmdSyncroT = nullptr, *CmdSyncroA = nullptr, *CmdDelTcl = nullptr, *CmdDelTtl = nullptr,
+            *CmdDelTtx = nullptr;
   // Column, panel
   KawButton *CmdMidiMixer = nullptr, *CmdMScore = nullptr, *CmdKarEditor = nullptr, *CmdChordEditor = nullptr,
             *Discard = nullptr;
@@ -158,6 +213,35 @@ class Edit : public QWidget {
   void BuildMixer();
   void BuildColumn();
   void BuildTimeline();
+  void BuildSyllableControls();
+  void BuildScorePicture();
+  void CollectScoreNotes();
+  void ShowLowerView(bool score);
+  void InitSheet();
+  void RulerMidi(const QFont& font);
+  void RulerWindow(SongKind kind, int32_t position);
+  bool PictureMetrica_MouseDown(QMouseEvent* event);
+  bool PictureEdit_Event(QEvent* event);
+  void PanTrackView(int step);
+  void BuildSyncButtons();
+  void ShowSideFileButtons();
+  // Syllable editing handlers
+  int32_t PlayPosition() const;  // p: song units of the play position
+  void TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x);
+  void KarTXT_MouseDown(int index, int32_t x);
+  void KarTXT_Click(int index);
+  void KarTXT_MouseMove(int index, int32_t x);
+  void FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x);
+  void InsertMenu();
+  bool TextKarPart_Event(QEvent* event);
+  void TextKarPart_Finish(bool validate);
+  void AfterEdit(bool test);
+  void ButtonEraseAll_Click();
+  void ButtonSelection_Click();
+  void SliderShift_Release();
+  void CommandSAVEfile_Click();
+  void CmdRestore_Click();
+  void CmdSyncro_Click(bool chords);
   void OpenTimeline(bool chords);
   void ReloadTimeline();
   void CloseTimeline();

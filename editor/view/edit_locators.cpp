@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <cmath>
 #include <mutex>
@@ -247,6 +248,10 @@ void Edit::StoreCellEntry() {
 }
 
 bool Edit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextKarPart) return TextKarPart_Event(event);
+  if (watched == PictureEdit) return PictureEdit_Event(event);
+  if (watched == PictureMetrica && event->type() == QEvent::MouseButtonPress)
+    return PictureMetrica_MouseDown(static_cast<QMouseEvent*>(event));
   if (watched == TextFlex) {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();

@@ -58,6 +58,7 @@ void Edit::TimerNotify_Timer() {
     SetColour(labelEnd[size_t(i)], i == s.EndLocator ? QColor(158, 33, 33) : QColor(70, 70, 70));
   }
   RefreshStrips();
+  if (PictureMetrica->isVisible()) RefreshRulerStrip();
   int32_t timelinePosition = int32_t(position);
   if (kind == kAudioSong) timelinePosition = AudioState().SongPositionMs;
   else if (kind == kVideoSong) timelinePosition = Ui().VideoPositionMs;

@@ -14,6 +14,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
+#include "songdb/song_state.h"
 #include "video/video_transport.h"
 
 namespace tb {
@@ -38,6 +39,7 @@ void Edit::BuildTimeline() {
   CheckScroll->setGeometry(8, 66, 160, 20);
   for (int i = 0; i < 2; ++i) connect(Zoom[size_t(i)], &KawButton::Click, this, [this, i] { Zoom_Click(i); });
   connect(CheckScroll, &QCheckBox::clicked, this, &Edit::CheckScroll_Click);
+  BuildSyllableControls();
   FrameKarEd->hide();
   FrameKar->hide();
   connect(CmdKarEditor, &KawButton::Click, this, &Edit::IN_EDIT_KAR);
@@ -90,6 +92,20 @@ void Edit::OpenTimeline(bool chords) {
   CmdKarEditor->setEnabled(false);
   CmdChordEditor->setEnabled(false);
   if (hooks_.logoShown) hooks_.logoShown(false);
+  CmdColor->setVisible(!chords);
+  CmdMagic->setVisible(!chords);
+  if (!chords) {
+    int32_t syllables;
+    {
+      std::lock_guard lock(EngineMutex());
+      syllables = Lyrics().SyllableCount;
+    }
+    ButtonLyr3->setEnabled(CurrentSongSlot().Type == "MP3" && syllables > 1);
+  }
+  CmdInsert->setEnabled(!Timeline.SelectionMode);
+  ButtonSelection->setValue(0);
+  ButtonSelection->setEnabled(!Timeline.TimelineScrolls);
+  lblShAmt->setText(QStringLiteral("0"));
   SongEditor().LyricEditActive = true;
   FrameKarEd->update();
   FocusMain();
@@ -154,6 +170,8 @@ void Edit::CheckScroll_Click() {
     else TimelinePageStart = -1;
     TimelineLastPos = -1;
     ReloadTimeline();
+    ButtonSelection->setValue(0);
+    ButtonSelection->setEnabled(!wanted);
   } else {
     CheckScroll->setChecked(!wanted);
   }

@@ -19,6 +19,39 @@ LyricTimelineView::LyricTimelineView(const LyricTimeline& timeline, QWidget* par
   setAutoFillBackground(true);
 }
 
+QRect LyricTimelineView::LabelRect(const TimelineLabel& l) const {
+  const QFontMetrics metrics(font());
+  return QRect(Px(l.Left), Px(l.Top), metrics.horizontalAdvance(QString::fromStdString(l.Text)) + 2,
+               metrics.height());
+}
+
+int LyricTimelineView::LabelAt(QPoint point) const {
+  for (int i = int(timeline_.Labels.size()) - 1; i >= 0; --i)
+    if (LabelRect(timeline_.Labels[size_t(i)]).contains(point)) return i;
+  return -1;
+}
+
+void LyricTimelineView::Report(QMouseEvent* event, int label) {
+  if (Mouse) Mouse(event->type(), label, event->button(), int32_t(event->position().x()) * kTwipsPerPixel);
+}
+
+void LyricTimelineView::mousePressEvent(QMouseEvent* event) {
+  pressed_ = LabelAt(event->position().toPoint());
+  Report(event, pressed_);
+}
+
+void LyricTimelineView::mouseReleaseEvent(QMouseEvent* event) {
+  const int label = pressed_;
+  pressed_ = -1;
+  Report(event, label);
+}
+
+void LyricTimelineView::mouseDoubleClickEvent(QMouseEvent* event) { Report(event, LabelAt(event->position().toPoint())); }
+
+void LyricTimelineView::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_ >= 0 && (event->buttons() & Qt::LeftButton)) Report(event, pressed_);
+}
+
 void LyricTimelineView::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter p(this);
@@ -26,11 +59,9 @@ void LyricTimelineView::paintEvent(QPaintEvent* event) {
   const LyricTimeline& t = timeline_;
   if (t.SelectionShown)
     p.fillRect(Px(t.SelectionLeft), 1, std::max(1, Px(t.SelectionWidth)), height() - 2, QColor(160, 190, 230));
-  const QFontMetrics metrics(font());
   // Labels size themselves to their text; the selected one has a border.
   auto label = [&](const TimelineLabel& l, const QColor& back, bool selected) {
-    const QRect r(Px(l.Left), Px(l.Top), metrics.horizontalAdvance(QString::fromStdString(l.Text)) + 2,
-                  metrics.height());
+    const QRect r = LabelRect(l);
     if (!r.intersects(rect())) return;
     if (back.isValid()) p.fillRect(r, back);
     p.setPen(Qt::black);

@@ -167,6 +167,10 @@ class Waveforms {
   void BeforeAnalysis(int16_t deck);
   void Analyse(int16_t deck, int32_t zero);
   std::vector<float> Peaks(int16_t deck) const;
+  // The waveform of the time range fromMs..toMs for a view `width` columns wide: each column
+  // the highest peak (0..1) of the sound it covers, 0 past its end; empty before an analysis
+  // of the deck ended.
+  std::vector<float> RangePeaks(int16_t deck, int32_t fromMs, int32_t toMs, int width) const;
   float Tempo(int16_t deck) const;
   void StopAll();
 

@@ -148,6 +148,23 @@ std::vector<float> Waveforms::Peaks(int16_t deck) const {
   return it != results_.end() ? it->second.peaks : std::vector<float>{};
 }
 
+std::vector<float> Waveforms::RangePeaks(int16_t deck, int32_t fromMs, int32_t toMs, int width) const {
+  std::lock_guard lock(mutex_);
+  const auto it = results_.find(deck);
+  if (it == results_.end() || width <= 0 || toMs <= fromMs) return {};
+  const std::vector<float>& peaks = it->second.peaks;
+  std::vector<float> columns(size_t(width), 0.0f);
+  const double span = double(toMs - fromMs) / width;
+  for (int c = 0; c < width; ++c) {
+    const auto first = int64_t((fromMs + span * c) / WaveformAnalysis::kPeakMs);
+    // A column narrower than a slot still shows the slot it lies in.
+    const int64_t last = std::max(first + 1, int64_t((fromMs + span * (c + 1)) / WaveformAnalysis::kPeakMs));
+    for (int64_t k = std::max<int64_t>(first, 0); k < last && k < int64_t(peaks.size()); ++k)
+      columns[size_t(c)] = std::max(columns[size_t(c)], peaks[size_t(k)]);
+  }
+  return columns;
+}
+
 float Waveforms::Tempo(int16_t deck) const {
   std::lock_guard lock(mutex_);
   const auto it = results_.find(deck);

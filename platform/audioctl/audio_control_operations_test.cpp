@@ -177,6 +177,16 @@ TEST_F(DeckOperations, APlayerPlaysAnEditorsSoundAndItsWaveform) {
   ASSERT_EQ(peaks.size(), 100u);
   EXPECT_LT(peaks[10], 1e-4);
   EXPECT_NEAR(peaks[80], 0.4, 0.01);
+  // A view of 400 ms to 1400 ms, 10 columns of 100 ms: the tone from 500 ms, nothing past the end.
+  const std::vector<float> view = ctl.Waveform().RangePeaks(1, 400, 1400, 10);
+  ASSERT_EQ(view.size(), 10u);
+  EXPECT_LT(view[0], 1e-4);
+  for (int c = 1; c < 6; ++c) EXPECT_NEAR(view[size_t(c)], 0.4, 0.01) << c;
+  for (int c = 6; c < 10; ++c) EXPECT_EQ(view[size_t(c)], 0.0f) << c;
+  // Columns narrower than a slot repeat it; a range before the sound shows nothing.
+  EXPECT_EQ(ctl.Waveform().RangePeaks(1, 800, 805, 5), std::vector<float>(5, peaks[80]));
+  EXPECT_EQ(ctl.Waveform().RangePeaks(1, -500, -100, 4), std::vector<float>(4, 0.0f));
+  EXPECT_TRUE(ctl.Waveform().RangePeaks(0, 0, 1000, 10).empty()) << "a deck never analysed";
 }
 
 // Click tracks of known tempo: the tempo comes to within the tenth the panel shows, and the

@@ -1,0 +1,327 @@
+// The song editor's score picture (a MIDI song's bar ruler over its staff, an audio song's
+// waveform, a video song's time scale), the score channel, and the track view's mouse and pan.
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
+#include "controls/u_combo_box.h"
+#include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "editor/view/edit.h"
+#include "editor/view/placed_controls.h"
+#include "karaoke/karaoke_services.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/seek_chase.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
+#include "midi/view/midi_sheet_ctl.h"
+#include "settings/program_settings.h"
+#include "video/video_transport.h"
+
+namespace tb {
+namespace {
+
+constexpr int kRulerLeft = 64;          // x of a MIDI block's first beat
+constexpr int32_t kWindowStepMs = 8000;  // audio and video blocks
+constexpr int32_t kWindowMs = 10000;
+constexpr int kWaveHeight = 90;
+constexpr int kPanStep = 800, kPanLimit = -2400;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ScorePicture::ScorePicture(QWidget* parent) : QWidget(parent) {}
+
+void ScorePicture::Clear() {
+  Canvas = QImage(size(), QImage::Format_RGB32);
+  Canvas.fill(Qt::black);
+  update();
+}
+
+void ScorePicture::resizeEvent(QResizeEvent*) { Clear(); }
+
+void ScorePicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, Canvas);
+  p.setPen(QColor(255, 255, 255));
+  p.drawLine(LineX, 0, LineX, height());
+}
+
+void Edit::BuildScorePicture() {
+  PictureMetrica = new ScorePicture(FrameMixer);
+  PictureMetrica->setGeometry(2, 14, 900, 141);
+  WavePixelsPerMs = PictureMetrica->width() / double(kWindowMs);
+  ComboTrack = new QComboBox(PictureMetrica);
+  for (int n = 1; n <= 16; ++n) ComboTrack->addItem(QStringLiteral(" Track ") + QString::number(n));
+  ComboTrack->setGeometry(PictureMetrica->width() - 24, 0, 20, 20);
+  MidiSheetCtl1 = new MidiSheetCtl(PictureMetrica);
+  MidiSheetCtl1->setGeometry(0, 56, PictureMetrica->width(), PictureMetrica->height() - 56);
+  MidiSheetCtl1->hide();
+  PictureMetrica->hide();
+  PictureMetrica->installEventFilter(this);
+  connect(ComboTrack, &QComboBox::activated, this, [this] {
+    FocusMain();
+    if (!InInitEdit) CollectScoreNotes();
+  });
+  connect(MidiSheetCtl1, &MidiSheetCtl::SeekClicked, this, [](int32_t position) { SeekSong(position, false, false); });
+  move_ind = PlacedButton(this, QStringLiteral("<"), {PictureEdit->x() + PictureEdit->width() + 2, 4, 20, 44});
+  move_av = PlacedButton(this, QStringLiteral(">"), {PictureEdit->x() + PictureEdit->width() + 2, 50, 20, 44});
+  connect(move_ind, &KawButton::Click, this, [this] { PanTrackView(kPanStep); });
+  connect(move_av, &KawButton::Click, this, [this] { PanTrackView(-kPanStep); });
+  PictureEdit->installEventFilter(this);
+  connect(CmdMScore, &KawButton::Click, this, &Edit::CmdMScore_Click);
+}
+
+void Edit::PanTrackView(int step) {
+  PictureEdit->Offset = std::clamp(PictureEdit->Offset + step, kPanLimit, 0);
+  PictureEdit->update();
+  FocusMain();
+}
+
+void Edit::CollectScoreNotes() {
+  // The staff and the ruler name one channel: both settings carry it.
+  const auto channel = uint8_t(std::clamp(ComboTrack->currentIndex(), 0, 15) + 1);
+  Settings().shtrack = channel;
+  Settings().SheetTracks[2] = channel;
+  if (MidiSheetCtl1->isVisible()) InitSheet();
+  REFRESH_SCORE();
+}
+
+void Edit::InitSheet() {
+  MidiSheetCtl1->Init_sheet(2);
+  // The panel's chooser is the one that names the staff's channel.
+  MidiSheetCtl1->ComboTrack->hide();
+}
+
+void Edit::REFRESH_SCORE() {
+  if (PictureMetrica->isVisible()) WaveBlockDrawn = -1;
+}
+
+void Edit::WaveAnalysisDone() {
+  WaveAnalysisPending = false;
+  WaveBlockDrawn = -1;
+}
+
+void Edit::CmdMidiMixer_Click() { ShowLowerView(false); }
+
+void Edit::CmdMScore_Click() { ShowLowerView(true); }
+
+void Edit::ShowLowerView(bool score) {
+  if (FrameKarEd->isVisible()) CloseTimeline();
+  FrameMixer->show();
+  FrameLoc->show();
+  PictureMetrica->setVisible(score);
+  if (score) PictureMetrica->raise();
+  const bool midi = Kind() == kMidiSong;
+  if (score && midi) {
+    MidiSheetCtl1->SetForEditMode();
+    InitSheet();
+    MidiSheetCtl1->show();
+  } else {
+    MidiSheetCtl1->hide();
+  }
+  if (midi) SongEditor().EditLowerViewMixer = score ? 0 : 1;
+  WaveBlockDrawn = -1;
+  FocusMain();
+}
+
+void Edit::RefreshRulerStrip() {
+  const SongKind kind = Kind();
+  if (kind == kMidiSong) RulerMidi(font());
+  else if (kind == kAudioSong) RulerWindow(kind, AudioState().SongPositionMs);
+  else if (kind == kVideoSong && Ui().VideoPositionMs >= 0) RulerWindow(kind, Ui().VideoPositionMs);
+}
+
+void Edit::RulerMidi(const QFont& font) {
+  std::lock_guard lock(EngineMutex());
+  const SongModel& m = Song();
+  RulerBarsPerBlock = 4;
+  if (RulerBeatsPerBar == 0) RulerBeatsPerBar = m.BeatsPerBar;
+  if (RulerBeatsPerBar == 0) return;
+  const double position = m.SongPosition;
+  const int32_t beats = RulerBeatsPerBar * RulerBarsPerBlock;
+  for (int32_t i = 0;; ++i) {
+    if (i >= kBeatTableSize) return;
+    if (m.BeatTable[size_t(i)] >= position) break;
+    RulerBlockNow = i / beats;
+  }
+  if (RulerBlockNow != WaveBlockDrawn) {
+    RulerBeatsPerBar = m.BeatsPerBar;
+    RulerBeatUnit = m.BeatDenominator;
+    const int w = PictureMetrica->width();
+    const double bpm = m.SongBpm, r = double(RulerBeatsPerBar) / std::max<uint8_t>(RulerBeatUnit, 1);
+    if (bpm <= 0 || w <= 0 || RulerBeatsPerBar == 0) return;
+    const double ticksPerMs = LoadState().MsPerTickAverageTempo > 0 ? 1.0 / LoadState().MsPerTickAverageTempo : 1;
+    ScoreTimePerPixel = !m.msTimeBase ? 1200 / bpm * ticksPerMs * RulerBarsPerBlock / 4.3 * r * 1000 / w
+                                      : std::ceil(std::floor(1200 / bpm) * RulerBarsPerBlock / 4.0 * r * 1000 / w);
+    if (ScoreTimePerPixel <= 0) return;
+    const int32_t beatsNow = RulerBarsPerBlock * RulerBeatsPerBar;
+    const auto first = size_t(std::min<int64_t>(int64_t(RulerBlockNow) * beatsNow, kBeatTableSize - 1));
+    ScoreScrollX = int32_t(std::nearbyint(m.BeatTable[first] / ScoreTimePerPixel));
+    WaveBlockDrawn = RulerBlockNow;
+    PictureMetrica->Clear();
+    QPainter p(&PictureMetrica->Canvas);
+    p.setFont(font);
+    const int channel = std::clamp<int>(Settings().shtrack, 1, 16);
+    const int shift = Channels().ChannelState[size_t(channel)].KeyShift;
+    QString label = QStringLiteral("Tr:") + QString::number(channel);
+    if (shift > 0) label += QStringLiteral(" (+") + QString::number(shift) + QLatin1Char(')');
+    else if (shift < 0) label += QStringLiteral(" (") + QString::number(shift) + QLatin1Char(')');
+    p.setPen(Qt::red);
+    p.drawText(2, 40 + p.fontMetrics().ascent(), label);
+    auto x = [&](size_t beat) {
+      return int(std::nearbyint(m.BeatTable[std::min(beat, size_t(kBeatTableSize - 1))] / ScoreTimePerPixel +
+                                kRulerLeft - ScoreScrollX));
+    };
+    for (int32_t c = 0; c < beatsNow; ++c) {
+      const int bx = x(first + size_t(c));
+      if (c % RulerBeatsPerBar != 0) {
+        p.setPen(QColor(126, 6, 6));
+        p.drawLine(bx, 2, bx, 22);
+      } else {
+        p.setPen(Qt::red);
+        p.drawLine(bx, 2, bx, 34);
+        p.setPen(Qt::green);
+        p.drawText(bx - 6, p.fontMetrics().ascent(),
+                   QString::number(c / RulerBeatsPerBar + WaveBlockDrawn * RulerBarsPerBlock));
+      }
+    }
+    p.setPen(Qt::red);
+    const int end = x(first + size_t(beatsNow));
+    p.drawLine(end, 2, end, 34);
+  }
+  if (ScoreTimePerPixel > 0)
+    PictureMetrica->LineX = int(std::nearbyint(position / ScoreTimePerPixel - ScoreScrollX + kRulerLeft));
+  PictureMetrica->update();
+}
+
+void Edit::RulerWindow(SongKind kind, int32_t position) {
+  RulerBlockNow = position / kWindowStepMs;
+  if (RulerBlockNow != WaveBlockDrawn) {
+    WaveBlockDrawn = RulerBlockNow;
+    PictureMetrica->Clear();
+    QPainter p(&PictureMetrica->Canvas);
+    p.setFont(font());
+    const int32_t start = RulerBlockNow * kWindowStepMs, end = start + kWindowMs;
+    const auto at = [&](int32_t t) { return int(std::nearbyint(WavePixelsPerMs * (t - start))); };
+    const int ascent = p.fontMetrics().ascent();
+    if (kind == kVideoSong) {
+      p.setPen(Qt::yellow);
+      for (int i = 0; i <= 7; ++i)
+        p.drawText(at(start + i * 1000), 95 + ascent,
+                   Q(FormatTimeString(i + RulerBlockNow * 8, false, false)));
+    } else if (WaveAnalysisPending) {
+      p.setPen(Qt::white);
+      p.drawText(5, 5 + ascent, QStringLiteral("Extracting Waveform ... Please wait"));
+    } else {
+      const int w = PictureMetrica->width();
+      const std::vector<float> peaks =
+          Viz3od().Waveform().RangePeaks(int16_t(AudioState().CurrentMainPlayer), start, end, w);
+      p.setPen(QColor(0, 200, 90));
+      for (size_t c = 0; c < peaks.size(); ++c) {
+        const int h = int(std::lround(std::min(peaks[c], 1.0f) * (kWaveHeight / 2)));
+        p.drawLine(int(c), kWaveHeight / 2 - h, int(c), kWaveHeight / 2 + h);
+      }
+      std::lock_guard lock(EngineMutex());
+      const ChordList& chords = Chords();
+      p.setPen(Qt::yellow);
+      for (int32_t k = 1; k <= std::min(chords.ChordCount, kMaxChords); ++k) {
+        const int32_t t = chords.ChordTime[size_t(k)];
+        if (t >= start && t < end) p.drawText(at(t), 95 + ascent, Q(chords.ChordName[size_t(k)]));
+      }
+      const KaraokeLyrics& lyrics = Lyrics();
+      p.setPen(Qt::green);
+      for (int32_t k = 0; k <= std::min(lyrics.SyllableCount, kMaxSyllables); ++k) {
+        const int32_t t = lyrics.SyllableMs[size_t(k)];
+        if (t >= start && t < end && !lyrics.Syllable[size_t(k)].empty())
+          p.drawText(at(t), 110 + ascent, QStringLiteral("^"));
+      }
+    }
+  }
+  PictureMetrica->LineX = int(std::nearbyint(WavePixelsPerMs * (position - RulerBlockNow * kWindowStepMs)));
+  PictureMetrica->update();
+}
+
+bool Edit::PictureMetrica_MouseDown(QMouseEvent* event) {
+  const SongKind kind = Kind();
+  const double x = event->position().x();
+  if (event->button() == Qt::LeftButton) {
+    if (kind == kMidiSong) {
+      SeekSong(int32_t(std::nearbyint(ScoreTimePerPixel * ScoreScrollX + ScoreTimePerPixel * (x - kRulerLeft))), false,
+               false);
+    } else if ((kind == kAudioSong || kind == kVideoSong) && WavePixelsPerMs > 0) {
+      const auto t = int32_t(std::nearbyint(x / WavePixelsPerMs + RulerBlockNow * kWindowStepMs));
+      if (kind == kAudioSong) SeekAudioSong(t, false);
+      else video::SeekVideo(t);
+    }
+  } else if (event->button() == Qt::RightButton && !SongEditor().VisualMixerLayoutOn) {
+    const int choice = MarkerMenu(QStringLiteral("REC marker:"));
+    if (choice == kMarkerRemove) ClearLocator(Locators(), Selected());
+    else if (choice >= 0 && choice <= 9) Rec_AT(choice == 0 ? 10 : choice);
+    RefreshLocatori(false);
+  }
+  return true;
+}
+
+bool Edit::PictureEdit_Event(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonRelease) {
+    TrackMouseDown = false;
+    return true;
+  }
+  const SongKind kind = Kind();
+  const double f = MarkFactor();
+  const double x = mouse->position().x() - PictureEdit->Offset, y = mouse->position().y();
+  const auto t = int32_t(std::nearbyint(kind == kMidiSong ? x * 250 / f : x * 250));
+  if (type == QEvent::MouseMove) {
+    if (!FrameLoc->isVisible() || SongEditor().LocatorsLocked || !TrackMouseDown || x <= 0 || y >= 65) return true;
+    TrackPointerTime = t;
+    const std::string ms = std::to_string(TrackPointerTime);
+    HoverTimeText = Q(FormatTimeString(TrackPointerTime / 1000, false, false) + ":" +
+                      (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
+    SongLocator& selected = Locators().Current[size_t(Selected())];
+    if ((mouse->buttons() & Qt::LeftButton) && selected.Position >= 1) {
+      selected.Position = TrackPointerTime;
+      RefreshLocatori(false);
+      ShowLocatorSign();
+    }
+    return true;
+  }
+  TrackMouseDown = true;
+  auto seek = [&] {
+    if (x >= SongLengthMs / 250.0) return;
+    if (kind == kMidiSong) SeekSong(t, true, false);
+    else if (kind == kAudioSong) SeekAudioSong(t, false);
+    else if (kind == kVideoSong) video::SeekVideo(t);
+  };
+  const Qt::MouseButton button = mouse->button();
+  if (!FrameLoc->isVisible() || (button == Qt::LeftButton && y >= 40)) {
+    seek();
+  } else if (button == Qt::LeftButton) {
+    for (int n = 1; n <= 10; ++n) {
+      const double mark = Locators().Current[size_t(n)].Position / 250.0 * f;
+      if (mark > x - 4 && mark < x + 4) {
+        FlexLocatori->setCurrentCell(1, n - 1);
+        FlexLocatori->setFocus();
+      }
+    }
+    RefreshLocatori(false);
+    ShowLocatorSign();
+  } else if (button == Qt::RightButton) {
+    seek();
+    if (!SongEditor().LocatorsLocked) LocatorSlot = RecordAtFreeLocator(Locators(), t);
+    RefreshLocatori(false);
+  }
+  return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,420 @@
+// The song editor's syllable editing on the lyric and chord time line: the mouse on the labels
+// and the empty time line, the edit box, the edit buttons and the shift slider; the test play
+// and the save of the labels into the song.
+#include <QKeyEvent>
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
+#include "controls/popup_menu.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "editor/syllable_edit.h"
+#include "editor/timeline_save.h"
+#include "editor/view/edit.h"
+#include "editor/view/placed_controls.h"
+#include "karaoke/audio_lyrics_chords.h"
+#include "karaoke/karaoke_services.h"
+#include "karaoke/lyrics3_tag.h"
+#include "karaoke/sync_edit_list.h"
+#include "midi/seek_chase.h"
+#include "midi/song_loading.h"
+#include "midi/song_model.h"
+#include "slider/property_bag.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_save.h"
+#include "songs/playback_state.h"
+#include "video/video_transport.h"
+
+namespace tb {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kLineInterruption = "*** LINE INTERRUPTION ****";
+
+void SetBoxColours(QLineEdit* box, const QColor& back, const QColor& text) {
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, back);
+  p.setColor(QPalette::Text, text);
+  box->setPalette(p);
+}
+
+bool Yes(QWidget* owner, const char* slot, const char* text) {
+  return DialogBox().QueryEx(owner, Tx(slot, text), Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0,
+                             false) == 1;
+}
+
+}  // namespace
+
+void Edit::BuildSyllableControls() {
+  TextKarPart = new QLineEdit(FrameKar);
+  TextKarPart->setGeometry(180, 4, 200, 22);
+  TextKarPart->setEnabled(false);
+  TextKarPart->installEventFilter(this);
+  SetBoxColours(TextKarPart, QColor(64, 91, 104), Qt::white);
+  LabelKarPos = PlacedLabel(FrameKar, QStringLiteral("0:0:000"), {390, 8, 90, 16});
+  CmdInsert = PlacedButton(FrameKar, QStringLiteral("Ins"), {180, 34, 46, 22});
+  ButtonEraseAll = PlacedButton(FrameKar, QStringLiteral("Del"), {228, 34, 46, 22});
+  ButtonAllign = PlacedButton(FrameKar, QStringLiteral("Align"), {276, 34, 50, 22});
+  CmdColor = PlacedButton(FrameKar, QStringLiteral("Col"), {328, 34, 40, 22});
+  CmdMagic = PlacedButton(FrameKar, QStringLiteral("Magic"), {370, 34, 50, 22});
+  CmdtoUpper[0] = PlacedButton(FrameKar, QStringLiteral("AA"), {422, 34, 34, 22});
+  CmdtoUpper[1] = PlacedButton(FrameKar, QStringLiteral("aa"), {458, 34, 34, 22});
+  ButtonSelection = PlacedButton(FrameKar, QStringLiteral("Selection"), {494, 34, 80, 22});
+  ButtonSelection->setToggle(true);
+  Label24 = PlacedLabel(FrameKar, QStringLiteral("SHIFT - SLIDE"), {180, 66, 90, 16});
+  SliderShift = new CustomSlider(FrameKar);
+  SliderShift->setGeometry(272, 62, 300, 24);
+  SliderShift->ReadProperties(PropertyBag{{QStringLiteral("Min"), -1000},
+                                          {QStringLiteral("Max"), 1000},
+                                          {QStringLiteral("Pos"), 0},
+                                          {QStringLiteral("ScrollEventMode"), int(sldManual)}});
+  lblShAmt = PlacedLabel(FrameKar, QStringLiteral("0"), {580, 66, 60, 16});
+  CmdTestKar = PlacedButton(FrameKar, QStringLiteral(">"), {650, 34, 60, 22});
+  LabelTestKar = PlacedLabel(FrameKar, QStringLiteral("Test- Play"), {650, 62, 70, 16});
+  FrameKarSaves = new QFrame(FrameKar);
+  FrameKarSaves->setFrameShape(QFrame::Box);
+  FrameKarSaves->setGeometry(730, 4, 220, 86);
+  CommandSAVEfile = PlacedButton(FrameKarSaves, QStringLiteral("Save"), {8, 8, 96, 24});
+  CmdRestore = PlacedButton(FrameKarSaves, QStringLiteral("Restore"), {112, 8, 96, 24});
+  ButtonLyr3 = PlacedButton(FrameKarSaves, QStringLiteral("ID3v1"), {8, 48, 96, 24});
+
+  FrameKarEd->Mouse = [this](QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
+    TimelineMouse(type, label, button, x);
+  };
+  connect(TextKarPart, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (TextKarPart->isEnabled() && Timeline.KarSelected >= 0) {
+      SetSelectedText(Timeline, text.toStdString());
+      FrameKarEd->update();
+    }
+  });
+  connect(CmdInsert, &KawButton::Click, this, [this] {
+    InsertMenu();
+    FocusMain();
+  });
+  connect(ButtonEraseAll, &KawButton::Click, this, &Edit::ButtonEraseAll_Click);
+  connect(ButtonAllign, &KawButton::Click, this, [this] {
+    if (AlignSelected(Timeline, PlayPosition() + Timeline.ScrollOffset)) FrameKarEd->update();
+  });
+  connect(CmdColor, &KawButton::Click, this, &Edit::COLOR_CHANGE);
+  connect(CmdMagic, &KawButton::Click, this, [this] {
+    if (OptimiseLineBreaks(Timeline)) AfterEdit(true);
+  });
+  for (int i = 0; i < 2; ++i)
+    connect(CmdtoUpper[size_t(i)], &KawButton::Click, this, [this, i] {
+      ChangeCase(Timeline, i == 0);
+      AfterEdit(true);
+    });
+  connect(ButtonSelection, &KawButton::Click, this, &Edit::ButtonSelection_Click);
+  connect(SliderShift, &CustomSlider::Click, this, &Edit::SliderShift_Release);
+  connect(SliderShift, &CustomSlider::DblClick, this, &Edit::SliderShift_Release);
+  connect(CmdTestKar, &KawButton::Click, this, &Edit::TEST_KAR);
+  connect(CommandSAVEfile, &KawButton::Click, this, &Edit::CommandSAVEfile_Click);
+  connect(CmdRestore, &KawButton::Click, this, &Edit::CmdRestore_Click);
+  connect(ButtonLyr3, &KawButton::Click, this, [this] {
+    try {
+      ExportMp3WithLyrics(window());
+    } catch (const std::system_error& e) {
+      DialogBox().Query(Tx("error_saving_file", "Error saving file. ") + e.what(), DialogBox().OKOnly(), "", 1);
+    }
+  });
+}
+
+int32_t Edit::PlayPosition() const { return LocatorPlayPosition(Kind()).value_or(0); }
+
+void Edit::AfterEdit(bool test) {
+  if (test) TEST_KAR();
+  TimelinePageStart = -1;
+  TimelineLastPos = -1;
+  FrameKarEd->update();
+  FocusMain();
+}
+
+void Edit::TimelineMouse(QEvent::Type type, int label, Qt::MouseButton button, int32_t x) {
+  const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
+  if (label >= 0) {
+    if (press) KarTXT_MouseDown(label, x);
+    else if (type == QEvent::MouseMove) KarTXT_MouseMove(label, x);
+    else if (release) {
+      DragGrabX = 0;
+      DragStartPosition = 0;
+      if (isVisible()) TimerNotify.start();
+      KarTXT_Click(label);
+    } else if (type == QEvent::MouseButtonDblClick && TextKarPart->isEnabled()) {
+      TextKarPart->selectAll();
+      TextKarPart->setFocus();
+    }
+    return;
+  }
+  const double k = Timeline.TimelineScrolls ? 1 : Timeline.TimeFactor;
+  if (press) {
+    TimelineDownX = Timeline.TimelineScrolls ? x : int32_t(-x * k);
+    if (button == Qt::RightButton && !Timeline.SelectionMode) InsertMenu();
+  } else if (release) {
+    FrameKarEd_MouseUp(button, x);
+  }
+}
+
+void Edit::KarTXT_MouseDown(int index, int32_t x) {
+  TimerNotify.stop();
+  LyricTimeline& t = Timeline;
+  t.KarSelected = index;
+  const TimelineLabel& l = t.Labels[size_t(index)];
+  const bool lineBreak = l.Text.find('$') != std::string::npos;
+  TextKarPart->setEnabled(!lineBreak);
+  TextKarPart->setText(lineBreak ? QString::fromLatin1(kLineInterruption) : Q(l.Text));
+  TextKarPart->show();
+  SetBoxColours(TextKarPart, QColor(64, 91, 104), QColor(l.Colour.r, l.Colour.g, l.Colour.b));
+  DragStartPosition = PlayPosition();
+  DragGrabX = x - l.Left;
+  FrameKarEd->update();
+}
+
+void Edit::KarTXT_Click(int index) {
+  const int32_t t = Timeline.Labels[size_t(index)].Time - Timeline.ScrollOffset;
+  const std::string ms = std::to_string(t);
+  const std::string seconds = FormatTimeString(t / 1000, false, false);
+  HoverTimeText = Q(seconds + ":" + (ms.size() > 3 ? ms.substr(ms.size() - 3) : ms));
+  LabelKarPos->setText(HoverTimeText);
+}
+
+void Edit::KarTXT_MouseMove(int index, int32_t x) {
+  // The label follows the pointer; a label let go under the play pointer takes the play position.
+  LyricTimeline& t = Timeline;
+  TimelinePageStart = -1;
+  const double k = t.TimelineScrolls ? 1 : t.TimeFactor;
+  const double u = t.TimelineZoom / 200.0 / (k > 0 ? k : 1);
+  const int32_t a = t.TimelineScrolls ? 0 : t.LinePointX;
+  DragLabelTo(t, index, int32_t(std::lround(DragStartPosition + u * (x - DragGrabX - a))));
+  t.Labels[size_t(index)].Left = x - DragGrabX;
+  TimelineLastPos = -1;
+  FrameKarEd->update();
+}
+
+void Edit::FrameKarEd_MouseUp(Qt::MouseButton button, int32_t x) {
+  LyricTimeline& tl = Timeline;
+  const int32_t p = PlayPosition();
+  const SongKind kind = Kind();
+  const double z = tl.TimelineZoom / 200.0;
+  const double k = kind == kMidiSong && !tl.TimelineScrolls && tl.TimeFactor > 0 ? tl.TimeFactor : 1;
+  const auto clicked = int32_t(std::lround(p + z * (x - tl.LinePointX) / k));
+  if (tl.SelectionMode) {
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    SelectionClick(tl, button == Qt::LeftButton, clicked);
+    TimelineRefresh = true;
+    lblShAmt->setText(QStringLiteral("0"));
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  const int32_t t = tl.TimelineScrolls ? int32_t(std::lround(p + z * (TimelineDownX - x))) : clicked;
+  if (t <= 0) return;
+  if (kind == kMidiSong) {
+    if (t < tl.SongLength) SeekSong(t, true, false);
+  } else if (kind == kAudioSong || kind == kVideoSong) {
+    if (t >= AudioState().SongLengthMs) return;
+    if (kind == kAudioSong) SeekAudioSong(t, false);
+    else video::SeekVideo(t);
+  }
+}
+
+void Edit::InsertMenu() {
+  const bool lyrics = !Timeline.SyncChordMode;
+  PopupMenuReset();
+  PopupMenuAddItem(Q(Tx("enter_new_text", "Enter new text")), QStringLiteral("1"), false, true, false);
+  if (lyrics) {
+    PopupMenuAddItem(Q(Tx("enter_return", "Enter 'return' (")), QStringLiteral("2"), false, true, false);
+    PopupMenuAddItem(Q(Tx("change_row_colour", "Change karaoke-row color")), QStringLiteral("3"), false, true,
+                     false);
+  }
+  const int32_t id = PopupMenuShow(FrameKar);
+  int choice = 0;
+  for (const PopupMenuItem& item : PopupMenuItems())
+    if (id > 0 && item.Id == id) choice = item.Tag.toInt();
+  if (choice == 1) NEW_INSERT("(NEW_INSERT)");
+  else if (choice == 2) NEW_INSERT("$");
+  else if (choice == 3) COLOR_CHANGE();
+}
+
+void Edit::NEW_INSERT(const std::string& text) {
+  if (!InsertLabel(Timeline, text, PlayPosition() + Timeline.ScrollOffset)) {
+    DialogBox().QueryEx(window(), Tx("insert_beyond_last", "Unable to insert beyond the last syllable\\word\\chord"),
+                        Tx("info_title", "Info"), DialogBox().OKOnly(), 0, false);
+    return;
+  }
+  FrameKarEd->update();
+}
+
+void Edit::DEL_KAR() {
+  if (Timeline.KarSelected < 0) return;
+  TextKarPart->setEnabled(true);
+  TextKarPart->clear();
+  DeleteSelectedLabel(Timeline);
+  FrameKarEd->update();
+}
+
+void Edit::COLOR_CHANGE() {
+  if (!ToggleLineColour(Timeline, PlayPosition() + Timeline.ScrollOffset)) return;
+  const int32_t s = Timeline.KarSelected;
+  if (s >= 0) TextKarPart->setText(Q(Timeline.Labels[size_t(s)].Text));
+  if (Kind() != kMidiSong) ApplyTimelineToAudioLyrics(Timeline);
+  FrameKarEd->update();
+}
+
+bool Edit::TextKarPart_Event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      SongEditor().TextEntryActive = true;
+      if (TextKarPart->text().contains(QLatin1Char('$'))) {
+        FocusMain();
+      } else {
+        SetBoxColours(TextKarPart, Qt::black, TextKarPart->palette().color(QPalette::Text));
+        PauseForEditing();
+      }
+      return false;
+    case QEvent::KeyPress: {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+      TextKarPart_Finish(false);
+      return true;
+    }
+    case QEvent::FocusOut:
+      SetBoxColours(TextKarPart, QColor(64, 91, 104), TextKarPart->palette().color(QPalette::Text));
+      // Focus moving elsewhere validates the text; the box waits for the next label.
+      if (SongEditor().TextEntryActive) TextKarPart_Finish(true);
+      return false;
+    default: return false;
+  }
+}
+
+void Edit::TextKarPart_Finish(bool validate) {
+  if (TextKarPart->isEnabled() && Timeline.KarSelected >= 0) {
+    const std::string clean = CleanTypedText(TextKarPart->text().toStdString());
+    TextKarPart->setText(Q(clean));
+    SetSelectedText(Timeline, clean);
+  }
+  SongEditor().TextEntryActive = false;
+  if (validate) TextKarPart->setEnabled(false);
+  FrameKarEd->update();
+  if (!validate) FocusMain();
+}
+
+void Edit::BuildSyncButtons() {
+  PlacedLabel(FrameLoc, QStringLiteral("New Syncro"), {810, 50, 80, 12});
+  CmdSyncroT = PlacedButton(FrameLoc, QStringLiteral("T"), {810, 64, 30, 26});
+  CmdSyncroA = PlacedButton(FrameLoc, QStringLiteral("A"), {842, 64, 30, 26});
+  CmdDelTtl = PlacedButton(FrameLoc, QStringLiteral("Ttl"), {876, 72, 26, 18});
+  CmdDelTcl = PlacedButton(FrameLoc, QStringLiteral("Tcl"), {904, 72, 26, 18});
+  CmdDelTtx = PlacedButton(FrameLoc, QStringLiteral("Ttx"), {932, 72, 26, 18});
+  connect(CmdSyncroT, &KawButton::Click, this, [this] { CmdSyncro_Click(false); });
+  connect(CmdSyncroA, &KawButton::Click, this, [this] { CmdSyncro_Click(true); });
+  const std::pair<KawButton*, const char*> sideFiles[] = {{CmdDelTtl, ".ttl"}, {CmdDelTcl, ".tcl"}, {CmdDelTtx, ".ttx"}};
+  for (const auto& [button, extension] : sideFiles)
+    connect(button, &KawButton::Click, this, [this, extension] {
+      DeleteLegacyCompanionFile(extension);
+      ShowSideFileButtons();
+    });
+}
+
+void Edit::ShowSideFileButtons() {
+  CmdDelTtl->setVisible(LinkedLyricsFound());
+  CmdDelTcl->setVisible(LinkedChordsFound());
+  const std::string& song = CurrentSongSlot().File;
+  std::error_code ec;
+  CmdDelTtx->setVisible(!song.empty() && std::filesystem::exists(StoreSideFile(song, ".ttx"), ec));
+}
+
+void Edit::ButtonEraseAll_Click() {
+  const bool chords = Timeline.SyncChordMode, selection = Timeline.SelectionMode;
+  const char* slot = chords ? (selection ? "delete_selected_chords" : "delete_all_chords")
+                            : (selection ? "delete_selected_lyrics" : "delete_all_lyrics");
+  const char* text = chords ? (selection ? "Delete selected chords" : "Delete all occurrences of chords?")
+                            : (selection ? "Delete selected lyrics" : "Delete all occurrences of lyrics?");
+  if (!Yes(window(), slot, text)) return;
+  EraseLabels(Timeline);
+  AfterEdit(true);
+}
+
+void Edit::ButtonSelection_Click() {
+  SetSelectionMode(Timeline, !Timeline.SelectionMode);
+  ButtonSelection->setValue(Timeline.SelectionMode ? 1 : 0);
+  CmdInsert->setEnabled(!Timeline.SelectionMode);
+  TimelineRefresh = true;
+}
+
+void Edit::SliderShift_Release() {
+  ShiftStep = SliderShift->Pos();
+  TimerNotify.stop();
+  ShiftLabels(Timeline, ShiftStep);
+  lblShAmt->setText(QString::number(lblShAmt->text().toInt() + ShiftStep));
+  SliderShift->setPos(0);
+  if (isVisible()) TimerNotify.start();
+  SkipPauseToggle = true;
+  AfterEdit(true);
+}
+
+void Edit::TEST_KAR() {
+  const SongKind kind = Kind();
+  if (!TestPlayTimeline(Timeline)) {
+    if (SkipPauseToggle) SkipPauseToggle = false;
+    else if (hooks_.pauseResume) hooks_.pauseResume();
+  }
+  Timeline.MelodyShown = kind == kMidiSong && (SongEditor().PausedByEditor || !Timeline.TimelineScrolls);
+  TimelineLastPos = -1;
+  if (Ui().MainWindowVisible) FocusMain();
+}
+
+void Edit::CommandSAVEfile_Click() {
+  const SongKind kind = Kind();
+  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) return;
+  if (DialogBox().QueryEx(window(), Tx("overwrite_karaoke", "Overwrite the file's karaoke text with changes?"),
+                          Tx("warning_title", "Warning!"), DialogBox().YesNo(), 0, false) != 1)
+    return;
+  bool ok = true;
+  try {
+    if (kind == kMidiSong) {
+      ok = SaveTimelineToMidiSong(Timeline);
+      if (ok) LoadSong(CurrentSongSlot().File, false, false);
+    } else {
+      SaveTimelineToAudioSong(Timeline);
+    }
+  } catch (const std::system_error&) {
+    ok = false;
+  }
+  if (!ok)
+    DialogBox().QueryEx(window(),
+                        Tx("error_saving_karaoke",
+                           "Error saving file. \r\n Possible causes: \r\n - ??File or path read-only or protected. "
+                           "\r\n - ??File in use by another program. \r\n - Write-protected disc"),
+                        Tx("error_title", "Error!"), DialogBox().OKOnly(), 0, false);
+}
+
+void Edit::CmdRestore_Click() {
+  if (!Yes(window(), "restore_file",
+           "Restore the file? \r\n Any text entered by the user will be deleted \r\n If the original file originally "
+           "had karaoke it will be restored \r\n If the / STORE folder contains text it \r\n will be kept Use this "
+           "function to recover damaged files."))
+    return;
+  for (int16_t player : {int16_t(kSongPlayerA), int16_t(kSongPlayerB)}) Viz3od().ClosePlayer(player);
+  RemoveSyncBlocksFromSong();
+}
+
+void Edit::CmdSyncro_Click(bool chords) {
+  const SongKind kind = Kind();
+  if (kind != kMidiSong && kind != kAudioSong && kind != kVideoSong) {
+    DialogBox().QueryEx(window(), Tx("sync_not_supported", "Synchronization not supported for this type of file."),
+                        Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
+    return;
+  }
+  SyncEditList().ChordMode = chords;
+  if (hooks_.openSyncEditor) hooks_.openSyncEditor();
+}
+
+}  // namespace tb
