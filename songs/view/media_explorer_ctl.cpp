@@ -149,6 +149,13 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   titoloRic = new QLineEdit(this);
   titoloRic->setPlaceholderText(Q("{" + Tx("search_by_title", "Search by title") + "}"));
   CmdFindNext = Button(this, ">>");
+  CmdFindNext->setToolTip("Find Next (TAB)");
+  titoloRic->installEventFilter(this);
+  for (int i = 0; i < 2; ++i) {
+    QPushButton* b = ButtonSearchMode[static_cast<size_t>(i)] = Button(this, i == 0 ? "file" : "dir", true);
+    b->setToolTip(i == 0 ? "search for files" : "search for directory/folders");
+    connect(b, &QPushButton::clicked, this, [this] { ButtonSearchMode_Click(); });
+  }
   Check_ScanSubDir = Button(this, "Scan Subfolders", true);
   CmdStopScan = Button(this, "Stop");
   LabelAnalize = new QLabel(this);
@@ -227,6 +234,11 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   connect(Check_ScanSubDir, &QPushButton::clicked, this, [this] { Check_ScanSubDir_Click(); });
   connect(CmdStopScan, &QPushButton::clicked, this, [this] { CMDSTOPScan_MouseDown(); });
   connect(CmdFindNext, &QPushButton::clicked, this, [this] { Search(); });
+  connect(titoloRic, &QLineEdit::textChanged, this, [this](const QString& text) {
+    Check_ScanSubDir->setText(Q(text.isEmpty() ? Tx("scan_subfolders", "Scan Subfolders")
+                                               : Tx("search_in_subfolders", "SEARCH in subfolders")));
+    if (!f10Mode_) Check_ScanSubDir->setEnabled(true);
+  });
   connect(titoloRic, &QLineEdit::returnPressed, this, [this] {
     if (f10Mode_) {
       Search();
@@ -313,6 +325,8 @@ void MediaExplorerCtl::UserControl_Show() {
   }
   firstShowDone_ = true;
   cmdAuto->setChecked(Settings().mdnxt);
+  ButtonSearchMode[0]->setChecked(Settings().mdsfile);
+  ButtonSearchMode[1]->setChecked(Settings().mdsdir);
   Flex_Media->setFocus();
 }
 
@@ -404,9 +418,11 @@ void MediaExplorerCtl::UserControl_Resize() {
     ApplyColumnWidths(Settings().mdwdh);
     widthsApplied_ = true;
   }
-  titoloRic->setGeometry(left, 2, std::clamp(room - 470, 60, 400), 24);
+  titoloRic->setGeometry(left, 2, std::clamp(room - 580, 60, 400), 24);
   CmdFindNext->setGeometry(titoloRic->geometry().right() + 3, 2, 36, 24);
-  Check_ScanSubDir->setGeometry(CmdFindNext->geometry().right() + 3, 2, 120, 24);
+  ButtonSearchMode[0]->setGeometry(CmdFindNext->geometry().right() + 3, 2, 34, 24);
+  ButtonSearchMode[1]->setGeometry(ButtonSearchMode[0]->geometry().right() + 2, 2, 34, 24);
+  Check_ScanSubDir->setGeometry(ButtonSearchMode[1]->geometry().right() + 3, 2, 140, 24);
   CmdStopScan->setGeometry(Check_ScanSubDir->geometry().right() + 3, 2, 50, 24);
   cmdFont[0]->setGeometry(CmdStopScan->geometry().right() + 6, 2, 32, 24);
   cmdFont[1]->setGeometry(cmdFont[0]->geometry().right() + 2, 2, 32, 24);
@@ -1149,6 +1165,13 @@ void MediaExplorerCtl::Search() {
 
 void MediaExplorerCtl::FOCAL() { Flex_Media->setFocus(); }
 
+// The sub-folder search looks at file names, folder paths or both, never at neither.
+void MediaExplorerCtl::ButtonSearchMode_Click() {
+  if (!ButtonSearchMode[0]->isChecked() && !ButtonSearchMode[1]->isChecked()) ButtonSearchMode[0]->setChecked(true);
+  Settings().mdsfile = ButtonSearchMode[0]->isChecked();
+  Settings().mdsdir = ButtonSearchMode[1]->isChecked();
+}
+
 // The marked rows, else the current one: from the F10 list, or with their files from the disk.
 void MediaExplorerCtl::DeleteRows(bool fromDisk) {
   if (grid_.CountMarkedRows() > 0) {
@@ -1322,8 +1345,15 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
-// The keys of the whole control: F1 to F9 open favourite 1 to 9 of the mode's list.
-bool MediaExplorerCtl::ExplorerKey(int key) {
+// The keys of the whole control: F1 to F9 open favourite 1 to 9 of the mode's list; Ctrl with K,
+// Y or Q shows the karaoke monitor, crossfades to the booked song or fades the playing one.
+bool MediaExplorerCtl::ExplorerKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (modifiers == Qt::ControlModifier) {
+    if (key == Qt::Key_K && hooks_.karaokeMonitor) hooks_.karaokeMonitor();
+    if (key == Qt::Key_Y) emit midi::Events().MixNowRequested();
+    if (key == Qt::Key_Q) emit midi::Events().FadeNowRequested();
+    return key == Qt::Key_K || key == Qt::Key_Y || key == Qt::Key_Q;
+  }
   if (key < Qt::Key_F1 || key > Qt::Key_F9) return false;
   const int n = key - Qt::Key_F1 + 1;
   if (!f10Mode_) {
@@ -1364,6 +1394,17 @@ bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
     Flex_Media->setFocus();
     return true;
   }
+  if (watched == titoloRic && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Flex_Media->setFocus();
+    return true;
+  }
+  // Backspace outside the text boxes starts a new search.
+  if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace &&
+      (watched == Flex_Media || watched == this)) {
+    titoloRic->setFocus();
+    titoloRic->setSelection(0, 32);
+    return true;
+  }
   if (watched == PictureExplorerScroll) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
@@ -1372,7 +1413,7 @@ bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && (watched == Flex_Media || watched == this)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (ExplorerKey(key->key()) || GridKey(key->key(), key->modifiers())) return true;
+    if (ExplorerKey(key->key(), key->modifiers()) || GridKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -48,6 +48,7 @@ struct MediaExplorerHooks {
   // A booking: with the melody microphone on (vbkMic) the booked song starts with it too.
   std::function<void()> keepMicrophone;
   std::function<bool()> djPanelShown;                         // DJControl1 is visible
+  std::function<void()> karaokeMonitor;                       // BrowseW.KaraMon_Click (Ctrl+K)
 };
 
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In
@@ -103,6 +104,7 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void ButtonOpenF10Dir_Click();
   void Button6_Click();
   void cmdFont_Click(int index);
+  void ButtonSearchMode_Click();
   void ButtonMove_Click(int index);
   // The splitter bar dragged to x of the main window and released.
   void PictureExplorerScroll_MouseMove(int x);
@@ -145,7 +147,7 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   QPushButton *ButtonSaveF10 = nullptr, *ButtonDelF10 = nullptr, *CmdNew = nullptr, *ButtonOpenF10Dir = nullptr,
               *Button6 = nullptr;
   std::array<QPushButton*, 4> cmdFont{};
-  std::array<QPushButton*, 2> ButtonMove{};
+  std::array<QPushButton*, 2> ButtonMove{}, ButtonSearchMode{};
   QWidget* PictureExplorerScroll = nullptr;
   QPushButton *ButtonOpenF10 = nullptr, *Discard = nullptr, *CmdImport = nullptr, *cmdPrenota = nullptr,
               *ButtonToF10 = nullptr, *cmdPlayNext = nullptr, *cmdAuto = nullptr, *cmd_selONOFF = nullptr;
@@ -172,7 +174,7 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void UpdateCountLabel();
   void RemoveGridRow();
   bool GridKey(int key, Qt::KeyboardModifiers modifiers);
-  bool ExplorerKey(int key);
+  bool ExplorerKey(int key, Qt::KeyboardModifiers modifiers);
   void AddFavourite(FavouriteKind kind, const std::string& path);
   void PathNotFound(const std::string& path);
   // Asks before the unsaved F10 list is replaced; true when it may go.

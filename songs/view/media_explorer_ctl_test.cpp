@@ -79,7 +79,8 @@ class MediaExplorer : public SongsTest {
                                                                [] { return std::string("Next one"); },
                                                                [this](const std::string& note) { subtitles.push_back(note); },
                                                                [this] { ++microphoneKept; },
-                                                               [this] { return djPanel; }});
+                                                               [this] { return djPanel; },
+                                                               [this] { commands.push_back("monitor"); }});
     w->resize(1000, 300);
     w->show();
   }
@@ -97,7 +98,7 @@ class MediaExplorer : public SongsTest {
   // The grid menu's and the F10 file menu's stand-ins: the items shown and the user's choice.
   std::vector<FlexMenuItem> menuItems;
   int menuChoice = 0, fileMenuChoice = 0;
-  std::vector<std::string> subtitles;
+  std::vector<std::string> subtitles, commands;
   bool djPanel = false;
   void RightClickGrid() {
     QTest::mousePress(w->Flex_Media->viewport(), Qt::RightButton, {}, QPoint(60, 10));
@@ -677,6 +678,37 @@ TEST_F(MediaExplorer, FontMoveSplitterAndWheelKeepTheirLimits) {
   w->SCROLL_FLEX(0);
   w->SCROLL_FLEX(120);
   EXPECT_EQ(bar->value(), 5);
+}
+
+TEST_F(MediaExplorer, TheSearchBoxNamesItsScanAndTheModeButtonsKeepOneOn) {
+  Open();
+  w->titoloRic->setText("love");
+  EXPECT_EQ(w->Check_ScanSubDir->text(), "SEARCH in subfolders");
+  w->titoloRic->clear();
+  EXPECT_EQ(w->Check_ScanSubDir->text(), "Scan Subfolders");
+  QTest::mouseClick(w->ButtonSearchMode[1], Qt::LeftButton);
+  EXPECT_TRUE(Settings().mdsfile);
+  EXPECT_FALSE(Settings().mdsdir);
+  QTest::mouseClick(w->ButtonSearchMode[0], Qt::LeftButton);  // both off: the file button comes back
+  EXPECT_TRUE(w->ButtonSearchMode[0]->isChecked());
+  EXPECT_TRUE(Settings().mdsfile);
+  EXPECT_FALSE(Settings().mdsdir);
+
+  // Backspace in the grid starts a search with the old words selected; Esc goes back.
+  w->titoloRic->setText("old words");
+  w->Flex_Media->setFocus();
+  QTest::keyClick(w->Flex_Media, Qt::Key_Backspace);
+  EXPECT_EQ(w->focusWidget(), w->titoloRic);
+  EXPECT_EQ(w->titoloRic->selectedText(), "old words");
+  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
+  EXPECT_EQ(w->focusWidget(), w->Flex_Media);
+
+  // Ctrl with K, Y or Q reaches the main window's monitor, crossfade and fade.
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context, [this] { commands.push_back("crossfade"); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context, [this] { commands.push_back("fade"); });
+  for (Qt::Key key : {Qt::Key_K, Qt::Key_Y, Qt::Key_Q}) QTest::keyClick(w->Flex_Media, key, Qt::ControlModifier);
+  EXPECT_EQ(commands, (std::vector<std::string>{"monitor", "crossfade", "fade"}));
 }
 
 TEST_F(MediaExplorer, DrawnModesMatchTheirPictures) {
