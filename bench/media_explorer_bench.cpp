@@ -186,4 +186,7 @@ BENCHMARK(BM_SavedEditsOn100000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  Tree();  // made once before any clock runs
+  return tb::bench::RunBenchmarks(argc, argv);
+}

@@ -28,6 +28,7 @@ constexpr size_t kMaxPatterns = 255;
 
 struct Entry {
   std::string name;
+  std::u32string folded;  // files only: the name folded once for every pattern
   dev_t dev = 0;
   ino_t ino = 0;
 };
@@ -46,19 +47,21 @@ class ListingGuard {
   ListingGuard& operator=(const ListingGuard&) = delete;
 };
 
-std::string SortKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
+unsigned char UpperByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
 }
 
-// Names come in the order of an NTFS folder (case folded) rather than the arbitrary one of
-// readdir, so that every listing of the same folder gives the same order.
+// Names come in the order of an NTFS folder (ASCII letters upper-cased) rather than the
+// arbitrary one of readdir, so that every listing of the same folder gives the same order.
 void SortEntries(std::vector<Entry>& entries) {
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    auto ka = SortKey(a.name), kb = SortKey(b.name);
-    return ka != kb ? ka < kb : a.name < b.name;
+    const size_t n = std::min(a.name.size(), b.name.size());
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char ua = UpperByte(a.name[i]), ub = UpperByte(b.name[i]);
+      if (ua != ub) return ua < ub;
+    }
+    return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
   });
 }
 
@@ -71,19 +74,28 @@ bool ReadFolder(const std::string& path, Folder& out) {
   DIR* dir = ::opendir(path.c_str());
   if (!dir) return false;
   int fd = ::dirfd(dir);
-  errno = 0;
-  while (dirent* d = ::readdir(dir)) {
+  for (;;) {
+    // Only the end of the folder leaves errno 0: an entry's failed stat must not count.
+    errno = 0;
+    const dirent* d = ::readdir(dir);
+    if (!d) break;
     std::string_view name = d->d_name;
     if (name == "." || name == ".." || os::IsHiddenName(name)) continue;
+    // A plain file needs no stat: only folders are told apart by device and inode.
+    if (d->d_type == DT_REG) {
+      out.files.push_back(Entry{std::string(name), os::FoldedName(name), 0, 0});
+      continue;
+    }
     struct stat st {};
     if (::fstatat(fd, d->d_name, &st, 0) != 0) continue;  // a dangling link
-    Entry e{std::string(name), st.st_dev, st.st_ino};
+    Entry e{std::string(name), {}, st.st_dev, st.st_ino};
     // Devices, sockets and pipes are the system files here: never listed.
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(st.st_mode)) {
+      e.folded = os::FoldedName(name);
       out.files.push_back(std::move(e));
-    else if (S_ISDIR(st.st_mode))
+    } else if (S_ISDIR(st.st_mode)) {
       out.folders.push_back(std::move(e));
-    errno = 0;
+    }
   }
   int err = errno;
   ::closedir(dir);
@@ -195,9 +207,10 @@ std::vector<std::string> ListFilesInFolder(std::string& folder, std::string& pat
     bool stopped = false;
     for (size_t p = 0; p < pieces.size() && !stopped; ++p) {
       // An empty piece searches the folder itself, which finds every file in it.
-      const std::string pattern = pieces[p].empty() ? "*" : pieces[p];
+      const os::WildcardPatterns pattern(pieces[p].empty() ? "*" : pieces[p]);
+      const std::string type = GetFileExtension(pieces[p]);
       for (const Entry& file : content.files) {
-        if (!os::WildcardMatch(file.name, pattern)) continue;
+        if (!pattern.Matches(file.folded)) continue;
         if (file.name.rfind("._", 0) == 0) continue;
         const std::string path = folder + file.name;
         const bool longName = Utf8Length(file.name) > 3;
@@ -220,7 +233,7 @@ std::vector<std::string> ListFilesInFolder(std::string& folder, std::string& pat
           int row = ++FolderScans().ExplorerRows;
           ++added;
           if (gExplorer)
-            gExplorer->ADD_ROW(file.name, path, GetFileExtension(pieces[p]), false, row);
+            gExplorer->ADD_ROW(file.name, path, type, false, row);
         }
       }
     }
@@ -258,8 +271,9 @@ void ScanFolderFiles(std::string& folder, std::string& patterns, bool gridFlag, 
   for (const auto& [entry, row] : entries) {
     if (entry.empty()) continue;
     try {
+      const os::WildcardPatterns pattern(entry);
       for (const Entry& file : content.files) {
-        if (!os::WildcardMatch(file.name, entry)) continue;
+        if (!pattern.Matches(file.folded)) continue;
         const std::string path = folder + file.name;
         if (gridFlag && gDatabase) {
           gDatabase->SelectGridCell(row, gridColumn);

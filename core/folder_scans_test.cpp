@@ -117,6 +117,23 @@ TEST_F(FolderScans, ArrayModeListsNormalFilesByPattern) {
   }
 }
 
+TEST_F(FolderScans, NamesComeInTheOrderOfTheirUpperCaseAsciiLetters) {
+  for (const char* name : {"b.mid", "\xC3\xA9t\xC3\xA9.MID", "_x.mid", "a.mid", "Ab.mid", "A.mid"}) Touch(name);
+  std::string folder = r, patterns = "*.mid";
+  Strings want;
+  for (const char* n : {"A.mid", "a.mid", "Ab.mid", "b.mid", "_x.mid", "\xC3\xA9t\xC3\xA9.MID"}) want.push_back(r + "/" + n);
+  want.push_back("");
+  EXPECT_EQ(tb::ListFilesInFolder(folder, patterns, false, true), want);
+}
+
+TEST_F(FolderScans, DanglingLinksLeaveTheRestOfTheFolderListed) {
+  fs::create_directories(root / "links");
+  for (int i = 0; i < 20; ++i) fs::create_symlink(root / "gone.mid", root / "links" / ("dead" + std::to_string(i) + ".mid"));
+  Touch("links/song.mid");
+  std::string folder = r + "/links", patterns = "*.mid";
+  EXPECT_EQ(tb::ListFilesInFolder(folder, patterns, false, true), (Strings{r + "/links/song.mid", ""}));
+}
+
 TEST_F(FolderScans, ArrayModeOfMissingOrBrokenFolders) {
   Touch("file.mid");
   fs::create_symlink(root / "loop", root / "loop");

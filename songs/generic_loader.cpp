@@ -61,13 +61,6 @@ void KeepMelodyMutedFrom(int channel) {
   Ui().MelodyOffRequested = muted;
 }
 
-void ResetNextSongLabels() {
-  midi::MidiEvents& ev = midi::Events();
-  emit ev.CaptionChanged(midi::Caption::TitleNext, "STOP");
-  emit ev.CaptionChanged(midi::Caption::Interpreter2, "");
-  emit ev.CaptionChanged(midi::Caption::Author2, "");
-}
-
 void StoreKeyShift(SongKind kind, int32_t keyShift) {
   if (kind == kMidiSong) {
     std::lock_guard lock(EngineMutex());
@@ -87,6 +80,13 @@ std::string EnginePath(const std::string& path, const std::string& type) {
 }
 
 }  // namespace
+
+void ResetNextSongLabels() {
+  midi::MidiEvents& ev = midi::Events();
+  emit ev.CaptionChanged(midi::Caption::TitleNext, "STOP");
+  emit ev.CaptionChanged(midi::Caption::Interpreter2, "");
+  emit ev.CaptionChanged(midi::Caption::Author2, "");
+}
 
 void LoadSongOfKind(const std::string& path, const std::string& type, SongKind kind) {
   int32_t firstPage = 1;

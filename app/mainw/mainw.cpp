@@ -181,7 +181,18 @@ void Mainw::CreateSongList() {
                                               show();
                                             },
                                             [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); },
-                                            [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); }},
+                                            [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); },
+                                            [this](const std::vector<tb::FlexMenuItem>& items) { return Menus().ShowFlexMenu(items); },
+                                            [this] { return Menus().ShowF10FileMenu(); },
+                                            [this] { return labelTitleNext->text().toStdString(); },
+                                            [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
+                                            [this] {
+                                              if (vbkMic->Value() != 1) return;
+                                              vbkMic2->setValue(1);
+                                              NextSongMelodyMuted = true;
+                                            },
+                                            [this] { return DJControl1->isVisible(); },
+                                            [this] { Browse().KaraMon_Click(); }},
                                            this);
   MediaExplorer->hide();
 

@@ -132,6 +132,8 @@ class Mainw : public QWidget,
   void StartWindowed(const QRect& geometry);
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
+  // A temporary subtitle on the karaoke monitor's scrolling bar, when the monitor is open.
+  void ShowNoteOnKarMonitor(const std::string& note);
   QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
   std::unique_ptr<KarMonitor> KarMonitorWindow;
   class ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window

@@ -6,11 +6,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <filesystem>
 
 #include "app/mainw/mainw_test_support.h"
+#include "app/mainw/menu_browse_w.h"
 #include "app/mainw/song_road_test_support.h"
 #include "core/file_dialogs.h"
 #include "core/numbered_kinds.h"
@@ -21,6 +23,7 @@
 #include "songs/media_grid_model.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "testing/file_bytes.h"
+#include "testing/wait_until.h"
 
 namespace tb::testing {
 namespace {
@@ -213,6 +216,24 @@ TEST_F(GridEvents, TheExplorerRowAtRestIsCheckedByTheKeyTimer) {
   e.SetCurrentRow(2);
   for (int tick = 0; tick < 30; ++tick) w->TimerKey_Timer();
   EXPECT_EQ(e.Grid().Text(2, 0), "M");
+}
+
+// In the explorer layout the wheel scrolls the explorer's grid five lines a turn of any size.
+TEST_F(GridEvents, TheWheelScrollsTheExplorerGridInItsLayout) {
+  std::filesystem::create_directories(dir.Path("many"));
+  for (int i = 0; i < 40; ++i) WriteBytes(dir.Path("many/Song " + std::to_string(i) + ".mid"), "x");
+  Settings().MedExpDir = dir.Path("many");
+  Settings().mediapatt = "*.mid;";
+  w->Browse().PopExplorer_Click();
+  QScrollBar* bar = w->MediaExplorer->Flex_Media->verticalScrollBar();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return bar->maximum() >= 10;
+  }));
+  w->MouseWheel(0, -360, 0, 0);
+  EXPECT_EQ(bar->value(), 5);
+  w->MouseWheel(0, 120, 0, 0);
+  EXPECT_EQ(bar->value(), 0);
 }
 
 // A booking-list file dropped alone fills list 10 from the file and shows it, even when shown.

@@ -7,6 +7,7 @@
 #include "karaoke/view/melody_bar.h"
 #include "video/ff_video_player.h"
 #include "video/video_transport.h"
+#include "settings/program_settings.h"
 
 namespace tb {
 
@@ -34,6 +35,13 @@ void Mainw::ToggleKarMonitor() {
   video::GiveMonitorThePicture();
   // The song's strip, drawn while the monitor was closed.
   if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
+}
+
+void Mainw::ShowNoteOnKarMonitor(const std::string& note) {
+  if (!KarMonitorWindow) return;
+  const ProgramSettings& o = Settings();
+  QString text = QString::fromStdString(note);
+  KarMonitorWindow->SET_SCROLLING_BAR(text, true, nullptr, o.scroBk, o.scroFo, o.scroSp, true);
 }
 
 }  // namespace tb

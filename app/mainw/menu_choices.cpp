@@ -11,8 +11,13 @@
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "songs/songs_events.h"
+#include "songs/view/media_explorer_ctl.h"
 
 namespace tb {
+
+namespace {
+constexpr int kFlexMenuItems = 20;
+}  // namespace
 
 MenuChoiceState& MenuChoices() {
   static MenuChoiceState state;
@@ -72,6 +77,38 @@ void MenuW::ShowFavouritesMenu(FavouriteKind kind) {
     item->setVisible(!caption.empty());
   }
   Popup(Menu(folders ? "popFavoriteMenu" : "popFavoritesMenuF10"), &main_, std::nullopt, std::nullopt);
+}
+
+void MenuW::ResetFlexItemMenu() {
+  for (int i = 1; i <= kFlexMenuItems; ++i) {
+    QAction* item = Has("popFlexItem", i) ? Item("popFlexItem", i) : AddFamilyMember("popFlexItem", i, QString());
+    item->setText(QString());
+    item->setSeparator(false);
+    item->setVisible(false);
+  }
+}
+
+int MenuW::ShowFlexMenu(const std::vector<FlexMenuItem>& items) {
+  ResetFlexItemMenu();
+  Item("popFlexItem", 0)->setVisible(true);
+  for (size_t i = 0; i < items.size() && i < size_t(kFlexMenuItems); ++i) {
+    QAction* item = Item("popFlexItem", int(i) + 1);
+    const bool separator = items[i].caption == "-";
+    item->setSeparator(separator);
+    item->setText(separator ? QString() : QString::fromStdString(items[i].caption));
+    item->setVisible(items[i].visible);
+    Enable(item, items[i].enabled);
+  }
+  MenuChoices().PopupMenuChoice = 0;
+  Popup(Menu("popFlexMenu"), &main_, std::nullopt, std::nullopt);
+  return MenuChoices().PopupMenuChoice;
+}
+
+int MenuW::ShowF10FileMenu() {
+  for (int i = 0; i <= 5; ++i) Item("popContestItem", i)->setVisible(i == 3 || i == 4);
+  MenuChoices().PopupMenuChoice = 0;
+  Popup(Menu("popContestMenu"), &main_, std::nullopt, std::nullopt);
+  return MenuChoices().PopupMenuChoice;
 }
 
 void MenuW::popAutoScrollSpeed_Click(int Index) {

@@ -9,6 +9,8 @@
 
 namespace tb {
 
+struct FlexMenuItem;
+
 class Mainw;
 
 // The song taken in a list to be released at another place: for the F10 list the position
@@ -83,6 +85,13 @@ class MenuW : public MenuHolder {
   // Gives the favourite slots of the list's menu their captions and pops the menu up at
   // the mouse; the choice is in ChosenFavourite once it closed.
   void ShowFavouritesMenu(FavouriteKind kind);
+  // Items 1 to 20 of the grid menu exist, hidden and without captions.
+  void ResetFlexItemMenu();
+  // The explorer's grid menu at the mouse with the given items from 1 on; the item chosen,
+  // 0 when the menu closed without a choice.
+  int ShowFlexMenu(const std::vector<FlexMenuItem>& items);
+  // The F10 file list's menu with Rename and Delete alone; the item chosen, 0 for none.
+  int ShowF10FileMenu();
   void popAutoScrollSpeed_Click(int Index);
   void PopYouTube_Click(int Index);
 

@@ -23,6 +23,7 @@
 #include "core/named_paths.h"
 #include "songs/favourite_paths.h"
 #include "songs/songs_events.h"
+#include "songs/view/media_explorer_ctl.h"
 #include "settings/derived_settings.h"
 #include "songdb/view/database_export_dialog.h"
 #include "songdb/view/database_window.h"
@@ -535,6 +536,18 @@ TEST_F(MenusTest, ChoiceMenusRecordTheItemChosen) {
   EXPECT_EQ(ChosenFavourite(kFavouriteF10Lists).Index, 1);
 }
 
+// Pops each menu up under the menu bar and compares it with the picture named after it.
+MenuHolder::MenuRunner MatchesItsPicture(Mainw& m, const std::string& prefix) {
+  return [&m, prefix](QMenu& menu, const QPoint&) {
+    menu.popup(m.mapToGlobal(QPoint(10, 22)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    std::string why;
+    const std::string picture = prefix + menu.objectName().toStdString() + ".png";
+    EXPECT_TRUE(testing::MatchesReference(menu.grab().toImage(), picture, &why)) << why;
+    menu.hide();
+  };
+}
+
 TEST_F(MenusTest, FavouritesMenusShowTheFilledSlotsInOrderAndMatchTheirPictures) {
   LoadTexts("en");
   Mainw& m = Open(1024, 600);
@@ -563,17 +576,57 @@ TEST_F(MenusTest, FavouritesMenusShowTheFilledSlotsInOrderAndMatchTheirPictures)
   m.Menus().ShowFavouritesMenu(kFavouriteFolders);
   EXPECT_EQ(shown[2], "/srv/music/twelve");
 
-  MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
-    menu.popup(m.mapToGlobal(QPoint(10, 22)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    std::string why;
-    const std::string picture = "app/mainw/testdata/menu_favourites_" + menu.objectName().toStdString() + ".png";
-    EXPECT_TRUE(testing::MatchesReference(menu.grab().toImage(), picture, &why)) << why;
-    menu.hide();
-  });
+  MenuHolder::SetMenuRunner(MatchesItsPicture(m, "app/mainw/testdata/menu_favourites_"));
   folders.NumberCaptions();
   m.Menus().ShowFavouritesMenu(kFavouriteFolders);
   m.Menus().ShowFavouritesMenu(kFavouriteF10Lists);
+  MenuHolder::SetMenuRunner(nullptr);
+}
+
+TEST_F(MenusTest, ExplorerMenusShowTheExplorersItemsReturnTheChoiceAndMatchTheirPictures) {
+  LoadTexts("en");
+  Mainw& m = Open(1024, 600);
+  MediaExplorerCtl& e = *m.MediaExplorer;
+  e.Grid().FillFromPaths({"/music/Alpha.mid", "/music/A very long song title.kar"}, 3);
+  e.SetCurrentRow(2);
+  m.labelTitleNext->setText("STOP");
+  std::vector<std::string> shown;
+  int choose = 0;
+  QMenu* opened = nullptr;
+  MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
+    opened = &menu;
+    shown.clear();
+    for (QAction* a : menu.actions())
+      if (a->isVisible() && !a->isSeparator()) shown.push_back(a->text().toStdString());
+    if (choose) m.Menus().Item(&menu == m.Menus().Menu("popFlexMenu") ? "popFlexItem" : "popContestItem", choose)->trigger();
+  });
+  choose = 9;  // Order A-> Z on the title column
+  e.Flex_Media_MouseDown(Qt::RightButton, {}, false);
+  ASSERT_EQ(opened, m.Menus().Menu("popFlexMenu"));
+  ASSERT_EQ(shown.size(), 17u);  // "<--", 16 items, no F10 removal in explorer mode
+  EXPECT_EQ(shown[1], "Play :A very long ...");
+  EXPECT_EQ(shown[7], "Play next:STOP");
+  EXPECT_FALSE(m.Menus().Item("popFlexItem", 5)->isVisible());
+  EXPECT_FALSE(m.Menus().Item("popFlexItem", 19)->isVisible());
+  EXPECT_TRUE(m.Menus().Item("popFlexItem", 16)->isSeparator());
+  EXPECT_EQ(e.Grid().Text(1, 1), "A very long song title.kar");
+  choose = 0;  // closed without a choice: nothing runs
+  e.SetCurrentRow(1);
+  e.Flex_Media_MouseDown(Qt::RightButton, {}, false);
+  EXPECT_EQ(e.Grid().Text(1, 1), "A very long song title.kar");
+
+  // The F10 file list's menu offers only Rename and Delete.
+  Settings().F10Pathdef = Paths().UserFolderPath;
+  std::filesystem::create_directories(Paths().UserFolderPath);
+  EXPECT_EQ(m.Menus().ShowF10FileMenu(), 0);
+  EXPECT_EQ(opened, m.Menus().Menu("popContestMenu"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Rename", "Delete"}));
+  choose = 4;
+  EXPECT_EQ(m.Menus().ShowF10FileMenu(), 4);
+
+  MenuHolder::SetMenuRunner(MatchesItsPicture(m, "app/mainw/testdata/menu_explorer_"));
+  e.Flex_Media_MouseDown(Qt::RightButton, {}, false);
+  m.Menus().ShowF10FileMenu();
   MenuHolder::SetMenuRunner(nullptr);
 }
 

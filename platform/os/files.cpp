@@ -122,8 +122,9 @@ bool HasWildcards(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool WildcardMatch(std::string_view name, std::string_view patterns) {
-  const std::u32string folded = Folded(name);
+std::u32string FoldedName(std::string_view name) { return Folded(name); }
+
+WildcardPatterns::WildcardPatterns(std::string_view patterns) {
   size_t start = 0;
   while (start <= patterns.size()) {
     auto end = patterns.find(';', start);
@@ -131,17 +132,24 @@ bool WildcardMatch(std::string_view name, std::string_view patterns) {
     std::string_view one = patterns.substr(start, end - start);
     while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
     if (!one.empty()) {
-      std::u32string pattern = Folded(one);
-      if (GlobMatch(folded, pattern)) return true;
+      pieces_.push_back(Folded(one));
       // A trailing ".*" may also match nothing at all, dot included.
-      if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, U".*") == 0) {
-        pattern.resize(pattern.size() - 2);
-        if (GlobMatch(folded, pattern)) return true;
-      }
+      const std::u32string& pattern = pieces_.back();
+      if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, U".*") == 0)
+        pieces_.push_back(pattern.substr(0, pattern.size() - 2));
     }
     start = end + 1;
   }
+}
+
+bool WildcardPatterns::Matches(const std::u32string& foldedName) const {
+  for (const std::u32string& pattern : pieces_)
+    if (GlobMatch(foldedName, pattern)) return true;
   return false;
+}
+
+bool WildcardMatch(std::string_view name, std::string_view patterns) {
+  return WildcardPatterns(patterns).Matches(Folded(name));
 }
 
 AtomicFile::AtomicFile(std::string path, bool durable)

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb::os {
 
@@ -27,6 +28,20 @@ bool HasWildcards(std::string_view text);
 // "?" stands for one character and a pattern ending in ".*" also matches without the dot,
 // so "*.*" matches every name.
 bool WildcardMatch(std::string_view name, std::string_view patterns);
+
+// A name case-folded once, for matching it against many patterns.
+std::u32string FoldedName(std::string_view name);
+
+// The same patterns folded once, for matching many names: Matches(FoldedName(n)) is
+// WildcardMatch(n, patterns).
+class WildcardPatterns {
+ public:
+  explicit WildcardPatterns(std::string_view patterns);
+  bool Matches(const std::u32string& foldedName) const;
+
+ private:
+  std::vector<std::u32string> pieces_;  // each ".*" piece is followed by itself without it
+};
 
 // A file written under a temporary name in the target's folder and renamed over the target
 // by Commit(). Until then the old file stays as it was; a writer that is destroyed without a

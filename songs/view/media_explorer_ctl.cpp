@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "controls/folder_picker.h"
+#include "controls/window_effects.h"
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -26,6 +29,7 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_file_classification.h"
@@ -34,6 +38,7 @@
 #include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
 #include "songs/disk_search.h"
+#include "songs/file_locations.h"
 #include "songs/generic_loader.h"
 #include "songs/media_f10_lists.h"
 #include "songs/media_row_files.h"
@@ -48,6 +53,8 @@ constexpr int kPaneWidth = 210;
 constexpr int kBottomHeight = 30;
 constexpr int kImportLimit = 2000;
 constexpr int kWheelLines = 5;
+constexpr int kSplitterWidth = 4;
+constexpr std::array<int32_t, kMediaColumns> kDefaultColumnWidths{42, 280, 52, 220, 1000};
 
 const char* const kDeletionWarning =
     "Remove files from disk and delete them (s) from the database? \r\n NB. The file will be physically deleted "
@@ -55,6 +62,13 @@ const char* const kDeletionWarning =
     "otherwise choose No";
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void SetFontSize(QWidget* w, int points) {
+  QFont f = w->font();
+  f.setPointSize(points);
+  w->setFont(f);
+  if (auto* table = qobject_cast<QTableView*>(w)) table->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+}
 
 QPushButton* Button(QWidget* parent, const char* caption, bool checkable = false) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -68,11 +82,12 @@ void PumpEvents() { QApplication::processEvents(); }
 }  // namespace
 
 MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
-    : QWidget(parent), hooks_(std::move(hooks)) {
+    : QWidget(parent), hooks_(std::move(hooks)), paneWidth_(kPaneWidth) {
   setObjectName("MediaExplorer");
   // A light panel of its own, whatever the main window's colours around it.
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet("#MediaExplorer { background: rgb(236,236,236); } QLabel, QCheckBox { color: black; }");
+  setStyleSheet("#MediaExplorer { background: rgb(236,236,236); } #PictureExplorerScroll { background: rgb(176,176,176); } "
+                "QLabel, QCheckBox { color: black; }");
   Frame1 = new QFrame(this);
   Frame1->setFrameShape(QFrame::StyledPanel);
   auto* title = new QLabel(Q(Tx("media_explorer", "Media Explorer")), Frame1);
@@ -89,6 +104,13 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     Check_TipoFile[static_cast<size_t>(i)] = box;
   }
   CmdRefresh = Button(Frame1, "Refresh");
+  static const char* const kFontCaptions[] = {"A/a", "a/A"};
+  for (int i = 0; i < 4; ++i) {
+    cmdFont[static_cast<size_t>(i)] = Button(i < 2 ? static_cast<QWidget*>(this) : Frame1, kFontCaptions[i % 2]);
+    connect(cmdFont[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdFont_Click(i); });
+  }
+  cmdFont[2]->setToolTip("Font zoom -");
+  cmdFont[3]->setToolTip("Font zoom +");
   for (int i = 0; i < 2; ++i) {
     CmdFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "Favorites");
     CmdAddFav[static_cast<size_t>(i)] = Button(i == 0 ? static_cast<QWidget*>(Frame1) : nullptr, "+");
@@ -108,6 +130,12 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   CmdNew = Button(Frame3, "New");
   ButtonSaveF10 = Button(Frame3, "Save");
   ButtonDelF10 = Button(Frame3, "Delete");
+  ButtonOpenF10Dir = Button(Frame3, "...");
+  ButtonOpenF10Dir->setToolTip("F10 list folder");
+  Button6 = Button(Frame3, "USER");
+  Button6->setToolTip("USER folder");
+  FileF10->viewport()->installEventFilter(this);
+  FileF10->installEventFilter(this);
   for (int i = 0; i < 2; ++i) {
     for (auto* list : {&CmdFav, &CmdAddFav, &CmdDelFav}) {
       QPushButton* b = (*list)[static_cast<size_t>(i)];
@@ -121,6 +149,13 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   titoloRic = new QLineEdit(this);
   titoloRic->setPlaceholderText(Q("{" + Tx("search_by_title", "Search by title") + "}"));
   CmdFindNext = Button(this, ">>");
+  CmdFindNext->setToolTip("Find Next (TAB)");
+  titoloRic->installEventFilter(this);
+  for (int i = 0; i < 2; ++i) {
+    QPushButton* b = ButtonSearchMode[static_cast<size_t>(i)] = Button(this, i == 0 ? "file" : "dir", true);
+    b->setToolTip(i == 0 ? "search for files" : "search for directory/folders");
+    connect(b, &QPushButton::clicked, this, [this] { ButtonSearchMode_Click(); });
+  }
   Check_ScanSubDir = Button(this, "Scan Subfolders", true);
   CmdStopScan = Button(this, "Stop");
   LabelAnalize = new QLabel(this);
@@ -140,6 +175,26 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   Flex_Media->verticalHeader()->setDefaultSectionSize(20);
   Flex_Media->horizontalHeader()->setStretchLastSection(true);
   Flex_Media->installEventFilter(this);
+  Flex_Media->viewport()->installEventFilter(this);
+  Flex_Media->horizontalHeader()->viewport()->installEventFilter(this);
+  PictureExplorerScroll = new QWidget(this);
+  PictureExplorerScroll->setObjectName("PictureExplorerScroll");
+  PictureExplorerScroll->setAttribute(Qt::WA_StyledBackground);
+  PictureExplorerScroll->setCursor(Qt::SplitHCursor);
+  PictureExplorerScroll->installEventFilter(this);
+  for (int i = 0; i < 2; ++i) {
+    QPushButton* b = ButtonMove[static_cast<size_t>(i)] = Button(this, i == 0 ? "Up" : "Down");
+    b->setToolTip(i == 0 ? "Move UP" : "Move down");
+    connect(b, &QPushButton::clicked, this, [this, i] { ButtonMove_Click(i); });
+    // The row stands out in red while the button is held.
+    connect(b, &QPushButton::pressed, this, [this] {
+      QPalette p = Flex_Media->palette();
+      p.setColor(QPalette::Highlight, Qt::red);
+      Flex_Media->setPalette(p);
+      Flex_Media->setFocus();
+    });
+    connect(b, &QPushButton::released, this, [this] { Flex_Media->setPalette(QPalette()); });
+  }
 
   FrameBottom = new QFrame(this);
   ButtonOpenF10 = Button(FrameBottom, "MODE PLAYLISTS F10");
@@ -179,6 +234,11 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   connect(Check_ScanSubDir, &QPushButton::clicked, this, [this] { Check_ScanSubDir_Click(); });
   connect(CmdStopScan, &QPushButton::clicked, this, [this] { CMDSTOPScan_MouseDown(); });
   connect(CmdFindNext, &QPushButton::clicked, this, [this] { Search(); });
+  connect(titoloRic, &QLineEdit::textChanged, this, [this](const QString& text) {
+    Check_ScanSubDir->setText(Q(text.isEmpty() ? Tx("scan_subfolders", "Scan Subfolders")
+                                               : Tx("search_in_subfolders", "SEARCH in subfolders")));
+    if (!f10Mode_) Check_ScanSubDir->setEnabled(true);
+  });
   connect(titoloRic, &QLineEdit::returnPressed, this, [this] {
     if (f10Mode_) {
       Search();
@@ -203,9 +263,12 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     LabelPerc->setText(Q(grid_.Text(now.row() + 1, 4)));
     Ui().SongCheckRequested = true;
   });
+  connect(Flex_Media->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { leaveLeft_ = false; });
   connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
   connect(ButtonSaveF10, &QPushButton::clicked, this, [this] { ButtonSaveF10_Click(); });
   connect(ButtonDelF10, &QPushButton::clicked, this, [this] { ButtonDelF10_Click(); });
+  connect(ButtonOpenF10Dir, &QPushButton::clicked, this, [this] { ButtonOpenF10Dir_Click(); });
+  connect(Button6, &QPushButton::clicked, this, [this] { Button6_Click(); });
   connect(FileF10, &QListWidget::itemActivated, this, [this](QListWidgetItem*) {
     if (MayLeaveEditedF10List()) OpenF10ListFile("");
   });
@@ -262,6 +325,8 @@ void MediaExplorerCtl::UserControl_Show() {
   }
   firstShowDone_ = true;
   cmdAuto->setChecked(Settings().mdnxt);
+  ButtonSearchMode[0]->setChecked(Settings().mdsfile);
+  ButtonSearchMode[1]->setChecked(Settings().mdsdir);
   Flex_Media->setFocus();
 }
 
@@ -269,6 +334,7 @@ void MediaExplorerCtl::UserControl_Hide() {
   if (f10Mode_) CopyGridToF10List();
   ScanStopRequested = true;
   Settings().Exp_Font = Flex_Media->font().pointSize();
+  Settings().exp_font_sx = Drive1->font().pointSize();
   for (int c = 0; c < kMediaColumns; ++c) Settings().mdwdh[static_cast<size_t>(c)] = Flex_Media->columnWidth(c);
   Ui().MediaExplorerShown = false;
 }
@@ -287,14 +353,12 @@ void MediaExplorerCtl::InitMediaExplorer() {
     CmdFav[i]->setToolTip("Favorites");
   }
   SetGridHeaders();
-  if (Settings().Exp_Font > 6) {
-    QFont f = Flex_Media->font();
-    f.setPointSize(Settings().Exp_Font);
-    Flex_Media->setFont(f);
-  }
-  for (int c = 0; c < kMediaColumns; ++c) {
-    const int w = Settings().mdwdh[static_cast<size_t>(c)];
-    if (w > 0) Flex_Media->setColumnWidth(c, w);
+  cmdFont[0]->setToolTip(Q(Tx("shrink_font", "Shrink Font")));
+  cmdFont[1]->setToolTip(Q(Tx("enlarge_font", "Enlarge Font")));
+  if (Settings().Exp_Font > 6) SetFontSize(Flex_Media, Settings().Exp_Font);
+  if (Settings().exp_font_sx > 6) {
+    SetFontSize(Drive1, Settings().exp_font_sx);
+    ApplyListFonts();
   }
   ReadDriveList();
   const TypeBoxes boxes = RestoreTypeFilters(Settings().mediapatt);
@@ -322,35 +386,102 @@ void MediaExplorerCtl::resizeEvent(QResizeEvent* event) {
 }
 
 void MediaExplorerCtl::UserControl_Resize() {
-  const int h = height(), w = width() - hostMargin_;
-  for (QFrame* pane : {Frame1, Frame3}) pane->setGeometry(0, 0, kPaneWidth, h);
-  Drive1->setGeometry(6, 22, kPaneWidth - 12, 22);
+  const int h = height(), w = width() - hostMargin_, pane = paneWidth_, inner = pane - 12;
+  for (QFrame* f : {Frame1, Frame3}) f->setGeometry(0, 0, pane, h);
+  Drive1->setGeometry(6, 22, inner, 22);
   const int boxesTop = std::max(h - 5 * 20 - 34, 150);
-  Dir1->setGeometry(6, 48, kPaneWidth - 12, boxesTop - 52);
+  Dir1->setGeometry(6, 48, inner, boxesTop - 52);
   for (int i = 0; i < kTypeBoxCount; ++i)
     Check_TipoFile[static_cast<size_t>(i)]->move(6 + (i % 4) * 50, boxesTop + (i / 4) * 20);
+  cmdFont[2]->setGeometry(pane - 70, 1, 32, 20);
+  cmdFont[3]->setGeometry(pane - 36, 1, 32, 20);
   CmdRefresh->setGeometry(6, h - 30, 60, 24);
-  CmdFav[0]->setGeometry(70, h - 30, 70, 24);
-  CmdAddFav[0]->setGeometry(144, h - 30, 28, 24);
-  CmdDelFav[0]->setGeometry(174, h - 30, 28, 24);
-  TextF10Name->setGeometry(6, 22, kPaneWidth - 12, 22);
-  LabelF10dir->setGeometry(6, 46, kPaneWidth - 12, 18);
-  FileF10->setGeometry(6, 66, kPaneWidth - 12, std::max(h - 66 - 64, 20));
+  TextF10Name->setGeometry(6, 22, inner, 22);
+  LabelF10dir->setGeometry(6, 46, inner - 76, 18);
+  ButtonOpenF10Dir->setGeometry(pane - 76, 45, 28, 20);
+  Button6->setGeometry(pane - 46, 45, 40, 20);
+  FileF10->setGeometry(6, 66, inner, std::max(h - 66 - 64, 20));
   CmdNew->setGeometry(6, h - 58, 60, 24);
   ButtonSaveF10->setGeometry(70, h - 58, 64, 24);
   ButtonDelF10->setGeometry(138, h - 58, 64, 24);
-  CmdFav[1]->setGeometry(70, h - 30, 70, 24);
-  CmdAddFav[1]->setGeometry(144, h - 30, 28, 24);
-  CmdDelFav[1]->setGeometry(174, h - 30, 28, 24);
-  const int left = kPaneWidth + 3, room = std::max(w - left, 10);
-  titoloRic->setGeometry(left, 2, std::min(room - 330, 400), 24);
+  for (size_t i = 0; i < 2; ++i) {
+    CmdFav[i]->setGeometry(70, h - 30, 70, 24);
+    CmdAddFav[i]->setGeometry(144, h - 30, 28, 24);
+    CmdDelFav[i]->setGeometry(174, h - 30, 28, 24);
+  }
+  PictureExplorerScroll->setGeometry(pane, 0, kSplitterWidth, h);
+  const int left = pane + kSplitterWidth, room = w - left;
+  // A narrow grid takes the stored widths again at each resize; a wide one keeps the user's.
+  if (room < 200) widthsApplied_ = false;
+  if (room <= 10) return;
+  if (!widthsApplied_) {
+    ApplyColumnWidths(Settings().mdwdh);
+    widthsApplied_ = true;
+  }
+  titoloRic->setGeometry(left, 2, std::clamp(room - 580, 60, 400), 24);
   CmdFindNext->setGeometry(titoloRic->geometry().right() + 3, 2, 36, 24);
-  Check_ScanSubDir->setGeometry(CmdFindNext->geometry().right() + 3, 2, 120, 24);
+  ButtonSearchMode[0]->setGeometry(CmdFindNext->geometry().right() + 3, 2, 34, 24);
+  ButtonSearchMode[1]->setGeometry(ButtonSearchMode[0]->geometry().right() + 2, 2, 34, 24);
+  Check_ScanSubDir->setGeometry(ButtonSearchMode[1]->geometry().right() + 3, 2, 140, 24);
   CmdStopScan->setGeometry(Check_ScanSubDir->geometry().right() + 3, 2, 50, 24);
-  LabelAnalize->setGeometry(CmdStopScan->geometry().right() + 6, 2, std::max(room - 600, 100), 24);
+  cmdFont[0]->setGeometry(CmdStopScan->geometry().right() + 6, 2, 32, 24);
+  cmdFont[1]->setGeometry(cmdFont[0]->geometry().right() + 2, 2, 32, 24);
+  ButtonMove[0]->setGeometry(cmdFont[1]->geometry().right() + 6, 2, 44, 24);
+  ButtonMove[1]->setGeometry(ButtonMove[0]->geometry().right() + 2, 2, 44, 24);
+  LabelAnalize->setGeometry(ButtonMove[1]->geometry().right() + 6, 2, std::max(left + room - ButtonMove[1]->geometry().right() - 8, 60), 24);
   LabelCountSelect->setGeometry(LabelAnalize->geometry());
   Flex_Media->setGeometry(left, 28, room, std::max(h - 28 - kBottomHeight, 20));
   FrameBottom->setGeometry(left, h - kBottomHeight, room, kBottomHeight);
+}
+
+void MediaExplorerCtl::ApplyColumnWidths(const std::array<int32_t, kMediaColumns>& widths) {
+  for (int c = 0; c < kMediaColumns; ++c) {
+    const int32_t px = widths[static_cast<size_t>(c)];
+    if (px > 0) Flex_Media->setColumnWidth(c, px);
+  }
+}
+
+void MediaExplorerCtl::PictureExplorerScroll_MouseMove(int x) {
+  x -= kSplitterWidth / 2;
+  if (x <= 15 || x >= window()->width() - 150) return;
+  const int barLeft = x - mapTo(window(), QPoint(0, 0)).x();
+  PictureExplorerScroll->move(barLeft, PictureExplorerScroll->y());
+  newPaneWidth_ = barLeft + 2;
+}
+
+void MediaExplorerCtl::PictureExplorerScroll_MouseUp() {
+  // A release without a drag keeps the pane as it is.
+  if (newPaneWidth_ <= 0 || width() - newPaneWidth_ <= 100) return;
+  paneWidth_ = newPaneWidth_;
+  UserControl_Resize();
+}
+
+void MediaExplorerCtl::cmdFont_Click(int index) {
+  QWidget* target = index < 2 ? static_cast<QWidget*>(Flex_Media) : Drive1;
+  const int size = target->font().pointSize();
+  const bool shrink = index % 2 == 0;
+  if (shrink ? size > 8 : size < 24) {
+    SetFontSize(target, size + (shrink ? -2 : 2));
+    if (index >= 2) ApplyListFonts();
+  }
+  Flex_Media->setFocus();
+  Settings().Exp_Font = Flex_Media->font().pointSize();
+  Settings().exp_font_sx = Drive1->font().pointSize();
+}
+
+void MediaExplorerCtl::ApplyListFonts() {
+  for (QWidget* list : std::initializer_list<QWidget*>{Dir1, FileF10}) list->setFont(Drive1->font());
+}
+
+void MediaExplorerCtl::ButtonMove_Click(int index) {
+  const int row = CurrentRow(), delta = index == 0 ? -1 : 1;
+  if (grid_.MoveRow(row, delta)) {
+    SetCurrentRow(row + delta);
+    Flex_Media->scrollTo(Flex_Media->currentIndex());
+  }
+  f10Edited_ = true;
+  Flex_Media->setFocus();
+  Flex_Media->setPalette(QPalette());
 }
 
 void MediaExplorerCtl::SCROLL_FLEX(int rotation) {
@@ -572,13 +703,20 @@ void MediaExplorerCtl::PlayExplorerFile(const std::string& path, int32_t keyShif
 void MediaExplorerCtl::BookExplorerRow() {
   const int row = CurrentRow();
   SongRoad().MediaFileToBook = OutsideFileEntry(grid_.Text(row, 4));
-  BookedSong().Transposition = grid_.KeyShift(row);
+  const int32_t shift = grid_.KeyShift(row);
+  BookedSong().Transposition = shift;
+  // Shown also when a running crossfade refuses the booking.
+  emit midi::Events().CaptionChanged(midi::Caption::Tonalita2, std::to_string(shift));
   BookSong(true);
+  if (hooks_.keepMicrophone) hooks_.keepMicrophone();
+  if (hooks_.djPanelShown && hooks_.djPanelShown() && hooks_.performanceView) hooks_.performanceView();
 }
 
 void MediaExplorerCtl::cmdPrenota_Click() {
+  cmdPrenota->hide();
   BookExplorerRow();
   if (isVisible()) Flex_Media->setFocus();
+  cmdPrenota->show();
 }
 
 void MediaExplorerCtl::cmdPlayNext_Click() {
@@ -785,11 +923,27 @@ void MediaExplorerCtl::InserisciInF10Media() {
   if (!f10Mode_) ButtonToF10_Click();
 }
 
-void MediaExplorerCtl::AddMediaRowToF10() {
-  const int row = CurrentRow();
+void MediaExplorerCtl::AddMediaRowToF10() { AddRowToF10(CurrentRow()); }
+
+void MediaExplorerCtl::AddRowToF10(int row) {
   const std::string& path = grid_.Text(row, 4);
   if (path.size() < 4) return;
   AddSongToF10(path, grid_.KeyShift(row), grid_.Text(row, 3));
+}
+
+void MediaExplorerCtl::AddAllMediaRowsToF10() {
+  setCursor(Qt::WaitCursor);
+  const int noted = CurrentRow();
+  if (hooks_.notice) hooks_.notice("Insert All songs in F10");
+  grid_.SetRedraw(false);
+  const int last = std::min(grid_.Rows() - 1, kF10AddLimit);
+  for (int r = 1; r <= last; ++r) AddRowToF10(r);
+  grid_.SetRedraw(true);
+  SetCurrentRow(noted);
+  Flex_Media->setEnabled(true);
+  Flex_Media->setFocus();
+  f10Edited_ = true;
+  unsetCursor();
 }
 
 void MediaExplorerCtl::CmdNew_Click() {
@@ -817,21 +971,67 @@ void MediaExplorerCtl::ButtonSaveF10_Click() {
 
 void MediaExplorerCtl::ButtonDelF10_Click() {
   const std::string name = TextF10Name->text().toStdString();
-  const std::string target = F10ListFilePath(Settings().F10Pathdef, name);
+  ConfirmAndDeleteFile(F10ListFilePath(Settings().F10Pathdef, name),
+                       Tx("remove_files_from_disk", "Remove files from disk") + " :" + name + ".F10list", false);
+  ApplyF10Folder();
+}
+
+bool MediaExplorerCtl::ConfirmAndDeleteFile(const std::string& path, const std::string& question, bool quiet) {
   std::error_code ec;
-  if (fs::is_regular_file(target, ec) &&
-      DialogBox().QueryEx(this, Tx("remove_files_from_disk", "Remove files from disk") + " :" + name + ".F10list",
-                          "Warning!", DialogBox().YesNo(), 1, false) == 1)
-    fs::remove(target, ec);
+  if (!fs::is_regular_file(path, ec)) return false;
+  if (!quiet && DialogBox().QueryEx(this, question, "Warning!", DialogBox().YesNo(), 1, false) != 1) return false;
+  return fs::remove(path, ec);
+}
+
+std::string MediaExplorerCtl::SelectedF10File() const {
+  const QListWidgetItem* selected = FileF10->currentItem();
+  return Settings().F10Pathdef + "/" + (selected ? selected->text().toStdString() : std::string());
+}
+
+void MediaExplorerCtl::FileF10_MouseDown(Qt::MouseButton button) {
+  const QListWidgetItem* selected = FileF10->currentItem();
+  if (button != Qt::RightButton || !selected || !hooks_.f10FileMenu) return;
+  const std::string name = selected->text().toStdString();
+  const int choice = hooks_.f10FileMenu();
+  if (choice == 3) {
+    RenameF10ListFile();
+  } else if (choice == 4) {
+    ConfirmAndDeleteFile(SelectedF10File(), Tx("remove_files_from_disk", "Remove files from disk") + " :" + name, false);
+  } else {
+    return;
+  }
+  ApplyF10Folder();
+}
+
+void MediaExplorerCtl::RenameF10ListFile() {
+  if (!FileF10->currentItem()) return;
+  const std::string path = SelectedF10File();
+  const std::string answer = DialogBox().InputQueryEx(window(), "FILE RENAME", "Rename",
+                                                      WithoutF10Extension(GetFileNameFromPath(path, true)),
+                                                      DialogBox().OKCancel(), 0, true);
+  const F10Rename done = ::tb::RenameF10ListFile(path, answer);
+  if (done == F10Rename::Exists || done == F10Rename::Failed)
+    DialogBox().QueryEx(this, done == F10Rename::Exists ? "-File exist rename different" : "-File writing error check name file",
+                        "Warning!", DialogBox().OKOnly(), 0, false);
+}
+
+void MediaExplorerCtl::ButtonOpenF10Dir_Click() {
+  const std::string folder = BrowseForFolder(0, this);
+  std::error_code ec;
+  if (folder.empty() || !fs::is_directory(folder, ec)) return;
+  Settings().F10Pathdef = folder;
+  ApplyF10Folder();
+}
+
+void MediaExplorerCtl::Button6_Click() {
+  Settings().F10Pathdef = Paths().UserFolderPath;
   ApplyF10Folder();
 }
 
 void MediaExplorerCtl::OpenF10ListFile(const std::string& path) {
-  const QListWidgetItem* selected = FileF10->currentItem();
-  const std::string chosen = selected ? selected->text().toStdString() : std::string();
   f10Edited_ = false;
   const std::string name = GetFileNameFromPath(path, true);
-  const std::string file = name.size() < 9 ? Settings().F10Pathdef + "/" + chosen : path;
+  const std::string file = name.size() < 9 ? SelectedF10File() : path;
   if (file.size() > 8) TextF10Name->setText(Q(WithoutF10Extension(GetFileNameFromPath(file, true))));
   ReadF10ListFile(file);
   f10Row_ = 1;
@@ -965,9 +1165,128 @@ void MediaExplorerCtl::Search() {
 
 void MediaExplorerCtl::FOCAL() { Flex_Media->setFocus(); }
 
+// The sub-folder search looks at file names, folder paths or both, never at neither.
+void MediaExplorerCtl::ButtonSearchMode_Click() {
+  if (!ButtonSearchMode[0]->isChecked() && !ButtonSearchMode[1]->isChecked()) ButtonSearchMode[0]->setChecked(true);
+  Settings().mdsfile = ButtonSearchMode[0]->isChecked();
+  Settings().mdsdir = ButtonSearchMode[1]->isChecked();
+}
+
+// The marked rows, else the current one: from the F10 list, or with their files from the disk.
+void MediaExplorerCtl::DeleteRows(bool fromDisk) {
+  if (grid_.CountMarkedRows() > 0) {
+    RunOnMarkedRows(fromDisk ? 0 : 3);
+  } else {
+    DeleteCurrentExplorerRow(fromDisk, false);
+  }
+}
+
+void MediaExplorerCtl::RenameCurrentRow() {
+  Flex_Media->setCurrentIndex(grid_.index(CurrentRow() - 1, 1));
+  Flex_Media->edit(Flex_Media->currentIndex());
+}
+
+// ---- the grid's pop-up menu ----
+
+void MediaExplorerCtl::Flex_Media_MouseDown(Qt::MouseButton button, QPoint at, bool inHeader) {
+  if (inHeader && at.x() <= Flex_Media->columnWidth(0)) {
+    grid_.SortRows(0, !headerSortDescending_);
+    headerSortDescending_ = !headerSortDescending_;
+  }
+  if (button != Qt::RightButton || !hooks_.flexMenu) return;
+  const std::string title = grid_.Text(CurrentRow(), 1);
+  const std::string shortTitle = Utf8Length(title) < 16 ? title : Utf8Left(title, 12) + "...";
+  const std::string marks = LabelCountSelect->isHidden() ? shortTitle : LabelCountSelect->text().toStdString();
+  const std::vector<FlexMenuItem> items{
+      {"Play :" + shortTitle},
+      {Tx("book_a_song", "Book a Song:") + shortTitle},
+      {Tx("add_to_f10", "Add to F10") + " : " + marks, true, !f10Mode_},
+      {Tx("put_all_songs_in_f10_max", "Put all songs in F10 (max 2000)"), true, !f10Mode_},
+      {Tx("remove_song", "Remove Song") + " [CANC] : " + marks, f10Mode_},
+      {Tx("empty_f10", "Empty F10")},
+      {Tx("locate_the_file_on_the_disk", "Locate the file on the disk")},
+      {"Play next:" + (hooks_.nextTitle ? hooks_.nextTitle() : std::string())},
+      {Tx("order_a_z", "Order A-> Z")},
+      {Tx("order_z_a", "Order Z-> A")},
+      {"Info :" + shortTitle},
+      {Tx("rename", "Rename") + " [Ctrl + R] : " + shortTitle},
+      {Tx("remove_files_from_disk", "Remove files from disk") + " [Ctrl + CANC] : " + marks, !f10Mode_},
+      {Tx("import_into_database", "Import into Database") + " : " + marks},
+      {Tx("send_note_field_to_karaoke_monitor", "Send NOTE field to Karaoke monitor SUBTITLES")},
+      {"-"},
+      {Tx("select_all", "Select all") + " [Ctrl + A]"},
+      {Tx("reset_selection", "Reset selection") + " [Ctrl + N]"}};
+  RunGridMenuItem(hooks_.flexMenu(items));
+}
+
+void MediaExplorerCtl::RunGridMenuItem(int item) {
+  const int row = CurrentRow();
+  const std::string path = grid_.Text(row, 4);
+  switch (item) {
+    case 1: PlayExplorerFile(path, grid_.KeyShift(row)); break;
+    case 2:
+      BookExplorerRow();
+      if (Ui().MediaExplorerShown) Flex_Media->setFocus();
+      break;
+    case 3: ButtonToF10_Click(); break;
+    case 4: AddAllMediaRowsToF10(); break;
+    case 5: DeleteRows(false); break;
+    case 6:
+      if (ClearF10List(this)) FillF10Grid();
+      break;
+    case 7:
+      ShowFileInFolder(path);
+      window()->showMinimized();
+      break;
+    case 8: cmdPlayNext_Click(); break;
+    case 9:
+    case 10: grid_.SortRows(std::max(Flex_Media->currentIndex().column(), 0), item == 9); break;
+    case 11: ShowSongInfo(); break;
+    case 12: RenameCurrentRow(); break;
+    case 13: DeleteRows(true); break;
+    case 14: CmdImport_Click(); break;
+    case 15:
+      if (hooks_.subtitles) hooks_.subtitles(grid_.Text(row, 3));
+      break;
+    case 17:
+    case 18:
+      grid_.MarkAllRows(item == 17);
+      UpdateCountLabel();
+      break;
+    default: break;
+  }
+}
+
+void MediaExplorerCtl::ShowSongInfo() {
+  const int row = CurrentRow();
+  MDCheck(grid_.Text(row, 4));
+  const SongFileInfoRecord& info = SongFileInfo();
+  using E = SongFileInfoRecord;
+  std::string text = "Filename :" + grid_.Text(row, 1) + "\r\n";
+  if (info[E::kStatus] != "ko") {
+    text += "Type :" + info[E::kType] + "\r\nTitle  :" + info[E::kTitle] + "\r\nArtist :" + info[E::kInterpreter] +
+            "\r\nAuthor  :" + info[E::kAuthor] + "\r\nLyrics :" + info[E::kKaraoke] + "\r\nTempo(midi)  :" +
+            info[E::kTempo] + "\r\nGenre  :" + info[E::kGenre];
+  } else {
+    text += "INVALID OR MISSING FILE!";
+  }
+  DialogBox().QueryEx(this, text, "INFO SONG", DialogBox().OKOnly(), 0, false);
+}
+
 bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
   const bool ctrl = modifiers == Qt::ControlModifier, none = modifiers == Qt::NoModifier;
   switch (key) {
+    case Qt::Key_Left: {
+      // Column 0 only names the kind: a second Left in the titles leaves the grid.
+      if (Flex_Media->currentIndex().column() > 1) return false;
+      const bool leave = leaveLeft_;
+      leaveLeft_ = !leave;
+      if (leave) (f10Mode_ ? static_cast<QWidget*>(FileF10) : Dir1)->setFocus();
+      return true;
+    }
+    case Qt::Key_End:
+      ResetNextSongLabels();
+      return false;  // the grid goes to the last column as well
     case Qt::Key_F10:
       ButtonOpenF10_Click();
       return true;
@@ -987,18 +1306,8 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       BookExplorerRow();
       return true;
     case Qt::Key_Delete:
-      if (f10Mode_) {
-        if (grid_.CountMarkedRows() > 0) {
-          RunOnMarkedRows(3);
-        } else {
-          DeleteCurrentExplorerRow(false, false);
-        }
-      } else if (ctrl) {
-        if (grid_.CountMarkedRows() > 0) {
-          RunOnMarkedRows(0);
-        } else {
-          DeleteCurrentExplorerRow(true, false);
-        }
+      if (f10Mode_ || ctrl) {
+        DeleteRows(!f10Mode_);
       } else if (none) {
         const int col = Flex_Media->currentIndex().column();
         if (col == 2 || col == 3) CommitCell(col, col == 2 ? "0" : "");
@@ -1006,8 +1315,7 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     case Qt::Key_R:
       if (!ctrl) break;
-      Flex_Media->setCurrentIndex(grid_.index(CurrentRow() - 1, 1));
-      Flex_Media->edit(Flex_Media->currentIndex());
+      RenameCurrentRow();
       return true;
     case Qt::Key_A:
     case Qt::Key_N:
@@ -1037,8 +1345,15 @@ bool MediaExplorerCtl::GridKey(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
-// The keys of the whole control: F1 to F9 open favourite 1 to 9 of the mode's list.
-bool MediaExplorerCtl::ExplorerKey(int key) {
+// The keys of the whole control: F1 to F9 open favourite 1 to 9 of the mode's list; Ctrl with K,
+// Y or Q shows the karaoke monitor, crossfades to the booked song or fades the playing one.
+bool MediaExplorerCtl::ExplorerKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (modifiers == Qt::ControlModifier) {
+    if (key == Qt::Key_K && hooks_.karaokeMonitor) hooks_.karaokeMonitor();
+    if (key == Qt::Key_Y) emit midi::Events().MixNowRequested();
+    if (key == Qt::Key_Q) emit midi::Events().FadeNowRequested();
+    return key == Qt::Key_K || key == Qt::Key_Y || key == Qt::Key_Q;
+  }
   if (key < Qt::Key_F1 || key > Qt::Key_F9) return false;
   const int n = key - Qt::Key_F1 + 1;
   if (!f10Mode_) {
@@ -1050,10 +1365,55 @@ bool MediaExplorerCtl::ExplorerKey(int key) {
 }
 
 bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && watched == Flex_Media) Ui().SongCheckRequested = true;
+  const QEvent::Type type = event->type();
+  if (watched == Flex_Media && type == QEvent::FocusIn) {
+    Ui().SongCheckRequested = true;
+    // The main window's wheel handler scrolls the grid (SCROLL_FLEX) while it has the keys.
+    if (auto* form = dynamic_cast<MouseWheelForm*>(window()); form && HookMouseWheel(window(), form) == 0)
+      wheelHooked_ = true;
+  }
+  if (watched == Flex_Media && type == QEvent::FocusOut && wheelHooked_) {
+    UnhookMouseWheel();
+    wheelHooked_ = false;
+  }
+  if (watched == Flex_Media->viewport() && type == QEvent::Wheel && wheelHooked_) return true;
+  const bool header = watched == Flex_Media->horizontalHeader()->viewport();
+  if ((header || watched == Flex_Media->viewport()) && type == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    Flex_Media_MouseDown(mouse->button(), mouse->position().toPoint(), header);
+    if (mouse->button() == Qt::RightButton) return true;
+  }
+  if (header && type == QEvent::MouseButtonDblClick) {
+    ApplyColumnWidths(kDefaultColumnWidths);
+    Flex_Media->setFocus();
+    return true;
+  }
+  if (watched == FileF10->viewport() && type == QEvent::MouseButtonPress)
+    FileF10_MouseDown(static_cast<QMouseEvent*>(event)->button());
+  if (watched == FileF10 && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
+    Flex_Media->setFocus();
+    return true;
+  }
+  if (watched == titoloRic && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Flex_Media->setFocus();
+    return true;
+  }
+  // Backspace outside the text boxes starts a new search.
+  if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace &&
+      (watched == Flex_Media || watched == this)) {
+    titoloRic->setFocus();
+    titoloRic->setSelection(0, 32);
+    return true;
+  }
+  if (watched == PictureExplorerScroll) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
+      PictureExplorerScroll_MouseMove(PictureExplorerScroll->mapTo(window(), mouse->position().toPoint()).x());
+    if (type == QEvent::MouseButtonRelease) PictureExplorerScroll_MouseUp();
+  }
   if (event->type() == QEvent::KeyPress && (watched == Flex_Media || watched == this)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (ExplorerKey(key->key()) || GridKey(key->key(), key->modifiers())) return true;
+    if (ExplorerKey(key->key(), key->modifiers()) || GridKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

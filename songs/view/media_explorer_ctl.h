@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -23,6 +24,13 @@ class QTableView;
 
 namespace tb {
 
+// One item of the grid's pop-up menu as the explorer fills it.
+struct FlexMenuItem {
+  std::string caption;
+  bool visible = true;
+  bool enabled = true;
+};
+
 // What the explorer needs of the main window that holds it.
 struct MediaExplorerHooks {
   std::function<void()> playNext;                            // Mainw.vbkNext_Click
@@ -31,6 +39,16 @@ struct MediaExplorerHooks {
   std::function<void(const std::string& text)> notice;       // Mainw.LabelSave
   // Pops the favourites menu up; the choice is in ChosenFavourite when it returns.
   std::function<void(FavouriteKind kind)> favouritesMenu;
+  // Pops MenuW's grid menu up with these items 1 to 18; the item chosen, 0 for none.
+  std::function<int(const std::vector<FlexMenuItem>& items)> flexMenu;
+  // Pops the F10 file list's menu up with Rename (3) and Delete (4) alone; the choice, 0 for none.
+  std::function<int()> f10FileMenu;
+  std::function<std::string()> nextTitle;                     // Mainw.labelTitleNext
+  std::function<void(const std::string& note)> subtitles;     // KarMonitor.SET_SCROLLING_BAR
+  // A booking: with the melody microphone on (vbkMic) the booked song starts with it too.
+  std::function<void()> keepMicrophone;
+  std::function<bool()> djPanelShown;                         // DJControl1 is visible
+  std::function<void()> karaokeMonitor;                       // BrowseW.KaraMon_Click (Ctrl+K)
 };
 
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In
@@ -76,6 +94,21 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void CmdImport_Click();
   void ButtonToF10_Click();
   void AddMediaRowToF10();
+  void AddAllMediaRowsToF10();
+  // The grid's mouse press: the header over column 0 sorts by kind, the right button opens
+  // the grid menu and runs its choice.
+  void Flex_Media_MouseDown(Qt::MouseButton button, QPoint at, bool inHeader);
+  void ShowSongInfo();
+  void FileF10_MouseDown(Qt::MouseButton button);
+  void RenameF10ListFile();
+  void ButtonOpenF10Dir_Click();
+  void Button6_Click();
+  void cmdFont_Click(int index);
+  void ButtonSearchMode_Click();
+  void ButtonMove_Click(int index);
+  // The splitter bar dragged to x of the main window and released.
+  void PictureExplorerScroll_MouseMove(int x);
+  void PictureExplorerScroll_MouseUp();
   void CmdNew_Click();
   void ButtonSaveF10_Click();
   void ButtonDelF10_Click();
@@ -111,7 +144,11 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   QListWidget* FileF10 = nullptr;
   QLabel *LabelF10dir = nullptr, *LabelPerc = nullptr, *LabelAnalize = nullptr, *LabelTotal = nullptr,
          *LabelCountSelect = nullptr;
-  QPushButton *ButtonSaveF10 = nullptr, *ButtonDelF10 = nullptr, *CmdNew = nullptr;
+  QPushButton *ButtonSaveF10 = nullptr, *ButtonDelF10 = nullptr, *CmdNew = nullptr, *ButtonOpenF10Dir = nullptr,
+              *Button6 = nullptr;
+  std::array<QPushButton*, 4> cmdFont{};
+  std::array<QPushButton*, 2> ButtonMove{}, ButtonSearchMode{};
+  QWidget* PictureExplorerScroll = nullptr;
   QPushButton *ButtonOpenF10 = nullptr, *Discard = nullptr, *CmdImport = nullptr, *cmdPrenota = nullptr,
               *ButtonToF10 = nullptr, *cmdPlayNext = nullptr, *cmdAuto = nullptr, *cmd_selONOFF = nullptr;
 
@@ -137,11 +174,19 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void UpdateCountLabel();
   void RemoveGridRow();
   bool GridKey(int key, Qt::KeyboardModifiers modifiers);
-  bool ExplorerKey(int key);
+  bool ExplorerKey(int key, Qt::KeyboardModifiers modifiers);
   void AddFavourite(FavouriteKind kind, const std::string& path);
   void PathNotFound(const std::string& path);
   // Asks before the unsaved F10 list is replaced; true when it may go.
   bool MayLeaveEditedF10List();
+  void AddRowToF10(int row);
+  void RunGridMenuItem(int item);
+  bool ConfirmAndDeleteFile(const std::string& path, const std::string& question, bool quiet);
+  std::string SelectedF10File() const;
+  void ApplyListFonts();
+  void ApplyColumnWidths(const std::array<int32_t, kMediaColumns>& widths);
+  void DeleteRows(bool fromDisk);
+  void RenameCurrentRow();
 
   MediaExplorerHooks hooks_;
   MediaGridModel grid_;
@@ -160,6 +205,12 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   bool scanning_ = false;
   std::optional<GridFillMode> pendingFill_;
   int hostMargin_ = 0;
+  int paneWidth_;
+  int newPaneWidth_ = 0;
+  bool widthsApplied_ = false;
+  bool headerSortDescending_ = false;
+  bool wheelHooked_ = false;
+  bool leaveLeft_ = false;  // a further Left in the titles leaves the grid
   std::vector<MediaGridModel::Row> explorerSnapshot_;
   int snapshotRow_ = 1, f10Row_ = 1;
 };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "songdb/midi_fixtures.h"
 #include "songdb/song_record_maintenance.h"
 #include "songs/booking_list.h"
@@ -24,6 +26,7 @@
 #include "songs/test_support.h"
 #include "testing/env_var.h"
 #include "testing/file_bytes.h"
+#include "testing/wait_until.h"
 
 namespace tb {
 namespace {
@@ -61,13 +64,23 @@ class MediaExplorer : public SongsTest {
     return out;
   }
   void Open() {
-    w = std::make_unique<MediaExplorerCtl>(MediaExplorerHooks{[this] { ++nexts; }, {},
+    w = std::make_unique<MediaExplorerCtl>(MediaExplorerHooks{[this] { ++nexts; }, [this] { ++performanceViews; },
                                                                [this](const std::string& l) { imports.push_back(l); },
                                                                [this](const std::string& t) { notices.push_back(t); },
                                                                [this](FavouriteKind kind) {
                                                                  shownCaptions = Favourites(kind).Captions;
                                                                  if (pick) pick(ChosenFavourite(kind));
-                                                               }});
+                                                               },
+                                                               [this](const std::vector<FlexMenuItem>& items) {
+                                                                 menuItems = items;
+                                                                 return menuChoice;
+                                                               },
+                                                               [this] { return fileMenuChoice; },
+                                                               [] { return std::string("Next one"); },
+                                                               [this](const std::string& note) { subtitles.push_back(note); },
+                                                               [this] { ++microphoneKept; },
+                                                               [this] { return djPanel; },
+                                                               [this] { commands.push_back("monitor"); }});
     w->resize(1000, 300);
     w->show();
   }
@@ -81,7 +94,15 @@ class MediaExplorer : public SongsTest {
   TempFolder trash{"tb_explorer_trash"};
   testing::EnvVar xdg{"XDG_DATA_HOME", trash.path().c_str()};
   std::unique_ptr<MediaExplorerCtl> w;
-  int nexts = 0;
+  int nexts = 0, performanceViews = 0, microphoneKept = 0;
+  // The grid menu's and the F10 file menu's stand-ins: the items shown and the user's choice.
+  std::vector<FlexMenuItem> menuItems;
+  int menuChoice = 0, fileMenuChoice = 0;
+  std::vector<std::string> subtitles, commands;
+  bool djPanel = false;
+  void RightClickGrid() {
+    QTest::mousePress(w->Flex_Media->viewport(), Qt::RightButton, {}, QPoint(60, 10));
+  }
   std::vector<std::string> imports, notices;
   // The favourites menu's stand-in: the captions it showed, and the user's click.
   std::array<std::string, kFavouriteSlots + 1> shownCaptions;
@@ -405,6 +426,289 @@ TEST_F(MediaExplorer, FunctionKeysOpenTheFirstNineFavouritesOfTheMode) {
   QTest::keyClick(w->Flex_Media, Qt::Key_F1);
   EXPECT_EQ(w->TextF10Name->text(), "One");
   EXPECT_EQ(Listed(), "Alpha.mid");
+}
+
+TEST_F(MediaExplorer, TheGridMenuNamesTheRowOrTheMarksAndRunsTheChoice) {
+  tree.Write("Twelve_chars.mid", testing::Smf({testing::Lyrics() + testing::Note()}));
+  tree.Write("Eleven_char.mid", testing::Smf({testing::Note()}));
+  Open();
+  w->SetCurrentRow(RowOf("Twelve_chars.mid"));
+  w->Grid().SetText(w->CurrentRow(), 3, "capo 2");
+  RightClickGrid();
+  ASSERT_EQ(menuItems.size(), 18u);
+  EXPECT_EQ(menuItems[0].caption, "Play :Twelve_chars...");
+  EXPECT_EQ(menuItems[7].caption, "Play next:Next one");
+  EXPECT_EQ(menuItems[12].caption, "Remove files from disk [Ctrl + CANC] : Twelve_chars...");
+  EXPECT_FALSE(menuItems[4].visible);  // removal from the F10 list
+  EXPECT_TRUE(menuItems[12].visible);
+  EXPECT_TRUE(menuItems[2].enabled && menuItems[3].enabled);
+  w->SetCurrentRow(RowOf("Eleven_char.mid"));
+  RightClickGrid();
+  EXPECT_EQ(menuItems[10].caption, "Info :Eleven_char.mid");
+
+  // Marked rows stand in the captions of the items that act on them.
+  w->Grid().SetMarked(RowOf("Alpha.mid"), true);
+  w->Grid().SetMarked(RowOf("beta.KAR"), true);
+  menuChoice = 17;  // Select all
+  RightClickGrid();
+  EXPECT_EQ(w->Grid().CountMarkedRows(), w->Grid().Rows() - 1);
+  menuChoice = 18;  // Reset selection
+  RightClickGrid();
+  EXPECT_EQ(w->Grid().CountMarkedRows(), 0);
+  w->Grid().SetMarked(RowOf("Alpha.mid"), true);
+  w->Grid().SetMarked(RowOf("beta.KAR"), true);
+  menuChoice = 0;
+  QTest::mouseClick(w->cmd_selONOFF, Qt::LeftButton);
+  QTest::mouseClick(w->Flex_Media->viewport(), Qt::LeftButton, {},
+                    w->Flex_Media->visualRect(w->Grid().index(RowOf("Gamma.Mp3") - 1, 1)).center());
+  RightClickGrid();
+  for (int item : {3, 5, 13, 14}) EXPECT_TRUE(menuItems[size_t(item - 1)].caption.ends_with(": Selected :3")) << item;
+
+  // The information box reads the file's own tags.
+  w->SetCurrentRow(RowOf("Twelve_chars.mid"));
+  menuChoice = 11;
+  RightClickGrid();
+  ASSERT_EQ(box.calls.back().title, "INFO SONG");
+  EXPECT_TRUE(LastMessage().starts_with("Filename :Twelve_chars.mid\r\nType :")) << LastMessage();
+  EXPECT_NE(LastMessage().find("\r\nLyrics :Y\r\nTempo(midi)  :"), std::string::npos) << LastMessage();
+  fs::remove(tree.Path("Eleven_char.mid"));
+  w->SetCurrentRow(RowOf("Eleven_char.mid"));
+  RightClickGrid();
+  EXPECT_EQ(LastMessage(), "Filename :Eleven_char.mid\r\nINVALID OR MISSING FILE!");
+
+  menuChoice = 15;
+  w->SetCurrentRow(RowOf("Twelve_chars.mid"));
+  RightClickGrid();
+  EXPECT_EQ(subtitles, std::vector<std::string>{"capo 2"});
+
+  // Every row with a path goes into the F10 list, in grid order.
+  menuChoice = 4;
+  RightClickGrid();
+  ASSERT_EQ(Booking().F10Count, w->Grid().Rows() - 1);
+  EXPECT_EQ(Booking().F10List[0].FilePath, w->Grid().Text(1, 4));
+  EXPECT_EQ(notices.front(), "Insert All songs in F10");
+  EXPECT_TRUE(w->F10ListEdited());
+
+  // In F10 list mode the menu offers removal from the list instead of from the disk.
+  w->ButtonOpenF10_Click();
+  menuChoice = 5;
+  const int before = w->Grid().Rows();
+  w->Grid().MarkAllRows(false);
+  RightClickGrid();
+  EXPECT_TRUE(menuItems[4].visible);
+  EXPECT_FALSE(menuItems[12].visible);
+  EXPECT_FALSE(menuItems[2].enabled || menuItems[3].enabled);
+  EXPECT_EQ(w->Grid().Rows(), before - 1);
+}
+
+TEST_F(MediaExplorer, TheHeaderSortsByKindAndItsDoubleClickRestoresTheWidths) {
+  Open();
+  QWidget* header = w->Flex_Media->horizontalHeader()->viewport();
+  QTest::mousePress(header, Qt::RightButton, {}, QPoint(5, 5));  // over column 0: sorts, then the menu
+  EXPECT_EQ(menuItems.size(), 18u);
+  std::vector<std::string> kinds;
+  for (int r = 1; r < w->Grid().Rows(); ++r) kinds.push_back(w->Grid().Text(r, 0));
+  EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end()));
+  QTest::mousePress(header, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_GE(w->Grid().Text(1, 0), w->Grid().Text(w->Grid().Rows() - 1, 0));
+  EXPECT_NE(w->Grid().Text(1, 0), w->Grid().Text(w->Grid().Rows() - 1, 0));
+
+  w->Flex_Media->setColumnWidth(1, 90);
+  QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(100, 5));
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(w->Flex_Media->columnWidth(c), (std::array{42, 280, 52, 220})[size_t(c)]);
+
+  // Left twice in the titles hands the keys to the folder list, or to the list files.
+  for (bool f10 : {false, true}) {
+    if (f10) w->ButtonOpenF10_Click();
+    w->Flex_Media->setCurrentIndex(w->Grid().index(0, 1));
+    w->Flex_Media->setFocus();
+    QTest::keyClick(w->Flex_Media, Qt::Key_Left);
+    EXPECT_EQ(w->focusWidget(), w->Flex_Media);
+    EXPECT_EQ(w->Flex_Media->currentIndex().column(), 1);
+    QTest::keyClick(w->Flex_Media, Qt::Key_Left);
+    EXPECT_EQ(w->focusWidget(), f10 ? static_cast<QWidget*>(w->FileF10) : w->Dir1);
+  }
+}
+
+TEST_F(MediaExplorer, BookingShowsTheKeyShiftKeepsTheMicrophoneAndLeavesTheDjPanel) {
+  Open();
+  std::vector<std::string> shown;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                   [&](midi::Caption c, const std::string& text) {
+                     if (c == midi::Caption::Tonalita2) shown.push_back(text);
+                   });
+  w->SetCurrentRow(RowOf("Gamma.Mp3"));
+  w->CommitCell(2, "-3");
+  Ui().CrossfadeRunning = true;  // the booking is refused, the key shift still shown
+  w->cmdPrenota_Click();
+  EXPECT_EQ(shown, std::vector<std::string>{"-3"});
+  EXPECT_EQ(microphoneKept, 1);
+  EXPECT_EQ(performanceViews, 0);
+  Ui().CrossfadeRunning = false;
+  djPanel = true;
+  w->cmdPrenota_Click();
+  EXPECT_EQ(NextSongSlot().File, tree.Path("Gamma.Mp3"));
+  EXPECT_EQ(performanceViews, 1);
+  // End in the grid: nothing follows the current song.
+  std::string next;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                   [&](midi::Caption c, const std::string& text) {
+                     if (c == midi::Caption::TitleNext) next = text;
+                   });
+  QTest::keyClick(w->Flex_Media, Qt::Key_End);
+  EXPECT_EQ(next, "STOP");
+}
+
+TEST_F(MediaExplorer, TheF10FileListRenamesAndDeletesFromItsMenuAndChangesFolder) {
+  Open();
+  w->ButtonOpenF10_Click();
+  for (const char* name : {"Party", "Other"}) {
+    w->TextF10Name->setText(name);
+    w->ButtonSaveF10_Click();
+  }
+  auto select = [&](const QString& name) {
+    const auto found = w->FileF10->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    w->FileF10->setCurrentItem(found[0]);
+  };
+  auto rightClick = [&] { QTest::mousePress(w->FileF10->viewport(), Qt::RightButton, {}, QPoint(5, 5)); };
+  const std::string user = Paths().UserFolderPath;
+  select("Party.F10list");
+  fileMenuChoice = 3;
+  box.typed = "Other";  // taken
+  rightClick();
+  EXPECT_EQ(LastMessage(), "-File exist rename different");
+  box.typed = "Gig.f10list";
+  select("Party.F10list");
+  rightClick();
+  EXPECT_TRUE(box.calls.back().inputBox);
+  EXPECT_EQ(box.calls.back().input, "Party");
+  EXPECT_TRUE(fs::exists(user + "/Gig.F10List"));
+  EXPECT_FALSE(fs::exists(user + "/Party.F10list"));
+  EXPECT_EQ(w->FileF10->findItems("Gig.F10List", Qt::MatchExactly).size(), 1);
+
+  select("Other.F10list");
+  fileMenuChoice = 4;
+  box.answer = 2;  // No
+  rightClick();
+  EXPECT_EQ(LastMessage(), "Remove files from disk :Other.F10list");
+  EXPECT_TRUE(fs::exists(user + "/Other.F10list"));
+  box.answer = 1;
+  select("Other.F10list");
+  rightClick();
+  EXPECT_FALSE(fs::exists(user + "/Other.F10list"));
+  // With nothing selected the menu does not open.
+  const size_t asked = box.calls.size();
+  w->FileF10->setCurrentItem(nullptr);
+  rightClick();
+  EXPECT_EQ(box.calls.size(), asked);
+
+  // Right arrow in the list hands the keys to the grid, the list's choice kept.
+  select("Gig.F10List");
+  w->FileF10->setFocus();
+  QTest::keyClick(w->FileF10, Qt::Key_Right);
+  EXPECT_EQ(w->focusWidget(), w->Flex_Media);
+  EXPECT_EQ(w->FileF10->currentItem()->text(), "Gig.F10List");
+
+  // The USER button lists that folder again.
+  Settings().F10Pathdef = tree.path();
+  fs::remove(user + "/Gig.F10List");
+  w->Button6_Click();
+  EXPECT_EQ(Settings().F10Pathdef, user);
+  EXPECT_EQ(w->FileF10->count(), 0);
+}
+
+TEST_F(MediaExplorer, FontMoveSplitterAndWheelKeepTheirLimits) {
+  Open();
+  struct Case {
+    int button, from, to;
+  };
+  for (const Case& c : {Case{0, 10, 8}, Case{0, 8, 8}, Case{1, 22, 24}, Case{1, 24, 24}, Case{2, 9, 7}, Case{3, 24, 24}}) {
+    QWidget* target = c.button < 2 ? static_cast<QWidget*>(w->Flex_Media) : w->Drive1;
+    QFont f = target->font();
+    f.setPointSize(c.from);
+    target->setFont(f);
+    w->cmdFont_Click(c.button);
+    EXPECT_EQ(target->font().pointSize(), c.to) << c.button << " " << c.from;
+    EXPECT_EQ(Settings().Exp_Font, w->Flex_Media->font().pointSize());
+    EXPECT_EQ(Settings().exp_font_sx, w->Drive1->font().pointSize());
+  }
+  EXPECT_EQ(w->Dir1->font().pointSize(), 7);  // the lists follow the drive list
+
+  // The move buttons: the first row stays, the rest move, the list counts as edited.
+  const std::string first = w->Grid().Text(1, 4), second = w->Grid().Text(2, 4);
+  w->SetCurrentRow(1);
+  w->ButtonMove_Click(0);
+  EXPECT_EQ(w->Grid().Text(1, 4), first);
+  EXPECT_TRUE(w->F10ListEdited());
+  w->ButtonMove_Click(1);
+  EXPECT_EQ(w->Grid().Text(1, 4), second);
+  EXPECT_EQ(w->Grid().Text(2, 4), first);
+  EXPECT_EQ(w->CurrentRow(), 2);
+  w->SetCurrentRow(w->Grid().Rows() - 1);
+  const std::string last = w->Grid().Text(w->Grid().Rows() - 1, 4);
+  w->ButtonMove_Click(1);
+  EXPECT_EQ(w->Grid().Text(w->Grid().Rows() - 1, 4), last);
+
+  // The splitter: too near either edge it stays, released it gives the pane its width.
+  const int pane = w->Frame1->width();
+  for (int x : {10, w->width() - 100}) {
+    w->PictureExplorerScroll_MouseMove(x);
+    w->PictureExplorerScroll_MouseUp();
+    EXPECT_EQ(w->Frame1->width(), pane) << x;
+  }
+  w->PictureExplorerScroll_MouseMove(300);
+  w->PictureExplorerScroll_MouseUp();
+  EXPECT_EQ(w->Frame1->width(), 300);
+  EXPECT_EQ(w->Flex_Media->x(), w->PictureExplorerScroll->geometry().right() + 1);
+
+  // The wheel scrolls five lines whatever its size.
+  for (int i = 0; i < 40; ++i) tree.Write("many/Song " + std::to_string(i) + ".mid", "x");
+  w->Dir1_Change(tree.Path("many"));
+  QScrollBar* bar = w->Flex_Media->verticalScrollBar();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return bar->maximum() >= 15;
+  }));
+  w->SCROLL_FLEX(-1);
+  EXPECT_EQ(bar->value(), 5);
+  w->SCROLL_FLEX(-960);
+  EXPECT_EQ(bar->value(), 10);
+  w->SCROLL_FLEX(0);
+  w->SCROLL_FLEX(120);
+  EXPECT_EQ(bar->value(), 5);
+}
+
+TEST_F(MediaExplorer, TheSearchBoxNamesItsScanAndTheModeButtonsKeepOneOn) {
+  Open();
+  w->titoloRic->setText("love");
+  EXPECT_EQ(w->Check_ScanSubDir->text(), "SEARCH in subfolders");
+  w->titoloRic->clear();
+  EXPECT_EQ(w->Check_ScanSubDir->text(), "Scan Subfolders");
+  QTest::mouseClick(w->ButtonSearchMode[1], Qt::LeftButton);
+  EXPECT_TRUE(Settings().mdsfile);
+  EXPECT_FALSE(Settings().mdsdir);
+  QTest::mouseClick(w->ButtonSearchMode[0], Qt::LeftButton);  // both off: the file button comes back
+  EXPECT_TRUE(w->ButtonSearchMode[0]->isChecked());
+  EXPECT_TRUE(Settings().mdsfile);
+  EXPECT_FALSE(Settings().mdsdir);
+
+  // Backspace in the grid starts a search with the old words selected; Esc goes back.
+  w->titoloRic->setText("old words");
+  w->Flex_Media->setFocus();
+  QTest::keyClick(w->Flex_Media, Qt::Key_Backspace);
+  EXPECT_EQ(w->focusWidget(), w->titoloRic);
+  EXPECT_EQ(w->titoloRic->selectedText(), "old words");
+  QTest::keyClick(w->titoloRic, Qt::Key_Escape);
+  EXPECT_EQ(w->focusWidget(), w->Flex_Media);
+
+  // Ctrl with K, Y or Q reaches the main window's monitor, crossfade and fade.
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context, [this] { commands.push_back("crossfade"); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context, [this] { commands.push_back("fade"); });
+  for (Qt::Key key : {Qt::Key_K, Qt::Key_Y, Qt::Key_Q}) QTest::keyClick(w->Flex_Media, key, Qt::ControlModifier);
+  EXPECT_EQ(commands, (std::vector<std::string>{"monitor", "crossfade", "fade"}));
 }
 
 TEST_F(MediaExplorer, DrawnModesMatchTheirPictures) {
