@@ -31,9 +31,7 @@ DrumEditRow RowOf(int row) {
 }  // namespace
 
 void ChannelDetailInterface::BuildDrumPage() {
-  Frame2 = new QWidget(this);
-  Frame2->setGeometry(kPageAside, 0, kPageWidth, kPageHeight);
-  MakeLabel(Frame2, QStringLiteral("Drum Editing"), {6, 2, 200, 14});
+  Frame2 = MakePage(this, QStringLiteral("Drum Editing"));
   MakeLabel(Frame2, QStringLiteral("From Note"), {6, 20, 140, 14});
   MakeLabel(Frame2, QStringLiteral("To Note"), {156, 20, 140, 14});
   MakeLabel(Frame2, QStringLiteral("% Dyn"), {312, 20, 90, 14});

@@ -83,6 +83,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r) {
   return l;
 }
 
+QWidget* MakePage(QWidget* panel, const QString& title) {
+  auto* page = new QWidget(panel);
+  page->setGeometry(kPageAside, 0, kPageWidth, kPageHeight);
+  MakeLabel(page, title, {6, 2, 200, 14});
+  return page;
+}
+
 CustomSlider* MakeSlider(QWidget* parent, const SliderSpec& s, const QRect& r, bool showValue) {
   auto* slider = new CustomSlider(parent);
   slider->setGeometry(r);
@@ -113,9 +120,7 @@ ChannelDetailInterface::ChannelDetailInterface(QWidget* parent) : QWidget(parent
   p.setColor(QPalette::Window, forms::Bgr(kPanelBack));
   p.setColor(QPalette::WindowText, QColor(224, 224, 224));
   setPalette(p);
-  Frame1 = new QWidget(this);
-  Frame1->setGeometry(0, 0, kPageWidth, kPageHeight);
-  MakeLabel(Frame1, QStringLiteral("Channel Manager"), {6, 2, 200, 14});
+  Frame1 = MakePage(this, QStringLiteral("Channel Manager"));
   MakeLabel(Frame1, QStringLiteral("Track    OUT"), {6, 18, 80, 14});
   for (int i = 0; i < 2; ++i) {
     LabelTrack[size_t(i)] = MakeLabel(Frame1, QString(), {6 + 40 * i, 32, 34, 16});

@@ -19,6 +19,8 @@ struct SliderSpec {
 };
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r);
+// A page of the panel under its title, out of view until it is brought to the front.
+QWidget* MakePage(QWidget* panel, const QString& title);
 CustomSlider* MakeSlider(QWidget* parent, const SliderSpec& s, const QRect& r, bool showValue);
 KawButton* MakeButton(QWidget* parent, const QString& caption, const QRect& r);
 

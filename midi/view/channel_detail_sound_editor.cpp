@@ -38,9 +38,7 @@ class TestPicture : public QLabel {
 }  // namespace
 
 void ChannelDetailInterface::BuildSoundEditor() {
-  Frame3 = new QWidget(this);
-  Frame3->setGeometry(kPageAside, 0, kPageWidth, kPageHeight);
-  MakeLabel(Frame3, QStringLiteral("Sound Editor"), {6, 2, 200, 14});
+  Frame3 = MakePage(this, QStringLiteral("Sound Editor"));
   MakeLabel(Frame3, QStringLiteral("USER Sounds"), {6, 20, 200, 14});
   for (int i = 0; i < 12; ++i) {
     EditFam[size_t(i)] = MakeButton(Frame3, QString(), {6 + (i % 6) * 78, 36 + (i / 6) * 21, 74, 18});
