@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/text_conversions.h"
 #include "midi/channel_mixing.h"
 #include "midi/engine_interfaces.h"
 #include "midi/note_release.h"
@@ -121,6 +122,31 @@ void ChooseChannelOutput(int c, int k) {
   if (!ValidChannel(c) || k < 0 || k > 16) return;
   std::lock_guard lock(EngineMutex());
   Entry(c).OutputChannel = static_cast<uint8_t>(k == 0 ? c : k);
+}
+
+void SendEnteredSound(int c, int program, int bankMsb, int bankLsb, bool store) {
+  if (!ValidChannel(c)) return;
+  const auto pc = static_cast<uint8_t>(std::clamp(program, 0, 127));
+  const auto msb = static_cast<uint8_t>(std::clamp(bankMsb, 0, 127));
+  const auto lsb = static_cast<uint8_t>(std::clamp(bankLsb, 0, 127));
+  SendControl(c, 0, msb);
+  SendControl(c, 32, lsb);
+  SendMidiShort(static_cast<uint8_t>(0xC0 + c - 1), pc, 0, false);
+  if (!store) return;
+  std::lock_guard lock(EngineMutex());
+  ChannelEntry& e = Entry(c);
+  e.ChannelProgram = pc;
+  e.BankMsb = msb;
+  e.BankLsb = lsb;
+  e.ProgramLock = true;
+}
+
+void SendSoundTestNote(int c, bool on) {
+  if (ValidChannel(c)) SendMidiShort(static_cast<uint8_t>(0x90 + c - 1), 66, on ? 120 : 0, false);
+}
+
+int EntryBoxValue(const std::string& text, int lo, int hi) {
+  return static_cast<int>(std::clamp(std::trunc(LeadingValue(text)), double(lo), double(hi)));
 }
 
 ChannelPanelValues ReadChannelPanelValues(int c) {

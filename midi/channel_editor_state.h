@@ -23,6 +23,16 @@ void ChooseChannelMfx(int c, int preset);
 // The output channel k (1..16), or the channel's own number for 0 ("Default").
 void ChooseChannelOutput(int c, int k);
 
+// The sound typed into the entry frame (each value 0..127): bank select MSB and LSB, then the
+// program change, sent on c; with store the channel's program and banks become them and its
+// program is locked against the song's own changes.
+void SendEnteredSound(int c, int program, int bankMsb, int bankLsb, bool store);
+// The test note of the sound choice on channel c: note 66 at velocity 120, or its end.
+void SendSoundTestNote(int c, bool on);
+// A number box's text as the value it may hold: its leading number, 0 without one, held to
+// lo..hi.
+int EntryBoxValue(const std::string& text, int lo, int hi);
+
 // What the panel shows of one MIDI channel, read at once under EngineMutex().
 struct ChannelPanelValues {
   int volumePercent = 0;  // Int(100 / b x fader): the volume slider and its label

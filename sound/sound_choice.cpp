@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
@@ -135,6 +136,41 @@ FamilyMenu ChooseFamily(int family) {
   }
   menu.ExtraVoices = FillExtraVoiceMenu(drums ? 0 : s.FamilyFirstProgram / 8 + 1);
   return menu;
+}
+
+void MarkChannelSound(FamilyMenu& menu, int family, int program, int bankMsb, int bankLsb) {
+  menu.DefaultItem = -1;
+  if (family < 0 || family >= 16 || program < 0 || program / 8 != family) return;
+  if (bankMsb == 0 && bankLsb == 0) {
+    menu.DefaultItem = program % 8;
+    return;
+  }
+  const int list = SoundChoice().SelectedChannel == 10 ? 0 : family + 1;
+  const SoundFamily& voices = SoundTables().ExtraSounds[size_t(list)];
+  for (int k = 1; k <= 127; ++k) {
+    const ExtraSound& e = voices[size_t(k)];
+    if (e.Program == program && e.BankMsb == bankMsb && e.BankLsb == bankLsb) menu.DefaultItem = 8 + k;
+  }
+}
+
+std::string ChannelSoundName(int channel, int program, int bankMsb, int bankLsb) {
+  if (program < 0 || program >= kNameTableSize) return {};
+  if ((bankMsb != 0 || bankLsb != 0) && program < 128) {
+    return GetInstrumentName(program, uint8_t(bankMsb), uint8_t(bankLsb), false);
+  }
+  const auto& names = channel == 10 ? SoundTables().DrumKitNameTable : SoundTables().SoundNameTable;
+  return names[size_t(program)];
+}
+
+ChannelOutputLabel ChannelOutputOf(int channel) {
+  const ProgramSettings& o = Settings();
+  if (channel < 1 || channel > 16) return {};
+  const uint8_t port = Channels().ChannelState[size_t(channel)].OutputPort.load();
+  if (o.SoundFonts) {
+    return {ChannelOutputKind::Synth, o.midiTse ? "TSE+MIDI" : AudioOutputNames()[std::min<size_t>(port, 4)]};
+  }
+  if (o.vstiout) return {ChannelOutputKind::Vsti, "VSTi device out"};
+  return {ChannelOutputKind::Midi, MidiOutDeviceText(port + 1)};
 }
 
 void ChooseBankSound(int index) {

@@ -16,6 +16,7 @@
 #include "sound/python_layouts.h"
 #include "sound/record_file.h"
 #include "sound/sound_tables.h"
+#include "sound/user_sounds_test_fixture.h"
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 
@@ -23,28 +24,6 @@ namespace tb::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-class UserSoundsTest : public MidiEngineTest {
- protected:
-  void SetUp() override {
-    MidiEngineTest::SetUp();
-    UsePorts();
-    folder = fs::temp_directory_path() / ("user_sounds_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    saved = os::ProgramFolder();
-    os::SetProgramFolder(folder.string());
-    UserSounds() = UserSoundTables{};
-    InitUserDrumKits();
-    DrumNoteEditsActive() = false;
-  }
-  void TearDown() override {
-    os::SetProgramFolder(saved);
-    fs::remove_all(folder);
-    MidiEngineTest::TearDown();
-  }
-  fs::path folder;
-  std::string saved;
-};
 
 TEST_F(UserSoundsTest, AUserSoundSendsItsBankProgramAndSoundControllers) {
   UserSounds().Sounds[1] = {"Warm pad", 0x51, 0x12, 0x03, {1, 2, 3, 4, 5, 6, 7, 8}};

@@ -672,6 +672,8 @@ class Mainw : public QWidget,
   void PCNG_Click(int16_t Index);
   // The channel editor opened on SelectedChannel at its first page.
   void OpenChannelDetail();
+  // Opened on one of its pages (the public member that brings it to the front).
+  void OpenChannelDetail(void (ChannelDetailInterface::*page)());
   // The channel editor moved to channel Index when it is open.
   void FollowChannelDetail(int16_t Index);
   void PCNG_MouseDown(int16_t Index);

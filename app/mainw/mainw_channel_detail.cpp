@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
@@ -11,6 +12,7 @@
 #include "karaoke/area_layout.h"
 #include "midi/view/channel_detail_interface.h"
 #include "midi/view/quick_volumes.h"
+#include "sound/sound_events.h"
 
 namespace tb {
 
@@ -20,7 +22,14 @@ void Mainw::CreateChannelDetail() {
   panel->move(FrameMixer->x() + FrameMixer->width(), FrameMixer->y());
   panel->MixerFrame = FrameMixer;
   panel->StripName = [this](int c) { return PCNG[size_t(c)]->text(); };
-  panel->StripDevice = [this](int c) { return DevOut[size_t(c)]->text(); };
+  panel->ShowSoundMenu = [this](const FamilyMenu& menu, const QPoint& topRight) {
+    // Right-aligned on the button: the menu's width is that of its last showing.
+    const int width = Browse().Menu("PopSuoni")->sizeHint().width();
+    SoundMenuView& view = Browse();
+    view.ShowFamilyMenu(menu, this, QPoint(topRight.x() - width, topRight.y()));
+  };
+  connect(panel, &ChannelDetailInterface::MidiLedsRefreshRequested, this, &Mainw::DRAW_MIDI_LED_INFO);
+  connect(&sound::Events(), &sound::SoundEvents::DrumRestoreRequested, panel, &ChannelDetailInterface::RestoreDrum);
   connect(panel, &ChannelDetailInterface::ChannelShown, this, [this](int shown) {
     if (shown != 0) SelectedChannel = uint8_t(shown);
     for (int c = 1; c <= 16; ++c) PCNG[size_t(c)]->setBack(c == shown ? kMixerMenuBack : kMixerLabelBack);
@@ -50,10 +59,12 @@ void Mainw::CreateChannelDetail() {
   }
 }
 
-void Mainw::OpenChannelDetail() {
+void Mainw::OpenChannelDetail() { OpenChannelDetail(&ChannelDetailInterface::UserControl_FirstPage); }
+
+void Mainw::OpenChannelDetail(void (ChannelDetailInterface::*page)()) {
   ChannelDetailInterface* panel = ChannelDetailInterface1;
   panel->SelectedChannel = SelectedChannel;
-  panel->UserControl_FirstPage();
+  (panel->*page)();
   // Hidden and shown again, so that an open panel also comes back to its first page.
   panel->hide();
   panel->show();

@@ -19,7 +19,7 @@
 #include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_resets.h"
-#include "midi/channel_restore.h"
+#include "midi/view/channel_detail_interface.h"
 #include "midi/note_release.h"
 #include "midi/song_model.h"
 #include "sound/default_channel_sounds.h"
@@ -142,6 +142,8 @@ void MenuW::BindChannelCommands() {
   OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
   OnClick("PopMultiTrackDevice", [this](int i) { PopMultiTrackDevice_Click(i); });
   OnClick("PopDettagli", [this](int) { main_.OpenChannelDetail(); });
+  OnClick("PopDrmEdit", [this](int) { main_.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
+  OnClick("popSuondEdit", [this](int) { main_.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
   OnClick("PopOnOff", [this](int) { main_.PCNG_Click(main_.SelectedChannel); });
   for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { PopSolo_Click(); });
   for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { popAll_Click(); });
@@ -154,7 +156,7 @@ void MenuW::BindChannelCommands() {
                             DialogBox().YesNo(), 0, false) != 1) {
       return;
     }
-    for (int c = 1; c <= 16; ++c) RestoreChannel(c);
+    for (int c = 1; c <= 16; ++c) main_.ChannelDetailInterface1->RestoreChannel(c);
   });
 }
 

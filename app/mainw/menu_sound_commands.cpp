@@ -111,6 +111,14 @@ void BrowseW::ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoin
     item->setVisible(e.Visible);
     Check(item, e.Checked);
   }
+  // The channel's own sound in bold.
+  const auto bold = [](QAction* item, bool on) {
+    QFont f = item->font();
+    f.setBold(on);
+    item->setFont(f);
+  };
+  for (int k = 0; k < 8; ++k) bold(Item("BankSound", k), menu.DefaultItem == k);
+  for (int i = 1; i <= 128 && Has("Extra_Voice", i); ++i) bold(Item("Extra_Voice", i), menu.DefaultItem == 8 + i);
   Popup(Menu("PopSuoni"), owner, at.x(), at.y());
 }
 

@@ -2,36 +2,77 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <cmath>
+
 #include <mutex>
 
-#include "core/ui_state.h"
+#include "audio/audio_output_names.h"
+#include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
+#include "core/program_reset.h"
+#include "core/ui_state.h"
 #include "midi/channel_mixing.h"
 #include "midi/channel_restore.h"
 #include "midi/midi_events.h"
 #include "midi/output_router.h"
+#include "midi/player_interfaces.h"
 #include "midi/song_model.h"
+#include "midi/view/channel_detail_parts.h"
 #include "platform/forms/forms.h"
+#include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "songs/channel_mute_toggle.h"
+#include "sound/user_sound_editor.h"
 #include "core/interface_texts.h"
 
 namespace tb {
+
+using namespace channel_detail;
+
 namespace {
 
-constexpr int kPageWidth = 480, kPageHeight = 320;
 constexpr uint32_t kPanelBack = 3950888;  // RGB(40, 53, 60)
+constexpr int kMultitrackWidth = 241;     // the divider line's X1 plus one
 
-struct SliderSpec {
-  const char* caption;
-  int min, max, start;
-};
 // By ChannelSlider.
 constexpr SliderSpec kSliderSpecs[ChannelDetailInterface::kSliders] = {
     {"Volume :", 1, 151, 100}, {"Pan :", 0, 127, 64},     {"Reverb :", 0, 127, 0}, {"Chorus :", 0, 127, 0},
     {"Delay :", 0, 127, 0},    {"Key :", -12, 12, 0},     {"Timbre:", 0, 127, 64}, {"CutOff:", 0, 127, 64},
     {"Attack :", 0, 127, 64},  {"Release :", 0, 127, 64}, {"Decay:", 0, 127, 64},  {"Mod:", 0, 127, 64},
     {"Mod Fq:", 0, 127, 64},   {"Dyn :", 0, 127, 64}};
+
+bool Multitrack() { return AudioSide().MultitrackMode(); }
+MultitrackTrackEntry& Track(int c) { return MultitrackTrack()[size_t(std::clamp(c, 1, 16) - 1)]; }
+// The volume (a percent of "BaseMtkVol") or pan of multitrack track c.
+void TrackSliderScroll(int c, ChannelSlider s, int v) {
+  AudioPlayerSide& a = AudioSide();
+  const int player = a.MultitrackPlayer(c - 1);
+  if (s == ChannelSlider::Pan) {
+    Track(c).TrackPan = static_cast<uint8_t>(std::clamp(v, 0, 127));
+    a.SetAudioPlayerBalance(player, Track(c).TrackPan - 64);
+    return;
+  }
+  const int t = BaseMultitrackLevel();
+  const int volume = std::clamp(v * t / 100, 0, 255);
+  Track(c).TrackVolume = static_cast<uint8_t>(volume);
+  a.SetAudioPlayerVolume(player, volume, -1);
+  emit midi::Events().EditorVolumeSliderSet(c, static_cast<int>(std::nearbyint(100.0 / t * volume)));
+}
+
+void ToggleTrackKeyLock(int c) {
+  bool& locked = Track(c).TrackNoTranspose;
+  locked = !locked;
+  AudioPlayerSide& a = AudioSide();
+  a.SetPlayerKey(a.MultitrackPlayer(c - 1), locked ? 0.0f : float(a.AudioKey()));
+}
+
+// A track's pan as the audio player's balance shows it.
+int TrackBalanceShown(int pan) { return pan >= 115 ? 50 : pan <= 13 ? -50 : pan - 64; }
+
+}  // namespace
+
+namespace channel_detail {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r) {
   auto* l = new QLabel(text, parent);
@@ -40,6 +81,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r) {
   f.setPixelSize(10);
   l->setFont(f);
   return l;
+}
+
+QWidget* MakePage(QWidget* panel, const QString& title) {
+  auto* page = new QWidget(panel);
+  page->setGeometry(kPageAside, 0, kPageWidth, kPageHeight);
+  MakeLabel(page, title, {6, 2, 200, 14});
+  return page;
 }
 
 CustomSlider* MakeSlider(QWidget* parent, const SliderSpec& s, const QRect& r, bool showValue) {
@@ -64,7 +112,7 @@ KawButton* MakeButton(QWidget* parent, const QString& caption, const QRect& r) {
   return b;
 }
 
-}  // namespace
+}  // namespace channel_detail
 
 ChannelDetailInterface::ChannelDetailInterface(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
@@ -72,37 +120,40 @@ ChannelDetailInterface::ChannelDetailInterface(QWidget* parent) : QWidget(parent
   p.setColor(QPalette::Window, forms::Bgr(kPanelBack));
   p.setColor(QPalette::WindowText, QColor(224, 224, 224));
   setPalette(p);
-  Frame1 = new QWidget(this);
-  Frame1->setGeometry(0, 0, kPageWidth, kPageHeight);
-  MakeLabel(Frame1, QStringLiteral("Channel Manager"), {6, 2, 200, 14});
+  Frame1 = MakePage(this, QStringLiteral("Channel Manager"));
   MakeLabel(Frame1, QStringLiteral("Track    OUT"), {6, 18, 80, 14});
   for (int i = 0; i < 2; ++i) {
     LabelTrack[size_t(i)] = MakeLabel(Frame1, QString(), {6 + 40 * i, 32, 34, 16});
     LabelTrack[size_t(i)]->setCursor(Qt::PointingHandCursor);
     LabelTrack[size_t(i)]->installEventFilter(this);
+    LabelInstrName[size_t(i)] = MakeLabel(Frame1, QString(), {100, 32, 136, 16});
   }
-  LabelTipo = MakeLabel(Frame1, QString(), {100, 18, 120, 14});
-  MakeLabel(Frame1, QStringLiteral("Sound Info (PC - MSB - LSB)"), {230, 18, 160, 14});
-  lblPc = MakeLabel(Frame1, QString(), {230, 32, 120, 16});
-  LabelInstrName = MakeLabel(Frame1, QString(), {100, 32, 126, 16});
-  LabelDevice = MakeLabel(Frame1, QStringLiteral("Device Name"), {6, 300, 220, 14});
+  LabelInstrName[1]->hide();
+  LabelTipo = MakeLabel(Frame1, QString(), {100, 18, 136, 14});
+  QLabel* infoCaption = MakeLabel(Frame1, QStringLiteral("Sound Info (PC - MSB - LSB)"), {250, 18, 160, 14});
+  lblPc = MakeLabel(Frame1, QString(), {250, 32, 120, 16});
+  LabelDevice = MakeLabel(Frame1, QStringLiteral("Device Name"), {6, 318, 230, 14});
+  LabelDevice->setAutoFillBackground(true);
+  auto* divider = new QFrame(Frame1);  // Line1(0): the multitrack layout ends here
+  divider->setFrameShape(QFrame::VLine);
+  divider->setGeometry(kMultitrackWidth - 1, 18, 1, 232);
 
   // Left column: volume to key, their values on labels; right column: the sound sliders.
   for (int i = 0; i < kSliders; ++i) {
     const bool left = i < 6;
     const int row = left ? i : i - 6;
     const int x = left ? 6 : 250, y = 56 + row * (left ? 26 : 20);
-    QLabel* caption = MakeLabel(Frame1, QString::fromLatin1(kSliderSpecs[i].caption), {x, y, 60, 14});
-    if (i == 0) VolumeCaption = caption;
+    SliderCaptions[size_t(i)] = MakeLabel(Frame1, QString::fromLatin1(kSliderSpecs[i].caption), {x, y, 60, 14});
     Sliders[size_t(i)] = MakeSlider(Frame1, kSliderSpecs[i], {x + 62, y, 120, 16}, !left);
     const auto s = static_cast<ChannelSlider>(i);
     connect(Sliders[size_t(i)], &CustomSlider::Scroll, this, [this, s](int16_t v) { SliderScroll(s, v); });
     connect(Sliders[size_t(i)], &CustomSlider::DblClick, this, [this, s] { SliderDblClick(s); });
   }
+  VolumeCaption = SliderCaptions[size_t(ChannelSlider::Volume)];
   auto valueLabel = [this](int row) { return MakeLabel(Frame1, QString(), {190, 56 + row * 26, 40, 14}); };
   LabelVOLUME = valueLabel(0), LabelPAN = valueLabel(1), LabelREVERB = valueLabel(2);
   LabelCHORUS = valueLabel(3), LabelDELAY = valueLabel(4), LabelKey = valueLabel(5);
-  MakeLabel(Frame1, QStringLiteral("MidiVol :"), {6, 216, 60, 14});
+  QLabel* midiVolCaption = MakeLabel(Frame1, QStringLiteral("MidiVol :"), {6, 216, 60, 14});
   LabelMidiVol = MakeLabel(Frame1, QString(), {68, 216, 40, 14});
 
   Activer = MakeButton(Frame1, QStringLiteral("ON"), {6, 258, 44, 18});
@@ -110,19 +161,22 @@ ChannelDetailInterface::ChannelDetailInterface(QWidget* parent) : QWidget(parent
   connect(Activer, &KawButton::MouseDown, this, [this] { ToggleChannelMute(SelectedChannel); });
   CmdSolo = MakeButton(Frame1, QStringLiteral("Solo"), {54, 258, 44, 18});
   connect(CmdSolo, &KawButton::Click, this, &ChannelDetailInterface::CmdSolo_Click);
-  CheckNoTranspose = new QCheckBox(QString::fromStdString(InterfaceTexts().GetOr("channel_not_transposed", "Channel not transposed")), Frame1);
-  CheckNoTranspose->setGeometry(104, 258, 190, 18);
-  CheckNoTranspose->installEventFilter(this);
-  cmdRestore = MakeButton(Frame1, QStringLiteral("Restore"), {300, 258, 60, 18});
+  cmdRestore = MakeButton(Frame1, QStringLiteral("Restore"), {104, 258, 60, 18});
   connect(cmdRestore, &KawButton::Click, this, [this] { RestoreChannel(SelectedChannel); });
-  vbkFlat1 = MakeButton(Frame1, QStringLiteral(">>>"), {366, 258, 40, 18});
-  vbkFlat1->setEnabled(false);
-  CmdClose = MakeButton(Frame1, QStringLiteral("X"), {kPageWidth - 24, 2, 20, 16});
+  vbkFlat1 = MakeButton(Frame1, QStringLiteral(">>>"), {168, 258, 40, 18});
+  connect(vbkFlat1, &KawButton::Click, this, &ChannelDetailInterface::CmdDrumEdit_Click);
+  CheckNoTranspose = new QCheckBox(QString::fromStdString(InterfaceTexts().GetOr("channel_not_transposed", "Channel not transposed")), Frame1);
+  CheckNoTranspose->setGeometry(232, 280, 200, 18);
+  CheckNoTranspose->setFont(LabelTipo->font());
+  CheckNoTranspose->installEventFilter(this);
+  CmdClose = MakeButton(Frame1, QStringLiteral("X"), {kMultitrackWidth - 24, 2, 20, 16});
   connect(CmdClose, &KawButton::Click, this, &ChannelDetailInterface::CmdClose_Click);
 
-  MakeLabel(Frame1, QStringLiteral(" MFX synth engine"), {250, 216, 120, 14});
-  ComboMfx = new QComboBox(Frame1);
-  ComboMfx->setGeometry(250, 232, 180, 18);
+  FrameMFX = new QWidget(Frame1);
+  FrameMFX->setGeometry(250, 216, 190, 36);
+  MakeLabel(FrameMFX, QStringLiteral(" MFX synth engine"), {0, 0, 120, 14});
+  ComboMfx = new QComboBox(FrameMFX);
+  ComboMfx->setGeometry(0, 16, 180, 18);
   State.fillingMfxList = true;
   for (const char* name : kChannelMfxNames) ComboMfx->addItem(QString::fromLatin1(name));
   State.fillingMfxList = false;
@@ -130,15 +184,56 @@ ChannelDetailInterface::ChannelDetailInterface(QWidget* parent) : QWidget(parent
   connect(ComboMfx, &QComboBox::activated, this, &ChannelDetailInterface::ComboMfx_Click);
 
   ProgressControlLev = new ExProgressBar(Frame1);
-  ProgressControlLev->setGeometry(6, 284, 220, 10);
+  ProgressControlLev->setGeometry(6, 302, 220, 10);
   ProgressControlLev->setMin(0);
   ProgressControlLev->setMax(127);
+
+  BuildSoundChoice();
+  MidiLayoutOnly.insert(MidiLayoutOnly.end(), {midiVolCaption, LabelMidiVol, LabelREVERB, LabelCHORUS, LabelDELAY, LabelKey,
+                                               infoCaption, lblPc, LabelInstrName[0], FrameMFX, vbkFlat1, EditPc,
+                                               cmdRestore});
+  for (int i = int(ChannelSlider::Reverb); i < kSliders; ++i) {
+    MidiLayoutOnly.push_back(Sliders[size_t(i)]);
+    MidiLayoutOnly.push_back(SliderCaptions[size_t(i)]);
+  }
+  for (KawButton* b : Family) MidiLayoutOnly.push_back(b);
+  MidiLayoutOnly.push_back(PCTEST[1]);
+  BuildSoundEditor();
+  BuildDrumPage();
 
   CheckTimer = new QTimer(this);
   CheckTimer->setInterval(200);
   connect(CheckTimer, &QTimer::timeout, this, &ChannelDetailInterface::CheckTimer_Timer);
-  resize(kPageWidth, kPageHeight);
+  CheckTimer2 = new QTimer(this);
+  CheckTimer2->setInterval(100);
+  connect(CheckTimer2, &QTimer::timeout, this, &ChannelDetailInterface::CheckTimer2_Timer);
+  ShowPage(Frame1);
   hide();
+}
+
+bool& SoundEditorOnShow() {
+  static bool shown = false;
+  return shown;
+}
+const ProgramStateReset kSoundEditorOnShowReset("SoundEditorOnShow", [] { SoundEditorOnShow() = false; });
+
+void ChannelDetailInterface::ShowPage(QWidget* page) {
+  for (QWidget* f : {Frame1, Frame2, Frame3}) f->move(f == page ? 0 : kPageAside, 0);
+  const int w = page == Frame1 && State.multitrackLayout ? kMultitrackWidth : page->width();
+  resize(w, kPageHeight);
+  if (isVisible()) Ui().ChannelDetailWidth = width();
+}
+
+bool ChannelDetailInterface::OnShow(QWidget* page) const { return page->x() == 0; }
+
+void ChannelDetailInterface::ApplyPanelLayout(bool multitrack) {
+  if (multitrack == State.multitrackLayout) return;
+  for (QWidget* w : MidiLayoutOnly) w->setVisible(!multitrack);
+  LabelInstrName[1]->setVisible(multitrack);
+  CheckNoTranspose->move(multitrack ? 8 : 232, CheckNoTranspose->y());
+  State.multitrackLayout = multitrack;
+  if (!multitrack) Sliders[size_t(ChannelSlider::Pan)]->show();
+  if (OnShow(Frame1)) ShowPage(Frame1);
 }
 
 void ChannelDetailInterface::UserControl_Show() {
@@ -146,37 +241,68 @@ void ChannelDetailInterface::UserControl_Show() {
   const ChannelPanelValues v = ReadChannelPanelValues(c);
   LabelTrack[0]->setText(QString::number(c));
   LabelTrack[1]->setText(QString::number(v.outputChannel));
-  LabelTipo->setText(QString::fromStdString(ChannelKindText(c, v.program, false)));
-  lblPc->setText(QString::fromStdString(SoundInfoText(v.program, v.bankMsb, v.bankLsb, Settings().PCfrom1)));
-  if (v.program <= 254 && StripName) LabelInstrName->setText(StripName(c));
-  // The synth's drum channel keeps its own effects.
-  const bool drumEffects = !(c == 10 && Settings().SoundFonts && Settings().drmeffmode != 0);
-  Sliders[size_t(ChannelSlider::Reverb)]->setVisible(drumEffects);
-  Sliders[size_t(ChannelSlider::Chorus)]->setVisible(drumEffects);
-  Sliders[size_t(ChannelSlider::Volume)]->setPos(v.volumePercent);
+  const bool multitrack = Multitrack();
+  if (multitrack) {
+    if (StripName) LabelInstrName[1]->setText(StripName(c));
+    LabelTipo->setText(QString::fromStdString(ChannelKindText(c, v.program, true)));
+    const int output = Track(c).TrackOutput;
+    Sliders[size_t(ChannelSlider::Pan)]->setVisible(Settings().Rout[size_t(std::min(output + 1, 4))] == 0);
+    ApplyPanelLayout(true);
+  } else {
+    ApplyPanelLayout(false);
+    LabelTipo->setText(QString::fromStdString(ChannelKindText(c, v.program, false)));
+    lblPc->setText(QString::fromStdString(SoundInfoText(v.program, v.bankMsb, v.bankLsb, Settings().PCfrom1)));
+    if (v.program <= 254 && StripName) LabelInstrName[0]->setText(StripName(c));
+    SetFamilyCaptions(c == 10 ? 1 : 0);
+    // The synth's drum channel keeps its own effects.
+    const bool drumEffects = !(c == 10 && Settings().SoundFonts && Settings().drmeffmode != 0);
+    for (ChannelSlider s : {ChannelSlider::Reverb, ChannelSlider::Chorus}) {
+      Sliders[size_t(s)]->setVisible(drumEffects);
+      SliderCaptions[size_t(s)]->setVisible(drumEffects);
+    }
+    Sliders[size_t(ChannelSlider::Volume)]->setPos(v.volumePercent);
+    FrameBank->hide();
+    State.normalButtonColour = CmdClose->FaceColor();
+  }
   ProgressControlLev->setVisible(!Settings().novu);
   ProgressControlLev->setValue(Channels().ChannelState[size_t(c)].LastVelocity);
-  if (StripDevice) LabelDevice->setText(StripDevice(c));
+  if (multitrack) {
+    const int n = Track(c).TrackOutput + 1;
+    LabelDevice->setText(QStringLiteral("OUT :%1 ").arg(n) +
+                         QString::fromStdString(AudioOutputNames()[size_t(std::clamp(n, 0, 4))]));
+  } else {
+    RefreshOutputAndSoundKind();
+  }
   LabelDevice->setToolTip(LabelDevice->text());  // a long device name read in full
   ComboMfx->setEnabled(SynthEngine().MfxAvailable);
   MirrorChannel(c);
   emit ChannelShown(c);
   CheckTimer->start();
+  CheckTimer2->start();
 }
 
-void ChannelDetailInterface::UserControl_FirstPage() {
-  Frame1->move(0, 0);
-  resize(Frame1->width(), height());
-  if (isVisible()) Ui().ChannelDetailWidth = width();
-}
+void ChannelDetailInterface::UserControl_FirstPage() { ShowPage(Frame1); }
 
 void ChannelDetailInterface::RestoreChannel(int c) {
   const uint8_t shown = SelectedChannel;
   SelectedChannel = static_cast<uint8_t>(c);
   tb::RestoreChannel(c);
+  if (Multitrack()) RestoreTrack(c);
+  emit MidiLedsRefreshRequested();
   UserControl_Show();
   SelectedChannel = shown;
   emit ChannelShown(isVisible() ? shown : 0);
+}
+
+void ChannelDetailInterface::RestoreTrack(int c) {
+  {
+    std::lock_guard lock(EngineMutex());
+    Channels().ChannelState[size_t(c)].ChannelMute = false;
+  }
+  emit midi::Events().ChannelMuteShown(c, false);
+  SliderDblClick(ChannelSlider::Pan);
+  const int routing = Settings().Rout[size_t(std::min(Track(c).TrackOutput + 1, 4))];
+  AudioSide().SetAudioPlayerBalance(AudioSide().MultitrackPlayer(c - 1), routing == 1 ? -50 : routing == 2 ? 50 : 0);
 }
 
 void ChannelDetailInterface::CmdClose_Click() {
@@ -213,6 +339,10 @@ void ChannelDetailInterface::ChannelChosen(int labelIndex, int entry) {
 }
 
 void ChannelDetailInterface::SliderScroll(ChannelSlider s, int v) {
+  if (Multitrack() && (s == ChannelSlider::Volume || s == ChannelSlider::Pan)) {
+    TrackSliderScroll(SelectedChannel, s, v);
+    return;
+  }
   ChannelSliderScroll(SelectedChannel, s, v);
   if (s != ChannelSlider::Key) return;
   midi::MidiEvents& ev = midi::Events();
@@ -248,7 +378,13 @@ void ChannelDetailInterface::SetVolumeColour(int percent) {
 }
 
 void ChannelDetailInterface::MirrorChannel(int c) {
-  const ChannelPanelValues v = ReadChannelPanelValues(c);
+  ChannelPanelValues v = ReadChannelPanelValues(c);
+  const bool multitrack = Multitrack();
+  if (multitrack) {
+    v.volumePercent = 100 * Track(c).TrackVolume / BaseMultitrackLevel();
+    v.pan = Track(c).TrackPan;
+    v.noTranspose = Track(c).TrackNoTranspose;
+  }
   const bool on = !v.muted;
   if ((Activer->Value() != 0) != on) Activer->setValue(on ? 1 : 0);
   const QString caption = QString::fromStdString(on ? InterfaceTexts().GetOr("on", "ON") : InterfaceTexts().GetOr("off", "OFF"));
@@ -266,7 +402,7 @@ void ChannelDetailInterface::MirrorChannel(int c) {
   SetIfDifferent(LabelVOLUME, QString::number(v.volumePercent) + QLatin1Char('%'));
   SetIfDifferent(LabelMidiVol, QString::number(v.midiVolume));
   LabelREVERB->setText(QString::number(v.reverb));
-  LabelPAN->setText(QString::number(v.pan - 64));
+  LabelPAN->setText(QString::number(multitrack ? TrackBalanceShown(v.pan) : v.pan - 64));
   LabelCHORUS->setText(QString::number(v.chorus));
   LabelDELAY->setText(QString::number(v.delay));
   LabelKey->setText(QString::number(v.keyShift));
@@ -298,10 +434,22 @@ void ChannelDetailInterface::showEvent(QShowEvent* event) {
 
 void ChannelDetailInterface::hideEvent(QHideEvent* event) {
   CheckTimer->stop();
-  Frame1->move(0, 0);
+  CheckTimer2->stop();
+  SoundEditorOnShow() = false;
+  for (QWidget* f : {Frame1, Frame2, Frame3}) f->move(f == Frame1 ? 0 : kPageAside, 0);
   Ui().ChannelDetailWidth = 0;
   emit ChannelShown(0);
   QWidget::hideEvent(event);
+}
+
+void ChannelDetailInterface::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Control && !event->isAutoRepeat() && OnShow(Frame3) && !State.ctrlHeld) {
+    State.ctrlHeld = true;
+    SendEditorSound(1, EditorSound());
+    State.testNote = 64;
+    SendMidiShort(0x90, 64, 110, false);
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ChannelDetailInterface::keyReleaseEvent(QKeyEvent* event) {
@@ -313,14 +461,19 @@ void ChannelDetailInterface::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool ChannelDetailInterface::eventFilter(QObject* watched, QEvent* event) {
+  if (EntryBoxEvent(watched, event)) return true;
   if (event->type() == QEvent::MouseButtonPress) {
     if (watched == CheckNoTranspose) {
-      ToggleChannelKeyLock(SelectedChannel);
+      if (Multitrack()) ToggleTrackKeyLock(SelectedChannel);
+      else ToggleChannelKeyLock(SelectedChannel);
       MirrorChannel(SelectedChannel);
       return true;  // the box follows the channel, not the click
     }
     for (int i = 0; i < 2; ++i) {
       if (watched == LabelTrack[size_t(i)]) LabelTrack_Click(i);
+    }
+    for (int i = 0; i < 8; ++i) {
+      if (watched == DmKey[size_t(i)]) DmKey_Click(i + 1);
     }
   } else if (watched == ComboMfx && event->type() == QEvent::FocusIn) {
     State.mfxListHasFocus = true;
