@@ -189,7 +189,7 @@ void Mainw::CreateSongList() {
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
   ctrNotepadMainW = new CtrNotepad(this);
-  DJControl1 = MakePanel(this, {0, 375, 1024, 150});
+  CreateDjPanel();
   Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();
   FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);

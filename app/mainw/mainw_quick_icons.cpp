@@ -22,7 +22,7 @@ namespace {
 enum QuickCommand : uint8_t {
   kMelodyBar = 9, kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
   kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kSearchInList = 23, kOpenSongList = 26,
-  kSubtitles = 28,
+  kBackgroundMusic = 5, kBackgroundSongs = 27, kSubtitles = 28,
 };
 constexpr int32_t kSongVolumeStep = 2;
 
@@ -56,7 +56,7 @@ bool Mainw::QuickCommandAvailable(uint8_t command) {
   switch (command) {
     case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
-    case kSearchInList:
+    case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
     case kSubtitles: return ctrSottotitoli1 != nullptr;
     default: break;
@@ -121,6 +121,11 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
       break;
     case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
     case kSearchInList: cmdRicerca_Click(); break;
+    case kBackgroundMusic:
+      if (BacktrackWindow) CmdBacktrack_MouseDown(2);
+      else ButtonBackgr_MouseDown(2, 0);
+      break;
+    case kBackgroundSongs: ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
       if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
