@@ -269,6 +269,7 @@ void Mainw::CreateStatusBar() {
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
+  CreateBacktrackButtons();
   Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
   // The window-size switch comes with the window-size commands.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});

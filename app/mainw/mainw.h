@@ -872,6 +872,7 @@ class Mainw : public QWidget,
   void ConnectTransport();
   void ConnectAudioControl();
   void ConnectBacktrack();
+  void CreateBacktrackButtons();
   // The parts of the refresh tick.
   bool MidiTickStep();
   bool AudioTickStep();

@@ -20,13 +20,16 @@ constexpr uint32_t kBlinkColour = 0x0080FF;  // the status bar's highlight
 
 }  // namespace
 
+void Mainw::CreateBacktrackButtons() {
+  ButtonBackgr = new KawButton(QStringLiteral("Background"), FrameStatus);
+  ButtonBackgr->setGeometry(680, 24, 76, 17);
+  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), FrameStatus);
+  CmdBacktrack->setGeometry(760, 24, 92, 17);
+  CmdBacktrack->hide();
+}
+
 void Mainw::ConnectBacktrack() {
   LoadDefaultBacktrackList();
-  ButtonBackgr = new KawButton(QStringLiteral("Background"), FrameStatus);
-  ButtonBackgr->setGeometry(700, 4, 76, 17);
-  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), FrameStatus);
-  CmdBacktrack->setGeometry(780, 4, 100, 17);
-  CmdBacktrack->hide();
   connect(ButtonBackgr, &KawButton::MouseDown, this,
           [this](int button, int shift, int, int) { ButtonBackgr_MouseDown(button, shift); });
   connect(CmdBacktrack, &KawButton::MouseDown, this,

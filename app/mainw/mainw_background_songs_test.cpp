@@ -6,6 +6,7 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/mainw_test_support.h"
+#include "app/mainw/menu_browse_w.h"
 #include "audio/background/backtrack_list.h"
 #include "audio/background/backtrack_player.h"
 #include "audio/view/backtrack_w.h"
@@ -37,7 +38,7 @@ TEST_F(BackgroundSongsHost, TheButtonsLoadShowAndUnloadTheWindow) {
   EXPECT_FALSE(w->CmdBacktrack->isVisible());
   Unloaded();
   // With songs listed, a left click arms them without showing the window.
-  AddBacktrack("/songs/a.mp3");
+  AddBacktrack(docs.Write("a.mp3", "x"));  // kept by the filter: it exists
   emit w->ButtonBackgr->MouseDown(1, 0, 0, 0);
   ASSERT_TRUE(Loaded());
   EXPECT_FALSE(w->BacktrackWindow->isVisible());
@@ -46,14 +47,14 @@ TEST_F(BackgroundSongsHost, TheButtonsLoadShowAndUnloadTheWindow) {
 }
 
 TEST_F(BackgroundSongsHost, TheMenuShowsItAndClosingASongOrExitingUnloadsIt) {
-  ASSERT_TRUE(w->RunBrowseCommand("popbacktrack"));
+  w->Browse().Item("popbacktrack")->trigger();
   ASSERT_TRUE(Loaded());
   EXPECT_TRUE(w->BacktrackWindow->isVisible());
   emit songs::Events().BacktrackWindowUnloadRequested();
   EXPECT_FALSE(Backtrack().WindowLoaded);
   Unloaded();
-  ASSERT_TRUE(w->RunBrowseCommand("popbacktrack"));
-  ASSERT_TRUE(w->RunBrowseCommand("ApriDB"));
+  w->Browse().Item("popbacktrack")->trigger();
+  w->Browse().Item("ApriDB")->trigger();
   EXPECT_FALSE(Backtrack().WindowLoaded);
 }
 

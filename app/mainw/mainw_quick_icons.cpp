@@ -8,6 +8,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/view/backtrack_w.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "midi/play_stop.h"
 #include "settings/program_settings.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_song_state.h"
@@ -78,6 +79,29 @@ TEST_F(DjEffects, TheFlangerFollowsTheLeftHalfAndRestsOnBothDecks) {
   ResetDjFlanger(false);
   EXPECT_FLOAT_EQ(DxRecords().flanger.wetDryMix, 0);
   for (int16_t deck : {0, 1}) EXPECT_FALSE(ctl_.Player(deck)->Effects().Enabled(audioctl::kFlanger));
+}
+
+// The pad's left edge sweeps a comb over the deck: a steady tone rises and falls in level, as
+// it does not with the flanger at rest.
+TEST_F(DjEffects, TheFlangerAtThePadsLeftEdgeSweepsASteadyTone) {
+  const auto swing = [this](bool flanger) {
+    const std::string path = dir_.Path("steady.wav");
+    WriteTones(path, {{1000, 3.0, 0.25, 0.25}});
+    ctl_.Load(1, path);
+    ResetDjFlanger(flanger);
+    if (flanger) SetDjFlangerDepth(1500);
+    const audio::WavData out = RenderMix(ctl_, dir_, 2800, [&] { ctl_.Play(1); });
+    const std::vector<float> x = Left(out, 0.3, 2.7);
+    double lo = 1e9, hi = 0;
+    for (size_t at = 0; at + 882 <= x.size(); at += 882) {  // 20 ms blocks
+      const double rms = audio::Rms(std::vector<float>(x.begin() + long(at), x.begin() + long(at + 882)));
+      lo = std::min(lo, rms);
+      hi = std::max(hi, rms);
+    }
+    return hi / lo;
+  };
+  EXPECT_LT(swing(false), 1.05);
+  EXPECT_GT(swing(true), 1.3);
 }
 
 TEST_F(DjEffects, ThePadJumpsDragsAndSpringsBackToTheCentre) {
