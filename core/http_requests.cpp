@@ -77,6 +77,22 @@ std::string HttpGetText(std::string_view url, int32_t connectTimeoutMs) {
   return r.ok ? std::move(r.body) : std::string();
 }
 
+std::string TrustedDownloadBase(std::string_view base) {
+  const auto hostOf = [base](size_t schemeLength) {
+    std::string_view rest = base.substr(schemeLength);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (rest.find('@') != std::string_view::npos) return std::string_view();  // no user part
+    if (!rest.empty() && rest.front() == '[') return rest.substr(0, rest.find(']') + 1);
+    return rest.substr(0, rest.find(':'));
+  };
+  if (base.rfind("https://", 0) == 0) return hostOf(8).empty() ? std::string() : std::string(base);
+  if (base.rfind("http://", 0) == 0) {
+    const std::string_view host = hostOf(7);
+    if (host == "127.0.0.1" || host == "localhost" || host == "[::1]") return std::string(base);
+  }
+  return {};
+}
+
 bool DownloadUrlToFile(std::string_view url, std::string_view filePath, std::string_view label) {
   namespace fs = std::filesystem;
   ActiveDownloadId = -1;

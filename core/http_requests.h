@@ -35,6 +35,10 @@ std::string HttpGetText(std::string_view url, int32_t connectTimeoutMs);
 // retitles the waiting window (the caller hides it).
 bool DownloadUrlToFile(std::string_view url, std::string_view filePath, std::string_view label);
 
+// base when files may be fetched from it: an https address with a host, or http to this
+// machine only (where nothing travels over a network); "" otherwise.
+std::string TrustedDownloadBase(std::string_view base);
+
 // The body length the server announces; -1 when none, on a failure or above 32 bits.
 int32_t GetUrlContentLength(std::string_view url);
 

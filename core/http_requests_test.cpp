@@ -199,4 +199,17 @@ TEST_F(HttpRequests, ConnectionGetsThroughItsSession) {
   EXPECT_EQ(fast, 3);
 }
 
+TEST(TrustedDownloadBase, OnlyHttpsOrThisMachineServesFiles) {
+  const struct {
+    const char* base;
+    bool trusted;
+  } cases[] = {{"https://files.example.com", true}, {"https://files.example.com:8443/a", true},
+               {"http://127.0.0.1:8080", true},     {"http://localhost", true},
+               {"http://[::1]:80", true},           {"http://example.com", false},
+               {"http://127.0.0.1.example.com", false}, {"http://user@127.0.0.1@evil.com", false},
+               {"https://", false},                 {"ftp://127.0.0.1", false},
+               {"", false},                         {"HTTPS://upper.example.com", false}};
+  for (const auto& c : cases) EXPECT_EQ(tb::TrustedDownloadBase(c.base).empty(), !c.trusted) << c.base;
+}
+
 }  // namespace

@@ -519,6 +519,9 @@ struct ProgramSettings {
     // The extra sound pack's check and download, with a trailing "/"; https, or http to
     // this machine only.
     std::string ExtraPackServer;
+    // The free background songs' archive is its "/_download/medley.zip"; without a trailing
+    // "/", https, or http to this machine only.
+    std::string BacktrackServer;
     // The web videos: the vendor's list folder, search and statistics services (base addresses
     // with a trailing "/"), the installation's identifier they are given, and the video
     // site's pages and preview pictures (without a trailing "/").

@@ -200,7 +200,7 @@ void Mainw::CreateSongList() {
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
   ctrNotepadMainW = new CtrNotepad(this);
-  DJControl1 = MakePanel(this, {0, 375, 1024, 150});
+  CreateDjPanel();
   Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();
   FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
@@ -280,6 +280,7 @@ void Mainw::CreateStatusBar() {
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
+  CreateBacktrackButtons();
   Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
   // The window-size switch comes with the window-size commands.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});

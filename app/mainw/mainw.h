@@ -1,5 +1,6 @@
 #pragma once
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QImage>
@@ -50,6 +51,8 @@ class BrowseW;
 class CtrNotepad;
 class Edit;
 class SamplePlayer;
+class BacktrackW;
+class DJControl;
 class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
@@ -571,7 +574,22 @@ class Mainw : public QWidget,
   // Lays the song editor panel along the bottom, full width, and the views above it.
   void PlaceEditControl();
   SamplePlayer* SamplePlayer1 = nullptr;  // the sample pads, under the status bar, hidden at start
-  QWidget* DJControl1 = nullptr;
+  // The background songs window while it is loaded, and the status bar's button shown then.
+  QPointer<BacktrackW> BacktrackWindow;
+  KawButton* CmdBacktrack = nullptr;
+  KawButton* ButtonBackgr = nullptr;
+  // Left without Ctrl: the background songs start, their window shows only while the list
+  // is empty; right, or left with Ctrl: the window shows.
+  void ButtonBackgr_MouseDown(int button, int shift);
+  BacktrackW& LoadBacktrackW();
+  void ShowBacktrackW();
+  void UnloadBacktrackW();
+  // Left button: the background songs end; right button: their window shows.
+  void CmdBacktrack_MouseDown(int button);
+  // Quick-icon command 27: the background songs on or off.
+  void ToggleBacktrack();
+  DJControl* DJControl1 = nullptr;  // the DJ panel in the lower area, hidden at start
+  void CreateDjPanel();
   QFrame* FrameMixer = nullptr;
   QLabel* ImageCDG = nullptr;
   QLabel* Imagezoom = nullptr;
@@ -862,6 +880,8 @@ class Mainw : public QWidget,
   void PageSongGrid(int direction);
   void ConnectTransport();
   void ConnectAudioControl();
+  void ConnectBacktrack();
+  void CreateBacktrackButtons();
   // The parts of the refresh tick.
   bool MidiTickStep();
   bool AudioTickStep();

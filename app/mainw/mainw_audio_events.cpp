@@ -12,6 +12,7 @@
 #include "app/mainw/mainw.h"
 #include "audio/audio_control_signals.h"
 #include "audio/background/backtrack_player.h"
+#include "audio/dj/dj_effects.h"
 #include "audio/audio_song_state.h"
 #include "audio/sampler/pad_playback.h"
 #include "audio/sampler/sample_pads.h"
@@ -87,13 +88,9 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
 void Mainw::ConnectAudioControl() {
   AudioEvents = std::make_unique<MainwAudioEvents>(*this);
   Viz3od().SetEvents(AudioEvents.get());
-  connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LogoShown())); });
-  connect(&BacktrackGraphsTimer(), &QTimer::timeout, this, &BacktrackGraphsTick);
   // A refused reverse says why on the notice line.
   connect(&audio::AudioSignals(), &audio::AudioControlSignals::ReverseRefused, this,
           [this](int, const std::string& text) { ShowNotification(QString::fromStdString(text)); });
-  connect(&BacktrackSignals(), &BacktrackEvents::NoticeShown, this,
-          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
 }
 
 void Mainw::Viz3od_PlayerFinished(int player) {
@@ -111,6 +108,8 @@ void Mainw::Viz3od_LoadEnded(int player) {
   // The tracks of a multitrack song and the background player load without the notice.
   if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) LabelSave->hide();
   AudioState().PreloadPending = false;
+  // The DJ panel takes up a deck's new song at its next refresh.
+  if (Ui().DjPanelShown && (player == kSongPlayerA || player == kSongPlayerB)) DjDecks().DeckNewSong[size_t(player)] = true;
 }
 
 void Mainw::Viz3od_Levels(int player, int left, int right) {

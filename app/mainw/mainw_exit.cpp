@@ -64,6 +64,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   ImageLogo->hide();
   repaint();
   UnhookMouseWheel();
+  UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
   MediaExplorer->IndicizzaSuFile();
   ResetPlayer();

@@ -8,6 +8,7 @@
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/sampler/pad_playback.h"
+#include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
 #include "controls/window_helpers.h"
 #include "core/interface_texts.h"
@@ -109,7 +110,9 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       if (shift == 0) UnmuteAllChannels();
       return true;
     case 'B':
-      if (!Ui().DjPanelShown) SoloBassAndDrums();
+      // With the DJ panel up, B syncs the booked song's tempo.
+      if (Ui().DjPanelShown) DJControl1->Action(0);
+      else SoloBassAndDrums();
       return true;
     case 'D':
       if (shift == 0) SoloDrums();

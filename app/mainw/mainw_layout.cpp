@@ -16,6 +16,7 @@
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
+#include "audio/view/dj_control.h"
 #include "karaoke/view/melody_bar.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
@@ -76,6 +77,8 @@ void Mainw::Form_Resize() {
   MoveLeft(ImageStdNotify, Twips(outer - 1640));
   MoveLeft(ImageWinMixer, Twips(outer - 2025));
   MoveLeft(ButtonWebMonitor, Twips(outer - 2500));
+  MoveLeft(CmdBacktrack, ButtonWebMonitor->x() - CmdBacktrack->width() - 6);
+  MoveLeft(ButtonBackgr, CmdBacktrack->x() - ButtonBackgr->width() - 4);
   MoveLeft(LabelWatch, Twips(outer - ToTwips(LabelWatch->width()) - 210));
   PlaceSongLabels();
 

@@ -12,6 +12,7 @@
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw_test_support.h"
+#include "audio/view/dj_control.h"
 #include "cmake/reference_image.h"
 #include "songs/view/search_ctl.h"
 

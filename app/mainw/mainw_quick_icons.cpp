@@ -8,6 +8,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/view/backtrack_w.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "midi/play_stop.h"
 #include "settings/program_settings.h"
@@ -22,7 +23,7 @@ namespace {
 enum QuickCommand : uint8_t {
   kMelodyBar = 9, kVolumeUp = 12, kVolumeDown = 13, kPlay = 14, kStop = 15, kPageUp = 16, kPageDown = 17,
   kOpenFolder = 18, kMixSong = 19, kFadeSong = 20, kPlayNextSong = 21, kSearchInList = 23, kOpenSongList = 26,
-  kSubtitles = 28,
+  kBackgroundMusic = 5, kBackgroundSongs = 27, kSubtitles = 28,
 };
 constexpr int32_t kSongVolumeStep = 2;
 
@@ -56,7 +57,7 @@ bool Mainw::QuickCommandAvailable(uint8_t command) {
   switch (command) {
     case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
-    case kSearchInList:
+    case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
     case kSubtitles: return ctrSottotitoli1 != nullptr;
     default: break;
@@ -121,6 +122,11 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
       break;
     case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
     case kSearchInList: cmdRicerca_Click(); break;
+    case kBackgroundMusic:
+      if (BacktrackWindow) CmdBacktrack_MouseDown(2);
+      else ButtonBackgr_MouseDown(2, 0);
+      break;
+    case kBackgroundSongs: ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
       if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);

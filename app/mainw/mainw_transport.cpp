@@ -145,6 +145,7 @@ void Mainw::ConnectTransport() {
     if (shown) StartTimerLed();
   });
   ConnectAudioControl();
+  ConnectBacktrack();
 }
 
 bool Mainw::LogoShown() const { return !ImageLogo->isHidden(); }

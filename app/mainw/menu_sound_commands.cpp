@@ -1,6 +1,7 @@
 #include "app/mainw/mainw.h"
 #include "app/apply_options.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
 
 #include <QPointer>
@@ -84,6 +85,11 @@ void BrowseW::BindSoundCommands() {
     }
     drummer->setVisible(!drummer->isVisible());
     drummer->raise();
+  });
+  // The DJ panel starts when it shows and rests when it hides.
+  OnClick("popWdjCtrl", [this](int) {
+    main_.DJControl1->setVisible(!main_.DJControl1->isVisible());
+    if (main_.DJControl1->isVisible()) main_.DJControl1->raise();
   });
   OnClick("popSamplePlayer", [this](int) {
     main_.SamplePlayer1->setVisible(!main_.SamplePlayer1->isVisible());

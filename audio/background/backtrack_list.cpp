@@ -108,17 +108,15 @@ void FilterBacktrackList() {
   list.erase(std::remove_if(list.begin(), list.end(), [](const FileEntry& e) { return !Kept(e); }), list.end());
 }
 
-void LoadDefaultBacktrackList() {
-  std::string path = Paths().UserFolderPath + "/" + kDefaultListName;
-  if (!FileExists(path)) path = os::ProgramFolder() + "/" + kDefaultListName;
-  BacktrackList().clear();
+bool ReadBacktrackListFile(const std::string& path) {
   const std::optional<std::string> bytes = os::ReadInputFile(path, kLargestTextFile);
-  if (!bytes) return;
+  if (!bytes) return false;
   const std::string text = DecodeText(*bytes);
   // Any number of lines reads; the list keeps its first entries.
   std::optional<std::vector<FileEntry>> entries = ParseF10ListText(text, 7, SIZE_MAX);
   if (!entries) entries = ParseF10ListText(text, 6, SIZE_MAX);
-  if (!entries) return;
+  if (!entries) return false;
+  BacktrackList().clear();
   for (const FileEntry& e : *entries) {
     if (BacktrackList().size() >= kBacktrackCapacity) break;
     FileEntry kept;
@@ -127,10 +125,20 @@ void LoadDefaultBacktrackList() {
     kept.FileType = e.FileType;
     BacktrackList().push_back(kept);
   }
+  return true;
 }
 
-void SaveDefaultBacktrackList() {
-  os::WriteFileAtomic(Paths().UserFolderPath + "/" + kDefaultListName, F10ListText(BacktrackList()));
+bool WriteBacktrackListFile(const std::string& path) {
+  return os::WriteFileAtomic(path, F10ListText(BacktrackList()));
 }
+
+void LoadDefaultBacktrackList() {
+  std::string path = Paths().UserFolderPath + "/" + kDefaultListName;
+  if (!FileExists(path)) path = os::ProgramFolder() + "/" + kDefaultListName;
+  BacktrackList().clear();
+  ReadBacktrackListFile(path);
+}
+
+void SaveDefaultBacktrackList() { WriteBacktrackListFile(Paths().UserFolderPath + "/" + kDefaultListName); }
 
 }  // namespace tb

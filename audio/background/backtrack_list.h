@@ -32,6 +32,9 @@ void FilterBacktrackList();
 // "defbk.tbbktr" in the USER folder (read from the program folder when the user has none),
 // in the booking lists' line format; a file that does not read leaves the list empty.
 void LoadDefaultBacktrackList();
+// A list file of that format replaces the list when it reads whole; false leaves it as it was.
+bool ReadBacktrackListFile(const std::string& path);
+bool WriteBacktrackListFile(const std::string& path);
 void SaveDefaultBacktrackList();
 
 }  // namespace tb

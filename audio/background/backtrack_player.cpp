@@ -121,6 +121,11 @@ BacktrackEvents& BacktrackSignals() {
   return events;
 }
 
+void SetBacktrackWindowLoaded(bool loaded) {
+  Backtrack().WindowLoaded = loaded;
+  emit BacktrackSignals().WindowLoadedChanged(loaded);
+}
+
 const char* WaitStepText(int step) { return kWaitStepTable[step].text; }
 int32_t WaitStepValue(int step) { return kWaitStepTable[step].ms; }
 int WaitStepOf(int32_t storedMs) {

@@ -34,8 +34,12 @@ class BacktrackEvents : public QObject {
   void PictureShown(const std::string& path);
   void PictureRestored();
   void ButtonBlinked(bool highlighted);
+  void WindowLoadedChanged(bool loaded);  // the main window's CmdBacktrack shows while loaded
 };
 BacktrackEvents& BacktrackSignals();
+
+// The window's load and unload arm and disarm the background songs.
+void SetBacktrackWindowLoaded(bool loaded);
 
 // The wait-time steps: their texts, the value each stores, the step a stored value selects.
 inline constexpr int kWaitSteps = 14;

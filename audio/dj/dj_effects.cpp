@@ -1,10 +1,12 @@
 #include "audio/dj/dj_effects.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "audio/audio_song_state.h"
 #include "audio/dx_effects.h"
+#include "core/program_reset.h"
 #include "platform/audioctl/audio_control.h"
 
 namespace tb {
@@ -17,9 +19,112 @@ constexpr std::array<float, 6> kResonanceBands{255, 455, 755, 1155, 1855, 3995};
 // Halves to the even number, as the pad's values were always rounded.
 int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-int16_t CurrentDeck() { return static_cast<int16_t>(AudioState().CurrentMainPlayer); }
+int16_t CurrentDeck() { return DjCurrentDeck(); }
+int16_t DeckOf(int index) { return static_cast<int16_t>(index == 0 ? CurrentDeck() : 1 - CurrentDeck()); }
+
+constexpr int32_t kPadCentre = 1500, kPadMax = 3000, kMarkerOffset = 150, kSpringStep = 35;
+
+const ProgramStateReset decksReset("dj_decks", [] { DjDecks() = DjDeckState{}; });
 
 }  // namespace
+
+DjDeckState& DjDecks() {
+  static DjDeckState state;
+  return state;
+}
+
+int16_t DjCurrentDeck() { return static_cast<int16_t>(AudioState().CurrentMainPlayer & 1); }
+
+void ReadBackDeckEffects() {
+  audioctl::AudioControl& ctl = Viz3od();
+  DjDeckState& d = DjDecks();
+  d.DeckReverse[size_t(CurrentDeck())] = ctl.ReverseState(CurrentDeck()) != 0;
+  for (int16_t deck : {0, 1}) {
+    d.DeckAutoWah[size_t(deck)] = ctl.Effects().AutoWahState(deck) == 1;
+    d.DeckPhaser[size_t(deck)] = ctl.Effects().PhaserState(deck) == 1;
+  }
+}
+
+void ToggleDeckAutoWah(int index) {
+  const int16_t deck = DeckOf(index);
+  audioctl::DeckEffects& fx = Viz3od().Effects();
+  if (DjDecks().DeckAutoWah[size_t(deck)]) fx.AutoWahOff(deck);
+  else fx.AutoWahOn(deck, 255, 0.3f, 0.7f, 0.5f, 2.0f, 4.3f, 50.0f, 1);
+}
+
+void ToggleDeckPhaser(int index) {
+  const int16_t deck = DeckOf(index);
+  audioctl::DeckEffects& fx = Viz3od().Effects();
+  if (DjDecks().DeckPhaser[size_t(deck)]) fx.PhaserOff(deck);
+  else fx.PhaserOn(deck, 255, 0.5f, 0.5f, 0.0f, 1.0f, 7.0f, 100.0f, 1);
+}
+
+void ToggleDeckReverse() {
+  Viz3od().SetReverse(CurrentDeck(), DjDecks().DeckReverse[size_t(CurrentDeck())] ? 0 : 1);
+}
+
+std::optional<std::string> SyncNextTempo(int nextKind, double nextTempoLabel) {
+  DjDeckState& d = DjDecks();
+  const float current = d.DeckBpm[size_t(CurrentDeck())], next = d.DeckBpm[size_t(1 - CurrentDeck())];
+  if ((nextKind != 1 && nextKind != 2) || current <= 0 || next <= 0) return std::nullopt;
+  if (nextKind == 1) {
+    d.NextTempoRatio = double(current) / next;
+    return std::to_string(Whole(nextTempoLabel * d.NextTempoRatio));
+  }
+  d.NextTempoRatio = double(AudioState().TempoRatio) * current / next;
+  return std::to_string(Whole(d.NextTempoRatio * 100)) + "%";
+}
+
+void DjEffectPad::SetHold(bool on) {
+  hold_ = on;
+  springing_ = !on;
+}
+
+void DjEffectPad::Apply(int32_t x, int32_t y) {
+  ApplyDjPadEffect(y - kPadCentre, x - kPadCentre);
+  SetDjFlangerDepth(kPadCentre - x);
+}
+
+void DjEffectPad::Press(bool rightButton, int32_t x, int32_t y) {
+  springing_ = false;
+  if (rightButton) {
+    // A right click toggles Hold; without Hold the marker springs back from where it is.
+    SetHold(!hold_);
+    return;
+  }
+  Apply(x, y);
+  left_ = x - kMarkerOffset;
+  top_ = y - kMarkerOffset;
+}
+
+void DjEffectPad::Move(bool leftButtonOnly, int32_t x, int32_t y) {
+  x = std::clamp(x, 0, kPadMax);
+  y = std::clamp(y, 0, kPadMax);
+  if (!leftButtonOnly) return;
+  left_ = x - kMarkerOffset;
+  top_ = y - kMarkerOffset;
+  Apply(x, y);
+}
+
+void DjEffectPad::Release() {
+  if (!hold_) springing_ = true;
+}
+
+void DjEffectPad::SpringTick() {
+  if (top_ > kRest - kSpringStep && top_ < kRest + kSpringStep && left_ > kRest - kSpringStep &&
+      left_ < kRest + kSpringStep) {
+    springing_ = false;
+    top_ = left_ = kRest;
+  }
+  const auto step = [](int32_t& v) {
+    if (v < kRest) v += kSpringStep;
+    else if (v > kRest) v -= kSpringStep;
+  };
+  step(top_);
+  step(left_);
+  ApplyDjPadEffect(top_ - kRest, left_ - kRest);
+  SetDjFlangerDepth(kRest - left_);
+}
 
 void ResetDjEqualizer() {
   audioctl::AudioControl& ctl = Viz3od();

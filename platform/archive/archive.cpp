@@ -157,6 +157,16 @@ std::string Archive::Name(int32_t index, bool* isFolder) const {
   return text;
 }
 
+bool Archive::IsLink(int32_t index) const {
+  if (!zip_ || creating_ || index < 0 || index >= Count()) return false;
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, &system, &attributes) != 0) {
+    return false;
+  }
+  return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
 int32_t Archive::Extract(const std::string& entryName, const std::string& password,
                          const std::string& folder) {
   lastError_.clear();

@@ -29,6 +29,8 @@ class Archive {
   // Name of entry `index` (from 0) as stored, with "/" separators; `isFolder` tells folders
   // (a name ending in "/") from files. Empty for an index out of range.
   std::string Name(int32_t index, bool* isFolder) const;
+  // Whether entry `index` was stored as a symbolic link (a Unix entry of that file type).
+  bool IsLink(int32_t index) const;
   // Writes the entry of that name as a file of its cleaned name below `folder`, creating the
   // folders on the way. Returns 0 on success, else one of the codes below.
   int32_t Extract(const std::string& entryName, const std::string& password,

@@ -1,0 +1,103 @@
+// The background songs between songs: their window, the status bar's buttons and the pictures
+// of the background mode.
+#include <QImage>
+
+#include "app/mainw/mainw.h"
+#include "audio/background/backtrack_list.h"
+#include "audio/background/backtrack_player.h"
+#include "audio/view/backtrack_w.h"
+#include "controls/kaw_button.h"
+#include "core/file_helpers.h"
+#include "midi/play_stop.h"
+#include "options/karaoke_themes.h"
+#include "settings/program_settings.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+constexpr uint32_t kBlinkColour = 0x0080FF;  // the status bar's highlight
+
+}  // namespace
+
+void Mainw::CreateBacktrackButtons() {
+  ButtonBackgr = new KawButton(QStringLiteral("Background"), FrameStatus);
+  ButtonBackgr->setGeometry(680, 24, 76, 17);
+  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), FrameStatus);
+  CmdBacktrack->setGeometry(760, 24, 92, 17);
+  CmdBacktrack->hide();
+}
+
+void Mainw::ConnectBacktrack() {
+  LoadDefaultBacktrackList();
+  connect(ButtonBackgr, &KawButton::MouseDown, this,
+          [this](int button, int shift, int, int) { ButtonBackgr_MouseDown(button, shift); });
+  connect(CmdBacktrack, &KawButton::MouseDown, this,
+          [this](int button, int, int, int) { CmdBacktrack_MouseDown(button); });
+  connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LogoShown())); });
+  connect(&BacktrackGraphsTimer(), &QTimer::timeout, this, &BacktrackGraphsTick);
+  BacktrackEvents& ev = BacktrackSignals();
+  connect(&ev, &BacktrackEvents::NoticeShown, this,
+          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+  connect(&ev, &BacktrackEvents::WindowLoadedChanged, this, [this](bool loaded) {
+    CmdBacktrack->setVisible(loaded);
+    if (!loaded) BacktrackWindow.clear();
+  });
+  connect(&ev, &BacktrackEvents::ButtonBlinked, this, [this](bool highlighted) {
+    const uint32_t colour = highlighted ? kBlinkColour : ButtonNormalColour;
+    CmdBacktrack->setFaceColor(colour);
+    CmdBacktrack->setShownColor(colour);
+  });
+  connect(&ev, &BacktrackEvents::PictureShown, this,
+          [this](const std::string& path) { SetSongPicture(QString::fromStdString(path), 0, 0); });
+  // The normal background: the karaoke picture or the theme's, none without "Usa Sfondo".
+  connect(&ev, &BacktrackEvents::PictureRestored, this, [this] {
+    const ProgramSettings& o = Settings();
+    std::string path;
+    if (o.UsaSfondo) path = !o.ImageKar.empty() && FileExists(o.ImageKar) ? o.ImageKar : ThemePicturePath(o.Theme);
+    SetSongPicture(QString::fromStdString(path), 0, 0);
+  });
+  connect(&songs::Events(), &songs::SongsEvents::BacktrackWindowUnloadRequested, this, &Mainw::UnloadBacktrackW);
+}
+
+BacktrackW& Mainw::LoadBacktrackW() {
+  if (!BacktrackWindow) BacktrackWindow = new BacktrackW(this);
+  return *BacktrackWindow;
+}
+
+void Mainw::ShowBacktrackW() {
+  BacktrackW& w = LoadBacktrackW();
+  w.show();
+  w.raise();
+}
+
+void Mainw::UnloadBacktrackW() {
+  if (BacktrackWindow) BacktrackWindow->Unload();
+}
+
+void Mainw::ButtonBackgr_MouseDown(int button, int shift) {
+  const bool ctrl = (shift & 2) != 0;
+  if (button == 1 && !ctrl) {
+    LoadBacktrackW();
+    if (BacktrackList().empty()) ShowBacktrackW();
+  } else if (button == 2 || button == 1) {
+    ShowBacktrackW();
+  }
+}
+
+void Mainw::CmdBacktrack_MouseDown(int button) {
+  if (!BacktrackWindow) return;
+  if (button == 1) UnloadBacktrackW();
+  if (button == 2) ShowBacktrackW();
+}
+
+void Mainw::ToggleBacktrack() {
+  if (Backtrack().Active) {
+    UnloadBacktrackW();
+  } else {
+    LoadBacktrackW();
+    StopSong();  // a stop arms the wait
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,73 @@
+// The background songs from the main window: its buttons, the menu, the quick icon and the
+// moments that unload their window.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/mainw/mainw.h"
+#include "app/mainw/mainw_test_support.h"
+#include "app/mainw/menu_browse_w.h"
+#include "audio/background/backtrack_list.h"
+#include "audio/background/backtrack_player.h"
+#include "audio/view/backtrack_w.h"
+#include "controls/kaw_button.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+namespace {
+
+class BackgroundSongsHost : public testing::MainWindowTest {
+ protected:
+  void SetUp() override { Open(1024, 600); }
+  bool Loaded() { return w->BacktrackWindow && Backtrack().WindowLoaded; }
+  void Unloaded() { ASSERT_TRUE(QTest::qWaitFor([&] { return w->BacktrackWindow.isNull(); }, 20000)); }
+};
+
+TEST_F(BackgroundSongsHost, TheButtonsLoadShowAndUnloadTheWindow) {
+  EXPECT_FALSE(w->CmdBacktrack->isVisible());
+  // Left on "Background" with an empty list: loaded and shown, so that songs can be added.
+  emit w->ButtonBackgr->MouseDown(1, 0, 0, 0);
+  ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(w->BacktrackWindow->isVisible());
+  EXPECT_TRUE(w->CmdBacktrack->isVisible());
+  w->BacktrackWindow->hide();
+  emit w->CmdBacktrack->MouseDown(2, 0, 0, 0);  // right: shown again
+  EXPECT_TRUE(w->BacktrackWindow->isVisible());
+  emit w->CmdBacktrack->MouseDown(1, 0, 0, 0);  // left: the background songs end
+  EXPECT_FALSE(Backtrack().WindowLoaded);
+  EXPECT_FALSE(w->CmdBacktrack->isVisible());
+  Unloaded();
+  // With songs listed, a left click arms them without showing the window.
+  AddBacktrack(docs.Write("a.mp3", "x"));  // kept by the filter: it exists
+  emit w->ButtonBackgr->MouseDown(1, 0, 0, 0);
+  ASSERT_TRUE(Loaded());
+  EXPECT_FALSE(w->BacktrackWindow->isVisible());
+  emit w->ButtonBackgr->MouseDown(1, 2, 0, 0);  // with Ctrl: shown
+  EXPECT_TRUE(w->BacktrackWindow->isVisible());
+}
+
+TEST_F(BackgroundSongsHost, TheMenuShowsItAndClosingASongOrExitingUnloadsIt) {
+  w->Browse().Item("popbacktrack")->trigger();
+  ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(w->BacktrackWindow->isVisible());
+  emit songs::Events().BacktrackWindowUnloadRequested();
+  EXPECT_FALSE(Backtrack().WindowLoaded);
+  Unloaded();
+  w->Browse().Item("popbacktrack")->trigger();
+  w->Browse().Item("ApriDB")->trigger();
+  EXPECT_FALSE(Backtrack().WindowLoaded);
+}
+
+TEST_F(BackgroundSongsHost, QuickIconTwentySevenSwitchesTheSongsOnAndOff) {
+  w->ExecuteQuickIconCommand(27, "");
+  ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(w->CmdBacktrack->isVisible());
+  EXPECT_TRUE(BacktrackArmTimer().isActive());  // the stop armed the wait
+  Backtrack().Active = true;
+  w->ExecuteQuickIconCommand(27, "");
+  EXPECT_FALSE(Backtrack().WindowLoaded);
+  EXPECT_FALSE(w->CmdBacktrack->isVisible());
+}
+
+}  // namespace
+}  // namespace tb

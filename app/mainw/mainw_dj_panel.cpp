@@ -1,0 +1,54 @@
+// The DJ panel in the main window's lower area, and what it reads and asks of the window.
+#include <QLabel>
+
+#include "app/mainw/mainw.h"
+#include "audio/audio_song_state.h"
+#include "audio/view/dj_control.h"
+#include "core/ui_state.h"
+#include "karaoke/area_layout.h"
+#include "karaoke/display_frame.h"
+#include "midi/song_model.h"
+#include "platform/audioctl/audio_control.h"
+
+namespace tb {
+
+void Mainw::CreateDjPanel() {
+  DjControlHooks h;
+  h.mainWindowReady = [] { return bool(Ui().MainWindowLoaded); };
+  h.mixNow = [this] {
+    bool manual = false;
+    Mix_now(manual);
+  };
+  h.manualMix = [this] { Manual_MIX(); };
+  h.manualMixActive = [this] { return Crossfade.ManualRunning; };
+  h.cancelNextSong = [this] {
+    labelTitleNext->setText(QStringLiteral("STOP"));
+    Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
+    AudioState().Preloaded = false;
+    AudioState().PreloadedPath.clear();
+  };
+  h.preloadNextSong = [this] { PrenotaSong(false, false); };
+  h.arrangeArea = [] {
+    ResetKaraokeScreen();
+    ArrangeKaraokeArea(false);
+  };
+  h.focusMain = [this] { FocusPicture1(); };
+  h.labels = [this] {
+    DjSongLabels l;
+    l.currentTitle = LabelTitle->text();
+    l.currentColour = LabelTitle->palette().color(QPalette::WindowText);
+    l.nextTitle = labelTitleNext->text();
+    l.nextColour = labelTitleNext->palette().color(QPalette::WindowText);
+    l.currentTempo = (Song().TempoRatio != 1.0 ? LbLtempo2 : LblTempo)->text();
+    l.nextTempo = LblTempo_2->text();
+    l.nextShownTempo = LblTempo2_2->text();
+    l.mixCaption = labelmixt->text();
+    return l;
+  };
+  h.showNextTempo = [this](const QString& text) { LblTempo2_2->setText(text); };
+  DJControl1 = new DJControl(std::move(h), this);
+  DJControl1->setGeometry(0, 375, 1024, 150);
+  DJControl1->hide();
+}
+
+}  // namespace tb
