@@ -157,8 +157,18 @@ std::string Archive::Name(int32_t index, bool* isFolder) const {
   return text;
 }
 
+bool Archive::IsLink(const std::string& entryName) const {
+  if (!zip_ || creating_) return false;
+  const zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (index < 0 || zip_file_get_external_attributes(zip_, zip_uint64_t(index), 0, &system, &attributes) != 0)
+    return false;
+  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
 int32_t Archive::Extract(const std::string& entryName, const std::string& password,
-                         const std::string& folder) {
+                         const std::string& folder, const std::string& asName) {
   lastError_.clear();
   if (!zip_ || creating_) {
     lastError_ = "Archive not opened";
@@ -171,7 +181,7 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
   }
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string relative = CleanEntryName(entryName);
+  std::string relative = CleanEntryName(asName.empty() ? entryName : asName);
   if (relative.empty() || !StaysInsideFolder(base, relative)) {
     lastError_ = "Path leaves the target folder (" + entryName + ")";
     return kUnsafeName;

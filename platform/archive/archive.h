@@ -29,10 +29,13 @@ class Archive {
   // Name of entry `index` (from 0) as stored, with "/" separators; `isFolder` tells folders
   // (a name ending in "/") from files. Empty for an index out of range.
   std::string Name(int32_t index, bool* isFolder) const;
-  // Writes the entry of that name as a file of its cleaned name below `folder`, creating the
-  // folders on the way. Returns 0 on success, else one of the codes below.
+  // Writes the entry of that name as a file of its cleaned name below `folder` (or as the
+  // plain file `asName` in it), creating the folders on the way. Returns 0 on success, else
+  // one of the codes below.
   int32_t Extract(const std::string& entryName, const std::string& password,
-                  const std::string& folder);
+                  const std::string& folder, const std::string& asName = {});
+  // The entry was stored as a symbolic link (its data is the link's target).
+  bool IsLink(const std::string& entryName) const;
 
   // Starts a new archive at `path`; a file of that name is replaced only by Write. An empty
   // password adds the entries without encryption.
