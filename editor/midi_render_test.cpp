@@ -5,17 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "audio/audio_song_state.h"
 #include "core/http_requests.h"
-#include "core/named_paths.h"
-#include "midi/midi_test_fakes.h"
-#include "midi/player_test_fakes.h"
-#include "midi/smf_export.h"
+#include "editor/midi_render_test_support.h"
 #include "platform/audio/wav_file.h"
-#include "platform/audioctl/audio_control.h"
-#include "settings/program_settings.h"
-#include "testing/recording_dialog_box.h"
-#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -35,33 +27,17 @@ std::string Probe(const std::string& path) {
   return out;
 }
 
-class MidiRenderTest : public MidiEngineTest {
+class MidiRenderTest : public MidiRenderFixture {
  protected:
   void SetUp() override {
-    MidiEngineTest::SetUp();
-    player_.Register();
-    ctl_.ForceNullOutput(true);
-    ctl_.Initialise(21, 0, 0, 0, -1, 0);
-    SetViz3od(&ctl_);
-    Paths().TempFolderPath = dir_.path();
+    MidiRenderFixture::SetUp();
     for (int c = 1; c <= 16; ++c) options_.OutChannel[size_t(c)] = uint8_t(c);
     options_.Selection.fill(true);
-    Song().TempoQuarter.fill(480);
     // Two seconds at 120 BPM: a piano note on channel 1 and a drum on channel 10.
     SetEvents({Ev(0, 0xC0, 0), Ev(0, 0x90, 60, 100), Ev(0, 0x99, 36, 100), Ev(1900, 0x80, 60, 0),
                Ev(1920, 0x89, 36, 0)});
   }
-  void TearDown() override {
-    SetViz3od(nullptr);
-    MidiEngineTest::TearDown();
-  }
-  TempFolder dir_{"tb_midirender"};
   MidiSaveOptions options_;
-  PlayerFakes player_;
-  NoExportServices services_;
-  InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
-  RecordingDialogBox box_;
-  audioctl::AudioControl ctl_;
 };
 
 TEST_F(MidiRenderTest, ASingleRenderIsAWavFfprobeReadsAndLeavesNoWorkFiles) {

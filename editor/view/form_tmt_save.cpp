@@ -208,37 +208,25 @@ void FormTmtSave::ButtonText_Click() {
   LabelText->setText(QString::fromStdString(*chosen));
 }
 
-bool FormTmtSave::MayRemove() {
-  if (!archiveMode_) return true;
-  if (Ask(Tx("remove_from_tmt", "Remove the file from the .TMT package?") + "\r\n", Tx("warning_title", "Warning!"),
-          DialogBox().YesNo()) != 1)
-    return false;
-  StopSong();
-  return true;
-}
-
-void FormTmtSave::cmdRemoveMedia_Click() {
+// In archive mode only after the question answered Yes, the song stopped; the removed file
+// is kept for the rebuild to leave out.
+void FormTmtSave::RemoveLinked(bool media) {
+  if (archiveMode_ && Ask(Tx("remove_from_tmt", "Remove the file from the .TMT package?") + "\r\n",
+                          Tx("warning_title", "Warning!"), DialogBox().YesNo()) != 1)
+    return;
   SongSettings& s = CurrentSongSettings();
-  if (!MayRemove()) return;
+  std::string& path = media ? s.LinkedMedia : s.LinkedTextFile;
   if (archiveMode_) {
-    RemovedMediaFile = s.LinkedMedia;
-    buttonMedia->setEnabled(true);
+    StopSong();
+    (media ? RemovedMediaFile : RemovedTextFile) = path;
+    (media ? buttonMedia : ButtonText)->setEnabled(true);
   }
-  s.LinkedMedia.clear();
-  s.MediaCopy.clear();
-  s.LinkedPdf = false;
-  LabelMedia->clear();
-}
-
-void FormTmtSave::ButtonRemoveText_Click() {
-  SongSettings& s = CurrentSongSettings();
-  if (!MayRemove()) return;
-  if (archiveMode_) {
-    RemovedTextFile = s.LinkedTextFile;
-    ButtonText->setEnabled(true);
+  path.clear();
+  (media ? LabelMedia : LabelText)->clear();
+  if (media) {
+    s.MediaCopy.clear();
+    s.LinkedPdf = false;
   }
-  s.LinkedTextFile.clear();
-  LabelText->clear();
 }
 
 TmtTrackFlags FormTmtSave::Flags(const std::array<QCheckBox*, 16>& boxes) const {

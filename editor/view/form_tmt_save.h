@@ -40,8 +40,8 @@ class FormTmtSave : public QDialog {
 
   void buttonMedia_Click();
   void ButtonText_Click();
-  void cmdRemoveMedia_Click();
-  void ButtonRemoveText_Click();
+  void cmdRemoveMedia_Click() { RemoveLinked(true); }
+  void ButtonRemoveText_Click() { RemoveLinked(false); }
   void OK_save_Click(int index);
   void Discard_Click() { close(); }
   bool ArchiveMode() const { return archiveMode_; }
@@ -52,8 +52,7 @@ class FormTmtSave : public QDialog {
  private:
   void Form_Load();
   int Ask(const std::string& text, const std::string& title, const std::string& buttons);
-  // Outside archive mode at once; in it after the question answered Yes, the song stopped.
-  bool MayRemove();
+  void RemoveLinked(bool media);
   TmtTrackFlags Flags(const std::array<QCheckBox*, 16>& boxes) const;
   void Save();
   void Extract();

@@ -129,7 +129,9 @@ TEST_F(FormTmtSaveTest, PictureAndTextFilesWithinTheirLimits) {
     EXPECT_EQ(linked, c.taken ? path : "") << c.name;
     const bool warned = !box.calls.empty();
     EXPECT_EQ(warned, !c.taken && std::string(c.name) != "track.mp3") << c.name;
-    if (warned) EXPECT_THAT(box.calls[0].text, HasSubstr(c.text ? "Maximum size 65535" : "Maximum size allowed 32MB"));
+    if (warned) {
+      EXPECT_THAT(box.calls[0].text, HasSubstr(c.text ? "Maximum size 65535" : "Maximum size allowed 32MB"));
+    }
   }
 }
 

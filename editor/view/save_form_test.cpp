@@ -12,11 +12,9 @@
 #include "core/http_requests.h"
 #include "core/named_paths.h"
 #include "editor/save_dialog_state.h"
-#include "audio/audio_song_state.h"
-#include "midi/midi_test_fakes.h"
+#include "editor/midi_render_test_support.h"
 #include "midi/output_router.h"
 #include "platform/audio/wav_file.h"
-#include "platform/audioctl/audio_control.h"
 #include "testing/fake_file_dialogs.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
@@ -258,32 +256,14 @@ namespace tb::testing {
 namespace {
 
 // A MIDI song rendered to WAV from the dialog, through a null output.
-class SaveFormRenderTest : public MidiEngineTest {
+class SaveFormRenderTest : public MidiRenderFixture {
  protected:
   void SetUp() override {
-    MidiEngineTest::SetUp();
-    player_.Register();
-    ctl_.ForceNullOutput(true);
-    ctl_.Initialise(21, 0, 0, 0, -1, 0);
-    SetViz3od(&ctl_);
-    Paths().TempFolderPath = dir_.path();
-    Paths().ExportedSongsPath = dir_.path();
+    MidiRenderFixture::SetUp();
     CurrentSongSlot().File = "/songs/Demo Song.mid";
-    Settings().SoundFonts = true;
-    Song().TempoQuarter.fill(480);
     SetEvents({Ev(0, 0xC0, 0), Ev(0, 0x90, 60, 100), Ev(900, 0x80, 60, 0)});
   }
-  void TearDown() override {
-    SetViz3od(nullptr);
-    MidiEngineTest::TearDown();
-  }
-  TempFolder dir_{"tb_saverender"};
-  PlayerFakes player_;
-  NoExportServices services_;
-  InterfaceSlot<ExportServices>::Scoped servicesSlot_{ExportServicesSlot, &services_};
-  RecordingDialogBox box_;
   FakeFileDialogs dialogs_;
-  audioctl::AudioControl ctl_;
 };
 
 TEST_F(SaveFormRenderTest, SaveInWaveProposesTheFormatsExtensionShowsTheEndAndCloses) {
