@@ -286,23 +286,25 @@ void FormTmtSave::Save() {
       Ask(Tx("overwrite_question", "File already exists, overwrite the file?"), Tx("warning_title", "Warning!"),
           DialogBox().YesNo()) != 1)
     return;
-  ShowWaiting("Create TMT", Tx("please_wait", "Please wait..."), 0, false);
-  std::string failure;
-  try {
-    CreateTmtArchive(*chosen, withMedia, withText, Flags(CheckSave));
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  ShowWaiting("", "", -1, false);
-  if (!failure.empty()) {
-    // The archive could not be made; an older file of that name stays as it was.
-    Ask(failure, Tx("error_title", "Error!"), DialogBox().OKOnly());
-    return;
-  }
+  // An archive that could not be made leaves an older file of that name as it was.
+  if (!Waiting("Create TMT", [&] { CreateTmtArchive(*chosen, withMedia, withText, Flags(CheckSave)); })) return;
   std::error_code ec;
   fs::remove(header, ec);
   Ask(Tx("tmt_created", "File TMT has been created!"), Tx("info_title", "Info"), DialogBox().OKOnly());
   close();
+}
+
+bool FormTmtSave::Waiting(const char* title, const std::function<void()>& work) {
+  ShowWaiting(title, Tx("please_wait", "Please wait..."), 0, false);
+  std::string failure;
+  try {
+    work();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  ShowWaiting("", "", -1, false);
+  if (!failure.empty()) Ask(failure, Tx("error_title", "Error!"), DialogBox().OKOnly());
+  return failure.empty();
 }
 
 void FormTmtSave::Extract() {
@@ -318,18 +320,7 @@ void FormTmtSave::Extract() {
   const std::string folder = BrowseForFolder(0, this);
   show();
   if (folder.size() < 2) return;
-  ShowWaiting("TMT Track extracting", Tx("please_wait", "Please wait..."), 0, false);
-  std::string failure;
-  try {
-    ExtractTmtTracks(MultitrackPath(), folder, flags, false, false);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  ShowWaiting("", "", -1, false);
-  if (!failure.empty()) {
-    Ask(failure, Tx("error_title", "Error!"), DialogBox().OKOnly());
-    return;
-  }
+  if (!Waiting("TMT Track extracting", [&] { ExtractTmtTracks(MultitrackPath(), folder, flags, false, false); })) return;
   Ask(Tx("operation_completed", "Operation completed!"), Tx("ok", "OK"), DialogBox().OKOnly());
   close();
 }

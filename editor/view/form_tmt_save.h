@@ -53,6 +53,8 @@ class FormTmtSave : public QDialog {
   void Form_Load();
   int Ask(const std::string& text, const std::string& title, const std::string& buttons);
   void RemoveLinked(bool media);
+  // The work under the waiting window; false, its error shown, when it throws.
+  bool Waiting(const char* title, const std::function<void()>& work);
   TmtTrackFlags Flags(const std::array<QCheckBox*, 16>& boxes) const;
   void Save();
   void Extract();
