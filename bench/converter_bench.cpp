@@ -8,8 +8,7 @@
 #include <string>
 
 #include "bench/bench_main.h"
-#include "bench/tool_run.h"
-#include "converter/converter_job.h"
+#include "bench/converter_run.h"
 
 namespace {
 
@@ -35,33 +34,19 @@ const std::string& Source() {
   return path;
 }
 
-// The quality whose options are 128 kbit/s stereo.
-int32_t Quality128() {
-  for (int32_t q = 1; q <= 9; ++q) {
-    if (tb::converter::Mp3Options(q).find("128") != std::string::npos && tb::converter::Mp3Options(q).find("-m m") == std::string::npos) return q;
-  }
-  return 6;
-}
-
 void BM_ConvertToMp3AgainstFfmpeg(benchmark::State& state) {
   const std::string target = Folder() + "TMP/ours.mp3", toolTarget = Folder() + "TMP/tool.mp3";
-  const int32_t quality = Quality128();
+  const int32_t quality = tb::bench::Quality128();
   state.SetLabel(tb::converter::Mp3Options(quality));
   double ours = 0, tool = 0;
   for (auto _ : state) {
-    const double start = tb::bench::ProcessSeconds();
-    tb::converter::ConverterRun run;
-    if (!run.Start({Source(), target, quality}, Folder())) {
-      state.SkipWithError(run.Failure().c_str());
+    std::string failure;
+    const double seconds = tb::bench::ConverterCpuSeconds(Source(), target, quality, Folder(), &failure);
+    if (seconds < 0) {
+      state.SkipWithError(failure.c_str());
       return;
     }
-    while (run.Step()) {
-    }
-    if (!run.Finish()) {
-      state.SkipWithError(run.Failure().c_str());
-      return;
-    }
-    ours += tb::bench::ProcessSeconds() - start;
+    ours += seconds;
     tool += tb::bench::ToolRun("-y -i '" + Source() + "' -c:a libmp3lame -b:a 128k '" + toolTarget + "'").first;
   }
   fs::remove(target);

@@ -19,20 +19,6 @@ namespace {
 
 constexpr const char* kClickTrackName = "00 Click - Metronome";
 
-MidiExportOptions ExportOptions(const MidiSaveOptions& o) {
-  MidiExportOptions e;
-  e.channelMap = o.OutChannel;
-  e.channelSelection = o.Selection;
-  e.chordEvents = o.Chords;
-  e.lyricEvents = o.Karaoke;
-  e.fromFirstNote = o.FromFirstNote;
-  e.secondsAtEnd = o.SecondsAtEnd;
-  std::lock_guard lock(EngineMutex());
-  e.tempoRatio = Song().TempoRatio;
-  e.transpose = Song().Transpose;
-  return e;
-}
-
 bool HasNoteOn(const SongSnapshot& song, int channel) {
   for (int32_t i = 1; i <= song.EventCount; ++i) {
     if (song.Events[static_cast<size_t>(i)].EventStatus == 0x90 + channel - 1) return true;
@@ -56,6 +42,20 @@ void ShowWriteError(const std::string& error) {
 }
 
 }  // namespace
+
+MidiExportOptions ExportOptionsOf(const MidiSaveOptions& o) {
+  MidiExportOptions e;
+  e.channelMap = o.OutChannel;
+  e.channelSelection = o.Selection;
+  e.chordEvents = o.Chords;
+  e.lyricEvents = o.Karaoke;
+  e.fromFirstNote = o.FromFirstNote;
+  e.secondsAtEnd = o.SecondsAtEnd;
+  std::lock_guard lock(EngineMutex());
+  e.tempoRatio = Song().TempoRatio;
+  e.transpose = Song().Transpose;
+  return e;
+}
 
 void SetFixedSaveVolumes(const std::array<std::string, 17>& fixedVolumeBoxes) {
   ExportVolumeTable& v = ExportVolumes();
@@ -103,7 +103,7 @@ std::array<std::string, 17> PrepareTrackNames() {
 
 MidiSaveResult SaveSongFile(const std::string& target, const MidiSaveOptions& options) {
   MidiSaveResult r;
-  r.ok = SaveMidiFile(target, ExportOptions(options));
+  r.ok = SaveMidiFile(target, ExportOptionsOf(options));
   if (r.ok) r.Written.push_back(target);
   return r;
 }
@@ -112,7 +112,7 @@ MidiSaveResult SaveSplitSong(const std::string& folder, const MidiSaveOptions& o
   MidiSaveResult r;
   const std::array<std::string, 17> names = PrepareTrackNames();
   StopSong();
-  MidiExportOptions e = ExportOptions(options);
+  MidiExportOptions e = ExportOptionsOf(options);
   // One copy with its lyrics rebuilt for every file.
   const SongSnapshot song = TakeSongSnapshot(true);
   for (int i = 0; i <= 16; ++i) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/smf_export.h"
+
 namespace tb {
 
 // What the save dialog holds when a MIDI save starts.
@@ -26,6 +28,10 @@ struct MidiSaveResult {
   std::vector<std::string> Written;
   bool ok = true;
 };
+
+// The writer's options of the dialog's: its channels and boxes, the song's tempo ratio and
+// transposition.
+MidiExportOptions ExportOptionsOf(const MidiSaveOptions& options);
 
 // The fixed volumes of "Save in MIDI" from the dialog's boxes: a number is the channel's
 // fixed volume; "-" the mixer's volume over "BaseMidiVol" in 127ths, unless the song has its

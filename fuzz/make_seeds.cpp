@@ -293,6 +293,15 @@ void OtherTextSeeds() {
   nulFilled.replace(1024, 10, "b\xE9ss.wav");
   Seed("tmt_header", "nul_filled.h", nulFilled);
   Seed("tmt_header", "short.h", std::string(1030, 'x'));
+  // A whole record as we write it: locators, the mask of tracks 0, 2 and 15, lyrics.
+  std::string whole(6597, '\0');
+  whole.replace(0, 255, std::string(255, ' ').replace(0, 4, "Blue"));
+  whole.replace(1024, 255, std::string(255, ' ').replace(0, 8, "Lead.mp3"));
+  whole.replace(5869, 16, "Verse           ");
+  whole.replace(6029, 4, "\xDC\x05\0\0"s);
+  whole.replace(6069, 4, "\x05\x80\0\0"s);
+  whole.replace(6085, 2, "\xFF\xFF");
+  Seed("tmt_header", "whole.h", whole);
   Seed("text_decoding", "mixed.txt", "caf\xC3\xA9 caf\xE9 \xEF\xBB\xBF\x80\x81 &amp; &eacute; &#65; &#x42; &bogus; http://host:8080/a b?q=1");
   Seed("text_decoding", "bom.txt", "\xEF\xBB\xBFtext \xF0\x9F\x8E\xB5 \xED\xA0\x80 \xC0\xAF");
   Seed("registry_file", "registry.ini",

@@ -1,16 +1,14 @@
 #include "karaoke/id3v2_tag.h"
 
-#include <fstream>
-#include <iterator>
+#include <QString>
 
-#include "karaoke/sync_block_edit.h"
+#include "core/interface_texts.h"
 #include "platform/os/input_file.h"
 #include "platform/os/files.h"
 
 namespace tb {
 namespace {
 
-constexpr size_t kFrameSlots = 101;
 constexpr int32_t kPadding = 2048;
 constexpr int32_t kLargestFrame = 16777215;
 
@@ -28,6 +26,35 @@ void PutSize(std::string& out, uint32_t size, bool syncSafe) {
 }
 
 // The length of the leading tag (header included), 0 when the file does not start with one.
+// Header flags whose layouts we do not rewrite: unsynchronisation, an extended header and,
+// in version 4, a footer.
+constexpr uint8_t kUnhonouredFlags = 0x80 | 0x40 | 0x10;
+
+std::string RefusalOf(uint8_t version, uint8_t flags) {
+  if (version != 3 && version != 4)
+    return Tx("id3v2_version_refused", "The ID3v2 tag of this file is of a version that cannot be rewritten (only 2.3 and 2.4).");
+  if (flags & kUnhonouredFlags)
+    return Tx("id3v2_flags_refused",
+              "The ID3v2 tag of this file uses an extended header, unsynchronisation or a footer and cannot be rewritten.");
+  return {};
+}
+
+// An encoding byte and the text: Latin-1 when every character is one, else UTF-16 with its
+// byte order mark (version 3), UTF-8 in version 4.
+std::string TextFrameData(const std::string& text, bool utf8) {
+  if (utf8) return '\x03' + text;
+  const QString wide = QString::fromUtf8(text);
+  bool latin1 = true;
+  for (const QChar c : wide) latin1 = latin1 && c.unicode() <= 0xFF;
+  if (latin1) return '\x00' + wide.toLatin1().toStdString();
+  std::string out("\x01\xFF\xFE", 3);
+  for (const QChar c : wide) {
+    out += char(c.unicode() & 0xFF);
+    out += char(c.unicode() >> 8);
+  }
+  return out;
+}
+
 int64_t OldTagLength(os::InputFile& in) {
   const std::string header = in.Read(0, 10);
   return header.size() == 10 && header.compare(0, 3, "ID3") == 0 ? 10 + int64_t(SyncSafe(header.data() + 6)) : 0;
@@ -45,8 +72,10 @@ Id3v2Tag ReadId3v2Tag(const std::string& path) {
   tag.Revision = uint8_t(header[4]);
   tag.HeaderFlags = uint8_t(header[5]);
   tag.TagSize = SyncSafe(header + 6);
+  tag.Refusal = RefusalOf(tag.MajorVersion, tag.HeaderFlags);
+  if (!tag.Refusal.empty()) return tag;
   int64_t offset = 10;
-  while (offset < int64_t(tag.TagSize) + 9 && tag.Frames.size() < kFrameSlots) {
+  while (offset < int64_t(tag.TagSize) + 9) {
     const std::string frameHeader = in.Read(offset, 10);
     if (frameHeader.size() < 10 || frameHeader[0] == 0) break;
     const char* f = frameHeader.data();
@@ -67,26 +96,25 @@ Id3v2Tag ReadId3v2Tag(const std::string& path) {
   return tag;
 }
 
-int16_t FindId3v2Frame(const Id3v2Tag& tag, const std::string& id) {
+int32_t FindId3v2Frame(const Id3v2Tag& tag, const std::string& id) {
   for (size_t i = 0; i < tag.Frames.size(); ++i) {
-    if (tag.Frames[i].Id == id) return int16_t(i);
+    if (tag.Frames[i].Id == id) return int32_t(i);
   }
   return -1;
 }
 
 void SetId3v2TextFrame(Id3v2Tag& tag, const std::string& id, const std::string& text) {
-  const bool utf8 = tag.MajorVersion >= 4;
-  const std::string bytes = utf8 ? text : BlockBytes(text);
-  int16_t index = FindId3v2Frame(tag, id);
+  const std::string data = TextFrameData(text, tag.MajorVersion >= 4);
+  int32_t index = FindId3v2Frame(tag, id);
   if (index < 0) {
-    index = int16_t(tag.Frames.size());
+    index = int32_t(tag.Frames.size());
     tag.Frames.emplace_back();
   }
   Id3v2Frame& frame = tag.Frames[size_t(index)];
   frame.Id = id;
-  frame.Size = int32_t(bytes.size() + 1);
+  frame.Size = int32_t(data.size());
   frame.Flags = 0;
-  frame.Data = std::string(1, utf8 ? '\x03' : '\x00') + bytes;
+  frame.Data = data;
 }
 
 Id3v2Tag NewId3v2Tag() {
@@ -96,6 +124,7 @@ Id3v2Tag NewId3v2Tag() {
 }
 
 bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
+  if (!tag.Refusal.empty()) return false;
   int64_t total = kPadding;
   for (const Id3v2Frame& f : tag.Frames) total += int64_t(f.Size) + 10;
   std::string audio;
@@ -127,12 +156,14 @@ bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
   return os::WriteFileAtomic(path, out);
 }
 
-void WriteId3v2TextFrames(const std::vector<std::string>& ids, const std::vector<std::string>& texts,
-                          const std::string& path) {
+std::string WriteId3v2TextFrames(const std::vector<std::string>& ids, const std::vector<std::string>& texts,
+                                 const std::string& path) {
   Id3v2Tag tag = ReadId3v2Tag(path);
+  if (!tag.Refusal.empty()) return tag.Refusal;
   if (tag.MajorVersion == 0) tag = NewId3v2Tag();
   for (size_t i = 0; i < ids.size(); ++i) SetId3v2TextFrame(tag, ids[i], i < texts.size() ? texts[i] : std::string());
   WriteId3v2Tag(path, tag);
+  return {};
 }
 
 }  // namespace tb

@@ -100,10 +100,73 @@ TEST(Id3v2Tag, ReadingStopsAtPaddingImpossibleSizesAndTheEnd) {
     EXPECT_EQ(tag.Frames.size(), c.frames) << c.name;
     EXPECT_EQ(tag.MajorVersion, c.frames || std::string(c.name) != "no tag" ? 3 : 0) << c.name;
   }
-  // Only the first 101 frames are kept.
+  // Every frame is kept, past the 101st too, and written back.
   std::string many;
   for (int i = 0; i < 105; ++i) many += one;
-  EXPECT_EQ(ReadId3v2Tag(dir.Write("many.mp3", Tag('\3', many, 0) + kAudio)).Frames.size(), 101u);
+  const std::string manyPath = dir.Write("many.mp3", Tag('\3', many, 0) + kAudio);
+  Id3v2Tag tag = ReadId3v2Tag(manyPath);
+  EXPECT_EQ(tag.Frames.size(), 105u);
+  SetId3v2TextFrame(tag, "TBPM", "99");
+  ASSERT_TRUE(WriteId3v2Tag(manyPath, tag));
+  EXPECT_EQ(ReadId3v2Tag(manyPath).Frames.size(), 106u);
+}
+
+TEST(Id3v2Tag, TagsWhoseLayoutWeDoNotRewriteAreRefusedWithAMessage) {
+  TempFolder dir("tb_id3v2");
+  const std::string frames = Frame("TIT2", Be32(3), std::string("\0Ab", 3));
+  struct Case { const char* name; char version; char flags; };
+  for (const Case& c : {Case{"v2.2", '\2', 0}, Case{"unsynchronised", '\3', '\x80'},
+                        Case{"extended header", '\3', '\x40'}, Case{"footer", '\4', '\x10'}}) {
+    std::string bytes = Tag(c.version, frames, 30) + kAudio;
+    bytes[5] = c.flags;
+    const std::string path = dir.Write("f.mp3", bytes);
+    EXPECT_FALSE(WriteId3v2TextFrames({"TBPM"}, {"120"}, path).empty()) << c.name;
+    EXPECT_EQ(dir.Read("f.mp3"), bytes) << c.name;
+  }
+  // An experimental flag alone is written back as read.
+  std::string bytes = Tag('\3', frames, 30) + kAudio;
+  bytes[5] = '\x20';
+  const std::string path = dir.Write("f.mp3", bytes);
+  EXPECT_EQ(WriteId3v2TextFrames({"TBPM"}, {"120"}, path), "");
+  EXPECT_EQ(dir.Read("f.mp3")[5], '\x20');
+}
+
+TEST(Id3v2Tag, MutagensTagsReadInOursAndSurviveOurRewrite) {
+  TempFolder dir("tb_id3v2");
+  const char* make =
+      "import sys\n"
+      "from mutagen.id3 import ID3, TIT2, TPE1, APIC\n"
+      "for v, name in ((3, 'v3'), (4, 'v4')):\n"
+      "  p = sys.argv[1] + '/' + name + '.mp3'\n"
+      "  t = ID3()\n"
+      "  t.add(TIT2(encoding=1, text='\u0141\u00f3d\u017a'))\n"
+      "  t.add(TPE1(encoding=0, text='Band'))\n"
+      "  t.add(APIC(encoding=0, mime='image/png', type=3, desc='', data=bytes(range(256)) * 4))\n"
+      "  t.save(p, v2_version=v)\n"
+      "print('made')\n";
+  const std::string bytes = kAudio;
+  dir.Write("v3.mp3", bytes);
+  dir.Write("v4.mp3", bytes);
+  ASSERT_EQ(testing::PythonOutput(make, dir.Path("")), "made\n");
+  for (const char* name : {"v3.mp3", "v4.mp3"}) {
+    const std::string path = dir.Path(name);
+    const Id3v2Tag tag = ReadId3v2Tag(path);
+    EXPECT_EQ(tag.Refusal, "") << name;
+    ASSERT_GE(FindId3v2Frame(tag, "APIC"), 0) << name;
+    EXPECT_EQ(WriteId3v2TextFrames({"TKEY", "TCOM"}, {"Am", "\u0141uk"}, path), "") << name;
+    const char* check =
+        "import sys\n"
+        "from mutagen.id3 import ID3\n"
+        "t = ID3(sys.argv[1])\n"
+        "print(t.version[1], str(t['TIT2']), str(t['TPE1']), str(t['TKEY']), str(t['TCOM']), int(t['TCOM'].encoding),"
+        " t.getall('APIC')[0].data == bytes(range(256)) * 4)\n";
+    const std::string version = std::string(name) == "v3.mp3" ? "3" : "4";
+    // A version-3 text outside Latin-1 goes as UTF-16 (encoding 1), version 4 as UTF-8 (3).
+    EXPECT_EQ(testing::PythonOutput(check, path),
+              version + " \u0141\u00f3d\u017a Band Am \u0141uk " + (version == "3" ? "1" : "3") + " True\n")
+        << name;
+    EXPECT_EQ(dir.Read(name).substr(dir.Read(name).size() - kAudio.size()), kAudio) << name;
+  }
 }
 
 TEST(Id3v2Tag, AnEmptyIdIsLeftOutButCountedAndATagAloneIsNotRewritten) {

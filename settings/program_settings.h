@@ -552,9 +552,10 @@ struct ProgramSettings {
   // The password the online chord analysis asks for. Not kept in the options file.
   std::string ChordAnalysisPassword = "mokb";
 
-  // The password the multitrack archives are written and read with; none by default. Not
-  // kept in the options file.
-  std::string MultitrackArchivePassword;
+  // The password the multitrack archives are written and read with: the one every
+  // installation shares, since archives pass between them; it protects nothing. Archives
+  // without a password open with it too. Not kept in the options file.
+  std::string MultitrackArchivePassword = "pelargoniumbox";
 
   // The password of the STORE side files' zip at the online store; the store service knows
   // it. Not kept in the options file.

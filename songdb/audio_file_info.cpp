@@ -15,8 +15,8 @@
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
 #include "platform/audioctl/media_decoder.h"
-#include "platform/os/input_file.h"
 #include "settings/program_settings.h"
+#include "songdb/multitrack_header.h"
 #include "songdb/song_file_info.h"
 
 namespace tb {
@@ -40,24 +40,6 @@ int TempoOf(const std::string& frame) {
   if (end == head.c_str() || !std::isfinite(value)) return 0;
   std::fesetround(FE_TONEAREST);
   return static_cast<int>(std::nearbyint(value));
-}
-
-constexpr size_t kHeaderRecord = 6597;
-constexpr size_t kTextField = 255;
-constexpr size_t kMainTrack = 1024, kWords = 6069, kLyricsFlag = 6085;
-
-std::string HeaderText(const std::string& record, size_t offset) {
-  std::string field = record.substr(offset, kTextField);
-  const char* blanks = " \0";
-  const size_t last = field.find_last_not_of(std::string_view(blanks, 2));
-  const size_t first = field.find_first_not_of(std::string_view(blanks, 2));
-  return first == std::string::npos ? std::string() : Cp1252ToUtf8(field.substr(first, last - first + 1));
-}
-
-int32_t LittleEndian(const std::string& record, size_t offset, size_t bytes) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < bytes; ++i) value |= uint32_t(static_cast<unsigned char>(record[offset + i])) << (8 * i);
-  return bytes == 2 ? static_cast<int16_t>(value) : static_cast<int32_t>(value);
 }
 
 // The header entry only, by its own name wherever the archive keeps it; its unpacked path, or
@@ -133,16 +115,15 @@ void ReadMultitrackFileInfo(const std::string& path) {
     fs::create_directories(folder, ec);
     fs::remove(folder + "/_tmtheader.h", ec);
     const std::string header = UnpackHeader(path, folder);
-    std::string record = header.empty() ? std::string() : os::InputFile(header).Read(0, kHeaderRecord);
-    record.resize(kHeaderRecord, '\0');
-    info[E::kKaraoke] = LittleEndian(record, kLyricsFlag, 2) != 0 ? "Y" : "N";
+    const TmtHeader h = header.empty() ? TmtHeader{} : ReadTmtHeader(header);
+    info[E::kKaraoke] = h.HasLyrics ? "Y" : "N";
     info[E::kTempo].clear();
-    if (const std::string t = HeaderText(record, 0); !t.empty()) info[E::kTitle] = t;
-    info[E::kInterpreter] = HeaderText(record, kTextField);
-    info[E::kAuthor] = HeaderText(record, 2 * kTextField);
-    info[E::kGenre] = HeaderText(record, 3 * kTextField);
-    info.multitrackValue = LittleEndian(record, kWords, 4);
-    info[E::kStatus] = record[kMainTrack] != '\0' ? "ok" : "ko";
+    if (const std::string t = TmtText(h.Title); !t.empty()) info[E::kTitle] = t;
+    info[E::kInterpreter] = TmtText(h.Interpreter);
+    info[E::kAuthor] = TmtText(h.Author);
+    info[E::kGenre] = TmtText(h.GenreNote);
+    info.multitrackValue = h.NoTransposeMask;
+    info[E::kStatus] = !h.MainTrack.empty() && h.MainTrack[0] != '\0' ? "ok" : "ko";
   } catch (const std::exception&) {
     info[E::kStatus] = "ko";
     ImportReports().AddInvalid(path);

@@ -3,19 +3,36 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tb {
 
-// The fields of a multitrack archive's header record that the song loader takes; an absent
-// field is NUL-filled, a present one padded with spaces.
+// A multitrack archive's header record, "_tmtheader.h": 6597 bytes of fixed-width
+// Windows-1252 texts and little-endian numbers. As read, a text holds its whole field: an
+// absent one NUL-filled, a present one padded with spaces.
 struct TmtHeader {
-  std::string Title, Interpreter, Author, Key, MediaFile, TextFile;
+  std::string Title, Interpreter, Author, GenreNote, Key, MainTrack, MediaFile, TextFile;
   std::array<std::string, 10> LocatorNames;
   std::array<int32_t, 10> LocatorPositions{};
-  int32_t NoTransposeMask = 0;
+  int32_t NoTransposeMask = 0;  // bit n: track n is not transposed
+  bool HasLyrics = false;
+  // The writer fills the locator names only when set; as read, a name is present.
+  bool LocatorsFilled = false;
 };
-// The header reader of the multitrack save code (its record layout is theirs); until it is
-// registered every field reads as absent.
+constexpr size_t kTmtHeaderBytes = 6597;
+
+// The record's bytes: every text cut at its width and padded with spaces, except an empty
+// media or text file name, which stays NUL bytes as the reserved words do.
+std::string TmtHeaderBytes(const TmtHeader& header);
+// The record of bytes; what a short record lacks reads as NUL bytes.
+TmtHeader TmtHeaderOf(std::string_view bytes);
+// Written beside the file and renamed over it; false when it could not be written.
+bool WriteTmtHeader(const std::string& path, const TmtHeader& header);
+// A missing file reads as all NUL bytes.
+TmtHeader ReadTmtHeader(const std::string& path);
+// A field as read, without its padding (spaces, NUL bytes) on either side.
+std::string TmtText(const std::string& field);
+// Tests put a header of their own in the file's place; nullptr goes back to ReadTmtHeader.
 void SetTmtHeaderReader(std::function<TmtHeader(const std::string& path)> reader);
 
 // What a header fills in for the current song: the title of a song outside the database,

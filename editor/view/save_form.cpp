@@ -1,5 +1,6 @@
 #include "editor/view/save_form.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -9,6 +10,7 @@
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
+#include "core/file_helpers.h"
 #include "core/http_requests.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
@@ -16,7 +18,9 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "editor/batch_export.h"
 #include "editor/locator_store.h"
+#include "editor/midi_render.h"
 #include "editor/recorded_midi_save.h"
 #include "editor/save_dialog_state.h"
 #include "midi/midi_recorder.h"
@@ -203,12 +207,17 @@ void SaveForm::BuildCommands() {
   CmdOk = Button(FrameMtKaraoke, "OK", nullptr, {420, 46, 60, 20});
   ButtonCloseKar = Button(FrameMtKaraoke, "Close", "Close [key : ESC]", {490, 46, 60, 20});
   for (KawButton* b : {CmdExportMP3, CmdVidExpWav, CmdOptMp3}) b->hide();
-  // The renders to WAV and MP3, the batch of the booked songs and the main-track save come
-  // with the audio exports.
-  for (KawButton* b : {CommandExport, CmdExportMidiMp3, CmdOptMidiMp3, CmdAllF10Midi, CmdAllF10Wav, CmdExportMP3,
-                       CmdVidExpWav, CmdOptMp3, CmdOk}) {
-    b->setEnabled(false);
-  }
+  // The audio songs' exports come with the offline audio editor.
+  for (KawButton* b : {CmdExportMP3, CmdVidExpWav, CmdOptMp3}) b->setEnabled(false);
+  connect(CmdOk, &KawButton::Click, this, &SaveForm::cmdOK_Click);
+  MP3ExpControl1 = new MP3ExpControl(this);
+  MP3ExpControl1->move(280, 380);
+  MP3ExpControl1->resize(0, MP3ExpControl1->height());
+  connect(CommandExport, &KawButton::Click, this, &SaveForm::CommandExport_Click);
+  connect(CmdExportMidiMp3, &KawButton::Click, this, &SaveForm::CmdExportMidiMp3_Click);
+  connect(CmdOptMidiMp3, &KawButton::Click, this, &SaveForm::CmdOptMidiMp3_Click);
+  connect(CmdAllF10Midi, &KawButton::Click, this, &SaveForm::CmdAllF10Midi_Click);
+  connect(CmdAllF10Wav, &KawButton::Click, this, &SaveForm::CmdAllF10Wav_Click);
   CmdSaveLocators->setEnabled(false);
   CmdSaveVirtually->setEnabled(false);
   connect(CommandSaveFisic, &KawButton::Click, this, &SaveForm::CommandSaveFisic_Click);
@@ -258,17 +267,8 @@ void SaveForm::Form_Activate() {
 }
 
 int SaveForm::CountBookedMidiFiles() {
-  int count = 0;
-  std::error_code ec;
-  // Every slot of the list, to its last.
-  for (FileEntry& e : Booking().F10List) {
-    if (e.FilePath.empty()) continue;
-    e.FileType = AsciiUpper(e.FileType);
-    const std::string type = e.FileType.substr(0, 3);
-    if ((type == "MID" || type == "KAR" || type == "MGV") && std::filesystem::is_regular_file(e.FilePath, ec)) ++count;
-  }
-  bookedMidiCount_ = count;
-  return count;
+  bookedMidiCount_ = tb::CountBookedMidiFiles();
+  return bookedMidiCount_;
 }
 
 void SaveForm::RefreshChannelTable() {
@@ -331,27 +331,11 @@ void SaveForm::SaveMidiSong(bool recorded) {
   const MidiSaveOptions options = ReadOptions();
   std::string target = proposed, folder;
   if (options.Split) {
-    const int yes = DialogBox().QueryEx(
-        this,
-        Tx("extract_tracks", "Extraction of singles tracks.") + "\r\n" +
-            Tx("extract_folder", "Select a folder in which the files will be saved.") +
-            Tx("extract_empty", "NB: It is recommended that you select or create an empty folder before proceeding. "
-                                "Choose YES to continue"),
-        Tx("tmt_extract", "TMT Extract"), DialogBox().YesNo(), 0, false);
-    if (yes != 1) return;
-    folder = BrowseForFolder(0, this);
-    if (folder.size() <= 1) return;
+    folder = AskSplitFolder();
+    if (folder.empty()) return;
   } else {
-    const std::optional<std::string> chosen =
-        FileDialogSlot.Get().ShowSaveDialog(this, proposed, "Midi file  (*.mid)|*.mid");
-    if (!chosen) return;
-    std::error_code ec;
-    if (std::filesystem::exists(*chosen, ec) &&
-        DialogBox().Query(Tx("overwrite_question", "File already exists, overwrite the file?"), DialogBox().YesNo(),
-                          Tx("warning_title", "Warning!"), 0) != 1) {
-      return;
-    }
-    target = *chosen;
+    target = AskTarget(proposed, "Midi file  (*.mid)|*.mid");
+    if (target.empty()) return;
   }
   ResetPlayer();
   if (recorded) {
@@ -377,6 +361,31 @@ void SaveForm::SaveMidiSong(bool recorded) {
     SaveSongFile(target, options);
   }
   if (!styleParts) close();
+}
+
+std::string SaveForm::AskSplitFolder() {
+  const int yes = DialogBox().QueryEx(
+      this,
+      Tx("extract_tracks", "Extraction of singles tracks.") + "\r\n" +
+          Tx("extract_folder", "Select a folder in which the files will be saved.") +
+          Tx("extract_empty", "NB: It is recommended that you select or create an empty folder before proceeding. "
+                              "Choose YES to continue"),
+      Tx("tmt_extract", "TMT Extract"), DialogBox().YesNo(), 0, false);
+  if (yes != 1) return {};
+  const std::string folder = BrowseForFolder(0, this);
+  return folder.size() <= 1 ? std::string() : folder;
+}
+
+std::string SaveForm::AskTarget(const std::string& proposed, const std::string& filter) {
+  const std::optional<std::string> chosen = FileDialogSlot.Get().ShowSaveDialog(this, proposed, filter);
+  if (!chosen) return {};
+  std::error_code ec;
+  if (std::filesystem::exists(*chosen, ec) &&
+      DialogBox().Query(Tx("overwrite_question", "File already exists, overwrite the file?"), DialogBox().YesNo(),
+                        Tx("warning_title", "Warning!"), 0) != 1) {
+    return {};
+  }
+  return *chosen;
 }
 
 void SaveForm::CmdSaveLocators_Click() {
@@ -406,8 +415,127 @@ void SaveForm::ButtonRertunMidiClassic_Click() {
   MidiRecordingFrame->hide();
 }
 
+void SaveForm::CommandExport_Click() { MidiRenderCommand(false); }
+void SaveForm::CmdExportMidiMp3_Click() { MidiRenderCommand(true); }
+
+void SaveForm::CmdOptMidiMp3_Click() {
+  MP3ExpControl1->resize(forms::Twips(MP3ExpControl::kShownWidthTwips), MP3ExpControl1->height());
+  MP3ExpControl1->show();
+  MP3ExpControl1->raise();
+}
+
+void SaveForm::MidiRenderCommand(bool asMp3) {
+  if (!Settings().SoundFonts) {
+    DialogBox().Query(Tx("tse_only_audio", "It is possible to convert to audio only if you use the Tamboro Vivod Engine (TSE) ") +
+                          "\r\n" + Tx("tse_set_device", " First set the device for TSE playback from the Midi Options!"),
+                      DialogBox().OKOnly(), Tx("info_title", "Info"), 0);
+    return;
+  }
+  const int yes = DialogBox().Query(Tx("save_audio_question", "Save the midi song in Audio format? ") + "\r\n" +
+                                        Tx("stream_interrupted", " NB: The midi stream will be interrupted"),
+                                    DialogBox().YesNo(), Tx("warning_title", "Warning!"), 0);
+  if (yes == 1) ExportMidiToAudio(asMp3);
+}
+
+void SaveForm::ExportMidiToAudio(bool asMp3) {
+  const MidiSaveOptions options = ReadOptions();
+  // The proposal keeps the extension of the chosen format.
+  const std::string title = hooks_.songTitle ? hooks_.songTitle().toStdString() : std::string("song");
+  const std::string target =
+      options.Split ? AskSplitFolder()
+                    : AskTarget(Paths().ExportedSongsPath + "/" + SanitizeFileName(title) + (asMp3 ? ".mp3" : ".wav"),
+                                asMp3 ? "File MP3  (*.mp3)|*.mp3" : "File Wave  (*.wav)|*.wav");
+  if (target.empty()) return;
+  MidiRenderHooks hooks;
+  hooks.pump = [] { QCoreApplication::processEvents(); };
+  hooks.progress = [this](int percent, const std::string& name) {
+    setWindowTitle(QStringLiteral("Save song - WAV( %1% )").arg(percent));
+    LabelPinfo->setText(QString::fromStdString(name));
+    ExProgressBar1->setValue(percent);
+  };
+  const MidiRenderResult r = RenderMidiToAudio(target, options, asMp3, hooks);
+  setWindowTitle(QStringLiteral("Save File"));
+  if (r.aborted) {
+    LabelPinfo->setText(T("export_aborted", "Export aborted."));
+    return;
+  }
+  if (r.Written.empty()) {
+    LabelPinfo->setText(T("file_not_converted", "File not converted."));
+    return;
+  }
+  LabelPinfo->setText(QStringLiteral("OK.."));
+  ExProgressBar1->setValue(100);
+  DialogBox().Query(Tx("file_saved", "File saved successfully."), DialogBox().OKOnly(), Tx("ok", "OK"), 0);
+  if (!options.Split) {
+    close();
+    return;
+  }
+  if (CheckKar->isChecked() && r.Written.size() > 1) {
+    ComboMultiTracks->CLEAR();
+    for (const std::string& file : r.Written) ComboMultiTracks->AddItem(QString::fromStdString(GetFileNameFromPath(file, true)));
+    ComboMultiTracks->setListIndex(0);
+    FrameMtKaraoke->show();
+    FrameMtKaraoke->raise();
+  }
+}
+
+void SaveForm::cmdOK_Click() {
+  const int k = ComboMultiTracks->ListIndex();
+  if (k < 0 || k > 16) return;
+  CmdOk->hide();
+  SaveDialog().MainTrackSaveRunning = true;
+  std::string track = MidiRender().ExportedFiles[size_t(k)];
+  const std::string name = GetFileNameFromPath(track, true);
+  const size_t dot = name.find_last_of('.');
+  // 03 Piano.wav becomes 03 PianoK.wav in the same folder.
+  const std::string target = GetFolderOfPath(track) + "/" + name.substr(0, dot) + "K" +
+                             (dot == std::string::npos ? std::string() : name.substr(dot));
+  SaveLyricsIntoMainTrack(track, target);
+  SaveDialog().MainTrackSaveRunning = false;
+  CmdOk->show();
+  CmdClose_Click();
+}
+
+void SaveForm::CmdAllF10Midi_Click() { BatchCommand(false); }
+void SaveForm::CmdAllF10Wav_Click() { BatchCommand(true); }
+
+void SaveForm::BatchCommand(bool asWave) {
+  if (CountBookedMidiFiles() < 1) {
+    DialogBox().Query(Tx("no_midi_in_f10", "No midi files found in F10"), DialogBox().OKOnly(), Tx("info_title", "Info"), 0);
+    return;
+  }
+  const std::string count = std::to_string(bookedMidiCount_);
+  const std::string question = Tx("save_all_f10", "Physically save all midi in F10?") +
+                               (asWave ? "(WAVE FORMAT - " + count + " files)" : "(" + count + " files)");
+  if (DialogBox().Query(question, DialogBox().YesNo(), Tx("warning_title", "Warning!"), 0) != 1) return;
+  batchRunning_ = true;
+  MidiFrame->setEnabled(false);
+  const std::string folder = BrowseForFolder(0, this);
+  BatchExportResult r;
+  if (folder.size() > 1) {
+    BatchExportHooks hooks;
+    hooks.songLoaded = [this] {
+      RefreshChannelTable();
+      return ReadOptions();
+    };
+    hooks.caption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
+    hooks.pump = [] { QCoreApplication::processEvents(); };
+    r = ExportAllF10(folder, asWave, hooks);
+  }
+  batchRunning_ = false;
+  MidiFrame->setEnabled(true);
+  setWindowTitle(QStringLiteral("Save File"));
+  // The message says what happened: nothing chosen, cancelled, or the files written.
+  if (folder.size() <= 1) return;
+  std::string text = r.cancelled ? Tx("export_cancelled", "Export cancelled.") + "\r\n" : std::string();
+  text += WrittenFilesText(MidiSaveResult{r.Written, true});
+  DialogBox().Query(text, DialogBox().OKOnly(), Tx("ok", "OK"), 0);
+  close();
+}
+
 void SaveForm::cmd_abort_Click() {
   AbortRequested = true;
+  if (batchRunning_ || MidiRender().Running) AbortMidiRender();
   StopMonitorRecording();
 }
 
@@ -416,7 +544,9 @@ void SaveForm::StopMonitorRecording() {
   if (RunFlags().VideoCaptureRunning.load()) StopRequested = true;
 }
 
-void SaveForm::CmdClose_Click() { close(); }
+void SaveForm::CmdClose_Click() {
+  if (!batchRunning_) close();
+}
 
 void SaveForm::CheckOverWrite_Click() { SaveDialog().AllowOverwriteSongFile = CheckOverWrite->isChecked(); }
 

@@ -11,6 +11,7 @@
 
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
+#include "controls/mp3_exp_control.h"
 #include "controls/u_combo_box.h"
 #include "editor/midi_song_save.h"
 #include "editor/view/save_channel_table.h"
@@ -93,6 +94,15 @@ class SaveForm : public QDialog {
   void CheckOverWrite_Click();
   int CountBookedMidiFiles();
   void RefreshChannelTable();
+  // The renders to WAV and MP3 and the batch of the booked songs.
+  void CommandExport_Click();
+  void CmdExportMidiMp3_Click();
+  void CmdOptMidiMp3_Click();
+  void ExportMidiToAudio(bool asMp3);
+  void CmdAllF10Midi_Click();
+  void cmdOK_Click();
+  void CmdAllF10Wav_Click();
+  bool BatchRunning() const { return batchRunning_; }
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -113,6 +123,14 @@ class SaveForm : public QDialog {
   SaveChannelTable table_;
   int bookedMidiCount_ = 0;
   bool activatedOnce_ = false;
+  bool batchRunning_ = false;
+  MP3ExpControl* MP3ExpControl1 = nullptr;
+  void MidiRenderCommand(bool asMp3);
+  // The folder of a split save or render, after its question; empty when not given.
+  std::string AskSplitFolder();
+  // The file the save chooser gives, after the overwrite question; empty when not given.
+  std::string AskTarget(const std::string& proposed, const std::string& filter);
+  void BatchCommand(bool asWave);
 };
 
 }  // namespace tb

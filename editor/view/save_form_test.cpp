@@ -12,7 +12,10 @@
 #include "core/http_requests.h"
 #include "core/named_paths.h"
 #include "editor/save_dialog_state.h"
+#include "editor/midi_render_test_support.h"
 #include "midi/output_router.h"
+#include "platform/audio/wav_file.h"
+#include "testing/fake_file_dialogs.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -65,8 +68,10 @@ TEST_F(SaveFormTest, AMidiSongOpensOnTheAdvancedModeFrameAndItsKeysStillWork) {
   EXPECT_THAT(box_.calls[0].text, ::testing::StartsWith("Physically save the song?"));
   QTest::keyClick(&form, Qt::Key_V);  // no database ID: save-virtually stays off
   EXPECT_EQ(box_.calls.size(), 1u);
-  QTest::keyClick(&form, Qt::Key_W);  // the render to WAV is not connected yet
-  EXPECT_EQ(box_.calls.size(), 1u);
+  Settings().SoundFonts = false;
+  QTest::keyClick(&form, Qt::Key_W);  // the render to WAV: without the synth engine it says so
+  ASSERT_EQ(box_.calls.size(), 2u);
+  EXPECT_THAT(box_.calls[1].text, ::testing::StartsWith("It is possible to convert to audio only"));
 }
 
 TEST_F(SaveFormTest, ClassicModeShowsTheChannelTable) {
@@ -246,3 +251,43 @@ TEST_F(SplitSaveTest, TheDialogWritesOneFilePerChannelWithNotesAndSaysWhich) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb::testing {
+namespace {
+
+// A MIDI song rendered to WAV from the dialog, through a null output.
+class SaveFormRenderTest : public MidiRenderFixture {
+ protected:
+  void SetUp() override {
+    MidiRenderFixture::SetUp();
+    CurrentSongSlot().File = "/songs/Demo Song.mid";
+    SetEvents({Ev(0, 0xC0, 0), Ev(0, 0x90, 60, 100), Ev(900, 0x80, 60, 0)});
+  }
+  FakeFileDialogs dialogs_;
+};
+
+TEST_F(SaveFormRenderTest, SaveInWaveProposesTheFormatsExtensionShowsTheEndAndCloses) {
+  SaveFormHooks h;
+  h.songTitle = [] { return QStringLiteral("Demo: Song"); };
+  SaveForm form(h);
+  form.show();
+  form.ButtonRertunMidiClassic->PerformClick();
+  dialogs_.chosen = dir_.Path("demo.wav");
+  box_.during = [&] {
+    if (box_.calls.back().text == "File saved successfully.")
+      ExpectPicture(form, "save_form_exported");
+  };
+  QTest::keyClick(&form, Qt::Key_W);
+  ASSERT_EQ(dialogs_.offered.size(), 1u);
+  EXPECT_EQ(dialogs_.offered[0], dir_.Path("Demo_ Song.wav"));
+  EXPECT_EQ(dialogs_.filters[0], "File Wave  (*.wav)|*.wav");
+  ASSERT_EQ(box_.calls.size(), 2u) << "the question, then the end";
+  EXPECT_EQ(box_.calls[1].text, "File saved successfully.");
+  audio::WavData d;
+  ASSERT_TRUE(audio::ReadWavFile(dir_.Path("demo.wav"), &d));
+  EXPECT_EQ(d.sampleRate, 44100);
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace tb::testing

@@ -249,7 +249,9 @@ void Mp3ChordsAi::StoreBlockInSongFile(const std::string& block) {
       ids.push_back(id);
       texts.push_back(text);
     }
-    if (!ids.empty()) WriteId3v2TextFrames(ids, texts, work);
+    const std::string refused = ids.empty() ? std::string() : WriteId3v2TextFrames(ids, texts, work);
+    // The chords are stored all the same; only the tempo and key tags stay out.
+    if (!refused.empty()) DialogBox().QueryEx(this, refused, Tx("warning_title", "Warning!"), DialogBox().OKOnly(), 0, false);
   }
   LetEventsRun();
   QEventLoop wait;

@@ -167,8 +167,14 @@ bool Archive::IsLink(int32_t index) const {
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
+bool Archive::IsLink(const std::string& entryName) const {
+  if (!zip_ || creating_) return false;
+  const zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  return index >= 0 && index <= INT32_MAX && IsLink(int32_t(index));
+}
+
 int32_t Archive::Extract(const std::string& entryName, const std::string& password,
-                         const std::string& folder) {
+                         const std::string& folder, const std::string& asName) {
   lastError_.clear();
   if (!zip_ || creating_) {
     lastError_ = "Archive not opened";
@@ -181,7 +187,7 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
   }
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string relative = CleanEntryName(entryName);
+  std::string relative = CleanEntryName(asName.empty() ? entryName : asName);
   if (relative.empty() || !StaysInsideFolder(base, relative)) {
     lastError_ = "Path leaves the target folder (" + entryName + ")";
     return kUnsafeName;

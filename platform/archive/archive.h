@@ -31,10 +31,13 @@ class Archive {
   std::string Name(int32_t index, bool* isFolder) const;
   // Whether entry `index` was stored as a symbolic link (a Unix entry of that file type).
   bool IsLink(int32_t index) const;
-  // Writes the entry of that name as a file of its cleaned name below `folder`, creating the
-  // folders on the way. Returns 0 on success, else one of the codes below.
+  // The same for the entry of that name (its data is the link's target).
+  bool IsLink(const std::string& entryName) const;
+  // Writes the entry of that name as a file of its cleaned name below `folder` (or as the
+  // plain file `asName` in it), creating the folders on the way. Returns 0 on success, else
+  // one of the codes below.
   int32_t Extract(const std::string& entryName, const std::string& password,
-                  const std::string& folder);
+                  const std::string& folder, const std::string& asName = {});
 
   // Starts a new archive at `path`; a file of that name is replaced only by Write. An empty
   // password adds the entries without encryption.

@@ -13,6 +13,8 @@
 
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
+#include "platform/midifile/midi_file.h"
+#include "platform/os/input_file.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/temporary_files.h"
 
@@ -346,6 +348,14 @@ int32_t AudioControl::OutputLatencyMs() {
 
 int32_t AudioControl::Load(int16_t player, const std::string& path) {
   if (!Valid(player)) return kLoadFailed;
+  midiFiles_[player].clear();
+  if (os::InputFile(path).Read(0, 4) == "MThd") {
+    MidiFileControl file;
+    file.FileName = path;
+    if (!file.ReadFile() || file.TicksPerQuarter <= 0) return kLoadFailed;
+    midiFiles_[player] = path;
+    return 0;
+  }
   return players_[player]->Load(path) ? 0 : kLoadFailed;
 }
 
@@ -385,7 +395,9 @@ int32_t AudioControl::OpenStream(int16_t player, const std::string& url) {
 }
 
 void AudioControl::ClosePlayer(int16_t player) {
-  if (Valid(player)) players_[player]->Close();
+  if (!Valid(player)) return;
+  midiFiles_[player].clear();
+  players_[player]->Close();
 }
 
 int32_t AudioControl::LoadInBackground(int16_t player, const std::string& path) {

@@ -333,9 +333,13 @@ class AudioControl {
   // and ExportFinished follow; the target exists after a complete export only. kLoadFailed
   // for a player without a file or when the file no longer opens, kExportBusy while an
   // export runs.
+  // A player loaded with a Standard MIDI File (player 14, the MIDI render's) exports it
+  // rendered offline through the synth with the SoundFonts set here (none: the default one).
   static constexpr int32_t kExportBusy = 2;
   virtual int32_t ExportToWav(int16_t player, const std::string& path, int32_t zero, int32_t minusOne);
+  void SetRenderSoundFonts(std::vector<std::string> soundFonts) { renderFonts_ = std::move(soundFonts); }
   bool ExportBusy() const { return export_.Busy(); }
+  bool ExportSucceeded() const { return export_.LastSucceeded(); }
   // Ends a running export and waits for its end.
   void CancelExport() { export_.Cancel(); }
 
@@ -391,6 +395,8 @@ class AudioControl {
   DeckEffects deckEffects_{*this};
   Waveforms waveforms_{*this};
   PlayerExport export_;
+  std::array<std::string, kMaxPlayers> midiFiles_;  // a player's MIDI file to render
+  std::vector<std::string> renderFonts_;
   AudioDevices* devices_;
   ExclusiveDevices* exclusive_;
   LevelMeters* meters_;

@@ -202,6 +202,22 @@ void AudioControl::EffectParams(int16_t player, int32_t effect, void* record) {
 int32_t AudioControl::ExportToWav(int16_t player, const std::string& path, int32_t, int32_t) {
   if (!Valid(player)) return kLoadFailed;
   if (export_.Busy()) return kExportBusy;
+  auto raise = [this, player](auto call) {
+    return [this, player, call] {
+      if (AudioControlEvents* e = events_.load()) call(*e, player);
+    };
+  };
+  PlayerExport::Events events;
+  events.started = raise([](AudioControlEvents& e, int p) { e.ExportStarted(p); });
+  events.finished = raise([](AudioControlEvents& e, int p) { e.ExportFinished(p); });
+  events.progress = [this, player](int percent) {
+    if (AudioControlEvents* e = events_.load()) e->ExportProgress(player, percent);
+  };
+  if (!midiFiles_[player].empty()) {
+    auto midi = std::make_unique<synth::MidiFileRender>();
+    if (!midi->Open(midiFiles_[player], renderFonts_)) return kLoadFailed;
+    return export_.Start(std::move(midi), path, std::move(events)) ? 0 : kExportBusy;
+  }
   AudioPlayer& from = *players_[player];
   from.WaitOpened();
   auto copy = std::make_unique<AudioPlayer>();
@@ -217,17 +233,6 @@ int32_t AudioControl::ExportToWav(int16_t player, const std::string& path, int32
   copy->SetPitchSemitones(from.PitchSemitones());
   copy->SetRatePercent(from.RatePercent());
   copy->Effects().CopySettings(from.Effects());
-  auto raise = [this, player](auto call) {
-    return [this, player, call] {
-      if (AudioControlEvents* e = events_.load()) call(*e, player);
-    };
-  };
-  PlayerExport::Events events;
-  events.started = raise([](AudioControlEvents& e, int p) { e.ExportStarted(p); });
-  events.finished = raise([](AudioControlEvents& e, int p) { e.ExportFinished(p); });
-  events.progress = [this, player](int percent) {
-    if (AudioControlEvents* e = events_.load()) e->ExportProgress(player, percent);
-  };
   return export_.Start(std::move(copy), path, std::move(events)) ? 0 : kExportBusy;
 }
 

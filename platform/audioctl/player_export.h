@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/audioctl/audio_player.h"
+#include "platform/synth/midi_file_render.h"
 
 namespace tb::audioctl {
 
@@ -28,14 +29,26 @@ class PlayerExport {
   // False (and nothing runs) while an export runs. The target is written beside itself and
   // renamed over it at the end, so a failed or cancelled export leaves an earlier file whole.
   bool Start(std::unique_ptr<AudioPlayer> player, const std::string& target, Events events);
+  // A MIDI file rendered offline through the synth, the same way.
+  bool Start(std::unique_ptr<synth::MidiFileRender> midi, const std::string& target, Events events);
   bool Busy() const { return busy_.load(); }
+  // The last export that ended wrote its whole target.
+  bool LastSucceeded() const { return succeeded_.load(); }
   // Ends the running export and waits for its end; the target stays as it was.
   void Cancel();
 
  private:
-  void Run(std::unique_ptr<AudioPlayer> player, std::string target, Events events);
+  // What one export renders: blocks of stereo frames until it returns false, and the
+  // length heard, for the progress.
+  struct Source {
+    std::function<bool(float*, int)> block;
+    double heardMs;
+    std::function<void()> end;
+  };
+  bool Launch(Source source, const std::string& target, Events events);
+  void Run(Source source, std::string target, Events events);
   std::thread worker_;
-  std::atomic<bool> busy_{false}, cancel_{false};
+  std::atomic<bool> busy_{false}, cancel_{false}, succeeded_{false};
 };
 
 }  // namespace tb::audioctl

@@ -57,7 +57,8 @@ FluidRenderer::FluidRenderer(int64_t (*clockNs)()) : clockNs_(clockNs) {
 
 FluidRenderer::~FluidRenderer() { Stop(); }
 
-bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate) {
+bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate,
+                          bool doubledRate) {
   Stop();
   // FluidSynth's messages would only clutter the terminal; failures are seen by their results.
   for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
@@ -67,7 +68,7 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
   settings_ = new_fluid_settings();
   double lowest = 0, highest = 0;
   fluid_settings_getnum_range(settings_, "synth.sample-rate", &lowest, &highest);
-  oversample_ = 2.0 * sampleRate <= highest ? 2 : 1;
+  oversample_ = doubledRate && 2.0 * sampleRate <= highest ? 2 : 1;
   fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate) * oversample_);
   fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
   fluid_settings_setint(settings_, "synth.audio-groups", kBuses);

@@ -57,7 +57,10 @@ class FluidRenderer : public audio::MixSource {
 
   // Loads the SoundFonts in order (the last one loaded wins where they overlap); an empty
   // list or only unreadable files load the default SoundFont. False when nothing loads.
-  bool Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate = audio::kEngineRate);
+  // doubledRate false keeps the synth at the stream's rate: an offline render hands every
+  // message over at its frame and needs no finer block.
+  bool Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate = audio::kEngineRate,
+             bool doubledRate = true);
   void Stop();
   bool IsStarted() const { return synth_ != nullptr; }
 

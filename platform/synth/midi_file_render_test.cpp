@@ -1,0 +1,107 @@
+#include "platform/synth/midi_file_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/audio/wav_file.h"
+#include "testing/temp_folder.h"
+
+namespace tb::synth {
+namespace {
+
+std::string VarLen(uint32_t v) {
+  std::string out(1, char(v & 0x7F));
+  while (v >>= 7) out.insert(out.begin(), char(0x80 | (v & 0x7F)));
+  return out;
+}
+
+// A song of one track at 480 ticks a quarter: a piano phrase, a tempo change to twice the
+// speed halfway, drums on channel 10, the last note ending at 2.75 s.
+std::string SongFile() {
+  std::string t;
+  auto ev = [&t](uint32_t delta, std::string bytes) { t += VarLen(delta) + bytes; };
+  ev(0, std::string("\xFF\x51\x03\x07\xA1\x20", 6));  // 120 BPM
+  ev(0, std::string("\xC0\x00", 2));
+  for (int n = 0; n < 4; ++n) {
+    ev(0, std::string("\x90", 1) + char(60 + 4 * n) + "\x64");
+    ev(0, std::string("\x99\x24\x70", 3));
+    ev(480, std::string("\x80", 1) + char(60 + 4 * n) + '\0');
+  }
+  ev(0, std::string("\xFF\x51\x03\x03\xD0\x90", 6));  // 240 BPM from 2 s
+  for (int n = 0; n < 6; ++n) {
+    ev(0, std::string("\x90", 1) + char(72 - 2 * n) + "\x50");
+    ev(0, std::string("\x99\x26\x60", 3));
+    ev(240, std::string("\x80", 1) + char(72 - 2 * n) + '\0');
+  }
+  ev(0, std::string("\xFF\x2F\x00", 3));
+  const uint32_t n = uint32_t(t.size());
+  return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk" + char(n >> 24) + char(n >> 16) + char(n >> 8) +
+         char(n) + t;
+}
+
+// The level of each 50 ms of a stereo sound.
+std::vector<double> Envelope(const std::vector<float>& stereo) {
+  constexpr size_t kWindow = 2205;
+  std::vector<double> out;
+  for (size_t at = 0; at + kWindow * 2 <= stereo.size(); at += kWindow * 2) {
+    double sum = 0;
+    for (size_t i = at; i < at + kWindow * 2; ++i) sum += double(stereo[i]) * stereo[i];
+    out.push_back(std::sqrt(sum / (kWindow * 2)));
+  }
+  return out;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < n; ++i) ma += a[i] / n, mb += b[i] / n;
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+TEST(MidiFileRender, MatchesFluidsynthsOwnRenderInLengthAndEnvelope) {
+  tb::testing::TempFolder dir("tb_midirender");
+  const std::string song = dir.Write("song.mid", SongFile());
+  MidiFileRender render;
+  ASSERT_TRUE(render.Open(song, {kDefaultSoundFont}));
+  EXPECT_NEAR(render.LengthMs(), 2750, 1) << "2 s, then six eighths at 240 BPM";
+  std::vector<float> ours;
+  std::vector<float> block(512 * 2);
+  for (int n; (n = (std::fill(block.begin(), block.end(), 0.0f), render.Render(block.data(), 512))) > 0;)
+    ours.insert(ours.end(), block.begin(), block.begin() + 2 * n);
+  EXPECT_GT(ours.size() / 2, size_t(render.LengthFrames())) << "the last notes ring out";
+
+  const std::string ref = dir.Path("ref.wav");
+  ASSERT_EQ(std::system(("fluidsynth -ni -q -F " + ref + " -T wav -r 44100 " + kDefaultSoundFont + " " + song +
+                         " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  audio::WavData theirs;
+  ASSERT_TRUE(audio::ReadWavFile(ref, &theirs));
+  ASSERT_EQ(theirs.channels, 2);
+  EXPECT_NEAR(double(theirs.Frames()) / 44100.0, double(ours.size() / 2) / 44100.0, 1.0);
+  const double r = Correlation(Envelope(ours), Envelope(theirs.samples));
+  EXPECT_GT(r, 0.9) << "envelope correlation";
+  // Silence is no match: the render sounds.
+  double peak = 0;
+  for (float s : ours) peak = std::max(peak, double(std::fabs(s)));
+  EXPECT_GT(peak, 0.05);
+}
+
+TEST(MidiFileRender, RefusesWhatIsNoMidiFile) {
+  tb::testing::TempFolder dir("tb_midirender");
+  MidiFileRender render;
+  EXPECT_FALSE(render.Open(dir.Write("x.mid", "RIFF....WAVE"), {}));
+  EXPECT_FALSE(render.Open(dir.Path("missing.mid"), {}));
+}
+
+}  // namespace
+}  // namespace tb::synth
