@@ -31,6 +31,7 @@
 #include "settings/quick_icons.h"
 #include "songs/songs_events.h"
 #include "songdb/view/list_imports.h"
+#include "audio/view/dj_control.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "songs/view/search_ctl.h"
 
