@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/dialog_box.h"
 #include "platform/dao/database.h"
@@ -68,6 +69,12 @@ void WriteCellAndRecord(DatabaseGrid& grid, int row, int col, const std::string&
   model.SetCol(col);
   model.SetTextMatrix(row, col, text);
   grid.AGGIORNACampo(dao::Value(text));
+}
+
+void ColumnWrites::Add(int row, int col, std::string text) { cells_[col].emplace_back(row, dao::Value(std::move(text))); }
+
+void ColumnWrites::WriteInto(DatabaseGrid& grid) const {
+  for (const auto& [col, cells] : cells_) grid.WriteCells(col, cells);
 }
 
 dao::Database& WindowDatabase() {

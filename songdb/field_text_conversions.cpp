@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -72,8 +71,7 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
     const bool whole = state.WholeGridSelected;
     // Nothing of a run that failed is kept; the cells show the records again at the next query.
     AsOneChange(owner, [&](dao::Database&) {
-      // The new texts of a column first, then written together.
-      std::map<int, std::vector<std::pair<int, dao::Value>>> texts;
+      ColumnWrites texts;
       ForEachChosenRow(grid, [&](int r) {
         emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
         model.SetRow(r);
@@ -83,11 +81,11 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
             const std::string name = GetFileNameFromPath(model.TextMatrix(r, kColFile), true);
             if (name.size() >= 4) text = name.substr(0, name.size() - 4);
           }
-          texts[col].emplace_back(r, dao::Value(std::move(text)));
+          texts.Add(r, col, std::move(text));
         }
         return true;
       });
-      for (const auto& [col, cells] : texts) grid.WriteCells(col, cells);
+      texts.WriteInto(grid);
     });
     if (whole) {
       state.WholeGridSelected = false;
