@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "core/dialog_box.h"
 #include "platform/dao/database.h"
@@ -69,12 +68,6 @@ void WriteCellAndRecord(DatabaseGrid& grid, int row, int col, const std::string&
   model.SetCol(col);
   model.SetTextMatrix(row, col, text);
   grid.AGGIORNACampo(dao::Value(text));
-}
-
-void ColumnWrites::Add(int row, int col, std::string text) { cells_[col].emplace_back(row, dao::Value(std::move(text))); }
-
-void ColumnWrites::WriteInto(DatabaseGrid& grid) const {
-  for (const auto& [col, cells] : cells_) grid.WriteCells(col, cells);
 }
 
 dao::Database& WindowDatabase() {

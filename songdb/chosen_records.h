@@ -1,9 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "songdb/database_grid.h"
@@ -31,17 +29,6 @@ void ForEachChosenRow(DatabaseGrid& grid, const std::function<bool(int row)>& vi
 
 // Row's cell in col shows text, which goes into the row's record (the grid's write-back).
 void WriteCellAndRecord(DatabaseGrid& grid, int row, int col, const std::string& text);
-
-// New cell texts of many rows gathered by column, then written a column at a time through
-// DatabaseGrid::WriteCells: a statement per run of rows, never one per cell.
-class ColumnWrites {
- public:
-  void Add(int row, int col, std::string text);
-  void WriteInto(DatabaseGrid& grid) const;
-
- private:
-  std::map<int, std::vector<std::pair<int, dao::Value>>> cells_;
-};
 
 // The window's database (its data control's connection).
 dao::Database& WindowDatabase();
