@@ -20,7 +20,7 @@ class FakeDialogs : public DialogBoxView {
     texts.push_back(text);
     return answer;
   }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
+  InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
                            const std::string&, int, bool) override {
     return {};
   }

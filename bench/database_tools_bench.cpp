@@ -38,9 +38,9 @@ class YesBox : public tb::DialogBoxView {
   YesBox() { tb::SetDialogBoxView(this); }
   ~YesBox() override { tb::SetDialogBoxView(nullptr); }
   int QueryEx(void*, const std::string&, const std::string&, const std::string&, int, bool) override { return 1; }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string& input, const std::string&,
+  tb::InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string& input, const std::string&,
                            int, bool) override {
-    return input;
+    return {1, input};
   }
   bool LastFlashing() const override { return false; }
 };

@@ -26,9 +26,9 @@ using Clock = std::chrono::steady_clock;
 class YesBox : public tb::DialogBoxView {
  public:
   int QueryEx(void*, const std::string&, const std::string&, const std::string&, int, bool) override { return 1; }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
+  tb::InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
                            const std::string&, int, bool) override {
-    return "";
+    return {};
   }
   bool LastFlashing() const override { return false; }
 };

@@ -137,7 +137,7 @@ int DialogBoxWindow::QueryEx(void* owner, const std::string& inText, const std::
   return ShowBox(owner, inText, pipeButtons, inTitle, defaultButton, false, "", nullptr);
 }
 
-std::string DialogBoxWindow::InputQueryEx(void* owner, const std::string& inText,
+InputAnswer DialogBoxWindow::InputQueryEx(void* owner, const std::string& inText,
                                           const std::string& inTitle,
                                           const std::string& inInputText,
                                           const std::string& pipeButtons, int defaultButton,
@@ -146,8 +146,8 @@ std::string DialogBoxWindow::InputQueryEx(void* owner, const std::string& inText
   std::string typed;
   const int chosen =
       ShowBox(owner, inText, pipeButtons, inTitle, defaultButton, true, inInputText, &typed);
-  if (chosen == -1) return "-1";
-  return chosen == 1 ? typed : "";
+  if (chosen == -1) return {-1, "-1"};
+  return {chosen, chosen == 1 ? typed : ""};
 }
 
 void DialogBoxWindow::CreateForm() {

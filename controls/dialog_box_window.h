@@ -48,7 +48,7 @@ class DialogBoxWindow : public QObject, public DialogBoxView {
 
   int QueryEx(void* owner, const std::string& inText, const std::string& inTitle,
               const std::string& pipeButtons, int defaultButton, bool flashing) override;
-  std::string InputQueryEx(void* owner, const std::string& inText, const std::string& inTitle,
+  InputAnswer InputQueryEx(void* owner, const std::string& inText, const std::string& inTitle,
                            const std::string& inInputText, const std::string& pipeButtons,
                            int defaultButton, bool flashing) override;
   bool LastFlashing() const override { return flashing; }

@@ -210,6 +210,7 @@ TEST_F(DialogBoxWindowTest, InputBoxGivesTheTextOnlyForButtonOne) {
   struct Case {
     std::function<void(DialogBoxWindow&)> drive;
     std::string want;
+    int button;
   };
   auto type = [](DialogBoxWindow& b, const char* text) { QTest::keyClicks(b.TextMessage, text); };
   for (const auto& c : {
@@ -219,25 +220,31 @@ TEST_F(DialogBoxWindowTest, InputBoxGivesTheTextOnlyForButtonOne) {
                   EXPECT_TRUE(b.Form()->isVisible());
                   QTest::keyClick(b.TextMessage, Qt::Key_Return);
                 },
-                "my c song"},
+                "my c song", 1},
            Case{[&](DialogBoxWindow& b) { QTest::keyClick(b.TextMessage, Qt::Key_Return); },
-                "start text"},
+                "start text", 1},
+           // An emptied field on OK is told apart from Cancel by the button.
+           Case{[&](DialogBoxWindow& b) {
+                  QTest::keyClick(b.TextMessage, Qt::Key_Delete);
+                  QTest::mouseClick(b.DButton[0], Qt::LeftButton);
+                },
+                "", 1},
            Case{[&](DialogBoxWindow& b) {
                   type(b, "abc");
                   QTest::keyClick(b.TextMessage, Qt::Key_Escape);
                 },
-                ""},
+                "", 0},
            Case{[&](DialogBoxWindow& b) {
                   type(b, "abc");
                   QTest::mouseClick(b.DButton[1], Qt::LeftButton);
                 },
-                ""},
+                "", 2},
            // Tab stays with the field: button 1 is still current for Enter.
            Case{[&](DialogBoxWindow& b) {
                   QTest::keyClick(b.TextMessage, Qt::Key_Tab);
                   QTest::keyClick(b.Form(), Qt::Key_Return);
                 },
-                "start text"},
+                "start text", 1},
        }) {
     WhileShown([&](DialogBoxWindow& b) {
       EXPECT_TRUE(b.TextMessage->isVisible());
@@ -247,9 +254,11 @@ TEST_F(DialogBoxWindowTest, InputBoxGivesTheTextOnlyForButtonOne) {
       EXPECT_EQ(b.boxHeight, forms::ToTwips(b.LabelMessage->height()) + 1230 + 270 + 300);
       c.drive(b);
     });
+    int chosen = -2;
     EXPECT_EQ(DialogBox().InputQueryEx(nullptr, "Name?", "", "start text", "&OK|&Cancel", 1,
-                                       false),
+                                       false, &chosen),
               c.want);
+    EXPECT_EQ(chosen, c.button) << c.want;
   }
 }
 
@@ -258,7 +267,9 @@ TEST_F(DialogBoxWindowTest, ASecondRequestWhileShownIsRefused) {
     QWidget* shown = b.Form();
     EXPECT_EQ(DialogBox().Query("again", "OK", "", 1), -1);
     EXPECT_EQ(DialogBox().InputQuery("again", "OK", "", 1), "-1");
-    EXPECT_EQ(b.InputQueryEx(nullptr, "again", "T", "", "OK", 1, false), "-1");
+    const InputAnswer refused = b.InputQueryEx(nullptr, "again", "T", "", "OK", 1, false);
+    EXPECT_EQ(refused.button, -1);
+    EXPECT_EQ(refused.text, "-1");
     EXPECT_EQ(b.Form(), shown);
     QTest::keyClick(b.Form(), Qt::Key_Return);
   });

@@ -58,15 +58,17 @@ std::string DialogBoxService::InputQueryEx(void* oHwnd, const std::string& inTex
                                            const std::string& inTitle,
                                            const std::string& inInputText,
                                            const std::string& pipeButtons, int defaultButton,
-                                           bool flashing) {
+                                           bool flashing, int* chosen) {
   flashing_ = flashing;
-  return ShowInput(oHwnd, inText, inTitle, inInputText, pipeButtons, defaultButton);
+  const InputAnswer answer = ShowInput(oHwnd, inText, inTitle, inInputText, pipeButtons, defaultButton);
+  if (chosen) *chosen = answer.button;
+  return answer.text;
 }
 
 std::string DialogBoxService::InputQuery(const std::string& inText,
                                          const std::string& pipeButtons,
                                          const std::string& inTitle, int defaultButton) {
-  return ShowInput(nullptr, inText, inTitle, "", pipeButtons, defaultButton);
+  return ShowInput(nullptr, inText, inTitle, "", pipeButtons, defaultButton).text;
 }
 
 int DialogBoxService::Show(void* owner, const std::string& inText, const std::string& inTitle,
@@ -79,12 +81,12 @@ int DialogBoxService::Show(void* owner, const std::string& inText, const std::st
                         flashing_);
 }
 
-std::string DialogBoxService::ShowInput(void* owner, const std::string& inText,
+InputAnswer DialogBoxService::ShowInput(void* owner, const std::string& inText,
                                         const std::string& inTitle,
                                         const std::string& inInputText,
                                         const std::string& pipeButtons, int defaultButton) {
-  if (showing_) return "-1";
-  if (!gView) return "";
+  if (showing_) return {-1, "-1"};
+  if (!gView) return {};
   ShowingGuard guard(showing_);
   return gView->InputQueryEx(owner, inText, BoxTitle(inTitle), inInputText, pipeButtons,
                              defaultButton, flashing_);

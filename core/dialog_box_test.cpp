@@ -97,6 +97,26 @@ TEST_F(DialogBoxTest, ASecondRequestWhileShownIsRefusedAtOnce) {
   EXPECT_FALSE(DialogBox().Showing());
 }
 
+// The button tells an emptied field on OK from Cancel, Esc and a refusal, all of which give "".
+TEST_F(DialogBoxTest, TheInputFormTellsTheButtonChosen) {
+  struct Case { int answer; std::string typed, want; int chosen; };
+  for (const Case& c : {Case{1, "", "", 1}, Case{1, "x", "x", 1}, Case{2, "x", "", 2}, Case{0, "x", "", 0}}) {
+    box.answer = c.answer;
+    box.typed = c.typed;
+    int chosen = -2;
+    EXPECT_EQ(DialogBox().InputQueryEx(nullptr, "Name", "T", "start", "OK|Cancel", 0, false, &chosen), c.want);
+    EXPECT_EQ(chosen, c.chosen) << c.answer << c.typed;
+  }
+  int nested = -2;
+  box.during = [&] { DialogBox().InputQueryEx(nullptr, "again", "", "", "OK", 1, false, &nested); };
+  DialogBox().InputQueryEx(nullptr, "first", "", "", "OK", 1, false);
+  EXPECT_EQ(nested, -1);
+  SetDialogBoxView(nullptr);
+  int none = -2;
+  EXPECT_EQ(DialogBox().InputQueryEx(nullptr, "x", "", "start", "OK", 1, false, &none), "");
+  EXPECT_EQ(none, 0);
+}
+
 TEST_F(DialogBoxTest, FlashingCarriesFromTheExtendedFormsToThePlainOnes) {
   DialogBox().Query("a", "OK", "", 1);
   DialogBox().QueryEx(nullptr, "b", "", "OK", 1, true);

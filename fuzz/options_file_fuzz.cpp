@@ -19,7 +19,7 @@ class CountingBox : public tb::DialogBoxView {
     ++shown;
     return 1;
   }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
+  tb::InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
                            const std::string&, int, bool) override {
     ++shown;
     return {};

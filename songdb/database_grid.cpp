@@ -75,8 +75,9 @@ std::shared_ptr<dao::Database> DatabaseGrid::Db() {
     // display ticks, reading them in the index's order a fraction of one.
     try {
       // The whole table is read for every query: mapped, its pages come without a copy. A
-      // tool's change of every record stays in memory until its commit, not spilled page by page.
-      db->ExecuteScript("PRAGMA mmap_size = 268435456; PRAGMA cache_spill = OFF");
+      // tool's change of every record stays in memory until its commit, not spilled page by page;
+      // the selection table of a tool's IDs is never written to a file.
+      db->ExecuteScript("PRAGMA mmap_size = 268435456; PRAGMA cache_spill = OFF; PRAGMA temp_store = MEMORY");
       db->Execute("CREATE INDEX IF NOT EXISTS SongsByTitle ON Songs (Title)");
     } catch (const dao::DaoError&) {
       // A read-only file sorts without it.
@@ -396,35 +397,66 @@ bool DatabaseGrid::AGGIORNACampo(const dao::Value& value) {
 }
 
 int64_t DatabaseGrid::WriteCells(int col, const std::vector<std::pair<int, dao::Value>>& cells) {
-  if (col <= kColId || col >= kColSel) return 0;
-  const std::string field = dao::QuoteIdentifier(GridColumnField(col));
+  std::vector<RowValues> rows;
+  rows.reserve(cells.size());
+  for (const auto& [row, value] : cells) rows.push_back({row, {value}});
+  return WriteRows({col}, rows);
+}
+
+int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<RowValues>& rows) {
+  if (cols.empty()) return 0;
+  for (const int col : cols) {
+    if (col <= kColId || col >= kColSel) return 0;
+  }
   std::shared_ptr<dao::Database> db = Db();
+  // Each column of a row is set from its value when the value passed the check (its flag),
+  // else it keeps what it holds; the ID is the last of a row's values.
+  std::string set, fields;
+  for (size_t k = 0; k < cols.size(); ++k) {
+    const std::string field = dao::QuoteIdentifier(GridColumnField(cols[k]));
+    const std::string value = "v.column" + std::to_string(2 * k + 1), ok = "v.column" + std::to_string(2 * k + 2);
+    set += (k ? ", " : "") + field + " = CASE WHEN " + ok + " THEN " + value + " ELSE " + field + " END";
+    fields += ", " + field;
+  }
+  const std::string idColumn = "v.column" + std::to_string(2 * cols.size() + 1);
+  std::string rowMarks = "(?";
+  for (size_t k = 0; k < 2 * cols.size(); ++k) rowMarks += ",?";
+  rowMarks += ")";
   // A few hundred rows a statement: one statement per cell costs more than the writes.
   constexpr size_t kRun = 500;
   int64_t stored = 0;
-  for (size_t first = 0; first < cells.size(); first += kRun) {
-    const size_t end = std::min(cells.size(), first + kRun);
+  for (size_t first = 0; first < rows.size(); first += kRun) {
+    const size_t end = std::min(rows.size(), first + kRun);
     std::unordered_map<int64_t, int> rowOf;
     std::vector<dao::Value> ids, writes;
     std::string values, marks;
     for (size_t i = first; i < end; ++i) {
-      const auto& [row, value] = cells[i];
+      const auto& [row, rowValues] = rows[i];
       const int64_t id = dao::Value(model_.TextMatrix(row, kColId)).AsLong();
       rowOf[id] = row;
       ids.emplace_back(id);
       marks += marks.empty() ? "?" : ",?";
-      try {
-        writes.push_back(dao::CheckedFieldValue(SongsField(*db, col), value));
-        writes.emplace_back(id);
-        values += values.empty() ? "(?,?)" : ",(?,?)";
-      } catch (const std::exception&) {
-        // Refused: the cell shows the stored value again below.
+      std::vector<dao::Value> checked;
+      bool any = false;
+      for (size_t k = 0; k < cols.size(); ++k) {
+        try {
+          checked.push_back(dao::CheckedFieldValue(SongsField(*db, cols[k]), rowValues.at(k)));
+          checked.emplace_back(int64_t{1});
+          any = true;
+        } catch (const std::exception&) {
+          // Refused: the cell shows the stored value again below.
+          checked.emplace_back();
+          checked.emplace_back(int64_t{0});
+        }
       }
+      if (!any) continue;
+      writes.insert(writes.end(), checked.begin(), checked.end());
+      writes.emplace_back(id);
+      values += (values.empty() ? "" : ",") + rowMarks;
     }
     try {
       if (!values.empty()) {
-        stored += db->Execute("UPDATE Songs SET " + field + " = v.column1 FROM (VALUES " + values +
-                                  ") AS v WHERE Songs.ID = v.column2",
+        stored += db->Execute("UPDATE Songs SET " + set + " FROM (VALUES " + values + ") AS v WHERE Songs.ID = " + idColumn,
                               writes);
       }
     } catch (const std::exception&) {
@@ -432,9 +464,11 @@ int64_t DatabaseGrid::WriteCells(int col, const std::vector<std::pair<int, dao::
     }
     try {
       // The cells show what the records hold now.
-      db->ForEachRow("SELECT ID, " + field + " FROM Songs WHERE ID IN (" + marks + ")", ids,
+      db->ForEachRow("SELECT ID" + fields + " FROM Songs WHERE ID IN (" + marks + ")", ids,
                      [&](const dao::RowView& record) {
-                       model_.SetTextMatrix(rowOf[record.Long(0)], col, CellText(col, record.Get(1)));
+                       const int row = rowOf[record.Long(0)];
+                       for (size_t k = 0; k < cols.size(); ++k)
+                         model_.SetTextMatrix(row, cols[k], CellText(cols[k], record.Get(int(k) + 1)));
                        return true;
                      });
     } catch (const std::exception&) {

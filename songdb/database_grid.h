@@ -79,6 +79,10 @@ class DatabaseGrid : public QObject {
   // Writes values into column col of many rows (row, value), a run of rows to a statement;
   // each cell then shows what its record holds. Returns the number of records written.
   int64_t WriteCells(int col, const std::vector<std::pair<int, dao::Value>>& cells);
+  // The same for several columns of each row (row, one value per column of cols, in order):
+  // a record is rewritten once for all of them; a refused value leaves only its own field.
+  using RowValues = std::pair<int, std::vector<dao::Value>>;
+  int64_t WriteRows(const std::vector<int>& cols, const std::vector<RowValues>& rows);
   // The text a cell shows for a field value.
   std::string CellText(int col, const dao::Value& value) const;
 

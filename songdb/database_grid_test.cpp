@@ -335,6 +335,21 @@ TEST_F(GridTest, ManyCellsAreWrittenInRunsEachShowingItsRecord) {
   EXPECT_EQ(grid.Model().TextMatrix(700, kColVolume), "100");
   EXPECT_EQ(grid.Model().TextMatrix(1001, kColVolume), "shown") << "no record: the cell keeps its text";
   for (const int r : {1, 500, 501, 1000, 1203}) EXPECT_EQ(grid.Model().TextMatrix(r, kColVolume), "7") << r;
+
+  // Several columns of a record at once: a refused value leaves only its own field.
+  std::vector<DatabaseGrid::RowValues> rows;
+  for (int r = 1; r < grid.Model().Rows(); ++r)
+    rows.push_back({r, {dao::Value("n" + std::to_string(r)), dao::Value(r == 800 ? "loud" : "9")}});
+  rows.push_back({2, {dao::Value(std::string(300, 'x')), dao::Value("loud")}});  // nothing to write
+  EXPECT_EQ(grid.WriteRows({kColTitle, kColVolume}, rows), 1202);
+  EXPECT_EQ(db->Scalar("SELECT count(*) FROM Songs WHERE Volume = 9 AND Title = 'n' || ID").AsLong(), 1201);
+  EXPECT_EQ(db->Scalar("SELECT Title || ' ' || Volume FROM Songs WHERE ID = ?1", {dao::Value(grid.Model().TextMatrix(800, kColId))})
+                .AsText(),
+            "n800 7");
+  EXPECT_EQ(grid.Model().TextMatrix(800, kColTitle), "n800");
+  EXPECT_EQ(grid.Model().TextMatrix(800, kColVolume), "7");
+  EXPECT_EQ(grid.Model().TextMatrix(2, kColTitle), "n2");
+  EXPECT_EQ(grid.Model().TextMatrix(1203, kColVolume), "9");
 }
 
 TEST_F(GridTest, AFailedRefreshSaysSoAndShowsTheGridAgain) {

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -72,22 +71,24 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
     const bool whole = state.WholeGridSelected;
     // Nothing of a run that failed is kept; the cells show the records again at the next query.
     AsOneChange(owner, [&](dao::Database&) {
-      // The new texts of a column first, then written together.
-      std::map<int, std::vector<std::pair<int, dao::Value>>> texts;
+      // The new texts of every row first, then written together, a record once for all its columns.
+      const std::vector<int> columns = ColumnsOf(mode);
+      std::vector<DatabaseGrid::RowValues> texts;
       ForEachChosenRow(grid, [&](int r) {
         emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
         model.SetRow(r);
-        for (const int col : ColumnsOf(mode)) {
+        std::vector<dao::Value>& row = texts.emplace_back(r, std::vector<dao::Value>{}).second;
+        for (const int col : columns) {
           std::string text = ConvertFieldText(mode, col, model.TextMatrix(r, col));
           if (mode == 9 && col == kColTitle && SkipMidiTags(text)) {
             const std::string name = GetFileNameFromPath(model.TextMatrix(r, kColFile), true);
             if (name.size() >= 4) text = name.substr(0, name.size() - 4);
           }
-          texts[col].emplace_back(r, dao::Value(std::move(text)));
+          row.emplace_back(std::move(text));
         }
         return true;
       });
-      for (const auto& [col, cells] : texts) grid.WriteCells(col, cells);
+      grid.WriteRows(columns, texts);
     });
     if (whole) {
       state.WholeGridSelected = false;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/dialog_box.h"
 #include "core/text_conversions.h"
@@ -25,8 +27,10 @@ bool AskYes(void* owner, const std::string& text) {
   return DialogBox().QueryEx(owner, text, DbText("Warning!"), DialogBox().YesNo(), 0, false) == 1;
 }
 
-// Split and merge: the question, then each chosen row rewritten through rewrite, in one change.
-void RewriteChosenRows(DatabaseGrid& grid, void* owner, const std::function<void(int row)>& rewrite) {
+// Split and merge: the question, then the new texts of cols in each chosen row from rewrite,
+// written together in one change.
+void RewriteChosenRows(DatabaseGrid& grid, void* owner, const std::vector<int>& cols,
+                       const std::function<std::vector<dao::Value>(int row)>& rewrite) {
   DatabaseGridModel& model = grid.Model();
   DatabaseWindowState& state = grid.State();
   model.Redraw(false);
@@ -37,11 +41,13 @@ void RewriteChosenRows(DatabaseGrid& grid, void* owner, const std::function<void
   const bool whole = state.WholeGridSelected, fromCurrentRow = ScopeOf(state) == ChosenScope::kCurrentRow;
   emit grid.WaitShown("");
   AsOneChange(owner, [&](dao::Database&) {
+    std::vector<DatabaseGrid::RowValues> rows;
     ForEachChosenRow(grid, [&](int r) {
       emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
-      rewrite(r);
+      rows.emplace_back(r, rewrite(r));
       return true;
     });
+    grid.WriteRows(cols, rows);
   });
   if (whole) {
     state.WholeGridSelected = false;
@@ -80,18 +86,17 @@ std::string MergeTitleText(uint8_t order, std::string_view title, std::string_vi
 }
 
 void SplitFields(DatabaseGrid& grid, uint8_t order, void* owner) {
-  RewriteChosenRows(grid, owner, [&](int r) {
+  RewriteChosenRows(grid, owner, {kColTitle, kColArtist}, [&](int r) {
     const DatabaseGridModel& model = grid.Model();
-    const auto [title, artist] = SplitTitleText(order, model.TextMatrix(r, kColTitle), model.TextMatrix(r, kColArtist));
-    WriteCellAndRecord(grid, r, kColTitle, title);
-    WriteCellAndRecord(grid, r, kColArtist, artist);
+    auto [title, artist] = SplitTitleText(order, model.TextMatrix(r, kColTitle), model.TextMatrix(r, kColArtist));
+    return std::vector<dao::Value>{dao::Value(std::move(title)), dao::Value(std::move(artist))};
   });
 }
 
 void MergeFields(DatabaseGrid& grid, uint8_t order, void* owner) {
-  RewriteChosenRows(grid, owner, [&](int r) {
+  RewriteChosenRows(grid, owner, {kColTitle}, [&](int r) {
     const DatabaseGridModel& model = grid.Model();
-    WriteCellAndRecord(grid, r, kColTitle, MergeTitleText(order, model.TextMatrix(r, kColTitle), model.TextMatrix(r, kColArtist)));
+    return std::vector<dao::Value>{dao::Value(MergeTitleText(order, model.TextMatrix(r, kColTitle), model.TextMatrix(r, kColArtist)))};
   });
 }
 

@@ -1,5 +1,8 @@
 #include "songdb/split_merge_tools.h"
 
+#include <map>
+#include <utility>
+
 #include "songdb/database_grid.h"
 #include "songdb/test_support.h"
 
@@ -64,6 +67,40 @@ TEST_F(SplitMergeTools, SplitAndMergeWriteTheChosenRowsAfterYes) {
   EXPECT_EQ(Field(2, "Title"), "Solo - Band");
   EXPECT_EQ(Field(2, "Interpreter"), "Band");
   EXPECT_EQ(grid.State().SelectionList, "1,2,") << "the user's selection stays";
+}
+
+// More rows than one statement takes: every record and every cell gets its own texts.
+TEST_F(SplitMergeTools, SplitAndMergeOfAWholePageReachEveryRecordAndCell) {
+  Open()->ExecuteScript(
+      "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 1209) "
+      "INSERT INTO Songs (ID, Title, Interpreter, File, Type) "
+      "SELECT i, 'Band ' || i || ' - Song ' || i, '', '/m/' || i || '.mid', 'MID' FROM n;");
+  grid.RefreshList("");
+  ASSERT_EQ(grid.Model().Rows(), 1204);
+  box.answer = 1;
+  grid.State().WholeGridSelected = true;
+  SplitFields(grid, 0, nullptr);
+  EXPECT_EQ(Open()->Scalar("SELECT count(*) FROM Songs WHERE ID >= 10 AND Title = 'Song ' || ID AND "
+                           "Interpreter = 'Band ' || ID").AsLong(), 1200);
+  EXPECT_EQ(Field(2, "Interpreter"), "Band") << "a title without a dash keeps its artist";
+  std::map<std::string, std::pair<std::string, std::string>> records;
+  Open()->ForEachRow("SELECT ID, Title, Interpreter FROM Songs", {}, [&](const dao::RowView& row) {
+    records[std::string(row.Text(0))] = {std::string(row.Text(1)), std::string(row.Text(2))};
+    return true;
+  });
+  for (int r = 1; r < grid.Model().Rows(); ++r) {
+    const std::string id = grid.Model().TextMatrix(r, kColId);
+    ASSERT_EQ(std::make_pair(grid.Model().TextMatrix(r, kColTitle), grid.Model().TextMatrix(r, kColArtist)), records[id])
+        << id;
+  }
+  EXPECT_FALSE(grid.State().WholeGridSelected);
+
+  grid.State().WholeGridSelected = true;
+  MergeFields(grid, 1, nullptr);
+  EXPECT_EQ(Open()->Scalar("SELECT count(*) FROM Songs WHERE ID >= 10 AND Title = 'Song ' || ID || ' - Band ' || ID")
+                .AsLong(), 1200);
+  EXPECT_EQ(grid.Model().TextMatrix(grid.Model().Rows() - 1, kColTitle),
+            Field(std::stoll(grid.Model().TextMatrix(grid.Model().Rows() - 1, kColId)), "Title"));
 }
 
 TEST_F(SplitMergeTools, TheSelMarkerChoosesTheMarkedRecords) {

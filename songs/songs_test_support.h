@@ -94,7 +94,7 @@ class RecordingDialogs : public DialogBoxView {
     shown.push_back(title + "|" + text);
     return 1;
   }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&, const std::string&,
+  InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&, const std::string&,
                            int, bool) override {
     return {};
   }

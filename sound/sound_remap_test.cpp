@@ -26,7 +26,7 @@ class Boxes : public DialogBoxView {
     shown.push_back(title + "|" + text + "|" + buttons);
     return 1;
   }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
+  InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
                            const std::string&, int, bool) override {
     return {};
   }

@@ -38,12 +38,12 @@ class RecordingDialogBox : public DialogBoxView {
     if (during) during();
     return answer;
   }
-  std::string InputQueryEx(void* owner, const std::string& text, const std::string& title,
+  InputAnswer InputQueryEx(void* owner, const std::string& text, const std::string& title,
                            const std::string& input, const std::string& buttons,
                            int defaultButton, bool flashing) override {
     calls.push_back({owner, text, title, input, buttons, defaultButton, flashing, true});
     if (during) during();
-    return answer == 1 ? typed : "";
+    return {answer, answer == 1 ? typed : ""};
   }
   bool LastFlashing() const override { return !calls.empty() && calls.back().flashing; }
 

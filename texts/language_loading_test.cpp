@@ -27,7 +27,7 @@ struct BoxRecorder : tb::DialogBoxView {
     texts.push_back(text);
     return 1;
   }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
+  tb::InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&,
                            const std::string&, int, bool) override {
     return {};
   }

@@ -90,10 +90,10 @@ void BrowseW::PopMulti_Click(int Index) {
   const std::string field = kFields[Index < 6 ? Index : Index - 2];
   std::string value;
   if (Index < 4) {
+    int chosen = 0;
     value = DialogBox().InputQueryEx(w, DbText(kPrompts[Index]), DbText("Multi insertion field"), "<New Text>",
-                                     DialogBox().OKCancel(), 0, false);
-    // The box gives the empty text for Cancel and Esc as for an empty field.
-    if (value.empty() || value == "-1") return;
+                                     DialogBox().OKCancel(), 0, false, &chosen);
+    if (chosen != 1) return;  // an empty field on OK empties the field of every chosen song
   } else if (Index < 6) {
     const std::string filter =
         Index == 4 ? DbText("Supported image files") + " and PDF (*.bmp;*.jpg;*.gif;*.pdf)|*.bmp;*.jpg;*.gif;*.pdf|"

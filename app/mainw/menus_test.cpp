@@ -1685,6 +1685,30 @@ TEST_F(DatabaseExportTest, DatabaseMenuItemsThatNeedTheWindowStayGreyed) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
+// OK on an emptied field empties the field of every chosen song; Cancel changes nothing.
+TEST_F(DatabaseExportTest, MultiInsertionTellsAnEmptyTextFromCancel) {
+  Mainw& m = Open(1024, 600);
+  m.Browse().Item("ApriDB")->trigger();
+  QPointer<DataBaseW> w = m.Browse().DatabaseWindowOpen();
+  ASSERT_TRUE(w);
+  const auto authors = [] {
+    auto db = dao::Database::Open(GetDatabasePath(true));
+    return db->Scalar("SELECT group_concat(Author, '/') FROM (SELECT Author FROM Songs ORDER BY ID)").AsText();
+  };
+  struct Case { int answer; const char* typed; const char* want; };
+  for (const Case& c : {Case{1, "Mina", "Mina/Mina"}, Case{2, "Other", "Mina/Mina"}, Case{0, "Other", "Mina/Mina"},
+                        Case{1, "", "/"}}) {
+    w->State().SelectionList = "1,2,";
+    box.answer = c.answer;
+    box.typed = c.typed;
+    m.Browse().Item("PopMulti", 2)->trigger();
+    EXPECT_EQ(box.calls.back().title, "Multi insertion field");
+    EXPECT_EQ(authors(), c.want) << c.answer << " " << c.typed;
+  }
+  w->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
+}
+
 // The report menu saves what the database window's grid shows; the page is opened only once
 // written, with the main window left hidden, and a page that could not be written is told.
 TEST_F(DatabaseExportTest, ReportMenuSavesTheShownGridAndOpensOnlyAWrittenPage) {

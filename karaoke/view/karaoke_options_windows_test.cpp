@@ -27,7 +27,7 @@ class RecordingDialogBox : public DialogBoxView {
     texts.push_back(text);
     return 1;
   }
-  std::string InputQueryEx(void*, const std::string&, const std::string&, const std::string&, const std::string&, int,
+  InputAnswer InputQueryEx(void*, const std::string&, const std::string&, const std::string&, const std::string&, int,
                            bool) override {
     return {};
   }

@@ -183,11 +183,12 @@ void DataBaseW::BuildSidePanel() {
   CmdCopy = tool("Copy", 50, "Copy IN", &DataBaseW::COPYFILE);
   CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
   CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
+  // The rest in a row below, beside the search condition's frame, so that every tool still
+  // shows with the narrow explorer in an 1100 pixel window.
+  toolX = 374;
+  toolY = 100;
   CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
   CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
-  // The file's place, the checks and the report in a row of their own below.
-  toolX = 532;
-  toolY = 100;
   CmdShell = tool("Dir", 40, "Locate the file on the disk", &DataBaseW::Open_inexplorer);
   CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
