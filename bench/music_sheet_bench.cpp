@@ -29,7 +29,7 @@
 #include "midi/song_texts.h"
 #include "midi/view/form_keyboard.h"
 #include "midi/view/form_midi_tracks.h"
-#include "midi/view/midi_sheet_ctl.h"
+#include "controls/midi_sheet_ctl.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 

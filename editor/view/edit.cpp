@@ -16,7 +16,7 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
-#include "midi/view/midi_sheet_ctl.h"
+#include "controls/midi_sheet_ctl.h"
 #include "settings/program_settings.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"

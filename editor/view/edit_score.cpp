@@ -19,7 +19,7 @@
 #include "midi/seek_chase.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
-#include "midi/view/midi_sheet_ctl.h"
+#include "controls/midi_sheet_ctl.h"
 #include "settings/program_settings.h"
 #include "video/video_transport.h"
 

@@ -20,7 +20,7 @@
 #include "midi/player_test_fakes.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
-#include "midi/view/midi_sheet_ctl.h"
+#include "controls/midi_sheet_ctl.h"
 #include "platform/audioctl/audio_control.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"

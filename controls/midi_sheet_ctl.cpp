@@ -1,4 +1,4 @@
-#include "midi/view/midi_sheet_ctl.h"
+#include "controls/midi_sheet_ctl.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -12,7 +12,7 @@
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
-#include "midi/view/midi_sheet_ctl.h"
+#include "controls/midi_sheet_ctl.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
 
