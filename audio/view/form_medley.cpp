@@ -610,9 +610,7 @@ void FormMedley::ExportMedley(bool asMp3) {
     bool ok = false;
     if (result == soundedit::kDone) {
       const medley::Mp3Converter convert = [quality](const std::string& s, const std::string& t, std::string* e) {
-        if (ConvertAudioWithHelperApp(s, t, quality, [] {})) return true;
-        *e = "the MP3 converter did not make the file";
-        return false;
+        return ConvertAudioWithHelperApp(s, t, quality, nullptr, e);
       };
       ok = medley::ExportMedleyFile(*mix, target, asMp3, tmp, convert, &result, &why);
     }

@@ -19,7 +19,9 @@
 #include "platform/audio/wav_file.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "slider/custom_slider.h"
+#include "platform/os/special_folders.h"
 #include "testing/fake_file_dialogs.h"
+#include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 #include "testing/wait_until.h"
@@ -212,6 +214,29 @@ TEST_F(FormMedleyTest, SixTracksExportAsOneWavAndTheWindowCloses) {
   EXPECT_NEAR(double(wav.Frames()) / 44100, 6 * 4.0 - 5 * 0.5, 0.6);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Paths().ExportedSongsPath),
                           std::filesystem::directory_iterator{}), 1);
+}
+
+// A converter that fails: its message is shown, the earlier target stays and the window with it.
+TEST_F(FormMedleyTest, AFailedMp3ConversionIsToldWithItsMessage) {
+  os::SetProgramFolder(dir_.path());
+  const std::string converter = dir_.Write("tbconverter", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+  FormMedley w;
+  Load(w, 0, 5);
+  Select(w, 0, 0, 4000);
+  const std::string target = dir_.Write("export/Medley1.mp3", "old");
+  files_.chosen = target;
+  box_.answer = 1;
+  w.CommandExport_Click(1);
+  EXPECT_EQ(files_.filters.back(), "File MP3  (*.mp3)|*.mp3");
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return w.FrameControl->isEnabled();
+  }));
+  os::SetProgramFolder("");
+  EXPECT_EQ(box_.calls.back().text, "The MP3 conversion failed: The converter ended with error 3");
+  EXPECT_EQ(testing::ReadBytes(target), "old");
+  EXPECT_EQ(w.LabelPinfo->text().toStdString(), box_.calls.back().text);
 }
 
 }  // namespace
