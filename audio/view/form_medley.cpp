@@ -301,10 +301,7 @@ void FormMedley::LoadTrackFile(int track) {
   medley::MedleyTrack& t = State.MedleyTracks[size_t(track)];
   t = medley::MedleyTrack{};
   t.TrackFilePath = *path;
-  SliderIN->setPos(0);
-  SliderIN_Scroll(0);
-  SliderOUT->setPos(0);
-  SliderOUT_Scroll(0);
+  SetFadeSliders(0, 0);
   TextGain->setText("0");
   TextPitch->setText("0");
   LoadIntoEditor(track, *path);
@@ -315,10 +312,7 @@ void FormMedley::ButtonRemove_Click() {
                           false) != 1)
     return;
   const int i = State.CurrentTrack;
-  SliderIN->setPos(0);
-  SliderIN_Scroll(0);
-  SliderOUT->setPos(0);
-  SliderOUT_Scroll(0);
+  SetFadeSliders(0, 0);
   ActiveSoundEditor[size_t(i)]->CloseSound();
   PictureEd[size_t(i)]->SetWaveform({}, 0);
   medley::MedleyTrack& t = State.MedleyTracks[size_t(i)];
@@ -331,10 +325,7 @@ void FormMedley::ButtonTrSel_Click(int index) {
   State.CurrentTrack = index;
   const medley::MedleyTrack& t = State.MedleyTracks[size_t(index)];
   const int32_t in = t.FadeInMs, out = t.FadeOutMs;
-  SliderIN->setPos(in);
-  SliderIN_Scroll(in);
-  SliderOUT->setPos(out);
-  SliderOUT_Scroll(out);
+  SetFadeSliders(in, out);
   for (int i = 0; i < kMedleyTracks; ++i)
     if (i != index) ActiveSoundEditor[size_t(i)]->Stop();
   testPlay_->Stop();
@@ -367,6 +358,13 @@ void FormMedley::ButtonZoom_Click(int index) {
     const int32_t from = std::max(0, (index == 1 ? p.start : p.end) - 5000);
     v->ShowRange(from, from + 10000);
   }
+}
+
+void FormMedley::SetFadeSliders(int32_t in, int32_t out) {
+  SliderIN->setPos(in);
+  SliderIN_Scroll(in);
+  SliderOUT->setPos(out);
+  SliderOUT_Scroll(out);
 }
 
 void FormMedley::SliderIN_Scroll(int value) {

@@ -98,6 +98,8 @@ class FormMedley : public QDialog {
   class Reports;
   void Build();
   void SetRange(int32_t start, int32_t end);
+  // Both fade sliders and their labels, with the scroll handling of each.
+  void SetFadeSliders(int32_t in, int32_t out);
   medley::TrackPart Part(int track) const;
   int32_t Position() const;
   void SetControlsEnabled(bool on);
