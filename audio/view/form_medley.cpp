@@ -127,8 +127,9 @@ FormMedley::~FormMedley() {
   for (auto& e : ActiveSoundEditor) e->Cancel();
   ActiveSoundEditorMix->Cancel();
   testPlay_.reset();
-  for (auto& e : ActiveSoundEditor) e.reset();  // their workers end before the reports go
+  // The workers end before the reports go; the mix first, as its join reads the tracks.
   ActiveSoundEditorMix.reset();
+  for (auto& e : ActiveSoundEditor) e.reset();
   Viz3od1->CloseAll();
   AbortRequested.store(false);
 }
@@ -606,6 +607,7 @@ void FormMedley::ExportMedley(bool asMp3) {
     int32_t result = medley::JoinMedleyParts(state, editors, parts, *mix, AbortRequested);
     std::string why;
     bool ok = false;
+    if (result == soundedit::kDone && AbortRequested.load()) result = soundedit::kCancelled;
     if (result == soundedit::kDone) {
       const medley::Mp3Converter convert = [quality](const std::string& s, const std::string& t, std::string* e) {
         return ConvertAudioWithHelperApp(s, t, quality, nullptr, e);

@@ -216,6 +216,25 @@ TEST_F(FormMedleyTest, SixTracksExportAsOneWavAndTheWindowCloses) {
                           std::filesystem::directory_iterator{}), 1);
 }
 
+// The abort button during an export: no target, no temporary beside it, the window usable again.
+TEST_F(FormMedleyTest, AnAbortedExportLeavesNoFile) {
+  FormMedley w;
+  for (int t = 0; t < 2; ++t) {
+    Load(w, t, 5);
+    Select(w, t, 0, 4000);
+  }
+  files_.chosen = Paths().ExportedSongsPath + "/Medley1.wav";
+  box_.answer = 1;
+  w.CommandExport_Click(0);
+  w.cmd_abort_Click();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return w.LabelPinfo->text() == "Operation aborted";
+  }));
+  EXPECT_TRUE(w.FrameControl->isEnabled());
+  EXPECT_TRUE(std::filesystem::is_empty(Paths().ExportedSongsPath));
+}
+
 // A converter that fails: its message is shown, the earlier target stays and the window with it.
 TEST_F(FormMedleyTest, AFailedMp3ConversionIsToldWithItsMessage) {
   os::SetProgramFolder(dir_.path());
