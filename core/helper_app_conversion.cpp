@@ -36,7 +36,11 @@ bool PlaceCopy(const std::string& from, const std::string& target) {
 }  // namespace
 
 bool ConvertAudioWithHelperApp(const std::string& source, const std::string& target, uint8_t quality,
-                               const std::function<void()>& pump) {
+                               const std::function<void()>& pump, std::string* error) {
+  const auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
   const std::string folder = os::ProgramFolder();
   const std::string in = folder + "/TMP/tmpfin.tmp", out = folder + "/TMP/tmpfout.tmp";
   const std::string job = folder + "/tbconverter.par", program = folder + "/tbconverter";
@@ -44,30 +48,37 @@ bool ConvertAudioWithHelperApp(const std::string& source, const std::string& tar
   fs::create_directories(folder + "/TMP", ec);
   fs::remove(out, ec);
   fs::remove(in, ec);
-  if (!fs::copy_file(source, in, ec)) return false;
+  if (!fs::copy_file(source, in, ec)) return fail("Cannot copy " + source + ": " + ec.message());
   SaveTextFile(job, in + "|" + out + "|" + folder + "|" + std::to_string(quality), false);
   os::ConsoleProcess converter;
   if (converter.Start({program}).error != 0) {
-    DialogBox().Query("Error in module " + program, DialogBox().OKOnly(), "", 0);
     fs::remove(job, ec);
+    if (error) return fail("Error in module " + program);
+    DialogBox().Query("Error in module " + program, DialogBox().OKOnly(), "", 0);
     return false;
   }
   converter.ReleaseOutput();
   // The wait ends when the converter does: its status says whether the output is whole.
   const auto deadline = std::chrono::steady_clock::now() + kLongestConversion;
+  bool ended = true;
   while (!converter.WaitForExit(kPollMs)) {
     if (pump) pump();
     if (StopRequested || std::chrono::steady_clock::now() > deadline) {
       converter.Terminate();
       converter.WaitForExit(-1);
+      ended = false;
       break;
     }
   }
-  const bool converted = converter.ExitStatus() == 0 && PlaceCopy(out, target);
+  const int status = converter.ExitStatus();
+  const bool converted = ended && status == 0 && PlaceCopy(out, target);
   fs::remove(job, ec);
   fs::remove(in, ec);
   fs::remove(out, ec);
-  return converted;
+  if (converted) return true;
+  if (!ended) return fail("The converter was stopped before it ended");
+  if (status != 0) return fail("The converter ended with error " + std::to_string(status));
+  return fail("The converted file could not be put in place of " + target);
 }
 
 }  // namespace tb

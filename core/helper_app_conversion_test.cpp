@@ -84,14 +84,22 @@ TEST_F(HelperAppConversion, OnlyAFinishedConversionReplacesTheTarget) {
     const char* what;
     std::string script;
     bool stop;
+    const char* message;
   } cases[] = {
-      {"a failure", "echo partial > \"$(dirname \"$0\")/TMP/tmpfout.tmp\"; exit 3", false},
-      {"a stop", "echo partial > \"$(dirname \"$0\")/TMP/tmpfout.tmp\"; exec sleep 60", true},
+      {"a failure", "echo partial > \"$(dirname \"$0\")/TMP/tmpfout.tmp\"; exit 3", false,
+       "The converter ended with error 3"},
+      {"a stop", "echo partial > \"$(dirname \"$0\")/TMP/tmpfout.tmp\"; exec sleep 60", true,
+       "The converter was stopped before it ended"},
   };
   for (const auto& c : cases) {
     StandIn(c.script);
     StopRequested = c.stop;
     EXPECT_FALSE(Convert()) << c.what;
+    std::ofstream(Target()) << "old";
+    StandIn(c.script);
+    std::string why;
+    EXPECT_FALSE(ConvertAudioWithHelperApp(Source(), Target(), 6, nullptr, &why)) << c.what;
+    EXPECT_EQ(why, c.message);
     EXPECT_EQ(testing::ReadBytes(Target()), "old") << c.what;
     EXPECT_TRUE(LeftNothing()) << c.what;
   }
@@ -100,6 +108,10 @@ TEST_F(HelperAppConversion, OnlyAFinishedConversionReplacesTheTarget) {
   EXPECT_FALSE(Convert());
   ASSERT_EQ(dialogs_.calls.size(), 1u);
   EXPECT_EQ(dialogs_.calls[0].text, "Error in module " + dir_.Path("tbconverter"));
+  std::string why;  // told to the caller, who may be a worker, and not by a box
+  EXPECT_FALSE(ConvertAudioWithHelperApp(Source(), Target(), 6, nullptr, &why));
+  EXPECT_EQ(why, "Error in module " + dir_.Path("tbconverter"));
+  EXPECT_EQ(dialogs_.calls.size(), 1u);
 }
 
 }  // namespace

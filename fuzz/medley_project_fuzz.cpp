@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!ReadMedleyProject(path, &p, &error)) return 0;
   MedleyState state;
-  for (size_t i = 0; i < p.slots.size(); ++i) {
-    if (!p.slots[i]) continue;
-    const MedleyTrack& t = *p.slots[i];
+  for (size_t i = 0; i < p.records.size(); ++i) {
+    if (!p.records[i]) continue;
+    const MedleyTrack& t = *p.records[i];
     TB_FUZZ_CHECK(t.TrackFilePath.size() <= kProjectPathBytes);
     TB_FUZZ_CHECK(t.FadeInMs >= 0 && t.FadeInMs <= 5000 && t.FadeOutMs >= 0 && t.FadeOutMs <= 5000);
     TB_FUZZ_CHECK(t.PartStartMs >= 0 && t.PartEndMs >= -1);
@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> bytes = BuildMedleyProject(state, &error);
   TB_FUZZ_CHECK(bytes.has_value());
   const MedleyProject again = ParseMedleyProject(*bytes);
-  for (size_t i = 0; i < p.slots.size(); ++i) {
-    const MedleyTrack& t = p.slots[i] ? *p.slots[i] : MedleyTrack{};
-    TB_FUZZ_CHECK(again.slots[i].has_value());
-    TB_FUZZ_CHECK(again.slots[i]->TrackFilePath == t.TrackFilePath && again.slots[i]->FadeInMs == t.FadeInMs &&
-                  again.slots[i]->PartEndMs == t.PartEndMs && again.slots[i]->PitchSemitones == t.PitchSemitones);
+  for (size_t i = 0; i < p.records.size(); ++i) {
+    const MedleyTrack& t = p.records[i] ? *p.records[i] : MedleyTrack{};
+    TB_FUZZ_CHECK(again.records[i].has_value());
+    TB_FUZZ_CHECK(again.records[i]->TrackFilePath == t.TrackFilePath && again.records[i]->FadeInMs == t.FadeInMs &&
+                  again.records[i]->PartEndMs == t.PartEndMs && again.records[i]->PitchSemitones == t.PitchSemitones);
   }
   return 0;
 }

@@ -14,6 +14,8 @@
 #include "app/mainw/events_editor_window.h"
 #include "app/mainw/midi_tool_windows.h"
 #include "app/mainw/mixer_label.h"
+#include "audio/view/form_medley.h"
+#include "songs/generic_loader.h"
 #include "audio/view/form_mp3_plus.h"
 #include "midi/view/midi_recording_ctl.h"
 #include "karaoke/view/mp3_chords_ai.h"
@@ -191,6 +193,10 @@ void BrowseW::BindToolCommands() {
   OnOpen("PopStrumenti", [this] { Enable(Item("popGuida"), GuideAvailable()); });
   OnClick("popOpenDocuments", [this](int) { popOpenDocuments_Click(); });
   OnClick("PopAggiornamenti", [this](int) { PopAggiornamenti_Click(); });
+  OnItemClick("popMenuUs", 0, [this] {
+    CloseCurrentSong();
+    (new FormMedley(&main_))->exec();  // it unloads itself
+  });
   OnItemClick("popMenuUs", 1, [this] { main_.Remote->Show(); });
   BindMidiToolWindows(*this);
   BindEventsEditor(*this, main_);

@@ -75,10 +75,10 @@ bool SaveMedleyProject(const std::string& path, const MedleyState& state, std::s
 
 MedleyProject ParseMedleyProject(std::string_view bytes) {
   MedleyProject p;
-  for (size_t i = 0; i < p.slots.size(); ++i) {
+  for (size_t i = 0; i < p.records.size(); ++i) {
     const size_t at = i * kProjectRecordBytes;
     if (bytes.size() < at + kProjectDataBytes) break;
-    p.slots[i] = ParseRecord(bytes.substr(at, kProjectDataBytes));
+    p.records[i] = ParseRecord(bytes.substr(at, kProjectDataBytes));
   }
   return p;
 }
@@ -96,9 +96,9 @@ bool ReadMedleyProject(const std::string& path, MedleyProject* project, std::str
 std::vector<std::string> ApplyMedleyProject(const MedleyProject& project, MedleyState* state,
                                             const std::function<bool(const std::string&)>& songExists) {
   std::vector<std::string> missing;
-  for (size_t i = 0; i < project.slots.size(); ++i) {
+  for (size_t i = 0; i < project.records.size(); ++i) {
     MedleyTrack& slot = state->MedleyTracks[i];
-    const std::optional<MedleyTrack>& read = project.slots[i];
+    const std::optional<MedleyTrack>& read = project.records[i];
     if (read && !read->TrackFilePath.empty() && songExists(read->TrackFilePath)) {
       slot = *read;  // no kept range: a project holds none
       continue;

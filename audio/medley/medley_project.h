@@ -28,13 +28,13 @@ bool SaveMedleyProject(const std::string& path, const MedleyState& state, std::s
 // the record is damaged (a path with a control character, a value outside what the window
 // can set).
 struct MedleyProject {
-  std::array<std::optional<MedleyTrack>, kMedleySlots> slots;
+  std::array<std::optional<MedleyTrack>, kMedleySlots> records;
 };
 MedleyProject ParseMedleyProject(std::string_view bytes);
 // False with the reason in error when the file cannot be read.
 bool ReadMedleyProject(const std::string& path, MedleyProject* project, std::string* error);
 
-// Puts the project's slots in place of the state's: a slot the file lacks, or whose song is
+// Puts the project's records in place of the state's: a slot the file lacks, or whose song is
 // not found, becomes empty. The paths of the songs not found, for the window to name.
 std::vector<std::string> ApplyMedleyProject(const MedleyProject& project, MedleyState* state,
                                             const std::function<bool(const std::string&)>& songExists);

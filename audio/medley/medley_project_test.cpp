@@ -113,7 +113,7 @@ TEST_F(MedleyProjectTest, ShortOrDamagedFilesGiveEmptySlots) {
     EXPECT_EQ(loaded.MedleyTracks[4].FadeInMs, 0);
   }
   bytes[5] = '\n';  // a control character in a path
-  EXPECT_FALSE(ParseMedleyProject(bytes).slots[0].has_value());
+  EXPECT_FALSE(ParseMedleyProject(bytes).records[0].has_value());
 }
 
 }  // namespace
