@@ -700,8 +700,8 @@ class CrossfadeRender : public TransportWindow {
   struct Step { double in, out; };
   std::vector<Step> Render(int preset) {
     std::filesystem::create_directories(dir.Path("mix"));
-    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/A Low.mp3"), kLow, 8));
-    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/B High.mp3"), kHigh, 8));
+    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/A Low.mp3"), kLow, kSeconds));
+    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/B High.mp3"), kHigh, kSeconds));
     Settings().DefaultFolder = dir.Path("mix");
     Settings().Autostart = 1;
     w->OpenSongList(41);
@@ -735,7 +735,7 @@ class CrossfadeRender : public TransportWindow {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     audio::WavData w;
     EXPECT_TRUE(audio::ReadWavFile(out, &w));
-    const double start = double(w.samples.size() / 2) / w.sampleRate - 8;  // the second song's start
+    const double start = double(w.samples.size() / 2) / w.sampleRate - kSeconds;  // the second song's start
     const double full = audio::ToneLevel(audioctl::testing::Left(w, 1.0, 1.06), kLow, w.sampleRate);
     std::vector<Step> steps;
     for (size_t k = 0; k < count; ++k) {
@@ -746,6 +746,8 @@ class CrossfadeRender : public TransportWindow {
     return steps;
   }
   static constexpr double kLow = 440, kHigh = 1000;
+  // Long enough that the outgoing song still plays at the end however slowly the steps come.
+  static constexpr double kSeconds = 12;
 };
 
 // The straight presets sound as ffmpeg's triangular crossfade on the same songs (the steps
