@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/dj/dj_effects.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
 #include "core/text_conversions.h"
@@ -415,7 +416,7 @@ void LoadAudioSongParams(bool WebVideo) {
     SetTransposition(booked.Transposition);
     ShowCaption(Caption::Tonalita, std::to_string(booked.Transposition));
     audio.ApplyAudioTranspose();
-    s.TempoRatio = static_cast<float>(booked.TempoRatio);
+    s.TempoRatio = static_cast<float>(DjDecks().NextTempoRatio);
     loc.StartLocator = loc.NextStartLocator;
     loc.EndLocator = loc.NextEndLocator;
     const size_t start = loc.StartLocator;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "audio/audio_song_state.h"
+#include "audio/dj/dj_effects.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -328,7 +330,10 @@ TEST_F(AudioParams, BookedSongValuesWinAndTheFlagIsConsumed) {
   Ui().MasterTransposition = 1;
   BookedSong().Starting = true;
   BookedSong().Transposition = -4;
-  BookedSong().TempoRatio = 1.25;
+  // The tempo sync brings the booked song to the playing deck's 125 BPM from its own 100.
+  AudioState().TempoRatio = 1.0f;
+  DjDecks().DeckBpm = {125, 100};
+  ASSERT_TRUE(SyncNextTempo(2, 0));
   BookedSong().MelodyMuted = true;
   Locators().NextStartLocator = 2;
   Locators().NextEndLocator = 3;

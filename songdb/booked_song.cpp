@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/dj/dj_effects.h"
 #include "core/program_reset.h"
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
@@ -102,7 +103,7 @@ void LoadBookedSongInfo() {
   if (o.ChrdTransposition && transpose != 0) key = TransposeChordName(key, transpose);
   if (o.ChrdNotate == 1) key = ItalianizeChordName(key);
   b.KeyText = TrimSpaces(key);
-  b.TempoRatio = ratio;
+  DjDecks().NextTempoRatio = ratio;
   b.Transposition = ui.MediaExplorerShown ? held + ui.MasterTransposition : transpose + ui.MasterTransposition;
   if (next.ListNumber == kBookingListSlot) b.Transposition = next.Extra + ui.MasterTransposition;
   const std::string type = UpperLastThree(next.Type);

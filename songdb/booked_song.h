@@ -5,10 +5,10 @@
 namespace tb {
 
 // What is known of the booked next song besides its NextSongSlot entry, and the values of
-// the next-song panel that win when it starts.
+// the next-song panel that win when it starts (its tempo ratio is the decks' NextTempoRatio,
+// which the tempo sync also sets).
 struct BookedSongInfo {
   std::string Interpreter, Author, KeyText;
-  double TempoRatio = 1.0;
   int32_t Transposition = 0;
   bool MelodyMuted = false;
   bool LinkedVideo = false;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "audio/dj/dj_effects.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
 #include "core/program_reset.h"
@@ -403,15 +404,16 @@ void LoadMidiSongParams() {
   if (booked.Starting) {
     emit ev.MelodyChannelMuteSet(o.defMelTr, booked.MelodyMuted);
     booked.MelodyMuted = false;
+    const double ratio = DjDecks().NextTempoRatio;
     {
       std::lock_guard<std::recursive_mutex> lock(EngineMutex());
       Song().Transpose = booked.Transposition;
-      SetTempoRatio(booked.TempoRatio);
+      SetTempoRatio(ratio);
     }
     ShowCaption(Caption::Tonalita, std::to_string(booked.Transposition));
     std::string played = "-";
-    if (booked.TempoRatio != 1.0) {
-      played = id != 0 ? std::to_string(static_cast<int>(std::nearbyint(s.StoredTempo * booked.TempoRatio)))
+    if (ratio != 1.0) {
+      played = id != 0 ? std::to_string(static_cast<int>(std::nearbyint(s.StoredTempo * ratio)))
                        : ui.LblTempo2_2Caption + "%";
     }
     ShowCaption(Caption::LbLtempo2, played);

@@ -5,6 +5,7 @@
 
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "audio/dj/dj_effects.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/derived_settings.h"
@@ -264,7 +265,7 @@ TEST_F(SongParams, BookedSongLineAndLookups) {
   const int32_t id = Song_("Tempo = 0, TempoP = 110, Transpose = 5, Extra1 = X'43236D20'");
   NextSongSlot() = SongEntry{"Next", "/songs/next.kar", "kar", id, ListSlot{3}, 0, ""};
   LoadBookedSongInfo();
-  EXPECT_NEAR(BookedSong().TempoRatio, 1.1, 1e-9);
+  EXPECT_NEAR(DjDecks().NextTempoRatio, 1.1, 1e-9);
   EXPECT_EQ(main.captions[midi::Caption::LblTempo_2], "100");
   EXPECT_EQ(main.captions[midi::Caption::LblTempo2_2], "110");
   EXPECT_EQ(BookedSong().KeyText, "C#m");

@@ -35,6 +35,7 @@
 #include "midi/channel_mixing.h"
 #include "sound/sound_tables.h"
 #include "audio/audio_test_fakes.h"
+#include "audio/dj/dj_effects.h"
 #include "platform/synth/tse_library.h"
 #include "songdb/songdb_events.h"
 #include "controls/u_combo_box.h"
@@ -259,12 +260,12 @@ TEST_F(MixerWindow, BookedTempoAndKeyApplyWhenTheBookedSongStarts) {
   LoadRow(2);
   Book(1);
   ASSERT_EQ(SongRoad().BookedKind, kMidiSong);
-  const double before = BookedSong().TempoRatio;
+  const double before = DjDecks().NextTempoRatio;
   w->TempoDown2_Click();
-  EXPECT_NEAR(BookedSong().TempoRatio, before - 0.01, 1e-9);
+  EXPECT_NEAR(DjDecks().NextTempoRatio, before - 0.01, 1e-9);
   w->TempoUp2_Click();
   w->TempoUp2_Click();
-  EXPECT_NEAR(BookedSong().TempoRatio, before + 0.03, 1e-9);
+  EXPECT_NEAR(DjDecks().NextTempoRatio, before + 0.03, 1e-9);
   w->ButtonToneP2_Click();
   w->ButtonToneP2_Click();
   EXPECT_EQ(w->Labeltonalita2->text(), QStringLiteral("2"));

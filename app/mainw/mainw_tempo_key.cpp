@@ -12,6 +12,7 @@
 #include "app/mainw/mixer_controls.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
+#include "audio/dj/dj_effects.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/chord_names.h"
@@ -169,7 +170,7 @@ void Mainw::StepMediaTempo(float ratio) {
 }
 
 void Mainw::TempoDown2_Click() {
-  double& ratio = BookedSong().TempoRatio;
+  double& ratio = DjDecks().NextTempoRatio;
   const uint8_t kind = SongRoad().BookedKind;
   if (kind == kMidiSong && ratio > kMinRatio) {
     ratio -= 0.01;
@@ -187,7 +188,7 @@ void Mainw::TempoDown2_Click() {
 }
 
 void Mainw::TempoUp2_Click() {
-  double& ratio = BookedSong().TempoRatio;
+  double& ratio = DjDecks().NextTempoRatio;
   const uint8_t kind = SongRoad().BookedKind;
   if (kind == kMidiSong && ratio < kMaxMidiRatio) {
     ratio += 0.02;

@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -688,6 +691,100 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   w->TimerLed_Timer();
   pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_paused.png", &why)) << why;
+}
+
+// The levels of both songs through a crossfade, one 100 ms mixing step at a time (the step's
+// own render, between the timer's calls), each against the outgoing song's full level.
+class CrossfadeRender : public TransportWindow {
+ protected:
+  struct Step { double in, out; };
+  std::vector<Step> Render(int preset) {
+    std::filesystem::create_directories(dir.Path("mix"));
+    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/A Low.mp3"), kLow, kSeconds));
+    EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/B High.mp3"), kHigh, kSeconds));
+    Settings().DefaultFolder = dir.Path("mix");
+    Settings().Autostart = 1;
+    w->OpenSongList(41);
+    EXPECT_TRUE(SelectMixPreset(preset));
+    LoadRow(0);
+    Book(1);
+    const std::string chunk = dir.Path("step.wav");
+    auto levels = [&] {
+      audio::WavData d;
+      EXPECT_TRUE(audio::ReadWavFile(chunk, &d));
+      const std::vector<float> x = audioctl::testing::Left(d, 0.03, 0.09);
+      return Step{audio::ToneLevel(x, kHigh, d.sampleRate), audio::ToneLevel(x, kLow, d.sampleRate)};
+    };
+    EXPECT_TRUE(control.RenderToFile(chunk, 200, [&] { control.Play(Player()); }));
+    const double full = levels().out;
+    std::vector<Step> steps;
+    do {
+      EXPECT_TRUE(control.RenderToFile(chunk, 100, [&] { w->Manual_MIX(); }));
+      const Step s = levels();
+      steps.push_back({s.in / full, s.out / full});
+    } while (Ui().CrossfadeRunning && steps.size() < 100);
+    return steps;
+  }
+  // ffmpeg's crossfade of the same two songs, its levels at each step's time.
+  std::vector<Step> Ffmpeg(const char* curves, size_t count, int32_t ms) {
+    const std::string out = dir.Path("ffmpeg.wav");
+    const double d = ms / 1000.0;
+    const std::string cmd = "ffmpeg -hide_banner -loglevel error -i '" + dir.Path("mix/A Low.mp3") + "' -i '" +
+                            dir.Path("mix/B High.mp3") + "' -filter_complex acrossfade=d=" + std::to_string(d) +
+                            ":" + curves + " -y '" + out + "' </dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    audio::WavData w;
+    EXPECT_TRUE(audio::ReadWavFile(out, &w));
+    const double start = double(w.samples.size() / 2) / w.sampleRate - kSeconds;  // the second song's start
+    const double full = audio::ToneLevel(audioctl::testing::Left(w, 1.0, 1.06), kLow, w.sampleRate);
+    std::vector<Step> steps;
+    for (size_t k = 0; k < count; ++k) {
+      const double t = start + 0.1 * double(k + 1);
+      const std::vector<float> x = audioctl::testing::Left(w, t - 0.02, t + 0.02);
+      steps.push_back({audio::ToneLevel(x, kHigh, w.sampleRate) / full, audio::ToneLevel(x, kLow, w.sampleRate) / full});
+    }
+    return steps;
+  }
+  static constexpr double kLow = 440, kHigh = 1000;
+  // Long enough that the outgoing song still plays at the end however slowly the steps come.
+  static constexpr double kSeconds = 12;
+};
+
+// The straight presets sound as ffmpeg's triangular crossfade on the same songs (the steps
+// lie at most 0.03 from its continuous curve).
+TEST_F(CrossfadeRender, TheStraightPresetsMatchFfmpegsTriangularCrossfade) {
+  for (int preset : {0, 2}) {
+    const std::vector<Step> got = Render(preset);
+    const int32_t ms = MixingPresetTable()[size_t(preset)].MixTimeMs;
+    ASSERT_EQ(got.size(), size_t(ms / 100)) << preset;
+    const std::vector<Step> want = Ffmpeg("c1=tri:c2=tri", got.size() - 1, ms);
+    for (size_t k = 0; k + 1 < got.size(); ++k) {
+      EXPECT_NEAR(got[k].in, want[k].in, 0.04) << preset << " step " << k;
+      EXPECT_NEAR(got[k].out, want[k].out, 0.04) << preset << " step " << k;
+    }
+    StopSong();
+  }
+}
+
+// The shaped presets follow their own five points, straight between them (within 0.022 as
+// measured, the whole-percent levels included).
+TEST_F(CrossfadeRender, TheShapedPresetsFollowTheirPoints) {
+  auto along = [](const std::array<int32_t, 5>& points, double percent) {
+    const double at = std::min(percent, 100.0) / 25;
+    const size_t i = std::min<size_t>(size_t(at), 3);
+    return (100 - (points[i] + (points[i + 1] - points[i]) * (at - double(i)))) / 100;
+  };
+  for (int preset : {1, 3, 4}) {
+    const MixingPreset p = MixingPresetTable()[size_t(preset)];
+    const std::vector<Step> got = Render(preset);
+    ASSERT_EQ(got.size(), size_t(p.MixTimeMs / 100)) << preset;
+    for (size_t k = 0; k + 1 < got.size(); ++k) {
+      const double percent = std::floor(100.0 * double(k + 1) * 100 / p.MixTimeMs);
+      EXPECT_NEAR(got[k].in, along(p.FadeInPoints, percent), 0.03) << preset << " step " << k;
+      EXPECT_NEAR(got[k].out, along(p.FadeOutPoints, percent), 0.03) << preset << " step " << k;
+    }
+    StopSong();
+  }
 }
 
 }  // namespace
