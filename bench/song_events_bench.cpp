@@ -1,13 +1,19 @@
-// The song events' check on one display tick over a list of 2,000 events. A check may cost at
-// most a twentieth of the fastest display interval (50 ms): the counter "of_budget" is the mean
-// check over those 2.5 ms.
+// The song events' check on one display tick over a list of 2,000 events, and the events
+// editor's test timer over a grid of as many with the grid's repaint. Each may cost at most a
+// twentieth of the fastest display interval (50 ms): the counter "of_budget" is the mean
+// over those 2.5 ms.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 #include "bench/bench_main.h"
+#include "core/ui_state.h"
 #include "editor/song_events_fire.h"
+#include "editor/view/form_events.h"
 #include "midi/song_loading.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -57,6 +63,52 @@ BENCHMARK(BM_CheckSongEventsPastTheWholeList)->Unit(benchmark::kMicrosecond);
 void BM_CheckSongEventsFiringAfterAJumpBack(benchmark::State& state) { Measure(state, 100.0, true); }
 BENCHMARK(BM_CheckSongEventsFiringAfterAJumpBack)->Unit(benchmark::kMicrosecond);
 
+// The editor open on a video song, whose position is a plain value, its grid filled with the
+// 2,000 events and shown; its own timer stopped, ticked by the benchmark.
+struct BenchEditor {
+  std::unique_ptr<tb::FormEvents> form;
+  BenchEditor() {
+    FillEvents();
+    tb::Song().SongKind = tb::kVideoSong;
+    tb::CurrentSongSlot().File.clear();
+    const std::vector<tb::TimedSongEvent> events = tb::SongEvents().List;
+    form = std::make_unique<tb::FormEvents>(tb::FormEventsHooks{});
+    form->RSTimer1->stop();
+    form->Form_Activate();
+    form->Grid().Fill(events);
+    form->show();
+  }
+};
+
+void SetVideoPosition(int32_t ms) { tb::Ui().VideoPositionMs = ms; }
+
+// Past the whole list with its last row marked: the tick scans every row and marks none.
+void BM_EditorTestTimerPastTheWholeList(benchmark::State& state) {
+  BenchEditor e;
+  SetVideoPosition(kEvents * 100 + 1000);
+  e.form->RSTimer1_Timer();
+  tb::bench::MeasureAgainst(state, kBudgetSeconds, [&] { e.form->RSTimer1_Timer(); });
+}
+BENCHMARK(BM_EditorTestTimerPastTheWholeList)->Unit(benchmark::kMicrosecond);
+
+// The song jumping between the start and the end: every tick marks another row, and the
+// grid repaints the rows it shows.
+void BM_EditorTestTimerMarkingAndRepaint(benchmark::State& state) {
+  BenchEditor e;
+  bool atEnd = false;
+  tb::bench::MeasureAgainst(state, kBudgetSeconds, [&] {
+    atEnd = !atEnd;
+    SetVideoPosition(atEnd ? kEvents * 100 + 1000 : 150);
+    e.form->RSTimer1_Timer();
+    e.form->Grid1->viewport()->repaint();
+  });
+}
+BENCHMARK(BM_EditorTestTimerMarkingAndRepaint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  return tb::bench::RunBenchmarks(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include "audio/view/record_contol.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "core/abort_requested.h"
+#include "midi/view/channel_detail_interface.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
@@ -70,6 +71,12 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   if (key != kEsc) {
     k.EscArmed = false;
     k.EscPressCount = 0;
+  }
+  // Over the sound editor Esc closes the panel rather than stopping the song. The digits rest
+  // while the panel shows at all (the digit row).
+  if (key == kEsc && SoundEditorOnShow()) {
+    ChannelDetailInterface1->CmdClose_Click();
+    return;
   }
   if (key == kPauseBreak) {
     pause_resume();

@@ -37,6 +37,7 @@
 #include "midi/engine_interfaces.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
+#include "midi/view/channel_detail_interface.h"
 #include "midi/seek_chase.h"
 #include "platform/audio/capture_test_support.h"
 #include "platform/os/special_folders.h"
@@ -762,6 +763,26 @@ TEST_F(KeyCommandTest, TheSubtitleTextTakesTheKeys) {
 }
 
 // The subtitles icon switches the audience window's bar over; MIX of a document says it cannot.
+// With the sound editor in front Esc closes the channel panel and leaves the song playing;
+// the next Esc, the panel closed, stops it.
+TEST_F(KeyCommandTest, EscOverTheSoundEditorClosesThePanel) {
+  SetKind(kMidiSong);
+  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  ChannelDetailInterface* panel = w->ChannelDetailInterface1;
+  w->SelectedChannel = 2;
+  w->OpenChannelDetail();
+  panel->CmdGoUser_Click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return SoundEditorOnShow(); }, 60000));  // the panel's own check timer
+  TransportFlags().JustStopped = false;
+  Key(kEsc);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(SoundEditorOnShow());
+  EXPECT_FALSE(TransportFlags().JustStopped);
+  EXPECT_EQ(KeyCommands().EscPressCount, 0);
+  Key(kEsc);
+  EXPECT_TRUE(TransportFlags().JustStopped);
+}
+
 TEST_F(KeyCommandTest, QuickIconsSwitchTheSubtitlesAndRefuseAMixOfADocument) {
   Settings().scroen = false;
   w->ExecuteQuickIconCommand(28, "");
