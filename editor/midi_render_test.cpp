@@ -14,10 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ffprobe's reading of a file: "rate channels seconds", empty when it reads nothing.
-std::string Probe(const std::string& path) {
-  const std::string command = "ffprobe -v error -show_entries stream=sample_rate,channels:format=duration -of "
-                              "default=noprint_wrappers=1:nokey=1 '" + path + "' 2>/dev/null";
+// What a command prints.
+std::string CommandOutput(const std::string& command) {
   FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::string out;
@@ -25,6 +23,12 @@ std::string Probe(const std::string& path) {
   while (fgets(buffer, sizeof buffer, p)) out += buffer;
   pclose(p);
   return out;
+}
+
+// ffprobe's reading of a file: "rate channels seconds", empty when it reads nothing.
+std::string Probe(const std::string& path) {
+  return CommandOutput("ffprobe -v error -show_entries stream=sample_rate,channels:format=duration -of "
+                       "default=noprint_wrappers=1:nokey=1 '" + path + "' 2>/dev/null");
 }
 
 class MidiRenderTest : public MidiRenderFixture {
@@ -98,13 +102,7 @@ TEST_F(MidiRenderTest, AbortEndsTheRenderAndAnOlderTargetStaysWhole) {
 
 // midicsv's lines of a MIDI file that carry lyric events.
 std::string MidiLyrics(const std::string& path) {
-  FILE* p = popen(("midicsv '" + path + "' 2>/dev/null | grep Lyric_t").c_str(), "r");
-  if (!p) return {};
-  std::string out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, p)) out += buffer;
-  pclose(p);
-  return out;
+  return CommandOutput("midicsv '" + path + "' 2>/dev/null | grep Lyric_t");
 }
 
 // A single render of a song with lyrics carries them into its file's sync block; a split
