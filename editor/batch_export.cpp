@@ -74,7 +74,7 @@ BatchExportResult ExportAllF10(const std::string& folder, bool asWave, const Bat
     one.Split = false;
     MidiRenderHooks render;
     render.pump = hooks.pump;
-    render.takeLyrics = false;
+    render.batch = true;
     render.progress = [&hooks](int percent, const std::string&) {
       if (hooks.caption) hooks.caption("Save song - WAV( " + std::to_string(percent) + "% )");
     };

@@ -71,8 +71,9 @@ bool WriteMidi(const std::string& path, const MidiSaveOptions& options, bool fix
 }
 
 // The temporary MIDI file rendered through player 14 into TMP/temp_exp.wav, then copied or
-// converted over target. True when target holds the whole render and decodes.
-bool RenderOne(const std::string& target, bool asMp3, const MidiRenderHooks& hooks) {
+// converted over target. True when target holds the whole render and decodes. Without
+// callerWaits the main window shows the render's waiting window.
+bool RenderOne(const std::string& target, bool asMp3, bool callerWaits, const MidiRenderHooks& hooks) {
   MidiRenderState& st = MidiRender();
   audioctl::AudioControl& ctl = Viz3od();
   ctl.SetRenderSoundFonts({Settings().CSF2});
@@ -91,11 +92,12 @@ bool RenderOne(const std::string& target, bool asMp3, const MidiRenderHooks& hoo
   QObject::connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportProgress, &context, [](int player, int n) {
     if (player == kSynthStreamB) MidiRender().ExportPercent = n;
   });
+  st.ExportBusy = callerWaits;
   if (ctl.ExportToWav(kSynthStreamB, wav, 0, -1) != 0) {
+    st.ExportBusy = false;
     ctl.ClosePlayer(kSynthStreamB);
     return false;
   }
-  st.ExportBusy = true;
   const std::string name = GetFileNameFromPath(target, true);
   do {
     if (hooks.progress) hooks.progress(st.ExportPercent, name);
@@ -104,6 +106,8 @@ bool RenderOne(const std::string& target, bool asMp3, const MidiRenderHooks& hoo
   } while (ctl.ExportBusy() && !StopRequested.load());
   // Abort: the export ends and is waited for before the player is touched again.
   if (StopRequested.load()) ctl.CancelExport();
+  // The end was raised before the export stopped being busy: let it arrive.
+  if (hooks.pump) hooks.pump();
   st.ExportBusy = false;
   const bool rendered = ctl.ExportSucceeded() && !StopRequested.load();
   ctl.ClosePlayer(kSynthStreamB);
@@ -185,7 +189,7 @@ MidiRenderResult RenderMidiToAudio(const std::string& target, const MidiSaveOpti
     }
     // The click track keeps the song's tempo map, as its beats do.
     const bool fixedTempo = options.Split ? i > 0 : !options.Selection[0];
-    if (WriteMidi(TempMidiPath(), o, fixedTempo) && RenderOne(file, asMp3, hooks)) {
+    if (WriteMidi(TempMidiPath(), o, fixedTempo) && RenderOne(file, asMp3, options.Split || hooks.batch, hooks)) {
       st.ExportedFiles[result.Written.size()] = file;
       result.Written.push_back(file);
     }
@@ -195,7 +199,7 @@ MidiRenderResult RenderMidiToAudio(const std::string& target, const MidiSaveOpti
     }
   }
   const bool lyrics = GetMidiLyricsKind(TempMidiPath()) != 0;
-  if (hooks.takeLyrics && lyrics && !options.Split && !result.aborted && !result.Written.empty())
+  if (!hooks.batch && lyrics && !options.Split && !result.aborted && !result.Written.empty())
     CarryLyrics(target, TempMidiPath());
   // A split render's MIDI file waits for the main track that is to carry its lyrics.
   if (!(options.Split && options.Karaoke && result.Written.size() > 1)) RemoveQuietly(TempMidiPath());

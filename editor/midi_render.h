@@ -12,7 +12,7 @@ namespace tb {
 // What a render to WAV or MP3 hands over between its steps.
 struct MidiRenderState {
   bool Running = false;     // a render runs
-  bool ExportBusy = false;  // a render waits for the end of its export
+  bool ExportBusy = false;  // a split or batch render waits for the end of its export itself
   int ExportPercent = 0;
   std::string ExportTarget, ExportSourceMidi;
   bool ExportAsMp3 = false;
@@ -26,7 +26,7 @@ MidiRenderState& MidiRender();
 struct MidiRenderHooks {
   std::function<void(int percent, const std::string& fileName)> progress;
   std::function<void()> pump;
-  bool takeLyrics = true;  // a single render loads its file with the song's lyrics
+  bool batch = false;  // one song of a batch: no waiting window, no lyrics carried
 };
 
 // The files a render made, in rendering order; aborted after the Abort button.
@@ -43,7 +43,7 @@ bool WriteRenderMidi(const std::string& path, const MidiSaveOptions& options);
 // converter), or with options.Split one file per selected channel that sounds (and the click
 // track) into folder target, named by PrepareTrackNames. Each file is written beside its
 // target and renamed over it once it decodes; a failed render keeps an older file whole. The
-// song's locators go into each file; a single render of a song with lyrics (takeLyrics) ends
+// song's locators go into each file; a single render of a song with lyrics (not in a batch) ends
 // with the file loaded as the current song carrying its lyrics and chords.
 MidiRenderResult RenderMidiToAudio(const std::string& target, const MidiSaveOptions& options, bool asMp3,
                                    const MidiRenderHooks& hooks);

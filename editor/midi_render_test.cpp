@@ -14,10 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ffprobe's reading of a file: "rate channels seconds", empty when it reads nothing.
-std::string Probe(const std::string& path) {
-  const std::string command = "ffprobe -v error -show_entries stream=sample_rate,channels:format=duration -of "
-                              "default=noprint_wrappers=1:nokey=1 '" + path + "' 2>/dev/null";
+// What a command prints.
+std::string CommandOutput(const std::string& command) {
   FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::string out;
@@ -25,6 +23,12 @@ std::string Probe(const std::string& path) {
   while (fgets(buffer, sizeof buffer, p)) out += buffer;
   pclose(p);
   return out;
+}
+
+// ffprobe's reading of a file: "rate channels seconds", empty when it reads nothing.
+std::string Probe(const std::string& path) {
+  return CommandOutput("ffprobe -v error -show_entries stream=sample_rate,channels:format=duration -of "
+                       "default=noprint_wrappers=1:nokey=1 '" + path + "' 2>/dev/null");
 }
 
 class MidiRenderTest : public MidiRenderFixture {
@@ -94,6 +98,38 @@ TEST_F(MidiRenderTest, AbortEndsTheRenderAndAnOlderTargetStaysWhole) {
   EXPECT_FALSE(ctl_.ExportBusy()) << "the export was waited for";
   EXPECT_EQ(dir_.Read("song.wav"), "older");
   StopRequested = false;
+}
+
+// midicsv's lines of a MIDI file that carry lyric events.
+std::string MidiLyrics(const std::string& path) {
+  return CommandOutput("midicsv '" + path + "' 2>/dev/null | grep Lyric_t");
+}
+
+// A single render of a song with lyrics carries them into its file's sync block; a split
+// render keeps the MIDI file, whose lyrics then go into the chosen main track.
+TEST_F(MidiRenderTest, LyricsGoIntoASingleRenderAndIntoTheChosenMainTrack) {
+  // Ten syllables at least make the file one with lyrics.
+  std::vector<SongEvent> sung{Ev(0, 0xC0, 0), Ev(0, 0x90, 60, 100)};
+  for (int i = 0; i < 11; ++i) sung.push_back(Ev(100 + 150 * i, 0xFF, 5, 0, i == 10 ? "love" : "la "));
+  sung.push_back(Ev(1900, 0x80, 60, 0));
+  SetEvents(sung);
+  options_.Karaoke = true;
+  const std::string target = dir_.Path("song.wav");
+  ASSERT_THAT(RenderMidiToAudio(target, options_, false, {}).Written, ::testing::ElementsAre(target));
+  EXPECT_THAT(dir_.Read("song.wav"), ::testing::HasSubstr("love|/<TB5SYNCT>"));
+
+  SetEvents(sung);
+  options_.Split = true;
+  const MidiRenderResult r = RenderMidiToAudio(dir_.path(), options_, false, {});
+  ASSERT_EQ(r.Written.size(), 2u);
+  const std::string midi = MidiRender().ExportSourceMidi;
+  EXPECT_THAT(MidiLyrics(midi), ::testing::HasSubstr("\"love\""));
+  std::string mainTrack = r.Written[1];
+  const std::string renamed = dir_.Path("main.wav");
+  SaveLyricsIntoMainTrack(mainTrack, renamed);
+  EXPECT_EQ(mainTrack, renamed);
+  EXPECT_THAT(dir_.Read("main.wav"), ::testing::HasSubstr("love|/<TB5SYNCT>"));
+  EXPECT_FALSE(fs::exists(midi));
 }
 
 }  // namespace

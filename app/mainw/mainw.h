@@ -405,7 +405,9 @@ class Mainw : public QWidget,
   void Viz3od_LoadEnded(int player);
   // left and right: the peak levels of the player's two sides, 0..32767.
   void Viz3od_Levels(int player, int left, int right);
-  // The end of a render: an export on the synth stream that nobody waits for is told here.
+  // A render on the synth stream: its waiting window while the save window does not wait itself.
+  void Viz3od_RenderStarted(int player);
+  void Viz3od_RenderProgress(int player, int percent);
   void Viz3od_RenderFinished(int player);
 
   // Handlers of the title bar, the notices and the notice timer.

@@ -5,10 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
-#include "app/export_render.h"
 #include "app/mainw/mainw.h"
 #include "audio/audio_control_signals.h"
 #include "audio/background/backtrack_player.h"
@@ -24,6 +21,7 @@
 #include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "core/waiting_view.h"
+#include "editor/midi_render.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
@@ -35,13 +33,6 @@ constexpr int kLevelLimit = 31000;
 constexpr double kMeterScale = 0.0016;  // two sides at the limit give 99
 constexpr int kPeakScale = 32767;
 constexpr int32_t kActivityCap = 127;
-
-// A file the export wrote: there, and not empty.
-bool Written(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  return !ec && size > 0;
-}
 
 int32_t Meter(int left, int right) {
   return static_cast<int32_t>(std::nearbyint((std::min(left, kLevelLimit) + std::min(right, kLevelLimit)) * kMeterScale));
@@ -91,6 +82,9 @@ void Mainw::ConnectAudioControl() {
   // A refused reverse says why on the notice line.
   connect(&audio::AudioSignals(), &audio::AudioControlSignals::ReverseRefused, this,
           [this](int, const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportStarted, this, &Mainw::Viz3od_RenderStarted);
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportProgress, this, &Mainw::Viz3od_RenderProgress);
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportFinished, this, &Mainw::Viz3od_RenderFinished);
 }
 
 void Mainw::Viz3od_PlayerFinished(int player) {
@@ -129,28 +123,29 @@ void Mainw::Viz3od_Levels(int player, int left, int right) {
   }
 }
 
-ExportRenderState& ExportRender() {
-  static ExportRenderState state;
-  return state;
+namespace {
+std::string RenderWaitingTitle() {
+  return InterfaceTexts().GetOr("converting_the_file_to_wave", "Converting the file to Wave .. please wait");
 }
-const ProgramStateReset kExportRenderReset("ExportRender", [] { ExportRender().reset(); });
+}  // namespace
 
-std::string ExportTemporaryWavPath() { return Paths().TempFolderPath + "/temp_exp.wav"; }
+// A split or batch render waits in the save window itself; a single one shows the waiting
+// window until its export ends.
+void Mainw::Viz3od_RenderStarted(int player) {
+  if (player == kSynthStreamB && !MidiRender().ExportBusy) ShowWaiting(RenderWaitingTitle(), "..initialize Export..", 0, false);
+}
 
+void Mainw::Viz3od_RenderProgress(int player, int percent) {
+  if (player != kSynthStreamB || MidiRender().ExportBusy || percent > 100) return;
+  ShowWaiting(RenderWaitingTitle(),
+              InterfaceTexts().GetOr("percentage_of_completion", "Percentage of completion ..") + " " +
+                  std::to_string(percent) + " %",
+              0, false);
+}
+
+// The render closes the player and tells the result once the file is whole.
 void Mainw::Viz3od_RenderFinished(int player) {
-  ExportRenderState& e = ExportRender();
-  if (player == kSynthStreamB && !e.ExportWaiting) {
-    ShowWaiting("", "", -1, false);
-    Viz3od().ClosePlayer(kSynthStreamB);
-    // Success is told only for a file that is there; otherwise the rendered sound stays.
-    std::string text = InterfaceTexts().GetOr("file_saved_successfully", "File saved successfully.");
-    if (!Written(e.ExportTargetPath)) {
-      text = InterfaceTexts().GetOr("the_file_could_not_be", "The file could not be saved:") + " " + e.ExportTargetPath;
-      if (Written(ExportTemporaryWavPath())) text += "\n" + ExportTemporaryWavPath();
-    }
-    DialogBox().Query(text, DialogBox().OKOnly(), "", 0);
-  }
-  e.ExportWaiting = false;
+  if (player == kSynthStreamB && !MidiRender().ExportBusy) ShowWaiting("", "", -1, false);
 }
 
 }  // namespace tb

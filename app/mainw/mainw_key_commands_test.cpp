@@ -1,5 +1,6 @@
 // The keys of the performance screen, the locator rows and the quick icons, driven on the
 // main window over the song engines on their null backends.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,10 +18,10 @@
 #include "sound/piano/combi.h"
 #include "sound/styles/style_player.h"
 #include "controls/kaw_button.h"
-#include "app/export_render.h"
 #include "karaoke/view/melody_bar.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
+#include "editor/midi_render.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
 #include "audio/sampler/pad_playback.h"
@@ -30,7 +31,9 @@
 #include "karaoke/view/subtitles_panel.h"
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
+#include "audio/audio_control_signals.h"
 #include "core/named_paths.h"
+#include "core/waiting_view.h"
 #include "platform/dao/database.h"
 #include "platform/forms/forms.h"
 #include "testing/temp_folder.h"
@@ -1027,41 +1030,43 @@ TEST_F(KeyCommandTest, EAndTheMelodyBarIconCycleTheMelodyArea) {
   EXPECT_EQ(Settings().Mel_mode, 1);
 }
 
-// The end of an export on the synth stream tells success only for a written file; the
-// rendered sound stays and is named when the file is missing or empty.
-TEST_F(KeyCommandTest, TheExportsEndTellsSuccessOnlyForAWrittenFile) {
-  testing::RecordingDialogBox dialogs;
-  const std::string temp = Paths().TempFolderPath;
-  Paths().TempFolderPath = dir.Path("tmp");
-  std::filesystem::create_directories(Paths().TempFolderPath);
-  const std::string wav = ExportTemporaryWavPath();
-  std::ofstream(wav) << "RIFF";
-  ExportRender().reset();
-  ExportRender().ExportTargetPath = dir.Path("export.mp3");
+// What the audio control reports of a render, as the waiting window shows it.
+class RecordingWaiting : public WaitingView {
+ public:
+  void ShowWaiting(const std::string& title, const std::string& description, int mode, bool showClose) override {
+    shown = mode == 0;
+    calls.push_back(title + "|" + description + "|" + std::to_string(mode) + (showClose ? "|close" : ""));
+  }
+  bool IsWaitingShown() const override { return shown; }
+  std::vector<std::string> calls;
+  bool shown = false;
+};
 
-  w->Viz3od_RenderFinished(kSynthStreamB);
-  ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].text, "The file could not be saved: " + dir.Path("export.mp3") + "\n" + wav);
-  EXPECT_TRUE(std::filesystem::exists(wav));
+// A single render shows the waiting window with each percentage until its end; a render the
+// save window waits for itself, and other players, show nothing.
+TEST_F(KeyCommandTest, ASingleRenderShowsTheWaitingWindowWithItsPercentages) {
+  RecordingWaiting waiting;
+  SetWaitingView(&waiting);
+  audio::AudioControlSignals& events = audio::AudioSignals();
+  MidiRender().ExportBusy = false;
+  emit events.ExportStarted(kSynthStreamB);
+  emit events.ExportProgress(kSynthStreamB, 37);
+  emit events.ExportProgress(kSynthStreamB, 101);
+  emit events.ExportProgress(kSongPlayerA, 50);
+  EXPECT_TRUE(waiting.shown);
+  emit events.ExportFinished(kSynthStreamB);
+  const std::string title = "Converting the file to Wave .. please wait";
+  EXPECT_THAT(waiting.calls, ::testing::ElementsAre(title + "|..initialize Export..|0",
+                                                    title + "|Percentage of completion .. 37 %|0", "||-1"));
 
-  std::ofstream(dir.Path("export.mp3"));  // empty
-  w->Viz3od_RenderFinished(kSynthStreamB);
-  ASSERT_EQ(dialogs.calls.size(), 2u);
-  EXPECT_EQ(dialogs.calls[1].text.rfind("The file could not be saved:", 0), 0u);
-
-  std::ofstream(dir.Path("export.mp3")) << "ID3";
-  w->Viz3od_RenderFinished(kSynthStreamB);
-  ASSERT_EQ(dialogs.calls.size(), 3u);
-  EXPECT_EQ(dialogs.calls[2].text, "File saved successfully.");
-  EXPECT_EQ(dialogs.calls[2].buttons, DialogBox().OKOnly());
-
-  // The save window's own wait, or another player, tells nothing here.
-  ExportRender().ExportWaiting = true;
-  w->Viz3od_RenderFinished(kSynthStreamB);
-  EXPECT_FALSE(ExportRender().ExportWaiting);
-  w->Viz3od_RenderFinished(kSongPlayerA);
-  EXPECT_EQ(dialogs.calls.size(), 3u);
-  Paths().TempFolderPath = temp;
+  waiting.calls.clear();
+  MidiRender().ExportBusy = true;
+  emit events.ExportStarted(kSynthStreamB);
+  emit events.ExportProgress(kSynthStreamB, 37);
+  emit events.ExportFinished(kSynthStreamB);
+  EXPECT_TRUE(waiting.calls.empty());
+  MidiRender().ExportBusy = false;
+  SetWaitingView(nullptr);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void FolderList_Click(int Index);  // popMenF11 and PopFolderSel
   void popNotSiae_Click();
   void SaveFile_Click();
+  void SaveMultitrack_Click();
   void panic_Click();
   void PopBloccaTasti_Click();
   void PopStartYtb_Click();  // the start point of the loaded video link

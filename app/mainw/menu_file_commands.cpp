@@ -13,11 +13,13 @@
 #include "app/mainw/mixer_label.h"
 #include "app/mainw/menu_menu_w.h"
 #include "audio/view/tamboro_audio_w.h"
+#include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "editor/save_dialog_state.h"
+#include "editor/view/form_tmt_save.h"
 #include "editor/view/save_form.h"
 #include "karaoke/area_layout.h"
 #include "midi/channel_mixing.h"
@@ -114,9 +116,25 @@ void BrowseW::SaveFile_Click() {
   }
 }
 
+// The multitrack save window, modeless beside the main window; only for a loaded multitrack.
+void BrowseW::SaveMultitrack_Click() {
+  if (!AudioState().MultitrackLoaded) return;
+  Mainw& m = main_;
+  FormTmtSaveHooks hooks;
+  hooks.title = [&m] { return m.LabelTitle->text(); };
+  hooks.author = [&m] { return m.LabelAuthor->text(); };
+  hooks.interpreter = [&m] { return m.LabelInterpreter->text(); };
+  hooks.key = [&m] { return m.LabelKey2->text(); };
+  auto* form = new FormTmtSave(std::move(hooks), &main_);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->show();
+}
+
 void BrowseW::BindFileCommands() {
   OnItemClick("SavingFileMenu", 0, [this] { SaveFile_Click(); });
   OnItemClick("PopSaveFile", 0, [this] { SaveFile_Click(); });
+  OnItemClick("SavingFileMenu", 1, [this] { SaveMultitrack_Click(); });
+  OnItemClick("PopSaveFile", 1, [this] { SaveMultitrack_Click(); });
   const auto load = [this](int) { main_.CmdLOADFILE_Click(); };
   OnClick("LoadFile", load);
   OnClick("popLoad", load);

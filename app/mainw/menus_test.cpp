@@ -17,6 +17,7 @@
 #include "app/mainw/mainw_test_support.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
+#include "editor/view/form_tmt_save.h"
 #include "karaoke/view/auto_chords.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "core/file_helpers.h"
@@ -378,6 +379,32 @@ TEST_F(MenusTest, ImportItemsCountTheBookingList) {
   AudioState().MultitrackLoaded = true;
   b.PopStrumenti_Click();
   EXPECT_EQ(Text(b, "SalvataggioFisicoSong"), "Create or edit TMT file (Audio-Multitrack)");
+  AudioState().MultitrackLoaded = false;
+}
+
+// The multitrack save window opens modeless from the File menu only while a multitrack is
+// loaded, with the song's captions.
+TEST_F(MenusTest, TheTmtEntryOpensTheMultitrackSaveWindowOnlyForAMultitrack) {
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  m.LabelTitle->setText("Studio take");
+  AudioState().MultitrackLoaded = false;
+  b.PopFile_Click();
+  EXPECT_FALSE(Enabled(b, "SavingFileMenu", 1));
+  b.SaveMultitrack_Click();
+  EXPECT_EQ(m.findChild<FormTmtSave*>(), nullptr);
+
+  AudioState().MultitrackLoaded = true;
+  b.PopFile_Click();
+  ASSERT_TRUE(Enabled(b, "SavingFileMenu", 1));
+  b.Item("SavingFileMenu", 1)->trigger();
+  QPointer<FormTmtSave> form = m.findChild<FormTmtSave*>();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->isModal());
+  EXPECT_EQ(form->TextTitle->text(), "Studio take");
+  form->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form; }));
   AudioState().MultitrackLoaded = false;
 }
 
