@@ -2,6 +2,7 @@
 // Tests of windows that open a modal file or folder dialog.
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +18,20 @@ inline void WhenDialogShows(std::function<void(QFileDialog*)> act, int tries = 0
     } else if (tries < 300) {
       WhenDialogShows(act, tries + 1);
     }
+  });
+}
+
+// Answers the next folder picker: the folder shown, with no name typed, is the folder chosen;
+// an empty folder cancels.
+inline void ChooseFolderWhenAsked(const QString& folder) {
+  WhenDialogShows([folder](QFileDialog* dialog) {
+    if (folder.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->setDirectory(folder);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
+    QMetaObject::invokeMethod(dialog, "accept");
   });
 }
 

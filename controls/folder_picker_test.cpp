@@ -25,13 +25,8 @@ TEST(FolderPicker, ChosenFolderComesBackAndCancelGivesNothing) {
   const QString songs = root.path() + QStringLiteral("/Songs");
 
   QString title;
-  WhenDialogShows([&](QFileDialog* dialog) {
-    title = dialog->windowTitle();
-    // The folder shown, with no name typed, is the folder chosen.
-    dialog->setDirectory(songs);
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
+  WhenDialogShows([&](QFileDialog* dialog) { title = dialog->windowTitle(); });
+  testing::ChooseFolderWhenAsked(songs);
   EXPECT_EQ(BrowseForFolder(0, nullptr), songs.toStdString());
   EXPECT_EQ(title, QStringLiteral("Browse For Folder"));
 

@@ -20,6 +20,7 @@
 #include "audio/background/backtrack_list.h"
 #include "audio/background/backtrack_player.h"
 #include "cmake/reference_image.h"
+#include "controls/dialog_test_support.h"
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
 #include "core/named_paths.h"
@@ -50,27 +51,13 @@ class BackgroundWindow : public testing::SettingsTest {
   }
   // Chooses folder (or cancels with "") in the folder dialog as soon as it shows.
   void AnswerFolderDialog(const std::string& folder) {
-    auto* poll = new QTimer(&context_);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      if (folder.empty()) {
-        QMetaObject::invokeMethod(dialog, "reject");
-      } else {
-        dialog->setDirectory(QString::fromStdString(folder));
-        dialog->selectFile(QString::fromStdString(folder));
-        QMetaObject::invokeMethod(dialog, "accept");
-      }
-      poll->stop();
-    });
-    poll->start(10);
+    testing::ChooseFolderWhenAsked(QString::fromStdString(folder));
   }
 
   audio::AudioStream stream_;
   audioctl::AudioControl ctl_{&stream_};
   testing::TempFolder files_{"tb_bk_songs"};
   testing::FakeFileDialogs dialogs_;
-  QObject context_;
 };
 
 TEST_F(BackgroundWindow, LoadingShowsAndArmsUnloadingStoresAndDisarms) {

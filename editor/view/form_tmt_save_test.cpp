@@ -167,11 +167,7 @@ TEST_F(FormTmtSaveTest, AnArchiveLosesItsRemovedPictureAndGivesTheTickedTracks) 
   FormTmtSave w(Hooks());
   w.show();
   w.CheckSave[1]->setChecked(false);
-  testing::WhenDialogShows([&](QFileDialog* dialog) {
-    dialog->setDirectory(QString::fromStdString(out.Path("tracks")));
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
+  testing::ChooseFolderWhenAsked(QString::fromStdString(out.Path("tracks")));
   w.OK_save[1]->PerformClick();
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(out.Path("tracks"))) names.push_back(e.path().filename().string());
