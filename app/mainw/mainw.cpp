@@ -32,6 +32,7 @@
 #include "songs/songs_events.h"
 #include "songdb/view/list_imports.h"
 #include "songs/view/media_explorer_ctl.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "songs/view/search_ctl.h"
 
 namespace tb {
@@ -184,6 +185,10 @@ void Mainw::CreateSongList() {
                                             [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); }},
                                            this);
   MediaExplorer->hide();
+  ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
+                                       [this] { Browse().PopPerformanceView_Click(); }},
+                                      this);
+  ctrCatalogue->hide();
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
