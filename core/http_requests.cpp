@@ -72,8 +72,16 @@ net::Request BaseRequest(std::string_view url, long connectMs) {
 void SetHttpPump(std::function<void()> pump) { Pump() = std::move(pump); }
 
 std::string HttpGetText(std::string_view url, int32_t connectTimeoutMs) {
+  return HttpGetBounded(url, connectTimeoutMs, 0);
+}
+
+std::string HttpGetBounded(std::string_view url, int32_t connectTimeoutMs, int64_t maxBytes) {
   gConnectTimeoutMs = connectTimeoutMs;
-  net::Response r = net::Perform(BaseRequest(url, connectTimeoutMs));
+  net::Request request = BaseRequest(url, connectTimeoutMs);
+  if (maxBytes > 0 && (request.maxMemoryBytes <= 0 || request.maxMemoryBytes > maxBytes)) {
+    request.maxMemoryBytes = maxBytes;
+  }
+  net::Response r = net::Perform(request);
   return r.ok ? std::move(r.body) : std::string();
 }
 

@@ -30,6 +30,10 @@ void SetHttpPump(std::function<void()> pump);
 // time-out is kept for later downloads too.
 std::string HttpGetText(std::string_view url, int32_t connectTimeoutMs);
 
+// HttpGetText that takes at most maxBytes of body (0: only the settings' limit): a longer
+// body gives "".
+std::string HttpGetBounded(std::string_view url, int32_t connectTimeoutMs, int64_t maxBytes);
+
 // Copies the body into filePath; true when the whole body arrived. The target is replaced
 // only on success: a failure leaves an existing file as it was. A non-empty label shows and
 // retitles the waiting window (the caller hides it).

@@ -84,6 +84,19 @@ TEST_F(HttpRequests, TransfersKeepToTheLimits) {
   tb::UseTransferLimits(nullptr);
 }
 
+// The caller's bound holds whether the body is announced or not, and a smaller limit of the
+// settings still holds under it.
+TEST_F(HttpRequests, ABoundedGetRefusesALongerBody) {
+  EXPECT_EQ(tb::HttpGetBounded(server.Url("/bytes/1000"), 10000, 1000), Pattern(1000));
+  EXPECT_EQ(tb::HttpGetBounded(server.Url("/bytes/1001"), 10000, 1000), "");
+  EXPECT_EQ(tb::HttpGetBounded(server.Url("/chunked/1001"), 10000, 1000), "");
+  tb::TransferLimits limits;
+  limits.HttpMemoryLimit = 500;
+  tb::UseTransferLimits(&limits);
+  EXPECT_EQ(tb::HttpGetBounded(server.Url("/bytes/501"), 10000, 1000), "");
+  tb::UseTransferLimits(nullptr);
+}
+
 TEST_F(HttpRequests, AddressesAreEscapedOnceOnly) {
   // A space and non-ASCII letters cannot stand in an address; an escape that is there
   // already is the caller's and stays as it is.

@@ -33,6 +33,7 @@
 #include "songdb/view/list_imports.h"
 #include "audio/view/dj_control.h"
 #include "songs/view/media_explorer_ctl.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "songs/view/search_ctl.h"
 
 namespace tb {
@@ -196,6 +197,10 @@ void Mainw::CreateSongList() {
                                             [this] { Browse().KaraMon_Click(); }},
                                            this);
   MediaExplorer->hide();
+  ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
+                                       [this] { Browse().PopPerformanceView_Click(); }},
+                                      this);
+  ctrCatalogue->hide();
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});

@@ -61,6 +61,7 @@ class MainwMonitorRecording;
 class ctrSlistNum;
 class SearchCtl;
 class MediaExplorerCtl;
+class CtrCatalogue;
 class SongListManager;
 class StyleSelector;
 class PadWindow;
@@ -447,6 +448,7 @@ class Mainw : public QWidget,
   QTableView* MSfilesgrid = nullptr;
   tb::SearchCtl* SearchCtl = nullptr;
   tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
+  tb::CtrCatalogue* ctrCatalogue = nullptr;       // shown by the catalogue layout
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
 

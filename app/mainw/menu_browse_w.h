@@ -74,6 +74,8 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   // The views of the main window and the panel toggles (app/mainw/menu_layouts.cpp).
   void PopPerformanceView_Click();
   void PopExplorer_Click();
+  void popCatalogue_Click();
+  void Catalog_RESIZE();
   void PopEditView_Click();
   void popVisualMixer_Click();
   void popKaraokeMode_Click(int Index);

@@ -1,6 +1,5 @@
 // The views of the main window and the commands that show or hide its panels and the
-// program's other windows. The catalogue view needs a panel that the main window does not
-// hold yet: its item stays greyed.
+// program's other windows.
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "settings/program_settings.h"
 #include "songs/playback_state.h"
 #include "songs/view/media_explorer_ctl.h"
+#include "songdb/view/ctr_catalogue.h"
 
 namespace tb {
 namespace {
@@ -41,6 +41,24 @@ constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopE
 
 void BrowseW::SetViewChecks(const char* on) {
   for (const char* item : kViewItems) Check(Item(item), std::string_view(item) == on);
+  // One view along the bottom at a time: the catalogue is one of them.
+  if (std::string_view(on) != "popCatalogue") main_.ctrCatalogue->hide();
+}
+
+void BrowseW::popCatalogue_Click() {
+  SetViewChecks("popCatalogue");
+  main_.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
+  main_.FrameMixer->hide();
+  main_.FrameList->hide();
+  ResetKaraokeScreen();
+  main_.ctrCatalogue->Control_restore();
+}
+
+void BrowseW::Catalog_RESIZE() {
+  CtrCatalogue* p = main_.ctrCatalogue;
+  p->setGeometry(0, std::max(main_.height() - p->height(), 0), main_.width(), p->height());
+  p->show();
+  p->raise();
 }
 
 void BrowseW::PopPerformanceView_Click() {
@@ -153,6 +171,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("PopPerformanceView", [this](int) { PopPerformanceView_Click(); });
   for (const char* item : {"PopExplorer", "popFileMediaExplorer"}) OnClick(item, [this](int) { PopExplorer_Click(); });
   OnClick("PopEditView", [this](int) { PopEditView_Click(); });
+  OnClick("popCatalogue", [this](int) { popCatalogue_Click(); });
   OnClick("popVisualMixer", [this](int) { popVisualMixer_Click(); });
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.CheckMixer_Click(); });

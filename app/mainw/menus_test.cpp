@@ -89,6 +89,7 @@
 #include "sound/user_sounds.h"
 #include "sound/view/easy_instrument.h"
 #include "sound/view/form_user_drums.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/registrations.h"
 #include "testing/temp_folder.h"
@@ -959,10 +960,35 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   }
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
-  // The views whose panels the window does not hold yet are offered greyed.
-  for (const char* item : {"popCatalogue", "PopVisDB"}) {
-    EXPECT_FALSE(Enabled(b, item)) << item;
-  }
+  // The view whose panel the window does not hold yet is offered greyed.
+  EXPECT_FALSE(Enabled(b, "PopVisDB"));
+}
+
+TEST_F(MenusTest, TheCatalogueViewDocksItsPanelAtTheBottom) {
+  LoadTexts("en");
+  testing::RecordingDialogBox box;
+  box.answer = 2;  // a short catalogue asks for its download: No
+  Mainw& m = Open(1024, 600);
+  BrowseW& b = m.Browse();
+  // Hidden in English, so greyed with it, yet Ctrl+Alt+S reaches it.
+  EXPECT_FALSE(b.Item("popCatalogue")->isVisible());
+  ASSERT_TRUE(b.HasCommand("popCatalogue"));
+  emit b.Item("popCatalogue")->triggered();
+  EXPECT_TRUE(Checked(b, "popCatalogue"));
+  EXPECT_FALSE(Checked(b, "PopPerformanceView"));
+  EXPECT_TRUE(m.ctrCatalogue->isVisible());
+  EXPECT_TRUE(Ui().CatalogueShown);
+  EXPECT_EQ(m.ctrCatalogue->geometry(), QRect(0, m.height() - 320, m.width(), 320));
+  EXPECT_FALSE(m.FrameList->isVisible());
+  EXPECT_FALSE(m.FrameMixer->isVisible());
+  EXPECT_EQ(m.LabelSave->text(), "Online catalog mode - Reading songs from online archives");
+  m.ctrCatalogue->Control_Hide();  // the bar only, still at the bottom
+  EXPECT_EQ(m.ctrCatalogue->geometry().bottom() + 1, m.height());
+  EXPECT_EQ(m.ctrCatalogue->height(), m.FrameBottom->height() + 26);
+  b.Item("PopPerformanceView")->trigger();
+  EXPECT_FALSE(m.ctrCatalogue->isVisible());
+  EXPECT_FALSE(Ui().CatalogueShown);
+  EXPECT_FALSE(Checked(b, "popCatalogue"));
 }
 
 TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {

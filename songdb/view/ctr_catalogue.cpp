@@ -9,15 +9,23 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <filesystem>
+
+#include "audio/audio_song_state.h"
 #include "controls/kaw_button.h"
 #include "controls/window_helpers.h"
 #include "core/dialog_box.h"
 #include "core/http_requests.h"
+#include "core/numbered_kinds.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "core/waiting_view.h"
+#include "midi/play_stop.h"
+#include "platform/os/files.h"
+#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "songdb/sync/catalogue_refresh.h"
+#include "songs/generic_loader.h"
 
 namespace tb {
 namespace {
@@ -27,6 +35,11 @@ std::string S(const QString& s) { return s.toStdString(); }
 int Px(int twips) { return twips / 15; }
 
 constexpr int kFullHeight = 320;
+// A body this short is a missing file or an error page, not a preview.
+constexpr size_t kShortestPreview = 50000;
+// Previews are short samples: a longer body is refused rather than held in memory.
+constexpr int64_t kLongestPreview = int64_t(256) << 20;
+constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr const char* kOrderColumns[] = {"idSong", "titleSong", "nameArtist", "rankSong", "rankArtist"};
 
 QColor FromVbColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -176,6 +189,10 @@ void CtrCatalogue::Build() {
     if (hooks_.performanceView) hooks_.performanceView();
   });
   GridCat_SelChange();
+  downloadColour_ = cmd_Download->FaceColor();
+  TimerState.setInterval(250);
+  connect(&TimerState, &QTimer::timeout, this, [this] { TimerState_Timer(); });
+  connect(GridCat, &QTableView::doubleClicked, this, [this] { cmdPreview(); });
 }
 
 void CtrCatalogue::ShowType() {
@@ -237,10 +254,12 @@ void CtrCatalogue::showEvent(QShowEvent* e) {
 void CtrCatalogue::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   Ui().CatalogueShown = false;
+  TimerState.stop();
 }
 
 void CtrCatalogue::UserControl_Show() {
   Ui().CatalogueShown = true;
+  TimerState.start();
   popShowAllSongs->setText(QTx("all", "All"));
   FillCatalogueGrid(titleFilter_, artistFilter_, order_, "");
   GridCat->setFocus();
@@ -321,6 +340,59 @@ void CtrCatalogue::cmd_Download_Click() {
   if (const CatalogueRow* row = SelectedRow()) OpenUrl(ShopPageUrl(*row));
 }
 
+void CtrCatalogue::cmdPreview() {
+  const CatalogueRow* row = SelectedRow();
+  if (!row) return;
+  const std::string error = S(QTx("error", "Error!"));
+  const PreviewChoice choice = ChoosePreview(row->FORMAT, previewVideo_);
+  if (choice.videoMissing) {
+    Inform(MainWindow(),
+           S(QTx("video_preview_not_available",
+                 "Video preview not available for this song. The preview will be played in MP3 format without text")),
+           S(QTx("info", "Info")));
+  }
+  if (!choice.entry) {
+    Inform(this, "Preview not available at the moment", error);
+    return;
+  }
+  const int32_t song = row->idSong;
+  StopSong();
+  audioctl::AudioControl& control = Viz3od();
+  for (int16_t p : {int16_t(kSongPlayerA), int16_t(kSongPlayerB)}) {
+    control.Stop(p);
+    control.ClosePlayer(p);
+  }
+  const std::string folder = os::ProgramFolder() + "/";
+  std::error_code ec;
+  for (const char* name : {"previewfile.avi", "previewfile.mp3"}) std::filesystem::remove(folder + name, ec);
+  const std::string body =
+      HttpGetBounded(CataloguePreviewBase + "preview/" + choice.entry->file, 10000, kLongestPreview);
+  if (body.size() <= kShortestPreview) {
+    ShowWaiting("", "", -1, false);
+    Inform(this, "Check internet connection", error);
+    return;
+  }
+  const std::string path = folder + (choice.video ? "previewfile.avi" : "previewfile.mp3");
+  if (!os::WriteFileAtomic(path, body)) {
+    Inform(this, "File access error.\r\nCannot save : " + path, error);
+    return;
+  }
+  LoadCatalogueSong(path);
+  previewedSong_ = song;
+  if (!LockScroll->Value()) Control_Hide();
+}
+
+void CtrCatalogue::TimerState_Timer() {
+  const CatalogueRow* row = SelectedRow();
+  const bool playing = Viz3od().Status(AudioState().CurrentMainPlayer) == audioctl::kPlaying;
+  if (playing && row && previewedSong_ != 0 && row->idSong == previewedSong_) {
+    blinkOn_ = !blinkOn_;
+    cmd_Download->setFaceColor(blinkOn_ ? downloadColour_ : kWhite);
+  } else if (cmd_Download->FaceColor() == kWhite) {
+    cmd_Download->setFaceColor(downloadColour_);
+  }
+}
+
 void CtrCatalogue::ButtonStopDw_MouseDown() { stop_ = true; }
 
 void CtrCatalogue::CmdRefresh_Click() {
@@ -380,6 +452,7 @@ bool CtrCatalogue::eventFilter(QObject* watched, QEvent* e) {
     Control_restore();
     switch (k->key()) {
       case Qt::Key_Backspace: Control_search(); return true;
+      case Qt::Key_Return: case Qt::Key_Enter: cmdPreview(); return true;
       case Qt::Key_A: if (ctrl) { CmdFiltRemove_Click(); return true; } break;
       case Qt::Key_Plus: if (ctrl) { cmd_Font_Click(1); return true; } break;
       case Qt::Key_Minus: if (ctrl) { cmd_Font_Click(0); return true; } break;

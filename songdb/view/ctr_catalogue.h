@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -60,6 +61,8 @@ class CtrCatalogue : public QWidget {
   void CmdFiltRemove_Click();
   void cmd_Font_Click(int index);
   void cmd_Download_Click();
+  void cmdPreview();
+  void TimerState_Timer();
   void ButtonType_Click();
   void ButtonStopDw_MouseDown();
   void PopOrder_Click(bool descending);
@@ -78,6 +81,9 @@ class CtrCatalogue : public QWidget {
   bool PreviewVideo() const { return previewVideo_; }
   int MenuColumn() const { return menuColumn_; }
   const CatalogueOrder& Order() const { return order_; }
+  // The idSong of the last preview started; 0 before any.
+  int32_t PreviewedSong() const { return previewedSong_; }
+  QTimer TimerState;
 
   KawButton *LockScroll = nullptr, *CmdHide = nullptr, *CmdFiltRemove = nullptr, *cmd_Download = nullptr;
   KawButton *CmdRefresh = nullptr, *ButtonStopDw = nullptr, *ButtonExit = nullptr;
@@ -107,6 +113,9 @@ class CtrCatalogue : public QWidget {
   int menuColumn_ = 0;
   std::string titleFilter_, artistFilter_;
   CatalogueOrder order_;
+  int32_t previewedSong_ = 0;
+  uint32_t downloadColour_ = 0;
+  bool blinkOn_ = false;
   std::atomic<bool> stop_{false};
 };
 

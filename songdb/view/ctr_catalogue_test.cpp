@@ -4,13 +4,18 @@
 #include <QTableView>
 #include <QTest>
 
+#include "audio/audio_song_state.h"
 #include "controls/kaw_button.h"
+#include "core/numbered_kinds.h"
+#include "midi/player_test_fakes.h"
 #include "core/ui_state.h"
 #include "cmake/reference_image.h"
 #include "platform/net/local_test_server.h"
+#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "songdb/sync/catalogue_refresh.h"
 #include "songdb/test_support.h"
+#include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 
 namespace tb {
@@ -169,6 +174,111 @@ TEST_F(CatalogueView, TheShopLinkCarriesDemoForAShortUserId) {
     EXPECT_EQ(CtrCatalogue::ShopPageUrl(row),
               Settings().OnlineAddresses.VendorInfoHost + "/rcs002.php?t=TP&s=" + c.s + "&i=12&a=3&u=x%20y%26z%3D1");
   }
+}
+
+// The audio control as the panel sees it: the players it stops and closes, the status it tells.
+struct FakeControl : audioctl::AudioControl {
+  void Stop(int16_t p) override { stopped.push_back(p); }
+  void ClosePlayer(int16_t p) override { closed.push_back(p); }
+  int32_t Status(int16_t p) override { return p == AudioState().CurrentMainPlayer ? status : audioctl::kStopped; }
+  int32_t status = audioctl::kStopped;
+  std::vector<int16_t> stopped, closed;
+};
+
+// Three songs: an MP3 preview only, one the server answers with an error page, a video of
+// the wrong version only.
+class CataloguePreview : public CatalogueView {
+ protected:
+  CataloguePreview() {
+    fakes.Register();  // the song that a preview stops and replaces
+    SetViz3od(&control);
+    service.server.Get(R"(/preview/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+      asked.push_back(req.matches[1]);
+      res.set_content(req.matches[1] == "e.mp3" ? song : std::string(50000, 'x'), "application/octet-stream");
+    });
+    CataloguePreviewBase = service.Url("/");
+    box.answer = 2;  // the short catalogue's download question: No
+    OpenWith("1|A|1|a|5|Evening|1|u|e.mp3,MP3,KAR,,\r\n1|A|1|a|6|Broken|2|u|b.mp3,MP3,INS,,\r\n"
+             "1|A|1|a|7|Clip|3|u|c.wmv,WMV,INS,,\r\n");
+    box.calls.clear();
+  }
+  ~CataloguePreview() override {
+    std::error_code ec;
+    std::filesystem::remove(Preview(), ec);
+    SetViz3od(nullptr);
+  }
+  static std::string Preview() { return os::ProgramFolder() + "/previewfile.mp3"; }
+  void SelectTitle(const std::string& title) {
+    for (int r = 0; r < w->Model->rowCount(); ++r)
+      if (w->Model->Rows()[size_t(r)].titleSong == title) Select(r);
+  }
+
+  const std::string song = testing::ReadBytes(std::string(TB_SOURCE_DIR) + "/res/demosongs/Tamboro - Evening Lights.mp3");
+  std::vector<std::string> asked;
+  testing::PlayerFakes fakes;
+  FakeControl control;
+};
+
+TEST_F(CataloguePreview, APreviewIsStoredAsReceivedAndFoldsThePanel) {
+  w->cmdPreview();  // no selected row: nothing
+  EXPECT_TRUE(asked.empty());
+  SelectTitle("Evening");
+  QTest::keyClick(w->GridCat, Qt::Key_Return);
+  ASSERT_EQ(box.calls.size(), 1u);  // a video was asked for: told, then the MP3 plays
+  EXPECT_EQ(box.calls[0].title, "Info");
+  EXPECT_EQ(asked, std::vector<std::string>{"e.mp3"});
+  EXPECT_EQ(testing::ReadBytes(Preview()), song);
+  EXPECT_EQ(w->PreviewedSong(), 5);
+  EXPECT_TRUE(w->IS_HIDDEN());
+  for (int16_t p : {kSongPlayerA, kSongPlayerB}) {  // nothing else plays over it
+    EXPECT_NE(std::find(control.stopped.begin(), control.stopped.end(), p), control.stopped.end()) << p;
+    EXPECT_NE(std::find(control.closed.begin(), control.closed.end(), p), control.closed.end()) << p;
+  }
+
+  w->Control_restore();
+  w->LockScroll->setValue(1);
+  w->cmdPreview();
+  EXPECT_FALSE(w->IS_HIDDEN());  // locked: the grid stays
+}
+
+TEST_F(CataloguePreview, AShortBodyOrNoEntryIsAnErrorAndTheSongStays) {
+  struct Case {
+    std::string title, text;
+    size_t asks;
+  } cases[] = {{"Broken", "Check internet connection", 1}, {"Clip", "Preview not available at the moment", 0}};
+  for (const Case& c : cases) {
+    box.calls.clear();
+    asked.clear();
+    SelectTitle(c.title);
+    w->cmdPreview();
+    ASSERT_FALSE(box.calls.empty()) << c.title;
+    EXPECT_EQ(box.calls.back().text, c.text);
+    EXPECT_EQ(box.calls.back().title, "Error!");
+    EXPECT_EQ(asked.size(), c.asks);
+    EXPECT_FALSE(std::filesystem::exists(Preview())) << c.title;
+    EXPECT_EQ(w->PreviewedSong(), 0);
+    EXPECT_FALSE(w->IS_HIDDEN());
+  }
+}
+
+// The download button blinks white while the previewed song plays and is selected, and gets
+// its colour back otherwise.
+TEST_F(CataloguePreview, TheDownloadButtonBlinksWhileThePreviewPlays) {
+  EXPECT_TRUE(w->TimerState.isActive());
+  const uint32_t normal = w->cmd_Download->FaceColor();
+  SelectTitle("Evening");
+  w->cmdPreview();
+  AudioState().CurrentMainPlayer = 1;
+  control.status = audioctl::kPlaying;
+  w->TimerState_Timer();
+  EXPECT_EQ(w->cmd_Download->FaceColor(), normal);  // the phase turns on first
+  w->TimerState_Timer();
+  EXPECT_EQ(w->cmd_Download->FaceColor(), 0xFFFFFFu);
+  SelectTitle("Broken");
+  w->TimerState_Timer();
+  EXPECT_EQ(w->cmd_Download->FaceColor(), normal);
+  w->hide();
+  EXPECT_FALSE(w->TimerState.isActive());
 }
 
 }  // namespace
