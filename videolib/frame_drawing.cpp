@@ -71,9 +71,7 @@ QImage TVideoRenderer::ScaledPicture(const FrameBuffer& frame, int width, int he
 void TVideoRenderer::DrawFrame(FFPlayerSink* hwnd, bool osd) {
   // The whole draw holds the lock: the frame buffer cannot be replaced or freed under it.
   Lock lock(lock_);
-  // A late frame is skipped only while playing: a paused picture (a seek, a window opened)
-  // is drawn whatever the last frame's timing was, else it stays stale until the next play.
-  if (!frontBuffer_ || !hwnd || hwnd->magic != FFPLAYER_SINK_MAGIC || (frameSkip_ && state_ == psPlaying)) return;
+  if (!frontBuffer_ || !hwnd || hwnd->magic != FFPLAYER_SINK_MAGIC || frameSkip_) return;
   int w = 0, h = 0;
   hwnd->clientSize(hwnd, &w, &h);
   if (w <= 0 || h <= 0) return;
