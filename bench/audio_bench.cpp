@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/tool_run.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audioctl/audio_control.h"
 #include "platform/synth/fluid_renderer.h"
@@ -41,7 +42,7 @@ std::map<std::string, std::vector<double>>& Times() {
   return times;
 }
 
-bool Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1 </dev/null").c_str()) == 0; }
+using tb::bench::Run;
 
 // A minute of music-like sound: a chord that changes every second over a little noise.
 const std::string& Mp3() {

@@ -35,7 +35,7 @@ using tb::audioctl::AudioControl;
 const fs::path& Dir() { return tb::bench::ScratchFolder("tb_dj_bench_"); }
 using tb::bench::Figures;
 
-bool Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1 </dev/null").c_str()) == 0; }
+using tb::bench::Run;
 
 // A song with a beat: a kick every half second over a changing chord, as an MP3.
 std::string Song(const std::string& name, int seconds) {

@@ -29,7 +29,7 @@ using tb::soundedit::SoundEditor;
 const fs::path& Dir() { return tb::bench::ScratchFolder("tb_medley_bench_"); }
 using tb::bench::Figures;
 
-bool Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1 </dev/null").c_str()) == 0; }
+using tb::bench::Run;
 
 // A song of changing chords, `seconds` long, in the given container.
 std::string Song(const std::string& name, int seconds, double root) {

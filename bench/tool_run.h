@@ -28,6 +28,11 @@ inline std::pair<double, double> CommandRun(const std::string& command) {
   return {cpu, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
+// Runs a command line quietly, for making a benchmark's files; whether it succeeded.
+inline bool Run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1 </dev/null").c_str()) == 0;
+}
+
 // The same for one run of the ffmpeg tool.
 inline std::pair<double, double> ToolRun(const std::string& args) { return CommandRun("ffmpeg -nostdin -v error " + args); }
 
