@@ -316,8 +316,8 @@ void Edit::BuildSyncButtons() {
   connect(CmdSyncroT, &KawButton::Click, this, [this] { CmdSyncro_Click(false); });
   connect(CmdSyncroA, &KawButton::Click, this, [this] { CmdSyncro_Click(true); });
   const std::pair<KawButton*, const char*> sideFiles[] = {{CmdDelTtl, ".ttl"}, {CmdDelTcl, ".tcl"}, {CmdDelTtx, ".ttx"}};
-  for (const auto& [button, extension] : sideFiles)
-    connect(button, &KawButton::Click, this, [this, extension] {
+  for (const auto& side : sideFiles)
+    connect(side.first, &KawButton::Click, this, [this, extension = side.second] {
       DeleteLegacyCompanionFile(extension);
       ShowSideFileButtons();
     });
