@@ -203,8 +203,10 @@ void GiveMonitorThePicture() {
   const int32_t state = GetVideoPlayerState();
   if (state != FFPLAYER_PLAYING && state != FFPLAYER_PAUSED) return;
   VideoWindows& w = VideoWindowsSlot.Get();
-  SetVideoPlayerMonitorWindow(w.MonitorPicture());
+  // Shown first: a picture box takes its size when it shows, and a paused video sends no
+  // frame but the one drawn now.
   w.ShowMonitorPicture();
+  SetVideoPlayerMonitorWindow(w.MonitorPicture());
 }
 
 void PlayVideo(int mode) {

@@ -168,6 +168,10 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
 TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   ASSERT_TRUE(video::VideoPlayerReady());
   Settings().TabletPosMode = 0;
+  // The monitor has its size from an earlier opening: a paused video draws only at the opening.
+  OpenMonitor(320, 240);
+  w->ToggleKarMonitor();
+  ASSERT_FALSE(w->KarMonitorWindow->isVisible());
   const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
   CurrentSongSlot() = Entry("", clip, "AVI", 0);
   LoadFileGeneric(clip, 0, false);
@@ -180,7 +184,9 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   // The frame at one second itself (frames are 40 ms apart): a loaded machine may have played
   // past the neighbouring ones before the pause.
   ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(video::TffPlayer().FFPlayer_GetPosition() - 1.0) < 0.001; }, 30000));
-  KarMonitor& k = OpenMonitor(320, 240);
+  w->ToggleKarMonitor();
+  KarMonitor& k = *w->KarMonitorWindow;
+  ASSERT_EQ(k.size(), QSize(320, 240));
   EXPECT_TRUE(k.PictureVideo->isVisible());
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
   StopSong();
