@@ -522,6 +522,9 @@ struct ProgramSettings {
     // The free background songs' archive is its "/_download/medley.zip"; without a trailing
     // "/", https, or http to this machine only.
     std::string BacktrackServer;
+    // The backing-track catalogue's previews lie under its "preview/"; with its scheme and a
+    // trailing "/".
+    std::string CataloguePreviewBase;
     // The web videos: the vendor's list folder, search and statistics services (base addresses
     // with a trailing "/"), the installation's identifier they are given, and the video
     // site's pages and preview pictures (without a trailing "/").

@@ -18,10 +18,6 @@ struct CatalogueRefreshHooks {
 // cannot be taken is, and both leave the old catalogue as it was.
 bool Leggi_catalogo(const CatalogueRefreshHooks& hooks);
 
-// The setting CataloguePreviewBase: the preview server's address with its scheme and a
-// trailing "/", the previews lying under its "preview/"; none is set by default.
-inline std::string CataloguePreviewBase;
-
 std::string CatalogueFilePath();      // catalogue.csv in the program folder
 std::string CatalogueDatabasePath();  // catalog.mdb in the program folder
 

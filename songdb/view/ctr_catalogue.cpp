@@ -366,7 +366,7 @@ void CtrCatalogue::cmdPreview() {
   std::error_code ec;
   for (const char* name : {"previewfile.avi", "previewfile.mp3"}) std::filesystem::remove(folder + name, ec);
   const std::string body =
-      HttpGetBounded(CataloguePreviewBase + "preview/" + choice.entry->file, 10000, kLongestPreview);
+      HttpGetBounded(Settings().OnlineAddresses.CataloguePreviewBase + "preview/" + choice.entry->file, 10000, kLongestPreview);
   if (body.size() <= kShortestPreview) {
     ShowWaiting("", "", -1, false);
     Inform(this, "Check internet connection", error);

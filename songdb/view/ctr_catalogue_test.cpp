@@ -196,7 +196,7 @@ class CataloguePreview : public CatalogueView {
       asked.push_back(req.matches[1]);
       res.set_content(req.matches[1] == "e.mp3" ? song : std::string(50000, 'x'), "application/octet-stream");
     });
-    CataloguePreviewBase = service.Url("/");
+    Settings().OnlineAddresses.CataloguePreviewBase = service.Url("/");
     box.answer = 2;  // the short catalogue's download question: No
     OpenWith("1|A|1|a|5|Evening|1|u|e.mp3,MP3,KAR,,\r\n1|A|1|a|6|Broken|2|u|b.mp3,MP3,INS,,\r\n"
              "1|A|1|a|7|Clip|3|u|c.wmv,WMV,INS,,\r\n");
