@@ -16,6 +16,7 @@
 #include "audio/player_levels.h"
 #include "controls/folder_picker.h"
 #include "controls/kaw_button.h"
+#include "controls/placed_controls.h"
 #include "controls/u_combo_box.h"
 #include "controls/window_helpers.h"
 #include "core/dialog_box.h"
@@ -40,19 +41,6 @@ constexpr uintmax_t kLargestPicture = 16 * 1024 * 1024;  // the warning names 16
 constexpr const char* kPicturePatterns = "*.jpg;*.jpeg;*.gif;*.bmp";
 constexpr const char* kListFilter = "Tamboro F10 List  (*.f10list)|*.f10list";
 const QColor kBack(36, 36, 40), kText(220, 220, 220);
-
-QLabel* Label(QWidget* parent, const QString& text, const QRect& r) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(r);
-  return l;
-}
-
-KawButton* Button(QWidget* parent, const QString& caption, const QRect& r, const QString& tip = {}) {
-  auto* b = new KawButton(caption, parent);
-  b->setGeometry(r);
-  if (!tip.isEmpty()) b->setToolTip(tip);
-  return b;
-}
 
 QCheckBox* Check(QWidget* parent, const QString& text, const QRect& r) {
   auto* c = new QCheckBox(text, parent);
@@ -136,60 +124,59 @@ BacktrackW::~BacktrackW() {
 void BacktrackW::CreateControls() {
   resize(kWidth, kHeight);
   Frame1 = Frame(this);
-  ButtonAdd = Button(Frame1, QStringLiteral("+"), {4, 4, 26, 26});
-  LabelAggSong = Label(Frame1, QStringLiteral("Add songs"), {32, 4, 70, 26});
-  ButtonRemove = Button(Frame1, QStringLiteral("-"), {104, 4, 26, 26});
-  LabelDelSong = Label(Frame1, QStringLiteral("Remove Song"), {132, 4, 92, 26});
-  CommandSvuota = Button(Frame1, QStringLiteral("Clear"), {228, 4, 44, 26});
-  cmdShuffle = Button(Frame1, QStringLiteral("Mix"), {274, 4, 36, 26});
-  cmdRandom = Button(Frame1, QStringLiteral("Rnd"), {312, 4, 36, 26});
+  ButtonAdd = PlacedButton(Frame1, QStringLiteral("+"), {4, 4, 26, 26});
+  LabelAggSong = PlacedLabel(Frame1, QStringLiteral("Add songs"), {32, 4, 70, 26});
+  ButtonRemove = PlacedButton(Frame1, QStringLiteral("-"), {104, 4, 26, 26});
+  LabelDelSong = PlacedLabel(Frame1, QStringLiteral("Remove Song"), {132, 4, 92, 26});
+  CommandSvuota = PlacedButton(Frame1, QStringLiteral("Clear"), {228, 4, 44, 26});
+  cmdShuffle = PlacedButton(Frame1, QStringLiteral("Mix"), {274, 4, 36, 26});
+  cmdRandom = PlacedButton(Frame1, QStringLiteral("Rnd"), {312, 4, 36, 26});
   cmdRandom->setToggle(true);
-  CmdLoad = Button(Frame1, QStringLiteral("Load"), {354, 4, 40, 26});
-  CmdSave = Button(Frame1, QStringLiteral("Save"), {396, 4, 40, 26});
-  ButtonDownload = Button(Frame1, QStringLiteral("\u2193 Free"), {438, 4, 50, 26});
-  cmdFont[0] = Button(Frame1, QStringLiteral("A-"), {494, 4, 28, 26});
-  cmdFont[1] = Button(Frame1, QStringLiteral("A+"), {524, 4, 28, 26});
-  ButtonStop = Button(Frame1, QStringLiteral("\u25A0"), {560, 4, 30, 26});
-  CmdHide = Button(Frame1, QStringLiteral("_"), {592, 4, 30, 26});
+  CmdLoad = PlacedButton(Frame1, QStringLiteral("Load"), {354, 4, 40, 26});
+  CmdSave = PlacedButton(Frame1, QStringLiteral("Save"), {396, 4, 40, 26});
+  ButtonDownload = PlacedButton(Frame1, QStringLiteral("\u2193 Free"), {438, 4, 50, 26});
+  cmdFont[0] = PlacedButton(Frame1, QStringLiteral("A-"), {494, 4, 28, 26});
+  cmdFont[1] = PlacedButton(Frame1, QStringLiteral("A+"), {524, 4, 28, 26});
+  ButtonStop = PlacedButton(Frame1, QStringLiteral("\u25A0"), {560, 4, 30, 26});
+  CmdHide = PlacedButton(Frame1, QStringLiteral("_"), {592, 4, 30, 26});
   for (QLabel* l : {LabelAggSong, LabelDelSong}) l->setCursor(Qt::PointingHandCursor);
 
   ListBackGround = new QListWidget(this);
   ListBackGround->installEventFilter(this);
 
   Frame3 = Frame(this);
-  LabelT[0] = Label(Frame3, {}, {6, 4, 278, 18});
+  LabelT[0] = PlacedLabel(Frame3, {}, {6, 4, 278, 18});
   ComboWaitTime = new UComboBox(Frame3);
   ComboWaitTime->setGeometry(6, 24, 160, 22);
   CheckAudioSilence = Check(Frame3, {}, {6, 52, 278, 20});
   CheckResume = Check(Frame3, {}, {6, 74, 278, 20});
-  LabelVol = Label(Frame3, QStringLiteral("Vol"), {6, 100, 60, 18});
+  LabelVol = PlacedLabel(Frame3, QStringLiteral("Vol"), {6, 100, 60, 18});
   SliderVol = Slider(Frame3, {70, 100, 170, 18}, 100);
-  LabelSO = Label(Frame3, QStringLiteral("Fade In"), {6, 124, 60, 18});
+  LabelSO = PlacedLabel(Frame3, QStringLiteral("Fade In"), {6, 124, 60, 18});
   SliderIN = Slider(Frame3, {70, 124, 130, 18}, kFadeMax);
-  LabelIN = Label(Frame3, {}, {204, 124, 40, 18});
-  LabelFadeOut = Label(Frame3, QStringLiteral("Fade Out"), {6, 148, 60, 18});
+  LabelIN = PlacedLabel(Frame3, {}, {204, 124, 40, 18});
+  LabelFadeOut = PlacedLabel(Frame3, QStringLiteral("Fade Out"), {6, 148, 60, 18});
   SliderOUT = Slider(Frame3, {70, 148, 130, 18}, kFadeMax);
-  LabelOUT = Label(Frame3, {}, {204, 148, 40, 18});
-  LabelT[1] = Label(Frame3, {}, {6, 176, 278, 18});
+  LabelOUT = PlacedLabel(Frame3, {}, {204, 148, 40, 18});
+  LabelT[1] = PlacedLabel(Frame3, {}, {6, 176, 278, 18});
   CheckRandomImages = Check(Frame3, {}, {6, 196, 278, 20});
-  LabelRandomFolder = Label(Frame3, QStringLiteral("C:\\"), {6, 216, 278, 16});
+  LabelRandomFolder = PlacedLabel(Frame3, QStringLiteral("C:\\"), {6, 216, 278, 16});
   LabelRandomFolder->hide();
-  BackImg = Label(Frame3, {}, {6, 234, 150, 84});
+  BackImg = PlacedLabel(Frame3, {}, {6, 234, 150, 84});
   BackImg->setFrameShape(QFrame::Panel);
   BackImg->setScaledContents(true);
-  ImgAdd = Button(Frame3, QStringLiteral("..."), {162, 234, 40, 26});
-  ImgRemove = Button(Frame3, QStringLiteral("x"), {162, 264, 40, 26});
-  for (CustomSlider* s : {SliderIN, SliderOUT}) s->installEventFilter(this);
-  SliderVol->installEventFilter(this);
+  ImgAdd = PlacedButton(Frame3, QStringLiteral("..."), {162, 234, 40, 26});
+  ImgRemove = PlacedButton(Frame3, QStringLiteral("x"), {162, 264, 40, 26});
+  for (CustomSlider* s : {SliderVol, SliderIN, SliderOUT}) s->installEventFilter(this);
 
   Frame2 = Frame(this);
-  LabelTimeLine = Label(Frame2, QStringLiteral("Total         Elapsed"), {6, 4, 140, 16});
-  TotMillsc = Label(Frame2, QStringLiteral("00:00"), {6, 22, 60, 18});
-  labelTime = Label(Frame2, QStringLiteral("00:00"), {74, 22, 60, 18});
-  LabelTsng = Label(Frame2, QStringLiteral("Total Songs"), {150, 4, 80, 16});
-  LabelSongNum = Label(Frame2, QStringLiteral("0"), {150, 22, 80, 18});
-  LabelCsng = Label(Frame2, QStringLiteral("Current Song"), {240, 4, 120, 16});
-  LabelSongCur = Label(Frame2, QStringLiteral("No song loaded"), {240, 22, 390, 18});
+  LabelTimeLine = PlacedLabel(Frame2, QStringLiteral("Total         Elapsed"), {6, 4, 140, 16});
+  TotMillsc = PlacedLabel(Frame2, QStringLiteral("00:00"), {6, 22, 60, 18});
+  labelTime = PlacedLabel(Frame2, QStringLiteral("00:00"), {74, 22, 60, 18});
+  LabelTsng = PlacedLabel(Frame2, QStringLiteral("Total Songs"), {150, 4, 80, 16});
+  LabelSongNum = PlacedLabel(Frame2, QStringLiteral("0"), {150, 22, 80, 18});
+  LabelCsng = PlacedLabel(Frame2, QStringLiteral("Current Song"), {240, 4, 120, 16});
+  LabelSongCur = PlacedLabel(Frame2, QStringLiteral("No song loaded"), {240, 22, 390, 18});
 
   connect(ButtonAdd, &KawButton::Click, this, &BacktrackW::ButtonAdd_Click);
   connect(ButtonRemove, &KawButton::Click, this, &BacktrackW::ButtonRemove_Click);

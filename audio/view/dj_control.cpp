@@ -12,6 +12,7 @@
 #include "audio/dj/mixing_presets.h"
 #include "audio/view/form_mixing.h"
 #include "controls/kaw_button.h"
+#include "controls/placed_controls.h"
 #include "controls/wave_scroller.h"
 #include "controls/window_helpers.h"
 #include "core/numbered_kinds.h"
@@ -36,8 +37,7 @@ const QColor kPanelBack(26, 28, 28), kText(210, 210, 210), kIndicator(255, 170, 
 constexpr uint32_t kManualMixColour = 89, kButtonColour = 1842202;
 
 QLabel* Label(QWidget* parent, const QString& text, const QRect& r, const QColor& colour = kText) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(r);
+  QLabel* l = PlacedLabel(parent, text, r);
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, colour);
   l->setPalette(p);
@@ -45,8 +45,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& r, const QColor
 }
 
 KawButton* Button(QWidget* parent, const QString& caption, const QRect& r) {
-  auto* b = new KawButton(caption, parent);
-  b->setGeometry(r);
+  KawButton* b = PlacedButton(parent, caption, r);
   b->setFaceColor(kButtonColour);
   return b;
 }

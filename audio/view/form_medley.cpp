@@ -18,6 +18,7 @@
 #include "audio/medley/medley_project.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
+#include "controls/placed_controls.h"
 #include "controls/sound_editor_view.h"
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
@@ -43,17 +44,10 @@ constexpr int kRowHeight = 90, kRowGap = 6, kWaveLeft = 70, kWaveWidth = 760;
 constexpr const char* kProjectFilter = "Medley project (*.tmpj)|*.tmpj";
 
 KawButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 24) {
-  auto* b = new KawButton(parent);
-  b->setCaption(caption);
-  b->setGeometry(x, y, w, h);
-  return b;
+  return PlacedButton(parent, caption, {x, y, w, h});
 }
 
-QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(x, y, w, 20);
-  return l;
-}
+QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w) { return PlacedLabel(parent, text, {x, y, w, 20}); }
 
 // The number that the text's leading characters spell, within [low, high].
 int32_t LeadingNumber(const QString& text, int32_t low, int32_t high) {

@@ -16,7 +16,7 @@
 #include "editor/locator_store.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
-#include "editor/view/placed_controls.h"
+#include "controls/placed_controls.h"
 #include "editor/view/loc_image_w.h"
 #include "midi/beats_bars.h"
 #include "midi/midi_events.h"

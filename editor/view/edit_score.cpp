@@ -13,7 +13,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
-#include "editor/view/placed_controls.h"
+#include "controls/placed_controls.h"
 #include "karaoke/karaoke_services.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/seek_chase.h"

@@ -19,7 +19,7 @@
 #include "editor/syllable_edit.h"
 #include "editor/timeline_save.h"
 #include "editor/view/edit.h"
-#include "editor/view/placed_controls.h"
+#include "controls/placed_controls.h"
 #include "karaoke/audio_lyrics_chords.h"
 #include "karaoke/karaoke_services.h"
 #include "karaoke/lyrics3_tag.h"

@@ -10,7 +10,7 @@
 #include "editor/save_dialog_state.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
-#include "editor/view/placed_controls.h"
+#include "controls/placed_controls.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"

@@ -10,7 +10,7 @@
 #include "core/interface_texts.h"
 #include "core/text_helpers.h"
 #include "editor/locator_store.h"
-#include "editor/view/placed_controls.h"
+#include "controls/placed_controls.h"
 #include "platform/os/special_folders.h"
 #include "songdb/song_locators.h"
 

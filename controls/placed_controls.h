@@ -7,7 +7,7 @@
 
 namespace tb {
 
-// A button or a label made at its place on a window of the song editor.
+// A button or a label made at its place on a window.
 inline KawButton* PlacedButton(QWidget* parent, const QString& caption, QRect at) {
   auto* b = new KawButton(caption, parent);
   b->setGeometry(at);
