@@ -58,6 +58,7 @@ class Station : public tb::TcpWHost {
   tb::remote::SongAnnouncement AnnouncedSong(int) override { return {}; }
   void BlinkWebMonitorButton(bool) override {}
   void FocusMainWindow() override {}
+  bool MarkWebReport() override { return false; }
 };
 
 bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
