@@ -8,6 +8,8 @@ FUZZ_PARALLEL ?= 1
 FUZZERS     ?=
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
+# Many tests wait on a player, a timer or a child process: twice as many as cores keep them busy.
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 .PHONY: all deps build run test tsan fuzzers fuzz fuzz-check bench install package clean
 
@@ -29,7 +31,7 @@ run: deps $(BUILD)/build.ninja
 
 # ctest's summary comes last: the pass line, or the failed tests after it.
 test: build
-	@scripts/run-tests $(BUILD) $(JOBS)
+	@scripts/run-tests $(BUILD) $(TEST_JOBS)
 
 # The program, its files and the desktop's entry under PREFIX (default /usr/local).
 install: build
