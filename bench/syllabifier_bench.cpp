@@ -1,7 +1,8 @@
 // The syllabifier sybnew on a lyric text of 4,000 words against pyphen on the same text with
 // the same dictionary, each timed as a whole process, in turn within one run: sybnew may take
-// at most twice pyphen's wall time. The two splits are compared as well. English, and German,
-// whose patterns are the largest to load.
+// at most twice pyphen's wall time, and its slowest run half the sync window's limit of 3
+// seconds. The two splits are compared as well. English, and German, whose patterns are the
+// largest to load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,19 +27,24 @@ constexpr int kWords = 4000;
 constexpr int kWordsPerLine = 8;
 constexpr int kRuns = 7;
 
+constexpr double kSlowestMs = 1500;
+
 struct Language {
   const char* dictionary;
+  // pyphen does not read the German patterns' second level as libhyphen does and splits single
+  // letters off some words ("her|z", "s|tern"): that split is shown, not required.
+  bool pyphenAgrees;
   std::vector<const char*> syllables;
 };
 
-const Language kEnglish{"/usr/share/hyphen/hyph_en_US.dic",
+const Language kEnglish{"/usr/share/hyphen/hyph_en_US.dic", true,
                         {"can", "dle", "light", "mor", "ning", "sha", "dow", "ri", "ver", "to", "ge", "ther", "hea",
                          "ven", "won", "der", "ful", "lo", "ving", "me", "mo", "ry", "sum", "mer", "whis", "per",
                          "ing", "tra", "vel", "ler", "dan", "cing", "for", "e", "ver", "ti", "on"}};
 // In the text's own ANSI page, as the sync editor writes it: "\xFC" is u umlaut.
-const Language kGerman{"/usr/share/hyphen/hyph_de_DE.dic",
+const Language kGerman{"/usr/share/hyphen/hyph_de_DE.dic", false,
                        {"lie", "be", "son", "nen", "schein", "fr\xFCh", "ling", "mor", "gen", "zu", "sam", "men",
-                        "hei", "mat", "stra", "\xDFe", "tan", "zen", "sin", "gen", "herz", "lich", "wal", "der",
+                        "hei", "mat", "stra", "\xDF" "e", "tan", "zen", "sin", "gen", "herz", "lich", "wal", "der",
                         "ber", "ge", "n\xE4", "he", "lied", "ter", "nacht", "stern"}};
 
 // Words of two to four syllables drawn from the language's, so that most differ.
@@ -99,8 +105,10 @@ void SybnewAgainstPyphen(benchmark::State& state, const Language& language) {
   state.counters["same_split"] = same ? 1 : 0;
   if (Percentile(oursMs, 0) < 0 || Percentile(peerMs, 0) < 0)
     state.SkipWithError("a run of sybnew or of pyphen failed");
-  else if (!same)
+  else if (!same && language.pyphenAgrees)
     state.SkipWithError("sybnew and pyphen split the text apart");
+  else if (Percentile(oursMs, 1) > kSlowestMs)
+    state.SkipWithError(("sybnew's slowest run took " + std::to_string(Percentile(oursMs, 1)) + " ms").c_str());
   else if (oursMedian > 2 * peerMedian)
     state.SkipWithError(("sybnew took " + std::to_string(oursMedian) + " ms, more than twice pyphen's " +
                          std::to_string(peerMedian) + " ms")

@@ -89,7 +89,8 @@ void ReloadSong(const std::string& path) {
   }
 }
 
-bool Multitrack() { return AudioState().MultitrackLoaded; }
+// A multitrack archive; the tracks of a multitrack folder are saved into as other songs.
+bool Multitrack() { return AudioState().MultitrackLoaded && AudioState().MultitrackFile; }
 std::string MultitrackSideFile() { return Paths().TempFolderPath + "/tmt_syn.ttx"; }
 std::string MultitrackHeaderFile() { return Paths().TempFolderPath + "/_tmtheader.h"; }
 

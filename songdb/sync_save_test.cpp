@@ -227,6 +227,16 @@ TEST_F(MultitrackSyncSave, TimedLyricsArePackedIntoTheArchiveAndSungOnTheNextLoa
   EXPECT_FALSE(ReadTmtHeader(Header()).HasLyrics);
 }
 
+// The tracks of a multitrack folder have no archive to go back into.
+TEST_F(MultitrackSyncSave, AMultitrackFolderSongIsSavedAsAnyOther) {
+  AudioState().MultitrackFile = false;
+  CurrentSongSlot().File = main_;
+  Entries({"", "one ", "two"});
+  SaveSyncToSongFile(main_, 0);
+  EXPECT_EQ(Count(Read(main_), "<TB5SYNCT>0||100|one |200|two|/<TB5SYNCT>"), 1u);
+  EXPECT_THAT(loader_.loads, ::testing::Each("audio " + main_));
+}
+
 // The program's own saves write into the main track, which goes back into the archive.
 TEST_F(MultitrackSyncSave, AnUnattendedSaveWritesIntoTheMainTrack) {
   Entries({"", "one ", "two"});
