@@ -107,6 +107,9 @@ TEST(SyllabifyText, SplitsThroughTheWorkFilesWithTheLanguagePatterns) {
     // The syllabifier read the text as ANSI, one byte for "ì".
     EXPECT_EQ(ReadBytes(tmp.Path("inputT.ttxt")), "Cos\xEC amore\nla luna\r\n");
   }
+  // The German patterns, the largest, are read well within the limit.
+  LanguageCode() = "DE";
+  EXPECT_EQ(SyllabifyText("Sonnenschein im Fr\u00fchling", 2), "Son|nen|schein |im |Fr\u00fch|ling\r\n");
 }
 
 // Each interface language's words split as pyphen splits them with the same dictionary and
