@@ -1,6 +1,8 @@
 // The syllabifier sybnew on a lyric text of 4,000 words against pyphen on the same text with
 // the same dictionary, each timed as a whole process, in turn within one run: sybnew may take
-// at most twice pyphen's wall time. The two splits are compared as well.
+// at most twice pyphen's wall time, and its slowest run half the sync window's limit of 3
+// seconds. The two splits are compared as well. English, and German, whose patterns are the
+// largest to load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,15 +26,31 @@ using tb::bench::Percentile;
 constexpr int kWords = 4000;
 constexpr int kWordsPerLine = 8;
 constexpr int kRuns = 7;
-constexpr const char* kDictionary = "/usr/share/hyphen/hyph_en_US.dic";
 
-// Words of two to four syllables drawn from English ones, so that most differ.
-std::string LyricText() {
-  static const char* const kSyllables[] = {"can", "dle", "light", "mor", "ning", "sha", "dow", "ri", "ver",
-                                           "to", "ge", "ther", "hea", "ven", "won", "der", "ful", "lo",
-                                           "ving", "me", "mo", "ry", "sum", "mer", "whis", "per", "ing",
-                                           "tra", "vel", "ler", "dan", "cing", "for", "e", "ver", "ti", "on"};
-  constexpr size_t kCount = std::size(kSyllables);
+constexpr double kSlowestMs = 1500;
+
+struct Language {
+  const char* dictionary;
+  // pyphen does not read the German patterns' second level as libhyphen does and splits single
+  // letters off some words ("her|z", "s|tern"): that split is shown, not required.
+  bool pyphenAgrees;
+  std::vector<const char*> syllables;
+};
+
+const Language kEnglish{"/usr/share/hyphen/hyph_en_US.dic", true,
+                        {"can", "dle", "light", "mor", "ning", "sha", "dow", "ri", "ver", "to", "ge", "ther", "hea",
+                         "ven", "won", "der", "ful", "lo", "ving", "me", "mo", "ry", "sum", "mer", "whis", "per",
+                         "ing", "tra", "vel", "ler", "dan", "cing", "for", "e", "ver", "ti", "on"}};
+// In the text's own ANSI page, as the sync editor writes it: "\xFC" is u umlaut.
+const Language kGerman{"/usr/share/hyphen/hyph_de_DE.dic", false,
+                       {"lie", "be", "son", "nen", "schein", "fr\xFCh", "ling", "mor", "gen", "zu", "sam", "men",
+                        "hei", "mat", "stra", "\xDF" "e", "tan", "zen", "sin", "gen", "herz", "lich", "wal", "der",
+                        "ber", "ge", "n\xE4", "he", "lied", "ter", "nacht", "stern"}};
+
+// Words of two to four syllables drawn from the language's, so that most differ.
+std::string LyricText(const Language& language) {
+  const auto& kSyllables = language.syllables;
+  const size_t kCount = kSyllables.size();
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
   std::string text;
@@ -57,17 +75,18 @@ double RunMs(const std::string& command) {
   return status == 0 ? ms : -1;
 }
 
-void BM_SybnewAgainstPyphen(benchmark::State& state) {
+void SybnewAgainstPyphen(benchmark::State& state, const Language& language) {
+  const std::string kDictionary = language.dictionary;
   const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
   const fs::path dir = fs::temp_directory_path() / ("tb_syllabifier_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {
-    std::ofstream(dir / "input.txt", std::ios::binary) << LyricText() << "\r\n";
+    std::ofstream(dir / "input.txt", std::ios::binary) << LyricText(language) << "\r\n";
   }
-  const std::string ours = "TB_HYPHEN_DICT=" + std::string(kDictionary) + " '" + (here / "sybnew").string() + "' '" +
+  const std::string ours = "TB_HYPHEN_DICT=" + kDictionary + " '" + (here / "sybnew").string() + "' '" +
                            (dir / "input.txt").string() + "' '" + (dir / "ours.txt").string() + "' 2 517063";
   const std::string peer = "/usr/bin/python3 '" TB_SOURCE_DIR "/karaoke/testdata/pyphen_split.py' '" +
-                           std::string(kDictionary) + "' '" + (dir / "input.txt").string() + "' '" +
+                           kDictionary + "' '" + (dir / "input.txt").string() + "' '" +
                            (dir / "peer.txt").string() + "'";
   std::vector<double> oursMs, peerMs;
   for (auto _ : state) {
@@ -86,14 +105,19 @@ void BM_SybnewAgainstPyphen(benchmark::State& state) {
   state.counters["same_split"] = same ? 1 : 0;
   if (Percentile(oursMs, 0) < 0 || Percentile(peerMs, 0) < 0)
     state.SkipWithError("a run of sybnew or of pyphen failed");
-  else if (!same)
+  else if (!same && language.pyphenAgrees)
     state.SkipWithError("sybnew and pyphen split the text apart");
+  else if (Percentile(oursMs, 1) > kSlowestMs)
+    state.SkipWithError(("sybnew's slowest run took " + std::to_string(Percentile(oursMs, 1)) + " ms").c_str());
   else if (oursMedian > 2 * peerMedian)
     state.SkipWithError(("sybnew took " + std::to_string(oursMedian) + " ms, more than twice pyphen's " +
                          std::to_string(peerMedian) + " ms")
                             .c_str());
 }
-BENCHMARK(BM_SybnewAgainstPyphen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SybnewAgainstPyphenEnglish(benchmark::State& state) { SybnewAgainstPyphen(state, kEnglish); }
+void BM_SybnewAgainstPyphenGerman(benchmark::State& state) { SybnewAgainstPyphen(state, kGerman); }
+BENCHMARK(BM_SybnewAgainstPyphenEnglish)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SybnewAgainstPyphenGerman)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "audio/audio_song_state.h"
-#include "editor/tmt_archive.h"
+#include "songdb/tmt_archive.h"
 #include "fuzz/fuzz_support.h"
 #include "settings/program_settings.h"
 

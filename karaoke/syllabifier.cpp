@@ -55,31 +55,34 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 void SetShellWaitWindowLock(std::function<void(bool locked)> lock) { WindowLock() = std::move(lock); }
 
-void ShellAndWait(const std::vector<std::string>& arguments, int windowStyle, int limitSeconds,
+bool ShellAndWait(const std::vector<std::string>& arguments, int windowStyle, int limitSeconds,
                   const std::vector<std::string>& environment) {
   os::ConsoleProcess process;
   const bool started = !arguments.empty() && process.Start(arguments, environment).error == 0;
   if (!started) {
     DialogBox().Query("Error in module " + ShownCommandLine(arguments), DialogBox().OKOnly(),
                       InterfaceTexts().GetOr("error_title", "Error!"), 0);
-    return;
+    return true;
   }
   // What it prints is nobody's concern here; it must never block on a full pipe.
   process.ReleaseOutput();
   forms::DoEvents();
-  if (AbortRequested) return;
+  if (AbortRequested) return true;
   const bool lock = (windowStyle == 1 || windowStyle == 2) && WindowLock();
   if (lock) WindowLock()(true);
   const std::time_t start = WholeSeconds();
+  bool ended = true;
   while (!process.WaitForExit(kPollMs)) {
     forms::DoEvents();
     // A program past its limit is ended with all it started: nobody waits for its work now.
     if (limitSeconds > 0 && WholeSeconds() - start > limitSeconds) {
       process.Terminate();
+      ended = false;
       break;
     }
   }
   if (lock) WindowLock()(false);
+  return ended;
 }
 
 std::string HyphenationDictionaryFor(std::string_view languageCode) {
@@ -103,8 +106,14 @@ std::string SyllabifyText(std::string_view text, SplitMode mode) {
   if (FileExists(input)) Remove(input);
   SaveTextFile(input, Utf8ToCp1252(text), false);
   Pause(150);
-  ShellAndWait({os::ProgramFolder() + "/sybnew", input, output, std::to_string(mode), kAccessCode}, 1,
-               kSyllabifierLimitSeconds, {"TB_HYPHEN_DICT=" + HyphenationDictionaryFor(LanguageCode())});
+  if (!ShellAndWait({os::ProgramFolder() + "/sybnew", input, output, std::to_string(mode), kAccessCode}, 1,
+                    kSyllabifierLimitSeconds, {"TB_HYPHEN_DICT=" + HyphenationDictionaryFor(LanguageCode())})) {
+    // It wrote nothing: rather than a file error, the performer learns why nothing was split.
+    DialogBox().Query(Tx("syllabifier_limit", "The text could not be split in time: the syllabifier was stopped after "
+                                              "3 seconds. Try again, or split by row."),
+                      DialogBox().OKOnly(), InterfaceTexts().GetOr("error_title", "Error!"), 0);
+    return "";
+  }
   Pause(200);
   std::string result;
   LoadTextFile(output, result);

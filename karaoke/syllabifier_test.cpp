@@ -50,7 +50,7 @@ TEST(ShellAndWait, WaitsForTheEndAndLocksTheWindowsOnlyForAnActivatedProgram) {
     LockLog lock;
     const std::string done = dir.Path("done" + std::to_string(style));
     // No limit: the call returns only once the program has written its file and ended.
-    ShellAndWait({"/bin/sh", "-c", "sleep 0.3; echo \"$TB_WORD\" > \"$0\"", done}, style, 0, {"TB_WORD=ready"});
+    EXPECT_TRUE(ShellAndWait({"/bin/sh", "-c", "sleep 0.3; echo \"$TB_WORD\" > \"$0\"", done}, style, 0, {"TB_WORD=ready"}));
     EXPECT_EQ(Read(done), "ready\n") << style;
     EXPECT_EQ(lock.calls, style == 0 ? std::vector<bool>{} : std::vector<bool>({true, false})) << style;
   }
@@ -63,7 +63,7 @@ TEST(ShellAndWait, LimitEndsTheProgramAndWhatItStarted) {
   const std::string pids = dir.Path("pids");
   const auto start = std::chrono::steady_clock::now();
   // The shell starts a sleeper of its own and waits for it: both outlive the limit.
-  ShellAndWait({"/bin/sh", "-c", "sleep 30 & echo $$ $! > \"$0\"; wait", pids}, 1, 1);
+  EXPECT_FALSE(ShellAndWait({"/bin/sh", "-c", "sleep 30 & echo $$ $! > \"$0\"; wait", pids}, 1, 1));
   const auto waited = std::chrono::steady_clock::now() - start;
   // Whole seconds: more than one full second past the start second, then at most one poll.
   EXPECT_GE(waited, std::chrono::seconds(1));
@@ -107,11 +107,13 @@ TEST(SyllabifyText, SplitsThroughTheWorkFilesWithTheLanguagePatterns) {
     // The syllabifier read the text as ANSI, one byte for "ì".
     EXPECT_EQ(ReadBytes(tmp.Path("inputT.ttxt")), "Cos\xEC amore\nla luna\r\n");
   }
+  // The German patterns, the largest, are read well within the limit.
+  LanguageCode() = "DE";
+  EXPECT_EQ(SyllabifyText("Sonnenschein im Fr\u00fchling", 2), "Son|nen|schein |im |Fr\u00fch|ling\r\n");
 }
 
 // Each interface language's words split as pyphen splits them with the same dictionary and
-// its hyphenation minimums. The syllabifier runs without the sync window's time limit: the
-// German patterns take libhyphen longer than that to load.
+// its hyphenation minimums.
 TEST(Syllabifier, EachLanguageSplitsItsWordsAsPyphenDoes) {
   TempFolder tmp;
   struct Case {
@@ -196,8 +198,9 @@ TEST(SyllabifyText, SyllabifierPastItsLimitIsEndedAndItsUnfinishedOutputNotRead)
   const std::string result = SyllabifyText("words", 1);
   os::SetProgramFolder("");
   EXPECT_EQ(result, "");
+  // Told why, with no file error after it.
   ASSERT_EQ(box.calls.size(), 1u);
-  EXPECT_EQ(box.calls[0].text, "File access error.\r\nCannot load : " + tmp.Path("outputT.ttxt"));
+  EXPECT_NE(box.calls[0].text.find("stopped after 3 seconds"), std::string::npos) << box.calls[0].text;
   const int pid = std::stoi(Read(tmp.Path("outputT.ttxt.pid")));
   EXPECT_TRUE(testing::WaitUntil([&] { return Gone(pid); }));
   EXPECT_FALSE(FileExists(tmp.Path("outputT.ttxt")));

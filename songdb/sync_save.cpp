@@ -16,10 +16,13 @@
 #include "karaoke/sync_block_edit.h"
 #include "karaoke/sync_edit_list.h"
 #include "karaoke/sylt_tag.h"
+#include "midi/play_stop.h"
 #include "midi/song_model.h"
 #include "platform/os/files.h"
 #include "songdb/song_settings.h"
+#include "songdb/multitrack_header.h"
 #include "songdb/song_state.h"
+#include "songdb/tmt_archive.h"
 
 namespace tb {
 
@@ -86,8 +89,37 @@ void ReloadSong(const std::string& path) {
   }
 }
 
+// A multitrack archive; the tracks of a multitrack folder are saved into as other songs.
+bool Multitrack() { return AudioState().MultitrackLoaded && AudioState().MultitrackFile; }
+std::string MultitrackSideFile() { return Paths().TempFolderPath + "/tmt_syn.ttx"; }
+std::string MultitrackHeaderFile() { return Paths().TempFolderPath + "/_tmtheader.h"; }
+
+// The multitrack header tells whether the archive has lyrics. False, after the message, when
+// the header cannot be written.
+bool MarkMultitrackLyrics(const SyncBlock& block) {
+  CloseTmtTrackChannels();
+  DebugMark(" TMT_Close : mCurFile.path= " + MultitrackPath());
+  const std::string header = MultitrackHeaderFile();
+  TmtHeader h = ReadTmtHeader(header);
+  h.HasLyrics = block.syllables >= 2;
+  if (!WriteTmtHeader(header, h) || !FileExists(header)) {
+    DialogBox().Query("Error while saving tmtfile, missed header", DialogBox().OKOnly(), "", 0);
+    return false;
+  }
+  return true;
+}
+
+// The archive written again with the header and member in place of theirs (the rebuild tells
+// its own failure and keeps the old archive), then loaded again; traced for the lyrics.
+void RepackMultitrack(const std::string& member, bool chords) {
+  RebuildTmtArchive(MultitrackPath(), "", "", {MultitrackHeaderFile(), member});
+  if (!chords) DebugMark(" TMT_RESAVE : mCurFile.path=" + MultitrackPath());
+  SyncSongLoaderSlot.Get().LoadAudioSong(MultitrackPath());
+  if (!chords) DebugMark(" CaricoMP3File : ");
+}
+
 void SaveToSideFile(const std::string& song, const SyncBlock& block, bool chords) {
-  const std::string side = StoreSideFile(song, ".ttx");
+  const std::string side = Multitrack() ? MultitrackSideFile() : StoreSideFile(song, ".ttx");
   if (fs::exists(side)) {
     // Both edits on a copy beside it, put in place whole: a failure between them leaves the
     // side file with its old block rather than without any.
@@ -99,7 +131,11 @@ void SaveToSideFile(const std::string& song, const SyncBlock& block, bool chords
   } else if (!os::WriteFileAtomic(side, BlockBytes(block.text))) {
     throw std::system_error(errno, std::generic_category(), side);
   }
-  ReloadSong(song);
+  if (!Multitrack()) {
+    ReloadSong(song);
+  } else if (chords || MarkMultitrackLyrics(block)) {
+    RepackMultitrack(side, chords);
+  }
 }
 
 void SaveIntoFile(const std::string& song, const std::string& destination, const SyncBlock& block, bool chords) {
@@ -121,7 +157,11 @@ void SaveIntoFile(const std::string& song, const std::string& destination, const
       !InsertSyltFrame(destination, block.syllables < 2)) {
     DialogBox().Query("SYLT metatags fault!", DialogBox().OKOnly(), "", 0);
   }
-  ReloadSong(destination);
+  if (!Multitrack()) {
+    ReloadSong(destination);
+  } else if (chords || MarkMultitrackLyrics(block)) {
+    RepackMultitrack(destination, chords);
+  }
 }
 
 }  // namespace
@@ -132,19 +172,16 @@ std::string StoreSideFile(const std::string& song, const std::string& extension)
 
 void SaveSyncToSongFile(const std::string& destination, int32_t countOverride) {
   SyncEditListModel& list = SyncEditList();
-  const std::string song = CurrentSongSlot().File;
-  if (AudioState().MultitrackLoaded) {
-    DialogBox().Query(Tx("tmt_sync_save", "Timed lyrics and chords cannot be saved into a multitrack song yet."),
-                      DialogBox().OKOnly(), "", 0);
-    return;
-  }
+  // A multitrack song is its archive; its main track, unpacked in TMP, is what is played and
+  // what the program's own saves write into before it is packed again.
+  const std::string song = Multitrack() ? AudioState().AudioFilePath : CurrentSongSlot().File;
   if (countOverride > 0) list.NextIndex = countOverride;
   const SyncBlock block = BuildSyncBlock();
   const bool chords = list.ChordMode;
-  if (LargeOrVideo(song)) {
+  if (LargeOrVideo(song) || (Multitrack() && !SyncEditList().UnattendedSyncSave)) {
     SaveToSideFile(song, block, chords);
   } else {
-    SaveIntoFile(song, destination, block, chords);
+    SaveIntoFile(song, Multitrack() ? song : destination, block, chords);
   }
   if (chords && LinkedChordsFound()) DeleteLegacyCompanionFile(".tcl");
   if (!chords && LinkedLyricsFound()) DeleteLegacyCompanionFile(".ttl");

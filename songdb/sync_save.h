@@ -23,8 +23,9 @@ extern InterfaceSlot<SyncSongLoader> SyncSongLoaderSlot;
 // into destination (the song itself or a new file), an MP3's lyrics with a fresh SYLT frame.
 // countOverride above 0 replaces the list's last slot. A file that cannot be read or written
 // throws std::system_error, with the destination as it was. The players must have let go of
-// the song file. Multitrack songs are refused with a message until their archive can be
-// packed again.
+// the song file. A multitrack song keeps them in its side file TMP/tmt_syn.ttx (the
+// program's own saves in its main track), packed with its header back into its archive,
+// which is then loaded again.
 void SaveSyncToSongFile(const std::string& destination, int32_t countOverride);
 // Locators 1 to 10 of the current song into the audio file's locator block, positions divided
 // by factor (halves to even); a song without locators loses its block. Files above

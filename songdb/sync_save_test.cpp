@@ -9,11 +9,18 @@
 
 #include "audio/audio_song_state.h"
 #include "core/named_paths.h"
+#include "karaoke/side_sync_file.h"
 #include "karaoke/sync_edit_list.h"
+#include "core/ui_state.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "settings/test_support.h"
 #include "songdb/song_settings.h"
+#include "songdb/multitrack_header.h"
 #include "songdb/song_state.h"
+#include "songdb/tmt_archive.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -138,21 +145,108 @@ TEST_F(SyncSaveTest, AVideoKeepsItsSyncInItsSideFile) {
   EXPECT_EQ(loader_.loads.back(), "video " + song_);
 }
 
-TEST_F(SyncSaveTest, FailuresAndAMultitrackSongLeaveTheFilesAlone) {
+TEST_F(SyncSaveTest, AFailureLeavesTheDestinationAlone) {
   Entries({"", "one ", "two"});
   const std::string copy = Paths().MediaAndTextPath + "/Copy.wav";
   Write(copy, "before");
   CurrentSongSlot().File = Paths().MediaAndTextPath + "/missing.wav";
   EXPECT_THROW(SaveSyncToSongFile(copy, 0), std::system_error);
   EXPECT_EQ(Read(copy), "before");
-
-  CurrentSongSlot().File = song_;
-  AudioState().MultitrackLoaded = true;
-  SaveSyncToSongFile(song_, 0);
-  EXPECT_EQ(Read(song_), "RIFF----WAVEdata" + kOldLyrics);
-  EXPECT_EQ(box.calls.size(), 1u);
   EXPECT_TRUE(loader_.loads.empty());
-  AudioState().MultitrackLoaded = false;
+}
+
+// A multitrack song of two tracks packed in its archive, loaded: its header and main track
+// unpacked in TMP.
+class MultitrackSyncSave : public SyncSaveTest {
+ protected:
+  void SetUp() override {
+    SyncSaveTest::SetUp();
+    const std::string names[] = {"Main.mp3", "Drums.mp3"};
+    for (size_t i = 0; i < 2; ++i) {
+      MultitrackTrack()[i].TrackName = names[i];
+      MultitrackTrack()[i].TrackPath = tracks_.Write(names[i], kMp3 + std::string(10 + i, char('a' + i)));
+    }
+    MultitrackPlayerMap().TrackCount = 2;
+    TmtHeader h;
+    h.MainTrack = "Main.mp3";
+    ASSERT_TRUE(WriteTmtHeader(Header(), h));
+    TmtTrackFlags all{};
+    all.fill(true);
+    CreateTmtArchive(tmt_, false, false, all);
+    fs::copy_file(MultitrackTrack()[0].TrackPath, main_);
+    MultitrackPath() = tmt_;
+    CurrentSongSlot().File = tmt_;
+    AudioState().AudioFilePath = main_;
+    AudioState().MultitrackLoaded = AudioState().MultitrackFile = true;
+  }
+  void TearDown() override { AudioState().MultitrackLoaded = AudioState().MultitrackFile = false; }
+  static std::string Header() { return Paths().TempFolderPath + "/_tmtheader.h"; }
+  // What the next load finds: the archive's header and companions unpacked afresh into TMP.
+  void UnpackAgain() {
+    fs::remove(Header());
+    fs::remove(Paths().TempFolderPath + "/tmt_syn.ttx");
+    ExtractTmtTracks(tmt_, Paths().TempFolderPath, TmtTrackFlags{}, true, false);
+  }
+  TempFolder tracks_{"tb_tmt_tracks"};
+  std::string tmt_ = Paths().MediaAndTextPath + "/Band.tmt";
+  std::string main_ = Paths().TempFolderPath + "/Main.mp3";
+};
+
+TEST_F(MultitrackSyncSave, TimedLyricsArePackedIntoTheArchiveAndSungOnTheNextLoad) {
+  Entries({"", "Sing ", "a ", "song"});
+  std::vector<std::string> traces;
+  Ui().DebugMode = true;
+  QObject listener;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::DebugTraced, &listener,
+                   [&traces](const std::string& line) { traces.push_back(line.substr(line.find(' '))); });
+  SaveSyncToSongFile(tmt_, 0);
+  Ui().DebugMode = false;
+  EXPECT_EQ(loader_.loads, std::vector<std::string>{"audio " + tmt_});
+  EXPECT_EQ(traces, (std::vector<std::string>{" TMT_Close : mCurFile.path= " + tmt_ + "\r\n",
+                                              " TMT_RESAVE : mCurFile.path=" + tmt_ + "\r\n", " CaricoMP3File : \r\n"}));
+  EXPECT_EQ(Read(main_), Read(MultitrackTrack()[0].TrackPath)) << "the track itself is not rewritten";
+  UnpackAgain();
+  EXPECT_TRUE(ReadTmtHeader(Header()).HasLyrics);
+  Lyrics().reset();
+  LoadSideSyncFile(main_, Paths().TempFolderPath + "/tmt_syn.ttx");
+  const auto& k = Lyrics();
+  ASSERT_TRUE(k.SyllablesTimed);
+  // After the start entry.
+  EXPECT_EQ(k.Syllable[2], "Sing ");
+  EXPECT_EQ(k.SyllableMs[2], 100);
+  EXPECT_EQ(k.Syllable[4], "song");
+  EXPECT_EQ(k.SyllableMs[4], 300);
+  // Both tracks are still in it.
+  ExtractTmtTracks(tmt_, tracks_.Path("again"), TmtTrackFlags{true, true}, false, true);
+  EXPECT_EQ(Read(tracks_.Path("again/Drums.mp3")), Read(MultitrackTrack()[1].TrackPath));
+
+  // Under two syllables the header says the song has no lyrics.
+  Entries({"", "alone", ""});
+  SaveSyncToSongFile(tmt_, 0);
+  UnpackAgain();
+  EXPECT_FALSE(ReadTmtHeader(Header()).HasLyrics);
+}
+
+// The tracks of a multitrack folder have no archive to go back into.
+TEST_F(MultitrackSyncSave, AMultitrackFolderSongIsSavedAsAnyOther) {
+  AudioState().MultitrackFile = false;
+  CurrentSongSlot().File = main_;
+  Entries({"", "one ", "two"});
+  SaveSyncToSongFile(main_, 0);
+  EXPECT_EQ(Count(Read(main_), "<TB5SYNCT>0||100|one |200|two|/<TB5SYNCT>"), 1u);
+  EXPECT_THAT(loader_.loads, ::testing::Each("audio " + main_));
+}
+
+// The program's own saves write into the main track, which goes back into the archive.
+TEST_F(MultitrackSyncSave, AnUnattendedSaveWritesIntoTheMainTrack) {
+  Entries({"", "one ", "two"});
+  SyncEditList().UnattendedSyncSave = true;
+  SaveSyncToSongFile(tmt_, 0);
+  SyncEditList().UnattendedSyncSave = false;
+  EXPECT_EQ(loader_.loads.back(), "audio " + tmt_);
+  ExtractTmtTracks(tmt_, tracks_.Path("again"), TmtTrackFlags{true}, true, true);
+  EXPECT_EQ(Count(Read(tracks_.Path("again/Main.mp3")), "<TB5SYNCT>0||100|one |200|two|/<TB5SYNCT>"), 1u);
+  EXPECT_TRUE(ReadTmtHeader(tracks_.Path("again/_tmtheader.h")).HasLyrics);
 }
 
 TEST_F(SyncSaveTest, LocatorsGoInScaledAndAreRemovedWithTheLast) {

@@ -3,16 +3,16 @@
 // (mode 2) boundary. The hyphenation dictionary is the file named by TB_HYPHEN_DICT; mode 2
 // without it fails at once.
 // The output appears whole or not at all.
-#include <hyphen.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/os/files.h"
+#include "tools/hyphen_patterns.h"
 #include "tools/syllable_split.h"
 
 namespace {
@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto unit = static_cast<tb::sybnew::SplitUnit>(mode[0] - '0');
-  HyphenDict* dictionary = nullptr;
+  std::unique_ptr<tb::sybnew::HyphenPatterns> patterns;
   if (unit == tb::sybnew::SplitUnit::Syllable) {
     // Without the language's patterns there are no syllables to give: no output at all.
     const char* path = std::getenv("TB_HYPHEN_DICT");
-    if (path && *path) dictionary = hnj_hyphen_load(path);
-    if (!dictionary) {
+    if (path && *path) patterns = tb::sybnew::HyphenPatterns::Load(path);
+    if (!patterns) {
       std::fprintf(stderr, "sybnew: no hyphenation dictionary %s\n", path && *path ? path : "named in TB_HYPHEN_DICT");
       return 1;
     }
@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
   // The file already ends with its own line end; it gets no second one.
   std::string_view body = text;
   if (body.ends_with("\r\n")) body.remove_suffix(2);
-  const std::string result = tb::sybnew::SplitSyncUnits(body, unit, dictionary);
-  if (dictionary) hnj_hyphen_free(dictionary);
+  const std::string result = tb::sybnew::SplitSyncUnits(body, unit, patterns ? patterns->Dictionary() : nullptr);
   // Written beside and renamed: a reader never sees half an output, even of a run killed
   // at its limit.
   if (!tb::os::WriteFileAtomic(argv[2], result)) {

@@ -4,11 +4,15 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/mainw/mainw_test_support.h"
 #include "core/named_paths.h"
+#include "core/ui_state.h"
+#include "midi/midi_events.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
+#include "testing/recording_dialog_box.h"
 
 namespace tb::testing {
 namespace {
@@ -42,6 +46,25 @@ TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   Settings().scrllTxt = 9;
   m.TimerAutoLeggio_Timer();
   EXPECT_GT(m.TimerAutoLeggio.interval(), 0);
+}
+
+// Each step of the songbook's set-up shows in the debug box, in order, only in debug mode.
+TEST_F(MusicStandScroll, SongbookSetUpIsTracedInDebugMode) {
+  Mainw& m = Open(800, 400);
+  RecordingDialogBox box;
+  std::vector<std::string> traces;
+  QObject listener;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::DebugTraced, &listener,
+                   [&traces](const std::string& line) { traces.push_back(line); });
+  emit midi::Events().SetSongbookModeRequested();
+  EXPECT_TRUE(traces.empty());
+  Ui().DebugMode = true;
+  emit midi::Events().SetSongbookModeRequested();
+  Ui().DebugMode = false;
+  EXPECT_FALSE(m.LeggioRTF->isHidden());
+  EXPECT_EQ(traces, (std::vector<std::string>{"SetModeSongBook start-\r\n", "Generate_CHRDPRO start-\r\n",
+                                              "Generate_CHRDPRO OK-\r\n", "SetVerticalScrollPos OK-\r\n",
+                                              "SetModeSongBook OK-\r\n"}));
 }
 
 }  // namespace

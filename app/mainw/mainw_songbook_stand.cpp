@@ -22,9 +22,15 @@ namespace {
 constexpr int32_t kExtraLines = 4;
 constexpr int32_t kExtraLinesBesidePanels = 12;
 
+// The steps of the songbook's set-up, for the debug box.
+void Trace(const char* step) {
+  if (Ui().DebugMode) midi::Raise(&midi::MidiEvents::DebugTraced, std::string(step) + "\r\n");
+}
+
 }  // namespace
 
 void Mainw::SetSongbookMode() {
+  Trace("SetModeSongBook start-");
   StartSongbookStand();
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
@@ -36,17 +42,21 @@ void Mainw::SetSongbookMode() {
   LeggioRTF->setGeometry(LeggioRTF->x(), FrameStatus->height(), LeggioRTF->width(),
                          height() - FrameBottom->height() - FrameStatus->height());
   const int32_t extra = Ui().EditViewShown || Ui().MediaExplorerShown ? kExtraLinesBesidePanels : kExtraLines;
+  Trace("Generate_CHRDPRO start-");
   if (const std::optional<std::string> rtf =
           GenerateChordPro({LabelTitle->text().toStdString(), LabelInterpreter->text().toStdString()}, false, extra)) {
     LeggioRTF->setHtml(QString::fromStdString(RtfToHtml(*rtf)));
     SplitSongbookLines(*LeggioRTF->document());
   }
+  Trace("Generate_CHRDPRO OK-");
   // Three lines (two without spacers) for each songbook line: nothing may wrap.
   LeggioRTF->setLineWrapMode(QTextEdit::NoWrap);
   LeggioRTF->verticalScrollBar()->setValue(0);
+  Trace("SetVerticalScrollPos OK-");
   LeggioRTF->show();
   if (Settings().TabletPosMode != 2) CommandTablet->show();
   ArrangeKaraokeArea(true);
+  Trace("SetModeSongBook OK-");
 }
 
 void Mainw::FollowSongbookStand() {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "controls/kaw_button.h"
-#include "editor/tmt_archive.h"
+#include "songdb/tmt_archive.h"
 
 namespace tb {
 

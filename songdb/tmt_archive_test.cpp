@@ -1,4 +1,4 @@
-#include "editor/tmt_archive.h"
+#include "songdb/tmt_archive.h"
 
 #include <gtest/gtest.h>
 
