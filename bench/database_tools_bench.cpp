@@ -65,7 +65,7 @@ void InTicks(benchmark::State& state, double ticks, Step step) {
 
 void BM_SetOneFieldOverTheWholeQuery(benchmark::State& state) {
   Grid g;
-  int n = 0;
+  static int n = 0;  // every run writes values the records do not hold yet
   InTicks(state, 4, [&] {
     g.grid.State().WholeGridSelected = true;
     if (!tb::dbw::MultiAggiornaCampo(g.grid, "Genre " + std::to_string(++n), "EXTRA3", nullptr))
@@ -77,7 +77,7 @@ BENCHMARK(BM_SetOneFieldOverTheWholeQuery)->Unit(benchmark::kMillisecond);
 void BM_TitleConversionOfAPage(benchmark::State& state) {
   Grid g;
   if (g.grid.Model().Rows() != 18001) state.SkipWithError("the page does not hold 18,000 rows");
-  uint8_t mode = 0;
+  static uint8_t mode = 0;  // every run goes on from the texts the last one left
   InTicks(state, 4, [&] {
     g.grid.State().WholeGridSelected = true;
     tb::dbw::TitleToUppercase(g.grid, mode, nullptr);  // upper case, then first capitals, in turn

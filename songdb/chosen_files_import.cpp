@@ -14,7 +14,6 @@
 #include "songdb/database_controls.h"
 #include "songdb/import_events.h"
 #include "songdb/song_file_info.h"
-#include "songdb/song_files.h"
 #include "songdb/song_settings_store.h"
 #include "songdb/songdb_events.h"
 
@@ -135,7 +134,7 @@ std::string ChosenFilesImport::COPY_IMPORT(const std::string& from, const std::s
   }
   if (exists && ExistingFileAnswer == 1) copy = true;
   if (from == toPerc || (exists && !copy)) return toPerc;  // the file the row names is there already
-  if (!os::CopyFileAtomic(from, toPerc) || !SameBytes(from, toPerc)) {
+  if (!os::CopyFileAtomic(from, toPerc, true, true)) {
     uncopied_ += from + "\r\n";
     return from;
   }
@@ -143,7 +142,7 @@ std::string ChosenFilesImport::COPY_IMPORT(const std::string& from, const std::s
   // The CD+G graphics go with their song.
   if (const auto cdg = FindCompanionFile(from.substr(0, from.size() - std::min<size_t>(from.size(), 4)), ".cdg")) {
     const std::string target = toPerc.substr(0, toPerc.size() - std::min<size_t>(toPerc.size(), 4)) + ".cdg";
-    if (os::CopyFileAtomic(*cdg, target) && SameBytes(*cdg, target) && choices.AndDel) fs::remove(*cdg, ec);
+    if (os::CopyFileAtomic(*cdg, target, true, true) && choices.AndDel) fs::remove(*cdg, ec);
   }
   return toPerc;
 }

@@ -422,8 +422,9 @@ int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<
   std::string rowMarks = "(?";
   for (size_t k = 0; k < 2 * cols.size(); ++k) rowMarks += ",?";
   rowMarks += ")";
-  // A few hundred rows a statement: one statement per cell costs more than the writes.
-  constexpr size_t kRun = 500;
+  // A hundred rows a statement: one statement per cell costs more than the writes, and the
+  // text of a few hundred is too long to be kept prepared, so each run would compile anew.
+  constexpr size_t kRun = 100;
   int64_t stored = 0;
   for (size_t first = 0; first < rows.size(); first += kRun) {
     const size_t end = std::min(rows.size(), first + kRun);

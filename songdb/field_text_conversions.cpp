@@ -74,8 +74,9 @@ void TitleToUppercase(DatabaseGrid& grid, uint8_t mode, void* owner) {
       // The new texts of every row first, then written together, a record once for all its columns.
       const std::vector<int> columns = ColumnsOf(mode);
       std::vector<DatabaseGrid::RowValues> texts;
+      const std::string computing = DbText("Computating :");
       ForEachChosenRow(grid, [&](int r) {
-        emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
+        emit grid.WaitShown(computing + model.TextMatrix(r, kColTitle));
         model.SetRow(r);
         std::vector<dao::Value>& row = texts.emplace_back(r, std::vector<dao::Value>{}).second;
         for (const int col : columns) {

@@ -7,11 +7,8 @@
 #include <QFile>
 #include <QString>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <vector>
 
 #include "platform/os/files.h"
 
@@ -19,28 +16,12 @@ namespace tb {
 
 namespace fs = std::filesystem;
 
-bool SameBytes(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-  std::vector<char> bx(1 << 16), by(1 << 16);
-  while (x && y) {
-    x.read(bx.data(), std::streamsize(bx.size()));
-    y.read(by.data(), std::streamsize(by.size()));
-    if (x.gcount() != y.gcount() || !std::equal(bx.begin(), bx.begin() + x.gcount(), by.begin())) return false;
-  }
-  return x.eof() && y.eof();
-}
-
 namespace {
 
 bool CheckedCopy(const std::string& from, const std::string& to, bool durable) {
   std::error_code ec;
   if (fs::equivalent(from, to, ec)) return false;  // a copy onto its own source would empty it
-  if (!os::CopyFileAtomic(from, to, durable)) return false;
-  if (SameBytes(from, to)) return true;
-  fs::remove(to, ec);
-  return false;
+  return os::CopyFileAtomic(from, to, durable, true);
 }
 
 }  // namespace

@@ -5,10 +5,8 @@
 namespace tb {
 
 // The file operations of the database tools: no song file is lost on the way.
-// Two files hold the same bytes (their sizes and contents).
-bool SameBytes(const std::string& a, const std::string& b);
 // Copies from to to (a file of that name replaced) and checks the copy's bytes; a copy that
-// differs is removed. False when to does not hold from's bytes, or when both are one file.
+// differs never takes the name. False when to does not hold from's bytes, or when both are one file.
 bool CopyVerified(const std::string& from, const std::string& to);
 // Verified copies of many files put on disk together: each Copy checks its bytes as
 // CopyVerified does, and Sync puts every copy made so far on disk in one go. Nothing that

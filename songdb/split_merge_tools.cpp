@@ -42,8 +42,9 @@ void RewriteChosenRows(DatabaseGrid& grid, void* owner, const std::vector<int>& 
   emit grid.WaitShown("");
   AsOneChange(owner, [&](dao::Database&) {
     std::vector<DatabaseGrid::RowValues> rows;
+    const std::string computing = DbText("Computating :");
     ForEachChosenRow(grid, [&](int r) {
-      emit grid.WaitShown(DbText("Computating :") + model.TextMatrix(r, kColTitle));
+      emit grid.WaitShown(computing + model.TextMatrix(r, kColTitle));
       rows.emplace_back(r, rewrite(r));
       return true;
     });

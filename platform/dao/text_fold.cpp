@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -84,8 +86,21 @@ std::vector<int32_t> FoldedCodePoints(std::string_view t) {
 int CompareFolded(void*, int n1, const void* p1, int n2, const void* p2) {
   const std::string_view a(static_cast<const char*>(p1), static_cast<size_t>(n1));
   const std::string_view b(static_cast<const char*>(p2), static_cast<size_t>(n2));
-  size_t i = 0, j = 0;
+  // An index search compares keys that mostly share their start: equal bytes up to an ASCII
+  // byte decode alike in both texts, so the comparison begins after the last one of them.
+  const size_t shorter = std::min(a.size(), b.size());
+  size_t i = size_t(std::mismatch(a.begin(), a.begin() + std::ptrdiff_t(shorter), b.begin()).first - a.begin());
+  while (i > 0 && static_cast<unsigned char>(a[i - 1]) >= 0x80) --i;
+  size_t j = i;
   while (i < a.size() && j < b.size()) {
+    const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+    if ((ca | cb) < 0x80) {
+      const int x = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca, y = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+      if (x != y) return x < y ? -1 : 1;
+      ++i;
+      ++j;
+      continue;
+    }
     const int32_t x = FoldCodePoint(NextCodePoint(a, i));
     const int32_t y = FoldCodePoint(NextCodePoint(b, j));
     if (x != y) return x < y ? -1 : 1;

@@ -66,6 +66,25 @@ TEST_F(FoldedQueries, SortsWithoutRegardToCase) {
 }
 
 
+// Texts that share their start, or differ only inside one character, compare by their
+// folded characters; a byte that is no UTF-8 sorts before every character.
+TEST_F(FoldedQueries, ComparesTextsThatShareTheirStart) {
+  struct Case { std::string a, b; int want; };
+  for (const Case& c : {Case{"Song title number 12", "SONG TITLE NUMBER 12", 0},
+                        Case{"Song title number 12", "SONG TITLE NUMBER 13", -1},
+                        Case{"ab\xC3\xA9", "ab\xC3\xA8", 0},                // é and è share their first byte
+                        Case{"ab\xC3\xA9z", "AB\xC3\x89Y", 1},
+                        Case{"x\xC3y", "x\xC3\xA9", -1},                     // a lone lead byte
+                        Case{"ab\xE2\x82", "ab\xE2\x82\xAC", -1},           // cut off before its end
+                        Case{"Zo\xC3\xAB", "zoe", 0}, Case{"abc", "ABCD", -1}, Case{"abd", "ABC", 1}}) {
+    Recordset rs = db->OpenRecordset(
+        "SELECT CASE WHEN ?1 = ?2 COLLATE TBFOLD THEN 0 WHEN ?1 < ?2 COLLATE TBFOLD THEN -1 ELSE 1 END AS c",
+        {Value(c.a), Value(c.b)});
+    EXPECT_EQ(rs.Fields("c").AsLong(), c.want) << c.a << " / " << c.b;
+  }
+}
+
+
 // The matcher agrees with SQLite's own LIKE (which folds ASCII case only) on every ASCII
 // pattern, "%" "_" and escapes mixed in every order.
 TEST_F(FoldedQueries, LikeAgreesWithSqliteOnAsciiPatterns) {

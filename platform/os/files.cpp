@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -238,19 +240,51 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-bool CopyFileAtomic(const std::string& from, const std::string& to, bool durable) {
+namespace {
+
+// Reads n bytes at offset from fd and compares them with expected.
+bool ReadsBack(int fd, const char* expected, size_t n, off_t offset) {
+  char back[64 * 1024];
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, back, std::min(n, sizeof back), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || std::memcmp(back, expected, size_t(got)) != 0) return false;
+    expected += got;
+    n -= size_t(got);
+    offset += got;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyFileAtomic(const std::string& from, const std::string& to, bool durable, bool verify) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   AtomicFile out(to, durable);
   bool ok = out.ok();
+  // The new file is written through a descriptor that cannot read.
+  const int back = ok && verify ? ::open(out.TempPath().c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  ok = ok && (!verify || back >= 0);
   char buffer[64 * 1024];
+  off_t copied = 0;
   while (ok) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n == 0) break;
-    ok = (n > 0 || errno == EINTR) && out.Write(std::string_view(buffer, n > 0 ? size_t(n) : 0));
+    const size_t got = n > 0 ? size_t(n) : 0;
+    ok = (n > 0 || errno == EINTR) && out.Write(std::string_view(buffer, got)) &&
+         (!verify || ReadsBack(back, buffer, got, copied));
+    copied += off_t(got);
   }
+  struct stat source {}, copy {};
+  if (ok && verify) {
+    ok = ::fstat(in, &source) == 0 && ::fstat(back, &copy) == 0 && source.st_size == copied && copy.st_size == copied;
+  }
+  // A copy that waits for a later sync starts for the disk now, while the next one is made.
+  if (ok && !durable) ::sync_file_range(out.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
   const int saved = errno;
   ::close(in);
+  if (back >= 0) ::close(back);
   errno = saved;
   return ok && out.Commit();
 }

@@ -85,7 +85,9 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
 // Copies from over to, atomically: to stays the old file or becomes the whole copy. false on
 // any failure, with errno set. A new file that is not durable waits for a sync of its own
-// file system (a batch of copies syncs once).
-bool CopyFileAtomic(const std::string& from, const std::string& to, bool durable = true);
+// file system (a batch of copies syncs once). A verified copy reads each piece back from the
+// new file and compares it with the source's, and both sizes at the end: a copy that differs
+// fails and leaves to as it was.
+bool CopyFileAtomic(const std::string& from, const std::string& to, bool durable = true, bool verify = false);
 
 }  // namespace tb::os

@@ -122,6 +122,23 @@ TEST_F(OsFiles, FailedAtomicWriteKeepsTheOldFile) {
   EXPECT_EQ(dir_.EntryCount(), 2u);
 }
 
+// A verified copy reads what it wrote back: a file of many pieces arrives whole; a source
+// whose size is not what it reads (a /proc file) fails and leaves the target as it was.
+TEST_F(OsFiles, VerifiedCopyChecksBytesAndSizes) {
+  std::string song(200 * 1024 + 7, '\0');
+  for (size_t i = 0; i < song.size(); ++i) song[i] = char(i * 7919 % 251);
+  dir_.Write("song.mp3", song);
+  dir_.Write("copy.mp3", "old");
+  ASSERT_TRUE(tb::os::CopyFileAtomic(dir_.Path("song.mp3"), dir_.Path("copy.mp3"), false, true));
+  EXPECT_EQ(dir_.Read("copy.mp3"), song);
+
+  EXPECT_FALSE(tb::os::CopyFileAtomic("/proc/self/status", dir_.Path("copy.mp3"), false, true));
+  EXPECT_EQ(dir_.Read("copy.mp3"), song);
+  EXPECT_EQ(dir_.EntryCount(), 2u);  // no temporary file left behind
+  ASSERT_TRUE(tb::os::CopyFileAtomic("/proc/self/status", dir_.Path("copy.mp3"), false, false));
+  EXPECT_NE(dir_.Read("copy.mp3").find("Pid:"), std::string::npos);
+}
+
 
 TEST_F(OsFiles, CommitWithoutReplaceKeepsAnExistingTarget) {
   dir_.Write("db.tb6pro", "old");

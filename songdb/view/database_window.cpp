@@ -168,8 +168,9 @@ void DataBaseW::BuildSidePanel() {
   OptionEdit->setGeometry(374, 46, 100, 20);
   CmdSetup = Button(p, "Setup", 374, 74, 60);
   CmdClose = Button(p, "Performance", 438, 74, 90);
-  // The tool buttons along the side panel's last row, each with its tip.
-  int toolX = 532, toolY = 74;
+  // The tool buttons in three rows right of the mode and Setup buttons, the last row after
+  // Performance: every one shows beside the narrow explorer in a 1024 pixel window.
+  int toolX = 482, toolY = 22;
   auto tool = [&](const char* caption, int w, const char* tip, void (DataBaseW::*click)()) {
     KawButton* b = Button(p, caption, toolX, toolY, w);
     b->setToolTip(Q(DbText(tip)));
@@ -182,15 +183,15 @@ void DataBaseW::BuildSidePanel() {
   CmdSongList = tool("Lists", 50, "SongList Editor", &DataBaseW::CmdSongList_Click);
   CmdCopy = tool("Copy", 50, "Copy IN", &DataBaseW::COPYFILE);
   CmdUseName = tool("Name", 50, "Use file name as title", &DataBaseW::CmdUseName_Click);
+  toolX = 482;
+  toolY = 48;
   CmdChangelist = tool("Move", 50, "Move to another list", &DataBaseW::Framespostainlista);
-  // The rest in a row below, beside the search condition's frame, so that every tool still
-  // shows with the narrow explorer in an 1100 pixel window.
-  toolX = 374;
-  toolY = 100;
   CommandSvuota = tool("Del all", 56, "Delete all the songs shown now", &DataBaseW::CommandSvuota_Click);
   CmdReplacePerc = tool("Path", 46, "Replace part of the path / file name", &DataBaseW::CmdReplacePerc_Click);
   CmdShell = tool("Dir", 40, "Locate the file on the disk", &DataBaseW::Open_inexplorer);
   CommandOrph = tool("Orphans", 60, "Missing files", &DataBaseW::CommandOrph_Click);
+  toolX = 532;
+  toolY = 74;
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
   cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);

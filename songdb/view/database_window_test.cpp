@@ -98,19 +98,22 @@ TEST_F(DatabaseWindowView, OpensOnEverySongInItsThreeDisplayModes) {
 }
 
 // Every button of the side panel, and the search condition's frame, lies wholly inside the
-// panel of an 1100 pixel window beside the narrow explorer, none over another.
+// panel beside the narrow explorer, none over another, in a 1024 and an 1100 pixel window.
 TEST_F(DatabaseWindowView, EverySidePanelButtonShowsWhole) {
-  ASSERT_EQ(w->width(), 1100);
   std::vector<std::pair<std::string, QWidget*>> parts{{"the filter frame", w->FrameFilter}};
   for (KawButton* b : w->FrameStatusDB->findChildren<KawButton*>(Qt::FindDirectChildrenOnly))
     parts.emplace_back(b->Caption().toStdString(), b);
   ASSERT_GE(parts.size(), 23u);
-  const QRect panel = w->FrameStatusDB->rect();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const QRect r = parts[i].second->geometry();
-    EXPECT_TRUE(panel.contains(r)) << parts[i].first << " at " << r.x() << " to " << r.right();
-    for (size_t j = 0; j < i; ++j)
-      EXPECT_FALSE(r.intersects(parts[j].second->geometry())) << parts[i].first << " over " << parts[j].first;
+  for (const int width : {1024, 1100}) {
+    w->resize(width, 520);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FrameStatusDB->geometry().right() == width - 1; })) << width;
+    const QRect panel = w->FrameStatusDB->rect();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const QRect r = parts[i].second->geometry();
+      EXPECT_TRUE(panel.contains(r)) << parts[i].first << " at " << r.x() << " to " << r.right() << " in " << width;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(r.intersects(parts[j].second->geometry())) << parts[i].first << " over " << parts[j].first;
+    }
   }
 }
 
