@@ -25,6 +25,7 @@
 
 #include "controls/folder_picker.h"
 #include "controls/kaw_button.h"
+#include "controls/placed_controls.h"
 #include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
@@ -67,15 +68,11 @@ constexpr int kCtrl = 2, kShift = 1, kAlt = 4;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 KawButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 22) {
-  auto* b = new KawButton(caption, parent);
-  b->setGeometry(x, y, w, h);
-  return b;
+  return PlacedButton(parent, caption, QRect(x, y, w, h));
 }
 
 QLabel* Label(QWidget* parent, const QString& text, int x, int y, int w, int h = 18) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(x, y, w, h);
-  return l;
+  return PlacedLabel(parent, text, QRect(x, y, w, h));
 }
 
 int64_t NowMs() {
