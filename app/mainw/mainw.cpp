@@ -194,7 +194,9 @@ void Mainw::CreateSongList() {
                                               NextSongMelodyMuted = true;
                                             },
                                             [this] { return DJControl1->isVisible(); },
-                                            [this] { Browse().KaraMon_Click(); }},
+                                            [this] { Browse().KaraMon_Click(); },
+                                            [this](const QKeyEvent& e) { HandleKeyEvent(e); },
+                                            [this](bool shown) { ShowMelodyBar(shown); }},
                                            this);
   MediaExplorer->hide();
   ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },

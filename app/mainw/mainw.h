@@ -31,6 +31,7 @@ class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -206,8 +207,11 @@ class Mainw : public QWidget,
   void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
   // The key timer (app/mainw/mainw_key_timer.cpp): the end of a song becomes the next song, the
   // quiet time after a Stop ends, the shown cells are checked once the grid is still, and the
-  // drop frame goes once a drag has left.
+  // drop frame goes once a drag has left. Keys held are read whatever has the focus: Tab finds
+  // the explorer's next row.
   void TimerKey_Timer();
+  void PanelKeys();
+  bool TabLatchArmed = false;
   QTimer TimerKey;
   int32_t KeyTimerIdleTicks = 0;
   int32_t ExplorerIdleTicks = 0;  // the same count for the explorer's song check
@@ -627,6 +631,8 @@ class Mainw : public QWidget,
   // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
   // keypad digit that reaches the key map is rewritten to the main-keyboard digit.
   void HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift);
+  // A key event handed on by a panel that takes the keys itself.
+  void HandleKeyEvent(const QKeyEvent& e);
 
   // The locator rows of the bottom panel (app/mainw/mainw_locator_buttons.cpp): the playing song's
   // and the booked song's. Button i is locator i + 1.

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "app/key_table.h"
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "midi/view/channel_detail_interface.h"
 #include "karaoke/sync_edit_list.h"
 #include "songdb/sync_session.h"
 #include "midi/output_router.h"
@@ -22,10 +25,26 @@ namespace {
 
 constexpr uint8_t kQuietTicksAfterStop = 100;
 constexpr int32_t kIdleTicksBeforeChecks = 25;
+constexpr int kTab = 9, kAlt = 18;
 
 }  // namespace
 
+void Mainw::PanelKeys() {
+  using forms::KeyHeld;
+  const bool tab = KeyHeld(kTab);
+  // A text being typed elsewhere keeps its keys.
+  const bool elsewhere = SongEditor().TextEntryActive || SoundEditorOnShow() || Ui().SideWindowOpenFlag;
+  if (Ui().MediaExplorerShown && !elsewhere) {
+    if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
+      MediaExplorer->Search();
+      TabLatchArmed = false;
+    }
+  }
+  if (!tab) TabLatchArmed = true;
+}
+
 void Mainw::TimerKey_Timer() {
+  if (!isMinimized()) PanelKeys();
   // The end of a song waits, still raised, while a crossfade, a seek or key change, or the
   // load of the next song runs: it is taken up as soon as they are over. The end of a
   // recorded save is the save's own.
