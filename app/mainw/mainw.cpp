@@ -200,7 +200,7 @@ void Mainw::CreateSongList() {
                                            this);
   MediaExplorer->hide();
   ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
-                                       [this] { Browse().PopPerformanceView_Click(); }},
+                                       [this] { Browse().PopPerformanceView_Click(); }, [this] { pause_resume(); }},
                                       this);
   ctrCatalogue->hide();
 

@@ -147,6 +147,9 @@ class Mainw : public QWidget,
   // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
   // buttons as 1 left, 2 right, the position in the window's pixels.
   void Form_Click();
+  // The explorer or the catalogue, when one is the current panel, is shown again; else Picture1
+  // takes the keys.
+  void ShowCurrentPanel();
   void Form_DblClick();
   void Form_GotFocus();
   void Form_KeyDown(int KeyCode, int Shift);
@@ -208,7 +211,7 @@ class Mainw : public QWidget,
   // The key timer (app/mainw/mainw_key_timer.cpp): the end of a song becomes the next song, the
   // quiet time after a Stop ends, the shown cells are checked once the grid is still, and the
   // drop frame goes once a drag has left. Keys held are read whatever has the focus: Tab finds
-  // the explorer's next row.
+  // the explorer's next row, arrows, Tab and Backspace bring the catalogue's grid back.
   void TimerKey_Timer();
   void PanelKeys();
   bool TabLatchArmed = false;

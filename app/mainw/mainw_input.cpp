@@ -11,6 +11,8 @@
 #include "controls/window_helpers.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
+#include "songdb/view/ctr_catalogue.h"
+#include "songs/view/media_explorer_ctl.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
 #include "songs/document_songs.h"
@@ -43,8 +45,14 @@ void Mainw::Form_Click() {
   emit midi::Events().MoveChordBarRequested();
   SetMainBackground(false);
   ResetKaraokeScreen();
-  if (Picture1->isVisible()) Picture1->setFocus();
+  ShowCurrentPanel();
   setWindowTitle(windowTitle());
+}
+
+void Mainw::ShowCurrentPanel() {
+  if (Ui().MediaExplorerShown) MediaExplorer->show();
+  else if (Ui().CatalogueShown) ctrCatalogue->show();
+  else if (Picture1->isVisible()) Picture1->setFocus();
 }
 
 void Mainw::Form_DblClick() { ToggleMainBars(); }

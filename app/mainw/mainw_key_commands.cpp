@@ -9,6 +9,7 @@
 #include "app/mainw/menu_browse_w.h"
 #include "audio/view/record_contol.h"
 #include "karaoke/view/subtitles_panel.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "core/abort_requested.h"
 #include "midi/view/channel_detail_interface.h"
 #include "core/interface_texts.h"
@@ -104,8 +105,9 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   }
   if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
     MediaExplorer->InserisciInF10Media();
+  if (Ui().CatalogueShown) ctrCatalogue->SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
-  if (explorerOverList || SubtitleTextHasFocus()) return;
+  if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
   RunKeyMap(KeyCode, shift, escStopTaken);
 }
 

@@ -10,6 +10,7 @@
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
 #include "midi/view/channel_detail_interface.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "karaoke/sync_edit_list.h"
 #include "songdb/sync_session.h"
 #include "midi/output_router.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr uint8_t kQuietTicksAfterStop = 100;
 constexpr int32_t kIdleTicksBeforeChecks = 25;
-constexpr int kTab = 9, kAlt = 18;
+constexpr int kBackspace = 8, kTab = 9, kAlt = 18, kLeft = 37, kDown = 40;
 
 }  // namespace
 
@@ -37,6 +38,19 @@ void Mainw::PanelKeys() {
   if (Ui().MediaExplorerShown && !elsewhere) {
     if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
       MediaExplorer->Search();
+      TabLatchArmed = false;
+    }
+  } else if (Ui().CatalogueShown && !elsewhere) {
+    bool arrow = false;
+    for (int key = kLeft; key <= kDown; ++key) arrow = arrow || KeyHeld(key);
+    if (arrow && ctrCatalogue->IS_HIDDEN()) {
+      ctrCatalogue->Control_restore();
+      TabLatchArmed = false;
+    }
+    if (tab) ctrCatalogue->Control_restore();
+    if (KeyHeld(kBackspace)) {
+      ctrCatalogue->Control_restore();
+      ctrCatalogue->Control_search();
       TabLatchArmed = false;
     }
   }
