@@ -455,6 +455,13 @@ class Mainw : public QWidget,
   QTableView* MSfilesgrid = nullptr;
   tb::SearchCtl* SearchCtl = nullptr;
   tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
+  // The splitter bar above the explorer (app/mainw/mainw_input.cpp): dragged with the left
+  // button it follows the pointer; released with more than 100 pixels below it, the explorer
+  // takes the room below it.
+  QFrame* PictureMediaScroll = nullptr;
+  int ExplorerHeight = 300;
+  void PictureMediaScroll_MouseMove(int y);
+  void PictureMediaScroll_MouseUp();
   tb::CtrCatalogue* ctrCatalogue = nullptr;       // shown by the catalogue layout
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel

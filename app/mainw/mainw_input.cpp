@@ -8,6 +8,7 @@
 
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "controls/window_helpers.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
@@ -47,6 +48,17 @@ void Mainw::Form_Click() {
   ResetKaraokeScreen();
   ShowCurrentPanel();
   setWindowTitle(windowTitle());
+}
+
+void Mainw::PictureMediaScroll_MouseMove(int y) {
+  if (y > 50 && y < height() - 150) PictureMediaScroll->move(PictureMediaScroll->x(), y);
+}
+
+void Mainw::PictureMediaScroll_MouseUp() {
+  const int below = FrameBottom->y() - (PictureMediaScroll->geometry().bottom() + 1);
+  if (below <= 100) return;
+  ExplorerHeight = below;
+  Browse().PopExplorer_Click();
 }
 
 void Mainw::ShowCurrentPanel() {

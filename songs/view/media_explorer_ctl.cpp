@@ -348,6 +348,7 @@ void MediaExplorerCtl::UserControl_Show() {
   if (!firstShowDone_) InitMediaExplorer();
   Ui().MediaExplorerShown = true;
   if (hooks_.melodyBar) hooks_.melodyBar(false);
+  if (hooks_.splitterBar) hooks_.splitterBar(true);
   // The main window's video picture ends above the panel.
   if (video::VideoWindowsSlot.Registered()) video::VideoWindowsSlot.Get().LayOutMainPicture();
   f10Edited_ = false;
@@ -386,6 +387,7 @@ void MediaExplorerCtl::UserControl_Hide() {
   Settings().Exp_Font = Flex_Media->font().pointSize();
   Settings().exp_font_sx = Drive1->font().pointSize();
   for (int c = 0; c < kMediaColumns; ++c) Settings().mdwdh[static_cast<size_t>(c)] = Flex_Media->columnWidth(c);
+  if (hooks_.splitterBar) hooks_.splitterBar(false);
   if (Settings().Mel_mode == 2 && hooks_.melodyBar) hooks_.melodyBar(true);
   Ui().MediaExplorerShown = false;
 }

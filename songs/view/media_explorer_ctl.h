@@ -53,6 +53,7 @@ struct MediaExplorerHooks {
   std::function<void()> karaokeMonitor;                       // BrowseW.KaraMon_Click (Ctrl+K)
   std::function<void(const QKeyEvent& e)> keyCommand;         // HandleKeyCommand
   std::function<void(bool shown)> melodyBar;                  // Mainw.MelodyBarPICALL
+  std::function<void(bool shown)> splitterBar;                // Mainw.PictureMediaScroll
 };
 
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In

@@ -86,7 +86,8 @@ class MediaExplorer : public SongsTest {
                                                                [this] { return djPanel; },
                                                                [this] { commands.push_back("monitor"); },
                                                                [this](const QKeyEvent& e) { handedKeys.push_back(e.key()); },
-                                                               [this](bool shown) { melodyBar.push_back(shown); }});
+                                                               [this](bool shown) { melodyBar.push_back(shown); },
+                                                               [this](bool shown) { splitterBar.push_back(shown); }});
     w->resize(1000, 300);
     w->show();
   }
@@ -111,7 +112,7 @@ class MediaExplorer : public SongsTest {
   int menuChoice = 0, fileMenuChoice = 0;
   std::vector<std::string> subtitles, commands;
   std::vector<int> handedKeys;  // the keys given to the key commands
-  std::vector<bool> melodyBar;  // the main window's melody bar shown or hidden
+  std::vector<bool> melodyBar, splitterBar;  // the main window's melody bar and splitter shown or hidden
   bool djPanel = false;
   void RightClickGrid() {
     QTest::mousePress(w->Flex_Media->viewport(), Qt::RightButton, {}, QPoint(60, 10));
@@ -724,8 +725,8 @@ TEST_F(MediaExplorer, TheSearchBoxNamesItsScanAndTheModeButtonsKeepOneOn) {
   EXPECT_EQ(commands, (std::vector<std::string>{"monitor", "crossfade", "fade"}));
 }
 
-// The main window's video picture and melody bar leave room for the panel; the melody bar comes
-// back after it in its melody-bar mode 2.
+// The main window's video picture and melody bar leave room for the panel and its splitter bar
+// shows above it; the melody bar comes back after it in its melody-bar mode 2.
 TEST_F(MediaExplorer, TheVideoPictureAndTheMelodyBarGiveWayToThePanel) {
   struct Pictures : video::VideoWindows {
     FFPlayerSink* MainPicture() override { return nullptr; }
@@ -741,11 +742,14 @@ TEST_F(MediaExplorer, TheVideoPictureAndTheMelodyBarGiveWayToThePanel) {
   Open();
   EXPECT_EQ(pictures.laidOut, 1);
   EXPECT_EQ(melodyBar, std::vector<bool>{false});
+  EXPECT_EQ(splitterBar, std::vector<bool>{true});
   for (uint8_t mode : {0, 2}) {
     melodyBar.clear();
+    splitterBar.clear();
     Settings().Mel_mode = mode;
     w->hide();
     EXPECT_EQ(melodyBar, mode == 2 ? std::vector<bool>{true} : std::vector<bool>{}) << int(mode);
+    EXPECT_EQ(splitterBar, std::vector<bool>{false});
     w->show();
   }
 }
