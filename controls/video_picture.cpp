@@ -60,6 +60,7 @@ void VideoPicture::paintEvent(QPaintEvent*) {
 void VideoPicture::resizeEvent(QResizeEvent*) {
   width_ = width();
   height_ = height();
+  RedrawPausedVideoWindow(&sink_);
 }
 
 }  // namespace tb::video

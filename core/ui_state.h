@@ -156,6 +156,7 @@ struct UiState {
   // Panels of other windows.
   UiValue<bool> MediaExplorerShown = false;
   UiValue<bool> SongCheckRequested = false;        // the explorer row under the cursor waits for its song check
+  UiValue<bool> ExplorerTextFocus = false;         // an explorer text box has the keys: Esc, Insert and + are its own
   UiValue<bool> SamplePadPicture = false;          // a sample pad's picture or text is on show
   UiValue<bool> SongListMelodyMute = false;        // the song list's melody mute
   UiValue<int32_t> PianoCombination = 0;           // the digital piano's current combination

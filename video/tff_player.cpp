@@ -61,6 +61,14 @@ void SetVideoPlayerMonitorWindow(FFPlayerSink* hwnd2) {
   if (hwnd2) TffPlayer().FFPlayer_DrawFrame(nullptr, hwnd2, 0, 0);
 }
 
+void RedrawPausedVideoWindow(FFPlayerSink* hwnd) {
+  const VideoModuleState& v = VideoState();
+  if (!hwnd || (v.hwnd1 != hwnd && v.hwnd2 != hwnd) || !VideoPlayerReady()) return;
+  const TffPlayerExports& lib = TffPlayer();
+  if (lib.FFPlayer_GetState() != FFPLAYER_PAUSED) return;
+  lib.FFPlayer_DrawFrame(v.hwnd1 == hwnd ? hwnd : nullptr, v.hwnd2 == hwnd ? hwnd : nullptr, 0, 0);
+}
+
 void StopVideoPlayer() { TffPlayer().FFPlayer_Stop(); }
 void PauseVideoPlayer() { TffPlayer().FFPlayer_Pause(); }
 void ResumeVideoPlayer() { TffPlayer().FFPlayer_Resume(); }

@@ -20,6 +20,9 @@ bool LoadVideoPlayerFile(const std::string& path, FFPlayerSink* hwnd1, FFPlayerS
 void ReleaseVideoWindow(FFPlayerSink* hwnd);
 // The loaded video draws into hwnd2 as its second window from now on, its frame at once.
 void SetVideoPlayerMonitorWindow(FFPlayerSink* hwnd2);
+// A window of the paused video that changed its size gets the frame again at the new size: a
+// paused video sends no other frame.
+void RedrawPausedVideoWindow(FFPlayerSink* hwnd);
 void StopVideoPlayer();
 void PauseVideoPlayer();
 void ResumeVideoPlayer();

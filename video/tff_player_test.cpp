@@ -200,6 +200,31 @@ TEST_F(ModTffPlayer, AMonitorShownWhileAVideoPlaysGetsItsPictureAtOnce) {
   }
 }
 
+// A window of the paused video that changed its size gets the frame again; a playing video's
+// next frame comes anyway, and a window the library does not draw into is not its own.
+TEST_F(ModTffPlayer, APausedVideoDrawsItsFrameAgainIntoAResizedWindow) {
+  VideoState().VideoPlayerReady = true;
+  FFPlayerSink main{}, monitor{}, other{};
+  LoadVideoPlayerFile("/songs/a.mp4", &main, &monitor, false);
+  const struct {
+    int state;
+    FFPlayerSink* window;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {FFPLAYER_PAUSED, &monitor, {"DrawFrame(0,1)"}},
+      {FFPLAYER_PAUSED, &main, {"DrawFrame(1,0)"}},
+      {FFPLAYER_PLAYING, &monitor, {}},
+      {FFPLAYER_PAUSED, &other, {}},
+      {FFPLAYER_PAUSED, nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    library_.log.calls.clear();
+    library_.state = c.state;
+    RedrawPausedVideoWindow(c.window);
+    EXPECT_EQ(library_.log.calls, c.calls) << c.state;
+  }
+}
+
 TEST(ModTffPlayerWithoutLibrary, InitIsNotReadyAndOtherWrappersRaise) {
   SetTffPlayer(nullptr);
   os::SetProgramFolder("/nonexistent-folder");

@@ -194,11 +194,18 @@ void Mainw::CreateSongList() {
                                               NextSongMelodyMuted = true;
                                             },
                                             [this] { return DJControl1->isVisible(); },
-                                            [this] { Browse().KaraMon_Click(); }},
+                                            [this] { Browse().KaraMon_Click(); },
+                                            [this](const QKeyEvent& e) { HandleKeyEvent(e); },
+                                            [this](bool shown) { ShowMelodyBar(shown); },
+                                            [this](bool shown) { PictureMediaScroll->setVisible(shown); }},
                                            this);
   MediaExplorer->hide();
+  PictureMediaScroll = MakeFrame(this, {0, 0, 1024, 5}, 0xB0B0B0);
+  PictureMediaScroll->setCursor(Qt::SplitVCursor);
+  PictureMediaScroll->installEventFilter(this);
+  PictureMediaScroll->hide();
   ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
-                                       [this] { Browse().PopPerformanceView_Click(); }},
+                                       [this] { Browse().PopPerformanceView_Click(); }, [this] { pause_resume(); }},
                                       this);
   ctrCatalogue->hide();
 
@@ -438,6 +445,12 @@ void Mainw::resizeEvent(QResizeEvent* e) {
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   if (SongGridEvent(watched, e) || TitleLabelEvent(watched, e)) return true;
+  if (watched == PictureMediaScroll && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
+    const auto* m = static_cast<QMouseEvent*>(e);
+    if (e->type() == QEvent::MouseButtonRelease) PictureMediaScroll_MouseUp();
+    else if (m->buttons() & Qt::LeftButton) PictureMediaScroll_MouseMove(PictureMediaScroll->mapTo(this, m->position().toPoint()).y());
+    return true;
+  }
   if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
     ImageLogo_DblClick();
     return true;

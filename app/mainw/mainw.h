@@ -31,6 +31,7 @@ class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -146,6 +147,9 @@ class Mainw : public QWidget,
   // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
   // buttons as 1 left, 2 right, the position in the window's pixels.
   void Form_Click();
+  // The explorer or the catalogue, when one is the current panel, is shown again; else Picture1
+  // takes the keys.
+  void ShowCurrentPanel();
   void Form_DblClick();
   void Form_GotFocus();
   void Form_KeyDown(int KeyCode, int Shift);
@@ -206,8 +210,11 @@ class Mainw : public QWidget,
   void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
   // The key timer (app/mainw/mainw_key_timer.cpp): the end of a song becomes the next song, the
   // quiet time after a Stop ends, the shown cells are checked once the grid is still, and the
-  // drop frame goes once a drag has left.
+  // drop frame goes once a drag has left. Keys held are read whatever has the focus: Tab finds
+  // the explorer's next row, arrows, Tab and Backspace bring the catalogue's grid back.
   void TimerKey_Timer();
+  void PanelKeys();
+  bool TabLatchArmed = false;
   QTimer TimerKey;
   int32_t KeyTimerIdleTicks = 0;
   int32_t ExplorerIdleTicks = 0;  // the same count for the explorer's song check
@@ -448,6 +455,13 @@ class Mainw : public QWidget,
   QTableView* MSfilesgrid = nullptr;
   tb::SearchCtl* SearchCtl = nullptr;
   tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
+  // The splitter bar above the explorer (app/mainw/mainw_input.cpp): dragged with the left
+  // button it follows the pointer; released with more than 100 pixels below it, the explorer
+  // takes the room below it.
+  QFrame* PictureMediaScroll = nullptr;
+  int ExplorerHeight = 300;
+  void PictureMediaScroll_MouseMove(int y);
+  void PictureMediaScroll_MouseUp();
   tb::CtrCatalogue* ctrCatalogue = nullptr;       // shown by the catalogue layout
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
@@ -627,6 +641,8 @@ class Mainw : public QWidget,
   // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
   // keypad digit that reaches the key map is rewritten to the main-keyboard digit.
   void HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift);
+  // A key event handed on by a panel that takes the keys itself.
+  void HandleKeyEvent(const QKeyEvent& e);
 
   // The locator rows of the bottom panel (app/mainw/mainw_locator_buttons.cpp): the playing song's
   // and the booked song's. Button i is locator i + 1.

@@ -38,8 +38,8 @@ void Mainw::showEvent(QShowEvent* e) {
 }
 
 void Mainw::Form_Activate() {
-  // The keys go to the window's key handler.
-  if (Picture1->isVisible()) Picture1->setFocus();
+  // The keys go to the current panel or the window's key handler.
+  ShowCurrentPanel();
   if (!ActivatedOnce) {
     if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();  // before a song can play
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "app/key_table.h"
 #include "app/mainw/mainw_test_support.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/song_road_test_support.h"
@@ -19,7 +20,9 @@
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
 #include "songdb/midi_fixtures.h"
+#include "songs/booking_list.h"
 #include "songs/booking_list_files.h"
+#include "songs/key_level_commands.h"
 #include "songs/media_grid_model.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "testing/file_bytes.h"
@@ -234,6 +237,59 @@ TEST_F(GridEvents, TheWheelScrollsTheExplorerGridInItsLayout) {
   EXPECT_EQ(bar->value(), 5);
   w->MouseWheel(0, 120, 0, 0);
   EXPECT_EQ(bar->value(), 0);
+}
+
+// In the explorer layout Insert and the plus keys put the explorer's row into the F10 list and Esc
+// stops, unless one of its text boxes has the keys; Tab held finds the next row once a press;
+// Ctrl+Alt keys in its grid are the window's commands.
+TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
+  std::filesystem::create_directories(dir.Path("few"));
+  for (const char* name : {"One.mid", "Two.mid", "Three.mid"}) WriteBytes(dir.Path(std::string("few/") + name), "x");
+  Settings().MedExpDir = dir.Path("few");
+  Settings().mediapatt = "*.mid;";
+  w->Browse().PopExplorer_Click();
+  MediaExplorerCtl& e = *w->MediaExplorer;
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return e.Grid().Rows() == 4;
+  }));
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  const auto key = [&](int code) {
+    int16_t k = int16_t(code);
+    w->HandleKeyCommand(k, 0);
+  };
+  Settings().DBEsc = false;
+  e.titoloRic->setFocus();
+  ASSERT_TRUE(testing::WaitUntil([] { return bool(Ui().ExplorerTextFocus); }));
+  for (int code : {45, 107, 187, 27}) key(code);
+  EXPECT_EQ(Booking().F10Count, 0);
+  EXPECT_EQ(KeyCommands().EscPressCount, 0);
+  e.Flex_Media->setFocus();
+  ASSERT_TRUE(testing::WaitUntil([] { return !Ui().ExplorerTextFocus; }));
+  for (int code : {45, 107, 187}) key(code);
+  EXPECT_EQ(Booking().F10Count, 3);
+  QTest::keyClick(e.Flex_Media, Qt::Key_Plus);  // past the grid's own keys
+  EXPECT_EQ(Booking().F10Count, 4);
+  key(27);
+  EXPECT_EQ(KeyCommands().EscPressCount, 1);
+
+  // Find-next with an empty search box: the next row, once for each press of Tab.
+  forms::InstallKeyStateTracker();
+  e.SetCurrentRow(1);
+  QTest::keyPress(e.Flex_Media, Qt::Key_Tab);
+  w->TimerKey_Timer();
+  w->TimerKey_Timer();
+  QTest::keyRelease(e.Flex_Media, Qt::Key_Tab);
+  EXPECT_EQ(e.CurrentRow(), 2);
+  w->TimerKey_Timer();
+  QTest::keyPress(e.Flex_Media, Qt::Key_Tab);
+  w->TimerKey_Timer();
+  QTest::keyRelease(e.Flex_Media, Qt::Key_Tab);
+  EXPECT_EQ(e.CurrentRow(), 3);
+
+  QTest::keyClick(e.Flex_Media, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(e.isVisible()) << "the performance layout";
 }
 
 // A booking-list file dropped alone fills list 10 from the file and shows it, even when shown.

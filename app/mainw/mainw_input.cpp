@@ -8,9 +8,12 @@
 
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "controls/window_helpers.h"
 #include "core/ui_state.h"
 #include "karaoke/display_frame.h"
+#include "songdb/view/ctr_catalogue.h"
+#include "songs/view/media_explorer_ctl.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
 #include "songs/document_songs.h"
@@ -43,8 +46,25 @@ void Mainw::Form_Click() {
   emit midi::Events().MoveChordBarRequested();
   SetMainBackground(false);
   ResetKaraokeScreen();
-  if (Picture1->isVisible()) Picture1->setFocus();
+  ShowCurrentPanel();
   setWindowTitle(windowTitle());
+}
+
+void Mainw::PictureMediaScroll_MouseMove(int y) {
+  if (y > 50 && y < height() - 150) PictureMediaScroll->move(PictureMediaScroll->x(), y);
+}
+
+void Mainw::PictureMediaScroll_MouseUp() {
+  const int below = FrameBottom->y() - (PictureMediaScroll->geometry().bottom() + 1);
+  if (below <= 100) return;
+  ExplorerHeight = below;
+  Browse().PopExplorer_Click();
+}
+
+void Mainw::ShowCurrentPanel() {
+  if (Ui().MediaExplorerShown) MediaExplorer->show();
+  else if (Ui().CatalogueShown) ctrCatalogue->show();
+  else if (Picture1->isVisible()) Picture1->setFocus();
 }
 
 void Mainw::Form_DblClick() { ToggleMainBars(); }

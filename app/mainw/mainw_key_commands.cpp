@@ -4,10 +4,12 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/key_table.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/view/record_contol.h"
 #include "karaoke/view/subtitles_panel.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "core/abort_requested.h"
 #include "midi/view/channel_detail_interface.h"
 #include "core/interface_texts.h"
@@ -17,6 +19,7 @@
 #include "settings/program_settings.h"
 #include "songs/key_level_commands.h"
 #include "songs/song_labels.h"
+#include "songs/view/media_explorer_ctl.h"
 #include "songs/view/song_list_number_entry.h"
 
 namespace tb {
@@ -25,6 +28,7 @@ namespace {
 constexpr int kEsc = 27, kF1 = 112, kF4 = 115, kF12 = 123;
 constexpr int kAlt = 4, kCtrlAlt = 6, kShiftCtrl = 3;
 constexpr int kPauseBreak = 19;
+constexpr int kInsert = 45, kKeypadPlus = 107, kPlusKey = 187;
 
 bool IsArrow(int key) { return key >= 37 && key <= 40; }
 bool IsFunctionKey(int key) { return key >= kF1 && key <= kF12; }
@@ -46,6 +50,11 @@ constexpr WindowKey kWindowKeys[] = {
 
 void Mainw::ShowKeyText(const char* slot, const char* english) {
   ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
+}
+
+void Mainw::HandleKeyEvent(const QKeyEvent& e) {
+  int16_t key = int16_t(forms::VirtualKeyCode(e));
+  HandleKeyCommand(key, int16_t(forms::ShiftMaskOf(e)));
 }
 
 void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
@@ -90,12 +99,15 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   }
   const bool explorerOverList = Ui().MediaExplorerShown && !listShown;
   bool escStopTaken = false;
-  if (key == kEsc && (Ui().SongListLocked || explorerOverList)) {
+  if (key == kEsc && !Ui().ExplorerTextFocus && (Ui().SongListLocked || explorerOverList)) {
     EscStopStep(true);
     escStopTaken = true;
   }
+  if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
+    MediaExplorer->InserisciInF10Media();
+  if (Ui().CatalogueShown) ctrCatalogue->SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
-  if (explorerOverList || SubtitleTextHasFocus()) return;
+  if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
   RunKeyMap(KeyCode, shift, escStopTaken);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "sound/styles/style_player.h"
 #include "controls/kaw_button.h"
 #include "karaoke/view/melody_bar.h"
+#include "app/key_table.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "editor/midi_render.h"
@@ -52,12 +54,16 @@
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
 #include "songdb/song_tables.h"
+#include "songdb/sync/catalogue_data.h"
+#include "songdb/sync/catalogue_refresh.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
 #include "songs/view/song_list_number_entry.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/registrations.h"
+#include "testing/wait_until.h"
 
 namespace tb {
 namespace {
@@ -768,6 +774,52 @@ TEST_F(KeyCommandTest, TheSubtitleTextTakesTheKeys) {
 // The subtitles icon switches the audience window's bar over; MIX of a document says it cannot.
 // With the sound editor in front Esc closes the channel panel and leaves the song playing;
 // the next Esc, the panel closed, stops it.
+// While the catalogue shows, the keys are its own: Esc stops through it and the key map rests.
+// The wheel scrolls its grid, Backspace held brings its folded grid back with the title box's
+// focus, and a click on the window leaves the panel the keys.
+TEST_F(KeyCommandTest, TheCatalogueTakesTheKeysTheWheelAndTheFocus) {
+  std::string text;
+  for (int n = 0; n < 40; ++n)
+    text += "1|Artist|1|ua|" + std::to_string(100 + n) + "|Song " + std::to_string(n) + "|" + std::to_string(n) +
+            "|us|f.avi,KAR,1,,\r\n";
+  RebuildCatalogue(CatalogueDatabasePath(), *ParseCatalogueFile(text));
+  Ui().MainWindowLoaded = true;
+  w->Browse().popCatalogue_Click();
+  CtrCatalogue& c = *w->ctrCatalogue;
+  ASSERT_TRUE(Ui().CatalogueShown);
+  ASSERT_EQ(c.Model->rowCount(), 40);
+
+  Settings().DBEsc = false;
+  TransportFlags().JustStopped = false;
+  Key(kEsc);
+  EXPECT_TRUE(TransportFlags().JustStopped);
+  ASSERT_NE(SongLists().CurrentSlot, 10);
+  const uint8_t slot = SongLists().CurrentSlot;
+  Key(kF10);
+  EXPECT_EQ(SongLists().CurrentSlot, slot) << "the key map rests";
+
+  QScrollBar* bar = c.GridCat->verticalScrollBar();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return bar->maximum() >= 10;
+  }));
+  w->MouseWheel(0, -120, 0, 0);
+  EXPECT_EQ(bar->value(), 5 * bar->singleStep());
+
+  forms::InstallKeyStateTracker();
+  c.Control_Hide();
+  QTest::keyPress(w.get(), Qt::Key_Backspace);
+  w->TimerKey_Timer();
+  QTest::keyRelease(w.get(), Qt::Key_Backspace);
+  EXPECT_FALSE(c.IS_HIDDEN());
+  EXPECT_EQ(w->focusWidget(), c.TextSong);
+
+  c.GridCat->setFocus();
+  w->Form_Click();
+  EXPECT_EQ(w->focusWidget(), c.GridCat);
+  w->Browse().PopPerformanceView_Click();
+}
+
 TEST_F(KeyCommandTest, EscOverTheSoundEditorClosesThePanel) {
   SetKind(kMidiSong);
   if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();

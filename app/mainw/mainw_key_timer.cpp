@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "app/key_table.h"
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
+#include "editor/song_editor_state.h"
+#include "midi/view/channel_detail_interface.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "karaoke/sync_edit_list.h"
 #include "songdb/sync_session.h"
 #include "midi/output_router.h"
@@ -22,10 +26,39 @@ namespace {
 
 constexpr uint8_t kQuietTicksAfterStop = 100;
 constexpr int32_t kIdleTicksBeforeChecks = 25;
+constexpr int kBackspace = 8, kTab = 9, kAlt = 18, kLeft = 37, kDown = 40;
 
 }  // namespace
 
+void Mainw::PanelKeys() {
+  using forms::KeyHeld;
+  const bool tab = KeyHeld(kTab);
+  // A text being typed elsewhere keeps its keys.
+  const bool elsewhere = SongEditor().TextEntryActive || SoundEditorOnShow() || Ui().SideWindowOpenFlag;
+  if (Ui().MediaExplorerShown && !elsewhere) {
+    if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
+      MediaExplorer->Search();
+      TabLatchArmed = false;
+    }
+  } else if (Ui().CatalogueShown && !elsewhere) {
+    bool arrow = false;
+    for (int key = kLeft; key <= kDown; ++key) arrow = arrow || KeyHeld(key);
+    if (arrow && ctrCatalogue->IS_HIDDEN()) {
+      ctrCatalogue->Control_restore();
+      TabLatchArmed = false;
+    }
+    if (tab) ctrCatalogue->Control_restore();
+    if (KeyHeld(kBackspace)) {
+      ctrCatalogue->Control_restore();
+      ctrCatalogue->Control_search();
+      TabLatchArmed = false;
+    }
+  }
+  if (!tab) TabLatchArmed = true;
+}
+
 void Mainw::TimerKey_Timer() {
+  if (!isMinimized()) PanelKeys();
   // The end of a song waits, still raised, while a crossfade, a seek or key change, or the
   // load of the next song runs: it is taken up as soon as they are over. The end of a
   // recorded save is the save's own.

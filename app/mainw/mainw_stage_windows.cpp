@@ -13,7 +13,6 @@
 
 #include "app/developer_console.h"
 #include "app/form_quick_icons_edit.h"
-#include "app/key_table.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/numbered_kinds.h"
@@ -61,10 +60,7 @@ void Mainw::LoadPadWindow() {
                                   MSfilesGrid_KeyPress(key);
                                 },
                                 [this] { loadFromList(); },
-                                [this](const QKeyEvent& e) {
-                                  int16_t key = int16_t(forms::VirtualKeyCode(e));
-                                  HandleKeyCommand(key, int16_t(forms::ShiftMaskOf(e)));
-                                },
+                                [this](const QKeyEvent& e) { HandleKeyEvent(e); },
                                 [this] { FocusPicture1(); }},
                                this, child);
   }

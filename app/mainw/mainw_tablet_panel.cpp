@@ -19,6 +19,7 @@
 #include "settings/program_settings.h"
 #include "songs/music_stand.h"
 #include "songs/song_grid.h"
+#include "songdb/view/ctr_catalogue.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
@@ -247,6 +248,10 @@ void Mainw::TButton_MouseDown(int16_t Index) {
 void Mainw::MouseWheel(int32_t, int32_t Rotation, int32_t, int32_t) {
   if (Ui().MediaExplorerIsView) {
     MediaExplorer->SCROLL_FLEX(Rotation);
+    return;
+  }
+  if (Ui().CatalogueShown) {
+    ctrCatalogue->SCROLL_FLEX(Rotation);
     return;
   }
   if (!MSfilesgrid->isVisible() || Rotation == 0) return;

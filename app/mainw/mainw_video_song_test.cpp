@@ -65,13 +65,23 @@ class VideoSongWindows : public SongRoadTest {
     k.Form_Resize();
     return k;
   }
-  // The monitor shows the clip's frame at one second, ffmpeg's own, once it is drawn.
-  static ::testing::AssertionResult MonitorShowsTheFrameAtOneSecond(const std::string& clip, KarMonitor& k) {
+  // The monitor shows the clip's frame at one second, ffmpeg's own at the size of its picture,
+  // once it is drawn; scaled, the two scalers may part at the picture's edge by a sliver of it.
+  static ::testing::AssertionResult MonitorShowsTheFrameAtOneSecond(const std::string& clip, KarMonitor& k,
+                                                                    double differentFraction = 0) {
     const auto times = tffplayer::testing::FrameTimes(clip);
     const size_t at = size_t(std::find(times.begin(), times.end(), 1.0) - times.begin());
-    const auto frames = tffplayer::testing::ReferenceFrames(clip, 320, 240);
+    const auto frames = tffplayer::testing::ReferenceFrames(clip, k.PictureVideo->width(), k.PictureVideo->height());
     if (at >= frames.size()) return ::testing::AssertionFailure() << "no frame at 1.0 s in " << clip;
-    if (!QTest::qWaitFor([&] { return k.PictureVideo->Shown() == frames[at]; }, 30000))
+    const auto shown = [&] {
+      const QImage got = k.PictureVideo->Shown(), & want = frames[at];
+      if (got.size() != want.size()) return false;
+      int64_t different = 0;
+      for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) different += got.pixel(x, y) != want.pixel(x, y);
+      return different <= int64_t(differentFraction * got.width() * got.height());
+    };
+    if (!QTest::qWaitFor(shown, 30000))
       return ::testing::AssertionFailure() << "the monitor never showed the frame at 1.0 s";
     return ::testing::AssertionSuccess();
   }
@@ -189,6 +199,11 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   ASSERT_EQ(k.size(), QSize(320, 240));
   EXPECT_TRUE(k.PictureVideo->isVisible());
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
+  // Resized while the video is paused, the monitor draws the paused frame at its new size.
+  k.resize(640, 480);
+  k.Form_Resize();
+  ASSERT_EQ(k.PictureVideo->size(), QSize(640, 480));
+  ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k, 0.01));
   StopSong();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w->CommandTablet->isVisible(); }, 5000)) << "the stop hides the tablet button";
 }

@@ -32,7 +32,6 @@
 namespace tb {
 namespace {
 
-constexpr int kExplorerHeight = 300;
 
 constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopExplorer",
                                       "popCatalogue",       "popVisDJ",    "popVisualMixer"};
@@ -89,10 +88,13 @@ void BrowseW::PopExplorer_Click() {
   main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   main_.EditControl->hide();  // one view along the bottom at a time
   MediaExplorerCtl* p = main_.MediaExplorer;
-  const int top = std::max(main_.FrameBottom->y() - kExplorerHeight, 0);
+  const int top = std::max(main_.FrameBottom->y() - main_.ExplorerHeight, 0);
   main_.FrameList->hide();
   p->setGeometry(0, top, main_.width(), main_.FrameBottom->y() - top);
+  QFrame* bar = main_.PictureMediaScroll;
+  bar->setGeometry(0, top - bar->height(), main_.width(), bar->height());
   p->show();
+  bar->raise();
   main_.ImageCDG->resize(main_.ImageCDG->width(), top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;

@@ -1009,9 +1009,31 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   EXPECT_EQ(m.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
   EXPECT_EQ(m.MediaExplorer->width(), m.width());
   EXPECT_EQ(m.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
+
+  // The splitter bar above the panel: dragged up 100 pixels the panel grows by as much; too
+  // near the top or the bottom it stays; released with 100 pixels or less below it, the panel
+  // keeps its height.
+  QFrame* bar = m.PictureMediaScroll;
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry().bottom() + 1, m.MediaExplorer->y());
+  const int height = m.MediaExplorer->height(), top = bar->y();
+  for (int y : {30, m.height() - 100}) {
+    m.PictureMediaScroll_MouseMove(y);
+    EXPECT_EQ(bar->y(), top) << y;
+  }
+  m.PictureMediaScroll_MouseMove(top - 100);
+  m.PictureMediaScroll_MouseUp();
+  EXPECT_EQ(m.MediaExplorer->height(), height + 100);
+  EXPECT_EQ(m.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
+  EXPECT_EQ(bar->geometry().bottom() + 1, m.MediaExplorer->y());
+  m.PictureMediaScroll_MouseMove(m.FrameBottom->y() - 100 - bar->height());
+  m.PictureMediaScroll_MouseUp();
+  EXPECT_EQ(m.MediaExplorer->height(), height + 100);
+
   b.Item("PopPerformanceView")->trigger();
   EXPECT_FALSE(m.MediaExplorer->isVisible());
   EXPECT_FALSE(Ui().MediaExplorerShown);
+  EXPECT_FALSE(bar->isVisible());
 }
 
 // A video's picture ends above what the layout puts along the bottom: the bar, the media

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "audio/audio_song_state.h"
+#include "controls/window_effects.h"
 #include "controls/kaw_button.h"
 #include "controls/window_helpers.h"
 #include "core/dialog_box.h"
@@ -20,12 +21,17 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "core/waiting_view.h"
+#include "midi/channel_mixing.h"
+#include "midi/midi_events.h"
 #include "midi/play_stop.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
+#include "songdb/song_state.h"
 #include "songdb/sync/catalogue_refresh.h"
 #include "songs/generic_loader.h"
+#include "songs/key_level_commands.h"
+#include "video/direct_show_engine.h"
 
 namespace tb {
 namespace {
@@ -246,6 +252,25 @@ void CtrCatalogue::SCROLL_FLEX(int32_t rotation) {
   GridCat->setUpdatesEnabled(true);
 }
 
+void CtrCatalogue::SIM_KEY(int KeyCode, int Shift) {
+  constexpr int kSpace = 32, kEsc = 27, kPlus = 187, kKeypadPlus = 107, kMinus = 189, kKeypadMinus = 109;
+  if (KeyCode == kSpace) {
+    if (hooks_.pauseResume) hooks_.pauseResume();
+  } else if (KeyCode == kEsc) {
+    // The arm flag is the key commands' own: any other key disarms it.
+    bool& armed = KeyCommands().EscArmed;
+    if (!Settings().DBEsc || armed) {
+      StopSong();
+      armed = false;
+    } else {
+      armed = true;
+    }
+  } else if (Shift == 0 && IS_HIDDEN()) {
+    if (KeyCode == kPlus || KeyCode == kKeypadPlus) TransposeUp();
+    if (KeyCode == kMinus || KeyCode == kKeypadMinus) TransposeDown();
+  }
+}
+
 void CtrCatalogue::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (Ui().MainWindowLoaded) UserControl_Show();
@@ -259,6 +284,13 @@ void CtrCatalogue::hideEvent(QHideEvent* e) {
 
 void CtrCatalogue::UserControl_Show() {
   Ui().CatalogueShown = true;
+  // Nothing is loaded or booked while the catalogue plays its previews.
+  emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, "No song Loaded");
+  ResetNextSongLabels();
+  SongEntry& next = NextSongSlot();
+  next.Title.clear();
+  next.File.clear();
+  next.Type.clear();
   TimerState.start();
   popShowAllSongs->setText(QTx("all", "All"));
   FillCatalogueGrid(titleFilter_, artistFilter_, order_, "");
@@ -362,6 +394,8 @@ void CtrCatalogue::cmdPreview() {
     control.Stop(p);
     control.ClosePlayer(p);
   }
+  // The pictures of the main window and the monitor are left without a video.
+  if (Settings().VideoOnDx) video::DirectShowEngine().Stop();
   const std::string folder = os::ProgramFolder() + "/";
   std::error_code ec;
   for (const char* name : {"previewfile.avi", "previewfile.mp3"}) std::filesystem::remove(folder + name, ec);
@@ -445,6 +479,15 @@ bool CtrCatalogue::eventFilter(QObject* watched, QEvent* e) {
     ButtonType_Click();
     return true;
   }
+  // While the grid has the keys the main window's wheel scrolls it (SCROLL_FLEX).
+  if (watched == GridCat && e->type() == QEvent::FocusIn) {
+    if (auto* form = dynamic_cast<MouseWheelForm*>(window()); form && HookMouseWheel(window(), form) == 0)
+      wheelHooked_ = true;
+  }
+  if (watched == GridCat && e->type() == QEvent::FocusOut && wheelHooked_) {
+    UnhookMouseWheel();
+    wheelHooked_ = false;
+  }
   if (e->type() != QEvent::KeyPress) return false;
   const auto* k = static_cast<QKeyEvent*>(e);
   const bool ctrl = k->modifiers() & Qt::ControlModifier;
@@ -454,8 +497,8 @@ bool CtrCatalogue::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Backspace: Control_search(); return true;
       case Qt::Key_Return: case Qt::Key_Enter: cmdPreview(); return true;
       case Qt::Key_A: if (ctrl) { CmdFiltRemove_Click(); return true; } break;
-      case Qt::Key_Plus: if (ctrl) { cmd_Font_Click(1); return true; } break;
-      case Qt::Key_Minus: if (ctrl) { cmd_Font_Click(0); return true; } break;
+      case Qt::Key_Plus: ctrl ? cmd_Font_Click(1) : TransposeUp(); return true;
+      case Qt::Key_Minus: ctrl ? cmd_Font_Click(0) : TransposeDown(); return true;
     }
     return false;
   }

@@ -41,6 +41,7 @@ struct CatalogueHooks {
   std::function<void()> place;            // BrowseW.Catalog_RESIZE
   std::function<int()> bottomFrameHeight;  // the main window's bottom frame
   std::function<void()> performanceView;   // BrowseW.PopPerformanceView_Click
+  std::function<void()> pauseResume;       // Mainw.pause_resume
 };
 
 // The catalogue browser docked along the main window's bottom: the vendor's backing tracks
@@ -55,6 +56,8 @@ class CtrCatalogue : public QWidget {
   bool IS_HIDDEN() const;
   void Control_search();
   void SCROLL_FLEX(int32_t rotation);
+  // A key the main window's key commands hand on while the panel shows: the player's keys.
+  void SIM_KEY(int KeyCode, int Shift);
 
   void UserControl_Show();
   void CmdRefresh_Click();
@@ -116,6 +119,7 @@ class CtrCatalogue : public QWidget {
   int32_t previewedSong_ = 0;
   uint32_t downloadColour_ = 0;
   bool blinkOn_ = false;
+  bool wheelHooked_ = false;
   std::atomic<bool> stop_{false};
 };
 

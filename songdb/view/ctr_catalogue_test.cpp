@@ -1,22 +1,34 @@
 #include "songdb/view/ctr_catalogue.h"
 
 #include <QLineEdit>
+#include <QObject>
 #include <QTableView>
 #include <QTest>
 
+#include <map>
+
 #include "audio/audio_song_state.h"
 #include "controls/kaw_button.h"
+#include "controls/video_picture.h"
 #include "core/numbered_kinds.h"
+#include "midi/play_stop.h"
 #include "midi/player_test_fakes.h"
+#include "midi/midi_events.h"
+#include "midi/song_model.h"
 #include "core/ui_state.h"
 #include "cmake/reference_image.h"
 #include "platform/net/local_test_server.h"
 #include "platform/os/special_folders.h"
+#include "platform/video/direct_show_video.h"
+#include "platform/video/tff_player_library.h"
 #include "settings/program_settings.h"
 #include "songdb/sync/catalogue_refresh.h"
+#include "songdb/song_state.h"
 #include "songdb/test_support.h"
+#include "songs/key_level_commands.h"
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
+#include "videolib/clips_test_support.h"
 
 namespace tb {
 namespace {
@@ -50,7 +62,7 @@ class CatalogueView : public testing::SongDbTest {
 
   void OpenWith(const std::string& catalogue) {
     RebuildCatalogue(CatalogueDatabasePath(), *ParseCatalogueFile(catalogue));
-    w = new CtrCatalogue({[this] { ++placed; }, [] { return 40; }, {}});
+    w = new CtrCatalogue({[this] { ++placed; }, [] { return 40; }, {}, [this] { ++pauses; }});
     w->resize(1000, 320);
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->isVisible(); }));
@@ -67,12 +79,24 @@ class CatalogueView : public testing::SongDbTest {
   std::string served = CatalogueText();
   testing::RecordingDialogBox box;
   CtrCatalogue* w = nullptr;
-  int placed = 0;
+  int placed = 0, pauses = 0;
 };
 
 TEST_F(CatalogueView, ShowsTheCatalogueAndFiltersFromTheThirdCharacter) {
+  SongEntry& booked = NextSongSlot();
+  booked.Title = "Booked";
+  booked.File = "/s/booked.mid";
+  booked.Type = "MID";
+  std::map<midi::Caption, std::string> captions;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &context,
+                   [&](midi::Caption c, const std::string& text) { captions[c] = text; });
   OpenWith(CatalogueText());
   EXPECT_TRUE(Ui().CatalogueShown);
+  // Nothing loaded, nothing booked.
+  EXPECT_EQ(captions[midi::Caption::LabelTitle], "No song Loaded");
+  EXPECT_EQ(captions[midi::Caption::TitleNext], "STOP");
+  EXPECT_TRUE(NextSongSlot().Title.empty() && NextSongSlot().File.empty() && NextSongSlot().Type.empty());
   EXPECT_TRUE(box.calls.empty());  // enough songs: no download asked
   EXPECT_EQ(w->Model->rowCount(), 12);
   EXPECT_EQ(w->cmd_Download->Caption(), "No song selected");
@@ -259,6 +283,73 @@ TEST_F(CataloguePreview, AShortBodyOrNoEntryIsAnErrorAndTheSongStays) {
     EXPECT_EQ(w->PreviewedSong(), 0);
     EXPECT_FALSE(w->IS_HIDDEN());
   }
+}
+
+// With the placed-window engine ("Video on dx") a preview leaves the main window's and the
+// monitor's pictures without their video.
+TEST_F(CataloguePreview, APreviewEmptiesTheVideoPictures) {
+  video::TffPlayerExports library;  // the video library, as far as an open and a release ask of it
+  library.FFPlayer_Load = [](const char*, FFPlayerSink*, FFPlayerSink*, int) { return 1; };
+  library.FFPlayer_SetKeepRatio = [](int) {};
+  library.FFPlayer_SetAutoDraw = [](int, int, int, int) {};
+  library.FFPlayer_Stop = [] {};
+  library.FFPlayer_SetHwnds = [](FFPlayerSink*, FFPlayerSink*) {};
+  video::SetTffPlayer(&library);
+  video::VideoPicture main, monitor;
+  main.resize(320, 240);
+  monitor.resize(320, 240);
+  const std::string clip =
+      tffplayer::testing::Clips::Get().Make("preview.mp4", "-c:v libx264 -pix_fmt yuv420p", "320x240", 25, 1.0);
+  ASSERT_TRUE(video::OpenDirectShowVideo(clip, main.Sink(), monitor.Sink(), {}, true, true, {false, false, true, true}));
+  ASSERT_TRUE(video::DirectShowMainOpen() && video::DirectShowMonitorOpen());
+  Settings().VideoOnDx = true;
+  SelectTitle("Evening");
+  w->cmdPreview();
+  EXPECT_FALSE(video::DirectShowMainOpen());
+  EXPECT_FALSE(video::DirectShowMonitorOpen());
+  video::SetTffPlayer(nullptr);
+}
+
+// The keys the main window hands on are the player's: Space pauses, Esc stops (at the second
+// Esc with "DBEsc"), + and - transpose only while the grid is folded away, and typed in the
+// grid they transpose too.
+TEST_F(CataloguePreview, HandedKeysAreThePlayersKeys) {
+  w->SIM_KEY(32, 0);
+  EXPECT_EQ(pauses, 1);
+  for (bool dbEsc : {false, true}) {
+    Settings().DBEsc = dbEsc;
+    KeyCommands().EscArmed = false;
+    TransportFlags().JustStopped = false;
+    w->SIM_KEY(27, 0);
+    EXPECT_EQ(bool(TransportFlags().JustStopped), !dbEsc) << dbEsc;
+    EXPECT_EQ(KeyCommands().EscArmed, dbEsc);
+    w->SIM_KEY(27, 0);
+    EXPECT_TRUE(TransportFlags().JustStopped) << dbEsc;
+    EXPECT_FALSE(KeyCommands().EscArmed);
+  }
+  const auto key = [] {
+    std::lock_guard lock(EngineMutex());
+    return Song().Transpose;
+  };
+  {
+    std::lock_guard lock(EngineMutex());
+    Song().SongKind = kMidiSong;
+  }
+  w->SIM_KEY(187, 0);
+  EXPECT_EQ(key(), 0) << "the grid shows: its own keys";
+  w->Control_Hide();
+  const struct {
+    int code, shift, key;
+  } steps[] = {{187, 0, 1}, {107, 0, 2}, {187, 1, 2}, {189, 2, 2}, {109, 0, 1}, {189, 0, 0}};
+  for (const auto& s : steps) {
+    w->SIM_KEY(s.code, s.shift);
+    EXPECT_EQ(key(), s.key) << s.code << " " << s.shift;
+  }
+  w->Control_restore();
+  QTest::keyClick(w->GridCat, Qt::Key_Plus);
+  EXPECT_EQ(key(), 1);
+  QTest::keyClick(w->GridCat, Qt::Key_Minus);
+  EXPECT_EQ(key(), 0);
 }
 
 // The download button blinks white while the previewed song plays and is selected, and gets

@@ -29,6 +29,8 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "core/waiting_view.h"
+#include "karaoke/display_frame.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
@@ -42,7 +44,9 @@
 #include "songs/generic_loader.h"
 #include "songs/media_f10_lists.h"
 #include "songs/media_row_files.h"
+#include "songs/song_grid.h"
 #include "songs/song_road.h"
+#include "video/video_windows.h"
 
 namespace tb {
 namespace {
@@ -79,6 +83,8 @@ QPushButton* Button(QWidget* parent, const char* caption, bool checkable = false
 
 void PumpEvents() { QApplication::processEvents(); }
 
+QString SearchPlaceholder() { return Q("{" + Tx("search_by_title", "Search by title") + "}"); }
+
 }  // namespace
 
 MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
@@ -86,8 +92,12 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   setObjectName("MediaExplorer");
   // A light panel of its own, whatever the main window's colours around it.
   setAttribute(Qt::WA_StyledBackground);
+  // The text boxes turn black while they have the keys; the F10 file list turns white.
   setStyleSheet("#MediaExplorer { background: rgb(236,236,236); } #PictureExplorerScroll { background: rgb(176,176,176); } "
-                "QLabel, QCheckBox { color: black; }");
+                "QLabel, QCheckBox { color: black; } "
+                "#titoloRic, #TextF10Name { background: rgb(128,128,128); color: white; } "
+                "#titoloRic:focus, #TextF10Name:focus { background: black; } "
+                "#FileF10 { background: rgb(194,207,211); } #FileF10:focus { background: white; }");
   Frame1 = new QFrame(this);
   Frame1->setFrameShape(QFrame::StyledPanel);
   auto* title = new QLabel(Q(Tx("media_explorer", "Media Explorer")), Frame1);
@@ -123,9 +133,9 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   auto* f10Title = new QLabel("F10 List Explorer", Frame3);
   f10Title->setGeometry(6, 2, 150, 18);
   TextF10Name = new QLineEdit("New_F10List", Frame3);
-  TextF10Name->setStyleSheet("background: rgb(128,128,128); color: white;");
+  TextF10Name->setObjectName("TextF10Name");
   FileF10 = new QListWidget(Frame3);
-  FileF10->setStyleSheet("background: rgb(194,207,211);");
+  FileF10->setObjectName("FileF10");
   LabelF10dir = new QLabel("../USER", Frame3);
   CmdNew = Button(Frame3, "New");
   ButtonSaveF10 = Button(Frame3, "Save");
@@ -147,7 +157,8 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   }
 
   titoloRic = new QLineEdit(this);
-  titoloRic->setPlaceholderText(Q("{" + Tx("search_by_title", "Search by title") + "}"));
+  titoloRic->setObjectName("titoloRic");
+  titoloRic->setPlaceholderText(SearchPlaceholder());
   CmdFindNext = Button(this, ">>");
   CmdFindNext->setToolTip("Find Next (TAB)");
   titoloRic->installEventFilter(this);
@@ -177,6 +188,7 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   Flex_Media->installEventFilter(this);
   Flex_Media->viewport()->installEventFilter(this);
   Flex_Media->horizontalHeader()->viewport()->installEventFilter(this);
+  ShowHeaderColour();
   PictureExplorerScroll = new QWidget(this);
   PictureExplorerScroll->setObjectName("PictureExplorerScroll");
   PictureExplorerScroll->setAttribute(Qt::WA_StyledBackground);
@@ -188,12 +200,10 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     connect(b, &QPushButton::clicked, this, [this, i] { ButtonMove_Click(i); });
     // The row stands out in red while the button is held.
     connect(b, &QPushButton::pressed, this, [this] {
-      QPalette p = Flex_Media->palette();
-      p.setColor(QPalette::Highlight, Qt::red);
-      Flex_Media->setPalette(p);
+      SetSelectionColour(Qt::red);
       Flex_Media->setFocus();
     });
-    connect(b, &QPushButton::released, this, [this] { Flex_Media->setPalette(QPalette()); });
+    connect(b, &QPushButton::released, this, [this] { SetSelectionColour(SystemHighlight()); });
   }
 
   FrameBottom = new QFrame(this);
@@ -264,6 +274,9 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     Ui().SongCheckRequested = true;
   });
   connect(Flex_Media->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { leaveLeft_ = false; });
+  connect(TextF10Name, &QLineEdit::textChanged, this,
+          [this](const QString& text) { ButtonSaveF10->setToolTip("Save F10List :" + text); });
+  connect(TextF10Name, &QLineEdit::returnPressed, this, [this] { Flex_Media->setFocus(); });
   connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
   connect(ButtonSaveF10, &QPushButton::clicked, this, [this] { ButtonSaveF10_Click(); });
   connect(ButtonDelF10, &QPushButton::clicked, this, [this] { ButtonDelF10_Click(); });
@@ -273,10 +286,39 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
     if (MayLeaveEditedF10List()) OpenF10ListFile("");
   });
   installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &MediaExplorerCtl::FocusMoved);
   SetFolderScanExplorer(this);
 }
 
-MediaExplorerCtl::~MediaExplorerCtl() { SetFolderScanExplorer(nullptr); }
+MediaExplorerCtl::~MediaExplorerCtl() {
+  // The children go after this body: their focus changes are no longer ours to follow.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  if (isAncestorOf(QApplication::focusWidget())) Ui().ExplorerTextFocus = false;
+  SetFolderScanExplorer(nullptr);
+}
+
+// The search box, the F10 list's name box and the in-grid editor keep Esc, Insert and the plus
+// keys from the key commands while they have the focus. The search box's placeholder shows
+// only while it is empty and without the focus.
+void MediaExplorerCtl::FocusMoved(QWidget* old, QWidget* now) {
+  if (!isAncestorOf(old) && !isAncestorOf(now)) return;
+  const bool cellEditor = now && Flex_Media->viewport()->isAncestorOf(now);
+  Ui().ExplorerTextFocus = now == titoloRic || now == TextF10Name || cellEditor;
+  titoloRic->setPlaceholderText(now == titoloRic ? QString() : SearchPlaceholder());
+  // Without the focus the cursor cell stays visible in light grey, its text black to be read.
+  if (now == Flex_Media) SetSelectionColour(SystemHighlight());
+  else if (old == Flex_Media) SetSelectionColour(QColor(0xDC, 0xDC, 0xDD), Qt::black);
+}
+
+QColor MediaExplorerCtl::SystemHighlight() { return QApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+
+void MediaExplorerCtl::SetSelectionColour(const QColor& colour, std::optional<QColor> text) {
+  QPalette p = Flex_Media->palette();
+  p.setColor(QPalette::Highlight, colour);
+  p.setColor(QPalette::HighlightedText,
+             text.value_or(QApplication::palette().color(QPalette::Active, QPalette::HighlightedText)));
+  Flex_Media->setPalette(p);
+}
 
 int MediaExplorerCtl::CurrentRow() const {
   const QModelIndex i = Flex_Media->currentIndex();
@@ -302,8 +344,13 @@ void MediaExplorerCtl::hideEvent(QHideEvent* event) {
 }
 
 void MediaExplorerCtl::UserControl_Show() {
+  ShowWaiting("Loading Media Explorer", Tx("please_wait", "Please wait..."), 0, false);
   if (!firstShowDone_) InitMediaExplorer();
   Ui().MediaExplorerShown = true;
+  if (hooks_.melodyBar) hooks_.melodyBar(false);
+  if (hooks_.splitterBar) hooks_.splitterBar(true);
+  // The main window's video picture ends above the panel.
+  if (video::VideoWindowsSlot.Registered()) video::VideoWindowsSlot.Get().LayOutMainPicture();
   f10Edited_ = false;
   Check_ScanSubDir->setEnabled(!f10Mode_);
   Check_ScanSubDir->setChecked(false);
@@ -327,15 +374,21 @@ void MediaExplorerCtl::UserControl_Show() {
   cmdAuto->setChecked(Settings().mdnxt);
   ButtonSearchMode[0]->setChecked(Settings().mdsfile);
   ButtonSearchMode[1]->setChecked(Settings().mdsdir);
+  ShowWaiting("", "", -1, false);
   Flex_Media->setFocus();
+  ClearKaraokeArea();
 }
 
 void MediaExplorerCtl::UserControl_Hide() {
   if (f10Mode_) CopyGridToF10List();
+  // The song grid showing the F10 list shows the edits made here.
+  if (f10Edited_ && SongLists().CurrentSlot == 10) aggiornaF10();
   ScanStopRequested = true;
   Settings().Exp_Font = Flex_Media->font().pointSize();
   Settings().exp_font_sx = Drive1->font().pointSize();
   for (int c = 0; c < kMediaColumns; ++c) Settings().mdwdh[static_cast<size_t>(c)] = Flex_Media->columnWidth(c);
+  if (hooks_.splitterBar) hooks_.splitterBar(false);
+  if (Settings().Mel_mode == 2 && hooks_.melodyBar) hooks_.melodyBar(true);
   Ui().MediaExplorerShown = false;
 }
 
@@ -481,7 +534,7 @@ void MediaExplorerCtl::ButtonMove_Click(int index) {
   }
   f10Edited_ = true;
   Flex_Media->setFocus();
-  Flex_Media->setPalette(QPalette());
+  SetSelectionColour(SystemHighlight());
 }
 
 void MediaExplorerCtl::SCROLL_FLEX(int rotation) {
@@ -868,11 +921,19 @@ void MediaExplorerCtl::ButtonOpenF10_Click() {
     FillF10Grid();
     ButtonOpenF10->setText("MODE MEDIA EXPLORER");
   }
+  ShowHeaderColour();
   ShowTotal();
   Frame1->setVisible(!f10Mode_);
   Frame3->setVisible(f10Mode_);
   for (QWidget* w : std::initializer_list<QWidget*>{ButtonToF10, Check_ScanSubDir, CmdStopScan}) w->setEnabled(!f10Mode_);
   Flex_Media->setFocus();
+}
+
+// The header row tells the modes apart: dark grey over the files, teal over the F10 list.
+void MediaExplorerCtl::ShowHeaderColour() {
+  Flex_Media->horizontalHeader()->setStyleSheet(
+      QString("QHeaderView::section { background: %1; color: white; border: 1px solid rgb(128,128,128); }")
+          .arg(f10Mode_ ? "rgb(64,128,128)" : "rgb(64,64,64)"));
 }
 
 void MediaExplorerCtl::FillF10Grid() {
@@ -1413,7 +1474,23 @@ bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && (watched == Flex_Media || watched == this)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (ExplorerKey(key->key(), key->modifiers()) || GridKey(key->key(), key->modifiers())) return true;
+    const bool taken = ExplorerKey(key->key(), key->modifiers()) || GridKey(key->key(), key->modifiers());
+    // Ctrl+Alt keys in the grid are the main window's commands (the database, the layouts).
+    const bool modifierAlone = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt;
+    // Insert and the plus keys are the main window's as well (the row into the F10 list): the
+    // grid's type-ahead keeps them not.
+    if (watched == Flex_Media && !taken &&
+        (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal)) {
+      event->ignore();
+      return true;
+    }
+    const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (watched == Flex_Media && held == (Qt::ControlModifier | Qt::AltModifier) && !modifierAlone &&
+        hooks_.keyCommand) {
+      hooks_.keyCommand(*key);
+      return true;
+    }
+    if (taken) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

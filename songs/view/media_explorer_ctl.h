@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QPoint>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -49,6 +51,9 @@ struct MediaExplorerHooks {
   std::function<void()> keepMicrophone;
   std::function<bool()> djPanelShown;                         // DJControl1 is visible
   std::function<void()> karaokeMonitor;                       // BrowseW.KaraMon_Click (Ctrl+K)
+  std::function<void(const QKeyEvent& e)> keyCommand;         // HandleKeyCommand
+  std::function<void(bool shown)> melodyBar;                  // Mainw.MelodyBarPICALL
+  std::function<void(bool shown)> splitterBar;                // Mainw.PictureMediaScroll
 };
 
 // MediaExplorerCtl: the media explorer panel along the bottom of the main window. In
@@ -187,6 +192,10 @@ class MediaExplorerCtl : public QWidget, public FolderScanExplorer {
   void ApplyColumnWidths(const std::array<int32_t, kMediaColumns>& widths);
   void DeleteRows(bool fromDisk);
   void RenameCurrentRow();
+  void FocusMoved(QWidget* old, QWidget* now);
+  void ShowHeaderColour();
+  static QColor SystemHighlight();
+  void SetSelectionColour(const QColor& colour, std::optional<QColor> text = std::nullopt);
 
   MediaExplorerHooks hooks_;
   MediaGridModel grid_;

@@ -1,6 +1,8 @@
 #include "songs/view/media_explorer_ctl.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -26,7 +28,9 @@
 #include "songs/test_support.h"
 #include "testing/env_var.h"
 #include "testing/file_bytes.h"
+#include "testing/registrations.h"
 #include "testing/wait_until.h"
+#include "video/video_windows.h"
 
 namespace tb {
 namespace {
@@ -80,9 +84,17 @@ class MediaExplorer : public SongsTest {
                                                                [this](const std::string& note) { subtitles.push_back(note); },
                                                                [this] { ++microphoneKept; },
                                                                [this] { return djPanel; },
-                                                               [this] { commands.push_back("monitor"); }});
+                                                               [this] { commands.push_back("monitor"); },
+                                                               [this](const QKeyEvent& e) { handedKeys.push_back(e.key()); },
+                                                               [this](bool shown) { melodyBar.push_back(shown); },
+                                                               [this](bool shown) { splitterBar.push_back(shown); }});
     w->resize(1000, 300);
     w->show();
+  }
+  // The focus moves, and the focus colours follow, only in the active window.
+  void ActivateWindow() {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
   }
   int RowOf(const std::string& name) const {
     for (int r = 1; r < w->Grid().Rows(); ++r)
@@ -99,6 +111,8 @@ class MediaExplorer : public SongsTest {
   std::vector<FlexMenuItem> menuItems;
   int menuChoice = 0, fileMenuChoice = 0;
   std::vector<std::string> subtitles, commands;
+  std::vector<int> handedKeys;  // the keys given to the key commands
+  std::vector<bool> melodyBar, splitterBar;  // the main window's melody bar and splitter shown or hidden
   bool djPanel = false;
   void RightClickGrid() {
     QTest::mousePress(w->Flex_Media->viewport(), Qt::RightButton, {}, QPoint(60, 10));
@@ -711,6 +725,87 @@ TEST_F(MediaExplorer, TheSearchBoxNamesItsScanAndTheModeButtonsKeepOneOn) {
   EXPECT_EQ(commands, (std::vector<std::string>{"monitor", "crossfade", "fade"}));
 }
 
+// The main window's video picture and melody bar leave room for the panel and its splitter bar
+// shows above it; the melody bar comes back after it in its melody-bar mode 2.
+TEST_F(MediaExplorer, TheVideoPictureAndTheMelodyBarGiveWayToThePanel) {
+  struct Pictures : video::VideoWindows {
+    FFPlayerSink* MainPicture() override { return nullptr; }
+    FFPlayerSink* MonitorPicture() override { return nullptr; }
+    void ShowMainPicture(bool) override {}
+    void ShowMonitorPicture() override {}
+    void LayOutMonitor() override {}
+    void LayOutMainPicture() override { ++laidOut; }
+    int laidOut = 0;
+  } pictures;
+  testing::Registrations registrations;
+  registrations.Add(video::VideoWindowsSlot, &pictures);
+  Open();
+  EXPECT_EQ(pictures.laidOut, 1);
+  EXPECT_EQ(melodyBar, std::vector<bool>{false});
+  EXPECT_EQ(splitterBar, std::vector<bool>{true});
+  for (uint8_t mode : {0, 2}) {
+    melodyBar.clear();
+    splitterBar.clear();
+    Settings().Mel_mode = mode;
+    w->hide();
+    EXPECT_EQ(melodyBar, mode == 2 ? std::vector<bool>{true} : std::vector<bool>{}) << int(mode);
+    EXPECT_EQ(splitterBar, std::vector<bool>{false});
+    w->show();
+  }
+}
+
+// The text boxes keep Esc, Insert and the plus keys from the key commands while they have the
+// focus; the grid's cursor cell turns light grey when the focus goes; Ctrl+Alt keys in the grid
+// are the main window's.
+TEST_F(MediaExplorer, TheTextBoxesTakeTheKeysAndTheGridGivesCtrlAltAway) {
+  Open();
+  ActivateWindow();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->Flex_Media; }));
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const auto selection = [&] { return w->Flex_Media->palette().color(QPalette::Active, QPalette::Highlight); };
+  EXPECT_EQ(selection(), highlight);
+  EXPECT_FALSE(Ui().ExplorerTextFocus);
+
+  struct Case {
+    QWidget* focus;
+    bool textFocus;
+  };
+  w->ButtonOpenF10_Click();  // the F10 panel's boxes show in F10 list mode
+  for (const Case& c : {Case{w->titoloRic, true}, Case{w->Flex_Media, false}, Case{w->TextF10Name, true},
+                        Case{w->FileF10, false}, Case{w->TextF10Name, true}}) {
+    c.focus->setFocus();
+    ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == c.focus; })) << c.focus->objectName().toStdString();
+    EXPECT_EQ(bool(Ui().ExplorerTextFocus), c.textFocus) << c.focus->objectName().toStdString();
+    EXPECT_EQ(selection(), c.focus == w->Flex_Media ? highlight : QColor(0xDC, 0xDC, 0xDD));
+  }
+  // The name box names the list the save button writes; Enter hands the keys to the grid.
+  w->TextF10Name->setText("Gig");
+  EXPECT_EQ(w->ButtonSaveF10->toolTip(), "Save F10List :Gig");
+  QTest::keyClick(w->TextF10Name, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), w->Flex_Media);
+  EXPECT_FALSE(Ui().ExplorerTextFocus);
+  // The search box's placeholder only while it has no focus.
+  w->titoloRic->setFocus();
+  EXPECT_TRUE(w->titoloRic->placeholderText().isEmpty());
+  w->Flex_Media->setFocus();
+  EXPECT_EQ(w->titoloRic->placeholderText(), "{Search by title}");
+
+  // The in-grid editor is a text box too.
+  w->Flex_Media->setCurrentIndex(w->Grid().index(0, 3));
+  w->Flex_Media->edit(w->Flex_Media->currentIndex());
+  ASSERT_TRUE(testing::WaitUntil([&] { return w->Flex_Media->viewport()->isAncestorOf(QApplication::focusWidget()); }));
+  EXPECT_TRUE(Ui().ExplorerTextFocus);
+  w->Flex_Media->setFocus();
+  EXPECT_FALSE(Ui().ExplorerTextFocus);
+
+  // Ctrl+Alt with a key goes to the key commands; Ctrl+Alt alone, or a key of the grid's own, does not.
+  QTest::keyClick(w->Flex_Media, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+  QTest::keyClick(w->Flex_Media, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+  QTest::keyClick(w->Flex_Media, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(w->Flex_Media, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(handedKeys, std::vector<int>{Qt::Key_D});
+}
+
 TEST_F(MediaExplorer, DrawnModesMatchTheirPictures) {
   Open();
   // Fixed paths and captions where the test's own folders would show.
@@ -724,12 +819,28 @@ TEST_F(MediaExplorer, DrawnModesMatchTheirPictures) {
   w->LabelTotal->setText("Tot : 4");
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer.png", &why)) << why;
+  // The search box with the keys: black; the grid's cursor cell without them: light grey.
+  ActivateWindow();
+  w->Flex_Media->setCurrentIndex(w->Grid().index(1, 1));
+  w->titoloRic->setText("love");
+  w->titoloRic->setFocus();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->titoloRic; }));
+  EXPECT_TRUE(
+      testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_search_focus.png", &why))
+      << why;
   AddSongToF10("/music/Song one.kar", 2, "slow");
   AddSongToF10("/music/Song two.mp3", 0, "");
   w->ButtonOpenF10_Click();
   w->TextF10Name->setText("New_F10List");
   w->LabelF10dir->setText("../Documents/TamboroPro/USER");
   EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_f10.png", &why)) << why;
+  // The F10 file list with the keys: white.
+  w->FileF10->addItem("Gig.F10List");
+  w->FileF10->setCurrentRow(0);
+  w->FileF10->setFocus();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::focusWidget() == w->FileF10; }));
+  EXPECT_TRUE(testing::MatchesReference(w->grab().toImage(), "songs/view/testdata/media_explorer_f10_focus.png", &why))
+      << why;
 }
 
 }  // namespace
