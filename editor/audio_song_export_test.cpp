@@ -90,7 +90,7 @@ TEST_F(AudioSongExportTest, KeyTempoAndLevelSoundAsRubberbandsRender) {
   ASSERT_TRUE(Export(target).ok);
 
   const std::string reference = dir.Path("reference.wav");
-  ASSERT_TRUE(Shell("rubberband -q -3 -T1.2 -p2 '" + song + "' '" + dir.Path("stretched.wav") + "'"));
+  ASSERT_TRUE(Shell("rubberband -q -T1.2 -p2 '" + song + "' '" + dir.Path("stretched.wav") + "'"));
   ASSERT_TRUE(Shell("ffmpeg -y -i '" + dir.Path("stretched.wav") + "' -af volume=0.8 -c:a pcm_f32le '" + reference + "'"));
   const audio::WavData got = ReadWav(target), want = ReadWav(reference);
   EXPECT_EQ(got.sampleRate, 44100);
@@ -142,7 +142,7 @@ TEST_F(AudioSongExportTest, EventsMarkersAndTheSecondTrackGoIntoTheExport) {
   const std::string second = Song("second.wav", {{660, 1.0, 0.4, 0.4}});
   Load(song);
   AudioState().HasSongEvents = true;
-  SongEvents().List = {TimedSongEvent{2000, 3, "", 0, 0, 0, 12}};
+  SongEvents().List = {TimedSongEvent{2000, 3, "", 0, 0, 0, 5}};
   Locators().StartLocator = 1;
   Locators().Current[1].Position = 1000;
   AudioState().SecondTrackLoaded = true;
@@ -153,14 +153,15 @@ TEST_F(AudioSongExportTest, EventsMarkersAndTheSecondTrackGoIntoTheExport) {
   ASSERT_TRUE(Export(target).ok);
   EXPECT_THAT(dialogs.shown, ::testing::ElementsAre(::testing::HasSubstr("Events related to the audio file"),
                                                     ::testing::HasSubstr("Start and / or end markers")));
-  // From 1000 ms of the song: its 440 Hz up to 2000 ms, 880 Hz after; the second track from
-  // 1500 ms to 2500 ms.
+  // From 1000 ms of the song: its 440 Hz up to 2000 ms, five semitones up after; the second
+  // track from 1500 ms to 2500 ms.
   const audio::WavData got = ReadWav(target);
   EXPECT_NEAR(Seconds(got), 2.0, 0.002);
   EXPECT_NEAR(audio::ToneLevel(Left(got, 0.1, 0.4), 440, 44100), 0.4, 0.02);
   EXPECT_LT(audio::ToneLevel(Left(got, 0.1, 0.4), 660, 44100), 0.01);
   EXPECT_NEAR(audio::ToneLevel(Left(got, 0.6, 0.9), 660, 44100), 0.2, 0.02);
-  EXPECT_NEAR(audio::ToneLevel(Left(got, 1.2, 1.4), 880, 44100), 0.4, 0.03);
+  EXPECT_NEAR(audio::ToneLevel(Left(got, 1.2, 1.4), 440 * std::pow(2.0, 5 / 12.0), 44100), 0.4, 0.03);
+  EXPECT_LT(audio::ToneLevel(Left(got, 1.2, 1.4), 440, 44100), 0.02);
   EXPECT_NEAR(audio::ToneLevel(Left(got, 1.2, 1.4), 660, 44100), 0.2, 0.02);
   EXPECT_LT(audio::ToneLevel(Left(got, 1.6, 1.9), 660, 44100), 0.01);
 }

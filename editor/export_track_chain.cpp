@@ -61,15 +61,26 @@ static_assert(sizeof(audioctl::EchoParams) <= sizeof(TrackEffect::Record) &&
               sizeof(audioctl::ParamEqParams) <= sizeof(TrackEffect::Record) &&
               sizeof(audioctl::DistortionParams) <= sizeof(TrackEffect::Record));
 
+bool KeySpans(const ExportChainContext& c) { return c.exportEvents && !c.keyChanges.empty(); }
+
 // The key, with the key-change spans of accepted events: each span by the track's shift plus
-// its own; before the first span the track's shift alone.
-void Pitch(ExportChainContext& c, Steps& steps, float shift) {
+// its own; before the first span the track's shift alone. Without spans a tempo change takes
+// the key along in its own pass (what lies between is linear: the sound is the same).
+void Pitch(ExportChainContext& c, Steps& steps, float shift, float tempo, bool spans) {
   auto pitch = [&](int32_t from, int32_t to, float semitones) {
     if (semitones != 0) steps([=](SoundEditor& e) { return e.ShiftPitch(from, to, semitones); });
   };
-  if (!c.exportEvents || c.keyChanges.empty()) return pitch(0, -1, shift);
+  if (!spans) {
+    if (tempo == 0) pitch(0, -1, shift);
+    return;
+  }
   pitch(0, c.keyChanges.front().Start, shift);
   for (const KeyChangeSpan& span : c.keyChanges) pitch(span.Start, span.End, shift + float(span.Amount));
+}
+
+// The tempo, with the key when the spans did not take it.
+void Tempo(Steps& steps, float percent, float shift, bool spans) {
+  if (percent != 0) steps([=](SoundEditor& e) { return e.ChangeTempo(0, -1, percent, spans ? 0 : shift); });
 }
 
 void Volume(Steps& steps, int32_t from, int32_t to, int channels, float level) {
@@ -91,10 +102,6 @@ void SpannedLevel(ExportChainContext& c, Steps& steps, float level, bool secondT
   Volume(steps, 0, c.volumes.front().Start, kAllChannels, level);
   for (const VolumeSpan& span : c.volumes)
     Volume(steps, span.Start, span.End, kAllChannels, float(secondTrack ? span.SecondVolume : span.Volume));
-}
-
-void Tempo(Steps& steps, float percent) {
-  if (percent != 0) steps([=](SoundEditor& e) { return e.ChangeTempo(0, -1, percent); });
 }
 
 void Equaliser(Steps& steps) {
@@ -137,13 +144,14 @@ TrackRenderSettings ReadMainTrackSettings() {
 
 int32_t RunMainTrackChain(ExportChainContext& c, const TrackRenderSettings& mainTrack) {
   Steps steps(c, c.main);
-  Pitch(c, steps, mainTrack.KeyShift);
+  const bool spans = KeySpans(c);
+  Pitch(c, steps, mainTrack.KeyShift, mainTrack.TempoChange, spans);
   const float level = mainTrack.Level + mainTrack.GainAdjust;
   if (AudioState().MultitrackLoaded && mainTrack.Pan != 64)
     PannedLevel(steps, level, mainTrack.Pan);
   else
     SpannedLevel(c, steps, level, false);
-  Tempo(steps, mainTrack.TempoChange);
+  Tempo(steps, mainTrack.TempoChange, mainTrack.KeyShift, spans);
   if (const int32_t vocal = CurrentSongSettings().VocalRemover; vocal != 0)
     steps([=](SoundEditor& e) { return e.RemoveVocals(0, -1, float(vocal)); });
   Equaliser(steps);
@@ -167,8 +175,8 @@ int32_t RunMultitrackChain(ExportChainContext& c, const TrackRenderSettings& mai
     PannedLevel(steps, float(t.TrackVolume) + mainTrack.GainAdjust, t.TrackPan);
     const TrackRenderSettings s = ReadPlayer(map.Players[size_t(i)], {});
     Equaliser(steps);
-    if (s.KeyShift != 0) steps([&](SoundEditor& e) { return e.ShiftPitch(0, -1, s.KeyShift); });
-    Tempo(steps, s.TempoChange);
+    Pitch(c, steps, s.KeyShift, s.TempoChange, false);
+    Tempo(steps, s.TempoChange, s.KeyShift, false);
     if (steps.Result() != kDone) return steps.Result();
     if (c.status) c.status("Tmt Elab: " + t.TrackName);
     if (const int32_t r = MixIntoMain(c, 0, 0); r != kDone) return r;
@@ -199,9 +207,10 @@ int32_t RunSecondTrackChain(ExportChainContext& c, const std::string& songFile) 
   TrackRenderSettings s = ReadPlayer(kSecondTrackPlayer, {audioctl::kEcho, audioctl::kWavesReverb, audioctl::kParamEq});
   if (Settings().n2ndnotrn) s.KeyShift = 0;
   Steps steps(c, c.track);
-  Pitch(c, steps, s.KeyShift);
+  const bool spans = KeySpans(c);
+  Pitch(c, steps, s.KeyShift, s.TempoChange, spans);
   SpannedLevel(c, steps, float(song.SecondTrackVolume), true);
-  Tempo(steps, s.TempoChange);
+  Tempo(steps, s.TempoChange, s.KeyShift, spans);
   Effects(steps, s);
   if (steps.Result() != kDone) return steps.Result();
   // Before the start the track's head is dropped; after it the track enters that late.

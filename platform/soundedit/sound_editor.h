@@ -85,9 +85,9 @@ class SoundEditor {
   int32_t ChangeVolume(int32_t fromMs, int32_t toMs, int channels, float percent);
   int32_t VolumeRamp(int32_t fromMs, int32_t toMs, int channels, float startPercent, float endPercent);
   int32_t ShiftPitch(int32_t fromMs, int32_t toMs, float semitones);
-  // Faster by percent (slower below 0), the pitch kept: the range's length changes and the
-  // sound after it moves with it.
-  int32_t ChangeTempo(int32_t fromMs, int32_t toMs, float percent);
+  // Faster by percent (slower below 0), the pitch kept or shifted by semitones in the same
+  // pass: the range's length changes and the sound after it moves with it.
+  int32_t ChangeTempo(int32_t fromMs, int32_t toMs, float percent, float semitones = 0);
   // A player's processing replayed offline through the players' own effect chain: vocal
   // removal at level 1..100; the equaliser with the bands added so far (a centre added
   // again changes its band); one effect by its number with its parameter record.

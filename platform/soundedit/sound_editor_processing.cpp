@@ -33,9 +33,8 @@ int32_t SoundEditor::Stretch(int32_t fromMs, int32_t toMs, double timeRatio, dou
   const size_t outLength = size_t(std::llround(double(length) * timeRatio));
   if (!BeginChange({r.from, n}, std::max(n, r.from + outLength + tail))) return Report(Operation::kEdit, kWorkFileFailed);
   if (length == 0) return EndChange(kDone);
-  RubberBandStretcher rb(kRate, 2,
-                         RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionEngineFiner |
-                             RubberBandStretcher::OptionThreadingNever,
+  // The players' engine, studying the whole range first.
+  RubberBandStretcher rb(kRate, 2, RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionThreadingNever,
                          timeRatio, pitchScale);
   rb.setExpectedInputDuration(length);
   std::vector<float> left(kChunk), right(kChunk);
@@ -84,9 +83,9 @@ int32_t SoundEditor::Stretch(int32_t fromMs, int32_t toMs, double timeRatio, dou
   return EndChange(kDone);
 }
 
-int32_t SoundEditor::ChangeTempo(int32_t fromMs, int32_t toMs, float percent) {
+int32_t SoundEditor::ChangeTempo(int32_t fromMs, int32_t toMs, float percent, float semitones) {
   // As the players stretch: a tempo of 1 + percent / 100 of the original.
-  return Stretch(fromMs, toMs, 1.0 / std::max(0.1, 1.0 + double(percent) / 100.0), 1.0);
+  return Stretch(fromMs, toMs, 1.0 / std::max(0.1, 1.0 + double(percent) / 100.0), std::pow(2.0, double(semitones) / 12.0));
 }
 
 int32_t SoundEditor::RunEffects(int32_t fromMs, int32_t toMs, audioctl::PlayerEffects& chain) {

@@ -51,6 +51,10 @@ TEST_F(SoundEditorProcessingTest, TempoChangesTheRangesLengthAndKeepsThePitch) {
   EXPECT_NEAR(Rms(Left(0.4, 1.4)), 0.4 / std::sqrt(2.0), 0.03);
   ASSERT_EQ(editor.Undo(), kDone);
   EXPECT_EQ(editor.LengthMs(), 4000);
+  ASSERT_EQ(editor.ChangeTempo(0, -1, 20.0f, 2.0f), kDone);  // the key in the same pass
+  EXPECT_NEAR(editor.LengthMs(), 3333, 1);
+  EXPECT_NEAR(audio::Pitch(Left(0.4, 1.4), 44100), 440 * std::pow(2.0, 2 / 12.0), 1.5);
+  ASSERT_EQ(editor.Undo(), kDone);
 
   ASSERT_EQ(editor.ChangeTempo(1000, 2000, 100.0f), kDone);
   EXPECT_EQ(editor.LengthMs(), 3500);
