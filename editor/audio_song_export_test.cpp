@@ -19,6 +19,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/audio_song_load.h"
+#include "songs/generic_loader.h"
 #include "songs/songs_test_support.h"
 #include "testing/file_bytes.h"
 
@@ -164,6 +165,34 @@ TEST_F(AudioSongExportTest, EventsMarkersAndTheSecondTrackGoIntoTheExport) {
   EXPECT_LT(audio::ToneLevel(Left(got, 1.2, 1.4), 440, 44100), 0.02);
   EXPECT_NEAR(audio::ToneLevel(Left(got, 1.2, 1.4), 660, 44100), 0.2, 0.02);
   EXPECT_LT(audio::ToneLevel(Left(got, 1.6, 1.9), 660, 44100), 0.01);
+}
+
+// A multitrack song asks nothing of its events; its further track is mixed in at its own
+// volume and pan (here hard left); the export becomes the current song as one plain file.
+TEST_F(AudioSongExportTest, AMultitrackSongBecomesOneFileWithItsTracksMixedIn) {
+  fs::create_directories(dir.Path("mt"));
+  const std::string main = Song("mt/main.wav", {{440, 2.0, 0.4, 0.4}});
+  Song("mt/bass.wav", {{220, 2.0, 0.4, 0.4}});
+  CurrentSongSlot() = Entry("", main, "WAV", 0);
+  ASSERT_TRUE(LoadAudioMultitrack(main));
+  ASSERT_TRUE(AudioState().MultitrackLoaded);
+  ASSERT_EQ(MultitrackPlayerMap().TrackCount, 2);
+  AudioState().HasSongEvents = true;
+  MultitrackTrack()[0].TrackVolume = 100;
+  MultitrackTrack()[0].TrackPan = 64;
+  MultitrackTrack()[1].TrackVolume = 50;
+  MultitrackTrack()[1].TrackPan = 0;
+  const std::string target = dir.Path("export.wav");
+  ASSERT_TRUE(Export(target).ok);
+  EXPECT_TRUE(dialogs.shown.empty());
+  const audio::WavData got = ReadWav(target);
+  const std::vector<float> right = Channel(got.samples, 2, 1, 44100 / 5, 44100 * 9 / 5);
+  EXPECT_NEAR(audio::ToneLevel(Left(got, 0.2, 1.8), 440, 44100), 0.4, 0.01);
+  EXPECT_NEAR(audio::ToneLevel(Left(got, 0.2, 1.8), 220, 44100), 0.2, 0.01);
+  EXPECT_NEAR(audio::ToneLevel(right, 440, 44100), 0.4, 0.01);
+  EXPECT_LT(audio::ToneLevel(right, 220, 44100), 0.005);
+  EXPECT_FALSE(AudioState().MultitrackLoaded);
+  EXPECT_EQ(AudioState().AudioFilePath, target);
 }
 
 // A main track that does not load tells the editor's error and writes nothing; an abort
