@@ -5,7 +5,10 @@
 // - the same length of stereo sound encoded as MP3 at 128 kbit/s by the converter against the
 //   lame program ("lame_ratio", at most 1.2);
 // - a player's export with its key two semitones up and its tempo 20 % faster against the
-//   rubberband program on the same file ("rubberband_ratio", at most 1.5).
+//   rubberband program on the same file ("rubberband_ratio", at most 1.5);
+// - the same key and tempo rendered by an audio song's export on the offline editor (the
+//   file read, stretched and saved) against the same program ("rubberband_ratio", at most
+//   1.5).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include "bench/converter_run.h"
 #include "bench/tool_run.h"
 #include "platform/audioctl/audio_control.h"
+#include "platform/soundedit/sound_editor.h"
 #include "platform/synth/midi_file_render.h"
 
 namespace {
@@ -158,6 +162,28 @@ void BM_KeyAndTempoExportAgainstRubberband(benchmark::State& state) {
   state.counters["rubberband_ratio"] = ours / tool;
 }
 BENCHMARK(BM_KeyAndTempoExportAgainstRubberband)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SongExportKeyAndTempoAgainstRubberband(benchmark::State& state) {
+  const std::string target = Folder() + "TMP/song_export.wav", toolTarget = Folder() + "TMP/rubberband.wav";
+  tb::soundedit::SoundEditor editor(Folder() + "TMP", nullptr);
+  double ours = 0, tool = 0;
+  for (auto _ : state) {
+    const double start = tb::bench::ProcessSeconds();
+    if (editor.Load(Wave()) != tb::soundedit::kDone || editor.ChangeTempo(0, -1, 20, 2) != tb::soundedit::kDone ||
+        editor.SaveWav(44100, 2, 0, -1, target) != tb::soundedit::kDone) {
+      state.SkipWithError("no export");
+      return;
+    }
+    ours += tb::bench::ProcessSeconds() - start;
+    tool += tb::bench::CommandRun("rubberband -q -p 2 -T 1.2 '" + Wave() + "' '" + toolTarget + "' >/dev/null 2>&1").first;
+  }
+  fs::remove(target);
+  fs::remove(toolTarget);
+  state.counters["ours_cpu_s"] = ours / double(state.iterations());
+  state.counters["rubberband_cpu_s"] = tool / double(state.iterations());
+  state.counters["rubberband_ratio"] = ours / tool;
+}
+BENCHMARK(BM_SongExportKeyAndTempoAgainstRubberband)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
