@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "audio/audio_song_state.h"
 #include "core/http_requests.h"
@@ -165,6 +166,25 @@ TEST_F(AudioSongExportTest, EventsMarkersAndTheSecondTrackGoIntoTheExport) {
   EXPECT_LT(audio::ToneLevel(Left(got, 1.2, 1.4), 440, 44100), 0.02);
   EXPECT_NEAR(audio::ToneLevel(Left(got, 1.2, 1.4), 660, 44100), 0.2, 0.02);
   EXPECT_LT(audio::ToneLevel(Left(got, 1.6, 1.9), 660, 44100), 0.01);
+}
+
+// The source's lyrics and chords go into the export at their times on the faster sound, less
+// the cut start (never below 0), the chords transposed with the key.
+TEST_F(AudioSongExportTest, LyricsChordsAndLocatorsFollowTheTempoTheKeyAndTheCut) {
+  const std::string song = Song("song.wav", {{440, 3.0, 0.4, 0.4}});
+  std::ofstream(song, std::ios::app | std::ios::binary)
+      << "<TB5SYNCT>0||500|la|1500|love|/<TB5SYNCT><TB5CHORD>0||1500|C|/<TB5CHORD>";
+  Load(song);
+  control.SetPitch(Main(), 2);
+  control.SetTempo(Main(), 25);
+  Locators().StartLocator = 1;
+  Locators().Current[1].Position = 1000;
+  hooks.karaoke = hooks.chords = true;
+  const std::string target = dir.Path("export.wav");
+  ASSERT_TRUE(Export(target).ok);
+  const std::string bytes = ReadBytes(target);
+  EXPECT_THAT(bytes, ::testing::HasSubstr("0|la|400|love|/<TB5SYNCT>"));
+  EXPECT_THAT(bytes, ::testing::HasSubstr("<TB5CHORD>0||400|D|/<TB5CHORD>"));
 }
 
 // A multitrack song asks nothing of its events; its further track is mixed in at its own
