@@ -211,6 +211,9 @@ AudioExportResult ExportAudioSong(const std::string& target, bool toMp3, const s
                                   const AudioExportHooks& hooks) {
   AudioExportResult result;
   KeptSettings kept;
+  struct StopFlag {  // Abort's flag ends with the export it ended
+    ~StopFlag() { StopRequested = false; }
+  } stopFlag;
   AudioSongState& a = AudioState();
   const bool archive = a.MultitrackFile;
   const bool multitrack = a.MultitrackLoaded;
@@ -256,8 +259,11 @@ AudioExportResult ExportAudioSong(const std::string& target, bool toMp3, const s
     const std::string made = toMp3 ? TempMp3() : TempWav();
     stage(20, toMp3 ? "Converting in Mp3" : "Converting..");
     if (toMp3 && !ConvertAudioWithHelperApp(TempWav(), TempMp3(),
-                                            uint8_t(std::clamp<int>(AudioPanels().Mp3ExportQuality, 1, 9)), hooks.pump))
-      throw std::runtime_error("The MP3 conversion failed");
+                                            uint8_t(std::clamp<int>(AudioPanels().Mp3ExportQuality, 1, 9)), hooks.pump)) {
+      result.aborted = StopRequested.load();  // Abort ends the converter too
+      if (!result.aborted) throw std::runtime_error("The MP3 conversion failed");
+      return result;
+    }
     if (CurrentSongSettings().HasLocators && !trimmed) SaveLocatorsToAudioFile(made, float(factor));
     const std::string lyricSource = multitrack ? MultitrackTrack()[0].TrackPath : sourcePath;
     if (GetAudioLyricsKind(lyricSource) != 0) {
