@@ -5,12 +5,16 @@
 // - the same length of stereo sound encoded as MP3 at 128 kbit/s by the converter against the
 //   lame program ("lame_ratio", at most 1.2);
 // - a player's export with its key two semitones up and its tempo 20 % faster against the
-//   rubberband program on the same file ("rubberband_ratio", at most 1.5).
+//   rubberband program on the same file ("rubberband_ratio", at most 1.5);
+// - the same key and tempo rendered by an audio song's export on the offline editor (the
+//   file read, stretched and saved) against the same program ("rubberband_ratio", at most
+//   1.5).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "bench/converter_run.h"
 #include "bench/tool_run.h"
 #include "platform/audioctl/audio_control.h"
+#include "platform/soundedit/sound_editor.h"
 #include "platform/synth/midi_file_render.h"
 
 namespace {
@@ -129,25 +134,17 @@ void BM_Mp3EncodingAgainstLame(benchmark::State& state) {
 }
 BENCHMARK(BM_Mp3EncodingAgainstLame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_KeyAndTempoExportAgainstRubberband(benchmark::State& state) {
-  const std::string target = Folder() + "TMP/export.wav", toolTarget = Folder() + "TMP/rubberband.wav";
-  tb::audioctl::AudioControl ctl;
-  ctl.ForceNullOutput(true);
-  ctl.Initialise(21, 0, 0, 0, -1, 0);
+// A render of ours into target with the key two semitones up and the tempo 20 % faster
+// (false: it failed) against the rubberband program on the same file.
+void AgainstRubberband(benchmark::State& state, const std::string& target, const std::function<bool()>& render) {
+  const std::string toolTarget = Folder() + "TMP/rubberband.wav";
   double ours = 0, tool = 0;
   for (auto _ : state) {
     const double start = tb::bench::ProcessSeconds();
-    if (ctl.Load(0, Wave()) != 0) {
-      state.SkipWithError("no load");
-      return;
-    }
-    ctl.Player(0)->SetPitchSemitones(2);
-    ctl.Player(0)->SetTempoPercent(20);
-    if (ctl.ExportToWav(0, target, 0, -1) != 0) {
+    if (!render()) {
       state.SkipWithError("no export");
       return;
     }
-    while (ctl.ExportBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ours += tb::bench::ProcessSeconds() - start;
     tool += tb::bench::CommandRun("rubberband -q -p 2 -T 1.2 '" + Wave() + "' '" + toolTarget + "' >/dev/null 2>&1").first;
   }
@@ -157,7 +154,33 @@ void BM_KeyAndTempoExportAgainstRubberband(benchmark::State& state) {
   state.counters["rubberband_cpu_s"] = tool / double(state.iterations());
   state.counters["rubberband_ratio"] = ours / tool;
 }
+
+void BM_KeyAndTempoExportAgainstRubberband(benchmark::State& state) {
+  const std::string target = Folder() + "TMP/export.wav";
+  tb::audioctl::AudioControl ctl;
+  ctl.ForceNullOutput(true);
+  ctl.Initialise(21, 0, 0, 0, -1, 0);
+  AgainstRubberband(state, target, [&] {
+    if (ctl.Load(0, Wave()) != 0) return false;
+    ctl.Player(0)->SetPitchSemitones(2);
+    ctl.Player(0)->SetTempoPercent(20);
+    if (ctl.ExportToWav(0, target, 0, -1) != 0) return false;
+    while (ctl.ExportBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
+  });
+}
 BENCHMARK(BM_KeyAndTempoExportAgainstRubberband)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SongExportKeyAndTempoAgainstRubberband(benchmark::State& state) {
+  const std::string target = Folder() + "TMP/song_export.wav";
+  tb::soundedit::SoundEditor editor(Folder() + "TMP", nullptr);
+  AgainstRubberband(state, target, [&] {
+    using tb::soundedit::kDone;
+    return editor.Load(Wave()) == kDone && editor.ChangeTempo(0, -1, 20, 2) == kDone &&
+           editor.SaveWav(44100, 2, 0, -1, target) == kDone;
+  });
+}
+BENCHMARK(BM_SongExportKeyAndTempoAgainstRubberband)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
+#include "audio/audio_song_state.h"
+#include "editor/audio_song_export.h"
 #include "editor/batch_export.h"
 #include "editor/locator_store.h"
 #include "editor/midi_render.h"
@@ -33,6 +35,7 @@
 #include "songdb/song_settings_store.h"
 #include "songdb/song_state.h"
 #include "songs/booking_list.h"
+#include "video/song_video.h"
 
 namespace tb {
 namespace {
@@ -207,8 +210,6 @@ void SaveForm::BuildCommands() {
   CmdOk = Button(FrameMtKaraoke, "OK", nullptr, {420, 46, 60, 20});
   ButtonCloseKar = Button(FrameMtKaraoke, "Close", "Close [key : ESC]", {490, 46, 60, 20});
   for (KawButton* b : {CmdExportMP3, CmdVidExpWav, CmdOptMp3}) b->hide();
-  // The audio songs' exports come with the offline audio editor.
-  for (KawButton* b : {CmdExportMP3, CmdVidExpWav, CmdOptMp3}) b->setEnabled(false);
   connect(CmdOk, &KawButton::Click, this, &SaveForm::cmdOK_Click);
   MP3ExpControl1 = new MP3ExpControl(this);
   MP3ExpControl1->move(280, 380);
@@ -216,6 +217,9 @@ void SaveForm::BuildCommands() {
   connect(CommandExport, &KawButton::Click, this, &SaveForm::CommandExport_Click);
   connect(CmdExportMidiMp3, &KawButton::Click, this, &SaveForm::CmdExportMidiMp3_Click);
   connect(CmdOptMidiMp3, &KawButton::Click, this, &SaveForm::CmdOptMidiMp3_Click);
+  connect(CmdOptMp3, &KawButton::Click, this, &SaveForm::CmdOptMidiMp3_Click);
+  connect(CmdExportMP3, &KawButton::Click, this, &SaveForm::CmdExportMP3_Click);
+  connect(CmdVidExpWav, &KawButton::Click, this, &SaveForm::CmdVidExpWav_Click);
   connect(CmdAllF10Midi, &KawButton::Click, this, &SaveForm::CmdAllF10Midi_Click);
   connect(CmdAllF10Wav, &KawButton::Click, this, &SaveForm::CmdAllF10Wav_Click);
   CmdSaveLocators->setEnabled(false);
@@ -533,8 +537,102 @@ void SaveForm::BatchCommand(bool asWave) {
   close();
 }
 
+void SaveForm::CmdExportMP3_Click() { ExportCurrentSongAudio(true); }
+void SaveForm::CmdVidExpWav_Click() { ExportCurrentSongAudio(false); }
+
+void SaveForm::ExportCurrentSongAudio(bool toMp3) {
+  const SongKind kind = Song().SongKind;
+  const std::string song = CurrentSongSlot().File, extension = toMp3 ? ".mp3" : ".wav";
+  // The proposal keeps the extension of the chosen format.
+  const std::string name = GetFileNameFromPath(song, true);
+  const std::string proposed =
+      CheckOverWrite->isChecked()
+          ? GetFolderOfPath(song) + "/" + name.substr(0, name.size() > 4 ? name.size() - 4 : 0) + extension
+          : Paths().ExportedAudioPath + "/" +
+                SanitizeFileName(hooks_.songTitle ? hooks_.songTitle().toStdString() : std::string("song")) + extension;
+  const std::string target = AskTarget(proposed, toMp3 ? "Mp3 file  (*.mp3)|*.mp3" : "Wave file  (*.wav)|*.wav");
+  if (target.empty()) return;
+  HoldControls(true);
+  audioctl::AudioControl& ctl = Viz3od();
+  if (AudioState().SecondTrackLoaded) ctl.Pause(kSecondTrackPlayer);
+  if (AudioState().MultitrackLoaded) {
+    const MultitrackPlayerMapState& map = MultitrackPlayerMap();
+    for (int t = 0; t < std::min<int>(map.TrackCount, 16); ++t) ctl.Pause(map.Players[size_t(t)]);
+  } else {
+    for (int16_t p : {int16_t(kSongPlayerA), int16_t(kSongPlayerB)}) ctl.Stop(p);
+    for (int16_t p : {int16_t(kSongPlayerA), int16_t(kSongPlayerB)}) ctl.ClosePlayer(p);
+  }
+  AudioExportHooks hooks;
+  hooks.karaoke = CheckKar->isChecked();
+  hooks.chords = CheckChord->isChecked();
+  hooks.pump = [] { QCoreApplication::processEvents(); };
+  hooks.stage = [this](int percent, const std::string& status) {
+    ExProgressBar1->setValue(percent);
+    if (!status.empty()) LabelPinfo->setText(QString::fromStdString(status));
+    LabelPinfo->repaint();
+  };
+  hooks.editorProgress = [this](bool mainEditor, soundedit::Operation op, int percent, bool ended) {
+    ShowEditorProgress(mainEditor, op, percent, ended);
+  };
+  AudioExportResult r;
+  if (kind == kAudioSong) {
+    r = ExportAudioSong(target, toMp3, "", hooks);
+  } else if (kind == kVideoSong) {
+    // The video's sound waits in TMP, so a failed export leaves an older target whole.
+    const std::string sound = Paths().TempFolderPath + "/temp_video.wav";
+    StopSong();
+    if (video::ExportSongVideo(song, sound, false, [] { return StopRequested.load(); }))
+      r = ExportAudioSong(target, toMp3, sound, hooks);
+    std::error_code ec;
+    std::filesystem::remove(sound, ec);
+  }
+  HoldControls(false);
+  if (r.ok) {
+    DialogBox().Query(Tx("file_saved", "File saved successfully.") + "\r\n\r\n" + target, DialogBox().OKOnly(),
+                      Tx("file_saved", "File saved successfully."), 0);
+    close();
+  } else if (r.aborted) {
+    LabelPinfo->setText(T("export_aborted", "Export aborted."));
+  } else {
+    DialogBox().Query("File not converted.", DialogBox().OKOnly(), Tx("error_title", "Error!"), 0);
+  }
+}
+
+void SaveForm::ShowEditorProgress(bool mainEditor, soundedit::Operation op, int percent, bool ended) {
+  using soundedit::Operation;
+  const char* text = nullptr;
+  if (ended) {
+    percent = 100;
+    if (op == Operation::kEdit) text = mainEditor ? "Finalizing Export" : "Other Track mixing..";
+    if (op == Operation::kMix) text = "Mixing Done!";
+  } else if (op == Operation::kSave) {
+    text = mainEditor ? "Exporting audio..." : "Other Track Exporting audio...";
+  } else if (op == Operation::kReading || op == Operation::kAnalysis) {
+    text = mainEditor ? "Creating waweform..." : "Other Track Creating waweform..";
+  } else if (op == Operation::kMix) {
+    text = "Mixing tracks...";
+  }
+  ExProgressBar1->setValue(percent);
+  if (text) LabelPinfo->setText(QString::fromLatin1(text));
+}
+
+void SaveForm::HoldControls(bool hold) {
+  audioExportRunning_ = hold;
+  if (!hold) {
+    for (auto [w, enabled] : heldControls_) w->setEnabled(enabled);
+    heldControls_.clear();
+    return;
+  }
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w == cmd_abort || w == ExProgressBar1 || w == LabelPinfo) continue;
+    heldControls_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+    w->setEnabled(false);
+  }
+}
+
 void SaveForm::cmd_abort_Click() {
   AbortRequested = true;
+  if (audioExportRunning_) StopRequested = true;
   if (batchRunning_ || MidiRender().Running) AbortMidiRender();
   StopMonitorRecording();
 }
@@ -545,7 +643,7 @@ void SaveForm::StopMonitorRecording() {
 }
 
 void SaveForm::CmdClose_Click() {
-  if (!batchRunning_) close();
+  if (!batchRunning_ && !audioExportRunning_) close();
 }
 
 void SaveForm::CheckOverWrite_Click() { SaveDialog().AllowOverwriteSongFile = CheckOverWrite->isChecked(); }
@@ -565,6 +663,7 @@ void SaveForm::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void SaveForm::done(int result) {
+  if (audioExportRunning_) return;  // the export ends first, or Abort ends it
   Settings().svechmd = static_cast<uint8_t>(std::max(ComboSaveChordsMode->ListIndex(), 0));
   if (RunFlags().MidiRecordingOn.load()) AbortRequested = true;
   StopMonitorRecording();

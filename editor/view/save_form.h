@@ -8,12 +8,15 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
 #include "controls/mp3_exp_control.h"
 #include "controls/u_combo_box.h"
 #include "editor/midi_song_save.h"
+#include "platform/soundedit/sound_editor.h"
 #include "editor/view/save_channel_table.h"
 
 namespace tb {
@@ -28,8 +31,8 @@ struct SaveFormHooks {
 };
 
 // "Save File": the one window from which the loaded song is saved. Its commands by media
-// kind, the MIDI options and the channel table; the exports to WAV and MP3 and the batch
-// of the booked songs are shown and stay disabled until their exports are built.
+// kind, the MIDI options and the channel table, the renders and exports to WAV and MP3 and
+// the batch of the booked songs.
 class SaveForm : public QDialog {
   Q_OBJECT
  public:
@@ -103,6 +106,11 @@ class SaveForm : public QDialog {
   void cmdOK_Click();
   void CmdAllF10Wav_Click();
   bool BatchRunning() const { return batchRunning_; }
+  // An audio or video song's sound as it plays, into a WAV or an MP3.
+  void CmdExportMP3_Click();
+  void CmdVidExpWav_Click();
+  void ExportCurrentSongAudio(bool toMp3);
+  bool AudioExportRunning() const { return audioExportRunning_; }
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -131,6 +139,12 @@ class SaveForm : public QDialog {
   // The file the save chooser gives, after the overwrite question; empty when not given.
   std::string AskTarget(const std::string& proposed, const std::string& filter);
   void BatchCommand(bool asWave);
+  // The editors' reports of an audio export on the progress bar and the status line.
+  void ShowEditorProgress(bool mainEditor, soundedit::Operation op, int percent, bool ended);
+  // Every control but Abort and the progress off while an audio export runs, and back.
+  void HoldControls(bool hold);
+  std::vector<std::pair<QWidget*, bool>> heldControls_;
+  bool audioExportRunning_ = false;
 };
 
 }  // namespace tb

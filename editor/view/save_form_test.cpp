@@ -24,6 +24,9 @@
 #include "songdb/song_state.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "platform/audioctl/audio_test_support.h"
+#include "songs/audio_song_load.h"
+#include "songs/songs_test_support.h"
 
 namespace tb {
 namespace {
@@ -286,6 +289,61 @@ TEST_F(SaveFormRenderTest, SaveInWaveProposesTheFormatsExtensionShowsTheEndAndCl
   audio::WavData d;
   ASSERT_TRUE(audio::ReadWavFile(dir_.Path("demo.wav"), &d));
   EXPECT_EQ(d.sampleRate, 44100);
+  EXPECT_FALSE(form.isVisible());
+}
+
+// An audio song's sound exported from the dialog, which stays open, its controls but Abort
+// held, until the export has ended and is the current song.
+class SaveFormAudioTest : public SongLoadTest {
+ protected:
+  void SetUp() override {
+    SongLoadTest::SetUp();
+    SetDialogBoxView(&box_);
+    control.Initialise(21, 0, 0, 0, -1, 0);
+    Settings().Autostart = 0;
+    Settings().cpuarch = 1;
+    Settings().AudioVol = 100;
+    std::string song = dir.Path("Blue.wav");
+    audioctl::testing::WriteTones(song, {{440, 2.0, 0.4, 0.4}});
+    CurrentSongSlot() = Entry("", song, "WAV", 0);
+    LoadAudioSong(song);
+  }
+  FakeFileDialogs files_;
+  RecordingDialogBox box_;
+};
+
+TEST_F(SaveFormAudioTest, SaveWaveExportsTheSongAsItPlaysAndThenCloses) {
+  Locators().StartLocator = 1;
+  Locators().Current[1].Position = 500;
+  SaveFormHooks h;
+  h.songTitle = [] { return QStringLiteral("Blue"); };
+  SaveForm form(h);
+  form.show();
+  ASSERT_TRUE(form.CmdVidExpWav->isVisible());
+  ASSERT_TRUE(form.CmdVidExpWav->isEnabled());
+  form.LabelFile->setText(QStringLiteral("/songs/Blue.wav"));  // not the test's own folder
+  ExpectPicture(form, "save_form_audio_song");
+  form.CheckOverWrite->setChecked(true);
+  const std::string target = dir.Path("Blue export.wav");
+  files_.chosen = target;
+  bool held = false;
+  box_.during = [&] {
+    if (box_.calls.back().text.find("markers were found") == std::string::npos) return;
+    held = form.isVisible() && !form.CmdClose->isEnabled() && !form.CmdVidExpWav->isEnabled() &&
+           form.cmd_abort->isEnabled();
+    ExpectPicture(form, "save_form_audio_exporting");
+  };
+  form.CmdVidExpWav->PerformClick();
+  EXPECT_TRUE(held);
+  ASSERT_EQ(files_.offered.size(), 1u);
+  EXPECT_EQ(files_.offered[0], dir.Path("Blue.wav"));
+  EXPECT_EQ(files_.filters[0], "Wave file  (*.wav)|*.wav");
+  ASSERT_EQ(box_.calls.size(), 2u);
+  EXPECT_EQ(box_.calls[1].text, "File saved successfully.\r\n\r\n" + target);
+  audio::WavData d;
+  ASSERT_TRUE(audio::ReadWavFile(target, &d));
+  EXPECT_NEAR(double(d.Frames()) / 44100, 1.5, 0.002);
+  EXPECT_EQ(CurrentSongSlot().File, target);
   EXPECT_FALSE(form.isVisible());
 }
 

@@ -2,8 +2,6 @@
 // playback of a sound held in a work file.
 #include "platform/soundedit/sound_editor.h"
 
-#include <rubberband/RubberBandStretcher.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,7 +22,7 @@ size_t MsToFrames(int64_t ms) { return size_t(std::max<int64_t>(0, ms)) * SoundE
 }  // namespace
 
 SoundEditor::SoundEditor(std::string workFolder, SoundEditorEvents* events)
-    : events_(events), sound_(workFolder), undo_(workFolder) {}
+    : events_(events), workFolder_(workFolder), sound_(workFolder), undo_(workFolder) {}
 
 SoundEditor::~SoundEditor() {
   Cancel();
@@ -175,60 +173,8 @@ int32_t SoundEditor::VolumeRamp(int32_t fromMs, int32_t toMs, int channels, floa
   });
 }
 
-// Offline: Rubber Band studies the whole range first, so the shifted range keeps its length
-// and its place. The input is read from the undo copy while the output overwrites the sound.
 int32_t SoundEditor::ShiftPitch(int32_t fromMs, int32_t toMs, float semitones) {
-  using RubberBand::RubberBandStretcher;
-  if (events_) events_->Begun(Operation::kEdit);
-  const Range r = Frames(fromMs, toMs);
-  if (!BeginChange(r, 0)) return Report(Operation::kEdit, kWorkFileFailed);
-  const size_t length = r.to - r.from;
-  if (length == 0) return EndChange(kDone);
-  RubberBandStretcher rb(kRate, 2,
-                         RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionEngineFiner |
-                             RubberBandStretcher::OptionThreadingNever,
-                         1.0, std::pow(2.0, double(semitones) / 12.0));
-  rb.setExpectedInputDuration(length);
-  std::vector<float> left(kBlockFrames), right(kBlockFrames);
-  float* planes[2] = {left.data(), right.data()};
-  const float* in = undo_.Data();
-  auto split = [&](size_t at, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      left[i] = in[2 * (at + i)];
-      right[i] = in[2 * (at + i) + 1];
-    }
-  };
-  int last = -1;
-  // Studying is the first half of the progress, processing the second.
-  for (size_t at = 0; at < length; at += kBlockFrames) {
-    const size_t n = std::min(kBlockFrames, length - at);
-    split(at, n);
-    rb.study(planes, n, at + n == length);
-    if (!Advance(Operation::kEdit, at + n, 2 * length, &last)) return EndChange(kCancelled);
-  }
-  float* out = sound_.Data() + 2 * r.from;
-  size_t written = 0;
-  auto drain = [&] {
-    for (int avail = rb.available(); avail > 0 && written < length; avail = rb.available()) {
-      const size_t n = std::min({size_t(avail), kBlockFrames, length - written});
-      rb.retrieve(planes, n);
-      for (size_t i = 0; i < n; ++i) {
-        out[2 * (written + i)] = left[i];
-        out[2 * (written + i) + 1] = right[i];
-      }
-      written += n;
-    }
-  };
-  for (size_t at = 0; at < length; at += kBlockFrames) {
-    const size_t n = std::min(kBlockFrames, length - at);
-    split(at, n);
-    rb.process(planes, n, at + n == length);
-    drain();
-    if (!Advance(Operation::kEdit, length + at + n, 2 * length, &last)) return EndChange(kCancelled);
-  }
-  drain();
-  std::fill(out + 2 * written, out + 2 * length, 0.0f);
-  return EndChange(kDone);
+  return Stretch(fromMs, toMs, 1.0, std::pow(2.0, double(semitones) / 12.0));
 }
 
 int32_t SoundEditor::MixIn(const SoundEditor& source, int32_t fromMs, int32_t toMs, float percent, int32_t atMs) {

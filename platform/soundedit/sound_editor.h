@@ -11,6 +11,7 @@
 
 namespace tb::audioctl {
 class AudioControl;
+class PlayerEffects;
 }
 
 namespace tb::soundedit {
@@ -72,6 +73,10 @@ class SoundEditor {
 
   // Decoded by FFmpeg; the sound held before goes.
   int32_t Load(const std::string& path);
+  // The same from an entry of a ZIP archive (an empty password: none) or from a file's bytes
+  // in memory, each through a work file in the editor's folder that goes after the load.
+  int32_t LoadArchiveEntry(const std::string& archive, const std::string& password, const std::string& entry);
+  int32_t LoadMemory(const uint8_t* data, size_t size);
   // The sound goes, and the player stops playing it.
   void CloseSound();
   int32_t LengthMs() const { return int32_t(int64_t(frames_.load()) * 1000 / kRate); }
@@ -80,6 +85,16 @@ class SoundEditor {
   int32_t ChangeVolume(int32_t fromMs, int32_t toMs, int channels, float percent);
   int32_t VolumeRamp(int32_t fromMs, int32_t toMs, int channels, float startPercent, float endPercent);
   int32_t ShiftPitch(int32_t fromMs, int32_t toMs, float semitones);
+  // Faster by percent (slower below 0), the pitch kept or shifted by semitones in the same
+  // pass: the range's length changes and the sound after it moves with it.
+  int32_t ChangeTempo(int32_t fromMs, int32_t toMs, float percent, float semitones = 0);
+  // A player's processing replayed offline through the players' own effect chain: vocal
+  // removal at level 1..100; the equaliser with the bands added so far (a centre added
+  // again changes its band); one effect by its number with its parameter record.
+  int32_t RemoveVocals(int32_t fromMs, int32_t toMs, float level);
+  void AddEqBand(float centre, float width, float gainDb);
+  int32_t ApplyEqualiser(int32_t fromMs, int32_t toMs);
+  int32_t ApplyEffect(int32_t fromMs, int32_t toMs, int effect, const void* record);
   // source's range, at percent of its level, added in at `atMs`; the sound grows to hold it.
   int32_t MixIn(const SoundEditor& source, int32_t fromMs, int32_t toMs, float percent, int32_t atMs);
   // Back to the sound before the last change.
@@ -118,14 +133,24 @@ class SoundEditor {
   template <typename Gain>
   int32_t ApplyGain(int32_t fromMs, int32_t toMs, int channels, Gain gain);
   int32_t Feed(audioctl::AudioControl& control, int16_t player, Range r) const;
+  // Rubber Band over the range, offline: the range becomes timeRatio times as long.
+  int32_t Stretch(int32_t fromMs, int32_t toMs, double timeRatio, double pitchScale);
+  int32_t RunEffects(int32_t fromMs, int32_t toMs, audioctl::PlayerEffects& chain);
+  // A load through a work file that `write` fills in folder; false from write: kCannotOpen.
+  int32_t LoadThrough(const std::string& name, const std::function<bool(const std::string& folder, std::string* file)>& write);
   void PlayFrames(Range r);
 
   SoundEditorEvents* events_;
+  std::string workFolder_;
   WorkBuffer sound_, undo_;
   std::atomic<size_t> frames_{0};
   // The undo record: the frames from undoAt_ as they were, and the length before.
   size_t undoAt_ = 0, undoFrames_ = 0;
   bool canUndo_ = false;
+  struct EqBand {
+    float centre, width, gain;
+  };
+  std::vector<EqBand> eqBands_;
 
   mutable std::mutex peaksMutex_;
   std::vector<Peak> peaks_;
