@@ -90,8 +90,6 @@ struct SyncListFile {
 // Writes "web_input.txt" in the TMP folder (path "|" target CR LF a line, in the ANSI code
 // page), replacing the old one; its path, or "" when it could not be written.
 std::string WriteSyncRequestList(const std::vector<SyncListFile>& files);
-// The request list as written, for the upload's check that it sends only what it listed.
-std::vector<SyncListFile> ReadSyncRequestList();
 
 // One line of a reply list: the local path as listed, the target folder and the service's MD5
 // (empty when it holds none). complete is false for a line of fewer than three fields.
