@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/os/files.h"
 #include "settings/program_settings.h"
+#include "songdb/songdb_events.h"
 
 namespace tb {
 namespace {
@@ -50,7 +51,9 @@ int64_t AccountQuery(const char* action, std::string& accountCode) {
     const size_t bar = reply.find('|');
     midi::Events().DebugTraced(bar == std::string::npos ? reply : reply.substr(0, bar + 1) + "*");
   }
-  return ReadAccountReply(reply, accountCode);
+  const int64_t value = ReadAccountReply(reply, accountCode);
+  if (value >= 0 && !accountCode.empty()) songdb::Events().AccountCodeReceived(accountCode);
+  return value;
 }
 
 std::string SplitField(std::string_view& rest) {
@@ -117,6 +120,10 @@ bool TransferReplyTimedOut(std::string_view reply) {
 
 bool ListExtReplyAccepted(std::string_view reply) {
   return reply.size() < 49 && AsciiLower(reply).find("error") == std::string::npos;
+}
+
+std::string SyncErrorText(std::string_view result) {
+  return "Error: \r\n" + std::string(result.substr(0, 512));
 }
 
 std::string OnlineDiskFullText(int64_t quotaMb) {

@@ -67,6 +67,8 @@ double TransferReplyUsedMb(std::string_view reply);
 bool TransferReplyTimedOut(std::string_view reply);
 // A "list&ext" reply is taken when it is shorter than 49 characters and holds no "error".
 bool ListExtReplyAccepted(std::string_view reply);
+// How a flow shows a failed run: "Error: " + CR LF + the first 512 characters of the result.
+std::string SyncErrorText(std::string_view result);
 // "Online disk is full!" + quota + " MB of " + quota + " MB" + CR LF + "Delete all files and retry."
 std::string OnlineDiskFullText(int64_t quotaMb);
 
