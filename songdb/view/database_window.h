@@ -292,6 +292,14 @@ class DataBaseW : public QWidget {
   void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
   int SearchOptionChosen() const;
   bool SyncTermsGate();
+  // The uploads' common checks and boxes; each that fails has told the user.
+  void TellSync(const std::string& text, const char* title);
+  void ReportSyncFailure(const std::string& result);
+  bool SyncIdUsable();
+  bool SyncWholeDatabase();  // the scope question: true for the whole database
+  bool SyncServiceUsable(int64_t quotaMb, int64_t largestKb);
+  bool SyncProceedAsked();
+  bool SyncSizeFits(int64_t quotaMb, int64_t estimateKb);
   void RunSyncUpload(void (DataBaseW::*upload)());
   void ShowSyncWait(const std::string& caption);
   SyncTransferContext SyncContext(const std::string& accountCode);

@@ -30,17 +30,7 @@ std::array<SongListConfigEntry, 40> SongListsForMobile() {
 
 void DataBaseW::SyncroDatabase_UploadMobile() {
   DialogBoxService& box = DialogBox();
-  auto report = [&](const std::string& result) {
-    FrameWait->hide();
-    box.Query(SyncErrorText(result), box.OKOnly(), "Error!", 0);
-  };
-  auto tell = [&](const std::string& text, const char* title) { box.QueryEx(this, text, title, box.OKOnly(), 0, false); };
-  std::string& id = CurrentSyncroId();
-  if (!SyncroIdValid(id)) {
-    const std::string text = SyncroIdNotValidText(id);
-    id.clear();
-    return report(text);
-  }
+  if (!SyncIdUsable()) return;
   const int64_t limit = box.QueryEx(this, "Which device do you want to upload to?", "Upload mode",
                                     "Mobile devices Gold/Pro|Tamboro Gold Desk", 1, false) == 2
                             ? kDeskRecords
@@ -48,52 +38,32 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
   std::string code;
   const int64_t quota = GetOnlineSyncQuota(code);
   const int64_t largest = GetOnlineMaxFileSize(code);
-  bool whole = true;
-  if (!grid_->getParameterSql().text.empty()) {
-    whole = box.QueryEx(this,
-                        "The database is filtered or has one or more active selections.\r\nDo you want to proceed "
-                        "with processing the selected items? (Choose YES)\r\nChoose NO to process the whole database",
-                        "Info", box.YesNo(), 0, false) == 2;
-    if (whole) {
-      if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
-      CompletaLeCombo(false);
-    }
-  }
+  const bool whole = SyncWholeDatabase();
   RefreshList("");
   const SyncTransferContext transfer = SyncContext(code);
   const SyncTransferContext quiet{transfer.syncId, code, {}, {}, nullptr};
   std::string last = SyncTransfer(quiet, "", "", "used");
-  if (quota == -1) return tell("Service not avaible or invalid internet connection. Retry later", "Warning!");
-  if (quota <= 0 || largest <= 0) {
-    return tell("The online backup service for this account is not active.\r\nContact 'Kawenamusic' for more information",
-                "Info");
-  }
+  if (!SyncServiceUsable(quota, largest)) return;
   if (TransferReplySucceeded(last) && TransferReplyUsedMb(last) > static_cast<double>(quota)) {
-    return tell(OnlineDiskFullText(quota), "Info");
+    return TellSync(OnlineDiskFullText(quota), "Info");
   }
   if (static_cast<int64_t>(grid_->Model().QueryIds().size()) > limit) {
-    return tell("Database contains too many files, you cannot upload database greater than " + std::to_string(limit) +
-                    " files.",
-                "Warning!");
+    return TellSync(
+        "Database contains too many files, you cannot upload database greater than " + std::to_string(limit) + " files.",
+        "Warning!");
   }
-  if (box.QueryEx(this, "Proceed with loading the complete database and shown files?\r\nThe sync ID for this computer is \r\n" + id,
-                  "Info", box.YesNo(), 0, false) == 2) {
-    return;
-  }
+  if (!SyncProceedAsked()) return;
   ShowSyncWait("Database files calculation");
   const SyncFileListBuild list = BuildSyncFileList(*grid_, SyncListMode::Mobile, largest);
-  if (quota < list.estimateKb / 1000) {
-    tell("Database filesize is " + std::to_string(list.estimateKb / 1000) + " MB\r\nCannot process data for more than " +
-             std::to_string(quota) + " MB",
-         "Warning!");
+  if (!SyncSizeFits(quota, list.estimateKb)) {
     FrameWait->hide();
     return;
   }
-  if (list.estimateKb == 0) return report("0 FILES VALID");
+  if (list.estimateKb == 0) return ReportSyncFailure("0 FILES VALID");
   // Only the mobile area is emptied, and only once every check has passed.
   if (whole) {
     const std::string emptied = SyncTransfer(quiet, "", "", "empty_mobile");
-    if (!TransferReplySucceeded(emptied)) return report(emptied);
+    if (!TransferReplySucceeded(emptied)) return ReportSyncFailure(emptied);
   }
   StopRequested = false;
   if (!DbControls().Data1.HasDatabase()) DbControls().Data1.Refresh();
@@ -103,17 +73,17 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
     LabelInfoWait->setText(QString::fromStdString(caption));
     last = SyncTransfer(transfer, path, folder, "");
     if (TransferReplySucceeded(last)) return true;
-    report(last);
+    ReportSyncFailure(last);
     return false;
   };
   for (const std::string& zip : {ZipSongListFiles(), ZipSongListCompatFiles()}) {
     if (!zip.empty() && !upload(zip, "_tls", "Upload : TLS FILES")) return;
-    if (TransferReplyUsedMb(last) > static_cast<double>(quota)) return report(OnlineDiskFullText(quota));
+    if (TransferReplyUsedMb(last) > static_cast<double>(quota)) return ReportSyncFailure(OnlineDiskFullText(quota));
   }
   std::string noFolder;
   const std::string dbex = ExportSongDatabase(DbControls().Data1.DatabaseName, "|",
                                               Paths().TempFolderPath + "/TamboroGold_DB.dbex", noFolder, true);
-  if (dbex.empty()) return report(last);
+  if (dbex.empty()) return ReportSyncFailure(last);
   if (!upload(dbex, "_mobile_files_", "Upload : DATABASE DBEX")) return;
   if (const std::string cfg = SaveSongListsConfig(SongListsForMobile()); !cfg.empty()) {
     if (!upload(cfg, "_mobile_files_", "Upload : SONGLISTS CONFIG")) return;
@@ -122,13 +92,13 @@ void DataBaseW::SyncroDatabase_UploadMobile() {
   LabelInfoWait->setText(QString::fromStdString("Upload : CLEAN WEB FILELIST "));
   QCoreApplication::processEvents();
   const std::string cleaned = SyncTransfer(quiet, listPath, "", "clean_mobile");
-  if (!TransferReplySucceeded(cleaned)) return report(cleaned);
+  if (!TransferReplySucceeded(cleaned)) return ReportSyncFailure(cleaned);
   LabelInfoWait->setText(QString::fromStdString("Upload : FILELIST CHECK "));
   QCoreApplication::processEvents();
   const std::string result =
       SyncListCheck(SyncSending(transfer, quota, list.files), listPath, Paths().TempFolderPath + "/log_web_ouput.txt");
-  if (!TransferReplySucceeded(result)) return report(result);
-  tell("Online sync completed!", "Info");
+  if (!TransferReplySucceeded(result)) return ReportSyncFailure(result);
+  TellSync("Online sync completed!", "Info");
   RefreshList("");
   FrameWait->hide();
 }

@@ -112,41 +112,76 @@ std::string DataBaseW::SyncListCheck(const SyncSendContext& sending, const std::
   return SendSyncFileList(list, sending);
 }
 
+void DataBaseW::TellSync(const std::string& text, const char* title) {
+  DialogBox().QueryEx(this, text, title, DialogBox().OKOnly(), 0, false);
+}
+
+void DataBaseW::ReportSyncFailure(const std::string& result) {
+  FrameWait->hide();
+  DialogBox().Query(SyncErrorText(result), DialogBox().OKOnly(), "Error!", 0);
+}
+
+bool DataBaseW::SyncIdUsable() {
+  std::string& id = CurrentSyncroId();
+  if (SyncroIdValid(id)) return true;
+  const std::string text = SyncroIdNotValidText(id);
+  id.clear();
+  ReportSyncFailure(text);
+  return false;
+}
+
+bool DataBaseW::SyncWholeDatabase() {
+  if (grid_->getParameterSql().text.empty()) return true;
+  DialogBoxService& box = DialogBox();
+  const bool whole = box.QueryEx(this,
+                                 "The database is filtered or has one or more active selections.\r\nDo you want to "
+                                 "proceed with processing the selected items? (Choose YES)\r\nChoose NO to process "
+                                 "the whole database",
+                                 "Info", box.YesNo(), 0, false) == 2;
+  if (whole) {
+    if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
+    CompletaLeCombo(false);
+  }
+  return whole;
+}
+
+bool DataBaseW::SyncServiceUsable(int64_t quotaMb, int64_t largestKb) {
+  if (quotaMb == -1) {
+    TellSync("Service not avaible or invalid internet connection. Retry later", "Warning!");
+    return false;
+  }
+  if (quotaMb < 1 || largestKb < 1) {
+    TellSync("The online backup service for this account is not active.\r\nContact 'Kawenamusic' for more information",
+             "Info");
+    return false;
+  }
+  return true;
+}
+
+bool DataBaseW::SyncProceedAsked() {
+  return DialogBox().QueryEx(this,
+                             "Proceed with loading the complete database and shown files?\r\nThe sync ID for this "
+                             "computer is \r\n" + CurrentSyncroId(),
+                             "Info", DialogBox().YesNo(), 0, false) != 2;
+}
+
+bool DataBaseW::SyncSizeFits(int64_t quotaMb, int64_t estimateKb) {
+  if (quotaMb >= estimateKb / 1000) return true;
+  TellSync("Database filesize is " + std::to_string(estimateKb / 1000) + " MB\r\nCannot process data for more than " +
+               std::to_string(quotaMb) + " MB",
+           "Warning!");
+  return false;
+}
+
 void DataBaseW::SyncroDatabase_Upload() {
   DialogBoxService& box = DialogBox();
-  auto fail = [&](const std::string& result) {
-    FrameWait->hide();
-    box.QueryEx(nullptr, SyncErrorText(result), "Error!", box.OKOnly(), 0, false);
-  };
-  auto tell = [&](const std::string& text, const char* title) { box.QueryEx(this, text, title, box.OKOnly(), 0, false); };
-  std::string& id = CurrentSyncroId();
-  if (!SyncroIdValid(id)) {
-    const std::string text = SyncroIdNotValidText(id);
-    id.clear();
-    return fail(text);
-  }
+  if (!SyncIdUsable()) return;
   std::string code;
   const int64_t quota = GetOnlineSyncQuota(code);
   const int64_t largest = GetOnlineMaxFileSize(code);
-  bool whole = true;
-  if (!grid_->getParameterSql().text.empty()) {
-    const int answer = box.QueryEx(this,
-                                   "The database is filtered or has one or more active selections.\r\nDo you want to "
-                                   "proceed with processing the selected items? (Choose YES)\r\nChoose NO to process "
-                                   "the whole database",
-                                   "Info", box.YesNo(), 0, false);
-    whole = answer == 2;
-    if (whole) {
-      if (FrameFilter->isVisible()) ButtonRemoveFilter_Click();
-      CompletaLeCombo(false);
-    }
-  }
+  const bool whole = SyncWholeDatabase();
   // Nothing online changes before every check has passed and the last question was answered.
-  if (quota == -1) return tell("Service not avaible or invalid internet connection. Retry later", "Warning!");
-  if (quota < 1 || largest < 1) {
-    return tell("The online backup service for this account is not active.\r\nContact 'Kawenamusic' for more information",
-                "Info");
-  }
+  if (!SyncServiceUsable(quota, largest)) return;
   RefreshList("");
   SyncTransferContext transfer = SyncContext(code);
   const SyncTransferContext quiet{transfer.syncId, code, {}, {}, nullptr};
@@ -154,29 +189,22 @@ void DataBaseW::SyncroDatabase_Upload() {
   if (!whole) {
     const std::string used = SyncTransfer(quiet, "", "", "used");
     if (TransferReplySucceeded(used) && TransferReplyUsedMb(used) > static_cast<double>(quota)) {
-      return tell(OnlineDiskFullText(quota), "Info");
+      return TellSync(OnlineDiskFullText(quota), "Info");
     }
   }
-  if (box.QueryEx(this, "Proceed with loading the complete database and shown files?\r\nThe sync ID for this computer is \r\n" + id,
-                  "Info", box.YesNo(), 0, false) == 2) {
-    return;
-  }
+  if (!SyncProceedAsked()) return;
   ShowSyncWait("Database files calculation");
   const SyncFileListBuild list = BuildSyncFileList(*grid_, SyncListMode::Upload, largest);
   FrameWait->hide();
-  if (quota < list.estimateKb / 1000) {
-    return tell("Database filesize is " + std::to_string(list.estimateKb / 1000) + " MB\r\nCannot process data for more than " +
-                    std::to_string(quota) + " MB",
-                "Warning!");
-  }
+  if (!SyncSizeFits(quota, list.estimateKb)) return;
   if (list.estimateKb == 0 &&
       box.QueryEx(this, "No valid files found. Send the database anyway?", "Warning!", box.YesNo(), 1, false) == 2) {
-    return fail("0 FILES VALID");
+    return ReportSyncFailure("0 FILES VALID");
   }
   const std::string listPath = Paths().TempFolderPath + "/web_input.txt";
   if (whole) {
     const std::string emptied = SyncTransfer(quiet, "", "", "empty&type=root");
-    if (!TransferReplySucceeded(emptied)) return fail(emptied);
+    if (!TransferReplySucceeded(emptied)) return ReportSyncFailure(emptied);
   }
   StopRequested = false;
   const std::string copy = Paths().TempFolderPath + "/webdb.tb6pro";
@@ -193,17 +221,17 @@ void DataBaseW::SyncroDatabase_Upload() {
     return std::string();
   };
   ShowSyncWait("Upload : MAIN DATABASE");
-  if (std::string e = upload(copy, ""); !e.empty()) return fail(e);
+  if (std::string e = upload(copy, ""); !e.empty()) return ReportSyncFailure(e);
   if (const std::string zip = ZipStoreFiles(Settings().StorePassword); !zip.empty()) {
     LabelInfoWait->setText(QString::fromStdString("Upload : STORE FOLDER"));
-    if (std::string e = upload(zip, "_store"); !e.empty()) return fail(e);
+    if (std::string e = upload(zip, "_store"); !e.empty()) return ReportSyncFailure(e);
   }
   LabelInfoWait->setText(QString::fromStdString("Upload : FILELIST CHECK "));
   QCoreApplication::processEvents();
   const std::string result = SyncListCheck(SyncSending(transfer, quota, list.files), listPath,
                                            Paths().UserFolderPath + "/log_web_ouput.txt");
-  if (!TransferReplySucceeded(result)) return fail(result);
-  tell("Online sync completed!", "Info");
+  if (!TransferReplySucceeded(result)) return ReportSyncFailure(result);
+  TellSync("Online sync completed!", "Info");
   RefreshList("");
   FrameWait->hide();
 }

@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +13,9 @@
 #include <mutex>
 #include <sstream>
 
+#include "controls/form_dialog.h"
 #include "controls/kaw_button.h"
+#include "core/http_requests.h"
 #include "core/named_paths.h"
 #include "platform/dao/database.h"
 #include "platform/net/local_test_server.h"
@@ -53,6 +59,7 @@ class DatabaseWindowSync : public testing::SongDbTest {
       const std::string action = req.get_param_value("action") + (type.empty() ? "" : "&type=" + type);
       const auto file = req.get_file_value("song");
       asked.push_back({action, req.get_header_value("folder"), fs::path(file.filename).filename().string()});
+      if (action == "upload" && stopOnUpload) StopRequested = true;  // the Stop button, pressed meanwhile
       if (action == "upload") {
         stored[req.get_header_value("folder") + "/" + fs::path(file.filename).filename().string()] = file.content;
         res.set_content("OK :1", "text/plain");
@@ -64,6 +71,10 @@ class DatabaseWindowSync : public testing::SongDbTest {
       } else {
         res.set_content("OK :0", "text/plain");
       }
+    });
+    service.server.Get("/tsyncro_terms_en.txt", [this](const httplib::Request&, httplib::Response& res) {
+      ++termsFetched;
+      res.set_content(termsUp ? "TERMS OF SERVICE\rBe nice." : "", "text/plain");
     });
     service.server.Get("/tbsync/0123ABCD-0042/reply.txt", [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard lock(mutex);
@@ -98,7 +109,8 @@ class DatabaseWindowSync : public testing::SongDbTest {
   std::vector<Asked> asked;
   std::map<std::string, std::string> stored;
   std::string replyList;
-  std::atomic<bool> serviceUp{true};
+  std::atomic<bool> serviceUp{true}, termsUp{false}, stopOnUpload{false};
+  std::atomic<int> termsFetched{0};
   std::string song;
   std::unique_ptr<DataBaseW> w;
 };
@@ -161,6 +173,41 @@ TEST_F(DatabaseWindowSync, MobileUploadEmptiesOnlyTheMobileArea) {
   EXPECT_LT(at("upload _mobile_files_/list01 song.mid"), static_cast<long>(actions.size()));
   EXPECT_EQ(Stored("_mobile_files_/list01/song.mid"), net::testing::Pattern(4000));
   EXPECT_EQ(box.calls.back().text, "Online sync completed!");
+}
+
+TEST_F(DatabaseWindowSync, TermsAreAskedUntilAcceptedOnceARun) {
+  box.answer = 2;  // No to the upload's last question
+  w->CmdUpload_Click();
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].title, "Warning!");
+  EXPECT_EQ(termsFetched, 1);
+
+  // The terms window: ticked and confirmed once it shows.
+  termsUp = true;
+  QTimer accept;
+  QObject::connect(&accept, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<FormDialog*>(QApplication::activeModalWidget())) {
+      dialog->Check1->setChecked(true);
+      dialog->CommandOK->click();
+    }
+  });
+  accept.start(10);
+  w->CmdUpload_Click();
+  EXPECT_EQ(termsFetched, 2);
+  EXPECT_EQ(box.calls.back().text.rfind("Proceed with loading", 0), 0u) << "the upload ran";
+  EXPECT_FALSE(w->CmdUpload->isHidden() || w->CmdUploadMobile->isHidden()) << "the buttons come back";
+  w->CmdUploadMobile_Click();
+  EXPECT_EQ(termsFetched, 2) << "accepted terms are not asked again";
+  EXPECT_TRUE(Actions().size() > 0);
+}
+
+TEST_F(DatabaseWindowSync, AStopWhileTheDatabaseGoesEndsTheRun) {
+  box.answer = 1;
+  stopOnUpload = true;
+  w->SyncroDatabase_Upload();
+  EXPECT_EQ(Actions().back(), "upload  webdb.tb6pro");
+  EXPECT_EQ(box.calls.back().text, "Error: \r\nUSER ABORTED");
+  StopRequested = false;
 }
 
 }  // namespace
