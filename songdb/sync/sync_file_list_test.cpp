@@ -178,6 +178,10 @@ class SyncSend : public SyncFileList {
     context.listed = &listed;
     context.retryPause = [this](int32_t ms) { pauses.push_back(ms); };
   }
+  void Answer(const std::string& text) {
+    std::lock_guard lock(mutex);
+    answer = text;
+  }
   std::vector<std::pair<std::string, std::string>> Received() {
     std::lock_guard lock(mutex);
     return received;
@@ -217,7 +221,7 @@ TEST_F(SyncSend, SendsListedFilesWhoseOnlineCopyIsMissingOrDiffers) {
 TEST_F(SyncSend, TimeOutsAreRetriedThreeTimesThenReported) {
   const std::string a = Make("Rock/a.mid", 10);
   listed = {{a, "Rock_1"}};
-  answer = "Operation timed out after 30000 milliseconds";
+  Answer("Operation timed out after 30000 milliseconds");
   const std::string result = SendSyncFileList(a + "|Rock_1|\r\n", context);
   EXPECT_EQ(result, "Error while send files list :\r\n" + answer + "\r\n" + a);
   EXPECT_EQ(Received().size(), 4u);
@@ -227,11 +231,11 @@ TEST_F(SyncSend, TimeOutsAreRetriedThreeTimesThenReported) {
 TEST_F(SyncSend, FullDiskBrokenLinesAndStopEndTheRun) {
   const std::string a = Make("Rock/a.mid", 10), b = Make("Rock/b.mid", 10);
   listed = {{a, "Rock_1"}, {b, "Rock_1"}};
-  answer = "OK :101";
+  Answer("OK :101");
   EXPECT_EQ(SendSyncFileList(a + "|Rock_1|\r\n", context),
             "Error while send files list :\r\n" + OnlineDiskFullText(100) + "\r\n" + a);
 
-  answer = "OK :1";
+  Answer("OK :1");
   listed.push_back({a, ""});
   const std::string broken = SendSyncFileList(a + "|\r\n", context);
   EXPECT_EQ(broken.rfind("Error while send files list :a line", 0), 0u) << broken;
