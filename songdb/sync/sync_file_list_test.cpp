@@ -151,15 +151,33 @@ TEST_F(SyncFileList, MobileListsSongsByListAndPicturesBeforeTexts) {
   Insert(2, 12, Make("Other/x.txt", 10), "TXT", "", txt);
   Insert(3, 7, Make("Other/y.tmt", 10), "TMT");
   Insert(4, 7, Make("Other/z.xyz", 10), "XYZ");
+  Insert(5, 3, "https://video.example/watch?v=abc", "YTB");
   const SyncFileListBuild b = Build(SyncListMode::Mobile);
+  ASSERT_EQ(b.files.size(), 7u);
+  // The video link travels as the link file written for it.
+  EXPECT_EQ(fs::path(b.files.back().path).extension(), ".ytb");
+  EXPECT_EQ(b.files.back().target, "_mobile_files_/list03");
+  EXPECT_TRUE(fs::exists(b.files.back().path));
   const Files expected = {{song, "_mobile_files_/list05"},
                           {cdg, "_mobile_files_/list05"},
                           {jpg, "_mobile_files_/list99"},
                           {program.Path("Other/x.txt"), "_mobile_files_/list12"},
                           {txt, "_mobile_files_/list99"},
                           {program.Path("Other/y.tmt"), "_mobile_files_/list07"}};
-  EXPECT_EQ(Listed(b), expected);
-  EXPECT_EQ(b.estimateKb, (3 + 1) + 1 + (0 + 1) + (0 + 1));
+  Files songs = Listed(b);
+  songs.pop_back();
+  EXPECT_EQ(songs, expected);
+  EXPECT_EQ(b.estimateKb, (3 + 1) + 1 + (0 + 1) + (0 + 1) + (0 + 1));
+}
+
+TEST_F(SyncFileList, AListThatCannotBeWrittenIsReported) {
+  Insert(1, 1, Make("Rock/song.mid"), "MID");
+  Paths().TempFolderPath = program.Path("no/such/folder");
+  const SyncFileListBuild b = Build(SyncListMode::Upload);
+  EXPECT_EQ(b.files.size(), 1u) << "the list stands as built";
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].title.rfind("Error #", 0), 0u);
+  EXPECT_NE(box.calls[0].text.find(program.Path("Rock/song.mid")), std::string::npos) << box.calls[0].text;
 }
 
 // The sync service's transfer page: stores what it is sent, answers as told.
