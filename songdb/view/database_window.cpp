@@ -192,6 +192,8 @@ void DataBaseW::BuildSidePanel() {
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
   cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
+  CmdUpload = tool("Sync", 40, "Send the database and its files to the online space", &DataBaseW::CmdUpload_Click);
+  CmdUploadMobile = tool("Mob", 36, "Send the database to the mobile apps", &DataBaseW::CmdUploadMobile_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
