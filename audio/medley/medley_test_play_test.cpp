@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "midi/player_test_fakes.h"
 #include "platform/audio/signal_measures.h"
 #include "platform/audioctl/audio_control.h"
 #include "platform/audioctl/audio_test_support.h"
@@ -22,6 +23,7 @@ using soundedit::SoundEditor;
 class MedleyTestPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine.Register();
     ctl.ForceNullOutput(true);
     ctl.SetEvents(&events);
     ctl.Initialise(2, 0, 0, 0, -1, 0);
@@ -52,7 +54,7 @@ class MedleyTestPlayTest : public ::testing::Test {
       if (ctl.Status(p) == 1 && !marked[state.CurrentTrack] && t.PartEndMs - t.FadeOutMs > 0 &&
           ctl.Position(p) >= t.PartEndMs - t.FadeOutMs) {
         marked[state.CurrentTrack] = true;
-        player->EndMarkReached();
+        player->EndMarkReached(p);
       }
       player->Tick();
       if (probe) probe(ms * percent / 100);
@@ -66,6 +68,7 @@ class MedleyTestPlayTest : public ::testing::Test {
                      44100);
   }
   tb::testing::TempFolder dir, work{"tb_work"};
+  tb::testing::PlayerFakes engine;
   audio::AudioStream stream;
   audioctl::testing::QuietEvents events;
   audioctl::AudioControl ctl{&stream};

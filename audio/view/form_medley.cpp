@@ -519,6 +519,10 @@ void FormMedley::EditorProgress(int track, Operation op, int percent) {
 void FormMedley::EditorEnded(int track, Operation op, int32_t result) {
   if (track < 0) {
     if (op == Operation::kMix) LabelPinfo->setText(result == soundedit::kDone ? "Song mixing created" : "Join the songs");
+    if (op == Operation::kSave && result == soundedit::kDone) {
+      LabelPinfo->setText("Song Exported");
+      ExProgressBar1->setValue(100);
+    }
     return;
   }
   soundedit::SoundEditor* e = ActiveSoundEditor[size_t(track)].get();
@@ -582,10 +586,7 @@ void FormMedley::ExportMedley(bool asMp3) {
     return;
   SetControlsEnabled(false);
   testPlay_->Stop();
-  for (int16_t p : {int16_t(0), int16_t(1)}) {
-    Viz3od().Stop(p);
-    Viz3od().ClosePlayer(p);
-  }
+  medley::ReleaseSongPlayers();
   std::array<medley::TrackPart, kMedleyTracks> parts{};
   medley::TrackEditors editors{};
   for (int t = 0; t < kMedleyTracks; ++t) {
@@ -618,24 +619,31 @@ void FormMedley::ExportMedley(bool asMp3) {
 void FormMedley::ExportEnded(bool ok, int32_t result, const std::string& error, const std::string& target) {
   const bool aborted = AbortRequested.load() || result == soundedit::kCancelled;
   AbortRequested.store(false);
-  if (!ok && !aborted) {
-    const std::string text = error.empty() ? "Failed to create mixing ERROR:" + std::to_string(result) : error;
-    LabelPinfo->setText(QString::fromStdString(text));
-    DialogBox().Query(text, "OK", "", 0);
-    SetControlsEnabled(true);
-    return;
-  }
   if (aborted) {
     LabelPinfo->setText("Operation aborted");
     SetControlsEnabled(true);
     return;
   }
-  LabelPinfo->setText("Song Exported");
-  ExProgressBar1->setValue(100);
-  std::string song = target;
-  LoadSong(song);
-  LabelPinfo->setText("Operation completed!");
-  DialogBox().Query("Mixing has been successufully created!", "OK", "", 0);
+  if (!ok) {
+    // Without a reason of the save's own, the join failed: the window closes after telling.
+    const bool joinFailed = error.empty();
+    const std::string text = joinFailed ? "Failed to create mixing ERROR:" + std::to_string(result) : error;
+    LabelPinfo->setText(QString::fromStdString(text));
+    DialogBox().Query(text, "OK", "", 0);
+    if (joinFailed) {
+      close();
+    } else {
+      SetControlsEnabled(true);
+    }
+    return;
+  }
+  medley::FinalizeMedleyExport(State, target, LoadSong, [this](const std::string& text, int percent) {
+    LabelPinfo->setText(QString::fromStdString(text));
+    ExProgressBar1->setValue(percent);
+    LabelPinfo->repaint();
+  });
+  DialogBox().Query(AbortRequested.load() ? "Operation aborted" : "Mixing has been successufully created!", "OK", "", 0);
+  AbortRequested.store(false);
   close();
 }
 

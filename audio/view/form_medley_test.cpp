@@ -11,14 +11,19 @@
 
 #include <filesystem>
 
+#include "audio/audio_song_state.h"
 #include "cmake/reference_image.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
 #include "controls/sound_editor_view.h"
 #include "core/named_paths.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_model.h"
 #include "platform/audio/wav_file.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "slider/custom_slider.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_test_support.h"
 #include "platform/os/special_folders.h"
 #include "testing/fake_file_dialogs.h"
 #include "testing/file_bytes.h"
@@ -34,6 +39,7 @@ using soundedit::Operation;
 class FormMedleyTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine_.Register();
     Paths().ExportedSongsPath = dir_.Path("export");
     Paths().TempFolderPath = dir_.Path("tmp");
     std::filesystem::create_directories(Paths().ExportedSongsPath);
@@ -64,6 +70,7 @@ class FormMedleyTest : public ::testing::Test {
     EXPECT_TRUE(testing::MatchesReference(w.grab().toImage(), std::string("audio/view/testdata/") + png, &why)) << why;
   }
   tb::testing::TempFolder dir_;
+  testing::PlayerFakes engine_;
   testing::RecordingDialogBox box_;
   testing::FakeFileDialogs files_;
 };
@@ -182,7 +189,12 @@ TEST_F(FormMedleyTest, ExportChecksTheMedleyLengthFirst) {
 TEST_F(FormMedleyTest, SixTracksExportAsOneWavAndTheWindowCloses) {
   QPointer<FormMedley> w = new FormMedley;
   std::string current;
-  w->LoadSong = [&](std::string& path) { current = path; };
+  testing::ReloadLog reloads;
+  w->LoadSong = [&](std::string& path) {
+    current = path;
+    CurrentSongSlot().File = AudioState().AudioFilePath = path;
+    tb::Song().SongKind = kAudioSong;
+  };
   for (int t = 0; t < medley::kMedleyTracks; ++t) {
     Load(*w, t, 6);
     Select(*w, t, 1000, 5000);
