@@ -72,10 +72,18 @@ void MedleyTestPlay::Stop() {
   players_.Stop(0);
   players_.Stop(1);
   StopEditors();
+  SeekAudioLyrics(0);
 }
 
-void MedleyTestPlay::StepForward() { players_.FastForward(state_.TestPlayer); }
-void MedleyTestPlay::StepBack() { players_.Rewind(state_.TestPlayer); }
+void MedleyTestPlay::StepForward() {
+  players_.FastForward(state_.TestPlayer);
+  SeekAudioLyrics(players_.Position(state_.TestPlayer));
+}
+
+void MedleyTestPlay::StepBack() {
+  players_.Rewind(state_.TestPlayer);
+  SeekAudioLyrics(players_.Position(state_.TestPlayer));
+}
 
 void MedleyTestPlay::Next() {
   if (state_.CurrentTrack >= kMedleyTracks - 1) return;

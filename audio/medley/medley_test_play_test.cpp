@@ -132,5 +132,23 @@ TEST_F(MedleyTestPlayTest, PauseResumeStopAndAFadeOutLongerThanThePart) {
   EXPECT_LT(audio::Rms(Render(100)), 1e-4);
 }
 
+// The ends of the player that is fading out the part before do not move the test play on: a
+// part running to its song's end would otherwise pass the next one over.
+TEST_F(MedleyTestPlayTest, OnlyTheTestPlayersEndsMoveOn) {
+  player->Tick();
+  player->Start();
+  ASSERT_EQ(state.TestPlayer, 1);
+  player->PlayerEnded(0);
+  player->EndMarkReached(0);
+  EXPECT_EQ(state.CurrentTrack, 0);
+  player->EndMarkReached(1);
+  EXPECT_EQ(state.CurrentTrack, 1);
+  EXPECT_EQ(state.TestPlayer, 0);
+  player->PlayerEnded(1);
+  EXPECT_EQ(state.CurrentTrack, 1);
+  player->PlayerEnded(0);
+  EXPECT_EQ(state.CurrentTrack, 5) << "the empty tracks passed over";
+}
+
 }  // namespace
 }  // namespace tb::medley
