@@ -99,7 +99,7 @@ class FormMedley::Reports : public soundedit::SoundEditorEvents {
 };
 
 // The test players' ends, from the control's event thread, queued on to the window.
-class FormMedley::PlayerReports : public audioctl::AudioControlEvents {
+class FormMedley::PlayerReports : public audioctl::QuietAudioControlEvents {
  public:
   explicit PlayerReports(FormMedley* w) : w_(w) {}
   void PlayerEnded(int player) override {
@@ -108,16 +108,6 @@ class FormMedley::PlayerReports : public audioctl::AudioControlEvents {
   void EndMarkReached(int player) override {
     Queue([player](FormMedley* w) { w->testPlay_->EndMarkReached(player); });
   }
-  void LoadEnded(int) override {}
-  void LevelMeter(int, intptr_t, float, float) override {}
-  void DeviceMessage(const std::string&) override {}
-  void ReverseRefused(int, const std::string&) override {}
-  void AnalysisProgress(int, int) override {}
-  void AnalysisEnded(int) override {}
-  void TempoDetected(int, float) override {}
-  void ExportStarted(int) override {}
-  void ExportProgress(int, int) override {}
-  void ExportFinished(int) override {}
 
  private:
   template <typename F>
