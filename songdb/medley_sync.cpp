@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/file_helpers.h"
 #include "karaoke/audio_lyrics_chords.h"
 #include "karaoke/lyric_event_rebuild.h"
 #include "karaoke/lyric_kind.h"
@@ -15,6 +16,8 @@
 #include "midi/song_model.h"
 #include "midi/song_texts.h"
 #include "settings/program_settings.h"
+#include "songdb/song_settings.h"
+#include "songdb/song_state.h"
 #include "songdb/sync_session.h"
 
 namespace tb {
@@ -126,9 +129,11 @@ void ImportAudioSyncRange(const std::string& path, double factor, int32_t offset
       if (offset != 0 && list.UnattendedSyncSave) k.SyllableMs[s] = list.Times[s];
     }
   } else {
+    // A song without chords leaves a count from the song read before it.
     const ChordList& chords = Chords();
-    list.NextIndex = chords.ChordCount;
-    const int32_t count = std::min(chords.ChordCount, kLastEntry);
+    const int32_t read = chords.HasChords ? chords.ChordCount : 0;
+    list.NextIndex = read;
+    const int32_t count = std::min(read, kLastEntry);
     for (int32_t s = 0; s < count; ++s) {
       const int32_t t = chords.ChordTime[size_t(s + 1)];
       if (t < from || t > to) continue;
@@ -170,6 +175,24 @@ void BuildMedleySync(const std::vector<MedleyPart>& parts) {
   }
   list.NextIndex = std::min(static_cast<int32_t>(merged.size()), kLastEntry);
   EndSyncSession();
+}
+
+void BuildMedleyMarkers(const std::vector<MedleyPart>& tracks) {
+  constexpr size_t kLocators = 10, kNameLength = 16;
+  ClearLocators();
+  // A locator at 0 counts as unset.
+  int32_t position = 1;
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    const MedleyPart& part = tracks[t];
+    if (part.end <= 0) continue;
+    if (part.start > 0 && t < kLocators) {
+      SongLocator& l = Locators().Current[t + 1];
+      l.Position = position;
+      l.Name = GetFileNameFromPath(part.path, false).substr(0, kNameLength);
+    }
+    position += part.end - part.start;
+  }
+  CurrentSongSettings().HasLocators = true;
 }
 
 }  // namespace tb

@@ -27,5 +27,11 @@ struct MedleyPart {
 // one, at the sum of the earlier parts' lengths plus their time in the range; the last timed
 // entry of each part ends with "-->". The entries follow an empty start entry.
 void BuildMedleySync(const std::vector<MedleyPart>& parts);
+// The current song's locators emptied, then one per track (locator t + 1) at the medley's time
+// of its part, named by the first 16 characters of its song's name: each part begins where
+// the previous one's span (start to end) ends, the first at 1 ms. A part that starts at its
+// song's beginning gets none, a track whose span ends at 0 or before takes no part. The
+// locators are marked for the song file's locator block.
+void BuildMedleyMarkers(const std::vector<MedleyPart>& tracks);
 
 }  // namespace tb

@@ -4,8 +4,14 @@
 
 #include <cstdio>
 
+#include "audio/audio_song_state.h"
+#include "karaoke/sync_edit_list.h"
+#include "platform/audioctl/audio_control.h"
 #include "platform/audioctl/media_decoder.h"
 #include "platform/os/temporary_files.h"
+#include "songdb/medley_sync.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_save.h"
 
 namespace tb::medley {
 
@@ -45,7 +51,25 @@ bool Decodes(const std::string& path) {
   return dec.Open(path, SoundEditor::kRate) && dec.LengthMs() > 0;
 }
 
+// Every slot's span: its part up to where its fade-out begins.
+std::vector<MedleyPart> Spans(const MedleyState& state, size_t slots) {
+  std::vector<MedleyPart> spans;
+  for (size_t i = 0; i < slots; ++i) {
+    const MedleyTrack& t = state.MedleyTracks[i];
+    spans.push_back({t.TrackFilePath, t.PartStartMs, t.PartEndMs - t.FadeOutMs});
+  }
+  return spans;
+}
+
 }  // namespace
+
+void ReleaseSongPlayers() {
+  audioctl::AudioControl& players = Viz3od();
+  for (int16_t p : {int16_t(0), int16_t(1)}) {
+    players.Stop(p);
+    players.ClosePlayer(p);
+  }
+}
 
 bool ExportMedleyFile(SoundEditor& mix, const std::string& target, bool asMp3, const std::string& tmpFolder,
                       const Mp3Converter& convert, int32_t* result, std::string* error) {
@@ -85,6 +109,35 @@ bool ExportMedleyFile(SoundEditor& mix, const std::string& target, bool asMp3, c
   }
   *result = kDone;
   return true;
+}
+
+void FinalizeMedleyExport(const MedleyState& state, const std::string& target,
+                          const std::function<void(std::string& path)>& loadSong, const ExportStep& step) {
+  std::string song = target;
+  loadSong(song);
+  step("Finalization", 25);
+  std::vector<MedleyPart> used;
+  for (const MedleyPart& p : Spans(state, kMedleySlots))
+    if (p.end > 0) used.push_back(p);
+  SyncEditListModel& sync = SyncEditList();
+  sync.SyncKeysActive = true;
+  for (bool chords : {false, true}) {
+    step(chords ? "Inserting Chords" : "Inserting Karaoke/Lyrics", chords ? 65 : 40);
+    sync.UnattendedSyncSave = true;
+    sync.ChordMode = chords;
+    BuildMedleySync(used);
+  }
+  sync.ChordMode = false;
+  sync.SyncKeysActive = false;
+  sync.UnattendedSyncSave = false;
+  ReleaseSongPlayers();
+  step("Inserting Markers", 80);
+  BuildMedleyMarkers(Spans(state, kMedleyTracks));
+  SaveLocatorsToAudioFile(target, 1.0f);
+  CurrentSongSlot().Id = 0;
+  step("Operation completed!", 100);
+  song = target;
+  loadSong(song);
 }
 
 }  // namespace tb::medley

@@ -37,4 +37,17 @@ bool ExportMedleyFile(soundedit::SoundEditor& mix, const std::string& target, bo
                       const std::string& tmpFolder, const Mp3Converter& convert, int32_t* result,
                       std::string* error);
 
+// The main window's song players stopped and closed, so that they let go of their files.
+void ReleaseSongPlayers();
+
+// What the finalisation tells as it goes: the step's text and the progress in percent.
+using ExportStep = std::function<void(const std::string& text, int percent)>;
+
+// After the target is in place (UI thread): the file made the current song, the lyrics and
+// then the chords of every slot's span (its part up to where its fade-out begins) joined into
+// it along the medley's time line, one locator per part written into it, the song taken out
+// of the database and loaded again.
+void FinalizeMedleyExport(const MedleyState& state, const std::string& target,
+                          const std::function<void(std::string& path)>& loadSong, const ExportStep& step);
+
 }  // namespace tb::medley

@@ -6,10 +6,20 @@
 #include <filesystem>
 #include <memory>
 
+#include "audio/audio_song_state.h"
+#include "audio/audio_test_fakes.h"
+#include "core/named_paths.h"
+#include "karaoke/audio_lyrics_chords.h"
+#include "karaoke/karaoke_test_support.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_model.h"
 #include "platform/audio/signal_measures.h"
 #include "platform/audio/wav_file.h"
 #include "platform/audioctl/audio_test_support.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_save.h"
 #include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 
 namespace tb::medley {
@@ -183,6 +193,93 @@ TEST_F(MedleyExportTest, FailureAndCancelLeaveTheTargetAsItWas) {
 
   abort = true;
   EXPECT_EQ(Join(), kCancelled);
+}
+
+// A saved song's lyrics and chords read again, as its reload reads them.
+class LyricsReload : public SyncSongLoader {
+ public:
+  void LoadAudioSong(const std::string& path) override { LoadAudioLyricsChords(path, true); }
+  void LoadVideoSong(const std::string&) override {}
+
+ private:
+  InterfaceSlot<SyncSongLoader>::Scoped registration_{SyncSongLoaderSlot, this};
+};
+
+// What mutagen reads of an exported song: its kind, rate and channels, an MP3's SYLT frame,
+// and the file's own lyric, chord and locator blocks.
+constexpr const char* kReadExport =
+    "import re, sys, mutagen\n"
+    "from mutagen.id3 import ID3\n"
+    "path = sys.argv[1]\n"
+    "f = mutagen.File(path)\n"
+    "print(type(f).__name__, f.info.sample_rate, f.info.channels)\n"
+    "if path.endswith('.mp3'):\n"
+    "    for frame in ID3(path).getall('SYLT'):\n"
+    "        print('SYLT', '|'.join('%s@%d' % (t, ms) for t, ms in frame.text))\n"
+    "data = open(path, 'rb').read()\n"
+    "for tag in (b'TB5SYNCT', b'TB5CHORD', b'TB5LOCAT'):\n"
+    "    m = re.search(b'<' + tag + b'>(.*?)/<' + tag + b'>', data, re.S)\n"
+    "    print(tag.decode(), m.group(1).decode('cp1252') if m else '-')\n";
+
+// The parts' lyrics and chords up to where each fade-out begins, joined along the medley's
+// time line, and a locator for each part that does not start at its song's beginning, in the
+// exported WAV and MP3 as mutagen reads them; the song is loaded again at the end.
+TEST_F(MedleyExportTest, TheExportCarriesThePartsLyricsChordsAndLocators) {
+  Paths().TempFolderPath = tmp.path();
+  Paths().StoreFolderPath = tmp.path();
+  const auto append = [](const std::string& song, const std::string& blocks) {
+    tb::testing::WriteBytes(song, tb::testing::ReadBytes(song) + blocks);
+  };
+  append(songs[0], "<TB5SYNCT>0||500|early|1500|one |3000|two|3800|late|/<TB5SYNCT>"
+                   "<TB5CHORD>0||1200|C|2800|G|3600|F|/<TB5CHORD>");
+  append(songs[1], "<TB5SYNCT>0||1000|three |2500|four|2900|gone|/<TB5SYNCT>");
+  append(songs[2], "<TB5CHORD>0||2500|Am|/<TB5CHORD>");
+  // Spans 1000-3500, 0-2600 (from the song's beginning: no locator) and 2000-3700; track 4
+  // has a sound but no part.
+  state.MedleyTracks[1].PartStartMs = parts[1].start = 0;
+  auto spare = std::make_unique<SoundEditor>(work.path(), nullptr);
+  ASSERT_EQ(spare->Load(songs[0]), kDone);
+  all[4] = spare.get();
+  parts[4] = {0, -1};
+  state.MedleyTracks[4] = {songs[0], 0, 800, 0, -1};
+  ASSERT_EQ(Join(), kDone);
+
+  tb::testing::RecordingControl players;
+  SetViz3od(&players);
+  LyricsReload reloads;
+  tb::testing::RecordingDialogBox box;
+  tb::testing::PlayerFakes engine;
+  engine.Register();
+  for (const char* name : {"Medley1.wav", "Medley1.mp3"}) {
+    const std::string target = out.Path(name);
+    const bool asMp3 = std::string(name).ends_with(".mp3");
+    int32_t result = -1;
+    std::string error;
+    ASSERT_TRUE(ExportMedleyFile(mix, target, asMp3, tmp.path(), Mp3, &result, &error)) << error;
+    CurrentSongSlot().Id = 12;
+    std::vector<std::string> loads, steps;
+    FinalizeMedleyExport(
+        state, target,
+        [&](std::string& path) {
+          loads.push_back(path);
+          CurrentSongSlot().File = AudioState().AudioFilePath = path;
+          Song().SongKind = kAudioSong;
+        },
+        [&](const std::string& text, int percent) { steps.push_back(text + " " + std::to_string(percent)); });
+    EXPECT_EQ(loads, (std::vector<std::string>{target, target}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Finalization 25", "Inserting Karaoke/Lyrics 40", "Inserting Chords 65",
+                                               "Inserting Markers 80", "Operation completed! 100"}));
+    EXPECT_EQ(CurrentSongSlot().Id, 0);
+    std::string want = std::string(asMp3 ? "MP3" : "WAVE") + " 44100 2\n";
+    // The SYLT frame ends with the program's signature line.
+    if (asMp3) want += "SYLT one @500|two-->@2000|three @3500|four-->@5000|\nSyncro by Tamboro  @99999999\n";
+    want += "TB5SYNCT 0||500|one |2000|two-->|3500|three |5000|four-->|\n"
+            "TB5CHORD 0||200|C|1800|G-->|5600|Am-->|\n"
+            "TB5LOCAT 1|song0|0||5101|song2|0||0||0||0||0||0||0||\n";
+    EXPECT_EQ(tb::testing::PythonOutput(kReadExport, target), want) << name;
+  }
+  EXPECT_TRUE(box.calls.empty()) << box.calls[0].text;
+  SetViz3od(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include "audio/medley/medley_test_play.h"
 
+#include <mutex>
+
+#include "audio/audio_song_state.h"
+#include "karaoke/audio_lyric_playback.h"
+#include "karaoke/audio_lyrics_chords.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/song_model.h"
 #include "platform/audioctl/audio_control.h"
 
 namespace tb::medley {
@@ -32,6 +39,7 @@ void MedleyTestPlay::PlayMedleyPart(int track) {
   if (t.FadeInMs > 0) players_.SetFaderLevel(p, 0.0f, 0);
   players_.Play(p);
   if (t.FadeInMs > 0) players_.SlideFader(p, t.FadeInMs, 100.0f, 0, 1, 1);
+  PrepareMedleyLyrics(t.TrackFilePath, t.PartStartMs);
 }
 
 void MedleyTestPlay::StopEditors() {
@@ -64,10 +72,18 @@ void MedleyTestPlay::Stop() {
   players_.Stop(0);
   players_.Stop(1);
   StopEditors();
+  SeekAudioLyrics(0);
 }
 
-void MedleyTestPlay::StepForward() { players_.FastForward(state_.TestPlayer); }
-void MedleyTestPlay::StepBack() { players_.Rewind(state_.TestPlayer); }
+void MedleyTestPlay::StepForward() {
+  players_.FastForward(state_.TestPlayer);
+  SeekAudioLyrics(players_.Position(state_.TestPlayer));
+}
+
+void MedleyTestPlay::StepBack() {
+  players_.Rewind(state_.TestPlayer);
+  SeekAudioLyrics(players_.Position(state_.TestPlayer));
+}
 
 void MedleyTestPlay::Next() {
   if (state_.CurrentTrack >= kMedleyTracks - 1) return;
@@ -75,26 +91,50 @@ void MedleyTestPlay::Next() {
   PlayMedleyPart(state_.CurrentTrack);
 }
 
-void MedleyTestPlay::EndMarkReached() {
+void MedleyTestPlay::EndMarkReached(int player) {
+  if (player != state_.TestPlayer) return;
   players_.Stop(state_.TestPlayer);  // fades out over the part's fade-out
-  PlayerEnded();
+  Next();
 }
 
-void MedleyTestPlay::PlayerEnded() { Next(); }
+void MedleyTestPlay::PlayerEnded(int player) {
+  if (player == state_.TestPlayer) Next();
+}
 
-void MedleyTestPlay::Tick() {
+bool MedleyTestPlay::Tick() {
   std::array<int32_t, kMedleyTracks> lengths{};
   for (size_t i = 0; i < editors_.size(); ++i) lengths[i] = editors_[i] ? editors_[i]->LengthMs() : 0;
   state_.ComputeLengths(lengths);
   state_.ElapsedMs = 0;
-  if (players_.Status(state_.TestPlayer) != kPlaying) return;
-  state_.TestPositionMs = players_.Position(state_.TestPlayer);
-  if (soundedit::SoundEditor* e = editors_[size_t(state_.CurrentTrack)]) e->MoveCursor(state_.TestPositionMs);
-  state_.ComputeElapsed();
-  if (state_.TestPositionMs > state_.MedleyTracks[size_t(state_.CurrentTrack)].PartEndMs) {
-    players_.Stop(state_.TestPlayer);
-    Next();
+  if (players_.Status(state_.TestPlayer) == kPlaying) {
+    state_.TestPositionMs = players_.Position(state_.TestPlayer);
+    if (soundedit::SoundEditor* e = editors_[size_t(state_.CurrentTrack)]) e->MoveCursor(state_.TestPositionMs);
+    state_.ComputeElapsed();
+    if (state_.TestPositionMs > state_.MedleyTracks[size_t(state_.CurrentTrack)].PartEndMs) {
+      players_.Stop(state_.TestPlayer);
+      Next();
+    }
   }
+  const soundedit::SoundEditor* e = editors_[size_t(state_.CurrentTrack)];
+  const bool editorPlays = e && e->State() == kPlaying;
+  if (!editorPlays && players_.Status(state_.TestPlayer) != kPlaying) return false;
+  FollowMedleyLyrics(editorPlays ? e->PositionMs() : players_.Position(state_.TestPlayer));
+  return true;
+}
+
+void PrepareMedleyLyrics(const std::string& path, int32_t fromMs) {
+  {
+    std::lock_guard lock(EngineMutex());
+    ClearLinesAndChords();
+    Lyrics().SyllablesTimed = false;
+  }
+  LoadAudioLyricsChords(path, false);
+  SeekAudioLyrics(fromMs);
+}
+
+void FollowMedleyLyrics(int32_t positionMs) {
+  AudioState().SongPositionMs = positionMs;
+  if (Lyrics().SyllablesTimed && !AudioState().HasCdg) AdvanceAudioLyrics(positionMs);
 }
 
 }  // namespace tb::medley

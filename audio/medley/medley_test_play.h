@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "audio/medley/medley_export.h"
 #include "audio/medley/medley_model.h"
@@ -32,11 +33,14 @@ class MedleyTestPlay {
   void Stop();  // at once, without a fade-out
   void StepForward();
   void StepBack();
-  // The players' events: the end mark before the fade-out was passed, the player ended.
-  void EndMarkReached();
-  void PlayerEnded();
-  // The timer's tick: lengths, where the test play stands, the next part at a part's end.
-  void Tick();
+  // The players' events: the end mark before the fade-out was passed, the player ended. Only
+  // the test player's count: the other one may still be fading out the part before.
+  void EndMarkReached(int player);
+  void PlayerEnded(int player);
+  // The timer's tick: lengths, where the test play stands, the next part at a part's end, the
+  // lyrics of what plays (the current track's editor or the test player). True while
+  // something plays.
+  bool Tick();
 
  private:
   void Next();
@@ -46,5 +50,11 @@ class MedleyTestPlay {
   TrackEditors editors_;
   Selection selection_;
 };
+
+// The song's lyrics made ready to follow a playback from fromMs: the lines emptied, the song's
+// own read and the lyrics moved to fromMs.
+void PrepareMedleyLyrics(const std::string& path, int32_t fromMs);
+// The lyrics at the position of what plays, which becomes the karaoke's audio position.
+void FollowMedleyLyrics(int32_t positionMs);
 
 }  // namespace tb::medley

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "midi/player_test_fakes.h"
 #include "platform/audio/signal_measures.h"
 #include "platform/audioctl/audio_control.h"
 #include "platform/audioctl/audio_test_support.h"
@@ -22,6 +23,7 @@ using soundedit::SoundEditor;
 class MedleyTestPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine.Register();
     ctl.ForceNullOutput(true);
     ctl.SetEvents(&events);
     ctl.Initialise(2, 0, 0, 0, -1, 0);
@@ -52,7 +54,7 @@ class MedleyTestPlayTest : public ::testing::Test {
       if (ctl.Status(p) == 1 && !marked[state.CurrentTrack] && t.PartEndMs - t.FadeOutMs > 0 &&
           ctl.Position(p) >= t.PartEndMs - t.FadeOutMs) {
         marked[state.CurrentTrack] = true;
-        player->EndMarkReached();
+        player->EndMarkReached(p);
       }
       player->Tick();
       if (probe) probe(ms * percent / 100);
@@ -66,6 +68,7 @@ class MedleyTestPlayTest : public ::testing::Test {
                      44100);
   }
   tb::testing::TempFolder dir, work{"tb_work"};
+  tb::testing::PlayerFakes engine;
   audio::AudioStream stream;
   audioctl::testing::QuietEvents events;
   audioctl::AudioControl ctl{&stream};
@@ -127,6 +130,24 @@ TEST_F(MedleyTestPlayTest, PauseResumeStopAndAFadeOutLongerThanThePart) {
   EXPECT_GE(ctl.Position(state.TestPlayer), at + 200);
   player->Stop();
   EXPECT_LT(audio::Rms(Render(100)), 1e-4);
+}
+
+// The ends of the player that is fading out the part before do not move the test play on: a
+// part running to its song's end would otherwise pass the next one over.
+TEST_F(MedleyTestPlayTest, OnlyTheTestPlayersEndsMoveOn) {
+  player->Tick();
+  player->Start();
+  ASSERT_EQ(state.TestPlayer, 1);
+  player->PlayerEnded(0);
+  player->EndMarkReached(0);
+  EXPECT_EQ(state.CurrentTrack, 0);
+  player->EndMarkReached(1);
+  EXPECT_EQ(state.CurrentTrack, 1);
+  EXPECT_EQ(state.TestPlayer, 0);
+  player->PlayerEnded(1);
+  EXPECT_EQ(state.CurrentTrack, 1);
+  player->PlayerEnded(0);
+  EXPECT_EQ(state.CurrentTrack, 5) << "the empty tracks passed over";
 }
 
 }  // namespace

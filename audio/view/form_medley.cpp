@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -18,15 +20,21 @@
 #include "audio/medley/medley_project.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
+#include "controls/mp3_exp_control.h"
 #include "controls/placed_controls.h"
 #include "controls/sound_editor_view.h"
 #include "core/abort_requested.h"
 #include "core/dialog_box.h"
+#include "core/file_helpers.h"
 #include "core/file_dialogs.h"
 #include "core/helper_app_conversion.h"
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
+#include "karaoke/audio_lyric_playback.h"
+#include "karaoke/karaoke_services.h"
+#include "karaoke/karaoke_surface.h"
+#include "midi/lyric_chord_state.h"
 #include "platform/audioctl/audio_control.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
@@ -41,7 +49,10 @@ using medley::kMedleyTracks;
 using soundedit::Operation;
 
 constexpr int kRowHeight = 90, kRowGap = 6, kWaveLeft = 70, kWaveWidth = 760;
-constexpr const char* kProjectFilter = "Medley project (*.tmpj)|*.tmpj";
+constexpr const char* kProjectFilter = "File Tamboro Medley Project  (*.tmpj)|*.tmpj";
+constexpr uint32_t kCurrentTrackColour = 0x0000C0, kTrackColour = 0x242424;  // RGB(192, 0, 0), RGB(36, 36, 36)
+constexpr uint32_t kLyricColour = 0xFEF8EB, kSungColour = 0x0000FF;        // RGB(235, 248, 254), red
+constexpr int kPlaying = 1;
 
 KawButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 24) {
   return PlacedButton(parent, caption, {x, y, w, h});
@@ -87,6 +98,26 @@ class FormMedley::Reports : public soundedit::SoundEditorEvents {
   int track_;
 };
 
+// The test players' ends, from the control's event thread, queued on to the window.
+class FormMedley::PlayerReports : public audioctl::QuietAudioControlEvents {
+ public:
+  explicit PlayerReports(FormMedley* w) : w_(w) {}
+  void PlayerEnded(int player) override {
+    Queue([player](FormMedley* w) { w->testPlay_->PlayerEnded(player); });
+  }
+  void EndMarkReached(int player) override {
+    Queue([player](FormMedley* w) { w->testPlay_->EndMarkReached(player); });
+  }
+
+ private:
+  template <typename F>
+  void Queue(F f) {
+    QPointer<FormMedley> guard(w_);
+    QMetaObject::invokeMethod(w_, [guard, f] { if (guard && guard->testPlay_) f(guard.data()); }, Qt::QueuedConnection);
+  }
+  FormMedley* w_;
+};
+
 FormMedley::FormMedley(QWidget* parent) : QDialog(parent), LoadSong(LoadAudioSong) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Medley creator");
@@ -102,6 +133,8 @@ FormMedley::FormMedley(QWidget* parent) : QDialog(parent), LoadSong(LoadAudioSon
   // Players 0 and 1 carry the test play, 2 to 7 the tracks' own playback.
   Viz3od1 = std::make_unique<audioctl::AudioControl>();
   Viz3od1->ForceNullOutput(Viz3od().OnNullOutput());
+  playerReports_ = std::make_unique<PlayerReports>(this);
+  Viz3od1->SetEvents(playerReports_.get());
   const int16_t device = Settings().AudioDevice0ForDefault;
   Viz3od1->Initialise(2 + kMedleyTracks, intptr_t(winId()), device, device, device, device);
   medley::TrackEditors editors{};
@@ -112,6 +145,7 @@ FormMedley::FormMedley(QWidget* parent) : QDialog(parent), LoadSong(LoadAudioSon
   testPlay_ = std::make_unique<medley::MedleyTestPlay>(State, *Viz3od1, editors, [this](int t) { return Part(t); });
   Build();
   connect(&Timer1, &QTimer::timeout, this, &FormMedley::Timer1_Timer);
+  Timer1_Timer();  // the labels from the start
   Timer1.start(40);
 }
 
@@ -124,6 +158,7 @@ FormMedley::~FormMedley() {
   // The workers end before the reports go; the mix first, as its join reads the tracks.
   ActiveSoundEditorMix.reset();
   for (auto& e : ActiveSoundEditor) e.reset();
+  Viz3od1->SetEvents(nullptr);
   Viz3od1->CloseAll();
   AbortRequested.store(false);
 }
@@ -154,6 +189,7 @@ void FormMedley::Build() {
       } else if (kind == SoundEditorView::kSeek) {
         State.CurrentTrack = t;
         ActiveSoundEditor[size_t(t)]->MoveCursor(ms);
+        SeekAudioLyrics(ms);
       }
     });
     PictureEd[size_t(t)] = view;
@@ -220,14 +256,35 @@ void FormMedley::Build() {
   CommandExport[0]->setToolTip("Export mixing in Wav Format");
   CommandExport[1] = Button(f, "Save in MP3", 126, 340, 120);
   CommandExport[1]->setToolTip("Export mixing in Mp3 Format");
+  CmdOptMidiMp3 = Button(f, "MP3 quality", 0, 370, 120);
   CmdClose = Button(this, "Close", left, top + 400, 96);
   cmd_abort = Button(this, QString::fromStdString(Tx("abort", "Abort")), left + 100, top + 400, 96);
+  // What the timer shows of the current track and the test play.
+  LabelTrack = Label(this, "", left, top + 432, 250);
+  LabelFilename = Label(this, "", left, top + 452, 300);
+  Label(this, "Start", left, top + 472, 40);
+  LabelStart = Label(this, "", left + 42, top + 472, 80);
+  Label(this, "End", left + 126, top + 472, 40);
+  labelEnd = Label(this, "", left + 168, top + 472, 80);
+  Label(this, "Gain", left, top + 492, 40);
+  LabelEdgain = Label(this, "", left + 42, top + 492, 80);
+  Label(this, "Pitch", left + 126, top + 492, 40);
+  LabelEdtone = Label(this, "", left + 168, top + 492, 80);
+  Label(this, " Mix Current Time   Total time", left, top + 516, 250);
+  LabelTiming = Label(this, "", left, top + 536, 120);
+  LabelTotDur = Label(this, "", left + 126, top + 536, 120);
   const int bottom = top + kMedleyTracks * (kRowHeight + kRowGap);
   Label2 = Label(this, "Use Mouse Left Click to select an Area, Right click to seek sound", kWaveLeft, bottom, kWaveWidth);
   ExProgressBar1 = new ExProgressBar(this);
   ExProgressBar1->setGeometry(4, bottom + 24, kWaveLeft + kWaveWidth - 4, 14);
   LabelPinfo = Label(this, "-", 4, bottom + 42, kWaveLeft + kWaveWidth);
-  resize(left + 310, bottom + 70);
+  PictureKar = new QLabel(this);
+  PictureKar->setGeometry(4, bottom + 66, kWaveLeft + kWaveWidth - 4, 56);
+  PictureKar->setStyleSheet("background: black");
+  MP3ExpControl1 = new MP3ExpControl(this);
+  MP3ExpControl1->move(left, top + 372);
+  MP3ExpControl1->resize(0, MP3ExpControl1->height());
+  resize(left + 310, bottom + 126);
 
   connect(ButtonLoad, &KawButton::Click, this, [this] { LoadTrackFile(State.CurrentTrack); });
   connect(ButtonRemove, &KawButton::Click, this, &FormMedley::ButtonRemove_Click);
@@ -247,9 +304,10 @@ void FormMedley::Build() {
   connect(ButtonPitch, &KawButton::Click, this, &FormMedley::ButtonPitch_Click);
   connect(ButtonUndo, &KawButton::Click, this, &FormMedley::ButtonUndo_Click);
   connect(ButtonUndoSel, &KawButton::Click, this, &FormMedley::ButtonUndoSel_Click);
-  connect(ButtonPlay, &KawButton::Click, this, [this] { ActiveSoundEditor[size_t(State.CurrentTrack)]->Play(); });
-  connect(ButtonPause, &KawButton::Click, this, [this] { ActiveSoundEditor[size_t(State.CurrentTrack)]->Pause(); });
-  connect(ButtonStop, &KawButton::Click, this, [this] { ActiveSoundEditor[size_t(State.CurrentTrack)]->Stop(); });
+  connect(ButtonPlay, &KawButton::Click, this, &FormMedley::ButtonPlay_Click);
+  connect(ButtonPause, &KawButton::Click, this, &FormMedley::ButtonPause_Click);
+  connect(ButtonStop, &KawButton::Click, this, &FormMedley::ButtonStop_Click);
+  connect(CmdOptMidiMp3, &KawButton::Click, this, &FormMedley::CmdOptMidiMp3_Click);
   connect(ButtonTestStart, &KawButton::Click, this, &FormMedley::ButtonTestStart_Click);
   connect(ButtonTestEnd, &KawButton::Click, this, &FormMedley::ButtonTestEnd_Click);
   connect(ButtonTest, &KawButton::Click, this, [this] { testPlay_->Start(); });
@@ -278,13 +336,16 @@ void FormMedley::SetRange(int32_t start, int32_t end) {
 
 int32_t FormMedley::Position() const { return ActiveSoundEditor[size_t(State.CurrentTrack)]->PositionMs(); }
 
-void FormMedley::LoadIntoEditor(int track, const std::string& path) {
+bool FormMedley::LoadIntoEditor(int track, const std::string& path, int32_t gainPercent, int32_t pitchSemitones) {
   soundedit::SoundEditor* e = ActiveSoundEditor[size_t(track)].get();
   e->CloseSound();
   PictureEd[size_t(track)]->SetWaveform({}, 0);
   // The analysis follows in the same job: the editor is still busy when its load reports.
-  e->Post([e, path] {
-    if (e->Load(path) == soundedit::kDone) e->Analyse();
+  return e->Post([e, path, gainPercent, pitchSemitones] {
+    if (e->Load(path) != soundedit::kDone) return;
+    if (gainPercent != 0) e->ChangeVolume(0, -1, soundedit::SoundEditor::kAllChannels, float(gainPercent + 100));
+    if (pitchSemitones != 0) e->ShiftPitch(0, -1, float(pitchSemitones));
+    e->Analyse();
   });
 }
 
@@ -299,7 +360,7 @@ void FormMedley::LoadTrackFile(int track) {
   SetFadeSliders(0, 0);
   TextGain->setText("0");
   TextPitch->setText("0");
-  LoadIntoEditor(track, *path);
+  LoadIntoEditor(track, *path, 0, 0);
 }
 
 void FormMedley::ButtonRemove_Click() {
@@ -324,8 +385,7 @@ void FormMedley::ButtonTrSel_Click(int index) {
   for (int i = 0; i < kMedleyTracks; ++i)
     if (i != index) ActiveSoundEditor[size_t(i)]->Stop();
   testPlay_->Stop();
-  FrameZoom->move(FrameZoom->x(), ButtonTrSel[size_t(index)]->y());
-  for (int i = 0; i < kMedleyTracks; ++i) ButtonTrSel[size_t(i)]->setValue(i == index ? 1 : 0);
+  ShowCurrentTrack();
 }
 
 void FormMedley::ButtonSetStart_MouseDown() { SetRange(Position(), Part(State.CurrentTrack).end); }
@@ -430,6 +490,7 @@ void FormMedley::ButtonTestStart_Click() {
   if (e->LengthMs() <= 0) return;
   const medley::TrackPart p = Part(State.CurrentTrack);
   e->PlayRange(p.start, p.end);
+  PrepareLyrics(p.start);
 }
 
 void FormMedley::ButtonTestEnd_Click() {
@@ -438,12 +499,41 @@ void FormMedley::ButtonTestEnd_Click() {
   if (e->LengthMs() <= 0) return;
   const int32_t end = std::max(5000, Part(State.CurrentTrack).end);
   e->PlayRange(end - 5000, end);
+  PrepareLyrics(end - 5000);
+}
+
+void FormMedley::ButtonPlay_Click() {
+  ActiveSoundEditor[size_t(State.CurrentTrack)]->Play();
+  PrepareLyrics(0);
+}
+
+void FormMedley::ButtonPause_Click() { ActiveSoundEditor[size_t(State.CurrentTrack)]->Pause(); }
+
+void FormMedley::ButtonStop_Click() {
+  ActiveSoundEditor[size_t(State.CurrentTrack)]->Stop();
+  SeekAudioLyrics(0);
+}
+
+void FormMedley::PrepareLyrics(int32_t fromMs) {
+  medley::PrepareMedleyLyrics(State.MedleyTracks[size_t(State.CurrentTrack)].TrackFilePath, fromMs);
+}
+
+void FormMedley::CmdOptMidiMp3_Click() {
+  MP3ExpControl1->resize(forms::Twips(MP3ExpControl::kShownWidthTwips), MP3ExpControl1->height());
+  MP3ExpControl1->show();
+  MP3ExpControl1->raise();
 }
 
 void FormMedley::Timer1_Timer() {
-  testPlay_->Tick();
+  const bool playing = testPlay_->Tick();
+  ShowCurrentTrack();
+  LabelTotDur->setText(QString::fromStdString(FormatTimeString(State.MedleyLengthMs, true, false)));
+  if (Viz3od1->Status(State.TestPlayer) == kPlaying)
+    LabelTiming->setText(QString::fromStdString(FormatTimeString(State.ElapsedMs, true, false)));
+  if (playing) DrawLyrics();
   const medley::MedleyTrack& t = State.MedleyTracks[size_t(State.CurrentTrack)];
-  ButtonUndoSel->setEnabled(t.UndoStartMs >= 1 && t.UndoEndMs >= 1);
+  const bool undoSel = t.UndoStartMs >= 1 && t.UndoEndMs >= 1;
+  if (ButtonUndoSel->isEnabled() != undoSel) ButtonUndoSel->setEnabled(undoSel);
   for (int i = 0; i < kMedleyTracks; ++i) {
     const bool busy = ActiveSoundEditor[size_t(i)]->Busy();
     if (i == State.CurrentTrack && !busy) {
@@ -453,6 +543,51 @@ void FormMedley::Timer1_Timer() {
     }
     PictureEd[size_t(i)]->SetCursorMs(ActiveSoundEditor[size_t(i)]->PositionMs());
   }
+}
+
+void FormMedley::ShowCurrentTrack() {
+  const int current = State.CurrentTrack;
+  const medley::MedleyTrack& t = State.MedleyTracks[size_t(current)];
+  const auto show = [](QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+  };
+  LabelTrack->setText(QString("AUDIO TRACK : %1").arg(current + 1));
+  show(LabelFilename, QString::fromStdString(GetFileNameFromPath(t.TrackFilePath, true)));
+  show(LabelStart, QString::number(t.PartStartMs));
+  show(labelEnd, t.PartEndMs == -1 ? QString("End") : QString::number(t.PartEndMs));
+  show(LabelEdgain, QString::number(t.GainPercent));
+  show(LabelEdtone, QString::number(t.PitchSemitones));
+  for (int i = 0; i < kMedleyTracks; ++i) {
+    KawButton* b = ButtonTrSel[size_t(i)];
+    const uint32_t colour = i == current ? kCurrentTrackColour : kTrackColour;
+    if (b->FaceColor() != colour) b->setFaceColor(colour);
+  }
+  const int y = ButtonTrSel[size_t(current)]->y();
+  if (FrameZoom->y() != y) FrameZoom->move(FrameZoom->x(), y);
+  // The sliders show the fades of the part the test play has moved to.
+  if (SliderIN->Pos() != t.FadeInMs || SliderOUT->Pos() != t.FadeOutMs) SetFadeSliders(t.FadeInMs, t.FadeOutMs);
+}
+
+void FormMedley::DrawLyrics() {
+  const KaraokeLyrics& k = Lyrics();
+  const std::string line = k.Line(k.AudioCurrentLine), next = k.Line(k.AudioCurrentLine + 1);
+  QString sung = DisplayText(k.AudioSungText);
+  if (Settings().ulcaseKar == 1) sung = sung.toUpper();
+  if (Settings().ulcaseKar == 2) sung = sung.toLower();
+  QPixmap picture(PictureKar->size());
+  picture.fill(Qt::black);
+  QPainter p(&picture);
+  QFont font = p.font();
+  font.setPixelSize(20);
+  p.setFont(font);
+  const int ascent = p.fontMetrics().ascent();
+  p.setPen(forms::Bgr(kLyricColour));
+  p.drawText(10, 2 + ascent, DisplayText(line));
+  p.drawText(10, 28 + ascent, DisplayText(next));
+  p.setPen(forms::Bgr(kSungColour));
+  p.drawText(10, 2 + ascent, sung);
+  p.end();
+  PictureKar->setPixmap(picture);
 }
 
 void FormMedley::keyPressEvent(QKeyEvent* e) {
@@ -491,6 +626,10 @@ void FormMedley::EditorBegun(int track, Operation op) {
     }
     return;
   }
+  if (op == Operation::kReading && projectLoads_ > 0) {
+    const std::string& song = State.MedleyTracks[size_t(track)].TrackFilePath;
+    LabelPinfo->setText(QString::fromStdString(" Loading :" + GetFileNameFromPath(song, true)));
+  }
   if (op == Operation::kReading || op == Operation::kAnalysis) {
     ExProgWavAnalysis[size_t(track)]->show();
   } else if (op == Operation::kEdit) {
@@ -519,6 +658,10 @@ void FormMedley::EditorProgress(int track, Operation op, int percent) {
 void FormMedley::EditorEnded(int track, Operation op, int32_t result) {
   if (track < 0) {
     if (op == Operation::kMix) LabelPinfo->setText(result == soundedit::kDone ? "Song mixing created" : "Join the songs");
+    if (op == Operation::kSave && result == soundedit::kDone) {
+      LabelPinfo->setText("Song Exported");
+      ExProgressBar1->setValue(100);
+    }
     return;
   }
   soundedit::SoundEditor* e = ActiveSoundEditor[size_t(track)].get();
@@ -536,6 +679,12 @@ void FormMedley::EditorEnded(int track, Operation op, int32_t result) {
     const int32_t start = t.PartStartMs, end = t.PartEndMs;
     v->SetWaveform(e->Peaks(), e->LengthMs());
     if (end != -1 && end != 0) v->SetSelection(true, start, end);
+  }
+  const bool read = op == Operation::kAnalysis || (op == Operation::kReading && result != soundedit::kDone);
+  if (read && projectLoads_ > 0) {
+    --projectLoads_;
+    ExProgressBar1->setValue(100 * (projectSongs_ - projectLoads_) / projectSongs_);
+    if (projectLoads_ == 0) FinishProjectLoad();
   }
 }
 
@@ -582,10 +731,7 @@ void FormMedley::ExportMedley(bool asMp3) {
     return;
   SetControlsEnabled(false);
   testPlay_->Stop();
-  for (int16_t p : {int16_t(0), int16_t(1)}) {
-    Viz3od().Stop(p);
-    Viz3od().ClosePlayer(p);
-  }
+  medley::ReleaseSongPlayers();
   std::array<medley::TrackPart, kMedleyTracks> parts{};
   medley::TrackEditors editors{};
   for (int t = 0; t < kMedleyTracks; ++t) {
@@ -618,57 +764,95 @@ void FormMedley::ExportMedley(bool asMp3) {
 void FormMedley::ExportEnded(bool ok, int32_t result, const std::string& error, const std::string& target) {
   const bool aborted = AbortRequested.load() || result == soundedit::kCancelled;
   AbortRequested.store(false);
-  if (!ok && !aborted) {
-    const std::string text = error.empty() ? "Failed to create mixing ERROR:" + std::to_string(result) : error;
-    LabelPinfo->setText(QString::fromStdString(text));
-    DialogBox().Query(text, "OK", "", 0);
-    SetControlsEnabled(true);
-    return;
-  }
   if (aborted) {
     LabelPinfo->setText("Operation aborted");
     SetControlsEnabled(true);
     return;
   }
-  LabelPinfo->setText("Song Exported");
-  ExProgressBar1->setValue(100);
-  std::string song = target;
-  LoadSong(song);
-  LabelPinfo->setText("Operation completed!");
-  DialogBox().Query("Mixing has been successufully created!", "OK", "", 0);
+  if (!ok) {
+    // Without a reason of the save's own, the join failed: the window closes after telling.
+    const bool joinFailed = error.empty();
+    const std::string text = joinFailed ? "Failed to create mixing ERROR:" + std::to_string(result) : error;
+    LabelPinfo->setText(QString::fromStdString(text));
+    DialogBox().Query(text, "OK", "", 0);
+    if (joinFailed) {
+      close();
+    } else {
+      SetControlsEnabled(true);
+    }
+    return;
+  }
+  medley::FinalizeMedleyExport(State, target, LoadSong, [this](const std::string& text, int percent) {
+    LabelPinfo->setText(QString::fromStdString(text));
+    ExProgressBar1->setValue(percent);
+    LabelPinfo->repaint();
+  });
+  DialogBox().Query(AbortRequested.load() ? "Operation aborted" : "Mixing has been successufully created!", "OK", "", 0);
+  AbortRequested.store(false);
   close();
 }
 
 void FormMedley::SaveProject_Click() {
   const std::optional<std::string> path =
-      FileDialogSlot.Get().ShowSaveDialog(this, Paths().ExportedSongsPath + "/Medley1.tmpj", kProjectFilter);
+      FileDialogSlot.Get().ShowSaveDialog(this, Paths().UserFolderPath + "/MedleyProject1.tmpj", kProjectFilter);
   if (!path || path->empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(*path, ec) &&
+      DialogBox().Query(Tx("file_exists_overwrite", "File already exists, overwrite the file?"), DialogBox().YesNo(),
+                        Tx("warning_title", "Warning!"), 0) != 1)
+    return;
   std::string error;
-  if (!medley::SaveMedleyProject(*path, State, &error)) DialogBox().Query(error, "OK", "", 0);
+  if (!medley::SaveMedleyProject(*path, State, &error)) {
+    DialogBox().Query("error #" + error, "OK", "", 0);
+    return;
+  }
+  DialogBox().QueryEx(this, "Saved :" + GetFileNameFromPath(*path, true), Tx("info_title", "Info"),
+                      DialogBox().OKOnly(), 0, false);
 }
 
 void FormMedley::LoadProject_Click() {
   const std::optional<std::string> path = FileDialogSlot.Get().ShowOpenDialog(this, "", kProjectFilter);
   if (!path || path->empty()) return;
+  const std::string name = GetFileNameFromPath(*path, true);
+  LabelPinfo->setText(QString::fromStdString(" Opening :" + name));
   medley::MedleyProject project;
   std::string error;
   if (!medley::ReadMedleyProject(*path, &project, &error)) {
-    DialogBox().Query(error, "OK", "", 0);
+    FrameControl->setEnabled(true);
+    LabelPinfo->setText("Error loading - R");
+    DialogBox().Query("error #" + error, "OK", "", 0);
     return;
   }
   const std::vector<std::string> missing = medley::ApplyMedleyProject(
       project, &State, [](const std::string& p) { std::error_code ec; return std::filesystem::is_regular_file(p, ec); });
+  for (const std::string& m : missing)
+    DialogBox().QueryEx(this, "file not found \r\n" + m, Tx("error_title", "Error!"), DialogBox().OKOnly(), 0, false);
+  // The controls wait until every song is read again with its gain and pitch.
+  FrameControl->setEnabled(false);
+  ExProgressBar1->setValue(0);
+  loadingProject_ = name;
+  projectLoads_ = projectSongs_ = 0;
   for (int t = 0; t < kMedleyTracks; ++t) {
-    const std::string& song = State.MedleyTracks[size_t(t)].TrackFilePath;
-    if (song.empty()) {
+    const medley::MedleyTrack& track = State.MedleyTracks[size_t(t)];
+    if (track.TrackFilePath.empty()) {
       ActiveSoundEditor[size_t(t)]->CloseSound();
       PictureEd[size_t(t)]->SetWaveform({}, 0);
-    } else {
-      LoadIntoEditor(t, song);
+    } else if (LoadIntoEditor(t, track.TrackFilePath, track.GainPercent, track.PitchSemitones)) {
+      ++projectLoads_;
     }
   }
+  projectSongs_ = projectLoads_;
   ButtonTrSel_Click(0);
-  for (const std::string& m : missing) DialogBox().Query("File not found: " + m, "OK", "", 0);
+  if (projectLoads_ == 0) FinishProjectLoad();
+}
+
+void FormMedley::FinishProjectLoad() {
+  ExProgressBar1->setValue(100);
+  FrameControl->setEnabled(true);
+  LabelPinfo->setText("Ready");
+  const std::string name = loadingProject_;
+  loadingProject_.clear();
+  DialogBox().QueryEx(this, "Loaded :" + name, Tx("info_title", "Info"), DialogBox().OKOnly(), 0, false);
 }
 
 }  // namespace tb

@@ -21,6 +21,7 @@ namespace tb {
 class CustomSlider;
 class ExProgressBar;
 class KawButton;
+class MP3ExpControl;
 class SoundEditorView;
 
 // "Medley creator": up to six songs on track editors, a part of each chosen on its waveform,
@@ -49,8 +50,12 @@ class FormMedley : public QDialog {
   void ButtonPitch_Click();
   void ButtonUndo_Click();
   void ButtonUndoSel_Click();
+  void ButtonPlay_Click();
+  void ButtonPause_Click();
+  void ButtonStop_Click();
   void ButtonTestStart_Click();
   void ButtonTestEnd_Click();
+  void CmdOptMidiMp3_Click();
   void Timer1_Timer();
   void CmdClose_Click();
   void cmd_abort_Click();
@@ -81,9 +86,13 @@ class FormMedley : public QDialog {
   KawButton *ButtonTestStart = nullptr, *ButtonTestEnd = nullptr;
   KawButton *ButtonTest = nullptr, *ButtonMixPause = nullptr, *ButtonMixStop = nullptr, *ButtonFw = nullptr,
             *ButtonRw = nullptr;
-  KawButton *CmdClose = nullptr, *cmd_abort = nullptr;
+  KawButton *CmdClose = nullptr, *cmd_abort = nullptr, *CmdOptMidiMp3 = nullptr;
   CustomSlider *SliderIN = nullptr, *SliderOUT = nullptr;
   QLabel *LabelIN = nullptr, *LabelOUT = nullptr, *LabelPinfo = nullptr, *Label2 = nullptr;
+  QLabel *LabelTrack = nullptr, *LabelFilename = nullptr, *LabelStart = nullptr, *labelEnd = nullptr;
+  QLabel *LabelEdgain = nullptr, *LabelEdtone = nullptr, *LabelTiming = nullptr, *LabelTotDur = nullptr;
+  QLabel* PictureKar = nullptr;  // two lines of the lyrics heard
+  MP3ExpControl* MP3ExpControl1 = nullptr;
   QLineEdit *TextGain = nullptr, *TextPitch = nullptr;
   ExProgressBar* ExProgressBar1 = nullptr;
   QMenu* PopFile = nullptr;
@@ -96,7 +105,14 @@ class FormMedley : public QDialog {
 
  private:
   class Reports;
+  class PlayerReports;
   void Build();
+  // The lyrics of the current track's song made ready from fromMs, after its editor was told to play.
+  void PrepareLyrics(int32_t fromMs);
+  void DrawLyrics();
+  // The value labels, the track buttons' colours and the zoom frame follow the current track.
+  void ShowCurrentTrack();
+  void FinishProjectLoad();
   void SetRange(int32_t start, int32_t end);
   // Both fade sliders and their labels, with the scroll handling of each.
   void SetFadeSliders(int32_t in, int32_t out);
@@ -104,9 +120,15 @@ class FormMedley : public QDialog {
   int32_t Position() const;
   void SetControlsEnabled(bool on);
   void ExportMedley(bool asMp3);
-  void LoadIntoEditor(int track, const std::string& path);
+  // The song read into the track's editor on its worker, the gain and pitch applied again,
+  // then its waveform analysed; false when the editor is still busy.
+  bool LoadIntoEditor(int track, const std::string& path, int32_t gainPercent, int32_t pitchSemitones);
   std::array<std::unique_ptr<Reports>, medley::kMedleyTracks + 1> reports_;
+  std::unique_ptr<PlayerReports> playerReports_;
   std::unique_ptr<audioctl::AudioControl> Viz3od1;
+  // The project being reloaded and how many of its songs are still being read.
+  std::string loadingProject_;
+  int projectLoads_ = 0, projectSongs_ = 0;
   std::unique_ptr<medley::MedleyTestPlay> testPlay_;
 };
 

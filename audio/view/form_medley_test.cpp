@@ -11,15 +11,24 @@
 
 #include <filesystem>
 
+#include "audio/audio_song_state.h"
 #include "cmake/reference_image.h"
 #include "controls/ex_progress_bar.h"
 #include "controls/kaw_button.h"
+#include "controls/mp3_exp_control.h"
 #include "controls/sound_editor_view.h"
 #include "core/named_paths.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_model.h"
 #include "platform/audio/wav_file.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "slider/custom_slider.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_test_support.h"
+#include "platform/forms/forms.h"
 #include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
 #include "testing/fake_file_dialogs.h"
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
@@ -34,8 +43,10 @@ using soundedit::Operation;
 class FormMedleyTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine_.Register();
     Paths().ExportedSongsPath = dir_.Path("export");
     Paths().TempFolderPath = dir_.Path("tmp");
+    Paths().UserFolderPath = dir_.Path("user");
     std::filesystem::create_directories(Paths().ExportedSongsPath);
     std::filesystem::create_directories(Paths().TempFolderPath);
   }
@@ -64,6 +75,7 @@ class FormMedleyTest : public ::testing::Test {
     EXPECT_TRUE(testing::MatchesReference(w.grab().toImage(), std::string("audio/view/testdata/") + png, &why)) << why;
   }
   tb::testing::TempFolder dir_;
+  testing::PlayerFakes engine_;
   testing::RecordingDialogBox box_;
   testing::FakeFileDialogs files_;
 };
@@ -182,7 +194,14 @@ TEST_F(FormMedleyTest, ExportChecksTheMedleyLengthFirst) {
 TEST_F(FormMedleyTest, SixTracksExportAsOneWavAndTheWindowCloses) {
   QPointer<FormMedley> w = new FormMedley;
   std::string current;
-  w->LoadSong = [&](std::string& path) { current = path; };
+  testing::ReloadLog reloads;
+  std::vector<QString> shown;
+  w->LoadSong = [&](std::string& path) {
+    shown.push_back(w->LabelPinfo->text());
+    current = path;
+    CurrentSongSlot().File = AudioState().AudioFilePath = path;
+    tb::Song().SongKind = kAudioSong;
+  };
   for (int t = 0; t < medley::kMedleyTracks; ++t) {
     Load(*w, t, 6);
     Select(*w, t, 1000, 5000);
@@ -190,6 +209,9 @@ TEST_F(FormMedleyTest, SixTracksExportAsOneWavAndTheWindowCloses) {
     w->SliderOUT_Scroll(500);
   }
   w->ButtonTrSel_Click(2);
+  w->Timer1_Timer();
+  EXPECT_EQ(w->LabelTotDur->text(), "0:21:500");  // six parts of 4 s, five overlapping by 0.5 s
+  EXPECT_EQ(w->LabelTrack->text(), "AUDIO TRACK : 3");
   Matches(*w, "form_medley_six_tracks.png");
   const std::string target = Paths().ExportedSongsPath + "/Medley1.wav";
   files_.chosen = target;
@@ -206,6 +228,7 @@ TEST_F(FormMedleyTest, SixTracksExportAsOneWavAndTheWindowCloses) {
   }));
   EXPECT_EQ(box_.calls.back().text, "Mixing has been successufully created!");
   EXPECT_EQ(current, target);
+  EXPECT_EQ(shown, (std::vector<QString>{"Song Exported", "Operation completed!"}));
   audio::WavData wav;
   ASSERT_TRUE(audio::ReadWavFile(target, &wav));
   EXPECT_EQ(wav.sampleRate, 44100);
@@ -256,6 +279,96 @@ TEST_F(FormMedleyTest, AFailedMp3ConversionIsToldWithItsMessage) {
   EXPECT_EQ(box_.calls.back().text, "The MP3 conversion failed: The converter ended with error 3");
   EXPECT_EQ(testing::ReadBytes(target), "old");
   EXPECT_EQ(w.LabelPinfo->text().toStdString(), box_.calls.back().text);
+}
+
+// The test play moves on through its players' end events: each part runs to its song's end,
+// which the tick's position check never passes. The lyrics of the song heard are sung in the
+// lyric picture meanwhile.
+TEST_F(FormMedleyTest, ThePlayersEndsMoveTheTestPlayOnAndTheLyricsFollow) {
+  Settings().ulcaseKar = 0;
+  FormMedley w;
+  for (int t = 0; t < 2; ++t) {
+    Load(w, t, 2);
+    Select(w, t, 1000, 2000);
+  }
+  const std::string sung = Track(w, 0).TrackFilePath;
+  testing::WriteBytes(sung, testing::ReadBytes(sung) + "<TB5SYNCT>0||1100|Hel|1300|lo|/<TB5SYNCT>");
+  w.ButtonTrSel_Click(0);
+  w.ButtonTest->PerformClick();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return Lyrics().AudioSungText == "Hello";
+  }));
+  const QImage picture = w.PictureKar->pixmap().toImage();
+  int red = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) red += picture.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_GT(red, 20) << "the sung part in red";
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return w.State.CurrentTrack == 1;
+  }));
+  w.Timer1_Timer();
+  EXPECT_EQ(w.LabelTrack->text(), "AUDIO TRACK : 2");
+  EXPECT_EQ(w.State.TestPlayer, 0) << "the second part on the other player";
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return w.State.CurrentTrack == 5;
+  }));
+}
+
+// A project reloads every song with its stored gain applied once, the controls waiting until
+// all are read; a song that is gone is named and its slot left empty.
+TEST_F(FormMedleyTest, AProjectReloadsItsSongsWithTheirGainBeforeTheControlsReturn) {
+  FormMedley w;
+  Load(w, 0, 3);
+  Load(w, 1, 3);
+  w.ButtonTrSel_Click(0);
+  w.TextGain->setText("100");
+  w.ButtonGain_Click();
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return !w.ActiveSoundEditor[0]->Busy();
+  }));
+  Track(w, 2).TrackFilePath = dir_.Path("gone.wav");
+  const std::string project = dir_.Path("MedleyProject1.tmpj");
+  files_.chosen = project;
+  w.SaveProject_Click();
+  EXPECT_EQ(files_.offered.back(), Paths().UserFolderPath + "/MedleyProject1.tmpj");
+  EXPECT_EQ(box_.calls.back().text, "Saved :MedleyProject1.tmpj");
+  w.LoadProject_Click();
+  EXPECT_FALSE(w.FrameControl->isEnabled());
+  EXPECT_EQ(box_.calls.back().text, "file not found \r\n" + dir_.Path("gone.wav"));
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return w.FrameControl->isEnabled();
+  }));
+  EXPECT_EQ(w.LabelPinfo->text(), "Ready");
+  EXPECT_EQ(w.ExProgressBar1->Value(), 100);
+  EXPECT_EQ(box_.calls.back().text, "Loaded :MedleyProject1.tmpj");
+  EXPECT_TRUE(Track(w, 2).TrackFilePath.empty());
+  const auto loudest = [&](int t) {
+    float m = 0;
+    for (const soundedit::Peak& p : w.ActiveSoundEditor[size_t(t)]->Peaks()) m = std::max(m, p.high);
+    return m;
+  };
+  EXPECT_EQ(Track(w, 0).GainPercent, 100);
+  EXPECT_NEAR(loudest(0), 2 * loudest(1), 0.02) << "the gain applied again once";
+}
+
+// The MP3 quality button opens the panel at its width and leaves it open when pressed again;
+// a join that fails names its code and closes the window.
+TEST_F(FormMedleyTest, TheQualityPanelOpensAndAFailedJoinClosesTheWindow) {
+  QPointer<FormMedley> w = new FormMedley;
+  for (int i = 0; i < 2; ++i) w->CmdOptMidiMp3->PerformClick();
+  EXPECT_TRUE(w->MP3ExpControl1->isVisibleTo(w));
+  EXPECT_EQ(w->MP3ExpControl1->width(), forms::Twips(MP3ExpControl::kShownWidthTwips));
+  w->ExportEnded(false, 5, "", Paths().ExportedSongsPath + "/Medley1.wav");
+  EXPECT_EQ(box_.calls.back().text, "Failed to create mixing ERROR:5");
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    QApplication::processEvents();
+    return w.isNull();
+  }));
 }
 
 }  // namespace

@@ -43,6 +43,23 @@ class AudioControlEvents {
   virtual void ExportFinished(int player) = 0;
 };
 
+// A listener that hears none of the events; it overrides those it needs.
+class QuietAudioControlEvents : public AudioControlEvents {
+ public:
+  void PlayerEnded(int) override {}
+  void LoadEnded(int) override {}
+  void LevelMeter(int, intptr_t, float, float) override {}
+  void DeviceMessage(const std::string&) override {}
+  void EndMarkReached(int) override {}
+  void ReverseRefused(int, const std::string&) override {}
+  void AnalysisProgress(int, int) override {}
+  void AnalysisEnded(int) override {}
+  void TempoDetected(int, float) override {}
+  void ExportStarted(int) override {}
+  void ExportProgress(int, int) override {}
+  void ExportFinished(int) override {}
+};
+
 // Driver kinds as the callers number them. The ASIO kind keeps its name and number for the
 // callers and the options file, and is the JACK server here; the exclusive kind is ALSA's
 // hardware devices.

@@ -17,21 +17,7 @@
 namespace tb::audioctl::testing {
 
 // The events a test does not hear; it overrides those it needs.
-class QuietEvents : public AudioControlEvents {
- public:
-  void PlayerEnded(int) override {}
-  void LoadEnded(int) override {}
-  void LevelMeter(int, intptr_t, float, float) override {}
-  void DeviceMessage(const std::string&) override {}
-  void EndMarkReached(int) override {}
-  void ReverseRefused(int, const std::string&) override {}
-  void AnalysisProgress(int, int) override {}
-  void AnalysisEnded(int) override {}
-  void TempoDetected(int, float) override {}
-  void ExportStarted(int) override {}
-  void ExportProgress(int, int) override {}
-  void ExportFinished(int) override {}
-};
+using QuietEvents = QuietAudioControlEvents;
 
 // A stereo WAV of sines: each piece is (frequency, seconds, left amplitude, right amplitude);
 // frequency 0 is silence.
