@@ -243,7 +243,8 @@ void BM_StyleSynthOnsetTiming(benchmark::State& state) {
 BENCHMARK(BM_StyleSynthOnsetTiming)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A keyboard's woodblock through the piano's first part at uneven moments: from each note's
-// arrival to its onset, as the block that takes it would be heard with no device buffer.
+// arrival to its onset, as the block that takes it would be heard with no device buffer,
+// less the woodblock's own attack.
 void BM_LiveInputToSynthOnset(benchmark::State& state) {
   synth::FluidRenderer renderer;
   if (!StartQuietRenderer(state, renderer)) return;
@@ -254,6 +255,7 @@ void BM_LiveInputToSynthOnset(benchmark::State& state) {
   part.OutputChannel = 10;
   Ui().PianoParts[0] = part;
   Ui().PianoPanelShown = true;
+  const double attackMs = bench::AttackMs(renderer, 0x99, kWoodblock);
   for (auto _ : state) {
     state.PauseTiming();
     bench::BlockPuller puller(renderer, kPlaySeconds + 2);
@@ -275,10 +277,11 @@ void BM_LiveInputToSynthOnset(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     puller.Stop();
     std::vector<double> onsetMs = bench::FindOnsetsMs(puller.Sound(), puller.Frames());
-    for (double& t : onsetMs) t = puller.FrameMonotonicMs(t);
+    for (double& t : onsetMs) t = puller.FrameMonotonicMs(t) - attackMs;
     // A note sounds in the next block the audio thread renders: the first onset after it.
     const bench::OnsetMatch match = bench::MatchOnsets(inputMs, onsetMs, 80);
     state.counters["buffer_ms"] = bench::BlockPuller::kBlockMs;
+    state.counters["attack_ms"] = attackMs;
     state.ResumeTiming();
     ReportOnsets(state, inputMs.size(), onsetMs, match, match.offsetMs, "input_to_onset", bench::BlockPuller::kBlockMs + 1);
   }

@@ -79,22 +79,39 @@ class BlockPuller {
 };
 
 // Where the sound rises past 5 % of its peak after 40 ms below it, in ms into the stream.
+// Silence comes before the stream, so a note in its first 40 ms has its onset as well.
 inline std::vector<double> FindOnsetsMs(const std::vector<float>& sound, size_t frames) {
   float peak = 0;
   for (size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(sound[i]));
   const float threshold = peak * 0.05f;
+  const size_t quietFrames = size_t(kPullRate) * 40 / 1000;
   std::vector<double> onsetsMs;
-  size_t quiet = 0;
+  size_t quiet = quietFrames + 1;
   for (size_t i = 0; i < frames; ++i) {
     const float v = std::max(std::fabs(sound[2 * i]), std::fabs(sound[2 * i + 1]));
     if (v > threshold) {
-      if (quiet > size_t(kPullRate) * 40 / 1000) onsetsMs.push_back(i * 1000.0 / kPullRate);
+      if (quiet > quietFrames) onsetsMs.push_back(i * 1000.0 / kPullRate);
       quiet = 0;
     } else {
       ++quiet;
     }
   }
   return onsetsMs;
+}
+
+// From a note's start in the synth to its onset in the sound: the sound's own attack, no part
+// of any latency. The note is rendered alone, before a stream starts, and left to die away.
+inline double AttackMs(synth::FluidRenderer& renderer, uint8_t status, uint8_t key) {
+  constexpr size_t kBlockSamples = 2 * BlockPuller::kBlock;
+  std::vector<float> sound(size_t(kPullRate) / 2 * 2);  // half a second
+  const uint8_t on[3] = {status, key, 100}, off[3] = {uint8_t(status - 0x10), key, 0};
+  renderer.SendMidi(on, 3);
+  for (size_t at = 0; at + kBlockSamples <= sound.size(); at += kBlockSamples) {
+    if (at == 8 * kBlockSamples) renderer.SendMidi(off, 3);
+    renderer.Render(&sound[at], BlockPuller::kBlock);
+  }
+  const std::vector<double> onsetsMs = FindOnsetsMs(sound, sound.size() / 2);
+  return onsetsMs.empty() ? 0 : onsetsMs.front();
 }
 
 // Each moment against the onset nearest to it, so that a note a stall merged into another or
