@@ -318,12 +318,7 @@ void ApplyMelodyMute() {
 }
 
 void MarkMelodyChannelMuted(const std::string& list) {
-  Raise(&MidiEvents::BookedMelodyMuteButtonSet, 0);
-  MuteLists().BookedMelodyMuted = false;
-  if (Contains(ListItems(list), Settings().defMelTr)) {
-    Raise(&MidiEvents::BookedMelodyMuteButtonSet, 1);
-    MuteLists().BookedMelodyMuted = true;
-  }
+  Raise(&MidiEvents::BookedMelodyMuteButtonSet, Contains(ListItems(list), Settings().defMelTr) ? 1 : 0);
 }
 
 void SendChannelVolumes() {

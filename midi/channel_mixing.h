@@ -7,8 +7,7 @@ namespace tb {
 // The song's mute list and melody mute, set by song loading.
 struct MuteListState {
   std::string MuteList;            // muted channels, decimal numbers separated by commas
-  bool MelodyMute = false;         // the current song's melody mute
-  bool BookedMelodyMuted = false;  // set by MarkMelodyChannelMuted
+  bool MelodyMute = false;  // the current song's melody mute
 };
 MuteListState& MuteLists();
 
@@ -22,6 +21,8 @@ void SoloChannel4();
 // before any channel changes.
 void ApplyChannelMuteList(const std::string& list);
 void ApplyMelodyMute();
+// The booked song's melody mute from its list, told to whoever keeps the booked song's values
+// (BookedMelodyMuteButtonSet, 1 muted).
 void MarkMelodyChannelMuted(const std::string& list);
 // The volume controller value of channel c (1..16): its fader level, song volume and the
 // master volume, times fade, held to 0..127. Under EngineMutex().

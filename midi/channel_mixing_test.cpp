@@ -175,10 +175,8 @@ TEST_F(ChannelMixingTest, MuteLists) {
 TEST_F(ChannelMixingTest, BookedSongMelodyMute) {
   MarkMelodyChannelMuted("1,4");
   EXPECT_EQ(mixer.vbkMic2, 1);
-  EXPECT_TRUE(MuteLists().BookedMelodyMuted);
   MarkMelodyChannelMuted("14");
   EXPECT_EQ(mixer.vbkMic2, 0);
-  EXPECT_FALSE(MuteLists().BookedMelodyMuted);
 }
 
 TEST_F(ChannelMixingTest, MultitrackSongs) {

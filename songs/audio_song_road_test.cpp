@@ -252,6 +252,7 @@ TEST_F(AudioSongRoadTest, AMultitrackArchivePlaysItsFourTracks) {
   ASSERT_TRUE(zip.Add(dir.Write("_tmtheader.h", header)));
   for (const char* name : {"lead.mp3", "drums.mp3", "bass.mp3", "keys.mp3"}) ASSERT_TRUE(zip.Add(Tone(name, 2.0)));
   ASSERT_TRUE(zip.Write());
+  Settings().BaseMtkVol = 75;  // the options' default
   Load(dir.Path("Band.tmt"), "TMT");
   Settings().MultitrackArchivePassword.clear();
   ASSERT_TRUE(AudioState().MultitrackLoaded);
@@ -261,6 +262,11 @@ TEST_F(AudioSongRoadTest, AMultitrackArchivePlaysItsFourTracks) {
   EXPECT_EQ(Main(), 0);
   PlayAudioSong();
   for (int16_t p : {0, 1, 3, 4}) EXPECT_TRUE(Playing(p)) << p;
+  // Without stored settings every track sounds at the base multitrack level.
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(MultitrackTrack()[size_t(t)].TrackVolume, 75) << t;
+    EXPECT_GT(control.VolumeOf(MultitrackPlayerMap().Players[size_t(t)], 0), 0.0f) << t;
+  }
 
   PreloadBookedAudioSong(Tone("Next.mp3"));
   EXPECT_FALSE(AudioState().Preloaded);

@@ -1,7 +1,5 @@
 #include "sound/extra_pack.h"
 
-#include <QUrl>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -18,18 +16,8 @@ namespace {
 constexpr const char* kPackName = "H_dataNimbus.tsf2";
 constexpr int32_t kCheckTimeoutMs = 10000;
 
-// The service's base address when the pack may come from it: TLS, or this machine (where
-// nothing travels over a network).
-std::string PackServer() {
-  const std::string& base = Settings().OnlineAddresses.ExtraPackServer;
-  const QUrl url(QString::fromStdString(base), QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty()) return {};
-  const QString host = url.host();
-  const bool local = host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
-                     host == QLatin1String("::1");
-  if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && local)) return base;
-  return {};
-}
+// The service's base address when the pack may come from it.
+std::string PackServer() { return TrustedDownloadBase(Settings().OnlineAddresses.ExtraPackServer); }
 
 bool SameDigest(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -189,9 +189,7 @@ void Mainw::CreateSongList() {
                                             [this] { return labelTitleNext->text().toStdString(); },
                                             [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
                                             [this] {
-                                              if (vbkMic->Value() != 1) return;
-                                              vbkMic2->setValue(1);
-                                              NextSongMelodyMuted = true;
+                                              if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
                                             },
                                             [this] { return DJControl1->isVisible(); },
                                             [this] { Browse().KaraMon_Click(); },

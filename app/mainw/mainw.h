@@ -731,6 +731,8 @@ class Mainw : public QWidget,
   QString AssegnaSuono(int32_t& i);
   void vbkMic_Click();
   void vbkMic2_Click();
+  // The booked song's melody mute, which its load takes, and the button that shows it.
+  void SetBookedMelodyMute(bool muted);
   // The strips' activity lights and texts, the MIDI-input lamp, a queued locator and the
   // loop's exit label, once per refresh tick (app/mainw/mainw_mixer_leds.cpp).
   void DRAW_MIDI_LED_INFO();
@@ -762,7 +764,6 @@ class Mainw : public QWidget,
   bool MixerRaised = false;
   uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
   bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
-  bool NextSongMelodyMuted = false;
 
   // Tempo and key (app/mainw/mainw_tempo_key.cpp): the playing song's, the booked song's and the
   // master transposition that every song loads with.

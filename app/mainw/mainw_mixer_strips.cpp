@@ -24,6 +24,7 @@
 #include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
+#include "songdb/booked_song.h"
 #include "songdb/songdb_events.h"
 #include "songs/channel_mute_toggle.h"
 #include "songs/key_level_commands.h"
@@ -236,9 +237,13 @@ void Mainw::vbkMic_Click() {
 }
 
 void Mainw::vbkMic2_Click() {
-  vbkMic2->setValue(NextSongMelodyMuted ? 0 : 1);
-  NextSongMelodyMuted = !NextSongMelodyMuted;
+  SetBookedMelodyMute(!BookedSong().MelodyMuted);
   FocusPicture1();
+}
+
+void Mainw::SetBookedMelodyMute(bool muted) {
+  BookedSong().MelodyMuted = muted;
+  vbkMic2->setValue(muted ? 1 : 0);
 }
 
 void Mainw::ConnectMixer() {
@@ -250,7 +255,7 @@ void Mainw::ConnectMixer() {
   connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, this, &Mainw::ShowChannelMute);
   connect(&midi::Events(), &midi::MidiEvents::MelodyMuteButtonSet, this, [this](int v) { vbkMic->setValue(v); });
   connect(&midi::Events(), &midi::MidiEvents::BookedMelodyMuteButtonSet, this,
-          [this](int v) { vbkMic2->setValue(v); });
+          [this](int v) { SetBookedMelodyMute(v == 1); });
   connect(&songdb::Events(), &songdb::SongDbEvents::MelodyButtonSet, this, [this](int v) { vbkMic->setValue(v); });
   connect(&songdb::Events(), &songdb::SongDbEvents::MelodyChannelMuteSet, this, [this](int channel, bool muted) {
     if (channel < 1 || channel > 16) return;

@@ -47,6 +47,7 @@
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/key_level_commands.h"
+#include "songs/song_road.h"
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_player.h"
 #include "sound/styles/style_table.h"
@@ -123,12 +124,23 @@ TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
   w->vbkMic_Click();
   EXPECT_TRUE(Muted(4));
   EXPECT_EQ(w->vbkMic->Value(), 1);
+  Book(1);
   w->vbkMic2_Click();
-  EXPECT_TRUE(w->NextSongMelodyMuted);
+  EXPECT_TRUE(BookedSong().MelodyMuted);
   EXPECT_EQ(w->vbkMic2->Value(), 1);
   w->vbkMic2_Click();
-  EXPECT_FALSE(w->NextSongMelodyMuted);
+  EXPECT_FALSE(BookedSong().MelodyMuted);
   EXPECT_EQ(w->vbkMic2->Value(), 0);
+
+  // Armed, the booked song starts with its melody muted, and the arming is used up.
+  w->vbkMic_Click();
+  ASSERT_FALSE(Muted(4));
+  w->vbkMic2_Click();
+  LoadNextInList();
+  EXPECT_EQ(Title(), "B Sing");
+  EXPECT_TRUE(Muted(4));
+  EXPECT_EQ(w->vbkMic->Value(), 1);
+  EXPECT_FALSE(BookedSong().MelodyMuted);
 }
 
 TEST_F(MixerWindow, PressedVolumeLabelLosesItsLookOutsideAndOnRelease) {

@@ -108,6 +108,8 @@ MainwRemote::MainwRemote(Mainw& main) : main_(main) {
 
 MainwRemote::~MainwRemote() { delete window_.data(); }
 
+std::string ProgramAccountCode(const Mainw& main) { return main.Remote ? main.Remote->AccountCode : std::string(); }
+
 void MainwRemote::Show() {
   if (!window_) {
     window_ = new TcpW(*this, AccountCode, &main_);

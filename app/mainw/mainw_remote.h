@@ -55,4 +55,8 @@ class MainwRemote : public QObject, public TcpWHost {
   std::string totalTime_;  // the total-time caption, shown on the time line
 };
 
+// The program's one account code, as the sync service's account replies gave it; empty while
+// the program has none.
+std::string ProgramAccountCode(const Mainw& main);
+
 }  // namespace tb

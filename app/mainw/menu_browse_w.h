@@ -22,8 +22,9 @@ std::vector<MenuItemSpec> BrowseWMenuItems();
 // What the "Auto Chords" window asks of the main window: its channels' sound names, its key
 // reset and its pause.
 AutoChords::Hooks AutoChordsHooks(Mainw& main);
-// What the online chord analysis asks: the version check of the vendor's services.
-Mp3ChordsAi::Hooks Mp3ChordsAiHooks();
+// What the online chord analysis asks: the version check of the vendor's services and the
+// program's account code.
+Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main);
 
 // The browse holder: the main window's right-click menu, File, Tools, the song lists, View
 // and the database menus. Its commands forward to the main window and the shared routines.

@@ -124,7 +124,7 @@ void BrowseW::BindDatabaseCommands() {
         Menu("popDB")->exec(at);
       };
       window->OpenSongListEditor = [this] { main_.ShowSongListEditor(false); };
-      window->AccountCode = [this] { return main_.Remote ? main_.Remote->AccountCode : std::string(); };
+      window->AccountCode = [this] { return ProgramAccountCode(main_); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
     }

@@ -92,9 +92,8 @@ void MenuHolder::OnClick(std::string_view name, std::function<void(int)> handler
   if (!added) return;
   for (auto it = items_.lower_bound(Key{std::string(name), -1}); it != items_.end() && it->first.first == name; ++it) {
     const int index = it->first.second;
-    served_.insert(it->second);
     const std::function<void(int)>* fn = &h->second;
-    connect(it->second, &QAction::triggered, this, [fn, index] { (*fn)(index); });
+    Serve(it->second, [fn, index] { (*fn)(index); });
   }
 }
 
@@ -104,10 +103,15 @@ void MenuHolder::OnItemClick(std::string_view name, int index, std::function<voi
   QAction* action = Item(name, index);
   const auto [h, added] = itemHandlers_.insert_or_assign(std::move(key), std::move(handler));
   if (!added) return;
+  const std::function<void()>* fn = &h->second;
+  Serve(action, [fn] { (*fn)(); });
+}
+
+// A command now stands behind the item: greyed only for the lack of one, it is enabled again.
+void MenuHolder::Serve(QAction* action, std::function<void()> call) {
   served_.insert(action);
   action->setEnabled(true);
-  const std::function<void()>* fn = &h->second;
-  connect(action, &QAction::triggered, this, [fn] { (*fn)(); });
+  connect(action, &QAction::triggered, this, std::move(call));
 }
 
 void MenuHolder::OnOpen(std::string_view menu, std::function<void()> handler) {
@@ -136,9 +140,8 @@ QAction* MenuHolder::AddFamilyMember(std::string_view name, int index, const QSt
   parent->insertAction(at < siblings.size() ? siblings[at] : nullptr, action);
   items_.emplace(Key{std::string(name), index}, action);
   if (const auto h = handlers_.find(name); h != handlers_.end()) {
-    served_.insert(action);
     const std::function<void(int)>* fn = &h->second;
-    connect(action, &QAction::triggered, this, [fn, index] { (*fn)(index); });
+    Serve(action, [fn, index] { (*fn)(index); });
   } else {
     action->setEnabled(false);
   }

@@ -75,6 +75,7 @@ class MenuHolder : public QObject {
   static void SetMenuRunner(MenuRunner runner);
 
  private:
+  void Serve(QAction* action, std::function<void()> call);
   using Key = std::pair<std::string, int>;
   std::map<Key, QAction*> items_;
   std::map<std::string, QMenu*, std::less<>> menus_;

@@ -120,8 +120,9 @@ void BrowseW::PopAggiornamenti_Click() {
   main_.unsetCursor();
 }
 
-Mp3ChordsAi::Hooks Mp3ChordsAiHooks() {
-  return {IsAiServiceCompatible, [] { CheckForNewVersion(false, 0, false); }};
+Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main) {
+  return {IsAiServiceCompatible, [] { CheckForNewVersion(false, 0, false); },
+          [&main] { return ProgramAccountCode(main); }};
 }
 
 AutoChords::Hooks AutoChordsHooks(Mainw& main) {
@@ -181,7 +182,7 @@ void BrowseW::BindToolCommands() {
     OnClick(item, [this](int) { OpenSongbookWindow(false); });
   }
   OnClick("PopSyncrotext", [this](int) { PopSyncrotext_Click(); });
-  OnItemClick("popAutoChords", 0, [this] { ShowMp3ChordsAi(&main_, Mp3ChordsAiHooks()); });
+  OnItemClick("popAutoChords", 0, [this] { ShowMp3ChordsAi(&main_, Mp3ChordsAiHooks(main_)); });
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });
   OnClick("popCreateMp3Plus", [this](int) { (new FormMp3Plus(&main_))->exec(); });  // it unloads itself

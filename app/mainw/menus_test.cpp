@@ -1423,6 +1423,18 @@ TEST(MenuHolderFamily, OneMemberServedAloneLeavesTheOthersGreyed) {
   EXPECT_THROW(h.OnClick("item", [](int) {}), std::logic_error);
 }
 
+// A command bound after the greying enables its items, a whole family as one member.
+TEST(MenuHolderFamily, ACommandBoundLaterEnablesItsItems) {
+  MenuHolder h({{"", "pop", -1, "Pop", nullptr, "", kSubmenu},
+                {"pop", "whole", 0, "First"},
+                {"pop", "whole", 1, "Second"},
+                {"pop", "one", 0, "Alone"}});
+  h.GreyItemsWithoutCommand();
+  h.OnClick("whole", [](int) {});
+  h.OnItemClick("one", 0, [] {});
+  for (QAction* item : {h.Item("whole", 0), h.Item("whole", 1), h.Item("one", 0)}) EXPECT_TRUE(item->isEnabled());
+}
+
 TEST_F(MenusTest, EachChordDetectorItemOpensItsOwnWindow) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();

@@ -23,6 +23,7 @@
 #include "platform/net/local_test_server.h"
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
+#include "songdb/songdb_events.h"
 #include "testing/file_bytes.h"
 #include "testing/registrations.h"
 #include "platform/os/special_folders.h"
@@ -91,7 +92,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
   }
   // Shown and made the active window, as the menu shows it.
   Mp3ChordsAi& Window() {
-    win = std::make_unique<Mp3ChordsAi>(Mp3ChordsAiHooks());
+    win = std::make_unique<Mp3ChordsAi>(Mp3ChordsAiHooks(*w));
     win->show();
     win->activateWindow();
     if (QTest::qWaitForWindowActive(win.get(), 10000)) QCoreApplication::processEvents();
@@ -161,7 +162,7 @@ TEST_F(Mp3ChordsAiTest, RefusesWhatItCannotAnalyse) {
 
 TEST_F(Mp3ChordsAiTest, ShownModallyOverItsOwnerAndGoneWhenClosed) {
   LoadSong();
-  ShowMp3ChordsAi(w.get(), Mp3ChordsAiHooks());
+  ShowMp3ChordsAi(w.get(), Mp3ChordsAiHooks(*w));
   QPointer<Mp3ChordsAi> shown = w->findChild<Mp3ChordsAi*>();
   ASSERT_TRUE(shown);
   EXPECT_TRUE(shown->isVisible());
@@ -181,10 +182,12 @@ TEST_F(Mp3ChordsAiTest, StoresTheChordsTagsAndDatabaseRowAndTheReloadShowsThem) 
   const auto db = Database();
   CurrentSongSlot().Id = 7;
   Answer("OK:128;C'm;<TB5CHORD>0||1000|%Am|1500|F|/<TB5CHORD>");
+  // The request carries the account code the sync service gave the program.
+  emit songdb::Events().AccountCodeReceived("0042");
   Mp3ChordsAi& a = Window();
   a.CmdProcess->PerformClick();
 
-  EXPECT_EQ(Sent(), "codice_cliente:|password:mokb|chords:1|bpm:1|key:1");
+  EXPECT_EQ(Sent(), "codice_cliente:0042|password:mokb|chords:1|bpm:1|key:1");
   {
     std::lock_guard lock(mutex);
     EXPECT_EQ(uploaded, before) << "the song goes up as it was";

@@ -61,11 +61,6 @@ bool& AiServiceConfirmed() {
   return confirmed;
 }
 
-std::string& AccountCode() {
-  static std::string code;
-  return code;
-}
-
 Mp3ChordsAi::Mp3ChordsAi(Hooks hooks, QWidget* parent) : QWidget(parent, Qt::Dialog), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("Mp3ChordsAi"));
   setWindowTitle(QTx("mp3_and_video_chord_and_bpm", "MP3 and Video Chord and BPM detector (AI service)"));
@@ -184,7 +179,7 @@ bool Mp3ChordsAi::AnalyzeSongOnline() {
     video::StopVideo(-1);
     setCursor(Qt::WaitCursor);
     LetEventsRun();
-    const std::string code = AccountCode();
+    const std::string code = hooks_.accountCode();
     Step("Upload song to our web services", 40);
     const bool video = Song().SongKind == kVideoSong;
     // A video's sound goes as an MP3 of its own; a failed extraction is told by the export,

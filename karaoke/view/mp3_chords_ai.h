@@ -15,8 +15,6 @@ class KawButton;
 
 // Set the first time the AI service's version check passes; never cleared during the run.
 bool& AiServiceConfirmed();
-// The user's customer code at the vendor's services; empty while the user has none.
-std::string& AccountCode();
 
 // The online chord analysis: the loaded audio song, or a video song's sound as an MP3, goes to
 // the analysis service, whose chords are stored with the song (a video's in its side file)
@@ -28,6 +26,7 @@ class Mp3ChordsAi : public QWidget {
   struct Hooks {
     std::function<bool()> aiServiceCompatible;  // this build may still use the AI services
     std::function<void()> offerNewVersion;      // asks for a newer build and offers it
+    std::function<std::string()> accountCode;  // the program's account code; empty while it has none
   };
   explicit Mp3ChordsAi(Hooks hooks, QWidget* parent = nullptr);
 

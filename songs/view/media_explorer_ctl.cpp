@@ -58,6 +58,25 @@ constexpr int kBottomHeight = 30;
 constexpr int kImportLimit = 2000;
 constexpr int kWheelLines = 5;
 constexpr int kSplitterWidth = 4;
+
+// The grid opens its cell editors by itself only in the key shift and note columns, and there
+// only for a click or a printable character; the title is edited by a rename alone.
+class MediaGridView : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (trigger == AllEditTriggers) return QTableView::edit(index, trigger, event);
+    if (index.column() != 2 && index.column() != 3) return false;
+    if (trigger == AnyKeyPressed) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      const char16_t c = text.size() == 1 ? text.front().unicode() : 0;
+      if (!((c >= 33 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122))) return false;
+    }
+    return QTableView::edit(index, trigger, event);
+  }
+};
 constexpr std::array<int32_t, kMediaColumns> kDefaultColumnWidths{42, 280, 52, 220, 1000};
 
 const char* const kDeletionWarning =
@@ -173,11 +192,10 @@ MediaExplorerCtl::MediaExplorerCtl(MediaExplorerHooks hooks, QWidget* parent)
   LabelCountSelect = new QLabel("Selected : 0", this);
   LabelCountSelect->hide();
 
-  Flex_Media = new QTableView(this);
+  Flex_Media = new MediaGridView(this);
   Flex_Media->setModel(&grid_);
   Flex_Media->setSelectionMode(QAbstractItemView::SingleSelection);
-  Flex_Media->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::SelectedClicked);
+  Flex_Media->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   grid_.SetCellCommit([this](int row, int col, const std::string& text) {
     SetCurrentRow(row);
     CommitCell(col, text);

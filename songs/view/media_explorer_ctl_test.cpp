@@ -224,6 +224,28 @@ TEST_F(MediaExplorer, BookingFollowsTheRowsAndKeepsTheKeyShift) {
   w->Flex_Media->setCurrentIndex(w->Grid().index(0, 1));
   QTest::keyClick(w->Flex_Media, Qt::Key_G);
   EXPECT_EQ(w->CurrentRow(), gamma);
+  // The title column opens no editor of its own: a rename alone edits it.
+  const auto editing = [&]() -> QLineEdit* {
+    for (QLineEdit* e : w->Flex_Media->viewport()->findChildren<QLineEdit*>())
+      if (!e->isHidden()) return e;
+    return nullptr;
+  };
+  ASSERT_FALSE(editing());
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Exclam, Qt::ShiftModifier}, {Qt::Key_G, Qt::ShiftModifier},
+                                       {Qt::Key_F2, Qt::NoModifier}}) {
+    QTest::keyClick(w->Flex_Media, key, modifiers);
+    EXPECT_FALSE(editing()) << key;
+  }
+  // In the key column only a printable character opens one.
+  w->Flex_Media->setCurrentIndex(w->Grid().index(gamma - 1, 2));
+  QTest::keyClick(w->Flex_Media, Qt::Key_Colon, Qt::ShiftModifier);
+  EXPECT_FALSE(editing());
+  QTest::keyClick(w->Flex_Media, Qt::Key_R, Qt::ControlModifier);
+  QLineEdit* rename = editing();
+  ASSERT_TRUE(rename);
+  EXPECT_EQ(w->Flex_Media->currentIndex().column(), 1);
+  QTest::keyClick(rename, Qt::Key_Escape);  // nothing renamed
+  EXPECT_FALSE(editing());
 
   // The key shift was kept for the file and comes back with the next listing.
   w->CmdRefresh_Click();
