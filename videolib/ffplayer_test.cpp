@@ -235,8 +235,8 @@ TEST_F(Player, AFileWithoutPictureFallsBackToIdle) {
   testing::Run("ffmpeg -nostdin -v error -f lavfi -i sine=duration=1 '" + wav + "'");
   TestSink sink(320, 240);
   for (const std::string& path : {wav, folder.Path("missing.mp4")}) {
+    // The open runs on the decoder's thread: by now it may have failed already.
     ASSERT_EQ(FFPlayer_Load(path.c_str(), sink.Window(), nullptr, 1), 1);
-    EXPECT_EQ(FFPlayer_GetState(), FFPLAYER_PLAYING);
     ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait)) << path;
     EXPECT_EQ(FFPlayer_GetDuration(), 0.0);
   }
