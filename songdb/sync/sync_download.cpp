@@ -1,0 +1,236 @@
+#include "songdb/sync/sync_download.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/file_helpers.h"
+#include "core/http_requests.h"
+#include "core/md5_digest.h"
+#include "core/text_helpers.h"
+#include <cctype>
+#include "songdb/song_events_file.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLinkedEventFolder = "_tevn_linked_files_";
+constexpr size_t kReportedNames = 20;
+constexpr size_t kLongestReport = 1024;
+
+std::vector<std::string> SplitAt(std::string_view text, std::string_view separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
+    parts.emplace_back(text.substr(start, at - start));
+  }
+  parts.emplace_back(text.substr(start));
+  return parts;
+}
+
+bool SameDigest(const std::string& a, const std::string& b) { return !a.empty() && AsciiUpper(a) == AsciiUpper(b); }
+
+std::string Slashed(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+// Every byte but the unreserved ones of an address as %XX.
+std::string EscapedPart(std::string_view part) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : part) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (std::isalnum(b) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    }
+  }
+  return out;
+}
+
+// The last part of a path as the uploading station wrote it, with either separator.
+std::string LastPart(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+}  // namespace
+
+SyncDownloadFolders SyncDownloadFoldersOf(const std::string& syncPath) {
+  return {syncPath + "/IMPORTED SONGS", syncPath + "/IMPORTED LINKED FILES"};
+}
+
+std::string SyncFileUrl(const std::string& base, const std::string& id, std::string_view relative) {
+  std::string url = base + "/tbsync/" + EscapedPart(id);
+  for (const std::string& part : SplitAt(Slashed(std::string(relative)), "/")) url += "/" + EscapedPart(part);
+  return url;
+}
+
+bool SyncRelativeNameSafe(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+  if (name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+  for (const std::string& part : SplitAt(Slashed(std::string(name)), "/")) {
+    if (part == "." || part == "..") return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<SyncListEntry>> ParseSyncDownloadList(std::string_view list) {
+  std::vector<std::string> lines = SplitAt(list, "\r\n");
+  lines.pop_back();
+  std::vector<SyncListEntry> entries;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> fields = SplitAt(line, "|");
+    if (fields.size() < 3) return std::nullopt;
+    entries.push_back({LastPart(fields[0]), fields[1], fields[2]});
+  }
+  return entries;
+}
+
+std::optional<SyncEntryPlace> PlaceSyncEntry(const SyncListEntry& entry, const SyncDownloadFolders& folders) {
+  const bool linked = entry.tag == "_media" || entry.tag == "_text";
+  const bool song = entry.tag.empty() || entry.tag == "IMPORTED SONGS";
+  if (!SyncRelativeNameSafe(entry.name) || (!linked && !song && !SyncRelativeNameSafe(entry.tag))) return std::nullopt;
+  SyncEntryPlace p;
+  p.folder = linked ? folders.linked : song ? folders.songs : folders.songs + "/" + Slashed(entry.tag);
+  p.local = p.folder + "/" + entry.name;
+  p.remote = (entry.tag.empty() ? "" : Slashed(entry.tag) + "/") + entry.name;
+  return p;
+}
+
+std::string CheckSyncDatabase(const std::string& path) {
+  static constexpr char kHeader[] = "SQLite format 3";  // and its NUL
+  char head[sizeof kHeader] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(head, sizeof head) || !std::equal(head, head + sizeof head, kHeader)) return "not a database";
+  sqlite3* db = nullptr;
+  std::string why;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    why = "cannot be opened";
+  } else {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    auto first = [&](const char* sql) {
+      std::string value;
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        value = text ? reinterpret_cast<const char*>(text) : "";
+      }
+      sqlite3_finalize(st);
+      return value;
+    };
+    if (first("PRAGMA integrity_check") != "ok") {
+      why = "damaged";
+    } else if (first("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
+                     "('Songs', 'Locatori', 'SongList', 'SAMPLES')") != "4") {
+      why = "not a song database";
+    }
+  }
+  sqlite3_close_v2(db);
+  return why;
+}
+
+FailedFilesReport ReportFailedFiles(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  FailedFilesReport r{std::to_string(names.size()) + " invalid files", ""};
+  for (size_t i = 0; i < std::min(names.size(), kReportedNames); ++i) r.text += "\r\n" + names[i];
+  if (names.size() > kReportedNames) {
+    r.text += "\r\n..other " + std::to_string(names.size() - kReportedNames) + " files ...";
+  }
+  r.text.resize(std::min(r.text.size(), kLongestReport));
+  return r;
+}
+
+SyncFileDownload::SyncFileDownload(std::string base, std::string id, SyncDownloadFolders folders, Hooks hooks)
+    : base_(std::move(base)), id_(std::move(id)), folders_(std::move(folders)), hooks_(std::move(hooks)) {}
+
+bool SyncFileDownload::Fetch(std::string_view relative, const std::string& localPath, const std::string& md5) {
+  net::DownloadQueue::Check check;
+  if (!md5.empty()) check = [md5](const std::string& got) { return SameDigest(fmdhash().HashFile(got), md5); };
+  const int32_t id = queue_.Add({SyncFileUrl(base_, id_, relative), localPath, check});
+  // The Stop button ends the file under way too.
+  auto pump = [&] {
+    if (hooks_.pump) hooks_.pump();
+    if (StopRequested) queue_.Cancel(id);
+  };
+  return queue_.Wait(id, pump);
+}
+
+std::string SyncFileDownload::DownloadSyncFiles(const std::string& list) {
+  failed_.clear();
+  const std::optional<std::vector<SyncListEntry>> entries = ParseSyncDownloadList(list);
+  if (!entries) return "Error while send files list :a list line without three fields\r\n";
+  std::string status;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const SyncListEntry& e = (*entries)[i];
+    if (hooks_.info) {
+      hooks_.info("Download " + std::to_string(i + 1) + " of " + std::to_string(entries->size()) + " : " + e.name);
+    }
+    status = "OK :";
+    if (hooks_.pump) hooks_.pump();
+    // What the service names stays inside its folder, or the line fails and nothing is written.
+    const std::optional<SyncEntryPlace> place = PlaceSyncEntry(e, folders_);
+    if (e.md5.empty() || !place) {
+      failed_.push_back(e.name);
+      continue;
+    }
+    std::error_code ec;
+    fs::create_directories(place->folder, ec);
+    const bool events = AsciiUpper(e.name).ends_with(".TEVN");
+    if (FileExists(place->local)) {
+      if (!SameDigest(fmdhash().HashFile(place->local), e.md5)) {
+        if (hooks_.wait) hooks_.wait("File elab.");
+        if (!Fetch(place->remote, place->local, e.md5)) failed_.push_back(e.name);
+      }
+      if (events) DownloadEventLinkedFiles(place->local);
+      if (StopRequested) return "USER ABORTED";
+    } else {
+      if (StopRequested) return "USER ABORTED";
+      if (!Fetch(place->remote, place->local, e.md5)) {
+        failed_.push_back(e.name);
+      } else if (events) {
+        DownloadEventLinkedFiles(place->local);
+      }
+    }
+  }
+  return status;
+}
+
+void SyncFileDownload::DownloadEventLinkedFiles(const std::string& eventsPath) {
+  const std::string root = folders_.linked + "/" + kLinkedEventFolder;
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  std::vector<TimedSongEvent> list;
+  if (!LoadSongEvents(eventsPath, list)) return;
+  bool changed = false;
+  for (TimedSongEvent& e : list) {
+    if ((e.Kind != 5 && e.Kind != 8) || e.Data.empty()) continue;
+    const std::string path = Slashed(e.Data);
+    const std::string folder = GetFolderName(path, false);
+    const std::string name = GetFileNameFromPath(path, true);
+    if (!SyncRelativeNameSafe(folder) || !SyncRelativeNameSafe(name)) {
+      failed_.push_back(name);
+      continue;
+    }
+    fs::create_directories(root + "/" + folder, ec);
+    const std::string local = root + "/" + folder + "/" + name;
+    if (!Fetch(std::string(kLinkedEventFolder) + "/" + folder + "/" + name, local, "")) {
+      failed_.push_back(name);
+    } else if (e.Data != local) {
+      e.Data = local;
+      changed = true;
+    }
+  }
+  if (changed) SaveSongEvents(eventsPath, list);
+}
+
+}  // namespace tb
