@@ -9,9 +9,24 @@
 #include "core/file_helpers.h"
 #include "core/http_requests.h"
 #include "core/md5_digest.h"
+#include "core/named_paths.h"
 #include "core/text_helpers.h"
 #include <cctype>
+#include "platform/archive/whole_extract.h"
+#include "settings/program_settings.h"
+#include "core/dialog_box.h"
+#include "core/store_client.h"
+#include "core/waiting_view.h"
+#include "core/ui_state.h"
+#include "platform/os/special_folders.h"
+#include "songdb/database_controls.h"
+#include "songdb/database_files.h"
+#include "songdb/database_grid.h"
+#include "songdb/database_window_options.h"
+#include "songdb/path_repair.h"
 #include "songdb/song_events_file.h"
+#include "songdb/songdb_events.h"
+#include "songdb/sync/sync_account.h"
 
 namespace tb {
 namespace {
@@ -139,6 +154,17 @@ std::string CheckSyncDatabase(const std::string& path) {
   return why;
 }
 
+bool UnpackSyncStore(const std::string& zipPath) {
+  std::error_code ec;
+  const auto size = fs::file_size(zipPath, ec);
+  if (ec) return false;
+  if (size < 2) {
+    fs::remove(zipPath, ec);
+    return false;
+  }
+  return archive::ExtractWholeByBaseName(zipPath, Settings().StorePassword, Paths().StoreFolderPath).code == 0;
+}
+
 FailedFilesReport ReportFailedFiles(const std::vector<std::string>& names) {
   if (names.empty()) return {};
   FailedFilesReport r{std::to_string(names.size()) + " invalid files", ""};
@@ -232,5 +258,169 @@ void SyncFileDownload::DownloadEventLinkedFiles(const std::string& eventsPath) {
   }
   if (changed) SaveSongEvents(eventsPath, list);
 }
+
+namespace {
+
+constexpr size_t kLongestListReply = 48;
+constexpr int32_t kListTimeoutMs = 10000;
+
+// One run of the download: what it shows and the error report that ends it.
+class DownloadRun {
+ public:
+  DownloadRun(std::string id, const SyncDownloadWindow& w) : id_(std::move(id)), w_(w) {}
+
+  void Run();
+
+ private:
+  void Step(const std::string& text) {
+    step_ = text;
+    if (w_.info) w_.info(text);
+  }
+  void Fail(const std::string& text) {
+    if (w_.hideWait) w_.hideWait();
+    DialogBox().Query("Error: " + text + "\r\n\r\n" + step_, DialogBox().OKOnly(), "Error!", 0);
+  }
+  void Tell(const std::string& text, const char* title) {
+    DialogBox().QueryEx(Ui().DatabaseWindowHandle, DbText(text), DbText(title), DialogBox().OKOnly(), 0, false);
+  }
+  bool FetchDatabase(const std::string& base, const std::string& path);
+  void MovePathsToLocalFolders(const SyncDownloadFolders& folders);
+  std::optional<std::string> FetchList(const std::string& base, const std::string& accountCode);
+
+  std::string id_;
+  const SyncDownloadWindow& w_;
+  std::string step_;
+};
+
+bool DownloadRun::FetchDatabase(const std::string& base, const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (!DownloadUrlToFile(SyncFileUrl(base, id_, "webdb.tb6pro"), path, "Download Database")) {
+    Fail("Database on-line not found, id space is empty. Check the ID-SYNCRO inserted or your internet connection");
+    return false;
+  }
+  if (!FileExists(path)) {
+    Fail("Errore when downloading database from WEB");
+    return false;
+  }
+  // What arrived must be a sound song database before anything opens it.
+  if (!CheckSyncDatabase(path).empty()) {
+    Fail("ID SYNCRO " + id_ + " is invalid or inactive");
+    return false;
+  }
+  if (StopRequested) {
+    Fail("USER ABORTED");
+    return false;
+  }
+  return true;
+}
+
+void DownloadRun::MovePathsToLocalFolders(const SyncDownloadFolders& folders) {
+  dbw::DatabaseGrid& grid = *w_.grid;
+  auto mark = [&](bool on) {
+    DbControls().Data1.GetDatabase()->Execute(on ? "UPDATE Songs SET SEL = 1" : "UPDATE Songs SET SEL = 0");
+    grid.RefreshList("");
+  };
+  mark(true);
+  grid.assoMultiselection("SEL");
+  dbw::NEWPERC_fromDB(grid, folders.songs, false, folders.linked, folders.linked, true);
+  mark(false);
+  StopRequested = false;
+  if (w_.pump) w_.pump();
+}
+
+std::optional<std::string> DownloadRun::FetchList(const std::string& base, const std::string& accountCode) {
+  Step("Upload : SEND FILELIST REQUEST ON WEB ");
+  StoreTransfer request;
+  request.filePath = Paths().TempFolderPath + "/web_input.txt";
+  request.syncId = id_;
+  request.accountCode = accountCode;
+  request.action = "list&ext";
+  const std::string reply = TransferStoreFile(base, request);
+  const std::string name = reply.size() > 4 ? reply.substr(4) : "";
+  if (reply.size() > kLongestListReply || AsciiUpper(reply).find("ERROR") != std::string::npos) {
+    Fail(reply);
+    return std::nullopt;
+  }
+  // The list's name is the service's: it names a file of the id's folder, nothing else.
+  if (!SyncRelativeNameSafe(name)) {
+    Fail(reply);
+    return std::nullopt;
+  }
+  std::string list = HttpGetText(SyncFileUrl(base, id_, name), kListTimeoutMs);
+  if (Ui().DebugMode) SaveTextFile(Paths().UserFolderPath + "/log.txt", list, true);
+  if (StopRequested) {
+    Fail("USER ABORTED");
+    return std::nullopt;
+  }
+  return list;
+}
+
+void DownloadRun::Run() {
+  StopRequested = false;
+  const SyncDownloadFolders folders = SyncDownloadFoldersOf(Settings().tsynpath);
+  std::error_code ec;
+  fs::create_directories(folders.linked, ec);
+  if (!IsFolder(folders.linked)) {
+    DialogBox().QueryEx(Ui().DatabaseWindowHandle, DbText("Path not found / Cannot create in this path") + "\r\n" + folders.linked,
+                        DbText("Warning!"), DialogBox().OKOnly(), 0, false);
+    return;
+  }
+  std::string accountCode;
+  const int64_t quota = GetOnlineSyncQuota(accountCode);
+  if (quota == 0) {
+    Tell("The online backup service for this account is not active.\r\nContact 'Kawenamusic' for more information", "Info");
+    return;
+  }
+  if (quota < 0) {
+    Tell("Service not avaible or invalid internet connection. Retry later", "Warning!");
+    return;
+  }
+  const std::string base = SyncServiceBase();
+  Step("Download : DOWNLOAD DATABASE ID:" + id_);
+  const std::string copy = Paths().DatabaseFolderPath + "/_webdb.tb6protmp";
+  if (!FetchDatabase(base, copy)) return;
+
+  if (w_.resetSongDisplay) w_.resetSongDisplay();
+  Step("Download : STORE FILES");
+  const std::string store = Paths().TempFolderPath + "/_temp_store.zip";
+  if (DownloadUrlToFile(SyncFileUrl(base, id_, "_store/temp_store.zip"), store, "Download STORE")) {
+    UnpackSyncStore(store);
+  }
+
+  Step("Download : LOCAL LIST CREATED");
+  if (!dbw::cambiaDB(copy, true)) {
+    Fail("the downloaded database could not be opened");
+    return;
+  }
+  DbWindowOptions().DatabaseName = "webdb.tb6pro";
+  emit songdb::Events().DatabaseNameShown("webdb.tb6pro");
+  MovePathsToLocalFolders(folders);
+
+  Step("Download : CREATING LIST FOR REQUEST");
+  if (w_.writeRequestList) w_.writeRequestList();
+  const std::optional<std::string> list = FetchList(base, accountCode);
+  if (!list) return;
+
+  Step("DOWNLAOD AND SYNCRONIZE FILES");
+  SyncFileDownload files(base, id_, folders, {w_.info, w_.wait, w_.pump});
+  const std::string result = files.DownloadSyncFiles(*list);
+  if (const FailedFilesReport r = ReportFailedFiles(files.Failed()); !r.title.empty()) {
+    ShowWaiting("", "", -1, false);
+    DialogBox().QueryEx(Ui().DatabaseWindowHandle, r.text, r.title, DialogBox().OKOnly(), 0, false);
+  }
+  SaveTextFile(os::ProgramFolder() + "/log_response.text", result, false);
+  if (!AsciiUpper(result).starts_with("OK ")) {
+    Fail(result);
+    return;
+  }
+  if (w_.hideWait) w_.hideWait();
+  ShowWaiting("", "", -1, false);
+  Tell("Online sync completed!", "Info");
+}
+
+}  // namespace
+
+void SyncroDatabase_Download(const std::string& id, const SyncDownloadWindow& window) { DownloadRun(id, window).Run(); }
 
 }  // namespace tb

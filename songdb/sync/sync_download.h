@@ -12,6 +12,10 @@
 
 namespace tb {
 
+namespace dbw {
+class DatabaseGrid;
+}
+
 // The local folders below the sync destination folder.
 struct SyncDownloadFolders {
   std::string songs;   // "IMPORTED SONGS"
@@ -46,6 +50,11 @@ std::optional<SyncEntryPlace> PlaceSyncEntry(const SyncListEntry& entry, const S
 // "" when path is a sound song database to open: SQLite's header, a whole integrity check
 // with defensive mode on, and our four tables; else why not.
 std::string CheckSyncDatabase(const std::string& path);
+
+// The online copy's STORE archive, downloaded to zipPath, into the STORE folder with the store
+// password: a file of fewer than 2 bytes is deleted and nothing is unpacked; an archive with
+// an entry that would leave the folder is refused whole. True when files were unpacked.
+bool UnpackSyncStore(const std::string& zipPath);
 
 // The failed-file box of a download: its title and text, or an empty title for none.
 struct FailedFilesReport {
@@ -84,5 +93,21 @@ class SyncFileDownload {
   std::vector<std::string> failed_;
   net::DownloadQueue queue_;
 };
+
+// What the whole download needs of the database window.
+struct SyncDownloadWindow {
+  dbw::DatabaseGrid* grid = nullptr;
+  std::function<void(const std::string&)> info;  // the wait frame shown with its step's line
+  std::function<void(const std::string&)> wait;  // its caption
+  std::function<void()> hideWait;
+  std::function<void()> pump;
+  std::function<void()> resetSongDisplay;  // the main window to "no song loaded"
+  std::function<void()> writeRequestList;  // web_input.txt of the grid's records, download mode
+};
+
+// The download of the online copy of id: the database checked and opened as the working
+// database, its paths moved below the sync destination folder, then the store files and every
+// file the service's list names. It reports everything itself.
+void SyncroDatabase_Download(const std::string& id, const SyncDownloadWindow& window);
 
 }  // namespace tb

@@ -4,10 +4,18 @@
 
 #include "core/http_requests.h"
 #include "core/md5_digest.h"
+#include "core/named_paths.h"
+#include "platform/archive/archive.h"
 #include "platform/net/local_test_server.h"
+#include "settings/program_settings.h"
+#include "songdb/database_path.h"
+#include "songdb/database_window_options.h"
 #include "songdb/song_events_file.h"
+#include "songdb/sqlite3_readback.h"
+#include "songdb/sync/sync_account.h"
 #include "songdb/test_support.h"
 #include "testing/file_bytes.h"
+#include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 
 namespace tb {
@@ -141,6 +149,29 @@ TEST_F(SyncDownload, AnEventsFileGetsItsLinkedFilesAndTheirLocalPaths) {
   EXPECT_EQ(ReadBytes(up.Path("other.tevn")), files["Rock/song.mid.tevn"]);
 }
 
+TEST_F(SyncDownload, TheStoreArchiveOpensWithTheStorePasswordIntoTheStoreFolder) {
+  const std::string zip = local.Path("_temp_store.zip");
+  WriteBytes(local.Path("a.tcl"), "tcl");
+  WriteBytes(local.Path("b.ttx"), "ttx");
+  archive::Archive a;
+  ASSERT_TRUE(a.Create(zip, Settings().StorePassword));
+  ASSERT_TRUE(a.Add(local.Path("a.tcl")) && a.Add(local.Path("b.ttx")) && a.Write());
+  EXPECT_TRUE(UnpackSyncStore(zip));
+  EXPECT_EQ(ReadBytes(Paths().StoreFolderPath + "/a.tcl"), "tcl");
+  EXPECT_EQ(ReadBytes(Paths().StoreFolderPath + "/b.ttx"), "ttx");
+
+  // Another password opens nothing and leaves the folder as it was.
+  WriteBytes(Paths().StoreFolderPath + "/a.tcl", "mine");
+  ASSERT_TRUE(a.Create(zip, "other") && a.Add(local.Path("a.tcl")) && a.Write());
+  EXPECT_FALSE(UnpackSyncStore(zip));
+  EXPECT_EQ(ReadBytes(Paths().StoreFolderPath + "/a.tcl"), "mine");
+
+  WriteBytes(zip, "x");
+  EXPECT_FALSE(UnpackSyncStore(zip));
+  EXPECT_FALSE(std::filesystem::exists(zip));
+  EXPECT_FALSE(UnpackSyncStore(local.Path("missing.zip")));
+}
+
 TEST(SyncDownloadReport, ShowsTwentyNamesAndCountsTheRest) {
   std::vector<std::string> names;
   for (int i = 1; i <= 25; ++i) names.push_back("f" + std::to_string(i));
@@ -173,6 +204,105 @@ TEST_F(SyncDownload, OnlyASoundSongDatabaseIsOpened) {
   other->Close();
   EXPECT_EQ(CheckSyncDatabase(local.Path("other.db")), "not a song database");
   EXPECT_EQ(CheckSyncDatabase(local.Path("missing")), "not a database");
+}
+
+// The whole download against a service of the test's own: a database uploaded from another
+// station, its list and one file.
+class SyncDatabaseDownload : public SyncDownload {
+ protected:
+  SyncDatabaseDownload() {
+    std::string name;
+    dbw::DBOpzioniDefault(name);
+    DbControls().Data1.DatabaseName = Working();
+    grid.SetSongListNames(&names);
+    Settings().OnlineAddresses.VendorHost = service.Url("");
+    Settings().tsynpath = local.Path("sync");
+    // The other station's database: one song below /songs.
+    std::filesystem::copy_file(Working(), local.Path("up.tb6pro"));
+    AddSong("Alpha", local.Path("up.tb6pro"));
+    files["webdb.tb6pro"] = ReadBytes(local.Path("up.tb6pro"));
+    tag = "songs_" + FolderPathMD5("/songs/Alpha.mid", false).substr(0, 4);
+    files["reply1.txt"] = "/songs/Alpha.mid|" + tag + "|" + Md5Of("alpha") + "\r\n";
+    files[tag + "/Alpha.mid"] = "alpha";
+    service.server.Get("/wu001.php", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("1|123456", "text/plain");
+    });
+    service.server.Post("/wu020.php", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      listSent = req.target.substr(req.target.find('?') + 1) + " " + req.get_header_value("id") + " " +
+                 req.get_header_value("codice") + " " + (req.has_file("song") ? req.get_file_value("song").content : "");
+      res.set_content(listReply, "text/plain");
+    });
+    window.grid = &grid;
+    window.info = [this](const std::string& s) { steps.push_back(s); };
+    window.writeRequestList = [] { WriteBytes(Paths().TempFolderPath + "/web_input.txt", "requested\r\n"); };
+  }
+  std::string Songs() const { return testing::Sqlite3(Working(), "SELECT group_concat(Title || '=' || File) FROM Songs"); }
+
+  testing::RecordingDialogBox box;
+  std::array<std::string, 51> names;
+  dbw::DatabaseGrid grid{DbControls().Data1};
+  SyncDownloadWindow window;
+  std::vector<std::string> steps;
+  std::mutex mutex;
+  std::string tag, listSent, listReply = "OK :reply1.txt";
+};
+
+TEST_F(SyncDatabaseDownload, TheOnlineCopyBecomesTheWorkingDatabaseWithItsFilesHere) {
+  SyncroDatabase_Download("ABCDEF12-3456", window);
+  ASSERT_FALSE(box.calls.empty());
+  EXPECT_EQ(box.calls.back().text, "Online sync completed!");
+  const std::string song = folders.songs + "/" + tag + "/Alpha.mid";
+  EXPECT_EQ(Songs(), "Alpha=" + song);
+  EXPECT_EQ(ReadBytes(song), "alpha");
+  EXPECT_EQ(DbWindowOptions().DatabaseName, "webdb.tb6pro");
+  EXPECT_EQ(listSent, "action=list&ext ABCDEF12-3456 123456 requested\r\n");
+  EXPECT_EQ(steps.front(), "Download : DOWNLOAD DATABASE ID:ABCDEF12-3456");
+  EXPECT_EQ(ReadBytes(os::ProgramFolder() + "/log_response.text"), "OK :\r\n");
+}
+
+TEST_F(SyncDatabaseDownload, HostileAnswersChangeNothingLocalAndAreReported) {
+  AddSong("Mine");
+  const std::string before = Songs();
+  const std::string whole = files["webdb.tb6pro"];
+  struct Case {
+    std::string name, database, reply, text;
+  } cases[] = {
+      {"not a database", std::string(200000, 'x'), listReply, "Error: ID SYNCRO ABCDEF12-3456 is invalid or inactive"},
+      {"truncated", whole.substr(0, whole.size() / 2), listReply, "Error: ID SYNCRO ABCDEF12-3456 is invalid or inactive"},
+      {"missing", "", listReply,
+       "Error: Database on-line not found, id space is empty. Check the ID-SYNCRO inserted or your internet connection"},
+  };
+  for (const Case& c : cases) {
+    box.calls.clear();
+    if (c.database.empty()) files.erase("webdb.tb6pro");
+    else files["webdb.tb6pro"] = c.database;
+    SyncroDatabase_Download("ABCDEF12-3456", window);
+    ASSERT_EQ(box.calls.size(), 1u) << c.name;
+    EXPECT_EQ(box.calls[0].text.substr(0, c.text.size()), c.text) << c.name;
+    EXPECT_EQ(box.calls[0].title, "Error!") << c.name;
+    EXPECT_EQ(Songs(), before) << c.name;
+  }
+  // A list reply that names a place outside the id's folder, or is refused, fetches nothing.
+  files["webdb.tb6pro"] = whole;
+  for (const std::string& reply : {std::string("OK :../../etc/passwd"), std::string("OK :error.txt"),
+                                   "OK :" + std::string(45, 'n')}) {
+    box.calls.clear();
+    listReply = reply;
+    SyncroDatabase_Download("ABCDEF12-3456", window);
+    ASSERT_FALSE(box.calls.empty()) << reply;
+    EXPECT_EQ(box.calls.back().text.substr(0, 7 + reply.size()), "Error: " + reply) << reply;
+    EXPECT_FALSE(std::filesystem::exists(folders.songs + "/" + tag + "/Alpha.mid")) << reply;
+  }
+}
+
+TEST_F(SyncDatabaseDownload, NoServiceForTheAccountEndsBeforeAnything) {
+  Settings().OnlineAddresses.VendorHost = "";
+  SyncroDatabase_Download("ABCDEF12-3456", window);
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text, "Service not avaible or invalid internet connection. Retry later");
+  EXPECT_EQ(box.calls[0].title, "Warning!");
+  EXPECT_TRUE(service.Targets().empty());
 }
 
 }  // namespace

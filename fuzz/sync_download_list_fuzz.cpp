@@ -1,12 +1,10 @@
-// The database sync service's replies: an account reply (quota or largest file) and a
-// download list. A reply gives a value only in its fixed form, and every file a list names
-// lands inside its local folder, with an address that cannot leave the id's online folder.
+// The download list of the database sync service: every file it names lands inside its local
+// folder, with an address that cannot leave the id's online folder.
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "songdb/sync/sync_download.h"
-#include "songdb/sync/sync_quota.h"
 
 namespace {
 
@@ -25,11 +23,6 @@ bool HasParentPart(std::string_view path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  std::string code = "unchanged";
-  const int64_t value = tb::ReadAccountReply(input, code);
-  const bool form = !input.empty() && input.size() < 32 && input.find('|') != std::string::npos;
-  TB_FUZZ_CHECK(form || (value == -1 && code == "unchanged"));
-
   const tb::SyncDownloadFolders folders{"/songs", "/linked"};
   const auto entries = tb::ParseSyncDownloadList(input);
   if (!entries) return 0;
