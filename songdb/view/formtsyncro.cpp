@@ -19,7 +19,7 @@
 #include "core/text_helpers.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
-#include "songdb/sync/sync_quota.h"
+#include "songdb/sync/sync_account.h"
 
 namespace tb {
 namespace {
