@@ -40,6 +40,7 @@
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
 #include "songdb/field_text_conversions.h"
+#include "songdb/sync/sync_account.h"
 #include "songdb/file_info_reread.h"
 #include "songdb/names_from_paths.h"
 #include "songdb/path_repair.h"
@@ -194,6 +195,7 @@ void DataBaseW::BuildSidePanel() {
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
   cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
+  cmdSyncOpt = tool("Sync", 44, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -201,6 +203,7 @@ void DataBaseW::BuildSidePanel() {
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
+  LabelIdSyncro = MakeIdSyncroLabels(p, {600, 2, 230, 18});
 
   FrameFilter = new QFrame(p);
   FrameFilter->setGeometry(6, 100, 360, 26);
@@ -493,6 +496,8 @@ void DataBaseW::Form_Load() {
   CompletaLeCombo(false);
   State().Search = {};
   dbw::Form_Load();  // the options read and applied, the first query, the list names
+  if (CurrentSyncroId().empty()) LookupSyncId();
+  ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
   State().FilterEventsBlocked = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
+#include "songdb/view/id_syncro_labels.h"
 #include "songdb/vpl_playlist.h"
 
 class QCheckBox;
@@ -157,6 +158,9 @@ class DataBaseW : public QWidget {
   std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
   void setYTBStartPoint();
   void HighlightButton(KawButton& button);
+  // The ID-SYNCRO of the account code, made current and shown; the sync options, modal.
+  void LookupSyncId();
+  void cmdSyncOpt_Click();
   // The user's account code at the maker's services, given by whoever opens the window.
   std::function<std::string()> AccountCode;
 
@@ -204,6 +208,8 @@ class DataBaseW : public QWidget {
   KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
   KawButton* cmdSendWebReport = nullptr;
+  KawButton* cmdSyncOpt = nullptr;
+  IdSyncroLabels LabelIdSyncro{};
   QFrame* FrameLISTA = nullptr;
   UComboBox* ListCombo2 = nullptr;
   KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;

@@ -1,4 +1,5 @@
-// The database window's online commands: the web report and the video-link files.
+// The database window's online commands: the web report, the video-link files, the ID-SYNCRO
+// and the sync options.
 #include <QCursor>
 
 #include <algorithm>
@@ -8,9 +9,12 @@
 #include "controls/kaw_button.h"
 #include "core/dialog_box.h"
 #include "core/waiting_view.h"
+#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_quota.h"
 #include "songdb/sync/video_link_files.h"
 #include "songdb/sync/web_report.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/formtsyncro.h"
 #include "songdb/youtube_start.h"
 
 namespace tb {
@@ -49,6 +53,17 @@ void DataBaseW::cmdSendWebReport_Click() {
   ShowWaiting("", "", -1, false);
   cmdSendWebReport->setEnabled(true);
   unsetCursor();
+}
+
+void DataBaseW::LookupSyncId() {
+  CurrentSyncroId() = MakeSyncroId(AccountCode ? AccountCode() : std::string());
+  ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
+}
+
+void DataBaseW::cmdSyncOpt_Click() {
+  Formtsyncro options(this);
+  options.Form_Load();
+  options.exec();
 }
 
 std::string DataBaseW::save_ytb_to(const std::string& folder, bool silent, int32_t row) {
