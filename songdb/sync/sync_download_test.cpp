@@ -28,7 +28,7 @@ std::string Md5Of(const std::string& bytes) {
   return fmdhash().HashBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-class SyncDownload : public testing::SongDbTest {
+class SyncDownload : public testing::GridToolTest {
  protected:
   SyncDownload() {
     service.server.Get(R"(/tbsync/ABCDEF12-3456/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -211,10 +211,6 @@ TEST_F(SyncDownload, OnlyASoundSongDatabaseIsOpened) {
 class SyncDatabaseDownload : public SyncDownload {
  protected:
   SyncDatabaseDownload() {
-    std::string name;
-    dbw::DBOpzioniDefault(name);
-    DbControls().Data1.DatabaseName = Working();
-    grid.SetSongListNames(&names);
     Settings().OnlineAddresses.VendorHost = service.Url("");
     Settings().tsynpath = local.Path("sync");
     // The other station's database: one song below /songs.
@@ -240,8 +236,6 @@ class SyncDatabaseDownload : public SyncDownload {
   std::string Songs() const { return testing::Sqlite3(Working(), "SELECT group_concat(Title || '=' || File) FROM Songs"); }
 
   testing::RecordingDialogBox box;
-  std::array<std::string, 51> names;
-  dbw::DatabaseGrid grid{DbControls().Data1};
   SyncDownloadWindow window;
   std::vector<std::string> steps;
   std::mutex mutex;

@@ -195,7 +195,6 @@ void DataBaseW::BuildSidePanel() {
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
   cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
-  cmdSyncOpt = tool("Sync", 44, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -203,7 +202,11 @@ void DataBaseW::BuildSidePanel() {
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
-  LabelIdSyncro = MakeIdSyncroLabels(p, {600, 2, 230, 18});
+  // The online sync's corner, in the top row where both rows of tools are full.
+  LabelIdSyncro = MakeIdSyncroLabels(p, {596, 2, 132, 18});
+  toolX = 730;
+  toolY = 0;
+  cmdSyncOpt = tool("Sync", 44, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
 
   FrameFilter = new QFrame(p);
   FrameFilter->setGeometry(6, 100, 360, 26);

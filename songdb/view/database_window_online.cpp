@@ -62,6 +62,9 @@ void DataBaseW::LookupSyncId() {
 
 void DataBaseW::cmdSyncOpt_Click() {
   Formtsyncro options(this);
+  // Shown first, so that what its loading tells stands over it.
+  options.setWindowModality(Qt::ApplicationModal);
+  options.show();
   options.Form_Load();
   options.exec();
 }
