@@ -1,12 +1,13 @@
 #include "core/store_client.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "core/named_paths.h"
-#include "core/text_helpers.h"
 #include "platform/archive/archive.h"
 #include "platform/net/http_client.h"
 
@@ -24,9 +25,16 @@ int64_t SizeOf(const std::string& path) {
   return ec ? -1 : static_cast<int64_t>(size);
 }
 
-bool StoreSideFile(const fs::path& path) {
-  const std::string ext = AsciiUpper(path.extension().string());
-  return ext == ".LOCIMG" || ext == ".TCL" || ext == ".TTL" || ext == ".TTX";
+// Whether the bare name matches one of the ";"-separated patterns, case ignored.
+bool MatchesMask(const std::string& name, const std::string& mask) {
+  for (size_t start = 0; start <= mask.size();) {
+    size_t end = mask.find(';', start);
+    if (end == std::string::npos) end = mask.size();
+    const std::string pattern = mask.substr(start, end - start);
+    if (!pattern.empty() && fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,22 +72,39 @@ std::string TransferStoreFile(const std::string& serviceBase, const StoreTransfe
   return answer.ok ? answer.body : answer.error;
 }
 
-std::string ZipStoreFiles(const std::string& password) {
-  const std::string zip = Paths().TempFolderPath + "/temp_store.zip";
+std::string ZipFolderFiles(const std::string& folder, const std::string& mask, const std::string& archivePath,
+                           const std::string& password) {
   std::error_code ec;
-  fs::remove(zip, ec);
+  fs::remove(archivePath, ec);
   std::vector<std::string> files;
-  for (fs::directory_iterator it(Paths().StoreFolderPath, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && StoreSideFile(it->path())) files.push_back(it->path().string());
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && MatchesMask(it->path().filename().string(), mask)) {
+      files.push_back(it->path().string());
+    }
   }
   if (files.empty()) return "";
   std::sort(files.begin(), files.end());
   archive::Archive a;
-  if (!a.Create(zip, password, archive::Encryption::Aes256)) return "";
+  if (!a.Create(archivePath, password, archive::Encryption::Aes256)) return "";
   for (const std::string& f : files) {
     if (!a.Add(f)) return "";
   }
-  return a.Write() ? zip : "";
+  return a.Write() ? archivePath : "";
+}
+
+std::string ZipSongListFiles() {
+  const std::string& tmp = Paths().TempFolderPath;
+  return ZipFolderFiles(tmp, "*.tls", tmp + "/temp_tls.zip", "");
+}
+
+std::string ZipSongListCompatFiles() {
+  const std::string& tmp = Paths().TempFolderPath;
+  return ZipFolderFiles(tmp + "/compat", "*.tls", tmp + "/temp_tls_compat.zip", "");
+}
+
+std::string ZipStoreFiles(const std::string& password) {
+  return ZipFolderFiles(Paths().StoreFolderPath, "*.locimg;*.tcl;*.ttl;*.ttx", Paths().TempFolderPath + "/temp_store.zip",
+                        password);
 }
 
 }  // namespace tb

@@ -32,6 +32,16 @@ inline constexpr int64_t kQuietUploadBytes = 500000;
 // header line goes nowhere.
 std::string TransferStoreFile(const std::string& serviceBase, const StoreTransfer& request);
 
+// The folder's files (not its subfolders) that match the ";"-separated mask ("*.tls") packed as
+// one zip at archivePath, AES-256 when a password is given; an old zip there is deleted first.
+// The archive's path, or empty when no file matched or it could not be written (none is left).
+std::string ZipFolderFiles(const std::string& folder, const std::string& mask, const std::string& archivePath,
+                           const std::string& password);
+// The mobile upload's settings files: TMP's "*.tls" as "temp_tls.zip", and TMP/compat's as
+// "temp_tls_compat.zip" in TMP, without a password.
+std::string ZipSongListFiles();
+std::string ZipSongListCompatFiles();
+
 // The STORE folder's side files ("*.locimg", "*.tcl", "*.ttl", "*.ttx", not its subfolders)
 // as "temp_store.zip" in the TMP folder, AES-256 with the password; its path, or empty when
 // no file matched (no zip is left then).

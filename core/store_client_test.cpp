@@ -112,6 +112,26 @@ TEST_F(StoreClient, CodesGoOnlyOverHttpsAndWithoutLineBreaks) {
             "OK 12.5");
 }
 
+TEST_F(StoreClient, AFailingServiceOrAStopIsNoSuccess) {
+  service.server.Post("/broken/wu020.php", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content("OK 1", "text/plain");
+  });
+  const std::string path = folder.Write("song.mid", net::testing::Pattern(600000));
+  const std::string failed = TransferStoreFile(service.Url("/broken"), Request(path, ""));
+  EXPECT_FALSE(failed.empty());
+  EXPECT_NE(failed.rfind("OK", 0), 0u) << failed;
+
+  std::atomic<bool> stop{true};
+  StoreTransfer stopped = Request(path, "");
+  stopped.stop = &stop;
+  EXPECT_NE(TransferStoreFile(service.Url(""), stopped).rfind("OK", 0), 0u);
+  std::atomic<int> calls{0};
+  StoreTransfer refused = Request(path, "");
+  refused.progress = [&](int64_t, int64_t) { return ++calls < 2; };
+  EXPECT_NE(TransferStoreFile(service.Url(""), refused).rfind("OK", 0), 0u) << "the progress said stop";
+}
+
 // 7z's exit status for its words, each quoted for the shell (the test's own paths).
 int Run7z(const std::vector<std::string>& words) {
   std::string command = "7z";
@@ -136,10 +156,31 @@ TEST_F(StoreClient, StoreSideFilesZipWithThePassword) {
   EXPECT_EQ(folder.Read("out/b.TTL"), "lyrics");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("out/c.txt")) || std::filesystem::exists(folder.Path("out/d.ttx")));
   EXPECT_NE(Run7z({"t", "-pwrong", zip}), 0);
+  FILE* listing = popen(("7z l -slt -pk7#Tq2Mv!9Rz '" + zip + "'").c_str(), "r");
+  std::string methods;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, listing)) > 0;) methods.append(buffer, n);
+  pclose(listing);
+  EXPECT_NE(methods.find("Method = AES-256"), std::string::npos) << methods;
   std::filesystem::remove_all(folder.Path("STORE"));
   folder.Write("STORE/c.txt", "");
   EXPECT_EQ(ZipStoreFiles("k7#Tq2Mv!9Rz"), "");
   EXPECT_FALSE(std::filesystem::exists(zip));  // the earlier one goes too
+}
+
+TEST_F(StoreClient, SongListSettingsZipWithoutAPassword) {
+  Paths().TempFolderPath = folder.Path("TMP");
+  folder.Write("TMP/compat/b.tls", "old");
+  folder.Write("TMP/temp_tls.zip", "an earlier run's");
+  EXPECT_EQ(ZipSongListFiles(), "");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("TMP/temp_tls.zip")));
+  folder.Write("TMP/a.TLS", "new");
+  ASSERT_EQ(ZipSongListFiles(), folder.Path("TMP/temp_tls.zip"));
+  ASSERT_EQ(ZipSongListCompatFiles(), folder.Path("TMP/temp_tls_compat.zip"));
+  EXPECT_EQ(Run7z({"x", "-y", "-o" + folder.Path("out"), folder.Path("TMP/temp_tls.zip")}), 0);
+  EXPECT_EQ(folder.Read("out/a.TLS"), "new");
+  EXPECT_EQ(Run7z({"x", "-y", "-o" + folder.Path("old"), folder.Path("TMP/temp_tls_compat.zip")}), 0);
+  EXPECT_EQ(folder.Read("old/b.tls"), "old");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "settings/program_settings.h"
 #include "songdb/sync/sync_download.h"
+#include "songdb/sync/sync_service.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ bool HasParentPart(std::string_view path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
+  tb::Settings().OnlineAddresses.VendorHost = "https://h";
   const tb::SyncDownloadFolders folders{"/songs", "/linked"};
   const auto entries = tb::ParseSyncDownloadList(input);
   if (!entries) return 0;
@@ -33,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view local = place->local;
     TB_FUZZ_CHECK(local.starts_with("/songs/") || local.starts_with("/linked/"));
     TB_FUZZ_CHECK(!HasParentPart(local.substr(1)) && local.find('\\') == std::string_view::npos);
-    const std::string url = tb::SyncFileUrl("https://h", "ID", place->remote);
+    const std::string url = tb::OnlineCopyAddress("ID", place->remote);
     TB_FUZZ_CHECK(url.starts_with("https://h/tbsync/ID/"));
     TB_FUZZ_CHECK(url.find_first_of("?#\\ \r\n") == std::string::npos && !HasParentPart(url.substr(8)));
   }

@@ -117,7 +117,7 @@ TEST_F(DatabaseExportTest, OtherDevicesReadTheFilesAsTheyAreLaidOut) {
 
   auto db = Open();
   db->Execute("UPDATE Songs SET Volume = 80 WHERE Title = 'Wave'");
-  EXPECT_EQ(ExportSongDatabaseLinked(*db, ""), 2);  // the plain MIDI song keeps no file
+  EXPECT_EQ(ExportSongDatabaseLinked(*db, {}), 2);  // the plain MIDI song keeps no file
   const std::string full = Paths().TempFolderPath + "/Song.mid_05.tls", older = Paths().TempFolderPath + "/compat/Song.mid_05.tls";
   ASSERT_TRUE(std::filesystem::exists(full));
   EXPECT_EQ(std::filesystem::file_size(full), 6360u);

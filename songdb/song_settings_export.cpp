@@ -36,10 +36,10 @@ bool Defaults(const SongSettingsRecord& r) {
 
 }  // namespace
 
-int32_t ExportSongDatabaseLinked(dao::Database& db, const std::string& filterClause) {
+int32_t ExportSongDatabaseLinked(dao::Database& db, const dbw::SqlQuery& filter) {
   dao::Recordset rs = db.OpenRecordset(
       "SELECT SongList,Title,Interpreter,File,Author,Type,Tempo,TempoP,Transpose,ChOff,Volume,Karaoke,TrackVol,TrackPan,"
-      "TrackRev,TrackCho,TrackPCG,trackBANK,Media,TextFile FROM Songs" + filterClause);
+      "TrackRev,TrackCho,TrackPCG,trackBANK,Media,TextFile FROM Songs" + filter.text, filter.params);
   int32_t count = 0;
   ImportStopRequested = false;
   SongSettingsFileNames full, older;

@@ -83,6 +83,9 @@ class SongDbEvents : public QObject {
 
   // The song's settings were saved in its row: the notice line in the first karaoke colour.
   void SettingsSavedNoticeShown(const std::string& text);
+
+  // The sync service's account reply named the user's account code: the program holds it.
+  void AccountCodeReceived(const std::string& code);
 };
 
 SongDbEvents& Events();  // the one instance

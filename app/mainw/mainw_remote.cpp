@@ -27,6 +27,7 @@
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
+#include "songdb/songdb_events.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songs/booking_list.h"
@@ -96,6 +97,9 @@ MainwRemote::MainwRemote(Mainw& main) : main_(main) {
     RemoteDisplay().ClearAll();
     if (window_ && Ui().WebMonitorOn) window_->SendStopEvent();
   });
+  // The account code the sync service's account replies carry is the program's.
+  connect(&songdb::Events(), &songdb::SongDbEvents::AccountCodeReceived, this,
+          [this](const std::string& code) { AccountCode = code; });
   connect(&ev, &midi::MidiEvents::DestroyVideoFramePipeRequested, this, [] { video::DestroyVideoFramePipe(); });
   connect(&ev, &midi::MidiEvents::CaptionChanged, this, [this](midi::Caption caption, const std::string& text) {
     if (caption == midi::Caption::TotMillsc) totalTime_ = text;

@@ -9,6 +9,7 @@
 #include "core/remote_display_flags.h"
 #include "midi/midi_events.h"
 #include "platform/net/local_test_server.h"
+#include "songdb/sync/sync_service.h"
 #include "testing/recording_dialog_box.h"
 
 namespace tb {
@@ -20,6 +21,9 @@ class RemoteWindowHost : public testing::MainWindowTest {
     service.server.Post("/wm101.php", [this](const httplib::Request& req, httplib::Response&) {
       std::lock_guard lock(mutex);
       if (req.has_file("json")) posted.push_back(req.get_file_value("json").content);
+    });
+    service.server.Get("/wu001.php", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("2|0042", "text/plain");
     });
     service.Start();
     Settings().OnlineAddresses.VendorHost = service.Url("");
@@ -39,6 +43,15 @@ class RemoteWindowHost : public testing::MainWindowTest {
   std::mutex mutex;
   std::vector<std::string> posted;
 };
+
+// The account code comes with the sync service's account replies, and the window's messages
+// carry it from then on.
+TEST_F(RemoteWindowHost, TheSyncServiceGivesTheAccountCode) {
+  EXPECT_EQ(w->Remote->AccountCode, "");
+  std::string code;
+  EXPECT_EQ(GetOnlineSyncQuota(code), 2048);
+  EXPECT_EQ(w->Remote->AccountCode, "0042");
+}
 
 // The status bar's button opens the window, and shows it again once it runs in the background;
 // the players' announcements reach it, and an audio stop tells the phones and the page.

@@ -6,19 +6,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/http_requests.h"
 #include "core/md5_digest.h"
 #include "core/named_paths.h"
 #include "core/text_helpers.h"
-#include <cctype>
-#include "platform/archive/whole_extract.h"
-#include "settings/program_settings.h"
-#include "core/dialog_box.h"
-#include "core/store_client.h"
-#include "core/waiting_view.h"
 #include "core/ui_state.h"
+#include "core/waiting_view.h"
+#include "platform/archive/whole_extract.h"
+#include "platform/dao/text_fold.h"
 #include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_files.h"
 #include "songdb/database_grid.h"
@@ -26,7 +25,7 @@
 #include "songdb/path_repair.h"
 #include "songdb/song_events_file.h"
 #include "songdb/songdb_events.h"
-#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_service.h"
 
 namespace tb {
 namespace {
@@ -54,23 +53,6 @@ std::string Slashed(std::string text) {
   return text;
 }
 
-// Every byte but the unreserved ones of an address as %XX.
-std::string EscapedPart(std::string_view part) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : part) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (std::isalnum(b) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += hex[b >> 4];
-      out += hex[b & 15];
-    }
-  }
-  return out;
-}
-
 // The last part of a path as the uploading station wrote it, with either separator.
 std::string LastPart(std::string_view path) {
   const size_t cut = path.find_last_of("/\\");
@@ -83,12 +65,6 @@ SyncDownloadFolders SyncDownloadFoldersOf(const std::string& syncPath) {
   return {syncPath + "/IMPORTED SONGS", syncPath + "/IMPORTED LINKED FILES"};
 }
 
-std::string SyncFileUrl(const std::string& base, const std::string& id, std::string_view relative) {
-  std::string url = base + "/tbsync/" + EscapedPart(id);
-  for (const std::string& part : SplitAt(Slashed(std::string(relative)), "/")) url += "/" + EscapedPart(part);
-  return url;
-}
-
 bool SyncRelativeNameSafe(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
   if (name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
@@ -99,13 +75,10 @@ bool SyncRelativeNameSafe(std::string_view name) {
 }
 
 std::optional<std::vector<SyncListEntry>> ParseSyncDownloadList(std::string_view list) {
-  std::vector<std::string> lines = SplitAt(list, "\r\n");
-  lines.pop_back();
   std::vector<SyncListEntry> entries;
-  for (const std::string& line : lines) {
-    const std::vector<std::string> fields = SplitAt(line, "|");
-    if (fields.size() < 3) return std::nullopt;
-    entries.push_back({LastPart(fields[0]), fields[1], fields[2]});
+  for (const SyncReplyLine& line : ParseSyncReplyList(list)) {
+    if (!line.complete) return std::nullopt;
+    entries.push_back({LastPart(line.path), line.target, line.md5});
   }
   return entries;
 }
@@ -133,6 +106,8 @@ std::string CheckSyncDatabase(const std::string& path) {
   } else {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Our text columns' collation, without which no check of them can run.
+    dao::RegisterTextFolding(db);
     auto first = [&](const char* sql) {
       std::string value;
       sqlite3_stmt* st = nullptr;
@@ -176,13 +151,13 @@ FailedFilesReport ReportFailedFiles(const std::vector<std::string>& names) {
   return r;
 }
 
-SyncFileDownload::SyncFileDownload(std::string base, std::string id, SyncDownloadFolders folders, Hooks hooks)
-    : base_(std::move(base)), id_(std::move(id)), folders_(std::move(folders)), hooks_(std::move(hooks)) {}
+SyncFileDownload::SyncFileDownload(std::string id, SyncDownloadFolders folders, Hooks hooks)
+    : id_(std::move(id)), folders_(std::move(folders)), hooks_(std::move(hooks)) {}
 
 bool SyncFileDownload::Fetch(std::string_view relative, const std::string& localPath, const std::string& md5) {
   net::DownloadQueue::Check check;
   if (!md5.empty()) check = [md5](const std::string& got) { return SameDigest(fmdhash().HashFile(got), md5); };
-  const int32_t id = queue_.Add({SyncFileUrl(base_, id_, relative), localPath, check});
+  const int32_t id = queue_.Add({OnlineCopyAddress(id_, relative), localPath, check});
   // The Stop button ends the file under way too.
   auto pump = [&] {
     if (hooks_.pump) hooks_.pump();
@@ -261,9 +236,6 @@ void SyncFileDownload::DownloadEventLinkedFiles(const std::string& eventsPath) {
 
 namespace {
 
-constexpr size_t kLongestListReply = 48;
-constexpr int32_t kListTimeoutMs = 10000;
-
 // One run of the download: what it shows and the error report that ends it.
 class DownloadRun {
  public:
@@ -283,19 +255,19 @@ class DownloadRun {
   void Tell(const std::string& text, const char* title) {
     DialogBox().QueryEx(Ui().DatabaseWindowHandle, DbText(text), DbText(title), DialogBox().OKOnly(), 0, false);
   }
-  bool FetchDatabase(const std::string& base, const std::string& path);
+  bool FetchDatabase(const std::string& path);
   void MovePathsToLocalFolders(const SyncDownloadFolders& folders);
-  std::optional<std::string> FetchList(const std::string& base, const std::string& accountCode);
+  std::optional<std::string> FetchList(const std::string& accountCode);
 
   std::string id_;
   const SyncDownloadWindow& w_;
   std::string step_;
 };
 
-bool DownloadRun::FetchDatabase(const std::string& base, const std::string& path) {
+bool DownloadRun::FetchDatabase(const std::string& path) {
   std::error_code ec;
   fs::remove(path, ec);
-  if (!DownloadUrlToFile(SyncFileUrl(base, id_, "webdb.tb6pro"), path, "Download Database")) {
+  if (!DownloadUrlToFile(OnlineCopyAddress(id_, "webdb.tb6pro"), path, "Download Database")) {
     Fail("Database on-line not found, id space is empty. Check the ID-SYNCRO inserted or your internet connection");
     return false;
   }
@@ -329,25 +301,17 @@ void DownloadRun::MovePathsToLocalFolders(const SyncDownloadFolders& folders) {
   if (w_.pump) w_.pump();
 }
 
-std::optional<std::string> DownloadRun::FetchList(const std::string& base, const std::string& accountCode) {
+std::optional<std::string> DownloadRun::FetchList(const std::string& accountCode) {
   Step("Upload : SEND FILELIST REQUEST ON WEB ");
-  StoreTransfer request;
-  request.filePath = Paths().TempFolderPath + "/web_input.txt";
-  request.syncId = id_;
-  request.accountCode = accountCode;
-  request.action = "list&ext";
-  const std::string reply = TransferStoreFile(base, request);
-  const std::string name = reply.size() > 4 ? reply.substr(4) : "";
-  if (reply.size() > kLongestListReply || AsciiUpper(reply).find("ERROR") != std::string::npos) {
-    Fail(reply);
-    return std::nullopt;
-  }
+  const std::string reply =
+      SyncTransfer({id_, accountCode, {}, {}, nullptr}, Paths().TempFolderPath + "/web_input.txt", "", "list&ext");
   // The list's name is the service's: it names a file of the id's folder, nothing else.
-  if (!SyncRelativeNameSafe(name)) {
+  const std::string name = TransferReplyData(reply);
+  if (!ListExtReplyAccepted(reply) || !SyncRelativeNameSafe(name)) {
     Fail(reply);
     return std::nullopt;
   }
-  std::string list = HttpGetText(SyncFileUrl(base, id_, name), kListTimeoutMs);
+  std::string list = FetchSyncReplyList(id_, name);
   if (Ui().DebugMode) SaveTextFile(Paths().UserFolderPath + "/log.txt", list, true);
   if (StopRequested) {
     Fail("USER ABORTED");
@@ -376,15 +340,14 @@ void DownloadRun::Run() {
     Tell("Service not avaible or invalid internet connection. Retry later", "Warning!");
     return;
   }
-  const std::string base = SyncServiceBase();
   Step("Download : DOWNLOAD DATABASE ID:" + id_);
   const std::string copy = Paths().DatabaseFolderPath + "/_webdb.tb6protmp";
-  if (!FetchDatabase(base, copy)) return;
+  if (!FetchDatabase(copy)) return;
 
   if (w_.resetSongDisplay) w_.resetSongDisplay();
   Step("Download : STORE FILES");
   const std::string store = Paths().TempFolderPath + "/_temp_store.zip";
-  if (DownloadUrlToFile(SyncFileUrl(base, id_, "_store/temp_store.zip"), store, "Download STORE")) {
+  if (DownloadUrlToFile(OnlineCopyAddress(id_, "_store/temp_store.zip"), store, "Download STORE")) {
     UnpackSyncStore(store);
   }
 
@@ -399,11 +362,11 @@ void DownloadRun::Run() {
 
   Step("Download : CREATING LIST FOR REQUEST");
   if (w_.writeRequestList) w_.writeRequestList();
-  const std::optional<std::string> list = FetchList(base, accountCode);
+  const std::optional<std::string> list = FetchList(accountCode);
   if (!list) return;
 
   Step("DOWNLAOD AND SYNCRONIZE FILES");
-  SyncFileDownload files(base, id_, folders, {w_.info, w_.wait, w_.pump});
+  SyncFileDownload files(id_, folders, {w_.info, w_.wait, w_.pump});
   const std::string result = files.DownloadSyncFiles(*list);
   if (const FailedFilesReport r = ReportFailedFiles(files.Failed()); !r.title.empty()) {
     ShowWaiting("", "", -1, false);

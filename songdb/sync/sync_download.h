@@ -23,10 +23,6 @@ struct SyncDownloadFolders {
 };
 SyncDownloadFolders SyncDownloadFoldersOf(const std::string& syncPath);
 
-// The service's address of one file of the online copy of id: each "/"-separated part of
-// relative escaped.
-std::string SyncFileUrl(const std::string& base, const std::string& id, std::string_view relative);
-
 // A name the service gives that may be used below a local folder: not empty, not rooted, no
 // drive, no "." or ".." part, whichever separator it uses.
 bool SyncRelativeNameSafe(std::string_view name);
@@ -71,7 +67,7 @@ class SyncFileDownload {
     std::function<void(const std::string&)> wait;  // the wait caption
     std::function<void()> pump;                    // the windows' events
   };
-  SyncFileDownload(std::string base, std::string id, SyncDownloadFolders folders, Hooks hooks);
+  SyncFileDownload(std::string id, SyncDownloadFolders folders, Hooks hooks);
 
   // "OK :" once every line was worked through, "USER ABORTED" after a stop, "" for a list of
   // no line, or "Error while send files list :" and why, CR LF and the last status. A list
@@ -87,7 +83,7 @@ class SyncFileDownload {
   // Whether the file arrived whole (and with that MD5, when one is given).
   bool Fetch(std::string_view relative, const std::string& localPath, const std::string& md5);
 
-  std::string base_, id_;
+  std::string id_;
   SyncDownloadFolders folders_;
   Hooks hooks_;
   std::vector<std::string> failed_;

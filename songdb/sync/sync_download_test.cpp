@@ -12,7 +12,6 @@
 #include "songdb/database_window_options.h"
 #include "songdb/song_events_file.h"
 #include "songdb/sqlite3_readback.h"
-#include "songdb/sync/sync_account.h"
 #include "songdb/test_support.h"
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
@@ -40,9 +39,10 @@ class SyncDownload : public testing::GridToolTest {
       res.set_content(it->second, "application/octet-stream");
     });
     service.Start();
+    Settings().OnlineAddresses.VendorHost = service.Url("");
   }
   SyncFileDownload Download() {
-    return SyncFileDownload(service.Url(""), "ABCDEF12-3456", folders, {[this](const std::string& s) { info.push_back(s); },
+    return SyncFileDownload("ABCDEF12-3456", folders, {[this](const std::string& s) { info.push_back(s); },
                                                                         [this](const std::string& s) { wait = s; }, {}});
   }
   // The targets the service was asked for, below the id's folder.
@@ -61,13 +61,13 @@ class SyncDownload : public testing::GridToolTest {
 };
 
 TEST_F(SyncDownload, ListedFilesLandInTheirFoldersOnlyWholeAndMatching) {
-  files = {{"Rock_1A2B/new song.mid", "new"},   {"_media/cover.jpg", "jpeg"}, {"IMPORTED SONGS/changed.kar", "fresh"},
+  files = {{"Rock_1A2B/new song?.mid", "new"},  {"_media/cover.jpg", "jpeg"}, {"IMPORTED SONGS/changed.kar", "fresh"},
            {"Rock_1A2B/same.mid", "same"},      {"Rock_1A2B/wrong.mid", "not what the list says"}};
   std::filesystem::create_directories(folders.songs);
   WriteBytes(folders.songs + "/changed.kar", "stale");
   WriteBytes(folders.songs + "/Rock_1A2B/same.mid", "same");
   WriteBytes(folders.songs + "/Rock_1A2B/wrong.mid", "mine");
-  const std::string list = "C:\\Songs\\Rock\\new song.mid|Rock_1A2B|" + Md5Of("new") + "\r\n" +
+  const std::string list = "C:\\Songs\\Rock\\new song?.mid|Rock_1A2B|" + Md5Of("new") + "\r\n" +
                            "/home/u/cover.jpg|_media|" + Md5Of("jpeg") + "\r\n" +
                            "changed.kar|IMPORTED SONGS|" + Md5Of("fresh") + "\r\n" +
                            "same.mid|Rock_1A2B|" + Md5Of("same") + "\r\n" +
@@ -76,15 +76,15 @@ TEST_F(SyncDownload, ListedFilesLandInTheirFoldersOnlyWholeAndMatching) {
                            "last.mid|Rock_1A2B|" + Md5Of("x");  // no CR LF: not handled
   SyncFileDownload d = Download();
   EXPECT_EQ(d.DownloadSyncFiles(list), "OK :");
-  EXPECT_EQ(ReadBytes(folders.songs + "/Rock_1A2B/new song.mid"), "new");
+  EXPECT_EQ(ReadBytes(folders.songs + "/Rock_1A2B/new song?.mid"), "new");
   EXPECT_EQ(ReadBytes(folders.linked + "/cover.jpg"), "jpeg");
   EXPECT_EQ(ReadBytes(folders.songs + "/changed.kar"), "fresh");
   // A body whose digest is not the listed one is refused and the local file stays.
   EXPECT_EQ(ReadBytes(folders.songs + "/Rock_1A2B/wrong.mid"), "mine");
   EXPECT_EQ(d.Failed(), (std::vector<std::string>{"wrong.mid", "nothing.mid"}));
-  EXPECT_EQ(Asked(), (std::vector<std::string>{"Rock_1A2B/new%20song.mid", "_media/cover.jpg",
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"Rock_1A2B/new%20song%3F.mid", "_media/cover.jpg",
                                                "IMPORTED%20SONGS/changed.kar", "Rock_1A2B/wrong.mid"}));
-  EXPECT_EQ(info.front(), "Download 1 of 6 : new song.mid");
+  EXPECT_EQ(info.front(), "Download 1 of 6 : new song?.mid");
   EXPECT_EQ(wait, "File elab.");
 }
 
@@ -211,7 +211,6 @@ TEST_F(SyncDownload, OnlyASoundSongDatabaseIsOpened) {
 class SyncDatabaseDownload : public SyncDownload {
  protected:
   SyncDatabaseDownload() {
-    Settings().OnlineAddresses.VendorHost = service.Url("");
     Settings().tsynpath = local.Path("sync");
     // The other station's database: one song below /songs.
     std::filesystem::copy_file(Working(), local.Path("up.tb6pro"));

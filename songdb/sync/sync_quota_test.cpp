@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/md5_digest.h"
-#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_service.h"
 
 namespace tb {
 namespace {

@@ -40,7 +40,6 @@
 #include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
 #include "songdb/field_text_conversions.h"
-#include "songdb/sync/sync_account.h"
 #include "songdb/file_info_reread.h"
 #include "songdb/names_from_paths.h"
 #include "songdb/path_repair.h"
@@ -50,6 +49,7 @@
 #include "songdb/song_file_transfers.h"
 #include "songdb/split_merge_tools.h"
 #include "songdb/songdb_events.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/view/data_base_f.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/form_duplicati.h"
@@ -195,6 +195,8 @@ void DataBaseW::BuildSidePanel() {
   CmdReport = tool("Report", 56, "Report EXCEL (all field shown) or HTML", &DataBaseW::CmdReport_Click);
   CmdDuplicati = tool("Doubles", 60, "Find and show duplicate files", &DataBaseW::CmdDuplicati_Click);
   cmdSendWebReport = tool("Web", 40, "Send song list online (report for WebMonitor)", &DataBaseW::cmdSendWebReport_Click);
+  CmdUpload = tool("Sync", 40, "Send the database and its files to the online space", &DataBaseW::CmdUpload_Click);
+  CmdUploadMobile = tool("Mob", 36, "Send the database to the mobile apps", &DataBaseW::CmdUploadMobile_Click);
   PopImport = new QMenu(this);
   PopNormalImport = PopImport->addAction(Q(DbText("Import songs")));
   PoplImportMultitrack = PopImport->addAction(Q(DbText("Import song 'AUDIO MULTITRACK'")));
@@ -206,7 +208,9 @@ void DataBaseW::BuildSidePanel() {
   LabelIdSyncro = MakeIdSyncroLabels(p, {596, 2, 132, 18});
   toolX = 730;
   toolY = 0;
-  cmdSyncOpt = tool("Sync", 44, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
+  cmdSyncOpt = tool("Opt", 36, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
+  CmdDownload = tool("Restore", 56, "Replace the database with its online copy and fetch its files",
+                     &DataBaseW::CmdDownload_Click);
 
   FrameFilter = new QFrame(p);
   FrameFilter->setGeometry(6, 100, 360, 26);

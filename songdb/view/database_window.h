@@ -10,6 +10,7 @@
 
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
+#include "songdb/sync/sync_file_list.h"
 #include "songdb/view/id_syncro_labels.h"
 #include "songdb/vpl_playlist.h"
 
@@ -164,6 +165,19 @@ class DataBaseW : public QWidget {
   // The user's account code at the maker's services, given by whoever opens the window.
   std::function<std::string()> AccountCode;
 
+  // The online sync's uploads: the whole database, and the copy for the mobile apps; both
+  // ask for the service's terms once a run.
+  void CmdUpload_Click();
+  void CmdUploadMobile_Click();
+  void SyncroDatabase_Upload();
+  void SyncroDatabase_UploadMobile();
+  KawButton* CmdUpload = nullptr;
+  KawButton* CmdUploadMobile = nullptr;
+  // The download of the online copy of an entered ID-SYNCRO over the working database.
+  void CmdDownload_Click();
+  void SyncroDatabase_Download(const std::string& id);
+  KawButton* CmdDownload = nullptr;
+
   // The explorer and the import pop-up.
   void ADD_Click();
   void NormalImport();
@@ -287,6 +301,23 @@ class DataBaseW : public QWidget {
   void KeyCombo_Commit();
   void PreviewField_Validate(QLineEdit* field, dbw::PreviewField kind);
   int SearchOptionChosen() const;
+  bool SyncTermsGate();
+  // The uploads' common checks and boxes; each that fails has told the user.
+  void TellSync(const std::string& text, const char* title);
+  void ReportSyncFailure(const std::string& result);
+  bool SyncIdUsable();
+  bool SyncWholeDatabase();  // the scope question: true for the whole database
+  bool SyncServiceUsable(int64_t quotaMb, int64_t largestKb);
+  bool SyncProceedAsked();
+  bool SyncSizeFits(int64_t quotaMb, int64_t estimateKb);
+  void RunSyncUpload(void (DataBaseW::*upload)());
+  void ShowSyncWait(const std::string& caption);
+  SyncTransferContext SyncContext(const std::string& accountCode);
+  SyncSendContext SyncSending(const SyncTransferContext& transfer, int64_t quotaMb,
+                              const std::vector<SyncListFile>& listed);
+  // The "list" request with the list just written, its reply list fetched (kept in logPath in
+  // debug mode) and the files it names sent.
+  std::string SyncListCheck(const SyncSendContext& sending, const std::string& listPath, const std::string& logPath);
 
   std::unique_ptr<dbw::DatabaseGrid> grid_;
   std::vector<VplEntry> playlist_;  // the pending playlist's entries

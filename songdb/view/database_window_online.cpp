@@ -9,7 +9,7 @@
 #include "controls/kaw_button.h"
 #include "core/dialog_box.h"
 #include "core/waiting_view.h"
-#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/sync/sync_quota.h"
 #include "songdb/sync/video_link_files.h"
 #include "songdb/sync/web_report.h"

@@ -10,7 +10,7 @@
 #include "platform/net/local_test_server.h"
 #include "settings/program_settings.h"
 #include "songdb/test_support.h"
-#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/sync/sync_quota.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/formtsyncro.h"

@@ -14,12 +14,9 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
-#include "core/store_client.h"
-#include "core/text_conversions.h"
-#include "core/text_helpers.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
-#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_service.h"
 
 namespace tb {
 namespace {
@@ -30,8 +27,6 @@ constexpr uint32_t kBarGreen = 0x00C000;      // red 0, green 192, blue 0 as BGR
 constexpr uint32_t kBarYellow = 0x80FFFF;     // 255, 255, 128
 constexpr uint32_t kBarRed = 0x0000FF;        // 255, 0, 0
 constexpr double kBytesPerShownMB = 1024000.0;
-
-bool ReplyOk(const std::string& reply) { return AsciiUpper(reply.substr(0, 3)) == "OK "; }
 
 // Not writable here, or marked so for everyone (which even an administrator is told of).
 bool ReadOnlyFolder(const std::string& folder) {
@@ -99,19 +94,13 @@ void Formtsyncro::ShowFreeDisk(const std::string& folder, bool withSpace) {
 }
 
 std::string Formtsyncro::Transfer(const std::string& action) const {
-  const std::string base = SyncServiceBase();
-  if (base.empty()) return "";
-  StoreTransfer t;
-  t.syncId = CurrentSyncroId();
-  t.accountCode = accountCode_;
-  t.action = action;
-  return TransferStoreFile(base, t);
+  return SyncTransfer({CurrentSyncroId(), accountCode_, {}, {}, nullptr}, "", "", action);
 }
 
 void Formtsyncro::RefreshOnlineSpace() {
   const std::string reply = Transfer("used");
-  if (ReplyOk(reply)) {
-    used_ = reply.size() > 4 ? int64_t(LeadingValue(std::string_view(reply).substr(4))) : 0;
+  if (TransferReplySucceeded(reply)) {
+    used_ = int64_t(TransferReplyUsedMb(reply));
     if (used_ == 1) used_ = 0;
     if (used_ > quota_) used_ = quota_;
     ShowOnlineSpaceBar();
@@ -164,7 +153,7 @@ bool Formtsyncro::Confirmed(const std::string& question) {
 
 void Formtsyncro::ButtonDeleteAll_Click() {
   if (!Confirmed("Are you sure you want to PERMANENTLY DELETE all files and the online synchronized database?")) return;
-  if (!ReplyOk(Transfer("empty"))) return;
+  if (!TransferReplySucceeded(Transfer("empty"))) return;
   used_ = 0;
   LabelFreeSpace[1]->setText(Q("<empty disk>   SIZE: " + std::to_string(quota_) + " MB"));
   ShowOnlineSpaceBar();
@@ -172,7 +161,7 @@ void Formtsyncro::ButtonDeleteAll_Click() {
 
 void Formtsyncro::ButtonDelMobile_Click() {
   if (!Confirmed("Are you sure you want to PERMANENTLY DELETE files used for mobile devices?")) return;
-  if (!ReplyOk(Transfer("empty_mobile"))) return;
+  if (!TransferReplySucceeded(Transfer("empty_mobile"))) return;
   RefreshOnlineSpace();
   ShowOnlineSpaceBar();
 }

@@ -13,7 +13,7 @@
 #include "core/named_paths.h"
 #include "platform/net/local_test_server.h"
 #include "settings/program_settings.h"
-#include "songdb/sync/sync_account.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/test_support.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
