@@ -1,5 +1,6 @@
 // The database window's online commands: the web report, the video-link files, the ID-SYNCRO
 // and the sync options.
+#include <QCoreApplication>
 #include <QCursor>
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 #include "controls/kaw_button.h"
 #include "core/dialog_box.h"
 #include "core/waiting_view.h"
-#include "songdb/sync/sync_service.h"
 #include "songdb/sync/sync_quota.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/sync/video_link_files.h"
 #include "songdb/sync/web_report.h"
 #include "songdb/view/database_window.h"
@@ -61,12 +62,19 @@ void DataBaseW::LookupSyncId() {
 }
 
 void DataBaseW::cmdSyncOpt_Click() {
-  Formtsyncro options(this);
-  // Shown first, so that what its loading tells stands over it.
-  options.setWindowModality(Qt::ApplicationModal);
-  options.show();
-  options.Form_Load();
-  options.exec();
+  setCursor(Qt::WaitCursor);
+  cmdSyncOpt->setEnabled(false);
+  QCoreApplication::processEvents();
+  {
+    Formtsyncro options(this);
+    // Shown first, so that what its loading tells stands over it.
+    options.setWindowModality(Qt::ApplicationModal);
+    options.show();
+    options.Form_Load();
+    options.exec();
+  }
+  cmdSyncOpt->setEnabled(true);
+  unsetCursor();
 }
 
 std::string DataBaseW::save_ytb_to(const std::string& folder, bool silent, int32_t row) {

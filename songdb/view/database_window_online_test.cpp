@@ -10,8 +10,8 @@
 #include "platform/net/local_test_server.h"
 #include "settings/program_settings.h"
 #include "songdb/test_support.h"
-#include "songdb/sync/sync_service.h"
 #include "songdb/sync/sync_quota.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/view/database_window.h"
 #include "songdb/view/formtsyncro.h"
 #include "songs/song_grid.h"
@@ -83,14 +83,15 @@ TEST_F(DatabaseWindowOnline, TheSyncOptionsOpenModalOverTheWindow) {
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* options = qobject_cast<Formtsyncro*>(QApplication::activeModalWidget())) {
       caption = options->windowTitle().toStdString();
-      modal = options->isModal() && options->parent() == w.get();
+      modal = options->isModal() && options->parent() == w.get() && !w->cmdSyncOpt->isEnabled();
       options->reject();
     }
   });
   closer.start(10);
   emit w->cmdSyncOpt->Click();
   EXPECT_EQ(caption, "Web Database Syncronization Options");
-  EXPECT_TRUE(modal);
+  EXPECT_TRUE(modal) << "modal over the window, its button inactive meanwhile";
+  EXPECT_TRUE(w->cmdSyncOpt->isEnabled());
 }
 
 TEST_F(DatabaseWindowOnline, WebReportAsksSendsAndTellsTheOutcome) {
