@@ -74,7 +74,7 @@ void BM_UploadAgainstCurl(benchmark::State& state) {
   });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
-  server.wait_until_ready();
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   const size_t size = size_t{100} << 20;
   const std::string file = WriteFile(Scratch() / "upload.bin", size, 'u');

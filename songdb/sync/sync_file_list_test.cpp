@@ -151,15 +151,33 @@ TEST_F(SyncFileList, MobileListsSongsByListAndPicturesBeforeTexts) {
   Insert(2, 12, Make("Other/x.txt", 10), "TXT", "", txt);
   Insert(3, 7, Make("Other/y.tmt", 10), "TMT");
   Insert(4, 7, Make("Other/z.xyz", 10), "XYZ");
+  Insert(5, 3, "https://video.example/watch?v=abc", "YTB");
   const SyncFileListBuild b = Build(SyncListMode::Mobile);
+  ASSERT_EQ(b.files.size(), 7u);
+  // The video link travels as the link file written for it.
+  EXPECT_EQ(fs::path(b.files.back().path).extension(), ".ytb");
+  EXPECT_EQ(b.files.back().target, "_mobile_files_/list03");
+  EXPECT_TRUE(fs::exists(b.files.back().path));
   const Files expected = {{song, "_mobile_files_/list05"},
                           {cdg, "_mobile_files_/list05"},
                           {jpg, "_mobile_files_/list99"},
                           {program.Path("Other/x.txt"), "_mobile_files_/list12"},
                           {txt, "_mobile_files_/list99"},
                           {program.Path("Other/y.tmt"), "_mobile_files_/list07"}};
-  EXPECT_EQ(Listed(b), expected);
-  EXPECT_EQ(b.estimateKb, (3 + 1) + 1 + (0 + 1) + (0 + 1));
+  Files songs = Listed(b);
+  songs.pop_back();
+  EXPECT_EQ(songs, expected);
+  EXPECT_EQ(b.estimateKb, (3 + 1) + 1 + (0 + 1) + (0 + 1) + (0 + 1));
+}
+
+TEST_F(SyncFileList, AListThatCannotBeWrittenIsReported) {
+  Insert(1, 1, Make("Rock/song.mid"), "MID");
+  Paths().TempFolderPath = program.Path("no/such/folder");
+  const SyncFileListBuild b = Build(SyncListMode::Upload);
+  EXPECT_EQ(b.files.size(), 1u) << "the list stands as built";
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].title.rfind("Error #", 0), 0u);
+  EXPECT_NE(box.calls[0].text.find(program.Path("Rock/song.mid")), std::string::npos) << box.calls[0].text;
 }
 
 // The sync service's transfer page: stores what it is sent, answers as told.
@@ -177,6 +195,10 @@ class SyncSend : public SyncFileList {
     context.quotaMb = 100;
     context.listed = &listed;
     context.retryPause = [this](int32_t ms) { pauses.push_back(ms); };
+  }
+  void Answer(const std::string& text) {
+    std::lock_guard lock(mutex);
+    answer = text;
   }
   std::vector<std::pair<std::string, std::string>> Received() {
     std::lock_guard lock(mutex);
@@ -217,7 +239,7 @@ TEST_F(SyncSend, SendsListedFilesWhoseOnlineCopyIsMissingOrDiffers) {
 TEST_F(SyncSend, TimeOutsAreRetriedThreeTimesThenReported) {
   const std::string a = Make("Rock/a.mid", 10);
   listed = {{a, "Rock_1"}};
-  answer = "Operation timed out after 30000 milliseconds";
+  Answer("Operation timed out after 30000 milliseconds");
   const std::string result = SendSyncFileList(a + "|Rock_1|\r\n", context);
   EXPECT_EQ(result, "Error while send files list :\r\n" + answer + "\r\n" + a);
   EXPECT_EQ(Received().size(), 4u);
@@ -227,11 +249,11 @@ TEST_F(SyncSend, TimeOutsAreRetriedThreeTimesThenReported) {
 TEST_F(SyncSend, FullDiskBrokenLinesAndStopEndTheRun) {
   const std::string a = Make("Rock/a.mid", 10), b = Make("Rock/b.mid", 10);
   listed = {{a, "Rock_1"}, {b, "Rock_1"}};
-  answer = "OK :101";
+  Answer("OK :101");
   EXPECT_EQ(SendSyncFileList(a + "|Rock_1|\r\n", context),
             "Error while send files list :\r\n" + OnlineDiskFullText(100) + "\r\n" + a);
 
-  answer = "OK :1";
+  Answer("OK :1");
   listed.push_back({a, ""});
   const std::string broken = SendSyncFileList(a + "|\r\n", context);
   EXPECT_EQ(broken.rfind("Error while send files list :a line", 0), 0u) << broken;
