@@ -108,6 +108,28 @@ uint64_t GetDiskSpaceBytes(std::string_view path, int mode) {
   return free;
 }
 
+std::string MountPointOf(std::string_view path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::absolute(path, ec);
+  while (!std::filesystem::exists(at, ec) && at.has_relative_path()) at = at.parent_path();
+  const std::string folder = std::filesystem::canonical(at, ec).string();
+  // The longest mount point the folder lies below (the fifth field, blanks written \040).
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line, best = "/";
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string point;
+    for (int i = 0; i < 5; ++i) fields >> point;
+    for (size_t at = 0; (at = point.find('\\', at)) != std::string::npos && at + 3 < point.size(); ++at) {
+      point.replace(at, 4, 1, static_cast<char>(std::stoi(point.substr(at + 1, 3), nullptr, 8)));
+    }
+    const bool below = folder == point || (folder.starts_with(point) && (point == "/" || folder[point.size()] == '/'));
+    if (below && point.size() > best.size()) best = point;
+  }
+  return best;
+}
+
 bool CreateFolderPath(std::string_view path) {
   namespace fs = std::filesystem;
   std::error_code ec;

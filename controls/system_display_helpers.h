@@ -31,6 +31,9 @@ std::string GetMachineName();
 // Bytes of the file system that holds the path: mode 0 its size, mode 2 the used space, any
 // other mode the free space. 0 for an empty path or one the system cannot answer for.
 uint64_t GetDiskSpaceBytes(std::string_view path, int mode);
+// Where the file system that holds the path is mounted (what stands in for its drive); the
+// nearest existing folder answers for a path that does not exist yet. Empty for an empty path.
+std::string MountPointOf(std::string_view path);
 
 // Makes every folder of a "/"-separated path exist, from the second component on. True at
 // once for a path without "/" or one that exists; false when a folder cannot be made (the

@@ -77,6 +77,14 @@ TEST(SystemHelpers, DiskSpace) {
       << "a one-character path is taken as it stands";
 }
 
+TEST(SystemHelpers, MountPointStandsInForTheDrive) {
+  struct Case {
+    std::string path, mount;
+  } cases[] = {{"/", "/"}, {"/proc", "/proc"}, {"/proc/no such/folder", "/proc"},
+               {"/proc/self", "/proc"}, {"/proc/../proc", "/proc"}, {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(MountPointOf(c.path), c.mount) << c.path;
+}
+
 class CreateFolderPathTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -88,7 +88,7 @@ void RESET() {
   if (Ui().DatabaseWindowLoaded || Ui().MainWindowLoaded) RebindQuietly();
 }
 
-void cambiaDB(const std::string& path, bool unattended) {
+bool cambiaDB(const std::string& path, bool unattended) {
   songdb::SongDbEvents& ev = songdb::Events();
   emit ev.SelectionViewLeaveRequested();
   emit ev.GridRedrawSet(false);
@@ -106,20 +106,21 @@ void cambiaDB(const std::string& path, bool unattended) {
     const auto picked = FileDialogSlot.Get().ShowOpenDialog(
         Ui().DatabaseWindowHandle, Paths().DatabaseFolderPath + "/" + DbWindowOptions().DatabaseName,
         kDatabaseFileFilter);
-    if (!picked) return;
+    if (!picked) return false;
     chosen = *picked;
   }
-  if (chosen == working || chosen == Paths().DatabaseFolderPath + "/Select a DB") return;
+  if (chosen == working || chosen == Paths().DatabaseFolderPath + "/Select a DB") return false;
   emit ev.BusyPointerSet(true);
-  if (!FileExists(chosen)) return;
+  if (!FileExists(chosen)) return false;
   try {
     // A file that is no song database is refused before the working copy is touched.
     CheckSongDatabaseFile(chosen);
   } catch (...) {
     ShowFailure("Database open 1/2- Error #", CurrentFailureNumber());
-    return;
+    return false;
   }
   ReleaseWorkingCopy();
+  bool opened = false;
   try {
     emit ev.GridVisibilitySet(false);
     dao::CompactDatabaseReplacing(chosen, working);
@@ -131,6 +132,7 @@ void cambiaDB(const std::string& path, bool unattended) {
     EnsureSelField();
     check_fieldsizes_v15();
     BindToWorkingCopy(DbControls().MainwData1);
+    opened = true;
   } catch (...) {
     ShowFailure("Database open 1/2- Error #", CurrentFailureNumber());
     RebindQuietly();
@@ -138,6 +140,7 @@ void cambiaDB(const std::string& path, bool unattended) {
   emit ev.SongListNameAddRequested();
   emit ev.CombosFillRequested(false);
   emit ev.ListRefreshRequested();
+  return opened;
 }
 
 void salvaDB() {

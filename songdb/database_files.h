@@ -21,7 +21,8 @@ namespace dbw {
 // Replaces the working copy by the installed template, when there is one.
 void RESET();
 // Opens a database: compacts it into the working copy. An empty path asks with the dialog.
-void cambiaDB(const std::string& path, bool unattended);
+// True once the working copy is the chosen database.
+bool cambiaDB(const std::string& path, bool unattended);
 // Saves the working copy under a chosen name.
 void salvaDB();
 void BackUpDB(const std::string& backupPath, bool quiet);

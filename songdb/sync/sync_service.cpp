@@ -138,7 +138,10 @@ std::string OnlineCopyAddress(std::string_view syncId, std::string_view relative
   for (char& c : rel) {
     if (c == '\\') c = '/';
   }
-  return host + "/tbsync/" + UrlEncodeUtf8(syncId) + "/" + UrlEncodeUtf8(rel);
+  std::string path = UrlEncodeUtf8(rel);
+  // A "?" in a listed name would start the query.
+  for (size_t at; (at = path.find('?')) != std::string::npos;) path.replace(at, 1, "%3F");
+  return host + "/tbsync/" + UrlEncodeUtf8(syncId) + "/" + path;
 }
 
 std::string FetchSyncReplyList(std::string_view syncId, std::string_view listName) {

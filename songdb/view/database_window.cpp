@@ -50,6 +50,7 @@
 #include "songdb/song_file_transfers.h"
 #include "songdb/split_merge_tools.h"
 #include "songdb/songdb_events.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/view/data_base_f.h"
 #include "songdb/view/db_setup_window.h"
 #include "songdb/view/form_duplicati.h"
@@ -201,6 +202,13 @@ void DataBaseW::BuildSidePanel() {
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
+  // The online sync's corner, in the top row where both rows of tools are full.
+  LabelIdSyncro = MakeIdSyncroLabels(p, {596, 2, 132, 18});
+  toolX = 730;
+  toolY = 0;
+  cmdSyncOpt = tool("Opt", 36, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
+  CmdDownload = tool("Restore", 56, "Replace the database with its online copy and fetch its files",
+                     &DataBaseW::CmdDownload_Click);
 
   FrameFilter = new QFrame(p);
   FrameFilter->setGeometry(6, 100, 360, 26);
@@ -493,6 +501,8 @@ void DataBaseW::Form_Load() {
   CompletaLeCombo(false);
   State().Search = {};
   dbw::Form_Load();  // the options read and applied, the first query, the list names
+  if (CurrentSyncroId().empty()) LookupSyncId();
+  ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
   State().FilterEventsBlocked = false;
 }
 

@@ -11,6 +11,7 @@
 #include "songdb/cell_editor_rules.h"
 #include "songdb/database_grid.h"
 #include "songdb/sync/sync_file_list.h"
+#include "songdb/view/id_syncro_labels.h"
 #include "songdb/vpl_playlist.h"
 
 class QCheckBox;
@@ -158,6 +159,9 @@ class DataBaseW : public QWidget {
   std::string save_ytb_to(const std::string& folder, bool silent, int32_t row);
   void setYTBStartPoint();
   void HighlightButton(KawButton& button);
+  // The ID-SYNCRO of the account code, made current and shown; the sync options, modal.
+  void LookupSyncId();
+  void cmdSyncOpt_Click();
   // The user's account code at the maker's services, given by whoever opens the window.
   std::function<std::string()> AccountCode;
 
@@ -169,6 +173,10 @@ class DataBaseW : public QWidget {
   void SyncroDatabase_UploadMobile();
   KawButton* CmdUpload = nullptr;
   KawButton* CmdUploadMobile = nullptr;
+  // The download of the online copy of an entered ID-SYNCRO over the working database.
+  void CmdDownload_Click();
+  void SyncroDatabase_Download(const std::string& id);
+  KawButton* CmdDownload = nullptr;
 
   // The explorer and the import pop-up.
   void ADD_Click();
@@ -214,6 +222,8 @@ class DataBaseW : public QWidget {
   KawButton* CmdDuplicati = nullptr;
   KawButton* CmdChangelist = nullptr;
   KawButton* cmdSendWebReport = nullptr;
+  KawButton* cmdSyncOpt = nullptr;
+  IdSyncroLabels LabelIdSyncro{};
   QFrame* FrameLISTA = nullptr;
   UComboBox* ListCombo2 = nullptr;
   KawButton *CMDSpostaOK = nullptr, *CMDspostaEsc = nullptr;

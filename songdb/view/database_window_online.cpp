@@ -1,4 +1,6 @@
-// The database window's online commands: the web report and the video-link files.
+// The database window's online commands: the web report, the video-link files, the ID-SYNCRO
+// and the sync options.
+#include <QCoreApplication>
 #include <QCursor>
 
 #include <algorithm>
@@ -8,9 +10,12 @@
 #include "controls/kaw_button.h"
 #include "core/dialog_box.h"
 #include "core/waiting_view.h"
+#include "songdb/sync/sync_quota.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/sync/video_link_files.h"
 #include "songdb/sync/web_report.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/formtsyncro.h"
 #include "songdb/youtube_start.h"
 
 namespace tb {
@@ -48,6 +53,27 @@ void DataBaseW::cmdSendWebReport_Click() {
   }
   ShowWaiting("", "", -1, false);
   cmdSendWebReport->setEnabled(true);
+  unsetCursor();
+}
+
+void DataBaseW::LookupSyncId() {
+  CurrentSyncroId() = MakeSyncroId(AccountCode ? AccountCode() : std::string());
+  ShowIdSyncro(LabelIdSyncro, CurrentSyncroId());
+}
+
+void DataBaseW::cmdSyncOpt_Click() {
+  setCursor(Qt::WaitCursor);
+  cmdSyncOpt->setEnabled(false);
+  QCoreApplication::processEvents();
+  {
+    Formtsyncro options(this);
+    // Shown first, so that what its loading tells stands over it.
+    options.setWindowModality(Qt::ApplicationModal);
+    options.show();
+    options.Form_Load();
+    options.exec();
+  }
+  cmdSyncOpt->setEnabled(true);
   unsetCursor();
 }
 

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -8,7 +10,10 @@
 #include "platform/net/local_test_server.h"
 #include "settings/program_settings.h"
 #include "songdb/test_support.h"
+#include "songdb/sync/sync_quota.h"
+#include "songdb/sync/sync_service.h"
 #include "songdb/view/database_window.h"
+#include "songdb/view/formtsyncro.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -54,6 +59,40 @@ class DatabaseWindowOnline : public testing::SongDbTest {
   std::string uploaded, reply = "ok stored", code = "4711";
   std::unique_ptr<DataBaseW> w;
 };
+
+TEST_F(DatabaseWindowOnline, TheIdSyncroOfTheAccountShowsBehindItsLink) {
+  EXPECT_EQ(CurrentSyncroId(), MakeSyncroId("4711"));
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_TRUE(w->LabelIdSyncro[1]->isVisible() && !w->LabelIdSyncro[0]->isVisible());
+  QTest::mouseClick(w->LabelIdSyncro[1], Qt::LeftButton);
+  EXPECT_TRUE(w->LabelIdSyncro[0]->isVisible() && !w->LabelIdSyncro[1]->isVisible());
+  EXPECT_EQ(w->LabelIdSyncro[0]->text().toStdString(), "ID SYNCRO :" + MakeSyncroId("4711"));
+  // A known ID stays when the window loads again.
+  code = "1";
+  auto again = std::make_unique<DataBaseW>();
+  again->AccountCode = [this] { return code; };
+  again->Form_Load();
+  EXPECT_EQ(CurrentSyncroId(), MakeSyncroId("4711"));
+}
+
+TEST_F(DatabaseWindowOnline, TheSyncOptionsOpenModalOverTheWindow) {
+  std::string caption;
+  bool modal = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* options = qobject_cast<Formtsyncro*>(QApplication::activeModalWidget())) {
+      caption = options->windowTitle().toStdString();
+      modal = options->isModal() && options->parent() == w.get() && !w->cmdSyncOpt->isEnabled();
+      options->reject();
+    }
+  });
+  closer.start(10);
+  emit w->cmdSyncOpt->Click();
+  EXPECT_EQ(caption, "Web Database Syncronization Options");
+  EXPECT_TRUE(modal) << "modal over the window, its button inactive meanwhile";
+  EXPECT_TRUE(w->cmdSyncOpt->isEnabled());
+}
 
 TEST_F(DatabaseWindowOnline, WebReportAsksSendsAndTellsTheOutcome) {
   box.answer = 1;

@@ -16,15 +16,18 @@
 #include "controls/form_dialog.h"
 #include "controls/kaw_button.h"
 #include "core/http_requests.h"
+#include "core/md5_digest.h"
 #include "core/named_paths.h"
 #include "platform/dao/database.h"
 #include "platform/net/local_test_server.h"
 #include "settings/program_settings.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_path.h"
+#include "songdb/sqlite3_readback.h"
 #include "songdb/sync/sync_service.h"
 #include "songdb/test_support.h"
 #include "songdb/view/database_window.h"
+#include "testing/file_bytes.h"
 
 namespace tb {
 namespace {
@@ -63,6 +66,16 @@ class DatabaseWindowSync : public testing::SongDbTest {
       if (action == "upload") {
         stored[req.get_header_value("folder") + "/" + fs::path(file.filename).filename().string()] = file.content;
         res.set_content("OK :1", "text/plain");
+      } else if (action == "list" && req.has_param("ext")) {
+        // The download's list: every song file the space holds, with its digest.
+        downloadList.clear();
+        for (const auto& [key, bytes] : stored) {
+          const size_t slash = key.rfind('/');
+          if (slash == 0 || key.starts_with("_store/")) continue;
+          downloadList += "C:\\old\\" + key.substr(slash + 1) + "|" + key.substr(0, slash) + "|" +
+                          fmdhash().HashBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())) + "\r\n";
+        }
+        res.set_content("OK :dlist.txt", "text/plain");
       } else if (action == "list") {
         replyList.clear();
         std::istringstream lines(file.content);
@@ -76,9 +89,14 @@ class DatabaseWindowSync : public testing::SongDbTest {
       ++termsFetched;
       res.set_content(termsUp ? "TERMS OF SERVICE\rBe nice." : "", "text/plain");
     });
-    service.server.Get("/tbsync/0123ABCD-0042/reply.txt", [this](const httplib::Request&, httplib::Response& res) {
+    service.server.Get(R"(/tbsync/0123ABCD-0042/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
-      res.set_content(replyList, "text/plain");
+      const std::string name = req.matches[1];
+      const std::string key = name.find('/') == std::string::npos ? "/" + name : name;
+      if (name == "reply.txt") res.set_content(replyList, "text/plain");
+      else if (name == "dlist.txt") res.set_content(downloadList, "text/plain");
+      else if (stored.count(key)) res.set_content(stored[key], "application/octet-stream");
+      else res.status = 404;
     });
     service.Start();
     Settings().OnlineAddresses.VendorHost = service.Url("");
@@ -108,7 +126,7 @@ class DatabaseWindowSync : public testing::SongDbTest {
   std::mutex mutex;
   std::vector<Asked> asked;
   std::map<std::string, std::string> stored;
-  std::string replyList;
+  std::string replyList, downloadList;
   std::atomic<bool> serviceUp{true}, termsUp{false}, stopOnUpload{false};
   std::atomic<int> termsFetched{0};
   std::string song;
@@ -208,6 +226,57 @@ TEST_F(DatabaseWindowSync, AStopWhileTheDatabaseGoesEndsTheRun) {
   EXPECT_EQ(Actions().back(), "upload  webdb.tb6pro");
   EXPECT_EQ(box.calls.back().text, "Error: \r\nUSER ABORTED");
   StopRequested = false;
+}
+
+// The other station: what went up comes down over an emptied database, below the sync folder.
+TEST_F(DatabaseWindowSync, WhatWentUpComesDownOnAnotherStation) {
+  Make("STORE/a.tcl", 10);
+  box.answer = 1;
+  w->SyncroDatabase_Upload();
+  ASSERT_EQ(box.calls.back().text, "Online sync completed!");
+  const std::string key = "Rock_" + FolderPathMD5(song, false).substr(0, 4);
+  const std::string fields = "SELECT group_concat(ID || ';' || Title || ';' || Type) FROM Songs";
+  const std::string uploaded = testing::Sqlite3(Working(), fields);
+
+  Open()->Execute("DELETE FROM Songs");
+  w->RefreshList("");
+  fs::remove(song);
+  fs::remove(program.Path("STORE/a.tcl"));
+  Settings().tsynpath = program.Path("station2");
+  box.calls.clear();
+  // No to the backup question, the ID typed in lower case.
+  box.during = [this] { box.answer = box.calls.back().inputBox ? 1 : 2; };
+  box.typed = "0123abcd-0042";
+  w->CmdDownload_Click();
+  box.during = nullptr;
+  ASSERT_GE(box.calls.size(), 3u);
+  EXPECT_EQ(box.calls[0].text, "It is recommended to back up the current database\r\nDo you want to save the current database now?");
+  EXPECT_EQ(box.calls[1].title, "Download web database");
+  EXPECT_EQ(box.calls[1].input, "0123ABCD-0042");
+  EXPECT_EQ(box.calls.back().text, "Online sync completed!");
+
+  EXPECT_EQ(testing::Sqlite3(Working(), fields), uploaded);
+  const std::string local = program.Path("station2/IMPORTED SONGS/" + key + "/song.mid");
+  EXPECT_EQ(testing::Sqlite3(Working(), "SELECT File FROM Songs"), local);
+  EXPECT_EQ(testing::ReadBytes(local), net::testing::Pattern(4000));
+  EXPECT_EQ(testing::ReadBytes(program.Path("STORE/a.tcl")), net::testing::Pattern(10));
+  EXPECT_FALSE(w->CmdDownload->isHidden());
+  EXPECT_FALSE(w->FrameWait->isVisible());
+}
+
+TEST_F(DatabaseWindowSync, TheDownloadTakesOnlyAnIdOfItsForm) {
+  box.typed = "0123ABCD0042X";
+  box.during = [this] { box.answer = box.calls.back().inputBox ? 1 : 2; };
+  w->CmdDownload_Click();
+  EXPECT_EQ(box.calls.back().text, "ID_SYNCRO 0123ABCD0042X is not valid!");
+  EXPECT_EQ(box.calls.back().title, "Info");
+  box.calls.clear();
+  box.during = [this] { box.answer = 2; };  // Cancel in the ID box
+  w->CmdDownload_Click();
+  EXPECT_EQ(box.calls.size(), 2u);
+  box.during = nullptr;
+  EXPECT_TRUE(service.Targets().empty()) << "nothing asked of the service";
+  EXPECT_EQ(SongCount(), 1);
 }
 
 }  // namespace
