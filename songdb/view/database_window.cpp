@@ -202,11 +202,14 @@ void DataBaseW::BuildSidePanel() {
   connect(PoplImportMultitrack, &QAction::triggered, this, [this] { ImportMultitrack(this, false); });
   LabelItemSelections = Label(p, "Double CTRL :SELECT ITEM ACTIVE", 374, 2, 220);
   LabelItemSelections->hide();
-  // The online sync's corner, in the top row where both rows of tools are full.
+  // The online sync's corner: its options at the end of the first row, the ID and the restore
+  // above the rows, all inside the side panel of a 1024 pixel window.
   LabelIdSyncro = MakeIdSyncroLabels(p, {596, 2, 132, 18});
+  toolX = 742;
+  toolY = 22;
+  cmdSyncOpt = tool("Opt", 36, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
   toolX = 730;
   toolY = 0;
-  cmdSyncOpt = tool("Opt", 36, "Web Database Syncronization Options", &DataBaseW::cmdSyncOpt_Click);
   CmdDownload = tool("Restore", 56, "Replace the database with its online copy and fetch its files",
                      &DataBaseW::CmdDownload_Click);
 
