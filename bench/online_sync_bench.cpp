@@ -1,6 +1,8 @@
 // The database sync's upload side against the tools a user would reach for: the reply list's
 // files hashed as the sending does, against md5sum over the same files; and a 100 MB upload
-// through the store transfer, against curl -F to the same local server.
+// through the store transfer, against curl -F to the same local server. Then the vendor's
+// catalogue: its rebuild from a 100,000-line file against sqlite3 importing the same file, and
+// the panel's queries on those rows against one display tick.
 #include <httplib.h>
 
 #include <atomic>
@@ -8,13 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/tool_run.h"
 #include "core/md5_digest.h"
 #include "core/store_client.h"
+#include "platform/dao/database.h"
+#include "platform/os/input_file.h"
+#include "songdb/sync/catalogue_data.h"
 #include "songdb/sync/sync_file_list.h"
 
 namespace {
@@ -100,6 +107,86 @@ void BM_UploadAgainstCurl(benchmark::State& state) {
   thread.join();
 }
 BENCHMARK(BM_UploadAgainstCurl)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int kCatalogueLines = 100000;
+constexpr double kTickSeconds = 0.050;
+
+// A catalogue file as the vendor sends it: ten songs an artist, accented names among them.
+const fs::path& CatalogueFile() {
+  static const fs::path path = [] {
+    const fs::path p = Scratch() / "catalogue.csv";
+    std::ofstream out(p, std::ios::binary);
+    for (int i = 0; i < kCatalogueLines; ++i) {
+      const int artist = i / 10;
+      out << artist << "|Artist " << artist << (artist % 7 == 0 ? " Beyonc\xC3\xA9" : " Band") << '|'
+          << artist % 500 << "|http://example.com/a/" << artist << '|' << i << "|Song number " << i
+          << (i % 13 == 0 ? " Caf\xC3\xA9" : " Love") << '|' << i % 1000 << "|http://example.com/s/" << i << "|s" << i
+          << ".mp3,MP3,KAR,,\xC2\xA7s" << i << ".avi,AVI,KAR,,\r\n";
+    }
+    return p;
+  }();
+  return path;
+}
+
+// Wall time of both: the rebuild's writing and syncing count as much as its processor time.
+void BM_CatalogueRebuildAgainstSqliteImport(benchmark::State& state) {
+  const std::string file = CatalogueFile().string();
+  const std::string ourDb = (Scratch() / "catalog.mdb").string(), theirDb = (Scratch() / "imported.db").string();
+  const std::string import =
+      "sqlite3 '" + theirDb + "' \"CREATE TABLE cSongs (idArtist INTEGER, nameArtist TEXT, rankArtist INTEGER, "
+      "urlArtist TEXT(255), idSong INTEGER, titleSong TEXT, rankSong INTEGER, urlSong TEXT(255), FORMAT TEXT)\" "
+      "'.mode csv' '.separator |' '.import " + file + " cSongs'";
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    const std::optional<std::string> bytes = tb::os::ReadInputFile(file, size_t{256} << 20);
+    const auto rows = bytes ? tb::ParseCatalogueFile(*bytes) : std::nullopt;
+    if (!rows || rows->size() != size_t(kCatalogueLines)) state.SkipWithError("the catalogue file was not taken");
+    else tb::RebuildCatalogue(ourDb, *rows);
+    ours += Seconds(start);
+    fs::remove(theirDb);
+    theirs += tb::bench::CommandRun(import).second;
+  }
+  const tb::dao::Value wanted(int64_t{kCatalogueLines});
+  if (!fs::exists(theirDb) || tb::dao::Database::Open(theirDb)->Scalar("SELECT count(*) FROM cSongs") != wanted)
+    state.SkipWithError("sqlite3 did not import every line");
+  const double ratio = ours / theirs;
+  state.counters["ours_ms"] = ours * 1000 / double(state.iterations());
+  state.counters["sqlite3_ms"] = theirs * 1000 / double(state.iterations());
+  state.counters["ratio_to_sqlite3"] = ratio;
+  state.counters["ratio_limit"] = 2.0;
+  if (ratio > 2.0)
+    state.SkipWithError(("the rebuild took " + std::to_string(ours / double(state.iterations())) + " s, sqlite3 " +
+                         std::to_string(theirs / double(state.iterations())) + " s")
+                            .c_str());
+}
+BENCHMARK(BM_CatalogueRebuildAgainstSqliteImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The panel's query on the whole catalogue, with its row count checked; within one tick.
+void CatalogueQueryInATick(benchmark::State& state, const std::string& title, const std::string& artist,
+                           const std::string& artistId, size_t wanted) {
+  const std::string db = (Scratch() / "query.mdb").string();
+  if (!fs::exists(db))
+    tb::RebuildCatalogue(db, *tb::ParseCatalogueFile(*tb::os::ReadInputFile(CatalogueFile(), size_t{256} << 20)));
+  size_t found = 0;
+  tb::bench::MeasureAgainst(state, kTickSeconds, [&] {
+    found = tb::LoadCatalogueQuery(db, title, artist, {}, artistId).value_or(std::vector<tb::CatalogueRow>{}).size();
+  });
+  if (found != wanted) state.SkipWithError(("the query found " + std::to_string(found) + " rows").c_str());
+  else if (state.counters["of_budget"] > 1)
+    state.SkipWithError(("the query took " + std::to_string(state.counters["of_budget"] * kTickSeconds * 1000) +
+                         " ms, past the 50 ms tick")
+                            .c_str());
+}
+
+void BM_CatalogueQueryByArtistInATick(benchmark::State& state) { CatalogueQueryInATick(state, "", "", "4242", 10); }
+BENCHMARK(BM_CatalogueQueryByArtistInATick)->Unit(benchmark::kMillisecond);
+
+// Title and artist typed, accents folded: every row's title goes through the pattern match.
+void BM_CatalogueQueryByTextInATick(benchmark::State& state) {
+  CatalogueQueryInATick(state, "cafe", "beyonce", "", 1099);
+}
+BENCHMARK(BM_CatalogueQueryByTextInATick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

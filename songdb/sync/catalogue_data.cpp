@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -107,6 +108,16 @@ bool Match(const std::u32string& t, size_t ti, const std::u32string& p, size_t p
   return pi == p.size();
 }
 
+std::u32string Folded(std::string_view s) {
+  // Most titles and names are ASCII, which folds by case alone: no folded copy to decode.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::u32string out(s.size(), U'\0');
+    for (size_t i = 0; i < s.size(); ++i) out[i] = char32_t(s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 32 : s[i]);
+    return out;
+  }
+  return CodePoints(dao::FoldText(s));
+}
+
 void JetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const auto* text = sqlite3_value_text(argv[0]);
   const auto* pattern = sqlite3_value_text(argv[1]);
@@ -200,7 +211,7 @@ std::optional<std::vector<CatalogueRow>> LoadCatalogueQuery(const std::string& p
 }
 
 bool JetPatternMatch(std::string_view text, std::string_view pattern) {
-  return Match(CodePoints(dao::FoldText(text)), 0, CodePoints(dao::FoldText(pattern)), 0);
+  return Match(Folded(text), 0, Folded(pattern), 0);
 }
 
 std::vector<PreviewEntry> PreviewEntries(std::string_view format) {

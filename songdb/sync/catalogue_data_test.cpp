@@ -47,7 +47,7 @@ TEST(JetPatternMatch, WildcardsSetsAndFolding) {
                {"Caffè", "*CAFFE*", true},      {"Blue moon", "*b*n*", true},  {"Mo0n", "*o#n", true},
                {"Moon", "*o#n", false},         {"cat", "[a-c]at", true},      {"hat", "[!a-c]at", true},
                {"bat", "[!a-c]at", false},      {"a[b", "a[b", true},          {"abc", "a?c", true},
-               {"", "**", true},                {"abc", "", false}};
+               {"", "**", true},                {"abc", "", false},            {"CAFE OLE", "*café*", true}};
   for (const Case& c : cases) EXPECT_EQ(JetPatternMatch(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
 }
 
