@@ -112,6 +112,15 @@ int64_t SendHeldDueBy(int64_t nowNs) {
 
 void SendAllHeld() { SendHeldDueBy(std::numeric_limits<int64_t>::max()); }
 
+// A stop starts no note: the held note-ons go unsent, the offs and the rest go now.
+void SendHeldAtStop() {
+  for (; gHeldCount > 0; --gHeldCount) {
+    const HeldMessage& m = gHeld[gHeldFirst];
+    if ((m.status & 0xF0) != 0x90 || m.data2 == 0) SendToPort(m);
+    gHeldFirst = (gHeldFirst + 1) % kHeldSlots;
+  }
+}
+
 QTimer*& UiTimer() {
   static QTimer* timer = nullptr;
   return timer;
@@ -142,8 +151,7 @@ void StartClock() {
 void StopClock() {
   if (UiTimer()) UiTimer()->stop();
   MidiClockThread().Stop(kStyleTick);
-  // No pass runs any more: what waited for its moment (the last note-offs) goes now.
-  SendAllHeld();
+  SendHeldAtStop();  // no pass runs any more
 }
 
 // What STOP_ does once the clock no longer ticks.

@@ -69,6 +69,12 @@ class StylePlayerTest : public StyleEngineTest {
       if (n.status == 0x99 && n.data1 != 70 && (out.empty() || out.back() != n.data1 - 34)) out.push_back(n.data1 - 34);
     return out;
   }
+  // How many port messages so far have this status and first data byte.
+  int Sent(uint8_t status, uint8_t data1) {
+    int n = 0;
+    for (const auto& m : ports->Messages()) n += m.bytes[0] == status && m.bytes[1] == data1;
+    return n;
+  }
   int ticks = 0;
   TempFolder folder;
   RecordingDialogBox box;
@@ -227,45 +233,51 @@ TEST_F(StylePlayerTest, TheClockPassKeepsTheGridAndHoldsPortMessagesForTheirMome
   constexpr int64_t kMs = 1000000;
   Load_Style(SmallStyle(), 1, 0, 0, 120);  // 9.6 ticks a 10 ms tick; the offs 60 ticks after
   START_();
-  const auto sent = [this](uint8_t status, uint8_t note) {
-    int n = 0;
-    for (const auto& m : ports->Messages()) n += m.bytes[0] == status && m.bytes[1] == note;
-    return n;
-  };
   const int64_t t = MidiClockNs();
   EXPECT_EQ(StyleClockPass(t), t + 10 * kMs);  // the first tick, at once
-  EXPECT_EQ(sent(0x99, 35), 1);
-  EXPECT_EQ(sent(0xC9, 16), 1);
+  EXPECT_EQ(Sent(0x99, 35), 1);
+  EXPECT_EQ(Sent(0xC9, 16), 1);
   // The seventh tick reaches the off at 60, due 2.5 ms into its period.
   EXPECT_EQ(StyleClockPass(t + 60 * kMs), t + 62500000);
-  EXPECT_EQ(sent(0x89, 35), 0);
+  EXPECT_EQ(Sent(0x89, 35), 0);
   EXPECT_EQ(StyleClockPass(t + 62500000), t + 70 * kMs);
-  EXPECT_EQ(sent(0x89, 35), 1);
+  EXPECT_EQ(Sent(0x89, 35), 1);
   // Half a second late: the ticks of every period passed, the second beat on the way.
   EXPECT_NEAR(double(StyleClockPass(t + 560 * kMs) - t), 562500000.0, 1000.0);
   EXPECT_NEAR(StylePlayer().Position.load(), 57 * 9.6, 1e-6);
-  EXPECT_EQ(sent(0x99, 35), 2);
-  EXPECT_EQ(sent(0x89, 35), 1);
+  EXPECT_EQ(Sent(0x99, 35), 2);
+  EXPECT_EQ(Sent(0x89, 35), 1);
   STOP_();
-  EXPECT_EQ(sent(0x89, 35), 2);
+  EXPECT_EQ(Sent(0x89, 35), 2);
+}
+
+// A note due later in the tick the stop cuts is never started, so nothing hangs without its off.
+TEST_F(StylePlayerTest, AStopDropsTheHeldNoteOnsAndSendsTheHeldOffs) {
+  constexpr int64_t kMs = 1000000;
+  Load_Style(SmallStyle(), 1, 0, 0, 110);  // 8.8 ticks a 10 ms tick: the second beat 5.45 ms into tick 55
+  START_();
+  const int64_t t = MidiClockNs();
+  StyleClockPass(t);
+  StyleClockPass(t + 300 * kMs);
+  EXPECT_NEAR(double(StyleClockPass(t + 540 * kMs) - t), 545454545.0, 1000.0);
+  ASSERT_EQ(Sent(0x99, 35), 1);
+  ASSERT_EQ(Sent(0x89, 35), 1);
+  STOP_();
+  EXPECT_EQ(Sent(0x99, 35), 1);
+  EXPECT_EQ(Sent(0x89, 35), 1);
 }
 
 TEST_F(StylePlayerTest, TheStyleClockPlaysWhileTheUiLoadsTheNextStyleBesideIt) {
   Settings().MTTASKMidiEngine = 1;  // the second tick of the MIDI clock thread
   Load_Style(SmallStyle(), 1, 0, 0, 300);  // a pass of 80 ms
   START_();
-  const auto kicks = [this](uint8_t note) {
-    int n = 0;
-    for (const auto& m : ports->Messages()) n += m.bytes[0] == 0x99 && m.bytes[1] == note;
-    return n;
-  };
-  ASSERT_TRUE(WaitUntil([&] { return kicks(35) >= 4; }));
+  ASSERT_TRUE(WaitUntil([&] { return Sent(0x99, 35) >= 4; }));
   FileBuilder b(480);
   b.Track().Meta(0, 0x58, {4, 2, 24, 8}).Add(0, 0x90, 60, 100).Add(10, 0x80, 60, 0).Meta(1919, 0x2F, "");
   b.Save(folder.Path("other.tsty"));
   QueuePendingStyle(folder.Path("other.tsty"), 1, 0);
   StylePlayer().Bpm = 300;
-  ASSERT_TRUE(WaitUntil([&] { return kicks(60) >= 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Sent(0x99, 60) >= 2; }));
   STOP_();
   EXPECT_FALSE(StylePlayer().Running);
 }
@@ -278,16 +290,11 @@ TEST_F(StylePlayerTest, TheSongAndTheStyleShareTheClockThreadAndStopApart) {
   START_();
   EXPECT_TRUE(MidiClockThread().IsRunning());
   EXPECT_TRUE(MidiClockThread().IsRunning(timers::ClockThread::Tick::Second));
-  const auto kicks = [this] {
-    int n = 0;
-    for (const auto& m : ports->Messages()) n += m.bytes[0] == 0x99 && m.bytes[1] == 35;
-    return n;
-  };
-  ASSERT_TRUE(WaitUntil([&] { return kicks() >= 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Sent(0x99, 35) >= 2; }));
   StopPlaybackTimer();
   EXPECT_FALSE(MidiClockThread().IsRunning());
-  const int before = kicks();
-  ASSERT_TRUE(WaitUntil([&] { return kicks() >= before + 4; }));  // the style plays on
+  const int before = Sent(0x99, 35);
+  ASSERT_TRUE(WaitUntil([&] { return Sent(0x99, 35) >= before + 4; }));  // the style plays on
   STOP_();
   EXPECT_FALSE(MidiClockThread().IsRunning(timers::ClockThread::Tick::Second));
 }
