@@ -5,6 +5,7 @@
 // the panel's queries on those rows against one display tick.
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +43,18 @@ double Seconds(const std::chrono::steady_clock::time_point& start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The ratio of our time to the tool's, as a figure and as a failed case past its limit.
+void RatioWithin(benchmark::State& state, const std::string& tool, double ours, double theirs, double limit) {
+  const double runs = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["ours_ms"] = ours * 1000 / runs;
+  state.counters[tool + "_ms"] = theirs * 1000 / runs;
+  state.counters["ratio_to_" + tool] = ours / theirs;
+  state.counters["ratio_limit"] = limit;
+  if (ours / theirs > limit)
+    state.SkipWithError(
+        ("ours took " + std::to_string(ours / runs) + " s, " + tool + " " + std::to_string(theirs / runs) + " s").c_str());
+}
+
 // 400 files of 1 MB whose online copies match: every file is hashed, none is sent.
 void BM_FileListHashingAgainstMd5sum(benchmark::State& state) {
   const fs::path folder = Scratch() / "hashing";
@@ -66,8 +79,7 @@ void BM_FileListHashingAgainstMd5sum(benchmark::State& state) {
     if (std::system(("md5sum" + names + " > /dev/null").c_str()) != 0) state.SkipWithError("md5sum failed");
     theirs += Seconds(start);
   }
-  state.counters["ratio_to_md5sum"] = ours / theirs;
-  state.counters["ratio_limit"] = 1.2;
+  RatioWithin(state, "md5sum", ours, theirs, 1.2);
 }
 BENCHMARK(BM_FileListHashingAgainstMd5sum)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -101,8 +113,7 @@ void BM_UploadAgainstCurl(benchmark::State& state) {
     if (std::system(curl.c_str()) != 0 || received != size) state.SkipWithError("curl's upload failed");
     theirs += Seconds(start);
   }
-  state.counters["ratio_to_curl"] = ours / theirs;
-  state.counters["ratio_limit"] = 1.2;
+  RatioWithin(state, "curl", ours, theirs, 1.2);
   server.stop();
   thread.join();
 }
@@ -150,15 +161,7 @@ void BM_CatalogueRebuildAgainstSqliteImport(benchmark::State& state) {
   const tb::dao::Value wanted(int64_t{kCatalogueLines});
   if (!fs::exists(theirDb) || tb::dao::Database::Open(theirDb)->Scalar("SELECT count(*) FROM cSongs") != wanted)
     state.SkipWithError("sqlite3 did not import every line");
-  const double ratio = ours / theirs;
-  state.counters["ours_ms"] = ours * 1000 / double(state.iterations());
-  state.counters["sqlite3_ms"] = theirs * 1000 / double(state.iterations());
-  state.counters["ratio_to_sqlite3"] = ratio;
-  state.counters["ratio_limit"] = 2.0;
-  if (ratio > 2.0)
-    state.SkipWithError(("the rebuild took " + std::to_string(ours / double(state.iterations())) + " s, sqlite3 " +
-                         std::to_string(theirs / double(state.iterations())) + " s")
-                            .c_str());
+  RatioWithin(state, "sqlite3", ours, theirs, 2.0);
 }
 BENCHMARK(BM_CatalogueRebuildAgainstSqliteImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
