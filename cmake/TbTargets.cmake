@@ -32,6 +32,23 @@ function(tb_qt_pch name)
   tb_shared_pch(${name} qt_library ${TB_QT_HEADERS})
 endfunction()
 
+# Engines compile against the standard headers most of their units read, and QtCore's where
+# they link it; HEADERS go in front (the test framework's, for the tests).
+set(TB_STD_HEADERS <algorithm> <atomic> <cstdint> <filesystem> <functional> <map> <memory> <mutex> <optional>
+                   <string> <string_view> <vector>)
+function(tb_engine_pch name)
+  cmake_parse_arguments(ARG "" "KIND" "HEADERS" ${ARGN})
+  if(NOT ARG_KIND)
+    set(ARG_KIND engine)
+  endif()
+  tb_compile_libraries(${name} linked)
+  if(Qt6::Core IN_LIST linked)
+    tb_shared_pch(${name} qt_core_${ARG_KIND} ${ARG_HEADERS} <QtCore/QtCore> ${TB_STD_HEADERS})
+  else()
+    tb_shared_pch(${name} ${ARG_KIND} ${ARG_HEADERS} ${TB_STD_HEADERS})
+  endif()
+endfunction()
+
 # The .cpp files of this folder and of the folders named after SUBDIRS.
 function(tb_folder_sources out pattern)
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
@@ -69,6 +86,7 @@ function(tb_library name)
     tb_qt_pch(${name})
     set_property(GLOBAL APPEND PROPERTY TB_WINDOW_LIBRARIES ${name})
   else()
+    tb_engine_pch(${name})
     set_property(GLOBAL APPEND PROPERTY TB_ENGINE_LIBRARIES ${name})
   endif()
 endfunction()
@@ -155,10 +173,10 @@ function(tb_tests name)
   add_executable(${name} ${sources})
   # Reference pictures sit beside the tests in the source tree.
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # The tests' own code compiles for a quick build (a third less time than -O2, line tables
-  # for its backtraces); the libraries under test keep the build's optimisation and debug
-  # tables, so what the tests run is what ships.
-  target_compile_options(${name} PRIVATE -Og -g1)
+  # The tests' own code compiles unoptimised for a quick build (line tables for its
+  # backtraces); the libraries under test keep the build's optimisation and debug tables, so
+  # what the tests run is what ships.
+  target_compile_options(${name} PRIVATE -O0 -g1)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_qt_test_main GTest::gtest GTest::gmock)
     # Qt's test library names each target's own folders in macros for QFINDTESTDATA; the tests
@@ -167,6 +185,8 @@ function(tb_tests name)
     tb_shared_pch(${name} qt_tests ${TB_QT_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tb_test_main GTest::gtest GTest::gmock)
+    # Half of a test unit's compile is reading the test framework's headers.
+    tb_engine_pch(${name} KIND tests HEADERS <gmock/gmock.h> <gtest/gtest.h>)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

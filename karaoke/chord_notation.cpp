@@ -46,8 +46,8 @@ int32_t NotationInForce(int32_t notation) {
 
 int32_t DetectItalianChordNotation(std::vector<std::string>& names) {
   int italian = 0;
-  const int slots = std::min(kCountedSlots, static_cast<int>(names.size()));
-  for (int slot = 0; slot < slots; ++slot) {
+  const int counted = std::min(kCountedSlots, static_cast<int>(names.size()));
+  for (int slot = 0; slot < counted; ++slot) {
     std::string& name = names[slot];
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     if (IsItalianChordName(name)) ++italian;

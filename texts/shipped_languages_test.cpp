@@ -20,7 +20,7 @@ const char* const kPartialCodes[] = {"de", "fr", "es", "pt", "nl"};
 // The texts that only Italian and English word; the five other languages leave them to
 // whatever was loaded before.
 const std::set<std::string>& ItalianAndEnglishOnly() {
-  static const std::set<std::string> slots{"about_text",
+  static const std::set<std::string> names{"about_text",
                                            "visual_metronome_midi",
                                            "import_song_audio_multitrack",
                                            "import_a_songlist_concatenate_from_a",
@@ -237,7 +237,7 @@ const std::set<std::string>& ItalianAndEnglishOnly() {
                                            "don_t_ask_me_again",
                                            "close_and_finalize_this_song_mix",
                                            "element_size_is_different_from_100"};
-  return slots;
+  return names;
 }
 
 TextMap Load(const std::string& code) {
@@ -395,7 +395,7 @@ TEST(LanguageFiles, DialogWordsOfEveryLanguage) {
 
 TEST(LanguageFiles, NeutralTextsReadTheSameInEveryLanguage) {
   const TextMap en = Load("en");
-  std::vector<std::string> slots;
+  std::vector<std::string> checked;
   for (const char* english : {"Midi 1",
                               "Tamboro Classic",
                               "Audio Buffer (ms-smpl)",
@@ -426,14 +426,14 @@ TEST(LanguageFiles, NeutralTextsReadTheSameInEveryLanguage) {
     size_t found = 0;
     for (const auto& [slot, text] : en)
       if (text == english) {
-        slots.push_back(slot);
+        checked.push_back(slot);
         ++found;
       }
     EXPECT_EQ(found, 1u) << english;
   }
   for (const char* code : kPartialCodes) {
     const TextMap texts = Load(code);
-    for (const auto& slot : slots) EXPECT_EQ(texts.at(slot), en.at(slot)) << code << " " << slot;
+    for (const auto& slot : checked) EXPECT_EQ(texts.at(slot), en.at(slot)) << code << " " << slot;
   }
 }
 

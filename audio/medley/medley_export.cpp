@@ -52,9 +52,9 @@ bool Decodes(const std::string& path) {
 }
 
 // Every slot's span: its part up to where its fade-out begins.
-std::vector<MedleyPart> Spans(const MedleyState& state, size_t slots) {
+std::vector<MedleyPart> Spans(const MedleyState& state, size_t count) {
   std::vector<MedleyPart> spans;
-  for (size_t i = 0; i < slots; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const MedleyTrack& t = state.MedleyTracks[i];
     spans.push_back({t.TrackFilePath, t.PartStartMs, t.PartEndMs - t.FadeOutMs});
   }
