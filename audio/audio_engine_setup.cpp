@@ -5,6 +5,7 @@
 #include "audio/dx_effects.h"
 #include "audio/player_levels.h"
 #include "audio/synth_engine.h"
+#include "audio/track_eq_bands.h"
 #include "core/dialog_box.h"
 #include "core/waiting_view.h"
 #include "settings/derived_settings.h"
@@ -40,11 +41,8 @@ int16_t& AsioOutputNumber() {
 
 void InitTrackEqualisers() {
   auto& ctl = Viz3od();
-  for (int16_t p : MultitrackPlayerMap().Players) {
-    ctl.AddEqBand(p, 80, 36, 0);
-    ctl.AddEqBand(p, 1500, 24, 0);
-    ctl.AddEqBand(p, 10000, 24, 0);
-  }
+  for (int16_t p : MultitrackPlayerMap().Players)
+    for (const TrackEqBand& b : kTrackEqBands) ctl.AddEqBand(p, b.centre, b.width, 0);
   if (gView)
     for (int i = 0; i < 3; ++i) gView->SetEqSlider(i, 0);
 }

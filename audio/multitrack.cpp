@@ -8,6 +8,7 @@
 #include "audio/audio_engine_setup.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
+#include "audio/track_eq_bands.h"
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr size_t kMainTrackField = 255 * 4 + 4;  // after title, artist, author, genre and key
 constexpr size_t kNameLength = 255;
-constexpr float kBands[3] = {80, 1500, 10000};
-constexpr float kBandWidths[3] = {36, 24, 24};
 
 struct Switches {
   bool bandsAdded = false, metersDetached = false, outputsApplied = false;
@@ -181,11 +180,11 @@ void SetTrackEqBands(bool remove) {
   const MultitrackPlayerMapState& map = MultitrackPlayerMap();
   if (remove == !s.bandsAdded) return;
   for (int t = 2; t <= std::min<int>(map.TrackCount - 2, 15); ++t) {
-    for (int b = 0; b < 3; ++b) {
+    for (const TrackEqBand& b : kTrackEqBands) {
       if (remove)
-        ctl.RemoveEqBand(map.Players[size_t(t)], kBands[b]);
+        ctl.RemoveEqBand(map.Players[size_t(t)], b.centre);
       else
-        ctl.AddEqBand(map.Players[size_t(t)], kBands[b], kBandWidths[b], 0);
+        ctl.AddEqBand(map.Players[size_t(t)], b.centre, b.width, 0);
     }
   }
   s.bandsAdded = !remove;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "audio/audio_song_state.h"
+#include "audio/track_eq_bands.h"
 #include "core/file_helpers.h"
 #include "core/numbered_kinds.h"
 #include "karaoke/mp3_plus_tag.h"
@@ -20,8 +21,6 @@ using soundedit::kDone;
 using soundedit::SoundEditor;
 
 constexpr int kAllChannels = 255, kLeftChannels = 85, kRightChannels = 170;
-constexpr float kEqCentres[] = {80, 1500, 10000};
-constexpr float kEqWidths[] = {36, 24, 24};
 // An embedded second track of at most this many bytes holds no sound.
 constexpr size_t kLeastEmbeddedBytes = 1025;
 
@@ -107,7 +106,8 @@ void SpannedLevel(ExportChainContext& c, Steps& steps, float level, bool secondT
 void Equaliser(Steps& steps) {
   const std::array<int32_t, 3>& gains = CurrentSongSettings().Eq;
   steps([&](SoundEditor& e) {
-    for (size_t b = 0; b < gains.size(); ++b) e.AddEqBand(kEqCentres[b], kEqWidths[b], float(gains[b]));
+    for (size_t b = 0; b < gains.size(); ++b)
+      e.AddEqBand(kTrackEqBands[b].centre, kTrackEqBands[b].width, float(gains[b]));
     return kDone;
   });
   if (std::any_of(gains.begin(), gains.end(), [](int32_t g) { return g != 0; }))

@@ -14,6 +14,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
 #include "audio/synth_messages.h"
+#include "audio/track_eq_bands.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
 #include "midi/player_interfaces.h"
@@ -26,10 +27,6 @@
 
 namespace tb {
 namespace {
-
-// The equaliser's bands: centre frequency and the width the players were given them with.
-constexpr float kEqFrequency[3] = {80, 1500, 10000};
-constexpr float kEqWidth[3] = {36, 24, 24};
 
 constexpr const char* kEchoPresets[20] = {
     "Vocal Delay", "St. Delay 1", "Small echo", "St. small echo", "Med. small echo", "Delay type 1",
@@ -182,7 +179,7 @@ void Mainw::SliderEq_Scroll(int16_t Index, int16_t Value) {
   AudioPlayerSide& a = AudioSide();
   const bool band = Index >= 0 && Index <= 2;
   if (band) {
-    const float f = kEqFrequency[Index], width = kEqWidth[Index];
+    const float f = kTrackEqBands[size_t(Index)].centre, width = kTrackEqBands[size_t(Index)].width;
     if (a.MultitrackMode()) {
       for (int t = 0; t < a.MultitrackTrackCount(); ++t)
         ctl.AddEqBand(int16_t(a.MultitrackPlayer(t)), f, width, float(Value));
