@@ -80,7 +80,7 @@ TEST_F(SongEventsFileTest, ATextWithALineBreakOrAQuoteReadsBack) {
 
 // python3's csv module on the other side of the file.
 bool Python(const std::string& mode, const std::string& path) {
-  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'));
+  const std::string here = TB_SOURCE_DIR "/songdb";
   return std::system(("python3 '" + here + "/testdata/song_events.py' " + mode + " '" + path + "'").c_str()) == 0;
 }
 

@@ -14,8 +14,7 @@ inline std::string Quoted(const std::string& arg) {
 
 // The script's output, its last line break dropped.
 inline std::string MediaFilesPython(const std::vector<std::string>& args) {
-  std::string here = __FILE__;
-  here = here.substr(0, here.rfind('/'));
+  const std::string here = TB_SOURCE_DIR "/songs";
   std::string command = "/usr/bin/python3 " + Quoted(here + "/testdata/media_files.py");
   for (const std::string& a : args) command += " " + Quoted(a);
   std::string out;

@@ -7,7 +7,7 @@
 namespace tb::testing {
 
 inline bool PythonLayout(const std::string& mode, const std::string& kind, const std::string& path) {
-  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'));
+  const std::string here = TB_SOURCE_DIR "/sound";
   const std::string command = "python3 '" + here + "/testdata/sound_files.py' " + mode + " " + kind + " '" + path + "'";
   return std::system(command.c_str()) == 0;
 }

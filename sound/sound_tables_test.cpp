@@ -256,7 +256,7 @@ TEST(SoundFontPresets, ReadsEveryBankOfAFileAndNothingOfAnotherFile) {
   EXPECT_FALSE(names.at({0, 0}).empty());
   EXPECT_TRUE(names.count({128, 0}));  // the drum kits
   EXPECT_TRUE(synth::ReadSoundFontPresets("/nonexistent/none.sf2").empty());
-  EXPECT_TRUE(synth::ReadSoundFontPresets(__FILE__).empty());
+  EXPECT_TRUE(synth::ReadSoundFontPresets(TB_SOURCE_DIR "/sound/sound_tables_test.cpp").empty());
 }
 
 }  // namespace

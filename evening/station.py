@@ -1,0 +1,402 @@
+"""The stage of the evening: an X display with a window manager, a session bus with the
+accessibility bus, a private PulseAudio server with a null sink, and the real program on them.
+
+Everything is started in a folder of its own and stopped when the stage closes, also on failure.
+The program is driven only from outside: keys through XTEST, clicks at positions read from the
+accessibility tree; it is seen in screenshots and heard through the sink's monitor.
+"""
+import os
+import pathlib
+import shutil
+import signal
+import socket
+import subprocess
+import threading
+import time
+
+import numpy as np
+from PIL import Image
+
+RATE = 44100
+
+
+class StepFailed(AssertionError):
+    pass
+
+
+def wait_for(what, condition, timeout=20.0, interval=0.1):
+    """Polls condition until it returns a true value, which is returned; fails naming what."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            value = condition()
+        except Exception as error:  # a window or a file that is not there yet
+            value, last = None, error
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise StepFailed(f'waited {timeout:.0f} s for {what}' + (f' ({last})' if last else ''))
+        time.sleep(interval)
+
+
+class Recorder:
+    """The null sink's monitor, recorded all evening; a step reads what was heard since a mark."""
+
+    def __init__(self, env, path):
+        self.path = path
+        self.file = open(path, 'wb')
+        self.process = subprocess.Popen(
+            ['parec', '-d', 'evening.monitor', '--format=s16le', f'--rate={RATE}', '--channels=2',
+             '--raw', '--latency-msec=20'], stdout=subprocess.PIPE, env=env)
+        self.lock = threading.Lock()
+        self.size = 0
+        self.thread = threading.Thread(target=self._pump, daemon=True)
+        self.thread.start()
+
+    def _pump(self):
+        while True:
+            chunk = self.process.stdout.read1(65536)
+            if not chunk:
+                return
+            with self.lock:
+                self.file.write(chunk)
+                self.file.flush()
+                self.size += len(chunk)
+
+    def mark(self):
+        with self.lock:
+            return self.size - self.size % 4
+
+    def since(self, mark):
+        """Mono float samples heard since mark."""
+        with self.lock:
+            end = self.size - self.size % 4
+        with open(self.path, 'rb') as f:
+            f.seek(mark)
+            data = f.read(end - mark)
+        stereo = np.frombuffer(data, dtype='<i2').astype(np.float32) / 32768.0
+        return stereo.reshape(-1, 2).mean(axis=1) if stereo.size else stereo
+
+    def save(self, mark, path):
+        """What was heard since mark as a WAV beside a failed step's log."""
+        import wave
+        with self.lock:
+            end = self.size - self.size % 4
+        with open(self.path, 'rb') as f:
+            f.seek(mark)
+            data = f.read(end - mark)
+        with wave.open(str(path), 'wb') as w:
+            w.setnchannels(2)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(data)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(5)
+        self.thread.join(5)
+        self.file.close()
+
+
+def db(x):
+    return 20 * np.log10(max(float(x), 1e-9))
+
+
+def rms_db(samples):
+    return db(np.sqrt(np.mean(samples ** 2))) if samples.size else -180.0
+
+
+def peak_db(samples):
+    return db(np.max(np.abs(samples))) if samples.size else -180.0
+
+
+def pitch(samples):
+    """The strongest frequency of a stretch of sound, by FFT with parabolic refinement."""
+    n = len(samples)
+    spectrum = np.abs(np.fft.rfft(samples * np.hanning(n)))
+    spectrum[:int(40 * n / RATE)] = 0
+    k = int(np.argmax(spectrum))
+    if 0 < k < len(spectrum) - 1:
+        a, b, c = np.log(spectrum[k - 1:k + 2] + 1e-12)
+        k = k + 0.5 * (a - c) / (a - 2 * b + c)
+    return k * RATE / n
+
+
+def onsets(samples, threshold_db=-30.0, gap=0.12):
+    """Times in seconds where the sound rises past the threshold after a quiet gap."""
+    hop = 220
+    frames = samples[:len(samples) // hop * hop].reshape(-1, hop)
+    level = 20 * np.log10(np.sqrt((frames ** 2).mean(axis=1)) + 1e-9)
+    times, last = [], -1e9
+    for i in range(1, len(level)):
+        t = i * hop / RATE
+        if level[i] > threshold_db and level[i - 1] <= threshold_db and t - last > gap:
+            times.append(t)
+            last = t
+    return times
+
+
+class Stage:
+    def __init__(self, program, root, width, height):
+        self.program = pathlib.Path(program).resolve()
+        self.root = pathlib.Path(root)
+        self.width, self.height = width, height
+        self.processes = []
+        self.app = None
+        self.app_log = None
+
+    # --- the services ---------------------------------------------------------------------
+    def __enter__(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+        self.home = self.root / 'home'
+        self.runtime = self.root / 'runtime'
+        for d in (self.home, self.runtime):
+            d.mkdir(parents=True)
+        os.chmod(self.runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(('XDG_', 'DBUS_', 'PULSE_', 'QT_', 'DISPLAY', 'WAYLAND'))}
+        env.update(HOME=str(self.home), XDG_RUNTIME_DIR=str(self.runtime), LANG='C.UTF-8',
+                   LC_ALL='C.UTF-8')
+        self.env = env
+        try:
+            self._start_display()
+            self._start_bus()
+            self._start_pulse()
+            self.recorder = Recorder(self.env, self.root / 'heard.raw')
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _spawn(self, name, argv, **kw):
+        log = open(self.root / f'{name}.log', 'wb')
+        p = subprocess.Popen(argv, env=kw.pop('env', self.env), stdout=kw.pop('stdout', log),
+                             stderr=log, start_new_session=True, **kw)
+        self.processes.append(p)
+        return p
+
+    def _start_display(self):
+        r, w = os.pipe()
+        self._spawn('xvfb', ['Xvfb', '-displayfd', str(w), '-screen', '0',
+                             f'{self.width}x{self.height}x24', '-nolisten', 'tcp', '-noreset'],
+                    pass_fds=(w,))
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            raise StepFailed('Xvfb did not start')
+        self.env['DISPLAY'] = f':{number}'
+        self.display = self.env['DISPLAY']
+
+    def _start_bus(self):
+        p = self._spawn('dbus', ['dbus-daemon', '--session', '--nofork', '--nopidfile',
+                                 '--print-address=1'], stdout=subprocess.PIPE)
+        address = p.stdout.readline().decode().strip()
+        if not address:
+            raise StepFailed('the session bus did not start')
+        self.env['DBUS_SESSION_BUS_ADDRESS'] = address
+        self._spawn('atspi', ['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'])
+        self._spawn('openbox', ['openbox', '--sm-disable'])
+        wait_for('the window manager', lambda: subprocess.run(
+            ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env, capture_output=True,
+            text=True).stdout.find('window id') >= 0)
+
+    def _start_pulse(self):
+        pulse = self.root / 'pulse'
+        pulse.mkdir()
+        sock = pulse / 'native'
+        env = dict(self.env, PULSE_RUNTIME_PATH=str(pulse), PULSE_STATE_PATH=str(pulse))
+        self._spawn('pulseaudio', [
+            'pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+            '--disallow-exit', '-L', 'module-null-sink sink_name=evening rate=44100 channels=2',
+            '-L', f'module-native-protocol-unix socket={sock} auth-anonymous=1',
+            '-L', 'module-always-sink'], env=env)
+
+        def accepts():
+            s = socket.socket(socket.AF_UNIX)
+            try:
+                s.connect(str(sock))
+                return True
+            except OSError:
+                return False
+            finally:
+                s.close()
+        wait_for('the sound server', accepts)
+        self.env['PULSE_SERVER'] = f'unix:{sock}'
+        subprocess.run(['pactl', 'set-default-sink', 'evening'], env=self.env, check=True)
+
+    def close(self):
+        self.quit_program(kill=True)
+        if getattr(self, 'recorder', None):
+            self.recorder.close()
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for p in reversed(self.processes):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+        self.processes.clear()
+
+    # --- the program ------------------------------------------------------------------------
+    def start_program(self, *args):
+        env = dict(self.env, QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1',
+                   QT_ACCESSIBILITY='1', NO_AT_BRIDGE='0')
+        if os.geteuid() == 0:
+            env['QTWEBENGINE_DISABLE_SANDBOX'] = '1'
+        self.app_log = self.root / 'program.log'
+        log = open(self.app_log, 'ab')
+        self.app = subprocess.Popen([str(self.program), *args], env=env, stdout=log, stderr=log,
+                                    start_new_session=True, cwd=self.home)
+        return self.app
+
+    def run_second_start(self, *args, timeout=20):
+        """A second start of the program, as a file manager starts it with a file; it hands its
+        command line over to the running one and ends."""
+        env = dict(self.env, QT_QPA_PLATFORM='xcb')
+        with open(self.root / 'second-start.log', 'ab') as log:
+            return subprocess.run([str(self.program), *args], env=env, stdout=log, stderr=log,
+                                  timeout=timeout, cwd=self.home).returncode
+
+    def program_running(self):
+        return self.app is not None and self.app.poll() is None
+
+    def quit_program(self, kill=False, timeout=20):
+        if self.app is None:
+            return None
+        if self.app.poll() is None:
+            if kill:
+                os.killpg(self.app.pid, signal.SIGKILL)
+            try:
+                self.app.wait(timeout)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.app.pid, signal.SIGKILL)
+                self.app.wait()
+                raise StepFailed(f'the program did not end within {timeout} s')
+        code, self.app = self.app.returncode, None
+        return code
+
+    # --- seeing ---------------------------------------------------------------------------
+    def screenshot(self, path=None):
+        out = subprocess.run(['import', '-window', 'root', 'png:-'], env=self.env,
+                             capture_output=True, check=True).stdout
+        from io import BytesIO
+        image = Image.open(BytesIO(out)).convert('RGB')
+        if path:
+            image.save(path)
+        return image
+
+    def x(self, *argv, check=True):
+        return subprocess.run(['xdotool', *argv], env=self.env, capture_output=True, text=True,
+                              check=check).stdout
+
+    def windows(self, name=None, visible=True):
+        """X windows of the program, newest last, as ids; optionally by title."""
+        if not self.program_running():
+            return []
+        argv = ['search']
+        if visible:
+            argv.append('--onlyvisible')
+        argv += ['--pid', str(self.app.pid)]
+        if name:
+            argv += ['--name', name]
+        return [w for w in self.x(*argv, check=False).split()]
+
+    def geometry(self, window):
+        out = self.x('getwindowgeometry', '--shell', window)
+        v = dict(line.split('=') for line in out.split())
+        return int(v['X']), int(v['Y']), int(v['WIDTH']), int(v['HEIGHT'])
+
+    def title(self, window):
+        return self.x('getwindowname', window, check=False).strip()
+
+    # --- doing ----------------------------------------------------------------------------
+    def key(self, *keys, window=None):
+        argv = ['key', '--clearmodifiers', '--delay', '60']
+        if window:
+            argv += ['--window', window]
+        self.x(*argv, *keys)
+
+    def type(self, text):
+        self.x('type', '--delay', '40', text)
+
+    def click(self, x, y, button=1, double=False):
+        self.x('mousemove', '--sync', str(int(x)), str(int(y)))
+        self.x('click', *(['--repeat', '2', '--delay', '120'] if double else []), str(button))
+
+    def activate(self, window):
+        self.x('windowactivate', '--sync', window, check=False)
+        self.x('windowfocus', '--sync', window, check=False)
+
+
+class Accessible:
+    """The program's accessibility tree, read over AT-SPI; a control is clicked where it is
+    drawn, as a person would click it."""
+
+    def __init__(self, stage):
+        os.environ['DBUS_SESSION_BUS_ADDRESS'] = stage.env['DBUS_SESSION_BUS_ADDRESS']
+        os.environ['DISPLAY'] = stage.env['DISPLAY']
+        import pyatspi  # binds to the bus of the environment above
+        self.pyatspi = pyatspi
+        self.stage = stage
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app and app.get_process_id() == self.stage.app.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def find_all(self, name=None, role=None, contains=None, showing=True, limit=2000):
+        app = self.application()
+        found = []
+        if app is None:
+            return found
+        states = self.pyatspi.STATE_SHOWING
+
+        def walk(node, depth):
+            if node is None or depth > 40 or len(found) >= limit:
+                return
+            try:
+                n, r = node.name or '', node.getRoleName()
+                ok = ((name is None or n == name) and (role is None or r == role)
+                      and (contains is None or contains in n))
+                if ok and (not showing or node.getState().contains(states)):
+                    found.append(node)
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(app, 0)
+        return found
+
+    def find(self, what, timeout=15, **kw):
+        return wait_for(what, lambda: (self.find_all(**kw) or [None])[0], timeout=timeout)
+
+    def extents(self, node):
+        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
+
+    def click(self, node, button=1, double=False):
+        x, y, w, h = self.extents(node)
+        self.stage.click(x + w // 2, y + h // 2, button=button, double=double)
+
+    def text(self, node):
+        try:
+            t = node.queryText()
+            return t.getText(0, t.characterCount)
+        except Exception:
+            return node.name or ''
