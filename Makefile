@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 # Many tests wait on a player, a timer or a child process: twice as many as cores keep them busy.
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: all deps build run test tsan fuzzers fuzz fuzz-check bench install package clean
+.PHONY: all deps build run test evening tsan fuzzers fuzz fuzz-check bench install package clean
 
 all: build
 
@@ -32,6 +32,13 @@ run: deps $(BUILD)/build.ninja
 # ctest's summary comes last: the pass line, or the failed tests after it.
 test: build
 	@scripts/run-tests $(BUILD) $(TEST_JOBS)
+
+# The real program on a virtual display with a window manager and a private sound server,
+# driven from outside at two screen sizes; what fails keeps its screenshot and sound in
+# $(BUILD)/evening/ (EVENING_STEPS names some steps).
+evening: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target TamboroM_Synth
+	@evening/run $(BUILD)/bin/TamboroM_Synth $(BUILD)/evening $(EVENING_STEPS)
 
 # The program, its files and the desktop's entry under PREFIX (default /usr/local).
 install: build

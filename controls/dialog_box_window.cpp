@@ -112,6 +112,7 @@ void DialogBoxButton::SetBackColor(uint32_t bgr) {
 void DialogBoxButton::SetCaption(const QString& caption) {
   // Kept apart from QAbstractButton's text, which would add an Alt shortcut of its own.
   caption_ = caption;
+  setAccessibleName(QString(caption).remove(QLatin1Char('&')));
   update();
 }
 

@@ -32,11 +32,14 @@ void KawButton::setValue(int32_t v) {
 
 void KawButton::setCaption(const QString& caption) {
   captions_.fill(caption);
+  // Screen readers, and whoever drives the program from outside, know a button by its caption.
+  setAccessibleName(caption);
   update();
 }
 
 void KawButton::setCaption(CaptionState state, const QString& caption) {
   captions_[state] = caption;
+  if (state == kRest) setAccessibleName(caption);
   update();
 }
 

@@ -140,7 +140,7 @@ def onsets(samples, threshold_db=-30.0, gap=0.12):
 class Stage:
     def __init__(self, program, root, width, height):
         self.program = pathlib.Path(program).resolve()
-        self.root = pathlib.Path(root)
+        self.root = pathlib.Path(root).resolve()
         self.width, self.height = width, height
         self.processes = []
         self.app = None
@@ -371,10 +371,12 @@ class Accessible:
             if node is None or depth > 40 or len(found) >= limit:
                 return
             try:
+                # What is not showing hides its children too: the walk does not go down there.
+                if showing and depth > 0 and not node.getState().contains(states):
+                    return
                 n, r = node.name or '', node.getRoleName()
-                ok = ((name is None or n == name) and (role is None or r == role)
-                      and (contains is None or contains in n))
-                if ok and (not showing or node.getState().contains(states)):
+                if ((name is None or n == name) and (role is None or r == role)
+                        and (contains is None or contains in n)):
                     found.append(node)
                 for i in range(node.childCount):
                     walk(node.getChildAtIndex(i), depth + 1)

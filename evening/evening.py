@@ -1,0 +1,304 @@
+"""One evening on the real program at one screen size: each step a named test, run in order.
+
+A failing step keeps its screenshot, what was heard during it and what it expected in the
+output folder; the evening goes on with the next step, starting the program again if it died.
+"""
+import argparse
+import collections
+import json
+import pathlib
+import sys
+import time
+import traceback
+
+import numpy as np
+
+import fixtures
+from station import (RATE, Accessible, Stage, StepFailed, onsets, peak_db, pitch, rms_db,
+                     wait_for)
+
+STEPS = []
+
+
+def step(function):
+    STEPS.append(function)
+    return function
+
+
+def semitones(heard, expected):
+    return 12 * np.log2(heard / expected)
+
+
+def note_hz(note):
+    return 440.0 * 2 ** ((note - 69) / 12)
+
+
+class Evening:
+    def __init__(self, stage, songs, out):
+        self.stage, self.songs, self.out = stage, songs, out
+        self.a = Accessible(stage)
+        self.w, self.h = stage.width, stage.height
+
+    # --- the program ----------------------------------------------------------------------
+    def main_window(self):
+        return self.a.find('the main window', role='filler', contains='Tamboro Pro 16.0',
+                           timeout=60)
+
+    def main_rect(self):
+        return self.a.extents(self.main_window())
+
+    def control(self, name, role='filler', timeout=15):
+        return self.a.find(f'the control "{name}"', name=name, role=role, timeout=timeout)
+
+    def click(self, name, role='filler'):
+        self.a.click(self.control(name, role))
+
+    def first_start(self):
+        """A fresh home: the language asked, the first-start notice told, the main window."""
+        self.stage.start_program()
+        box = self.a.find('the language chooser', role='combo box', timeout=60)
+        self.a.click(box)
+        self.a.click(self.a.find('"English" in the language list', role='list item',
+                                 name='English'))
+        self.a.click(self.a.find('the first-start notice\'s OK', role='push button', name='OK',
+                                 timeout=60))
+        return self.main_window()
+
+    def ensure_program(self):
+        if not self.stage.program_running():
+            self.stage.start_program()
+            self.main_window()
+
+    def open_song(self, path):
+        """A file handed to the running program, as a file manager does with a second start."""
+        code = self.stage.run_second_start(str(path))
+        if code != 0:
+            raise StepFailed(f'the second start with {path.name} ended with {code}')
+
+    def caption_shows(self, text, timeout=15):
+        return self.a.find(f'"{text}" in the title', contains=text, timeout=timeout)
+
+    # --- hearing --------------------------------------------------------------------------
+    def listen(self, seconds):
+        m = self.stage.recorder.mark()
+        wait_for(f'{seconds} s of sound', lambda: len(self.stage.recorder.since(m)) >= seconds * RATE,
+                 timeout=seconds + 10, interval=0.05)
+        return self.stage.recorder.since(m)[:int(seconds * RATE)]
+
+    def heard_tone(self, hz, what, timeout=15, tolerance=0.3):
+        """Waits until a second of sound holds the tone, within a third of a semitone."""
+        last = {}
+
+        def tone():
+            x = self.listen(1.0)
+            last.update(rms=rms_db(x), hz=pitch(x) if rms_db(x) > -60 else 0)
+            return last['rms'] > -45 and abs(semitones(max(last['hz'], 1), hz)) < tolerance
+        try:
+            wait_for(f'{what} at {hz:.0f} Hz', tone, timeout=timeout, interval=0)
+        except StepFailed as e:
+            raise StepFailed(f'{e}: last heard {last.get("rms", -180):.1f} dB at '
+                             f'{last.get("hz", 0):.1f} Hz') from None
+        return last
+
+    def silence(self, what, timeout=5):
+        wait_for(what, lambda: rms_db(self.listen(0.5)) < -70, timeout=timeout, interval=0)
+
+    # --- seeing ---------------------------------------------------------------------------
+    def lyric_area(self, image):
+        x, y, w, h = self.main_rect()
+        bottom = self.a.extents(self.control('1'))[1] - 30
+        return image.crop((x, y + 30, x + w, bottom))
+
+    def colours(self, image):
+        return collections.Counter(image.getdata())
+
+
+# --- the steps ---------------------------------------------------------------------------
+
+@step
+def first_start(ev):
+    t0 = time.monotonic()
+    ev.first_start()
+    shown = time.monotonic() - t0
+    # Every named control of the main window lies inside the screen.
+    outside = []
+    for node in ev.a.find_all():
+        if not node.name or node.getRoleName() not in ('filler', 'label', 'menu item', 'push button'):
+            continue
+        try:
+            x, y, w, h = ev.a.extents(node)
+        except Exception:
+            continue
+        cx, cy = x + w // 2, y + h // 2
+        if not (0 <= cx < ev.w and 0 <= cy < ev.h):
+            outside.append(f'{node.name} at {x},{y}')
+    if outside:
+        raise StepFailed('controls outside the screen: ' + ', '.join(outside[:10]))
+    for name in ('PLAY', 'STOP', 'NEXT', 'PNO'):
+        ev.control(name)
+    return {'seconds to the main window': round(shown, 1)}
+
+
+@step
+def midi_song_heard_with_lyrics_in_step(ev):
+    ev.open_song(ev.songs['mid'])
+    ev.caption_shows('Evening Melody')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song')
+    # The sung part grows in the highlight colour while the song plays.
+    sung, pages = [], []
+    for _ in range(3):
+        area = ev.lyric_area(ev.stage.screenshot())
+        sung.append(sum(n for c, n in ev.colours(area).items() if c[0] > 200 and c[1] < 80 and c[2] < 80))
+        pages.append(area.tobytes())
+        time.sleep(1.5)
+    if len(set(pages)) < 2:
+        raise StepFailed('the lyrics stood still for three seconds of the song')
+    if sum(1 for n in sung if n > 0) < 2:
+        raise StepFailed(f'no sung part highlighted while the song plays: {sung} pixels')
+    return {'highlight pixels': sung}
+
+
+@step
+def key_up_and_tempo_up_heard(ev):
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    base = note_hz(fixtures.KAR_NOTE)
+    ev.heard_tone(base, 'the KAR before the key change')
+    ev.stage.key('KP_Add', 'KP_Add')
+    ev.heard_tone(base * 2 ** (2 / 12), 'the KAR two semitones up')
+    ev.stage.key('Prior', 'Prior', 'Prior', 'Prior', 'Prior')
+    # Five tempo steps shorten the beat; the period of the note onsets tells by how much.
+    x = ev.listen(4.0)
+    times = onsets(x)
+    if len(times) < 4:
+        raise StepFailed(f'too few notes heard to time the beat: {len(times)}')
+    period = float(np.median(np.diff(times)))
+    if not period < fixtures.BEAT * 0.97:
+        raise StepFailed(f'the beat stayed at {period:.3f} s after five tempo steps up')
+    return {'beat after five steps up': round(period, 3)}
+
+
+@step
+def stop_silences_the_song(ev):
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+
+
+@step
+def mp3_song_heard(ev):
+    ev.open_song(ev.songs['mp3'])
+    ev.caption_shows('Evening Tone')
+    ev.heard_tone(fixtures.MP3_HZ, 'the MP3 song')
+
+
+@step
+def wav_song_heard(ev):
+    ev.open_song(ev.songs['wav'])
+    ev.caption_shows('Evening Chime')
+    ev.heard_tone(fixtures.WAV_HZ, 'the WAV song')
+
+
+def frame_number(ev, image):
+    """The clip's frame number read from its eight bars, or None where no clip is shown."""
+    area = np.asarray(ev.lyric_area(image).convert('L'), dtype=np.int16)
+    # The picture is mid-grey above and below the code band, which fills the gap between.
+    grey_rows = np.where((np.abs(area - 128) < 20).mean(axis=1) > 0.3)[0]
+    if grey_rows.size < 10:
+        return None
+    gaps = np.diff(grey_rows)
+    if gaps.max() < 5:
+        return None
+    i = int(np.argmax(gaps))
+    band = area[(grey_rows[i] + grey_rows[i + 1]) // 2]
+    cols = np.where(np.abs(area[grey_rows[0] + 2] - 128) < 20)[0]
+    left, right = cols[0], cols[-1]
+    bits = [band[int(left + (k + 0.5) * (right - left) / 8)] > 128 for k in range(8)]
+    return sum(1 << (7 - k) for k, b in enumerate(bits) if b)
+
+
+@step
+def video_song_in_step(ev):
+    ev.open_song(ev.songs['mp4'])
+    ev.caption_shows('Evening Clip')
+    ev.heard_tone(fixtures.VIDEO_HZ, 'the video song')
+    frames = []
+    for _ in range(3):
+        frames.append(frame_number(ev, ev.stage.screenshot()))
+        time.sleep(0.7)
+    if None in frames:
+        raise StepFailed(f'no picture of the clip: frames read {frames}')
+    if not frames[0] < frames[1] < frames[2]:
+        raise StepFailed(f'the picture does not move: frames {frames}')
+    return {'frames read': frames}
+
+
+@step
+def music_stand_shows_a_txt(ev):
+    ev.open_song(ev.songs['txt'])
+    ev.caption_shows('Evening Words')
+    image = ev.stage.screenshot()
+    area = ev.lyric_area(image)
+    colours = ev.colours(area)
+    background, share = colours.most_common(1)[0]
+    if share > 0.995 * area.width * area.height:
+        raise StepFailed('the music stand shows nothing of the text')
+
+
+@step
+def quit_while_playing(ev):
+    ev.open_song(ev.songs['mid'])
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song before quitting')
+    ev.stage.key('alt+F4')
+    yes = ev.a.find('the exit question\'s "Yes"', role='push button', name='Yes', timeout=15)
+    ev.a.click(yes)
+    t0 = time.monotonic()
+    code = ev.stage.quit_program(timeout=20)
+    if code != 0:
+        raise StepFailed(f'the program ended with {code}')
+    return {'seconds to end': round(time.monotonic() - t0, 1)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('program')
+    parser.add_argument('out')
+    parser.add_argument('--size', default='1920x1080')
+    parser.add_argument('--steps', default='')
+    args = parser.parse_args()
+    width, height = map(int, args.size.split('x'))
+    out = pathlib.Path(args.out).resolve()
+    out.mkdir(parents=True, exist_ok=True)
+    wanted = set(filter(None, args.steps.split(',')))
+    results = []
+    with Stage(args.program, out / 'stage', width, height) as stage:
+        songs = fixtures.make(out / 'songs')
+        ev = Evening(stage, songs, out)
+        for function in STEPS:
+            name = function.__name__
+            if wanted and name not in wanted:
+                continue
+            mark = stage.recorder.mark()
+            t0 = time.monotonic()
+            try:
+                if name != 'first_start':
+                    ev.ensure_program()
+                figures = function(ev) or {}
+                results.append({'step': name, 'passed': True, 'seconds': round(time.monotonic() - t0, 1),
+                                'figures': figures})
+                print(f'PASS {args.size} {name} ({time.monotonic() - t0:.1f} s) {figures or ""}', flush=True)
+            except Exception as error:
+                why = str(error) if isinstance(error, StepFailed) else traceback.format_exc()
+                try:
+                    stage.screenshot(out / f'{name}.png')
+                except Exception:
+                    pass
+                stage.recorder.save(mark, out / f'{name}.wav')
+                (out / f'{name}.txt').write_text(why + '\n')
+                results.append({'step': name, 'passed': False, 'why': why})
+                print(f'FAIL {args.size} {name}: {why} (see {out}/{name}.png, .wav)', flush=True)
+    (out / 'results.json').write_text(json.dumps(results, indent=1))
+    return 0 if all(r['passed'] for r in results) else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())

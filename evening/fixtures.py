@@ -1,0 +1,121 @@
+"""The songs of the evening, made here with outside tools: each kind a performer brings."""
+import os
+import pathlib
+import subprocess
+
+import mido
+from mutagen.id3 import ID3, TIT2, TPE1, TALB
+
+# Each song's tone, so that what is heard tells which song plays.
+MIDI_NOTE = 69            # A4, 440 Hz
+KAR_NOTE = 72             # C5, 523 Hz
+MP3_HZ = 330
+WAV_HZ = 660
+VIDEO_HZ = 550
+VIDEO_FPS = 25
+BEAT = 0.5                # seconds a quarter at 120 BPM
+
+WORDS = ['Hel', 'lo ', 'eve', 'ning ', 'sing ', 'a ', 'long ', 'with ', 'me ', 'now ',
+         'one ', 'more ', 'time ', 'for ', 'the ', 'road ']
+
+
+def _song(note, seconds, lyric_type):
+    """One track of a melody that strikes its note on every beat, a syllable each."""
+    mid = mido.MidiFile(ticks_per_beat=480)
+    track = mido.MidiTrack()
+    mid.tracks.append(track)
+    track.append(mido.MetaMessage('set_tempo', tempo=500000, time=0))
+    if lyric_type == 'text':
+        track.append(mido.MetaMessage('text', text='@KMIDI KARAOKE FILE', time=0))
+        track.append(mido.MetaMessage('text', text='@TEvening song', time=0))
+    track.append(mido.Message('program_change', channel=0, program=0, time=0))
+    beats = int(seconds / BEAT)
+    for i in range(beats):
+        word = WORDS[i % len(WORDS)]
+        if lyric_type == 'lyrics':
+            # A line ends with a carriage return, as lyric events mark it.
+            end = '\r' if i % 4 == 3 else ''
+            track.append(mido.MetaMessage('lyrics', text=word.strip() + (' ' if not end else '') + end, time=0))
+        else:
+            track.append(mido.MetaMessage('text', text=('/' if i and i % 4 == 0 else '') + word,
+                                          time=0))
+        track.append(mido.Message('note_on', channel=0, note=note, velocity=100, time=0))
+        track.append(mido.Message('note_off', channel=0, note=note, velocity=0, time=400))
+        track.append(mido.Message('note_on', channel=0, note=note, velocity=0, time=80))
+    track.append(mido.MetaMessage('end_of_track', time=0))
+    return mid
+
+
+def _ffmpeg(*argv):
+    subprocess.run(['ffmpeg', '-loglevel', 'error', '-y', *argv], check=True)
+
+
+def make(folder):
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    songs = {}
+    songs['mid'] = folder / 'Evening Melody.mid'
+    _song(MIDI_NOTE, 12, 'lyrics').save(songs['mid'])
+    songs['kar'] = folder / 'Evening Karaoke.kar'
+    _song(KAR_NOTE, 10, 'text').save(songs['kar'])
+
+    songs['mp3'] = folder / 'Evening Tone.mp3'
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={MP3_HZ}:duration=8:sample_rate=44100',
+            '-af', 'volume=0.5', '-c:a', 'libmp3lame', '-b:a', '128k', str(songs['mp3']))
+    tags = ID3()
+    tags.add(TIT2(encoding=3, text='Evening Tone'))
+    tags.add(TPE1(encoding=3, text='The Testers'))
+    tags.add(TALB(encoding=3, text='One Evening'))
+    tags.save(songs['mp3'])
+
+    songs['wav'] = folder / 'Evening Chime.wav'
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={WAV_HZ}:duration=6:sample_rate=44100',
+            '-af', 'volume=0.5', '-c:a', 'pcm_s16le', str(songs['wav']))
+
+    # A clip whose picture carries its own time: the frame number as eight bars, white for
+    # a one, in a band across grey, readable however the picture is scaled.
+    songs['mp4'] = folder / 'Evening Clip.mp4'
+    code = ("geq=lum='if(between(Y,H*0.35,H*0.65),if(bitand(N,pow(2,7-floor(X*8/W))),235,16),128)'"
+            ":cb=128:cr=128")
+    _ffmpeg('-f', 'lavfi', '-i', f'color=c=gray:size=640x360:rate={VIDEO_FPS}:duration=12,{code}',
+            '-f', 'lavfi', '-i', f'sine=frequency={VIDEO_HZ}:duration=12:sample_rate=44100',
+            '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-preset', 'ultrafast', '-c:a', 'aac',
+            '-shortest', str(songs['mp4']))
+
+    songs['txt'] = folder / 'Evening Words.txt'
+    songs['txt'].write_text('EVENING WORDS\n\nThe first verse of the evening\n'
+                            'is read from the music stand\n\nAnd the chorus comes after\n')
+    songs['pdf'] = folder / 'Evening Sheet.pdf'
+    songs['pdf'].write_bytes(_pdf(['EVENING SHEET', 'Read at the stand',
+                                   'Body text small but sharp']))
+    songs['broken'] = folder / 'Broken Song.mp3'
+    songs['broken'].write_bytes(os.urandom(20000))
+    return songs
+
+
+def _pdf(lines):
+    """A one-page PDF in Helvetica: a large heading and body lines of 12 points."""
+    content = ['BT /F1 36 Tf 72 720 Td (%s) Tj ET' % lines[0]]
+    y = 660
+    for line in lines[1:]:
+        content.append('BT /F1 12 Tf 72 %d Td (%s) Tj ET' % (y, line))
+        y -= 18
+    stream = '\n'.join(content).encode()
+    objects = [
+        b'<< /Type /Catalog /Pages 2 0 R >>',
+        b'<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+        b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R '
+        b'/Resources << /Font << /F1 5 0 R >> >> >>',
+        b'<< /Length %d >>\nstream\n' % len(stream) + stream + b'\nendstream',
+        b'<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+    ]
+    out, offsets = bytearray(b'%PDF-1.4\n'), []
+    for i, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b'%d 0 obj\n' % i + body + b'\nendobj\n'
+    xref = len(out)
+    out += b'xref\n0 %d\n0000000000 65535 f \n' % (len(objects) + 1)
+    for o in offsets:
+        out += b'%010d 00000 n \n' % o
+    out += b'trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n' % (len(objects) + 1, xref)
+    return bytes(out)
