@@ -139,6 +139,62 @@ def first_start(ev):
     return {'seconds to the main window': round(shown, 1)}
 
 
+def label_value(ev, prefix):
+    for node in ev.a.find_all(role='label', contains=prefix):
+        if node.name.startswith(prefix):
+            return node.name[len(prefix):].strip(' :')
+    return None
+
+
+@step
+def import_a_folder_through_the_database_window(ev):
+    ev.stage.key('ctrl+alt+d')
+    ev.a.click(ev.a.find('the empty database question\'s "NO"', role='push button', name='NO',
+                         timeout=30))
+    ev.a.click(ev.a.find('the song folder', role='list item', name='Evening Songs'), double=True)
+    ev.a.find('the songs in the file list', role='list item', name='Evening Melody.mid')
+    ev.a.click([n for n in ev.a.find_all(role='filler', name='All')
+                if ev.a.extents(n)[1] > ev.a.extents(ev.control('Import'))[1] - 5][0])
+    ev.click('Import')
+    # The import window: tags read (no quick import), then its own Import.
+    ev.a.click(ev.a.find('"Quick import"', role='check box', contains='Quick import'))
+    ev.a.click(ev.a.find_all(role='filler', name='Import')[-1])
+    told = ev.a.find('the import\'s result', role='label', contains='Import of ', timeout=60)
+    ev.a.click(ev.a.find('the result\'s OK', role='push button', name='OK'))
+    total = wait_for('the imported rows in the grid', lambda: (label_value(ev, 'Total') or '0') != '0' and label_value(ev, 'Total'))
+    # Every song but the broken MP3 is a row; the MP3's tags gave its artist.
+    if total != '7':
+        raise StepFailed(f'{told.name}; the grid counts {total} songs, expected 7')
+    ev.a.find('the artist read from the MP3\'s tags', role='table cell', name='The Testers')
+    # Find by title: the preview shows the song found.
+    ev.click('Find')
+    ev.stage.type('Tone')
+    ev.stage.key('Return')
+    wait_for('"Evening Tone" in the preview', lambda: any(
+        ev.a.text(t) == 'Evening Tone' for t in ev.a.find_all(role='text')))
+    ev.stage.key('Escape')
+    ev.click('Performance')
+    ev.a.click(ev.a.find('the return question\'s "YES"', role='push button', name='YES'))
+    ev.main_window()
+    return {'told': ev.a.text(told)}
+
+
+@step
+def a_song_list_plays_through(ev):
+    ev.stage.key('F1')
+    first = ev.a.find('the song list', role='table cell', name='Evening Chime')
+    ev.a.click(first)
+    ev.stage.key('Return')
+    # Each song follows the one before by itself: the WAV, the video, the KAR.
+    ev.heard_tone(fixtures.WAV_HZ, 'the first song, the WAV')
+    ev.heard_tone(fixtures.VIDEO_HZ, 'the second song, the video', timeout=20)
+    ev.caption_shows('Evening Clip')
+    ev.heard_tone(note_hz(fixtures.KAR_NOTE), 'the third song, the KAR', timeout=25)
+    ev.caption_shows('Evening Karaoke')
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+
+
 @step
 def midi_song_heard_with_lyrics_in_step(ev):
     ev.open_song(ev.songs['mid'])
@@ -271,7 +327,7 @@ def main():
     wanted = set(filter(None, args.steps.split(',')))
     results = []
     with Stage(args.program, out / 'stage', width, height) as stage:
-        songs = fixtures.make(out / 'songs')
+        songs = fixtures.make(stage.home / 'Evening Songs')
         ev = Evening(stage, songs, out)
         for function in STEPS:
             name = function.__name__

@@ -147,12 +147,32 @@ class Stage:
         self.app_log = None
 
     # --- the services ---------------------------------------------------------------------
+    def _fresh_program_folder(self):
+        """The build's program with its libraries and helper programs in a folder of its own:
+        run from a writable folder the program keeps its database and files beside itself, so
+        each evening starts from none of them, and the developer's own stay untouched."""
+        source = self.program.parent
+        folder = self.root / 'program'
+        folder.mkdir()
+        for entry in source.iterdir():
+            name = entry.name
+            if name.startswith('fuzz_') or name.endswith(('_tests', '_bench')):
+                continue
+            if name == 'res':
+                (folder / name).symlink_to(entry.resolve())
+            elif name == 'demosongs':
+                shutil.copytree(entry, folder / name)
+            elif entry.is_file() and os.access(entry, os.X_OK):
+                shutil.copy2(entry, folder / name)
+        self.program = folder / self.program.name
+
     def __enter__(self):
         shutil.rmtree(self.root, ignore_errors=True)
         self.home = self.root / 'home'
         self.runtime = self.root / 'runtime'
         for d in (self.home, self.runtime):
             d.mkdir(parents=True)
+        self._fresh_program_folder()
         os.chmod(self.runtime, 0o700)
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(('XDG_', 'DBUS_', 'PULSE_', 'QT_', 'DISPLAY', 'WAYLAND'))}
