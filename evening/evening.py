@@ -204,7 +204,7 @@ def midi_song_heard_with_lyrics_in_step(ev):
     sung, pages = [], []
     for _ in range(3):
         area = ev.lyric_area(ev.stage.screenshot())
-        sung.append(sum(n for c, n in ev.colours(area).items() if c[0] > 200 and c[1] < 80 and c[2] < 80))
+        sung.append(sung_pixels(area))
         pages.append(area.tobytes())
         time.sleep(1.5)
     if len(set(pages)) < 2:
@@ -232,6 +232,28 @@ def key_up_and_tempo_up_heard(ev):
     if not period < fixtures.BEAT * 0.97:
         raise StepFailed(f'the beat stayed at {period:.3f} s after five tempo steps up')
     return {'beat after five steps up': round(period, 3)}
+
+
+def sung_pixels(image):
+    """Pixels of the sung part's colour, the red of the default lyric colours."""
+    a = np.asarray(image, dtype=np.int16)
+    return int(((np.abs(a[..., 0] - 249) < 12) & (np.abs(a[..., 1] - 30) < 12)
+                & (np.abs(a[..., 2] - 30) < 12)).sum())
+
+
+@step
+def audience_monitor_shows_the_lyrics(ev):
+    ev.click('KMN')
+    monitor = ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    x, y, w, h = ev.a.extents(monitor)
+    wait_for('the sung part highlighted on the monitor',
+             lambda: sung_pixels(ev.stage.screenshot().crop((x, y, x + w, y + h))) > 200)
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    ev.click('KMN')
+    wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
 
 
 @step
