@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "controls/folder_picker.h"
+#include "platform/forms/forms.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "app/mainw/mainw.h"
 #include "core/dialog_box.h"
@@ -32,6 +33,12 @@ void Mainw::CreateSongListControls() {
   AttachSongGrid(MSfilesgrid);
   LabelSongListName = new QLabel(FrameBottom);
   LabelSongListName->setGeometry(700, 5, 316, 18);
+  {
+    // The frame is dark: the list name is written in the dim text colour of its neighbours.
+    QPalette palette = LabelSongListName->palette();
+    palette.setColor(QPalette::WindowText, forms::Bgr(0xA0A0A0));
+    LabelSongListName->setPalette(palette);
+  }
   LabelSongListName->installEventFilter(this);
   ctrSlistnum1 = new ctrSlistNum([this](uint8_t slot) { OpenSongList(slot); }, FrameBottom);
   ctrSlistnum1->move(820, 28);

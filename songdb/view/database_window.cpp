@@ -222,6 +222,8 @@ void DataBaseW::BuildSidePanel() {
   FrameSearch = new QFrame(this);
   FrameSearch->setObjectName("FrameSearch");
   FrameSearch->setFrameShape(QFrame::Box);
+  // It lies over the grid: the rows must not show through its options.
+  FrameSearch->setAutoFillBackground(true);
   FrameSearch->setGeometry(20, 120, 420, 110);
   titoloRic = new QLineEdit(FrameSearch);
   titoloRic->setGeometry(6, 6, 300, 22);
