@@ -370,7 +370,7 @@ void DownloadRun::Run() {
     ShowWaiting("", "", -1, false);
     DialogBox().QueryEx(Ui().DatabaseWindowHandle, r.text, r.title, DialogBox().OKOnly(), 0, false);
   }
-  SaveTextFile(os::ProgramFolder() + "/log_response.text", result, false);
+  SaveTextFile(os::ProgramDataFolder() + "/log_response.text", result, false);
   if (!AsciiUpper(result).starts_with("OK ")) {
     Fail(result);
     return;
