@@ -157,9 +157,9 @@ void RemoveLyrics3Tag(const std::string& path) {
   const std::string bytes = ReadSearchable(path);
   const size_t s = FindPattern(bytes, "LYRICSBEGIN", 0);
   if (s == 0) return;
-  // The tag ends with its own end marker: a version-2 "LYRICS200" after its six-digit size, or
-  // the version-1 "LYRICSEND". What follows it (the ID3v1 tag, blocks of our own) stays; a tag
-  // without an end is not a tag we can tell the end of.
+  // The tag ends with its own end marker, "LYRICS200" (version 2) or "LYRICSEND" (version 1).
+  // What follows it (the ID3v1 tag, blocks of our own) stays; a tag without an end marker is
+  // one whose end cannot be told, and stays too.
   const size_t v2 = FindPattern(bytes, "LYRICS200", s);
   const size_t v1 = FindPattern(bytes, "LYRICSEND", s);
   const size_t end = v2 == 0 ? v1 : v1 == 0 ? v2 : std::min(v1, v2);

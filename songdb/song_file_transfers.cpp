@@ -113,7 +113,8 @@ void MoveSongFiles(DatabaseGrid& grid, const std::string& folder, bool update, v
                moved = MoveNoReplace(file, target);
              } else if (PlaceNoReplace(file, target)) {
                moved = record();
-               // A source left beside its copy when it cannot go: no record names it.
+               // The name no record holds goes: the old one once the record names the new one,
+               // else the new one. One that cannot go is a second name, never a loss.
                RemoveQuietly(moved ? file : target);
              }
              if (!moved) {
