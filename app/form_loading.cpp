@@ -199,7 +199,7 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   LabelTip[0]->setText(QTx("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
-  LoadMixingPresets(os::ProgramFolder() + "/mixpres.timxp");
+  LoadMixingPresets(MixingPresetsPath());
   Song().SongKind = kNoSong;
 
   ShowProgress(10, "Reading images and media data");

@@ -41,14 +41,27 @@ bool ConvertAudioWithHelperApp(const std::string& source, const std::string& tar
     if (error) *error = why;
     return false;
   };
-  const std::string folder = os::ProgramFolder();
-  const std::string in = folder + "/TMP/tmpfin.tmp", out = folder + "/TMP/tmpfout.tmp";
-  const std::string job = folder + "/tbconverter.par", program = folder + "/tbconverter";
+  // The converter beside the program takes its job where the program keeps what it writes:
+  // the program folder, or the user's copy of an installed program, as both reckon it.
+  const std::string folder = os::ProgramDataFolder();
+  const std::string job = folder + "/tbconverter.par", program = os::ProgramFolder() + "/tbconverter";
   std::error_code ec;
   fs::create_directories(folder + "/TMP", ec);
-  fs::remove(out, ec);
-  fs::remove(in, ec);
-  if (!fs::copy_file(source, in, ec)) return fail("Cannot copy " + source + ": " + ec.message());
+  // Work files of this run alone, locked while it lasts: what a killed run leaves, the next
+  // start's sweep takes.
+  struct WorkFile {
+    explicit WorkFile(const std::string& stands) : file(os::CreateTemporaryFor(stands)) {}
+    ~WorkFile() {
+      if (file.fd < 0) return;
+      ::unlink(file.path.c_str());
+      ::close(file.fd);
+    }
+    os::TemporaryFile file;
+  };
+  const WorkFile inFile(folder + "/TMP/tmpfin.tmp"), outFile(folder + "/TMP/tmpfout.tmp");
+  if (inFile.file.fd < 0 || outFile.file.fd < 0) return fail("Cannot write in " + folder + "/TMP");
+  const std::string &in = inFile.file.path, &out = outFile.file.path;
+  if (!fs::copy_file(source, in, fs::copy_options::overwrite_existing, ec)) return fail("Cannot copy " + source + ": " + ec.message());
   SaveTextFile(job, in + "|" + out + "|" + folder + "|" + std::to_string(quality), false);
   os::ConsoleProcess converter;
   if (converter.Start({program}).error != 0) {
@@ -73,8 +86,6 @@ bool ConvertAudioWithHelperApp(const std::string& source, const std::string& tar
   const int status = converter.ExitStatus();
   const bool converted = ended && status == 0 && PlaceCopy(out, target);
   fs::remove(job, ec);
-  fs::remove(in, ec);
-  fs::remove(out, ec);
   if (converted) return true;
   if (!ended) return fail("The converter was stopped before it ended");
   if (status != 0) return fail("The converter ended with error " + std::to_string(status));

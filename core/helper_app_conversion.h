@@ -6,8 +6,8 @@
 namespace tb {
 
 // MP3 (quality 1 to 9) or WAV (0) of an audio file by the converter program tbconverter beside
-// this one: the source copied into the program folder's TMP, the job written to
-// "tbconverter.par", the converter started (no shell) and waited for, pumping events, at most
+// this one: the source copied into a work file of this run in the TMP folder of
+// os::ProgramDataFolder(), the job written to "tbconverter.par" there, the converter started (no shell) and waited for, pumping events, at most
 // two minutes or until StopRequested, when it is ended. The target is replaced, through a
 // temporary beside it, only when the converter ended with status 0; true then. Otherwise the
 // reason goes to error when given (no box: the caller may be a worker), and a converter that

@@ -1,5 +1,6 @@
 #include "core/helper_app_conversion.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include "core/http_requests.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/temporary_files.h"
+#include "testing/env_var.h"
 #include "testing/file_bytes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
@@ -54,8 +57,12 @@ class HelperAppConversion : public ::testing::Test {
     });
   }
   bool LeftNothing() const {
-    return !fs::exists(dir_.Path("tbconverter.par")) && !fs::exists(dir_.Path("TMP/tmpfin.tmp")) &&
-           !fs::exists(dir_.Path("TMP/tmpfout.tmp"));
+    std::error_code ec;
+    return !fs::exists(dir_.Path("tbconverter.par")) && (!fs::exists(dir_.Path("TMP")) || fs::is_empty(dir_.Path("TMP"), ec));
+  }
+  // A stand-in's line that writes text to the job's output work file.
+  static std::string WriteOutput(const std::string& text) {
+    return "echo " + text + " > \"$(cut -d'|' -f2 \"$(dirname \"$0\")/tbconverter.par\")\"";
   }
   testing::TempFolder dir_{"helper_app"};
   testing::RecordingDialogBox dialogs_;
@@ -64,7 +71,8 @@ class HelperAppConversion : public ::testing::Test {
 TEST_F(HelperAppConversion, TheConverterBesideTheProgramWritesTheTarget) {
   fs::copy_file(fs::canonical("/proc/self/exe").parent_path() / "tbconverter", dir_.Path("tbconverter"));
   int pumps = 0;
-  ASSERT_TRUE(Convert(&pumps));
+  std::string why;
+  ASSERT_TRUE(ConvertAudioWithHelperApp(Source(), Target(), 6, [&pumps] { ++pumps; }, &why)) << why;
   EXPECT_GT(pumps, 0) << "the windows stay live";
   EXPECT_EQ(Sh("ffprobe -v error -show_entries stream=codec_name,bit_rate -of csv=p=0 '" + Target() + "'"), "mp3,128000");
   EXPECT_TRUE(LeftNothing());
@@ -74,8 +82,26 @@ TEST_F(HelperAppConversion, TheJobIsWrittenAsTheConverterReadsIt) {
   StandIn("cp \"$(dirname \"$0\")/tbconverter.par\" \"$(dirname \"$0\")/job.txt\"; rm \"$(dirname \"$0\")/tbconverter.par\"; exit 1");
   EXPECT_FALSE(Convert());
   const std::string folder = dir_.path();
-  EXPECT_EQ(testing::ReadBytes(dir_.Path("job.txt")),
-            folder + "/TMP/tmpfin.tmp|" + folder + "/TMP/tmpfout.tmp|" + folder + "|6\r\n");
+  // Work files of this run's own, named as every temporary of ours so the sweep knows them.
+  const std::string tmp = folder + "/TMP/" + std::string(os::kTemporaryPrefix);
+  EXPECT_THAT(testing::ReadBytes(dir_.Path("job.txt")),
+              ::testing::MatchesRegex(tmp + "[^|/]*\\.tmpfin\\.tmp\\|" + tmp + "[^|/]*\\.tmpfout\\.tmp\\|" + folder + "\\|6\r\n"));
+  EXPECT_TRUE(LeftNothing());
+}
+
+// Installed, the program folder is not written: the job and the work files are in the user's
+// copy, where the converter beside the program reads them.
+TEST_F(HelperAppConversion, AnInstalledProgramHandsTheJobOverInTheUsersCopy) {
+  testing::TempFolder data{"helper_app_data"};
+  testing::EnvVar xdg{"XDG_DATA_HOME", data.path().c_str()};
+  std::ofstream(dir_.Path(os::kInstalledMark)) << "";
+  const std::string copy = data.Path("TamboroPro");
+  StandIn("job=" + copy + "/tbconverter.par; echo converted > \"$(cut -d'|' -f2 $job)\"; rm $job");
+  ASSERT_TRUE(Convert());
+  EXPECT_EQ(testing::ReadBytes(Target()), "converted\n");
+  EXPECT_TRUE(fs::is_empty(copy + "/TMP"));
+  EXPECT_FALSE(fs::exists(dir_.Path("TMP")));
+  fs::remove(dir_.Path(os::kInstalledMark));
 }
 
 // Without status 0 nothing is copied, whatever the converter left; a stop ends it.
@@ -86,10 +112,8 @@ TEST_F(HelperAppConversion, OnlyAFinishedConversionReplacesTheTarget) {
     bool stop;
     const char* message;
   } cases[] = {
-      {"a failure", "echo partial > \"$(dirname \"$0\")/TMP/tmpfout.tmp\"; exit 3", false,
-       "The converter ended with error 3"},
-      {"a stop", "echo partial > \"$(dirname \"$0\")/TMP/tmpfout.tmp\"; exec sleep 60", true,
-       "The converter was stopped before it ended"},
+      {"a failure", WriteOutput("partial") + "; exit 3", false, "The converter ended with error 3"},
+      {"a stop", WriteOutput("partial") + "; exec sleep 60", true, "The converter was stopped before it ended"},
   };
   for (const auto& c : cases) {
     StandIn(c.script);

@@ -13,6 +13,7 @@
 #include "core/json_bag.h"
 #include "core/named_paths.h"
 #include "core/zip_archive.h"
+#include "karaoke/id3v2_tag.h"
 #include "midi/smf_file_builder.h"
 #include "midi/xf_chords.h"
 #include "platform/archive/archive.h"
@@ -595,6 +596,28 @@ void PdfAnswerSeeds() {
 
 // A multitrack header's fields as the harness takes them: the mask of tracks not transposed,
 // ten locator positions, then the texts, each ended by a NUL.
+// Songs as a tagger leaves them, for the sync save: titles, a cover and an older SYLT frame in
+// front (versions 3 and 4), chords and a Lyrics3 tag behind, an ID3v1 tag last.
+void SyltSaveSeeds() {
+  const std::string audio = "\xFF\xFB\x90\x64" + std::string(200, '\x55');
+  const std::string id3v1 = "TAG" + std::string(125, 'v');
+  const std::string lyrics3 = "LYRICSBEGININD0000211LYR00017[00:01]la la la\r\n000046LYRICS200";
+  for (const uint8_t version : {uint8_t(3), uint8_t(4)}) {
+    tb::Id3v2Tag tag = tb::NewId3v2Tag();
+    tag.MajorVersion = version;
+    tb::SetId3v2TextFrame(tag, "TIT2", "Title");
+    const std::string sylt = "\0eng\x02\x01\0old\0\0\0\0\x05"s;
+    tag.Frames.push_back({"SYLT", int32_t(sylt.size()), 0, sylt});
+    const std::string apic = "\0image/png\0\x03\0\x89PNG"s;
+    tag.Frames.push_back({"APIC", int32_t(apic.size()), 0, apic});
+    Seed("sylt_save", "tagged_v" + std::to_string(version) + ".mp3",
+         tb::Id3v2TagBytes(tag, 16) + audio + "<TB5CHORD>1|C|/<TB5CHORD>" + lyrics3 + id3v1);
+  }
+  Seed("sylt_save", "lyrics3_v1_then_chords.mp3",
+       audio + "LYRICSBEGIN[00:01]la la LYRICSENDCHORDSBEGIN[00:01.00]C\r\n000030CHORDS200" + id3v1);
+  Seed("sylt_save", "untagged.mp3", audio);
+}
+
 void MultitrackHeaderSeeds() {
   auto header = [](int32_t mask, std::vector<int32_t> positions, std::vector<std::string> texts) {
     positions.resize(10);
@@ -693,6 +716,7 @@ int main(int argc, char** argv) {
   ReportTemplateSeeds();
   PdfAnswerSeeds();
   MultitrackHeaderSeeds();
+  SyltSaveSeeds();
   SetListRowSeeds();
   fs::remove_all(scratch);
   return 0;

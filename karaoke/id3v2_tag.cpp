@@ -123,18 +123,9 @@ Id3v2Tag NewId3v2Tag() {
   return tag;
 }
 
-bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
-  if (!tag.Refusal.empty()) return false;
-  int64_t total = kPadding;
+std::string Id3v2TagBytes(const Id3v2Tag& tag, int32_t padding) {
+  int64_t total = padding;
   for (const Id3v2Frame& f : tag.Frames) total += int64_t(f.Size) + 10;
-  std::string audio;
-  {
-    os::InputFile in(path);
-    if (!in.ok()) return false;
-    const int64_t oldLength = OldTagLength(in);
-    if (oldLength < in.size()) audio = in.Read(oldLength, size_t(in.size() - oldLength));
-  }
-  if (audio.empty()) return false;
   const bool v4 = tag.MajorVersion == 4;
   std::string out = "ID3";
   out += char(tag.MajorVersion);
@@ -151,9 +142,21 @@ bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
     out += f.Data;
   }
   out.resize(size_t(10 + total), '\0');
-  out += audio;
+  return out;
+}
+
+bool WriteId3v2Tag(const std::string& path, const Id3v2Tag& tag) {
+  if (!tag.Refusal.empty()) return false;
+  std::string audio;
+  {
+    os::InputFile in(path);
+    if (!in.ok()) return false;
+    const int64_t oldLength = OldTagLength(in);
+    if (oldLength < in.size()) audio = in.Read(oldLength, size_t(in.size() - oldLength));
+  }
+  if (audio.empty()) return false;
   // The song is replaced in one step: it is never missing in between.
-  return os::WriteFileAtomic(path, out);
+  return os::WriteFileAtomic(path, Id3v2TagBytes(tag, kPadding) + audio);
 }
 
 std::string WriteId3v2TextFrames(const std::vector<std::string>& ids, const std::vector<std::string>& texts,

@@ -37,6 +37,9 @@ int32_t FindId3v2Frame(const Id3v2Tag& tag, const std::string& id);
 // Latin-1), UTF-8 in version 4.
 void SetId3v2TextFrame(Id3v2Tag& tag, const std::string& id, const std::string& text);
 Id3v2Tag NewId3v2Tag();
+// The tag's bytes: header, frames in their order (each size as its version writes it), then
+// the padding's zero bytes.
+std::string Id3v2TagBytes(const Id3v2Tag& tag, int32_t padding);
 // Writes the tag with 2048 bytes of padding in front of the file's audio, through a copy that
 // then takes the file's place. False, the file untouched, when it holds nothing after its old
 // tag, its tag is refused, or it cannot be read or written.

@@ -106,8 +106,14 @@ void WriteMp3WithLyrics3Tag(const std::string& destination) {
   RemoveSyncBlock(work);
   RemoveChordBlock(work);
   RemoveLyrics3Tag(work);
-  std::string text = tag;
-  AppendTextToFile(work, text);
+  if (HasId3v1Tag(work)) {
+    // The song's own ID3v1 tag stays last, where its readers look for it: the Lyrics3 tag goes
+    // in front of it, without the blank one.
+    InsertBlockBeforeId3v1(work, WithCrLf(tag.substr(0, tag.size() - 128)), false);
+  } else {
+    std::string text = tag;
+    AppendTextToFile(work, text);
+  }
   // The destination is replaced by a whole copy only.
   if (!os::CopyFileAtomic(work, destination)) Check(std::error_code(errno, std::generic_category()), "cannot write " + destination);
 }
@@ -151,7 +157,14 @@ void RemoveLyrics3Tag(const std::string& path) {
   const std::string bytes = ReadSearchable(path);
   const size_t s = FindPattern(bytes, "LYRICSBEGIN", 0);
   if (s == 0) return;
-  const size_t length = bytes.size() - s + 1;
+  // The tag ends with its own end marker, "LYRICS200" (version 2) or "LYRICSEND" (version 1).
+  // What follows it (the ID3v1 tag, blocks of our own) stays; a tag without an end marker is
+  // one whose end cannot be told, and stays too.
+  const size_t v2 = FindPattern(bytes, "LYRICS200", s);
+  const size_t v1 = FindPattern(bytes, "LYRICSEND", s);
+  const size_t end = v2 == 0 ? v1 : v1 == 0 ? v2 : std::min(v1, v2);
+  if (end == 0) return;
+  const size_t length = end + 9 - s;
   if (length < kShortestSpan || length > kLongestTag) return;
   if (!DeleteBytesFromFile(path, static_cast<int32_t>(s), static_cast<int32_t>(length)))
     throw std::system_error(std::make_error_code(std::errc::io_error), "cannot cut " + path);

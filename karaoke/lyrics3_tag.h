@@ -17,7 +17,8 @@ std::string BuildLyrics3Text();
 // blank ID3v1 tag after it.
 std::string BuildLyrics3Tag();
 // Writes a copy of the loaded audio song to the destination whose only lyrics are its Lyrics3
-// tag: no ID3v2 tag, own sync or chord block, or older Lyrics3 tag. Works on "temp.tmp3" in
+// tag: no ID3v2 tag, own sync or chord block, or older Lyrics3 tag. The tag stands in front of
+// the song's ID3v1 tag, or ends the file with a blank one when the song has none. Works on "temp.tmp3" in
 // the TMP folder; the destination is replaced only by the finished copy. Nothing is written
 // for a video or a song above 100,000,000 bytes. Throws std::system_error when a file cannot
 // be read or written.
@@ -27,7 +28,8 @@ void WriteMp3WithLyrics3Tag(const std::string& destination);
 // that are not MP3s with more than one timed syllable; a cancelled dialog or an overwrite not
 // agreed to stops quietly. Throws what WriteMp3WithLyrics3Tag throws.
 void ExportMp3WithLyrics(void* owner);
-// Cuts the file before its first "LYRICSBEGIN" when 20 to 64,000 bytes follow from there.
+// Cuts the first Lyrics3 tag, "LYRICSBEGIN" through its end marker ("LYRICS200" or
+// "LYRICSEND"), when it spans 20 to 64,000 bytes; what follows it stays.
 void RemoveLyrics3Tag(const std::string& path);
 // Up to three lyric spans ("LYRICSBEGIN" to "LYRICS200") and three colour spans, and up to
 // three chord spans ("CHORDSBEGIN" to "CHORDS200"), each of 20 to 32,000 bytes.

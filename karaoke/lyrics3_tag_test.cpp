@@ -72,8 +72,8 @@ TEST_F(Lyrics3Tag, TheTagCountsItsBytesWithCrLf) {
   EXPECT_EQ(tag.substr(tag.size() - 128), "TAG" + std::string(125, '\0'));
 }
 
-// The copy keeps the audio and its ID3v1 tag, loses the ID3v2 tag and the older blocks, and
-// its Lyrics3 tag reads back into the same lines.
+// The copy keeps the audio and its ID3v1 tag (last, behind the new Lyrics3 tag), loses the
+// ID3v2 tag and the older blocks, and its Lyrics3 tag reads back into the same lines.
 TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
   const std::string id3v2 = std::string("ID3\3\0\0\0\0\0\x0A", 10) + std::string(10, '\0');
   const std::string audio = "\xFF\xFB\x90\x64" + std::string(200, '\x11');
@@ -88,8 +88,8 @@ TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
   ASSERT_GT(bytes.size(), audio.size());
   EXPECT_EQ(bytes.substr(0, audio.size()), audio);
   EXPECT_EQ(bytes.find("<TB5SYNCT>"), std::string::npos);
-  EXPECT_EQ(bytes.substr(audio.size(), 128), id3v1);
-  EXPECT_EQ(bytes.substr(bytes.size() - 128, 3), "TAG");
+  EXPECT_EQ(bytes.find("LYRICSBEGIN"), audio.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - 137), "LYRICS200" + id3v1);
   EXPECT_EQ(tb::testing::ReadBytes(song).substr(0, 3), "ID3") << "the song itself stays";
 
   Lyrics().reset();
@@ -104,6 +104,7 @@ TEST_F(Lyrics3Tag, TheWrittenCopyReadsBack) {
   WriteMp3WithLyrics3Tag(out);
   const std::string again = tb::testing::ReadBytes(out);
   EXPECT_EQ(again.find("LYRICSBEGIN"), again.rfind("LYRICSBEGIN"));
+  EXPECT_EQ(again, bytes);
 }
 
 // The registered file dialog for as long as it lives.
@@ -184,12 +185,19 @@ TEST_F(Lyrics3Tag, TailRemoversKeepToTheirLimits) {
   const std::string lyr = "LYRICSBEGIN" + std::string(20, 'l') + "LYRICS200";
   const std::string col = "COLORSBEGININD0000211LYR" + std::string(5, 'c') + "COLORS200";
   const std::string chd = "CHORDSBEGIN" + std::string(10, 'h') + "CHORDS200";
+  const std::string tag = "TAG" + std::string(125, 't');
   const std::vector<Case> cases{
-      {"Lyrics3 to the end", "audio" + lyr + "TAG", "audio", RemoveLyrics3Tag},
-      {"no LYRICSBEGIN", std::string(70000, 'a'), std::string(70000, 'a'), RemoveLyrics3Tag},
-      {"64001 bytes to the end", "a" + ("LYRICSBEGIN" + std::string(63990, 'x')), "a" + ("LYRICSBEGIN" + std::string(63990, 'x')),
+      {"a Lyrics3 tag: the chord block and ID3v1 tag after it stay", "audio" + lyr + chd + tag, "audio" + chd + tag,
        RemoveLyrics3Tag},
-      {"64000 bytes to the end", "a" + ("LYRICSBEGIN" + std::string(63989, 'x')), "a", RemoveLyrics3Tag},
+      {"a version-1 tag", "audio" + ("LYRICSBEGIN" + std::string(20, 'l') + "LYRICSEND") + tag, "audio" + tag,
+       RemoveLyrics3Tag},
+      {"no end marker", "a" + ("LYRICSBEGIN" + std::string(100, 'x')), "a" + ("LYRICSBEGIN" + std::string(100, 'x')),
+       RemoveLyrics3Tag},
+      {"no LYRICSBEGIN", std::string(70000, 'a'), std::string(70000, 'a'), RemoveLyrics3Tag},
+      {"a tag of 64001 bytes", "a" + ("LYRICSBEGIN" + std::string(63981, 'x') + "LYRICS200") + tag,
+       "a" + ("LYRICSBEGIN" + std::string(63981, 'x') + "LYRICS200") + tag, RemoveLyrics3Tag},
+      {"a tag of 64000 bytes", "a" + ("LYRICSBEGIN" + std::string(63980, 'x') + "LYRICS200") + tag, "a" + tag,
+       RemoveLyrics3Tag},
       {"lyric and colour spans", "a" + lyr + "b" + col + "c" + lyr + "d", "abcd", RemoveLyricsAndColorBlocks},
       {"a lyric span of 32001", "a" + ("LYRICSBEGIN" + std::string(31981, 'x') + "LYRICS200") + "b",
        "a" + ("LYRICSBEGIN" + std::string(31981, 'x') + "LYRICS200") + "b", RemoveLyricsAndColorBlocks},

@@ -12,6 +12,7 @@
 #include "core/interface_texts.h"
 #include "core/named_paths.h"
 #include "core/ui_state.h"
+#include "karaoke/id3v2_tag.h"
 #include "karaoke/sylt_frame.h"
 #include "midi/lyric_chord_state.h"
 #include "platform/os/input_file.h"
@@ -28,6 +29,32 @@ constexpr size_t kCopyBlockBytes = 32'000;
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
   return s;
+}
+
+// What goes in front of the audio: the song's own tag with our SYLT frame in place of its SYLT
+// frames (none, for removeOnly) and every other frame kept in its order, so titles, artists and
+// pictures stay. A file without a tag we can rewrite gets the fresh tag alone (none for
+// removeOnly); so does a tag left without frames.
+std::string TagForSong(const std::string& path, const std::string& freshTag, bool removeOnly) {
+  Id3v2Tag tag = ReadId3v2Tag(path);
+  if (tag.MajorVersion == 0 || !tag.Refusal.empty() || freshTag.size() < kHeadBytes) return removeOnly ? std::string() : freshTag;
+  const auto frameSize = size_t(uint8_t(freshTag[14])) << 24 | size_t(uint8_t(freshTag[15])) << 16 |
+                         size_t(uint8_t(freshTag[16])) << 8 | size_t(uint8_t(freshTag[17]));
+  Id3v2Frame ours{"SYLT", int32_t(frameSize), 0, freshTag.substr(20, frameSize)};
+  std::vector<Id3v2Frame> kept;
+  bool placed = removeOnly;
+  for (Id3v2Frame& f : tag.Frames) {
+    if (f.Id != "SYLT") {
+      kept.push_back(std::move(f));
+    } else if (!placed) {
+      kept.push_back(ours);
+      placed = true;
+    }
+  }
+  if (!placed) kept.push_back(std::move(ours));
+  if (kept.empty()) return {};
+  tag.Frames = std::move(kept);
+  return Id3v2TagBytes(tag, int32_t(kPaddingBytes));
 }
 
 }  // namespace
@@ -128,8 +155,9 @@ bool InsertSyltFrame(const std::string& targetPath, bool removeOnly) {
       Viz3od().ClosePlayer(kSongPlayerA);
       Viz3od().ClosePlayer(kSongPlayerB);
     }
+    const std::string head = TagForSong(work, tag, removeOnly);
     if (!StripId3Tags(work, false, true, stripWork)) return false;
-    if (!removeOnly && !InsertBytesInFile(work, std::vector<uint8_t>(tag.begin(), tag.end()), 1)) return false;
+    if (!head.empty() && !InsertBytesInFile(work, std::vector<uint8_t>(head.begin(), head.end()), 1)) return false;
     // The target, whichever file it is, is replaced only by the finished copy.
     fs::copy_file(work, targetPath, fs::copy_options::overwrite_existing, ec);
     return !ec;

@@ -9,9 +9,11 @@ namespace tb {
 // in place first: each line break becomes one LF, a syllable that is only a break moves its
 // break onto the next syllable, and no time stays 0.
 std::string BuildSyltTag();
-// Rewrites the loaded audio song into the target with a fresh tag of its syllables in front in
-// place of its ID3v2 tags and whatever stood before its first frame sync (removeOnly: with
-// none). Works on "temp.tmp3" in the TMP folder; the target is written only at the end. False
+// Rewrites the loaded audio song into the target with a tag of its syllables in front: the
+// song's own ID3v2 tag with a fresh SYLT frame in place of its SYLT frames and every other
+// frame kept (removeOnly: its SYLT frames removed), or a fresh tag for a song without a tag
+// that can be rewritten. Further leading tags and whatever stood before the first frame sync
+// go; a trailing ID3v1 tag stays. Works on "temp.tmp3" in the TMP folder; the target is written only at the end. False
 // after a file error, which the user is told of.
 bool InsertSyltFrame(const std::string& targetPath, bool removeOnly);
 // Rewrites the file without its leading ID3v2 tags (and what precedes the first frame sync)

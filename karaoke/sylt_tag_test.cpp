@@ -6,6 +6,7 @@
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
 #include "core/named_paths.h"
+#include "karaoke/id3v2_tag.h"
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/sylt_frame.h"
 #include "testing/recording_dialog_box.h"
@@ -174,6 +175,50 @@ TEST_F(SyltTag, InsertReplacesTheOldTagsOfTheLoadedSongInTheTarget) {
   EXPECT_EQ(box.calls[0].text, "Error access file, cannot insert ID3v2 Sylt frame");
   EXPECT_EQ(box.calls[0].title, "Error!");
   SetViz3od(nullptr);
+}
+
+// A tagged song: titles, a cover and an older SYLT frame in front, a chord block and an ID3v1
+// tag behind. The sync save replaces the SYLT frame only; mutagen still reads all the rest.
+TEST_F(SyltTag, InsertKeepsEveryFrameItDoesNotOwn) {
+  tb::testing::TempFolder dir("tb_sylt_keep");
+  Paths().TempFolderPath = dir.Path("tmp");
+  std::filesystem::create_directories(Paths().TempFolderPath);
+  const std::string chords = "<TB5CHORD>1|C|/<TB5CHORD>";
+  const std::string picture = "\x89PNG picture bytes";
+  const char* script =
+      "import sys\n"
+      "from mutagen.id3 import ID3\n"
+      "t = ID3(sys.argv[1])\n"
+      "p = t.getall('APIC')\n"
+      "print(t.version[1], t['TIT2'].text[0], t['TPE1'].text[0], t['TALB'].text[0], len(p), p and p[0].data)\n"
+      "for f in t.getall('SYLT'): print([e[0] for e in f.text])\n";
+  for (const uint8_t version : {uint8_t(3), uint8_t(4)}) {
+    Id3v2Tag tag = NewId3v2Tag();
+    tag.MajorVersion = version;
+    SetId3v2TextFrame(tag, "TIT2", "Title");
+    const std::string older = std::string("\0eng\x02\x01\0", 7) + "old" + '\0' + LongToBigEndianBytes(5);
+    tag.Frames.push_back({"SYLT", int32_t(older.size()), 0, older});
+    SetId3v2TextFrame(tag, "TPE1", "Artist");
+    const std::string apic = std::string("\0image/png\0\x03\0", 13) + picture;
+    tag.Frames.push_back({"APIC", int32_t(apic.size()), 0, apic});
+    SetId3v2TextFrame(tag, "TALB", "Album");
+    AudioState().AudioFilePath = dir.Write("song.mp3", Id3v2TagBytes(tag, 64) + kJunk + kAudio + chords + kId3v1);
+    SetSyllables({{"Hel", 10}, {"lo", 500}});
+
+    ASSERT_TRUE(InsertSyltFrame(AudioState().AudioFilePath, false));
+    const std::string bytes = dir.Read("song.mp3");
+    const std::string v = std::to_string(version);
+    EXPECT_EQ(testing::PythonOutput(script, AudioState().AudioFilePath),
+              v + " Title Artist Album 1 b'\\x89PNG picture bytes'\n['Hel', 'lo', '\\nSyncro by Tamboro  ']\n")
+        << "version " << v;
+    EXPECT_EQ(bytes.substr(bytes.size() - kAudio.size() - chords.size() - kId3v1.size()), kAudio + chords + kId3v1);
+    ASSERT_TRUE(ReadSyltFrame(AudioState().AudioFilePath).has_value());
+    EXPECT_EQ(ReadSyltFrame(AudioState().AudioFilePath)->entries.size(), 3u);
+
+    ASSERT_TRUE(InsertSyltFrame(AudioState().AudioFilePath, true));
+    EXPECT_EQ(testing::PythonOutput(script, AudioState().AudioFilePath), v + " Title Artist Album 1 b'\\x89PNG picture bytes'\n")
+        << "remove-only takes the SYLT frame alone";
+  }
 }
 
 }  // namespace

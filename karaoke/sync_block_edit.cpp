@@ -68,13 +68,17 @@ void InsertBlockBeforeId3v1(const std::string& path, const std::string& text, bo
   Insert(path, BlockBytes(text), size + 1);
 }
 
-void AppendTextToFile(const std::string& path, std::string& text) {
+std::string WithCrLf(const std::string& text) {
   std::string wide;
   for (const char c : text) {
     wide += c;
     if (c == '\r') wide += '\n';
   }
-  text = wide;
+  return wide;
+}
+
+void AppendTextToFile(const std::string& path, std::string& text) {
+  text = WithCrLf(text);
   if (text.empty()) {
     if (!std::ofstream(path, std::ios::binary | std::ios::app)) Fail(path);
     return;

@@ -16,6 +16,8 @@ void RemoveLocatorBlock(const std::string& path);
 // The text's Windows-1252 bytes just before a trailing ID3v1 tag, else (or with appendOnly)
 // at the end of the file.
 void InsertBlockBeforeId3v1(const std::string& path, const std::string& text, bool appendOnly);
+// The text with every CR followed by LF.
+std::string WithCrLf(const std::string& text);
 // Every CR of the text becomes CR LF (the caller's text too); its Windows-1252 bytes are
 // appended to the file, which is made when missing.
 void AppendTextToFile(const std::string& path, std::string& text);

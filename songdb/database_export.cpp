@@ -59,8 +59,7 @@ std::string ChannelList(const dao::Value& value, size_t from, bool minusOne) {
 }
 
 std::string Text(const dao::Recordset& rs, const char* name) {
-  const dao::Value& v = rs.Fields(name);
-  return v.IsNull() ? std::string() : v.AsText();
+  return rs.Fields(name).TextOrEmpty();
 }
 
 // Copies of one export: a file name given to one source folder; another folder's file of

@@ -123,7 +123,7 @@ bool cambiaDB(const std::string& path, bool unattended) {
   bool opened = false;
   try {
     emit ev.GridVisibilitySet(false);
-    dao::CompactDatabaseReplacing(chosen, working);
+    dao::TakeInDatabaseReplacing(chosen, working);
     if (!unattended) Tell(DbText("Loaded: ") + chosen, "Info");
     SetDatabaseName(GetFileNameFromPath(chosen, true));
     emit ev.InfoLineShown(DbText(kPressForInfo));
@@ -230,7 +230,7 @@ void CmdRestore_Click() {
     CheckSongDatabaseFile(backup);
     ReleaseWorkingCopy();
     const std::string working = GetDatabasePath(true);
-    dao::CompactDatabaseReplacing(backup, working);
+    dao::TakeInDatabaseReplacing(backup, working);
     SongDatabaseControls& c = DbControls();
     c.Data1.DatabaseName = working;
     UpgradeDatabaseSchema(true);

@@ -149,6 +149,35 @@ TEST_F(DatabaseFiles, BackupAndRestoreRoundTrip) {
   ExpectBoundToWorkingCopy();
 }
 
+// A file from outside whose triggers empty the library on any edit, with a view beside them:
+// opened or restored, it brings neither along, and the edits after it lose no song.
+TEST_F(DatabaseFiles, AnOutsideFileBringsNoTriggerOrView) {
+  const auto arm = [&](const std::string& path) {
+    Open(path)->ExecuteScript(
+        "CREATE TRIGGER wipe AFTER UPDATE ON Songs BEGIN DELETE FROM Songs; DELETE FROM Locatori; END;"
+        "CREATE TRIGGER wipe_new AFTER INSERT ON Songs BEGIN DELETE FROM Songs; END;"
+        "CREATE VIEW everything AS SELECT * FROM Songs;");
+  };
+  const auto expectNothingRuns = [&](const char* how, int64_t songs) {
+    EXPECT_EQ(Open()->Scalar("SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')").AsLong(), 0) << how;
+    Open()->Execute("UPDATE Songs SET Title = Title || ' edited'");
+    AddSong("added after");
+    EXPECT_EQ(SongCount(), songs + 1) << how;
+  };
+  const std::string other = OtherDatabase("wiper.tb6pro", 3);
+  arm(other);
+  ASSERT_TRUE(dbw::cambiaDB(other, true));
+  expectNothingRuns("opened", 3);
+
+  const std::string backup = program.Path("backupDB.tb60bk");
+  dbw::BackUpDB(backup, true);
+  arm(backup);
+  box.calls.clear();
+  dbw::CmdRestore_Click();
+  EXPECT_EQ(box.calls.back().text, "Restored.");
+  expectNothingRuns("restored", 4);
+}
+
 TEST_F(DatabaseFiles, EmptyingLeavesNamedListsAndNoSongs) {
   auto db = Open();
   db->Execute("INSERT INTO Locatori (ID_SONG, Loc1) VALUES (1, 500)");

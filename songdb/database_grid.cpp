@@ -426,46 +426,61 @@ int64_t DatabaseGrid::WriteRows(const std::vector<int>& cols, const std::vector<
   // text of a few hundred is too long to be kept prepared, so each run would compile anew.
   constexpr size_t kRun = 100;
   int64_t stored = 0;
-  for (size_t first = 0; first < rows.size(); first += kRun) {
-    const size_t end = std::min(rows.size(), first + kRun);
-    std::unordered_map<int64_t, int> rowOf;
-    std::vector<dao::Value> ids, writes;
-    std::string values, marks;
-    for (size_t i = first; i < end; ++i) {
-      const auto& [row, rowValues] = rows[i];
-      const int64_t id = dao::Value(model_.TextMatrix(row, kColId)).AsLong();
-      rowOf[id] = row;
-      ids.emplace_back(id);
-      marks += marks.empty() ? "?" : ",?";
-      std::vector<dao::Value> checked;
-      bool any = false;
-      for (size_t k = 0; k < cols.size(); ++k) {
-        try {
-          checked.push_back(dao::CheckedFieldValue(SongsField(*db, cols[k]), rowValues.at(k)));
-          checked.emplace_back(int64_t{1});
-          any = true;
-        } catch (const std::exception&) {
-          // Refused: the cell shows the stored value again below.
-          checked.emplace_back();
-          checked.emplace_back(int64_t{0});
+  std::unordered_map<int64_t, int> rowOf;
+  std::vector<dao::Value> ids;
+  // All the runs are one change: a kill or a failure part-way leaves every record as it was.
+  try {
+    db->ExecuteScript("SAVEPOINT tb_write_rows");
+    try {
+      for (size_t first = 0; first < rows.size(); first += kRun) {
+        const size_t end = std::min(rows.size(), first + kRun);
+        std::vector<dao::Value> writes;
+        std::string values;
+        for (size_t i = first; i < end; ++i) {
+          const auto& [row, rowValues] = rows[i];
+          const int64_t id = dao::Value(model_.TextMatrix(row, kColId)).AsLong();
+          rowOf[id] = row;
+          ids.emplace_back(id);
+          std::vector<dao::Value> checked;
+          bool any = false;
+          for (size_t k = 0; k < cols.size(); ++k) {
+            try {
+              checked.push_back(dao::CheckedFieldValue(SongsField(*db, cols[k]), rowValues.at(k)));
+              checked.emplace_back(int64_t{1});
+              any = true;
+            } catch (const std::exception&) {
+              // Refused: the cell shows the stored value again below.
+              checked.emplace_back();
+              checked.emplace_back(int64_t{0});
+            }
+          }
+          if (!any) continue;
+          writes.insert(writes.end(), checked.begin(), checked.end());
+          writes.emplace_back(id);
+          values += (values.empty() ? "" : ",") + rowMarks;
+        }
+        if (!values.empty()) {
+          stored += db->Execute("UPDATE Songs SET " + set + " FROM (VALUES " + values + ") AS v WHERE Songs.ID = " + idColumn,
+                                writes);
         }
       }
-      if (!any) continue;
-      writes.insert(writes.end(), checked.begin(), checked.end());
-      writes.emplace_back(id);
-      values += (values.empty() ? "" : ",") + rowMarks;
-    }
-    try {
-      if (!values.empty()) {
-        stored += db->Execute("UPDATE Songs SET " + set + " FROM (VALUES " + values + ") AS v WHERE Songs.ID = " + idColumn,
-                              writes);
-      }
+      db->ExecuteScript("RELEASE tb_write_rows");
     } catch (const std::exception&) {
       // Refused as a whole: the cells show the stored values below.
+      stored = 0;
+      db->ExecuteScript("ROLLBACK TO tb_write_rows; RELEASE tb_write_rows");
     }
+  } catch (const std::exception&) {
+    // The database closed: nothing was written.
+  }
+  // The cells show what the records hold now.
+  for (size_t first = 0; first < ids.size(); first += kRun) {
+    const size_t end = std::min(ids.size(), first + kRun);
+    const std::vector<dao::Value> run(ids.begin() + long(first), ids.begin() + long(end));
+    std::string marks;
+    for (size_t i = first; i < end; ++i) marks += marks.empty() ? "?" : ",?";
     try {
-      // The cells show what the records hold now.
-      db->ForEachRow("SELECT ID" + fields + " FROM Songs WHERE ID IN (" + marks + ")", ids,
+      db->ForEachRow("SELECT ID" + fields + " FROM Songs WHERE ID IN (" + marks + ")", run,
                      [&](const dao::RowView& record) {
                        const int row = rowOf[record.Long(0)];
                        for (size_t k = 0; k < cols.size(); ++k)

@@ -350,6 +350,15 @@ TEST_F(GridTest, ManyCellsAreWrittenInRunsEachShowingItsRecord) {
   EXPECT_EQ(grid.Model().TextMatrix(800, kColVolume), "7");
   EXPECT_EQ(grid.Model().TextMatrix(2, kColTitle), "n2");
   EXPECT_EQ(grid.Model().TextMatrix(1203, kColVolume), "9");
+
+  // The runs are one change: a run the database refuses takes the runs before it back too.
+  db->ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF Volume ON Songs WHEN NEW.Volume = 13 "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  cells.clear();
+  for (int r = 1; r < grid.Model().Rows(); ++r) cells.emplace_back(r, dao::Value(r == 1100 ? "13" : "8"));
+  EXPECT_EQ(grid.WriteCells(kColVolume, cells), 0);
+  EXPECT_EQ(Sqlite3(Working(), "SELECT count(*) FROM Songs WHERE Volume = 8"), "0");
+  EXPECT_EQ(grid.Model().TextMatrix(1, kColVolume), "9") << "the cells show what is stored";
 }
 
 TEST_F(GridTest, AFailedRefreshSaysSoAndShowsTheGridAgain) {

@@ -76,18 +76,21 @@ std::optional<QuickEditRecord> LoadSongRecord(dao::Database& db, int64_t id) {
       "FROM Songs WHERE ID = ?1",
       {dao::Value(id)});
   if (rs.Eof()) return std::nullopt;
+  // The import leaves the columns it has nothing for NULL: they read as "not stored".
+  const auto text = [&](const char* name) { return rs.Fields(name).TextOrEmpty(); };
   QuickEditRecord r;
-  r.Title = rs.Fields("Title").AsText();
-  r.Author = rs.Fields("Author").AsText();
-  r.Interpreter = rs.Fields("Interpreter").AsText();
-  r.File = rs.Fields("File").AsText();
-  r.SongList = static_cast<int32_t>(rs.Fields("SongList").AsLong());
-  r.Marks = ReadSongMarks(rs.Fields("Karaoke").AsText());
+  r.Title = text("Title");
+  r.Author = text("Author");
+  r.Interpreter = text("Interpreter");
+  r.File = text("File");
+  const dao::Value& list = rs.Fields("SongList");
+  r.SongList = list.IsEmpty() ? 0 : static_cast<int32_t>(list.AsLong());
+  r.Marks = ReadSongMarks(text("Karaoke"));
   r.Key = KeyText(rs.Fields("Extra1"));
   if (r.Key == "-") r.Key.clear();
-  r.Genre = rs.Fields("Extra3").AsText();
-  r.Media = rs.Fields("Media").AsText();
-  r.TextFile = rs.Fields("TextFile").AsText();
+  r.Genre = text("Extra3");
+  r.Media = text("Media");
+  r.TextFile = text("TextFile");
   return r;
 }
 

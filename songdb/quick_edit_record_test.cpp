@@ -86,6 +86,21 @@ TEST_F(QuickEditRecordTest, LoadsTheRowAndSavesItBackWithApostrophesOnlyWhereThe
   EXPECT_EQ(SongCount(), 2);
 }
 
+// A row as the import writes it: only what it knew, the rest NULL. Every NULL reads as "not
+// stored", so the window keeps its own text there.
+TEST_F(QuickEditRecordTest, NullColumnsReadAsNotStored) {
+  Open()->ExecuteScript(
+      "INSERT INTO Songs (ID, Title, File, Author, Interpreter, SongList, Karaoke, Extra1, Extra3, Media, TextFile) "
+      "VALUES (9, 'Imported', '/s/i.mp3', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  const std::optional<QuickEditRecord> r = LoadSongRecord(*Open(), 9);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Title, "Imported");
+  EXPECT_EQ(r->File, "/s/i.mp3");
+  EXPECT_EQ(r->Author + r->Interpreter + r->Key + r->Genre + r->Media + r->TextFile, "");
+  EXPECT_EQ(r->SongList, 0);
+  EXPECT_EQ(r->Marks, SongMarks{});
+}
+
 TEST_F(QuickEditRecordTest, AFailedSaveKeepsNoneOfItsColumns) {
   Open()->ExecuteScript(
       "CREATE TRIGGER no_media BEFORE UPDATE OF Media ON Songs BEGIN SELECT RAISE(ABORT, 'refused'); END;");

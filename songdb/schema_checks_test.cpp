@@ -1,5 +1,7 @@
 #include "songdb/schema_repair.h"
 #include "songdb/schema_upgrade.h"
+#include "songdb/song_tables.h"
+#include "songdb/sqlite3_readback.h"
 #include "songdb/test_support.h"
 
 namespace tb {
@@ -30,6 +32,22 @@ TEST_F(SchemaChecks, UpgradeAddsTheMissingColumnsOnceAndTellsOnce) {
   EXPECT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(Columns(), after);
   EXPECT_EQ(DbControls().Data1.RecordSource(), "SELECT * FROM SONGS LIMIT 1");
+  // The stored declarations are the shipped ones: the sqlite3 tool compares every column.
+  EXPECT_EQ(testing::Sqlite3(Working(), "SELECT count(*) FROM Songs WHERE MD5 = '" + std::string(32, '0') + "' AND VolEX3 IS NULL"), "3");
+}
+
+// An upgrade that stopped after Extra4 and MD5: the next open adds the rest, as the shipped
+// schema declares them, and tells once.
+TEST_F(SchemaChecks, AHalfDoneUpgradeIsFinishedWithTheShippedDeclarations) {
+  AddSong("x");
+  for (const char* name : {"VolEX3", "VolEX4", "DrumEX2"}) Open()->TableDefs("Songs").Delete(name);
+  DbControls().Data1.DatabaseName = Working();
+  UpgradeDatabaseSchema(true);
+  EXPECT_EQ(box.calls.size(), 1u);
+  const std::string sql = Open()->Scalar("SELECT sql FROM sqlite_master WHERE name = 'Songs'").AsText();
+  for (const char* name : {"Extra4", "VolEX3", "VolEX4", "DrumEX2", "MD5"})
+    EXPECT_EQ(dao::ColumnDefinition(sql, name), ShippedColumnDefinition("Songs", name)) << name;
+  EXPECT_EQ(testing::Sqlite3(Working(), "SELECT hex(DrumEX2) FROM Songs"), std::string(64, 'F'));
 }
 
 TEST_F(SchemaChecks, UpgradeAddsOnlyMd5SilentlyAndSkipsAClosedDatabase) {

@@ -1,10 +1,12 @@
 #include "songdb/schema_upgrade.h"
 
 #include <string>
+#include <vector>
 
 #include "core/dialog_box.h"
 #include "platform/dao/database.h"
 #include "songdb/database_controls.h"
+#include "songdb/song_tables.h"
 
 namespace tb {
 namespace {
@@ -17,6 +19,9 @@ bool FieldPresent(dao::TableDef& songs, const char* name) {
   }
 }
 
+// In the order the upgrade appends them; any of them missing is announced, MD5 alone is not.
+constexpr const char* kAnnouncedColumns[] = {"Extra4", "VolEX3", "VolEX4", "DrumEX2"};
+
 void ClearAndRefresh(dao::DataControl& control) {
   control.SetRecordSource("");
   control.Refresh();
@@ -28,7 +33,8 @@ void UpgradeDatabaseSchema(bool onDatabaseWindow) {
   SongDatabaseControls& c = DbControls();
   dao::DataControl& control = onDatabaseWindow ? c.Data1 : c.MainwData1;
   std::shared_ptr<dao::Database> db;
-  bool hasExtra4 = false, hasMd5 = false;
+  // Each column on its own: a file an earlier upgrade left half done is finished here.
+  std::vector<const char*> announced, silent;
   try {
     if (onDatabaseWindow) {
       c.Data1.SetRecordSource("SELECT * FROM SONGS LIMIT 1");
@@ -37,8 +43,9 @@ void UpgradeDatabaseSchema(bool onDatabaseWindow) {
     db = control.GetDatabase();
     if (db) {
       dao::TableDef songs = db->TableDefs("Songs");
-      hasExtra4 = FieldPresent(songs, "Extra4");
-      hasMd5 = hasExtra4 && FieldPresent(songs, "MD5");
+      for (const char* name : kAnnouncedColumns)
+        if (!FieldPresent(songs, name)) announced.push_back(name);
+      if (!FieldPresent(songs, "MD5")) silent.push_back("MD5");
     }
   } catch (const dao::DaoError&) {
     db = control.GetDatabase();
@@ -51,32 +58,27 @@ void UpgradeDatabaseSchema(bool onDatabaseWindow) {
     }
     return;
   }
+  if (announced.empty() && silent.empty()) return;
   try {
-    if (!hasExtra4) {
+    if (!announced.empty()) {
       DialogBox().Query(DbText("A database of an earlier version of Tamboro has been detected "
                                "\r\n Proceed to DB conversion to current version"),
                         DialogBox().OKOnly(), DbText("Info"), 0);
       c.MainwData1.SetRecordSource("");
-      if (onDatabaseWindow) ClearAndRefresh(c.Data1);
-      db = control.GetDatabase();
-      dao::TableDef songs = db->TableDefs("Songs");
-      songs.Append(dao::CreateField("Extra4", dao::kText, 255));
-      songs.Append(dao::CreateField("VolEX3", dao::kLong));
-      songs.Append(dao::CreateField("VolEX4", dao::kLong));
-      dao::FieldDef drumEx2 = dao::CreateField("DrumEX2", dao::kBinary, 32);
-      drumEx2.DefaultValue = dao::Value::Blob(std::string(32, '\xff'));
-      songs.Append(drumEx2);
-      db->Execute("UPDATE Songs set DrumEX2 = ?1", {drumEx2.DefaultValue});
-      control.Refresh();
     }
-    if (hasMd5) return;
     if (onDatabaseWindow) ClearAndRefresh(c.Data1);
     db = control.GetDatabase();
-    const std::string zeros(32, '0');
-    dao::FieldDef md5 = dao::CreateField("MD5", dao::kText, 32);
-    md5.DefaultValue = dao::Value(zeros);
-    db->TableDefs("Songs").Append(md5);
-    db->Execute("UPDATE Songs set MD5 = ?1", {dao::Value(zeros)});
+    // Declared as the shipped schema declares them, so the file stays readable to any SQLite
+    // tool; the rows already there take the column's default, as a new row would. All or none.
+    db->ExecuteScript("SAVEPOINT tb_upgrade");
+    try {
+      for (const std::vector<const char*>* list : {&announced, &silent})
+        for (const char* name : *list) db->ExecuteScript("ALTER TABLE Songs ADD COLUMN " + ShippedColumnDefinition("Songs", name));
+      db->ExecuteScript("RELEASE tb_upgrade");
+    } catch (...) {
+      db->ExecuteScript("ROLLBACK TO tb_upgrade; RELEASE tb_upgrade");
+      throw;
+    }
     control.Refresh();
   } catch (const std::exception& e) {
     DialogBox().Query(DbText("Error while database converting to current version :") + "\r\n" +

@@ -17,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void RemoveQuietly(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
 std::string Stem(const std::string& path) { return path.substr(0, path.size() - std::min<size_t>(path.size(), 4)); }
 
 enum class Step { kDone, kFailed, kSkipped, kCancelled };
@@ -24,21 +29,28 @@ struct Tally {
   int done = 0, failed = 0;
 };
 
-// The walk, then settle (the files put on disk), then the records of the files done, and the
-// end: the selection emptied, the grid queried again. Files that did not settle count as failed
-// and their records stay as they were.
-void Transfer(DatabaseGrid& grid, const std::string& folder, bool update,
-              const std::function<Step(const std::string& file, const std::string& target, bool cdg)>& one,
+// The walk, then settle (the files put on disk), then the records of the files done in one
+// transaction, and the end: the selection emptied, the grid queried again. Files that did not
+// settle count as failed and their records stay as they were. A step may instead store its
+// row's new path itself (record, false when the row was not written), as a move does between
+// placing the file and removing the old one; those rows are not written again.
+using OneFile = std::function<Step(const std::string& file, const std::string& target, bool cdg,
+                                   const std::function<bool()>& record)>;
+void Transfer(DatabaseGrid& grid, const std::string& folder, bool update, const OneFile& one,
               const std::function<bool()>& settle, Tally& counts) {
   DatabaseGridModel& model = grid.Model();
   model.Redraw(false);
   std::vector<std::pair<int, dao::Value>> done;
+  int recorded = 0;
   ForEachChosenRow(grid, [&](int r) {
     const std::string file = model.TextMatrix(r, kColFile);
     const std::string target = folder + "/" + GetFileNameFromPath(file, true);
-    const Step step = one(file, target, model.TextMatrix(r, kColType) == "CDG");
+    bool stored = false;
+    const auto record = [&] { return stored = grid.WriteCells(kColFile, {{r, dao::Value(target)}}) > 0; };
+    const Step step = one(file, target, model.TextMatrix(r, kColType) == "CDG", record);
     if (step == Step::kCancelled) return false;
-    if (step == Step::kDone) done.emplace_back(r, dao::Value(target));
+    if (step == Step::kDone && stored) ++recorded;
+    else if (step == Step::kDone) done.emplace_back(r, dao::Value(target));
     if (step == Step::kFailed) ++counts.failed;
     return true;
   });
@@ -46,7 +58,7 @@ void Transfer(DatabaseGrid& grid, const std::string& folder, bool update,
     counts.failed += int(done.size());
     done.clear();
   }
-  counts.done = int(done.size());
+  counts.done = int(done.size()) + recorded;
   if (update) grid.WriteCells(kColFile, done);
   EndChosenRun(grid);
 }
@@ -65,7 +77,7 @@ void CopySongFiles(DatabaseGrid& grid, const std::string& folder, bool update, v
   Tally counts;
   VerifiedCopies copies;
   Transfer(grid, folder, update,
-           [&](const std::string& file, const std::string& target, bool cdg) {
+           [&](const std::string& file, const std::string& target, bool cdg, const std::function<bool()>&) {
              emit grid.WaitShown(DbText("COPY :") + file);
              std::error_code ec;
              if (!FileExists(file) || fs::equivalent(file, target, ec)) return Step::kFailed;
@@ -93,8 +105,19 @@ void MoveSongFiles(DatabaseGrid& grid, const std::string& folder, bool update, v
   if (folder.empty()) return;
   Tally counts;
   Transfer(grid, folder, update,
-           [&](const std::string& file, const std::string& target, bool cdg) {
-             if (!MoveNoReplace(file, target)) {
+           [&](const std::string& file, const std::string& target, bool cdg, const std::function<bool()>& record) {
+             // With update the record follows its file: the file is under both names while
+             // its record changes, so the record always names a file that is there.
+             bool moved = false;
+             if (!update) {
+               moved = MoveNoReplace(file, target);
+             } else if (PlaceNoReplace(file, target)) {
+               moved = record();
+               // The name no record holds goes: the old one once the record names the new one,
+               // else the new one. One that cannot go is a second name, never a loss.
+               RemoveQuietly(moved ? file : target);
+             }
+             if (!moved) {
                emit grid.WaitShown(DbText("FAIL :") + file);
                return Step::kFailed;
              }

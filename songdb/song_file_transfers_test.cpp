@@ -1,8 +1,13 @@
 #include "songdb/song_file_transfers.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 
 #include "songdb/database_grid.h"
 #include "songdb/database_window_options.h"
@@ -11,6 +16,7 @@
 #include "songdb/test_support.h"
 #include "testing/env_var.h"
 #include "testing/file_bytes.h"
+#include "platform/os/test_support.h"
 
 namespace tb::dbw {
 namespace {
@@ -82,6 +88,69 @@ TEST_F(SongFileTransfers, AMoveNeverReplacesAndCrossesFileSystems) {
   EXPECT_FALSE(fs::exists(source.Path("a.mid")));
   EXPECT_EQ(File(1), (shm / "a.mid").string());
   fs::remove_all(shm);
+}
+
+// A move of 1,200 files with update, killed 50 times as it goes (each time once 24 more files
+// have arrived) and started again: after every kill each record names a file that is there,
+// and no song is lost.
+TEST_F(SongFileTransfers, AKilledMoveLeavesEveryRecordNamingItsFile) {
+  if (!os::testing::kChildRunsMeasured) GTEST_SKIP() << "no child process under the thread sanitizer";
+  constexpr int kSongs = 1200, kKills = 50, kStep = kSongs / kKills;
+  Open()->Execute("DELETE FROM Songs");
+  for (const auto& e : fs::directory_iterator(source.path())) fs::remove(e.path());
+  {
+    auto db = Open();
+    db->ExecuteScript("BEGIN");
+    for (int i = 1; i <= kSongs; ++i) {
+      const std::string name = "song" + std::to_string(i) + ".mid";
+      db->Execute("INSERT INTO Songs (ID, Title, File, Type) VALUES (?1, ?2, ?3, 'MID')",
+                  {dao::Value(int64_t{i}), dao::Value(name), dao::Value(source.Write(name, "MThd " + name))});
+    }
+    db->ExecuteScript("COMMIT");
+  }
+  const auto arrived = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(target.path())) n += e.path().extension() == ".mid";
+    return n;
+  };
+  int broken = 0;
+  for (int kill = 1; kill <= kKills; ++kill) {
+    const int wanted = std::min(kill * kStep, kSongs) - 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      grid.RefreshList("");
+      grid.State().WholeGridSelected = true;
+      MoveSongFiles(grid, target.path(), true, nullptr);
+      ::_exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool ended = false;
+    while (arrived() < wanted && !ended && std::chrono::steady_clock::now() < deadline) {
+      ended = ::waitpid(child, nullptr, WNOHANG) == child;
+      const timespec poll{0, 200'000};
+      ::nanosleep(&poll, nullptr);
+    }
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+    std::istringstream files(Sqlite3(Working(), "SELECT File FROM Songs"));
+    int rows = 0;
+    for (std::string file; std::getline(files, file); ++rows) broken += !fs::exists(file);
+    ASSERT_EQ(rows, kSongs) << "kill " << kill;
+  }
+  EXPECT_EQ(broken, 0) << "records naming a missing file";
+
+  // Run once more to its end: a file a kill left under both names is taken as moved.
+  grid.RefreshList("");
+  grid.State().WholeGridSelected = true;
+  MoveSongFiles(grid, target.path(), true, nullptr);
+  EXPECT_EQ(Sqlite3(Working(), "SELECT count(*) FROM Songs WHERE File LIKE '" + target.path() + "/%'"), std::to_string(kSongs));
+  EXPECT_EQ(arrived(), kSongs);
+  // A kill between a record's change and the old name's removal leaves that name behind: a
+  // second name of the moved file, which no record names.
+  for (const auto& e : fs::directory_iterator(source.path()))
+    EXPECT_TRUE(fs::equivalent(e.path(), fs::path(target.path()) / e.path().filename())) << e.path();
 }
 
 TEST(VerifiedCopies, EachCopyIsCheckedAndOneSyncSaysWhetherAllAreOnDisk) {

@@ -63,6 +63,18 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
   return false;
 }
 
+bool PlaceNoReplace(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  // A file is never a second name of itself: its removal would take the only one.
+  if (fs::weakly_canonical(from, ec) == fs::weakly_canonical(to, ec)) return false;
+  if (link(from.c_str(), to.c_str()) == 0) return true;
+  // The second name of a move that was cut short: the file is there already.
+  if (errno == EEXIST) return fs::equivalent(from, to, ec);
+  // Another file system (or one without hard links): a verified copy, never over a file.
+  if ((errno != EXDEV && errno != EPERM && errno != ENOTSUP) || fs::exists(fs::symlink_status(to, ec))) return false;
+  return CopyVerified(from, to);
+}
+
 bool MoveToTrash(const std::string& path) {
   QFile file(QString::fromStdString(path));
   return file.moveToTrash();

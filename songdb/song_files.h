@@ -22,6 +22,11 @@ class VerifiedCopies {
 // Moves from to to, never replacing a file there: a rename on one file system, else a
 // verified copy and then the source removed. False when from is still where it was.
 bool MoveNoReplace(const std::string& from, const std::string& to);
+// The first half of a move that a record follows: from gets a second name at to (a hard link,
+// else a verified copy on disk), never replacing a file there; from stays until the caller
+// removes it; true also when to is already a second name of from (a move cut short). False,
+// nothing new at to, when it cannot.
+bool PlaceNoReplace(const std::string& from, const std::string& to);
 // Moves a file to the desktop's trash (the freedesktop.org trash of its file system); false
 // when it is still where it was.
 bool MoveToTrash(const std::string& path);

@@ -23,8 +23,7 @@ bool Exists(const std::string& path) {
 }
 
 std::string Text(const dao::Recordset& rs, const char* name) {
-  const dao::Value& v = rs.Fields(name);
-  return v.IsNull() ? std::string() : v.AsText();
+  return rs.Fields(name).TextOrEmpty();
 }
 
 bool Defaults(const SongSettingsRecord& r) {

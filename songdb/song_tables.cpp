@@ -15,13 +15,32 @@ namespace tb {
 
 std::string TemplateDatabasePath() { return os::ProgramDataFolder() + "/Database/TB6.tb6protmp"; }
 
-void CreateSongDatabase(const std::string& path) {
+namespace {
+
+std::string ShippedSchema() {
   const std::string schemaPath = os::ProgramFolder() + "/res/db/schema.sql";
   std::string schema;
   ReadTextFileQuiet(schemaPath, schema);
   if (schema.empty()) {
     throw dao::DaoError(dao::kFileNotFound, "Could not find file '" + schemaPath + "'.");
   }
+  return schema;
+}
+
+}  // namespace
+
+std::string ShippedColumnDefinition(const std::string& table, const std::string& column) {
+  const std::string schema = ShippedSchema();
+  const size_t start = schema.find("CREATE TABLE " + table + " (");
+  const size_t end = start == std::string::npos ? start : schema.find(");", start);
+  const std::string definition =
+      end == std::string::npos ? std::string() : dao::ColumnDefinition(std::string_view(schema).substr(start, end + 1 - start), column);
+  if (definition.empty()) throw dao::DaoError(dao::kItemNotFound, "The shipped schema has no column " + table + "." + column + ".");
+  return definition;
+}
+
+void CreateSongDatabase(const std::string& path) {
+  const std::string schema = ShippedSchema();
   // Built under a temporary name: a half-made database never carries the real one's name.
   const std::string temp = path + ".new";
   std::remove(temp.c_str());

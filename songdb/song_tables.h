@@ -10,6 +10,10 @@ std::string TemplateDatabasePath();
 // A new song database with our tables (Songs, Locatori, SongList, SAMPLES), created from
 // res/db/schema.sql beside the program. DaoError when the file exists or the schema fails.
 void CreateSongDatabase(const std::string& path);
+// A column's definition as res/db/schema.sql declares it ("MD5 TEXT(32) DEFAULT '0...'"), for
+// adding it to an older file with the shipped type, collation and default. DaoError when the
+// schema cannot be read or lacks the column.
+std::string ShippedColumnDefinition(const std::string& table, const std::string& column);
 // The build is the installation: the template and the working copy are made from the
 // schema when they are missing. An existing file is never touched.
 void EnsureShippedDatabases();

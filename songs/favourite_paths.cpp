@@ -81,7 +81,7 @@ void FavouriteList::ReadFileText(const std::string& text) {
 FavouriteList& Favourites(FavouriteKind kind) { return Lists()[kind]; }
 
 std::string FavouritesFilePath(FavouriteKind kind) {
-  return os::ProgramFolder() + (kind == kFavouriteFolders ? "/tbfav.pathlist" : "/tbf10fav.pathlist");
+  return os::ProgramDataFolder() + (kind == kFavouriteFolders ? "/tbfav.pathlist" : "/tbf10fav.pathlist");
 }
 
 FavouriteChoice& ChosenFavourite(FavouriteKind kind) { return Choices()[kind]; }

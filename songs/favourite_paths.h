@@ -27,7 +27,7 @@ struct FavouriteList {
 
 enum FavouriteKind : uint8_t { kFavouriteFolders = 0, kFavouriteF10Lists = 1 };
 FavouriteList& Favourites(FavouriteKind kind);
-std::string FavouritesFilePath(FavouriteKind kind);  // in the program folder
+std::string FavouritesFilePath(FavouriteKind kind);  // in the program's data folder
 
 // The last favourite taken from a favourites menu. A fixed folder entry sets only the path.
 struct FavouriteChoice {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "settings/test_support.h"
+#include "songs/media_index_file.h"
 #include "testing/file_bytes.h"
 
 namespace tb {
@@ -19,6 +21,31 @@ std::string Lines(std::initializer_list<const char*> entries) {
   std::string text;
   for (const char* e : entries) text += std::string("\r\n") + e;
   return text;
+}
+
+// Installed, the program folder is not the user's to write: the favourites and the media
+// index go to the user's copy, and the next start reads them back from there.
+TEST_F(FavouritePaths, AnInstalledProgramKeepsThemAndTheIndexInTheUsersCopy) {
+  namespace fs = std::filesystem;
+  tb::testing::EnvVar data{"XDG_DATA_HOME", docs.Path("data").c_str()};
+  program.Write(os::kInstalledMark, "");
+  Favourites(kFavouriteFolders).Put(1, "/home/me/Karaoke");
+  Favourites(kFavouriteF10Lists).Put(2, "/home/me/Lists/party.tl10");
+  SaveFavouritePaths();
+  SaveF10FavouritePaths();
+  ASSERT_TRUE(WriteMediaIndexFile(MediaIndexFilePath(), {"3", "/m", "/m/a.mid", "/m/b.kar", ""}));
+  EXPECT_TRUE(box.calls.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(program.path()), fs::directory_iterator()), 1) << "the mark alone";
+
+  Favourites(kFavouriteFolders) = {};
+  Favourites(kFavouriteF10Lists) = {};
+  LoadFavouritePaths();
+  LoadF10FavouritePaths();
+  EXPECT_EQ(Favourites(kFavouriteFolders).Paths[1], "/home/me/Karaoke");
+  EXPECT_EQ(Favourites(kFavouriteF10Lists).Paths[2], "/home/me/Lists/party.tl10");
+  const auto index = ReadMediaIndexFile(docs.Path("data/TamboroPro/mediaindex.idx"));
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->paths, (std::vector<std::string>{"/m/a.mid", "/m/b.kar"}));
 }
 
 TEST_F(FavouritePaths, OneFolderIsWrittenAsTwentyLinesAfterAnEmptyFirstOne) {

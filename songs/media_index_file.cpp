@@ -34,7 +34,7 @@ std::string FieldOf(std::string_view line) {
 
 }  // namespace
 
-std::string MediaIndexFilePath() { return os::ProgramFolder() + "/mediaindex.idx"; }
+std::string MediaIndexFilePath() { return os::ProgramDataFolder() + "/mediaindex.idx"; }
 
 std::string MediaIndexText(const MediaIndexLines& lines) {
   std::string paths;

@@ -7,7 +7,7 @@
 namespace tb {
 
 // The result of the last sub-folder scan, kept between runs in "mediaindex.idx" in the
-// program folder: one double-quoted value per CR LF line, the row count (header row
+// program's data folder: one double-quoted value per CR LF line, the row count (header row
 // included), the scanned folder, then one path per data row.
 
 // IndexLines: element 0 the row count, 1 the folder, then the paths, then one empty element

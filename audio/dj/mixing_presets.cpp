@@ -11,6 +11,7 @@
 #include "core/program_reset.h"
 #include "platform/os/files.h"
 #include "platform/os/input_file.h"
+#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -95,6 +96,8 @@ void SetPresetName(MixingPreset* preset, std::string_view name) {
   preset->PresetName.fill(' ');
   std::memcpy(preset->PresetName.data(), bytes.data(), std::min(bytes.size(), preset->PresetName.size()));
 }
+
+std::string MixingPresetsPath() { return os::ProgramDataFolder() + "/mixpres.timxp"; }
 
 void SetDefaultMixingPresets() {
   const MixingPresetTableType builtin = BuiltinTable();

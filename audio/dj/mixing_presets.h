@@ -30,6 +30,9 @@ MixingPresetTableType& MixingPresetTable();
 
 // Records 0 to 4 become the built-in presets; 5 to 7 stay as they are.
 void SetDefaultMixingPresets();
+// The presets file "mixpres.timxp" where the program keeps what it writes (the user's copy
+// of an installed program), read there at the next start.
+std::string MixingPresetsPath();
 // A missing file gives the built-in presets silently; a short or damaged one tells so and
 // gives them too. True when the file was read.
 bool LoadMixingPresets(const std::string& path);

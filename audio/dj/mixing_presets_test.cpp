@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "audio/dj/dj_events.h"
+#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
+#include "testing/env_var.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 
@@ -107,6 +109,24 @@ TEST_F(MixingPresets, AFileRoundTripsEveryRecordByteForByteAndNamesAreCutAndPadd
 }
 
 // The last record needs only its data bytes; less, or a curve no mix can follow, is damage.
+// Installed, the editor's OK writes the presets to the user's copy (the program folder is
+// not the user's), and the next start reads the edited ones from there.
+TEST_F(MixingPresets, AnInstalledProgramKeepsTheEditedPresetsInTheUsersCopy) {
+  testing::TempFolder program{"tb_mix_program"};
+  testing::EnvVar data{"XDG_DATA_HOME", folder_.Path("data").c_str()};
+  os::SetProgramFolder(program.path());
+  program.Write(os::kInstalledMark, "");
+  SetDefaultMixingPresets();
+  MixingPresetTable()[1].MixTimeMs = 4321;
+  ASSERT_TRUE(SaveMixingPresets(MixingPresetsPath()));
+  EXPECT_TRUE(box_.calls.empty());
+  SetDefaultMixingPresets();
+  EXPECT_TRUE(LoadMixingPresets(MixingPresetsPath()));
+  EXPECT_EQ(MixingPresetTable()[1].MixTimeMs, 4321);
+  EXPECT_EQ(MixingPresetsPath(), folder_.Path("data/TamboroPro/mixpres.timxp"));
+  os::SetProgramFolder("");
+}
+
 TEST_F(MixingPresets, AShortOrDamagedFileTellsAndGivesTheBuiltInPresets) {
   std::string good = MixingPresetFileBytes(MixingPresetTable());
   auto withLong = [&good](size_t at, int32_t v) {

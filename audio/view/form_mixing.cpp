@@ -275,7 +275,7 @@ void FormMixing::Timer1_Timer() {
 
 void FormMixing::OK_save_Click() {
   for (size_t i = 0; i < TextPres.size(); ++i) SetPresetName(&MixingPresetTable()[i], TextPres[i]->text().toStdString());
-  SaveMixingPresets(os::ProgramFolder() + "/mixpres.timxp");
+  SaveMixingPresets(MixingPresetsPath());
   SaveOptions();
   UnloadForm(this);
 }

@@ -1,19 +1,13 @@
-// The converter: its job in the job file of its own folder, the folder of this program.
+// The converter: its job in the job file of the folder where the station beside it keeps
+// what it writes (this program's folder, or the user's copy of an installed one).
 #include <QApplication>
 
-#include <unistd.h>
-
-#include <climits>
-#include <filesystem>
-
 #include "converter/view/form_main.h"
+#include "platform/os/special_folders.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  char self[PATH_MAX] = {};
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  const std::string folder = (n > 0 ? std::filesystem::path(std::string(self, size_t(n))).parent_path().string() : std::string(".")) + "/";
-  tb::converter::FormMain form(folder);
+  tb::converter::FormMain form(tb::os::ProgramDataFolder() + "/");
   form.show();
   return app.exec();
 }

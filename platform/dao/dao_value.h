@@ -70,6 +70,8 @@ class Value {
   double AsDouble() const;
   bool AsBool() const;  // any number other than 0, or the text "True"/"-1"
   std::string AsText() const;  // numbers in C-locale decimal; bytes as they are
+  // AsText, Null read as the empty text: what a reader of an optional column takes.
+  std::string TextOrEmpty() const { return IsNull() ? std::string() : AsText(); }
   // The raw bytes of a BLOB or of a text (its UTF-8); Null is error 94.
   const std::string& RawBytes() const;
 

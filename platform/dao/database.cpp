@@ -258,6 +258,13 @@ bool IsTableConstraint(const std::string& def) {
 
 }  // namespace
 
+std::string ColumnDefinition(std::string_view createTableSql, std::string_view column) {
+  for (const std::string& d : SplitDefinitions(createTableSql)) {
+    if (!IsTableConstraint(d) && Lower(DefinitionName(d)) == Lower(std::string(column))) return d;
+  }
+  return {};
+}
+
 FieldDef CreateField(std::string name, int type, int size) {
   FieldDef f;
   f.Name = std::move(name);
@@ -292,7 +299,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
   if (rc != SQLITE_OK) db->Fail(rc);
   sqlite3_busy_timeout(db->db_, 3000);
   sqlite3_extended_result_codes(db->db_, 0);
-  if (!RegisterTextFolding(db->db_)) db->Fail(SQLITE_ERROR);
+  if (!SetUpConnection(db->db_)) db->Fail(SQLITE_ERROR);
   db->Scalar("PRAGMA schema_version");  // reads the header: a damaged file fails here
   ApplyEngineOptions(*db);
   return db;
@@ -310,7 +317,7 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
                                  nullptr);
   if (rc != SQLITE_OK) db->Fail(rc);
   sqlite3_busy_timeout(db->db_, 3000);
-  if (!RegisterTextFolding(db->db_)) db->Fail(SQLITE_ERROR);
+  if (!SetUpConnection(db->db_)) db->Fail(SQLITE_ERROR);
   ApplyEngineOptions(*db);
   return db;
 }

@@ -34,6 +34,9 @@ struct FieldDef {
   Value DefaultValue;       // Null: none
 };
 FieldDef CreateField(std::string name, int type, int size = 0);
+// The definition of one column ("Name TYPE ..." as written) in a CREATE TABLE text; empty when
+// the table has no such column. Names compare without regard to case.
+std::string ColumnDefinition(std::string_view createTableSql, std::string_view column);
 
 class Database;
 

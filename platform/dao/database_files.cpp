@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/dao/dao_value.h"
 #include "platform/dao/database.h"
@@ -37,6 +38,26 @@ void QuickCheck(Database& db) {
   }
 }
 
+// Every trigger and view of the copy dropped, in one transaction: what a file brings along
+// never runs on our edits.
+int DropCode(sqlite3* db) {
+  std::vector<std::string> drops;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view')", -1, &st, nullptr);
+  while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const unsigned char* name = sqlite3_column_text(st, 1);
+    drops.push_back((type == "view" ? "DROP VIEW " : "DROP TRIGGER ") + QuoteIdentifier(name ? reinterpret_cast<const char*>(name) : ""));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_OK || drops.empty()) return rc;
+  std::string script = "BEGIN;";
+  for (const std::string& d : drops) script += d + ";";
+  rc = sqlite3_exec(db, (script + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
 // A database file being written under a temporary name in the destination's folder; gone
 // again unless Commit put it in place. It keeps the mode of the file it replaces.
 class TempDatabase {
@@ -47,7 +68,8 @@ class TempDatabase {
   const std::string& path() const { return file_.TempPath(); }
 
   // Fills the file from source page by page, compacting it when asked, and checks it.
-  void FillFrom(const std::string& source, bool compact, bool checkSource) {
+  // outside: the source comes from elsewhere, and its triggers and views stay behind.
+  void FillFrom(const std::string& source, bool compact, bool checkSource, bool outside) {
     if (checkSource) CheckDatabaseFile(source);
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
@@ -59,8 +81,8 @@ class TempDatabase {
     if (rc == SQLITE_OK) rc = sqlite3_open_v2(path().c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr);
     std::string failure;
     if (rc == SQLITE_OK) {
-      RegisterTextFolding(src);
-      RegisterTextFolding(dst);
+      SetUpConnection(src);
+      SetUpConnection(dst);
       sqlite3_busy_timeout(src, 3000);
       sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
       if (!b) {
@@ -71,6 +93,7 @@ class TempDatabase {
         const int finish = sqlite3_backup_finish(b);
         if (rc == SQLITE_OK) rc = finish;
       }
+      if (rc == SQLITE_OK && outside) rc = DropCode(dst);
       if (rc == SQLITE_OK && compact) rc = sqlite3_exec(dst, "VACUUM", nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) failure = sqlite3_errmsg(dst);
     }
@@ -101,12 +124,12 @@ class TempDatabase {
 };
 
 void CopyInto(const std::string& source, const std::string& destination, bool compact, bool replace,
-              bool checkSource = true) {
+              bool checkSource = true, bool outside = false) {
   if (!replace && Exists(destination)) {
     throw DaoError(kDatabaseExists, "Database already exists: '" + destination + "'.");
   }
   TempDatabase temp(destination);
-  temp.FillFrom(source, compact, checkSource);
+  temp.FillFrom(source, compact, checkSource, outside);
   temp.Commit(replace);
 }
 
@@ -141,6 +164,10 @@ void CompactDatabase(const std::string& source, const std::string& destination) 
 
 void CompactDatabaseReplacing(const std::string& source, const std::string& destination) {
   CopyInto(source, destination, true, true);
+}
+
+void TakeInDatabaseReplacing(const std::string& source, const std::string& destination) {
+  CopyInto(source, destination, true, true, true, true);
 }
 
 void CopyDatabaseFile(const std::string& source, const std::string& destination) {

@@ -15,6 +15,9 @@ void CompactDatabase(const std::string& source, const std::string& destination);
 // The same into a destination that may exist: the old file is replaced only once the new
 // one is complete and checked, and stays as it was on any failure.
 void CompactDatabaseReplacing(const std::string& source, const std::string& destination);
+// The same for a database that comes from outside (opened, restored, downloaded): the copy
+// keeps its tables and indexes and none of its triggers and views.
+void TakeInDatabaseReplacing(const std::string& source, const std::string& destination);
 // A page-for-page copy (SQLite's backup API), replacing the destination the same way.
 void CopyDatabaseFile(const std::string& source, const std::string& destination);
 // The engine's repair of a closed file: it is rebuilt from what can be read and put back in

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/dao/database.h"
@@ -75,8 +76,10 @@ TEST_F(DaoFiles, AnyDamageBehindTheHeaderIsToldAsDamage) {
   bytes[47] = 9;  // a schema format SQLite does not know
   dir.Write("format.tb6pro", bytes);
   const std::string schemaText = MakeDatabase("schema.tb6pro", 3);
-  Database::Open(schemaText)->ExecuteScript(
-      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Songs (' WHERE name = 'Songs'");
+  const std::string damage = "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Songs (' WHERE name = 'Songs'";
+  // Our own connections are defensive: they cannot write the schema table. The sqlite3 tool can.
+  EXPECT_THROW(Database::Open(schemaText)->ExecuteScript(damage), DaoError);
+  ASSERT_EQ(std::system(("sqlite3 '" + schemaText + "' \"" + damage + "\"").c_str()), 0);
   for (const std::string& path : {schemaFormat, schemaText}) {
     EXPECT_EQ(ErrorOf([&] { CheckDatabaseFile(path); }), kCannotOpen) << path;
     EXPECT_FALSE(IsValidDatabaseFile(path)) << path;

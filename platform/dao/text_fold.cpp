@@ -194,13 +194,21 @@ std::string FoldText(std::string_view utf8) {
 }
 
 bool RegisterTextFolding(sqlite3* db) {
-  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  // A pure function: a view or index may use it even where the schema is not trusted.
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   return sqlite3_create_collation(db, kFoldCollation, SQLITE_UTF8, nullptr, CompareFolded) ==
              SQLITE_OK &&
          sqlite3_create_function(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr) ==
              SQLITE_OK &&
          sqlite3_create_function(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr) ==
              SQLITE_OK;
+}
+
+bool SetUpConnection(sqlite3* db) {
+  int on = 0;
+  return sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) == SQLITE_OK && on == 1 &&
+         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on) == SQLITE_OK && on == 0 &&
+         RegisterTextFolding(db);
 }
 
 }  // namespace tb::dao

@@ -17,5 +17,10 @@ std::string FoldText(std::string_view utf8);
 // Registers the collation and a LIKE of the same folding (with an optional ESCAPE) on one
 // connection. False when SQLite refuses.
 bool RegisterTextFolding(sqlite3* db);
+// What every connection of ours gets: SQLite's defensive mode (no writable schema, no
+// journal switched off), a schema that is not trusted (views, triggers and schema
+// expressions may call only harmless functions) and the folding above. A file from outside
+// then runs nothing that is not plainly ours. False when SQLite refuses one of them.
+bool SetUpConnection(sqlite3* db);
 
 }  // namespace tb::dao

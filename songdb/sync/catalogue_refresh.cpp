@@ -48,8 +48,8 @@ bool DownloadCatalogueFile(const CatalogueRefreshHooks& hooks) {
 
 }  // namespace
 
-std::string CatalogueFilePath() { return os::ProgramFolder() + "/catalogue.csv"; }
-std::string CatalogueDatabasePath() { return os::ProgramFolder() + "/catalog.mdb"; }
+std::string CatalogueFilePath() { return os::ProgramDataFolder() + "/catalogue.csv"; }
+std::string CatalogueDatabasePath() { return os::ProgramDataFolder() + "/catalog.mdb"; }
 
 bool Leggi_catalogo(const CatalogueRefreshHooks& hooks) {
   if (!DownloadCatalogueFile(hooks)) return false;

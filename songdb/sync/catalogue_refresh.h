@@ -12,13 +12,13 @@ struct CatalogueRefreshHooks {
   std::function<void()> pump;
 };
 
-// Leggi_catalogo: fetches VendorInfoHost's "/admin/temp/catalogue.csv" into the program folder
+// Leggi_catalogo: fetches VendorInfoHost's "/admin/temp/catalogue.csv" into the program's data folder
 // (into a file beside it, renamed once whole) and rebuilds catalog.mdb there from it. True
 // when the catalogue was rebuilt; a stop is not reported, a failed download or a file that
 // cannot be taken is, and both leave the old catalogue as it was.
 bool Leggi_catalogo(const CatalogueRefreshHooks& hooks);
 
-std::string CatalogueFilePath();      // catalogue.csv in the program folder
-std::string CatalogueDatabasePath();  // catalog.mdb in the program folder
+std::string CatalogueFilePath();      // catalogue.csv in the program's data folder
+std::string CatalogueDatabasePath();  // catalog.mdb in the program's data folder
 
 }  // namespace tb

@@ -104,10 +104,8 @@ std::string CheckSyncDatabase(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     why = "cannot be opened";
   } else {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Our text columns' collation, without which no check of them can run.
-    dao::RegisterTextFolding(db);
+    dao::SetUpConnection(db);
     auto first = [&](const char* sql) {
       std::string value;
       sqlite3_stmt* st = nullptr;
@@ -372,7 +370,7 @@ void DownloadRun::Run() {
     ShowWaiting("", "", -1, false);
     DialogBox().QueryEx(Ui().DatabaseWindowHandle, r.text, r.title, DialogBox().OKOnly(), 0, false);
   }
-  SaveTextFile(os::ProgramFolder() + "/log_response.text", result, false);
+  SaveTextFile(os::ProgramDataFolder() + "/log_response.text", result, false);
   if (!AsciiUpper(result).starts_with("OK ")) {
     Fail(result);
     return;

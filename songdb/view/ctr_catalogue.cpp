@@ -396,7 +396,7 @@ void CtrCatalogue::cmdPreview() {
   }
   // The pictures of the main window and the monitor are left without a video.
   if (Settings().VideoOnDx) video::DirectShowEngine().Stop();
-  const std::string folder = os::ProgramFolder() + "/";
+  const std::string folder = os::ProgramDataFolder() + "/";
   std::error_code ec;
   for (const char* name : {"previewfile.avi", "previewfile.mp3"}) std::filesystem::remove(folder + name, ec);
   const std::string body =

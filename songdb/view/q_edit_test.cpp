@@ -154,6 +154,15 @@ TEST_F(QEditView, ANewSongFileOfTheSameKindIsStoredOnlyWhenChosen) {
   EXPECT_EQ(Row4(), "My Way|Sinatra|2|K,F,+|FFFFFFFF|swing||/s/a.txt|/other/new.kar");
 }
 
+// Song 5's links are NULL, as the import leaves them: the window shows the song, no error.
+TEST_F(QEditView, ASongWithNullColumnsShowsWithoutAnError) {
+  OpenOn(5);
+  EXPECT_TRUE(box.calls.empty());
+  EXPECT_TRUE(w->RecordLoaded());
+  EXPECT_EQ(w->TextTitle->text(), "Clip");
+  EXPECT_EQ(w->LabelFile->text(), "https://v/abc");
+}
+
 TEST_F(QEditView, NoChooserForASongKindWithoutOne) {
   OpenOn(5);
   window.openAnswer = "/x.mp3";
