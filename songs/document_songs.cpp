@@ -260,7 +260,7 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
 
   const std::string picture = PdfPagePicturePath();
   // The page comes as sharp as the picture area shows it: the whole page or its half.
-  const double shown = o.Pdfmzoom == 1 ? 0.55 : 1.0;
+  const double shown = o.Pdfmzoom == 1 ? kHalfPageShare : 1.0;
   const auto areaHeight = static_cast<int32_t>(std::ceil(Ui().PictureAreaHeight / shown));
   if (!RenderPdfPageToJpeg(d.PdfDocument.Path, picture, page, areaHeight)) {
     DialogBox().Query("Not supported file", DialogBox().OKOnly(), "File error", 1);
