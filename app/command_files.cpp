@@ -10,7 +10,9 @@
 #include "midi/song_loading.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_state.h"
+#include "core/text_helpers.h"
 #include "songs/audio_song_load.h"
+#include "songs/generic_loader.h"
 #include "video/video_song_load.h"
 #include "video/web_video.h"
 
@@ -32,6 +34,9 @@ void NextSongReset() {
   emit midi::Events().CaptionChanged(midi::Caption::Author2, "");
   CurrentSongSlot().Id = 0;
   CurrentSongSlot().Type = "   ";
+  // A path alone gives the song no title: the loader names it from its file, not from the
+  // song before.
+  CurrentSongSlot().Title.clear();
 }
 
 // True when a loader took the file.
@@ -55,6 +60,10 @@ bool OpenByKind(CommandFileKind kind, const std::string& path, bool resetNextSon
       if (resetNextSong) NextSongReset();
       video::LoadWebVideoSong(path);
       return true;
+    case CommandFileKind::Document:
+      if (resetNextSong) NextSongReset();
+      LoadSongOfKind(path, UpperLastThree(path), kDocumentSong);
+      return true;
     // The booking-list opener comes with its window; until then such a file opens nothing,
     // and the booked song stays.
     case CommandFileKind::BookingList:
@@ -77,6 +86,7 @@ CommandFileKind KindOfCommandFile(std::string_view path, bool forwarded) {
   if (!forwarded && EndsWithAny(upper, {"ZIP"})) return CommandFileKind::Audio;
   if (EndsWithAny(upper, {"F10LIST"})) return CommandFileKind::BookingList;
   if (!forwarded && EndsWithAny(upper, {"TMT"})) return CommandFileKind::Audio;
+  if (EndsWithAny(upper, {"TXT", "RTF", "PDF", "JPG", "BMP", "GIF"})) return CommandFileKind::Document;
   return CommandFileKind::None;
 }
 

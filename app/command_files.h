@@ -6,10 +6,11 @@ namespace tb {
 
 // How a file given on the command line, or forwarded by a second start, is opened: by the
 // end of its path, in any letter case.
-enum class CommandFileKind { None, Audio, Midi, WebVideo, Video, BookingList };
+enum class CommandFileKind { None, Audio, Midi, WebVideo, Video, BookingList, Document };
 
 // The first matching row wins. A forwarded path knows fewer endings than the command line
-// of the start: ZIP and TMT open only from the latter.
+// of the start: ZIP and TMT open only from the latter. Texts, PDFs and pictures open from
+// both, as the music stand, the page view and the picture view.
 CommandFileKind KindOfCommandFile(std::string_view path, bool forwarded);
 
 // The text with every double quote taken out.

@@ -135,6 +135,7 @@ struct UiState {
   UiValue<int32_t> ChordFlexHeight = 0;        // 0 while the chord grid is hidden
   UiValue<int32_t> FrameListTop = 1 << 30;     // top edge of the song-list frame
   UiValue<int32_t> NotepadWidth = 0;           // 0 while the notepad panel is hidden
+  UiValue<int32_t> PictureAreaHeight = 0;      // the height a song picture or PDF page is fitted to
   // The lyric view of the main window.
   UiValue<bool> DxViewUnusable = false;
   UiValue<bool> DxViewStarted = false;

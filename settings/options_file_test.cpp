@@ -117,6 +117,8 @@ TEST_F(OptionsFile, FirstStartWritesTheDefaultsAndSaysSo) {
   // The forced values of a load are not applied after the defaults were written.
   EXPECT_EQ(Settings().TimerAccuracy, 50);
   EXPECT_EQ(Settings().KaraokeFontStep, 0);
+  // PDF pages come at the renderer's resolution from the first start on.
+  EXPECT_EQ(Settings().PdfRenderDpi, 150);
   EXPECT_FALSE(fs::exists(OptionsPath() + ".bad"));
 
   // The next start reads that file without a word.

@@ -56,9 +56,9 @@ bool ResizePicture(QImage& picture, int width, int height, int yOffset, int xOff
         line.drawLine(QPointF(0, sh / 2), QPointF(sw, sh / 2));
       }
       const double from = view.PdfPageHalf == 1 ? sh * 0.45 : 0;
-      const int w = std::min(Round(sw / sh / 0.55 * h), width);
+      const int w = std::min(Round(sw / sh / kHalfPageShare * h), width);
       p.drawImage(QRect(Round((width - w) / 2.0), yOffset, w, h), marked,
-                  QRectF(0, from, sw, sh * 0.55));
+                  QRectF(0, from, sw, sh * kHalfPageShare));
     }
   } else if (h > 0) {
     p.drawImage(QRect(xOffset, yOffset, width - xOffset, h), picture);

@@ -17,6 +17,9 @@ struct PictureViewState {
 };
 PictureViewState& PictureView();  // the one instance
 
+// The share of a page's height the half-page view shows, from the top or from 0.45 down.
+inline constexpr double kHalfPageShare = 0.55;
+
 // Replaces picture by a new one of width x height pixels with the old one drawn into it:
 // fitted with its aspect ratio kept (a PDF page or a song picture shown, or "ImageCrop" 4;
 // half a page with "Pdfmzoom" 1), else stretched from (xOffset, yOffset); yOffset is kept

@@ -477,7 +477,7 @@ struct ProgramSettings {
   bool CtrlSImportsPerformance = false;  // Ctrl+S opens the performance import
   bool EditLyricLabelsOn = false;        // the song editor builds lyric labels and melody marks
   bool AnimatedKaraokeOneOff = false;    // the first animated-karaoke mode is left out
-  int32_t PdfRenderDpi = 0;
+  int32_t PdfRenderDpi = 150;  // also where no options file was read
 
   // The font the main window actually took for KaraokeFont (the system may substitute one);
   // saved in place of "Lucida Console".

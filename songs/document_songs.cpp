@@ -1,5 +1,6 @@
 #include "songs/document_songs.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "audio/audio_song_state.h"
@@ -258,7 +259,10 @@ void LoadPdfSong(const std::string& path, int32_t& page, int32_t step, bool link
   if (!linked && !path.empty()) SetUpDocumentSong(path, Document::Pdf, step == 0);
 
   const std::string picture = PdfPagePicturePath();
-  if (!RenderPdfPageToJpeg(d.PdfDocument.Path, picture, page)) {
+  // The page comes as sharp as the picture area shows it: the whole page or its half.
+  const double shown = o.Pdfmzoom == 1 ? kHalfPageShare : 1.0;
+  const auto areaHeight = static_cast<int32_t>(std::ceil(Ui().PictureAreaHeight / shown));
+  if (!RenderPdfPageToJpeg(d.PdfDocument.Path, picture, page, areaHeight)) {
     DialogBox().Query("Not supported file", DialogBox().OKOnly(), "File error", 1);
     return;
   }

@@ -140,6 +140,15 @@ TEST(PdfPageCount, TheNumberTheRendererPrinted) {
     EXPECT_EQ(PdfPageCountOf(c.answer), c.count) << c.answer;
 }
 
+// A page that would come out smaller than its area is rendered again at the resolution that
+// fills it; the renderer's limit holds.
+TEST(PdfPageResolution, RaisedOnlyUntilThePageFillsItsArea) {
+  struct Case { int32_t dpi, height, minHeight, want; };
+  for (const Case& c : {Case{150, 1754, 1000, 150}, Case{72, 300, 600, 144}, Case{72, 300, 601, 145},
+                        Case{32, 264, 0, 32}, Case{600, 100, 1000, 900}, Case{100, 0, 500, 100}})
+    EXPECT_EQ(PdfDpiForHeight(c.dpi, c.height, c.minHeight), c.want) << c.dpi << " " << c.height << " " << c.minHeight;
+}
+
 TEST_F(DocumentSongsTest, AMissingDocumentIsToldAndChangesNothing) {
   CurrentSongSlot().File = "/s/playing.mid";
   LoadTextSong(dir.Path("gone.txt"));

@@ -150,6 +150,8 @@ bool LoadOutsideFile(const std::string& path, std::initializer_list<std::string_
     return false;
   }
   ForgetCurrentSong(false);
+  // Known by its path alone, the song takes its title from its file, not from the one before.
+  CurrentSongSlot().Title.clear();
   ResetNextSongLabels();
   LoadSongOfKind(EnginePath(path, type), type, MediaKindOfType(type));
   SetSongTypeLabel(path);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <QImageReader>
 
 #include "core/console_runner.h"
 #include "platform/os/input_file.h"
@@ -33,20 +36,40 @@ bool PdfFileOpens(const std::string& pdf) {
   return in.Read(0, 1024).find("%PDF-") != std::string::npos;
 }
 
+constexpr int32_t kMostDpi = 900;
+
 // The console's resolution, held to what the renderer takes.
-int32_t PdfDpi() { return std::clamp<int32_t>(Settings().PdfRenderDpi, 32, 900); }
+int32_t PdfDpi() { return std::clamp<int32_t>(Settings().PdfRenderDpi, 32, kMostDpi); }
 
 }  // namespace
 
 void SetPdfRenderTimeLimit(std::chrono::milliseconds limit) { TimeLimit() = limit; }
 
-bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page) {
-  if (page < 1 || !PdfFileOpens(pdf)) return false;
+namespace {
+
+bool RenderAt(const std::string& pdf, const std::string& picture, int32_t page, int32_t dpi) {
   std::error_code ec;
   std::filesystem::remove(picture, ec);
-  const auto answer = RunRenderer({"page", pdf, picture, std::to_string(page), std::to_string(PdfDpi())});
+  const auto answer = RunRenderer({"page", pdf, picture, std::to_string(page), std::to_string(dpi)});
   return answer && answer->starts_with("ok") && std::filesystem::is_regular_file(picture, ec) &&
          std::filesystem::file_size(picture, ec) > 0;
+}
+
+}  // namespace
+
+int32_t PdfDpiForHeight(int32_t dpi, int32_t height, int32_t minHeight) {
+  if (height <= 0 || height >= minHeight || dpi >= kMostDpi) return dpi;
+  const auto wanted = static_cast<int32_t>(std::ceil(double(dpi) * minHeight / height));
+  return std::clamp(wanted, dpi, kMostDpi);
+}
+
+bool RenderPdfPageToJpeg(const std::string& pdf, const std::string& picture, int32_t page, int32_t minHeight) {
+  if (page < 1 || !PdfFileOpens(pdf)) return false;
+  const int32_t dpi = PdfDpi();
+  if (!RenderAt(pdf, picture, page, dpi)) return false;
+  const int32_t height = QImageReader(QString::fromStdString(picture)).size().height();
+  const int32_t sharper = PdfDpiForHeight(dpi, height, minHeight);
+  return sharper == dpi || RenderAt(pdf, picture, page, sharper);
 }
 
 int32_t GetPdfPageCount(const std::string& pdf) {

@@ -144,6 +144,9 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
 void Mainw::CreateWindowPanels() {
   ImageCDG = MakeImage(this, {0, 0, 1024, 580});
   ImageCDG->hide();
+  // The logo lies on the window's ground: the music stand and the other panels cover it.
+  ImageLogo = MakeImage(this, {312, 225, 400, 150});
+  ImageLogo->installEventFilter(this);
   LeggioRTF = new QTextEdit(this);
   LeggioRTF->setGeometry(0, 53, 1024, 472);
   LeggioRTF->setReadOnly(true);
@@ -160,8 +163,6 @@ void Mainw::CreateWindowPanels() {
   FrameMixer->hide();
   LabelUseKey = MakeLabel(FrameMixer, QStringLiteral("KEYS 1..0,Q..Y for On/Off Channels"), {8, 4, 284, 16}, kNoticeText, 8, true);
   LabelUseKey->hide();
-  ImageLogo = MakeImage(this, {312, 225, 400, 150});
-  ImageLogo->installEventFilter(this);
 }
 
 void Mainw::CreateSongList() {

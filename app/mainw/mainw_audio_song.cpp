@@ -10,6 +10,7 @@
 #include "karaoke/karaoke_events.h"
 #include "karaoke/karaoke_utility.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "midi/midi_events.h"
 #include "settings/program_settings.h"
@@ -41,6 +42,7 @@ void Mainw::StopAudioSong() {
     ImageLogo->show();
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
+    if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
   }
   ImageCDG->hide();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);

@@ -58,6 +58,7 @@ void Mainw::Form_Resize() {
   if (s.jstfscr < 1) s.jstfscr = 1;
   MoveLeft(ImageIndicator, s.jstfscr);
   BackgroundHeightReduction = FrameBottom->height() - FrameStatus->height();
+  Ui().PictureAreaHeight = height() - BackgroundHeightReduction;
 
   ResizeKaraokeSurface();
   ClearKaraokeArea();

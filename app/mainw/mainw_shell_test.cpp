@@ -268,6 +268,9 @@ TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
                         Case{"/a/b.ytb", K::WebVideo, K::WebVideo}, Case{"/a/b.mp4", K::Video, K::Video},
                         Case{"/a/b.Avi", K::Video, K::Video}, Case{"/a/b.f10list", K::BookingList, K::BookingList},
                         Case{"/a/b.zip", K::Audio, K::None}, Case{"/a/b.tmt", K::Audio, K::None},
+                        Case{"/a/b.txt", K::Document, K::Document}, Case{"/a/b.RTF", K::Document, K::Document},
+                        Case{"/a/b.pdf", K::Document, K::Document}, Case{"/a/b.Jpg", K::Document, K::Document},
+                        Case{"/a/b.bmp", K::Document, K::Document}, Case{"/a/b.gif", K::Document, K::Document},
                         Case{"/a/b.ogg", K::None, K::None}, Case{"", K::None, K::None},
                         Case{"p", K::None, K::None}}) {
     EXPECT_EQ(KindOfCommandFile(c.path, false), c.start) << c.path;
@@ -278,7 +281,7 @@ TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {
 
 // A song passed on by a second instance goes to its kind's loader, which names a missing file.
 TEST_F(MainwShell, AForwardedSongGoesToTheLoaderOfItsKind) {
-  for (const char* name : {"gone.mp3", "gone.WAV", "gone.mp4", "gone.avi", "gone.kar"}) {
+  for (const char* name : {"gone.mp3", "gone.WAV", "gone.mp4", "gone.avi", "gone.kar", "gone.txt", "gone.pdf", "gone.jpg"}) {
     Notices window;
     HandleCopyData(program.Path(name));
     ASSERT_FALSE(window.notices.empty()) << name;

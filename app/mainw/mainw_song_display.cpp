@@ -113,6 +113,11 @@ void Mainw::ConnectSongDisplay() {
   connect(&ev, &songs::SongsEvents::StandTextShown, this, [this](songs::Stand stand, const songs::StandText& look) {
     if (stand == songs::Stand::MainWindow) ShowStandText(look);
   });
+  // Every stop and every new song take the stand away, and its auto-scroll with it.
+  connect(&mev, &midi::MidiEvents::HideMusicStandRequested, this, [this] {
+    LeggioRTF->hide();
+    TimerAutoLeggio.stop();
+  });
   connect(&ev, &songs::SongsEvents::StandErrorShown, this,
           [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });
   connect(&ev, &songs::SongsEvents::TabletButtonShown, this, [this] { CommandTablet->show(); });

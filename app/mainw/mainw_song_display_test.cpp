@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <QLabel>
 #include <QTextEdit>
 
@@ -9,6 +10,10 @@
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "karaoke/karaoke_events.h"
+#include "karaoke/monitor_drawing.h"
+#include "karaoke/scrolling_karaoke.h"
+#include "karaoke/view/karaoke_monitor.h"
 #include "midi/midi_events.h"
 #include "midi/player_test_fakes.h"
 #include "midi/song_model.h"
@@ -49,6 +54,48 @@ TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
 }
 
 // An RTF song keeps its own look: sizes, weights, colours and centred paragraphs.
+// After a stop the audience sees the logo on the bare ground, not the last page of lyrics;
+// a picture song then takes the ground from the logo.
+TEST_F(SongDisplay, AStopLeavesTheAudienceTheLogo) {
+  Settings().scroen = false;
+  Settings().FixedKmon = false;
+  Mainw& m = Open(1024, 600);
+  testing::PlayerFakes engines;
+  engines.Register();
+  m.ToggleKarMonitor();
+  KarMonitor& monitor = *m.KarMonitorWindow;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  // A song sings: the lyric view and the surface's rows show, the logos are away.
+  Ui().LogoVisible = false;
+  m.ImageLogo->hide();
+  KarMonitorState().ImageLogoVisible = false;
+  monitor.ImageLogo->hide();
+  DxViewK().SetVisible(true);
+  KarMonitorState().DxViewVisible = true;
+  KaraokeSurface& surface = MonitorKaraokeSurface();
+  const QRgb ground = surface.Image().pixel(40, 100);
+  QImage song(surface.Width(), surface.Height(), QImage::Format_RGB32);
+  song.fill(QColor(200, 30, 30));
+  surface.SetBackgroundPicture(song);
+  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
+  ASSERT_NE(surface.Image().pixel(40, 100), ground);
+
+  StopSong();
+  EXPECT_TRUE(monitor.ImageLogo->isVisible());
+  EXPECT_FALSE(DxViewK().Visible());
+  EXPECT_EQ(surface.Image().pixel(40, 100), ground);
+  // The display tick keeps it so.
+  emit karaoke::Events().DrawMonitorRequested(Settings().KaraokeMonitorMode);
+  EXPECT_TRUE(monitor.ImageLogo->isVisible());
+
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(QColor(30, 200, 30));
+  const std::string path = Paths().TempFolderPath + "/Stage.jpg";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  LoadImageSong(path);
+  EXPECT_FALSE(monitor.ImageLogo->isVisible());
+}
+
 TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
   Mainw& m = Open(800, 400);
   Settings().scrllTxt = 0;
@@ -107,10 +154,14 @@ TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
   testing::PlayerFakes engines;
   engines.Register();
   Settings().Pdfmzoom = 0;
+  // At 72 dpi the page of 300 points would come out smaller than the area it is shown in.
+  Settings().PdfRenderDpi = 72;
   int32_t page = 1;
   const std::string charts = Paths().TempFolderPath + "/Charts.pdf";
   tb::testing::WriteBytes(charts, testing::PdfBytes(2));
   LoadPdfSong(charts, page, 0, false, "");
+  EXPECT_GE(QImageReader(QString::fromStdString(PdfPagePicturePath())).size().height(), Ui().PictureAreaHeight);
+  EXPECT_GT(Ui().PictureAreaHeight, 300);
   ASSERT_FALSE(m.Picture.isNull());
   EXPECT_EQ(m.Picture.width(), 1024);
   EXPECT_TRUE(m.ImageLogo->isHidden());

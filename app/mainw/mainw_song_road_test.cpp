@@ -18,13 +18,37 @@
 #include "midi/output_router.h"
 #include "midi/seek_chase.h"
 #include "platform/os/special_folders.h"
+#include "songdb/song_params_link.h"
 #include "songs/document_state.h"
+#include "songs/generic_loader.h"
 
 namespace tb::testing {
 namespace {
 
 using testing::ListedTitles;
 using SongRoadWindow = SongRoadTest;
+
+// A text song opened from its file lies over the logo; the next song, a karaoke file opened
+// the same way, takes the stand away and shows its own title, not the text's.
+TEST_F(SongRoadWindow, ATextSongCoversTheLogoAndGivesWayToTheNextSong) {
+  SongDbLoadParams stored;  // the title a song is given comes from its entry
+  const auto storedParams = CurrentSongParamsSlot.Register(&stored);
+  Settings().scrllTxt = 2;
+  dir.Write("Setlist.txt", "Opening\r\nBallad\r\n");
+  ASSERT_TRUE(LoadOutsideFile(dir.Path("Setlist.txt"), {"TXT", "KAR"}));
+  ASSERT_FALSE(w->LeggioRTF->isHidden());
+  ASSERT_FALSE(w->ImageLogo->isHidden());
+  ASSERT_TRUE(w->TimerAutoLeggio.isActive());
+  const QWidget* atLogo = w->childAt(w->ImageLogo->geometry().center());
+  EXPECT_TRUE(atLogo == w->LeggioRTF || atLogo == w->LeggioRTF->viewport())
+      << (atLogo ? atLogo->metaObject()->className() : "nothing");
+
+  ASSERT_TRUE(LoadOutsideFile(Midi("Sing along.kar"), {"TXT", "KAR"}));
+  EXPECT_EQ(Kind(), kMidiSong);
+  EXPECT_TRUE(w->LeggioRTF->isHidden());
+  EXPECT_FALSE(w->TimerAutoLeggio.isActive());
+  EXPECT_EQ(Title(), "Sing along");
+}
 
 // A folder of songs of every kind fills the grid; a double click loads each into its engine
 // and shows its labels, and books the one after it.

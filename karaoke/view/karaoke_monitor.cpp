@@ -38,6 +38,7 @@
 #include "settings/program_settings.h"
 #include "songs/document_state.h"
 #include "songs/playback_state.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -194,6 +195,12 @@ void KarMonitor::Form_Load() {
   connect(&k, &karaoke::KaraokeEvents::HideMonitorSingMarkerRequested, this, [this] {
     KarMonitorState().circleText.Visible = false;
     update();
+  });
+  // A picture or PDF page song takes the window's ground: the logo and the CD+G give way.
+  connect(&songs::Events(), &songs::SongsEvents::KaraokeMonitorPicturesHidden, this, [this] {
+    KarMonitorState().ImageLogoVisible = false;
+    ImageLogo->hide();
+    ImageCDG->hide();
   });
   midi::MidiEvents& m = midi::Events();
   connect(&m, &midi::MidiEvents::SetKarMonitorBackgroundRequested, this, &KarMonitor::SetKarMonitorBackground);
@@ -429,7 +436,9 @@ void KarMonitor::DrawTick(int mode) {
 
 void KarMonitor::ShowRendererState() {
   const MonitorRenderState& m = KarMonitorState();
-  if (ImageLogo->isVisible() != m.ImageLogoVisible) ImageLogo->setVisible(m.ImageLogoVisible);
+  // The lyric view covers the logo wherever it shows.
+  const bool logo = m.ImageLogoVisible && !m.DxViewVisible;
+  if (ImageLogo->isVisible() != logo) ImageLogo->setVisible(logo);
   const bool logo2 = m.Logo2Visible && m.MonitorSmallLogoFits;
   if (Logo2->isVisible() != logo2) Logo2->setVisible(logo2);
   if (m.SongPicturesHidden && ImageCDG->isVisible()) ImageCDG->hide();
@@ -474,6 +483,32 @@ void KarMonitor::SetKarMonitorBackground(bool force) {
   }
   s.RedrawRect({0, 0, s.Width(), s.Height()});
   Lyrics().SlotRedraw.fill(true);
+  update();
+}
+
+void KarMonitor::ShowSongStopped(bool clearPicture) {
+  MonitorRenderState& m = KarMonitorState();
+  if (PictureVideo->isVisible()) PictureVideo->hide();
+  if (Settings().FixedKmon) {
+    LayoutKarMonitorArea();
+  } else {
+    m.ImageLogoVisible = true;
+    ImageLogo->show();
+    m.Logo2Visible = false;
+    Logo2->hide();
+    if (clearPicture) {
+      // The song's text goes with the picture: the ground shows alone.
+      KaraokeSurface& s = MonitorKaraokeSurface();
+      s.SetBackgroundPicture(QImage());
+      s.RedrawRect({0, 0, s.Width(), s.Height()});
+    }
+  }
+  DxView& view = DxViewK();
+  if (view.Visible()) {
+    view.SetVisible(false);
+    m.DxViewVisible = false;
+  }
+  SingStartBar(0);
   update();
 }
 

@@ -64,6 +64,10 @@ class KarMonitor : public QWidget {
   void SwitchBorder();
   void SET_KARWINDOW_FONTS_AND_COLORS();
   void SetKarMonitorBackground(bool force);
+  // A song stopped with nothing to follow it: the audience sees the logo on the bare ground
+  // (with a fixed picture, the emptied text area); clearPicture false keeps a sample pad's
+  // picture.
+  void ShowSongStopped(bool clearPicture);
   void RSTimer1_Timer();  // the status tick
   void YTBTimer_Timer();  // the video copy tick
   // The scrolling text bar (its text, font, colours and speed), then the layout.
