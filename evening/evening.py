@@ -252,6 +252,9 @@ def audience_monitor_shows_the_lyrics(ev):
              lambda: sung_pixels(ev.stage.screenshot().crop((x, y, x + w, y + h))) > 200)
     ev.click('STOP')
     ev.silence('silence after STOP')
+    # After STOP the audience sees the logo, no lyrics.
+    wait_for('the logo and no lyrics on the monitor after STOP', lambda: (lambda m: sung_pixels(m) == 0
+             and logo_pixels(m) > 500)(ev.stage.screenshot().crop((x, y, x + w, y + h))))
     ev.click('KMN')
     wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
 
@@ -310,16 +313,101 @@ def video_song_in_step(ev):
     return {'frames read': frames}
 
 
+def logo_pixels(image):
+    """Pixels of the program logo's orange."""
+    a = np.asarray(image, dtype=np.int16)
+    return int(((a[..., 0] > 200) & (a[..., 1] > 90) & (a[..., 1] < 170) & (a[..., 2] < 80)).sum())
+
+
 @step
-def music_stand_shows_a_txt(ev):
+def music_stand_shows_a_txt_then_a_kar_sings(ev):
     ev.open_song(ev.songs['txt'])
     ev.caption_shows('Evening Words')
-    image = ev.stage.screenshot()
-    area = ev.lyric_area(image)
-    colours = ev.colours(area)
-    background, share = colours.most_common(1)[0]
-    if share > 0.995 * area.width * area.height:
-        raise StepFailed('the music stand shows nothing of the text')
+    area = wait_for('the text on the music stand', lambda: (lambda a: a if ev.colours(a).most_common(1)[0][1]
+                    < 0.995 * a.width * a.height else None)(ev.lyric_area(ev.stage.screenshot())))
+    if logo_pixels(area) > 50:
+        raise StepFailed('the logo is drawn over the text')
+    # The next song takes the stand's place: its lyrics sing on the performer's screen.
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    wait_for('the KAR sung on the main screen after the TXT',
+             lambda: sung_pixels(ev.lyric_area(ev.stage.screenshot())) > 200)
+    # The windows that name the loaded song name the KAR, not the TXT before it.
+    ev.stage.key('ctrl+alt+v')
+    events = ev.a.find('the events editor', role='filler', name='Events Editor', timeout=15)
+    named = wait_for('the KAR named in the events editor', lambda: [
+        n for n in ev.a.find_all(within=events) if 'Evening' in (n.name or '') + ev.a.text(n)])
+    if not any('Evening Karaoke' in (n.name or '') + ev.a.text(n) for n in named):
+        raise StepFailed(f'the events editor names {[n.name or ev.a.text(n) for n in named]}')
+    ev.a.click(ev.a.find_all(within=events, role='filler', name='Exit')[0])
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+
+
+@step
+def a_pdf_is_readable_at_the_stands_size(ev):
+    ev.open_song(ev.songs['pdf'])
+    ev.caption_shows('Evening Sheet')
+    page = ev.stage.home / 'Documents' / 'TamboroPro' / 'TMP' / 'temp_pdf.tjpg'
+    from PIL import Image
+    rendered = wait_for('the rendered page', lambda: page.exists() and Image.open(page).size)
+    stand = ev.lyric_area(ev.stage.screenshot())
+    if rendered[1] < stand.height:
+        raise StepFailed(f'the page is rendered {rendered[0]} x {rendered[1]}, smaller than the '
+                         f'stand\'s {stand.width} x {stand.height}: it is blown up')
+    return {'rendered': f'{rendered[0]} x {rendered[1]}', 'stand': f'{stand.width} x {stand.height}'}
+
+
+SYNC_LINES = ['First line of the sync', 'Second line of it', 'Third line comes', 'Fourth line here',
+              'Fifth line now', 'Sixth line near', 'Seventh and last']
+
+
+def menu_entry(ev, menu, downs):
+    """A menu of the menu bar opened with the mouse, its entry chosen with the arrow keys."""
+    ev.click(menu, role='menu item')
+    time.sleep(0.3)
+    ev.stage.key(*(['Down'] * downs), 'Return')
+
+
+@step
+def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
+    from mutagen.id3 import ID3
+    path = fixtures.tagged_song(ev.stage.home / 'Sync')
+    ev.open_song(path)
+    ev.caption_shows('Tagged Song')
+    # Tools, the twelfth entry that can be chosen: "Synchronization of lyrics / chords".
+    menu_entry(ev, 'Tools', 12)
+    window = ev.a.find('the sync window', role='dialog', name='Syncro Text', timeout=20)
+    ev.a.click(ev.a.find('"Per row"', name='Per row', timeout=10))
+    boxes = ev.a.find_all(within=window, role='text')
+    ev.a.click(max(boxes, key=lambda b: ev.a.extents(b)[2] * ev.a.extents(b)[3]))
+    for line in SYNC_LINES:
+        ev.stage.type(line)
+        ev.stage.key('Return')
+    ev.click('Start the Syncro')
+    ev.a.click(ev.a.find('the sync notice\'s OK', role='push button', name='OK'))
+    deadline = time.monotonic() + 40
+    while not ev.a.find_all(contains='FINISHED'):
+        if time.monotonic() > deadline:
+            raise StepFailed('the sync did not finish after a Return a second for 40 s')
+        ev.stage.key('Return')
+        time.sleep(1.0)
+    ev.a.click(ev.a.find('the save question\'s "YES"', role='push button', name='YES', timeout=15))
+    def synced():
+        tags = ID3(path)
+        return tags if tags.getall('SYLT') else None
+    tags = wait_for('a SYLT frame in the saved MP3', synced, timeout=20)
+    lost = [f for f in ('TIT2', 'TPE1', 'TALB') if not tags.getall(f)]
+    covers = tags.getall('APIC')
+    if lost or not covers or covers[0].data != fixtures.COVER:
+        raise StepFailed(f'the sync save lost {lost or ""} {"the cover" if not covers or covers[0].data != fixtures.COVER else ""}')
+    entries = [text for text, _ in tags.getall('SYLT')[0].text]
+    if not all(any(line in e for e in entries) for line in SYNC_LINES):
+        raise StepFailed(f'the SYLT frame lacks lines: {entries}')
+    if not path.read_bytes()[-128:].startswith(b'TAGTagged Song'):
+        raise StepFailed('the ID3v1 tag is gone')
+    ev.click('STOP')
+    return {'SYLT entries': len(entries)}
 
 
 @step

@@ -4,7 +4,7 @@ import pathlib
 import subprocess
 
 import mido
-from mutagen.id3 import ID3, TIT2, TPE1, TALB
+from mutagen.id3 import APIC, ID3, TALB, TIT2, TPE1
 
 # Each song's tone, so that what is heard tells which song plays.
 MIDI_NOTE = 69            # A4, 440 Hz
@@ -119,3 +119,25 @@ def _pdf(lines):
         out += b'%010d 00000 n \n' % o
     out += b'trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n' % (len(objects) + 1, xref)
     return bytes(out)
+
+
+def tagged_song(folder):
+    """A 30 s MP3 as a shop sells it: title, artist, album, a cover and an ID3v1 tag."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    path = folder / 'Tagged Song.mp3'
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={MP3_HZ}:duration=30:sample_rate=44100',
+            '-af', 'volume=0.5', '-c:a', 'libmp3lame', '-b:a', '128k', str(path))
+    tags = ID3()
+    tags.add(TIT2(encoding=3, text='Tagged Song'))
+    tags.add(TPE1(encoding=3, text='The Testers'))
+    tags.add(TALB(encoding=3, text='One Evening'))
+    tags.add(APIC(encoding=3, mime='image/png', type=3, desc='Cover', data=COVER))
+    tags.save(path, v1=2)
+    return path
+
+
+# A 1 x 1 PNG: the cover's bytes only need to come back unchanged.
+COVER = bytes.fromhex('89504e470d0a1a0a0000000d4948445200000001000000010806000000'
+                      '1f15c4890000000d49444154789c6360f8cf000003010100c9fe92ef0000'
+                      '000049454e44ae426082')

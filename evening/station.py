@@ -380,8 +380,9 @@ class Accessible:
                 continue
         return None
 
-    def find_all(self, name=None, role=None, contains=None, showing=True, limit=2000):
-        app = self.application()
+    def find_all(self, name=None, role=None, contains=None, showing=True, limit=2000, within=None):
+        """Showing nodes of the program (or of the node within) by name, role or part of a name."""
+        app = within if within is not None else self.application()
         found = []
         if app is None:
             return found
