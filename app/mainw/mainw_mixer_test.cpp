@@ -202,7 +202,12 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
          QTest::mouseRelease(name, Qt::RightButton);
        },
        {"PopVoiceList"}},
-      {"a double click", 3, [](QWidget* name) { QTest::mouseDClick(name, Qt::LeftButton); }, {}},
+      {"a double click", 3,
+       [](QWidget* name) {
+         QTest::mouseDClick(name, Qt::LeftButton);
+         QTest::mouseRelease(name, Qt::LeftButton);  // QTest leaves the button held
+       },
+       {}},
   };
   for (const Case& c : cases) {
     panel->hide();
@@ -217,6 +222,7 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
   // While the editor shows, the right button opens no menu.
   shown.clear();
   QTest::mousePress(w->PCNG[7], Qt::RightButton);
+  QTest::mouseRelease(w->PCNG[7], Qt::RightButton);
   EXPECT_TRUE(shown.empty());
   MenuHolder::SetMenuRunner(nullptr);
 }
