@@ -39,8 +39,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The libraries the programs link, as dpkg-shlibdeps finds them; the slider library is ours.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-# What the program loads by name rather than links: Qt's platform plug-ins, the SoundFont
-# and the fonts the interface names.
+# What the program loads by name rather than links: Qt's platform plug-ins, the SoundFont,
+# the fonts the interface names, and the FFmpeg libraries the video library binds by soname
+# at run time (Debian names each such package after its library and soname major, which
+# pkg-config's major is).
+set(ffmpeg_packages)
+foreach(lib avutil swscale avcodec avformat)
+  pkg_check_modules(TB_PACKAGE_${lib} QUIET REQUIRED lib${lib})
+  string(REGEX MATCH "^[0-9]+" major "${TB_PACKAGE_${lib}_VERSION}")
+  string(APPEND ffmpeg_packages ", lib${lib}${major}")
+endforeach()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont, fonts-crosextra-carlito, fonts-liberation2, fonts-dejavu-core")
+    "qt6-qpa-plugins, timgm6mb-soundfont, fonts-crosextra-carlito, fonts-liberation2, fonts-dejavu-core${ffmpeg_packages}")
 include(CPack)

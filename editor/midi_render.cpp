@@ -70,6 +70,21 @@ bool WriteMidi(const std::string& path, const MidiSaveOptions& options, bool fix
   return SaveMidiFile(path, e);
 }
 
+// The render sounds as the song does live: the file keeps the song's channel volumes (scaled
+// by each mixer fader over "BaseMidiVol"), which the engine sends scaled by the fader over 100
+// and by the master MIDI volume; the synth plays at its volume setting.
+synth::MidiRenderLevels LiveLevels() {
+  uint8_t master = 100;
+  {
+    std::lock_guard lock(EngineMutex());
+    master = Song().MasterMidiVolume;
+  }
+  synth::MidiRenderLevels levels;
+  levels.masterGain = float(std::clamp<int>(Settings().tsepoly2, 0, 200)) / 100.0f;
+  levels.channelVolumeScale = Settings().BaseMidiVol / 100.0 * master / 100.0;
+  return levels;
+}
+
 // The temporary MIDI file rendered through player 14 into TMP/temp_exp.wav, then copied or
 // converted over target. True when target holds the whole render and decodes. Without
 // callerWaits the main window shows the render's waiting window.
@@ -77,6 +92,7 @@ bool RenderOne(const std::string& target, bool asMp3, bool callerWaits, const Mi
   MidiRenderState& st = MidiRender();
   audioctl::AudioControl& ctl = Viz3od();
   ctl.SetRenderSoundFonts({Settings().CSF2});
+  ctl.SetRenderLevels(LiveLevels());
   if (ctl.Load(kSynthStreamB, TempMidiPath()) != 0) {
     ctl.ClosePlayer(kSynthStreamB);
     DialogBox().Query(Tx("error_converting_midi", "Error while converting midi file #") + std::to_string(ctl.LastError()),

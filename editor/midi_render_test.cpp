@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -98,6 +99,68 @@ TEST_F(MidiRenderTest, AbortEndsTheRenderAndAnOlderTargetStaysWhole) {
   EXPECT_FALSE(ctl_.ExportBusy()) << "the export was waited for";
   EXPECT_EQ(dir_.Read("song.wav"), "older");
   StopRequested = false;
+}
+
+// Peak of a render and its runs of three or more samples stuck at full scale (clipping).
+struct Level {
+  double peakDb = -200;
+  int flatRuns = 0;
+};
+Level Measure(const std::string& path) {
+  audio::WavData d;
+  if (!audio::ReadWavFile(path, &d)) return {};
+  Level l;
+  float peak = 0;
+  for (int c = 0; c < d.channels; ++c) {
+    int run = 0;
+    for (size_t i = size_t(c); i < d.samples.size(); i += size_t(d.channels)) {
+      const float v = std::fabs(d.samples[i]);
+      peak = std::max(peak, v);
+      run = v >= 32767.0f / 32768.0f ? run + 1 : 0;
+      if (run == 3) ++l.flatRuns;
+    }
+  }
+  l.peakDb = 20 * std::log10(std::max(peak, 1e-9f));
+  return l;
+}
+
+// A loud band rendered at the levels it is heard live: the engine sends each channel volume
+// scaled by its fader over 100 and by the master MIDI volume (the file keeps it scaled by the
+// fader over "BaseMidiVol"), and the synth plays at its volume; at the default levels the
+// render does not clip.
+TEST_F(MidiRenderTest, TheRenderSoundsAtTheLiveLevelsWithoutClipping) {
+  const auto band = [](uint8_t volume) {
+    std::vector<SongEvent> events;
+    for (uint8_t ch : {0, 1, 2}) {
+      events.push_back(Ev(0, uint8_t(0xC0 + ch), uint8_t(ch * 24)));
+      events.push_back(Ev(0, uint8_t(0xB0 + ch), 7, volume));
+    }
+    const std::pair<uint8_t, uint8_t> chord[] = {{0, 60}, {0, 64}, {0, 67}, {0, 72}, {1, 48}, {1, 55}, {2, 36}};
+    for (int beat = 0; beat < 4; ++beat) {
+      for (auto [ch, note] : chord) events.push_back(Ev(480 * beat, uint8_t(0x90 + ch), note, 127));
+      for (auto [ch, note] : chord) events.push_back(Ev(480 * beat + 440, uint8_t(0x80 + ch), note, 0));
+    }
+    return events;
+  };
+  const auto render = [&](uint8_t volume, uint8_t base, uint8_t master, uint8_t synthVolume) {
+    Settings().BaseMidiVol = base;
+    Song().MasterMidiVolume = master;
+    Settings().tsepoly2 = synthVolume;
+    SetEvents(band(volume));
+    const std::string target = dir_.Path("render.wav");
+    EXPECT_THAT(RenderMidiToAudio(target, options_, false, {}).Written, ::testing::ElementsAre(target));
+    return Measure(target);
+  };
+  ASSERT_EQ(Channels().ChannelState[1].ChannelVolumePercent, 75) << "the faders at the default base";
+  const Level reference = render(110, 75, 100, 100);
+  EXPECT_EQ(reference.flatRuns, 0);
+  EXPECT_LT(reference.peakDb, -1.0);
+  EXPECT_GT(reference.peakDb, -20.0);
+  // The volume 110 goes out as 82 at the fader 75; 41 with the master at 50, as 55 does at 100.
+  EXPECT_NEAR(render(110, 100, 100, 100).peakDb, reference.peakDb, 0.5) << "a base of 100, the faders kept";
+  EXPECT_NEAR(render(110, 75, 50, 100).peakDb, render(55, 75, 100, 100).peakDb, 0.5) << "the master at 50";
+  EXPECT_NEAR(render(110, 75, 100, 50).peakDb - reference.peakDb, 20 * std::log10(0.5), 0.5) << "the synth at 50";
+  Song().MasterMidiVolume = 100;
 }
 
 // midicsv's lines of a MIDI file that carry lyric events.

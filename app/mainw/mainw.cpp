@@ -27,6 +27,7 @@
 #include "core/ui_state.h"
 #include "editor/song_events_fire.h"
 #include "midi/midi_events.h"
+#include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
 #include "settings/quick_icons.h"
 #include "songs/songs_events.h"
@@ -427,6 +428,8 @@ Mainw::~Mainw() {
   // The panels call back into their hosts when they hide: they go before the hosts do.
   delete RecordContol1;
   delete PreListen;
+  delete ChannelDetailInterface1;
+  ChannelDetailInterface1 = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);

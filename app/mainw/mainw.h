@@ -714,7 +714,7 @@ class Mainw : public QWidget,
   void OpenChannelDetail(void (ChannelDetailInterface::*page)());
   // The channel editor moved to channel Index when it is open.
   void FollowChannelDetail(int16_t Index);
-  void PCNG_MouseDown(int16_t Index);
+  void PCNG_MouseDown(int16_t Index, int button);
   void ChOut_Click(int16_t Index);
   void ChOut_MouseDown(int16_t Index);
   void DevOut_Click(int16_t Index);

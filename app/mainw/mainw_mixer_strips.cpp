@@ -2,6 +2,7 @@
 // channel and device menus, and the buttons that show and move the mixer.
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 
 #include <algorithm>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "app/apply_options.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_menu_w.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "core/interface_texts.h"
@@ -61,7 +63,7 @@ void Mainw::CreateMixerStrips() {
     connect(ChVol[i], &MixerLabel::MouseMove, this, [this, index](int x, int y) { ChVol_MouseMove(index, x, y); });
     connect(ChVol[i], &MixerLabel::MouseUp, this, [this, index] { ChVol_MouseUp(index); });
     connect(ChVol[i], &MixerLabel::Click, this, [this, index] { ChVol_Click(index); });
-    connect(PCNG[i], &MixerLabel::MouseDown, this, [this, index] { PCNG_MouseDown(index); });
+    connect(PCNG[i], &MixerLabel::MouseDown, this, [this, index](int button, int, int) { PCNG_MouseDown(index, button); });
     connect(PCNG[i], &MixerLabel::Click, this, [this, index] { PCNG_Click(index); });
     connect(ChOut[i], &MixerLabel::MouseDown, this, [this, index] { ChOut_MouseDown(index); });
     connect(ChOut[i], &MixerLabel::Click, this, [this, index] { ChOut_Click(index); });
@@ -122,10 +124,22 @@ void Mainw::PCNG_Click(int16_t Index) {
   ChannelDetailInterface1->UserControl_Show();
 }
 
-void Mainw::PCNG_MouseDown(int16_t Index) {
+void Mainw::PCNG_MouseDown(int16_t Index, int button) {
   if (Index < 1 || Index > 16) return;
   PCNG[Index]->setBack(kMixerMenuBack);
-  if (!ChannelDetailShown()) SelectedChannel = uint8_t(Index);
+  if (!ChannelDetailShown()) {
+    SelectedChannel = uint8_t(Index);
+    // The right button opens the channel menu beside the name, its details (the channel
+    // editor) the default; the menu takes the rest of the click. Its opening names the
+    // channel and checks its lock.
+    if (button & 2) {
+      PCNG[Index]->TakeClick();
+      QMenu* menu = Menus().Menu("PopVoiceList");
+      menu->setDefaultAction(Menus().Item("PopDettagli"));
+      const QPoint at = PCNG[Index]->mapTo(this, QPoint(PCNG[Index]->width(), -2));
+      MenuHolder::Popup(menu, this, at.x(), at.y());
+    }
+  }
   PCNG[Index]->setBack(kMixerLabelBack);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <array>
@@ -15,6 +16,8 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
+#include "app/mainw/menu_holder.h"
+#include "midi/view/channel_detail_interface.h"
 #include "app/mainw/mainw_test_support.h"
 #include "app/mainw/song_road_test_support.h"
 #include "core/file_dialogs.h"
@@ -169,6 +172,59 @@ TEST_F(MixerWindow, OutputChannelMenuRoutesTheChannel) {
   FakeMenu(1);
   w->ChOut_MouseDown(5);
   EXPECT_EQ(w->ChOut[5]->text(), QStringLiteral("5"));
+}
+
+// The channel editor opens from a voice name: its double click, or the right button's channel
+// menu, whose details item is the default and names the channel.
+TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetails) {
+  LoadRow(0);
+  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  std::vector<std::string> shown;
+  QString details;
+  MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
+    emit menu.aboutToShow();
+    shown.push_back(menu.objectName().toStdString());
+    ASSERT_NE(menu.defaultAction(), nullptr);
+    details = menu.defaultAction()->text();
+    menu.defaultAction()->trigger();
+  });
+  ChannelDetailInterface* panel = w->ChannelDetailInterface1;
+  struct Case {
+    const char* way;
+    int channel;
+    std::function<void(QWidget*)> act;
+    std::vector<std::string> menus;
+  };
+  const Case cases[] = {
+      {"the right button", 5,
+       [](QWidget* name) {
+         QTest::mousePress(name, Qt::RightButton);
+         QTest::mouseRelease(name, Qt::RightButton);
+       },
+       {"PopVoiceList"}},
+      {"a double click", 3,
+       [](QWidget* name) {
+         QTest::mouseDClick(name, Qt::LeftButton);
+         QTest::mouseRelease(name, Qt::LeftButton);  // QTest leaves the button held
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    panel->hide();
+    shown.clear();
+    c.act(w->PCNG[size_t(c.channel)]);
+    EXPECT_EQ(shown, c.menus) << c.way;
+    EXPECT_TRUE(panel->isVisible()) << c.way;
+    EXPECT_EQ(panel->SelectedChannel, c.channel) << c.way;
+  }
+  EXPECT_EQ(details, QStringLiteral("Channel details 5"));
+  EXPECT_FALSE(Muted(5)) << "the menu took the right button's click";
+  // While the editor shows, the right button opens no menu.
+  shown.clear();
+  QTest::mousePress(w->PCNG[7], Qt::RightButton);
+  QTest::mouseRelease(w->PCNG[7], Qt::RightButton);
+  EXPECT_TRUE(shown.empty());
+  MenuHolder::SetMenuRunner(nullptr);
 }
 
 TEST_F(MixerWindow, DeviceLabelOffersWhatTheOutputsAllow) {

@@ -5,6 +5,7 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/menu_menu_w.h"
 #include "audio/audio_control_signals.h"
 #include "audio/audio_song_state.h"
 #include "editor/view/edit.h"
@@ -28,6 +29,10 @@ void Mainw::CreateSongEditor() {
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
   hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
+  hooks.stripVoiceMenu = [this](int channel) {
+    SelectedChannel = uint8_t(channel);
+    MenuHolder::Popup(Menus().Menu("PopVoiceListShort"), this, std::nullopt, std::nullopt);
+  };
   EditControl = new Edit(std::move(hooks), this);
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {

@@ -326,9 +326,12 @@ TEST_F(FormMedleyTest, AProjectReloadsItsSongsWithTheirGainBeforeTheControlsRetu
   w.ButtonTrSel_Click(0);
   w.TextGain->setText("100");
   w.ButtonGain_Click();
+  // The change's reports are queued to the window before its editor is idle: they are taken
+  // by the events processed after that, not left to arrive in the project's load.
   ASSERT_TRUE(testing::WaitUntil([&] {
+    const bool idle = !w.ActiveSoundEditor[0]->Busy();
     QApplication::processEvents();
-    return !w.ActiveSoundEditor[0]->Busy();
+    return idle;
   }));
   Track(w, 2).TrackFilePath = dir_.Path("gone.wav");
   const std::string project = dir_.Path("MedleyProject1.tmpj");

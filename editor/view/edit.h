@@ -39,6 +39,7 @@ struct EditHooks {
   std::function<void()> showSaveForm;
   std::function<void(bool)> logoShown;
   std::function<void()> openSyncEditor;   // the sync text window for a new synchronisation
+  std::function<void(int)> stripVoiceMenu;  // the short voice menu, the channel selected first
 };
 
 // The song's whole length as bars of 1 pixel per 250 ms, the locator marks and the play cursor.
@@ -273,6 +274,7 @@ class Edit : public QWidget {
   // Mixer handlers
   void MidiTrackVol_Scroll(int i);
   void ChkMute_MouseDown(int i);
+  bool ShowStripVoiceMenu(int i);
   void ButtonQMode_Press(int index);
   void RefreshStripSoundName(int i);
   void RefreshStrips();

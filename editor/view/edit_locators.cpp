@@ -277,6 +277,10 @@ bool Edit::eventFilter(QObject* watched, QEvent* event) {
       if (watched == labelStart[size_t(i)]) LabelStart_Click(i);
       if (watched == labelEnd[size_t(i)]) LabelEnd_Click(i);
     }
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      for (int i = 1; i <= 16; ++i)
+        if (watched == PicPCNG[size_t(i)] || watched == LabelEtCh[size_t(i)]) return ShowStripVoiceMenu(i);
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -58,6 +58,8 @@ void Edit::BuildMixer() {
     ProgressControlLev[k]->setMax(127);
     PicPCNG[k] = new StripName(FrameMixer);
     PicPCNG[k]->setGeometry(x + 26, 52, 14, 100);
+    LabelEtCh[k]->installEventFilter(this);
+    PicPCNG[k]->installEventFilter(this);
     connect(MidiTrackVol[k], &CustomSlider::Scroll, this, [this, i] { MidiTrackVol_Scroll(i); });
     connect(ChkMute[k], &KawButton::MouseDown, this, [this, i] { ChkMute_MouseDown(i); });
   }
@@ -94,6 +96,14 @@ void Edit::MidiTrackVol_Scroll(int i) {
     level = ChannelVolumeValue(i, 1.0);
   }
   SendMidiShort(static_cast<uint8_t>(0xB0 + i - 1), 7, static_cast<uint8_t>(level), false);
+}
+
+// The right button on a strip's sound name or number: the short voice menu for its channel,
+// whose no-transpose mark the menu's opening sets.
+bool Edit::ShowStripVoiceMenu(int i) {
+  if (i < 1 || i > 16 || !hooks_.stripVoiceMenu) return false;
+  hooks_.stripVoiceMenu(i);
+  return true;
 }
 
 void Edit::ChkMute_MouseDown(int i) {

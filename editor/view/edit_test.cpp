@@ -83,7 +83,8 @@ class EditTest : public ::testing::Test {
                        [] { return 75; }, {}, [this] { calls.push_back("play"); },
                        [this] { calls.push_back(SaveDialog().AllowOverwriteSongFile ? "save form, overwrite" : "save form"); },
                        [this](bool shown) { calls.push_back(shown ? "logo" : "no logo"); },
-                       [this] { calls.push_back("sync editor"); }}};
+                       [this] { calls.push_back("sync editor"); },
+                       [this](int channel) { calls.push_back("voice menu " + std::to_string(channel)); }}};
 };
 
 TEST_F(EditTest, TheEditLayoutShowsTheLocatorsOnTheGridAndTheTrack) {
@@ -208,6 +209,16 @@ TEST_F(EditTest, TheTimerFollowsTheChannelsAndFreezesBehindTheSaveDialog) {
   EXPECT_FALSE(panel.TimerNotify.isActive());
   EXPECT_FALSE(SongEditor().LyricEditActive);
   EXPECT_FALSE(Ui().SongEditorOpen);
+}
+
+// The right button on a strip's sound name or on its number opens the strip's voice menu.
+TEST_F(EditTest, TheRightButtonOnAStripsNameOrNumberOpensItsVoiceMenu) {
+  panel.show();
+  calls.clear();
+  QTest::mousePress(panel.PicPCNG[4], Qt::RightButton);
+  QTest::mousePress(panel.LabelEtCh[16], Qt::RightButton);
+  QTest::mousePress(panel.PicPCNG[2], Qt::LeftButton);
+  EXPECT_EQ(calls, (std::vector<std::string>{"voice menu 4", "voice menu 16"}));
 }
 
 // A detector stand-in that hands back the chords it was told to find.

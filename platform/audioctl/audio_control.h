@@ -15,6 +15,7 @@
 #include "platform/audioctl/player_export.h"
 #include "platform/audioctl/waveform_analysis.h"
 #include "platform/synth/fluid_renderer.h"
+#include "platform/synth/midi_file_render.h"
 #include "platform/synth/soundfont_presets.h"
 
 namespace tb::audioctl {
@@ -351,10 +352,12 @@ class AudioControl {
   // for a player without a file or when the file no longer opens, kExportBusy while an
   // export runs.
   // A player loaded with a Standard MIDI File (player 14, the MIDI render's) exports it
-  // rendered offline through the synth with the SoundFonts set here (none: the default one).
+  // rendered offline through the synth with the SoundFonts and the live levels set here (none:
+  // the default SoundFont, levels untouched).
   static constexpr int32_t kExportBusy = 2;
   virtual int32_t ExportToWav(int16_t player, const std::string& path, int32_t zero, int32_t minusOne);
   void SetRenderSoundFonts(std::vector<std::string> soundFonts) { renderFonts_ = std::move(soundFonts); }
+  void SetRenderLevels(const synth::MidiRenderLevels& levels) { renderLevels_ = levels; }
   bool ExportBusy() const { return export_.Busy(); }
   bool ExportSucceeded() const { return export_.LastSucceeded(); }
   // Ends a running export and waits for its end.
@@ -414,6 +417,7 @@ class AudioControl {
   PlayerExport export_;
   std::array<std::string, kMaxPlayers> midiFiles_;  // a player's MIDI file to render
   std::vector<std::string> renderFonts_;
+  synth::MidiRenderLevels renderLevels_;
   AudioDevices* devices_;
   ExclusiveDevices* exclusive_;
   LevelMeters* meters_;

@@ -215,7 +215,7 @@ int32_t AudioControl::ExportToWav(int16_t player, const std::string& path, int32
   };
   if (!midiFiles_[player].empty()) {
     auto midi = std::make_unique<synth::MidiFileRender>();
-    if (!midi->Open(midiFiles_[player], renderFonts_)) return kLoadFailed;
+    if (!midi->Open(midiFiles_[player], renderFonts_, renderLevels_)) return kLoadFailed;
     return export_.Start(std::move(midi), path, std::move(events)) ? 0 : kExportBusy;
   }
   AudioPlayer& from = *players_[player];

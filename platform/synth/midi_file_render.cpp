@@ -15,9 +15,13 @@ struct TickMessage {
   std::vector<uint8_t> bytes;
 };
 
+uint8_t ScaledVolume(int value, double scale) {
+  return uint8_t(std::clamp(std::floor(value * scale), 0.0, 127.0));
+}
+
 // Every playable message of every track at its tick, in tick order (tracks in file order
-// where ticks meet), with the tempo changes among them.
-std::vector<TickMessage> ReadMessages(MidiFileControl& file) {
+// where ticks meet), with the tempo changes among them; the channel volumes scaled.
+std::vector<TickMessage> ReadMessages(MidiFileControl& file, double volumeScale) {
   std::vector<TickMessage> all;
   for (int t = 1; file.CurrentTrack(t); ++t) {
     int64_t tick = 0;
@@ -28,6 +32,7 @@ std::vector<TickMessage> ReadMessages(MidiFileControl& file) {
         const int kind = status & 0xF0;
         std::vector<uint8_t> b{uint8_t(status), uint8_t(file.MsgData1 & 0x7F)};
         if (kind != 0xC0 && kind != 0xD0) b.push_back(uint8_t(file.MsgData2 & 0x7F));
+        if (kind == 0xB0 && b[1] == 7) b[2] = ScaledVolume(b[2], volumeScale);
         all.push_back({tick, false, 0, std::move(b)});
       } else if (status == 0xF0 && file.MsgBytes.size() <= 63) {
         std::vector<uint8_t> b{0xF0};
@@ -47,7 +52,8 @@ std::vector<TickMessage> ReadMessages(MidiFileControl& file) {
 
 }  // namespace
 
-bool MidiFileRender::Open(const std::string& path, const std::vector<std::string>& soundFonts) {
+bool MidiFileRender::Open(const std::string& path, const std::vector<std::string>& soundFonts,
+                          const MidiRenderLevels& levels) {
   MidiFileControl file;
   file.FileName = path;
   if (!file.ReadFile() || file.TicksPerQuarter <= 0) return false;
@@ -55,7 +61,7 @@ bool MidiFileRender::Open(const std::string& path, const std::vector<std::string
   double seconds = 0, microsecondsPerQuarter = 500000;
   int64_t lastTick = 0;
   messages_.clear();
-  for (TickMessage& m : ReadMessages(file)) {
+  for (TickMessage& m : ReadMessages(file, levels.channelVolumeScale)) {
     seconds += double(m.tick - lastTick) / ticksPerQuarter * microsecondsPerQuarter / 1e6;
     lastTick = m.tick;
     const int64_t frame = std::llround(seconds * kRate);
@@ -66,7 +72,9 @@ bool MidiFileRender::Open(const std::string& path, const std::vector<std::string
   next_ = 0;
   frame_ = 0;
   rungOut_ = false;
-  return synth_.Start(soundFonts, 256, kRate, false);
+  if (!synth_.Start(soundFonts, 256, kRate, false)) return false;
+  synth_.SetMasterGain(levels.masterGain);
+  return true;
 }
 
 int MidiFileRender::RingOut(float* out, int frames) {

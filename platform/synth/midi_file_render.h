@@ -7,6 +7,14 @@
 
 namespace tb::synth {
 
+// How the live synth sounds a song, so that its offline render sounds the same: the synth's
+// master gain, and the factor the MIDI engine puts on every channel volume (controller 7)
+// before it sends it, which the file holds unscaled.
+struct MidiRenderLevels {
+  float masterGain = 1;
+  double channelVolumeScale = 1;
+};
+
 // A Standard MIDI File played offline through our synth, as fast as it renders: every
 // message is handed over at its own frame, at the stream's rate (no doubled rate, no clock
 // to wait for). Interleaved stereo at 44.1 kHz.
@@ -15,7 +23,8 @@ class MidiFileRender {
   static constexpr int kRate = audio::kEngineRate;
   // False for a file that is no Standard MIDI File or a synth that does not start (an
   // empty list of SoundFonts takes the default one).
-  bool Open(const std::string& path, const std::vector<std::string>& soundFonts);
+  // Each controller 7 of the file is scaled as the engine sends it.
+  bool Open(const std::string& path, const std::vector<std::string>& soundFonts, const MidiRenderLevels& levels = {});
   // Up to the song's last event; the render goes on while the last notes ring out.
   int64_t LengthFrames() const { return lengthFrames_; }
   double LengthMs() const { return double(lengthFrames_) * 1000.0 / kRate; }
