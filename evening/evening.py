@@ -386,13 +386,14 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
         ev.stage.key('Return')
     ev.click('Start the Syncro')
     ev.a.click(ev.a.find('the sync notice\'s OK', role='push button', name='OK'))
+    # A Return a second marks each line; one more after the last ends the sync.
     deadline = time.monotonic() + 40
-    while not ev.a.find_all(contains='FINISHED'):
+    while not ev.a.find_all(role='push button', name='YES'):
         if time.monotonic() > deadline:
-            raise StepFailed('the sync did not finish after a Return a second for 40 s')
+            raise StepFailed('no save question after a Return a second for 40 s')
         ev.stage.key('Return')
         time.sleep(1.0)
-    ev.a.click(ev.a.find('the save question\'s "YES"', role='push button', name='YES', timeout=15))
+    ev.a.click(ev.a.find('the save question\'s "YES"', role='push button', name='YES'))
     def synced():
         tags = ID3(path)
         return tags if tags.getall('SYLT') else None
@@ -408,6 +409,85 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
         raise StepFailed('the ID3v1 tag is gone')
     ev.click('STOP')
     return {'SYLT entries': len(entries)}
+
+
+def flat_runs(samples, length=8):
+    """Runs of at least length equal samples at full scale: where a render clipped."""
+    top = np.abs(samples) >= 0.999
+    runs, count = 0, 0
+    for t in top:
+        count = count + 1 if t else 0
+        if count == length:
+            runs += 1
+    return runs
+
+
+def save_window_export(ev, button, check=None):
+    """The save window of the loaded song in its classic mode: a button, its question, and the
+    file chooser's proposed name taken; returns once the window says the file is saved."""
+    menu_entry(ev, 'File', 3)
+    ev.click('>>> Switch to classic mode and audio conversions')
+    if check:
+        box = ev.a.find(f'the "{check}" box', role='check box', name=check)
+        if not box.getState().contains(ev.a.pyatspi.STATE_CHECKED):
+            ev.a.click(box)
+    ev.click(button)
+    ev.a.click(ev.a.find(f'the question of "{button}"', role='push button', name='YES'))
+    ev.a.find('the file chooser', role='dialog', name='Save As')
+    ev.stage.key('Return')
+    wait_for('"File saved successfully."', lambda: ev.a.find_all(role='label', name='File saved successfully.'),
+             timeout=60)
+    ev.a.click(ev.a.find('the saved message\'s OK', role='push button', name='OK'))
+    for dialog in ev.a.find_all(role='dialog', name='Save File'):
+        ev.a.click(ev.a.find_all(within=dialog, role='filler', name='Close')[0])
+
+
+@step
+def the_loaded_kar_exported_to_midi_wav_and_mp3(ev):
+    import mido
+    import mutagen
+    import subprocess
+    import wave
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    ev.click('STOP')
+    exported = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS'
+    # The words go along when "Karaoke" is ticked: its default, as the save window has it, is off.
+    save_window_export(ev, 'Save in MIDI', check='Karaoke')
+    song = mido.MidiFile(str(exported / 'Evening Karaoke.mid'))
+    words = [m.text for t in song.tracks for m in t if m.is_meta and m.type in ('text', 'lyrics')
+             and not m.text.startswith('@')]
+    if len(words) < len(fixtures.WORDS):
+        raise StepFailed(f'the saved MIDI keeps {len(words)} of the song\'s words')
+    save_window_export(ev, 'Save in WAVE')
+    with wave.open(str(exported / 'Evening Karaoke.wav')) as w:
+        pcm = np.frombuffer(w.readframes(w.getnframes()), dtype='<i2').astype(np.float32) / 32768
+    peak, runs = peak_db(pcm), flat_runs(pcm)
+    if peak >= -0.1 or runs:
+        raise StepFailed(f'the WAV render clips: peak {peak:.2f} dBFS, {runs} flat runs')
+    save_window_export(ev, 'Save in MP3')
+    mp3 = exported / 'Evening Karaoke.mp3'
+    probe = subprocess.run(['ffprobe', '-v', 'error', '-show_entries', 'format=format_name,duration',
+                            '-of', 'default=nw=1', str(mp3)], capture_output=True, text=True).stdout
+    info = mutagen.File(mp3)
+    if 'format_name=mp3' not in probe or info is None or abs(info.info.length - 10) > 1.5:
+        raise StepFailed(f'the MP3 render does not read back as the song: {probe!r}')
+    return {'WAV peak dBFS': round(peak, 2), 'MP3 seconds': round(info.info.length, 2),
+            'MIDI words': len(words)}
+
+
+@step
+def the_channel_editor_opens_from_a_mixer_strip(ev):
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    ev.stage.key('x')
+    voice = ev.a.find('the first strip\'s voice name', role='label', contains='Piano 1')
+    ev.a.click(voice, double=True)
+    ev.a.find('the channel editor', role='label', name='Channel Manager')
+    wait_for('the first channel\'s voice in the editor', lambda: [
+        n for n in ev.a.find_all(role='label', contains='Piano 1') if ev.a.extents(n)[0] > ev.a.extents(voice)[0] + 100])
+    ev.click('STOP')
+    ev.stage.key('x')
 
 
 @step
