@@ -7,6 +7,7 @@ import argparse
 import collections
 import json
 import pathlib
+import subprocess
 import sys
 import time
 import traceback
@@ -159,12 +160,12 @@ def import_a_folder_through_the_database_window(ev):
     # The import window: tags read (no quick import), then its own Import.
     ev.a.click(ev.a.find('"Quick import"', role='check box', contains='Quick import'))
     ev.a.click(ev.a.find_all(role='filler', name='Import')[-1])
-    told = ev.a.find('the import\'s result', role='label', contains='Import of ', timeout=60)
+    told = ev.a.find('the import\'s result', role='label', contains='Import of ', timeout=60).name
     ev.a.click(ev.a.find('the result\'s OK', role='push button', name='OK'))
     total = wait_for('the imported rows in the grid', lambda: (label_value(ev, 'Total') or '0') != '0' and label_value(ev, 'Total'))
     # Every song but the broken MP3 is a row; the MP3's tags gave its artist.
     if total != '7':
-        raise StepFailed(f'{told.name}; the grid counts {total} songs, expected 7')
+        raise StepFailed(f'{told}; the grid counts {total} songs, expected 7')
     ev.a.find('the artist read from the MP3\'s tags', role='table cell', name='The Testers')
     # Find by title: the preview shows the song found.
     ev.click('Find')
@@ -173,10 +174,23 @@ def import_a_folder_through_the_database_window(ev):
     wait_for('"Evening Tone" in the preview', lambda: any(
         ev.a.text(t) == 'Evening Tone' for t in ev.a.find_all(role='text')))
     ev.stage.key('Escape')
+    # An artist edited in the grid is stored: the sqlite3 tool reads it from the database file.
+    ev.a.click(ev.a.find('"Edit"', role='radio button', name='Edit'))
+    chime = ev.a.find('the WAV\'s row', role='table cell', name='Evening Chime')
+    row_y = ev.a.extents(chime)[1]
+    artist = [c for c in ev.a.find_all(role='table cell')
+              if ev.a.extents(c)[1] == row_y and ev.a.extents(c)[0] > ev.a.extents(chime)[0] + 10][0]
+    ev.a.click(artist, double=True)
+    ev.stage.type('Night Band')
+    ev.stage.key('Return')
+    database = ev.stage.program.parent / 'Database' / 'TB6.tb6pro'
+    wait_for('the edited artist in the database file', lambda: subprocess.run(
+        ['sqlite3', str(database), "SELECT Interpreter FROM Songs WHERE ID = 1"],
+        capture_output=True, text=True).stdout.strip() == 'Night Band')
     ev.click('Performance')
     ev.a.click(ev.a.find('the return question\'s "YES"', role='push button', name='YES'))
     ev.main_window()
-    return {'told': ev.a.text(told)}
+    return {'told': told}
 
 
 @step
@@ -446,7 +460,6 @@ def save_window_export(ev, button, check=None):
 def the_loaded_kar_exported_to_midi_wav_and_mp3(ev):
     import mido
     import mutagen
-    import subprocess
     import wave
     ev.open_song(ev.songs['kar'])
     ev.caption_shows('Evening Karaoke')
