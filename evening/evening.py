@@ -504,6 +504,25 @@ def the_channel_editor_opens_from_a_mixer_strip(ev):
 
 
 @step
+def a_sample_pad_loaded_and_played_from_its_key(ev):
+    ev.stage.key('Escape')  # the song list hidden: S is the sampler's key
+    ev.stage.key('s')
+    pad = ev.a.find('the first pad', role='label', name='No file load')
+    ev.a.click(pad)
+    ev.stage.key('Down', 'Down', 'Return')  # the pad menu's "Load File"
+    ev.a.find('the file chooser', role='dialog', name='Open')
+    ev.stage.key('ctrl+a')
+    ev.stage.type(str(ev.songs['wav']))
+    ev.stage.key('Return')
+    ev.a.find('the pad named by its file', role='label', name='Evening Chime')
+    ev.stage.key('1')
+    ev.heard_tone(fixtures.WAV_HZ, 'the first pad')
+    ev.click('Stop')
+    ev.silence('silence after the pads\' Stop')
+    ev.stage.key('s')
+
+
+@step
 def quit_while_playing(ev):
     ev.open_song(ev.songs['mid'])
     ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song before quitting')
