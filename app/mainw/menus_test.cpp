@@ -262,6 +262,11 @@ TEST_F(MenusTest, CaptionsFollowTheLanguageOfTheLoad) {
     // The catalogue items are not offered in English.
     EXPECT_EQ(m.Browse().Item("popCatalogue")->isVisible(), it);
     EXPECT_EQ(m.Menus().Item("popMoreBasiOnline")->isVisible(), it);
+    if (!it) {
+      LoadTexts("it");
+      m.Browse().SetMenuCaptions();
+      EXPECT_EQ(Text(m.Browse(), "PopOpzioni"), "Opzioni") << "the captions of the texts now loaded";
+    }
     w.reset();
   }
 }
@@ -960,8 +965,8 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   }
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
-  // The view whose panel the window does not hold yet is offered greyed.
-  EXPECT_FALSE(Enabled(b, "PopVisDB"));
+  // The database view is the database window's way in, as the Database menu's.
+  EXPECT_TRUE(Enabled(b, "PopVisDB"));
 }
 
 TEST_F(MenusTest, TheCatalogueViewDocksItsPanelAtTheBottom) {
