@@ -24,6 +24,7 @@
 #include "app/key_table.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/dj/mixing_presets.h"
 #include "remote/view/stems_form.h"
 #include "editor/midi_render.h"
 #include "editor/song_editor_state.h"
@@ -645,6 +646,19 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   w->ExecuteQuickIconCommand(11, "");
   EXPECT_EQ(w->ChordFlex->isVisible(), chordBar);
   w->StemsWindow->close();
+}
+
+// H alone with the list hidden and no pre-listen steps through the crossfade presets.
+TEST_F(KeyCommandTest, HPicksTheNextCrossfadePreset) {
+  ASSERT_TRUE(SelectMixPreset(3));
+  Key('H');
+  EXPECT_EQ(Settings().mixType, 4);
+  Key('H');
+  EXPECT_EQ(Settings().mixType, 0) << "after the last the first";
+  w->FrameList->show();
+  Key('H');
+  EXPECT_EQ(Settings().mixType, 0) << "not while the song list shows";
+  w->FrameList->hide();
 }
 
 TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
