@@ -8,7 +8,6 @@
 
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
-#include "core/text_conversions.h"
 #include "core/text_helpers.h"
 #include "platform/dao/database.h"
 #include "songdb/chosen_records.h"
@@ -179,7 +178,7 @@ int FindMovedFiles(const std::vector<int64_t>& ids, int column, const std::strin
   int count = 0;
   const std::string field = PathField(column);
   RewritePaths(ids, field, [&](dao::Database& db, const dao::RowView& row) {
-    const auto at = found.find(SanitizeFileName(GetFileNameFromPath(row.Text(1), true)));
+    const auto at = found.find(GetFileNameFromPath(row.Text(1), true));
     if (at == found.end()) return;
     db.Execute("UPDATE Songs SET " + field + " = ?1 WHERE ID = ?2", {dao::Value(at->second.last), dao::Value(row.Long(0))});
     count += at->second.count;
