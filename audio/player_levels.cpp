@@ -93,6 +93,10 @@ void ApplyAudioTranspose() {
   }
 }
 
+void KeepKeyStage(int16_t player, int32_t semis) {
+  if (double(semis) + Settings().AUDIOTUNE / 100.0 == 0.0) Viz3od().SetPitch(player, 0.0001f);
+}
+
 int16_t TempoPercent(float ratio) {
   return static_cast<int16_t>(std::nearbyint(double(ratio) * 100.0) - 100.0);
 }

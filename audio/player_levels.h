@@ -16,6 +16,9 @@ void SetAudioPlayerGain(int16_t player, int32_t gain);
 // multitrack tracks that are transposed, and on the second track unless it keeps its key.
 void ApplyAudioTranspose();
 int32_t AudioKey();  // the song transposition, semitones
+// A key of semis plus the fine tuning that comes to exactly 0 gets the pitch 0.0001: the
+// player then builds its key stage now rather than at the first key or tempo change mid-song.
+void KeepKeyStage(int16_t player, int32_t semis);
 void SetAudioKey(int32_t key);
 
 // The song's tempo as a ratio (1 the file's tempo), on the main player, the other tracks of a

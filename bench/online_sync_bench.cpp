@@ -173,7 +173,7 @@ void CatalogueQueryInATick(benchmark::State& state, const std::string& title, co
     tb::RebuildCatalogue(db, *tb::ParseCatalogueFile(*tb::os::ReadInputFile(CatalogueFile(), size_t{256} << 20)));
   size_t found = 0;
   tb::bench::MeasureAgainst(state, kTickSeconds, [&] {
-    found = tb::LoadCatalogueQuery(db, title, artist, {}, artistId).value_or(std::vector<tb::CatalogueRow>{}).size();
+    found = tb::LoadCatalogueQuery(db, tb::BuildCatalogueQuery(title, artist, {}, artistId)).value_or(std::vector<tb::CatalogueRow>{}).size();
   });
   if (found != wanted) state.SkipWithError(("the query found " + std::to_string(found) + " rows").c_str());
   else if (state.counters["of_budget"] > 1)

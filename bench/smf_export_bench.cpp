@@ -140,7 +140,7 @@ void BM_AnalysisAgainstMido(benchmark::State& state) {
   int markers = 0;
   for (auto _ : state) {
     const auto a = std::chrono::steady_clock::now();
-    markers = ScanMidiFile(file, true).markerCount;
+    markers = ScanMidiTracks(file, true).markerCount;
     const auto b = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("python3-mido failed");
     const auto c = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "karaoke/karaoke_events.h"
 #include "karaoke/monitor_text_renderers.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "midi/output_router.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
 
@@ -163,10 +164,16 @@ int32_t SingStartBarMs(int32_t units) {
     kind = Song().SongKind;
     unitsPerMs = Song().UnitsPerMs;
   }
-  if (!Settings().mticks || kind != kMidiSong) return units;
-  // A tempo not yet known counts as one unit per millisecond.
-  if (unitsPerMs == 0) unitsPerMs = 1;
-  return RoundHalfEven(units / unitsPerMs);
+  int32_t ms = units;
+  if (Settings().mticks && kind == kMidiSong) {
+    // A tempo not yet known counts as one unit per millisecond.
+    if (unitsPerMs == 0) unitsPerMs = 1;
+    ms = RoundHalfEven(units / unitsPerMs);
+  }
+  // A recording plays the song that many times faster; the bar has to keep pace with it.
+  const int speed = Ui().VideoCaptureSpeed;
+  if (RunFlags().VideoCaptureRunning.load() && speed > 1) ms = RoundHalfEven(double(ms) / speed);
+  return ms;
 }
 
 void ShowMonitorSingStartBar(int32_t units) {

@@ -8,6 +8,7 @@
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/monitor_text_renderers.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "midi/output_router.h"
 #include "platform/forms/forms.h"
 
 namespace tb {
@@ -106,6 +107,18 @@ TEST_F(MonitorTest, CountDownTimesBecomeMilliseconds) {
   Song().SongKind = kAudioSong;
   Song().UnitsPerMs = 0.5;
   EXPECT_EQ(SingStartBarMs(3000), 3000) << "audio times are milliseconds already";
+
+  // While the monitor is recorded at speed 2 the song runs twice as fast, and so does the bar.
+  Ui().VideoCaptureSpeed = 2;
+  RunFlags().VideoCaptureRunning = true;
+  EXPECT_EQ(SingStartBarMs(2500), 1250);
+  EXPECT_EQ(SingStartBarMs(2501), 1250) << "to the nearest, a half to the even neighbour";
+  Song().SongKind = kMidiSong;
+  Song().UnitsPerMs = 2.0;
+  EXPECT_EQ(SingStartBarMs(4800), 1200) << "ticks to milliseconds first";
+  RunFlags().VideoCaptureRunning = false;
+  Ui().VideoCaptureSpeed = 1;
+  EXPECT_EQ(SingStartBarMs(4800), 2400);
 }
 
 // A song played through the display tick, the monitor drawn on each tick.

@@ -59,7 +59,7 @@ std::string MarkerName(const std::string& raw) {
 
 }  // namespace
 
-MidiFileAnalysis ScanMidiFile(const std::string& path, bool importMarkers) {
+MidiFileAnalysis ScanMidiTracks(const std::string& path, bool importMarkers) {
   MidiFileAnalysis a;
   a.path = path;
   a.importMarkers = importMarkers;
@@ -135,7 +135,7 @@ void BookedSongAnalyser::Run() {
       request = std::move(queue_.front());
       queue_.pop_front();
     }
-    MidiFileAnalysis result = ScanMidiFile(request.first, request.second);
+    MidiFileAnalysis result = ScanMidiTracks(request.first, request.second);
     QMetaObject::invokeMethod(
         &context_, [this, result = std::move(result)] { done_(result); }, Qt::QueuedConnection);
   }

@@ -30,7 +30,7 @@ struct MidiFileAnalysis {
 // Reads the whole file with a reader of its own, so the loaded song is not disturbed. Event
 // times follow the file's tempo changes of every track, merged in time. At most 199999
 // events are looked at; what a damaged file gave up to its fault stays. Any thread.
-MidiFileAnalysis ScanMidiFile(const std::string& path, bool importMarkers);
+MidiFileAnalysis ScanMidiTracks(const std::string& path, bool importMarkers);
 
 // The analyses of booked songs on a worker thread of their own, one after another in the
 // order asked: a booking made while one runs waits for it. Each result comes back on the

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(BookedSongTest, MarkersTakeTheTempoOfEveryTrackAndTheFirstKeyStays) {
-  const MidiFileAnalysis a = ScanMidiFile(TwoTrackSong("a.mid"), true);
+  const MidiFileAnalysis a = ScanMidiTracks(TwoTrackSong("a.mid"), true);
   ASSERT_TRUE(a.read);
   EXPECT_TRUE(a.keyFound);
   EXPECT_EQ(a.keySharps, 0xFD);
@@ -41,8 +41,8 @@ TEST_F(BookedSongTest, MarkersTakeTheTempoOfEveryTrackAndTheFirstKeyStays) {
   EXPECT_EQ(a.markers[2].position, 1050); // 96 ticks of 0.5208 ms after 1000 ms
   EXPECT_EQ(a.markers[2].name, "A name longer th");
   EXPECT_EQ(a.markers[10].position, 1000 + 9 * 50);
-  EXPECT_FALSE(ScanMidiFile(TwoTrackSong("b.mid"), false).markerCount);
-  EXPECT_FALSE(ScanMidiFile(PathOf("missing.mid"), true).read);
+  EXPECT_FALSE(ScanMidiTracks(TwoTrackSong("b.mid"), false).markerCount);
+  EXPECT_FALSE(ScanMidiTracks(PathOf("missing.mid"), true).read);
 }
 
 TEST_F(BookedSongTest, BookingsMadeMeanwhileQueueAndComeBackInOrder) {

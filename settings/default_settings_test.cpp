@@ -50,7 +50,9 @@ TEST_F(DefaultSettings, AFullResetGivesTheDocumentedValues) {
   EXPECT_EQ(s.BackText[1], 255 + 256 * 255 + 65536 * 128);
   EXPECT_EQ(s.keypno[9], false);
   EXPECT_EQ(s.keypno[10], true);
-  EXPECT_FLOAT_EQ(s.sheetfact2, 0.6f);
+  // The staff zoom starts at 1.0 in both sets, inside the panel's own 80 % .. 200 %.
+  EXPECT_FLOAT_EQ(s.sheetfact, 1.0f);
+  EXPECT_FLOAT_EQ(s.sheetfact2, 1.0f);
   EXPECT_EQ(s.cryoffs, -200);
   EXPECT_EQ(s.rtfs2, " ");
   EXPECT_EQ(s.SongbookColors[0], 136 + 65536 * 21);

@@ -273,11 +273,11 @@ struct ProgramSettings {
   bool ChbScrll{};  // "ChbScrll": scrolling chord bar
   int32_t sheetcfsz{};  // "sheetcfsz": music sheet, first set: chord font size
   int32_t sheetkfsz{};  // "sheetkfsz": music sheet, first set: lyric font size
-  float sheetfact{};  // "sheetfact": music sheet, first set: scale factor (0.8 to 2)
+  float sheetfact{};  // "sheetfact": music sheet, first set: scale factor (0.8 to 2, starting at 1.0)
   int32_t sheetmes{};  // "sheetmes": music sheet, first set: bars per line
   int32_t sheetcfsz2{};  // "sheetcfsz": music sheet, second set: chord font size
   int32_t sheetkfsz2{};  // "sheetkfsz": music sheet, second set: lyric font size
-  float sheetfact2{};  // "sheetfact": music sheet, second set: scale factor (0.8 to 2)
+  float sheetfact2{};  // "sheetfact": music sheet, second set: scale factor (0.8 to 2, starting at 1.0)
   int32_t sheetmes2{};  // "sheetmes": music sheet, second set: bars per line
   int32_t searchontop{};  // "searchontop": position of the search box
   uint8_t Siaesavetipo{};  // "Siaesavetipo": kind of the royalty list file

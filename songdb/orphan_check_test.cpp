@@ -64,10 +64,14 @@ TEST_F(OrphanCheck, NewPathAndSearchRepointTheRecordsFound) {
   EXPECT_EQ(Field(2, "File"), "/gone/old song.mid");
 
   std::filesystem::create_directories(songs.Path("deep/er"));
+  // The walk meets the folder's own files, then deep, then deep/er: the last one holds and
+  // every copy counts.
+  songs.Write("old song.mid", "x");
+  songs.Write("deep/old song.mid", "x");
   const std::string moved = songs.Write("deep/er/old song.mid", "x");
   songs.Write("deep/what.mid", "x");  // the wildcards of a stored name match nothing
   nuovoPercorsoSubDir(grid, found, songs.path(), {}, nullptr);
-  EXPECT_EQ(box.calls.back().text, "1 files");
+  EXPECT_EQ(box.calls.back().text, "3 files");
   EXPECT_EQ(Field(2, "File"), moved);
   EXPECT_EQ(Field(6, "File"), "/gone/wh?t*.mid");
 

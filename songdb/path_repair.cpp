@@ -162,18 +162,26 @@ int FindMovedFiles(const std::vector<int64_t>& ids, int column, const std::strin
   if (folder.empty()) return 0;
   std::string patterns;
   ScanFolderTree(folder, patterns, false, kScanCollect, false, false, 0, pump);
-  // By file name, the first one the walk met.
-  std::unordered_map<std::string, std::string> found;
+  // By file name: a later folder of the walk overwrites an earlier one, and every file found
+  // for a record counts.
+  struct Matches {
+    std::string last;
+    int count = 0;
+  };
+  std::unordered_map<std::string, Matches> found;
   for (const std::string& path : FolderScans().ScanFoundFiles) {
-    if (!path.empty()) found.emplace(GetFileNameFromPath(path, true), path);
+    if (path.empty()) continue;
+    Matches& m = found[GetFileNameFromPath(path, true)];
+    m.last = path;
+    ++m.count;
   }
   int count = 0;
   const std::string field = PathField(column);
   RewritePaths(ids, field, [&](dao::Database& db, const dao::RowView& row) {
     const auto at = found.find(GetFileNameFromPath(row.Text(1), true));
     if (at == found.end()) return;
-    db.Execute("UPDATE Songs SET " + field + " = ?1 WHERE ID = ?2", {dao::Value(at->second), dao::Value(row.Long(0))});
-    ++count;
+    db.Execute("UPDATE Songs SET " + field + " = ?1 WHERE ID = ?2", {dao::Value(at->second.last), dao::Value(row.Long(0))});
+    count += at->second.count;
   });
   return count;
 }

@@ -36,8 +36,9 @@ void NEWPERC_fromDB(DatabaseGrid& grid, const std::string& newFolder, bool showO
 // then the chosen records whose path there is set but names no existing file marked by SEL;
 // their IDs. The marks stay after the search.
 std::vector<int64_t> MarkMissingFiles(DatabaseGrid& grid, int column);
-// Looks in folder and all its sub-folders for each record's file name and writes the first
-// path found into its field of column; the number found. The stop flag ends the walk early.
+// Looks in folder and all its sub-folders for each record's file name and writes the path
+// found last in the walk into its field of column; the number of files found. The stop flag
+// ends the walk early.
 int FindMovedFiles(const std::vector<int64_t>& ids, int column, const std::string& folder, const ScanPump& pump);
 // Marks the missing files, asks pickFolder where to look ("" ends there) and searches it,
 // telling the number found; the grid is queried again.

@@ -214,6 +214,20 @@ TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
   EXPECT_TRUE(windows.shown);
 }
 
+// A key that comes to exactly 0 is played at the pitch 0.0001, so that the key stage is there
+// from the start; a fine tuning is played as it is.
+TEST_F(VideoSongRoadTest, AKeyOfZeroStartsOnTheKeyStage) {
+  ASSERT_TRUE(Settings().videoglc);
+  for (const auto& [tune, pitch] : {std::pair{0, 0.0001f}, std::pair{50, 0.5f}}) {
+    Settings().AUDIOTUNE = tune;
+    LoadFromGrid(Clip());
+    ASSERT_EQ(Status(), audioctl::kPlaying);
+    EXPECT_FLOAT_EQ(control.Player(P())->PitchSemitones(), pitch) << tune;
+    StopSong();
+  }
+  Settings().AUDIOTUNE = 0;
+}
+
 // A pre-listen hand-over position starts the song there, unless the recording panel is
 // shown: then it starts at 0.
 TEST_F(VideoSongRoadTest, AHandOverPositionStartsThereButNotWithTheRecordingPanel) {

@@ -147,8 +147,7 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
       Notice(NotFoundNotice(s.SecondTrackFile));
     }
   }
-  // A pitch of exactly 0 would leave the player's key stage out.
-  if (double(s.BaseTransposition) + o.AUDIOTUNE / 100.0 == 0.0) ctl.SetPitch(p, 0.0001f);
+  KeepKeyStage(p, s.BaseTransposition);
   float ratio = s.TempoRatio;
   if (ratio == 0.0f) ratio = 1.0f;
   a.TempoRatio = ratio;

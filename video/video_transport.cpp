@@ -155,7 +155,10 @@ void FinishStart() {
     FollowSecondTrack();
     Viz3od().Play(kSecondTrackPlayer);
   }
-  if (videoSong && Settings().videoglc) ApplyAudioTranspose();
+  if (videoSong && Settings().videoglc) {
+    ApplyAudioTranspose();
+    KeepKeyStage(a.CurrentMainPlayer, AudioKey());
+  }
   const int32_t id = CurrentSongParamsSlot.Get().SongDatabaseId();
   if (id > 0 && id <= kLastMarkedSongId) PlayedSongLog().PlayedSongIds.insert(id);
   TransportFlags().Paused = false;

@@ -186,6 +186,12 @@ void ForwardYoutube() {
   webVideo.position = target;
 }
 
+void OnWebTitle(const std::string& text) {
+  if (!text.empty()) HandleYoutubeCallback(text);
+}
+
+void OnWebScriptResult(const std::string&) {}
+
 void HandleYoutubeCallback(const std::string& message) {
   const std::string kind = message.substr(0, 8);
   const bool testMode = Ui().YoutubeTestMode;

@@ -101,6 +101,10 @@ void ForwardYoutube();
 // One message of the player page (its title): "ytb_redy|d", "ytb_ctme|p", "ytb_cdur|d",
 // "ytb_stat|s", "ytb_errr", "ytb_ckOK"; others are ignored.
 void HandleYoutubeCallback(const std::string& message);
+// The embedded browser's callbacks: a page title goes to HandleYoutubeCallback (an empty one
+// nowhere); the results of page scripts are not used.
+void OnWebTitle(const std::string& text);
+void OnWebScriptResult(const std::string& text);
 
 void SkipToNextYoutubeTest();
 void LogYoutubeTestFailure();

@@ -68,7 +68,9 @@ TEST_F(WebVideoTest, PageMessagesSetTheStateAndCommandsWaitForTheReadyPage) {
   SeekYoutube(5);
   EXPECT_TRUE(Scripts().empty()) << "nothing is sent before the page is ready";
 
-  HandleYoutubeCallback("ytb_redy|200");
+  OnWebTitle("");
+  EXPECT_FALSE(WebVideo().pageReady);
+  OnWebTitle("ytb_redy|200");  // the page's title, as the browser hands it on
   EXPECT_TRUE(WebVideo().pageReady);
   EXPECT_TRUE(WebVideo().paused);
   EXPECT_EQ(WebVideo().duration, 200);

@@ -1,5 +1,6 @@
 #include "app/mainw/events_editor_window.h"
 
+#include <QAction>
 #include <QPointer>
 
 #include "app/mainw/mainw.h"
@@ -36,6 +37,7 @@ void BindEventsEditor(BrowseW& browse, Mainw& main) {
     window->raise();
     window->activateWindow();
   });
+  browse.OnClick("popEvents", [&browse](int) { emit browse.Item("popVisEvents")->triggered(); });
 }
 
 }  // namespace tb

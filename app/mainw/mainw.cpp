@@ -252,7 +252,8 @@ void Mainw::CreateBottomPanel() {
 
   for (int i = 0; i < int(quickIco.size()); ++i) {
     quickIco[i] = new KawButton(FrameBottom);
-    quickIco[i]->setGeometry(336 + 44 * i, 46, 40, 22);
+    // Sixteen of them fit the panel of a 1024 pixels wide window.
+    quickIco[i]->setGeometry(336 + 42 * i, 46, 40, 22);
     connect(quickIco[i], &KawButton::Click, this, [this, i] {
       const QuickIconRecord& r = QuickIconTable()[size_t(i)];
       ExecuteQuickIconCommand(r.function, r.argument);

@@ -53,6 +53,7 @@ class CtrNotepad;
 class Edit;
 class SamplePlayer;
 class BacktrackW;
+class Stems_Form;
 class DJControl;
 class EasyInstrument;
 struct FileEntry;
@@ -127,6 +128,9 @@ class Mainw : public QWidget,
   void ExitPrg_Click(bool stdMsgBox);
   // The support box (app/mainw/mainw_shell_commands.cpp).
   void CmdHelp_Click();
+  // Stops the song and shows the AI audio processor window, not modal; it unloads itself.
+  void OpenAiAudioProcessor();
+  QPointer<Stems_Form> StemsWindow;
 
   // The load: the window dressed, every engine and device started, in a fixed order, with
   // the progress on the loading window when there is one; the window stays hidden, and once

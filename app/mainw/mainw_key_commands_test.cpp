@@ -19,10 +19,13 @@
 #include "sound/piano/combi.h"
 #include "sound/styles/style_player.h"
 #include "controls/kaw_button.h"
+#include "karaoke/view/chord_bar.h"
 #include "karaoke/view/melody_bar.h"
 #include "app/key_table.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
+#include "audio/dj/mixing_presets.h"
+#include "remote/view/stems_form.h"
 #include "editor/midi_render.h"
 #include "editor/song_editor_state.h"
 #include "editor/view/edit.h"
@@ -623,6 +626,39 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   w->ExecuteQuickIconCommand(13, "");
   w->ExecuteQuickIconCommand(13, "");
   EXPECT_EQ(Settings().AudioVol, 0);
+}
+
+TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
+  std::filesystem::create_directories(os::ProgramFolder());
+  SetDefaultQuickIcons();
+  SaveQuickIcons();
+  w->RefreshQuickIcons();
+  for (size_t i = 0; i < w->quickIco.size(); ++i) {
+    EXPECT_TRUE(w->quickIco[i]->isEnabled()) << QuickIconTable()[i].code;
+  }
+  // The AI audio processor opens over the main window; the chord bar comes and goes.
+  w->ExecuteQuickIconCommand(25, "");
+  ASSERT_TRUE(w->StemsWindow);
+  EXPECT_TRUE(w->StemsWindow->isVisible());
+  const bool chordBar = w->ChordFlex->isVisible();
+  w->ExecuteQuickIconCommand(11, "");
+  EXPECT_NE(w->ChordFlex->isVisible(), chordBar);
+  w->ExecuteQuickIconCommand(11, "");
+  EXPECT_EQ(w->ChordFlex->isVisible(), chordBar);
+  w->StemsWindow->close();
+}
+
+// H alone with the list hidden and no pre-listen steps through the crossfade presets.
+TEST_F(KeyCommandTest, HPicksTheNextCrossfadePreset) {
+  ASSERT_TRUE(SelectMixPreset(3));
+  Key('H');
+  EXPECT_EQ(Settings().mixType, 4);
+  Key('H');
+  EXPECT_EQ(Settings().mixType, 0) << "after the last the first";
+  w->FrameList->show();
+  Key('H');
+  EXPECT_EQ(Settings().mixType, 0) << "not while the song list shows";
+  w->FrameList->hide();
 }
 
 TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {

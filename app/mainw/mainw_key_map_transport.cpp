@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/mainw/mainw.h"
+#include "audio/dj/mixing_presets.h"
 #include "audio/view/pre_ascolto.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
@@ -162,10 +163,11 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
         else vbkPrea_Click();
       }
       return true;
-    // H alone picks the next crossfade preset, which comes with the mixing presets.
+    // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
     case 'H':
       if (shift == kCtrl) RunBrowseCommand("PopPianoKey");
       else if (shift == 0 && !listShown && PreListenShown()) PreListen->PLAY();
+      else if (shift == 0 && !listShown) SelectMixPreset(-1);
       return true;
     case 'T':
       if (shift == 0 && !listShown) {

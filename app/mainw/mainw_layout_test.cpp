@@ -42,15 +42,15 @@ TEST_F(Layout, FramesForEachListLayoutAndWindowSize) {
   };
   const int band = 14 + 5 + 5 * 10 * 4;
   const Case cases[] = {
-      {1, {1024, 600}, true, {0, 600 - band, 1024, band}, {1030, band - 69}, {0, 600 - band - 38}, {0, 525, 1024, 75}, 15, 1000},
+      {1, {1024, 600}, true, {0, 600 - band, 1024, band}, {1030, band - 69}, {0, 600 - band - 38}, {0, 525, 1024, 75}, 16, 1000},
       {1, {1920, 1080}, false, {0, 1080 - band, 1920, band}, {1926, band - 69}, {0, 1080 - band - 38}, {0, 1005, 1920, 75}, 16, 1892},
       {1, {1366, 738}, true, {0, 738 - band, 1366, band}, {1372, band - 69}, {0, 738 - band - 38}, {0, 663, 1366, 75}, 16, 1342},
       // Too low for the search panel above the band: it stays under the status bar.
       {1, {700, 250}, false, {0, 250 - band, 700, band}, {706, band - 69}, {0, 30}, {0, 175, 700, 75}, 8, 672},
       {1, {1023, 1024}, false, {0, 1024 - band, 1023, band}, {1029, band - 69}, {0, 1024 - band - 38}, {-250, 949, 1273, 75}, 16, 995},
-      {0, {1024, 600}, true, {0, 53, 282, 547}, {282, 472}, {282, 487}, {0, 525, 1024, 75}, 15, 1000},
+      {0, {1024, 600}, true, {0, 53, 282, 547}, {282, 472}, {282, 487}, {0, 525, 1024, 75}, 16, 1000},
       {0, {1920, 1080}, false, {0, 53, 282, 1027}, {282, 952}, {282, 967}, {0, 1005, 1920, 75}, 16, 1892},
-      {2, {1024, 600}, true, {742, 53, 282, 547}, {282, 472}, {0, 487}, {0, 525, 1024, 75}, 15, 1000},
+      {2, {1024, 600}, true, {742, 53, 282, 547}, {282, 472}, {0, 487}, {0, 525, 1024, 75}, 16, 1000},
       {2, {1023, 1024}, false, {741, 53, 282, 971}, {282, 896}, {0, 911}, {-250, 949, 1273, 75}, 16, 995},
   };
   for (const Case& c : cases) {
@@ -150,9 +150,9 @@ TEST_F(Layout, TitleBarKeepsItsDistanceFromTheOuterRightEdge) {
 }
 
 TEST_F(Layout, QuickIconsEndMoreThanThirtyTwipsBeforeTheRightEdge) {
-  // The last icon ends at 1036 px (15540 twips).
+  // The last icon ends at 1006 px (15090 twips): all sixteen show on a 1024 pixels wide window.
   struct Case { int width; bool lastShown; };
-  for (const Case c : {Case{1038, false}, Case{1039, true}}) {
+  for (const Case c : {Case{1008, false}, Case{1009, true}, Case{1024, true}}) {
     Mainw& m = Open(c.width, 600, false);
     EXPECT_EQ(!m.quickIco[15]->isHidden(), c.lastShown) << c.width;
     EXPECT_FALSE(m.quickIco[14]->isHidden()) << c.width;

@@ -37,8 +37,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {0, "PopPerformanceView", -1}, {1, "PopExplorer", -1}, {2, "popVudurUziduzu", -1},
     {3, "popWdjCtrl", -1},         {4, "PopTBCDP", -1},    {6, "KaraMon", -1},
     {7, "ApriDB", -1},             {8, "PopEditView", -1}, {10, "PopPianoKey", -1},
-    {22, "SiaeListMen", -1},       {24, "popMenuUs", 0},   {29, "popCreateMp3Plus", -1},
-    {30, "popMenuUs", 1},
+    {11, "PopChdBar", -1},         {22, "SiaeListMen", -1}, {24, "popMenuUs", 0},
+    {25, "popTamboroAiAudio", -1}, {29, "popCreateMp3Plus", -1}, {30, "popMenuUs", 1},
 };
 
 const MenuCommand* MenuCommandOf(uint8_t command) {

@@ -1,5 +1,8 @@
 // Commands of the main window beside the song road.
 #include "app/mainw/mainw.h"
+#include "core/waiting_view.h"
+#include "midi/play_stop.h"
+#include "remote/view/stems_form.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
 #include "core/dialog_box.h"
@@ -29,6 +32,15 @@ void Mainw::CmdHelp_Click() {
                           DialogBox().YesNo(), 0, false) == 1) {
     OpenUrl(Settings().OnlineAddresses.SupportPage);
   }
+}
+
+void Mainw::OpenAiAudioProcessor() {
+  ShowWaiting(InterfaceTexts().GetOr("please_wait", "Please wait..."), "Tamboro IA interface connection...", 0, false);
+  StopSong();
+  if (!StemsWindow) StemsWindow = new Stems_Form(this);
+  StemsWindow->show();
+  StemsWindow->raise();
+  ShowWaiting("", "", -1, false);
 }
 
 }  // namespace tb

@@ -25,9 +25,8 @@ browser::WebView* Mainw::WebPage() {
   if (webPage_ || !browser::WebEngineCanRun()) return webPage_;
   webPage_ = new browser::WebView(FrameYoutube, [](const std::string& url) { OpenUrl(url); });
   webPage_->setGeometry(WebBrowser1->geometry());
-  webPage_->onTitle = [](const std::string& title) { video::HandleYoutubeCallback(title); };
-  // The results of page scripts are not used.
-  webPage_->onScriptResult = [](const std::string&) {};
+  webPage_->onTitle = video::OnWebTitle;
+  webPage_->onScriptResult = video::OnWebScriptResult;
   delete WebBrowser1;
   WebBrowser1 = webPage_;
   webPage_->show();

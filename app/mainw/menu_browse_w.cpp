@@ -43,8 +43,10 @@ BrowseW::~BrowseW() {
   DeleteDatabaseWindow();
 }
 
+void BrowseW::SetMenuCaptions() { SetCaptions(); }
+
 void BrowseW::Form_Load() {
-  SetCaptions();
+  SetMenuCaptions();
   CompletaSongListName();
   PopFile_Click();
   Item("PopWebCam")->setVisible(false);

@@ -35,6 +35,8 @@ class BrowseW : public MenuHolder, public SoundMenuView {
 
   // Captions, the song-list names, the File menu's state and the items hidden for the run.
   void Form_Load();
+  // Every item's caption in the current language.
+  void SetMenuCaptions();
   // The song lists' items carry the lists' names and their function keys.
   void CompletaSongListName();
 

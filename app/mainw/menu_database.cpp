@@ -159,6 +159,7 @@ void BrowseW::BindDatabaseCommands() {
     if (DataBaseW* w = DatabaseWindow()) w->RestoreAndScanFiles(static_cast<int16_t>(field));
   });
   OnClick("PopReplacePerc", onWindow([](DataBaseW& w) { w.CmdReplacePerc_Click(); }));
+  OnClick("PopCanaliMutiSel", onWindow([](DataBaseW& w) { w.CanaliMuti(true); }));
   OnClick("PopFlagTitle", [](int mode) {
     if (DataBaseW* w = DatabaseWindow()) w->TitleToUppercase(static_cast<uint8_t>(mode));
   });
@@ -216,6 +217,12 @@ void BrowseW::BindDatabaseCommands() {
   });
   OnItemClick("popDBimporta", 1, [] { dbw::ImportFrom47_Click(); });
   OnClick("popImportPerf", [this](int) { ImportFilesIntoDatabase(&main_, CurrentSongSlot().File, false, main_.isVisible()); });
+  // The File and View menus' ways to the same commands.
+  for (const char* item : {"MultiDatabase", "PopVisDB"}) {
+    OnClick(item, [this](int) { emit Item("ApriDB")->triggered(); });
+  }
+  OnClick("popImportPerfFile", [this](int) { emit Item("popImportPerf")->triggered(); });
+  OnClick("popImportAllF10", [this](int) { emit main_.Menus().Item("popImportAllF10")->triggered(); });
   OnItemClick("popDBimporta", 2, [this] { NormalImport(&main_, main_.isVisible()); });
   OnItemClick("popDBimporta", 3, [this] { ImportMultitrack(&main_, main_.isVisible()); });
   // New dialog style with an edit box.

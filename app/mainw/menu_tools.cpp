@@ -14,7 +14,9 @@
 #include "app/mainw/events_editor_window.h"
 #include "app/mainw/midi_tool_windows.h"
 #include "app/mainw/mixer_label.h"
+#include "audio/audio_song_state.h"
 #include "audio/view/form_medley.h"
+#include "audio/view/form_mixing.h"
 #include "songs/generic_loader.h"
 #include "audio/view/form_mp3_plus.h"
 #include "midi/view/midi_recording_ctl.h"
@@ -199,6 +201,12 @@ void BrowseW::BindToolCommands() {
     (new FormMedley(&main_))->exec();  // it unloads itself
   });
   OnItemClick("popMenuUs", 1, [this] { main_.Remote->Show(); });
+  OnClick("popTamboroAiAudio", [this](int) { main_.OpenAiAudioProcessor(); });
+  OnClick("MixingEditor", [this](int) { (new FormMixing(&main_))->exec(); });  // it unloads itself
+  OnClick("SalvataggioFisicoSong", [this](int) {
+    if (AudioState().MultitrackLoaded) SaveMultitrack_Click();
+    else SaveFile_Click();
+  });
   BindMidiToolWindows(*this);
   BindEventsEditor(*this, main_);
 }

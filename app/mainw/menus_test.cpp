@@ -35,6 +35,7 @@
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
 #include "app/mainw/menu_browse_w.h"
+#include "remote/view/stems_form.h"
 #include "app/mainw/menu_help_demo.h"
 #include "audio/audio_file_length.h"
 #include "app/mainw/menu_list_time.h"
@@ -262,6 +263,11 @@ TEST_F(MenusTest, CaptionsFollowTheLanguageOfTheLoad) {
     // The catalogue items are not offered in English.
     EXPECT_EQ(m.Browse().Item("popCatalogue")->isVisible(), it);
     EXPECT_EQ(m.Menus().Item("popMoreBasiOnline")->isVisible(), it);
+    if (!it) {
+      LoadTexts("it");
+      m.Browse().SetMenuCaptions();
+      EXPECT_EQ(Text(m.Browse(), "PopOpzioni"), "Opzioni") << "the captions of the texts now loaded";
+    }
     w.reset();
   }
 }
@@ -431,6 +437,20 @@ TEST_F(MenusTest, TheNotepadTogglesAndKeepsItsNotes) {
   m.LoadNotepad();
   EXPECT_EQ(m.ctrNotepadMainW->Text(), "Call the band\nKey of G");
   EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+}
+
+// Every item that opens a window or runs a tool has its command: none stays greyed for a
+// window still to come.
+TEST_F(MenusTest, TheWindowsAndToolsOfTheMenusHaveTheirCommands) {
+  Mainw& m = Open(1024, 600);
+  for (const char* item : {"MixingEditor", "SalvataggioFisicoSong", "popEvents", "PopVisDB", "MultiDatabase",
+                           "popImportPerfFile", "popImportAllF10", "popTamboroAiAudio", "PopCanaliMutiSel"}) {
+    EXPECT_TRUE(m.Browse().HasCommand(item)) << item;
+  }
+  emit m.Browse().Item("popTamboroAiAudio")->triggered();
+  ASSERT_TRUE(m.StemsWindow);
+  EXPECT_TRUE(m.StemsWindow->isVisible());
+  m.StemsWindow->close();
 }
 
 TEST_F(MenusTest, ViewMenuChecksFollowThePanels) {
@@ -960,8 +980,8 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   }
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
-  // The view whose panel the window does not hold yet is offered greyed.
-  EXPECT_FALSE(Enabled(b, "PopVisDB"));
+  // The database view is the database window's way in, as the Database menu's.
+  EXPECT_TRUE(Enabled(b, "PopVisDB"));
 }
 
 TEST_F(MenusTest, TheCatalogueViewDocksItsPanelAtTheBottom) {

@@ -290,19 +290,25 @@ void BacktrackW::RestoreBacktrackSelection() {
   BacktrackSelIndex() = index;
 }
 
-void BacktrackW::ButtonAdd_Click() {
+std::vector<std::string> BacktrackW::ChooseBacktrackFiles() {
   const std::string filter = "File A/V (*.mp3;*.wma;*.wav;*.mp4;*.avi;*.mpg;*.wmv)|"
                              "*.mp3;*.wma;*.wav;*.mp4;*.avi;*.mpg;*.wmv";
   const std::optional<std::vector<std::string>> chosen = FileDialogSlot.Get().ShowOpenFilesDialog(this, filter);
-  if (!chosen || chosen->empty()) return;
-  if (chosen->size() == 1) {
-    AddChosenBacktracks({}, chosen->front());
-  } else {
-    // The folder first, then the names in it.
-    std::vector<std::string> selection{std::filesystem::path(chosen->front()).parent_path().string()};
-    for (const std::string& path : *chosen) selection.push_back(std::filesystem::path(path).filename().string());
+  if (!chosen || chosen->empty()) return {};
+  if (chosen->size() == 1) return *chosen;
+  // The folder first, then the names in it.
+  std::vector<std::string> selection{std::filesystem::path(chosen->front()).parent_path().string()};
+  for (const std::string& path : *chosen) selection.push_back(std::filesystem::path(path).filename().string());
+  return selection;
+}
+
+void BacktrackW::ButtonAdd_Click() {
+  const std::vector<std::string> selection = ChooseBacktrackFiles();
+  if (selection.empty()) return;
+  if (selection.size() == 1)
+    AddChosenBacktracks({}, selection.front());
+  else
     AddChosenBacktracks(selection, "");
-  }
   RefreshBacktrackList();
 }
 

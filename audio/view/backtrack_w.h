@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -29,6 +30,9 @@ class BacktrackW : public QWidget {
   void RefreshBacktrackList();
   void RestoreBacktrackSelection();
   void StoreBacktrackSettings();
+  // The files the user picks: one full path, or the folder followed by the names in it;
+  // empty when nothing was chosen.
+  std::vector<std::string> ChooseBacktrackFiles();
 
   void ButtonAdd_Click();
   void ButtonRemove_Click();

@@ -181,6 +181,21 @@ TEST_F(BackgroundWindow, ListsAreEditedAndTheSelectionComesBack) {
   EXPECT_EQ(w.ListBackGround->count(), 0);
 }
 
+TEST_F(BackgroundWindow, TheAddButtonTakesTheChosenFile) {
+  BacktrackW w;
+  dialogs_.chosen.reset();
+  EXPECT_TRUE(w.ChooseBacktrackFiles().empty()) << "cancelled";
+  w.ButtonAdd->PerformClick();
+  EXPECT_EQ(w.ListBackGround->count(), 0);
+  const std::string song = files_.Write("e.mp3", "x");
+  dialogs_.chosen = song;
+  EXPECT_EQ(w.ChooseBacktrackFiles(), std::vector<std::string>{song});
+  EXPECT_EQ(dialogs_.filters.back(), "File A/V (*.mp3;*.wma;*.wav;*.mp4;*.avi;*.mpg;*.wmv)|"
+                                     "*.mp3;*.wma;*.wav;*.mp4;*.avi;*.mpg;*.wmv");
+  w.ButtonAdd->PerformClick();
+  EXPECT_EQ(Shown(w), (std::vector<std::string>{"e"}));
+}
+
 TEST_F(BackgroundWindow, PicturesComeFromAFolderOrOneFileNeverBoth) {
   BacktrackW w;
   // Cancelling the folder leaves the box unticked.

@@ -812,12 +812,16 @@ void FormMedley::SaveProject_Click() {
 
 void FormMedley::LoadProject_Click() {
   const std::optional<std::string> path = FileDialogSlot.Get().ShowOpenDialog(this, "", kProjectFilter);
-  if (!path || path->empty()) return;
-  const std::string name = GetFileNameFromPath(*path, true);
+  std::error_code ec;
+  if (path && !path->empty() && std::filesystem::is_regular_file(*path, ec)) LoadMedleyProject(*path);
+}
+
+void FormMedley::LoadMedleyProject(const std::string& path) {
+  const std::string name = GetFileNameFromPath(path, true);
   LabelPinfo->setText(QString::fromStdString(" Opening :" + name));
   medley::MedleyProject project;
   std::string error;
-  if (!medley::ReadMedleyProject(*path, &project, &error)) {
+  if (!medley::ReadMedleyProject(path, &project, &error)) {
     FrameControl->setEnabled(true);
     LabelPinfo->setText("Error loading - R");
     DialogBox().Query("error #" + error, "OK", "", 0);

@@ -62,6 +62,8 @@ class FormMedley : public QDialog {
   void CommandExport_Click(int index);
   void SaveProject_Click();
   void LoadProject_Click();
+  // Reads the project file into the tracks and loads the six track editors again.
+  void LoadMedleyProject(const std::string& path);
 
   // The editors' reports, on the window's thread (track -1: the mix editor).
   void EditorBegun(int track, soundedit::Operation op);

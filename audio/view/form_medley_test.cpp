@@ -357,6 +357,17 @@ TEST_F(FormMedleyTest, AProjectReloadsItsSongsWithTheirGainBeforeTheControlsRetu
   };
   EXPECT_EQ(Track(w, 0).GainPercent, 100);
   EXPECT_NEAR(loudest(0), 2 * loudest(1), 0.02) << "the gain applied again once";
+
+  // A chosen file that is gone is not opened; a project that cannot be read is reported.
+  const size_t told = box_.calls.size();
+  files_.chosen = dir_.Path("gone.tmpj");
+  w.LoadProject_Click();
+  EXPECT_EQ(box_.calls.size(), told);
+  EXPECT_EQ(w.LabelPinfo->text(), "Ready");
+  w.LoadMedleyProject(dir_.Path("gone.tmpj"));
+  EXPECT_EQ(w.LabelPinfo->text(), "Error loading - R");
+  EXPECT_TRUE(w.FrameControl->isEnabled());
+  EXPECT_EQ(box_.calls.back().text.rfind("error #", 0), 0u) << box_.calls.back().text;
 }
 
 // The MP3 quality button opens the panel at its width and leaves it open when pressed again;

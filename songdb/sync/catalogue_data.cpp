@@ -170,12 +170,12 @@ void RebuildCatalogue(const std::string& path, const std::vector<CatalogueRow>& 
   std::filesystem::rename(fresh, path);
 }
 
-std::optional<std::vector<CatalogueRow>> LoadCatalogueQuery(const std::string& path, const std::string& title,
-                                                            const std::string& artist, const CatalogueOrder& order,
-                                                            const std::string& artistId) {
-  std::string sql = "SELECT idArtist, nameArtist, rankArtist, urlArtist, idSong, titleSong, rankSong, urlSong, FORMAT "
-                    "FROM cSongs";
-  std::vector<dao::Value> params;
+CatalogueQuery BuildCatalogueQuery(const std::string& title, const std::string& artist, const CatalogueOrder& order,
+                                   const std::string& artistId) {
+  CatalogueQuery q;
+  std::string& sql = q.sql;
+  std::vector<dao::Value>& params = q.params;
+  sql = "SELECT idArtist, nameArtist, rankArtist, urlArtist, idSong, titleSong, rankSong, urlSong, FORMAT FROM cSongs";
   if (!artistId.empty()) {
     sql += " WHERE idArtist = ?1";
     params.emplace_back(int64_t{Number(artistId).value_or(0)});
@@ -192,13 +192,17 @@ std::optional<std::vector<CatalogueRow>> LoadCatalogueQuery(const std::string& p
   for (const char* column : {"idSong", "titleSong", "nameArtist", "rankSong", "rankArtist"}) {
     if (order.column == column) sql += std::string(" ORDER BY ") + column + (order.descending ? " DESC" : " ASC");
   }
+  return q;
+}
+
+std::optional<std::vector<CatalogueRow>> LoadCatalogueQuery(const std::string& path, const CatalogueQuery& query) {
   try {
     auto db = dao::Database::Open(path, true);
     if (sqlite3_create_function(db->Handle(), "JETLIKE", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, JetLike,
                                 nullptr, nullptr) != SQLITE_OK)
       return std::nullopt;
     std::vector<CatalogueRow> rows;
-    db->ForEachRow(sql, params, [&](const dao::RowView& r) {
+    db->ForEachRow(query.sql, query.params, [&](const dao::RowView& r) {
       rows.push_back({int32_t(r.Long(0)), std::string(r.Text(1)), int32_t(r.Long(2)), std::string(r.Text(3)),
                       int32_t(r.Long(4)), std::string(r.Text(5)), int32_t(r.Long(6)), std::string(r.Text(7)),
                       std::string(r.Text(8))});

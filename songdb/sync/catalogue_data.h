@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dao/dao_value.h"
+
 namespace tb {
 
 // One line of the vendor's backing-track catalogue, in its field order.
@@ -36,13 +38,20 @@ struct CatalogueOrder {
   bool descending = false;
 };
 
+// A query of the catalogue: the statement and the values bound to it.
+struct CatalogueQuery {
+  std::string sql;
+  std::vector<dao::Value> params;
+};
+
 // The rows of one artist (artistId not empty), or those whose title and/or artist contain the
 // typed texts as a pattern of "*", "?", "#" and "[...]" without regard to case or accents;
 // all rows when nothing is typed. The texts are bound, never part of the statement. An
-// unknown order column sorts nothing. Nothing when the catalogue cannot be read.
-std::optional<std::vector<CatalogueRow>> LoadCatalogueQuery(const std::string& path, const std::string& title,
-                                                            const std::string& artist, const CatalogueOrder& order,
-                                                            const std::string& artistId);
+// unknown order column sorts nothing.
+CatalogueQuery BuildCatalogueQuery(const std::string& title, const std::string& artist, const CatalogueOrder& order,
+                                   const std::string& artistId);
+// The query's rows; nothing when the catalogue cannot be read.
+std::optional<std::vector<CatalogueRow>> LoadCatalogueQuery(const std::string& path, const CatalogueQuery& query);
 
 // Jet's pattern match: "*" any run, "?" one character, "#" one digit, "[a-c]" and "[!a-c]"
 // one character of (not of) a set; both sides compared folded.

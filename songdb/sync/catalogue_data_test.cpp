@@ -61,7 +61,7 @@ class CatalogueDatabase : public ::testing::Test {
   }
   std::optional<std::vector<CatalogueRow>> Query(const std::string& title, const std::string& artist,
                                                  CatalogueOrder order = {}, const std::string& id = "") const {
-    return LoadCatalogueQuery(path, title, artist, order, id);
+    return LoadCatalogueQuery(path, BuildCatalogueQuery(title, artist, order, id));
   }
   testing::TempFolder folder{"tb_catalogue"};
   std::string path = folder.Path("catalog.mdb");
@@ -93,12 +93,15 @@ TEST_F(CatalogueDatabase, AnswersEachQueryAsSqlite3Does) {
   EXPECT_EQ(Songs(Query("L'imp", "")), std::vector<int32_t>{12});
   EXPECT_EQ(Songs(Query("b*y", "")), std::vector<int32_t>{11});
   EXPECT_EQ(Songs(Query("x' OR 1=1 --", "")), std::vector<int32_t>{});
+  const CatalogueQuery typed = BuildCatalogueQuery("x' OR 1=1 --", "Mina", {}, "");
+  EXPECT_EQ(typed.sql.find("x'"), std::string::npos) << "the typed texts are bound: " << typed.sql;
+  EXPECT_EQ(typed.params.size(), 2u);
 }
 
 TEST_F(CatalogueDatabase, ARebuildReplacesTheWholeCatalogueAndAMissingOneIsNoAnswer) {
   RebuildCatalogue(path, *ParseCatalogueFile(Line(9, "Solo", 99, "Only")));
   EXPECT_EQ(Songs(Query("", "")), std::vector<int32_t>{99});
-  EXPECT_FALSE(LoadCatalogueQuery(folder.Path("none.mdb"), "", "", {}, ""));
+  EXPECT_FALSE(LoadCatalogueQuery(folder.Path("none.mdb"), BuildCatalogueQuery("", "", {}, "")));
 }
 
 TEST(CataloguePreview, VideoKaraokeFirstThenTheBestMp3) {

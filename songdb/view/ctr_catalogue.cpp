@@ -312,7 +312,7 @@ void CtrCatalogue::FillCatalogueGrid(const std::string& title, const std::string
                                      const std::string& artistId) {
   GridCat->setUpdatesEnabled(false);
   std::optional<std::vector<CatalogueRow>> rows =
-      LoadCatalogueQuery(CatalogueDatabasePath(), title, artist, order, artistId);
+      LoadCatalogueQuery(CatalogueDatabasePath(), BuildCatalogueQuery(title, artist, order, artistId));
   Model->SetRows(rows ? std::move(*rows) : std::vector<CatalogueRow>{});
   GridCat_SelChange();
   GridCat->setUpdatesEnabled(true);

@@ -26,6 +26,7 @@
 #include "platform/dao/field_value_check.h"
 #include "settings/interface_pictures.h"
 #include "settings/program_settings.h"
+#include "songdb/channel_mutes.h"
 #include "songdb/database_controls.h"
 #include "songdb/song_state.h"
 #include "songdb/view/database_window.h"
@@ -168,6 +169,13 @@ void DataBaseW::BuildEditors() {
   connect(CmdOKMute, &QPushButton::clicked, this, [this] {
     std::array<bool, 16> ticks{};
     for (size_t i = 0; i < 16; ++i) ticks[i] = muteCh[i]->isChecked();
+    const DatabaseWindowState& s = State();
+    if (s.WholeGridSelected || !SelectionEmpty(s.SelectionList)) {
+      dbw::SetMidiChannelsOff(*grid_, MuteText(ticks), this);
+      HideCellEditors();
+      DataGrid->setFocus();
+      return;
+    }
     grid_->Model().SetRow(editorRow_);
     grid_->Model().SetCol(kColChOff);
     AGGIORNACampo(dao::Value(MuteText(ticks)));

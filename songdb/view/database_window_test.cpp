@@ -221,6 +221,20 @@ TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
   Current(2, kColChOff);  // an MP3 has no muted channels
   w->editcell();
   EXPECT_FALSE(w->FrameMute->isVisible());
+
+  // From the grid's pop-up, for every song chosen: the MIDI records take the value.
+  Current(1, kColChOff);
+  w->Cmd_ALLsel_Click();
+  w->CanaliMuti(true);
+  EXPECT_TRUE(w->FrameMute->isVisible());
+  w->muteCh[15]->click();
+  box.answer = 1;
+  w->CmdOKMute->click();
+  EXPECT_EQ(box.calls.back().text, "Septum dumb channels for selection?");
+  EXPECT_FALSE(w->FrameMute->isVisible());
+  EXPECT_FALSE(w->State().WholeGridSelected);
+  EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10,16");
+  EXPECT_EQ(Sqlite3(db, "SELECT ifnull(ChOff, '') FROM Songs WHERE ID = 2"), "");
 }
 
 TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
