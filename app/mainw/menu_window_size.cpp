@@ -40,7 +40,9 @@ void BrowseW::PopDim600_Click() {
 
 void BrowseW::PopDimMax_Click() {
   main_.setWindowFlag(Qt::FramelessWindowHint, true);
-  main_.setWindowState(Qt::WindowMaximized);
+  // Maximised without a border is the whole screen, as at a start in this mode: a window
+  // manager keeps its own title bar on a maximised window and pushes the bottom bar off.
+  main_.setWindowState(Qt::WindowFullScreen);
   ShowPicture(main_.LabelMaximize, InterfacePictures().windowed);
   main_.show();
   main_.Form_Resize();
