@@ -135,6 +135,10 @@ class Mainw : public QWidget,
   // A start in a window of its own rather than full screen: the frame back, the title bar's
   // size button showing the windowed picture, at geometry (app/mainw/mainw_title_bar.cpp).
   void StartWindowed(const QRect& geometry);
+  // The window with its frame filling outer, as a window's size counts with its border and
+  // title bar: inside the frame once the window manager has told it, until then at outer
+  // and fitted when the frame becomes known (app/mainw/mainw_title_bar.cpp).
+  void SetOuterGeometry(const QRect& outer);
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
   // A temporary subtitle on the karaoke monitor's scrolling bar, when the monitor is open.
@@ -864,6 +868,7 @@ class Mainw : public QWidget,
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -961,6 +966,9 @@ class Mainw : public QWidget,
 
   bool ActivatedOnce = false;
   bool softwareSynthesisStarted_ = false;
+  // The outer rectangle still to be fitted once the window's frame is known.
+  QRect outerGeometryPending_;
+  void FitOuterGeometry();
   std::unique_ptr<RecordPanelHost> RecordHost;
   std::unique_ptr<PreListenHost> PreListenWindow;
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;

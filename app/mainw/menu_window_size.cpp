@@ -57,9 +57,9 @@ void BrowseW::PopDimWin_Click() {
   const QRect work = main_.screen()->availableGeometry();
   main_.setWindowFlag(Qt::FramelessWindowHint, false);
   main_.setWindowState(Qt::WindowNoState);
-  // The screen's corner, not the work area's.
-  main_.setGeometry(0, 0, work.width(), work.height());
   main_.show();
+  // The screen's corner, not the work area's; the work area's size with the frame.
+  main_.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
   main_.Form_Resize();
   CheckSize(2);
   Settings().WindowMode = 2;

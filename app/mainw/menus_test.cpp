@@ -859,7 +859,11 @@ TEST_F(MenusTest, WindowSizesAndBars) {
   b.Item("PopDimW", 2)->trigger();
   EXPECT_EQ(Settings().WindowMode, 2);
   EXPECT_FALSE(Shell().FullScreenMode);
-  EXPECT_EQ(m.size(), m.screen()->availableGeometry().size());
+  // The work area holds the whole window, its frame and title bar too.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.frameGeometry().size() == m.screen()->availableGeometry().size(); }));
+  EXPECT_EQ(m.frameGeometry().topLeft(), QPoint(0, 0));
+  EXPECT_LT(m.height(), m.screen()->availableGeometry().height());
+  EXPECT_EQ(m.FrameBottom->y() + m.FrameBottom->height(), m.height());
   EXPECT_TRUE(Checked(b, "PopDimW", 2));
   // From the 1024 x 600 window the size switch goes back to the last large size.
   b.Item("PopDimW", 0)->trigger();
