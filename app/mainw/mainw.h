@@ -338,6 +338,7 @@ class Mainw : public QWidget,
     int16_t BaseVolume = 80;      // "AudioVol" when the crossfade began: the outgoing side's
     bool ManualRunning = false;
     bool Settling = false;        // a finished crossfade waits for the songs to settle
+    bool BringingIn = false;      // the end of a crossfade between MIDI songs loads the booked one
   } Crossfade;
   int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
 
@@ -923,6 +924,11 @@ class Mainw : public QWidget,
   void CrossfadeLevels(int32_t in, int32_t out);
   void CrossfadeEnd();
   void StopCheck();
+  // A MIDI song loads while a crossfade between two MIDI songs runs: the crossfade's own
+  // booked song at its end, or another load (the performer's Next), which ends the crossfade.
+  void MidiSongLoadsDuringCrossfade();
+  // What every end of a crossfade leaves: no kind, the labels in their normal colours.
+  void CrossfadeOver();
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
