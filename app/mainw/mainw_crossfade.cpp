@@ -347,6 +347,8 @@ void Mainw::MidiSongLoadsDuringCrossfade() {
   Ui().CrossfadeRunning = false;
   Crossfade.RemainingMs = MixTime();
   SetMidiLevel(100);
+  // The last "Mixing ..." notice goes at the notice timer's next tick.
+  EnableTimerNotify();
   CrossfadeOver();
 }
 

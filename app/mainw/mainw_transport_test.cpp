@@ -406,6 +406,7 @@ TEST_F(TransportWindow, NextDuringAMidiCrossfadeEndsItAndTheRoadGoesOn) {
     EXPECT_FALSE(Ui().CrossfadeRunning) << manual;
     EXPECT_FALSE(w->MixingTimer.isActive()) << manual;
     EXPECT_EQ(Ui().CrossfadeState, 0) << manual;
+    EXPECT_TRUE(w->TimerNotify.isActive()) << "the mixing notice goes" << manual;
     ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << manual;
     for (int ch : {1, 10, 16}) EXPECT_DOUBLE_EQ(Velocity(ch), 1.0) << manual;
     Song().SongEndFlag = true;
