@@ -401,6 +401,7 @@ TEST_F(TransportWindow, NextDuringAMidiCrossfadeEndsItAndTheRoadGoesOn) {
       ASSERT_TRUE(w->MixingTimer.isActive());
     }
     ASSERT_TRUE(Ui().CrossfadeRunning);
+    w->TimerNotify.stop();
     w->vbkNext_Click();
     EXPECT_EQ(Title(), "B Sing") << manual;
     EXPECT_FALSE(Ui().CrossfadeRunning) << manual;
