@@ -144,6 +144,7 @@ void FormLoading::ApplyWindowMode(Mainw& mainw) {
       Shell().FullScreenMode = false;
       const QRect work = mainw.screen()->availableGeometry();
       mainw.StartWindowed(QRect(0, 0, work.width(), work.height()));
+      mainw.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
       break;
     }
     default:

@@ -443,6 +443,7 @@ int32_t Mainw::OuterWidthTwips() const { return forms::ToTwips(frameGeometry().w
 
 void Mainw::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  FitOuterGeometry();
   Form_Resize();
 }
 

@@ -139,6 +139,10 @@ class Mainw : public QWidget,
   // A start in a window of its own rather than full screen: the frame back, the title bar's
   // size button showing the windowed picture, at geometry (app/mainw/mainw_title_bar.cpp).
   void StartWindowed(const QRect& geometry);
+  // The window with its frame filling outer, as a window's size counts with its border and
+  // title bar: inside the frame once the window manager has told it, until then at outer
+  // and fitted when the frame becomes known (app/mainw/mainw_title_bar.cpp).
+  void SetOuterGeometry(const QRect& outer);
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
   // A temporary subtitle on the karaoke monitor's scrolling bar, when the monitor is open.
@@ -338,6 +342,7 @@ class Mainw : public QWidget,
     int16_t BaseVolume = 80;      // "AudioVol" when the crossfade began: the outgoing side's
     bool ManualRunning = false;
     bool Settling = false;        // a finished crossfade waits for the songs to settle
+    bool BringingIn = false;      // the end of a crossfade between MIDI songs loads the booked one
   } Crossfade;
   int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
 
@@ -868,6 +873,7 @@ class Mainw : public QWidget,
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -922,6 +928,11 @@ class Mainw : public QWidget,
   void CrossfadeLevels(int32_t in, int32_t out);
   void CrossfadeEnd();
   void StopCheck();
+  // A MIDI song loads while a crossfade between two MIDI songs runs: the crossfade's own
+  // booked song at its end, or another load (the performer's Next), which ends the crossfade.
+  void MidiSongLoadsDuringCrossfade();
+  // What every end of a crossfade leaves: no kind, the labels in their normal colours.
+  void CrossfadeOver();
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
@@ -965,6 +976,9 @@ class Mainw : public QWidget,
 
   bool ActivatedOnce = false;
   bool softwareSynthesisStarted_ = false;
+  // The outer rectangle still to be fitted once the window's frame is known.
+  QRect outerGeometryPending_;
+  void FitOuterGeometry();
   std::unique_ptr<RecordPanelHost> RecordHost;
   std::unique_ptr<PreListenHost> PreListenWindow;
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;

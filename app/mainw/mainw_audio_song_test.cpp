@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/mainw/song_road_test_support.h"
 #include "slider/custom_slider.h"
@@ -13,6 +14,7 @@
 #include "core/numbered_kinds.h"
 #include "platform/os/special_folders.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "songs/audio_song_load.h"
 #include "songs/audio_song_play.h"
 
 namespace tb::testing {
@@ -109,6 +111,32 @@ TEST_F(AudioSongWindow, TheEndOfALoadEndsThePreloadWait) {
     EXPECT_EQ(w->LabelSave->isHidden(), !multitrack) << multitrack;
   }
   AudioState().MultitrackLoaded = false;
+}
+
+// A file named .mp3 that holds no sound: the performer reads why nothing plays, and the notice
+// stays after the control has told everything it had to tell. The end of a background song's
+// load, told after, marks that moment; it leaves the notice as it is.
+TEST_F(AudioSongWindow, AFileThatDoesNotDecodeIsToldAndNothingLoads) {
+  std::string noise = dir.Path("noise.mp3");
+  {
+    std::ofstream out(noise, std::ios::binary);
+    uint32_t x = 12345;
+    for (int i = 0; i < 20480; ++i) out.put(char((x = x * 1103515245u + 12345u) >> 24));
+  }
+  CurrentSongSlot() = OutsideFileEntry(noise);
+  LoadAudioSong(noise);
+  const QString told = QString::fromStdString("The file cannot be read. -" + noise);
+  EXPECT_EQ(w->LabelSave->text(), told);
+  EXPECT_TRUE(AudioState().AudioFilePath.empty());
+
+  const std::string wav = dir.Path("marker.wav");
+  audioctl::testing::WriteTones(wav, {{440, 0.2, 0.5, 0.5}});
+  AudioState().PreloadPending = true;
+  ASSERT_EQ(Viz3od().Load(kBackgroundPlayer, wav), 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AudioState().PreloadPending; }));
+  EXPECT_TRUE(w->LabelSave->isVisible());
+  EXPECT_EQ(w->LabelSave->text(), told);
+  EXPECT_NE(Kind(), kAudioSong);
 }
 
 }  // namespace

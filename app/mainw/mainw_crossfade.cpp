@@ -259,7 +259,9 @@ void Mainw::CrossfadeEnd() {
     case 1:
       StopPlaybackTimer();
       if (labelTitleNext->text() != QStringLiteral("STOP")) {
+        Crossfade.BringingIn = true;
         LoadNextInList();
+        Crossfade.BringingIn = false;
       } else {
         StopSong();
         SetMidiLevel(100);
@@ -318,18 +320,36 @@ void Mainw::MixingTimer_Timer() {
   if (Crossfade.RemainingMs <= 0) CrossfadeEnd();
   if (Ui().CrossfadeRunning) return;
 
-  Ui().CrossfadeState = 0;
-  Crossfade.ManualRunning = false;
-  Crossfade.Settling = false;
   LabelSave->setText(QStringLiteral("Mixed!"));
   LabelSave->show();
   EnableTimerNotify();
+  CrossfadeOver();
+}
+
+void Mainw::CrossfadeOver() {
+  Ui().CrossfadeState = 0;
+  Crossfade.ManualRunning = false;
+  Crossfade.Settling = false;
   QPalette countdown = LabelCountDown->palette();
   countdown.setColor(QPalette::WindowText, forms::Bgr(kCountdownColour));
   LabelCountDown->setPalette(countdown);
   SetBack(labelmixt, kMixNormal);
   if (Settings().Frameskip) StartTimerLed();
   SetSongTypeLabel("");
+}
+
+void Mainw::MidiSongLoadsDuringCrossfade() {
+  MixingTimer.stop();
+  if (Crossfade.BringingIn || !Ui().CrossfadeRunning) return;
+  // No step would ever end this crossfade: left running, it would hold every later song's end
+  // and let the songs end without the next one. The new song loads as without a crossfade,
+  // at full level.
+  Ui().CrossfadeRunning = false;
+  Crossfade.RemainingMs = MixTime();
+  SetMidiLevel(100);
+  // The last "Mixing ..." notice goes at the notice timer's next tick.
+  EnableTimerNotify();
+  CrossfadeOver();
 }
 
 void Mainw::Fade_now() {

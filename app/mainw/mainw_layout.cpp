@@ -17,6 +17,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
 #include "audio/view/dj_control.h"
+#include "karaoke/view/chord_bar.h"
 #include "karaoke/view/melody_bar.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
@@ -97,6 +98,9 @@ void Mainw::Form_Resize() {
 
   // In the bottom band the list's width is the width of one of its columns.
   if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
+  // A chord bar on show keeps its place on the window's lower edge and its cells the window's
+  // width; a hidden one is placed when it shows.
+  if (ChordFlex->isVisible()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
   if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
 }
@@ -213,6 +217,7 @@ void Mainw::DIM_FIxedKarw() {
   }
   MoveLeft(Imagezoom, sw - 36);
   MoveLeft(CommandTablet, ImageTablet->x());
+  LayoutChordGrid();
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();
 }

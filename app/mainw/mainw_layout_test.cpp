@@ -13,6 +13,7 @@
 #include "controls/kaw_button.h"
 #include "app/mainw/mainw_test_support.h"
 #include "audio/view/dj_control.h"
+#include "karaoke/view/chord_bar.h"
 #include "cmake/reference_image.h"
 #include "songs/view/search_ctl.h"
 
@@ -295,6 +296,26 @@ TEST_F(Bars, RestoringShowsHiddenBarsAndResetsTheCount) {
   EXPECT_EQ(w->FrameStatus->y(), -23);
   EXPECT_EQ(w->FrameBottom->y(), 525);
   EXPECT_EQ(w->BarsIdleCounter, 0);
+}
+
+// The chord bar on show stays on the bottom bar and shares the window's width at every size;
+// a hidden one stays hidden.
+TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
+  Settings().Mel_mode2 = true;
+  Settings().Chordbarcells = 4;
+  Mainw& m = Open(1024, 600);
+  m.FrameList->hide();
+  m.Move_barraAccordi();
+  ASSERT_TRUE(m.ChordFlex->isVisible());
+  for (const QSize size : {QSize(1400, 900), QSize(1918, 1055), QSize(1024, 600)}) {
+    Resize(size.width(), size.height());
+    const int top = size.height() - m.ChordFlex->height() - m.FrameBottom->height();
+    EXPECT_EQ(m.ChordFlex->pos(), QPoint(0, top)) << size.width();
+    EXPECT_NEAR(m.ChordFlex->ColumnWidth() * 4, size.width(), 4) << size.width();
+  }
+  m.ChordFlex->hide();
+  Resize(1400, 900);
+  EXPECT_FALSE(m.ChordFlex->isVisible());
 }
 
 // The default window and the two other list layouts, as drawn.

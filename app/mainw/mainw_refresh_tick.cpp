@@ -33,6 +33,8 @@
 #include "songdb/song_state.h"
 #include "songs/key_level_commands.h"
 #include "songs/locator_jumps.h"
+#include "video/tff_player.h"
+#include "video/video_state.h"
 
 namespace tb {
 namespace {
@@ -94,6 +96,15 @@ ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
   bar->setGeometry(r);
   bar->setMax(127);
   return bar;
+}
+
+// An audio or video song ends at its end locator once, on the first tick past it.
+void PassEndLocator(int32_t positionMs) {
+  LocatorState& loc = Locators();
+  if (loc.EndLocator != 0 && size_t(loc.EndLocator) < loc.Current.size() && loc.Current[loc.EndLocator].Position < positionMs) {
+    loc.EndLocator = 0;
+    Song().SongEndFlag = true;
+  }
 }
 
 }  // namespace
@@ -214,16 +225,32 @@ bool Mainw::AudioTickStep() {
   }
   if (!SLIDERTIME_INSCROLL) SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
 
-  // The song ends at its end locator once, on the first tick past it.
-  LocatorState& loc = Locators();
-  if (loc.EndLocator != 0 && size_t(loc.EndLocator) < loc.Current.size() && loc.Current[loc.EndLocator].Position < AudioPosition) {
-    loc.EndLocator = 0;
-    Song().SongEndFlag = true;
-  }
+  PassEndLocator(AudioPosition);
   ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
   UpdateKaraokeRows();
   if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
+  return true;
+}
+
+bool Mainw::VideoTickStep() {
+  audioctl::AudioControl& ctl = Viz3od();
+  const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
+  const int32_t position = ctl.Position(player);
+  Ui().VideoPositionMs = position;
+  labelTime->setText(ClockText(position / 1000));
+  LabelCountDown->setText(RemainingTimeText());
+  {
+    std::lock_guard lock(EngineMutex());
+    LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+  }
+  if (!SLIDERTIME_INSCROLL) SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  PassEndLocator(position);
+  if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
+  // The song's timed lyrics and chords, on the strip over the picture.
+  KaraokeDisplayTick();
+  // Every 5 s at the default tick; a library that was never made ready draws nothing.
+  if (Settings().Tbffmode && LedTickCount % 50 == 0 && video::VideoPlayerReady()) video::SyncVideoPlayerToAudio();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "app/mainw/mainw.h"
+#include "core/ui_state.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
 #include "karaoke/karaoke_services.h"
@@ -151,6 +152,7 @@ QString Mainw::RemainingTimeText() {
       break;
     }
     case kAudioSong: RemainingMs = AudioPosition - AudioState().SongLengthMs; break;
+    case kVideoSong: RemainingMs = int32_t{Ui().VideoPositionMs} - AudioState().SongLengthMs; break;
     default: return {};
   }
   // Rounded up to whole seconds: 65,400 ms left reads 01:06.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/mainw/mainw.h"
 #include "controls/window_helpers.h"
@@ -35,6 +36,31 @@ void Mainw::StartWindowed(const QRect& geometry) {
   setWindowState(Qt::WindowNoState);
   LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
   setGeometry(geometry);
+}
+
+void Mainw::SetOuterGeometry(const QRect& outer) {
+  outerGeometryPending_ = outer;
+  setGeometry(outer);
+  FitOuterGeometry();
+}
+
+void Mainw::FitOuterGeometry() {
+  if (outerGeometryPending_.isNull()) return;
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    outerGeometryPending_ = QRect();
+    return;
+  }
+  // A window manager tells the frame only once the window shows framed.
+  if (!isVisible() || frame.isNull()) return;
+  const QRect outer = outerGeometryPending_;
+  outerGeometryPending_ = QRect();
+  setGeometry(outer.marginsRemoved(frame));
+}
+
+void Mainw::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  FitOuterGeometry();
 }
 
 void Mainw::ShowNotification(const QString& text) {

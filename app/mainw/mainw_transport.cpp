@@ -128,7 +128,7 @@ void Mainw::ConnectTransport() {
   midi::MidiEvents& mev = midi::Events();
   connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, this, &Mainw::StartTimerLed);
   connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, this, [this] { TimerLed.stop(); });
-  connect(&mev, &midi::MidiEvents::StopMixingTimerRequested, this, [this] { MixingTimer.stop(); });
+  connect(&mev, &midi::MidiEvents::StopMixingTimerRequested, this, &Mainw::MidiSongLoadsDuringCrossfade);
   connect(&mev, &midi::MidiEvents::DisableFadeOutTimerRequested, this, [this] {
     FadeOutTimer.stop();
     Ui().FadeOutRunning = false;

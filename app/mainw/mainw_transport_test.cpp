@@ -381,6 +381,41 @@ TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
   }
 }
 
+// Next pressed while a crossfade between two MIDI songs runs: the booked song loads at full
+// level, the crossfade is over, and the booked song's end goes on to the next of the list.
+TEST_F(TransportWindow, NextDuringAMidiCrossfadeEndsItAndTheRoadGoesOn) {
+  OpenSongFolder();
+  Settings().FadeOutTime = 3000;
+  Settings().Autostart = 1;
+  for (const bool manual : {false, true}) {
+    StopSong();
+    LoadRow(0);
+    w->vbkPlay->PerformClick();
+    Book(1);
+    ASSERT_EQ(NextTitle(), "B Sing");
+    if (manual) {
+      w->Manual_MIX();
+    } else {
+      bool byTimer = false;
+      w->Mix_now(byTimer);
+      ASSERT_TRUE(w->MixingTimer.isActive());
+    }
+    ASSERT_TRUE(Ui().CrossfadeRunning);
+    w->TimerNotify.stop();
+    w->vbkNext_Click();
+    EXPECT_EQ(Title(), "B Sing") << manual;
+    EXPECT_FALSE(Ui().CrossfadeRunning) << manual;
+    EXPECT_FALSE(w->MixingTimer.isActive()) << manual;
+    EXPECT_EQ(Ui().CrossfadeState, 0) << manual;
+    EXPECT_TRUE(w->TimerNotify.isActive()) << "the mixing notice goes" << manual;
+    ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << manual;
+    for (int ch : {1, 10, 16}) EXPECT_DOUBLE_EQ(Velocity(ch), 1.0) << manual;
+    Song().SongEndFlag = true;
+    w->TimerKey_Timer();
+    EXPECT_EQ(Title(), "C Tone") << manual;
+  }
+}
+
 // The first step of a 3000 ms crossfade shows 3 %; a manual crossfade takes 30 steps and the
 // calls during its settle wait change nothing.
 TEST_F(TransportWindow, AManualCrossfadeStepsByTheTimerInterval) {

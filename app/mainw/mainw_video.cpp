@@ -101,13 +101,4 @@ void Mainw::LayoutVideoDllPicture(int32_t mode) {
   update();
 }
 
-bool Mainw::VideoTickStep() {
-  const int32_t position = Viz3od().Position(video::VideoState().videoSoundPlayer);
-  Ui().VideoPositionMs = position;
-  labelTime->setText(ClockText(position / 1000));
-  // Every 5 s at the default tick; a library that was never made ready draws nothing.
-  if (Settings().Tbffmode && LedTickCount % 50 == 0 && video::VideoPlayerReady()) video::SyncVideoPlayerToAudio();
-  return true;
-}
-
 }  // namespace tb

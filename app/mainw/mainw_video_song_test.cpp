@@ -13,6 +13,7 @@
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
 #include "controls/video_picture.h"
+#include "slider/custom_slider.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "platform/os/special_folders.h"
@@ -23,6 +24,7 @@
 #include "video/song_video.h"
 #include "video/tff_player.h"
 #include "video/video_outputs.h"
+#include "video/video_state.h"
 #include "video/video_transport.h"
 #include "videolib/clips_test_support.h"
 
@@ -206,6 +208,39 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k, 0.01));
   StopSong();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w->CommandTablet->isVisible(); }, 5000)) << "the stop hides the tablet button";
+}
+
+// The display tick of a video song: the time left is the video's, not the one the song
+// before left, the time slider follows its sound, and its end locator ends it.
+TEST_F(VideoSongWindows, TheTickShowsTheVideosTimeLeftAndPlaceAndItsEndLocator) {
+  const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
+  w->RemainingMs = -56000;
+  w->LabelCountDown->setText("-00:56");
+  CurrentSongSlot() = Entry("", clip, "AVI", 0);
+  LoadFileGeneric(clip, 0, false);
+  ASSERT_EQ(Kind(), kVideoSong);
+  audioctl::AudioControl& ctl = Viz3od();
+  const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctl.Position(player) > 300; }, 30000));
+  video::PauseResumeVideo();
+  ASSERT_EQ(ctl.Status(player), audioctl::kPaused);
+  const int32_t position = ctl.Position(player);
+  const int32_t length = AudioState().SongLengthMs;
+  ASSERT_GT(length, 1500);
+  w->TimerLed_Timer();
+  EXPECT_EQ(Ui().VideoPositionMs, position);
+  EXPECT_EQ(w->RemainingMs, position - length);
+  EXPECT_EQ(w->LabelCountDown->text(), "-" + Mainw::ClockText((length - position + 999) / 1000));
+  EXPECT_EQ(w->SliderTime->Pos(), ctl.PositionPercent(player));
+  EXPECT_GT(w->SliderTime->Pos(), 0);
+
+  LocatorState& loc = Locators();
+  loc.Current[1].Position = position - 100;
+  loc.EndLocator = 1;
+  Song().SongEndFlag = false;
+  w->TimerLed_Timer();
+  EXPECT_TRUE(Song().SongEndFlag);
+  EXPECT_EQ(loc.EndLocator, 0);
 }
 
 // With "Tbffmode" off the FFmpeg control draws the main picture and the monitor copies its

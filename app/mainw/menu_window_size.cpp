@@ -40,7 +40,9 @@ void BrowseW::PopDim600_Click() {
 
 void BrowseW::PopDimMax_Click() {
   main_.setWindowFlag(Qt::FramelessWindowHint, true);
-  main_.setWindowState(Qt::WindowMaximized);
+  // Maximised without a border is the whole screen, as at a start in this mode: a window
+  // manager keeps its own title bar on a maximised window and pushes the bottom bar off.
+  main_.setWindowState(Qt::WindowFullScreen);
   ShowPicture(main_.LabelMaximize, InterfacePictures().windowed);
   main_.show();
   main_.Form_Resize();
@@ -55,9 +57,9 @@ void BrowseW::PopDimWin_Click() {
   const QRect work = main_.screen()->availableGeometry();
   main_.setWindowFlag(Qt::FramelessWindowHint, false);
   main_.setWindowState(Qt::WindowNoState);
-  // The screen's corner, not the work area's.
-  main_.setGeometry(0, 0, work.width(), work.height());
   main_.show();
+  // The screen's corner, not the work area's; the work area's size with the frame.
+  main_.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
   main_.Form_Resize();
   CheckSize(2);
   Settings().WindowMode = 2;

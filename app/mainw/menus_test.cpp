@@ -879,7 +879,11 @@ TEST_F(MenusTest, WindowSizesAndBars) {
   b.Item("PopDimW", 2)->trigger();
   EXPECT_EQ(Settings().WindowMode, 2);
   EXPECT_FALSE(Shell().FullScreenMode);
-  EXPECT_EQ(m.size(), m.screen()->availableGeometry().size());
+  // The work area holds the whole window, its frame and title bar too.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.frameGeometry().size() == m.screen()->availableGeometry().size(); }));
+  EXPECT_EQ(m.frameGeometry().topLeft(), QPoint(0, 0));
+  EXPECT_LT(m.height(), m.screen()->availableGeometry().height());
+  EXPECT_EQ(m.FrameBottom->y() + m.FrameBottom->height(), m.height());
   EXPECT_TRUE(Checked(b, "PopDimW", 2));
   // From the 1024 x 600 window the size switch goes back to the last large size.
   b.Item("PopDimW", 0)->trigger();
@@ -898,6 +902,25 @@ TEST_F(MenusTest, WindowSizesAndBars) {
   EXPECT_FALSE(b.BarsHidden);
   EXPECT_TRUE(m.FrameStatus->isVisible());
   EXPECT_EQ(m.FrameBottom->y(), m.height() - m.FrameBottom->height());
+}
+
+// The size switch back to the large size a full-screen start had: the whole screen without a
+// border, the bottom bar on the screen's bottom edge with its quick icons.
+TEST_F(MenusTest, TheSizeSwitchGivesTheWholeScreenWithoutBorder) {
+  Mainw& m = Open(800, 500);
+  BrowseW& b = m.Browse();
+  Shell().FullScreenMode = true;
+  b.Item("PopDimW", 0)->trigger();
+  ASSERT_EQ(Settings().WindowMode, 1);
+  b.LabelMaximize_Click();
+  EXPECT_EQ(Settings().WindowMode, 0);
+  EXPECT_TRUE(m.windowState().testFlag(Qt::WindowFullScreen));
+  EXPECT_TRUE(m.windowFlags().testFlag(Qt::FramelessWindowHint));
+  const QRect screen = m.screen()->geometry();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.size() == screen.size(); }));
+  EXPECT_EQ(m.frameGeometry(), screen);
+  EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, screen.height() - m.FrameBottom->height(), screen.width(), m.FrameBottom->height()));
+  EXPECT_TRUE(m.quickIco[0]->isVisible());
 }
 
 TEST(ApiPopupMenu, ItemsAreNumberedWithTheirSeparators) {

@@ -123,6 +123,21 @@ TEST_F(AudioControlTest, MissingOrBadFileFailsToLoad) {
   EXPECT_EQ(ctl.Status(0), kNoFile);
 }
 
+// 20 kB of random bytes named like an MP3: FFmpeg's reader may still find frame headers in
+// them, but nothing decodes to sound, and the load says so.
+TEST_F(AudioControlTest, RandomBytesNamedMp3FailToLoad) {
+  std::mt19937 random(7);
+  for (int file = 0; file < 8; ++file) {
+    const std::string path = dir.Path("noise" + std::to_string(file) + ".mp3");
+    {
+      std::ofstream out(path, std::ios::binary);
+      for (int i = 0; i < 20480; ++i) out.put(char(random() & 0xFF));
+    }
+    EXPECT_EQ(ctl.Load(0, path), AudioControl::kLoadFailed) << file;
+    EXPECT_EQ(ctl.Status(0), kNoFile) << file;
+  }
+}
+
 // A background load returns before the file opens: here the file is a pipe that only a
 // writer started after the call fills. The length and rate wait for the open; the end of
 // each load is reported.

@@ -26,9 +26,10 @@ AudioPlayer::~AudioPlayer() { StopWorker(); }
 bool AudioPlayer::Load(const std::string& path, bool mono) {
   Close();
   auto decoder = std::make_unique<MediaDecoder>();
-  const bool opened = decoder->Open(path, rate_);
+  // A load that fails says so by its result alone: the end of a load would take the
+  // caller's notice of the failure off the screen.
+  if (!decoder->Open(path, rate_)) return false;
   loadEnded_.store(true);
-  if (!opened) return false;
   lengthMs_.store(decoder->LengthMs());
   sourceRate_.store(decoder->SourceRate());
   path_ = path;

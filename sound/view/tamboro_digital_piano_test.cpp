@@ -140,5 +140,41 @@ TEST_F(PianoPanelTest, APartInEdit) {
   Picture(w, "piano_panel_part_in_edit.png");
 }
 
+// On the main window, black with the system's dark text, the panel's captions stay readable:
+// each caption's drawn text stands far apart from the panel behind it.
+TEST_F(PianoPanelTest, TheCaptionsReadLightOnTheDarkPanelOverABlackWindow) {
+  QWidget host;
+  QPalette dark = host.palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  dark.setColor(QPalette::WindowText, QColor(64, 64, 64));
+  host.setPalette(dark);
+  host.setAutoFillBackground(true);
+  host.resize(800, 300);
+  auto* w = new TamboroDigitalPiano(&host);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  w->show();
+  w->StatusTimer->stop();
+  const QImage shot = w->grab().toImage();
+  int checked = 0;
+  for (QLabel* caption : w->FrameSynth->findChildren<QLabel*>()) {
+    const QString text = caption->text();
+    if (text != "Voice Name" && text != "Midi Out" && text != "KeyRange" && text != "DynRange" && !text.startsWith("Vol "))
+      continue;
+    const QRect r(caption->mapTo(w, QPoint(0, 0)), caption->size());
+    int low = 255, high = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const int grey = qGray(shot.pixel(x, y));
+        low = std::min(low, grey);
+        high = std::max(high, grey);
+      }
+    EXPECT_GT(high - low, 128) << text.toStdString();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5);
+  Clear();
+}
+
 }  // namespace
 }  // namespace tb::testing
