@@ -293,6 +293,23 @@ def wav_song_heard(ev):
     ev.heard_tone(fixtures.WAV_HZ, 'the WAV song')
 
 
+@step
+def a_broken_mp3_is_told(ev):
+    ev.open_song(ev.songs['broken'])
+    ev.a.find('the notice that the file cannot be read', role='label',
+              contains='The file cannot be read.', timeout=15)
+    x = ev.listen(1.0)
+    if rms_db(x) > -70:
+        raise StepFailed(f'the broken MP3 sounds at {rms_db(x):.1f} dB')
+
+
+def time_left(ev):
+    """The time label right of the slider: the time left of the song."""
+    labels = [n for n in ev.a.find_all(role='label') if (n.name or '').count(':') == 1
+              and n.name.strip('-').replace(':', '').isdigit()]
+    return max(labels, key=lambda n: ev.a.extents(n)[0]).name if labels else ''
+
+
 def frame_number(ev, image):
     """The clip's frame number read from its eight bars, or None where no clip is shown."""
     area = np.asarray(ev.lyric_area(image).convert('L'), dtype=np.int16)
@@ -324,7 +341,10 @@ def video_song_in_step(ev):
         raise StepFailed(f'no picture of the clip: frames read {frames}')
     if not frames[0] < frames[1] < frames[2]:
         raise StepFailed(f'the picture does not move: frames {frames}')
-    return {'frames read': frames}
+    left = time_left(ev)
+    if not left.startswith('-') or left == '-00:00':
+        raise StepFailed(f'the time left reads {left!r} while the clip plays')
+    return {'frames read': frames, 'time left': left}
 
 
 def logo_pixels(image):
@@ -520,6 +540,44 @@ def a_sample_pad_loaded_and_played_from_its_key(ev):
     ev.click('Stop')
     ev.silence('silence after the pads\' Stop')
     ev.stage.key('s')
+
+
+@step
+def the_piano_panel_reads_light_on_dark(ev):
+    ev.stage.key('ctrl+alt+w')
+    caption = ev.a.find('the piano panel\'s "Voice Name"', role='label', name='Voice Name')
+    x, y, w, h = ev.a.extents(caption)
+    grey = np.asarray(ev.stage.screenshot().crop((x, y, x + w, y + h)).convert('L'), dtype=np.int16)
+    contrast = int(grey.max()) - int(grey.min())
+    if grey.max() < 150 or contrast < 100:
+        raise StepFailed(f'"Voice Name" reads at grey {grey.min()} to {grey.max()}')
+    ev.stage.key('ctrl+alt+w')
+    return {'caption grey': f'{grey.min()}-{grey.max()}'}
+
+
+@step
+def the_size_switch_fills_the_screen_and_the_video_follows(ev):
+    main = ev.main_window()
+    # The size switch of the program's own title bar, left of its close label.
+    close = ev.a.find('the title bar\'s close', role='label', name='x')
+    cx, cy, cw, ch = ev.a.extents(close)
+    ev.stage.click(cx - 16, cy + ch // 2 + 2)
+    wait_for('the window as large as the screen', lambda: ev.a.extents(main)[2] >= ev.w - 4, timeout=10)
+    quick = ev.control('PLY')
+    qx, qy, qw, qh = ev.a.extents(quick)
+    if not (qy + qh <= ev.h and qx + qw <= ev.w):
+        raise StepFailed(f'the quick icons lie outside the screen: PLY at {qx},{qy}')
+    ev.open_song(ev.songs['mp4'])
+    ev.caption_shows('Evening Clip')
+    ev.heard_tone(fixtures.VIDEO_HZ, 'the video song at the new size')
+    frames = []
+    for _ in range(2):
+        frames.append(frame_number(ev, ev.stage.screenshot()))
+        time.sleep(0.7)
+    if None in frames or not frames[0] < frames[1]:
+        raise StepFailed(f'the picture does not play at the new size: frames {frames}')
+    ev.click('STOP')
+    return {'window': 'x'.join(map(str, ev.a.extents(main)[2:])), 'frames read': frames}
 
 
 @step
