@@ -123,9 +123,10 @@ void Mainw::OpenSongList(uint8_t Slist) {
       if (setList) lists.ListReloadPending = false;
       grid.SetVisible(true);
       lists.MissingFileCheckPending = true;
-      SetListFrameVisible(!lists.ListEmptyFlag);
-      if (!setList && !lists.ListEmptyFlag) grid.SetFocus();
     }
+    // The list already shown comes back as it was, unless its fill had failed.
+    SetListFrameVisible(!lists.ListEmptyFlag);
+    if (!setList && !lists.ListEmptyFlag) grid.SetFocus();
   } else if (Slist == 44) {
     if (differs) {
       loading();
