@@ -31,7 +31,7 @@ namespace tb {
 void Mainw::CreateSongListControls() {
   AttachSongGrid(MSfilesgrid);
   LabelSongListName = new QLabel(FrameBottom);
-  LabelSongListName->setGeometry(700, 5, 316, 18);
+  LabelSongListName->setGeometry(824, 5, 192, 18);
   LabelSongListName->installEventFilter(this);
   ctrSlistnum1 = new ctrSlistNum([this](uint8_t slot) { OpenSongList(slot); }, FrameBottom);
   ctrSlistnum1->move(820, 28);

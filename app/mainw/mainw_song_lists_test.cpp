@@ -112,8 +112,8 @@ TEST_F(SongListOpening, MissingSongFilesOfTheShownCellsAreMarked) {
   EXPECT_TRUE(FilesGrid().Redraw());
 }
 
-// A song that loads hides the list; its own function key brings the same list back unread,
-// and a list whose fill failed stays hidden.
+// A song that loads hides the list; its own function key, or an arrow key, brings the same
+// list back unread, and a list whose fill failed stays hidden.
 TEST_F(SongListOpening, TheListInUseComesBackWithoutARefill) {
   Mainw& m = Open(1024, 600);
   Settings().PushSlists = true;
@@ -138,6 +138,10 @@ TEST_F(SongListOpening, TheListInUseComesBackWithoutARefill) {
     EXPECT_TRUE(m.FrameList->isVisible());
     EXPECT_EQ(FilesGrid().Row(), 1);
     EXPECT_EQ(m.LbList->text(), "Dinner - ");
+    // An arrow key on the keyboard sink opens the list in use again, the same way.
+    m.FrameList->hide();
+    m.Picture1_KeyDown(40);
+    EXPECT_TRUE(m.FrameList->isVisible());
   }
   m.OpenSongList(2);  // empty: its fill fails
   EXPECT_FALSE(m.FrameList->isVisible());

@@ -26,9 +26,13 @@ namespace {
 constexpr uint32_t kCountdownColour = 0x00FFFF;  // yellow, BGR
 constexpr uint32_t kCountdownAlert = 0x8080FF;   // light red, BGR
 constexpr int32_t kBlinkFromMs = -10000;
+
 // The colours of the last ten seconds alternate every 200 ms, or every tick when the ticks
 // are further apart.
 constexpr int kBlinkHalfPeriodMs = 200;
+
+// The song's times are the file's: the tempo played stretches or shortens what is left.
+double PlayedSpeed(double ratio) { return ratio > 0 ? ratio : 1.0; }
 
 void SetTextColour(QLabel* label, uint32_t bgr) {
   QPalette p = label->palette();
@@ -147,10 +151,14 @@ QString Mainw::RemainingTimeText() {
       std::lock_guard lock(EngineMutex());
       const SongModel& m = Song();
       const double last = m.SongEventList[EventCountInSlots()].EventTime;
-      RemainingMs = static_cast<int32_t>((m.SongPosition - last) * LoadState().MsPerTickAverageTempo);
+      RemainingMs = static_cast<int32_t>((m.SongPosition - last) * LoadState().MsPerTickAverageTempo /
+                                         PlayedSpeed(m.TempoRatio));
       break;
     }
-    case kAudioSong: RemainingMs = AudioPosition - AudioState().SongLengthMs; break;
+    case kAudioSong:
+      RemainingMs = static_cast<int32_t>((AudioPosition - AudioState().SongLengthMs) /
+                                         PlayedSpeed(AudioState().TempoRatio));
+      break;
     default: return {};
   }
   // Rounded up to whole seconds: 65,400 ms left reads 01:06.
