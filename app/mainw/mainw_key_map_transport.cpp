@@ -326,6 +326,13 @@ void Mainw::PlusMinusKeyRow(bool plus, int shift) {
     else EditControl->LocDec_MouseDown(0);
     return;
   }
+  // Ctrl: the booked song's key, as its own key buttons step it.
+  if (shift == kCtrl) {
+    if (listShown) return;
+    if (plus) ButtonToneP2_Click();
+    else ButtonToneM2_Click();
+    return;
+  }
   if (shift != 0) return;
   if (!listShown) {
     if (plus) TransposeUp();

@@ -23,6 +23,7 @@
 #include "app/mainw/song_road_test_support.h"
 #include "audio/audio_song_state.h"
 #include "audio/dj/mixing_presets.h"
+#include "songdb/booked_song.h"
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
@@ -264,7 +265,7 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   ASSERT_LT(atFileTempo, -500);
   ASSERT_FALSE(w->FrameMixer->isVisible());
   w->FrameList->hide();  // the keys below act on the song while the list is away
-  auto key = [&](int16_t code) { w->HandleKeyCommand(code, 0); };
+  auto key = [&](int16_t code, int16_t shift = 0) { w->HandleKeyCommand(code, shift); };
   for (int i = 0; i < 5; ++i) key(33);  // PageUp: five steps of 0.02
   key(107);
   key(107);  // the keypad's plus: two semitones up
@@ -277,6 +278,14 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
     EXPECT_TRUE(shown->isVisible());
   }
   EXPECT_NEAR(w->RemainingMs, atFileTempo / 1.1, 2);
+  // Ctrl with plus and minus: the booked song's key, up to 12.
+  BookedSong().Transposition = 11;
+  key(187, 2);
+  key(107, 2);
+  EXPECT_EQ(BookedSong().Transposition, 12);
+  EXPECT_EQ(w->Labeltonalita2->text(), "12");
+  key(109, 2);
+  EXPECT_EQ(BookedSong().Transposition, 11);
   key(84);  // T: the file's tempo again
   w->TimerLed_Timer();
   EXPECT_EQ(w->LbLtempo2->text(), "-");
