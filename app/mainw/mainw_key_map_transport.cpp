@@ -95,7 +95,11 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (key == 220) return false;
       [[fallthrough]];
     case 191:
-      if (ctrSlistnum1) ctrSlistnum1->show();
+      // Over the tempo and key buttons it stands beside.
+      if (ctrSlistnum1) {
+        ctrSlistnum1->show();
+        ctrSlistnum1->raise();
+      }
       return true;
     case 226:
       if (shift == kCtrl) ShowSongListEditor();

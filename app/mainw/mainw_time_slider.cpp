@@ -26,7 +26,6 @@ namespace {
 constexpr uint32_t kCountdownColour = 0x00FFFF;  // yellow, BGR
 constexpr uint32_t kCountdownAlert = 0x8080FF;   // light red, BGR
 constexpr int32_t kBlinkFromMs = -10000;
-
 // The colours of the last ten seconds alternate every 200 ms, or every tick when the ticks
 // are further apart.
 constexpr int kBlinkHalfPeriodMs = 200;
