@@ -96,7 +96,11 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (key == 220) return false;
       [[fallthrough]];
     case 191:
-      if (ctrSlistnum1) ctrSlistnum1->show();
+      // Over the tempo and key buttons it stands beside.
+      if (ctrSlistnum1) {
+        ctrSlistnum1->show();
+        ctrSlistnum1->raise();
+      }
       return true;
     case 226:
       if (shift == kCtrl) ShowSongListEditor();
@@ -326,6 +330,13 @@ void Mainw::PlusMinusKeyRow(bool plus, int shift) {
   if (shift == kAlt) {
     if (plus) EditControl->LocInc_MouseDown(0);
     else EditControl->LocDec_MouseDown(0);
+    return;
+  }
+  // Ctrl: the booked song's key, as its own key buttons step it.
+  if (shift == kCtrl) {
+    if (listShown) return;
+    if (plus) ButtonToneP2_Click();
+    else ButtonToneM2_Click();
     return;
   }
   if (shift != 0) return;

@@ -727,21 +727,29 @@ TEST_F(MixerWindow, MixerPanelPictures) {
   struct Shot {
     const char* picture;
     std::function<void()> step;
+    QWidget* shown;
+    QRect area;  // empty: all of it
   };
+  // The playing song's key and tempo stand on the bottom bar beside the transport.
+  const QRect tempoAndKey(820, 26, 166, 20);
   const Shot shots[] = {
-      {"app/mainw/testdata/mixer_muted.png", [&] { w->ChVol_Click(4); w->ChVol_Click(10); }},
+      {"app/mainw/testdata/mixer_muted.png", [&] { w->ChVol_Click(4); w->ChVol_Click(10); }, w->FrameMixer, {}},
       {"app/mainw/testdata/mixer_solo.png",
        [&] {
          for (int c = 1; c <= 16; ++c)
            if (Muted(c) != (c != 4)) w->ChVol_Click(int16_t(c));
-       }},
-      {"app/mainw/testdata/mixer_transposed.png", [&] { w->ButtonToneP_Click(); w->ButtonToneP_Click(); }},
-      {"app/mainw/testdata/mixer_tempo.png", [&] { for (int i = 0; i < 5; ++i) w->TempoDown_Click(); }},
+       },
+       w->FrameMixer, {}},
+      {"app/mainw/testdata/bottom_bar_transposed.png", [&] { w->ButtonToneP_Click(); w->ButtonToneP_Click(); },
+       w->FrameBottom, tempoAndKey},
+      {"app/mainw/testdata/bottom_bar_tempo.png", [&] { for (int i = 0; i < 5; ++i) w->TempoDown_Click(); },
+       w->FrameBottom, tempoAndKey},
   };
   for (const Shot& s : shots) {
     s.step();
     std::string why;
-    EXPECT_TRUE(MatchesReference(w->FrameMixer->grab().toImage(), s.picture, &why)) << why;
+    const QImage got = (s.area.isEmpty() ? s.shown->grab() : s.shown->grab(s.area)).toImage();
+    EXPECT_TRUE(MatchesReference(got, s.picture, &why)) << why;
   }
 }
 

@@ -110,10 +110,11 @@ void PassEndLocator(int32_t positionMs) {
 }  // namespace
 
 void Mainw::CreateRefreshDisplays() {
-  // Bar and beat, tempo and signature on the status bar, under the window's title.
-  LabelTsig[1] = DisplayLabel(FrameStatus, {10, 32, 64, 16}, QStringLiteral("0 : 0"));
-  LblTempo = DisplayLabel(FrameStatus, {76, 32, 40, 16}, QStringLiteral("120"));
-  LabelTsig[0] = DisplayLabel(FrameStatus, {118, 32, 44, 16}, QStringLiteral("4 / 4"));
+  // Bar and beat, tempo and signature on the time line of the bottom bar, after the remaining
+  // time: the menu bar stands over the left of the status bar.
+  LabelTsig[1] = DisplayLabel(FrameBottom, {700, 5, 50, 18}, QStringLiteral("0 : 0"));
+  LblTempo = DisplayLabel(FrameBottom, {752, 5, 30, 18}, QStringLiteral("120"));
+  LabelTsig[0] = DisplayLabel(FrameBottom, {784, 5, 36, 18}, QStringLiteral("4 / 4"));
   // The tablet layout shows the bar and the signature in its own pair.
   LabelCurrentMidiPos = DisplayLabel(FrameTablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
   LabelSignature = DisplayLabel(FrameTablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));

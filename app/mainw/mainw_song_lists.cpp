@@ -32,7 +32,7 @@ namespace tb {
 void Mainw::CreateSongListControls() {
   AttachSongGrid(MSfilesgrid);
   LabelSongListName = new QLabel(FrameBottom);
-  LabelSongListName->setGeometry(700, 5, 316, 18);
+  LabelSongListName->setGeometry(824, 5, 192, 18);
   {
     // The frame is dark: the list name is written in the dim text colour of its neighbours.
     QPalette palette = LabelSongListName->palette();
@@ -130,9 +130,10 @@ void Mainw::OpenSongList(uint8_t Slist) {
       if (setList) lists.ListReloadPending = false;
       grid.SetVisible(true);
       lists.MissingFileCheckPending = true;
-      SetListFrameVisible(!lists.ListEmptyFlag);
-      if (!setList && !lists.ListEmptyFlag) grid.SetFocus();
     }
+    // The list already shown comes back as it was, unless its fill had failed.
+    SetListFrameVisible(!lists.ListEmptyFlag);
+    if (!setList && !lists.ListEmptyFlag) grid.SetFocus();
   } else if (Slist == 44) {
     if (differs) {
       loading();

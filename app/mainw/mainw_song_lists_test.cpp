@@ -8,6 +8,7 @@
 
 #include "app/mainw/mainw_test_support.h"
 #include "songs/booking_list.h"
+#include "songs/pushed_lists.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
@@ -109,6 +110,43 @@ TEST_F(SongListOpening, MissingSongFilesOfTheShownCellsAreMarked) {
   for (int r = 0; r < 5; ++r) backs.push_back(FilesGrid().Cell(r, 0).BackColor);
   EXPECT_EQ(backs, (std::vector<int32_t>{-1, orphan, -1, orphan, -1}));
   EXPECT_TRUE(FilesGrid().Redraw());
+}
+
+// A song that loads hides the list; its own function key, or an arrow key, brings the same
+// list back unread, and a list whose fill failed stays hidden.
+TEST_F(SongListOpening, TheListInUseComesBackWithoutARefill) {
+  Mainw& m = Open(1024, 600);
+  Settings().PushSlists = true;
+  PushedListStore& store = PushedSongLists();
+  for (const char* title : {"Opening", "Dinner"}) {
+    PushedEntry p;
+    p.entry.Title = title;
+    p.entry.FilePath = std::string("/s/") + title + ".mid";
+    p.entry.FileType = "MID";
+    p.entry.SongID = int32_t(store.PushedLists[1].size()) + 1;
+    p.entry.ListNumber = 1;
+    store.PushedLists[1].push_back(p);
+  }
+  store.PushedListCount[1] = 2;
+  for (uint8_t slot : {uint8_t(1), uint8_t(43)}) {
+    SCOPED_TRACE(int(slot));
+    m.OpenSongList(slot);
+    ASSERT_TRUE(m.FrameList->isVisible());
+    FilesGrid().SetCurrentCell(1, 0);
+    m.FrameList->hide();  // as a song load does
+    m.OpenSongList(slot);
+    EXPECT_TRUE(m.FrameList->isVisible());
+    EXPECT_EQ(FilesGrid().Row(), 1);
+    EXPECT_EQ(m.LbList->text(), "Dinner - ");
+    // An arrow key on the keyboard sink opens the list in use again, the same way.
+    m.FrameList->hide();
+    m.Picture1_KeyDown(40);
+    EXPECT_TRUE(m.FrameList->isVisible());
+  }
+  m.OpenSongList(2);  // empty: its fill fails
+  EXPECT_FALSE(m.FrameList->isVisible());
+  m.OpenSongList(2);
+  EXPECT_FALSE(m.FrameList->isVisible());
 }
 
 }  // namespace

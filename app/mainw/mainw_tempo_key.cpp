@@ -55,17 +55,20 @@ SongKind CurrentKind() {
 }  // namespace
 
 void Mainw::CreateTempoKeyButtons() {
+  // The playing song's tempo and key stand on the bottom bar beside the transport, in sight
+  // whether the mixer shows or not; the booked song's stay with the mixer.
+  constexpr int rowTop = 28, left = 822;
+  TempoDown = MakeMixerButton(FrameBottom, QStringLiteral("T-"), {left, rowTop, 22, 16}, false);
+  LbLtempo2 = MakeMixerText(FrameBottom, QStringLiteral("-"), {left + 24, rowTop, 34, 16});
+  TempoUp = MakeMixerButton(FrameBottom, QStringLiteral("T+"), {left + 60, rowTop, 22, 16}, false);
+  ButtonToneM = MakeMixerButton(FrameBottom, QStringLiteral("b"), {left + 88, rowTop, 22, 16}, false);
+  labelTonalita = MakeMixerText(FrameBottom, QStringLiteral("0"), {left + 112, rowTop, 26, 16});
+  ButtonToneP = MakeMixerButton(FrameBottom, QStringLiteral("#"), {left + 140, rowTop, 22, 16}, false);
   const int tempoTop = 482, keyTop = 502;
-  TempoDown = MakeMixerButton(FrameMixer, QStringLiteral("T-"), {8, tempoTop, 24, 16}, false);
-  LbLtempo2 = MakeMixerText(FrameMixer, QStringLiteral("-"), {34, tempoTop, 40, 16});
-  TempoUp = MakeMixerButton(FrameMixer, QStringLiteral("T+"), {76, tempoTop, 24, 16}, false);
   TempoDown2 = MakeMixerButton(FrameMixer, QStringLiteral("T-"), {150, tempoTop, 24, 16}, false);
   LblTempo_2 = MakeMixerText(FrameMixer, QString(), {176, tempoTop, 30, 16});
   LblTempo2_2 = MakeMixerText(FrameMixer, QStringLiteral("-"), {208, tempoTop, 36, 16});
   TempoUp2 = MakeMixerButton(FrameMixer, QStringLiteral("T+"), {246, tempoTop, 24, 16}, false);
-  ButtonToneM = MakeMixerButton(FrameMixer, QStringLiteral("b"), {8, keyTop, 24, 16}, false);
-  labelTonalita = MakeMixerText(FrameMixer, QStringLiteral("0"), {34, keyTop, 40, 16});
-  ButtonToneP = MakeMixerButton(FrameMixer, QStringLiteral("#"), {76, keyTop, 24, 16}, false);
   ButtonToneM2 = MakeMixerButton(FrameMixer, QStringLiteral("b"), {150, keyTop, 24, 16}, false);
   Labeltonalita2 = MakeMixerText(FrameMixer, QStringLiteral("0"), {176, keyTop, 30, 16});
   LabelKey2 = MakeMixerText(FrameMixer, QString(), {208, keyTop, 36, 16});

@@ -31,6 +31,9 @@ constexpr int32_t kBlinkFromMs = -10000;
 // are further apart.
 constexpr int kBlinkHalfPeriodMs = 200;
 
+// The song's times are the file's: the tempo played stretches or shortens what is left.
+double PlayedSpeed(double ratio) { return ratio > 0 ? ratio : 1.0; }
+
 void SetTextColour(QLabel* label, uint32_t bgr) {
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, forms::Bgr(bgr));
@@ -148,10 +151,14 @@ QString Mainw::RemainingTimeText() {
       std::lock_guard lock(EngineMutex());
       const SongModel& m = Song();
       const double last = m.SongEventList[EventCountInSlots()].EventTime;
-      RemainingMs = static_cast<int32_t>((m.SongPosition - last) * LoadState().MsPerTickAverageTempo);
+      RemainingMs = static_cast<int32_t>((m.SongPosition - last) * LoadState().MsPerTickAverageTempo /
+                                         PlayedSpeed(m.TempoRatio));
       break;
     }
-    case kAudioSong: RemainingMs = AudioPosition - AudioState().SongLengthMs; break;
+    case kAudioSong:
+      RemainingMs = static_cast<int32_t>((AudioPosition - AudioState().SongLengthMs) /
+                                         PlayedSpeed(AudioState().TempoRatio));
+      break;
     case kVideoSong: RemainingMs = int32_t{Ui().VideoPositionMs} - AudioState().SongLengthMs; break;
     default: return {};
   }

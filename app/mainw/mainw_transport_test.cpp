@@ -23,6 +23,7 @@
 #include "app/mainw/song_road_test_support.h"
 #include "audio/audio_song_state.h"
 #include "audio/dj/mixing_presets.h"
+#include "songdb/booked_song.h"
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
@@ -249,6 +250,54 @@ TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
   Settings().Fps = 3;
   emit OptionEvents().ClockLabelShown(false);
   EXPECT_EQ(w->TimerLed.interval(), 400);
+}
+
+// Tempo and key of the playing song: the keys change them, the bottom bar shows them with the
+// mixer hidden, and the time left follows the tempo played.
+TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
+  OpenSongFolder();
+  LoadRow(0);
+  ASSERT_EQ(Song().SongKind, kMidiSong);
+  const double last = LastEventTime();
+  HoldMidiAt(last * 0.5, 3, 2);
+  w->TimerLed_Timer();
+  const int32_t atFileTempo = w->RemainingMs;
+  ASSERT_LT(atFileTempo, -500);
+  ASSERT_FALSE(w->FrameMixer->isVisible());
+  w->FrameList->hide();  // the keys below act on the song while the list is away
+  auto key = [&](int16_t code, int16_t shift = 0) { w->HandleKeyCommand(code, shift); };
+  for (int i = 0; i < 5; ++i) key(33);  // PageUp: five steps of 0.02
+  key(107);
+  key(107);  // the keypad's plus: two semitones up
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->LbLtempo2->text(), "132");
+  EXPECT_EQ(w->labelTonalita->text(), "2");
+  for (QWidget* shown : {static_cast<QWidget*>(w->LbLtempo2), static_cast<QWidget*>(w->labelTonalita),
+                         static_cast<QWidget*>(w->LblTempo), static_cast<QWidget*>(w->TempoUp),
+                         static_cast<QWidget*>(w->ButtonToneP)}) {
+    EXPECT_TRUE(shown->isVisible());
+  }
+  EXPECT_NEAR(w->RemainingMs, atFileTempo / 1.1, 2);
+  // Ctrl with plus and minus: the booked song's key, up to 12.
+  BookedSong().Transposition = 11;
+  key(187, 2);
+  key(107, 2);
+  EXPECT_EQ(BookedSong().Transposition, 12);
+  EXPECT_EQ(w->Labeltonalita2->text(), "12");
+  key(109, 2);
+  EXPECT_EQ(BookedSong().Transposition, 11);
+  key(84);  // T: the file's tempo again
+  w->TimerLed_Timer();
+  EXPECT_EQ(w->LbLtempo2->text(), "-");
+  EXPECT_EQ(w->RemainingMs, atFileTempo);
+
+  LoadRow(2);
+  AudioState().SongLengthMs = 10000;
+  w->AudioPosition = 0;
+  AudioState().TempoRatio = 1.25f;
+  EXPECT_EQ(w->RemainingTimeText(), "-00:08");
+  AudioState().TempoRatio = 0.5f;
+  EXPECT_EQ(w->RemainingTimeText(), "-00:20");
 }
 
 // The time shows hours once past 59 minutes; the remaining time rounds up to whole seconds.
