@@ -215,6 +215,12 @@ bool TVideoRenderer::OpenFile() {
     Debug("FAIL avformat_alloc_context");
     return false;
   }
+  // A file that FFmpeg's readers would walk through for long is left at once on a stop, a load
+  // or the shutdown, as every other wait of this thread is.
+  fmtCtx_->interrupt_callback.callback = [](void* renderer) {
+    return static_cast<TVideoRenderer*>(renderer)->Interrupted() ? 1 : 0;
+  };
+  fmtCtx_->interrupt_callback.opaque = this;
   // A song's path is read as a local file, whatever it looks like: never a URL or a protocol.
   const std::string url = "file:" + filename;
   const int r = ff.avformat_open_input(&fmtCtx_, url.c_str(), nullptr, nullptr);
