@@ -72,7 +72,7 @@ class RemoteServer : public QObject {
   static constexpr size_t kMaxWaitingRequests = 4;
   static constexpr qint64 kMaxUnsentBytes = 16 * 1024 * 1024;
   // What all clients together may have unsent: past it, the one furthest behind is closed.
-  static constexpr qint64 kMaxAllUnsentBytes = 64 * 1024 * 1024;
+  static constexpr qint64 kMaxAllUnsentBytes = 256 * 1024 * 1024;
   // After a request was refused, or its peer left before it was answered, further requests
   // from that address are refused unasked for this long.
   static constexpr qint64 kRefusalBackoffMs = 10000;

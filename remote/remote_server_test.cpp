@@ -293,7 +293,9 @@ TEST_F(RemoteServerTest, RequestsWaitInAShortQueueOnePerAddress) {
   int accepted = 0;
   for (size_t i = 0; i < later.size(); ++i) {
     if (!later[i]->Has("RSPN|0")) accepted += later[i]->WaitFor("RSPN|1") ? 1 : 0;
-    if (i >= 6) EXPECT_TRUE(later[i]->Has("RSPN|0")) << i;
+    if (i >= 6) {
+      EXPECT_TRUE(later[i]->Has("RSPN|0")) << i;
+    }
   }
   EXPECT_EQ(accepted, 4);
   EXPECT_EQ(server.LiveClients(), 5);
