@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TB_FUZZ_CHECK(index->paths.size() <= size);
   tb::MediaIndexLines lines{std::to_string(index->rows), index->folder};
   for (const std::string& p : index->paths) {
-    TB_FUZZ_CHECK(p.find_first_of("\r\n") == std::string::npos);
+    TB_FUZZ_CHECK(p.find('\n') == std::string::npos);
     lines.push_back(p);
   }
   lines.emplace_back();

@@ -13,12 +13,14 @@ namespace {
 
 constexpr size_t kMediaIndexFileLimit = 256u << 20;
 
-bool Quotable(std::string_view value) { return value.find_first_of("\"\r\n") == std::string_view::npos; }
+// A line ends at its line feed; a carriage return before it is dropped, one anywhere else is
+// the value's.
+bool Quotable(std::string_view value) { return value.find_first_of("\"\n") == std::string_view::npos; }
 
 // A value with a double quote is written bare, as Input # reads it back whole: no comma, no
-// line break, no space or tab at its ends and no quote in front.
+// line feed, no space or tab at its ends and no quote in front.
 bool WritableBare(std::string_view value) {
-  return !value.empty() && value.find_first_of(",\r\n") == std::string_view::npos && value.front() != '"' &&
+  return !value.empty() && value.find_first_of(",\n") == std::string_view::npos && value.front() != '"' &&
          TrimSpaces(value, " \t").size() == value.size();
 }
 

@@ -39,8 +39,8 @@ TEST(MediaIndexFile, QuotesGoBareAndWhatNoFormHoldsIsLeftOut) {
   const auto index = ParseMediaIndex(MediaIndexText(lines));
   ASSERT_TRUE(index);
   EXPECT_EQ(index->folder, "/m/\"live\"");
-  EXPECT_EQ(index->rows, 3);
-  EXPECT_EQ(index->paths, (std::vector<std::string>{"/m/say \"hi\".mid", "/m/ok.kar"}));
+  EXPECT_EQ(index->rows, 4);
+  EXPECT_EQ(index->paths, (std::vector<std::string>{"/m/say \"hi\".mid", "/m/ok.kar", "/m/cr\r.mp3"}));
   EXPECT_TRUE(index->complete);
   // A folder no form holds is written empty rather than cut.
   EXPECT_EQ(ParseMediaIndex(MediaIndexText({"1", "/m/\"a\", b", ""}))->folder, "");
