@@ -49,14 +49,16 @@ tsan: deps
 	@TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/cmake/tsan.supp" scripts/run-tests $(TSAN_BUILD) $(JOBS)
 
 # The program and the tests of every window built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the window tests run, and any report fails them.
+# UndefinedBehaviorSanitizer; the window tests run, and any report fails them. Leaks are not
+# looked for (Qt keeps its own to the end), nor QtWebEngine's own mismatched delete.
 space := $(eval) $(eval)
 ASAN_TESTS := tb_controls_tests tb_slider_tests tb_options_tests tb_app_tests \
   $(foreach f,songs editor converter sound midi audio songdb remote karaoke video,tb_$(f)_view_tests)
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTB_ASAN=ON $(CMAKE_FLAGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target TamboroM_Synth $(ASAN_TESTS)
-	@ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+	@# Everything: the window tests load the video library, start the tools and play the demo songs.
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 	  scripts/run-tests $(ASAN_BUILD) $(JOBS) -L '^($(subst $(space),|,$(ASAN_TESTS)))$$'
 
 # The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.

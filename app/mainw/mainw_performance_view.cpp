@@ -40,7 +40,10 @@ int ButtonOf(const QMouseEvent& e) {
 // The controls of the view are plain pictures: their clicks and drags come through here.
 class PerformanceViewFilter : public QObject {
  public:
-  PerformanceViewFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {}
+  PerformanceViewFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {
+    // The main window deletes it first when it goes, while main_ is still whole.
+    setObjectName(QStringLiteral("PerformanceViewFilter"));
+  }
   bool eventFilter(QObject* watched, QEvent* e) override {
     Mainw& m = main_;
     // Read only under a mouse event's type.
