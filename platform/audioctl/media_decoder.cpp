@@ -286,6 +286,9 @@ bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source
     Close();
     return false;
   }
+  swrInFormat_ = codec_->sample_fmt;
+  swrInChannels_ = codec_->ch_layout.nb_channels;
+  swrInRate_ = codec_->sample_rate;
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
     lengthMs_ = ff.av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
   else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
@@ -312,6 +315,13 @@ bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
           dropFrames_ = std::max<int64_t>(0, (seekTargetMs_ - startMs) * outRate_ / 1000);
         }
         seekTargetMs_ = -1;
+      }
+      // The converter was made for the stream's first format: a frame that changed its sample
+      // format, channels or rate on the way would be read past its planes.
+      if (frame_->format != swrInFormat_ || frame_->ch_layout.nb_channels != swrInChannels_ ||
+          frame_->sample_rate != swrInRate_ || !frame_->extended_data || !frame_->extended_data[0]) {
+        ff.av_frame_unref(frame_);
+        continue;
       }
       const int maxOut = ff.swr_get_out_samples(swr_, frame_->nb_samples);
       const size_t base = out->size();

@@ -88,6 +88,8 @@ class MediaDecoder : public SoundSource {
   int64_t dropFrames_ = 0;
   std::string error_;
   int64_t openDeadlineMs_ = 0;  // steady clock; 0 once the open is over
+  // What the converter takes: the decoder's sample format, channels and rate at the open.
+  int swrInFormat_ = -1, swrInChannels_ = 0, swrInRate_ = 0;
 };
 
 }  // namespace tb::audioctl
