@@ -1,6 +1,7 @@
 # make run: build and start the program; make test: build and run every test.
 BUILD       ?= build
 TSAN_BUILD  ?= build-tsan
+ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 10
@@ -11,7 +12,7 @@ JOBS       ?= $(shell nproc)
 # Many tests wait on a player, a timer or a child process: twice as many as cores keep them busy.
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: all deps build run test evening tsan fuzzers fuzz fuzz-check bench install package clean
+.PHONY: all deps build run test evening tsan asan fuzzers fuzz fuzz-check bench install package clean
 
 all: build
 
@@ -53,6 +54,19 @@ tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTB_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/cmake/tsan.supp" scripts/run-tests $(TSAN_BUILD) $(JOBS)
+
+# The program and the tests of every window built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the window tests run, and any report fails them. Leaks are not
+# looked for (Qt keeps its own to the end), nor QtWebEngine's own mismatched delete.
+space := $(eval) $(eval)
+ASAN_TESTS := tb_controls_tests tb_slider_tests tb_options_tests tb_app_tests \
+  $(foreach f,songs editor converter sound midi audio songdb remote karaoke video,tb_$(f)_view_tests)
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTB_ASAN=ON $(CMAKE_FLAGS)
+	@# Everything: the window tests load the video library, start the tools and play the demo songs.
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+	  scripts/run-tests $(ASAN_BUILD) $(JOBS) -L '^($(subst $(space),|,$(ASAN_TESTS)))$$'
 
 # The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.
 bench: deps

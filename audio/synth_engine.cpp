@@ -21,7 +21,6 @@ namespace {
 SynthEngineHost* gHost = nullptr;
 
 // The sound bank packages are opened with this password; a setting may replace it.
-const char* const kBankPassword = "";
 
 int16_t Flag(bool b) { return b ? -1 : 0; }
 
@@ -61,10 +60,10 @@ void StartSynthEngines(std::string& soundFontPath, int) {
     const std::string folder = os::ProgramFolder();
     const char* names[3] = {"H_dataI", "H_dataD", "H_dataB"};
     for (int b = 0; b < 3; ++b)
-      banks[b] = sf.LoadBank(folder + "/" + names[b] + ".tsf2", kBankPassword, std::string(names[b]) + ".dat", 0);
+      banks[b] = sf.LoadBank(folder + "/" + names[b] + ".tsf2", Settings().SoundBankPassword, std::string(names[b]) + ".dat", 0);
     if (AudioRun().ExtraPackInstalled && !o.nimbusoff) {
       if (!AudioRun().StartupFinished && gHost) gHost->ShowLoadingProgress(75, "Loading NIMBUS PACK sounds");
-      banks[3] = sf.LoadBank(Paths().UserFolderPath + "/H_dataNimbus.tsf2", kBankPassword, "H_dataNimbus.dat", 0);
+      banks[3] = sf.LoadBank(Paths().UserFolderPath + "/H_dataNimbus.tsf2", Settings().SoundBankPassword, "H_dataNimbus.dat", 0);
       e.ExtraPackVersion = sf.BankVersion(banks[3], 2);
       if (banks[3] == 0) {
         DialogBox().Query("Warning when load NIMBUS PACK\r\nIf problem persist refresh\\update NIMBUS PACK", "OK", "",

@@ -190,7 +190,7 @@ function(tb_tests name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TB_TESTING=1")
+    PROPERTIES LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TB_TESTING=1")
 endfunction()
 
 # Installed, the program folder is ${TB_PROGRAM_DIR} under the prefix: the programs and the

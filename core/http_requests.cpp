@@ -60,7 +60,7 @@ net::Request BaseRequest(std::string_view url, long connectMs) {
   r.connectTimeoutMs = connectMs;
   r.stallTimeoutMs = kStallMs;
   const TransferLimits limits = CurrentTransferLimits();
-  r.maxMemoryBytes = limits.HttpMemoryLimit;
+  r.maxBodyBytes = limits.HttpMemoryLimit;
   r.lowSpeedBytesPerSec = limits.HttpLowSpeedLimit;
   r.lowSpeedSeconds = limits.HttpLowSpeedTime;
   r.pump = Pump();
@@ -78,8 +78,8 @@ std::string HttpGetText(std::string_view url, int32_t connectTimeoutMs) {
 std::string HttpGetBounded(std::string_view url, int32_t connectTimeoutMs, int64_t maxBytes) {
   gConnectTimeoutMs = connectTimeoutMs;
   net::Request request = BaseRequest(url, connectTimeoutMs);
-  if (maxBytes > 0 && (request.maxMemoryBytes <= 0 || request.maxMemoryBytes > maxBytes)) {
-    request.maxMemoryBytes = maxBytes;
+  if (maxBytes > 0 && (request.maxBodyBytes <= 0 || request.maxBodyBytes > maxBytes)) {
+    request.maxBodyBytes = maxBytes;
   }
   net::Response r = net::Perform(request);
   return r.ok ? std::move(r.body) : std::string();
@@ -124,6 +124,7 @@ bool DownloadUrlToFile(std::string_view url, std::string_view filePath, std::str
   bool userStopped = false;
 
   net::Request req = BaseRequest(url, gConnectTimeoutMs.load());
+  req.maxBodyBytes = CurrentTransferLimits().HttpFileLimit;
   req.onHeaders = [&](long, int64_t announced) {
     opened = true;
     ActiveDownloadId = RandomDownloadId();

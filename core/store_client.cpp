@@ -67,7 +67,7 @@ std::string TransferStoreFile(const std::string& serviceBase, const StoreTransfe
   if (!upload || size > kQuietUploadBytes) r.uploadProgress = t.progress;
   r.pump = t.pump;
   r.stop = t.stop;
-  r.maxMemoryBytes = kMaxAnswerBytes;
+  r.maxBodyBytes = kMaxAnswerBytes;
   net::Response answer = net::Perform(r);
   return answer.ok ? answer.body : answer.error;
 }

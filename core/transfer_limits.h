@@ -8,6 +8,7 @@ namespace tb {
 struct TransferLimits {
   int64_t ConsoleOutputCap = int64_t{64} << 20;  // bytes of a console program's output kept
   int64_t HttpMemoryLimit = int64_t{64} << 20;   // bytes of an answer read into memory
+  int64_t HttpFileLimit = int64_t{4} << 30;      // bytes of a download written to a file
   // A transfer slower than HttpLowSpeedLimit bytes a second for HttpLowSpeedTime seconds ends.
   int32_t HttpLowSpeedLimit = 1024;
   int32_t HttpLowSpeedTime = 30;

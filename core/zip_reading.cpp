@@ -214,9 +214,12 @@ bool cZipArchive::OpenArchive(const ZipData& source) {
         if (!pvLoadFileInfo(*in, r, list.back(), current_ + 1)) return false;
       }
     } else {
-      // No end record: walk the local headers from the start.
+      // No end record: walk the local headers from the start. Jumping from header to header
+      // reads little; what is searched byte by byte (for a descriptor or the next signature)
+      // has a budget, so a large file of junk is not read whole.
       std::int64_t pos = 0;
       bool anyEntry = false;
+      std::int64_t searchBudget = kZipScanSearchBytes;
       while (true) {
         pvVfsSeek(*in, pos, 0);
         std::uint8_t sig[4];
@@ -241,7 +244,7 @@ bool cZipArchive::OpenArchive(const ZipData& source) {
             ZipBytes chunk;
             pvVfsSeek(*in, base, 0);
             std::int64_t readSoFar = 0;
-            while (readSoFar < span && !descriptor) {
+            while (readSoFar < span && !descriptor && searchBudget > 0) {
               size_t keep = chunk.size() >= 15 ? 15 : chunk.size();
               ZipBytes next(chunk.end() - static_cast<long>(keep), chunk.end());
               std::int64_t nextBase = base + static_cast<std::int64_t>(chunk.size() - keep);
@@ -250,6 +253,7 @@ bool cZipArchive::OpenArchive(const ZipData& source) {
               size_t got = pvVfsReadFull(*in, next.data() + keep, want);
               next.resize(keep + got);
               readSoFar += static_cast<std::int64_t>(got);
+              searchBudget -= static_cast<std::int64_t>(got);
               chunk.swap(next);
               base = nextBase;
               for (size_t j = 0; j + 16 <= chunk.size(); ++j) {
@@ -275,12 +279,15 @@ bool cZipArchive::OpenArchive(const ZipData& source) {
           continue;
         }
         // Anything else: on to the next signature, searched a block at a time.
+        if (searchBudget <= 0) break;
         std::int64_t from = pos + 1;
         ZipBytes block(kZipBlock);
         pvVfsSeek(*in, from, 0);
         size_t got = pvVfsReadFull(*in, block.data(), block.size());
+        searchBudget -= static_cast<std::int64_t>(got);
         std::int64_t nextPos = -1;
         for (size_t j = 0; j + 4 <= got; ++j) {
+          if (block[j] != 'P') continue;
           std::uint32_t v = ZipGet32(&block[j]);
           if (v == kZipLocalSig || (v == kZipDescriptorSig && anyEntry)) {
             nextPos = from + static_cast<std::int64_t>(j);

@@ -237,6 +237,17 @@ TEST(ZipReading, ScanOfLocalHeadersWhenTheEndRecordIsMissing) {
     ASSERT_TRUE(zip.OpenArchive(Fixture("scan-zip64-size-wrap"))) << zip.LastError();
     EXPECT_EQ(zip.FileCount(), 1);
   }
+  {  // junk between entries is searched only up to the scan's budget
+    const ZipBytes first(good.begin(), good.begin() + static_cast<long>(CentralRecord(good, 0)));
+    for (const std::int64_t junk : {std::int64_t(1) << 20, kZipScanSearchBytes + 1}) {
+      ZipBytes z = first;
+      z.resize(z.size() + size_t(junk), 'x');
+      z.insert(z.end(), first.begin(), first.end());
+      cZipArchive zip;
+      ASSERT_TRUE(zip.OpenArchive(z)) << zip.LastError();
+      EXPECT_EQ(zip.FileCount(), junk < kZipScanSearchBytes ? 6 : 3) << junk;
+    }
+  }
   {  // nothing but garbage
     cZipArchive zip;
     EXPECT_FALSE(zip.OpenArchive(Bytes(std::string(100000, 'x'))));

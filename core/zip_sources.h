@@ -111,6 +111,8 @@ constexpr std::uint32_t kZip64EndSig = 0x06064b50;
 constexpr std::uint32_t kZip64LocatorSig = 0x07064b50;
 constexpr std::uint32_t kZipDescriptorSig = 0x08074b50;
 constexpr std::size_t kZipBlock = 65536;
+// The bytes the local-header scan of an archive without its end record may search through.
+constexpr std::int64_t kZipScanSearchBytes = std::int64_t(16) << 20;
 
 // The fixed part of a local header (30 bytes) or a central directory record (46 bytes).
 struct ZipFixedRecord {

@@ -1,6 +1,6 @@
 // The media explorer's index file. Whatever it holds, the grid it makes has one row per path
-// read and never more rows than the file holds paths; the paths written again read back the
-// same, and none of them can break the quoted form.
+// read and never more rows than the file holds paths; the folder and paths written again read
+// back the same, and none of them can break a line.
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TB_FUZZ_CHECK(index->paths.size() <= size);
   tb::MediaIndexLines lines{std::to_string(index->rows), index->folder};
   for (const std::string& p : index->paths) {
-    TB_FUZZ_CHECK(p.find_first_of("\"\r\n") == std::string::npos);
+    TB_FUZZ_CHECK(p.find('\n') == std::string::npos);
     lines.push_back(p);
   }
   lines.emplace_back();

@@ -67,7 +67,8 @@ std::string AnalysisUrl() {
 
 std::string CurlExec(const std::string& filePart, const std::string& parameters, const std::string& url) {
   const size_t equals = filePart.find('=');
-  if (url.empty() || equals == std::string::npos) return {};
+  // The parameters carry the account code and the service's password: https only.
+  if (url.empty() || equals == std::string::npos || !net::SecureOrLoopback(url)) return {};
   const std::string name = filePart.substr(0, equals), path = filePart.substr(equals + 1);
   const auto read = os::ReadInputFile(path, size_t(kMaxUpload));
   if (!read) return {};
@@ -83,7 +84,7 @@ std::string CurlExec(const std::string& filePart, const std::string& parameters,
                  "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + Quoted(name) +
                  "\"; filename=\"" + Quoted(fileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
                  content + "\r\n--" + boundary + "--\r\n";
-  request.maxMemoryBytes = 16 * 1024 * 1024;
+  request.maxBodyBytes = 16 * 1024 * 1024;
   const net::Response response = net::Perform(request);
   return response.ok ? response.body : std::string();
 }

@@ -65,6 +65,16 @@ TEST(OnlineChordAnalysis, RequestCarriesTheSongAndTheParameterText) {
   EXPECT_EQ(CurlExec("song=" + dir.Path("absent.mp3"), "p", AnalysisUrl()), "");
   EXPECT_EQ(CurlExec("song=" + path, "p", server.Url("/status/500")), "");
   EXPECT_EQ(CurlExec("song=" + path, "p", "http://127.0.0.1:" + std::to_string(net::testing::ClosedPort()) + "/x"), "");
+  // The account code and the password never go over plain http to another machine (this
+  // server, reached by an address that is not its loopback name).
+  {
+    std::lock_guard lock(mutex);
+    target.clear();
+  }
+  const std::string port = server.Url("").substr(server.Url("").rfind(':') + 1);
+  EXPECT_EQ(CurlExec("song=" + path, AnalysisParameters("C42", true, false), "http://[::ffff:127.0.0.1]:" + port + "/mt050.php?go"), "");
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(target, "") << "nothing was sent";
 }
 
 }  // namespace

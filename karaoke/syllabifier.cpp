@@ -17,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/os/process.h"
 #include "platform/os/special_folders.h"
+#include "settings/program_settings.h"
 #include "texts/language_loading.h"
 
 namespace tb {
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kPollMs = 250;
 constexpr int kSyllabifierLimitSeconds = 3;
-constexpr const char* kAccessCode = "517063";
 
 std::function<void(bool)>& WindowLock() {
   static std::function<void(bool)> lock;
@@ -106,7 +106,7 @@ std::string SyllabifyText(std::string_view text, SplitMode mode) {
   if (FileExists(input)) Remove(input);
   SaveTextFile(input, Utf8ToCp1252(text), false);
   Pause(150);
-  if (!ShellAndWait({os::ProgramFolder() + "/sybnew", input, output, std::to_string(mode), kAccessCode}, 1,
+  if (!ShellAndWait({os::ProgramFolder() + "/sybnew", input, output, std::to_string(mode), Settings().SyllabifierAccessCode}, 1,
                     kSyllabifierLimitSeconds, {"TB_HYPHEN_DICT=" + HyphenationDictionaryFor(LanguageCode())})) {
     // It wrote nothing: rather than a file error, the performer learns why nothing was split.
     DialogBox().Query(Tx("syllabifier_limit", "The text could not be split in time: the syllabifier was stopped after "

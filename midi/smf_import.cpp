@@ -519,7 +519,13 @@ bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   const ProgramSettings& o = Settings();
   m.BarCount = 0;
   m.BeatInBar = 0;
-  for (auto& e : m.SongEventList) e = SongEvent{};
+  // Most of the 200000 slots are empty already: only those the last song left are cleared,
+  // which spares a load the rewriting of every slot.
+  for (auto& e : m.SongEventList) {
+    if (e.EventStatus != 0 || e.EventData1 != 0 || e.EventData2 != 0 || e.EventTime != 0 || e.EventDelta != 0 ||
+        !e.sTesto.empty() || !e.MetaData.empty() || e.Track != 0)
+      e = SongEvent{};
+  }
   m.EventCount = m.AppendedEventCount = m.PlayIndex = 0;
   m.TrackStart.fill(0);
   ClearImportedTexts();

@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
 #include "settings/program_settings.h"
@@ -48,6 +50,7 @@ struct RemoteServer::Pass {
 RemoteServer::RemoteServer(RemoteActions& actions, void* owner, QObject* parent)
     : QObject(parent), actions_(actions), owner_(owner) {
   connect(&server_, &QTcpServer::newConnection, this, &RemoteServer::OnNewConnection);
+  clock_.start();
 }
 
 RemoteServer::~RemoteServer() {
@@ -86,14 +89,41 @@ int RemoteServer::Grant(int element) const {
                                                                       : 0;
 }
 
+bool RemoteServer::RefusedUnasked(const std::string& address) {
+  if (address == askingAddress_) return true;
+  for (QTcpSocket* socket : waiting_) {
+    if (PeerAddress(*socket) == address) return true;
+  }
+  const auto until = backoffUntil_.find(address);
+  if (until == backoffUntil_.end()) return false;
+  if (clock_.elapsed() < until->second) return true;
+  backoffUntil_.erase(until);
+  return false;
+}
+
+void RemoteServer::BackOff(const std::string& address) {
+  // Old entries go as they end, so a flood of addresses cannot grow the table for long.
+  const qint64 now = clock_.elapsed();
+  std::erase_if(backoffUntil_, [now](const auto& entry) { return entry.second <= now; });
+  backoffUntil_[address] = now + kRefusalBackoffMs;
+}
+
 void RemoteServer::OnNewConnection() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    if (waiting_.size() >= kMaxWaitingRequests) {
-      // Refused unasked while the performer has enough questions waiting.
+    // Refused unasked while the performer has enough questions waiting, or one of this
+    // address's is open or waits, or the address was refused a moment ago.
+    if (waiting_.size() >= kMaxWaitingRequests || RefusedUnasked(PeerAddress(*socket))) {
       Refuse(socket);
       continue;
     }
     socket->setReadBufferSize(RemoteLineReader::kMaxArrivalBytes + 1);
+    // A request whose peer leaves while it waits is never asked about.
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      const auto it = std::find(waiting_.begin(), waiting_.end(), socket);
+      if (it == waiting_.end()) return;
+      waiting_.erase(it);
+      socket->deleteLater();
+    });
     waiting_.push_back(socket);
   }
   AskWaitingRequests();
@@ -106,6 +136,7 @@ void RemoteServer::AskWaitingRequests() {
   while (!waiting_.empty()) {
     QTcpSocket* socket = waiting_.front();
     waiting_.pop_front();
+    socket->disconnect(this);
     AcceptRequest(socket);
   }
   asking_ = false;
@@ -115,19 +146,24 @@ void RemoteServer::AcceptRequest(QTcpSocket* socket) {
   QPointer<QTcpSocket> guard(socket);
   const std::string address = PeerAddress(*socket);
   auto& box = DialogBox();
+  // Each question is asked only while its peer is still there.
+  auto connected = [&] { return guard && socket->state() == QAbstractSocket::ConnectedState; };
   int grant = 0;
-  if (box.QueryEx(owner_, "Accpet connection from:" + address, "Info", box.YesNo(), 1, false) ==
-      1) {
+  askingAddress_ = address;
+  if (connected() &&
+      box.QueryEx(owner_, "Accpet connection from:" + address, "Info", box.YesNo(), 1, false) == 1 && connected()) {
     grant = box.QueryEx(owner_, "Accept master connection (full control) from:" + address, "Info",
                         box.YesNo(), 1, false) == 1
                 ? 1
                 : 2;
     sent_.key = "---";
   }
+  askingAddress_.clear();
   for (auto& client : clients_) {
     if (client) client->logoSent = -1;
   }
-  if (!guard || socket->state() != QAbstractSocket::ConnectedState) {
+  if (!connected()) {
+    BackOff(address);
     if (guard) socket->deleteLater();
     return;
   }
@@ -146,6 +182,7 @@ void RemoteServer::AcceptRequest(QTcpSocket* socket) {
     return;
   }
   if (grant == 0) {
+    BackOff(address);
     Refuse(socket);
     return;
   }
@@ -238,6 +275,20 @@ void RemoteServer::BuildRemoteSongListPages(int n, int requester) {
 bool RemoteServer::Write(int element, const std::string& bytes) {
   Client* client = clients_[element].get();
   if (!client) return false;
+  // The clients furthest behind are closed while all backlogs together would pass their bound.
+  for (;;) {
+    qint64 total = static_cast<qint64>(bytes.size());
+    int furthest = 0;
+    for (int k = 1; k <= kMaxClients; ++k) {
+      if (!clients_[k]) continue;
+      const qint64 unsent = clients_[k]->socket->bytesToWrite();
+      total += unsent;
+      if (furthest == 0 || unsent > clients_[furthest]->socket->bytesToWrite()) furthest = k;
+    }
+    if (total <= kMaxAllUnsentBytes || furthest == 0) break;
+    DropClient(furthest);
+    if (furthest == element) return false;
+  }
   // A client that does not read is closed before its backlog grows without bound.
   if (client->socket->bytesToWrite() + static_cast<qint64>(bytes.size()) > kMaxUnsentBytes ||
       client->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {

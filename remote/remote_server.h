@@ -1,6 +1,7 @@
 #pragma once
 // The remote control server: phones and tablets connect over TCP, the performer accepts
 // each one, and every tick sends them what changed. Everything runs on the UI thread.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,11 @@ class RemoteServer : public QObject {
   static constexpr int kMaxClients = 63;
   static constexpr size_t kMaxWaitingRequests = 4;
   static constexpr qint64 kMaxUnsentBytes = 16 * 1024 * 1024;
+  // What all clients together may have unsent: past it, the one furthest behind is closed.
+  static constexpr qint64 kMaxAllUnsentBytes = 256 * 1024 * 1024;
+  // After a request was refused, or its peer left before it was answered, further requests
+  // from that address are refused unasked for this long.
+  static constexpr qint64 kRefusalBackoffMs = 10000;
   static constexpr int kPartialLineMs = 250;
 
   // owner: the window the questions are centred on.
@@ -86,6 +93,8 @@ class RemoteServer : public QObject {
   void SendToRemoteClients(const std::string& text, int target);
 
   int LiveClients() const;
+  // Requests waiting for their question.
+  int WaitingRequests() const { return int(waiting_.size()); }
   int Grant(int element) const;
 
  signals:
@@ -103,6 +112,10 @@ class RemoteServer : public QObject {
   struct Pass;
 
   void OnNewConnection();
+  // Whether a request from the address is refused unasked: its question is open or waits,
+  // or it is in its back-off.
+  bool RefusedUnasked(const std::string& address);
+  void BackOff(const std::string& address);
   void AskWaitingRequests();
   void AcceptRequest(QTcpSocket* socket);
   void OnReadyRead(int element);
@@ -119,6 +132,9 @@ class RemoteServer : public QObject {
   std::array<std::unique_ptr<Client>, kMaxClients + 1> clients_;  // 1..63
   std::deque<QTcpSocket*> waiting_;
   bool asking_ = false;
+  std::string askingAddress_;
+  QElapsedTimer clock_;
+  std::map<std::string, qint64> backoffUntil_;  // by address, in clock_'s milliseconds
 
   RemoteValues values_;
   // Last sent, one set shared by all clients.

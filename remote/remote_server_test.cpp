@@ -262,18 +262,20 @@ TEST_F(RemoteServerTest, LoadOfHostileClientsLosesNoLineOfTheGoodOnes) {
   std::printf("56 good clients, %d ticks of 1 MiB, peak memory %ld MiB\n", ticks, usage.ru_maxrss / 1024);
 }
 
-// While a question is open, further requests wait their turn in a short queue; the rest are
-// refused at once.
-TEST_F(RemoteServerTest, RequestsWaitForTheOpenQuestionInAShortQueue) {
+// While a question is open, requests of other addresses wait their turn in a short queue, one
+// per address; the rest are refused at once.
+TEST_F(RemoteServerTest, RequestsWaitInAShortQueueOnePerAddress) {
   std::vector<std::unique_ptr<RemoteTestClient>> later;
   bool busy = false;
   box.answer = 1;
   box.during = [&] {
     if (busy || !later.empty()) return;
     busy = true;
-    for (int i = 0; i < 6; ++i) {
+    // Six addresses, then a second request of one of them and three of the one being asked.
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7",
+                             "127.0.0.2", "127.0.0.1", "127.0.0.1", "127.0.0.1"}) {
       later.push_back(std::make_unique<RemoteTestClient>());
-      later.back()->socket.connectToHost("127.0.0.1", server.Port());
+      EXPECT_TRUE(later.back()->Connect(server.Port(), from));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] {
       int refused = 0;
@@ -281,7 +283,7 @@ TEST_F(RemoteServerTest, RequestsWaitForTheOpenQuestionInAShortQueue) {
         c->Pump();
         refused += c->Has("RSPN|0");
       }
-      return refused == 2;
+      return refused == 6;
     }, 20000));
     busy = false;
   };
@@ -289,12 +291,79 @@ TEST_F(RemoteServerTest, RequestsWaitForTheOpenQuestionInAShortQueue) {
   ASSERT_TRUE(first.Connect(server.Port()));
   ASSERT_TRUE(first.WaitFor("RSPN|1"));
   int accepted = 0;
-  for (auto& c : later) {
-    if (!c->Has("RSPN|0")) accepted += c->WaitFor("RSPN|1") ? 1 : 0;
+  for (size_t i = 0; i < later.size(); ++i) {
+    if (!later[i]->Has("RSPN|0")) accepted += later[i]->WaitFor("RSPN|1") ? 1 : 0;
+    if (i >= 6) {
+      EXPECT_TRUE(later[i]->Has("RSPN|0")) << i;
+    }
   }
   EXPECT_EQ(accepted, 4);
   EXPECT_EQ(server.LiveClients(), 5);
   EXPECT_EQ(box.calls.size(), 10u);  // two questions for each one asked
+}
+
+// Connections closed at once, by the hundred: one question for the address, never one for a
+// peer that already left, and none again within the back-off.
+TEST_F(RemoteServerTest, AFloodOfClosedConnectionsAsksAtMostOnce) {
+  auto flood = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      RemoteTestClient c;
+      ASSERT_TRUE(c.Connect(server.Port()));
+      c.socket.abort();
+      if (i % 20 == 0) QCoreApplication::processEvents();
+    }
+  };
+  RemoteTestClient first;
+  bool flooded = false;
+  box.answer = 1;
+  box.during = [&] {
+    if (flooded) return;
+    flooded = true;
+    first.socket.abort();
+    flood(200);
+    // The server has seen every one of them by the time the last is refused or gone.
+    RemoteTestClient probe;
+    ASSERT_TRUE(probe.Connect(server.Port()));
+    ASSERT_TRUE(probe.WaitFor("RSPN|0"));
+  };
+  ASSERT_TRUE(first.Connect(server.Port()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return flooded && server.WaitingRequests() == 0; }, 20000));
+  flood(200);
+  RemoteTestClient after;
+  ASSERT_TRUE(after.Connect(server.Port()));
+  EXPECT_TRUE(after.WaitFor("RSPN|0")) << "refused unasked within the back-off";
+  EXPECT_EQ(box.calls.size(), 1u) << "the master question is not asked of a peer that left";
+  EXPECT_EQ(server.WaitingRequests(), 0);
+  EXPECT_EQ(server.LiveClients(), 0);
+}
+
+// A refusal holds its address off for a while; other addresses are asked as ever, and a
+// request whose peer leaves while it waits is never asked about.
+TEST_F(RemoteServerTest, ARefusedAddressIsHeldOffAndALeftRequestIsNotAsked) {
+  box.answer = 2;
+  RemoteTestClient refused;
+  ASSERT_TRUE(refused.Connect(server.Port()));
+  ASSERT_TRUE(refused.WaitFor("RSPN|0"));
+  ASSERT_EQ(box.calls.size(), 1u);
+  RemoteTestClient again;
+  ASSERT_TRUE(again.Connect(server.Port()));
+  ASSERT_TRUE(again.WaitFor("RSPN|0"));
+  EXPECT_EQ(box.calls.size(), 1u);
+
+  RemoteTestClient leaves;
+  box.answer = 1;
+  box.during = [&] {
+    if (box.calls.size() != 2) return;
+    ASSERT_TRUE(leaves.Connect(server.Port(), "127.0.0.3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.WaitingRequests() == 1; }, 20000));
+    leaves.socket.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.WaitingRequests() == 0; }, 20000));
+  };
+  RemoteTestClient other;
+  ASSERT_TRUE(other.Connect(server.Port(), "127.0.0.2"));
+  ASSERT_TRUE(other.WaitFor("RSPN|1"));
+  EXPECT_EQ(box.calls.size(), 3u);
+  for (const auto& call : box.calls) EXPECT_EQ(call.text.find("127.0.0.3"), std::string::npos);
 }
 
 TEST_F(RemoteServerTest, ClosedSlotsAreReusedUpToSixtyThreeLiveClients) {

@@ -1,6 +1,7 @@
 #pragma once
 // For tests only: a remote control client on 127.0.0.1 that reads the server's lines and
 // length-prefixed payloads.
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -19,7 +20,9 @@ class RemoteTestClient {
   bool reading = true;                // false: a client that never reads
   bool keepPayloads = true;           // false: only counted
 
-  bool Connect(quint16 port) {
+  // from: the address of this machine the client connects from, e.g. "127.0.0.2".
+  bool Connect(quint16 port, const QString& from = {}) {
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from))) return false;
     socket.connectToHost("127.0.0.1", port);
     return socket.waitForConnected(10000);
   }

@@ -87,7 +87,7 @@ void WebMonitorClient::Run() {
     request.connectTimeoutMs = 3000;
     request.stallTimeoutMs = 5000;
     request.totalTimeoutMs = 13000;
-    request.maxMemoryBytes = kMaxReplyBytes;
+    request.maxBodyBytes = kMaxReplyBytes;
     request.stop = &abort_;
     const net::Response response = session.Perform(request);
     if (!job.poll) continue;

@@ -14,9 +14,6 @@ namespace tb {
 
 namespace {
 
-// Mixed into the seal; kept scrambled so that it does not stand in the program as text.
-constexpr const char* kScrambledSealSalt = "&x:?.uzx2u=0w7ugegk";
-
 std::string& MachineIdFile() {
   static std::string path;
   return path;
@@ -43,7 +40,7 @@ std::string DebugOptionsPath() { return os::ProgramDataFolder() + "/dbg.opt"; }
 
 std::string DebugOptionsSeal() {
   return MD5HexString(MachineId() + "|" + os::ProgramFolder() + "|" +
-                      UnscrambleText(kScrambledSealSalt));
+                      UnscrambleText(Settings().ScrambledDebugSealSalt));
 }
 
 void SaveDebugOptions() {

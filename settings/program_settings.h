@@ -564,6 +564,17 @@ struct ProgramSettings {
   // it. Not kept in the options file.
   std::string StorePassword = "k7#Tq2Mv!9Rz";
 
+  // The access code every run of the syllabifier sybnew is given. Not kept in the options file.
+  std::string SyllabifierAccessCode = "517063";
+
+  // The password the synth's own sound banks (the .tsf2 files) are opened with. Not kept in
+  // the options file.
+  std::string SoundBankPassword;
+
+  // The fixed part of the debug options file's seal, kept scrambled so that it does not
+  // stand in the program as text. Not kept in the options file.
+  std::string ScrambledDebugSealSalt = "&x:?.uzx2u=0w7ugegk";
+
   // A setting was changed and not yet saved.
   bool SettingsChanged = false;
 

@@ -43,10 +43,13 @@ const std::string& At(const dao::JetTable& t, const std::vector<std::string>& ro
 std::string TextOf(const dao::JetTable& t, const std::string& value) { return t.textBytes ? Cp1252ToUtf8(value) : value; }
 std::string BytesOf(const dao::JetTable& t, const std::string& value) { return t.textBytes ? value : Utf8ToCp1252(value); }
 
+// Whether a whole number of the value fits 64 bits.
+bool FitsWhole(double value) { return std::isfinite(value) && std::fabs(value) < 9.2e18; }
+
 int64_t Whole(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !std::isfinite(value)) Fail(dao::kTypeMismatch, "Type mismatch: '" + text + "'");
+  if (end == text.c_str() || !FitsWhole(value)) Fail(dao::kTypeMismatch, "Type mismatch: '" + text + "'");
   std::fesetround(FE_TONEAREST);
   return static_cast<int64_t>(std::nearbyint(value));
 }
@@ -55,7 +58,7 @@ int64_t Whole(const std::string& text) {
 int64_t Leading(const std::string& text) {
   const double value = std::strtod(text.c_str(), nullptr);
   std::fesetround(FE_TONEAREST);
-  return std::isfinite(value) ? static_cast<int64_t>(std::nearbyint(value)) : 0;
+  return FitsWhole(value) ? static_cast<int64_t>(std::nearbyint(value)) : 0;
 }
 
 std::string MaskList(int64_t mask) {

@@ -13,12 +13,25 @@ namespace {
 
 constexpr size_t kMediaIndexFileLimit = 256u << 20;
 
-bool Quotable(std::string_view value) { return value.find_first_of("\"\r\n") == std::string_view::npos; }
+// A line ends at its line feed; a carriage return before it is dropped, one anywhere else is
+// the value's.
+bool Quotable(std::string_view value) { return value.find_first_of("\"\n") == std::string_view::npos; }
 
-void AppendQuoted(std::string& out, std::string_view value) {
-  out += '"';
+// A value with a double quote is written bare, as Input # reads it back whole: no comma, no
+// line feed, no space or tab at its ends and no quote in front.
+bool WritableBare(std::string_view value) {
+  return !value.empty() && value.find_first_of(",\n") == std::string_view::npos && value.front() != '"' &&
+         TrimSpaces(value, " \t").size() == value.size();
+}
+
+bool Writable(std::string_view value) { return Quotable(value) || WritableBare(value); }
+
+void AppendValue(std::string& out, std::string_view value) {
+  const bool quoted = Quotable(value);
+  if (quoted) out += '"';
   out += value;
-  out += "\"\r\n";
+  if (quoted) out += '"';
+  out += "\r\n";
 }
 
 // One value as the run time's Input # reads it: a quoted text up to its closing quote, else
@@ -41,13 +54,13 @@ std::string MediaIndexText(const MediaIndexLines& lines) {
   size_t written = 0;
   // The last element is the list's spare one.
   for (size_t i = 2; i + 1 < lines.size(); ++i) {
-    if (!Quotable(lines[i])) continue;
-    AppendQuoted(paths, lines[i]);
+    if (!Writable(lines[i])) continue;
+    AppendValue(paths, lines[i]);
     ++written;
   }
   std::string out;
-  AppendQuoted(out, std::to_string(written + 1));
-  AppendQuoted(out, Quotable(lines[1]) ? lines[1] : std::string());
+  AppendValue(out, std::to_string(written + 1));
+  AppendValue(out, Writable(lines[1]) ? lines[1] : std::string());
   return out + paths;
 }
 

@@ -16,7 +16,8 @@ using MediaIndexLines = std::vector<std::string>;
 
 std::string MediaIndexFilePath();
 
-// The file's text. A path the quoted form cannot hold (a double quote or a line break) is
+// The file's text. A value with a double quote goes bare when Input # reads it back whole; a
+// path neither form can hold (a line feed, or a quote with a comma or spaces at its ends) is
 // left out, and the count tells only the paths written, so the file reads back whole.
 std::string MediaIndexText(const MediaIndexLines& lines);
 // Writes the file atomically; false (the old file intact) when it could not. A list without

@@ -33,13 +33,17 @@ TEST(MediaIndexFile, GridRoundTripsThroughPython) {
   EXPECT_TRUE(index->complete);
 }
 
-TEST(MediaIndexFile, PathsTheQuotedFormCannotHoldAreLeftOut) {
-  const MediaIndexLines lines{"5", "/m", "/m/say \"hi\".mid", "/m/ok.kar", "/m/two\nlines.mp3", "/m/cr\r.mp3", ""};
+TEST(MediaIndexFile, QuotesGoBareAndWhatNoFormHoldsIsLeftOut) {
+  const MediaIndexLines lines{"7",          "/m/\"live\"",        "/m/say \"hi\".mid", "/m/ok.kar", "/m/two\nlines.mp3",
+                              "/m/cr\r.mp3", "/m/\"a\", b\".mid", "\"lead.mid",     ""};
   const auto index = ParseMediaIndex(MediaIndexText(lines));
   ASSERT_TRUE(index);
-  EXPECT_EQ(index->rows, 2);
-  EXPECT_EQ(index->paths, std::vector<std::string>{"/m/ok.kar"});
+  EXPECT_EQ(index->folder, "/m/\"live\"");
+  EXPECT_EQ(index->rows, 4);
+  EXPECT_EQ(index->paths, (std::vector<std::string>{"/m/say \"hi\".mid", "/m/ok.kar", "/m/cr\r.mp3"}));
   EXPECT_TRUE(index->complete);
+  // A folder no form holds is written empty rather than cut.
+  EXPECT_EQ(ParseMediaIndex(MediaIndexText({"1", "/m/\"a\", b", ""}))->folder, "");
 }
 
 TEST(MediaIndexFile, CountsThatDisagreeWithTheFile) {

@@ -37,7 +37,7 @@ songs::StandText StandLook(const std::string& path) {
     look.background = o.rtfb;
     look.centred = o.rtfc;
   } else {
-    look.text = text;
+    look.text = BoundedStandLines(std::move(text));
     if (type == "TXT") {
       look.background = o.txtb;
       look.foreground = o.txtf;
@@ -46,6 +46,44 @@ songs::StandText StandLook(const std::string& path) {
   }
   return look;
 }
+
+}  // namespace
+
+std::string BoundedStandLines(std::string text) {
+  std::string out;
+  // pieceStart: the first byte not yet copied; lineStart: the first byte of the line's piece.
+  size_t lineChars = 0, pieceStart = 0, lineStart = 0, lastSpace = std::string::npos;
+  auto isLead = [](unsigned char c) { return (c & 0xC0) != 0x80; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || c == '\r') {
+      lineChars = 0;
+      lineStart = i + 1;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    if (!isLead(c)) continue;
+    if (lineChars == kLongestStandLine) {
+      // The piece ends here, or after its last space when that is not too early.
+      size_t cut = i;
+      if (lastSpace != std::string::npos && lastSpace > lineStart + (i - lineStart) / 2) cut = lastSpace + 1;
+      if (out.empty()) out.reserve(text.size() + text.size() / kLongestStandLine + 1);
+      out.append(text, pieceStart, cut - pieceStart);
+      out += '\n';
+      pieceStart = lineStart = cut;
+      lineChars = 0;
+      for (size_t j = cut; j < i; ++j) lineChars += isLead(static_cast<unsigned char>(text[j])) ? 1 : 0;
+      lastSpace = std::string::npos;
+    }
+    if (c == ' ') lastSpace = i;
+    ++lineChars;
+  }
+  if (pieceStart == 0) return text;
+  out.append(text, pieceStart, std::string::npos);
+  return out;
+}
+
+namespace {
 
 void Shown(songs::Stand stand, const songs::StandText& look) {
   songs::SongsEvents& ev = songs::Events();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,11 @@ extern InterfaceSlot<MusicStandBoxes> MusicStandBoxesSlot;
 // Shows a TXT or RTF file on the music stand of the main window, the karaoke monitor or both
 // ("txtKmon") with the look of the options; other files are shown as plain text.
 void ShowLeggioText(const std::string& path);
+// A text box lays out a paragraph whole, in time and memory that grow faster than its length:
+// a line of a plain text longer than kLongestStandLine characters is broken into pieces of at
+// most that many, after the piece's last space when it has one in its second half.
+inline constexpr size_t kLongestStandLine = 1000;
+std::string BoundedStandLines(std::string text);
 // The CR LF pairs put before a text so that the auto-scroll brings it up from below: a box
 // of that height in pixels, speed 1 to 4, the font in points.
 int32_t AutoScrollBlankLines(int32_t boxHeight, int speed, int32_t fontSize);

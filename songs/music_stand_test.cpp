@@ -77,6 +77,24 @@ TEST_F(MusicStandTest, ATextFileTakesTheLookOfTheOptions) {
   EXPECT_EQ(window.autoScrolls, 2);  // "scrllTxt" 2 by default, once per box
 }
 
+TEST(MusicStandLines, LongLinesAreBrokenIntoBoundedPieces) {
+  const size_t n = kLongestStandLine;
+  EXPECT_EQ(BoundedStandLines("short\r\nlines\r\n"), "short\r\nlines\r\n");
+  EXPECT_EQ(BoundedStandLines(std::string(n, 'a')), std::string(n, 'a'));
+  // Characters are counted, not bytes, and a piece never cuts one.
+  const std::string wide = "\xC3\xA9";  // é
+  std::string many;
+  for (size_t i = 0; i < 2 * n + 5; ++i) many += wide;
+  std::string want;
+  for (size_t i = 0; i < n; ++i) want += wide;
+  EXPECT_EQ(BoundedStandLines(many), want + "\n" + want + "\n" + many.substr(0, 10));
+  // After the piece's last space in its second half; a line after a short one counts anew.
+  const std::string words = "x\n" + std::string(n - 10, 'b') + " " + std::string(n, 'c');
+  EXPECT_EQ(BoundedStandLines(words), "x\n" + std::string(n - 10, 'b') + " \n" + std::string(n, 'c'));
+  // A space too early is no place to break.
+  EXPECT_EQ(BoundedStandLines("d " + std::string(n, 'e')), "d " + std::string(n - 2, 'e') + "\n" + "ee");
+}
+
 TEST_F(MusicStandTest, WhereTheTextShowsAndTheAutoScroll) {
   Settings().txtKmon = 1;
   Settings().scrllTxt = 0;

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 
 #include "core/http_requests.h"
 #include "core/program_reset.h"
@@ -260,9 +262,19 @@ std::string ThumbnailAddress(std::string_view link) {
 
 QImage LoadThumbnail(const std::string& address) {
   if (address.empty()) return {};
-  const std::string bytes = HttpGetText(address, kServiceTimeoutMs);
+  return ThumbnailFromBytes(HttpGetBounded(address, kServiceTimeoutMs, kLargestThumbnailBytes));
+}
+
+QImage ThumbnailFromBytes(std::string_view bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kLargestThumbnailSide || size.height() > kLargestThumbnailSide) return {};
   QImage picture;
-  picture.loadFromData(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+  if (!reader.read(&picture) || picture.width() > kLargestThumbnailSide || picture.height() > kLargestThumbnailSide)
+    return {};
   return picture;
 }
 

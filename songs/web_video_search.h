@@ -58,6 +58,11 @@ std::optional<std::string> VideoIdFromLink(std::string_view text);
 // The site's small preview of a video and the picture at an address, decoded in memory.
 std::string ThumbnailAddress(std::string_view link);
 QImage LoadThumbnail(const std::string& address);
+// A server's bytes as a preview: a picture of at most kLargestThumbnailSide on each side
+// (the site's are 120 x 90), its size read before any pixel is; anything else is null.
+inline constexpr int kLargestThumbnailSide = 1280;
+inline constexpr int64_t kLargestThumbnailBytes = 4 << 20;
+QImage ThumbnailFromBytes(std::string_view bytes);
 
 // SearchYoutube's searches without the window: the list first (unless webOnly), else the
 // service; the results replace the kept ones. True when there is something to show.

@@ -1,5 +1,6 @@
 #include "songs/web_video_search.h"
 
+#include <QBuffer>
 #include <QTest>
 #include <filesystem>
 
@@ -92,6 +93,25 @@ TEST(WebVideoSearchLinks, TheIdentifierOfAWatchOrShortLink) {
     EXPECT_EQ(VideoIdFromLink(c.text), c.id) << c.text;
     EXPECT_EQ(IsWebVideoLink(c.text), std::string_view(c.text).find("example") == std::string_view::npos) << c.text;
   }
+}
+
+TEST(WebVideoThumbnails, OnlyAPictureOfAPreviewsSizeIsTaken) {
+  auto encoded = [](int w, int h, const char* format) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes.toStdString();
+  };
+  EXPECT_EQ(ThumbnailFromBytes(encoded(120, 90, "JPG")).size(), QSize(120, 90));
+  EXPECT_EQ(ThumbnailFromBytes(encoded(kLargestThumbnailSide, 2, "PNG")).size(), QSize(kLargestThumbnailSide, 2));
+  // A few bytes that unpack to a vast picture, and bytes of no picture.
+  EXPECT_TRUE(ThumbnailFromBytes(encoded(kLargestThumbnailSide + 1, 2, "PNG")).isNull());
+  EXPECT_TRUE(ThumbnailFromBytes(encoded(2, 4000, "PNG")).isNull());
+  EXPECT_TRUE(ThumbnailFromBytes("<html>not found</html>").isNull());
+  EXPECT_TRUE(ThumbnailFromBytes("").isNull());
 }
 
 TEST(WebVideoSearchAddresses, EveryValueIsEncodedAndAnEmptyHostSendsNothing) {

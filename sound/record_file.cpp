@@ -27,11 +27,15 @@ std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path
   const int64_t present = (file.size() + int64_t{kSoundRecordSize} - 1) / int64_t{kSoundRecordSize};
   const size_t n = std::min(count, static_cast<size_t>(std::max<int64_t>(present, 0)));
   std::vector<SoundRecord> records(n, SoundRecord{});
+  if (n == 0) return records;
+  // One read for all of them; the last record may be cut short.
+  const std::string bytes = file.Read(0, n * kSoundRecordSize);
+  // The file shrank under us, or the read failed: not read whole.
+  if (bytes.size() <= (n - 1) * kSoundRecordSize) return std::nullopt;
   for (size_t i = 0; i < n; ++i) {
-    const std::string bytes = file.Read(static_cast<int64_t>(i * kSoundRecordSize), kSoundRecordSize);
-    // The file shrank under us, or the read failed: not read whole.
-    if (bytes.empty()) return std::nullopt;
-    std::copy(bytes.begin(), bytes.end(), records[i].begin());
+    const size_t from = i * kSoundRecordSize, to = std::min(bytes.size(), from + kSoundRecordSize);
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
+              records[i].begin());
   }
   return records;
 }

@@ -207,6 +207,8 @@ void HandleYoutubeCallback(const std::string& message) {
     return;
   }
   if (kind != "ytb_redy" && kind != "ytb_ctme" && kind != "ytb_cdur" && kind != "ytb_stat") return;
+  // The page writes a value right after its kind: "ytb_redy3|1" is no ready message.
+  if (message.size() <= kind.size() || message[kind.size()] != '|') return;
   const std::optional<int32_t> value = MessageValue(message);
   if (!value) return;
   if (kind == "ytb_redy") {

@@ -67,6 +67,8 @@ TEST_F(WebVideoTest, PageMessagesSetTheStateAndCommandsWaitForTheReadyPage) {
   PlayYoutubeVideo();
   SeekYoutube(5);
   EXPECT_TRUE(Scripts().empty()) << "nothing is sent before the page is ready";
+  HandleYoutubeCallback("ytb_redy3|1");  // a longer kind than the page's
+  EXPECT_FALSE(WebVideo().pageReady);
 
   OnWebTitle("");
   EXPECT_FALSE(WebVideo().pageReady);

@@ -3,6 +3,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libavutil/time.h>
 #include <libswscale/swscale.h>
 }
@@ -37,6 +38,7 @@ namespace tffplayer {
   X(avutil, av_frame_free)            \
   X(avutil, av_opt_set_int)           \
   X(avutil, av_usleep)                \
+  X(avutil, av_pix_fmt_desc_get)      \
   X(swscale, sws_getContext)          \
   X(swscale, sws_scale)               \
   X(swscale, sws_freeContext)

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "testing/temp_folder.h"
@@ -229,12 +231,24 @@ TEST_F(Player, SpeedAndRealignPaceTheFrames) {
   EXPECT_EQ(FFPlayer_GetSpeed(), 2.0);
 }
 
-TEST_F(Player, AFileWithoutPictureFallsBackToIdle) {
+TEST_F(Player, AFileWithoutAPictureItCanShowFallsBackToIdle) {
   tb::testing::TempFolder folder;
   const std::string wav = folder.Path("tone.wav");
   testing::Run("ffmpeg -nostdin -v error -f lavfi -i sine=duration=1 '" + wav + "'");
+  // An AVI cut after its headers: a video stream whose pixel format nobody learnt, which the
+  // scaler would abort the process on.
+  const std::string avi = folder.Path("headers.avi");
+  testing::Run("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=16x16:rate=1 -t 1 -c:v mjpeg '" + avi + "'");
+  {
+    std::string bytes;
+    std::ifstream in(avi, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    const size_t movi = bytes.find("movi");
+    ASSERT_NE(movi, std::string::npos);
+    std::ofstream(avi, std::ios::binary | std::ios::trunc) << bytes.substr(0, movi + 4);
+  }
   TestSink sink(320, 240);
-  for (const std::string& path : {wav, folder.Path("missing.mp4")}) {
+  for (const std::string& path : {wav, folder.Path("missing.mp4"), avi}) {
     // The open runs on the decoder's thread: by now it may have failed already.
     ASSERT_EQ(FFPlayer_Load(path.c_str(), sink.Window(), nullptr, 1), 1);
     ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait)) << path;

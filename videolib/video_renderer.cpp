@@ -41,6 +41,8 @@ QSize RenderSize(int videoW, int videoH, int internalRes, int windowW, int windo
   return QSize(int(std::nearbyint(videoW * scale)), int(std::nearbyint(videoH * scale)));
 }
 
+bool SizeWithinBounds(int w, int h) { return w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide; }
+
 QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio) {
   if (!keepRatio) return QRect(0, 0, w, h);
   const double scale = std::min(double(w) / renderW, double(h) / renderH);
@@ -213,6 +215,12 @@ bool TVideoRenderer::OpenFile() {
     Debug("FAIL avformat_alloc_context");
     return false;
   }
+  // A file that FFmpeg's readers would walk through for long is left at once on a stop, a load
+  // or the shutdown, as every other wait of this thread is.
+  fmtCtx_->interrupt_callback.callback = [](void* renderer) {
+    return static_cast<TVideoRenderer*>(renderer)->Interrupted() ? 1 : 0;
+  };
+  fmtCtx_->interrupt_callback.opaque = this;
   // A song's path is read as a local file, whatever it looks like: never a URL or a protocol.
   const std::string url = "file:" + filename;
   const int r = ff.avformat_open_input(&fmtCtx_, url.c_str(), nullptr, nullptr);
@@ -265,8 +273,14 @@ bool TVideoRenderer::OpenFile() {
     return false;
   }
   Debug("avcodec_open2 OK");
-  if (videoW_ < 1 || videoH_ < 1 || renderW_ < 1 || renderH_ < 1) {
+  if (!SizeWithinBounds(videoW_, videoH_) || !SizeWithinBounds(renderW_, renderH_)) {
     Debug("FAIL dimensioni video non valide");
+    return false;
+  }
+  // libswscale aborts the whole process on a format it does not know: such a stream is refused.
+  pixFmt_ = par->format;
+  if (!ff.av_pix_fmt_desc_get(AVPixelFormat(pixFmt_))) {
+    Debug("FAIL sws_getContext");
     return false;
   }
   duration_ = fmtCtx_->duration > 0 ? double(fmtCtx_->duration) / 1000000.0 : 0.0;
@@ -283,7 +297,7 @@ bool TVideoRenderer::OpenFile() {
     frontBuffer_ = std::make_unique<FrameBuffer>(renderW_, renderH_);
   }
   Debug("DIBSection OK bits=" + Pointer(backBuffer_->pixels.data()));
-  swsCtx_ = ff.sws_getContext(videoW_, videoH_, AVPixelFormat(par->format), renderW_, renderH_, AV_PIX_FMT_BGR24,
+  swsCtx_ = ff.sws_getContext(videoW_, videoH_, AVPixelFormat(pixFmt_), renderW_, renderH_, AV_PIX_FMT_BGR24,
                               SWS_POINT, nullptr, nullptr, nullptr);
   if (!swsCtx_) {
     Debug("FAIL sws_getContext");
@@ -317,6 +331,9 @@ double TVideoRenderer::FrameTime(int64_t dts) const {
 }
 
 void TVideoRenderer::ScaleFrameIntoBuffer() {
+  // The scaler was made for the stream's format and size; a frame that changed them mid-stream
+  // would be read past its planes.
+  if (frame_->format != pixFmt_ || frame_->width != videoW_ || frame_->height != videoH_) return;
   uint8_t* planes[1] = {backBuffer_->pixels.data()};
   const int strides[1] = {backBuffer_->stride};
   FF().sws_scale(swsCtx_, frame_->data, frame_->linesize, 0, videoH_, planes, strides);

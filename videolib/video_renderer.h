@@ -29,6 +29,10 @@ namespace tffplayer {
 QSize RenderSize(int videoW, int videoH, int internalRes, int windowW, int windowH);
 // Where a picture of renderW x renderH goes in a w x h client area.
 QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio);
+// The largest side of a picture the player decodes or draws: a file's claim of more is refused
+// before a buffer is made for it.
+inline constexpr int kMaxPictureSide = 8192;
+bool SizeWithinBounds(int w, int h);
 
 enum TPlayerState : uint8_t { psIdle = FFPLAYER_IDLE, psPlaying = FFPLAYER_PLAYING, psPaused = FFPLAYER_PAUSED, psStopped = FFPLAYER_STOPPED };
 
@@ -126,6 +130,7 @@ class TVideoRenderer {
   int videoStream_ = -1;
   int videoW_ = 0, videoH_ = 0;
   int renderW_ = 0, renderH_ = 0;
+  int pixFmt_ = -1;  // an AVPixelFormat
   // The buffer drawn from, and the one the decoding thread scales into; swapped under the lock.
   std::unique_ptr<FrameBuffer> frontBuffer_, backBuffer_;
 

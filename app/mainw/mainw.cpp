@@ -425,12 +425,17 @@ void Mainw::ConnectEvents() {
 }
 
 Mainw::~Mainw() {
+  // A filter that reads this window's members must not see the events of its children's
+  // deletion, which come after this window's own part is gone.
+  delete findChild<QObject*>(QStringLiteral("PerformanceViewFilter"), Qt::FindDirectChildrenOnly);
   if (AudioEvents) Viz3od().SetEvents(nullptr);
   // The panels call back into their hosts when they hide: they go before the hosts do.
   delete RecordContol1;
   delete PreListen;
   delete ChannelDetailInterface1;
   ChannelDetailInterface1 = nullptr;
+  delete MediaExplorer;
+  MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);

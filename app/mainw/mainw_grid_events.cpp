@@ -123,6 +123,7 @@ bool Mainw::SongGridEvent(QObject* watched, QEvent* e) {
   }
   if (watched == Picture1) {
     if (type == QEvent::FocusIn) Picture1_GotFocus();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto* k = static_cast<QKeyEvent*>(e);
     if (type == QEvent::KeyPress) Picture1_KeyDown(VirtualKey(k->key()));
     // Talk-over is the plain P, held.

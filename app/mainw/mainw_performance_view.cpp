@@ -16,6 +16,7 @@
 #include "karaoke/display_frame.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
+#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songs/document_songs.h"
 
@@ -39,13 +40,15 @@ int ButtonOf(const QMouseEvent& e) {
 // The controls of the view are plain pictures: their clicks and drags come through here.
 class PerformanceViewFilter : public QObject {
  public:
-  PerformanceViewFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {}
+  PerformanceViewFilter(Mainw& main, QObject* parent) : QObject(parent), main_(main) {
+    // The main window deletes it first when it goes, while main_ is still whole.
+    setObjectName(QStringLiteral("PerformanceViewFilter"));
+  }
   bool eventFilter(QObject* watched, QEvent* e) override {
     Mainw& m = main_;
-    const auto* mouse = static_cast<QMouseEvent*>(e);
-    const bool ctrl = (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
-                       e->type() == QEvent::MouseMove) &&
-                      mouse->modifiers().testFlag(Qt::ControlModifier);
+    // Read only under a mouse event's type.
+    const auto* mouse = forms::AsMouseEvent(e);
+    const bool ctrl = mouse && mouse->modifiers().testFlag(Qt::ControlModifier);
     if (watched == m.ImageCDG) {
       if (e->type() == QEvent::MouseButtonPress) {
         m.ImageCDG_MouseDown(ButtonOf(*mouse), ctrl, mouse->globalPosition().toPoint());

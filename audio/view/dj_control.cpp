@@ -388,7 +388,8 @@ bool DJControl::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   if (watched != picpad1) return QWidget::eventFilter(watched, e);
-  auto* m = static_cast<QMouseEvent*>(e);
+  auto* m = forms::AsMouseEvent(e);
+  if (!m) return QWidget::eventFilter(watched, e);
   switch (e->type()) {
     case QEvent::MouseButtonPress: {
       const QPoint t = PadTwips(m->position().toPoint());

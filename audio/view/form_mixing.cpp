@@ -197,7 +197,8 @@ bool FormMixing::eventFilter(QObject* watched, QEvent* e) {
     const auto it = std::find(handles.begin(), handles.end(), watched);
     if (it == handles.end()) continue;
     const int index = int(it - handles.begin());
-    auto* m = static_cast<QMouseEvent*>(e);
+    auto* m = forms::AsMouseEvent(e);
+    if (!m) return false;
     switch (e->type()) {
       case QEvent::MouseButtonPress: Handle_MouseDown(curve == 1, index); return true;
       case QEvent::MouseMove: Handle_MouseMove(curve == 1, index, int(m->position().y()) * 15); return true;

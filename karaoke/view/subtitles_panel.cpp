@@ -303,7 +303,8 @@ void ctrSottotitoli::FocusMainWindow() {
 }
 
 bool ctrSottotitoli::eventFilter(QObject* watched, QEvent* e) {
-  auto* mouse = static_cast<QMouseEvent*>(e);
+  // Read only under a mouse event's type.
+  auto* mouse = forms::AsMouseEvent(e);
   if (watched == Text1) {
     if (e->type() == QEvent::FocusIn) textHasFocus = true;
     if (e->type() == QEvent::FocusOut) textHasFocus = false;

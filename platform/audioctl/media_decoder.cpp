@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "platform/audioctl/mpeg_audio_frame.h"
@@ -87,6 +88,10 @@ const Ffmpeg& LoadFfmpeg() {
   return ff;
 }
 
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool IsUrl(const std::string& s) {
   auto lower = s.substr(0, 8);
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -118,6 +123,13 @@ const AVInputFormat* MpegAudioKind(const Ffmpeg& ff, AVIOContext* io) {
 
 MediaDecoder::~MediaDecoder() { Close(); }
 
+int MediaDecoder::PastOpenDeadline(void* decoder) {
+  const int64_t deadline = static_cast<MediaDecoder*>(decoder)->openDeadlineMs_;
+  return deadline != 0 && NowMs() > deadline ? 1 : 0;
+}
+
+void MediaDecoder::EndOpen() { openDeadlineMs_ = 0; }
+
 std::string MediaDecoder::Tag(const char* key) const {
   if (!format_) return {};
   const Ffmpeg& ff = LoadFfmpeg();
@@ -140,6 +152,7 @@ void MediaDecoder::Close() {
     if (frame_) ff.av_frame_free(&frame_);
   }
   stream_ = -1;
+  openDeadlineMs_ = 0;
   lengthMs_ = 0;
   sourceRate_ = 0;
   drained_ = false;
@@ -161,19 +174,27 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) 
   AVDictionary* opts = nullptr;
   ff.av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
   // A plain path goes through the file protocol only, whatever characters it holds.
-  const std::string url = IsUrl(pathOrUrl) ? pathOrUrl : "file:" + pathOrUrl;
-  int rc = ff.avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, nullptr, &opts);
+  const bool remote = IsUrl(pathOrUrl);
+  const std::string url = remote ? pathOrUrl : "file:" + pathOrUrl;
+  // Opening runs where the caller is, often the window's thread: a damaged or padded file that
+  // a reader would walk through whole is given up at the deadline.
+  openDeadlineMs_ = NowMs() + (remote ? kStreamOpenMs : kFileOpenMs);
+  const AVIOInterruptCB interrupt{&MediaDecoder::PastOpenDeadline, this};
+  int rc = ff.avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, &interrupt, &opts);
   ff.av_dict_free(&opts);
   // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
   // of zeros named like an MP3 gathers the whole file while it looks for a frame.
   const AVInputFormat* kind = rc >= 0 && knownKinds ? MpegAudioKind(ff, io_) : nullptr;
-  if (rc >= 0 && !kind) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, 0);
+  if (rc >= 0 && !kind) rc = ff.av_probe_input_buffer2(io_, &kind, "", nullptr, 0, kProbeBytes);
   if (rc >= 0) {
     format_ = ff.avformat_alloc_context();
     if (!format_) rc = AVERROR(ENOMEM);
   }
   if (rc >= 0) {
     format_->pb = io_;
+    format_->interrupt_callback = AVIOInterruptCB{&MediaDecoder::PastOpenDeadline, this};
+    format_->probesize = kProbeBytes;
+    format_->max_analyze_duration = kAnalyzeSeconds * AV_TIME_BASE;
     rc = ff.avformat_open_input(&format_, url.c_str(), kind, nullptr);  // frees format_ on failure
   }
   if (rc < 0) {
@@ -200,7 +221,10 @@ bool MediaDecoder::OpenTags(const std::string& path) {
   };
   stream_ = audio();
   if (stream_ < 0 && ff.avformat_find_stream_info(format_, nullptr) >= 0) stream_ = audio();
-  if (stream_ >= 0) return true;
+  if (stream_ >= 0) {
+    EndOpen();
+    return true;
+  }
   Close();
   error_ = "no audio stream";
   return false;
@@ -262,12 +286,17 @@ bool MediaDecoder::OpenAs(const std::string& pathOrUrl, int outRate, bool source
     Close();
     return false;
   }
+  swrInFormat_ = codec_->sample_fmt;
+  swrInChannels_ = codec_->ch_layout.nb_channels;
+  swrInRate_ = codec_->sample_rate;
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
     lengthMs_ = ff.av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
   else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
     lengthMs_ = format_->duration / 1000;
   packet_ = ff.av_packet_alloc();
   frame_ = ff.av_frame_alloc();
+  // Decoding is paced by the player, not by the open's deadline.
+  EndOpen();
   return true;
 }
 
@@ -286,6 +315,13 @@ bool MediaDecoder::DecodeSome(std::vector<Sample>* out) {
           dropFrames_ = std::max<int64_t>(0, (seekTargetMs_ - startMs) * outRate_ / 1000);
         }
         seekTargetMs_ = -1;
+      }
+      // The converter was made for the stream's first format: a frame that changed its sample
+      // format, channels or rate on the way would be read past its planes.
+      if (frame_->format != swrInFormat_ || frame_->ch_layout.nb_channels != swrInChannels_ ||
+          frame_->sample_rate != swrInRate_ || !frame_->extended_data || !frame_->extended_data[0]) {
+        ff.av_frame_unref(frame_);
+        continue;
       }
       const int maxOut = ff.swr_get_out_samples(swr_, frame_->nb_samples);
       const size_t base = out->size();

@@ -19,6 +19,13 @@ namespace tb::audioctl {
 // worker thread owns a decoder.
 class MediaDecoder : public SoundSource {
  public:
+  // How long an open (the container, its probing and its stream details) may take, of a file
+  // and of a stream from the network, and how much of either it may read for that.
+  static constexpr int64_t kFileOpenMs = 700;
+  static constexpr int64_t kStreamOpenMs = 8000;
+  static constexpr int kProbeBytes = 2 << 20;
+  static constexpr int kAnalyzeSeconds = 5;
+
   MediaDecoder() = default;
   ~MediaDecoder() override;
   MediaDecoder(const MediaDecoder&) = delete;
@@ -54,6 +61,10 @@ class MediaDecoder : public SoundSource {
   // The file opened; knownKinds: an MP3 stream is told by its frame headers, without probing
   // every format. No stream chosen yet.
   bool OpenContainer(const std::string& pathOrUrl, bool knownKinds);
+  // FFmpeg's interrupt callback: true once the open has run past its deadline.
+  static int PastOpenDeadline(void* decoder);
+  // The open is over: reads from now on are not timed.
+  void EndOpen();
   bool ReadStreamInfo();
   bool OpenAs(const std::string& pathOrUrl, int outRate, bool source);
   template <typename Sample>
@@ -76,6 +87,9 @@ class MediaDecoder : public SoundSource {
   int64_t seekTargetMs_ = -1;
   int64_t dropFrames_ = 0;
   std::string error_;
+  int64_t openDeadlineMs_ = 0;  // steady clock; 0 once the open is over
+  // What the converter takes: the decoder's sample format, channels and rate at the open.
+  int swrInFormat_ = -1, swrInChannels_ = 0, swrInRate_ = 0;
 };
 
 }  // namespace tb::audioctl

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QObject>
 #include <QThread>
 
@@ -9,6 +10,22 @@
 #include <mutex>
 
 namespace tb::forms {
+
+QMouseEvent* AsMouseEvent(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+      return static_cast<QMouseEvent*>(e);
+    default:
+      return nullptr;
+  }
+}
 namespace {
 
 const QEvent::Type kRunPosted = static_cast<QEvent::Type>(QEvent::registerEventType());

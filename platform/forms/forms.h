@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <functional>
 
+class QEvent;
+class QMouseEvent;
+
 namespace tb::forms {
+
+// e as a mouse event when it is one, else nullptr: an event filter sees every kind of event,
+// and a cast to the wrong kind is undefined even before a member is read.
+QMouseEvent* AsMouseEvent(QEvent* e);
 
 // Layouts are designed in twips at the classic 96-dpi screen: 15 twips make one pixel.
 inline constexpr int kTwipsPerPixel = 15;

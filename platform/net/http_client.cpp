@@ -32,7 +32,7 @@ struct Transfer {
   bool headersSeen = false;  // onHeaders has run
   bool stopped = false;
   bool writeFailed = false;
-  bool tooLarge = false;  // the body to memory passed its limit
+  bool tooLarge = false;  // the body passed its limit
   int64_t received = 0;
   int64_t lastDl = 0;
   int64_t lastUl = 0;
@@ -68,17 +68,17 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     t->stopped = true;
     return 0;
   }
+  const int64_t limit = t->request->maxBodyBytes;
+  if (limit > 0 && t->received + static_cast<int64_t>(n) > limit) {
+    t->tooLarge = true;
+    return 0;
+  }
   if (t->file) {
     if (std::fwrite(data, 1, n, t->file) != n) {
       t->writeFailed = true;
       return 0;
     }
   } else {
-    const int64_t limit = t->request->maxMemoryBytes;
-    if (limit > 0 && static_cast<int64_t>(t->memory->size() + n) > limit) {
-      t->tooLarge = true;
-      return 0;
-    }
     t->memory->append(data, n);
   }
   t->received += static_cast<int64_t>(n);
@@ -181,8 +181,8 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
   }
   // An announced length past the limit is refused before any of the body comes.
-  if (memory && request.maxMemoryBytes > 0) {
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxMemoryBytes));
+  if (request.maxBodyBytes > 0) {
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
   }
   if (!request.userAgent.empty()) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
@@ -278,7 +278,7 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
   } else if (stalled) {
     r.error = "timed out: no data received within " + std::to_string(request.stallTimeoutMs) + " ms";
   } else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    r.error = "the answer is longer than " + std::to_string(request.maxMemoryBytes) + " bytes";
+    r.error = "the answer is longer than " + std::to_string(request.maxBodyBytes) + " bytes";
   } else if (t.writeFailed) {
     r.error = "cannot write the received data";
   } else if (t.badStatus || (result == CURLE_OK && !Is2xx(r.status))) {
@@ -315,6 +315,8 @@ Response Session::PerformToFile(const Request& request, const std::string& path)
     r.ok = false;
     r.error = "cannot write " + path;
   }
+  // Nothing refused stays on disk.
+  if (!r.ok) std::remove(path.c_str());
   return r;
 }
 

@@ -11,6 +11,10 @@ namespace tb::net {
 // One HTTP(S) request. Only http and https are allowed, redirects to them are followed and
 // TLS certificates and host names are always checked.
 struct Request {
+  static constexpr long kDefaultTotalTimeoutMs = 30L * 60 * 1000;
+  static constexpr long kDefaultLowSpeedBytesPerSec = 64;
+  static constexpr long kDefaultLowSpeedSeconds = 30;
+  static constexpr int64_t kDefaultMaxBodyBytes = int64_t{4} << 30;
   // One part of a multipart form. A part with a filePath streams that file as it is read,
   // under its bare name; the others carry value.
   struct FormPart {
@@ -25,13 +29,15 @@ struct Request {
   std::string userAgent;
   long connectTimeoutMs = 10000;
   long stallTimeoutMs = 30000;  // no byte received for this long ends the transfer
-  long totalTimeoutMs = 0;      // 0: no limit on the whole transfer
+  // The whole transfer's deadline; every transfer has one unless a caller sets 0.
+  long totalTimeoutMs = kDefaultTotalTimeoutMs;
   // Fewer than lowSpeedBytesPerSec bytes a second for lowSpeedSeconds ends the transfer, so
   // a server that trickles cannot hold it forever (0 in either: no such limit).
-  long lowSpeedBytesPerSec = 0;
-  long lowSpeedSeconds = 0;
-  // A body to memory longer than this ends the transfer, announced or not (0: no limit).
-  int64_t maxMemoryBytes = 0;
+  long lowSpeedBytesPerSec = kDefaultLowSpeedBytesPerSec;
+  long lowSpeedSeconds = kDefaultLowSpeedSeconds;
+  // A body longer than this, to memory or to a file, ends the transfer, announced or not;
+  // a file refused is removed (0: no limit).
+  int64_t maxBodyBytes = kDefaultMaxBodyBytes;
   // Ends the transfer as stopped when it reads true (checked at least every pump interval).
   const std::atomic<bool>* stop = nullptr;
   // Once the final 2xx answer's headers are in, with its status and announced length (-1
@@ -69,8 +75,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   Response Perform(const Request& request);
-  // Writes the body to the open file path (created or truncated); the caller decides
-  // whether to keep it. Fails on a status other than 2xx before writing anything.
+  // Writes the body to the file path (created or truncated); a transfer that fails removes
+  // it, one that succeeds leaves it for the caller to keep. Fails on a status other than 2xx
+  // before writing anything.
   Response PerformToFile(const Request& request, const std::string& path);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/net/local_test_server.h"
@@ -79,10 +80,10 @@ TEST_F(HttpClient, FileTransfersWriteExactlyTheBody) {
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(read(), Pattern(50000));
 
-  // An error page is never written as if it were the body.
+  // An error page is never written as if it were the body, and the file goes.
   r = tb::net::PerformToFile(Get("/status/404"), path);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(read(), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(tb::net::PerformToFile(Get("/text"), dir.Path("no/such/dir")).ok);
 }
 
@@ -194,23 +195,25 @@ TEST_F(HttpClient, ATricklingServerEndsTheTransfer) {
   EXPECT_TRUE(tb::net::Perform(req).ok);
 }
 
-TEST_F(HttpClient, ABodyToMemoryPastItsLimitFails) {
+TEST_F(HttpClient, ABodyPastItsLimitFailsToMemoryAndToAFileWhichGoes) {
+  tb::testing::TempFolder dir("tb_net_limit");
   struct Case { const char* path; bool ok; };
   for (auto c : {Case{"/bytes/100000", true}, Case{"/bytes/100001", false},
                  Case{"/chunked/100000", true}, Case{"/chunked/300000", false}}) {
     Request req = Get(c.path);
-    req.maxMemoryBytes = 100000;
+    req.maxBodyBytes = 100000;
     const Response r = tb::net::Perform(req);
     EXPECT_EQ(r.ok, c.ok) << c.path << ": " << r.error;
     EXPECT_LE(r.received, 100000) << c.path;
     EXPECT_EQ(r.body, c.ok ? Pattern(100000) : "") << c.path;
+    const Response f = tb::net::PerformToFile(req, dir.Path("f"));
+    EXPECT_EQ(f.ok, c.ok) << c.path << ": " << f.error;
+    EXPECT_LE(f.received, 100000) << c.path;
+    EXPECT_EQ(std::filesystem::exists(dir.Path("f")), c.ok) << c.path << ": a refused file is removed";
+    if (c.ok) {
+      EXPECT_EQ(dir.Read("f"), Pattern(100000));
+    }
   }
-  // The limit is for memory: the same answer goes to a file whole.
-  tb::testing::TempFolder dir("tb_net_limit");
-  Request req = Get("/bytes/300000");
-  req.maxMemoryBytes = 100000;
-  EXPECT_TRUE(tb::net::PerformToFile(req, dir.Path("f")).ok);
-  EXPECT_EQ(dir.Read("f").size(), 300000u);
 }
 
 TEST_F(HttpClient, SessionIsReusable) {

@@ -8,8 +8,15 @@ PresetNames ReadSoundFontPresets(const std::string& path) {
   PresetNames names;
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return names;
-  // Only the preset headers are wanted: the samples stay on disk.
+  // Only the preset headers are wanted: the samples stay on disk, and a synth that never
+  // plays needs no voices, effects or mixing channels to be made for it.
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setint(settings, "synth.polyphony", 1);
+  fluid_settings_setint(settings, "synth.midi-channels", 16);
+  fluid_settings_setint(settings, "synth.audio-groups", 1);
+  fluid_settings_setint(settings, "synth.effects-groups", 1);
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (synth) {
     // The whole file is read once; the names are all that is kept of it.

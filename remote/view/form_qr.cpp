@@ -29,7 +29,7 @@ QImage FetchedQrPicture(const std::string& text) {
   request.url = host + "/get_qr?link=" + UrlEncodeUtf8(text);
   request.connectTimeoutMs = 10000;
   request.totalTimeoutMs = 20000;
-  request.maxMemoryBytes = kMaxQrPictureBytes;
+  request.maxBodyBytes = kMaxQrPictureBytes;
   const net::Response response = net::Perform(request);
   if (!response.ok) return {};
   QImage picture;

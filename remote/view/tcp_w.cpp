@@ -13,6 +13,8 @@
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QWheelEvent>
 
@@ -158,6 +160,7 @@ void TcpW::BuildControls() {
   connect(CmdSize, &KawButton::Click, this, &TcpW::CmdSize_Click);
   TextReceived = new QPlainTextEdit(this);
   TextReceived->setReadOnly(true);
+  TextReceived->setMaximumBlockCount(kStatusLines);
   TextReceived->setGeometry(120, 90, 770, 80);
   TextReceived->installEventFilter(this);
   FlexWebUsers = new QTableWidget(2, 4, this);
@@ -215,7 +218,10 @@ QString TcpW::LinkAddress() const {
 }
 
 void TcpW::AppendStatus(const QString& text) {
-  TextReceived->setPlainText(TextReceived->toPlainText() + text);
+  // Appended, never set again whole: a phone that chats by the hundred costs a line per line.
+  QTextCursor end(TextReceived->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(text);
   TextReceived->verticalScrollBar()->setValue(TextReceived->verticalScrollBar()->maximum());
 }
 

@@ -61,6 +61,9 @@ bool& RemoteControlEnabled();
 class TcpW : public QWidget {
   Q_OBJECT
  public:
+  // The status box keeps the last lines only.
+  static constexpr int kStatusLines = 500;
+
   TcpW(TcpWHost& host, std::string accountCode, QWidget* parent = nullptr);
   ~TcpW() override;
 

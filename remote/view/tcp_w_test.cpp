@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -158,6 +159,27 @@ TEST_F(TcpWTest, WithAClientAndMessages) {
   window->TextReceived->setPlainText("127.0.0.1:Hello from the phone\n");
   std::string why;
   EXPECT_TRUE(tb::testing::MatchesReference(window->grab().toImage(), "remote/view/testdata/tcp_w.png", &why)) << why;
+}
+
+// A chatting phone by the thousand: each line is appended, and only the last lines are kept.
+TEST_F(TcpWTest, TheStatusBoxAppendsAndKeepsItsLastLines) {
+  window->ButtonEnableRemoteControl->PerformClick();
+  ASSERT_TRUE(RemoteControlEnabled());
+  remote::testing::RemoteTestClient phone;
+  ASSERT_TRUE(phone.Connect(window->Server().Port()));
+  ASSERT_TRUE(phone.WaitFor("RSPN|1"));
+  const int lines = 3 * TcpW::kStatusLines;
+  for (int sent = 0; sent < lines; sent += 200) {
+    std::string batch;
+    for (int i = sent; i < sent + 200; ++i) batch += "700|line " + std::to_string(i) + "\n";
+    phone.Send(batch);
+  }
+  const QString last = "127.0.0.1:line " + QString::number(lines - 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TextReceived->toPlainText().contains(last); }, 30000));
+  const QString text = window->TextReceived->toPlainText();
+  EXPECT_LE(window->TextReceived->document()->blockCount(), TcpW::kStatusLines);
+  EXPECT_FALSE(text.contains("127.0.0.1:line 0\n"));
+  EXPECT_TRUE(text.contains("127.0.0.1:line " + QString::number(lines - 2) + "\n"));
 }
 
 TEST_F(TcpWTest, NewRowsAreMarkedUntilSelected) {

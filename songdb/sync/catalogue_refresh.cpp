@@ -15,8 +15,7 @@
 namespace tb {
 namespace {
 
-// The largest catalogue file taken in; the vendor's is a few megabytes.
-constexpr size_t kMaxCatalogueBytes = 256u << 20;
+constexpr long kCatalogueDeadlineMs = 10L * 60 * 1000;
 
 bool DownloadCatalogueFile(const CatalogueRefreshHooks& hooks) {
   const std::string path = CatalogueFilePath(), partial = path + ".part";
@@ -24,7 +23,10 @@ bool DownloadCatalogueFile(const CatalogueRefreshHooks& hooks) {
   request.url = Settings().OnlineAddresses.VendorInfoHost + "/admin/temp/catalogue.csv";
   request.stop = hooks.stop;
   request.pump = hooks.pump;
-  request.maxMemoryBytes = int64_t{kMaxCatalogueBytes};
+  // Bounded in size and time on the file as in memory: a server that sends too much or
+  // trickles is given up, and what it sent goes.
+  request.maxBodyBytes = int64_t{kMaxCatalogueBytes};
+  request.totalTimeoutMs = kCatalogueDeadlineMs;
   request.progress = [](int64_t received, int64_t total) {
     if (total > 0)
       ShowWaiting("Download song catalogue " + std::to_string(received * 100 / total) + " %",

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,9 @@ struct CatalogueRefreshHooks {
 // when the catalogue was rebuilt; a stop is not reported, a failed download or a file that
 // cannot be taken is, and both leave the old catalogue as it was.
 bool Leggi_catalogo(const CatalogueRefreshHooks& hooks);
+// The largest catalogue file taken in (the vendor's is a few megabytes); a longer answer is
+// refused as it comes, and nothing of it is kept.
+inline constexpr size_t kMaxCatalogueBytes = 64u << 20;
 
 std::string CatalogueFilePath();      // catalogue.csv in the program's data folder
 std::string CatalogueDatabasePath();  // catalog.mdb in the program's data folder

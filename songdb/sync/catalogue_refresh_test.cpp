@@ -1,5 +1,6 @@
 #include "songdb/sync/catalogue_refresh.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/net/local_test_server.h"
@@ -58,6 +59,26 @@ TEST_F(CatalogueRefresh, AFailedOrBadDownloadIsToldAndKeepsTheOldCatalogue) {
     EXPECT_EQ(box.calls[0].title, c.title);
     EXPECT_EQ(Titles(), "Kept");
   }
+}
+
+// A server that sends more than a catalogue, without announcing it: refused as it comes, and
+// nothing of it stays in the program folder.
+TEST_F(CatalogueRefresh, AnOversizedAnswerIsRefusedAndRemoved) {
+  service.server.Get("/huge.csv", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+      if (sent > kMaxCatalogueBytes) return false;
+      const std::string block(1 << 20, 'x');
+      sent += block.size();
+      return sink.write(block.data(), block.size());
+    });
+  });
+  Settings().OnlineAddresses.VendorInfoHost = service.Url("/huge.csv?");
+  EXPECT_FALSE(Leggi_catalogo({}));
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text.rfind("Download Failed Error", 0), 0u) << box.calls[0].text;
+  EXPECT_FALSE(std::filesystem::exists(CatalogueFilePath()));
+  EXPECT_FALSE(std::filesystem::exists(CatalogueFilePath() + ".part"));
+  EXPECT_EQ(Titles(), "Kept");
 }
 
 TEST_F(CatalogueRefresh, AStopEndsQuietly) {

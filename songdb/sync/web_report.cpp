@@ -81,7 +81,7 @@ std::string UploadWebReport(dbw::DatabaseGrid& grid, const std::string& accountC
   r.url = host + "/wm101.php?action=upload&v=2&id=" + UrlEncode(accountCode, false);
   r.headers = {"version: 20240301", "codice: " + accountCode};
   r.form.push_back({"file", "", path});
-  r.maxMemoryBytes = kMaxReplyBytes;
+  r.maxBodyBytes = kMaxReplyBytes;
   const net::Response answer = net::Perform(r);
   return answer.ok ? answer.body : answer.error;
 }

@@ -24,6 +24,7 @@
 #include "midi/channel_mixing.h"
 #include "midi/midi_events.h"
 #include "midi/play_stop.h"
+#include "platform/net/http_client.h"
 #include "platform/os/files.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
@@ -362,14 +363,17 @@ void CtrCatalogue::cmd_Font_Click(int index) {
 std::string CtrCatalogue::ShopPageUrl(const CatalogueRow& row) {
   const auto& a = Settings().OnlineAddresses;
   const std::string user = a.ServiceUserId.size() < 3 ? "demo" : a.ServiceUserId;
-  // The address keeps the scheme its setting names.
+  // The link carries the user's account: only to https (or this machine).
+  if (!net::SecureOrLoopback(a.VendorInfoHost + "/")) return {};
   return a.VendorInfoHost + "/rcs002.php?t=TP&s=" + UrlEncode(user, false) +
          "&i=" + UrlEncode(std::to_string(row.idSong), false) + "&a=" + UrlEncode(std::to_string(row.idArtist), false) +
          "&u=" + UrlEncode(row.urlSong, false);
 }
 
 void CtrCatalogue::cmd_Download_Click() {
-  if (const CatalogueRow* row = SelectedRow()) OpenUrl(ShopPageUrl(*row));
+  if (const CatalogueRow* row = SelectedRow()) {
+    if (const std::string url = ShopPageUrl(*row); !url.empty()) OpenUrl(url);
+  }
 }
 
 void CtrCatalogue::cmdPreview() {

@@ -198,6 +198,11 @@ TEST_F(CatalogueView, TheShopLinkCarriesDemoForAShortUserId) {
     EXPECT_EQ(CtrCatalogue::ShopPageUrl(row),
               Settings().OnlineAddresses.VendorInfoHost + "/rcs002.php?t=TP&s=" + c.s + "&i=12&a=3&u=x%20y%26z%3D1");
   }
+  // The account goes only to https or to this machine.
+  Settings().OnlineAddresses.VendorInfoHost = "http://vendor.example";
+  EXPECT_EQ(CtrCatalogue::ShopPageUrl(row), "");
+  Settings().OnlineAddresses.VendorInfoHost = "https://vendor.example";
+  EXPECT_EQ(CtrCatalogue::ShopPageUrl(row).rfind("https://vendor.example/rcs002.php?", 0), 0u);
 }
 
 // The audio control as the panel sees it: the players it stops and closes, the status it tells.

@@ -288,10 +288,11 @@ void ImportExplorerPanel::CmdSelAllFile_Click() {
   }
 }
 
+DataBaseF* ImportExplorerPanel::LastImportWindow() const { return importWindow_.data(); }
+
 void ImportExplorerPanel::NormalImport() {
   importWindow_ = tb::NormalImport(window(), false);
   importWindow_->SetGroove(Check_Groove->isChecked());
-  connect(importWindow_, &QObject::destroyed, this, [this] { importWindow_ = nullptr; });
 }
 
 void ImportExplorerPanel::CmdImport_Click() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -33,7 +34,7 @@ class ImportExplorerPanel : public QWidget {
   const std::string& Pattern() const { return pattern_; }
   std::vector<std::string> Files() const;  // File1's entries
   // The import window that the last hand-over opened (owned by Qt, closes itself).
-  DataBaseF* LastImportWindow() const { return importWindow_; }
+  DataBaseF* LastImportWindow() const;
 
   // The panel's size: lists as wide as the panel less 6 pixels, the boxes and buttons at
   // its bottom.
@@ -82,7 +83,7 @@ class ImportExplorerPanel : public QWidget {
   QStringListModel* dirModel_ = nullptr;
   QStringListModel* fileModel_ = nullptr;
   bool TypeBoxesBusy = false;
-  DataBaseF* importWindow_ = nullptr;
+  QPointer<DataBaseF> importWindow_;  // null once that window is gone
 };
 
 }  // namespace tb

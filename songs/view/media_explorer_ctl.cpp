@@ -32,6 +32,7 @@
 #include "core/waiting_view.h"
 #include "karaoke/display_frame.h"
 #include "midi/midi_events.h"
+#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/song_file_classification.h"
@@ -1484,8 +1485,7 @@ bool MediaExplorerCtl::eventFilter(QObject* watched, QEvent* event) {
     titoloRic->setSelection(0, 32);
     return true;
   }
-  if (watched == PictureExplorerScroll) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (const auto* mouse = forms::AsMouseEvent(event); mouse && watched == PictureExplorerScroll) {
     if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
       PictureExplorerScroll_MouseMove(PictureExplorerScroll->mapTo(window(), mouse->position().toPoint()).x());
     if (type == QEvent::MouseButtonRelease) PictureExplorerScroll_MouseUp();

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -246,7 +247,8 @@ bool PadWindow::eventFilter(QObject* watched, QEvent* e) {
   for (int i = 0; i < 4; ++i) {
     QLabel* image = ImageAw[size_t(i)];
     if (watched != image) continue;
-    auto* m = static_cast<QMouseEvent*>(e);
+    auto* m = forms::AsMouseEvent(e);
+    if (!m) return false;
     switch (e->type()) {
       case QEvent::MouseButtonPress: ImageAw_MouseDown(i, m->button(), m->globalPosition().toPoint()); return true;
       case QEvent::MouseMove: Form_MouseMove(m->buttons(), m->globalPosition().toPoint()); return true;

@@ -307,6 +307,11 @@ StyleTableType& StyleTable() {
 
 bool LoadStyleTable() {
   FillStyleList();
+  ReadStyleList();
+  return true;
+}
+
+void ReadStyleList() {
   for (const std::string& line : StyleList()) {
     if (line.empty()) continue;
     const std::vector<std::string> f = SplitCommas(line);
@@ -324,7 +329,6 @@ bool LoadStyleTable() {
     e.Flag2 = f[8] != "0";
     e.Extra = static_cast<int16_t>(std::atoi(f[9].c_str()));
   }
-  return true;
 }
 
 const std::array<std::string, kStyleGroupButtons>& DrummerGroupCaptions() {

@@ -31,6 +31,9 @@ using StyleTableType = std::array<std::array<StyleEntry, kStyleSlots>, kStyleGro
 StyleTableType& StyleTable();
 // Fills the list and from it the table, each line at its own group and slot. True.
 bool LoadStyleTable();
+// The table from the list's lines as they stand; a line without its ten fields, or whose
+// group or slot lies outside the table, is left out.
+void ReadStyleList();
 
 // The group buttons' captions: the drummer panel's and the style selector's.
 const std::array<std::string, kStyleGroupButtons>& DrummerGroupCaptions();

@@ -9,6 +9,7 @@
 #include "core/shell_state.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
+#include "platform/forms/forms.h"
 #include "sound/sound_events.h"
 #include "sound/styles/style_commands.h"
 #include "sound/styles/style_player.h"
@@ -297,7 +298,8 @@ void CtrVudurUziduzu::mousePressEvent(QMouseEvent* e) {
 }
 
 bool CtrVudurUziduzu::eventFilter(QObject* watched, QEvent* e) {
-  const auto* m = static_cast<QMouseEvent*>(e);
+  // Read only under a mouse event's type.
+  const auto* m = forms::AsMouseEvent(e);
   if (watched == LabelTitle) {
     if (e->type() == QEvent::MouseButtonPress) {
       raise();

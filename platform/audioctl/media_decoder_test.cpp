@@ -1,0 +1,47 @@
+#include "platform/audioctl/media_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audioctl/audio_test_support.h"
+#include "testing/temp_folder.h"
+
+namespace tb::audioctl {
+namespace {
+
+// A RIFF header over 1 GiB of zeros (a sparse file): FFmpeg's WAV reader walks it in steps of
+// eight bytes, for minutes, unless the open gives up at its deadline.
+TEST(MediaDecoder, APaddedFileIsGivenUpAtTheOpensDeadlineAndAGoodOneStillOpens) {
+  tb::testing::TempFolder dir;
+  const std::string padded = dir.Path("padded.wav"), good = dir.Path("good.wav");
+  std::ofstream(padded, std::ios::binary) << std::string("RIFF\xF0\xFF\xFF\xFFWAVE", 12);
+  std::filesystem::resize_file(padded, std::uintmax_t(1) << 30);
+  testing::WriteTones(good, {{440, 0.2, 0.5, 0.5}});
+  for (int mode = 0; mode < 3; ++mode) {
+    MediaDecoder decoder;
+    int w = 0, h = 0;
+    auto open = [&](const std::string& path) {
+      return mode == 0 ? decoder.Open(path, 44100) : mode == 1 ? decoder.OpenTags(path) : decoder.VideoFrameSize(path, &w, &h);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(open(padded)) << mode;
+    // The deadline and a loaded machine's slack; without the deadline it takes minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << mode;
+    if (mode < 2) {
+      EXPECT_TRUE(open(good)) << mode;
+    }
+  }
+  MediaDecoder decoder;
+  ASSERT_TRUE(decoder.Open(good, 44100));
+  std::vector<float> samples;
+  // Reads after the open are not timed: the whole file decodes.
+  while (decoder.Read(&samples, 4096) > 0) {
+  }
+  EXPECT_NEAR(double(samples.size()) / 2 / 44100, 0.2, 0.02);
+}
+
+}  // namespace
+}  // namespace tb::audioctl
