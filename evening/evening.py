@@ -298,9 +298,7 @@ def a_broken_mp3_is_told(ev):
     ev.open_song(ev.songs['broken'])
     ev.a.find('the notice that the file cannot be read', role='label',
               contains='The file cannot be read.', timeout=15)
-    x = ev.listen(1.0)
-    if rms_db(x) > -70:
-        raise StepFailed(f'the broken MP3 sounds at {rms_db(x):.1f} dB')
+    ev.silence('nothing heard of the broken MP3', timeout=8)
 
 
 def time_left(ev):
@@ -397,7 +395,8 @@ SYNC_LINES = ['First line of the sync', 'Second line of it', 'Third line comes',
 
 
 def menu_entry(ev, menu, downs):
-    """A menu of the menu bar opened with the mouse, its entry chosen with the arrow keys."""
+    """A menu of the menu bar opened with the mouse, its entry chosen with the arrow keys: the
+    menus are not in the accessibility tree, and the arrows pass over what is greyed."""
     ev.click(menu, role='menu item')
     time.sleep(0.3)
     ev.stage.key(*(['Down'] * downs), 'Return')
@@ -409,8 +408,8 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
     path = fixtures.tagged_song(ev.stage.home / 'Sync')
     ev.open_song(path)
     ev.caption_shows('Tagged Song')
-    # Tools, the twelfth entry that can be chosen: "Synchronization of lyrics / chords".
-    menu_entry(ev, 'Tools', 12)
+    # Tools, the fourteenth entry that can be chosen: "Synchronization of lyrics / chords".
+    menu_entry(ev, 'Tools', 14)
     window = ev.a.find('the sync window', role='dialog', name='Syncro Text', timeout=20)
     ev.a.click(ev.a.find('"Per row"', name='Per row', timeout=10))
     boxes = ev.a.find_all(within=window, role='text')
@@ -459,7 +458,7 @@ def flat_runs(samples, length=8):
 def save_window_export(ev, button, check=None):
     """The save window of the loaded song in its classic mode: a button, its question, and the
     file chooser's proposed name taken; returns once the window says the file is saved."""
-    menu_entry(ev, 'File', 3)
+    menu_entry(ev, 'File', 4)  # "Save File"
     ev.click('>>> Switch to classic mode and audio conversions')
     if check:
         box = ev.a.find(f'the "{check}" box', role='check box', name=check)
@@ -604,6 +603,8 @@ def main():
     width, height = map(int, args.size.split('x'))
     out = pathlib.Path(args.out).resolve()
     out.mkdir(parents=True, exist_ok=True)
+    for old in [*out.glob('*.png'), *out.glob('*.wav'), *out.glob('*.txt')]:
+        old.unlink()
     wanted = set(filter(None, args.steps.split(',')))
     results = []
     with Stage(args.program, out / 'stage', width, height) as stage:
@@ -631,6 +632,8 @@ def main():
                 stage.recorder.save(mark, out / f'{name}.wav')
                 (out / f'{name}.txt').write_text(why + '\n')
                 results.append({'step': name, 'passed': False, 'why': why})
+                # What the failed step left open must not fail the next: the program starts again.
+                stage.quit_program(kill=True)
                 print(f'FAIL {args.size} {name}: {why} (see {out}/{name}.png, .wav)', flush=True)
     (out / 'results.json').write_text(json.dumps(results, indent=1))
     return 0 if all(r['passed'] for r in results) else 1

@@ -349,8 +349,15 @@ class Stage:
     def type(self, text):
         self.x('type', '--delay', '40', text)
 
+    def pointer(self):
+        v = dict(kv.split(':') for kv in self.x('getmouselocation').split()[:2])
+        return int(v['x']), int(v['y'])
+
     def click(self, x, y, button=1, double=False):
-        self.x('mousemove', '--sync', str(int(x)), str(int(y)))
+        # No --sync: it waits for a motion that never comes when the pointer is there already.
+        x, y = int(x), int(y)
+        self.x('mousemove', str(x), str(y))
+        wait_for(f'the pointer at {x},{y}', lambda: self.pointer() == (x, y), timeout=5, interval=0.02)
         self.x('click', *(['--repeat', '2', '--delay', '120'] if double else []), str(button))
 
     def activate(self, window):
