@@ -13,6 +13,7 @@
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
 #include "songdb/database_path.h"
+#include "songdb/song_search_index.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
 
@@ -134,7 +135,14 @@ std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, 
   };
   if (setList) condition({"SongList = ", bind(int(slot))});
   auto like = [&](std::string_view column, const std::string& text) {
-    if (!text.empty()) condition({column, " LIKE ", bind(SearchPattern(text)), " ESCAPE '\\'"});
+    if (text.empty()) return;
+    const std::string pattern = SearchPattern(text);
+    condition({column, " LIKE ", bind(pattern), " ESCAPE '\\'"});
+    // The index only narrows the rows the LIKE then checks.
+    if (const auto indexed = SongSearchCondition(db, column, pattern, '\\')) {
+      const std::string mark = bind(indexed->match);
+      condition({indexed->Sql(mark)});
+    }
   };
   like("Interpreter", search.interpreter);
   like("Author", search.author);
