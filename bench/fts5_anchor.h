@@ -54,9 +54,12 @@ class Fts5Titles {
 };
 
 // Ours and the anchor in turn, every iteration: our mean, the anchor's and their ratio as
-// figures; past goalSeconds of ours the case fails.
+// figures; past goalSeconds of ours the case fails. One run of each comes first, unmeasured:
+// the first search of a connection also attaches the index and prepares its statements.
 template <typename Ours, typename Anchor>
 void AgainstFts5(benchmark::State& state, double goalSeconds, Ours ours, Anchor anchor) {
+  ours();
+  anchor();
   double mine = 0, theirs = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

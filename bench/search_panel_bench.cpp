@@ -52,7 +52,7 @@ BenchPanel& Panel() {
   return p;
 }
 
-// "number 9" finds 11,111 titles spread over the database; "9999" finds 10.
+// "number 9" finds 11,111 titles spread over the database; "9999" finds 19, a page.
 void BM_TitleSearchOfTheWholeDatabase(benchmark::State& state) {
   BenchPanel& p = Panel();
   p.panel.Text1->setText(state.range(0) == 0 ? "number 9" : "9999");
@@ -76,7 +76,7 @@ void BM_TitleSearchAgainstFts5(benchmark::State& state) {
         benchmark::DoNotOptimize(tb::FilesGrid().Cols());
       },
       [&] { fts.Find("9999"); });
-  if (tb::CountListedFiles() != 10) state.SkipWithError("the search found the wrong songs");
+  if (tb::CountListedFiles() != 19) state.SkipWithError("the search found the wrong songs");
 }
 BENCHMARK(BM_TitleSearchAgainstFts5)->Unit(benchmark::kMillisecond);
 
