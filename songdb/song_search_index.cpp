@@ -61,7 +61,6 @@ std::string ValidUtf8(std::string_view s) {
   return out;
 }
 
-std::string IndexedText(std::string_view raw) { return ValidUtf8(dao::FoldText(raw)); }
 
 size_t CodePoints(std::string_view s) {
   size_t n = 0;
@@ -123,7 +122,7 @@ void PutSong(dao::Database& idx, const dao::RowView& row, int64_t hash, bool kno
   const dao::Value id(row.Long(0));
   if (known) idx.Execute("DELETE FROM SongText WHERE rowid = ?1", {id});
   idx.Execute("INSERT INTO SongText (rowid, Title, Interpreter, Author) VALUES (?1, ?2, ?3, ?4)",
-              {id, IndexedText(row.Text(1)), IndexedText(row.Text(2)), IndexedText(row.Text(3))});
+              {id, SongSearchText(row.Text(1)), SongSearchText(row.Text(2)), SongSearchText(row.Text(3))});
   idx.Execute("INSERT OR REPLACE INTO RowHash (ID, Hash) VALUES (?1, ?2)", {id, dao::Value(hash)});
 }
 
@@ -139,6 +138,7 @@ struct IndexState {
   std::atomic<bool> stop{false};
   bool running = false;
   bool current = false;
+  bool failed = false;  // the last bringing up to date of this file failed: not tried again
   std::string databasePath;  // canonical
   std::string indexPath;
   FileId file{};
@@ -243,6 +243,7 @@ void StartLocked(IndexState& s, std::string canonicalPath) {
   }
   s.running = true;
   s.current = false;
+  s.failed = false;
   s.writer.reset();
   s.stop = false;
   s.databasePath = canonicalPath;
@@ -253,6 +254,7 @@ void StartLocked(IndexState& s, std::string canonicalPath) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.running = false;
     s.current = ok;
+    s.failed = !ok && !s.stop;
     s.idle.notify_all();
   });
 }
@@ -304,6 +306,17 @@ std::string QuotedPhrase(const std::string& run) {
 }
 
 }  // namespace
+
+std::string SongSearchText(std::string_view value) { return ValidUtf8(dao::FoldText(value)); }
+
+std::string SongSearchMatch(std::string_view column, std::string_view likePattern, char escape) {
+  std::string match;
+  for (const std::string& run : FoldedLiteralRuns(likePattern, escape)) {
+    if (!match.empty()) match += " AND ";
+    match += std::string(column) + " : " + QuotedPhrase(run);
+  }
+  return match;
+}
 
 std::string SongSearchCandidates::Sql(std::string_view mark) const {
   return std::string("ID IN (SELECT rowid FROM ") + kAlias + ".SongText WHERE SongText MATCH " + std::string(mark) + ")";
@@ -368,13 +381,15 @@ std::optional<SongSearchCandidates> SongSearchCondition(dao::Database& db, std::
     }
   }
   if (field.empty() || !db.IsOpen() || db.InTransaction()) return std::nullopt;
-  const std::vector<std::string> runs = FoldedLiteralRuns(likePattern, escape);
-  if (runs.empty()) return std::nullopt;
+  SongSearchCandidates c;
+  c.match = SongSearchMatch(field, likePattern, escape);
+  if (c.match.empty()) return std::nullopt;
 
   IndexState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.running || s.databasePath.empty()) return std::nullopt;
   const std::optional<FileId> file = FileIdentity(s.databasePath);
+  if (file == s.file && s.failed) return std::nullopt;
   if (file != s.file || !s.current) {
     // Another file at the path (restored, chosen): compared afresh, LIKE alone meanwhile.
     StartLocked(s, s.databasePath);
@@ -398,13 +413,6 @@ std::optional<SongSearchCandidates> SongSearchCondition(dao::Database& db, std::
     return std::nullopt;
   }
   if (!TakeInChanges(s, db)) return std::nullopt;
-  SongSearchCandidates c;
-  std::string match;
-  for (const std::string& run : runs) {
-    if (!match.empty()) match += " AND ";
-    match += field + " : " + QuotedPhrase(run);
-  }
-  c.match = std::move(match);
   return c;
 }
 

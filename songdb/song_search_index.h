@@ -46,5 +46,10 @@ std::optional<SongSearchCandidates> SongSearchCondition(dao::Database& db, std::
 // The runs of a LIKE pattern between its wildcards ("%" and "_"), escapes resolved, each
 // folded; only runs of at least three characters.
 std::vector<std::string> FoldedLiteralRuns(std::string_view likePattern, char escape);
+// The text the index holds of a field's value: folded, bytes that are not UTF-8 as U+FFFD.
+std::string SongSearchText(std::string_view value);
+// The index's MATCH expression for "column LIKE pattern": every run of the pattern as a
+// phrase in that column; empty when the pattern has no run.
+std::string SongSearchMatch(std::string_view column, std::string_view likePattern, char escape);
 
 }  // namespace tb
