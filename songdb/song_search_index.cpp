@@ -347,6 +347,10 @@ void StopSongSearchIndex() {
   if (s.worker.joinable()) s.worker.join();
   s.current = false;
   s.writer.reset();
+  s.databasePath.clear();
+  std::lock_guard<std::mutex> dirtyLock(s.dirtyMutex);
+  s.listenedPath.clear();
+  s.dirty.clear();
 }
 
 std::vector<std::string> FoldedLiteralRuns(std::string_view likePattern, char escape) {

@@ -26,7 +26,7 @@ std::string SongSearchIndexPath(const std::string& databasePath);
 void StartSongSearchIndex(const std::string& databasePath);
 // Blocks until no bringing up to date runs; true when the index is current.
 bool WaitForSongSearchIndex();
-// Waits for the thread and closes the index (the index is used again after a new start).
+// Waits for the thread and closes the index; searches go without it until the next start.
 void StopSongSearchIndex();
 
 // What narrows "column LIKE pattern" on table Songs to the index's candidates: a condition

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/ui_state.h"
+#include "songdb/song_search_index.h"
 #include "songs/set_list_names.h"
 #include "songs/songs_events.h"
 #include "songs/test_support.h"
@@ -102,6 +103,29 @@ TEST_F(SetListFill, ALongFillShowsItsFirstScreenfulBeforeTheRest) {
   AggiornaFilesDaDB(4);
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Short"});
+}
+
+// The index narrows the panel's search once current; the songs found stay those of the LIKE,
+// a song written since among them.
+TEST_F(SetListFill, TitleSearchesTakeTheSearchIndexOnceItIsCurrent) {
+  AddSongs({{1, "Été indien"}, {2, "Un ÉTÉ"}, {1, "Etre"}, {3, "Other"}});
+  SetListSearch search;
+  search.title = "ete";
+  auto db = OpenSongDatabaseForLists();
+  EXPECT_EQ(SetListStatement(*db, 43, search)->sql.find("tbsearch"), std::string::npos);
+  StartSongSearchIndex(Working());
+  ASSERT_TRUE(WaitForSongSearchIndex());
+  EXPECT_NE(SetListStatement(*db, 43, search)->sql.find("tbsearch"), std::string::npos);
+  AggiornaFilesDaDB(43, search);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"Été indien", "Un ÉTÉ"}));
+  AddSongs({{4, "Sweet été"}});
+  search.title = "%un e";  // begins with
+  AggiornaFilesDaDB(43, search);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Un ÉTÉ"});
+  search.title = "eté";
+  AggiornaFilesDaDB(43, search);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"Été indien", "Un ÉTÉ", "Sweet été"}));
+  StopSongSearchIndex();
 }
 
 TEST_F(SetListFill, EmptyListKeepsTheGridAndSaysSo) {

@@ -42,11 +42,12 @@ std::mutex gWatchMutex;
 std::vector<RowChangeWatch> gWatches;
 std::atomic<bool> gAnyWatch{false};
 
+// Called for every row written: no copy of the name.
 bool IsWatchedTable(const char* table) {
   if (!gAnyWatch.load(std::memory_order_acquire) || !table) return false;
-  const std::string name = Lower(table);
   std::lock_guard<std::mutex> lock(gWatchMutex);
-  return std::any_of(gWatches.begin(), gWatches.end(), [&](const RowChangeWatch& w) { return w.table == name; });
+  return std::any_of(gWatches.begin(), gWatches.end(),
+                     [&](const RowChangeWatch& w) { return sqlite3_stricmp(w.table.c_str(), table) == 0; });
 }
 
 // The engine options every new connection takes.
