@@ -355,6 +355,7 @@ struct Database::PreparedStatements {
 struct Database::ChangedRows {
   std::mutex mutex;
   std::string canonicalPath;
+  std::string droppedTable;  // the authorizer's: a DROP TABLE of a watched table being prepared
   std::vector<std::pair<std::string, std::vector<int64_t>>> byTable;
 };
 
@@ -387,14 +388,25 @@ void Database::WatchRowChanges() {
       },
       changed_.get());
   // SQLITE_IGNORE on a DELETE keeps the whole-table shortcut off, which would skip the hook.
+  // A DROP TABLE asks for the table's DELETE right after its own: that one must pass, or the
+  // drop is silently left out.
   sqlite3_set_authorizer(
       db_,
-      [](void*, int action, const char* table, const char*, const char* dbName, const char*) {
-        return action == SQLITE_DELETE && dbName && std::strcmp(dbName, "main") == 0 && IsWatchedTable(table)
-                   ? SQLITE_IGNORE
-                   : SQLITE_OK;
+      [](void* arg, int action, const char* table, const char*, const char* dbName, const char*) {
+        auto* changed = static_cast<ChangedRows*>(arg);
+        if (action != SQLITE_DELETE && action != SQLITE_DROP_TABLE) return SQLITE_OK;
+        if (!dbName || std::strcmp(dbName, "main") != 0 || !IsWatchedTable(table)) return SQLITE_OK;
+        if (action == SQLITE_DROP_TABLE) {
+          changed->droppedTable = table;
+          return SQLITE_OK;
+        }
+        if (!changed->droppedTable.empty() && sqlite3_stricmp(changed->droppedTable.c_str(), table) == 0) {
+          changed->droppedTable.clear();
+          return SQLITE_OK;
+        }
+        return SQLITE_IGNORE;
       },
-      nullptr);
+      changed_.get());
 }
 
 void Database::ReportCommittedRows() {
