@@ -3,18 +3,27 @@
 // next page within one.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "bench/bench_main.h"
 #include "bench/bench_songs.h"
+#include "bench/fts5_anchor.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_grid.h"
 #include "songdb/database_window_options.h"
+#include "songdb/song_search_index.h"
 
 namespace {
 
+// The songs with their search index current, as some seconds after the program started.
 tb::bench::SongDatabase& Db() {
   static tb::bench::SongDatabase db;
+  static const bool indexed = [] {
+    tb::StartSongSearchIndex(tb::GetDatabasePath(true));
+    return tb::WaitForSongSearchIndex();
+  }();
+  if (!indexed) std::fprintf(stderr, "the search index could not be built\n");
   return db;
 }
 
@@ -55,6 +64,15 @@ void BM_TitleSearch(benchmark::State& state) {
   if (g.grid.State().TotalRecords != 11) state.SkipWithError("the search found the wrong songs");
 }
 BENCHMARK(BM_TitleSearch)->Unit(benchmark::kMillisecond);
+
+// A title search that finds a page of rows, shown, within 1 ms; FTS5 on the same titles.
+void BM_TitleSearchAgainstFts5(benchmark::State& state) {
+  Grid g;
+  tb::bench::Fts5Titles fts(tb::GetDatabasePath(true));
+  tb::bench::AgainstFts5(state, 0.001, [&] { g.grid.Search(0, "number 4242"); }, [&] { fts.Find("number 4242"); });
+  if (g.grid.State().TotalRecords != 11) state.SkipWithError("the search found the wrong songs");
+}
+BENCHMARK(BM_TitleSearchAgainstFts5)->Unit(benchmark::kMillisecond);
 
 void BM_NextPage(benchmark::State& state) {
   Grid g;

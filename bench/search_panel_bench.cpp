@@ -7,17 +7,21 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "bench/bench_main.h"
 #include "bench/bench_songs.h"
+#include "bench/fts5_anchor.h"
 #include "core/named_paths.h"
 #include "platform/os/files.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
+#include "songdb/database_path.h"
+#include "songdb/song_search_index.h"
 #include "songs/set_list_fill.h"
 #include "songs/song_grid.h"
 #include "songs/view/search_ctl.h"
@@ -37,6 +41,9 @@ struct BenchPanel {
     tb::AggiornaFilesDaDB(43);
     tb::SongLists().CurrentSlot = 43;
     panel.setSongList(43);
+    // As some seconds after the program started.
+    tb::StartSongSearchIndex(tb::GetDatabasePath(true));
+    if (!tb::WaitForSongSearchIndex()) std::fprintf(stderr, "the search index could not be built\n");
   }
 };
 
@@ -45,7 +52,7 @@ BenchPanel& Panel() {
   return p;
 }
 
-// "number 9" finds 11,111 titles spread over the database; "9999" finds 10.
+// "number 9" finds 11,111 titles spread over the database; "9999" finds 19, a page.
 void BM_TitleSearchOfTheWholeDatabase(benchmark::State& state) {
   BenchPanel& p = Panel();
   p.panel.Text1->setText(state.range(0) == 0 ? "number 9" : "9999");
@@ -56,6 +63,22 @@ void BM_TitleSearchOfTheWholeDatabase(benchmark::State& state) {
   state.counters["found"] = double(tb::CountListedFiles());
 }
 BENCHMARK(BM_TitleSearchOfTheWholeDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A title search that finds a page of rows, shown in the grid, within 1 ms; FTS5 on the same titles.
+void BM_TitleSearchAgainstFts5(benchmark::State& state) {
+  BenchPanel& p = Panel();
+  tb::bench::Fts5Titles fts(tb::GetDatabasePath(true));
+  p.panel.Text1->setText("9999");
+  tb::bench::AgainstFts5(
+      state, 0.001,
+      [&] {
+        p.panel.Search(tb::SearchCtl::kTitle);
+        benchmark::DoNotOptimize(tb::FilesGrid().Cols());
+      },
+      [&] { fts.Find("9999"); });
+  if (tb::CountListedFiles() != 19) state.SkipWithError("the search found the wrong songs");
+}
+BENCHMARK(BM_TitleSearchAgainstFts5)->Unit(benchmark::kMillisecond);
 
 void BM_WebVideoListOf10000(benchmark::State& state) {
   Panel();

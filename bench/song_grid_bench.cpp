@@ -1,8 +1,13 @@
 // The song grid over a set list of 100,000 generated songs, against the 50 ms display tick:
-// filling it must take under two ticks (100 ms), a type-ahead search under a fifth of one
-// (10 ms), even when nothing matches and the walk covers the list twice.
+// filling it must take under two ticks (100 ms), its first screenful from the database
+// under one (50 ms), a type-ahead search under a fifth of one (10 ms), even when nothing
+// matches and the walk covers the list twice.
 #include <benchmark/benchmark.h>
 
+#include <QObject>
+
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "bench/bench_main.h"
@@ -14,6 +19,7 @@
 #include "songs/pushed_lists.h"
 #include "songs/set_list_fill.h"
 #include "songs/song_grid.h"
+#include "songs/songs_events.h"
 
 namespace {
 
@@ -54,6 +60,38 @@ void BM_FillFromDatabase(benchmark::State& state) {
   state.counters["songs"] = double(tb::CountListedFiles());
 }
 BENCHMARK(BM_FillFromDatabase)->Unit(benchmark::kMillisecond);
+
+// From the call to the first screenful in the grid; past one tick on average the case fails.
+// In the order of the IDs (0) and of the titles (2).
+void BM_FirstPageFromDatabase(benchmark::State& state) {
+  List();
+  tb::FilesGrid().SetRedraw(false);
+  tb::SongLists().SongListOrderCode[1] = uint8_t(state.range(0));
+  QObject context;
+  std::chrono::steady_clock::time_point start, page;
+  QObject::connect(&tb::songs::Events(), &tb::songs::SongsEvents::GridFirstPageFilled, &context,
+                   [&] { page = std::chrono::steady_clock::now(); });
+  double toPage = 0, whole = 0;
+  for (auto _ : state) {
+    page = {};
+    start = std::chrono::steady_clock::now();
+    tb::AggiornaFilesDaDB(1);
+    const auto end = std::chrono::steady_clock::now();
+    if (page == std::chrono::steady_clock::time_point{}) {
+      state.SkipWithError("the fill showed no first screenful");
+      break;
+    }
+    toPage += std::chrono::duration<double>(page - start).count();
+    whole += std::chrono::duration<double>(end - start).count();
+  }
+  const double runs = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["first_page_ms"] = toPage * 1000 / runs;
+  state.counters["whole_ms"] = whole * 1000 / runs;
+  state.counters["of_tick"] = toPage / runs / 0.050;
+  tb::SongLists().SongListOrderCode[1] = 0;
+  if (toPage / runs > 0.050) state.SkipWithError("the first screenful took more than one tick");
+}
+BENCHMARK(BM_FirstPageFromDatabase)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_FillFromMemory(benchmark::State& state) {
   List();

@@ -1,10 +1,11 @@
 // From the start of the program to its main window on the screen, with a song database of
-// 100,000 songs, against a Qt program that shows one empty window, in the same run. The start
-// beyond the loading window's fade-in may take at most three times as long as the empty
-// window. Each start is a process of its
-// own (this benchmark started again), timed from just before it is started to the Show event
-// of its window, so both pay for loading the libraries and opening the display. The loading
-// window's fade-in (a fixed half second) is measured apart.
+// 100,000 songs, against a Qt program of Qt Widgets alone that shows one empty window
+// (empty_qt_window, built beside this benchmark), in the same run. The start beyond the
+// loading window's fade-in may take at most three times as long as the empty window: past
+// that the run fails. Each start is a process of its own (ours this benchmark started again),
+// timed from just before it is started to the Show event of its window, so both pay for
+// loading their libraries and opening the display. The loading window's fade-in (a fixed
+// half second) is measured apart.
 // Run it on a display (xvfb-run -a, with a sound server: a missing device is a question
 // there) or offscreen.
 #include <benchmark/benchmark.h>
@@ -78,17 +79,13 @@ class MarksTaken : public QObject {
   const tb::FormLoading* loading_;
 };
 
-// The started process: shows its window and writes its marks, counted from `startedNs`.
-int RunStart(int argc, char** argv, const std::string& kind, int64_t startedNs, const std::string& programFolder) {
+// The started program: shows its main window and writes its marks, counted from `startedNs`.
+int RunStart(int argc, char** argv, int64_t startedNs, const std::string& programFolder) {
   Marks marks;
   marks.entered = MonotonicNs();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  if (kind == "empty") {
-    MarksTaken<QWidget> taken(marks, nullptr);
-    QWidget window;
-    window.show();
-  } else {
+  {
     tb::os::SetProgramFolder(programFolder);
     tb::WireEngines();
     tb::InstallDeviceBackends();
@@ -116,8 +113,12 @@ std::optional<Start> TimedStart(const std::string& kind, const std::string& prog
   QProcess start;
   start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   const int64_t startedNs = MonotonicNs();
-  start.start(QCoreApplication::applicationFilePath(),
-              {"--start", QString::fromStdString(kind), QString::number(startedNs), QString::fromStdString(programFolder)});
+  if (kind == "empty") {
+    start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", {QString::number(startedNs)});
+  } else {
+    start.start(QCoreApplication::applicationFilePath(), {"--start", QString::fromStdString(kind), QString::number(startedNs),
+                                                          QString::fromStdString(programFolder)});
+  }
   if (!start.waitForFinished(60000) || start.exitCode() != 0) return std::nullopt;
   const QList<QByteArray> ns = start.readAllStandardOutput().trimmed().split(' ');
   if (ns.size() != 4) return std::nullopt;
@@ -180,10 +181,13 @@ BENCHMARK(BM_StartToMainWindowBeyondTheFadeIn)->UseManualTime()->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--start") return RunStart(argc, argv, argv[2], std::stoll(argv[3]), argv[4]);
+  if (argc == 5 && std::string(argv[1]) == "--start") return RunStart(argc, argv, std::stoll(argv[3]), argv[4]);
   QCoreApplication app(argc, argv);
   const int rc = tb::bench::RunBenchmarks(argc, argv);
-  if (EmptyWindowMean() > 0 && BeyondTheFadeMean() > 0)
-    std::printf("start beyond the fade-in / empty window: %.2f (at most 3)\n", BeyondTheFadeMean() / EmptyWindowMean());
+  if (EmptyWindowMean() > 0 && BeyondTheFadeMean() > 0) {
+    const double ratio = BeyondTheFadeMean() / EmptyWindowMean();
+    std::printf("start beyond the fade-in / empty window: %.2f (at most 3)\n", ratio);
+    if (ratio > 3) return 1;
+  }
   return rc;
 }

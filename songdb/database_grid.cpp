@@ -109,7 +109,7 @@ void DatabaseGrid::RefreshList(const std::string& extraKey) {
     for (int r = 1; r < model_.Rows(); ++r) state_.SelectionList += model_.TextMatrix(r, kColId) + ",";
   }
   try {
-    const SqlQuery q = BuildGridIdQuery(state_, filters_, o.SortColumn, o.SortDescending, extraKey);
+    const SqlQuery q = BuildGridIdQuery(state_, filters_, o.SortColumn, o.SortDescending, extraKey, Db().get());
     if (!SelectionEmpty(state_.SelectionList) && !IsSelMarker(state_.SelectionList)) {
       LoadSelectionTable(*Db(), SelectionIds(state_.SelectionList));
     }
@@ -264,7 +264,7 @@ void DatabaseGrid::Search(int option, const std::string& typed) {
     } else {
       const SearchCondition search{opt.field, cleaned, opt.negated};
       const DatabaseWindowOptions& o = DbWindowOptions();
-      RunIdQuery(BuildSearchIdQuery(search, o.SortColumn, o.SortDescending));
+      RunIdQuery(BuildSearchIdQuery(search, o.SortColumn, o.SortDescending, Db().get()));
       state_.Search = search;
       std::string caption = Upper(std::string(opt.field) + (opt.negated ? " not" : ""));
       if (const size_t k = caption.find("KARAOKE"); k != std::string::npos) caption.replace(k, 7, "INFO");

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "songdb/song_search_index.h"
+
 namespace tb::dbw {
 namespace {
 
@@ -119,11 +121,22 @@ SqlQuery SearchConditionSql(const SearchCondition& search) {
   return q;
 }
 
-SqlQuery BuildFilterWhere(const DatabaseWindowState& state, const GridFilters& filters) {
+SqlQuery SearchConditionSql(const SearchCondition& search, dao::Database& db) {
+  SqlQuery q = SearchConditionSql(search);
+  if (search.negated) return q;
+  // The index only narrows the rows the LIKE then checks.
+  if (const auto indexed = SongSearchCondition(db, KnownField(search.field), q.params[0].AsText(), '\\')) {
+    q.text = "(" + q.text + " AND " + indexed->Sql("?") + ")";
+    q.params.emplace_back(indexed->match);
+  }
+  return q;
+}
+
+SqlQuery BuildFilterWhere(const DatabaseWindowState& state, const GridFilters& filters, dao::Database* db) {
   SqlQuery q;
   std::string selection = state.SelectionList == "," ? "" : state.SelectionList;
   SqlQuery search;
-  if (state.Search.Active()) search = SearchConditionSql(state.Search);
+  if (state.Search.Active()) search = db ? SearchConditionSql(state.Search, *db) : SearchConditionSql(state.Search);
   if (filters.ListEntry <= 0 && filters.TypeEntry <= 0 && selection.empty() && !filters.MultiList) {
     if (search.text.empty()) return q;
     q.text = " WHERE " + search.text;
@@ -166,18 +179,18 @@ SqlQuery BuildFilterWhere(const DatabaseWindowState& state, const GridFilters& f
 }
 
 SqlQuery BuildGridIdQuery(const DatabaseWindowState& state, const GridFilters& filters, int sortColumn,
-                          bool descending, const std::string& extraKey) {
+                          bool descending, const std::string& extraKey, dao::Database* db) {
   const std::string sortField = GridColumnField(sortColumn < 1 ? 1 : sortColumn);
   if (sortField.empty()) NoSortField();
-  SqlQuery q = BuildFilterWhere(state, filters);
+  SqlQuery q = BuildFilterWhere(state, filters, db);
   q.text = "SELECT ID FROM Songs" + q.text + OrderBy(sortField, descending, KnownField(extraKey));
   return q;
 }
 
-SqlQuery BuildSearchIdQuery(const SearchCondition& search, int sortColumn, bool descending) {
+SqlQuery BuildSearchIdQuery(const SearchCondition& search, int sortColumn, bool descending, dao::Database* db) {
   const std::string sortField = GridColumnField(sortColumn);
   if (sortField.empty()) NoSortField();
-  SqlQuery q = SearchConditionSql(search);
+  SqlQuery q = db ? SearchConditionSql(search, *db) : SearchConditionSql(search);
   q.text = "SELECT ID FROM Songs WHERE " + q.text + " ORDER BY " + sortField + (descending ? " DESC" : "");
   return q;
 }

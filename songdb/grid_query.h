@@ -33,10 +33,13 @@ void LoadSelectionTable(dao::Database& db, const std::vector<int64_t>& ids);
 
 // The WHERE text of the current filters (" WHERE ..." for a search alone, " where ..."
 // otherwise, or empty) with its bound values.
-SqlQuery BuildFilterWhere(const DatabaseWindowState& state, const GridFilters& filters);
+// With db, the connection that runs the query, a search also takes the song search index.
+SqlQuery BuildFilterWhere(const DatabaseWindowState& state, const GridFilters& filters, dao::Database* db = nullptr);
 // The search condition alone, in parentheses: the field's folding LIKE on the typed text,
 // the user's "*" and "?" keeping their wildcard meaning.
 SqlQuery SearchConditionSql(const SearchCondition& search);
+// The same, narrowed by the song search index where it helps on db.
+SqlQuery SearchConditionSql(const SearchCondition& search, dao::Database& db);
 // The LIKE pattern of a typed text: apostrophes dropped, "*" any run, "?" any one
 // character, every other character literal, anywhere in the field.
 std::string SearchPattern(const std::string& typed);
@@ -45,8 +48,9 @@ std::string SearchPattern(const std::string& typed);
 // select list, anything else is ignored), the sort column and ID, all in one direction.
 // A sort column above 19 has no field: DaoError 3075, as a query without its sort field.
 SqlQuery BuildGridIdQuery(const DatabaseWindowState& state, const GridFilters& filters, int sortColumn,
-                          bool descending, const std::string& extraKey);
+                          bool descending, const std::string& extraKey, dao::Database* db = nullptr);
 // The search's own query: its condition alone, sorted by the sort column's position.
-SqlQuery BuildSearchIdQuery(const SearchCondition& search, int sortColumn, bool descending);
+SqlQuery BuildSearchIdQuery(const SearchCondition& search, int sortColumn, bool descending,
+                            dao::Database* db = nullptr);
 
 }  // namespace tb::dbw

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/ui_state.h"
@@ -13,14 +14,20 @@
 #include "settings/program_settings.h"
 #include "settings/song_list_layout.h"
 #include "songdb/database_path.h"
+#include "songdb/song_search_index.h"
 #include "songs/set_list_names.h"
 #include "songs/song_grid.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
 
 constexpr const char* kSelect =
     "SELECT Title,File,Type,ID,Karaoke,Interpreter,AUTHOR,Tempo,Songlist,Extra3 FROM Songs";
+// More than one screen shows: rows of a list at any font, and the width of an 8K screen.
+constexpr int64_t kFirstListRows = 200;
+constexpr int32_t kWidestScreenTwips = 7680 * 15;
+
 enum Column { kTitle, kFile, kType, kId, kKaraoke, kInterpreter, kAuthor, kTempo, kSongList, kExtra3 };
 
 // The user's text with the pattern characters of LIKE made literal ("\\" is the escape).
@@ -134,7 +141,14 @@ std::optional<BoundStatement> SetListStatement(dao::Database& db, uint8_t slot, 
   };
   if (setList) condition({"SongList = ", bind(int(slot))});
   auto like = [&](std::string_view column, const std::string& text) {
-    if (!text.empty()) condition({column, " LIKE ", bind(SearchPattern(text)), " ESCAPE '\\'"});
+    if (text.empty()) return;
+    const std::string pattern = SearchPattern(text);
+    condition({column, " LIKE ", bind(pattern), " ESCAPE '\\'"});
+    // The index only narrows the rows the LIKE then checks.
+    if (const auto indexed = SongSearchCondition(db, column, pattern, '\\')) {
+      const std::string mark = bind(indexed->match);
+      condition({indexed->Sql(mark)});
+    }
   };
   like("Interpreter", search.interpreter);
   like("Author", search.author);
@@ -241,6 +255,22 @@ bool AggiornaFilesDaDB(uint8_t slot, const SetListSearch& search) {
     EntryMarks marks;
     int64_t k = 0;
     int32_t col = 0;
+    // A screenful first, shown while the rest is read: the whole pass then writes it again,
+    // so the grid is the one query's whatever the screenful's handlers did meanwhile.
+    const int64_t page = s.PosSlist == 1 ? int64_t(shape.rowsPerColumn) * (kWidestScreenTwips / std::max(s.SlistWidth, 1) + 2)
+                                         : kFirstListRows;
+    if (n > page) {
+      const std::string pageSql = st->sql.substr(0, st->sql.rfind(" LIMIT ")) + " LIMIT " + std::to_string(page);
+      db->ForEachRow(pageSql, st->params, [&](const dao::RowView& row) {
+        ReadSongRecord(row, second, e, marks);
+        PresentDatabaseEntry(int32_t(k % shape.rowsPerColumn), int32_t(k / shape.rowsPerColumn), e, marks);
+        return ++k < page;
+      });
+      FilesGrid().SetLeftCol(0);
+      FilesGrid().SetTopRow(0);
+      emit songs::Events().GridFirstPageFilled();
+      k = 0;
+    }
     db->ForEachRow(st->sql, st->params, [&](const dao::RowView& row) {
       if (s.MTTASKMidiEngine == 0) forms::DoEvents();
       ReadSongRecord(row, second, e, marks);

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "core/ui_state.h"
+#include "songdb/song_search_index.h"
 #include "songs/set_list_names.h"
+#include "songs/songs_events.h"
 #include "songs/test_support.h"
 
 namespace tb {
@@ -74,6 +76,56 @@ TEST_F(SetListFill, LaysEntriesOutInColumnsOrInOneList) {
   EXPECT_EQ(SongLists().GridEntries.At(11, 0).Title, "S11");
   EXPECT_EQ(FilesGrid().Row(), 0);
   EXPECT_EQ(FilesGrid().Col(), 0);
+}
+
+TEST_F(SetListFill, ALongFillShowsItsFirstScreenfulBeforeTheRest) {
+  constexpr int kLong = 3000;
+  std::vector<Song> songs;
+  for (int k = 0; k < kLong; ++k) songs.push_back({3, "S" + std::to_string(10000 + k)});
+  songs.push_back({4, "Short"});
+  AddSongs(songs);
+  QObject context;
+  std::vector<std::vector<std::string>> shown;  // the entries present at each first screenful
+  QObject::connect(&songs::Events(), &songs::SongsEvents::GridFirstPageFilled, &context, [&] {
+    std::vector<std::string>& titles = shown.emplace_back();
+    for (int k = 0; k < kLong && !SongLists().GridEntries.At(k % 5, k / 5).Title.empty(); ++k)
+      titles.push_back(SongLists().GridEntries.At(k % 5, k / 5).Title);
+  });
+  AggiornaFilesDaDB(3);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_GE(shown[0].size(), 5u * 8);  // columns over any screen
+  ASSERT_LT(shown[0].size(), size_t(kLong));
+  for (size_t k = 0; k < shown[0].size(); ++k) EXPECT_EQ(shown[0][k], "S" + std::to_string(10000 + k));
+  const auto titles = ListedTitles();
+  ASSERT_EQ(titles.size(), size_t(kLong));
+  EXPECT_EQ(titles.back(), "S" + std::to_string(10000 + kLong - 1));
+  // Within one screenful the fill is a single pass.
+  AggiornaFilesDaDB(4);
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Short"});
+}
+
+// The index narrows the panel's search once current; the songs found stay those of the LIKE,
+// a song written since among them.
+TEST_F(SetListFill, TitleSearchesTakeTheSearchIndexOnceItIsCurrent) {
+  AddSongs({{1, "Été indien"}, {2, "Un ÉTÉ"}, {1, "Etre"}, {3, "Other"}});
+  SetListSearch search;
+  search.title = "ete";
+  auto db = OpenSongDatabaseForLists();
+  EXPECT_EQ(SetListStatement(*db, 43, search)->sql.find("tbsearch"), std::string::npos);
+  StartSongSearchIndex(Working());
+  ASSERT_TRUE(WaitForSongSearchIndex());
+  EXPECT_NE(SetListStatement(*db, 43, search)->sql.find("tbsearch"), std::string::npos);
+  AggiornaFilesDaDB(43, search);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"Été indien", "Un ÉTÉ"}));
+  AddSongs({{4, "Sweet été"}});
+  search.title = "%un e";  // begins with
+  AggiornaFilesDaDB(43, search);
+  EXPECT_EQ(ListedTitles(), std::vector<std::string>{"Un ÉTÉ"});
+  search.title = "eté";
+  AggiornaFilesDaDB(43, search);
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"Été indien", "Un ÉTÉ", "Sweet été"}));
+  StopSongSearchIndex();
 }
 
 TEST_F(SetListFill, EmptyListKeepsTheGridAndSaysSo) {

@@ -86,6 +86,9 @@ class SongsEvents : public QObject {
   void NoticeShown(const std::string& text);
   // The list frame FrameList shown or hidden.
   void ListFrameVisibilitySet(bool visible);
+  // A database fill longer than a screenful has its first screenful in the grid, in place at
+  // the top left; the rest follows before the fill returns.
+  void GridFirstPageFilled();
   // A folder list could not be listed: its folder picker (Mainw.OpenBrws) for the slot.
   void FolderPickRequested(uint8_t slot);
 };

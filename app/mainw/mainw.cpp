@@ -30,6 +30,7 @@
 #include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
 #include "settings/quick_icons.h"
+#include "songs/song_grid.h"
 #include "songs/songs_events.h"
 #include "songdb/view/list_imports.h"
 #include "audio/view/dj_control.h"
@@ -411,6 +412,16 @@ void Mainw::ConnectEvents() {
   connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, this,
           &Mainw::RefreshSecondLocatorRow);
   connect(&songs::Events(), &songs::SongsEvents::SongEventsRunRequested, this, [] { ExecuteAllSongEvents(); });
+  // A long database fill shows its first screenful at once; the grid's redrawing is as it was after.
+  connect(&songs::Events(), &songs::SongsEvents::GridFirstPageFilled, this, [this] {
+    if (!isVisible()) return;
+    SongGridModel& grid = FilesGrid();
+    const bool redraw = grid.Redraw();
+    SetListFrameVisible(true);
+    grid.SetRedraw(true);
+    MSfilesgrid->repaint();
+    grid.SetRedraw(redraw);
+  });
   ConnectSongDisplay();
   ConnectTransport();
   ConnectSongGrid();

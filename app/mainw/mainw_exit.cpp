@@ -24,6 +24,7 @@
 #include "settings/user_folders.h"
 #include "songs/played_songs_history.h"
 #include "songs/view/media_explorer_ctl.h"
+#include "songdb/song_search_index.h"
 
 namespace tb {
 namespace {
@@ -78,6 +79,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
     if (w != this) w->close();
   }
   FinishHistory();
+  StopSongSearchIndex();
   DeleteTempWorkFiles();
   Ui().MainWindowLoaded = false;
   if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->UnhookCopyDataWindow();

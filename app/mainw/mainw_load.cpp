@@ -52,6 +52,7 @@
 #include "songdb/database_files.h"
 #include "songdb/database_path.h"
 #include "songdb/midi_song_params.h"
+#include "songdb/song_search_index.h"
 #include "songs/favourite_paths.h"
 #include "songs/played_songs_history.h"
 #include "songs/song_grid.h"
@@ -256,6 +257,8 @@ void Mainw::Form_Load(FormLoading* loading) {
   LowerPanelsSlot.Set(this);
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
+  // The title, artist and author searches run without the index until it is current.
+  PassOverFailure([] { StartSongSearchIndex(GetDatabasePath(true)); });
   Set_MelBarMode();
   forms::DoEvents();
 }

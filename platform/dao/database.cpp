@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +33,22 @@ bool IsIdentifier(std::string_view s) {
 }
 
 std::atomic<int32_t> gMaxBufferKb{0};
+
+struct RowChangeWatch {
+  std::string table;  // lower case
+  RowChangeListener listener;
+};
+std::mutex gWatchMutex;
+std::vector<RowChangeWatch> gWatches;
+std::atomic<bool> gAnyWatch{false};
+
+// Called for every row written: no copy of the name.
+bool IsWatchedTable(const char* table) {
+  if (!gAnyWatch.load(std::memory_order_acquire) || !table) return false;
+  std::lock_guard<std::mutex> lock(gWatchMutex);
+  return std::any_of(gWatches.begin(), gWatches.end(),
+                     [&](const RowChangeWatch& w) { return sqlite3_stricmp(w.table.c_str(), table) == 0; });
+}
 
 // The engine options every new connection takes.
 void ApplyEngineOptions(Database& db) {
@@ -83,6 +100,7 @@ class Statement {
   bool Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
+    const_cast<Database&>(db_).ReportCommittedRows();
     if (rc == SQLITE_DONE) return false;
     db_.Fail(rc);
   }
@@ -300,6 +318,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, bool readOnly)
   sqlite3_busy_timeout(db->db_, 3000);
   sqlite3_extended_result_codes(db->db_, 0);
   if (!SetUpConnection(db->db_)) db->Fail(SQLITE_ERROR);
+  if (!readOnly) db->WatchRowChanges();
   db->Scalar("PRAGMA schema_version");  // reads the header: a damaged file fails here
   ApplyEngineOptions(*db);
   return db;
@@ -318,6 +337,7 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
   if (rc != SQLITE_OK) db->Fail(rc);
   sqlite3_busy_timeout(db->db_, 3000);
   if (!SetUpConnection(db->db_)) db->Fail(SQLITE_ERROR);
+  db->WatchRowChanges();
   ApplyEngineOptions(*db);
   return db;
 }
@@ -338,13 +358,100 @@ struct Database::PreparedStatements {
   }
 };
 
-Database::Database() : prepared_(std::make_unique<PreparedStatements>()) {}
+// The rows of watched tables that the open transaction touched, by table.
+struct Database::ChangedRows {
+  std::mutex mutex;
+  std::string canonicalPath;
+  std::string droppedTable;  // the authorizer's: a DROP TABLE of a watched table being prepared
+  std::vector<std::pair<std::string, std::vector<int64_t>>> byTable;
+};
+
+Database::Database()
+    : prepared_(std::make_unique<PreparedStatements>()), changed_(std::make_unique<ChangedRows>()) {}
+
+void Database::WatchRowChanges() {
+  std::error_code ec;
+  changed_->canonicalPath = std::filesystem::weakly_canonical(path_, ec).string();
+  if (ec) changed_->canonicalPath = path_;
+  sqlite3_update_hook(
+      db_,
+      [](void* arg, int, const char* dbName, const char* table, sqlite3_int64 rowid) {
+        if (std::strcmp(dbName, "main") != 0 || !IsWatchedTable(table)) return;
+        auto* changed = static_cast<ChangedRows*>(arg);
+        std::lock_guard<std::mutex> lock(changed->mutex);
+        const std::string name = Lower(table);
+        auto it = std::find_if(changed->byTable.begin(), changed->byTable.end(),
+                               [&](const auto& t) { return t.first == name; });
+        if (it == changed->byTable.end()) it = changed->byTable.insert(it, {name, {}});
+        it->second.push_back(rowid);
+      },
+      changed_.get());
+  sqlite3_rollback_hook(
+      db_,
+      [](void* arg) {
+        auto* changed = static_cast<ChangedRows*>(arg);
+        std::lock_guard<std::mutex> lock(changed->mutex);
+        changed->byTable.clear();
+      },
+      changed_.get());
+  // SQLITE_IGNORE on a DELETE keeps the whole-table shortcut off, which would skip the hook.
+  // A DROP TABLE asks for the table's DELETE right after its own: that one must pass, or the
+  // drop is silently left out.
+  sqlite3_set_authorizer(
+      db_,
+      [](void* arg, int action, const char* table, const char*, const char* dbName, const char*) {
+        auto* changed = static_cast<ChangedRows*>(arg);
+        if (action != SQLITE_DELETE && action != SQLITE_DROP_TABLE) return SQLITE_OK;
+        if (!dbName || std::strcmp(dbName, "main") != 0 || !IsWatchedTable(table)) return SQLITE_OK;
+        if (action == SQLITE_DROP_TABLE) {
+          changed->droppedTable = table;
+          return SQLITE_OK;
+        }
+        if (!changed->droppedTable.empty() && sqlite3_stricmp(changed->droppedTable.c_str(), table) == 0) {
+          changed->droppedTable.clear();
+          return SQLITE_OK;
+        }
+        return SQLITE_IGNORE;
+      },
+      changed_.get());
+}
+
+void Database::ReportCommittedRows() {
+  if (!db_ || !sqlite3_get_autocommit(db_)) return;
+  std::vector<std::pair<std::string, std::vector<int64_t>>> committed;
+  {
+    std::lock_guard<std::mutex> lock(changed_->mutex);
+    if (changed_->byTable.empty()) return;
+    committed.swap(changed_->byTable);
+  }
+  std::vector<RowChangeListener> listeners;
+  for (auto& [table, rowids] : committed) {
+    {
+      std::lock_guard<std::mutex> lock(gWatchMutex);
+      for (const RowChangeWatch& w : gWatches) {
+        if (w.table == table) listeners.push_back(w.listener);
+      }
+    }
+    for (const RowChangeListener& l : listeners) l(changed_->canonicalPath, rowids);
+    listeners.clear();
+  }
+}
+
+void ListenToRowChanges(const std::string& table, RowChangeListener listener) {
+  std::lock_guard<std::mutex> lock(gWatchMutex);
+  gWatches.push_back({Lower(table), std::move(listener)});
+  gAnyWatch.store(true, std::memory_order_release);
+}
 
 Database::~Database() { Close(); }
 
 void Database::Close() {
   prepared_->FinalizeAll();
   if (db_) sqlite3_close_v2(db_);
+  {
+    std::lock_guard<std::mutex> lock(changed_->mutex);
+    changed_->byTable.clear();
+  }
   db_ = nullptr;
 }
 
@@ -428,6 +535,7 @@ void Database::ExecuteScript(std::string_view sql) {
   if (!db_) throw DaoError(kObjectNotSet, "Object variable or With block variable not set");
   const std::string text(sql);
   const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+  ReportCommittedRows();
   if (rc != SQLITE_OK) Fail(rc);
 }
 

@@ -173,14 +173,27 @@ class Database : public std::enable_shared_from_this<Database> {
   // runs (nullptr when none is kept), and handed back, reset, for the next run.
   sqlite3_stmt* TakePrepared(std::string_view sql) const;
   void KeepPrepared(std::string_view sql, sqlite3_stmt* statement) const;
+  // The layer's own: after a statement ended, the rows a committed change touched go to the
+  // row change listeners.
+  void ReportCommittedRows();
 
  private:
   Database();
+  void WatchRowChanges();
   struct PreparedStatements;
+  struct ChangedRows;
   sqlite3* db_ = nullptr;
   std::string path_;
   std::unique_ptr<PreparedStatements> prepared_;
+  std::unique_ptr<ChangedRows> changed_;
 };
+
+// Told, on the writer's thread and only once the change is committed, the keys of the rows of
+// one table that a connection of this process inserted, changed or deleted, with the
+// database's file as a canonical path. A DELETE of the whole table deletes row by row on
+// such a table so that no row goes untold.
+using RowChangeListener = std::function<void(const std::string& path, const std::vector<int64_t>& rowids)>;
+void ListenToRowChanges(const std::string& table, RowChangeListener listener);
 
 // The engine's maximum buffer size (DAO's engine option 8), in kilobytes: the page cache of
 // every database opened from now on. 0 or less gives SQLite's own again.

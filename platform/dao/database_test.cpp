@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
 #include "platform/dao/data_control.h"
 #include "platform/dao/test_support.h"
 #include "testing/temp_folder.h"
@@ -172,6 +176,44 @@ TEST_F(DaoDatabase, DataControlOpensRunsAndCloses) {
   data.Refresh();
   EXPECT_TRUE(data.HasDatabase());
   EXPECT_EQ(data.GetRecordset(), nullptr);
+}
+
+// Told only what a commit kept, every row of a whole-table delete, and the table can still
+// be rebuilt and dropped while it is watched.
+TEST_F(DaoDatabase, RowChangesOfAWatchedTableAreToldOnceCommitted) {
+  // The listener stays for the rest of the run: it keeps what it is told itself.
+  struct Told {
+    std::string path;
+    std::vector<int64_t> ids;
+  };
+  auto heard = std::make_shared<Told>();
+  heard->path = std::filesystem::weakly_canonical(path).string();
+  ListenToRowChanges("SONGS", [heard](const std::string& p, const std::vector<int64_t>& ids) {
+    if (p == heard->path) heard->ids.insert(heard->ids.end(), ids.begin(), ids.end());
+  });
+  std::vector<int64_t>& told = heard->ids;
+  db->ExecuteScript("CREATE TABLE Other (ID INTEGER PRIMARY KEY); INSERT INTO Other VALUES (7)");
+  EXPECT_TRUE(told.empty());
+  db->ExecuteScript("BEGIN");
+  db->Execute("INSERT INTO Songs (ID, Title) VALUES (10, 'ten')");
+  db->Execute("UPDATE Songs SET Title = 'uno' WHERE ID = 1");
+  EXPECT_TRUE(told.empty());  // not yet committed
+  db->ExecuteScript("COMMIT");
+  EXPECT_EQ(told, (std::vector<int64_t>{10, 1}));
+  told.clear();
+  db->ExecuteScript("BEGIN; DELETE FROM Songs WHERE ID = 2; ROLLBACK");
+  db->Execute("DELETE FROM Other");
+  EXPECT_TRUE(told.empty());
+  db->Execute("DELETE FROM Songs");
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<int64_t>{1, 2, 10}));
+  EXPECT_EQ(db->Scalar("SELECT count(*) FROM Songs").AsLong(), 0);
+
+  db->Execute("INSERT INTO Songs (ID, Title) VALUES (3, 'three')");
+  db->TableDefs("Songs").SetOrdinalPosition("Volume", 1);
+  EXPECT_EQ(db->Scalar("SELECT Title FROM Songs WHERE ID = 3").AsText(), "three");
+  db->ExecuteScript("DROP TABLE Songs");
+  EXPECT_FALSE(db->TableExists("Songs"));
 }
 
 TEST(DaoOpen, RefusesMissingAndForeignFiles) {

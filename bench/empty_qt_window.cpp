@@ -1,0 +1,45 @@
+// The start-up benchmark's anchor: a Qt 6 program of Qt Widgets alone that shows one empty
+// window. Started as "empty_qt_window <ns>", it prints, counted from <ns> of the monotonic
+// clock, the moment main was entered, two zeros (it has no loading window) and the moment its
+// window was shown, then ends.
+#include <time.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+long long MonotonicNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+class Window : public QWidget {
+ public:
+  long long shown = 0;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    if (shown == 0) shown = MonotonicNs();
+    QWidget::showEvent(e);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long long entered = MonotonicNs();
+  if (argc != 2) return 2;
+  const long long started = std::stoll(argv[1]);
+  QApplication app(argc, argv);
+  Window window;
+  window.show();
+  if (window.shown == 0) return 1;
+  std::printf("%lld 0 0 %lld\n", entered - started, window.shown - started);
+  return 0;
+}

@@ -1,0 +1,423 @@
+#include "songdb/song_search_index.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/dao/database.h"
+#include "platform/dao/text_fold.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kAlias = "tbsearch";
+constexpr int64_t kFormat = 1;
+constexpr const char* kSongTexts = "SELECT ID, Title, Interpreter, Author FROM Songs";
+// More changed rows than this (an import, a list emptied) are compared on the index's thread.
+constexpr size_t kChangesTakenInAtOnce = 2000;
+
+using FileId = std::pair<dev_t, ino_t>;
+
+std::optional<FileId> FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  std::string c = std::filesystem::weakly_canonical(path, ec).string();
+  return ec ? path : c;
+}
+
+// Bytes that are not UTF-8 become U+FFFD, so that the tokenizer never joins them to a
+// neighbouring character.
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t len = b < 0x80 ? 1 : b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
+    bool ok = len > 0 && i + len <= s.size();
+    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok) {
+      out.append(s.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+
+size_t CodePoints(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// Of the three texts as stored, a missing one apart from an empty one.
+int64_t TextsHash(const dao::RowView& row) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (int col = 1; col <= 3; ++col) {
+    if (row.IsNull(col)) mix(0x1E);
+    for (char c : row.Text(col)) mix(static_cast<unsigned char>(c));
+    mix(0x1F);
+  }
+  return static_cast<int64_t>(h);
+}
+
+void CreateTables(dao::Database& idx) {
+  idx.ExecuteScript(
+      "CREATE TABLE IF NOT EXISTS Meta (Name TEXT PRIMARY KEY, Value);"
+      "CREATE VIRTUAL TABLE IF NOT EXISTS SongText USING fts5(Title, Interpreter, Author, "
+      "tokenize = 'trigram case_sensitive 1');"
+      "CREATE TABLE IF NOT EXISTS RowHash (ID INTEGER PRIMARY KEY, Hash INTEGER);");
+}
+
+std::shared_ptr<dao::Database> CreateIndexFile(const std::string& path) {
+  auto idx = dao::Database::Create(path);
+  idx->ExecuteScript("PRAGMA journal_mode = WAL");
+  CreateTables(*idx);
+  idx->Execute("INSERT OR REPLACE INTO Meta VALUES ('format', ?1)", {dao::Value(kFormat)});
+  return idx;
+}
+
+void RemoveIndexFile(const std::string& path) {
+  std::error_code ec;
+  for (const char* tail : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + tail, ec);
+}
+
+// The index file as this program writes it; a damaged file or another format is made anew.
+std::shared_ptr<dao::Database> OpenIndexFile(const std::string& path) {
+  if (!std::filesystem::exists(path)) return CreateIndexFile(path);
+  try {
+    auto idx = dao::Database::Open(path);
+    if (idx->TableExists("Meta") && idx->Scalar("SELECT Value FROM Meta WHERE Name = 'format'").AsLong() == kFormat &&
+        idx->TableExists("RowHash") && idx->TableExists("SongText")) {
+      idx->ExecuteScript("PRAGMA journal_mode = WAL");
+      return idx;
+    }
+  } catch (const dao::DaoError&) {
+  }
+  RemoveIndexFile(path);
+  return CreateIndexFile(path);
+}
+
+// One song's texts into the index, replacing what it held when known.
+void PutSong(dao::Database& idx, const dao::RowView& row, int64_t hash, bool known) {
+  const dao::Value id(row.Long(0));
+  if (known) idx.Execute("DELETE FROM SongText WHERE rowid = ?1", {id});
+  idx.Execute("INSERT INTO SongText (rowid, Title, Interpreter, Author) VALUES (?1, ?2, ?3, ?4)",
+              {id, SongSearchText(row.Text(1)), SongSearchText(row.Text(2)), SongSearchText(row.Text(3))});
+  idx.Execute("INSERT OR REPLACE INTO RowHash (ID, Hash) VALUES (?1, ?2)", {id, dao::Value(hash)});
+}
+
+void RemoveSong(dao::Database& idx, int64_t id) {
+  idx.Execute("DELETE FROM SongText WHERE rowid = ?1", {dao::Value(id)});
+  idx.Execute("DELETE FROM RowHash WHERE ID = ?1", {dao::Value(id)});
+}
+
+struct IndexState {
+  std::mutex mutex;
+  std::condition_variable idle;
+  std::thread worker;
+  std::atomic<bool> stop{false};
+  bool running = false;
+  bool current = false;
+  bool failed = false;  // the last bringing up to date of this file failed: not tried again
+  std::string databasePath;  // canonical
+  std::string indexPath;
+  FileId file{};
+  std::shared_ptr<dao::Database> writer;  // takes in the changes, on the searching thread
+
+  // The listener's share, apart so that a writer never waits for a search.
+  std::mutex dirtyMutex;
+  std::string listenedPath;
+  std::unordered_set<int64_t> dirty;
+  bool listening = false;
+
+  ~IndexState() {
+    stop = true;
+    if (worker.joinable()) worker.join();
+  }
+};
+
+IndexState& State() {
+  static IndexState s;
+  return s;
+}
+
+// The whole comparison of the songs with the index; false when stopped or failed. When most
+// rows differ the index is made anew: one insert a row costs less than a delete and an insert.
+bool BringUpToDate(const std::string& databasePath, const std::string& indexPath, const std::atomic<bool>& stop) {
+  std::shared_ptr<dao::Database> idx;
+  try {
+    auto songs = dao::Database::Open(databasePath, true);
+    idx = OpenIndexFile(indexPath);
+    std::unordered_map<int64_t, int64_t> known;
+    idx->ForEachRow("SELECT ID, Hash FROM RowHash", {}, [&](const dao::RowView& r) {
+      known.emplace(r.Long(0), r.Long(1));
+      return true;
+    });
+    idx->ExecuteScript("BEGIN");
+    std::unordered_map<int64_t, bool> changed;  // by ID: the index holds an older text
+    size_t rows = 0;
+    songs->ForEachRow(kSongTexts, {}, [&](const dao::RowView& row) {
+      ++rows;
+      const auto it = known.find(row.Long(0));
+      if (it == known.end()) {
+        changed.emplace(row.Long(0), false);
+      } else {
+        if (it->second != TextsHash(row)) changed.emplace(row.Long(0), true);
+        known.erase(it);
+      }
+      return !stop;
+    });
+    const bool anew = changed.size() + known.size() > rows / 2 + 100;
+    if (anew) {
+      idx->ExecuteScript("DROP TABLE SongText; DROP TABLE RowHash");
+      CreateTables(*idx);
+    }
+    if (!stop && (anew || !changed.empty())) {
+      songs->ForEachRow(kSongTexts, {}, [&](const dao::RowView& row) {
+        const auto it = anew ? changed.end() : changed.find(row.Long(0));
+        if (anew || it != changed.end()) PutSong(*idx, row, TextsHash(row), !anew && it->second);
+        return !stop;
+      });
+    }
+    if (stop) {
+      idx->ExecuteScript("ROLLBACK");
+      return false;
+    }
+    if (!anew) {
+      for (const auto& [id, hash] : known) RemoveSong(*idx, id);
+    }
+    idx->ExecuteScript("COMMIT");
+    return true;
+  } catch (const std::exception&) {
+    if (idx && idx->InTransaction()) {
+      try {
+        idx->ExecuteScript("ROLLBACK");
+      } catch (const std::exception&) {
+      }
+    }
+    return false;
+  }
+}
+
+void Listen(IndexState& s) {
+  if (s.listening) return;
+  s.listening = true;
+  dao::ListenToRowChanges("Songs", [](const std::string& path, const std::vector<int64_t>& ids) {
+    IndexState& st = State();
+    std::lock_guard<std::mutex> lock(st.dirtyMutex);
+    if (path == st.listenedPath) st.dirty.insert(ids.begin(), ids.end());
+  });
+}
+
+// Under s.mutex: a bringing up to date of the database file, unless one runs.
+void StartLocked(IndexState& s, std::string canonicalPath) {
+  if (s.running) return;
+  if (s.worker.joinable()) s.worker.join();
+  const std::optional<FileId> file = FileIdentity(canonicalPath);
+  if (!file) return;
+  {
+    std::lock_guard<std::mutex> lock(s.dirtyMutex);
+    Listen(s);
+    s.listenedPath = canonicalPath;
+    s.dirty.clear();  // the comparison sees every change committed so far
+  }
+  s.running = true;
+  s.current = false;
+  s.failed = false;
+  s.writer.reset();
+  s.stop = false;
+  s.databasePath = canonicalPath;
+  s.indexPath = SongSearchIndexPath(canonicalPath);
+  s.file = *file;
+  s.worker = std::thread([&s, db = s.databasePath, index = s.indexPath] {
+    const bool ok = BringUpToDate(db, index, s.stop);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.running = false;
+    s.current = ok;
+    s.failed = !ok && !s.stop;
+    s.idle.notify_all();
+  });
+}
+
+// Under s.mutex: the changes committed since the last search into the index, read from db.
+bool TakeInChanges(IndexState& s, dao::Database& db) {
+  std::vector<int64_t> ids;
+  {
+    std::lock_guard<std::mutex> lock(s.dirtyMutex);
+    ids.assign(s.dirty.begin(), s.dirty.end());
+    s.dirty.clear();
+  }
+  if (ids.empty()) return true;
+  try {
+    if (!s.writer) s.writer = OpenIndexFile(s.indexPath);
+    dao::Database& idx = *s.writer;
+    idx.ExecuteScript("BEGIN");
+    for (const int64_t id : ids) {
+      bool found = false;
+      db.ForEachRow(std::string(kSongTexts) + " WHERE ID = ?1", {dao::Value(id)}, [&](const dao::RowView& row) {
+        found = true;
+        PutSong(idx, row, TextsHash(row), true);
+        return false;
+      });
+      if (!found) RemoveSong(idx, id);
+    }
+    idx.ExecuteScript("COMMIT");
+    return true;
+  } catch (const std::exception&) {
+    if (s.writer && s.writer->InTransaction()) {
+      try {
+        s.writer->ExecuteScript("ROLLBACK");
+      } catch (const std::exception&) {
+      }
+    }
+    std::lock_guard<std::mutex> lock(s.dirtyMutex);
+    s.dirty.insert(ids.begin(), ids.end());
+    return false;
+  }
+}
+
+std::string QuotedPhrase(const std::string& run) {
+  std::string q = "\"";
+  for (char c : run) {
+    q.push_back(c);
+    if (c == '"') q.push_back('"');
+  }
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string SongSearchText(std::string_view value) { return ValidUtf8(dao::FoldText(value)); }
+
+std::string SongSearchMatch(std::string_view column, std::string_view likePattern, char escape) {
+  std::string match;
+  for (const std::string& run : FoldedLiteralRuns(likePattern, escape)) {
+    if (!match.empty()) match += " AND ";
+    match += std::string(column) + " : " + QuotedPhrase(run);
+  }
+  return match;
+}
+
+std::string SongSearchCandidates::Sql(std::string_view mark) const {
+  return std::string("ID IN (SELECT rowid FROM ") + kAlias + ".SongText WHERE SongText MATCH " + std::string(mark) + ")";
+}
+
+std::string SongSearchIndexPath(const std::string& databasePath) { return databasePath + ".tbsearch"; }
+
+void StartSongSearchIndex(const std::string& databasePath) {
+  IndexState& s = State();
+  const std::string path = Canonical(databasePath);
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.current && s.databasePath == path && FileIdentity(path) == s.file) return;
+  StartLocked(s, path);
+}
+
+bool WaitForSongSearchIndex() {
+  IndexState& s = State();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.idle.wait(lock, [&] { return !s.running; });
+  return s.current;
+}
+
+void StopSongSearchIndex() {
+  IndexState& s = State();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.stop = true;
+  s.idle.wait(lock, [&] { return !s.running; });
+  if (s.worker.joinable()) s.worker.join();
+  s.current = false;
+  s.writer.reset();
+  s.databasePath.clear();
+  std::lock_guard<std::mutex> dirtyLock(s.dirtyMutex);
+  s.listenedPath.clear();
+  s.dirty.clear();
+}
+
+std::vector<std::string> FoldedLiteralRuns(std::string_view likePattern, char escape) {
+  std::vector<std::string> runs;
+  std::string run;
+  auto endRun = [&] {
+    std::string folded = ValidUtf8(dao::FoldText(run));
+    if (CodePoints(folded) >= 3) runs.push_back(std::move(folded));
+    run.clear();
+  };
+  for (size_t i = 0; i < likePattern.size(); ++i) {
+    const char c = likePattern[i];
+    if (c == escape && i + 1 < likePattern.size()) {
+      run.push_back(likePattern[++i]);
+    } else if (c == '%' || c == '_') {
+      endRun();
+    } else {
+      run.push_back(c);
+    }
+  }
+  endRun();
+  return runs;
+}
+
+std::optional<SongSearchCandidates> SongSearchCondition(dao::Database& db, std::string_view column,
+                                                        std::string_view likePattern, char escape) {
+  std::string field;
+  for (const char* f : {"Title", "Interpreter", "Author"}) {
+    if (column.size() == std::string_view(f).size() &&
+        sqlite3_strnicmp(column.data(), f, static_cast<int>(column.size())) == 0) {
+      field = f;
+    }
+  }
+  if (field.empty() || !db.IsOpen() || db.InTransaction()) return std::nullopt;
+  SongSearchCandidates c;
+  c.match = SongSearchMatch(field, likePattern, escape);
+  if (c.match.empty()) return std::nullopt;
+
+  IndexState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.running || s.databasePath.empty()) return std::nullopt;
+  const std::optional<FileId> file = FileIdentity(s.databasePath);
+  if (file == s.file && s.failed) return std::nullopt;
+  if (file != s.file || !s.current) {
+    // Another file at the path (restored, chosen): compared afresh, LIKE alone meanwhile.
+    StartLocked(s, s.databasePath);
+    return std::nullopt;
+  }
+  if (Canonical(db.Name()) != s.databasePath) return std::nullopt;
+  try {
+    if (!sqlite3_db_filename(db.Handle(), kAlias)) {
+      db.Execute(std::string("ATTACH DATABASE ?1 AS ") + kAlias, {dao::Value(s.indexPath)});
+    }
+  } catch (const dao::DaoError&) {
+    return std::nullopt;
+  }
+  bool many = false;
+  {
+    std::lock_guard<std::mutex> dirtyLock(s.dirtyMutex);
+    many = s.dirty.size() > kChangesTakenInAtOnce;
+  }
+  if (many) {
+    StartLocked(s, s.databasePath);
+    return std::nullopt;
+  }
+  if (!TakeInChanges(s, db)) return std::nullopt;
+  return c;
+}
+
+}  // namespace tb
