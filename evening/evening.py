@@ -236,7 +236,12 @@ def key_up_and_tempo_up_heard(ev):
     ev.heard_tone(base, 'the KAR before the key change')
     ev.stage.key('KP_Add', 'KP_Add')
     ev.heard_tone(base * 2 ** (2 / 12), 'the KAR two semitones up')
+    # The key is shown between the transport's flat and sharp buttons.
+    flat, sharp = ev.a.extents(ev.control('b'))[0], ev.a.extents(ev.control('#'))[0]
+    wait_for('the key "2" shown beside the transport', lambda: [
+        n for n in ev.a.find_all(role='label', name='2') if flat < ev.a.extents(n)[0] < sharp])
     ev.stage.key('Prior', 'Prior', 'Prior', 'Prior', 'Prior')
+    ev.a.find('the tempo played, "132", shown beside the transport', role='label', name='132')
     # Five tempo steps shorten the beat; the period of the note onsets tells by how much.
     x = ev.listen(4.0)
     times = onsets(x)
@@ -539,6 +544,36 @@ def a_sample_pad_loaded_and_played_from_its_key(ev):
     ev.click('Stop')
     ev.silence('silence after the pads\' Stop')
     ev.stage.key('s')
+
+
+@step
+def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
+    ev.stage.key('ctrl+alt+b')
+    # A style group's button opens its menu of styles: the third, "Pop English", is chosen.
+    ev.click('Pop')
+    time.sleep(0.3)
+    ev.stage.key('Down', 'Down', 'Down', 'Return')
+    ev.a.find('the chosen style\'s name', role='label', name='Pop English')
+    ev.click('Start/Stop')
+    heard = wait_for('the Pop style heard', lambda: (lambda r: r if r > -45 else None)(rms_db(ev.listen(2.0))),
+                     timeout=15, interval=0)
+    pop = heard
+    ev.click('Start/Stop')
+    ev.silence('silence after the style\'s Start/Stop', timeout=8)
+    ev.click('Metronome')
+    time.sleep(0.3)
+    ev.stage.key('Down', 'Return')  # "Metronome 4/4"
+    ev.a.find('the metronome chosen', role='label', name='Metronome 4/4')
+    ev.click('Start/Stop')
+    wait_for('the metronome heard', lambda: rms_db(ev.listen(1.0)) > -55, timeout=15, interval=0)
+    clicks = onsets(ev.listen(4.0), threshold_db=-45)
+    if len(clicks) < 4:
+        raise StepFailed(f'{len(clicks)} metronome clicks heard in 4 s')
+    period = float(np.median(np.diff(clicks)))
+    ev.click('Start/Stop')
+    ev.silence('silence after the metronome\'s Start/Stop', timeout=8)
+    ev.stage.key('ctrl+alt+b')
+    return {'Pop dB': round(pop, 1), 'metronome period s': round(period, 3)}
 
 
 @step
