@@ -331,19 +331,25 @@ def frame_number(ev, image):
     return sum(1 << (7 - k) for k, b in enumerate(bits) if b)
 
 
-@step
-def video_song_in_step(ev):
+def play_the_clip(ev, what):
+    """The clip handed over, heard, and its picture read three times: it must move on."""
     ev.open_song(ev.songs['mp4'])
     ev.caption_shows('Evening Clip')
-    ev.heard_tone(fixtures.VIDEO_HZ, 'the video song')
+    ev.heard_tone(fixtures.VIDEO_HZ, what)
     frames = []
     for _ in range(3):
         frames.append(frame_number(ev, ev.stage.screenshot()))
         time.sleep(0.7)
     if None in frames:
-        raise StepFailed(f'no picture of the clip: frames read {frames}')
+        raise StepFailed(f'no picture of {what}: frames read {frames}')
     if not frames[0] < frames[1] < frames[2]:
-        raise StepFailed(f'the picture does not move: frames {frames}')
+        raise StepFailed(f'the picture of {what} does not move: frames {frames}')
+    return frames
+
+
+@step
+def video_song_in_step(ev):
+    frames = play_the_clip(ev, 'the video song')
     left = time_left(ev)
     if not left.startswith('-') or left == '-00:00':
         raise StepFailed(f'the time left reads {left!r} while the clip plays')
@@ -601,15 +607,7 @@ def the_size_switch_fills_the_screen_and_the_video_follows(ev):
     qx, qy, qw, qh = ev.a.extents(quick)
     if not (qy + qh <= ev.h and qx + qw <= ev.w):
         raise StepFailed(f'the quick icons lie outside the screen: PLY at {qx},{qy}')
-    ev.open_song(ev.songs['mp4'])
-    ev.caption_shows('Evening Clip')
-    ev.heard_tone(fixtures.VIDEO_HZ, 'the video song at the new size')
-    frames = []
-    for _ in range(2):
-        frames.append(frame_number(ev, ev.stage.screenshot()))
-        time.sleep(0.7)
-    if None in frames or not frames[0] < frames[1]:
-        raise StepFailed(f'the picture does not play at the new size: frames {frames}')
+    frames = play_the_clip(ev, 'the video song at the new size')
     ev.click('STOP')
     return {'window': 'x'.join(map(str, ev.a.extents(main)[2:])), 'frames read': frames}
 
