@@ -613,6 +613,46 @@ def the_size_switch_fills_the_screen_and_the_video_follows(ev):
 
 
 @step
+def hostile_files_leave_the_show_going(ev):
+    """A video stream of a pixel format no one knows and a 1 GiB WAV that is all padding: the
+    program stays, the window answers, and the next song plays."""
+    source = pathlib.Path(__file__).resolve().parent.parent / 'fuzz' / 'regressions' / 'video_clip'
+    hostile = ev.stage.home / 'Hostile'
+    hostile.mkdir(exist_ok=True)
+    video = hostile / 'Unknown Format.avi'
+    video.write_bytes((source / 'unknown-pixel-format.avi').read_bytes())
+    padded = hostile / 'Padded.wav'
+    with open(padded, 'wb') as f:
+        f.write(b'RIFF\xf0\xff\xff\xffWAVE')
+        f.truncate(1 << 30)
+    told = []
+    for path in (video, padded):
+        ev.open_song(path)
+        # What the program tells of a file it refuses is read and dismissed, as a performer does.
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            ok = ev.a.find_all(role='push button', name='OK')
+            if ok:
+                told += [n.name for n in ev.a.find_all(role='label') if n.name and 'cannot' in n.name]
+                ev.a.click(ok[0])
+                break
+            time.sleep(0.1)
+        t0 = time.monotonic()
+        # The window answers while the file is refused: its controls are read back at once.
+        ev.control('PLAY', timeout=5)
+        answered = time.monotonic() - t0
+        if not ev.stage.program_running():
+            raise StepFailed(f'the program ended on {path.name}')
+        if answered > 2:
+            raise StepFailed(f'the window took {answered:.1f} s to answer after {path.name}')
+    ev.open_song(ev.songs['mp3'])
+    ev.caption_shows('Evening Tone')
+    ev.heard_tone(fixtures.MP3_HZ, 'the next song after the hostile files')
+    ev.click('STOP')
+    return {'told': told}
+
+
+@step
 def quit_while_playing(ev):
     ev.open_song(ev.songs['mid'])
     ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the MIDI song before quitting')
