@@ -101,6 +101,11 @@ class Evening:
                              f'{last.get("hz", 0):.1f} Hz') from None
         return last
 
+    def heard_level(self, what, above_db, seconds=1.0, timeout=15):
+        """Waits until a stretch of sound is louder than above_db; returns its level."""
+        return wait_for(what, lambda: (lambda r: r if r > above_db else None)(rms_db(self.listen(seconds))),
+                        timeout=timeout, interval=0)
+
     def silence(self, what, timeout=5):
         wait_for(what, lambda: rms_db(self.listen(0.5)) < -70, timeout=timeout, interval=0)
 
@@ -109,6 +114,11 @@ class Evening:
         x, y, w, h = self.main_rect()
         bottom = self.a.extents(self.control('1'))[1] - 30
         return image.crop((x, y + 30, x + w, bottom))
+
+    def seen(self, node):
+        """The screen where a control or window is drawn."""
+        x, y, w, h = self.a.extents(node)
+        return self.stage.screenshot().crop((x, y, x + w, y + h))
 
     def colours(self, image):
         return collections.Counter(image.getdata())
@@ -162,7 +172,8 @@ def import_a_folder_through_the_database_window(ev):
     ev.a.click(ev.a.find_all(role='filler', name='Import')[-1])
     told = ev.a.find('the import\'s result', role='label', contains='Import of ', timeout=60).name
     ev.a.click(ev.a.find('the result\'s OK', role='push button', name='OK'))
-    total = wait_for('the imported rows in the grid', lambda: (label_value(ev, 'Total') or '0') != '0' and label_value(ev, 'Total'))
+    total = wait_for('the imported rows in the grid',
+                     lambda: (lambda t: t if t not in (None, '0') else None)(label_value(ev, 'Total')))
     # Every song but the broken MP3 is a row; the MP3's tags gave its artist.
     if total != '7':
         raise StepFailed(f'{told}; the grid counts {total} songs, expected 7')
@@ -266,14 +277,12 @@ def audience_monitor_shows_the_lyrics(ev):
     monitor = ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')
     ev.open_song(ev.songs['kar'])
     ev.caption_shows('Evening Karaoke')
-    x, y, w, h = ev.a.extents(monitor)
-    wait_for('the sung part highlighted on the monitor',
-             lambda: sung_pixels(ev.stage.screenshot().crop((x, y, x + w, y + h))) > 200)
+    wait_for('the sung part highlighted on the monitor', lambda: sung_pixels(ev.seen(monitor)) > 200)
     ev.click('STOP')
     ev.silence('silence after STOP')
     # After STOP the audience sees the logo, no lyrics.
-    wait_for('the logo and no lyrics on the monitor after STOP', lambda: (lambda m: sung_pixels(m) == 0
-             and logo_pixels(m) > 500)(ev.stage.screenshot().crop((x, y, x + w, y + h))))
+    wait_for('the logo and no lyrics on the monitor after STOP',
+             lambda: (lambda m: sung_pixels(m) == 0 and logo_pixels(m) > 500)(ev.seen(monitor)))
     ev.click('KMN')
     wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
 
@@ -366,8 +375,11 @@ def logo_pixels(image):
 def music_stand_shows_a_txt_then_a_kar_sings(ev):
     ev.open_song(ev.songs['txt'])
     ev.caption_shows('Evening Words')
-    area = wait_for('the text on the music stand', lambda: (lambda a: a if ev.colours(a).most_common(1)[0][1]
-                    < 0.995 * a.width * a.height else None)(ev.lyric_area(ev.stage.screenshot())))
+    def stand_with_text():
+        area = ev.lyric_area(ev.stage.screenshot())
+        background = ev.colours(area).most_common(1)[0][1]
+        return area if background < 0.995 * area.width * area.height else None
+    area = wait_for('the text on the music stand', stand_with_text)
     if logo_pixels(area) > 50:
         raise StepFailed('the logo is drawn over the text')
     # The next song takes the stand's place: its lyrics sing on the performer's screen.
@@ -561,9 +573,7 @@ def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
     ev.stage.key('Down', 'Down', 'Down', 'Return')
     ev.a.find('the chosen style\'s name', role='label', name='Pop English')
     ev.click('Start/Stop')
-    heard = wait_for('the Pop style heard', lambda: (lambda r: r if r > -45 else None)(rms_db(ev.listen(2.0))),
-                     timeout=15, interval=0)
-    pop = heard
+    pop = ev.heard_level('the Pop style heard', -45, seconds=2.0)
     ev.click('Start/Stop')
     ev.silence('silence after the style\'s Start/Stop', timeout=8)
     ev.click('Metronome')
@@ -571,7 +581,7 @@ def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
     ev.stage.key('Down', 'Return')  # "Metronome 4/4"
     ev.a.find('the metronome chosen', role='label', name='Metronome 4/4')
     ev.click('Start/Stop')
-    wait_for('the metronome heard', lambda: rms_db(ev.listen(1.0)) > -55, timeout=15, interval=0)
+    ev.heard_level('the metronome heard', -55)
     clicks = onsets(ev.listen(4.0), threshold_db=-45)
     if len(clicks) < 4:
         raise StepFailed(f'{len(clicks)} metronome clicks heard in 4 s')
@@ -586,8 +596,7 @@ def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
 def the_piano_panel_reads_light_on_dark(ev):
     ev.stage.key('ctrl+alt+w')
     caption = ev.a.find('the piano panel\'s "Voice Name"', role='label', name='Voice Name')
-    x, y, w, h = ev.a.extents(caption)
-    grey = np.asarray(ev.stage.screenshot().crop((x, y, x + w, y + h)).convert('L'), dtype=np.int16)
+    grey = np.asarray(ev.seen(caption).convert('L'), dtype=np.int16)
     contrast = int(grey.max()) - int(grey.min())
     if grey.max() < 150 or contrast < 100:
         raise StepFailed(f'"Voice Name" reads at grey {grey.min()} to {grey.max()}')

@@ -68,29 +68,26 @@ class Recorder:
         with self.lock:
             return self.size - self.size % 4
 
-    def since(self, mark):
-        """Mono float samples heard since mark."""
+    def _bytes_since(self, mark):
         with self.lock:
             end = self.size - self.size % 4
         with open(self.path, 'rb') as f:
             f.seek(mark)
-            data = f.read(end - mark)
-        stereo = np.frombuffer(data, dtype='<i2').astype(np.float32) / 32768.0
+            return f.read(end - mark)
+
+    def since(self, mark):
+        """Mono float samples heard since mark."""
+        stereo = np.frombuffer(self._bytes_since(mark), dtype='<i2').astype(np.float32) / 32768.0
         return stereo.reshape(-1, 2).mean(axis=1) if stereo.size else stereo
 
     def save(self, mark, path):
         """What was heard since mark as a WAV beside a failed step's log."""
         import wave
-        with self.lock:
-            end = self.size - self.size % 4
-        with open(self.path, 'rb') as f:
-            f.seek(mark)
-            data = f.read(end - mark)
         with wave.open(str(path), 'wb') as w:
             w.setnchannels(2)
             w.setsampwidth(2)
             w.setframerate(RATE)
-            w.writeframes(data)
+            w.writeframes(self._bytes_since(mark))
 
     def close(self):
         self.process.terminate()
@@ -319,32 +316,9 @@ class Stage:
         return subprocess.run(['xdotool', *argv], env=self.env, capture_output=True, text=True,
                               check=check).stdout
 
-    def windows(self, name=None, visible=True):
-        """X windows of the program, newest last, as ids; optionally by title."""
-        if not self.program_running():
-            return []
-        argv = ['search']
-        if visible:
-            argv.append('--onlyvisible')
-        argv += ['--pid', str(self.app.pid)]
-        if name:
-            argv += ['--name', name]
-        return [w for w in self.x(*argv, check=False).split()]
-
-    def geometry(self, window):
-        out = self.x('getwindowgeometry', '--shell', window)
-        v = dict(line.split('=') for line in out.split())
-        return int(v['X']), int(v['Y']), int(v['WIDTH']), int(v['HEIGHT'])
-
-    def title(self, window):
-        return self.x('getwindowname', window, check=False).strip()
-
     # --- doing ----------------------------------------------------------------------------
-    def key(self, *keys, window=None):
-        argv = ['key', '--clearmodifiers', '--delay', '60']
-        if window:
-            argv += ['--window', window]
-        self.x(*argv, *keys)
+    def key(self, *keys):
+        self.x('key', '--clearmodifiers', '--delay', '60', *keys)
 
     def type(self, text):
         self.x('type', '--delay', '40', text)
@@ -359,10 +333,6 @@ class Stage:
         self.x('mousemove', str(x), str(y))
         wait_for(f'the pointer at {x},{y}', lambda: self.pointer() == (x, y), timeout=5, interval=0.02)
         self.x('click', *(['--repeat', '2', '--delay', '120'] if double else []), str(button))
-
-    def activate(self, window):
-        self.x('windowactivate', '--sync', window, check=False)
-        self.x('windowfocus', '--sync', window, check=False)
 
 
 class Accessible:
