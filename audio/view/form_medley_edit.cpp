@@ -1,26 +1,14 @@
 // The medley creator's track editing, its test play and the lyrics it shows.
 #include "audio/view/form_medley.h"
 
-#include <QApplication>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 
 #include <algorithm>
-#include <filesystem>
 
-#include "audio/audio_panel_values.h"
-#include "audio/audio_song_state.h"
-#include "audio/medley/medley_export.h"
-#include "audio/medley/medley_project.h"
 #include "controls/ex_progress_bar.h"
-#include "controls/kaw_button.h"
 #include "controls/mp3_exp_control.h"
 #include "controls/placed_controls.h"
 #include "controls/sound_editor_view.h"
@@ -28,9 +16,7 @@
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
 #include "core/file_dialogs.h"
-#include "core/helper_app_conversion.h"
 #include "core/interface_texts.h"
-#include "core/named_paths.h"
 #include "core/text_conversions.h"
 #include "karaoke/audio_lyric_playback.h"
 #include "karaoke/karaoke_services.h"

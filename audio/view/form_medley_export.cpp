@@ -1,15 +1,6 @@
 // The medley creator's editor reports, the export of the joined medley and its projects.
 #include "audio/view/form_medley.h"
 
-#include <QApplication>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>

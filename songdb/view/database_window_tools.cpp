@@ -2,44 +2,20 @@
 #include "songdb/view/database_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCursor>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QTableView>
-#include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 
 #include "controls/folder_picker.h"
-#include "controls/kaw_button.h"
 #include "controls/placed_controls.h"
-#include "controls/u_combo_box.h"
 #include "core/dialog_box.h"
 #include "core/file_dialogs.h"
-#include "core/folder_scans.h"
-#include "core/http_requests.h"
 #include "core/ui_state.h"
 #include "platform/forms/forms.h"
-#include "songdb/chosen_files_import.h"
-#include "songdb/database_combos.h"
 #include "songdb/database_controls.h"
 #include "songdb/database_files.h"
-#include "songdb/database_path.h"
-#include "songdb/database_window_options.h"
 #include "songdb/database_window_storage.h"
 #include "songdb/field_text_conversions.h"
 #include "songdb/file_info_reread.h"
@@ -47,19 +23,12 @@
 #include "songdb/path_repair.h"
 #include "songdb/record_deletion.h"
 #include "songdb/record_duplication.h"
-#include "songdb/set_list_moves.h"
 #include "songdb/song_file_transfers.h"
 #include "songdb/split_merge_tools.h"
-#include "songdb/songdb_events.h"
-#include "songdb/sync/sync_service.h"
 #include "songdb/view/data_base_f.h"
-#include "songdb/view/db_setup_window.h"
 #include "songdb/view/form_duplicati.h"
 #include "songdb/view/import_explorer_panel.h"
-#include "songdb/view/list_imports.h"
-#include "songdb/view/song_list_check_list.h"
 #include "songs/file_locations.h"
-#include "songs/song_grid.h"
 
 namespace tb {
 namespace {
