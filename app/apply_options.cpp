@@ -24,6 +24,7 @@
 #include "platform/dao/database.h"
 #include "settings/companion_files.h"
 #include "settings/derived_settings.h"
+#include "settings/interface_pictures.h"
 #include "settings/display_tables.h"
 #include "settings/options_file.h"
 #include "settings/program_settings.h"
@@ -77,7 +78,7 @@ void ApplyOptions() {
   emit events.MainWindowLayoutRequested();
   ReloadOptions();
   ResetChannelParams(false);
-  emit events.InterfacePicturesReloadRequested();
+  LoadInterfacePictures();
   emit events.KaraokeBackgroundScaleRequested();
   ClearScreenLines();
 

@@ -5,10 +5,9 @@
 
 namespace tb {
 
-// The steps of applying the options that belong to windows and subsystems not built here,
-// raised in the order of the steps on the UI thread. The window or subsystem that does a
-// step connects when it is built; each reads the settings it needs itself. Nobody
-// listening is fine.
+// The steps of applying the options that the windows carry out, raised in the order of the
+// steps on the UI thread; each window reads the settings it needs itself. A window not
+// created yet takes the settings when it is.
 class OptionsEvents : public QObject {
   Q_OBJECT
  public:
@@ -43,8 +42,6 @@ class OptionsEvents : public QObject {
   // Form_Resize.
   void KarMonitorRefreshRequested();
 
-  // Subsystems built later.
-  void InterfacePicturesReloadRequested();  // LoadInterfacePictures
   void SongListLayoutRequested();           // ApplySongListLayout
   void SoundTablesReloadRequested();        // LoadSoundTables(false)
   void VideoOutputsRequested();             // PrepareVideoOutputs

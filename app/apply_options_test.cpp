@@ -91,7 +91,6 @@ class ApplyOptionsTest : public testing::SettingsTest {
       return [this, name](bool on) { events.push_back(std::string(name) + (on ? "=1" : "=0")); };
     };
     QObject::connect(e, &OptionsEvents::MainWindowLayoutRequested, &context, note("layout"));
-    QObject::connect(e, &OptionsEvents::InterfacePicturesReloadRequested, &context, note("pictures"));
     QObject::connect(e, &OptionsEvents::KaraokeBackgroundScaleRequested, &context, note("background"));
     QObject::connect(e, &OptionsEvents::KarMonitorFontSet, &context,
                      [this](const std::string& face) { events.push_back("monitor font " + face); });
@@ -174,7 +173,7 @@ TEST_F(ApplyOptionsTest, WindowStepsAreRaisedInTheirOrderAroundTheReload) {
   EXPECT_TRUE(watchAtLayout);
   const std::string font = "monitor font " + Settings().KaraokeFontInUse;
   EXPECT_FALSE(Settings().KaraokeFontInUse.empty());
-  EXPECT_THAT(events, ElementsAre("layout", "pictures", "background", font, "progress bars", "Txt5=0",
+  EXPECT_THAT(events, ElementsAre("layout", "background", font, "progress bars", "Txt5=0",
                                   "watch=0", "show", "ex style", "ChVol", "song list", "sound tables",
                                   "basekmn", "video", "banner", "melody bar", "monitor", "DxView1",
                                   "tse button=1"));

@@ -12,7 +12,9 @@
 #include "songdb/song_state.h"
 #include "core/text_helpers.h"
 #include "songs/audio_song_load.h"
+#include "songs/booking_list_files.h"
 #include "songs/generic_loader.h"
+#include "songs/songs_events.h"
 #include "video/video_song_load.h"
 #include "video/web_video.h"
 
@@ -64,9 +66,11 @@ bool OpenByKind(CommandFileKind kind, const std::string& path, bool resetNextSon
       if (resetNextSong) NextSongReset();
       LoadSongOfKind(path, UpperLastThree(path), kDocumentSong);
       return true;
-    // The booking-list opener comes with its window; until then such a file opens nothing,
-    // and the booked song stays.
     case CommandFileKind::BookingList:
+      if (resetNextSong) NextSongReset();
+      ReadF10ListFile(path);
+      emit songs::Events().BookingListShowRequested();
+      return true;
     case CommandFileKind::None:
       return false;
   }

@@ -53,7 +53,7 @@ class DeveloperConsole : public QWidget, private ConsoleIo {
   QWidget* Controls = nullptr;  // everything the access code unlocks
   QCheckBox* CheckFFmode2 = nullptr;
   QCheckBox* ChecKYtbTest = nullptr;
-  QCheckBox* CheckMtdTest = nullptr;  // the metronome drummer panel is not built: off
+  QCheckBox* CheckMtdTest = nullptr;  // the drummer panel's test mode
   QLineEdit* TextScroll = nullptr;
   QLineEdit* TextPdfDpi = nullptr;
   QLineEdit* TextMidiInfo = nullptr;

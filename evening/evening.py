@@ -308,6 +308,23 @@ def wav_song_heard(ev):
 
 
 @step
+def a_booking_list_handed_over_fills_the_song_list(ev):
+    # A saved booking list opened from the file manager: list 10 shows its songs, and they play.
+    gig = ev.songs['wav'].parent / 'Gig.f10list'
+    rows = [f'0,"",#FALSE#,"Booked Chime","{ev.songs["wav"]}","WAV",0',
+            f'0,"",#FALSE#,"Booked Tone","{ev.songs["mp3"]}","MP3",0']
+    gig.write_bytes(('\r\n'.join(rows) + '\r\n').encode())
+    ev.open_song(gig)
+    first = ev.a.find('the booked list\'s first song', role='table cell', name='Booked Chime')
+    ev.a.find('its second song', role='table cell', name='Booked Tone')
+    ev.a.click(first)
+    ev.stage.key('Return')
+    ev.heard_tone(fixtures.WAV_HZ, 'the first booked song')
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+
+
+@step
 def a_broken_mp3_is_told(ev):
     ev.open_song(ev.songs['broken'])
     ev.a.find('the notice that the file cannot be read', role='label',

@@ -5,6 +5,7 @@
 #include "core/ui_state.h"
 #include "karaoke/classic_renderer.h"
 #include "karaoke/karaoke_events.h"
+#include "karaoke/karaoke_surface.h"
 #include "karaoke/lyric_model.h"
 #include "settings/program_settings.h"
 
@@ -68,6 +69,18 @@ void DrawKaraokeScrolling() {
   MoveSingMarker(f.KaraokeLinePos[slot].x, f.KaraokeLinePos[slot].y, k.SlotSungText[slot]);
   emit karaoke::Events().HighlightChordCellRequested(false);
   UpdateSingStartBar(in.now, in.oneSecond, in.speed);
+}
+
+void StyleLyricView(DxView& view, const KaraokeSurface& surface) {
+  const ProgramSettings& o = Settings();
+  LyricViewFont font;
+  font.name = surface.WindowFontFace();
+  font.points = surface.WindowFontPoints();
+  font.weight = surface.WindowFontBold() ? 700 : 400;
+  font.italic = surface.WindowFontItalic();
+  view.SET_FONT(font);
+  view.SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
+                       o.ColoreKaraoke[1]);
 }
 
 }  // namespace tb

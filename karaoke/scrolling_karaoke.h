@@ -4,6 +4,8 @@
 
 namespace tb {
 
+class KaraokeSurface;
+
 // The main window's lyric view; the window hosts it: shows its frames, gives it its size,
 // visibility and clicks, and hears its events.
 DxView& DxView1();
@@ -15,5 +17,8 @@ void DrawKaraokeScrolling();
 // The karaoke monitor's lyric view and its twin of the mode above, with state of its own.
 DxView& DxViewK();
 void DrawMonitorScrolling();
+
+// A lyric view takes its window's font and the options' six karaoke colours.
+void StyleLyricView(DxView& view, const KaraokeSurface& surface);
 
 }  // namespace tb

@@ -50,6 +50,8 @@ class SongsEvents : public QObject {
   void SecondLocatorRowRefreshRequested();
   void MultitrackPlayersCloseRequested();
   void SidePanelsHideRequested();        // the drummer and the digital piano panels
+  // A booking-list file filled list 10: it is shown as newly chosen, even when it is shown.
+  void BookingListShowRequested();
   void BacktrackWindowUnloadRequested();
 
   // Document songs: the main window's picture and the marks around it.

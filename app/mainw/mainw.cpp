@@ -243,10 +243,10 @@ void Mainw::CreateBottomPanel() {
   LabelType[1] = MakeLabel(FrameBottom, {}, {296, 51, 30, 16}, kLabelText, 8, true);
   for (QLabel* l : LabelType) l->setAlignment(Qt::AlignCenter);
 
-  // Shown while the song has events; its window comes with the song events.
+  // Shown while the song has events; a click opens the song events window.
   LabelEvents = MakeLabel(FrameBottom, QStringLiteral("EVENTS"), {336, 5, 60, 16}, kNoticeText, 9, true);
-  LabelEvents->setEnabled(false);
   LabelEvents->hide();
+  LabelEvents->installEventFilter(this);
   TextRS = new QLineEdit(FrameBottom);
   TextRS->setGeometry(8, 48, 160, 22);
   TextRS->hide();
@@ -297,7 +297,7 @@ void Mainw::CreateStatusBar() {
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
   CreateBacktrackButtons();
   Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
-  // The window-size switch comes with the window-size commands.
+  // The window-size switch is enabled once the window-size commands stand behind it.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
   LabelMaximize->setEnabled(false);
   LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
@@ -428,6 +428,7 @@ void Mainw::ConnectEvents() {
   ConnectTitleLabels();
   ConnectAudioSong();
   ConnectMixer();
+  ConnectOptionSteps();
   ConnectSongSettingsSave();
   ConnectCdgPicture();
   ConnectPerformanceView();
@@ -491,6 +492,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   else if (watched == Labelminimize) Labelminimize_Click();
   else if (watched == LabelClose) LabelClose_Click();
   else if (watched == LabelSongListName) LabelSongListName_Click();
+  else if (watched == LabelEvents) RunBrowseCommand("popVisEvents");
   else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
   else if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);

@@ -102,7 +102,7 @@ struct VendorNoticeText {
 
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
-// code uses; panels of parts still to come are empty areas with their place in the layout.
+// code uses; a panel that another part of the program fills has its place in the layout.
 class Mainw : public QWidget,
               public MusicStandBoxes,
               public LowerPanels,
@@ -1021,6 +1021,7 @@ class Mainw : public QWidget,
   void ApplyEffect(int16_t slot);
   void CreateMixerButtons();
   void ConnectMixer();
+  void ConnectOptionSteps();
   void ShowChannelMute(int channel, bool muted);
   // A holder menu under the bar, at the cursor's x.
   void PopupUnderBar(QMenu* menu);

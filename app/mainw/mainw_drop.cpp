@@ -16,6 +16,7 @@
 #include "songs/booking_list_files.h"
 #include "songs/generic_loader.h"
 #include "songs/song_grid.h"
+#include "songs/songs_events.h"
 #include "songs/song_road.h"
 
 namespace tb {
@@ -84,9 +85,7 @@ void Mainw::Form_OLEDragDrop(const std::optional<QStringList>& files) {
   }
   if (IsF10ListFile(path)) {
     ReadF10ListFile(path);
-    // List 10 counts as newly chosen even when it is shown.
-    SongLists().CurrentSlot = 0;
-    OpenSongList(10);
+    emit songs::Events().BookingListShowRequested();
     return;
   }
   LoadOutsideFile(path, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV", "WMV",

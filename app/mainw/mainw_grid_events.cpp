@@ -20,6 +20,7 @@
 #include "settings/program_settings.h"
 #include "songs/grid_finders.h"
 #include "songs/song_grid.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 namespace {
@@ -63,6 +64,10 @@ std::vector<std::string> LocalFiles(const QMimeData& data) {
 }  // namespace
 
 void Mainw::ConnectSongGrid() {
+  connect(&songs::Events(), &songs::SongsEvents::BookingListShowRequested, this, [this] {
+    SongLists().CurrentSlot = 0;
+    OpenSongList(10);
+  });
   connect(MSfilesgrid, &QAbstractItemView::doubleClicked, this, [this] { MSfilesgrid_DblClick(); });
   connect(&FilesGrid(), &SongGridModel::CurrentCellChanged, this, [this] {
     MSfilesgrid_LeaveCell();

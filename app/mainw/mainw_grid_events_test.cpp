@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "app/command_files.h"
 #include "app/key_table.h"
 #include "app/mainw/mainw_test_support.h"
 #include "app/mainw/menu_browse_w.h"
@@ -305,6 +306,28 @@ TEST_F(GridEvents, ADroppedBookingListFileIsShown) {
   w->Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
   EXPECT_EQ(SongLists().CurrentSlot, 10);
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"one", "two"}));
+}
+
+// A booking-list file from a second start, the start's own command line or a drop fills list 10
+// and shows it, even while it is shown.
+TEST_F(GridEvents, ABookingListFileFillsAndShowsTheBookingList) {
+  BookingList& b = Booking();
+  b.F10List[0] = {"First", "/s/first.kar", "KAR", 0, true, "", 10, 0};
+  b.F10List[1] = {"Second", "/s/second.mp3", "mp3", 0, false, "", 10, 0};
+  b.F10Count = 2;
+  const std::string file = dir.Path("Gig.F10list");
+  WriteF10ListFile(file);
+  for (int way = 0; way < 3; ++way) {
+    b.reset();
+    SongLists().CurrentSlot = 10;
+    w->FrameList->hide();
+    if (way == 0) HandleCopyData("\"" + file + "\"");
+    else if (way == 1) OpenCommandLineFile(file);
+    else w->Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
+    EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"First", "Second"})) << way;
+    EXPECT_EQ(SongLists().CurrentSlot, 10) << way;
+    EXPECT_TRUE(w->FrameList->isVisible()) << way;
+  }
 }
 
 // The open-file command: the filter of every song type, then the file by its ending, outside the

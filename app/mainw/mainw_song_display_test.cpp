@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QLabel>
+#include <QTest>
 #include <QTextEdit>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "cmake/reference_image.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
+#include "editor/view/form_events.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
@@ -111,6 +113,19 @@ TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_rtf.png", &why))
       << why;
+}
+
+// The "EVENTS" mark of a song with events opens the song events window.
+TEST_F(SongDisplay, TheEventsMarkOpensTheSongEventsWindow) {
+  Mainw& m = Open(1024, 600);
+  emit songs::Events().EventsLabelShown(true);
+  ASSERT_TRUE(m.LabelEvents->isVisible());
+  EXPECT_EQ(m.findChild<FormEvents*>(), nullptr);
+  QTest::mouseClick(m.LabelEvents, Qt::LeftButton);
+  FormEvents* events = m.findChild<FormEvents*>();
+  ASSERT_NE(events, nullptr);
+  EXPECT_TRUE(events->isVisible());
+  events->close();
 }
 
 TEST_F(SongDisplay, TheTitleAndTypeLabelsTakeTheSongsColours) {

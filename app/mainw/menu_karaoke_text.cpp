@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "karaoke/view/karaoke_monitor.h"
+#include "app/apply_options.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "controls/window_helpers.h"
@@ -172,6 +173,11 @@ void BrowseW::BindKaraokeTextCommands() {
     OnClick(item, [this, mode = mode](int) { MainScreenMode_Click(mode); });
   }
   OnClick("basekmn", [this](int i) { basekmn_Click(i); });
+  // Applied options mark the six-line music stand and the monitor's font size.
+  connect(&OptionEvents(), &OptionsEvents::KaraokeModeMenuChecked, this,
+          [this](bool checked) { Check(Item("Txt5"), checked); });
+  connect(&OptionEvents(), &OptionsEvents::KarMonitorFontMenuRequested, this,
+          [this] { CheckMonitorFontSize(Settings().KarMonitorFont); });
   OnClick("PopfontSize", [this](int i) { PopfontSize_Click(i); });
   OnClick("PopFont", [this](int) { PopFont_Click(); });
   OnClick("popSetUcaseMode", [this](int i) { popSetUcaseMode_Click(i); });

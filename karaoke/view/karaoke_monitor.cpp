@@ -296,16 +296,7 @@ void KarMonitor::SET_SCROLLING_BAR(QString& text, bool show, const QFont* font, 
 void KarMonitor::SET_KARWINDOW_FONTS_AND_COLORS() {
   const ProgramSettings& o = Settings();
   ApplyMonitorWindowFont();
-  const KaraokeSurface& s = MonitorKaraokeSurface();
-  LyricViewFont font;
-  font.name = s.WindowFontFace();
-  font.points = s.WindowFontPoints();
-  font.weight = s.WindowFontBold() ? 700 : 400;
-  font.italic = s.WindowFontItalic();
-  DxView& view = DxViewK();
-  view.SET_FONT(font);
-  view.SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
-                       o.ColoreKaraoke[1]);
+  StyleLyricView(DxViewK(), MonitorKaraokeSurface());
   ExProgressBar1->setBorderColor(static_cast<uint32_t>(o.OutColorShadow));
   ExProgressBar1->setBackColor(static_cast<uint32_t>(o.ScLineCol));
   ExProgressBar1->setFillcolor(static_cast<uint32_t>(o.ColoreKaraoke[0]));
