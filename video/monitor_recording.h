@@ -32,6 +32,10 @@ class MonitorRecordingHost {
   virtual QImage GrabMonitor() = 0;
   // Device pixels per pixel of the monitor's screen.
   virtual double DisplayScale() const = 0;
+  // Puts the shown monitor at geometry (its inner area in pixels), kept whole on its screen
+  // with an even width and height, which the encoders need; gives the geometry it had, empty
+  // when no monitor is shown.
+  virtual QRect PlaceMonitor(const QRect& geometry) = 0;
 };
 extern InterfaceSlot<MonitorRecordingHost> MonitorRecordingHostSlot;
 
