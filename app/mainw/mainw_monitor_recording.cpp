@@ -86,6 +86,8 @@ QRect MainwMonitorRecording::PlaceMonitor(const QRect& geometry) {
   const int x = std::max(work.left() + left, std::min(geometry.x(), work.right() + 1 - (extraW - left) - w));
   const int y = std::max(work.top() + top, std::min(geometry.y(), work.bottom() + 1 - (extraH - top) - h));
   monitor->setGeometry(x, y, w, h);
+  // Above the save window, which the screen's grab would record too.
+  monitor->raise();
   return was;
 }
 

@@ -69,9 +69,9 @@ void LetWindowsRun(int ms) {
 }  // namespace
 
 void SaveForm::BuildVideoFrame() {
-  CmdExportVideo = Button(this, "Save VIDEO", "Video Export", {120, 572, 100, 22});
+  CmdExportVideo = Button(this, "Save VIDEO", "Video Export", {658, 546, 70, 22});
   connect(CmdExportVideo, &KawButton::Click, this, &SaveForm::CmdExportVideo_Click);
-  CmdOptVideo = Button(this, ">", "Video export settings", {222, 572, 20, 22});
+  CmdOptVideo = Button(this, ">", "Video export settings", {730, 546, 20, 22});
   connect(CmdOptVideo, &KawButton::Click, this, &SaveForm::CmdOptVideo_Click);
   // Over the lower part of the song's frames, shown on demand.
   FrameVideo = new QFrame(this);
