@@ -33,8 +33,8 @@ class MonitorRecordingHost {
   // Device pixels per pixel of the monitor's screen.
   virtual double DisplayScale() const = 0;
   // Puts the shown monitor at geometry (its inner area in pixels), kept whole on its screen
-  // with an even width and height, which the encoders need, and above the other windows;
-  // gives the geometry it had, empty when no monitor is shown.
+  // (a size cut to it is cut to an even one, which the encoders need), and above the other
+  // windows; gives the geometry it had, empty when no monitor is shown.
   virtual QRect PlaceMonitor(const QRect& geometry) = 0;
 };
 extern InterfaceSlot<MonitorRecordingHost> MonitorRecordingHostSlot;

@@ -81,8 +81,10 @@ QRect MainwMonitorRecording::PlaceMonitor(const QRect& geometry) {
   const QRect outer = monitor->frameGeometry();
   const int left = was.x() - outer.x(), top = was.y() - outer.y();
   const int extraW = outer.width() - was.width(), extraH = outer.height() - was.height();
-  const int w = std::max(2, std::min(geometry.width(), work.width() - extraW) & ~1);
-  const int h = std::max(2, std::min(geometry.height(), work.height() - extraH) & ~1);
+  // A size cut to the screen is cut to an even one, which the encoders need.
+  const auto fitted = [](int wanted, int room) { return wanted <= room ? wanted : std::max(2, room & ~1); };
+  const int w = fitted(geometry.width(), work.width() - extraW);
+  const int h = fitted(geometry.height(), work.height() - extraH);
   const int x = std::max(work.left() + left, std::min(geometry.x(), work.right() + 1 - (extraW - left) - w));
   const int y = std::max(work.top() + top, std::min(geometry.y(), work.bottom() + 1 - (extraH - top) - h));
   monitor->setGeometry(x, y, w, h);
