@@ -349,6 +349,27 @@ TEST_F(SaveFormAudioTest, SaveWaveExportsTheSongAsItPlaysAndThenCloses) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// An audio song's video: its sound exported, the song itself loaded again to play for the
+// recording, in real time whatever the speed chosen.
+TEST_F(SaveFormAudioTest, SaveVideoRecordsTheMonitorOverTheSongsSoundAndKeepsTheSong) {
+  const std::string song = CurrentSongSlot().File;
+  video::FakeMonitorHost monitor;
+  InterfaceSlot<video::MonitorRecordingHost>::Scoped monitorSlot{video::MonitorRecordingHostSlot, &monitor};
+  SaveForm form(SaveFormHooks{});
+  form.show();
+  form.ComboVideoSpeed->setListIndex(0);  // x6: an audio song does not follow it
+  const std::string target = dir.Path("Blue.mp4");
+  files_.chosen = target;
+  form.CmdExportVideo->PerformClick();
+  ASSERT_FALSE(box_.calls.empty());
+  EXPECT_EQ(box_.calls.back().text, "File saved successfully.\r\n\r\n" + target);
+  EXPECT_EQ(video::probes::Codec(target, "a:0"), "aac");
+  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "a:0"), 2.0, 0.1);
+  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "v:0"), 3.0, 0.15) << "at speed 1";
+  EXPECT_EQ(CurrentSongSlot().File, song);
+  EXPECT_FALSE(std::filesystem::exists(Paths().TempFolderPath + "/temp_audio.wav"));
+}
+
 }  // namespace
 }  // namespace tb::testing
 
