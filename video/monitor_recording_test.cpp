@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-
 #include <filesystem>
 #include <memory>
 #include <string>
