@@ -548,6 +548,71 @@ def the_loaded_kar_exported_to_midi_wav_and_mp3(ev):
             'MIDI words': len(words)}
 
 
+
+def drag_title_bar(ev, window, dx, dy):
+    """A window dragged by its title bar, just above its inner area, in ten moves."""
+    x, y, w, _ = ev.a.extents(window)
+    start_x, start_y = x + w // 2, y - 8
+    ev.stage.x('mousemove', str(start_x), str(start_y))
+    ev.stage.x('mousedown', '1')
+    for k in range(1, 11):
+        ev.stage.x('mousemove', str(start_x + dx * k // 10), str(start_y + dy * k // 10))
+        time.sleep(0.05)
+    ev.stage.x('mouseup', '1')
+
+
+@step
+def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
+    """The save window's "Save VIDEO" with its defaults (MP4, real time, 25 fps): the song's
+    sound rendered, the audience monitor recorded while the song plays, the two merged."""
+    ev.open_song(ev.songs['kar'])
+    ev.caption_shows('Evening Karaoke')
+    ev.click('STOP')
+    ev.click('KMN')
+    monitor = ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')
+    # On a small screen the monitor, always on top, lies over the menu bar: the performer
+    # drags it aside by its title bar.
+    file_menu = ev.control('File', role='menu item')
+    mx, my, mw, _ = ev.a.extents(monitor)
+    fx, fy, _, _ = ev.a.extents(file_menu)
+    dragged = mx <= fx < mx + mw and my - 30 <= fy
+    if dragged:
+        drag_title_bar(ev, monitor, 300, 200)
+        wait_for('the monitor dragged off the menu bar', lambda: ev.a.extents(monitor)[1] - 30 > fy + 20)
+    video = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / 'Evening Karaoke.mp4'
+    menu_entry(ev, 'File', 4)  # "Save File"
+    ev.click('Save VIDEO')
+    ev.a.find('the file chooser', role='dialog', name='Save As')
+    ev.stage.key('Return')
+    wait_for('"File saved successfully." after the recording', lambda: [
+        n for n in ev.a.find_all(role='label') if (n.name or '').startswith('File saved successfully.')],
+        timeout=120)
+    ev.a.click(ev.a.find('the saved message\'s OK', role='push button', name='OK'))
+    probe = subprocess.run(['ffprobe', '-v', 'error', '-show_entries', 'stream=codec_type,codec_name,duration',
+                            '-of', 'csv=p=0', str(video)], capture_output=True, text=True).stdout.split()
+    streams = {fields.split(',')[1]: (fields.split(',')[0], float(fields.split(',')[2]))
+               for fields in probe if fields.count(',') == 2}
+    if set(streams) != {'video', 'audio'} or streams['video'][0] != 'h264' or streams['audio'][0] != 'aac':
+        raise StepFailed(f'ffprobe reads other streams: {probe}')
+    # The KAR lasts about 10 s: the picture runs its whole seconds and one, the sound its render.
+    if any(abs(duration - 10.5) > 1.5 for _, duration in streams.values()):
+        raise StepFailed(f'the video does not last as the song: {streams}')
+    # Midway the audience sees the song sung: the recorded picture shows it too.
+    frame = ev.out / 'video_export_frame.png'
+    subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-ss', '5', '-i', str(video), '-frames:v', '1',
+                    str(frame)], check=True)
+    from PIL import Image
+    sung = sung_pixels(Image.open(frame).convert('RGB'))
+    if sung < 200:
+        raise StepFailed(f'the recorded picture at 5 s shows {sung} sung pixels: not the monitor singing')
+    ev.main_window()  # shown again after the recording
+    if dragged:  # back where it was: the recording put it back where the performer left it
+        drag_title_bar(ev, monitor, -300, -200)
+        wait_for('the monitor dragged back', lambda: ev.a.extents(monitor)[1] <= my)
+    ev.click('KMN')
+    wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
+    return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'sung pixels at 5 s': sung}
+
 @step
 def the_channel_editor_opens_from_a_mixer_strip(ev):
     ev.open_song(ev.songs['kar'])

@@ -32,6 +32,10 @@ class MonitorRecordingHost {
   virtual QImage GrabMonitor() = 0;
   // Device pixels per pixel of the monitor's screen.
   virtual double DisplayScale() const = 0;
+  // Puts the shown monitor at geometry (its inner area in pixels), kept whole on its screen
+  // (a size cut to it is cut to an even one, which the encoders need), and above the other
+  // windows; gives the geometry it had, empty when no monitor is shown.
+  virtual QRect PlaceMonitor(const QRect& geometry) = 0;
 };
 extern InterfaceSlot<MonitorRecordingHost> MonitorRecordingHostSlot;
 

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/http_requests.h"
@@ -18,6 +17,7 @@
 #include "testing/temp_folder.h"
 #include "testing/wait_until.h"
 #include "video/ffprobe_test_support.h"
+#include "video/monitor_recording_test_support.h"
 
 namespace tb::video {
 namespace {
@@ -26,32 +26,7 @@ using probes::Codec;
 using probes::Probe;
 using probes::Sh;
 
-// The main window and the monitor as the recording sees them; each frame a new shade.
-struct FakeHost : MonitorRecordingHost {
-  void ShowMainWindow(bool shown) override { mainShown = shown; }
-  void ShowRecordingTitles() override { titlesShown = true; }
-  int DisplayTimerInterval() const override { return timerMs; }
-  void SetDisplayTimerInterval(int ms) override { timerMs = ms; }
-  void PlaySong() override {
-    ++plays;
-    playedWhileCapturing = RunFlags().VideoCaptureRunning && timerMs == 25 && !mainShown;
-  }
-  void StopSong() override { ++stops; }
-  QRect MonitorArea() const override { return area; }
-  std::string X11Display() const override { return display; }
-  QImage GrabMonitor() override {
-    QImage frame(area.size(), QImage::Format_RGB32);
-    frame.fill(QColor::fromHsv(int(grabs++ * 7 % 360), 200, 200));
-    return frame;
-  }
-  double DisplayScale() const override { return 1.0; }
-
-  QRect area{0, 0, 320, 240};
-  std::string display;
-  bool mainShown = true, titlesShown = false, playedWhileCapturing = false;
-  int timerMs = 100, plays = 0, stops = 0;
-  int64_t grabs = 0;
-};
+using FakeHost = FakeMonitorHost;
 
 class RecordMonitor : public ::testing::Test {
  protected:

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/mainw/mainw.h"
@@ -67,6 +69,28 @@ QImage MainwMonitorRecording::GrabMonitor() {
 double MainwMonitorRecording::DisplayScale() const {
   const KarMonitor* monitor = ShownMonitor(mainw_);
   return monitor ? monitor->devicePixelRatioF() : 1.0;
+}
+
+QRect MainwMonitorRecording::PlaceMonitor(const QRect& geometry) {
+  KarMonitor* monitor = ShownMonitor(mainw_);
+  if (!monitor) return {};
+  const QRect was = monitor->geometry();
+  // The frame of the window manager stays on the screen too: a grab of the screen's area
+  // cannot reach past it.
+  const QRect work = monitor->screen() ? monitor->screen()->availableGeometry() : geometry;
+  const QRect outer = monitor->frameGeometry();
+  const int left = was.x() - outer.x(), top = was.y() - outer.y();
+  const int extraW = outer.width() - was.width(), extraH = outer.height() - was.height();
+  // A size cut to the screen is cut to an even one, which the encoders need.
+  const auto fitted = [](int wanted, int room) { return wanted <= room ? wanted : std::max(2, room & ~1); };
+  const int w = fitted(geometry.width(), work.width() - extraW);
+  const int h = fitted(geometry.height(), work.height() - extraH);
+  const int x = std::max(work.left() + left, std::min(geometry.x(), work.right() + 1 - (extraW - left) - w));
+  const int y = std::max(work.top() + top, std::min(geometry.y(), work.bottom() + 1 - (extraH - top) - h));
+  monitor->setGeometry(x, y, w, h);
+  // Above the save window, which the screen's grab would record too.
+  monitor->raise();
+  return was;
 }
 
 }  // namespace tb

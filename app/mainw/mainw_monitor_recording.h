@@ -24,6 +24,7 @@ class MainwMonitorRecording : public video::MonitorRecordingHost {
   std::string X11Display() const override;
   QImage GrabMonitor() override;
   double DisplayScale() const override;
+  QRect PlaceMonitor(const QRect& geometry) override;
 
  private:
   Mainw& mainw_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include "app/mainw/song_road_test_support.h"
@@ -36,6 +37,19 @@ TEST_F(MonitorRecordingOfMainw, TheShownMonitorsFrameFillsItsArea) {
   host.SetDisplayTimerInterval(25);
   EXPECT_EQ(w->TimerLed.interval(), 25);
   EXPECT_EQ(host.DisplayTimerInterval(), 25);
+
+  // A capture size larger than the screen is cut to it, to an even size; the old place comes
+  // back whole.
+  const QRect before = k.geometry();
+  const QRect work = k.screen()->availableGeometry();
+  EXPECT_EQ(host.PlaceMonitor(QRect(-50, 0, 5001, 300)), before);
+  const QRect placed = k.geometry();
+  EXPECT_TRUE(work.contains(k.frameGeometry())) << placed.x() << "," << placed.y() << " " << placed.width();
+  EXPECT_EQ(placed.width() % 2, 0);
+  EXPECT_EQ(placed.height(), 300);
+  EXPECT_EQ(host.MonitorArea().size(), placed.size() * k.devicePixelRatio());
+  host.PlaceMonitor(before);
+  EXPECT_EQ(k.geometry(), before);
 }
 
 }  // namespace

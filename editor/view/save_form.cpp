@@ -74,6 +74,7 @@ SaveForm::SaveForm(SaveFormHooks hooks, QWidget* parent)
   setFont(QFont(QStringLiteral("Liberation Sans"), 8));
   BuildAreas();
   BuildCommands();
+  BuildVideoFrame();
   // Load
   if (Settings().OFFSETKAR != 0) {
     LabelPinfo->setText(T("kar_offset_warning", "!!WARNING, KarOffset is different from 0 karaoke saves can be shifted!"));
@@ -311,6 +312,7 @@ MidiSaveOptions SaveForm::ReadOptions() const {
 
 void SaveForm::CommandSaveFisic_Click() {
   Settings().svechmd = static_cast<uint8_t>(std::max(ComboSaveChordsMode->ListIndex(), 0));
+  KeepVideoChoices();
   std::array<std::string, 17> boxes;
   for (int ch = 1; ch <= 16; ++ch) boxes[static_cast<size_t>(ch)] = table_.Fvol(ch).toStdString();
   SetFixedSaveVolumes(boxes);
@@ -428,13 +430,16 @@ void SaveForm::CmdOptMidiMp3_Click() {
   MP3ExpControl1->raise();
 }
 
+bool SaveForm::SynthRenders() const {
+  if (Settings().SoundFonts) return true;
+  DialogBox().Query(Tx("tse_only_audio", "It is possible to convert to audio only if you use the Tamboro Vivod Engine (TSE) ") +
+                        "\r\n" + Tx("tse_set_device", " First set the device for TSE playback from the Midi Options!"),
+                    DialogBox().OKOnly(), Tx("info_title", "Info"), 0);
+  return false;
+}
+
 void SaveForm::MidiRenderCommand(bool asMp3) {
-  if (!Settings().SoundFonts) {
-    DialogBox().Query(Tx("tse_only_audio", "It is possible to convert to audio only if you use the Tamboro Vivod Engine (TSE) ") +
-                          "\r\n" + Tx("tse_set_device", " First set the device for TSE playback from the Midi Options!"),
-                      DialogBox().OKOnly(), Tx("info_title", "Info"), 0);
-    return;
-  }
+  if (!SynthRenders()) return;
   const int yes = DialogBox().Query(Tx("save_audio_question", "Save the midi song in Audio format? ") + "\r\n" +
                                         Tx("stream_interrupted", " NB: The midi stream will be interrupted"),
                                     DialogBox().YesNo(), Tx("warning_title", "Warning!"), 0);
@@ -665,6 +670,7 @@ void SaveForm::keyReleaseEvent(QKeyEvent* event) {
 void SaveForm::done(int result) {
   if (audioExportRunning_) return;  // the export ends first, or Abort ends it
   Settings().svechmd = static_cast<uint8_t>(std::max(ComboSaveChordsMode->ListIndex(), 0));
+  KeepVideoChoices();
   if (RunFlags().MidiRecordingOn.load()) AbortRequested = true;
   StopMonitorRecording();
   SaveDialog().SaveDialogOpen = false;

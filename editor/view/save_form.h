@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTableView>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "controls/u_combo_box.h"
 #include "editor/midi_song_save.h"
 #include "platform/soundedit/sound_editor.h"
+#include "video/monitor_recording.h"
 #include "editor/view/save_channel_table.h"
 
 namespace tb {
@@ -81,6 +84,20 @@ class SaveForm : public QDialog {
   KawButton* ButtonCloseKar = nullptr;
   KawButton* cmd_abort = nullptr;
   KawButton* CmdClose = nullptr;
+  // The video export: the song's audience monitor recorded (a MIDI or audio song) or the
+  // video song's own file converted, with the song's sound.
+  KawButton* CmdExportVideo = nullptr;
+  KawButton* CmdOptVideo = nullptr;  // shows and hides the export's settings
+  QFrame* FrameVideo = nullptr;
+  std::array<QRadioButton*, 2> OptionVideoFormat{};  // AVI, MP4
+  UComboBox* ComboVideoSpeed = nullptr;
+  UComboBox* ComboVideoFps = nullptr;
+  UComboBox* ComboVideoInput = nullptr;
+  UComboBox* ComboVideoOutput = nullptr;
+  UComboBox* ComboVideoQuality = nullptr;
+  QCheckBox* CheckVideoLossless = nullptr;
+  QSlider* SliderVideoDelay = nullptr;
+  QLabel* LabelVideoDelay = nullptr;
 
   SaveChannelTable& Table() { return table_; }
   int BookedMidiCount() const { return bookedMidiCount_; }
@@ -111,6 +128,11 @@ class SaveForm : public QDialog {
   void CmdVidExpWav_Click();
   void ExportCurrentSongAudio(bool toMp3);
   bool AudioExportRunning() const { return audioExportRunning_; }
+  void CmdExportVideo_Click();
+  void CmdOptVideo_Click();
+  // The export's choices as the recording takes them; its file, its speed and its size.
+  video::MonitorRecording VideoChoices() const;
+  QSize VideoInputSize() const;
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -122,6 +144,13 @@ class SaveForm : public QDialog {
  private:
   void BuildAreas();
   void BuildCommands();
+  void BuildVideoFrame();
+  void KeepVideoChoices() const;
+  // The song's sound into TMP's "temp_audio.wav", which the recording and the conversion take.
+  bool RenderVideoSound(const std::string& sound);
+  bool RecordVideo(const std::string& target);
+  // The synth engine renders a MIDI song; without it a message says so.
+  bool SynthRenders() const;
   KawButton* Button(QWidget* parent, const char* caption, const char* tip, QRect at);
   MidiSaveOptions ReadOptions() const;
   void ShowResult(const MidiSaveResult& result, const std::string& title);

@@ -24,6 +24,8 @@
 #include "songdb/song_state.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
+#include "video/ffprobe_test_support.h"
+#include "video/monitor_recording_test_support.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "songs/audio_song_load.h"
 #include "songs/songs_test_support.h"
@@ -345,6 +347,165 @@ TEST_F(SaveFormAudioTest, SaveWaveExportsTheSongAsItPlaysAndThenCloses) {
   EXPECT_NEAR(double(d.Frames()) / 44100, 1.5, 0.002);
   EXPECT_EQ(CurrentSongSlot().File, target);
   EXPECT_FALSE(form.isVisible());
+}
+
+// An audio song's video: its sound exported, the song itself loaded again to play for the
+// recording, in real time whatever the speed chosen.
+TEST_F(SaveFormAudioTest, SaveVideoRecordsTheMonitorOverTheSongsSoundAndKeepsTheSong) {
+  const std::string song = CurrentSongSlot().File;
+  video::FakeMonitorHost monitor;
+  InterfaceSlot<video::MonitorRecordingHost>::Scoped monitorSlot{video::MonitorRecordingHostSlot, &monitor};
+  SaveForm form(SaveFormHooks{});
+  form.show();
+  form.ComboVideoSpeed->setListIndex(0);  // x6: an audio song does not follow it
+  const std::string target = dir.Path("Blue.mp4");
+  files_.chosen = target;
+  form.CmdExportVideo->PerformClick();
+  ASSERT_FALSE(box_.calls.empty());
+  EXPECT_EQ(box_.calls.back().text, "File saved successfully.\r\n\r\n" + target);
+  EXPECT_EQ(video::probes::Codec(target, "a:0"), "aac");
+  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "a:0"), 2.0, 0.1);
+  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "v:0"), 3.0, 0.15) << "at speed 1";
+  EXPECT_EQ(CurrentSongSlot().File, song);
+  EXPECT_FALSE(std::filesystem::exists(Paths().TempFolderPath + "/temp_audio.wav"));
+}
+
+}  // namespace
+}  // namespace tb::testing
+
+namespace tb::testing {
+namespace {
+
+using video::probes::Codec;
+using video::probes::Probe;
+
+// The video export's lists by their kept indexes: the defaults record a MIDI song in real
+// time at 25 fps, 1280 x 720, into an MP4; an audio song always plays at its own speed.
+TEST(SaveFormVideoChoices, TheSettingsChooseAndKeepTheExportsValues) {
+  UseDefaultSettings();
+  Song().SongKind = kMidiSong;
+  {
+    SaveForm form(SaveFormHooks{});
+    const video::MonitorRecording r = form.VideoChoices();
+    EXPECT_EQ(r.speed, 1);
+    EXPECT_EQ(r.fps, 25);
+    EXPECT_EQ(r.scale, "");
+    EXPECT_FALSE(r.aviOutput);
+    EXPECT_FALSE(r.fastEncoder);
+    EXPECT_EQ(r.reframeFps, 0);
+    EXPECT_EQ(form.VideoInputSize(), QSize(1280, 720));
+    form.ComboVideoSpeed->setListIndex(0);
+    form.ComboVideoFps->setListIndex(3);
+    form.ComboVideoOutput->setListIndex(1);
+    form.ComboVideoQuality->setListIndex(5);
+    form.OptionVideoFormat[0]->setChecked(true);
+    form.CheckVideoLossless->setChecked(true);
+    form.SliderVideoDelay->setValue(250);
+    EXPECT_EQ(Settings().vadly, 250) << "the recording reads it as it starts the song";
+    const video::MonitorRecording fast = form.VideoChoices();
+    EXPECT_EQ(fast.speed, 6);
+    EXPECT_EQ(fast.scale, "640:360");
+    EXPECT_TRUE(fast.aviOutput);
+    EXPECT_EQ(fast.aviKbps, 5000);
+    EXPECT_EQ(fast.reframeFps, 30) << "a lossless capture is re-encoded";
+    form.show();
+    EXPECT_FALSE(form.FrameVideo->isVisible());
+    form.CmdOptVideo->PerformClick();
+    EXPECT_TRUE(form.FrameVideo->isVisible());
+    ExpectPicture(form, "save_form_video_settings");
+    form.close();
+  }
+  const ProgramSettings& s = Settings();
+  EXPECT_EQ(std::vector<int>({s.vspd, s.rfps, s.vosz, s.vqual, s.vfmt}), std::vector<int>({0, 3, 1, 5, 0}));
+  EXPECT_TRUE(s.vfacq);
+  Song().SongKind = kAudioSong;
+  SaveForm audio(SaveFormHooks{});
+  EXPECT_EQ(audio.ComboVideoSpeed->ListIndex(), 0);
+  EXPECT_EQ(audio.VideoChoices().speed, 1);
+  Song().SongKind = kMidiSong;
+}
+
+// A MIDI song's video: its sound rendered, the monitor placed at the capture size and
+// recorded while the song plays, the two merged into the chosen file, the monitor put back.
+class SaveFormVideoTest : public MidiRenderFixture {
+ protected:
+  void SetUp() override {
+    MidiRenderFixture::SetUp();
+    CurrentSongSlot().File = "/songs/Demo Song.mid";
+    SetEvents({Ev(0, 0xC0, 0), Ev(0, 0x90, 60, 100), Ev(1900, 0x80, 60, 0)});
+  }
+  void TearDown() override {
+    StopRequested = false;
+    MidiRenderFixture::TearDown();
+  }
+  static SaveFormHooks Hooks() {
+    SaveFormHooks h;
+    h.songTitle = [] { return QStringLiteral("Demo: Song"); };
+    return h;
+  }
+  FakeFileDialogs dialogs_;
+  video::FakeMonitorHost monitor_;
+  InterfaceSlot<video::MonitorRecordingHost>::Scoped monitorSlot_{video::MonitorRecordingHostSlot, &monitor_};
+};
+
+TEST_F(SaveFormVideoTest, AMidiSongIsRecordedFromTheMonitorWithItsRenderedSound) {
+  SaveForm form(Hooks());
+  form.show();
+  const QRect before = monitor_.area;
+  dialogs_.chosen = dir_.Path("demo.mp4");
+  form.CmdExportVideo->PerformClick();
+  ASSERT_EQ(dialogs_.offered.size(), 1u);
+  EXPECT_EQ(dialogs_.offered[0], dir_.Path("Demo_ Song.mp4"));
+  EXPECT_EQ(dialogs_.filters[0], "Video MP4  (*.mp4)|*.mp4");
+  ASSERT_FALSE(box_.calls.empty());
+  EXPECT_EQ(box_.calls.back().text, "File saved successfully.\r\n\r\n" + dir_.Path("demo.mp4"));
+  const std::string made = dir_.Path("demo.mp4");
+  EXPECT_EQ(Codec(made, "v:0"), "h264");
+  EXPECT_EQ(Codec(made, "a:0"), "aac");
+  EXPECT_NEAR(Probe(made, "stream=duration", "v:0"), 2.0, 0.15) << "the song's whole seconds and one";
+  EXPECT_GT(Probe(made, "stream=duration", "a:0"), 1.8) << "the rendered song";
+  ASSERT_EQ(monitor_.placed.size(), 2u);
+  EXPECT_EQ(monitor_.placed[0], QRect(0, 0, 1280, 720));
+  EXPECT_EQ(Probe(made, "stream=width", "v:0"), 1280);
+  EXPECT_EQ(monitor_.area, before) << "the monitor back where it was";
+  EXPECT_EQ(monitor_.plays, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("temp_audio.wav")));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(SaveFormVideoTest, WithoutAShownMonitorNothingIsRendered) {
+  monitor_.area = QRect();
+  SaveForm form(Hooks());
+  form.show();
+  form.CmdExportVideo->PerformClick();
+  ASSERT_EQ(box_.calls.size(), 1u);
+  EXPECT_EQ(box_.calls[0].text, "Error while recording video : window handle not found!");
+  EXPECT_TRUE(dialogs_.offered.empty());
+  EXPECT_TRUE(form.isVisible());
+}
+
+// A video song's own file converted, with its sound, into an AVI.
+TEST_F(SaveFormVideoTest, AVideoSongIsConvertedWithItsSound) {
+  const std::string clip = dir_.Path("clip.mp4");
+  video::probes::Sh("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=640x360:rate=25 -f lavfi -i sine=duration=3 "
+                    "-t 3 -c:v libx264 -qp 0 -preset ultrafast -c:a aac '" + clip + "'");
+  Song().SongKind = kVideoSong;
+  CurrentSongSlot().File = clip;
+  SaveForm form(Hooks());
+  form.show();
+  form.OptionVideoFormat[0]->setChecked(true);
+  dialogs_.chosen = dir_.Path("clip out.avi");
+  form.CmdExportVideo->PerformClick();
+  Song().SongKind = kMidiSong;
+  ASSERT_FALSE(box_.calls.empty());
+  EXPECT_EQ(box_.calls.back().text, "File saved successfully.\r\n\r\n" + dir_.Path("clip out.avi"));
+  EXPECT_EQ(dialogs_.filters[0], "Video AVI  (*.avi)|*.avi");
+  const std::string made = dir_.Path("clip out.avi");
+  EXPECT_EQ(Codec(made, "v:0"), "mpeg4");
+  EXPECT_EQ(Codec(made, "a:0"), "mp3");
+  EXPECT_NEAR(Probe(made, "format=duration"), 3.0, 0.2);
+  EXPECT_TRUE(monitor_.placed.empty()) << "a video song's picture is its own";
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("temp_audio.wav")));
 }
 
 }  // namespace
