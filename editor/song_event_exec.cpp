@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/audio_song_state.h"
+#include "audio/dj/mixing_presets.h"
 #include "audio/player_levels.h"
 #include "core/file_helpers.h"
 #include "platform/audioctl/audio_control.h"
@@ -271,16 +272,22 @@ bool ShowDocument(const TimedSongEvent& e) {
   if (!FileExists(e.Data)) return true;
   const std::string ext = SongTypeOfPath(e.Data);
   DocumentSongState& d = DocumentSongs();
+  // With no video of its own on the monitor ("Non nint 2nd video"), a video song's empty
+  // picture there gives way to the page or picture.
+  const bool monitorVideoGives =
+      Ui().KarMonitorOpen && Song().SongKind == kVideoSong && Settings().NonNint2ndVideo;
   if (ext == "PDF") {
     d.LinkedPdfShown = true;
     int32_t page = 1;
     LoadPdfSong(e.Data, page, 0, true, "");
     emit midi::Events().HideMusicStandRequested();
+    if (monitorVideoGives) emit midi::Events().HideMonitorVideoRequested(false);
   } else if (ext == "JPG" || ext == "GIF" || ext == "BMP") {
     if (!QImageReader(QString::fromStdString(e.Data)).canRead()) return false;
     d.SongPicturePath = e.Data;
     SetMainBackground(false);
     if (Ui().KarMonitorOpen) emit midi::Events().SetKarMonitorBackgroundRequested(false);
+    if (monitorVideoGives) emit midi::Events().HideMonitorVideoRequested(true);
     emit midi::Events().HideMusicStandRequested();
     RemoteDisplay().NewPicture(e.Data);
   } else if (ext == "TXT" || ext == "RTF") {
@@ -309,9 +316,11 @@ void RemoveDocument() {
   RemoteDisplay().ClearAll();
 }
 
-// The crossfade presets are not kept yet: an event's preset leaves the current one.
-void Crossfade(bool fadeOut) {
+// p1 names the preset (1 to 5) the handover runs with; 0, or a record the cycling does not
+// offer, keeps the current one.
+void Crossfade(const TimedSongEvent& e, bool fadeOut) {
   if (RunFlags().VideoCaptureRunning) return;
+  if (e.P1 != 0) SelectMixPreset(e.P1 - 1);
   if (fadeOut) emit midi::Events().FadeNowRequested();
   else emit midi::Events().MixNowRequested();
 }
@@ -346,8 +355,8 @@ bool ExecuteSongEvent(int32_t k) {
     case 9: SongVolumes(e); return true;
     case 10: RemoveDocument(); return true;
     case 11: Metronome(e); return true;
-    case 12: Crossfade(true); return true;
-    case 13: Crossfade(false); return true;
+    case 12: Crossfade(e, true); return true;
+    case 13: Crossfade(e, false); return true;
     case 14: ClearNextSongLabels(); return true;
     case 15: Subtitle(e); return true;
     case 16: PageScroll(e); return true;

@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <algorithm>
 
 #include "audio/audio_song_state.h"
 #include "audio/audio_test_fakes.h"
+#include "audio/dj/dj_events.h"
+#include "audio/dj/mixing_presets.h"
 #include "core/remote_display_flags.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
@@ -321,6 +325,44 @@ TEST_F(ExecTest, FadesMixesAndSubtitlesAreAskedOfTheirWindows) {
   EXPECT_THAT(asked, ElementsAre("fade", "mix", "One    Two  Three|shown", "Quiet|set"));
 }
 
+// A fade or mix event with preset n runs its handover on preset n: the preset is chosen
+// first, then the fade or crossfade asked for; 0 and records not offered keep the current one.
+TEST_F(ExecTest, AFadeOrMixEventRunsOnThePresetItNames) {
+  SetDefaultMixingPresets();
+  std::vector<std::string> asked;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FadeNowRequested, &context,
+                   [&] { asked.push_back("fade " + std::to_string(Settings().mixType)); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::MixNowRequested, &context,
+                   [&] { asked.push_back("mix " + std::to_string(Settings().mixType)); });
+  std::vector<std::string> shown;
+  QObject::connect(&dj::Events(), &dj::DjEvents::MixPresetSelected, &context,
+                   [&](const std::string& caption) { shown.push_back(caption); });
+  ASSERT_TRUE(SelectMixPreset(0));
+  shown.clear();
+  struct Case { int kind; uint8_t preset; const char* asked; } cases[] = {
+      {12, 3, "fade 2"}, {13, 5, "mix 4"}, {12, 0, "fade 4"}, {13, 1, "mix 0"}, {12, 6, "fade 0"}, {13, 255, "mix 0"}};
+  for (const Case& c : cases) {
+    asked.clear();
+    EXPECT_TRUE(Run(c.kind, c.preset, 0, 0, 0));
+    EXPECT_THAT(asked, ElementsAre(c.asked)) << int(c.preset);
+  }
+  const MixingPreset& third = MixingPresetTable()[2];
+  EXPECT_THAT(shown, ElementsAre(PresetCaption(third), PresetCaption(MixingPresetTable()[4]),
+                                 PresetCaption(MixingPresetTable()[0])));
+  ASSERT_TRUE(SelectMixPreset(2));
+  EXPECT_EQ(Settings().FadeOutTime, third.MixTimeMs);
+  EXPECT_EQ(Settings().MixO, third.FadeOutPoints);
+
+  // A recording into a video keeps the song and the preset as they are.
+  RunFlags().VideoCaptureRunning = true;
+  asked.clear();
+  EXPECT_TRUE(Run(13, 4, 0, 0, 0));
+  RunFlags().VideoCaptureRunning = false;
+  EXPECT_THAT(asked, IsEmpty());
+  EXPECT_EQ(Settings().mixType, 2);
+}
+
 TEST_F(ExecTest, APictureEventShowsItsPictureAndTheRemovalTheDefaultOne) {
   int standHidden = 0;
   QObject context;
@@ -342,6 +384,42 @@ TEST_F(ExecTest, APictureEventShowsItsPictureAndTheRemovalTheDefaultOne) {
   EXPECT_FALSE(DocumentSongs().LinkedPdfShown);
   EXPECT_TRUE(RemoteDisplay().clearPicture);
   EXPECT_FALSE(RemoteDisplay().pictureNew);
+}
+
+// On a video song whose video stays off the monitor, a picture hides the monitor's empty
+// video picture and its logo, a PDF page the video picture alone; otherwise both stay.
+TEST_F(ExecTest, APictureOrPdfHidesTheMonitorsVideoPictureAsTheSettingSays) {
+  TempFolder dir;
+  const std::string picture = dir.Path("stage.jpg");
+  QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(picture), "JPG");
+  const std::string pdf = dir.Path("sheet.pdf");
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    QPainter painter(&writer);
+    painter.drawText(100, 100, "Sheet");
+  }
+  std::vector<std::string> hidden;
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::HideMonitorVideoRequested, &context,
+                   [&](bool withLogo) { hidden.push_back(withLogo ? "video+logo" : "video"); });
+  struct Case { bool monitor; SongKind kind; bool noSecondVideo; std::vector<std::string> hidden; } cases[] = {
+      {true, kVideoSong, true, {"video+logo", "video"}},
+      {false, kVideoSong, true, {}},
+      {true, kAudioSong, true, {}},
+      {true, kVideoSong, false, {}},
+  };
+  for (const Case& c : cases) {
+    hidden.clear();
+    Ui().KarMonitorOpen = c.monitor;
+    Song().SongKind = c.kind;
+    Settings().NonNint2ndVideo = c.noSecondVideo;
+    EXPECT_TRUE(Run(5, 0, 0, 0, 0, picture));
+    EXPECT_TRUE(Run(5, 0, 0, 0, 0, pdf));
+    EXPECT_EQ(hidden, c.hidden) << c.monitor << c.kind << c.noSecondVideo;
+  }
+  Ui().KarMonitorOpen = false;
+  Settings().NonNint2ndVideo = false;
+  DocumentSongs() = {};
 }
 
 TEST_F(ExecTest, IndexesOutsideTheListDoNothing) {

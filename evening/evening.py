@@ -332,6 +332,36 @@ def a_broken_mp3_is_told(ev):
     ev.silence('nothing heard of the broken MP3', timeout=8)
 
 
+def envelope_db(samples, window=0.05):
+    n = int(window * RATE)
+    return [rms_db(samples[i:i + n]) for i in range(0, len(samples) - n + 1, n)]
+
+
+@step
+def a_fade_out_event_runs_on_the_preset_it_names(ev):
+    # At 1 s nothing is to follow, at 2.5 s the song fades out on preset 4, "Switch" (1 s);
+    # the preset in use before, "MixStd", takes 3 s.
+    path = fixtures.events_song(ev.stage.home / 'Events', [(1000, 14, 0, 0, 0, 0, ''),
+                                                           (2500, 12, 4, 0, 0, 0, '')])
+    if ev.a.find_all(role='label', name='Switch'):
+        raise StepFailed('"Switch" is shown before the event chose it')
+    m = ev.stage.recorder.mark()
+    ev.open_song(path)
+    ev.caption_shows('Evening Events')
+    ev.heard_tone(fixtures.MP3_HZ, 'the song of the events')
+    ev.a.find('the preset "Switch" shown beside the mix buttons', role='label', name='Switch',
+              timeout=15)
+    ev.silence('silence after the fade-out', timeout=15)
+    levels = envelope_db(ev.stage.recorder.since(m))
+    loud = max(levels)
+    last_full = max(i for i, v in enumerate(levels) if v > loud - 1.5)
+    quiet = next(i for i in range(last_full, len(levels)) if levels[i] < -60)
+    fade = (quiet - last_full) * 0.05
+    if not 0.5 <= fade <= 2.0:
+        raise StepFailed(f'the fade-out took {fade:.2f} s, not the 1 s of "Switch"')
+    return {'fade-out seconds': round(fade, 2)}
+
+
 def time_left(ev):
     """The time label right of the slider: the time left of the song."""
     labels = [n for n in ev.a.find_all(role='label') if (n.name or '').count(':') == 1
@@ -482,6 +512,59 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
         raise StepFailed('the ID3v1 tag is gone')
     ev.click('STOP')
     return {'SYLT entries': len(entries)}
+
+
+def tone_share(samples, hz):
+    """The part of a stretch's spectrum within 15 Hz of a tone."""
+    spectrum = np.abs(np.fft.rfft(samples * np.hanning(len(samples)))) ** 2
+    freqs = np.fft.rfftfreq(len(samples), 1 / RATE)
+    return float(spectrum[np.abs(freqs - hz) < 15].sum() / max(spectrum.sum(), 1e-20))
+
+
+@step
+def an_mp3_plus_takes_the_backing_tracks_timed_lyrics(ev):
+    main, vocal = fixtures.mp3_plus_tracks(ev.stage.home / 'MP3 Plus')
+    ev.click('STOP')
+    # Tools, the fifth entry that can be chosen: "Create MP3+ (2 tracks)".
+    menu_entry(ev, 'Tools', 5)
+    window = ev.a.find('the MP3+ window', role='dialog', name='Tamboro MP3+ Creation', timeout=20)
+    buttons = sorted(ev.a.find_all(within=window, name='Choose'), key=lambda b: ev.a.extents(b)[1])
+    if len(buttons) != 2:
+        raise StepFailed(f'{len(buttons)} "Choose" buttons in the MP3+ window')
+    for button, path in zip(buttons, (main, vocal)):
+        ev.a.click(button)
+        ev.a.find('the file chooser', role='dialog', name='Open')
+        ev.stage.key('ctrl+a')
+        ev.stage.type(str(path))
+        ev.stage.key('Return')
+        ev.a.find(f'{path.name} chosen', role='label', contains=path.name)
+    title = ev.a.find_all(within=window, role='text')[0]
+    ev.a.click(title)
+    ev.stage.type('Evening Duet')
+    ev.click('Create MP3+')
+    ev.a.find('the file chooser', role='dialog', name='Save As')
+    ev.stage.key('Return')
+    wait_for('"File saved successfully."', lambda: ev.a.find_all(role='label', name='File saved successfully.'),
+             timeout=60)
+    ev.a.click(ev.a.find('the saved message\'s OK', role='push button', name='OK'))
+    ev.a.click(ev.a.find_all(within=window, name='Close')[0])
+    made = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / 'Evening Duet(MP3+).mp3'
+    if b'<TB5SYNCT>' not in made.read_bytes():
+        raise StepFailed(f'{made.name} holds no timed lyrics')
+    # The new file is the loaded song: it plays both tracks and sings the backing track's words.
+    ev.click('PLAY')
+    ev.heard_tone(fixtures.MP3_HZ, 'the backing track of the MP3+')
+    share = tone_share(ev.listen(1.0), fixtures.VOCAL_HZ)
+    if share < 0.1:
+        raise StepFailed(f'the vocal track is not heard beside the backing: {share:.3f} of the sound')
+    sung = []
+    for _ in range(3):
+        sung.append(sung_pixels(ev.lyric_area(ev.stage.screenshot())))
+        time.sleep(1.0)
+    if sum(1 for n in sung if n > 0) < 2:
+        raise StepFailed(f'no sung part highlighted while the MP3+ plays: {sung} pixels')
+    ev.click('STOP')
+    return {'vocal share': round(share, 2), 'highlight pixels': sung}
 
 
 def flat_runs(samples, length=8):

@@ -4,7 +4,7 @@ import pathlib
 import subprocess
 
 import mido
-from mutagen.id3 import APIC, ID3, TALB, TIT2, TPE1
+from mutagen.id3 import APIC, ID3, SYLT, TALB, TIT2, TPE1, Encoding
 
 # Each song's tone, so that what is heard tells which song plays.
 MIDI_NOTE = 69            # A4, 440 Hz
@@ -13,6 +13,7 @@ MP3_HZ = 330
 WAV_HZ = 660
 VIDEO_HZ = 550
 VIDEO_FPS = 25
+VOCAL_HZ = 880
 BEAT = 0.5                # seconds a quarter at 120 BPM
 
 WORDS = ['Hel', 'lo ', 'eve', 'ning ', 'sing ', 'a ', 'long ', 'with ', 'me ', 'now ',
@@ -135,6 +136,38 @@ def tagged_song(folder):
     tags.add(APIC(encoding=3, mime='image/png', type=3, desc='Cover', data=COVER))
     tags.save(path, v1=2)
     return path
+
+
+def events_song(folder, events):
+    """The evening's tone as a song of its own with an events file beside it: one line per
+    event, its time in ms, its type, p1 to p4 and its text, as the events editor saves them."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    path = folder / 'Evening Events.mp3'
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={MP3_HZ}:duration=12:sample_rate=44100',
+            '-af', 'volume=0.5', '-c:a', 'libmp3lame', '-b:a', '128k', str(path))
+    lines = ''.join('%d,%d,%d,%d,%d,%d,"%s"\r\n' % e for e in events)
+    pathlib.Path(str(path) + '.tevn').write_bytes(lines.encode('cp1252'))
+    return path
+
+
+def mp3_plus_tracks(folder):
+    """A backing track whose words are timed in its SYLT frame, a syllable a beat, and a
+    vocal track at a tone of its own, for an MP3+ of the two."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    main, vocal = folder / 'Backing Lyrics.mp3', folder / 'Solo Voice.mp3'
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={MP3_HZ}:duration=14:sample_rate=44100',
+            '-af', 'volume=0.4', '-c:a', 'libmp3lame', '-b:a', '128k', str(main))
+    _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={VOCAL_HZ}:duration=14:sample_rate=44100',
+            '-af', 'volume=0.4', '-c:a', 'libmp3lame', '-b:a', '128k', str(vocal))
+    words = [('\n' if i and i % 4 == 0 else '') + WORDS[i % len(WORDS)] for i in range(24)]
+    tags = ID3()
+    tags.add(TIT2(encoding=3, text='Backing Lyrics'))
+    tags.add(SYLT(encoding=Encoding.UTF8, lang='eng', format=2, type=1,
+                  text=[(w, 500 + int(i * BEAT * 1000)) for i, w in enumerate(words)]))
+    tags.save(main, v1=2)
+    return main, vocal
 
 
 # A 1 x 1 PNG: the cover's bytes only need to come back unchanged.

@@ -172,6 +172,9 @@ class MidiEvents : public QObject {
   // The video lyric strips PictureLogVid of the main window and of the monitor.
   void LyricStripsShown(bool mainShown, bool monitorShown);
   void HideMonitorLogo2Requested();
+  // The monitor's video picture PictureVideo given up to a picture or PDF page; withLogo
+  // hides its ImageLogo too.
+  void HideMonitorVideoRequested(bool withLogo);
   void ClearMonitorScreenRequested(int bgr);  // DxViewK CLEARSCREEN
   void SetKarMonitorBackgroundRequested(bool keep);  // also asked by the karaoke engine
 

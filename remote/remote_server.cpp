@@ -238,12 +238,11 @@ void RemoteServer::RunLine(int element, const std::string& line) {
   if (!GrantAllows(Grant(element), command.kind)) return;
   switch (command.kind) {
     case RemoteCommandKind::Chat:
-      emit StatusText(QString::fromStdString(PeerAddress(*clients_[element]->socket) + ":" +
-                                             command.text + "\n"));
+      AppendRemoteChatLine(command.text, PeerAddress(*clients_[element]->socket));
       break;
     case RemoteCommandKind::SendListPages:
       if (command.number == 99) {
-        SendToRemoteClients(BuildRemoteListNames(actions_.SongListNames()), element);
+        SendRemoteListNames(element);
       } else {
         BuildRemoteSongListPages(static_cast<int>(command.number), element);
       }
@@ -261,6 +260,14 @@ void RemoteServer::RunLine(int element, const std::string& line) {
     default:
       actions_.Execute(command.kind);
   }
+}
+
+void RemoteServer::AppendRemoteChatLine(const std::string& text, const std::string& peer) {
+  emit StatusText(QString::fromStdString(peer + ":" + text + "\n"));
+}
+
+void RemoteServer::SendRemoteListNames(int requester) {
+  SendToRemoteClients(BuildRemoteListNames(actions_.SongListNames()), requester);
 }
 
 void RemoteServer::BuildRemoteSongListPages(int n, int requester) {

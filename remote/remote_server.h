@@ -120,6 +120,10 @@ class RemoteServer : public QObject {
   void AcceptRequest(QTcpSocket* socket);
   void OnReadyRead(int element);
   void RunLine(int element, const std::string& line);
+  // A chat line, already cut to its bound, for the status box after the sender's address.
+  void AppendRemoteChatLine(const std::string& text, const std::string& peer);
+  // The names of the song lists, to the requester alone.
+  void SendRemoteListNames(int requester);
   void BuildRemoteSongListPages(int n, int requester);
   void DropClient(int element);
   bool Write(int element, const std::string& bytes);

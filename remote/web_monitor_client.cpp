@@ -30,6 +30,24 @@ std::string WebMonitorScriptAddress() {
   return base + "/wm101.php";
 }
 
+std::string PostWebMonitorJson(net::Session& session, const std::string& json, const std::string& url, bool async,
+                               const std::atomic<bool>* stop) {
+  net::Request request;
+  request.method = "POST";
+  request.url = url;
+  request.body = WebMonitorFormBody(json);
+  request.headers = {"Content-Type: " + WebMonitorContentType()};
+  request.connectTimeoutMs = 3000;
+  request.stallTimeoutMs = 5000;
+  request.totalTimeoutMs = 13000;
+  request.maxBodyBytes = WebMonitorClient::kMaxReplyBytes;
+  request.stop = stop;
+  const net::Response response = session.Perform(request);
+  if (async || response.stopped || response.status == 0) return "";
+  if (response.ok && response.status == 200) return response.body;
+  return "Errore: " + std::to_string(response.status) + " - " + response.error;
+}
+
 WebMonitorClient::WebMonitorClient(QObject* parent) : QObject(parent) {
   qRegisterMetaType<std::vector<WebMonitorMessage>>();
   worker_ = std::thread([this] { Run(); });
@@ -79,22 +97,11 @@ void WebMonitorClient::Run() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    net::Request request;
-    request.method = "POST";
-    request.url = job.url;
-    request.body = WebMonitorFormBody(job.json);
-    request.headers = {"Content-Type: " + WebMonitorContentType()};
-    request.connectTimeoutMs = 3000;
-    request.stallTimeoutMs = 5000;
-    request.totalTimeoutMs = 13000;
-    request.maxBodyBytes = kMaxReplyBytes;
-    request.stop = &abort_;
-    const net::Response response = session.Perform(request);
+    // Only a poll's reply is read; every other message goes as the asynchronous post.
+    const std::string reply = PostWebMonitorJson(session, job.json, job.url, !job.poll, &abort_);
     if (!job.poll) continue;
     std::vector<WebMonitorMessage> messages;
-    const int n = response.ok && response.status == 200
-                      ? ParseWebMonitorPoll(response.body, messages)
-                      : -1;
+    const int n = ParseWebMonitorPoll(reply, messages);
     QMetaObject::invokeMethod(
         this, [this, n, messages = std::move(messages)] { emit PollDone(n, messages); },
         Qt::QueuedConnection);

@@ -14,11 +14,22 @@
 
 #include "remote/web_monitor.h"
 
+namespace tb::net {
+class Session;
+}
+
 namespace tb::remote {
 
 // The script address for the account code: VendorHost + "/wm101.php", only over https (or
 // to this machine); empty when the messages are not to leave.
 std::string WebMonitorScriptAddress();
+
+// One post of a JSON text to the service as its form field "json", within the client's
+// bounds. Synchronous: the reply (status 200), else "Errore: " with the status and why.
+// Asynchronous: nothing is read back and the result is empty. A post that cannot go, or
+// that stop ends, gives an empty text.
+std::string PostWebMonitorJson(net::Session& session, const std::string& json, const std::string& url, bool async,
+                               const std::atomic<bool>* stop = nullptr);
 
 class WebMonitorClient : public QObject {
   Q_OBJECT

@@ -7,6 +7,7 @@
 
 #include "core/cp1252.h"
 #include "core/md5_digest.h"
+#include "platform/net/http_client.h"
 #include "platform/net/local_test_server.h"
 #include "remote/web_monitor_client.h"
 #include "settings/program_settings.h"
@@ -179,6 +180,24 @@ TEST(WebMonitor, TheServiceReceivesEachJsonInOrderAndPollsRoundTrip) {
   ASSERT_TRUE(client.Poll(BuildPollingRequest("17", "")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return polls.count() == 2; }, 30000));
   EXPECT_EQ(polls.at(1).at(0).toInt(), -1);
+}
+
+// A synchronous post gives the reply, or the status and why for another status; an
+// asynchronous one reads nothing back, and a post that cannot go gives nothing.
+TEST(WebMonitor, APostGivesTheReplyOnlyWhenItWaitsForIt) {
+  net::testing::LocalTestServer service;
+  service.server.Post("/wm101.php", [](const httplib::Request& req, httplib::Response& res) {
+    if (req.get_file_value("json").content == "{\"fail\":1}") res.status = 500;
+    res.set_content("{\"ok\":1}", "application/json");
+  });
+  service.Start();
+  const std::string url = service.Url("/wm101.php");
+  net::Session session;
+  EXPECT_EQ(PostWebMonitorJson(session, "{}", url, false), "{\"ok\":1}");
+  EXPECT_EQ(PostWebMonitorJson(session, "{}", url, true), "");
+  const std::string failed = PostWebMonitorJson(session, "{\"fail\":1}", url, false);
+  EXPECT_EQ(failed.rfind("Errore: 500 - ", 0), 0u) << failed;
+  EXPECT_EQ(PostWebMonitorJson(session, "{}", "http://127.0.0.1:1/wm101.php", false), "");
 }
 
 }  // namespace

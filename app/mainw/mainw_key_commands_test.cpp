@@ -1025,9 +1025,26 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   Settings().ColoreKaraoke[0] = 0x0000FF;  // red
   KeyCommands().SongSettingsSaving = true;
 
+  // Without a row the song's import is offered; Yes runs it (here for no file, which it refuses).
   CurrentSongSlot().Id = 0;
-  Key('Q', kCtrl);
-  EXPECT_EQ(Notice(), "To save the settings it is necessary to import the song into a songlist");
+  const std::string file = CurrentSongSlot().File;
+  CurrentSongSlot().File.clear();
+  {
+    testing::RecordingDialogBox box;
+    box.answer = 2;
+    Key('Q', kCtrl);
+    box.answer = 1;
+    Key('S', kCtrl);
+    ASSERT_EQ(box.calls.size(), 3u);
+    for (size_t i : {0u, 1u}) {
+      EXPECT_EQ(box.calls[i].text,
+                "To save the settings it is necessary to import the song into a songlist\r\nImport this song in database?");
+      EXPECT_EQ(box.calls[i].title, "Info");
+      EXPECT_EQ(box.calls[i].owner, w.get());
+    }
+    EXPECT_EQ(box.calls[2].text, "Select at least one song.");
+  }
+  CurrentSongSlot().File = file;
 
   CurrentSongSlot().Id = id;
   ToggleChannelMute(2);

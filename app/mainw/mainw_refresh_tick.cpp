@@ -154,8 +154,9 @@ void Mainw::TimerLed_Timer() {
     case kVideoSong: goOn = VideoTickStep(); break;
     default: break;
   }
-  // An event whose action fails counts as fired and is passed over: the tick goes on.
-  if (goOn && LoadState().SongEventsLoaded) CheckSongEvents();
+  // An event whose action fails counts as fired and is passed over: the tick goes on. The
+  // MIDI and document loaders keep their events flag, the audio and video loaders theirs.
+  if (goOn && (LoadState().SongEventsLoaded || AudioState().HasSongEvents)) CheckSongEvents();
   if (goOn) CommonTickSteps();
   // The overlay's second placement, once the monitor has settled where it went.
   if (OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {

@@ -3,6 +3,9 @@
 #include <QPalette>
 
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
+#include "core/dialog_box.h"
+#include "core/interface_texts.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "core/cp1252.h"
@@ -21,9 +24,13 @@ void Mainw::SaveSongSettingsKey() {
     SaveSongSettingsToDatabase(0);
     return;
   }
-  // A song outside the database has no row to keep its settings: the offer to import it
-  // comes with the import of the loaded song.
-  ShowNotification(QString::fromStdString(DbText("To save the settings it is necessary to import the song into a songlist")));
+  // A song outside the database has no row to keep its settings: its import makes one.
+  const std::string question = DbText("To save the settings it is necessary to import the song into a songlist") +
+                               "\r\n" + DbText("Import this song in database?");
+  if (DialogBox().QueryEx(this, question, InterfaceTexts().GetOr("info_title", "Info"), DialogBox().YesNo(), 0,
+                          false) == 1) {
+    emit Browse().Item("popImportPerf")->triggered();
+  }
 }
 
 bool Mainw::ToggleFavourite(bool add, const FileEntry& entry) {

@@ -4,14 +4,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/audio_song_state.h"
 #include "core/cp1252.h"
 #include "core/named_paths.h"
 #include "karaoke/lyrics3_tag.h"
 #include "karaoke/mp3_plus_tag.h"
 #include "karaoke/sylt_tag.h"
+#include "karaoke/sync_edit_list.h"
 #include "karaoke/sync_block_edit.h"
 #include "platform/os/files.h"
 #include "platform/os/input_file.h"
+#include "settings/program_settings.h"
+#include "songdb/medley_sync.h"
+#include "songdb/song_state.h"
 
 namespace tb {
 namespace {
@@ -69,15 +74,20 @@ std::string CreateMp3PlusFile(const std::array<std::string, 2>& tracks, const Mp
     step(8);
     Copy(tracks[1], second);
     step(10);
-    // The secondary track goes in bare: no blocks of ours, no tags.
-    RemoveChordBlock(second);
-    RemoveSyncBlock(second);
-    RemoveLyrics3Tag(second);
-    step(22);
-    RemoveLyricsAndColorBlocks(second);
-    RemoveChordsBeginBlocks(second);
+    // Both go in without lyric and chord blocks, the main track's come back through
+    // AddLyricsToMp3Plus; the secondary track goes in bare, without its locators too.
+    const auto withoutLyrics = [&step](const std::string& file, int first, int then) {
+      RemoveChordBlock(file);
+      RemoveSyncBlock(file);
+      RemoveLyrics3Tag(file);
+      step(first);
+      RemoveLyricsAndColorBlocks(file);
+      RemoveChordsBeginBlocks(file);
+      step(then);
+    };
+    withoutLyrics(main, 12, 18);
+    withoutLyrics(second, 22, 30);
     RemoveLocatorBlock(second);
-    step(30);
     StripId3Tags(main, false, true, scratch);
     StripId3Tags(second, false, true, scratch);
     step(40);
@@ -93,6 +103,36 @@ std::string CreateMp3PlusFile(const std::array<std::string, 2>& tracks, const Mp
     return e.what();
   }
   return {};
+}
+
+std::string AddLyricsToMp3Plus(const std::string& target, const std::string& mainTrack,
+                               const std::function<void(std::string& path)>& loadSong) {
+  // Loaded as a fresh song chosen by hand: nothing booked or preloaded stands for it, no
+  // database row is its own, and it does not start.
+  CurrentSongSlot().Id = 0;
+  AudioSongState& a = AudioState();
+  a.PreloadPending = false;
+  a.Preloaded = false;
+  ProgramSettings& o = Settings();
+  const uint8_t autostart = o.Autostart;
+  o.Autostart = 0;
+  SyncEditListModel& sync = SyncEditList();
+  std::string failure;
+  try {
+    std::string song = target;
+    loadSong(song);
+    for (bool chords : {false, true}) {
+      sync.UnattendedSyncSave = true;
+      sync.ChordMode = chords;
+      ImportAudioSyncRange(mainTrack, 1.0, 0, 0, kMp3PlusLyricsEndMs, false);
+    }
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  sync.ChordMode = false;
+  sync.UnattendedSyncSave = false;
+  o.Autostart = autostart;
+  return failure;
 }
 
 }  // namespace tb

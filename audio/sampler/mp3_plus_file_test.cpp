@@ -6,7 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/audio_song_state.h"
+#include "audio/audio_test_fakes.h"
 #include "core/named_paths.h"
+#include "midi/player_test_fakes.h"
+#include "midi/song_model.h"
+#include "settings/program_settings.h"
+#include "songdb/song_state.h"
+#include "songdb/sync_test_support.h"
+#include "testing/recording_dialog_box.h"
 #include "karaoke/mp3_plus_tag.h"
 #include "testing/temp_folder.h"
 
@@ -79,6 +87,64 @@ TEST_F(Mp3PlusFile, ATrackOverTheBoundOrAFailedStepLeavesTheTargetAsItWas) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_.Path("out"))) ++entries;
   EXPECT_EQ(entries, 1u);  // nothing left beside it
+}
+
+// The main track's lyrics in its SYLT frame and its chord block come into the MP3+ file as
+// the program's own blocks, in front of the ID3v1 tag, with the vocal frame still found; the
+// file is loaded without starting and "Autostart" is back as it was.
+TEST_F(Mp3PlusFile, TheMainTracksTimedLyricsAndChordsComeIntoTheFile) {
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from mutagen.id3 import ID3, SYLT, Encoding; t = ID3('" + main_ +
+                         "'); t.add(SYLT(encoding=Encoding.UTF8, lang='eng', format=2, type=1, "
+                         "text=[('one ', 500), ('two', 1500), ('three', 2200)])); t.save(v1=1)\"")
+                            .c_str()),
+            0);
+  {
+    std::ifstream in(main_, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.insert(bytes.size() - 128, "<TB5CHORD>0||1200|C|2800|G|/<TB5CHORD>");
+    std::ofstream(main_, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::filesystem::create_directories(dir_.Path("out"));
+  ASSERT_EQ(CreateMp3PlusFile({main_, vocal_}, fields_, target_, {}), "");
+
+  tb::testing::RecordingControl players;
+  SetViz3od(&players);
+  tb::testing::PlayerFakes engine;
+  engine.Register();
+  tb::testing::ReloadLog reloads;
+  tb::testing::RecordingDialogBox box;
+  Settings().Autostart = 1;
+  AudioState().Preloaded = AudioState().PreloadPending = true;
+  CurrentSongSlot().Id = 12;  // the song loaded before, a database one
+  std::vector<std::string> loads;
+  const std::string failure = AddLyricsToMp3Plus(target_, main_, [&](std::string& path) {
+    loads.push_back(path + (Settings().Autostart == 0 ? " still" : " started"));
+    CurrentSongSlot().File = AudioState().AudioFilePath = path;
+    Song().SongKind = kAudioSong;
+    AudioState().SecondTrackEmbedded = true;  // as the loader finds the vocal frame
+  });
+  SetViz3od(nullptr);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(loads, std::vector<std::string>{target_ + " still"});
+  EXPECT_EQ(Settings().Autostart, 1);
+  EXPECT_FALSE(AudioState().Preloaded || AudioState().PreloadPending);
+  EXPECT_EQ(CurrentSongSlot().Id, 0);
+  EXPECT_TRUE(box.calls.empty()) << box.calls[0].text;
+
+  std::ifstream in(target_, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto block = [&bytes](const std::string& tag) {
+    const size_t from = bytes.find("<" + tag + ">"), to = bytes.find("/<" + tag + ">");
+    return from == std::string::npos || to == std::string::npos ? std::string("-")
+                                                                 : bytes.substr(from + tag.size() + 2, to - from - tag.size() - 2);
+  };
+  // The first syllable is the sync list's start entry, which every save puts at 0.
+  EXPECT_EQ(block("TB5SYNCT"), "0|one |1500|two|2200|three|0||");
+  EXPECT_EQ(block("TB5CHORD"), "0||1200|C|2800|G|");
+  EXPECT_EQ(bytes.compare(bytes.size() - 128, 3, "TAG"), 0);
+  EXPECT_LT(bytes.find("/<TB5CHORD>"), bytes.size() - 128);
+  EXPECT_GT(ReadMp3PlusTrack(target_).size(), 1025u);
+  Song().SongKind = kNoSong;
 }
 
 TEST(Mp3PlusId3v1, FieldsAreCutAndPaddedToTheirWidths) {

@@ -17,6 +17,8 @@
 #include "core/named_paths.h"
 #include "core/text_conversions.h"
 #include "platform/forms/forms.h"
+#include "songs/audio_song_load.h"
+#include "songs/generic_loader.h"
 
 namespace tb {
 namespace {
@@ -49,7 +51,11 @@ QString Mp3PlusTrackCaption(const std::string& path) {
   return p.size() <= 64 ? p : QStringLiteral("... ") + p.right(45);
 }
 
-FormMp3Plus::FormMp3Plus(QWidget* parent) : QDialog(parent) {
+FormMp3Plus::FormMp3Plus(QWidget* parent)
+    : QDialog(parent), LoadSong([](std::string& path) {
+        ResetNextSongLabels();
+        LoadAudioSong(path);
+      }) {
   setObjectName(QStringLiteral("FormMp3Plus"));
   setWindowTitle(QStringLiteral("Tamboro MP3+ Creation"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -140,6 +146,11 @@ void FormMp3Plus::ButtonSave_Click() {
   const std::string failure = CreateMp3PlusFile(
       TrackPaths, {title, TextArtist->text().toStdString(), TextYear->text().toStdString(), TextComments->text().toStdString()},
       *target, [this](int percent) { ExProgressBar1->setValue(percent); });
+  if (failure.empty()) {
+    const std::string lyrics = AddLyricsToMp3Plus(*target, TrackPaths[0], LoadSong);
+    if (!lyrics.empty()) DialogBox().Query("Error adding lyrics:" + lyrics, DialogBox().OKOnly(), "", 0);
+    ExProgressBar1->setValue(100);
+  }
   QApplication::restoreOverrideCursor();
   if (failure.empty()) {
     DialogBox().Query("File saved successfully.", DialogBox().OKOnly(), "", 0);

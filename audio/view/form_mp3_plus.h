@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -31,6 +32,8 @@ class FormMp3Plus : public QDialog {
   QLabel* labelInfo = nullptr;
   KawButton *ButtonSave = nullptr, *Discard = nullptr;
   ExProgressBar* ExProgressBar1 = nullptr;
+  // Makes the new file the current song (the next title "STOP") for its lyrics to be saved.
+  std::function<void(std::string& path)> LoadSong;
 
  private:
   void EnableSave();

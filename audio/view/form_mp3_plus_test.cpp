@@ -12,6 +12,7 @@
 #include "controls/kaw_button.h"
 #include "core/file_dialogs.h"
 #include "core/named_paths.h"
+#include "midi/player_test_fakes.h"
 #include "testing/recording_dialog_box.h"
 #include "testing/temp_folder.h"
 
@@ -86,9 +87,14 @@ TEST_F(FormMp3PlusTest, CreatingProposesTheTitlesNameAndAskedNoLeavesTheOldFile)
   w.TextTitle->setText("A/B: live");
   const std::string target = Paths().ExportedSongsPath + "/out.mp3";
   files_.save = target;
+  tb::testing::PlayerFakes engine;
+  engine.Register();
+  std::vector<std::string> loads;
+  w.LoadSong = [&](std::string& path) { loads.push_back(path); };
   w.ButtonSave_Click();
   EXPECT_EQ(files_.proposed, Paths().ExportedSongsPath + "/A_B_ live(MP3+).mp3");
   EXPECT_EQ(box_.Texts().back(), "File saved successfully.");
+  EXPECT_EQ(loads, std::vector<std::string>{target});  // the new file takes the main track's lyrics
   EXPECT_FALSE(w.ButtonSave->isEnabled());
   const auto size = std::filesystem::file_size(target);
   EXPECT_GT(size, 1000u);

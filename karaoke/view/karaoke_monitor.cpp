@@ -204,6 +204,12 @@ void KarMonitor::Form_Load() {
   });
   midi::MidiEvents& m = midi::Events();
   connect(&m, &midi::MidiEvents::SetKarMonitorBackgroundRequested, this, &KarMonitor::SetKarMonitorBackground);
+  connect(&m, &midi::MidiEvents::HideMonitorVideoRequested, this, [this](bool withLogo) {
+    PictureVideo->hide();
+    if (!withLogo) return;
+    KarMonitorState().ImageLogoVisible = false;
+    ImageLogo->hide();
+  });
   connect(&m, &midi::MidiEvents::HideMonitorLogo2Requested, this, [this] {
     Logo2->hide();
     KarMonitorState().Logo2Visible = false;

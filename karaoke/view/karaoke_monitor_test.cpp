@@ -24,6 +24,7 @@
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
+#include "midi/midi_events.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -96,6 +97,22 @@ TEST_F(KarMonitorWindow, ClosingHidesTheWindowAndKeepsIt) {
   monitor->show();
   EXPECT_TRUE(Ui().KarMonitorOpen);
   EXPECT_FALSE(monitor->FirstActivation);
+}
+
+// A picture or PDF page of a song event takes the video picture's place, with the logo for a
+// picture.
+TEST_F(KarMonitorWindow, APictureEventHidesTheVideoPictureAndForAPictureTheLogo) {
+  Open(880, 506);
+  monitor->PictureVideo->show();
+  monitor->ImageLogo->show();
+  emit midi::Events().HideMonitorVideoRequested(false);
+  EXPECT_FALSE(monitor->PictureVideo->isVisible());
+  EXPECT_TRUE(monitor->ImageLogo->isVisible());
+  monitor->PictureVideo->show();
+  emit midi::Events().HideMonitorVideoRequested(true);
+  EXPECT_FALSE(monitor->PictureVideo->isVisible());
+  EXPECT_FALSE(monitor->ImageLogo->isVisible());
+  EXPECT_FALSE(KarMonitorState().ImageLogoVisible);
 }
 
 TEST_F(KarMonitorWindow, StatusTickShowsTheBookedTitleAndTheCurrentSong) {
