@@ -4,6 +4,10 @@
 //   the router's own lateness figures (send time against the due moment it carries);
 // - through our FluidSynth renderer, pulled by an audio thread of 256-frame blocks as a sound
 //   server would: the onsets found in the rendered sound against the notes' musical times.
+// - through the machine's ALSA sequencer (snd-seq-dummy's "Midi Through" will do): the router's
+//   lateness, each message's leaving moment on the queue against its moment and the queue's
+//   lead, beside cyclictest's wake-up lateness at the clock's period under the same load
+//   ("cyclictest_ratio" of the p99s, at most 1.5).
 // Run it as root, as an ordinary user with RTKit and without (scripts/bench-midi-timing).
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include "bench/busy_cores.h"
 #include "bench/renderer_output.h"
 #include "bench/synth_onsets.h"
+#include "bench/tool_run.h"
 #include "midi/engine_interfaces.h"
 #include "midi/output_router.h"
 #include "midi/playback_clock.h"
@@ -169,7 +175,94 @@ void BM_SynthOnsetTiming(benchmark::State& state) {
   renderer.Stop();
 }
 
+
+// cyclictest's p99 wake-up lateness in ms on one thread at the period, for the seconds given,
+// at a real-time priority (realtime) or as a normal thread; a negative value when it could not
+// run (an ordinary user may not take a real-time priority by itself: RTKit's grant is ours only).
+double CyclictestP99Ms(int periodMs, int seconds, bool realtime) {
+  const std::string command = std::string("cyclictest -q -t1 -h 20000") + (realtime ? " -p 20" : "") + " -i " +
+                              std::to_string(periodMs * 1000) + " -D " + std::to_string(seconds) + " 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return -1;
+  std::vector<std::pair<long, long>> histogram;  // µs, count
+  char line[256];
+  while (std::fgets(line, sizeof line, out)) {
+    long us = 0, count = 0;
+    if (line[0] != '#' && std::sscanf(line, "%ld %ld", &us, &count) == 2) histogram.emplace_back(us, count);
+  }
+  if (::pclose(out) != 0) return -1;
+  long total = 0;
+  for (const auto& [us, count] : histogram) total += count;
+  if (total == 0) return -1;
+  long seen = 0;
+  for (const auto& [us, count] : histogram) {
+    seen += count;
+    if (seen >= static_cast<long>(std::ceil(0.99 * double(total)))) return us / 1000.0;
+  }
+  return histogram.back().first / 1000.0;
+}
+
+void MinMedianMax(benchmark::State& state, const std::string& name, std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  state.counters[name + "_min"] = v.front();
+  state.counters[name + "_median"] = v[v.size() / 2];
+  state.counters[name + "_max"] = v.back();
+}
+
+void BM_SequencerPortTiming(benchmark::State& state) {
+  const int period = static_cast<int>(state.range(0));
+  UseClockThread(period);
+  Settings().SoundFonts = false;
+  DeriveRoutingSettings();
+  auto backend = MakeAlsaBackend();
+  if (backend->DeviceCount() == 0) {
+    state.SkipWithError("this machine has no ALSA sequencer port (no /dev/snd/seq, or no snd-seq-dummy)");
+    return;
+  }
+  const std::string device = backend->DeviceName(0);
+  SetMidiPortBackend(std::move(backend));
+  OpenMidiOutputs();
+  std::vector<double> router, cyclic;
+  bool cyclicRealtime = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildSong(16, 16, 40, false);
+    ResetRouterLateness();
+    {
+      Load load;
+      state.ResumeTiming();
+      PlayFor(kPlaySeconds);
+      state.PauseTiming();
+      router.push_back(RouterLateness().p99Ms);
+      // At the priority the clock thread had, where cyclictest may take it.
+      const bool realtime = std::string(ClockThreadPriorityText()).rfind("real-time", 0) == 0;
+      double p99 = realtime ? CyclictestP99Ms(period, kPlaySeconds, true) : -1;
+      cyclicRealtime = cyclicRealtime && p99 >= 0;
+      if (p99 < 0) p99 = CyclictestP99Ms(period, kPlaySeconds, false);
+      cyclic.push_back(p99);
+    }
+    state.ResumeTiming();
+  }
+  CloseMidiOutputs();
+  SetMidiPortBackend(nullptr);
+  if (*std::min_element(cyclic.begin(), cyclic.end()) < 0) {
+    state.SkipWithError("cyclictest could not run (rt-tests)");
+    return;
+  }
+  MinMedianMax(state, "router_p99_ms", router);
+  MinMedianMax(state, "cyclictest_p99_ms", cyclic);
+  std::sort(router.begin(), router.end());
+  std::sort(cyclic.begin(), cyclic.end());
+  // cyclictest counts in whole µs, the router in 20 µs steps: the anchor is never finer than a step.
+  const double ratio = router[router.size() / 2] / std::max(cyclic[cyclic.size() / 2], 0.02);
+  state.counters["cyclictest_ratio"] = ratio;
+  state.counters["cyclictest_realtime"] = cyclicRealtime ? 1 : 0;
+  state.SetLabel(ClockThreadPriorityText() + ", " + device);
+  if (ratio > 1.5) state.SkipWithError("router lateness past 1.5 times cyclictest's");
+}
+
 BENCHMARK(BM_MidiPlaybackTiming)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SynthOnsetTiming)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SequencerPortTiming)->Arg(5)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
