@@ -62,8 +62,9 @@ struct Destination {
   std::string name;
 };
 
-// Our client on the sequencer with its one queue, running since it opened; shared by the
-// ports, each of which sends from a port of its own connected to its destination.
+// Our client on the sequencer with its one queue, running while a port is open (its timer
+// ticks finely, which costs the kernel a little for each tick); shared by the ports, each of
+// which sends from a port of its own connected to its destination.
 class SequencerClient {
  public:
   SequencerClient() {
@@ -78,11 +79,6 @@ class SequencerClient {
       return;
     }
     UseHighResolutionTimer();
-    if (snd_seq_start_queue(seq_, queue_, nullptr) < 0 || snd_seq_drain_output(seq_) < 0) {
-      Close();
-      return;
-    }
-    SyncClock();
   }
   ~SequencerClient() { Close(); }
   SequencerClient(const SequencerClient&) = delete;
@@ -129,15 +125,20 @@ class SequencerClient {
     const int port = snd_seq_create_simple_port(seq_, "Tamboro Pro out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                                                 SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (port < 0) return -1;
-    if (snd_seq_connect_to(seq_, port, d.client, d.port) < 0) {
+    if (snd_seq_connect_to(seq_, port, d.client, d.port) < 0 || (connected_ == 0 && !StartQueue())) {
       snd_seq_delete_simple_port(seq_, port);
       return -1;
     }
+    ++connected_;
     return port;
   }
   void Disconnect(int port) {
     std::lock_guard lock(mutex_);
     snd_seq_delete_simple_port(seq_, port);
+    if (--connected_ == 0) {
+      snd_seq_stop_queue(seq_, queue_, nullptr);
+      snd_seq_drain_output(seq_);
+    }
   }
 
   // Puts the event on the queue to leave at leaveNs (monotonic clock); false when the
@@ -170,8 +171,17 @@ class SequencerClient {
     syncedAtNs_ = after;
   }
 
-  // The system timer ticks at the kernel's HZ; the high-resolution timer, where the kernel
-  // has it, keeps a message within microseconds of its stamp.
+  bool StartQueue() {
+    if (snd_seq_start_queue(seq_, queue_, nullptr) < 0 || snd_seq_drain_output(seq_) < 0) return false;
+    SyncClock();
+    return true;
+  }
+
+  // The queue sends what is due at each tick of its timer: 1,000 a second by default, which
+  // would leave a message up to a millisecond after its stamp. The high-resolution timer, where
+  // the kernel has it, ticks every 25 µs, within a wake-up's lateness (the system timer ticks
+  // at the kernel's HZ whatever is asked).
+  static constexpr unsigned kQueueTicksPerSecond = 40000;
   void UseHighResolutionTimer() {
     snd_seq_queue_timer_t* timer;
     snd_timer_id_t* id;
@@ -185,6 +195,7 @@ class SequencerClient {
     snd_timer_id_set_subdevice(id, 0);
     snd_seq_queue_timer_set_type(timer, SND_SEQ_TIMER_ALSA);
     snd_seq_queue_timer_set_id(timer, id);
+    snd_seq_queue_timer_set_resolution(timer, kQueueTicksPerSecond);
     snd_seq_set_queue_timer(seq_, queue_, timer);  // refused: the system timer stays
   }
 
@@ -198,6 +209,7 @@ class SequencerClient {
   std::mutex mutex_;
   snd_seq_t* seq_ = nullptr;
   int queue_ = -1;
+  int connected_ = 0;
   int64_t queueZeroNs_ = 0;
   int64_t syncedAtNs_ = 0;
 };
