@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/bench_midi_song.h"
 #include "bench/busy_cores.h"
 #include "bench/renderer_output.h"
@@ -205,13 +206,6 @@ double CyclictestP99Ms(int periodMs, int seconds, bool realtime) {
   return histogram.back().first / 1000.0;
 }
 
-void MinMedianMax(benchmark::State& state, const std::string& name, std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  state.counters[name + "_min"] = v.front();
-  state.counters[name + "_median"] = v[v.size() / 2];
-  state.counters[name + "_max"] = v.back();
-}
-
 // A client of the bench's own on the sequencer: the destination the song is played to, each
 // event stamped when it arrives, on a thread as high as this process may raise one.
 class PortListener {
@@ -326,14 +320,16 @@ void BM_SequencerPortTiming(benchmark::State& state) {
     state.SkipWithError("cyclictest could not run (rt-tests)");
     return;
   }
-  MinMedianMax(state, "router_p99_ms", router);
-  MinMedianMax(state, "cyclictest_p99_ms", cyclic);
-  MinMedianMax(state, "arrival_p99_ms", arrival);
+  const std::string run = "sequencer port, clock period " + std::to_string(period) + " ms,";
+  tb::bench::MinMedianMax(state, run, "router_p99_ms", router);
+  tb::bench::MinMedianMax(state, run, "cyclictest_p99_ms", cyclic);
+  tb::bench::MinMedianMax(state, run, "arrival_p99_ms", arrival);
   std::sort(router.begin(), router.end());
   std::sort(cyclic.begin(), cyclic.end());
   // cyclictest counts in whole µs, the router in 20 µs steps: the anchor is never finer than a step.
   const double ratio = router[router.size() / 2] / std::max(cyclic[cyclic.size() / 2], 0.02);
   state.counters["cyclictest_ratio"] = ratio;
+  tb::bench::Figures()[run + " cyclictest_ratio"] = ratio;
   state.counters["cyclictest_realtime"] = cyclicRealtime ? 1 : 0;
   state.SetLabel(ClockThreadPriorityText());
   if (ratio > 1.5) state.SkipWithError("router lateness past 1.5 times cyclictest's");
