@@ -5,12 +5,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tb::bench {
@@ -60,6 +62,18 @@ inline int RunBenchmarks(int argc, char** argv) {
 inline std::map<std::string, double>& Figures() {
   static std::map<std::string, double> figures;
   return figures;
+}
+
+// The min / median / max of a benchmark's rounds as its counters and as figures printed at
+// the end (under "run name"), which a benchmark that stops past its goal still shows.
+inline void MinMedianMax(benchmark::State& state, const std::string& run, const std::string& name, std::vector<double> v) {
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  const std::pair<const char*, double> parts[] = {{"_min", v.front()}, {"_median", v[v.size() / 2]}, {"_max", v.back()}};
+  for (const auto& [suffix, value] : parts) {
+    state.counters[name + suffix] = value;
+    Figures()[run + " " + name + suffix] = value;
+  }
 }
 
 // This run's scratch folder, made at the first call; RunWithFigures removes it.

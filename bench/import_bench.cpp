@@ -1,7 +1,9 @@
 // Songs into the database, against peers on the same files: 1,000 generated MP3 files and
 // 1,000 MIDI files imported (classified, read, a row each, one commit) must go at least twice
 // as fast as one /usr/bin/python3 process reading their tags with mutagen (mido for MIDI);
-// ffprobe's time per file is shown beside. Merging 100,000 songs must take no more than
+// ffprobe's time per file is shown beside. The MP3s go at least at TagLib's rate on the same
+// files ("taglib_ratio", ours over a 20-line program on libtag, each round beside the
+// other's, min / median / max of 3 rounds). Merging 100,000 songs must take no more than
 // twice what the sqlite3 tool takes to ATTACH the other file and INSERT ... SELECT them.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "bench/bench_main.h"
 #include "bench/bench_songs.h"
@@ -75,23 +82,56 @@ double RunScript(const char* name, const std::string& text, const std::string& f
                                                      : "bash '" + script.string() + "' '" + folder + "'");
 }
 
+// TagLib's files a second over the folder's songs; a negative value when it failed.
+double TagLibRate(const std::string& folder) {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = 0;
+  const std::string anchor = (fs::path(self).parent_path() / "taglib_anchor").string();
+  FILE* out = ::popen(("'" + anchor + "' '" + folder + "' " + std::to_string(kFiles)).c_str(), "r");
+  if (!out) return -1;
+  double rate = -1;
+  if (std::fscanf(out, "%lf", &rate) != 1) rate = -1;
+  return ::pclose(out) == 0 ? rate : -1;
+}
+
 void BM_ImportFiles(benchmark::State& state, const char* kind, const std::string& peer) {
+  const bool mp3 = std::string(kind) == "mp3";
+  std::vector<double> ours, taglib;
   const std::string folder = MakeSongs(kind);
   std::string list = "MULTI";
   for (int i = 0; i < kFiles; ++i) list += std::string(1, '\0') + folder + "/song" + std::to_string(i) + "." + kind;
   const std::shared_ptr<tb::dao::Database> db = tb::dao::Database::Open(tb::GetDatabasePath(true));
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     tb::ChosenFilesImport run;
     run.targetList = 2;
     run.choices.CheckCheck = false;  // every tag read
     run.OpenCommonDialog(list);
     run.InsertingFile(*db, false);
     state.PauseTiming();
+    ours.push_back(kFiles / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (run.ImportedCount != kFiles) state.SkipWithError("not every file was imported");
     db->Execute("DELETE FROM Songs WHERE SongList = 2");
+    if (mp3) taglib.push_back(TagLibRate(folder));
     state.ResumeTiming();
   }
   state.counters["files_per_s"] = benchmark::Counter(double(kFiles), benchmark::Counter::kIsIterationInvariantRate);
+  tb::bench::MinMedianMax(state, std::string("import ") + kind, "ours_files_per_s", ours);
+  if (mp3) {
+    if (*std::min_element(taglib.begin(), taglib.end()) <= 0) {
+      state.SkipWithError("the TagLib anchor could not read the files");
+      return;
+    }
+    tb::bench::MinMedianMax(state, std::string("import ") + kind, "taglib_files_per_s", taglib);
+    std::sort(ours.begin(), ours.end());
+    std::sort(taglib.begin(), taglib.end());
+    const double ratio = ours[ours.size() / 2] / taglib[taglib.size() / 2];
+    state.counters["taglib_ratio"] = ratio;
+    tb::bench::Figures()["import mp3 taglib_ratio"] = ratio;
+    if (ratio < 1) state.SkipWithError("MP3 tags read slower than TagLib reads them");
+  }
   const double python = RunScript("peer.py", peer, folder);
   if (python > 0) state.counters["python_files_per_s"] = kFiles / python;
   // ffprobe starts once per file: 100 of them give its time per file.
@@ -153,4 +193,8 @@ BENCHMARK(BM_Merge100000Songs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  const int rc = tb::bench::RunBenchmarks(argc, argv);
+  for (const auto& [name, value] : tb::bench::Figures()) std::printf("%s: %.3f\n", name.c_str(), value);
+  return rc;
+}

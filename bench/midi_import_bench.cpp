@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include <cstdio>
+
 #include "bench/bench_main.h"
 #include "midi/smf_import.h"
 #include "midi/song_model.h"
@@ -96,4 +98,8 @@ BENCHMARK(BM_ImportRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tb::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  const int rc = tb::bench::RunBenchmarks(argc, argv);
+  for (const auto& [name, value] : tb::bench::Figures()) std::printf("%s: %.3f\n", name.c_str(), value);
+  return rc;
+}

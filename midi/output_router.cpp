@@ -59,9 +59,10 @@ LatenessCounts& Lateness() {
   return counts;
 }
 
-void CountLateness() {
+// leftNs: the moment the message leaves; leadNs: how long after its due moment it is meant to.
+void CountLateness(int64_t leftNs, int64_t leadNs = 0) {
   if (tDueNs == 0) return;
-  const int64_t late = std::max<int64_t>(0, MidiClockNs() - tDueNs);
+  const int64_t late = std::max<int64_t>(0, leftNs - tDueNs - leadNs);
   LatenessCounts& c = Lateness();
   c.steps[std::min<int64_t>(late / kLatenessStepNs, kLatenessSteps - 1)].fetch_add(1, std::memory_order_relaxed);
   int64_t max = c.maxNs.load(std::memory_order_relaxed);
@@ -128,8 +129,9 @@ void PortSendLocked(int port, const uint8_t* bytes, size_t n) {
   Router& r = R();
   if (port < 0 || port >= r.portCount || port + 1 >= kHandleSlots) return;
   if (r.openFlags[port + 1] != 1 || !r.handles[port + 1]) return;
-  r.handles[port + 1]->Send(bytes, n);
-  CountLateness();
+  MidiOutPort& out = *r.handles[port + 1];
+  const int64_t left = out.SendAt(bytes, n, tDueNs);
+  if (left >= 0) CountLateness(left, out.LeadNs());
 }
 
 void PortSendShortLocked(int port, uint8_t s, uint8_t d1, uint8_t d2) {
@@ -138,7 +140,7 @@ void PortSendShortLocked(int port, uint8_t s, uint8_t d1, uint8_t d2) {
 }
 
 void SynthSend(int kind, uint8_t s, uint8_t d1, uint8_t d2) {
-  CountLateness();
+  CountLateness(MidiClockNs());
   if (SynthOutput* synth = R().synth.load()) synth->SendDataAt(kind, s, d1, d2, tDueNs);
 }
 

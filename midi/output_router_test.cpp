@@ -196,5 +196,58 @@ TEST_F(RouterTest, SynthRestartPassesTheSettings) {
   EXPECT_THAT(synth->calls, ElementsAre("stop 0", "init 128 100 /sf/a.sf2 0", "rev 90 150", "tune -12"));
 }
 
+
+// A port with a queue: it is handed each message's due moment and leaves late only when the
+// message came later than its lead allows.
+class QueuedPorts : public MidiPortBackend {
+ public:
+  struct Port : MidiOutPort {
+    explicit Port(QueuedPorts* owner) : owner(owner) {}
+    bool Send(const uint8_t*, size_t) override { return false; }
+    int64_t SendAt(const uint8_t*, size_t, int64_t dueNs) override {
+      owner->dues.push_back(dueNs);
+      return dueNs == 0 ? MidiClockNs() : dueNs + kLead + owner->lateBy;
+    }
+    int64_t LeadNs() const override { return kLead; }
+    QueuedPorts* owner;
+  };
+  static constexpr int64_t kLead = 1000000;
+  int DeviceCount() override { return 1; }
+  std::string DeviceName(int) override { return "Queue"; }
+  std::unique_ptr<MidiOutPort> Open(int) override { return std::make_unique<Port>(this); }
+  std::vector<int64_t> dues;
+  int64_t lateBy = 0;
+};
+
+TEST(RouterLatenessTest, AQueuedPortGetsEachMomentAndIsLateOnlyPastItsLead) {
+  testing::UseDefaultSettings();
+  auto backend = std::make_unique<QueuedPorts>();
+  QueuedPorts* queue = backend.get();
+  SetMidiPortBackend(std::move(backend));
+  Settings().allowMMout = true;
+  Settings().resetGSPrimaDellaSong = false;
+  Settings().SoundFonts = false;
+  OpenMidiOutputs();
+  DeriveRoutingSettings();
+  queue->dues.clear();
+  ResetRouterLateness();
+  const int64_t due = MidiClockNs() - 5000000;  // handed over 5 ms after its moment
+  {
+    MessageDueTime at(due);
+    for (int i = 0; i < 99; ++i) SendMidiShort(0x90, 60, 100, true);
+    queue->lateBy = 3000000;
+    SendMidiShort(0x80, 60, 0, true);
+  }
+  SendMidiShort(0xB0, 123, 0, true);  // untimed: no lateness counted
+  EXPECT_THAT(queue->dues, ::testing::Each(::testing::AnyOf(due, int64_t(0))));
+  ASSERT_EQ(queue->dues.size(), 101u);
+  EXPECT_EQ(queue->dues.back(), 0);
+  const MidiLateness late = RouterLateness();
+  EXPECT_EQ(late.count, 100u);
+  EXPECT_LE(late.p99Ms, 0.02);
+  EXPECT_NEAR(late.maxMs, 3.0, 1e-9);
+  SetMidiPortBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace tb::testing

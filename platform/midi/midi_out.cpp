@@ -1,55 +1,13 @@
 #include "platform/midi/midi_out.h"
 
-#include <RtMidi.h>
 #include <time.h>
 
 #include <algorithm>
 
-#include "platform/midi/rtmidi_devices.h"
+#include "platform/midi/alsa_seq_out.h"
 
 namespace tb {
 namespace {
-
-class AlsaPort : public MidiOutPort {
- public:
-  explicit AlsaPort(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {}
-  ~AlsaPort() override {
-    try {
-      out_->closePort();
-    } catch (...) {
-    }
-  }
-  bool Send(const uint8_t* bytes, size_t n) override {
-    try {
-      out_->sendMessage(bytes, n);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
-
- private:
-  std::unique_ptr<RtMidiOut> out_;
-};
-
-class AlsaBackend : public MidiPortBackend {
- public:
-  int DeviceCount() override { return devices_.Count(); }
-  std::string DeviceName(int index) override { return devices_.Name(index); }
-  std::unique_ptr<MidiOutPort> Open(int index) override {
-    if (!devices_.Has(index)) return nullptr;
-    try {
-      auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Tamboro Pro");
-      out->openPort(static_cast<unsigned>(index), "Tamboro Pro out");
-      return std::make_unique<AlsaPort>(std::move(out));
-    } catch (...) {
-      return nullptr;
-    }
-  }
-
- private:
-  midi_detail::RtMidiDevices<RtMidiOut> devices_;
-};
 
 class NullPort : public MidiOutPort {
  public:
@@ -72,7 +30,11 @@ int64_t MidiClockNs() {
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-std::unique_ptr<MidiPortBackend> MakeAlsaBackend() { return std::make_unique<AlsaBackend>(); }
+int64_t MidiOutPort::SendAt(const uint8_t* bytes, size_t n, int64_t) {
+  return Send(bytes, n) ? MidiClockNs() : -1;
+}
+
+std::unique_ptr<MidiPortBackend> MakeAlsaBackend() { return seq::MakeSequencerBackend(); }
 
 NullMidiBackend::NullMidiBackend(int devices, std::vector<std::string> names)
     : devices_(devices), names_(std::move(names)) {}

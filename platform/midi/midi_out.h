@@ -14,6 +14,11 @@ class MidiOutPort {
  public:
   virtual ~MidiOutPort() = default;
   virtual bool Send(const uint8_t* bytes, size_t n) = 0;
+  // The message due at dueNs of MidiClockNs (0: untimed); the moment it leaves, -1 when it
+  // cannot. A port without a queue sends it now.
+  virtual int64_t SendAt(const uint8_t* bytes, size_t n, int64_t dueNs);
+  // How long after its due moment a timed message is meant to leave.
+  virtual int64_t LeadNs() const { return 0; }
 };
 
 // The MIDI output devices of the machine, by device number from 0.
@@ -26,7 +31,8 @@ class MidiPortBackend {
   virtual std::unique_ptr<MidiOutPort> Open(int index) = 0;
 };
 
-// The ALSA sequencer through RtMidi; a machine without ALSA MIDI has no devices.
+// The ALSA sequencer, each message on a queue with its due moment; a machine without ALSA
+// MIDI has no devices.
 std::unique_ptr<MidiPortBackend> MakeAlsaBackend();
 
 // A message a null port or a fake synth received, with the monotonic time it arrived.
