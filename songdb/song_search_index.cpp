@@ -187,6 +187,12 @@ bool BringUpToDate(const std::string& databasePath, const std::string& indexPath
       }
       return !stop;
     });
+    // A pass cut short by a stop saw only part of the songs: the rest would look removed, and
+    // the index would be dropped for nothing.
+    if (stop) {
+      idx->ExecuteScript("ROLLBACK");
+      return false;
+    }
     const bool anew = changed.size() + known.size() > rows / 2 + 100;
     if (anew) {
       idx->ExecuteScript("DROP TABLE SongText; DROP TABLE RowHash");
