@@ -207,6 +207,7 @@ BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecon
 // Resident memory idle after the start, against the empty window's idle as long.
 void BM_IdleMemory(benchmark::State& state) {
   const std::string program = (SongsInstallation().folder / "program").string();
+  std::vector<double> idle, emptyIdle;
   for (auto _ : state) {
     const std::optional<Start> e = TimedStart("empty", kIdleSeconds);
     const std::optional<Start> s = TimedStart("main", kIdleSeconds, program);
@@ -214,14 +215,17 @@ void BM_IdleMemory(benchmark::State& state) {
       state.SkipWithError(!e ? "the empty window did not show" : "the start failed");
       return;
     }
-    state.SetIterationTime(s->idleMb);
+    idle.push_back(s->idleMb);
+    emptyIdle.push_back(e->idleMb);
     RoundRatios().memory.push_back(s->idleMb / e->idleMb);
     std::printf("  round: shown %.1f MB, idle %.1f MB; empty window shown %.1f MB, idle %.1f MB\n", s->shownMb, s->idleMb,
                 e->shownMb, e->idleMb);
   }
+  state.counters["idle_mb"] = Median(idle);
+  state.counters["empty_idle_mb"] = Median(emptyIdle);
   state.counters["songs"] = kSongs;
 }
-BENCHMARK(BM_IdleMemory)->UseManualTime()->Iterations(kRounds);
+BENCHMARK(BM_IdleMemory)->Unit(benchmark::kSecond)->Iterations(kRounds);
 
 // Prints the rounds' ratios; false when their median is past the goal.
 bool WithinGoal(const char* what, std::vector<double> ratios, double goal) {
