@@ -1,5 +1,7 @@
 #include "songdb/song_search_index.h"
 
+#include <malloc.h>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -257,6 +259,9 @@ void StartLocked(IndexState& s, std::string canonicalPath) {
   s.file = *file;
   s.worker = std::thread([&s, db = s.databasePath, index = s.indexPath] {
     const bool ok = BringUpToDate(db, index, s.stop);
+    // The comparison's tables of 100,000 rows were freed into this thread's own heap, which
+    // would keep them: they go back to the system.
+    ::malloc_trim(0);
     std::lock_guard<std::mutex> lock(s.mutex);
     s.running = false;
     s.current = ok;
