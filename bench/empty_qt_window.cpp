@@ -1,15 +1,20 @@
 // The start-up benchmark's anchor: a Qt 6 program of Qt Widgets alone that shows one empty
-// window. Started as "empty_qt_window <ns>", it prints, counted from <ns> of the monotonic
-// clock, the moment main was entered, two zeros (it has no loading window) and the moment its
-// window was shown, then ends.
+// window. Started as "empty_qt_window <ns> <idle seconds>", it prints, counted from <ns> of the
+// monotonic clock, the moment main was entered, two zeros (it has no loading window) and the
+// moment its window was shown, then its resident memory in kB at the shown window and after
+// <idle seconds> of its event loop, then ends.
 #include <time.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <string>
+
+#include "bench/resident_memory.h"
 
 namespace {
 
@@ -34,12 +39,15 @@ class Window : public QWidget {
 
 int main(int argc, char** argv) {
   const long long entered = MonotonicNs();
-  if (argc != 2) return 2;
+  if (argc != 3) return 2;
   const long long started = std::stoll(argv[1]);
+  const int idleMs = static_cast<int>(std::stod(argv[2]) * 1000);
   QApplication app(argc, argv);
   Window window;
   window.show();
   if (window.shown == 0) return 1;
-  std::printf("%lld 0 0 %lld\n", entered - started, window.shown - started);
+  const long long shownKb = tb::bench::ResidentKb();
+  tb::bench::IdleFor(idleMs);
+  std::printf("%lld 0 0 %lld %lld %lld\n", entered - started, window.shown - started, shownKb, tb::bench::ResidentKb());
   return 0;
 }

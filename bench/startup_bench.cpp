@@ -1,10 +1,11 @@
 // From the start of the program to its main window on the screen, with a song database of
 // 100,000 songs, against a Qt program of Qt Widgets alone that shows one empty window
 // (empty_qt_window, built beside this benchmark), in the same run. The start beyond the
-// loading window's fade-in may take at most three times as long as the empty window: past
-// that the run fails. Each start is a process of its own (ours this benchmark started again),
-// timed from just before it is started to the Show event of its window, so both pay for
-// loading their libraries and opening the display. The loading window's fade-in (a fixed
+// loading window's fade-in may take at most three times as long as the empty window, and the
+// program idle after its start at most four times the empty window's resident memory: past
+// either the run fails. Each start is a process of its own (ours this benchmark started
+// again), timed from just before it is started to the Show event of its window, so both pay
+// for loading their libraries and opening the display. The loading window's fade-in (a fixed
 // half second) is measured apart.
 // Run it on a display (xvfb-run -a, with a sound server: a missing device is a question
 // there) or offscreen.
@@ -22,8 +23,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/resident_memory.h"
 #include "app/engine_wiring.h"
 #include "app/form_loading.h"
 #include "app/mainw/mainw.h"
@@ -80,7 +83,7 @@ class MarksTaken : public QObject {
 };
 
 // The started program: shows its main window and writes its marks, counted from `startedNs`.
-int RunStart(int argc, char** argv, int64_t startedNs, const std::string& programFolder) {
+int RunStart(int argc, char** argv, int64_t startedNs, const std::string& programFolder, int idleMs) {
   Marks marks;
   marks.entered = MonotonicNs();
   QApplication app(argc, argv);
@@ -96,98 +99,153 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
     if (marks.loadingShown == 0 || marks.fadeEnded == 0) return 1;
   }
   if (marks.shown == 0) return 1;
+  const long long shownKb = tb::bench::ResidentKb();
+  tb::bench::IdleFor(idleMs);
+  const long long idleKb = tb::bench::ResidentKb();
   const auto since = [startedNs](int64_t ns) { return static_cast<long long>(ns ? ns - startedNs : 0); };
-  std::printf("%lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown), since(marks.fadeEnded),
-              since(marks.shown));
+  std::printf("%lld %lld %lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown), since(marks.fadeEnded),
+              since(marks.shown), shownKb, idleKb);
   return 0;
 }
 
-// One start of `kind` in a process of its own, in seconds from just before it was started;
-// nothing when it failed.
+// One start of `kind` in a process of its own, in seconds from just before it was started,
+// with its resident memory at the shown window and after `idleSeconds`; nothing when it failed.
 struct Start {
   double entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0;
+  double shownMb = 0, idleMb = 0;
   double Fade() const { return fadeEnded - loadingShown; }
+  double BeyondTheFade() const { return shown - Fade(); }
 };
 
-std::optional<Start> TimedStart(const std::string& kind, const std::string& programFolder = {}) {
+std::optional<Start> TimedStart(const std::string& kind, double idleSeconds, const std::string& programFolder = {}) {
   QProcess start;
   start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const QString idle = QString::number(idleSeconds);
   const int64_t startedNs = MonotonicNs();
   if (kind == "empty") {
-    start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", {QString::number(startedNs)});
+    start.start(QCoreApplication::applicationDirPath() + "/empty_qt_window", {QString::number(startedNs), idle});
   } else {
     start.start(QCoreApplication::applicationFilePath(), {"--start", QString::fromStdString(kind), QString::number(startedNs),
-                                                          QString::fromStdString(programFolder)});
+                                                          QString::fromStdString(programFolder), idle});
   }
   if (!start.waitForFinished(60000) || start.exitCode() != 0) return std::nullopt;
-  const QList<QByteArray> ns = start.readAllStandardOutput().trimmed().split(' ');
-  if (ns.size() != 4) return std::nullopt;
-  const auto seconds = [&ns](int i) { return double(ns[i].toLongLong()) / 1e9; };
-  return Start{seconds(0), seconds(1), seconds(2), seconds(3)};
+  const QList<QByteArray> figures = start.readAllStandardOutput().trimmed().split(' ');
+  if (figures.size() != 6) return std::nullopt;
+  const auto seconds = [&figures](int i) { return double(figures[i].toLongLong()) / 1e9; };
+  const auto mb = [&figures](int i) { return double(figures[i].toLongLong()) / 1024; };
+  return Start{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5)};
 }
 
-double& EmptyWindowMean() {
-  static double mean = 0;
-  return mean;
-}
-double& BeyondTheFadeMean() {
-  static double mean = 0;
-  return mean;
+// The starts of one round, ours and the empty window's taken in turns so that both see the
+// same load; a round's figure is the median of its starts.
+constexpr int kStartsPerRound = 5;
+constexpr int kRounds = 3;
+// Memory is read once the start's background work (the search index brought up to date) has
+// had its time, as a performer's program sits before the first song.
+constexpr double kIdleSeconds = 8;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_EmptyQtWindow(benchmark::State& state) {
-  double total = 0;
-  for (auto _ : state) {
-    const std::optional<Start> s = TimedStart("empty");
-    if (!s) {
-      state.SkipWithError("the empty window did not show");
-      return;
-    }
-    state.SetIterationTime(s->shown);
-    total += s->shown;
-  }
-  EmptyWindowMean() = total / double(state.iterations());
+// The ratios of the rounds, ours against the empty window.
+struct Ratios {
+  std::vector<double> start, memory;
+};
+Ratios& RoundRatios() {
+  static Ratios r;
+  return r;
 }
-BENCHMARK(BM_EmptyQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// Timed: the start without its fade-in. The counters: the fade-in, the libraries loaded
-// before main, and main to the loading window on the screen (the display opened, the
-// engines wired, the instance claimed, the user folders made).
-void BM_StartToMainWindowBeyondTheFadeIn(benchmark::State& state) {
+tb::bench::Installation& SongsInstallation() {
   static tb::bench::Installation installation(
       "tb_startup_bench_", [] { tb::bench::InsertSongs(*tb::dao::Database::Open(tb::GetDatabasePath(true))); });
-  double fade = 0, entered = 0, toLoading = 0, beyond = 0;
-  for (auto _ : state) {
-    const std::optional<Start> s = TimedStart("main", (installation.folder / "program").string());
-    if (!s) {
-      state.SkipWithError("the start failed or its loading window did not fade in");
-      return;
-    }
-    state.SetIterationTime(s->shown - s->Fade());
-    beyond += s->shown - s->Fade();
-    fade += s->Fade();
-    entered += s->entered;
-    toLoading += s->loadingShown - s->entered;
+  return installation;
+}
+
+// Timed: our start without its fade-in, a round's median against the empty window's. The
+// counters: the fade-in, the libraries loaded before main, and main to the loading window on
+// the screen (the display opened, the engines wired, the instance claimed, the user folders
+// made).
+void BM_StartBeyondTheFadeIn(benchmark::State& state) {
+  const std::string program = (SongsInstallation().folder / "program").string();
+  // The first start builds the search index beside the database, as a user's first start did.
+  if (!TimedStart("main", kIdleSeconds, program)) {
+    state.SkipWithError("the start failed or its loading window did not fade in");
+    return;
   }
-  const double n = double(state.iterations());
-  BeyondTheFadeMean() = beyond / n;
-  state.counters["fade_ms"] = fade / n * 1e3;
-  state.counters["libraries_ms"] = entered / n * 1e3;
-  state.counters["to_loading_ms"] = toLoading / n * 1e3;
+  std::vector<double> fade, entered, toLoading, emptyEntered;
+  for (auto _ : state) {
+    std::vector<double> ours, empty;
+    for (int i = 0; i < kStartsPerRound; ++i) {
+      const std::optional<Start> e = TimedStart("empty", 0);
+      const std::optional<Start> s = TimedStart("main", 0, program);
+      if (!e || !s) {
+        state.SkipWithError(!e ? "the empty window did not show" : "the start failed or its loading window did not fade in");
+        return;
+      }
+      empty.push_back(e->shown);
+      emptyEntered.push_back(e->entered);
+      ours.push_back(s->BeyondTheFade());
+      fade.push_back(s->Fade());
+      entered.push_back(s->entered);
+      toLoading.push_back(s->loadingShown - s->entered);
+    }
+    state.SetIterationTime(Median(ours));
+    RoundRatios().start.push_back(Median(ours) / Median(empty));
+    std::printf("  round: beyond the fade-in %.1f ms, empty window %.1f ms\n", Median(ours) * 1e3, Median(empty) * 1e3);
+  }
+  state.counters["fade_ms"] = Median(fade) * 1e3;
+  state.counters["libraries_ms"] = Median(entered) * 1e3;
+  state.counters["empty_libraries_ms"] = Median(emptyEntered) * 1e3;
+  state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
   state.counters["songs"] = kSongs;
 }
-BENCHMARK(BM_StartToMainWindowBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// Resident memory idle after the start, against the empty window's idle as long.
+void BM_IdleMemory(benchmark::State& state) {
+  const std::string program = (SongsInstallation().folder / "program").string();
+  std::vector<double> idle, emptyIdle;
+  for (auto _ : state) {
+    const std::optional<Start> e = TimedStart("empty", kIdleSeconds);
+    const std::optional<Start> s = TimedStart("main", kIdleSeconds, program);
+    if (!e || !s) {
+      state.SkipWithError(!e ? "the empty window did not show" : "the start failed");
+      return;
+    }
+    idle.push_back(s->idleMb);
+    emptyIdle.push_back(e->idleMb);
+    RoundRatios().memory.push_back(s->idleMb / e->idleMb);
+    std::printf("  round: shown %.1f MB, idle %.1f MB; empty window shown %.1f MB, idle %.1f MB\n", s->shownMb, s->idleMb,
+                e->shownMb, e->idleMb);
+  }
+  state.counters["idle_mb"] = Median(idle);
+  state.counters["empty_idle_mb"] = Median(emptyIdle);
+  state.counters["songs"] = kSongs;
+}
+BENCHMARK(BM_IdleMemory)->Unit(benchmark::kSecond)->Iterations(kRounds);
+
+// Prints the rounds' ratios; false when their median is past the goal.
+bool WithinGoal(const char* what, std::vector<double> ratios, double goal) {
+  if (ratios.empty()) return true;
+  std::sort(ratios.begin(), ratios.end());
+  const double median = Median(ratios);
+  std::printf("%s: %.2f / %.2f / %.2f (min/median/max of %zu rounds, at most %.0f)\n", what, ratios.front(), median,
+              ratios.back(), ratios.size(), goal);
+  return median <= goal;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--start") return RunStart(argc, argv, std::stoll(argv[3]), argv[4]);
+  if (argc == 6 && std::string(argv[1]) == "--start") {
+    return RunStart(argc, argv, std::stoll(argv[3]), argv[4], static_cast<int>(std::stod(argv[5]) * 1000));
+  }
   QCoreApplication app(argc, argv);
   const int rc = tb::bench::RunBenchmarks(argc, argv);
-  if (EmptyWindowMean() > 0 && BeyondTheFadeMean() > 0) {
-    const double ratio = BeyondTheFadeMean() / EmptyWindowMean();
-    std::printf("start beyond the fade-in / empty window: %.2f (at most 3)\n", ratio);
-    if (ratio > 3) return 1;
-  }
-  return rc;
+  const bool start = WithinGoal("start beyond the fade-in / empty window", RoundRatios().start, 3);
+  const bool memory = WithinGoal("idle memory / empty window's", RoundRatios().memory, 4);
+  return start && memory ? rc : 1;
 }

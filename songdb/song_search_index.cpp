@@ -1,5 +1,7 @@
 #include "songdb/song_search_index.h"
 
+#include <malloc.h>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -187,6 +189,12 @@ bool BringUpToDate(const std::string& databasePath, const std::string& indexPath
       }
       return !stop;
     });
+    // A pass cut short by a stop saw only part of the songs: the rest would look removed, and
+    // the index would be dropped for nothing.
+    if (stop) {
+      idx->ExecuteScript("ROLLBACK");
+      return false;
+    }
     const bool anew = changed.size() + known.size() > rows / 2 + 100;
     if (anew) {
       idx->ExecuteScript("DROP TABLE SongText; DROP TABLE RowHash");
@@ -251,6 +259,9 @@ void StartLocked(IndexState& s, std::string canonicalPath) {
   s.file = *file;
   s.worker = std::thread([&s, db = s.databasePath, index = s.indexPath] {
     const bool ok = BringUpToDate(db, index, s.stop);
+    // The comparison's tables of 100,000 rows were freed into this thread's own heap, which
+    // would keep them: they go back to the system.
+    ::malloc_trim(0);
     std::lock_guard<std::mutex> lock(s.mutex);
     s.running = false;
     s.current = ok;

@@ -154,7 +154,7 @@ class VideoSongRoadTest : public SongLoadTest {
 // Picture and sound start together on the other deck and move together: pause, jumps,
 // tempo; a stop leaves the song to be loaded again by the next play.
 TEST_F(VideoSongRoadTest, PlaysPictureAndSoundAndMovesThemTogether) {
-  ASSERT_TRUE(video::VideoPlayerReady());
+  ASSERT_TRUE(video::StartWantedVideoPlayer());
   LoadFromGrid(Clip());
   EXPECT_EQ(Kind(), kVideoSong);
   EXPECT_EQ(P(), 1) << "the first video after start-up plays on player 1";
@@ -330,6 +330,7 @@ TEST_F(VideoSongRoadTest, WithoutAPictureTheSoundPlaysAndAFailedLoadRefusesTheNe
   Settings().Tbffmode = true;
   video::ShutdownVideoPlayer();
   video::VideoState().VideoPlayerReady = false;
+  video::VideoState().VideoPlayerWanted = false;
   LoadFromGrid(Clip());
   EXPECT_NE(std::find(window.notices.begin(), window.notices.end(), "Not supported file"), window.notices.end());
   EXPECT_EQ(Status(), audioctl::kPlaying) << "the sound plays";

@@ -20,8 +20,18 @@ int Flag(bool on) { return on ? -1 : 0; }
 
 bool VideoPlayerReady() { return VideoState().VideoPlayerReady; }
 
+bool StartWantedVideoPlayer() {
+  VideoModuleState& v = VideoState();
+  if (v.VideoPlayerWanted) {
+    v.VideoPlayerWanted = false;
+    if (InitVideoPlayer()) ApplyVideoDllSettings();
+  }
+  return v.VideoPlayerReady;
+}
+
 bool InitVideoPlayer() {
   bool& ready = VideoState().VideoPlayerReady;
+  VideoState().VideoPlayerWanted = false;
   try {
     ShutdownVideoPlayer();
     ready = TffPlayer().FFPlayer_Init() == 1;
@@ -106,7 +116,7 @@ void ApplyVideoDllSettings() {
 
 // Only a library that is there and started has a pipe to make or to close.
 int64_t CreateVideoFramePipe(int32_t width, int32_t height) {
-  return VideoPlayerReady() ? TffPlayer().FFPlayer_PipeCreate(width, height) : -1;
+  return StartWantedVideoPlayer() ? TffPlayer().FFPlayer_PipeCreate(width, height) : -1;
 }
 void DestroyVideoFramePipe() {
   if (VideoPlayerReady()) TffPlayer().FFPlayer_PipeDestroy();

@@ -10,6 +10,9 @@ namespace tb::video {
 // platform/video/tff_player_library.h). A library that cannot be bound raises
 // VideoLibraryMissing to the caller, except where said.
 bool VideoPlayerReady();
+// Ready, after starting the library and giving it its settings when PrepareVideoOutputs left
+// it for its first use.
+bool StartWantedVideoPlayer();
 // Shuts a ready library down, then initialises it; false, and not ready, when the library or
 // FFmpeg cannot be had (no error raised).
 bool InitVideoPlayer();

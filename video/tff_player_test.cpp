@@ -123,7 +123,9 @@ TEST_F(ModTffPlayer, RealignsThePictureToItsSound) {
   }
 }
 
-TEST_F(ModTffPlayer, InitShutsAReadyLibraryDownFirstAndSetUpPassesTheSettings) {
+// The set-up leaves the library to its first use, which starts it with the settings; a set-up
+// of a running library starts it again.
+TEST_F(ModTffPlayer, TheLibraryStartsAtItsFirstUseAndASetUpStartsARunningOneAgain) {
   Settings().Tbffmode = true;
   Settings().tffres = 640;
   Settings().RatioVideo = false;
@@ -132,12 +134,16 @@ TEST_F(ModTffPlayer, InitShutsAReadyLibraryDownFirstAndSetUpPassesTheSettings) {
   Settings().v_a_mode = false;
   VideoState().videoSoundPlayer = 1;
   PrepareVideoOutputs();
-  EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"Init()", "SetInternalResolution(640)", "SetKeepRatio(0)",
-                                                           "SetMaxFps(30)", "SetDrawQuality(2)"}));
-  EXPECT_TRUE(VideoPlayerReady());
+  EXPECT_TRUE(library_.log.calls.empty()) << "no video played yet";
+  EXPECT_FALSE(VideoPlayerReady());
   EXPECT_EQ(VideoState().videoSoundPlayer, 0);
   EXPECT_TRUE(Settings().v_a_mode);
+  EXPECT_TRUE(StartWantedVideoPlayer());
+  EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"Init()", "SetInternalResolution(640)", "SetKeepRatio(0)",
+                                                           "SetMaxFps(30)", "SetDrawQuality(2)"}));
   library_.log.calls.clear();
+  EXPECT_TRUE(StartWantedVideoPlayer());
+  EXPECT_TRUE(library_.log.calls.empty()) << "started once";
   library_.initResult = 0;  // FFmpeg missing beside the library
   PrepareVideoOutputs();
   EXPECT_EQ(library_.log.calls, (std::vector<std::string>{"Shutdown()", "Init()"}));

@@ -17,6 +17,7 @@ struct VideoModuleState {
   int64_t loadTick = 0;          // tick of the load, for the start delay; 0 none pending
   int32_t VideoSoundPositionMs = 0;  // the last read position of the video's sound
   bool VideoPlayerReady = false;     // the video library was initialised by the last InitVideoPlayer
+  bool VideoPlayerWanted = false;    // the library starts at its first use (it maps FFmpeg)
   FFPlayerSink* hwnd1 = nullptr;     // the windows the library was last given
   FFPlayerSink* hwnd2 = nullptr;
   void reset() { *this = VideoModuleState(); }

@@ -199,7 +199,7 @@ UiWait& StopWait() {
 
 }  // namespace
 
-bool LibraryEngineOn() { return Settings().Tbffmode && VideoPlayerReady(); }
+bool LibraryEngineOn() { return Settings().Tbffmode && StartWantedVideoPlayer(); }
 
 void GiveMonitorThePicture() {
   if (!LibraryEngineOn()) return;

@@ -42,7 +42,7 @@ class QTextEdit;
 
 namespace tb {
 namespace browser {
-class WebView;
+class WebPage;
 }
 namespace audioctl {
 class AudioControlEvents;
@@ -582,7 +582,7 @@ class Mainw : public QWidget,
   // The embedded browser once the first web page is shown, a plain panel until then
   // (app/mainw/mainw_web_video.cpp).
   QWidget* WebBrowser1 = nullptr;
-  browser::WebView* WebPage();
+  browser::WebPage* WebPage();
   // video::WebVideoHost.
   void Navigate(const std::string& url) override;
   void ExecScript(const std::string& code) override;
@@ -957,7 +957,8 @@ class Mainw : public QWidget,
   bool OverlayRealignPending = false;
 
  private:
-  browser::WebView* webPage_ = nullptr;
+  browser::WebPage* webPage_ = nullptr;
+  std::string webPageError_;  // why the browser's library could not be loaded
   QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();

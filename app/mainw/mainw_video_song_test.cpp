@@ -91,7 +91,7 @@ class VideoSongWindows : public SongRoadTest {
 
 // Both pictures hold the clip's frame at one second, ffmpeg's own, while it is paused there.
 TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
-  ASSERT_TRUE(video::VideoPlayerReady());
+  ASSERT_TRUE(video::StartWantedVideoPlayer());
   const std::string clip =
       tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
   KarMonitor& k = OpenMonitor(320, 240);
@@ -125,7 +125,7 @@ TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
 // A MIDI song's background video: the main picture and the monitor's hold the clip's frame
 // at one second, ffmpeg's own, while the song's own sound is left alone.
 TEST_F(VideoSongWindows, AMidiSongShowsItsBackgroundVideo) {
-  ASSERT_TRUE(video::VideoPlayerReady());
+  ASSERT_TRUE(video::StartWantedVideoPlayer());
   FileBuilder b;
   b.Track().Tempo(0, 500000).Meta(0, 0x05, "Sing").Meta(480, 0x05, " along");
   for (int i = 0; i < 4; ++i) b.Add(240 + i * 480, 0x90, 60 + i, 100).Add(480 + i * 480, 0x80, 60 + i, 0);
@@ -178,7 +178,7 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
 // A monitor opened while a video song plays shows its picture at once; the start shows the
 // tablet button and disables recording.
 TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
-  ASSERT_TRUE(video::VideoPlayerReady());
+  ASSERT_TRUE(video::StartWantedVideoPlayer());
   Settings().TabletPosMode = 0;
   // The monitor has its size from an earlier opening: a paused video draws only at the opening.
   OpenMonitor(320, 240);

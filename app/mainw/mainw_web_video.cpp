@@ -10,7 +10,7 @@
 #include "controls/kaw_button.h"
 #include "controls/window_helpers.h"
 #include "midi/midi_events.h"
-#include "platform/browser/web_view.h"
+#include "platform/browser/web_page.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/view/list_imports.h"
@@ -21,31 +21,36 @@
 
 namespace tb {
 
-browser::WebView* Mainw::WebPage() {
+browser::WebPage* Mainw::WebPage() {
   if (webPage_ || !browser::WebEngineCanRun()) return webPage_;
-  webPage_ = new browser::WebView(FrameYoutube, [](const std::string& url) { OpenUrl(url); });
-  webPage_->setGeometry(WebBrowser1->geometry());
+  webPage_ = browser::CreateWebPage(FrameYoutube, [](const std::string& url) { OpenUrl(url); }, &webPageError_);
+  if (!webPage_) return nullptr;
+  QWidget* page = webPage_->Widget();
+  page->setGeometry(WebBrowser1->geometry());
   webPage_->onTitle = video::OnWebTitle;
   webPage_->onScriptResult = video::OnWebScriptResult;
   delete WebBrowser1;
-  WebBrowser1 = webPage_;
-  webPage_->show();
+  WebBrowser1 = page;
+  page->show();
   CmdImport->raise();
   return webPage_;
 }
 
 void Mainw::Navigate(const std::string& url) {
-  if (browser::WebView* page = WebPage()) {
+  if (browser::WebPage* page = WebPage()) {
     page->Navigate(url);
     return;
   }
   // Chromium refuses to run as root with its sandbox, and the program never turns it off.
   if (!webVideoOffNotice_) {
-    webVideoOffNotice_ = new QLabel(
-        QTx("web_video_sandbox", "Web videos need QTWEBENGINE_DISABLE_SANDBOX=1 when the program runs as root."), WebBrowser1);
+    webVideoOffNotice_ = new QLabel(WebBrowser1);
     webVideoOffNotice_->setGeometry(20, 20, 900, 24);
     webVideoOffNotice_->setStyleSheet(QStringLiteral("color: white"));
   }
+  webVideoOffNotice_->setText(
+      browser::WebEngineCanRun()
+          ? QString::fromStdString(webPageError_)
+          : QTx("web_video_sandbox", "Web videos need QTWEBENGINE_DISABLE_SANDBOX=1 when the program runs as root."));
   webVideoOffNotice_->show();
 }
 

@@ -1,7 +1,7 @@
 #include "platform/audioctl/audio_control.h"
 
 #include <unistd.h>
-#include <fluidsynth.h>
+#include "platform/synth/fluid_library.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +39,8 @@ os::TemporaryFile MakePrivateFolder() {
 int LatencyFrames(int32_t ms) { return int(int64_t(std::max(1, ms)) * audio::kEngineRate / 1000); }
 
 bool IsSoundFontFile(const std::string& path) {
-  return path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && fluid_is_soundfont(path.c_str());
+  return path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && synth::BoundFluid() &&
+         synth::Fluid().fluid_is_soundfont(path.c_str());
 }
 
 }  // namespace

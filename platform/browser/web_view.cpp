@@ -1,11 +1,7 @@
 #include "platform/browser/web_view.h"
 
-#include <unistd.h>
-
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace tb::browser {
@@ -57,10 +53,10 @@ void WebView::ExecScript(const std::string& code) {
   });
 }
 
-bool WebEngineCanRun() {
-  if (::geteuid() != 0) return true;
-  const char* off = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
-  return off && std::strcmp(off, "1") == 0;
-}
-
 }  // namespace tb::browser
+
+// The library's one entry, found by name at the first page (web_page.cpp).
+extern "C" __attribute__((visibility("default"))) tb::browser::WebPage* TbBrowserCreatePage(
+    QWidget* parent, std::function<void(const std::string&)>* openExternal) {
+  return new tb::browser::WebView(parent, std::move(*openExternal));
+}

@@ -3,26 +3,21 @@
 #include <functional>
 #include <string>
 
+#include "platform/browser/web_page.h"
+
 namespace tb::browser {
 
 // The embedded browser: a Qt WebEngine view that stays on local pages. A link clicked in it
 // goes, http or https only, to the system browser (openExternal); every other navigation
-// away from a local page is refused. Its title reaches onTitle and a script's result
-// onScriptResult, on the UI thread.
-class WebView : public QWebEngineView {
+// away from a local page is refused. Built into the browser library (web_page.h).
+class WebView : public QWebEngineView, public WebPage {
   Q_OBJECT
  public:
   explicit WebView(QWidget* parent, std::function<void(const std::string&)> openExternal);
 
-  void Navigate(const std::string& url);
-  void ExecScript(const std::string& code);
-
-  std::function<void(const std::string&)> onTitle;
-  std::function<void(const std::string&)> onScriptResult;
+  QWidget* Widget() override { return this; }
+  void Navigate(const std::string& url) override;
+  void ExecScript(const std::string& code) override;
 };
-
-// Qt WebEngine's Chromium refuses to start as root with its sandbox on: the program never
-// turns it off itself, it asks for QTWEBENGINE_DISABLE_SANDBOX=1. False when it cannot run.
-bool WebEngineCanRun();
 
 }  // namespace tb::browser

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,24 @@ TEST_F(WebViewTest, ALinkGoesToTheSystemBrowserAndTheViewStaysLocal) {
   ASSERT_TRUE(WaitForTitle("still here"));
   EXPECT_EQ(view.url().toString().toStdString(), server.Url("/player.html"));
   EXPECT_EQ(opened.size(), 1u) << "only a clicked link leaves";
+}
+
+// The windows make their page through the library's loader: the same view, found by its entry.
+TEST_F(WebViewTest, APageMadeThroughTheLoaderIsTheLocalView) {
+  std::string error;
+  WebPage* page = CreateWebPage(nullptr, [this](const std::string& url) { opened.push_back(url); }, &error);
+  ASSERT_NE(page, nullptr) << error;
+  std::unique_ptr<QWidget> widget(page->Widget());
+  ASSERT_NE(dynamic_cast<WebView*>(widget.get()), nullptr);
+  std::vector<std::string> pageTitles;
+  page->onTitle = [&](const std::string& t) { pageTitles.push_back(t); };
+  widget->resize(400, 300);
+  widget->show();
+  page->Navigate(server.Url("/player.html"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !pageTitles.empty() && pageTitles.back() == "ytb_redy|120"; }, 30000));
+  page->ExecScript("document.getElementById('out').click()");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 30000));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/watch?v=abc"});
 }
 
 }  // namespace

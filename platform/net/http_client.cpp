@@ -1,11 +1,16 @@
 #include "platform/net/http_client.h"
 
+// The calls go through the library bound at the first transfer: no type-checking macros.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "platform/os/shared_library.h"
 
 namespace tb::net {
 
@@ -13,10 +18,37 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl comes with its TLS, LDAP, SSH and Kerberos libraries, some twenty: it is mapped at
+// the first transfer, not at every start.
+#define TB_CURL_FUNCTIONS(X)                                                                      \
+  X(easy_cleanup) X(easy_getinfo) X(easy_init) X(easy_reset) X(easy_setopt) X(easy_strerror) X(free) \
+  X(global_init) X(mime_addpart) X(mime_data) X(mime_filedata) X(mime_free) X(mime_init) X(mime_name) \
+  X(multi_add_handle) X(multi_cleanup) X(multi_info_read) X(multi_init) X(multi_perform) X(multi_poll) \
+  X(multi_remove_handle) X(slist_append) X(slist_free_all) X(url) X(url_cleanup) X(url_get) X(url_set)
+struct CurlLibrary {
+#define TB_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+  TB_CURL_FUNCTIONS(TB_CURL_MEMBER)
+#undef TB_CURL_MEMBER
+  std::string error;  // why it cannot be had; empty once bound
+};
+
+// Bound once, on whichever thread transfers first; nothing when libcurl cannot be had.
+const CurlLibrary* BoundCurl() {
+  static const CurlLibrary bound = [] {
+    CurlLibrary c;
+    static os::SharedLibrary library("libcurl.so.4");
+#define TB_CURL_FIND(name) \
+  if (c.error.empty() && !library.Find(c.name, "curl_" #name)) c.error = library.Error();
+    TB_CURL_FUNCTIONS(TB_CURL_FIND)
+#undef TB_CURL_FIND
+    if (c.error.empty()) c.global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+  }();
+  return bound.error.empty() ? &bound : nullptr;
 }
+
+// Only where a handle exists, which BoundCurl made.
+const CurlLibrary& Lib() { return *BoundCurl(); }
 
 bool Is2xx(long status) { return status >= 200 && status < 300; }
 
@@ -43,7 +75,7 @@ struct Transfer {
 
 int64_t AnnouncedLength(CURL* easy) {
   curl_off_t len = -1;
-  if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) != CURLE_OK) return -1;
+  if (Lib().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) != CURLE_OK) return -1;
   return len < 0 ? -1 : static_cast<int64_t>(len);
 }
 
@@ -54,7 +86,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   if (!t->started) {
     t->started = true;
     long status = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    Lib().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     if (!Is2xx(status)) {
       t->badStatus = true;
       return 0;
@@ -99,7 +131,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
   }
   long status = 0;
-  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  Lib().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
   if (!Is2xx(status)) return n;  // a redirect, an interim answer, or a failure seen later
   t->headersSeen = true;
   if (!t->request->onHeaders(status, AnnouncedLength(t->easy))) {
@@ -138,14 +170,14 @@ struct Session::Impl {
 };
 
 Session::Session() : impl_(std::make_unique<Impl>()) {
-  GlobalInit();
-  impl_->easy = curl_easy_init();
-  impl_->multi = curl_multi_init();
+  if (!BoundCurl()) return;  // every transfer then says it cannot start
+  impl_->easy = Lib().easy_init();
+  impl_->multi = Lib().multi_init();
 }
 
 Session::~Session() {
-  if (impl_->easy) curl_easy_cleanup(impl_->easy);
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (impl_->easy) Lib().easy_cleanup(impl_->easy);
+  if (impl_->multi) Lib().multi_cleanup(impl_->multi);
 }
 
 Response Session::Impl::Run(const Request& request, std::string* memory, FILE* file) {
@@ -154,7 +186,7 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
     r.error = "cannot start a transfer";
     return r;
   }
-  curl_easy_reset(easy);  // keeps the live connections and the DNS cache
+  Lib().easy_reset(easy);  // keeps the live connections and the DNS cache
 
   Transfer t;
   t.request = &request;
@@ -163,85 +195,85 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
   t.file = file;
   char errbuf[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+  Lib().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  Lib().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Lib().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Lib().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Lib().easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  Lib().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Lib().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  Lib().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Lib().easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
   if (request.connectTimeoutMs > 0) {
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    Lib().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
   }
-  if (request.totalTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+  if (request.totalTimeoutMs > 0) Lib().easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
   if (request.lowSpeedBytesPerSec > 0 && request.lowSpeedSeconds > 0) {
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSec);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+    Lib().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSec);
+    Lib().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
   }
   // An announced length past the limit is refused before any of the body comes.
   if (request.maxBodyBytes > 0) {
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    Lib().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
   }
   if (!request.userAgent.empty()) {
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+    Lib().easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
   }
   curl_slist* headers = nullptr;
-  for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
-  if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  for (const std::string& h : request.headers) headers = Lib().slist_append(headers, h.c_str());
+  if (headers) Lib().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
   curl_mime* mime = nullptr;
   if (!request.form.empty()) {
-    mime = curl_mime_init(easy);
+    mime = Lib().mime_init(easy);
     for (const Request::FormPart& part : request.form) {
-      curl_mimepart* p = curl_mime_addpart(mime);
-      curl_mime_name(p, part.name.c_str());
+      curl_mimepart* p = Lib().mime_addpart(mime);
+      Lib().mime_name(p, part.name.c_str());
       // The file is read as the request goes out, never whole into memory.
       if (!part.filePath.empty()) {
-        curl_mime_filedata(p, part.filePath.c_str());
+        Lib().mime_filedata(p, part.filePath.c_str());
       } else {
-        curl_mime_data(p, part.value.data(), part.value.size());
+        Lib().mime_data(p, part.value.data(), part.value.size());
       }
     }
-    curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+    Lib().easy_setopt(easy, CURLOPT_MIMEPOST, mime);
   } else if (request.method == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    Lib().easy_setopt(easy, CURLOPT_POST, 1L);
+    Lib().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    Lib().easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
   } else if (request.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    Lib().easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else if (request.method != "GET") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    Lib().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (!request.body.empty()) {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+      Lib().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      Lib().easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
     }
   }
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+  Lib().easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  Lib().easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  Lib().easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  Lib().easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  Lib().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  Lib().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  Lib().easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
 
   CURLcode result = CURLE_OK;
   bool stalled = false;
-  curl_multi_add_handle(multi, easy);
+  Lib().multi_add_handle(multi, easy);
   const auto pumpEvery = std::chrono::milliseconds(request.pumpIntervalMs > 0 ? request.pumpIntervalMs : 20);
   auto lastPump = Clock::now();
   t.lastActivity = Clock::now();
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (Lib().multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = Lib().multi_info_read(multi, &left)) {
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
       }
       break;
@@ -261,16 +293,16 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
       lastPump = Clock::now();
       continue;  // the pump may have asked to stop: look again before waiting
     }
-    curl_multi_poll(multi, nullptr, 0, static_cast<int>(pumpEvery.count()), nullptr);
+    Lib().multi_poll(multi, nullptr, 0, static_cast<int>(pumpEvery.count()), nullptr);
   }
-  curl_multi_remove_handle(multi, easy);
-  curl_slist_free_all(headers);
-  curl_mime_free(mime);
+  Lib().multi_remove_handle(multi, easy);
+  Lib().slist_free_all(headers);
+  Lib().mime_free(mime);
 
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+  Lib().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
   r.contentLength = AnnouncedLength(easy);
   r.received = t.received;
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+  Lib().easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
 
   if (t.stopped) {
     r.stopped = true;
@@ -286,7 +318,7 @@ Response Session::Impl::Run(const Request& request, std::string* memory, FILE* f
   } else if (request.headersOnly && (t.headersDone || result == CURLE_OK)) {
     r.ok = true;
   } else if (result != CURLE_OK) {
-    r.error = errbuf[0] ? errbuf : curl_easy_strerror(result);
+    r.error = errbuf[0] ? errbuf : Lib().easy_strerror(result);
   } else {
     r.ok = true;
   }
@@ -321,21 +353,22 @@ Response Session::PerformToFile(const Request& request, const std::string& path)
 }
 
 bool SecureOrLoopback(const std::string& url) {
-  CURLU* u = curl_url();
+  if (!BoundCurl()) return false;
+  CURLU* u = Lib().url();
   char* scheme = nullptr;
   char* host = nullptr;
   bool allowed = false;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+  if (Lib().url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      Lib().url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      Lib().url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
     const std::string s(scheme), h(host);
     const bool dotted = h.find_first_not_of("0123456789.") == std::string::npos;
     const bool loopback = h == "localhost" || h == "[::1]" || (dotted && h.rfind("127.", 0) == 0);
     allowed = s == "https" || (s == "http" && loopback);
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
+  Lib().free(scheme);
+  Lib().free(host);
+  Lib().url_cleanup(u);
   return allowed;
 }
 

@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
-#include <fluidsynth.h>
+#include "platform/synth/fluid_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,41 +60,42 @@ FluidRenderer::~FluidRenderer() { Stop(); }
 bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate,
                           bool doubledRate) {
   Stop();
+  if (!BoundFluid()) return false;
   // FluidSynth's messages would only clutter the terminal; failures are seen by their results.
   for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-    fluid_set_log_function(level, &QuietLog, nullptr);
+    Fluid().fluid_set_log_function(level, &QuietLog, nullptr);
   rate_ = sampleRate;
   LoadOnOneThread();
-  settings_ = new_fluid_settings();
+  settings_ = Fluid().new_fluid_settings();
   double lowest = 0, highest = 0;
-  fluid_settings_getnum_range(settings_, "synth.sample-rate", &lowest, &highest);
+  Fluid().fluid_settings_getnum_range(settings_, "synth.sample-rate", &lowest, &highest);
   oversample_ = doubledRate && 2.0 * sampleRate <= highest ? 2 : 1;
-  fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate) * oversample_);
-  fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
-  fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
-  fluid_settings_setint(settings_, "synth.effects-groups", 1);
+  Fluid().fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate) * oversample_);
+  Fluid().fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
+  Fluid().fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
+  Fluid().fluid_settings_setint(settings_, "synth.effects-groups", 1);
   // Only the audio callback calls into the synth once it runs: no locks inside FluidSynth.
-  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+  Fluid().fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   // The voices are all allocated here, so a later polyphony change never allocates.
-  fluid_settings_setint(settings_, "synth.polyphony", 256);
-  fluid_settings_setnum(settings_, "synth.gain", 0.6);
-  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-  synth_ = new_fluid_synth(settings_);
+  Fluid().fluid_settings_setint(settings_, "synth.polyphony", 256);
+  Fluid().fluid_settings_setnum(settings_, "synth.gain", 0.6);
+  Fluid().fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  synth_ = Fluid().new_fluid_synth(settings_);
   if (!synth_) {
     Stop();
     return false;
   }
   int loaded = 0;
   for (const auto& path : soundFonts) {
-    if (path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && fluid_is_soundfont(path.c_str()) &&
-        fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
+    if (path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && Fluid().fluid_is_soundfont(path.c_str()) &&
+        Fluid().fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
       ++loaded;
   }
-  if (loaded == 0 && fluid_synth_sfload(synth_, kDefaultSoundFont, 1) == FLUID_FAILED) {
+  if (loaded == 0 && Fluid().fluid_synth_sfload(synth_, kDefaultSoundFont, 1) == FLUID_FAILED) {
     Stop();
     return false;
   }
-  fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, 256));
+  Fluid().fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, 256));
   tuneCents_ = 0;
   ResetDrumKeys();
   // A start is a fresh engine: our own processing goes back to neutral as well.
@@ -125,8 +126,8 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
 }
 
 void FluidRenderer::Stop() {
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
+  if (synth_) Fluid().delete_fluid_synth(synth_);
+  if (settings_) Fluid().delete_fluid_settings(settings_);
   synth_ = nullptr;
   settings_ = nullptr;
 }
@@ -239,16 +240,16 @@ void FluidRenderer::Apply(const Command& c) noexcept {
       const int d1 = c.size > 1 ? c.bytes[1] & 0x7F : 0;
       const int d2 = c.size > 2 ? c.bytes[2] & 0x7F : 0;
       switch (c.bytes[0] & 0xF0) {
-        case 0x80: fluid_synth_noteoff(synth_, ch, d1); break;
+        case 0x80: Fluid().fluid_synth_noteoff(synth_, ch, d1); break;
         case 0x90:
-          fluid_synth_noteon(synth_, ch, d1, d2);
+          Fluid().fluid_synth_noteon(synth_, ch, d1, d2);
           if (d2 > 0 && drumChannel_[ch] && drumKeys_[ch][d1].edited) StartDrumNote(ch, d1, d2);
           break;
-        case 0xA0: fluid_synth_key_pressure(synth_, ch, d1, d2); break;
+        case 0xA0: Fluid().fluid_synth_key_pressure(synth_, ch, d1, d2); break;
         case 0xB0: ControlChange(ch, d1, d2); break;
-        case 0xC0: fluid_synth_program_change(synth_, ch, d1); break;
-        case 0xD0: fluid_synth_channel_pressure(synth_, ch, d1); break;
-        case 0xE0: fluid_synth_pitch_bend(synth_, ch, d1 | d2 << 7); break;
+        case 0xC0: Fluid().fluid_synth_program_change(synth_, ch, d1); break;
+        case 0xD0: Fluid().fluid_synth_channel_pressure(synth_, ch, d1); break;
+        case 0xE0: Fluid().fluid_synth_pitch_bend(synth_, ch, d1 | d2 << 7); break;
       }
       break;
     }
@@ -257,31 +258,31 @@ void FluidRenderer::Apply(const Command& c) noexcept {
       int end = c.size - 1;
       while (end > 0 && c.bytes[end] != 0xF7) --end;
       if (end < 2) break;
-      fluid_synth_sysex(synth_, reinterpret_cast<const char*>(c.bytes + 1), end - 1, nullptr, nullptr,
+      Fluid().fluid_synth_sysex(synth_, reinterpret_cast<const char*>(c.bytes + 1), end - 1, nullptr, nullptr,
                         nullptr, 0);
       // A reset puts the channels back to their defaults: the fine tuning stays ours.
-      for (int ch = 0; ch < kBuses; ++ch) fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
+      for (int ch = 0; ch < kBuses; ++ch) Fluid().fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
       for (auto& keys : drumKeys_) keys.fill(DrumKey{});
       break;
     }
     case kReverb:
-      fluid_synth_set_reverb_group_level(synth_, -1, std::clamp(c.values[0], 0.0, 1.0));
-      fluid_synth_set_reverb_group_roomsize(synth_, -1, std::clamp(c.values[1], 0.0, 1.0));
-      fluid_synth_set_reverb_group_damp(synth_, -1, std::clamp(c.values[2], 0.0, 1.0));
-      fluid_synth_set_reverb_group_width(synth_, -1, std::clamp(c.values[3], 0.0, 100.0));
+      Fluid().fluid_synth_set_reverb_group_level(synth_, -1, std::clamp(c.values[0], 0.0, 1.0));
+      Fluid().fluid_synth_set_reverb_group_roomsize(synth_, -1, std::clamp(c.values[1], 0.0, 1.0));
+      Fluid().fluid_synth_set_reverb_group_damp(synth_, -1, std::clamp(c.values[2], 0.0, 1.0));
+      Fluid().fluid_synth_set_reverb_group_width(synth_, -1, std::clamp(c.values[3], 0.0, 100.0));
       break;
-    case kChorus: fluid_synth_set_chorus_group_level(synth_, -1, std::clamp(c.values[0], 0.0, 10.0)); break;
-    case kPoly: fluid_synth_set_polyphony(synth_, int(c.values[0])); break;
+    case kChorus: Fluid().fluid_synth_set_chorus_group_level(synth_, -1, std::clamp(c.values[0], 0.0, 10.0)); break;
+    case kPoly: Fluid().fluid_synth_set_polyphony(synth_, int(c.values[0])); break;
     case kTune:
       tuneCents_ = int(c.values[0]);
-      for (int ch = 0; ch < kBuses; ++ch) fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
+      for (int ch = 0; ch < kBuses; ++ch) Fluid().fluid_synth_set_gen(synth_, ch, GEN_FINETUNE, float(tuneCents_));
       break;
     case kDrum:
       drumChannel_[size_t(c.values[0])] = c.values[1] != 0;
-      fluid_synth_set_channel_type(synth_, int(c.values[0]),
+      Fluid().fluid_synth_set_channel_type(synth_, int(c.values[0]),
                                    c.values[1] != 0 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-      if (c.values[1] != 0) fluid_synth_bank_select(synth_, int(c.values[0]), 128);
-      fluid_synth_program_change(synth_, int(c.values[0]), 0);
+      if (c.values[1] != 0) Fluid().fluid_synth_bank_select(synth_, int(c.values[0]), 128);
+      Fluid().fluid_synth_program_change(synth_, int(c.values[0]), 0);
       break;
   }
   applied_.fetch_add(1, std::memory_order_relaxed);
@@ -322,18 +323,18 @@ void FluidRenderer::ControlChange(int ch, int cc, int value) noexcept {
     }
     default: break;
   }
-  fluid_synth_cc(synth_, ch, cc, value);
+  Fluid().fluid_synth_cc(synth_, ch, cc, value);
 }
 
 void FluidRenderer::StartDrumNote(int ch, int key, int) noexcept {
   // The voices this note-on started: the newest ones of that channel and key.
   constexpr int kMaxVoices = 256;
   fluid_voice_t* voices[kMaxVoices + 1] = {};
-  fluid_synth_get_voicelist(synth_, voices, kMaxVoices, -1);
+  Fluid().fluid_synth_get_voicelist(synth_, voices, kMaxVoices, -1);
   unsigned newest = 0;
   for (int i = 0; voices[i]; ++i)
-    if (fluid_voice_get_channel(voices[i]) == ch && fluid_voice_get_key(voices[i]) == key)
-      newest = std::max(newest, fluid_voice_get_id(voices[i]));
+    if (Fluid().fluid_voice_get_channel(voices[i]) == ch && Fluid().fluid_voice_get_key(voices[i]) == key)
+      newest = std::max(newest, Fluid().fluid_voice_get_id(voices[i]));
   const DrumKey& k = drumKeys_[ch][key];
   const std::pair<int, float> offsets[] = {
       {GEN_COARSETUNE, float(k.tune - 64)},                 // semitones
@@ -345,14 +346,14 @@ void FluidRenderer::StartDrumNote(int ch, int key, int) noexcept {
   };
   for (int i = 0; voices[i]; ++i) {
     fluid_voice_t* v = voices[i];
-    if (fluid_voice_get_channel(v) != ch || fluid_voice_get_key(v) != key || fluid_voice_get_id(v) != newest) continue;
+    if (Fluid().fluid_voice_get_channel(v) != ch || Fluid().fluid_voice_get_key(v) != key || Fluid().fluid_voice_get_id(v) != newest) continue;
     for (const auto& [gen, offset] : offsets)
-      if (offset != 0) fluid_voice_gen_incr(v, gen, offset);
+      if (offset != 0) Fluid().fluid_voice_gen_incr(v, gen, offset);
   }
   // A started voice takes a changed generator only when it is updated, which FluidSynth does
   // for the channel's own generators: setting them to what they are moves nothing but these.
   for (const auto& [gen, offset] : offsets)
-    if (offset != 0) fluid_synth_set_gen(synth_, ch, gen, fluid_synth_get_gen(synth_, ch, gen));
+    if (offset != 0) Fluid().fluid_synth_set_gen(synth_, ch, gen, Fluid().fluid_synth_get_gen(synth_, ch, gen));
 }
 
 void FluidRenderer::ProcessBus(int bus, float* l, float* r, int frames, int rate) noexcept {
@@ -409,7 +410,7 @@ void FluidRenderer::RenderSynth(int from, int to, float* const* outs, float* con
   float* f[4];
   for (int i = 0; i < kBuses * 2; ++i) o[i] = outs[i] + from;
   for (int i = 0; i < 4; ++i) f[i] = fx[i] + from;
-  fluid_synth_process(synth_, to - from, 4, f, kBuses * 2, o);
+  Fluid().fluid_synth_process(synth_, to - from, 4, f, kBuses * 2, o);
   synthFrames_ += uint64_t(to - from);
 }
 

@@ -1,38 +1,39 @@
 #include "platform/synth/soundfont_presets.h"
 
-#include <fluidsynth.h>
+#include "platform/synth/fluid_library.h"
 
 namespace tb::synth {
 
 PresetNames ReadSoundFontPresets(const std::string& path) {
   PresetNames names;
-  fluid_settings_t* settings = new_fluid_settings();
+  if (!BoundFluid()) return names;
+  fluid_settings_t* settings = Fluid().new_fluid_settings();
   if (!settings) return names;
   // Only the preset headers are wanted: the samples stay on disk, and a synth that never
   // plays needs no voices, effects or mixing channels to be made for it.
-  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(settings, "synth.polyphony", 1);
-  fluid_settings_setint(settings, "synth.midi-channels", 16);
-  fluid_settings_setint(settings, "synth.audio-groups", 1);
-  fluid_settings_setint(settings, "synth.effects-groups", 1);
-  fluid_settings_setint(settings, "synth.reverb.active", 0);
-  fluid_settings_setint(settings, "synth.chorus.active", 0);
-  fluid_synth_t* synth = new_fluid_synth(settings);
+  Fluid().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  Fluid().fluid_settings_setint(settings, "synth.polyphony", 1);
+  Fluid().fluid_settings_setint(settings, "synth.midi-channels", 16);
+  Fluid().fluid_settings_setint(settings, "synth.audio-groups", 1);
+  Fluid().fluid_settings_setint(settings, "synth.effects-groups", 1);
+  Fluid().fluid_settings_setint(settings, "synth.reverb.active", 0);
+  Fluid().fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_synth_t* synth = Fluid().new_fluid_synth(settings);
   if (synth) {
     // The whole file is read once; the names are all that is kept of it.
-    const int id = fluid_synth_sfload(synth, path.c_str(), 0);
+    const int id = Fluid().fluid_synth_sfload(synth, path.c_str(), 0);
     if (id != FLUID_FAILED) {
-      if (fluid_sfont_t* sf = fluid_synth_get_sfont_by_id(synth, id)) {
-        fluid_sfont_iteration_start(sf);
-        while (fluid_preset_t* p = fluid_sfont_iteration_next(sf)) {
-          const char* name = fluid_preset_get_name(p);
-          names[{fluid_preset_get_banknum(p), fluid_preset_get_num(p)}] = name ? name : "";
+      if (fluid_sfont_t* sf = Fluid().fluid_synth_get_sfont_by_id(synth, id)) {
+        Fluid().fluid_sfont_iteration_start(sf);
+        while (fluid_preset_t* p = Fluid().fluid_sfont_iteration_next(sf)) {
+          const char* name = Fluid().fluid_preset_get_name(p);
+          names[{Fluid().fluid_preset_get_banknum(p), Fluid().fluid_preset_get_num(p)}] = name ? name : "";
         }
       }
     }
-    delete_fluid_synth(synth);
+    Fluid().delete_fluid_synth(synth);
   }
-  delete_fluid_settings(settings);
+  Fluid().delete_fluid_settings(settings);
   return names;
 }
 
