@@ -4,7 +4,9 @@
 
 namespace tb::synth {
 
-PresetNames ReadSoundFontPresets(const std::string& path) {
+namespace {
+
+PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
   PresetNames names;
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return names;
@@ -20,8 +22,9 @@ PresetNames ReadSoundFontPresets(const std::string& path) {
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (synth) {
     // The whole file is read once; the names are all that is kept of it.
-    const int id = fluid_synth_sfload(synth, path.c_str(), 0);
-    if (id != FLUID_FAILED) {
+    AddMemoryLoader(synth);
+    const int id = bytes ? LoadSoundFontBytes(synth, *bytes, 0) : fluid_synth_sfload(synth, path.c_str(), 0);
+    if (id >= 0) {
       if (fluid_sfont_t* sf = fluid_synth_get_sfont_by_id(synth, id)) {
         fluid_sfont_iteration_start(sf);
         while (fluid_preset_t* p = fluid_sfont_iteration_next(sf)) {
@@ -35,5 +38,11 @@ PresetNames ReadSoundFontPresets(const std::string& path) {
   delete_fluid_settings(settings);
   return names;
 }
+
+}  // namespace
+
+PresetNames ReadSoundFontPresets(const std::string& path) { return ReadPresets(path, nullptr); }
+
+PresetNames ReadSoundFontPresets(const SoundFontBytes& bytes) { return bytes ? ReadPresets({}, bytes) : PresetNames{}; }
 
 }  // namespace tb::synth
