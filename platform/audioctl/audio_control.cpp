@@ -120,6 +120,9 @@ int32_t SoundFontSynth::LoadBank(const std::string& path, const std::string& pas
                                  int32_t) {
   SoundBankPackage package = ReadSoundBankPackage(path, password, member);
   if (!package.soundFont) return 0;
+  // Banks packed from one SoundFont share its bytes, and a player loads them once.
+  for (const auto& [handle, bank] : banks_)
+    if (bank.source.bytes && *bank.source.bytes == *package.soundFont) package.soundFont = bank.source.bytes;
   const int32_t h = nextHandle_++;
   banks_[h] = Bank{{path, std::move(package.soundFont)}, package.version.empty() ? "1" : package.version, nullptr};
   return h;
