@@ -20,8 +20,9 @@ std::mutex& RegistryMutex() {
   static std::mutex m;
   return m;
 }
-std::set<const std::string*>& Registry() {
-  static std::set<const std::string*> live;
+// One entry per load running: two threads may load the same bytes at once.
+std::multiset<const std::string*>& Registry() {
+  static std::multiset<const std::string*> live;
   return live;
 }
 
@@ -88,7 +89,7 @@ int LoadSoundFontBytes(fluid_synth_t* synth, const std::string& bytes, int reset
   }
   const int id = fluid_synth_sfload(synth, name, resetPresets);
   std::lock_guard lock(RegistryMutex());
-  Registry().erase(&bytes);
+  Registry().erase(Registry().find(&bytes));
   return id == FLUID_FAILED ? -1 : id;
 }
 
