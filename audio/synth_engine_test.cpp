@@ -8,16 +8,19 @@
 #include "audio/audio_test_fixture.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_messages.h"
+#include "core/named_paths.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/seek_chase.h"
+#include "platform/os/special_folders.h"
 #include "platform/synth/synth_midi_output.h"
 #include "platform/synth/tse_library.h"
 #include "platform/synth/fluid_renderer.h"
 #include "settings/derived_settings.h"
 #include "settings/program_settings.h"
 #include "settings/test_defaults.h"
+#include "testing/temp_folder.h"
 #include "testing/wait_until.h"
 
 namespace tb {
@@ -282,6 +285,50 @@ TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
   SetViz3od(nullptr);
   control.CloseAll();
   synth::SetTseStream(nullptr);
+  testing::UseDefaultSettings();
+}
+
+// The banks as the build packs them (scripts/make-sound-banks), beside the program and in the
+// USER folder, open with the bank password of the settings: every handle is a bank, and the
+// extra pack's version is its package's.
+TEST(SynthEngineLive, OpensTheBanksTheScriptPacks) {
+  testing::UseDefaultSettings();
+  testing::TempFolder folder;
+  const std::string script = std::string(TB_SOURCE_DIR) + "/scripts/make-sound-banks";
+  ASSERT_EQ(std::system((script + " '" + folder.Path("program") + "' >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((script + " --version 1.10 '" + folder.Path("USER") + "' H_dataNimbus >/dev/null").c_str()), 0);
+  const std::string savedProgram = os::ProgramFolder();
+  const std::string savedUser = Paths().UserFolderPath;
+  os::SetProgramFolder(folder.Path("program"));
+  Paths().UserFolderPath = folder.Path("USER");
+  AudioRun().ExtraPackInstalled = true;
+  testing::FakeDialogs dialogs;
+  SetDialogBoxView(&dialogs);
+  audio::AudioStream stream;
+  synth::SetTseStream(&stream);
+  audioctl::AudioControl control(&stream);
+  control.ForceNullOutput(true);
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  SetViz3od(&control);
+  std::string path;
+  StartSynthEngines(path, 0);
+  for (int32_t handle : SynthEngine().SoundBankHandles) EXPECT_NE(handle, 0);
+  EXPECT_EQ(SynthEngine().ExtraPackVersion, "1.10");
+  EXPECT_FALSE(Settings().nimbusoff);
+  // A pack that does not open with the password is told and switched off.
+  Settings().SoundBankPassword = "another";
+  StartSynthEngines(path, 0);
+  EXPECT_EQ(SynthEngine().SoundBankHandles[0], 0);
+  EXPECT_TRUE(Settings().nimbusoff);
+  EXPECT_EQ(dialogs.texts.size(), 1u);
+  StopSynthEngine();
+  SetDialogBoxView(nullptr);
+  SetViz3od(nullptr);
+  control.CloseAll();
+  synth::SetTseStream(nullptr);
+  os::SetProgramFolder(savedProgram);
+  Paths().UserFolderPath = savedUser;
+  AudioRun().ExtraPackInstalled = false;
   testing::UseDefaultSettings();
 }
 

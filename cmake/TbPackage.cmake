@@ -18,6 +18,7 @@ file(CREATE_LINK ${to_program}/TamboroM_Synth ${links}/tamboro-pro SYMBOLIC)
 file(WRITE ${links}/installed
      "Installed: the program keeps the files it writes in the user's data folder.\n")
 install(FILES ${links}/res ${links}/demosongs ${links}/installed DESTINATION ${TB_PROGRAM_DIR})
+install(FILES ${sound_banks} DESTINATION ${TB_PROGRAM_DIR})
 install(FILES ${links}/tamboro-pro DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(app_id org.tamboro.TamboroPro)

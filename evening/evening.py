@@ -769,6 +769,57 @@ def the_piano_panel_reads_light_on_dark(ev):
     return {'caption grey': f'{grey.min()}-{grey.max()}'}
 
 
+def rings_on(x):
+    """How long a short note rings on: the level from 0.6 s to 1.6 s after its onset against
+    its first 0.2 s, in dB."""
+    times = onsets(x)
+    if not times:
+        raise StepFailed(f'no note heard ({rms_db(x):.1f} dB)')
+    at = int(times[0] * RATE)
+    return rms_db(x[at + int(0.6 * RATE):at + int(1.6 * RATE)]) - rms_db(x[at:at + int(0.2 * RATE)])
+
+
+@step
+def a_combis_reverb_and_delay_ring_on_after_the_note(ev):
+    """The piano panel's COMBI "Pad & Bells" gives its channels reverb, chorus and the synth's
+    delay: a song's short piano note rings on longer than under "Grand Piano"."""
+    import mido
+    song = ev.stage.home / 'Combi Note.mid'
+    mid = mido.MidiFile(ticks_per_beat=480)
+    track = mido.MidiTrack()
+    mid.tracks.append(track)
+    track.append(mido.Message('program_change', channel=0, program=0, time=0))
+    track.append(mido.Message('note_on', channel=0, note=72, velocity=110, time=480))
+    track.append(mido.Message('note_off', channel=0, note=72, velocity=0, time=240))
+    track.append(mido.MetaMessage('end_of_track', time=2400))
+    mid.save(str(song))
+
+    def note_heard():
+        mark = ev.stage.recorder.mark()
+        ev.open_song(song)
+        ev.caption_shows('Combi Note')
+        wait_for('the note and what rings on after it',
+                 lambda: len(ev.stage.recorder.since(mark)) >= 4 * RATE, timeout=20, interval=0.05)
+        ev.click('STOP')
+        return rings_on(ev.stage.recorder.since(mark)[:4 * RATE])
+
+    ev.stage.key('ctrl+alt+w')
+    name = ev.a.find('the COMBI "Grand Piano" on the piano panel', role='label', name='Grand Piano')
+    plain = note_heard()
+    nx, ny, nw, nh = ev.a.extents(name)
+    up = min((n for n in ev.a.find_all(role='filler', name='>')
+              if abs(ev.a.extents(n)[1] - ny) < nh and ev.a.extents(n)[0] > nx),
+             key=lambda n: ev.a.extents(n)[0])
+    for _ in range(4):
+        ev.a.click(up)
+    ev.a.find('the COMBI "Pad & Bells" on the piano panel', role='label', name='Pad & Bells')
+    wet = note_heard()
+    ev.stage.key('ctrl+alt+w')
+    if not wet > plain + 6:
+        raise StepFailed(f'"Pad & Bells" rings on at {wet:.1f} dB, "Grand Piano" at {plain:.1f} dB')
+    return {'rings on, Grand Piano': f'{plain:.1f} dB', 'rings on, Pad & Bells': f'{wet:.1f} dB'}
+
+
 @step
 def the_size_switch_fills_the_screen_and_the_video_follows(ev):
     main = ev.main_window()

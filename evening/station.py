@@ -155,7 +155,7 @@ class Stage:
             name = entry.name
             if name.startswith('fuzz_') or name.endswith(('_tests', '_bench')):
                 continue
-            if name == 'res':
+            if name == 'res' or name.endswith('.tsf2'):  # shared data: the synth's banks read only
                 (folder / name).symlink_to(entry.resolve())
             elif name == 'demosongs':
                 shutil.copytree(entry, folder / name)

@@ -214,6 +214,23 @@ void ArchiveSeeds(const fs::path& scratch) {
     Seed("zip_archive", name, bytes);
     Seed("libzip_archive", name, bytes);
   }
+  // Sound bank packages: the head of a SoundFont as the member under both encryptions, and
+  // one whose member is no SoundFont.
+  const std::string soundFont = std::string("RIFF") + Le(28, 4) + "sfbkLIST" + Le(16, 4) + "INFOifil" + Le(4, 4) +
+                                Le(2, 2) + Le(1, 2);
+  for (auto [name, encryption, member] :
+       {std::tuple{"zipcrypto.tsf2", tb::archive::Encryption::ZipCrypto, soundFont},
+        std::tuple{"aes.tsf2", tb::archive::Encryption::Aes256, soundFont},
+        std::tuple{"no_soundfont.tsf2", tb::archive::Encryption::ZipCrypto, words}}) {
+    const fs::path source = scratch / "H_dataI.dat";
+    std::ofstream(source, std::ios::binary) << member;
+    const fs::path path = scratch / name;
+    tb::archive::Archive archive;
+    archive.Create(path.string(), "secret", encryption);
+    archive.Add(source.string());
+    archive.Write();
+    Seed("sound_bank_package", name, ReadAll(path));
+  }
 }
 
 // JSON, WAV, texts -----------------------------------------------------------------

@@ -569,7 +569,7 @@ struct ProgramSettings {
 
   // The password the synth's own sound banks (the .tsf2 files) are opened with. Not kept in
   // the options file.
-  std::string SoundBankPassword;
+  std::string SoundBankPassword = MultitrackArchivePassword;
 
   // The fixed part of the debug options file's seal, kept scrambled so that it does not
   // stand in the program as text. Not kept in the options file.

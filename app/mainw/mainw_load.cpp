@@ -19,6 +19,7 @@
 #include "app/safe_mode.h"
 #include "core/shell_state.h"
 #include "audio/audio_engine_setup.h"
+#include "audio/audio_song_state.h"
 #include "audio/channel_mfx.h"
 #include "audio/synth_engine.h"
 #include "audio/synth_messages.h"
@@ -56,6 +57,7 @@
 #include "songs/favourite_paths.h"
 #include "songs/played_songs_history.h"
 #include "songs/song_grid.h"
+#include "sound/extra_pack.h"
 #include "sound/sound_remap.h"
 #include "texts/language_loading.h"
 
@@ -108,6 +110,8 @@ void ResetKaraokeAndSequencer() {
 // without either, MIDI leaves through the ports.
 void StartSoftwareSynthesis() {
   ProgramSettings& o = Settings();
+  // The extra sound pack is installed for this user when its bank is in the USER folder.
+  AudioRun().ExtraPackInstalled = FileExists(ExtraPackPath());
   if (o.SoundFonts) StartSynthEngines(o.CSF2, 0);
   else if (o.vstiout) LoadVstInstrument(o.vstiDLL);
   InitAutoMfxTable();

@@ -17,6 +17,7 @@
 #include "app/form_loading.h"
 #include "app/mainw/mainw_test_support.h"
 #include "core/shell_state.h"
+#include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
 #include "core/file_dialogs.h"
 #include "midi/player_test_fakes.h"
@@ -28,6 +29,7 @@
 #include "settings/derived_settings.h"
 #include "slider/custom_slider.h"
 #include "songs/favourite_paths.h"
+#include "sound/extra_pack.h"
 #include "testing/file_bytes.h"
 
 namespace tb {
@@ -171,6 +173,23 @@ TEST_F(MainWindowLoad, StartsOneSynthesisAndOpensTheMidiDevices) {
     }
     EXPECT_EQ(inputs->OpenIndex(), 1);
     EXPECT_TRUE(Ui().MainWindowLoaded);
+  }
+}
+
+// The extra sound pack is installed for the user while its bank lies in the USER folder.
+TEST_F(MainWindowLoad, TheExtraPackCountsAsInstalledWhileItsBankIsThere) {
+  Settings().SoundFonts = false;
+  Settings().vstiout = false;
+  for (bool there : {true, false}) {
+    if (there) tb::testing::WriteBytes(ExtraPackPath(), "a pack");
+    else fs::remove(ExtraPackPath());
+    AudioRun().ExtraPackInstalled = !there;
+    Shell().MainWindowShownFlag = false;
+    w = std::make_unique<Mainw>();
+    w->Form_Load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Shell().MainWindowShownFlag; }));
+    EXPECT_EQ(AudioRun().ExtraPackInstalled, there);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "karaoke/karaoke_test_support.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/play_stop.h"
+#include "platform/audioctl/audio_test_support.h"
 #include "platform/os/special_folders.h"
 #include "settings/default_settings.h"
 #include "settings/program_settings.h"
@@ -60,6 +61,7 @@ class MainWindowTest : public SettingsTest {
     WireEngines();  // as the program does before the load
     Viz3od().ForceNullOutput(true);
     PlaceWorkingDatabaseStub();
+    audioctl::testing::PlaceSoundBanks();
   }
   ~MainWindowTest() override { w.reset(); }
 

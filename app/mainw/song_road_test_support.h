@@ -33,6 +33,7 @@ class SongRoadTest : public SongLoadTest {
     // A program folder of the test's own: nothing a run of the program left is read.
     os::SetProgramFolder(dir.Path("program"));
     PlaceWorkingDatabaseStub();
+    audioctl::testing::PlaceSoundBanks();
     registrations.Add(LowerPanelsSlot, &panels);
     registrations.Add(SongLoadMutesSlot, &mutes);
     Settings().Autostart = 0;

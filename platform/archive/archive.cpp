@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -210,6 +211,37 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
     }
   }
 
+  const ExtractLimits& limits = CurrentExtractLimits();
+  zip_file_t* file = nullptr;
+  std::int64_t declared = 0;
+  if (int32_t rc = OpenEntry(index, entryName, password, limits.TotalBytes, &file, &declared); rc != 0) return rc;
+  const std::string into = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (!FitsFreeSpace(into, declared)) {
+    zip_fclose(file);
+    lastError_ = "No room for the entry (" + entryName + ")";
+    return kTooLarge;
+  }
+  ExtractedFile out(path);
+  if (!out.ok()) {
+    zip_fclose(file);
+    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+    return kWriteFailed;
+  }
+  const int32_t result = ReadWhole(file, entryName, declared, [&](const char* bytes, size_t n) {
+    if (out.Write(bytes, n)) return true;
+    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+    return false;
+  });
+  if (result != 0) return result;  // the temporary file goes, an old file stays
+  if (!out.Commit()) {
+    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+    return kWriteFailed;
+  }
+  return 0;
+}
+
+int32_t Archive::OpenEntry(zip_int64_t index, const std::string& entryName, const std::string& password,
+                           std::int64_t mostBytes, zip_file_t** file, std::int64_t* declared) {
   const std::string& pass = password.empty() ? password_ : password;
   // The declared size decides the bounds; more data than declared is refused as it comes.
   zip_stat_t st;
@@ -220,33 +252,24 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
     zip_error_clear(zip_);
     return kReadFailed;
   }
-  const ExtractLimits& limits = CurrentExtractLimits();
-  const auto declared = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX));
+  *declared = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX));
   const auto compressed = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX));
-  if (declared > EntryOutputBound(compressed, limits) || declared > limits.TotalBytes) {
+  if (*declared > EntryOutputBound(compressed, CurrentExtractLimits()) || *declared > mostBytes) {
     lastError_ = "Entry passes the extraction limits (" + entryName + ")";
     return kTooLarge;
   }
-  const std::string into = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (!FitsFreeSpace(into, declared)) {
-    lastError_ = "No room for the entry (" + entryName + ")";
-    return kTooLarge;
-  }
-  zip_file_t* file = pass.empty()
-                         ? zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0)
-                         : zip_fopen_index_encrypted(zip_, static_cast<zip_uint64_t>(index), 0,
-                                                     pass.c_str());
-  if (!file) {
+  *file = pass.empty() ? zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0)
+                       : zip_fopen_index_encrypted(zip_, static_cast<zip_uint64_t>(index), 0, pass.c_str());
+  if (!*file) {
     lastError_ = ZipErrorText(zip_get_error(zip_));
     zip_error_clear(zip_);
     return kReadFailed;
   }
-  ExtractedFile out(path);
-  if (!out.ok()) {
-    zip_fclose(file);
-    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
-    return kWriteFailed;
-  }
+  return 0;
+}
+
+int32_t Archive::ReadWhole(zip_file_t* file, const std::string& entryName, std::int64_t declared,
+                           const std::function<bool(const char*, size_t)>& sink) {
   std::vector<char> buffer(1 << 16);
   std::int64_t written = 0;
   int32_t result = 0;
@@ -264,8 +287,7 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
       result = kReadFailed;
       break;
     }
-    if (!out.Write(buffer.data(), static_cast<size_t>(n))) {
-      lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
+    if (!sink(buffer.data(), static_cast<size_t>(n))) {
       result = kWriteFailed;
       break;
     }
@@ -275,12 +297,39 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
     lastError_ = "Entry holds less than its declared size (" + entryName + ")";
     result = kReadFailed;
   }
-  if (result != 0) return result;  // the temporary file goes, an old file stays
-  if (!out.Commit()) {
-    lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
-    return kWriteFailed;
+  return result;
+}
+
+int32_t Archive::ReadEntry(const std::string& entryName, const std::string& password, std::string* data) {
+  data->clear();
+  lastError_.clear();
+  if (!zip_ || creating_) {
+    lastError_ = "Archive not opened";
+    return kNotOpen;
   }
-  return 0;
+  const zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    lastError_ = "No such entry (" + entryName + ")";
+    return kNoSuchEntry;
+  }
+  zip_file_t* file = nullptr;
+  std::int64_t declared = 0;
+  if (int32_t rc = OpenEntry(index, entryName, password, CurrentExtractLimits().MemoryBytes, &file, &declared); rc != 0)
+    return rc;
+  data->reserve(static_cast<size_t>(declared));
+  const int32_t result = ReadWhole(file, entryName, declared, [data](const char* bytes, size_t n) {
+    data->append(bytes, n);
+    return true;
+  });
+  if (result != 0) data->clear();
+  return result;
+}
+
+std::string Archive::Comment() const {
+  if (!zip_ || creating_) return {};
+  int length = 0;
+  const char* text = zip_get_archive_comment(zip_, &length, ZIP_FL_ENC_GUESS);
+  return text && length > 0 ? std::string(text, size_t(length)) : std::string();
 }
 
 bool Archive::Create(const std::string& path, const std::string& password,

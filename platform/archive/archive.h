@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct zip;
+struct zip_file;
 
 namespace tb::archive {
 
@@ -38,6 +40,11 @@ class Archive {
   // one of the codes below.
   int32_t Extract(const std::string& entryName, const std::string& password,
                   const std::string& folder, const std::string& asName = {});
+  // Reads the entry of that name whole into `data`, within the extraction limits' memory
+  // bound; 0 on success, else one of the codes below (data is then empty).
+  int32_t ReadEntry(const std::string& entryName, const std::string& password, std::string* data);
+  // The archive's own comment; empty when it has none or none is open.
+  std::string Comment() const;
 
   // Starts a new archive at `path`; a file of that name is replaced only by Write. An empty
   // password adds the entries without encryption.
@@ -61,6 +68,13 @@ class Archive {
 
  private:
   bool Fail(const std::string& text);
+  // Opens entry `index` for reading when its declared size keeps within the bounds and
+  // mostBytes; 0 or a code below.
+  int32_t OpenEntry(int64_t index, const std::string& entryName, const std::string& password, int64_t mostBytes,
+                    zip_file** file, int64_t* declared);
+  // Reads the opened entry to its end into sink, which may refuse (kWriteFailed); closes it.
+  int32_t ReadWhole(zip_file* file, const std::string& entryName, int64_t declared,
+                    const std::function<bool(const char*, size_t)>& sink);
   zip* zip_ = nullptr;
   bool creating_ = false;
   std::string password_;

@@ -179,6 +179,30 @@ TEST(Archive, DamagedOrOversizedEntriesReplaceNothing) {
   }
 }
 
+TEST(Archive, AnEntryReadIntoMemoryIsWholeOrNothing) {
+  tb::testing::TempFolder dir;
+  tb::testing::WriteBytes(dir.Path("src/bank.dat"), std::string(300000, 'b') + "end");
+  ASSERT_EQ(Shell("cd " + dir.path() + "/src && printf '1.10' | zip -q -z -P k7secret ../bank.zip bank.dat"), 0);
+  Archive a;
+  ASSERT_TRUE(a.Open(dir.Path("bank.zip"), ""));
+  EXPECT_EQ(a.Comment(), "1.10");
+  std::string data = "stale";
+  EXPECT_EQ(a.ReadEntry("bank.dat", "k7secret", &data), 0) << a.LastError();
+  EXPECT_EQ(data, std::string(300000, 'b') + "end");
+  EXPECT_EQ(a.ReadEntry("bank.dat", "wrong", &data), Archive::kReadFailed);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(a.ReadEntry("other.dat", "k7secret", &data), Archive::kNoSuchEntry);
+  // The memory bound refuses before anything is read.
+  ExtractLimits small{100, int64_t{1} << 40, 1000, 0};
+  UseExtractLimits(&small);
+  EXPECT_EQ(a.ReadEntry("bank.dat", "k7secret", &data), Archive::kTooLarge);
+  UseExtractLimits(nullptr);
+  EXPECT_TRUE(data.empty());
+  Archive closed;
+  EXPECT_EQ(closed.ReadEntry("bank.dat", "", &data), Archive::kNotOpen);
+  EXPECT_EQ(closed.Comment(), "");
+}
+
 TEST(ArchiveLimits, BoundHoldsInsteadOfOverflowing) {
   const auto bound = [](int64_t compressed, int64_t ratio, int64_t small) {
     return EntryOutputBound(compressed, {.InflateRatio = ratio, .SmallEntryBytes = small});

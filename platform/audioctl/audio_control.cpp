@@ -13,6 +13,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
+#include "platform/audioctl/sound_bank_package.h"
 #include "platform/midifile/midi_file.h"
 #include "platform/os/input_file.h"
 #include "platform/os/special_folders.h"
@@ -116,17 +117,22 @@ SoundFontSynth::Slot* SoundFontSynth::SlotOf(int player) {
   return player == 13 || player == 14 ? &slots_[player - 13] : nullptr;
 }
 
-int32_t SoundFontSynth::LoadBank(const std::string& path, const std::string&, const std::string&, int32_t) {
-  // The program's packed banks have no reader here: Debian's SoundFont stands for them.
+int32_t SoundFontSynth::LoadBank(const std::string& path, const std::string& password, const std::string& member,
+                                 int32_t) {
+  SoundBankPackage package = ReadSoundBankPackage(path, password, member);
+  if (!package.soundFont) return 0;
+  // Banks packed from one SoundFont share its bytes, and a player loads them once.
+  for (const auto& [handle, bank] : banks_)
+    if (bank.source.bytes && *bank.source.bytes == *package.soundFont) package.soundFont = bank.source.bytes;
   const int32_t h = nextHandle_++;
-  banks_[h] = IsSoundFontFile(path) ? path : synth::kDefaultSoundFont;
+  banks_[h] = Bank{{path, std::move(package.soundFont)}, package.version.empty() ? "1" : package.version, nullptr};
   return h;
 }
 
 int32_t SoundFontSynth::LoadSoundFont(const std::string& path) {
   if (!IsSoundFontFile(path)) return 0;
   const int32_t h = nextHandle_++;
-  banks_[h] = path;
+  banks_[h] = Bank{{path, nullptr}, "1", nullptr};
   return h;
 }
 
@@ -137,7 +143,10 @@ void SoundFontSynth::SetSoundFont(int16_t player, int32_t handle) {
   }
 }
 
-std::string SoundFontSynth::BankVersion(int32_t handle, int32_t) { return banks_.count(handle) ? "1" : ""; }
+std::string SoundFontSynth::BankVersion(int32_t handle, int32_t) {
+  auto b = banks_.find(handle);
+  return b == banks_.end() ? std::string() : b->second.version;
+}
 
 void SoundFontSynth::AttachBank(int16_t player, int32_t handle, int32_t, int32_t) {
   Slot* s = SlotOf(player);
@@ -170,15 +179,19 @@ void SoundFontSynth::Rebuild(int player) {
   if (!s->renderer) s->renderer = std::make_unique<synth::FluidRenderer>();
   // The list comes first in load order reversed: the first bank attached wins, as the list
   // is searched from its start.
-  std::vector<std::string> fonts;
+  std::vector<synth::SoundFontSource> fonts;
   float volume = 100;
   for (auto it = s->list.rbegin(); it != s->list.rend(); ++it) {
     auto b = banks_.find(*it);
     if (b == banks_.end()) continue;
-    if (std::find(fonts.begin(), fonts.end(), b->second) == fonts.end()) fonts.push_back(b->second);
+    const synth::SoundFontSource& font = b->second.source;
+    const bool twice = std::any_of(fonts.begin(), fonts.end(), [&](const synth::SoundFontSource& f) {
+      return font.bytes ? f.bytes == font.bytes : !f.bytes && f.path == font.path;
+    });
+    if (!twice) fonts.push_back(font);
     if (volumes_.count(*it)) volume = volumes_[*it];
   }
-  s->renderer->Start(fonts, 64);
+  s->renderer->StartSources(fonts, 64);
   s->renderer->SetMasterGain(volume / 100.0f);
   if (wasOpen) p->AttachGenerator(s->renderer.get());
 }
@@ -215,11 +228,20 @@ void SoundFontSynth::PlayMessage(int16_t player, const uint8_t* message, int32_t
 std::string SoundFontSynth::PresetName(int32_t handle, int32_t preset, int32_t bank) {
   auto b = banks_.find(handle);
   if (b == banks_.end()) return {};
-  // The callers ask for every preset of every bank in turn: each file is read once.
-  auto names = presetNames_.find(b->second);
-  if (names == presetNames_.end()) names = presetNames_.emplace(b->second, synth::ReadSoundFontPresets(b->second)).first;
-  auto name = names->second.find({bank, preset});
-  return name == names->second.end() ? std::string() : name->second;
+  // The callers ask for every preset of every bank in turn: each bank is read once.
+  Bank& known = b->second;
+  if (!known.names) {
+    const synth::SoundFontSource& font = known.source;
+    if (font.bytes) {
+      known.names = std::make_shared<const synth::PresetNames>(synth::ReadSoundFontPresets(font.bytes));
+    } else {
+      auto& names = fileNames_[font.path];
+      if (!names) names = std::make_shared<const synth::PresetNames>(synth::ReadSoundFontPresets(font.path));
+      known.names = names;
+    }
+  }
+  auto name = known.names->find({bank, preset});
+  return name == known.names->end() ? std::string() : name->second;
 }
 
 bool SoundFontSynth::IsOpen(int player) const {

@@ -112,12 +112,14 @@ class LevelMeters {
 };
 
 // The SoundFont synth sub-object: FluidSynth on players 13 and 14 (metronome, count-in,
-// drummer). Banks are SoundFont files known by handle; the program's packed banks, which
-// only the old control could open, stand for the default SoundFont.
+// drummer). Banks are known by handle: SoundFont files, and the program's packed banks
+// (sound_bank_package.h), whose SoundFont is kept in memory and handed to FluidSynth from
+// there.
 class SoundFontSynth {
  public:
   explicit SoundFontSynth(AudioControl& owner) : owner_(owner) {}
   virtual ~SoundFontSynth();
+  // 0 when the package does not open with the password or holds no SoundFont as member.
   virtual int32_t LoadBank(const std::string& path, const std::string& password,
                            const std::string& member, int32_t zero);
   virtual int32_t LoadSoundFont(const std::string& path);
@@ -144,8 +146,13 @@ class SoundFontSynth {
   Slot* SlotOf(int player);
   void Rebuild(int player);
   AudioControl& owner_;
-  std::map<int32_t, std::string> banks_;
-  std::map<std::string, synth::PresetNames> presetNames_;  // by file
+  struct Bank {
+    synth::SoundFontSource source;
+    std::string version;
+    std::shared_ptr<const synth::PresetNames> names;  // read at the first question
+  };
+  std::map<int32_t, Bank> banks_;
+  std::map<std::string, std::shared_ptr<const synth::PresetNames>> fileNames_;  // by file
   std::map<int32_t, float> volumes_;
   int32_t nextHandle_ = 1;
   Slot slots_[2];

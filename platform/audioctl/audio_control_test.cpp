@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -16,6 +17,7 @@
 #include "platform/archive/archive.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "platform/os/special_folders.h"
+#include "platform/synth/soundfont_presets.h"
 #include "testing/temp_folder.h"
 
 namespace tb::audioctl {
@@ -373,10 +375,29 @@ TEST_F(AudioControlTest, ZipEntryLoads) {
   EXPECT_TRUE(fs::is_empty(dir.Path("program")));
 }
 
+// A sound bank package as scripts/make-sound-banks makes it: member holds the bytes of
+// `content` (a file), encrypted with the password, the version in the archive's comment.
+std::string PackBank(tb::testing::TempFolder& dir, const std::string& name, const std::string& member,
+                     const std::string& content, const std::string& version) {
+  const std::string work = dir.Path("pack-" + name);
+  std::filesystem::create_directories(work);
+  std::filesystem::copy_file(content, work + "/" + member, std::filesystem::copy_options::overwrite_existing);
+  const std::string path = dir.Path(name);
+  EXPECT_EQ(std::system(("cd '" + work + "' && printf '" + version + "' | zip -q -z -P bankpass '" + path + "' '" +
+                         member + "' >/dev/null")
+                            .c_str()),
+            0);
+  return path;
+}
+
 TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
   auto& sf = ctl.SoundFonts();
-  const int32_t bank = sf.LoadBank(dir.Path("H_dataI.tsf2"), "pw", "H_dataI.dat", 0);
+  const std::string package = PackBank(dir, "H_dataI.tsf2", "H_dataI.dat", synth::kDefaultSoundFont, "1.10");
+  const int32_t bank = sf.LoadBank(package, "bankpass", "H_dataI.dat", 0);
   ASSERT_NE(bank, 0);
+  EXPECT_EQ(sf.BankVersion(bank, 2), "1.10");
+  // The SoundFont stays in memory: nothing is unpacked beside the package.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
   sf.AttachBank(13, bank, -1, 0);
   sf.ApplyBanks(13);
   EXPECT_EQ(sf.PresetName(bank, 79, 0).empty(), false);
@@ -393,6 +414,31 @@ TEST_F(AudioControlTest, SoundFontSynthPlaysANoteOfTheRightPitch) {
   audio::WavData out;
   ASSERT_TRUE(audio::ReadWavFile(path, &out));
   EXPECT_NEAR(Pitch(Left(out, 0.3, 0.8), 44100), 440, 4);
+}
+
+TEST_F(AudioControlTest, ABankPackageThatDoesNotOpenGivesNoHandle) {
+  auto& sf = ctl.SoundFonts();
+  const std::string good = PackBank(dir, "good.tsf2", "H_dataD.dat", synth::kDefaultSoundFont, "");
+  const std::string text = dir.Path("notes.txt");
+  std::ofstream(text) << "not a SoundFont";
+  const std::string notSoundFont = PackBank(dir, "text.tsf2", "H_dataD.dat", text, "");
+  struct Case { const char* what; std::string path, password, member; };
+  for (const Case& c : {Case{"wrong password", good, "other", "H_dataD.dat"},
+                        Case{"no password", good, "", "H_dataD.dat"},
+                        Case{"another member", good, "bankpass", "H_dataB.dat"},
+                        Case{"missing file", dir.Path("none.tsf2"), "bankpass", "H_dataD.dat"},
+                        Case{"a bare SoundFont", synth::kDefaultSoundFont, "bankpass", "H_dataD.dat"},
+                        Case{"member no SoundFont", notSoundFont, "bankpass", "H_dataD.dat"}}) {
+    EXPECT_EQ(sf.LoadBank(c.path, c.password, c.member, 0), 0) << c.what;
+  }
+  const int32_t bank = sf.LoadBank(good, "bankpass", "H_dataD.dat", 0);
+  ASSERT_NE(bank, 0);
+  EXPECT_EQ(sf.BankVersion(bank, 2), "1");  // no comment: the first version
+  EXPECT_EQ(sf.BankVersion(0, 2), "");
+  // Its preset names come from the SoundFont it holds.
+  const std::string kit = synth::ReadSoundFontPresets(synth::kDefaultSoundFont)[{128, 0}];
+  EXPECT_EQ(sf.PresetName(bank, 0, 128), kit);
+  EXPECT_FALSE(sf.PresetName(bank, 0, 128).empty());
 }
 
 TEST_F(AudioControlTest, SafeModeHasThreePlayers) {

@@ -12,9 +12,21 @@
 #include "platform/audio/signal_measures.h"
 #include "platform/audio/wav_file.h"
 #include "platform/audioctl/audio_control.h"
+#include "platform/os/special_folders.h"
 #include "testing/temp_folder.h"
 
 namespace tb::audioctl::testing {
+
+// The synth's banks as the build packs them beside the test program, linked into the program
+// folder of the moment: the sound names come from them.
+inline void PlaceSoundBanks() {
+  std::error_code ec;
+  const auto built = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  const std::filesystem::path folder = os::ProgramFolder();
+  std::filesystem::create_directories(folder, ec);
+  for (const char* bank : {"H_dataI.tsf2", "H_dataD.tsf2", "H_dataB.tsf2"})
+    std::filesystem::create_symlink(built / bank, folder / bank, ec);
+}
 
 // The events a test does not hear; it overrides those it needs.
 using QuietEvents = QuietAudioControlEvents;

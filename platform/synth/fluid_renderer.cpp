@@ -59,6 +59,13 @@ FluidRenderer::~FluidRenderer() { Stop(); }
 
 bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate,
                           bool doubledRate) {
+  std::vector<SoundFontSource> sources;
+  for (const auto& path : soundFonts) sources.push_back({path, nullptr});
+  return StartSources(sources, polyphony, sampleRate, doubledRate);
+}
+
+bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony, int sampleRate,
+                                 bool doubledRate) {
   Stop();
   if (!BoundFluid()) return false;
   // FluidSynth's messages would only clutter the terminal; failures are seen by their results.
@@ -85,16 +92,21 @@ bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyph
     Stop();
     return false;
   }
+  AddMemoryLoader(synth_);
+  loadedAsGiven_ = 0;
   int loaded = 0;
-  for (const auto& path : soundFonts) {
-    if (path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && Fluid().fluid_is_soundfont(path.c_str()) &&
-        Fluid().fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
+  for (const auto& font : soundFonts) {
+    const std::string& path = font.path;
+    if (font.bytes ? LoadSoundFontBytes(synth_, *font.bytes, 1) >= 0
+                   : path.size() > 2 && ::access(path.c_str(), R_OK) == 0 && Fluid().fluid_is_soundfont(path.c_str()) &&
+                         Fluid().fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED)
       ++loaded;
   }
   if (loaded == 0 && Fluid().fluid_synth_sfload(synth_, kDefaultSoundFont, 1) == FLUID_FAILED) {
     Stop();
     return false;
   }
+  loadedAsGiven_ = loaded;
   Fluid().fluid_synth_set_polyphony(synth_, std::clamp(polyphony, 1, 256));
   tuneCents_ = 0;
   ResetDrumKeys();

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/dsp.h"
 #include "platform/synth/half_band_decimator.h"
+#include "platform/synth/memory_soundfont.h"
 #include "platform/synth/timed_event_queue.h"
 
 // FluidSynth's own declarations of its two handles: its header (and the definitions its
@@ -61,8 +62,13 @@ class FluidRenderer : public audio::MixSource {
   // message over at its frame and needs no finer block.
   bool Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate = audio::kEngineRate,
              bool doubledRate = true);
+  // The same from files and SoundFonts held in memory, in order.
+  bool StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony,
+                    int sampleRate = audio::kEngineRate, bool doubledRate = true);
   void Stop();
   bool IsStarted() const { return synth_ != nullptr; }
+  // How many of the SoundFonts given to the last Start loaded (0: the default one stands in).
+  int LoadedSoundFonts() const { return loadedAsGiven_; }
 
   // Plain MIDI bytes: a channel message (1..3 bytes) or a whole system-exclusive message
   // (F0 .. F7, at most 64 bytes), due at dueNs of the monotonic clock (0: at once). A timed
@@ -131,6 +137,7 @@ class FluidRenderer : public audio::MixSource {
   int rate_ = audio::kEngineRate;
   int oversample_ = 1;  // the synth's rate over ours: 1 or 2
   int tuneCents_ = 0;
+  int loadedAsGiven_ = 0;
 
   // Room for a user drum kit sent at once (3 + 128 x 18 messages) besides the song's own.
   TimedEventQueue<Command> queue_{4096, kHandOverNs};

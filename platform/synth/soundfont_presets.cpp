@@ -4,7 +4,9 @@
 
 namespace tb::synth {
 
-PresetNames ReadSoundFontPresets(const std::string& path) {
+namespace {
+
+PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
   PresetNames names;
   if (!BoundFluid()) return names;
   fluid_settings_t* settings = Fluid().new_fluid_settings();
@@ -21,8 +23,9 @@ PresetNames ReadSoundFontPresets(const std::string& path) {
   fluid_synth_t* synth = Fluid().new_fluid_synth(settings);
   if (synth) {
     // The whole file is read once; the names are all that is kept of it.
-    const int id = Fluid().fluid_synth_sfload(synth, path.c_str(), 0);
-    if (id != FLUID_FAILED) {
+    AddMemoryLoader(synth);
+    const int id = bytes ? LoadSoundFontBytes(synth, *bytes, 0) : Fluid().fluid_synth_sfload(synth, path.c_str(), 0);
+    if (id >= 0) {
       if (fluid_sfont_t* sf = Fluid().fluid_synth_get_sfont_by_id(synth, id)) {
         Fluid().fluid_sfont_iteration_start(sf);
         while (fluid_preset_t* p = Fluid().fluid_sfont_iteration_next(sf)) {
@@ -36,5 +39,11 @@ PresetNames ReadSoundFontPresets(const std::string& path) {
   Fluid().delete_fluid_settings(settings);
   return names;
 }
+
+}  // namespace
+
+PresetNames ReadSoundFontPresets(const std::string& path) { return ReadPresets(path, nullptr); }
+
+PresetNames ReadSoundFontPresets(const SoundFontBytes& bytes) { return bytes ? ReadPresets({}, bytes) : PresetNames{}; }
 
 }  // namespace tb::synth

@@ -3,11 +3,15 @@
 #include <string>
 #include <utility>
 
+#include "platform/synth/memory_soundfont.h"
+
 namespace tb::synth {
 
 // Every preset name of a SoundFont file, keyed by (bank, preset number); bank 128 holds the
 // drum kits. Empty when the file cannot be read as a SoundFont.
 using PresetNames = std::map<std::pair<int, int>, std::string>;
 PresetNames ReadSoundFontPresets(const std::string& path);
+// The same of a SoundFont held in memory.
+PresetNames ReadSoundFontPresets(const SoundFontBytes& bytes);
 
 }  // namespace tb::synth

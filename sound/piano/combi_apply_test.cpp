@@ -2,9 +2,21 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "audio/synth_messages.h"
 #include "midi/midi_test_fakes.h"
+#include "midi/output_router.h"
+#include "platform/audio/audio_stream.h"
+#include "platform/audio/signal_measures.h"
+#include "platform/audio/wav_file.h"
+#include "platform/os/special_folders.h"
+#include "platform/synth/synth_midi_output.h"
+#include "platform/synth/tse_library.h"
 #include "sound/piano/combi.h"
+#include "sound/piano/combi_files.h"
 #include "sound/sound_events.h"
+#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -111,6 +123,81 @@ TEST_F(CombiApplyTest, TheLaterOfTwoPartsOnOneChannelWinsAndAPartOnNoChannelSend
   EXPECT_LT(std::find(ch1.begin(), ch1.end(), "B0 0A 10"), std::find(ch1.begin(), ch1.end(), "B0 0A 99"));
   const auto ch3 = OnChannel(3);
   EXPECT_EQ(std::count(ch3.begin(), ch3.end(), "B2 0A 64"), 1);  // part 3's, none of part 2's
+}
+
+
+// What is heard: the shipped bank's COMBIs played through the synth engine as the program
+// starts it (reverb and delay types 0), a note held and let go.
+class CombiSoundTest : public MidiEngineTest {
+ protected:
+  void SetUp() override {
+    MidiEngineTest::SetUp();
+    saved = os::ProgramFolder();
+    os::SetProgramFolder(TB_SOURCE_DIR);
+    ASSERT_TRUE(LoadDefaultCombiBank());
+    SetSynthOutput(&tse);
+    Settings().SoundFonts = true;
+    DeriveRoutingSettings();
+    synth::SetTseStream(&stream);
+  }
+  void TearDown() override {
+    synth::Tse_Stop_engine(0);
+    synth::SetTseStream(nullptr);
+    os::SetProgramFolder(saved);
+    MidiEngineTest::TearDown();
+  }
+  // The sound of the COMBI with a short note (0.2 s), for 3.2 s from the note.
+  std::vector<float> Played(const Combi& combi) {
+    std::string soundSet;
+    synth::Tse_Init_engine(0, 200, 100, 64, 1, 0, soundSet, "", "", -1, 0, 0, 0);
+    SetSynthReverbType(0);
+    SetSynthDelayType(0);
+    CurrentCombi() = combi;
+    ApplyCombi();
+    const std::string path = folder.Path("combi.wav");
+    EXPECT_TRUE(stream.OpenFile(path));
+    stream.RenderFrames(4410);  // the COMBI's messages land before the note
+    SendMidiShort(0x90, 72, 110, true);
+    stream.RenderFrames(44100 / 5);
+    SendMidiShort(0x80, 72, 0, true);
+    stream.RenderFrames(3 * 44100);
+    EXPECT_TRUE(stream.CloseFile());
+    audio::WavData out;
+    EXPECT_TRUE(audio::ReadWavFile(path, &out));
+    return audio::Channel(out.samples, 2, 0);
+  }
+  // The level from `from` to `to` seconds after the note's start.
+  static double Level(const std::vector<float>& left, double from, double to) {
+    const auto at = [&](double t) { return left.begin() + long(std::min(size_t(44100 * t), left.size())); };
+    return audio::Rms(std::vector<float>(at(from), at(to)));
+  }
+  synth::TseSynthOutput tse;
+  audio::AudioStream stream;
+  TempFolder folder;
+  std::string saved;
+};
+
+TEST_F(CombiSoundTest, AShippedCombisSendsRingOnAfterTheNote) {
+  // Pad & Bells: reverb and chorus (FluidSynth's) and a delay send on the synth's own delay
+  // (type 0: 480 ms, half fed back). The room lifts the note's end; the echoes ring on where
+  // the dry COMBI has long died away.
+  const Combi shipped = CombiBank()[4];
+  ASSERT_EQ(shipped.Name.substr(0, 11), "Pad & Bells");
+  Combi dry = shipped;
+  dry.Reverb.fill(0);
+  dry.Chorus.fill(0);
+  dry.DelaySend = 0;
+  Combi delayOnly = dry, roomOnly = shipped;
+  delayOnly.DelaySend = shipped.DelaySend;
+  roomOnly.DelaySend = 0;
+  const auto plain = Played(dry);
+  ASSERT_GT(Level(plain, 0, 0.2), 1e-3);  // the note sounds
+  struct Case { const char* what; Combi combi; double from, to, factor; };
+  for (const Case& c : {Case{"all its effects", shipped, 1.2, 1.7, 4}, Case{"its delay", delayOnly, 1.2, 1.7, 4},
+                        Case{"its reverb and chorus", roomOnly, 0.5, 0.8, 1.4}}) {
+    const double wet = Level(Played(c.combi), c.from, c.to), none = Level(plain, c.from, c.to);
+    EXPECT_GT(wet, c.factor * none) << c.what << ": " << wet << " against " << none;
+  }
 }
 
 }  // namespace

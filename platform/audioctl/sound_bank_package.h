@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/synth/memory_soundfont.h"
+
+namespace tb::audioctl {
+
+// The program's packed sound bank (".tsf2"): a ZIP archive whose one member of the given name
+// is a SoundFont 2 file, encrypted with the bank password; the archive's comment, when it has
+// one, is the bank's version text.
+struct SoundBankPackage {
+  synth::SoundFontBytes soundFont;  // null when the package does not open
+  std::string version;
+};
+
+// The member read whole into memory, within the extraction limits: no file is written. A
+// file that is no such archive, a password that does not open the member, a missing member
+// or one that is no SoundFont give no SoundFont.
+SoundBankPackage ReadSoundBankPackage(const std::string& path, const std::string& password,
+                                      const std::string& member);
+
+}  // namespace tb::audioctl
