@@ -239,6 +239,27 @@ def midi_song_heard_with_lyrics_in_step(ev):
     return {'highlight pixels': sung}
 
 
+def countdown_pixels(image):
+    """Pixels of the count-down bar's ground, the options' "ScLineCol" (118, 134, 124)."""
+    a = np.asarray(image.convert('RGB'), dtype=np.int16)
+    return int(((np.abs(a[..., 0] - 118) < 10) & (np.abs(a[..., 1] - 134) < 10) & (np.abs(a[..., 2] - 124) < 10)).sum())
+
+
+@step
+def the_count_down_bar_runs_before_singing(ev):
+    """A rest of three seconds in the melody: the main window's bar runs down through it and
+    is gone once the singing is back."""
+    ev.open_song(fixtures.pause_song(ev.stage.home / 'Pause'))
+    ev.caption_shows('Evening Pause')
+    shown = wait_for('the count-down bar in the rest', lambda: countdown_pixels(ev.lyric_area(ev.stage.screenshot())) > 2000,
+                     timeout=10, interval=0.1)
+    wait_for('the count-down bar gone when the singing is back',
+             lambda: countdown_pixels(ev.lyric_area(ev.stage.screenshot())) < 500, timeout=8, interval=0.1)
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    return {'bar shown': bool(shown)}
+
+
 @step
 def key_up_and_tempo_up_heard(ev):
     ev.open_song(ev.songs['kar'])
