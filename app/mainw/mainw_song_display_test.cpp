@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "app/audio_lyric_wiring.h"
 #include "app/mainw/mainw_test_support.h"
 #include "cmake/reference_image.h"
 #include "controls/ex_progress_bar.h"
@@ -76,6 +77,17 @@ TEST_F(SongDisplay, TheCountDownBarRunsBeforeSinging) {
   Settings().altkbr = false;
   UpdateSingStartBar(5000, 1000, 1.0f);
   EXPECT_TRUE(m.ExProgressBar1->isVisible());
+  // A MIDI song's play start, and a seek, take the count-down back to its first sing start.
+  WireAudioLyricRequests();
+  for (auto request : {&midi::MidiEvents::ResetSongDisplayCountersRequested, &midi::MidiEvents::MelodyNoteCounterClearRequested}) {
+    Lyrics().SingStartIndex = 4000;
+    Lyrics().MonitorSingStartIndex = 4000;
+    KarFrame().SingStartShown = true;
+    emit (midi::Events().*request)();
+    EXPECT_EQ(Lyrics().SingStartIndex, 0);
+    EXPECT_EQ(Lyrics().MonitorSingStartIndex, 0);
+    EXPECT_FALSE(KarFrame().SingStartShown);
+  }
 }
 
 // An RTF song keeps its own look: sizes, weights, colours and centred paragraphs.
