@@ -2,11 +2,15 @@
 
 #include <QObject>
 
+#include <mutex>
+
 #include "audio/audio_song_state.h"
 #include "karaoke/audio_lyric_playback.h"
 #include "karaoke/audio_lyrics_chords.h"
+#include "karaoke/classic_renderer.h"
 #include "karaoke/display_frame.h"
 #include "midi/midi_events.h"
+#include "midi/song_model.h"
 #include "songs/audio_song_play.h"
 
 namespace tb {
@@ -20,6 +24,13 @@ void WireAudioLyricRequests() {
   QObject::connect(&m, &midi::MidiEvents::AudioLyricsLoadRequested, &context, &LoadAudioLyricsChords);
   QObject::connect(&m, &midi::MidiEvents::AudioLyricsSeekRequested, &context, &SeekAudioLyrics);
   QObject::connect(&m, &midi::MidiEvents::ShowSongTextFileRequested, &context, &ShowSongTextFile);
+  // A MIDI song's play start and its seeks take the count-downs back to its first sing start.
+  const auto resetCountdowns = [] {
+    std::lock_guard lock(EngineMutex());
+    ResetSingStartCountdowns();
+  };
+  QObject::connect(&m, &midi::MidiEvents::ResetSongDisplayCountersRequested, &context, resetCountdowns);
+  QObject::connect(&m, &midi::MidiEvents::MelodyNoteCounterClearRequested, &context, resetCountdowns);
 }
 
 void FollowAudioSongLyrics(int32_t positionMs) {

@@ -137,9 +137,13 @@ void FormLoading::FadeIn(const std::function<void()>& meanwhile) {
 
 void FormLoading::ApplyWindowMode(Mainw& mainw) {
   switch (Settings().WindowMode) {
-    case 1:
-      mainw.StartWindowed(QRect(mainw.geometry().topLeft(), QSize(1024, 600)));
+    case 1: {
+      // 1024 x 600 with its frame and title bar, which stay on the screen.
+      const QRect outer(mainw.geometry().topLeft(), QSize(1024, 600));
+      mainw.StartWindowed(outer);
+      mainw.SetOuterGeometry(outer);
       break;
+    }
     case 2: {
       Shell().FullScreenMode = false;
       const QRect work = mainw.screen()->availableGeometry();

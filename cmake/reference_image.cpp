@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPalette>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -69,6 +71,26 @@ bool MatchesReference(const QImage& got, const std::string& referencePath, std::
   }
   QFile::remove(ActualPath(reference));
   return true;
+}
+
+int GreySpread(const QImage& image, const QRect& area) {
+  int low = 255, high = 0;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const int grey = qGray(image.pixel(x, y));
+      low = std::min(low, grey);
+      high = std::max(high, grey);
+    }
+  return std::max(0, high - low);
+}
+
+void PaintLikeTheMainWindow(QWidget& host) {
+  QPalette dark = host.palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  dark.setColor(QPalette::WindowText, QColor(64, 64, 64));
+  host.setPalette(dark);
+  host.setAutoFillBackground(true);
 }
 
 }  // namespace tb::testing

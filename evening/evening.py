@@ -239,6 +239,27 @@ def midi_song_heard_with_lyrics_in_step(ev):
     return {'highlight pixels': sung}
 
 
+def countdown_pixels(image):
+    """Pixels of the count-down bar's ground, the options' "ScLineCol" (118, 134, 124)."""
+    a = np.asarray(image.convert('RGB'), dtype=np.int16)
+    return int(((np.abs(a[..., 0] - 118) < 10) & (np.abs(a[..., 1] - 134) < 10) & (np.abs(a[..., 2] - 124) < 10)).sum())
+
+
+@step
+def the_count_down_bar_runs_before_singing(ev):
+    """A rest of three seconds in the melody: the main window's bar runs down through it and
+    is gone once the singing is back."""
+    ev.open_song(fixtures.pause_song(ev.stage.home / 'Pause'))
+    ev.caption_shows('Evening Pause')
+    shown = wait_for('the count-down bar in the rest', lambda: countdown_pixels(ev.lyric_area(ev.stage.screenshot())) > 2000,
+                     timeout=10, interval=0.1)
+    wait_for('the count-down bar gone when the singing is back',
+             lambda: countdown_pixels(ev.lyric_area(ev.stage.screenshot())) < 500, timeout=8, interval=0.1)
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    return {'bar shown': bool(shown)}
+
+
 @step
 def key_up_and_tempo_up_heard(ev):
     ev.open_song(ev.songs['kar'])
@@ -506,6 +527,9 @@ def a_lyric_sync_saved_into_a_tagged_mp3_keeps_its_tags(ev):
     if lost or not covers or covers[0].data != fixtures.COVER:
         raise StepFailed(f'the sync save lost {lost or ""} {"the cover" if not covers or covers[0].data != fixtures.COVER else ""}')
     entries = [text for text, _ in tags.getall('SYLT')[0].text]
+    times = [t for _, t in tags.getall('SYLT')[0].text]
+    if times != sorted(times):
+        raise StepFailed(f'the SYLT times are out of order: {tags.getall("SYLT")[0].text}')
     if not all(any(line in e for e in entries) for line in SYNC_LINES):
         raise StepFailed(f'the SYLT frame lacks lines: {entries}')
     if not path.read_bytes()[-128:].startswith(b'TAGTagged Song'):
@@ -702,6 +726,20 @@ def the_channel_editor_opens_from_a_mixer_strip(ev):
     ev.caption_shows('Evening Karaoke')
     ev.stage.key('x')
     voice = ev.a.find('the first strip\'s voice name', role='label', contains='Piano 1')
+    # Each strip's quick volume bar, red, over its own outputs: the first strip's and the last's.
+    shot = ev.stage.screenshot()
+    vx = ev.a.extents(voice)[0]
+    for number in ('1', '16'):
+        strip = min((n for n in ev.a.find_all(role='label', name=number) if ev.a.extents(n)[0] < vx),
+                    key=lambda n: abs(ev.a.extents(n)[0] - vx), default=None)
+        if strip is None:
+            raise StepFailed(f'no strip number {number} left of the voice names')
+        x, y, w, h = ev.a.extents(strip)
+        # The outputs column: right of the voice name and its volume.
+        row = np.asarray(shot.convert('RGB').crop((vx + 160, y + h // 2, vx + 236, y + h // 2 + 1)), dtype=np.int16)[0]
+        red = int(((row[:, 0] > 150) & (row[:, 1] < 40) & (row[:, 2] < 40)).sum())
+        if red < 10:
+            raise StepFailed(f'no quick volume bar beside strip {number}: {red} red pixels in its row')
     ev.a.click(voice, double=True)
     ev.a.find('the channel editor', role='label', name='Channel Manager')
     wait_for('the first channel\'s voice in the editor', lambda: [
@@ -736,7 +774,8 @@ def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
     ev.click('Pop')
     time.sleep(0.3)
     ev.stage.key('Down', 'Down', 'Down', 'Return')
-    ev.a.find('the chosen style\'s name', role='label', name='Pop English')
+    style = ev.a.find('the chosen style\'s name', role='label', name='Pop English')
+    style_grey = reads_light_on_dark(ev, style, 'the style name "Pop English"')
     ev.click('Start/Stop')
     pop = ev.heard_level('the Pop style heard', -45, seconds=2.0)
     ev.click('Start/Stop')
@@ -754,19 +793,43 @@ def a_style_and_the_metronome_heard_from_the_drummer_panel(ev):
     ev.click('Start/Stop')
     ev.silence('silence after the metronome\'s Start/Stop', timeout=8)
     ev.stage.key('ctrl+alt+b')
-    return {'Pop dB': round(pop, 1), 'metronome period s': round(period, 3)}
+    return {'Pop dB': round(pop, 1), 'metronome period s': round(period, 3), 'style name grey': style_grey}
+
+
+def reads_light_on_dark(ev, node, what):
+    """The greys drawn where a label stands: light text far from a dark back."""
+    grey = np.asarray(ev.seen(node).convert('L'), dtype=np.int16)
+    if grey.max() < 150 or int(grey.max()) - int(grey.min()) < 100:
+        raise StepFailed(f'{what} reads at grey {grey.min()} to {grey.max()}')
+    return f'{grey.min()}-{grey.max()}'
 
 
 @step
 def the_piano_panel_reads_light_on_dark(ev):
     ev.stage.key('ctrl+alt+w')
     caption = ev.a.find('the piano panel\'s "Voice Name"', role='label', name='Voice Name')
-    grey = np.asarray(ev.seen(caption).convert('L'), dtype=np.int16)
-    contrast = int(grey.max()) - int(grey.min())
-    if grey.max() < 150 or contrast < 100:
-        raise StepFailed(f'"Voice Name" reads at grey {grey.min()} to {grey.max()}')
+    grey = reads_light_on_dark(ev, caption, '"Voice Name"')
     ev.stage.key('ctrl+alt+w')
-    return {'caption grey': f'{grey.min()}-{grey.max()}'}
+    return {'caption grey': grey}
+
+
+@step
+def the_pno_icon_opens_the_keyboard_view(ev):
+    """PNO shows the keyboard view "Tamboro Piano" over the main window, its code dark on the
+    icon's pastel face; a second press closes the view."""
+    icon = ev.control('PNO')
+    shot = ev.seen(icon)
+    face = np.asarray(shot.crop((3, 3, shot.width - 3, shot.height - 3)).convert('L'), dtype=np.int16)
+    if face.min() > 100:
+        raise StepFailed(f'the PNO code does not read dark on its face: greys {face.min()} to {face.max()}')
+    ev.a.click(icon)
+    label = ev.a.find('the keyboard view\'s "Midi Tracks"', role='label', name='Midi Tracks')
+    # On screen, not behind the main window: the view's own slate blue is where its label is.
+    seen = wait_for('the keyboard view drawn over the main window', lambda: (lambda c: c if c[0][0][:3] == (40, 53, 60) else None)(
+        ev.colours(ev.seen(label).convert('RGB')).most_common(1)), timeout=5)
+    ev.a.click(ev.control('PNO'))
+    wait_for('the keyboard view closed', lambda: not ev.a.find_all(role='label', name='Midi Tracks'), timeout=10)
+    return {'view colour': seen[0][0], 'PNO code grey': int(face.min())}
 
 
 def rings_on(x):
@@ -834,7 +897,21 @@ def the_size_switch_fills_the_screen_and_the_video_follows(ev):
         raise StepFailed(f'the quick icons lie outside the screen: PLY at {qx},{qy}')
     frames = play_the_clip(ev, 'the video song at the new size')
     ev.click('STOP')
-    return {'window': 'x'.join(map(str, ev.a.extents(main)[2:])), 'frames read': frames}
+    large = 'x'.join(map(str, ev.a.extents(main)[2:]))
+    # Back to the 1024 x 600 window: the whole of it, title bar and bottom bar, on the screen.
+    close = ev.a.find('the title bar\'s close', role='label', name='x')
+    cx, cy, cw, ch = ev.a.extents(close)
+    ev.stage.click(cx - 16, cy + ch // 2 + 2)
+    wait_for('the 1024 x 600 window', lambda: ev.a.extents(main)[2] <= 1024, timeout=10)
+    def framed_inside():
+        x, y, w, h = ev.a.extents(main)
+        return (x, y, w, h) if y > 0 and y + h <= ev.h and x >= 0 and x + w <= ev.w else None
+    small = wait_for('the small window with its title bar inside the screen', framed_inside, timeout=10)
+    # The large size again for the rest of the evening.
+    cx, cy, cw, ch = ev.a.extents(ev.a.find('the title bar\'s close', role='label', name='x'))
+    ev.stage.click(cx - 16, cy + ch // 2 + 2)
+    wait_for('the window as large as the screen again', lambda: ev.a.extents(main)[2] >= ev.w - 4, timeout=10)
+    return {'window': large, 'frames read': frames, 'small window at': small}
 
 
 @step

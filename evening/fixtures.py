@@ -174,3 +174,24 @@ def mp3_plus_tracks(folder):
 COVER = bytes.fromhex('89504e470d0a1a0a0000000d4948445200000001000000010806000000'
                       '1f15c4890000000d49444154789c6360f8cf000003010100c9fe92ef0000'
                       '000049454e44ae426082')
+
+
+def pause_song(folder):
+    """A KAR sung on its melody channel (4), a line, a rest of six beats, and lines again."""
+    folder = pathlib.Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    mid = mido.MidiFile(ticks_per_beat=480)
+    track = mido.MidiTrack()
+    mid.tracks.append(track)
+    track.append(mido.MetaMessage('set_tempo', tempo=500000, time=0))
+    track.append(mido.MetaMessage('text', text='@KMIDI KARAOKE FILE', time=0))
+    track.append(mido.MetaMessage('text', text='@TEvening Pause', time=0))
+    for i in range(16):
+        track.append(mido.MetaMessage('text', text=('/' if i and i % 4 == 0 else '') + 'la ',
+                                      time=480 * 6 if i == 4 else 0))
+        track.append(mido.Message('note_on', channel=3, note=67, velocity=100, time=0))
+        track.append(mido.Message('note_off', channel=3, note=67, velocity=0, time=480))
+    track.append(mido.MetaMessage('end_of_track', time=0))
+    path = folder / 'Evening Pause.kar'
+    mid.save(path)
+    return path

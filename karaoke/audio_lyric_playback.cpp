@@ -5,6 +5,7 @@
 #include <string>
 
 #include "karaoke/chord_tracker.h"
+#include "karaoke/classic_renderer.h"
 #include "karaoke/display_frame.h"
 #include "karaoke/lyric_model.h"
 #include "midi/lyric_chord_state.h"
@@ -72,9 +73,7 @@ void SeekAudioLyrics(int32_t position) {
     k.SlotLineText[i].clear();
   }
   k.SlotRedraw.fill(true);
-  k.SingStartIndex = 0;
-  k.MonitorSingStartIndex = 0;
-  k.MonitorSingStartShown = false;
+  ResetSingStartCountdowns();
   // The four-line view starts its next page on a cleared area.
   KarFrame().FullClearPending = true;
 }

@@ -164,6 +164,14 @@ std::optional<int32_t> StepSingStartCountdown(int32_t& index, bool& shown, int32
   return bar;
 }
 
+void ResetSingStartCountdowns() {
+  KaraokeLyrics& k = Lyrics();
+  k.SingStartIndex = 0;
+  k.MonitorSingStartIndex = 0;
+  k.MonitorSingStartShown = false;
+  KarFrame().SingStartShown = false;
+}
+
 void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed) {
   if (!Settings().Mmon_bar) return;
   KaraokeLyrics& k = Lyrics();

@@ -65,5 +65,8 @@ void UpdateSingStartBar(int32_t now, int32_t oneSecond, float speed);
 // and whether its bar runs. The time to start the bar for, 0 to hide it, or nothing to do.
 std::optional<int32_t> StepSingStartCountdown(int32_t& index, bool& shown, int32_t now, int32_t oneSecond,
                                               float speed);
+// Both displays' count-downs back to the song's first sing start, their bars not running: a
+// play start and every seek. The caller holds the engine mutex.
+void ResetSingStartCountdowns();
 
 }  // namespace tb

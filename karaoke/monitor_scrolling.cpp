@@ -42,12 +42,6 @@ void DrawRows(DxView& view, const KaraokeLyrics& k, const RendererInputs& in) {
 
 }  // namespace
 
-DxView& DxViewK() {
-  // Never destroyed: its timers must not outlive the application's event loop.
-  static DxView& view = *new DxView;
-  return view;
-}
-
 void DrawMonitorScrolling() {
   const UiState& h = Ui();
   const ProgramSettings& o = Settings();

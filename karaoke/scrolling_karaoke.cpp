@@ -1,7 +1,9 @@
 #include "karaoke/scrolling_karaoke.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "core/program_reset.h"
 #include "core/ui_state.h"
 #include "karaoke/classic_renderer.h"
 #include "karaoke/karaoke_events.h"
@@ -21,16 +23,34 @@ void SetLyricViewShown(bool shown) {
   Ui().DxViewVisible = shown;
 }
 
+// The two lyric views are never destroyed at exit: their timers must not outlive the
+// application's event loop. A reset of the program's state drops them, with the frame they
+// last presented; the next use makes a fresh one, as a new run has.
+DxView*& MainView() {
+  static DxView* view = nullptr;
+  return view;
+}
+DxView*& MonitorView() {
+  static DxView* view = nullptr;
+  return view;
+}
+DxView& MadeOnFirstUse(DxView*& view) {
+  if (!view) view = new DxView;
+  return *view;
+}
+const ProgramStateReset kLyricViewsReset("LyricViews", [] {
+  delete std::exchange(MainView(), nullptr);
+  delete std::exchange(MonitorView(), nullptr);
+});
+
 // The view takes display text.
 std::string Shown(const std::string& raw) { return DisplayText(raw).toStdString(); }
 
 }  // namespace
 
-DxView& DxView1() {
-  // Never destroyed: its timers must not outlive the application's event loop.
-  static DxView& view = *new DxView;
-  return view;
-}
+DxView& DxView1() { return MadeOnFirstUse(MainView()); }
+
+DxView& DxViewK() { return MadeOnFirstUse(MonitorView()); }
 
 void DrawKaraokeScrolling() {
   const UiState& h = Ui();

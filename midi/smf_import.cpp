@@ -161,6 +161,8 @@ struct Conversion {
       if (melody < kMelodyNotes) {
         x.MelodyNoteList.onTime[melody] = ClampTime(T);
         x.MelodyNoteList.note[melody] = e.EventData1;
+        // The melody's notes are where singing starts: the count-down bars wait for them.
+        lyrics.SingStartTimes[size_t(melody)] = x.MelodyNoteList.onTime[melody];
         ++melody;
       }
     } else if ((e.EventStatus == 0x93 && e.EventData2 == 0) || e.EventStatus == 0x83) {
@@ -377,6 +379,7 @@ struct Conversion {
 
   void Run() {
     x.MelodyNoteList = MelodyNoteListModel{};
+    std::fill(lyrics.SingStartTimes.begin(), lyrics.SingStartTimes.end(), 0);
     m.EventCount = 0;
     m.MultiTrackFile = false;
     x.OwnSyncController = false;
@@ -477,7 +480,11 @@ void RetimeEventsToMs() {
       next = m.TempoMsPerTick[std::min(e, kTempoEntries - 1)];
       if (!(next > 0)) next = r;
     } else if (se.EventStatus == 0x93 && se.EventData2 > 0) {
-      if (melody < kMelodyNotes) x.MelodyNoteList.onTime[melody++] = RoundEven(a);
+      if (melody < kMelodyNotes) {
+        x.MelodyNoteList.onTime[melody] = RoundEven(a);
+        Lyrics().SingStartTimes[size_t(melody)] = x.MelodyNoteList.onTime[melody];
+        ++melody;
+      }
     } else if ((se.EventStatus == 0x93 && se.EventData2 == 0) || se.EventStatus == 0x83) {
       if (melody < kMelodyNotes) x.MelodyNoteList.offTime[melody] = RoundEven(a);
     } else if (se.EventStatus == 0xFF && se.EventData1 == 0x06 && !x.Params.LinkedMidiFlag) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "midi/lyric_chord_state.h"
 #include "midi/midi_test_fakes.h"
 #include "midi/smf_test_support.h"
 #include "settings/display_tables.h"
@@ -169,6 +170,25 @@ TEST_F(MidicsvTest, FormatZeroInBothTimeBases) {
   EXPECT_EQ(mel.note[0], 50);
   EXPECT_EQ(mel.note[29], 79);
   EXPECT_GT(mel.offTime[1], mel.onTime[0]);
+}
+
+// Singing starts at the melody's notes (channel 4): the count-down bars wait for the times the
+// melody list has, in ticks and again in milliseconds; what a song before left is gone.
+TEST_F(ImportTest, TheMelodyNotesAreWhereSingingStarts) {
+  Lyrics().SingStartTimes[3] = 77;
+  FileBuilder b;
+  b.Track().Tempo(0, 500000).Add(960, 0x93, 60, 100).Add(1200, 0x83, 60, 0).Add(1440, 0x90, 64, 100)
+      .Add(1920, 0x93, 62, 100).Add(2160, 0x93, 62, 0);
+  const std::string path = Saved(b);
+  const std::vector<int32_t>& starts = Lyrics().SingStartTimes;
+  const auto& mel = SongTextData().MelodyNoteList;
+  for (bool ticks : {true, false}) {
+    Settings().mticks = ticks;
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(std::vector<int32_t>(starts.begin(), starts.begin() + 4),
+              (std::vector<int32_t>{mel.onTime[0], mel.onTime[1], 0, 0})) << ticks;
+    EXPECT_GT(starts[1], starts[0]) << ticks;
+  }
 }
 
 // ---- The import's own rules, on files written by our writer ----------------------------

@@ -185,6 +185,9 @@ void PlayAudioSong() {
   GiveTracksTheirChannels();
   if (a.StartPositionMs != 0 && ExclusiveOutputInUse()) Viz3od().Play(a.CurrentMainPlayer);
   SeekAudioSong(a.StartPositionMs, true);
+  // Until the display reads the player again, the song stands where it starts, not where the
+  // last play left it: a tap of the sync at this moment takes the start's time.
+  a.SongPositionMs = a.StartPositionMs;
   if (a.LoadTick != 0 && o.DelayMS != 0) {
     Start().countIn.Run(
         a.LoadTick + o.DelayMS,

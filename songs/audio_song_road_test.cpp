@@ -124,11 +124,13 @@ TEST_F(AudioSongRoadTest, LoadThenStartAfterTheCountInAtTheStartLocator) {
   EXPECT_EQ(AudioState().StartPositionMs, 1200);
   EXPECT_GE(control.Position(Main()), 1100);
 
-  // A second start has no count-in.
+  // A second start has no count-in, and stands at its start until the display reads the player.
   StopSong();
   EXPECT_FALSE(Playing(Main()));
+  AudioState().SongPositionMs = 2600;
   PlayAudioSong();
   EXPECT_TRUE(Playing(Main()));
+  EXPECT_EQ(AudioState().SongPositionMs, 1200);
 }
 
 // A song without stored locators takes those of its own locator block when it starts.

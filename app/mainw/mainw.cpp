@@ -337,9 +337,12 @@ void Mainw::CreateNotices() {
   ShapeCsin = MakeFrame(this, {1008, 60, 8, 8}, 0x00C0FF);
   ShapeCsin->hide();
   ImageIndicator = MakeImage(this, {1, 53, 9, 9});
-  ExProgressBar1 = new ExProgressBar(this);
-  ExProgressBar1->setGeometry(312, 390, 400, 14);
-  ExProgressBar1->hide();
+  // The two count-down bars before singing; "altkbr" chooses the one that runs.
+  for (ExProgressBar** bar : {&ExProgressBar1, &ExProgressBar2}) {
+    *bar = new ExProgressBar(this);
+    (*bar)->setGeometry(312, 390, 400, 14);
+    (*bar)->hide();
+  }
   LabelSave = MakeLabel(this, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
   LabelSave->setAlignment(Qt::AlignCenter);
   LabelSave->hide();

@@ -626,6 +626,7 @@ class Mainw : public QWidget,
   // The centre of the window: logo, progress bar, the notice line and the text box under it.
   QLabel* ImageLogo = nullptr;
   ExProgressBar* ExProgressBar1 = nullptr;
+  ExProgressBar* ExProgressBar2 = nullptr;
   QLabel* LabelSave = nullptr;
   QLineEdit* textsave = nullptr;
 
@@ -935,6 +936,9 @@ class Mainw : public QWidget,
   void CrossfadeOver();
   void ConnectEvents();
   void ConnectSongDisplay();
+  // The count-down before singing, in song position units; 0 hides it.
+  void ShowSingStartBar(int units);
+  void ColourCountdownBars();
   void ConnectSongGrid();
   void ConnectTitleLabels();
   // The audio song's road on the window: its stop puts the song screens back to idle.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
+#include <QWindow>
 #include <QScrollBar>
 #include <QLabel>
 #include <QTableView>
@@ -34,6 +36,7 @@
 #include "audio/view/record_contol.h"
 #include "audio/view/sample_player.h"
 #include "karaoke/view/subtitles_panel.h"
+#include "midi/view/form_keyboard.h"
 #include "app/mainw/song_road_test_support.h"
 #include "cmake/reference_image.h"
 #include "audio/audio_control_signals.h"
@@ -611,6 +614,10 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   EXPECT_EQ(w->quickIco[0]->Caption(KawButton::kHover), "AB ");
   EXPECT_EQ(w->quickIco[0]->toolTip(), "Louder");
   EXPECT_EQ(w->quickIco[0]->FaceColor(), 0x00FF00u);
+  // A dark code on a light face, a light one on a dark face; every default face is light.
+  EXPECT_EQ(w->quickIco[0]->CaptionColor(), 0x202020u);
+  EXPECT_EQ(w->quickIco[1]->CaptionColor(), 0xF9FFFFu);
+  for (size_t i = 3; i < w->quickIco.size(); ++i) EXPECT_EQ(w->quickIco[i]->CaptionColor(), 0x202020u) << i;
   EXPECT_TRUE(w->quickIco[0]->isEnabled());
   EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the performance view, from the menus
   EXPECT_FALSE(w->quickIco[2]->isEnabled());
@@ -646,6 +653,19 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   w->ExecuteQuickIconCommand(11, "");
   EXPECT_EQ(w->ChordFlex->isVisible(), chordBar);
   w->StemsWindow->close();
+  // "PNO" opens the keyboard view as the main window's own window, which a window manager
+  // keeps above a main window that fills the screen; a second press closes it.
+  w->show();
+  w->ExecuteQuickIconCommand(10, "");
+  const QList<FormKeyboard*> keyboards = w->findChildren<FormKeyboard*>();
+  ASSERT_EQ(keyboards.size(), 1);
+  FormKeyboard* keyboard = keyboards[0];
+  EXPECT_TRUE(keyboard->isWindow() && keyboard->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(keyboard));
+  EXPECT_EQ(keyboard->windowHandle()->transientParent(), w->windowHandle());
+  QPointer<FormKeyboard> closed(keyboard);
+  w->ExecuteQuickIconCommand(10, "");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
 }
 
 // H alone with the list hidden and no pre-listen steps through the crossfade presets.

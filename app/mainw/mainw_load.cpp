@@ -156,9 +156,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   o.KaraokeFontInUse = o.KaraokeFont;
   KaraokeSurface& surface = MainKaraokeSurface();
   surface.SetWindowFont(o.KaraokeFont, surface.WindowFontPoints(), o.Mbld, o.Mitlc);
-  ExProgressBar1->setBorderColor(uint32_t(o.OutColorShadow));
-  ExProgressBar1->setBackColor(uint32_t(o.ScLineCol));
-  ExProgressBar1->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
+  ColourCountdownBars();
   QFont logFont = FontForFace(o.KaraokeFont);
   logFont.setPointSize(o.FontSizeMain);
   PictureLogVid->setFont(logFont);

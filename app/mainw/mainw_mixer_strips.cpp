@@ -75,6 +75,8 @@ void Mainw::CreateMixerStrips() {
   LabelQuickVolumes = MakeMixerLabel(FrameMixer, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
   QuickVolumes1 = new QuickVolumes(FrameMixer);
   QuickVolumes1->move(178, kStripTop - 11);
+  // Each bar lies over its own strip's output labels.
+  QuickVolumes1->SetRowPitch(kStripStep, kStripHeight);
   QuickVolumes1->setBackColor(kQuickVolumesBack);
   QuickVolumes1->setVisible(Settings().mxrmod == 1);
   connect(LabelQuickVolumes, &MixerLabel::Click, this, [this] {

@@ -545,6 +545,19 @@ TEST_F(MixerWindow, TheQuickVolumesComeBackWhileTheMixerModeAsksForThem) {
   EXPECT_TRUE(w->QuickVolumes1->Timer1->isActive());
 }
 
+// Each bar covers its own channel's output labels: none lies over another row's, and no
+// row's outputs stay uncovered.
+TEST_F(MixerWindow, EachQuickVolumeBarLiesOverItsOwnChannelsOutputs) {
+  for (int i = 1; i <= 16; ++i) {
+    const QRect bar(w->QuickVolumes1->Volume[size_t(i)]->mapTo(w->FrameMixer, QPoint(0, 0)),
+                    w->QuickVolumes1->Volume[size_t(i)]->size());
+    const QRect outputs = w->ChOut[i]->geometry().united(w->DevOut[i]->geometry());
+    EXPECT_EQ(bar.top(), outputs.top()) << i;
+    EXPECT_EQ(bar.bottom(), outputs.bottom()) << i;
+    EXPECT_TRUE(QRect(w->QuickVolumes1->geometry()).contains(outputs.adjusted(0, 0, -2, 0))) << i;
+  }
+}
+
 TEST_F(MixerWindow, PadlockWritesAndDeletesTheDevicesFile) {
   Paths().ChannelDevicesPath = dir.Path("mdevices.ini");
   const std::string file = Paths().ChannelDevicesPath;

@@ -11,6 +11,7 @@
 #include "audio/view/backtrack_w.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "midi/play_stop.h"
+#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "settings/quick_icons.h"
 #include "songs/key_level_commands.h"
@@ -26,6 +27,7 @@ enum QuickCommand : uint8_t {
   kBackgroundMusic = 5, kBackgroundSongs = 27, kSubtitles = 28,
 };
 constexpr int32_t kSongVolumeStep = 2;
+constexpr uint32_t kDarkCaption = 0x202020, kLightCaption = 0xF9FFFF;
 
 // The commands that the menu host's items run, as their clicks do.
 struct MenuCommand {
@@ -46,6 +48,13 @@ const MenuCommand* MenuCommandOf(uint8_t command) {
     if (m.command == command) return &m;
   }
   return nullptr;
+}
+
+// Dark on a face brighter than middle grey (by the eye's weights), light on a darker one.
+uint32_t ReadableCaption(uint32_t bgr) {
+  const QColor face = forms::Bgr(bgr);
+  const int brightness = (299 * face.red() + 587 * face.green() + 114 * face.blue()) / 1000;
+  return brightness > 128 ? kDarkCaption : kLightCaption;
 }
 
 QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
@@ -80,6 +89,8 @@ void Mainw::RefreshQuickIcons() {
     KawButton* b = quickIco[i];
     b->hide();
     b->setFaceColor(uint32_t(r.colour));
+    // The faces are the performer's colours, mostly pastel: the code reads dark on a light face.
+    b->setCaptionColor(ReadableCaption(uint32_t(r.colour)));
     b->setToolTip(Trimmed(r.caption));
     const QString code = QString::fromStdString(FixedLengthText(r.code, 3));
     b->setCaption(code);

@@ -7,12 +7,17 @@
 
 #include <fstream>
 
+#include "app/audio_lyric_wiring.h"
 #include "app/mainw/mainw_test_support.h"
 #include "cmake/reference_image.h"
+#include "controls/ex_progress_bar.h"
 #include "core/named_paths.h"
 #include "core/numbered_kinds.h"
 #include "editor/view/form_events.h"
+#include "karaoke/classic_renderer.h"
+#include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
+#include "midi/lyric_chord_state.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "karaoke/view/karaoke_monitor.h"
@@ -53,6 +58,38 @@ TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
       << why;
   // The keys scroll it through the window's box.
   ASSERT_EQ(MusicStandBoxesSlot.Get().VisibleMainStand() != nullptr, true);
+}
+
+// Singing more than a second ahead runs the main window's count-down bar ("altkbr" picks the
+// second one), and the start passing hides it again.
+TEST_F(SongDisplay, TheCountDownBarRunsBeforeSinging) {
+  Mainw& m = Open(1024, 600);
+  Song().SongKind = kAudioSong;
+  Lyrics().SingStartTimes.assign(8, 0);
+  Lyrics().SingStartTimes[0] = 4000;
+  Lyrics().SingStartTimes[1] = 9000;
+  Lyrics().SingStartIndex = 0;
+  KarFrame().SingStartShown = false;
+  ASSERT_TRUE(Settings().altkbr);
+  UpdateSingStartBar(1000, 1000, 1.0f);
+  EXPECT_TRUE(m.ExProgressBar2->isVisible());
+  EXPECT_FALSE(m.ExProgressBar1->isVisible());
+  UpdateSingStartBar(4100, 1000, 1.0f);
+  EXPECT_FALSE(m.ExProgressBar2->isVisible());
+  Settings().altkbr = false;
+  UpdateSingStartBar(5000, 1000, 1.0f);
+  EXPECT_TRUE(m.ExProgressBar1->isVisible());
+  // A MIDI song's play start, and a seek, take the count-down back to its first sing start.
+  WireAudioLyricRequests();
+  for (auto request : {&midi::MidiEvents::ResetSongDisplayCountersRequested, &midi::MidiEvents::MelodyNoteCounterClearRequested}) {
+    Lyrics().SingStartIndex = 4000;
+    Lyrics().MonitorSingStartIndex = 4000;
+    KarFrame().SingStartShown = true;
+    emit (midi::Events().*request)();
+    EXPECT_EQ(Lyrics().SingStartIndex, 0);
+    EXPECT_EQ(Lyrics().MonitorSingStartIndex, 0);
+    EXPECT_FALSE(KarFrame().SingStartShown);
+  }
 }
 
 // An RTF song keeps its own look: sizes, weights, colours and centred paragraphs.

@@ -207,7 +207,7 @@ void BrowseW::BindToolCommands() {
     if (AudioState().MultitrackLoaded) SaveMultitrack_Click();
     else SaveFile_Click();
   });
-  BindMidiToolWindows(*this);
+  BindMidiToolWindows(*this, main_);
   BindEventsEditor(*this, main_);
 }
 

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/shell_state.h"
@@ -26,10 +28,20 @@ void BrowseW::CheckSize(int index) {
 }
 
 void BrowseW::PopDim600_Click() {
+  const QRect screen = main_.screen()->availableGeometry();
+  // Coming from the whole screen or the work area the window starts at the screen's corner;
+  // a window of its own keeps its place, inside the screen.
+  const bool large = main_.isFullScreen() || main_.isMaximized() || Settings().WindowMode != 1;
+  const QPoint was = main_.frameGeometry().topLeft();
   main_.setWindowFlag(Qt::FramelessWindowHint, false);
   main_.setWindowState(Qt::WindowNoState);
-  main_.resize(1024, 600);
   main_.show();
+  // 1024 x 600 is the whole window with its frame and title bar, as on a screen of that size.
+  const QSize outer(1024, 600);
+  const QPoint at = large ? screen.topLeft()
+                          : QPoint(std::clamp(was.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - outer.width())),
+                                   std::clamp(was.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - outer.height())));
+  main_.SetOuterGeometry(QRect(at, outer));
   main_.Form_Resize();
   CheckSize(0);
   Settings().WindowMode = 1;

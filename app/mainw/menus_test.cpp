@@ -871,7 +871,8 @@ TEST_F(MenusTest, WindowSizesAndBars) {
   EXPECT_TRUE(m.LabelMaximize->isEnabled());
   Shell().FullScreenMode = true;
   b.Item("PopDimW", 0)->trigger();
-  EXPECT_EQ(m.size(), QSize(1024, 600));
+  // The whole window, its frame and title bar too.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.frameGeometry().size() == QSize(1024, 600); }));
   EXPECT_EQ(Settings().WindowMode, 1);
   EXPECT_TRUE(Checked(b, "PopDimW", 0));
   EXPECT_FALSE(Checked(b, "PopDimW", 2));
@@ -921,6 +922,23 @@ TEST_F(MenusTest, TheSizeSwitchGivesTheWholeScreenWithoutBorder) {
   EXPECT_EQ(m.frameGeometry(), screen);
   EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, screen.height() - m.FrameBottom->height(), screen.width(), m.FrameBottom->height()));
   EXPECT_TRUE(m.quickIco[0]->isVisible());
+}
+
+// Back from the whole screen, the 1024 x 600 window is the whole window with its frame, from
+// the screen's corner: its title bar stays on the screen.
+TEST_F(MenusTest, BackFromTheWholeScreenTheSmallWindowStartsAtTheScreensCorner) {
+  Mainw& m = Open(800, 500);
+  BrowseW& b = m.Browse();
+  m.move(300, 200);
+  Shell().FullScreenMode = true;
+  Settings().WindowMode = 1;
+  b.LabelMaximize_Click();
+  ASSERT_TRUE(m.windowState().testFlag(Qt::WindowFullScreen));
+  b.LabelMaximize_Click();
+  EXPECT_EQ(Settings().WindowMode, 1);
+  const QRect screen = m.screen()->availableGeometry();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.frameGeometry().topLeft() == screen.topLeft(); })) << m.frameGeometry().x() << "," << m.frameGeometry().y();
+  EXPECT_EQ(m.frameGeometry().size(), QSize(1024, 600));
 }
 
 TEST(ApiPopupMenu, ItemsAreNumberedWithTheirSeparators) {

@@ -21,10 +21,12 @@ QPointer<FormMidiTracks>& TracksWindow() {
   return window;
 }
 
-void OpenKeyboard(BrowseW& browse) {
+void OpenKeyboard(BrowseW& browse, QWidget& owner) {
   QPointer<FormKeyboard>& window = KeyboardWindow();
   if (!window) {
-    window = new FormKeyboard;
+    // Owned, it is the main window's own tool window: a window manager keeps it above the
+    // main window, which a full-screen main window would otherwise cover.
+    window = new FormKeyboard(&owner);
     QObject::connect(window, &FormKeyboard::Unloaded, &browse,
                      [&browse] { MenuHolder::Check(browse.Item("PopPianoKey"), false); });
   }
@@ -33,10 +35,10 @@ void OpenKeyboard(BrowseW& browse) {
   MenuHolder::Check(browse.Item("PopPianoKey"), true);
 }
 
-void OpenTracks() {
+void OpenTracks(QWidget& owner) {
   QPointer<FormMidiTracks>& window = TracksWindow();
   if (!window) {
-    window = new FormMidiTracks;
+    window = new FormMidiTracks(&owner);
     QObject::connect(&midi::Events(), &midi::MidiEvents::InitNewSongRequested, window, &FormMidiTracks::InitNewSong);
   }
   window->show();
@@ -46,14 +48,14 @@ void OpenTracks() {
 
 }  // namespace
 
-void BindMidiToolWindows(BrowseW& browse) {
-  browse.OnClick("PopPianoKey", [&browse](int) {
+void BindMidiToolWindows(BrowseW& browse, QWidget& owner) {
+  browse.OnClick("PopPianoKey", [&browse, &owner](int) {
     if (KeyboardWindow() && KeyboardWindow()->isVisible()) KeyboardWindow()->close();
-    else OpenKeyboard(browse);
+    else OpenKeyboard(browse, owner);
   });
-  browse.OnClick("popKeyboard", [&browse](int) { OpenKeyboard(browse); });
-  browse.OnClick("popTracksView", [](int) { OpenTracks(); });
-  browse.OnClick("popShowTracksView", [](int) { OpenTracks(); });
+  browse.OnClick("popKeyboard", [&browse, &owner](int) { OpenKeyboard(browse, owner); });
+  browse.OnClick("popTracksView", [&owner](int) { OpenTracks(owner); });
+  browse.OnClick("popShowTracksView", [&owner](int) { OpenTracks(owner); });
 }
 
 }  // namespace tb

@@ -443,7 +443,9 @@ void SyncroText::Calculate_Click() {
   LabelInline->clear();
   InlineText.clear();
   InlineMark = 0;
+  startPending_ = true;
   WaitPumping(500);
+  startPending_ = false;
   switch (Song().SongKind) {
     case kMidiSong:
       PlayMidi(false);
@@ -462,6 +464,7 @@ void SyncroText::Calculate_Click() {
 }
 
 void SyncroText::CmdRegistra_Click() {
+  if (startPending_) return;
   if (!RecordSyncStep(*RTB->document())) {
     EndSyncSession();
     // A failed save keeps the window, its entries and its keys for another try.

@@ -110,6 +110,8 @@ class SyncroText : public QDialog {
 
   SyncroTextHooks hooks_;
   bool unloaded_ = false;
+  // Between Start and the song's start: a tap then has no song time to take.
+  bool startPending_ = false;
 };
 
 // Opens the sync text window for the loaded song, modally, or refuses it with a message

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,31 @@ TEST_F(SyncroTextTest, ATapRunRecordsEveryLineAndTheLastEnterSavesAndCloses) {
             "<TB5SYNCT>0||1500|\nOne two|2000|\nthree|2600|\nfour five|3000|\nsix|3500|\nseven|0||/<TB5SYNCT>");
   EXPECT_EQ(loader_.loads, std::vector<std::string>{"video " + song_});
   EXPECT_FALSE(SyncEditList().SyncKeysActive);
+}
+
+// An Enter while the start still waits for the song has no song time: it is not taken, so the
+// first line gets the first Enter after the song has started, and the times run in order.
+TEST_F(SyncroTextTest, AnEnterBeforeTheSongStartsIsNotTaken) {
+  auto w = Open();
+  box_.answer = 1;
+  // The tap comes once the text is prepared for the run and before the start entry has its time.
+  bool tapped = false;
+  QTimer early;
+  early.setInterval(5);
+  QObject::connect(&early, &QTimer::timeout, w.get(), [&] {
+    if (tapped || SyncEditList().UnitCount == 0 || SyncEditList().NextIndex != 0) return;
+    Key(*w, Qt::Key_Return);
+    tapped = true;
+  });
+  early.start();
+  StartRun(*w);
+  early.stop();
+  ASSERT_TRUE(tapped);
+  EXPECT_EQ(SyncEditList().NextIndex, 1);  // the start entry only
+  Ui().VideoPositionMs = 1400;
+  Key(*w, Qt::Key_Return);
+  EXPECT_EQ(SyncEditList().Times[1], 1400);
+  EXPECT_EQ(SyncEditList().Texts[1], "\nOne two");
 }
 
 TEST_F(SyncroTextTest, KeysDuringARunAndAbortKeepTheWindow) {

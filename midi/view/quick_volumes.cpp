@@ -26,7 +26,6 @@ constexpr uint32_t kBarFill = 192;            // RGB(192, 0, 0)
 
 QuickVolumes::QuickVolumes(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
-  resize(84, 11 + 16 * 14 + 2);
   Label2 = new QLabel(this);
   Label2->setGeometry(2, 0, 80, 11);
   QFont small = Label2->font();
@@ -35,7 +34,6 @@ QuickVolumes::QuickVolumes(QWidget* parent) : QWidget(parent) {
   Label2->installEventFilter(this);
   for (int i = 1; i <= 16; ++i) {
     auto* bar = new ExProgressBar(this);
-    bar->setGeometry(2, 11 + 14 * (i - 1), 80, 15);
     bar->setMin(0);
     bar->setMax(150);
     bar->setDefault(100);
@@ -47,6 +45,7 @@ QuickVolumes::QuickVolumes(QWidget* parent) : QWidget(parent) {
     connect(bar, &ExProgressBar::SCROLLING, this, [this, i](int16_t&) { Volume_SCROLLING(i); });
     Volume[size_t(i)] = bar;
   }
+  SetRowPitch(14, 15);
   Timer1 = new QTimer(this);
   Timer1->setInterval(200);
   connect(Timer1, &QTimer::timeout, this, &QuickVolumes::Timer1_Timer);
@@ -68,6 +67,11 @@ void QuickVolumes::setBackColor(uint32_t c) {
   p.setColor(QPalette::WindowText, Qt::white);
   setPalette(p);
   emit PropertyChanged(QStringLiteral("BackColor"));
+}
+
+void QuickVolumes::SetRowPitch(int step, int height) {
+  for (int i = 1; i <= 16; ++i) Volume[size_t(i)]->setGeometry(2, 11 + step * (i - 1), 80, height);
+  resize(84, 11 + 15 * step + height + 1);
 }
 
 void QuickVolumes::TimerEnable(bool on) {

@@ -23,6 +23,8 @@ class QuickVolumes : public QWidget {
   uint32_t BackColor() const { return backColor_; }
   void setBackColor(uint32_t c);
   void TimerEnable(bool on);
+  // The bars stacked at the host's row pitch, each over its channel's row; 14 and 15 by design.
+  void SetRowPitch(int step, int height);
 
   void Label2_Click();
   void Volume_SCROLLING(int index);

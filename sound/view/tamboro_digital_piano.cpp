@@ -26,14 +26,12 @@
 #include "sound/sound_choice.h"
 #include "sound/sound_events.h"
 #include "sound/sound_file_dialogs.h"
+#include "sound/view/window_controls.h"
 
 namespace tb {
 namespace {
 
 using forms::Twips;
-
-const QColor kPanelBack(38, 38, 38);
-const QColor kPanelText(224, 224, 224);
 
 const char* const kMfxNames[kCombiMfxPresets] = {
     "No MFX", "1 Light Distortion", "2 Warm Distortion", "3 Overdrive", "4 Classic Distortion", "5 Hi Distortion",
@@ -104,13 +102,7 @@ CustomSlider* MakeSlider(QWidget* parent, int min, int max, int pos, int orienta
 }  // namespace
 
 TamboroDigitalPiano::TamboroDigitalPiano(QWidget* parent) : QWidget(parent) {
-  // The panel's own dark colours, light captions on them: on the main window it would take
-  // the window's black with the system's dark text.
-  QPalette look = palette();
-  look.setColor(QPalette::Window, kPanelBack);
-  look.setColor(QPalette::WindowText, kPanelText);
-  setPalette(look);
-  setAutoFillBackground(true);
+  SetDarkPanelLook(this);
   BuildTopStrip();
   BuildSynthFrame();
   BuildOrganFrame();

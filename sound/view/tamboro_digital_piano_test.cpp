@@ -144,11 +144,7 @@ TEST_F(PianoPanelTest, APartInEdit) {
 // each caption's drawn text stands far apart from the panel behind it.
 TEST_F(PianoPanelTest, TheCaptionsReadLightOnTheDarkPanelOverABlackWindow) {
   QWidget host;
-  QPalette dark = host.palette();
-  dark.setColor(QPalette::Window, Qt::black);
-  dark.setColor(QPalette::WindowText, QColor(64, 64, 64));
-  host.setPalette(dark);
-  host.setAutoFillBackground(true);
+  PaintLikeTheMainWindow(host);
   host.resize(800, 300);
   auto* w = new TamboroDigitalPiano(&host);
   host.show();
@@ -161,15 +157,7 @@ TEST_F(PianoPanelTest, TheCaptionsReadLightOnTheDarkPanelOverABlackWindow) {
     const QString text = caption->text();
     if (text != "Voice Name" && text != "Midi Out" && text != "KeyRange" && text != "DynRange" && !text.startsWith("Vol "))
       continue;
-    const QRect r(caption->mapTo(w, QPoint(0, 0)), caption->size());
-    int low = 255, high = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) {
-        const int grey = qGray(shot.pixel(x, y));
-        low = std::min(low, grey);
-        high = std::max(high, grey);
-      }
-    EXPECT_GT(high - low, 128) << text.toStdString();
+    EXPECT_GT(GreySpread(shot, QRect(caption->mapTo(w, QPoint(0, 0)), caption->size())), 128) << text.toStdString();
     ++checked;
   }
   EXPECT_EQ(checked, 5);

@@ -15,6 +15,7 @@
 #include "sound/styles/style_player.h"
 #include "sound/styles/style_table.h"
 #include "sound/view/style_group_menu.h"
+#include "sound/view/window_controls.h"
 
 namespace tb {
 namespace {
@@ -42,7 +43,7 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
 
 CtrVudurUziduzu::CtrVudurUziduzu(QWidget* parent) : QWidget(parent) {
   resize(420, kRow3 + kHintBelow + 20);
-  setAutoFillBackground(true);
+  SetDarkPanelLook(this);
   LabelTitle = Label(this, "Vuduruziduzu", 0, 0, 380, 20);
   LabelTitle->setAlignment(Qt::AlignCenter);
   LabelTitle->installEventFilter(this);

@@ -53,6 +53,22 @@ TEST_F(DrummerViewTest, TheFirstShowLoadsSixteenBeatOneAtItsTempo) {
   EXPECT_FALSE(Ui().DrummerPanelShown);
 }
 
+// On the main window's black, the style, timing, tempo, section and dynamics labels read.
+TEST_F(DrummerViewTest, ItsLabelsReadLightOnTheDarkPanelOverABlackWindow) {
+  QWidget host;
+  PaintLikeTheMainWindow(host);
+  host.resize(600, 400);
+  auto* w = new CtrVudurUziduzu(&host);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  w->show();
+  ASSERT_EQ(w->LabelStyleName->text(), "16 Beat 1");
+  const QImage shot = w->grab().toImage();
+  for (QLabel* label : {w->LabelStyleName, w->LabelTimingInfo, w->LabelTempo, w->LabelInfoSt, w->LabelDynscr, w->LabelDyn})
+    EXPECT_GT(GreySpread(shot, QRect(label->mapTo(w, QPoint(0, 0)), label->size())), 128) << label->text().toStdString();
+  w->hide();
+}
+
 TEST_F(DrummerViewTest, GroupMenusOfferTheirNamedSlotsAndAStyleChosenWhileRunningWaits) {
   CtrVudurUziduzu w;
   w.show();

@@ -1,6 +1,7 @@
 #pragma once
 // The controls the sound windows place by code, at positions and sizes in twips.
 #include <QLabel>
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +32,16 @@ inline CustomSlider* AddSoundSlider(QWidget* parent, int left, int top, int widt
   slider->setMin(min);
   slider->setMax(max);
   return slider;
+}
+
+// A floating panel's own dark back with light captions: on the main window it would take the
+// window's black with the system's dark text.
+inline void SetDarkPanelLook(QWidget* panel) {
+  QPalette look = panel->palette();
+  look.setColor(QPalette::Window, QColor(38, 38, 38));
+  look.setColor(QPalette::WindowText, QColor(224, 224, 224));
+  panel->setPalette(look);
+  panel->setAutoFillBackground(true);
 }
 
 // A double click puts the slider back to its default, heard as a move to it.
