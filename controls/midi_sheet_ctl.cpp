@@ -257,8 +257,11 @@ void MidiSheetCtl::showEvent(QShowEvent* e) {
 
 void MidiSheetCtl::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  Ui().MusicSheetShown = false;
   TimerSheet->stop();
+  // Hidden with its window (the monitor closed, the window minimised) the sheet stays on: it
+  // comes back with the window and songs loaded meanwhile still rebuild it.
+  if (!isHidden()) return;
+  Ui().MusicSheetShown = false;
   if (Ui().MainWindowLoaded) emit LayoutRequested();
 }
 

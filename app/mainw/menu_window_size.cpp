@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/mainw/mainw.h"
+#include "controls/midi_sheet_ctl.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
@@ -84,10 +85,13 @@ void BrowseW::PopNormalFull_Click() {
     main_.FrameStatus->hide();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
     main_.Frame2ndTrack->hide();
+    main_.ShowMelodyBar(false);
+    main_.MidiSheetCtl1->hide();
   } else {
     BarsHidden = false;
     if (main_.FrameStatus->isHidden()) main_.FrameStatus->show();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
+    main_.Set_MelBarMode();
   }
 }
 
