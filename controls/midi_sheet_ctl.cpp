@@ -208,6 +208,8 @@ int32_t MidiSheetCtl::GetHeight() const {
 }
 
 void MidiSheetCtl::RESET() {
+  // A sheet never laid out has no page yet: its first layout draws the empty staff.
+  if (surface_.isNull()) return;
   surface_.fill(Qt::white);
   QPainter p(&surface_);
   DrawStaff(p, s_.staffTop);
