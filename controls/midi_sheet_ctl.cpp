@@ -208,6 +208,8 @@ int32_t MidiSheetCtl::GetHeight() const {
 }
 
 void MidiSheetCtl::RESET() {
+  // A sheet never laid out has no page yet: its first layout draws the empty staff.
+  if (surface_.isNull()) return;
   surface_.fill(Qt::white);
   QPainter p(&surface_);
   DrawStaff(p, s_.staffTop);
@@ -257,8 +259,11 @@ void MidiSheetCtl::showEvent(QShowEvent* e) {
 
 void MidiSheetCtl::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  Ui().MusicSheetShown = false;
   TimerSheet->stop();
+  // Hidden with its window (the monitor closed, the window minimised) the sheet stays on: it
+  // comes back with the window and songs loaded meanwhile still rebuild it.
+  if (!isHidden()) return;
+  Ui().MusicSheetShown = false;
   if (Ui().MainWindowLoaded) emit LayoutRequested();
 }
 

@@ -308,6 +308,102 @@ def audience_monitor_shows_the_lyrics(ev):
     wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
 
 
+def sheet_strips(ev):
+    """Where the running music sheets stand: each sheet's "Settings" label sits in its
+    bottom-right corner; the sheet spans its window's width, 109 pixels high by default."""
+    strips = []
+    for label in ev.a.find_all(role='label', name='Settings'):
+        x, y, w, h = ev.a.extents(label)
+        bottom = y + h + 4
+        strips.append((x + w + 6, bottom))
+    return strips
+
+
+def note_pixels(image):
+    """The dark pixels of the note heads and stems on the sheet's white page."""
+    a = np.asarray(image.convert('L'), dtype=np.int16)
+    return int((a < 60).sum())
+
+
+@step
+def the_music_sheet_runs_in_the_main_window_and_on_the_monitor(ev):
+    # The melody area on both screens, as the options' General page sets it.
+    menu_entry(ev, 'Tools', 1)
+    # Opening, the options tell what this system lacks (no WASAPI driver, no MIDI device):
+    # each notice is answered until the window stands.
+    def combo():
+        found = ev.a.find_all(role='combo box', name='Melody Bar Only on Main Screen')
+        if not found:
+            for ok in ev.a.find_all(role='push button', name='OK')[:1]:
+                ev.a.click(ok)
+        return found[0] if found else None
+    ev.a.click(wait_for("the melody area's screens in the options", combo, timeout=60, interval=0.5))
+    ev.a.click(ev.a.find('"Melody Bar On Both Monitors"', role='list item',
+                         name='Melody Bar On Both Monitors'))
+    apply = ev.control('Apply', role='push button')
+    x, y, w, h = ev.a.extents(apply)
+    if y + h <= ev.h:
+        ev.a.click(apply)
+    else:
+        # At 1024 x 600 the options window reaches below the screen: its Apply is pressed as a
+        # screen reader presses it.
+        apply.queryAction().doAction(0)
+    ev.a.click(wait_for('the options\' question "Yes"', lambda: next(
+        (b for b in ev.a.find_all(role='push button') if (b.name or '').replace('&', '').lower() == 'yes'), None)))
+    wait_for('the options closed', lambda: not ev.a.find_all(role='push button', name='Apply'))
+    ev.click('KMN')
+    monitor = ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')
+    ev.open_song(ev.songs['staff'])
+    ev.caption_shows('Evening Staff')
+    ev.heard_tone(note_hz(fixtures.MIDI_NOTE), 'the song of the sheet')
+    # E on the main window (a click on its status line gives it the keys): the melody area
+    # shows the running sheet on both screens.
+    status = ev.a.find('the main window\'s status line', role='label', name='STOP')
+    ev.a.click(status)
+    ev.stage.key('e')
+    wait_for('a music sheet in the main window and one on the monitor', lambda: len(sheet_strips(ev)) == 2)
+    mx, my, mw, mh = ev.a.extents(monitor)
+
+    def sheets():
+        shot = ev.stage.screenshot()
+        found = {}
+        for right, bottom in sheet_strips(ev):
+            where = 'monitor' if mx <= right - 10 <= mx + mw and my <= bottom - 10 <= my + mh else 'main'
+            left = mx if where == 'monitor' else ev.main_rect()[0]
+            # On one small screen the monitor stands over the main window's sheet: what shows
+            # of that sheet is right of the monitor.
+            if where == 'main' and mx < right and mx + mw > left and my < bottom and my + mh > bottom - 109:
+                left = max(left, mx + mw)
+            found[where] = shot.crop((left, bottom - 109, right, bottom))
+        return found
+    first = sheets()
+    if set(first) != {'main', 'monitor'}:
+        raise StepFailed(f'the sheets stand in {sorted(first)}, not in the main window and on the monitor')
+    for where, image in first.items():
+        if note_pixels(image) < 200:
+            raise StepFailed(f'the {where} sheet shows no notes: {note_pixels(image)} dark pixels')
+    # The cursor runs on with the song and the next page follows (four bars, 8 s).
+    moved = set()
+
+    def both_moved():
+        now = sheets()
+        moved.update(w for w in first if w in now and now[w].tobytes() != first[w].tobytes())
+        return moved == set(first)
+    try:
+        wait_for('both sheets moving on with the song', both_moved, timeout=12, interval=0.5)
+    except StepFailed:
+        raise StepFailed(f'a sheet stood still while the song played: {sorted(set(first) - moved)}') from None
+    # E again gives the place to the melody bar; the sheets go.
+    ev.a.click(status)
+    ev.stage.key('e')
+    wait_for('the sheets gone', lambda: not sheet_strips(ev))
+    ev.click('STOP')
+    ev.silence('silence after STOP')
+    ev.click('KMN')
+    wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
+    return {'note pixels': {w: note_pixels(i) for w, i in first.items()}}
+
+
 @step
 def stop_silences_the_song(ev):
     ev.click('STOP')

@@ -20,7 +20,7 @@ WORDS = ['Hel', 'lo ', 'eve', 'ning ', 'sing ', 'a ', 'long ', 'with ', 'me ', '
          'one ', 'more ', 'time ', 'for ', 'the ', 'road ']
 
 
-def _song(note, seconds, lyric_type):
+def _song(note, seconds, lyric_type, channel=0):
     """One track of a melody that strikes its note on every beat, a syllable each."""
     mid = mido.MidiFile(ticks_per_beat=480)
     track = mido.MidiTrack()
@@ -29,7 +29,7 @@ def _song(note, seconds, lyric_type):
     if lyric_type == 'text':
         track.append(mido.MetaMessage('text', text='@KMIDI KARAOKE FILE', time=0))
         track.append(mido.MetaMessage('text', text='@TEvening song', time=0))
-    track.append(mido.Message('program_change', channel=0, program=0, time=0))
+    track.append(mido.Message('program_change', channel=channel, program=0, time=0))
     beats = int(seconds / BEAT)
     for i in range(beats):
         word = WORDS[i % len(WORDS)]
@@ -40,9 +40,9 @@ def _song(note, seconds, lyric_type):
         else:
             track.append(mido.MetaMessage('text', text=('/' if i and i % 4 == 0 else '') + word,
                                           time=0))
-        track.append(mido.Message('note_on', channel=0, note=note, velocity=100, time=0))
-        track.append(mido.Message('note_off', channel=0, note=note, velocity=0, time=400))
-        track.append(mido.Message('note_on', channel=0, note=note, velocity=0, time=80))
+        track.append(mido.Message('note_on', channel=channel, note=note, velocity=100, time=0))
+        track.append(mido.Message('note_off', channel=channel, note=note, velocity=0, time=400))
+        track.append(mido.Message('note_on', channel=channel, note=note, velocity=0, time=80))
     track.append(mido.MetaMessage('end_of_track', time=0))
     return mid
 
@@ -59,6 +59,9 @@ def make(folder):
     _song(MIDI_NOTE, 12, 'lyrics').save(songs['mid'])
     songs['kar'] = folder / 'Evening Karaoke.kar'
     _song(KAR_NOTE, 10, 'text').save(songs['kar'])
+    # The melody on channel 4, where a karaoke file has it and the music sheet looks first.
+    songs['staff'] = folder / 'Evening Staff.mid'
+    _song(MIDI_NOTE, 30, 'lyrics', channel=3).save(songs['staff'])
 
     songs['mp3'] = folder / 'Evening Tone.mp3'
     _ffmpeg('-f', 'lavfi', '-i', f'sine=frequency={MP3_HZ}:duration=8:sample_rate=44100',

@@ -79,6 +79,7 @@ class CustomSlider;
 class ChordBar;
 class ChordsTranspositor;
 class MelodyBar;
+class MidiSheetCtl;
 class ProgressControl;
 class RecordContol;
 class RecordPanelHost;
@@ -369,6 +370,11 @@ class Mainw : public QWidget,
   bool MonitorMelodyBarShown() const;  // the monitor is shown and has a copy of the bar
   MelodyBar* MelodyBarPICALL = nullptr;
   int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
+  // The running music sheet of the melody area, on the bottom bar or under the status bar.
+  void Move_MelodySheet();
+  // The sheets where "MelodyBarMON" puts them shown, the other one hidden.
+  void ShowMidiSheet();
+  MidiSheetCtl* MidiSheetCtl1 = nullptr;
 
   // The music stand's auto-scroll (app/mainw/mainw_music_stand_scroll.cpp): the texts of the stands
   // move down at the speed "scrllTxt" sets.
@@ -600,6 +606,7 @@ class Mainw : public QWidget,
   Edit* EditControl = nullptr;
   // Lays the song editor panel along the bottom, full width, and the views above it.
   void PlaceEditControl();
+  void HideEditControl();  // the melody area comes back as its mode says
   SamplePlayer* SamplePlayer1 = nullptr;  // the sample pads, under the status bar, hidden at start
   // The background songs window while it is loaded, and the status bar's button shown then.
   QPointer<BacktrackW> BacktrackWindow;

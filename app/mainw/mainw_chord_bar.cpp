@@ -7,6 +7,8 @@
 #include "karaoke/view/chord_bar.h"
 #include "karaoke/view/chords_transpositor.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/midi_sheet_ctl.h"
+#include "karaoke/view/melody_bar.h"
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
@@ -76,6 +78,12 @@ void Mainw::Move_barraAccordi() {
   const bool list = FrameList && FrameList->isVisible();
   const bool mixer = FrameMixer && FrameMixer->isVisible();
   const int bottom = FrameBottom ? FrameBottom->height() : 0;
+  // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
+  int melody = 0;
+  if (o.PosMelodybar == 0) {
+    if (MelodyBarPICALL && MelodyBarPICALL->isVisible()) melody = MelodyBarPICALL->height();
+    else if (MidiSheetCtl1 && MidiSheetCtl1->isVisible()) melody = MidiSheetCtl1->height();
+  }
   int left = ChordFlex->x(), top = ChordFlex->y();
   if (list && o.PosSlist == 1) {
     top = h - g - FrameList->height();
@@ -85,7 +93,7 @@ void Mainw::Move_barraAccordi() {
   } else if (!list) {
     left = mixer ? kMixerWidth : 0;
     ChordFlex->ShareColumns(width() - left);
-    top = h - g - bottom;
+    top = h - g - bottom - melody;
   }
   ChordFlex->move(left, top);
   if (ChordFlex->isVisible()) ChordFlex->raise();

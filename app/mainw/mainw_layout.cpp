@@ -100,6 +100,7 @@ void Mainw::Form_Resize() {
   if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
+  Move_MelodySheet();
   if (ChordFlex->isVisible()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
   if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();

@@ -1,6 +1,6 @@
 // The melody bar of the main window: the strip of the loaded song drawn once, moved under its
-// cursor by the refresh tick, and the melody area's mode cycled between nothing, the MIDI
-// sheet and the bar.
+// cursor by the refresh tick, and the melody area's mode cycled between nothing, the running
+// music sheet and the bar.
 #include <QFrame>
 
 #include <mutex>
@@ -8,6 +8,8 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
 #include "app/mainw/mainw.h"
+#include "app/apply_options.h"
+#include "controls/midi_sheet_ctl.h"
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
 #include "karaoke/melody_bar.h"
@@ -19,6 +21,7 @@
 #include "platform/audioctl/audio_control.h"
 #include "settings/program_settings.h"
 #include "songdb/song_state.h"
+#include "songs/songs_events.h"
 
 namespace tb {
 
@@ -26,6 +29,41 @@ void Mainw::CreateMelodyBar() {
   MelodyBarPICALL = new MelodyBar(this);
   MelodyBarPICALL->hide();
   connect(&midi::Events(), &midi::MidiEvents::PrepareMelodyBarRequested, this, &Mainw::PrepareMelodyBar);
+  MidiSheetCtl1 = new MidiSheetCtl(this);
+  MidiSheetCtl1->hide();
+  connect(MidiSheetCtl1, &MidiSheetCtl::LayoutRequested, this, [this] {
+    if (MidiSheetCtl1->isVisible()) Move_MelodySheet();
+    Move_barraAccordi();
+  });
+  connect(&songs::Events(), &songs::SongsEvents::ScoreRefreshRequested, MidiSheetCtl1, &MidiSheetCtl::REFRESH_SCORE);
+  connect(&songs::Events(), &songs::SongsEvents::ScoreResetRequested, MidiSheetCtl1, &MidiSheetCtl::RESET);
+  connect(&OptionEvents(), &OptionsEvents::MelodyBarPlacementRequested, this, &Mainw::Move_MelodySheet);
+}
+
+void Mainw::Move_MelodySheet() {
+  const int h = MidiSheetCtl1->GetHeight();
+  MidiSheetCtl1->resize(MidiSheetCtl1->width(), h);
+  int top = 0;
+  switch (Settings().PosMelodybar) {
+    case 0: top = height() - h - FrameBottom->height(); break;
+    case 1: top = FrameStatus->height(); break;
+    default: return;
+  }
+  MidiSheetCtl1->setGeometry(0, top, frameGeometry().width(), h);
+  if (MidiSheetCtl1->isVisible()) MidiSheetCtl1->raise();
+}
+
+void Mainw::ShowMidiSheet() {
+  const uint8_t where = Settings().MelodyBarMON;
+  if (where > 2) return;
+  MidiSheetCtl* monitor = KarMonitorWindow ? KarMonitorWindow->MidiSheetCtl1 : nullptr;
+  // Hidden first: hiding a sheet clears the one shown flag that the other sets again.
+  if (where == 1) MidiSheetCtl1->hide();
+  if (where == 0 && monitor) monitor->hide();
+  if (where != 1) MidiSheetCtl1->show();
+  if (where != 0 && monitor && Ui().KarMonitorOpen) monitor->show();
+  Move_barraAccordi();
+  if (KarMonitorWindow) KarMonitorWindow->Form_Resize();
 }
 
 void Mainw::ShowMelodyBar(bool shown) {
@@ -100,6 +138,13 @@ void Mainw::ScrollMelodyBar() {
 
 void Mainw::Set_MelBarMode() {
   const ProgramSettings& o = Settings();
+  if (o.Mel_mode == 1) {
+    if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) MidiSheetCtl1->show();
+    if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && KarMonitorWindow && Ui().KarMonitorOpen) {
+      KarMonitorWindow->MidiSheetCtl1->show();
+    }
+    return;
+  }
   if (o.Mel_mode != 2) return;
   if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) ShowMelodyBar(true);
   if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && KarMonitorWindow && Ui().KarMonitorOpen) {
@@ -113,8 +158,13 @@ void Mainw::CycleMelodyBarMode() {
   if (!step) return;
   o.Mel_mode = step->Mode;
   if (KarMonitorWindow) KarMonitorWindow->ShowMelodyBar(step->MonitorBar);
+  if (!step->Sheet) {
+    MidiSheetCtl1->hide();
+    if (KarMonitorWindow && o.MelodyBarMON != 0) KarMonitorWindow->MidiSheetCtl1->hide();
+  }
   if (step->Prepare) PrepareMelodyBar();
   ShowMelodyBar(step->MainBar);
+  if (step->Sheet) ShowMidiSheet();
   Move_barraAccordi();
 }
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPainter>
 
+#include <filesystem>
 #include <string>
 
 #include "karaoke/view/chord_bar.h"
@@ -11,7 +12,13 @@
 #include "app/mainw/mainw_test_support.h"
 #include "karaoke/view/monitor_scroll_bar.h"
 #include "cmake/reference_image.h"
+#include "controls/midi_sheet_ctl.h"
+#include "controls/window_helpers.h"
+#include "midi/view/sheet_view_test_support.h"
+#include "platform/os/special_folders.h"
+#include "settings/interface_pictures.h"
 #include "karaoke/melody_bar.h"
+#include "midi/midi_events.h"
 #include "midi/song_loading.h"
 #include "midi/song_texts.h"
 
@@ -203,6 +210,127 @@ TEST_F(MelodyBarWindow, MonitorCopyFollowsTheMainBarAndMovesTheChordGrid) {
   Settings().MelodyBarMON = 0;
   monitor.Form_Resize();
   EXPECT_FALSE(bar.isVisible());
+}
+
+// The running music sheet of the melody area over a MIDI song of eight bars on channel 4,
+// drawn with the program's own notation pictures.
+class MusicSheetWindow : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory_symlink(std::filesystem::path(TB_SOURCE_DIR) / "res",
+                                              std::filesystem::path(program_.path()) / "res");
+    os::SetProgramFolder(program_.path());
+    PlaceWorkingDatabaseStub();
+    LoadInterfacePictures();
+    ProgramSettings& o = Settings();
+    o.SheetTracks = {4, 4, 4};
+    o.MelodyBarMON = 0;
+    o.Mel_mode = 0;
+    o.scroen = false;
+    o.Mel_mode2 = true;
+    std::vector<SheetNote> melody;
+    for (int n = 0; n < 32; ++n) melody.push_back({480 * n, 480, 60 + (n * 5) % 17});
+    LoadSheetSong(control_, program_.Path("song.mid"), melody);
+  }
+  void TearDown() override { os::SetProgramFolder(""); }
+  // The sheet's page once the follow timer has drawn the page of the position.
+  static QImage PageAt(MidiSheetCtl& sheet, double position, int page) {
+    Song().SongPosition = position;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.State().lastDrawnPage == page; }, 5000));
+    return sheet.grab().toImage();
+  }
+
+  TempFolder program_{"tb_music_sheet_window"};
+  MidiFileControl control_;
+};
+
+TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSong) {
+  Mainw& m = Open(1024, 600);
+  m.FrameList->hide();
+  MidiSheetCtl& sheet = *m.MidiSheetCtl1;
+  m.CycleMelodyBarMode();
+  EXPECT_EQ(Settings().Mel_mode, 1);
+  ASSERT_TRUE(sheet.isVisible());
+  EXPECT_TRUE(Ui().MusicSheetShown);
+  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  const int S = 90 + 9 + 10;
+  EXPECT_EQ(sheet.geometry(), QRect(0, 600 - S - m.FrameBottom->height(), m.frameGeometry().width(), S));
+  EXPECT_EQ(m.ChordFlex->y(), sheet.y() - m.ChordFlex->height()) << "the chord bar stands on the sheet";
+  std::string why;
+  EXPECT_TRUE(MatchesReference(PageAt(sheet, 10, 0), "app/mainw/testdata/main_sheet_first_page.png", &why)) << why;
+  // The fifth bar starts the second page of four bars.
+  EXPECT_TRUE(MatchesReference(PageAt(sheet, 4 * 1920 + 240, 1), "app/mainw/testdata/main_sheet_second_page.png", &why))
+      << why;
+  // Under the status bar; another position leaves the place.
+  Settings().PosMelodybar = 1;
+  m.Move_MelodySheet();
+  EXPECT_EQ(sheet.y(), m.FrameStatus->height());
+  Settings().PosMelodybar = 2;
+  m.Move_MelodySheet();
+  EXPECT_EQ(sheet.y(), m.FrameStatus->height());
+  Settings().PosMelodybar = 0;
+  // The next step gives the place to the melody bar, the one after to nothing.
+  m.CycleMelodyBarMode();
+  EXPECT_FALSE(sheet.isVisible());
+  EXPECT_FALSE(Ui().MusicSheetShown);
+  EXPECT_TRUE(m.MelodyBarPICALL->isVisible());
+  m.CycleMelodyBarMode();
+  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  EXPECT_FALSE(sheet.isVisible());
+}
+
+// Hidden when: the bars of the window hidden, the sheet's close image (which turns the melody
+// area off); the window's start shows it by the stored mode.
+TEST_F(MusicSheetWindow, TheBarsToggleAndTheCloseImageHideTheSheet) {
+  Settings().Mel_mode = 1;
+  Mainw& m = Open(1024, 600);
+  MidiSheetCtl& sheet = *m.MidiSheetCtl1;
+  ASSERT_TRUE(sheet.isVisible()) << "shown by the stored mode at the start";
+  ToggleMainBars();
+  EXPECT_FALSE(sheet.isVisible());
+  ToggleMainBars();
+  EXPECT_TRUE(sheet.isVisible());
+  EXPECT_EQ(sheet.y(), 600 - sheet.height() - m.FrameBottom->height());
+  sheet.ImageExit_Click();
+  EXPECT_FALSE(sheet.isVisible());
+  EXPECT_EQ(Settings().Mel_mode, 0);
+  m.CycleMelodyBarMode();
+  EXPECT_TRUE(sheet.isVisible()) << "the next cycle starts from off";
+}
+
+// Only on the monitor: the mode command shows the monitor's sheet and leaves the main window's
+// hidden; on both, both follow the song.
+TEST_F(MusicSheetWindow, TheMonitorShowsItsOwnSheetWhereTheSettingPutsIt) {
+  Settings().MelodyBarMON = 1;
+  Mainw& m = Open(1024, 600);
+  m.ToggleKarMonitor();
+  KarMonitor& monitor = *m.KarMonitorWindow;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  MidiSheetCtl& sheet = *monitor.MidiSheetCtl1;
+  m.CycleMelodyBarMode();
+  ASSERT_TRUE(sheet.isVisible());
+  EXPECT_FALSE(m.MidiSheetCtl1->isVisible());
+  EXPECT_EQ(sheet.y(), monitor.height() - sheet.height());
+  const auto bottom = [&monitor, &sheet] { return monitor.grab(sheet.geometry()).toImage(); };
+  std::string why;
+  Song().SongPosition = 10;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.State().lastDrawnPage == 0; }, 5000));
+  EXPECT_TRUE(MatchesReference(bottom(), "app/mainw/testdata/monitor_sheet_first_page.png", &why)) << why;
+  Song().SongPosition = 4 * 1920 + 240;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.State().lastDrawnPage == 1; }, 5000));
+  EXPECT_GT(sheet.State().cursorX, 64);
+  // Both places: the next song re-initialises both sheets.
+  m.CycleMelodyBarMode();
+  m.CycleMelodyBarMode();
+  Settings().MelodyBarMON = 2;
+  m.CycleMelodyBarMode();
+  ASSERT_TRUE(sheet.isVisible());
+  ASSERT_TRUE(m.MidiSheetCtl1->isVisible());
+  Settings().SheetTracks = {5, 6, 4};
+  emit midi::Events().MusicSheetInitRequested(0);
+  emit midi::Events().MusicSheetInitRequested(1);
+  EXPECT_EQ(m.MidiSheetCtl1->State().channel, 5);
+  EXPECT_EQ(sheet.State().channel, 6);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/mainw/mainw.h"
+#include "controls/midi_sheet_ctl.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
 #include "audio/audio_control_signals.h"
@@ -46,6 +47,9 @@ void Mainw::CreateSongEditor() {
 }
 
 void Mainw::PlaceEditControl() {
+  // The editor has its own staff: the melody area gives way while it shows.
+  MidiSheetCtl1->hide();
+  ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
   Edit* p = EditControl;
   const int top = FrameBottom->y() - p->LineBottom->y();
@@ -57,6 +61,16 @@ void Mainw::PlaceEditControl() {
     ImageCDG->resize(ImageCDG->width(), top);
     DxView1().Resize(width(), static_cast<int>(height() - p->height() / 1.35));
   }
+}
+
+}  // namespace tb
+
+namespace tb {
+
+void Mainw::HideEditControl() {
+  if (EditControl->isHidden()) return;
+  EditControl->hide();
+  Set_MelBarMode();
 }
 
 }  // namespace tb

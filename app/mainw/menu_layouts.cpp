@@ -69,7 +69,7 @@ void BrowseW::PopPerformanceView_Click() {
   main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
   ScanStopRequested = true;
   main_.MediaExplorer->hide();
-  main_.EditControl->hide();
+  main_.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
@@ -86,7 +86,7 @@ void BrowseW::PopExplorer_Click() {
   SetViewChecks("PopExplorer");
   ScanStopRequested = true;
   main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
-  main_.EditControl->hide();  // one view along the bottom at a time
+  main_.HideEditControl();  // one view along the bottom at a time
   MediaExplorerCtl* p = main_.MediaExplorer;
   const int top = std::max(main_.FrameBottom->y() - main_.ExplorerHeight, 0);
   main_.FrameList->hide();

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/mainw/mainw.h"
+#include "controls/midi_sheet_ctl.h"
 #include "app/mainw/menu_browse_w.h"
 #include "core/shell_state.h"
 #include "controls/window_helpers.h"
@@ -96,10 +97,13 @@ void BrowseW::PopNormalFull_Click() {
     main_.FrameStatus->hide();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
     main_.Frame2ndTrack->hide();
+    main_.ShowMelodyBar(false);
+    main_.MidiSheetCtl1->hide();
   } else {
     BarsHidden = false;
     if (main_.FrameStatus->isHidden()) main_.FrameStatus->show();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
+    main_.Set_MelBarMode();
   }
 }
 

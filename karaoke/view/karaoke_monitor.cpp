@@ -15,6 +15,7 @@
 
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/midi_sheet_ctl.h"
 #include "controls/video_picture.h"
 #include "karaoke/view/melody_bar.h"
 #include "karaoke/view/monitor_scroll_bar.h"
@@ -26,6 +27,7 @@
 #include "core/numbered_kinds.h"
 #include "core/ui_state.h"
 #include "karaoke/karaoke_events.h"
+#include "karaoke/karaoke_utility.h"
 #include "karaoke/melody_bar.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
@@ -164,6 +166,11 @@ void KarMonitor::Form_Load() {
   ChordProgressBar->hide();
   MelodyBarPICALL = new MelodyBar(this);
   MelodyBarPICALL->hide();
+  MidiSheetCtl1 = new MidiSheetCtl(this);
+  MidiSheetCtl1->hide();
+  MidiSheetCtl1->Init_sheet(1);
+  // Shown or hidden, or its settings changed: the sheet's height moves the areas above it.
+  connect(MidiSheetCtl1, &MidiSheetCtl::LayoutRequested, this, &KarMonitor::Form_Resize);
   if (const QScreen* primary = QGuiApplication::primaryScreen()) {
     DxViewK().Resize(primary->size().width(), primary->size().height());
   }
@@ -209,6 +216,13 @@ void KarMonitor::Form_Load() {
     if (!withLogo) return;
     KarMonitorState().ImageLogoVisible = false;
     ImageLogo->hide();
+  });
+  // The scrolling mode's start animation and cleared screen on the monitor's own lyric view.
+  connect(&m, &midi::MidiEvents::FireKaraokeAnimationRequested, this, [](midi::LyricView view, int mode, int ms) {
+    if (view == midi::LyricView::DxViewK && DxViewK().IS_RUNNING()) FireKaraokeAnimation(DxViewK(), mode, ms);
+  });
+  connect(&m, &midi::MidiEvents::ClearMonitorScreenRequested, this, [](int bgr) {
+    if (DxViewK().IS_RUNNING()) DxViewK().CLEARSCREEN(bgr);
   });
   connect(&m, &midi::MidiEvents::HideMonitorLogo2Requested, this, [this] {
     Logo2->hide();

@@ -23,6 +23,7 @@ namespace tb {
 class ChordBar;
 class ExProgressBar;
 class MelodyBar;
+class MidiSheetCtl;
 class MonitorScrollBar;
 class VideoFrameSource;
 
@@ -99,6 +100,7 @@ class KarMonitor : public QWidget {
   ChordBar* ChordFlex = nullptr;
   ExProgressBar* ChordProgressBar = nullptr;
   MelodyBar* MelodyBarPICALL = nullptr;
+  MidiSheetCtl* MidiSheetCtl1 = nullptr;  // the running music sheet, where the melody bar stands
   QTimer RSTimer1;
   QTimer YTBTimer;
   // The FFmpeg control whose frames the video copy tick shows; none until the video engine

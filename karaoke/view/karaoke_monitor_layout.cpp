@@ -8,6 +8,7 @@
 
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/midi_sheet_ctl.h"
 #include "controls/video_picture.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
@@ -34,18 +35,28 @@ void KarMonitor::LayoutMelodyArea(int W, int H, int Bar) {
   const int C = ChordFlex->height();
   // Above the scrolling bar: the melody bar on the bottom edge (or at the top), the chord grid
   // above it, the title boxes on the grid. Another position of the bar places none of them.
-  int bottom = H - Bar;
+  // The sheet takes the bar's place; the title boxes stand where the bar's height puts them.
+  int bottom = H - Bar, chordBottom = H - Bar;
   if (o.MelodyBarMON == 0) {
     MelodyBarPICALL->hide();
-  } else if (o.PosMelodybar == 0) {
-    const int M = MelodyBarPICALL->height();
-    MelodyBarPICALL->move(MelodyBarPICALL->x(), H - M - Bar);
-    bottom -= M;
-  } else if (o.PosMelodybar == 1) {
-    MelodyBarPICALL->move(MelodyBarPICALL->x(), 0);
+    MidiSheetCtl1->hide();
+  } else if (o.PosMelodybar <= 1) {
+    MidiSheetCtl1->resize(MidiSheetCtl1->width(), MidiSheetCtl1->GetHeight());
+    const int M = MelodyBarPICALL->height(), S = MidiSheetCtl1->height();
+    int sheetTop = 0;
+    if (o.PosMelodybar == 0) {
+      MelodyBarPICALL->move(MelodyBarPICALL->x(), H - M - Bar);
+      bottom -= M;
+      chordBottom -= MidiSheetCtl1->isVisible() ? S : M;
+      sheetTop = H - S - Bar;
+    } else {
+      MelodyBarPICALL->move(MelodyBarPICALL->x(), 0);
+    }
+    MidiSheetCtl1->setGeometry(0, sheetTop, frameGeometry().width(), S);
+    if (MidiSheetCtl1->isVisible()) MidiSheetCtl1->raise();
   }
   if (o.MelodyBarMON == 0 || o.PosMelodybar <= 1) {
-    ChordFlex->move(0, bottom - C);
+    ChordFlex->move(0, chordBottom - C);
     TextTitleNext->move(0, bottom - C - TextTitleNext->height());
     TextInfoCurrent->move(0, bottom - C - TextInfoCurrent->height());
   }

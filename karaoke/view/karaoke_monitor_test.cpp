@@ -15,6 +15,7 @@
 
 #include "karaoke/view/chord_bar.h"
 #include "controls/ex_progress_bar.h"
+#include "controls/midi_sheet_ctl.h"
 #include "controls/video_picture.h"
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/monitor_scroll_bar.h"
@@ -252,6 +253,61 @@ TEST_F(KarMonitorWindow, ChordGridStandsAboveTheBottomWithItsProgressBar) {
   o.Mel_mode3 = false;
   monitor->check_ChordProgressPos();
   EXPECT_FALSE(bar.isVisible());
+}
+
+// The running sheet stands where the melody bar would, the chord grid on it; the sheet follows
+// the songs loaded for the monitor, not those for the main window.
+TEST_F(KarMonitorWindow, TheMusicSheetTakesTheMelodyBarsPlaceAndFollowsTheMonitorsSongs) {
+  ProgramSettings& o = Settings();
+  o.Mel_mode3 = true;
+  o.MelodyBarMON = 1;
+  o.SheetTracks = {4, 4, 4};
+  Open(880, 506);
+  MidiSheetCtl& sheet = *monitor->MidiSheetCtl1;
+  sheet.show();
+  const int S = 90 + 9 + 10, C = monitor->ChordFlex->height();
+  EXPECT_EQ(sheet.geometry(), QRect(0, 506 - S, monitor->frameGeometry().width(), S));
+  EXPECT_EQ(monitor->ChordFlex->y(), 506 - S - C);
+  EXPECT_TRUE(Ui().MusicSheetShown);
+  o.SheetTracks[0] = 2;
+  emit midi::Events().MusicSheetInitRequested(0);
+  EXPECT_EQ(sheet.State().channel, 4);
+  o.SheetTracks[1] = 3;
+  emit midi::Events().MusicSheetInitRequested(1);
+  EXPECT_EQ(sheet.State().channel, 3);
+  // Closed with its window the sheet stays on; it comes back with it.
+  monitor->Unload();
+  EXPECT_TRUE(Ui().MusicSheetShown);
+  monitor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
+  EXPECT_TRUE(sheet.isVisible());
+  o.PosMelodybar = 1;
+  monitor->Form_Resize();
+  EXPECT_EQ(sheet.y(), 0);
+  EXPECT_EQ(monitor->ChordFlex->y(), 506 - C);
+  o.MelodyBarMON = 0;
+  monitor->Form_Resize();
+  EXPECT_FALSE(sheet.isVisible());
+  EXPECT_FALSE(Ui().MusicSheetShown);
+}
+
+// A song's start in the scrolling mode animates the monitor's own lyric view as the main
+// window's: "Opening ZoomIN" grows the picture from a tenth to its size.
+TEST_F(KarMonitorWindow, TheStartAnimationRunsOnTheMonitorsLyricView) {
+  Settings().KaraokeMonitorMode = kMonitorScrollingMode;
+  Open(640, 400);
+  for (int tick = 0; tick < 6; ++tick) monitor->RSTimer1_Timer();
+  DxView& view = DxViewK();
+  ASSERT_TRUE(view.IS_RUNNING());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.AnimationTimerOn(); }, 5000));
+  emit midi::Events().FireKaraokeAnimationRequested(midi::LyricView::DxView1, 1, 10);
+  EXPECT_FALSE(view.AnimationTimerOn()) << "the main window's view is another";
+  emit midi::Events().FireKaraokeAnimationRequested(midi::LyricView::DxViewK, 1, 10);
+  EXPECT_TRUE(view.AnimationTimerOn());
+  EXPECT_LT(view.AnimScaleX(), 0.5f);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.AnimationTimerOn(); }, 10000));
+  EXPECT_FLOAT_EQ(view.AnimScaleX(), 1.0f);
+  view.STOP_();
 }
 
 TEST_F(KarMonitorWindow, DisplayTickDrawsTheLyricsOnTheWindow) {

@@ -199,6 +199,27 @@ TEST_F(MidiSheetCtlTest, ASongLoadReinitialisesTheSheetOfItsHost) {
   EXPECT_EQ(sheet->State().lastDrawnPage, -1) << "the next tick draws the page anew";
 }
 
+// Closing the song resets the main window's sheet, shown or not: one never laid out has no
+// page to clear, a shown one keeps its empty staff.
+TEST_F(MidiSheetCtlTest, ResetClearsThePageToTheEmptyStaff) {
+  MidiSheetCtl never;
+  never.RESET();
+  EXPECT_TRUE(never.Surface().isNull());
+  LoadSong(Melody());
+  auto sheet = Sheet();
+  const auto inked = [](const QImage& page) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) n += page.pixel(x, y) != QColor(Qt::white).rgb();
+    return n;
+  };
+  const int drawn = inked(sheet->Surface());
+  sheet->RESET();
+  const int staff = inked(sheet->Surface());
+  EXPECT_GT(staff, 800 * 4) << "the five lines across the page";
+  EXPECT_LT(staff, drawn) << "the notes gone";
+}
+
 // A bad song value leaves an empty page: no division by zero, no index outside a table.
 TEST_F(MidiSheetCtlTest, BadSongValuesLeaveAnEmptyPage) {
   LoadSong(Melody());

@@ -4,6 +4,7 @@
 // load reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -31,6 +32,30 @@ struct SheetNote {
   int channel = 4;
 };
 
+// Writes the notes as one track at PPQN 480, 120 BPM to path, and loads it with its beat table
+// as a MIDI song in the key.
+inline void LoadSheetSong(MidiFileControl& control, const std::string& path, const std::vector<SheetNote>& notes,
+                          const std::string& key = "C", int numerator = 4, int denominator = 4) {
+  FileBuilder b(480);
+  b.Track().Tempo(0, 500000);
+  int log2 = 0;
+  while ((1 << log2) < denominator) ++log2;
+  b.Meta(0, 0x58, {char(numerator), char(log2), 24, 8});
+  std::vector<std::pair<int64_t, std::vector<int>>> events;
+  for (const SheetNote& n : notes) {
+    events.push_back({n.start, {0x90 + n.channel - 1, n.pitch, 90}});
+    events.push_back({n.start + n.length, {0x80 + n.channel - 1, n.pitch, 0}});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  for (const auto& [at, e] : events) b.Add(at, e[0], e[1], e[2]);
+  b.Save(path);
+  std::lock_guard lock(EngineMutex());
+  ASSERT_TRUE(ReadSongFile(control, path));
+  Song().SongKind = kMidiSong;
+  BuildBeatTable(-1);
+  SongTextData().Params.SongKeyText = key;
+}
+
 class SheetViewTest : public MidiEngineTest {
  protected:
   void SetUp() override {
@@ -50,25 +75,7 @@ class SheetViewTest : public MidiEngineTest {
   // Writes the notes as one track at PPQN 480, 120 BPM, and loads it with its beat table.
   void LoadSong(const std::vector<SheetNote>& notes, const std::string& key = "C", int numerator = 4,
                 int denominator = 4) {
-    FileBuilder b(480);
-    b.Track().Tempo(0, 500000);
-    int log2 = 0;
-    while ((1 << log2) < denominator) ++log2;
-    b.Meta(0, 0x58, {char(numerator), char(log2), 24, 8});
-    std::vector<std::pair<int64_t, std::vector<int>>> events;
-    for (const SheetNote& n : notes) {
-      events.push_back({n.start, {0x90 + n.channel - 1, n.pitch, 90}});
-      events.push_back({n.start + n.length, {0x80 + n.channel - 1, n.pitch, 0}});
-    }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
-    for (const auto& [at, e] : events) b.Add(at, e[0], e[1], e[2]);
-    const std::string path = program_.Path("song.mid");
-    b.Save(path);
-    std::lock_guard lock(EngineMutex());
-    ASSERT_TRUE(ReadSongFile(control_, path));
-    Song().SongKind = kMidiSong;
-    BuildBeatTable(-1);
-    SongTextData().Params.SongKeyText = key;
+    LoadSheetSong(control_, program_.Path("song.mid"), notes, key, numerator, denominator);
   }
   // Chord k of the song (1..).
   static void AddChord(int32_t time, const std::string& name) {
