@@ -51,9 +51,11 @@ void Mainw::ConnectOptionSteps() {
   });
   connect(&ev, &OptionsEvents::ProgressBarColoursRequested, this, [this] {
     const ProgramSettings& o = Settings();
-    ExProgressBar1->setBorderColor(uint32_t(o.OutColorShadow));
-    ExProgressBar1->setBackColor(uint32_t(o.ScLineCol));
-    ExProgressBar1->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
+    for (ExProgressBar* bar : {ExProgressBar1, ExProgressBar2}) {
+      bar->setBorderColor(uint32_t(o.OutColorShadow));
+      bar->setBackColor(uint32_t(o.ScLineCol));
+      bar->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
+    }
     ColourChordBar(ChordProgressBar);
     if (KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(KarMonitorWindow->ChordProgressBar);
   });
