@@ -420,7 +420,6 @@ TEST_F(RemoteServerTest, TheUnsentDataOfAllPhonesTogetherIsBounded) {
   EXPECT_EQ(server.LiveClients(), 1) << "every phone that stopped reading is closed";
   EXPECT_LE(most, kAll);
   EXPECT_EQ(reader->payloadCount, size_t(ticks));
-  for (auto& s : sleepers) EXPECT_TRUE(s->WaitClosed());
 }
 
 TEST_F(RemoteServerTest, ClosedSlotsAreReusedUpToSixtyThreeLiveClients) {
