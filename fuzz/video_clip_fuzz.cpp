@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return true;
   };
-  if (!idle(std::chrono::seconds(3))) {
+  if (!idle(std::chrono::milliseconds(200))) {
     FFPlayer_Stop();
     TB_FUZZ_CHECK(idle(std::chrono::seconds(5)));
   }
