@@ -28,6 +28,7 @@
 #include "settings/quick_icons.h"
 #include "settings/user_folders.h"
 #include "songdb/database_window_options.h"
+#include "songdb/sync/catalogue_data.h"
 #include "songs/booking_list_files.h"
 #include "sound/channel_banks.h"
 #include "sound/piano/combi.h"
@@ -705,6 +706,59 @@ void PianoAndStyleSeeds(const std::string& scratch) {
   Seed("style_file", "two_tracks.tsty", "\0"s + ReadAll(path));
 }
 
+// The readers that take another harness's files with a head of their own: the import's file
+// kinds, the playlist import's MIDI song, the medley's part song. Run after those seeds.
+void ImportAndSyncSeeds(const fs::path& scratch) {
+  auto corpus = [](const char* harness, const char* name) { return ReadAll(g_corpus / harness / name); };
+  const std::string midi = corpus("smf_import", "format0.mid"), kar = corpus("smf_import", "karaoke.kar");
+  Seed("file_info", "midi.bin", "\0"s + midi);
+  Seed("file_info", "karaoke_external.bin", "\x81"s + kar);
+  Seed("file_info", "tagged_mp3.bin", "\2"s + corpus("mp3_tags_open", "tagged.mp3"));
+  Seed("file_info", "quick_mp3.bin", "\x42"s + corpus("mp3_tags_open", "tagged.mp3"));
+  Seed("file_info", "wave.bin", "\3"s + corpus("wav_file", "pcm16_stereo.wav"));
+  Seed("file_info", "wma_named_wave.bin", "\4"s + corpus("mp3_tags_open", "wave.wav"));
+  Seed("file_info", "multitrack.bin", "\5"s + corpus("tmt_extract", "song.tmt"));
+  Seed("file_info", "hostile_multitrack.bin", "\5"s + corpus("tmt_extract", "hostile.tmt"));
+  const std::string playlist = "player\rversion\r\"Title A\";\"song.mid\";3;5;0;1.1;-2;100\r\nB;song.mid;4;65535;0;1e30;9;-50\r"
+                               "Gone;missing.mid;5;0;0;1;0;100\r";
+  Seed("playlist_import", "two_of_three.bin", playlist + '\0' + midi);
+  Seed("playlist_import", "karaoke.bin", "p\rv\rK;song.mid;1;0;0;0.5;0;127\r"s + '\0' + kar);
+  Seed("playlist_import", "not_midi.bin", playlist + '\0' + "MThd");
+  // The medley's parts: the count and mode, each part's start and end, then the song.
+  const std::string sync = "RIFF----WAVEdata<TB5SYNCT>0||1000|a|11000|b|30000|c|60000|d|60001|e|/<TB5SYNCT>";
+  Seed("medley_sync", "two_parts.bin", "\1"s + Le(0, 4) + Le(30000, 4) + Le(10000, 4) + Le(60001, 4) + sync);
+  Seed("medley_sync", "long_parts.bin", "\2"s + Le(0, 4) + Le(0x7FFFFFF0, 4) + Le(5, 4) + Le(0x7FFFFFFF, 4) + Le(0, 4) +
+                                            Le(0xFFFFFFFF, 4) + sync);
+  Seed("medley_sync", "chords.bin", "\x80"s + Le(1000, 4) + Le(60000, 4) + "RIFF----WAVEdata<TB5CHORD>1000|C|30000|Am|/<TB5CHORD>");
+  // Linked files of a downloaded events file: as a Windows and a Linux station wrote them.
+  Seed("store_event_names", "windows_and_linux.tevn",
+       "5000,5,0,0,0,0,\"C:\\Users\\sing\\Pictures\\stage one.jpg\"\r\n8000,8,100,0,0,0,\"/home/sing/samples/a,b.wav\"\r\n"
+       "9000,8,100,0,0,0,\"..\\..\\etc\\passwd\"\r\n");
+  Seed("store_event_names", "bare_and_dotted.tevn",
+       "1000,5,0,0,0,0,\"pic.jpg\"\r\n2000,8,0,0,0,0,\"/x/../y.wav\"\r\n3000,5,0,0,0,0,\"/a/./b.jpg\"\r\n"
+       "4000,8,0,0,0,0,\"d:\\\\s.wav\"\r\n");
+  Seed("store_event_names", "cut.tevn", "5000,5,0,0,0,0,\"/pics/multi\r\nline.jpg\"\r\n6000,5,0,0,0,0,\"/");
+  // The catalogue's database: the order, the typed title, artist and artist ID, then the file.
+  const std::string mdb = (scratch / "catalog.mdb").string();
+  tb::RebuildCatalogue(mdb, {{1, "Singer", 3, "singer", 10, "First song", 5, "first", "song.kar|KAR|1||"},
+                             {2, "Band \xC3\xA9", 1, "band", 11, "Zweite [live]", 2, "two", ""}});
+  const std::string file = ReadAll(mdb);
+  Seed("catalogue_database", "all.bin", std::string(4, '\0') + file);
+  Seed("catalogue_database", "title_and_artist.bin", "\x82" "First\0Sing\0\0"s + file);
+  Seed("catalogue_database", "artist_id.bin", "\x01\0\0" "2\0"s + file);
+  Seed("catalogue_database", "cut.bin", std::string(4, '\0') + file.substr(0, file.size() / 2));
+  // The sample pads' rows: the bank, then Bank, Chan, Vol and Perc, each its class and bytes.
+  auto number = [](int v) { return "\1"s + Le(uint32_t(v), 2); };
+  auto text = [](const std::string& t) { return "\3"s + t + '\0'; };
+  Seed("sample_pads", "bank_three.bin", "\3"s + number(3) + number(1) + number(201) + text("/pads/horn.wav") +
+                                            number(3) + number(10) + number(37) + text("/pads/l'\xC3\xA9t\xC3\xA9.jpg") +
+                                            number(4) + number(1) + number(100) + text("/pads/other.wav"));
+  Seed("sample_pads", "odd_rows.bin", "\3"s + number(3) + number(0) + number(100) + text("/pads/zero.wav") + number(3) +
+                                          number(11) + text("loud") + "\4\xFF\xFE\0"s + text("3") + "\2" +
+                                          std::string(8, '\x40') + number(-1) + number(3) + number(2) + number(255) +
+                                          std::string(1, '\0') + number(3) + number(2) + number(50) + text("/b.wav"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -735,6 +789,7 @@ int main(int argc, char** argv) {
   MultitrackHeaderSeeds();
   SyltSaveSeeds();
   SetListRowSeeds();
+  ImportAndSyncSeeds(scratch);
   fs::remove_all(scratch);
   return 0;
 }

@@ -1,9 +1,20 @@
 // A user's SoundFont file: the names of its presets, each in a bank the format can hold
 // and no longer than the format's 20 characters.
+#include <fluidsynth.h>
+
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/synth/soundfont_presets.h"
+
+// A synth kept for the whole run keeps the SoundFont libraries set up: made and closed with
+// every reader's synth, their set-up leaves what LeakSanitizer then scans after every input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static fluid_settings_t* settings = new_fluid_settings();
+  static fluid_synth_t* synth = new_fluid_synth(settings);
+  (void)synth;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("user.sf2");

@@ -2,9 +2,20 @@
 #include <chrono>
 #include <thread>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include "fuzz/fuzz_support.h"
 #include "videolib/ffplayer.h"
 #include "videolib/ffplayer_api.h"
+
+// One decoding thread: a decoder's threads, made and ended with every clip, would cost most of
+// a run, and they are FFmpeg's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  av_cpu_force_count(1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = tffplayer::InitPlayer("") == 1;
@@ -12,12 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.video");
   tb::fuzz::WriteFile(path, data, size);
   TB_FUZZ_CHECK(FFPlayer_Load(path.c_str(), nullptr, nullptr, 1) == 1);
-  // Every frame after the first is long overdue: none is waited for.
+  // Every frame after the first is long overdue: none is waited for, unless the clip's times
+  // jump further ahead than that, to frames due days later. A stop ends even those waits.
   FFPlayer_ReAlign(-1000000000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (FFPlayer_GetState() != FFPLAYER_IDLE) {
-    TB_FUZZ_CHECK(std::chrono::steady_clock::now() < deadline);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto idle = [](std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (FFPlayer_GetState() != FFPLAYER_IDLE) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
+  if (!idle(std::chrono::milliseconds(200))) {
+    FFPlayer_Stop();
+    TB_FUZZ_CHECK(idle(std::chrono::seconds(5)));
   }
   TB_FUZZ_CHECK(FFPlayer_GetDuration() >= 0);
   return 0;

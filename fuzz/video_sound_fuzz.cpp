@@ -8,9 +8,20 @@
 #include <iterator>
 #include <thread>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include "fuzz/fuzz_support.h"
 #include "platform/audioctl/media_decoder.h"
 #include "platform/audioctl/video_object.h"
+
+// One decoding thread: a decoder's threads, made and ended with every clip, would cost most of
+// a run, and they are FFmpeg's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  av_cpu_force_count(1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.video");

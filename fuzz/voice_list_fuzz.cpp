@@ -9,10 +9,16 @@ namespace {
 
 std::string Flat() {
   std::string out;
+  out.reserve(17 * 129 * 27);
   for (const tb::SoundFamily& family : tb::SoundTables().ExtraSounds)
-    for (const tb::ExtraSound& s : family)
-      out += (s.Empty() ? std::string(24, '\0') : tb::Fixed24(s.Name)) + char(s.Program) + char(s.BankMsb) +
-             char(s.BankLsb);
+    for (const tb::ExtraSound& s : family) {
+      if (s.Empty()) {
+        out.append(24, '\0');
+      } else {
+        out += tb::Fixed24(s.Name);
+      }
+      out += {char(s.Program), char(s.BankMsb), char(s.BankLsb)};
+    }
   return out;
 }
 

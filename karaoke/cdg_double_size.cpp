@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "core/fuzz_coverage.h"
 #include "karaoke/cdg_player.h"
 
 namespace tb::karaoke {
@@ -20,7 +21,7 @@ float& Hue() {
 
 int32_t Round255(float v) { return static_cast<int32_t>(std::nearbyint(v * 255)); }
 
-int Distance(const uint8_t* a, const uint8_t* b) {
+TB_NO_FUZZ_COVERAGE int Distance(const uint8_t* a, const uint8_t* b) {
   int sum = 0;
   for (int i = 0; i < 3; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
   return sum;
@@ -52,7 +53,7 @@ void HsvToRgb(float hue, float s, float v, int32_t& red, int32_t& green, int32_t
   blue = Round255(b);
 }
 
-void UpscaleCdgFrame(const std::vector<uint8_t>& frame, std::vector<uint8_t>& out, std::array<uint8_t, 3> backgroundRgb,
+TB_NO_FUZZ_COVERAGE void UpscaleCdgFrame(const std::vector<uint8_t>& frame, std::vector<uint8_t>& out, std::array<uint8_t, 3> backgroundRgb,
                      bool animate, bool scanlines) {
   out.resize(frame.size() * 4);
   // Gradient colours, blue, green, red like the frame's bytes.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cp1252.h"
+#include "core/fuzz_coverage.h"
 #include "midi/engine_interfaces.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/song_model.h"
@@ -520,19 +521,27 @@ void ShiftOwnSyncChordTimes() {
   }
 }
 
+namespace {
+
+// Most of the 200000 slots are empty already: only those the last song left are cleared,
+// which spares a load the rewriting of every slot.
+TB_NO_FUZZ_COVERAGE void ClearLeftSlots(std::vector<SongEvent>& events) {
+  for (SongEvent& e : events) {
+    if ((e.EventStatus | e.EventData1 | e.EventData2 | e.Track | e.EventTime) != 0 || e.EventDelta != 0 ||
+        (e.sTesto.size() | e.MetaData.size()) != 0)
+      e = SongEvent{};
+  }
+}
+
+}  // namespace
+
 bool ReadSongFile(MidiFileControl& control, const std::string& path) {
   SongModel& m = Song();
   SongTexts& x = SongTextData();
   const ProgramSettings& o = Settings();
   m.BarCount = 0;
   m.BeatInBar = 0;
-  // Most of the 200000 slots are empty already: only those the last song left are cleared,
-  // which spares a load the rewriting of every slot.
-  for (auto& e : m.SongEventList) {
-    if (e.EventStatus != 0 || e.EventData1 != 0 || e.EventData2 != 0 || e.EventTime != 0 || e.EventDelta != 0 ||
-        !e.sTesto.empty() || !e.MetaData.empty() || e.Track != 0)
-      e = SongEvent{};
-  }
+  ClearLeftSlots(m.SongEventList);
   m.EventCount = m.AppendedEventCount = m.PlayIndex = 0;
   m.TrackStart.fill(0);
   ClearImportedTexts();

@@ -3,7 +3,10 @@
 #include <QHostAddress>
 #include <QPointer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
@@ -34,6 +37,15 @@ std::string PeerAddress(const QTcpSocket& socket) {
   bool ok = false;
   const quint32 v4 = address.toIPv4Address(&ok);
   return (ok ? QHostAddress(v4) : address).toString().toStdString();
+}
+
+// Whether the peer is still there, asked of the kernel without reading: a close or reset that
+// came before the socket's own notice is seen at once.
+bool PeerStillThere(const QTcpSocket& socket) {
+  if (socket.state() != QAbstractSocket::ConnectedState) return false;
+  char byte = 0;
+  const ssize_t n = ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
 }  // namespace
@@ -87,6 +99,12 @@ int RemoteServer::LiveClients() const {
 int RemoteServer::Grant(int element) const {
   return element > 0 && element <= kMaxClients && clients_[element] ? clients_[element]->grant
                                                                       : 0;
+}
+
+qint64 RemoteServer::UnsentBytes() const {
+  qint64 total = 0;
+  for (const auto& client : clients_) total += client ? client->socket->bytesToWrite() : 0;
+  return total;
 }
 
 bool RemoteServer::RefusedUnasked(const std::string& address) {
@@ -147,7 +165,7 @@ void RemoteServer::AcceptRequest(QTcpSocket* socket) {
   const std::string address = PeerAddress(*socket);
   auto& box = DialogBox();
   // Each question is asked only while its peer is still there.
-  auto connected = [&] { return guard && socket->state() == QAbstractSocket::ConnectedState; };
+  auto connected = [&] { return guard && PeerStillThere(*socket); };
   int grant = 0;
   askingAddress_ = address;
   if (connected() &&
@@ -292,12 +310,12 @@ bool RemoteServer::Write(int element, const std::string& bytes) {
       total += unsent;
       if (furthest == 0 || unsent > clients_[furthest]->socket->bytesToWrite()) furthest = k;
     }
-    if (total <= kMaxAllUnsentBytes || furthest == 0) break;
+    if (total <= maxAllUnsent_ || furthest == 0) break;
     DropClient(furthest);
     if (furthest == element) return false;
   }
   // A client that does not read is closed before its backlog grows without bound.
-  if (client->socket->bytesToWrite() + static_cast<qint64>(bytes.size()) > kMaxUnsentBytes ||
+  if (client->socket->bytesToWrite() + static_cast<qint64>(bytes.size()) > maxUnsent_ ||
       client->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
     DropClient(element);
     return false;

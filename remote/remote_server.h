@@ -96,6 +96,13 @@ class RemoteServer : public QObject {
   // Requests waiting for their question.
   int WaitingRequests() const { return int(waiting_.size()); }
   int Grant(int element) const;
+  // What the live clients together have unsent.
+  qint64 UnsentBytes() const;
+  // Tests bound the backlogs below the constants, so that few clients reach them.
+  void SetUnsentBounds(qint64 perClient, qint64 all) {
+    maxUnsent_ = perClient;
+    maxAllUnsent_ = all;
+  }
 
  signals:
   // A text for the window's status box (chat lines, socket errors).
@@ -139,6 +146,7 @@ class RemoteServer : public QObject {
   std::string askingAddress_;
   QElapsedTimer clock_;
   std::map<std::string, qint64> backoffUntil_;  // by address, in clock_'s milliseconds
+  qint64 maxUnsent_ = kMaxUnsentBytes, maxAllUnsent_ = kMaxAllUnsentBytes;
 
   RemoteValues values_;
   // Last sent, one set shared by all clients.

@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -337,6 +339,26 @@ TEST_F(RemoteServerTest, AFloodOfClosedConnectionsAsksAtMostOnce) {
   EXPECT_EQ(server.LiveClients(), 0);
 }
 
+// A request whose peer left before the server took it up is never asked about, and its
+// address is held off as after a refusal.
+TEST_F(RemoteServerTest, ARequestWhosePeerLeftBeforeItWasTakenUpIsNeverAsked) {
+  {
+    RemoteTestClient gone;
+    ASSERT_TRUE(gone.Connect(server.Port()));
+    gone.socket.abort();
+  }
+  box.answer = 1;
+  RemoteTestClient other;
+  ASSERT_TRUE(other.Connect(server.Port(), "127.0.0.2"));
+  ASSERT_TRUE(other.WaitFor("RSPN|1"));
+  EXPECT_EQ(box.calls.size(), 2u);
+  for (const auto& call : box.calls) EXPECT_EQ(call.text.find("127.0.0.1"), std::string::npos) << call.text;
+  RemoteTestClient again;
+  ASSERT_TRUE(again.Connect(server.Port()));
+  EXPECT_TRUE(again.WaitFor("RSPN|0"));
+  EXPECT_EQ(box.calls.size(), 2u);
+}
+
 // A refusal holds its address off for a while; other addresses are asked as ever, and a
 // request whose peer leaves while it waits is never asked about.
 TEST_F(RemoteServerTest, ARefusedAddressIsHeldOffAndALeftRequestIsNotAsked) {
@@ -364,6 +386,40 @@ TEST_F(RemoteServerTest, ARefusedAddressIsHeldOffAndALeftRequestIsNotAsked) {
   ASSERT_TRUE(other.WaitFor("RSPN|1"));
   EXPECT_EQ(box.calls.size(), 3u);
   for (const auto& call : box.calls) EXPECT_EQ(call.text.find("127.0.0.3"), std::string::npos);
+}
+
+// Phones that stop reading: the one furthest behind is closed before the backlogs of all
+// together pass their bound, and each before its own passes its bound; a phone that reads
+// keeps every tick.
+TEST_F(RemoteServerTest, TheUnsentDataOfAllPhonesTogetherIsBounded) {
+  constexpr qint64 kClient = qint64{2} << 20, kAll = qint64{6} << 20;
+  server.SetUnsentBounds(kClient, kAll);
+  std::vector<std::unique_ptr<RemoteTestClient>> sleepers;
+  for (int i = 0; i < 8; ++i) {
+    sleepers.push_back(Join(2));
+    sleepers.back()->reading = false;
+    sleepers.back()->socket.setReadBufferSize(4096);
+  }
+  auto reader = Join(2);
+  reader->keepPayloads = false;
+  RemotePayloads big;
+  big.picture.assign(1 << 20, 'p');
+  big.pictureReady = true;
+  qint64 most = 0;
+  int ticks = 0;
+  for (; ticks < 400 && server.LiveClients() > 1; ++ticks) {
+    RemoteValues v = Values();
+    v.elapsed = "t" + std::to_string(ticks);
+    RemoteDisplay().pictureNew = true;
+    server.Tick(v, big);
+    most = std::max(most, server.UnsentBytes());
+    // The reader takes everything before the next tick.
+    ASSERT_TRUE(reader->WaitFor("2100|t" + std::to_string(ticks)));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(server.LiveClients(), 1) << "every phone that stopped reading is closed";
+  EXPECT_LE(most, kAll);
+  EXPECT_EQ(reader->payloadCount, size_t(ticks));
 }
 
 TEST_F(RemoteServerTest, ClosedSlotsAreReusedUpToSixtyThreeLiveClients) {

@@ -1,6 +1,7 @@
 #include "songdb/medley_sync.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 
@@ -147,7 +148,9 @@ void ImportAudioSyncRange(const std::string& path, double factor, int32_t offset
 
 void BuildMedleySync(const std::vector<MedleyPart>& parts) {
   std::vector<std::pair<std::string, int32_t>> merged;
-  int32_t timeBase = 0;
+  // A project's parts may be as long as their numbers go: their sum is taken whole and a time
+  // past what an entry holds is held at its end.
+  int64_t timeBase = 0;
   SyncEditListModel& list = SyncEditList();
   for (const MedleyPart& part : parts) {
     EmptyEntries();
@@ -162,10 +165,11 @@ void BuildMedleySync(const std::vector<MedleyPart>& parts) {
         lastTimed = merged.size();
         timed = true;
       }
-      merged.emplace_back(text, list.Times[size_t(s)] + timeBase);
+      merged.emplace_back(text, static_cast<int32_t>(std::clamp<int64_t>(list.Times[size_t(s)] + timeBase, INT32_MIN,
+                                                                          INT32_MAX)));
     }
     if (timed) merged[lastTimed].first.append(kPartEnd);
-    timeBase += part.end - part.start;
+    timeBase += int64_t{part.end} - part.start;
   }
   // Slot 0 stays the start entry, stored at time 0: the first syllable keeps its own time.
   EmptyEntries();

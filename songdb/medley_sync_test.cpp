@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "audio/audio_song_state.h"
@@ -76,6 +77,16 @@ TEST_F(MedleySyncTest, PartsFollowEachOtherAndTheJointKeepsBothEnds) {
   SyncEditList().UnattendedSyncSave = true;
   BuildMedleySync({{a, 30000, 90000}, {b, 10000, 70000}});
   EXPECT_EQ(SavedBlock(), "<TB5SYNCT>0||15000|one |50000|two-->|70000|three |110000|four-->|/<TB5SYNCT>");
+}
+
+// A project's parts as long as their numbers go: the later part's entries are held at the
+// last time an entry holds, never wrapped round to a time before the first part's.
+TEST_F(MedleySyncTest, PartsLongerThanAnEntryHoldsEndAtItsLastTime) {
+  const std::string a = SongFile("A.wav", "<TB5SYNCT>0||20000|one|/<TB5SYNCT>");
+  const std::string b = SongFile("B.wav", "<TB5SYNCT>0||1000|two|/<TB5SYNCT>");
+  SyncEditList().UnattendedSyncSave = true;
+  BuildMedleySync({{a, 0, INT32_MAX}, {b, 0, INT32_MAX}});
+  EXPECT_EQ(SavedBlock(), "<TB5SYNCT>0||20000|one-->|" + std::to_string(INT32_MAX) + "|two-->|/<TB5SYNCT>");
 }
 
 // At 120 BPM and 480 ticks a quarter, 4800 ticks are 5000 ms.

@@ -373,10 +373,11 @@ std::vector<std::string> FoldedLiteralRuns(std::string_view likePattern, char es
     run.clear();
   };
   for (size_t i = 0; i < likePattern.size(); ++i) {
-    const char c = likePattern[i];
-    if (c == escape && i + 1 < likePattern.size()) {
-      run.push_back(likePattern[++i]);
-    } else if (c == '%' || c == '_') {
+    char c = likePattern[i];
+    const bool escaped = c == escape && i + 1 < likePattern.size();
+    if (escaped) c = likePattern[++i];
+    // No FTS5 phrase holds a NUL: the pieces either side of one are runs of their own.
+    if ((!escaped && (c == '%' || c == '_')) || c == '\0') {
       endRun();
     } else {
       run.push_back(c);

@@ -43,8 +43,8 @@ struct SongSearchCandidates {
 std::optional<SongSearchCandidates> SongSearchCondition(dao::Database& db, std::string_view column,
                                                         std::string_view likePattern, char escape);
 
-// The runs of a LIKE pattern between its wildcards ("%" and "_"), escapes resolved, each
-// folded; only runs of at least three characters.
+// The runs of a LIKE pattern between its wildcards ("%" and "_") and NULs, escapes resolved,
+// each folded; only runs of at least three characters.
 std::vector<std::string> FoldedLiteralRuns(std::string_view likePattern, char escape);
 // The text the index holds of a field's value: folded, bytes that are not UTF-8 as U+FFFD.
 std::string SongSearchText(std::string_view value);

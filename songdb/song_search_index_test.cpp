@@ -119,6 +119,9 @@ TEST_F(SongSearchIndexTest, LiteralRunsResolveEscapesAndSkipShortOnes) {
       {"Straße%", {"straße"}},
       {"%\xE9t%", {}},
       {"%\xE9t\xE9%", {"\xEF\xBF\xBDt\xEF\xBF\xBD"}},
+      // A NUL, escaped or not, parts the runs: no FTS5 phrase can hold one.
+      {std::string("%abc\0def%", 9), {"abc", "def"}},
+      {std::string("%xy\\\0yz1%", 9), {"yz1"}},
   };
   for (const Case& c : cases) EXPECT_EQ(FoldedLiteralRuns(c.pattern, '\\'), c.runs) << c.pattern;
 }

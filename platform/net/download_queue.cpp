@@ -100,6 +100,8 @@ void DownloadQueue::Run() {
     request.url = job->item.url;
     request.connectTimeoutMs = job->item.connectTimeoutMs;
     request.stallTimeoutMs = job->item.stallTimeoutMs;
+    request.lowSpeedBytesPerSec = job->item.lowSpeedBytesPerSec;
+    request.lowSpeedSeconds = job->item.lowSpeedSeconds;
     request.stop = &job->cancel;
     request.progress = [this, id = job->id](int64_t received, int64_t total) {
       Post({Event::Kind::Progress, id, received, total, {}});

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/http_client.h"
+
 namespace tb::net {
 
 class DownloadQueue {
@@ -32,6 +34,9 @@ class DownloadQueue {
     Check check;
     long connectTimeoutMs = 10000;
     long stallTimeoutMs = 30000;
+    // The speed floor, as Request's.
+    long lowSpeedBytesPerSec = Request::kDefaultLowSpeedBytesPerSec;
+    long lowSpeedSeconds = Request::kDefaultLowSpeedSeconds;
   };
 
   explicit DownloadQueue(Events events = {});

@@ -166,6 +166,15 @@ class LocalTestServer {
                                  return true;
                                });
     });
+    // One byte every n ms of 1000 announced: a stall limit longer than n never ends it.
+    server.Get(R"(/byte-every/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const int ms = std::stoi(req.matches[1]);
+      res.set_content_provider(1000, "application/octet-stream",
+                               [this, ms](size_t, size_t, httplib::DataSink& sink) {
+                                 sink.write("x", 1);
+                                 return Pause(ms);
+                               });
+    });
     server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/text");
     });

@@ -1,6 +1,9 @@
 #include "remote/view/tcp_w.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
 
 #include <QAction>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "cmake/reference_image.h"
 #include "controls/kaw_button.h"
@@ -180,6 +184,55 @@ TEST_F(TcpWTest, TheStatusBoxAppendsAndKeepsItsLastLines) {
   EXPECT_LE(window->TextReceived->document()->blockCount(), TcpW::kStatusLines);
   EXPECT_FALSE(text.contains("127.0.0.1:line 0\n"));
   EXPECT_TRUE(text.contains("127.0.0.1:line " + QString::number(lines - 2) + "\n"));
+}
+
+// A phone chatting 800 lines at a time beside floods of requests from another address, each
+// closed at once: the window's thread never works 100 ms on end (its own time between two
+// turns of a 5 ms timer, so that a loaded machine does not count), and the flooding address
+// is asked about at most once.
+TEST_F(TcpWTest, FloodsOfChatAndOfClosedRequestsLeaveTheWindowAnswering) {
+  window->ButtonEnableRemoteControl->PerformClick();
+  ASSERT_TRUE(RemoteControlEnabled());
+  remote::testing::RemoteTestClient phone;
+  ASSERT_TRUE(phone.Connect(window->Server().Port()));
+  ASSERT_TRUE(phone.WaitFor("RSPN|1"));
+  auto threadMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+  };
+  constexpr int kRounds = 12;
+  double longest = 0, lastEnd = threadMs();
+  int round = 0;
+  QTimer turn;
+  turn.setInterval(5);
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    longest = std::max(longest, threadMs() - lastEnd);
+    if (round < kRounds) {
+      // The test's own work is not the window's: it is left out of the measure.
+      std::string batch;
+      for (int i = 0; i < 800; ++i) batch += "700|round " + std::to_string(round) + " line " + std::to_string(i) + "\n";
+      phone.Send(batch);
+      for (int i = 0; i < 25; ++i) {
+        remote::testing::RemoteTestClient gone;
+        if (gone.Connect(window->Server().Port(), "127.0.0.2")) gone.socket.abort();
+      }
+      ++round;
+    }
+    lastEnd = threadMs();
+  });
+  turn.start();
+  const QString last = "127.0.0.1:round " + QString::number(kRounds - 1) + " line 799";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TextReceived->toPlainText().contains(last); }, 60000));
+  turn.stop();
+  std::printf("longest turn of the window's thread: %.1f ms\n", longest);
+#if !defined(__SANITIZE_THREAD__)  // which slows every line of the window ten times over
+  EXPECT_LT(longest, 100.0);
+#endif
+  int asked = 0;
+  for (const auto& call : box.calls) asked += call.text == "Accpet connection from:127.0.0.2";
+  EXPECT_LE(asked, 1);
+  EXPECT_LE(window->TextReceived->document()->blockCount(), TcpW::kStatusLines);
 }
 
 TEST_F(TcpWTest, NewRowsAreMarkedUntilSelected) {

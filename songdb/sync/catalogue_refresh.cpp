@@ -4,6 +4,7 @@
 
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
+#include "core/transfer_limits.h"
 #include "core/waiting_view.h"
 #include "platform/dao/dao_value.h"
 #include "platform/net/http_client.h"
@@ -27,6 +28,9 @@ bool DownloadCatalogueFile(const CatalogueRefreshHooks& hooks) {
   // trickles is given up, and what it sent goes.
   request.maxBodyBytes = int64_t{kMaxCatalogueBytes};
   request.totalTimeoutMs = kCatalogueDeadlineMs;
+  const TransferLimits& limits = CurrentTransferLimits();
+  request.lowSpeedBytesPerSec = limits.HttpLowSpeedLimit;
+  request.lowSpeedSeconds = limits.HttpLowSpeedTime;
   request.progress = [](int64_t received, int64_t total) {
     if (total > 0)
       ShowWaiting("Download song catalogue " + std::to_string(received * 100 / total) + " %",

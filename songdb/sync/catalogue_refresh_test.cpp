@@ -1,5 +1,6 @@
 #include "songdb/sync/catalogue_refresh.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +75,21 @@ TEST_F(CatalogueRefresh, AnOversizedAnswerIsRefusedAndRemoved) {
   });
   Settings().OnlineAddresses.VendorInfoHost = service.Url("/huge.csv?");
   EXPECT_FALSE(Leggi_catalogo({}));
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0].text.rfind("Download Failed Error", 0), 0u) << box.calls[0].text;
+  EXPECT_FALSE(std::filesystem::exists(CatalogueFilePath()));
+  EXPECT_FALSE(std::filesystem::exists(CatalogueFilePath() + ".part"));
+  EXPECT_EQ(Titles(), "Kept");
+}
+
+// A server that sends one byte every 20 s never stalls the transfer, yet it is given up at the
+// speed floor (its time shortened here), told, and what it sent goes.
+TEST_F(CatalogueRefresh, AServerThatTricklesIsGivenUpAtTheSpeedFloor) {
+  Settings().Limits.HttpLowSpeedTime = 2;
+  Settings().OnlineAddresses.VendorInfoHost = service.Url("/byte-every/20000?");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Leggi_catalogo({}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text.rfind("Download Failed Error", 0), 0u) << box.calls[0].text;
   EXPECT_FALSE(std::filesystem::exists(CatalogueFilePath()));

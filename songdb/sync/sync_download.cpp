@@ -12,6 +12,7 @@
 #include "core/md5_digest.h"
 #include "core/named_paths.h"
 #include "core/text_helpers.h"
+#include "core/transfer_limits.h"
 #include "core/ui_state.h"
 #include "core/waiting_view.h"
 #include "platform/archive/whole_extract.h"
@@ -94,6 +95,13 @@ std::optional<SyncEntryPlace> PlaceSyncEntry(const SyncListEntry& entry, const S
   return p;
 }
 
+std::optional<LinkedEventPlace> PlaceLinkedEventFile(std::string_view data) {
+  const std::string path = Slashed(std::string(data));
+  LinkedEventPlace place{GetFolderName(path, false), GetFileNameFromPath(path, true)};
+  if (!SyncRelativeNameSafe(place.folder) || !SyncRelativeNameSafe(place.name)) return std::nullopt;
+  return place;
+}
+
 std::string CheckSyncDatabase(const std::string& path) {
   static constexpr char kHeader[] = "SQLite format 3";  // and its NUL
   char head[sizeof kHeader] = {};
@@ -155,7 +163,12 @@ SyncFileDownload::SyncFileDownload(std::string id, SyncDownloadFolders folders, 
 bool SyncFileDownload::Fetch(std::string_view relative, const std::string& localPath, const std::string& md5) {
   net::DownloadQueue::Check check;
   if (!md5.empty()) check = [md5](const std::string& got) { return SameDigest(fmdhash().HashFile(got), md5); };
-  const int32_t id = queue_.Add({OnlineCopyAddress(id_, relative), localPath, check});
+  net::DownloadQueue::Item item{OnlineCopyAddress(id_, relative), localPath, check};
+  // The program's speed floor: a server that trickles is given up.
+  const TransferLimits& limits = CurrentTransferLimits();
+  item.lowSpeedBytesPerSec = limits.HttpLowSpeedLimit;
+  item.lowSpeedSeconds = limits.HttpLowSpeedTime;
+  const int32_t id = queue_.Add(std::move(item));
   // The Stop button ends the file under way too.
   auto pump = [&] {
     if (hooks_.pump) hooks_.pump();
@@ -213,17 +226,15 @@ void SyncFileDownload::DownloadEventLinkedFiles(const std::string& eventsPath) {
   bool changed = false;
   for (TimedSongEvent& e : list) {
     if ((e.Kind != 5 && e.Kind != 8) || e.Data.empty()) continue;
-    const std::string path = Slashed(e.Data);
-    const std::string folder = GetFolderName(path, false);
-    const std::string name = GetFileNameFromPath(path, true);
-    if (!SyncRelativeNameSafe(folder) || !SyncRelativeNameSafe(name)) {
-      failed_.push_back(name);
+    const std::optional<LinkedEventPlace> place = PlaceLinkedEventFile(e.Data);
+    if (!place) {
+      failed_.push_back(GetFileNameFromPath(Slashed(e.Data), true));
       continue;
     }
-    fs::create_directories(root + "/" + folder, ec);
-    const std::string local = root + "/" + folder + "/" + name;
-    if (!Fetch(std::string(kLinkedEventFolder) + "/" + folder + "/" + name, local, "")) {
-      failed_.push_back(name);
+    fs::create_directories(root + "/" + place->folder, ec);
+    const std::string local = root + "/" + place->folder + "/" + place->name;
+    if (!Fetch(std::string(kLinkedEventFolder) + "/" + place->folder + "/" + place->name, local, "")) {
+      failed_.push_back(place->name);
     } else if (e.Data != local) {
       e.Data = local;
       changed = true;

@@ -43,6 +43,14 @@ struct SyncEntryPlace {
 };
 std::optional<SyncEntryPlace> PlaceSyncEntry(const SyncListEntry& entry, const SyncDownloadFolders& folders);
 
+// Where a file that a downloaded events file links goes below "_tevn_linked_files_": the
+// folder that held it and its name, as the uploading station wrote its path (either
+// separator); nullopt when either would lead out of that folder.
+struct LinkedEventPlace {
+  std::string folder, name;
+};
+std::optional<LinkedEventPlace> PlaceLinkedEventFile(std::string_view data);
+
 // "" when path is a sound song database to open: SQLite's header, a whole integrity check
 // with defensive mode on, and our four tables; else why not.
 std::string CheckSyncDatabase(const std::string& path);

@@ -1,5 +1,7 @@
 #include "songdb/sync/sync_download.h"
 
+#include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "core/http_requests.h"
@@ -114,6 +116,20 @@ TEST_F(SyncDownload, TheListsEndsAndStops) {
   EXPECT_EQ(d.DownloadSyncFiles("a.mid|Rock|" + Md5Of("a") + "\r\n"), "USER ABORTED");
   StopRequested = false;
   EXPECT_TRUE(service.Targets().empty());
+}
+
+// A server that sends one byte every 20 s never stalls a file, yet each is given up at the
+// speed floor (its time shortened here) and nothing of it is kept.
+TEST_F(SyncDownload, AServerThatTricklesIsGivenUpAtTheSpeedFloor) {
+  Settings().Limits.HttpLowSpeedTime = 2;
+  Settings().OnlineAddresses.VendorHost = service.Url("/byte-every/20000?");
+  SyncFileDownload d = Download();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(d.DownloadSyncFiles("a.mid|Rock|" + Md5Of("a") + "\r\nb.mid|Rock|" + Md5Of("b") + "\r\n"), "OK :");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25));
+  EXPECT_EQ(d.Failed(), (std::vector<std::string>{"a.mid", "b.mid"}));
+  EXPECT_FALSE(std::filesystem::exists(folders.songs + "/Rock/a.mid"));
+  EXPECT_FALSE(std::filesystem::exists(folders.songs + "/Rock/a.mid.download"));
 }
 
 TEST_F(SyncDownload, AnEventsFileGetsItsLinkedFilesAndTheirLocalPaths) {
