@@ -1,17 +1,17 @@
 // A user's SoundFont file: the names of its presets, each in a bank the format can hold
 // and no longer than the format's 20 characters.
-#include <fluidsynth.h>
-
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/synth/fluid_library.h"
 #include "platform/synth/soundfont_presets.h"
 
 // A synth kept for the whole run keeps the SoundFont libraries set up: made and closed with
 // every reader's synth, their set-up leaves what LeakSanitizer then scans after every input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static fluid_settings_t* settings = new_fluid_settings();
-  static fluid_synth_t* synth = new_fluid_synth(settings);
+  if (!tb::synth::BoundFluid()) return 0;
+  static fluid_settings_t* settings = tb::synth::Fluid().new_fluid_settings();
+  static fluid_synth_t* synth = tb::synth::Fluid().new_fluid_synth(settings);
   (void)synth;
   return 0;
 }
