@@ -49,7 +49,15 @@ int AudioEngineSide::SavedTrackVolume(int track) {
 bool AudioEngineSide::SecondTrackOn() { return AudioState().SecondTrackLoaded; }
 
 bool AudioEngineSide::LoadSecondTrack(int transposeSource) {
-  return tb::LoadSecondTrack(static_cast<int16_t>(transposeSource));
+  AudioSongState& a = AudioState();
+  a.SecondTrackLoaded = tb::LoadSecondTrack(static_cast<int16_t>(transposeSource));
+  return a.SecondTrackLoaded;
+}
+
+void AudioEngineSide::CloseSecondTrack() {
+  AudioSongState& a = AudioState();
+  a.SecondTrackLoaded = a.SecondTrackEmbedded = false;
+  Viz3od().ClosePlayer(kSecondTrackPlayer);
 }
 
 void AudioEngineSide::SeekSecondTrack(int32_t ms) { tb::SeekSecondTrack(ms); }

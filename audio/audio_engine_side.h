@@ -22,6 +22,7 @@ class AudioEngineSide : public AudioPlayerSide {
   int SavedTrackVolume(int track) override;
 
   bool SecondTrackOn() override;
+  void CloseSecondTrack() override;
   bool LoadSecondTrack(int transposeSource) override;
   void SeekSecondTrack(int32_t ms) override;
   int32_t SecondTrackDelay() override;

@@ -197,6 +197,19 @@ TEST_F(AudioPlayerSideTest, SecondTrackLoadsWithItsLevelKeyAndTempo) {
   }
 }
 
+// An MP3+ leaves its vocal track in player 17: the next song's load takes it away, so the
+// next song's play does not start it along.
+TEST_F(AudioPlayerSideTest, ANewSongTakesTheSongBeforesSecondTrackAway) {
+  AudioState().SecondTrackLoaded = AudioState().SecondTrackEmbedded = true;
+  side.CloseSecondTrack();
+  EXPECT_FALSE(side.SecondTrackOn());
+  EXPECT_FALSE(AudioState().SecondTrackEmbedded);
+  EXPECT_EQ(Calls({"ClosePlayer"}), (std::vector<std::string>{"ClosePlayer(17)"}));
+  // A song's own second track counts as on only once it loaded.
+  EXPECT_TRUE(side.LoadSecondTrack(-1));
+  EXPECT_TRUE(side.SecondTrackOn());
+}
+
 TEST_F(AudioPlayerSideTest, SecondTrackLoadsTheWayTheSettingsAskAndKnowsItsLength) {
   Settings().AudioFastLoad = true;
   players.length = 10001;

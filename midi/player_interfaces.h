@@ -80,8 +80,10 @@ class AudioPlayerSide {
 
   virtual bool SecondTrackOn() = 0;  // the song has a second track, on player 17
   // transposeSource -1 takes the MIDI song's key, 0 the audio song's, anything else none;
-  // false when the second track's file is missing.
+  // false when the second track's file is missing. What it answers is SecondTrackOn() after.
   virtual bool LoadSecondTrack(int transposeSource) = 0;
+  // A new song: the second track of the song before leaves player 17.
+  virtual void CloseSecondTrack() = 0;
   virtual void SeekSecondTrack(int32_t ms) = 0;
   // The second track's pending start delay, ms.
   virtual int32_t SecondTrackDelay() = 0;

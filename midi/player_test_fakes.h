@@ -62,6 +62,7 @@ class QuietAudioPlayerSide : public AudioPlayerSide {
   int SavedTrackVolume(int) override { return 0; }
   bool SecondTrackOn() override { return false; }
   bool LoadSecondTrack(int) override { return true; }
+  void CloseSecondTrack() override {}
   void SeekSecondTrack(int32_t) override {}
   int32_t SecondTrackDelay() override { return 0; }
   void SetSecondTrackDelay(int32_t) override {}

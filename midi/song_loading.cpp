@@ -145,6 +145,8 @@ class Loader {
   void Load() {
     DebugMark("Clear-");
     DebugMark("MsPertic-");
+    // The second track of the song before (an MP3+'s own) must not play along with this one.
+    if (!eventsOnly_) AudioSide().CloseSecondTrack();
     if (!eventsOnly_ && song_.SecondTrack() && !AudioSide().LoadSecondTrack(-1)) {
       const std::string second = song_.SecondTrackPath();
       song_.ClearSecondTrack();
