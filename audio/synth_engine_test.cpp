@@ -262,16 +262,29 @@ TEST_F(SynthEngineTest, ChannelMultiEffectsOnlyEverSwitchOff) {
   EXPECT_EQ(nonZero, 100);
 }
 
+// The real audio control on a null output, the synth's stream beside it, for a test's length.
+struct LiveAudioControl {
+  LiveAudioControl() {
+    synth::SetTseStream(&stream);
+    control.ForceNullOutput(true);
+    control.Initialise(21, 0, 0, 0, -1, 0);
+    SetViz3od(&control);
+  }
+  ~LiveAudioControl() {
+    SetViz3od(nullptr);
+    control.CloseAll();
+    synth::SetTseStream(nullptr);
+  }
+  audio::AudioStream stream;
+  audioctl::AudioControl control{&stream};
+};
+
 // The real chain: the engine start through the FluidSynth library plays the metronome
 // player and the library on a null output.
 TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
   testing::UseDefaultSettings();
-  audio::AudioStream stream;
-  synth::SetTseStream(&stream);
-  audioctl::AudioControl control(&stream);
-  control.ForceNullOutput(true);
-  control.Initialise(21, 0, 0, 0, -1, 0);
-  SetViz3od(&control);
+  LiveAudioControl live;
+  audioctl::AudioControl& control = live.control;
   Settings().metmthd = 1;
   std::string path;
   StartSynthEngines(path, 0);
@@ -282,9 +295,6 @@ TEST(SynthEngineLive, StartsTheFluidSynthLibrary) {
   StopSynthEngine();
   EXPECT_FALSE(synth::FluidSynthLibrary().Running());
   EXPECT_FALSE(control.SoundFonts().IsOpen(kSynthStreamA));
-  SetViz3od(nullptr);
-  control.CloseAll();
-  synth::SetTseStream(nullptr);
   testing::UseDefaultSettings();
 }
 
@@ -304,12 +314,7 @@ TEST(SynthEngineLive, OpensTheBanksTheScriptPacks) {
   AudioRun().ExtraPackInstalled = true;
   testing::FakeDialogs dialogs;
   SetDialogBoxView(&dialogs);
-  audio::AudioStream stream;
-  synth::SetTseStream(&stream);
-  audioctl::AudioControl control(&stream);
-  control.ForceNullOutput(true);
-  control.Initialise(21, 0, 0, 0, -1, 0);
-  SetViz3od(&control);
+  LiveAudioControl live;
   std::string path;
   StartSynthEngines(path, 0);
   for (int32_t handle : SynthEngine().SoundBankHandles) EXPECT_NE(handle, 0);
@@ -323,9 +328,6 @@ TEST(SynthEngineLive, OpensTheBanksTheScriptPacks) {
   EXPECT_EQ(dialogs.texts.size(), 1u);
   StopSynthEngine();
   SetDialogBoxView(nullptr);
-  SetViz3od(nullptr);
-  control.CloseAll();
-  synth::SetTseStream(nullptr);
   os::SetProgramFolder(savedProgram);
   Paths().UserFolderPath = savedUser;
   AudioRun().ExtraPackInstalled = false;
