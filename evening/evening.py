@@ -175,8 +175,9 @@ def import_a_folder_through_the_database_window(ev):
     total = wait_for('the imported rows in the grid',
                      lambda: (lambda t: t if t not in (None, '0') else None)(label_value(ev, 'Total')))
     # Every song but the broken MP3 is a row; the MP3's tags gave its artist.
-    if total != '7':
-        raise StepFailed(f'{told}; the grid counts {total} songs, expected 7')
+    expected = str(sum(1 for p in ev.songs['broken'].parent.iterdir() if p.is_file()) - 1)
+    if total != expected:
+        raise StepFailed(f'{told}; the grid counts {total} songs, expected {expected}')
     ev.a.find('the artist read from the MP3\'s tags', role='table cell', name='The Testers')
     # Find by title: the preview shows the song found.
     ev.click('Find')
