@@ -16,6 +16,9 @@ class NullPort : public MidiOutPort {
     owner_->Append({index_, 0, std::vector<uint8_t>(bytes, bytes + n), MidiClockNs()});
     return true;
   }
+  // No queue: a message leaves when it is handed over, timed or not.
+  int64_t SendAt(const uint8_t* bytes, size_t n, int64_t) override { return Send(bytes, n) ? MidiClockNs() : -1; }
+  int64_t LeadNs() const override { return 0; }
 
  private:
   NullMidiBackend* owner_;
@@ -28,10 +31,6 @@ int64_t MidiClockNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-int64_t MidiOutPort::SendAt(const uint8_t* bytes, size_t n, int64_t) {
-  return Send(bytes, n) ? MidiClockNs() : -1;
 }
 
 std::unique_ptr<MidiPortBackend> MakeAlsaBackend() { return seq::MakeSequencerBackend(); }

@@ -15,10 +15,10 @@ class MidiOutPort {
   virtual ~MidiOutPort() = default;
   virtual bool Send(const uint8_t* bytes, size_t n) = 0;
   // The message due at dueNs of MidiClockNs (0: untimed); the moment it leaves, -1 when it
-  // cannot. A port without a queue sends it now.
-  virtual int64_t SendAt(const uint8_t* bytes, size_t n, int64_t dueNs);
+  // cannot.
+  virtual int64_t SendAt(const uint8_t* bytes, size_t n, int64_t dueNs) = 0;
   // How long after its due moment a timed message is meant to leave.
-  virtual int64_t LeadNs() const { return 0; }
+  virtual int64_t LeadNs() const = 0;
 };
 
 // The MIDI output devices of the machine, by device number from 0.
