@@ -39,7 +39,6 @@ using midi::Caption;
 using midi::MidiEvents;
 using midi::Notice;
 using midi::Raise;
-using midi::ShowCaption;
 
 // videoLoading is lowered on every way out.
 class LoadingFlag {
@@ -68,8 +67,8 @@ void AfterDelay() {
   SetVocalRemover(VideoState().videoSoundPlayer, CurrentSongSettings().VocalRemover);
   Raise(&MidiEvents::RefreshLocatorButtonsRequested);
   const SongSettings& s = CurrentSongSettings();
-  ShowCaption(Caption::LabelAuthor, s.Author);
-  ShowCaption(Caption::LabelInterpreter, s.Interpreter);
+  midi::ShowCaption(Caption::LabelAuthor, s.Author);
+  midi::ShowCaption(Caption::LabelInterpreter, s.Interpreter);
   Raise(&MidiEvents::EnableSaveButtonRequested);
   if (AudioState().HasSongEvents) Raise(&MidiEvents::ShowEventsLabelRequested);
   if (Ui().TracksWindowOpen) Raise(&MidiEvents::InitNewSongRequested);
@@ -157,20 +156,20 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
   ApplySongEqSliders();
   DebugMark(" SetAudioEQ");
   Notice("");
-  ShowCaption(Caption::LbLtempo2, TempoLabel(ratio));
+  midi::ShowCaption(Caption::LbLtempo2, TempoLabel(ratio));
   {
     std::lock_guard lock(EngineMutex());
     SongTextData().Params.SongKeyText = s.KeyText;
   }
   a.SongLengthMs = ctl.Length(p);
   DebugMark(" VideoPlayer.Duration");
-  ShowCaption(Caption::TotMillsc, FormatTimeString(a.SongLengthMs, true, false));
+  midi::ShowCaption(Caption::TotMillsc, FormatTimeString(a.SongLengthMs, true, false));
   SongEntry& song = CurrentSongSlot();
   const std::string title = song.Id != 0 ? song.Title : GetFileNameFromPath(path, false);
   song.File = path;
   LoadState().CurrentSongPath = path;
-  ShowCaption(Caption::LabelTitle, title);
-  ShowCaption(Caption::LabelCurrent, title + " - " + s.Interpreter);
+  midi::ShowCaption(Caption::LabelTitle, title);
+  midi::ShowCaption(Caption::LabelCurrent, title + " - " + s.Interpreter);
   Raise(&MidiEvents::ClearChordGridRequested, false);
   CurrentSongParamsSlot.Get().ClearSongEvents();
   const std::string events = path + ".tevn";
