@@ -4,6 +4,7 @@
 #include "core/text_helpers.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
+#include "midi/notice_events.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -15,7 +16,7 @@ void PreloadBookedAudioSong(const std::string& path) {
   // A multitrack song plays its tracks on both song players, and a crossfade still sounds
   // the old song on the idle one: a load there would cut them off.
   if (a.MultitrackLoaded || Ui().CrossfadeRunning) return;
-  midi::Raise(&midi::MidiEvents::NotificationShown, std::string("Loading..."));
+  midi::Notice("Loading...");
   const int16_t p = a.CurrentMainPlayer == kSongPlayerA ? kSongPlayerB : kSongPlayerA;
   audioctl::AudioControl& ctl = Viz3od();
   if (o.AudioFastLoad) {

@@ -18,6 +18,7 @@
 #include "core/text_helpers.h"
 #include "core/waiting_view.h"
 #include "midi/midi_events.h"
+#include "midi/notice_events.h"
 #include "midi/output_router.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
@@ -135,7 +136,7 @@ std::string ReadTmtMainTrackName(const std::string& headerPath) {
 
 std::string LoadMultitrack(const std::string& path, bool isArchive) {
   if (RunFlags().MidiRecordingOn) {
-    midi::Raise(&midi::MidiEvents::NotificationShown, std::string("MIDI IS IN RECORDING. Exit record to load TMT files"));
+    midi::Notice("MIDI IS IN RECORDING. Exit record to load TMT files");
     return {};
   }
   MultitrackPlayerMapState& map = MultitrackPlayerMap();

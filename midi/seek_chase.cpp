@@ -104,10 +104,8 @@ void AutoMfx(int channel, int program) {
   Synth().ApplyChannelMfx(channel - 1, c.MfxPreset);
 }
 
-// SeekSong counts a beat on an event at the next beat time and carries the fraction.
-void CountBeatsSeek(SongModel& m, int32_t time) {
-  if (time < m.NextBeatTime) return;
-  AdvanceNextBeat(m);
+// One beat on; after the bar's last beat, the first of the next bar.
+void StepBeat(SongModel& m) {
   if (m.BeatInBar < m.BeatsPerBar) {
     ++m.BeatInBar;
   } else {
@@ -116,16 +114,18 @@ void CountBeatsSeek(SongModel& m, int32_t time) {
   }
 }
 
+// SeekSong counts a beat on an event at the next beat time and carries the fraction.
+void CountBeatsSeek(SongModel& m, int32_t time) {
+  if (time < m.NextBeatTime) return;
+  AdvanceNextBeat(m);
+  StepBeat(m);
+}
+
 // The chase and the jump count only past the beat time and round it.
 void CountBeatsChase(SongModel& m, int32_t time) {
   if (time <= m.NextBeatTime) return;
   m.NextBeatTime = static_cast<int32_t>(std::lround(m.NextBeatTime + m.BeatLength * m.BeatUnit));
-  if (m.BeatInBar < m.BeatsPerBar) {
-    ++m.BeatInBar;
-  } else {
-    m.BeatInBar = 1;
-    ++m.BarCount;
-  }
+  StepBeat(m);
 }
 
 void RestartCounters(SongModel& m) {
@@ -173,6 +173,46 @@ int32_t RunEnd(int32_t limit) { return std::clamp(Song().EventCount, 0, limit); 
 // A negative position is taken as 0 without wrapping.
 int32_t NonNegative(int32_t position) { return std::max<int32_t>(position, 0); }
 
+// The event at the play index as a run reads it: its channel 1 to 16, its kind of message
+// and that channel's state.
+struct RunEvent {
+  SongModel& m;
+  const SongEvent& e;
+  const ProgramSettings& o;
+  int k;
+  uint8_t kind;
+  ChannelEntry& c;
+};
+
+RunEvent EventAtPlayIndex() {
+  SongModel& m = Song();
+  const SongEvent& e = m.SongEventList[m.PlayIndex];
+  const int k = (e.EventStatus & 0x0F) + 1;
+  return {m, e, Settings(), k, static_cast<uint8_t>(e.EventStatus & 0xF0), Channels().ChannelState[k]};
+}
+
+// The chase and the jump begin: the lyrics are drawn whole again, the tick keeps off until
+// the run ends, a negative position is taken as 0.
+SongModel& BeginRun(int32_t& position) {
+  SongModel& m = Song();
+  Chase().KaraokeFullRedraw = true;
+  m.SeekInProgress = true;
+  position = NonNegative(position);
+  return m;
+}
+
+// The chase and the jump: every event before position goes through handle, the beats counted
+// as they pass.
+template <typename Handle>
+void RunEventsBefore(SongModel& m, int32_t position, Handle handle) {
+  const int32_t end = RunEnd(kLastDispatchSlot);
+  while (m.PlayIndex < end && m.SongEventList[m.PlayIndex + 1].EventTime < position) {
+    ++m.PlayIndex;
+    handle();
+    CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
+  }
+}
+
 }  // namespace
 
 int32_t UnitsToMs(int32_t position) {
@@ -191,12 +231,7 @@ ChaseTables& Chase() {
 }
 
 void CollectChaseEvent(bool quiet) {
-  SongModel& m = Song();
-  const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const ProgramSettings& o = Settings();
-  const int k = (e.EventStatus & 0x0F) + 1;
-  const uint8_t kind = e.EventStatus & 0xF0;
-  ChannelEntry& c = Channels().ChannelState[k];
+  const auto [m, e, o, k, kind, c] = EventAtPlayIndex();
   if (kind == 0xB0) {
     const uint8_t cc = e.EventData1, v = e.EventData2;
     switch (cc) {
@@ -363,12 +398,7 @@ void SeekSong(int32_t position, bool quietControllers, bool fromStart) {
 }
 
 void ChaseEventNow() {
-  SongModel& m = Song();
-  const SongEvent& e = m.SongEventList[m.PlayIndex];
-  const ProgramSettings& o = Settings();
-  const int k = (e.EventStatus & 0x0F) + 1;
-  const uint8_t kind = e.EventStatus & 0xF0;
-  ChannelEntry& c = Channels().ChannelState[k];
+  const auto [m, e, o, k, kind, c] = EventAtPlayIndex();
   const uint8_t cc = e.EventData1, v = e.EventData2;
   if (kind == 0xB0) {
     switch (cc) {
@@ -441,10 +471,7 @@ void ChaseEventNow() {
 void ChaseToTime(int32_t position) {
   midi::HeldEvents held;
   std::unique_lock lock(EngineMutex());
-  SongModel& m = Song();
-  Chase().KaraokeFullRedraw = true;
-  m.SeekInProgress = true;
-  position = NonNegative(position);
+  SongModel& m = BeginRun(position);
   Raise(&MidiEvents::DisplayCountersClearRequested);
   ResetChannelActivity();
   const int32_t last = std::clamp(m.EventCount, 0, kSeekLastSlot);
@@ -458,12 +485,7 @@ void ChaseToTime(int32_t position) {
   m.SongPosition = position;
   AllNotesOff();
   SeekOtherPlayers(position);
-  const int32_t end = RunEnd(kLastDispatchSlot);
-  while (m.PlayIndex < end && m.SongEventList[m.PlayIndex + 1].EventTime < position) {
-    ++m.PlayIndex;
-    ChaseEventNow();
-    CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
-  }
+  RunEventsBefore(m, position, [] { ChaseEventNow(); });
   if (Chords().ChordCount > 1) Raise(&MidiEvents::ChordLineCatchUpRequested);
   m.SeekInProgress = false;
 }
@@ -471,21 +493,15 @@ void ChaseToTime(int32_t position) {
 void JumpToTime(int32_t position) {
   midi::HeldEvents held;
   std::lock_guard lock(EngineMutex());
-  SongModel& m = Song();
-  Chase().KaraokeFullRedraw = true;
-  m.SeekInProgress = true;
-  position = NonNegative(position);
+  SongModel& m = BeginRun(position);
   Raise(&MidiEvents::MelodyNoteCounterClearRequested);
   AllNotesOff();
   ClearKaraokeState();
   RestartCounters(m);
   SeekOtherPlayers(position);
-  const int32_t end = RunEnd(kLastDispatchSlot);
-  while (m.PlayIndex < end && m.SongEventList[m.PlayIndex + 1].EventTime < position) {
-    ++m.PlayIndex;
+  RunEventsBefore(m, position, [&m] {
     if (IsMeta(m.SongEventList[m.PlayIndex], 0x51)) ApplyTempoEntry(m);
-    CountBeatsChase(m, m.SongEventList[m.PlayIndex].EventTime);
-  }
+  });
   m.SongPosition = position;
   if (LoadState().CdgFound) OpenSongCdgFile();
   m.SeekInProgress = false;

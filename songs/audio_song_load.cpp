@@ -18,6 +18,7 @@
 #include "karaoke/karaoke_services.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/notice_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -39,12 +40,9 @@ namespace {
 
 using midi::Caption;
 using midi::MidiEvents;
+using midi::Notice;
 using midi::Raise;
-
-void Notice(const std::string& text) { Raise(&MidiEvents::NotificationShown, text); }
-
-
-void Show(Caption caption, const std::string& text) { Raise(&MidiEvents::CaptionChanged, caption, text); }
+using midi::ShowCaption;
 
 // From the switch-off of the display timer on, every way out of the load runs it again.
 class DisplayTimerOff {
@@ -300,9 +298,9 @@ void LoadAudioSong(std::string& path) {
   SetAudioTempo(a.TempoRatio);
   SetVocalRemover(uint8_t(p), CurrentSongSettings().VocalRemover);
   ApplySongEqSliders();
-  Show(Caption::LbLtempo2, TempoLabel(a.TempoRatio));
+  ShowCaption(Caption::LbLtempo2, TempoLabel(a.TempoRatio));
   a.SongLengthMs = PlayingLengthMs(Viz3od().Length(p), a.TempoRatio);
-  Show(Caption::TotMillsc, FormatTimeString(a.SongLengthMs, true, false));
+  ShowCaption(Caption::TotMillsc, FormatTimeString(a.SongLengthMs, true, false));
 
   SongEntry& song = CurrentSongSlot();
   std::string title = song.Title;
@@ -310,7 +308,7 @@ void LoadAudioSong(std::string& path) {
     title = GetFileNameFromPath(path, false);
     song.File = path;
   }
-  Show(Caption::LabelTitle, title);
+  ShowCaption(Caption::LabelTitle, title);
   Raise(&MidiEvents::ClearChordGridRequested, false);
   {
     std::lock_guard lock(EngineMutex());
@@ -318,9 +316,9 @@ void LoadAudioSong(std::string& path) {
   }
   a.IsAgv = typeCode == "AGV" || type == "AGV";
   const SongSettings& s = CurrentSongSettings();
-  Show(Caption::LabelInterpreter, s.Interpreter);
-  Show(Caption::LabelAuthor, s.Author);
-  Show(Caption::LabelCurrent, s.Interpreter + " - " + title);
+  ShowCaption(Caption::LabelInterpreter, s.Interpreter);
+  ShowCaption(Caption::LabelAuthor, s.Author);
+  ShowCaption(Caption::LabelCurrent, s.Interpreter + " - " + title);
   if (o.Autostart == 1) {
     PlayAudioSong();
   } else {

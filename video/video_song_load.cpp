@@ -14,6 +14,7 @@
 #include "karaoke/karaoke_services.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
+#include "midi/notice_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -36,10 +37,8 @@ namespace {
 
 using midi::Caption;
 using midi::MidiEvents;
+using midi::Notice;
 using midi::Raise;
-
-void Notice(const std::string& text) { Raise(&MidiEvents::NotificationShown, text); }
-void Show(Caption caption, const std::string& text) { Raise(&MidiEvents::CaptionChanged, caption, text); }
 
 // videoLoading is lowered on every way out.
 class LoadingFlag {
@@ -68,8 +67,8 @@ void AfterDelay() {
   SetVocalRemover(VideoState().videoSoundPlayer, CurrentSongSettings().VocalRemover);
   Raise(&MidiEvents::RefreshLocatorButtonsRequested);
   const SongSettings& s = CurrentSongSettings();
-  Show(Caption::LabelAuthor, s.Author);
-  Show(Caption::LabelInterpreter, s.Interpreter);
+  midi::ShowCaption(Caption::LabelAuthor, s.Author);
+  midi::ShowCaption(Caption::LabelInterpreter, s.Interpreter);
   Raise(&MidiEvents::EnableSaveButtonRequested);
   if (AudioState().HasSongEvents) Raise(&MidiEvents::ShowEventsLabelRequested);
   if (Ui().TracksWindowOpen) Raise(&MidiEvents::InitNewSongRequested);
@@ -157,20 +156,20 @@ bool OpenVideo(const std::string& path, bool keepSongSettings) {
   ApplySongEqSliders();
   DebugMark(" SetAudioEQ");
   Notice("");
-  Show(Caption::LbLtempo2, TempoLabel(ratio));
+  midi::ShowCaption(Caption::LbLtempo2, TempoLabel(ratio));
   {
     std::lock_guard lock(EngineMutex());
     SongTextData().Params.SongKeyText = s.KeyText;
   }
   a.SongLengthMs = ctl.Length(p);
   DebugMark(" VideoPlayer.Duration");
-  Show(Caption::TotMillsc, FormatTimeString(a.SongLengthMs, true, false));
+  midi::ShowCaption(Caption::TotMillsc, FormatTimeString(a.SongLengthMs, true, false));
   SongEntry& song = CurrentSongSlot();
   const std::string title = song.Id != 0 ? song.Title : GetFileNameFromPath(path, false);
   song.File = path;
   LoadState().CurrentSongPath = path;
-  Show(Caption::LabelTitle, title);
-  Show(Caption::LabelCurrent, title + " - " + s.Interpreter);
+  midi::ShowCaption(Caption::LabelTitle, title);
+  midi::ShowCaption(Caption::LabelCurrent, title + " - " + s.Interpreter);
   Raise(&MidiEvents::ClearChordGridRequested, false);
   CurrentSongParamsSlot.Get().ClearSongEvents();
   const std::string events = path + ".tevn";

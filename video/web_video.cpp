@@ -20,6 +20,7 @@
 #include "karaoke/karaoke_services.h"
 #include "midi/engine_interfaces.h"
 #include "midi/midi_events.h"
+#include "midi/notice_events.h"
 #include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/player_interfaces.h"
@@ -54,8 +55,6 @@ UiWait& TestWait() {
   static UiWait wait;
   return wait;
 }
-
-void Show(Caption caption, const std::string& text) { Raise(&MidiEvents::CaptionChanged, caption, text); }
 
 void SendScript(const std::string& code) {
   if (!webVideo.pageReady) return;
@@ -278,7 +277,7 @@ void CloseYoutubePlayer() {
 void PlayYoutubeSong(const std::string& link, const std::string& title, const std::string& infoFile,
                      bool fromPlayButton, bool loadStoredParams) {
   if (RunFlags().MidiRecordingOn) {
-    Raise(&MidiEvents::NotificationShown, std::string("MIDI IS IN RECORDING. Exit record to play youtube files"));
+    midi::Notice("MIDI IS IN RECORDING. Exit record to play youtube files");
     return;
   }
   if (!webVideo.serviceChecked) {
@@ -312,11 +311,11 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
     m.PlayIndex = 0;
     m.TempoRatio = 1.0;
   }
-  for (Caption c : {Caption::LblTempo, Caption::LabelCurrentMidiPos, Caption::LabelSignature}) Show(c, "N/A");
+  for (Caption c : {Caption::LblTempo, Caption::LabelCurrentMidiPos, Caption::LabelSignature}) midi::ShowCaption(c, "N/A");
   if (!loadStoredParams) LoadAudioSongParams(true);
   SongSettings& s = CurrentSongSettings();
   if (song.Id != 0) {
-    Show(Caption::LabelTitle, song.Title);
+    midi::ShowCaption(Caption::LabelTitle, song.Title);
   } else {
     emit WebEvents().TitleShown(title, int32_t(Settings().Videocol));
     song.Title = title;
@@ -327,11 +326,11 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
       if (!s.Title.empty()) song.Title = s.Title;
     }
   }
-  Show(Caption::LabelInterpreter, s.Interpreter);
-  Show(Caption::LabelAuthor, s.Author);
+  midi::ShowCaption(Caption::LabelInterpreter, s.Interpreter);
+  midi::ShowCaption(Caption::LabelAuthor, s.Author);
   if (a.HasSongEvents) Raise(&MidiEvents::ShowEventsLabelRequested);
   song.File = *checked;
-  Show(Caption::LabelCurrent, song.Title + " - " + s.Interpreter);
+  midi::ShowCaption(Caption::LabelCurrent, song.Title + " - " + s.Interpreter);
   Raise(&MidiEvents::EnableSaveButtonRequested);
   Raise(&MidiEvents::ClearChordGridRequested, false);
   LyricsEngineSlot.Get().ResetLyrics();
@@ -348,7 +347,7 @@ void PlayYoutubeSong(const std::string& link, const std::string& title, const st
 void LoadWebVideoSong(const std::string& path) {
   const bool linkFile = path.size() > 4 && UpperLastThree(path) == "YTB" && path[path.size() - 4] == '.';
   if (linkFile && !os::ReadInputFile(path, kLargestLinkFile)) {
-    Raise(&MidiEvents::NotificationShown, "Cannot load : " + path);
+    midi::Notice("Cannot load : " + path);
     return;
   }
   const std::string link = linkFile ? YoutubeLinkOfFile(path) : path;

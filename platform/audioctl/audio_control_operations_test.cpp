@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <mutex>
 
 #include "platform/audioctl/audio_control.h"
 #include "platform/audioctl/audio_test_support.h"
@@ -17,7 +15,7 @@ using audio::ToneLevel;
 using namespace testing;
 using tb::testing::WaitUntil;
 
-class DeckEvents : public QuietEvents {
+class DeckEvents : public QuietEvents, public LockedReports {
  public:
   void EndMarkReached(int player) override { Note([&] { marks.push_back(player); }); }
   void ReverseRefused(int player, const std::string& text) override {
@@ -27,21 +25,6 @@ class DeckEvents : public QuietEvents {
   void AnalysisEnded(int player) override { Note([&] { ended.push_back(player); }); }
   void TempoDetected(int player, float bpm) override { Note([&] { tempo[player] = bpm; }); }
 
-  template <typename F>
-  auto Read(F f) {
-    std::lock_guard l(m);
-    return f();
-  }
-
- private:
-  template <typename F>
-  void Note(F f) {
-    std::lock_guard l(m);
-    f();
-  }
-  std::mutex m;
-
- public:
   std::vector<int> marks, ended;
   std::vector<std::string> refusals;
   std::map<int, std::vector<int>> progress;
@@ -54,9 +37,6 @@ class DeckOperations : public ::testing::Test {
     ctl.ForceNullOutput(true);
     ctl.SetEvents(&events);
     ctl.Initialise(21, 0, 0, 0, -1, 0);
-  }
-  static bool Ffmpeg(const std::string& args) {
-    return std::system(("ffmpeg -hide_banner -loglevel error -y " + args + " </dev/null").c_str()) == 0;
   }
   audio::AudioStream stream;
   DeckEvents events;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,31 @@ inline void WriteTones(const std::string& path, const std::vector<Piece>& pieces
   }
   w.Close();
 }
+
+// Runs the FFmpeg tool quietly, overwriting its output; true when it succeeds.
+inline bool Ffmpeg(const std::string& args) {
+  return std::system(("ffmpeg -hide_banner -loglevel error -y " + args + " </dev/null").c_str()) == 0;
+}
+
+// Reports that come from whatever thread, noted and read under one lock.
+class LockedReports {
+ public:
+  template <typename F>
+  auto Read(F f) {
+    std::lock_guard l(m_);
+    return f();
+  }
+
+ protected:
+  template <typename F>
+  void Note(F f) {
+    std::lock_guard l(m_);
+    f();
+  }
+
+ private:
+  std::mutex m_;
+};
 
 // An MP3 of a sine made by the FFmpeg tool.
 inline bool WriteMp3Tone(const std::string& path, double freq, double seconds) {

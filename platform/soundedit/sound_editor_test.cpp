@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 #include "platform/audio/signal_measures.h"
 #include "platform/audio/wav_file.h"
@@ -19,12 +18,14 @@ namespace tb::soundedit {
 namespace {
 
 using audio::Rms;
+using audioctl::testing::Ffmpeg;
+using audioctl::testing::LockedReports;
 using audioctl::testing::Piece;
 using audioctl::testing::WriteTones;
 using tb::testing::WaitUntil;
 
 // Reports kept from whatever thread they come; a hook may act on a progress report.
-class Reports : public SoundEditorEvents {
+class Reports : public SoundEditorEvents, public LockedReports {
  public:
   void Begun(Operation op) override { Note([&] { begun[op]++; }); }
   void Progress(Operation op, int percent) override {
@@ -32,27 +33,10 @@ class Reports : public SoundEditorEvents {
     if (onProgress) onProgress(op, percent);
   }
   void Ended(Operation op, int32_t result) override { Note([&] { ended[op].push_back(result); }); }
-  template <typename F>
-  auto Read(F f) {
-    std::lock_guard l(m);
-    return f();
-  }
   std::map<Operation, int> begun, last;
   std::map<Operation, std::vector<int32_t>> ended;
   std::function<void(Operation, int)> onProgress;
-
- private:
-  template <typename F>
-  void Note(F f) {
-    std::lock_guard l(m);
-    f();
-  }
-  std::mutex m;
 };
-
-bool Ffmpeg(const std::string& args) {
-  return std::system(("ffmpeg -hide_banner -loglevel error -y " + args + " </dev/null").c_str()) == 0;
-}
 
 class SoundEditorTest : public ::testing::Test {
  protected:

@@ -138,6 +138,8 @@ class TcpW : public QWidget {
  private:
   void BuildControls();
   void FillGrid(int n, const std::vector<remote::WebMonitorMessage>& messages, bool markNew);
+  // One empty row, as the grid starts.
+  void ClearGrid();
   const remote::WebMonitorMessage* SelectedMessage() const;
   // The selected message's song file; a missing one is told in the status box.
   std::string RequestedFile(const remote::WebMonitorMessage& m);

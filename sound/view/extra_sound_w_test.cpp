@@ -5,30 +5,21 @@
 #include <QTest>
 
 #include "cmake/reference_image.h"
-#include "midi/midi_test_fakes.h"
-#include "platform/os/special_folders.h"
+#include "sound/view/sound_window_test_fixture.h"
 #include "testing/recording_dialog_box.h"
-#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
 
-class ExtraSoundWTest : public MidiEngineTest {
+class ExtraSoundWTest : public SoundWindowTest {
  protected:
+  ExtraSoundWTest() : SoundWindowTest("extra_sound_w") {}
   void SetUp() override {
-    MidiEngineTest::SetUp();
-    UsePorts();
-    saved = os::ProgramFolder();
-    os::SetProgramFolder(folder.path());
-    SoundTables().reset();
+    SoundWindowTest::SetUp();
     auto& piano = SoundTables().ExtraSounds[1];
     piano[1] = {Fixed24("A"), 0, 1, 0};
     piano[2] = {Fixed24("B"), 1, 2, 3};
     piano[3] = {Fixed24("C"), 2, 3, 0};
-  }
-  void TearDown() override {
-    os::SetProgramFolder(saved);
-    MidiEngineTest::TearDown();
   }
   // Types text into the cell (row 1.., column) and leaves it.
   void Type(ExtraSoundW& w, int row, int column, const QString& text) {
@@ -38,8 +29,6 @@ class ExtraSoundWTest : public MidiEngineTest {
     QTest::keyClick(w.TextFlex, Qt::Key_Escape);
   }
   QString Shown(ExtraSoundW& w, int row, int column) { return w.MSFlexGridSounds->item(row - 1, column)->text(); }
-  TempFolder folder{"extra_sound_w"};
-  std::string saved;
   RecordingDialogBox box;
 };
 

@@ -9,14 +9,12 @@
 
 #include "cmake/reference_image.h"
 #include "core/file_dialogs.h"
-#include "midi/midi_test_fakes.h"
-#include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 #include "songdb/drum_note_map.h"
 #include "sound/sound_tables.h"
 #include "sound/user_sounds.h"
+#include "sound/view/sound_window_test_fixture.h"
 #include "testing/recording_dialog_box.h"
-#include "testing/temp_folder.h"
 
 namespace tb::testing {
 namespace {
@@ -28,21 +26,14 @@ class KitDialogs : public FileDialogView {
   std::optional<std::string> chosen;
 };
 
-class FormUserDrumsTest : public MidiEngineTest {
+class FormUserDrumsTest : public SoundWindowTest {
  protected:
+  FormUserDrumsTest() : SoundWindowTest("form_user_drums") {}
   void SetUp() override {
-    MidiEngineTest::SetUp();
-    UsePorts();
-    saved = os::ProgramFolder();
-    os::SetProgramFolder(folder.path());
-    SoundTables().reset();
+    SoundWindowTest::SetUp();
     InitDrumNoteMap();
     InitUserDrumKits();
     Settings().SoundFonts = false;
-  }
-  void TearDown() override {
-    os::SetProgramFolder(saved);
-    MidiEngineTest::TearDown();
   }
   // Types text into a value cell (note row, column) and leaves the field with key.
   static void Type(FormUserDrums& w, int row, int column, const QString& text, Qt::Key key = Qt::Key_Return) {
@@ -58,8 +49,6 @@ class FormUserDrumsTest : public MidiEngineTest {
     return w.Model->data(w.Model->index(row, 1), Qt::BackgroundRole).value<QColor>() == QColor(255, 0, 0);
   }
   UserDrumKitRecord& Kit(int k) { return UserSounds().Kits[size_t(k)]; }
-  TempFolder folder{"form_user_drums"};
-  std::string saved;
   RecordingDialogBox box;
   KitDialogs dialogs;
   InterfaceSlot<FileDialogView>::Scoped registered = FileDialogSlot.Register(&dialogs);
