@@ -171,7 +171,10 @@ void FormLoading::AskOptionsReset() {
 }
 
 StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
-  ImageLogo->setPixmap(QPixmap(QString::fromStdString(os::ProgramFolder() + "/res/logSynth.rsc")));
+  // The main window shows the same logo: it is read once, for both.
+  InterfacePicture& logo = InterfacePictures().logSynth;
+  logo.ReadAtFirstUse(os::ProgramFolder() + "/res/logSynth.rsc");
+  ImageLogo->setPixmap(QPixmap::fromImage(logo));
   sLoading->setBackColor(kBackColor);
 
   InstanceClaim claim(InstanceSocketPath());

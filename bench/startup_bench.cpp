@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_main.h"
@@ -54,7 +55,17 @@ int64_t MonotonicNs() {
 // the first and the last only.
 struct Marks {
   int64_t entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0;
+  // The moment each step's caption was first painted on the loading window.
+  std::vector<std::pair<int64_t, std::string>> steps;
 };
+
+// The steps of the start beyond the fade-in, by the caption the loading window paints at
+// each one's beginning; each lasts until the next one's, the last until the window shows.
+const char* const kStepCaptions[] = {"Select Language",        "Reading Options",      "Reading images and media data",
+                                     "Initialize main window", "Create video plugins", "Init AudioEngine",
+                                     "Init Graphics Engine",   "OpenAll Midi",         "Finalizing environment",
+                                     "Showing windows"};
+constexpr size_t kSteps = std::size(kStepCaptions);
 
 template <typename Window>
 class MarksTaken : public QObject {
@@ -70,9 +81,12 @@ class MarksTaken : public QObject {
       if (marks_.shown == 0 && dynamic_cast<Window*>(watched)) marks_.shown = MonotonicNs();
       if (loading_ && marks_.loadingShown == 0 && watched == loading_) marks_.loadingShown = MonotonicNs();
     }
-    if (loading_ && e->type() == QEvent::Paint && marks_.fadeEnded == 0 && watched == loading_->info &&
-        loading_->info->text() == QStringLiteral("Select Language")) {
-      marks_.fadeEnded = MonotonicNs();
+    if (loading_ && e->type() == QEvent::Paint && watched == loading_->info) {
+      const std::string caption = loading_->info->text().toStdString();
+      const bool known = std::find(std::begin(kStepCaptions), std::end(kStepCaptions), caption) != std::end(kStepCaptions);
+      const bool seen = std::any_of(marks_.steps.begin(), marks_.steps.end(), [&](const auto& m) { return m.second == caption; });
+      if (known && !seen) marks_.steps.emplace_back(MonotonicNs(), caption);
+      if (marks_.fadeEnded == 0 && caption == kStepCaptions[0]) marks_.fadeEnded = marks_.steps.back().first;
     }
     return false;
   }
@@ -105,6 +119,14 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
   const auto since = [startedNs](int64_t ns) { return static_cast<long long>(ns ? ns - startedNs : 0); };
   std::printf("%lld %lld %lld %lld %lld %lld\n", since(marks.entered), since(marks.loadingShown), since(marks.fadeEnded),
               since(marks.shown), shownKb, idleKb);
+  // Then each step's length, in the order of kStepCaptions; -1 for a step not seen.
+  for (const char* caption : kStepCaptions) {
+    const auto at = std::find_if(marks.steps.begin(), marks.steps.end(), [&](const auto& m) { return m.second == caption; });
+    long long length = -1;
+    if (at != marks.steps.end()) length = (at + 1 != marks.steps.end() ? (at + 1)->first : marks.shown) - at->first;
+    std::printf("%lld ", length);
+  }
+  std::printf("\n");
   return 0;
 }
 
@@ -113,6 +135,7 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
 struct Start {
   double entered = 0, loadingShown = 0, fadeEnded = 0, shown = 0;
   double shownMb = 0, idleMb = 0;
+  std::vector<double> steps;  // seconds, by kStepCaptions; negative for a step not seen
   double Fade() const { return fadeEnded - loadingShown; }
   double BeyondTheFade() const { return shown - Fade(); }
 };
@@ -129,11 +152,15 @@ std::optional<Start> TimedStart(const std::string& kind, double idleSeconds, con
                                                           QString::fromStdString(programFolder), idle});
   }
   if (!start.waitForFinished(60000) || start.exitCode() != 0) return std::nullopt;
-  const QList<QByteArray> figures = start.readAllStandardOutput().trimmed().split(' ');
+  const QList<QByteArray> lines = start.readAllStandardOutput().trimmed().split('\n');
+  const QList<QByteArray> figures = lines.value(0).trimmed().split(' ');
   if (figures.size() != 6) return std::nullopt;
   const auto seconds = [&figures](int i) { return double(figures[i].toLongLong()) / 1e9; };
   const auto mb = [&figures](int i) { return double(figures[i].toLongLong()) / 1024; };
-  return Start{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5)};
+  Start s{seconds(0), seconds(1), seconds(2), seconds(3), mb(4), mb(5), {}};
+  for (const QByteArray& step : lines.value(1).trimmed().split(' '))
+    if (!step.isEmpty()) s.steps.push_back(double(step.toLongLong()) / 1e9);
+  return s;
 }
 
 // The starts of one round, ours and the empty window's taken in turns so that both see the
@@ -176,6 +203,7 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
     return;
   }
   std::vector<double> fade, entered, toLoading, emptyEntered;
+  std::vector<std::vector<double>> steps(kSteps);
   for (auto _ : state) {
     std::vector<double> ours, empty;
     for (int i = 0; i < kStartsPerRound; ++i) {
@@ -191,6 +219,8 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
       fade.push_back(s->Fade());
       entered.push_back(s->entered);
       toLoading.push_back(s->loadingShown - s->entered);
+      for (size_t k = 0; k < kSteps && k < s->steps.size(); ++k)
+        if (s->steps[k] >= 0) steps[k].push_back(s->steps[k]);
     }
     state.SetIterationTime(Median(ours));
     RoundRatios().start.push_back(Median(ours) / Median(empty));
@@ -201,6 +231,8 @@ void BM_StartBeyondTheFadeIn(benchmark::State& state) {
   state.counters["empty_libraries_ms"] = Median(emptyEntered) * 1e3;
   state.counters["to_loading_ms"] = Median(toLoading) * 1e3;
   state.counters["songs"] = kSongs;
+  std::printf("  the start's steps beyond the fade-in, median of %d starts:\n", kRounds * kStartsPerRound);
+  for (size_t k = 0; k < kSteps; ++k) std::printf("    %-32s %6.1f ms\n", kStepCaptions[k], Median(steps[k]) * 1e3);
 }
 BENCHMARK(BM_StartBeyondTheFadeIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 

@@ -50,6 +50,8 @@ foreach(lib avutil swscale avcodec avformat)
   string(REGEX MATCH "^[0-9]+" major "${TB_PACKAGE_${lib}_VERSION}")
   string(APPEND ffmpeg_packages ", lib${lib}${major}")
 endforeach()
+# The libraries the program binds at their first use (libcrypto, libmdb, libqrencode, libzip,
+# Rubber Band) are loaded by name too.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont, fonts-crosextra-carlito, fonts-liberation2, fonts-dejavu-core${ffmpeg_packages}")
+    "qt6-qpa-plugins, timgm6mb-soundfont, fonts-crosextra-carlito, fonts-liberation2, fonts-dejavu-core${ffmpeg_packages}, libssl3, libmdb3, libqrencode4, libzip4, librubberband2")
 include(CPack)

@@ -350,7 +350,7 @@ void MidiSheetCtl::DrawRests(QPainter& p, int32_t span, int32_t x) {
   const InterfacePictureSet& pic = InterfacePictures();
   struct Row {
     int32_t from, to;
-    const QImage* picture;
+    const InterfacePicture* picture;
     int32_t value, advance;
   } rows[] = {{D[10], -1, &pic.pausesemibreve, D[10], D[7]},
               {D[7], D[10], &pic.pauseminima, D[7], D[4]},

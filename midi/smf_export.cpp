@@ -59,12 +59,14 @@ SongSnapshot TakeSongSnapshot(bool rebuildLyrics) {
   const int32_t count = std::clamp(m.EventCount, 0, kEventSlots - 1);
   int32_t appended = std::clamp(m.AppendedEventCount, 0, kEventSlots - 1 - count);
   auto copyEvents = [&] {
-    s.Events.assign(m.SongEventList.begin(), m.SongEventList.begin() + count + appended + 1);
+    const EventSlots& stored = m.SongEventList;
+    s.Events.clear();
+    for (int32_t i = 0; i <= count + appended; ++i) s.Events.push_back(stored[size_t(i)]);
   };
   if (rebuildLyrics) {
     // The rebuilds work on the song in place: they run on it and the song gets its own
     // events back, the copy keeping what they made.
-    std::vector<SongEvent> kept = m.SongEventList;
+    EventSlots kept = m.SongEventList;
     const int32_t keptAppended = m.AppendedEventCount;
     m.AppendedEventCount = 0;
     ExportServices& services = ExportServicesSlot.Get();

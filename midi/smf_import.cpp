@@ -465,9 +465,9 @@ void RetimeEventsToMs() {
   SongModel& m = Song();
   SongTexts& x = SongTextData();
   const int32_t last = std::clamp(m.EventCount, 0, kMaxSlot);
-  std::vector<SongEvent>& ev = m.SongEventList;
+  EventSlots& ev = m.SongEventList;
   for (int32_t s = last; s >= 1; --s) ev[s].EventDelta = ev[s].EventTime - ev[s - 1].EventTime;
-  for (auto& e : ev) e.EventTime = 0;
+  ev.ForEachHeld([](SongEvent& e) { e.EventTime = 0; });
   int e = -1;
   double r = m.InitialMsPerTick;
   double a = 0;
@@ -523,14 +523,14 @@ void ShiftOwnSyncChordTimes() {
 
 namespace {
 
-// Most of the 200000 slots are empty already: only those the last song left are cleared,
+// Most of the held slots are empty already: only those the last song left are cleared,
 // which spares a load the rewriting of every slot.
-TB_NO_FUZZ_COVERAGE void ClearLeftSlots(std::vector<SongEvent>& events) {
-  for (SongEvent& e : events) {
+TB_NO_FUZZ_COVERAGE void ClearLeftSlots(EventSlots& events) {
+  events.ForEachHeld([](SongEvent& e) {
     if ((e.EventStatus | e.EventData1 | e.EventData2 | e.Track | e.EventTime) != 0 || e.EventDelta != 0 ||
         (e.sTesto.size() | e.MetaData.size()) != 0)
       e = SongEvent{};
-  }
+  });
 }
 
 }  // namespace

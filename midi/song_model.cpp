@@ -1,6 +1,7 @@
 #include "midi/song_model.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/program_reset.h"
 #include "midi/song_texts.h"
@@ -10,9 +11,62 @@
 
 namespace tb {
 
+EventSlots::EventSlots(const EventSlots& other) { *this = other; }
+
+EventSlots& EventSlots::operator=(const EventSlots& other) {
+  if (this == &other) return *this;
+  for (size_t b = 0; b < kBlocks; ++b) {
+    const SongEvent* from = other.blocks_[b].load(std::memory_order_acquire);
+    SongEvent* to = blocks_[b].load(std::memory_order_acquire);
+    if (!from && !to) continue;
+    if (!to) to = MakeBlock(b);
+    if (from) {
+      std::copy(from, from + kBlockSlots, to);
+    } else {
+      std::fill(to, to + kBlockSlots, SongEvent{});
+    }
+  }
+  return *this;
+}
+
+EventSlots& EventSlots::operator=(EventSlots&& other) noexcept {
+  for (size_t b = 0; b < kBlocks; ++b) {
+    SongEvent* mine = blocks_[b].exchange(other.blocks_[b].load(std::memory_order_acquire), std::memory_order_acq_rel);
+    other.blocks_[b].store(mine, std::memory_order_release);
+  }
+  return *this;
+}
+
+EventSlots::~EventSlots() {
+  for (auto& b : blocks_) delete[] b.load(std::memory_order_acquire);
+}
+
+SongEvent* EventSlots::MakeBlock(size_t index) {
+  auto made = std::make_unique<SongEvent[]>(kBlockSlots);
+  SongEvent* expected = nullptr;
+  if (blocks_[index].compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
+  return expected;  // another thread made it first
+}
+
+const SongEvent& EventSlots::EmptySlot() {
+  static const SongEvent empty;
+  return empty;
+}
+
+size_t EventSlots::HeldSlots() const {
+  size_t held = 0;
+  for (const auto& b : blocks_)
+    if (b.load(std::memory_order_acquire)) held += kBlockSlots;
+  return held;
+}
+
+void EventSlots::clear() {
+  ForEachHeld([](SongEvent& e) { e = SongEvent{}; });
+}
+
 void SongModel::reset() {
   msTimeBase = false;
-  for (auto& e : SongEventList) e = SongEvent{};
+  SongEventList.clear();
   TrackStart.fill(0);
   MultiTrackFile = false;
   EventCount = AppendedEventCount = PlayIndex = 0;
@@ -120,7 +174,7 @@ const ProgramStateReset kSongReset("Song", [] { Song().reset(); });
 int32_t EventCountInSlots() { return std::clamp(Song().EventCount, 0, kEventSlots - 1); }
 
 void SortKaraokeEventsByTime(int32_t first, int32_t last) {
-  std::vector<SongEvent>& ev = Song().SongEventList;
+  EventSlots& ev = Song().SongEventList;
   first = std::max(first, 0);
   last = std::min(last, kEventSlots - 1);
   if (first >= last) return;

@@ -31,6 +31,52 @@ struct SongEvent {
   uint8_t Track = 0;  // the file's track, from 1 (0 for events the program added)
 };
 
+// The song's slots 0 to kEventSlots - 1, held in blocks that are made when a slot of theirs is
+// first reached for writing: a song holds as many blocks as its events fill, not 200,000 slots
+// from the start. A block stays until the table is destroyed, so a reference to a slot stays
+// good while the song grows; a slot of a block never made reads as an empty event.
+class EventSlots {
+ public:
+  static constexpr size_t kBlockSlots = 4096;
+
+  EventSlots() = default;
+  EventSlots(const EventSlots& other);
+  EventSlots& operator=(const EventSlots& other);
+  EventSlots& operator=(EventSlots&& other) noexcept;
+  ~EventSlots();
+
+  SongEvent& operator[](size_t slot) {
+    SongEvent* block = blocks_[slot / kBlockSlots].load(std::memory_order_acquire);
+    return (block ? block : MakeBlock(slot / kBlockSlots))[slot % kBlockSlots];
+  }
+  const SongEvent& operator[](size_t slot) const {
+    const SongEvent* block = blocks_[slot / kBlockSlots].load(std::memory_order_acquire);
+    return block ? block[slot % kBlockSlots] : EmptySlot();
+  }
+  static constexpr size_t size() { return kEventSlots; }
+  // How many slots the made blocks hold.
+  size_t HeldSlots() const;
+
+  // Calls f on every slot of the made blocks, first to last; the others are empty anyway.
+  template <typename F>
+  void ForEachHeld(F&& f) {
+    for (auto& b : blocks_)
+      if (SongEvent* block = b.load(std::memory_order_acquire))
+        for (size_t i = 0; i < kBlockSlots; ++i) f(block[i]);
+  }
+  // Every slot empty; the blocks are kept for the next song.
+  void clear();
+
+ private:
+  static constexpr size_t kBlocks = (size_t(kEventSlots) + kBlockSlots - 1) / kBlockSlots;
+  SongEvent* MakeBlock(size_t index);
+  static const SongEvent& EmptySlot();
+
+  // Made by whichever thread reaches them first, so a reader that is not holding the engine
+  // mutex never races a writer over a block.
+  std::array<std::atomic<SongEvent*>, kBlocks> blocks_{};
+};
+
 // A meta event of the given type (FF type ...).
 inline bool IsMeta(const SongEvent& e, uint8_t type) {
   return e.EventStatus == 0xFF && e.EventData1 == type;
@@ -40,7 +86,7 @@ inline bool IsMeta(const SongEvent& e, uint8_t type) {
 // threads take it briefly around what they change. The atomics are also read without it.
 struct SongModel {
   bool msTimeBase = false;  // the time base chosen at load: false MIDI ticks, true ms
-  std::vector<SongEvent> SongEventList = std::vector<SongEvent>(kEventSlots);
+  EventSlots SongEventList;
   std::array<int32_t, kTrackStarts + 1> TrackStart{};  // tracks 1 to 64
   bool MultiTrackFile = false;
 

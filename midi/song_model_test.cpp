@@ -56,5 +56,35 @@ TEST(SongEventSort, ARangePastTheTableStaysInside) {
   EXPECT_EQ(Song().SongEventList[kEventSlots - 1].sTesto, "c");
 }
 
+// The table holds the blocks its events reached: reading an untouched slot makes nothing, a
+// slot written far on makes its own block alone, and references stay good as the song grows.
+TEST(EventSlots, HoldOnlyTheBlocksASongReaches) {
+  EventSlots table;
+  const EventSlots& reading = table;
+  EXPECT_EQ(table.HeldSlots(), 0u);
+  EXPECT_EQ(reading[kEventSlots - 1].EventStatus, 0);
+  EXPECT_EQ(table.HeldSlots(), 0u) << "a read of an untouched slot makes no block";
+
+  SongEvent& first = table[1];
+  first.sTesto = "first";
+  table[kEventSlots - 1].EventTime = 99;
+  EXPECT_EQ(table.HeldSlots(), 2 * EventSlots::kBlockSlots);
+  for (size_t i = 2; i < 3 * EventSlots::kBlockSlots; ++i) table[i].EventTime = int32_t(i);
+  EXPECT_EQ(first.sTesto, "first") << "the block of slot 1 stayed where it was";
+  EXPECT_EQ(table.HeldSlots(), 4 * EventSlots::kBlockSlots);
+
+  EventSlots copy = table;
+  table.clear();
+  EXPECT_EQ(reading[1].sTesto, "");
+  EXPECT_EQ(reading[kEventSlots - 1].EventTime, 0);
+  EXPECT_EQ(table.HeldSlots(), 4 * EventSlots::kBlockSlots) << "cleared, the blocks wait for the next song";
+  EXPECT_EQ(copy[1].sTesto, "first");
+  EXPECT_EQ(copy[kEventSlots - 1].EventTime, 99);
+
+  table = std::move(copy);
+  EXPECT_EQ(reading[2 * EventSlots::kBlockSlots].EventTime, int32_t(2 * EventSlots::kBlockSlots));
+  EXPECT_EQ(reading[kEventSlots - 1].EventTime, 99);
+}
+
 }  // namespace
 }  // namespace tb

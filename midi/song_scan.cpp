@@ -52,7 +52,7 @@ int32_t LastNoteIndex() {
 
 void ClearMidiEvents() {
   std::lock_guard lock(EngineMutex());
-  std::fill(Song().SongEventList.begin(), Song().SongEventList.end(), SongEvent{});
+  Song().SongEventList.clear();
   UnquantizedTimes().assign(1, 0);
 }
 

@@ -1,8 +1,15 @@
 #include "settings/interface_pictures.h"
 #include "settings/karaoke_background.h"
 
+#include <sys/stat.h>
+
 #include <QImageReader>
 #include <QString>
+
+#include <fstream>
+#include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "core/dialog_box.h"
 #include "core/file_helpers.h"
@@ -14,15 +21,15 @@
 namespace tb {
 namespace {
 
-using Slot = QImage& (*)(InterfacePictureSet&);
+using Slot = InterfacePicture& (*)(InterfacePictureSet&);
 
 struct FixedPicture {
   const char* file;
   Slot slot;
 };
 
-#define PICTURE(member) [](InterfacePictureSet& s) -> QImage& { return s.member; }
-#define NOTE(index) [](InterfacePictureSet& s) -> QImage& { return s.NoteHeadPictures[index]; }
+#define PICTURE(member) [](InterfacePictureSet& s) -> InterfacePicture& { return s.member; }
+#define NOTE(index) [](InterfacePictureSet& s) -> InterfacePicture& { return s.NoteHeadPictures[index]; }
 
 // The pictures of res/ before the background and the banner, in the order they load.
 constexpr FixedPicture kFirstPictures[] = {
@@ -54,8 +61,8 @@ constexpr FixedPicture kLaterPictures[] = {
     {"notesemidw.gif", NOTE(-4)},
     {"notecrdw.gif", NOTE(-8)},
     {"notesemicrdw.gif", NOTE(-16)},
-    {"notenodurup.gif", [](InterfacePictureSet& s) -> QImage& { return s.UnvaluedNotePictures[1]; }},
-    {"notenodurdw.gif", [](InterfacePictureSet& s) -> QImage& { return s.UnvaluedNotePictures[-1]; }},
+    {"notenodurup.gif", [](InterfacePictureSet& s) -> InterfacePicture& { return s.UnvaluedNotePictures[1]; }},
+    {"notenodurdw.gif", [](InterfacePictureSet& s) -> InterfacePicture& { return s.UnvaluedNotePictures[-1]; }},
     {"bemolle.gif", PICTURE(bemolle)},
     {"diesis.gif", PICTURE(diesis)},
     {"bequadro.gif", PICTURE(bequadro)},
@@ -83,19 +90,58 @@ constexpr FixedPicture kLaterPictures[] = {
 
 std::string PictureFolder() { return os::ProgramFolder() + "/res"; }
 
-// The picture in the file, whatever its extension says: the .rsc files hold ordinary
-// picture data under another name.
-bool ReadPicture(const std::string& path, QImage& into) {
+// The format of a picture file by its first bytes, whatever its extension says (the .rsc files
+// hold ordinary picture data under another name); empty for any other file. Naming the format
+// spares the reader asking every image plugin of Qt.
+QByteArray PictureFormat(const std::string& path) {
+  char head[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(head, sizeof head);
+  const std::string_view h(head, size_t(in.gcount()));
+  if (h.starts_with("GIF8")) return "gif";
+  if (h.starts_with("\x89PNG")) return "png";
+  if (h.starts_with("\xFF\xD8\xFF")) return "jpeg";
+  if (h.starts_with("BM")) return "bmp";
+  return {};
+}
+
+QImage DecodePicture(const std::string& path) {
   QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
-  QImage picture = reader.read();
+  if (const QByteArray format = PictureFormat(path); !format.isEmpty()) {
+    reader.setFormat(format);
+  } else {
+    reader.setDecideFormatFromContent(true);
+  }
+  return reader.read();
+}
+
+// The picture in the file, in any format Qt reads.
+bool ReadPicture(const std::string& path, QImage& into) {
+  QImage picture = DecodePicture(path);
   if (picture.isNull()) return false;
   into = std::move(picture);
   return true;
 }
 
+// A picture of res/ is checked by its first bytes now and read when first drawn.
 bool LoadFixed(const FixedPicture& picture, InterfacePictureSet& set) {
-  return ReadPicture(PictureFolder() + "/" + picture.file, picture.slot(set));
+  std::string path = PictureFolder() + "/" + picture.file;
+  if (PictureFormat(path).isEmpty()) return false;
+  picture.slot(set).ReadAtFirstUse(std::move(path));
+  return true;
+}
+
+// The file's modification time and size; zeros when it is not there.
+std::pair<int64_t, int64_t> FileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, int64_t(st.st_size)};
+}
+
+// Pictures are read on the thread that first draws them.
+std::mutex& PictureReading() {
+  static std::mutex reading;
+  return reading;
 }
 
 bool LoadKaraokeBackground(InterfacePictureSet& set) {
@@ -145,6 +191,38 @@ bool LoadAll(InterfacePictureSet& set) {
 }
 
 }  // namespace
+
+InterfacePicture& InterfacePicture::operator=(QImage picture) {
+  std::lock_guard lock(PictureReading());
+  path_.clear();
+  source_.clear();
+  image_ = std::move(picture);
+  return *this;
+}
+
+void InterfacePicture::ReadAtFirstUse(std::string path) {
+  std::lock_guard lock(PictureReading());
+  if (path == source_ && FileStamp(path) == stamp_) {
+    path_.clear();
+    return;
+  }
+  path_ = std::move(path);
+  image_ = QImage();
+  source_.clear();
+}
+
+const QImage& InterfacePicture::Image() const {
+  std::lock_guard lock(PictureReading());
+  if (!path_.empty()) {
+    stamp_ = FileStamp(path_);
+    image_ = DecodePicture(path_);
+    source_ = std::move(path_);
+    path_.clear();
+  }
+  return image_;
+}
+
+QImage& InterfacePicture::Image() { return const_cast<QImage&>(std::as_const(*this).Image()); }
 
 InterfacePictureSet& InterfacePictures() {
   static InterfacePictureSet pictures;

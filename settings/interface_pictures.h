@@ -3,34 +3,63 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tb {
+
+// A picture of res/, read from its file when a window first draws it: a start reads only the
+// pictures it shows. A null QImage is an empty picture.
+class InterfacePicture {
+ public:
+  InterfacePicture() = default;
+  // A picture already made (tests, and what a window puts in its place).
+  InterfacePicture& operator=(QImage picture);
+
+  const QImage& Image() const;
+  QImage& Image();
+  operator const QImage&() const { return Image(); }
+  operator QImage&() { return Image(); }
+  bool isNull() const { return Image().isNull(); }
+  friend bool operator==(const InterfacePicture& a, const InterfacePicture& b) { return a.Image() == b.Image(); }
+
+  // Read from `path` at the next use; a picture already read from that file as it stands
+  // now keeps what it holds.
+  void ReadAtFirstUse(std::string path);
+
+ private:
+  mutable std::string path_;  // to be read; empty once read
+  mutable QImage image_;
+  // The file image_ was read from, with its time and size then.
+  mutable std::string source_;
+  mutable std::pair<int64_t, int64_t> stamp_{};
+};
 
 // Pictures indexed from Low to High, as the windows index them.
 template <int Low, int High>
 class PictureArray {
  public:
-  QImage& operator[](int index) { return items_.at(size_t(index - Low)); }
-  const QImage& operator[](int index) const { return items_.at(size_t(index - Low)); }
+  InterfacePicture& operator[](int index) { return items_.at(size_t(index - Low)); }
+  const InterfacePicture& operator[](int index) const { return items_.at(size_t(index - Low)); }
 
  private:
-  std::array<QImage, size_t(High - Low + 1)> items_;
+  std::array<InterfacePicture, size_t(High - Low + 1)> items_;
 };
 
 // The pictures several windows draw, loaded by LoadInterfacePictures so that no window reads
 // picture files itself. A null QImage is an empty picture. The fixed pictures are named after
 // their files in the program folder's res/ ("kar" is res/kar.gif).
 struct InterfacePictureSet {
-  QImage kar, ytb, Nokar, SmallLogo, maximized, windowed, pdfico, az;
-  QImage notify2, notify3, notify4, logSynth;
-  QImage BottomBar, mbkv;
-  QImage bemolle, diesis, bequadro, trebleclef, notedot;
-  QImage pausesemicroma, pausecroma, pausesemiminima, pauseminima, pausesemibreve;
-  QImage chormetriplets, semichormetriplets;
-  QImage guitgrid, guitgridm, pianogrid, tabclef;
-  QImage fav, fav_off, fav_and_kar, fav_and_ytb;
+  InterfacePicture kar, ytb, Nokar, SmallLogo, maximized, windowed, pdfico, az;
+  InterfacePicture notify2, notify3, notify4, logSynth;
+  InterfacePicture BottomBar, mbkv;
+  InterfacePicture bemolle, diesis, bequadro, trebleclef, notedot;
+  InterfacePicture pausesemicroma, pausecroma, pausesemiminima, pauseminima, pausesemibreve;
+  InterfacePicture chormetriplets, semichormetriplets;
+  InterfacePicture guitgrid, guitgridm, pianogrid, tabclef;
+  InterfacePicture fav, fav_off, fav_and_kar, fav_and_ytb;
 
   // By signed note value (1 whole, 2 half, 4 quarter, 8 eighth, 16 sixteenth): +n the "up"
   // picture, whose head is at its top, -n the "dw" picture, whose head is at its bottom. The
@@ -58,7 +87,8 @@ std::vector<std::string>& RandomImageList();
 // Loads every interface picture anew, in a fixed order: at start-up after the options and
 // again each time the options are applied. A picture that is missing or unreadable stops
 // the loading with "Media and images corrupted! Please reinstall Tamboro": the pictures
-// before it have their new content, the later ones keep what they held.
+// before it have their new content, the later ones keep what they held. The pictures of res/
+// are checked here and read at their first use.
 void LoadInterfacePictures();
 
 }  // namespace tb

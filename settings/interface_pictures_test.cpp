@@ -52,7 +52,7 @@ TEST_F(InterfacePicturesTest, EveryCommittedPictureLoadsIntoItsPlace) {
   LoadInterfacePictures();
   EXPECT_THAT(Messages(), ElementsAre());
   const InterfacePictureSet& p = InterfacePictures();
-  for (const QImage* picture :
+  for (const InterfacePicture* picture :
        {&p.kar, &p.ytb, &p.Nokar, &p.SmallLogo, &p.maximized, &p.windowed, &p.pdfico, &p.az,
         &p.notify2, &p.notify3, &p.notify4, &p.logSynth, &p.BottomBar, &p.mbkv, &p.bemolle,
         &p.diesis, &p.bequadro, &p.trebleclef, &p.notedot, &p.pausesemicroma, &p.pausecroma,

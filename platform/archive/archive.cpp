@@ -15,22 +15,55 @@
 #include "platform/archive/extract_limits.h"
 #include "platform/archive/safe_paths.h"
 #include "platform/os/files.h"
+#include "platform/os/shared_library.h"
 
 namespace tb::archive {
-
 namespace {
 
+// libzip brings libcrypto and bzip2 with it, and only archives need them: it is mapped at the
+// first archive opened, and every call goes through the functions bound here.
+#define TB_ZIP_FUNCTIONS(X) \
+  X(zip_close) X(zip_discard) X(zip_error_clear) X(zip_error_fini) X(zip_error_init) \
+  X(zip_error_init_with_code) X(zip_error_set) X(zip_error_strerror) X(zip_error_to_data) \
+  X(zip_fclose) X(zip_file_add) X(zip_file_get_error) X(zip_file_get_external_attributes) \
+  X(zip_file_set_encryption) X(zip_fopen_index) X(zip_fopen_index_encrypted) X(zip_fread) \
+  X(zip_get_archive_comment) X(zip_get_error) X(zip_get_name) X(zip_get_num_entries) \
+  X(zip_name_locate) X(zip_open) X(zip_open_from_source) X(zip_set_default_password) \
+  X(zip_source_file) X(zip_source_free) X(zip_source_function_create) X(zip_stat_index) \
+  X(zip_stat_init)
+
+struct ZipLibrary {
+#define TB_ZIP_MEMBER(name) decltype(&::name) name = nullptr;
+  TB_ZIP_FUNCTIONS(TB_ZIP_MEMBER)
+#undef TB_ZIP_MEMBER
+};
+
+// Nothing when libzip cannot be had.
+const ZipLibrary* BoundZip() {
+  static const ZipLibrary* const bound = []() -> const ZipLibrary* {
+    static ZipLibrary z;
+    static os::SharedLibrary library("libzip.so.4");
+    bool found = true;
+#define TB_ZIP_FIND(name) found = found && library.Find(z.name, #name);
+    TB_ZIP_FUNCTIONS(TB_ZIP_FIND)
+#undef TB_ZIP_FIND
+    return found ? &z : nullptr;
+  }();
+  return bound;
+}
+const ZipLibrary& Zip() { return *BoundZip(); }
+
 std::string ZipErrorText(zip_error_t* error) {
-  std::string text = zip_error_strerror(error);
+  std::string text = Zip().zip_error_strerror(error);
   return text;
 }
 
 // The text of a failed zip_open, with the archive's path.
 std::string OpenErrorText(int code, const std::string& path) {
   zip_error_t error;
-  zip_error_init_with_code(&error, code);
+  Zip().zip_error_init_with_code(&error, code);
   std::string text = ZipErrorText(&error) + " (" + path + ")";
-  zip_error_fini(&error);
+  Zip().zip_error_fini(&error);
   return text;
 }
 
@@ -59,7 +92,7 @@ struct NewArchiveTarget {
 zip_int64_t WriteNewArchive(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
   auto* target = static_cast<NewArchiveTarget*>(state);
   const auto fail = [target](int code, int system) {
-    zip_error_set(&target->error, code, system);
+    Zip().zip_error_set(&target->error, code, system);
     return zip_int64_t{-1};
   };
   switch (command) {
@@ -76,8 +109,9 @@ zip_int64_t WriteNewArchive(void* state, void* data, zip_uint64_t length, zip_so
                  ? zip_int64_t(length)
                  : fail(ZIP_ER_WRITE, errno);
     case ZIP_SOURCE_SEEK_WRITE: {
-      const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target->error);
-      if (seek == nullptr) return -1;
+      // ZIP_SOURCE_GET_ARGS would call libzip by its own name.
+      if (length < sizeof(zip_source_args_seek_t)) return fail(ZIP_ER_INVAL, 0);
+      const auto* seek = static_cast<const zip_source_args_seek_t*>(data);
       return ::lseek(target->file->fd(), seek->offset, seek->whence) < 0 ? fail(ZIP_ER_SEEK, errno) : 0;
     }
     case ZIP_SOURCE_TELL_WRITE: {
@@ -96,9 +130,9 @@ zip_int64_t WriteNewArchive(void* state, void* data, zip_uint64_t length, zip_so
       // An archive left with no entry is no file at all, as libzip has it.
       return ::unlink(target->path.c_str()) == 0 || errno == ENOENT ? 0 : fail(ZIP_ER_REMOVE, errno);
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&target->error, data, length);
+      return Zip().zip_error_to_data(&target->error, data, length);
     case ZIP_SOURCE_FREE:
-      zip_error_fini(&target->error);
+      Zip().zip_error_fini(&target->error);
       delete target;
       return 0;
     default:
@@ -118,23 +152,24 @@ bool Archive::Fail(const std::string& text) {
 bool Archive::Open(const std::string& path, const std::string& password) {
   Close();
   lastError_.clear();
+  if (!BoundZip()) return Fail("libzip could not be loaded");
   int code = 0;
-  zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  zip_ = Zip().zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!zip_) {
     lastError_ = OpenErrorText(code, path);
     return false;
   }
   password_ = password;
-  if (!password.empty()) zip_set_default_password(zip_, password.c_str());
+  if (!password.empty()) Zip().zip_set_default_password(zip_, password.c_str());
   return true;
 }
 
 void Archive::Close() {
   if (zip_) {
     if (creating_) {
-      zip_discard(zip_);
+      Zip().zip_discard(zip_);
     } else {
-      zip_close(zip_);  // read-only: nothing to write, only releases the file
+      Zip().zip_close(zip_);  // read-only: nothing to write, only releases the file
     }
   }
   zip_ = nullptr;
@@ -144,14 +179,14 @@ void Archive::Close() {
 
 int32_t Archive::Count() const {
   if (!zip_ || creating_) return 0;
-  zip_int64_t n = zip_get_num_entries(zip_, 0);
+  zip_int64_t n = Zip().zip_get_num_entries(zip_, 0);
   return n < 0 ? 0 : static_cast<int32_t>(n);
 }
 
 std::string Archive::Name(int32_t index, bool* isFolder) const {
   if (isFolder) *isFolder = false;
   if (!zip_ || creating_ || index < 0 || index >= Count()) return {};
-  const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+  const char* name = Zip().zip_get_name(zip_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
   if (!name) return {};
   std::string text = name;
   if (isFolder) *isFolder = !text.empty() && (text.back() == '/' || text.back() == '\\');
@@ -162,7 +197,7 @@ bool Archive::IsLink(int32_t index) const {
   if (!zip_ || creating_ || index < 0 || index >= Count()) return false;
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, &system, &attributes) != 0) {
+  if (Zip().zip_file_get_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, &system, &attributes) != 0) {
     return false;
   }
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
@@ -170,7 +205,7 @@ bool Archive::IsLink(int32_t index) const {
 
 bool Archive::IsLink(const std::string& entryName) const {
   if (!zip_ || creating_) return false;
-  const zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  const zip_int64_t index = Zip().zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
   return index >= 0 && index <= INT32_MAX && IsLink(int32_t(index));
 }
 
@@ -181,7 +216,7 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
     lastError_ = "Archive not opened";
     return kNotOpen;
   }
-  zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  zip_int64_t index = Zip().zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
   if (index < 0) {
     lastError_ = "No such entry (" + entryName + ")";
     return kNoSuchEntry;
@@ -217,13 +252,13 @@ int32_t Archive::Extract(const std::string& entryName, const std::string& passwo
   if (int32_t rc = OpenEntry(index, entryName, password, limits.TotalBytes, &file, &declared); rc != 0) return rc;
   const std::string into = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   if (!FitsFreeSpace(into, declared)) {
-    zip_fclose(file);
+    Zip().zip_fclose(file);
     lastError_ = "No room for the entry (" + entryName + ")";
     return kTooLarge;
   }
   ExtractedFile out(path);
   if (!out.ok()) {
-    zip_fclose(file);
+    Zip().zip_fclose(file);
     lastError_ = std::string(std::strerror(errno)) + " (" + path + ")";
     return kWriteFailed;
   }
@@ -245,11 +280,11 @@ int32_t Archive::OpenEntry(zip_int64_t index, const std::string& entryName, cons
   const std::string& pass = password.empty() ? password_ : password;
   // The declared size decides the bounds; more data than declared is refused as it comes.
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+  Zip().zip_stat_init(&st);
+  if (Zip().zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
       !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
-    lastError_ = ZipErrorText(zip_get_error(zip_));
-    zip_error_clear(zip_);
+    lastError_ = ZipErrorText(Zip().zip_get_error(zip_));
+    Zip().zip_error_clear(zip_);
     return kReadFailed;
   }
   *declared = static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX));
@@ -258,11 +293,11 @@ int32_t Archive::OpenEntry(zip_int64_t index, const std::string& entryName, cons
     lastError_ = "Entry passes the extraction limits (" + entryName + ")";
     return kTooLarge;
   }
-  *file = pass.empty() ? zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0)
-                       : zip_fopen_index_encrypted(zip_, static_cast<zip_uint64_t>(index), 0, pass.c_str());
+  *file = pass.empty() ? Zip().zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0)
+                       : Zip().zip_fopen_index_encrypted(zip_, static_cast<zip_uint64_t>(index), 0, pass.c_str());
   if (!*file) {
-    lastError_ = ZipErrorText(zip_get_error(zip_));
-    zip_error_clear(zip_);
+    lastError_ = ZipErrorText(Zip().zip_get_error(zip_));
+    Zip().zip_error_clear(zip_);
     return kReadFailed;
   }
   return 0;
@@ -274,9 +309,9 @@ int32_t Archive::ReadWhole(zip_file_t* file, const std::string& entryName, std::
   std::int64_t written = 0;
   int32_t result = 0;
   while (true) {
-    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    zip_int64_t n = Zip().zip_fread(file, buffer.data(), buffer.size());
     if (n < 0) {
-      lastError_ = ZipErrorText(zip_file_get_error(file));
+      lastError_ = ZipErrorText(Zip().zip_file_get_error(file));
       result = kReadFailed;
       break;
     }
@@ -292,7 +327,7 @@ int32_t Archive::ReadWhole(zip_file_t* file, const std::string& entryName, std::
       break;
     }
   }
-  zip_fclose(file);
+  Zip().zip_fclose(file);
   if (result == 0 && written != declared) {
     lastError_ = "Entry holds less than its declared size (" + entryName + ")";
     result = kReadFailed;
@@ -307,7 +342,7 @@ int32_t Archive::ReadEntry(const std::string& entryName, const std::string& pass
     lastError_ = "Archive not opened";
     return kNotOpen;
   }
-  const zip_int64_t index = zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
+  const zip_int64_t index = Zip().zip_name_locate(zip_, entryName.c_str(), ZIP_FL_ENC_GUESS);
   if (index < 0) {
     lastError_ = "No such entry (" + entryName + ")";
     return kNoSuchEntry;
@@ -328,7 +363,7 @@ int32_t Archive::ReadEntry(const std::string& entryName, const std::string& pass
 std::string Archive::Comment() const {
   if (!zip_ || creating_) return {};
   int length = 0;
-  const char* text = zip_get_archive_comment(zip_, &length, ZIP_FL_ENC_GUESS);
+  const char* text = Zip().zip_get_archive_comment(zip_, &length, ZIP_FL_ENC_GUESS);
   return text && length > 0 ? std::string(text, size_t(length)) : std::string();
 }
 
@@ -336,24 +371,25 @@ bool Archive::Create(const std::string& path, const std::string& password,
                      Encryption encryption) {
   Close();
   lastError_.clear();
+  if (!BoundZip()) return Fail("libzip could not be loaded");
   // The old file stays whole until Write succeeds.
   auto* target = new NewArchiveTarget{path, nullptr, {}};
-  zip_error_init(&target->error);
+  Zip().zip_error_init(&target->error);
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_function_create(WriteNewArchive, target, &error);
-  if (source) zip_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  Zip().zip_error_init(&error);
+  zip_source_t* source = Zip().zip_source_function_create(WriteNewArchive, target, &error);
+  if (source) zip_ = Zip().zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip_) {
     lastError_ = ZipErrorText(&error) + " (" + path + ")";
-    zip_error_fini(&error);
+    Zip().zip_error_fini(&error);
     if (source) {
-      zip_source_free(source);
+      Zip().zip_source_free(source);
     } else {
       WriteNewArchive(target, nullptr, 0, ZIP_SOURCE_FREE);
     }
     return false;
   }
-  zip_error_fini(&error);
+  Zip().zip_error_fini(&error);
   creating_ = true;
   password_ = password;
   encryption_ = encryption;
@@ -367,21 +403,21 @@ bool Archive::Add(const std::string& filePath) {
   if (stat(filePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return Fail(std::string(std::strerror(errno ? errno : ENOENT)) + " (" + filePath + ")");
   }
-  zip_source_t* source = zip_source_file(zip_, filePath.c_str(), 0, -1);
-  if (!source) return Fail(ZipErrorText(zip_get_error(zip_)));
+  zip_source_t* source = Zip().zip_source_file(zip_, filePath.c_str(), 0, -1);
+  if (!source) return Fail(ZipErrorText(Zip().zip_get_error(zip_)));
   size_t slash = filePath.find_last_of('/');
   std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
-  zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  zip_int64_t index = Zip().zip_file_add(zip_, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
   if (index < 0) {
-    zip_source_free(source);
-    return Fail(ZipErrorText(zip_get_error(zip_)));
+    Zip().zip_source_free(source);
+    return Fail(ZipErrorText(Zip().zip_get_error(zip_)));
   }
   if (!password_.empty()) {
     zip_uint16_t method =
         encryption_ == Encryption::Aes256 ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
-    if (zip_file_set_encryption(zip_, static_cast<zip_uint64_t>(index), method,
+    if (Zip().zip_file_set_encryption(zip_, static_cast<zip_uint64_t>(index), method,
                                 password_.c_str()) != 0) {
-      return Fail(ZipErrorText(zip_get_error(zip_)));
+      return Fail(ZipErrorText(Zip().zip_get_error(zip_)));
     }
   }
   return true;
@@ -390,9 +426,9 @@ bool Archive::Add(const std::string& filePath) {
 bool Archive::Write() {
   lastError_.clear();
   if (!zip_ || !creating_) return Fail("Archive not created");
-  if (zip_close(zip_) != 0) {
-    lastError_ = ZipErrorText(zip_get_error(zip_));
-    zip_discard(zip_);
+  if (Zip().zip_close(zip_) != 0) {
+    lastError_ = ZipErrorText(Zip().zip_get_error(zip_));
+    Zip().zip_discard(zip_);
     zip_ = nullptr;
     creating_ = false;
     return false;

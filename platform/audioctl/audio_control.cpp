@@ -44,6 +44,39 @@ bool IsSoundFontFile(const std::string& path) {
          synth::Fluid().fluid_is_soundfont(path.c_str());
 }
 
+// The devices of a kind as the sound server listed them within the last second: the many
+// calls of one set-up, or of one device list being filled, ask the server once, where each
+// listing is a connection and a round trip of its own.
+struct DeviceListing {
+  std::chrono::steady_clock::time_point at;
+  std::vector<audio::OutputDevice> devices;
+};
+// Never destroyed: a control that lives to the program's exit closes after them.
+std::mutex& ListingLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+std::map<audio::OutputKind, DeviceListing>& Listings() {
+  static auto* listings = new std::map<audio::OutputKind, DeviceListing>;
+  return *listings;
+}
+
+std::vector<audio::OutputDevice> RecentDevices(audio::OutputKind kind) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(ListingLock());
+  auto found = Listings().find(kind);
+  if (found == Listings().end() || now - found->second.at > std::chrono::seconds(1)) {
+    found = Listings().insert_or_assign(kind, DeviceListing{now, audio::ListOutputDevices(kind)}).first;
+  }
+  return found->second.devices;
+}
+
+// A set-up after a close lists the devices afresh.
+void ForgetListedDevices() {
+  std::lock_guard lock(ListingLock());
+  Listings().clear();
+}
+
 }  // namespace
 
 // ---- the device sub-objects ---------------------------------------------------------
@@ -269,13 +302,12 @@ audio::OutputKind AudioControl::CurrentOutputKind() const {
   // The players always start on the desktop's output (JACK for ASIO); exclusive-mode devices
   // take the stream over only when the exclusive object starts them.
   if (driverKind_ == kAsioDriver) return audio::OutputKind::Jack;
-  return audio::ListOutputDevices(audio::OutputKind::PulseAudio).empty() ? audio::OutputKind::Alsa
-                                                                        : audio::OutputKind::PulseAudio;
+  return RecentDevices(audio::OutputKind::PulseAudio).empty() ? audio::OutputKind::Alsa : audio::OutputKind::PulseAudio;
 }
 
 std::vector<audio::OutputDevice> AudioControl::CurrentDevices() const {
   if (forceNull_) return {};
-  return audio::ListOutputDevices(CurrentOutputKind());
+  return RecentDevices(CurrentOutputKind());
 }
 
 AudioPlayer* AudioControl::Player(int player) { return Valid(player) ? players_[player].get() : nullptr; }
@@ -338,6 +370,7 @@ void AudioControl::CloseAll() {
     players_[p].reset();
   }
   playerCount_ = 0;
+  ForgetListedDevices();
 }
 
 void AudioControl::SetBufferSetting(int32_t value) { bufferSetting_ = std::max(1, value); }

@@ -1,16 +1,14 @@
 #include "platform/audioctl/audio_player.h"
 
-#include <rubberband/RubberBandStretcher.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "platform/audioctl/rubberband_library.h"
+
 namespace tb::audioctl {
 namespace {
-
-using RubberBand::RubberBandStretcher;
 
 void SleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
@@ -252,7 +250,9 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
   // The backwards copy, made at the first reverse and kept while the file stays.
   std::unique_ptr<DecodedSound> backwards;
   bool reversing = false;
-  std::unique_ptr<RubberBandStretcher> stretcher;
+  // Empty while nothing is stretched, and where Rubber Band is missing.
+  Stretcher stretcher;
+  const RubberBandLibrary* rb = nullptr;
   double appliedTime = 1, appliedPitch = 1;
   size_t dropOut = 0;
   uint32_t serial = serial_.load();
@@ -264,21 +264,21 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
 
   auto resetStretcher = [&] {
     if (!stretcher) return;
-    stretcher->reset();
+    rb->rubberband_reset(stretcher.get());
     // Start padding and delay keep the stretched output aligned with its source.
-    const size_t pad = stretcher->getPreferredStartPad();
+    const unsigned pad = rb->rubberband_get_preferred_start_pad(stretcher.get());
     std::vector<float> zeros(pad, 0.0f);
     const float* in[2] = {zeros.data(), zeros.data()};
-    if (pad) stretcher->process(in, pad, false);
-    dropOut = stretcher->getStartDelay();
+    if (pad) rb->rubberband_process(stretcher.get(), in, pad, 0);
+    dropOut = rb->rubberband_get_start_delay(stretcher.get());
   };
   auto pull = [&] {
     while (true) {
-      const int avail = stretcher->available();
+      const int avail = rb->rubberband_available(stretcher.get());
       if (avail <= 0) break;
       for (auto& p : planes) p.resize(size_t(avail));
       float* out[2] = {planes[0].data(), planes[1].data()};
-      const size_t got = stretcher->retrieve(out, size_t(avail));
+      const size_t got = rb->rubberband_retrieve(stretcher.get(), out, unsigned(avail));
       for (size_t i = 0; i < got; ++i) {
         if (dropOut > 0) {
           --dropOut;
@@ -355,15 +355,15 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
     const double timeRatio = 1 / (tempo * rate);
     const double pitchScale = std::pow(2.0, pitch_.load() / 12.0) * rate;
     if (!stretcher && (std::fabs(timeRatio - 1) > 1e-9 || std::fabs(pitchScale - 1) > 1e-9)) {
-      stretcher = std::make_unique<RubberBandStretcher>(
-          size_t(rate_), 2, RubberBandStretcher::OptionProcessRealTime, timeRatio, pitchScale);
+      stretcher = NewStretcher(unsigned(rate_), RubberBandOptionProcessRealTime, timeRatio, pitchScale);
+      rb = BoundRubberBand();
       appliedTime = timeRatio;
       appliedPitch = pitchScale;
       resetStretcher();
     }
     if (stretcher) {
-      if (timeRatio != appliedTime) stretcher->setTimeRatio(appliedTime = timeRatio);
-      if (pitchScale != appliedPitch) stretcher->setPitchScale(appliedPitch = pitchScale);
+      if (timeRatio != appliedTime) rb->rubberband_set_time_ratio(stretcher.get(), appliedTime = timeRatio);
+      if (pitchScale != appliedPitch) rb->rubberband_set_pitch_scale(stretcher.get(), appliedPitch = pitchScale);
     }
     // Backwards, the position the chunks tell falls.
     msPerFrame = (reversing ? -1000.0 : 1000.0) / rate_ / timeRatio;
@@ -382,7 +382,7 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
         planes[1][i] = decoded[2 * i + 1];
       }
       const float* in[2] = {planes[0].data(), planes[1].data()};
-      stretcher->process(in, n, n == 0);
+      rb->rubberband_process(stretcher.get(), in, unsigned(n), n == 0);
       pull();
       pending.insert(pending.end(), stretched.begin(), stretched.end());
       stretched.clear();

@@ -8,9 +8,38 @@
 
 #include "platform/dao/dao_value.h"
 #include "platform/os/input_file.h"
+#include "platform/os/shared_library.h"
 
 namespace tb::dao {
 namespace {
+
+// libmdb reads only the older databases an import brings: it is mapped at the first one, and
+// every call goes through the functions bound here.
+#define TB_MDB_FUNCTIONS(X)                                                                        \
+  X(mdb_open_buffer) X(mdb_close) X(mdb_read_table) X(mdb_free_tabledef) X(mdb_read_catalog)      \
+  X(mdb_read_columns) X(mdb_rewind_table) X(mdb_bind_column) X(mdb_fetch_row)
+
+struct MdbLibrary {
+#define TB_MDB_MEMBER(name) decltype(&::name) name = nullptr;
+  TB_MDB_FUNCTIONS(TB_MDB_MEMBER)
+#undef TB_MDB_MEMBER
+};
+
+// Nothing when libmdb cannot be had.
+const MdbLibrary* BoundMdb() {
+  static const MdbLibrary* const bound = []() -> const MdbLibrary* {
+    static MdbLibrary m;
+    static os::SharedLibrary library("libmdb.so.3");
+    bool found = true;
+#define TB_MDB_FIND(name) found = found && library.Find(m.name, #name);
+    TB_MDB_FUNCTIONS(TB_MDB_FIND)
+#undef TB_MDB_FIND
+    return found ? &m : nullptr;
+  }();
+  return bound;
+}
+// Only once OpenBytes found the library.
+const MdbLibrary& Mdb() { return *BoundMdb(); }
 
 // Song databases of the older versions hold a few thousand rows in a few megabytes.
 constexpr size_t kLargestJetFile = 512u * 1024 * 1024;
@@ -72,7 +101,7 @@ bool UsageMapIsSound(const MdbTableDef* table, size_t pages) {
 struct JetReader::Handle {
   MdbHandle* mdb = nullptr;
   ~Handle() {
-    if (mdb) mdb_close(mdb);
+    if (mdb) Mdb().mdb_close(mdb);
   }
   MdbCatalogEntry* Table(const std::string& name) const {
     for (unsigned i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
@@ -108,9 +137,10 @@ JetReader JetReader::FromBytes(std::string bytes) {
 
 void JetReader::OpenBytes() {
   handle_ = std::make_unique<Handle>();
+  if (!BoundMdb()) throw DaoError(kUnrecognizedFormat, "Unrecognized database format.");
   // Only the Jet formats of the older versions: the Access 2007 and later formats are refused.
   if (bytes_.size() >= 0x15 && static_cast<unsigned char>(bytes_[0x14]) <= MDB_VER_JET4) {
-    handle_->mdb = mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
+    handle_->mdb = Mdb().mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
   }
   if (handle_->mdb) {
     // The catalog is a table too, read by libmdb with the same unchecked walk.
@@ -119,12 +149,12 @@ void JetReader::OpenBytes() {
     catalog.object_type = MDB_TABLE;
     catalog.table_pg = 2;
     std::snprintf(catalog.object_name, sizeof catalog.object_name, "%s", "MSysObjects");
-    MdbTableDef* table = mdb_read_table(&catalog);
+    MdbTableDef* table = Mdb().mdb_read_table(&catalog);
     const bool sound = table && UsageMapIsSound(table, bytes_.size() / size_t(handle_->mdb->fmt->pg_size));
-    if (table) mdb_free_tabledef(table);
+    if (table) Mdb().mdb_free_tabledef(table);
     if (!sound) throw DaoError(kUnrecognizedFormat, "Unrecognized database format.");
   }
-  if (!handle_->mdb || !mdb_read_catalog(handle_->mdb, MDB_TABLE)) {
+  if (!handle_->mdb || !Mdb().mdb_read_catalog(handle_->mdb, MDB_TABLE)) {
     throw DaoError(kUnrecognizedFormat, "Unrecognized database format.");
   }
 }
@@ -136,25 +166,25 @@ bool JetReader::HasTable(const std::string& name) const { return handle_->Table(
 
 JetTable JetReader::ReadTable(const std::string& name) const {
   MdbCatalogEntry* entry = handle_->Table(name);
-  MdbTableDef* table = entry ? mdb_read_table(entry) : nullptr;
+  MdbTableDef* table = entry ? Mdb().mdb_read_table(entry) : nullptr;
   if (!table) throw DaoError(kTableNotFound, "The Microsoft Jet database engine cannot find the input table or query '" + name + "'.");
   JetTable out;
   out.textBytes = handle_->mdb->f->jet_version == MDB_VER_JET3;
-  mdb_read_columns(table);
+  Mdb().mdb_read_columns(table);
   const size_t pages = bytes_.size() / size_t(handle_->mdb->fmt->pg_size);
   if (!table->columns || !UsageMapIsSound(table, pages)) {
-    mdb_free_tabledef(table);
+    Mdb().mdb_free_tabledef(table);
     throw DaoError(kCannotOpen, "The database '" + name + "' table is damaged.");
   }
-  mdb_rewind_table(table);
+  Mdb().mdb_rewind_table(table);
   const unsigned count = table->columns->len;
   std::vector<std::vector<char>> values(count, std::vector<char>(MDB_BIND_SIZE + 1));
   std::vector<int> lengths(count);
   for (unsigned i = 0; i < count; ++i) {
     out.columns.push_back(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name);
-    mdb_bind_column(table, int(i) + 1, values[i].data(), &lengths[i]);
+    Mdb().mdb_bind_column(table, int(i) + 1, values[i].data(), &lengths[i]);
   }
-  while (mdb_fetch_row(table)) {
+  while (Mdb().mdb_fetch_row(table)) {
     std::vector<std::string> row;
     for (unsigned i = 0; i < count; ++i) {
       const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
@@ -168,7 +198,7 @@ JetTable JetReader::ReadTable(const std::string& name) const {
     }
     out.rows.push_back(std::move(row));
   }
-  mdb_free_tabledef(table);
+  Mdb().mdb_free_tabledef(table);
   return out;
 }
 

@@ -10,8 +10,37 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/shared_library.h"
+
 namespace tb::os {
 namespace {
+
+// libcrypto is a large library that few starts need: it is mapped at the first digest, and
+// every call goes through the functions bound here.
+#define TB_CRYPTO_FUNCTIONS(X)                                                                        \
+  X(ERR_get_error) X(EVP_MD_fetch) X(EVP_MD_CTX_new) X(EVP_MD_CTX_free) X(EVP_DigestInit_ex)        \
+  X(EVP_DigestUpdate) X(EVP_DigestFinal_ex) X(EVP_MD_CTX_get0_md) X(EVP_MD_get_size)
+
+struct CryptoLibrary {
+#define TB_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
+  TB_CRYPTO_FUNCTIONS(TB_CRYPTO_MEMBER)
+#undef TB_CRYPTO_MEMBER
+};
+
+// Nothing when libcrypto cannot be had.
+const CryptoLibrary* BoundCrypto() {
+  static const CryptoLibrary* const bound = []() -> const CryptoLibrary* {
+    static CryptoLibrary c;
+    static SharedLibrary library("libcrypto.so.3");
+    bool found = true;
+#define TB_CRYPTO_FIND(name) found = found && library.Find(c.name, #name);
+    TB_CRYPTO_FUNCTIONS(TB_CRYPTO_FIND)
+#undef TB_CRYPTO_FIND
+    return found ? &c : nullptr;
+  }();
+  return bound;
+}
+const CryptoLibrary& Crypto() { return *BoundCrypto(); }
 
 const char* StageText(Md5Failure::Stage stage) {
   switch (stage) {
@@ -24,12 +53,13 @@ const char* StageText(Md5Failure::Stage stage) {
   return "MD5 failure";
 }
 
-[[noreturn]] void Fail(Md5Failure::Stage stage) { throw Md5Failure(stage, ERR_get_error()); }
+[[noreturn]] void Fail(Md5Failure::Stage stage) { throw Md5Failure(stage, Crypto().ERR_get_error()); }
 
 // Fetched once and kept. MD5 only names and compares content here, so a system that asks
 // for FIPS algorithms by default still lends us its ordinary one.
 const EVP_MD* Md5Algorithm() {
-  static EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", "-fips");
+  if (!BoundCrypto()) throw Md5Failure(Md5Failure::Stage::Provider, 0);
+  static EVP_MD* md = Crypto().EVP_MD_fetch(nullptr, "MD5", "-fips");
   if (!md) Fail(Md5Failure::Stage::Provider);
   return md;
 }
@@ -73,27 +103,28 @@ void CheckMd5Provider() { Md5Algorithm(); }
 
 Md5::Md5() {
   const EVP_MD* md = Md5Algorithm();
-  ctx_ = EVP_MD_CTX_new();
+  ctx_ = Crypto().EVP_MD_CTX_new();
   if (!ctx_) Fail(Md5Failure::Stage::Create);
-  if (EVP_DigestInit_ex(ctx_, md, nullptr) != 1) {
-    EVP_MD_CTX_free(ctx_);
+  if (Crypto().EVP_DigestInit_ex(ctx_, md, nullptr) != 1) {
+    Crypto().EVP_MD_CTX_free(ctx_);
     Fail(Md5Failure::Stage::Create);
   }
 }
 
-Md5::~Md5() { EVP_MD_CTX_free(ctx_); }
+Md5::~Md5() { Crypto().EVP_MD_CTX_free(ctx_); }
 
 void Md5::Update(const void* data, size_t size) {
-  if (EVP_DigestUpdate(ctx_, data, size) != 1) Fail(Md5Failure::Stage::Update);
+  if (Crypto().EVP_DigestUpdate(ctx_, data, size) != 1) Fail(Md5Failure::Stage::Update);
 }
 
 Md5Digest Md5::Final() {
-  if (EVP_MD_CTX_get_size(ctx_) != static_cast<int>(sizeof(Md5Digest))) {
+  const CryptoLibrary& c = Crypto();
+  if (c.EVP_MD_get_size(c.EVP_MD_CTX_get0_md(ctx_)) != static_cast<int>(sizeof(Md5Digest))) {
     Fail(Md5Failure::Stage::Length);
   }
   Md5Digest out{};
   unsigned int len = 0;
-  if (EVP_DigestFinal_ex(ctx_, out.data(), &len) != 1 || len != out.size()) {
+  if (c.EVP_DigestFinal_ex(ctx_, out.data(), &len) != 1 || len != out.size()) {
     Fail(Md5Failure::Stage::Value);
   }
   return out;

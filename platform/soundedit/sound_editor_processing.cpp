@@ -1,7 +1,6 @@
 // The audio editor's renderings of a player's settings: key and tempo through Rubber Band,
 // vocal removal, equaliser and effects through the players' own effect chain; and its loads
 // from an archive entry or from memory.
-#include <rubberband/RubberBandStretcher.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/audioctl/player_effects.h"
+#include "platform/audioctl/rubberband_library.h"
 #include "platform/os/temporary_files.h"
 #include "platform/soundedit/sound_editor.h"
 
@@ -26,17 +26,18 @@ constexpr size_t kChunk = 8192;
 // exactly timeRatio times the range's length. The input is read from the undo copy, which
 // holds the range and everything after it, while the output overwrites the sound.
 int32_t SoundEditor::Stretch(int32_t fromMs, int32_t toMs, double timeRatio, double pitchScale) {
-  using RubberBand::RubberBandStretcher;
   if (events_) events_->Begun(Operation::kEdit);
   const Range r = Frames(fromMs, toMs);
   const size_t n = frames_.load(), length = r.to - r.from, tail = n - r.to;
   const size_t outLength = size_t(std::llround(double(length) * timeRatio));
+  // The players' engine, studying the whole range first; without it the sound stays as it is.
+  const audioctl::Stretcher rb = audioctl::NewStretcher(
+      kRate, RubberBandOptionProcessOffline | RubberBandOptionThreadingNever, timeRatio, pitchScale);
+  if (!rb) return Report(Operation::kEdit, kCannotOpen);
+  const audioctl::RubberBandLibrary& lib = *audioctl::BoundRubberBand();
   if (!BeginChange({r.from, n}, std::max(n, r.from + outLength + tail))) return Report(Operation::kEdit, kWorkFileFailed);
   if (length == 0) return EndChange(kDone);
-  // The players' engine, studying the whole range first.
-  RubberBandStretcher rb(kRate, 2, RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionThreadingNever,
-                         timeRatio, pitchScale);
-  rb.setExpectedInputDuration(length);
+  lib.rubberband_set_expected_input_duration(rb.get(), unsigned(length));
   std::vector<float> left(kChunk), right(kChunk);
   float* planes[2] = {left.data(), right.data()};
   const float* in = undo_.Data();
@@ -51,15 +52,16 @@ int32_t SoundEditor::Stretch(int32_t fromMs, int32_t toMs, double timeRatio, dou
   for (size_t at = 0; at < length; at += kChunk) {
     const size_t count = std::min(kChunk, length - at);
     split(at, count);
-    rb.study(planes, count, at + count == length);
+    lib.rubberband_study(rb.get(), planes, unsigned(count), at + count == length);
     if (!Advance(Operation::kEdit, at + count, 2 * length, &last)) return EndChange(kCancelled);
   }
   float* out = sound_.Data() + 2 * r.from;
   size_t written = 0;
   auto drain = [&] {
-    for (int avail = rb.available(); avail > 0 && written < outLength; avail = rb.available()) {
+    for (int avail = lib.rubberband_available(rb.get()); avail > 0 && written < outLength;
+         avail = lib.rubberband_available(rb.get())) {
       const size_t count = std::min({size_t(avail), kChunk, outLength - written});
-      rb.retrieve(planes, count);
+      lib.rubberband_retrieve(rb.get(), planes, unsigned(count));
       for (size_t i = 0; i < count; ++i) {
         out[2 * (written + i)] = left[i];
         out[2 * (written + i) + 1] = right[i];
@@ -70,7 +72,7 @@ int32_t SoundEditor::Stretch(int32_t fromMs, int32_t toMs, double timeRatio, dou
   for (size_t at = 0; at < length; at += kChunk) {
     const size_t count = std::min(kChunk, length - at);
     split(at, count);
-    rb.process(planes, count, at + count == length);
+    lib.rubberband_process(rb.get(), planes, unsigned(count), at + count == length);
     drain();
     if (!Advance(Operation::kEdit, length + at + count, 2 * length, &last)) return EndChange(kCancelled);
   }

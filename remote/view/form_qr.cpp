@@ -13,6 +13,7 @@
 #include "core/file_dialogs.h"
 #include "core/text_encodings.h"
 #include "platform/net/http_client.h"
+#include "platform/os/shared_library.h"
 #include "platform/os/special_folders.h"
 #include "settings/program_settings.h"
 
@@ -41,11 +42,29 @@ QImage FetchedQrPicture(const std::string& text) {
   return picture;
 }
 
+// libqrencode is mapped at the first code drawn here, not at every start.
+struct QrLibrary {
+  decltype(&::QRcode_encodeData) encode = nullptr;
+  decltype(&::QRcode_free) free = nullptr;
+};
+
+// Nothing when libqrencode cannot be had.
+const QrLibrary* BoundQr() {
+  static const QrLibrary* const bound = []() -> const QrLibrary* {
+    static QrLibrary q;
+    static os::SharedLibrary library("libqrencode.so.4");
+    return library.Find(q.encode, "QRcode_encodeData") && library.Find(q.free, "QRcode_free") ? &q : nullptr;
+  }();
+  return bound;
+}
+
 }  // namespace
 
 QImage LocalQrCode(const std::string& text, int scale) {
-  QRcode* code = QRcode_encodeData(static_cast<int>(text.size()),
-                                   reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_M);
+  const QrLibrary* qr = BoundQr();
+  if (!qr) return {};
+  QRcode* code = qr->encode(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                            QR_ECLEVEL_M);
   if (!code) return {};
   const int quiet = 4;
   const int side = (code->width + 2 * quiet) * scale;
@@ -59,7 +78,7 @@ QImage LocalQrCode(const std::string& text, int scale) {
       }
     }
   }
-  QRcode_free(code);
+  qr->free(code);
   return image;
 }
 

@@ -16,11 +16,11 @@ namespace {
 const QImage* PictureOf(CellPicture p) {
   const InterfacePictureSet& pictures = InterfacePictures();
   switch (p) {
-    case CellPicture::Kar: return &pictures.kar;
-    case CellPicture::Fav: return &pictures.fav;
-    case CellPicture::FavAndKar: return &pictures.fav_and_kar;
-    case CellPicture::Ytb: return &pictures.ytb;
-    case CellPicture::FavAndYtb: return &pictures.fav_and_ytb;
+    case CellPicture::Kar: return &pictures.kar.Image();
+    case CellPicture::Fav: return &pictures.fav.Image();
+    case CellPicture::FavAndKar: return &pictures.fav_and_kar.Image();
+    case CellPicture::Ytb: return &pictures.ytb.Image();
+    case CellPicture::FavAndYtb: return &pictures.fav_and_ytb.Image();
     case CellPicture::None: break;
   }
   return nullptr;
