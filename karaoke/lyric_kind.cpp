@@ -48,20 +48,25 @@ uint8_t GetMidiLyricsKind(const std::string& path) {
 
 uint8_t GetAudioLyricsKind(const std::string& path) {
   if (!FileExists(path)) return 0;
+  const std::string bytes = ReadSearchable(path);
+  AudioLyricsMarks marks;
+  marks.ownSyncBlock = FindPattern(bytes, "<TB5SYNCT>", 0) > 0;
+  marks.syltFrame = FindPattern(bytes, "SYLT", 0) > 0;
+  const size_t a = FindPattern(bytes, "LYRICSBEGIN", 0);
+  marks.lyrics3 = a > 0 && FindPattern(bytes, "LYRICS200", a) > a + 50;
+  return GetAudioLyricsKind(path, marks);
+}
+
+uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks) {
+  if (!FileExists(path)) return 0;
   // The store folder is listed once for a run over many songs, not twice for each.
   static CompanionFileIndex storeIndex;
   const std::string store = Paths().StoreFolderPath;
   const std::string name = GetFileNameFromPath(path, true);
   if (!store.empty() && storeIndex.Find(store + "/" + name, ".ttl")) return 3;
-  const std::string bytes = ReadSearchable(path);
-  if (FindPattern(bytes, "<TB5SYNCT>", 0) > 0) return 4;
-  if (FindPattern(bytes, "SYLT", 0) > 0) return 1;
-  uint8_t result = 0;
-  const size_t a = FindPattern(bytes, "LYRICSBEGIN", 0);
-  if (a > 0) {
-    const size_t b = FindPattern(bytes, "LYRICS200", a);
-    if (b > a + 50) result = 2;
-  }
+  if (marks.ownSyncBlock) return 4;
+  if (marks.syltFrame) return 1;
+  uint8_t result = marks.lyrics3 ? 2 : 0;
   if (!store.empty()) {
     const auto side = storeIndex.Find(store + "/" + name, ".ttx");
     if (side && FindPattern(ReadSearchable(*side), "<TB5SYNCT>", 0) > 0) result = 5;
