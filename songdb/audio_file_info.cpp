@@ -26,9 +26,17 @@ using E = SongFileInfoRecord;
 
 namespace fs = std::filesystem;
 
-bool HasCompanion(const std::string& path, const char* extension) {
+// The song's companions: its CD+G file, and LRC or SRT lyrics.
+struct Companions {
+  bool cdg = false;
+  bool lyrics = false;
+};
+
+Companions CompanionsOf(const std::string& path) {
   static CompanionFileIndex index;
-  return path.size() > 4 && index.Find(path.substr(0, path.size() - 4), extension).has_value();
+  if (path.size() <= 4) return {};
+  const auto found = index.FindEach(path.substr(0, path.size() - 4), {".cdg", ".lrc", ".srt"});
+  return {found[0].has_value(), found[1].has_value() || found[2].has_value()};
 }
 
 // The number at the start of the frame's first four characters, to the nearest whole number,
@@ -107,9 +115,10 @@ void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options,
     info.key.append(4 - Utf8Length(info.key), ' ');
   }
   const int tempo = TempoOf(tags.tempo);
-  const auto lyricsKind = [&] { return mp3 ? GetAudioLyricsKind(path, own.marks) : GetAudioLyricsKind(path); };
+  const auto lyricsKind = [&] { return own.opened ? GetAudioLyricsKind(path, own.marks) : GetAudioLyricsKind(path); };
+  const Companions companions = CompanionsOf(path);
   bool cdgSong = false;
-  if (HasCompanion(path, ".cdg")) {
+  if (companions.cdg) {
     info[E::kKaraoke] = "Y";
     info[E::kType] = "CDG";
     cdgSong = true;
@@ -119,7 +128,7 @@ void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options,
     info[E::kKaraoke] = lyricsKind() != 0 ? "Y" : "N";
     info[E::kType] = e3;
   }
-  if (HasCompanion(path, ".lrc") || HasCompanion(path, ".srt")) info[E::kKaraoke] = "Y";
+  if (companions.lyrics) info[E::kKaraoke] = "Y";
   if (info[E::kKaraoke] != "Y" && !cdgSong) info[E::kKaraoke] = lyricsKind() != 0 ? "Y" : "N";
   if (!fromExternal && mp3 && own.secondTrack) info[E::kExtras] = "+";
   if (tags.loaded) info[E::kStatus] = "ok";

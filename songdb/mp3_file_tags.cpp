@@ -382,9 +382,12 @@ Mp3FileTags ReadMp3FileTags(const std::string& path) {
     const size_t wanted = 20 + size_t(SevenBitGroups(head, 6)) + kAfterTag;
     if (wanted > head.size() && int64_t(head.size()) < size) head += in.Read(int64_t(head.size()), wanted - head.size());
   }
-  if (int64_t(head.size()) >= size) return ParseMp3FileTags(head, head, size);
   const int64_t tailBytes = std::min(size, kTailBytes);
-  return ParseMp3FileTags(head, in.Read(size - tailBytes, size_t(tailBytes)), size);
+  Mp3FileTags tags = int64_t(head.size()) >= size
+                         ? ParseMp3FileTags(head, head, size)
+                         : ParseMp3FileTags(head, in.Read(size - tailBytes, size_t(tailBytes)), size);
+  tags.opened = true;
+  return tags;
 }
 
 }  // namespace tb

@@ -16,6 +16,7 @@ struct Mp3FileTags {
   // false too for a tag our reader does not decode (a compressed frame). Where it is false,
   // only FFmpeg can say whether the file plays and what its texts are.
   bool answered = false;
+  bool opened = false;  // the file was read
   bool id3v2 = false;  // the file starts with an ID3v2 header
   std::string title, artist, composer, genre;
   std::string key, tempo;  // the TKEY and TBPM texts
