@@ -34,12 +34,12 @@ int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, da
   // The order is written with the row where the new ID is the next one, as it is but for a
   // table that reached the largest ID; otherwise it is set once the ID is known. The ID is
   // asked of the connection: a RETURNING clause costs a table of its own each time.
-  const int64_t next = db.Scalar("SELECT ifnull(max(ID), 0) + 1 FROM Songs").AsLong();
-  values.emplace_back(double(next) * 10);
+  const dao::Value next = db.Scalar("SELECT ifnull(max(ID), 0) + 1 FROM Songs");  // a real past the largest
+  values.emplace_back(next.AsDouble() * 10);
   db.Execute("INSERT INTO Songs (" + names + ",Ordine) VALUES (" + marks + ",?" + std::to_string(values.size()) + ")",
              values);
   const int64_t id = sqlite3_last_insert_rowid(db.Handle());
-  if (id == next) return id;
+  if (next.IsInteger() && next.AsLong() == id) return id;
   try {
     db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
   } catch (...) {
