@@ -14,9 +14,8 @@ namespace tb {
 namespace {
 
 constexpr size_t kFirstRead = 64 * 1024;
-// Past the tag: the first two audio frames (at most 2,881 bytes and a header) and the bytes
-// the frame size check peeks at.
-constexpr size_t kAfterTag = 4096;
+// Past the tag: the first three audio frames (at most 2,881 bytes each) and a header.
+constexpr size_t kAfterTag = 12 * 1024;
 // Our own blocks (up to 64,000 characters each) and the Lyrics3 tag stand in front of the
 // ID3v1 tag at the end.
 constexpr int64_t kTailBytes = 256 * 1024;
@@ -221,15 +220,51 @@ int FrameIdAt(std::string_view file, size_t at) {
              : 0;
 }
 
-// FFmpeg's own test for an MP3: two frames of one stream right after the tag.
-bool MpegAudioFollows(std::string_view head) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
-  const size_t start = audioctl::Id3v2TagBytes(bytes);
-  if (start + 4 > head.size()) return false;
-  const audioctl::MpegAudioFrame first = audioctl::ReadMpegAudioFrame(bytes + start);
-  if (first.bytes <= 4 || start + first.bytes + 4 > head.size()) return false;
-  const audioctl::MpegAudioFrame second = audioctl::ReadMpegAudioFrame(bytes + start + first.bytes);
-  return second.bytes > 4 && second.stream == first.stream;
+uint32_t HeaderAt(std::string_view head, size_t at) { return BigEndian(head, at, 4); }
+
+size_t FrameBytesAt(std::string_view head, size_t at) {
+  if (at + 4 > head.size()) return 0;
+  return audioctl::ReadMpegAudioFrame(reinterpret_cast<const uint8_t*>(head.data()) + at).bytes;
+}
+
+// A Xing, Info or VBRI frame that counts the frames or the bytes: FFmpeg's MP3 reader skips it.
+bool IsVbrFrame(std::string_view head, size_t at) {
+  if (at + 4 > head.size() || ((Byte(head, at + 1) >> 1) & 3) != 1) return false;  // layer III only
+  const bool mpeg1 = ((Byte(head, at + 1) >> 3) & 3) == 3, mono = (Byte(head, at + 3) >> 6) == 3;
+  const size_t info = at + 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+  bool counts = false;
+  if (info + 8 <= head.size() && (head.substr(info, 4) == "Xing" || head.substr(info, 4) == "Info")) {
+    const uint32_t flags = BigEndian(head, info + 4, 4);
+    size_t field = info + 8;
+    for (const uint32_t flag : {1u, 2u}) {
+      if (!(flags & flag)) continue;
+      counts = counts || (field + 4 <= head.size() && BigEndian(head, field, 4) != 0);
+      field += 4;
+    }
+  }
+  const size_t vbri = at + 36;
+  if (vbri + 18 <= head.size() && head.substr(vbri, 4) == "VBRI" && BigEndian(head, vbri + 4, 2) == 1)
+    counts = BigEndian(head, vbri + 10, 4) != 0 || BigEndian(head, vbri + 14, 4) != 0;
+  return counts;
+}
+
+// Whether FFmpeg opens the file as an MP3, told only where that is plain: its test for an MP3
+// (two frames of one stream right after the tag) holds, and where its reader starts (after
+// the tag and a Xing, Info or VBRI frame) a frame stands whose next one has the same channel
+// mode and flags. Anything else is left to FFmpeg.
+bool FfmpegOpensAsMp3(std::string_view head, size_t tagEnd) {
+  const size_t start = audioctl::Id3v2TagBytes(reinterpret_cast<const uint8_t*>(head.data()));
+  if (start != tagEnd) return false;
+  const size_t first = FrameBytesAt(head, start);
+  if (first <= 4 || FrameBytesAt(head, start + first) <= 4) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(head.data());
+  if (audioctl::ReadMpegAudioFrame(bytes + start).stream != audioctl::ReadMpegAudioFrame(bytes + start + first).stream)
+    return false;
+  const size_t at = IsVbrFrame(head, start) ? start + first : start;
+  const size_t frame = FrameBytesAt(head, at);
+  constexpr uint32_t kSameStream = 0xFFFE0CCF;
+  return frame > 4 && FrameBytesAt(head, at + frame) > 4 &&
+         (HeaderAt(head, at) & kSameStream) == (HeaderAt(head, at + frame) & kSameStream);
 }
 
 struct TagWalk {
@@ -341,13 +376,13 @@ Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64
   Mp3FileTags tags;
   if (head.size() < 10) return tags;
   tags.id3v2 = head.substr(0, 3) == "ID3" && ((Byte(head, 6) | Byte(head, 7) | Byte(head, 8) | Byte(head, 9)) & 0x80) == 0;
-  // A second tag where the first ends is left to FFmpeg.
+  // Where FFmpeg's tag reader ends; a second tag there is left to FFmpeg.
   const size_t tagEnd = IsId3v2Header(head) ? 10 + size_t(SevenBitGroups(head, 6)) +
                                                   (Byte(head, 3) == 4 && (Byte(head, 5) & 0x10) ? 10 : 0)
                                             : 0;
   const bool secondTag = tagEnd > 0 && head.substr(std::min(tagEnd, head.size()), 3) == "ID3";
   const TagWalk walk = WalkTag(head);
-  tags.answered = MpegAudioFollows(head) && !secondTag && !walk.undecoded;
+  tags.answered = FfmpegOpensAsMp3(head, tagEnd) && !secondTag && !walk.undecoded;
   tags.marks.syltFrame = walk.sylt;
   if (!walk.texts.entries.empty()) {
     tags.title = walk.texts.Get("title");
