@@ -1,6 +1,7 @@
 #include "core/file_helpers.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -223,8 +224,8 @@ std::optional<std::string> FindCompanionFile(const std::string& base, const std:
 
 struct CompanionFileIndex::Listing {
   std::mutex mutex;
-  std::filesystem::path folder;
-  std::filesystem::file_time_type stamp{};
+  std::string folder;
+  timespec stamp{};
   bool listed = false;
   // Every file by its name with the extension after the last dot in lower case.
   std::unordered_map<std::string, std::vector<std::string>> byKey;
@@ -243,22 +244,26 @@ CompanionFileIndex::CompanionFileIndex() : listing_(std::make_unique<Listing>())
 CompanionFileIndex::~CompanionFileIndex() = default;
 
 std::optional<std::string> CompanionFileIndex::Find(const std::string& base, const std::string& extension) {
-  // The key splits at the last dot: another extension goes the listing's way.
-  if (extension.empty() || extension[0] != '.' || extension.find('.', 1) != std::string::npos)
-    return FindCompanionFile(base, extension);
+  return std::move(FindEach(base, {extension})[0]);
+}
+
+std::vector<std::optional<std::string>> CompanionFileIndex::FindEach(const std::string& base,
+                                                                     std::initializer_list<std::string_view> extensions) {
   namespace fs = std::filesystem;
-  const fs::path wanted(base + extension);
-  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-  std::error_code ec;
-  const fs::file_time_type stamp = fs::last_write_time(folder, ec);
-  if (ec) return std::nullopt;
+  const size_t slash = base.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : base.substr(0, std::max<size_t>(slash, 1));
+  const std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
+  struct stat st {};
+  const bool listable = ::stat(folder.c_str(), &st) == 0;
   Listing& l = *listing_;
   std::lock_guard<std::mutex> lock(l.mutex);
-  if (!l.listed || folder != l.folder || stamp != l.stamp) {
+  if (listable && (!l.listed || folder != l.folder || st.st_mtim.tv_sec != l.stamp.tv_sec ||
+                   st.st_mtim.tv_nsec != l.stamp.tv_nsec)) {
     l.folder = folder;
-    l.stamp = stamp;
+    l.stamp = st.st_mtim;
     l.listed = true;
     l.byKey.clear();
+    std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code kind;
       if (!it->is_regular_file(kind)) continue;
@@ -266,12 +271,25 @@ std::optional<std::string> CompanionFileIndex::Find(const std::string& base, con
       l.byKey[CompanionKey(name)].push_back(name);
     }
   }
-  const std::string name = wanted.filename().string();
-  const auto at = l.byKey.find(CompanionKey(name));
-  if (at == l.byKey.end()) return std::nullopt;
-  const std::vector<std::string>& names = at->second;
-  if (std::find(names.begin(), names.end(), name) != names.end()) return base + extension;
-  return (folder / *std::min_element(names.begin(), names.end())).string();
+  std::vector<std::optional<std::string>> found;
+  found.reserve(extensions.size());
+  for (const std::string_view extension : extensions) {
+    // The key splits at the last dot: another extension goes the listing's way.
+    if (extension.empty() || extension[0] != '.' || extension.find('.', 1) != std::string_view::npos) {
+      found.push_back(FindCompanionFile(base, std::string(extension)));
+      continue;
+    }
+    const std::string name = stem + std::string(extension);
+    const auto at = listable ? l.byKey.find(CompanionKey(name)) : l.byKey.end();
+    if (at == l.byKey.end()) {
+      found.emplace_back();
+      continue;
+    }
+    const std::vector<std::string>& names = at->second;
+    if (std::find(names.begin(), names.end(), name) != names.end()) found.push_back(base + std::string(extension));
+    else found.push_back((folder == "/" ? "" : folder) + "/" + *std::min_element(names.begin(), names.end()));
+  }
+  return found;
 }
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ class CompanionFileIndex {
   CompanionFileIndex();
   ~CompanionFileIndex();
   std::optional<std::string> Find(const std::string& base, const std::string& extension);
+  // The same for several extensions of one base, the folder looked at once: one answer each.
+  std::vector<std::optional<std::string>> FindEach(const std::string& base,
+                                                   std::initializer_list<std::string_view> extensions);
 
  private:
   struct Listing;

@@ -14,6 +14,7 @@
 #include "core/named_paths.h"
 #include "core/zip_archive.h"
 #include "karaoke/id3v2_tag.h"
+#include "karaoke/mp3_plus_tag.h"
 #include "midi/smf_file_builder.h"
 #include "midi/xf_chords.h"
 #include "platform/archive/archive.h"
@@ -706,6 +707,41 @@ void PianoAndStyleSeeds(const std::string& scratch) {
   Seed("style_file", "two_tracks.tsty", "\0"s + ReadAll(path));
 }
 
+// The import's MP3 reader: tags our writers make and a few made by hand (version 2.2,
+// unsynchronisation, a footer), each in front of two MPEG frames, and the blocks of the end.
+void Mp3TagSeeds(const fs::path& scratch) {
+  const std::string frame = "\xFF\xFB\x90\x00"s + std::string(413, '\0');
+  const std::string audio = frame + frame;
+  auto tagOf = [](uint8_t version) {
+    tb::Id3v2Tag tag = tb::NewId3v2Tag();
+    tag.MajorVersion = version;
+    for (const auto& [id, text] : {std::pair{"TIT2", "Caf\xC3\xA9"}, {"TPE1", "Band"}, {"TCOM", "Writer"},
+                                   {"TCON", "(13)"}, {"TKEY", "Am"}, {"TBPM", "120"}})
+      tb::SetId3v2TextFrame(tag, id, text);
+    return tag;
+  };
+  auto syncsafe = [](size_t v) { return std::string{char(v >> 21 & 127), char(v >> 14 & 127), char(v >> 7 & 127), char(v & 127)}; };
+  auto handTag = [&](char version, char flags, const std::string& body) { return "ID3"s + version + '\0' + flags + syncsafe(body.size()) + body; };
+  const std::string v1 = "TAG" + ("Old Song"s + std::string(22, ' ')) + ("Singer"s + std::string(24, '\0')) + std::string(64, '\0') + '\x0D';
+  Seed("mp3_file_tags", "v23.mp3", tb::Id3v2TagBytes(tagOf(3), 64) + audio);
+  Seed("mp3_file_tags", "v24_utf8.mp3", tb::Id3v2TagBytes(tagOf(4), 0) + audio);
+  tb::Id3v2Tag sylt = tagOf(3);
+  sylt.Frames.push_back({"SYLT", 17, 0, "\0eng\2\1\0la\0\0\0\0\x10\0\0\0"s});
+  Seed("mp3_file_tags", "sylt.mp3", tb::Id3v2TagBytes(sylt, 16) + audio);
+  Seed("mp3_file_tags", "v22.mp3", handTag('\2', '\0', "TT2\0\0\4\0Old" "TP1\0\0\5\0Band" "TCO\0\0\3\0(1"s) + audio);
+  Seed("mp3_file_tags", "unsynchronised.mp3", handTag('\3', '\x80', "TIT2\0\0\0\5\0\0\0a\xFF\0b" "TPE1\0\0\0\3\0\0\0Un"s) + audio);
+  Seed("mp3_file_tags", "footer_extended.mp3",
+       handTag('\4', '\x50', "\0\0\0\6\1\0TIT2\0\0\0\5\0\0\3Foot"s) + "3DI\4\0\x10\0\0\0\x15"s + audio);
+  Seed("mp3_file_tags", "utf16.mp3", handTag('\3', '\0', "TIT2\0\0\0\x0B\0\0\1\xFF\xFE" "a\0\xE9\0=\xD8\0\xDE"s) + audio);
+  Seed("mp3_file_tags", "id3v1_lyrics3.mp3",
+       audio + "LYRICSBEGININD0000211LYR00036[00:01]la la la la la la la la la la000065LYRICS200" + v1);
+  Seed("mp3_file_tags", "own_block.mp3", tb::Id3v2TagBytes(tagOf(3), 0) + audio + "<TB5SYNCT>0|la|/<TB5SYNCT>" + v1);
+  const std::string second = (scratch / "second.mp3").string();
+  std::ofstream(second, std::ios::binary) << audio;
+  const std::vector<uint8_t> plus = tb::BuildMp3PlusTag(second);
+  Seed("mp3_file_tags", "mp3_plus.mp3", std::string(plus.begin(), plus.end()) + audio);
+}
+
 // The readers that take another harness's files with a head of their own: the import's file
 // kinds, the playlist import's MIDI song, the medley's part song. Run after those seeds.
 void ImportAndSyncSeeds(const fs::path& scratch) {
@@ -790,6 +826,7 @@ int main(int argc, char** argv) {
   SyltSaveSeeds();
   SetListRowSeeds();
   ImportAndSyncSeeds(scratch);
+  Mp3TagSeeds(scratch);
   fs::remove_all(scratch);
   return 0;
 }

@@ -48,24 +48,28 @@ uint8_t GetMidiLyricsKind(const std::string& path) {
 
 uint8_t GetAudioLyricsKind(const std::string& path) {
   if (!FileExists(path)) return 0;
+  const std::string bytes = ReadSearchable(path);
+  AudioLyricsMarks marks;
+  marks.ownSyncBlock = FindPattern(bytes, "<TB5SYNCT>", 0) > 0;
+  marks.syltFrame = FindPattern(bytes, "SYLT", 0) > 0;
+  const size_t a = FindPattern(bytes, "LYRICSBEGIN", 0);
+  marks.lyrics3 = a > 0 && FindPattern(bytes, "LYRICS200", a) > a + 50;
+  return GetAudioLyricsKind(path, marks);
+}
+
+uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks) {
   // The store folder is listed once for a run over many songs, not twice for each.
   static CompanionFileIndex storeIndex;
   const std::string store = Paths().StoreFolderPath;
   const std::string name = GetFileNameFromPath(path, true);
-  if (!store.empty() && storeIndex.Find(store + "/" + name, ".ttl")) return 3;
-  const std::string bytes = ReadSearchable(path);
-  if (FindPattern(bytes, "<TB5SYNCT>", 0) > 0) return 4;
-  if (FindPattern(bytes, "SYLT", 0) > 0) return 1;
-  uint8_t result = 0;
-  const size_t a = FindPattern(bytes, "LYRICSBEGIN", 0);
-  if (a > 0) {
-    const size_t b = FindPattern(bytes, "LYRICS200", a);
-    if (b > a + 50) result = 2;
-  }
-  if (!store.empty()) {
-    const auto side = storeIndex.Find(store + "/" + name, ".ttx");
-    if (side && FindPattern(ReadSearchable(*side), "<TB5SYNCT>", 0) > 0) result = 5;
-  }
+  // The linked lyrics file and the side sync file.
+  const auto linked = store.empty() ? std::vector<std::optional<std::string>>(2)
+                                    : storeIndex.FindEach(store + "/" + name, {".ttl", ".ttx"});
+  if (linked[0]) return 3;
+  if (marks.ownSyncBlock) return 4;
+  if (marks.syltFrame) return 1;
+  uint8_t result = marks.lyrics3 ? 2 : 0;
+  if (linked[1] && FindPattern(ReadSearchable(*linked[1]), "<TB5SYNCT>", 0) > 0) result = 5;
   if (Ui().MultitrackOpen) {
     LoadSideSyncFile(path, Paths().TempFolderPath + "/tmt_syn.ttx");
     if (Lyrics().SyllablesTimed) return 6;

@@ -10,5 +10,14 @@ uint8_t GetMidiLyricsKind(const std::string& path);
 // Audio: 0 none or missing, 1 SYLT frame, 2 Lyrics3 v2 tag, 3 linked lyrics file in the store
 // folder, 4 own sync block, 5 side sync file in the store folder, 6 multitrack sync file.
 uint8_t GetAudioLyricsKind(const std::string& path);
+// The same for a file a reader has read already (the import's MP3 reader), from what it found
+// in the file's bytes; the store folder, the side file and the multitrack sync file are looked
+// at as above.
+struct AudioLyricsMarks {
+  bool ownSyncBlock = false;  // "<TB5SYNCT>"
+  bool syltFrame = false;
+  bool lyrics3 = false;  // a Lyrics3 v2 tag of more than 50 bytes
+};
+uint8_t GetAudioLyricsKind(const std::string& path, const AudioLyricsMarks& marks);
 
 }  // namespace tb

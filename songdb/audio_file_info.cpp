@@ -10,12 +10,12 @@
 #include "core/text_helpers.h"
 #include "core/named_paths.h"
 #include "karaoke/lyric_kind.h"
-#include "karaoke/mp3_plus_tag.h"
 #include "karaoke/sylt_frame.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/safe_paths.h"
 #include "platform/audioctl/media_decoder.h"
 #include "settings/program_settings.h"
+#include "songdb/mp3_file_tags.h"
 #include "songdb/multitrack_header.h"
 #include "songdb/song_file_info.h"
 
@@ -26,9 +26,17 @@ using E = SongFileInfoRecord;
 
 namespace fs = std::filesystem;
 
-bool HasCompanion(const std::string& path, const char* extension) {
+// The song's companions: its CD+G file, and LRC or SRT lyrics.
+struct Companions {
+  bool cdg = false;
+  bool lyrics = false;
+};
+
+Companions CompanionsOf(const std::string& path) {
   static CompanionFileIndex index;
-  return path.size() > 4 && index.Find(path.substr(0, path.size() - 4), extension).has_value();
+  if (path.size() <= 4) return {};
+  const auto found = index.FindEach(path.substr(0, path.size() - 4), {".cdg", ".lrc", ".srt"});
+  return {found[0].has_value(), found[1].has_value() || found[2].has_value()};
 }
 
 // The number at the start of the frame's first four characters, to the nearest whole number,
@@ -57,47 +65,77 @@ std::string UnpackHeader(const std::string& archivePath, const std::string& fold
   return {};
 }
 
+// The texts a song's row takes from the file's tags, and whether it plays.
+struct RowTags {
+  bool loaded = true;
+  bool hasKeyFrames = false;  // the file starts with an ID3v2 tag: the key and tempo are read
+  std::string title, artist, composer, genre, key, tempo;
+};
+
+RowTags OwnTags(const Mp3FileTags& own) {
+  RowTags tags{true, own.id3v2, own.title, own.artist, own.composer, own.genre, {}, {}};
+  if (own.id3v2) {
+    tags.key = own.key;
+    tags.tempo = own.tempo;
+  }
+  return tags;
+}
+
+// own: what our reader found in an MP3, whose tag start it has read already.
+RowTags FfmpegTags(const std::string& path, const Mp3FileTags* own) {
+  audioctl::MediaDecoder decoder;
+  RowTags tags;
+  tags.loaded = decoder.OpenTags(path);
+  tags.artist = decoder.Tag("artist");
+  tags.title = decoder.Tag("title");
+  tags.composer = decoder.Tag("composer");
+  tags.genre = decoder.Tag("genre");
+  tags.hasKeyFrames = own ? own->id3v2 : !ReadId3v2TagBytes(path).empty();
+  if (tags.hasKeyFrames) {
+    tags.key = decoder.Tag("TKEY");
+    tags.tempo = decoder.Tag("TBPM");
+  }
+  return tags;
+}
+
 }  // namespace
 
 void ReadAudioFileInfo(const std::string& path, const AudioReadOptions& options, bool fromExternal) {
   SongFileInfoRecord& info = SongFileInfo();
   info.key = "-   ";
-  std::string title, interpreter, author, genre;
-  int tempo = 0;
-  bool loaded = true;
-  if (!options.quickImport || options.forceTags) {
-    audioctl::MediaDecoder decoder;
-    loaded = decoder.OpenTags(path);
-    interpreter = decoder.Tag("artist");
-    title = decoder.Tag("title");
-    author = decoder.Tag("composer");
-    genre = decoder.Tag("genre");
-    if (!ReadId3v2TagBytes(path).empty()) {
-      info.key = Utf8Left(decoder.Tag("TKEY"), 4);
-      info.key.append(4 - Utf8Length(info.key), ' ');
-      tempo = TempoOf(decoder.Tag("TBPM"));
-    }
+  const std::string e3 = UpperLastThree(path);
+  const bool mp3 = e3 == "MP3";
+  // MP3s are read by our own reader; FFmpeg reads the other kinds, and an MP3 only where our
+  // reader has no answer.
+  const Mp3FileTags own = mp3 ? ReadMp3FileTags(path) : Mp3FileTags{};
+  RowTags tags;
+  if (!options.quickImport || options.forceTags) tags = own.answered ? OwnTags(own) : FfmpegTags(path, mp3 ? &own : nullptr);
+  if (tags.hasKeyFrames) {
+    info.key = Utf8Left(tags.key, 4);
+    info.key.append(4 - Utf8Length(info.key), ' ');
   }
+  const int tempo = TempoOf(tags.tempo);
+  const auto lyricsKind = [&] { return own.opened ? GetAudioLyricsKind(path, own.marks) : GetAudioLyricsKind(path); };
+  const Companions companions = CompanionsOf(path);
   bool cdgSong = false;
-  if (HasCompanion(path, ".cdg")) {
+  if (companions.cdg) {
     info[E::kKaraoke] = "Y";
     info[E::kType] = "CDG";
     cdgSong = true;
   }
   info[E::kTempo] = tempo >= 1 && tempo <= 319 ? std::to_string(tempo) : "";
-  const std::string e3 = UpperLastThree(path);
   if (e3 == "WAV" || e3 == "WMA") {
-    info[E::kKaraoke] = GetAudioLyricsKind(path) != 0 ? "Y" : "N";
+    info[E::kKaraoke] = lyricsKind() != 0 ? "Y" : "N";
     info[E::kType] = e3;
   }
-  if (HasCompanion(path, ".lrc") || HasCompanion(path, ".srt")) info[E::kKaraoke] = "Y";
-  if (info[E::kKaraoke] != "Y" && !cdgSong) info[E::kKaraoke] = GetAudioLyricsKind(path) != 0 ? "Y" : "N";
-  if (!fromExternal && e3 == "MP3" && !ReadMp3PlusTrack(path).empty()) info[E::kExtras] = "+";
-  if (loaded) info[E::kStatus] = "ok";
-  info[E::kTitle] = title;
-  info[E::kInterpreter] = interpreter;
-  info[E::kAuthor] = author;
-  info[E::kGenre] = genre;
+  if (companions.lyrics) info[E::kKaraoke] = "Y";
+  if (info[E::kKaraoke] != "Y" && !cdgSong) info[E::kKaraoke] = lyricsKind() != 0 ? "Y" : "N";
+  if (!fromExternal && mp3 && own.secondTrack) info[E::kExtras] = "+";
+  if (tags.loaded) info[E::kStatus] = "ok";
+  info[E::kTitle] = tags.title;
+  info[E::kInterpreter] = tags.artist;
+  info[E::kAuthor] = tags.composer;
+  info[E::kGenre] = tags.genre;
 }
 
 void ReadVideoFileInfo() {

@@ -43,10 +43,15 @@ bool SkipMidiTags(const std::string& title) {
   for (const char twice : {'@', '?', '\x04'}) {
     if (std::count(title.begin(), title.end(), twice) >= 2) return true;
   }
+  // The list's rows are made ready once: every imported song is looked up in it.
+  static const std::vector<QString> junk = [] {
+    std::vector<QString> rows;
+    for (const std::string& row : JunkMidiTitleList()) rows.push_back(WithoutSpaces(row));
+    return rows;
+  }();
   const QString candidate = WithoutSpaces(title);
-  return std::any_of(JunkMidiTitleList().begin(), JunkMidiTitleList().end(), [&](const std::string& row) {
-    return WithoutSpaces(row).compare(candidate, Qt::CaseInsensitive) == 0;
-  });
+  return std::any_of(junk.begin(), junk.end(),
+                     [&](const QString& row) { return row.compare(candidate, Qt::CaseInsensitive) == 0; });
 }
 
 void ReadMidiFileInfo(const std::string& path, bool fromExternal) {

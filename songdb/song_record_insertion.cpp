@@ -1,5 +1,7 @@
 #include "songdb/song_record_insertion.h"
 
+#include <sqlite3.h>
+
 #include <vector>
 
 #include "core/cp1252.h"
@@ -30,17 +32,14 @@ int64_t InsertRow(dao::Database& db, const std::vector<std::pair<std::string, da
     return db.Scalar("INSERT INTO Songs (" + names + ") VALUES (" + marks + ") RETURNING ID", values).AsLong();
   }
   // The order is written with the row where the new ID is the next one, as it is but for a
-  // table that reached the largest ID; otherwise it is set once the ID is known.
-  int64_t id = 0;
-  bool orderedById = false;
-  db.ForEachRow("INSERT INTO Songs (" + names + ",Ordine) VALUES (" + marks +
-                    ",(SELECT ifnull(max(ID), 0) + 1 FROM Songs) * 10.0) RETURNING ID, Ordine",
-                values, [&](const dao::RowView& row) {
-                  id = row.Long(0);
-                  orderedById = !row.IsNull(1) && row.Get(1).AsDouble() == double(id) * 10;
-                  return false;
-                });
-  if (orderedById) return id;
+  // table that reached the largest ID; otherwise it is set once the ID is known. The ID is
+  // asked of the connection: a RETURNING clause costs a table of its own each time.
+  const dao::Value next = db.Scalar("SELECT ifnull(max(ID), 0) + 1 FROM Songs");  // a real past the largest
+  values.emplace_back(next.AsDouble() * 10);
+  db.Execute("INSERT INTO Songs (" + names + ",Ordine) VALUES (" + marks + ",?" + std::to_string(values.size()) + ")",
+             values);
+  const int64_t id = sqlite3_last_insert_rowid(db.Handle());
+  if (next.IsInteger() && next.AsLong() == id) return id;
   try {
     db.Execute("UPDATE Songs SET Ordine = ?1 WHERE ID = ?2", {dao::Value(double(id) * 10), dao::Value(id)});
   } catch (...) {

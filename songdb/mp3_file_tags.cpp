@@ -1,0 +1,428 @@
+#include "songdb/mp3_file_tags.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "core/cp1252.h"
+#include "karaoke/mp3_plus_tag.h"
+#include "platform/audioctl/mpeg_audio_frame.h"
+#include "platform/os/input_file.h"
+
+namespace tb {
+namespace {
+
+constexpr size_t kFirstRead = 64 * 1024;
+// Past the tag: the first three audio frames (at most 2,881 bytes each) and a header.
+constexpr size_t kAfterTag = 12 * 1024;
+// Our own blocks (up to 64,000 characters each) and the Lyrics3 tag stand in front of the
+// ID3v1 tag at the end.
+constexpr int64_t kTailBytes = 256 * 1024;
+constexpr size_t kId3v1Bytes = 128;
+
+uint8_t Byte(std::string_view s, size_t at) { return static_cast<uint8_t>(s[at]); }
+
+uint32_t BigEndian(std::string_view s, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | Byte(s, at + size_t(i));
+  return v;
+}
+
+// Four 7-bit groups; FFmpeg drops the high bits where a writer set them.
+uint32_t SevenBitGroups(std::string_view s, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 7 | (Byte(s, at + i) & 0x7F);
+  return v;
+}
+
+uint32_t AsSyncsafe(uint32_t raw) {
+  return (raw & 0x7F) | ((raw & 0x7F00) >> 1) | ((raw & 0x7F0000) >> 2) | ((raw & 0x7F000000) >> 3);
+}
+
+bool SameAsciiText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// A header FFmpeg takes for an ID3v2 tag.
+bool IsId3v2Header(std::string_view s) {
+  return s.size() >= 10 && s.substr(0, 3) == "ID3" && Byte(s, 3) != 0xFF && Byte(s, 4) != 0xFF &&
+         ((Byte(s, 6) | Byte(s, 7) | Byte(s, 8) | Byte(s, 9)) & 0x80) == 0;
+}
+
+constexpr const char* kGenres[] = {
+    "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal", "New Age",
+    "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial", "Alternative", "Ska",
+    "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-Hop", "Vocal", "Jazz+Funk", "Fusion",
+    "Trance", "Classical", "Instrumental", "Acid", "House", "Game", "Sound Clip", "Gospel", "Noise", "AlternRock",
+    "Bass", "Soul", "Punk", "Space", "Meditative", "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic",
+    "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy",
+    "Cult", "Gangsta", "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American", "Cabaret", "New Wave",
+    "Psychedelic", "Rave", "Showtunes", "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz", "Polka", "Retro",
+    "Musical", "Rock & Roll", "Hard Rock", "Folk", "Folk-Rock", "National Folk", "Swing", "Fast Fusion", "Bebop",
+    "Latin", "Revival", "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock", "Progressive Rock", "Psychedelic Rock",
+    "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening", "Acoustic", "Humour", "Speech",
+    "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass", "Primus", "Porn Groove", "Satire",
+    "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "Power Ballad", "Rhythmic Soul", "Freestyle",
+    "Duet", "Punk Rock", "Drum Solo", "A Cappella", "Euro-House", "Dance Hall", "Goa", "Drum & Bass",
+    "Club-House", "Hardcore Techno", "Terror", "Indie", "BritPop", "Negerpunk", "Polsk Punk", "Beat",
+    "Christian Gangsta Rap", "Heavy Metal", "Black Metal", "Crossover", "Contemporary Christian",
+    "Christian Rock", "Merengue", "Salsa", "Thrash Metal", "Anime", "Jpop", "Synthpop", "Abstract", "Art Rock",
+    "Baroque", "Bhangra", "Big Beat", "Breakbeat", "Chillout", "Downtempo", "Dub", "EBM", "Eclectic", "Electro",
+    "Electroclash", "Emo", "Experimental", "Garage", "Global", "IDM", "Illbient", "Industro-Goth", "Jam Band",
+    "Krautrock", "Leftfield", "Lounge", "Math Rock", "New Romantic", "Nu-Breakz", "Post-Punk", "Post-Rock",
+    "Psytrance", "Shoegaze", "Space Rock", "Trop Rock", "World Music", "Neoclassical", "Audiobook",
+    "Audio Theatre", "Neue Deutsche Welle", "Podcast", "Indie Rock", "G-Funk", "Dubstep", "Garage Rock",
+    "Psybient"};
+constexpr size_t kGenreCount = std::size(kGenres);
+
+// A number as scanf's "%d" reads one: blanks, a sign and at least one digit.
+bool ScanNumber(const char* s, long& n) {
+  const char* digit = s;
+  while (*digit == ' ' || (*digit >= '\t' && *digit <= '\r')) ++digit;
+  if (*digit == '+' || *digit == '-') ++digit;
+  if (*digit < '0' || *digit > '9') return false;
+  n = std::strtol(s, nullptr, 10);
+  return true;
+}
+
+// A genre frame that is a number, "13" or "(13)" (what follows it is not looked at), names
+// the genre of that number.
+const char* NumberedGenre(const std::string& text) {
+  long n = 0;
+  if (!(text.starts_with('(') && ScanNumber(text.c_str() + 1, n)) && !ScanNumber(text.c_str(), n)) return nullptr;
+  const auto number = static_cast<unsigned>(static_cast<int>(n));
+  return number < kGenreCount ? kGenres[number] : nullptr;
+}
+
+// The texts of the tag in the order FFmpeg keeps them: a key seen again (in any letter case)
+// keeps its first text.
+struct TagTexts {
+  std::vector<std::pair<std::string, std::string>> entries;
+  void Set(std::string key, std::string text) {
+    for (const auto& e : entries) {
+      if (SameAsciiText(e.first, key)) return;
+    }
+    entries.emplace_back(std::move(key), std::move(text));
+  }
+  // FFmpeg's name for a frame; the last text that arrives at a name is the one kept.
+  static std::string_view NameOf(std::string_view key) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"TIT2", "title"}, {"TT2", "title"}, {"TPE1", "artist"}, {"TP1", "artist"},
+        {"TCOM", "composer"}, {"TCON", "genre"}, {"TCO", "genre"}};
+    for (const auto& [frame, name] : kNames) {
+      if (SameAsciiText(key, frame)) return name;
+    }
+    return key;
+  }
+  std::string Get(std::string_view name) const {
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+      if (SameAsciiText(NameOf(e->first), name)) return e->second;
+    }
+    return {};
+  }
+};
+
+// One text of a frame in its encoding, taken off the front of data up to its terminator,
+// decoded to UTF-8 as FFmpeg decodes it: Latin-1, UTF-16 after a byte order mark (which it
+// must have), UTF-16 big-endian, UTF-8 as it stands. False for UTF-16 without its mark.
+bool TakeText(std::string_view& data, uint8_t encoding, std::string& out) {
+  out.clear();
+  size_t at = 0;
+  switch (encoding) {
+    case 0:
+    case 3:
+      while (at < data.size()) {
+        const uint8_t b = Byte(data, at++);
+        if (b == 0) break;
+        if (encoding == 0) AppendUtf8(out, b);
+        else out += char(b);
+      }
+      break;
+    case 1:
+    case 2: {
+      bool bigEndian = true;
+      if (encoding == 1) {
+        if (data.size() < 2) return false;
+        const uint32_t mark = BigEndian(data, 0, 2);
+        if (mark != 0xFFFE && mark != 0xFEFF) {
+          data.remove_prefix(2);
+          return false;
+        }
+        bigEndian = mark == 0xFEFF;
+        at = 2;
+      }
+      const auto unit = [&](size_t i) -> uint32_t {
+        if (i + 2 > data.size()) return 0;
+        return bigEndian ? BigEndian(data, i, 2) : uint32_t(Byte(data, i + 1) << 8 | Byte(data, i));
+      };
+      while (at + 1 < data.size()) {
+        uint32_t c = unit(at);
+        at += 2;
+        if (c - 0xD800 < 0x800) {
+          const uint32_t high = c - 0xD800;
+          const uint32_t low = unit(at) - 0xDC00;
+          at = std::min(at + 2, data.size());
+          if (low > 0x3FF || high > 0x3FF) break;
+          c = (high << 10) + low + 0x10000;
+        }
+        if (c == 0) break;
+        AppendUtf8(out, char32_t(c));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  data.remove_prefix(at);
+  return true;
+}
+
+void ReadTextFrame(std::string_view frameId, std::string_view data, TagTexts& texts) {
+  if (data.empty()) return;
+  const uint8_t encoding = Byte(data, 0);
+  data.remove_prefix(1);
+  std::string text;
+  if (!TakeText(data, encoding, text)) return;
+  if (frameId == "TCON" || frameId == "TCO") {
+    if (const char* genre = NumberedGenre(text)) text = genre;
+  } else if (frameId == "TXXX" || frameId == "TXX") {
+    std::string value;
+    if (!TakeText(data, encoding, value)) return;
+    texts.Set(std::move(text), std::move(value));
+    return;
+  }
+  if (!text.empty()) texts.Set(std::string(frameId), std::move(text));
+}
+
+// A comment is kept under its description, "comment" without one; lyrics under a name of
+// their own, which no field of ours reads.
+void ReadDescribedFrame(bool comment, std::string_view data, TagTexts& texts) {
+  if (data.size() < 4) return;
+  const uint8_t encoding = Byte(data, 0);
+  data.remove_prefix(4);
+  std::string description, text;
+  if (!TakeText(data, encoding, description) || !TakeText(data, encoding, text)) return;
+  if (comment) texts.Set(description.empty() ? "comment" : std::move(description), std::move(text));
+  else texts.Set("lyrics-" + description, std::move(text));
+}
+
+// A frame ID, or padding, where FFmpeg looks whether a version-4 size is synchsafe.
+int FrameIdAt(std::string_view file, size_t at) {
+  if (at + 4 > file.size()) return -1;
+  const std::string_view id = file.substr(at, 4);
+  if (id == std::string_view("\0\0\0\0", 4)) return 1;
+  return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); })
+             ? 1
+             : 0;
+}
+
+uint32_t HeaderAt(std::string_view head, size_t at) { return BigEndian(head, at, 4); }
+
+size_t FrameBytesAt(std::string_view head, size_t at) {
+  if (at + 4 > head.size()) return 0;
+  return audioctl::ReadMpegAudioFrame(reinterpret_cast<const uint8_t*>(head.data()) + at).bytes;
+}
+
+// A Xing, Info or VBRI frame that counts the frames or the bytes: FFmpeg's MP3 reader skips it.
+bool IsVbrFrame(std::string_view head, size_t at) {
+  if (at + 4 > head.size() || ((Byte(head, at + 1) >> 1) & 3) != 1) return false;  // layer III only
+  const bool mpeg1 = ((Byte(head, at + 1) >> 3) & 3) == 3, mono = (Byte(head, at + 3) >> 6) == 3;
+  const size_t info = at + 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+  bool counts = false;
+  if (info + 8 <= head.size() && (head.substr(info, 4) == "Xing" || head.substr(info, 4) == "Info")) {
+    const uint32_t flags = BigEndian(head, info + 4, 4);
+    size_t field = info + 8;
+    for (const uint32_t flag : {1u, 2u}) {
+      if (!(flags & flag)) continue;
+      counts = counts || (field + 4 <= head.size() && BigEndian(head, field, 4) != 0);
+      field += 4;
+    }
+  }
+  const size_t vbri = at + 36;
+  if (vbri + 18 <= head.size() && head.substr(vbri, 4) == "VBRI" && BigEndian(head, vbri + 4, 2) == 1)
+    counts = BigEndian(head, vbri + 10, 4) != 0 || BigEndian(head, vbri + 14, 4) != 0;
+  return counts;
+}
+
+// Whether FFmpeg opens the file as an MP3, told only where that is plain: its test for an MP3
+// (two frames of one stream right after the tag) holds, and where its reader starts (after
+// the tag and a Xing, Info or VBRI frame) a frame stands whose next one has the same channel
+// mode and flags. Anything else is left to FFmpeg.
+bool FfmpegOpensAsMp3(std::string_view head, size_t tagEnd) {
+  const size_t start = audioctl::Id3v2TagBytes(reinterpret_cast<const uint8_t*>(head.data()));
+  if (start != tagEnd) return false;
+  const size_t first = FrameBytesAt(head, start);
+  if (first <= 4 || FrameBytesAt(head, start + first) <= 4) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(head.data());
+  if (audioctl::ReadMpegAudioFrame(bytes + start).stream != audioctl::ReadMpegAudioFrame(bytes + start + first).stream)
+    return false;
+  const size_t at = IsVbrFrame(head, start) ? start + first : start;
+  const size_t frame = FrameBytesAt(head, at);
+  constexpr uint32_t kSameStream = 0xFFFE0CCF;
+  return frame > 4 && FrameBytesAt(head, at + frame) > 4 &&
+         (HeaderAt(head, at) & kSameStream) == (HeaderAt(head, at + frame) & kSameStream);
+}
+
+struct TagWalk {
+  TagTexts texts;
+  bool sylt = false;
+  bool undecoded = false;  // a compressed text frame
+};
+
+// The frames of the tag at the file's start, walked as FFmpeg walks them.
+TagWalk WalkTag(std::string_view file) {
+  TagWalk walk;
+  if (!IsId3v2Header(file)) return walk;
+  const uint8_t version = Byte(file, 3), flags = Byte(file, 5);
+  if (version < 2 || version > 4 || (version == 2 && (flags & 0x40))) return walk;
+  const bool v34 = version != 2;
+  const bool unsynchronised = flags & 0x80;
+  int64_t left = SevenBitGroups(file, 6);
+  size_t at = 10;
+  if (v34 && (flags & 0x40)) {
+    if (at + 4 > file.size()) return walk;
+    int64_t extended = SevenBitGroups(file, at);
+    if (version == 4) extended -= 4;
+    if (extended < 0) return walk;
+    at += 4 + size_t(extended);
+    left -= extended + 4;
+    if (left < 0) return walk;
+  }
+  const size_t headerBytes = v34 ? 10 : 6;
+  std::string clean;
+  while (left >= int64_t(headerBytes) && at + headerBytes <= file.size()) {
+    const std::string_view id = file.substr(at, v34 ? 4 : 3);
+    uint32_t size = 0;
+    uint16_t frameFlags = 0;
+    if (v34) {
+      size = BigEndian(file, at + 4, 4);
+      // Some writers put plain sizes in version 4: the next frame's place tells which.
+      if (version == 4 && size > 0x7F) {
+        if (size < left) {
+          if (FrameIdAt(file, at + 10 + AsSyncsafe(size)) == 1) size = AsSyncsafe(size);
+          else if (FrameIdAt(file, at + 10 + size) != 1) break;
+        } else {
+          size = AsSyncsafe(size);
+        }
+      }
+      frameFlags = uint16_t(BigEndian(file, at + 8, 2));
+    } else {
+      size = BigEndian(file, at + 3, 3);
+    }
+    if (size > (1u << 28)) break;
+    left -= int64_t(headerBytes + size);
+    if (left < 0) break;
+    size_t body = at + headerBytes;
+    at = body + size;
+    if (size == 0) continue;
+    if (v34 && id == "SYLT") walk.sylt = true;
+    if (frameFlags & 0x0001) {  // a data length before the data
+      if (size < 4) break;
+      body += 4;
+      size -= 4;
+    }
+    const bool comment = id == (v34 ? "COMM" : "COM"), lyrics = id == "USLT";
+    if (id[0] == 'T' || comment || lyrics) {
+      if (frameFlags & 0x0004) continue;  // encrypted
+      if (frameFlags & 0x0008) {
+        walk.undecoded = true;
+        continue;
+      }
+      std::string_view data = body < file.size() ? file.substr(body, size) : std::string_view();
+      if (unsynchronised || (frameFlags & 0x0002)) {
+        clean.clear();
+        for (size_t i = 0; i < data.size(); ++i) {
+          clean += data[i];
+          if (Byte(data, i) == 0xFF && i + 1 < data.size() && data[i + 1] == '\0') ++i;
+        }
+        data = clean;
+      }
+      if (id[0] == 'T') ReadTextFrame(id, data, walk.texts);
+      else ReadDescribedFrame(comment, data, walk.texts);
+    } else if (id[0] == '\0') {
+      break;
+    }
+  }
+  return walk;
+}
+
+// An ID3v1 text: up to its first zero byte, without the spaces that end it, its bytes as
+// they stand (FFmpeg gives them so).
+std::string Id3v1Text(std::string_view field) {
+  field = field.substr(0, std::min(field.find('\0'), field.size()));
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return std::string(field);
+}
+
+// A Lyrics3 v2 tag that ends where the ID3v1 tag starts (or the file ends), of more than 50
+// bytes from its "LYRICSBEGIN" to its "LYRICS200".
+bool HasLyrics3Tag(std::string_view tail) {
+  constexpr std::string_view kEnd = "LYRICS200", kBegin = "LYRICSBEGIN";
+  if (tail.size() < kEnd.size() + 6 || !tail.ends_with(kEnd)) return false;
+  const std::string_view digits = tail.substr(tail.size() - kEnd.size() - 6, 6);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  const size_t bytes = std::stoul(std::string(digits));
+  const size_t sizeAt = tail.size() - kEnd.size() - 6;
+  return bytes + 6 > 50 && bytes <= sizeAt && tail.substr(sizeAt - bytes).starts_with(kBegin);
+}
+
+}  // namespace
+
+Mp3FileTags ParseMp3FileTags(std::string_view head, std::string_view tail, int64_t fileSize) {
+  Mp3FileTags tags;
+  if (head.size() < 10) return tags;
+  tags.id3v2 = head.substr(0, 3) == "ID3" && ((Byte(head, 6) | Byte(head, 7) | Byte(head, 8) | Byte(head, 9)) & 0x80) == 0;
+  // Where FFmpeg's tag reader ends; a second tag there is left to FFmpeg.
+  const size_t tagEnd = IsId3v2Header(head) ? 10 + size_t(SevenBitGroups(head, 6)) +
+                                                  (Byte(head, 3) == 4 && (Byte(head, 5) & 0x10) ? 10 : 0)
+                                            : 0;
+  const bool secondTag = tagEnd > 0 && head.substr(std::min(tagEnd, head.size()), 3) == "ID3";
+  const TagWalk walk = WalkTag(head);
+  tags.answered = FfmpegOpensAsMp3(head, tagEnd) && !secondTag && !walk.undecoded;
+  tags.marks.syltFrame = walk.sylt;
+  if (!walk.texts.entries.empty()) {
+    tags.title = walk.texts.Get("title");
+    tags.artist = walk.texts.Get("artist");
+    tags.composer = walk.texts.Get("composer");
+    tags.genre = walk.texts.Get("genre");
+    tags.key = walk.texts.Get("TKEY");
+    tags.tempo = walk.texts.Get("TBPM");
+  }
+  const bool id3v1 = fileSize > int64_t(kId3v1Bytes) && tail.size() >= kId3v1Bytes &&
+                     tail.substr(tail.size() - kId3v1Bytes, 3) == "TAG";
+  if (id3v1 && walk.texts.entries.empty()) {
+    const std::string_view v1 = tail.substr(tail.size() - kId3v1Bytes);
+    tags.title = Id3v1Text(v1.substr(3, 30));
+    tags.artist = Id3v1Text(v1.substr(33, 30));
+    if (Byte(v1, 127) < kGenreCount) tags.genre = kGenres[Byte(v1, 127)];
+  }
+  tags.marks.lyrics3 = HasLyrics3Tag(id3v1 ? tail.substr(0, tail.size() - kId3v1Bytes) : tail);
+  tags.marks.ownSyncBlock = tail.find("<TB5SYNCT>") != std::string_view::npos;
+  tags.secondTrack = !FindMp3PlusTrack(head).empty();
+  return tags;
+}
+
+Mp3FileTags ReadMp3FileTags(const std::string& path) {
+  os::InputFile in(path);
+  if (!in.ok()) return {};
+  const int64_t size = in.size();
+  std::string head = in.Read(0, kFirstRead);
+  // The whole tag (as far as the file holds it) and the frames after it, in one more read
+  // where the first did not hold them.
+  if (head.size() >= 10 && head.compare(0, 3, "ID3") == 0) {
+    const size_t wanted = 20 + size_t(SevenBitGroups(head, 6)) + kAfterTag;
+    if (wanted > head.size() && int64_t(head.size()) < size) head += in.Read(int64_t(head.size()), wanted - head.size());
+  }
+  const int64_t tailBytes = std::min(size, kTailBytes);
+  Mp3FileTags tags = int64_t(head.size()) >= size
+                         ? ParseMp3FileTags(head, head, size)
+                         : ParseMp3FileTags(head, in.Read(size - tailBytes, size_t(tailBytes)), size);
+  tags.opened = true;
+  return tags;
+}
+
+}  // namespace tb
