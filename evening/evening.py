@@ -765,12 +765,13 @@ def drag_title_bar(ev, window, dx, dy):
     ev.stage.x('mouseup', '1')
 
 
-@step
-def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
-    """The save window's "Save VIDEO" with its defaults (MP4, real time, 25 fps): the song's
-    sound rendered, the audience monitor recorded while the song plays, the two merged."""
-    ev.open_song(ev.songs['kar'])
-    ev.caption_shows('Evening Karaoke')
+def record_the_monitor(ev, song, title, speed=None):
+    """The save window's "Save VIDEO" of a song with its defaults (MP4, 25 fps), at the speed
+    named in its settings or in real time: the song's sound rendered, the audience monitor
+    recorded while the song plays, the two merged. Returns the video and ffprobe's streams of
+    it, each its codec and duration."""
+    ev.open_song(song)
+    ev.caption_shows(title)
     ev.click('STOP')
     ev.click('KMN')
     monitor = ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')
@@ -783,8 +784,15 @@ def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
     if dragged:
         drag_title_bar(ev, monitor, 300, 200)
         wait_for('the monitor dragged off the menu bar', lambda: ev.a.extents(monitor)[1] - 30 > fy + 20)
-    video = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / 'Evening Karaoke.mp4'
+    video = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / f'{title}.mp4'
     menu_entry(ev, 'File', 4)  # "Save File"
+    if speed:
+        # The video export's settings open from the ">" right of "Save VIDEO".
+        dialog = ev.a.find('the save window', role='dialog', name='Save File')
+        ev.a.click(max(ev.a.find_all(within=dialog, role='filler', name='>'), key=lambda b: ev.a.extents(b)[0]))
+        ev.a.click(ev.a.find('the speed list', role='combo box', name='x1 (real time)'))
+        ev.a.click(ev.a.find(f'"{speed}" in the speed list', role='list item', name=speed))
+        ev.a.find(f'the speed {speed} chosen', role='combo box', name=speed)
     ev.click('Save VIDEO')
     ev.a.find('the file chooser', role='dialog', name='Save As')
     ev.stage.key('Return')
@@ -798,24 +806,57 @@ def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
                for fields in probe if fields.count(',') == 2}
     if set(streams) != {'video', 'audio'} or streams['video'][0] != 'h264' or streams['audio'][0] != 'aac':
         raise StepFailed(f'ffprobe reads other streams: {probe}')
-    # The KAR lasts about 10 s: the picture runs its whole seconds and one, the sound its render.
-    if any(abs(duration - 10.5) > 1.5 for _, duration in streams.values()):
-        raise StepFailed(f'the video does not last as the song: {streams}')
-    # Midway the audience sees the song sung: the recorded picture shows it too.
-    frame = ev.out / 'video_export_frame.png'
-    subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-ss', '5', '-i', str(video), '-frames:v', '1',
-                    str(frame)], check=True)
-    from PIL import Image
-    sung = sung_pixels(Image.open(frame).convert('RGB'))
-    if sung < 200:
-        raise StepFailed(f'the recorded picture at 5 s shows {sung} sung pixels: not the monitor singing')
     ev.main_window()  # shown again after the recording
     if dragged:  # back where it was: the recording put it back where the performer left it
         drag_title_bar(ev, monitor, -300, -200)
         wait_for('the monitor dragged back', lambda: ev.a.extents(monitor)[1] <= my)
     ev.click('KMN')
     wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
+    return video, streams
+
+
+def frame_at(ev, video, seconds):
+    frame = ev.out / f'{video.stem} at {seconds:.2f} s.png'
+    subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-ss', str(seconds), '-i', str(video), '-frames:v', '1',
+                    str(frame)], check=True)
+    from PIL import Image
+    return Image.open(frame).convert('RGB')
+
+
+@step
+def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
+    video, streams = record_the_monitor(ev, ev.songs['kar'], 'Evening Karaoke')
+    # The KAR lasts about 10 s: the picture runs its whole seconds and one, the sound its render.
+    if any(abs(duration - 10.5) > 1.5 for _, duration in streams.values()):
+        raise StepFailed(f'the video does not last as the song: {streams}')
+    # Midway the audience sees the song sung: the recorded picture shows it too.
+    sung = sung_pixels(frame_at(ev, video, 5))
+    if sung < 200:
+        raise StepFailed(f'the recorded picture at 5 s shows {sung} sung pixels: not the monitor singing')
     return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'sung pixels at 5 s': sung}
+
+
+@step
+def an_mp3_exported_as_a_video_at_twice_its_speed(ev):
+    """An MP3 with timed words recorded at x2: the song runs twice as fast on the monitor, so
+    that the picture, re-timed to the song's length, sings each word as the sound has it."""
+    song, _ = fixtures.mp3_plus_tracks(ev.stage.home / 'Video MP3')
+    video, streams = record_the_monitor(ev, song, 'Backing Lyrics', speed='x2')
+    # 14 s of song: recorded for 8 s (its half and one), the picture re-timed to 16 s.
+    if abs(streams['audio'][1] - 14) > 0.5 or abs(streams['video'][1] - 16) > 0.5:
+        raise StepFailed(f'the video does not last as the song: {streams}')
+    # The words are sung from 0.5 s to 12 s, a line of four each two seconds: in the file the
+    # sung part first shows then, and grows for the last time with the last word.
+    times = [t / 4 for t in range(1, 4 * 15)]
+    sung = [sung_pixels(frame_at(ev, video, t)) for t in times]
+    first = next((t for t, n in zip(times, sung) if n > 50), None)
+    last = max((t for t, a, b in zip(times[1:], sung, sung[1:]) if b - a > 50), default=None)
+    profile = {f'{t:.2f}': n for t, n in zip(times, sung)}
+    if first is None or not 0.25 <= first <= 1.25:
+        raise StepFailed(f'the first word shows at {first} s of the file, not at 0.5 s: {profile}')
+    if last is None or not 11.25 <= last <= 12.75:
+        raise StepFailed(f'the last word shows at {last} s of the file, not at 12 s: {profile}')
+    return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'first word s': first, 'last word s': last}
 
 @step
 def the_channel_editor_opens_from_a_mixer_strip(ev):
