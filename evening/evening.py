@@ -765,9 +765,9 @@ def drag_title_bar(ev, window, dx, dy):
     ev.stage.x('mouseup', '1')
 
 
-def record_the_monitor(ev, song, title, speed=None):
-    """The save window's "Save VIDEO" of a song with its defaults (MP4, 25 fps), at the speed
-    named in its settings or in real time: the song's sound rendered, the audience monitor
+def record_the_monitor(ev, song, title, faster=0):
+    """The save window's "Save VIDEO" of a song with its defaults (MP4, 25 fps), in real time or
+    as many speeds faster as asked: the song's sound rendered, the audience monitor
     recorded while the song plays, the two merged. Returns the video and ffprobe's streams of
     it, each its codec and duration."""
     ev.open_song(song)
@@ -786,13 +786,15 @@ def record_the_monitor(ev, song, title, speed=None):
         wait_for('the monitor dragged off the menu bar', lambda: ev.a.extents(monitor)[1] - 30 > fy + 20)
     video = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / f'{title}.mp4'
     menu_entry(ev, 'File', 4)  # "Save File"
-    if speed:
-        # The video export's settings open from the ">" right of "Save VIDEO".
+    if faster:
+        # The video export's settings open from the ">" right of "Save VIDEO"; the speed list,
+        # right of its label, runs from the fastest down to real time, its default.
         dialog = ev.a.find('the save window', role='dialog', name='Save File')
         ev.a.click(max(ev.a.find_all(within=dialog, role='filler', name='>'), key=lambda b: ev.a.extents(b)[0]))
-        ev.a.click(ev.a.find('the speed list', role='combo box', name='x1 (real time)'))
-        ev.a.click(ev.a.find(f'"{speed}" in the speed list', role='list item', name=speed))
-        ev.a.find(f'the speed {speed} chosen', role='combo box', name=speed)
+        x, y, w, h = ev.a.extents(ev.a.find('the "Speed" label', within=dialog, role='label', name='Speed'))
+        ev.stage.click(x + w + 50, y + h // 2)
+        time.sleep(0.3)
+        ev.stage.key(*(['Up'] * faster), 'Return')
     ev.click('Save VIDEO')
     ev.a.find('the file chooser', role='dialog', name='Save As')
     ev.stage.key('Return')
@@ -841,22 +843,32 @@ def an_mp3_exported_as_a_video_at_twice_its_speed(ev):
     """An MP3 with timed words recorded at x2: the song runs twice as fast on the monitor, so
     that the picture, re-timed to the song's length, sings each word as the sound has it."""
     song, _ = fixtures.mp3_plus_tracks(ev.stage.home / 'Video MP3')
-    video, streams = record_the_monitor(ev, song, 'Backing Lyrics', speed='x2')
+    video, streams = record_the_monitor(ev, song, 'Backing Lyrics', faster=1)  # x2
     # 14 s of song: recorded for 8 s (its half and one), the picture re-timed to 16 s.
     if abs(streams['audio'][1] - 14) > 0.5 or abs(streams['video'][1] - 16) > 0.5:
         raise StepFailed(f'the video does not last as the song: {streams}')
-    # The words are sung from 0.5 s to 12 s, a line of four each two seconds: in the file the
-    # sung part first shows then, and grows for the last time with the last word.
+    # A line of four words every two seconds from 0.5 s: when the monitor's next line takes
+    # over, the sung part shrinks. Its fourth, fifth and sixth lines start at 6.5, 8.5 and
+    # 10.5 s of the song; in the file they must follow each other every two seconds (four,
+    # had the monitor sung at the sound's own pace), and its last word (12 s) grow last.
     times = [t / 4 for t in range(1, 4 * 15)]
     sung = [sung_pixels(frame_at(ev, video, t)) for t in times]
-    first = next((t for t, n in zip(times, sung) if n > 50), None)
-    last = max((t for t, a, b in zip(times[1:], sung, sung[1:]) if b - a > 50), default=None)
     profile = {f'{t:.2f}': n for t, n in zip(times, sung)}
-    if first is None or not 0.25 <= first <= 1.25:
-        raise StepFailed(f'the first word shows at {first} s of the file, not at 0.5 s: {profile}')
-    if last is None or not 11.25 <= last <= 12.75:
-        raise StepFailed(f'the last word shows at {last} s of the file, not at 12 s: {profile}')
-    return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'first word s': first, 'last word s': last}
+    takeovers = []
+    for i in range(len(sung) - 2):
+        # The new line may take two samples to be drawn over the old one.
+        shrunk = sung[i + 1] < sung[i] and min(sung[i + 1], sung[i + 2]) < 0.85 * sung[i] and sung[i] > 2000
+        if shrunk and (not takeovers or times[i + 1] - takeovers[-1] > 1):
+            takeovers.append(times[i + 1])
+    if len(takeovers) != 3 or any(abs(b - a - 2) > 0.3 for a, b in zip(takeovers, takeovers[1:])):
+        raise StepFailed(f'the lines do not take over every two seconds: at {takeovers} s of the file, {profile}')
+    last = max(t for t, a, b in zip(times[1:], sung, sung[1:]) if b - a > 300)
+    lag = takeovers[0] - 6.5
+    # The recorder's start is measured, not known: the picture may lag the sound by a little.
+    if not 0 <= lag <= 1 or abs(last - 12 - lag) > 0.5:
+        raise StepFailed(f'the words lag the sound by {lag} s, the last one at {last} s: {profile}')
+    return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'line takeovers s': takeovers,
+            'last word s': last, 'picture lag s': lag}
 
 @step
 def the_channel_editor_opens_from_a_mixer_strip(ev):

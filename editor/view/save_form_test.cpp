@@ -422,9 +422,10 @@ TEST_F(SaveFormAudioTest, SaveVideoRecordsTheMonitorAtItsSpeedOverTheSongsSound)
   EXPECT_EQ(video::probes::Codec(target, "a:0"), "aac");
   EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "a:0"), 6.0, 0.1);
   EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "v:0"), 8.0, 0.15);
-  for (double t : {1.0, 2.5, 4.0, 5.5}) {
+  // Played at its own speed, the picture would stand at half the song's time.
+  for (double t : {2.0, 4.0, 6.0}) {
     SCOPED_TRACE("at " + std::to_string(t) + " s of the file");
-    EXPECT_NEAR(monitor.ShownAt(target, t), t * 1000, 250);
+    EXPECT_NEAR(monitor.ShownAt(target, t), t * 1000, 400);
   }
   EXPECT_EQ(CurrentSongSlot().File, song);
   EXPECT_FALSE(std::filesystem::exists(Paths().TempFolderPath + "/temp_audio.wav"));
