@@ -9,6 +9,7 @@
 #include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/seek_chase.h"
 #include "midi/song_model.h"
@@ -146,6 +147,11 @@ void Step(bool forward) {
 bool ExclusiveOutputInUse() {
   const ProgramSettings& o = Settings();
   return o.AsioDriver || (o.Wasapi && !AudioRun().SharedOutputFallback);
+}
+
+int32_t AudioSongPositionMs() {
+  const int32_t ms = Viz3od().Position(static_cast<int16_t>(AudioState().CurrentMainPlayer));
+  return RunFlags().VideoCaptureRunning.load() ? ms * Ui().VideoCaptureSpeed : ms;
 }
 
 void TransportWait(int32_t ms) {

@@ -11,6 +11,11 @@ namespace tb {
 // An exclusive-mode output is in use: an ASIO or exclusive driver that did start.
 bool ExclusiveOutputInUse();
 
+// Where the song's screens stand: the song player's position in ms, times the speed of a
+// running monitor recording, which shows the song that many times faster while its sound
+// plays on as it is.
+int32_t AudioSongPositionMs();
+
 // Moves the whole song to positionMs of song time; skipLyrics leaves the lyrics where they are.
 void SeekAudioSong(int32_t positionMs, bool skipLyrics);
 // Moves the second track to the song position, less its start offset. Before the offset the

@@ -13,6 +13,7 @@
 #include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/song_model.h"
 
@@ -122,6 +123,17 @@ TEST_F(AudioTransportTest, ASeekMovesTheSecondTrackWithTheSong) {
   EXPECT_EQ(Calls({"Pause", "Resume", "Seek"}), (Strings{"Seek(1,500)", "Seek(17,0)"}));
   EXPECT_EQ(a.SecondTrackDelayMs, 500);
   EXPECT_EQ(lyricSeeks.size(), 1u) << "the lyrics stay where they are";
+}
+
+// The screens read the song player; a monitor recording shows them its speed times faster.
+TEST_F(AudioTransportTest, TheScreensPositionFollowsARecordingsSpeed) {
+  AudioState().CurrentMainPlayer = 1;
+  players.position[1] = 1500;
+  Ui().VideoCaptureSpeed = 3;
+  EXPECT_EQ(AudioSongPositionMs(), 1500) << "no recording runs";
+  RunFlags().VideoCaptureRunning = true;
+  EXPECT_EQ(AudioSongPositionMs(), 4500);
+  RunFlags().VideoCaptureRunning = false;
 }
 
 // Tracks of a song that is neither playing nor on an exclusive output move without a pause;

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
 #include "core/ui_state.h"
 #include "editor/song_event_exec.h"
 #include "midi/song_loading.h"
@@ -21,7 +21,7 @@ SongEventClock ReadSongEventClock() {
   }
   c.MsPerTick = LoadState().MsPerTickFirstTempo;
   c.Lead = Settings().RisTimer;
-  if (c.Kind == kAudioSong) c.AudioPositionMs = Viz3od().Position(static_cast<int16_t>(AudioState().CurrentMainPlayer));
+  if (c.Kind == kAudioSong) c.AudioPositionMs = AudioSongPositionMs();
   c.VideoPositionMs = Ui().VideoPositionMs;
   return c;
 }

@@ -765,12 +765,13 @@ def drag_title_bar(ev, window, dx, dy):
     ev.stage.x('mouseup', '1')
 
 
-@step
-def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
-    """The save window's "Save VIDEO" with its defaults (MP4, real time, 25 fps): the song's
-    sound rendered, the audience monitor recorded while the song plays, the two merged."""
-    ev.open_song(ev.songs['kar'])
-    ev.caption_shows('Evening Karaoke')
+def record_the_monitor(ev, song, title, faster=0):
+    """The save window's "Save VIDEO" of a song with its defaults (MP4, 25 fps), in real time or
+    as many speeds faster as asked: the song's sound rendered, the audience monitor
+    recorded while the song plays, the two merged. Returns the video and ffprobe's streams of
+    it, each its codec and duration."""
+    ev.open_song(song)
+    ev.caption_shows(title)
     ev.click('STOP')
     ev.click('KMN')
     monitor = ev.a.find('the audience monitor', role='filler', name='Karaoke Monitor')
@@ -783,8 +784,17 @@ def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
     if dragged:
         drag_title_bar(ev, monitor, 300, 200)
         wait_for('the monitor dragged off the menu bar', lambda: ev.a.extents(monitor)[1] - 30 > fy + 20)
-    video = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / 'Evening Karaoke.mp4'
+    video = ev.stage.home / 'Documents' / 'TamboroPro' / 'EXPORTED SONGS' / f'{title}.mp4'
     menu_entry(ev, 'File', 4)  # "Save File"
+    if faster:
+        # The video export's settings open from the ">" right of "Save VIDEO"; the speed list,
+        # right of its label, runs from the fastest down to real time, its default.
+        dialog = ev.a.find('the save window', role='dialog', name='Save File')
+        ev.a.click(max(ev.a.find_all(within=dialog, role='filler', name='>'), key=lambda b: ev.a.extents(b)[0]))
+        x, y, w, h = ev.a.extents(ev.a.find('the "Speed" label', within=dialog, role='label', name='Speed'))
+        ev.stage.click(x + w + 50, y + h // 2)
+        time.sleep(0.3)
+        ev.stage.key(*(['Up'] * faster), 'Return')
     ev.click('Save VIDEO')
     ev.a.find('the file chooser', role='dialog', name='Save As')
     ev.stage.key('Return')
@@ -798,24 +808,69 @@ def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
                for fields in probe if fields.count(',') == 2}
     if set(streams) != {'video', 'audio'} or streams['video'][0] != 'h264' or streams['audio'][0] != 'aac':
         raise StepFailed(f'ffprobe reads other streams: {probe}')
-    # The KAR lasts about 10 s: the picture runs its whole seconds and one, the sound its render.
-    if any(abs(duration - 10.5) > 1.5 for _, duration in streams.values()):
-        raise StepFailed(f'the video does not last as the song: {streams}')
-    # Midway the audience sees the song sung: the recorded picture shows it too.
-    frame = ev.out / 'video_export_frame.png'
-    subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-ss', '5', '-i', str(video), '-frames:v', '1',
-                    str(frame)], check=True)
-    from PIL import Image
-    sung = sung_pixels(Image.open(frame).convert('RGB'))
-    if sung < 200:
-        raise StepFailed(f'the recorded picture at 5 s shows {sung} sung pixels: not the monitor singing')
     ev.main_window()  # shown again after the recording
     if dragged:  # back where it was: the recording put it back where the performer left it
         drag_title_bar(ev, monitor, -300, -200)
         wait_for('the monitor dragged back', lambda: ev.a.extents(monitor)[1] <= my)
     ev.click('KMN')
     wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
+    return video, streams
+
+
+def frame_at(ev, video, seconds):
+    frame = ev.out / f'{video.stem} at {seconds:.2f} s.png'
+    subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-ss', str(seconds), '-i', str(video), '-frames:v', '1',
+                    str(frame)], check=True)
+    from PIL import Image
+    return Image.open(frame).convert('RGB')
+
+
+@step
+def the_loaded_kar_exported_as_a_video_of_the_monitor(ev):
+    video, streams = record_the_monitor(ev, ev.songs['kar'], 'Evening Karaoke')
+    # The KAR lasts about 10 s: the picture runs its whole seconds and one, the sound its render.
+    if any(abs(duration - 10.5) > 1.5 for _, duration in streams.values()):
+        raise StepFailed(f'the video does not last as the song: {streams}')
+    # Midway the audience sees the song sung: the recorded picture shows it too.
+    sung = sung_pixels(frame_at(ev, video, 5))
+    if sung < 200:
+        raise StepFailed(f'the recorded picture at 5 s shows {sung} sung pixels: not the monitor singing')
     return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'sung pixels at 5 s': sung}
+
+
+@step
+def an_mp3_exported_as_a_video_at_twice_its_speed(ev):
+    """An MP3 with timed words recorded at x2: the song runs twice as fast on the monitor, so
+    that the picture, re-timed to the song's length, sings each word as the sound has it."""
+    song, _ = fixtures.mp3_plus_tracks(ev.stage.home / 'Video MP3')
+    video, streams = record_the_monitor(ev, song, 'Backing Lyrics', faster=1)  # x2
+    # 14 s of song: recorded for 8 s (its half and one), the picture re-timed to 16 s, a grabber
+    # on a busy machine taking a few frames more; in real time it would last 15 s.
+    if abs(streams['audio'][1] - 14) > 0.5 or not 15.5 < streams['video'][1] < 17:
+        raise StepFailed(f'the video does not last as the song: {streams}')
+    # A line of four words every two seconds from 0.5 s: when the monitor's next line takes
+    # over, the sung part shrinks. Its fourth, fifth and sixth lines start at 6.5, 8.5 and
+    # 10.5 s of the song; in the file they must follow each other every two seconds (four,
+    # had the monitor sung at the sound's own pace), and its last word (12 s) grow last.
+    times = [t / 4 for t in range(1, 4 * 15)]
+    sung = [sung_pixels(frame_at(ev, video, t)) for t in times]
+    profile = {f'{t:.2f}': n for t, n in zip(times, sung)}
+    takeovers = []
+    for i in range(len(sung) - 2):
+        # The new line may take two samples to be drawn over the old one.
+        low = min(sung[i + 1], sung[i + 2])
+        shrunk = sung[i + 1] < sung[i] and low < 0.85 * sung[i] and sung[i] - low > 1500
+        if shrunk and (not takeovers or times[i + 1] - takeovers[-1] > 1):
+            takeovers.append(times[i + 1])
+    if len(takeovers) != 3 or any(abs(b - a - 2) > 0.3 for a, b in zip(takeovers, takeovers[1:])):
+        raise StepFailed(f'the lines do not take over every two seconds: at {takeovers} s of the file, {profile}')
+    last = max(t for t, a, b in zip(times[1:], sung, sung[1:]) if b - a > 300)
+    lag = takeovers[0] - 6.5
+    # The recorder's start is measured, not known: the picture may lag the sound by a little.
+    if not 0 <= lag <= 1 or abs(last - 12 - lag) > 0.5:
+        raise StepFailed(f'the words lag the sound by {lag} s, the last one at {last} s: {profile}')
+    return {'video s': streams['video'][1], 'audio s': streams['audio'][1], 'line takeovers s': takeovers,
+            'last word s': last, 'picture lag s': lag}
 
 @step
 def the_channel_editor_opens_from_a_mixer_strip(ev):

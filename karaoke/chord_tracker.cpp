@@ -198,6 +198,12 @@ void UpdateChordProgressBar(int32_t b) {
     case kVideoSong: x = 1; break;
     default: return;
   }
+  // A monitor recording runs the song that many times faster: so runs the bar.
+  const int speed = Ui().VideoCaptureSpeed;
+  if (RunFlags().VideoCaptureRunning.load() && speed > 1) {
+    x *= speed;
+    c1 = std::floor(c1 / speed);
+  }
   const int32_t t = Time(c, c.ProgressChordIndex + 1);
   const bool main = o.Mel_mode2 && !Ui().DjPanelShown;
   const bool monitor = o.Mel_mode3 && Ui().KarMonitorOpen;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ui_state.h"
 #include "karaoke/chord_lines.h"
 #include "karaoke/karaoke_load_lyrics.h"
 #include "karaoke/karaoke_events.h"
 #include "midi/lyric_chord_state.h"
+#include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/player_test_fakes.h"
 #include "midi/smf_test_support.h"
@@ -149,6 +151,19 @@ TEST_F(ChordTracker, TheProgressBarCountsDownGapsLongerThanASecond) {
   EXPECT_THAT(bars, ElementsAre(2500, -1));
   EXPECT_EQ(c.ProgressChordIndex, 3);
   EXPECT_FALSE(c.ProgressBarShown);
+
+  // A monitor recording at speed 2 shows the song twice as fast: the bar runs half as long,
+  // and a gap of 600 ms (300 ms of the recording) is long enough for one.
+  bars.clear();
+  c.ProgressChordIndex = 1;
+  Ui().VideoCaptureSpeed = 2;
+  RunFlags().VideoCaptureRunning = true;
+  UpdateChordProgressBar(1500);
+  c.ProgressBarShown = false;
+  c.ProgressChordIndex = 2;
+  UpdateChordProgressBar(3000);
+  RunFlags().VideoCaptureRunning = false;
+  EXPECT_THAT(bars, ElementsAre(1000, 300));
 }
 
 TEST_F(ChordTracker, TheGridsAreLeftToTheUiThreadUnlessAsked) {

@@ -9,6 +9,7 @@
 #include "core/ui_state.h"
 #include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
+#include "midi/output_router.h"
 #include "midi/play_stop.h"
 #include "midi/playback_clock.h"
 #include "midi/player_interfaces.h"
@@ -117,7 +118,7 @@ void StartPlayers() {
   }
   const int16_t p = a.CurrentMainPlayer;
   if (ctl.Status(p) != audioctl::kPlaying) a.IsAgv ? ctl.PlayLooped(p) : ctl.Play(p);
-  if (a.SecondTrackLoaded) {
+  if (a.SecondTrackLoaded && !RunFlags().VideoCaptureRunning.load()) {
     if (a.SecondTrackDelayMs > kShortestSecondTrackDelay) {
       const int32_t delay = a.SecondTrackDelayMs;
       a.SecondTrackDelayMs = 0;
@@ -181,10 +182,14 @@ void PlayAudioSong() {
   AudioSongState& a = AudioState();
   const ProgramSettings& o = Settings();
   Raise(&MidiEvents::ClearCurrentLocatorRequested);
-  a.StartPositionMs = StartPosition();
+  // A monitor recording records the whole song from its start, and starts it at once.
+  const bool recording = RunFlags().VideoCaptureRunning.load();
+  a.StartPositionMs = recording ? 0 : StartPosition();
   GiveTracksTheirChannels();
-  if (a.StartPositionMs != 0 && ExclusiveOutputInUse()) Viz3od().Play(a.CurrentMainPlayer);
-  SeekAudioSong(a.StartPositionMs, true);
+  if (!recording) {
+    if (a.StartPositionMs != 0 && ExclusiveOutputInUse()) Viz3od().Play(a.CurrentMainPlayer);
+    SeekAudioSong(a.StartPositionMs, true);
+  }
   // Until the display reads the player again, the song stands where it starts, not where the
   // last play left it: a tap of the sync at this moment takes the start's time.
   a.SongPositionMs = a.StartPositionMs;

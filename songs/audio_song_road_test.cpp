@@ -16,6 +16,7 @@
 #include "audio/multitrack.h"
 #include "audio/player_levels.h"
 #include "karaoke/karaoke_services.h"
+#include "midi/output_router.h"
 #include "platform/archive/archive.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "songdb/song_load_services.h"
@@ -321,6 +322,30 @@ TEST_F(AudioSongRoadTest, AnMp3PlusSongPlaysTheSecondTrackItCarries) {
   Load(Tone("Plain.mp3"));
   EXPECT_FALSE(AudioState().SecondTrackLoaded);
   EXPECT_FALSE(AudioState().SecondTrackEmbedded);
+}
+
+// A monitor recording plays the song from its start, at once, without its second track:
+// the screens then read its player that many times faster.
+TEST_F(AudioSongRoadTest, AMonitorRecordingStartsTheSongAtItsBeginningWithoutItsSecondTrack) {
+  control.Initialise(21, 0, 0, 0, -1, 0);
+  const std::vector<uint8_t> tag = BuildMp3PlusTag(Tone("vocals.mp3", 2.0));
+  const std::string path = dir.Write("Plus.mp3", std::string(tag.begin(), tag.end()) + tb::testing::ReadBytes(Tone("main.mp3")));
+  Load(path);
+  ASSERT_TRUE(AudioState().SecondTrackLoaded);
+  song.startLocator = 2;
+  Locators().Current[2].Position = 1200;
+  Ui().VideoCaptureSpeed = 2;
+  RunFlags().VideoCaptureRunning = true;
+  PlayAudioSong();
+  EXPECT_TRUE(Playing(Main()));
+  EXPECT_FALSE(Playing(kSecondTrackPlayer));
+  EXPECT_EQ(AudioState().StartPositionMs, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Position(Main()) >= 300; }, 5000));
+  const int32_t before = control.Position(Main()), shown = AudioSongPositionMs(), after = control.Position(Main());
+  EXPECT_LT(after, 1200) << "played from the start, not from the start locator";
+  EXPECT_GE(shown, 2 * before);
+  EXPECT_LE(shown, 2 * after);
+  RunFlags().VideoCaptureRunning = false;
 }
 
 // The object counts from 1026 bytes on (the track and the 256 zero bytes behind it); a check

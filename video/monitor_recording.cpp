@@ -254,9 +254,12 @@ bool RecordMonitorVideo(const MonitorRecording& r, const VideoConvertProgress& p
     return feedFailure.empty();
   };
   if (failure.empty()) {
-    const auto started = Clock::now();
+    auto started = Clock::now();
     if (x11.empty()) {
+      // The first frame waits for the recorder to read it, which it does once it has started:
+      // the picture's time runs from there.
       writeFrames(0);
+      started = Clock::now();
     } else {
       const int64_t leadMs = (speed > 1 ? 100 : 0) + Settings().vadly;
       Pause(preloadMs - leadMs);

@@ -18,6 +18,7 @@
 #include "app/mainw/mainw.h"
 #include "karaoke/view/melody_bar.h"
 #include "audio/audio_song_state.h"
+#include "audio/audio_transport.h"
 #include "core/ui_state.h"
 #include "editor/song_events_fire.h"
 #include "karaoke/display_frame.h"
@@ -206,7 +207,7 @@ bool Mainw::MidiTickStep() {
 bool Mainw::AudioTickStep() {
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
-  AudioPosition = ctl.Position(player);
+  AudioPosition = AudioSongPositionMs();
   labelTime->setText(ClockText(AudioPosition / 1000));
   LabelCountDown->setText(RemainingTimeText());
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
 
 #include "cmake/reference_image.h"
@@ -27,7 +29,10 @@
 #include "video/ffprobe_test_support.h"
 #include "video/monitor_recording_test_support.h"
 #include "platform/audioctl/audio_test_support.h"
+#include "audio/audio_transport.h"
 #include "songs/audio_song_load.h"
+#include "midi/midi_events.h"
+#include "songs/audio_song_play.h"
 #include "songs/songs_test_support.h"
 
 namespace tb {
@@ -349,23 +354,79 @@ TEST_F(SaveFormAudioTest, SaveWaveExportsTheSongAsItPlaysAndThenCloses) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// The monitor of a playing audio song: PLAY starts the song, the picture shows where the
+// song's screens stand, in tens of ms, as ten bars (white for a one, the highest bit left).
+struct AudioSongMonitor : video::FakeMonitorHost {
+  static constexpr int kBars = 10;
+  using Clock = std::chrono::steady_clock;
+  void PlaySong() override {
+    FakeMonitorHost::PlaySong();
+    PlayAudioSong();
+    started = Clock::now();
+  }
+  void StopSong() override {
+    FakeMonitorHost::StopSong();
+    tb::StopSong();
+    if (plays == 2 && recordedS == 0) recordedS = std::chrono::duration<double>(Clock::now() - started).count();
+  }
+  QImage GrabMonitor() override {
+    ++grabs;
+    QImage frame(area.size(), QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    const int shown = AudioSongPositionMs() / 10, w = area.width() / kBars;
+    QPainter painter(&frame);
+    for (int bit = 0; bit < kBars; ++bit) {
+      if (shown & (1 << (kBars - 1 - bit))) painter.fillRect(bit * w, 0, w, area.height(), Qt::white);
+    }
+    return frame;
+  }
+  // Where the screens stood in the file's picture at second t, in ms.
+  static int ShownAt(const std::string& file, double t) {
+    const std::string gray = video::probes::Sh("ffmpeg -nostdin -v error -ss " + std::to_string(t) + " -i '" + file +
+                                               "' -frames:v 1 -f rawvideo -pix_fmt gray -");
+    const int w = int(video::probes::Probe(file, "stream=width", "v:0"));
+    const int row = int(video::probes::Probe(file, "stream=height", "v:0")) / 2 * w, bar = w / kBars;
+    if (gray.size() < size_t(row + w)) return -1;
+    int shown = 0;
+    for (int bit = 0; bit < kBars; ++bit) shown = shown * 2 + (uint8_t(gray[size_t(row + bit * bar + bar / 2)]) > 128 ? 1 : 0);
+    return shown * 10;
+  }
+  Clock::time_point started;
+  double recordedS = 0;
+};
+
 // An audio song's video: its sound exported, the song itself loaded again to play for the
-// recording, in real time whatever the speed chosen.
-TEST_F(SaveFormAudioTest, SaveVideoRecordsTheMonitorOverTheSongsSoundAndKeepsTheSong) {
-  const std::string song = CurrentSongSlot().File;
-  video::FakeMonitorHost monitor;
+// recording. At x2 the recording takes half the song's time (and the second the recording
+// adds); the screens show the song twice as fast, so that in the file, at its real length,
+// the picture is where the song is.
+TEST_F(SaveFormAudioTest, SaveVideoRecordsTheMonitorAtItsSpeedOverTheSongsSound) {
+  std::string song = dir.Path("Long.wav");
+  audioctl::testing::WriteTones(song, {{440, 6.0, 0.4, 0.4}});
+  CurrentSongSlot() = Entry("", song, "WAV", 0);
+  LoadAudioSong(song);
+  // The player's one stop ends the song's players, as the program wires it.
+  QObject context;
+  QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
+  AudioSongMonitor monitor;
   InterfaceSlot<video::MonitorRecordingHost>::Scoped monitorSlot{video::MonitorRecordingHostSlot, &monitor};
   SaveForm form(SaveFormHooks{});
   form.show();
-  form.ComboVideoSpeed->setListIndex(0);  // x6: an audio song does not follow it
-  const std::string target = dir.Path("Blue.mp4");
+  form.ComboVideoSpeed->setListIndex(4);  // x2
+  form.ComboVideoInput->setListIndex(0);  // 320 x 180: small frames keep pace on a busy machine
+  const std::string target = dir.Path("Long.mp4");
   files_.chosen = target;
   form.CmdExportVideo->PerformClick();
   ASSERT_FALSE(box_.calls.empty());
   EXPECT_EQ(box_.calls.back().text, "File saved successfully.\r\n\r\n" + target);
+  EXPECT_NEAR(monitor.recordedS, 4.0, 0.5) << "6 s of song at x2, and one";
   EXPECT_EQ(video::probes::Codec(target, "a:0"), "aac");
-  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "a:0"), 2.0, 0.1);
-  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "v:0"), 3.0, 0.15) << "at speed 1";
+  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "a:0"), 6.0, 0.1);
+  EXPECT_NEAR(video::probes::Probe(target, "stream=duration", "v:0"), 8.0, 0.15);
+  // Played at its own speed, the picture would stand at half the song's time.
+  for (double t : {2.0, 4.0, 6.0}) {
+    SCOPED_TRACE("at " + std::to_string(t) + " s of the file");
+    EXPECT_NEAR(monitor.ShownAt(target, t), t * 1000, 400);
+  }
   EXPECT_EQ(CurrentSongSlot().File, song);
   EXPECT_FALSE(std::filesystem::exists(Paths().TempFolderPath + "/temp_audio.wav"));
 }
@@ -380,7 +441,7 @@ using video::probes::Codec;
 using video::probes::Probe;
 
 // The video export's lists by their kept indexes: the defaults record a MIDI song in real
-// time at 25 fps, 1280 x 720, into an MP4; an audio song always plays at its own speed.
+// time at 25 fps, 1280 x 720, into an MP4.
 TEST(SaveFormVideoChoices, TheSettingsChooseAndKeepTheExportsValues) {
   UseDefaultSettings();
   Song().SongKind = kMidiSong;
@@ -421,7 +482,7 @@ TEST(SaveFormVideoChoices, TheSettingsChooseAndKeepTheExportsValues) {
   Song().SongKind = kAudioSong;
   SaveForm audio(SaveFormHooks{});
   EXPECT_EQ(audio.ComboVideoSpeed->ListIndex(), 0);
-  EXPECT_EQ(audio.VideoChoices().speed, 1);
+  EXPECT_EQ(audio.VideoChoices().speed, 6) << "an audio song follows the speed too";
   Song().SongKind = kMidiSong;
 }
 

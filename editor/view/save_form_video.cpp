@@ -163,8 +163,7 @@ QSize SaveForm::VideoInputSize() const {
 
 video::MonitorRecording SaveForm::VideoChoices() const {
   video::MonitorRecording r;
-  // An audio song's player does not follow the recording's speed: it is recorded as it plays.
-  r.speed = Song().SongKind == kMidiSong ? kSpeedCount - Clamped(ComboVideoSpeed->ListIndex(), kSpeedCount) : 1;
+  r.speed = kSpeedCount - Clamped(ComboVideoSpeed->ListIndex(), kSpeedCount);
   r.fps = Pick(kFps, ComboVideoFps->ListIndex());
   const Size& out = Pick(kOutputSizes, ComboVideoOutput->ListIndex());
   if (out.w > 0) r.scale = std::to_string(out.w) + ":" + std::to_string(out.h);

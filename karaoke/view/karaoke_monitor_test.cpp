@@ -22,10 +22,12 @@
 #include "karaoke/video_control.h"
 #include "cmake/reference_image.h"
 #include "core/numbered_kinds.h"
+#include "core/ui_state.h"
 #include "karaoke/karaoke_test_support.h"
 #include "karaoke/monitor_drawing.h"
 #include "karaoke/scrolling_karaoke.h"
 #include "midi/midi_events.h"
+#include "midi/output_router.h"
 #include "songs/song_grid.h"
 
 namespace tb {
@@ -354,6 +356,13 @@ TEST_F(KarMonitorWindow, ScrollingBarRunsItsTextLeftAndEntersAgainFromTheRight) 
     bar.BLITTIMER_Timer();
     EXPECT_FLOAT_EQ(before - bar.ScrollX, c.moved) << c.speed;
   }
+  // A monitor recording at x3 runs the text three times as far a tick.
+  Ui().VideoCaptureSpeed = 3;
+  RunFlags().VideoCaptureRunning = true;
+  const float before = bar.ScrollX;
+  bar.BLITTIMER_Timer();
+  RunFlags().VideoCaptureRunning = false;
+  EXPECT_FLOAT_EQ(before - bar.ScrollX, 1.5f);
   // Once its left edge has passed its own width, the text enters from beyond the right edge.
   bar.ScrollX = -static_cast<float>(bar.ScrollBarTextWidth) - 0.25f;
   bar.BLITTIMER_Timer();

@@ -10,6 +10,8 @@
 #include "karaoke/view/subtitles_panel.h"
 #include "controls/window_helpers.h"
 #include "core/interface_texts.h"
+#include "core/ui_state.h"
+#include "midi/output_router.h"
 #include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 
@@ -84,7 +86,8 @@ QString MonitorScrollBar::ShownText() const {
 }
 
 void MonitorScrollBar::BLITTIMER_Timer() {
-  const float step = ScrollStep;
+  // A monitor recording runs the monitor that many times faster.
+  const float step = RunFlags().VideoCaptureRunning.load() ? ScrollStep * float(Ui().VideoCaptureSpeed) : ScrollStep;
   if (!(monitorShown && monitorShown()) || isHidden()) return;
   if (ScrollX > -ScrollBarTextWidth && ScrollX > -kLongestRun) {
     ScrollX -= step;
