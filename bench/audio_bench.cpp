@@ -1,13 +1,14 @@
 // The audio engine against the peer tools, in one run:
 // - 60 s of an MP3 at tempo 0.9 and pitch +2 through a player, and through the rubberband
 //   tool with the same engine (R2, real-time mode);
-// - a 3-minute General MIDI song through our synth (16 buses) and through fluidsynth -F
-//   with the same SoundFont and rate.
-// The ratios ours / peer are printed at the end.
+// - a 3-minute General MIDI song through our live synth (16 buses) and through fluidsynth -F
+//   with the same SoundFont and rate, in processor time, failing past 1.2 times the tool's.
+// The ratios ours / peer are printed.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -192,54 +193,67 @@ const std::string& SongFile() {
   return path;
 }
 
-void SynthSong(benchmark::State& state) {
-  const std::string out = (Dir() / "synth_ours.wav").string();
+// The song through the live synth, as the sound server's callback pulls it, and through
+// fluidsynth -F with the same SoundFont and rate, in turns: the processor time of each, the
+// run failing past 1.2 times fluidsynth's.
+void LiveSynthAgainstFluidsynth(benchmark::State& state) {
+  constexpr int kCallbackFrames = 256;
+  constexpr double kGoal = 1.2;
+  const std::string out = (Dir() / "synth_ours.wav").string(), peer = (Dir() / "synth_peer.wav").string();
+  const std::string cmd = "fluidsynth -ni -q -r 44100 -F '" + peer + "' " + tb::synth::kDefaultSoundFont + " '" +
+                          SongFile() + "' >/dev/null 2>&1";
+  std::vector<double> ratios;
+  double ours = 0, tool = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = tb::bench::ProcessSeconds();
     tb::audio::AudioStream stream;
     tb::synth::FluidRenderer synth;
-    synth.Start({}, 256);
+    if (!synth.Start({}, 256)) {
+      state.SkipWithError("no SoundFont");
+      return;
+    }
     stream.AddSource(&synth);
     stream.OpenFile(out);
     const double framesPerTick = 44100.0 * 0.5 / kPpq;
     uint64_t done = 0;
+    auto renderUntil = [&](uint64_t frame) {
+      for (; done < frame; done = std::min(frame, done + kCallbackFrames))
+        stream.RenderFrames(std::min<uint64_t>(frame - done, kCallbackFrames));
+    };
     for (const auto& e : Song()) {
-      const uint64_t at = uint64_t(e.tick * framesPerTick);
-      if (at > done) {
-        stream.RenderFrames(at - done);
-        done = at;
-      }
+      renderUntil(uint64_t(e.tick * framesPerTick));
       synth.SendMidi(e.bytes.data(), e.bytes.size());
     }
-    stream.RenderFrames(uint64_t(kSongTicks * framesPerTick) - done);
+    renderUntil(uint64_t(kSongTicks * framesPerTick));
     stream.CloseFile();
     stream.RemoveSource(&synth);
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(s);
-    Times()["synth"].push_back(s);
-  }
-}
-
-void FluidsynthTool(benchmark::State& state) {
-  const std::string out = (Dir() / "synth_peer.wav").string();
-  const std::string cmd = "fluidsynth -ni -q -r 44100 -F '" + out + "' " + tb::synth::kDefaultSoundFont + " '" +
-                          SongFile() + "'";
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    if (!Run(cmd)) {
+    const double mine = tb::bench::ProcessSeconds() - t0;
+    const auto [theirs, wall] = tb::bench::CommandRun(cmd);
+    if (theirs <= 0 || !fs::exists(peer)) {
       state.SkipWithError("fluidsynth failed");
-      break;
+      return;
     }
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(s);
-    Times()["fluidsynth"].push_back(s);
+    state.SetIterationTime(mine);
+    ours += mine;
+    tool += theirs;
+    ratios.push_back(mine / theirs);
   }
+  std::sort(ratios.begin(), ratios.end());
+  const double ratio = ours / tool;
+  state.counters["ours_cpu_s"] = ours / double(state.iterations());
+  state.counters["fluidsynth_cpu_s"] = tool / double(state.iterations());
+  state.counters["fluidsynth_ratio"] = ratio;
+  state.counters["ratio_min"] = ratios.front();
+  state.counters["ratio_median"] = ratios[ratios.size() / 2];
+  state.counters["ratio_max"] = ratios.back();
+  std::printf("live synth / fluidsynth -F: %.2f (rounds %.2f %.2f %.2f, goal at most %.1f)\n", ratio, ratios.front(),
+              ratios[ratios.size() / 2], ratios.back(), kGoal);
+  if (ratio > kGoal) state.SkipWithError(("the live synth costs " + std::to_string(ratio) + " times fluidsynth -F").c_str());
 }
 
 BENCHMARK(PlayerTempoPitch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RubberbandTool)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(SynthSong)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(FluidsynthTool)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveSynthAgainstFluidsynth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 double Mean(const std::vector<double>& v) {
   double s = 0;
@@ -254,8 +268,6 @@ int main(int argc, char** argv) {
   auto& t = Times();
   if (!t["player"].empty() && !t["rubberband"].empty())
     std::printf("player / rubberband: %.2f\n", Mean(t["player"]) / Mean(t["rubberband"]));
-  if (!t["synth"].empty() && !t["fluidsynth"].empty())
-    std::printf("synth / fluidsynth: %.2f\n", Mean(t["synth"]) / Mean(t["fluidsynth"]));
   std::error_code ec;
   fs::remove_all(Dir(), ec);
   return rc;

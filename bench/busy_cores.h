@@ -1,6 +1,8 @@
 // The timing benchmarks' common parts: percentiles and a load on every other core.
 #pragma once
+#include <pthread.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +41,18 @@ class Load {
   ~Load() {
     stop_ = true;
     for (auto& t : threads_) t.join();
+  }
+
+  // The processor time its threads have taken, to leave out of the process's own.
+  double CpuSeconds() {
+    double total = 0;
+    for (auto& t : threads_) {
+      clockid_t clock{};
+      timespec used{};
+      if (pthread_getcpuclockid(t.native_handle(), &clock) == 0 && clock_gettime(clock, &used) == 0)
+        total += double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+    }
+    return total;
   }
 
  private:

@@ -1,11 +1,13 @@
-// A four-track multitrack song playing at tempo 0.9 and pitch +2: the CPU time the whole
-// program spends (decoding, time-stretch, mixing, on every thread) per second of audio it
-// plays, rendered offline through the players. A quarter of one core is the budget.
+// A four-track multitrack song playing at tempo 0.9 and pitch +2 while every other core is
+// busy: the CPU time the whole program spends (decoding, time-stretch, mixing, on every
+// thread) per second of audio it plays, rendered offline through the players. A quarter of
+// one core is the budget: the run fails past it.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/busy_cores.h"
 #include "audio/audio_song_state.h"
 #include "audio/multitrack.h"
 #include "audio/player_levels.h"
@@ -26,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSeconds = 30;
+constexpr double kBudget = 0.25;
 
 const fs::path& Dir() {
   static fs::path dir = [] {
@@ -57,11 +61,6 @@ std::string MakeStems() {
   return (Dir() / "main.mp3").string();
 }
 
-std::vector<double>& Ratios() {
-  static std::vector<double> ratios;
-  return ratios;
-}
-
 void MultitrackTempoPitch(benchmark::State& state) {
   tb::Settings().reset();
   tb::SetDefaultOptions(0);
@@ -80,6 +79,8 @@ void MultitrackTempoPitch(benchmark::State& state) {
   // The render goes beside the stems' folder, never among the tracks.
   fs::create_directories(Dir().parent_path() / "render");
   const std::string out = (Dir().parent_path() / "render" / "mix.wav").string();
+  std::vector<double> perSecond;
+  tb::bench::Load load;
   for (auto _ : state) {
     tb::AudioSongState& a = tb::AudioState();
     a.MultitrackLoaded = true;
@@ -92,18 +93,31 @@ void MultitrackTempoPitch(benchmark::State& state) {
     tb::ApplyAudioTranspose();
     const tb::MultitrackPlayerMapState& map = tb::MultitrackPlayerMap();
     const int64_t ms = int64_t(kSeconds * 1000 / 0.9);
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = CpuSeconds() - load.CpuSeconds();
     ctl.RenderToFile(out, ms, [&] {
       for (int t = 0; t < map.TrackCount; ++t) ctl.Play(map.Players[size_t(t)]);
     });
-    const double cpu = CpuSeconds() - cpu0;
+    const double cpu = CpuSeconds() - load.CpuSeconds() - cpu0;
     state.SetIterationTime(cpu);
-    Ratios().push_back(cpu / (double(ms) / 1000.0));
+    perSecond.push_back(cpu / (double(ms) / 1000.0));
     state.counters["tracks"] = map.TrackCount;
     for (int t = 0; t < map.TrackCount; ++t) ctl.ClosePlayer(map.Players[size_t(t)]);
   }
   tb::SetViz3od(nullptr);
   ctl.CloseAll();
+  if (perSecond.empty()) return;
+  double sum = 0;
+  for (double r : perSecond) sum += r;
+  const double mean = sum / double(perSecond.size());
+  std::sort(perSecond.begin(), perSecond.end());
+  state.counters["cpu_s_per_s"] = mean;
+  state.counters["min"] = perSecond.front();
+  state.counters["median"] = perSecond[perSecond.size() / 2];
+  state.counters["max"] = perSecond.back();
+  std::printf("CPU seconds per second of audio, 4 tracks at tempo 0.9, pitch +2, other cores busy: %.3f "
+              "(rounds %.3f %.3f %.3f, budget %.2f)\n",
+              mean, perSecond.front(), perSecond[perSecond.size() / 2], perSecond.back(), kBudget);
+  if (mean > kBudget) state.SkipWithError(("4 tracks took " + std::to_string(mean) + " s of CPU a second").c_str());
 }
 
 BENCHMARK(MultitrackTempoPitch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -112,11 +126,6 @@ BENCHMARK(MultitrackTempoPitch)->UseManualTime()->Iterations(3)->Unit(benchmark:
 
 int main(int argc, char** argv) {
   const int rc = tb::bench::RunBenchmarks(argc, argv);
-  double sum = 0;
-  for (double r : Ratios()) sum += r;
-  if (!Ratios().empty())
-    std::printf("CPU seconds per second of audio, 4 tracks at tempo 0.9, pitch +2: %.3f (budget 0.25)\n",
-                sum / double(Ratios().size()));
   std::error_code ec;
   fs::remove_all(Dir().parent_path(), ec);
   return rc;

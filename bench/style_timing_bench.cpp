@@ -233,7 +233,9 @@ void BM_StyleSynthOnsetTiming(benchmark::State& state) {
     state.counters["song_messages"] = unheard.received;
     // A run that fails shows no counters: the failure carries the figures.
     state.ResumeTiming();
-    ReportOnsets(state, noteMs.size(), onsetMs, match, bench::DeviationsFromMedian(match.offsetMs), "onset", 0.5);
+    // What varies is where each note falls among the synth's blocks, and a little more.
+    ReportOnsets(state, noteMs.size(), onsetMs, match, bench::DeviationsFromMedian(match.offsetMs), "onset",
+                 bench::kSynthPlacementMs + 0.15);
   }
   std::filesystem::remove(path);
   SetSynthOutput(nullptr);

@@ -19,6 +19,8 @@
 namespace tb::bench {
 
 constexpr int kPullRate = audio::kEngineRate;
+// A timed note starts at the synth's 64-frame block nearest its moment: within half a block.
+constexpr double kSynthPlacementMs = 32.0 * 1000 / kPullRate;
 
 class BlockPuller {
  public:

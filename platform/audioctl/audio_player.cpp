@@ -260,6 +260,19 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
   std::vector<float> planes[2];
   double pendingMs = 0;  // source position of the first pending frame
   double msPerFrame = 1000.0 / rate_;
+  // The pitch is the decoding's where it can be: the source decoded at a rate below ours
+  // sounds higher, and the stretcher is left only the time. Rubber Band's own resampler, made
+  // for ratios that change as they play, costs more than all its other work.
+  auto timeRatioNow = [&] {
+    const double tempo = std::max(0.1, 1 + tempoPercent_.load() / 100.0);
+    const double rate = std::max(0.1, 1 + ratePercent_.load() / 100.0);
+    return 1 / (tempo * rate);
+  };
+  auto pitchScaleNow = [&] {
+    return std::pow(2.0, pitch_.load() / 12.0) * std::max(0.1, 1 + ratePercent_.load() / 100.0);
+  };
+  auto rateFor = [&](double pitchScale) { return int(std::lround(rate_ / pitchScale)); };
+  int decodeRate = dec->DecodeAt(rateFor(pitchScaleNow()));
   bool endSent = false, flushing = false;
 
   auto resetStretcher = [&] {
@@ -333,6 +346,7 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
     const int64_t seek = seekMs_.exchange(-1);
     if (seek >= 0) {
       serial = serial_.load();
+      decodeRate = dec->DecodeAt(rateFor(pitchScaleNow()));
       dec->Seek(reversing ? lengthMs_.load() - seek : seek);
       pending.clear();
       stretched.clear();
@@ -350,20 +364,22 @@ void AudioPlayer::Work(std::unique_ptr<SoundSource> source, std::string url) {
         continue;
       }
     }
-    const double tempo = std::max(0.1, 1 + tempoPercent_.load() / 100.0);
-    const double rate = std::max(0.1, 1 + ratePercent_.load() / 100.0);
-    const double timeRatio = 1 / (tempo * rate);
-    const double pitchScale = std::pow(2.0, pitch_.load() / 12.0) * rate;
-    if (!stretcher && (std::fabs(timeRatio - 1) > 1e-9 || std::fabs(pitchScale - 1) > 1e-9)) {
-      stretcher = NewStretcher(unsigned(rate_), RubberBandOptionProcessRealTime, timeRatio, pitchScale);
+    const double timeRatio = timeRatioNow();
+    const double pitchScale = pitchScaleNow();
+    // Decoded below our rate, the sound is already that much higher and shorter.
+    const double sped = double(rate_) / decodeRate;
+    const double stretch = timeRatio * sped;
+    const double shift = decodeRate == rateFor(pitchScale) ? 1.0 : pitchScale / sped;
+    if (!stretcher && (std::fabs(stretch - 1) > 1e-9 || std::fabs(shift - 1) > 1e-9)) {
+      stretcher = NewStretcher(unsigned(rate_), RubberBandOptionProcessRealTime, stretch, shift);
       rb = BoundRubberBand();
-      appliedTime = timeRatio;
-      appliedPitch = pitchScale;
+      appliedTime = stretch;
+      appliedPitch = shift;
       resetStretcher();
     }
     if (stretcher) {
-      if (timeRatio != appliedTime) rb->rubberband_set_time_ratio(stretcher.get(), appliedTime = timeRatio);
-      if (pitchScale != appliedPitch) rb->rubberband_set_pitch_scale(stretcher.get(), appliedPitch = pitchScale);
+      if (stretch != appliedTime) rb->rubberband_set_time_ratio(stretcher.get(), appliedTime = stretch);
+      if (shift != appliedPitch) rb->rubberband_set_pitch_scale(stretcher.get(), appliedPitch = shift);
     }
     // Backwards, the position the chunks tell falls.
     msPerFrame = (reversing ? -1000.0 : 1000.0) / rate_ / timeRatio;

@@ -45,6 +45,7 @@ namespace {
   X(avcodec, av_packet_free) \
   X(avcodec, av_packet_unref) \
   X(avutil, av_log_set_level) \
+  X(avutil, av_opt_set_int) \
   X(avutil, av_dict_set) \
   X(avutil, av_dict_get) \
   X(avutil, av_dict_free) \
@@ -384,6 +385,18 @@ size_t MediaDecoder::ReadSamples(std::vector<Sample>* out, size_t maxFrames) {
 
 size_t MediaDecoder::Read(std::vector<float>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
 size_t MediaDecoder::ReadSource(std::vector<int16_t>* out, size_t maxFrames) { return ReadSamples(out, maxFrames); }
+
+int MediaDecoder::DecodeAt(int rate) {
+  if (!swr_ || rate <= 0 || rate == outRate_) return outRate_;
+  const Ffmpeg& ff = LoadFfmpeg();
+  if (ff.av_opt_set_int(swr_, "out_sample_rate", rate, 0) < 0 || ff.swr_init(swr_) < 0) {
+    ff.av_opt_set_int(swr_, "out_sample_rate", outRate_, 0);
+    ff.swr_init(swr_);
+    return outRate_;
+  }
+  outRate_ = rate;
+  return outRate_;
+}
 
 bool MediaDecoder::Seek(int64_t ms) {
   if (!codec_) return false;

@@ -49,6 +49,7 @@ class MediaDecoder : public SoundSource {
   // The same for a decoder opened by OpenSource.
   size_t ReadSource(std::vector<int16_t>* out, size_t maxFrames);
   bool Seek(int64_t ms) override;
+  int DecodeAt(int rate) override;
 
   int64_t LengthMs() const { return lengthMs_; }
   int SourceRate() const { return sourceRate_; }

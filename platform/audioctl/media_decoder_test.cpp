@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/signal_measures.h"
 #include "platform/audioctl/audio_test_support.h"
 #include "testing/temp_folder.h"
 
@@ -41,6 +42,30 @@ TEST(MediaDecoder, APaddedFileIsGivenUpAtTheOpensDeadlineAndAGoodOneStillOpens) 
   while (decoder.Read(&samples, 4096) > 0) {
   }
   EXPECT_NEAR(double(samples.size()) / 2 / 44100, 0.2, 0.02);
+}
+
+// Decoded at a lower rate from a seek on, a tone has that many fewer frames and, played at
+// the engine rate, sounds that much higher; a sound held in memory keeps the engine rate.
+TEST(MediaDecoder, DecodedAtAnotherRateFromASeekOn) {
+  tb::testing::TempFolder dir;
+  const std::string tone = dir.Path("tone.wav");
+  testing::WriteTones(tone, {{440, 1.0, 0.5, 0.5}});
+  for (const int rate : {44100, 22050, 39289}) {
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(tone, 44100));
+    std::vector<float> samples;
+    decoder.Read(&samples, 4096);  // what was read before at the old rate is dropped by the seek
+    EXPECT_EQ(decoder.DecodeAt(rate), rate);
+    ASSERT_TRUE(decoder.Seek(500));
+    samples.clear();
+    while (decoder.Read(&samples, 4096) > 0) {
+    }
+    EXPECT_NEAR(double(samples.size()) / 2, 0.5 * rate, 0.01 * rate) << rate;
+    EXPECT_NEAR(audio::Pitch(audio::Channel(samples, 2, 0), 44100), 440.0 * 44100 / rate, 440.0 * 44100 / rate * 0.01)
+        << rate;
+  }
+  DecodedSound held(std::make_shared<const std::vector<float>>(size_t(2 * 44100), 0.0f), 44100, false);
+  EXPECT_EQ(held.DecodeAt(22050), 44100);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ class SoundSource {
   // Appends up to about maxFrames frames to out; 0 at the end.
   virtual size_t Read(std::vector<float>* out, size_t maxFrames) = 0;
   virtual bool Seek(int64_t ms) = 0;
+  // Decodes at `rate` from now on where it can, so that its sound, played at the engine rate,
+  // is that much higher and faster (what it held is dropped: called before a seek or the
+  // first read); the rate it decodes at.
+  virtual int DecodeAt(int rate) = 0;
 };
 
 using SharedSound = std::shared_ptr<const std::vector<float>>;
@@ -26,6 +30,7 @@ class DecodedSound : public SoundSource {
       : frames_(std::move(frames)), rate_(rate), backwards_(backwards) {}
   size_t Read(std::vector<float>* out, size_t maxFrames) override;
   bool Seek(int64_t ms) override;
+  int DecodeAt(int) override { return rate_; }
   int64_t LengthMs() const { return int64_t(FrameCount()) * 1000 / rate_; }
 
  private:

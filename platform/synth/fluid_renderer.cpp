@@ -40,13 +40,11 @@ int64_t MonotonicNs() {
 }
 
 FluidRenderer::FluidRenderer(int64_t (*clockNs)()) : clockNs_(clockNs) {
-  busBuffers_.resize(size_t(kBuses) * 2 * kSynthMaxFrames);
-  fxBuffers_.resize(size_t(4) * kSynthMaxFrames);
+  busBuffers_.resize(size_t(kBuses) * 2 * audio::kMaxBlockFrames);
+  fxBuffers_.resize(size_t(4) * audio::kMaxBlockFrames);
+  send_.resize(size_t(2) * audio::kMaxBlockFrames);
   mix_.resize(size_t(2) * audio::kMaxBlockFrames);
-  down_.resize(size_t(4) * audio::kMaxBlockFrames);
   for (auto& line : delayLine_) line.assign(size_t(kMaxDelayMs * 48000 / 1000) + 2, 0.0f);
-  decimators_.reserve(4);
-  for (int i = 0; i < 4; ++i) decimators_.emplace_back(audio::kMaxBlockFrames);
   const float freqs[3] = {60, 1200, 5000};
   for (int b = 0; b < 3; ++b) {
     eqFreq_[b].store(freqs[b]);
@@ -57,15 +55,13 @@ FluidRenderer::FluidRenderer(int64_t (*clockNs)()) : clockNs_(clockNs) {
 
 FluidRenderer::~FluidRenderer() { Stop(); }
 
-bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate,
-                          bool doubledRate) {
+bool FluidRenderer::Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate) {
   std::vector<SoundFontSource> sources;
   for (const auto& path : soundFonts) sources.push_back({path, nullptr});
-  return StartSources(sources, polyphony, sampleRate, doubledRate);
+  return StartSources(sources, polyphony, sampleRate);
 }
 
-bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony, int sampleRate,
-                                 bool doubledRate) {
+bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony, int sampleRate) {
   Stop();
   if (!BoundFluid()) return false;
   // FluidSynth's messages would only clutter the terminal; failures are seen by their results.
@@ -74,10 +70,7 @@ bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts,
   rate_ = sampleRate;
   LoadOnOneThread();
   settings_ = Fluid().new_fluid_settings();
-  double lowest = 0, highest = 0;
-  Fluid().fluid_settings_getnum_range(settings_, "synth.sample-rate", &lowest, &highest);
-  oversample_ = doubledRate && 2.0 * sampleRate <= highest ? 2 : 1;
-  Fluid().fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate) * oversample_);
+  Fluid().fluid_settings_setnum(settings_, "synth.sample-rate", double(sampleRate));
   Fluid().fluid_settings_setint(settings_, "synth.audio-channels", kBuses);
   Fluid().fluid_settings_setint(settings_, "synth.audio-groups", kBuses);
   Fluid().fluid_settings_setint(settings_, "synth.effects-groups", 1);
@@ -133,7 +126,6 @@ bool FluidRenderer::StartSources(const std::vector<SoundFontSource>& soundFonts,
   for (auto& line : delayLine_) std::fill(line.begin(), line.end(), 0.0f);
   queue_.Clear();
   synthFrames_ = 0;
-  for (auto& d : decimators_) d.Reset();
   return true;
 }
 
@@ -428,17 +420,16 @@ void FluidRenderer::RenderSynth(int from, int to, float* const* outs, float* con
 
 void FluidRenderer::Render(float* out, int frames) noexcept {
   if (!synth_) return;
-  // The synth, its buses and their sends run at the synth's rate, down to ours after them.
-  const int n = frames * oversample_;
+  // FluidSynth adds into the planes it is given.
   float* outs[kBuses * 2];
   for (int i = 0; i < kBuses * 2; ++i) {
-    outs[i] = &busBuffers_[size_t(i) * kSynthMaxFrames];
-    std::memset(outs[i], 0, sizeof(float) * n);
+    outs[i] = &busBuffers_[size_t(i) * audio::kMaxBlockFrames];
+    std::memset(outs[i], 0, sizeof(float) * frames);
   }
   float* fx[4];
   for (int i = 0; i < 4; ++i) {
-    fx[i] = &fxBuffers_[size_t(i) * kSynthMaxFrames];
-    std::memset(fx[i], 0, sizeof(float) * n);
+    fx[i] = &fxBuffers_[size_t(i) * audio::kMaxBlockFrames];
+    std::memset(fx[i], 0, sizeof(float) * frames);
   }
   // FluidSynth starts what it is given at its next 64-frame block: each message waits for
   // the block start nearest its frame, and the synth renders up to there before it.
@@ -446,64 +437,59 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
   Command c;
   int frame = 0, done = 0;
   while (queue_.Next(&c, &frame)) {
-    const uint64_t at = synthFrames_ + uint64_t(frame) * uint64_t(oversample_);
+    const uint64_t at = synthFrames_ + uint64_t(frame);
     const uint64_t start = (at + kSynthBlock / 2) / kSynthBlock * kSynthBlock;
-    const int until = int(std::clamp<int64_t>(int64_t(start) - int64_t(synthFrames_), done, n));
+    const int until = int(std::clamp<int64_t>(int64_t(start) - int64_t(synthFrames_), done, frames));
     RenderSynth(done, until, outs, fx);
     done = until;
     Apply(c);
   }
-  RenderSynth(done, n, outs, fx);
+  RenderSynth(done, frames, outs, fx);
 
-  // The mix and the delay's send, left and right, at the synth's rate: straight into the
-  // filters that bring them down to ours, or into our planes when the rates are one.
-  float* mixed[4];
-  float* down[4];
-  for (int i = 0; i < 4; ++i) {
-    down[i] = &down_[size_t(i) * audio::kMaxBlockFrames];
-    mixed[i] = oversample_ == 1 ? down[i] : decimators_[i].Input(frames);
-    if (oversample_ == 1) std::memset(down[i], 0, sizeof(float) * frames);
-  }
+  // The synth's reverb and chorus, then each bus through its effects, pan and level into the
+  // mix, and into the delay's send where the channel feeds it.
+  float* m = mix_.data();
   const float master = masterGain_.load(std::memory_order_relaxed);
-  for (int i = 0; i < n; ++i) {
-    mixed[0][i] = (fx[0][i] + fx[2][i]) * master;
-    mixed[1][i] = (fx[1][i] + fx[3][i]) * master;
+  for (int i = 0; i < frames; ++i) {
+    m[2 * i] = (fx[0][i] + fx[2][i]) * master;
+    m[2 * i + 1] = (fx[1][i] + fx[3][i]) * master;
   }
-  const int busRate = rate_ * oversample_;
-  bool anySend = false;
+  float* sendL = &send_[0];
+  float* sendR = &send_[audio::kMaxBlockFrames];
+  // The delay runs while a channel feeds it, its send planes only once a fed bus sounds.
+  bool anySend = false, sendFilled = false;
   for (int bus = 0; bus < kBuses; ++bus) {
     float* l = outs[2 * bus];
     float* r = outs[2 * bus + 1];
-    ProcessBus(bus, l, r, n, busRate);
+    ProcessBus(bus, l, r, frames, rate_);
     Bus& b = buses_[bus];
     const float pan = std::clamp(b.pan.load(std::memory_order_relaxed), -50.0f, 50.0f) / 50.0f;
     const float level = b.level.load(std::memory_order_relaxed) * master;
     const float gl = level * (pan > 0 ? 1 - pan : 1), gr = level * (pan < 0 ? 1 + pan : 1);
     const float send = b.delaySend.load(std::memory_order_relaxed) / 127.0f;
-    if (send > 0) anySend = true;
     float peak = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < frames; ++i) {
       const float lo = l[i] * gl, ro = r[i] * gr;
-      mixed[0][i] += lo;
-      mixed[1][i] += ro;
+      m[2 * i] += lo;
+      m[2 * i + 1] += ro;
       peak = std::max(peak, std::max(std::fabs(lo), std::fabs(ro)));
-      if (send > 0) {
-        mixed[2][i] += lo * send;
-        mixed[3][i] += ro * send;
-      }
     }
     if (peak > b.peak.load(std::memory_order_relaxed)) b.peak.store(peak, std::memory_order_relaxed);
+    if (send <= 0) continue;
+    anySend = true;
+    if (peak == 0) continue;
+    if (!sendFilled) {
+      std::memset(sendL, 0, sizeof(float) * frames);
+      std::memset(sendR, 0, sizeof(float) * frames);
+      sendFilled = true;
+    }
+    const float sl = gl * send, sr = gr * send;
+    for (int i = 0; i < frames; ++i) {
+      sendL[i] += l[i] * sl;
+      sendR[i] += r[i] * sr;
+    }
   }
-  if (oversample_ != 1)
-    for (int i = 0; i < 4; ++i) decimators_[i].Decimate(down[i], frames);
 
-  float* m = mix_.data();
-  for (int i = 0; i < frames; ++i) {
-    m[2 * i] = down[0][i];
-    m[2 * i + 1] = down[1][i];
-  }
-  const float* sendL = down[2];
-  const float* sendR = down[3];
   const size_t dsize = delayLine_[0].size();
   const size_t dl = size_t(delayLeft_.load(std::memory_order_relaxed) * rate_ / 1000);
   const size_t dr = size_t(delayRight_.load(std::memory_order_relaxed) * rate_ / 1000);
@@ -513,8 +499,9 @@ void FluidRenderer::Render(float* out, int frames) noexcept {
     for (int i = 0; i < frames; ++i) {
       const float el = delayLine_[0][(delayPos_ + dsize - std::min(dl, dsize - 1)) % dsize];
       const float er = delayLine_[1][(delayPos_ + dsize - std::min(dr, dsize - 1)) % dsize];
-      delayLine_[0][delayPos_] = sendL[i] + (cross ? er : el) * dfb;
-      delayLine_[1][delayPos_] = sendR[i] + (cross ? el : er) * dfb;
+      const float inL = sendFilled ? sendL[i] : 0.0f, inR = sendFilled ? sendR[i] : 0.0f;
+      delayLine_[0][delayPos_] = inL + (cross ? er : el) * dfb;
+      delayLine_[1][delayPos_] = inR + (cross ? el : er) * dfb;
       delayPos_ = (delayPos_ + 1) % dsize;
       m[2 * i] += el;
       m[2 * i + 1] += er;

@@ -9,7 +9,6 @@
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/dsp.h"
-#include "platform/synth/half_band_decimator.h"
 #include "platform/synth/memory_soundfont.h"
 #include "platform/synth/timed_event_queue.h"
 
@@ -37,11 +36,9 @@ int64_t MonotonicNs();
 // effect values are atomics. MIDI may carry its due time: the callback then applies it inside
 // the block, where it falls.
 //
-// FluidSynth starts what it is given only at the start of its next 64-frame block, so it runs
-// at twice the stream's rate where it can (blocks of 0.73 ms at 44.1 kHz), with our channel
-// effects and the buses' mix, and the mix is brought back down by half-band filters: a timed
-// message lands within 16 frames of its moment, and the synth's sound comes
-// HalfBandDecimator::kDelay frames later than it would.
+// FluidSynth starts what it is given only at the start of its next 64-frame block: a timed
+// message goes to the block start nearest its moment, so it lands within 32 frames of it
+// (0.73 ms at 44.1 kHz, less than one message takes on a MIDI cable).
 class FluidRenderer : public audio::MixSource {
  public:
   static constexpr int kBuses = 16;
@@ -58,13 +55,10 @@ class FluidRenderer : public audio::MixSource {
 
   // Loads the SoundFonts in order (the last one loaded wins where they overlap); an empty
   // list or only unreadable files load the default SoundFont. False when nothing loads.
-  // doubledRate false keeps the synth at the stream's rate: an offline render hands every
-  // message over at its frame and needs no finer block.
-  bool Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate = audio::kEngineRate,
-             bool doubledRate = true);
+  bool Start(const std::vector<std::string>& soundFonts, int polyphony, int sampleRate = audio::kEngineRate);
   // The same from files and SoundFonts held in memory, in order.
   bool StartSources(const std::vector<SoundFontSource>& soundFonts, int polyphony,
-                    int sampleRate = audio::kEngineRate, bool doubledRate = true);
+                    int sampleRate = audio::kEngineRate);
   void Stop();
   bool IsStarted() const { return synth_ != nullptr; }
   // How many of the SoundFonts given to the last Start loaded (0: the default one stands in).
@@ -135,14 +129,12 @@ class FluidRenderer : public audio::MixSource {
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   int rate_ = audio::kEngineRate;
-  int oversample_ = 1;  // the synth's rate over ours: 1 or 2
   int tuneCents_ = 0;
   int loadedAsGiven_ = 0;
 
   // Room for a user drum kit sent at once (3 + 128 x 18 messages) besides the song's own.
   TimedEventQueue<Command> queue_{4096, kHandOverNs};
-  uint64_t synthFrames_ = 0;  // at the synth's rate, since the start: where its blocks begin
-  std::vector<HalfBandDecimator> decimators_;  // the mix and the delay's send, left and right
+  uint64_t synthFrames_ = 0;  // since the start: where the synth's blocks begin
   std::atomic<uint64_t> applied_{0};
 
   struct Bus {
@@ -156,10 +148,9 @@ class FluidRenderer : public audio::MixSource {
     float lp[2] = {0, 0}, ap[2][4] = {}, phase = 0;
   };
   std::array<Bus, kBuses> buses_;
-  static constexpr size_t kSynthMaxFrames = 2 * audio::kMaxBlockFrames;  // at the synth's rate
   std::vector<float> busBuffers_;  // 2 x kBuses planes
   std::vector<float> fxBuffers_;   // reverb L R, chorus L R
-  std::vector<float> down_;        // the mix and the delay's send, L R, at our rate
+  std::vector<float> send_;        // the delay's send, L R
   std::vector<float> mix_;         // the synth's own sound before it joins the mix
   std::vector<float> delayLine_[2];
   size_t delayPos_ = 0;

@@ -65,7 +65,7 @@ TEST(MemorySoundFont, ANameOfOursOpensOnlyWhileItsBytesAreLoading) {
 TEST(MemorySoundFont, ARendererPlaysFromMemory) {
   auto bytes = std::make_shared<const std::string>(ReadWhole(kDefaultSoundFont));
   FluidRenderer r;
-  ASSERT_TRUE(r.StartSources(std::vector<SoundFontSource>{{"", bytes}}, 16, 44100, false));
+  ASSERT_TRUE(r.StartSources(std::vector<SoundFontSource>{{"", bytes}}, 16, 44100));
   EXPECT_EQ(r.LoadedSoundFonts(), 1);
   const uint8_t note[3] = {0x90, 69, 110};
   ASSERT_TRUE(r.SendMidi(note, 3));

@@ -72,7 +72,7 @@ bool MidiFileRender::Open(const std::string& path, const std::vector<std::string
   next_ = 0;
   frame_ = 0;
   rungOut_ = false;
-  if (!synth_.Start(soundFonts, 256, kRate, false)) return false;
+  if (!synth_.Start(soundFonts, 256, kRate)) return false;
   synth_.SetMasterGain(levels.masterGain);
   return true;
 }

@@ -84,8 +84,7 @@ TEST_F(FluidRendererTest, EachChannelHasItsOwnBus) {
   EXPECT_LT(Rms(Channel(out, 2, 0, 25000)), Rms(Channel(out, 2, 1, 25000)) * 0.05);
   r.SetBusLevel(1, 0);
   out = RenderAlone(r, 0.2);
-  // once what the rate filter still holds has come out
-  EXPECT_LT(Rms(Channel(out, 2, 1, 2 * HalfBandDecimator::kDelay)), 1e-4);
+  EXPECT_LT(Rms(Channel(out, 2, 1)), 1e-4);
 }
 
 TEST_F(FluidRendererTest, ChannelAndMasterEffectsChangeTheSound) {
@@ -178,18 +177,18 @@ Hits TimedHits(PostedAfter postedAfterNs) {
   return hits;
 }
 
-// No hit lands further than a quarter of a 64-frame block at 44.1 kHz (16 frames) from where
-// the others put it.
+// No hit lands further than half of the synth's 64-frame block (32 frames) from where the
+// others put it.
 void ExpectTogether(const std::vector<double>& lag) {
   ASSERT_FALSE(lag.empty());
   std::vector<double> sorted = lag;
   std::sort(sorted.begin(), sorted.end());
   const double median = sorted[sorted.size() / 2];
-  for (size_t i = 0; i < lag.size(); ++i) EXPECT_LE(std::fabs(lag[i] - median), 17) << "hit " << i;
+  for (size_t i = 0; i < lag.size(); ++i) EXPECT_LE(std::fabs(lag[i] - median), 33) << "hit " << i;
 }
 
 // Hits posted a whole block ahead, as the clock thread could, sound at their own moments.
-TEST(FluidRendererTiming, TimedNotesLandWithinAQuarterOfTheSynthsBlock) {
+TEST(FluidRendererTiming, TimedNotesLandWithinHalfTheSynthsBlock) {
   const Hits hits = TimedHits([](int64_t dueNs, int64_t blockNs) { return dueNs - blockNs; });
   ExpectTogether(hits.lag);
   EXPECT_EQ(hits.late, 0u);

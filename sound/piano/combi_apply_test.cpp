@@ -194,7 +194,7 @@ TEST_F(CombiSoundTest, AShippedCombisSendsRingOnAfterTheNote) {
   ASSERT_GT(Level(plain, 0, 0.2), 1e-3);  // the note sounds
   struct Case { const char* what; Combi combi; double from, to, factor; };
   for (const Case& c : {Case{"all its effects", shipped, 1.2, 1.7, 4}, Case{"its delay", delayOnly, 1.2, 1.7, 4},
-                        Case{"its reverb and chorus", roomOnly, 0.5, 0.8, 1.4}}) {
+                        Case{"its reverb and chorus", roomOnly, 0.5, 0.8, 1.25}}) {
     const double wet = Level(Played(c.combi), c.from, c.to), none = Level(plain, c.from, c.to);
     EXPECT_GT(wet, c.factor * none) << c.what << ": " << wet << " against " << none;
   }

@@ -70,7 +70,10 @@ TEST_F(StyleRenderTest, AStyleThroughFluidSynthHasItsOnsetsOnTheBeats) {
       onsetsMs.push_back((std::max(0L, from) + double(audio::FirstAbove(part, threshold))) * 1000.0 / kRate);
     }
   for (int i = 1; i < 8; ++i) EXPECT_NEAR(onsetsMs[i] - onsetsMs[0], wantMs(i / 4, i % 4), 1.0) << i;
-  EXPECT_NEAR(onsetsMs[0], 10.0, 5.0);  // the first tick's note, with the synth's own delay
+  // The first tick's note sounds a block and the synth's hand-over allowance after its moment,
+  // at the synth's block nearest that, its attack after it.
+  const double latencyMs = kBlock * 1000.0 / kRate + synth::FluidRenderer::kHandOverNs / 1e6;
+  EXPECT_NEAR(onsetsMs[0], latencyMs + 0.5, 1.5);
 }
 
 }  // namespace
