@@ -1,6 +1,7 @@
 #include "core/cp1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tb {
 namespace {
@@ -105,6 +106,15 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    // Plain ASCII, most of any text, eight bytes at a time.
+    uint64_t eight;
+    if (text.size() - i >= sizeof eight) {
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080ull) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     char32_t cp;
     const size_t len = DecodeOne(text, i, cp);
     if (len == 0) return false;
