@@ -1,8 +1,8 @@
 #include "settings/settings_fields.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "core/file_helpers.h"
@@ -28,7 +28,8 @@ bool FieldReader::Next(std::string& field) {
     return false;
   }
   if (*at == '"') {
-    const char* close = std::find(at + 1, end, '"');
+    const auto* quote = static_cast<const char*>(std::memchr(at + 1, '"', size_t(end - at - 1)));
+    const char* close = quote ? quote : end;
     field.assign(at + 1, close);
     at = close < end ? close + 1 : end;
     while (at < end && *at != ',' && !IsLineBreak(*at)) ++at;
