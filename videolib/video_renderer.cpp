@@ -227,7 +227,7 @@ bool TVideoRenderer::OpenFile() {
   };
   fmtCtx_->interrupt_callback.opaque = this;
   // A song's path is read as a local file, whatever it looks like: never a URL or a protocol.
-  // A file that cannot be read so is left to FFmpeg, to say why.
+  // A file that cannot be read so (a pipe, or one not there) is left to FFmpeg.
   input_ = std::make_unique<FileInput>(ff, filename, fmtCtx_->interrupt_callback);
   fmtCtx_->pb = input_->Context();
   const std::string url = "file:" + filename;

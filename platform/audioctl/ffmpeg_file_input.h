@@ -2,7 +2,8 @@
 // A local file as FFmpeg's input, read by our own calls. FFmpeg's file protocol asks the
 // system again for every read a damaged file's reader makes past its end (tens of thousands
 // for one file); here a read at the end answers at once. Only a regular file opens, its size
-// taken at the open. The callers bind FFmpeg at run time: Ff is their table of its functions.
+// taken at the open; the callers leave any other to FFmpeg. They bind FFmpeg at run time: Ff
+// is their table of its functions.
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>

@@ -199,14 +199,16 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) 
   openDeadlineMs_ = NowMs() + (remote ? kStreamOpenMs : kFileOpenMs);
   const AVIOInterruptCB interrupt{&MediaDecoder::PastOpenDeadline, this};
   int rc = 0;
-  if (remote) {
+  if (!remote) {
+    local_ = std::make_unique<LocalFile>(ff, pathOrUrl, interrupt);
+    io_ = local_->Context();
+    if (!io_) local_.reset();
+  }
+  // A stream, or a local file that is no regular one (a pipe): FFmpeg's own protocols.
+  if (!io_) {
     AVDictionary* opts = protocols();
     rc = ff.avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, &interrupt, &opts);
     ff.av_dict_free(&opts);
-  } else {
-    local_ = std::make_unique<LocalFile>(ff, pathOrUrl, interrupt);
-    io_ = local_->Context();
-    if (!io_) rc = AVERROR(ENOENT);
   }
   // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
   // of zeros named like an MP3 gathers the whole file while it looks for a frame.
