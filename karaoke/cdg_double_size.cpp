@@ -80,8 +80,7 @@ TB_NO_FUZZ_COVERAGE void UpscaleCdgFrame(const std::vector<uint8_t>& frame, std:
   std::uniform_real_distribution<float> unit(0, 1);
   const std::array<int, 4> level{static_cast<int>(std::nearbyint(unit(random) * 3 + 90)), 100,
                                  static_cast<int>(std::nearbyint(unit(random) * 3 + 93)), 98};
-  // The loops below call nothing inline: the fuzz build would not inline it into them and
-  // would count its every comparison.
+  // The loops below call nothing inline (core/fuzz_coverage.h says why).
   const uint8_t* src = frame.data();
   const int background[3] = {backgroundRgb[2], backgroundRgb[1], backgroundRgb[0]};
   const int from[3] = {top[0], top[1], top[2]};

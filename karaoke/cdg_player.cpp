@@ -194,8 +194,8 @@ void CdgPlayer::ComposeFrame() {
     r1 = std::min(r1, kCdgFrameHeight - kCdgFrameTop - vOffset_);
     for (int r = r0; r < r1; ++r) {
       const bool evenRow = r % 2 == 0;
-      const uint32_t* colours = (evenRow ? even : odd).data();
-      const uint64_t* pairs = (evenRow ? evenPairs : oddPairs).data();
+      const auto& colours = evenRow ? even : odd;
+      const auto& pairs = evenRow ? evenPairs : oddPairs;
       const uint8_t* cells = screen_.data() + size_t(r) * kCdgWidth;
       uint8_t* out = frame_.data() + (size_t(r + vOffset_ + kCdgFrameTop) * kCdgWidth + size_t(hOffset_)) * 4;
       int c = c0;
