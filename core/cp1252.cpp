@@ -1,6 +1,7 @@
 #include "core/cp1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tb {
 namespace {
@@ -49,6 +50,17 @@ char ToCp1252(char32_t cp) {
   return '?';
 }
 
+// How many bytes from text[i] on are plain ASCII, most of any text: eight at a time.
+size_t AsciiRun(std::string_view text, size_t i) {
+  const size_t start = i;
+  for (uint64_t eight = 0; text.size() - i >= sizeof eight; i += sizeof eight) {
+    std::memcpy(&eight, text.data() + i, sizeof eight);
+    if ((eight & 0x8080808080808080ull) != 0) break;
+  }
+  while (i < text.size() && static_cast<uint8_t>(text[i]) < 0x80) ++i;
+  return i - start;
+}
+
 // Bytes of the character starting at text[i]; a malformed byte stands alone.
 size_t CharBytes(std::string_view text, size_t i) {
   char32_t cp;
@@ -79,9 +91,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) {
-    const auto b = static_cast<uint8_t>(c);
-    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t run = AsciiRun(bytes, i);
+    out.append(bytes.substr(i, run));
+    i += run;
+    if (i < bytes.size()) {
+      const auto b = static_cast<uint8_t>(bytes[i++]);
+      AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+    }
   }
   return out;
 }
@@ -105,6 +122,8 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    i += AsciiRun(text, i);
+    if (i == text.size()) break;
     char32_t cp;
     const size_t len = DecodeOne(text, i, cp);
     if (len == 0) return false;

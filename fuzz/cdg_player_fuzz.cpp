@@ -4,9 +4,22 @@
 // costs, instrumented, five times all the rest.
 #include <algorithm>
 
+#include "core/fuzz_coverage.h"
 #include "fuzz/fuzz_support.h"
 #include "karaoke/cdg_player.h"
 #include "settings/program_settings.h"
+
+namespace {
+
+// A loop over every cell of the screen, not over the input.
+TB_NO_FUZZ_COVERAGE bool ScreenWithinTable(const std::vector<uint8_t>& screen) {
+  const uint8_t* cells = screen.data();
+  uint8_t all = 0;
+  for (size_t i = 0; i < screen.size(); ++i) all |= cells[i];
+  return all < 16;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("input.cdg");
@@ -27,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.cdgX2 = doubled;
   cdg.RenderCdgToTime(endMs);
   TB_FUZZ_CHECK(cdg.HOffset() >= 0 && cdg.HOffset() <= 5 && cdg.VOffset() >= 0 && cdg.VOffset() <= 11);
-  for (int r = 0; r < tb::karaoke::kCdgHeight; ++r)
-    for (int c = 0; c < tb::karaoke::kCdgWidth; ++c) TB_FUZZ_CHECK(cdg.ScreenIndex(r, c) < 16);
+  TB_FUZZ_CHECK(cdg.Screen().size() == size_t{tb::karaoke::kCdgWidth} * tb::karaoke::kCdgHeight);
+  TB_FUZZ_CHECK(ScreenWithinTable(cdg.Screen()));
   TB_FUZZ_CHECK(cdg.Frame().size() == tb::karaoke::kCdgFrameBytes);
   TB_FUZZ_CHECK(cdg.ShownFrame().size() == tb::karaoke::kCdgFrameBytes * (doubled ? 4 : 1));
   cdg.CloseCdgFile();

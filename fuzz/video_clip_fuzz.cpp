@@ -24,19 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tb::fuzz::WriteFile(path, data, size);
   TB_FUZZ_CHECK(FFPlayer_Load(path.c_str(), nullptr, nullptr, 1) == 1);
   // Every frame after the first is long overdue: none is waited for, unless the clip's times
-  // jump further ahead than that, to frames due days later. A stop ends even those waits.
-  FFPlayer_ReAlign(-1000000000);
-  const auto idle = [](std::chrono::milliseconds within) {
+  // jump further ahead than that, to frames due days later. A stop ends even those waits; it
+  // comes as soon as a frame's time lies past the realignment (or when the clip still plays
+  // after 200 ms).
+  constexpr int kRealignMs = 1000000000;
+  FFPlayer_ReAlign(-kRealignMs);
+  const auto idle = [](std::chrono::milliseconds within, bool stopsWaits) {
     const auto deadline = std::chrono::steady_clock::now() + within;
     while (FFPlayer_GetState() != FFPLAYER_IDLE) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (stopsWaits && FFPlayer_GetPosition() > kRealignMs / 1000.0) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return true;
   };
-  if (!idle(std::chrono::milliseconds(200))) {
+  if (!idle(std::chrono::milliseconds(200), true)) {
     FFPlayer_Stop();
-    TB_FUZZ_CHECK(idle(std::chrono::seconds(5)));
+    TB_FUZZ_CHECK(idle(std::chrono::seconds(5), false));
   }
   TB_FUZZ_CHECK(FFPlayer_GetDuration() >= 0);
   return 0;

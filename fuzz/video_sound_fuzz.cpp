@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (video.WrittenPath().empty() && video.Failure().empty()) {
     TB_FUZZ_CHECK(std::chrono::steady_clock::now() < deadline);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   const std::string written = video.WrittenPath();
   if (written.empty()) return 0;

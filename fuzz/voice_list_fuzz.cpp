@@ -1,5 +1,8 @@
 // A voice list (ExtraSND.texv, .tbvl) given the input. The table it leaves, saved and read
-// again, must be the same table, and every family's menu and name lookup must hold.
+// again, must be the same table, and every family's menu and name lookup must hold. A load
+// replaces the whole table, so no run starts from another's.
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -7,17 +10,22 @@
 
 namespace {
 
+// The table as its file holds it, without the padding: 24 bytes of name (NULs when empty,
+// else cut or padded with blanks), program, MSB, LSB.
 std::string Flat() {
-  std::string out;
-  out.reserve(17 * 129 * 27);
+  std::string out(17 * 129 * 27, '\0');
+  char* at = out.data();
   for (const tb::SoundFamily& family : tb::SoundTables().ExtraSounds)
     for (const tb::ExtraSound& s : family) {
-      if (s.Empty()) {
-        out.append(24, '\0');
-      } else {
-        out += tb::Fixed24(s.Name);
+      if (!s.Empty()) {
+        const size_t n = std::min<size_t>(s.Name.size(), 24);
+        std::memcpy(at, s.Name.data(), n);
+        std::memset(at + n, ' ', 24 - n);
       }
-      out += {char(s.Program), char(s.BankMsb), char(s.BankLsb)};
+      at += 24;
+      *at++ = char(s.Program);
+      *at++ = char(s.BankMsb);
+      *at++ = char(s.BankLsb);
     }
   return out;
 }
@@ -28,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = tb::fuzz::ScratchPath("input.tbvl");
   const std::string copy = tb::fuzz::ScratchPath("saved.tbvl");
   tb::fuzz::WriteFile(path, data, size);
-  tb::SoundTables().reset();
   TB_FUZZ_CHECK(tb::LoadExtraSounds(path));
   const std::string once = Flat();
   std::remove(copy.c_str());

@@ -27,6 +27,14 @@ TB_NO_FUZZ_COVERAGE int Distance(const uint8_t* a, const uint8_t* b) {
   return sum;
 }
 
+// One corner of a doubled pixel: its colour c, or with blend softened towards its two like
+// neighbours a and b.
+TB_NO_FUZZ_COVERAGE void PutCorner(uint8_t* o, bool blend, const uint8_t* a, const uint8_t* b, const int* c,
+                                   uint8_t alpha) {
+  for (size_t i = 0; i < 3; ++i) o[i] = uint8_t(blend ? (a[i] + b[i] + 2 * c[i]) / 4 : c[i]);
+  o[3] = alpha;
+}
+
 }  // namespace
 
 float CdgHue() { return Hue(); }
@@ -72,36 +80,38 @@ TB_NO_FUZZ_COVERAGE void UpscaleCdgFrame(const std::vector<uint8_t>& frame, std:
   std::uniform_real_distribution<float> unit(0, 1);
   const std::array<int, 4> level{static_cast<int>(std::nearbyint(unit(random) * 3 + 90)), 100,
                                  static_cast<int>(std::nearbyint(unit(random) * 3 + 93)), 98};
+  // The loops below call nothing inline (core/fuzz_coverage.h says why).
   const uint8_t* src = frame.data();
+  const int background[3] = {backgroundRgb[2], backgroundRgb[1], backgroundRgb[0]};
+  const int from[3] = {top[0], top[1], top[2]};
+  const int span[3] = {bottom[0] - top[0], bottom[1] - top[1], bottom[2] - top[2]};
   for (int y = 0; y < kH; ++y) {
     const float t = float(y) / float(kH - 1);
     const int percent = level[size_t(y % 4)];
     uint8_t* row0 = out.data() + size_t(2 * y) * (2 * kW) * 4;
     uint8_t* row1 = row0 + size_t(2 * kW) * 4;
+    const uint8_t* above = src + size_t(y > 0 ? y - 1 : 0) * kW * 4;
+    const uint8_t* here = src + size_t(y) * kW * 4;
+    const uint8_t* below = src + size_t(y + 1 < kH ? y + 1 : kH - 1) * kW * 4;
     for (int x = 0; x < kW; ++x) {
-      const auto at = [&](int px, int py) { return src + (size_t(py) * kW + size_t(px)) * 4; };
-      const uint8_t* u = at(x, std::max(y - 1, 0));
-      const uint8_t* d = at(x, std::min(y + 1, kH - 1));
-      const uint8_t* l = at(std::max(x - 1, 0), y);
-      const uint8_t* r = at(std::min(x + 1, kW - 1), y);
-      const uint8_t* self = at(x, y);
-      std::array<int, 4> c{self[0], self[1], self[2], self[3]};
-      if (animate && c[0] == backgroundRgb[2] && c[1] == backgroundRgb[1] && c[2] == backgroundRgb[0]) {
-        for (size_t i = 0; i < 3; ++i) c[i] = int(std::nearbyint(t * float(bottom[i] - top[i]))) + top[i];
+      const uint8_t* u = above + size_t(x) * 4;
+      const uint8_t* d = below + size_t(x) * 4;
+      const uint8_t* l = here + size_t(x > 0 ? x - 1 : 0) * 4;
+      const uint8_t* r = here + size_t(x + 1 < kW ? x + 1 : kW - 1) * 4;
+      const uint8_t* self = here + size_t(x) * 4;
+      int c[3] = {self[0], self[1], self[2]};
+      if (animate && c[0] == background[0] && c[1] == background[1] && c[2] == background[2]) {
+        for (size_t i = 0; i < 3; ++i) c[i] = int(nearbyintf(t * float(span[i]))) + from[i];
       }
       if (scanlines && percent < 100) {
         for (size_t i = 0; i < 3; ++i) c[i] = c[i] * percent / 100;
       }
       const bool ul = Distance(u, l) < kNear, ur = Distance(u, r) < kNear;
       const bool ld = Distance(l, d) < kNear, rd = Distance(r, d) < kNear;
-      const auto put = [&](uint8_t* o, bool blend, const uint8_t* a, const uint8_t* b) {
-        for (size_t i = 0; i < 3; ++i) o[i] = uint8_t(blend ? (a[i] + b[i] + 2 * c[i]) / 4 : c[i]);
-        o[3] = self[3];
-      };
-      put(row0 + size_t(2 * x) * 4, ul && !ur && !ld, u, l);
-      put(row0 + size_t(2 * x + 1) * 4, ur && !ul && !rd, u, r);
-      put(row1 + size_t(2 * x) * 4, ld && !ul && !rd, l, d);
-      put(row1 + size_t(2 * x + 1) * 4, rd && !ld && !ur, r, d);
+      PutCorner(row0 + size_t(2 * x) * 4, ul && !ur && !ld, u, l, c, self[3]);
+      PutCorner(row0 + size_t(2 * x + 1) * 4, ur && !ul && !rd, u, r, c, self[3]);
+      PutCorner(row1 + size_t(2 * x) * 4, ld && !ul && !rd, l, d, c, self[3]);
+      PutCorner(row1 + size_t(2 * x + 1) * 4, rd && !ld && !ur, r, d, c, self[3]);
     }
   }
 }

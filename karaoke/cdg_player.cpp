@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/fuzz_coverage.h"
 #include "karaoke/cdg_double_size.h"
 #include "karaoke/cdg_frame_pipe.h"
 #include "platform/os/input_file.h"
@@ -46,7 +47,7 @@ using ColourPlanes = std::array<uint8_t, 48>;
 #if defined(__x86_64__)
 // Sixteen cells at a time through the planes into blue, green, red, 0 pixels; the cells it
 // did not reach (fewer than 16 at the end) are left to the caller. Gives how many it did.
-__attribute__((target("ssse3"))) int CellsToPixelsSsse3(const uint8_t* cells, int count, const ColourPlanes& planes,
+TB_NO_FUZZ_COVERAGE __attribute__((target("ssse3"))) int CellsToPixelsSsse3(const uint8_t* cells, int count, const ColourPlanes& planes,
                                                         uint8_t* out) {
   const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.data()));
   const __m128i green = _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes.data() + 16));
@@ -96,8 +97,9 @@ void CdgPlayer::OpenCdgFile(const std::string& path) {
   open_ = in.ok();
   if (open_) {
     // No song is longer than a whole disc: what lies past it is never played.
-    const std::string bytes = in.Read(0, kLargestCdgBytes);
-    file_.assign(bytes.begin(), bytes.end());
+    file_.resize(size_t(std::min<int64_t>(in.size(), int64_t{kLargestCdgBytes})));
+    in.stream().read(reinterpret_cast<char*>(file_.data()), std::streamsize(file_.size()));
+    file_.resize(size_t(in.stream().gcount()));
   }
   RenderCdgToTime(0);
 }

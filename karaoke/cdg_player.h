@@ -46,6 +46,8 @@ class CdgPlayer {
   int HOffset() const { return hOffset_; }
   int VOffset() const { return vOffset_; }
   uint8_t ScreenIndex(int row, int column) const { return screen_[size_t(row) * kCdgWidth + size_t(column)]; }
+  // The screen's colour indices, row by row.
+  const std::vector<uint8_t>& Screen() const { return screen_; }
   // Entry index of the colour table, 0x00BBGGRR.
   uint32_t Colour(int index) const { return table_[size_t(index)]; }
   // The background colour the custom background put in the table (red, green, blue).

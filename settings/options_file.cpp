@@ -1,5 +1,7 @@
 #include "settings/options_file.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -21,30 +23,40 @@ namespace {
 constexpr int32_t kClockModeTimerQueue = 3;
 constexpr int32_t kClockModeThreadTimer = 4;
 
-std::string QuotedText(std::string text) {
+void AppendQuoted(std::string& out, std::string_view text) {
   // The file has no escape for a quote: one inside a text would end it early.
-  for (char& c : text) {
-    if (c == '"') c = '\'';
-  }
-  return "\"" + text + "\"";
+  out += '"';
+  const size_t from = out.size();
+  out += text;
+  std::replace(out.begin() + ptrdiff_t(from), out.end(), '"', '\'');
+  out += '"';
 }
 
-// One row's value as the file holds it.
-std::string ValueText(const OptionRow& row, ProgramSettings& s) {
-  if (!row.field) return QuotedText("-dp");
+// Appends one row's value as the file holds it.
+void AppendValue(std::string& out, const OptionRow& row, ProgramSettings& s) {
+  if (!row.field) {
+    AppendQuoted(out, "-dp");
+    return;
+  }
   if (row.row == 20 && s.KaraokeFont == "Lucida Console" && !s.KaraokeFontInUse.empty()) {
-    return QuotedText(s.KaraokeFontInUse);
+    AppendQuoted(out, s.KaraokeFontInUse);
+    return;
   }
   struct Visit {
-    std::string operator()(std::monostate) const { return QuotedText("-dp"); }
-    std::string operator()(int32_t* v) const { return std::to_string(*v); }
-    std::string operator()(int16_t* v) const { return std::to_string(*v); }
-    std::string operator()(bool* v) const { return FormatBoolean(*v); }
-    std::string operator()(uint8_t* v) const { return std::to_string(int(*v)); }
-    std::string operator()(std::string* v) const { return QuotedText(*v); }
-    std::string operator()(float* v) const { return FormatSingle(*v); }
+    std::string& out;
+    void Number(int32_t value) const {
+      char digits[16];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+    void operator()(std::monostate) const { AppendQuoted(out, "-dp"); }
+    void operator()(int32_t* v) const { Number(*v); }
+    void operator()(int16_t* v) const { Number(*v); }
+    void operator()(bool* v) const { out += FormatBoolean(*v); }
+    void operator()(uint8_t* v) const { Number(int(*v)); }
+    void operator()(std::string* v) const { AppendQuoted(out, *v); }
+    void operator()(float* v) const { out += FormatSingle(*v); }
   };
-  return std::visit(Visit{}, row.field(s));
+  std::visit(Visit{out}, row.field(s));
 }
 
 // Converts one value field into the row's setting; false when it does not fit the kind.
@@ -74,8 +86,8 @@ bool StoreValue(const OptionRow& row, const std::string& text, ProgramSettings& 
   return false;
 }
 
-bool ReadRow(FieldReader& reader, const OptionRow& row, ProgramSettings& s) {
-  std::string value, label;
+// value and label are the caller's, kept from row to row so that their memory is reused.
+bool ReadRow(FieldReader& reader, const OptionRow& row, ProgramSettings& s, std::string& value, std::string& label) {
   return reader.Next(value) && StoreValue(row, value, s) && reader.Next(label);
 }
 
@@ -85,6 +97,7 @@ bool ReadRows(const std::string& text, int32_t maxVersion, int32_t& reachedVersi
   ProgramSettings& s = Settings();
   FieldReader reader(text);
   const auto rows = OptionRows();
+  std::string value, label;
   size_t i = 0;
   while (i < rows.size()) {
     const int32_t version = rows[i].version;
@@ -92,7 +105,7 @@ bool ReadRows(const std::string& text, int32_t maxVersion, int32_t& reachedVersi
     size_t end = i;
     while (end < rows.size() && rows[end].version == version) ++end;
     for (; i < end; ++i) {
-      if (!ReadRow(reader, rows[i], s)) return false;
+      if (!ReadRow(reader, rows[i], s, value, label)) return false;
     }
     if (version != 0 && end < rows.size()) reachedVersion = version;
   }
@@ -156,7 +169,7 @@ std::string FormatOptionsFile() {
   std::string text;
   text.reserve(kOptionRowCount * 32);
   for (const OptionRow& row : OptionRows()) {
-    text += ValueText(row, s);
+    AppendValue(text, row, s);
     text += ",\"";
     text += row.label;
     text += "\"\r\n";

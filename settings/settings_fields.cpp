@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "core/file_helpers.h"
@@ -18,29 +19,35 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 bool FieldReader::Next(std::string& field) {
-  while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-  if (pos_ >= text_.size()) return false;
-  const size_t n = text_.size();
-  if (text_[pos_] == '"') {
-    const size_t close = text_.find('"', pos_ + 1);
-    const size_t end = close == std::string_view::npos ? n : close;
-    field.assign(text_.substr(pos_ + 1, end - pos_ - 1));
-    pos_ = end < n ? end + 1 : n;
-    while (pos_ < n && text_[pos_] != ',' && !IsLineBreak(text_[pos_])) ++pos_;
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  const char* at = begin + pos_;
+  while (at < end && IsBlank(*at)) ++at;
+  if (at >= end) {
+    pos_ = text_.size();
+    return false;
+  }
+  if (*at == '"') {
+    const auto* quote = static_cast<const char*>(std::memchr(at + 1, '"', size_t(end - at - 1)));
+    const char* close = quote ? quote : end;
+    field.assign(at + 1, close);
+    at = close < end ? close + 1 : end;
+    while (at < end && *at != ',' && !IsLineBreak(*at)) ++at;
   } else {
-    size_t end = pos_;
-    while (end < n && text_[end] != ',' && !IsLineBreak(text_[end])) ++end;
-    field.assign(TrimSpaces(text_.substr(pos_, end - pos_), " \t"));
-    pos_ = end;
+    const char* stop = at;
+    while (stop < end && *stop != ',' && !IsLineBreak(*stop)) ++stop;
+    field.assign(TrimSpaces(std::string_view(at, size_t(stop - at)), " \t"));
+    at = stop;
   }
-  if (pos_ < n && text_[pos_] == ',') {
-    ++pos_;
-  } else if (pos_ < n && text_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < n && text_[pos_] == '\n') ++pos_;
-  } else if (pos_ < n && text_[pos_] == '\n') {
-    ++pos_;
+  if (at < end && *at == ',') {
+    ++at;
+  } else if (at < end && *at == '\r') {
+    ++at;
+    if (at < end && *at == '\n') ++at;
+  } else if (at < end && *at == '\n') {
+    ++at;
   }
+  pos_ = size_t(at - begin);
   return true;
 }
 

@@ -28,23 +28,18 @@ std::optional<std::vector<SoundRecord>> ReadSoundRecords(const std::string& path
   const size_t n = std::min(count, static_cast<size_t>(std::max<int64_t>(present, 0)));
   std::vector<SoundRecord> records(n, SoundRecord{});
   if (n == 0) return records;
-  // One read for all of them; the last record may be cut short.
-  const std::string bytes = file.Read(0, n * kSoundRecordSize);
+  // One read for all of them, straight into the records; the last may be cut short.
+  std::istream& in = file.stream();
+  in.read(reinterpret_cast<char*>(records.data()), std::streamsize(n * kSoundRecordSize));
   // The file shrank under us, or the read failed: not read whole.
-  if (bytes.size() <= (n - 1) * kSoundRecordSize) return std::nullopt;
-  for (size_t i = 0; i < n; ++i) {
-    const size_t from = i * kSoundRecordSize, to = std::min(bytes.size(), from + kSoundRecordSize);
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
-              records[i].begin());
-  }
+  if (size_t(in.gcount()) <= (n - 1) * kSoundRecordSize) return std::nullopt;
   return records;
 }
 
 bool WriteSoundRecords(const std::string& path, const std::vector<SoundRecord>& records) {
-  std::string head;
-  head.reserve(records.size() * kSoundRecordSize);
-  for (const SoundRecord& r : records) head.append(reinterpret_cast<const char*>(r.data()), r.size());
-  return WriteOverFileStart(path, head);
+  static_assert(sizeof(SoundRecord) == kSoundRecordSize);
+  return WriteOverFileStart(
+      path, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * kSoundRecordSize));
 }
 
 bool WriteOverFileStart(const std::string& path, std::string_view head) {

@@ -1,6 +1,8 @@
 #include "sound/sound_tables.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "audio/audio_song_state.h"
@@ -196,8 +198,9 @@ bool SaveExtraSounds(const std::string& path) {
       const ExtraSound& s = SoundTables().ExtraSounds[f][e];
       SoundRecord& r = records[f * kEntries + e - 1];
       if (!s.Empty()) {
-        const std::string name = Fixed24(s.Name);
-        std::copy(name.begin(), name.end(), r.begin());
+        const size_t n = std::min(s.Name.size(), kNameChars);
+        std::memcpy(r.data(), s.Name.data(), n);
+        std::fill(r.begin() + ptrdiff_t(n), r.begin() + ptrdiff_t(kNameChars), uint8_t(' '));
       }
       r[24] = s.Program;
       r[25] = s.BankMsb;
@@ -215,17 +218,26 @@ bool LoadExtraSounds(const std::string& path) {
     if (FileExistsByAttributes(path)) ShowSoundFileError("Error while loading extra sounds");
     return false;
   }
-  std::vector<SoundFamily> table(kFamilies);
-  for (size_t i = 0; i < records->size(); ++i) {
-    const SoundRecord& r = (*records)[i];
-    ExtraSound& s = table[i / kEntries][i % kEntries + 1];
-    if (r[0] != 0) s.Name.assign(r.begin(), r.begin() + kNameChars);
-    s.Program = r[24];
-    s.BankMsb = r[25];
-    s.BankLsb = r[26];
+  // Written over the table in place, so that the names keep their memory; entries a short
+  // list lacks are emptied, as in a cleared table.
+  std::vector<SoundFamily>& table = SoundTables().ExtraSounds;
+  table.resize(kFamilies);
+  for (size_t f = 0; f < kFamilies; ++f) {
+    table[f][0] = ExtraSound{};
+    for (size_t e = 1; e <= kEntries; ++e) {
+      ExtraSound& s = table[f][e];
+      const size_t i = f * kEntries + e - 1;
+      const SoundRecord* r = i < records->size() ? &(*records)[i] : nullptr;
+      if (r && (*r)[0] != 0) {
+        s.Name.assign(reinterpret_cast<const char*>(r->data()), kNameChars);
+      } else {
+        s.Name.clear();
+      }
+      s.Program = r ? (*r)[24] : 0;
+      s.BankMsb = r ? (*r)[25] : 0;
+      s.BankLsb = r ? (*r)[26] : 0;
+    }
   }
-  // Entries a short list lacks stay empty, as in a cleared table.
-  SoundTables().ExtraSounds = std::move(table);
   return true;
 }
 

@@ -23,6 +23,8 @@ namespace tffplayer {
   X(avformat, av_seek_frame)          \
   X(avformat, avformat_close_input)   \
   X(avformat, avformat_network_init)  \
+  X(avformat, avio_alloc_context)     \
+  X(avformat, avio_context_free)      \
   X(avcodec, avcodec_find_decoder)    \
   X(avcodec, avcodec_alloc_context3)  \
   X(avcodec, avcodec_parameters_to_context) \
@@ -36,6 +38,8 @@ namespace tffplayer {
   X(avcodec, av_packet_free)          \
   X(avutil, av_frame_alloc)           \
   X(avutil, av_frame_free)            \
+  X(avutil, av_malloc)                \
+  X(avutil, av_free)                  \
   X(avutil, av_opt_set_int)           \
   X(avutil, av_usleep)                \
   X(avutil, av_pix_fmt_desc_get)      \

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/audioctl/ffmpeg_file_input.h"
 #include "videolib/debug_output.h"
 #include "videolib/ffmpeg_binding.h"
 
@@ -25,6 +26,10 @@ std::string General(double v) {
 }
 
 }  // namespace
+
+struct TVideoRenderer::FileInput : tb::audioctl::FfmpegFileInput<FFmpegTable> {
+  using FfmpegFileInput::FfmpegFileInput;
+};
 
 QSize RenderSize(int videoW, int videoH, int internalRes, int windowW, int windowH) {
   int targetW = videoW, targetH = videoH;
@@ -222,6 +227,9 @@ bool TVideoRenderer::OpenFile() {
   };
   fmtCtx_->interrupt_callback.opaque = this;
   // A song's path is read as a local file, whatever it looks like: never a URL or a protocol.
+  // A file that cannot be read so (a pipe, or one not there) is left to FFmpeg.
+  input_ = std::make_unique<FileInput>(ff, filename, fmtCtx_->interrupt_callback);
+  fmtCtx_->pb = input_->Context();
   const std::string url = "file:" + filename;
   const int r = ff.avformat_open_input(&fmtCtx_, url.c_str(), nullptr, nullptr);
   if (r < 0) {
@@ -318,6 +326,7 @@ void TVideoRenderer::CloseFile() {
   if (packet_) ff.av_packet_free(&packet_);
   if (codecCtx_) ff.avcodec_free_context(&codecCtx_);
   if (fmtCtx_) ff.avformat_close_input(&fmtCtx_);
+  input_.reset();
   backBuffer_.reset();
   Lock lock(lock_);
   frontBuffer_.reset();

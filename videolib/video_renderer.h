@@ -122,6 +122,9 @@ class TVideoRenderer {
   std::atomic<double> firstPts_{0};
   std::atomic<bool> newFrameReady_{false};
 
+  // The open file, read by our own calls; the format reads it through its context.
+  struct FileInput;
+  std::unique_ptr<FileInput> input_;
   AVFormatContext* fmtCtx_ = nullptr;
   AVCodecContext* codecCtx_ = nullptr;
   SwsContext* swsCtx_ = nullptr;

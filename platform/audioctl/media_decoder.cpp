@@ -12,6 +12,7 @@ extern "C" {
 #include <chrono>
 #include <mutex>
 
+#include "platform/audioctl/ffmpeg_file_input.h"
 #include "platform/audioctl/mpeg_audio_frame.h"
 #include "platform/os/shared_library.h"
 
@@ -22,6 +23,8 @@ namespace {
 #define TB_FFMPEG_FUNCTIONS(X) \
   X(avformat, avio_open2) \
   X(avformat, avio_closep) \
+  X(avformat, avio_alloc_context) \
+  X(avformat, avio_context_free) \
   X(avformat, avio_read) \
   X(avformat, avio_seek) \
   X(avformat, av_find_input_format) \
@@ -44,6 +47,8 @@ namespace {
   X(avcodec, av_packet_alloc) \
   X(avcodec, av_packet_free) \
   X(avcodec, av_packet_unref) \
+  X(avutil, av_malloc) \
+  X(avutil, av_free) \
   X(avutil, av_log_set_level) \
   X(avutil, av_opt_set_int) \
   X(avutil, av_dict_set) \
@@ -122,6 +127,11 @@ const AVInputFormat* MpegAudioKind(const Ffmpeg& ff, AVIOContext* io) {
 
 }  // namespace
 
+struct MediaDecoder::LocalFile : FfmpegFileInput<Ffmpeg> {
+  using FfmpegFileInput::FfmpegFileInput;
+};
+
+MediaDecoder::MediaDecoder() = default;
 MediaDecoder::~MediaDecoder() { Close(); }
 
 int MediaDecoder::PastOpenDeadline(void* decoder) {
@@ -143,11 +153,15 @@ std::string MediaDecoder::Tag(const char* key) const {
 
 void MediaDecoder::Close() {
   // Only an opened decoder holds anything of FFmpeg's, and then FFmpeg is loaded.
-  if (swr_ || codec_ || format_ || io_ || packet_ || frame_) {
+  if (swr_ || codec_ || format_ || local_ || io_ || packet_ || frame_) {
     const Ffmpeg& ff = LoadFfmpeg();
     if (swr_) ff.swr_free(&swr_);
     if (codec_) ff.avcodec_free_context(&codec_);
     if (format_) ff.avformat_close_input(&format_);
+    if (local_) {
+      local_.reset();
+      io_ = nullptr;
+    }
     if (io_) ff.avio_closep(&io_);
     if (packet_) ff.av_packet_free(&packet_);
     if (frame_) ff.av_frame_free(&frame_);
@@ -172,17 +186,31 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) 
   }
   // Damaged frames are skipped and seen by their results; FFmpeg need not say so.
   ff.av_log_set_level(AV_LOG_ERROR);
-  AVDictionary* opts = nullptr;
-  ff.av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
-  // A plain path goes through the file protocol only, whatever characters it holds.
+  // What the container may open besides: the file itself, or a stream's parts.
+  const auto protocols = [&ff] {
+    AVDictionary* opts = nullptr;
+    ff.av_dict_set(&opts, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
+    return opts;
+  };
+  // A plain path is read as a local file, whatever characters it holds.
   const bool remote = IsUrl(pathOrUrl);
   const std::string url = remote ? pathOrUrl : "file:" + pathOrUrl;
   // Opening runs where the caller is, often the window's thread: a damaged or padded file that
   // a reader would walk through whole is given up at the deadline.
   openDeadlineMs_ = NowMs() + (remote ? kStreamOpenMs : kFileOpenMs);
   const AVIOInterruptCB interrupt{&MediaDecoder::PastOpenDeadline, this};
-  int rc = ff.avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, &interrupt, &opts);
-  ff.av_dict_free(&opts);
+  int rc = 0;
+  if (!remote) {
+    local_ = std::make_unique<LocalFile>(ff, pathOrUrl, interrupt);
+    io_ = local_->Context();
+    if (!io_) local_.reset();
+  }
+  // A stream, or a local file that is no regular one (a pipe): FFmpeg's own protocols.
+  if (!io_) {
+    AVDictionary* opts = protocols();
+    rc = ff.avio_open2(&io_, url.c_str(), AVIO_FLAG_READ, &interrupt, &opts);
+    ff.av_dict_free(&opts);
+  }
   // The kind is told by the content alone, never by the name: FFmpeg's MP3 reader given a file
   // of zeros named like an MP3 gathers the whole file while it looks for a frame.
   const AVInputFormat* kind = rc >= 0 && knownKinds ? MpegAudioKind(ff, io_) : nullptr;
@@ -196,12 +224,14 @@ bool MediaDecoder::OpenContainer(const std::string& pathOrUrl, bool knownKinds) 
     format_->interrupt_callback = AVIOInterruptCB{&MediaDecoder::PastOpenDeadline, this};
     format_->probesize = kProbeBytes;
     format_->max_analyze_duration = kAnalyzeSeconds * AV_TIME_BASE;
-    rc = ff.avformat_open_input(&format_, url.c_str(), kind, nullptr);  // frees format_ on failure
+    AVDictionary* opts = protocols();
+    rc = ff.avformat_open_input(&format_, url.c_str(), kind, &opts);  // frees format_ on failure
+    ff.av_dict_free(&opts);
   }
   if (rc < 0) {
-    error_ = "cannot open " + pathOrUrl;
     format_ = nullptr;
-    if (io_) ff.avio_closep(&io_);
+    Close();
+    error_ = "cannot open " + pathOrUrl;
     return false;
   }
   return true;

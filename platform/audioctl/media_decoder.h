@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class MediaDecoder : public SoundSource {
   static constexpr int kProbeBytes = 2 << 20;
   static constexpr int kAnalyzeSeconds = 5;
 
-  MediaDecoder() = default;
+  MediaDecoder();
   ~MediaDecoder() override;
   MediaDecoder(const MediaDecoder&) = delete;
   MediaDecoder& operator=(const MediaDecoder&) = delete;
@@ -73,6 +74,9 @@ class MediaDecoder : public SoundSource {
   template <typename Sample>
   size_t ReadSamples(std::vector<Sample>* out, size_t maxFrames);
 
+  // A local file read by our own calls.
+  struct LocalFile;
+  std::unique_ptr<LocalFile> local_;
   AVFormatContext* format_ = nullptr;
   AVIOContext* io_ = nullptr;  // the file or stream the format reads, ours to close
   AVCodecContext* codec_ = nullptr;
