@@ -1,0 +1,177 @@
+#include "songdb/view/database_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+
+#include "controls/kaw_button.h"
+#include "core/ui_state.h"
+#include "settings/interface_pictures.h"
+#include "songdb/sqlite3_readback.h"
+#include "songdb/view/database_window_test_fixture.h"
+
+namespace tb {
+namespace {
+
+using namespace dbw;
+
+using testing::DatabaseWindowView;
+using testing::Sqlite3;
+
+TEST_F(DatabaseWindowView, EachEditorOpensOverItsCellAndStores) {
+  const std::string db = Working();
+  Current(1, kColTitle);
+  w->editcell();
+  EXPECT_TRUE(w->TextFlex->isVisible());
+  EXPECT_EQ(w->TextFlex->text(), "My Way");
+  ExpectPicture(w.get(), "editor_text");
+  w->TextFlex->setText("Our Way");
+  QTest::keyClick(w->TextFlex, Qt::Key_Return);
+  EXPECT_FALSE(w->TextFlex->isVisible());
+  EXPECT_EQ(Sqlite3(db, "SELECT Title FROM Songs WHERE ID = 1"), "Our Way");
+  EXPECT_EQ(w->LabelTitle->text(), "Our Way");  // the preview follows
+
+  Current(1, kColVolume);
+  w->editcell();
+  w->TextFlex->setText("250");
+  ExpectPicture(w.get(), "editor_number");
+  QTest::keyClick(w->TextFlex, Qt::Key_Return);
+  EXPECT_EQ(Sqlite3(db, "SELECT Volume FROM Songs WHERE ID = 1"), "100");
+  Current(2, kColTranspose);
+  w->editcell();
+  w->TextFlex->setText("-2.5");
+  QTest::keyClick(w->TextFlex, Qt::Key_Escape);
+  EXPECT_EQ(Sqlite3(db, "SELECT Transpose FROM Songs WHERE ID = 2"), "0");  // Esc writes nothing
+
+  Current(2, kColSonglist);
+  w->editcell();
+  EXPECT_TRUE(w->ListCombo->isVisible());
+  ExpectPicture(w.get(), "editor_song_list");
+  w->ListCombo->setCurrentIndex(9);
+  emit w->ListCombo->activated(9);
+  EXPECT_EQ(box.calls.back().text, "List F10 is reserved. \r\n Choose another list");
+  EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "1");
+  w->editcell();
+  w->ListCombo->setCurrentIndex(11);
+  emit w->ListCombo->activated(11);
+  EXPECT_EQ(Sqlite3(db, "SELECT SongList FROM Songs WHERE ID = 2"), "12");
+  EXPECT_EQ(w->Grid().Model().TextMatrix(2, kColSonglist), "12 - List 12");
+
+  Current(2, kColKey);
+  w->editcell();
+  ExpectPicture(w.get(), "editor_key");
+  w->KeyCombo->setCurrentIndex(16);  // "A m "
+  emit w->KeyCombo->activated(16);
+  EXPECT_EQ(Sqlite3(db, "SELECT Extra1 FROM Songs WHERE ID = 2"), "A m ");
+
+  Current(1, kColInfo);
+  w->editcell();
+  EXPECT_TRUE(w->InfoFlag[0]->isChecked() && w->InfoFlag[1]->isChecked());
+  ExpectPicture(w.get(), "editor_flags");
+  w->InfoFlag[1]->click();
+  w->CmdOKInfoFlag->click();
+  EXPECT_EQ(Sqlite3(db, "SELECT Karaoke FROM Songs WHERE ID = 1"), "K");
+
+  Current(1, kColChOff);
+  w->editcell();
+  EXPECT_TRUE(w->muteCh[1]->isChecked() && w->muteCh[9]->isChecked() && !w->muteCh[0]->isChecked());
+  ExpectPicture(w.get(), "editor_mutes");
+  w->muteCh[0]->click();
+  w->CmdOKMute->click();
+  EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
+  w->editcell();  // a key on a box closes the frame and leaves the cell as it was
+  w->muteCh[4]->click();
+  w->muteCh[4]->setFocus();
+  QTest::keyClick(w->muteCh[4], Qt::Key_Space);
+  EXPECT_FALSE(w->FrameMute->isVisible());
+  EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10");
+  Current(2, kColChOff);  // an MP3 has no muted channels
+  w->editcell();
+  EXPECT_FALSE(w->FrameMute->isVisible());
+
+  // From the grid's pop-up, for every song chosen: the MIDI records take the value.
+  Current(1, kColChOff);
+  w->Cmd_ALLsel_Click();
+  w->CanaliMuti(true);
+  EXPECT_TRUE(w->FrameMute->isVisible());
+  w->muteCh[15]->click();
+  box.answer = 1;
+  w->CmdOKMute->click();
+  EXPECT_EQ(box.calls.back().text, "Septum dumb channels for selection?");
+  EXPECT_FALSE(w->FrameMute->isVisible());
+  EXPECT_FALSE(w->State().WholeGridSelected);
+  EXPECT_EQ(Sqlite3(db, "SELECT ChOff FROM Songs WHERE ID = 1"), "1,2,10,16");
+  EXPECT_EQ(Sqlite3(db, "SELECT ifnull(ChOff, '') FROM Songs WHERE ID = 2"), "");
+}
+
+TEST_F(DatabaseWindowView, PreviewFieldsStoreOrComeBack) {
+  const std::string db = Working();
+  Current(3, kColTitle);
+  w->ShowRowInPreview();
+  EXPECT_EQ(w->LabelID->text(), "3");
+  w->LabelTone->setFocus();
+  w->LabelTone->setText("5");
+  w->LabelVol->setFocus();
+  EXPECT_EQ(Sqlite3(db, "SELECT Transpose FROM Songs WHERE ID = 3"), "5");
+  w->LabelVol->setText("101");
+  w->LabelTone->setFocus();
+  EXPECT_EQ(w->LabelVol->text(), "90");
+  EXPECT_EQ(Sqlite3(db, "SELECT Volume FROM Songs WHERE ID = 3"), "90");
+}
+
+TEST_F(DatabaseWindowView, ClicksAndDragsSelectRowsInSelectionMode) {
+  w->cmd_selONOFF->PerformClick();
+  Current(2, kColTitle);
+  w->DataGrid_Click();
+  w->DataGrid_DragTo(3);
+  w->DataGrid_DragTo(3);  // again: painted, not listed twice
+  EXPECT_EQ(w->State().SelectionList, "2,3,");
+  EXPECT_EQ(w->LabelSelezionati->text(), "Song Select : 1");  // shown at the click
+  Current(2, kColTitle);
+  w->DataGrid_Click();  // a selected row's click takes it out
+  EXPECT_EQ(w->State().SelectionList, "3,");
+  w->cmd_selONOFF->PerformClick();
+  w->DataGrid_DragTo(4);  // outside selection mode a drag ends the selection
+  EXPECT_TRUE(w->State().SelectionList.empty());
+  EXPECT_FALSE(w->Grid().Model().RowSelected(3));
+}
+
+TEST_F(DatabaseWindowView, PreviewShowsTheLinkedPicture) {
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  const std::string png = program.Path("cover.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+  const std::string broken = program.Write("broken.jpg", "not a picture");
+  InterfacePictures().pdfico = QImage(3, 3, QImage::Format_RGB32);
+  Open()->Execute("UPDATE Songs SET Media = CASE ID WHEN 1 THEN ?1 WHEN 2 THEN 'x.mp3' WHEN 3 THEN '' "
+                  "WHEN 4 THEN 'doc.PDF' ELSE ?2 END",
+                  {dao::Value(png), dao::Value(broken)});
+  Ui().DebugMode = true;  // debug mode shows the fill's time
+  w->RefreshList("");
+  EXPECT_TRUE(w->LabelOthersInfo->text().startsWith("FILL_DB_GRID  time (ms)")) << w->LabelOthersInfo->text().toStdString();
+  Ui().DebugMode = false;
+  auto shown = [&] { return w->ImageInfo->pixmap().size(); };
+  Current(1, kColTitle);
+  EXPECT_EQ(shown(), QSize(8, 6));
+  Current(2, kColTitle);  // an MP3 link keeps the picture shown
+  EXPECT_EQ(shown(), QSize(8, 6));
+  Current(4, kColTitle);
+  EXPECT_EQ(shown(), QSize(3, 3));
+  Current(3, kColTitle);  // no link: no picture
+  EXPECT_TRUE(w->ImageInfo->pixmap().isNull());
+  EXPECT_FALSE(w->LabelImageErr->isVisible());
+  Current(5, kColTitle);
+  EXPECT_TRUE(w->LabelImageErr->isVisible());
+  EXPECT_EQ(w->LabelImageErr->text(), "The image is not valid, we recommend removing it from the database.");
+  EXPECT_EQ(w->LabelTitle->text(), "Clip");  // the fields before it are filled
+}
+
+}  // namespace
+}  // namespace tb
