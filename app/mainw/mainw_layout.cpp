@@ -127,8 +127,8 @@ void Mainw::Dim_FINESTRE() {
 
   SetWidth(FrameStatus, sw);
   SetWidth(BarPic, FrameStatus->width());
-  MoveLeft(ImageNotify, sw - ImageNotify->width());
-  MoveLeft(FrameNotifications, sw - FrameNotifications->width());
+  MoveLeft(Notices.ImageNotify, sw - Notices.ImageNotify->width());
+  MoveLeft(Notices.FrameNotifications, sw - Notices.FrameNotifications->width());
 
   switch (s.PosSlist) {
     case 0:
@@ -164,11 +164,11 @@ void Mainw::Dim_FINESTRE() {
   // A narrow upright window takes the tablet in two rows and lets the bottom panel start
   // outside its left edge.
   if (sw < 1024 && sw < sh) {
-    if (!TabletPortrait) LayoutTabletPanel(true);
+    if (!Tablet.TabletPortrait) Tablet.LayoutTabletPanel(true);
     FrameBottom->setGeometry(-kBottomPanelOverhang, FrameBottom->y(), sw + kBottomPanelOverhang,
                              FrameBottom->height());
   } else {
-    if (TabletPortrait) LayoutTabletPanel(false);
+    if (Tablet.TabletPortrait) Tablet.LayoutTabletPanel(false);
     FrameBottom->setGeometry(0, FrameBottom->y(), sw, FrameBottom->height());
   }
 
@@ -200,12 +200,12 @@ void Mainw::DIM_FIxedKarw() {
 
   switch (s.TabletPosMode) {
     case 0:
-      MoveLeft(FrameTablet, sw - FrameTablet->width());
+      MoveLeft(Tablet.FrameTablet, sw - Tablet.FrameTablet->width());
       MoveLeft(ImageTablet, sw - ImageTablet->width());
       ImageTablet->show();
       break;
     case 1:
-      MoveLeft(FrameTablet, 0);
+      MoveLeft(Tablet.FrameTablet, 0);
       MoveLeft(ImageTablet, 0);
       ImageTablet->show();
       break;

@@ -170,8 +170,8 @@ TEST_F(Layout, NarrowUprightWindowTakesTheTabletInTwoRows) {
   for (const Case c : {Case{{1023, 1024}, true, -250}, Case{{1023, 1023}, false, 0}, Case{{1024, 1100}, false, 0},
                        Case{{600, 900}, true, -250}, Case{{900, 600}, false, 0}}) {
     Resize(c.size.width(), c.size.height());
-    EXPECT_EQ(m.TabletPortrait, c.portrait) << c.size.width() << "x" << c.size.height();
-    EXPECT_EQ(m.FrameTablet->size(), c.portrait ? QSize(630, 172) : QSize(920, 105)) << c.size.width();
+    EXPECT_EQ(m.Tablet.TabletPortrait, c.portrait) << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(m.Tablet.FrameTablet->size(), c.portrait ? QSize(630, 172) : QSize(920, 105)) << c.size.width();
     EXPECT_EQ(m.FrameBottom->x(), c.bottomLeft) << c.size.width();
     EXPECT_EQ(m.FrameBottom->width(), c.size.width() - c.bottomLeft) << c.size.width();
   }
@@ -183,7 +183,7 @@ TEST_F(Layout, TabletPositionModes) {
                        Case{7, 104, 992, true}}) {
     Settings().TabletPosMode = uint8_t(c.mode);
     Mainw& m = Open(1200, 700);
-    EXPECT_EQ(m.FrameTablet->x(), c.frameLeft) << c.mode;
+    EXPECT_EQ(m.Tablet.FrameTablet->x(), c.frameLeft) << c.mode;
     EXPECT_EQ(m.ImageTablet->x(), c.imageLeft) << c.mode;
     EXPECT_EQ(m.CommandTablet->x(), c.imageLeft) << c.mode;
     EXPECT_EQ(!m.ImageTablet->isHidden(), c.imageShown) << c.mode;
@@ -231,8 +231,8 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.ImageCDG->size(), QSize(1200, 680));
   EXPECT_EQ(m.Imagezoom->x(), 1164);
   EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
-  EXPECT_EQ(m.ImageNotify->x(), 1200 - 32);
-  EXPECT_EQ(m.FrameNotifications->x(), 1200 - 232);
+  EXPECT_EQ(m.Notices.ImageNotify->x(), 1200 - 32);
+  EXPECT_EQ(m.Notices.FrameNotifications->x(), 1200 - 232);
   EXPECT_EQ(m.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
   EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
   EXPECT_EQ(m.Picture1->x(), -2000);

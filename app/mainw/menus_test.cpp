@@ -153,7 +153,7 @@ TEST_F(MenusTest, EveryBarItemOpensItsMenuJustUnderTheBar) {
   }
   EXPECT_FALSE(m.mnuRemoteAssTop->isEnabled());
   m.mnuMessage->trigger();
-  EXPECT_TRUE(m.FrameNotifications->isVisible());
+  EXPECT_TRUE(m.Notices.FrameNotifications->isVisible());
   // A right click on the window's background pops up its menu where the mouse is.
   shown.clear();
   shownAt.clear();
