@@ -68,7 +68,8 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateTempoKeyButtons();
   Tablet.Create(FrameList);
   ConnectTabletPanel();
-  CreateChordBar();
+  ChordArea.Create(this);
+  connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
   CreateMelodyBar();
   CreateAutoLeggio();
   CreateSongEditor();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "controls/window_effects.h"
+#include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/tablet_panel.h"
@@ -77,10 +78,7 @@ class MixerLabel;
 class UComboBox;
 class FormLine;
 class FormLoading;
-class KawButton;
 class CustomSlider;
-class ChordBar;
-class ChordsTranspositor;
 class MelodyBar;
 class MidiSheetCtl;
 class ProgressControl;
@@ -334,17 +332,10 @@ class Mainw : public QWidget,
   } Crossfade;
   int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
 
-  // The chord bar (app/mainw/mainw_chord_bar.cpp): the chord grid with its progress bar over the
-  // current chord, laid out from the chord settings and placed for the view and the list.
-  void CreateChordBar();
-  void LayoutChordGrid();
+  // The chord bar (app/mainw/chord_bar_panel.h), placed for the view and the list
+  // (app/mainw/mainw_chord_bar.cpp).
+  ChordBarPanel ChordArea;
   void Move_barraAccordi();
-  void check_ChordProgressPos();
-  ChordBar* ChordFlex = nullptr;
-  ExProgressBar* ChordProgressBar = nullptr;
-  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
-  void check_ChordTranspositorPos();
-  ChordsTranspositor* ChordsTranspositor1 = nullptr;
 
   // The melody bar (app/mainw/mainw_melody_bar.cpp): the song's strip, drawn once per song, moved
   // under its cursor by the refresh tick; the melody area cycles nothing, sheet, bar.

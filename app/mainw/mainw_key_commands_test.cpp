@@ -647,11 +647,11 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   w->ExecuteQuickIconCommand(25, "");
   ASSERT_TRUE(w->StemsWindow);
   EXPECT_TRUE(w->StemsWindow->isVisible());
-  const bool chordBar = w->ChordFlex->isVisible();
+  const bool chordBar = w->ChordArea.ChordFlex->isVisible();
   w->ExecuteQuickIconCommand(11, "");
-  EXPECT_NE(w->ChordFlex->isVisible(), chordBar);
+  EXPECT_NE(w->ChordArea.ChordFlex->isVisible(), chordBar);
   w->ExecuteQuickIconCommand(11, "");
-  EXPECT_EQ(w->ChordFlex->isVisible(), chordBar);
+  EXPECT_EQ(w->ChordArea.ChordFlex->isVisible(), chordBar);
   w->StemsWindow->close();
   // "PNO" opens the keyboard view as the main window's own window, which a window manager
   // keeps above a main window that fills the screen; a second press closes it.

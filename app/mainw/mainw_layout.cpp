@@ -101,7 +101,7 @@ void Mainw::Form_Resize() {
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
   Move_MelodySheet();
-  if (ChordFlex->isVisible()) Move_barraAccordi();
+  if (ChordArea.ChordFlex->isVisible()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
   if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
 }
@@ -218,7 +218,7 @@ void Mainw::DIM_FIxedKarw() {
   }
   MoveLeft(Imagezoom, sw - 36);
   MoveLeft(CommandTablet, ImageTablet->x());
-  LayoutChordGrid();
+  ChordArea.LayoutChordGrid();
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();
 }

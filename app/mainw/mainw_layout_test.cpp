@@ -306,16 +306,16 @@ TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
   Mainw& m = Open(1024, 600);
   m.FrameList->hide();
   m.Move_barraAccordi();
-  ASSERT_TRUE(m.ChordFlex->isVisible());
+  ASSERT_TRUE(m.ChordArea.ChordFlex->isVisible());
   for (const QSize size : {QSize(1400, 900), QSize(1918, 1055), QSize(1024, 600)}) {
     Resize(size.width(), size.height());
-    const int top = size.height() - m.ChordFlex->height() - m.FrameBottom->height();
-    EXPECT_EQ(m.ChordFlex->pos(), QPoint(0, top)) << size.width();
-    EXPECT_NEAR(m.ChordFlex->ColumnWidth() * 4, size.width(), 4) << size.width();
+    const int top = size.height() - m.ChordArea.ChordFlex->height() - m.FrameBottom->height();
+    EXPECT_EQ(m.ChordArea.ChordFlex->pos(), QPoint(0, top)) << size.width();
+    EXPECT_NEAR(m.ChordArea.ChordFlex->ColumnWidth() * 4, size.width(), 4) << size.width();
   }
-  m.ChordFlex->hide();
+  m.ChordArea.ChordFlex->hide();
   Resize(1400, 900);
-  EXPECT_FALSE(m.ChordFlex->isVisible());
+  EXPECT_FALSE(m.ChordArea.ChordFlex->isVisible());
 }
 
 // The default window and the two other list layouts, as drawn.

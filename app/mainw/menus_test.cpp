@@ -1180,13 +1180,13 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   EXPECT_NE(m.FrameMixer->isVisible(), mixer);
   EXPECT_EQ(bool(Ui().FrameMixerVisible), m.FrameMixer->isVisible());
 
-  const bool chords = m.ChordFlex->isVisible();
+  const bool chords = m.ChordArea.ChordFlex->isVisible();
   b.Item("PopChdBar")->trigger();
-  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  EXPECT_NE(m.ChordArea.ChordFlex->isVisible(), chords);
   m.Form_Resize();  // the next layout keeps the choice
-  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  EXPECT_NE(m.ChordArea.ChordFlex->isVisible(), chords);
   b.Item("PopChdBar")->trigger();
-  EXPECT_EQ(m.ChordFlex->isVisible(), chords);
+  EXPECT_EQ(m.ChordArea.ChordFlex->isVisible(), chords);
 
   const bool monitorChords = Settings().Mel_mode3;
   b.Item("PopChdBarMon")->trigger();
@@ -1197,9 +1197,9 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   EXPECT_TRUE(m.ExtendedIntf1->isVisible());
 
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
-    m.ChordsTranspositor1->hide();
+    m.ChordArea.ChordsTranspositor1->hide();
     b.Item(item)->trigger();
-    EXPECT_TRUE(m.ChordsTranspositor1->isVisible()) << item;
+    EXPECT_TRUE(m.ChordArea.ChordsTranspositor1->isVisible()) << item;
   }
 
   // The monitor's right-click and database items show its state; the view item does not.
