@@ -194,15 +194,8 @@ void Mainw::CreateBottomPanel() {
   TextRS->setGeometry(8, 48, 160, 22);
   TextRS->hide();
 
-  for (int i = 0; i < int(quickIco.size()); ++i) {
-    quickIco[i] = new KawButton(FrameBottom);
-    // Sixteen of them fit the panel of a 1024 pixels wide window.
-    quickIco[i]->setGeometry(336 + 42 * i, 46, 40, 22);
-    connect(quickIco[i], &KawButton::Click, this, [this, i] {
-      const QuickIconRecord& r = QuickIconTable()[size_t(i)];
-      ExecuteQuickIconCommand(r.function, r.argument);
-    });
-  }
+  QuickIcons.Create(FrameBottom);
+  connect(&QuickIcons, &QuickIconBar::CommandRequested, this, &Mainw::ExecuteQuickIconCommand);
   LocatorRows.Create(FrameBottom);
 
   Tablet.FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);

@@ -22,6 +22,7 @@
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/notice_panel.h"
+#include "app/mainw/quick_icon_bar.h"
 #include "app/mainw/tablet_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
@@ -471,7 +472,7 @@ class Mainw : public QWidget,
   std::array<QLabel*, 2> LabelType{};
   QLabel* LabelEvents = nullptr;
   QLineEdit* TextRS = nullptr;
-  std::array<KawButton*, 16> quickIco{};
+  QuickIconBar QuickIcons;  // app/mainw/quick_icon_bar.h
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 

@@ -610,21 +610,21 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   SaveQuickIcons();
   SetDefaultQuickIcons();
   w->RefreshQuickIcons();
-  EXPECT_EQ(w->quickIco[0]->Caption(), "AB ");
-  EXPECT_EQ(w->quickIco[0]->Caption(KawButton::kHover), "AB ");
-  EXPECT_EQ(w->quickIco[0]->toolTip(), "Louder");
-  EXPECT_EQ(w->quickIco[0]->FaceColor(), 0x00FF00u);
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->Caption(), "AB ");
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->Caption(KawButton::kHover), "AB ");
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->toolTip(), "Louder");
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->FaceColor(), 0x00FF00u);
   // A dark code on a light face, a light one on a dark face; every default face is light.
-  EXPECT_EQ(w->quickIco[0]->CaptionColor(), 0x202020u);
-  EXPECT_EQ(w->quickIco[1]->CaptionColor(), 0xF9FFFFu);
-  for (size_t i = 3; i < w->quickIco.size(); ++i) EXPECT_EQ(w->quickIco[i]->CaptionColor(), 0x202020u) << i;
-  EXPECT_TRUE(w->quickIco[0]->isEnabled());
-  EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the performance view, from the menus
-  EXPECT_FALSE(w->quickIco[2]->isEnabled());
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->CaptionColor(), 0x202020u);
+  EXPECT_EQ(w->QuickIcons.quickIco[1]->CaptionColor(), 0xF9FFFFu);
+  for (size_t i = 3; i < w->QuickIcons.quickIco.size(); ++i) EXPECT_EQ(w->QuickIcons.quickIco[i]->CaptionColor(), 0x202020u) << i;
+  EXPECT_TRUE(w->QuickIcons.quickIco[0]->isEnabled());
+  EXPECT_TRUE(w->QuickIcons.quickIco[1]->isEnabled());  // the performance view, from the menus
+  EXPECT_FALSE(w->QuickIcons.quickIco[2]->isEnabled());
 
   SetKind(kDocumentSong);
   Settings().AudioVol = 99;
-  w->quickIco[0]->PerformClick();
+  w->QuickIcons.quickIco[0]->PerformClick();
   EXPECT_EQ(Settings().AudioVol, 100);
   EXPECT_EQ(Notice(), "Song volume set: 100%");
   w->ExecuteQuickIconCommand(12, "");
@@ -640,8 +640,8 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   SetDefaultQuickIcons();
   SaveQuickIcons();
   w->RefreshQuickIcons();
-  for (size_t i = 0; i < w->quickIco.size(); ++i) {
-    EXPECT_TRUE(w->quickIco[i]->isEnabled()) << QuickIconTable()[i].code;
+  for (size_t i = 0; i < w->QuickIcons.quickIco.size(); ++i) {
+    EXPECT_TRUE(w->QuickIcons.quickIco[i]->isEnabled()) << QuickIconTable()[i].code;
   }
   // The AI audio processor opens over the main window; the chord bar comes and goes.
   w->ExecuteQuickIconCommand(25, "");
@@ -919,16 +919,16 @@ TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
   QuickIconTable()[1] = {"WEB", FixedLengthText("Web monitor", 32), 30, 0, ""};
   SaveQuickIcons();
   w->RefreshQuickIcons();
-  EXPECT_FALSE(w->quickIco[0]->isEnabled());
-  EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the remote control window's item is served
+  EXPECT_FALSE(w->QuickIcons.quickIco[0]->isEnabled());
+  EXPECT_TRUE(w->QuickIcons.quickIco[1]->isEnabled());  // the remote control window's item is served
   std::vector<int> ran;
   BrowseW& b = w->Browse();
   b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
   w->RefreshQuickIcons();
-  ASSERT_TRUE(w->quickIco[0]->isEnabled());
-  w->quickIco[0]->PerformClick();
+  ASSERT_TRUE(w->QuickIcons.quickIco[0]->isEnabled());
+  w->QuickIcons.quickIco[0]->PerformClick();
   EXPECT_EQ(ran, std::vector<int>{4});
-  w->quickIco[1]->PerformClick();
+  w->QuickIcons.quickIco[1]->PerformClick();
   ASSERT_NE(w->Remote->Window(), nullptr);
   EXPECT_TRUE(w->Remote->Window()->isVisible());
 }

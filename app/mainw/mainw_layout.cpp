@@ -174,7 +174,7 @@ void Mainw::Dim_FINESTRE() {
 
   // A quick icon shows only when it ends more than 30 twips before the window's right edge.
   const int32_t iconLimit = OuterWidthTwips() - ToTwips(FrameBottom->x()) - 30;
-  for (KawButton* icon : quickIco) {
+  for (KawButton* icon : QuickIcons.quickIco) {
     icon->setVisible(ToTwips(icon->x()) + ToTwips(icon->width()) < iconLimit);
   }
 }

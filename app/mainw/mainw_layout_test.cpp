@@ -24,7 +24,7 @@ using Layout = testing::MainWindowTest;
 
 int VisibleIcons(const Mainw& m) {
   int n = 0;
-  for (const KawButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
+  for (const KawButton* icon : m.QuickIcons.quickIco) n += icon->isHidden() ? 0 : 1;
   return n;
 }
 
@@ -155,8 +155,8 @@ TEST_F(Layout, QuickIconsEndMoreThanThirtyTwipsBeforeTheRightEdge) {
   struct Case { int width; bool lastShown; };
   for (const Case c : {Case{1008, false}, Case{1009, true}, Case{1024, true}}) {
     Mainw& m = Open(c.width, 600, false);
-    EXPECT_EQ(!m.quickIco[15]->isHidden(), c.lastShown) << c.width;
-    EXPECT_FALSE(m.quickIco[14]->isHidden()) << c.width;
+    EXPECT_EQ(!m.QuickIcons.quickIco[15]->isHidden(), c.lastShown) << c.width;
+    EXPECT_FALSE(m.QuickIcons.quickIco[14]->isHidden()) << c.width;
   }
   // With the bottom panel 250 px outside the left edge the limit moves with it.
   Mainw& m = Open(800, 1000, false);

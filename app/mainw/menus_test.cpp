@@ -921,7 +921,7 @@ TEST_F(MenusTest, TheSizeSwitchGivesTheWholeScreenWithoutBorder) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.size() == screen.size(); }));
   EXPECT_EQ(m.frameGeometry(), screen);
   EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, screen.height() - m.FrameBottom->height(), screen.width(), m.FrameBottom->height()));
-  EXPECT_TRUE(m.quickIco[0]->isVisible());
+  EXPECT_TRUE(m.QuickIcons.quickIco[0]->isVisible());
 }
 
 // Back from the whole screen, the 1024 x 600 window is the whole window with its frame, from
