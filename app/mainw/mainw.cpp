@@ -23,6 +23,7 @@
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
+#include "app/mainw/window_look.h"
 #include "core/interface_texts.h"
 #include "core/ui_state.h"
 #include "editor/song_events_fire.h"
@@ -39,68 +40,8 @@
 #include "songs/view/search_ctl.h"
 
 namespace tb {
-namespace {
 
-// The program's dark look: the window behind the lyrics, the bars, the frames on top.
-constexpr uint32_t kWindowBack = 0x000000;
-constexpr uint32_t kBarBack = 0x262626;
-constexpr uint32_t kFrameBack = 0x383838;
-constexpr uint32_t kLineColour = 0x5A5A5A;
-constexpr uint32_t kLabelText = 0xE6E6E6;
-constexpr uint32_t kDimText = 0xA0A0A0;
-constexpr uint32_t kNoticeText = 0x00FFFF;  // yellow
-
-void Fill(QWidget* w, uint32_t back) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, forms::Bgr(back));
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
-void TextColour(QWidget* w, uint32_t fore) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, forms::Bgr(fore));
-  p.setColor(QPalette::Text, forms::Bgr(fore));
-  w->setPalette(p);
-}
-
-QFrame* MakeFrame(QWidget* parent, const QRect& r, uint32_t back) {
-  auto* f = new QFrame(parent);
-  f->setGeometry(r);
-  Fill(f, back);
-  return f;
-}
-
-// Labels take Arial's metric twin.
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t fore, double points,
-                  bool bold = false) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(r);
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  l->setFont(f);
-  TextColour(l, fore);
-  return l;
-}
-
-// An image of the window: the interface pictures fill it once they are loaded.
-QLabel* MakeImage(QWidget* parent, const QRect& r) {
-  auto* l = new QLabel(parent);
-  l->setGeometry(r);
-  l->setScaledContents(true);
-  return l;
-}
-
-// The area of a panel that comes with its own part of the program.
-QWidget* MakePanel(QWidget* parent, const QRect& r) {
-  auto* w = new QWidget(parent);
-  w->setGeometry(r);
-  w->hide();
-  return w;
-}
-
-}  // namespace
+using namespace look;
 
 Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Tamboro Pro 16.0"));
@@ -125,8 +66,10 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateMixerButtons();
   CreateMixerEffects();
   CreateTempoKeyButtons();
-  CreateTabletPanel();
-  CreateChordBar();
+  Tablet.Create(FrameList);
+  ConnectTabletPanel();
+  ChordArea.Create(this);
+  connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
   CreateMelodyBar();
   CreateAutoLeggio();
   CreateSongEditor();
@@ -251,19 +194,12 @@ void Mainw::CreateBottomPanel() {
   TextRS->setGeometry(8, 48, 160, 22);
   TextRS->hide();
 
-  for (int i = 0; i < int(quickIco.size()); ++i) {
-    quickIco[i] = new KawButton(FrameBottom);
-    // Sixteen of them fit the panel of a 1024 pixels wide window.
-    quickIco[i]->setGeometry(336 + 42 * i, 46, 40, 22);
-    connect(quickIco[i], &KawButton::Click, this, [this, i] {
-      const QuickIconRecord& r = QuickIconTable()[size_t(i)];
-      ExecuteQuickIconCommand(r.function, r.argument);
-    });
-  }
-  CreateLocatorButtons();
+  QuickIcons.Create(FrameBottom);
+  connect(&QuickIcons, &QuickIconBar::CommandRequested, this, &Mainw::ExecuteQuickIconCommand);
+  LocatorRows.Create(FrameBottom);
 
-  FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);
-  FrameTablet->hide();
+  Tablet.FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);
+  Tablet.FrameTablet->hide();
   ImageTablet = MakeImage(this, {992, 100, 32, 32});
   ImageTablet->installEventFilter(this);
   CommandTablet = new QPushButton(this);
@@ -302,34 +238,11 @@ void Mainw::CreateStatusBar() {
   LabelMaximize->setEnabled(false);
   LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
   for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
-  for (QWidget* w : {static_cast<QWidget*>(Labelminimize), static_cast<QWidget*>(LabelClose),
-                     static_cast<QWidget*>(ImageStdNotify)}) {
-    w->installEventFilter(this);
-  }
+  for (QLabel* l : {Labelminimize, LabelClose}) l->installEventFilter(this);
 }
 
 void Mainw::CreateNotices() {
-  FrameNotifications = MakeFrame(this, {792, 53, 232, 164}, kFrameBack);
-  LabelMessage[0] = MakeLabel(FrameNotifications, {}, {10, 26, 212, 90}, kLabelText, 9.75);
-  LabelMessage[0]->setWordWrap(true);
-  LabelMessage[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LabelMessage[1] = MakeLabel(FrameNotifications, {}, {10, 124, 120, 20}, kNoticeText, 9.75);
-  QFont underlined = LabelMessage[1]->font();
-  underlined.setUnderline(true);
-  LabelMessage[1]->setFont(underlined);
-  LabeNotifyclose = MakeLabel(FrameNotifications, QStringLiteral("x"), {212, 2, 14, 18}, kLabelText, 12, true);
-  FrameNotifications->hide();
-  ImageNotify = MakeImage(this, {992, 56, 32, 32});
-  ImageNotify->installEventFilter(this);
-  ImageNotify->hide();
-
-  FrameIBanner = MakeFrame(this, {280, 60, 468, 60}, kFrameBack);
-  LabelBannerClose = MakeLabel(FrameIBanner, QStringLiteral("x"), {452, 0, 14, 18}, kLabelText, 12, true);
-  FrameIBanner->hide();
-  for (QLabel* l : {LabelMessage[0], LabelMessage[1], LabeNotifyclose, LabelBannerClose}) {
-    l->setCursor(Qt::PointingHandCursor);
-    l->installEventFilter(this);
-  }
+  Notices.Create(this, ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
   Imagezoom = MakeImage(this, {988, 60, 32, 32});
@@ -410,10 +323,12 @@ void Mainw::ConnectEvents() {
     else if (target == midi::FocusTarget::MediaExplorer && MediaExplorer) sink = MediaExplorer;
     sink->setFocus();
   });
-  connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, this, &Mainw::RefreshLocatorButtons);
-  connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, this, &Mainw::ShowLocatorButtons);
+  connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, this,
+          [this] { LocatorRows.RefreshLocatorButtons(); });
+  connect(&midi::Events(), &midi::MidiEvents::ShowLocatorButtonsRequested, this,
+          [this] { LocatorRows.ShowLocatorButtons(); });
   connect(&songs::Events(), &songs::SongsEvents::SecondLocatorRowRefreshRequested, this,
-          &Mainw::RefreshSecondLocatorRow);
+          [this] { LocatorRows.RefreshSecondLocatorRow(); });
   connect(&songs::Events(), &songs::SongsEvents::SongEventsRunRequested, this, [] { ExecuteAllSongEvents(); });
   // A long database fill shows its first screenful at once; the grid's redrawing is as it was after.
   connect(&songs::Events(), &songs::SongsEvents::GridFirstPageFilled, this, [this] {
@@ -488,15 +403,10 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);
   }
-  if (watched == LabelMessage[0]) LabelMessage_Click(0);
-  else if (watched == LabelMessage[1]) LabelMessage_Click(1);
-  else if (watched == LabeNotifyclose) LabeNotifyclose_Click();
-  else if (watched == LabelBannerClose) LabelBannerClose_Click();
-  else if (watched == Labelminimize) Labelminimize_Click();
+  if (watched == Labelminimize) Labelminimize_Click();
   else if (watched == LabelClose) LabelClose_Click();
   else if (watched == LabelSongListName) LabelSongListName_Click();
   else if (watched == LabelEvents) RunBrowseCommand("popVisEvents");
-  else if (watched == ImageNotify || watched == ImageStdNotify) ImageNotify_Click();
   else if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;

@@ -19,6 +19,11 @@
 #include <vector>
 
 #include "controls/window_effects.h"
+#include "app/mainw/chord_bar_panel.h"
+#include "app/mainw/locator_panel.h"
+#include "app/mainw/notice_panel.h"
+#include "app/mainw/quick_icon_bar.h"
+#include "app/mainw/tablet_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
@@ -74,10 +79,7 @@ class MixerLabel;
 class UComboBox;
 class FormLine;
 class FormLoading;
-class KawButton;
 class CustomSlider;
-class ChordBar;
-class ChordsTranspositor;
 class MelodyBar;
 class MidiSheetCtl;
 class ProgressControl;
@@ -92,14 +94,6 @@ namespace video {
 class OverlayForm;
 class VideoPicture;
 }
-
-// The notice of the notices frame, as the vendor-notice check leaves it.
-struct VendorNoticeText {
-  std::string NoticeId;       // "0" for the built-in welcome notice
-  std::string NoticeCaption;  // shown in LabelMessage(0)
-  std::string NoticeLink;     // opened by a click; the tool tip of LabelMessage(1)
-  std::string NoticeExtra;    // sent with the notice and kept with it
-};
 
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
@@ -187,14 +181,6 @@ class Mainw : public QWidget,
   void restorefullscreen();
   void AutoHideBars();
 
-  // A transient notice on the notice line, hidden again by the notice timer.
-  void ShowNotification(const QString& text);
-  void EnableTimerNotify();
-  // The notice area back to the notice read: no new-notice icon, the caption and its link.
-  void ResetNotifyArea();
-  // The notice shown as new; and the run's one check of the vendor's notice service.
-  void ShowVendorNotice();
-  void CheckVendorNotice();
   // The remote control and web monitor window's host; the window opens from it.
   std::unique_ptr<MainwRemote> Remote;
   // What the monitor recording uses of this window (app/mainw/mainw_monitor_recording.h).
@@ -347,17 +333,10 @@ class Mainw : public QWidget,
   } Crossfade;
   int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
 
-  // The chord bar (app/mainw/mainw_chord_bar.cpp): the chord grid with its progress bar over the
-  // current chord, laid out from the chord settings and placed for the view and the list.
-  void CreateChordBar();
-  void LayoutChordGrid();
+  // The chord bar (app/mainw/chord_bar_panel.h), placed for the view and the list
+  // (app/mainw/mainw_chord_bar.cpp).
+  ChordBarPanel ChordArea;
   void Move_barraAccordi();
-  void check_ChordProgressPos();
-  ChordBar* ChordFlex = nullptr;
-  ExProgressBar* ChordProgressBar = nullptr;
-  // The chord transposer sits on the chord grid; while the DJ control shows it is hidden.
-  void check_ChordTranspositorPos();
-  ChordsTranspositor* ChordsTranspositor1 = nullptr;
 
   // The melody bar (app/mainw/mainw_melody_bar.cpp): the song's strip, drawn once per song, moved
   // under its cursor by the refresh tick; the melody area cycles nothing, sheet, bar.
@@ -433,15 +412,16 @@ class Mainw : public QWidget,
   void Viz3od_RenderProgress(int player, int percent);
   void Viz3od_RenderFinished(int player);
 
-  // Handlers of the title bar, the notices and the notice timer.
+  // A transient notice on the notice line, hidden again by the notice timer.
+  void ShowNotification(const QString& text);
+  void EnableTimerNotify();
+  // The notification area (app/mainw/notice_panel.h).
+  NoticePanel Notices;
+
+  // Handlers of the title bar and the notice timer.
   void TimerNotify_Timer();
-  void LabelMessage_Click(int index);
-  void LabeNotifyclose_Click();
-  void LabelBannerClose_Click();
   void Labelminimize_Click();
   void LabelClose_Click();
-  // ImageNotify and ImageStdNotify: the notices frame shows.
-  void ImageNotify_Click();
   void ImageLogo_DblClick();
 
   // Status bar and title bar.
@@ -457,13 +437,6 @@ class Mainw : public QWidget,
   QLabel* LbList = nullptr;
   QLabel* LabelCurrent = nullptr;
 
-  // Notices and the banner.
-  QFrame* FrameNotifications = nullptr;
-  std::array<QLabel*, 2> LabelMessage{};
-  QLabel* LabeNotifyclose = nullptr;
-  QLabel* ImageNotify = nullptr;
-  QFrame* FrameIBanner = nullptr;
-  QLabel* LabelBannerClose = nullptr;
 
   // Song list.
   QFrame* FrameList = nullptr;
@@ -499,7 +472,7 @@ class Mainw : public QWidget,
   std::array<QLabel*, 2> LabelType{};
   QLabel* LabelEvents = nullptr;
   QLineEdit* TextRS = nullptr;
-  std::array<KawButton*, 16> quickIco{};
+  QuickIconBar QuickIcons;  // app/mainw/quick_icon_bar.h
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 
@@ -532,24 +505,13 @@ class Mainw : public QWidget,
   void TimerYtbTest_Timer();
   QTimer TimerYtbTest;
 
-  // Tablet (app/mainw/mainw_tablet_panel.cpp). Its buttons send the keys a keyboard user would
-  // press; the latched Shift and Ctrl choose the page of song lists (Shift code 0 to 3).
-  void TSlist_MouseDown(int16_t Index);
-  void TButton_MouseDown(int16_t Index);
-  void Tslist_SetNames();
-  void Tslist_SetColor();
-  // Opens the tablet panel (CommandTablet and ImageTablet).
+  // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window, its opener
+  // (CommandTablet and ImageTablet) and the wheel in app/mainw/mainw_tablet_panel.cpp.
+  TabletPanel Tablet;
   void CommandTablet_Click();
   // rotation: the signed wheel delta, 120 a notch.
   void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
-  std::array<KawButton*, 9> TButton{};
-  std::array<KawButton*, 10> TSlist{};
-  KawButton* CheckTSh = nullptr;
-  KawButton* CheckTCtrl = nullptr;
-  KawButton* closeTbl = nullptr;
-  uint32_t TabletButtonColour = 0;
   bool WheelHookedHere = false;
-  QFrame* FrameTablet = nullptr;
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
 
@@ -646,13 +608,11 @@ class Mainw : public QWidget,
   QTimer TimerNotify;
 
   // Layout state.
-  bool TabletPortrait = false;
   int32_t BackgroundHeightReduction = 0;  // pixels
   int16_t BarsIdleCounter = 0;
   QPoint LastCursorPosition{0, 0};
 
   bool StartupChecksDone = false;
-  VendorNoticeText VendorNotice;
 
   // Key commands (app/mainw/mainw_key_commands.cpp; the key map in app/mainw_key_map_*.cpp): every
   // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
@@ -661,19 +621,7 @@ class Mainw : public QWidget,
   // A key event handed on by a panel that takes the keys itself.
   void HandleKeyEvent(const QKeyEvent& e);
 
-  // The locator rows of the bottom panel (app/mainw/mainw_locator_buttons.cpp): the playing song's
-  // and the booked song's. Button i is locator i + 1.
-  void RefreshLocatorButtons();
-  void RefreshSecondLocatorRow();
-  void HighlightCurrentLocator();
-  void ShowLocatorButtons();
-  // Button 1 left, 2 right.
-  void CmdLoc1_MouseDown(int Index, int Button);
-  void CmdLoc2_MouseDown(int Index, int Button, int Shift, int X, int Y);
-  std::array<KawButton*, 10> CmdLoc1{};
-  std::array<KawButton*, 10> CmdLoc2{};
-  QLabel* LabelLocators2 = nullptr;
-  uint32_t ButtonNormalColour = 0;
+  LocatorPanel LocatorRows;
   // The mixer's hint while the digits and Q..Y mute channels.
   QLabel* LabelUseKey = nullptr;
 
@@ -910,9 +858,8 @@ class Mainw : public QWidget,
   void CreateTimeLine();
   void CreateRefreshDisplays();
   void CreateCrossfadeTimers();
-  void CreateTabletPanel();
+  void ConnectTabletPanel();
   void StartTimerYtbTest();
-  int16_t TabletShiftCode() const;
   void TabletButtonDone();
   void TabletPlayOrPause();
   // The grid a page back (-1) or forward (1): columns in the column layout, else rows.
@@ -996,7 +943,6 @@ class Mainw : public QWidget,
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
 
-  void CreateLocatorButtons();
   // The key map's rows; true when the key had a row.
   // escStopTaken: this Esc already ran the stop step, which runs once for a key.
   void EscStopStep(bool firstStage);

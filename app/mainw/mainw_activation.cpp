@@ -50,8 +50,8 @@ void Mainw::Form_Activate() {
     // The display follows the clock or the MIDI input from the start when either is set up.
     if (Settings().Watch || Settings().MidiIn > 0) StartTimerLed();
     LoadLockStates();
-    RefreshLocatorButtons();
-    RefreshSecondLocatorRow();
+    LocatorRows.RefreshLocatorButtons();
+    LocatorRows.RefreshSecondLocatorRow();
   }
   ResetKaraokeScreen();
   if (!ActivatedOnce) {

@@ -44,7 +44,7 @@ void Mainw::ConnectBacktrack() {
     if (!loaded) BacktrackWindow.clear();
   });
   connect(&ev, &BacktrackEvents::ButtonBlinked, this, [this](bool highlighted) {
-    const uint32_t colour = highlighted ? kBlinkColour : ButtonNormalColour;
+    const uint32_t colour = highlighted ? kBlinkColour : LocatorRows.ButtonNormalColour;
     CmdBacktrack->setFaceColor(colour);
     CmdBacktrack->setShownColor(colour);
   });

@@ -59,7 +59,7 @@ void Mainw::closeEvent(QCloseEvent* e) {
 
 void Mainw::ExitPrg_Click(bool stdMsgBox) {
   if (Shell().ProgramClosingFlag) return;
-  FrameTablet->hide();  // also when the answer is No
+  Tablet.FrameTablet->hide();  // also when the answer is No
   if (!ConfirmExit(this, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
   ImageLogo->hide();

@@ -337,20 +337,20 @@ TEST_F(KeyCommandTest, DigitsJumpRequestAndMarkLocators) {
   EXPECT_EQ(videoSeeks.size(), 3u);
   EXPECT_EQ(Locators().Current[5].Name, "Mkr5");
 
-  w->RefreshSecondLocatorRow();
+  w->LocatorRows.RefreshSecondLocatorRow();
   for (int n = 1; n <= 10; ++n) Locators().Next[n].Position = 500 * n;
   Key('3', kCtrl);
   EXPECT_EQ(Locators().NextStartLocator, 3);
-  EXPECT_EQ(w->LabelLocators2->text(), "S3");
-  EXPECT_EQ(w->CmdLoc2[2]->FaceColor(), kStartGreen);
+  EXPECT_EQ(w->LocatorRows.LabelLocators2->text(), "S3");
+  EXPECT_EQ(w->LocatorRows.CmdLoc2[2]->FaceColor(), kStartGreen);
   Key('3', kCtrl);
   EXPECT_EQ(Locators().NextStartLocator, 0);
-  EXPECT_EQ(w->LabelLocators2->text(), "");
+  EXPECT_EQ(w->LocatorRows.LabelLocators2->text(), "");
 
   Key('4', kShift | kCtrl);
   EXPECT_EQ(Locators().EndLocator, 4);
-  EXPECT_EQ(w->CmdLoc1[3]->FaceColor(), kEndRed);
-  EXPECT_EQ(w->CmdLoc1[2]->Caption(), "3.Intr");
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[3]->FaceColor(), kEndRed);
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[2]->Caption(), "3.Intr");
   Key('0', kShift | kCtrl);
   EXPECT_EQ(Locators().EndLocator, 4);
 }
@@ -553,7 +553,7 @@ TEST_F(KeyCommandTest, EndLeavesNothingToFollow) {
   EXPECT_EQ(w->LabelInterpreter2->text(), "");
   EXPECT_EQ(w->LabelType[1]->text(), "-");
   EXPECT_EQ(Locators().Next[2].Position, 0);
-  EXPECT_FALSE(w->CmdLoc2[1]->isEnabled());
+  EXPECT_FALSE(w->LocatorRows.CmdLoc2[1]->isEnabled());
 }
 
 TEST_F(KeyCommandTest, TheLocatorRowsShowNamesStartEndAndTheLocatorPassed) {
@@ -569,22 +569,22 @@ TEST_F(KeyCommandTest, TheLocatorRowsShowNamesStartEndAndTheLocatorPassed) {
   Locators().Next[7].Position = 700;
   Locators().NextStartLocator = 2;
   Locators().NextEndLocator = 7;
-  w->RefreshLocatorButtons();
-  w->RefreshSecondLocatorRow();
+  w->LocatorRows.RefreshLocatorButtons();
+  w->LocatorRows.RefreshSecondLocatorRow();
   Locators().ActionPassed = 7;
-  w->HighlightCurrentLocator();
+  w->LocatorRows.HighlightCurrentLocator();
 
-  EXPECT_EQ(w->CmdLoc1[0]->Caption(), "1.Intr");
-  EXPECT_EQ(w->CmdLoc1[0]->toolTip(), "1: Intro");
-  EXPECT_EQ(w->CmdLoc1[1]->Caption(), "2");
-  EXPECT_FALSE(w->CmdLoc1[1]->isEnabled());
-  EXPECT_EQ(w->CmdLoc1[4]->Caption(), "5");
-  EXPECT_EQ(w->CmdLoc1[9]->Caption(), "0.Fina");
-  EXPECT_EQ(w->CmdLoc1[2]->FaceColor(), kStartGreen);
-  EXPECT_EQ(w->CmdLoc1[4]->FaceColor(), kEndRed);
-  EXPECT_EQ(w->CmdLoc1[6]->ShownColor(), kHighlight);
-  EXPECT_EQ(w->CmdLoc1[6]->FaceColor(), w->ButtonNormalColour);
-  EXPECT_EQ(w->LabelLocators2->text(), "S2E7");
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[0]->Caption(), "1.Intr");
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[0]->toolTip(), "1: Intro");
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[1]->Caption(), "2");
+  EXPECT_FALSE(w->LocatorRows.CmdLoc1[1]->isEnabled());
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[4]->Caption(), "5");
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[9]->Caption(), "0.Fina");
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[2]->FaceColor(), kStartGreen);
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[4]->FaceColor(), kEndRed);
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[6]->ShownColor(), kHighlight);
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[6]->FaceColor(), w->LocatorRows.ButtonNormalColour);
+  EXPECT_EQ(w->LocatorRows.LabelLocators2->text(), "S2E7");
   std::string why;
   EXPECT_TRUE(testing::MatchesReference(w->FrameBottom->grab(QRect(400, 0, 490, 46)).toImage(),
                                         "app/mainw/testdata/locator_rows.png", &why))
@@ -592,12 +592,12 @@ TEST_F(KeyCommandTest, TheLocatorRowsShowNamesStartEndAndTheLocatorPassed) {
 
   // The highlight moves on; a locator both start and end is a start.
   Locators().ActionPassed = 3;
-  w->HighlightCurrentLocator();
-  EXPECT_EQ(w->CmdLoc1[6]->ShownColor(), w->ButtonNormalColour);
-  EXPECT_EQ(w->CmdLoc1[2]->ShownColor(), kHighlight);
+  w->LocatorRows.HighlightCurrentLocator();
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[6]->ShownColor(), w->LocatorRows.ButtonNormalColour);
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[2]->ShownColor(), kHighlight);
   Locators().EndLocator = 3;
-  w->RefreshLocatorButtons();
-  EXPECT_EQ(w->CmdLoc1[2]->FaceColor(), kStartGreen);
+  w->LocatorRows.RefreshLocatorButtons();
+  EXPECT_EQ(w->LocatorRows.CmdLoc1[2]->FaceColor(), kStartGreen);
 }
 
 TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
@@ -610,21 +610,21 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   SaveQuickIcons();
   SetDefaultQuickIcons();
   w->RefreshQuickIcons();
-  EXPECT_EQ(w->quickIco[0]->Caption(), "AB ");
-  EXPECT_EQ(w->quickIco[0]->Caption(KawButton::kHover), "AB ");
-  EXPECT_EQ(w->quickIco[0]->toolTip(), "Louder");
-  EXPECT_EQ(w->quickIco[0]->FaceColor(), 0x00FF00u);
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->Caption(), "AB ");
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->Caption(KawButton::kHover), "AB ");
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->toolTip(), "Louder");
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->FaceColor(), 0x00FF00u);
   // A dark code on a light face, a light one on a dark face; every default face is light.
-  EXPECT_EQ(w->quickIco[0]->CaptionColor(), 0x202020u);
-  EXPECT_EQ(w->quickIco[1]->CaptionColor(), 0xF9FFFFu);
-  for (size_t i = 3; i < w->quickIco.size(); ++i) EXPECT_EQ(w->quickIco[i]->CaptionColor(), 0x202020u) << i;
-  EXPECT_TRUE(w->quickIco[0]->isEnabled());
-  EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the performance view, from the menus
-  EXPECT_FALSE(w->quickIco[2]->isEnabled());
+  EXPECT_EQ(w->QuickIcons.quickIco[0]->CaptionColor(), 0x202020u);
+  EXPECT_EQ(w->QuickIcons.quickIco[1]->CaptionColor(), 0xF9FFFFu);
+  for (size_t i = 3; i < w->QuickIcons.quickIco.size(); ++i) EXPECT_EQ(w->QuickIcons.quickIco[i]->CaptionColor(), 0x202020u) << i;
+  EXPECT_TRUE(w->QuickIcons.quickIco[0]->isEnabled());
+  EXPECT_TRUE(w->QuickIcons.quickIco[1]->isEnabled());  // the performance view, from the menus
+  EXPECT_FALSE(w->QuickIcons.quickIco[2]->isEnabled());
 
   SetKind(kDocumentSong);
   Settings().AudioVol = 99;
-  w->quickIco[0]->PerformClick();
+  w->QuickIcons.quickIco[0]->PerformClick();
   EXPECT_EQ(Settings().AudioVol, 100);
   EXPECT_EQ(Notice(), "Song volume set: 100%");
   w->ExecuteQuickIconCommand(12, "");
@@ -640,18 +640,18 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   SetDefaultQuickIcons();
   SaveQuickIcons();
   w->RefreshQuickIcons();
-  for (size_t i = 0; i < w->quickIco.size(); ++i) {
-    EXPECT_TRUE(w->quickIco[i]->isEnabled()) << QuickIconTable()[i].code;
+  for (size_t i = 0; i < w->QuickIcons.quickIco.size(); ++i) {
+    EXPECT_TRUE(w->QuickIcons.quickIco[i]->isEnabled()) << QuickIconTable()[i].code;
   }
   // The AI audio processor opens over the main window; the chord bar comes and goes.
   w->ExecuteQuickIconCommand(25, "");
   ASSERT_TRUE(w->StemsWindow);
   EXPECT_TRUE(w->StemsWindow->isVisible());
-  const bool chordBar = w->ChordFlex->isVisible();
+  const bool chordBar = w->ChordArea.ChordFlex->isVisible();
   w->ExecuteQuickIconCommand(11, "");
-  EXPECT_NE(w->ChordFlex->isVisible(), chordBar);
+  EXPECT_NE(w->ChordArea.ChordFlex->isVisible(), chordBar);
   w->ExecuteQuickIconCommand(11, "");
-  EXPECT_EQ(w->ChordFlex->isVisible(), chordBar);
+  EXPECT_EQ(w->ChordArea.ChordFlex->isVisible(), chordBar);
   w->StemsWindow->close();
   // "PNO" opens the keyboard view as the main window's own window, which a window manager
   // keeps above a main window that fills the screen; a second press closes it.
@@ -919,16 +919,16 @@ TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
   QuickIconTable()[1] = {"WEB", FixedLengthText("Web monitor", 32), 30, 0, ""};
   SaveQuickIcons();
   w->RefreshQuickIcons();
-  EXPECT_FALSE(w->quickIco[0]->isEnabled());
-  EXPECT_TRUE(w->quickIco[1]->isEnabled());  // the remote control window's item is served
+  EXPECT_FALSE(w->QuickIcons.quickIco[0]->isEnabled());
+  EXPECT_TRUE(w->QuickIcons.quickIco[1]->isEnabled());  // the remote control window's item is served
   std::vector<int> ran;
   BrowseW& b = w->Browse();
   b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
   w->RefreshQuickIcons();
-  ASSERT_TRUE(w->quickIco[0]->isEnabled());
-  w->quickIco[0]->PerformClick();
+  ASSERT_TRUE(w->QuickIcons.quickIco[0]->isEnabled());
+  w->QuickIcons.quickIco[0]->PerformClick();
   EXPECT_EQ(ran, std::vector<int>{4});
-  w->quickIco[1]->PerformClick();
+  w->QuickIcons.quickIco[1]->PerformClick();
   ASSERT_NE(w->Remote->Window(), nullptr);
   EXPECT_TRUE(w->Remote->Window()->isVisible());
 }
@@ -985,7 +985,7 @@ TEST_F(KeyCommandTest, APlayingSongJumpsWhileTheTickRunsAndKeysArrive) {
   QTimer display;
   display.setInterval(5);
   QObject::connect(&display, &QTimer::timeout, &context, [&] {
-    w->HighlightCurrentLocator();
+    w->LocatorRows.HighlightCurrentLocator();
     ApplyLocatorMedia(1);
     loopSeen |= bool(Locators().LoopActive);
   });

@@ -53,7 +53,7 @@ void Mainw::DigitKeyRow(int digit, int shift) {
   LocatorState& s = Locators();
   const auto setEndLocator = [this, &s, digit] {
     s.EndLocator = static_cast<uint8_t>(digit);
-    RefreshLocatorButtons();
+    LocatorRows.RefreshLocatorButtons();
   };
   if (SamplerVisible() && shift == 0) {
     SamplePlayer1->PLAY(digit);
@@ -67,7 +67,7 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     }
     if (digit == 10) return;
     if (shift == kShift) RequestLocator(digit);
-    else if (shift == kCtrl) CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    else if (shift == kCtrl) LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
     else if (shift == (kShift | kCtrl)) setEndLocator();
     return;
   }
@@ -85,7 +85,7 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     if ((shift == 0) == Settings().LOCmode) RequestLocator(n);
     else GotoLocator(n, false);
   } else if (shift == kCtrl) {
-    CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
   } else if (shift == (kShift | kCtrl) && digit != 10) {
     setEndLocator();
   } else if (shift == kAlt) {

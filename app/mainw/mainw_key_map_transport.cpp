@@ -263,7 +263,7 @@ void Mainw::EndKeyRow() {
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
   LabelType[1]->setText(QStringLiteral("-"));
   ClearNextSongLocators();
-  RefreshSecondLocatorRow();
+  LocatorRows.RefreshSecondLocatorRow();
 }
 
 void Mainw::PageKeyRow(int key, int shift) {

@@ -101,7 +101,7 @@ void Mainw::Form_Resize() {
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
   Move_MelodySheet();
-  if (ChordFlex->isVisible()) Move_barraAccordi();
+  if (ChordArea.ChordFlex->isVisible()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
   if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
 }
@@ -127,8 +127,8 @@ void Mainw::Dim_FINESTRE() {
 
   SetWidth(FrameStatus, sw);
   SetWidth(BarPic, FrameStatus->width());
-  MoveLeft(ImageNotify, sw - ImageNotify->width());
-  MoveLeft(FrameNotifications, sw - FrameNotifications->width());
+  MoveLeft(Notices.ImageNotify, sw - Notices.ImageNotify->width());
+  MoveLeft(Notices.FrameNotifications, sw - Notices.FrameNotifications->width());
 
   switch (s.PosSlist) {
     case 0:
@@ -164,17 +164,17 @@ void Mainw::Dim_FINESTRE() {
   // A narrow upright window takes the tablet in two rows and lets the bottom panel start
   // outside its left edge.
   if (sw < 1024 && sw < sh) {
-    if (!TabletPortrait) LayoutTabletPanel(true);
+    if (!Tablet.TabletPortrait) Tablet.LayoutTabletPanel(true);
     FrameBottom->setGeometry(-kBottomPanelOverhang, FrameBottom->y(), sw + kBottomPanelOverhang,
                              FrameBottom->height());
   } else {
-    if (TabletPortrait) LayoutTabletPanel(false);
+    if (Tablet.TabletPortrait) Tablet.LayoutTabletPanel(false);
     FrameBottom->setGeometry(0, FrameBottom->y(), sw, FrameBottom->height());
   }
 
   // A quick icon shows only when it ends more than 30 twips before the window's right edge.
   const int32_t iconLimit = OuterWidthTwips() - ToTwips(FrameBottom->x()) - 30;
-  for (KawButton* icon : quickIco) {
+  for (KawButton* icon : QuickIcons.quickIco) {
     icon->setVisible(ToTwips(icon->x()) + ToTwips(icon->width()) < iconLimit);
   }
 }
@@ -200,12 +200,12 @@ void Mainw::DIM_FIxedKarw() {
 
   switch (s.TabletPosMode) {
     case 0:
-      MoveLeft(FrameTablet, sw - FrameTablet->width());
+      MoveLeft(Tablet.FrameTablet, sw - Tablet.FrameTablet->width());
       MoveLeft(ImageTablet, sw - ImageTablet->width());
       ImageTablet->show();
       break;
     case 1:
-      MoveLeft(FrameTablet, 0);
+      MoveLeft(Tablet.FrameTablet, 0);
       MoveLeft(ImageTablet, 0);
       ImageTablet->show();
       break;
@@ -218,7 +218,7 @@ void Mainw::DIM_FIxedKarw() {
   }
   MoveLeft(Imagezoom, sw - 36);
   MoveLeft(CommandTablet, ImageTablet->x());
-  LayoutChordGrid();
+  ChordArea.LayoutChordGrid();
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();
 }

@@ -24,7 +24,7 @@ using Layout = testing::MainWindowTest;
 
 int VisibleIcons(const Mainw& m) {
   int n = 0;
-  for (const KawButton* icon : m.quickIco) n += icon->isHidden() ? 0 : 1;
+  for (const KawButton* icon : m.QuickIcons.quickIco) n += icon->isHidden() ? 0 : 1;
   return n;
 }
 
@@ -155,8 +155,8 @@ TEST_F(Layout, QuickIconsEndMoreThanThirtyTwipsBeforeTheRightEdge) {
   struct Case { int width; bool lastShown; };
   for (const Case c : {Case{1008, false}, Case{1009, true}, Case{1024, true}}) {
     Mainw& m = Open(c.width, 600, false);
-    EXPECT_EQ(!m.quickIco[15]->isHidden(), c.lastShown) << c.width;
-    EXPECT_FALSE(m.quickIco[14]->isHidden()) << c.width;
+    EXPECT_EQ(!m.QuickIcons.quickIco[15]->isHidden(), c.lastShown) << c.width;
+    EXPECT_FALSE(m.QuickIcons.quickIco[14]->isHidden()) << c.width;
   }
   // With the bottom panel 250 px outside the left edge the limit moves with it.
   Mainw& m = Open(800, 1000, false);
@@ -170,8 +170,8 @@ TEST_F(Layout, NarrowUprightWindowTakesTheTabletInTwoRows) {
   for (const Case c : {Case{{1023, 1024}, true, -250}, Case{{1023, 1023}, false, 0}, Case{{1024, 1100}, false, 0},
                        Case{{600, 900}, true, -250}, Case{{900, 600}, false, 0}}) {
     Resize(c.size.width(), c.size.height());
-    EXPECT_EQ(m.TabletPortrait, c.portrait) << c.size.width() << "x" << c.size.height();
-    EXPECT_EQ(m.FrameTablet->size(), c.portrait ? QSize(630, 172) : QSize(920, 105)) << c.size.width();
+    EXPECT_EQ(m.Tablet.TabletPortrait, c.portrait) << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(m.Tablet.FrameTablet->size(), c.portrait ? QSize(630, 172) : QSize(920, 105)) << c.size.width();
     EXPECT_EQ(m.FrameBottom->x(), c.bottomLeft) << c.size.width();
     EXPECT_EQ(m.FrameBottom->width(), c.size.width() - c.bottomLeft) << c.size.width();
   }
@@ -183,7 +183,7 @@ TEST_F(Layout, TabletPositionModes) {
                        Case{7, 104, 992, true}}) {
     Settings().TabletPosMode = uint8_t(c.mode);
     Mainw& m = Open(1200, 700);
-    EXPECT_EQ(m.FrameTablet->x(), c.frameLeft) << c.mode;
+    EXPECT_EQ(m.Tablet.FrameTablet->x(), c.frameLeft) << c.mode;
     EXPECT_EQ(m.ImageTablet->x(), c.imageLeft) << c.mode;
     EXPECT_EQ(m.CommandTablet->x(), c.imageLeft) << c.mode;
     EXPECT_EQ(!m.ImageTablet->isHidden(), c.imageShown) << c.mode;
@@ -231,8 +231,8 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.ImageCDG->size(), QSize(1200, 680));
   EXPECT_EQ(m.Imagezoom->x(), 1164);
   EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
-  EXPECT_EQ(m.ImageNotify->x(), 1200 - 32);
-  EXPECT_EQ(m.FrameNotifications->x(), 1200 - 232);
+  EXPECT_EQ(m.Notices.ImageNotify->x(), 1200 - 32);
+  EXPECT_EQ(m.Notices.FrameNotifications->x(), 1200 - 232);
   EXPECT_EQ(m.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
   EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
   EXPECT_EQ(m.Picture1->x(), -2000);
@@ -306,16 +306,16 @@ TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
   Mainw& m = Open(1024, 600);
   m.FrameList->hide();
   m.Move_barraAccordi();
-  ASSERT_TRUE(m.ChordFlex->isVisible());
+  ASSERT_TRUE(m.ChordArea.ChordFlex->isVisible());
   for (const QSize size : {QSize(1400, 900), QSize(1918, 1055), QSize(1024, 600)}) {
     Resize(size.width(), size.height());
-    const int top = size.height() - m.ChordFlex->height() - m.FrameBottom->height();
-    EXPECT_EQ(m.ChordFlex->pos(), QPoint(0, top)) << size.width();
-    EXPECT_NEAR(m.ChordFlex->ColumnWidth() * 4, size.width(), 4) << size.width();
+    const int top = size.height() - m.ChordArea.ChordFlex->height() - m.FrameBottom->height();
+    EXPECT_EQ(m.ChordArea.ChordFlex->pos(), QPoint(0, top)) << size.width();
+    EXPECT_NEAR(m.ChordArea.ChordFlex->ColumnWidth() * 4, size.width(), 4) << size.width();
   }
-  m.ChordFlex->hide();
+  m.ChordArea.ChordFlex->hide();
   Resize(1400, 900);
-  EXPECT_FALSE(m.ChordFlex->isVisible());
+  EXPECT_FALSE(m.ChordArea.ChordFlex->isVisible());
 }
 
 // The default window and the two other list layouts, as drawn.

@@ -172,11 +172,11 @@ void Mainw::Form_Load(FormLoading* loading) {
   FrameStatus->move(FrameStatus->x(), kStatusBarTop);
   const int underStatus = kStatusBarTop + FrameStatus->height();
   ImageIndicator->move(ImageIndicator->x(), underStatus + 5);
-  for (QWidget* w : {static_cast<QWidget*>(FrameTablet), static_cast<QWidget*>(FrameNotifications)}) {
+  for (QWidget* w : {static_cast<QWidget*>(Tablet.FrameTablet), static_cast<QWidget*>(Notices.FrameNotifications)}) {
     w->move(w->x(), underStatus);
   }
   for (QWidget* w : {static_cast<QWidget*>(FrameMixer), static_cast<QWidget*>(ImageTablet),
-                     static_cast<QWidget*>(ImageNotify), static_cast<QWidget*>(LabelSave)}) {
+                     static_cast<QWidget*>(Notices.ImageNotify), static_cast<QWidget*>(LabelSave)}) {
     w->move(w->x(), w->y() + statusShift);
   }
   setWindowTitle(title);

@@ -120,14 +120,14 @@ TEST_F(MainWindowLoad, DressesTheWindowFromTheSettings) {
     QObject::connect(&OptionEvents(), &OptionsEvents::KaraokeModeMenuChecked, &context,
                      [&](bool on) { ticks.push_back(on); });
     w = std::make_unique<Mainw>();
-    const int mixerTop = w->FrameMixer->y(), notifyTop = w->ImageNotify->y();
+    const int mixerTop = w->FrameMixer->y(), notifyTop = w->Notices.ImageNotify->y();
     w->Form_Load();
     EXPECT_EQ(w->FrameStatus->y(), -23);
-    EXPECT_EQ(w->FrameNotifications->y(), 30);
-    EXPECT_EQ(w->FrameTablet->y(), 30);
+    EXPECT_EQ(w->Notices.FrameNotifications->y(), 30);
+    EXPECT_EQ(w->Tablet.FrameTablet->y(), 30);
     EXPECT_EQ(w->ImageIndicator->y(), 35);
     EXPECT_EQ(w->FrameMixer->y(), mixerTop - 23);
-    EXPECT_EQ(w->ImageNotify->y(), notifyTop - 23);
+    EXPECT_EQ(w->Notices.ImageNotify->y(), notifyTop - 23);
     EXPECT_EQ(w->ExProgressBar1->BorderColor(), 0x010203u);
     EXPECT_EQ(w->ExProgressBar1->BackColor(), 0x405060u);
     EXPECT_EQ(w->ExProgressBar1->Fillcolor(), 0x1E1EF9u);

@@ -255,7 +255,7 @@ TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSo
   EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
   const int S = 90 + 9 + 10;
   EXPECT_EQ(sheet.geometry(), QRect(0, 600 - S - m.FrameBottom->height(), m.frameGeometry().width(), S));
-  EXPECT_EQ(m.ChordFlex->y(), sheet.y() - m.ChordFlex->height()) << "the chord bar stands on the sheet";
+  EXPECT_EQ(m.ChordArea.ChordFlex->y(), sheet.y() - m.ChordArea.ChordFlex->height()) << "the chord bar stands on the sheet";
   std::string why;
   EXPECT_TRUE(MatchesReference(PageAt(sheet, 10, 0), "app/mainw/testdata/main_sheet_first_page.png", &why)) << why;
   // The fifth bar starts the second page of four bars.

@@ -135,7 +135,7 @@ void Mainw::mnuTools_Click() {
 void Mainw::mnuDatabase_Click() { PopupUnderBar(Browse().Menu("OpenDB")); }
 void Mainw::mnuExtra_Click() { PopupUnderBar(Menus().Menu("popExtra")); }
 void Mainw::mnuDemoSong_Click() { PopupUnderBar(Menus().Menu("popDemoSongs")); }
-void Mainw::mnuMessage_Click() { FrameNotifications->show(); }
+void Mainw::mnuMessage_Click() { Notices.FrameNotifications->show(); }
 
 void Mainw::SetViewMenuChecks() {
   BrowseW& b = Browse();

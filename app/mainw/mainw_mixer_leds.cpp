@@ -119,8 +119,8 @@ void Mainw::DRAW_MIDI_LED_INFO() {
     std::lock_guard lock(EngineMutex());
     if (Song().LocatorJumpPending) queued = Song().LocatorJumpTarget;
   }
-  if (queued >= 1 && queued <= int(CmdLoc1.size())) {
-    KawButton* b = CmdLoc1[size_t(queued - 1)];
+  if (queued >= 1 && queued <= int(LocatorRows.CmdLoc1.size())) {
+    KawButton* b = LocatorRows.CmdLoc1[size_t(queued - 1)];
     b->setVisible(!b->isVisible());
   }
   if (loop) {

@@ -664,7 +664,7 @@ TEST_F(MixerWindow, SecondTrackButtonLightsWhileTheTrackIsMuted) {
   EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->ButtonSecondTrack->StateColor());
   CurrentSongSettings().SecondTrackVolume = 80;
   w->MixerUpkeepStep();
-  EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->ButtonNormalColour);
+  EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->LocatorRows.ButtonNormalColour);
 }
 
 TEST_F(MixerWindow, RemixButtonShowsTheStyleChooserForAMidiSongAndNamesTheSongsStyle) {
@@ -977,7 +977,7 @@ TEST_F(MixerWindow, RemixButtonsAreLitFromTheStylePlayer) {
                         {false, 2, true, {false, false, true, true}},
                         {false, 0, false, {false, false, true, false}},
                         {true, 1, true, {true, true, false, true}}};
-  ASSERT_NE(w->RemixControl[0]->StateColor(), w->ButtonNormalColour);
+  ASSERT_NE(w->RemixControl[0]->StateColor(), w->LocatorRows.ButtonNormalColour);
   StylePlayerState& s = StylePlayer();
   s.reset();
   const auto lit = [&] {
@@ -1006,12 +1006,12 @@ TEST_F(MixerWindow, TabletButtonOpensThePanelThatHidesAgainAfterItsNotice) {
   EXPECT_TRUE(w->CommandTablet->isEnabled());
   Settings().hideT = true;
   w->TimerNotify.stop();
-  w->FrameTablet->hide();
+  w->Tablet.FrameTablet->hide();
   w->CommandTablet->click();
-  EXPECT_FALSE(w->FrameTablet->isHidden());
+  EXPECT_FALSE(w->Tablet.FrameTablet->isHidden());
   EXPECT_TRUE(w->TimerNotify.isActive());
   w->TimerNotify_Timer();
-  EXPECT_TRUE(w->FrameTablet->isHidden());
+  EXPECT_TRUE(w->Tablet.FrameTablet->isHidden());
   Settings().hideT = false;
 }
 

@@ -49,7 +49,7 @@ void Mainw::MixerUpkeepStep() {
 }
 
 void Mainw::LightButton(KawButton* button, bool lit) {
-  const uint32_t target = lit ? button->StateColor() : ButtonNormalColour;
+  const uint32_t target = lit ? button->StateColor() : LocatorRows.ButtonNormalColour;
   if (button->FaceColor() != target) button->setFaceColor(target);
 }
 

@@ -56,7 +56,7 @@ void Mainw::ConnectOptionSteps() {
       bar->setBackColor(uint32_t(o.ScLineCol));
       bar->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
     }
-    ColourChordBar(ChordProgressBar);
+    ColourChordBar(ChordArea.ChordProgressBar);
     if (KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(KarMonitorWindow->ChordProgressBar);
   });
   connect(&ev, &OptionsEvents::MainWindowShowRequested, this, [this] { show(); });

@@ -1,19 +1,15 @@
-// The quick-icon bar: sixteen buttons the performer sets up, each running one command.
+// The commands of the quick-icon bar, as the window runs them.
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
 
-#include <system_error>
 
-#include "controls/kaw_button.h"
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/view/backtrack_w.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "midi/play_stop.h"
-#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
-#include "settings/quick_icons.h"
 #include "songs/key_level_commands.h"
 #include "songs/song_grid.h"
 #include "songs/song_road.h"
@@ -27,7 +23,6 @@ enum QuickCommand : uint8_t {
   kBackgroundMusic = 5, kBackgroundSongs = 27, kSubtitles = 28,
 };
 constexpr int32_t kSongVolumeStep = 2;
-constexpr uint32_t kDarkCaption = 0x202020, kLightCaption = 0xF9FFFF;
 
 // The commands that the menu host's items run, as their clicks do.
 struct MenuCommand {
@@ -48,13 +43,6 @@ const MenuCommand* MenuCommandOf(uint8_t command) {
     if (m.command == command) return &m;
   }
   return nullptr;
-}
-
-// Dark on a face brighter than middle grey (by the eye's weights), light on a darker one.
-uint32_t ReadableCaption(uint32_t bgr) {
-  const QColor face = forms::Bgr(bgr);
-  const int brightness = (299 * face.red() + 587 * face.green() + 114 * face.blue()) / 1000;
-  return brightness > 128 ? kDarkCaption : kLightCaption;
 }
 
 QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
@@ -78,26 +66,7 @@ bool Mainw::QuickCommandAvailable(uint8_t command) {
 void Mainw::RefreshQuickIcons() {
   // Many icons run the menu host's commands, and it places the subtitles panel.
   Browse();
-  // Defaults that cannot be written are still the buttons' records.
-  try {
-    LoadQuickIcons();
-  } catch (const std::system_error&) {
-    SetDefaultQuickIcons();
-  }
-  for (size_t i = 0; i < quickIco.size(); ++i) {
-    const QuickIconRecord& r = QuickIconTable()[i];
-    KawButton* b = quickIco[i];
-    b->hide();
-    b->setFaceColor(uint32_t(r.colour));
-    // The faces are the performer's colours, mostly pastel: the code reads dark on a light face.
-    b->setCaptionColor(ReadableCaption(uint32_t(r.colour)));
-    b->setToolTip(Trimmed(r.caption));
-    const QString code = QString::fromStdString(FixedLengthText(r.code, 3));
-    b->setCaption(code);
-    b->setCaption(KawButton::kHover, code);
-    b->setEnabled(QuickCommandAvailable(r.function));
-    b->show();
-  }
+  QuickIcons.Refresh([this](uint8_t command) { return QuickCommandAvailable(command); });
 }
 
 void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {

@@ -117,8 +117,8 @@ void Mainw::CreateRefreshDisplays() {
   LblTempo = DisplayLabel(FrameBottom, {752, 5, 30, 18}, QStringLiteral("120"));
   LabelTsig[0] = DisplayLabel(FrameBottom, {784, 5, 36, 18}, QStringLiteral("4 / 4"));
   // The tablet layout shows the bar and the signature in its own pair.
-  LabelCurrentMidiPos = DisplayLabel(FrameTablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
-  LabelSignature = DisplayLabel(FrameTablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
+  LabelCurrentMidiPos = DisplayLabel(Tablet.FrameTablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
+  LabelSignature = DisplayLabel(Tablet.FrameTablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
   ProgressControl1 = LevelBar(FrameMixer, {270, 8, 10, 120});
   ProgressControl2 = LevelBar(FrameMixer, {284, 8, 10, 120});
   ProgressControl3 = LevelBar(Frame2ndTrack, {340, 8, 10, 100});
@@ -274,7 +274,7 @@ void Mainw::CommonTickSteps() {
     SetText(LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
   }
 
-  if (CurrentSongParamsSlot.Get().HasLocators()) HighlightCurrentLocator();
+  if (CurrentSongParamsSlot.Get().HasLocators()) LocatorRows.HighlightCurrentLocator();
   if (MelodyBarPICALL->isVisible() || (MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
     ScrollMelodyBar();
   }

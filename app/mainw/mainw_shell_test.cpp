@@ -138,11 +138,11 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
     tb::testing::WriteBytes(userTmp / "work.wav", "x");
     const std::string options = tb::testing::ReadBytes(Paths().OptionsFilePath);
     Settings().WindowMode = 2;
-    mainw.FrameTablet->show();
+    mainw.Tablet.FrameTablet->show();
     box.answer = answer;
     mainw.ExitPrg_Click(false);
     EXPECT_FALSE(Shell().ProgramClosingFlag) << answer;
-    EXPECT_FALSE(mainw.FrameTablet->isVisible()) << answer;  // hidden before the question
+    EXPECT_FALSE(mainw.Tablet.FrameTablet->isVisible()) << answer;  // hidden before the question
     EXPECT_FALSE(mainw.ImageLogo->isHidden()) << answer;
     EXPECT_TRUE(mainw.isVisible()) << answer;
     EXPECT_TRUE(fs::exists(userTmp / "work.wav")) << answer;

@@ -68,7 +68,7 @@ void Mainw::LoadPadWindow() {
 }
 
 void Mainw::SyncPadWindow() {
-  if (PadWindow1) PadWindow1->setVisible(FrameTablet->isVisible() && FrameList->isVisible() && Settings().hvidsync2);
+  if (PadWindow1) PadWindow1->setVisible(Tablet.FrameTablet->isVisible() && FrameList->isVisible() && Settings().hvidsync2);
 }
 
 void Mainw::HidePadWindow() {

@@ -26,8 +26,8 @@ class TabletPanel : public SongRoadTest {
   }
   // Latches the modifier buttons as a finger would.
   void Latch(bool shift, bool ctrl) {
-    if ((w->CheckTSh->Value() != 0) != shift) w->CheckTSh->PerformClick();
-    if ((w->CheckTCtrl->Value() != 0) != ctrl) w->CheckTCtrl->PerformClick();
+    if ((w->Tablet.CheckTSh->Value() != 0) != shift) w->Tablet.CheckTSh->PerformClick();
+    if ((w->Tablet.CheckTCtrl->Value() != 0) != ctrl) w->Tablet.CheckTCtrl->PerformClick();
   }
 };
 
@@ -38,19 +38,19 @@ TEST_F(TabletPanel, TwoLayoutsPlaceEveryButtonFromItsTable) {
     KawButton* button;
     QRect want;
   };
-  for (const Case& c : {Case{false, {920, 105}, w->closeTbl, {1, 1, 34, 102}},
-                        Case{false, {920, 105}, w->TButton[1], {736, 1, 89, 102}},
-                        Case{false, {920, 105}, w->TButton[8], {826, 1, 93, 102}},
-                        Case{false, {920, 105}, w->TSlist[9], {665, 52, 70, 51}},
-                        Case{false, {920, 105}, w->TButton[2], {245, 1, 140, 51}},
-                        Case{true, {630, 172}, w->TSlist[9], {560, 0, 70, 51}},
-                        Case{true, {630, 172}, w->TSlist[8], {560, 51, 70, 59}},
-                        Case{true, {630, 172}, w->TButton[1], {280, 110, 210, 63}},
-                        Case{true, {630, 172}, w->closeTbl, {490, 110, 140, 63}},
-                        Case{true, {630, 172}, w->CheckTCtrl, {70, 110, 70, 63}}}) {
-    w->LayoutTabletPanel(c.compact);
-    EXPECT_EQ(w->TabletPortrait, c.compact);
-    EXPECT_EQ(w->FrameTablet->size(), c.frame);
+  for (const Case& c : {Case{false, {920, 105}, w->Tablet.closeTbl, {1, 1, 34, 102}},
+                        Case{false, {920, 105}, w->Tablet.TButton[1], {736, 1, 89, 102}},
+                        Case{false, {920, 105}, w->Tablet.TButton[8], {826, 1, 93, 102}},
+                        Case{false, {920, 105}, w->Tablet.TSlist[9], {665, 52, 70, 51}},
+                        Case{false, {920, 105}, w->Tablet.TButton[2], {245, 1, 140, 51}},
+                        Case{true, {630, 172}, w->Tablet.TSlist[9], {560, 0, 70, 51}},
+                        Case{true, {630, 172}, w->Tablet.TSlist[8], {560, 51, 70, 59}},
+                        Case{true, {630, 172}, w->Tablet.TButton[1], {280, 110, 210, 63}},
+                        Case{true, {630, 172}, w->Tablet.closeTbl, {490, 110, 140, 63}},
+                        Case{true, {630, 172}, w->Tablet.CheckTCtrl, {70, 110, 70, 63}}}) {
+    w->Tablet.LayoutTabletPanel(c.compact);
+    EXPECT_EQ(w->Tablet.TabletPortrait, c.compact);
+    EXPECT_EQ(w->Tablet.FrameTablet->size(), c.frame);
     EXPECT_EQ(c.button->geometry(), c.want) << c.compact << " " << c.button->Caption().toStdString();
   }
 }
@@ -61,24 +61,24 @@ TEST_F(TabletPanel, SongListButtonsOpenTheListOfTheirPage) {
   SongLists().SongListNames[21] = "Weddings";
   SongLists().SongListNames[1] = "Opening";
   Latch(false, true);
-  EXPECT_EQ(w->TSlist[0]->Caption().toStdString(), "Weddings");
-  EXPECT_EQ(w->TSlist[0]->Caption(KawButton::kDown).toStdString(), "Weddings");
-  w->TSlist_MouseDown(0);
+  EXPECT_EQ(w->Tablet.TSlist[0]->Caption().toStdString(), "Weddings");
+  EXPECT_EQ(w->Tablet.TSlist[0]->Caption(KawButton::kDown).toStdString(), "Weddings");
+  w->Tablet.TSlist_MouseDown(0);
   EXPECT_EQ(SongLists().CurrentSlot, 21);
-  EXPECT_EQ(w->TSlist[0]->FaceColor(), 128u);
-  EXPECT_EQ(w->TSlist[1]->FaceColor(), w->TabletButtonColour);
-  EXPECT_FALSE(w->TSlist[0]->isHidden());
+  EXPECT_EQ(w->Tablet.TSlist[0]->FaceColor(), 128u);
+  EXPECT_EQ(w->Tablet.TSlist[1]->FaceColor(), w->Tablet.TabletButtonColour);
+  EXPECT_FALSE(w->Tablet.TSlist[0]->isHidden());
 
   w->OpenSongList(41);
-  w->Tslist_SetColor();
-  EXPECT_EQ(w->TSlist[0]->FaceColor(), w->TabletButtonColour);
+  w->Tablet.Tslist_SetColor();
+  EXPECT_EQ(w->Tablet.TSlist[0]->FaceColor(), w->Tablet.TabletButtonColour);
 
   Latch(false, false);
-  EXPECT_EQ(w->TSlist[0]->Caption().toStdString(), "Opening");
+  EXPECT_EQ(w->Tablet.TSlist[0]->Caption().toStdString(), "Opening");
   Latch(true, true);
-  w->TSlist_MouseDown(4);
+  w->Tablet.TSlist_MouseDown(4);
   EXPECT_EQ(SongLists().CurrentSlot, 35);
-  EXPECT_EQ(w->TSlist[4]->FaceColor(), 128u);
+  EXPECT_EQ(w->Tablet.TSlist[4]->FaceColor(), 128u);
 }
 
 // With the list shown the paging buttons move the grid by a page; at the end the last row
@@ -88,19 +88,19 @@ TEST_F(TabletPanel, PagingButtonsStayInsideTheGrid) {
   Settings().PosSlist = 0;
   Settings().RowsSlist = 10;
   FilesGrid().Reshape(300, 1);
-  w->TButton_MouseDown(7);
+  w->Tablet.TButton_MouseDown(7);
   EXPECT_EQ(FilesGrid().TopRow(), 10);
-  w->TButton_MouseDown(7);
+  w->Tablet.TButton_MouseDown(7);
   EXPECT_EQ(FilesGrid().TopRow(), 20);
-  w->TButton_MouseDown(6);
+  w->Tablet.TButton_MouseDown(6);
   EXPECT_EQ(FilesGrid().TopRow(), 10);
-  for (int i = 0; i < 3; ++i) w->TButton_MouseDown(6);
+  for (int i = 0; i < 3; ++i) w->Tablet.TButton_MouseDown(6);
   EXPECT_EQ(FilesGrid().TopRow(), 0);
-  for (int i = 0; i < 40; ++i) w->TButton_MouseDown(7);
+  for (int i = 0; i < 40; ++i) w->Tablet.TButton_MouseDown(7);
   const int32_t last = FilesGrid().TopRow();
   EXPECT_GT(last, 200);
   EXPECT_LE(last, 299);
-  w->TButton_MouseDown(7);
+  w->Tablet.TButton_MouseDown(7);
   EXPECT_EQ(FilesGrid().TopRow(), last);
 
   // In the column layout a page is as many columns as the window's width holds.
@@ -108,11 +108,11 @@ TEST_F(TabletPanel, PagingButtonsStayInsideTheGrid) {
   Settings().SlistWidth = w->frameGeometry().width() * 15 / 3;
   FilesGrid().Reshape(5, 90);
   FilesGrid().SetColWidths(Settings().SlistWidth / 3);
-  w->TButton_MouseDown(7);
+  w->Tablet.TButton_MouseDown(7);
   EXPECT_EQ(FilesGrid().LeftCol(), 3);
-  w->TButton_MouseDown(7);
+  w->Tablet.TButton_MouseDown(7);
   EXPECT_EQ(FilesGrid().LeftCol(), 6);
-  for (int i = 0; i < 40; ++i) w->TButton_MouseDown(7);
+  for (int i = 0; i < 40; ++i) w->Tablet.TButton_MouseDown(7);
   EXPECT_LE(FilesGrid().LeftCol(), 89);
   EXPECT_GT(FilesGrid().LeftCol(), 60);
 }
@@ -123,13 +123,13 @@ TEST_F(TabletPanel, PlayButtonFollowsTheSongsState) {
   Settings().MidiSwait = 0;
   LoadRow(0);
   w->FrameList->hide();
-  w->TButton_MouseDown(2);
+  w->Tablet.TButton_MouseDown(2);
   ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
-  EXPECT_FALSE(w->TButton[2]->isHidden());
-  w->TButton_MouseDown(2);
+  EXPECT_FALSE(w->Tablet.TButton[2]->isHidden());
+  w->Tablet.TButton_MouseDown(2);
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_TRUE(TransportFlags().Paused);
-  w->TButton_MouseDown(2);
+  w->Tablet.TButton_MouseDown(2);
   EXPECT_TRUE(PlaybackTimerRunning());
   StopSong();
 }
@@ -163,13 +163,13 @@ TEST_F(TabletPanel, WheelScrollsTheGridByOneStep) {
 TEST_F(TabletPanel, LooksOfBothLayouts) {
   SongLists().SongListNames[1] = "Opening";
   SongLists().SongListNames[2] = "Dinner";
-  w->Tslist_SetNames();
+  w->Tablet.Tslist_SetNames();
   w->OpenSongList(2);
-  w->Tslist_SetColor();
+  w->Tablet.Tslist_SetColor();
   for (bool compact : {false, true}) {
-    w->LayoutTabletPanel(compact);
+    w->Tablet.LayoutTabletPanel(compact);
     std::string why;
-    EXPECT_TRUE(MatchesReference(w->FrameTablet->grab().toImage(),
+    EXPECT_TRUE(MatchesReference(w->Tablet.FrameTablet->grab().toImage(),
                                  compact ? "app/mainw/testdata/tablet_compact.png" : "app/mainw/testdata/tablet_strip.png", &why))
         << why;
   }

@@ -60,9 +60,9 @@ class TitleBar : public testing::MainWindowTest {
     return std::filesystem::exists(path) ? tb::testing::ReadBytes(path) : "(none)";
   }
   void Notice(const char* id, const char* caption, const char* link) {
-    w->VendorNotice = {id, caption, link, "extra"};
-    w->FrameNotifications->show();
-    w->ImageNotify->show();
+    w->Notices.VendorNotice = {id, caption, link, "extra"};
+    w->Notices.FrameNotifications->show();
+    w->Notices.ImageNotify->show();
   }
   LinkCatcher links;
 };
@@ -70,7 +70,7 @@ class TitleBar : public testing::MainWindowTest {
 TEST_F(TitleBar, OwnButtonsAndLabels) {
   EXPECT_EQ(w->LabelClose->text(), "x");
   EXPECT_EQ(w->Labelminimize->text(), "-");
-  EXPECT_EQ(w->LabeNotifyclose->text(), "x");
+  EXPECT_EQ(w->Notices.LabeNotifyclose->text(), "x");
   EXPECT_EQ(w->LabelEvents->text(), "EVENTS");
   EXPECT_EQ(w->LabelWatch->text(), "00:00");
   QTest::mouseClick(w->Labelminimize, Qt::LeftButton);
@@ -90,17 +90,17 @@ TEST_F(TitleBar, EitherNotificationPictureOpensTheNotices) {
   // The first start shows the welcome notice as new, without asking the vendor's service;
   // once it was opened, it shows as read.
   EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify4);
-  EXPECT_TRUE(w->ImageNotify->isVisible());
-  EXPECT_EQ(w->VendorNotice.NoticeId, "0");
-  w->LabelMessage_Click(0);
-  w->CheckVendorNotice();
+  EXPECT_TRUE(w->Notices.ImageNotify->isVisible());
+  EXPECT_EQ(w->Notices.VendorNotice.NoticeId, "0");
+  w->Notices.LabelMessage_Click(0);
+  w->Notices.CheckVendorNotice();
   EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
-  EXPECT_FALSE(w->ImageNotify->isVisible());
-  for (QLabel* picture : {w->ImageStdNotify, w->ImageNotify}) {
-    w->FrameNotifications->hide();
+  EXPECT_FALSE(w->Notices.ImageNotify->isVisible());
+  for (QLabel* picture : {w->ImageStdNotify, w->Notices.ImageNotify}) {
+    w->Notices.FrameNotifications->hide();
     picture->show();
     QTest::mouseClick(picture, Qt::LeftButton);
-    EXPECT_TRUE(w->FrameNotifications->isVisible()) << picture->objectName().toStdString();
+    EXPECT_TRUE(w->Notices.FrameNotifications->isVisible()) << picture->objectName().toStdString();
   }
 }
 
@@ -198,9 +198,9 @@ TEST_F(TitleBar, EveryTickHidesTheTabletWhileHideTIsOn) {
   struct Case { bool hideT; bool tabletHidden; };
   for (const Case c : {Case{true, true}, Case{false, false}}) {
     Settings().hideT = c.hideT;
-    w->FrameTablet->show();
+    w->Tablet.FrameTablet->show();
     w->TimerNotify_Timer();
-    EXPECT_EQ(w->FrameTablet->isHidden(), c.tabletHidden) << c.hideT;
+    EXPECT_EQ(w->Tablet.FrameTablet->isHidden(), c.tabletHidden) << c.hideT;
   }
 }
 
@@ -219,33 +219,33 @@ TEST_F(TitleBar, ReadingANoticeOpensItsWebLinkAndMarksItRead) {
                        Case{"mailto:x@example.org", nullptr, true}}) {
     links.opened.clear();
     Notice("17", "New songs", c.link);
-    QTest::mouseClick(w->LabelMessage[1], Qt::LeftButton);
+    QTest::mouseClick(w->Notices.LabelMessage[1], Qt::LeftButton);
     EXPECT_EQ(links.opened, c.opened ? QStringList{c.opened} : QStringList{}) << c.link;
-    EXPECT_EQ(!w->FrameNotifications->isHidden(), c.frameStays) << c.link;
+    EXPECT_EQ(!w->Notices.FrameNotifications->isHidden(), c.frameStays) << c.link;
     EXPECT_EQ(NoticeFile(), std::string("17|New songs|") + c.link + "|extra\r\n") << c.link;
-    EXPECT_TRUE(w->ImageNotify->isHidden());
-    EXPECT_EQ(w->ImageNotify->toolTip(), "Notification Center");
-    EXPECT_EQ(w->LabelMessage[0]->text(), "New songs");
-    EXPECT_EQ(w->LabelMessage[1]->text(), "Details");
-    EXPECT_EQ(w->LabelMessage[1]->toolTip().toStdString(), c.link);
+    EXPECT_TRUE(w->Notices.ImageNotify->isHidden());
+    EXPECT_EQ(w->Notices.ImageNotify->toolTip(), "Notification Center");
+    EXPECT_EQ(w->Notices.LabelMessage[0]->text(), "New songs");
+    EXPECT_EQ(w->Notices.LabelMessage[1]->text(), "Details");
+    EXPECT_EQ(w->Notices.LabelMessage[1]->toolTip().toStdString(), c.link);
   }
   EXPECT_TRUE(box.calls.empty());
 }
 
 TEST_F(TitleBar, TheCaptionOpensTheLinkToo) {
   Notice("3", "Update", "https://example.org/u");
-  w->LabelMessage_Click(0);
+  w->Notices.LabelMessage_Click(0);
   EXPECT_EQ(links.opened, QStringList{"https://example.org/u"});
 }
 
 TEST_F(TitleBar, ClosingTheNoticesOnlyHidesAndResets) {
   Notice("18", "Concert", "https://example.org/c");
   w->ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
-  QTest::mouseClick(w->LabeNotifyclose, Qt::LeftButton);
-  EXPECT_TRUE(w->FrameNotifications->isHidden());
-  EXPECT_TRUE(w->ImageNotify->isHidden());
+  QTest::mouseClick(w->Notices.LabeNotifyclose, Qt::LeftButton);
+  EXPECT_TRUE(w->Notices.FrameNotifications->isHidden());
+  EXPECT_TRUE(w->Notices.ImageNotify->isHidden());
   EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
-  EXPECT_EQ(w->LabelMessage[0]->text(), "Concert");
+  EXPECT_EQ(w->Notices.LabelMessage[0]->text(), "Concert");
   EXPECT_TRUE(links.opened.isEmpty());
   EXPECT_EQ(NoticeFile(), "(none)");
 }
@@ -253,7 +253,7 @@ TEST_F(TitleBar, ClosingTheNoticesOnlyHidesAndResets) {
 TEST_F(TitleBar, ANoticeFileThatCannotBeWrittenIsTold) {
   os::SetProgramFolder(program.path() + "/missing");
   Notice("19", "Tour", "www");
-  w->LabelMessage_Click(1);
+  w->Notices.LabelMessage_Click(1);
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_NE(box.calls[0].text.find("Cannot save : " + program.path() + "/missing/notify.nfy"), std::string::npos)
       << box.calls[0].text;
@@ -271,9 +271,9 @@ TEST_F(TitleBar, DoubleClickOnTheLogoTogglesTheBars) {
 }
 
 TEST_F(TitleBar, BannerCloses) {
-  w->FrameIBanner->show();
-  QTest::mouseClick(w->LabelBannerClose, Qt::LeftButton);
-  EXPECT_TRUE(w->FrameIBanner->isHidden());
+  w->Notices.FrameIBanner->show();
+  QTest::mouseClick(w->Notices.LabelBannerClose, Qt::LeftButton);
+  EXPECT_TRUE(w->Notices.FrameIBanner->isHidden());
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void Mainw::VbkRec_Click() {
   RecordContol1->show();
   RecordContol1->raise();
   FrameMixer->hide();
-  FrameTablet->hide();
+  Tablet.FrameTablet->hide();
   FrameList->hide();
   PreAscolto1->hide();
   ImageTablet->setEnabled(false);

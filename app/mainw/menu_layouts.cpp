@@ -152,7 +152,7 @@ void BrowseW::KaraMon_Click() {
 
 // The grid's visibility is what the chord bar's placement shows, so the toggle keeps it there.
 void BrowseW::PopChdBar_Click() {
-  Settings().Mel_mode2 = !main_.ChordFlex->isVisible();
+  Settings().Mel_mode2 = !main_.ChordArea.ChordFlex->isVisible();
   main_.Move_barraAccordi();
 }
 
@@ -182,7 +182,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
   OnClick("popNotePad", [this](int) { popNotePad_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
-    OnClick(item, [this](int) { main_.ChordsTranspositor1->show(); });
+    OnClick(item, [this](int) { main_.ChordArea.ChordsTranspositor1->show(); });
   }
   for (const char* item : {"PopMasterTone", "PopVisMasterTone"}) {
     OnClick(item, [this](int) { main_.ExtendedIntf_Show(); });

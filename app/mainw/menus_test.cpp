@@ -153,7 +153,7 @@ TEST_F(MenusTest, EveryBarItemOpensItsMenuJustUnderTheBar) {
   }
   EXPECT_FALSE(m.mnuRemoteAssTop->isEnabled());
   m.mnuMessage->trigger();
-  EXPECT_TRUE(m.FrameNotifications->isVisible());
+  EXPECT_TRUE(m.Notices.FrameNotifications->isVisible());
   // A right click on the window's background pops up its menu where the mouse is.
   shown.clear();
   shownAt.clear();
@@ -921,7 +921,7 @@ TEST_F(MenusTest, TheSizeSwitchGivesTheWholeScreenWithoutBorder) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.size() == screen.size(); }));
   EXPECT_EQ(m.frameGeometry(), screen);
   EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, screen.height() - m.FrameBottom->height(), screen.width(), m.FrameBottom->height()));
-  EXPECT_TRUE(m.quickIco[0]->isVisible());
+  EXPECT_TRUE(m.QuickIcons.quickIco[0]->isVisible());
 }
 
 // Back from the whole screen, the 1024 x 600 window is the whole window with its frame, from
@@ -1180,13 +1180,13 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   EXPECT_NE(m.FrameMixer->isVisible(), mixer);
   EXPECT_EQ(bool(Ui().FrameMixerVisible), m.FrameMixer->isVisible());
 
-  const bool chords = m.ChordFlex->isVisible();
+  const bool chords = m.ChordArea.ChordFlex->isVisible();
   b.Item("PopChdBar")->trigger();
-  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  EXPECT_NE(m.ChordArea.ChordFlex->isVisible(), chords);
   m.Form_Resize();  // the next layout keeps the choice
-  EXPECT_NE(m.ChordFlex->isVisible(), chords);
+  EXPECT_NE(m.ChordArea.ChordFlex->isVisible(), chords);
   b.Item("PopChdBar")->trigger();
-  EXPECT_EQ(m.ChordFlex->isVisible(), chords);
+  EXPECT_EQ(m.ChordArea.ChordFlex->isVisible(), chords);
 
   const bool monitorChords = Settings().Mel_mode3;
   b.Item("PopChdBarMon")->trigger();
@@ -1197,9 +1197,9 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   EXPECT_TRUE(m.ExtendedIntf1->isVisible());
 
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
-    m.ChordsTranspositor1->hide();
+    m.ChordArea.ChordsTranspositor1->hide();
     b.Item(item)->trigger();
-    EXPECT_TRUE(m.ChordsTranspositor1->isVisible()) << item;
+    EXPECT_TRUE(m.ChordArea.ChordsTranspositor1->isVisible()) << item;
   }
 
   // The monitor's right-click and database items show its state; the view item does not.

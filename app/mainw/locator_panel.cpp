@@ -3,8 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/mainw/locator_panel.h"
 #include "controls/kaw_button.h"
-#include "app/mainw/mainw.h"
 #include "songdb/song_state.h"
 #include "songs/locator_jumps.h"
 
@@ -30,26 +30,26 @@ QString LocatorTip(int n, const std::string& name) {
 
 }  // namespace
 
-void Mainw::CreateLocatorButtons() {
+void LocatorPanel::Create(QWidget* bottom) {
   for (int i = 0; i < 10; ++i) {
-    CmdLoc1[i] = new KawButton(QString::number(i + 1), FrameBottom);
+    CmdLoc1[i] = new KawButton(QString::number(i + 1), bottom);
     CmdLoc1[i]->setGeometry(kRowLeft + kStep * i, 4, kStep - 2, 18);
     CmdLoc1[i]->setEnabled(false);
-    connect(CmdLoc1[i], &KawButton::MouseDown, this,
+    QObject::connect(CmdLoc1[i], &KawButton::MouseDown, CmdLoc1[i],
             [this, i](int button, int, int, int) { CmdLoc1_MouseDown(i, button); });
-    CmdLoc2[i] = new KawButton(QString::number(i + 1), FrameBottom);
+    CmdLoc2[i] = new KawButton(QString::number(i + 1), bottom);
     CmdLoc2[i]->setGeometry(kRowLeft + kStep * i, 25, kStep - 2, 18);
     CmdLoc2[i]->setEnabled(false);
-    connect(CmdLoc2[i], &KawButton::MouseDown, this,
+    QObject::connect(CmdLoc2[i], &KawButton::MouseDown, CmdLoc2[i],
             [this, i](int button, int shift, int x, int y) { CmdLoc2_MouseDown(i, button, shift, x, y); });
   }
   ButtonNormalColour = CmdLoc1[0]->FaceColor();
-  LabelLocators2 = new QLabel(FrameBottom);
+  LabelLocators2 = new QLabel(bottom);
   LabelLocators2->setGeometry(kRowLeft, 47, 10 * kStep, 18);
   LabelLocators2->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
 }
 
-void Mainw::RefreshLocatorButtons() {
+void LocatorPanel::RefreshLocatorButtons() {
   const LocatorState& s = Locators();
   for (int n = 1; n <= 10; ++n) {
     KawButton* b = CmdLoc1[n - 1];
@@ -74,7 +74,7 @@ void Mainw::RefreshLocatorButtons() {
   }
 }
 
-void Mainw::RefreshSecondLocatorRow() {
+void LocatorPanel::RefreshSecondLocatorRow() {
   const LocatorState& s = Locators();
   QString marks;
   for (int n = 1; n <= 10; ++n) {
@@ -102,7 +102,7 @@ void Mainw::RefreshSecondLocatorRow() {
   LabelLocators2->setText(marks);
 }
 
-void Mainw::HighlightCurrentLocator() {
+void LocatorPanel::HighlightCurrentLocator() {
   const int current = Locators().ActionPassed;
   for (int n = 1; n <= 10; ++n) {
     KawButton* b = CmdLoc1[n - 1];
@@ -111,17 +111,17 @@ void Mainw::HighlightCurrentLocator() {
   }
 }
 
-void Mainw::ShowLocatorButtons() {
+void LocatorPanel::ShowLocatorButtons() {
   for (KawButton* b : CmdLoc1) b->setVisible(true);
 }
 
-void Mainw::CmdLoc1_MouseDown(int Index, int Button) {
+void LocatorPanel::CmdLoc1_MouseDown(int Index, int Button) {
   int n = Index + 1;
   if (Button == kLeftButton) GotoLocator(n, false);
   else if (Button == kRightButton) RequestLocator(n);
 }
 
-void Mainw::CmdLoc2_MouseDown(int Index, int Button, int, int, int) {
+void LocatorPanel::CmdLoc2_MouseDown(int Index, int Button, int, int, int) {
   LocatorState& s = Locators();
   const auto n = static_cast<uint8_t>(Index + 1);
   if (Button == kLeftButton) s.NextStartLocator = s.NextStartLocator == n ? 0 : n;

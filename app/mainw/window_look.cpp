@@ -1,0 +1,57 @@
+// The main window's controls as its panels make them, in the program's dark look.
+#include "app/mainw/window_look.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include "platform/forms/forms.h"
+
+namespace tb::look {
+
+void Fill(QWidget* w, uint32_t back) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, forms::Bgr(back));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void TextColour(QWidget* w, uint32_t fore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, forms::Bgr(fore));
+  p.setColor(QPalette::Text, forms::Bgr(fore));
+  w->setPalette(p);
+}
+
+QFrame* MakeFrame(QWidget* parent, const QRect& r, uint32_t back) {
+  auto* f = new QFrame(parent);
+  f->setGeometry(r);
+  Fill(f, back);
+  return f;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t fore, double points, bool bold) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(r);
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  l->setFont(f);
+  TextColour(l, fore);
+  return l;
+}
+
+QLabel* MakeImage(QWidget* parent, const QRect& r) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(r);
+  l->setScaledContents(true);
+  return l;
+}
+
+QWidget* MakePanel(QWidget* parent, const QRect& r) {
+  auto* w = new QWidget(parent);
+  w->setGeometry(r);
+  w->hide();
+  return w;
+}
+
+}  // namespace tb::look

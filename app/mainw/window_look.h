@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QRect;
+class QWidget;
+
+namespace tb::look {
+
+// The program's dark look: the window behind the lyrics, the bars, the frames on top.
+constexpr uint32_t kWindowBack = 0x000000;
+constexpr uint32_t kBarBack = 0x262626;
+constexpr uint32_t kFrameBack = 0x383838;
+constexpr uint32_t kLineColour = 0x5A5A5A;
+constexpr uint32_t kLabelText = 0xE6E6E6;
+constexpr uint32_t kDimText = 0xA0A0A0;
+constexpr uint32_t kNoticeText = 0x00FFFF;  // yellow
+
+void Fill(QWidget* w, uint32_t back);
+void TextColour(QWidget* w, uint32_t fore);
+QFrame* MakeFrame(QWidget* parent, const QRect& r, uint32_t back);
+// Labels take Arial's metric twin.
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t fore, double points,
+                  bool bold = false);
+// An image of the window: the interface pictures fill it once they are loaded.
+QLabel* MakeImage(QWidget* parent, const QRect& r);
+// The area of a panel that comes with its own part of the program.
+QWidget* MakePanel(QWidget* parent, const QRect& r);
+
+}  // namespace tb::look
