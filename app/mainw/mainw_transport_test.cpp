@@ -762,9 +762,11 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   w->vbkPlay->PerformClick();
   HoldMidiAt(LastEventTime() / 2, 2, 3);
   StartPlaybackTimer();
-  // The clock runs on while the tick reads it: its own moment is not drawn.
+  // The clock runs on while the tick reads it: its own moment is not drawn, nor the beat it
+  // has reached on a loaded machine.
   auto pinTimes = [this] {
     w->labelTime->setText("00:01");
+    w->LabelTsig[1]->setText("2 : 3");
     w->LabelCountDown->setText("-00:59");
     w->SliderTime->setPos(50);
   };
