@@ -11,9 +11,16 @@
 namespace tb::os {
 namespace {
 
-// Opened with O_NONBLOCK so that a FIFO without a writer cannot hold the open; the flag is
-// cleared once the file is known to be regular.
+// A FIFO is not opened at all: a reader that comes and goes would let its writer start and
+// then break its pipe. Opened with O_NONBLOCK so that one swapped in after the look cannot
+// hold the open either; the flag is cleared once the file is known to be regular.
 int OpenRegular(const std::string& path, int64_t& size) {
+  struct stat looked {};
+  if (::stat(path.c_str(), &looked) != 0) return -1;
+  if (!S_ISREG(looked.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st {};
