@@ -33,23 +33,12 @@ namespace {
   X(zip_stat_init)
 
 struct ZipLibrary {
-#define TB_ZIP_MEMBER(name) decltype(&::name) name = nullptr;
-  TB_ZIP_FUNCTIONS(TB_ZIP_MEMBER)
-#undef TB_ZIP_MEMBER
+  TB_ZIP_FUNCTIONS(TB_LIBRARY_MEMBER)
 };
 
 // Nothing when libzip cannot be had.
 const ZipLibrary* BoundZip() {
-  static const ZipLibrary* const bound = []() -> const ZipLibrary* {
-    static ZipLibrary z;
-    static os::SharedLibrary library("libzip.so.4");
-    bool found = true;
-#define TB_ZIP_FIND(name) found = found && library.Find(z.name, #name);
-    TB_ZIP_FUNCTIONS(TB_ZIP_FIND)
-#undef TB_ZIP_FIND
-    return found ? &z : nullptr;
-  }();
-  return bound;
+  TB_BIND_LIBRARY_ONCE(ZipLibrary, "libzip.so.4", TB_ZIP_FUNCTIONS);
 }
 const ZipLibrary& Zip() { return *BoundZip(); }
 

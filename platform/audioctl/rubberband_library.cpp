@@ -5,16 +5,7 @@
 namespace tb::audioctl {
 
 const RubberBandLibrary* BoundRubberBand() {
-  static const RubberBandLibrary* const bound = []() -> const RubberBandLibrary* {
-    static RubberBandLibrary r;
-    static os::SharedLibrary library("librubberband.so.2");
-    bool found = true;
-#define TB_RUBBERBAND_FIND(name) found = found && library.Find(r.name, #name);
-    TB_RUBBERBAND_FUNCTIONS(TB_RUBBERBAND_FIND)
-#undef TB_RUBBERBAND_FIND
-    return found ? &r : nullptr;
-  }();
-  return bound;
+  TB_BIND_LIBRARY_ONCE(RubberBandLibrary, "librubberband.so.2", TB_RUBBERBAND_FUNCTIONS);
 }
 
 Stretcher NewStretcher(unsigned rate, RubberBandOptions options, double timeRatio, double pitchScale) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/os/shared_library.h"
 #include <rubberband/rubberband-c.h>
 
 #include <memory>
@@ -14,9 +15,7 @@ namespace tb::audioctl {
   X(rubberband_available) X(rubberband_retrieve)
 
 struct RubberBandLibrary {
-#define TB_RUBBERBAND_MEMBER(name) decltype(&::name) name = nullptr;
-  TB_RUBBERBAND_FUNCTIONS(TB_RUBBERBAND_MEMBER)
-#undef TB_RUBBERBAND_MEMBER
+  TB_RUBBERBAND_FUNCTIONS(TB_LIBRARY_MEMBER)
 };
 
 // Bound at the first call, on any thread; nothing when librubberband cannot be had.

@@ -20,23 +20,12 @@ namespace {
   X(mdb_read_columns) X(mdb_rewind_table) X(mdb_bind_column) X(mdb_fetch_row)
 
 struct MdbLibrary {
-#define TB_MDB_MEMBER(name) decltype(&::name) name = nullptr;
-  TB_MDB_FUNCTIONS(TB_MDB_MEMBER)
-#undef TB_MDB_MEMBER
+  TB_MDB_FUNCTIONS(TB_LIBRARY_MEMBER)
 };
 
 // Nothing when libmdb cannot be had.
 const MdbLibrary* BoundMdb() {
-  static const MdbLibrary* const bound = []() -> const MdbLibrary* {
-    static MdbLibrary m;
-    static os::SharedLibrary library("libmdb.so.3");
-    bool found = true;
-#define TB_MDB_FIND(name) found = found && library.Find(m.name, #name);
-    TB_MDB_FUNCTIONS(TB_MDB_FIND)
-#undef TB_MDB_FIND
-    return found ? &m : nullptr;
-  }();
-  return bound;
+  TB_BIND_LIBRARY_ONCE(MdbLibrary, "libmdb.so.3", TB_MDB_FUNCTIONS);
 }
 // Only once OpenBytes found the library.
 const MdbLibrary& Mdb() { return *BoundMdb(); }

@@ -22,23 +22,12 @@ namespace {
   X(EVP_DigestUpdate) X(EVP_DigestFinal_ex) X(EVP_MD_CTX_get0_md) X(EVP_MD_get_size)
 
 struct CryptoLibrary {
-#define TB_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
-  TB_CRYPTO_FUNCTIONS(TB_CRYPTO_MEMBER)
-#undef TB_CRYPTO_MEMBER
+  TB_CRYPTO_FUNCTIONS(TB_LIBRARY_MEMBER)
 };
 
 // Nothing when libcrypto cannot be had.
 const CryptoLibrary* BoundCrypto() {
-  static const CryptoLibrary* const bound = []() -> const CryptoLibrary* {
-    static CryptoLibrary c;
-    static SharedLibrary library("libcrypto.so.3");
-    bool found = true;
-#define TB_CRYPTO_FIND(name) found = found && library.Find(c.name, #name);
-    TB_CRYPTO_FUNCTIONS(TB_CRYPTO_FIND)
-#undef TB_CRYPTO_FIND
-    return found ? &c : nullptr;
-  }();
-  return bound;
+  TB_BIND_LIBRARY_ONCE(CryptoLibrary, "libcrypto.so.3", TB_CRYPTO_FUNCTIONS);
 }
 const CryptoLibrary& Crypto() { return *BoundCrypto(); }
 

@@ -30,3 +30,18 @@ class SharedLibrary {
 };
 
 }  // namespace tb::os
+
+// A table's member for a library function: its pointer, null until bound.
+#define TB_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define TB_FIND_IN_LIBRARY(name) found = found && library.Find(table.name, #name);
+// The body of a function that binds the table Type of every function FUNCTIONS (an X-macro of
+// names) lists from soname, at its first call: the table, or nothing when one is missing.
+#define TB_BIND_LIBRARY_ONCE(Type, soname, FUNCTIONS)       \
+  static const Type* const bound = []() -> const Type* { \
+    static Type table;                                     \
+    static ::tb::os::SharedLibrary library(soname);        \
+    bool found = true;                                     \
+    FUNCTIONS(TB_FIND_IN_LIBRARY)                          \
+    return found ? &table : nullptr;                       \
+  }();                                                     \
+  return bound

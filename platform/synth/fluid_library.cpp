@@ -7,16 +7,7 @@
 namespace tb::synth {
 
 const FluidLibrary* BoundFluid() {
-  static const FluidLibrary* const bound = []() -> const FluidLibrary* {
-    static FluidLibrary f;
-    static os::SharedLibrary library("libfluidsynth.so.3");
-    bool found = true;
-#define TB_FLUID_FIND(name) found = found && library.Find(f.name, #name);
-    TB_FLUID_FUNCTIONS(TB_FLUID_FIND)
-#undef TB_FLUID_FIND
-    return found ? &f : nullptr;
-  }();
-  return bound;
+  TB_BIND_LIBRARY_ONCE(FluidLibrary, "libfluidsynth.so.3", TB_FLUID_FUNCTIONS);
 }
 
 }  // namespace tb::synth

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/os/shared_library.h"
 #include <fluidsynth.h>
 
 // FluidSynth comes with SDL2, Wayland, X, GLib and libinstpatch, some twenty libraries: it is
@@ -24,9 +25,7 @@ namespace tb::synth {
   X(fluid_synth_add_sfloader) X(fluid_synth_get_channel_preset) X(fluid_synth_sfcount)
 
 struct FluidLibrary {
-#define TB_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
-  TB_FLUID_FUNCTIONS(TB_FLUID_MEMBER)
-#undef TB_FLUID_MEMBER
+  TB_FLUID_FUNCTIONS(TB_LIBRARY_MEMBER)
 };
 
 // Bound at the first call, on any thread; nothing when libfluidsynth cannot be had. Once bound
