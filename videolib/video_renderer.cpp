@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "videolib/thread_slice.h"
+
 #include "videolib/debug_output.h"
 #include "videolib/ffmpeg_binding.h"
 
@@ -17,6 +19,8 @@ constexpr int kSyncDrawPauseMs = 10;
 constexpr int64_t kMaxFrameWaitMs = 10000;
 // Late frames are dropped, but the picture never stands still longer than this for them.
 constexpr int64_t kMaxDroppingMs = 100;
+// The shortest slice the scheduler takes.
+constexpr int kWakingSliceUs = 100;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -213,6 +217,9 @@ bool TVideoRenderer::WaitMs(int64_t ms, const std::function<bool()>& done) {
 }
 
 void TVideoRenderer::Execute() {
+  // This thread sleeps until each frame is due and must then run at once, also with every
+  // core busy: the scheduler's shortest slices put it first when it wakes.
+  AskShortSlices(kWakingSliceUs);
   while (!terminate_) {
     {
       Lock lock(lock_);
