@@ -26,11 +26,11 @@ inline unsigned UsableCores() {
   return static_cast<unsigned>(std::max(1, CPU_COUNT(&usable)));
 }
 
-// Every core it may use but one spins while the song plays.
+// Every core it may use but `spare` spins while the song plays.
 class Load {
  public:
-  Load() {
-    const unsigned others = UsableCores() - 1;
+  explicit Load(unsigned spare = 1) {
+    const unsigned others = UsableCores() - std::min(spare, UsableCores());
     for (unsigned i = 0; i < others; ++i) {
       threads_.emplace_back([this] {
         volatile double x = 1;

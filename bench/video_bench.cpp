@@ -1,9 +1,9 @@
 // The video library on a 1080p H.264 clip: decoding, scaling and handing over every frame
 // against the ffmpeg tool doing the same into "-f null" ("ffmpeg_ratio", processor time of each
 // process); and the time from a load to the first picture against the Part's 300 ms plus twice
-// the tool's time to its first frame ("first_picture_budget_ratio", at most 1); and the drift
-// of the picture from its sound over a 30-minute song, realigned every 5 s of the song as the
-// display tick does ("drift_frames", at most 1).
+// the tool's time to its first frame ("first_picture_budget_ratio", at most 1); and the
+// picture's offset from its sound at double speed with every core busy ("worst_of_a_frame",
+// against one frame, at most 1).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,14 +13,21 @@
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/busy_cores.h"
 #include "bench/tool_run.h"
+#include "platform/audio/audio_stream.h"
+#include "platform/audio/played_clock.h"
+#include "platform/audioctl/audio_player.h"
 #include "videolib/ffplayer.h"
 #include "videolib/ffplayer_api.h"
 
@@ -111,60 +118,121 @@ void BM_LoadToFirstPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadToFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A 30-minute song at the library's highest speed: the sound's position is the wall clock at
-// that speed since the first picture. Every 5 s of the song the picture's offset from it is
-// read and handed back to the library, as the display tick realigns it.
-void BM_DriftOver30Minutes(benchmark::State& state) {
+// A song at the library's highest speed with every core busy. Its sound plays on an audio
+// player of ours on the real-time null output; the picture follows that player's heard clock,
+// drawn by the decoding thread. Each picture handed to the window is measured against the
+// sound heard at that moment; every 5 s of the song the picture's lead is read on the same
+// clock and handed back, as the display tick realigns it. The anchor is one frame of the clip
+// (40 ms): a worst offset past it fails the case. Until the first realignment the picture
+// keeps the lead of its start, which the time the sound takes to start shifts; that offset is
+// shown apart ("start_worst_offset_ms"). The song is 3 minutes (90 s at this speed);
+// TB_VIDEO_BENCH_MINUTES=30 plays the 30-minute song.
+void BM_PictureAgainstItsSound(benchmark::State& state) {
   if (!Bound(state)) return;
-  constexpr double kSongSeconds = 30 * 60, kSpeed = 2.0, kFrameMs = 40, kRealignSeconds = 5;
-  static const std::string clip = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "tb_video_bench_30min.mp4").string();
-    if (!std::filesystem::exists(p))
-      std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=160x120:rate=25:duration=" +
-                   std::to_string(int(kSongSeconds)) + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p '" + p + "'").c_str());
-    return p;
-  }();
-  double worst = 0, last = 0;
-  std::vector<double> offsets;
+  constexpr double kSpeed = 2.0, kFrameMs = 40, kRealignMs = 5000;
+  const char* minutes = std::getenv("TB_VIDEO_BENCH_MINUTES");
+  const int songSeconds = 60 * (minutes && std::atoi(minutes) > 0 ? std::atoi(minutes) : 3);
+  const std::string clip = (std::filesystem::temp_directory_path() /
+                            ("tb_video_bench_" + std::to_string(songSeconds) + "s.mp4")).string();
+  if (!std::filesystem::exists(clip))
+    std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=160x90:rate=25:duration=" + std::to_string(songSeconds) +
+                 " -f lavfi -i sine=frequency=440:duration=" + std::to_string(songSeconds) +
+                 ":sample_rate=44100 -ac 2 -c:v libx264 -preset ultrafast -g 250 -pix_fmt yuv420p -c:a aac -shortest '" + clip + "'").c_str());
+  std::vector<double> shown, start, realigns;
   for (auto _ : state) {
-    CountingSink window;
+    tb::audio::AudioStream output;
+    output.OpenNull(512, true);
+    tb::audioctl::AudioPlayer sound;
+    if (!sound.Load(clip)) {
+      state.SkipWithError("the clip's sound does not open");
+      return;
+    }
+    output.AddSource(&sound);
+    const auto heard = sound.Played();
+    struct Clock {
+      FFPlayerClock clock{};
+      std::shared_ptr<const tb::audio::PlayedClock> heard;
+    } clock;
+    clock.heard = heard;
+    clock.clock.host = &clock;
+    clock.clock.positionMs = [](FFPlayerClock* c) { return static_cast<Clock*>(c->host)->heard->HeardMs(0); };
+    struct Window {
+      FFPlayerSink sink{};
+      const tb::audio::PlayedClock* heard;
+      std::mutex mutex;
+      bool realigned = false;
+      std::vector<double> start, offsets;  // before the first realignment, and after it
+    } window;
+    window.heard = heard.get();
+    window.sink.magic = FFPLAYER_SINK_MAGIC;
+    window.sink.host = &window;
+    window.sink.clientSize = [](FFPlayerSink*, int* w, int* h) {
+      *w = 160;
+      *h = 90;
+    };
+    window.sink.present = [](FFPlayerSink* s, const QImage* picture, int, int, int, int) {
+      auto* w = static_cast<Window*>(s->host);
+      const double soundMs = w->heard->HeardMs(0);
+      if (!picture || soundMs < 0) return;
+      const double offset = FFPlayer_GetPosition() * 1000 - soundMs;
+      std::lock_guard lock(w->mutex);
+      (w->realigned ? w->offsets : w->start).push_back(std::abs(offset));
+    };
+    tb::bench::Load load(0);
     FFPlayer_SetMaxFps(0);
     FFPlayer_Load(clip.c_str(), &window.sink, nullptr, 0);
     FFPlayer_SetSpeed(kSpeed);
+    FFPlayer_SetClock(&clock.clock);
     FFPlayer_SetAutoDraw(1, 0, 0, 0);
+    sound.SetTempoPercent(100 * (kSpeed - 1));
+    sound.Play();
     FFPlayer_Play();
-    while (window.frames == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto start = std::chrono::steady_clock::now();
-    for (int n = 1; double(n) * kRealignSeconds < kSongSeconds - 1; ++n) {
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(n * kRealignSeconds / kSpeed));
-      const double soundMs = 1000 * kSpeed * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const double offset = std::floor(FFPlayer_GetPosition() * 1000) - soundMs;
-      worst = std::max(worst, std::abs(offset));
-      offsets.push_back(std::abs(offset));
-      last = offset;
-      // The library shifts its clock in its own milliseconds: at this speed a song millisecond
-      // is half of one.
-      FFPlayer_ReAlign(int(std::lround(offset / kSpeed)));
+    const double lengthMs = double(sound.LengthMs());
+    for (int n = 1; n * kRealignMs < lengthMs - 500; ++n) {
+      while (heard->HeardMs(0) < n * kRealignMs && sound.Status() == tb::audioctl::kPlaying) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const double videoMs = std::floor(FFPlayer_GetPosition() * 1000), soundMs = std::floor(heard->HeardMs(0));
+      realigns.push_back(std::abs(videoMs - soundMs));
+      FFPlayer_ReAlign(int(videoMs - soundMs));
+      std::lock_guard lock(window.mutex);
+      window.realigned = true;
     }
     FFPlayer_Stop();
+    FFPlayer_SetClock(nullptr);
     FFPlayer_SetHwnds(nullptr, nullptr);
+    sound.Stop();
+    output.RemoveSource(&sound);
+    std::lock_guard lock(window.mutex);
+    shown.insert(shown.end(), window.offsets.begin(), window.offsets.end());
+    start.insert(start.end(), window.start.begin(), window.start.end());
   }
-  std::sort(offsets.begin(), offsets.end());
-  state.counters["median_offset_ms"] = offsets.empty() ? 0 : offsets[offsets.size() / 2];
-  state.counters["p99_offset_ms"] = offsets.empty() ? 0 : offsets[offsets.size() * 99 / 100];
-  state.counters["beyond_a_frame"] = double(offsets.end() - std::upper_bound(offsets.begin(), offsets.end(), kFrameMs));
-  state.counters["realigns"] = double(offsets.size());
+  auto beyond = [&](const std::vector<double>& v) { return double(std::count_if(v.begin(), v.end(), [&](double o) { return o > kFrameMs; })); };
+  const double worst = shown.empty() ? 0 : *std::max_element(shown.begin(), shown.end());
+  state.counters["song_s"] = songSeconds;
+  state.counters["pictures"] = double(shown.size());
   state.counters["worst_offset_ms"] = worst;
-  state.counters["last_offset_ms"] = last;
-  state.counters["drift_frames"] = worst / kFrameMs;
+  state.counters["p99_offset_ms"] = tb::bench::Percentile(shown, 0.99);
+  state.counters["median_offset_ms"] = tb::bench::Percentile(shown, 0.5);
+  state.counters["pictures_past_a_frame"] = beyond(shown);
+  state.counters["realigns"] = double(realigns.size());
+  state.counters["realigns_past_a_frame"] = beyond(realigns);
+  state.counters["worst_realign_ms"] = realigns.empty() ? 0 : *std::max_element(realigns.begin(), realigns.end());
+  state.counters["worst_of_a_frame"] = worst / kFrameMs;
+  state.counters["start_worst_offset_ms"] = start.empty() ? 0 : *std::max_element(start.begin(), start.end());
+  // Printed at the end also when the case fails.
+  for (const char* name : {"worst_offset_ms", "p99_offset_ms", "median_offset_ms", "pictures", "pictures_past_a_frame",
+                           "realigns", "realigns_past_a_frame", "worst_realign_ms", "worst_of_a_frame", "start_worst_offset_ms"})
+    tb::bench::Figures()[std::string("picture against its sound ") + name] = state.counters[name];
+  if (shown.empty()) state.SkipWithError("no picture was shown against its sound");
+  if (worst > kFrameMs) state.SkipWithError("the picture strayed past one frame from its sound");
 }
-BENCHMARK(BM_DriftOver30Minutes)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PictureAgainstItsSound)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const int rc = tb::bench::RunBenchmarks(argc, argv);
+  for (const auto& [name, value] : tb::bench::Figures()) std::printf("%s: %.3f\n", name.c_str(), value);
   FFPlayer_Shutdown();
   return rc;
 }

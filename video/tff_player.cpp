@@ -1,11 +1,16 @@
 #include "video/tff_player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include <QStandardPaths>
 
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
+#include "platform/audio/played_clock.h"
+#include "platform/audioctl/audio_player.h"
 #include "platform/video/tff_player_library.h"
 #include "settings/program_settings.h"
 #include "video/video_state.h"
@@ -15,6 +20,44 @@ namespace {
 
 // The library takes flags as -1 or 0.
 int Flag(bool on) { return on ? -1 : 0; }
+
+// The video's sound as it is heard: its player's played position less the output's latency.
+// The library reads it on its decoding thread, so it holds the player's clock itself, which
+// outlives the player.
+class HeardSound {
+ public:
+  HeardSound() {
+    clock_.host = this;
+    clock_.positionMs = [](FFPlayerClock* c) { return static_cast<HeardSound*>(c->host)->Ms(); };
+  }
+  void Follow(std::shared_ptr<const audio::PlayedClock> played, double latencyMs) {
+    std::lock_guard lock(mutex_);
+    played_ = std::move(played);
+    latencyMs_ = latencyMs;
+  }
+  double Ms() {
+    std::lock_guard lock(mutex_);
+    return played_ ? played_->HeardMs(latencyMs_) : -1.0;
+  }
+  FFPlayerClock* Clock() { return &clock_; }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const audio::PlayedClock> played_;
+  double latencyMs_ = 0;
+  FFPlayerClock clock_{};
+};
+
+HeardSound& VideoSound() {
+  static HeardSound sound;
+  return sound;
+}
+
+// The player that carries the video's sound, and the output's latency asked once a play.
+void FollowVideoSound() {
+  audioctl::AudioPlayer* player = Viz3od().Player(VideoState().videoSoundPlayer);
+  VideoSound().Follow(player ? player->Played() : nullptr, std::max(0, Viz3od().OutputLatencyMs()));
+}
 
 }  // namespace
 
@@ -82,7 +125,12 @@ void RedrawPausedVideoWindow(FFPlayerSink* hwnd) {
 void StopVideoPlayer() { TffPlayer().FFPlayer_Stop(); }
 void PauseVideoPlayer() { TffPlayer().FFPlayer_Pause(); }
 void ResumeVideoPlayer() { TffPlayer().FFPlayer_Resume(); }
-void PlayVideoPlayer() { TffPlayer().FFPlayer_Play(); }
+void PlayVideoPlayer() {
+  const TffPlayerExports& lib = TffPlayer();
+  FollowVideoSound();
+  lib.FFPlayer_SetClock(VideoSound().Clock());
+  lib.FFPlayer_Play();
+}
 void VideoDllSeek(double seconds) { TffPlayer().FFPlayer_Seek(seconds); }
 void VideoDllSetSpeed(double speed) { TffPlayer().FFPlayer_SetSpeed(speed); }
 void SetVideoPlayerLoop(bool loop) { TffPlayer().FFPlayer_SetLoop(loop ? 1 : 0); }
@@ -97,9 +145,11 @@ void SyncVideoPlayerToAudio() {
   const TffPlayerExports& lib = TffPlayer();
   if (lib.FFPlayer_GetState() != 1) return;
   const auto videoMs = static_cast<int64_t>(std::floor(lib.FFPlayer_GetPosition() * 1000));
-  // The video's sound plays on an ordinary player of the audio control in every mode here.
+  // The video's sound plays on an ordinary player of the audio control in every mode here:
+  // measured on the clock the library shows against, while it is heard.
   VideoModuleState& v = VideoState();
-  const int32_t soundMs = Viz3od().Position(v.videoSoundPlayer);
+  const double heardMs = VideoSound().Ms();
+  const int32_t soundMs = heardMs >= 0 ? int32_t(std::floor(heardMs)) : Viz3od().Position(v.videoSoundPlayer);
   v.VideoSoundPositionMs = soundMs;
   if (soundMs < 1 || soundMs >= AudioState().SongLengthMs - 500) return;
   lib.FFPlayer_ReAlign(static_cast<int>(videoMs - soundMs - Settings().Delayed));

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <cmath>
 #include <optional>
 
 #include "audio/audio_song_state.h"
 #include "core/ui_state.h"
+#include "platform/audioctl/audio_test_support.h"
 #include "platform/video/tff_player_library.h"
 #include "settings/program_settings.h"
 #include "testing/call_log.h"
+#include "testing/temp_folder.h"
 #include "video/video_outputs.h"
 #include "video/video_transport.h"
 #include "video/video_windows.h"
@@ -24,6 +28,7 @@ struct FakeLibrary {
   int initResult = 1;
   int state = 1;
   double position = 0;
+  FFPlayerClock* clock = nullptr;
   testing::CallLog log;
 };
 FakeLibrary* fake = nullptr;
@@ -42,6 +47,8 @@ TffPlayerExports FakeExports() {
   e.FFPlayer_GetState = [] { return fake->state; };
   e.FFPlayer_GetPosition = [] { return fake->position; };
   e.FFPlayer_ReAlign = [](int ms) { fake->log.Add("ReAlign", ms); };
+  e.FFPlayer_SetClock = [](FFPlayerClock* clock) { fake->clock = clock; };
+  e.FFPlayer_Play = [] { fake->log.Add("Play"); };
   e.FFPlayer_SetAutoDraw = [](int a1, int a2, int o1, int o2) { fake->log.Add("SetAutoDraw", a1, a2, o1, o2); };
   e.FFPlayer_SetInternalResolution = [](int r) { fake->log.Add("SetInternalResolution", r); };
   e.FFPlayer_SetKeepRatio = [](int k) { fake->log.Add("SetKeepRatio", k); };
@@ -121,6 +128,42 @@ TEST_F(ModTffPlayer, RealignsThePictureToItsSound) {
       EXPECT_TRUE(library_.log.calls.empty()) << c.what;
     }
   }
+}
+
+// A play hands the library the clock of the video's sound as it is heard, and the realignment
+// measures the sound on that clock while it is heard, on the player's position when it is not.
+TEST_F(ModTffPlayer, ThePictureFollowsTheSoundAsItIsHeard) {
+  tb::testing::TempFolder folder;
+  const std::string wav = folder.Path("tone.wav");
+  audioctl::testing::WriteTones(wav, {{440, 10.0, 0.5, 0.5}});
+  sound_.ForceNullOutput(true);
+  sound_.Initialise(2, 0, 0, 0, -1, 0);
+  ASSERT_EQ(sound_.Load(1, wav), 0);
+  VideoState().videoSoundPlayer = 1;
+  sound_.Set(1, 5);  // the player's own position, which a heard sound replaces
+  AudioState().SongLengthMs = 10000;
+  Settings().Delayed = 100;
+  sound_.Play(1);
+  PlayVideoPlayer();
+  ASSERT_NE(library_.clock, nullptr);
+  FFPlayerClock* clock = library_.clock;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock->positionMs(clock) > 300; }, 10000));
+  library_.position = 100.0;
+  library_.log.calls.clear();
+  const double before = clock->positionMs(clock);
+  SyncVideoPlayerToAudio();
+  const double after = clock->positionMs(clock);
+  const int32_t heard = VideoState().VideoSoundPositionMs;
+  EXPECT_GE(heard, std::floor(before));
+  EXPECT_LE(heard, after);
+  EXPECT_EQ(library_.log.calls, std::vector<std::string>{"ReAlign(" + std::to_string(100000 - heard - 100) + ")"});
+  sound_.Stop(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock->positionMs(clock) < 0; }, 10000)) << "a stopped sound is not heard";
+  library_.log.calls.clear();
+  sound_.Set(1, 2000);
+  SyncVideoPlayerToAudio();
+  EXPECT_EQ(library_.log.calls, std::vector<std::string>{"ReAlign(97900)"});
+  sound_.CloseAll();
 }
 
 // The set-up leaves the library to its first use, which starts it with the settings; a set-up

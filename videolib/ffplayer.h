@@ -22,6 +22,15 @@ struct FFPlayerSink {
   void (*present)(FFPlayerSink* sink, const QImage* picture, int x, int y, int width, int height);
 };
 
+// The clock of the sound the picture is shown against, kept by the host: positionMs gives the
+// position of the song heard at this moment, in ms, or a negative value while no sound is
+// heard. Called on the decoding thread and the host's UI thread, also with the library's lock
+// held: it must not call back into the library.
+struct FFPlayerClock {
+  void* host;
+  double (*positionMs)(FFPlayerClock* clock);
+};
+
 // The player's state as FFPlayer_GetState reports it.
 enum { FFPLAYER_IDLE = 0, FFPLAYER_PLAYING = 1, FFPLAYER_PAUSED = 2, FFPLAYER_STOPPED = 3 };
 
@@ -42,6 +51,11 @@ int FFPlayer_GetState();
 void FFPlayer_SetSpeed(double speed);
 double FFPlayer_GetSpeed();
 void FFPlayer_ReAlign(int ms);
+// While the clock is heard each frame is shown when the clock reaches its time, late ones are
+// dropped, and a realignment shifts the picture against the clock; null, or a clock that is
+// not heard, paces the frames by the library's own clock. The host keeps the clock alive
+// until it is replaced or the library is shut down.
+void FFPlayer_SetClock(FFPlayerClock* clock);
 void FFPlayer_SetTexts(const char* text1, const char* text2, const char* textOverlay, int top);
 void FFPlayer_SetDrawQuality(int quality);
 void FFPlayer_SetInternalResolution(int res);

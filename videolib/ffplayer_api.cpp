@@ -116,6 +116,9 @@ double FFPlayer_GetSpeed() { return R() ? R()->Speed() : 1.0; }
 void FFPlayer_ReAlign(int ms) {
   if (R()) R()->ReAlign(ms);
 }
+void FFPlayer_SetClock(FFPlayerClock* clock) {
+  if (R()) R()->SetClock(clock);
+}
 void FFPlayer_SetTexts(const char* text1, const char* text2, const char* textOverlay, int top) {
   if (R()) R()->SetTexts(FromAnsi(text1), FromAnsi(text2), FromAnsi(textOverlay), top);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -277,6 +280,138 @@ TEST_F(Player, TimerDrawsBothWindowsAndCapturesWhatOneShows) {
   EXPECT_EQ(capture->pixel(10, 10), qRgb(0, 0, 0));
   FFPlayer_DrawFrame(small.Window(), nullptr, 0, 0);
   EXPECT_EQ(FFPlayer_GetCaptureBitmap(), capture) << "the capture lives until the next request";
+}
+
+// The sound's clock as a test runs it: standing, or running at a speed from a position.
+class TestClock {
+ public:
+  TestClock() {
+    clock_.host = this;
+    clock_.positionMs = [](FFPlayerClock* c) { return static_cast<TestClock*>(c->host)->Ms(); };
+  }
+  double Ms() {
+    std::lock_guard lock(mutex_);
+    if (speed_ == 0) return fromMs_;
+    return fromMs_ + speed_ * std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since_).count();
+  }
+  void Run(double fromMs, double speed) {
+    std::lock_guard lock(mutex_);
+    fromMs_ = fromMs;
+    speed_ = speed;
+    since_ = std::chrono::steady_clock::now();
+  }
+  FFPlayerClock* Get() { return &clock_; }
+
+ private:
+  FFPlayerClock clock_{};
+  std::mutex mutex_;
+  double fromMs_ = -1, speed_ = 0;
+  std::chrono::steady_clock::time_point since_;
+};
+
+// A window that notes each frame's time and the clock when it was handed over.
+class ClockSink {
+ public:
+  struct Shown {
+    double frameMs, clockMs;
+  };
+  ClockSink(TestClock& clock) : clock_(clock) {
+    sink_.magic = FFPLAYER_SINK_MAGIC;
+    sink_.host = this;
+    sink_.clientSize = [](FFPlayerSink*, int* w, int* h) {
+      *w = 160;
+      *h = 120;
+    };
+    sink_.present = [](FFPlayerSink* s, const QImage*, int, int, int, int) {
+      auto* self = static_cast<ClockSink*>(s->host);
+      const Shown shown{FFPlayer_GetPosition() * 1000.0, self->clock_.Ms()};
+      std::lock_guard lock(self->mutex_);
+      self->shown_.push_back(shown);
+    };
+  }
+  ~ClockSink() { FFPlayer_SetHwnds(nullptr, nullptr); }
+  FFPlayerSink* Window() { return &sink_; }
+  std::vector<Shown> Take() {
+    std::lock_guard lock(mutex_);
+    return std::move(shown_);
+  }
+
+ private:
+  TestClock& clock_;
+  FFPlayerSink sink_{};
+  std::mutex mutex_;
+  std::vector<Shown> shown_;
+};
+
+double MedianLateness(const std::vector<ClockSink::Shown>& shown, double leadMs) {
+  std::vector<double> late;
+  for (const auto& s : shown) late.push_back(s.clockMs + leadMs - s.frameMs);
+  std::sort(late.begin(), late.end());
+  return late.empty() ? 1e9 : late[late.size() / 2];
+}
+
+// At double speed against the sound's clock: no frame shows before the clock reaches it, they
+// show about when it does, a realignment sets the lead the host measured on the same clock,
+// and a clock that jumps ahead has the frames between dropped.
+TEST_F(Player, FramesFollowTheSoundsClock) {
+  constexpr double kFrameMs = 40, kSpeed = 2;
+  // Rounding of the frame wait: a frame within 2 ms of its time is shown at once.
+  constexpr double kEarlyMs = 2 * kSpeed + 1;
+  const std::string clip = Clips::Get().Make("four.mp4", "-c:v libx264 -pix_fmt yuv420p -g 200 -c:a aac", "160x120", 25, 4.0);
+  TestClock clock;
+  ClockSink sink(clock);
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 0), 1);
+  FFPlayer_SetSpeed(kSpeed);
+  FFPlayer_SetClock(clock.Get());
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  clock.Run(0, kSpeed);
+  FFPlayer_Play();
+  auto noneEarly = [&](const std::vector<ClockSink::Shown>& shown, double leadMs) {
+    for (const auto& s : shown) EXPECT_LE(s.frameMs, s.clockMs + leadMs + kEarlyMs) << "clock at " << s.clockMs;
+  };
+
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.0; }, kWait));
+  auto shown = sink.Take();
+  ASSERT_GE(shown.size(), 10u);
+  noneEarly(shown, 0);
+  EXPECT_LT(MedianLateness(shown, 0), kFrameMs);
+
+  // The host asks for a lead of 200 ms ("Delayed").
+  const double videoMs = std::floor(FFPlayer_GetPosition() * 1000);
+  FFPlayer_ReAlign(int(videoMs - std::floor(clock.Ms()) - 200));
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 2.0; }, kWait));
+  shown = sink.Take();
+  ASSERT_GE(shown.size(), 10u);
+  shown.erase(shown.begin());  // the frame that was due when the lead changed
+  noneEarly(shown, 200);
+  EXPECT_LT(MedianLateness(shown, 200), kFrameMs);
+
+  // 800 ms of the sound skipped: the 20 frames between are not shown, bar the odd one that
+  // keeps the picture moving.
+  const double from = clock.Ms();
+  clock.Run(from + 800, kSpeed);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > from + 1000 + 200; }, kWait));
+  shown = sink.Take();
+  const auto between = std::count_if(shown.begin(), shown.end(), [&](const ClockSink::Shown& s) {
+    return s.frameMs > from + 200 + kFrameMs && s.frameMs < from + 800 + 200 - kFrameMs;
+  });
+  EXPECT_LE(between, 4);
+  noneEarly(shown, 200);
+
+  // A clock that stands holds the picture at its frame.
+  const double stand = clock.Ms();
+  clock.Run(stand, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > stand + 200; }, kWait));
+  sink.Take();
+  const double held = FFPlayer_GetPosition();
+  clock.Run(stand, kSpeed);
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetState() == FFPLAYER_IDLE; }, kWait));
+  shown = sink.Take();
+  ASSERT_FALSE(shown.empty());
+  noneEarly(shown, 200);
+  EXPECT_GE(shown.front().frameMs, held * 1000 - 1) << "the frame held is shown once the clock moves on";
+  FFPlayer_SetClock(nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,21 @@
 #include <sstream>
 
 #include "platform/audioctl/ffmpeg_file_input.h"
+#include "videolib/thread_slice.h"
 #include "videolib/debug_output.h"
 #include "videolib/ffmpeg_binding.h"
 
 namespace tffplayer {
 namespace {
+
+// Frame-synchronous drawing pauses this long before each draw.
+constexpr int kSyncDrawPauseMs = 10;
+// No frame waits longer than this, whatever its clock says.
+constexpr int64_t kMaxFrameWaitMs = 10000;
+// Late frames are dropped, but the picture never stands still longer than this for them.
+constexpr int64_t kMaxDroppingMs = 100;
+// The shortest slice the scheduler takes.
+constexpr int kWakingSliceUs = 100;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -79,6 +89,8 @@ void TVideoRenderer::Load(const std::string& filename, FFPlayerSink* hwnd1, FFPl
   position_ = 0;
   speed_ = 1.0;
   reAlignAmount_ = 0;
+  onSound_ = false;
+  SetOrigin(0);
   newFrameReady_ = false;
   state_ = autoplay ? psPlaying : psIdle;
   wake_.notify_all();
@@ -104,13 +116,21 @@ void TVideoRenderer::ResumePlay() {
     startTick_ = 0;
     position_ = 0;
     seekTo_ = 0.0;
+    onSound_ = false;
+    SetOrigin(0);
   } else if (state_ == psPaused) {
     Debug("Resume from pause");
     state_ = psPlaying;
     startTick_ = NowMs();
     firstPts_ = position_.load();
+    SetOrigin(position_ * 1000.0);
   }
   wake_.notify_all();
+}
+
+void TVideoRenderer::SetOrigin(double ms) {
+  originMs_ = ms;
+  originTick_ = NowMs();
 }
 
 void TVideoRenderer::SetHwnds(FFPlayerSink* hwnd1, FFPlayerSink* hwnd2) {
@@ -123,11 +143,13 @@ void TVideoRenderer::Seek(double seconds) {
   Lock lock(lock_);
   reAlignAmount_ = 0;
   seekTo_ = seconds;
+  SetOrigin(seconds * 1000.0);
   wake_.notify_all();
 }
 
 void TVideoRenderer::SetSpeed(double speed) {
   Lock lock(lock_);
+  SetOrigin(originMs_ + double(NowMs() - originTick_) * speed_);
   speed_ = std::clamp(speed, 0.25, 2.0);
   resetTiming_ = true;
 }
@@ -141,7 +163,28 @@ void TVideoRenderer::SetResolution(int res) { internalRes_ = res; }
 
 void TVideoRenderer::ReAlign(int ms) {
   Lock lock(lock_);
-  reAlignAmount_ = ms;
+  const double heard = HeardMs();
+  if (onSound_ && heard >= 0) {
+    // The host measured the picture's lead less the lead it wants on this same clock, from
+    // this same position: the lead becomes the one it wants, to the millisecond.
+    leadMs_ = position_ * 1000.0 - heard - ms;
+    reAlignAmount_ = 0;
+  } else {
+    reAlignAmount_ = ms;
+  }
+  wake_.notify_all();
+}
+
+void TVideoRenderer::SetClock(FFPlayerClock* clock) {
+  Lock lock(lock_);
+  clock_ = clock;
+  onSound_ = false;
+  wake_.notify_all();
+}
+
+double TVideoRenderer::HeardMs() const {
+  FFPlayerClock* clock = clock_;
+  return clock && clock->positionMs ? clock->positionMs(clock) : -1.0;
 }
 
 void TVideoRenderer::SetTexts(const QString& text1, const QString& text2, const QString& textOv, int top) {
@@ -178,6 +221,9 @@ bool TVideoRenderer::WaitMs(int64_t ms, const std::function<bool()>& done) {
 }
 
 void TVideoRenderer::Execute() {
+  // This thread sleeps until each frame is due and must then run at once, also with every
+  // core busy: the scheduler's shortest slices put it first when it wakes.
+  AskShortSlices(kWakingSliceUs);
   while (!terminate_) {
     {
       Lock lock(lock_);
@@ -312,6 +358,10 @@ bool TVideoRenderer::OpenFile() {
     return false;
   }
   Debug("sws_getContext OK");
+  const AVStream* stream = fmtCtx_->streams[videoStream_];
+  const AVRational rate = stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate
+                                                                                          : stream->r_frame_rate;
+  frameMs_ = rate.num > 0 && rate.den > 0 ? 1000.0 * rate.den / rate.num : 40.0;
   startTick_ = 0;
   firstPts_ = 0;
   Debug("OpenFile completato con successo");
@@ -424,7 +474,8 @@ void TVideoRenderer::ShowFrame(int64_t dts, bool& postSeekSleep) {
   const double t = FrameTime(dts);
   if (t >= 0) position_ = t;
   if (seekTarget_ >= 0) {
-    seekDelay_ = seekTarget_ >= t ? 0 : int(std::llround((t - seekTarget_) * 1000.0));
+    // The sound's clock holds a frame after the target by itself.
+    seekDelay_ = seekTarget_ >= t || HeardMs() >= 0 ? 0 : int(std::llround((t - seekTarget_) * 1000.0));
     seekTarget_ = -1.0;
     startTick_ = NowMs();
     firstPts_ = t;
@@ -440,11 +491,12 @@ void TVideoRenderer::ShowFrame(int64_t dts, bool& postSeekSleep) {
       postSeekSleep = false;
       startTick_ = NowMs();
     }
-    WaitForFrameTime(position_);
+    if (!WaitForFrameTime(position_)) return;
   }
   ScaleFrameIntoBuffer();
+  lastShownTick_ = NowMs();
   if (frameSync_) {
-    WaitMs(10, [this] { return Interrupted(); });
+    WaitMs(kSyncDrawPauseMs, [this] { return Interrupted(); });
     Lock lock(lock_);
     if (reAlignAmount_ == 0) {
       if (AutoDrawHwnd1) DrawFrame(hwnd1_, Osd1);
@@ -460,19 +512,66 @@ void TVideoRenderer::Drain(bool& postSeekSleep) {
   while (!Interrupted() && ff.avcodec_receive_frame(codecCtx_, frame_) >= 0) ShowFrame(AV_NOPTS_VALUE, postSeekSleep);
 }
 
-void TVideoRenderer::WaitForFrameTime(double t) {
+void TVideoRenderer::WaitForDue(int64_t ms) {
+  WaitMs(std::min(ms, kMaxFrameWaitMs), [this] { return Interrupted() || seekTo_ >= 0; });
+}
+
+bool TVideoRenderer::WaitForFrameTime(double t) {
+  if (HeardMs() >= 0) return WaitForSound(t);
+  {
+    Lock lock(lock_);
+    // The sound is no longer heard: the own clock starts again at this frame.
+    if (onSound_) startTick_ = 0;
+    onSound_ = false;
+  }
   const int64_t now = NowMs();
   if (startTick_ == 0) {
     // The clock starts at this frame; a pending realignment waits for the next one.
     startTick_ = now;
     firstPts_ = t;
-    return;
+    return true;
   }
   if (const int r = reAlignAmount_.exchange(0); r != 0) startTick_ += r;
   int64_t wait = std::llround((t - firstPts_) / speed_ * 1000.0) - (now - startTick_);
   if (frameSync_) frameSkip_ = wait < -50;
-  if (wait < 2) return;
-  WaitMs(std::min<int64_t>(wait, 10000), [this] { return Interrupted(); });
+  if (wait >= 2) WaitForDue(wait);
+  return true;
+}
+
+// Each frame is due when the sound heard reaches its time less the picture's lead, judged at
+// the moment it will show: the clock is read again after every sleep.
+bool TVideoRenderer::WaitForSound(double t) {
+  frameSkip_ = false;
+  const int64_t begin = NowMs();
+  for (;;) {
+    const double heard = HeardMs();
+    if (heard < 0) return true;
+    double lead;
+    {
+      Lock lock(lock_);
+      if (!onSound_) {
+        // The sound's clock takes over the lead the picture was given when it was asked to
+        // play there, which the time to open the file does not shorten.
+        leadMs_ = originMs_ + double(NowMs() - originTick_) * speed_ - heard;
+        onSound_ = true;
+      }
+      if (const int r = reAlignAmount_.exchange(0); r != 0) leadMs_ -= r;
+      lead = leadMs_;
+    }
+    const double showDelayMs = frameSync_ ? kSyncDrawPauseMs * speed_ : 0.0;
+    const double earlyMs = t * 1000.0 - (heard + lead + showDelayMs);
+    const int64_t now = NowMs();
+    // Late past the next frame: dropped, unless the picture has stood still too long.
+    if (earlyMs <= -frameMs_ && now - lastShownTick_ < kMaxDroppingMs) return false;
+    const int64_t wait = std::llround(earlyMs / speed_);
+    const int64_t left = kMaxFrameWaitMs - (now - begin);
+    if (wait < 2 || left <= 0 || Interrupted()) return true;
+    {
+      Lock lock(lock_);
+      if (seekTo_ >= 0) return true;
+    }
+    WaitForDue(std::min(wait, left));
+  }
 }
 
 }  // namespace tffplayer

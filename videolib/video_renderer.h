@@ -37,8 +37,9 @@ bool SizeWithinBounds(int w, int h);
 enum TPlayerState : uint8_t { psIdle = FFPLAYER_IDLE, psPlaying = FFPLAYER_PLAYING, psPaused = FFPLAYER_PAUSED, psStopped = FFPLAYER_STOPPED };
 
 // The player: its decoding thread opens the loaded file, decodes the video stream, paces the
-// frames by its own millisecond clock and scales each into the frame buffer; DrawFrame puts
-// that buffer into a window. Control methods run on the host's UI thread.
+// frames by the host's sound clock while it is heard, else by its own millisecond clock, and
+// scales each into the frame buffer; DrawFrame puts that buffer into a window. Control methods
+// run on the host's UI thread.
 class TVideoRenderer {
  public:
   TVideoRenderer();
@@ -58,6 +59,7 @@ class TVideoRenderer {
   void SetQuality(int quality);
   void SetResolution(int res);
   void ReAlign(int ms);
+  void SetClock(FFPlayerClock* clock);
   void SetTexts(const QString& text1, const QString& text2, const QString& textOv, int top);
   void SetFont(const QString& name, int size);
   void SetColors(uint32_t color1, uint32_t color2, uint32_t colorOv, uint32_t colorShadow);
@@ -90,7 +92,13 @@ class TVideoRenderer {
   // One decoded frame: its time, the clock, the frame buffer, and the draws of frame-synchronous mode.
   void ShowFrame(int64_t dts, bool& postSeekSleep);
   void Drain(bool& postSeekSleep);
-  void WaitForFrameTime(double t);
+  // Waits until the frame of time t is due; false when it is too late to be shown.
+  bool WaitForFrameTime(double t);
+  bool WaitForSound(double t);
+  // The host's clock, -1 without one or while it is not heard.
+  double HeardMs() const;
+  // Sleeps for a frame that is due in ms: a stop, the shutdown or a seek end it early.
+  void WaitForDue(int64_t ms);
   // Sleeps up to ms, or less when done() turns true; false when it ended early.
   bool WaitMs(int64_t ms, const std::function<bool()>& done);
   bool Interrupted() const { return state_ == psStopped || terminate_; }
@@ -116,6 +124,17 @@ class TVideoRenderer {
   std::atomic<double> speed_{1.0};
   bool resetTiming_ = false;
   std::atomic<int> reAlignAmount_{0};
+  std::atomic<FFPlayerClock*> clock_{nullptr};
+  // The picture's lead over the sound's clock in ms of the video, taken once the sound is
+  // heard (onSound_); both under the lock.
+  double leadMs_ = 0;
+  bool onSound_ = false;
+  // Where the picture was asked to be, in ms of the video, and when: a play, a resume, a seek.
+  double originMs_ = 0;
+  int64_t originTick_ = 0;
+  void SetOrigin(double ms);
+  double frameMs_ = 40;        // a frame's length in the open file
+  int64_t lastShownTick_ = 0;  // decoding thread
   std::atomic<bool> frameSkip_{false}, frameSync_{false};
   bool inFile_ = false;  // the decoding thread has a file open or is deciding what follows it
   std::atomic<int64_t> startTick_{0};

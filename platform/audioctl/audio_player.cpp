@@ -19,7 +19,11 @@ AudioPlayer::AudioPlayer(int sampleRate)
   scratch_.resize(audio::kMaxBlockFrames * 2);
 }
 
-AudioPlayer::~AudioPlayer() { StopWorker(); }
+AudioPlayer::~AudioPlayer() {
+  StopWorker();
+  // The mix no longer runs the player: its clock, which others may keep, tells no more sound.
+  played_->Silent();
+}
 
 bool AudioPlayer::Load(const std::string& path, bool mono) {
   Close();
@@ -468,9 +472,11 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
   }
   if (stopFade_.exchange(false, std::memory_order_acq_rel))
     fadingOut_ = stopFadeMs_.load(std::memory_order_relaxed) > 0 && fade_ > 0;
-  const int status = status_.load(std::memory_order_acquire);
-  if (status != kPlaying && !fadingOut_) return;
-  if (audio::MixSource* gen = generator_.load(std::memory_order_acquire)) {
+  const bool sounding = status_.load(std::memory_order_acquire) == kPlaying || fadingOut_;
+  audio::MixSource* gen = generator_.load(std::memory_order_acquire);
+  if (!sounding || gen) played_->Silent();
+  if (!sounding) return;
+  if (gen) {
     std::memset(scratch_.data(), 0, sizeof(float) * 2 * frames);
     gen->Render(scratch_.data(), frames);
     Mix(out, frames);
@@ -480,7 +486,7 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
   const uint32_t serial = serial_.load(std::memory_order_acquire);
   int got = 0;
   bool positioned = false;
-  double position = 0;
+  double position = 0, firstMs = -1, msPerFrame = 0;
   while (got < frames) {
     const size_t r = read_.load(std::memory_order_relaxed);
     if (r == write_.load(std::memory_order_acquire)) break;  // the worker is behind: silence
@@ -510,6 +516,10 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
       break;
     }
     const int n = std::min(frames - got, c.frames - readOffset_);
+    if (firstMs < 0) {
+      firstMs = c.sourceMs + readOffset_ * c.msPerFrame;
+      msPerFrame = c.msPerFrame;
+    }
     std::memcpy(&scratch_[size_t(got) * 2], &c.data[readOffset_ * 2], sizeof(float) * 2 * n);
     got += n;
     readOffset_ += n;
@@ -530,6 +540,8 @@ void AudioPlayer::Render(float* out, int frames) noexcept {
     }
   }
   if (got < frames) std::memset(&scratch_[size_t(got) * 2], 0, sizeof(float) * 2 * (frames - got));
+  // A block the worker left empty keeps the last position: the sound waits, it did not stop.
+  if (got > 0) played_->Mark(firstMs, msPerFrame, got, rate_);
 
   Mix(out, frames);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_stream.h"
+#include "platform/audio/played_clock.h"
 #include "platform/audioctl/media_decoder.h"
 #include "platform/audioctl/player_effects.h"
 #include "platform/audioctl/sound_source.h"
@@ -54,6 +55,8 @@ class AudioPlayer : public audio::MixSource {
   int Status() const { return status_.load(); }
   int64_t LengthMs() const { return lengthMs_.load(); }
   int64_t PositionMs() const { return positionMs_.load(); }
+  // Where the sound is heard, for any thread; it outlives the player.
+  std::shared_ptr<const audio::PlayedClock> Played() const { return played_; }
   int SourceRate() const { return sourceRate_.load(); }
   const std::string& Path() const { return path_; }
   // The sound in memory a player plays in place of a file, or null.
@@ -160,6 +163,7 @@ class AudioPlayer : public audio::MixSource {
   std::atomic<int> status_{kNoFile};
   std::atomic<int64_t> lengthMs_{0};
   std::atomic<int64_t> positionMs_{0};
+  const std::shared_ptr<audio::PlayedClock> played_ = std::make_shared<audio::PlayedClock>();
   std::atomic<int> sourceRate_{0};
   std::atomic<bool> ended_{false};
   std::atomic<bool> opening_{false}, loadEnded_{false};

@@ -15,7 +15,7 @@ namespace tb::video {
   X(FFPlayer_SetInternalResolution) X(FFPlayer_SetFont) X(FFPlayer_SetColors) X(FFPlayer_SetKeepRatio) \
   X(FFPlayer_DrawFrame) X(FFPlayer_IsNewFrame) X(FFPlayer_SetBgColor) X(FFPlayer_SetBgAlpha)           \
   X(FFPlayer_CaptureNextFrame) X(FFPlayer_GetCaptureBitmap) X(FFPlayer_SetAutoDraw)                    \
-  X(FFPlayer_SetMaxFps) X(FFPlayer_PipeCreate) X(FFPlayer_PipeDestroy)
+  X(FFPlayer_SetMaxFps) X(FFPlayer_PipeCreate) X(FFPlayer_PipeDestroy) X(FFPlayer_SetClock)
 
 struct TffPlayerExports {
 #define TB_TFF_MEMBER(name) decltype(&::name) name = nullptr;
