@@ -71,12 +71,6 @@ void InitAudioEngine() {
   const int16_t songs = o.AudioDevice0ForDefault, cue = o.AudioDeviceSec1ForNoUse;
   ctl.PrepareDevices(count, window, songs, songs, cue, songs);
   ctl.Initialise(count, window, songs, songs, cue, songs);
-  if (ctl.LastError() == audioctl::AudioControl::kNoDeviceError && !gNoDeviceShown) {
-    // Said once a run; the program plays on without a device.
-    gNoDeviceShown = true;
-    DialogBox().Query("No audio output device could be opened. The program goes on without sound.",
-                      DialogBox().OKOnly(), "Warning!", 0);
-  }
   // 5 to 7.
   for (int16_t p : {kSongPlayerA, kSongPlayerB, kCuePlayer}) ctl.SetSeekStep(p, float(o.FFAudioMs));
   SetAudioPlayerVolume(kSongPlayerA, o.AudioVol, -1);
@@ -138,6 +132,14 @@ void InitAudioEngine() {
   RouteOutput(o.Rout[3], st.SecondTrackRouted, {kSecondTrackPlayer});
   // 22.
   GetAudioDeviceNames();
+}
+
+void ReportMissingAudioOutput() {
+  // Said once a run; the program plays on without a device.
+  if (gNoDeviceShown) return;
+  gNoDeviceShown = true;
+  DialogBox().Query("No audio output device could be opened. The program goes on without sound.",
+                    DialogBox().OKOnly(), "Warning!", 0);
 }
 
 void ResetAsioDevices() {

@@ -20,6 +20,9 @@ void ReinitAudioEngine();
 // The audio side's part of the exit: the synth, the two song players and the exclusive devices.
 void ShutdownAudioEngine();
 void ResetAsioDevices();
+// The audio control's report that the set-up's output device did not open; on the window's
+// thread.
+void ReportMissingAudioOutput();
 // Three equaliser bands at gain 0 on each of the 16 track players; the sliders to 0.
 void InitTrackEqualisers();
 

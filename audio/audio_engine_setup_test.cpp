@@ -134,9 +134,9 @@ TEST_F(AudioSetupTest, AsioDevicePass) {
 }
 
 TEST_F(AudioSetupTest, MissingDeviceIsReportedOnce) {
-  ctl.FailOutputOpen();
+  ReportMissingAudioOutput();
   InitAudioEngine();
-  InitAudioEngine();
+  ReportMissingAudioOutput();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_NE(dialogs.shown[0].find("No audio output device"), std::string::npos);
 }

@@ -111,8 +111,6 @@ class RecordingControl : public audioctl::AudioControl {
   int16_t DeviceCount() override { return int16_t(devices.count); }
   std::string DeviceName(int16_t d) override { return "Device" + std::to_string(d); }
   void SetLatency(int16_t ms) override { log.Add("SetLatency", ms); }
-  // From now on the set-up finds no output device.
-  void FailOutputOpen() { lastError_ = kNoDeviceError; }
   void SetSeekStep(int16_t p, float ms) override { log.Add("SetSeekStep", p, ms); }
   void SetVolume(int16_t p, float v, int32_t z) override { log.Add("SetVolume", p, v, z); }
   void SetVolumeSafeMode(int16_t p, float v, int32_t z) override { log.Add("SetVolumeSafeMode", p, v, z); }

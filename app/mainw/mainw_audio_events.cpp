@@ -8,6 +8,7 @@
 
 #include "app/mainw/mainw.h"
 #include "audio/audio_control_signals.h"
+#include "audio/audio_engine_setup.h"
 #include "audio/background/backtrack_player.h"
 #include "audio/dj/dj_effects.h"
 #include "audio/audio_song_state.h"
@@ -57,6 +58,9 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
   void DeviceMessage(const std::string& text) override {
     QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->ShowNotification(QString::fromStdString(text)); },
                               Qt::QueuedConnection);
+  }
+  void OutputMissing() override {
+    QMetaObject::invokeMethod(&w_, [] { ReportMissingAudioOutput(); }, Qt::QueuedConnection);
   }
   // Signals emitted here reach each receiver queued on its own thread.
   void EndMarkReached(int player) override { emit audio::AudioSignals().EndMarkReached(player); }

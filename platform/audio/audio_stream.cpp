@@ -80,14 +80,14 @@ std::vector<OutputDevice> ListOutputDevices(OutputKind kind) {
   try {
     RtAudio rt(api);
     rt.showWarnings(false);
+    // The count probes the server once; asking for the default device would probe it again.
     const unsigned count = rt.getDeviceCount();
-    const unsigned def = count ? rt.getDefaultOutputDevice() : 0;
     for (unsigned i = 0; i < count; ++i) {
       RtAudio::DeviceInfo info = rt.getDeviceInfo(i);
       if (!info.probed || info.outputChannels == 0) continue;
       // Exclusive mode means the hardware itself: ALSA's plug-in devices are left out.
       if (kind == OutputKind::AlsaExclusive && info.name.find("hw:") == std::string::npos) continue;
-      list.push_back({info.name, i, int(info.outputChannels), i == def});
+      list.push_back({info.name, i, int(info.outputChannels), info.isDefaultOutput});
     }
   } catch (const RtAudioError&) {
     list.clear();
@@ -115,7 +115,7 @@ void AudioStream::Mix(float* out, int frames) noexcept {
 }
 
 bool AudioStream::AddSource(MixSource* source) {
-  std::lock_guard lock(control_);
+  std::lock_guard lock(sourcesLock_);
   for (auto& slot : sources_)
     if (slot.load() == source) return true;
   for (auto& slot : sources_) {
@@ -127,7 +127,7 @@ bool AudioStream::AddSource(MixSource* source) {
 
 void AudioStream::RemoveSource(MixSource* source) {
   {
-    std::lock_guard lock(control_);
+    std::lock_guard lock(sourcesLock_);
     for (auto& slot : sources_) {
       MixSource* expected = source;
       slot.compare_exchange_strong(expected, nullptr);
@@ -202,23 +202,26 @@ bool AudioStream::OpenDevice(OutputKind kind, int deviceIndex, int latencyFrames
   bufferFrames_ = std::clamp(latencyFrames / kLatencyBlocks, kMinBlockFrames, kMaxBlockFrames);
   blocks_ = std::max(2, (latencyFrames + bufferFrames_ / 2) / bufferFrames_);
   lastError_.clear();
+  if (kind == OutputKind::PulseAudio) {
+    // Our stream plays on the server's default sink: no device list is asked for, which
+    // would be a connection of its own.
+    auto d = std::make_unique<Device>();
+    d->pulse = std::make_unique<PulseOutput>();
+    lastError_ = d->pulse->Open(kStreamName, kStreamName, kEngineRate, bufferFrames_ * blocks_, bufferFrames_,
+                                kCallbackPriority, [this](float* out, int frames) { Mix(out, frames); });
+    if (lastError_.empty()) {
+      d->name = d->pulse->SinkName();
+      return StartWatching(kind, std::move(d));
+    }
+    StartNullClock(true);
+    return false;
+  }
   const auto devices = ListOutputDevices(kind);
   if (devices.empty()) {
     lastError_ = "no audio output device";
   } else {
     const auto& dev = devices[std::clamp(deviceIndex, 0, int(devices.size()) - 1)];
     auto d = std::make_unique<Device>();
-    if (kind == OutputKind::PulseAudio) {
-      d->pulse = std::make_unique<PulseOutput>();
-      lastError_ = d->pulse->Open(kStreamName, kStreamName, kEngineRate, bufferFrames_ * blocks_, bufferFrames_,
-                                  kCallbackPriority, [this](float* out, int frames) { Mix(out, frames); });
-      if (lastError_.empty()) {
-        d->name = dev.name;
-        return StartWatching(kind, std::move(d));
-      }
-      StartNullClock(true);
-      return false;
-    }
     try {
       d->rt = std::make_unique<RtAudio>(ApiOf(kind));
       d->rt->showWarnings(false);

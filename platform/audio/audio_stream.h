@@ -104,6 +104,8 @@ class AudioStream {
   void Watch();
 
   std::mutex control_;
+  // Apart from control_: sources come and go while a device is being opened.
+  std::mutex sourcesLock_;
   std::atomic<MixSource*> sources_[kMaxSources];
   std::atomic<uint64_t> inCallback_{0};  // odd while a mix runs
   std::atomic<OutputKind> kind_{OutputKind::Null};

@@ -105,6 +105,7 @@ std::string PulseOutput::Open(const std::string& appName, const std::string& str
     if (!running_.load()) return Fail("PulseAudio: the stream does not connect");
     pa_threaded_mainloop_wait(loop_);
   }
+  if (const char* sink = pa_stream_get_device_name(stream_)) sink_ = sink;
   pa_threaded_mainloop_unlock(loop_);
   return {};
 }
@@ -129,6 +130,7 @@ void PulseOutput::Close() {
     loop_ = nullptr;
   }
   running_.store(false);
+  sink_.clear();
 }
 
 }  // namespace tb::audio

@@ -32,6 +32,8 @@ class PulseOutput {
   void Close();
   // False once the server went away or the stream failed.
   bool Running() const { return running_.load(); }
+  // The sink the open stream plays on.
+  const std::string& SinkName() const { return sink_; }
 
  private:
   static void OnContextState(pa_context* c, void* self);
@@ -46,6 +48,7 @@ class PulseOutput {
   int priority_ = 0;
   bool priorityAsked_ = false;  // event thread only
   std::atomic<bool> running_{false};
+  std::string sink_;
 };
 
 }  // namespace tb::audio

@@ -116,6 +116,8 @@ std::string ExclusiveDevices::Name(int16_t index, int32_t) {
 }
 
 int32_t ExclusiveDevices::Start(int16_t index, int32_t, int32_t, int32_t, int32_t bufferMs, int32_t) {
+  // The shared output's open comes first, or it would take the stream back.
+  owner_.AwaitOutput();
   if (owner_.forceNull_) return -1;
   if (!owner_.stream_->OpenDevice(audio::OutputKind::AlsaExclusive, index, LatencyFrames(bufferMs))) {
     const std::string& why = owner_.stream_->LastError();
@@ -130,6 +132,7 @@ void ExclusiveDevices::Stop(int16_t index, int32_t, int32_t) {
   auto it = std::find(started_.begin(), started_.end(), int(index));
   if (it == started_.end()) return;
   started_.erase(it);
+  owner_.AwaitOutput();
   if (started_.empty()) owner_.OpenOutput(owner_.outputDevice_);
 }
 
@@ -296,7 +299,10 @@ AudioControl::AudioControl(audio::AudioStream* stream, const AudioSubObjects& gi
 
 AudioControl::~AudioControl() { CloseAll(); }
 
-bool AudioControl::OnNullOutput() const { return stream_->Kind() == audio::OutputKind::Null; }
+bool AudioControl::OnNullOutput() {
+  AwaitOutput();
+  return stream_->Kind() == audio::OutputKind::Null;
+}
 
 audio::OutputKind AudioControl::CurrentOutputKind() const {
   // The players always start on the desktop's output (JACK for ASIO); exclusive-mode devices
@@ -339,21 +345,28 @@ void AudioControl::Initialise(int16_t players, intptr_t, int16_t out1, int16_t, 
     stream_->AddSource(players_[p].get());
   }
   outputDevice_ = out1;
-  OpenOutput(out1);
   stream_->SetDeviceLostHandler([this](const std::string& why) {
     if (auto* e = events_.load()) e->DeviceMessage(why);
   });
-  StartEvents();
+  // The null clock needs no server: it runs at once.
+  if (forceNull_) OpenOutput(out1);
+  StartEvents(forceNull_ ? std::nullopt : std::optional<int>(out1));
 }
 
-void AudioControl::OpenOutput(int device) {
+bool AudioControl::OpenOutput(int device) {
   if (forceNull_) {
     stream_->OpenNull(512);
-    return;
+    return true;
   }
-  lastError_ = 0;
-  if (!stream_->OpenDevice(CurrentOutputKind(), std::max(device, 0), LatencyFrames(bufferSetting_)))
-    lastError_ = kNoDeviceError;
+  const bool opened =
+      stream_->OpenDevice(CurrentOutputKind(), std::max(device, 0), LatencyFrames(bufferSetting_));
+  lastError_.store(opened ? 0 : kNoDeviceError);
+  return opened;
+}
+
+void AudioControl::AwaitOutput() {
+  std::unique_lock lock(outputLock_);
+  outputKnown_.wait(lock, [this] { return !outputPending_; });
 }
 
 void AudioControl::CloseAll() {
@@ -380,6 +393,8 @@ void AudioControl::SetDriverKind(int32_t kind) {
 }
 
 int32_t AudioControl::DriverKindOf(int16_t device) {
+  // The standard driver's answer needs no device list.
+  if (driverKind_ == kStandardDriver) return kStandardDriver;
   return device >= 0 && device < int(CurrentDevices().size()) ? driverKind_ : 0;
 }
 
@@ -398,6 +413,7 @@ void AudioControl::SetLatency(int16_t ms) { latency_ = ms; }
 int16_t AudioControl::Latency() { return latency_; }
 
 int32_t AudioControl::OutputLatencyMs() {
+  AwaitOutput();
   const int frames = stream_->ReportedLatencyFrames();
   return frames < 0 ? -1 : int32_t((int64_t(frames) * 1000 + audio::kEngineRate / 2) / audio::kEngineRate);
 }
@@ -631,10 +647,28 @@ bool AudioControl::RenderToFile(const std::string& path, int64_t ms, const std::
   return ok && closed;
 }
 
-void AudioControl::StartEvents() {
+void AudioControl::StartEvents(std::optional<int> device) {
   StopEvents();
   eventStop_.store(false);
-  eventThread_ = std::thread([this] { EventLoop(); });
+  {
+    std::lock_guard lock(outputLock_);
+    outputPending_ = device.has_value();
+  }
+  // The sound server may keep its caller waiting: the window's thread goes on meanwhile, and
+  // the players are mixed from the moment the device plays.
+  eventThread_ = std::thread([this, device] {
+    if (device) {
+      const bool opened = OpenOutput(*device);
+      {
+        std::lock_guard lock(outputLock_);
+        outputPending_ = false;
+      }
+      outputKnown_.notify_all();
+      if (!opened)
+        if (auto* e = events_.load()) e->OutputMissing();
+    }
+    EventLoop();
+  });
 }
 
 void AudioControl::StopEvents() {

@@ -2,10 +2,12 @@
 #include <array>
 #include <functional>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +34,8 @@ class AudioControlEvents {
   virtual void LevelMeter(int player, intptr_t window, float left, float right) = 0;
   // The output device failed or is missing; the control goes on with the null clock.
   virtual void DeviceMessage(const std::string& text) = 0;
+  // The set-up's output device did not open: the control plays on the null clock.
+  virtual void OutputMissing() = 0;
   // These come from the event thread or an analysis worker.
   virtual void EndMarkReached(int player) = 0;
   virtual void ReverseRefused(int player, const std::string& text) = 0;
@@ -51,6 +55,7 @@ class QuietAudioControlEvents : public AudioControlEvents {
   void LoadEnded(int) override {}
   void LevelMeter(int, intptr_t, float, float) override {}
   void DeviceMessage(const std::string&) override {}
+  void OutputMissing() override {}
   void EndMarkReached(int) override {}
   void ReverseRefused(int, const std::string&) override {}
   void AnalysisProgress(int, int) override {}
@@ -222,7 +227,7 @@ class AudioControl {
  public:
   static constexpr int kMaxPlayers = 21;
   static constexpr int kLoadFailed = 1;
-  static constexpr int32_t kNoDeviceError = 1;  // LastError after the output device failed to open
+  static constexpr int32_t kNoDeviceError = 1;  // LastError once the output device failed to open
 
   explicit AudioControl(audio::AudioStream* stream = nullptr, const AudioSubObjects& given = {});
   virtual ~AudioControl();
@@ -233,9 +238,10 @@ class AudioControl {
   // Tests and machines without sound: the control never opens a device.
   void ForceNullOutput(bool on) { forceNull_ = on; }
   audio::AudioStream& Stream() { return *stream_; }
-  bool OnNullOutput() const;
+  bool OnNullOutput();
 
-  // Set-up and devices.
+  // Set-up and devices. Initialise returns before the output device is open: the control's
+  // event thread opens it, and OutputMissing follows when it does not open.
   virtual void PrepareDevices(int16_t players, intptr_t window, int16_t out1, int16_t out1b,
                               int16_t out2, int16_t out1c);
   virtual void Initialise(int16_t players, intptr_t window, int16_t out1, int16_t out1b,
@@ -255,7 +261,7 @@ class AudioControl {
   // The output latency the sound server reports for the open device, ms; -1 when none is
   // open or the server tells none.
   virtual int32_t OutputLatencyMs();
-  int32_t LastError() const { return lastError_; }
+  int32_t LastError() const { return lastError_.load(); }
   std::string Version() const { return "TamboroAudio 1.0"; }
   SoundFontSynth& SoundFonts() { return *soundFonts_; }
 
@@ -383,8 +389,9 @@ class AudioControl {
   audio::OutputKind CurrentOutputKind() const;
 
  protected:
-  // Set by the output's open, which a fake control stands in for.
-  int32_t lastError_ = 0;
+  // Opens the output on `device`; false when it fell back to the null clock. Runs on the
+  // event thread at the set-up, else on the caller's.
+  virtual bool OpenOutput(int device);
 
  private:
   friend class AudioDevices;
@@ -393,8 +400,10 @@ class AudioControl {
   friend class DeckEffects;
   friend class Waveforms;
   bool Valid(int player) const { return player >= 0 && player < playerCount_; }
-  void OpenOutput(int device);
-  void StartEvents();
+  // Returns once the set-up's open of the output has ended.
+  void AwaitOutput();
+  // Opens the output on `device` first when one is given.
+  void StartEvents(std::optional<int> device);
   void StopEvents();
   void EventLoop();
 
@@ -415,6 +424,10 @@ class AudioControl {
   std::atomic<AudioControlEvents*> events_{nullptr};
   std::thread eventThread_;
   std::atomic<bool> eventStop_{false};
+  std::atomic<int32_t> lastError_{0};
+  std::mutex outputLock_;
+  std::condition_variable outputKnown_;
+  bool outputPending_ = false;
   AudioDevices ownDevices_{*this};
   ExclusiveDevices ownExclusive_{*this};
   LevelMeters ownMeters_{*this};

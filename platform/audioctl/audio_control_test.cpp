@@ -475,5 +475,64 @@ TEST_F(AudioControlTest, StartingAndStoppingWhilePlayingIsSafe) {
   ctl.CloseAll();
 }
 
+// An open of the output that waits until it is let go, then fails or succeeds as told.
+class HeldOpenControl : public AudioControl {
+ public:
+  using AudioControl::AudioControl;
+  ~HeldOpenControl() override {
+    LetGo(false);
+    CloseAll();
+  }
+  void LetGo(bool opens) {
+    {
+      std::lock_guard l(m_);
+      released_ = true;
+      opens_ = opens;
+    }
+    cv_.notify_all();
+  }
+  std::atomic<bool> ended{false};
+
+ protected:
+  bool OpenOutput(int) override {
+    std::unique_lock l(m_);
+    cv_.wait(l, [&] { return released_; });
+    ended.store(true);
+    return opens_;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool released_ = false, opens_ = false;
+};
+
+class MissingOutputs : public QuietEvents {
+ public:
+  void OutputMissing() override { ++count; }
+  std::atomic<int> count{0};
+};
+
+// The set-up returns while the device is still opening; what needs the device waits for the
+// open, and a device that did not open is reported through the events, one that opened is not.
+TEST(AudioControlOutput, OpensBesideTheSetUpAndReportsAMissingDevice) {
+  for (bool opens : {false, true}) {
+    SCOPED_TRACE(opens);
+    audio::AudioStream stream;
+    MissingOutputs events;
+    HeldOpenControl ctl(&stream);
+    ctl.SetEvents(&events);
+    ctl.Initialise(3, 0, 0, 0, -1, 0);
+    EXPECT_FALSE(ctl.ended.load());
+    EXPECT_EQ(ctl.PlayerCount(), 3);
+    std::thread letGo([&] { ctl.LetGo(opens); });
+    EXPECT_EQ(ctl.OutputLatencyMs(), -1);
+    EXPECT_TRUE(ctl.ended.load());
+    letGo.join();
+    ctl.CloseAll();  // the event thread has ended: its report, if any, is in
+    EXPECT_EQ(events.count.load(), opens ? 0 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace tb::audioctl

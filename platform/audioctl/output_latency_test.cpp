@@ -33,7 +33,8 @@ TEST(OutputLatency, PulseAudioIsAskedForTheBufferSetting) {
     AudioControl ctl(&stream);
     ctl.SetBufferSetting(ms);
     ctl.Initialise(1, 0, 0, 0, 0, 0);
-    ASSERT_EQ(stream.Kind(), audio::OutputKind::PulseAudio) << stream.LastError();
+    ASSERT_FALSE(ctl.OnNullOutput()) << stream.LastError();
+    ASSERT_EQ(stream.Kind(), audio::OutputKind::PulseAudio);
     const int asked = ms * kEngineRate / 1000;
     EXPECT_EQ(stream.AskedLatencyFrames(), stream.BufferFrames() * AudioStream::kLatencyBlocks);
     EXPECT_NEAR(stream.AskedLatencyFrames(), asked, AudioStream::kLatencyBlocks);
