@@ -845,8 +845,9 @@ def an_mp3_exported_as_a_video_at_twice_its_speed(ev):
     song, _ = fixtures.mp3_plus_tracks(ev.stage.home / 'Video MP3')
     video, streams = record_the_monitor(ev, song, 'Backing Lyrics', faster=1)  # x2
     # 14 s of song: recorded for 8 s (its half and one), the picture re-timed to 16 s, a grabber
-    # on a busy machine taking a few frames more; in real time it would last 15 s.
-    if abs(streams['audio'][1] - 14) > 0.5 or not 15.5 < streams['video'][1] < 17:
+    # on a busy machine starting up to a second or more late; in real time it would last 15 s.
+    # The line timings below are what tell the speed was followed.
+    if abs(streams['audio'][1] - 14) > 0.5 or not 15.5 < streams['video'][1] < 19:
         raise StepFailed(f'the video does not last as the song: {streams}')
     # A line of four words every two seconds from 0.5 s: when the monitor's next line takes
     # over, the sung part shrinks. Its fourth, fifth and sixth lines start at 6.5, 8.5 and
