@@ -484,17 +484,18 @@ void SoundSeeds(const fs::path& scratch) {
   Seed("sound_records", "cut_last_record", Le(3, 2) + ReadAll(user).substr(0, 300));
   Seed("sound_records", "empty_file", Le(5, 2));
 
-  // A voice list with a drum kit, two sounds of one family and an emptied name; then cut
-  // right after its last data byte.
+  // A voice list with a drum kit, a sound, an extra pack's sound and an emptied name, kept to
+  // its first records: every record goes through the same code, and a seed of the whole table
+  // would make every run's input that long. Then cut right after its last data byte.
   tb::SoundTables().reset();
   tb::SoundTables().ExtraSounds[0][1] = {"Kit Var", 0, 2, 0};
-  tb::SoundTables().ExtraSounds[2][1] = {"Celesta 2", 8, 1, 0};
-  tb::SoundTables().ExtraSounds[2][2] = {"Glock Bright", 9, 64, 3};
-  tb::SoundTables().ExtraSounds[16][128] = {"", 127, 5, 0};
+  tb::SoundTables().ExtraSounds[0][2] = {"Celesta 2", 8, 1, 0};
+  tb::SoundTables().ExtraSounds[0][3] = {"Glock Bright", 9, 64, 3};
+  tb::SoundTables().ExtraSounds[0][4] = {"", 127, 5, 0};
   const std::string voices = (scratch / "voices.tbvl").string();
   tb::SaveExtraSounds(voices);
-  Seed("voice_list", "families.tbvl", ReadAll(voices));
-  Seed("voice_list", "cut.tbvl", ReadAll(voices).substr(0, (2 * 128 + 1) * 128 + 27));
+  Seed("voice_list", "first_records.tbvl", ReadAll(voices).substr(0, 4 * 128));
+  Seed("voice_list", "cut.tbvl", ReadAll(voices).substr(0, 3 * 128 + 27));
   tb::SoundTables().reset();
 
   // Bank files: channels forced on MSB, LSB or both, a use value of 1 and bytes above 127.

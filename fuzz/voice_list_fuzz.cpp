@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TB_FUZZ_CHECK(tb::LoadExtraSounds(copy));
   TB_FUZZ_CHECK(Flat() == once);
   for (int f = 0; f <= 17; ++f) TB_FUZZ_CHECK(tb::FillExtraVoiceMenu(f).size() == 128);
-  const tb::ExtraSound& first = tb::SoundTables().ExtraSounds[1][1];
+  // The first record's sound: the one the input reaches whatever its length.
+  const tb::ExtraSound& first = tb::SoundTables().ExtraSounds[0][1];
   const std::string name = tb::GetInstrumentName(first.Program, first.BankMsb, first.BankLsb, false);
   TB_FUZZ_CHECK(name.size() == 24 || name.size() == 26);
   return 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <span>
 
 #include "audio/audio_song_state.h"
 #include "audio/synth_engine.h"
@@ -192,11 +193,11 @@ std::vector<ExtraVoiceItem> FillExtraVoiceMenu(int family) {
 }
 
 bool SaveExtraSounds(const std::string& path) {
-  std::vector<SoundRecord> records(kFamilies * kEntries, SoundRecord{});
-  for (size_t f = 0; f < kFamilies; ++f)
-    for (size_t e = 1; e <= kEntries; ++e) {
-      const ExtraSound& s = SoundTables().ExtraSounds[f][e];
-      SoundRecord& r = records[f * kEntries + e - 1];
+  const auto put = [](size_t first, std::span<SoundRecord> block) {
+    for (size_t i = 0; i < block.size(); ++i) {
+      const size_t at = first + i;
+      const ExtraSound& s = SoundTables().ExtraSounds[at / kEntries][at % kEntries + 1];
+      SoundRecord& r = block[i];
       if (!s.Empty()) {
         const size_t n = std::min(s.Name.size(), kNameChars);
         std::memcpy(r.data(), s.Name.data(), n);
@@ -206,14 +207,17 @@ bool SaveExtraSounds(const std::string& path) {
       r[25] = s.BankMsb;
       r[26] = s.BankLsb;
     }
-  if (WriteSoundRecords(path, records)) return true;
+  };
+  if (WriteSoundRecords(path, kFamilies * kEntries, put)) return true;
   ShowSoundFileError("Error while saving extra sounds");
   return false;
 }
 
 bool LoadExtraSounds(const std::string& path) {
-  const auto records = ReadSoundRecords(path, kFamilies * kEntries);
-  if (!records) {
+  // Of each record only the name and the three numbers.
+  constexpr size_t kUsed = kNameChars + 3;
+  const auto heads = ReadSoundRecordHeads(path, kFamilies * kEntries, kUsed);
+  if (!heads) {
     // A voice list not there yet is no fault: the table keeps what it has.
     if (FileExistsByAttributes(path)) ShowSoundFileError("Error while loading extra sounds");
     return false;
@@ -222,20 +226,21 @@ bool LoadExtraSounds(const std::string& path) {
   // list lacks are emptied, as in a cleared table.
   std::vector<SoundFamily>& table = SoundTables().ExtraSounds;
   table.resize(kFamilies);
+  const size_t present = heads->size() / kUsed;
   for (size_t f = 0; f < kFamilies; ++f) {
     table[f][0] = ExtraSound{};
     for (size_t e = 1; e <= kEntries; ++e) {
       ExtraSound& s = table[f][e];
       const size_t i = f * kEntries + e - 1;
-      const SoundRecord* r = i < records->size() ? &(*records)[i] : nullptr;
-      if (r && (*r)[0] != 0) {
-        s.Name.assign(reinterpret_cast<const char*>(r->data()), kNameChars);
+      const char* r = i < present ? heads->data() + i * kUsed : nullptr;
+      if (r && r[0] != 0) {
+        s.Name.assign(r, kNameChars);
       } else {
         s.Name.clear();
       }
-      s.Program = r ? (*r)[24] : 0;
-      s.BankMsb = r ? (*r)[25] : 0;
-      s.BankLsb = r ? (*r)[26] : 0;
+      s.Program = r ? uint8_t(r[24]) : 0;
+      s.BankMsb = r ? uint8_t(r[25]) : 0;
+      s.BankLsb = r ? uint8_t(r[26]) : 0;
     }
   }
   return true;
