@@ -162,6 +162,10 @@ TEST_F(MainWindowInput, ADoubleClickTogglesTheBars) {
   QTest::mouseDClick(w->LabelTitle, Qt::LeftButton);
   EXPECT_EQ(toggles, 1);
   SetMainBarsToggle({});
+  // The test tool's double click on a widget leaves the button held for the application: a
+  // later window of the run would wait for a drag to end.
+  if (QGuiApplication::mouseButtons()) QTest::mouseRelease(w.get(), Qt::LeftButton, {}, Surface(100));
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 }
 
 // The right button opens the main pop-up menu anywhere on the surface, as does any button with
