@@ -23,6 +23,7 @@
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
+#include "app/mainw/song_title_panel.h"
 #include "app/mainw/tablet_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
@@ -240,12 +241,11 @@ class Mainw : public QWidget,
   // The multitrack load command (app/mainw/mainw_multitrack_load.cpp).
   void cmdLOADMULTIRACK_click();
 
-  // The title labels (app/mainw/mainw_title_labels.cpp); button: 1 left, 2 right, 4 middle. The
-  // menus' choices are returned by PopUpChoice, which a test replaces.
-  void LabelTitle_MouseDown(int button);
-  void labelTitleNext_MouseDown(int button);
-  void NextSongLine_MouseDown(int button);  // LabelInterpreter2 and LabelAuthor2
-  std::function<int(const QStringList& items, const std::vector<bool>& enabled)> PopUpChoice;
+  // The song labels (app/mainw/song_title_panel.h); what they ask of the window in
+  // app/mainw/mainw_title_labels.cpp. Their menus' and the mixer's choices are returned by
+  // PopUpChoice, which a test replaces.
+  SongTitlePanel SongTitles;
+  SongTitlePanel::ChoiceHook PopUpChoice;
 
   // Drag and drop onto the window (app/mainw/mainw_drop.cpp). state: 0 enter, 1 leave, 2 over;
   // x, y in window pixels.
@@ -459,18 +459,9 @@ class Mainw : public QWidget,
   std::array<int32_t, 46> SavedListCol{};
   bool ListOpening = false;  // an opening runs
 
-  // Bottom panel: the current and next song, the events mark, the type-ahead box, the quick
-  // icons and the line along its top.
+  // Bottom panel: the song labels, the type-ahead box, the quick icons and the line along its
+  // top.
   QFrame* FrameBottom = nullptr;
-  QLabel* LabelTitle = nullptr;
-  QLabel* LabelInterpreter = nullptr;
-  QLabel* LabelAuthor = nullptr;
-  QLabel* labelTitleNext = nullptr;
-  QLabel* LabelInterpreter2 = nullptr;
-  QLabel* LabelAuthor2 = nullptr;
-  // The media types of the current (0) and the next (1) song.
-  std::array<QLabel*, 2> LabelType{};
-  QLabel* LabelEvents = nullptr;
   QLineEdit* TextRS = nullptr;
   QuickIconBar QuickIcons;  // app/mainw/quick_icon_bar.h
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
@@ -528,8 +519,6 @@ class Mainw : public QWidget,
   // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
   void ShowQuickEdit();
   bool QuickEditVisible() const;
-  // The quick edit on a database song; nothing for a song outside the database (0).
-  void OpenQuickEditOn(int32_t songId);
   // Modal from the menus, the keys and the list-name label; modeless from the database window.
   SongListManager* ShowSongListEditor(bool modal = true);
   void LabelSongListName_Click();
@@ -920,7 +909,6 @@ class Mainw : public QWidget,
   QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  bool TitleLabelEvent(QObject* watched, QEvent* e);
   // The grid's key and focus events and the keyboard sink's, handed to their handlers.
   bool SongGridEvent(QObject* watched, QEvent* e);
   // The grid's current cell shown as found: the top-left visible cell, the selection in its

@@ -141,7 +141,7 @@ void Mainw::Mix_now(bool& manual) {
     return ShowNotification(QString::fromLatin1(kCannotMix));
   }
   // Nothing booked, or a paused song: nothing changes at all.
-  if (labelTitleNext->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
+  if (SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
   BacktrackOnTransportStart();
   RemoteDisplay().ClearPictureAndPage();
   const uint8_t kind = CrossfadeKindOf(current, booked);
@@ -242,7 +242,7 @@ void Mainw::SettleWait(int seconds) {
 }
 
 void Mainw::StopCheck() {
-  if (labelTitleNext->text() != QStringLiteral("STOP")) {
+  if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
     Crossfade.RemainingMs = MixTime();
   } else {
     StopSong();
@@ -258,7 +258,7 @@ void Mainw::CrossfadeEnd() {
   switch (Crossfade.Kind) {
     case 1:
       StopPlaybackTimer();
-      if (labelTitleNext->text() != QStringLiteral("STOP")) {
+      if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
         Crossfade.BringingIn = true;
         LoadNextInList();
         Crossfade.BringingIn = false;
@@ -393,7 +393,7 @@ void Mainw::FadeOutTimer_Timer() {
   }
   if (p < 100) return;
   FadeOutTimer.stop();
-  if (labelTitleNext->text() != QStringLiteral("STOP")) {
+  if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
     LoadNextInList();
   } else {
     if (kind != kMidiSong) SetAudioPlayerVolume(player, static_cast<int16_t>(o.AudioVol), -1);

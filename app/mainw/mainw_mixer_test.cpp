@@ -802,7 +802,7 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   EXPECT_EQ(CurrentSongSlot().Id, 0);
   EXPECT_EQ(Title(), "Band");
   EXPECT_EQ(NextTitle(), "STOP");
-  EXPECT_EQ(w->LabelInterpreter2->text(), "");
+  EXPECT_EQ(w->SongTitles.LabelInterpreter2->text(), "");
 }
 
 

@@ -203,8 +203,8 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
 }
 
 void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
-  v.title = Text(main_.LabelTitle);
-  v.nextTitle = Text(main_.labelTitleNext);
+  v.title = Text(main_.SongTitles.LabelTitle);
+  v.nextTitle = Text(main_.SongTitles.labelTitleNext);
   v.key = Text(main_.labelTonalita);
   v.elapsed = Text(main_.labelTime);
   v.total = totalTime_;

@@ -188,7 +188,7 @@ void Mainw::vbkSTOP_Click() { StopSong(); }
 
 void Mainw::vbkNext_Click() {
   BusyButton busy(vbkNext);
-  if (labelTitleNext->text() != QStringLiteral("STOP")) {
+  if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
     LoadNextInList();
   } else {
     StopSong();
