@@ -239,7 +239,7 @@ void Mainw::CreateNotices() {
   ShapeCsin->hide();
   ImageIndicator = MakeImage(this, {1, 53, 9, 9});
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
-  for (ExProgressBar** bar : {&ExProgressBar1, &ExProgressBar2}) {
+  for (ExProgressBar** bar : {&TimeLine.ExProgressBar1, &TimeLine.ExProgressBar2}) {
     *bar = new ExProgressBar(this);
     (*bar)->setGeometry(312, 390, 400, 14);
     (*bar)->hide();
@@ -272,10 +272,10 @@ void Mainw::ConnectEvents() {
               case midi::Caption::TitleNext: label = SongTitles.labelTitleNext; break;
               case midi::Caption::Author2: label = SongTitles.LabelAuthor2; break;
               case midi::Caption::Interpreter2: label = SongTitles.LabelInterpreter2; break;
-              case midi::Caption::LblTempo: label = LblTempo; break;
-              case midi::Caption::LabelTsig1: label = LabelTsig[1]; break;
-              case midi::Caption::LabelCurrentMidiPos: label = LabelCurrentMidiPos; break;
-              case midi::Caption::LabelSignature: label = LabelSignature; break;
+              case midi::Caption::LblTempo: label = TimeLine.LblTempo; break;
+              case midi::Caption::LabelTsig1: label = TimeLine.LabelTsig[1]; break;
+              case midi::Caption::LabelCurrentMidiPos: label = TimeLine.LabelCurrentMidiPos; break;
+              case midi::Caption::LabelSignature: label = TimeLine.LabelSignature; break;
               default: break;
             }
             if (label) label->setText(QString::fromStdString(text));

@@ -39,7 +39,6 @@ namespace {
 const char* const kCannotMix = "Cannot mix this file now! Check media or file format";
 constexpr uint32_t kMixBlink = 0x0000FF;       // red, BGR
 constexpr uint32_t kMixNormal = 0x383838;      // the song-list button's face
-constexpr uint32_t kCountdownColour = 0x00FFFF;
 
 // The pair of media kinds of a crossfade, 0 when no pair covers them.
 uint8_t CrossfadeKindOf(int current, int booked) {
@@ -124,7 +123,7 @@ void Mainw::CheckAutoMix() {
     case 3: wanted = within(kMidiSong, kVideoSong); break;
     default: break;
   }
-  if (wanted && isVisible() && -RemainingMs < Settings().FadeOutTime) {
+  if (wanted && isVisible() && -TimeLine.RemainingMs < Settings().FadeOutTime) {
     bool manual = false;
     Mix_now(manual);
   }
@@ -330,9 +329,7 @@ void Mainw::CrossfadeOver() {
   Ui().CrossfadeState = 0;
   Crossfade.ManualRunning = false;
   Crossfade.Settling = false;
-  QPalette countdown = LabelCountDown->palette();
-  countdown.setColor(QPalette::WindowText, forms::Bgr(kCountdownColour));
-  LabelCountDown->setPalette(countdown);
+  TimeLine.ResetCountDownColour();
   SetBack(labelmixt, kMixNormal);
   if (Settings().Frameskip) StartTimerLed();
   SetSongTypeLabel("");

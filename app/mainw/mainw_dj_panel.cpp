@@ -39,7 +39,7 @@ void Mainw::CreateDjPanel() {
     l.currentColour = SongTitles.LabelTitle->palette().color(QPalette::WindowText);
     l.nextTitle = SongTitles.labelTitleNext->text();
     l.nextColour = SongTitles.labelTitleNext->palette().color(QPalette::WindowText);
-    l.currentTempo = (Song().TempoRatio != 1.0 ? LbLtempo2 : LblTempo)->text();
+    l.currentTempo = (Song().TempoRatio != 1.0 ? LbLtempo2 : TimeLine.LblTempo)->text();
     l.nextTempo = LblTempo_2->text();
     l.nextShownTempo = LblTempo2_2->text();
     l.mixCaption = labelmixt->text();

@@ -9,7 +9,6 @@
 #include <QTextEdit>
 
 #include "app/mainw/mainw.h"
-#include "controls/ex_progress_bar.h"
 #include "core/ui_state.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "karaoke/display_frame.h"
@@ -132,32 +131,11 @@ void Mainw::ConnectSongDisplay() {
           });
   connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, this, [](bool force) { SetMainBackground(force); });
   connect(&mev, &midi::MidiEvents::ShowQuantizeModeRequested, this, [] { ShowQuantizeMode(); });
-  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowSingStartBarRequested, this, &Mainw::ShowSingStartBar);
+  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowSingStartBarRequested, &TimeLine, &TimeLinePanel::ShowSingStartBar);
   connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, this,
           [](const std::string& title, const std::string& author, const std::string& performer) {
             LogPlayedSong(title, author, performer);
           });
-}
-
-void Mainw::ShowSingStartBar(int units) {
-  ExProgressBar* bar = Settings().altkbr ? ExProgressBar2 : ExProgressBar1;
-  if (units == 0) {
-    bar->hide();
-    return;
-  }
-  int32_t run = SingStartBarMs(units);
-  bar->show();
-  bar->raise();
-  bar->AutoClear(run);
-}
-
-void Mainw::ColourCountdownBars() {
-  const ProgramSettings& o = Settings();
-  for (ExProgressBar* bar : {ExProgressBar1, ExProgressBar2}) {
-    bar->setBorderColor(uint32_t(o.OutColorShadow));
-    bar->setBackColor(uint32_t(o.ScLineCol));
-    bar->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
-  }
 }
 
 void Mainw::SetSongPicture(const QString& path, int crop, int leftOffset) {

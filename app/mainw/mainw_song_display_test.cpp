@@ -72,13 +72,13 @@ TEST_F(SongDisplay, TheCountDownBarRunsBeforeSinging) {
   KarFrame().SingStartShown = false;
   ASSERT_TRUE(Settings().altkbr);
   UpdateSingStartBar(1000, 1000, 1.0f);
-  EXPECT_TRUE(m.ExProgressBar2->isVisible());
-  EXPECT_FALSE(m.ExProgressBar1->isVisible());
+  EXPECT_TRUE(m.TimeLine.ExProgressBar2->isVisible());
+  EXPECT_FALSE(m.TimeLine.ExProgressBar1->isVisible());
   UpdateSingStartBar(4100, 1000, 1.0f);
-  EXPECT_FALSE(m.ExProgressBar2->isVisible());
+  EXPECT_FALSE(m.TimeLine.ExProgressBar2->isVisible());
   Settings().altkbr = false;
   UpdateSingStartBar(5000, 1000, 1.0f);
-  EXPECT_TRUE(m.ExProgressBar1->isVisible());
+  EXPECT_TRUE(m.TimeLine.ExProgressBar1->isVisible());
   // A MIDI song's play start, and a seek, take the count-down back to its first sing start.
   WireAudioLyricRequests();
   for (auto request : {&midi::MidiEvents::ResetSongDisplayCountersRequested, &midi::MidiEvents::MelodyNoteCounterClearRequested}) {
