@@ -100,7 +100,7 @@ TEST_F(AutoChordsWindow, DetectsWithTheWindowsOptionsAndFillsTheGrid) {
   AutoChords& a = Window();
   EXPECT_TRUE(a.MidiFrame->isEnabled());
   EXPECT_EQ(a.LabelFile->text().toStdString(), song_);
-  EXPECT_EQ(w->labelTitleNext->text(), QStringLiteral("STOP"));
+  EXPECT_EQ(w->SongTitles.labelTitleNext->text(), QStringLiteral("STOP"));
   a.Cmd_calculate_Click();
   EXPECT_THAT(ArgsSeen(), ElementsAre("-h", "-e8", "-qz514", "-t", "-m", song_));
   // Every record has its row: the last one too.

@@ -23,8 +23,8 @@ void BindEventsEditor(BrowseW& browse, Mainw& main) {
     hooks.pauseResume = [&main] { main.pause_resume(); };
     hooks.rewind = [&main] { main.vbkRw_Click(); };
     hooks.forward = [&main] { main.vbkFF_Click(); };
-    hooks.nextSongStop = [&main] { main.labelTitleNext->setText(QStringLiteral("STOP")); };
-    hooks.titleLabel = [&main]() -> const QLabel* { return main.LabelTitle; };
+    hooks.nextSongStop = [&main] { main.SongTitles.labelTitleNext->setText(QStringLiteral("STOP")); };
+    hooks.titleLabel = [&main]() -> const QLabel* { return main.SongTitles.LabelTitle; };
     hooks.styleSelector = [](QWidget* parent, std::function<void()> hidden) -> QWidget* {
       auto* selector = new StyleSelector(parent);
       selector->SET_SELECTION_ONLY();

@@ -132,7 +132,7 @@ void Mainw::CreateSongList() {
                                             [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); },
                                             [this](const std::vector<tb::FlexMenuItem>& items) { return Menus().ShowFlexMenu(items); },
                                             [this] { return Menus().ShowF10FileMenu(); },
-                                            [this] { return labelTitleNext->text().toStdString(); },
+                                            [this] { return SongTitles.labelTitleNext->text().toStdString(); },
                                             [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
                                             [this] {
                                               if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
@@ -175,21 +175,9 @@ void Mainw::CreateBottomPanel() {
   Line1[0]->setEnds(0, 0, forms::ToTwips(1024), 0);
   Line1[0]->setBorderColor(kLineColour);
 
-  LabelTitle = MakeLabel(FrameBottom, {}, {8, 5, 320, 20}, kLabelText, 11, true);
-  LabelInterpreter = MakeLabel(FrameBottom, {}, {8, 27, 160, 16}, kLabelText, 9);
-  LabelAuthor = MakeLabel(FrameBottom, {}, {172, 27, 156, 16}, kDimText, 9);
-  labelTitleNext = MakeLabel(FrameBottom, {}, {8, 50, 160, 18}, kLabelText, 9);
-  LabelInterpreter2 = MakeLabel(FrameBottom, {}, {172, 50, 80, 18}, kDimText, 9);
-  LabelAuthor2 = MakeLabel(FrameBottom, {}, {256, 50, 72, 18}, kDimText, 9);
-  // Drawn on their ground once a song sets them.
-  LabelType[0] = MakeLabel(FrameBottom, {}, {296, 7, 30, 16}, kLabelText, 8, true);
-  LabelType[1] = MakeLabel(FrameBottom, {}, {296, 51, 30, 16}, kLabelText, 8, true);
-  for (QLabel* l : LabelType) l->setAlignment(Qt::AlignCenter);
-
-  // Shown while the song has events; a click opens the song events window.
-  LabelEvents = MakeLabel(FrameBottom, QStringLiteral("EVENTS"), {336, 5, 60, 16}, kNoticeText, 9, true);
-  LabelEvents->hide();
-  LabelEvents->installEventFilter(this);
+  SongTitles.Create(FrameBottom, [this](const QStringList& items, const std::vector<bool>& enabled) {
+    return PopUpChoice(items, enabled);
+  });
   TextRS = new QLineEdit(FrameBottom);
   TextRS->setGeometry(8, 48, 160, 22);
   TextRS->hide();
@@ -251,7 +239,7 @@ void Mainw::CreateNotices() {
   ShapeCsin->hide();
   ImageIndicator = MakeImage(this, {1, 53, 9, 9});
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
-  for (ExProgressBar** bar : {&ExProgressBar1, &ExProgressBar2}) {
+  for (ExProgressBar** bar : {&TimeLine.ExProgressBar1, &TimeLine.ExProgressBar2}) {
     *bar = new ExProgressBar(this);
     (*bar)->setGeometry(312, 390, 400, 14);
     (*bar)->hide();
@@ -275,19 +263,19 @@ void Mainw::ConnectEvents() {
             QLabel* label = nullptr;
             switch (caption) {
               case midi::Caption::LabelTitle:
-                label = LabelTitle;
+                label = SongTitles.LabelTitle;
                 Ui().LabelTitleCaption = text;
                 break;
-              case midi::Caption::LabelAuthor: label = LabelAuthor; break;
-              case midi::Caption::LabelInterpreter: label = LabelInterpreter; break;
+              case midi::Caption::LabelAuthor: label = SongTitles.LabelAuthor; break;
+              case midi::Caption::LabelInterpreter: label = SongTitles.LabelInterpreter; break;
               case midi::Caption::LabelCurrent: label = LabelCurrent; break;
-              case midi::Caption::TitleNext: label = labelTitleNext; break;
-              case midi::Caption::Author2: label = LabelAuthor2; break;
-              case midi::Caption::Interpreter2: label = LabelInterpreter2; break;
-              case midi::Caption::LblTempo: label = LblTempo; break;
-              case midi::Caption::LabelTsig1: label = LabelTsig[1]; break;
-              case midi::Caption::LabelCurrentMidiPos: label = LabelCurrentMidiPos; break;
-              case midi::Caption::LabelSignature: label = LabelSignature; break;
+              case midi::Caption::TitleNext: label = SongTitles.labelTitleNext; break;
+              case midi::Caption::Author2: label = SongTitles.LabelAuthor2; break;
+              case midi::Caption::Interpreter2: label = SongTitles.LabelInterpreter2; break;
+              case midi::Caption::LblTempo: label = TimeLine.LblTempo; break;
+              case midi::Caption::LabelTsig1: label = TimeLine.LabelTsig[1]; break;
+              case midi::Caption::LabelCurrentMidiPos: label = TimeLine.LabelCurrentMidiPos; break;
+              case midi::Caption::LabelSignature: label = TimeLine.LabelSignature; break;
               default: break;
             }
             if (label) label->setText(QString::fromStdString(text));
@@ -383,7 +371,7 @@ void Mainw::resizeEvent(QResizeEvent* e) {
 }
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {
-  if (SongGridEvent(watched, e) || TitleLabelEvent(watched, e)) return true;
+  if (SongGridEvent(watched, e)) return true;
   if (watched == PictureMediaScroll && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
     const auto* m = static_cast<QMouseEvent*>(e);
     if (e->type() == QEvent::MouseButtonRelease) PictureMediaScroll_MouseUp();
@@ -406,7 +394,6 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Labelminimize) Labelminimize_Click();
   else if (watched == LabelClose) LabelClose_Click();
   else if (watched == LabelSongListName) LabelSongListName_Click();
-  else if (watched == LabelEvents) RunBrowseCommand("popVisEvents");
   else if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;

@@ -23,6 +23,8 @@
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
+#include "app/mainw/song_title_panel.h"
+#include "app/mainw/time_line_panel.h"
 #include "app/mainw/tablet_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
@@ -73,7 +75,6 @@ class SongListManager;
 class StyleSelector;
 class PadWindow;
 class MenuW;
-class ExProgressBar;
 class KawButton;
 class MixerLabel;
 class UComboBox;
@@ -82,7 +83,6 @@ class FormLoading;
 class CustomSlider;
 class MelodyBar;
 class MidiSheetCtl;
-class ProgressControl;
 class RecordContol;
 class RecordPanelHost;
 class PreAscolto;
@@ -240,12 +240,11 @@ class Mainw : public QWidget,
   // The multitrack load command (app/mainw/mainw_multitrack_load.cpp).
   void cmdLOADMULTIRACK_click();
 
-  // The title labels (app/mainw/mainw_title_labels.cpp); button: 1 left, 2 right, 4 middle. The
-  // menus' choices are returned by PopUpChoice, which a test replaces.
-  void LabelTitle_MouseDown(int button);
-  void labelTitleNext_MouseDown(int button);
-  void NextSongLine_MouseDown(int button);  // LabelInterpreter2 and LabelAuthor2
-  std::function<int(const QStringList& items, const std::vector<bool>& enabled)> PopUpChoice;
+  // The song labels (app/mainw/song_title_panel.h); what they ask of the window in
+  // app/mainw/mainw_title_labels.cpp. Their menus' and the mixer's choices are returned by
+  // PopUpChoice, which a test replaces.
+  SongTitlePanel SongTitles;
+  SongTitlePanel::ChoiceHook PopUpChoice;
 
   // Drag and drop onto the window (app/mainw/mainw_drop.cpp). state: 0 enter, 1 leave, 2 over;
   // x, y in window pixels.
@@ -369,37 +368,10 @@ class Mainw : public QWidget,
   QTimer TimerLed;
   int32_t LedTickCount = 0;
   int32_t AudioPosition = 0;   // ms, of an audio song
-  QLabel* labelTime = nullptr;
-  std::array<QLabel*, 2> LabelTsig{};  // 0 time signature, 1 bar and beat
-  QLabel* LabelCurrentMidiPos = nullptr;
-  QLabel* LabelSignature = nullptr;
-  QLabel* LblTempo = nullptr;
-  QLabel* LabelCountDown = nullptr;
-  // Level bars: 1 audio, 2 MIDI (both on the mixer), 3 the second track.
-  ProgressControl* ProgressControl1 = nullptr;
-  ProgressControl* ProgressControl2 = nullptr;
-  ProgressControl* ProgressControl3 = nullptr;
-  // Levels 0..255 that the audio control's level event sets and the tick shows and lets fall.
-  int32_t AudioLevel = 0;
-  int32_t SecondTrackLevel = 0;
 
-  // The time slider and the remaining time (app/mainw/mainw_time_slider.cpp).
-  void SliderTime_Scroll(int16_t Value);
-  void SliderTime_Click();
-  void SliderTime_DblClick();
-  void SliderTime_GotFocus();
-  void SliderTime_LostFocus();
-  void TimerGestures_Timer();
-  // "-mm:ss" of the time left; also leaves RemainingMs and blinks the label near the end.
-  QString RemainingTimeText();
-  // "mm:ss" of a time in whole seconds; "h:mm:ss" from an hour on.
-  static QString ClockText(int64_t seconds);
-  CustomSlider* SliderTime = nullptr;
-  QTimer TimerGestures;
-  bool SLIDERTIME_INSCROLL = false;
-  bool AudioSeekPending = false;  // an audio song's jump waits for the slider's click
-  double CountdownPhase = 0;  // ms into the blink of the last ten seconds
-  int32_t RemainingMs = 0;
+  // The time line, the level bars and the count-down bars (app/mainw/time_line_panel.h); the
+  // jumps it asks for are made in app/mainw/mainw_time_slider.cpp.
+  TimeLinePanel TimeLine;
 
   // The audio control's events (app/mainw/mainw_audio_events.cpp), taken on this thread.
   void Viz3od_PlayerFinished(int player);
@@ -459,18 +431,9 @@ class Mainw : public QWidget,
   std::array<int32_t, 46> SavedListCol{};
   bool ListOpening = false;  // an opening runs
 
-  // Bottom panel: the current and next song, the events mark, the type-ahead box, the quick
-  // icons and the line along its top.
+  // Bottom panel: the song labels, the type-ahead box, the quick icons and the line along its
+  // top.
   QFrame* FrameBottom = nullptr;
-  QLabel* LabelTitle = nullptr;
-  QLabel* LabelInterpreter = nullptr;
-  QLabel* LabelAuthor = nullptr;
-  QLabel* labelTitleNext = nullptr;
-  QLabel* LabelInterpreter2 = nullptr;
-  QLabel* LabelAuthor2 = nullptr;
-  // The media types of the current (0) and the next (1) song.
-  std::array<QLabel*, 2> LabelType{};
-  QLabel* LabelEvents = nullptr;
   QLineEdit* TextRS = nullptr;
   QuickIconBar QuickIcons;  // app/mainw/quick_icon_bar.h
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
@@ -528,8 +491,6 @@ class Mainw : public QWidget,
   // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
   void ShowQuickEdit();
   bool QuickEditVisible() const;
-  // The quick edit on a database song; nothing for a song outside the database (0).
-  void OpenQuickEditOn(int32_t songId);
   // Modal from the menus, the keys and the list-name label; modeless from the database window.
   SongListManager* ShowSongListEditor(bool modal = true);
   void LabelSongListName_Click();
@@ -592,10 +553,8 @@ class Mainw : public QWidget,
   QFrame* ShapeCsin = nullptr;
   QLabel* ImageIndicator = nullptr;
 
-  // The centre of the window: logo, progress bar, the notice line and the text box under it.
+  // The centre of the window: logo, the notice line and the text box under it.
   QLabel* ImageLogo = nullptr;
-  ExProgressBar* ExProgressBar1 = nullptr;
-  ExProgressBar* ExProgressBar2 = nullptr;
   QLabel* LabelSave = nullptr;
   QLineEdit* textsave = nullptr;
 
@@ -873,8 +832,6 @@ class Mainw : public QWidget,
   bool AudioTickStep();
   void CommonTickSteps();
   void AutomaticKeyLockStep();
-  void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
-  void SetTimeSlider(int32_t p);
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
   bool LogoShown() const;
@@ -890,9 +847,6 @@ class Mainw : public QWidget,
   void CrossfadeOver();
   void ConnectEvents();
   void ConnectSongDisplay();
-  // The count-down before singing, in song position units; 0 hides it.
-  void ShowSingStartBar(int units);
-  void ColourCountdownBars();
   void ConnectSongGrid();
   void ConnectTitleLabels();
   // The audio song's road on the window: its stop puts the song screens back to idle.
@@ -920,7 +874,6 @@ class Mainw : public QWidget,
   QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  bool TitleLabelEvent(QObject* watched, QEvent* e);
   // The grid's key and focus events and the keyboard sink's, handed to their handlers.
   bool SongGridEvent(QObject* watched, QEvent* e);
   // The grid's current cell shown as found: the top-left visible cell, the selection in its

@@ -112,8 +112,8 @@ void Mainw::Viz3od_LoadEnded(int player) {
 
 void Mainw::Viz3od_Levels(int player, int left, int right) {
   if (Ui().CrossfadeRunning) return;
-  if (player == AudioState().CurrentMainPlayer) AudioLevel = Meter(left, right);
-  if (player == kSecondTrackPlayer) SecondTrackLevel = Meter(left, right);
+  if (player == AudioState().CurrentMainPlayer) TimeLine.AudioLevel = Meter(left, right);
+  if (player == kSecondTrackPlayer) TimeLine.SecondTrackLevel = Meter(left, right);
   AudioPlayerSide& side = AudioSide();
   if (!side.MultitrackMode()) return;
   for (int track = 0; track < side.MultitrackTrackCount() && track < 16; ++track) {
@@ -123,7 +123,7 @@ void Mainw::Viz3od_Levels(int player, int left, int right) {
     ChannelEntry& channel = Channels().ChannelState[size_t(track) + 1];
     channel.LastVelocity = static_cast<uint8_t>(level);
     channel.ChannelActivity = level >= 2;
-    AudioLevel = std::max(AudioLevel, e);
+    TimeLine.AudioLevel = std::max(TimeLine.AudioLevel, e);
   }
 }
 

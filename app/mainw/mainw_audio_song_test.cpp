@@ -70,13 +70,13 @@ TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
   EXPECT_LE(ctl.Position(p), before + 1000);
 
   // A drag let go without the slider's click makes no jump; with it, the song jumps to half.
-  w->SliderTime->setPos(50);
-  w->SliderTime_Scroll(50);
-  w->TimerGestures_Timer();
+  w->TimeLine.SliderTime->setPos(50);
+  w->TimeLine.SliderTime_Scroll(50);
+  w->TimeLine.TimerGestures_Timer();
   EXPECT_LT(ctl.Position(p), AudioState().SongLengthMs / 4);
-  w->SliderTime_Scroll(50);
-  w->SliderTime_Click();
-  w->TimerGestures_Timer();
+  w->TimeLine.SliderTime_Scroll(50);
+  w->TimeLine.SliderTime_Click();
+  w->TimeLine.TimerGestures_Timer();
   EXPECT_NEAR(ctl.Position(p), AudioState().SongLengthMs / 2, 500);
 
   w->vbkPause_Click();

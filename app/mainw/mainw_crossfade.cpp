@@ -39,7 +39,6 @@ namespace {
 const char* const kCannotMix = "Cannot mix this file now! Check media or file format";
 constexpr uint32_t kMixBlink = 0x0000FF;       // red, BGR
 constexpr uint32_t kMixNormal = 0x383838;      // the song-list button's face
-constexpr uint32_t kCountdownColour = 0x00FFFF;
 
 // The pair of media kinds of a crossfade, 0 when no pair covers them.
 uint8_t CrossfadeKindOf(int current, int booked) {
@@ -124,7 +123,7 @@ void Mainw::CheckAutoMix() {
     case 3: wanted = within(kMidiSong, kVideoSong); break;
     default: break;
   }
-  if (wanted && isVisible() && -RemainingMs < Settings().FadeOutTime) {
+  if (wanted && isVisible() && -TimeLine.RemainingMs < Settings().FadeOutTime) {
     bool manual = false;
     Mix_now(manual);
   }
@@ -141,7 +140,7 @@ void Mainw::Mix_now(bool& manual) {
     return ShowNotification(QString::fromLatin1(kCannotMix));
   }
   // Nothing booked, or a paused song: nothing changes at all.
-  if (labelTitleNext->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
+  if (SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || TransportFlags().Paused) return;
   BacktrackOnTransportStart();
   RemoteDisplay().ClearPictureAndPage();
   const uint8_t kind = CrossfadeKindOf(current, booked);
@@ -242,7 +241,7 @@ void Mainw::SettleWait(int seconds) {
 }
 
 void Mainw::StopCheck() {
-  if (labelTitleNext->text() != QStringLiteral("STOP")) {
+  if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
     Crossfade.RemainingMs = MixTime();
   } else {
     StopSong();
@@ -258,7 +257,7 @@ void Mainw::CrossfadeEnd() {
   switch (Crossfade.Kind) {
     case 1:
       StopPlaybackTimer();
-      if (labelTitleNext->text() != QStringLiteral("STOP")) {
+      if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
         Crossfade.BringingIn = true;
         LoadNextInList();
         Crossfade.BringingIn = false;
@@ -330,9 +329,7 @@ void Mainw::CrossfadeOver() {
   Ui().CrossfadeState = 0;
   Crossfade.ManualRunning = false;
   Crossfade.Settling = false;
-  QPalette countdown = LabelCountDown->palette();
-  countdown.setColor(QPalette::WindowText, forms::Bgr(kCountdownColour));
-  LabelCountDown->setPalette(countdown);
+  TimeLine.ResetCountDownColour();
   SetBack(labelmixt, kMixNormal);
   if (Settings().Frameskip) StartTimerLed();
   SetSongTypeLabel("");
@@ -393,7 +390,7 @@ void Mainw::FadeOutTimer_Timer() {
   }
   if (p < 100) return;
   FadeOutTimer.stop();
-  if (labelTitleNext->text() != QStringLiteral("STOP")) {
+  if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
     LoadNextInList();
   } else {
     if (kind != kMidiSong) SetAudioPlayerVolume(player, static_cast<int16_t>(o.AudioVol), -1);

@@ -22,7 +22,7 @@ void Mainw::CreateDjPanel() {
   h.manualMix = [this] { Manual_MIX(); };
   h.manualMixActive = [this] { return Crossfade.ManualRunning; };
   h.cancelNextSong = [this] {
-    labelTitleNext->setText(QStringLiteral("STOP"));
+    SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();
@@ -35,11 +35,11 @@ void Mainw::CreateDjPanel() {
   h.focusMain = [this] { FocusPicture1(); };
   h.labels = [this] {
     DjSongLabels l;
-    l.currentTitle = LabelTitle->text();
-    l.currentColour = LabelTitle->palette().color(QPalette::WindowText);
-    l.nextTitle = labelTitleNext->text();
-    l.nextColour = labelTitleNext->palette().color(QPalette::WindowText);
-    l.currentTempo = (Song().TempoRatio != 1.0 ? LbLtempo2 : LblTempo)->text();
+    l.currentTitle = SongTitles.LabelTitle->text();
+    l.currentColour = SongTitles.LabelTitle->palette().color(QPalette::WindowText);
+    l.nextTitle = SongTitles.labelTitleNext->text();
+    l.nextColour = SongTitles.labelTitleNext->palette().color(QPalette::WindowText);
+    l.currentTempo = (Song().TempoRatio != 1.0 ? LbLtempo2 : TimeLine.LblTempo)->text();
     l.nextTempo = LblTempo_2->text();
     l.nextShownTempo = LblTempo2_2->text();
     l.mixCaption = labelmixt->text();

@@ -375,27 +375,27 @@ TEST_F(GridEvents, TheSongLabelsMenus) {
     states.push_back(enabled);
     return answer;
   };
-  QTest::mouseClick(w->LabelTitle, Qt::RightButton);
+  QTest::mouseClick(w->SongTitles.LabelTitle, Qt::RightButton);
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0], QStringList{"Locate the file on the disk"});
   EXPECT_EQ(states[0], std::vector<bool>{true});
   CurrentSongSlot().File = dir.Path("gone.mid");
-  w->LabelTitle_MouseDown(2);
+  w->SongTitles.LabelTitle_MouseDown(2);
   EXPECT_EQ(states[1], std::vector<bool>{false});
-  w->LabelTitle_MouseDown(1);
+  w->SongTitles.LabelTitle_MouseDown(1);
   EXPECT_EQ(menus.size(), 2u);
 
   answer = 1;
-  QTest::mouseClick(w->labelTitleNext, Qt::RightButton);
+  QTest::mouseClick(w->SongTitles.labelTitleNext, Qt::RightButton);
   EXPECT_EQ(menus[2], (QStringList{"Remove Song", "", "Locate the file on the disk"}));
   EXPECT_EQ(NextTitle(), "STOP");
-  EXPECT_EQ(w->LabelType[1]->text(), "-");
+  EXPECT_EQ(w->SongTitles.LabelType[1]->text(), "-");
 
   Select(0);
   w->loadFromList();
-  QTest::mouseClick(w->LabelAuthor2, Qt::LeftButton);
+  QTest::mouseClick(w->SongTitles.LabelAuthor2, Qt::LeftButton);
   EXPECT_EQ(NextTitle(), "B Sing");
-  QTest::mouseClick(w->LabelAuthor2, Qt::MiddleButton);
+  QTest::mouseClick(w->SongTitles.LabelAuthor2, Qt::MiddleButton);
   EXPECT_EQ(NextTitle(), "STOP");
 }
 

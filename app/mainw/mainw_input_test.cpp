@@ -159,7 +159,7 @@ TEST_F(MainWindowInput, ADoubleClickTogglesTheBars) {
   QTest::mouseDClick(w.get(), Qt::LeftButton, {}, Surface(100));
   EXPECT_EQ(toggles, 1);
   // On a control the double click is the control's.
-  QTest::mouseDClick(w->LabelTitle, Qt::LeftButton);
+  QTest::mouseDClick(w->SongTitles.LabelTitle, Qt::LeftButton);
   EXPECT_EQ(toggles, 1);
   SetMainBarsToggle({});
   // The test tool's double click on a widget leaves the button held for the application: a
@@ -181,7 +181,7 @@ TEST_F(MainWindowInput, TheRightButtonOpensTheMainMenu) {
   // Ctrl is let go with the next click.
   QTest::mouseClick(w.get(), Qt::LeftButton, {}, at);
   EXPECT_EQ(menus.size(), 2);
-  QTest::mouseClick(w->LabelInterpreter, Qt::RightButton);
+  QTest::mouseClick(w->SongTitles.LabelInterpreter, Qt::RightButton);
   EXPECT_EQ(menus.size(), 2);
 }
 

@@ -24,8 +24,8 @@ void Mainw::ToggleKarMonitor() {
   }
   if (!KarMonitorWindow) {
     KarMonitorWindow = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
-        [this] { return labelTitleNext->text(); }, [this] { return LabelTitle->text(); },
-        [this] { return LabelCountDown->text(); }, [this] { return isVisible(); },
+        [this] { return SongTitles.labelTitleNext->text(); }, [this] { return SongTitles.LabelTitle->text(); },
+        [this] { return TimeLine.LabelCountDown->text(); }, [this] { return isVisible(); },
         [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
         [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
     KarMonitorWindow->FfControl = &video::FfVideoFrames();

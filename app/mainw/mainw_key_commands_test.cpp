@@ -545,13 +545,13 @@ TEST_F(KeyCommandTest, TheAutomaticKeyLockEngagesAfterFiftyIdleTicks) {
 }
 
 TEST_F(KeyCommandTest, EndLeavesNothingToFollow) {
-  w->labelTitleNext->setText("Next one");
-  w->LabelInterpreter2->setText("Singer");
+  w->SongTitles.labelTitleNext->setText("Next one");
+  w->SongTitles.LabelInterpreter2->setText("Singer");
   Locators().Next[2].Position = 400;
   Key(35);
-  EXPECT_EQ(w->labelTitleNext->text(), "STOP");
-  EXPECT_EQ(w->LabelInterpreter2->text(), "");
-  EXPECT_EQ(w->LabelType[1]->text(), "-");
+  EXPECT_EQ(w->SongTitles.labelTitleNext->text(), "STOP");
+  EXPECT_EQ(w->SongTitles.LabelInterpreter2->text(), "");
+  EXPECT_EQ(w->SongTitles.LabelType[1]->text(), "-");
   EXPECT_EQ(Locators().Next[2].Position, 0);
   EXPECT_FALSE(w->LocatorRows.CmdLoc2[1]->isEnabled());
 }
@@ -697,7 +697,7 @@ TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
   EXPECT_EQ(started[2].second, std::vector<std::string>{home + "/--help"});
   for (const auto& s : started) EXPECT_EQ(s.first, "xdg-open");
 
-  w->labelTitleNext->setText("STOP");
+  w->SongTitles.labelTitleNext->setText("STOP");
   const std::string before = CurrentSongSlot().Title;
   w->ExecuteQuickIconCommand(21, "");
   w->ExecuteQuickIconCommand(31, "");
@@ -902,7 +902,7 @@ TEST_F(KeyCommandTest, QuickIconsSwitchTheSubtitlesAndRefuseAMixOfADocument) {
   EXPECT_FALSE(Settings().scroen);
 
   SetKind(kDocumentSong);
-  w->labelTitleNext->setText("Next one");
+  w->SongTitles.labelTitleNext->setText("Next one");
   w->ExecuteQuickIconCommand(19, "");
   EXPECT_EQ(Notice(), "Cannot mix this file now! Check media or file format");
   EXPECT_FALSE(Ui().CrossfadeRunning);

@@ -257,11 +257,11 @@ bool Mainw::PreListenShown() const { return PreListen && PreAscolto1->isVisible(
 
 void Mainw::EndKeyRow() {
   if (FrameList->isVisible()) return;
-  labelTitleNext->setText(QStringLiteral("STOP"));
-  LabelInterpreter2->clear();
-  LabelAuthor2->clear();
+  SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
+  SongTitles.LabelInterpreter2->clear();
+  SongTitles.LabelAuthor2->clear();
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
-  LabelType[1]->setText(QStringLiteral("-"));
+  SongTitles.LabelType[1]->setText(QStringLiteral("-"));
   ClearNextSongLocators();
   LocatorRows.RefreshSecondLocatorRow();
 }

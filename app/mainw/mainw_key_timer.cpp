@@ -69,7 +69,7 @@ void Mainw::TimerKey_Timer() {
       // A sync run ends with its song: the entries are stored rather than the next song loaded.
       StopSong();
       EndSyncSession();
-    } else if (labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
+    } else if (SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
       StopSong();
     } else {
       LoadNextInList();

@@ -69,7 +69,7 @@ void Mainw::Form_Resize() {
 
   ImageLogo->move(Whole(sw / 2.0 - ImageLogo->width() / 2.0), Whole(sh / 2.0 - ImageLogo->height() / 2.0));
   ImageLogo->update();
-  for (ExProgressBar* bar : {ExProgressBar1, ExProgressBar2}) MoveLeft(bar, Whole((sw - bar->width()) / 2.0));
+  for (ExProgressBar* bar : {TimeLine.ExProgressBar1, TimeLine.ExProgressBar2}) MoveLeft(bar, Whole((sw - bar->width()) / 2.0));
 
   // The title bar's buttons keep their distance from the window's right edge.
   const int32_t outer = OuterWidthTwips();

@@ -237,7 +237,7 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
   EXPECT_EQ(m.Picture1->x(), -2000);
   EXPECT_EQ(m.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
-  EXPECT_EQ(m.ExProgressBar1->x(), 400);
+  EXPECT_EQ(m.TimeLine.ExProgressBar1->x(), 400);
   EXPECT_EQ(m.LabelSave->x(), 300);
   EXPECT_EQ(m.textsave->x(), 300);
   EXPECT_TRUE(Lyrics().SlotRedraw[0]);

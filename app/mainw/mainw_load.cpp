@@ -156,7 +156,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   o.KaraokeFontInUse = o.KaraokeFont;
   KaraokeSurface& surface = MainKaraokeSurface();
   surface.SetWindowFont(o.KaraokeFont, surface.WindowFontPoints(), o.Mbld, o.Mitlc);
-  ColourCountdownBars();
+  TimeLine.ColourCountdownBars();
   QFont logFont = FontForFace(o.KaraokeFont);
   logFont.setPointSize(o.FontSizeMain);
   PictureLogVid->setFont(logFont);

@@ -128,9 +128,9 @@ TEST_F(MainWindowLoad, DressesTheWindowFromTheSettings) {
     EXPECT_EQ(w->ImageIndicator->y(), 35);
     EXPECT_EQ(w->FrameMixer->y(), mixerTop - 23);
     EXPECT_EQ(w->Notices.ImageNotify->y(), notifyTop - 23);
-    EXPECT_EQ(w->ExProgressBar1->BorderColor(), 0x010203u);
-    EXPECT_EQ(w->ExProgressBar1->BackColor(), 0x405060u);
-    EXPECT_EQ(w->ExProgressBar1->Fillcolor(), 0x1E1EF9u);
+    EXPECT_EQ(w->TimeLine.ExProgressBar1->BorderColor(), 0x010203u);
+    EXPECT_EQ(w->TimeLine.ExProgressBar1->BackColor(), 0x405060u);
+    EXPECT_EQ(w->TimeLine.ExProgressBar1->Fillcolor(), 0x1E1EF9u);
     EXPECT_EQ(!w->LabelWatch->isHidden(), c.watch) << int(c.mode);
     EXPECT_EQ(ticks, std::vector<bool>{c.ticked}) << int(c.mode);
   }

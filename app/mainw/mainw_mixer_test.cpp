@@ -294,7 +294,7 @@ TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
 
 TEST_F(MixerWindow, MidiTempoStepsBetweenItsLimitsAndResets) {
   LoadRow(0);
-  w->LblTempo->setText(QStringLiteral("120"));
+  w->TimeLine.LblTempo->setText(QStringLiteral("120"));
   for (int i = 0; i < 30; ++i) w->TempoDown_Click();
   EXPECT_NEAR(MidiRatio(), 0.4, 1e-9);
   EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("48"));
@@ -736,7 +736,7 @@ TEST_F(MixerWindow, MixerPanelPictures) {
     }
   }
   w->DRAW_MIDI_LED_INFO();
-  w->LblTempo->setText(QStringLiteral("120"));
+  w->TimeLine.LblTempo->setText(QStringLiteral("120"));
   struct Shot {
     const char* picture;
     std::function<void()> step;
@@ -802,7 +802,7 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   EXPECT_EQ(CurrentSongSlot().Id, 0);
   EXPECT_EQ(Title(), "Band");
   EXPECT_EQ(NextTitle(), "STOP");
-  EXPECT_EQ(w->LabelInterpreter2->text(), "");
+  EXPECT_EQ(w->SongTitles.LabelInterpreter2->text(), "");
 }
 
 

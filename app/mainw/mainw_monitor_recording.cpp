@@ -35,9 +35,9 @@ MainwMonitorRecording::~MainwMonitorRecording() {
 void MainwMonitorRecording::ShowMainWindow(bool shown) { mainw_.setVisible(shown); }
 
 void MainwMonitorRecording::ShowRecordingTitles() {
-  mainw_.labelTitleNext->setText("STOP");
-  mainw_.LabelInterpreter2->clear();
-  mainw_.LabelAuthor2->clear();
+  mainw_.SongTitles.labelTitleNext->setText("STOP");
+  mainw_.SongTitles.LabelInterpreter2->clear();
+  mainw_.SongTitles.LabelAuthor2->clear();
 }
 
 int MainwMonitorRecording::DisplayTimerInterval() const { return mainw_.TimerLed.interval(); }

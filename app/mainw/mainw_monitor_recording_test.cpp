@@ -30,10 +30,10 @@ TEST_F(MonitorRecordingOfMainw, TheShownMonitorsFrameFillsItsArea) {
   EXPECT_EQ(host.GrabMonitor().size(), area.size());
   EXPECT_EQ(host.X11Display(), "") << "offscreen: the monitor's own frames";
 
-  w->LabelInterpreter2->setText("someone");
+  w->SongTitles.LabelInterpreter2->setText("someone");
   host.ShowRecordingTitles();
-  EXPECT_EQ(w->labelTitleNext->text(), "STOP");
-  EXPECT_TRUE(w->LabelInterpreter2->text().isEmpty());
+  EXPECT_EQ(w->SongTitles.labelTitleNext->text(), "STOP");
+  EXPECT_TRUE(w->SongTitles.LabelInterpreter2->text().isEmpty());
   host.SetDisplayTimerInterval(25);
   EXPECT_EQ(w->TimerLed.interval(), 25);
   EXPECT_EQ(host.DisplayTimerInterval(), 25);

@@ -50,12 +50,7 @@ void Mainw::ConnectOptionSteps() {
     monitor.SetBackColor(o.BGcl);
   });
   connect(&ev, &OptionsEvents::ProgressBarColoursRequested, this, [this] {
-    const ProgramSettings& o = Settings();
-    for (ExProgressBar* bar : {ExProgressBar1, ExProgressBar2}) {
-      bar->setBorderColor(uint32_t(o.OutColorShadow));
-      bar->setBackColor(uint32_t(o.ScLineCol));
-      bar->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
-    }
+    TimeLine.ColourCountdownBars();
     ColourChordBar(ChordArea.ChordProgressBar);
     if (KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(KarMonitorWindow->ChordProgressBar);
   });

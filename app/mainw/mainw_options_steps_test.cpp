@@ -38,9 +38,9 @@ TEST_F(AppliedOptions, TheColoursLabelsMenusAndMonitorTakeTheNewOptions) {
   SaveOptions();  // the apply reads the file back
   ApplyOptions();
 
-  EXPECT_EQ(m.ExProgressBar1->Fillcolor(), uint32_t(Rgb(200, 10, 20)));
-  EXPECT_EQ(m.ExProgressBar1->BackColor(), uint32_t(Rgb(1, 2, 3)));
-  EXPECT_EQ(m.ExProgressBar2->Fillcolor(), uint32_t(Rgb(200, 10, 20)));
+  EXPECT_EQ(m.TimeLine.ExProgressBar1->Fillcolor(), uint32_t(Rgb(200, 10, 20)));
+  EXPECT_EQ(m.TimeLine.ExProgressBar1->BackColor(), uint32_t(Rgb(1, 2, 3)));
+  EXPECT_EQ(m.TimeLine.ExProgressBar2->Fillcolor(), uint32_t(Rgb(200, 10, 20)));
   EXPECT_EQ(m.ChordArea.ChordProgressBar->Fillcolor(), uint32_t(Rgb(30, 200, 40)));
   EXPECT_EQ(m.ChordArea.ChordProgressBar->BackColor(), uint32_t(Rgb(5, 6, 7)));
   EXPECT_EQ(monitor.ChordProgressBar->Fillcolor(), uint32_t(Rgb(30, 200, 40)));

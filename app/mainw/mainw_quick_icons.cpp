@@ -98,7 +98,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     }
     case kFadeSong: Fade_now(); break;
     case kPlayNextSong:
-      if (labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
+      if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
       break;
     case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
     case kSearchInList: cmdRicerca_Click(); break;

@@ -41,10 +41,8 @@ namespace tb {
 namespace {
 
 constexpr int kTickCounterWrap = 99999;
-constexpr int32_t kLevelStep = 10;
 // Ticks without a key before the automatic keyboard lock engages.
 constexpr int32_t kIdleTicksBeforeLock = 50;
-constexpr int32_t kLevelFloor = 11;
 constexpr int32_t kMidiLevelCap = 127;
 
 // What the MIDI step shows, read in one go under the engine lock so that no value is torn
@@ -79,26 +77,6 @@ void SetText(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
 }
 
-QLabel* DisplayLabel(QWidget* parent, const QRect& r, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setGeometry(r);
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPointSizeF(8.5);
-  f.setBold(true);
-  l->setFont(f);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  l->setPalette(p);
-  return l;
-}
-
-ProgressControl* LevelBar(QWidget* parent, const QRect& r) {
-  auto* bar = new ProgressControl(parent);
-  bar->setGeometry(r);
-  bar->setMax(127);
-  return bar;
-}
-
 // An audio or video song ends at its end locator once, on the first tick past it.
 void PassEndLocator(int32_t positionMs) {
   LocatorState& loc = Locators();
@@ -111,17 +89,6 @@ void PassEndLocator(int32_t positionMs) {
 }  // namespace
 
 void Mainw::CreateRefreshDisplays() {
-  // Bar and beat, tempo and signature on the time line of the bottom bar, after the remaining
-  // time: the menu bar stands over the left of the status bar.
-  LabelTsig[1] = DisplayLabel(FrameBottom, {700, 5, 50, 18}, QStringLiteral("0 : 0"));
-  LblTempo = DisplayLabel(FrameBottom, {752, 5, 30, 18}, QStringLiteral("120"));
-  LabelTsig[0] = DisplayLabel(FrameBottom, {784, 5, 36, 18}, QStringLiteral("4 / 4"));
-  // The tablet layout shows the bar and the signature in its own pair.
-  LabelCurrentMidiPos = DisplayLabel(Tablet.FrameTablet, {8, 8, 70, 16}, QStringLiteral("0 : 0"));
-  LabelSignature = DisplayLabel(Tablet.FrameTablet, {80, 8, 50, 16}, QStringLiteral("4 / 4"));
-  ProgressControl1 = LevelBar(FrameMixer, {270, 8, 10, 120});
-  ProgressControl2 = LevelBar(FrameMixer, {284, 8, 10, 120});
-  ProgressControl3 = LevelBar(Frame2ndTrack, {340, 8, 10, 100});
   TimerLed.setInterval(100);
   connect(&TimerLed, &QTimer::timeout, this, &Mainw::TimerLed_Timer);
 }
@@ -129,19 +96,6 @@ void Mainw::CreateRefreshDisplays() {
 void Mainw::StartTimerLed() {
   if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
   if (!TimerLed.isActive()) TimerLed.start();
-}
-
-void Mainw::SetTimeSlider(int32_t p) {
-  if (SliderTime->Pos() != p) SliderTime->setPos(p);
-}
-
-void Mainw::ShowLevel(ProgressControl* bar, int32_t& level, double scale) {
-  if (level < kLevelFloor) {
-    bar->setPosition(0);
-    return;
-  }
-  bar->setPosition(static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int32_t>(std::floor(scale * level)), 0, 255)));
-  level -= kLevelStep;
 }
 
 void Mainw::TimerLed_Timer() {
@@ -170,12 +124,12 @@ void Mainw::TimerLed_Timer() {
 bool Mainw::MidiTickStep() {
   const MidiSnapshot s = ReadMidiSnapshot();
   const double msPerTick = LoadState().MsPerTickAverageTempo;
-  labelTime->setText(ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
-  LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
-  LabelCurrentMidiPos->setText(LabelTsig[1]->text());
-  LabelSignature->setText(LabelTsig[0]->text());
-  LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
-  LabelCountDown->setText(RemainingTimeText());
+  TimeLine.labelTime->setText(TimeLinePanel::ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
+  TimeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
+  TimeLine.LabelCurrentMidiPos->setText(TimeLine.LabelTsig[1]->text());
+  TimeLine.LabelSignature->setText(TimeLine.LabelTsig[0]->text());
+  TimeLine.LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
+  TimeLine.LabelCountDown->setText(TimeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
 
@@ -186,10 +140,10 @@ bool Mainw::MidiTickStep() {
   ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) CheckAutoMix();
-  if (s.lastEventTime > 0 && !SLIDERTIME_INSCROLL) {
-    SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
+  if (s.lastEventTime > 0 && !TimeLine.SLIDERTIME_INSCROLL) {
+    TimeLine.SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
   }
-  LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
+  TimeLine.LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
 
   // The MIDI level is the sequencer's: it falls here under the engine lock, between two of
   // the sequencer's passes, so no new level is lost.
@@ -197,7 +151,7 @@ bool Mainw::MidiTickStep() {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     int32_t level = std::min<int32_t>(m.PeakLevel, kMidiLevelCap);
-    ShowLevel(ProgressControl2, level, m.MasterMidiVolume / 127.0);
+    TimeLine.ShowLevel(TimeLine.ProgressControl2, level, m.MasterMidiVolume / 127.0);
     m.PeakLevel = static_cast<uint8_t>(level);
   }
   RemixLightStep();
@@ -208,8 +162,8 @@ bool Mainw::AudioTickStep() {
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
   AudioPosition = AudioSongPositionMs();
-  labelTime->setText(ClockText(AudioPosition / 1000));
-  LabelCountDown->setText(RemainingTimeText());
+  TimeLine.labelTime->setText(TimeLinePanel::ClockText(AudioPosition / 1000));
+  TimeLine.LabelCountDown->setText(TimeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(2);
   if (!Ui().CrossfadeRunning && hasLocators) {
@@ -224,15 +178,15 @@ bool Mainw::AudioTickStep() {
   if (!Ui().CrossfadeRunning) CheckAutoMix();
   {
     std::lock_guard lock(EngineMutex());
-    LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    TimeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
   }
-  if (!SLIDERTIME_INSCROLL) SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  if (!TimeLine.SLIDERTIME_INSCROLL) TimeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
 
   PassEndLocator(AudioPosition);
   ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
   UpdateKaraokeRows();
-  if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
+  if (FrameMixer->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl1, TimeLine.AudioLevel, 1.0);
   return true;
 }
 
@@ -241,15 +195,15 @@ bool Mainw::VideoTickStep() {
   const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
   const int32_t position = ctl.Position(player);
   Ui().VideoPositionMs = position;
-  labelTime->setText(ClockText(position / 1000));
-  LabelCountDown->setText(RemainingTimeText());
+  TimeLine.labelTime->setText(TimeLinePanel::ClockText(position / 1000));
+  TimeLine.LabelCountDown->setText(TimeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   {
     std::lock_guard lock(EngineMutex());
-    LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    TimeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
   }
-  if (!SLIDERTIME_INSCROLL) SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  if (!TimeLine.SLIDERTIME_INSCROLL) TimeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
   PassEndLocator(position);
-  if (FrameMixer->isVisible() && !Settings().novu) ShowLevel(ProgressControl1, AudioLevel, 1.0);
+  if (FrameMixer->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl1, TimeLine.AudioLevel, 1.0);
   // The song's timed lyrics and chords, on the strip over the picture.
   KaraokeDisplayTick();
   // Every 5 s at the default tick; a library that was never made ready draws nothing.
@@ -280,7 +234,7 @@ void Mainw::CommonTickSteps() {
   }
   DRAW_MIDI_LED_INFO();
   MixerUpkeepStep();
-  if (Frame2ndTrack->isVisible() && !Settings().novu) ShowLevel(ProgressControl3, SecondTrackLevel, 1.0);
+  if (Frame2ndTrack->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl3, TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
   const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");
   if (VbkMidiRec->isEnabled() != midiRecorder) VbkMidiRec->setEnabled(midiRecorder);

@@ -203,12 +203,12 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
 }
 
 void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
-  v.title = Text(main_.LabelTitle);
-  v.nextTitle = Text(main_.labelTitleNext);
+  v.title = Text(main_.SongTitles.LabelTitle);
+  v.nextTitle = Text(main_.SongTitles.labelTitleNext);
   v.key = Text(main_.labelTonalita);
-  v.elapsed = Text(main_.labelTime);
+  v.elapsed = Text(main_.TimeLine.labelTime);
   v.total = totalTime_;
-  v.countdown = Text(main_.LabelCountDown);
+  v.countdown = Text(main_.TimeLine.LabelCountDown);
   v.logoShown = main_.ImageLogo->isVisible();
   v.songListVisible = main_.FrameList->isVisible();
   v.songListNumber = SongLists().CurrentSlot;

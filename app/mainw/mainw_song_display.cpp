@@ -9,7 +9,6 @@
 #include <QTextEdit>
 
 #include "app/mainw/mainw.h"
-#include "controls/ex_progress_bar.h"
 #include "core/ui_state.h"
 #include "karaoke/view/ctr_notepad.h"
 #include "karaoke/display_frame.h"
@@ -74,12 +73,12 @@ void Mainw::ConnectSongDisplay() {
   songs::SongsEvents& ev = songs::Events();
   midi::MidiEvents& mev = midi::Events();
   connect(&ev, &songs::SongsEvents::TitleColourSet, this,
-          [this](int32_t bgr) { SetColour(LabelTitle, QPalette::WindowText, bgr); });
+          [this](int32_t bgr) { SetColour(SongTitles.LabelTitle, QPalette::WindowText, bgr); });
   connect(&ev, &songs::SongsEvents::NextTitleColourSet, this,
-          [this](int32_t bgr) { SetColour(labelTitleNext, QPalette::WindowText, bgr); });
+          [this](int32_t bgr) { SetColour(SongTitles.labelTitleNext, QPalette::WindowText, bgr); });
   connect(&ev, &songs::SongsEvents::TypeLabelSet, this,
           [this](int index, const std::string& text, int32_t ground, int32_t fore) {
-            QLabel* label = LabelType[static_cast<size_t>(index & 1)];
+            QLabel* label = SongTitles.LabelType[static_cast<size_t>(index & 1)];
             label->setText(QString::fromStdString(text));
             if (ground >= 0) {
               SetColour(label, QPalette::Window, ground);
@@ -112,7 +111,7 @@ void Mainw::ConnectSongDisplay() {
     Ui().FrameListVisible = false;
   });
   connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Imagezoom->setVisible(visible); });
-  connect(&ev, &songs::SongsEvents::EventsLabelShown, this, [this](bool visible) { LabelEvents->setVisible(visible); });
+  connect(&ev, &songs::SongsEvents::EventsLabelShown, this, [this](bool visible) { SongTitles.LabelEvents->setVisible(visible); });
   connect(&ev, &songs::SongsEvents::StandTextShown, this, [this](songs::Stand stand, const songs::StandText& look) {
     if (stand == songs::Stand::MainWindow) ShowStandText(look);
   });
@@ -132,32 +131,11 @@ void Mainw::ConnectSongDisplay() {
           });
   connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, this, [](bool force) { SetMainBackground(force); });
   connect(&mev, &midi::MidiEvents::ShowQuantizeModeRequested, this, [] { ShowQuantizeMode(); });
-  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowSingStartBarRequested, this, &Mainw::ShowSingStartBar);
+  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowSingStartBarRequested, &TimeLine, &TimeLinePanel::ShowSingStartBar);
   connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, this,
           [](const std::string& title, const std::string& author, const std::string& performer) {
             LogPlayedSong(title, author, performer);
           });
-}
-
-void Mainw::ShowSingStartBar(int units) {
-  ExProgressBar* bar = Settings().altkbr ? ExProgressBar2 : ExProgressBar1;
-  if (units == 0) {
-    bar->hide();
-    return;
-  }
-  int32_t run = SingStartBarMs(units);
-  bar->show();
-  bar->raise();
-  bar->AutoClear(run);
-}
-
-void Mainw::ColourCountdownBars() {
-  const ProgramSettings& o = Settings();
-  for (ExProgressBar* bar : {ExProgressBar1, ExProgressBar2}) {
-    bar->setBorderColor(uint32_t(o.OutColorShadow));
-    bar->setBackColor(uint32_t(o.ScLineCol));
-    bar->setFillcolor(uint32_t(o.ColoreKaraoke[0]));
-  }
 }
 
 void Mainw::SetSongPicture(const QString& path, int crop, int leftOffset) {
@@ -273,8 +251,8 @@ void Mainw::ApplyLargeTimeLine() {
   SetColour(LbList, QPalette::WindowText, kWhite);
   SetPoints(LbList, 14);
   SetPoints(LabelCurrent, 14);
-  for (QLabel* l : {LabelTitle, labelTitleNext}) SetPoints(l, 12);
-  for (QLabel* l : {labelTitleNext, LabelInterpreter2, LabelAuthor2}) SetColour(l, QPalette::WindowText, kWhite);
+  for (QLabel* l : {SongTitles.LabelTitle, SongTitles.labelTitleNext}) SetPoints(l, 12);
+  for (QLabel* l : {SongTitles.labelTitleNext, SongTitles.LabelInterpreter2, SongTitles.LabelAuthor2}) SetColour(l, QPalette::WindowText, kWhite);
 }
 
 }  // namespace tb

@@ -72,13 +72,13 @@ TEST_F(SongDisplay, TheCountDownBarRunsBeforeSinging) {
   KarFrame().SingStartShown = false;
   ASSERT_TRUE(Settings().altkbr);
   UpdateSingStartBar(1000, 1000, 1.0f);
-  EXPECT_TRUE(m.ExProgressBar2->isVisible());
-  EXPECT_FALSE(m.ExProgressBar1->isVisible());
+  EXPECT_TRUE(m.TimeLine.ExProgressBar2->isVisible());
+  EXPECT_FALSE(m.TimeLine.ExProgressBar1->isVisible());
   UpdateSingStartBar(4100, 1000, 1.0f);
-  EXPECT_FALSE(m.ExProgressBar2->isVisible());
+  EXPECT_FALSE(m.TimeLine.ExProgressBar2->isVisible());
   Settings().altkbr = false;
   UpdateSingStartBar(5000, 1000, 1.0f);
-  EXPECT_TRUE(m.ExProgressBar1->isVisible());
+  EXPECT_TRUE(m.TimeLine.ExProgressBar1->isVisible());
   // A MIDI song's play start, and a seek, take the count-down back to its first sing start.
   WireAudioLyricRequests();
   for (auto request : {&midi::MidiEvents::ResetSongDisplayCountersRequested, &midi::MidiEvents::MelodyNoteCounterClearRequested}) {
@@ -156,9 +156,9 @@ TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
 TEST_F(SongDisplay, TheEventsMarkOpensTheSongEventsWindow) {
   Mainw& m = Open(1024, 600);
   emit songs::Events().EventsLabelShown(true);
-  ASSERT_TRUE(m.LabelEvents->isVisible());
+  ASSERT_TRUE(m.SongTitles.LabelEvents->isVisible());
   EXPECT_EQ(m.findChild<FormEvents*>(), nullptr);
-  QTest::mouseClick(m.LabelEvents, Qt::LeftButton);
+  QTest::mouseClick(m.SongTitles.LabelEvents, Qt::LeftButton);
   FormEvents* events = m.findChild<FormEvents*>();
   ASSERT_NE(events, nullptr);
   EXPECT_TRUE(events->isVisible());
@@ -171,16 +171,16 @@ TEST_F(SongDisplay, TheTitleAndTypeLabelsTakeTheSongsColours) {
   EXPECT_EQ(Ui().LabelTitleCaption, "Charts");
   NextSongSlot().Type = "MP3";
   SetSongTypeLabel("/songs/Charts.pdf");
-  EXPECT_EQ(m.LabelType[0]->text(), "PDF");
-  EXPECT_EQ(m.LabelType[0]->palette().color(QPalette::Window), forms::Bgr(Settings().IMGsongcol));
-  EXPECT_EQ(m.LabelType[0]->palette().color(QPalette::WindowText), forms::Bgr(Settings().ListBG));
-  EXPECT_EQ(m.LabelTitle->palette().color(QPalette::WindowText), forms::Bgr(Settings().IMGsongcol));
-  EXPECT_EQ(m.LabelType[1]->text(), "MP3");
-  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::WindowText), forms::Bgr(Settings().Audiocol));
+  EXPECT_EQ(m.SongTitles.LabelType[0]->text(), "PDF");
+  EXPECT_EQ(m.SongTitles.LabelType[0]->palette().color(QPalette::Window), forms::Bgr(Settings().IMGsongcol));
+  EXPECT_EQ(m.SongTitles.LabelType[0]->palette().color(QPalette::WindowText), forms::Bgr(Settings().ListBG));
+  EXPECT_EQ(m.SongTitles.LabelTitle->palette().color(QPalette::WindowText), forms::Bgr(Settings().IMGsongcol));
+  EXPECT_EQ(m.SongTitles.LabelType[1]->text(), "MP3");
+  EXPECT_EQ(m.SongTitles.labelTitleNext->palette().color(QPalette::WindowText), forms::Bgr(Settings().Audiocol));
   ResetSongDisplay();
-  EXPECT_EQ(m.LabelTitle->text(), "No song Loaded");
-  EXPECT_EQ(m.labelTitleNext->text(), "STOP");
-  EXPECT_EQ(m.LabelType[0]->text(), "-");
+  EXPECT_EQ(m.SongTitles.LabelTitle->text(), "No song Loaded");
+  EXPECT_EQ(m.SongTitles.labelTitleNext->text(), "STOP");
+  EXPECT_EQ(m.SongTitles.LabelType[0]->text(), "-");
 }
 
 TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
@@ -217,7 +217,7 @@ TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
   ASSERT_FALSE(m.Picture.isNull());
   EXPECT_EQ(m.Picture.width(), 1024);
   EXPECT_TRUE(m.ImageLogo->isHidden());
-  EXPECT_EQ(m.LabelTitle->text(), "Charts");
+  EXPECT_EQ(m.SongTitles.LabelTitle->text(), "Charts");
   EXPECT_EQ(m.LabelSave->text(), "Page 1/2");
   // The page's blue bar stands in the middle of the window, black on either side.
   int blue = 0, black = 0;
@@ -239,8 +239,8 @@ TEST_F(SongDisplay, TheHighContrastTimeLine) {
   EXPECT_NE(designed, 14);
   EXPECT_EQ(m.LbList->font().pointSizeF(), 14);
   EXPECT_EQ(m.LbList->palette().color(QPalette::Window), QColor(Qt::black));
-  EXPECT_EQ(m.LabelTitle->font().pointSizeF(), 12);
-  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(m.SongTitles.LabelTitle->font().pointSizeF(), 12);
+  EXPECT_EQ(m.SongTitles.labelTitleNext->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 }  // namespace

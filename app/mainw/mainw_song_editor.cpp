@@ -21,7 +21,7 @@ void Mainw::CreateSongEditor() {
   hooks.fastForward = [this] { vbkFF_Click(); };
   hooks.rewind = [this] { vbkRw_Click(); };
   hooks.focusMainKeys = [this] { FocusPicture1(); };
-  hooks.songTitle = [this] { return LabelTitle->text(); };
+  hooks.songTitle = [this] { return SongTitles.LabelTitle->text(); };
   hooks.toggleChannel = [this](int channel) { ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [this] { pause_resume(); };
   hooks.bottomFrameHeight = [this] { return FrameBottom->height(); };

@@ -94,9 +94,9 @@ void Mainw::ApplySongListLayout() {
   // White on a highlight whose blue is below half, black on the others.
   grid.setColor(QPalette::HighlightedText, s.ListHLIG <= 8388607 ? Qt::white : Qt::black);
   MSfilesgrid->setPalette(grid);
-  SetBackground(LabelTitle, s.ListBG);
-  SetForeground(LabelTitle, s.orphcol);
-  SetBackground(labelTitleNext, s.ListBG);
+  SetBackground(SongTitles.LabelTitle, s.ListBG);
+  SetForeground(SongTitles.LabelTitle, s.orphcol);
+  SetBackground(SongTitles.labelTitleNext, s.ListBG);
   if (s.PushSlists) PreloadSongLists();
 }
 

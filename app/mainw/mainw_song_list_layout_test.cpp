@@ -68,8 +68,8 @@ TEST_F(SongListLayout, AnUnknownPositionStillSetsRowHeightWidthAndColours) {
   EXPECT_EQ(SongGrid().SongGridColumnCount, 0) << "never worked out";
   EXPECT_EQ(m.MSfilesgrid->horizontalHeader()->defaultSectionSize(), 300);
   EXPECT_EQ(m.MSfilesgrid->palette().color(QPalette::Base), QColor(255, 255, 0));
-  EXPECT_EQ(m.LabelTitle->palette().color(QPalette::Window), QColor(255, 255, 0));
-  EXPECT_EQ(m.labelTitleNext->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(m.SongTitles.LabelTitle->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(m.SongTitles.labelTitleNext->palette().color(QPalette::Window), QColor(255, 255, 0));
 }
 
 TEST_F(SongListLayout, SelectionTextIsWhiteOnADarkBlueHighlight) {
@@ -95,7 +95,7 @@ TEST_F(SongListLayout, GridFontAndTitleColours) {
   EXPECT_FALSE(f.bold());
   EXPECT_EQ(f.family(), "DejaVu Sans");
   EXPECT_FALSE(m.MSfilesgrid->showGrid());
-  EXPECT_EQ(m.LabelTitle->palette().color(QPalette::WindowText), QColor(0x55, 0x60, 0x6C));
+  EXPECT_EQ(m.SongTitles.LabelTitle->palette().color(QPalette::WindowText), QColor(0x55, 0x60, 0x6C));
 }
 
 TEST_F(SongListLayout, NoRowsOrColumnsKeepWhatTheyCannotWorkOut) {

@@ -75,7 +75,7 @@ TEST_F(SongRoadWindow, EachKindOfTheFolderLoadsFromTheGrid) {
     }
     EXPECT_EQ(Kind(), expected[n].kind) << title;
     EXPECT_EQ(Title(), title);
-    EXPECT_EQ(w->LabelType[0]->text().toStdString(), expected[n].type) << title;
+    EXPECT_EQ(w->SongTitles.LabelType[0]->text().toStdString(), expected[n].type) << title;
     EXPECT_EQ(CurrentSongSlot().Title, title);
     EXPECT_EQ(NextTitle(), expected[n].next) << title;
   }
@@ -172,12 +172,12 @@ TEST_F(SongRoadWindow, StopClearsTheNextSongLineAndAnUnknownRowChangesNothing) {
   Select(4);
   w->loadFromList();
   emit midi::Events().CaptionChanged(midi::Caption::Interpreter2, "Old Singer");
-  EXPECT_EQ(w->LabelType[1]->text().toStdString(), "JPG");
+  EXPECT_EQ(w->SongTitles.LabelType[1]->text().toStdString(), "JPG");
   Select(5);
   w->loadFromList();
   EXPECT_EQ(NextTitle(), "STOP");
-  EXPECT_EQ(w->LabelInterpreter2->text(), "");
-  EXPECT_EQ(w->LabelType[1]->text(), "-");
+  EXPECT_EQ(w->SongTitles.LabelInterpreter2->text(), "");
+  EXPECT_EQ(w->SongTitles.LabelType[1]->text(), "-");
 
   // The blank cell after the list.
   Select(6);

@@ -44,7 +44,7 @@ void Mainw::SetSongbookMode() {
   const int32_t extra = Ui().EditViewShown || Ui().MediaExplorerShown ? kExtraLinesBesidePanels : kExtraLines;
   Trace("Generate_CHRDPRO start-");
   if (const std::optional<std::string> rtf =
-          GenerateChordPro({LabelTitle->text().toStdString(), LabelInterpreter->text().toStdString()}, false, extra)) {
+          GenerateChordPro({SongTitles.LabelTitle->text().toStdString(), SongTitles.LabelInterpreter->text().toStdString()}, false, extra)) {
     LeggioRTF->setHtml(QString::fromStdString(RtfToHtml(*rtf)));
     SplitSongbookLines(*LeggioRTF->document());
   }

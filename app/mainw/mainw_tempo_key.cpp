@@ -126,7 +126,7 @@ void Mainw::TempoDown_Click() {
       if (ratio > kMinRatio) {
         ratio -= 0.02;
         ApplyMidiTempoRatio(ratio);
-        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo->text()) * ratio)));
+        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(TimeLine.LblTempo->text()) * ratio)));
       }
       break;
     }
@@ -152,7 +152,7 @@ void Mainw::TempoUp_Click() {
       if (ratio < kMaxMidiRatio) {
         ratio += 0.02;
         ApplyMidiTempoRatio(ratio);
-        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo->text()) * ratio)));
+        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(TimeLine.LblTempo->text()) * ratio)));
       }
       break;
     }

@@ -71,7 +71,7 @@ TEST_F(TitleBar, OwnButtonsAndLabels) {
   EXPECT_EQ(w->LabelClose->text(), "x");
   EXPECT_EQ(w->Labelminimize->text(), "-");
   EXPECT_EQ(w->Notices.LabeNotifyclose->text(), "x");
-  EXPECT_EQ(w->LabelEvents->text(), "EVENTS");
+  EXPECT_EQ(w->SongTitles.LabelEvents->text(), "EVENTS");
   EXPECT_EQ(w->LabelWatch->text(), "00:00");
   QTest::mouseClick(w->Labelminimize, Qt::LeftButton);
   EXPECT_TRUE(w->isMinimized());
@@ -105,18 +105,19 @@ TEST_F(TitleBar, EitherNotificationPictureOpensTheNotices) {
 }
 
 TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
-  struct Case { midi::Caption caption; QLabel* Mainw::*label; };
-  const Case cases[] = {{midi::Caption::LabelTitle, &Mainw::LabelTitle},
-                        {midi::Caption::LabelAuthor, &Mainw::LabelAuthor},
-                        {midi::Caption::LabelInterpreter, &Mainw::LabelInterpreter},
-                        {midi::Caption::LabelCurrent, &Mainw::LabelCurrent},
-                        {midi::Caption::TitleNext, &Mainw::labelTitleNext},
-                        {midi::Caption::Author2, &Mainw::LabelAuthor2},
-                        {midi::Caption::Interpreter2, &Mainw::LabelInterpreter2}};
+  struct Case { midi::Caption caption; QLabel* label; };
+  const SongTitlePanel& t = w->SongTitles;
+  const Case cases[] = {{midi::Caption::LabelTitle, t.LabelTitle},
+                        {midi::Caption::LabelAuthor, t.LabelAuthor},
+                        {midi::Caption::LabelInterpreter, t.LabelInterpreter},
+                        {midi::Caption::LabelCurrent, w->LabelCurrent},
+                        {midi::Caption::TitleNext, t.labelTitleNext},
+                        {midi::Caption::Author2, t.LabelAuthor2},
+                        {midi::Caption::Interpreter2, t.LabelInterpreter2}};
   for (const Case& c : cases) {
     const std::string text = "Volare " + std::to_string(int(c.caption));
     emit midi::Events().CaptionChanged(c.caption, text);
-    EXPECT_EQ((w.get()->*c.label)->text().toStdString(), text) << int(c.caption);
+    EXPECT_EQ(c.label->text().toStdString(), text) << int(c.caption);
   }
   // Raised on the clock thread, the caption comes on the window's own thread.
   std::thread([] { emit midi::Events().CaptionChanged(midi::Caption::LabelCurrent, "Nel blu - Modugno"); }).join();
@@ -124,7 +125,7 @@ TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
   QTRY_COMPARE(w->LabelCurrent->text(), QString("Nel blu - Modugno"));
   // A caption of a label that is not on this window changes none of these.
   emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, "03:12");
-  for (const Case& c : cases) EXPECT_NE((w.get()->*c.label)->text(), "03:12");
+  for (const Case& c : cases) EXPECT_NE(c.label->text(), "03:12");
 }
 
 // The playing song's long title stands beside the menu bar, whole up to where its label

@@ -135,8 +135,8 @@ void Mainw::ConnectTransport() {
   });
   connect(&songs::Events(), &songs::SongsEvents::CaptionChanged, this,
           [this](songs::Caption caption, const std::string& text) {
-            if (caption == songs::Caption::labelTime) labelTime->setText(QString::fromStdString(text));
-            if (caption == songs::Caption::LabelCountDown) LabelCountDown->setText(QString::fromStdString(text));
+            if (caption == songs::Caption::labelTime) TimeLine.labelTime->setText(QString::fromStdString(text));
+            if (caption == songs::Caption::LabelCountDown) TimeLine.LabelCountDown->setText(QString::fromStdString(text));
           });
   // Every application of the options passes here: a new display interval is taken at once.
   connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, this, [this](bool shown) {
@@ -188,7 +188,7 @@ void Mainw::vbkSTOP_Click() { StopSong(); }
 
 void Mainw::vbkNext_Click() {
   BusyButton busy(vbkNext);
-  if (labelTitleNext->text() != QStringLiteral("STOP")) {
+  if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) {
     LoadNextInList();
   } else {
     StopSong();

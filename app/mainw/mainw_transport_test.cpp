@@ -78,7 +78,7 @@ class TransportWindow : public SongRoadTest {
   void MixToTheEnd() {
     for (int step = 0; step < 100 && (step == 0 || Ui().CrossfadeRunning); ++step) w->Manual_MIX();
   }
-  QColor CountdownColour() const { return w->LabelCountDown->palette().color(QPalette::WindowText); }
+  QColor CountdownColour() const { return w->TimeLine.LabelCountDown->palette().color(QPalette::WindowText); }
 };
 
 // Play starts a MIDI song, Pause toggles it and the pause button mirrors the flag on the next
@@ -201,24 +201,24 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
     w->TimerLed_Timer();
     EXPECT_EQ(w->LabelEtCh[3]->Back(), 0xC0u) << interval;
     EXPECT_EQ(w->LabelEtCh[4]->Back(), 0x40u) << interval;
-    EXPECT_EQ(w->ProgressControl2->Position(), 100) << interval;
+    EXPECT_EQ(w->TimeLine.ProgressControl2->Position(), 100) << interval;
     EXPECT_EQ(Song().PeakLevel.load(), 90) << interval;
     const auto elapsed = static_cast<int64_t>(std::nearbyint(last * 0.5 / 1000 * msPerTick));
-    EXPECT_EQ(w->labelTime->text(), Mainw::ClockText(elapsed)) << interval;
-    EXPECT_EQ(w->LabelTsig[1]->text(), "3 : 2");
-    EXPECT_EQ(w->LabelCurrentMidiPos->text(), "3 : 2");
-    EXPECT_EQ(w->LabelTsig[0]->text(), "4 / 4");
-    EXPECT_EQ(w->LblTempo->text(), "120");
-    EXPECT_EQ(w->SliderTime->Pos(), 50);
+    EXPECT_EQ(w->TimeLine.labelTime->text(), TimeLinePanel::ClockText(elapsed)) << interval;
+    EXPECT_EQ(w->TimeLine.LabelTsig[1]->text(), "3 : 2");
+    EXPECT_EQ(w->TimeLine.LabelCurrentMidiPos->text(), "3 : 2");
+    EXPECT_EQ(w->TimeLine.LabelTsig[0]->text(), "4 / 4");
+    EXPECT_EQ(w->TimeLine.LblTempo->text(), "120");
+    EXPECT_EQ(w->TimeLine.SliderTime->Pos(), 50);
     const auto left = static_cast<int64_t>(-std::floor(int32_t((last * 0.5 - last) * msPerTick) / 1000.0));
-    EXPECT_EQ(w->LabelCountDown->text(), QStringLiteral("-") + Mainw::ClockText(left));
-    EXPECT_EQ(w->RemainingMs, int32_t((last * 0.5 - last) * msPerTick));
+    EXPECT_EQ(w->TimeLine.LabelCountDown->text(), QStringLiteral("-") + TimeLinePanel::ClockText(left));
+    EXPECT_EQ(w->TimeLine.RemainingMs, int32_t((last * 0.5 - last) * msPerTick));
   }
   // While the thumb is dragged the tick leaves it alone.
-  w->SLIDERTIME_INSCROLL = true;
+  w->TimeLine.SLIDERTIME_INSCROLL = true;
   HoldMidiAt(last * 0.25, 1, 1);
   w->TimerLed_Timer();
-  EXPECT_EQ(w->SliderTime->Pos(), 50);
+  EXPECT_EQ(w->TimeLine.SliderTime->Pos(), 50);
 }
 
 // An audio song's tick: its time and slider from the player, the song ended once at its end
@@ -231,10 +231,10 @@ TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
   control.Pause(Player());
   w->TimerLed_Timer();
   EXPECT_EQ(w->AudioPosition, control.Position(Player()));
-  EXPECT_EQ(w->labelTime->text(), "00:00");
-  EXPECT_EQ(w->SliderTime->Pos(), control.PositionPercent(Player()));
-  EXPECT_GT(w->SliderTime->Pos(), 0);
-  EXPECT_EQ(w->LabelCountDown->text(), "-00:01");
+  EXPECT_EQ(w->TimeLine.labelTime->text(), "00:00");
+  EXPECT_EQ(w->TimeLine.SliderTime->Pos(), control.PositionPercent(Player()));
+  EXPECT_GT(w->TimeLine.SliderTime->Pos(), 0);
+  EXPECT_EQ(w->TimeLine.LabelCountDown->text(), "-00:01");
 
   Locators().EndLocator = 1;
   Locators().Current[1].Position = w->AudioPosition + 50;
@@ -261,7 +261,7 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   const double last = LastEventTime();
   HoldMidiAt(last * 0.5, 3, 2);
   w->TimerLed_Timer();
-  const int32_t atFileTempo = w->RemainingMs;
+  const int32_t atFileTempo = w->TimeLine.RemainingMs;
   ASSERT_LT(atFileTempo, -500);
   ASSERT_FALSE(w->FrameMixer->isVisible());
   w->FrameList->hide();  // the keys below act on the song while the list is away
@@ -273,11 +273,11 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   EXPECT_EQ(w->LbLtempo2->text(), "132");
   EXPECT_EQ(w->labelTonalita->text(), "2");
   for (QWidget* shown : {static_cast<QWidget*>(w->LbLtempo2), static_cast<QWidget*>(w->labelTonalita),
-                         static_cast<QWidget*>(w->LblTempo), static_cast<QWidget*>(w->TempoUp),
+                         static_cast<QWidget*>(w->TimeLine.LblTempo), static_cast<QWidget*>(w->TempoUp),
                          static_cast<QWidget*>(w->ButtonToneP)}) {
     EXPECT_TRUE(shown->isVisible());
   }
-  EXPECT_NEAR(w->RemainingMs, atFileTempo / 1.1, 2);
+  EXPECT_NEAR(w->TimeLine.RemainingMs, atFileTempo / 1.1, 2);
   // Ctrl with plus and minus: the booked song's key, up to 12.
   BookedSong().Transposition = 11;
   key(187, 2);
@@ -289,28 +289,28 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   key(84);  // T: the file's tempo again
   w->TimerLed_Timer();
   EXPECT_EQ(w->LbLtempo2->text(), "-");
-  EXPECT_EQ(w->RemainingMs, atFileTempo);
+  EXPECT_EQ(w->TimeLine.RemainingMs, atFileTempo);
 
   LoadRow(2);
   AudioState().SongLengthMs = 10000;
   w->AudioPosition = 0;
   AudioState().TempoRatio = 1.25f;
-  EXPECT_EQ(w->RemainingTimeText(), "-00:08");
+  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-00:08");
   AudioState().TempoRatio = 0.5f;
-  EXPECT_EQ(w->RemainingTimeText(), "-00:20");
+  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-00:20");
 }
 
 // The time shows hours once past 59 minutes; the remaining time rounds up to whole seconds.
 TEST_F(TransportWindow, TimesPastAnHourShowTheirHours) {
-  EXPECT_EQ(Mainw::ClockText(65), "01:05");
-  EXPECT_EQ(Mainw::ClockText(3599), "59:59");
-  EXPECT_EQ(Mainw::ClockText(3665), "1:01:05");
-  EXPECT_EQ(Mainw::ClockText(36000), "10:00:00");
+  EXPECT_EQ(TimeLinePanel::ClockText(65), "01:05");
+  EXPECT_EQ(TimeLinePanel::ClockText(3599), "59:59");
+  EXPECT_EQ(TimeLinePanel::ClockText(3665), "1:01:05");
+  EXPECT_EQ(TimeLinePanel::ClockText(36000), "10:00:00");
   OpenSongFolder();
   LoadRow(2);
   AudioState().SongLengthMs = 65400 + 2 * 3600 * 1000;
   w->AudioPosition = 0;
-  EXPECT_EQ(w->RemainingTimeText(), "-2:01:06");
+  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-2:01:06");
 }
 
 // In the last ten seconds the remaining time blinks yellow and light red at every interval;
@@ -322,12 +322,12 @@ TEST_F(TransportWindow, TheLastTenSecondsBlinkAtEveryInterval) {
   const QColor yellow(255, 255, 0), lightRed(255, 128, 128);
   for (int interval : {50, 100, 200, 400}) {
     w->TimerLed.setInterval(interval);
-    w->CountdownPhase = 0;
+    w->TimeLine.CountdownPhase = 0;
     AudioState().SongLengthMs = 9500;
     w->AudioPosition = 0;
     std::vector<QColor> seen;
     for (int tick = 0; tick < 1600 / interval; ++tick) {
-      EXPECT_EQ(w->RemainingTimeText(), "-00:10");
+      EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-00:10");
       seen.push_back(CountdownColour());
     }
     EXPECT_EQ(seen.front(), lightRed) << interval;
@@ -337,12 +337,12 @@ TEST_F(TransportWindow, TheLastTenSecondsBlinkAtEveryInterval) {
     EXPECT_EQ(seen[per], yellow) << interval;
     EXPECT_EQ(seen[2 * per], lightRed) << interval;
   }
-  w->CountdownPhase = 0;
+  w->TimeLine.CountdownPhase = 0;
   AudioState().SongLengthMs = 10000;
   const QColor before = CountdownColour();
-  w->RemainingTimeText();
-  w->RemainingTimeText();
-  w->RemainingTimeText();
+  w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval());
+  w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval());
+  w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval());
   EXPECT_EQ(CountdownColour(), before);
 }
 
@@ -357,30 +357,30 @@ TEST_F(TransportWindow, TheTimeSliderJumpsOnceOnRelease) {
     std::lock_guard lock(EngineMutex());
     return Song().SongPosition;
   };
-  w->SliderTime->setFocus();
-  QTest::mousePress(w->SliderTime, Qt::LeftButton, {}, {w->SliderTime->width() / 2, 8});
-  QTest::mouseMove(w->SliderTime, {w->SliderTime->width() - 2, 8});
-  ASSERT_TRUE(w->SLIDERTIME_INSCROLL);
+  w->TimeLine.SliderTime->setFocus();
+  QTest::mousePress(w->TimeLine.SliderTime, Qt::LeftButton, {}, {w->TimeLine.SliderTime->width() / 2, 8});
+  QTest::mouseMove(w->TimeLine.SliderTime, {w->TimeLine.SliderTime->width() - 2, 8});
+  ASSERT_TRUE(w->TimeLine.SLIDERTIME_INSCROLL);
   ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
   StopPlaybackTimer();
-  w->TimerGestures_Timer();
+  w->TimeLine.TimerGestures_Timer();
   EXPECT_LT(position(), last * 0.5) << "no jump while held";
-  QTest::mouseRelease(w->SliderTime, Qt::LeftButton, {}, {w->SliderTime->width() - 2, 8});
-  const int32_t pos = w->SliderTime->Pos();
+  QTest::mouseRelease(w->TimeLine.SliderTime, Qt::LeftButton, {}, {w->TimeLine.SliderTime->width() - 2, 8});
+  const int32_t pos = w->TimeLine.SliderTime->Pos();
   ASSERT_GT(pos, 90);
-  w->TimerGestures_Timer();
+  w->TimeLine.TimerGestures_Timer();
   EXPECT_DOUBLE_EQ(position(), std::floor(pos / 100.0 * last));
-  EXPECT_FALSE(w->SLIDERTIME_INSCROLL);
+  EXPECT_FALSE(w->TimeLine.SLIDERTIME_INSCROLL);
   HoldMidiAt(0, 1, 1);
-  w->TimerGestures_Timer();
+  w->TimeLine.TimerGestures_Timer();
   EXPECT_EQ(position(), 0) << "one release, one jump";
 
-  w->SliderTime->setPos(100);
-  w->SliderTime_DblClick();
+  w->TimeLine.SliderTime->setPos(100);
+  w->TimeLine.SliderTime_DblClick();
   EXPECT_DOUBLE_EQ(position(), last);
   w->ImageLogo->show();
-  w->SliderTime->setPos(0);
-  w->SliderTime_DblClick();
+  w->TimeLine.SliderTime->setPos(0);
+  w->TimeLine.SliderTime_DblClick();
   EXPECT_DOUBLE_EQ(position(), last);
 }
 
@@ -561,14 +561,14 @@ TEST_F(TransportWindow, AutoMixStartsNearTheEndOfAnAudioSong) {
   w->OpenSongList(41);
   LoadRow(2);
   Book(0);
-  w->RemainingMs = -2000;
+  w->TimeLine.RemainingMs = -2000;
   w->CheckAutoMix();
   EXPECT_FALSE(Ui().CrossfadeRunning);
   Book(3);
-  w->RemainingMs = -3500;
+  w->TimeLine.RemainingMs = -3500;
   w->CheckAutoMix();
   EXPECT_FALSE(Ui().CrossfadeRunning);
-  w->RemainingMs = -2900;
+  w->TimeLine.RemainingMs = -2900;
   w->CheckAutoMix();
   EXPECT_TRUE(Ui().CrossfadeRunning);
   EXPECT_TRUE(w->MixingTimer.isActive());
@@ -590,14 +590,14 @@ TEST_F(TransportWindow, TheAudioControlsEndsAndLevels) {
   EXPECT_FALSE(Song().SongEndFlag);
 
   w->Viz3od_Levels(Player(), 31000, 31000);
-  EXPECT_EQ(w->AudioLevel, 99);
+  EXPECT_EQ(w->TimeLine.AudioLevel, 99);
   w->Viz3od_Levels(Player(), 40000, 32000);
-  EXPECT_EQ(w->AudioLevel, 99);
+  EXPECT_EQ(w->TimeLine.AudioLevel, 99);
   w->Viz3od_Levels(Player(), 5000, 1250);
-  EXPECT_EQ(w->AudioLevel, 10);
+  EXPECT_EQ(w->TimeLine.AudioLevel, 10);
   Ui().CrossfadeRunning = true;
   w->Viz3od_Levels(Player(), 31000, 31000);
-  EXPECT_EQ(w->AudioLevel, 10);
+  EXPECT_EQ(w->TimeLine.AudioLevel, 10);
   Ui().CrossfadeRunning = false;
 }
 
@@ -606,13 +606,13 @@ TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
   OpenSongFolder();
   LoadRow(2);
   w->FrameMixer->show();
-  w->AudioLevel = 11;
+  w->TimeLine.AudioLevel = 11;
   w->TimerLed_Timer();
-  EXPECT_EQ(w->ProgressControl1->Position(), 11);
-  EXPECT_EQ(w->AudioLevel, 1);
+  EXPECT_EQ(w->TimeLine.ProgressControl1->Position(), 11);
+  EXPECT_EQ(w->TimeLine.AudioLevel, 1);
   w->TimerLed_Timer();
-  EXPECT_EQ(w->ProgressControl1->Position(), 0);
-  EXPECT_EQ(w->AudioLevel, 1);
+  EXPECT_EQ(w->TimeLine.ProgressControl1->Position(), 0);
+  EXPECT_EQ(w->TimeLine.AudioLevel, 1);
 
   LoadRow(0);
   {
@@ -622,7 +622,7 @@ TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
   }
   HoldMidiAt(0, 1, 1);
   w->TimerLed_Timer();
-  EXPECT_EQ(w->ProgressControl2->Position(), 127);
+  EXPECT_EQ(w->TimeLine.ProgressControl2->Position(), 127);
   EXPECT_EQ(Song().PeakLevel.load(), 117);
   Settings().novu = true;
   w->TimerLed_Timer();
@@ -706,8 +706,8 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   };
   // Far enough into the song that the slider and the time have moved.
   SeekSong(static_cast<int32_t>(LastEventTime() / 3), true, false);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return w->SliderTime->Pos() >= 30; }, 10000));
-  EXPECT_NE(w->labelTime->text(), "00:00");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return w->TimeLine.SliderTime->Pos() >= 30; }, 10000));
+  EXPECT_NE(w->TimeLine.labelTime->text(), "00:00");
 
   w->vbkPause->PerformClick();
   const double held = position();
@@ -765,10 +765,10 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   // The clock runs on while the tick reads it: its own moment is not drawn, nor the beat it
   // has reached on a loaded machine.
   auto pinTimes = [this] {
-    w->labelTime->setText("00:01");
-    w->LabelTsig[1]->setText("2 : 3");
-    w->LabelCountDown->setText("-00:59");
-    w->SliderTime->setPos(50);
+    w->TimeLine.labelTime->setText("00:01");
+    w->TimeLine.LabelTsig[1]->setText("2 : 3");
+    w->TimeLine.LabelCountDown->setText("-00:59");
+    w->TimeLine.SliderTime->setPos(50);
   };
   w->TimerLed_Timer();
   pinTimes();

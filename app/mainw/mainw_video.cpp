@@ -36,7 +36,7 @@ void Mainw::CreateVideoPicture() {
   // The background video of a MIDI or audio song.
   connect(&midi::Events(), &midi::MidiEvents::LoadSongVideoRequested, this, &video::LoadSongVideo);
   connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, this, [](int32_t ms) { video::SeekVideo(ms); });
-  connect(&midi::Events(), &midi::MidiEvents::TimeSliderScrollEnded, this, [this] { SLIDERTIME_INSCROLL = false; });
+  connect(&midi::Events(), &midi::MidiEvents::TimeSliderScrollEnded, this, [this] { TimeLine.SLIDERTIME_INSCROLL = false; });
   connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, this, [this] { CommandTablet->show(); });
   connect(&midi::Events(), &midi::MidiEvents::HideCommandTabletRequested, this, [this] { CommandTablet->hide(); });
   connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { VbkRec->setEnabled(false); });

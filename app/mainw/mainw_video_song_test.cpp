@@ -214,8 +214,8 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
 // before left, the time slider follows its sound, and its end locator ends it.
 TEST_F(VideoSongWindows, TheTickShowsTheVideosTimeLeftAndPlaceAndItsEndLocator) {
   const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
-  w->RemainingMs = -56000;
-  w->LabelCountDown->setText("-00:56");
+  w->TimeLine.RemainingMs = -56000;
+  w->TimeLine.LabelCountDown->setText("-00:56");
   CurrentSongSlot() = Entry("", clip, "AVI", 0);
   LoadFileGeneric(clip, 0, false);
   ASSERT_EQ(Kind(), kVideoSong);
@@ -229,10 +229,10 @@ TEST_F(VideoSongWindows, TheTickShowsTheVideosTimeLeftAndPlaceAndItsEndLocator) 
   ASSERT_GT(length, 1500);
   w->TimerLed_Timer();
   EXPECT_EQ(Ui().VideoPositionMs, position);
-  EXPECT_EQ(w->RemainingMs, position - length);
-  EXPECT_EQ(w->LabelCountDown->text(), "-" + Mainw::ClockText((length - position + 999) / 1000));
-  EXPECT_EQ(w->SliderTime->Pos(), ctl.PositionPercent(player));
-  EXPECT_GT(w->SliderTime->Pos(), 0);
+  EXPECT_EQ(w->TimeLine.RemainingMs, position - length);
+  EXPECT_EQ(w->TimeLine.LabelCountDown->text(), "-" + TimeLinePanel::ClockText((length - position + 999) / 1000));
+  EXPECT_EQ(w->TimeLine.SliderTime->Pos(), ctl.PositionPercent(player));
+  EXPECT_GT(w->TimeLine.SliderTime->Pos(), 0);
 
   LocatorState& loc = Locators();
   loc.Current[1].Position = position - 100;

@@ -94,7 +94,7 @@ void Mainw::ConnectWebVideo() {
     FrameYoutube->raise();  // over the logo and the song pictures
     vbkMix->setEnabled(false);
     vbkFade->setEnabled(false);
-    LabelEvents->hide();
+    SongTitles.LabelEvents->hide();
     StartTimerLed();
     if (showTablet) {
       CommandTablet->show();

@@ -105,7 +105,7 @@ void BrowseW::SaveFile_Click() {
   hooks.instrumentCaption = [&m](int channel) { return m.PCNG[size_t(channel)]->text(); };
   hooks.tempoCaption = [&m] { return m.LbLtempo2->text(); };
   hooks.keyCaption = [&m] { return m.labelTonalita->text(); };
-  hooks.songTitle = [&m] { return m.LabelTitle->text(); };
+  hooks.songTitle = [&m] { return m.SongTitles.LabelTitle->text(); };
   hooks.mainWindowEnabled = [&m](bool enabled) { m.setEnabled(enabled); };
   auto* form = new SaveForm(std::move(hooks), &main_);
   form->setAttribute(Qt::WA_DeleteOnClose);
@@ -121,9 +121,9 @@ void BrowseW::SaveMultitrack_Click() {
   if (!AudioState().MultitrackLoaded) return;
   Mainw& m = main_;
   FormTmtSaveHooks hooks;
-  hooks.title = [&m] { return m.LabelTitle->text(); };
-  hooks.author = [&m] { return m.LabelAuthor->text(); };
-  hooks.interpreter = [&m] { return m.LabelInterpreter->text(); };
+  hooks.title = [&m] { return m.SongTitles.LabelTitle->text(); };
+  hooks.author = [&m] { return m.SongTitles.LabelAuthor->text(); };
+  hooks.interpreter = [&m] { return m.SongTitles.LabelInterpreter->text(); };
   hooks.key = [&m] { return m.LabelKey2->text(); };
   auto* form = new FormTmtSave(std::move(hooks), &main_);
   form->setAttribute(Qt::WA_DeleteOnClose);

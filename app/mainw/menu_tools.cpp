@@ -167,7 +167,7 @@ void BrowseW::PopSyncrotext_Click() {
 void BrowseW::OpenSongbookWindow(bool optionMode) {
   Mainw& m = main_;
   RtfFormHooks hooks;
-  hooks.interpreter = [&m] { return m.LabelInterpreter->text().toStdString(); };
+  hooks.interpreter = [&m] { return m.SongTitles.LabelInterpreter->text().toStdString(); };
   hooks.chooseColour = [&m](int32_t bgr) -> std::optional<int32_t> {
     const QColor chosen = QColorDialog::getColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), &m);
     if (!chosen.isValid()) return std::nullopt;

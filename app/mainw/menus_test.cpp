@@ -181,7 +181,7 @@ TEST_F(MenusTest, EveryMenuOpensOffscreenInEveryPlayState) {
     const char* import;  // the right-click menu's import item
     const char* saving;  // the Tools menu's saving item
   };
-  m.LabelTitle->setText("Day in the multitrack studio, take two");
+  m.SongTitles.LabelTitle->setText("Day in the multitrack studio, take two");
   for (const State& s :
        {State{kNoSong, "", false, "Import into Database", "Saving Songs"},
         State{kMidiSong, "/songs/Night.mid", false, "Import into Database :Night", "Saving Songs"},
@@ -394,7 +394,7 @@ TEST_F(MenusTest, ImportItemsCountTheBookingList) {
 TEST_F(MenusTest, TheTmtEntryOpensTheMultitrackSaveWindowOnlyForAMultitrack) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
-  m.LabelTitle->setText("Studio take");
+  m.SongTitles.LabelTitle->setText("Studio take");
   AudioState().MultitrackLoaded = false;
   b.PopFile_Click();
   EXPECT_FALSE(Enabled(b, "SavingFileMenu", 1));
@@ -517,13 +517,13 @@ TEST_F(MenusTest, TheSongLabelsOpenTheQuickEditOnTheirSong) {
   };
   CurrentSongSlot().Id = 7;
   NextSongSlot().Id = 9;
-  m.labelTitleNext->setText("Next song");
+  m.SongTitles.labelTitleNext->setText("Next song");
   struct Case {
     QLabel* label;
     int32_t id;  // the QuickEditSongId the click leaves
   };
-  for (const Case& c : {Case{m.LabelTitle, 7}, Case{m.LabelInterpreter, 7}, Case{m.LabelAuthor, 7},
-                        Case{m.labelTitleNext, 9}, Case{m.LabelInterpreter2, 9}, Case{m.LabelAuthor2, 9}}) {
+  for (const Case& c : {Case{m.SongTitles.LabelTitle, 7}, Case{m.SongTitles.LabelInterpreter, 7}, Case{m.SongTitles.LabelAuthor, 7},
+                        Case{m.SongTitles.labelTitleNext, 9}, Case{m.SongTitles.LabelInterpreter2, 9}, Case{m.SongTitles.LabelAuthor2, 9}}) {
     Ui().QuickEditSongId = 0;
     QTest::mouseClick(c.label, Qt::LeftButton);
     EXPECT_EQ(Ui().QuickEditSongId, c.id) << c.label->objectName().toStdString();
@@ -533,23 +533,23 @@ TEST_F(MenusTest, TheSongLabelsOpenTheQuickEditOnTheirSong) {
   // Songs outside the database, nothing booked ("STOP") and, for the title, the booking list
   // shown: no quick edit.
   Ui().QuickEditSongId = 3;
-  m.labelTitleNext->setText("STOP");
-  QTest::mouseClick(m.labelTitleNext, Qt::LeftButton);
+  m.SongTitles.labelTitleNext->setText("STOP");
+  QTest::mouseClick(m.SongTitles.labelTitleNext, Qt::LeftButton);
   SongLists().CurrentSlot = kBookingListSlot;
-  QTest::mouseClick(m.LabelTitle, Qt::LeftButton);
+  QTest::mouseClick(m.SongTitles.LabelTitle, Qt::LeftButton);
   CurrentSongSlot().Id = 0;
-  QTest::mouseClick(m.LabelAuthor, Qt::LeftButton);
+  QTest::mouseClick(m.SongTitles.LabelAuthor, Qt::LeftButton);
   EXPECT_EQ(Ui().QuickEditSongId, 3);
   EXPECT_EQ(edits(), 0);
   // An open quick edit keeps what it shows when the title names another song.
   SongLists().CurrentSlot = 1;
   CurrentSongSlot().Id = 7;
-  QTest::mouseClick(m.LabelInterpreter, Qt::LeftButton);
+  QTest::mouseClick(m.SongTitles.LabelInterpreter, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.findChild<QEdit*>() && m.findChild<QEdit*>()->RecordLoaded(); }));
   QEdit* open = m.findChild<QEdit*>();
   open->TextTitle->setText("typed");
   CurrentSongSlot().Id = 8;
-  QTest::mouseClick(m.LabelTitle, Qt::LeftButton);
+  QTest::mouseClick(m.SongTitles.LabelTitle, Qt::LeftButton);
   EXPECT_EQ(Ui().QuickEditSongId, 8);
   EXPECT_EQ(edits(), 1);
   EXPECT_EQ(open->TextTitle->text(), "typed");
@@ -637,7 +637,7 @@ TEST_F(MenusTest, ExplorerMenusShowTheExplorersItemsReturnTheChoiceAndMatchTheir
   MediaExplorerCtl& e = *m.MediaExplorer;
   e.Grid().FillFromPaths({"/music/Alpha.mid", "/music/A very long song title.kar"}, 3);
   e.SetCurrentRow(2);
-  m.labelTitleNext->setText("STOP");
+  m.SongTitles.labelTitleNext->setText("STOP");
   std::vector<std::string> shown;
   int choose = 0;
   QMenu* opened = nullptr;
@@ -1523,13 +1523,13 @@ TEST_F(MenusTest, EachChordDetectorItemOpensItsOwnWindow) {
   Lyrics().SyllableCount = 0;
   Song().SongKind = kNoSong;
   EXPECT_EQ(box.Texts(), std::vector<std::string>{"Cannot save or modify in ZIP file, please unzip before"});
-  m.labelTitleNext->clear();
+  m.SongTitles.labelTitleNext->clear();
   b.Item("popAutoChords", 1)->trigger();
   ASSERT_TRUE(b.AutoChords1);
   AutoChords* first = b.AutoChords1.get();
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(first->isModal());
-  EXPECT_EQ(m.labelTitleNext->text(), "STOP");  // the window's load ran
+  EXPECT_EQ(m.SongTitles.labelTitleNext->text(), "STOP");  // the window's load ran
   b.Item("popAutoChords", 1)->trigger();
   EXPECT_EQ(b.AutoChords1.get(), first);
   // Closed, it loads afresh.

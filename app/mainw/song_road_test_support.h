@@ -93,8 +93,8 @@ class SongRoadTest : public SongLoadTest {
     Select(n);
     w->PrenotaSong(false, true);
   }
-  std::string Title() const { return w->LabelTitle->text().toStdString(); }
-  std::string NextTitle() const { return w->labelTitleNext->text().toStdString(); }
+  std::string Title() const { return w->SongTitles.LabelTitle->text().toStdString(); }
+  std::string NextTitle() const { return w->SongTitles.labelTitleNext->text().toStdString(); }
 
   RecordingKaraokeWindow panels;
   MidiEngineMutes mutes;

@@ -1,0 +1,112 @@
+// The bottom panel's song labels and their clicks: the quick edit of the loaded or booked song,
+// its file shown in the file manager, and the booked song cancelled.
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "app/mainw/song_title_panel.h"
+#include "app/mainw/window_look.h"
+#include "core/file_helpers.h"
+#include "core/interface_texts.h"
+#include "core/numbered_kinds.h"
+#include "platform/forms/forms.h"
+#include "songdb/song_state.h"
+#include "songs/file_locations.h"
+#include "songs/song_grid.h"
+#include "songs/song_labels.h"
+
+namespace tb {
+namespace {
+
+constexpr int kLeft = 1, kRight = 2;
+
+QString LocateText() {
+  return QString::fromStdString(InterfaceTexts().GetOr("locate_file_on_disk", "Locate the file on the disk"));
+}
+
+}  // namespace
+
+using namespace look;
+
+void SongTitlePanel::Create(QWidget* bottom, ChoiceHook popUpChoice) {
+  popUpChoice_ = std::move(popUpChoice);
+  LabelTitle = MakeLabel(bottom, {}, {8, 5, 320, 20}, kLabelText, 11, true);
+  LabelInterpreter = MakeLabel(bottom, {}, {8, 27, 160, 16}, kLabelText, 9);
+  LabelAuthor = MakeLabel(bottom, {}, {172, 27, 156, 16}, kDimText, 9);
+  labelTitleNext = MakeLabel(bottom, {}, {8, 50, 160, 18}, kLabelText, 9);
+  LabelInterpreter2 = MakeLabel(bottom, {}, {172, 50, 80, 18}, kDimText, 9);
+  LabelAuthor2 = MakeLabel(bottom, {}, {256, 50, 72, 18}, kDimText, 9);
+  // Drawn on their ground once a song sets them.
+  LabelType[0] = MakeLabel(bottom, {}, {296, 7, 30, 16}, kLabelText, 8, true);
+  LabelType[1] = MakeLabel(bottom, {}, {296, 51, 30, 16}, kLabelText, 8, true);
+  for (QLabel* l : LabelType) l->setAlignment(Qt::AlignCenter);
+
+  // Shown while the song has events; a click opens the song events window.
+  LabelEvents = MakeLabel(bottom, QStringLiteral("EVENTS"), {336, 5, 60, 16}, kNoticeText, 9, true);
+  LabelEvents->hide();
+  for (QLabel* l : {LabelTitle, labelTitleNext, LabelInterpreter, LabelAuthor, LabelInterpreter2, LabelAuthor2, LabelEvents}) {
+    l->installEventFilter(this);
+  }
+}
+
+void SongTitlePanel::OpenQuickEditOn(int32_t songId) {
+  if (songId > 0) emit QuickEditRequested(songId, false);
+}
+
+bool SongTitlePanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == labelTitleNext && e->type() == QEvent::Enter) {
+    // A long title cut by the label reads in full.
+    labelTitleNext->setToolTip(labelTitleNext->text());
+    return false;
+  }
+  const bool leftRelease = e->type() == QEvent::MouseButtonRelease &&
+                           static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+  if (watched == LabelEvents && leftRelease) {
+    emit EventsLabelClicked();
+    return true;
+  }
+  if ((watched == LabelInterpreter || watched == LabelAuthor) && leftRelease) {
+    OpenQuickEditOn(CurrentSongSlot().Id);
+    return true;
+  }
+  if (e->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, e);
+  const int button = forms::ButtonMask(static_cast<QMouseEvent*>(e)->button());
+  if (watched == LabelTitle) LabelTitle_MouseDown(button);
+  else if (watched == labelTitleNext) labelTitleNext_MouseDown(button);
+  else if (watched == LabelInterpreter2 || watched == LabelAuthor2) NextSongLine_MouseDown(button);
+  else return QObject::eventFilter(watched, e);
+  return true;
+}
+
+void SongTitlePanel::LabelTitle_MouseDown(int button) {
+  if (button == kLeft) {
+    // The booking list's entries have their own quick edit through the artist label; an open
+    // quick edit keeps what it shows.
+    const int32_t id = CurrentSongSlot().Id;
+    if (id <= 0 || SongLists().CurrentSlot == kBookingListSlot) return;
+    emit QuickEditRequested(id, true);
+    return;
+  }
+  if (button != kRight) return;
+  const std::string path = CurrentSongSlot().File;
+  if (popUpChoice_({LocateText()}, {FileExists(path)}) == 1) ShowFileInFolder(path);
+}
+
+void SongTitlePanel::labelTitleNext_MouseDown(int button) {
+  if (button == kLeft && labelTitleNext->text() != QStringLiteral("STOP")) OpenQuickEditOn(NextSongSlot().Id);
+  if (button != kRight) return;
+  const std::string path = NextSongSlot().File;
+  const QString remove = QString::fromStdString(InterfaceTexts().GetOr("remove_song", "Remove Song"));
+  switch (popUpChoice_({remove, QString(), LocateText()}, {true, true, FileExists(path)})) {
+    case 1: ClearNextSongLabels(); break;
+    case 3: ShowFileInFolder(path); break;
+    default: break;
+  }
+}
+
+void SongTitlePanel::NextSongLine_MouseDown(int button) {
+  if (button == kLeft) OpenQuickEditOn(NextSongSlot().Id);
+  else ClearNextSongLabels();
+}
+
+}  // namespace tb

@@ -1,0 +1,77 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QWidget;
+
+namespace tb {
+
+class CustomSlider;
+class ExProgressBar;
+class ProgressControl;
+
+// The time line and the level bars: the time slider with the elapsed and the remaining time,
+// bar and beat, tempo and signature (and their pair on the tablet panel), the level bars of
+// the mixer and the second track, and the count-down bars before singing. A jump is asked for
+// once the thumb is let go (or at once on a double-click), never while it is dragged.
+class TimeLinePanel : public QObject {
+  Q_OBJECT
+ public:
+  // bottom: the time line; tablet: the tablet panel's pair; mixer and secondTrack: their level
+  // bars. The count-down bars stand on the window, which makes them in front of its panels.
+  void Create(QWidget* bottom, QWidget* tablet, QWidget* mixer, QWidget* secondTrack);
+  void SliderTime_Scroll(int16_t Value);
+  void SliderTime_Click();
+  void SliderTime_DblClick();
+  void SliderTime_GotFocus();
+  void SliderTime_LostFocus();
+  void TimerGestures_Timer();
+  void SetTimeSlider(int32_t p);
+  // A level 0..255 shown at scale, then let fall one step.
+  void ShowLevel(ProgressControl* bar, int32_t& level, double scale);
+  // "-mm:ss" of the time left, the audio song at audioPositionMs, the display ticking every
+  // tickMs; also leaves RemainingMs and blinks the label near the end.
+  QString RemainingTimeText(int32_t audioPositionMs, int tickMs);
+  void ResetCountDownColour();
+  // "mm:ss" of a time in whole seconds; "h:mm:ss" from an hour on.
+  static QString ClockText(int64_t seconds);
+  // The count-down before singing, in song position units; 0 hides it.
+  void ShowSingStartBar(int units);
+  void ColourCountdownBars();
+
+  QLabel* labelTime = nullptr;
+  std::array<QLabel*, 2> LabelTsig{};  // 0 time signature, 1 bar and beat
+  QLabel* LabelCurrentMidiPos = nullptr;
+  QLabel* LabelSignature = nullptr;
+  QLabel* LblTempo = nullptr;
+  QLabel* LabelCountDown = nullptr;
+  CustomSlider* SliderTime = nullptr;
+  // Level bars: 1 audio, 2 MIDI (both on the mixer), 3 the second track.
+  ProgressControl* ProgressControl1 = nullptr;
+  ProgressControl* ProgressControl2 = nullptr;
+  ProgressControl* ProgressControl3 = nullptr;
+  // The two count-down bars before singing; "altkbr" chooses the one that runs.
+  ExProgressBar* ExProgressBar1 = nullptr;
+  ExProgressBar* ExProgressBar2 = nullptr;
+  QTimer TimerGestures;
+  bool SLIDERTIME_INSCROLL = false;
+  bool AudioSeekPending = false;  // an audio song's jump waits for the slider's click
+  double CountdownPhase = 0;      // ms into the blink of the last ten seconds
+  int32_t RemainingMs = 0;
+  // Levels 0..255 that the audio control's level event sets and the tick shows and lets fall.
+  int32_t AudioLevel = 0;
+  int32_t SecondTrackLevel = 0;
+
+ signals:
+  // The song to the slider's position.
+  void JumpRequested();
+  // The drag is over: the keyboard goes back to the window.
+  void DragEnded();
+};
+
+}  // namespace tb
