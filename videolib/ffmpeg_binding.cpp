@@ -75,6 +75,9 @@ bool LoadFFmpegLibraries(const std::string& folder) {
   }
   Debug("av_find_best_stream ptr=" + std::to_string(reinterpret_cast<intptr_t>(found.av_find_best_stream)));
   Table() = found;
+  // A damaged file's chunk sizes would have FFmpeg allocate gigabytes before it reads them;
+  // no frame or packet of a song comes near this bound.
+  Table().av_max_alloc(64u << 20);
   Table().avformat_network_init();
   return true;
 }

@@ -40,6 +40,7 @@ namespace tffplayer {
   X(avutil, av_frame_free)            \
   X(avutil, av_malloc)                \
   X(avutil, av_free)                  \
+  X(avutil, av_max_alloc)             \
   X(avutil, av_opt_set_int)           \
   X(avutil, av_usleep)                \
   X(avutil, av_pix_fmt_desc_get)      \

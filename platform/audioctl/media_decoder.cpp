@@ -49,6 +49,7 @@ namespace {
   X(avcodec, av_packet_unref) \
   X(avutil, av_malloc) \
   X(avutil, av_free) \
+  X(avutil, av_max_alloc) \
   X(avutil, av_log_set_level) \
   X(avutil, av_opt_set_int) \
   X(avutil, av_dict_set) \
@@ -74,6 +75,8 @@ struct Ffmpeg {
   std::string error;  // why FFmpeg cannot be had; empty when it was loaded
 };
 
+constexpr size_t kLargestFfmpegBlock = 64u << 20;
+
 const Ffmpeg& LoadFfmpeg() {
   static Ffmpeg ff;
   static std::once_flag loaded;
@@ -90,6 +93,9 @@ const Ffmpeg& LoadFfmpeg() {
   }
     TB_FFMPEG_FUNCTIONS(TB_FFMPEG_FIND)
 #undef TB_FFMPEG_FIND
+    // FFmpeg's readers allocate what a file's chunk sizes claim before reading them: a WAV of
+    // a few kilobytes asks for 2 GB. No song's single block comes near this bound.
+    if (found) ff.av_max_alloc(kLargestFfmpegBlock);
   });
   return ff;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,22 @@ TEST(MediaDecoder, APaddedFileIsGivenUpAtTheOpensDeadlineAndAGoodOneStillOpens) 
   while (decoder.Read(&samples, 4096) > 0) {
   }
   EXPECT_NEAR(double(samples.size()) / 2 / 44100, 0.2, 0.02);
+}
+
+// A damaged WAV of 4.5 kB, found by fuzzing, whose information chunks make FFmpeg's reader
+// allocate the 1.9 GB one of them claims before it reads it: the open must not take the
+// memory with it.
+TEST(MediaDecoder, AChunkClaimingGigabytesTakesNoMemory) {
+  const std::string path = std::string(TB_SOURCE_DIR) +
+                           "/fuzz/regressions/mp3_tags_open/oom-958140d1d26cc6698836cb03a26fd0d10e65f5e1";
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_SELF, &before);
+  for (int mode = 0; mode < 2; ++mode) {
+    MediaDecoder decoder;
+    (void)(mode == 0 ? decoder.Open(path, 44100) : decoder.OpenTags(path));
+  }
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
 }
 
 // Decoded at a lower rate from a seek on, a tone has that many fewer frames and, played at
