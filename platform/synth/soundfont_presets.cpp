@@ -22,8 +22,9 @@ PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
   Fluid().fluid_settings_setint(settings, "synth.chorus.active", 0);
   fluid_synth_t* synth = Fluid().new_fluid_synth(settings);
   if (synth) {
-    // The whole file is read once; the names are all that is kept of it.
-    AddMemoryLoader(synth);
+    // The whole file is read once; the names are all that is kept of it. Bytes in memory take
+    // the memory loader; a path, FluidSynth's own.
+    if (bytes) AddMemoryLoader(synth);
     const int id = bytes ? LoadSoundFontBytes(synth, *bytes, 0) : Fluid().fluid_synth_sfload(synth, path.c_str(), 0);
     if (id >= 0) {
       if (fluid_sfont_t* sf = Fluid().fluid_synth_get_sfont_by_id(synth, id)) {
