@@ -19,10 +19,10 @@ void BindEventsEditor(BrowseW& browse, Mainw& main) {
       delete window;
     }
     FormEventsHooks hooks;
-    hooks.play = [&main] { main.vbkPLAY_Click(); };
-    hooks.pauseResume = [&main] { main.pause_resume(); };
-    hooks.rewind = [&main] { main.vbkRw_Click(); };
-    hooks.forward = [&main] { main.vbkFF_Click(); };
+    hooks.play = [&main] { main.Transport.vbkPLAY_Click(); };
+    hooks.pauseResume = [&main] { main.Transport.pause_resume(); };
+    hooks.rewind = [&main] { main.Transport.vbkRw_Click(); };
+    hooks.forward = [&main] { main.Transport.vbkFF_Click(); };
     hooks.nextSongStop = [&main] { main.SongTitles.labelTitleNext->setText(QStringLiteral("STOP")); };
     hooks.titleLabel = [&main]() -> const QLabel* { return main.SongTitles.LabelTitle; };
     hooks.styleSelector = [](QWidget* parent, std::function<void()> hidden) -> QWidget* {

@@ -122,7 +122,7 @@ void Mainw::CreateSongList() {
                                  [this] { return FrameList->isVisible(); }, [this] { Evaluate_movePadWindow(); }},
                                 this);
   SearchCtl->move(0, 340);
-  MediaExplorer = new tb::MediaExplorerCtl({[this] { vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
+  MediaExplorer = new tb::MediaExplorerCtl({[this] { Transport.vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
                                             [this](const std::string& list) {
                                               ImportFilesIntoDatabase(this, list, false, true);
                                               setEnabled(true);
@@ -149,7 +149,7 @@ void Mainw::CreateSongList() {
   PictureMediaScroll->installEventFilter(this);
   PictureMediaScroll->hide();
   ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
-                                       [this] { Browse().PopPerformanceView_Click(); }, [this] { pause_resume(); }},
+                                       [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }},
                                       this);
   ctrCatalogue->hide();
 
@@ -348,8 +348,8 @@ Mainw::~Mainw() {
   delete findChild<QObject*>(QStringLiteral("PerformanceViewFilter"), Qt::FindDirectChildrenOnly);
   if (AudioEvents) Viz3od().SetEvents(nullptr);
   // The panels call back into their hosts when they hide: they go before the hosts do.
-  delete RecordContol1;
-  delete PreListen;
+  delete Transport.RecordContol1;
+  delete Transport.PreListen;
   delete ChannelDetailInterface1;
   ChannelDetailInterface1 = nullptr;
   delete MediaExplorer;
@@ -380,11 +380,6 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
     ImageLogo_DblClick();
-    return true;
-  }
-  if (e->type() == QEvent::MouseButtonRelease && watched == labelmixt) {
-    const auto* m = static_cast<QMouseEvent*>(e);
-    labelmixt_MouseUp(m->button(), m->modifiers().testFlag(Qt::ControlModifier));
     return true;
   }
   if (e->type() != QEvent::MouseButtonRelease ||

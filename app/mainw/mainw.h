@@ -20,12 +20,15 @@
 
 #include "controls/window_effects.h"
 #include "app/mainw/chord_bar_panel.h"
+#include "app/mainw/crossfade_panel.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/time_line_panel.h"
+#include "app/mainw/transport_panel.h"
 #include "app/mainw/tablet_panel.h"
+#include "app/mainw/tempo_key_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
@@ -83,12 +86,8 @@ class FormLoading;
 class CustomSlider;
 class MelodyBar;
 class MidiSheetCtl;
-class RecordContol;
-class RecordPanelHost;
-class PreAscolto;
 class QuickVolumes;
 class ChannelDetailInterface;
-class PreListenHost;
 class VideoControl;
 namespace video {
 class OverlayForm;
@@ -278,59 +277,13 @@ class Mainw : public QWidget,
   // The window's picture, drawn behind everything; null while it has none.
   QImage Picture;
 
-  // The transport row (app/mainw/mainw_transport.cpp): each button acts on the current song by its
-  // kind. pause_resume is the one toggle between pause and play for every kind.
-  void pause_resume();
-  void vbkPLAY_Click();
-  void vbkPause_Click();
-  void vbkSTOP_Click();
-  void vbkNext_Click();
-  void vbkMix_Click();
-  void vbkPrea_Click();
-  // The pre-listen panel on PreAscolto1, made at its first use.
-  PreAscolto* PreListen = nullptr;
-  // Winding and fading (app/mainw/mainw_wind_record.cpp).
-  void vbkFF_Click();
-  void vbkRw_Click();
-  void vbkFade_Click();
-  // The audio recorder panel, its file named after the song in MEDIA AND TEXT.
-  void VbkRec_Click();
-  RecordContol* RecordContol1 = nullptr;
-  KawButton* vbkRw = nullptr;
-  KawButton* vbkPlay = nullptr;
-  KawButton* vbkPause = nullptr;
-  KawButton* vbkSTOP = nullptr;
-  KawButton* vbkFF = nullptr;
-  KawButton* vbkNext = nullptr;
-  KawButton* vbkMix = nullptr;
-  KawButton* vbkFade = nullptr;
-  KawButton* vbkPrea = nullptr;
-  KawButton* VbkRec = nullptr;
-  KawButton* VbkMidiRec = nullptr;
+  // The transport row (app/mainw/transport_panel.h); the window places its recorder panel
+  // (app/mainw/mainw_transport.cpp).
+  TransportPanel Transport;
 
-  // Crossfade and fade-out (app/mainw/mainw_crossfade.cpp). manual: the crossfade advances only
-  // by Manual_MIX.
-  void Mix_now(bool& manual);
-  void Manual_MIX();
-  void Fade_now();
-  void MixingTimer_Timer();
-  void FadeOutTimer_Timer();
-  // The preset label: a left click steps to the next preset, a right or Ctrl click edits them.
-  void labelmixt_MouseUp(Qt::MouseButton button, bool ctrl);
-  // Starts a crossfade by itself when less than the mix time is left ("Auto-Mix").
-  void CheckAutoMix();
-  QTimer MixingTimer;
-  QTimer FadeOutTimer;
-  QLabel* labelmixt = nullptr;  // the mixing preset's name
-  struct CrossfadeValues {
-    uint8_t Kind = 0;             // the pair of media kinds, 1 to 9
-    double RemainingMs = 3000;    // shared with the fade-out; full again after every end
-    int16_t BaseVolume = 80;      // "AudioVol" when the crossfade began: the outgoing side's
-    bool ManualRunning = false;
-    bool Settling = false;        // a finished crossfade waits for the songs to settle
-    bool BringingIn = false;      // the end of a crossfade between MIDI songs loads the booked one
-  } Crossfade;
-  int32_t SettleMsPerSecond = 1000;  // the settle wait's second; tests shorten it
+  // Crossfade and fade-out (app/mainw/crossfade_panel.h); their notices on the window
+  // (app/mainw/mainw_crossfade.cpp).
+  CrossfadePanel Mixing;
 
   // The chord bar (app/mainw/chord_bar_panel.h), placed for the view and the list
   // (app/mainw/mainw_chord_bar.cpp).
@@ -689,32 +642,8 @@ class Mainw : public QWidget,
   uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
   bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
 
-  // Tempo and key (app/mainw/mainw_tempo_key.cpp): the playing song's, the booked song's and the
-  // master transposition that every song loads with.
-  void TempoDown_Click();
-  void TempoUp_Click();
-  // An audio or video song's tempo ratio: the sound, the picture with "vlctempo", the label.
-  void StepMediaTempo(float ratio);
-  void TempoDown2_Click();
-  void TempoUp2_Click();
-  void ResetTempo();
-  void ResetTone();
-  void ButtonToneM_Click();
-  void ButtonToneP_Click();
-  void ButtonToneM2_Click();
-  void ButtonToneP2_Click();
-  void MasterToneM_Click();
-  void MasterToneP_Click();
-  void MasterToneExit_Click();
-  void ExtendedIntf_Show();
-  KawButton *TempoDown = nullptr, *TempoUp = nullptr, *TempoDown2 = nullptr, *TempoUp2 = nullptr;
-  KawButton *ButtonToneM = nullptr, *ButtonToneP = nullptr, *ButtonToneM2 = nullptr, *ButtonToneP2 = nullptr;
-  QLabel *LbLtempo2 = nullptr, *labelTonalita = nullptr, *Labeltonalita2 = nullptr, *LabelKey2 = nullptr;
-  QLabel *LblTempo_2 = nullptr, *LblTempo2_2 = nullptr;
-  // The master transposition panel.
-  QFrame* ExtendedIntf1 = nullptr;
-  KawButton *MasterToneM = nullptr, *MasterToneP = nullptr, *MasterToneExit = nullptr;
-  QLabel* labelMasterTonalita = nullptr;
+  // Tempo and key with the master transposition panel (app/mainw/tempo_key_panel.h).
+  TempoKeyPanel TempoKey;
 
   // The master sliders (app/mainw/mainw_mixer_sliders.cpp): each handler acts on the value given.
   void SliderAudioVol_Scroll(int16_t Value);
@@ -835,16 +764,6 @@ class Mainw : public QWidget,
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
   bool LogoShown() const;
-  // A crossfade's end waits for the songs to settle while the window keeps running.
-  void SettleWait(int seconds);
-  void CrossfadeLevels(int32_t in, int32_t out);
-  void CrossfadeEnd();
-  void StopCheck();
-  // A MIDI song loads while a crossfade between two MIDI songs runs: the crossfade's own
-  // booked song at its end, or another load (the performer's Next), which ends the crossfade.
-  void MidiSongLoadsDuringCrossfade();
-  // What every end of a crossfade leaves: no kind, the labels in their normal colours.
-  void CrossfadeOver();
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
@@ -891,8 +810,6 @@ class Mainw : public QWidget,
   // The outer rectangle still to be fitted once the window's frame is known.
   QRect outerGeometryPending_;
   void FitOuterGeometry();
-  std::unique_ptr<RecordPanelHost> RecordHost;
-  std::unique_ptr<PreListenHost> PreListenWindow;
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
 

@@ -64,9 +64,9 @@ TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
   audioctl::AudioControl& ctl = Viz3od();
 
   const int32_t before = ctl.Position(p);
-  w->vbkFF_Click();
+  w->Transport.vbkFF_Click();
   EXPECT_GE(ctl.Position(p), before + 2000) << "forward by the wind step";
-  w->vbkRw_Click();
+  w->Transport.vbkRw_Click();
   EXPECT_LE(ctl.Position(p), before + 1000);
 
   // A drag let go without the slider's click makes no jump; with it, the song jumps to half.
@@ -79,9 +79,9 @@ TEST_F(AudioSongWindow, TheTransportWindsJumpsAndPlaysAnAudioSong) {
   w->TimeLine.TimerGestures_Timer();
   EXPECT_NEAR(ctl.Position(p), AudioState().SongLengthMs / 2, 500);
 
-  w->vbkPause_Click();
+  w->Transport.vbkPause_Click();
   EXPECT_EQ(ctl.Status(p), audioctl::kPaused);
-  w->vbkPLAY_Click();
+  w->Transport.vbkPLAY_Click();
   EXPECT_EQ(ctl.Status(p), audioctl::kPlaying);
   StopSong();
 }

@@ -17,10 +17,10 @@ void Mainw::CreateDjPanel() {
   h.mainWindowReady = [] { return bool(Ui().MainWindowLoaded); };
   h.mixNow = [this] {
     bool manual = false;
-    Mix_now(manual);
+    Mixing.Mix_now(manual);
   };
-  h.manualMix = [this] { Manual_MIX(); };
-  h.manualMixActive = [this] { return Crossfade.ManualRunning; };
+  h.manualMix = [this] { Mixing.Manual_MIX(); };
+  h.manualMixActive = [this] { return Mixing.Crossfade.ManualRunning; };
   h.cancelNextSong = [this] {
     SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
@@ -39,13 +39,13 @@ void Mainw::CreateDjPanel() {
     l.currentColour = SongTitles.LabelTitle->palette().color(QPalette::WindowText);
     l.nextTitle = SongTitles.labelTitleNext->text();
     l.nextColour = SongTitles.labelTitleNext->palette().color(QPalette::WindowText);
-    l.currentTempo = (Song().TempoRatio != 1.0 ? LbLtempo2 : TimeLine.LblTempo)->text();
-    l.nextTempo = LblTempo_2->text();
-    l.nextShownTempo = LblTempo2_2->text();
-    l.mixCaption = labelmixt->text();
+    l.currentTempo = (Song().TempoRatio != 1.0 ? TempoKey.LbLtempo2 : TimeLine.LblTempo)->text();
+    l.nextTempo = TempoKey.LblTempo_2->text();
+    l.nextShownTempo = TempoKey.LblTempo2_2->text();
+    l.mixCaption = Mixing.labelmixt->text();
     return l;
   };
-  h.showNextTempo = [this](const QString& text) { LblTempo2_2->setText(text); };
+  h.showNextTempo = [this](const QString& text) { TempoKey.LblTempo2_2->setText(text); };
   DJControl1 = new DJControl(std::move(h), this);
   DJControl1->setGeometry(0, 375, 1024, 150);
   DJControl1->hide();

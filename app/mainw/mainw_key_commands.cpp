@@ -61,7 +61,7 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   KeyCommandState& k = KeyCommands();
   const int key = KeyCode, shift = Shift;
   // A recording takes no key but the Esc that stops it.
-  if (key != kEsc && RecordContol1 && RecordContol1->IS_IN_RECORDIND()) return;
+  if (key != kEsc && Transport.RecordContol1 && Transport.RecordContol1->IS_IN_RECORDIND()) return;
   // The song-list number entry takes its keys itself while it shows.
   if (ctrSlistnum1 && ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
@@ -88,7 +88,7 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
     return;
   }
   if (key == kPauseBreak) {
-    pause_resume();
+    Transport.pause_resume();
     return;
   }
   if (shift == kCtrlAlt) {

@@ -516,16 +516,16 @@ TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
   Key('O');
   EXPECT_TRUE(PlaybackTimerRunning());
   Key('Q');
-  EXPECT_TRUE(w->FadeOutTimer.isActive());
+  EXPECT_TRUE(w->Mixing.FadeOutTimer.isActive());
   StopSong();
-  w->FadeOutTimer.stop();
+  w->Mixing.FadeOutTimer.stop();
 
   // The quick icons Play, Stop and FADE do as O, Esc and Q.
   w->ExecuteQuickIconCommand(14, "");
   EXPECT_TRUE(PlaybackTimerRunning());
   w->ExecuteQuickIconCommand(20, "");
-  EXPECT_TRUE(w->FadeOutTimer.isActive());
-  w->FadeOutTimer.stop();
+  EXPECT_TRUE(w->Mixing.FadeOutTimer.isActive());
+  w->Mixing.FadeOutTimer.stop();
   w->ExecuteQuickIconCommand(15, "");
   EXPECT_FALSE(PlaybackTimerRunning());
 }
@@ -749,7 +749,7 @@ TEST_F(KeyCommandTest, ARecordingTakesOnlyEsc) {
   } host;
   audio::testing::SignalCapture capture;
   auto* recorder = new RecordContol(w.get(), host, capture);
-  w->RecordContol1 = recorder;
+  w->Transport.RecordContol1 = recorder;
   recorder->RECORD_FILENAME(dir.Path("take.wav"));
   recorder->show();
   recorder->CmdDO_Click();
@@ -761,7 +761,7 @@ TEST_F(KeyCommandTest, ARecordingTakesOnlyEsc) {
   EXPECT_FALSE(w->FrameList->isVisible());
   Key(kEsc);
   EXPECT_EQ(KeyCommands().EscPressCount, 1);
-  w->RecordContol1 = nullptr;
+  w->Transport.RecordContol1 = nullptr;
   delete recorder;
 }
 
@@ -907,7 +907,7 @@ TEST_F(KeyCommandTest, QuickIconsSwitchTheSubtitlesAndRefuseAMixOfADocument) {
   EXPECT_EQ(Notice(), "Cannot mix this file now! Check media or file format");
   EXPECT_FALSE(Ui().CrossfadeRunning);
   w->ExecuteQuickIconCommand(20, "");
-  EXPECT_FALSE(w->FadeOutTimer.isActive());
+  EXPECT_FALSE(w->Mixing.FadeOutTimer.isActive());
 }
 
 // An icon of a menu host's command is offered once the command stands behind its item, and

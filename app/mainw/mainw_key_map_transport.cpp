@@ -60,10 +60,10 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
     case 13:
       if (listShown) return true;
       if (PreListenShown()) {
-        PreListen->SETLOC();
-        PreListen->FINISHED();
+        Transport.PreListen->SETLOC();
+        Transport.PreListen->FINISHED();
       } else {
-        vbkNext_Click();
+        Transport.vbkNext_Click();
       }
       return true;
     case 27: EscKeyRow(escStopTaken); return true;
@@ -109,8 +109,8 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
     case 'O':
       if (listShown) return true;
-      if (PreListenShown()) PreListen->STOPPLAY();
-      else vbkPLAY_Click();
+      if (PreListenShown()) Transport.PreListen->STOPPLAY();
+      else Transport.vbkPLAY_Click();
       return true;
     case 'Q':
       if (shift == 0 && mixerKeys) {
@@ -120,7 +120,7 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       } else if (shift <= kShift && !listShown) {
         // Shift: nothing follows the current song, as End, before the fade.
         if (shift == kShift) EndKeyRow();
-        Fade_now();
+        Mixing.Fade_now();
       }
       return true;
     // S alone belongs to the panel keys.
@@ -138,59 +138,59 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
     case 'F':
       if (listShown || (shift == kCtrl && SearchCtl && SearchCtl->isVisible())) return true;
       if (PreListenShown()) {
-        if (shift == kCtrl) PreListen->FW();
-        else PreListen->FFW();
+        if (shift == kCtrl) Transport.PreListen->FW();
+        else Transport.PreListen->FFW();
       } else if (shift == kCtrl) {
         ToggleLoadedSongFavourite(true);
       } else {
-        vbkFF_Click();
+        Transport.vbkFF_Click();
       }
       return true;
     case 'R':
       if (listShown) return true;
       if (PreListenShown()) {
-        if (shift == kCtrl) PreListen->REW();
-        else PreListen->FREW();
+        if (shift == kCtrl) Transport.PreListen->REW();
+        else Transport.PreListen->FREW();
       } else if (mixerKeys) {
         ToggleChannelMute(14);
       } else if (shift == kCtrl) {
         ToggleLoadedSongFavourite(false);
       } else {
-        vbkRw_Click();
+        Transport.vbkRw_Click();
       }
       return true;
     case 'J':
       if (shift == kCtrl) {
         RunBrowseCommand("PopCloneMonitor");
       } else if (shift == 0 && !listShown) {
-        if (PreListenShown()) PreListen->SETLOC();
-        else vbkPrea_Click();
+        if (PreListenShown()) Transport.PreListen->SETLOC();
+        else Transport.vbkPrea_Click();
       }
       return true;
     // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
     case 'H':
       if (shift == kCtrl) RunBrowseCommand("PopPianoKey");
-      else if (shift == 0 && !listShown && PreListenShown()) PreListen->PLAY();
+      else if (shift == 0 && !listShown && PreListenShown()) Transport.PreListen->PLAY();
       else if (shift == 0 && !listShown) SelectMixPreset(-1);
       return true;
     case 'T':
       if (shift == 0 && !listShown) {
         if (mixerKeys) ToggleChannelMute(15);
-        else ResetTempo();
+        else TempoKey.ResetTempo();
       }
       return true;
     case 222:
-      if (shift == 0 && !listShown) ResetTone();
+      if (shift == 0 && !listShown) TempoKey.ResetTone();
       return true;
     case 'Y': {
       bool manual = false;
       if (listShown) {
-        if (shift == kCtrl && !Crossfade.ManualRunning) Mix_now(manual);
+        if (shift == kCtrl && !Mixing.Crossfade.ManualRunning) Mixing.Mix_now(manual);
       } else if (mixerKeys) {
         ToggleChannelMute(16);
       } else {
-        if ((shift == 0 || shift == kCtrl) && !Crossfade.ManualRunning) Mix_now(manual);
-        if (shift == kShift || Crossfade.ManualRunning) Manual_MIX();
+        if ((shift == 0 || shift == kCtrl) && !Mixing.Crossfade.ManualRunning) Mixing.Mix_now(manual);
+        if (shift == kShift || Mixing.Crossfade.ManualRunning) Mixing.Manual_MIX();
       }
       return true;
     }
@@ -240,20 +240,20 @@ void Mainw::SpaceKeyRow() {
     return;
   }
   if (PreListenShown()) {
-    PreListen->PAUSEPLAY();
+    Transport.PreListen->PAUSEPLAY();
     return;
   }
   switch (Settings().SpaceFN) {
     case kSpaceFnOpenList: OpenSongList(SongLists().CurrentSlot); break;
     case kSpaceFnPauseRestart:
-      if (TransportFlags().Paused) vbkPLAY_Click();
-      else pause_resume();
+      if (TransportFlags().Paused) Transport.vbkPLAY_Click();
+      else Transport.pause_resume();
       break;
-    default: pause_resume(); break;
+    default: Transport.pause_resume(); break;
   }
 }
 
-bool Mainw::PreListenShown() const { return PreListen && PreAscolto1->isVisible(); }
+bool Mainw::PreListenShown() const { return Transport.PreListen && PreAscolto1->isVisible(); }
 
 void Mainw::EndKeyRow() {
   if (FrameList->isVisible()) return;
@@ -287,8 +287,8 @@ void Mainw::PageKeyRow(int key, int shift) {
     return;
   }
   if (shift == kCtrl) {
-    if (up) TempoUp2_Click();
-    else TempoDown2_Click();
+    if (up) TempoKey.TempoUp2_Click();
+    else TempoKey.TempoDown2_Click();
     return;
   }
   if (shift == kAlt) {
@@ -321,8 +321,8 @@ void Mainw::PageKeyRow(int key, int shift) {
     METRO_COMMAND(up ? 18 : 19);
     return;
   }
-  if (up) TempoUp_Click();
-  else TempoDown_Click();
+  if (up) TempoKey.TempoUp_Click();
+  else TempoKey.TempoDown_Click();
 }
 
 void Mainw::PlusMinusKeyRow(bool plus, int shift) {
@@ -335,8 +335,8 @@ void Mainw::PlusMinusKeyRow(bool plus, int shift) {
   // Ctrl: the booked song's key, as its own key buttons step it.
   if (shift == kCtrl) {
     if (listShown) return;
-    if (plus) ButtonToneP2_Click();
-    else ButtonToneM2_Click();
+    if (plus) TempoKey.ButtonToneP2_Click();
+    else TempoKey.ButtonToneM2_Click();
     return;
   }
   if (shift != 0) return;

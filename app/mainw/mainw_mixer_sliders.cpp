@@ -166,11 +166,11 @@ void Mainw::Slider2ndOffset_Click() {
     position = static_cast<int32_t>(std::nearbyint(Song().SongPosition));
   }
   if (kind == kMidiSong) {
-    pause_resume();
+    Transport.pause_resume();
     // The seek takes the engine lock for its own work.
     SeekSong(position, false, false);
     Pause(RealignPauseMs);
-    pause_resume();
+    Transport.pause_resume();
   } else if (kind == kAudioSong) {
     audioctl::AudioControl& ctl = Viz3od();
     const int16_t main = AudioState().CurrentMainPlayer;

@@ -295,33 +295,33 @@ TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
 TEST_F(MixerWindow, MidiTempoStepsBetweenItsLimitsAndResets) {
   LoadRow(0);
   w->TimeLine.LblTempo->setText(QStringLiteral("120"));
-  for (int i = 0; i < 30; ++i) w->TempoDown_Click();
+  for (int i = 0; i < 30; ++i) w->TempoKey.TempoDown_Click();
   EXPECT_NEAR(MidiRatio(), 0.4, 1e-9);
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("48"));
-  w->TempoDown_Click();
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("48"));
+  w->TempoKey.TempoDown_Click();
   EXPECT_NEAR(MidiRatio(), 0.4, 1e-9);
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_NEAR(Song().StepMs, ClockPeriodMs() * 0.4, 1e-9);
   }
-  w->ResetTempo();
+  w->TempoKey.ResetTempo();
   EXPECT_EQ(MidiRatio(), 1.0);
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("-"));
-  for (int i = 0; i < 60; ++i) w->TempoUp_Click();
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("-"));
+  for (int i = 0; i < 60; ++i) w->TempoKey.TempoUp_Click();
   EXPECT_NEAR(MidiRatio(), 2.0, 1e-9);
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("240"));
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("240"));
 }
 
 TEST_F(MixerWindow, AudioTempoShowsPercentAndStopsPastItsLimits) {
   LoadRow(2);
-  for (int i = 0; i < 5; ++i) w->TempoDown_Click();
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("95%"));
-  for (int i = 0; i < 80; ++i) w->TempoDown_Click();
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("39%"));
-  w->ResetTempo();
+  for (int i = 0; i < 5; ++i) w->TempoKey.TempoDown_Click();
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("95%"));
+  for (int i = 0; i < 80; ++i) w->TempoKey.TempoDown_Click();
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("39%"));
+  w->TempoKey.ResetTempo();
   EXPECT_EQ(AudioState().TempoRatio, 1.0f);
-  for (int i = 0; i < 100; ++i) w->TempoUp_Click();
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("181%"));
+  for (int i = 0; i < 100; ++i) w->TempoKey.TempoUp_Click();
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("181%"));
 }
 
 TEST_F(MixerWindow, BookedTempoAndKeyApplyWhenTheBookedSongStarts) {
@@ -329,15 +329,15 @@ TEST_F(MixerWindow, BookedTempoAndKeyApplyWhenTheBookedSongStarts) {
   Book(1);
   ASSERT_EQ(SongRoad().BookedKind, kMidiSong);
   const double before = DjDecks().NextTempoRatio;
-  w->TempoDown2_Click();
+  w->TempoKey.TempoDown2_Click();
   EXPECT_NEAR(DjDecks().NextTempoRatio, before - 0.01, 1e-9);
-  w->TempoUp2_Click();
-  w->TempoUp2_Click();
+  w->TempoKey.TempoUp2_Click();
+  w->TempoKey.TempoUp2_Click();
   EXPECT_NEAR(DjDecks().NextTempoRatio, before + 0.03, 1e-9);
-  w->ButtonToneP2_Click();
-  w->ButtonToneP2_Click();
-  EXPECT_EQ(w->Labeltonalita2->text(), QStringLiteral("2"));
-  w->vbkNext_Click();
+  w->TempoKey.ButtonToneP2_Click();
+  w->TempoKey.ButtonToneP2_Click();
+  EXPECT_EQ(w->TempoKey.Labeltonalita2->text(), QStringLiteral("2"));
+  w->Transport.vbkNext_Click();
   ASSERT_EQ(Title(), "B Sing");
   EXPECT_NEAR(MidiRatio(), before + 0.03, 1e-9);
   EXPECT_EQ(MidiKey(), 2);
@@ -346,9 +346,9 @@ TEST_F(MixerWindow, BookedTempoAndKeyApplyWhenTheBookedSongStarts) {
 TEST_F(MixerWindow, BookedKeyStopsAtTwelve) {
   LoadRow(2);
   Book(1);
-  for (int i = 0; i < 14; ++i) w->ButtonToneP2_Click();
+  for (int i = 0; i < 14; ++i) w->TempoKey.ButtonToneP2_Click();
   EXPECT_EQ(BookedSong().Transposition, 12);
-  EXPECT_EQ(w->Labeltonalita2->text(), QStringLiteral("12"));
+  EXPECT_EQ(w->TempoKey.Labeltonalita2->text(), QStringLiteral("12"));
 }
 
 TEST_F(MixerWindow, ResetToneBringsEveryKeyBackToTheFilesOwn) {
@@ -362,32 +362,32 @@ TEST_F(MixerWindow, ResetToneBringsEveryKeyBackToTheFilesOwn) {
       std::lock_guard lock(EngineMutex());
       Song().Transpose = key;
     }
-    w->labelTonalita->setText(QString::number(key));
-    w->ResetTone();
+    w->TempoKey.labelTonalita->setText(QString::number(key));
+    w->TempoKey.ResetTone();
     EXPECT_EQ(MidiKey(), 0);
-    EXPECT_EQ(w->labelTonalita->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->TempoKey.labelTonalita->text(), QStringLiteral("0"));
     EXPECT_FALSE(Ui().SeekBusy);
   }
   EXPECT_EQ(chordSteps, (std::vector<int>{3, 12}));
-  w->ButtonToneP_Click();
+  w->TempoKey.ButtonToneP_Click();
   EXPECT_EQ(MidiKey(), 1);
-  w->ButtonToneM_Click();
+  w->TempoKey.ButtonToneM_Click();
   EXPECT_EQ(MidiKey(), 0);
 }
 
 TEST_F(MixerWindow, MasterTranspositionKeepsItsTwelveValues) {
   Ui().MasterTransposition = 0;
-  w->ExtendedIntf_Show();
-  for (int i = 0; i < 7; ++i) w->MasterToneM_Click();
+  w->TempoKey.ExtendedIntf_Show();
+  for (int i = 0; i < 7; ++i) w->TempoKey.MasterToneM_Click();
   EXPECT_EQ(int(Ui().MasterTransposition), -6);
-  for (int i = 0; i < 12; ++i) w->MasterToneP_Click();
+  for (int i = 0; i < 12; ++i) w->TempoKey.MasterToneP_Click();
   EXPECT_EQ(int(Ui().MasterTransposition), 5);
-  EXPECT_EQ(w->labelMasterTonalita->text(), QStringLiteral("5"));
-  w->MasterToneExit_Click();
+  EXPECT_EQ(w->TempoKey.labelMasterTonalita->text(), QStringLiteral("5"));
+  w->TempoKey.MasterToneExit_Click();
   EXPECT_EQ(int(Ui().MasterTransposition), 0);
   EXPECT_EQ(w->LabelSave->text(), QStringLiteral("MasterTranspose Removed"));
   EXPECT_TRUE(w->LabelSave->isVisible());
-  EXPECT_FALSE(w->ExtendedIntf1->isVisible());
+  EXPECT_FALSE(w->TempoKey.ExtendedIntf1->isVisible());
 }
 
 TEST_F(MixerWindow, MasterVolumesReachTheEnginesAndTheSettings) {
@@ -470,7 +470,7 @@ TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
 TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
   LoadRow(0);
   w->RealignPauseMs = 1;
-  w->vbkPLAY_Click();
+  w->Transport.vbkPLAY_Click();
   ASSERT_FALSE(TransportFlags().Paused);
   double before = 0;
   ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -701,9 +701,9 @@ TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
   if (w->FrameList->isVisible()) key(27, 0);
   ASSERT_FALSE(w->FrameList->isVisible());
   key(34, 0);  // PageDown: the tempo down
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("99%"));
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("99%"));
   key('T', 0);
-  EXPECT_EQ(w->LbLtempo2->text(), QStringLiteral("-"));
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("-"));
   Settings().canGain = true;
   CurrentSongSettings().Gain = 199;
   key(33, 4);  // Alt+PageUp
@@ -753,9 +753,9 @@ TEST_F(MixerWindow, MixerPanelPictures) {
            if (Muted(c) != (c != 4)) w->ChVol_Click(int16_t(c));
        },
        w->FrameMixer, {}},
-      {"app/mainw/testdata/bottom_bar_transposed.png", [&] { w->ButtonToneP_Click(); w->ButtonToneP_Click(); },
+      {"app/mainw/testdata/bottom_bar_transposed.png", [&] { w->TempoKey.ButtonToneP_Click(); w->TempoKey.ButtonToneP_Click(); },
        w->FrameBottom, tempoAndKey},
-      {"app/mainw/testdata/bottom_bar_tempo.png", [&] { for (int i = 0; i < 5; ++i) w->TempoDown_Click(); },
+      {"app/mainw/testdata/bottom_bar_tempo.png", [&] { for (int i = 0; i < 5; ++i) w->TempoKey.TempoDown_Click(); },
        w->FrameBottom, tempoAndKey},
   };
   for (const Shot& s : shots) {

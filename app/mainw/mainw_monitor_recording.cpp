@@ -44,7 +44,7 @@ int MainwMonitorRecording::DisplayTimerInterval() const { return mainw_.TimerLed
 
 void MainwMonitorRecording::SetDisplayTimerInterval(int ms) { mainw_.TimerLed.setInterval(ms); }
 
-void MainwMonitorRecording::PlaySong() { mainw_.vbkPLAY_Click(); }
+void MainwMonitorRecording::PlaySong() { mainw_.Transport.vbkPLAY_Click(); }
 
 void MainwMonitorRecording::StopSong() { tb::StopSong(); }
 

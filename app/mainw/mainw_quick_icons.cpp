@@ -74,7 +74,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     case kMelodyBar: CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
-    case kPlay: vbkPLAY_Click(); break;
+    case kPlay: Transport.vbkPLAY_Click(); break;
     case kStop: StopSong(); break;
     case kPageUp:
     case kPageDown: {
@@ -93,10 +93,10 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     }
     case kMixSong: {
       bool manual = false;
-      Mix_now(manual);
+      Mixing.Mix_now(manual);
       break;
     }
-    case kFadeSong: Fade_now(); break;
+    case kFadeSong: Mixing.Fade_now(); break;
     case kPlayNextSong:
       if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
       break;

@@ -139,7 +139,7 @@ bool Mainw::MidiTickStep() {
   UpdateKaraokeRows();
   ShowCdgPicture(std::llround(s.position * msPerTick));
 
-  if (!Ui().CrossfadeRunning) CheckAutoMix();
+  if (!Ui().CrossfadeRunning) Mixing.CheckAutoMix();
   if (s.lastEventTime > 0 && !TimeLine.SLIDERTIME_INSCROLL) {
     TimeLine.SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
   }
@@ -175,7 +175,7 @@ bool Mainw::AudioTickStep() {
     // The next tick shows the new place.
     if (jumped) return false;
   }
-  if (!Ui().CrossfadeRunning) CheckAutoMix();
+  if (!Ui().CrossfadeRunning) Mixing.CheckAutoMix();
   {
     std::lock_guard lock(EngineMutex());
     TimeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
@@ -213,7 +213,7 @@ bool Mainw::VideoTickStep() {
 
 void Mainw::CommonTickSteps() {
   const int32_t paused = TransportFlags().Paused ? 1 : 0;
-  if (vbkPause->Value() != paused && (vbkPause->Value() == 0 || vbkPause->Value() == 1)) vbkPause->setValue(paused);
+  if (Transport.vbkPause->Value() != paused && (Transport.vbkPause->Value() == 0 || Transport.vbkPause->Value() == 1)) Transport.vbkPause->setValue(paused);
 
   // The notice also shows over the views that cover the notice line.
   if (LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
@@ -237,7 +237,7 @@ void Mainw::CommonTickSteps() {
   if (Frame2ndTrack->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl3, TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
   const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");
-  if (VbkMidiRec->isEnabled() != midiRecorder) VbkMidiRec->setEnabled(midiRecorder);
+  if (Transport.VbkMidiRec->isEnabled() != midiRecorder) Transport.VbkMidiRec->setEnabled(midiRecorder);
 }
 
 void Mainw::AutomaticKeyLockStep() {

@@ -121,13 +121,13 @@ void MainwRemote::Show() {
 void MainwRemote::Execute(remote::RemoteCommandKind kind) {
   using K = remote::RemoteCommandKind;
   switch (kind) {
-    case K::Play: main_.vbkPLAY_Click(); break;
-    case K::PauseResume: main_.pause_resume(); break;
+    case K::Play: main_.Transport.vbkPLAY_Click(); break;
+    case K::PauseResume: main_.Transport.pause_resume(); break;
     case K::Stop: StopSong(); break;
-    case K::Next: main_.vbkNext_Click(); break;
+    case K::Next: main_.Transport.vbkNext_Click(); break;
     case K::Mix: {
       bool manual = false;
-      main_.Mix_now(manual);
+      main_.Mixing.Mix_now(manual);
       break;
     }
     case K::StopAfterCurrent: {
@@ -137,8 +137,8 @@ void MainwRemote::Execute(remote::RemoteCommandKind kind) {
       emit ev.CaptionChanged(midi::Caption::Author2, "");
       break;
     }
-    case K::Rewind: main_.vbkRw_Click(); break;
-    case K::FastForward: main_.vbkFF_Click(); break;
+    case K::Rewind: main_.Transport.vbkRw_Click(); break;
+    case K::FastForward: main_.Transport.vbkFF_Click(); break;
     case K::MicOrSecondTrack:
       if (AudioState().SecondTrackLoaded && Song().SongKind != kMidiSong) {
         ToggleSecondTrackMute();
@@ -151,8 +151,8 @@ void MainwRemote::Execute(remote::RemoteCommandKind kind) {
     case K::UnmuteAll: UnmuteAllChannels(); break;
     case K::VolumeUp: StepSongVolume(5); break;
     case K::VolumeDown: StepSongVolume(-5); break;
-    case K::TempoUp: main_.TempoUp_Click(); break;
-    case K::TempoDown: main_.TempoDown_Click(); break;
+    case K::TempoUp: main_.TempoKey.TempoUp_Click(); break;
+    case K::TempoDown: main_.TempoKey.TempoDown_Click(); break;
     case K::TransposeUp: TransposeUp(); break;
     case K::TransposeDown: TransposeDown(); break;
     default: break;
@@ -205,7 +205,7 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
 void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.title = Text(main_.SongTitles.LabelTitle);
   v.nextTitle = Text(main_.SongTitles.labelTitleNext);
-  v.key = Text(main_.labelTonalita);
+  v.key = Text(main_.TempoKey.labelTonalita);
   v.elapsed = Text(main_.TimeLine.labelTime);
   v.total = totalTime_;
   v.countdown = Text(main_.TimeLine.LabelCountDown);

@@ -18,15 +18,15 @@ namespace tb {
 void Mainw::CreateSongEditor() {
   EditHooks hooks;
   hooks.performanceView = [this] { Browse().PopPerformanceView_Click(); };
-  hooks.fastForward = [this] { vbkFF_Click(); };
-  hooks.rewind = [this] { vbkRw_Click(); };
+  hooks.fastForward = [this] { Transport.vbkFF_Click(); };
+  hooks.rewind = [this] { Transport.vbkRw_Click(); };
   hooks.focusMainKeys = [this] { FocusPicture1(); };
   hooks.songTitle = [this] { return SongTitles.LabelTitle->text(); };
   hooks.toggleChannel = [this](int channel) { ChVol_Click(int16_t(channel)); };
-  hooks.pauseResume = [this] { pause_resume(); };
+  hooks.pauseResume = [this] { Transport.pause_resume(); };
   hooks.bottomFrameHeight = [this] { return FrameBottom->height(); };
   hooks.bankNumbersShown = [this] { return VoiceBankNumbersShown; };
-  hooks.play = [this] { vbkPLAY_Click(); };
+  hooks.play = [this] { Transport.vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
   hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };

@@ -60,7 +60,7 @@ void Mainw::ConnectTabletPanel() {
   connect(&Tablet, &TabletPanel::PageRequested, this, &Mainw::PageSongGrid);
   connect(&Tablet, &TabletPanel::MixRequested, this, [this] {
     bool manual = false;
-    Mix_now(manual);
+    Mixing.Mix_now(manual);
   });
   connect(&Tablet, &TabletPanel::ButtonDone, this, &Mainw::TabletButtonDone);
   connect(&Tablet, &TabletPanel::Closed, this, &Mainw::SyncPadWindow);
@@ -88,11 +88,11 @@ void Mainw::TabletPlayOrPause() {
   switch (PlayingKind()) {
     case kVideoSong: {
       const int32_t status = Viz3od().Status(int16_t(AudioState().CurrentMainPlayer));
-      status != audioctl::kNoFile && status != audioctl::kStopped ? pause_resume() : vbkPLAY_Click();
+      status != audioctl::kNoFile && status != audioctl::kStopped ? Transport.pause_resume() : Transport.vbkPLAY_Click();
       break;
     }
-    case kAudioSong: TransportFlags().JustStopped ? vbkPLAY_Click() : pause_resume(); break;
-    case kMidiSong: PlaybackTimerRunning() || TransportFlags().Paused ? pause_resume() : vbkPLAY_Click(); break;
+    case kAudioSong: TransportFlags().JustStopped ? Transport.vbkPLAY_Click() : Transport.pause_resume(); break;
+    case kMidiSong: PlaybackTimerRunning() || TransportFlags().Paused ? Transport.pause_resume() : Transport.vbkPLAY_Click(); break;
     default: break;
   }
 }

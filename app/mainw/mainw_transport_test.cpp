@@ -45,15 +45,15 @@ class TransportWindow : public SongRoadTest {
   void SetUp() override {
     SongRoadTest::SetUp();
     w->TimerLed.stop();
-    w->SettleMsPerSecond = 1;
+    w->Mixing.SettleMsPerSecond = 1;
     Settings().FadeOutTime = 300;
     Settings().SoundFonts = false;
     DeriveRoutingSettings();
   }
   void TearDown() override {
     Ui().CrossfadeRunning = false;
-    w->MixingTimer.stop();
-    w->FadeOutTimer.stop();
+    w->Mixing.MixingTimer.stop();
+    w->Mixing.FadeOutTimer.stop();
     SongRoadTest::TearDown();
   }
   // The song held at a position with the clock stopped, so that a tick reads known values.
@@ -76,7 +76,7 @@ class TransportWindow : public SongRoadTest {
   // Full level on a main player: the level at 100 with the audio volume as its base.
   static float FullLevel() { return float(Settings().AudioMVOL) / 100.0f * float(Settings().AudioVol) / 100.0f * 100.0f; }
   void MixToTheEnd() {
-    for (int step = 0; step < 100 && (step == 0 || Ui().CrossfadeRunning); ++step) w->Manual_MIX();
+    for (int step = 0; step < 100 && (step == 0 || Ui().CrossfadeRunning); ++step) w->Mixing.Manual_MIX();
   }
   QColor CountdownColour() const { return w->TimeLine.LabelCountDown->palette().color(QPalette::WindowText); }
 };
@@ -87,27 +87,27 @@ TEST_F(TransportWindow, TheButtonsDriveAMidiSong) {
   OpenSongFolder();
   LoadRow(0);
   ASSERT_FALSE(PlaybackTimerRunning());
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   EXPECT_TRUE(PlaybackTimerRunning());
-  EXPECT_TRUE(w->vbkPlay->isEnabled());
+  EXPECT_TRUE(w->Transport.vbkPlay->isEnabled());
 
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_TRUE(TransportFlags().Paused);
   w->TimerLed_Timer();
-  EXPECT_EQ(w->vbkPause->Value(), 1);
-  EXPECT_EQ(w->vbkPause->PaintedFace(), w->vbkPause->StateColor()) << "the paused button is lit";
+  EXPECT_EQ(w->Transport.vbkPause->Value(), 1);
+  EXPECT_EQ(w->Transport.vbkPause->PaintedFace(), w->Transport.vbkPause->StateColor()) << "the paused button is lit";
 
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   EXPECT_TRUE(PlaybackTimerRunning());
   EXPECT_FALSE(TransportFlags().Paused);
   w->TimerLed_Timer();
-  EXPECT_EQ(w->vbkPause->Value(), 0);
-  EXPECT_EQ(w->vbkPause->PaintedFace(), w->vbkPause->ShownColor());
+  EXPECT_EQ(w->Transport.vbkPause->Value(), 0);
+  EXPECT_EQ(w->Transport.vbkPause->PaintedFace(), w->Transport.vbkPause->ShownColor());
 
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   HoldMidiAt(LastEventTime() / 2, 2, 1);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   EXPECT_TRUE(PlaybackTimerRunning());
   EXPECT_FALSE(TransportFlags().Paused);
   {
@@ -115,7 +115,7 @@ TEST_F(TransportWindow, TheButtonsDriveAMidiSong) {
     EXPECT_LT(Song().SongPosition, LastEventTime() / 2) << "started again from the beginning";
   }
 
-  w->vbkSTOP->PerformClick();
+  w->Transport.vbkSTOP->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_TRUE(TransportFlags().Stopped);
 }
@@ -124,9 +124,9 @@ TEST_F(TransportWindow, TheButtonsDriveAMidiSong) {
 TEST_F(TransportWindow, PauseWithTheLogoShownDoesNothing) {
   OpenSongFolder();
   LoadRow(0);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   w->ImageLogo->show();
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   EXPECT_TRUE(PlaybackTimerRunning());
   EXPECT_FALSE(TransportFlags().Paused);
 }
@@ -135,15 +135,15 @@ TEST_F(TransportWindow, PauseWithTheLogoShownDoesNothing) {
 TEST_F(TransportWindow, NextLoadsTheBookedSongOrStops) {
   OpenSongFolder();
   LoadRow(0);
-  w->vbkNext->PerformClick();
+  w->Transport.vbkNext->PerformClick();
   EXPECT_EQ(Title(), "B Sing");
-  EXPECT_TRUE(w->vbkNext->isEnabled());
+  EXPECT_TRUE(w->Transport.vbkNext->isEnabled());
   LoadRow(5);
   ASSERT_EQ(NextTitle(), "STOP");
   LoadRow(0);
   emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
-  w->vbkPlay->PerformClick();
-  w->vbkNext->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
+  w->Transport.vbkNext->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_EQ(Title(), "A Night");
 }
@@ -154,24 +154,24 @@ TEST_F(TransportWindow, PauseTogglesAnAudioPlayer) {
   OpenSongFolder();
   LoadRow(2);
   ASSERT_EQ(Kind(), kAudioSong);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   EXPECT_EQ(control.Status(Player()), 1);
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   EXPECT_EQ(control.Status(Player()), 2);
   EXPECT_TRUE(TransportFlags().Paused);
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   EXPECT_EQ(control.Status(Player()), 1);
   EXPECT_FALSE(TransportFlags().Paused);
 
   control.Stop(Player());
-  w->pause_resume();
+  w->Transport.pause_resume();
   EXPECT_EQ(control.Status(Player()), 3);
   EXPECT_FALSE(TransportFlags().Paused);
 
   control.Play(Player());
   Settings().Wasapi = true;
   TransportFlags().Paused = true;
-  w->pause_resume();
+  w->Transport.pause_resume();
   EXPECT_EQ(control.Status(Player()), 1);
   EXPECT_FALSE(TransportFlags().Paused);
 }
@@ -226,7 +226,7 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
 TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
   OpenSongFolder();
   LoadRow(2);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   ASSERT_TRUE(QTest::qWaitFor([this] { return control.Position(Player()) >= 200; }, 10000));
   control.Pause(Player());
   w->TimerLed_Timer();
@@ -270,11 +270,11 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   key(107);
   key(107);  // the keypad's plus: two semitones up
   w->TimerLed_Timer();
-  EXPECT_EQ(w->LbLtempo2->text(), "132");
-  EXPECT_EQ(w->labelTonalita->text(), "2");
-  for (QWidget* shown : {static_cast<QWidget*>(w->LbLtempo2), static_cast<QWidget*>(w->labelTonalita),
-                         static_cast<QWidget*>(w->TimeLine.LblTempo), static_cast<QWidget*>(w->TempoUp),
-                         static_cast<QWidget*>(w->ButtonToneP)}) {
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), "132");
+  EXPECT_EQ(w->TempoKey.labelTonalita->text(), "2");
+  for (QWidget* shown : {static_cast<QWidget*>(w->TempoKey.LbLtempo2), static_cast<QWidget*>(w->TempoKey.labelTonalita),
+                         static_cast<QWidget*>(w->TimeLine.LblTempo), static_cast<QWidget*>(w->TempoKey.TempoUp),
+                         static_cast<QWidget*>(w->TempoKey.ButtonToneP)}) {
     EXPECT_TRUE(shown->isVisible());
   }
   EXPECT_NEAR(w->TimeLine.RemainingMs, atFileTempo / 1.1, 2);
@@ -283,12 +283,12 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   key(187, 2);
   key(107, 2);
   EXPECT_EQ(BookedSong().Transposition, 12);
-  EXPECT_EQ(w->Labeltonalita2->text(), "12");
+  EXPECT_EQ(w->TempoKey.Labeltonalita2->text(), "12");
   key(109, 2);
   EXPECT_EQ(BookedSong().Transposition, 11);
   key(84);  // T: the file's tempo again
   w->TimerLed_Timer();
-  EXPECT_EQ(w->LbLtempo2->text(), "-");
+  EXPECT_EQ(w->TempoKey.LbLtempo2->text(), "-");
   EXPECT_EQ(w->TimeLine.RemainingMs, atFileTempo);
 
   LoadRow(2);
@@ -351,7 +351,7 @@ TEST_F(TransportWindow, TheLastTenSecondsBlinkAtEveryInterval) {
 TEST_F(TransportWindow, TheTimeSliderJumpsOnceOnRelease) {
   OpenSongFolder();
   LoadRow(0);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   const double last = LastEventTime();
   auto position = [] {
     std::lock_guard lock(EngineMutex());
@@ -401,7 +401,7 @@ TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
                         Case{2, 0, true, 5}, Case{3, 2, true, 6}}) {
     StopSong();
     LoadRow(c.from);
-    if (Kind() == kMidiSong) w->vbkPlay->PerformClick();
+    if (Kind() == kMidiSong) w->Transport.vbkPlay->PerformClick();
     const int16_t outgoing = Player();
     if (Kind() == kAudioSong) control.Play(outgoing);
     if (c.videoFrom) Song().SongKind = kVideoSong;  // the video's sound plays on the main player
@@ -409,7 +409,7 @@ TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
     const std::string booked = NextSongSlot().Title;
     MixToTheEnd();
     EXPECT_FALSE(Ui().CrossfadeRunning);
-    EXPECT_EQ(w->Crossfade.Kind, c.kind);
+    EXPECT_EQ(w->Mixing.Crossfade.Kind, c.kind);
     EXPECT_EQ(Title(), booked) << int(c.kind);
     EXPECT_EQ(w->LabelSave->text(), "Mixed!");
     if (c.to == 0 || c.to == 1) {
@@ -439,22 +439,22 @@ TEST_F(TransportWindow, NextDuringAMidiCrossfadeEndsItAndTheRoadGoesOn) {
   for (const bool manual : {false, true}) {
     StopSong();
     LoadRow(0);
-    w->vbkPlay->PerformClick();
+    w->Transport.vbkPlay->PerformClick();
     Book(1);
     ASSERT_EQ(NextTitle(), "B Sing");
     if (manual) {
-      w->Manual_MIX();
+      w->Mixing.Manual_MIX();
     } else {
       bool byTimer = false;
-      w->Mix_now(byTimer);
-      ASSERT_TRUE(w->MixingTimer.isActive());
+      w->Mixing.Mix_now(byTimer);
+      ASSERT_TRUE(w->Mixing.MixingTimer.isActive());
     }
     ASSERT_TRUE(Ui().CrossfadeRunning);
     w->TimerNotify.stop();
-    w->vbkNext_Click();
+    w->Transport.vbkNext_Click();
     EXPECT_EQ(Title(), "B Sing") << manual;
     EXPECT_FALSE(Ui().CrossfadeRunning) << manual;
-    EXPECT_FALSE(w->MixingTimer.isActive()) << manual;
+    EXPECT_FALSE(w->Mixing.MixingTimer.isActive()) << manual;
     EXPECT_EQ(Ui().CrossfadeState, 0) << manual;
     EXPECT_TRUE(w->TimerNotify.isActive()) << "the mixing notice goes" << manual;
     ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << manual;
@@ -471,15 +471,15 @@ TEST_F(TransportWindow, AManualCrossfadeStepsByTheTimerInterval) {
   OpenSongFolder();
   Settings().FadeOutTime = 3000;
   LoadRow(0);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   ASSERT_EQ(NextTitle(), "B Sing");
-  w->Manual_MIX();
+  w->Mixing.Manual_MIX();
   EXPECT_EQ(w->LabelSave->text(), "Mixing ... 3%");
   EXPECT_TRUE(Ui().CrossfadeRunning);
   EXPECT_NEAR(Velocity(1), FadeOutCurveValue(3) / 100.0, 1e-9);
   int calls = 1;
   while (Ui().CrossfadeRunning && calls < 100) {
-    w->Manual_MIX();
+    w->Mixing.Manual_MIX();
     ++calls;
   }
   EXPECT_EQ(calls, 30);
@@ -491,35 +491,35 @@ TEST_F(TransportWindow, AManualCrossfadeStepsByTheTimerInterval) {
 TEST_F(TransportWindow, AMixThatCannotRunChangesNothing) {
   OpenSongFolder();
   LoadRow(0);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
   w->LabelSave->hide();
-  w->vbkMix->PerformClick();
-  EXPECT_FALSE(w->MixingTimer.isActive());
+  w->Transport.vbkMix->PerformClick();
+  EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
   EXPECT_FALSE(Ui().CrossfadeRunning);
   EXPECT_FALSE(w->LabelSave->isVisible());
   EXPECT_TRUE(PlaybackTimerRunning());
 
   LoadRow(0);
-  w->vbkPlay->PerformClick();
-  w->vbkPause->PerformClick();
-  w->vbkMix->PerformClick();
-  EXPECT_FALSE(w->MixingTimer.isActive());
+  w->Transport.vbkPlay->PerformClick();
+  w->Transport.vbkPause->PerformClick();
+  w->Transport.vbkMix->PerformClick();
+  EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
   EXPECT_FALSE(Ui().CrossfadeRunning);
 
   StopSong();
   LoadRow(3);  // a text song, the next one booked
   ASSERT_EQ(Kind(), kDocumentSong);
-  w->vbkMix->PerformClick();
+  w->Transport.vbkMix->PerformClick();
   EXPECT_EQ(w->LabelSave->text(), "Cannot mix this file now! Check media or file format");
-  EXPECT_FALSE(w->MixingTimer.isActive());
+  EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
 
   Song().SongKind = kNoSong;
   w->LabelSave->hide();
-  w->vbkMix->PerformClick();
+  w->Transport.vbkMix->PerformClick();
   EXPECT_EQ(w->LabelSave->text(), "Cannot mix this file now! Check media or file format");
   EXPECT_TRUE(w->LabelSave->isVisible());
-  EXPECT_FALSE(w->MixingTimer.isActive());
+  EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
 }
 
 // The fade-out lowers the song to silence in steps, then loads the booked song; with "STOP"
@@ -527,25 +527,25 @@ TEST_F(TransportWindow, AMixThatCannotRunChangesNothing) {
 TEST_F(TransportWindow, AFadeOutEndsOnTheBookedSongOrStops) {
   OpenSongFolder();
   LoadRow(2);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   const int16_t player = Player();
-  w->vbkFade->PerformClick();
-  ASSERT_TRUE(w->FadeOutTimer.isActive());
-  w->FadeOutTimer_Timer();
+  w->Transport.vbkFade->PerformClick();
+  ASSERT_TRUE(w->Mixing.FadeOutTimer.isActive());
+  w->Mixing.FadeOutTimer_Timer();
   EXPECT_EQ(w->LabelSave->text(), "Fading out... 33%");
   EXPECT_FLOAT_EQ(control.VolumeOf(player, 0), FullLevel() * 67 / 100);
-  w->FadeOutTimer_Timer();
-  w->FadeOutTimer_Timer();
-  EXPECT_FALSE(w->FadeOutTimer.isActive());
+  w->Mixing.FadeOutTimer_Timer();
+  w->Mixing.FadeOutTimer_Timer();
+  EXPECT_FALSE(w->Mixing.FadeOutTimer.isActive());
   EXPECT_EQ(w->LabelSave->text(), "Faded!");
   EXPECT_EQ(Title(), "D Words");
 
   LoadRow(5);
   LoadRow(0);
   emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
-  w->vbkPlay->PerformClick();
-  w->Fade_now();
-  for (int i = 0; i < 3; ++i) w->FadeOutTimer_Timer();
+  w->Transport.vbkPlay->PerformClick();
+  w->Mixing.Fade_now();
+  for (int i = 0; i < 3; ++i) w->Mixing.FadeOutTimer_Timer();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_DOUBLE_EQ(Velocity(5), 1.0);
   EXPECT_EQ(w->LabelSave->text(), "Faded!");
@@ -562,16 +562,16 @@ TEST_F(TransportWindow, AutoMixStartsNearTheEndOfAnAudioSong) {
   LoadRow(2);
   Book(0);
   w->TimeLine.RemainingMs = -2000;
-  w->CheckAutoMix();
+  w->Mixing.CheckAutoMix();
   EXPECT_FALSE(Ui().CrossfadeRunning);
   Book(3);
   w->TimeLine.RemainingMs = -3500;
-  w->CheckAutoMix();
+  w->Mixing.CheckAutoMix();
   EXPECT_FALSE(Ui().CrossfadeRunning);
   w->TimeLine.RemainingMs = -2900;
-  w->CheckAutoMix();
+  w->Mixing.CheckAutoMix();
   EXPECT_TRUE(Ui().CrossfadeRunning);
-  EXPECT_TRUE(w->MixingTimer.isActive());
+  EXPECT_TRUE(w->Mixing.MixingTimer.isActive());
 }
 
 // The audio control's ends and levels: the cue player never ends a song, a main player does;
@@ -636,15 +636,15 @@ TEST_F(TransportWindow, TheMidiRecordButtonRestsWhileARecordingRuns) {
   BrowseW& b = w->Browse();
   b.OnClick("PopMidiRecorder", [&opened](int) { ++opened; });
   w->TimerLed_Timer();
-  ASSERT_TRUE(w->VbkMidiRec->isEnabled());
-  w->VbkMidiRec->PerformClick();
+  ASSERT_TRUE(w->Transport.VbkMidiRec->isEnabled());
+  w->Transport.VbkMidiRec->PerformClick();
   EXPECT_EQ(opened, 1);
   RunFlags().MidiRecordingOn = true;
   w->TimerLed_Timer();
-  EXPECT_FALSE(w->VbkMidiRec->isEnabled());
+  EXPECT_FALSE(w->Transport.VbkMidiRec->isEnabled());
   RunFlags().MidiRecordingOn = false;
   w->TimerLed_Timer();
-  EXPECT_TRUE(w->VbkMidiRec->isEnabled());
+  EXPECT_TRUE(w->Transport.VbkMidiRec->isEnabled());
 }
 
 // Winding a MIDI song moves it by four quarters; rewinding near the start returns to it; with
@@ -658,12 +658,12 @@ TEST_F(TransportWindow, TheWindButtonsMoveAMidiSongByFourQuarters) {
   };
   HoldMidiAt(0, 1, 1);
   w->ImageLogo->hide();
-  w->vbkFF->PerformClick();
+  w->Transport.vbkFF->PerformClick();
   EXPECT_DOUBLE_EQ(position(), std::min(4.0 * 480, LastEventTime()));
-  w->vbkRw->PerformClick();
+  w->Transport.vbkRw->PerformClick();
   EXPECT_DOUBLE_EQ(position(), 0);
   w->ImageLogo->show();
-  w->vbkFF->PerformClick();
+  w->Transport.vbkFF->PerformClick();
   EXPECT_DOUBLE_EQ(position(), 0);
 }
 
@@ -673,11 +673,11 @@ TEST_F(TransportWindow, TheRecordButtonNamesOneFileInsideMediaAndText) {
   Paths().MediaAndTextPath = dir.Path("media");
   LoadRow(0);
   CurrentSongSlot().Title = "../../etc/passwd";
-  w->VbkRec->PerformClick();
-  ASSERT_NE(w->RecordContol1, nullptr);
-  EXPECT_TRUE(w->RecordContol1->isVisible());
+  w->Transport.VbkRec->PerformClick();
+  ASSERT_NE(w->Transport.RecordContol1, nullptr);
+  EXPECT_TRUE(w->Transport.RecordContol1->isVisible());
   EXPECT_FALSE(w->FrameBottom->isEnabled());
-  const std::filesystem::path file = w->RecordContol1->txtFile->text().toStdString();
+  const std::filesystem::path file = w->Transport.RecordContol1->txtFile->text().toStdString();
   EXPECT_EQ(file.parent_path(), std::filesystem::path(dir.Path("media")));
   EXPECT_EQ(file.extension(), ".wav");
   EXPECT_NE(file.filename().string().substr(0, 1), ".");
@@ -709,16 +709,16 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return w->TimeLine.SliderTime->Pos() >= 30; }, 10000));
   EXPECT_NE(w->TimeLine.labelTime->text(), "00:00");
 
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   const double held = position();
   QTest::qWait(300);
   EXPECT_EQ(position(), held);
-  EXPECT_EQ(w->vbkPause->Value(), 1);
-  w->vbkPause->PerformClick();
+  EXPECT_EQ(w->Transport.vbkPause->Value(), 1);
+  w->Transport.vbkPause->PerformClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return position() > held; }, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([this] { return w->vbkPause->Value() == 0; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->Transport.vbkPause->Value() == 0; }, 10000));
 
-  w->vbkSTOP->PerformClick();
+  w->Transport.vbkSTOP->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_EQ(position(), 0);
 }
@@ -731,21 +731,21 @@ TEST_F(TransportWindow, PreListenPlaysTheBookedSongOnTheCuePlayer) {
   Book(2);
   Settings().AudioDeviceSec1ForNoUse = 0;
   ASSERT_TRUE(w->FrameList->isVisible());
-  w->vbkPrea->PerformClick();
-  EXPECT_EQ(w->PreListen, nullptr);
+  w->Transport.vbkPrea->PerformClick();
+  EXPECT_EQ(w->Transport.PreListen, nullptr);
   EXPECT_NE(control.Status(kCuePlayer), 1);
 
   w->FrameList->hide();
   Settings().AudioDeviceSec1ForNoUse = -1;
-  w->vbkPrea->PerformClick();
-  EXPECT_EQ(w->PreListen, nullptr);
+  w->Transport.vbkPrea->PerformClick();
+  EXPECT_EQ(w->Transport.PreListen, nullptr);
 
   Settings().AudioDeviceSec1ForNoUse = 0;
-  w->vbkPrea->PerformClick();
-  ASSERT_NE(w->PreListen, nullptr);
+  w->Transport.vbkPrea->PerformClick();
+  ASSERT_NE(w->Transport.PreListen, nullptr);
   EXPECT_TRUE(w->PreAscolto1->isVisible());
   EXPECT_EQ(control.Status(kCuePlayer), 1);
-  EXPECT_TRUE(w->vbkPrea->isEnabled());
+  EXPECT_TRUE(w->Transport.vbkPrea->isEnabled());
 }
 
 // The transport row at rest, while a song plays and while it is paused.
@@ -759,7 +759,7 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_rest.png", &why)) << why;
   OpenSongFolder();
   LoadRow(0);
-  w->vbkPlay->PerformClick();
+  w->Transport.vbkPlay->PerformClick();
   HoldMidiAt(LastEventTime() / 2, 2, 3);
   StartPlaybackTimer();
   // The clock runs on while the tick reads it: its own moment is not drawn, nor the beat it
@@ -773,7 +773,7 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
   w->TimerLed_Timer();
   pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_playing.png", &why)) << why;
-  w->vbkPause->PerformClick();
+  w->Transport.vbkPause->PerformClick();
   w->TimerLed_Timer();
   pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_paused.png", &why)) << why;
@@ -805,7 +805,7 @@ class CrossfadeRender : public TransportWindow {
     const double full = levels().out;
     std::vector<Step> steps;
     do {
-      EXPECT_TRUE(control.RenderToFile(chunk, 100, [&] { w->Manual_MIX(); }));
+      EXPECT_TRUE(control.RenderToFile(chunk, 100, [&] { w->Mixing.Manual_MIX(); }));
       const Step s = levels();
       steps.push_back({s.in / full, s.out / full});
     } while (Ui().CrossfadeRunning && steps.size() < 100);

@@ -39,7 +39,7 @@ void Mainw::CreateVideoPicture() {
   connect(&midi::Events(), &midi::MidiEvents::TimeSliderScrollEnded, this, [this] { TimeLine.SLIDERTIME_INSCROLL = false; });
   connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, this, [this] { CommandTablet->show(); });
   connect(&midi::Events(), &midi::MidiEvents::HideCommandTabletRequested, this, [this] { CommandTablet->hide(); });
-  connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { VbkRec->setEnabled(false); });
+  connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { Transport.VbkRec->setEnabled(false); });
   connect(&midi::Events(), &midi::MidiEvents::PlayVideoRequested, this, [](bool loop) { video::PlayVideo(loop ? -1 : 0); });
   connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, this, [this](bool main, bool monitor) {
     PictureLogVid->resize(antvideo->width(), PictureLogVid->height());

@@ -111,8 +111,8 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
   Settings().TabletPosMode = 0;
   video::PlayYoutubeSong("dQw4w9WgXcQ", "Never", "", false, true);
   EXPECT_TRUE(w->FrameYoutube->isVisible());
-  EXPECT_FALSE(w->vbkMix->isEnabled());
-  EXPECT_FALSE(w->vbkFade->isEnabled());
+  EXPECT_FALSE(w->Transport.vbkMix->isEnabled());
+  EXPECT_FALSE(w->Transport.vbkFade->isEnabled());
   EXPECT_FALSE(w->CommandTablet->isHidden());
   EXPECT_TRUE(w->CmdImport->isVisible()) << "a web video not in the database can be imported";
   EXPECT_EQ(Title(), "Never");
@@ -122,16 +122,16 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
   video::HandleYoutubeCallback("ytb_redy|200");
   Settings().FFAudioMs = 3000;
   w->ImageLogo->hide();
-  w->vbkFF_Click();
-  w->vbkPause_Click();
-  w->vbkPLAY_Click();  // paused: resumes, nothing reloads
+  w->Transport.vbkFF_Click();
+  w->Transport.vbkPause_Click();
+  w->Transport.vbkPLAY_Click();  // paused: resumes, nothing reloads
   EXPECT_EQ(page.scripts, (std::vector<std::string>{"seekVideo(3)", "pauseresumeVideo()", "playVideo()"}));
 
   video::CloseYoutubePlayer();
   EXPECT_FALSE(w->FrameYoutube->isVisible());
   EXPECT_TRUE(w->CommandTablet->isHidden());
   EXPECT_TRUE(w->CmdImport->isHidden());
-  EXPECT_TRUE(w->vbkMix->isEnabled());
+  EXPECT_TRUE(w->Transport.vbkMix->isEnabled());
 }
 
 }  // namespace

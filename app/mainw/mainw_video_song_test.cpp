@@ -189,7 +189,7 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   LoadFileGeneric(clip, 0, false);
   ASSERT_EQ(Kind(), kVideoSong);
   EXPECT_TRUE(w->CommandTablet->isVisible());
-  EXPECT_FALSE(w->VbkRec->isEnabled());
+  EXPECT_FALSE(w->Transport.VbkRec->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
   video::PauseResumeVideo();
   video::VideoDllSeek(1.0);

@@ -92,8 +92,8 @@ void Mainw::ConnectWebVideo() {
   connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, this, [this](bool showTablet) {
     FrameYoutube->show();
     FrameYoutube->raise();  // over the logo and the song pictures
-    vbkMix->setEnabled(false);
-    vbkFade->setEnabled(false);
+    Transport.vbkMix->setEnabled(false);
+    Transport.vbkFade->setEnabled(false);
     SongTitles.LabelEvents->hide();
     StartTimerLed();
     if (showTablet) {
@@ -112,7 +112,7 @@ void Mainw::ConnectWebVideo() {
     FrameYoutube->hide();
     CmdImport->hide();
     CommandTablet->hide();
-    for (KawButton* b : {vbkRw, vbkFF, vbkPause, vbkMix, vbkFade}) b->setEnabled(true);
+    for (KawButton* b : {Transport.vbkRw, Transport.vbkFF, Transport.vbkPause, Transport.vbkMix, Transport.vbkFade}) b->setEnabled(true);
   });
   connect(&ev, &video::WebVideoEvents::TotalTimeShown, this,
           [](const std::string& text) { emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, text); });

@@ -116,7 +116,7 @@ void BrowseW::BindDatabaseCommands() {
       window = new DataBaseW;
       window->setAttribute(Qt::WA_DeleteOnClose);
       window->setGeometry(main_.geometry());
-      window->PauseResume = [this] { main_.pause_resume(); };
+      window->PauseResume = [this] { main_.Transport.pause_resume(); };
       window->MenuCommand = [this](const char* item) { main_.RunBrowseCommand(item); };
       window->ShowReportMenu = [this](QPoint at) { main_.Menus().Menu("PopReport")->exec(at); };
       window->ShowGridMenu = [this](QPoint at) {

@@ -103,8 +103,8 @@ void BrowseW::SaveFile_Click() {
   Mainw& m = main_;
   SaveFormHooks hooks;
   hooks.instrumentCaption = [&m](int channel) { return m.PCNG[size_t(channel)]->text(); };
-  hooks.tempoCaption = [&m] { return m.LbLtempo2->text(); };
-  hooks.keyCaption = [&m] { return m.labelTonalita->text(); };
+  hooks.tempoCaption = [&m] { return m.TempoKey.LbLtempo2->text(); };
+  hooks.keyCaption = [&m] { return m.TempoKey.labelTonalita->text(); };
   hooks.songTitle = [&m] { return m.SongTitles.LabelTitle->text(); };
   hooks.mainWindowEnabled = [&m](bool enabled) { m.setEnabled(enabled); };
   auto* form = new SaveForm(std::move(hooks), &main_);
@@ -124,7 +124,7 @@ void BrowseW::SaveMultitrack_Click() {
   hooks.title = [&m] { return m.SongTitles.LabelTitle->text(); };
   hooks.author = [&m] { return m.SongTitles.LabelAuthor->text(); };
   hooks.interpreter = [&m] { return m.SongTitles.LabelInterpreter->text(); };
-  hooks.key = [&m] { return m.LabelKey2->text(); };
+  hooks.key = [&m] { return m.TempoKey.LabelKey2->text(); };
   auto* form = new FormTmtSave(std::move(hooks), &main_);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->show();

@@ -185,7 +185,7 @@ void BrowseW::BindLayoutCommands() {
     OnClick(item, [this](int) { main_.ChordArea.ChordsTranspositor1->show(); });
   }
   for (const char* item : {"PopMasterTone", "PopVisMasterTone"}) {
-    OnClick(item, [this](int) { main_.ExtendedIntf_Show(); });
+    OnClick(item, [this](int) { main_.TempoKey.ExtendedIntf_Show(); });
   }
 }
 

@@ -129,7 +129,7 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main) {
 
 AutoChords::Hooks AutoChordsHooks(Mainw& main) {
   return {[&main](int channel) { return main.PCNG[size_t(channel)] ? main.PCNG[size_t(channel)]->text() : QString(); },
-          [&main] { main.ResetTone(); }, [&main] { main.pause_resume(); }};
+          [&main] { main.TempoKey.ResetTone(); }, [&main] { main.Transport.pause_resume(); }};
 }
 
 void BrowseW::AutoChordsFromMidi_Click() {
@@ -150,10 +150,10 @@ void BrowseW::popLyrics3_Click() {
 void BrowseW::PopSyncrotext_Click() {
   Mainw& m = main_;
   SyncroTextHooks hooks;
-  hooks.pauseResume = [&m] { m.pause_resume(); };
-  hooks.tempoUp = [&m] { m.TempoUp_Click(); };
-  hooks.tempoDown = [&m] { m.TempoDown_Click(); };
-  hooks.playVideo = [&m] { m.vbkPLAY_Click(); };
+  hooks.pauseResume = [&m] { m.Transport.pause_resume(); };
+  hooks.tempoUp = [&m] { m.TempoKey.TempoUp_Click(); };
+  hooks.tempoDown = [&m] { m.TempoKey.TempoDown_Click(); };
+  hooks.playVideo = [&m] { m.Transport.vbkPLAY_Click(); };
   hooks.openEditView = [&m] { m.RunBrowseCommand("PopEditView"); };
   hooks.openSaveForm = [this] {
     const bool before = SaveDialog().AllowOverwriteSongFile;

@@ -1192,9 +1192,9 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   b.Item("PopChdBarMon")->trigger();
   EXPECT_NE(Settings().Mel_mode3, monitorChords);
 
-  m.ExtendedIntf1->hide();
+  m.TempoKey.ExtendedIntf1->hide();
   b.Item("PopVisMasterTone")->trigger();
-  EXPECT_TRUE(m.ExtendedIntf1->isVisible());
+  EXPECT_TRUE(m.TempoKey.ExtendedIntf1->isVisible());
 
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {
     m.ChordArea.ChordsTranspositor1->hide();

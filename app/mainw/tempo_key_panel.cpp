@@ -1,0 +1,335 @@
+// Tempo and key of the playing song and of the booked one, and the master transposition
+// that every song loads with.
+#include <QFrame>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "controls/kaw_button.h"
+#include "app/mainw/mixer_controls.h"
+#include "app/mainw/tempo_key_panel.h"
+#include "audio/audio_song_state.h"
+#include "audio/player_levels.h"
+#include "audio/dj/dj_effects.h"
+#include "core/numbered_kinds.h"
+#include "core/ui_state.h"
+#include "karaoke/chord_names.h"
+#include "midi/channel_mixing.h"
+#include "midi/engine_interfaces.h"
+#include "midi/note_release.h"
+#include "midi/midi_events.h"
+#include "midi/midi_recorder.h"
+#include "midi/output_router.h"
+#include "midi/player_interfaces.h"
+#include "midi/song_model.h"
+#include "controls/options_controls.h"
+#include "platform/audioctl/audio_control.h"
+#include "settings/derived_settings.h"
+#include "settings/program_settings.h"
+#include "songdb/booked_song.h"
+#include "songs/song_road.h"
+#include "songs/tempo_ratio.h"
+#include "video/video_transport.h"
+
+namespace tb {
+namespace {
+
+constexpr double kMinRatio = 0.4;
+constexpr double kMaxMidiRatio = 2.0;
+constexpr float kMaxMediaRatio = 1.8f;
+constexpr int kMaxKeyShift = 12;
+constexpr int kMinMasterKey = -6;
+constexpr int kMaxMasterKey = 5;
+
+int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+QString PercentText(float ratio) { return QString::number(RoundHalfEven(double(ratio) * 100.0)) + QLatin1Char('%'); }
+
+SongKind CurrentKind() {
+  std::lock_guard lock(EngineMutex());
+  return Song().SongKind;
+}
+
+}  // namespace
+
+void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, const QLabel* tempo) {
+  tempo_ = tempo;
+  // The playing song's tempo and key stand on the bottom bar beside the transport, in sight
+  // whether the mixer shows or not; the booked song's stay with the mixer.
+  constexpr int rowTop = 28, left = 822;
+  TempoDown = MakeMixerButton(bottom, QStringLiteral("T-"), {left, rowTop, 22, 16}, false);
+  LbLtempo2 = MakeMixerText(bottom, QStringLiteral("-"), {left + 24, rowTop, 34, 16});
+  TempoUp = MakeMixerButton(bottom, QStringLiteral("T+"), {left + 60, rowTop, 22, 16}, false);
+  ButtonToneM = MakeMixerButton(bottom, QStringLiteral("b"), {left + 88, rowTop, 22, 16}, false);
+  labelTonalita = MakeMixerText(bottom, QStringLiteral("0"), {left + 112, rowTop, 26, 16});
+  ButtonToneP = MakeMixerButton(bottom, QStringLiteral("#"), {left + 140, rowTop, 22, 16}, false);
+  const int tempoTop = 482, keyTop = 502;
+  TempoDown2 = MakeMixerButton(mixer, QStringLiteral("T-"), {150, tempoTop, 24, 16}, false);
+  LblTempo_2 = MakeMixerText(mixer, QString(), {176, tempoTop, 30, 16});
+  LblTempo2_2 = MakeMixerText(mixer, QStringLiteral("-"), {208, tempoTop, 36, 16});
+  TempoUp2 = MakeMixerButton(mixer, QStringLiteral("T+"), {246, tempoTop, 24, 16}, false);
+  ButtonToneM2 = MakeMixerButton(mixer, QStringLiteral("b"), {150, keyTop, 24, 16}, false);
+  Labeltonalita2 = MakeMixerText(mixer, QStringLiteral("0"), {176, keyTop, 30, 16});
+  LabelKey2 = MakeMixerText(mixer, QString(), {208, keyTop, 36, 16});
+  ButtonToneP2 = MakeMixerButton(mixer, QStringLiteral("#"), {246, keyTop, 24, 16}, false);
+  connect(TempoDown, &KawButton::Click, this, &TempoKeyPanel::TempoDown_Click);
+  connect(TempoUp, &KawButton::Click, this, &TempoKeyPanel::TempoUp_Click);
+  connect(TempoDown2, &KawButton::Click, this, &TempoKeyPanel::TempoDown2_Click);
+  connect(TempoUp2, &KawButton::Click, this, &TempoKeyPanel::TempoUp2_Click);
+  connect(ButtonToneM, &KawButton::Click, this, &TempoKeyPanel::ButtonToneM_Click);
+  connect(ButtonToneP, &KawButton::Click, this, &TempoKeyPanel::ButtonToneP_Click);
+  connect(ButtonToneM2, &KawButton::Click, this, &TempoKeyPanel::ButtonToneM2_Click);
+  connect(ButtonToneP2, &KawButton::Click, this, &TempoKeyPanel::ButtonToneP2_Click);
+
+  ExtendedIntf1 = new QFrame(window);
+  ExtendedIntf1->setGeometry(312, 200, 160, 44);
+  ExtendedIntf1->setAutoFillBackground(true);
+  ExtendedIntf1->hide();
+  MakeMixerText(ExtendedIntf1, QStringLiteral("Master Key"), {4, 2, 152, 14});
+  MasterToneM = MakeMixerButton(ExtendedIntf1, QStringLiteral("-"), {4, 20, 30, 18}, false);
+  labelMasterTonalita = MakeMixerText(ExtendedIntf1, QStringLiteral("0"), {36, 20, 30, 18});
+  MasterToneP = MakeMixerButton(ExtendedIntf1, QStringLiteral("+"), {68, 20, 30, 18}, false);
+  MasterToneExit = MakeMixerButton(ExtendedIntf1, QStringLiteral("X"), {112, 20, 40, 18}, false);
+  connect(MasterToneM, &KawButton::Click, this, &TempoKeyPanel::MasterToneM_Click);
+  connect(MasterToneP, &KawButton::Click, this, &TempoKeyPanel::MasterToneP_Click);
+  connect(MasterToneExit, &KawButton::Click, this, &TempoKeyPanel::MasterToneExit_Click);
+
+  // The captions the loaders and the booking set on these labels.
+  connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
+          [this](midi::Caption caption, const std::string& text) {
+            QLabel* label = nullptr;
+            switch (caption) {
+              case midi::Caption::Tonalita: label = labelTonalita; break;
+              case midi::Caption::LbLtempo2: label = LbLtempo2; break;
+              case midi::Caption::Tonalita2: label = Labeltonalita2; break;
+              case midi::Caption::Key2: label = LabelKey2; break;
+              case midi::Caption::LblTempo_2: label = LblTempo_2; break;
+              case midi::Caption::LblTempo2_2:
+                label = LblTempo2_2;
+                Ui().LblTempo2_2Caption = text;
+                break;
+              default: break;
+            }
+            if (label) label->setText(QString::fromStdString(text));
+          });
+}
+
+void TempoKeyPanel::TempoDown_Click() {
+  switch (CurrentKind()) {
+    case kMidiSong: {
+      double ratio = 0;
+      {
+        std::lock_guard lock(EngineMutex());
+        ratio = Song().TempoRatio;
+      }
+      if (ratio > kMinRatio) {
+        ratio -= 0.02;
+        ApplyMidiTempoRatio(ratio);
+        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * ratio)));
+      }
+      break;
+    }
+    case kAudioSong:
+    case kVideoSong: {
+      float& ratio = AudioState().TempoRatio;
+      if (ratio > float(kMinRatio)) StepMediaTempo(ratio - 0.01f);
+      break;
+    }
+    default: break;
+  }
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::TempoUp_Click() {
+  switch (CurrentKind()) {
+    case kMidiSong: {
+      double ratio = 0;
+      {
+        std::lock_guard lock(EngineMutex());
+        ratio = Song().TempoRatio;
+      }
+      if (ratio < kMaxMidiRatio) {
+        ratio += 0.02;
+        ApplyMidiTempoRatio(ratio);
+        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * ratio)));
+      }
+      break;
+    }
+    case kAudioSong:
+    case kVideoSong: {
+      float& ratio = AudioState().TempoRatio;
+      if (ratio < kMaxMediaRatio) StepMediaTempo(ratio + 0.01f);
+      break;
+    }
+    default: break;
+  }
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::StepMediaTempo(float ratio) {
+  ApplyMediaTempoRatio(ratio);
+  LbLtempo2->setText(PercentText(ratio));
+}
+
+void TempoKeyPanel::TempoDown2_Click() {
+  double& ratio = DjDecks().NextTempoRatio;
+  const uint8_t kind = SongRoad().BookedKind;
+  if (kind == kMidiSong && ratio > kMinRatio) {
+    ratio -= 0.01;
+    LblTempo2_2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo_2->text()) * ratio)));
+  } else if (kind == kAudioSong) {
+    auto r = float(ratio);
+    if (r > float(kMinRatio)) {
+      r -= 0.01f;
+      ratio = r;
+      LblTempo2_2->setText(PercentText(r));
+    }
+  }
+  Ui().LblTempo2_2Caption = LblTempo2_2->text().toStdString();
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::TempoUp2_Click() {
+  double& ratio = DjDecks().NextTempoRatio;
+  const uint8_t kind = SongRoad().BookedKind;
+  if (kind == kMidiSong && ratio < kMaxMidiRatio) {
+    ratio += 0.02;
+    LblTempo2_2->setText(QString::number(RoundHalfEven(LeadingNumber(LblTempo_2->text()) * ratio)));
+  } else if (kind == kAudioSong) {
+    auto r = float(ratio);
+    if (r < kMaxMediaRatio) {
+      r += 0.01f;
+      ratio = r;
+      LblTempo2_2->setText(PercentText(r));
+    }
+  }
+  Ui().LblTempo2_2Caption = LblTempo2_2->text().toStdString();
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::ResetTempo() {
+  double bpm = 0;
+  {
+    std::lock_guard lock(EngineMutex());
+    SongModel& m = Song();
+    m.TempoRatio = 1.0;
+    m.StepMs = ClockPeriodMs();
+    bpm = m.SongBpm;
+  }
+  AudioState().TempoRatio = 1.0f;
+  SetAudioTempo(1.0f);
+  if (RunFlags().MidiRecordingOn) RecordTempo();
+  LbLtempo2->setText(QStringLiteral("-"));
+  if (StylePlayerRunning()) emit midi::Events().StyleTempoRequested(bpm);
+}
+
+void TempoKeyPanel::ResetTone() {
+  midi::MidiEvents& ev = midi::Events();
+  switch (CurrentKind()) {
+    case kMidiSong: {
+      int key = 0;
+      {
+        std::lock_guard lock(EngineMutex());
+        key = Song().Transpose;
+      }
+      // Any key but the file's own goes back to it, the lowest one too.
+      if (key == 0) return;
+      Ui().SeekBusy = true;
+      {
+        std::lock_guard lock(EngineMutex());
+        ReleaseAllNotes();
+        Song().Transpose = 0;
+      }
+      emit ev.ChordListTransposeRequested(-key);
+      labelTonalita->setText(QStringLiteral("0"));
+      if (Ui().SongEditorOpen) emit ev.ScoreRefreshRequested();
+      if (Ui().MusicSheetShown) {
+        const uint8_t target = Settings().MelodyBarMON;
+        if (target == 0 || target == 2) emit ev.MusicSheetInitRequested(0);
+        if (target == 1 || target == 2) emit ev.MusicSheetInitRequested(1);
+      }
+      Ui().SeekBusy = false;
+      break;
+    }
+    case kAudioSong:
+    case kVideoSong: {
+      AudioPlayerSide& a = AudioSide();
+      const int key = a.AudioKey();
+      if (key == 0) return;
+      emit ev.ChordListTransposeRequested(-key);
+      a.SetAudioKey(0);
+      labelTonalita->setText(QStringLiteral("0"));
+      const bool video = CurrentKind() == kVideoSong;
+      if (video) emit PauseToggleRequested();
+      a.ApplyAudioTranspose();
+      if (video) emit PauseToggleRequested();
+      break;
+    }
+    case kWebVideoSong:
+      if (!Ui().WebVideoReady) return;
+      AudioSide().SetAudioKey(0);
+      labelTonalita->setText(QStringLiteral("0"));
+      emit ev.YoutubePitchRequested();
+      break;
+    default: break;
+  }
+}
+
+void TempoKeyPanel::ButtonToneM_Click() {
+  TransposeDown();
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::ButtonToneP_Click() {
+  TransposeUp();
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::ButtonToneM2_Click() {
+  int32_t& shift = BookedSong().Transposition;
+  if (shift > -kMaxKeyShift) {
+    --shift;
+    Labeltonalita2->setText(QString::number(shift));
+    LabelKey2->setText(QString::fromStdString(TransposeChordName(LabelKey2->text().toStdString(), -1)));
+  }
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::ButtonToneP2_Click() {
+  int32_t& shift = BookedSong().Transposition;
+  if (shift < kMaxKeyShift) {
+    ++shift;
+    Labeltonalita2->setText(QString::number(shift));
+    LabelKey2->setText(QString::fromStdString(TransposeChordName(LabelKey2->text().toStdString(), 1)));
+  }
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::ExtendedIntf_Show() {
+  labelMasterTonalita->setText(QString::number(int32_t(Ui().MasterTransposition)));
+  ExtendedIntf1->show();
+  ExtendedIntf1->raise();
+}
+
+void TempoKeyPanel::MasterToneM_Click() {
+  Ui().MasterTransposition = std::max(kMinMasterKey, int32_t(Ui().MasterTransposition) - 1);
+  labelMasterTonalita->setText(QString::number(int32_t(Ui().MasterTransposition)));
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::MasterToneP_Click() {
+  Ui().MasterTransposition = std::min(kMaxMasterKey, int32_t(Ui().MasterTransposition) + 1);
+  labelMasterTonalita->setText(QString::number(int32_t(Ui().MasterTransposition)));
+  emit KeyboardReturned();
+}
+
+void TempoKeyPanel::MasterToneExit_Click() {
+  Ui().MasterTransposition = 0;
+  labelMasterTonalita->setText(QStringLiteral("0"));
+  emit NoticeRequested(QStringLiteral("MasterTranspose Removed"));
+  ExtendedIntf1->hide();
+}
+
+}  // namespace tb

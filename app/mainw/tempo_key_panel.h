@@ -1,0 +1,59 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace tb {
+
+class KawButton;
+
+// Tempo and key of the playing song and of the booked one, and the master transposition panel
+// that sets the key every song loads with.
+class TempoKeyPanel : public QObject {
+  Q_OBJECT
+ public:
+  // bottom: the playing song's tempo and key, in sight whether the mixer shows or not; mixer:
+  // the booked song's; window: the master transposition panel; tempo: the song's own tempo,
+  // which a MIDI song's played tempo is reckoned from.
+  void Create(QWidget* bottom, QWidget* mixer, QWidget* window, const QLabel* tempo);
+  void TempoDown_Click();
+  void TempoUp_Click();
+  // An audio or video song's tempo ratio: the sound, the picture with "vlctempo", the label.
+  void StepMediaTempo(float ratio);
+  void TempoDown2_Click();
+  void TempoUp2_Click();
+  void ResetTempo();
+  void ResetTone();
+  void ButtonToneM_Click();
+  void ButtonToneP_Click();
+  void ButtonToneM2_Click();
+  void ButtonToneP2_Click();
+  void MasterToneM_Click();
+  void MasterToneP_Click();
+  void MasterToneExit_Click();
+  void ExtendedIntf_Show();
+  KawButton *TempoDown = nullptr, *TempoUp = nullptr, *TempoDown2 = nullptr, *TempoUp2 = nullptr;
+  KawButton *ButtonToneM = nullptr, *ButtonToneP = nullptr, *ButtonToneM2 = nullptr, *ButtonToneP2 = nullptr;
+  QLabel *LbLtempo2 = nullptr, *labelTonalita = nullptr, *Labeltonalita2 = nullptr, *LabelKey2 = nullptr;
+  QLabel *LblTempo_2 = nullptr, *LblTempo2_2 = nullptr;
+  // The master transposition panel.
+  QFrame* ExtendedIntf1 = nullptr;
+  KawButton *MasterToneM = nullptr, *MasterToneP = nullptr, *MasterToneExit = nullptr;
+  QLabel* labelMasterTonalita = nullptr;
+
+ signals:
+  // The keyboard goes back to the window.
+  void KeyboardReturned();
+  // A video pauses around its new key and plays on.
+  void PauseToggleRequested();
+  // A transient notice on the notice line.
+  void NoticeRequested(const QString& text);
+
+ private:
+  const QLabel* tempo_ = nullptr;
+};
+
+}  // namespace tb
