@@ -140,7 +140,7 @@ void Mainw::ConnectTransport() {
           });
   // Every application of the options passes here: a new display interval is taken at once.
   connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, this, [this](bool shown) {
-    LabelWatch->setVisible(shown);
+    StatusBar.LabelWatch->setVisible(shown);
     if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
     if (shown) StartTimerLed();
   });
@@ -196,7 +196,7 @@ void Mainw::vbkNext_Click() {
 }
 
 void Mainw::vbkPrea_Click() {
-  if (!FrameList->isVisible() && Settings().AudioDeviceSec1ForNoUse >= 0) {
+  if (!SongList.FrameList->isVisible() && Settings().AudioDeviceSec1ForNoUse >= 0) {
     BusyButton busy(vbkPrea);
     if (!PreListen) {
       PreListenWindow = std::make_unique<MainwPreListenHost>(*this, *Picture1);

@@ -45,7 +45,7 @@ class MainwRecordHost : public RecordPanelHost {
   void StopSong() override { tb::StopSong(); }
   void EnableBottomControls() override {
     w_.FrameBottom->setEnabled(true);
-    w_.FrameStatus->setEnabled(true);
+    w_.StatusBar.FrameStatus->setEnabled(true);
     w_.ImageTablet->setEnabled(true);
   }
 
@@ -88,17 +88,17 @@ void Mainw::VbkRec_Click() {
   if (!RecordContol1) {
     RecordHost = std::make_unique<MainwRecordHost>(*this);
     RecordContol1 = new RecordContol(this, *RecordHost);
-    RecordContol1->move((width() - RecordContol1->width()) / 2, FrameStatus->height());
+    RecordContol1->move((width() - RecordContol1->width()) / 2, StatusBar.FrameStatus->height());
   }
   RecordContol1->show();
   RecordContol1->raise();
   FrameMixer->hide();
   Tablet.FrameTablet->hide();
-  FrameList->hide();
+  SongList.FrameList->hide();
   PreAscolto1->hide();
   ImageTablet->setEnabled(false);
   FrameBottom->setEnabled(false);
-  FrameStatus->setEnabled(false);
+  StatusBar.FrameStatus->setEnabled(false);
   // The title names one file inside the folder, whatever characters it holds.
   RecordContol1->RECORD_FILENAME(RecordingFilePath(Paths().MediaAndTextPath, CurrentSongSlot().Title));
   StopSong();
