@@ -207,7 +207,7 @@ TEST_F(Startup, TheWindowModeSizesTheMainWindow) {
     EXPECT_EQ(Shell().FullScreenMode, c.fullScreen) << int(c.mode);
     EXPECT_EQ(loading.info->text(), QStringLiteral("Resizing Background%1").arg(c.mode));
     // The windowed modes show the windowed-mode icon on the maximize label.
-    EXPECT_EQ(mainw.LabelMaximize->pixmap().isNull(), c.fullScreen) << int(c.mode);
+    EXPECT_EQ(mainw.StatusBar.LabelMaximize->pixmap().isNull(), c.fullScreen) << int(c.mode);
     if (c.mode == 2) {
       EXPECT_EQ(mainw.pos(), QPoint(0, 0));
     }

@@ -56,7 +56,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateTransportRow();
   CreateTimeLine();
   CreateCrossfadeTimers();
-  CreateSongListControls();
+  SongList.CreateListControls(FrameBottom);
   CreateStatusBar();
   CreateRefreshDisplays();
   CreateMixerStrips();
@@ -66,7 +66,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateMixerButtons();
   CreateMixerEffects();
   CreateTempoKeyButtons();
-  Tablet.Create(FrameList);
+  Tablet.Create(SongList.FrameList);
   ConnectTabletPanel();
   ChordArea.Create(this);
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
@@ -111,47 +111,29 @@ void Mainw::CreateWindowPanels() {
 }
 
 void Mainw::CreateSongList() {
-  FrameList = MakeFrame(this, {0, 378, 1024, 222}, kBarBack);
-  MSfilesgrid = new QTableView(FrameList);
-  MSfilesgrid->setGeometry(-3, -4, 1030, 153);
-  MSfilesgrid->horizontalHeader()->hide();
-  MSfilesgrid->verticalHeader()->hide();
-  SearchCtl = new tb::SearchCtl({[this](uint8_t slot) { OpenSongList(slot); },
-                                 [this](const std::string& text, bool alt) { return ricercaInlista(text, alt); },
-                                 [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); },
-                                 [this] { return FrameList->isVisible(); }, [this] { Evaluate_movePadWindow(); }},
-                                this);
-  SearchCtl->move(0, 340);
-  MediaExplorer = new tb::MediaExplorerCtl({[this] { Transport.vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
-                                            [this](const std::string& list) {
-                                              ImportFilesIntoDatabase(this, list, false, true);
-                                              setEnabled(true);
-                                              show();
-                                            },
-                                            [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); },
-                                            [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); },
-                                            [this](const std::vector<tb::FlexMenuItem>& items) { return Menus().ShowFlexMenu(items); },
-                                            [this] { return Menus().ShowF10FileMenu(); },
-                                            [this] { return SongTitles.labelTitleNext->text().toStdString(); },
-                                            [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
-                                            [this] {
-                                              if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
-                                            },
-                                            [this] { return DJControl1->isVisible(); },
-                                            [this] { Browse().KaraMon_Click(); },
-                                            [this](const QKeyEvent& e) { HandleKeyEvent(e); },
-                                            [this](bool shown) { ShowMelodyBar(shown); },
-                                            [this](bool shown) { PictureMediaScroll->setVisible(shown); }},
-                                           this);
-  MediaExplorer->hide();
-  PictureMediaScroll = MakeFrame(this, {0, 0, 1024, 5}, 0xB0B0B0);
-  PictureMediaScroll->setCursor(Qt::SplitVCursor);
-  PictureMediaScroll->installEventFilter(this);
-  PictureMediaScroll->hide();
-  ctrCatalogue = new tb::CtrCatalogue({[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
-                                       [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }},
-                                      this);
-  ctrCatalogue->hide();
+  SongList.Create(
+      this,
+      {[this] { SyncPadWindow(); }, [this] { Evaluate_movePadWindow(); }, [this] { return KarMonitorWindow.get(); },
+       [this] { return FrameBottom->y(); }},
+      {[this] { Transport.vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
+       [this](const std::string& list) {
+         ImportFilesIntoDatabase(this, list, false, true);
+         setEnabled(true);
+         show();
+       },
+       [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); },
+       [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); },
+       [this](const std::vector<tb::FlexMenuItem>& items) { return Menus().ShowFlexMenu(items); },
+       [this] { return Menus().ShowF10FileMenu(); },
+       [this] { return SongTitles.labelTitleNext->text().toStdString(); },
+       [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
+       [this] {
+         if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
+       },
+       [this] { return DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
+       [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { ShowMelodyBar(shown); }, {}},
+      {[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
+       [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }});
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
@@ -178,9 +160,9 @@ void Mainw::CreateBottomPanel() {
   SongTitles.Create(FrameBottom, [this](const QStringList& items, const std::vector<bool>& enabled) {
     return PopUpChoice(items, enabled);
   });
-  TextRS = new QLineEdit(FrameBottom);
-  TextRS->setGeometry(8, 48, 160, 22);
-  TextRS->hide();
+  SongList.TextRS = new QLineEdit(FrameBottom);
+  SongList.TextRS->setGeometry(8, 48, 160, 22);
+  SongList.TextRS->hide();
 
   QuickIcons.Create(FrameBottom);
   connect(&QuickIcons, &QuickIconBar::CommandRequested, this, &Mainw::ExecuteQuickIconCommand);
@@ -197,40 +179,20 @@ void Mainw::CreateBottomPanel() {
 }
 
 void Mainw::CreateStatusBar() {
-  FrameStatus = MakeFrame(this, {0, 0, 1024, 53}, kBarBack);
-  BarPic = MakeImage(FrameStatus, {0, 0, 1024, 53});
-  Line8 = new FormLine(FrameStatus);
-  Line8->setEnds(0, forms::ToTwips(52), forms::ToTwips(1024), forms::ToTwips(52));
-  Line8->setBorderColor(kLineColour);
+  StatusBar.Create(this);
+  connect(&StatusBar, &StatusBarPanel::MinimizeClicked, this, &Mainw::Labelminimize_Click);
+  connect(&StatusBar, &StatusBarPanel::CloseClicked, this, &Mainw::LabelClose_Click);
   SamplePlayer1 = new SamplePlayer(this);
-  SamplePlayer1->move(0, FrameStatus->height());
+  SamplePlayer1->move(0, StatusBar.FrameStatus->height());
   SamplePlayer1->hide();
-
-  // The list name shows over the current song while the grid has the focus.
-  LabelCurrent = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
-  LbList = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
-  LbList->hide();
-  LabelWatch = MakeLabel(FrameStatus, QStringLiteral("00:00"), {889, 39, 121, 14}, kDimText, 8);
-  LabelWatch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LabelWatch->hide();
-
-  ImageWinMixer = MakeImage(FrameStatus, {889, 24, 20, 17});
-  ImageStdNotify = MakeImage(FrameStatus, {915, 24, 24, 17});
-  ButtonWebMonitor = new KawButton(QStringLiteral("WM"), FrameStatus);
+  ButtonWebMonitor = new KawButton(QStringLiteral("WM"), StatusBar.FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
   CreateBacktrackButtons();
-  Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
-  // The window-size switch is enabled once the window-size commands stand behind it.
-  LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
-  LabelMaximize->setEnabled(false);
-  LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
-  for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
-  for (QLabel* l : {Labelminimize, LabelClose}) l->installEventFilter(this);
 }
 
 void Mainw::CreateNotices() {
-  Notices.Create(this, ImageStdNotify);
+  Notices.Create(this, StatusBar.ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
   Imagezoom = MakeImage(this, {988, 60, 32, 32});
@@ -268,7 +230,7 @@ void Mainw::ConnectEvents() {
                 break;
               case midi::Caption::LabelAuthor: label = SongTitles.LabelAuthor; break;
               case midi::Caption::LabelInterpreter: label = SongTitles.LabelInterpreter; break;
-              case midi::Caption::LabelCurrent: label = LabelCurrent; break;
+              case midi::Caption::LabelCurrent: label = StatusBar.LabelCurrent; break;
               case midi::Caption::TitleNext: label = SongTitles.labelTitleNext; break;
               case midi::Caption::Author2: label = SongTitles.LabelAuthor2; break;
               case midi::Caption::Interpreter2: label = SongTitles.LabelInterpreter2; break;
@@ -307,8 +269,8 @@ void Mainw::ConnectEvents() {
   connect(&midi::Events(), &midi::MidiEvents::FocusRequested, this, [this](midi::FocusTarget target) {
     if (!isVisible()) return;
     QWidget* sink = Picture1;
-    if (target == midi::FocusTarget::MSfilesgrid) sink = MSfilesgrid;
-    else if (target == midi::FocusTarget::MediaExplorer && MediaExplorer) sink = MediaExplorer;
+    if (target == midi::FocusTarget::MSfilesgrid) sink = SongList.MSfilesgrid;
+    else if (target == midi::FocusTarget::MediaExplorer && SongList.MediaExplorer) sink = SongList.MediaExplorer;
     sink->setFocus();
   });
   connect(&midi::Events(), &midi::MidiEvents::RefreshLocatorButtonsRequested, this,
@@ -323,9 +285,9 @@ void Mainw::ConnectEvents() {
     if (!isVisible()) return;
     SongGridModel& grid = FilesGrid();
     const bool redraw = grid.Redraw();
-    SetListFrameVisible(true);
+    SongList.SetListFrameVisible(true);
     grid.SetRedraw(true);
-    MSfilesgrid->repaint();
+    SongList.MSfilesgrid->repaint();
     grid.SetRedraw(redraw);
   });
   ConnectSongDisplay();
@@ -352,8 +314,8 @@ Mainw::~Mainw() {
   delete Transport.PreListen;
   delete ChannelDetailInterface1;
   ChannelDetailInterface1 = nullptr;
-  delete MediaExplorer;
-  MediaExplorer = nullptr;
+  delete SongList.MediaExplorer;
+  SongList.MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);
@@ -371,13 +333,7 @@ void Mainw::resizeEvent(QResizeEvent* e) {
 }
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {
-  if (SongGridEvent(watched, e)) return true;
-  if (watched == PictureMediaScroll && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
-    const auto* m = static_cast<QMouseEvent*>(e);
-    if (e->type() == QEvent::MouseButtonRelease) PictureMediaScroll_MouseUp();
-    else if (m->buttons() & Qt::LeftButton) PictureMediaScroll_MouseMove(PictureMediaScroll->mapTo(this, m->position().toPoint()).y());
-    return true;
-  }
+  if (KeySinkEvent(watched, e)) return true;
   if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
     ImageLogo_DblClick();
     return true;
@@ -386,10 +342,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);
   }
-  if (watched == Labelminimize) Labelminimize_Click();
-  else if (watched == LabelClose) LabelClose_Click();
-  else if (watched == LabelSongListName) LabelSongListName_Click();
-  else if (watched == ImageTablet) CommandTablet_Click();
+  if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;
 }

@@ -22,9 +22,12 @@
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/locator_panel.h"
+#include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
+#include "app/mainw/song_list_panel.h"
 #include "app/mainw/song_title_panel.h"
+#include "app/mainw/status_bar_panel.h"
 #include "app/mainw/time_line_panel.h"
 #include "app/mainw/transport_panel.h"
 #include "app/mainw/tablet_panel.h"
@@ -35,7 +38,6 @@
 #include "video/video_windows.h"
 #include "video/web_video.h"
 
-class QAction;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -44,10 +46,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
-class QTableView;
 class QTextEdit;
 
 namespace tb {
@@ -70,10 +69,6 @@ struct FileEntry;
 class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
-class ctrSlistNum;
-class SearchCtl;
-class MediaExplorerCtl;
-class CtrCatalogue;
 class SongListManager;
 class StyleSelector;
 class PadWindow;
@@ -164,8 +159,6 @@ class Mainw : public QWidget,
   // panel, the mixer and the karaoke area.
   void Form_Resize();
   void Dim_FINESTRE();
-  // The current-song and list labels of the status bar, beside the menu bar.
-  void PlaceSongLabels();
   void DIM_FIxedKarw();
   // The digital piano's place: beside the mixer (and the channel editor when it shows), or at
   // the left edge without the mixer, under the status bar.
@@ -186,14 +179,6 @@ class Mainw : public QWidget,
   std::unique_ptr<MainwMonitorRecording> MonitorRecording;
   KawButton* ButtonWebMonitor = nullptr;  // the status bar's way to that window
 
-  // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
-  // refused) with the cell last selected in it (app/mainw/mainw_song_lists.cpp).
-  void OpenSongList(uint8_t Slist);
-  // Asks for the folder of a folder list, lists it, keeps it for lists 41 and 42 and opens it.
-  void OpenBrws(uint8_t Slist);
-  // The shown cells whose song file is missing take the colour "orphcol" (a CD+G song whose
-  // ZIP is there is not missing); the key timer runs it once the grid settled.
-  void MarkMissingFilesInView();
   // Every set list of the database read into memory, the progress on the notice line.
   void PreloadSongLists();
 
@@ -213,24 +198,11 @@ class Mainw : public QWidget,
   int32_t KeyTimerIdleTicks = 0;
   int32_t ExplorerIdleTicks = 0;  // the same count for the explorer's song check
   uint8_t StopTickCount = 0;
-  bool ArrowKeyHeld = false;  // an arrow key is down on the grid
 
-  // The song grid's events (app/mainw/mainw_grid_events.cpp).
-  void MSfilesgrid_DblClick();
-  // keyCode: Windows virtual-key code.
-  void MSfilesgrid_KeyDown(int keyCode);
-  // Enter loads, space ends the typed text, printable characters search (Windows-1252 code).
-  void MSfilesGrid_KeyPress(int16_t& KeyAscii);
-  void MSfilesgrid_SelChange();
-  void MSfilesgrid_LeaveCell();
-  void MSfilesgrid_GotFocus();
-  void MSfilesgrid_LostFocus();
-  // The files dropped on the grid join the booking list.
-  void MSfilesgrid_OLEDragDrop(const QStringList& files);
+  // The keyboard sink's events (app/mainw/mainw_song_lists.cpp): keyCode a Windows
+  // virtual-key code.
   void Picture1_GotFocus();
   void Picture1_KeyDown(int keyCode);
-  bool GridEdgeFlag = false;  // no key press moved the selection since the last one
-  QTimer TypeAheadPause;      // the typed text ends one pause after its last key
 
   // The open-file command (app/mainw/mainw_open_file.cpp): the file dialog, then the file loads by
   // its ending as a song outside the database.
@@ -255,14 +227,6 @@ class Mainw : public QWidget,
   void InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types);
   bool DropOnBookingFrame = false;
   bool BookingFrameHidePending = false;
-
-  // Search in the song grid (app/mainw/mainw_grid_search.cpp): the next entry whose title (altField:
-  // second text) holds the text; false when none does.
-  bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
-  // The search button: the panel shown (or focused) on the shown list, with the list frame.
-  void cmdRicerca_Click();
-  // Backspace opens the panel; Tab and the Ctrl letters search while it shows. True: taken.
-  bool SearchPanelKey(int key, int shift);
 
   // The song display (app/mainw/mainw_song_display.cpp): the picture behind the song, the music
   // stand's box, and the high-contrast time line of the options.
@@ -349,45 +313,16 @@ class Mainw : public QWidget,
   void LabelClose_Click();
   void ImageLogo_DblClick();
 
-  // Status bar and title bar.
-  QFrame* FrameStatus = nullptr;
-  QLabel* BarPic = nullptr;
-  FormLine* Line8 = nullptr;
-  QLabel* LabelClose = nullptr;
-  QLabel* LabelMaximize = nullptr;
-  QLabel* Labelminimize = nullptr;
-  QLabel* ImageStdNotify = nullptr;
-  QLabel* ImageWinMixer = nullptr;
-  QLabel* LabelWatch = nullptr;
-  QLabel* LbList = nullptr;
-  QLabel* LabelCurrent = nullptr;
+  // The status and title bar (app/mainw/status_bar_panel.h).
+  StatusBarPanel StatusBar;
 
-
-  // Song list.
-  QFrame* FrameList = nullptr;
-  QTableView* MSfilesgrid = nullptr;
-  tb::SearchCtl* SearchCtl = nullptr;
-  tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
-  // The splitter bar above the explorer (app/mainw/mainw_input.cpp): dragged with the left
-  // button it follows the pointer; released with more than 100 pixels below it, the explorer
-  // takes the room below it.
-  QFrame* PictureMediaScroll = nullptr;
-  int ExplorerHeight = 300;
-  void PictureMediaScroll_MouseMove(int y);
-  void PictureMediaScroll_MouseUp();
-  tb::CtrCatalogue* ctrCatalogue = nullptr;       // shown by the catalogue layout
-  QLabel* LabelSongListName = nullptr;
-  ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
-
-  // The grid row and column last selected in each list slot, for the life of the window.
-  std::array<int32_t, 46> SavedListRow{};
-  std::array<int32_t, 46> SavedListCol{};
-  bool ListOpening = false;  // an opening runs
+  // The song list, its grid and the panels that take the grid's place, with their handlers
+  // (app/mainw/song_list_panel.h); what they ask of the window in app/mainw/mainw_song_lists.cpp.
+  SongListPanel SongList;
 
   // Bottom panel: the song labels, the type-ahead box, the quick icons and the line along its
   // top.
   QFrame* FrameBottom = nullptr;
-  QLineEdit* TextRS = nullptr;
   QuickIconBar QuickIcons;  // app/mainw/quick_icon_bar.h
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
@@ -565,21 +500,13 @@ class Mainw : public QWidget,
 
   // Starts a program with its arguments, not through a shell; a test replaces it.
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
-  // The menu bar and the two menu holders, loaded on first use (app/mainw/mainw_menu_bar.cpp).
+  // The two menu holders, loaded on first use (app/mainw/mainw_menu_bar.cpp), and the menu bar
+  // (app/mainw/menu_bar_panel.h).
   BrowseW& Browse();
   MenuW& Menus();
+  MenuBarPanel MainMenu;
+  // The menu bar's captions in the interface language, and the labels beside it.
   void SetMainMenuBarCaptions();
-  void SetViewMenuChecks();
-  void mnuFile_Click();
-  void mnuView_Click();
-  void mnuTools_Click();
-  void mnuDatabase_Click();
-  void mnuExtra_Click();
-  void mnuDemoSong_Click();
-  void mnuMessage_Click();
-  QMenuBar* MenuBar = nullptr;
-  QAction *mnuFile = nullptr, *mnuView = nullptr, *mnuTools = nullptr, *mnuDatabase = nullptr, *mnuExtra = nullptr,
-          *mnuDemoSong = nullptr, *mnuRemoteAssTop = nullptr, *mnuMessage = nullptr;
 
   // The mixer panel (app/mainw_mixer_*.cpp). The strips' arrays are indexed by channel 1..16
   // (entry 0 stays empty); on a multitrack song strip i stands for track i - 1.
@@ -739,8 +666,6 @@ class Mainw : public QWidget,
   void CreateNotices();
   void CreateSongList();
   void CreateBottomPanel();
-  void CreateSongListControls();
-  void SetListFrameVisible(bool visible);
   void CreateWindowPanels();
   void CreateTransportRow();
   void CreateTimeLine();
@@ -750,8 +675,6 @@ class Mainw : public QWidget,
   void StartTimerYtbTest();
   void TabletButtonDone();
   void TabletPlayOrPause();
-  // The grid a page back (-1) or forward (1): columns in the column layout, else rows.
-  void PageSongGrid(int direction);
   void ConnectTransport();
   void ConnectAudioControl();
   void ConnectBacktrack();
@@ -793,11 +716,8 @@ class Mainw : public QWidget,
   QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  // The grid's key and focus events and the keyboard sink's, handed to their handlers.
-  bool SongGridEvent(QObject* watched, QEvent* e);
-  // The grid's current cell shown as found: the top-left visible cell, the selection in its
-  // colour, the grid focused.
-  void ShowFoundCell(const std::string& found);
+  // The keyboard sink's key and focus events, handed to their handlers.
+  bool KeySinkEvent(QObject* watched, QEvent* e);
   // The keyboard back to the sink Picture1 while the window is visible.
   void FocusPicture1();
   void ShowStandText(const songs::StandText& look);
@@ -851,8 +771,6 @@ class Mainw : public QWidget,
   void ConnectMixer();
   void ConnectOptionSteps();
   void ShowChannelMute(int channel, bool muted);
-  // A holder menu under the bar, at the cursor's x.
-  void PopupUnderBar(QMenu* menu);
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

@@ -50,7 +50,7 @@ TEST_F(AudioSongLyrics, SyltLyricsLoadAtTheStartAndPlayOnTheDisplayTick) {
   Settings().DelayMS = 0;
   Settings().ulcaseKar = 1;
   Settings().ModalitaKaraoke = 0;
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   LoadRow(0);
   ASSERT_EQ(AudioState().AudioFilePath, song);
   ASSERT_EQ(Viz3od().Status(AudioState().CurrentMainPlayer), audioctl::kPlaying);

@@ -26,14 +26,14 @@ class AudioSongWindow : public SongRoadTest {
   // The demo MP3 of list 44 double-clicked in the grid, with the program folder that ships it.
   void PlayTheDemoMp3() {
     os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
-    w->OpenSongList(44);
+    w->SongList.OpenSongList(44);
     const std::vector<std::string> titles = ListedTitles();
     const auto mp3 = std::find(titles.begin(), titles.end(), "Tamboro - Evening Lights");
     ASSERT_NE(mp3, titles.end());
     Settings().Autostart = 1;
     Settings().DelayMS = 0;
     Select(int(mp3 - titles.begin()));
-    emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+    emit w->SongList.MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
   }
 };
 

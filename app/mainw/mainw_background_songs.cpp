@@ -21,9 +21,9 @@ constexpr uint32_t kBlinkColour = 0x0080FF;  // the status bar's highlight
 }  // namespace
 
 void Mainw::CreateBacktrackButtons() {
-  ButtonBackgr = new KawButton(QStringLiteral("Background"), FrameStatus);
+  ButtonBackgr = new KawButton(QStringLiteral("Background"), StatusBar.FrameStatus);
   ButtonBackgr->setGeometry(680, 24, 76, 17);
-  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), FrameStatus);
+  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), StatusBar.FrameStatus);
   CmdBacktrack->setGeometry(760, 24, 92, 17);
   CmdBacktrack->hide();
 }

@@ -22,7 +22,7 @@ void Mainw::Move_barraAccordi() {
   ChordArea.LayoutChordGrid();
   ChordArea.ChordFlex->setVisible(o.Mel_mode2);
   const int h = height(), g = ChordArea.ChordFlex->height();
-  const bool list = FrameList && FrameList->isVisible();
+  const bool list = SongList.FrameList && SongList.FrameList->isVisible();
   const bool mixer = FrameMixer && FrameMixer->isVisible();
   const int bottom = FrameBottom ? FrameBottom->height() : 0;
   // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
@@ -33,9 +33,9 @@ void Mainw::Move_barraAccordi() {
   }
   int left = ChordArea.ChordFlex->x(), top = ChordArea.ChordFlex->y();
   if (list && o.PosSlist == 1) {
-    top = h - g - FrameList->height();
+    top = h - g - SongList.FrameList->height();
   } else if (list && o.PosSlist == 0) {
-    left = FrameList->width();
+    left = SongList.FrameList->width();
     ChordArea.ChordFlex->ShareColumns(width() - left);
   } else if (!list) {
     left = mixer ? kMixerWidth : 0;

@@ -60,7 +60,7 @@ class DetectedChordsAtLoad : public SongRoadTest {
 TEST_F(DetectedChordsAtLoad, ASongWithoutChordsGetsTheDetectorsAtLoad) {
   SongWithFourChords();
   Settings().achdmode = 1;
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   LoadRow(0);
   ASSERT_EQ(Kind(), kMidiSong);
 
@@ -79,7 +79,7 @@ TEST_F(DetectedChordsAtLoad, ASongWithoutChordsGetsTheDetectorsAtLoad) {
 TEST_F(DetectedChordsAtLoad, TheSongEditorsAutoChordsFillTheChordList) {
   SongWithFourChords();
   Settings().achdmode = 0;
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   LoadRow(0);
   ASSERT_EQ(Kind(), kMidiSong);
   EXPECT_FALSE(Chords().HasChords);

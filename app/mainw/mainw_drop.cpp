@@ -97,7 +97,7 @@ void Mainw::InsertFilesInF10(const QStringList& files, std::initializer_list<std
   for (const QString& f : files) paths.push_back(f.toStdString());
   const int32_t added = AddFilesToF10(paths, types);
   ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
-  if (added > 0 && SongLists().CurrentSlot != 10) OpenSongList(10);
+  if (added > 0 && SongLists().CurrentSlot != 10) SongList.OpenSongList(10);
 }
 
 void Mainw::dragEnterEvent(QDragEnterEvent* e) {

@@ -67,7 +67,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   UnhookMouseWheel();
   UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
-  MediaExplorer->IndicizzaSuFile();
+  SongList.MediaExplorer->IndicizzaSuFile();
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();

@@ -40,14 +40,14 @@ TEST_F(GridEvents, EnterLoadsTheSelectedSong) {
   OpenSongFolder();
   Select(1);
   Ui().CrossfadeRunning = true;
-  w->TextRS->setText("ab");
-  w->TextRS->show();
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Return);
+  w->SongList.TextRS->setText("ab");
+  w->SongList.TextRS->show();
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Return);
   EXPECT_NE(Title(), "B Sing");
-  EXPECT_TRUE(w->TextRS->isHidden());
-  EXPECT_EQ(w->TextRS->text(), "");
+  EXPECT_TRUE(w->SongList.TextRS->isHidden());
+  EXPECT_EQ(w->SongList.TextRS->text(), "");
   Ui().CrossfadeRunning = false;
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Return);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Return);
   EXPECT_EQ(Title(), "B Sing");
   EXPECT_EQ(NextTitle(), "C Tone");
 }
@@ -58,33 +58,33 @@ TEST_F(GridEvents, TypedCharactersSearchTheList) {
   OpenSongFolder();
   Settings().RicDigitazione = 0;
   Select(0);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_D);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_D);
   EXPECT_EQ(CurrentGridEntry().Title, "D Words");
-  EXPECT_TRUE(w->TextRS->isHidden());
+  EXPECT_TRUE(w->SongList.TextRS->isHidden());
   // The found cell is the top-left visible one.
   EXPECT_EQ(FilesGrid().TopRow(), FilesGrid().Row());
   EXPECT_EQ(FilesGrid().LeftCol(), FilesGrid().Col());
-  EXPECT_EQ(w->LbList->text(), "D Words - ");
+  EXPECT_EQ(w->StatusBar.LbList->text(), "D Words - ");
 
   Settings().RicDigitazione = 5;
   Select(0);
-  QTest::keyClicks(w->MSfilesgrid, "eCh");
+  QTest::keyClicks(w->SongList.MSfilesgrid, "eCh");
   EXPECT_EQ(CurrentGridEntry().Title, "E Charts");
-  EXPECT_EQ(w->TextRS->text(), "eCh");
-  EXPECT_FALSE(w->TextRS->isHidden());
-  EXPECT_EQ(w->TypeAheadPause.interval(), 2000);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Plus);
-  EXPECT_TRUE(w->TextRS->isHidden());
+  EXPECT_EQ(w->SongList.TextRS->text(), "eCh");
+  EXPECT_FALSE(w->SongList.TextRS->isHidden());
+  EXPECT_EQ(w->SongList.TypeAheadPause.interval(), 2000);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Plus);
+  EXPECT_TRUE(w->SongList.TextRS->isHidden());
   EXPECT_EQ(CurrentGridEntry().Title, "E Charts");
 
   Settings().RicDigitazione = 2;
   // The title without its spaces begins with the typed text.
-  QTest::keyClicks(w->MSfilesgrid, "cto");
+  QTest::keyClicks(w->SongList.MSfilesgrid, "cto");
   EXPECT_EQ(CurrentGridEntry().Title, "C Tone");
-  EXPECT_EQ(w->TypeAheadPause.interval(), 2000);
-  w->TypeAheadPause.setInterval(1);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return w->TextRS->isHidden(); }, 10000));
-  EXPECT_EQ(w->TextRS->text(), "");
+  EXPECT_EQ(w->SongList.TypeAheadPause.interval(), 2000);
+  w->SongList.TypeAheadPause.setInterval(1);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->SongList.TextRS->isHidden(); }, 10000));
+  EXPECT_EQ(w->SongList.TextRS->text(), "");
 }
 
 // With the list in columns, Up on a column's first row and Down on its last wrap, but only on
@@ -97,26 +97,26 @@ TEST_F(GridEvents, ArrowKeysWrapFromColumnToColumn) {
   SongGrid().SongGridColumnCount = 4;
   OpenSongFolder();
   ASSERT_EQ(FilesGrid().Rows(), 2);
-  w->MSfilesgrid->setFocus();
+  w->SongList.MSfilesgrid->setFocus();
   Select(4);  // column 2, row 0
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Up);
   EXPECT_EQ(FilesGrid().Col(), 2);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Up);
   EXPECT_EQ(FilesGrid().Col(), 1);
   EXPECT_EQ(FilesGrid().Row(), 1);
   EXPECT_EQ(CurrentGridEntry().Title, "D Words");
   // The press that reaches the last row stays there; the next one moves on to the next column.
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Down);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Down);
   EXPECT_EQ(FilesGrid().Col(), 1);
   EXPECT_EQ(FilesGrid().Row(), 1);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Down);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Down);
   EXPECT_EQ(FilesGrid().Col(), 2);
   EXPECT_EQ(FilesGrid().Row(), 0);
   // Column 0's first row never wraps.
   Select(0);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
-  QTest::keyClick(w->MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Up);
+  QTest::keyClick(w->SongList.MSfilesgrid, Qt::Key_Up);
   EXPECT_EQ(FilesGrid().Col(), 0);
   EXPECT_EQ(FilesGrid().Row(), 0);
 }
@@ -125,7 +125,7 @@ TEST_F(GridEvents, ArrowKeysWrapFromColumnToColumn) {
 // only those really added.
 TEST_F(GridEvents, FilesDroppedOnTheGridJoinTheBookingList) {
   OpenSongFolder();
-  w->MSfilesgrid_OLEDragDrop({"/s/a.mp3", "/s/b.pdf", "/s/c.KAR", "/s/d.wmv", "/s/e.cdg", "/s/f.Midi"});
+  w->SongList.MSfilesgrid_OLEDragDrop({"/s/a.mp3", "/s/b.pdf", "/s/c.KAR", "/s/d.wmv", "/s/e.cdg", "/s/f.Midi"});
   EXPECT_EQ(w->LabelSave->text(), "3 Files inserted in F10");
   EXPECT_FALSE(w->LabelSave->isHidden());
   EXPECT_EQ(SongLists().CurrentSlot, 10);
@@ -133,7 +133,7 @@ TEST_F(GridEvents, FilesDroppedOnTheGridJoinTheBookingList) {
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"a", "c", "f."}));
   // A full list adds nothing, and says so.
   Booking().F10Count = kF10AddLimit;
-  w->MSfilesgrid_OLEDragDrop({"/s/g.mp3"});
+  w->SongList.MSfilesgrid_OLEDragDrop({"/s/g.mp3"});
   EXPECT_EQ(w->LabelSave->text(), "0 Files inserted in F10");
 }
 
@@ -198,15 +198,15 @@ TEST_F(GridEvents, TheExplorerRowAtRestIsCheckedByTheKeyTimer) {
   WriteBytes(dir.Path("sung.mid"), Smf({Lyrics() + Note()}));
   Ui().MediaExplorerIsView = true;
   Settings().ckmedia = true;
-  MediaExplorerCtl& e = *w->MediaExplorer;
+  MediaExplorerCtl& e = *w->SongList.MediaExplorer;
   e.Grid().FillFromPaths({dir.Path("plain.mid"), dir.Path("sung.mid")}, 5);
   Ui().SongCheckRequested = false;
   e.SetCurrentRow(2);
   ASSERT_TRUE(Ui().SongCheckRequested);
   for (int tick = 0; tick < 20; ++tick) w->TimerKey_Timer();
-  w->ArrowKeyHeld = true;
+  w->SongList.ArrowKeyHeld = true;
   w->TimerKey_Timer();
-  w->ArrowKeyHeld = false;
+  w->SongList.ArrowKeyHeld = false;
   for (int tick = 0; tick < 25; ++tick) w->TimerKey_Timer();
   EXPECT_EQ(e.Grid().Text(2, 0), "M");
   w->TimerKey_Timer();
@@ -229,7 +229,7 @@ TEST_F(GridEvents, TheWheelScrollsTheExplorerGridInItsLayout) {
   Settings().MedExpDir = dir.Path("many");
   Settings().mediapatt = "*.mid;";
   w->Browse().PopExplorer_Click();
-  QScrollBar* bar = w->MediaExplorer->Flex_Media->verticalScrollBar();
+  QScrollBar* bar = w->SongList.MediaExplorer->Flex_Media->verticalScrollBar();
   ASSERT_TRUE(testing::WaitUntil([&] {
     QCoreApplication::processEvents();
     return bar->maximum() >= 10;
@@ -249,7 +249,7 @@ TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
   Settings().MedExpDir = dir.Path("few");
   Settings().mediapatt = "*.mid;";
   w->Browse().PopExplorer_Click();
-  MediaExplorerCtl& e = *w->MediaExplorer;
+  MediaExplorerCtl& e = *w->SongList.MediaExplorer;
   ASSERT_TRUE(testing::WaitUntil([&] {
     QCoreApplication::processEvents();
     return e.Grid().Rows() == 4;
@@ -295,7 +295,7 @@ TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
 
 // A booking-list file dropped alone fills list 10 from the file and shows it, even when shown.
 TEST_F(GridEvents, ADroppedBookingListFileIsShown) {
-  w->MSfilesgrid_OLEDragDrop({"/s/old.mid"});
+  w->SongList.MSfilesgrid_OLEDragDrop({"/s/old.mid"});
   ASSERT_EQ(SongLists().CurrentSlot, 10);
   Booking().reset();
   AddSongToF10("/s/one.mp3", 0, "");
@@ -320,13 +320,13 @@ TEST_F(GridEvents, ABookingListFileFillsAndShowsTheBookingList) {
   for (int way = 0; way < 3; ++way) {
     b.reset();
     SongLists().CurrentSlot = 10;
-    w->FrameList->hide();
+    w->SongList.FrameList->hide();
     if (way == 0) HandleCopyData("\"" + file + "\"");
     else if (way == 1) OpenCommandLineFile(file);
     else w->Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
     EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"First", "Second"})) << way;
     EXPECT_EQ(SongLists().CurrentSlot, 10) << way;
-    EXPECT_TRUE(w->FrameList->isVisible()) << way;
+    EXPECT_TRUE(w->SongList.FrameList->isVisible()) << way;
   }
 }
 
@@ -404,13 +404,13 @@ TEST_F(GridEvents, TheSongLabelsMenus) {
 TEST_F(GridEvents, TheSearchFindsTheNextTitleHoldingTheText) {
   OpenSongFolder();
   Select(0);
-  EXPECT_TRUE(w->ricercaInlista("wÒr ds", false));
+  EXPECT_TRUE(w->SongList.ricercaInlista("wÒr ds", false));
   EXPECT_EQ(CurrentGridEntry().Title, "D Words");
   EXPECT_EQ(FilesGrid().TopRow(), FilesGrid().Row());
-  EXPECT_EQ(w->LbList->text(), "D Words - ");
-  EXPECT_TRUE(w->ricercaInlista("words", false));
+  EXPECT_EQ(w->StatusBar.LbList->text(), "D Words - ");
+  EXPECT_TRUE(w->SongList.ricercaInlista("words", false));
   EXPECT_EQ(CurrentGridEntry().Title, "D Words");  // round again onto itself
-  EXPECT_FALSE(w->ricercaInlista("nothing like it", false));
+  EXPECT_FALSE(w->SongList.ricercaInlista("nothing like it", false));
   EXPECT_EQ(CurrentGridEntry().Title, "D Words");
 }
 

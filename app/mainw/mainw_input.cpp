@@ -42,7 +42,7 @@ bool KeyReachesCommands(int keyCode, int shift) {
 }  // namespace
 
 void Mainw::Form_Click() {
-  if (FrameList->isVisible() && !Ui().SongListLocked) SetListFrameVisible(false);
+  if (SongList.FrameList->isVisible() && !Ui().SongListLocked) SongList.SetListFrameVisible(false);
   emit midi::Events().MoveChordBarRequested();
   SetMainBackground(false);
   ResetKaraokeScreen();
@@ -50,20 +50,9 @@ void Mainw::Form_Click() {
   setWindowTitle(windowTitle());
 }
 
-void Mainw::PictureMediaScroll_MouseMove(int y) {
-  if (y > 50 && y < height() - 150) PictureMediaScroll->move(PictureMediaScroll->x(), y);
-}
-
-void Mainw::PictureMediaScroll_MouseUp() {
-  const int below = FrameBottom->y() - (PictureMediaScroll->geometry().bottom() + 1);
-  if (below <= 100) return;
-  ExplorerHeight = below;
-  Browse().PopExplorer_Click();
-}
-
 void Mainw::ShowCurrentPanel() {
-  if (Ui().MediaExplorerShown) MediaExplorer->show();
-  else if (Ui().CatalogueShown) ctrCatalogue->show();
+  if (Ui().MediaExplorerShown) SongList.MediaExplorer->show();
+  else if (Ui().CatalogueShown) SongList.ctrCatalogue->show();
   else if (Picture1->isVisible()) Picture1->setFocus();
 }
 

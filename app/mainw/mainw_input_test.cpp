@@ -125,12 +125,12 @@ TEST_F(MainWindowInput, KeysReachTheCommandsUnlessTheyAreModifiersAlone) {
 TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
   for (const bool locked : {true, false}) {
     Ui().SongListLocked = locked;
-    w->FrameList->show();
+    w->SongList.FrameList->show();
     w->setFocus();
     QTest::mouseClick(w.get(), Qt::LeftButton, {}, Surface(100));
-    EXPECT_EQ(w->FrameList->isVisible(), locked) << locked;
+    EXPECT_EQ(w->SongList.FrameList->isVisible(), locked) << locked;
     // A locked list that stays takes the keys from the focus holder.
-    EXPECT_EQ(w->focusWidget(), locked ? static_cast<QWidget*>(w->MSfilesgrid) : w->Picture1) << locked;
+    EXPECT_EQ(w->focusWidget(), locked ? static_cast<QWidget*>(w->SongList.MSfilesgrid) : w->Picture1) << locked;
   }
   // With the focus holder hidden the focus stays where it is.
   w->Picture1->hide();
@@ -141,10 +141,10 @@ TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
 
 // Panels closing or engines asking hand the keys back to the sink they name.
 TEST_F(MainWindowInput, AFocusRequestReachesTheNamedSink) {
-  w->FrameList->show();
-  w->MediaExplorer->show();
-  const std::pair<midi::FocusTarget, QWidget*> cases[] = {{midi::FocusTarget::MSfilesgrid, w->MSfilesgrid},
-                                                           {midi::FocusTarget::MediaExplorer, w->MediaExplorer},
+  w->SongList.FrameList->show();
+  w->SongList.MediaExplorer->show();
+  const std::pair<midi::FocusTarget, QWidget*> cases[] = {{midi::FocusTarget::MSfilesgrid, w->SongList.MSfilesgrid},
+                                                           {midi::FocusTarget::MediaExplorer, w->SongList.MediaExplorer},
                                                            {midi::FocusTarget::Picture1, w->Picture1}};
   for (const auto& [target, sink] : cases) {
     w->setFocus();

@@ -26,7 +26,7 @@ void Mainw::ToggleKarMonitor() {
     KarMonitorWindow = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
         [this] { return SongTitles.labelTitleNext->text(); }, [this] { return SongTitles.LabelTitle->text(); },
         [this] { return TimeLine.LabelCountDown->text(); }, [this] { return isVisible(); },
-        [this] { return static_cast<const QTableView*>(MSfilesgrid); }, [this] { return FrameList->isVisible(); },
+        [this] { return static_cast<const QTableView*>(SongList.MSfilesgrid); }, [this] { return SongList.FrameList->isVisible(); },
         [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
     KarMonitorWindow->FfControl = &video::FfVideoFrames();
     WatchMonitorForOverlay();

@@ -63,11 +63,11 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // A recording takes no key but the Esc that stops it.
   if (key != kEsc && Transport.RecordContol1 && Transport.RecordContol1->IS_IN_RECORDIND()) return;
   // The song-list number entry takes its keys itself while it shows.
-  if (ctrSlistnum1 && ctrSlistnum1->isVisible()) return;
+  if (SongList.ctrSlistnum1 && SongList.ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
   // A syllable being typed in the song editor keeps its keys.
   if (SongEditor().TextEntryActive) return;
-  const bool listShown = FrameList->isVisible();
+  const bool listShown = SongList.FrameList->isVisible();
   if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
     ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
     return;
@@ -104,8 +104,8 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
     escStopTaken = true;
   }
   if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
-    MediaExplorer->InserisciInF10Media();
-  if (Ui().CatalogueShown) ctrCatalogue->SIM_KEY(KeyCode, Shift);
+    SongList.MediaExplorer->InserisciInF10Media();
+  if (Ui().CatalogueShown) SongList.ctrCatalogue->SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
   if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
   RunKeyMap(KeyCode, shift, escStopTaken);
@@ -152,7 +152,7 @@ void Mainw::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     ShowDeveloperConsole();
     return;
   }
-  if (SearchPanelKey(key, Shift)) return;
+  if (SongList.SearchPanelKey(key, Shift)) return;
   if (!TransportKeyRow(key, Shift, escStopTaken)) PanelKeyRow(key, Shift);
 }
 

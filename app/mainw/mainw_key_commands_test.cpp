@@ -99,7 +99,7 @@ class KeyCommandTest : public testing::SongRoadTest {
     Settings().DBEsc = false;
     Settings().LOCmode = true;
     Settings().Key10 = 0;
-    w->FrameList->hide();
+    w->SongList.FrameList->hide();
     Ui().FrameListVisible = false;
     QObject::connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, &context,
                      [this](int32_t ms) { videoSeeks.push_back(ms); });
@@ -227,7 +227,7 @@ TEST_F(KeyCommandTest, TheKeyboardLockPassesFunctionAndArrowKeysOnly) {
   Key(kF10);  // unlocks and still opens its list
   EXPECT_FALSE(KeyCommands().KeyboardLocked);
   EXPECT_EQ(SongLists().CurrentSlot, 10);
-  ASSERT_TRUE(w->FrameList->isVisible());
+  ASSERT_TRUE(w->SongList.FrameList->isVisible());
   KeyCommands().KeyboardLocked = true;
   Key('A');  // with the list shown any key unlocks
   EXPECT_FALSE(KeyCommands().KeyboardLocked);
@@ -282,10 +282,10 @@ TEST_F(KeyCommandTest, AKeypadDigitBecomesTheMainDigitOnlyInTheKeyMap) {
   Settings().Key10 = 1;  // digits mute channels
   EXPECT_EQ(Key(101), 53);
   EXPECT_TRUE(Muted(5));
-  w->ctrSlistnum1->show();
+  w->SongList.ctrSlistnum1->show();
   EXPECT_EQ(Key(101), 101);
   EXPECT_TRUE(Muted(5));
-  w->ctrSlistnum1->hide();
+  w->SongList.ctrSlistnum1->hide();
 }
 
 TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
@@ -301,13 +301,13 @@ TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
   EXPECT_TRUE(Muted(10));
   EXPECT_TRUE(Muted(13));
   EXPECT_TRUE(Muted(16));
-  w->OpenSongList(10);
+  w->SongList.OpenSongList(10);
   Key('Q');  // with the list shown too
   Key('W');  // only with the list hidden
   EXPECT_TRUE(Muted(11));
   EXPECT_FALSE(Muted(12));
   Key(kEsc);
-  ASSERT_FALSE(w->FrameList->isVisible());
+  ASSERT_FALSE(w->SongList.FrameList->isVisible());
   Key('I');
   EXPECT_FALSE(w->FrameMixer->isVisible());
   EXPECT_FALSE(w->LabelUseKey->isVisible());
@@ -479,13 +479,13 @@ TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
   Settings().DelayMS = 0;
   Settings().MidiSwait = 0;
   Settings().Autostart = 1;
-  w->OpenSongList(44);
+  w->SongList.OpenSongList(44);
   const std::vector<std::string> titles = testing::ListedTitles();
   const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
   ASSERT_NE(kar, titles.end());
   Select(int(kar - titles.begin()));
-  w->MSfilesgrid_DblClick();
-  w->FrameList->hide();
+  w->SongList.MSfilesgrid_DblClick();
+  w->SongList.FrameList->hide();
   ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
 
   Key(19);
@@ -675,10 +675,10 @@ TEST_F(KeyCommandTest, HPicksTheNextCrossfadePreset) {
   EXPECT_EQ(Settings().mixType, 4);
   Key('H');
   EXPECT_EQ(Settings().mixType, 0) << "after the last the first";
-  w->FrameList->show();
+  w->SongList.FrameList->show();
   Key('H');
   EXPECT_EQ(Settings().mixType, 0) << "not while the song list shows";
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
 }
 
 TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
@@ -723,11 +723,11 @@ TEST_F(KeyCommandTest, TheWindKeysAndTheLastChannelsKey) {
   for (const Case c : {Case{'R', 0, false, false}, Case{'F', kShift, false, true}, Case{'R', kCtrl, false, true},
                        Case{'R', 0, true, true}, Case{'R', kShift, false, false}, Case{'F', kCtrl, false, false},
                        Case{'F', 0, true, false}}) {
-    w->FrameList->setVisible(c.listShown);
+    w->SongList.FrameList->setVisible(c.listShown);
     Key(c.key, c.shift);
     EXPECT_DOUBLE_EQ(position(), c.forward ? forward : 0) << char(c.key) << " " << c.shift << " " << c.listShown;
   }
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
   Key('V');
   EXPECT_TRUE(Muted(16));
   audio.multitrack = true;
@@ -758,7 +758,7 @@ TEST_F(KeyCommandTest, ARecordingTakesOnlyEsc) {
   Key('A');
   Key(kF10);
   EXPECT_TRUE(Muted(3));
-  EXPECT_FALSE(w->FrameList->isVisible());
+  EXPECT_FALSE(w->SongList.FrameList->isVisible());
   Key(kEsc);
   EXPECT_EQ(KeyCommands().EscPressCount, 1);
   w->Transport.RecordContol1 = nullptr;
@@ -793,14 +793,14 @@ TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
   ASSERT_NE(w->Remote->Window(), nullptr);
   EXPECT_TRUE(w->Remote->Window()->isVisible());
   // Ctrl with J, H and N runs its window item, the song list shown or not.
-  w->FrameList->show();
+  w->SongList.FrameList->show();
   for (const Case& c : {Case{'J', "PopCloneMonitor", -1}, Case{'H', "PopPianoKey", -1}, Case{'N', "popNotePad", -1}}) {
     b.OnClick(c.item, [&ran, c](int index) { ran.push_back(std::string(c.item) + "/" + std::to_string(index)); });
     ran.clear();
     Key(c.key, kCtrl);
     EXPECT_EQ(ran, std::vector<std::string>{std::string(c.item) + "/-1"}) << char(c.key);
   }
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
   ran.clear();
   SetKind(kMidiSong);
   ToggleChannelMute(3);
@@ -841,7 +841,7 @@ TEST_F(KeyCommandTest, TheCatalogueTakesTheKeysTheWheelAndTheFocus) {
   RebuildCatalogue(CatalogueDatabasePath(), *ParseCatalogueFile(text));
   Ui().MainWindowLoaded = true;
   w->Browse().popCatalogue_Click();
-  CtrCatalogue& c = *w->ctrCatalogue;
+  CtrCatalogue& c = *w->SongList.ctrCatalogue;
   ASSERT_TRUE(Ui().CatalogueShown);
   ASSERT_EQ(c.Model->rowCount(), 40);
 
@@ -1093,7 +1093,7 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   EXPECT_EQ(stored().AsLong(), 5);
 
   // With the list shown only Ctrl+Q saves.
-  w->FrameList->show();
+  w->SongList.FrameList->show();
   Ui().FrameListVisible = true;
   transpose(6);
   Key('S', kCtrl);
@@ -1149,7 +1149,7 @@ TEST_F(KeyCommandTest, EAndTheMelodyBarIconCycleTheMelodyArea) {
   EXPECT_EQ(Settings().Mel_mode, 0);
   Key('E', kCtrl);
   EXPECT_EQ(Settings().Mel_mode, 1);
-  w->FrameList->show();
+  w->SongList.FrameList->show();
   Ui().FrameListVisible = true;
   Key('E', kShift);
   EXPECT_EQ(Settings().Mel_mode, 1);

@@ -49,7 +49,7 @@ void TurnPdfPage(int step) {
 }  // namespace
 
 void Mainw::DigitKeyRow(int digit, int shift) {
-  if (FrameList->isVisible() || Ui().ChannelDetailWidth != 0) return;
+  if (SongList.FrameList->isVisible() || Ui().ChannelDetailWidth != 0) return;
   LocatorState& s = Locators();
   const auto setEndLocator = [this, &s, digit] {
     s.EndLocator = static_cast<uint8_t>(digit);
@@ -103,7 +103,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
     RunBrowseCommand("popNotePad");
     return true;
   }
-  if (FrameList->isVisible()) return false;
+  if (SongList.FrameList->isVisible()) return false;
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
     case 'A':
@@ -122,7 +122,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       else CycleMelodyBarMode();
       return true;
     case 'I':
-      if (shift == 0 && !(SearchCtl && SearchCtl->isVisible())) MixerKeysRow();
+      if (shift == 0 && !(SongList.SearchCtl && SongList.SearchCtl->isVisible())) MixerKeysRow();
       return true;
     case 'K':
       if (shift != 0) return true;

@@ -51,11 +51,11 @@ constexpr int32_t kSongVolumeStep = 2;
 }  // namespace
 
 bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
-  const bool listShown = FrameList->isVisible();
+  const bool listShown = SongList.FrameList->isVisible();
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
     case 16:
-      if (shift == kCtrl) OpenSongList(kWholeDatabaseList);
+      if (shift == kCtrl) SongList.OpenSongList(kWholeDatabaseList);
       return true;
     case 13:
       if (listShown) return true;
@@ -97,9 +97,9 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       [[fallthrough]];
     case 191:
       // Over the tempo and key buttons it stands beside.
-      if (ctrSlistnum1) {
-        ctrSlistnum1->show();
-        ctrSlistnum1->raise();
+      if (SongList.ctrSlistnum1) {
+        SongList.ctrSlistnum1->show();
+        SongList.ctrSlistnum1->raise();
       }
       return true;
     case 226:
@@ -136,7 +136,7 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     // Ctrl+F and Ctrl+R set and clear the favourite mark, which the song database keeps.
     case 'F':
-      if (listShown || (shift == kCtrl && SearchCtl && SearchCtl->isVisible())) return true;
+      if (listShown || (shift == kCtrl && SongList.SearchCtl && SongList.SearchCtl->isVisible())) return true;
       if (PreListenShown()) {
         if (shift == kCtrl) Transport.PreListen->FW();
         else Transport.PreListen->FFW();
@@ -198,25 +198,25 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       break;
   }
   if (key >= kF1 && key <= kF10) {
-    if (shift <= (kShift | kCtrl)) OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
+    if (shift <= (kShift | kCtrl)) SongList.OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
     return true;
   }
   if (key == kF11 || key == kF12) {
-    OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
+    SongList.OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
     return true;
   }
   return false;
 }
 
 void Mainw::EscKeyRow(bool escStopTaken) {
-  if (SearchCtl && SearchCtl->isVisible()) {
-    SearchCtl->hide();
-    MSfilesgrid->setFocus();
+  if (SongList.SearchCtl && SongList.SearchCtl->isVisible()) {
+    SongList.SearchCtl->hide();
+    SongList.MSfilesgrid->setFocus();
     return;
   }
-  if (FrameList->isVisible()) {
+  if (SongList.FrameList->isVisible()) {
     if (!Ui().SongListLocked) {
-      SetListFrameVisible(false);
+      SongList.SetListFrameVisible(false);
       FocusPicture1();
       emit midi::Events().MoveChordBarRequested();
     }
@@ -228,9 +228,9 @@ void Mainw::EscKeyRow(bool escStopTaken) {
 }
 
 void Mainw::SpaceKeyRow() {
-  if (FrameList->isVisible()) {
-    if ((SearchCtl && SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
-    if (!Ui().SongListLocked) SetListFrameVisible(false);
+  if (SongList.FrameList->isVisible()) {
+    if ((SongList.SearchCtl && SongList.SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
+    if (!Ui().SongListLocked) SongList.SetListFrameVisible(false);
     PrenotaSong(false, false);
     CheckKaraokeAreaFits();
     return;
@@ -244,7 +244,7 @@ void Mainw::SpaceKeyRow() {
     return;
   }
   switch (Settings().SpaceFN) {
-    case kSpaceFnOpenList: OpenSongList(SongLists().CurrentSlot); break;
+    case kSpaceFnOpenList: SongList.OpenSongList(SongLists().CurrentSlot); break;
     case kSpaceFnPauseRestart:
       if (TransportFlags().Paused) Transport.vbkPLAY_Click();
       else Transport.pause_resume();
@@ -256,7 +256,7 @@ void Mainw::SpaceKeyRow() {
 bool Mainw::PreListenShown() const { return Transport.PreListen && PreAscolto1->isVisible(); }
 
 void Mainw::EndKeyRow() {
-  if (FrameList->isVisible()) return;
+  if (SongList.FrameList->isVisible()) return;
   SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
   SongTitles.LabelInterpreter2->clear();
   SongTitles.LabelAuthor2->clear();
@@ -267,7 +267,7 @@ void Mainw::EndKeyRow() {
 }
 
 void Mainw::PageKeyRow(int key, int shift) {
-  if (FrameList->isVisible()) return;
+  if (SongList.FrameList->isVisible()) return;
   const bool up = key == kPageUp;
   if (shift == kShift) {
     // The digital piano's COMBIs take the key while it shows.
@@ -326,7 +326,7 @@ void Mainw::PageKeyRow(int key, int shift) {
 }
 
 void Mainw::PlusMinusKeyRow(bool plus, int shift) {
-  const bool listShown = FrameList->isVisible();
+  const bool listShown = SongList.FrameList->isVisible();
   if (shift == kAlt) {
     if (plus) EditControl->LocInc_MouseDown(0);
     else EditControl->LocDec_MouseDown(0);

@@ -37,20 +37,20 @@ void Mainw::PanelKeys() {
   const bool elsewhere = SongEditor().TextEntryActive || SoundEditorOnShow() || Ui().SideWindowOpenFlag;
   if (Ui().MediaExplorerShown && !elsewhere) {
     if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
-      MediaExplorer->Search();
+      SongList.MediaExplorer->Search();
       TabLatchArmed = false;
     }
   } else if (Ui().CatalogueShown && !elsewhere) {
     bool arrow = false;
     for (int key = kLeft; key <= kDown; ++key) arrow = arrow || KeyHeld(key);
-    if (arrow && ctrCatalogue->IS_HIDDEN()) {
-      ctrCatalogue->Control_restore();
+    if (arrow && SongList.ctrCatalogue->IS_HIDDEN()) {
+      SongList.ctrCatalogue->Control_restore();
       TabLatchArmed = false;
     }
-    if (tab) ctrCatalogue->Control_restore();
+    if (tab) SongList.ctrCatalogue->Control_restore();
     if (KeyHeld(kBackspace)) {
-      ctrCatalogue->Control_restore();
-      ctrCatalogue->Control_search();
+      SongList.ctrCatalogue->Control_restore();
+      SongList.ctrCatalogue->Control_search();
       TabLatchArmed = false;
     }
   }
@@ -85,12 +85,12 @@ void Mainw::TimerKey_Timer() {
   }
 
   // The checks wait until the cursor has rested for half a second.
-  const bool moving = ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
-  if (!isMinimized() && MSfilesgrid->isVisible() && Settings().slorph) {
+  const bool moving = SongList.ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  if (!isMinimized() && SongList.MSfilesgrid->isVisible() && Settings().slorph) {
     if (moving) {
       KeyTimerIdleTicks = 0;
     } else if (++KeyTimerIdleTicks > kIdleTicksBeforeChecks && SongLists().MissingFileCheckPending) {
-      MarkMissingFilesInView();
+      SongList.MarkMissingFilesInView();
       SongLists().MissingFileCheckPending = false;
     }
   }
@@ -99,7 +99,7 @@ void Mainw::TimerKey_Timer() {
       ExplorerIdleTicks = 0;
     } else if (++ExplorerIdleTicks > kIdleTicksBeforeChecks && Ui().SongCheckRequested) {
       Ui().SongCheckRequested = false;
-      MediaExplorer->MDCheck();
+      SongList.MediaExplorer->MDCheck();
     }
   }
 

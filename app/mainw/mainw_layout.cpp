@@ -34,8 +34,6 @@ using forms::ToTwips;
 using forms::Twips;
 
 constexpr int kStatusBarTop = -23;  // 30 of its 53 pixels show
-constexpr int kSongLabelLeft = 450;  // the current-song labels' place when the menu bar is short
-constexpr int kSongLabelGap = 8;
 constexpr int kBottomPanelOverhang = 250;  // the narrow window keeps the panel's start outside
 
 // A position worked out in fractions of a pixel, to the nearest pixel (halves to even).
@@ -58,7 +56,7 @@ void Mainw::Form_Resize() {
   if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
   if (s.jstfscr < 1) s.jstfscr = 1;
   MoveLeft(ImageIndicator, s.jstfscr);
-  BackgroundHeightReduction = FrameBottom->height() - FrameStatus->height();
+  BackgroundHeightReduction = FrameBottom->height() - StatusBar.FrameStatus->height();
   Ui().PictureAreaHeight = height() - BackgroundHeightReduction;
 
   ResizeKaraokeSurface();
@@ -73,16 +71,16 @@ void Mainw::Form_Resize() {
 
   // The title bar's buttons keep their distance from the window's right edge.
   const int32_t outer = OuterWidthTwips();
-  MoveLeft(LabelClose, Twips(outer - 415));
-  MoveLeft(LabelMaximize, Twips(outer - 820));
-  MoveLeft(Labelminimize, Twips(outer - 1100));
-  MoveLeft(ImageStdNotify, Twips(outer - 1640));
-  MoveLeft(ImageWinMixer, Twips(outer - 2025));
+  MoveLeft(StatusBar.LabelClose, Twips(outer - 415));
+  MoveLeft(StatusBar.LabelMaximize, Twips(outer - 820));
+  MoveLeft(StatusBar.Labelminimize, Twips(outer - 1100));
+  MoveLeft(StatusBar.ImageStdNotify, Twips(outer - 1640));
+  MoveLeft(StatusBar.ImageWinMixer, Twips(outer - 2025));
   MoveLeft(ButtonWebMonitor, Twips(outer - 2500));
   MoveLeft(CmdBacktrack, ButtonWebMonitor->x() - CmdBacktrack->width() - 6);
   MoveLeft(ButtonBackgr, CmdBacktrack->x() - ButtonBackgr->width() - 4);
-  MoveLeft(LabelWatch, Twips(outer - ToTwips(LabelWatch->width()) - 210));
-  PlaceSongLabels();
+  MoveLeft(StatusBar.LabelWatch, Twips(outer - ToTwips(StatusBar.LabelWatch->width()) - 210));
+  StatusBar.PlaceSongLabels(MainMenu.MenuBar->x() + MainMenu.MenuBar->width(), outer);
 
   MoveLeft(LabelSave, Whole(sw / 2.0 - LabelSave->width() / 2.0));
   MoveLeft(textsave, LabelSave->x());
@@ -92,12 +90,12 @@ void Mainw::Form_Resize() {
   Frame2ndTrack->move(Frame2ndTrack->x(), sh - Frame2ndTrack->height() - FrameBottom->height() - 2);
   FrameOleBook->move(FrameOleBook->x(), sh - FrameOleBook->height() - FrameBottom->height() - 2);
   if (!LeggioRTF->isHidden()) {
-    LeggioRTF->resize(frameGeometry().width(), sh - FrameBottom->height() - FrameStatus->height());
+    LeggioRTF->resize(frameGeometry().width(), sh - FrameBottom->height() - StatusBar.FrameStatus->height());
   }
   setUpdatesEnabled(true);
 
   // In the bottom band the list's width is the width of one of its columns.
-  if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(MSfilesgrid->width()) / s.MainCols;
+  if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(SongList.MSfilesgrid->width()) / s.MainCols;
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
   Move_MelodySheet();
@@ -106,27 +104,13 @@ void Mainw::Form_Resize() {
   if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
 }
 
-void Mainw::PlaceSongLabels() {
-  // The menu bar stands over the status bar: the labels start beside it, never under it.
-  const int barEnd = FrameStatus->mapFromParent(QPoint(MenuBar->x() + MenuBar->width(), 0)).x();
-  const int left = std::max(kSongLabelLeft, barEnd + kSongLabelGap);
-  const int32_t outer = OuterWidthTwips();
-  const int32_t watchWidth = ToTwips(LabelWatch->width());
-  const int32_t listLeft = ToTwips(left);
-  const int32_t listWidth = LabelWatch->isHidden() ? outer - listLeft : outer - listLeft - watchWidth - 210;
-  for (QLabel* label : {LbList, LabelCurrent}) {
-    MoveLeft(label, left);
-    if (listWidth > 0) SetWidth(label, Twips(listWidth));
-  }
-}
-
 void Mainw::Dim_FINESTRE() {
   const ProgramSettings& s = Settings();
   const int sw = width(), sh = height();
-  const int statusHeight = FrameStatus->height(), bottomHeight = FrameBottom->height();
+  const int statusHeight = StatusBar.FrameStatus->height(), bottomHeight = FrameBottom->height();
 
-  SetWidth(FrameStatus, sw);
-  SetWidth(BarPic, FrameStatus->width());
+  SetWidth(StatusBar.FrameStatus, sw);
+  SetWidth(StatusBar.BarPic, StatusBar.FrameStatus->width());
   MoveLeft(Notices.ImageNotify, sw - Notices.ImageNotify->width());
   MoveLeft(Notices.FrameNotifications, sw - Notices.FrameNotifications->width());
 
@@ -134,21 +118,21 @@ void Mainw::Dim_FINESTRE() {
     case 0:
     case 2: {
       const int listWidth = Whole(s.SlistWidth / 15.0 + 15);
-      FrameList->setGeometry(s.PosSlist == 0 ? 0 : sw - listWidth, statusHeight, listWidth, sh - statusHeight);
-      MSfilesgrid->resize(FrameList->width(), FrameList->height() - bottomHeight);
-      const int searchTop = s.searchontop ? statusHeight : sh - bottomHeight - SearchCtl->height();
-      SearchCtl->move(s.PosSlist == 0 ? FrameList->width() : 0, searchTop);
+      SongList.FrameList->setGeometry(s.PosSlist == 0 ? 0 : sw - listWidth, statusHeight, listWidth, sh - statusHeight);
+      SongList.MSfilesgrid->resize(SongList.FrameList->width(), SongList.FrameList->height() - bottomHeight);
+      const int searchTop = s.searchontop ? statusHeight : sh - bottomHeight - SongList.SearchCtl->height();
+      SongList.SearchCtl->move(s.PosSlist == 0 ? SongList.FrameList->width() : 0, searchTop);
       break;
     }
     case 1: {
-      FrameList->setGeometry(0, sh - FrameList->height(), sw, FrameList->height());
+      SongList.FrameList->setGeometry(0, sh - SongList.FrameList->height(), sw, SongList.FrameList->height());
       // The grid's edges lie outside the frame.
-      MSfilesgrid->resize(FrameList->width() + 6, FrameList->height() + 6 - bottomHeight);
+      SongList.MSfilesgrid->resize(SongList.FrameList->width() + 6, SongList.FrameList->height() + 6 - bottomHeight);
       int searchTop = statusHeight;
       if (!s.searchontop) {
-        searchTop = std::max(sh - FrameList->height() - SearchCtl->height(), FrameStatus->y() + statusHeight);
+        searchTop = std::max(sh - SongList.FrameList->height() - SongList.SearchCtl->height(), StatusBar.FrameStatus->y() + statusHeight);
       }
-      SearchCtl->move(0, searchTop);
+      SongList.SearchCtl->move(0, searchTop);
       break;
     }
     default:
@@ -188,12 +172,12 @@ void Mainw::DIM_FIxedKarw() {
   MoveTop(PreAscolto1, sh - bottomHeight - PreAscolto1->height());
   ctrVudurUziduzu1->move(sw - ctrVudurUziduzu1->width(), sh - bottomHeight - ctrVudurUziduzu1->height());
   DJControl1->setGeometry(0, sh - bottomHeight - DJControl1->height(), sw, DJControl1->height());
-  SetHeight(FrameMixer, sh - FrameStatus->y() - FrameMixer->y());
+  SetHeight(FrameMixer, sh - StatusBar.FrameStatus->y() - FrameMixer->y());
 
   const int32_t outer = OuterWidthTwips();
   Line1[0]->setY(0);
   Line1[0]->setX2(outer);
-  Line8->setX2(outer);
+  StatusBar.Line8->setX2(outer);
   Line1[1]->setY2(ToTwips(FrameMixer->height()));
 
   ImageCDG->resize(sw, sh - 20);
@@ -225,15 +209,15 @@ void Mainw::DIM_FIxedKarw() {
 
 QPoint Mainw::PianoPanelPlace() const {
   const int left = FrameMixer->isVisible() ? FrameMixer->width() + Ui().ChannelDetailWidth : 0;
-  return {left, FrameStatus->y() + FrameStatus->height()};
+  return {left, StatusBar.FrameStatus->y() + StatusBar.FrameStatus->height()};
 }
 
 void Mainw::restorefullscreen() {
-  if (FrameStatus->y() != kStatusBarTop) MoveTop(FrameStatus, kStatusBarTop);
+  if (StatusBar.FrameStatus->y() != kStatusBarTop) MoveTop(StatusBar.FrameStatus, kStatusBarTop);
   const int bottomTop = height() - FrameBottom->height();
   if (FrameBottom->y() != bottomTop) MoveTop(FrameBottom, bottomTop);
   BarsIdleCounter = 0;
-  if (FrameStatus->isHidden()) FrameStatus->show();
+  if (StatusBar.FrameStatus->isHidden()) StatusBar.FrameStatus->show();
   if (FrameBottom->isHidden()) FrameBottom->show();
 }
 
@@ -246,7 +230,7 @@ void Mainw::AutoHideBars() {
   // 100 quiet ticks in place, 38 ticks sliding 2 pixels each, then out until the mouse moves.
   if (BarsIdleCounter > 274) return;
   if (BarsIdleCounter >= 200) {
-    MoveTop(FrameStatus, FrameStatus->y() - 2);
+    MoveTop(StatusBar.FrameStatus, StatusBar.FrameStatus->y() - 2);
     MoveTop(FrameBottom, FrameBottom->y() + 2);
   }
   BarsIdleCounter = static_cast<int16_t>(BarsIdleCounter + 2);

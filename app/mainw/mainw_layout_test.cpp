@@ -61,16 +61,16 @@ TEST_F(Layout, FramesForEachListLayoutAndWindowSize) {
     Settings().SlistWidth = 4000;
     Mainw& m = Open(c.size.width(), c.size.height(), c.framed);
     ASSERT_EQ(ScrollBarExtent(), 14) << "the band heights above are for a 14-pixel scroll bar";
-    EXPECT_EQ(m.FrameStatus->geometry(), QRect(0, -23, c.size.width(), 53)) << name;
-    EXPECT_EQ(m.FrameList->geometry(), c.list) << name;
-    EXPECT_EQ(m.MSfilesgrid->size(), c.grid) << name;
-    EXPECT_EQ(m.MSfilesgrid->y(), -4) << name;
-    EXPECT_EQ(m.SearchCtl->pos(), c.search) << name;
+    EXPECT_EQ(m.StatusBar.FrameStatus->geometry(), QRect(0, -23, c.size.width(), 53)) << name;
+    EXPECT_EQ(m.SongList.FrameList->geometry(), c.list) << name;
+    EXPECT_EQ(m.SongList.MSfilesgrid->size(), c.grid) << name;
+    EXPECT_EQ(m.SongList.MSfilesgrid->y(), -4) << name;
+    EXPECT_EQ(m.SongList.SearchCtl->pos(), c.search) << name;
     EXPECT_EQ(m.FrameBottom->geometry(), c.bottom) << name;
     EXPECT_EQ(m.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
     EXPECT_EQ(m.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
     EXPECT_EQ(VisibleIcons(m), c.icons) << name;
-    EXPECT_EQ(m.LabelClose->x(), c.closeLeft) << name;
+    EXPECT_EQ(m.StatusBar.LabelClose->x(), c.closeLeft) << name;
   }
 }
 
@@ -81,26 +81,26 @@ TEST_F(Layout, SearchPanelOnTopStandsUnderTheStatusBar) {
     Settings().SlistWidth = 4000;
     Settings().searchontop = 1;
     Mainw& m = Open(1024, 600);
-    EXPECT_EQ(m.SearchCtl->pos(), QPoint(c.left, 53)) << c.pos;
+    EXPECT_EQ(m.SongList.SearchCtl->pos(), QPoint(c.left, 53)) << c.pos;
   }
 }
 
 TEST_F(Layout, AnUnknownListLayoutLeavesListGridAndSearchWhereTheyAre) {
   Settings().PosSlist = 3;
   Mainw& m = Open(1024, 600);
-  const QRect list = m.FrameList->geometry(), grid = m.MSfilesgrid->geometry();
-  const QPoint search = m.SearchCtl->pos();
+  const QRect list = m.SongList.FrameList->geometry(), grid = m.SongList.MSfilesgrid->geometry();
+  const QPoint search = m.SongList.SearchCtl->pos();
   Resize(1300, 700);
-  EXPECT_EQ(m.FrameList->geometry(), list);
-  EXPECT_EQ(m.MSfilesgrid->geometry(), grid);
-  EXPECT_EQ(m.SearchCtl->pos(), search);
+  EXPECT_EQ(m.SongList.FrameList->geometry(), list);
+  EXPECT_EQ(m.SongList.MSfilesgrid->geometry(), grid);
+  EXPECT_EQ(m.SongList.SearchCtl->pos(), search);
   EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, 625, 1300, 75)) << "the rest follows the window";
 }
 
 TEST_F(Layout, BandWidthBecomesTheWidthOfOneColumn) {
   Settings().MainCols = 5;
   Open(994, 600, false);
-  EXPECT_EQ(w->MSfilesgrid->width(), 1000);
+  EXPECT_EQ(w->SongList.MSfilesgrid->width(), 1000);
   EXPECT_EQ(Settings().SlistWidth, 3000);
   Settings().MainCols = 0;
   Resize(1200, 600);
@@ -113,7 +113,7 @@ TEST_F(Layout, NothingMovesBeforeTheLoadHasFinished) {
   m.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
   EXPECT_EQ(m.FrameBottom->geometry(), QRect(0, 525, 1024, 75));
-  EXPECT_EQ(m.FrameStatus->width(), 1024);
+  EXPECT_EQ(m.StatusBar.FrameStatus->width(), 1024);
 }
 
 TEST_F(Layout, LyricMarginStaysInsideTheWindow) {
@@ -129,25 +129,25 @@ TEST_F(Layout, LyricMarginStaysInsideTheWindow) {
 
 TEST_F(Layout, TitleBarKeepsItsDistanceFromTheOuterRightEdge) {
   Mainw& m = Open(1024, 600, false);
-  EXPECT_EQ(m.LabelClose->x(), 996);
-  EXPECT_EQ(m.LabelMaximize->x(), 969);
-  EXPECT_EQ(m.Labelminimize->x(), 951);
-  EXPECT_EQ(m.ImageStdNotify->x(), 915);
-  EXPECT_EQ(m.ImageWinMixer->x(), 889);
+  EXPECT_EQ(m.StatusBar.LabelClose->x(), 996);
+  EXPECT_EQ(m.StatusBar.LabelMaximize->x(), 969);
+  EXPECT_EQ(m.StatusBar.Labelminimize->x(), 951);
+  EXPECT_EQ(m.StatusBar.ImageStdNotify->x(), 915);
+  EXPECT_EQ(m.StatusBar.ImageWinMixer->x(), 889);
   // The list name starts beside the menu bar and runs to the right edge, or to the clock
   // while the clock shows.
-  const int left = m.MenuBar->geometry().right() + 1 + 8;
-  for (const QLabel* label : {m.LbList, m.LabelCurrent}) {
+  const int left = m.MainMenu.MenuBar->geometry().right() + 1 + 8;
+  for (const QLabel* label : {m.StatusBar.LbList, m.StatusBar.LabelCurrent}) {
     EXPECT_EQ(label->x(), left);
     EXPECT_EQ(label->x() + label->width(), 1024);
   }
-  m.LabelWatch->show();
+  m.StatusBar.LabelWatch->show();
   Resize(1024, 601);
-  EXPECT_EQ(m.LabelWatch->x(), 889);
-  for (const QLabel* label : {m.LbList, m.LabelCurrent}) EXPECT_EQ(label->x() + label->width(), 889);
+  EXPECT_EQ(m.StatusBar.LabelWatch->x(), 889);
+  for (const QLabel* label : {m.StatusBar.LbList, m.StatusBar.LabelCurrent}) EXPECT_EQ(label->x() + label->width(), 889);
   // A window too narrow for the list name keeps its last width.
   Resize(480, 601);
-  EXPECT_EQ(m.LbList->width(), 889 - left);
+  EXPECT_EQ(m.StatusBar.LbList->width(), 889 - left);
 }
 
 TEST_F(Layout, QuickIconsEndMoreThanThirtyTwipsBeforeTheRightEdge) {
@@ -196,7 +196,7 @@ TEST_F(Layout, ThePianoStandsBesideTheMixerUnderTheStatusBar) {
   Mainw& m = Open(1200, 700);
   if (!m.FrameMixer->isVisible()) m.CheckMixer_Click();
   ASSERT_TRUE(m.FrameMixer->isVisible());
-  const int under = m.FrameStatus->y() + m.FrameStatus->height();
+  const int under = m.StatusBar.FrameStatus->y() + m.StatusBar.FrameStatus->height();
   EXPECT_EQ(m.PianoPanelPlace(), QPoint(m.FrameMixer->width(), under));
   Ui().ChannelDetailWidth = 180;
   EXPECT_EQ(m.PianoPanelPlace(), QPoint(m.FrameMixer->width() + 180, under));
@@ -227,7 +227,7 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.Line1[1]->Y2(), 693 * 15);
   EXPECT_EQ(m.Line1[0]->X2(), 1200 * 15);
   EXPECT_EQ(m.Line1[0]->Y1(), 0);
-  EXPECT_EQ(m.Line8->X2(), 1200 * 15);
+  EXPECT_EQ(m.StatusBar.Line8->X2(), 1200 * 15);
   EXPECT_EQ(m.ImageCDG->size(), QSize(1200, 680));
   EXPECT_EQ(m.Imagezoom->x(), 1164);
   EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
@@ -268,32 +268,32 @@ class Bars : public testing::MainWindowTest {
 
 TEST_F(Bars, SlideAwayAfterTwoQuietSecondsAndComeBackOnMovement) {
   Ticks(99);
-  EXPECT_EQ(w->FrameStatus->y(), -23);
+  EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
   EXPECT_EQ(w->FrameBottom->y(), 525);
   Ticks(1);
-  EXPECT_EQ(w->FrameStatus->y(), -25) << "the 100th quiet tick slides first";
+  EXPECT_EQ(w->StatusBar.FrameStatus->y(), -25) << "the 100th quiet tick slides first";
   EXPECT_EQ(w->FrameBottom->y(), 527);
   Ticks(37);
-  EXPECT_EQ(w->FrameStatus->y(), -23 - 76) << "the 137th slides last";
+  EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23 - 76) << "the 137th slides last";
   EXPECT_EQ(w->FrameBottom->y(), 525 + 76);
   Ticks(50);
-  EXPECT_EQ(w->FrameStatus->y(), -99);
+  EXPECT_EQ(w->StatusBar.FrameStatus->y(), -99);
   EXPECT_EQ(w->BarsIdleCounter, 276);
   QCursor::setPos(11, 10);
   Ticks(1);
-  EXPECT_EQ(w->FrameStatus->y(), -23);
+  EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
   EXPECT_EQ(w->FrameBottom->y(), 525);
   EXPECT_EQ(w->BarsIdleCounter, 2);
 }
 
 TEST_F(Bars, RestoringShowsHiddenBarsAndResetsTheCount) {
   Ticks(120);
-  w->FrameStatus->hide();
+  w->StatusBar.FrameStatus->hide();
   w->FrameBottom->hide();
   w->restorefullscreen();
-  EXPECT_FALSE(w->FrameStatus->isHidden());
+  EXPECT_FALSE(w->StatusBar.FrameStatus->isHidden());
   EXPECT_FALSE(w->FrameBottom->isHidden());
-  EXPECT_EQ(w->FrameStatus->y(), -23);
+  EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
   EXPECT_EQ(w->FrameBottom->y(), 525);
   EXPECT_EQ(w->BarsIdleCounter, 0);
 }
@@ -304,7 +304,7 @@ TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
   Settings().Mel_mode2 = true;
   Settings().Chordbarcells = 4;
   Mainw& m = Open(1024, 600);
-  m.FrameList->hide();
+  m.SongList.FrameList->hide();
   m.Move_barraAccordi();
   ASSERT_TRUE(m.ChordArea.ChordFlex->isVisible());
   for (const QSize size : {QSize(1400, 900), QSize(1918, 1055), QSize(1024, 600)}) {

@@ -162,15 +162,15 @@ void Mainw::Form_Load(FormLoading* loading) {
   PictureLogVid->setFont(logFont);
   emit windowJobs.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
   ApplySongListLayout();
-  LabelWatch->setVisible(o.Watch);
+  StatusBar.LabelWatch->setVisible(o.Watch);
   setWindowTitle(title);
   ImageLogo->show();
 
   progress(41, "Sizing Windows");
   // The panels under the status bar move up with it.
-  const int statusShift = kStatusBarTop - FrameStatus->y();
-  FrameStatus->move(FrameStatus->x(), kStatusBarTop);
-  const int underStatus = kStatusBarTop + FrameStatus->height();
+  const int statusShift = kStatusBarTop - StatusBar.FrameStatus->y();
+  StatusBar.FrameStatus->move(StatusBar.FrameStatus->x(), kStatusBarTop);
+  const int underStatus = kStatusBarTop + StatusBar.FrameStatus->height();
   ImageIndicator->move(ImageIndicator->x(), underStatus + 5);
   for (QWidget* w : {static_cast<QWidget*>(Tablet.FrameTablet), static_cast<QWidget*>(Notices.FrameNotifications)}) {
     w->move(w->x(), underStatus);
@@ -187,14 +187,14 @@ void Mainw::Form_Load(FormLoading* loading) {
   CheckWorkingDatabase();
 
   const InterfacePictureSet& pictures = InterfacePictures();
-  BarPic->setPixmap(QPixmap::fromImage(pictures.BottomBar));
+  StatusBar.BarPic->setPixmap(QPixmap::fromImage(pictures.BottomBar));
   QPalette back = palette();
   back.setColor(QPalette::Window, forms::Bgr(uint32_t(o.BGcl)));
   setPalette(back);
   surface.SetBackColor(o.BGcl);
   ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
   // The status bar's notification picture, until a notice changes it.
-  ImageStdNotify->setPixmap(QPixmap::fromImage(pictures.notify3));
+  StatusBar.ImageStdNotify->setPixmap(QPixmap::fromImage(pictures.notify3));
 
   progress(50);
   ResetKaraokeAndSequencer();
@@ -209,7 +209,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   InitKeySignatureNames();
   ListMidiOutDevices();
   emit windowJobs.KarMonitorFontMenuRequested();
-  LabelSongListName->setText(QString::fromStdString(SongLists().SongListNames[0]));
+  SongList.LabelSongListName->setText(QString::fromStdString(SongLists().SongListNames[0]));
 
   PassOverFailure([] { DbControls().MainwData1.DatabaseName = GetDatabasePath(false); });
 
@@ -266,7 +266,7 @@ void Mainw::Form_Load(FormLoading* loading) {
 }
 
 void Mainw::LoadNotepad() {
-  ctrNotepadMainW->move(ctrNotepadMainW->x(), FrameStatus->geometry().bottom() + 1);
+  ctrNotepadMainW->move(ctrNotepadMainW->x(), StatusBar.FrameStatus->geometry().bottom() + 1);
   if (Settings().notpadshow) ctrNotepadMainW->show();
   const std::string& path = Paths().NotepadSettingsPath;
   if (!FileExists(path)) return;

@@ -122,7 +122,7 @@ TEST_F(MainWindowLoad, DressesTheWindowFromTheSettings) {
     w = std::make_unique<Mainw>();
     const int mixerTop = w->FrameMixer->y(), notifyTop = w->Notices.ImageNotify->y();
     w->Form_Load();
-    EXPECT_EQ(w->FrameStatus->y(), -23);
+    EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
     EXPECT_EQ(w->Notices.FrameNotifications->y(), 30);
     EXPECT_EQ(w->Tablet.FrameTablet->y(), 30);
     EXPECT_EQ(w->ImageIndicator->y(), 35);
@@ -131,7 +131,7 @@ TEST_F(MainWindowLoad, DressesTheWindowFromTheSettings) {
     EXPECT_EQ(w->TimeLine.ExProgressBar1->BorderColor(), 0x010203u);
     EXPECT_EQ(w->TimeLine.ExProgressBar1->BackColor(), 0x405060u);
     EXPECT_EQ(w->TimeLine.ExProgressBar1->Fillcolor(), 0x1E1EF9u);
-    EXPECT_EQ(!w->LabelWatch->isHidden(), c.watch) << int(c.mode);
+    EXPECT_EQ(!w->StatusBar.LabelWatch->isHidden(), c.watch) << int(c.mode);
     EXPECT_EQ(ticks, std::vector<bool>{c.ticked}) << int(c.mode);
   }
 }

@@ -46,7 +46,7 @@ void Mainw::Move_MelodySheet() {
   int top = 0;
   switch (Settings().PosMelodybar) {
     case 0: top = height() - h - FrameBottom->height(); break;
-    case 1: top = FrameStatus->height(); break;
+    case 1: top = StatusBar.FrameStatus->height(); break;
     default: return;
   }
   MidiSheetCtl1->setGeometry(0, top, frameGeometry().width(), h);
@@ -88,7 +88,7 @@ void Mainw::PrepareMelodyBar() {
   int top = MelodyBarPICALL->y();
   switch (Settings().PosMelodybar) {
     case 0: top = height() - h - FrameBottom->height(); break;
-    case 1: top = FrameStatus->height(); break;
+    case 1: top = StatusBar.FrameStatus->height(); break;
     default: break;
   }
   MelodyBarPICALL->move(0, top);
@@ -103,7 +103,7 @@ bool Mainw::MonitorMelodyBarShown() const {
 void Mainw::ScrollMelodyBar() {
   if (MelodyBarPICALL->x() < kMelodyBarRunOut) return;
   const ProgramSettings& o = Settings();
-  const int panel = o.PosSlist == 0 && FrameList->isVisible() ? FrameList->width() : 0;
+  const int panel = o.PosSlist == 0 && SongList.FrameList->isVisible() ? SongList.FrameList->width() : 0;
   MelodyBarClock clock;
   {
     std::lock_guard lock(EngineMutex());

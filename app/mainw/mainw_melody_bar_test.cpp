@@ -246,7 +246,7 @@ class MusicSheetWindow : public MainWindowTest {
 
 TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSong) {
   Mainw& m = Open(1024, 600);
-  m.FrameList->hide();
+  m.SongList.FrameList->hide();
   MidiSheetCtl& sheet = *m.MidiSheetCtl1;
   m.CycleMelodyBarMode();
   EXPECT_EQ(Settings().Mel_mode, 1);
@@ -264,10 +264,10 @@ TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSo
   // Under the status bar; another position leaves the place.
   Settings().PosMelodybar = 1;
   m.Move_MelodySheet();
-  EXPECT_EQ(sheet.y(), m.FrameStatus->height());
+  EXPECT_EQ(sheet.y(), m.StatusBar.FrameStatus->height());
   Settings().PosMelodybar = 2;
   m.Move_MelodySheet();
-  EXPECT_EQ(sheet.y(), m.FrameStatus->height());
+  EXPECT_EQ(sheet.y(), m.StatusBar.FrameStatus->height());
   Settings().PosMelodybar = 0;
   // The next step gives the place to the melody bar, the one after to nothing.
   m.CycleMelodyBarMode();

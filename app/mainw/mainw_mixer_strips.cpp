@@ -230,7 +230,7 @@ void Mainw::CheckMixer_Click() {
 
 void Mainw::CmdFrameMixerMove_Click() {
   MixerRaised = !MixerRaised;
-  const int sT = FrameStatus->y(), sH = FrameStatus->height(), H = height();
+  const int sT = StatusBar.FrameStatus->y(), sH = StatusBar.FrameStatus->height(), H = height();
   const int b = CmdFrameMixerMove->y();  // pixels inside the frame
   if (MixerRaised) {
     FrameMixer->setGeometry(FrameMixer->x(), sT + sH - b, FrameMixer->width(), b + H + sH);

@@ -698,8 +698,8 @@ TEST_F(MixerWindow, RemixButtonShowsTheStyleChooserForAMidiSongAndNamesTheSongsS
 TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
   LoadRow(2);
   auto key = [&](int16_t code, int16_t shift) { w->HandleKeyCommand(code, shift); };
-  if (w->FrameList->isVisible()) key(27, 0);
-  ASSERT_FALSE(w->FrameList->isVisible());
+  if (w->SongList.FrameList->isVisible()) key(27, 0);
+  ASSERT_FALSE(w->SongList.FrameList->isVisible());
   key(34, 0);  // PageDown: the tempo down
   EXPECT_EQ(w->TempoKey.LbLtempo2->text(), QStringLiteral("99%"));
   key('T', 0);

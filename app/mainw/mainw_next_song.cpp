@@ -15,7 +15,7 @@ void Mainw::FocusPicture1() {
 
 void Mainw::loadFromList() {
   LoadFromList();
-  if (!FrameList->isVisible()) FocusPicture1();
+  if (!SongList.FrameList->isVisible()) FocusPicture1();
 }
 
 void Mainw::PrenotaSong(bool M_D_FILE, bool SkipSetFocus) {

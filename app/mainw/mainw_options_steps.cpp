@@ -40,7 +40,7 @@ void Mainw::ConnectOptionSteps() {
   connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, this, [this] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
     if (picture.isNull()) return;
-    const int bottomExtra = FrameBottom->height() - FrameStatus->height();
+    const int bottomExtra = FrameBottom->height() - StatusBar.FrameStatus->height();
     ResizePicture(picture, width(), std::max(1, height() - bottomExtra), BackgroundCropPercent(), 0);
   });
   connect(&ev, &OptionsEvents::KarMonitorFontSet, this, [](const std::string& face) {

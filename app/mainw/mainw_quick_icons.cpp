@@ -100,8 +100,8 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     case kPlayNextSong:
       if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
       break;
-    case kOpenSongList: OpenSongList(SongLists().CurrentSlot); break;
-    case kSearchInList: cmdRicerca_Click(); break;
+    case kOpenSongList: SongList.OpenSongList(SongLists().CurrentSlot); break;
+    case kSearchInList: SongList.cmdRicerca_Click(); break;
     case kBackgroundMusic:
       if (BacktrackWindow) CmdBacktrack_MouseDown(2);
       else ButtonBackgr_MouseDown(2, 0);

@@ -225,7 +225,7 @@ void Mainw::CommonTickSteps() {
 
   if (Settings().Watch) {
     const QTime now = QTime::currentTime();
-    SetText(LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
+    SetText(StatusBar.LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) LocatorRows.HighlightCurrentLocator();

@@ -36,7 +36,7 @@ TEST_F(DisplayTickEvents, AnAudioSongsEventFiresOnTheTick) {
   ASSERT_TRUE(SelectMixPreset(0));
   Settings().DefaultFolder = dir.Path("songs");
   Settings().Autostart = 1;
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   LoadRow(0);
   ASSERT_EQ(AudioState().AudioFilePath, song);
   ASSERT_TRUE(AudioState().HasSongEvents);

@@ -159,14 +159,14 @@ void MainwRemote::Execute(remote::RemoteCommandKind kind) {
   }
 }
 
-void MainwRemote::OpenSongList(int n) { main_.OpenSongList(static_cast<uint8_t>(n)); }
+void MainwRemote::OpenSongList(int n) { main_.SongList.OpenSongList(static_cast<uint8_t>(n)); }
 
 remote::RemoteSongList MainwRemote::ShowSongList(int n) {
   OpenSongList(n);
   remote::RemoteSongList list;
   const SongGridModel& grid = FilesGrid();
   list.gridVisible = grid.Visible();
-  list.name = Text(main_.LabelSongListName);
+  list.name = Text(main_.SongList.LabelSongListName);
   list.total = static_cast<size_t>(std::max(CountListedFiles(), 0));
   const GridEntryArray& entries = SongLists().GridEntries;
   for (int32_t c = 0; c < grid.Cols(); ++c) {
@@ -186,7 +186,7 @@ std::vector<std::string> MainwRemote::SongListNames() {
 void MainwRemote::SelectRemoteSong(long i, int mode) {
   SongGridModel& grid = FilesGrid();
   const int32_t rows = grid.Rows();
-  if (!main_.FrameList->isVisible() || rows <= 0 || i < 0) return;
+  if (!main_.SongList.FrameList->isVisible() || rows <= 0 || i < 0) return;
   const auto column = static_cast<int32_t>(i / rows);
   const auto row = static_cast<int32_t>(i % rows);
   if (column >= grid.Cols()) return;
@@ -197,7 +197,7 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
     main_.loadFromList();
     return;
   }
-  if (!Ui().SongListLocked) main_.FrameList->hide();
+  if (!Ui().SongListLocked) main_.SongList.FrameList->hide();
   main_.PrenotaSong(false, false);
   CheckKaraokeAreaFits();
 }
@@ -210,7 +210,7 @@ void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.total = totalTime_;
   v.countdown = Text(main_.TimeLine.LabelCountDown);
   v.logoShown = main_.ImageLogo->isVisible();
-  v.songListVisible = main_.FrameList->isVisible();
+  v.songListVisible = main_.SongList.FrameList->isVisible();
   v.songListNumber = SongLists().CurrentSlot;
   std::lock_guard lock(EngineMutex());
   const SongKind kind = Song().SongKind;

@@ -92,7 +92,7 @@ void Mainw::ConnectSongDisplay() {
     ctrNotepadMainW->show();
   });
   connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, this,
-          [this] { FrameStatus->setVisible(FrameStatus->isHidden()); });
+          [this] { StatusBar.FrameStatus->setVisible(StatusBar.FrameStatus->isHidden()); });
   connect(&ev, &songs::SongsEvents::MainPictureCleared, this, [this] {
     Picture = QImage();
     ShowKaraokeBackground();
@@ -107,7 +107,7 @@ void Mainw::ConnectSongDisplay() {
   });
   connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { ImageCDG->hide(); });
   connect(&mev, &midi::MidiEvents::HideFrameListRequested, this, [this] {
-    FrameList->hide();
+    SongList.FrameList->hide();
     Ui().FrameListVisible = false;
   });
   connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Imagezoom->setVisible(visible); });
@@ -141,7 +141,7 @@ void Mainw::ConnectSongDisplay() {
 void Mainw::SetSongPicture(const QString& path, int crop, int leftOffset) {
   QImage picture(path);
   // The picture area: the window less the bottom panel, the status bar kept over it.
-  const int areaHeight = height() - (FrameBottom->height() - FrameStatus->height());
+  const int areaHeight = height() - (FrameBottom->height() - StatusBar.FrameStatus->height());
   if (picture.isNull() || !ResizePicture(picture, width(), areaHeight, crop, leftOffset)) {
     Picture = QImage();
   } else {
@@ -199,8 +199,8 @@ void Mainw::paintEvent(QPaintEvent* e) {
 
 void Mainw::ShowStandText(const songs::StandText& look) {
   const int left = Ui().FrameMixerVisible ? 251 : 0;
-  const int top = FrameStatus->height();
-  const int boxHeight = height() - FrameBottom->height() - FrameStatus->height();
+  const int top = StatusBar.FrameStatus->height();
+  const int boxHeight = height() - FrameBottom->height() - StatusBar.FrameStatus->height();
   LeggioRTF->setGeometry(left, top, width() - left, boxHeight);
   LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
   QFont font(QString::fromStdString(look.fontName));
@@ -246,11 +246,11 @@ ScrollableText* Mainw::VisibleMonitorStand() { return nullptr; }
 void Mainw::ApplyLargeTimeLine() {
   if (!Settings().HI_Contr) return;
   constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
-  SetColour(LbList, QPalette::Window, kBlack);
-  LbList->setAutoFillBackground(true);
-  SetColour(LbList, QPalette::WindowText, kWhite);
-  SetPoints(LbList, 14);
-  SetPoints(LabelCurrent, 14);
+  SetColour(StatusBar.LbList, QPalette::Window, kBlack);
+  StatusBar.LbList->setAutoFillBackground(true);
+  SetColour(StatusBar.LbList, QPalette::WindowText, kWhite);
+  SetPoints(StatusBar.LbList, 14);
+  SetPoints(StatusBar.LabelCurrent, 14);
   for (QLabel* l : {SongTitles.LabelTitle, SongTitles.labelTitleNext}) SetPoints(l, 12);
   for (QLabel* l : {SongTitles.labelTitleNext, SongTitles.LabelInterpreter2, SongTitles.LabelAuthor2}) SetColour(l, QPalette::WindowText, kWhite);
 }

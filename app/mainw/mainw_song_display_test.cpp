@@ -196,7 +196,7 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   emit songs::Events().MainPictureCleared();
   EXPECT_TRUE(m.Picture.isNull());
   emit songs::Events().StatusBarToggleRequested();
-  EXPECT_TRUE(m.FrameStatus->isHidden());
+  EXPECT_TRUE(m.StatusBar.FrameStatus->isHidden());
 }
 
 // A PDF song's page fills the picture area with its aspect ratio kept, beside the song list.
@@ -233,12 +233,12 @@ TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
 // The high-contrast time line of the options: larger type, white on black.
 TEST_F(SongDisplay, TheHighContrastTimeLine) {
   Mainw& plain = Open(1024, 600);
-  const double designed = plain.LbList->font().pointSizeF();
+  const double designed = plain.StatusBar.LbList->font().pointSizeF();
   Settings().HI_Contr = true;
   Mainw& m = Open(1024, 600);
   EXPECT_NE(designed, 14);
-  EXPECT_EQ(m.LbList->font().pointSizeF(), 14);
-  EXPECT_EQ(m.LbList->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(m.StatusBar.LbList->font().pointSizeF(), 14);
+  EXPECT_EQ(m.StatusBar.LbList->palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_EQ(m.SongTitles.LabelTitle->font().pointSizeF(), 12);
   EXPECT_EQ(m.SongTitles.labelTitleNext->palette().color(QPalette::WindowText), QColor(Qt::white));
 }

@@ -57,7 +57,7 @@ void Mainw::PlaceEditControl() {
   p->show();
   p->raise();
   FrameBottom->raise();
-  if (top > FrameStatus->height()) {
+  if (top > StatusBar.FrameStatus->height()) {
     ImageCDG->resize(ImageCDG->width(), top);
     DxView1().Resize(width(), static_cast<int>(height() - p->height() / 1.35));
   }

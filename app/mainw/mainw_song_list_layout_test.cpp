@@ -26,13 +26,13 @@ TEST_F(SongListLayout, BottomBandOfColumnsAFewRowsHigh) {
     Settings().SongListInterprPos = uint8_t(c.interprPos);
     Mainw& m = Open(1024, 600);
     const SongGridShape& g = SongGrid();
-    EXPECT_EQ(m.FrameList->geometry(), QRect(0, 600 - c.frameHeight, 1024, c.frameHeight)) << c.rows;
+    EXPECT_EQ(m.SongList.FrameList->geometry(), QRect(0, 600 - c.frameHeight, 1024, c.frameHeight)) << c.rows;
     EXPECT_EQ(g.SongGridColumnCount, c.columns) << c.rows;
     EXPECT_EQ(g.SongGridRowsPerColumn, c.rows) << c.rows;
     EXPECT_EQ(g.SongGridRowHeight, c.rowHeight) << c.rows;
-    EXPECT_EQ(m.MSfilesgrid->wordWrap(), c.wrap) << c.interprPos;
-    EXPECT_EQ(m.MSfilesgrid->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_EQ(m.MSfilesgrid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(m.SongList.MSfilesgrid->wordWrap(), c.wrap) << c.interprPos;
+    EXPECT_EQ(m.SongList.MSfilesgrid->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(m.SongList.MSfilesgrid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   }
 }
 
@@ -43,13 +43,13 @@ TEST_F(SongListLayout, LeftAndRightAreOneTallColumn) {
     Settings().SongListInterprPos = uint8_t(c.interprPos);
     Mainw& m = Open(1024, 600);
     const SongGridShape& g = SongGrid();
-    EXPECT_EQ(m.FrameList->geometry(), QRect(c.left, 53, 282, 547)) << c.pos;
+    EXPECT_EQ(m.SongList.FrameList->geometry(), QRect(c.left, 53, 282, 547)) << c.pos;
     EXPECT_EQ(g.SongGridColumnCount, 1);
     EXPECT_EQ(g.SongGridRowsPerColumn, 120000);
     EXPECT_EQ(g.SongGridRowHeight, c.rowHeight) << c.interprPos;
-    EXPECT_EQ(m.MSfilesgrid->wordWrap(), c.wrap) << c.interprPos;
-    EXPECT_EQ(m.MSfilesgrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(m.MSfilesgrid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(m.SongList.MSfilesgrid->wordWrap(), c.wrap) << c.interprPos;
+    EXPECT_EQ(m.SongList.MSfilesgrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(m.SongList.MSfilesgrid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   }
 }
 
@@ -59,15 +59,15 @@ TEST_F(SongListLayout, AnUnknownPositionStillSetsRowHeightWidthAndColours) {
   Settings().SlistWidth = 4500;
   Settings().ListBG = 0x00FFFF;  // yellow
   Mainw& m = Open(1024, 600);
-  const QRect list = m.FrameList->geometry(), grid = m.MSfilesgrid->geometry();
+  const QRect list = m.SongList.FrameList->geometry(), grid = m.SongList.MSfilesgrid->geometry();
   Settings().CellSizeY = 12;
   m.ApplySongListLayout();
-  EXPECT_EQ(m.FrameList->geometry(), list);
-  EXPECT_EQ(m.MSfilesgrid->geometry(), grid);
+  EXPECT_EQ(m.SongList.FrameList->geometry(), list);
+  EXPECT_EQ(m.SongList.MSfilesgrid->geometry(), grid);
   EXPECT_EQ(SongGrid().SongGridRowHeight, 12 * 55);
   EXPECT_EQ(SongGrid().SongGridColumnCount, 0) << "never worked out";
-  EXPECT_EQ(m.MSfilesgrid->horizontalHeader()->defaultSectionSize(), 300);
-  EXPECT_EQ(m.MSfilesgrid->palette().color(QPalette::Base), QColor(255, 255, 0));
+  EXPECT_EQ(m.SongList.MSfilesgrid->horizontalHeader()->defaultSectionSize(), 300);
+  EXPECT_EQ(m.SongList.MSfilesgrid->palette().color(QPalette::Base), QColor(255, 255, 0));
   EXPECT_EQ(m.SongTitles.LabelTitle->palette().color(QPalette::Window), QColor(255, 255, 0));
   EXPECT_EQ(m.SongTitles.labelTitleNext->palette().color(QPalette::Window), QColor(255, 255, 0));
 }
@@ -78,8 +78,8 @@ TEST_F(SongListLayout, SelectionTextIsWhiteOnADarkBlueHighlight) {
                        Case{0x800000, Qt::black}}) {
     Settings().ListHLIG = c.highlight;
     Mainw& m = Open(1024, 600);
-    EXPECT_EQ(m.MSfilesgrid->palette().color(QPalette::HighlightedText), c.text) << std::hex << c.highlight;
-    EXPECT_EQ(m.MSfilesgrid->palette().color(QPalette::Highlight), forms::Bgr(uint32_t(c.highlight)));
+    EXPECT_EQ(m.SongList.MSfilesgrid->palette().color(QPalette::HighlightedText), c.text) << std::hex << c.highlight;
+    EXPECT_EQ(m.SongList.MSfilesgrid->palette().color(QPalette::Highlight), forms::Bgr(uint32_t(c.highlight)));
   }
 }
 
@@ -90,11 +90,11 @@ TEST_F(SongListLayout, GridFontAndTitleColours) {
   Settings().GridStyle = 0;
   Settings().orphcol = 0x6C6055;
   Mainw& m = Open(1024, 600);
-  const QFont f = m.MSfilesgrid->font();
+  const QFont f = m.SongList.MSfilesgrid->font();
   EXPECT_EQ(f.pointSize(), 14);
   EXPECT_FALSE(f.bold());
   EXPECT_EQ(f.family(), "DejaVu Sans");
-  EXPECT_FALSE(m.MSfilesgrid->showGrid());
+  EXPECT_FALSE(m.SongList.MSfilesgrid->showGrid());
   EXPECT_EQ(m.SongTitles.LabelTitle->palette().color(QPalette::WindowText), QColor(0x55, 0x60, 0x6C));
 }
 

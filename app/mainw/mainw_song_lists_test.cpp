@@ -29,22 +29,22 @@ class SongListOpening : public testing::MainWindowTest {
 
 TEST_F(SongListOpening, DemoSongsShowAndTheirCellIsRemembered) {
   Mainw& m = Open(1024, 600);
-  m.OpenSongList(44);
+  m.SongList.OpenSongList(44);
   EXPECT_EQ(SongLists().CurrentSlot, 44);
-  EXPECT_EQ(m.LabelSongListName->text(), "Demo Songs - 44");
-  EXPECT_TRUE(m.FrameList->isVisible());
-  EXPECT_EQ(m.MSfilesgrid->model()->rowCount(), 5);
-  EXPECT_EQ(m.MSfilesgrid->model()->columnCount(), 2);
-  EXPECT_EQ(m.MSfilesgrid->model()->index(0, 0).data().toString(), "Alpha");
+  EXPECT_EQ(m.SongList.LabelSongListName->text(), "Demo Songs - 44");
+  EXPECT_TRUE(m.SongList.FrameList->isVisible());
+  EXPECT_EQ(m.SongList.MSfilesgrid->model()->rowCount(), 5);
+  EXPECT_EQ(m.SongList.MSfilesgrid->model()->columnCount(), 2);
+  EXPECT_EQ(m.SongList.MSfilesgrid->model()->index(0, 0).data().toString(), "Alpha");
   FilesGrid().SetCurrentCell(3, 0);
-  EXPECT_EQ(m.MSfilesgrid->currentIndex().row(), 3);
-  m.OpenSongList(10);
+  EXPECT_EQ(m.SongList.MSfilesgrid->currentIndex().row(), 3);
+  m.SongList.OpenSongList(10);
   EXPECT_EQ(SongLists().CurrentSlot, 10);
-  EXPECT_EQ(m.LabelSongListName->text(), "Song list TEMP - 10");
-  m.OpenSongList(44);
+  EXPECT_EQ(m.SongList.LabelSongListName->text(), "Song list TEMP - 10");
+  m.SongList.OpenSongList(44);
   EXPECT_EQ(FilesGrid().Row(), 3);
-  EXPECT_EQ(m.MSfilesgrid->currentIndex().row(), 3);
-  EXPECT_EQ(m.LbList->text(), "Epsilon - ");
+  EXPECT_EQ(m.SongList.MSfilesgrid->currentIndex().row(), 3);
+  EXPECT_EQ(m.StatusBar.LbList->text(), "Epsilon - ");
   EXPECT_TRUE(FilesGrid().Redraw());
 }
 
@@ -54,12 +54,12 @@ TEST_F(SongListOpening, AnOpeningThatFailsNeverBlocksTheNextOne) {
   for (int i = 0; i < 6; ++i) AddSongToF10("/s/song" + std::to_string(i) + ".mid", 0, "");
   const int32_t capacity = SongGrid().SongGridColumnCount;
   SongGrid().SongGridColumnCount = 0;  // the booking list no longer fits the grid's entries
-  EXPECT_THROW(m.OpenSongList(10), std::out_of_range);
-  EXPECT_FALSE(m.ListOpening);
+  EXPECT_THROW(m.SongList.OpenSongList(10), std::out_of_range);
+  EXPECT_FALSE(m.SongList.ListOpening);
   EXPECT_TRUE(FilesGrid().Redraw());
   SongGrid().SongGridColumnCount = capacity;
   SongLists().CurrentSlot = 0;
-  m.OpenSongList(10);
+  m.SongList.OpenSongList(10);
   EXPECT_EQ(SongLists().CurrentSlot, 10);
   EXPECT_EQ(SongLists().GridEntries.At(0, 1).Title, "song5");
 }
@@ -70,27 +70,27 @@ TEST_F(SongListOpening, AnOpeningDuringAnotherIsRefusedOnlyWhileItRuns) {
   std::filesystem::create_directories(docs.Path("empty"));
   Settings().DefaultFolder = docs.Path("empty");
   box.answer = 2;
-  box.during = [&] { m.OpenSongList(10); };
-  m.OpenSongList(41);
+  box.during = [&] { m.SongList.OpenSongList(10); };
+  m.SongList.OpenSongList(41);
   ASSERT_EQ(box.Texts(), std::vector<std::string>{"Empty list add files from a folder?"});
   EXPECT_EQ(SongLists().CurrentSlot, 41);
-  EXPECT_FALSE(m.FrameList->isVisible());
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
   box.during = nullptr;
-  m.OpenSongList(10);
+  m.SongList.OpenSongList(10);
   EXPECT_EQ(SongLists().CurrentSlot, 10);
 }
 
 TEST_F(SongListOpening, SlotsPastTheLastAreRefusedAndTheWebListNeedsItsAddress) {
   Mainw& m = Open(1024, 600);
-  m.OpenSongList(44);
-  m.OpenSongList(46);
-  m.OpenSongList(255);
+  m.SongList.OpenSongList(44);
+  m.SongList.OpenSongList(46);
+  m.SongList.OpenSongList(255);
   EXPECT_EQ(SongLists().CurrentSlot, 44);
   // No address of the web-video list is set: nothing downloads and the list stays hidden.
-  m.OpenSongList(45);
+  m.SongList.OpenSongList(45);
   EXPECT_TRUE(SongLists().ListEmptyFlag);
   EXPECT_EQ(SongLists().CurrentSlot, 45);
-  EXPECT_FALSE(m.FrameList->isVisible());
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
 }
 
 TEST_F(SongListOpening, MissingSongFilesOfTheShownCellsAreMarked) {
@@ -103,8 +103,8 @@ TEST_F(SongListOpening, MissingSongFilesOfTheShownCellsAreMarked) {
   AddSongToF10(docs.Path("s/karaoke.cdg"), 0, "");  // its MP3 is missing, its ZIP is there
   AddSongToF10(docs.Path("s/lost.cdg"), 0, "");
   AddSongToF10("https://example.org/v.ytb", 0, "");
-  m.OpenSongList(10);
-  m.MarkMissingFilesInView();
+  m.SongList.OpenSongList(10);
+  m.SongList.MarkMissingFilesInView();
   const int32_t orphan = Settings().orphcol;
   std::vector<int32_t> backs;
   for (int r = 0; r < 5; ++r) backs.push_back(FilesGrid().Cell(r, 0).BackColor);
@@ -130,23 +130,23 @@ TEST_F(SongListOpening, TheListInUseComesBackWithoutARefill) {
   store.PushedListCount[1] = 2;
   for (uint8_t slot : {uint8_t(1), uint8_t(43)}) {
     SCOPED_TRACE(int(slot));
-    m.OpenSongList(slot);
-    ASSERT_TRUE(m.FrameList->isVisible());
+    m.SongList.OpenSongList(slot);
+    ASSERT_TRUE(m.SongList.FrameList->isVisible());
     FilesGrid().SetCurrentCell(1, 0);
-    m.FrameList->hide();  // as a song load does
-    m.OpenSongList(slot);
-    EXPECT_TRUE(m.FrameList->isVisible());
+    m.SongList.FrameList->hide();  // as a song load does
+    m.SongList.OpenSongList(slot);
+    EXPECT_TRUE(m.SongList.FrameList->isVisible());
     EXPECT_EQ(FilesGrid().Row(), 1);
-    EXPECT_EQ(m.LbList->text(), "Dinner - ");
+    EXPECT_EQ(m.StatusBar.LbList->text(), "Dinner - ");
     // An arrow key on the keyboard sink opens the list in use again, the same way.
-    m.FrameList->hide();
+    m.SongList.FrameList->hide();
     m.Picture1_KeyDown(40);
-    EXPECT_TRUE(m.FrameList->isVisible());
+    EXPECT_TRUE(m.SongList.FrameList->isVisible());
   }
-  m.OpenSongList(2);  // empty: its fill fails
-  EXPECT_FALSE(m.FrameList->isVisible());
-  m.OpenSongList(2);
-  EXPECT_FALSE(m.FrameList->isVisible());
+  m.SongList.OpenSongList(2);  // empty: its fill fails
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
+  m.SongList.OpenSongList(2);
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ TEST_F(SongRoadWindow, EachKindOfTheFolderLoadsFromTheGrid) {
     const std::string title = ListedTitles()[size_t(n)];
     if (n == 0) {
       // The view's double click reaches the loader.
-      emit w->MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
+      emit w->SongList.MSfilesgrid->doubleClicked(FilesGrid().index(FilesGrid().Row(), FilesGrid().Col()));
     } else {
-      w->MSfilesgrid_DblClick();
+      w->SongList.MSfilesgrid_DblClick();
     }
     EXPECT_EQ(Kind(), expected[n].kind) << title;
     EXPECT_EQ(Title(), title);
@@ -194,7 +194,7 @@ TEST_F(SongRoadWindow, StopClearsTheNextSongLineAndAnUnknownRowChangesNothing) {
 // at its end the key timer loads the song booked after it.
 TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
   os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
-  w->OpenSongList(44);
+  w->SongList.OpenSongList(44);
   const std::vector<std::string> titles = ListedTitles();
   const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
   const auto groove = std::find(titles.begin(), titles.end(), "Tamboro - Demo Groove");
@@ -230,14 +230,14 @@ TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
   static KaraokeLoadLyrics lyrics;  // the real lyric lines, not the fixture's stand-in
   LyricsEngineSlot.Set(&lyrics);
   os::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
-  w->OpenSongList(44);
+  w->SongList.OpenSongList(44);
   const std::vector<std::string> titles = ListedTitles();
   const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
   ASSERT_NE(kar, titles.end());
   Select(int(kar - titles.begin()));
   w->loadFromList();
   ASSERT_EQ(Kind(), kMidiSong);
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
   Settings().DelayMS = 0;
   Settings().MidiSwait = 0;
   PlayMidi(false);
@@ -282,7 +282,7 @@ TEST_F(SongRoadWindow, TheNextOfAListInColumns) {
   std::filesystem::create_directories(dir.Path("many"));
   for (char c = 'a'; c <= 'n'; ++c) Midi(std::string("many/") + c + ".mid");
   Settings().DefaultFolder = dir.Path("many");
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   ASSERT_EQ(FilesGrid().Rows(), 3);
   Select(2);
   w->loadFromList();
@@ -303,7 +303,7 @@ TEST_F(SongRoadWindow, ShuffleNeverRepeatsTheLastPick) {
   std::filesystem::create_directories(dir.Path("one"));
   Midi("one/only.mid");
   Settings().DefaultFolder = dir.Path("one");
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   for (int i = 0; i < 3; ++i) {
     Select(0);
     w->loadFromList();

@@ -39,8 +39,8 @@ void Mainw::SetSongbookMode() {
   QPalette p = LeggioRTF->palette();
   p.setColor(QPalette::Base, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
   LeggioRTF->setPalette(p);
-  LeggioRTF->setGeometry(LeggioRTF->x(), FrameStatus->height(), LeggioRTF->width(),
-                         height() - FrameBottom->height() - FrameStatus->height());
+  LeggioRTF->setGeometry(LeggioRTF->x(), StatusBar.FrameStatus->height(), LeggioRTF->width(),
+                         height() - FrameBottom->height() - StatusBar.FrameStatus->height());
   const int32_t extra = Ui().EditViewShown || Ui().MediaExplorerShown ? kExtraLinesBesidePanels : kExtraLines;
   Trace("Generate_CHRDPRO start-");
   if (const std::optional<std::string> rtf =

@@ -29,14 +29,14 @@ namespace tb {
 void Mainw::PlacePadWindow(uint8_t layout) {
   if (!PadWindow1 || layout > 2) return;
   // A floating pad stands in screen pixels, a child panel (Wayland) in the window's.
-  const QPoint origin = PadWindow1->isWindow() ? FrameList->mapToGlobal(QPoint(0, 0)) : FrameList->pos();
-  const int x0 = origin.x(), y0 = origin.y(), gh = MSfilesgrid->height(), fw = FrameList->width();
+  const QPoint origin = PadWindow1->isWindow() ? SongList.FrameList->mapToGlobal(QPoint(0, 0)) : SongList.FrameList->pos();
+  const int x0 = origin.x(), y0 = origin.y(), gh = SongList.MSfilesgrid->height(), fw = SongList.FrameList->width();
   QRect r;
   if (layout == 1) {
     const int w = int(fw * 0.8);
     r = QRect(x0 + fw / 2 - w / 2, y0 - 100, w, 100);
-    const int searchRight = SearchCtl->width() + x0;
-    if (SearchCtl->isVisible() && searchRight > r.left()) r = QRect(searchRight, r.top(), fw - SearchCtl->width(), 100);
+    const int searchRight = SongList.SearchCtl->width() + x0;
+    if (SongList.SearchCtl->isVisible() && searchRight > r.left()) r = QRect(searchRight, r.top(), fw - SongList.SearchCtl->width(), 100);
   } else {
     const int h = int(gh * 0.8), w = layout == 0 ? 120 : 100;
     r = QRect(layout == 0 ? x0 + fw : x0 - w, gh / 2 + y0 - h / 2, w, h);
@@ -54,10 +54,10 @@ void Mainw::LoadPadWindow() {
   if (!PadWindow1) {
     // Wayland places no floating windows of a program: the pad is a panel of the window.
     const bool child = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-    PadWindow1 = new PadWindow(MSfilesgrid,
+    PadWindow1 = new PadWindow(SongList.MSfilesgrid,
                                {[this](int letter) {
                                   int16_t key = int16_t(letter);
-                                  MSfilesGrid_KeyPress(key);
+                                  SongList.MSfilesGrid_KeyPress(key);
                                 },
                                 [this] { loadFromList(); },
                                 [this](const QKeyEvent& e) { HandleKeyEvent(e); },
@@ -68,7 +68,7 @@ void Mainw::LoadPadWindow() {
 }
 
 void Mainw::SyncPadWindow() {
-  if (PadWindow1) PadWindow1->setVisible(Tablet.FrameTablet->isVisible() && FrameList->isVisible() && Settings().hvidsync2);
+  if (PadWindow1) PadWindow1->setVisible(Tablet.FrameTablet->isVisible() && SongList.FrameList->isVisible() && Settings().hvidsync2);
 }
 
 void Mainw::HidePadWindow() {
@@ -96,7 +96,7 @@ bool Mainw::QuickEditVisible() const { return QuickEditWindow() && QuickEditWind
 void Mainw::ShowQuickEdit() {
   QPointer<QEdit>& shown = QuickEditWindow();
   if (!shown) {
-    QEditHooks hooks{[this](uint8_t list) { OpenSongList(list); }, [this] { return MSfilesgrid->isVisible(); },
+    QEditHooks hooks{[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { return SongList.MSfilesgrid->isVisible(); },
                      [this](const std::string& path) {
                        // The desktop's file manager on the song's folder.
                        QDesktopServices::openUrl(
@@ -109,8 +109,8 @@ void Mainw::ShowQuickEdit() {
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     const int bottomTop = height() - FrameBottom->height() - shown->height();
     switch (Settings().PosSlist) {
-      case 1: shown->move(origin + QPoint(0, std::max(0, height() - FrameList->height() - shown->height()))); break;
-      case 0: shown->move(origin + QPoint(FrameList->width(), bottomTop)); break;
+      case 1: shown->move(origin + QPoint(0, std::max(0, height() - SongList.FrameList->height() - shown->height()))); break;
+      case 0: shown->move(origin + QPoint(SongList.FrameList->width(), bottomTop)); break;
       case 2: shown->move(origin + QPoint(width() - shown->width(), bottomTop)); break;
       default: break;
     }
@@ -134,7 +134,7 @@ void Mainw::LabelSongListName_Click() {
   connect(ShowSongListEditor(true), &QObject::destroyed, this, [this] {
     const uint8_t slot = SongLists().CurrentSlot;
     if (slot == kNoListSlot) return;
-    LabelSongListName->setText(QString::fromStdString(SongLists().SongListNames[slot] + " - " + std::to_string(int(slot))));
+    SongList.LabelSongListName->setText(QString::fromStdString(SongLists().SongListNames[slot] + " - " + std::to_string(int(slot))));
   });
 }
 

@@ -57,7 +57,7 @@ void Mainw::ConnectTabletPanel() {
   });
   connect(&Tablet, &TabletPanel::LoadFromListRequested, this, &Mainw::loadFromList);
   connect(&Tablet, &TabletPanel::PlayOrPauseRequested, this, &Mainw::TabletPlayOrPause);
-  connect(&Tablet, &TabletPanel::PageRequested, this, &Mainw::PageSongGrid);
+  connect(&Tablet, &TabletPanel::PageRequested, this, [this](int direction) { SongList.PageSongGrid(direction, OuterWidthTwips()); });
   connect(&Tablet, &TabletPanel::MixRequested, this, [this] {
     bool manual = false;
     Mixing.Mix_now(manual);
@@ -81,7 +81,7 @@ void Mainw::CommandTablet_Click() {
   Tablet.Tslist_SetNames();
   // The notice timer's tick hides the panel again.
   if (Settings().hideT) EnableTimerNotify();
-  if (FrameList->isVisible()) Move_barraAccordi();
+  if (SongList.FrameList->isVisible()) Move_barraAccordi();
 }
 
 void Mainw::TabletPlayOrPause() {
@@ -97,28 +97,16 @@ void Mainw::TabletPlayOrPause() {
   }
 }
 
-void Mainw::PageSongGrid(int direction) {
-  SongGridModel& g = FilesGrid();
-  const ProgramSettings& s = Settings();
-  if (s.PosSlist == 1) {
-    const int32_t step = s.SlistWidth > 0 ? std::max(1, OuterWidthTwips() / s.SlistWidth) : 1;
-    g.SetLeftCol(std::clamp(g.LeftCol() + direction * step, 0, std::max(0, g.Cols() - 1)));
-  } else {
-    const int32_t step = std::max(1, s.RowsSlist);
-    g.SetTopRow(std::clamp(g.TopRow() + direction * step, 0, std::max(0, g.Rows() - 1)));
-  }
-}
-
 void Mainw::MouseWheel(int32_t, int32_t Rotation, int32_t, int32_t) {
   if (Ui().MediaExplorerIsView) {
-    MediaExplorer->SCROLL_FLEX(Rotation);
+    SongList.MediaExplorer->SCROLL_FLEX(Rotation);
     return;
   }
   if (Ui().CatalogueShown) {
-    ctrCatalogue->SCROLL_FLEX(Rotation);
+    SongList.ctrCatalogue->SCROLL_FLEX(Rotation);
     return;
   }
-  if (!MSfilesgrid->isVisible() || Rotation == 0) return;
+  if (!SongList.MSfilesgrid->isVisible() || Rotation == 0) return;
   GridScroll grid;
   switch (Settings().PosSlist) {
     case 1: ScrollGridSideways(grid, Rotation < 0 ? 1 : 0, 1); break;

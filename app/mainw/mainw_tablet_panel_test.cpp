@@ -69,7 +69,7 @@ TEST_F(TabletPanel, SongListButtonsOpenTheListOfTheirPage) {
   EXPECT_EQ(w->Tablet.TSlist[1]->FaceColor(), w->Tablet.TabletButtonColour);
   EXPECT_FALSE(w->Tablet.TSlist[0]->isHidden());
 
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   w->Tablet.Tslist_SetColor();
   EXPECT_EQ(w->Tablet.TSlist[0]->FaceColor(), w->Tablet.TabletButtonColour);
 
@@ -84,7 +84,7 @@ TEST_F(TabletPanel, SongListButtonsOpenTheListOfTheirPage) {
 // With the list shown the paging buttons move the grid by a page; at the end the last row
 // (or column) stays in view and a further page changes nothing.
 TEST_F(TabletPanel, PagingButtonsStayInsideTheGrid) {
-  ASSERT_TRUE(w->FrameList->isVisible());
+  ASSERT_TRUE(w->SongList.FrameList->isVisible());
   Settings().PosSlist = 0;
   Settings().RowsSlist = 10;
   FilesGrid().Reshape(300, 1);
@@ -122,7 +122,7 @@ TEST_F(TabletPanel, PlayButtonFollowsTheSongsState) {
   Settings().DelayMS = 0;
   Settings().MidiSwait = 0;
   LoadRow(0);
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
   w->Tablet.TButton_MouseDown(2);
   ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
   EXPECT_FALSE(w->Tablet.TButton[2]->isHidden());
@@ -155,7 +155,7 @@ TEST_F(TabletPanel, WheelScrollsTheGridByOneStep) {
   w->MouseWheel(0, 120, 0, 0);
   EXPECT_EQ(FilesGrid().LeftCol(), 0);
 
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
   w->MouseWheel(0, -120, 0, 0);
   EXPECT_EQ(FilesGrid().LeftCol(), 0);
 }
@@ -164,7 +164,7 @@ TEST_F(TabletPanel, LooksOfBothLayouts) {
   SongLists().SongListNames[1] = "Opening";
   SongLists().SongListNames[2] = "Dinner";
   w->Tablet.Tslist_SetNames();
-  w->OpenSongList(2);
+  w->SongList.OpenSongList(2);
   w->Tablet.Tslist_SetColor();
   for (bool compact : {false, true}) {
     w->Tablet.LayoutTabletPanel(compact);

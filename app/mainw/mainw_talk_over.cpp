@@ -13,7 +13,7 @@
 namespace tb {
 
 void Mainw::Picture1_TalkOver(bool keyDown) {
-  if (FrameList->isVisible() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
+  if (SongList.FrameList->isVisible() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
   if (!keyDown) {
     EndTalkOver();
     return;

@@ -16,7 +16,7 @@ void Mainw::StartWindowed(const QRect& geometry) {
   setWindowFlag(Qt::FramelessWindowHint, false);
   setWindowTitle(windowTitle());
   setWindowState(Qt::WindowNoState);
-  LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
+  StatusBar.LabelMaximize->setPixmap(QPixmap::fromImage(InterfacePictures().windowed));
   setGeometry(geometry);
 }
 
@@ -59,8 +59,8 @@ void Mainw::EnableTimerNotify() {
 void Mainw::TimerNotify_Timer() {
   LabelSave->hide();
   TimerNotify.stop();
-  TextRS->clear();
-  TextRS->hide();
+  SongList.TextRS->clear();
+  SongList.TextRS->hide();
   if (Settings().hideT) Tablet.FrameTablet->hide();
   if (!StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.

@@ -68,18 +68,18 @@ class TitleBar : public testing::MainWindowTest {
 };
 
 TEST_F(TitleBar, OwnButtonsAndLabels) {
-  EXPECT_EQ(w->LabelClose->text(), "x");
-  EXPECT_EQ(w->Labelminimize->text(), "-");
+  EXPECT_EQ(w->StatusBar.LabelClose->text(), "x");
+  EXPECT_EQ(w->StatusBar.Labelminimize->text(), "-");
   EXPECT_EQ(w->Notices.LabeNotifyclose->text(), "x");
   EXPECT_EQ(w->SongTitles.LabelEvents->text(), "EVENTS");
-  EXPECT_EQ(w->LabelWatch->text(), "00:00");
-  QTest::mouseClick(w->Labelminimize, Qt::LeftButton);
+  EXPECT_EQ(w->StatusBar.LabelWatch->text(), "00:00");
+  QTest::mouseClick(w->StatusBar.Labelminimize, Qt::LeftButton);
   EXPECT_TRUE(w->isMinimized());
 }
 
 TEST_F(TitleBar, TheCloseLabelAsksBeforeTheExit) {
   box.answer = 2;
-  QTest::mouseClick(w->LabelClose, Qt::LeftButton);
+  QTest::mouseClick(w->StatusBar.LabelClose, Qt::LeftButton);
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text, "\r\nDo you confirm the exit from the program?\r\n");
   EXPECT_FALSE(Shell().ProgramClosingFlag);
@@ -89,14 +89,14 @@ TEST_F(TitleBar, TheCloseLabelAsksBeforeTheExit) {
 TEST_F(TitleBar, EitherNotificationPictureOpensTheNotices) {
   // The first start shows the welcome notice as new, without asking the vendor's service;
   // once it was opened, it shows as read.
-  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify4);
+  EXPECT_EQ(Shown(w->StatusBar.ImageStdNotify), InterfacePictures().notify4);
   EXPECT_TRUE(w->Notices.ImageNotify->isVisible());
   EXPECT_EQ(w->Notices.VendorNotice.NoticeId, "0");
   w->Notices.LabelMessage_Click(0);
   w->Notices.CheckVendorNotice();
-  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
+  EXPECT_EQ(Shown(w->StatusBar.ImageStdNotify), InterfacePictures().notify3);
   EXPECT_FALSE(w->Notices.ImageNotify->isVisible());
-  for (QLabel* picture : {w->ImageStdNotify, w->Notices.ImageNotify}) {
+  for (QLabel* picture : {w->StatusBar.ImageStdNotify, w->Notices.ImageNotify}) {
     w->Notices.FrameNotifications->hide();
     picture->show();
     QTest::mouseClick(picture, Qt::LeftButton);
@@ -110,7 +110,7 @@ TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
   const Case cases[] = {{midi::Caption::LabelTitle, t.LabelTitle},
                         {midi::Caption::LabelAuthor, t.LabelAuthor},
                         {midi::Caption::LabelInterpreter, t.LabelInterpreter},
-                        {midi::Caption::LabelCurrent, w->LabelCurrent},
+                        {midi::Caption::LabelCurrent, w->StatusBar.LabelCurrent},
                         {midi::Caption::TitleNext, t.labelTitleNext},
                         {midi::Caption::Author2, t.LabelAuthor2},
                         {midi::Caption::Interpreter2, t.LabelInterpreter2}};
@@ -121,8 +121,8 @@ TEST_F(TitleBar, CaptionsOfTheEngineReachTheirLabels) {
   }
   // Raised on the clock thread, the caption comes on the window's own thread.
   std::thread([] { emit midi::Events().CaptionChanged(midi::Caption::LabelCurrent, "Nel blu - Modugno"); }).join();
-  EXPECT_EQ(w->LabelCurrent->text(), "Volare 3");
-  QTRY_COMPARE(w->LabelCurrent->text(), QString("Nel blu - Modugno"));
+  EXPECT_EQ(w->StatusBar.LabelCurrent->text(), "Volare 3");
+  QTRY_COMPARE(w->StatusBar.LabelCurrent->text(), QString("Nel blu - Modugno"));
   // A caption of a label that is not on this window changes none of these.
   emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, "03:12");
   for (const Case& c : cases) EXPECT_NE(c.label->text(), "03:12");
@@ -137,17 +137,17 @@ TEST_F(TitleBar, ALongTitleStandsBesideTheMenuBar) {
     Mainw& m = Open(c.size.width(), c.size.height());
     emit midi::Events().CaptionChanged(midi::Caption::LabelCurrent,
                                        "chemistry_lab - The Extraordinarily Long Named Laboratory Orchestra");
-    const QRect label(m.LabelCurrent->mapTo(&m, QPoint(0, 0)), m.LabelCurrent->size());
-    EXPECT_FALSE(label.intersects(m.MenuBar->geometry())) << c.picture;
-    const QRect shownBar(0, 0, m.width(), m.FrameStatus->geometry().bottom() + 1);
+    const QRect label(m.StatusBar.LabelCurrent->mapTo(&m, QPoint(0, 0)), m.StatusBar.LabelCurrent->size());
+    EXPECT_FALSE(label.intersects(m.MainMenu.MenuBar->geometry())) << c.picture;
+    const QRect shownBar(0, 0, m.width(), m.StatusBar.FrameStatus->geometry().bottom() + 1);
     std::string why;
     EXPECT_TRUE(testing::MatchesReference(m.grab(shownBar).toImage(), c.picture, &why)) << why;
   }
 }
 
 TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
-  w->TextRS->setText("vol");
-  w->TextRS->show();
+  w->SongList.TextRS->setText("vol");
+  w->SongList.TextRS->show();
   w->ShowNotification("Not found. -/songs/a.mid");
   EXPECT_FALSE(w->LabelSave->isHidden());
   EXPECT_EQ(w->LabelSave->text(), "Not found. -/songs/a.mid");
@@ -159,8 +159,8 @@ TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
   EXPECT_EQ(w->LabelSave->text(), "Second");
   QTRY_VERIFY_WITH_TIMEOUT(w->LabelSave->isHidden(), 10000);
   EXPECT_FALSE(w->TimerNotify.isActive());
-  EXPECT_TRUE(w->TextRS->isHidden());
-  EXPECT_TRUE(w->TextRS->text().isEmpty());
+  EXPECT_TRUE(w->SongList.TextRS->isHidden());
+  EXPECT_TRUE(w->SongList.TextRS->text().isEmpty());
 }
 
 TEST_F(TitleBar, WaitingTextsOfTheTransport) {
@@ -241,11 +241,11 @@ TEST_F(TitleBar, TheCaptionOpensTheLinkToo) {
 
 TEST_F(TitleBar, ClosingTheNoticesOnlyHidesAndResets) {
   Notice("18", "Concert", "https://example.org/c");
-  w->ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
+  w->StatusBar.ImageStdNotify->setPixmap(QPixmap::fromImage(InterfacePictures().notify4));
   QTest::mouseClick(w->Notices.LabeNotifyclose, Qt::LeftButton);
   EXPECT_TRUE(w->Notices.FrameNotifications->isHidden());
   EXPECT_TRUE(w->Notices.ImageNotify->isHidden());
-  EXPECT_EQ(Shown(w->ImageStdNotify), InterfacePictures().notify3);
+  EXPECT_EQ(Shown(w->StatusBar.ImageStdNotify), InterfacePictures().notify3);
   EXPECT_EQ(w->Notices.LabelMessage[0]->text(), "Concert");
   EXPECT_TRUE(links.opened.isEmpty());
   EXPECT_EQ(NoticeFile(), "(none)");

@@ -15,25 +15,25 @@
 namespace tb {
 
 void Mainw::CreateTransportRow() {
-  Transport.Create(FrameBottom, this, PreAscolto1, FrameList, SongTitles.labelTitleNext, &AudioPosition,
+  Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &AudioPosition,
                    [this] { return LogoShown(); });
   connect(&Transport, &TransportPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
   connect(&Transport, &TransportPanel::MidiRecorderRequested, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
   connect(&Transport, &TransportPanel::RecorderCreated, this, [this] {
-    Transport.RecordContol1->move((width() - Transport.RecordContol1->width()) / 2, FrameStatus->height());
+    Transport.RecordContol1->move((width() - Transport.RecordContol1->width()) / 2, StatusBar.FrameStatus->height());
   });
   connect(&Transport, &TransportPanel::RecorderOpened, this, [this] {
     FrameMixer->hide();
     Tablet.FrameTablet->hide();
-    FrameList->hide();
+    SongList.FrameList->hide();
     PreAscolto1->hide();
     ImageTablet->setEnabled(false);
     FrameBottom->setEnabled(false);
-    FrameStatus->setEnabled(false);
+    StatusBar.FrameStatus->setEnabled(false);
   });
   connect(&Transport, &TransportPanel::RecorderDone, this, [this] {
     FrameBottom->setEnabled(true);
-    FrameStatus->setEnabled(true);
+    StatusBar.FrameStatus->setEnabled(true);
     ImageTablet->setEnabled(true);
   });
 }
@@ -54,7 +54,7 @@ void Mainw::ConnectTransport() {
           });
   // Every application of the options passes here: a new display interval is taken at once.
   connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, this, [this](bool shown) {
-    LabelWatch->setVisible(shown);
+    StatusBar.LabelWatch->setVisible(shown);
     if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
     if (shown) StartTimerLed();
   });

@@ -264,7 +264,7 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   const int32_t atFileTempo = w->TimeLine.RemainingMs;
   ASSERT_LT(atFileTempo, -500);
   ASSERT_FALSE(w->FrameMixer->isVisible());
-  w->FrameList->hide();  // the keys below act on the song while the list is away
+  w->SongList.FrameList->hide();  // the keys below act on the song while the list is away
   auto key = [&](int16_t code, int16_t shift = 0) { w->HandleKeyCommand(code, shift); };
   for (int i = 0; i < 5; ++i) key(33);  // PageUp: five steps of 0.02
   key(107);
@@ -389,7 +389,7 @@ TEST_F(TransportWindow, TheTimeSliderJumpsOnceOnRelease) {
 TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
   OpenSongFolder();
   Mp3("songs/C2 Tone.mp3");
-  w->OpenSongList(41);  // A Night, B Sing, C Tone, C2 Tone, D Words, ...
+  w->SongList.OpenSongList(41);  // A Night, B Sing, C Tone, C2 Tone, D Words, ...
   Settings().Autostart = 1;
   Settings().VideoOnDx = true;
   struct Case {
@@ -558,7 +558,7 @@ TEST_F(TransportWindow, AutoMixStartsNearTheEndOfAnAudioSong) {
   Settings().AutoMix = 1;
   Settings().FadeOutTime = 3000;
   Mp3("songs/C2 Tone.mp3");
-  w->OpenSongList(41);
+  w->SongList.OpenSongList(41);
   LoadRow(2);
   Book(0);
   w->TimeLine.RemainingMs = -2000;
@@ -691,12 +691,12 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   Settings().DelayMS = 0;
   Settings().MidiSwait = 0;
   Settings().Autostart = 1;
-  w->OpenSongList(44);
+  w->SongList.OpenSongList(44);
   const std::vector<std::string> titles = ListedTitles();
   const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
   ASSERT_NE(kar, titles.end());
   Select(int(kar - titles.begin()));
-  w->MSfilesgrid_DblClick();
+  w->SongList.MSfilesgrid_DblClick();
   ASSERT_EQ(Kind(), kMidiSong);
   ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
   EXPECT_TRUE(w->TimerLed.isActive()) << "the load starts the display tick";
@@ -730,12 +730,12 @@ TEST_F(TransportWindow, PreListenPlaysTheBookedSongOnTheCuePlayer) {
   LoadRow(0);
   Book(2);
   Settings().AudioDeviceSec1ForNoUse = 0;
-  ASSERT_TRUE(w->FrameList->isVisible());
+  ASSERT_TRUE(w->SongList.FrameList->isVisible());
   w->Transport.vbkPrea->PerformClick();
   EXPECT_EQ(w->Transport.PreListen, nullptr);
   EXPECT_NE(control.Status(kCuePlayer), 1);
 
-  w->FrameList->hide();
+  w->SongList.FrameList->hide();
   Settings().AudioDeviceSec1ForNoUse = -1;
   w->Transport.vbkPrea->PerformClick();
   EXPECT_EQ(w->Transport.PreListen, nullptr);
@@ -790,7 +790,7 @@ class CrossfadeRender : public TransportWindow {
     EXPECT_TRUE(audioctl::testing::WriteMp3Tone(dir.Path("mix/B High.mp3"), kHigh, kSeconds));
     Settings().DefaultFolder = dir.Path("mix");
     Settings().Autostart = 1;
-    w->OpenSongList(41);
+    w->SongList.OpenSongList(41);
     EXPECT_TRUE(SelectMixPreset(preset));
     LoadRow(0);
     Book(1);

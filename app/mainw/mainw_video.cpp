@@ -90,11 +90,11 @@ void Mainw::LayoutVideoDllPicture(int32_t mode) {
     return;
   }
   if (mode != 1) return;
-  const int top = FrameStatus->y() + FrameStatus->height();
+  const int top = StatusBar.FrameStatus->y() + StatusBar.FrameStatus->height();
   // The picture ends above the bottom bar, or above the media explorer or the song editor
   // laid out along the bottom (both stand on the bar).
   int bottom = FrameBottom->height();
-  if (Ui().MediaExplorerShown) bottom = height() - MediaExplorer->y();
+  if (Ui().MediaExplorerShown) bottom = height() - SongList.MediaExplorer->y();
   if (Ui().SongEditorOpen) bottom = height() - EditControl->y();
   const int h = height() - top - bottom;
   antvideo->setGeometry(0, top, width(), h > 0 ? h : antvideo->height());

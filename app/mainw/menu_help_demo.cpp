@@ -105,7 +105,7 @@ void MenuW::popScreenSharing_Click() {
   }
 }
 
-void MenuW::popSongDemo_Click() { main_.OpenSongList(kDemoSongsSlot); }
+void MenuW::popSongDemo_Click() { main_.SongList.OpenSongList(kDemoSongsSlot); }
 
 void MenuW::popDemoSongs_Click() {
   // No address is built in: while either is empty the download is not offered.

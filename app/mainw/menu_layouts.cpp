@@ -41,20 +41,20 @@ constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopE
 void BrowseW::SetViewChecks(const char* on) {
   for (const char* item : kViewItems) Check(Item(item), std::string_view(item) == on);
   // One view along the bottom at a time: the catalogue is one of them.
-  if (std::string_view(on) != "popCatalogue") main_.ctrCatalogue->hide();
+  if (std::string_view(on) != "popCatalogue") main_.SongList.ctrCatalogue->hide();
 }
 
 void BrowseW::popCatalogue_Click() {
   SetViewChecks("popCatalogue");
   main_.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
   main_.FrameMixer->hide();
-  main_.FrameList->hide();
+  main_.SongList.FrameList->hide();
   ResetKaraokeScreen();
-  main_.ctrCatalogue->Control_restore();
+  main_.SongList.ctrCatalogue->Control_restore();
 }
 
 void BrowseW::Catalog_RESIZE() {
-  CtrCatalogue* p = main_.ctrCatalogue;
+  CtrCatalogue* p = main_.SongList.ctrCatalogue;
   p->setGeometry(0, std::max(main_.height() - p->height(), 0), main_.width(), p->height());
   p->show();
   p->raise();
@@ -68,7 +68,7 @@ void BrowseW::PopPerformanceView_Click() {
   DxView1().Resize(main_.width(), scaleHeight);
   main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
   ScanStopRequested = true;
-  main_.MediaExplorer->hide();
+  main_.SongList.MediaExplorer->hide();
   main_.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
@@ -87,11 +87,11 @@ void BrowseW::PopExplorer_Click() {
   ScanStopRequested = true;
   main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   main_.HideEditControl();  // one view along the bottom at a time
-  MediaExplorerCtl* p = main_.MediaExplorer;
-  const int top = std::max(main_.FrameBottom->y() - main_.ExplorerHeight, 0);
-  main_.FrameList->hide();
+  MediaExplorerCtl* p = main_.SongList.MediaExplorer;
+  const int top = std::max(main_.FrameBottom->y() - main_.SongList.ExplorerHeight, 0);
+  main_.SongList.FrameList->hide();
   p->setGeometry(0, top, main_.width(), main_.FrameBottom->y() - top);
-  QFrame* bar = main_.PictureMediaScroll;
+  QFrame* bar = main_.SongList.PictureMediaScroll;
   bar->setGeometry(0, top - bar->height(), main_.width(), bar->height());
   p->show();
   bar->raise();
@@ -104,7 +104,7 @@ void BrowseW::PopExplorer_Click() {
 }
 
 void BrowseW::PopEditView_Click() {
-  main_.MediaExplorer->hide();
+  main_.SongList.MediaExplorer->hide();
   main_.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
@@ -118,7 +118,7 @@ void BrowseW::PopEditView_Click() {
 }
 
 void BrowseW::popVisualMixer_Click() {
-  main_.MediaExplorer->hide();
+  main_.SongList.MediaExplorer->hide();
   main_.ShowNotification(QStringLiteral("Visual Mixer Mode"));
   main_.FrameMixer->hide();
   SongEditor().VisualMixerLayoutOn = true;

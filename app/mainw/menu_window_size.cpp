@@ -46,7 +46,7 @@ void BrowseW::PopDim600_Click() {
   main_.Form_Resize();
   CheckSize(0);
   Settings().WindowMode = 1;
-  ShowPicture(main_.LabelMaximize, Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
+  ShowPicture(main_.StatusBar.LabelMaximize, Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
   SetMainBackground(false);
   Settings().SettingsChanged = true;
 }
@@ -56,7 +56,7 @@ void BrowseW::PopDimMax_Click() {
   // Maximised without a border is the whole screen, as at a start in this mode: a window
   // manager keeps its own title bar on a maximised window and pushes the bottom bar off.
   main_.setWindowState(Qt::WindowFullScreen);
-  ShowPicture(main_.LabelMaximize, InterfacePictures().windowed);
+  ShowPicture(main_.StatusBar.LabelMaximize, InterfacePictures().windowed);
   main_.show();
   main_.Form_Resize();
   CheckSize(1);
@@ -94,14 +94,14 @@ void BrowseW::PopDimW_Click(int Index) {
 void BrowseW::PopNormalFull_Click() {
   if (!BarsHidden) {
     BarsHidden = true;
-    main_.FrameStatus->hide();
+    main_.StatusBar.FrameStatus->hide();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
     main_.Frame2ndTrack->hide();
     main_.ShowMelodyBar(false);
     main_.MidiSheetCtl1->hide();
   } else {
     BarsHidden = false;
-    if (main_.FrameStatus->isHidden()) main_.FrameStatus->show();
+    if (main_.StatusBar.FrameStatus->isHidden()) main_.StatusBar.FrameStatus->show();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
     main_.Set_MelBarMode();
   }
@@ -114,7 +114,7 @@ void BrowseW::LabelMaximize_Click() {
 }
 
 bool BrowseW::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == main_.LabelMaximize && e->type() == QEvent::MouseButtonRelease &&
+  if (watched == main_.StatusBar.LabelMaximize && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     LabelMaximize_Click();
     return true;
@@ -127,8 +127,8 @@ void BrowseW::BindWindowSizeCommands() {
   OnClick("PopRiduciAIcona", [this](int) { PopDimW_Click(3); });
   OnClick("PopNormalFull", [this](int) { PopNormalFull_Click(); });
   // The size switch of the status bar and the bar toggles of the window run these commands.
-  main_.LabelMaximize->setEnabled(true);
-  main_.LabelMaximize->installEventFilter(this);
+  main_.StatusBar.LabelMaximize->setEnabled(true);
+  main_.StatusBar.LabelMaximize->installEventFilter(this);
   SetMainBarsToggle([this] { PopNormalFull_Click(); });
 }
 

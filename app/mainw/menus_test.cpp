@@ -142,17 +142,17 @@ TEST_F(MenusTest, EveryBarItemOpensItsMenuJustUnderTheBar) {
     QAction* item;
     const char* menu;
   };
-  for (const Case& c : {Case{m.mnuFile, "popFile"}, Case{m.mnuView, "PopVisualizzazione"},
-                        Case{m.mnuTools, "PopStrumenti"}, Case{m.mnuDatabase, "OpenDB"},
-                        Case{m.mnuExtra, "popExtra"}, Case{m.mnuDemoSong, "popDemoSongs"}}) {
+  for (const Case& c : {Case{m.MainMenu.mnuFile, "popFile"}, Case{m.MainMenu.mnuView, "PopVisualizzazione"},
+                        Case{m.MainMenu.mnuTools, "PopStrumenti"}, Case{m.MainMenu.mnuDatabase, "OpenDB"},
+                        Case{m.MainMenu.mnuExtra, "popExtra"}, Case{m.MainMenu.mnuDemoSong, "popDemoSongs"}}) {
     shown.clear();
     shownAt.clear();
     c.item->trigger();
     ASSERT_EQ(shown, std::vector<std::string>{c.menu});
-    EXPECT_EQ(shownAt[0].y(), m.mapToGlobal(QPoint(0, m.MenuBar->geometry().bottom() + 1)).y()) << c.menu;
+    EXPECT_EQ(shownAt[0].y(), m.mapToGlobal(QPoint(0, m.MainMenu.MenuBar->geometry().bottom() + 1)).y()) << c.menu;
   }
-  EXPECT_FALSE(m.mnuRemoteAssTop->isEnabled());
-  m.mnuMessage->trigger();
+  EXPECT_FALSE(m.MainMenu.mnuRemoteAssTop->isEnabled());
+  m.MainMenu.mnuMessage->trigger();
   EXPECT_TRUE(m.Notices.FrameNotifications->isVisible());
   // A right click on the window's background pops up its menu where the mouse is.
   shown.clear();
@@ -165,8 +165,8 @@ TEST_F(MenusTest, EveryBarItemOpensItsMenuJustUnderTheBar) {
   e.Title = "Volare";
   SongLists().GridEntries.Set(0, 0, e);
   shown.clear();
-  m.FrameList->show();
-  QTest::mouseClick(m.MSfilesgrid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  m.SongList.FrameList->show();
+  QTest::mouseClick(m.SongList.MSfilesgrid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
   ASSERT_EQ(shown, std::vector<std::string>{"popOnList"});
   EXPECT_EQ(m.Menus().Item("Prenota")->text(), "Book a Song:Volare");
 }
@@ -258,8 +258,8 @@ TEST_F(MenusTest, CaptionsFollowTheLanguageOfTheLoad) {
         EXPECT_EQ(Text(h, c.name, c.index), QString::fromUtf8(want)) << code << " " << c.name;
       }
     }
-    EXPECT_EQ(m.mnuTools->text(), it ? "Strumenti" : "Tools");
-    EXPECT_EQ(m.mnuView->text(), it ? QString::fromUtf8("Modalità di visualizzazione") : "View mode");
+    EXPECT_EQ(m.MainMenu.mnuTools->text(), it ? "Strumenti" : "Tools");
+    EXPECT_EQ(m.MainMenu.mnuView->text(), it ? QString::fromUtf8("Modalità di visualizzazione") : "View mode");
     // The catalogue items are not offered in English.
     EXPECT_EQ(m.Browse().Item("popCatalogue")->isVisible(), it);
     EXPECT_EQ(m.Menus().Item("popMoreBasiOnline")->isVisible(), it);
@@ -459,13 +459,13 @@ TEST_F(MenusTest, ViewMenuChecksFollowThePanels) {
   Ui().DjPanelShown = true;
   Ui().NotepadWidth = 120;
   Settings().scroen = true;
-  m.mnuView->trigger();
+  m.MainMenu.mnuView->trigger();
   EXPECT_TRUE(Checked(b, "popWdjCtrl"));
   EXPECT_TRUE(Checked(b, "popNotePad"));
   EXPECT_TRUE(Checked(b, "popSubtitle"));
   EXPECT_FALSE(Checked(b, "popVudurUziduzu"));
   Ui().DjPanelShown = false;
-  m.mnuView->trigger();
+  m.MainMenu.mnuView->trigger();
   EXPECT_FALSE(Checked(b, "popWdjCtrl"));
   EXPECT_TRUE(Checked(b, "PopPerformanceView"));
 }
@@ -479,9 +479,9 @@ TEST_F(MenusTest, SongListItemsOpenTheirLists) {
   EXPECT_EQ(SongLists().CurrentSlot, 10);
   m.Menus().Item("popSongDemo")->trigger();
   EXPECT_EQ(SongLists().CurrentSlot, 44);
-  EXPECT_TRUE(m.FrameList->isVisible());
+  EXPECT_TRUE(m.SongList.FrameList->isVisible());
   b.Item("popListClose")->trigger();
-  EXPECT_FALSE(m.FrameList->isVisible());
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
   // The numbered items carry the lists' names and keys; list 20 is Shift + F10.
   EXPECT_EQ(Text(b, "PopOpSonglistS", 10), QString::fromStdString(SongLists().SongListNames[20]) + " - F10");
   EXPECT_EQ(Text(b, "PopOpSonglist", 9), QString::fromStdString(SongLists().SongListNames[9]) + " - F9");
@@ -634,7 +634,7 @@ TEST_F(MenusTest, FavouritesMenusShowTheFilledSlotsInOrderAndMatchTheirPictures)
 TEST_F(MenusTest, ExplorerMenusShowTheExplorersItemsReturnTheChoiceAndMatchTheirPictures) {
   LoadTexts("en");
   Mainw& m = Open(1024, 600);
-  MediaExplorerCtl& e = *m.MediaExplorer;
+  MediaExplorerCtl& e = *m.SongList.MediaExplorer;
   e.Grid().FillFromPaths({"/music/Alpha.mid", "/music/A very long song title.kar"}, 3);
   e.SetCurrentRow(2);
   m.SongTitles.labelTitleNext->setText("STOP");
@@ -745,7 +745,7 @@ TEST_F(MenusTest, BookingListTakeAndRelease) {
     e.FileType = "MID";
     Booking().F10List[size_t(Booking().F10Count++)] = e;
   }
-  m.OpenSongList(10);
+  m.SongList.OpenSongList(10);
   MenuW& mw = m.Menus();
   auto order = [] {
     std::string s;
@@ -799,7 +799,7 @@ TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
   CreateSongDatabase(GetDatabasePath(true));
   Mainw& m = Open(1024, 600);
   MenuW& mw = m.Menus();
-  m.OpenSongList(3);
+  m.SongList.OpenSongList(3);
   ASSERT_EQ(SongLists().CurrentSlot, 3);
   mw.popOnList_Click();
   EXPECT_TRUE(Enabled(mw, "PopOrderList", 1));
@@ -808,7 +808,7 @@ TEST_F(MenusTest, OrderItemsSortASetListByTitle) {
   EXPECT_EQ(SongLists().CurrentSlot, 3);
   mw.Item("PopOrderList", 0)->trigger();
   EXPECT_EQ(SongLists().SongListOrderCode[3], 2);
-  m.OpenSongList(10);
+  m.SongList.OpenSongList(10);
   mw.popOnList_Click();
   EXPECT_FALSE(Enabled(mw, "PopOrderList", 0));
 }
@@ -868,7 +868,7 @@ TEST(DemoSongList, MissingSongsAreDownloadedOnce) {
 TEST_F(MenusTest, WindowSizesAndBars) {
   Mainw& m = Open(800, 500);
   BrowseW& b = m.Browse();
-  EXPECT_TRUE(m.LabelMaximize->isEnabled());
+  EXPECT_TRUE(m.StatusBar.LabelMaximize->isEnabled());
   Shell().FullScreenMode = true;
   b.Item("PopDimW", 0)->trigger();
   // The whole window, its frame and title bar too.
@@ -897,11 +897,11 @@ TEST_F(MenusTest, WindowSizesAndBars) {
   m.showNormal();
   b.Item("PopNormalFull")->trigger();
   EXPECT_TRUE(b.BarsHidden);
-  EXPECT_FALSE(m.FrameStatus->isVisible());
+  EXPECT_FALSE(m.StatusBar.FrameStatus->isVisible());
   EXPECT_EQ(m.FrameBottom->y(), m.height());
   ToggleMainBars();
   EXPECT_FALSE(b.BarsHidden);
-  EXPECT_TRUE(m.FrameStatus->isVisible());
+  EXPECT_TRUE(m.StatusBar.FrameStatus->isVisible());
   EXPECT_EQ(m.FrameBottom->y(), m.height() - m.FrameBottom->height());
 }
 
@@ -980,7 +980,7 @@ TEST_F(MenusTest, MenuBarAndTwoMenusMatchTheirPictures) {
   Mainw& m = Open(1024, 600);
   MenuHolder::SetMenuRunner(nullptr);
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(m.MenuBar->grab().toImage(), "app/mainw/testdata/menu_bar.png", &why)) << why;
+  EXPECT_TRUE(testing::MatchesReference(m.MainMenu.MenuBar->grab().toImage(), "app/mainw/testdata/menu_bar.png", &why)) << why;
   struct Case {
     QMenu* menu;
     const char* picture;
@@ -1037,17 +1037,17 @@ TEST_F(MenusTest, TheCatalogueViewDocksItsPanelAtTheBottom) {
   emit b.Item("popCatalogue")->triggered();
   EXPECT_TRUE(Checked(b, "popCatalogue"));
   EXPECT_FALSE(Checked(b, "PopPerformanceView"));
-  EXPECT_TRUE(m.ctrCatalogue->isVisible());
+  EXPECT_TRUE(m.SongList.ctrCatalogue->isVisible());
   EXPECT_TRUE(Ui().CatalogueShown);
-  EXPECT_EQ(m.ctrCatalogue->geometry(), QRect(0, m.height() - 320, m.width(), 320));
-  EXPECT_FALSE(m.FrameList->isVisible());
+  EXPECT_EQ(m.SongList.ctrCatalogue->geometry(), QRect(0, m.height() - 320, m.width(), 320));
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
   EXPECT_FALSE(m.FrameMixer->isVisible());
   EXPECT_EQ(m.LabelSave->text(), "Online catalog mode - Reading songs from online archives");
-  m.ctrCatalogue->Control_Hide();  // the bar only, still at the bottom
-  EXPECT_EQ(m.ctrCatalogue->geometry().bottom() + 1, m.height());
-  EXPECT_EQ(m.ctrCatalogue->height(), m.FrameBottom->height() + 26);
+  m.SongList.ctrCatalogue->Control_Hide();  // the bar only, still at the bottom
+  EXPECT_EQ(m.SongList.ctrCatalogue->geometry().bottom() + 1, m.height());
+  EXPECT_EQ(m.SongList.ctrCatalogue->height(), m.FrameBottom->height() + 26);
   b.Item("PopPerformanceView")->trigger();
-  EXPECT_FALSE(m.ctrCatalogue->isVisible());
+  EXPECT_FALSE(m.SongList.ctrCatalogue->isVisible());
   EXPECT_FALSE(Ui().CatalogueShown);
   EXPECT_FALSE(Checked(b, "popCatalogue"));
 }
@@ -1059,40 +1059,40 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   ASSERT_TRUE(Enabled(b, "PopExplorer"));
   Ui().CrossfadeRunning = true;
   b.Item("PopExplorer")->trigger();
-  EXPECT_FALSE(m.MediaExplorer->isVisible());  // nothing at all while songs cross
+  EXPECT_FALSE(m.SongList.MediaExplorer->isVisible());  // nothing at all while songs cross
   Ui().CrossfadeRunning = false;
   b.Item("PopExplorer")->trigger();
   EXPECT_TRUE(Checked(b, "PopExplorer"));
   EXPECT_FALSE(Checked(b, "PopPerformanceView"));
-  EXPECT_TRUE(m.MediaExplorer->isVisible());
+  EXPECT_TRUE(m.SongList.MediaExplorer->isVisible());
   EXPECT_TRUE(Ui().MediaExplorerShown);
-  EXPECT_FALSE(m.FrameList->isVisible());
-  EXPECT_EQ(m.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
-  EXPECT_EQ(m.MediaExplorer->width(), m.width());
+  EXPECT_FALSE(m.SongList.FrameList->isVisible());
+  EXPECT_EQ(m.SongList.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
+  EXPECT_EQ(m.SongList.MediaExplorer->width(), m.width());
   EXPECT_EQ(m.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
 
   // The splitter bar above the panel: dragged up 100 pixels the panel grows by as much; too
   // near the top or the bottom it stays; released with 100 pixels or less below it, the panel
   // keeps its height.
-  QFrame* bar = m.PictureMediaScroll;
+  QFrame* bar = m.SongList.PictureMediaScroll;
   ASSERT_TRUE(bar->isVisible());
-  EXPECT_EQ(bar->geometry().bottom() + 1, m.MediaExplorer->y());
-  const int height = m.MediaExplorer->height(), top = bar->y();
+  EXPECT_EQ(bar->geometry().bottom() + 1, m.SongList.MediaExplorer->y());
+  const int height = m.SongList.MediaExplorer->height(), top = bar->y();
   for (int y : {30, m.height() - 100}) {
-    m.PictureMediaScroll_MouseMove(y);
+    m.SongList.PictureMediaScroll_MouseMove(y);
     EXPECT_EQ(bar->y(), top) << y;
   }
-  m.PictureMediaScroll_MouseMove(top - 100);
-  m.PictureMediaScroll_MouseUp();
-  EXPECT_EQ(m.MediaExplorer->height(), height + 100);
-  EXPECT_EQ(m.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
-  EXPECT_EQ(bar->geometry().bottom() + 1, m.MediaExplorer->y());
-  m.PictureMediaScroll_MouseMove(m.FrameBottom->y() - 100 - bar->height());
-  m.PictureMediaScroll_MouseUp();
-  EXPECT_EQ(m.MediaExplorer->height(), height + 100);
+  m.SongList.PictureMediaScroll_MouseMove(top - 100);
+  m.SongList.PictureMediaScroll_MouseUp();
+  EXPECT_EQ(m.SongList.MediaExplorer->height(), height + 100);
+  EXPECT_EQ(m.SongList.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
+  EXPECT_EQ(bar->geometry().bottom() + 1, m.SongList.MediaExplorer->y());
+  m.SongList.PictureMediaScroll_MouseMove(m.FrameBottom->y() - 100 - bar->height());
+  m.SongList.PictureMediaScroll_MouseUp();
+  EXPECT_EQ(m.SongList.MediaExplorer->height(), height + 100);
 
   b.Item("PopPerformanceView")->trigger();
-  EXPECT_FALSE(m.MediaExplorer->isVisible());
+  EXPECT_FALSE(m.SongList.MediaExplorer->isVisible());
   EXPECT_FALSE(Ui().MediaExplorerShown);
   EXPECT_FALSE(bar->isVisible());
 }
@@ -1108,11 +1108,11 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   };
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
   b.Item("PopExplorer")->trigger();
-  ASSERT_TRUE(m.MediaExplorer->isVisible());
-  EXPECT_EQ(pictureBottom(), m.MediaExplorer->y());
+  ASSERT_TRUE(m.SongList.MediaExplorer->isVisible());
+  EXPECT_EQ(pictureBottom(), m.SongList.MediaExplorer->y());
   b.Item("PopEditView")->trigger();
   ASSERT_TRUE(m.EditControl->isVisible());
-  EXPECT_FALSE(m.MediaExplorer->isVisible()) << "one panel along the bottom at a time";
+  EXPECT_FALSE(m.SongList.MediaExplorer->isVisible()) << "one panel along the bottom at a time";
   EXPECT_EQ(pictureBottom(), m.EditControl->y());
   b.Item("PopPerformanceView")->trigger();
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
@@ -1655,7 +1655,7 @@ class DatabaseExportTest : public MenusTest {
 TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks) {
   Mainw& m = Open(1024, 600);
   MenuW& mw = m.Menus();
-  m.OpenSongList(3);
+  m.SongList.OpenSongList(3);
   ASSERT_EQ(SongLists().CurrentSlot, 3);
   const auto& grid = SongLists().GridEntries;
   bool found = false;
@@ -1688,7 +1688,7 @@ TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks
   EXPECT_EQ(SongLists().CurrentSlot, 3);
 
   // The booking list has no favourites of its own.
-  m.OpenSongList(10);
+  m.SongList.OpenSongList(10);
   mw.Item("popAddToFav", 0)->trigger();
   EXPECT_EQ(marks(), "");
 }

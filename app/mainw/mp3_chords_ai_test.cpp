@@ -80,7 +80,7 @@ class Mp3ChordsAiTest : public SongRoadTest {
     EXPECT_TRUE(audioctl::testing::WriteMp3Tone(song, 440, 2.0));
     std::ofstream(song, std::ios::binary | std::ios::app) << tail;
     Settings().DefaultFolder = dir.Path("songs");
-    w->OpenSongList(41);
+    w->SongList.OpenSongList(41);
     LoadRow(0);
     EXPECT_EQ(Kind(), kAudioSong);
     return Bytes();

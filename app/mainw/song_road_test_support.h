@@ -77,7 +77,7 @@ class SongRoadTest : public SongLoadTest {
     dir.Write("songs/E Charts.pdf", PdfBytes(2));
     Jpg("songs/F Photo.jpg");
     Settings().DefaultFolder = dir.Path("songs");
-    w->OpenSongList(41);
+    w->SongList.OpenSongList(41);
   }
   // The grid's cell of the nth entry of the list.
   static void Select(int n) {

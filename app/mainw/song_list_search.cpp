@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/song_list_panel.h"
 #include "core/ui_state.h"
 #include "songs/grid_finders.h"
 #include "songs/song_grid.h"
@@ -14,7 +14,7 @@
 
 namespace tb {
 
-bool Mainw::ricercaInlista(const std::string& TestoDellaRicerca, bool altField) {
+bool SongListPanel::ricercaInlista(const std::string& TestoDellaRicerca, bool altField) {
   SongGridModel& grid = FilesGrid();
   const std::string found = FindNextInFileGridByText(TestoDellaRicerca, grid.Col(), grid.Row(), true, altField);
   if (found.empty()) {
@@ -26,17 +26,17 @@ bool Mainw::ricercaInlista(const std::string& TestoDellaRicerca, bool altField) 
   return true;
 }
 
-void Mainw::cmdRicerca_Click() {
+void SongListPanel::cmdRicerca_Click() {
   const uint8_t slot = SongLists().CurrentSlot;
   if (slot == 0) return;
   if (SearchCtl->isVisible()) SearchCtl->Text1->setFocus();
   else SearchCtl->show();
   SetListFrameVisible(true);
-  Evaluate_movePadWindow();
+  hooks_.padMoves();
   SearchCtl->setSongList(slot);
 }
 
-bool Mainw::SearchPanelKey(int key, int shift) {
+bool SongListPanel::SearchPanelKey(int key, int shift) {
   constexpr int kBackspace = 8, kTab = 9, kCtrl = 2;
   const bool shown = SearchCtl->isVisible();
   if (key == kBackspace && shift == 0 && !shown && Ui().ChannelDetailWidth == 0) {

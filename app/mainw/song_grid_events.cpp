@@ -1,7 +1,6 @@
 // The song grid's keyboard and mouse: a double click or Enter loads the selected song, the
 // arrow keys wrap from column to column, typed characters search the list, dropped files join
-// the booking list; and the keyboard sink Picture1 that the window's controls hand the focus
-// back to.
+// the booking list.
 #include <QDropEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,8 +12,7 @@
 
 #include <algorithm>
 
-#include "karaoke/view/karaoke_monitor.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/song_list_panel.h"
 #include "core/cp1252.h"
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
@@ -26,22 +24,6 @@ namespace tb {
 namespace {
 
 constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
-
-// The Windows virtual-key code of a Qt key, for the keys the grid and the sink look at.
-int VirtualKey(int key) {
-  switch (key) {
-    case Qt::Key_Left: return kVkLeft;
-    case Qt::Key_Up: return kVkUp;
-    case Qt::Key_Right: return kVkRight;
-    case Qt::Key_Down: return kVkDown;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Space: return 32;
-    default: return key >= Qt::Key_0 && key <= Qt::Key_Z ? key : 0;
-  }
-}
-
-bool IsArrow(int vk) { return vk >= kVkLeft && vk <= kVkDown; }
 
 // The character a key press types, as its Windows-1252 code; 0 for none.
 int16_t KeyAsciiOf(const QKeyEvent& k) {
@@ -63,7 +45,22 @@ std::vector<std::string> LocalFiles(const QMimeData& data) {
 
 }  // namespace
 
-void Mainw::ConnectSongGrid() {
+int SongListPanel::VirtualKey(int key) {
+  switch (key) {
+    case Qt::Key_Left: return kVkLeft;
+    case Qt::Key_Up: return kVkUp;
+    case Qt::Key_Right: return kVkRight;
+    case Qt::Key_Down: return kVkDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    default: return key >= Qt::Key_0 && key <= Qt::Key_Z ? key : 0;
+  }
+}
+
+bool SongListPanel::IsArrow(int vk) { return vk >= kVkLeft && vk <= kVkDown; }
+
+void SongListPanel::ConnectSongGrid() {
   connect(&songs::Events(), &songs::SongsEvents::BookingListShowRequested, this, [this] {
     SongLists().CurrentSlot = 0;
     OpenSongList(10);
@@ -81,10 +78,9 @@ void Mainw::ConnectSongGrid() {
   MSfilesgrid->installEventFilter(this);
   MSfilesgrid->viewport()->setAcceptDrops(true);
   MSfilesgrid->viewport()->installEventFilter(this);
-  Picture1->installEventFilter(this);
 }
 
-bool Mainw::SongGridEvent(QObject* watched, QEvent* e) {
+bool SongListPanel::GridEvent(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
   if (watched == MSfilesgrid) {
     if (type == QEvent::FocusIn) MSfilesgrid_GotFocus();
@@ -124,25 +120,13 @@ bool Mainw::SongGridEvent(QObject* watched, QEvent* e) {
       d->acceptProposedAction();
       return true;
     }
-    return false;
-  }
-  if (watched == Picture1) {
-    if (type == QEvent::FocusIn) Picture1_GotFocus();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (type == QEvent::KeyPress) Picture1_KeyDown(VirtualKey(k->key()));
-    // Talk-over is the plain P, held.
-    if ((type == QEvent::KeyPress || (type == QEvent::KeyRelease && !k->isAutoRepeat())) &&
-        k->key() == Qt::Key_P && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      Picture1_TalkOver(type == QEvent::KeyPress);
-    }
   }
   return false;
 }
 
-void Mainw::MSfilesgrid_DblClick() { loadFromList(); }
+void SongListPanel::MSfilesgrid_DblClick() { emit LoadRequested(); }
 
-void Mainw::MSfilesgrid_KeyDown(int keyCode) {
+void SongListPanel::MSfilesgrid_KeyDown(int keyCode) {
   const ProgramSettings& o = Settings();
   SongGridModel& grid = FilesGrid();
   if (o.PosSlist == 1 && GridEdgeFlag) {
@@ -167,14 +151,14 @@ void Mainw::MSfilesgrid_KeyDown(int keyCode) {
   GridEdgeFlag = true;
 }
 
-void Mainw::MSfilesGrid_KeyPress(int16_t& KeyAscii) {
+void SongListPanel::MSfilesGrid_KeyPress(int16_t& KeyAscii) {
   auto endTypedText = [this] {
     TypeAheadPause.stop();
     TextRS->clear();
     TextRS->hide();
   };
   if (KeyAscii == 13) {
-    if (!Ui().CrossfadeRunning) loadFromList();
+    if (!Ui().CrossfadeRunning) emit LoadRequested();
     return endTypedText();
   }
   if (!Searches(KeyAscii)) return endTypedText();
@@ -193,7 +177,7 @@ void Mainw::MSfilesGrid_KeyPress(int16_t& KeyAscii) {
   TypeAheadPause.start(mode <= 3 ? mode * 1000 : mode * 1000 - 3000);
 }
 
-void Mainw::ShowFoundCell(const std::string& found) {
+void SongListPanel::ShowFoundCell(const std::string& found) {
   const size_t comma = found.find(',');
   if (comma == std::string::npos) return;
   const int32_t col = std::stoi(found.substr(0, comma));
@@ -209,44 +193,23 @@ void Mainw::ShowFoundCell(const std::string& found) {
   MSfilesgrid_SelChange();
 }
 
-void Mainw::MSfilesgrid_SelChange() {
+void SongListPanel::MSfilesgrid_SelChange() {
   if (!MSfilesgrid->isVisible()) return;
   SongGridModel& grid = FilesGrid();
   const int32_t colour = std::max(grid.Cell(grid.Row(), grid.Col()).ForeColor, 0);
   if (grid.BackColorSel() != colour) grid.SetBackColorSel(colour);
   const FileEntry& entry = CurrentGridEntry();
-  LbList->setText(QString::fromStdString(entry.Title + " - " + entry.SecondText));
+  emit EntryShown(QString::fromStdString(entry.Title + " - " + entry.SecondText));
   SongLists().ShownListNumber = entry.ListNumber;
-  if (Settings().SongListInKarmon && KarMonitorWindow && KarMonitorWindow->isVisible()) {
-    KarMonitorWindow->MirrorGridOnKarMonitor();
-  }
+  MirrorOnMonitor(false);
 }
 
-void Mainw::MSfilesgrid_LeaveCell() { GridEdgeFlag = false; }
+void SongListPanel::MSfilesgrid_LeaveCell() { GridEdgeFlag = false; }
 
-void Mainw::MSfilesgrid_GotFocus() {
-  LbList->show();
-  // The wheel scrolls the grid only while it has the keyboard.
-  if (Settings().slwheel && HookMouseWheel(this, this) == 0) WheelHookedHere = true;
-}
+void SongListPanel::MSfilesgrid_GotFocus() { emit GridFocusChanged(true); }
 
-void Mainw::MSfilesgrid_LostFocus() {
-  LbList->hide();
-  UnhookMouseWheel();
-  WheelHookedHere = false;
-}
+void SongListPanel::MSfilesgrid_LostFocus() { emit GridFocusChanged(false); }
 
-void Mainw::MSfilesgrid_OLEDragDrop(const QStringList& files) {
-  InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
-                           "TXT", "RTF", "ZIP"});
-}
-
-void Mainw::Picture1_GotFocus() {
-  if (FrameList->isVisible() && Ui().SongListLocked) MSfilesgrid->setFocus();
-}
-
-void Mainw::Picture1_KeyDown(int keyCode) {
-  if (IsArrow(keyCode)) OpenSongList(SongLists().CurrentSlot);
-}
+void SongListPanel::MSfilesgrid_OLEDragDrop(const QStringList& files) { emit FilesDropped(files); }
 
 }  // namespace tb

@@ -1,0 +1,130 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+namespace tb {
+
+class CtrCatalogue;
+class KarMonitor;
+class MediaExplorerCtl;
+class SearchCtl;
+class ctrSlistNum;
+struct CatalogueHooks;
+struct MediaExplorerHooks;
+
+// What the song list needs of the window around it.
+struct SongListHooks {
+  std::function<void()> listFrameShown;  // the pad window follows the list frame
+  std::function<void()> padMoves;        // the pad window placed again
+  std::function<KarMonitor*()> monitor;  // the audience window; null while it has none
+  std::function<int()> bottomPanelTop;   // FrameBottom's top in the window
+};
+
+// The song list: the grid in FrameList and the list dispatcher behind it, with the search
+// panel, the explorer and the catalogue that take the grid's place, the list's name and number
+// on the bottom panel and the type-ahead box. The grid's cell last selected is kept for each
+// list slot, for the life of the window.
+class SongListPanel : public QObject {
+  Q_OBJECT
+ public:
+  void Create(QWidget* window, SongListHooks hooks, MediaExplorerHooks explorer, CatalogueHooks catalogue);
+  // The list's name and number entry on the bottom panel, and the grid given its model.
+  void CreateListControls(QWidget* bottom);
+  void ConnectSongGrid();
+  void SetListFrameVisible(bool visible);
+  // The list dispatcher: the grid shows list slot Slist (0 to 45; any other number is
+  // refused) with the cell last selected in it.
+  void OpenSongList(uint8_t Slist);
+  // Asks for the folder of a folder list, lists it, keeps it for lists 41 and 42 and opens it.
+  void OpenBrws(uint8_t Slist);
+  // The shown cells whose song file is missing take the colour "orphcol" (a CD+G song whose
+  // ZIP is there is not missing).
+  void MarkMissingFilesInView();
+  // The grid a page back (-1) or forward (1): columns in the column layout, else rows;
+  // outerTwips: the window's outer width.
+  void PageSongGrid(int direction, int32_t outerTwips);
+
+  // The grid's events (app/mainw/song_grid_events.cpp).
+  void MSfilesgrid_DblClick();
+  // keyCode: Windows virtual-key code.
+  void MSfilesgrid_KeyDown(int keyCode);
+  // Enter loads, space ends the typed text, printable characters search (Windows-1252 code).
+  void MSfilesGrid_KeyPress(int16_t& KeyAscii);
+  void MSfilesgrid_SelChange();
+  void MSfilesgrid_LeaveCell();
+  void MSfilesgrid_GotFocus();
+  void MSfilesgrid_LostFocus();
+  void MSfilesgrid_OLEDragDrop(const QStringList& files);
+  // The Windows virtual-key code of a Qt key, for the keys the grid and the window look at.
+  static int VirtualKey(int key);
+  static bool IsArrow(int vk);
+
+  // Search in the grid (app/mainw/song_list_search.cpp): the next entry whose title (altField:
+  // second text) holds the text; false when none does.
+  bool ricercaInlista(const std::string& TestoDellaRicerca, bool altField);
+  // The search button: the panel shown (or focused) on the shown list, with the list frame.
+  void cmdRicerca_Click();
+  // Backspace opens the panel; Tab and the Ctrl letters search while it shows. True: taken.
+  bool SearchPanelKey(int key, int shift);
+
+  // The splitter bar above the explorer: dragged with the left button it follows the pointer;
+  // released with more than 100 pixels below it, the explorer takes the room below it. y in
+  // the window's pixels.
+  void PictureMediaScroll_MouseMove(int y);
+  void PictureMediaScroll_MouseUp();
+
+  QFrame* FrameList = nullptr;
+  QTableView* MSfilesgrid = nullptr;
+  tb::SearchCtl* SearchCtl = nullptr;
+  tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
+  QFrame* PictureMediaScroll = nullptr;
+  int ExplorerHeight = 300;
+  tb::CtrCatalogue* ctrCatalogue = nullptr;  // shown by the catalogue layout
+  QLabel* LabelSongListName = nullptr;
+  ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
+  QLineEdit* TextRS = nullptr;          // the typed text, made by the window on its bottom panel
+  std::array<int32_t, 46> SavedListRow{};
+  std::array<int32_t, 46> SavedListCol{};
+  bool ListOpening = false;   // an opening runs
+  bool GridEdgeFlag = false;  // no key press moved the selection since the last one
+  bool ArrowKeyHeld = false;  // an arrow key is down on the grid
+  QTimer TypeAheadPause;      // the typed text ends one pause after its last key
+
+ signals:
+  // Enter or a double click on the grid: its selected song loads.
+  void LoadRequested();
+  // The selected entry's "title - second text", for the status bar.
+  void EntryShown(const QString& text);
+  void GridFocusChanged(bool focused);
+  void FilesDropped(const QStringList& files);
+  void ListNameClicked();
+  // The splitter let go with room below it: the explorer is opened there.
+  void ExplorerPlaced();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  bool GridEvent(QObject* watched, QEvent* e);
+  // The grid's current cell shown as found: the top-left visible cell, the selection in its
+  // colour, the grid focused.
+  void ShowFoundCell(const std::string& found);
+  void MirrorOnMonitor(bool copy);
+  QWidget* window_ = nullptr;
+  SongListHooks hooks_;
+};
+
+}  // namespace tb

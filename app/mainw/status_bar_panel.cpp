@@ -1,0 +1,73 @@
+// The status and title bar's controls, where its song labels stand, and its window buttons.
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+#include "app/mainw/status_bar_panel.h"
+#include "app/mainw/window_look.h"
+#include "controls/form_line.h"
+#include "platform/forms/forms.h"
+
+namespace tb {
+namespace {
+
+constexpr int kSongLabelLeft = 450;  // the current-song labels' place when the menu bar is short
+constexpr int kSongLabelGap = 8;
+
+}  // namespace
+
+using namespace look;
+
+void StatusBarPanel::Create(QWidget* window) {
+  FrameStatus = MakeFrame(window, {0, 0, 1024, 53}, kBarBack);
+  BarPic = MakeImage(FrameStatus, {0, 0, 1024, 53});
+  Line8 = new FormLine(FrameStatus);
+  Line8->setEnds(0, forms::ToTwips(52), forms::ToTwips(1024), forms::ToTwips(52));
+  Line8->setBorderColor(kLineColour);
+
+  // The list name shows over the current song while the grid has the focus.
+  LabelCurrent = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
+  LbList = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
+  LbList->hide();
+  LabelWatch = MakeLabel(FrameStatus, QStringLiteral("00:00"), {889, 39, 121, 14}, kDimText, 8);
+  LabelWatch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelWatch->hide();
+
+  ImageWinMixer = MakeImage(FrameStatus, {889, 24, 20, 17});
+  ImageStdNotify = MakeImage(FrameStatus, {915, 24, 24, 17});
+  Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
+  // The window-size switch is enabled once the window-size commands stand behind it.
+  LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
+  LabelMaximize->setEnabled(false);
+  LabelClose = MakeLabel(FrameStatus, QStringLiteral("x"), {996, 21, 14, 20}, kLabelText, 12, true);
+  for (QLabel* l : {Labelminimize, LabelClose}) l->setAlignment(Qt::AlignCenter);
+  for (QLabel* l : {Labelminimize, LabelClose}) l->installEventFilter(this);
+}
+
+void StatusBarPanel::PlaceSongLabels(int menuBarRight, int32_t outerTwips) {
+  // The menu bar stands over the status bar: the labels start beside it, never under it.
+  const int barEnd = FrameStatus->mapFromParent(QPoint(menuBarRight, 0)).x();
+  const int left = std::max(kSongLabelLeft, barEnd + kSongLabelGap);
+  const int32_t watchWidth = forms::ToTwips(LabelWatch->width());
+  const int32_t listLeft = forms::ToTwips(left);
+  const int32_t listWidth = LabelWatch->isHidden() ? outerTwips - listLeft : outerTwips - listLeft - watchWidth - 210;
+  for (QLabel* label : {LbList, LabelCurrent}) {
+    label->move(left, label->y());
+    if (listWidth > 0) label->resize(forms::Twips(listWidth), label->height());
+  }
+}
+
+bool StatusBarPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+    return QObject::eventFilter(watched, e);
+  }
+  if (watched == Labelminimize) emit MinimizeClicked();
+  else if (watched == LabelClose) emit CloseClicked();
+  else return QObject::eventFilter(watched, e);
+  return true;
+}
+
+}  // namespace tb

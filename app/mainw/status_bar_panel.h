@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace tb {
+
+class FormLine;
+
+// The status bar along the window's top, which is also its title bar: the current song and,
+// while the grid has the focus, the list's selected song; the clock, the mixer and notice
+// marks, and the minimise, size and close buttons on the right.
+class StatusBarPanel : public QObject {
+  Q_OBJECT
+ public:
+  void Create(QWidget* window);
+  // The song labels start beside the menu bar, whose right edge stands at menuBarRight in the
+  // window, and reach to the clock or the window's edge; outerTwips: the window's outer width.
+  void PlaceSongLabels(int menuBarRight, int32_t outerTwips);
+
+  QFrame* FrameStatus = nullptr;
+  QLabel* BarPic = nullptr;
+  FormLine* Line8 = nullptr;
+  QLabel* LabelClose = nullptr;
+  QLabel* LabelMaximize = nullptr;
+  QLabel* Labelminimize = nullptr;
+  QLabel* ImageStdNotify = nullptr;
+  QLabel* ImageWinMixer = nullptr;
+  QLabel* LabelWatch = nullptr;
+  QLabel* LbList = nullptr;
+  QLabel* LabelCurrent = nullptr;
+
+ signals:
+  void MinimizeClicked();
+  void CloseClicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+}  // namespace tb
