@@ -264,6 +264,20 @@ TEST_F(MixerWindow, MixerToggleEndsTheChannelKeysMode) {
   EXPECT_FALSE(w->Mixer.LabelUseKey->isVisible());
 }
 
+TEST_F(MixerWindow, MoveButtonRaisesTheMixerUnderTheStatusBarAndBack) {
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
+  KawButton* move = w->Mixer.CmdFrameMixerMove;
+  const int statusBottom = w->FrameStatus->y() + w->FrameStatus->height();
+  move->PerformClick();
+  ASSERT_TRUE(w->Mixer.MixerRaised);
+  // Raised, the strips above the button go under the status bar and the button meets it.
+  EXPECT_EQ(move->mapTo(w.get(), QPoint()).y(), statusBottom);
+  move->PerformClick();
+  EXPECT_FALSE(w->Mixer.MixerRaised);
+  EXPECT_EQ(w->FrameMixer->y(), w->FrameStatus->y());
+  EXPECT_EQ(w->FrameMixer->height(), w->height());
+}
+
 TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
   {
     std::lock_guard lock(EngineMutex());
