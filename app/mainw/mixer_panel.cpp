@@ -1,5 +1,5 @@
-// The 16 channel strips of the mixer: mute, the pressed look of the volume label, the output
-// channel and device menus, and the buttons that show and move the mixer.
+// The mixer made in its frames, and its 16 channel strips: mute, the pressed look of the volume
+// label, the output channel and device menus, and the buttons that show and move the mixer.
 #include <QFrame>
 #include <QLabel>
 
