@@ -60,7 +60,7 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
     state.SkipWithError("the demo song does not play");
     return;
   }
-  w->RemainingMs = -5000;
+  w->TimeLine.RemainingMs = -5000;
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -59,12 +59,8 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   SongList.CreateListControls(FrameBottom);
   CreateStatusBar();
   CreateRefreshDisplays();
-  CreateMixerStrips();
-  CreateChannelDetail();
-  CreateActivityLamps();
-  CreateMasterSliders();
-  CreateMixerButtons();
-  CreateMixerEffects();
+  Mixer.Create(this, FrameMixer, Frame2ndTrack, FrameBottom, LocatorRows.ButtonNormalColour,
+               [this](const QStringList& items, const std::vector<bool>& enabled) { return PopUpChoice(items, enabled); });
   CreateTempoKeyButtons();
   Tablet.Create(SongList.FrameList);
   ConnectTabletPanel();
@@ -106,8 +102,8 @@ void Mainw::CreateWindowPanels() {
   Line1[1]->setEnds(forms::ToTwips(299), 0, forms::ToTwips(299), forms::ToTwips(547));
   Line1[1]->setBorderColor(kLineColour);
   FrameMixer->hide();
-  LabelUseKey = MakeLabel(FrameMixer, QStringLiteral("KEYS 1..0,Q..Y for On/Off Channels"), {8, 4, 284, 16}, kNoticeText, 8, true);
-  LabelUseKey->hide();
+  Mixer.LabelUseKey = MakeLabel(FrameMixer, QStringLiteral("KEYS 1..0,Q..Y for On/Off Channels"), {8, 4, 284, 16}, kNoticeText, 8, true);
+  Mixer.LabelUseKey->hide();
 }
 
 void Mainw::CreateSongList() {
@@ -128,7 +124,7 @@ void Mainw::CreateSongList() {
        [this] { return SongTitles.labelTitleNext->text().toStdString(); },
        [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
        [this] {
-         if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
+         if (Mixer.vbkMic->Value() == 1) Mixer.SetBookedMelodyMute(true);
        },
        [this] { return DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
        [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { ShowMelodyBar(shown); }, {}},
@@ -312,8 +308,8 @@ Mainw::~Mainw() {
   // The panels call back into their hosts when they hide: they go before the hosts do.
   delete Transport.RecordContol1;
   delete Transport.PreListen;
-  delete ChannelDetailInterface1;
-  ChannelDetailInterface1 = nullptr;
+  delete Mixer.ChannelDetailInterface1;
+  Mixer.ChannelDetailInterface1 = nullptr;
   delete SongList.MediaExplorer;
   SongList.MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.

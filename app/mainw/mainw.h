@@ -23,6 +23,7 @@
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/menu_bar_panel.h"
+#include "app/mainw/mixer_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
 #include "app/mainw/song_list_panel.h"
@@ -70,19 +71,13 @@ class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
 class SongListManager;
-class StyleSelector;
 class PadWindow;
 class MenuW;
 class KawButton;
-class MixerLabel;
-class UComboBox;
 class FormLine;
 class FormLoading;
-class CustomSlider;
 class MelodyBar;
 class MidiSheetCtl;
-class QuickVolumes;
-class ChannelDetailInterface;
 class VideoControl;
 namespace video {
 class OverlayForm;
@@ -469,8 +464,6 @@ class Mainw : public QWidget,
   void HandleKeyEvent(const QKeyEvent& e);
 
   LocatorPanel LocatorRows;
-  // The mixer's hint while the digits and Q..Y mute channels.
-  QLabel* LabelUseKey = nullptr;
 
   // The performance view's pictures and the karaoke text size (app/mainw/mainw_performance_view.cpp).
   void cmdFont1_Click();  // one size step smaller
@@ -508,133 +501,11 @@ class Mainw : public QWidget,
   // The menu bar's captions in the interface language, and the labels beside it.
   void SetMainMenuBarCaptions();
 
-  // The mixer panel (app/mainw_mixer_*.cpp). The strips' arrays are indexed by channel 1..16
-  // (entry 0 stays empty); on a multitrack song strip i stands for track i - 1.
-  void ChVol_Click(int16_t Index);
-  void PCNG_Click(int16_t Index);
-  // The channel editor opened on SelectedChannel at its first page.
-  void OpenChannelDetail();
-  // Opened on one of its pages (the public member that brings it to the front).
-  void OpenChannelDetail(void (ChannelDetailInterface::*page)());
-  // The channel editor moved to channel Index when it is open.
-  void FollowChannelDetail(int16_t Index);
-  void PCNG_MouseDown(int16_t Index, int button);
-  void ChOut_Click(int16_t Index);
-  void ChOut_MouseDown(int16_t Index);
-  void DevOut_Click(int16_t Index);
-  void DevOut_MouseDown(int16_t Index);
-  // The pressed look of a volume label; x and y in the label's pixels.
-  void ChVol_MouseDown(int16_t Index);
-  void ChVol_MouseMove(int16_t Index, int x, int y);
-  void ChVol_MouseUp(int16_t Index);
-  void CheckMixer_Click();
-  // The mixer frame shown or hidden, the channel-keys mode ended (the X key and the mixer button).
-  void ToggleMixerFrame();
-  void CmdFrameMixerMove_Click();
-  // Channel i's voice text, written into PCNG(i) when it differs.
-  QString AssegnaSuono(int32_t& i);
-  void vbkMic_Click();
-  void vbkMic2_Click();
-  // The booked song's melody mute, which its load takes, and the button that shows it.
-  void SetBookedMelodyMute(bool muted);
-  // The strips' activity lights and texts, the MIDI-input lamp, a queued locator and the
-  // loop's exit label, once per refresh tick (app/mainw/mainw_mixer_leds.cpp).
-  void DRAW_MIDI_LED_INFO();
-  // The style name, the second track's mixer part and its button's light, while the mixer
-  // shows; once per refresh tick.
-  void MixerUpkeepStep();
-  // While the song plays with a style, the remix buttons show the style player's intro,
-  // variation and percussion.
-  void RemixLightStep();
-  // Lit in the button's state colour, or put out; written only when it changes.
-  void LightButton(KawButton* button, bool lit);
-  QFrame* FrameMixer2ndTrack = nullptr;
-  KawButton* ButtonRemixStyle = nullptr;
-  KawButton* ButtonTseSettings = nullptr;  // shown while the synth engine is in use
-  StyleSelector* StyleSelector1 = nullptr;  // beside ButtonRemixStyle, shown by it
-  void LabelExitLoop_Click();
-  QFrame* ShapeIN = nullptr;
-  MixerLabel* LabelExitLoop = nullptr;
-  bool ExitLoopBlinkPhase = false;
-  std::array<MixerLabel*, 17> LabelEtCh{}, PCNG{}, ChVol{}, ChOut{}, DevOut{};
-  // The quick volume bars over the output labels, shown by LabelQuickVolumes ("mxrmod" 1).
-  QuickVolumes* QuickVolumes1 = nullptr;
-  MixerLabel* LabelQuickVolumes = nullptr;
-  // The channel editor beside the mixer (app/mainw/mainw_channel_detail.cpp).
-  ChannelDetailInterface* ChannelDetailInterface1 = nullptr;
-  KawButton* CmdFrameMixerMove = nullptr;
-  KawButton* vbkMic = nullptr;
-  KawButton* vbkMic2 = nullptr;
-  bool MixerRaised = false;
-  uint8_t SelectedChannel = 1;  // the channel the detail panel and the channel menus act on
-  bool VoiceBankNumbersShown = false;  // the voice names carry "(program,MSB,LSB)"
+  // The mixer (app/mainw/mixer_panel.h); what it asks of the window in app/mainw/mainw_mixer.cpp.
+  MixerPanel Mixer;
 
   // Tempo and key with the master transposition panel (app/mainw/tempo_key_panel.h).
   TempoKeyPanel TempoKey;
-
-  // The master sliders (app/mainw/mainw_mixer_sliders.cpp): each handler acts on the value given.
-  void SliderAudioVol_Scroll(int16_t Value);
-  void SliderMidiVol_Scroll(int16_t Value);
-  void SliderCHGain_Scroll(int16_t Value);
-  void SliderCHGain_DblClick();
-  void Slider2ndTrk_DblClick(int16_t Index);
-  void Slider2ndOffset_Scroll(int16_t Value);
-  void Slider2ndOffset_Click();
-  void Slider2ndOffset_DblClick();
-  CustomSlider *SliderAudioVol = nullptr, *SliderMidiVol = nullptr, *SliderCHGain = nullptr;
-  std::array<CustomSlider*, 2> Slider2ndTrk{};
-  CustomSlider* Slider2ndOffset = nullptr;
-  std::array<QLabel*, 16> Label8{};  // 14 the offset, 15 the second track's file
-  int32_t SecondTrackOffsetMs = 0;
-  int32_t RealignPauseMs = 200;  // the re-alignment's pauses; tests shorten them
-
-  // The effect controls (app/mainw/mainw_mixer_effects.cpp).
-  void SliderEq_Scroll(int16_t Index, int16_t Value);
-  void SliderEq_DblClick(int16_t Index);
-  void SliderEFXMaster_Scroll(int16_t Index);
-  void SliderEFXSecond_Scroll(int16_t Index);
-  void Comboefx_Click(int16_t which);  // 0 Comboefxa, 1 ComboefxB, 2 Comboefxc, 3 Comboefxd
-  void MpxButton_Click(int16_t Index);
-  void SliderMpx_Scroll(int16_t Value);
-  void SliderMpx_DblClick();
-  void SliderPan_Scroll(int16_t Value);
-  void SliderPan_DblClick();
-  void SliderVocalRemover_Scroll(int16_t Value);
-  void SoundFrev_Scroll(int16_t Value);
-  void SoundFrev_DblClick();
-  void SoundFCho_Scroll(int16_t Value);
-  void SoundFCho_DblClick();
-  void ComboCover_Click();
-  std::array<CustomSlider*, 3> SliderEq{};
-  std::array<CustomSlider*, 2> SliderEFXMaster{}, SliderEFXSecond{};
-  UComboBox *Comboefxa = nullptr, *ComboefxB = nullptr, *Comboefxc = nullptr, *Comboefxd = nullptr;
-  UComboBox* ComboCover = nullptr;
-  std::array<KawButton*, 2> MpxButton{};
-  CustomSlider *SliderMpx = nullptr, *SliderPan = nullptr, *SliderVocalRemover = nullptr;
-  CustomSlider *SoundFrev = nullptr, *SoundFCho = nullptr;
-  std::array<KawButton*, 6> RemixControl{};
-  bool EffectSelectorsLocked = false;  // the song loaders set the effect lists
-  bool CoverSelectorSyncing = false;   // the cover list shows a set without applying it
-
-  // The mixer's switches (app/mainw/mainw_mixer_buttons.cpp).
-  void CheckLock_Click(int16_t which);  // one of the LockButton values
-  void CheckDrum_Click(int16_t Index);
-  void ButtonQuantize_Click(int16_t Index);
-  void ChkMetromomo_Click();
-  void ButtonSecondTrack_Click();
-  void ButtonRemixStyle_Click();
-  // A style command of the song's style; the song keeps the style player's state.
-  void RemixControl_Click(int16_t Index);
-  void CmdClose_Click();
-  void CmdDelete2ndTr_Click();
-  enum LockButton : int16_t { kLockVol, kLockGain, kLockEq, kLockCover, kLockMidiVol, kLockDmPartOff, kPadlock, kOutTracks };
-  std::array<KawButton*, 8> LockButtons{};
-  std::array<KawButton*, 8> CheckDrum{};
-  std::array<KawButton*, 4> ButtonQuantize{};
-  KawButton *ChkMetromomo = nullptr, *ButtonSecondTrack = nullptr, *CmdClose = nullptr, *CmdDelete2ndTr = nullptr;
-  // The question before the second track goes from the database; true for Yes. A test
-  // replaces it.
-  std::function<bool(const QString& text)> AskDeleteSecondTrack;
 
  signals:
   // A key for the program's keyboard commands, as the key handler passes it on.
@@ -760,17 +631,9 @@ class Mainw : public QWidget,
   bool BrowseCommandAvailable(const char* item, int index = -1);
   void CreateMenuBar();
   void CreateSongEditor();
-  void CreateMixerStrips();
-  void CreateChannelDetail();
-  void CreateActivityLamps();
   void CreateTempoKeyButtons();
-  void CreateMasterSliders();
-  void CreateMixerEffects();
-  void ApplyEffect(int16_t slot);
-  void CreateMixerButtons();
   void ConnectMixer();
   void ConnectOptionSteps();
-  void ShowChannelMute(int channel, bool muted);
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

@@ -84,7 +84,7 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // Over the sound editor Esc closes the panel rather than stopping the song. The digits rest
   // while the panel shows at all (the digit row).
   if (key == kEsc && SoundEditorOnShow()) {
-    ChannelDetailInterface1->CmdClose_Click();
+    Mixer.ChannelDetailInterface1->CmdClose_Click();
     return;
   }
   if (key == kPauseBreak) {

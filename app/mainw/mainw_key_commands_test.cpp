@@ -291,7 +291,7 @@ TEST_F(KeyCommandTest, AKeypadDigitBecomesTheMainDigitOnlyInTheKeyMap) {
 TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
   Key('I');
   EXPECT_TRUE(w->FrameMixer->isVisible());
-  EXPECT_TRUE(w->LabelUseKey->isVisible());
+  EXPECT_TRUE(w->Mixer.LabelUseKey->isVisible());
   EXPECT_EQ(Notice(), "Keys 1..0, Q..Y for mute channels 1..10,11..16");
   Key('3');
   Key(96);  // keypad 0: channel 10
@@ -310,7 +310,7 @@ TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
   ASSERT_FALSE(w->SongList.FrameList->isVisible());
   Key('I');
   EXPECT_FALSE(w->FrameMixer->isVisible());
-  EXPECT_FALSE(w->LabelUseKey->isVisible());
+  EXPECT_FALSE(w->Mixer.LabelUseKey->isVisible());
   EXPECT_FALSE(KeyCommands().MixerKeysMode);
   EXPECT_TRUE(w->LabelSave->isHidden());
   Key('3');  // back to the locators: locator 3 has no position
@@ -878,10 +878,10 @@ TEST_F(KeyCommandTest, TheCatalogueTakesTheKeysTheWheelAndTheFocus) {
 
 TEST_F(KeyCommandTest, EscOverTheSoundEditorClosesThePanel) {
   SetKind(kMidiSong);
-  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
-  ChannelDetailInterface* panel = w->ChannelDetailInterface1;
-  w->SelectedChannel = 2;
-  w->OpenChannelDetail();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
+  ChannelDetailInterface* panel = w->Mixer.ChannelDetailInterface1;
+  w->Mixer.SelectedChannel = 2;
+  w->Mixer.OpenChannelDetail();
   panel->CmdGoUser_Click();
   ASSERT_TRUE(QTest::qWaitFor([] { return SoundEditorOnShow(); }, 60000));  // the panel's own check timer
   TransportFlags().JustStopped = false;

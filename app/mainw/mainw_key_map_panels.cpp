@@ -157,7 +157,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'U': SoloChannel4(); return true;
     case 'V':
-      if (!AudioSide().MultitrackMode()) PCNG_Click(16);
+      if (!AudioSide().MultitrackMode()) Mixer.PCNG_Click(16);
       return true;
     case 'W':
       if (shift == 0) {
@@ -175,7 +175,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
         else Browse().popVisualMixer_Click();
         return true;
       }
-      ToggleMixerFrame();
+      Mixer.ToggleMixerFrame();
       return true;
     case 'Z': ToggleMainBars(); return true;
     case 188: ToggleDrumPartsA(); return true;
@@ -191,7 +191,7 @@ void Mainw::MixerKeysRow() {
       InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
   LabelSave->setVisible(on);
   EnableTimerNotify();
-  LabelUseKey->setVisible(on);
+  Mixer.LabelUseKey->setVisible(on);
   FrameMixer->setVisible(on);
   Ui().FrameMixerVisible = on;
   ArrangeKaraokeArea(false);

@@ -280,9 +280,9 @@ void Mainw::PageKeyRow(int key, int shift) {
     return;
   }
   if (shift == (kShift | kCtrl)) {
-    CustomSlider* level = Slider2ndTrk[0];
+    CustomSlider* level = Mixer.Slider2ndTrk[0];
     level->setPos(level->Pos() + (up ? 2 : -2));
-    Slider2ndTrk_DblClick(0);
+    Mixer.Slider2ndTrk_DblClick(0);
     ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
     return;
   }
@@ -300,7 +300,7 @@ void Mainw::PageKeyRow(int key, int shift) {
     if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
     int32_t& gain = CurrentSongSettings().Gain;
     gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
-    SliderCHGain->setPos(gain);
+    Mixer.SliderCHGain->setPos(gain);
     AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
     ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;

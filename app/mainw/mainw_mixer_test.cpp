@@ -99,86 +99,86 @@ class MixerWindow : public SongRoadTest {
 
 TEST_F(MixerWindow, VolumeLabelMutesAndColoursTheStripAndTheMelodyButton) {
   LoadRow(0);
-  w->ChVol_Click(4);
+  w->Mixer.ChVol_Click(4);
   EXPECT_TRUE(Muted(4));
-  EXPECT_EQ(w->PCNG[4]->Fore(), 192u);
-  EXPECT_EQ(w->ChVol[4]->Fore(), 192u);
-  EXPECT_EQ(w->vbkMic->Value(), 1);
-  EXPECT_EQ(w->SelectedChannel, 4);
-  w->ChVol_Click(4);
+  EXPECT_EQ(w->Mixer.PCNG[4]->Fore(), 192u);
+  EXPECT_EQ(w->Mixer.ChVol[4]->Fore(), 192u);
+  EXPECT_EQ(w->Mixer.vbkMic->Value(), 1);
+  EXPECT_EQ(w->Mixer.SelectedChannel, 4);
+  w->Mixer.ChVol_Click(4);
   EXPECT_FALSE(Muted(4));
-  EXPECT_EQ(w->PCNG[4]->Fore(), 14737632u);
-  EXPECT_EQ(w->vbkMic->Value(), 0);
+  EXPECT_EQ(w->Mixer.PCNG[4]->Fore(), 14737632u);
+  EXPECT_EQ(w->Mixer.vbkMic->Value(), 0);
   // The voice name's toggle leaves the melody button alone.
-  w->PCNG_Click(4);
+  w->Mixer.PCNG_Click(4);
   EXPECT_TRUE(Muted(4));
-  EXPECT_EQ(w->ChVol[4]->Fore(), 192u);
-  EXPECT_EQ(w->vbkMic->Value(), 0);
+  EXPECT_EQ(w->Mixer.ChVol[4]->Fore(), 192u);
+  EXPECT_EQ(w->Mixer.vbkMic->Value(), 0);
   // While the channel panel shows, a voice name only selects.
   Ui().ChannelDetailWidth = 200;
-  w->PCNG_Click(7);
+  w->Mixer.PCNG_Click(7);
   EXPECT_FALSE(Muted(7));
-  EXPECT_EQ(w->SelectedChannel, 7);
+  EXPECT_EQ(w->Mixer.SelectedChannel, 7);
   Ui().ChannelDetailWidth = 0;
 }
 
 TEST_F(MixerWindow, MelodyButtonTogglesTheMelodyChannelAndArmsTheNextSong) {
   LoadRow(0);
-  w->vbkMic_Click();
+  w->Mixer.vbkMic_Click();
   EXPECT_TRUE(Muted(4));
-  EXPECT_EQ(w->vbkMic->Value(), 1);
+  EXPECT_EQ(w->Mixer.vbkMic->Value(), 1);
   Book(1);
-  w->vbkMic2_Click();
+  w->Mixer.vbkMic2_Click();
   EXPECT_TRUE(BookedSong().MelodyMuted);
-  EXPECT_EQ(w->vbkMic2->Value(), 1);
-  w->vbkMic2_Click();
+  EXPECT_EQ(w->Mixer.vbkMic2->Value(), 1);
+  w->Mixer.vbkMic2_Click();
   EXPECT_FALSE(BookedSong().MelodyMuted);
-  EXPECT_EQ(w->vbkMic2->Value(), 0);
+  EXPECT_EQ(w->Mixer.vbkMic2->Value(), 0);
 
   // Armed, the booked song starts with its melody muted, and the arming is used up.
-  w->vbkMic_Click();
+  w->Mixer.vbkMic_Click();
   ASSERT_FALSE(Muted(4));
-  w->vbkMic2_Click();
+  w->Mixer.vbkMic2_Click();
   LoadNextInList();
   EXPECT_EQ(Title(), "B Sing");
   EXPECT_TRUE(Muted(4));
-  EXPECT_EQ(w->vbkMic->Value(), 1);
+  EXPECT_EQ(w->Mixer.vbkMic->Value(), 1);
   EXPECT_FALSE(BookedSong().MelodyMuted);
 }
 
 TEST_F(MixerWindow, PressedVolumeLabelLosesItsLookOutsideAndOnRelease) {
-  w->ChVol_MouseDown(2);
-  EXPECT_EQ(w->ChVol[2]->Back(), 192u);
-  w->ChVol_MouseMove(2, 5, 5);
-  EXPECT_EQ(w->ChVol[2]->Back(), 192u);
-  w->ChVol_MouseMove(2, 5, w->ChVol[2]->height());
-  EXPECT_EQ(w->ChVol[2]->Back(), 3945768u);
-  w->ChVol_MouseDown(2);
-  w->ChVol_MouseUp(2);
-  EXPECT_EQ(w->ChVol[2]->Back(), 3945768u);
+  w->Mixer.ChVol_MouseDown(2);
+  EXPECT_EQ(w->Mixer.ChVol[2]->Back(), 192u);
+  w->Mixer.ChVol_MouseMove(2, 5, 5);
+  EXPECT_EQ(w->Mixer.ChVol[2]->Back(), 192u);
+  w->Mixer.ChVol_MouseMove(2, 5, w->Mixer.ChVol[2]->height());
+  EXPECT_EQ(w->Mixer.ChVol[2]->Back(), 3945768u);
+  w->Mixer.ChVol_MouseDown(2);
+  w->Mixer.ChVol_MouseUp(2);
+  EXPECT_EQ(w->Mixer.ChVol[2]->Back(), 3945768u);
 }
 
 TEST_F(MixerWindow, OutputChannelMenuRoutesTheChannel) {
   LoadRow(0);
   FakeMenu(4);  // "3"
-  w->ChOut_MouseDown(5);
+  w->Mixer.ChOut_MouseDown(5);
   ASSERT_EQ(offered.size(), 17);
   EXPECT_EQ(offered[0], QStringLiteral("Default"));
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_EQ(Channels().ChannelState[5].OutputChannel, 3);
   }
-  EXPECT_EQ(w->ChOut[5]->text(), QStringLiteral("3"));
+  EXPECT_EQ(w->Mixer.ChOut[5]->text(), QStringLiteral("3"));
   FakeMenu(1);
-  w->ChOut_MouseDown(5);
-  EXPECT_EQ(w->ChOut[5]->text(), QStringLiteral("5"));
+  w->Mixer.ChOut_MouseDown(5);
+  EXPECT_EQ(w->Mixer.ChOut[5]->text(), QStringLiteral("5"));
 }
 
 // The channel editor opens from a voice name: its double click, or the right button's channel
 // menu, whose details item is the default and names the channel.
 TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetails) {
   LoadRow(0);
-  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   std::vector<std::string> shown;
   QString details;
   MenuHolder::SetMenuRunner([&](QMenu& menu, const QPoint&) {
@@ -188,7 +188,7 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
     details = menu.defaultAction()->text();
     menu.defaultAction()->trigger();
   });
-  ChannelDetailInterface* panel = w->ChannelDetailInterface1;
+  ChannelDetailInterface* panel = w->Mixer.ChannelDetailInterface1;
   struct Case {
     const char* way;
     int channel;
@@ -212,7 +212,7 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
   for (const Case& c : cases) {
     panel->hide();
     shown.clear();
-    c.act(w->PCNG[size_t(c.channel)]);
+    c.act(w->Mixer.PCNG[size_t(c.channel)]);
     EXPECT_EQ(shown, c.menus) << c.way;
     EXPECT_TRUE(panel->isVisible()) << c.way;
     EXPECT_EQ(panel->SelectedChannel, c.channel) << c.way;
@@ -221,8 +221,8 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
   EXPECT_FALSE(Muted(5)) << "the menu took the right button's click";
   // While the editor shows, the right button opens no menu.
   shown.clear();
-  QTest::mousePress(w->PCNG[7], Qt::RightButton);
-  QTest::mouseRelease(w->PCNG[7], Qt::RightButton);
+  QTest::mousePress(w->Mixer.PCNG[7], Qt::RightButton);
+  QTest::mouseRelease(w->Mixer.PCNG[7], Qt::RightButton);
   EXPECT_TRUE(shown.empty());
   MenuHolder::SetMenuRunner(nullptr);
 }
@@ -242,7 +242,7 @@ TEST_F(MixerWindow, DeviceLabelOffersWhatTheOutputsAllow) {
     Settings().allowMMout = c.allowMM;
     offered.clear();
     FakeMenu(0);
-    w->DevOut_MouseDown(3);
+    w->Mixer.DevOut_MouseDown(3);
     if (c.only) {
       ASSERT_EQ(offered.size(), 1);
       EXPECT_EQ(offered[0], QString::fromLatin1(c.only));
@@ -255,13 +255,27 @@ TEST_F(MixerWindow, DeviceLabelOffersWhatTheOutputsAllow) {
 
 TEST_F(MixerWindow, MixerToggleEndsTheChannelKeysMode) {
   KeyCommands().MixerKeysMode = true;
-  w->LabelUseKey->show();
+  w->Mixer.LabelUseKey->show();
   const bool shown = w->FrameMixer->isVisible();
-  w->CheckMixer_Click();
+  w->Mixer.CheckMixer_Click();
   EXPECT_NE(w->FrameMixer->isVisible(), shown);
   EXPECT_EQ(bool(Ui().FrameMixerVisible), w->FrameMixer->isVisible());
   EXPECT_FALSE(KeyCommands().MixerKeysMode);
-  EXPECT_FALSE(w->LabelUseKey->isVisible());
+  EXPECT_FALSE(w->Mixer.LabelUseKey->isVisible());
+}
+
+TEST_F(MixerWindow, MoveButtonRaisesTheMixerUnderTheStatusBarAndBack) {
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
+  KawButton* move = w->Mixer.CmdFrameMixerMove;
+  const int statusBottom = w->StatusBar.FrameStatus->y() + w->StatusBar.FrameStatus->height();
+  move->PerformClick();
+  ASSERT_TRUE(w->Mixer.MixerRaised);
+  // Raised, the strips above the button go under the status bar and the button meets it.
+  EXPECT_EQ(move->mapTo(w.get(), QPoint()).y(), statusBottom);
+  move->PerformClick();
+  EXPECT_FALSE(w->Mixer.MixerRaised);
+  EXPECT_EQ(w->FrameMixer->y(), w->StatusBar.FrameStatus->y());
+  EXPECT_EQ(w->FrameMixer->height(), w->height());
 }
 
 TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
@@ -276,20 +290,20 @@ TEST_F(MixerWindow, VoiceLabelShowsBankNumbersAndTheRemapMark) {
     Channels().ChannelState[2].BankMsb = 8;
     Channels().ChannelState[10].ChannelProgram = 0;
   }
-  w->VoiceBankNumbersShown = true;
+  w->Mixer.VoiceBankNumbersShown = true;
   Settings().PCfrom1 = true;
   int32_t one = 1, two = 2, ten = 10;
-  EXPECT_EQ(w->AssegnaSuono(one), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
-  EXPECT_EQ(w->PCNG[1]->text(), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
+  EXPECT_EQ(w->Mixer.AssegnaSuono(one), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
+  EXPECT_EQ(w->Mixer.PCNG[1]->text(), QString::fromStdString("(1,0,0)" + SoundTables().SoundNameTable[0]));
   Settings().PCfrom1 = false;
-  w->VoiceBankNumbersShown = false;
-  EXPECT_EQ(w->AssegnaSuono(two), QStringLiteral("-"));
-  EXPECT_EQ(w->AssegnaSuono(ten), QString::fromStdString(SoundTables().DrumKitNameTable[0]));
+  w->Mixer.VoiceBankNumbersShown = false;
+  EXPECT_EQ(w->Mixer.AssegnaSuono(two), QStringLiteral("-"));
+  EXPECT_EQ(w->Mixer.AssegnaSuono(ten), QString::fromStdString(SoundTables().DrumKitNameTable[0]));
   {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[1].ProgramRemapped = true;
   }
-  EXPECT_EQ(w->AssegnaSuono(one), QString::fromStdString("*" + SoundTables().SoundNameTable[0]));
+  EXPECT_EQ(w->Mixer.AssegnaSuono(one), QString::fromStdString("*" + SoundTables().SoundNameTable[0]));
 }
 
 TEST_F(MixerWindow, MidiTempoStepsBetweenItsLimitsAndResets) {
@@ -392,17 +406,17 @@ TEST_F(MixerWindow, MasterTranspositionKeepsItsTwelveValues) {
 
 TEST_F(MixerWindow, MasterVolumesReachTheEnginesAndTheSettings) {
   LoadRow(0);
-  w->SliderMidiVol_Scroll(60);
+  w->Mixer.SliderMidiVol_Scroll(60);
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_EQ(Song().MasterMidiVolume, 60);
   }
   EXPECT_EQ(Settings().MidiVol, 60);
-  w->SliderAudioVol_Scroll(70);
+  w->Mixer.SliderAudioVol_Scroll(70);
   EXPECT_EQ(Settings().AudioVol, 70);
-  w->SliderCHGain->setPos(150);
-  w->SliderCHGain_DblClick();
-  EXPECT_EQ(w->SliderCHGain->Pos(), 100);
+  w->Mixer.SliderCHGain->setPos(150);
+  w->Mixer.SliderCHGain_DblClick();
+  EXPECT_EQ(w->Mixer.SliderCHGain->Pos(), 100);
   EXPECT_EQ(CurrentSongSettings().Gain, 100);
 }
 
@@ -419,26 +433,26 @@ TEST_F(MixerWindow, SecondTrackLoadsPlaysMutesAndRestoresItsLevel) {
   EXPECT_GT(full, 0.0f);
 
   // The slider sets the player one below its value; its twin follows without a Scroll.
-  w->Slider2ndTrk[0]->setPos(50);
-  w->Slider2ndTrk_DblClick(0);
-  EXPECT_EQ(w->Slider2ndTrk[1]->Pos(), 50);
+  w->Mixer.Slider2ndTrk[0]->setPos(50);
+  w->Mixer.Slider2ndTrk_DblClick(0);
+  EXPECT_EQ(w->Mixer.Slider2ndTrk[1]->Pos(), 50);
   EXPECT_EQ(CurrentSongSettings().SecondTrackVolume, 50);
   const float at50 = ctl.VolumeOf(kSecondTrackPlayer, 0);
   SetAudioPlayerVolume(kSecondTrackPlayer, 49, -1);
   EXPECT_FLOAT_EQ(at50, ctl.VolumeOf(kSecondTrackPlayer, 0));
   // At 0 the player is silent, not below it.
-  w->Slider2ndTrk[1]->setPos(0);
-  w->Slider2ndTrk_DblClick(1);
+  w->Mixer.Slider2ndTrk[1]->setPos(0);
+  w->Mixer.Slider2ndTrk_DblClick(1);
   EXPECT_EQ(ctl.VolumeOf(kSecondTrackPlayer, 0), 0.0f);
 
-  w->Slider2ndTrk[0]->setPos(80);
-  w->Slider2ndTrk_DblClick(0);
+  w->Mixer.Slider2ndTrk[0]->setPos(80);
+  w->Mixer.Slider2ndTrk_DblClick(0);
   ToggleSecondTrackMute();
   EXPECT_EQ(ctl.VolumeOf(kSecondTrackPlayer, 0), 0.0f);
-  EXPECT_EQ(w->Slider2ndTrk[0]->Pos(), 1);
+  EXPECT_EQ(w->Mixer.Slider2ndTrk[0]->Pos(), 1);
   ToggleSecondTrackMute();
   EXPECT_GT(ctl.VolumeOf(kSecondTrackPlayer, 0), 0.0f);
-  EXPECT_EQ(w->Slider2ndTrk[1]->Pos(), 80);
+  EXPECT_EQ(w->Mixer.Slider2ndTrk[1]->Pos(), 80);
 }
 
 TEST_F(MixerWindow, SecondTrackStoredAtZeroIsSilentNotNegative) {
@@ -453,23 +467,23 @@ TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
   LoadRow(2);
   CurrentSongSettings().SecondTrackOffset = -375;
   CurrentSongSettings().SecondTrackFile = "/songs/a very long folder name/the second track file.mp3";
-  w->ButtonSecondTrack_Click();
+  w->Mixer.ButtonSecondTrack_Click();
   EXPECT_TRUE(w->Frame2ndTrack->isVisible());
-  EXPECT_EQ(w->Slider2ndOffset->Pos(), -38);
-  EXPECT_EQ(w->Label8[14]->text(), QStringLiteral("-375"));
-  EXPECT_EQ(w->Label8[15]->text(), QStringLiteral("..r name/the second track file.mp3"));
-  w->Slider2ndOffset_Scroll(-37);
-  EXPECT_EQ(w->SecondTrackOffsetMs, -370);
-  EXPECT_EQ(w->Label8[14]->text(), QStringLiteral("-370"));
-  w->Slider2ndOffset_DblClick();
-  EXPECT_EQ(w->SecondTrackOffsetMs, 0);
-  w->CmdClose_Click();
+  EXPECT_EQ(w->Mixer.Slider2ndOffset->Pos(), -38);
+  EXPECT_EQ(w->Mixer.Label8[14]->text(), QStringLiteral("-375"));
+  EXPECT_EQ(w->Mixer.Label8[15]->text(), QStringLiteral("..r name/the second track file.mp3"));
+  w->Mixer.Slider2ndOffset_Scroll(-37);
+  EXPECT_EQ(w->Mixer.SecondTrackOffsetMs, -370);
+  EXPECT_EQ(w->Mixer.Label8[14]->text(), QStringLiteral("-370"));
+  w->Mixer.Slider2ndOffset_DblClick();
+  EXPECT_EQ(w->Mixer.SecondTrackOffsetMs, 0);
+  w->Mixer.CmdClose_Click();
   EXPECT_FALSE(w->Frame2ndTrack->isVisible());
 }
 
 TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
   LoadRow(0);
-  w->RealignPauseMs = 1;
+  w->Mixer.RealignPauseMs = 1;
   w->Transport.vbkPLAY_Click();
   ASSERT_FALSE(TransportFlags().Paused);
   double before = 0;
@@ -478,8 +492,8 @@ TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
     before = Song().SongPosition;
     return before > 0;
   }));
-  w->Slider2ndOffset_Scroll(20);
-  w->Slider2ndOffset_Click();
+  w->Mixer.Slider2ndOffset_Scroll(20);
+  w->Mixer.Slider2ndOffset_Click();
   EXPECT_FALSE(TransportFlags().Paused);
   {
     std::lock_guard lock(EngineMutex());
@@ -490,7 +504,7 @@ TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
 
 TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
   LoadRow(0);
-  w->CheckDrum[7]->PerformClick();
+  w->Mixer.CheckDrum[7]->PerformClick();
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_EQ(Channels().DrumPartSwitch[7], 0);
@@ -501,75 +515,75 @@ TEST_F(MixerWindow, DrumPartsQuantizeAndMetronomeSetTheEngine) {
     std::lock_guard lock(EngineMutex());
     for (int s = 0; s <= EventCountInSlots(); ++s) original.push_back(Song().SongEventList[size_t(s)].EventTime);
   }
-  w->ButtonQuantize[1]->PerformClick();  // Swing
+  w->Mixer.ButtonQuantize[1]->PerformClick();  // Swing
   EXPECT_EQ(QuantizeDivision(), 3);
-  w->ButtonQuantize[3]->PerformClick();  // Pop 8, from the unquantized times
-  EXPECT_EQ(w->ButtonQuantize[1]->Value(), 0);
-  EXPECT_EQ(w->ButtonQuantize[3]->Value(), 1);
+  w->Mixer.ButtonQuantize[3]->PerformClick();  // Pop 8, from the unquantized times
+  EXPECT_EQ(w->Mixer.ButtonQuantize[1]->Value(), 0);
+  EXPECT_EQ(w->Mixer.ButtonQuantize[3]->Value(), 1);
   {
     std::lock_guard lock(EngineMutex());
     const int32_t grid = Song().Ppqn / 2;
     for (int s = 0; s <= EventCountInSlots(); ++s) EXPECT_EQ(Song().SongEventList[size_t(s)].EventTime % grid, 0);
   }
-  w->ButtonQuantize[0]->PerformClick();  // Original
+  w->Mixer.ButtonQuantize[0]->PerformClick();  // Original
   {
     std::lock_guard lock(EngineMutex());
     for (int s = 0; s <= EventCountInSlots(); ++s) EXPECT_EQ(Song().SongEventList[size_t(s)].EventTime, original[size_t(s)]);
   }
-  w->ChkMetromomo->PerformClick();
+  w->Mixer.ChkMetromomo->PerformClick();
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_TRUE(Song().MetronomeOn);
   }
   EXPECT_EQ(int(Ui().MetronomeButton), 1);
   SetMetronomeOn(false);  // as a key or a song event switches it
-  EXPECT_EQ(w->ChkMetromomo->Value(), 0);
+  EXPECT_EQ(w->Mixer.ChkMetromomo->Value(), 0);
 }
 
 TEST_F(MixerWindow, TheQuickVolumesComeBackWhileTheMixerModeAsksForThem) {
   ASSERT_EQ(Settings().mxrmod, 1);
   w->show();
   w->FrameMixer->show();
-  EXPECT_TRUE(w->QuickVolumes1->isVisible());
-  w->QuickVolumes1->Label2_Click();  // the output labels again
+  EXPECT_TRUE(w->Mixer.QuickVolumes1->isVisible());
+  w->Mixer.QuickVolumes1->Label2_Click();  // the output labels again
   EXPECT_EQ(Settings().mxrmod, 0);
-  w->MixerUpkeepStep();
-  EXPECT_FALSE(w->QuickVolumes1->isVisible());
-  emit w->LabelQuickVolumes->Click();
+  w->Mixer.MixerUpkeepStep();
+  EXPECT_FALSE(w->Mixer.QuickVolumes1->isVisible());
+  emit w->Mixer.LabelQuickVolumes->Click();
   EXPECT_EQ(Settings().mxrmod, 1);
-  EXPECT_TRUE(w->QuickVolumes1->isVisible());
-  w->QuickVolumes1->hide();  // as the mode asks, the next tick shows it again
+  EXPECT_TRUE(w->Mixer.QuickVolumes1->isVisible());
+  w->Mixer.QuickVolumes1->hide();  // as the mode asks, the next tick shows it again
   Settings().mxrmod = 1;
-  w->MixerUpkeepStep();
-  EXPECT_TRUE(w->QuickVolumes1->isVisible());
-  EXPECT_TRUE(w->QuickVolumes1->Timer1->isActive());
+  w->Mixer.MixerUpkeepStep();
+  EXPECT_TRUE(w->Mixer.QuickVolumes1->isVisible());
+  EXPECT_TRUE(w->Mixer.QuickVolumes1->Timer1->isActive());
 }
 
 // Each bar covers its own channel's output labels: none lies over another row's, and no
 // row's outputs stay uncovered.
 TEST_F(MixerWindow, EachQuickVolumeBarLiesOverItsOwnChannelsOutputs) {
   for (int i = 1; i <= 16; ++i) {
-    const QRect bar(w->QuickVolumes1->Volume[size_t(i)]->mapTo(w->FrameMixer, QPoint(0, 0)),
-                    w->QuickVolumes1->Volume[size_t(i)]->size());
-    const QRect outputs = w->ChOut[i]->geometry().united(w->DevOut[i]->geometry());
+    const QRect bar(w->Mixer.QuickVolumes1->Volume[size_t(i)]->mapTo(w->FrameMixer, QPoint(0, 0)),
+                    w->Mixer.QuickVolumes1->Volume[size_t(i)]->size());
+    const QRect outputs = w->Mixer.ChOut[i]->geometry().united(w->Mixer.DevOut[i]->geometry());
     EXPECT_EQ(bar.top(), outputs.top()) << i;
     EXPECT_EQ(bar.bottom(), outputs.bottom()) << i;
-    EXPECT_TRUE(QRect(w->QuickVolumes1->geometry()).contains(outputs.adjusted(0, 0, -2, 0))) << i;
+    EXPECT_TRUE(QRect(w->Mixer.QuickVolumes1->geometry()).contains(outputs.adjusted(0, 0, -2, 0))) << i;
   }
 }
 
 TEST_F(MixerWindow, PadlockWritesAndDeletesTheDevicesFile) {
   Paths().ChannelDevicesPath = dir.Path("mdevices.ini");
   const std::string file = Paths().ChannelDevicesPath;
-  w->LockButtons[Mainw::kPadlock]->PerformClick();
+  w->Mixer.LockButtons[MixerPanel::kPadlock]->PerformClick();
   EXPECT_TRUE(Ui().CheckLock);
   EXPECT_TRUE(std::filesystem::exists(file));
-  w->LockButtons[Mainw::kPadlock]->PerformClick();
+  w->Mixer.LockButtons[MixerPanel::kPadlock]->PerformClick();
   EXPECT_FALSE(Ui().CheckLock);
   EXPECT_FALSE(std::filesystem::exists(file));
-  w->LockButtons[Mainw::kLockVol]->PerformClick();
+  w->Mixer.LockButtons[MixerPanel::kLockVol]->PerformClick();
   EXPECT_TRUE(Ui().CheckLockVol);
-  w->LockButtons[Mainw::kLockVol]->PerformClick();
+  w->Mixer.LockButtons[MixerPanel::kLockVol]->PerformClick();
   EXPECT_FALSE(Ui().CheckLockVol);
 }
 
@@ -581,22 +595,22 @@ TEST_F(MixerWindow, RemovingTheSecondTrackAsksAndClosesIt) {
   AudioState().SecondTrackLoaded = true;
   int asked = 0;
   bool answer = false;
-  w->AskDeleteSecondTrack = [&](const QString&) {
+  w->Mixer.AskDeleteSecondTrack = [&](const QString&) {
     ++asked;
     return answer;
   };
-  w->ButtonSecondTrack->show();
-  w->CmdDelete2ndTr_Click();
+  w->Mixer.ButtonSecondTrack->show();
+  w->Mixer.CmdDelete2ndTr_Click();
   EXPECT_EQ(asked, 1);
-  EXPECT_FALSE(w->ButtonSecondTrack->isHidden());
+  EXPECT_FALSE(w->Mixer.ButtonSecondTrack->isHidden());
   answer = true;
-  w->CmdDelete2ndTr_Click();
+  w->Mixer.CmdDelete2ndTr_Click();
   EXPECT_EQ(asked, 2);
-  EXPECT_TRUE(w->ButtonSecondTrack->isHidden());
+  EXPECT_TRUE(w->Mixer.ButtonSecondTrack->isHidden());
   EXPECT_FALSE(CurrentSongSettings().SecondTrackPresent);
   EXPECT_FALSE(AudioSide().SecondTrackOn());
   // Nothing is left to remove: no question.
-  w->CmdDelete2ndTr_Click();
+  w->Mixer.CmdDelete2ndTr_Click();
   EXPECT_EQ(asked, 2);
 }
 
@@ -608,91 +622,91 @@ TEST_F(MixerWindow, ActivityLightsFollowTheChannelsAndTheDrumChannelLightsOnce) 
   };
   activity(5, true);
   activity(10, true);
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_EQ(w->LabelEtCh[5]->Back(), 0xC0u);
-  EXPECT_EQ(w->LabelEtCh[10]->Back(), 0xC0u);
-  EXPECT_EQ(w->LabelEtCh[1]->Back(), 0x40u);
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_EQ(w->LabelEtCh[5]->Back(), 0xC0u);  // a held note stays lit
-  EXPECT_EQ(w->LabelEtCh[10]->Back(), 0x40u);
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->Mixer.LabelEtCh[5]->Back(), 0xC0u);
+  EXPECT_EQ(w->Mixer.LabelEtCh[10]->Back(), 0xC0u);
+  EXPECT_EQ(w->Mixer.LabelEtCh[1]->Back(), 0x40u);
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->Mixer.LabelEtCh[5]->Back(), 0xC0u);  // a held note stays lit
+  EXPECT_EQ(w->Mixer.LabelEtCh[10]->Back(), 0x40u);
   // The texts follow the channels; a caption reading the same number stays as it is.
   {
     std::lock_guard lock(EngineMutex());
     Channels().ChannelState[3].ChannelVolume = 90;
     Channels().ChannelState[3].OutputChannel = 7;
   }
-  w->ChOut[4]->setText(QStringLiteral("04"));
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_EQ(w->ChVol[3]->text(), QStringLiteral("90"));
-  EXPECT_EQ(w->ChOut[3]->text(), QStringLiteral("7"));
-  EXPECT_EQ(w->ChOut[4]->text(), QStringLiteral("04"));
+  w->Mixer.ChOut[4]->setText(QStringLiteral("04"));
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->Mixer.ChVol[3]->text(), QStringLiteral("90"));
+  EXPECT_EQ(w->Mixer.ChOut[3]->text(), QStringLiteral("7"));
+  EXPECT_EQ(w->Mixer.ChOut[4]->text(), QStringLiteral("04"));
   // A locked channel shows its mute in the locked colours.
   Ui().ChannelLocked[6] = true;
-  w->PCNG_Click(6);
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_EQ(w->PCNG[6]->Fore(), 0x35316Cu);
+  w->Mixer.PCNG_Click(6);
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->Mixer.PCNG[6]->Fore(), 0x35316Cu);
   Ui().ChannelLocked[6] = false;
 
   // "noled": every light dark, the loop label still shown but not blinking.
   Settings().noled = true;
   Locators().LoopActive = true;
   activity(5, true);
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_EQ(w->LabelEtCh[5]->Back(), 0x40u);
-  EXPECT_TRUE(w->LabelExitLoop->isVisibleTo(w.get()));
-  const uint32_t still = w->LabelExitLoop->Back();
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_EQ(w->LabelExitLoop->Back(), still);
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->Mixer.LabelEtCh[5]->Back(), 0x40u);
+  EXPECT_TRUE(w->Mixer.LabelExitLoop->isVisibleTo(w.get()));
+  const uint32_t still = w->Mixer.LabelExitLoop->Back();
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_EQ(w->Mixer.LabelExitLoop->Back(), still);
   Settings().noled = false;
-  w->DRAW_MIDI_LED_INFO();
-  const uint32_t first = w->LabelExitLoop->Back();
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_NE(w->LabelExitLoop->Back(), first);
-  w->LabelExitLoop_Click();
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  const uint32_t first = w->Mixer.LabelExitLoop->Back();
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_NE(w->Mixer.LabelExitLoop->Back(), first);
+  w->Mixer.LabelExitLoop_Click();
   EXPECT_TRUE(Locators().ExitLoopRequest);
-  w->DRAW_MIDI_LED_INFO();
-  EXPECT_FALSE(w->LabelExitLoop->isVisibleTo(w.get()));
+  w->Mixer.DRAW_MIDI_LED_INFO();
+  EXPECT_FALSE(w->Mixer.LabelExitLoop->isVisibleTo(w.get()));
   Locators().ExitLoopRequest = false;
 }
 
 TEST_F(MixerWindow, SecondTrackButtonLightsWhileTheTrackIsMuted) {
   LoadRow(2);
-  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
-  w->ButtonSecondTrack->show();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
+  w->Mixer.ButtonSecondTrack->show();
   CurrentSongSettings().SecondTrackVolume = 1;
-  w->MixerUpkeepStep();
-  EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->ButtonSecondTrack->StateColor());
+  w->Mixer.MixerUpkeepStep();
+  EXPECT_EQ(w->Mixer.ButtonSecondTrack->FaceColor(), w->Mixer.ButtonSecondTrack->StateColor());
   CurrentSongSettings().SecondTrackVolume = 80;
-  w->MixerUpkeepStep();
-  EXPECT_EQ(w->ButtonSecondTrack->FaceColor(), w->LocatorRows.ButtonNormalColour);
+  w->Mixer.MixerUpkeepStep();
+  EXPECT_EQ(w->Mixer.ButtonSecondTrack->FaceColor(), w->LocatorRows.ButtonNormalColour);
 }
 
 TEST_F(MixerWindow, RemixButtonShowsTheStyleChooserForAMidiSongAndNamesTheSongsStyle) {
-  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   const auto setKind = [](SongKind kind) {
     std::lock_guard lock(EngineMutex());
     Song().SongKind = kind;
   };
   setKind(kAudioSong);
-  w->ButtonRemixStyle_Click();
-  EXPECT_FALSE(w->StyleSelector1->isVisible());
+  w->Mixer.ButtonRemixStyle_Click();
+  EXPECT_FALSE(w->Mixer.StyleSelector1->isVisible());
   setKind(kMidiSong);
-  w->ButtonRemixStyle_Click();
-  EXPECT_TRUE(w->StyleSelector1->isVisible());
-  EXPECT_EQ(w->StyleSelector1->pos(), QPoint(0, w->ButtonRemixStyle->y()));
-  w->ButtonRemixStyle_Click();
-  EXPECT_FALSE(w->StyleSelector1->isVisible());
+  w->Mixer.ButtonRemixStyle_Click();
+  EXPECT_TRUE(w->Mixer.StyleSelector1->isVisible());
+  EXPECT_EQ(w->Mixer.StyleSelector1->pos(), QPoint(0, w->Mixer.ButtonRemixStyle->y()));
+  w->Mixer.ButtonRemixStyle_Click();
+  EXPECT_FALSE(w->Mixer.StyleSelector1->isVisible());
 
   ASSERT_TRUE(LoadStyleTable());
   SongSettings& song = CurrentSongSettings();
   song.StyleBytes = {1, 0, 0};
   song.StyleFlag = true;
-  w->MixerUpkeepStep();
-  EXPECT_EQ(w->ButtonRemixStyle->Caption().toStdString(), StyleTable()[1][0].Name);
+  w->Mixer.MixerUpkeepStep();
+  EXPECT_EQ(w->Mixer.ButtonRemixStyle->Caption().toStdString(), StyleTable()[1][0].Name);
   EXPECT_FALSE(StyleTable()[1][0].Name.empty());
   song.StyleFlag = false;
-  w->MixerUpkeepStep();
-  EXPECT_EQ(w->ButtonRemixStyle->Caption(), QStringLiteral("Original style"));
+  w->Mixer.MixerUpkeepStep();
+  EXPECT_EQ(w->Mixer.ButtonRemixStyle->Caption(), QStringLiteral("Original style"));
 }
 
 TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
@@ -712,10 +726,10 @@ TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
   CurrentSongSettings().Gain = 3;
   key(34, 4);
   EXPECT_EQ(CurrentSongSettings().Gain, 2);
-  w->Slider2ndTrk[0]->setPos(40);
+  w->Mixer.Slider2ndTrk[0]->setPos(40);
   key(33, 3);  // Shift+Ctrl+PageUp
-  EXPECT_EQ(w->Slider2ndTrk[0]->Pos(), 42);
-  EXPECT_EQ(w->Slider2ndTrk[1]->Pos(), 42);
+  EXPECT_EQ(w->Mixer.Slider2ndTrk[0]->Pos(), 42);
+  EXPECT_EQ(w->Mixer.Slider2ndTrk[1]->Pos(), 42);
   EXPECT_EQ(w->LabelSave->text(), QStringLiteral("2nd track volume set: 42%"));
   AudioSide().SetAudioKey(-2);
   key(222, 0);
@@ -725,7 +739,7 @@ TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
 // The mixer painted in a few states beside the window's left edge.
 TEST_F(MixerWindow, MixerPanelPictures) {
   LoadRow(0);
-  if (!w->FrameMixer->isVisible()) w->CheckMixer_Click();
+  if (!w->FrameMixer->isVisible()) w->Mixer.CheckMixer_Click();
   {
     std::lock_guard lock(EngineMutex());
     for (int c = 1; c <= 16; ++c) {
@@ -735,7 +749,7 @@ TEST_F(MixerWindow, MixerPanelPictures) {
       Channels().ChannelState[size_t(c)].ProgramRemapped = false;
     }
   }
-  w->DRAW_MIDI_LED_INFO();
+  w->Mixer.DRAW_MIDI_LED_INFO();
   w->TimeLine.LblTempo->setText(QStringLiteral("120"));
   struct Shot {
     const char* picture;
@@ -746,11 +760,11 @@ TEST_F(MixerWindow, MixerPanelPictures) {
   // The playing song's key and tempo stand on the bottom bar beside the transport.
   const QRect tempoAndKey(820, 26, 166, 20);
   const Shot shots[] = {
-      {"app/mainw/testdata/mixer_muted.png", [&] { w->ChVol_Click(4); w->ChVol_Click(10); }, w->FrameMixer, {}},
+      {"app/mainw/testdata/mixer_muted.png", [&] { w->Mixer.ChVol_Click(4); w->Mixer.ChVol_Click(10); }, w->FrameMixer, {}},
       {"app/mainw/testdata/mixer_solo.png",
        [&] {
          for (int c = 1; c <= 16; ++c)
-           if (Muted(c) != (c != 4)) w->ChVol_Click(int16_t(c));
+           if (Muted(c) != (c != 4)) w->Mixer.ChVol_Click(int16_t(c));
        },
        w->FrameMixer, {}},
       {"app/mainw/testdata/bottom_bar_transposed.png", [&] { w->TempoKey.ButtonToneP_Click(); w->TempoKey.ButtonToneP_Click(); },
@@ -830,18 +844,18 @@ class MixerEffects : public MixerWindow {
 };
 
 TEST_F(MixerEffects, EqualiserBandsReachBothPlayersAndReturnToZero) {
-  w->SliderEq_Scroll(1, 6);
+  w->Mixer.SliderEq_Scroll(1, 6);
   EXPECT_TRUE(ctl.log.Has("AddEqBand(0,1500,24,6)"));
   EXPECT_TRUE(ctl.log.Has("AddEqBand(1,1500,24,6)"));
   EXPECT_EQ(CurrentSongSettings().Eq[1], 6);
-  w->SliderEq[1]->setPos(6);
-  w->SliderEq_DblClick(1);
-  EXPECT_EQ(w->SliderEq[1]->Pos(), 0);
+  w->Mixer.SliderEq[1]->setPos(6);
+  w->Mixer.SliderEq_DblClick(1);
+  EXPECT_EQ(w->Mixer.SliderEq[1]->Pos(), 0);
   EXPECT_TRUE(ctl.log.Has("AddEqBand(0,1500,24,0)"));
   EXPECT_TRUE(ctl.log.Has("AddEqBand(1,1500,24,0)"));
   // A band outside the three reaches no player.
   ctl.log.calls.clear();
-  w->SliderEq_Scroll(3, 5);
+  w->Mixer.SliderEq_Scroll(3, 5);
   EXPECT_EQ(ctl.log.CountPrefix("AddEqBand("), 0);
 }
 
@@ -849,98 +863,98 @@ TEST_F(MixerEffects, EffectPresetsWaitForTheirAmountAndTheLoadersGuard) {
   const int main = AudioSide().CurrentMainPlayer();
   const std::string reverbOn = "SwitchEffect(" + std::to_string(main) + ",8,-1)";
   // "Large reverb" at amount 0 applies nothing; the slider then applies preset 4.
-  w->ComboefxB->setListIndex(3);
+  w->Mixer.ComboefxB->setListIndex(3);
   EXPECT_EQ(ctl.log.CountPrefix("SwitchEffect("), 0);
-  w->SliderEFXMaster[1]->setPos(40);
-  w->SliderEFXMaster_Scroll(1);
+  w->Mixer.SliderEFXMaster[1]->setPos(40);
+  w->Mixer.SliderEFXMaster_Scroll(1);
   EXPECT_TRUE(ctl.log.Has(reverbOn));
   EXPECT_EQ(CurrentSongSettings().EffectPreset[1], 4);
   EXPECT_EQ(CurrentSongSettings().EffectAmount[1], 40);
   // The second track's echo goes to its own player; a preset chosen above 0 applies at once.
-  w->SliderEFXSecond[0]->setPos(30);
-  w->SliderEFXSecond_Scroll(0);
+  w->Mixer.SliderEFXSecond[0]->setPos(30);
+  w->Mixer.SliderEFXSecond_Scroll(0);
   EXPECT_TRUE(ctl.log.Has("SwitchEffect(17,3,-1)"));
   ctl.log.calls.clear();
-  w->Comboefxc->setListIndex(2);
+  w->Mixer.Comboefxc->setListIndex(2);
   EXPECT_TRUE(ctl.log.Has("SwitchEffect(17,3,-1)"));
   EXPECT_EQ(CurrentSongSettings().EffectPreset[2], 3);
   // While a song loader sets the lists their choices change nothing.
   ctl.log.calls.clear();
   emit songdb::Events().EffectChangeGuardSet(true);
   emit songdb::Events().EffectListIndexSet(3, 5);
-  EXPECT_EQ(w->Comboefxd->ListIndex(), 5);
+  EXPECT_EQ(w->Mixer.Comboefxd->ListIndex(), 5);
   EXPECT_TRUE(ctl.log.calls.empty());
   emit songdb::Events().EffectChangeGuardSet(false);
   // Amount 0 switches the effect off.
-  w->SliderEFXSecond[0]->setPos(0);
-  w->SliderEFXSecond_Scroll(0);
+  w->Mixer.SliderEFXSecond[0]->setPos(0);
+  w->Mixer.SliderEFXSecond_Scroll(0);
   EXPECT_TRUE(ctl.log.Has("SwitchEffect(17,3,0)"));
 }
 
 TEST_F(MixerEffects, MpxButtonsAreExclusiveAndShowTheirSlider) {
-  w->MpxButton[0]->PerformClick();
-  EXPECT_FALSE(w->SliderMpx->isHidden());
+  w->Mixer.MpxButton[0]->PerformClick();
+  EXPECT_FALSE(w->Mixer.SliderMpx->isHidden());
   EXPECT_EQ(LastMpx().Mode, 1);
   EXPECT_EQ(LastMpx().Level, 80);
-  w->MpxButton[1]->PerformClick();
-  EXPECT_EQ(w->MpxButton[0]->Value(), 0);
-  EXPECT_FALSE(w->SliderMpx->isHidden());
+  w->Mixer.MpxButton[1]->PerformClick();
+  EXPECT_EQ(w->Mixer.MpxButton[0]->Value(), 0);
+  EXPECT_FALSE(w->Mixer.SliderMpx->isHidden());
   EXPECT_EQ(LastMpx().Mode, 2);
-  w->SliderMpx_Scroll(30);
+  w->Mixer.SliderMpx_Scroll(30);
   EXPECT_EQ(LastMpx().Level, 30);
-  w->SliderMpx_DblClick();
-  EXPECT_EQ(w->SliderMpx->Pos(), 80);
+  w->Mixer.SliderMpx_DblClick();
+  EXPECT_EQ(w->Mixer.SliderMpx->Pos(), 80);
   EXPECT_EQ(LastMpx().Level, 80);
-  w->MpxButton[1]->PerformClick();
-  EXPECT_TRUE(w->SliderMpx->isHidden());
+  w->Mixer.MpxButton[1]->PerformClick();
+  EXPECT_TRUE(w->Mixer.SliderMpx->isHidden());
   EXPECT_EQ(LastMpx().Mode, 0);
   EXPECT_EQ(CurrentSongSettings().MpxMode, 0);
 }
 
 TEST_F(MixerEffects, BalanceVocalRemoverAndSynthSends) {
   const int16_t main = int16_t(AudioSide().CurrentMainPlayer());
-  w->SliderPan_Scroll(-20);
+  w->Mixer.SliderPan_Scroll(-20);
   EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
   EXPECT_EQ(CurrentSongSettings().Balance, -20);
   // A routed first output leaves the balance alone; the double click still resets the slider.
   Settings().Rout[1] = 2;
-  w->SliderPan->setPos(15);
-  w->SliderPan_DblClick();
-  EXPECT_EQ(w->SliderPan->Pos(), 0);
+  w->Mixer.SliderPan->setPos(15);
+  w->Mixer.SliderPan_DblClick();
+  EXPECT_EQ(w->Mixer.SliderPan->Pos(), 0);
   EXPECT_EQ(ctl.BalanceOf(main), -20.0f);
 
-  w->SliderVocalRemover_Scroll(60);
+  w->Mixer.SliderVocalRemover_Scroll(60);
   EXPECT_TRUE(ctl.log.Has("VocalRemoverOn(" + std::to_string(main) + ",60)"));
-  w->SliderVocalRemover_Scroll(0);
+  w->Mixer.SliderVocalRemover_Scroll(0);
   EXPECT_TRUE(ctl.log.Has("VocalRemoverOff(" + std::to_string(main) + ")"));
 
   Settings().SoundFonts = false;
   DeriveRoutingSettings();
   Settings().cholev = 150;
-  w->SoundFrev_Scroll(200);
+  w->Mixer.SoundFrev_Scroll(200);
   EXPECT_EQ(Settings().revlev, 200);
   EXPECT_EQ(tse.log.CountPrefix("RevSend("), 0);
   Settings().SoundFonts = true;
   DeriveRoutingSettings();
-  w->SoundFCho_Scroll(90);
+  w->Mixer.SoundFCho_Scroll(90);
   EXPECT_TRUE(tse.log.Has("RevSend(200,90)"));
-  w->SoundFrev_DblClick();
-  EXPECT_EQ(w->SoundFrev->Pos(), 150);
+  w->Mixer.SoundFrev_DblClick();
+  EXPECT_EQ(w->Mixer.SoundFrev->Pos(), 150);
   EXPECT_TRUE(tse.log.Has("RevSend(150,90)"));
 }
 
 TEST_F(MixerEffects, CoverChoiceAppliesTheStyleButTheLoadersShowingDoesNot) {
   FillCoverList();
-  ASSERT_EQ(w->ComboCover->ListCount(), 11);
-  w->ComboCover->setListIndex(2);
-  EXPECT_EQ(w->ComboCover->Text(), QStringLiteral("Jazz"));
+  ASSERT_EQ(w->Mixer.ComboCover->ListCount(), 11);
+  w->Mixer.ComboCover->setListIndex(2);
+  EXPECT_EQ(w->Mixer.ComboCover->Text(), QStringLiteral("Jazz"));
   EXPECT_EQ(int(Ui().CoverSet), 2);
   {
     std::lock_guard lock(EngineMutex());
     EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
   }
   emit midi::Events().CoverSetRequested(0);
-  EXPECT_EQ(w->ComboCover->ListIndex(), 0);
+  EXPECT_EQ(w->Mixer.ComboCover->ListIndex(), 0);
   EXPECT_EQ(int(Ui().CoverSet), 2);
   std::lock_guard lock(EngineMutex());
   EXPECT_TRUE(Channels().ChannelState[1].ProgramLock);
@@ -957,7 +971,7 @@ TEST_F(MixerWindow, RemixButtonsCommandTheStyleAndTheSongKeepsItsState) {
   StyleButtons().reset();
   const Step steps[] = {{0, 1 | 2}, {2, 1 | 2 | 4}, {3, 1 | 2 | 4 | 8}, {1, 1 | 2 | 8}, {5, 1 | 2 | 8}, {4, 1 | 2 | 8}, {0, 1 | 8}};
   for (const Step& s : steps) {
-    w->RemixControl[size_t(s.button)]->PerformClick();
+    w->Mixer.RemixControl[size_t(s.button)]->PerformClick();
     EXPECT_EQ(CurrentSongSettings().StyleBytes[2], s.flags) << "button " << s.button;
   }
   EXPECT_EQ(StylePlayer().Section.load(), 9);  // the fill of the standard pattern
@@ -977,12 +991,12 @@ TEST_F(MixerWindow, RemixButtonsAreLitFromTheStylePlayer) {
                         {false, 2, true, {false, false, true, true}},
                         {false, 0, false, {false, false, true, false}},
                         {true, 1, true, {true, true, false, true}}};
-  ASSERT_NE(w->RemixControl[0]->StateColor(), w->LocatorRows.ButtonNormalColour);
+  ASSERT_NE(w->Mixer.RemixControl[0]->StateColor(), w->LocatorRows.ButtonNormalColour);
   StylePlayerState& s = StylePlayer();
   s.reset();
   const auto lit = [&] {
     std::array<bool, 4> on{};
-    for (size_t i = 0; i < 4; ++i) on[i] = w->RemixControl[i]->FaceColor() == w->RemixControl[i]->StateColor();
+    for (size_t i = 0; i < 4; ++i) on[i] = w->Mixer.RemixControl[i]->FaceColor() == w->Mixer.RemixControl[i]->StateColor();
     return on;
   };
   CurrentSongSettings().StyleFlag = true;
@@ -990,14 +1004,14 @@ TEST_F(MixerWindow, RemixButtonsAreLitFromTheStylePlayer) {
     s.IntroRequest = c.intro;
     s.Variation = c.variation;
     s.PercOn = c.perc;
-    w->RemixLightStep();
+    w->Mixer.RemixLightStep();
     EXPECT_EQ(lit(), c.lit) << "intro " << c.intro << " variation " << int(c.variation) << " perc " << c.perc;
   }
   // Without the song's style the buttons stay as they are.
   CurrentSongSettings().StyleFlag = false;
   s.IntroRequest = false;
   s.PercOn = false;
-  w->RemixLightStep();
+  w->Mixer.RemixLightStep();
   EXPECT_EQ(lit(), cases[3].lit);
   s.reset();
 }
@@ -1043,7 +1057,7 @@ TEST_F(MixerWindow, VoiceLabelsOfOtherBanksNameTheBanksSounds) {
   for (const Case& k : cases) {
     set(k.channel, k.program, k.msb, k.lsb);
     int32_t c = k.channel;
-    EXPECT_EQ(w->AssegnaSuono(c).toStdString(), k.text) << k.channel << " " << k.program;
+    EXPECT_EQ(w->Mixer.AssegnaSuono(c).toStdString(), k.text) << k.channel << " " << k.program;
   }
 }
 

@@ -57,7 +57,7 @@ void Mainw::ConnectOptionSteps() {
   connect(&ev, &OptionsEvents::MainWindowShowRequested, this, [this] { show(); });
   connect(&ev, &OptionsEvents::MainWindowExStyleCleared, this, [] { ClearMainWindowExStyle(); });
   connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, this, [this] {
-    for (size_t i = 1; i <= 16; ++i) ChVol[i]->setText(QStringLiteral("0"));
+    for (size_t i = 1; i <= 16; ++i) Mixer.ChVol[i]->setText(QStringLiteral("0"));
   });
   connect(&ev, &OptionsEvents::SongListLayoutRequested, this, [this] { ApplySongListLayout(); });
   connect(&ev, &OptionsEvents::KarMonitorBannerRequested, this, [this] {

@@ -26,7 +26,7 @@ TEST_F(AppliedOptions, TheColoursLabelsMenusAndMonitorTakeTheNewOptions) {
   KarMonitor& monitor = *m.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   BrowseW& menus = m.Browse();
-  m.ChVol[3]->setText(QStringLiteral("77"));
+  m.Mixer.ChVol[3]->setText(QStringLiteral("77"));
 
   ProgramSettings& o = Settings();
   o.ColoreKaraoke[0] = Rgb(200, 10, 20);
@@ -44,7 +44,7 @@ TEST_F(AppliedOptions, TheColoursLabelsMenusAndMonitorTakeTheNewOptions) {
   EXPECT_EQ(m.ChordArea.ChordProgressBar->Fillcolor(), uint32_t(Rgb(30, 200, 40)));
   EXPECT_EQ(m.ChordArea.ChordProgressBar->BackColor(), uint32_t(Rgb(5, 6, 7)));
   EXPECT_EQ(monitor.ChordProgressBar->Fillcolor(), uint32_t(Rgb(30, 200, 40)));
-  EXPECT_EQ(m.ChVol[3]->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.Mixer.ChVol[3]->text(), QStringLiteral("0"));
   EXPECT_TRUE(menus.Item("Txt5")->isChecked());
   for (int i = 0; i < 12; ++i) EXPECT_EQ(menus.Item("basekmn", i)->isChecked(), i == 6) << i;
   EXPECT_EQ(monitor.FrameBanner->isVisible(), !InterfacePictures().BannerPicture.isNull());

@@ -154,7 +154,7 @@ bool Mainw::MidiTickStep() {
     TimeLine.ShowLevel(TimeLine.ProgressControl2, level, m.MasterMidiVolume / 127.0);
     m.PeakLevel = static_cast<uint8_t>(level);
   }
-  RemixLightStep();
+  Mixer.RemixLightStep();
   return true;
 }
 
@@ -232,8 +232,8 @@ void Mainw::CommonTickSteps() {
   if (MelodyBarPICALL->isVisible() || (MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
     ScrollMelodyBar();
   }
-  DRAW_MIDI_LED_INFO();
-  MixerUpkeepStep();
+  Mixer.DRAW_MIDI_LED_INFO();
+  Mixer.MixerUpkeepStep();
   if (Frame2ndTrack->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl3, TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
   const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");

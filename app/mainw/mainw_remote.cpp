@@ -143,7 +143,7 @@ void MainwRemote::Execute(remote::RemoteCommandKind kind) {
       if (AudioState().SecondTrackLoaded && Song().SongKind != kMidiSong) {
         ToggleSecondTrackMute();
       } else {
-        main_.vbkMic_Click();
+        main_.Mixer.vbkMic_Click();
       }
       break;
     case K::SoloDrums: SoloDrums(); break;

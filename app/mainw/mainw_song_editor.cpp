@@ -22,16 +22,16 @@ void Mainw::CreateSongEditor() {
   hooks.rewind = [this] { Transport.vbkRw_Click(); };
   hooks.focusMainKeys = [this] { FocusPicture1(); };
   hooks.songTitle = [this] { return SongTitles.LabelTitle->text(); };
-  hooks.toggleChannel = [this](int channel) { ChVol_Click(int16_t(channel)); };
+  hooks.toggleChannel = [this](int channel) { Mixer.ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [this] { Transport.pause_resume(); };
   hooks.bottomFrameHeight = [this] { return FrameBottom->height(); };
-  hooks.bankNumbersShown = [this] { return VoiceBankNumbersShown; };
+  hooks.bankNumbersShown = [this] { return Mixer.VoiceBankNumbersShown; };
   hooks.play = [this] { Transport.vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
   hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
-    SelectedChannel = uint8_t(channel);
+    Mixer.SelectedChannel = uint8_t(channel);
     MenuHolder::Popup(Menus().Menu("PopVoiceListShort"), this, std::nullopt, std::nullopt);
   };
   EditControl = new Edit(std::move(hooks), this);

@@ -199,8 +199,8 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
       Song().MasterMidiVolume = 127;
     }
     w->TimerLed_Timer();
-    EXPECT_EQ(w->LabelEtCh[3]->Back(), 0xC0u) << interval;
-    EXPECT_EQ(w->LabelEtCh[4]->Back(), 0x40u) << interval;
+    EXPECT_EQ(w->Mixer.LabelEtCh[3]->Back(), 0xC0u) << interval;
+    EXPECT_EQ(w->Mixer.LabelEtCh[4]->Back(), 0x40u) << interval;
     EXPECT_EQ(w->TimeLine.ProgressControl2->Position(), 100) << interval;
     EXPECT_EQ(Song().PeakLevel.load(), 90) << interval;
     const auto elapsed = static_cast<int64_t>(std::nearbyint(last * 0.5 / 1000 * msPerTick));

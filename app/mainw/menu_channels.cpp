@@ -1,7 +1,7 @@
 // The channel menus of the mixer: on/off, solo, all on, the channel locks, the voice numbers,
 // the output channel, no-transpose, the MIDI output device and a multitrack track's audio
 // output. They act on the channel (with a multitrack song, the track) the window that pops
-// them up chose (Mainw::SelectedChannel). The detail panel's pages and the sound families
+// them up chose (Mainw::Mixer.SelectedChannel). The detail panel's pages and the sound families
 // come with their panels.
 #include <QAction>
 
@@ -28,7 +28,7 @@
 namespace tb {
 
 void MenuW::ShowAllChannelMutes() {
-  for (int ch = 1; ch <= 16; ++ch) main_.ShowChannelMute(ch, Channels().ChannelState[size_t(ch)].ChannelMute);
+  for (int ch = 1; ch <= 16; ++ch) main_.Mixer.ShowChannelMute(ch, Channels().ChannelState[size_t(ch)].ChannelMute);
 }
 
 namespace {
@@ -47,7 +47,7 @@ void SoloTrackVolumes(uint8_t solo) {
 }  // namespace
 
 void MenuW::PopSolo_Click() {
-  const uint8_t solo = main_.SelectedChannel;
+  const uint8_t solo = main_.Mixer.SelectedChannel;
   if (AudioState().MultitrackLoaded) SoloTrackVolumes(solo);
   {
     std::lock_guard lock(EngineMutex());
@@ -68,7 +68,7 @@ void MenuW::popAll_Click() {
 
 void MenuW::popLockChann_Click(int Index) {
   if (Index == 0) {
-    auto& locked = Ui().ChannelLocked[main_.SelectedChannel];
+    auto& locked = Ui().ChannelLocked[main_.Mixer.SelectedChannel];
     locked = !locked;
   } else {
     for (int ch = 1; ch <= 16; ++ch) Ui().ChannelLocked[size_t(ch)] = false;
@@ -78,20 +78,20 @@ void MenuW::popLockChann_Click(int Index) {
 
 void MenuW::PopVoiceList_Click() {
   Item("PopDettagli")->setText(QString::fromStdString(InterfaceTexts().GetOr("channel_details", "Channel details")) +
-                               QStringLiteral(" ") + QString::number(main_.SelectedChannel));
-  Check(Item("popLockChann", 0), Ui().ChannelLocked[main_.SelectedChannel]);
-  Check(Item("PopSuoundBankInfo"), main_.VoiceBankNumbersShown);
+                               QStringLiteral(" ") + QString::number(main_.Mixer.SelectedChannel));
+  Check(Item("popLockChann", 0), Ui().ChannelLocked[main_.Mixer.SelectedChannel]);
+  Check(Item("PopSuoundBankInfo"), main_.Mixer.VoiceBankNumbersShown);
 }
 
 void MenuW::PopSuoundBankInfo_Click() {
-  main_.VoiceBankNumbersShown = !main_.VoiceBankNumbersShown;
-  Check(Item("PopSuoundBankInfo"), main_.VoiceBankNumbersShown);
+  main_.Mixer.VoiceBankNumbersShown = !main_.Mixer.VoiceBankNumbersShown;
+  Check(Item("PopSuoundBankInfo"), main_.Mixer.VoiceBankNumbersShown);
 }
 
 void MenuW::popChOut_Click(int Index) {
-  const uint8_t ch = main_.SelectedChannel;
+  const uint8_t ch = main_.Mixer.SelectedChannel;
   if (ChannelOutMenuMode == kChooseChannel) {
-    if (Index >= 1 && Index <= 16) main_.SelectedChannel = uint8_t(Index);
+    if (Index >= 1 && Index <= 16) main_.Mixer.SelectedChannel = uint8_t(Index);
     return;
   }
   std::lock_guard lock(EngineMutex());
@@ -99,7 +99,7 @@ void MenuW::popChOut_Click(int Index) {
 }
 
 void MenuW::popNotTranspose_Click() {
-  const uint8_t ch = main_.SelectedChannel;
+  const uint8_t ch = main_.Mixer.SelectedChannel;
   if (ch < 1 || ch > 16) return;
   if (AudioState().MultitrackLoaded) {
     bool& keep = MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose;
@@ -125,7 +125,7 @@ void MenuW::PopMultiTrackOut_Click() {
 }
 
 void MenuW::PopMultiTrackDevice_Click(int Index) {
-  const uint8_t track = main_.SelectedChannel;
+  const uint8_t track = main_.Mixer.SelectedChannel;
   if (track < 1 || track > 16 || Index < 0 || Index > 3) return;
   MultitrackTrack()[size_t(track - 1)].TrackOutput = uint8_t(Index);
   ApplyTrackOutputs(false);
@@ -135,16 +135,16 @@ void MenuW::PopMultiTrackDevice_Click(int Index) {
 void MenuW::BindChannelCommands() {
   OnOpen("PopVoiceList", [this] { PopVoiceList_Click(); });
   OnOpen("PopVoiceListShort", [this] {
-    const uint8_t ch = main_.SelectedChannel;
+    const uint8_t ch = main_.Mixer.SelectedChannel;
     Check(Item("popNotTranspose"), AudioState().MultitrackLoaded ? MultitrackTrack()[size_t(ch - 1)].TrackNoTranspose
                                                                  : Channels().ChannelState[ch].NoTranspose);
   });
   OnOpen("PopMultiTrackOut", [this] { PopMultiTrackOut_Click(); });
   OnClick("PopMultiTrackDevice", [this](int i) { PopMultiTrackDevice_Click(i); });
-  OnClick("PopDettagli", [this](int) { main_.OpenChannelDetail(); });
-  OnClick("PopDrmEdit", [this](int) { main_.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
-  OnClick("popSuondEdit", [this](int) { main_.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
-  OnClick("PopOnOff", [this](int) { main_.PCNG_Click(main_.SelectedChannel); });
+  OnClick("PopDettagli", [this](int) { main_.Mixer.OpenChannelDetail(); });
+  OnClick("PopDrmEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdDrumEdit_Click); });
+  OnClick("popSuondEdit", [this](int) { main_.Mixer.OpenChannelDetail(&ChannelDetailInterface::CmdGoUser_Click); });
+  OnClick("PopOnOff", [this](int) { main_.Mixer.PCNG_Click(main_.Mixer.SelectedChannel); });
   for (const char* item : {"popSolo", "popSoloShort"}) OnClick(item, [this](int) { PopSolo_Click(); });
   for (const char* item : {"popAll", "popAllONshort"}) OnClick(item, [this](int) { popAll_Click(); });
   OnClick("popLockChann", [this](int i) { popLockChann_Click(i); });
@@ -156,12 +156,12 @@ void MenuW::BindChannelCommands() {
                             DialogBox().YesNo(), 0, false) != 1) {
       return;
     }
-    for (int c = 1; c <= 16; ++c) main_.ChannelDetailInterface1->RestoreChannel(c);
+    for (int c = 1; c <= 16; ++c) main_.Mixer.ChannelDetailInterface1->RestoreChannel(c);
   });
 }
 
 void BrowseW::DeviceNo_Click(int Index) {
-  const uint8_t ch = main_.SelectedChannel;
+  const uint8_t ch = main_.Mixer.SelectedChannel;
   {
     std::lock_guard lock(EngineMutex());
     ReleaseChannelNotes(ch);

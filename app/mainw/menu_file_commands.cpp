@@ -102,7 +102,7 @@ void BrowseW::PopStartYtb_Click() {
 void BrowseW::SaveFile_Click() {
   Mainw& m = main_;
   SaveFormHooks hooks;
-  hooks.instrumentCaption = [&m](int channel) { return m.PCNG[size_t(channel)]->text(); };
+  hooks.instrumentCaption = [&m](int channel) { return m.Mixer.PCNG[size_t(channel)]->text(); };
   hooks.tempoCaption = [&m] { return m.TempoKey.LbLtempo2->text(); };
   hooks.keyCaption = [&m] { return m.TempoKey.labelTonalita->text(); };
   hooks.songTitle = [&m] { return m.SongTitles.LabelTitle->text(); };

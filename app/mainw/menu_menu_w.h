@@ -95,7 +95,7 @@ class MenuW : public MenuHolder {
   void popAutoScrollSpeed_Click(int Index);
   void PopYouTube_Click(int Index);
 
-  // The channel menus (app/mainw/menu_channels.cpp), on Mainw::SelectedChannel.
+  // The channel menus (app/mainw/menu_channels.cpp), on Mainw::Mixer.SelectedChannel.
   void PopVoiceList_Click();  // as the menu opens
   void PopSolo_Click();
   void popAll_Click();

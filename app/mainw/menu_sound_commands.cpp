@@ -66,7 +66,7 @@ void BrowseW::BindSoundCommands() {
       piano = new TamboroDigitalPiano(&main_);
       piano->MainWindowPlace = [this] { return main_.PianoPanelPlace(); };
       piano->OpenInstrumentChooser = [this](int channel, QPoint at) {
-        main_.SelectedChannel = static_cast<uint8_t>(channel);
+        main_.Mixer.SelectedChannel = static_cast<uint8_t>(channel);
         main_.Create_EasyInstrument();
         main_.EasyInstrument1->move(main_.EasyInstrument1->parentWidget()->mapFromGlobal(at));
         main_.EasyInstrument1->show();
@@ -133,8 +133,8 @@ void Mainw::ShowSynthSettings() {
   hooks.applyOptions = [] { ApplyOptions(); };
   hooks.showMainSends = [this] {
     if (!isVisible()) return;
-    SoundFCho->setPos(Settings().cholev);
-    SoundFrev->setPos(Settings().revlev);
+    Mixer.SoundFCho->setPos(Settings().cholev);
+    Mixer.SoundFrev->setPos(Settings().revlev);
   };
   SynthEngineW settings(std::move(hooks), this, this);
   settings.exec();

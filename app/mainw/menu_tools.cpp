@@ -128,7 +128,7 @@ Mp3ChordsAi::Hooks Mp3ChordsAiHooks(Mainw& main) {
 }
 
 AutoChords::Hooks AutoChordsHooks(Mainw& main) {
-  return {[&main](int channel) { return main.PCNG[size_t(channel)] ? main.PCNG[size_t(channel)]->text() : QString(); },
+  return {[&main](int channel) { return main.Mixer.PCNG[size_t(channel)] ? main.Mixer.PCNG[size_t(channel)]->text() : QString(); },
           [&main] { main.TempoKey.ResetTone(); }, [&main] { main.Transport.pause_resume(); }};
 }
 

@@ -1934,7 +1934,7 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   MenuW& mw = m.Menus();
   BrowseW& b = m.Browse();
   auto& ch = Channels().ChannelState;
-  m.SelectedChannel = 5;
+  m.Mixer.SelectedChannel = 5;
   Channels().SetSounding(2, 60, true);
   mw.Item("popSolo")->trigger();
   for (int i = 1; i <= 16; ++i) EXPECT_EQ(ch[size_t(i)].ChannelMute, i != 5) << i;
@@ -1944,7 +1944,7 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   mw.Item("PopOnOff")->trigger();
   EXPECT_TRUE(ch[5].ChannelMute);
 
-  m.SelectedChannel = 7;
+  m.Mixer.SelectedChannel = 7;
   mw.Item("popChOut", 3)->trigger();
   EXPECT_EQ(int(ch[7].OutputChannel), 3);
   mw.Item("popChOut", 0)->trigger();
@@ -1952,9 +1952,9 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   // In the channel-choice mode the items choose the channel; "Default" changes nothing.
   mw.ChannelOutMenuMode = MenuW::kChooseChannel;
   mw.Item("popChOut", 0)->trigger();
-  EXPECT_EQ(m.SelectedChannel, 7);
+  EXPECT_EQ(m.Mixer.SelectedChannel, 7);
   mw.Item("popChOut", 12)->trigger();
-  EXPECT_EQ(m.SelectedChannel, 12);
+  EXPECT_EQ(m.Mixer.SelectedChannel, 12);
   EXPECT_EQ(int(ch[7].OutputChannel), 7);
   mw.ChannelOutMenuMode = MenuW::kSetOutputChannel;
 
@@ -1973,7 +1973,7 @@ TEST_F(MenusTest, ChannelMenusActOnTheSelectedChannel) {
   mw.Item("popLockChann", 1)->trigger();
   EXPECT_FALSE(Ui().ChannelLocked[12]);
   mw.Item("PopSuoundBankInfo")->trigger();
-  EXPECT_TRUE(m.VoiceBankNumbersShown);
+  EXPECT_TRUE(m.Mixer.VoiceBankNumbersShown);
   EXPECT_TRUE(Checked(mw, "PopSuoundBankInfo"));
   mw.Item("popNotTranspose")->trigger();
   EXPECT_TRUE(ch[12].NoTranspose);
@@ -1993,7 +1993,7 @@ TEST_F(MenusTest, WithAMultitrackSongTheChannelMenusActOnTheTracks) {
   AudioOutputNames()[2] = "Speakers";
   for (auto& t : MultitrackTrack()) t.TrackVolume = 70;
 
-  m.SelectedChannel = 3;
+  m.Mixer.SelectedChannel = 3;
   emit mw.Menu("PopMultiTrackOut")->aboutToShow();
   EXPECT_EQ(Text(mw, "PopMultiTrackDevice", 1), "Audio out device : 2 Speakers(5-6)");
   mw.Item("PopMultiTrackDevice", 1)->trigger();

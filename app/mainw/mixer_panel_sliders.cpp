@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "controls/kaw_button.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
@@ -55,39 +55,39 @@ void Pause(int ms) {
 
 }  // namespace
 
-void Mainw::CreateMasterSliders() {
-  SliderAudioVol = MakeMixerSlider(FrameMixer, {8, kSliderTop, 22, kSliderHeight}, 0, 100, 100, false, true);
-  SliderMidiVol = MakeMixerSlider(FrameMixer, {34, kSliderTop, 22, kSliderHeight}, 0, 100, 100, false, true);
-  SliderCHGain = MakeMixerSlider(FrameMixer, {60, kSliderTop, 22, kSliderHeight}, 1, 199, 100, false, false);
+void MixerPanel::CreateMasterSliders() {
+  SliderAudioVol = MakeMixerSlider(mixer_, {8, kSliderTop, 22, kSliderHeight}, 0, 100, 100, false, true);
+  SliderMidiVol = MakeMixerSlider(mixer_, {34, kSliderTop, 22, kSliderHeight}, 0, 100, 100, false, true);
+  SliderCHGain = MakeMixerSlider(mixer_, {60, kSliderTop, 22, kSliderHeight}, 1, 199, 100, false, false);
   // The second track's level stands on the mixer only while an audio song has one.
-  FrameMixer2ndTrack = new QFrame(FrameMixer);
+  FrameMixer2ndTrack = new QFrame(mixer_);
   FrameMixer2ndTrack->setGeometry(86, kSliderTop, 22, kSliderHeight);
   FrameMixer2ndTrack->hide();
   Slider2ndTrk[0] = MakeMixerSlider(FrameMixer2ndTrack, {0, 0, 22, kSliderHeight}, 0, 100, 0, false, true);
   const int labelTop = kSliderTop + kSliderHeight + 2;
-  MakeMixerText(FrameMixer, QStringLiteral("AUD"), {4, labelTop, 30, 12});
-  MakeMixerText(FrameMixer, QStringLiteral("MIDI"), {30, labelTop, 30, 12});
-  MakeMixerText(FrameMixer, QStringLiteral("GAIN"), {56, labelTop, 30, 12});
-  Label8[3] = MakeMixerText(FrameMixer, QStringLiteral("V.Att"), {80, labelTop, 34, 12});
-  connect(SliderAudioVol, &CustomSlider::Scroll, this, &Mainw::SliderAudioVol_Scroll);
-  connect(SliderMidiVol, &CustomSlider::Scroll, this, &Mainw::SliderMidiVol_Scroll);
-  connect(SliderCHGain, &CustomSlider::Scroll, this, &Mainw::SliderCHGain_Scroll);
-  connect(SliderCHGain, &CustomSlider::DblClick, this, &Mainw::SliderCHGain_DblClick);
+  MakeMixerText(mixer_, QStringLiteral("AUD"), {4, labelTop, 30, 12});
+  MakeMixerText(mixer_, QStringLiteral("MIDI"), {30, labelTop, 30, 12});
+  MakeMixerText(mixer_, QStringLiteral("GAIN"), {56, labelTop, 30, 12});
+  Label8[3] = MakeMixerText(mixer_, QStringLiteral("V.Att"), {80, labelTop, 34, 12});
+  connect(SliderAudioVol, &CustomSlider::Scroll, this, &MixerPanel::SliderAudioVol_Scroll);
+  connect(SliderMidiVol, &CustomSlider::Scroll, this, &MixerPanel::SliderMidiVol_Scroll);
+  connect(SliderCHGain, &CustomSlider::Scroll, this, &MixerPanel::SliderCHGain_Scroll);
+  connect(SliderCHGain, &CustomSlider::DblClick, this, &MixerPanel::SliderCHGain_DblClick);
 
   // The second track's own panel holds its twin level slider, the offset and the file.
-  Slider2ndTrk[1] = MakeMixerSlider(Frame2ndTrack, {8, 8, 22, 100}, 0, 100, 0, false, true);
-  Slider2ndOffset = MakeMixerSlider(Frame2ndTrack, {40, 30, 200, 16}, -100, 100, 0, true, false);
-  Label8[14] = MakeMixerText(Frame2ndTrack, QStringLiteral("0"), {244, 30, 50, 16});
-  Label8[15] = MakeMixerText(Frame2ndTrack, QString(), {40, 56, 290, 16});
-  MakeMixerText(Frame2ndTrack, QStringLiteral("Second Track Mixer"), {40, 8, 200, 16});
+  Slider2ndTrk[1] = MakeMixerSlider(secondTrack_, {8, 8, 22, 100}, 0, 100, 0, false, true);
+  Slider2ndOffset = MakeMixerSlider(secondTrack_, {40, 30, 200, 16}, -100, 100, 0, true, false);
+  Label8[14] = MakeMixerText(secondTrack_, QStringLiteral("0"), {244, 30, 50, 16});
+  Label8[15] = MakeMixerText(secondTrack_, QString(), {40, 56, 290, 16});
+  MakeMixerText(secondTrack_, QStringLiteral("Second Track Mixer"), {40, 8, 200, 16});
   for (int i = 0; i < 2; ++i) {
     const auto index = int16_t(i);
     connect(Slider2ndTrk[i], &CustomSlider::Scroll, this, [this, index] { Slider2ndTrk_DblClick(index); });
     connect(Slider2ndTrk[i], &CustomSlider::DblClick, this, [this, index] { Slider2ndTrk_DblClick(index); });
   }
-  connect(Slider2ndOffset, &CustomSlider::Scroll, this, &Mainw::Slider2ndOffset_Scroll);
-  connect(Slider2ndOffset, &CustomSlider::Click, this, &Mainw::Slider2ndOffset_Click);
-  connect(Slider2ndOffset, &CustomSlider::DblClick, this, &Mainw::Slider2ndOffset_DblClick);
+  connect(Slider2ndOffset, &CustomSlider::Scroll, this, &MixerPanel::Slider2ndOffset_Scroll);
+  connect(Slider2ndOffset, &CustomSlider::Click, this, &MixerPanel::Slider2ndOffset_Click);
+  connect(Slider2ndOffset, &CustomSlider::DblClick, this, &MixerPanel::Slider2ndOffset_DblClick);
 
   // The positions the song loaders and the keys give the sliders.
   connect(&songdb::Events(), &songdb::SongDbEvents::SliderPositionSet, this, [this](songdb::Slider s, int pos) {
@@ -108,7 +108,7 @@ void Mainw::CreateMasterSliders() {
   });
 }
 
-void Mainw::SliderAudioVol_Scroll(int16_t Value) {
+void MixerPanel::SliderAudioVol_Scroll(int16_t Value) {
   AudioPlayerSide& a = AudioSide();
   if (a.MultitrackMode()) {
     SetMultitrackMasterVolume(Value);
@@ -119,19 +119,19 @@ void Mainw::SliderAudioVol_Scroll(int16_t Value) {
   Settings().AudioVol = Value;
 }
 
-void Mainw::SliderMidiVol_Scroll(int16_t Value) { SetMidiMaster(Value); }
+void MixerPanel::SliderMidiVol_Scroll(int16_t Value) { SetMidiMaster(Value); }
 
-void Mainw::SliderCHGain_Scroll(int16_t Value) {
+void MixerPanel::SliderCHGain_Scroll(int16_t Value) {
   AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), Value);
   CurrentSongSettings().Gain = Value;
 }
 
-void Mainw::SliderCHGain_DblClick() {
+void MixerPanel::SliderCHGain_DblClick() {
   SliderCHGain->setPos(100);
   SliderCHGain_Scroll(100);
 }
 
-void Mainw::Slider2ndTrk_DblClick(int16_t Index) {
+void MixerPanel::Slider2ndTrk_DblClick(int16_t Index) {
   if (Index < 0 || Index > 1) return;
   const int32_t pos = Slider2ndTrk[size_t(Index)]->Pos();
   if (AudioSide().SecondTrackOn()) {
@@ -145,19 +145,19 @@ void Mainw::Slider2ndTrk_DblClick(int16_t Index) {
   Slider2ndTrk[size_t(1 - Index)]->setPos(pos);
 }
 
-void Mainw::Slider2ndOffset_Scroll(int16_t Value) {
+void MixerPanel::Slider2ndOffset_Scroll(int16_t Value) {
   SecondTrackOffsetMs = Value * 10;
   AudioState().SecondTrackOffsetMs = SecondTrackOffsetMs;
   CurrentSongSettings().SecondTrackOffset = SecondTrackOffsetMs;
   Label8[14]->setText(QString::number(SecondTrackOffsetMs));
 }
 
-void Mainw::Slider2ndOffset_DblClick() {
+void MixerPanel::Slider2ndOffset_DblClick() {
   Slider2ndOffset->setPos(0);
   Slider2ndOffset_Scroll(0);
 }
 
-void Mainw::Slider2ndOffset_Click() {
+void MixerPanel::Slider2ndOffset_Click() {
   SongKind kind = kNoSong;
   int32_t position = 0;
   {
@@ -166,11 +166,11 @@ void Mainw::Slider2ndOffset_Click() {
     position = static_cast<int32_t>(std::nearbyint(Song().SongPosition));
   }
   if (kind == kMidiSong) {
-    Transport.pause_resume();
+    emit PauseResumeRequested();
     // The seek takes the engine lock for its own work.
     SeekSong(position, false, false);
     Pause(RealignPauseMs);
-    Transport.pause_resume();
+    emit PauseResumeRequested();
   } else if (kind == kAudioSong) {
     audioctl::AudioControl& ctl = Viz3od();
     const int16_t main = AudioState().CurrentMainPlayer;
@@ -184,7 +184,7 @@ void Mainw::Slider2ndOffset_Click() {
       ctl.Play(kSecondTrackPlayer);
     }
   }
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
 }  // namespace tb

@@ -10,7 +10,7 @@
 
 #include "controls/kaw_button.h"
 #include "app/apply_options.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "audio/audio_song_state.h"
 #include "core/dialog_box.h"
@@ -68,42 +68,42 @@ void RemoveFile(const std::string& path) {
 
 }  // namespace
 
-void Mainw::CreateMixerButtons() {
+void MixerPanel::CreateButtons() {
   for (int i = 0; i < 8; ++i) {
     LockButtons[size_t(i)] =
-        MakeMixerButton(FrameMixer, QString::fromLatin1(kLockCaptions[i]), {4 + 33 * i, kLockTop, 31, 16}, true);
+        MakeMixerButton(mixer_, QString::fromLatin1(kLockCaptions[i]), {4 + 33 * i, kLockTop, 31, 16}, true);
     CheckDrum[size_t(i)] =
-        MakeMixerButton(FrameMixer, QString::fromLatin1(kDrumCaptions[i]), {4 + 33 * i, kDrumTop, 31, 16}, true);
+        MakeMixerButton(mixer_, QString::fromLatin1(kDrumCaptions[i]), {4 + 33 * i, kDrumTop, 31, 16}, true);
     const auto index = int16_t(i);
     connect(LockButtons[size_t(i)], &KawButton::Click, this, [this, index] { CheckLock_Click(index); });
     connect(CheckDrum[size_t(i)], &KawButton::Click, this, [this, index] { CheckDrum_Click(index); });
   }
   for (int i = 0; i < 4; ++i) {
     ButtonQuantize[size_t(i)] =
-        MakeMixerButton(FrameMixer, QString::fromLatin1(kQuantizeCaptions[i]), {4 + 66 * i, kQuantizeTop, 64, 16}, true);
+        MakeMixerButton(mixer_, QString::fromLatin1(kQuantizeCaptions[i]), {4 + 66 * i, kQuantizeTop, 64, 16}, true);
     const auto index = int16_t(i);
     connect(ButtonQuantize[size_t(i)], &KawButton::Click, this, [this, index] { ButtonQuantize_Click(index); });
   }
-  ChkMetromomo = MakeMixerButton(FrameMixer, QStringLiteral("METRO"), {4, kSwitchTop, 50, 16}, true);
-  ButtonSecondTrack = MakeMixerButton(FrameMixer, QStringLiteral("Second Track"), {58, kSwitchTop, 80, 16}, false);
+  ChkMetromomo = MakeMixerButton(mixer_, QStringLiteral("METRO"), {4, kSwitchTop, 50, 16}, true);
+  ButtonSecondTrack = MakeMixerButton(mixer_, QStringLiteral("Second Track"), {58, kSwitchTop, 80, 16}, false);
   ButtonSecondTrack->hide();
-  ButtonRemixStyle = MakeMixerButton(FrameMixer, QStringLiteral("Original style"), {142, kSwitchTop, 80, 16}, false);
+  ButtonRemixStyle = MakeMixerButton(mixer_, QStringLiteral("Original style"), {142, kSwitchTop, 80, 16}, false);
   // Between the two tempo rows' buttons: the switch row is full.
-  ButtonTseSettings = MakeMixerButton(FrameMixer, QStringLiteral("TSE"), {106, kSwitchTop + 22, 38, 16}, false);
+  ButtonTseSettings = MakeMixerButton(mixer_, QStringLiteral("TSE"), {106, kSwitchTop + 22, 38, 16}, false);
   ButtonTseSettings->setToolTip(QStringLiteral("TSE Settings"));
   ButtonTseSettings->hide();
-  connect(ButtonTseSettings, &KawButton::Click, this, &Mainw::ShowSynthSettings);
+  connect(ButtonTseSettings, &KawButton::Click, this, &MixerPanel::SynthSettingsRequested);
   connect(&OptionEvents(), &OptionsEvents::SynthSettingsButtonShown, ButtonTseSettings, &KawButton::setVisible);
-  StyleSelector1 = new StyleSelector(FrameMixer);
+  StyleSelector1 = new StyleSelector(mixer_);
   StyleSelector1->hide();
-  CmdClose = MakeMixerButton(Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
-  CmdDelete2ndTr = MakeMixerButton(Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
-  connect(ChkMetromomo, &KawButton::Click, this, &Mainw::ChkMetromomo_Click);
+  CmdClose = MakeMixerButton(secondTrack_, QStringLiteral("X"), {334, 4, 22, 16}, false);
+  CmdDelete2ndTr = MakeMixerButton(secondTrack_, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
+  connect(ChkMetromomo, &KawButton::Click, this, &MixerPanel::ChkMetromomo_Click);
   connect(&midi::Events(), &midi::MidiEvents::MetronomeSwitched, this, [this](bool on) { ChkMetromomo->setValue(on ? 1 : 0); });
-  connect(ButtonSecondTrack, &KawButton::Click, this, &Mainw::ButtonSecondTrack_Click);
-  connect(ButtonRemixStyle, &KawButton::Click, this, &Mainw::ButtonRemixStyle_Click);
-  connect(CmdClose, &KawButton::Click, this, &Mainw::CmdClose_Click);
-  connect(CmdDelete2ndTr, &KawButton::Click, this, &Mainw::CmdDelete2ndTr_Click);
+  connect(ButtonSecondTrack, &KawButton::Click, this, &MixerPanel::ButtonSecondTrack_Click);
+  connect(ButtonRemixStyle, &KawButton::Click, this, &MixerPanel::ButtonRemixStyle_Click);
+  connect(CmdClose, &KawButton::Click, this, &MixerPanel::CmdClose_Click);
+  connect(CmdDelete2ndTr, &KawButton::Click, this, &MixerPanel::CmdDelete2ndTr_Click);
 
   AskDeleteSecondTrack = [](const QString& text) {
     return DialogBox().Query(text.toStdString(), DialogBox().YesNo(), "Warning!", 0) == 1;
@@ -121,7 +121,7 @@ void Mainw::CreateMixerButtons() {
   });
 }
 
-void Mainw::CheckLock_Click(int16_t which) {
+void MixerPanel::CheckLock_Click(int16_t which) {
   if (which < 0 || which >= int16_t(LockButtons.size())) return;
   const bool on = LockButtons[size_t(which)]->Value() == 1;
   UiState& ui = Ui();
@@ -150,31 +150,31 @@ void Mainw::CheckLock_Click(int16_t which) {
       CopyChannelRouting();
       if (on) SaveChannelDevices();
       else RemoveFile(Paths().ChannelDevicesPath);
-      FocusPicture1();
+      emit KeyboardBack();
       return;
     case kOutTracks:
       ui.CheckOutTracks = c.ChannelOutputsLocked = on;
       CopyChannelRouting();
       if (on) SaveChannelOutputs();
       else RemoveFile(Paths().ChannelOutputsPath);
-      FocusPicture1();
+      emit KeyboardBack();
       return;
     default: return;
   }
   SaveLockStates();
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::CheckDrum_Click(int16_t Index) {
+void MixerPanel::CheckDrum_Click(int16_t Index) {
   if (Index < 0 || Index > 7) return;
   {
     std::lock_guard lock(EngineMutex());
     Channels().DrumPartSwitch[size_t(Index)] = uint8_t(1 - CheckDrum[size_t(Index)]->Value());
   }
-  if (isVisible()) FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::ButtonQuantize_Click(int16_t Index) {
+void MixerPanel::ButtonQuantize_Click(int16_t Index) {
   if (Index < 0 || Index > 3) return;
   int32_t divisor = kQuantizeDivisors[Index];
   QuantizeEvents(divisor);
@@ -182,14 +182,14 @@ void Mainw::ButtonQuantize_Click(int16_t Index) {
     if (n != Index) ButtonQuantize[size_t(n)]->setValue(0);
 }
 
-void Mainw::ChkMetromomo_Click() {
+void MixerPanel::ChkMetromomo_Click() {
   const int value = ChkMetromomo->Value();
   SetMetronomeOn(value == 1);
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::ButtonSecondTrack_Click() {
-  Frame2ndTrack->setVisible(!Frame2ndTrack->isVisible());
+void MixerPanel::ButtonSecondTrack_Click() {
+  secondTrack_->setVisible(!secondTrack_->isVisible());
   const int32_t offset = CurrentSongSettings().SecondTrackOffset;
   SecondTrackOffsetMs = offset;
   Slider2ndOffset->setPos(static_cast<int32_t>(std::floor(offset / 10.0)));
@@ -199,9 +199,9 @@ void Mainw::ButtonSecondTrack_Click() {
   Label8[15]->setText(QStringLiteral("..") + QString::fromStdString(tail));
 }
 
-void Mainw::CmdClose_Click() { Frame2ndTrack->hide(); }
+void MixerPanel::CmdClose_Click() { secondTrack_->hide(); }
 
-void Mainw::ButtonRemixStyle_Click() {
+void MixerPanel::ButtonRemixStyle_Click() {
   {
     std::lock_guard lock(EngineMutex());
     if (Song().SongKind != kMidiSong) return;
@@ -215,16 +215,16 @@ void Mainw::ButtonRemixStyle_Click() {
   StyleSelector1->show();
 }
 
-void Mainw::RemixControl_Click(int16_t Index) {
+void MixerPanel::RemixControl_Click(int16_t Index) {
   constexpr int kCommands[6] = {1, 2, 3, 7, 6, 17};  // intro, standard, variation, perc, ending, fill
   if (Index < 0 || Index >= 6) return;
   METRO_COMMAND(kCommands[Index]);
   const StylePlayerState& s = StylePlayer();
   CurrentSongSettings().StyleBytes[2] = PackVudurUziduzuFlags({s.IntroRequest, s.Variation, s.PercOn});
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::CmdDelete2ndTr_Click() {
+void MixerPanel::CmdDelete2ndTr_Click() {
   const bool audioTrack = AudioSide().SecondTrackOn();
   const bool midiTrack = SongFacts().MidiSecondTrack();
   if (!audioTrack && !midiTrack) return;

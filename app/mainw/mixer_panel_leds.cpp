@@ -6,8 +6,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "controls/kaw_button.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "audio/audio_song_state.h"
@@ -53,23 +52,23 @@ struct StripValues {
 
 }  // namespace
 
-void Mainw::CreateActivityLamps() {
-  ShapeIN = new QFrame(FrameMixer);
+void MixerPanel::CreateActivityLamps() {
+  ShapeIN = new QFrame(mixer_);
   ShapeIN->setGeometry(274, 150, 12, 12);
   PaintBack(ShapeIN, kLedDark);
-  LabelExitLoop = MakeMixerLabel(FrameBottom, QStringLiteral("EXIT LOOP"), {336, 26, 60, 16}, kExitLoopBlinkOff);
+  LabelExitLoop = MakeMixerLabel(bottom_, QStringLiteral("EXIT LOOP"), {336, 26, 60, 16}, kExitLoopBlinkOff);
   LabelExitLoop->setFore(0);
   LabelExitLoop->setAlignment(Qt::AlignCenter);
   LabelExitLoop->hide();
-  connect(LabelExitLoop, &MixerLabel::Click, this, &Mainw::LabelExitLoop_Click);
+  connect(LabelExitLoop, &MixerLabel::Click, this, &MixerPanel::LabelExitLoop_Click);
 }
 
-void Mainw::LabelExitLoop_Click() {
+void MixerPanel::LabelExitLoop_Click() {
   Locators().ExitLoopRequest = true;
   Locators().LoopActive = false;
 }
 
-void Mainw::DRAW_MIDI_LED_INFO() {
+void MixerPanel::DRAW_MIDI_LED_INFO() {
   const ProgramSettings& o = Settings();
   const bool multitrack = AudioSide().MultitrackMode();
   for (int i = 1; i <= 16; ++i) {
@@ -119,10 +118,7 @@ void Mainw::DRAW_MIDI_LED_INFO() {
     std::lock_guard lock(EngineMutex());
     if (Song().LocatorJumpPending) queued = Song().LocatorJumpTarget;
   }
-  if (queued >= 1 && queued <= int(LocatorRows.CmdLoc1.size())) {
-    KawButton* b = LocatorRows.CmdLoc1[size_t(queued - 1)];
-    b->setVisible(!b->isVisible());
-  }
+  if (queued >= 1) emit QueuedLocatorBlinks(queued);
   if (loop) {
     LabelExitLoop->setBack(ExitLoopBlinkPhase ? kExitLoopBlinkOn : kExitLoopBlinkOff);
     ExitLoopBlinkPhase = !ExitLoopBlinkPhase;

@@ -1,18 +1,15 @@
-// The 16 channel strips of the mixer: mute, the pressed look of the volume label, the output
-// channel and device menus, and the buttons that show and move the mixer.
+// The mixer made in its frames, and its 16 channel strips: mute, the pressed look of the volume
+// label, the output channel and device menus, and the buttons that show and move the mixer.
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
-#include "controls/form_line.h"
 #include "controls/kaw_button.h"
 #include "app/apply_options.h"
-#include "app/mainw/mainw.h"
-#include "app/mainw/menu_browse_w.h"
-#include "app/mainw/menu_menu_w.h"
+#include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
 #include "core/interface_texts.h"
@@ -24,7 +21,6 @@
 #include "midi/player_interfaces.h"
 #include "midi/song_model.h"
 #include "midi/view/channel_detail_interface.h"
-#include "platform/forms/forms.h"
 #include "settings/program_settings.h"
 #include "songdb/booked_song.h"
 #include "songdb/songdb_events.h"
@@ -47,17 +43,33 @@ bool ChannelDetailShown() { return Ui().ChannelDetailWidth != 0; }
 
 }  // namespace
 
-void Mainw::CreateMixerStrips() {
+void MixerPanel::Create(QWidget* window, QFrame* mixer, QFrame* secondTrack, QWidget* bottom, uint32_t buttonFace,
+                        ChoiceHook popUpChoice) {
+  window_ = window;
+  mixer_ = mixer;
+  secondTrack_ = secondTrack;
+  bottom_ = bottom;
+  buttonFace_ = buttonFace;
+  popUpChoice_ = std::move(popUpChoice);
+  CreateStrips();
+  CreateChannelDetail();
+  CreateActivityLamps();
+  CreateMasterSliders();
+  CreateButtons();
+  CreateEffects();
+}
+
+void MixerPanel::CreateStrips() {
   for (int i = 1; i <= 16; ++i) {
     const int y = kStripTop + (i - 1) * kStripStep;
-    LabelEtCh[i] = MakeMixerLabel(FrameMixer, QString::number(i), {4, y, 18, kStripHeight}, 0x262626);
+    LabelEtCh[i] = MakeMixerLabel(mixer_, QString::number(i), {4, y, 18, kStripHeight}, 0x262626);
     LabelEtCh[i]->setAlignment(Qt::AlignCenter);
-    PCNG[i] = MakeMixerLabel(FrameMixer, QString(), {24, y, 120, kStripHeight}, kMixerLabelBack);
-    ChVol[i] = MakeMixerLabel(FrameMixer, QStringLiteral("100"), {146, y, 30, kStripHeight}, kMixerLabelBack);
+    PCNG[i] = MakeMixerLabel(mixer_, QString(), {24, y, 120, kStripHeight}, kMixerLabelBack);
+    ChVol[i] = MakeMixerLabel(mixer_, QStringLiteral("100"), {146, y, 30, kStripHeight}, kMixerLabelBack);
     ChVol[i]->setAlignment(Qt::AlignCenter);
-    ChOut[i] = MakeMixerLabel(FrameMixer, QString::number(i), {178, y, 22, kStripHeight}, kMixerLabelBack);
+    ChOut[i] = MakeMixerLabel(mixer_, QString::number(i), {178, y, 22, kStripHeight}, kMixerLabelBack);
     ChOut[i]->setAlignment(Qt::AlignCenter);
-    DevOut[i] = MakeMixerLabel(FrameMixer, QStringLiteral("Def"), {202, y, 62, kStripHeight}, kMixerLabelBack);
+    DevOut[i] = MakeMixerLabel(mixer_, QStringLiteral("Def"), {202, y, 62, kStripHeight}, kMixerLabelBack);
     const auto index = int16_t(i);
     connect(ChVol[i], &MixerLabel::MouseDown, this, [this, index] { ChVol_MouseDown(index); });
     connect(ChVol[i], &MixerLabel::MouseMove, this, [this, index](int x, int y) { ChVol_MouseMove(index, x, y); });
@@ -72,8 +84,8 @@ void Mainw::CreateMixerStrips() {
     int32_t channel = i;
     AssegnaSuono(channel);
   }
-  LabelQuickVolumes = MakeMixerLabel(FrameMixer, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
-  QuickVolumes1 = new QuickVolumes(FrameMixer);
+  LabelQuickVolumes = MakeMixerLabel(mixer_, QStringLiteral("Outputs >> Vol% "), {178, kStripTop - 11, 84, 11}, kMixerLabelBack);
+  QuickVolumes1 = new QuickVolumes(mixer_);
   QuickVolumes1->move(178, kStripTop - 11);
   // Each bar lies over its own strip's output labels.
   QuickVolumes1->SetRowPitch(kStripStep, kStripHeight);
@@ -84,22 +96,22 @@ void Mainw::CreateMixerStrips() {
     QuickVolumes1->show();
     QuickVolumes1->raise();
   });
-  CmdFrameMixerMove = MakeMixerButton(FrameMixer, QStringLiteral("^"), {270, 130, 24, 16}, false);
-  connect(CmdFrameMixerMove, &KawButton::Click, this, &Mainw::CmdFrameMixerMove_Click);
-  vbkMic = MakeMixerButton(FrameMixer, QStringLiteral("MEL"), {226, 460, 30, 16}, false);
-  vbkMic2 = MakeMixerButton(FrameMixer, QStringLiteral("MEL>"), {258, 460, 30, 16}, false);
-  connect(vbkMic, &KawButton::Click, this, &Mainw::vbkMic_Click);
-  connect(vbkMic2, &KawButton::Click, this, &Mainw::vbkMic2_Click);
+  CmdFrameMixerMove = MakeMixerButton(mixer_, QStringLiteral("^"), {270, 130, 24, 16}, false);
+  connect(CmdFrameMixerMove, &KawButton::Click, this, &MixerPanel::CmdFrameMixerMove_Click);
+  vbkMic = MakeMixerButton(mixer_, QStringLiteral("MEL"), {226, 460, 30, 16}, false);
+  vbkMic2 = MakeMixerButton(mixer_, QStringLiteral("MEL>"), {258, 460, 30, 16}, false);
+  connect(vbkMic, &KawButton::Click, this, &MixerPanel::vbkMic_Click);
+  connect(vbkMic2, &KawButton::Click, this, &MixerPanel::vbkMic2_Click);
 }
 
-void Mainw::ShowChannelMute(int channel, bool muted) {
+void MixerPanel::ShowChannelMute(int channel, bool muted) {
   if (channel < 1 || channel > 16) return;
   const uint32_t fore = muted ? kMixerMuted : kMixerSounding;
   PCNG[channel]->setFore(fore);
   ChVol[channel]->setFore(fore);
 }
 
-void Mainw::ChVol_Click(int16_t Index) {
+void MixerPanel::ChVol_Click(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   // The engine side mutes, silences the notes, moves the track's level and tells the melody
   // button and the strip's colours.
@@ -108,7 +120,7 @@ void Mainw::ChVol_Click(int16_t Index) {
   FollowChannelDetail(Index);
 }
 
-void Mainw::PCNG_Click(int16_t Index) {
+void MixerPanel::PCNG_Click(int16_t Index) {
   if (Index < 1 || Index > 16) return;
   if (!ChannelDetailShown()) {
     bool muted = false;
@@ -126,38 +138,34 @@ void Mainw::PCNG_Click(int16_t Index) {
   ChannelDetailInterface1->UserControl_Show();
 }
 
-void Mainw::PCNG_MouseDown(int16_t Index, int button) {
+void MixerPanel::PCNG_MouseDown(int16_t Index, int button) {
   if (Index < 1 || Index > 16) return;
   PCNG[Index]->setBack(kMixerMenuBack);
   if (!ChannelDetailShown()) {
     SelectedChannel = uint8_t(Index);
-    // The right button opens the channel menu beside the name, its details (the channel
-    // editor) the default; the menu takes the rest of the click. Its opening names the
-    // channel and checks its lock.
+    // The right button asks for the channel menu beside the name; the menu takes the rest
+    // of the click.
     if (button & 2) {
       PCNG[Index]->TakeClick();
-      QMenu* menu = Menus().Menu("PopVoiceList");
-      menu->setDefaultAction(Menus().Item("PopDettagli"));
-      const QPoint at = PCNG[Index]->mapTo(this, QPoint(PCNG[Index]->width(), -2));
-      MenuHolder::Popup(menu, this, at.x(), at.y());
+      emit VoiceMenuRequested(PCNG[Index]->mapTo(window_, QPoint(PCNG[Index]->width(), -2)));
     }
   }
   PCNG[Index]->setBack(kMixerLabelBack);
 }
 
-void Mainw::ChOut_Click(int16_t Index) {
+void MixerPanel::ChOut_Click(int16_t Index) {
   if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
   FollowChannelDetail(Index);
 }
 
-void Mainw::ChOut_MouseDown(int16_t Index) {
+void MixerPanel::ChOut_MouseDown(int16_t Index) {
   if (Index < 1 || Index > 16 || AudioSide().MultitrackMode()) return;
   SelectedChannel = uint8_t(Index);
   if (ChannelDetailShown()) return;
   QStringList items{QStringLiteral("Default")};
   for (int n = 1; n <= 16; ++n) items << QString::number(n);
   ChOut[Index]->TakeClick();
-  const int choice = PopUpChoice(items, std::vector<bool>(size_t(items.size()), true));
+  const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
   if (choice < 1 || choice > 17) return;
   const uint8_t out = choice == 1 ? uint8_t(Index) : uint8_t(choice - 1);
   {
@@ -167,17 +175,17 @@ void Mainw::ChOut_MouseDown(int16_t Index) {
   ChOut[Index]->setText(QString::number(out));
 }
 
-void Mainw::DevOut_Click(int16_t Index) {
+void MixerPanel::DevOut_Click(int16_t Index) {
   if (Index >= 1 && Index <= 16 && ChannelDetailShown()) SelectedChannel = uint8_t(Index);
   FollowChannelDetail(Index);
 }
 
-void Mainw::DevOut_MouseDown(int16_t Index) {
+void MixerPanel::DevOut_MouseDown(int16_t Index) {
   if (Index < 1 || Index > 16 || ChannelDetailShown()) return;
   const ProgramSettings& o = Settings();
   auto message = [this, Index](const char* slot, const char* english) {
     DevOut[Index]->TakeClick();
-    PopUpChoice({QString::fromStdString(InterfaceTexts().GetOr(slot, english))}, {false});
+    popUpChoice_({QString::fromStdString(InterfaceTexts().GetOr(slot, english))}, {false});
   };
   if (Ui().CheckLock) {
     message("unlock_open_padlock", "'Unlock' (open padlock) to modify");
@@ -194,81 +202,74 @@ void Mainw::DevOut_MouseDown(int16_t Index) {
   for (int n = 1; n <= std::min(MidiOutPortCount(), kOutputMenuDevices); ++n)
     items << QString::fromStdString(MidiOutDeviceText(n));
   DevOut[Index]->TakeClick();
-  const int choice = PopUpChoice(items, std::vector<bool>(size_t(items.size()), true));
+  const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
   if (choice < 1 || choice > items.size()) return;
   // Item n names device n - 1: the device menu's own choice routes the channel.
-  Browse().DeviceNo_Click(choice - 1);
+  emit DeviceChosen(choice - 1);
 }
 
-void Mainw::ChVol_MouseDown(int16_t Index) {
+void MixerPanel::ChVol_MouseDown(int16_t Index) {
   if (Index >= 1 && Index <= 16) ChVol[Index]->setBack(kMixerMuted);
 }
 
-void Mainw::ChVol_MouseMove(int16_t Index, int x, int y) {
+void MixerPanel::ChVol_MouseMove(int16_t Index, int x, int y) {
   if (Index < 1 || Index > 16) return;
   MixerLabel* l = ChVol[Index];
   if (x < 1 || x > l->width() - 1 || y < 1 || y > l->height() - 1) l->setBack(kMixerLabelBack);
 }
 
-void Mainw::ChVol_MouseUp(int16_t Index) {
+void MixerPanel::ChVol_MouseUp(int16_t Index) {
   if (Index >= 1 && Index <= 16) ChVol[Index]->setBack(kMixerLabelBack);
 }
 
-void Mainw::ToggleMixerFrame() {
+void MixerPanel::ToggleMixerFrame() {
   KeyCommands().MixerKeysMode = false;
   LabelUseKey->hide();
-  FrameMixer->setVisible(!FrameMixer->isVisible());
-  Ui().FrameMixerVisible = FrameMixer->isVisible();
+  mixer_->setVisible(!mixer_->isVisible());
+  Ui().FrameMixerVisible = mixer_->isVisible();
   ArrangeKaraokeArea(false);
   ShowSongPicture();
 }
 
-void Mainw::CheckMixer_Click() {
+void MixerPanel::CheckMixer_Click() {
   ToggleMixerFrame();
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::CmdFrameMixerMove_Click() {
+void MixerPanel::CmdFrameMixerMove_Click() {
   MixerRaised = !MixerRaised;
-  const int sT = StatusBar.FrameStatus->y(), sH = StatusBar.FrameStatus->height(), H = height();
-  const int b = CmdFrameMixerMove->y();  // pixels inside the frame
-  if (MixerRaised) {
-    FrameMixer->setGeometry(FrameMixer->x(), sT + sH - b, FrameMixer->width(), b + H + sH);
-  } else {
-    FrameMixer->setGeometry(FrameMixer->x(), sT, FrameMixer->width(), H);
-  }
-  Line1[1]->setY2(forms::ToTwips(FrameMixer->height()));
-  FocusPicture1();
+  emit RaiseToggled();
+  emit KeyboardBack();
 }
 
-QString Mainw::AssegnaSuono(int32_t& i) {
+QString MixerPanel::AssegnaSuono(int32_t& i) {
   const QString text = QString::fromStdString(ChannelVoiceText(i, VoiceBankNumbersShown));
   if (i >= 1 && i <= 16 && PCNG[size_t(i)]->text() != text) PCNG[size_t(i)]->setText(text);
   return text;
 }
 
-void Mainw::vbkMic_Click() {
+void MixerPanel::vbkMic_Click() {
   ChVol_Click(AudioSide().MultitrackMode() ? 1 : int16_t(Settings().defMelTr));
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::vbkMic2_Click() {
+void MixerPanel::vbkMic2_Click() {
   SetBookedMelodyMute(!BookedSong().MelodyMuted);
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::SetBookedMelodyMute(bool muted) {
+void MixerPanel::SetBookedMelodyMute(bool muted) {
   BookedSong().MelodyMuted = muted;
   vbkMic2->setValue(muted ? 1 : 0);
 }
 
-void Mainw::ConnectMixer() {
+void MixerPanel::Connect() {
   // The voice labels of banks other than 0 name what the sound banks hold now.
   connect(&OptionEvents(), &OptionsEvents::SoundTablesReloadRequested, this, [this] {
     LoadSoundTables(false);
     for (int32_t i = 1; i <= 16; ++i) AssegnaSuono(i);
   });
-  connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, this, &Mainw::ShowChannelMute);
+  connect(&midi::Events(), &midi::MidiEvents::ChannelMuteShown, this, &MixerPanel::ShowChannelMute);
   connect(&midi::Events(), &midi::MidiEvents::MelodyMuteButtonSet, this, [this](int v) { vbkMic->setValue(v); });
   connect(&midi::Events(), &midi::MidiEvents::BookedMelodyMuteButtonSet, this,
           [this](int v) { SetBookedMelodyMute(v == 1); });

@@ -9,7 +9,7 @@
 
 #include "controls/kaw_button.h"
 #include "controls/u_combo_box.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "audio/audio_song_state.h"
 #include "audio/player_levels.h"
@@ -62,49 +62,49 @@ UComboBox* MakeEffectList(QWidget* parent, const QRect& r, const char* const* it
 
 }  // namespace
 
-void Mainw::CreateMixerEffects() {
+void MixerPanel::CreateEffects() {
   const int top = 298;
   for (int i = 0; i < 3; ++i) {
-    SliderEq[size_t(i)] = MakeMixerSlider(FrameMixer, {114 + 17 * i, top, 16, 90}, -15, 15, 0, false, false);
+    SliderEq[size_t(i)] = MakeMixerSlider(mixer_, {114 + 17 * i, top, 16, 90}, -15, 15, 0, false, false);
     const auto index = int16_t(i);
     connect(SliderEq[size_t(i)], &CustomSlider::Scroll, this, [this, index](int16_t v) { SliderEq_Scroll(index, v); });
     connect(SliderEq[size_t(i)], &CustomSlider::DblClick, this, [this, index] { SliderEq_DblClick(index); });
   }
-  SoundFrev = MakeMixerSlider(FrameMixer, {167, top, 16, 90}, 0, 500, kRevChoDefault, false, false);
-  SoundFCho = MakeMixerSlider(FrameMixer, {184, top, 16, 90}, 0, 500, kRevChoDefault, false, false);
-  MakeMixerText(FrameMixer, QStringLiteral("EQ"), {128, 390, 24, 12});
-  MakeMixerText(FrameMixer, QStringLiteral("R/C"), {168, 390, 32, 12});
+  SoundFrev = MakeMixerSlider(mixer_, {167, top, 16, 90}, 0, 500, kRevChoDefault, false, false);
+  SoundFCho = MakeMixerSlider(mixer_, {184, top, 16, 90}, 0, 500, kRevChoDefault, false, false);
+  MakeMixerText(mixer_, QStringLiteral("EQ"), {128, 390, 24, 12});
+  MakeMixerText(mixer_, QStringLiteral("R/C"), {168, 390, 32, 12});
 
   // Right of the sliders: balance, echo, reverb, vocal remover, MPX and the cover style.
   const int x = 204, w = 92;
-  SliderPan = MakeMixerSlider(FrameMixer, {x, top, w, 12}, -50, 50, 0, true, false);
+  SliderPan = MakeMixerSlider(mixer_, {x, top, w, 12}, -50, 50, 0, true, false);
   for (int i = 0; i < 2; ++i)
-    SliderEFXMaster[size_t(i)] = MakeMixerSlider(FrameMixer, {x, top + 15 + 16 * i, 36, 12}, 0, 100, 0, true, false);
-  Comboefxa = MakeEffectList(FrameMixer, {x + 38, top + 13, w - 38, 15}, kEchoPresets, 20);
-  ComboefxB = MakeEffectList(FrameMixer, {x + 38, top + 29, w - 38, 15}, kReverbPresets, kMasterReverbPresets);
-  SliderVocalRemover = MakeMixerSlider(FrameMixer, {x, top + 46, w, 12}, 0, 100, 0, true, false);
+    SliderEFXMaster[size_t(i)] = MakeMixerSlider(mixer_, {x, top + 15 + 16 * i, 36, 12}, 0, 100, 0, true, false);
+  Comboefxa = MakeEffectList(mixer_, {x + 38, top + 13, w - 38, 15}, kEchoPresets, 20);
+  ComboefxB = MakeEffectList(mixer_, {x + 38, top + 29, w - 38, 15}, kReverbPresets, kMasterReverbPresets);
+  SliderVocalRemover = MakeMixerSlider(mixer_, {x, top + 46, w, 12}, 0, 100, 0, true, false);
   for (int i = 0; i < 2; ++i) {
     MpxButton[size_t(i)] =
-        MakeMixerButton(FrameMixer, i == 0 ? QStringLiteral("Mpx-R") : QStringLiteral("Mpx-L"),
+        MakeMixerButton(mixer_, i == 0 ? QStringLiteral("Mpx-R") : QStringLiteral("Mpx-L"),
                         {x + 47 * i, top + 60, 45, 14}, true);
     const auto index = int16_t(i);
     connect(MpxButton[size_t(i)], &KawButton::Click, this, [this, index] { MpxButton_Click(index); });
   }
-  SliderMpx = MakeMixerSlider(FrameMixer, {x, top + 76, w, 12}, 0, 100, kMpxDefault, true, false);
+  SliderMpx = MakeMixerSlider(mixer_, {x, top + 76, w, 12}, 0, 100, kMpxDefault, true, false);
   SliderMpx->hide();
-  ComboCover = new UComboBox(FrameMixer);
+  ComboCover = new UComboBox(mixer_);
   ComboCover->setGeometry(x, top + 90, w, 15);
   ComboCover->setFont(SmallListFont(ComboCover->Font()));
 
   // The second track's own echo and reverb sit on its panel.
   for (int i = 0; i < 2; ++i)
-    SliderEFXSecond[size_t(i)] = MakeMixerSlider(Frame2ndTrack, {40, 78 + 20 * i, 100, 14}, 0, 100, 0, true, false);
-  Comboefxc = MakeEffectList(Frame2ndTrack, {144, 77, 120, 16}, kEchoPresets, kSecondTrackEchoPresets);
-  Comboefxd = MakeEffectList(Frame2ndTrack, {144, 97, 120, 16}, kReverbPresets, 12);
+    SliderEFXSecond[size_t(i)] = MakeMixerSlider(secondTrack_, {40, 78 + 20 * i, 100, 14}, 0, 100, 0, true, false);
+  Comboefxc = MakeEffectList(secondTrack_, {144, 77, 120, 16}, kEchoPresets, kSecondTrackEchoPresets);
+  Comboefxd = MakeEffectList(secondTrack_, {144, 97, 120, 16}, kReverbPresets, 12);
 
   for (int i = 0; i < 6; ++i) {
     RemixControl[size_t(i)] =
-        MakeMixerButton(FrameMixer, QString::fromLatin1(kRemixCaptions[i]), {4 + 49 * i, 524, 47, 16}, false);
+        MakeMixerButton(mixer_, QString::fromLatin1(kRemixCaptions[i]), {4 + 49 * i, 524, 47, 16}, false);
     const auto index = int16_t(i);
     connect(RemixControl[size_t(i)], &KawButton::Click, this, [this, index] { RemixControl_Click(index); });
   }
@@ -119,16 +119,16 @@ void Mainw::CreateMixerEffects() {
     const auto which = int16_t(k);
     connect(lists[size_t(k)], &UComboBox::Click, this, [this, which] { Comboefx_Click(which); });
   }
-  connect(SliderPan, &CustomSlider::Scroll, this, &Mainw::SliderPan_Scroll);
-  connect(SliderPan, &CustomSlider::DblClick, this, &Mainw::SliderPan_DblClick);
-  connect(SliderVocalRemover, &CustomSlider::Scroll, this, &Mainw::SliderVocalRemover_Scroll);
-  connect(SliderMpx, &CustomSlider::Scroll, this, &Mainw::SliderMpx_Scroll);
-  connect(SliderMpx, &CustomSlider::DblClick, this, &Mainw::SliderMpx_DblClick);
-  connect(SoundFrev, &CustomSlider::Scroll, this, &Mainw::SoundFrev_Scroll);
-  connect(SoundFrev, &CustomSlider::DblClick, this, &Mainw::SoundFrev_DblClick);
-  connect(SoundFCho, &CustomSlider::Scroll, this, &Mainw::SoundFCho_Scroll);
-  connect(SoundFCho, &CustomSlider::DblClick, this, &Mainw::SoundFCho_DblClick);
-  connect(ComboCover, &UComboBox::Click, this, &Mainw::ComboCover_Click);
+  connect(SliderPan, &CustomSlider::Scroll, this, &MixerPanel::SliderPan_Scroll);
+  connect(SliderPan, &CustomSlider::DblClick, this, &MixerPanel::SliderPan_DblClick);
+  connect(SliderVocalRemover, &CustomSlider::Scroll, this, &MixerPanel::SliderVocalRemover_Scroll);
+  connect(SliderMpx, &CustomSlider::Scroll, this, &MixerPanel::SliderMpx_Scroll);
+  connect(SliderMpx, &CustomSlider::DblClick, this, &MixerPanel::SliderMpx_DblClick);
+  connect(SoundFrev, &CustomSlider::Scroll, this, &MixerPanel::SoundFrev_Scroll);
+  connect(SoundFrev, &CustomSlider::DblClick, this, &MixerPanel::SoundFrev_DblClick);
+  connect(SoundFCho, &CustomSlider::Scroll, this, &MixerPanel::SoundFCho_Scroll);
+  connect(SoundFCho, &CustomSlider::DblClick, this, &MixerPanel::SoundFCho_DblClick);
+  connect(ComboCover, &UComboBox::Click, this, &MixerPanel::ComboCover_Click);
 
   // What the song loaders and the options give these controls.
   songdb::SongDbEvents& db = songdb::Events();
@@ -174,7 +174,7 @@ void Mainw::CreateMixerEffects() {
   });
 }
 
-void Mainw::SliderEq_Scroll(int16_t Index, int16_t Value) {
+void MixerPanel::SliderEq_Scroll(int16_t Index, int16_t Value) {
   audioctl::AudioControl& ctl = Viz3od();
   AudioPlayerSide& a = AudioSide();
   const bool band = Index >= 0 && Index <= 2;
@@ -191,13 +191,13 @@ void Mainw::SliderEq_Scroll(int16_t Index, int16_t Value) {
   }
 }
 
-void Mainw::SliderEq_DblClick(int16_t Index) {
+void MixerPanel::SliderEq_DblClick(int16_t Index) {
   if (Index < 0 || Index > 2) return;
   SliderEq[size_t(Index)]->setPos(0);
   SliderEq_Scroll(Index, 0);
 }
 
-void Mainw::ApplyEffect(int16_t slot) {
+void MixerPanel::ApplyEffect(int16_t slot) {
   // Slots: 0 the song's echo, 1 its reverb, 2 and 3 the same of the second track.
   const std::array<UComboBox*, 4> lists{Comboefxa, ComboefxB, Comboefxc, Comboefxd};
   const CustomSlider* amountSlider = slot < 2 ? SliderEFXMaster[size_t(slot)] : SliderEFXSecond[size_t(slot - 2)];
@@ -212,32 +212,32 @@ void Mainw::ApplyEffect(int16_t slot) {
   CurrentSongSettings().EffectPreset[size_t(slot)] = preset;
 }
 
-void Mainw::SliderEFXMaster_Scroll(int16_t Index) {
+void MixerPanel::SliderEFXMaster_Scroll(int16_t Index) {
   if (Index == 0 || Index == 1) ApplyEffect(Index);
 }
 
-void Mainw::SliderEFXSecond_Scroll(int16_t Index) {
+void MixerPanel::SliderEFXSecond_Scroll(int16_t Index) {
   if (Index == 0 || Index == 1) ApplyEffect(int16_t(Index + 2));
 }
 
-void Mainw::Comboefx_Click(int16_t which) {
+void MixerPanel::Comboefx_Click(int16_t which) {
   if (which < 0 || which > 3 || EffectSelectorsLocked) return;
   const CustomSlider* amount = which < 2 ? SliderEFXMaster[size_t(which)] : SliderEFXSecond[size_t(which - 2)];
   // At amount 0 the new preset waits until the slider moves.
   if (amount->Pos() > 0) ApplyEffect(which);
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
-void Mainw::MpxButton_Click(int16_t Index) {
+void MixerPanel::MpxButton_Click(int16_t Index) {
   if (Index < 0 || Index > 1) return;
   MpxButton[size_t(1 - Index)]->setValue(0);
   const bool first = MpxButton[0]->Value() == 1, second = MpxButton[1]->Value() == 1;
   SliderMpx->setVisible(first || second);
   SliderMpx_Scroll(int16_t(SliderMpx->Pos()));
-  if (isVisible() && isEnabled()) FocusPicture1();
+  if (window_->isEnabled()) emit KeyboardBack();
 }
 
-void Mainw::SliderMpx_Scroll(int16_t Value) {
+void MixerPanel::SliderMpx_Scroll(int16_t Value) {
   const bool first = MpxButton[0]->Value() == 1, second = MpxButton[1]->Value() == 1;
   AudioSide().SetAudioMpxEffect(AudioSide().CurrentMainPlayer(), first, second, Value);
   SongSettings& s = CurrentSongSettings();
@@ -245,54 +245,54 @@ void Mainw::SliderMpx_Scroll(int16_t Value) {
   s.MpxLevel = Value;
 }
 
-void Mainw::SliderMpx_DblClick() {
+void MixerPanel::SliderMpx_DblClick() {
   SliderMpx->setPos(kMpxDefault);
   SliderMpx_Scroll(kMpxDefault);
 }
 
-void Mainw::SliderPan_Scroll(int16_t Value) {
+void MixerPanel::SliderPan_Scroll(int16_t Value) {
   if (Settings().Rout[1] != 0 || AudioSide().MultitrackMode()) return;
   AudioSide().SetAudioPlayerBalance(AudioSide().CurrentMainPlayer(), Value);
   CurrentSongSettings().Balance = std::clamp(int32_t(Value), -50, 50);
 }
 
-void Mainw::SliderPan_DblClick() {
+void MixerPanel::SliderPan_DblClick() {
   SliderPan->setPos(0);
   SliderPan_Scroll(0);
 }
 
-void Mainw::SliderVocalRemover_Scroll(int16_t Value) {
+void MixerPanel::SliderVocalRemover_Scroll(int16_t Value) {
   SetVocalRemover(uint8_t(AudioSide().CurrentMainPlayer()), Value);
   CurrentSongSettings().VocalRemover = Value;
 }
 
-void Mainw::SoundFrev_Scroll(int16_t Value) {
+void MixerPanel::SoundFrev_Scroll(int16_t Value) {
   Settings().revlev = Value;
   if (Settings().SoundFonts) ApplySynthReverbChorus();
 }
 
-void Mainw::SoundFrev_DblClick() {
+void MixerPanel::SoundFrev_DblClick() {
   SoundFrev->setPos(kRevChoDefault);
   SoundFrev_Scroll(kRevChoDefault);
 }
 
-void Mainw::SoundFCho_Scroll(int16_t Value) {
+void MixerPanel::SoundFCho_Scroll(int16_t Value) {
   Settings().cholev = Value;
   if (Settings().SoundFonts) ApplySynthReverbChorus();
 }
 
-void Mainw::SoundFCho_DblClick() {
+void MixerPanel::SoundFCho_DblClick() {
   SoundFCho->setPos(kRevChoDefault);
   SoundFCho_Scroll(kRevChoDefault);
 }
 
-void Mainw::ComboCover_Click() {
+void MixerPanel::ComboCover_Click() {
   if (!CoverSelectorSyncing) {
     const int32_t index = ComboCover->ListIndex();
     if (index >= 0 && index <= 10) SendDefaultChannelSounds(index);
     Ui().CoverSet = index;
   }
-  FocusPicture1();
+  emit KeyboardBack();
 }
 
 }  // namespace tb

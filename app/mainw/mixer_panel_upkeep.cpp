@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "controls/kaw_button.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/mixer_panel.h"
 #include "midi/view/quick_volumes.h"
 #include "core/numbered_kinds.h"
 #include "midi/player_interfaces.h"
@@ -23,10 +23,10 @@ constexpr uint8_t kMutedSecondTrack = 2;  // a level below this is a muted secon
 
 }  // namespace
 
-void Mainw::MixerUpkeepStep() {
+void MixerPanel::MixerUpkeepStep() {
   if (Settings().mxrmod == 1 && QuickVolumes1->isHidden()) QuickVolumes1->show();
-  QuickVolumes1->TimerEnable(FrameMixer->isVisible() && QuickVolumes1->isVisible());
-  if (FrameMixer->isVisible()) {
+  QuickVolumes1->TimerEnable(mixer_->isVisible() && QuickVolumes1->isVisible());
+  if (mixer_->isVisible()) {
     // While the song's style replaces its drums the button names that style.
     const SongSettings& song = CurrentSongSettings();
     const int group = song.StyleBytes[0], slot = song.StyleBytes[1];
@@ -48,12 +48,12 @@ void Mainw::MixerUpkeepStep() {
   if (ButtonSecondTrack->isVisible()) LightButton(ButtonSecondTrack, CurrentSongSettings().SecondTrackVolume < kMutedSecondTrack);
 }
 
-void Mainw::LightButton(KawButton* button, bool lit) {
-  const uint32_t target = lit ? button->StateColor() : LocatorRows.ButtonNormalColour;
+void MixerPanel::LightButton(KawButton* button, bool lit) {
+  const uint32_t target = lit ? button->StateColor() : buttonFace_;
   if (button->FaceColor() != target) button->setFaceColor(target);
 }
 
-void Mainw::RemixLightStep() {
+void MixerPanel::RemixLightStep() {
   if (!CurrentSongSettings().StyleFlag) return;
   const StylePlayerState& s = StylePlayer();
   LightButton(RemixControl[0], s.IntroRequest);
