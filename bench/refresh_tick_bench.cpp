@@ -51,7 +51,7 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
     state.SkipWithError("the demo song did not load");
     return;
   }
-  w->TimerLed.stop();
+  w->DisplayTick.TimerLed.stop();
   // The song's start may wait on the window's timers.
   for (int i = 0; i < 50 && !tb::PlaybackTimerRunning(); ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -64,7 +64,7 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    w->TimerLed_Timer();
+    w->DisplayTick.TimerLed_Timer();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["of_budget"] = total / double(state.iterations()) / kBudgetSeconds;

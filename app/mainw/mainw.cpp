@@ -58,7 +58,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateCrossfadeTimers();
   SongList.CreateListControls(FrameBottom);
   CreateStatusBar();
-  CreateRefreshDisplays();
+  DisplayTick.Create();
   Mixer.Create(this, FrameMixer, Frame2ndTrack, FrameBottom, LocatorRows.ButtonNormalColour,
                [this](const QStringList& items, const std::vector<bool>& enabled) { return PopUpChoice(items, enabled); });
   CreateTempoKeyButtons();
@@ -73,8 +73,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateMenuBar();
   resize(1024, 600);
 
-  TimerKey.setInterval(20);
-  connect(&TimerKey, &QTimer::timeout, this, &Mainw::TimerKey_Timer);
+  KeyTick.Create();
   TimerNotify.setInterval(3000);
   connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
   ConnectEvents();
@@ -304,7 +303,7 @@ Mainw::~Mainw() {
   // A filter that reads this window's members must not see the events of its children's
   // deletion, which come after this window's own part is gone.
   delete findChild<QObject*>(QStringLiteral("PerformanceViewFilter"), Qt::FindDirectChildrenOnly);
-  if (AudioEvents) Viz3od().SetEvents(nullptr);
+  AudioEvents.Disconnect();
   // The panels call back into their hosts when they hide: they go before the hosts do.
   delete Transport.RecordContol1;
   delete Transport.PreListen;

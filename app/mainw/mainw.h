@@ -19,13 +19,16 @@
 #include <vector>
 
 #include "controls/window_effects.h"
+#include "app/mainw/audio_control_events_host.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
+#include "app/mainw/key_timer.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
+#include "app/mainw/refresh_tick.h"
 #include "app/mainw/song_list_panel.h"
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/status_bar_panel.h"
@@ -53,9 +56,6 @@ class QTextEdit;
 namespace tb {
 namespace browser {
 class WebPage;
-}
-namespace audioctl {
-class AudioControlEvents;
 }
 
 class BrowseW;
@@ -182,17 +182,8 @@ class Mainw : public QWidget,
   // song road's file from outside the grid). Both hand the keyboard back to Picture1.
   void loadFromList();
   void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
-  // The key timer (app/mainw/mainw_key_timer.cpp): the end of a song becomes the next song, the
-  // quiet time after a Stop ends, the shown cells are checked once the grid is still, and the
-  // drop frame goes once a drag has left. Keys held are read whatever has the focus: Tab finds
-  // the explorer's next row, arrows, Tab and Backspace bring the catalogue's grid back.
-  void TimerKey_Timer();
-  void PanelKeys();
-  bool TabLatchArmed = false;
-  QTimer TimerKey;
-  int32_t KeyTimerIdleTicks = 0;
-  int32_t ExplorerIdleTicks = 0;  // the same count for the explorer's song check
-  uint8_t StopTickCount = 0;
+  // The key timer (app/mainw/key_timer.h): song ends, the next song, the keys held.
+  KeyTimer KeyTick{*this};
 
   // The keyboard sink's events (app/mainw/mainw_song_lists.cpp): keyCode a Windows
   // virtual-key code.
@@ -272,29 +263,15 @@ class Mainw : public QWidget,
   void TimerAutoLeggio_Timer();
   QTimer TimerAutoLeggio;
 
-  // The display refresh tick (app/mainw/mainw_refresh_tick.cpp): every display that moves with the
-  // song brought into step with playback.
-  void TimerLed_Timer();
-  // Starts it at the interval "Fps" gives.
-  void StartTimerLed();
-  QTimer TimerLed;
-  int32_t LedTickCount = 0;
-  int32_t AudioPosition = 0;   // ms, of an audio song
+  // The display refresh tick (app/mainw/refresh_tick.h).
+  RefreshTick DisplayTick{*this};
 
   // The time line, the level bars and the count-down bars (app/mainw/time_line_panel.h); the
   // jumps it asks for are made in app/mainw/mainw_time_slider.cpp.
   TimeLinePanel TimeLine;
 
-  // The audio control's events (app/mainw/mainw_audio_events.cpp), taken on this thread.
-  void Viz3od_PlayerFinished(int player);
-  // A load ended: the "Loading..." notice goes and a crossfade may start again.
-  void Viz3od_LoadEnded(int player);
-  // left and right: the peak levels of the player's two sides, 0..32767.
-  void Viz3od_Levels(int player, int left, int right);
-  // A render on the synth stream: its waiting window while the save window does not wait itself.
-  void Viz3od_RenderStarted(int player);
-  void Viz3od_RenderProgress(int player, int percent);
-  void Viz3od_RenderFinished(int player);
+  // The audio control's events, taken on this thread (app/mainw/audio_control_events_host.h).
+  AudioControlEventsHost AudioEvents{*this};
 
   // A transient notice on the notice line, hidden again by the notice timer.
   void ShowNotification(const QString& text);
@@ -344,8 +321,6 @@ class Mainw : public QWidget,
   void ShowMonitorPicture() override;
   void LayOutMonitor() override;
   void LayOutMainPicture() override;
-  // The display tick of a video song: every 50th tick the picture is realigned to its sound.
-  bool VideoTickStep();
   // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,
   // the next tick stops the timer and the next song loads half a second later.
   void TimerYtbTest_Timer();
@@ -540,21 +515,14 @@ class Mainw : public QWidget,
   void CreateWindowPanels();
   void CreateTransportRow();
   void CreateTimeLine();
-  void CreateRefreshDisplays();
   void CreateCrossfadeTimers();
   void ConnectTabletPanel();
   void StartTimerYtbTest();
   void TabletButtonDone();
   void TabletPlayOrPause();
   void ConnectTransport();
-  void ConnectAudioControl();
   void ConnectBacktrack();
   void CreateBacktrackButtons();
-  // The parts of the refresh tick.
-  bool MidiTickStep();
-  bool AudioTickStep();
-  void CommonTickSteps();
-  void AutomaticKeyLockStep();
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
   bool LogoShown() const;
@@ -601,7 +569,6 @@ class Mainw : public QWidget,
   // The outer rectangle still to be fitted once the window's frame is known.
   QRect outerGeometryPending_;
   void FitOuterGeometry();
-  std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
 
   // The key map's rows; true when the key had a row.
@@ -638,6 +605,9 @@ class Mainw : public QWidget,
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;
   friend class MenuW;
+  friend class RefreshTick;
+  friend class KeyTimer;
+  friend class AudioControlEventsHost;
 };
 
 }  // namespace tb

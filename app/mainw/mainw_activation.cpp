@@ -48,7 +48,7 @@ void Mainw::Form_Activate() {
     TimerNotify.setInterval(1000);
     TimerNotify.start();
     // The display follows the clock or the MIDI input from the start when either is set up.
-    if (Settings().Watch || Settings().MidiIn > 0) StartTimerLed();
+    if (Settings().Watch || Settings().MidiIn > 0) DisplayTick.StartTimerLed();
     LoadLockStates();
     LocatorRows.RefreshLocatorButtons();
     LocatorRows.RefreshSecondLocatorRow();

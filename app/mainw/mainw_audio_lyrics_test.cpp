@@ -33,7 +33,7 @@ class AudioSongLyrics : public SongRoadTest {
   // Jumps to ms and runs one display tick there.
   void TickAt(int32_t ms) {
     SeekAudioSong(ms, false);
-    w->TimerLed_Timer();
+    w->DisplayTick.TimerLed_Timer();
   }
 
   KaraokeLoadLyrics lyrics;

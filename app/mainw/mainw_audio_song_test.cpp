@@ -106,7 +106,7 @@ TEST_F(AudioSongWindow, TheEndOfALoadEndsThePreloadWait) {
     AudioState().MultitrackLoaded = multitrack;
     AudioState().PreloadPending = true;
     w->ShowNotification("Loading...");
-    w->Viz3od_LoadEnded(1);
+    w->AudioEvents.Viz3od_LoadEnded(1);
     EXPECT_FALSE(AudioState().PreloadPending) << multitrack;
     EXPECT_EQ(w->LabelSave->isHidden(), !multitrack) << multitrack;
   }

@@ -54,8 +54,8 @@ TEST_F(CdgSongWindow, AKaraokeArchiveShowsItsCdgPictureWhileItPlays) {
   ASSERT_TRUE(karaoke::CdgFile().IsOpen());
   ASSERT_FALSE(w->ImageCDG->isHidden());
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    w->TimerLed_Timer();
-    return w->AudioPosition >= 300;
+    w->DisplayTick.TimerLed_Timer();
+    return w->DisplayTick.AudioPosition >= 300;
   }, 5000));
   EXPECT_GE(karaoke::CdgFile().RenderClockMs(), 290);
   std::string why;
@@ -89,7 +89,7 @@ TEST_F(CdgSongWindow, AMidiSongDrawsItsPictureAtItsTimeLessTheOffset) {
     msPerTick = LoadState().MsPerTickAverageTempo;
   }
   ASSERT_GT(msPerTick, 1.0);  // ticks and milliseconds differ enough to tell apart
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_NEAR(karaoke::CdgFile().RenderClockMs(), std::llround(960 * msPerTick) - 100, 5);
   Ui().HasCdg = false;
   emit songs::Events().CdgFileCloseRequested();

@@ -17,8 +17,8 @@ void Mainw::CreateCrossfadeTimers() {
   connect(&Mixing, &CrossfadePanel::NoticeTimerRequested, this, &Mainw::EnableTimerNotify);
   connect(&Mixing, &CrossfadePanel::TextLineShown, this, [this] { textsave->show(); });
   connect(&Mixing, &CrossfadePanel::DisplayTickHeld, this, [this](bool held) {
-    if (held) TimerLed.stop();
-    else StartTimerLed();
+    if (held) DisplayTick.TimerLed.stop();
+    else DisplayTick.StartTimerLed();
   });
   connect(&Mixing, &CrossfadePanel::CueStopRequested, &Transport, &TransportPanel::ClosePreListen);
   connect(&Transport, &TransportPanel::MixRequested, this, [this] {

@@ -185,7 +185,7 @@ TEST_F(GridEvents, FilesDroppedOnTheWindow) {
   w->Form_OLEDragOver(5, 5, 2);
   w->Form_OLEDragOver(0, 0, 1);
   EXPECT_FALSE(w->FrameOleBook->isHidden());
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_TRUE(w->FrameOleBook->isHidden());
   w->Form_OLEDragDrop(std::nullopt);
   EXPECT_EQ(dialogs.shown.back(), "Info|ClipBoard copy or zipped files are not supported.");
@@ -203,13 +203,13 @@ TEST_F(GridEvents, TheExplorerRowAtRestIsCheckedByTheKeyTimer) {
   Ui().SongCheckRequested = false;
   e.SetCurrentRow(2);
   ASSERT_TRUE(Ui().SongCheckRequested);
-  for (int tick = 0; tick < 20; ++tick) w->TimerKey_Timer();
+  for (int tick = 0; tick < 20; ++tick) w->KeyTick.TimerKey_Timer();
   w->SongList.ArrowKeyHeld = true;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   w->SongList.ArrowKeyHeld = false;
-  for (int tick = 0; tick < 25; ++tick) w->TimerKey_Timer();
+  for (int tick = 0; tick < 25; ++tick) w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(e.Grid().Text(2, 0), "M");
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(e.Grid().Text(2, 0), "M[k]");
   EXPECT_FALSE(Ui().SongCheckRequested);
 
@@ -218,7 +218,7 @@ TEST_F(GridEvents, TheExplorerRowAtRestIsCheckedByTheKeyTimer) {
   e.SetCurrentRow(1);
   e.Grid().SetText(2, 0, "M");
   e.SetCurrentRow(2);
-  for (int tick = 0; tick < 30; ++tick) w->TimerKey_Timer();
+  for (int tick = 0; tick < 30; ++tick) w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(e.Grid().Text(2, 0), "M");
 }
 
@@ -279,13 +279,13 @@ TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
   forms::InstallKeyStateTracker();
   e.SetCurrentRow(1);
   QTest::keyPress(e.Flex_Media, Qt::Key_Tab);
-  w->TimerKey_Timer();
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   QTest::keyRelease(e.Flex_Media, Qt::Key_Tab);
   EXPECT_EQ(e.CurrentRow(), 2);
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   QTest::keyPress(e.Flex_Media, Qt::Key_Tab);
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   QTest::keyRelease(e.Flex_Media, Qt::Key_Tab);
   EXPECT_EQ(e.CurrentRow(), 3);
 

@@ -533,12 +533,12 @@ TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
 // The automatic lock engages on the 51st display tick after the last key; a key resets the count.
 TEST_F(KeyCommandTest, TheAutomaticKeyLockEngagesAfterFiftyIdleTicks) {
   Companion().AutomaticLock = true;
-  for (int i = 0; i < 50; ++i) w->TimerLed_Timer();
+  for (int i = 0; i < 50; ++i) w->DisplayTick.TimerLed_Timer();
   EXPECT_FALSE(KeyCommands().KeyboardLocked);
   Key(kF1);  // any accepted key starts the count again
-  for (int i = 0; i < 50; ++i) w->TimerLed_Timer();
+  for (int i = 0; i < 50; ++i) w->DisplayTick.TimerLed_Timer();
   EXPECT_FALSE(KeyCommands().KeyboardLocked);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_TRUE(KeyCommands().KeyboardLocked);
   EXPECT_EQ(Notice(), "Active key lock - Press a Function or Cursor key to unlock");
   Companion().AutomaticLock = false;
@@ -865,7 +865,7 @@ TEST_F(KeyCommandTest, TheCatalogueTakesTheKeysTheWheelAndTheFocus) {
   forms::InstallKeyStateTracker();
   c.Control_Hide();
   QTest::keyPress(w.get(), Qt::Key_Backspace);
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   QTest::keyRelease(w.get(), Qt::Key_Backspace);
   EXPECT_FALSE(c.IS_HIDDEN());
   EXPECT_EQ(w->focusWidget(), c.TextSong);

@@ -253,7 +253,7 @@ void Mainw::Form_Load(FormLoading* loading) {
 
   SetMainMenuBarCaptions();
   Browse();
-  TimerKey.start();  // the key timer and the web-video test timer run from the start
+  KeyTick.TimerKey.start();  // the key timer and the web-video test timer run from the start
   StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(this);

@@ -113,7 +113,7 @@ void Mainw::ScrollMelodyBar() {
     clock.ChordsPresent = Chords().HasChords;
   }
   clock.MsPerTick = LoadState().MsPerTickAverageTempo;
-  clock.AudioMs = AudioPosition;
+  clock.AudioMs = DisplayTick.AudioPosition;
   clock.VideoMs = Ui().VideoPositionMs;
   const std::optional<double> x = MelodyBarPlaybackX(clock);
   if (!x) return;

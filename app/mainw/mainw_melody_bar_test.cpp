@@ -89,7 +89,7 @@ TEST_F(MelodyBarWindow, TheTickMovesTheBarUntilTheStripRunsOut) {
   m.PrepareMelodyBar();
   m.ShowMelodyBar(true);
   Song().SongPosition = 5000;
-  m.TimerLed_Timer();
+  m.DisplayTick.TimerLed_Timer();
   EXPECT_EQ(m.MelodyBarPICALL->x(), -100);
   // After 13 min 20 s the strip stays where it is.
   At(800'500);
@@ -161,12 +161,12 @@ TEST_F(MelodyBarWindow, MonitorShowsItsCopyOfTheBarAtTheBottom) {
   const auto bottom = [&monitor] { return monitor.grab(QRect(0, monitor.height() - 120, monitor.width(), 120)).toImage(); };
   std::string why;
   Song().SongPosition = 3000;
-  m.TimerLed_Timer();
+  m.DisplayTick.TimerLed_Timer();
   EXPECT_EQ(bar.x(), -60);
   EXPECT_EQ(bar.x() + bar.LineMelody->x(), 100);
   EXPECT_TRUE(MatchesReference(bottom(), "app/mainw/testdata/monitor_melody_bar_3s.png", &why)) << why;
   Song().SongPosition = 20500;
-  m.TimerLed_Timer();
+  m.DisplayTick.TimerLed_Timer();
   EXPECT_EQ(bar.x(), -410);
   EXPECT_EQ(bar.x() + bar.LineMelody->x(), 100);
   EXPECT_TRUE(MatchesReference(bottom(), "app/mainw/testdata/monitor_melody_bar_20500ms.png", &why)) << why;
@@ -199,7 +199,7 @@ TEST_F(MelodyBarWindow, MonitorCopyFollowsTheMainBarAndMovesTheChordGrid) {
   const int H = monitor.height();
   EXPECT_EQ(monitor.ChordFlex->y(), H - 85 - monitor.ChordFlex->height());
   Song().SongPosition = 40'050;
-  m.TimerLed_Timer();
+  m.DisplayTick.TimerLed_Timer();
   EXPECT_EQ(bar.x(), m.MelodyBarPICALL->x());
   EXPECT_EQ(bar.x(), -800);
   EXPECT_EQ(bar.LineMelody->x(), m.MelodyBarPICALL->LineMelody->x());

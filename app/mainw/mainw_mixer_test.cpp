@@ -64,7 +64,7 @@ class MixerWindow : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    w->TimerLed.stop();
+    w->DisplayTick.TimerLed.stop();
     Settings().defMelTr = 4;
     // The song's stored settings and the audio player as the program has them: the second
     // track and the booked song's values live there.

@@ -40,9 +40,9 @@ void MainwMonitorRecording::ShowRecordingTitles() {
   mainw_.SongTitles.LabelAuthor2->clear();
 }
 
-int MainwMonitorRecording::DisplayTimerInterval() const { return mainw_.TimerLed.interval(); }
+int MainwMonitorRecording::DisplayTimerInterval() const { return mainw_.DisplayTick.TimerLed.interval(); }
 
-void MainwMonitorRecording::SetDisplayTimerInterval(int ms) { mainw_.TimerLed.setInterval(ms); }
+void MainwMonitorRecording::SetDisplayTimerInterval(int ms) { mainw_.DisplayTick.TimerLed.setInterval(ms); }
 
 void MainwMonitorRecording::PlaySong() { mainw_.Transport.vbkPLAY_Click(); }
 

@@ -35,7 +35,7 @@ TEST_F(MonitorRecordingOfMainw, TheShownMonitorsFrameFillsItsArea) {
   EXPECT_EQ(w->SongTitles.labelTitleNext->text(), "STOP");
   EXPECT_TRUE(w->SongTitles.LabelInterpreter2->text().isEmpty());
   host.SetDisplayTimerInterval(25);
-  EXPECT_EQ(w->TimerLed.interval(), 25);
+  EXPECT_EQ(w->DisplayTick.TimerLed.interval(), 25);
   EXPECT_EQ(host.DisplayTimerInterval(), 25);
 
   // A capture size larger than the screen is cut to it, to an even size; the old place comes

@@ -70,7 +70,7 @@ TEST_F(OverlayOnMonitor, TheDisplayTickPlacesItAgainAfterTheMonitorMoved) {
   k.Form_Resize();
   const QRect placed(k.PictureLogVid->mapTo(&k, QPoint(0, 0)), QSize(k.width(), 128));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->OverlayRealignPending; }, 5000));
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_FALSE(w->OverlayRealignPending);
   EXPECT_EQ(w->overlayForm->geometry(), placed);
 }

@@ -41,10 +41,10 @@ TEST_F(DisplayTickEvents, AnAudioSongsEventFiresOnTheTick) {
   ASSERT_EQ(AudioState().AudioFilePath, song);
   ASSERT_TRUE(AudioState().HasSongEvents);
   SeekAudioSong(500, false);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(Settings().mixType, 0);
   SeekAudioSong(1200, false);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(Settings().mixType, 3);
   StopSong();
 }

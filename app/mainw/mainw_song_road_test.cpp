@@ -91,7 +91,7 @@ TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
   w->loadFromList();
   ASSERT_EQ(NextTitle(), "B Sing");
   Song().SongEndFlag = true;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(Title(), "B Sing");
   EXPECT_EQ(NextTitle(), "C Tone");
   EXPECT_FALSE(Song().SongEndFlag);
@@ -101,7 +101,7 @@ TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
   w->PrenotaSong(false, true);
   EXPECT_EQ(NextTitle(), "D Words");
   Song().SongEndFlag = true;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(Title(), "D Words");
   EXPECT_EQ(NextTitle(), "E Charts");
 
@@ -109,7 +109,7 @@ TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
   w->loadFromList();
   EXPECT_EQ(NextTitle(), "STOP");
   Song().SongEndFlag = true;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(Title(), "F Photo");
   EXPECT_EQ(Kind(), kDocumentSong);
 }
@@ -131,7 +131,7 @@ TEST_F(SongRoadWindow, StopOptionsEndTheRoad) {
     w->loadFromList();
     EXPECT_EQ(NextTitle(), i == 2 ? "B Sing" : "STOP") << i;
     Song().SongEndFlag = true;
-    w->TimerKey_Timer();
+    w->KeyTick.TimerKey_Timer();
     EXPECT_EQ(Title(), "A Night") << i;
   }
 }
@@ -145,22 +145,22 @@ TEST_F(SongRoadWindow, ASongEndWaitsForASeekAndIsNotLost) {
   for (auto* busy : {&Ui().SeekBusy, &Ui().CrossfadeRunning}) {
     *busy = true;
     Song().SongEndFlag = true;
-    w->TimerKey_Timer();
+    w->KeyTick.TimerKey_Timer();
     EXPECT_TRUE(Song().SongEndFlag);
     EXPECT_EQ(Title(), "A Night");
     *busy = false;
   }
   SongRoad().NextSongBusy = true;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_TRUE(Song().SongEndFlag);
   SongRoad().NextSongBusy = false;
   // A recorded save waits for the end of its own run: the next song must not load under it.
   RunFlags().SilentRecording = true;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_TRUE(Song().SongEndFlag);
   EXPECT_EQ(Title(), "A Night");
   RunFlags().SilentRecording = false;
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_EQ(Title(), "B Sing");
   EXPECT_FALSE(Song().SongEndFlag);
 }
@@ -218,7 +218,7 @@ TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
     nearTheEnd = Song().SongEventList[size_t(Song().EventCount)].EventTime - Song().Ppqn;
   }
   SeekSong(nearTheEnd, true, false);
-  w->TimerKey.start();
+  w->KeyTick.TimerKey.start();
   EXPECT_TRUE(QTest::qWaitFor([] { return CurrentSongSlot().Title == "Tamboro - Demo Groove"; }, 10000));
   EXPECT_EQ(Kind(), kMidiSong);
   EXPECT_EQ(CurrentSongSlot().File, os::ProgramFolder() + "/demosongs/Tamboro - Demo Groove.mid");
@@ -259,7 +259,7 @@ TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
   };
   // The display tick draws the lyrics as the song reaches them.
   EXPECT_TRUE(QTest::qWaitFor([&] {
-    w->TimerLed_Timer();
+    w->DisplayTick.TimerLed_Timer();
     count(MainKaraokeSurface().Image(), QImage());
     return text > 200;
   }, 20000)) << text;
@@ -348,9 +348,9 @@ TEST_F(SongRoadWindow, BookingKeepsTheKindAndTakesTheArchiveOfACdgSong) {
 // After a Stop the audio control's end events are ignored for 101 ticks.
 TEST_F(SongRoadWindow, TheQuietTimeAfterAStop) {
   TransportFlags().JustStopped = true;
-  for (int i = 0; i < 100; ++i) w->TimerKey_Timer();
+  for (int i = 0; i < 100; ++i) w->KeyTick.TimerKey_Timer();
   EXPECT_TRUE(TransportFlags().JustStopped);
-  w->TimerKey_Timer();
+  w->KeyTick.TimerKey_Timer();
   EXPECT_FALSE(TransportFlags().JustStopped);
 }
 

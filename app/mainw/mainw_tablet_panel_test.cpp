@@ -21,7 +21,7 @@ class TabletPanel : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    w->TimerLed.stop();
+    w->DisplayTick.TimerLed.stop();
     OpenSongFolder();
   }
   // Latches the modifier buttons as a finger would.

@@ -15,7 +15,7 @@
 namespace tb {
 
 void Mainw::CreateTransportRow() {
-  Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &AudioPosition,
+  Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &DisplayTick.AudioPosition,
                    [this] { return LogoShown(); });
   connect(&Transport, &TransportPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
   connect(&Transport, &TransportPanel::MidiRecorderRequested, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
@@ -40,8 +40,8 @@ void Mainw::CreateTransportRow() {
 
 void Mainw::ConnectTransport() {
   midi::MidiEvents& mev = midi::Events();
-  connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, this, &Mainw::StartTimerLed);
-  connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, this, [this] { TimerLed.stop(); });
+  connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, this, [this] { DisplayTick.StartTimerLed(); });
+  connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, this, [this] { DisplayTick.TimerLed.stop(); });
   connect(&mev, &midi::MidiEvents::StopMixingTimerRequested, &Mixing, &CrossfadePanel::MidiSongLoadsDuringCrossfade);
   connect(&mev, &midi::MidiEvents::DisableFadeOutTimerRequested, this, [this] {
     Mixing.FadeOutTimer.stop();
@@ -55,10 +55,10 @@ void Mainw::ConnectTransport() {
   // Every application of the options passes here: a new display interval is taken at once.
   connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, this, [this](bool shown) {
     StatusBar.LabelWatch->setVisible(shown);
-    if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
-    if (shown) StartTimerLed();
+    if (const auto interval = LedTimerIntervalFor(Settings().Fps)) DisplayTick.TimerLed.setInterval(*interval);
+    if (shown) DisplayTick.StartTimerLed();
   });
-  ConnectAudioControl();
+  AudioEvents.Connect();
   ConnectBacktrack();
 }
 

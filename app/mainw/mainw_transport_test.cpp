@@ -44,7 +44,7 @@ class TransportWindow : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    w->TimerLed.stop();
+    w->DisplayTick.TimerLed.stop();
     w->Mixing.SettleMsPerSecond = 1;
     Settings().FadeOutTime = 300;
     Settings().SoundFonts = false;
@@ -94,14 +94,14 @@ TEST_F(TransportWindow, TheButtonsDriveAMidiSong) {
   w->Transport.vbkPause->PerformClick();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_TRUE(TransportFlags().Paused);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->Transport.vbkPause->Value(), 1);
   EXPECT_EQ(w->Transport.vbkPause->PaintedFace(), w->Transport.vbkPause->StateColor()) << "the paused button is lit";
 
   w->Transport.vbkPause->PerformClick();
   EXPECT_TRUE(PlaybackTimerRunning());
   EXPECT_FALSE(TransportFlags().Paused);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->Transport.vbkPause->Value(), 0);
   EXPECT_EQ(w->Transport.vbkPause->PaintedFace(), w->Transport.vbkPause->ShownColor());
 
@@ -186,9 +186,9 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
   w->FrameMixer->show();
   for (auto [fps, interval] : {std::pair{0, 50}, std::pair{1, 100}, std::pair{2, 200}, std::pair{3, 400}}) {
     Settings().Fps = fps;
-    w->StartTimerLed();
-    EXPECT_EQ(w->TimerLed.interval(), interval);
-    w->TimerLed.stop();
+    w->DisplayTick.StartTimerLed();
+    EXPECT_EQ(w->DisplayTick.TimerLed.interval(), interval);
+    w->DisplayTick.TimerLed.stop();
     HoldMidiAt(last * 0.5, 3, 2);
     {
       // A note on channel 3 since the last tick, and the song's level.
@@ -198,7 +198,7 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
       Song().PeakLevel = 100;
       Song().MasterMidiVolume = 127;
     }
-    w->TimerLed_Timer();
+    w->DisplayTick.TimerLed_Timer();
     EXPECT_EQ(w->Mixer.LabelEtCh[3]->Back(), 0xC0u) << interval;
     EXPECT_EQ(w->Mixer.LabelEtCh[4]->Back(), 0x40u) << interval;
     EXPECT_EQ(w->TimeLine.ProgressControl2->Position(), 100) << interval;
@@ -217,7 +217,7 @@ TEST_F(TransportWindow, TheTickShowsTheMidiSongAtEveryInterval) {
   // While the thumb is dragged the tick leaves it alone.
   w->TimeLine.SLIDERTIME_INSCROLL = true;
   HoldMidiAt(last * 0.25, 1, 1);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->TimeLine.SliderTime->Pos(), 50);
 }
 
@@ -229,19 +229,19 @@ TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
   w->Transport.vbkPlay->PerformClick();
   ASSERT_TRUE(QTest::qWaitFor([this] { return control.Position(Player()) >= 200; }, 10000));
   control.Pause(Player());
-  w->TimerLed_Timer();
-  EXPECT_EQ(w->AudioPosition, control.Position(Player()));
+  w->DisplayTick.TimerLed_Timer();
+  EXPECT_EQ(w->DisplayTick.AudioPosition, control.Position(Player()));
   EXPECT_EQ(w->TimeLine.labelTime->text(), "00:00");
   EXPECT_EQ(w->TimeLine.SliderTime->Pos(), control.PositionPercent(Player()));
   EXPECT_GT(w->TimeLine.SliderTime->Pos(), 0);
   EXPECT_EQ(w->TimeLine.LabelCountDown->text(), "-00:01");
 
   Locators().EndLocator = 1;
-  Locators().Current[1].Position = w->AudioPosition + 50;
-  w->TimerLed_Timer();
+  Locators().Current[1].Position = w->DisplayTick.AudioPosition + 50;
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_FALSE(Song().SongEndFlag);
-  Locators().Current[1].Position = w->AudioPosition - 50;
-  w->TimerLed_Timer();
+  Locators().Current[1].Position = w->DisplayTick.AudioPosition - 50;
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_TRUE(Song().SongEndFlag);
   EXPECT_EQ(Locators().EndLocator, 0);
   Locators().reset();
@@ -249,7 +249,7 @@ TEST_F(TransportWindow, TheTickFollowsAnAudioSongToItsEndLocator) {
 
   Settings().Fps = 3;
   emit OptionEvents().ClockLabelShown(false);
-  EXPECT_EQ(w->TimerLed.interval(), 400);
+  EXPECT_EQ(w->DisplayTick.TimerLed.interval(), 400);
 }
 
 // Tempo and key of the playing song: the keys change them, the bottom bar shows them with the
@@ -260,7 +260,7 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   ASSERT_EQ(Song().SongKind, kMidiSong);
   const double last = LastEventTime();
   HoldMidiAt(last * 0.5, 3, 2);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   const int32_t atFileTempo = w->TimeLine.RemainingMs;
   ASSERT_LT(atFileTempo, -500);
   ASSERT_FALSE(w->FrameMixer->isVisible());
@@ -269,7 +269,7 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   for (int i = 0; i < 5; ++i) key(33);  // PageUp: five steps of 0.02
   key(107);
   key(107);  // the keypad's plus: two semitones up
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->TempoKey.LbLtempo2->text(), "132");
   EXPECT_EQ(w->TempoKey.labelTonalita->text(), "2");
   for (QWidget* shown : {static_cast<QWidget*>(w->TempoKey.LbLtempo2), static_cast<QWidget*>(w->TempoKey.labelTonalita),
@@ -287,17 +287,17 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   key(109, 2);
   EXPECT_EQ(BookedSong().Transposition, 11);
   key(84);  // T: the file's tempo again
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->TempoKey.LbLtempo2->text(), "-");
   EXPECT_EQ(w->TimeLine.RemainingMs, atFileTempo);
 
   LoadRow(2);
   AudioState().SongLengthMs = 10000;
-  w->AudioPosition = 0;
+  w->DisplayTick.AudioPosition = 0;
   AudioState().TempoRatio = 1.25f;
-  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-00:08");
+  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval()), "-00:08");
   AudioState().TempoRatio = 0.5f;
-  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-00:20");
+  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval()), "-00:20");
 }
 
 // The time shows hours once past 59 minutes; the remaining time rounds up to whole seconds.
@@ -309,8 +309,8 @@ TEST_F(TransportWindow, TimesPastAnHourShowTheirHours) {
   OpenSongFolder();
   LoadRow(2);
   AudioState().SongLengthMs = 65400 + 2 * 3600 * 1000;
-  w->AudioPosition = 0;
-  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-2:01:06");
+  w->DisplayTick.AudioPosition = 0;
+  EXPECT_EQ(w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval()), "-2:01:06");
 }
 
 // In the last ten seconds the remaining time blinks yellow and light red at every interval;
@@ -321,13 +321,13 @@ TEST_F(TransportWindow, TheLastTenSecondsBlinkAtEveryInterval) {
   Settings().flashcw = true;
   const QColor yellow(255, 255, 0), lightRed(255, 128, 128);
   for (int interval : {50, 100, 200, 400}) {
-    w->TimerLed.setInterval(interval);
+    w->DisplayTick.TimerLed.setInterval(interval);
     w->TimeLine.CountdownPhase = 0;
     AudioState().SongLengthMs = 9500;
-    w->AudioPosition = 0;
+    w->DisplayTick.AudioPosition = 0;
     std::vector<QColor> seen;
     for (int tick = 0; tick < 1600 / interval; ++tick) {
-      EXPECT_EQ(w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval()), "-00:10");
+      EXPECT_EQ(w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval()), "-00:10");
       seen.push_back(CountdownColour());
     }
     EXPECT_EQ(seen.front(), lightRed) << interval;
@@ -340,9 +340,9 @@ TEST_F(TransportWindow, TheLastTenSecondsBlinkAtEveryInterval) {
   w->TimeLine.CountdownPhase = 0;
   AudioState().SongLengthMs = 10000;
   const QColor before = CountdownColour();
-  w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval());
-  w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval());
-  w->TimeLine.RemainingTimeText(w->AudioPosition, w->TimerLed.interval());
+  w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval());
+  w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval());
+  w->TimeLine.RemainingTimeText(w->DisplayTick.AudioPosition, w->DisplayTick.TimerLed.interval());
   EXPECT_EQ(CountdownColour(), before);
 }
 
@@ -460,7 +460,7 @@ TEST_F(TransportWindow, NextDuringAMidiCrossfadeEndsItAndTheRoadGoesOn) {
     ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << manual;
     for (int ch : {1, 10, 16}) EXPECT_DOUBLE_EQ(Velocity(ch), 1.0) << manual;
     Song().SongEndFlag = true;
-    w->TimerKey_Timer();
+    w->KeyTick.TimerKey_Timer();
     EXPECT_EQ(Title(), "C Tone") << manual;
   }
 }
@@ -579,24 +579,24 @@ TEST_F(TransportWindow, AutoMixStartsNearTheEndOfAnAudioSong) {
 TEST_F(TransportWindow, TheAudioControlsEndsAndLevels) {
   OpenSongFolder();
   LoadRow(2);
-  w->Viz3od_PlayerFinished(kCuePlayer);
+  w->AudioEvents.Viz3od_PlayerFinished(kCuePlayer);
   EXPECT_FALSE(Song().SongEndFlag);
   TransportFlags().JustStopped = false;
-  w->Viz3od_PlayerFinished(Player());
+  w->AudioEvents.Viz3od_PlayerFinished(Player());
   EXPECT_TRUE(Song().SongEndFlag);
   Song().SongEndFlag = false;
   TransportFlags().JustStopped = true;
-  w->Viz3od_PlayerFinished(Player());
+  w->AudioEvents.Viz3od_PlayerFinished(Player());
   EXPECT_FALSE(Song().SongEndFlag);
 
-  w->Viz3od_Levels(Player(), 31000, 31000);
+  w->AudioEvents.Viz3od_Levels(Player(), 31000, 31000);
   EXPECT_EQ(w->TimeLine.AudioLevel, 99);
-  w->Viz3od_Levels(Player(), 40000, 32000);
+  w->AudioEvents.Viz3od_Levels(Player(), 40000, 32000);
   EXPECT_EQ(w->TimeLine.AudioLevel, 99);
-  w->Viz3od_Levels(Player(), 5000, 1250);
+  w->AudioEvents.Viz3od_Levels(Player(), 5000, 1250);
   EXPECT_EQ(w->TimeLine.AudioLevel, 10);
   Ui().CrossfadeRunning = true;
-  w->Viz3od_Levels(Player(), 31000, 31000);
+  w->AudioEvents.Viz3od_Levels(Player(), 31000, 31000);
   EXPECT_EQ(w->TimeLine.AudioLevel, 10);
   Ui().CrossfadeRunning = false;
 }
@@ -607,10 +607,10 @@ TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
   LoadRow(2);
   w->FrameMixer->show();
   w->TimeLine.AudioLevel = 11;
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->TimeLine.ProgressControl1->Position(), 11);
   EXPECT_EQ(w->TimeLine.AudioLevel, 1);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->TimeLine.ProgressControl1->Position(), 0);
   EXPECT_EQ(w->TimeLine.AudioLevel, 1);
 
@@ -621,11 +621,11 @@ TEST_F(TransportWindow, TheLevelBarsFallEachTick) {
     Song().MasterMidiVolume = 127;
   }
   HoldMidiAt(0, 1, 1);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(w->TimeLine.ProgressControl2->Position(), 127);
   EXPECT_EQ(Song().PeakLevel.load(), 117);
   Settings().novu = true;
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(Song().PeakLevel.load(), 117);
 }
 
@@ -635,15 +635,15 @@ TEST_F(TransportWindow, TheMidiRecordButtonRestsWhileARecordingRuns) {
   int opened = 0;
   BrowseW& b = w->Browse();
   b.OnClick("PopMidiRecorder", [&opened](int) { ++opened; });
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   ASSERT_TRUE(w->Transport.VbkMidiRec->isEnabled());
   w->Transport.VbkMidiRec->PerformClick();
   EXPECT_EQ(opened, 1);
   RunFlags().MidiRecordingOn = true;
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_FALSE(w->Transport.VbkMidiRec->isEnabled());
   RunFlags().MidiRecordingOn = false;
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_TRUE(w->Transport.VbkMidiRec->isEnabled());
 }
 
@@ -699,7 +699,7 @@ TEST_F(TransportWindow, TheDemoSongPlaysPausesResumesAndStopsFromTheButtons) {
   w->SongList.MSfilesgrid_DblClick();
   ASSERT_EQ(Kind(), kMidiSong);
   ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); }, 5000));
-  EXPECT_TRUE(w->TimerLed.isActive()) << "the load starts the display tick";
+  EXPECT_TRUE(w->DisplayTick.TimerLed.isActive()) << "the load starts the display tick";
   auto position = [] {
     std::lock_guard lock(EngineMutex());
     return Song().SongPosition;
@@ -770,11 +770,11 @@ TEST_F(TransportWindow, TheTransportRowAtRestPlayingAndPaused) {
     w->TimeLine.LabelCountDown->setText("-00:59");
     w->TimeLine.SliderTime->setPos(50);
   };
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_playing.png", &why)) << why;
   w->Transport.vbkPause->PerformClick();
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   pinTimes();
   EXPECT_TRUE(MatchesReference(row(), "app/mainw/testdata/transport_row_paused.png", &why)) << why;
 }

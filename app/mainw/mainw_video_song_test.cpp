@@ -227,7 +227,7 @@ TEST_F(VideoSongWindows, TheTickShowsTheVideosTimeLeftAndPlaceAndItsEndLocator) 
   const int32_t position = ctl.Position(player);
   const int32_t length = AudioState().SongLengthMs;
   ASSERT_GT(length, 1500);
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_EQ(Ui().VideoPositionMs, position);
   EXPECT_EQ(w->TimeLine.RemainingMs, position - length);
   EXPECT_EQ(w->TimeLine.LabelCountDown->text(), "-" + TimeLinePanel::ClockText((length - position + 999) / 1000));
@@ -238,7 +238,7 @@ TEST_F(VideoSongWindows, TheTickShowsTheVideosTimeLeftAndPlaceAndItsEndLocator) 
   loc.Current[1].Position = position - 100;
   loc.EndLocator = 1;
   Song().SongEndFlag = false;
-  w->TimerLed_Timer();
+  w->DisplayTick.TimerLed_Timer();
   EXPECT_TRUE(Song().SongEndFlag);
   EXPECT_EQ(loc.EndLocator, 0);
 }

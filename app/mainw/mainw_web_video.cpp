@@ -95,7 +95,7 @@ void Mainw::ConnectWebVideo() {
     Transport.vbkMix->setEnabled(false);
     Transport.vbkFade->setEnabled(false);
     SongTitles.LabelEvents->hide();
-    StartTimerLed();
+    DisplayTick.StartTimerLed();
     if (showTablet) {
       CommandTablet->show();
       CommandTablet->raise();

@@ -43,7 +43,7 @@ class SongRoadTest : public SongLoadTest {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // The tests tick the key timer themselves.
-    w->TimerKey.stop();
+    w->KeyTick.TimerKey.stop();
   }
   void TearDown() override {
     w.reset();

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "app/key_table.h"
+#include "app/mainw/key_timer.h"
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
 #include "editor/song_editor_state.h"
@@ -30,35 +31,40 @@ constexpr int kBackspace = 8, kTab = 9, kAlt = 18, kLeft = 37, kDown = 40;
 
 }  // namespace
 
-void Mainw::PanelKeys() {
+void KeyTimer::Create() {
+  TimerKey.setInterval(20);
+  QObject::connect(&TimerKey, &QTimer::timeout, &main_, [this] { TimerKey_Timer(); });
+}
+
+void KeyTimer::PanelKeys() {
   using forms::KeyHeld;
   const bool tab = KeyHeld(kTab);
   // A text being typed elsewhere keeps its keys.
   const bool elsewhere = SongEditor().TextEntryActive || SoundEditorOnShow() || Ui().SideWindowOpenFlag;
   if (Ui().MediaExplorerShown && !elsewhere) {
     if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
-      SongList.MediaExplorer->Search();
+      main_.SongList.MediaExplorer->Search();
       TabLatchArmed = false;
     }
   } else if (Ui().CatalogueShown && !elsewhere) {
     bool arrow = false;
     for (int key = kLeft; key <= kDown; ++key) arrow = arrow || KeyHeld(key);
-    if (arrow && SongList.ctrCatalogue->IS_HIDDEN()) {
-      SongList.ctrCatalogue->Control_restore();
+    if (arrow && main_.SongList.ctrCatalogue->IS_HIDDEN()) {
+      main_.SongList.ctrCatalogue->Control_restore();
       TabLatchArmed = false;
     }
-    if (tab) SongList.ctrCatalogue->Control_restore();
+    if (tab) main_.SongList.ctrCatalogue->Control_restore();
     if (KeyHeld(kBackspace)) {
-      SongList.ctrCatalogue->Control_restore();
-      SongList.ctrCatalogue->Control_search();
+      main_.SongList.ctrCatalogue->Control_restore();
+      main_.SongList.ctrCatalogue->Control_search();
       TabLatchArmed = false;
     }
   }
   if (!tab) TabLatchArmed = true;
 }
 
-void Mainw::TimerKey_Timer() {
-  if (!isMinimized()) PanelKeys();
+void KeyTimer::TimerKey_Timer() {
+  if (!main_.isMinimized()) PanelKeys();
   // The end of a song waits, still raised, while a crossfade, a seek or key change, or the
   // load of the next song runs: it is taken up as soon as they are over. The end of a
   // recorded save is the save's own.
@@ -69,7 +75,7 @@ void Mainw::TimerKey_Timer() {
       // A sync run ends with its song: the entries are stored rather than the next song loaded.
       StopSong();
       EndSyncSession();
-    } else if (SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
+    } else if (main_.SongTitles.labelTitleNext->text() == QStringLiteral("STOP") || Settings().StopAllaFine) {
       StopSong();
     } else {
       LoadNextInList();
@@ -85,12 +91,12 @@ void Mainw::TimerKey_Timer() {
   }
 
   // The checks wait until the cursor has rested for half a second.
-  const bool moving = SongList.ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
-  if (!isMinimized() && SongList.MSfilesgrid->isVisible() && Settings().slorph) {
+  const bool moving = main_.SongList.ArrowKeyHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  if (!main_.isMinimized() && main_.SongList.MSfilesgrid->isVisible() && Settings().slorph) {
     if (moving) {
       KeyTimerIdleTicks = 0;
     } else if (++KeyTimerIdleTicks > kIdleTicksBeforeChecks && SongLists().MissingFileCheckPending) {
-      SongList.MarkMissingFilesInView();
+      main_.SongList.MarkMissingFilesInView();
       SongLists().MissingFileCheckPending = false;
     }
   }
@@ -99,13 +105,13 @@ void Mainw::TimerKey_Timer() {
       ExplorerIdleTicks = 0;
     } else if (++ExplorerIdleTicks > kIdleTicksBeforeChecks && Ui().SongCheckRequested) {
       Ui().SongCheckRequested = false;
-      SongList.MediaExplorer->MDCheck();
+      main_.SongList.MediaExplorer->MDCheck();
     }
   }
 
-  if (BookingFrameHidePending) {
-    BookingFrameHidePending = false;
-    FrameOleBook->hide();
+  if (main_.BookingFrameHidePending) {
+    main_.BookingFrameHidePending = false;
+    main_.FrameOleBook->hide();
   }
 }
 

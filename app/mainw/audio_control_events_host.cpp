@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/mainw/audio_control_events_host.h"
 #include "app/mainw/mainw.h"
 #include "audio/audio_control_signals.h"
 #include "audio/audio_engine_setup.h"
@@ -43,17 +44,17 @@ int32_t Meter(int left, int right) {
 // and dropped once the window is gone.
 class MainwAudioEvents : public audioctl::AudioControlEvents {
  public:
-  explicit MainwAudioEvents(Mainw& w) : w_(w) {}
+  MainwAudioEvents(Mainw& w, AudioControlEventsHost& host) : w_(w), host_(host) {}
   void PlayerEnded(int player) override {
-    QMetaObject::invokeMethod(&w_, [w = &w_, player] { w->Viz3od_PlayerFinished(player); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&w_, [h = &host_, player] { h->Viz3od_PlayerFinished(player); }, Qt::QueuedConnection);
   }
   void LoadEnded(int player) override {
-    QMetaObject::invokeMethod(&w_, [w = &w_, player] { w->Viz3od_LoadEnded(player); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&w_, [h = &host_, player] { h->Viz3od_LoadEnded(player); }, Qt::QueuedConnection);
   }
   void LevelMeter(int player, intptr_t, float left, float right) override {
     const int l = static_cast<int>(std::clamp(left, 0.0f, 1.0f) * kPeakScale);
     const int r = static_cast<int>(std::clamp(right, 0.0f, 1.0f) * kPeakScale);
-    QMetaObject::invokeMethod(&w_, [w = &w_, player, l, r] { w->Viz3od_Levels(player, l, r); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&w_, [h = &host_, player, l, r] { h->Viz3od_Levels(player, l, r); }, Qt::QueuedConnection);
   }
   void DeviceMessage(const std::string& text) override {
     QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->ShowNotification(QString::fromStdString(text)); },
@@ -76,24 +77,35 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
 
  private:
   Mainw& w_;
+  AudioControlEventsHost& host_;
 };
 
 }  // namespace
 
-void Mainw::ConnectAudioControl() {
-  AudioEvents = std::make_unique<MainwAudioEvents>(*this);
-  Viz3od().SetEvents(AudioEvents.get());
+AudioControlEventsHost::AudioControlEventsHost(Mainw& main) : main_(main) {}
+
+AudioControlEventsHost::~AudioControlEventsHost() = default;
+
+void AudioControlEventsHost::Connect() {
+  events_ = std::make_unique<MainwAudioEvents>(main_, *this);
+  Viz3od().SetEvents(events_.get());
+  audio::AudioControlSignals& relay = audio::AudioSignals();
   // A refused reverse says why on the notice line.
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ReverseRefused, this,
-          [this](int, const std::string& text) { ShowNotification(QString::fromStdString(text)); });
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportStarted, this, &Mainw::Viz3od_RenderStarted);
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportProgress, this, &Mainw::Viz3od_RenderProgress);
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::ExportFinished, this, &Mainw::Viz3od_RenderFinished);
+  QObject::connect(&relay, &audio::AudioControlSignals::ReverseRefused, &main_,
+                   [w = &main_](int, const std::string& text) { w->ShowNotification(QString::fromStdString(text)); });
+  QObject::connect(&relay, &audio::AudioControlSignals::ExportStarted, &main_, [this](int player) { Viz3od_RenderStarted(player); });
+  QObject::connect(&relay, &audio::AudioControlSignals::ExportProgress, &main_,
+                   [this](int player, int percent) { Viz3od_RenderProgress(player, percent); });
+  QObject::connect(&relay, &audio::AudioControlSignals::ExportFinished, &main_, [this](int player) { Viz3od_RenderFinished(player); });
 }
 
-void Mainw::Viz3od_PlayerFinished(int player) {
+void AudioControlEventsHost::Disconnect() {
+  if (events_) Viz3od().SetEvents(nullptr);
+}
+
+void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
   if (player == kBackgroundPlayer) return BacktrackOnPlayerEnded();
-  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) SamplePlayer1->DeactiveCH(player - PadPlayer(0));
+  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) main_.SamplePlayer1->DeactiveCH(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
   // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.
@@ -102,18 +114,18 @@ void Mainw::Viz3od_PlayerFinished(int player) {
   if ((mainPlayer && !linkedVideo) || (player == kSongPlayerB && linkedVideo)) Song().SongEndFlag = true;
 }
 
-void Mainw::Viz3od_LoadEnded(int player) {
+void AudioControlEventsHost::Viz3od_LoadEnded(int player) {
   // The tracks of a multitrack song and the background player load without the notice.
-  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) LabelSave->hide();
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) main_.LabelSave->hide();
   AudioState().PreloadPending = false;
   // The DJ panel takes up a deck's new song at its next refresh.
   if (Ui().DjPanelShown && (player == kSongPlayerA || player == kSongPlayerB)) DjDecks().DeckNewSong[size_t(player)] = true;
 }
 
-void Mainw::Viz3od_Levels(int player, int left, int right) {
+void AudioControlEventsHost::Viz3od_Levels(int player, int left, int right) {
   if (Ui().CrossfadeRunning) return;
-  if (player == AudioState().CurrentMainPlayer) TimeLine.AudioLevel = Meter(left, right);
-  if (player == kSecondTrackPlayer) TimeLine.SecondTrackLevel = Meter(left, right);
+  if (player == AudioState().CurrentMainPlayer) main_.TimeLine.AudioLevel = Meter(left, right);
+  if (player == kSecondTrackPlayer) main_.TimeLine.SecondTrackLevel = Meter(left, right);
   AudioPlayerSide& side = AudioSide();
   if (!side.MultitrackMode()) return;
   for (int track = 0; track < side.MultitrackTrackCount() && track < 16; ++track) {
@@ -123,7 +135,7 @@ void Mainw::Viz3od_Levels(int player, int left, int right) {
     ChannelEntry& channel = Channels().ChannelState[size_t(track) + 1];
     channel.LastVelocity = static_cast<uint8_t>(level);
     channel.ChannelActivity = level >= 2;
-    TimeLine.AudioLevel = std::max(TimeLine.AudioLevel, e);
+    main_.TimeLine.AudioLevel = std::max(main_.TimeLine.AudioLevel, e);
   }
 }
 
@@ -135,11 +147,11 @@ std::string RenderWaitingTitle() {
 
 // A split or batch render waits in the save window itself; a single one shows the waiting
 // window until its export ends.
-void Mainw::Viz3od_RenderStarted(int player) {
+void AudioControlEventsHost::Viz3od_RenderStarted(int player) {
   if (player == kSynthStreamB && !MidiRender().ExportBusy) ShowWaiting(RenderWaitingTitle(), "..initialize Export..", 0, false);
 }
 
-void Mainw::Viz3od_RenderProgress(int player, int percent) {
+void AudioControlEventsHost::Viz3od_RenderProgress(int player, int percent) {
   if (player != kSynthStreamB || MidiRender().ExportBusy || percent > 100) return;
   ShowWaiting(RenderWaitingTitle(),
               InterfaceTexts().GetOr("percentage_of_completion", "Percentage of completion ..") + " " +
@@ -148,7 +160,7 @@ void Mainw::Viz3od_RenderProgress(int player, int percent) {
 }
 
 // The render closes the player and tells the result once the file is whole.
-void Mainw::Viz3od_RenderFinished(int player) {
+void AudioControlEventsHost::Viz3od_RenderFinished(int player) {
   if (player == kSynthStreamB && !MidiRender().ExportBusy) ShowWaiting("", "", -1, false);
 }
 

@@ -12,10 +12,11 @@
 #include <mutex>
 
 #include "app/audio_lyric_wiring.h"
+#include "app/mainw/mainw.h"
+#include "app/mainw/refresh_tick.h"
 #include "controls/kaw_button.h"
 #include "controls/progress_control.h"
 #include "karaoke/view/karaoke_monitor.h"
-#include "app/mainw/mainw.h"
 #include "karaoke/view/melody_bar.h"
 #include "audio/audio_song_state.h"
 #include "audio/audio_transport.h"
@@ -88,17 +89,17 @@ void PassEndLocator(int32_t positionMs) {
 
 }  // namespace
 
-void Mainw::CreateRefreshDisplays() {
+void RefreshTick::Create() {
   TimerLed.setInterval(100);
-  connect(&TimerLed, &QTimer::timeout, this, &Mainw::TimerLed_Timer);
+  QObject::connect(&TimerLed, &QTimer::timeout, &main_, [this] { TimerLed_Timer(); });
 }
 
-void Mainw::StartTimerLed() {
+void RefreshTick::StartTimerLed() {
   if (const auto interval = LedTimerIntervalFor(Settings().Fps)) TimerLed.setInterval(*interval);
   if (!TimerLed.isActive()) TimerLed.start();
 }
 
-void Mainw::TimerLed_Timer() {
+void RefreshTick::TimerLed_Timer() {
   if (LedTickCount > kTickCounterWrap) LedTickCount = 0;
   ++LedTickCount;
   AutomaticKeyLockStep();
@@ -114,56 +115,58 @@ void Mainw::TimerLed_Timer() {
   if (goOn && (LoadState().SongEventsLoaded || AudioState().HasSongEvents)) CheckSongEvents();
   if (goOn) CommonTickSteps();
   // The overlay's second placement, once the monitor has settled where it went.
-  if (OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
-    OverlayRealignPending = false;
-    if (Ui().OverlayLoaded) AllignOverlayForm();
+  if (main_.OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
+    main_.OverlayRealignPending = false;
+    if (Ui().OverlayLoaded) main_.AllignOverlayForm();
   }
-  FollowSongbookStand();
+  main_.FollowSongbookStand();
 }
 
-bool Mainw::MidiTickStep() {
+bool RefreshTick::MidiTickStep() {
+  TimeLinePanel& timeLine = main_.TimeLine;
   const MidiSnapshot s = ReadMidiSnapshot();
   const double msPerTick = LoadState().MsPerTickAverageTempo;
-  TimeLine.labelTime->setText(TimeLinePanel::ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
-  TimeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
-  TimeLine.LabelCurrentMidiPos->setText(TimeLine.LabelTsig[1]->text());
-  TimeLine.LabelSignature->setText(TimeLine.LabelTsig[0]->text());
-  TimeLine.LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
-  TimeLine.LabelCountDown->setText(TimeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
+  timeLine.labelTime->setText(TimeLinePanel::ClockText(static_cast<int64_t>(std::nearbyint(s.position / 1000 * msPerTick))));
+  timeLine.LabelTsig[1]->setText(BarBeat(s.bar, s.beat));
+  timeLine.LabelCurrentMidiPos->setText(timeLine.LabelTsig[1]->text());
+  timeLine.LabelSignature->setText(timeLine.LabelTsig[0]->text());
+  timeLine.LblTempo->setText(QString::number(static_cast<int64_t>(s.tempo)));
+  timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(1);
 
   // The lyric model follows the events the sequencer played since the last tick (after a
   // seek back it only takes the new place), and the lyrics are drawn.
   KaraokeDisplayTick();
-  UpdateKaraokeRows();
-  ShowCdgPicture(std::llround(s.position * msPerTick));
+  main_.UpdateKaraokeRows();
+  main_.ShowCdgPicture(std::llround(s.position * msPerTick));
 
-  if (!Ui().CrossfadeRunning) Mixing.CheckAutoMix();
-  if (s.lastEventTime > 0 && !TimeLine.SLIDERTIME_INSCROLL) {
-    TimeLine.SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
+  if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
+  if (s.lastEventTime > 0 && !timeLine.SLIDERTIME_INSCROLL) {
+    timeLine.SetTimeSlider(static_cast<int32_t>(std::floor(s.position / s.lastEventTime * 100)));
   }
-  TimeLine.LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
+  timeLine.LabelTsig[0]->setText(QString::number(s.numerator) + QStringLiteral(" / ") + QString::number(s.denominator));
 
   // The MIDI level is the sequencer's: it falls here under the engine lock, between two of
   // the sequencer's passes, so no new level is lost.
-  if (FrameMixer->isVisible() && !Settings().novu) {
+  if (main_.FrameMixer->isVisible() && !Settings().novu) {
     std::lock_guard lock(EngineMutex());
     SongModel& m = Song();
     int32_t level = std::min<int32_t>(m.PeakLevel, kMidiLevelCap);
-    TimeLine.ShowLevel(TimeLine.ProgressControl2, level, m.MasterMidiVolume / 127.0);
+    timeLine.ShowLevel(timeLine.ProgressControl2, level, m.MasterMidiVolume / 127.0);
     m.PeakLevel = static_cast<uint8_t>(level);
   }
-  Mixer.RemixLightStep();
+  main_.Mixer.RemixLightStep();
   return true;
 }
 
-bool Mainw::AudioTickStep() {
+bool RefreshTick::AudioTickStep() {
+  TimeLinePanel& timeLine = main_.TimeLine;
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(AudioState().CurrentMainPlayer);
   AudioPosition = AudioSongPositionMs();
-  TimeLine.labelTime->setText(TimeLinePanel::ClockText(AudioPosition / 1000));
-  TimeLine.LabelCountDown->setText(TimeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
+  timeLine.labelTime->setText(TimeLinePanel::ClockText(AudioPosition / 1000));
+  timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   const bool hasLocators = CurrentSongParamsSlot.Get().HasLocators();
   if (hasLocators) ApplyLocatorMedia(2);
   if (!Ui().CrossfadeRunning && hasLocators) {
@@ -175,35 +178,36 @@ bool Mainw::AudioTickStep() {
     // The next tick shows the new place.
     if (jumped) return false;
   }
-  if (!Ui().CrossfadeRunning) Mixing.CheckAutoMix();
+  if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
   {
     std::lock_guard lock(EngineMutex());
-    TimeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    timeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
   }
-  if (!TimeLine.SLIDERTIME_INSCROLL) TimeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
 
   PassEndLocator(AudioPosition);
-  ShowCdgPicture(AudioPosition);
+  main_.ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
-  UpdateKaraokeRows();
-  if (FrameMixer->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl1, TimeLine.AudioLevel, 1.0);
+  main_.UpdateKaraokeRows();
+  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowLevel(timeLine.ProgressControl1, timeLine.AudioLevel, 1.0);
   return true;
 }
 
-bool Mainw::VideoTickStep() {
+bool RefreshTick::VideoTickStep() {
+  TimeLinePanel& timeLine = main_.TimeLine;
   audioctl::AudioControl& ctl = Viz3od();
   const auto player = static_cast<int16_t>(video::VideoState().videoSoundPlayer);
   const int32_t position = ctl.Position(player);
   Ui().VideoPositionMs = position;
-  TimeLine.labelTime->setText(TimeLinePanel::ClockText(position / 1000));
-  TimeLine.LabelCountDown->setText(TimeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
+  timeLine.labelTime->setText(TimeLinePanel::ClockText(position / 1000));
+  timeLine.LabelCountDown->setText(timeLine.RemainingTimeText(AudioPosition, TimerLed.interval()));
   {
     std::lock_guard lock(EngineMutex());
-    TimeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
+    timeLine.LabelTsig[1]->setText(BarBeat(Song().BarCount, Song().BeatInBar));
   }
-  if (!TimeLine.SLIDERTIME_INSCROLL) TimeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
+  if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
   PassEndLocator(position);
-  if (FrameMixer->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl1, TimeLine.AudioLevel, 1.0);
+  if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowLevel(timeLine.ProgressControl1, timeLine.AudioLevel, 1.0);
   // The song's timed lyrics and chords, on the strip over the picture.
   KaraokeDisplayTick();
   // Every 5 s at the default tick; a library that was never made ready draws nothing.
@@ -211,36 +215,36 @@ bool Mainw::VideoTickStep() {
   return true;
 }
 
-void Mainw::CommonTickSteps() {
+void RefreshTick::CommonTickSteps() {
   const int32_t paused = TransportFlags().Paused ? 1 : 0;
-  if (Transport.vbkPause->Value() != paused && (Transport.vbkPause->Value() == 0 || Transport.vbkPause->Value() == 1)) Transport.vbkPause->setValue(paused);
+  if (main_.Transport.vbkPause->Value() != paused && (main_.Transport.vbkPause->Value() == 0 || main_.Transport.vbkPause->Value() == 1)) main_.Transport.vbkPause->setValue(paused);
 
   // The notice also shows over the views that cover the notice line.
-  if (LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
-    textsave->setText(LabelSave->text());
-    textsave->show();
-  } else if (textsave->isVisible()) {
-    textsave->hide();
+  if (main_.LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
+    main_.textsave->setText(main_.LabelSave->text());
+    main_.textsave->show();
+  } else if (main_.textsave->isVisible()) {
+    main_.textsave->hide();
   }
 
   if (Settings().Watch) {
     const QTime now = QTime::currentTime();
-    SetText(StatusBar.LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
+    SetText(main_.StatusBar.LabelWatch, QString::number(now.hour()) + QLatin1Char('.') + QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0')));
   }
 
-  if (CurrentSongParamsSlot.Get().HasLocators()) LocatorRows.HighlightCurrentLocator();
-  if (MelodyBarPICALL->isVisible() || (MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
-    ScrollMelodyBar();
+  if (CurrentSongParamsSlot.Get().HasLocators()) main_.LocatorRows.HighlightCurrentLocator();
+  if (main_.MelodyBarPICALL->isVisible() || (main_.MonitorMelodyBarShown() && main_.KarMonitorWindow->MelodyBarPICALL->isVisible())) {
+    main_.ScrollMelodyBar();
   }
-  Mixer.DRAW_MIDI_LED_INFO();
-  Mixer.MixerUpkeepStep();
-  if (Frame2ndTrack->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl3, TimeLine.SecondTrackLevel, 1.0);
+  main_.Mixer.DRAW_MIDI_LED_INFO();
+  main_.Mixer.MixerUpkeepStep();
+  if (main_.Frame2ndTrack->isVisible() && !Settings().novu) main_.TimeLine.ShowLevel(main_.TimeLine.ProgressControl3, main_.TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
-  const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");
-  if (Transport.VbkMidiRec->isEnabled() != midiRecorder) Transport.VbkMidiRec->setEnabled(midiRecorder);
+  const bool midiRecorder = !RunFlags().MidiRecordingOn && main_.BrowseCommandAvailable("PopMidiRecorder");
+  if (main_.Transport.VbkMidiRec->isEnabled() != midiRecorder) main_.Transport.VbkMidiRec->setEnabled(midiRecorder);
 }
 
-void Mainw::AutomaticKeyLockStep() {
+void RefreshTick::AutomaticKeyLockStep() {
   KeyCommandState& k = KeyCommands();
   if (!Companion().AutomaticLock || k.KeyboardLocked) return;
   if (k.KeyIdleTicks < kIdleTicksBeforeLock) {
@@ -249,7 +253,7 @@ void Mainw::AutomaticKeyLockStep() {
   }
   k.KeyboardLocked = true;
   k.KeyIdleTicks = 0;
-  ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  main_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 }  // namespace tb

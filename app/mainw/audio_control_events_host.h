@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+namespace tb {
+
+namespace audioctl {
+class AudioControlEvents;
+}
+
+class Mainw;
+
+// The audio control's events, taken up on the window's thread: the end of a load, the end of
+// a song on a main player, the level meters and the renders on the synth stream. The handlers
+// only store values; the refresh tick draws them.
+class AudioControlEventsHost {
+ public:
+  explicit AudioControlEventsHost(Mainw& main);
+  ~AudioControlEventsHost();
+  // The window becomes the audio control's listener; what it passes on is connected.
+  void Connect();
+  // The control hears no more of this window, once it was connected.
+  void Disconnect();
+  void Viz3od_PlayerFinished(int player);
+  // A load ended: the "Loading..." notice goes and a crossfade may start again.
+  void Viz3od_LoadEnded(int player);
+  // left and right: the peak levels of the player's two sides, 0..32767.
+  void Viz3od_Levels(int player, int left, int right);
+  // A render on the synth stream: its waiting window while the save window does not wait itself.
+  void Viz3od_RenderStarted(int player);
+  void Viz3od_RenderProgress(int player, int percent);
+  void Viz3od_RenderFinished(int player);
+
+ private:
+  Mainw& main_;
+  std::unique_ptr<audioctl::AudioControlEvents> events_;
+};
+
+}  // namespace tb
