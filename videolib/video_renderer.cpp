@@ -16,6 +16,8 @@ namespace {
 // Frames decoded and scaled before they are due: the decoder's slow moments are taken up
 // here, not in the picture's step with its clock.
 constexpr size_t kAheadFrames = 4;
+// A frame due within this is shown at once: a shorter sleep would end later.
+constexpr int64_t kDueMs = 2;
 // No frame waits longer than this, whatever its clock says.
 constexpr int64_t kMaxFrameWaitMs = 10000;
 // Late frames are dropped, but the picture never stands still longer than this for them.
@@ -600,7 +602,7 @@ bool TVideoRenderer::WaitForFrameTime(double t) {
   if (const int r = reAlignAmount_.exchange(0); r != 0) startTick_ += r;
   int64_t wait = std::llround((t - firstPts_) / speed_ * 1000.0) - (now - startTick_);
   if (frameSync_) frameSkip_ = wait < -50;
-  if (wait >= 2) WaitForDue(wait);
+  if (wait >= kDueMs) WaitForDue(wait);
   return true;
 }
 
@@ -625,15 +627,17 @@ bool TVideoRenderer::WaitForSound(double t) {
       lead = leadMs_;
       if (!ahead_.empty() && ahead_.front().generation == shownGeneration_) nextMs = ahead_.front().t * 1000.0;
     }
-    const double earlyMs = t * 1000.0 - (heard + lead);
+    // Wall ms until the frame of time ms is due.
+    auto until = [&](double ms) { return std::llround((ms - heard - lead) / speed_); };
     const int64_t now = NowMs();
-    // The frame after it is decoded and due already: it is shown in this one's place.
-    if (nextMs > t * 1000.0 && nextMs <= heard + lead) return false;
-    // Late past the next frame still to come: dropped, unless the picture has stood still too long.
-    if (earlyMs <= -frameMs_ && now - lastShownTick_ < kMaxDroppingMs) return false;
-    const int64_t wait = std::llround(earlyMs / speed_);
+    // Once the frame after it is due, this one is dropped: for that frame when it is decoded
+    // already, else unless the picture has stood still too long.
+    const bool queued = nextMs > t * 1000.0;
+    if (until(queued ? nextMs : t * 1000.0 + frameMs_) < kDueMs && (queued || now - lastShownTick_ < kMaxDroppingMs))
+      return false;
+    const int64_t wait = until(t * 1000.0);
     const int64_t left = kMaxFrameWaitMs - (now - begin);
-    if (wait < 2 || left <= 0 || Interrupted()) return true;
+    if (wait < kDueMs || left <= 0 || Interrupted()) return true;
     {
       Lock lock(lock_);
       if (Overtaken()) return true;
