@@ -1,5 +1,4 @@
 #include "app/mainw/mainw.h"
-#include "karaoke/view/ctr_notepad.h"
 #include "karaoke/view/karaoke_monitor.h"
 
 #include <QEvent>
@@ -17,7 +16,6 @@
 #include "controls/kaw_button.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
-#include "audio/view/sample_player.h"
 #include "audio/audio_song_state.h"
 #include "app/mainw/mainw_monitor_recording.h"
 #include "app/mainw/mainw_remote.h"
@@ -30,6 +28,7 @@
 #include "midi/midi_events.h"
 #include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
+#include "settings/program_settings.h"
 #include "settings/quick_icons.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
@@ -137,7 +136,7 @@ void Mainw::CreateSongList() {
                                             [this] {
                                               if (vbkMic->Value() == 1) SetBookedMelodyMute(true);
                                             },
-                                            [this] { return DJControl1->isVisible(); },
+                                            [this] { return LowerArea.DJControl1->isVisible(); },
                                             [this] { Browse().KaraMon_Click(); },
                                             [this](const QKeyEvent& e) { HandleKeyEvent(e); },
                                             [this](bool shown) { ShowMelodyBar(shown); },
@@ -156,7 +155,10 @@ void Mainw::CreateSongList() {
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
-  ctrNotepadMainW = new CtrNotepad(this);
+  LowerArea.Create(this, {[this]() -> SoundMenuView& { return Browse(); }, [this] { FocusPicture1(); }, [this] {
+                      SoundFCho->setPos(Settings().cholev);
+                      SoundFrev->setPos(Settings().revlev);
+                    }});
   CreateDjPanel();
   Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();
@@ -202,9 +204,7 @@ void Mainw::CreateStatusBar() {
   Line8 = new FormLine(FrameStatus);
   Line8->setEnds(0, forms::ToTwips(52), forms::ToTwips(1024), forms::ToTwips(52));
   Line8->setBorderColor(kLineColour);
-  SamplePlayer1 = new SamplePlayer(this);
-  SamplePlayer1->move(0, FrameStatus->height());
-  SamplePlayer1->hide();
+  LowerArea.CreateSamplePads(FrameStatus->height());
 
   // The list name shows over the current song while the grid has the focus.
   LabelCurrent = MakeLabel(FrameStatus, {}, {450, 25, 400, 26}, kLabelText, 11);
@@ -219,7 +219,10 @@ void Mainw::CreateStatusBar() {
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
-  CreateBacktrackButtons();
+  BackgroundSongs.Create(FrameStatus, this, &LocatorRows.ButtonNormalColour, [this] { return LogoShown(); });
+  connect(&BackgroundSongs, &BackgroundSongsButtons::NoticeShown, this, &Mainw::ShowNotification);
+  connect(&BackgroundSongs, &BackgroundSongsButtons::PictureShown, this,
+          [this](const QString& path) { SetSongPicture(path, 0, 0); });
   Labelminimize = MakeLabel(FrameStatus, QStringLiteral("-"), {951, 17, 12, 24}, kLabelText, 16, true);
   // The window-size switch is enabled once the window-size commands stand behind it.
   LabelMaximize = MakeImage(FrameStatus, {969, 24, 22, 17});
@@ -247,6 +250,7 @@ void Mainw::CreateNotices() {
   LabelSave = MakeLabel(this, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
   LabelSave->setAlignment(Qt::AlignCenter);
   LabelSave->hide();
+  TalkOver.Create(LabelSave, FrameList);
   textsave = new QLineEdit(this);
   textsave->setGeometry(212, 312, 600, 24);
   textsave->hide();

@@ -79,8 +79,8 @@ void Mainw::Form_Resize() {
   MoveLeft(ImageStdNotify, Twips(outer - 1640));
   MoveLeft(ImageWinMixer, Twips(outer - 2025));
   MoveLeft(ButtonWebMonitor, Twips(outer - 2500));
-  MoveLeft(CmdBacktrack, ButtonWebMonitor->x() - CmdBacktrack->width() - 6);
-  MoveLeft(ButtonBackgr, CmdBacktrack->x() - ButtonBackgr->width() - 4);
+  MoveLeft(BackgroundSongs.CmdBacktrack, ButtonWebMonitor->x() - BackgroundSongs.CmdBacktrack->width() - 6);
+  MoveLeft(BackgroundSongs.ButtonBackgr, BackgroundSongs.CmdBacktrack->x() - BackgroundSongs.ButtonBackgr->width() - 4);
   MoveLeft(LabelWatch, Twips(outer - ToTwips(LabelWatch->width()) - 210));
   PlaceSongLabels();
 
@@ -187,7 +187,7 @@ void Mainw::DIM_FIxedKarw() {
   MoveTop(FrameBottom, sh - bottomHeight);
   MoveTop(PreAscolto1, sh - bottomHeight - PreAscolto1->height());
   ctrVudurUziduzu1->move(sw - ctrVudurUziduzu1->width(), sh - bottomHeight - ctrVudurUziduzu1->height());
-  DJControl1->setGeometry(0, sh - bottomHeight - DJControl1->height(), sw, DJControl1->height());
+  LowerArea.DJControl1->setGeometry(0, sh - bottomHeight - LowerArea.DJControl1->height(), sw, LowerArea.DJControl1->height());
   SetHeight(FrameMixer, sh - FrameStatus->y() - FrameMixer->y());
 
   const int32_t outer = OuterWidthTwips();

@@ -92,7 +92,7 @@ void Mainw::CreateMixerButtons() {
   ButtonTseSettings = MakeMixerButton(FrameMixer, QStringLiteral("TSE"), {106, kSwitchTop + 22, 38, 16}, false);
   ButtonTseSettings->setToolTip(QStringLiteral("TSE Settings"));
   ButtonTseSettings->hide();
-  connect(ButtonTseSettings, &KawButton::Click, this, &Mainw::ShowSynthSettings);
+  connect(ButtonTseSettings, &KawButton::Click, &LowerArea, &LowerAreaPanels::ShowSynthSettings);
   connect(&OptionEvents(), &OptionsEvents::SynthSettingsButtonShown, ButtonTseSettings, &KawButton::setVisible);
   StyleSelector1 = new StyleSelector(FrameMixer);
   StyleSelector1->hide();
