@@ -187,7 +187,8 @@ void Mainw::DIM_FIxedKarw() {
   MoveTop(FrameBottom, sh - bottomHeight);
   MoveTop(PreAscolto1, sh - bottomHeight - PreAscolto1->height());
   ctrVudurUziduzu1->move(sw - ctrVudurUziduzu1->width(), sh - bottomHeight - ctrVudurUziduzu1->height());
-  LowerArea.DJControl1->setGeometry(0, sh - bottomHeight - LowerArea.DJControl1->height(), sw, LowerArea.DJControl1->height());
+  DJControl* dj = LowerArea.DJControl1;
+  dj->setGeometry(0, sh - bottomHeight - dj->height(), sw, dj->height());
   SetHeight(FrameMixer, sh - FrameStatus->y() - FrameMixer->y());
 
   const int32_t outer = OuterWidthTwips();
