@@ -1,5 +1,4 @@
 #include "app/mainw/mainw.h"
-#include "karaoke/view/ctr_notepad.h"
 #include "karaoke/view/karaoke_monitor.h"
 
 #include <QEvent>
@@ -17,7 +16,6 @@
 #include "controls/kaw_button.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
-#include "audio/view/sample_player.h"
 #include "audio/audio_song_state.h"
 #include "app/mainw/mainw_monitor_recording.h"
 #include "app/mainw/mainw_remote.h"
@@ -30,6 +28,7 @@
 #include "midi/midi_events.h"
 #include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
+#include "settings/program_settings.h"
 #include "settings/quick_icons.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
@@ -126,7 +125,7 @@ void Mainw::CreateSongList() {
        [this] {
          if (Mixer.vbkMic->Value() == 1) Mixer.SetBookedMelodyMute(true);
        },
-       [this] { return DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
+       [this] { return LowerArea.DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
        [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { ShowMelodyBar(shown); }, {}},
       {[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
        [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }});
@@ -134,7 +133,10 @@ void Mainw::CreateSongList() {
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
-  ctrNotepadMainW = new CtrNotepad(this);
+  LowerArea.Create(this, {[this]() -> SoundMenuView& { return Browse(); }, [this] { FocusPicture1(); }, [this] {
+                      Mixer.SoundFCho->setPos(Settings().cholev);
+                      Mixer.SoundFrev->setPos(Settings().revlev);
+                    }});
   CreateDjPanel();
   Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   Frame2ndTrack->hide();
@@ -178,13 +180,14 @@ void Mainw::CreateStatusBar() {
   StatusBar.Create(this);
   connect(&StatusBar, &StatusBarPanel::MinimizeClicked, this, &Mainw::Labelminimize_Click);
   connect(&StatusBar, &StatusBarPanel::CloseClicked, this, &Mainw::LabelClose_Click);
-  SamplePlayer1 = new SamplePlayer(this);
-  SamplePlayer1->move(0, StatusBar.FrameStatus->height());
-  SamplePlayer1->hide();
+  LowerArea.CreateSamplePads(StatusBar.FrameStatus->height());
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), StatusBar.FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
-  CreateBacktrackButtons();
+  BackgroundSongs.Create(StatusBar.FrameStatus, this, &LocatorRows.ButtonNormalColour, [this] { return LogoShown(); });
+  connect(&BackgroundSongs, &BackgroundSongsButtons::NoticeShown, this, &Mainw::ShowNotification);
+  connect(&BackgroundSongs, &BackgroundSongsButtons::PictureShown, this,
+          [this](const QString& path) { SetSongPicture(path, 0, 0); });
 }
 
 void Mainw::CreateNotices() {
@@ -205,6 +208,7 @@ void Mainw::CreateNotices() {
   LabelSave = MakeLabel(this, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
   LabelSave->setAlignment(Qt::AlignCenter);
   LabelSave->hide();
+  TalkOver.Create(LabelSave, SongList.FrameList);
   textsave = new QLineEdit(this);
   textsave->setGeometry(212, 312, 600, 24);
   textsave->hide();

@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "controls/window_effects.h"
+#include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
+#include "app/mainw/lower_area_panels.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
 #include "app/mainw/song_list_panel.h"
@@ -32,6 +34,7 @@
 #include "app/mainw/time_line_panel.h"
 #include "app/mainw/transport_panel.h"
 #include "app/mainw/tablet_panel.h"
+#include "app/mainw/talk_over_key.h"
 #include "app/mainw/tempo_key_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
@@ -59,13 +62,7 @@ class AudioControlEvents;
 }
 
 class BrowseW;
-class CtrNotepad;
-class Edit;
-class SamplePlayer;
-class BacktrackW;
 class Stems_Form;
-class DJControl;
-class EasyInstrument;
 struct FileEntry;
 class KarMonitor;
 class MainwRemote;
@@ -385,11 +382,6 @@ class Mainw : public QWidget,
   // Pictures, video and web areas, the stacked panels and the mixer.
   QLabel* PictureLogVid = nullptr;
   QLabel* Picture1 = nullptr;
-  // The instrument chooser that the song editor's strips and the piano's parts open, made at
-  // the first need (app/mainw/menu_sound_commands.cpp).
-  EasyInstrument* EasyInstrument1 = nullptr;
-  void Create_EasyInstrument();
-  void ShowSynthSettings();  // SynthEngineW, modal
   QFrame* FrameYoutube = nullptr;
   // The embedded browser once the first web page is shown, a plain panel until then
   // (app/mainw/mainw_web_video.cpp).
@@ -407,29 +399,16 @@ class Mainw : public QWidget,
   void CmdImport_Click();
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
-  CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
-  // The song editor panel along the bottom in the edit and visual mixer layouts.
-  Edit* EditControl = nullptr;
+  // The song editor, the DJ panel, the sample pads, the notepad and the instrument chooser
+  // (app/mainw/lower_area_panels.h); what they ask of the window in app/mainw/mainw_dj_panel.cpp
+  // and app/mainw/mainw_song_editor.cpp.
+  LowerAreaPanels LowerArea;
   // Lays the song editor panel along the bottom, full width, and the views above it.
   void PlaceEditControl();
   void HideEditControl();  // the melody area comes back as its mode says
-  SamplePlayer* SamplePlayer1 = nullptr;  // the sample pads, under the status bar, hidden at start
-  // The background songs window while it is loaded, and the status bar's button shown then.
-  QPointer<BacktrackW> BacktrackWindow;
-  KawButton* CmdBacktrack = nullptr;
-  KawButton* ButtonBackgr = nullptr;
-  // Left without Ctrl: the background songs start, their window shows only while the list
-  // is empty; right, or left with Ctrl: the window shows.
-  void ButtonBackgr_MouseDown(int button, int shift);
-  BacktrackW& LoadBacktrackW();
-  void ShowBacktrackW();
-  void UnloadBacktrackW();
-  // Left button: the background songs end; right button: their window shows.
-  void CmdBacktrack_MouseDown(int button);
-  // Quick-icon command 27: the background songs on or off.
-  void ToggleBacktrack();
-  DJControl* DJControl1 = nullptr;  // the DJ panel in the lower area, hidden at start
-  void CreateDjPanel();
+  // The status bar's background songs buttons and their window
+  // (app/mainw/background_songs_buttons.h).
+  BackgroundSongsButtons BackgroundSongs;
   QFrame* FrameMixer = nullptr;
   QLabel* ImageCDG = nullptr;
   QLabel* Imagezoom = nullptr;
@@ -483,13 +462,8 @@ class Mainw : public QWidget,
   void RefreshQuickIcons();
   void ExecuteQuickIconCommand(uint8_t command, const std::string& argument);
   bool QuickCommandAvailable(uint8_t command);
-  // Talk-over on the keyboard sink's P key (app/mainw/mainw_talk_over.cpp): both master volumes
-  // drop to "Tko Vol" while the key is held and come back when it is released or the window
-  // loses the focus; the stored volumes keep the performer's levels.
-  void Picture1_TalkOver(bool keyDown);
-  void EndTalkOver();
-  bool TalkOverActive = false;
-  int32_t TalkOverAudioLevel = 0, TalkOverMidiLevel = 0;
+  // Talk-over on the keyboard sink's P key (app/mainw/talk_over_key.h).
+  TalkOverKey TalkOver;
 
   // Starts a program with its arguments, not through a shell; a test replaces it.
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
@@ -548,8 +522,6 @@ class Mainw : public QWidget,
   void TabletPlayOrPause();
   void ConnectTransport();
   void ConnectAudioControl();
-  void ConnectBacktrack();
-  void CreateBacktrackButtons();
   // The parts of the refresh tick.
   bool MidiTickStep();
   bool AudioTickStep();
@@ -631,6 +603,7 @@ class Mainw : public QWidget,
   bool BrowseCommandAvailable(const char* item, int index = -1);
   void CreateMenuBar();
   void CreateSongEditor();
+  void CreateDjPanel();
   void CreateTempoKeyButtons();
   void ConnectMixer();
   void ConnectOptionSteps();

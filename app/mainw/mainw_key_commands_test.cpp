@@ -191,23 +191,23 @@ TEST_F(KeyCommandTest, TheDrummerPanelTakesTheDigitsAndThePianoTheShiftedPageKey
 TEST_F(KeyCommandTest, CtrlXSwitchesTheVisualMixer) {
   Key('X', kCtrl);
   EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
-  EXPECT_TRUE(w->EditControl->isVisible());
+  EXPECT_TRUE(w->LowerArea.EditControl->isVisible());
   Key('X', kCtrl);
   EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
-  EXPECT_FALSE(w->EditControl->isVisible());
+  EXPECT_FALSE(w->LowerArea.EditControl->isVisible());
   for (int c = 1; c <= 16; ++c) EXPECT_FALSE(Muted(c)) << c;
 }
 
 TEST_F(KeyCommandTest, SOpensTheSamplerWhosePadsThenTakeTheDigits) {
   Key('S');
-  ASSERT_TRUE(w->SamplePlayer1->isVisible());
+  ASSERT_TRUE(w->LowerArea.SamplePlayer1->isVisible());
   EXPECT_TRUE(SamplerVisible());
   tb::testing::TempFolder files;
   SamplePads()[10] = {100, files.Write("words.txt", "Sing"), false};
   Key('0');  // pad 10
   EXPECT_TRUE(SamplerDisplayActive());
   Key('S');
-  EXPECT_FALSE(w->SamplePlayer1->isVisible());
+  EXPECT_FALSE(w->LowerArea.SamplePlayer1->isVisible());
   EXPECT_FALSE(SamplerVisible());
   EXPECT_FALSE(SamplerDisplayActive());  // hiding stops the pads
 }
@@ -940,26 +940,26 @@ TEST_F(KeyCommandTest, TalkOverIsTemporaryAndEndsWithTheFocus) {
   Settings().AudioVol = 80;
   Settings().MidiVol = 90;
   Song().MasterMidiVolume = 90;
-  w->Picture1_TalkOver(true);
-  w->Picture1_TalkOver(true);  // the key's repeat
+  w->TalkOver.Picture1_TalkOver(true);
+  w->TalkOver.Picture1_TalkOver(true);  // the key's repeat
   EXPECT_EQ(audio.volumes[0], 25);
   EXPECT_EQ(Song().MasterMidiVolume, 25);
   EXPECT_EQ(Settings().AudioVol, 80);
   EXPECT_EQ(Settings().MidiVol, 90);
   EXPECT_EQ(Notice(), "* TALK OVER *");
-  w->Picture1_TalkOver(false);
+  w->TalkOver.Picture1_TalkOver(false);
   EXPECT_EQ(audio.volumes[0], 80);
   EXPECT_EQ(Song().MasterMidiVolume, 90);
   EXPECT_TRUE(w->LabelSave->isHidden());
 
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-  w->Picture1_TalkOver(true);
+  w->TalkOver.Picture1_TalkOver(true);
   QWidget other;
   other.show();
   other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  EXPECT_FALSE(w->TalkOverActive);
+  EXPECT_FALSE(w->TalkOver.TalkOverActive);
   EXPECT_EQ(audio.volumes[0], 80);
   EXPECT_EQ(Song().MasterMidiVolume, 90);
 }

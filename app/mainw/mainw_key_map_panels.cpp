@@ -56,7 +56,7 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     LocatorRows.RefreshLocatorButtons();
   };
   if (SamplerVisible() && shift == 0) {
-    SamplePlayer1->PLAY(digit);
+    LowerArea.SamplePlayer1->PLAY(digit);
     return;
   }
   // The drummer panel takes the plain digits as its commands, 0 its style sync.
@@ -89,7 +89,7 @@ void Mainw::DigitKeyRow(int digit, int shift) {
   } else if (shift == (kShift | kCtrl) && digit != 10) {
     setEndLocator();
   } else if (shift == kAlt) {
-    EditControl->Rec_AT(digit);
+    LowerArea.EditControl->Rec_AT(digit);
   }
 }
 
@@ -111,7 +111,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'B':
       // With the DJ panel up, B syncs the booked song's tempo.
-      if (Ui().DjPanelShown) DJControl1->Action(0);
+      if (Ui().DjPanelShown) LowerArea.DJControl1->Action(0);
       else SoloBassAndDrums();
       return true;
     case 'D':
@@ -130,7 +130,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       TurnPdfPage(-1);
       return true;
     case 'L':
-      if (Ui().EditViewShown) EditControl->RecLOCATOR();
+      if (Ui().EditViewShown) LowerArea.EditControl->RecLOCATOR();
       else ScrollLeggioDown(false);
       TurnPdfPage(1);
       return true;

@@ -75,7 +75,7 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (listShown) AddSongToF10("", 0, "");
       return true;
     case 46:
-      if (SongEditor().LyricEditActive) EditControl->DEL_KAR();
+      if (SongEditor().LyricEditActive) LowerArea.EditControl->DEL_KAR();
       else if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
         DeleteF10ListItem();
       } else if (!listShown && Ui().ChannelDetailWidth == 0) {
@@ -236,7 +236,7 @@ void Mainw::SpaceKeyRow() {
     return;
   }
   if (SongEditor().LyricEditActive) {
-    EditControl->TEST_KAR();
+    LowerArea.EditControl->TEST_KAR();
     return;
   }
   if (PreListenShown()) {
@@ -328,8 +328,8 @@ void Mainw::PageKeyRow(int key, int shift) {
 void Mainw::PlusMinusKeyRow(bool plus, int shift) {
   const bool listShown = SongList.FrameList->isVisible();
   if (shift == kAlt) {
-    if (plus) EditControl->LocInc_MouseDown(0);
-    else EditControl->LocDec_MouseDown(0);
+    if (plus) LowerArea.EditControl->LocInc_MouseDown(0);
+    else LowerArea.EditControl->LocDec_MouseDown(0);
     return;
   }
   // Ctrl: the booked song's key, as its own key buttons step it.

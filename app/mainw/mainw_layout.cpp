@@ -77,8 +77,8 @@ void Mainw::Form_Resize() {
   MoveLeft(StatusBar.ImageStdNotify, Twips(outer - 1640));
   MoveLeft(StatusBar.ImageWinMixer, Twips(outer - 2025));
   MoveLeft(ButtonWebMonitor, Twips(outer - 2500));
-  MoveLeft(CmdBacktrack, ButtonWebMonitor->x() - CmdBacktrack->width() - 6);
-  MoveLeft(ButtonBackgr, CmdBacktrack->x() - ButtonBackgr->width() - 4);
+  MoveLeft(BackgroundSongs.CmdBacktrack, ButtonWebMonitor->x() - BackgroundSongs.CmdBacktrack->width() - 6);
+  MoveLeft(BackgroundSongs.ButtonBackgr, BackgroundSongs.CmdBacktrack->x() - BackgroundSongs.ButtonBackgr->width() - 4);
   MoveLeft(StatusBar.LabelWatch, Twips(outer - ToTwips(StatusBar.LabelWatch->width()) - 210));
   StatusBar.PlaceSongLabels(MainMenu.MenuBar->x() + MainMenu.MenuBar->width(), outer);
 
@@ -171,7 +171,8 @@ void Mainw::DIM_FIxedKarw() {
   MoveTop(FrameBottom, sh - bottomHeight);
   MoveTop(PreAscolto1, sh - bottomHeight - PreAscolto1->height());
   ctrVudurUziduzu1->move(sw - ctrVudurUziduzu1->width(), sh - bottomHeight - ctrVudurUziduzu1->height());
-  DJControl1->setGeometry(0, sh - bottomHeight - DJControl1->height(), sw, DJControl1->height());
+  DJControl* dj = LowerArea.DJControl1;
+  dj->setGeometry(0, sh - bottomHeight - dj->height(), sw, dj->height());
   SetHeight(FrameMixer, sh - StatusBar.FrameStatus->y() - FrameMixer->y());
 
   const int32_t outer = OuterWidthTwips();

@@ -220,7 +220,7 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.BackgroundHeightReduction, 22);
   EXPECT_EQ(m.PreAscolto1->y(), 700 - 75 - 60);
   EXPECT_EQ(m.ctrVudurUziduzu1->pos(), QPoint(1200 - 300, 700 - 75 - 60));
-  EXPECT_EQ(m.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
+  EXPECT_EQ(m.LowerArea.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
   // The mixer reaches from its top, which the load moved up with the status bar to 30, to the
   // window's height below the status bar's top.
   EXPECT_EQ(m.FrameMixer->height(), 700 + 23 - 30);

@@ -266,15 +266,15 @@ void Mainw::Form_Load(FormLoading* loading) {
 }
 
 void Mainw::LoadNotepad() {
-  ctrNotepadMainW->move(ctrNotepadMainW->x(), StatusBar.FrameStatus->geometry().bottom() + 1);
-  if (Settings().notpadshow) ctrNotepadMainW->show();
+  LowerArea.ctrNotepadMainW->move(LowerArea.ctrNotepadMainW->x(), StatusBar.FrameStatus->geometry().bottom() + 1);
+  if (Settings().notpadshow) LowerArea.ctrNotepadMainW->show();
   const std::string& path = Paths().NotepadSettingsPath;
   if (!FileExists(path)) return;
   std::string text;
   ReadTextFileQuiet(path, text);
   QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
-  ctrNotepadMainW->SetText(notes);
+  LowerArea.ctrNotepadMainW->SetText(notes);
 }
 
 void Mainw::StartSoftwareSynthesisOnce() {

@@ -87,9 +87,9 @@ void Mainw::ConnectSongDisplay() {
             SetColour(label, QPalette::WindowText, fore);
           });
   connect(&ev, &songs::SongsEvents::NotepadShown, this, [this](const std::string& text, int32_t fontSize) {
-    ctrNotepadMainW->SetText(QString::fromStdString(text));
-    ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
-    ctrNotepadMainW->show();
+    LowerArea.ctrNotepadMainW->SetText(QString::fromStdString(text));
+    LowerArea.ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
+    LowerArea.ctrNotepadMainW->show();
   });
   connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, this,
           [this] { StatusBar.FrameStatus->setVisible(StatusBar.FrameStatus->isHidden()); });

@@ -1,5 +1,5 @@
-// The song editor panel on the main window: its creation, what the engines tell it, and its
-// place along the bottom.
+// The song editor panel on the main window: what it asks of the window, and its place along
+// the bottom.
 #include <QFrame>
 #include <QLabel>
 
@@ -7,11 +7,8 @@
 #include "controls/midi_sheet_ctl.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
-#include "audio/audio_control_signals.h"
-#include "audio/audio_song_state.h"
 #include "editor/view/edit.h"
 #include "karaoke/scrolling_karaoke.h"
-#include "midi/midi_events.h"
 
 namespace tb {
 
@@ -34,16 +31,7 @@ void Mainw::CreateSongEditor() {
     Mixer.SelectedChannel = uint8_t(channel);
     MenuHolder::Popup(Menus().Menu("PopVoiceListShort"), this, std::nullopt, std::nullopt);
   };
-  EditControl = new Edit(std::move(hooks), this);
-  midi::MidiEvents& ev = midi::Events();
-  connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {
-    if (EditControl->isVisible()) EditControl->InitEDIT();
-  });
-  connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, EditControl,
-          [this](int track, int value) { EditControl->SET_VOLSLIDERVALUE(track, value); });
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::AnalysisEnded, EditControl, [this](int player) {
-    if (player == AudioState().CurrentMainPlayer) EditControl->WaveAnalysisDone();
-  });
+  LowerArea.CreateSongEditor(std::move(hooks));
 }
 
 void Mainw::PlaceEditControl() {
@@ -51,7 +39,7 @@ void Mainw::PlaceEditControl() {
   MidiSheetCtl1->hide();
   ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
-  Edit* p = EditControl;
+  Edit* p = LowerArea.EditControl;
   const int top = FrameBottom->y() - p->LineBottom->y();
   p->setGeometry(0, top, width(), p->height());
   p->show();
@@ -63,13 +51,9 @@ void Mainw::PlaceEditControl() {
   }
 }
 
-}  // namespace tb
-
-namespace tb {
-
 void Mainw::HideEditControl() {
-  if (EditControl->isHidden()) return;
-  EditControl->hide();
+  if (LowerArea.EditControl->isHidden()) return;
+  LowerArea.EditControl->hide();
   Set_MelBarMode();
 }
 

@@ -52,7 +52,7 @@ bool Mainw::KeySinkEvent(QObject* watched, QEvent* e) {
   // Talk-over is the plain P, held.
   if ((type == QEvent::KeyPress || (type == QEvent::KeyRelease && !k->isAutoRepeat())) &&
       k->key() == Qt::Key_P && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    Picture1_TalkOver(type == QEvent::KeyPress);
+    TalkOver.Picture1_TalkOver(type == QEvent::KeyPress);
   }
   return false;
 }

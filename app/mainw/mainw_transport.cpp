@@ -59,7 +59,6 @@ void Mainw::ConnectTransport() {
     if (shown) StartTimerLed();
   });
   ConnectAudioControl();
-  ConnectBacktrack();
 }
 
 bool Mainw::LogoShown() const { return !ImageLogo->isHidden(); }

@@ -95,7 +95,7 @@ void Mainw::LayoutVideoDllPicture(int32_t mode) {
   // laid out along the bottom (both stand on the bar).
   int bottom = FrameBottom->height();
   if (Ui().MediaExplorerShown) bottom = height() - SongList.MediaExplorer->y();
-  if (Ui().SongEditorOpen) bottom = height() - EditControl->y();
+  if (Ui().SongEditorOpen) bottom = height() - LowerArea.EditControl->y();
   const int h = height() - top - bottom;
   antvideo->setGeometry(0, top, width(), h > 0 ? h : antvideo->height());
   update();

@@ -110,7 +110,7 @@ void BrowseW::PopMulti_Click(int Index) {
 
 void BrowseW::BindDatabaseCommands() {
   OnClick("ApriDB", [this](int) {
-    main_.UnloadBacktrackW();
+    main_.BackgroundSongs.UnloadBacktrackW();
     QPointer<DataBaseW>& window = DatabaseWindow();
     if (!window) {
       window = new DataBaseW;

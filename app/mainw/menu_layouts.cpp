@@ -109,7 +109,7 @@ void BrowseW::PopEditView_Click() {
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
   SongEditor().VisualMixerLayoutOn = false;
-  main_.EditControl->RestoreAllGraph();
+  main_.LowerArea.EditControl->RestoreAllGraph();
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
@@ -124,7 +124,7 @@ void BrowseW::popVisualMixer_Click() {
   SongEditor().VisualMixerLayoutOn = true;
   Ui().EditViewShown = false;
   SetViewChecks("popVisualMixer");
-  main_.EditControl->SoloMixer();
+  main_.LowerArea.EditControl->SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
   main_.Move_barraAccordi();
@@ -162,7 +162,7 @@ void BrowseW::PopChdBarMon_Click() {
 }
 
 void BrowseW::popNotePad_Click() {
-  CtrNotepad* pad = main_.ctrNotepadMainW;
+  CtrNotepad* pad = main_.LowerArea.ctrNotepadMainW;
   pad->setVisible(!pad->isVisible());
   ApplyKaraokeFontSize();  // room for a docked notepad
   Settings().notpadshow = pad->isVisible();

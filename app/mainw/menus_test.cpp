@@ -419,24 +419,24 @@ TEST_F(MenusTest, TheTmtEntryOpensTheMultitrackSaveWindowOnlyForAMultitrack) {
 TEST_F(MenusTest, TheNotepadTogglesAndKeepsItsNotes) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
-  ASSERT_FALSE(m.ctrNotepadMainW->isVisible());
+  ASSERT_FALSE(m.LowerArea.ctrNotepadMainW->isVisible());
   emit b.Item("popNotePad")->triggered();
-  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+  EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
   EXPECT_TRUE(Settings().notpadshow);
-  EXPECT_EQ(Ui().NotepadWidth, m.ctrNotepadMainW->width());
+  EXPECT_EQ(Ui().NotepadWidth, m.LowerArea.ctrNotepadMainW->width());
   emit b.Item("popNotePad")->triggered();
-  EXPECT_FALSE(m.ctrNotepadMainW->isVisible());
+  EXPECT_FALSE(m.LowerArea.ctrNotepadMainW->isVisible());
   EXPECT_FALSE(Settings().notpadshow);
   emit songs::Events().NotepadShown("Verse one", 14);
-  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
-  EXPECT_EQ(m.ctrNotepadMainW->Text(), "Verse one");
-  EXPECT_EQ(m.ctrNotepadMainW->FontSize(), 14.0f);
+  EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->Text(), "Verse one");
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->FontSize(), 14.0f);
   SaveTextFile(Paths().NotepadSettingsPath, "Call the band\r\nKey of G", true);
-  m.ctrNotepadMainW->hide();
+  m.LowerArea.ctrNotepadMainW->hide();
   Settings().notpadshow = true;
   m.LoadNotepad();
-  EXPECT_EQ(m.ctrNotepadMainW->Text(), "Call the band\nKey of G");
-  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->Text(), "Call the band\nKey of G");
+  EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
 }
 
 // Every item that opens a window or runs a tool has its command: none stays greyed for a
@@ -1111,9 +1111,9 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   ASSERT_TRUE(m.SongList.MediaExplorer->isVisible());
   EXPECT_EQ(pictureBottom(), m.SongList.MediaExplorer->y());
   b.Item("PopEditView")->trigger();
-  ASSERT_TRUE(m.EditControl->isVisible());
+  ASSERT_TRUE(m.LowerArea.EditControl->isVisible());
   EXPECT_FALSE(m.SongList.MediaExplorer->isVisible()) << "one panel along the bottom at a time";
-  EXPECT_EQ(pictureBottom(), m.EditControl->y());
+  EXPECT_EQ(pictureBottom(), m.LowerArea.EditControl->y());
   b.Item("PopPerformanceView")->trigger();
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
 }
@@ -1128,21 +1128,21 @@ TEST_F(MenusTest, TheEditAndVisualMixerLayoutsShowTheSongEditor) {
   EXPECT_TRUE(Checked(b, "PopEditView"));
   EXPECT_FALSE(Checked(b, "PopPerformanceView"));
   EXPECT_EQ(m.LabelSave->text(), "Edit mode - File and text editor");
-  ASSERT_TRUE(m.EditControl->isVisible());
+  ASSERT_TRUE(m.LowerArea.EditControl->isVisible());
   EXPECT_TRUE(Ui().SongEditorOpen);
-  EXPECT_EQ(m.EditControl->width(), m.width());
-  EXPECT_EQ(m.EditControl->y() + m.EditControl->LineBottom->y(), m.FrameBottom->y());
-  EXPECT_TRUE(m.EditControl->FrameLoc->isVisible());
+  EXPECT_EQ(m.LowerArea.EditControl->width(), m.width());
+  EXPECT_EQ(m.LowerArea.EditControl->y() + m.LowerArea.EditControl->LineBottom->y(), m.FrameBottom->y());
+  EXPECT_TRUE(m.LowerArea.EditControl->FrameLoc->isVisible());
 
   b.Item("popVisualMixer")->trigger();
   EXPECT_TRUE(Checked(b, "popVisualMixer"));
   EXPECT_EQ(m.LabelSave->text(), "Visual Mixer Mode");
   EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
-  EXPECT_EQ(m.EditControl->FrameMixer->y(), 1);
-  EXPECT_EQ(m.EditControl->height(), m.EditControl->FrameMixer->height() + m.FrameBottom->height());
+  EXPECT_EQ(m.LowerArea.EditControl->FrameMixer->y(), 1);
+  EXPECT_EQ(m.LowerArea.EditControl->height(), m.LowerArea.EditControl->FrameMixer->height() + m.FrameBottom->height());
 
   b.Item("PopPerformanceView")->trigger();
-  EXPECT_FALSE(m.EditControl->isVisible());
+  EXPECT_FALSE(m.LowerArea.EditControl->isVisible());
   EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
   EXPECT_FALSE(Ui().SongEditorOpen);
 }
@@ -2024,11 +2024,11 @@ TEST_F(MenusTest, TheMainWindowsChooserOpensTheSoundMenuWithTheFamilysSounds) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
   SoundTables().ExtraSounds[4][2] = {"Nylon Var", 24, 8, 0};
-  m.Create_EasyInstrument();
-  EasyInstrument* chooser = m.EasyInstrument1;
+  m.LowerArea.Create_EasyInstrument();
+  EasyInstrument* chooser = m.LowerArea.EasyInstrument1;
   ASSERT_NE(chooser, nullptr);
-  m.Create_EasyInstrument();
-  EXPECT_EQ(m.EasyInstrument1, chooser);  // made once
+  m.LowerArea.Create_EasyInstrument();
+  EXPECT_EQ(m.LowerArea.EasyInstrument1, chooser);  // made once
   SoundChoice().SelectedChannel = 3;
   chooser->INIT(0);
   chooser->show();
