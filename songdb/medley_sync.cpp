@@ -32,7 +32,8 @@ constexpr uint8_t kLyric = 0x05;
 
 void EmptyEntries() {
   SyncEditListModel& list = SyncEditList();
-  list.Texts.fill(std::string());
+  // Cleared in place: every part and the join empty all the slots, and most are empty already.
+  for (std::string& text : list.Texts) text.clear();
   list.Times.fill(0);
 }
 
