@@ -23,8 +23,7 @@ void ClearSyncEditList() {
     k.SyllableCount = 0;
   }
   SyncEditListModel& list = SyncEditList();
-  list.Texts.fill(std::string());
-  list.Times.fill(0);
+  list.EmptyEntries();
   list.UnitLengths.fill(0);
   list.UnitCount = list.NextIndex = list.RecordedLength = 0;
   // A break left over from an abandoned run would put a LF before the next run's start entry.

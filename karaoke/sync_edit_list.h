@@ -27,6 +27,12 @@ struct SyncEditListModel {
   // window stay idle, and the end of a MIDI song ends the run.
   bool SyncKeysActive = false;
   void reset() { *this = SyncEditListModel{}; }
+  // Every text and time emptied in place: most slots are empty already, and a text emptied
+  // keeps its memory for the next.
+  void EmptyEntries() {
+    for (std::string& text : Texts) text.clear();
+    Times.fill(0);
+  }
 };
 SyncEditListModel& SyncEditList();
 
