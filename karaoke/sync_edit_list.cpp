@@ -18,7 +18,7 @@ void ClearSyncEditList() {
   {
     std::lock_guard lock(EngineMutex());
     KaraokeLyrics& k = Lyrics();
-    std::fill(k.Syllable.begin(), k.Syllable.end(), std::string());
+    EmptyTexts(k.Syllable);
     std::fill(k.SyllableMs.begin(), k.SyllableMs.end(), 0);
     k.SyllableCount = 0;
   }

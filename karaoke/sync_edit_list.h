@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_conversions.h"
+
 namespace tb {
 
 constexpr int kSyncEditSlots = 4097;  // 0 to 4096
@@ -27,10 +29,9 @@ struct SyncEditListModel {
   // window stay idle, and the end of a MIDI song ends the run.
   bool SyncKeysActive = false;
   void reset() { *this = SyncEditListModel{}; }
-  // Every text and time emptied in place: most slots are empty already, and a text emptied
-  // keeps its memory for the next.
+  // Every text and time emptied.
   void EmptyEntries() {
-    for (std::string& text : Texts) text.clear();
+    EmptyTexts(Texts);
     Times.fill(0);
   }
 };
