@@ -68,10 +68,24 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateTempoKeyButtons();
   Tablet.Create(FrameList);
   ConnectTabletPanel();
+  Pad.Create(this, FrameList, MSfilesgrid, SearchCtl, Tablet.FrameTablet,
+             {[this](int letter) {
+                int16_t key = int16_t(letter);
+                MSfilesGrid_KeyPress(key);
+              },
+              [this] { loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+  SideWindows.Create(this, MSfilesgrid, FrameList, FrameBottom, LabelSongListName,
+                     {[this](uint8_t list) { OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
+                      [this] {
+                        RefreshQuickIcons();
+                        Dim_FINESTRE();
+                      },
+                      [this] { return Video.m_VLCPlayer; }});
   ChordArea.Create(this);
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
-  CreateMelodyBar();
-  CreateAutoLeggio();
+  MelodyArea.Create(this, FrameStatus, FrameBottom, FrameList, [this] { return KarMonitorWindow.get(); },
+                    [this] { Move_barraAccordi(); }, &AudioPosition);
+  StandScroll.Create(*this);
   CreateSongEditor();
   CreateNotices();
   CreateMenuBar();
@@ -87,8 +101,6 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
 }
 
 void Mainw::CreateWindowPanels() {
-  ImageCDG = MakeImage(this, {0, 0, 1024, 580});
-  ImageCDG->hide();
   // The logo lies on the window's ground: the music stand and the other panels cover it.
   ImageLogo = MakeImage(this, {312, 225, 400, 150});
   ImageLogo->installEventFilter(this);
@@ -98,9 +110,7 @@ void Mainw::CreateWindowPanels() {
   LeggioRTF->hide();
   PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
   PictureLogVid->hide();
-  FrameYoutube = MakeFrame(this, {0, 53, 1024, 472}, kWindowBack);
-  WebBrowser1 = MakePanel(FrameYoutube, {-2, -2, 1028, 476});
-  FrameYoutube->hide();
+  WebVideo.Create(this);
   FrameMixer = MakeFrame(this, {0, 53, 300, 547}, kBarBack);
   Line1[1] = new FormLine(FrameMixer);
   Line1[1]->setEnds(forms::ToTwips(299), 0, forms::ToTwips(299), forms::ToTwips(547));
@@ -119,7 +129,7 @@ void Mainw::CreateSongList() {
   SearchCtl = new tb::SearchCtl({[this](uint8_t slot) { OpenSongList(slot); },
                                  [this](const std::string& text, bool alt) { return ricercaInlista(text, alt); },
                                  [this](bool busy) { busy ? setCursor(Qt::WaitCursor) : unsetCursor(); },
-                                 [this] { return FrameList->isVisible(); }, [this] { Evaluate_movePadWindow(); }},
+                                 [this] { return FrameList->isVisible(); }, [this] { Pad.Evaluate_movePadWindow(); }},
                                 this);
   SearchCtl->move(0, 340);
   MediaExplorer = new tb::MediaExplorerCtl({[this] { vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
@@ -140,7 +150,7 @@ void Mainw::CreateSongList() {
                                             [this] { return DJControl1->isVisible(); },
                                             [this] { Browse().KaraMon_Click(); },
                                             [this](const QKeyEvent& e) { HandleKeyEvent(e); },
-                                            [this](bool shown) { ShowMelodyBar(shown); },
+                                            [this](bool shown) { MelodyArea.ShowMelodyBar(shown); },
                                             [this](bool shown) { PictureMediaScroll->setVisible(shown); }},
                                            this);
   MediaExplorer->hide();
@@ -233,11 +243,10 @@ void Mainw::CreateNotices() {
   Notices.Create(this, ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  Imagezoom = MakeImage(this, {988, 60, 32, 32});
-  Imagezoom->hide();
+  Performance.Create(this, [this] { FocusPicture1(); });
+  connect(&Performance, &PerformanceViewPanel::MainMenuRequested, this, &Mainw::MainMenuRequested);
   ShapeCsin = MakeFrame(this, {1008, 60, 8, 8}, 0x00C0FF);
   ShapeCsin->hide();
-  ImageIndicator = MakeImage(this, {1, 53, 9, 9});
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
   for (ExProgressBar** bar : {&TimeLine.ExProgressBar1, &TimeLine.ExProgressBar2}) {
     *bar = new ExProgressBar(this);
@@ -255,7 +264,7 @@ void Mainw::CreateNotices() {
 }
 
 void Mainw::ConnectEvents() {
-  ConnectSongbookStand();
+  Songbook.Create(this, LeggioRTF, FrameStatus, FrameBottom, &SongTitles, CommandTablet);
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
   connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
@@ -339,7 +348,7 @@ void Mainw::ConnectEvents() {
   ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
-  ConnectOverlayForm();
+  Overlay.Create([this] { return KarMonitorWindow.get(); });
 }
 
 Mainw::~Mainw() {
@@ -393,7 +402,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
   }
   if (watched == Labelminimize) Labelminimize_Click();
   else if (watched == LabelClose) LabelClose_Click();
-  else if (watched == LabelSongListName) LabelSongListName_Click();
+  else if (watched == LabelSongListName) SideWindows.LabelSongListName_Click();
   else if (watched == ImageTablet) CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;

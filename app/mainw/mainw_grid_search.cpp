@@ -32,7 +32,7 @@ void Mainw::cmdRicerca_Click() {
   if (SearchCtl->isVisible()) SearchCtl->Text1->setFocus();
   else SearchCtl->show();
   SetListFrameVisible(true);
-  Evaluate_movePadWindow();
+  Pad.Evaluate_movePadWindow();
   SearchCtl->setSongList(slot);
 }
 

@@ -171,7 +171,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   const int statusShift = kStatusBarTop - FrameStatus->y();
   FrameStatus->move(FrameStatus->x(), kStatusBarTop);
   const int underStatus = kStatusBarTop + FrameStatus->height();
-  ImageIndicator->move(ImageIndicator->x(), underStatus + 5);
+  Performance.ImageIndicator->move(Performance.ImageIndicator->x(), underStatus + 5);
   for (QWidget* w : {static_cast<QWidget*>(Tablet.FrameTablet), static_cast<QWidget*>(Notices.FrameNotifications)}) {
     w->move(w->x(), underStatus);
   }
@@ -254,14 +254,14 @@ void Mainw::Form_Load(FormLoading* loading) {
   SetMainMenuBarCaptions();
   Browse();
   TimerKey.start();  // the key timer and the web-video test timer run from the start
-  StartTimerYtbTest();
+  Video.StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(this);
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
   // The title, artist and author searches run without the index until it is current.
   PassOverFailure([] { StartSongSearchIndex(GetDatabasePath(true)); });
-  Set_MelBarMode();
+  MelodyArea.Set_MelBarMode();
   forms::DoEvents();
 }
 

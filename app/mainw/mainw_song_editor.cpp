@@ -48,8 +48,8 @@ void Mainw::CreateSongEditor() {
 
 void Mainw::PlaceEditControl() {
   // The editor has its own staff: the melody area gives way while it shows.
-  MidiSheetCtl1->hide();
-  ShowMelodyBar(false);
+  MelodyArea.MidiSheetCtl1->hide();
+  MelodyArea.ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
   Edit* p = EditControl;
   const int top = FrameBottom->y() - p->LineBottom->y();
@@ -58,7 +58,7 @@ void Mainw::PlaceEditControl() {
   p->raise();
   FrameBottom->raise();
   if (top > FrameStatus->height()) {
-    ImageCDG->resize(ImageCDG->width(), top);
+    Performance.ImageCDG->resize(Performance.ImageCDG->width(), top);
     DxView1().Resize(width(), static_cast<int>(height() - p->height() / 1.35));
   }
 }
@@ -70,7 +70,7 @@ namespace tb {
 void Mainw::HideEditControl() {
   if (EditControl->isHidden()) return;
   EditControl->hide();
-  Set_MelBarMode();
+  MelodyArea.Set_MelBarMode();
 }
 
 }  // namespace tb

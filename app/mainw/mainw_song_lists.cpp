@@ -55,7 +55,7 @@ void Mainw::CreateSongListControls() {
 void Mainw::SetListFrameVisible(bool visible) {
   FrameList->setVisible(visible);
   Ui().FrameListVisible = visible;
-  SyncPadWindow();
+  Pad.SyncPadWindow();
 }
 
 namespace {
