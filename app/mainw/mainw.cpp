@@ -365,9 +365,9 @@ Mainw::~Mainw() {
   MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
-  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);
+  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
-  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == this) video::WebVideoHostSlot.Set(nullptr);
+  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
   if (WheelHookedHere) UnhookMouseWheel();
 }
 

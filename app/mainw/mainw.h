@@ -38,8 +38,6 @@
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
-#include "video/video_windows.h"
-#include "video/web_video.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -98,9 +96,7 @@ class PreListenHost;
 class Mainw : public QWidget,
               public MusicStandBoxes,
               public LowerPanels,
-              public MouseWheelForm,
-              public video::VideoWindows,
-              public video::WebVideoHost {
+              public MouseWheelForm {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -424,12 +420,6 @@ class Mainw : public QWidget,
   VideoPanel Video;
   void CreateVideoPicture();
   void LayoutVideoDllPicture(int32_t mode);
-  FFPlayerSink* MainPicture() override;
-  FFPlayerSink* MonitorPicture() override;
-  void ShowMainPicture(bool shown) override;
-  void ShowMonitorPicture() override;
-  void LayOutMonitor() override;
-  void LayOutMainPicture() override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
 
@@ -458,11 +448,6 @@ class Mainw : public QWidget,
   void ShowSynthSettings();  // SynthEngineW, modal
   // The web videos' frame and its browser (app/mainw/web_video_panel.h).
   WebVideoPanel WebVideo;
-  // video::WebVideoHost.
-  void Navigate(const std::string& url) override;
-  void ExecScript(const std::string& code) override;
-  bool AcceptTerms(const std::string& termsAddress) override;
-  void CheckForNewVersion() override;
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start

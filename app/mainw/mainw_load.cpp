@@ -240,7 +240,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   // No timer check: the sequencer's and the style player's thread timers are both our clock
   // thread, which every clock mode can run.
   progress(82, "Init YouTube api engine");
-  video::WebVideoHostSlot.Set(this);
+  video::WebVideoHostSlot.Set(&WebVideo);
   if (!Shell().SafeMode) {
     PassOverFailure([&] { emit windowJobs.MainLyricViewStyleRequested(); });
     progress(85, "Init DirectX9 Karaoke");

@@ -1,5 +1,5 @@
-// What the video engine asks of the main window: its picture and the monitor's, the lyric
-// strips over them, and the picture's place under the status bar.
+// What the video engine asks of the main window: the lyric strips over the pictures, the
+// tablet and record buttons, and the video picture's place under the status bar.
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +18,7 @@
 namespace tb {
 
 void Mainw::CreateVideoPicture() {
-  Video.Create(this, [this] { return KarMonitorWindow.get(); });
+  Video.Create(this, [this] { return KarMonitorWindow.get(); }, [this] { LayoutVideoDllPicture(1); });
   connect(&Video, &VideoPanel::MouseDown, this, [this](int Button, int X, int Y) {
     Form_MouseDown(Button, X, Y, mapToGlobal(QPoint(X, Y)));
   });
@@ -39,35 +39,8 @@ void Mainw::CreateVideoPicture() {
   connect(&midi::Events(), &midi::MidiEvents::HideMonitorPictureLogVidRequested, this, [this] {
     if (KarMonitorWindow) KarMonitorWindow->PictureLogVid->hide();
   });
-  video::VideoWindowsSlot.Set(this);
+  video::VideoWindowsSlot.Set(&Video);
 }
-
-FFPlayerSink* Mainw::MainPicture() { return Video.antvideo->Sink(); }
-
-FFPlayerSink* Mainw::MonitorPicture() {
-  return KarMonitorWindow && KarMonitorWindow->isVisible() ? KarMonitorWindow->PictureVideo->Sink() : nullptr;
-}
-
-void Mainw::ShowMainPicture(bool shown) {
-  Video.antvideo->setVisible(shown);
-  if (shown) Video.antvideo->raise();
-  // What the picture covered and no other control does is the window's own to draw again.
-  if (!shown) update(Video.antvideo->geometry());
-}
-
-void Mainw::ShowMonitorPicture() {
-  if (!KarMonitorWindow || !KarMonitorWindow->isVisible()) return;
-  KarMonitorWindow->PictureVideo->show();
-  // Under the lyric strip, over the lyrics and pictures.
-  KarMonitorWindow->PictureVideo->raise();
-  if (KarMonitorWindow->PictureLogVid->isVisible()) KarMonitorWindow->PictureLogVid->raise();
-}
-
-void Mainw::LayOutMonitor() {
-  if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->Form_Resize();
-}
-
-void Mainw::LayOutMainPicture() { LayoutVideoDllPicture(1); }
 
 void Mainw::LayoutVideoDllPicture(int32_t mode) {
   if (mode == 2) {

@@ -1,31 +1,14 @@
 // The web-video mode on the main window: the transport and the tablet button while it lasts,
 // the web page's title and time on the window's labels.
 #include "app/mainw/mainw.h"
-#include "app/version_check.h"
 #include "karaoke/view/karaoke_monitor.h"
-#include "controls/form_dialog.h"
 #include "controls/kaw_button.h"
-#include "controls/window_helpers.h"
 #include "midi/midi_events.h"
 #include "songs/song_road.h"
 #include "songs/songs_events.h"
 #include "video/web_video.h"
 
 namespace tb {
-
-void Mainw::Navigate(const std::string& url) { WebVideo.Navigate(url); }
-
-void Mainw::ExecScript(const std::string& code) { WebVideo.ExecScript(code); }
-
-bool Mainw::AcceptTerms(const std::string& termsAddress) {
-  return ShowFormDialog(QTx("ytb_terms_caption", "Accept YOUTUBE's terms of service?").toStdString(),
-                        QTx("ytb_info3", "The use of streaming YOUTUBE files is subject to acceptance of YOUTUBE'S TERMS OF SERVICE.").toStdString(),
-                        QTx("ytb_private_use", "It is allowed to use the Youtube service ONLY AND EXCLUSIVELY for private use").toStdString(),
-                        QTx("ytb_read_terms", "Read YOUTUBE TERMS OF SERVICE").toStdString(), termsAddress,
-                        QTx("ytb_terms_check", "I have read the YouTube terms of service and accept.").toStdString(), false, false, this);
-}
-
-void Mainw::CheckForNewVersion() { tb::CheckForNewVersion(false, 0, false); }
 
 void Mainw::ConnectWebVideo() {
   // The frame shows and hides itself (app/mainw/web_video_panel.cpp).

@@ -32,9 +32,10 @@ void VideoEnded(VideoControl* control) {
 
 }  // namespace
 
-void VideoPanel::Create(QWidget* window, std::function<KarMonitor*()> monitor) {
+void VideoPanel::Create(QWidget* window, std::function<KarMonitor*()> monitor, std::function<void()> layOutPicture) {
   window_ = window;
   monitor_ = std::move(monitor);
+  layOutPicture_ = std::move(layOutPicture);
   antvideo = new video::VideoPicture(window);
   antvideo->setGeometry(0, 53, 1024, 472);
   antvideo->hide();
@@ -49,6 +50,36 @@ void VideoPanel::Create(QWidget* window, std::function<KarMonitor*()> monitor) {
   connect(&midi::Events(), &midi::MidiEvents::VideoSeekRequested, this, [](int32_t ms) { video::SeekVideo(ms); });
   connect(&midi::Events(), &midi::MidiEvents::PlayVideoRequested, this, [](bool loop) { video::PlayVideo(loop ? -1 : 0); });
 }
+
+FFPlayerSink* VideoPanel::MainPicture() { return antvideo->Sink(); }
+
+FFPlayerSink* VideoPanel::MonitorPicture() {
+  KarMonitor* k = monitor_();
+  return k && k->isVisible() ? k->PictureVideo->Sink() : nullptr;
+}
+
+void VideoPanel::ShowMainPicture(bool shown) {
+  antvideo->setVisible(shown);
+  if (shown) antvideo->raise();
+  // What the picture covered and no other control does is the window's own to draw again.
+  if (!shown) window_->update(antvideo->geometry());
+}
+
+void VideoPanel::ShowMonitorPicture() {
+  KarMonitor* k = monitor_();
+  if (!k || !k->isVisible()) return;
+  k->PictureVideo->show();
+  // Under the lyric strip, over the lyrics and pictures.
+  k->PictureVideo->raise();
+  if (k->PictureLogVid->isVisible()) k->PictureLogVid->raise();
+}
+
+void VideoPanel::LayOutMonitor() {
+  KarMonitor* k = monitor_();
+  if (k && k->isVisible()) k->Form_Resize();
+}
+
+void VideoPanel::LayOutMainPicture() { layOutPicture_(); }
 
 void VideoPanel::StartTimerYtbTest() {
   TimerYtbTest.setInterval(kYtbTestIntervalMs);

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "video/video_windows.h"
+
 class QWidget;
 
 namespace tb {
@@ -17,13 +19,19 @@ class VideoPicture;
 // The video song's picture antvideo, the box the video library draws into, and the events of
 // the video components the video engine puts on the window (m_VLCPlayer) or the monitor
 // (k_VLCPlayer) while it plays, nullptr while none does; and the developer's unattended run
-// through the web-video list.
-class VideoPanel : public QObject {
+// through the web-video list. It is the video engine's video::VideoWindows.
+class VideoPanel : public QObject, public video::VideoWindows {
   Q_OBJECT
  public:
   // window: the picture stands on it; monitor: the karaoke monitor, nullptr while it is not
-  // loaded.
-  void Create(QWidget* window, std::function<KarMonitor*()> monitor);
+  // loaded; layOutPicture: the window lays the picture out between its bars.
+  void Create(QWidget* window, std::function<KarMonitor*()> monitor, std::function<void()> layOutPicture);
+  FFPlayerSink* MainPicture() override;
+  FFPlayerSink* MonitorPicture() override;
+  void ShowMainPicture(bool shown) override;
+  void ShowMonitorPicture() override;
+  void LayOutMonitor() override;
+  void LayOutMainPicture() override;
   void m_VLCPlayer_MediaStarted();
   void k_VLCPlayer_MediaStarted();
   void m_VLCPlayer_MediaEnded();
@@ -46,6 +54,7 @@ class VideoPanel : public QObject {
  private:
   QWidget* window_ = nullptr;
   std::function<KarMonitor*()> monitor_;
+  std::function<void()> layOutPicture_;
 };
 
 }  // namespace tb

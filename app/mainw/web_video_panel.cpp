@@ -1,17 +1,19 @@
-// The web videos' frame: the embedded browser, the import button and the search window.
+// The web videos' frame: the embedded browser, the import button, the search window and
+// the video site's terms.
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/mainw/web_video_panel.h"
 #include "app/mainw/window_look.h"
+#include "app/version_check.h"
+#include "controls/form_dialog.h"
 #include "controls/window_helpers.h"
 #include "platform/browser/web_page.h"
 #include "songdb/song_settings.h"
 #include "songdb/song_state.h"
 #include "songdb/view/list_imports.h"
 #include "video/view/form_youtube.h"
-#include "video/web_video.h"
 
 namespace tb {
 
@@ -75,6 +77,16 @@ void WebVideoPanel::Navigate(const std::string& url) {
 void WebVideoPanel::ExecScript(const std::string& code) {
   if (webPage_) webPage_->ExecScript(code);
 }
+
+bool WebVideoPanel::AcceptTerms(const std::string& termsAddress) {
+  return ShowFormDialog(QTx("ytb_terms_caption", "Accept YOUTUBE's terms of service?").toStdString(),
+                        QTx("ytb_info3", "The use of streaming YOUTUBE files is subject to acceptance of YOUTUBE'S TERMS OF SERVICE.").toStdString(),
+                        QTx("ytb_private_use", "It is allowed to use the Youtube service ONLY AND EXCLUSIVELY for private use").toStdString(),
+                        QTx("ytb_read_terms", "Read YOUTUBE TERMS OF SERVICE").toStdString(), termsAddress,
+                        QTx("ytb_terms_check", "I have read the YouTube terms of service and accept.").toStdString(), false, false, window_);
+}
+
+void WebVideoPanel::CheckForNewVersion() { tb::CheckForNewVersion(false, 0, false); }
 
 void WebVideoPanel::OpenYoutubeSearch() {
   auto* form = new video::FormYoutube(

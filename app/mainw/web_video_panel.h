@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "video/web_video.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -16,16 +18,17 @@ class WebPage;
 // The web videos' frame FrameYoutube over the window's centre: the embedded browser, made
 // when the first web page is shown (a plain panel until then), and the button that imports
 // the web video playing into the song database. The frame shows while the web-video mode
-// lasts.
-class WebVideoPanel : public QObject {
+// lasts. It is the web-video module's video::WebVideoHost.
+class WebVideoPanel : public QObject, public video::WebVideoHost {
   Q_OBJECT
  public:
   // window: the frame stands on it, and the import and search windows open over it.
   void Create(QWidget* window);
-  browser::WebPage* WebPage();
   // The page at url, or, when the browser's library cannot run, why not.
-  void Navigate(const std::string& url);
-  void ExecScript(const std::string& code);
+  void Navigate(const std::string& url) override;
+  void ExecScript(const std::string& code) override;
+  bool AcceptTerms(const std::string& termsAddress) override;
+  void CheckForNewVersion() override;
   // "YouTube Video Songs".
   void OpenYoutubeSearch();
   // Imports the web video that plays (not one of the database) into the song database.
@@ -35,6 +38,8 @@ class WebVideoPanel : public QObject {
   QPushButton* CmdImport = nullptr;
 
  private:
+  // The browser, made at the first page; nullptr when its library cannot run.
+  browser::WebPage* WebPage();
   QWidget* window_ = nullptr;
   browser::WebPage* webPage_ = nullptr;
   std::string webPageError_;  // why the browser's library could not be loaded
