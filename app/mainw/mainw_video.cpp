@@ -10,7 +10,6 @@
 #include "karaoke/view/karaoke_monitor.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
-#include "video/tff_player.h"
 #include "controls/video_picture.h"
 #include "editor/view/edit.h"
 #include "songs/view/media_explorer_ctl.h"
