@@ -63,10 +63,24 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   CreateTempoKeyButtons();
   Tablet.Create(SongList.FrameList);
   ConnectTabletPanel();
+  Pad.Create(this, SongList.FrameList, SongList.MSfilesgrid, SongList.SearchCtl, Tablet.FrameTablet,
+             {[this](int letter) {
+                int16_t key = int16_t(letter);
+                SongList.MSfilesGrid_KeyPress(key);
+              },
+              [this] { loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+  SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
+                     {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
+                      [this] {
+                        RefreshQuickIcons();
+                        Dim_FINESTRE();
+                      },
+                      [this] { return Video.m_VLCPlayer; }});
   ChordArea.Create(this);
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
-  CreateMelodyBar();
-  CreateAutoLeggio();
+  MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return KarMonitorWindow.get(); },
+                    [this] { Move_barraAccordi(); }, &AudioPosition);
+  StandScroll.Create(*this);
   CreateSongEditor();
   CreateNotices();
   CreateMenuBar();
@@ -82,8 +96,6 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
 }
 
 void Mainw::CreateWindowPanels() {
-  ImageCDG = MakeImage(this, {0, 0, 1024, 580});
-  ImageCDG->hide();
   // The logo lies on the window's ground: the music stand and the other panels cover it.
   ImageLogo = MakeImage(this, {312, 225, 400, 150});
   ImageLogo->installEventFilter(this);
@@ -93,9 +105,7 @@ void Mainw::CreateWindowPanels() {
   LeggioRTF->hide();
   PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
   PictureLogVid->hide();
-  FrameYoutube = MakeFrame(this, {0, 53, 1024, 472}, kWindowBack);
-  WebBrowser1 = MakePanel(FrameYoutube, {-2, -2, 1028, 476});
-  FrameYoutube->hide();
+  WebVideo.Create(this);
   FrameMixer = MakeFrame(this, {0, 53, 300, 547}, kBarBack);
   Line1[1] = new FormLine(FrameMixer);
   Line1[1]->setEnds(forms::ToTwips(299), 0, forms::ToTwips(299), forms::ToTwips(547));
@@ -108,7 +118,7 @@ void Mainw::CreateWindowPanels() {
 void Mainw::CreateSongList() {
   SongList.Create(
       this,
-      {[this] { SyncPadWindow(); }, [this] { Evaluate_movePadWindow(); }, [this] { return KarMonitorWindow.get(); },
+      {[this] { Pad.SyncPadWindow(); }, [this] { Pad.Evaluate_movePadWindow(); }, [this] { return KarMonitorWindow.get(); },
        [this] { return FrameBottom->y(); }},
       {[this] { Transport.vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
        [this](const std::string& list) {
@@ -126,7 +136,7 @@ void Mainw::CreateSongList() {
          if (Mixer.vbkMic->Value() == 1) Mixer.SetBookedMelodyMute(true);
        },
        [this] { return LowerArea.DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
-       [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { ShowMelodyBar(shown); }, {}},
+       [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { MelodyArea.ShowMelodyBar(shown); }, {}},
       {[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
        [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }});
 
@@ -194,11 +204,10 @@ void Mainw::CreateNotices() {
   Notices.Create(this, StatusBar.ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  Imagezoom = MakeImage(this, {988, 60, 32, 32});
-  Imagezoom->hide();
+  Performance.Create(this, [this] { FocusPicture1(); });
+  connect(&Performance, &PerformanceViewPanel::MainMenuRequested, this, &Mainw::MainMenuRequested);
   ShapeCsin = MakeFrame(this, {1008, 60, 8, 8}, 0x00C0FF);
   ShapeCsin->hide();
-  ImageIndicator = MakeImage(this, {1, 53, 9, 9});
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
   for (ExProgressBar** bar : {&TimeLine.ExProgressBar1, &TimeLine.ExProgressBar2}) {
     *bar = new ExProgressBar(this);
@@ -217,7 +226,7 @@ void Mainw::CreateNotices() {
 }
 
 void Mainw::ConnectEvents() {
-  ConnectSongbookStand();
+  Songbook.Create(this, LeggioRTF, StatusBar.FrameStatus, FrameBottom, &SongTitles, CommandTablet);
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
   connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
@@ -301,7 +310,7 @@ void Mainw::ConnectEvents() {
   ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
-  ConnectOverlayForm();
+  Overlay.Create([this] { return KarMonitorWindow.get(); });
 }
 
 Mainw::~Mainw() {
@@ -318,9 +327,9 @@ Mainw::~Mainw() {
   SongList.MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
-  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);
+  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
-  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == this) video::WebVideoHostSlot.Set(nullptr);
+  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
   if (WheelHookedHere) UnhookMouseWheel();
 }
 

@@ -26,21 +26,28 @@
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/lower_area_panels.h"
+#include "app/mainw/melody_bar_panel.h"
+#include "app/mainw/music_stand_scroll.h"
 #include "app/mainw/notice_panel.h"
+#include "app/mainw/overlay_panel.h"
+#include "app/mainw/pad_window_panel.h"
+#include "app/mainw/performance_view_panel.h"
 #include "app/mainw/quick_icon_bar.h"
 #include "app/mainw/song_list_panel.h"
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/status_bar_panel.h"
+#include "app/mainw/songbook_stand_panel.h"
+#include "app/mainw/stage_windows.h"
 #include "app/mainw/time_line_panel.h"
 #include "app/mainw/transport_panel.h"
 #include "app/mainw/tablet_panel.h"
 #include "app/mainw/talk_over_key.h"
 #include "app/mainw/tempo_key_panel.h"
+#include "app/mainw/video_panel.h"
+#include "app/mainw/web_video_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
-#include "video/video_windows.h"
-#include "video/web_video.h"
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -54,9 +61,6 @@ class QPushButton;
 class QTextEdit;
 
 namespace tb {
-namespace browser {
-class WebPage;
-}
 namespace audioctl {
 class AudioControlEvents;
 }
@@ -67,19 +71,10 @@ struct FileEntry;
 class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
-class SongListManager;
-class PadWindow;
 class MenuW;
 class KawButton;
 class FormLine;
 class FormLoading;
-class MelodyBar;
-class MidiSheetCtl;
-class VideoControl;
-namespace video {
-class OverlayForm;
-class VideoPicture;
-}
 
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
@@ -87,9 +82,7 @@ class VideoPicture;
 class Mainw : public QWidget,
               public MusicStandBoxes,
               public LowerPanels,
-              public MouseWheelForm,
-              public video::VideoWindows,
-              public video::WebVideoHost {
+              public MouseWheelForm {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -246,28 +239,11 @@ class Mainw : public QWidget,
   ChordBarPanel ChordArea;
   void Move_barraAccordi();
 
-  // The melody bar (app/mainw/mainw_melody_bar.cpp): the song's strip, drawn once per song, moved
-  // under its cursor by the refresh tick; the melody area cycles nothing, sheet, bar.
-  void CreateMelodyBar();
-  void PrepareMelodyBar();
-  void ScrollMelodyBar();
-  void CycleMelodyBarMode();
-  void Set_MelBarMode();
-  void ShowMelodyBar(bool shown);
-  bool MonitorMelodyBarShown() const;  // the monitor is shown and has a copy of the bar
-  MelodyBar* MelodyBarPICALL = nullptr;
-  int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
-  // The running music sheet of the melody area, on the bottom bar or under the status bar.
-  void Move_MelodySheet();
-  // The sheets where "MelodyBarMON" puts them shown, the other one hidden.
-  void ShowMidiSheet();
-  MidiSheetCtl* MidiSheetCtl1 = nullptr;
+  // The melody bar and the running music sheet (app/mainw/melody_bar_panel.h).
+  MelodyBarPanel MelodyArea;
 
-  // The music stand's auto-scroll (app/mainw/mainw_music_stand_scroll.cpp): the texts of the stands
-  // move down at the speed "scrllTxt" sets.
-  void CreateAutoLeggio();
-  void TimerAutoLeggio_Timer();
-  QTimer TimerAutoLeggio;
+  // The music stand's auto-scroll (app/mainw/music_stand_scroll.h).
+  MusicStandScroll StandScroll;
 
   // The display refresh tick (app/mainw/mainw_refresh_tick.cpp): every display that moves with the
   // song brought into step with playback.
@@ -319,34 +295,13 @@ class Mainw : public QWidget,
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 
-  // The video components' events (app/mainw/mainw_video_events.cpp): each component the video
-  // engine puts on the window (m_VLCPlayer) or the monitor (k_VLCPlayer) while it plays;
-  // nullptr while none does.
-  void m_VLCPlayer_MediaStarted();
-  void k_VLCPlayer_MediaStarted();
-  void m_VLCPlayer_MediaEnded();
-  void k_VLCPlayer_MediaEnded();
-  void m_VLCPlayer_MouseDown(int Button, int Shift, int X, int Y);
-  void k_VLCPlayer_DblClick();
-  VideoControl* m_VLCPlayer = nullptr;
-  VideoControl* k_VLCPlayer = nullptr;
-  // The video song's picture (app/mainw/mainw_video.cpp): the box the video library draws
-  // into, under the status bar, above the bottom panel (mode 1 lays it out).
-  video::VideoPicture* antvideo = nullptr;
+  // The video components and the video song's picture (app/mainw/video_panel.h), laid out
+  // under the status bar, above the bottom panel (mode 1), in app/mainw/mainw_video.cpp.
+  VideoPanel Video;
   void CreateVideoPicture();
   void LayoutVideoDllPicture(int32_t mode);
-  FFPlayerSink* MainPicture() override;
-  FFPlayerSink* MonitorPicture() override;
-  void ShowMainPicture(bool shown) override;
-  void ShowMonitorPicture() override;
-  void LayOutMonitor() override;
-  void LayOutMainPicture() override;
   // The display tick of a video song: every 50th tick the picture is realigned to its sound.
   bool VideoTickStep();
-  // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,
-  // the next tick stops the timer and the next song loads half a second later.
-  void TimerYtbTest_Timer();
-  QTimer TimerYtbTest;
 
   // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window, its opener
   // (CommandTablet and ImageTablet) and the wheel in app/mainw/mainw_tablet_panel.cpp.
@@ -358,45 +313,16 @@ class Mainw : public QWidget,
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
 
-  // The touch pad and the stage's side windows (app/mainw/mainw_stage_windows.cpp).
-  // layout: "Pos Slist", 0 to 2: the pad right of, above or left of the list.
-  void PlacePadWindow(uint8_t layout);
-  void Evaluate_movePadWindow();
-  // With the pad's option on: the pad loaded the first time, and placed.
-  void LoadPadWindow();
-  // A loaded pad shows while the tablet panel and the song list do and its option is on.
-  void SyncPadWindow();
-  void HidePadWindow();
-  void ShowPlayedSongs();
-  // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
-  void ShowQuickEdit();
-  bool QuickEditVisible() const;
-  // Modal from the menus, the keys and the list-name label; modeless from the database window.
-  SongListManager* ShowSongListEditor(bool modal = true);
-  void LabelSongListName_Click();
-  void ShowQuickIconsEditor();
-  // Ctrl+Shift+D: the developer console, when the installation has given it an access code.
-  void ShowDeveloperConsole();
-  tb::PadWindow* PadWindow1 = nullptr;  // loaded once, by the tablet panel
+  // The touch pad beside the song list (app/mainw/pad_window_panel.h).
+  PadWindowPanel Pad;
+  // The stage's side windows (app/mainw/stage_windows.h).
+  StageWindows SideWindows;
 
   // Pictures, video and web areas, the stacked panels and the mixer.
   QLabel* PictureLogVid = nullptr;
   QLabel* Picture1 = nullptr;
-  QFrame* FrameYoutube = nullptr;
-  // The embedded browser once the first web page is shown, a plain panel until then
-  // (app/mainw/mainw_web_video.cpp).
-  QWidget* WebBrowser1 = nullptr;
-  browser::WebPage* WebPage();
-  // video::WebVideoHost.
-  void Navigate(const std::string& url) override;
-  void ExecScript(const std::string& code) override;
-  bool AcceptTerms(const std::string& termsAddress) override;
-  void CheckForNewVersion() override;
-  // "YouTube Video Songs".
-  void OpenYoutubeSearch();
-  // Imports the web video that plays (not one of the database) into the song database.
-  QPushButton* CmdImport = nullptr;
-  void CmdImport_Click();
+  // The web videos' frame and its browser (app/mainw/web_video_panel.h).
+  WebVideoPanel WebVideo;
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
   // The song editor, the DJ panel, the sample pads, the notepad and the instrument chooser
@@ -410,10 +336,7 @@ class Mainw : public QWidget,
   // (app/mainw/background_songs_buttons.h).
   BackgroundSongsButtons BackgroundSongs;
   QFrame* FrameMixer = nullptr;
-  QLabel* ImageCDG = nullptr;
-  QLabel* Imagezoom = nullptr;
   QFrame* ShapeCsin = nullptr;
-  QLabel* ImageIndicator = nullptr;
 
   // The centre of the window: logo, the notice line and the text box under it.
   QLabel* ImageLogo = nullptr;
@@ -444,18 +367,11 @@ class Mainw : public QWidget,
 
   LocatorPanel LocatorRows;
 
-  // The performance view's pictures and the karaoke text size (app/mainw/mainw_performance_view.cpp).
-  void cmdFont1_Click();  // one size step smaller
-  void cmdFont2_Click();  // one size step larger
-  void ImageCDG_Click();
-  void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
-  void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
-  void ImageIndicator_MouseUp();
-  void Imagezoom_Click();  // the half-page view of PDF pages
-  // The music stand in songbook mode.
-  void SetSongbookMode();
-  void FollowSongbookStand();
-  void ConnectSongbookStand();
+  // The performance view's pictures and the karaoke text size (app/mainw/performance_view_panel.h).
+  PerformanceViewPanel Performance;
+  // The music stand in songbook mode (app/mainw/songbook_stand_panel.h).
+  SongbookStandPanel Songbook;
+  // The music stand's menu (app/mainw/mainw_performance_view.cpp).
   void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
 
   // The quick-icon bar (app/mainw/mainw_quick_icons.cpp).
@@ -517,7 +433,6 @@ class Mainw : public QWidget,
   void CreateRefreshDisplays();
   void CreateCrossfadeTimers();
   void ConnectTabletPanel();
-  void StartTimerYtbTest();
   void TabletButtonDone();
   void TabletPlayOrPause();
   void ConnectTransport();
@@ -540,23 +455,12 @@ class Mainw : public QWidget,
   void ConnectCdgPicture();
   void ConnectPerformanceView();
   void ConnectWebVideo();
-  // The lyric overlay over the monitor's video (app/mainw/mainw_overlay.cpp): loaded when a
-  // synchronised video starts while the monitor is shown, placed over its strip picture.
-  void ConnectOverlayForm();
-  void LoadOverlayForm();
-  void UnloadOverlayForm();
-  void WatchMonitorForOverlay();
 
  public:
-  void AllignOverlayForm();
-  video::OverlayForm* overlayForm = nullptr;
-  // The monitor was activated or laid out: the display tick places the overlay again.
-  bool OverlayRealignPending = false;
+  // The lyric overlay over the monitor's video (app/mainw/overlay_panel.h).
+  OverlayPanel Overlay;
 
  private:
-  browser::WebPage* webPage_ = nullptr;
-  std::string webPageError_;  // why the browser's library could not be loaded
-  QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
   // The keyboard sink's key and focus events, handed to their handlers.

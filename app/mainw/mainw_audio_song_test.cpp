@@ -52,7 +52,7 @@ TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
   StopSong();
   EXPECT_EQ(Viz3od().Status(p), audioctl::kStopped);
   EXPECT_FALSE(w->ImageLogo->isHidden());
-  EXPECT_TRUE(w->ImageCDG->isHidden());
+  EXPECT_TRUE(w->Performance.ImageCDG->isHidden());
 }
 
 // The transport row on an audio song: winding by the step, a slider jump only after the

@@ -47,7 +47,7 @@ void Mainw::ShowCdgPicture(int64_t positionMs) {
   // The frame's bytes are blue, green, red, 0: a 32-bit RGB image as it lies in memory.
   const QImage frame(cdg.ShownFrame().data(), cdg.ShownWidth(), cdg.ShownHeight(), cdg.ShownWidth() * 4,
                      QImage::Format_RGB32);
-  ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
+  Performance.ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
 }
 
 }  // namespace tb

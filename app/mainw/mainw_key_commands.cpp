@@ -149,7 +149,7 @@ void Mainw::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     return;
   }
   if (key == 'D' && Shift == kShiftCtrl) {
-    ShowDeveloperConsole();
+    SideWindows.ShowDeveloperConsole();
     return;
   }
   if (SongList.SearchPanelKey(key, Shift)) return;

@@ -1137,11 +1137,11 @@ TEST_F(KeyCommandTest, EAndTheMelodyBarIconCycleTheMelodyArea) {
   EXPECT_EQ(Settings().Mel_mode, 1);
   Key('E', kShift);
   EXPECT_EQ(Settings().Mel_mode, 2);
-  EXPECT_TRUE(w->MelodyBarPICALL->isVisible());
+  EXPECT_TRUE(w->MelodyArea.MelodyBarPICALL->isVisible());
   EXPECT_TRUE(w->QuickCommandAvailable(9));
   w->ExecuteQuickIconCommand(9, "");
   EXPECT_EQ(Settings().Mel_mode, 0);
-  EXPECT_FALSE(w->MelodyBarPICALL->isVisible());
+  EXPECT_FALSE(w->MelodyArea.MelodyBarPICALL->isVisible());
 
   KeyCommands().MixerKeysMode = true;
   Key('E');

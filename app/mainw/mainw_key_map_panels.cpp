@@ -119,7 +119,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'E':
       if (shift == 0 && mixerKeys) ToggleChannelMute(13);
-      else CycleMelodyBarMode();
+      else MelodyArea.CycleMelodyBarMode();
       return true;
     case 'I':
       if (shift == 0 && !(SongList.SearchCtl && SongList.SearchCtl->isVisible())) MixerKeysRow();

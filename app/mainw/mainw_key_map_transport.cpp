@@ -103,7 +103,7 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       }
       return true;
     case 226:
-      if (shift == kCtrl) ShowSongListEditor();
+      if (shift == kCtrl) SideWindows.ShowSongListEditor();
       else if (!listShown) ToggleStatusBar();
       return true;
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.

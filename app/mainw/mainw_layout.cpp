@@ -55,7 +55,7 @@ void Mainw::Form_Resize() {
 
   if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
   if (s.jstfscr < 1) s.jstfscr = 1;
-  MoveLeft(ImageIndicator, s.jstfscr);
+  MoveLeft(Performance.ImageIndicator, s.jstfscr);
   BackgroundHeightReduction = FrameBottom->height() - StatusBar.FrameStatus->height();
   Ui().PictureAreaHeight = height() - BackgroundHeightReduction;
 
@@ -98,10 +98,10 @@ void Mainw::Form_Resize() {
   if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(SongList.MSfilesgrid->width()) / s.MainCols;
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
-  Move_MelodySheet();
+  MelodyArea.Move_MelodySheet();
   if (ChordArea.ChordFlex->isVisible()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
-  if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
+  if (MelodyArea.MelodyBarPICALL->isVisible()) MelodyArea.PrepareMelodyBar();
 }
 
 void Mainw::Dim_FINESTRE() {
@@ -142,8 +142,8 @@ void Mainw::Dim_FINESTRE() {
   if (s.PosTxtVid == 1) MoveTop(PictureLogVid, statusHeight);
   if (s.PosTxtVid == 0) MoveTop(PictureLogVid, sh - PictureLogVid->height() - bottomHeight);
   MoveLeft(Picture1, -2000);
-  FrameYoutube->setGeometry(0, statusHeight, sw, sh - statusHeight - bottomHeight);
-  WebBrowser1->resize(FrameYoutube->width() + 4, FrameYoutube->height() + 4);
+  WebVideo.FrameYoutube->setGeometry(0, statusHeight, sw, sh - statusHeight - bottomHeight);
+  WebVideo.WebBrowser1->resize(WebVideo.FrameYoutube->width() + 4, WebVideo.FrameYoutube->height() + 4);
 
   // A narrow upright window takes the tablet in two rows and lets the bottom panel start
   // outside its left edge.
@@ -181,7 +181,7 @@ void Mainw::DIM_FIxedKarw() {
   StatusBar.Line8->setX2(outer);
   Line1[1]->setY2(ToTwips(FrameMixer->height()));
 
-  ImageCDG->resize(sw, sh - 20);
+  Performance.ImageCDG->resize(sw, sh - 20);
 
   switch (s.TabletPosMode) {
     case 0:
@@ -201,7 +201,7 @@ void Mainw::DIM_FIxedKarw() {
     default:
       break;
   }
-  MoveLeft(Imagezoom, sw - 36);
+  MoveLeft(Performance.Imagezoom, sw - 36);
   MoveLeft(CommandTablet, ImageTablet->x());
   ChordArea.LayoutChordGrid();
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);

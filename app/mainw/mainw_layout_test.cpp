@@ -67,8 +67,8 @@ TEST_F(Layout, FramesForEachListLayoutAndWindowSize) {
     EXPECT_EQ(m.SongList.MSfilesgrid->y(), -4) << name;
     EXPECT_EQ(m.SongList.SearchCtl->pos(), c.search) << name;
     EXPECT_EQ(m.FrameBottom->geometry(), c.bottom) << name;
-    EXPECT_EQ(m.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
-    EXPECT_EQ(m.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
+    EXPECT_EQ(m.WebVideo.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
+    EXPECT_EQ(m.WebVideo.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
     EXPECT_EQ(VisibleIcons(m), c.icons) << name;
     EXPECT_EQ(m.StatusBar.LabelClose->x(), c.closeLeft) << name;
   }
@@ -123,7 +123,7 @@ TEST_F(Layout, LyricMarginStaysInsideTheWindow) {
     Settings().jstfscr = c.margin;
     Mainw& m = Open(c.width, 600);
     EXPECT_EQ(Settings().jstfscr, c.want) << c.margin << " at " << c.width;
-    EXPECT_EQ(m.ImageIndicator->x(), c.want) << c.margin << " at " << c.width;
+    EXPECT_EQ(m.Performance.ImageIndicator->x(), c.want) << c.margin << " at " << c.width;
   }
 }
 
@@ -228,8 +228,8 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.Line1[0]->X2(), 1200 * 15);
   EXPECT_EQ(m.Line1[0]->Y1(), 0);
   EXPECT_EQ(m.StatusBar.Line8->X2(), 1200 * 15);
-  EXPECT_EQ(m.ImageCDG->size(), QSize(1200, 680));
-  EXPECT_EQ(m.Imagezoom->x(), 1164);
+  EXPECT_EQ(m.Performance.ImageCDG->size(), QSize(1200, 680));
+  EXPECT_EQ(m.Performance.Imagezoom->x(), 1164);
   EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
   EXPECT_EQ(m.Notices.ImageNotify->x(), 1200 - 32);
   EXPECT_EQ(m.Notices.FrameNotifications->x(), 1200 - 232);

@@ -171,7 +171,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   const int statusShift = kStatusBarTop - StatusBar.FrameStatus->y();
   StatusBar.FrameStatus->move(StatusBar.FrameStatus->x(), kStatusBarTop);
   const int underStatus = kStatusBarTop + StatusBar.FrameStatus->height();
-  ImageIndicator->move(ImageIndicator->x(), underStatus + 5);
+  Performance.ImageIndicator->move(Performance.ImageIndicator->x(), underStatus + 5);
   for (QWidget* w : {static_cast<QWidget*>(Tablet.FrameTablet), static_cast<QWidget*>(Notices.FrameNotifications)}) {
     w->move(w->x(), underStatus);
   }
@@ -240,7 +240,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   // No timer check: the sequencer's and the style player's thread timers are both our clock
   // thread, which every clock mode can run.
   progress(82, "Init YouTube api engine");
-  video::WebVideoHostSlot.Set(this);
+  video::WebVideoHostSlot.Set(&WebVideo);
   if (!Shell().SafeMode) {
     PassOverFailure([&] { emit windowJobs.MainLyricViewStyleRequested(); });
     progress(85, "Init DirectX9 Karaoke");
@@ -254,14 +254,14 @@ void Mainw::Form_Load(FormLoading* loading) {
   SetMainMenuBarCaptions();
   Browse();
   TimerKey.start();  // the key timer and the web-video test timer run from the start
-  StartTimerYtbTest();
+  Video.StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(this);
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
   // The title, artist and author searches run without the index until it is current.
   PassOverFailure([] { StartSongSearchIndex(GetDatabasePath(true)); });
-  Set_MelBarMode();
+  MelodyArea.Set_MelBarMode();
   forms::DoEvents();
 }
 

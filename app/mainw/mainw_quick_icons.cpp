@@ -71,7 +71,7 @@ void Mainw::RefreshQuickIcons() {
 
 void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
   switch (command) {
-    case kMelodyBar: CycleMelodyBarMode(); break;
+    case kMelodyBar: MelodyArea.CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
     case kPlay: Transport.vbkPLAY_Click(); break;

@@ -114,11 +114,11 @@ void Mainw::TimerLed_Timer() {
   if (goOn && (LoadState().SongEventsLoaded || AudioState().HasSongEvents)) CheckSongEvents();
   if (goOn) CommonTickSteps();
   // The overlay's second placement, once the monitor has settled where it went.
-  if (OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
-    OverlayRealignPending = false;
-    if (Ui().OverlayLoaded) AllignOverlayForm();
+  if (Overlay.OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
+    Overlay.OverlayRealignPending = false;
+    if (Ui().OverlayLoaded) Overlay.AllignOverlayForm();
   }
-  FollowSongbookStand();
+  Songbook.FollowSongbookStand();
 }
 
 bool Mainw::MidiTickStep() {
@@ -229,8 +229,8 @@ void Mainw::CommonTickSteps() {
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) LocatorRows.HighlightCurrentLocator();
-  if (MelodyBarPICALL->isVisible() || (MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
-    ScrollMelodyBar();
+  if (MelodyArea.MelodyBarPICALL->isVisible() || (MelodyArea.MonitorMelodyBarShown() && KarMonitorWindow->MelodyBarPICALL->isVisible())) {
+    MelodyArea.ScrollMelodyBar();
   }
   Mixer.DRAW_MIDI_LED_INFO();
   Mixer.MixerUpkeepStep();

@@ -105,12 +105,12 @@ void Mainw::ConnectSongDisplay() {
     ImageLogo->hide();
     Ui().LogoVisible = false;
   });
-  connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { ImageCDG->hide(); });
+  connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { Performance.ImageCDG->hide(); });
   connect(&mev, &midi::MidiEvents::HideFrameListRequested, this, [this] {
     SongList.FrameList->hide();
     Ui().FrameListVisible = false;
   });
-  connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Imagezoom->setVisible(visible); });
+  connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Performance.Imagezoom->setVisible(visible); });
   connect(&ev, &songs::SongsEvents::EventsLabelShown, this, [this](bool visible) { SongTitles.LabelEvents->setVisible(visible); });
   connect(&ev, &songs::SongsEvents::StandTextShown, this, [this](songs::Stand stand, const songs::StandText& look) {
     if (stand == songs::Stand::MainWindow) ShowStandText(look);
@@ -118,7 +118,7 @@ void Mainw::ConnectSongDisplay() {
   // Every stop and every new song take the stand away, and its auto-scroll with it.
   connect(&mev, &midi::MidiEvents::HideMusicStandRequested, this, [this] {
     LeggioRTF->hide();
-    TimerAutoLeggio.stop();
+    StandScroll.TimerAutoLeggio.stop();
   });
   connect(&ev, &songs::SongsEvents::StandErrorShown, this,
           [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });

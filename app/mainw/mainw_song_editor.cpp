@@ -36,8 +36,8 @@ void Mainw::CreateSongEditor() {
 
 void Mainw::PlaceEditControl() {
   // The editor has its own staff: the melody area gives way while it shows.
-  MidiSheetCtl1->hide();
-  ShowMelodyBar(false);
+  MelodyArea.MidiSheetCtl1->hide();
+  MelodyArea.ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
   Edit* p = LowerArea.EditControl;
   const int top = FrameBottom->y() - p->LineBottom->y();
@@ -46,7 +46,7 @@ void Mainw::PlaceEditControl() {
   p->raise();
   FrameBottom->raise();
   if (top > StatusBar.FrameStatus->height()) {
-    ImageCDG->resize(ImageCDG->width(), top);
+    Performance.ImageCDG->resize(Performance.ImageCDG->width(), top);
     DxView1().Resize(width(), static_cast<int>(height() - p->height() / 1.35));
   }
 }
@@ -54,7 +54,7 @@ void Mainw::PlaceEditControl() {
 void Mainw::HideEditControl() {
   if (LowerArea.EditControl->isHidden()) return;
   LowerArea.EditControl->hide();
-  Set_MelBarMode();
+  MelodyArea.Set_MelBarMode();
 }
 
 }  // namespace tb

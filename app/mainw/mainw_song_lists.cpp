@@ -36,7 +36,7 @@ void Mainw::ConnectSongGrid() {
     InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
                              "TXT", "RTF", "ZIP"});
   });
-  connect(&SongList, &SongListPanel::ListNameClicked, this, &Mainw::LabelSongListName_Click);
+  connect(&SongList, &SongListPanel::ListNameClicked, &SideWindows, &StageWindows::LabelSongListName_Click);
   connect(&SongList, &SongListPanel::ExplorerPlaced, this, [this] { Browse().PopExplorer_Click(); });
   SongList.ConnectSongGrid();
   Picture1->installEventFilter(this);

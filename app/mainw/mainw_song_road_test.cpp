@@ -38,7 +38,7 @@ TEST_F(SongRoadWindow, ATextSongCoversTheLogoAndGivesWayToTheNextSong) {
   ASSERT_TRUE(LoadOutsideFile(dir.Path("Setlist.txt"), {"TXT", "KAR"}));
   ASSERT_FALSE(w->LeggioRTF->isHidden());
   ASSERT_FALSE(w->ImageLogo->isHidden());
-  ASSERT_TRUE(w->TimerAutoLeggio.isActive());
+  ASSERT_TRUE(w->StandScroll.TimerAutoLeggio.isActive());
   const QWidget* atLogo = w->childAt(w->ImageLogo->geometry().center());
   EXPECT_TRUE(atLogo == w->LeggioRTF || atLogo == w->LeggioRTF->viewport())
       << (atLogo ? atLogo->metaObject()->className() : "nothing");
@@ -46,7 +46,7 @@ TEST_F(SongRoadWindow, ATextSongCoversTheLogoAndGivesWayToTheNextSong) {
   ASSERT_TRUE(LoadOutsideFile(Midi("Sing along.kar"), {"TXT", "KAR"}));
   EXPECT_EQ(Kind(), kMidiSong);
   EXPECT_TRUE(w->LeggioRTF->isHidden());
-  EXPECT_FALSE(w->TimerAutoLeggio.isActive());
+  EXPECT_FALSE(w->StandScroll.TimerAutoLeggio.isActive());
   EXPECT_EQ(Title(), "Sing along");
 }
 

@@ -50,7 +50,7 @@ bool ChordsOverLyrics() {
 void BrowseW::MainScreenMode_Click(uint8_t mode) {
   Settings().ModalitaKaraoke = mode;
   if (mode == kNoKaraokeMode) {
-    if (Ui().HasCdg) main_.ImageCDG->clear();
+    if (Ui().HasCdg) main_.Performance.ImageCDG->clear();
   } else if (mode == kMusicStandChordsMode) {
     GenerateChordLines();
   }
@@ -88,8 +88,8 @@ void BrowseW::basekmn_Click(int Index) {
 }
 
 void BrowseW::PopfontSize_Click(int Index) {
-  if (Index == 0) main_.cmdFont2_Click();
-  else if (Index == 1) main_.cmdFont1_Click();
+  if (Index == 0) main_.Performance.cmdFont2_Click();
+  else if (Index == 1) main_.Performance.cmdFont1_Click();
 }
 
 void BrowseW::PopFont_Click() {

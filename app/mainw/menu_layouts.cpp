@@ -64,9 +64,9 @@ void BrowseW::PopPerformanceView_Click() {
   SetViewChecks("PopPerformanceView");
   main_.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
   const int scaleHeight = main_.height();
-  main_.ImageCDG->resize(main_.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
+  main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
-  main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
+  main_.WebVideo.WebBrowser1->resize(main_.WebVideo.WebBrowser1->width(), main_.WebVideo.FrameYoutube->height() + 4);
   ScanStopRequested = true;
   main_.SongList.MediaExplorer->hide();
   main_.HideEditControl();
@@ -95,7 +95,7 @@ void BrowseW::PopExplorer_Click() {
   bar->setGeometry(0, top - bar->height(), main_.width(), bar->height());
   p->show();
   bar->raise();
-  main_.ImageCDG->resize(main_.ImageCDG->width(), top);
+  main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
@@ -178,7 +178,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.Mixer.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
-  OnClick("PopMDBar", [this](int) { main_.CycleMelodyBarMode(); });
+  OnClick("PopMDBar", [this](int) { main_.MelodyArea.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
   OnClick("popNotePad", [this](int) { popNotePad_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {

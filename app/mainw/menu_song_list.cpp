@@ -213,7 +213,7 @@ void MenuW::BindSongListCommands() {
   OnClick("Prenota", [this](int) { Prenota_Click(); });
   OnClick("QuickEdit", [this](int) {
     Ui().QuickEditSongId = SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID;
-    main_.ShowQuickEdit();
+    main_.SideWindows.ShowQuickEdit();
   });
   OnClick("PopPick", [this](int) { PopPick_Click(); });
   OnClick("PopRelease", [this](int) { PopRelease_Click(); });

@@ -1006,7 +1006,7 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   m.LabelSave->hide();
   // Chosen again while it is on, the view is laid out and told again.
   for (int pass = 0; pass < 2; ++pass) {
-    m.ImageCDG->resize(m.ImageCDG->width(), 10);
+    m.Performance.ImageCDG->resize(m.Performance.ImageCDG->width(), 10);
     b.Item("PopPerformanceView")->trigger();
     EXPECT_TRUE(Checked(b, "PopPerformanceView"));
     for (const char* item : {"PopEditView", "PopExplorer", "popCatalogue", "popVisDJ", "popVisualMixer"}) {
@@ -1015,8 +1015,8 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
     EXPECT_TRUE(m.LabelSave->isVisible());
     EXPECT_EQ(m.LabelSave->text(), "Performance mode - Immediacy in live performances");
     EXPECT_TRUE(m.TimerNotify.isActive());
-    EXPECT_EQ(m.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
-    EXPECT_EQ(m.WebBrowser1->height(), m.FrameYoutube->height() + 4);
+    EXPECT_EQ(m.Performance.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
+    EXPECT_EQ(m.WebVideo.WebBrowser1->height(), m.WebVideo.FrameYoutube->height() + 4);
     m.TimerNotify_Timer();
   }
   EXPECT_FALSE(Ui().EditViewShown);
@@ -1104,7 +1104,7 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   BrowseW& b = m.Browse();
   const auto pictureBottom = [&] {
     m.LayoutVideoDllPicture(1);
-    return m.antvideo->geometry().bottom() + 1;
+    return m.Video.antvideo->geometry().bottom() + 1;
   };
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
   b.Item("PopExplorer")->trigger();
@@ -1232,10 +1232,10 @@ TEST_F(MenusTest, DisplayModeItemsSetTheModeAndMarkTheOptions) {
   // "No Karaoke" blanks the picture of a CD+G song.
   QImage frame(8, 8, QImage::Format_RGB32);
   frame.fill(Qt::red);
-  m.ImageCDG->setPixmap(QPixmap::fromImage(frame));
+  m.Performance.ImageCDG->setPixmap(QPixmap::fromImage(frame));
   Ui().HasCdg = true;
   b.Item("txt6")->trigger();
-  EXPECT_TRUE(m.ImageCDG->pixmap().isNull());
+  EXPECT_TRUE(m.Performance.ImageCDG->pixmap().isNull());
 
   for (const Case& c : {Case{"Txt2k", 2}, Case{"Txt7k", 7}}) {
     Settings().SettingsChanged = false;
