@@ -22,6 +22,7 @@
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/locator_panel.h"
+#include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/quick_icon_bar.h"
@@ -45,7 +46,6 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
@@ -228,18 +228,14 @@ class Mainw : public QWidget,
   bool DropOnBookingFrame = false;
   bool BookingFrameHidePending = false;
 
-  // The song display (app/mainw/mainw_song_display.cpp): the picture behind the song, the music
-  // stand's box, and the high-contrast time line of the options.
-  void SetSongPicture(const QString& path, int crop, int leftOffset);
-  // The lyric surface: the window's size, its background, and the rows shown after a tick.
-  void ShowKaraokeBackground();
-  void ResizeKaraokeSurface();
-  void UpdateKaraokeRows();
+  // The lyric area (app/mainw/lyric_area_panel.h): the lyric surface and the picture behind the
+  // song, the centre of the window and the keyboard sink Picture1.
+  LyricAreaPanel LyricArea;
+  // The song display (app/mainw/mainw_song_display.cpp): the music stand's box, and the
+  // high-contrast time line of the options.
   void ApplyLargeTimeLine();
   ScrollableText* VisibleMainStand() override;
   ScrollableText* VisibleMonitorStand() override;
-  // The window's picture, drawn behind everything; null while it has none.
-  QImage Picture;
 
   // The transport row (app/mainw/transport_panel.h); the window places its recorder panel
   // (app/mainw/mainw_transport.cpp).
@@ -387,9 +383,7 @@ class Mainw : public QWidget,
   void ShowDeveloperConsole();
   tb::PadWindow* PadWindow1 = nullptr;  // loaded once, by the tablet panel
 
-  // Pictures, video and web areas, the stacked panels and the mixer.
-  QLabel* PictureLogVid = nullptr;
-  QLabel* Picture1 = nullptr;
+  // Video and web areas, the stacked panels and the mixer.
   // The instrument chooser that the song editor's strips and the piano's parts open, made at
   // the first need (app/mainw/menu_sound_commands.cpp).
   EasyInstrument* EasyInstrument1 = nullptr;
@@ -441,12 +435,6 @@ class Mainw : public QWidget,
   QFrame* ShapeCsin = nullptr;
   QLabel* ImageIndicator = nullptr;
 
-  // The centre of the window: logo, the notice line and the text box under it.
-  QLabel* ImageLogo = nullptr;
-  QLabel* LabelSave = nullptr;
-  QLineEdit* textsave = nullptr;
-
-  QFrame* Frame2ndTrack = nullptr;
   QFrame* FrameOleBook = nullptr;
   QLabel* LabelOleBook = nullptr;
   QTextEdit* LeggioRTF = nullptr;
@@ -686,7 +674,6 @@ class Mainw : public QWidget,
   void AutomaticKeyLockStep();
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
-  bool LogoShown() const;
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
@@ -716,8 +703,6 @@ class Mainw : public QWidget,
   QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  // The keyboard sink's key and focus events, handed to their handlers.
-  bool KeySinkEvent(QObject* watched, QEvent* e);
   // The keyboard back to the sink Picture1 while the window is visible.
   void FocusPicture1();
   void ShowStandText(const songs::StandText& look);

@@ -34,7 +34,7 @@ void Mainw::ConnectBacktrack() {
           [this](int button, int shift, int, int) { ButtonBackgr_MouseDown(button, shift); });
   connect(CmdBacktrack, &KawButton::MouseDown, this,
           [this](int button, int, int, int) { CmdBacktrack_MouseDown(button); });
-  connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LogoShown())); });
+  connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LyricArea.LogoShown())); });
   connect(&BacktrackGraphsTimer(), &QTimer::timeout, this, &BacktrackGraphsTick);
   BacktrackEvents& ev = BacktrackSignals();
   connect(&ev, &BacktrackEvents::NoticeShown, this,
@@ -49,13 +49,13 @@ void Mainw::ConnectBacktrack() {
     CmdBacktrack->setShownColor(colour);
   });
   connect(&ev, &BacktrackEvents::PictureShown, this,
-          [this](const std::string& path) { SetSongPicture(QString::fromStdString(path), 0, 0); });
+          [this](const std::string& path) { LyricArea.SetSongPicture(QString::fromStdString(path), 0, 0); });
   // The normal background: the karaoke picture or the theme's, none without "Usa Sfondo".
   connect(&ev, &BacktrackEvents::PictureRestored, this, [this] {
     const ProgramSettings& o = Settings();
     std::string path;
     if (o.UsaSfondo) path = !o.ImageKar.empty() && FileExists(o.ImageKar) ? o.ImageKar : ThemePicturePath(o.Theme);
-    SetSongPicture(QString::fromStdString(path), 0, 0);
+    LyricArea.SetSongPicture(QString::fromStdString(path), 0, 0);
   });
   connect(&songs::Events(), &songs::SongsEvents::BacktrackWindowUnloadRequested, this, &Mainw::UnloadBacktrackW);
 }

@@ -187,9 +187,9 @@ bool Mainw::PanelKeyRow(int key, int shift) {
 void Mainw::MixerKeysRow() {
   const bool on = !FrameMixer->isVisible();
   KeyCommands().MixerKeysMode = on;
-  LabelSave->setText(QString::fromStdString(
+  LyricArea.LabelSave->setText(QString::fromStdString(
       InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
-  LabelSave->setVisible(on);
+  LyricArea.LabelSave->setVisible(on);
   EnableTimerNotify();
   LabelUseKey->setVisible(on);
   FrameMixer->setVisible(on);

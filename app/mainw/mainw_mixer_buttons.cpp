@@ -96,8 +96,8 @@ void Mainw::CreateMixerButtons() {
   connect(&OptionEvents(), &OptionsEvents::SynthSettingsButtonShown, ButtonTseSettings, &KawButton::setVisible);
   StyleSelector1 = new StyleSelector(FrameMixer);
   StyleSelector1->hide();
-  CmdClose = MakeMixerButton(Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
-  CmdDelete2ndTr = MakeMixerButton(Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
+  CmdClose = MakeMixerButton(LyricArea.Frame2ndTrack, QStringLiteral("X"), {334, 4, 22, 16}, false);
+  CmdDelete2ndTr = MakeMixerButton(LyricArea.Frame2ndTrack, QStringLiteral("DEL"), {300, 84, 50, 16}, false);
   connect(ChkMetromomo, &KawButton::Click, this, &Mainw::ChkMetromomo_Click);
   connect(&midi::Events(), &midi::MidiEvents::MetronomeSwitched, this, [this](bool on) { ChkMetromomo->setValue(on ? 1 : 0); });
   connect(ButtonSecondTrack, &KawButton::Click, this, &Mainw::ButtonSecondTrack_Click);
@@ -189,7 +189,7 @@ void Mainw::ChkMetromomo_Click() {
 }
 
 void Mainw::ButtonSecondTrack_Click() {
-  Frame2ndTrack->setVisible(!Frame2ndTrack->isVisible());
+  LyricArea.Frame2ndTrack->setVisible(!LyricArea.Frame2ndTrack->isVisible());
   const int32_t offset = CurrentSongSettings().SecondTrackOffset;
   SecondTrackOffsetMs = offset;
   Slider2ndOffset->setPos(static_cast<int32_t>(std::floor(offset / 10.0)));
@@ -199,7 +199,7 @@ void Mainw::ButtonSecondTrack_Click() {
   Label8[15]->setText(QStringLiteral("..") + QString::fromStdString(tail));
 }
 
-void Mainw::CmdClose_Click() { Frame2ndTrack->hide(); }
+void Mainw::CmdClose_Click() { LyricArea.Frame2ndTrack->hide(); }
 
 void Mainw::ButtonRemixStyle_Click() {
   {

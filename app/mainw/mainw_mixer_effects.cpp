@@ -98,9 +98,9 @@ void Mainw::CreateMixerEffects() {
 
   // The second track's own echo and reverb sit on its panel.
   for (int i = 0; i < 2; ++i)
-    SliderEFXSecond[size_t(i)] = MakeMixerSlider(Frame2ndTrack, {40, 78 + 20 * i, 100, 14}, 0, 100, 0, true, false);
-  Comboefxc = MakeEffectList(Frame2ndTrack, {144, 77, 120, 16}, kEchoPresets, kSecondTrackEchoPresets);
-  Comboefxd = MakeEffectList(Frame2ndTrack, {144, 97, 120, 16}, kReverbPresets, 12);
+    SliderEFXSecond[size_t(i)] = MakeMixerSlider(LyricArea.Frame2ndTrack, {40, 78 + 20 * i, 100, 14}, 0, 100, 0, true, false);
+  Comboefxc = MakeEffectList(LyricArea.Frame2ndTrack, {144, 77, 120, 16}, kEchoPresets, kSecondTrackEchoPresets);
+  Comboefxd = MakeEffectList(LyricArea.Frame2ndTrack, {144, 97, 120, 16}, kReverbPresets, 12);
 
   for (int i = 0; i < 6; ++i) {
     RemixControl[size_t(i)] =

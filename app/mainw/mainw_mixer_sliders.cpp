@@ -75,11 +75,11 @@ void Mainw::CreateMasterSliders() {
   connect(SliderCHGain, &CustomSlider::DblClick, this, &Mainw::SliderCHGain_DblClick);
 
   // The second track's own panel holds its twin level slider, the offset and the file.
-  Slider2ndTrk[1] = MakeMixerSlider(Frame2ndTrack, {8, 8, 22, 100}, 0, 100, 0, false, true);
-  Slider2ndOffset = MakeMixerSlider(Frame2ndTrack, {40, 30, 200, 16}, -100, 100, 0, true, false);
-  Label8[14] = MakeMixerText(Frame2ndTrack, QStringLiteral("0"), {244, 30, 50, 16});
-  Label8[15] = MakeMixerText(Frame2ndTrack, QString(), {40, 56, 290, 16});
-  MakeMixerText(Frame2ndTrack, QStringLiteral("Second Track Mixer"), {40, 8, 200, 16});
+  Slider2ndTrk[1] = MakeMixerSlider(LyricArea.Frame2ndTrack, {8, 8, 22, 100}, 0, 100, 0, false, true);
+  Slider2ndOffset = MakeMixerSlider(LyricArea.Frame2ndTrack, {40, 30, 200, 16}, -100, 100, 0, true, false);
+  Label8[14] = MakeMixerText(LyricArea.Frame2ndTrack, QStringLiteral("0"), {244, 30, 50, 16});
+  Label8[15] = MakeMixerText(LyricArea.Frame2ndTrack, QString(), {40, 56, 290, 16});
+  MakeMixerText(LyricArea.Frame2ndTrack, QStringLiteral("Second Track Mixer"), {40, 8, 200, 16});
   for (int i = 0; i < 2; ++i) {
     const auto index = int16_t(i);
     connect(Slider2ndTrk[i], &CustomSlider::Scroll, this, [this, index] { Slider2ndTrk_DblClick(index); });

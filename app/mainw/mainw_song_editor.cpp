@@ -28,7 +28,7 @@ void Mainw::CreateSongEditor() {
   hooks.bankNumbersShown = [this] { return VoiceBankNumbersShown; };
   hooks.play = [this] { Transport.vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
+  hooks.logoShown = [this](bool shown) { LyricArea.ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
     SelectedChannel = uint8_t(channel);

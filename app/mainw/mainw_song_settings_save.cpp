@@ -52,9 +52,9 @@ void Mainw::ToggleLoadedSongFavourite(bool add) {
 
 void Mainw::ConnectSongSettingsSave() {
   connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, this, [this](const std::string& text) {
-    QPalette p = LabelSave->palette();
+    QPalette p = LyricArea.LabelSave->palette();
     p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
-    LabelSave->setPalette(p);
+    LyricArea.LabelSave->setPalette(p);
     ShowNotification(QString::fromStdString(text));
   });
 }

@@ -26,16 +26,16 @@ void Mainw::Picture1_TalkOver(bool keyDown) {
   }
   TalkOverActive = true;
   SetTemporaryMasterVolumes(Settings().TkoVol, Settings().TkoVol);
-  LabelSave->setText(QStringLiteral("* TALK OVER *"));
-  LabelSave->show();
+  LyricArea.LabelSave->setText(QStringLiteral("* TALK OVER *"));
+  LyricArea.LabelSave->show();
 }
 
 void Mainw::EndTalkOver() {
   if (!TalkOverActive) return;
   TalkOverActive = false;
   SetTemporaryMasterVolumes(TalkOverAudioLevel, TalkOverMidiLevel);
-  LabelSave->hide();
-  LabelSave->clear();
+  LyricArea.LabelSave->hide();
+  LyricArea.LabelSave->clear();
 }
 
 }  // namespace tb

@@ -42,15 +42,15 @@ void Mainw::CreateVideoPicture() {
   connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { Transport.VbkRec->setEnabled(false); });
   connect(&midi::Events(), &midi::MidiEvents::PlayVideoRequested, this, [](bool loop) { video::PlayVideo(loop ? -1 : 0); });
   connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, this, [this](bool main, bool monitor) {
-    PictureLogVid->resize(antvideo->width(), PictureLogVid->height());
-    PictureLogVid->setVisible(main);
-    if (main) PictureLogVid->raise();
+    LyricArea.PictureLogVid->resize(antvideo->width(), LyricArea.PictureLogVid->height());
+    LyricArea.PictureLogVid->setVisible(main);
+    if (main) LyricArea.PictureLogVid->raise();
     if (KarMonitor* k = KarMonitorWindow.get()) {
       k->PictureLogVid->setVisible(monitor);
       if (monitor) k->PictureLogVid->raise();
     }
   });
-  connect(&midi::Events(), &midi::MidiEvents::HidePictureLogVidRequested, this, [this] { PictureLogVid->hide(); });
+  connect(&midi::Events(), &midi::MidiEvents::HidePictureLogVidRequested, this, [this] { LyricArea.PictureLogVid->hide(); });
   connect(&midi::Events(), &midi::MidiEvents::HideMonitorPictureLogVidRequested, this, [this] {
     if (KarMonitorWindow) KarMonitorWindow->PictureLogVid->hide();
   });

@@ -92,7 +92,7 @@ void BrowseW::PopStartYtb_Click() {
   main_.Menus().ReopenShownListInPlace();
   if (!Ui().SongListLocked && !listShown) {
     main_.SongList.FrameList->hide();
-    main_.Picture1->setFocus();
+    main_.LyricArea.Picture1->setFocus();
     main_.Move_barraAccordi();
   }
   CheckKaraokeAreaFits();
