@@ -21,6 +21,7 @@
 #include "controls/window_effects.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
+#include "app/mainw/key_map_rows.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/menu_bar_panel.h"
@@ -65,7 +66,6 @@ class BacktrackW;
 class Stems_Form;
 class DJControl;
 class EasyInstrument;
-struct FileEntry;
 class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
@@ -718,27 +718,8 @@ class Mainw : public QWidget,
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
 
-  // The key map's rows; true when the key had a row.
-  // escStopTaken: this Esc already ran the stop step, which runs once for a key.
-  void EscStopStep(bool firstStage);
-  void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
-  bool TransportKeyRow(int key, int shift, bool escStopTaken);
-  bool PanelKeyRow(int key, int shift);
-  void DigitKeyRow(int digit, int shift);
-  void EscKeyRow(bool escStopTaken);
-  void SpaceKeyRow();
-  bool PreListenShown() const;
-  void EndKeyRow();
-  void PageKeyRow(int key, int shift);
-  void PlusMinusKeyRow(bool plus, int shift);
-  void MixerKeysRow();
-  void ShowKeyText(const char* slot, const char* english);
-  // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
-  void SaveSongSettingsKey();
-  // Sets or clears a song's favourite mark and tells it; false when the song was left alone.
-  bool ToggleFavourite(bool add, const FileEntry& entry);
-  // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
-  void ToggleLoadedSongFavourite(bool add);
+  // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
+  KeyMapRows KeyRows{*this};
   void ConnectSongSettingsSave();
   // The menu host's command behind an item, as its click runs it; false when it has none.
   bool RunBrowseCommand(const char* item, int index = -1);
@@ -760,6 +741,7 @@ class Mainw : public QWidget,
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;
   friend class MenuW;
+  friend class KeyMapRows;
 };
 
 }  // namespace tb

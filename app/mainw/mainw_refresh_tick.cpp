@@ -249,7 +249,7 @@ void Mainw::AutomaticKeyLockStep() {
   }
   k.KeyboardLocked = true;
   k.KeyIdleTicks = 0;
-  ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 }  // namespace tb

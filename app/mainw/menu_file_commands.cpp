@@ -71,7 +71,7 @@ void BrowseW::PopOpzioni_Click() {
 // The key dispatcher releases it at a function or cursor key.
 void BrowseW::PopBloccaTasti_Click() {
   KeyCommands().KeyboardLocked = true;
-  main_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  main_.KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 void BrowseW::PopStartYtb_Click() {
