@@ -30,7 +30,7 @@ class LyricAreaPanel : public QObject {
   void ShowKaraokeBackground();
   void ResizeKaraokeSurface();
   void UpdateKaraokeRows();
-  // The part rect of the window's paint.
+  // The lyrics, or the picture, in rect of the window, from its paint event.
   void Paint(QPainter& painter, const QRect& rect) const;
   bool LogoShown() const;
 
