@@ -58,7 +58,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   SongList.CreateListControls(FrameBottom);
   CreateStatusBar();
   CreateRefreshDisplays();
-  Mixer.Create(this, FrameMixer, Frame2ndTrack, FrameBottom, LocatorRows.ButtonNormalColour,
+  Mixer.Create(this, FrameMixer, LyricArea.Frame2ndTrack, FrameBottom, LocatorRows.ButtonNormalColour,
                [this](const QStringList& items, const std::vector<bool>& enabled) { return PopUpChoice(items, enabled); });
   CreateTempoKeyButtons();
   Tablet.Create(SongList.FrameList);
@@ -97,14 +97,13 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
 
 void Mainw::CreateWindowPanels() {
   // The logo lies on the window's ground: the music stand and the other panels cover it.
-  ImageLogo = MakeImage(this, {312, 225, 400, 150});
-  ImageLogo->installEventFilter(this);
+  LyricArea.ImageLogo = MakeImage(this, {312, 225, 400, 150});
   LeggioRTF = new QTextEdit(this);
   LeggioRTF->setGeometry(0, 53, 1024, 472);
   LeggioRTF->setReadOnly(true);
   LeggioRTF->hide();
-  PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
-  PictureLogVid->hide();
+  LyricArea.PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
+  LyricArea.PictureLogVid->hide();
   WebVideo.Create(this);
   FrameMixer = MakeFrame(this, {0, 53, 300, 547}, kBarBack);
   Line1[1] = new FormLine(FrameMixer);
@@ -148,8 +147,8 @@ void Mainw::CreateSongList() {
                       Mixer.SoundFrev->setPos(Settings().revlev);
                     }});
   CreateDjPanel();
-  Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
-  Frame2ndTrack->hide();
+  LyricArea.Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
+  LyricArea.Frame2ndTrack->hide();
   FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
   LabelOleBook = MakeLabel(FrameOleBook,
                            QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
@@ -194,10 +193,10 @@ void Mainw::CreateStatusBar() {
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), StatusBar.FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
-  BackgroundSongs.Create(StatusBar.FrameStatus, this, &LocatorRows.ButtonNormalColour, [this] { return LogoShown(); });
+  BackgroundSongs.Create(StatusBar.FrameStatus, this, &LocatorRows.ButtonNormalColour, [this] { return LyricArea.LogoShown(); });
   connect(&BackgroundSongs, &BackgroundSongsButtons::NoticeShown, this, &Mainw::ShowNotification);
   connect(&BackgroundSongs, &BackgroundSongsButtons::PictureShown, this,
-          [this](const QString& path) { SetSongPicture(path, 0, 0); });
+          [this](const QString& path) { LyricArea.SetSongPicture(path, 0, 0); });
 }
 
 void Mainw::CreateNotices() {
@@ -214,15 +213,13 @@ void Mainw::CreateNotices() {
     (*bar)->setGeometry(312, 390, 400, 14);
     (*bar)->hide();
   }
-  LabelSave = MakeLabel(this, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
-  LabelSave->setAlignment(Qt::AlignCenter);
-  LabelSave->hide();
-  TalkOver.Create(LabelSave, SongList.FrameList);
-  textsave = new QLineEdit(this);
-  textsave->setGeometry(212, 312, 600, 24);
-  textsave->hide();
-  Picture1 = MakeImage(this, {-2000, 0, 16, 16});
-  Picture1->setFocusPolicy(Qt::StrongFocus);
+  LyricArea.Create(this, FrameBottom, StatusBar.FrameStatus);
+  connect(&LyricArea, &LyricAreaPanel::LogoDoubleClicked, this, &Mainw::ImageLogo_DblClick);
+  connect(&LyricArea, &LyricAreaPanel::SinkFocused, this, &Mainw::Picture1_GotFocus);
+  connect(&LyricArea, &LyricAreaPanel::SinkKeyDown, this,
+          [this](int key) { Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
+  connect(&LyricArea, &LyricAreaPanel::TalkOverKey, this, [this](bool down) { TalkOver.Picture1_TalkOver(down); });
+  TalkOver.Create(LyricArea.LabelSave, SongList.FrameList);
 }
 
 void Mainw::ConnectEvents() {
@@ -251,22 +248,6 @@ void Mainw::ConnectEvents() {
             }
             if (label) label->setText(QString::fromStdString(text));
           });
-  // The count-in's and the start delay's waiting texts: in the text box over the video and
-  // lyric views, or on the notice line.
-  connect(&midi::Events(), &midi::MidiEvents::WaitTextShown, this, [this](const std::string& text, bool inTextBox) {
-    const QString shown = QString::fromStdString(text);
-    if (inTextBox) {
-      textsave->setText(shown);
-      textsave->show();
-    } else {
-      LabelSave->setText(shown);
-      LabelSave->show();
-    }
-  });
-  connect(&midi::Events(), &midi::MidiEvents::WaitTextHidden, this, [this](bool inTextBox) {
-    if (inTextBox) textsave->hide();
-    else LabelSave->hide();
-  });
   connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
   connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
           [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
@@ -277,7 +258,7 @@ void Mainw::ConnectEvents() {
   // Panels and engines hand the keyboard back to one of the main window's three sinks.
   connect(&midi::Events(), &midi::MidiEvents::FocusRequested, this, [this](midi::FocusTarget target) {
     if (!isVisible()) return;
-    QWidget* sink = Picture1;
+    QWidget* sink = LyricArea.Picture1;
     if (target == midi::FocusTarget::MSfilesgrid) sink = SongList.MSfilesgrid;
     else if (target == midi::FocusTarget::MediaExplorer && SongList.MediaExplorer) sink = SongList.MediaExplorer;
     sink->setFocus();
@@ -342,11 +323,6 @@ void Mainw::resizeEvent(QResizeEvent* e) {
 }
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {
-  if (KeySinkEvent(watched, e)) return true;
-  if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
-    ImageLogo_DblClick();
-    return true;
-  }
   if (e->type() != QEvent::MouseButtonRelease ||
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);

@@ -22,7 +22,9 @@
 #include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
+#include "app/mainw/key_map_rows.h"
 #include "app/mainw/locator_panel.h"
+#include "app/mainw/lyric_area_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/lower_area_panels.h"
@@ -56,7 +58,6 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
@@ -67,7 +68,6 @@ class AudioControlEvents;
 
 class BrowseW;
 class Stems_Form;
-struct FileEntry;
 class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
@@ -213,18 +213,14 @@ class Mainw : public QWidget,
   bool DropOnBookingFrame = false;
   bool BookingFrameHidePending = false;
 
-  // The song display (app/mainw/mainw_song_display.cpp): the picture behind the song, the music
-  // stand's box, and the high-contrast time line of the options.
-  void SetSongPicture(const QString& path, int crop, int leftOffset);
-  // The lyric surface: the window's size, its background, and the rows shown after a tick.
-  void ShowKaraokeBackground();
-  void ResizeKaraokeSurface();
-  void UpdateKaraokeRows();
+  // The lyric area (app/mainw/lyric_area_panel.h): the lyric surface and the picture behind the
+  // song, the centre of the window and the keyboard sink Picture1.
+  LyricAreaPanel LyricArea;
+  // The song display (app/mainw/mainw_song_display.cpp): the music stand's box, and the
+  // high-contrast time line of the options.
   void ApplyLargeTimeLine();
   ScrollableText* VisibleMainStand() override;
   ScrollableText* VisibleMonitorStand() override;
-  // The window's picture, drawn behind everything; null while it has none.
-  QImage Picture;
 
   // The transport row (app/mainw/transport_panel.h); the window places its recorder panel
   // (app/mainw/mainw_transport.cpp).
@@ -318,9 +314,7 @@ class Mainw : public QWidget,
   // The stage's side windows (app/mainw/stage_windows.h).
   StageWindows SideWindows;
 
-  // Pictures, video and web areas, the stacked panels and the mixer.
-  QLabel* PictureLogVid = nullptr;
-  QLabel* Picture1 = nullptr;
+  // Video and web areas, the stacked panels and the mixer.
   // The web videos' frame and its browser (app/mainw/web_video_panel.h).
   WebVideoPanel WebVideo;
   QWidget* PreAscolto1 = nullptr;
@@ -338,12 +332,6 @@ class Mainw : public QWidget,
   QFrame* FrameMixer = nullptr;
   QFrame* ShapeCsin = nullptr;
 
-  // The centre of the window: logo, the notice line and the text box under it.
-  QLabel* ImageLogo = nullptr;
-  QLabel* LabelSave = nullptr;
-  QLineEdit* textsave = nullptr;
-
-  QFrame* Frame2ndTrack = nullptr;
   QFrame* FrameOleBook = nullptr;
   QLabel* LabelOleBook = nullptr;
   QTextEdit* LeggioRTF = nullptr;
@@ -444,7 +432,6 @@ class Mainw : public QWidget,
   void AutomaticKeyLockStep();
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
-  bool LogoShown() const;
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
@@ -463,8 +450,6 @@ class Mainw : public QWidget,
  private:
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  // The keyboard sink's key and focus events, handed to their handlers.
-  bool KeySinkEvent(QObject* watched, QEvent* e);
   // The keyboard back to the sink Picture1 while the window is visible.
   void FocusPicture1();
   void ShowStandText(const songs::StandText& look);
@@ -480,27 +465,8 @@ class Mainw : public QWidget,
   std::unique_ptr<audioctl::AudioControlEvents> AudioEvents;
   std::unique_ptr<ScrollableText> LeggioScroll;
 
-  // The key map's rows; true when the key had a row.
-  // escStopTaken: this Esc already ran the stop step, which runs once for a key.
-  void EscStopStep(bool firstStage);
-  void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
-  bool TransportKeyRow(int key, int shift, bool escStopTaken);
-  bool PanelKeyRow(int key, int shift);
-  void DigitKeyRow(int digit, int shift);
-  void EscKeyRow(bool escStopTaken);
-  void SpaceKeyRow();
-  bool PreListenShown() const;
-  void EndKeyRow();
-  void PageKeyRow(int key, int shift);
-  void PlusMinusKeyRow(bool plus, int shift);
-  void MixerKeysRow();
-  void ShowKeyText(const char* slot, const char* english);
-  // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
-  void SaveSongSettingsKey();
-  // Sets or clears a song's favourite mark and tells it; false when the song was left alone.
-  bool ToggleFavourite(bool add, const FileEntry& entry);
-  // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
-  void ToggleLoadedSongFavourite(bool add);
+  // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
+  KeyMapRows KeyRows{*this};
   void ConnectSongSettingsSave();
   // The menu host's command behind an item, as its click runs it; false when it has none.
   bool RunBrowseCommand(const char* item, int index = -1);
@@ -515,6 +481,7 @@ class Mainw : public QWidget,
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;
   friend class MenuW;
+  friend class KeyMapRows;
 };
 
 }  // namespace tb

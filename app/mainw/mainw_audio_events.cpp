@@ -105,7 +105,7 @@ void Mainw::Viz3od_PlayerFinished(int player) {
 
 void Mainw::Viz3od_LoadEnded(int player) {
   // The tracks of a multitrack song and the background player load without the notice.
-  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) LabelSave->hide();
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) LyricArea.LabelSave->hide();
   AudioState().PreloadPending = false;
   // The DJ panel takes up a deck's new song at its next refresh.
   if (Ui().DjPanelShown && (player == kSongPlayerA || player == kSongPlayerB)) DjDecks().DeckNewSong[size_t(player)] = true;

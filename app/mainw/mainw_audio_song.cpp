@@ -39,7 +39,7 @@ void Mainw::StopAudioSong() {
   midi::MidiEvents& ev = midi::Events();
   // A song that follows at once keeps the song screen.
   if (!ui.LoadedByAutoAdvance) {
-    ImageLogo->show();
+    LyricArea.ImageLogo->show();
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
     if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);

@@ -39,7 +39,7 @@ void Mainw::ConnectCdgPicture() {
 }
 
 void Mainw::ShowCdgPicture(int64_t positionMs) {
-  if (!Ui().HasCdg || !ImageLogo->isHidden() || TransportFlags().Paused) return;
+  if (!Ui().HasCdg || !LyricArea.ImageLogo->isHidden() || TransportFlags().Paused) return;
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
   cdg.RenderCdgToTime(static_cast<int32_t>(positionMs - Settings().CDG_OffSet));
   if (Settings().ModalitaKaraoke == kNoKaraokeMode || cdg.FrameNumber() == shownFrame) return;

@@ -80,7 +80,7 @@ TEST_F(CdgSongWindow, AMidiSongDrawsItsPictureAtItsTimeLessTheOffset) {
   StopPlaybackTimer();
   karaoke::CdgFile().OpenCdgFile(dir.Path("Sing.cdg"));
   Ui().HasCdg = true;
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   Settings().CDG_OffSet = 100;
   double msPerTick = 0;
   {

@@ -62,7 +62,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   Tablet.FrameTablet->hide();  // also when the answer is No
   if (!ConfirmExit(this, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
-  ImageLogo->hide();
+  LyricArea.ImageLogo->hide();
   repaint();
   UnhookMouseWheel();
   BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs

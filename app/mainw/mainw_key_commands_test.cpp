@@ -129,10 +129,10 @@ class KeyCommandTest : public testing::SongRoadTest {
     std::lock_guard lock(EngineMutex());
     return Song().LocatorJumpPending;
   }
-  QString Notice() const { return w->LabelSave->isHidden() ? QString() : w->LabelSave->text(); }
+  QString Notice() const { return w->LyricArea.LabelSave->isHidden() ? QString() : w->LyricArea.LabelSave->text(); }
   void ClearNotice() {
-    w->LabelSave->clear();
-    w->LabelSave->hide();
+    w->LyricArea.LabelSave->clear();
+    w->LyricArea.LabelSave->hide();
   }
   // Locator n at position, with a name.
   static void SetLocator(int n, int32_t position, const char* name = "") {
@@ -312,7 +312,7 @@ TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
   EXPECT_FALSE(w->FrameMixer->isVisible());
   EXPECT_FALSE(w->Mixer.LabelUseKey->isVisible());
   EXPECT_FALSE(KeyCommands().MixerKeysMode);
-  EXPECT_TRUE(w->LabelSave->isHidden());
+  EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
   Key('3');  // back to the locators: locator 3 has no position
   EXPECT_TRUE(Muted(3));
 }
@@ -711,7 +711,7 @@ TEST_F(KeyCommandTest, TheWindKeysAndTheLastChannelsKey) {
   LoadFileGeneric(Midi("Wind.mid"), 0, false);
   ASSERT_EQ(Kind(), kMidiSong);
   StopPlaybackTimer();
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   const auto position = [] {
     std::lock_guard lock(EngineMutex());
     return Song().SongPosition;
@@ -950,7 +950,7 @@ TEST_F(KeyCommandTest, TalkOverIsTemporaryAndEndsWithTheFocus) {
   w->TalkOver.Picture1_TalkOver(false);
   EXPECT_EQ(audio.volumes[0], 80);
   EXPECT_EQ(Song().MasterMidiVolume, 90);
-  EXPECT_TRUE(w->LabelSave->isHidden());
+  EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
 
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -1077,7 +1077,7 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   ClearNotice();
   Key('Q', kCtrl);
   EXPECT_EQ(Notice(), "Virtually saved!  (Choff :2  Tempo :120  Key Transpose :3 Volume :90)");
-  EXPECT_EQ(w->LabelSave->palette().color(QPalette::WindowText), forms::Bgr(0x0000FF));
+  EXPECT_EQ(w->LyricArea.LabelSave->palette().color(QPalette::WindowText), forms::Bgr(0x0000FF));
   EXPECT_EQ(stored().AsLong(), 3);
 
   // Before the options were read, Ctrl+S locks the keyboard instead.

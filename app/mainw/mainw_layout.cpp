@@ -59,14 +59,14 @@ void Mainw::Form_Resize() {
   BackgroundHeightReduction = FrameBottom->height() - StatusBar.FrameStatus->height();
   Ui().PictureAreaHeight = height() - BackgroundHeightReduction;
 
-  ResizeKaraokeSurface();
+  LyricArea.ResizeKaraokeSurface();
   ClearKaraokeArea();
   Dim_FINESTRE();
   DIM_FIxedKarw();
   ResetKaraokeScreen();
 
-  ImageLogo->move(Whole(sw / 2.0 - ImageLogo->width() / 2.0), Whole(sh / 2.0 - ImageLogo->height() / 2.0));
-  ImageLogo->update();
+  LyricArea.ImageLogo->move(Whole(sw / 2.0 - LyricArea.ImageLogo->width() / 2.0), Whole(sh / 2.0 - LyricArea.ImageLogo->height() / 2.0));
+  LyricArea.ImageLogo->update();
   for (ExProgressBar* bar : {TimeLine.ExProgressBar1, TimeLine.ExProgressBar2}) MoveLeft(bar, Whole((sw - bar->width()) / 2.0));
 
   // The title bar's buttons keep their distance from the window's right edge.
@@ -82,12 +82,12 @@ void Mainw::Form_Resize() {
   MoveLeft(StatusBar.LabelWatch, Twips(outer - ToTwips(StatusBar.LabelWatch->width()) - 210));
   StatusBar.PlaceSongLabels(MainMenu.MenuBar->x() + MainMenu.MenuBar->width(), outer);
 
-  MoveLeft(LabelSave, Whole(sw / 2.0 - LabelSave->width() / 2.0));
-  MoveLeft(textsave, LabelSave->x());
+  MoveLeft(LyricArea.LabelSave, Whole(sw / 2.0 - LyricArea.LabelSave->width() / 2.0));
+  MoveLeft(LyricArea.textsave, LyricArea.LabelSave->x());
   Lyrics().SlotRedraw[0] = true;
 
   LayoutVideoDllPicture(1);
-  Frame2ndTrack->move(Frame2ndTrack->x(), sh - Frame2ndTrack->height() - FrameBottom->height() - 2);
+  LyricArea.Frame2ndTrack->move(LyricArea.Frame2ndTrack->x(), sh - LyricArea.Frame2ndTrack->height() - FrameBottom->height() - 2);
   FrameOleBook->move(FrameOleBook->x(), sh - FrameOleBook->height() - FrameBottom->height() - 2);
   if (!LeggioRTF->isHidden()) {
     LeggioRTF->resize(frameGeometry().width(), sh - FrameBottom->height() - StatusBar.FrameStatus->height());
@@ -139,9 +139,9 @@ void Mainw::Dim_FINESTRE() {
       break;
   }
 
-  if (s.PosTxtVid == 1) MoveTop(PictureLogVid, statusHeight);
-  if (s.PosTxtVid == 0) MoveTop(PictureLogVid, sh - PictureLogVid->height() - bottomHeight);
-  MoveLeft(Picture1, -2000);
+  if (s.PosTxtVid == 1) MoveTop(LyricArea.PictureLogVid, statusHeight);
+  if (s.PosTxtVid == 0) MoveTop(LyricArea.PictureLogVid, sh - LyricArea.PictureLogVid->height() - bottomHeight);
+  MoveLeft(LyricArea.Picture1, -2000);
   WebVideo.FrameYoutube->setGeometry(0, statusHeight, sw, sh - statusHeight - bottomHeight);
   WebVideo.WebBrowser1->resize(WebVideo.FrameYoutube->width() + 4, WebVideo.FrameYoutube->height() + 4);
 

@@ -211,7 +211,7 @@ TEST_F(Layout, LyricStripOverVideosByItsPosition) {
   for (const Case c : {Case{1, 53}, Case{0, 700 - 60 - 75}, Case{5, 53}}) {
     Settings().PosTxtVid = uint8_t(c.pos);
     Mainw& m = Open(1200, 700);
-    EXPECT_EQ(m.PictureLogVid->y(), c.top) << c.pos;
+    EXPECT_EQ(m.LyricArea.PictureLogVid->y(), c.top) << c.pos;
   }
 }
 
@@ -233,13 +233,13 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
   EXPECT_EQ(m.Notices.ImageNotify->x(), 1200 - 32);
   EXPECT_EQ(m.Notices.FrameNotifications->x(), 1200 - 232);
-  EXPECT_EQ(m.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
+  EXPECT_EQ(m.LyricArea.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
   EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
-  EXPECT_EQ(m.Picture1->x(), -2000);
-  EXPECT_EQ(m.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
+  EXPECT_EQ(m.LyricArea.Picture1->x(), -2000);
+  EXPECT_EQ(m.LyricArea.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
   EXPECT_EQ(m.TimeLine.ExProgressBar1->x(), 400);
-  EXPECT_EQ(m.LabelSave->x(), 300);
-  EXPECT_EQ(m.textsave->x(), 300);
+  EXPECT_EQ(m.LyricArea.LabelSave->x(), 300);
+  EXPECT_EQ(m.LyricArea.textsave->x(), 300);
   EXPECT_TRUE(Lyrics().SlotRedraw[0]);
 }
 

@@ -159,12 +159,12 @@ void Mainw::Form_Load(FormLoading* loading) {
   TimeLine.ColourCountdownBars();
   QFont logFont = FontForFace(o.KaraokeFont);
   logFont.setPointSize(o.FontSizeMain);
-  PictureLogVid->setFont(logFont);
+  LyricArea.PictureLogVid->setFont(logFont);
   emit windowJobs.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
   ApplySongListLayout();
   StatusBar.LabelWatch->setVisible(o.Watch);
   setWindowTitle(title);
-  ImageLogo->show();
+  LyricArea.ImageLogo->show();
 
   progress(41, "Sizing Windows");
   // The panels under the status bar move up with it.
@@ -176,7 +176,7 @@ void Mainw::Form_Load(FormLoading* loading) {
     w->move(w->x(), underStatus);
   }
   for (QWidget* w : {static_cast<QWidget*>(FrameMixer), static_cast<QWidget*>(ImageTablet),
-                     static_cast<QWidget*>(Notices.ImageNotify), static_cast<QWidget*>(LabelSave)}) {
+                     static_cast<QWidget*>(Notices.ImageNotify), static_cast<QWidget*>(LyricArea.LabelSave)}) {
     w->move(w->x(), w->y() + statusShift);
   }
   setWindowTitle(title);
@@ -192,7 +192,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   back.setColor(QPalette::Window, forms::Bgr(uint32_t(o.BGcl)));
   setPalette(back);
   surface.SetBackColor(o.BGcl);
-  ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
+  LyricArea.ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
   // The status bar's notification picture, until a notice changes it.
   StatusBar.ImageStdNotify->setPixmap(QPixmap::fromImage(pictures.notify3));
 

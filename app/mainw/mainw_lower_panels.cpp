@@ -22,7 +22,7 @@ bool Mainw::ArrangeLowerPanels(const LowerPanelPlacement& p) {
   WebVideo.WebBrowser1->resize(p.webWidth + 4, WebVideo.WebBrowser1->height());
   if (p.lockUpdates) setUpdatesEnabled(true);
   // The keys come back to the window after the area moved.
-  if (isVisible() && Picture1->isVisible()) Picture1->setFocus();
+  if (isVisible() && LyricArea.Picture1->isVisible()) LyricArea.Picture1->setFocus();
   return true;
 }
 

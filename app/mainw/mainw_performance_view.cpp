@@ -46,7 +46,7 @@ class PerformanceViewFilter : public QObject {
     }
     // The stand only shows: the keys stay with the keyboard sink.
     if (watched == m.LeggioRTF && e->type() == QEvent::FocusIn) {
-      if (m.Picture1->isVisible()) m.Picture1->setFocus();
+      if (m.LyricArea.Picture1->isVisible()) m.LyricArea.Picture1->setFocus();
       return false;
     }
     return false;

@@ -136,7 +136,7 @@ bool Mainw::MidiTickStep() {
   // The lyric model follows the events the sequencer played since the last tick (after a
   // seek back it only takes the new place), and the lyrics are drawn.
   KaraokeDisplayTick();
-  UpdateKaraokeRows();
+  LyricArea.UpdateKaraokeRows();
   ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) Mixing.CheckAutoMix();
@@ -185,7 +185,7 @@ bool Mainw::AudioTickStep() {
   PassEndLocator(AudioPosition);
   ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
-  UpdateKaraokeRows();
+  LyricArea.UpdateKaraokeRows();
   if (FrameMixer->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl1, TimeLine.AudioLevel, 1.0);
   return true;
 }
@@ -216,11 +216,11 @@ void Mainw::CommonTickSteps() {
   if (Transport.vbkPause->Value() != paused && (Transport.vbkPause->Value() == 0 || Transport.vbkPause->Value() == 1)) Transport.vbkPause->setValue(paused);
 
   // The notice also shows over the views that cover the notice line.
-  if (LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
-    textsave->setText(LabelSave->text());
-    textsave->show();
-  } else if (textsave->isVisible()) {
-    textsave->hide();
+  if (LyricArea.LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
+    LyricArea.textsave->setText(LyricArea.LabelSave->text());
+    LyricArea.textsave->show();
+  } else if (LyricArea.textsave->isVisible()) {
+    LyricArea.textsave->hide();
   }
 
   if (Settings().Watch) {
@@ -234,7 +234,7 @@ void Mainw::CommonTickSteps() {
   }
   Mixer.DRAW_MIDI_LED_INFO();
   Mixer.MixerUpkeepStep();
-  if (Frame2ndTrack->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl3, TimeLine.SecondTrackLevel, 1.0);
+  if (LyricArea.Frame2ndTrack->isVisible() && !Settings().novu) TimeLine.ShowLevel(TimeLine.ProgressControl3, TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
   const bool midiRecorder = !RunFlags().MidiRecordingOn && BrowseCommandAvailable("PopMidiRecorder");
   if (Transport.VbkMidiRec->isEnabled() != midiRecorder) Transport.VbkMidiRec->setEnabled(midiRecorder);
@@ -249,7 +249,7 @@ void Mainw::AutomaticKeyLockStep() {
   }
   k.KeyboardLocked = true;
   k.KeyIdleTicks = 0;
-  ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 }  // namespace tb

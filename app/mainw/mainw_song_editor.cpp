@@ -25,7 +25,7 @@ void Mainw::CreateSongEditor() {
   hooks.bankNumbersShown = [this] { return Mixer.VoiceBankNumbersShown; };
   hooks.play = [this] { Transport.vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
+  hooks.logoShown = [this](bool shown) { LyricArea.ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
     Mixer.SelectedChannel = uint8_t(channel);

@@ -16,7 +16,7 @@ namespace tb {
 
 void Mainw::CreateTransportRow() {
   Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &AudioPosition,
-                   [this] { return LogoShown(); });
+                   [this] { return LyricArea.LogoShown(); });
   connect(&Transport, &TransportPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
   connect(&Transport, &TransportPanel::MidiRecorderRequested, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
   connect(&Transport, &TransportPanel::RecorderCreated, this, [this] {
@@ -60,7 +60,5 @@ void Mainw::ConnectTransport() {
   });
   ConnectAudioControl();
 }
-
-bool Mainw::LogoShown() const { return !ImageLogo->isHidden(); }
 
 }  // namespace tb

@@ -26,15 +26,15 @@ void Mainw::CreateVideoPicture() {
   connect(&midi::Events(), &midi::MidiEvents::HideCommandTabletRequested, this, [this] { CommandTablet->hide(); });
   connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { Transport.VbkRec->setEnabled(false); });
   connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, this, [this](bool main, bool monitor) {
-    PictureLogVid->resize(Video.antvideo->width(), PictureLogVid->height());
-    PictureLogVid->setVisible(main);
-    if (main) PictureLogVid->raise();
+    LyricArea.PictureLogVid->resize(Video.antvideo->width(), LyricArea.PictureLogVid->height());
+    LyricArea.PictureLogVid->setVisible(main);
+    if (main) LyricArea.PictureLogVid->raise();
     if (KarMonitor* k = KarMonitorWindow.get()) {
       k->PictureLogVid->setVisible(monitor);
       if (monitor) k->PictureLogVid->raise();
     }
   });
-  connect(&midi::Events(), &midi::MidiEvents::HidePictureLogVidRequested, this, [this] { PictureLogVid->hide(); });
+  connect(&midi::Events(), &midi::MidiEvents::HidePictureLogVidRequested, this, [this] { LyricArea.PictureLogVid->hide(); });
   connect(&midi::Events(), &midi::MidiEvents::HideMonitorPictureLogVidRequested, this, [this] {
     if (KarMonitorWindow) KarMonitorWindow->PictureLogVid->hide();
   });

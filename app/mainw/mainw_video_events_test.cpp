@@ -121,7 +121,7 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
 
   video::HandleYoutubeCallback("ytb_redy|200");
   Settings().FFAudioMs = 3000;
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   w->Transport.vbkFF_Click();
   w->Transport.vbkPause_Click();
   w->Transport.vbkPLAY_Click();  // paused: resumes, nothing reloads

@@ -155,8 +155,8 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
   Settings().PosTxtVid = 0;
   KarMonitor& k = OpenMonitor(640, 480);
   emit midi::Events().LyricStripsShown(true, true);
-  EXPECT_TRUE(w->PictureLogVid->isVisible());
-  EXPECT_EQ(w->PictureLogVid->width(), w->Video.antvideo->width());
+  EXPECT_TRUE(w->LyricArea.PictureLogVid->isVisible());
+  EXPECT_EQ(w->LyricArea.PictureLogVid->width(), w->Video.antvideo->width());
   EXPECT_TRUE(k.PictureLogVid->isVisible());
   EXPECT_EQ(k.PictureLogVid->geometry().width(), 640);
   EXPECT_EQ(k.PictureLogVid->geometry().bottom(), 479 - (k.PictureScrollTxt->isHidden() ? 0 : k.PictureScrollTxt->ScrollBarHeight));
@@ -170,7 +170,7 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
   k.Form_Resize();
   EXPECT_TRUE(k.PictureLogVid->pixmap(Qt::ReturnByValue).isNull());
   emit midi::Events().LyricStripsShown(false, true);
-  EXPECT_FALSE(w->PictureLogVid->isVisible());
+  EXPECT_FALSE(w->LyricArea.PictureLogVid->isVisible());
   emit midi::Events().HideMonitorPictureLogVidRequested();
   EXPECT_FALSE(k.PictureLogVid->isVisible());
 }

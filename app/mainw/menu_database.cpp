@@ -197,7 +197,7 @@ void BrowseW::BindDatabaseCommands() {
     StopSong();
     main_.show();
     main_.activateWindow();
-    if (main_.Picture1) main_.Picture1->setFocus();
+    if (main_.LyricArea.Picture1) main_.LyricArea.Picture1->setFocus();
     main_.ApplySongListLayout();
   });
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });

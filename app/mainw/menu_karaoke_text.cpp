@@ -111,9 +111,9 @@ void BrowseW::PopFont_Click() {
   o.fontStrk = f.Strikethrough;
   o.fontUnlind = f.Underline;
   o.fCharset = f.Charset;
-  QFont logo = main_.PictureLogVid->font();
+  QFont logo = main_.LyricArea.PictureLogVid->font();
   logo.setFamily(f.Name);
-  main_.PictureLogVid->setFont(logo);
+  main_.LyricArea.PictureLogVid->setFont(logo);
   ApplyKaraokeWindowFont();
   DxView1().SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
                             o.ColoreKaraoke[1]);

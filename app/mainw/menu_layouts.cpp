@@ -73,7 +73,7 @@ void BrowseW::PopPerformanceView_Click() {
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
-  if (main_.Picture1->isVisible()) main_.Picture1->setFocus();
+  if (main_.LyricArea.Picture1->isVisible()) main_.LyricArea.Picture1->setFocus();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
   main_.Move_barraAccordi();

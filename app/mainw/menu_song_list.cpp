@@ -196,7 +196,7 @@ void MenuW::popAddToFav_Click(int Index) {
   if (SongLists().CurrentSlot == kBookingListSlot) return;
   const FileEntry entry = CurrentEntry();
   const bool add = Index == 0;
-  if (!main_.ToggleFavourite(add, entry)) return;
+  if (!main_.KeyRows.ToggleFavourite(add, entry)) return;
   if (!main_.SongList.MSfilesgrid->isVisible()) return;
   ReopenShownListInPlace();
   SongGridModel& grid = FilesGrid();

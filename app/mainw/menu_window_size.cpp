@@ -96,7 +96,7 @@ void BrowseW::PopNormalFull_Click() {
     BarsHidden = true;
     main_.StatusBar.FrameStatus->hide();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
-    main_.Frame2ndTrack->hide();
+    main_.LyricArea.Frame2ndTrack->hide();
     main_.MelodyArea.ShowMelodyBar(false);
     main_.MelodyArea.MidiSheetCtl1->hide();
   } else {

@@ -1003,7 +1003,7 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   MenuHolder::Check(b.Item("popVisDJ"), true);
   Ui().EditViewShown = true;
   Ui().MediaExplorerIsView = true;
-  m.LabelSave->hide();
+  m.LyricArea.LabelSave->hide();
   // Chosen again while it is on, the view is laid out and told again.
   for (int pass = 0; pass < 2; ++pass) {
     m.Performance.ImageCDG->resize(m.Performance.ImageCDG->width(), 10);
@@ -1012,8 +1012,8 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
     for (const char* item : {"PopEditView", "PopExplorer", "popCatalogue", "popVisDJ", "popVisualMixer"}) {
       EXPECT_FALSE(Checked(b, item)) << item;
     }
-    EXPECT_TRUE(m.LabelSave->isVisible());
-    EXPECT_EQ(m.LabelSave->text(), "Performance mode - Immediacy in live performances");
+    EXPECT_TRUE(m.LyricArea.LabelSave->isVisible());
+    EXPECT_EQ(m.LyricArea.LabelSave->text(), "Performance mode - Immediacy in live performances");
     EXPECT_TRUE(m.TimerNotify.isActive());
     EXPECT_EQ(m.Performance.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
     EXPECT_EQ(m.WebVideo.WebBrowser1->height(), m.WebVideo.FrameYoutube->height() + 4);
@@ -1042,7 +1042,7 @@ TEST_F(MenusTest, TheCatalogueViewDocksItsPanelAtTheBottom) {
   EXPECT_EQ(m.SongList.ctrCatalogue->geometry(), QRect(0, m.height() - 320, m.width(), 320));
   EXPECT_FALSE(m.SongList.FrameList->isVisible());
   EXPECT_FALSE(m.FrameMixer->isVisible());
-  EXPECT_EQ(m.LabelSave->text(), "Online catalog mode - Reading songs from online archives");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Online catalog mode - Reading songs from online archives");
   m.SongList.ctrCatalogue->Control_Hide();  // the bar only, still at the bottom
   EXPECT_EQ(m.SongList.ctrCatalogue->geometry().bottom() + 1, m.height());
   EXPECT_EQ(m.SongList.ctrCatalogue->height(), m.FrameBottom->height() + 26);
@@ -1069,7 +1069,7 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   EXPECT_FALSE(m.SongList.FrameList->isVisible());
   EXPECT_EQ(m.SongList.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
   EXPECT_EQ(m.SongList.MediaExplorer->width(), m.width());
-  EXPECT_EQ(m.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
 
   // The splitter bar above the panel: dragged up 100 pixels the panel grows by as much; too
   // near the top or the bottom it stays; released with 100 pixels or less below it, the panel
@@ -1127,7 +1127,7 @@ TEST_F(MenusTest, TheEditAndVisualMixerLayoutsShowTheSongEditor) {
   b.Item("PopEditView")->trigger();
   EXPECT_TRUE(Checked(b, "PopEditView"));
   EXPECT_FALSE(Checked(b, "PopPerformanceView"));
-  EXPECT_EQ(m.LabelSave->text(), "Edit mode - File and text editor");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Edit mode - File and text editor");
   ASSERT_TRUE(m.LowerArea.EditControl->isVisible());
   EXPECT_TRUE(Ui().SongEditorOpen);
   EXPECT_EQ(m.LowerArea.EditControl->width(), m.width());
@@ -1136,7 +1136,7 @@ TEST_F(MenusTest, TheEditAndVisualMixerLayoutsShowTheSongEditor) {
 
   b.Item("popVisualMixer")->trigger();
   EXPECT_TRUE(Checked(b, "popVisualMixer"));
-  EXPECT_EQ(m.LabelSave->text(), "Visual Mixer Mode");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Visual Mixer Mode");
   EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
   EXPECT_EQ(m.LowerArea.EditControl->FrameMixer->y(), 1);
   EXPECT_EQ(m.LowerArea.EditControl->height(), m.LowerArea.EditControl->FrameMixer->height() + m.FrameBottom->height());
@@ -1544,7 +1544,7 @@ TEST_F(MenusTest, KeyboardLockAndMultitrackLoadItems) {
   BrowseW& b = m.Browse();
   b.Item("PopBloccaTasti")->trigger();
   EXPECT_TRUE(KeyCommands().KeyboardLocked);
-  EXPECT_EQ(m.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
   KeyCommands().KeyboardLocked = false;
   ChosenFileDialog files;
   const auto filesRegistration = FileDialogSlot.Register(&files);
@@ -1675,12 +1675,12 @@ TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks
   };
   mw.Item("popAddToFav", 0)->trigger();
   EXPECT_EQ(marks(), "F");
-  EXPECT_EQ(m.LabelSave->text(), "Azzurro -> Added to favorite");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Azzurro -> Added to favorite");
   EXPECT_EQ(SongLists().CurrentSlot, 3);  // shown again with its new mark
   EXPECT_EQ(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID, 2);
   mw.Item("popAddToFav", 1)->trigger();
   EXPECT_EQ(marks(), "");
-  EXPECT_EQ(m.LabelSave->text(), "Azzurro removed from favorite");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Azzurro removed from favorite");
 
   PlayedSongLog().PlayedSongIds.insert(2);
   mw.Item("PopResetSL")->trigger();
