@@ -17,6 +17,7 @@
 #include "core/shell_state.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "audio/audio_engine_setup.h"
 #include "audio/dj/mixing_presets.h"
 #include "controls/window_effects.h"
 #include "core/dialog_box.h"
@@ -207,6 +208,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   LabelTip[0]->setText(QTx("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
+  // Counted meanwhile, ready by the audio engine's step.
+  CountExclusiveDevicesAhead();
   LoadMixingPresets(MixingPresetsPath());
   Song().SongKind = kNoSong;
 

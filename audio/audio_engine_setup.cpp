@@ -1,5 +1,7 @@
 #include "audio/audio_engine_setup.h"
 
+#include <future>
+
 #include "audio/audio_output_names.h"
 #include "audio/audio_song_state.h"
 #include "audio/dx_effects.h"
@@ -28,7 +30,33 @@ void RouteOutput(int16_t routing, bool& routed, std::initializer_list<int16_t> p
   }
 }
 
+// The exclusive outputs counted ahead of the set-up that uses them.
+std::future<int16_t>& CountAhead() {
+  static std::future<int16_t> count;
+  return count;
+}
+
+// The count made ahead for this set-up, or a fresh one: a later set-up counts again.
+int16_t ExclusiveDeviceCount() {
+  std::future<int16_t> ahead = std::move(CountAhead());
+  if (ahead.valid()) return ahead.get();
+  int16_t n = 0;
+  Viz3od().Exclusive().Count(0, &n);
+  return n;
+}
+
 }  // namespace
+
+void CountExclusiveDevicesAhead() {
+  // The control first: it outlives the count, which may still run at the exit.
+  audioctl::ExclusiveDevices& exclusive = Viz3od().Exclusive();
+  if (!Settings().Wasapi || CountAhead().valid()) return;
+  CountAhead() = std::async(std::launch::async, [&exclusive] {
+    int16_t n = 0;
+    exclusive.Count(0, &n);
+    return n;
+  });
+}
 
 void SetAudioEngineView(AudioEngineView* view) { gView = view; }
 
@@ -51,6 +79,8 @@ void InitAudioEngine() {
   auto& o = Settings();
   auto& ctl = Viz3od();
   auto& st = AudioState();
+  // A count made ahead for the shared output would be stale by the next set-up.
+  if (!o.Wasapi) CountAhead() = {};
   // 1. Driver kind.
   if (o.AsioDriver) {
     ctl.SetDriverKind(1);
@@ -118,9 +148,7 @@ void InitAudioEngine() {
   ResetAsioDevices();
   AudioRun().SharedOutputFallback = false;
   if (o.Wasapi) {
-    int16_t n = 0;
-    ctl.Exclusive().Count(0, &n);
-    if (!StartWasapiDevices(n)) {
+    if (!StartWasapiDevices(ExclusiveDeviceCount())) {
       AudioRun().SharedOutputFallback = true;
       ctl.SetDriverKind(audioctl::kStandardDriver);
     }

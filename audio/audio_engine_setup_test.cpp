@@ -151,6 +151,29 @@ TEST_F(AudioSetupTest, ExclusiveDevicesStartWithTheSetUp) {
   EXPECT_TRUE(ctl.log.Has("Exclusive.Start(1,44100,2,40,10)"));
 }
 
+TEST_F(AudioSetupTest, ExclusiveDevicesCountedAheadOnAThreadOfTheirOwnForOneSetUp) {
+  Settings().Wasapi = true;
+  Settings().WasBuff = 40;
+  ctl.exclusive.codes = {0, 0};
+  CountExclusiveDevicesAhead();
+  InitAudioEngine();
+  EXPECT_EQ(ctl.exclusive.counts, 1);
+  EXPECT_NE(ctl.exclusive.countedOn, std::this_thread::get_id());
+  EXPECT_EQ(ctl.log.CountPrefix("Exclusive.Start("), 2);
+  // A device plugged in since: the next set-up counts again.
+  ctl.exclusive.codes = {0, 0, 0};
+  InitAudioEngine();
+  EXPECT_EQ(ctl.exclusive.counts, 2);
+  EXPECT_EQ(ctl.exclusive.countedOn, std::this_thread::get_id());
+  EXPECT_TRUE(ctl.log.Has("Exclusive.Start(2,44100,2,40,10)"));
+}
+
+TEST_F(AudioSetupTest, TheSharedOutputCountsNoExclusiveDevices) {
+  CountExclusiveDevicesAhead();
+  InitAudioEngine();
+  EXPECT_EQ(ctl.exclusive.counts, 0);
+}
+
 class Waiting : public WaitingView {
  public:
   void ShowWaiting(const std::string& title, const std::string&, int mode, bool) override {

@@ -4,6 +4,7 @@
 // members as "SoundFonts.Open(...)").
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audioctl/audio_control.h"
@@ -33,7 +34,11 @@ class FakeDevices : public audioctl::AudioDevices {
 class FakeExclusive : public audioctl::ExclusiveDevices {
  public:
   FakeExclusive(audioctl::AudioControl& owner, CallLog& log) : ExclusiveDevices(owner), log_(log) {}
-  void Count(int32_t, int16_t* n) override { *n = int16_t(codes.size()); }
+  void Count(int32_t, int16_t* n) override {
+    ++counts;
+    countedOn = std::this_thread::get_id();
+    *n = int16_t(codes.size());
+  }
   std::string Name(int16_t i, int32_t) override { return "hw" + std::to_string(i); }
   int32_t Start(int16_t i, int32_t, int32_t rate, int32_t ch, int32_t buf, int32_t period) override {
     log_.Add("Exclusive.Start", i, rate, ch, buf, period);
@@ -41,6 +46,8 @@ class FakeExclusive : public audioctl::ExclusiveDevices {
   }
   void Stop(int16_t i, int32_t a, int32_t b) override { log_.Add("Exclusive.Stop", i, a, b); }
   std::vector<int32_t> codes;
+  int counts = 0;
+  std::thread::id countedOn;
 
  private:
   CallLog& log_;

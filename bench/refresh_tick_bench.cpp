@@ -46,7 +46,7 @@ void BM_RefreshTickWhileAMidiSongPlays(benchmark::State& state) {
   w->resize(1280, 720);
   w->show();
   w->FrameMixer->show();
-  w->Frame2ndTrack->show();
+  w->LyricArea.Frame2ndTrack->show();
   if (!tb::LoadEntryByType(tb::OutsideFileEntry(demoSong))) {
     state.SkipWithError("the demo song did not load");
     return;

@@ -24,6 +24,13 @@ bool IsInvalidHexBytes(std::string_view text);
 // For text placed inside an SQL string literal: every apostrophe doubled.
 std::string EscapeSqlQuotes(std::string_view value);
 
+// Every text of a table emptied in place: most are empty already, and one emptied keeps its
+// memory for the next.
+template <typename Texts>
+void EmptyTexts(Texts& texts) {
+  for (std::string& text : texts) text.clear();
+}
+
 // The text without the characters of chars at either end: spaces unless given. The second
 // form takes those of front from its start and those of back from its end.
 std::string_view TrimSpaces(std::string_view text, std::string_view chars = " ");

@@ -94,9 +94,8 @@ std::array<std::string, 17> PrepareTrackNames() {
     std::string voice = ProgramName(program, ch == 10);
     if (voice.empty() || voice == "-") voice = ProgramName(0, ch == 10);
     voice = SanitizeFileName(voice.substr(0, 24));
-    char number[4];
-    std::snprintf(number, sizeof number, "%02d", ch);
-    names[static_cast<size_t>(ch)] = std::string(TrimSpaces(std::string(number) + " " + voice)) + " ";
+    const std::string number = (ch < 10 ? "0" : "") + std::to_string(ch);
+    names[static_cast<size_t>(ch)] = std::string(TrimSpaces(number + " " + voice)) + " ";
   }
   return names;
 }

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   list.UnattendedSyncSave = true;
   list.ChordMode = (head & 0x80) != 0;
   for (const tb::MedleyPart& part : parts) {
-    list.Texts.fill(std::string());
-    list.Times.fill(0);
+    list.EmptyEntries();
     tb::ImportAudioSyncRange(part.path, 1.0, part.start, part.start, part.end, true);
     for (size_t s = 0; s < list.Times.size(); ++s) {
       TB_FUZZ_CHECK(list.Times[s] >= 0);

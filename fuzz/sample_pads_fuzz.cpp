@@ -40,12 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::shared_ptr<tb::dao::Database> db = tb::dao::Database::Open(tb::GetDatabasePath(true));
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto bank = static_cast<uint8_t>(tb::fuzz::Take<uint8_t>(input) % 12);
+  // The rows go in as one transaction: a journal made and removed for every row would cost
+  // more than the reading.
+  db->ExecuteScript("BEGIN");
   db->Execute("DELETE FROM SAMPLES");
   for (int row = 0; row < 24 && !input.empty(); ++row) {
     std::vector<tb::dao::Value> values;
     for (int column = 0; column < 4; ++column) values.push_back(TakeValue(input));
     db->Execute("INSERT INTO SAMPLES (Bank, Chan, Vol, Perc) VALUES (?1, ?2, ?3, ?4)", values);
   }
+  db->ExecuteScript("COMMIT");
   if (!tb::LoadSampleBank(bank)) return 0;
   const auto once = tb::SamplePads();
   for (int pad = 1; pad <= tb::kSamplePads; ++pad) {

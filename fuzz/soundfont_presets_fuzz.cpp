@@ -3,18 +3,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/synth/fluid_library.h"
 #include "platform/synth/soundfont_presets.h"
-
-// A synth kept for the whole run keeps the SoundFont libraries set up: made and closed with
-// every reader's synth, their set-up leaves what LeakSanitizer then scans after every input.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!tb::synth::BoundFluid()) return 0;
-  static fluid_settings_t* settings = tb::synth::Fluid().new_fluid_settings();
-  static fluid_synth_t* synth = tb::synth::Fluid().new_fluid_synth(settings);
-  (void)synth;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tb::fuzz::ScratchPath("user.sf2");

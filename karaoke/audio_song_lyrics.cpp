@@ -7,6 +7,7 @@
 
 #include "audio/audio_song_state.h"
 #include "core/cp1252.h"
+#include "core/text_conversions.h"
 #include "karaoke/side_sync_file.h"
 #include "karaoke/sylt_frame.h"
 #include "midi/lyric_chord_state.h"
@@ -69,7 +70,7 @@ void ReadMp3SyltLyrics(const std::string& path, bool keepAsRead) {
   if (o.syltPry == 0 && LoadLinesFromSyncBlock(path)) return;
   k.SyllablesTimed = false;
   const std::optional<SyltFrame> frame = ReadSyltFrame(path);
-  std::fill(k.Syllable.begin(), k.Syllable.end(), std::string());
+  EmptyTexts(k.Syllable);
   std::fill(k.SyllableMs.begin(), k.SyllableMs.end(), 0);
   int32_t c = 0;
   if (frame) {

@@ -39,11 +39,7 @@ void ShowNoNextSong() {
   emit ev.CaptionChanged(Caption::Author2, "");
 }
 
-void EmptySyncEditEntries() {
-  SyncEditListModel& list = SyncEditList();
-  list.Texts.fill(std::string());
-  list.Times.fill(0);
-}
+void EmptySyncEditEntries() { SyncEditList().EmptyEntries(); }
 
 // The own sync format is turned into lyric events before any lyric or chord is removed, so
 // that nothing rebuilds the old lines over the new entries.

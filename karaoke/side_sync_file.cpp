@@ -11,6 +11,7 @@
 #include "core/cp1252.h"
 #include "core/file_helpers.h"
 #include "core/named_paths.h"
+#include "core/text_conversions.h"
 #include "karaoke/file_search.h"
 #include "karaoke/lyric_model.h"
 #include "midi/song_model.h"
@@ -100,9 +101,9 @@ bool ReadChordBlockFromFile(const std::string& path) {
   if (!parts) return false;
   std::lock_guard lock(EngineMutex());
   ChordList& c = Chords();
-  std::fill(c.ChordName.begin(), c.ChordName.end(), std::string());
+  EmptyTexts(c.ChordName);
   std::fill(c.ChordTime.begin(), c.ChordTime.end(), 0);
-  std::fill(c.ChordLineText.begin(), c.ChordLineText.end(), std::string());
+  EmptyTexts(c.ChordLineText);
   c.ChordBarCell = {};
   // The times at which the lyric lines start.
   const KaraokeLyrics& k = Lyrics();

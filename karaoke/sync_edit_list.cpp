@@ -18,13 +18,12 @@ void ClearSyncEditList() {
   {
     std::lock_guard lock(EngineMutex());
     KaraokeLyrics& k = Lyrics();
-    std::fill(k.Syllable.begin(), k.Syllable.end(), std::string());
+    EmptyTexts(k.Syllable);
     std::fill(k.SyllableMs.begin(), k.SyllableMs.end(), 0);
     k.SyllableCount = 0;
   }
   SyncEditListModel& list = SyncEditList();
-  list.Texts.fill(std::string());
-  list.Times.fill(0);
+  list.EmptyEntries();
   list.UnitLengths.fill(0);
   list.UnitCount = list.NextIndex = list.RecordedLength = 0;
   // A break left over from an abandoned run would put a LF before the next run's start entry.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_conversions.h"
+
 namespace tb {
 
 constexpr int kSyncEditSlots = 4097;  // 0 to 4096
@@ -27,6 +29,11 @@ struct SyncEditListModel {
   // window stay idle, and the end of a MIDI song ends the run.
   bool SyncKeysActive = false;
   void reset() { *this = SyncEditListModel{}; }
+  // Every text and time emptied.
+  void EmptyEntries() {
+    EmptyTexts(Texts);
+    Times.fill(0);
+  }
 };
 SyncEditListModel& SyncEditList();
 

@@ -47,7 +47,10 @@ class EventSlots {
 
   SongEvent& operator[](size_t slot) {
     SongEvent* block = blocks_[slot / kBlockSlots].load(std::memory_order_acquire);
-    return (block ? block : MakeBlock(slot / kBlockSlots))[slot % kBlockSlots];
+    // Not a subscript of a conditional: GCC 12 with -fsanitize=undefined then takes the slot
+    // from a register it never set on the path that makes the block.
+    if (!block) block = MakeBlock(slot / kBlockSlots);
+    return block[slot % kBlockSlots];
   }
   const SongEvent& operator[](size_t slot) const {
     const SongEvent* block = blocks_[slot / kBlockSlots].load(std::memory_order_acquire);

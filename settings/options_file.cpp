@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/cp1252.h"
 #include "core/dialog_box.h"
@@ -60,7 +61,7 @@ void AppendValue(std::string& out, const OptionRow& row, ProgramSettings& s) {
 }
 
 // Converts one value field into the row's setting; false when it does not fit the kind.
-bool StoreValue(const OptionRow& row, const std::string& text, ProgramSettings& s) {
+bool StoreValue(const OptionRow& row, std::string_view text, ProgramSettings& s) {
   int64_t number = 0;
   switch (row.kind) {
     case OptionKind::Long:
@@ -86,8 +87,9 @@ bool StoreValue(const OptionRow& row, const std::string& text, ProgramSettings& 
   return false;
 }
 
-// value and label are the caller's, kept from row to row so that their memory is reused.
-bool ReadRow(FieldReader& reader, const OptionRow& row, ProgramSettings& s, std::string& value, std::string& label) {
+// The fields are views into the text: only a text setting keeps a copy of its value.
+bool ReadRow(FieldReader& reader, const OptionRow& row, ProgramSettings& s) {
+  std::string_view value, label;
   return reader.Next(value) && StoreValue(row, value, s) && reader.Next(label);
 }
 
@@ -97,7 +99,6 @@ bool ReadRows(const std::string& text, int32_t maxVersion, int32_t& reachedVersi
   ProgramSettings& s = Settings();
   FieldReader reader(text);
   const auto rows = OptionRows();
-  std::string value, label;
   size_t i = 0;
   while (i < rows.size()) {
     const int32_t version = rows[i].version;
@@ -105,7 +106,7 @@ bool ReadRows(const std::string& text, int32_t maxVersion, int32_t& reachedVersi
     size_t end = i;
     while (end < rows.size() && rows[end].version == version) ++end;
     for (; i < end; ++i) {
-      if (!ReadRow(reader, rows[i], s, value, label)) return false;
+      if (!ReadRow(reader, rows[i], s)) return false;
     }
     if (version != 0 && end < rows.size()) reachedVersion = version;
   }
@@ -165,14 +166,19 @@ void TellOptionsDefaultsUsed() {
 }
 
 std::string FormatOptionsFile() {
+  // What follows each row's value never changes: it is put together once.
+  static const std::vector<std::string> tails = [] {
+    std::vector<std::string> made;
+    for (const OptionRow& row : OptionRows()) made.push_back(",\"" + std::string(row.label) + "\"\r\n");
+    return made;
+  }();
   ProgramSettings& s = Settings();
   std::string text;
-  text.reserve(kOptionRowCount * 32);
-  for (const OptionRow& row : OptionRows()) {
-    AppendValue(text, row, s);
-    text += ",\"";
-    text += row.label;
-    text += "\"\r\n";
+  text.reserve(kOptionRowCount * 48);
+  const auto rows = OptionRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    AppendValue(text, rows[i], s);
+    text += tails[i];
   }
   return text;
 }

@@ -19,6 +19,13 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 bool FieldReader::Next(std::string& field) {
+  std::string_view view;
+  if (!Next(view)) return false;
+  field.assign(view);
+  return true;
+}
+
+bool FieldReader::Next(std::string_view& field) {
   const char* const begin = text_.data();
   const char* const end = begin + text_.size();
   const char* at = begin + pos_;
@@ -30,13 +37,16 @@ bool FieldReader::Next(std::string& field) {
   if (*at == '"') {
     const auto* quote = static_cast<const char*>(std::memchr(at + 1, '"', size_t(end - at - 1)));
     const char* close = quote ? quote : end;
-    field.assign(at + 1, close);
+    field = std::string_view(at + 1, size_t(close - at - 1));
     at = close < end ? close + 1 : end;
     while (at < end && *at != ',' && !IsLineBreak(*at)) ++at;
   } else {
     const char* stop = at;
     while (stop < end && *stop != ',' && !IsLineBreak(*stop)) ++stop;
-    field.assign(TrimSpaces(std::string_view(at, size_t(stop - at)), " \t"));
+    // The blanks in front are passed already: only those behind are left to trim.
+    const char* last = stop;
+    while (last > at && IsBlank(last[-1])) --last;
+    field = std::string_view(at, size_t(last - at));
     at = stop;
   }
   if (at < end && *at == ',') {

@@ -13,6 +13,8 @@ class FieldReader {
   explicit FieldReader(std::string_view text) : text_(text) {}
   // The next field, spaces around an unquoted one trimmed; false at the end of the text.
   bool Next(std::string& field);
+  // The same as a view into the text: nothing copied for a field only looked at.
+  bool Next(std::string_view& field);
   bool AtEnd() const { return pos_ >= text_.size(); }
 
  private:

@@ -30,14 +30,8 @@ constexpr std::string_view kPartEnd = "-->";
 constexpr uint8_t kText = 0x01;
 constexpr uint8_t kLyric = 0x05;
 
-void EmptyEntries() {
-  SyncEditListModel& list = SyncEditList();
-  list.Texts.fill(std::string());
-  list.Times.fill(0);
-}
-
 int32_t CollectMidiLyricEntries(const std::string& path) {
-  EmptyEntries();
+  SyncEditList().EmptyEntries();
   Song().AppendedEventCount = 0;
   LoadSong(path, true, true);
   StopSong();
@@ -77,7 +71,7 @@ int32_t CollectMidiChordEntries(const std::string& path) {
   emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
   LoadSong(path, true, true);
   StopSong();
-  EmptyEntries();
+  SyncEditList().EmptyEntries();
   SyncEditListModel& list = SyncEditList();
   const ChordList& chords = Chords();
   const int32_t count = std::min(chords.ChordCount, kMaxChords);
@@ -153,7 +147,7 @@ void BuildMedleySync(const std::vector<MedleyPart>& parts) {
   int64_t timeBase = 0;
   SyncEditListModel& list = SyncEditList();
   for (const MedleyPart& part : parts) {
-    EmptyEntries();
+    SyncEditList().EmptyEntries();
     ImportAudioSyncRange(part.path, 1.0, part.start, part.start, part.end, true);
     // Appended after the entries so far: the joint's last entry is never written over.
     size_t lastTimed = 0;
@@ -172,7 +166,7 @@ void BuildMedleySync(const std::vector<MedleyPart>& parts) {
     timeBase += int64_t{part.end} - part.start;
   }
   // Slot 0 stays the start entry, stored at time 0: the first syllable keeps its own time.
-  EmptyEntries();
+  SyncEditList().EmptyEntries();
   for (size_t i = 0; i < merged.size() && i < size_t(kLastEntry); ++i) {
     list.Texts[i + 1] = merged[i].first;
     list.Times[i + 1] = merged[i].second;

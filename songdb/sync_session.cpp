@@ -147,8 +147,7 @@ void EndSyncSession() {
     DialogBox().Query(SaveFailureText() + "\r\n" + e.what(), DialogBox().OKOnly(), WarningTitle(), 0);
     return;
   }
-  list.Texts.fill(std::string());
-  list.Times.fill(0);
+  list.EmptyEntries();
   if (!keepWindow) emit karaoke::Events().SyncWindowHideRequested();
   list.SyncKeysActive = false;
 }

@@ -257,6 +257,8 @@ TEST(SoundFontPresets, ReadsEveryBankOfAFileAndNothingOfAnotherFile) {
   EXPECT_TRUE(names.count({128, 0}));  // the drum kits
   EXPECT_TRUE(synth::ReadSoundFontPresets("/nonexistent/none.sf2").empty());
   EXPECT_TRUE(synth::ReadSoundFontPresets(TB_SOURCE_DIR "/sound/sound_tables_test.cpp").empty());
+  // Every read takes the same synth: what the reads before it loaded, or failed to, is gone.
+  EXPECT_EQ(synth::ReadSoundFontPresets(synth::kDefaultSoundFont), names);
 }
 
 }  // namespace

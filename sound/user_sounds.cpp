@@ -281,22 +281,25 @@ void SendDrumNoteParams(int note) {
 
 void ApplyUserDrumKit(int kit) {
   if (kit < 0 || kit > kUserSoundCount) return;
-  for (int n = 0; n < 128; ++n) {
-    {
-      std::lock_guard lock(EngineMutex());
-      const UserDrumKitNote& e = UserSounds().Kits[size_t(kit)].Notes[n];
-      DrumNoteParams& p = Drums().Params;
-      p.TargetKey[n] = e.SoundKey;
-      p.Level[n] = e.Volume;
-      p.Pitch[n] = e.Tune;
-      p.Cutoff[n] = e.Cutoff;
-      p.Resonance[n] = e.Resonance;
-      p.Reverb[n] = e.ReverbAdd;
-      p.Chorus[n] = e.ChorusAdd;
-      p.Pan[n] = e.Pan;
-    }
-    SendDrumNoteParams(n);
+  {
+    // The whole kit under one lock, a field at a time: a lock and eight checked indexings per
+    // note cost more than the sending.
+    std::lock_guard lock(EngineMutex());
+    const auto& notes = UserSounds().Kits[size_t(kit)].Notes;
+    DrumNoteParams& p = Drums().Params;
+    const auto copy = [&notes](std::array<uint8_t, 128>& to, uint8_t UserDrumKitNote::*field) {
+      std::ranges::transform(notes, to.begin(), field);
+    };
+    copy(p.TargetKey, &UserDrumKitNote::SoundKey);
+    copy(p.Level, &UserDrumKitNote::Volume);
+    copy(p.Pitch, &UserDrumKitNote::Tune);
+    copy(p.Cutoff, &UserDrumKitNote::Cutoff);
+    copy(p.Resonance, &UserDrumKitNote::Resonance);
+    copy(p.Reverb, &UserDrumKitNote::ReverbAdd);
+    copy(p.Chorus, &UserDrumKitNote::ChorusAdd);
+    copy(p.Pan, &UserDrumKitNote::Pan);
   }
+  for (int n = 0; n < 128; ++n) SendDrumNoteParams(n);
   DrumNoteEditsActive() = true;
 }
 

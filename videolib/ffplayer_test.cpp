@@ -206,6 +206,26 @@ TEST_F(Player, SeekWhilePausedShowsOneFrameThere) {
   ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.7; }, kWait));
 }
 
+// The frames decoded ahead of a seek, and the one waiting for its time, belong to the place
+// left: none of them is shown once the seek is asked for.
+TEST_F(Player, ASeekShowsNothingOfThePlaceLeft) {
+  const std::string clip = Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -c:a mp3");
+  TestSink sink(320, 240);
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(clip.c_str(), sink.Window(), nullptr, 1), 1);
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.2; }, kWait));
+  FFPlayer_Seek(1.5);
+  const size_t before = sink.Count();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 1.7; }, kWait));
+  const size_t total = sink.Count();
+  const auto shown = sink.TakeShown();
+  ASSERT_GT(total, before);
+  ASSERT_GE(shown.size(), total - before);
+  for (size_t i = shown.size() - (total - before); i < shown.size(); ++i)
+    EXPECT_GE(shown[i].position, 1.5 - 0.05) << "a frame of the place left";
+}
+
 // Frames are never shown before they are due: slower speeds and positive realignments stretch
 // the time from the first frame to the last.
 TEST_F(Player, SpeedAndRealignPaceTheFrames) {

@@ -13,8 +13,11 @@
 namespace tffplayer {
 namespace {
 
-// Frame-synchronous drawing pauses this long before each draw.
-constexpr int kSyncDrawPauseMs = 10;
+// Frames decoded and scaled before they are due: the decoder's slow moments are taken up
+// here, not in the picture's step with its clock.
+constexpr size_t kAheadFrames = 4;
+// A frame due within this is shown at once: a shorter sleep would end later.
+constexpr int64_t kDueMs = 2;
 // No frame waits longer than this, whatever its clock says.
 constexpr int64_t kMaxFrameWaitMs = 10000;
 // Late frames are dropped, but the picture never stands still longer than this for them.
@@ -65,20 +68,25 @@ QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio) {
   return QRect((w - dw) / 2, (h - dh) / 2, dw, dh);
 }
 
-// The thread starts once every member is in place.
-TVideoRenderer::TVideoRenderer() { thread_ = std::thread([this] { Execute(); }); }
+// The threads start once every member is in place.
+TVideoRenderer::TVideoRenderer() {
+  thread_ = std::thread([this] { Execute(); });
+  presenter_ = std::thread([this] { Present(); });
+}
 
 TVideoRenderer::~TVideoRenderer() {
   Stop();
   terminate_ = true;
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
+  if (presenter_.joinable()) presenter_.join();
   if (drawSws_) FF().sws_freeContext(drawSws_);
 }
 
 void TVideoRenderer::Load(const std::string& filename, FFPlayerSink* hwnd1, FFPlayerSink* hwnd2, bool autoplay) {
   Lock lock(lock_);
   state_ = psStopped;
+  ++generation_;
   wake_.notify_all();
   // The new file never starts on the old one's demuxer.
   wake_.wait(lock, [this] { return !inFile_; });
@@ -99,6 +107,7 @@ void TVideoRenderer::Load(const std::string& filename, FFPlayerSink* hwnd1, FFPl
 void TVideoRenderer::Stop() {
   Lock lock(lock_);
   state_ = psStopped;
+  ++generation_;
   wake_.notify_all();
   DrawFrame(hwnd1_, false);
   DrawFrame(hwnd2_, false);
@@ -116,6 +125,7 @@ void TVideoRenderer::ResumePlay() {
     startTick_ = 0;
     position_ = 0;
     seekTo_ = 0.0;
+    ++generation_;
     onSound_ = false;
     SetOrigin(0);
   } else if (state_ == psPaused) {
@@ -143,6 +153,7 @@ void TVideoRenderer::Seek(double seconds) {
   Lock lock(lock_);
   reAlignAmount_ = 0;
   seekTo_ = seconds;
+  ++generation_;
   SetOrigin(seconds * 1000.0);
   wake_.notify_all();
 }
@@ -221,9 +232,6 @@ bool TVideoRenderer::WaitMs(int64_t ms, const std::function<bool()>& done) {
 }
 
 void TVideoRenderer::Execute() {
-  // This thread sleeps until each frame is due and must then run at once, also with every
-  // core busy: the scheduler's shortest slices put it first when it wakes.
-  AskShortSlices(kWakingSliceUs);
   while (!terminate_) {
     {
       Lock lock(lock_);
@@ -345,12 +353,11 @@ bool TVideoRenderer::OpenFile() {
   packet_ = ff.av_packet_alloc();
   Debug("FPacket=" + Pointer(packet_));
   if (!frame_ || !packet_) return false;
-  backBuffer_ = std::make_unique<FrameBuffer>(renderW_, renderH_);
   {
     Lock lock(lock_);
     frontBuffer_ = std::make_unique<FrameBuffer>(renderW_, renderH_);
+    Debug("DIBSection OK bits=" + Pointer(frontBuffer_->pixels.data()));
   }
-  Debug("DIBSection OK bits=" + Pointer(backBuffer_->pixels.data()));
   swsCtx_ = ff.sws_getContext(videoW_, videoH_, AVPixelFormat(pixFmt_), renderW_, renderH_, AV_PIX_FMT_BGR24,
                               SWS_POINT, nullptr, nullptr, nullptr);
   if (!swsCtx_) {
@@ -377,9 +384,10 @@ void TVideoRenderer::CloseFile() {
   if (codecCtx_) ff.avcodec_free_context(&codecCtx_);
   if (fmtCtx_) ff.avformat_close_input(&fmtCtx_);
   input_.reset();
-  backBuffer_.reset();
   Lock lock(lock_);
   frontBuffer_.reset();
+  ahead_.clear();
+  spare_.clear();
 }
 
 double TVideoRenderer::FrameTime(int64_t dts) const {
@@ -389,25 +397,20 @@ double TVideoRenderer::FrameTime(int64_t dts) const {
   return double(ts * tb.num) / tb.den;
 }
 
-void TVideoRenderer::ScaleFrameIntoBuffer() {
-  // The scaler was made for the stream's format and size; a frame that changed them mid-stream
-  // would be read past its planes.
-  if (frame_->format != pixFmt_ || frame_->width != videoW_ || frame_->height != videoH_) return;
-  uint8_t* planes[1] = {backBuffer_->pixels.data()};
-  const int strides[1] = {backBuffer_->stride};
-  FF().sws_scale(swsCtx_, frame_->data, frame_->linesize, 0, videoH_, planes, strides);
-  {
-    Lock lock(lock_);
-    std::swap(frontBuffer_, backBuffer_);
-  }
-  newFrameReady_ = true;
-}
-
 void TVideoRenderer::DecodeLoop() {
   const FFmpegTable& ff = FF();
   const AVRational tb = fmtCtx_->streams[videoStream_]->time_base;
   Debug("timeBase=" + std::to_string(tb.num) + "/" + std::to_string(tb.den));
-  bool seekWhilePaused = false, postSeekSleep = false;
+  bool seekWhilePaused = false;
+  double seekTarget = -1.0;
+  uint64_t generation = 0;
+  // The frame just decoded goes to the presenting thread; the first one after a seek carries it.
+  auto queue = [&](int64_t dts) {
+    if (!QueueFrame({nullptr, FrameTime(dts), seekTarget, seekWhilePaused, generation})) return false;
+    seekTarget = -1.0;
+    seekWhilePaused = false;
+    return true;
+  };
   while (!terminate_) {
     double seek = -1.0;
     TPlayerState state;
@@ -416,7 +419,9 @@ void TVideoRenderer::DecodeLoop() {
       if (seekTo_ >= 0) {
         seek = seekTo_;
         seekTo_ = -1.0;
+        ahead_.clear();
       }
+      generation = generation_;
       state = state_;
       if (state == psStopped) return;
       if ((state == psIdle || state == psPaused) && seek < 0 && !seekWhilePaused) {
@@ -431,7 +436,7 @@ void TVideoRenderer::DecodeLoop() {
       ff.avcodec_flush_buffers(codecCtx_);
       startTick_ = 0;
       position_ = seek;
-      seekTarget_ = seek;
+      seekTarget = seek;
       if (state == psIdle || state == psPaused) {
         seekWhilePaused = true;
         continue;
@@ -439,8 +444,11 @@ void TVideoRenderer::DecodeLoop() {
     }
     const int rc = ff.av_read_frame(fmtCtx_, packet_);
     if (rc == AVERROR_EOF) {
-      Drain(postSeekSleep);
-      return;
+      // The decoder's threads hold back as many frames as they are: they are shown as any other.
+      ff.avcodec_send_packet(codecCtx_, nullptr);
+      while (!Interrupted() && ff.avcodec_receive_frame(codecCtx_, frame_) >= 0) queue(AV_NOPTS_VALUE);
+      if (WaitShown()) return;
+      continue;
     }
     if (rc < 0) {
       WaitMs(5, [this] { return Interrupted(); });
@@ -463,57 +471,117 @@ void TVideoRenderer::DecodeLoop() {
     ff.av_packet_unref(packet_);
     if (sent < 0) continue;
     while (ff.avcodec_receive_frame(codecCtx_, frame_) >= 0) {
-      ShowFrame(dts, postSeekSleep);
-      seekWhilePaused = false;
+      queue(dts);
       if (Interrupted()) return;
     }
   }
 }
 
-void TVideoRenderer::ShowFrame(int64_t dts, bool& postSeekSleep) {
-  const double t = FrameTime(dts);
-  if (t >= 0) position_ = t;
-  if (seekTarget_ >= 0) {
+bool TVideoRenderer::QueueFrame(Decoded decoded) {
+  // The scaler was made for the stream's format and size; a frame that changed them mid-stream
+  // would be read past its planes.
+  if (frame_->format != pixFmt_ || frame_->width != videoW_ || frame_->height != videoH_) return false;
+  {
+    Lock lock(lock_);
+    if (!spare_.empty()) {
+      decoded.buffer = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (!decoded.buffer) decoded.buffer = std::make_unique<FrameBuffer>(renderW_, renderH_);
+  uint8_t* planes[1] = {decoded.buffer->pixels.data()};
+  const int strides[1] = {decoded.buffer->stride};
+  FF().sws_scale(swsCtx_, frame_->data, frame_->linesize, 0, videoH_, planes, strides);
+  Lock lock(lock_);
+  wake_.wait(lock, [&] { return terminate_ || Interrupted() || generation_ != decoded.generation || ahead_.size() < kAheadFrames; });
+  if (terminate_ || Interrupted() || generation_ != decoded.generation) {
+    Recycle(std::move(decoded.buffer));
+    return false;
+  }
+  ahead_.push_back(std::move(decoded));
+  wake_.notify_all();
+  return true;
+}
+
+bool TVideoRenderer::WaitShown() {
+  Lock lock(lock_);
+  wake_.wait(lock, [this] { return Interrupted() || seekTo_ >= 0 || (ahead_.empty() && !presenting_); });
+  return seekTo_ < 0;
+}
+
+void TVideoRenderer::Recycle(std::unique_ptr<FrameBuffer> buffer) {
+  // A buffer of a file left, or of another size, goes with it.
+  if (buffer && frontBuffer_ && buffer->width == frontBuffer_->width && buffer->height == frontBuffer_->height &&
+      spare_.size() <= kAheadFrames)
+    spare_.push_back(std::move(buffer));
+}
+
+void TVideoRenderer::Present() {
+  // This thread sleeps until each frame is due and must then run at once, also with every
+  // core busy: it does little else, and the scheduler's shortest slices put it first when it
+  // wakes.
+  AskShortSlices(kWakingSliceUs);
+  Lock lock(lock_);
+  while (!terminate_) {
+    wake_.wait(lock, [this] {
+      return terminate_ || (!ahead_.empty() && (state_ == psPlaying || ahead_.front().whilePaused));
+    });
+    if (terminate_) return;
+    Decoded decoded = std::move(ahead_.front());
+    ahead_.pop_front();
+    presenting_ = true;
+    shownGeneration_ = decoded.generation;
+    wake_.notify_all();
+    if (!Overtaken()) {
+      lock.unlock();
+      ShowFrame(decoded);
+      lock.lock();
+    }
+    Recycle(std::move(decoded.buffer));
+    presenting_ = false;
+    wake_.notify_all();
+  }
+}
+
+void TVideoRenderer::ShowFrame(Decoded& decoded) {
+  const double t = decoded.t;
+  {
+    Lock lock(lock_);
+    if (Overtaken()) return;
+    if (t >= 0) position_ = t;
+  }
+  if (decoded.seekTarget >= 0) {
     // The sound's clock holds a frame after the target by itself.
-    seekDelay_ = seekTarget_ >= t || HeardMs() >= 0 ? 0 : int(std::llround((t - seekTarget_) * 1000.0));
-    seekTarget_ = -1.0;
+    seekDelay_ = decoded.seekTarget >= t || HeardMs() >= 0 ? 0 : int(std::llround((t - decoded.seekTarget) * 1000.0));
     startTick_ = NowMs();
     firstPts_ = t;
   }
   if (seekDelay_ > 0) {
     // A seek that landed before its first frame shows frames in slices until the delay is spent.
     const int slice = std::min(seekDelay_, 100);
-    WaitMs(slice, [this] { return Interrupted(); });
+    WaitMs(slice, [this] { return Interrupted() || Overtaken(); });
     seekDelay_ -= slice;
-    postSeekSleep = true;
+    postSeekSleep_ = true;
   } else {
-    if (postSeekSleep) {
-      postSeekSleep = false;
+    if (postSeekSleep_) {
+      postSeekSleep_ = false;
       startTick_ = NowMs();
     }
     if (!WaitForFrameTime(position_)) return;
   }
-  ScaleFrameIntoBuffer();
+  Lock lock(lock_);
+  if (Overtaken() || Interrupted()) return;
+  std::swap(frontBuffer_, decoded.buffer);
+  newFrameReady_ = true;
   lastShownTick_ = NowMs();
-  if (frameSync_) {
-    WaitMs(kSyncDrawPauseMs, [this] { return Interrupted(); });
-    Lock lock(lock_);
-    if (reAlignAmount_ == 0) {
-      if (AutoDrawHwnd1) DrawFrame(hwnd1_, Osd1);
-      if (AutoDrawHwnd2) DrawFrame(hwnd2_, Osd2);
-    }
+  if (frameSync_ && reAlignAmount_ == 0) {
+    if (AutoDrawHwnd1) DrawFrame(hwnd1_, Osd1);
+    if (AutoDrawHwnd2) DrawFrame(hwnd2_, Osd2);
   }
 }
 
-void TVideoRenderer::Drain(bool& postSeekSleep) {
-  // The decoder's threads hold back as many frames as they are: they are shown as any other.
-  const FFmpegTable& ff = FF();
-  ff.avcodec_send_packet(codecCtx_, nullptr);
-  while (!Interrupted() && ff.avcodec_receive_frame(codecCtx_, frame_) >= 0) ShowFrame(AV_NOPTS_VALUE, postSeekSleep);
-}
-
 void TVideoRenderer::WaitForDue(int64_t ms) {
-  WaitMs(std::min(ms, kMaxFrameWaitMs), [this] { return Interrupted() || seekTo_ >= 0; });
+  WaitMs(std::min(ms, kMaxFrameWaitMs), [this] { return Interrupted() || Overtaken(); });
 }
 
 bool TVideoRenderer::WaitForFrameTime(double t) {
@@ -534,7 +602,7 @@ bool TVideoRenderer::WaitForFrameTime(double t) {
   if (const int r = reAlignAmount_.exchange(0); r != 0) startTick_ += r;
   int64_t wait = std::llround((t - firstPts_) / speed_ * 1000.0) - (now - startTick_);
   if (frameSync_) frameSkip_ = wait < -50;
-  if (wait >= 2) WaitForDue(wait);
+  if (wait >= kDueMs) WaitForDue(wait);
   return true;
 }
 
@@ -546,7 +614,7 @@ bool TVideoRenderer::WaitForSound(double t) {
   for (;;) {
     const double heard = HeardMs();
     if (heard < 0) return true;
-    double lead;
+    double lead, nextMs = -1.0;
     {
       Lock lock(lock_);
       if (!onSound_) {
@@ -557,18 +625,22 @@ bool TVideoRenderer::WaitForSound(double t) {
       }
       if (const int r = reAlignAmount_.exchange(0); r != 0) leadMs_ -= r;
       lead = leadMs_;
+      if (!ahead_.empty() && ahead_.front().generation == shownGeneration_) nextMs = ahead_.front().t * 1000.0;
     }
-    const double showDelayMs = frameSync_ ? kSyncDrawPauseMs * speed_ : 0.0;
-    const double earlyMs = t * 1000.0 - (heard + lead + showDelayMs);
+    // Wall ms until the frame of time ms is due.
+    auto until = [&](double ms) { return std::llround((ms - heard - lead) / speed_); };
     const int64_t now = NowMs();
-    // Late past the next frame: dropped, unless the picture has stood still too long.
-    if (earlyMs <= -frameMs_ && now - lastShownTick_ < kMaxDroppingMs) return false;
-    const int64_t wait = std::llround(earlyMs / speed_);
+    // Once the frame after it is due, this one is dropped: for that frame when it is decoded
+    // already, else unless the picture has stood still too long.
+    const bool queued = nextMs > t * 1000.0;
+    if (until(queued ? nextMs : t * 1000.0 + frameMs_) < kDueMs && (queued || now - lastShownTick_ < kMaxDroppingMs))
+      return false;
+    const int64_t wait = until(t * 1000.0);
     const int64_t left = kMaxFrameWaitMs - (now - begin);
-    if (wait < 2 || left <= 0 || Interrupted()) return true;
+    if (wait < kDueMs || left <= 0 || Interrupted()) return true;
     {
       Lock lock(lock_);
-      if (seekTo_ >= 0) return true;
+      if (Overtaken()) return true;
     }
     WaitForDue(std::min(wait, left));
   }

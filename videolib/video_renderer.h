@@ -6,11 +6,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "videolib/ffplayer.h"
 #include "videolib/frame_buffer.h"
@@ -36,10 +38,10 @@ bool SizeWithinBounds(int w, int h);
 
 enum TPlayerState : uint8_t { psIdle = FFPLAYER_IDLE, psPlaying = FFPLAYER_PLAYING, psPaused = FFPLAYER_PAUSED, psStopped = FFPLAYER_STOPPED };
 
-// The player: its decoding thread opens the loaded file, decodes the video stream, paces the
-// frames by the host's sound clock while it is heard, else by its own millisecond clock, and
-// scales each into the frame buffer; DrawFrame puts that buffer into a window. Control methods
-// run on the host's UI thread.
+// The player: its decoding thread opens the loaded file, decodes the video stream and scales
+// each frame a few frames ahead; its presenting thread paces them by the host's sound clock
+// while it is heard, else by its own millisecond clock, and makes the frame due the one drawn;
+// DrawFrame puts that buffer into a window. Control methods run on the host's UI thread.
 class TVideoRenderer {
  public:
   TVideoRenderer();
@@ -89,9 +91,26 @@ class TVideoRenderer {
   bool OpenFile();
   void CloseFile();
   void DecodeLoop();
-  // One decoded frame: its time, the clock, the frame buffer, and the draws of frame-synchronous mode.
-  void ShowFrame(int64_t dts, bool& postSeekSleep);
-  void Drain(bool& postSeekSleep);
+  // A frame decoded and scaled, waiting for its time. generation tells a frame decoded before
+  // the latest seek, stop or load; seekTarget >= 0 marks the first frame after a seek.
+  struct Decoded {
+    std::unique_ptr<FrameBuffer> buffer;
+    double t = -1.0;
+    double seekTarget = -1.0;
+    bool whilePaused = false;  // the one frame a seek while paused shows
+    uint64_t generation = 0;
+  };
+  // Decoding thread: scales the decoded frame and queues it, waiting while the queue is full;
+  // false when a stop, a seek or the shutdown came first.
+  bool QueueFrame(Decoded decoded);
+  // After the end of the file: until every queued frame has been shown; false on a pending seek.
+  bool WaitShown();
+  // Presenting thread: takes each queued frame in turn and shows it when it is due.
+  void Present();
+  // One frame: the clock, the frame buffer, and the draws of frame-synchronous mode.
+  void ShowFrame(Decoded& decoded);
+  // Under the lock: a buffer back to the ones the decoding thread scales into.
+  void Recycle(std::unique_ptr<FrameBuffer> buffer);
   // Waits until the frame of time t is due; false when it is too late to be shown.
   bool WaitForFrameTime(double t);
   bool WaitForSound(double t);
@@ -102,7 +121,8 @@ class TVideoRenderer {
   // Sleeps up to ms, or less when done() turns true; false when it ended early.
   bool WaitMs(int64_t ms, const std::function<bool()>& done);
   bool Interrupted() const { return state_ == psStopped || terminate_; }
-  void ScaleFrameIntoBuffer();
+  // Under the lock: the frame being shown belongs to a file position left since.
+  bool Overtaken() const { return generation_ != shownGeneration_; }
   double FrameTime(int64_t dts) const;
   // Drawing.
   QImage ScaledPicture(const FrameBuffer& frame, int width, int height);
@@ -110,7 +130,7 @@ class TVideoRenderer {
 
   std::recursive_mutex lock_;
   std::condition_variable_any wake_;
-  std::thread thread_;
+  std::thread thread_, presenter_;
   std::atomic<bool> terminate_{false};
 
   std::string filename_;
@@ -119,8 +139,8 @@ class TVideoRenderer {
   std::atomic<bool> loop_{false};
   double seekTo_ = -1.0;
   std::atomic<double> duration_{0}, position_{0};
-  double seekTarget_ = -1.0;
-  int seekDelay_ = 0;
+  int seekDelay_ = 0;          // presenting thread
+  bool postSeekSleep_ = false;  // presenting thread
   std::atomic<double> speed_{1.0};
   bool resetTiming_ = false;
   std::atomic<int> reAlignAmount_{0};
@@ -133,8 +153,8 @@ class TVideoRenderer {
   double originMs_ = 0;
   int64_t originTick_ = 0;
   void SetOrigin(double ms);
-  double frameMs_ = 40;        // a frame's length in the open file
-  int64_t lastShownTick_ = 0;  // decoding thread
+  std::atomic<double> frameMs_{40};  // a frame's length in the open file
+  int64_t lastShownTick_ = 0;  // presenting thread
   std::atomic<bool> frameSkip_{false}, frameSync_{false};
   bool inFile_ = false;  // the decoding thread has a file open or is deciding what follows it
   std::atomic<int64_t> startTick_{0};
@@ -153,8 +173,14 @@ class TVideoRenderer {
   int videoW_ = 0, videoH_ = 0;
   int renderW_ = 0, renderH_ = 0;
   int pixFmt_ = -1;  // an AVPixelFormat
-  // The buffer drawn from, and the one the decoding thread scales into; swapped under the lock.
-  std::unique_ptr<FrameBuffer> frontBuffer_, backBuffer_;
+  // The buffer drawn from; the frames decoded ahead, at most kAheadFrames; the buffers free
+  // to scale into. All under the lock, as are the generations: the file position's, bumped by
+  // each seek, stop and load, and the one of the frame the presenting thread holds.
+  std::unique_ptr<FrameBuffer> frontBuffer_;
+  std::deque<Decoded> ahead_;
+  std::vector<std::unique_ptr<FrameBuffer>> spare_;
+  uint64_t generation_ = 0, shownGeneration_ = 0;
+  bool presenting_ = false;
 
   QString text1_, text2_, textOv_;
   int textTop_ = 0;

@@ -105,7 +105,7 @@ void AudioControlEventsHost::Disconnect() {
 
 void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
   if (player == kBackgroundPlayer) return BacktrackOnPlayerEnded();
-  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) main_.SamplePlayer1->DeactiveCH(player - PadPlayer(0));
+  if (player >= PadPlayer(1) && player <= PadPlayer(kSamplePads)) main_.LowerArea.SamplePlayer1->DeactiveCH(player - PadPlayer(0));
   const bool linkedVideo = AudioState().LinkedVideo;
   const bool mainPlayer = player == kSongPlayerA || player == kSongPlayerB;
   // The crossfade decides what follows its own songs; a Stop's quiet time ignores the end.
@@ -116,7 +116,7 @@ void AudioControlEventsHost::Viz3od_PlayerFinished(int player) {
 
 void AudioControlEventsHost::Viz3od_LoadEnded(int player) {
   // The tracks of a multitrack song and the background player load without the notice.
-  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) main_.LabelSave->hide();
+  if (!AudioState().MultitrackLoaded && player != kBackgroundPlayer) main_.LyricArea.LabelSave->hide();
   AudioState().PreloadPending = false;
   // The DJ panel takes up a deck's new song at its next refresh.
   if (Ui().DjPanelShown && (player == kSongPlayerA || player == kSongPlayerB)) DjDecks().DeckNewSong[size_t(player)] = true;

@@ -1,5 +1,4 @@
 #include "app/mainw/mainw.h"
-#include "karaoke/view/ctr_notepad.h"
 #include "karaoke/view/karaoke_monitor.h"
 
 #include <QEvent>
@@ -17,7 +16,6 @@
 #include "controls/kaw_button.h"
 #include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
-#include "audio/view/sample_player.h"
 #include "audio/audio_song_state.h"
 #include "app/mainw/mainw_monitor_recording.h"
 #include "app/mainw/mainw_remote.h"
@@ -30,6 +28,7 @@
 #include "midi/midi_events.h"
 #include "midi/view/channel_detail_interface.h"
 #include "platform/forms/forms.h"
+#include "settings/program_settings.h"
 #include "settings/quick_icons.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
@@ -59,15 +58,29 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   SongList.CreateListControls(FrameBottom);
   CreateStatusBar();
   DisplayTick.Create();
-  Mixer.Create(this, FrameMixer, Frame2ndTrack, FrameBottom, LocatorRows.ButtonNormalColour,
+  Mixer.Create(this, FrameMixer, LyricArea.Frame2ndTrack, FrameBottom, LocatorRows.ButtonNormalColour,
                [this](const QStringList& items, const std::vector<bool>& enabled) { return PopUpChoice(items, enabled); });
   CreateTempoKeyButtons();
   Tablet.Create(SongList.FrameList);
   ConnectTabletPanel();
+  Pad.Create(this, SongList.FrameList, SongList.MSfilesgrid, SongList.SearchCtl, Tablet.FrameTablet,
+             {[this](int letter) {
+                int16_t key = int16_t(letter);
+                SongList.MSfilesGrid_KeyPress(key);
+              },
+              [this] { loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+  SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
+                     {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
+                      [this] {
+                        RefreshQuickIcons();
+                        Dim_FINESTRE();
+                      },
+                      [this] { return Video.m_VLCPlayer; }});
   ChordArea.Create(this);
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
-  CreateMelodyBar();
-  CreateAutoLeggio();
+  MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return KarMonitorWindow.get(); },
+                    [this] { Move_barraAccordi(); }, &DisplayTick.AudioPosition);
+  StandScroll.Create(*this);
   CreateSongEditor();
   CreateNotices();
   CreateMenuBar();
@@ -82,20 +95,15 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
 }
 
 void Mainw::CreateWindowPanels() {
-  ImageCDG = MakeImage(this, {0, 0, 1024, 580});
-  ImageCDG->hide();
   // The logo lies on the window's ground: the music stand and the other panels cover it.
-  ImageLogo = MakeImage(this, {312, 225, 400, 150});
-  ImageLogo->installEventFilter(this);
+  LyricArea.ImageLogo = MakeImage(this, {312, 225, 400, 150});
   LeggioRTF = new QTextEdit(this);
   LeggioRTF->setGeometry(0, 53, 1024, 472);
   LeggioRTF->setReadOnly(true);
   LeggioRTF->hide();
-  PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
-  PictureLogVid->hide();
-  FrameYoutube = MakeFrame(this, {0, 53, 1024, 472}, kWindowBack);
-  WebBrowser1 = MakePanel(FrameYoutube, {-2, -2, 1028, 476});
-  FrameYoutube->hide();
+  LyricArea.PictureLogVid = MakeImage(this, {0, 53, 1024, 60});
+  LyricArea.PictureLogVid->hide();
+  WebVideo.Create(this);
   FrameMixer = MakeFrame(this, {0, 53, 300, 547}, kBarBack);
   Line1[1] = new FormLine(FrameMixer);
   Line1[1]->setEnds(forms::ToTwips(299), 0, forms::ToTwips(299), forms::ToTwips(547));
@@ -108,7 +116,7 @@ void Mainw::CreateWindowPanels() {
 void Mainw::CreateSongList() {
   SongList.Create(
       this,
-      {[this] { SyncPadWindow(); }, [this] { Evaluate_movePadWindow(); }, [this] { return KarMonitorWindow.get(); },
+      {[this] { Pad.SyncPadWindow(); }, [this] { Pad.Evaluate_movePadWindow(); }, [this] { return KarMonitorWindow.get(); },
        [this] { return FrameBottom->y(); }},
       {[this] { Transport.vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
        [this](const std::string& list) {
@@ -125,18 +133,21 @@ void Mainw::CreateSongList() {
        [this] {
          if (Mixer.vbkMic->Value() == 1) Mixer.SetBookedMelodyMute(true);
        },
-       [this] { return DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
-       [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { ShowMelodyBar(shown); }, {}},
+       [this] { return LowerArea.DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
+       [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { MelodyArea.ShowMelodyBar(shown); }, {}},
       {[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
        [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }});
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
-  ctrNotepadMainW = new CtrNotepad(this);
+  LowerArea.Create(this, {[this]() -> SoundMenuView& { return Browse(); }, [this] { FocusPicture1(); }, [this] {
+                      Mixer.SoundFCho->setPos(Settings().cholev);
+                      Mixer.SoundFrev->setPos(Settings().revlev);
+                    }});
   CreateDjPanel();
-  Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
-  Frame2ndTrack->hide();
+  LyricArea.Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
+  LyricArea.Frame2ndTrack->hide();
   FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
   LabelOleBook = MakeLabel(FrameOleBook,
                            QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
@@ -177,42 +188,41 @@ void Mainw::CreateStatusBar() {
   StatusBar.Create(this);
   connect(&StatusBar, &StatusBarPanel::MinimizeClicked, this, &Mainw::Labelminimize_Click);
   connect(&StatusBar, &StatusBarPanel::CloseClicked, this, &Mainw::LabelClose_Click);
-  SamplePlayer1 = new SamplePlayer(this);
-  SamplePlayer1->move(0, StatusBar.FrameStatus->height());
-  SamplePlayer1->hide();
+  LowerArea.CreateSamplePads(StatusBar.FrameStatus->height());
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), StatusBar.FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
-  CreateBacktrackButtons();
+  BackgroundSongs.Create(StatusBar.FrameStatus, this, &LocatorRows.ButtonNormalColour, [this] { return LyricArea.LogoShown(); });
+  connect(&BackgroundSongs, &BackgroundSongsButtons::NoticeShown, this, &Mainw::ShowNotification);
+  connect(&BackgroundSongs, &BackgroundSongsButtons::PictureShown, this,
+          [this](const QString& path) { LyricArea.SetSongPicture(path, 0, 0); });
 }
 
 void Mainw::CreateNotices() {
   Notices.Create(this, StatusBar.ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  Imagezoom = MakeImage(this, {988, 60, 32, 32});
-  Imagezoom->hide();
+  Performance.Create(this, [this] { FocusPicture1(); });
+  connect(&Performance, &PerformanceViewPanel::MainMenuRequested, this, &Mainw::MainMenuRequested);
   ShapeCsin = MakeFrame(this, {1008, 60, 8, 8}, 0x00C0FF);
   ShapeCsin->hide();
-  ImageIndicator = MakeImage(this, {1, 53, 9, 9});
   // The two count-down bars before singing; "altkbr" chooses the one that runs.
   for (ExProgressBar** bar : {&TimeLine.ExProgressBar1, &TimeLine.ExProgressBar2}) {
     *bar = new ExProgressBar(this);
     (*bar)->setGeometry(312, 390, 400, 14);
     (*bar)->hide();
   }
-  LabelSave = MakeLabel(this, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
-  LabelSave->setAlignment(Qt::AlignCenter);
-  LabelSave->hide();
-  textsave = new QLineEdit(this);
-  textsave->setGeometry(212, 312, 600, 24);
-  textsave->hide();
-  Picture1 = MakeImage(this, {-2000, 0, 16, 16});
-  Picture1->setFocusPolicy(Qt::StrongFocus);
+  LyricArea.Create(this, FrameBottom, StatusBar.FrameStatus);
+  connect(&LyricArea, &LyricAreaPanel::LogoDoubleClicked, this, &Mainw::ImageLogo_DblClick);
+  connect(&LyricArea, &LyricAreaPanel::SinkFocused, this, &Mainw::Picture1_GotFocus);
+  connect(&LyricArea, &LyricAreaPanel::SinkKeyDown, this,
+          [this](int key) { Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
+  connect(&LyricArea, &LyricAreaPanel::TalkOverKey, this, [this](bool down) { TalkOver.Picture1_TalkOver(down); });
+  TalkOver.Create(LyricArea.LabelSave, SongList.FrameList);
 }
 
 void Mainw::ConnectEvents() {
-  ConnectSongbookStand();
+  Songbook.Create(this, LeggioRTF, StatusBar.FrameStatus, FrameBottom, &SongTitles, CommandTablet);
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
   connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
@@ -237,22 +247,6 @@ void Mainw::ConnectEvents() {
             }
             if (label) label->setText(QString::fromStdString(text));
           });
-  // The count-in's and the start delay's waiting texts: in the text box over the video and
-  // lyric views, or on the notice line.
-  connect(&midi::Events(), &midi::MidiEvents::WaitTextShown, this, [this](const std::string& text, bool inTextBox) {
-    const QString shown = QString::fromStdString(text);
-    if (inTextBox) {
-      textsave->setText(shown);
-      textsave->show();
-    } else {
-      LabelSave->setText(shown);
-      LabelSave->show();
-    }
-  });
-  connect(&midi::Events(), &midi::MidiEvents::WaitTextHidden, this, [this](bool inTextBox) {
-    if (inTextBox) textsave->hide();
-    else LabelSave->hide();
-  });
   connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
   connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
           [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
@@ -263,7 +257,7 @@ void Mainw::ConnectEvents() {
   // Panels and engines hand the keyboard back to one of the main window's three sinks.
   connect(&midi::Events(), &midi::MidiEvents::FocusRequested, this, [this](midi::FocusTarget target) {
     if (!isVisible()) return;
-    QWidget* sink = Picture1;
+    QWidget* sink = LyricArea.Picture1;
     if (target == midi::FocusTarget::MSfilesgrid) sink = SongList.MSfilesgrid;
     else if (target == midi::FocusTarget::MediaExplorer && SongList.MediaExplorer) sink = SongList.MediaExplorer;
     sink->setFocus();
@@ -296,7 +290,7 @@ void Mainw::ConnectEvents() {
   ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
-  ConnectOverlayForm();
+  Overlay.Create([this] { return KarMonitorWindow.get(); });
 }
 
 Mainw::~Mainw() {
@@ -313,9 +307,9 @@ Mainw::~Mainw() {
   SongList.MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
-  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == this) video::VideoWindowsSlot.Set(nullptr);
+  if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
-  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == this) video::WebVideoHostSlot.Set(nullptr);
+  if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
   if (WheelHookedHere) UnhookMouseWheel();
 }
 
@@ -328,11 +322,6 @@ void Mainw::resizeEvent(QResizeEvent* e) {
 }
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {
-  if (KeySinkEvent(watched, e)) return true;
-  if (e->type() == QEvent::MouseButtonDblClick && watched == ImageLogo) {
-    ImageLogo_DblClick();
-    return true;
-  }
   if (e->type() != QEvent::MouseButtonRelease ||
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);

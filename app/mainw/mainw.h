@@ -20,27 +20,39 @@
 
 #include "controls/window_effects.h"
 #include "app/mainw/audio_control_events_host.h"
+#include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
+#include "app/mainw/key_map_rows.h"
 #include "app/mainw/key_timer.h"
 #include "app/mainw/locator_panel.h"
+#include "app/mainw/lower_area_panels.h"
+#include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/melody_bar_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
+#include "app/mainw/music_stand_scroll.h"
 #include "app/mainw/notice_panel.h"
+#include "app/mainw/overlay_panel.h"
+#include "app/mainw/pad_window_panel.h"
+#include "app/mainw/performance_view_panel.h"
 #include "app/mainw/quick_icon_bar.h"
 #include "app/mainw/refresh_tick.h"
 #include "app/mainw/song_list_panel.h"
 #include "app/mainw/song_title_panel.h"
+#include "app/mainw/songbook_stand_panel.h"
+#include "app/mainw/stage_windows.h"
 #include "app/mainw/status_bar_panel.h"
+#include "app/mainw/tablet_panel.h"
+#include "app/mainw/talk_over_key.h"
+#include "app/mainw/tempo_key_panel.h"
 #include "app/mainw/time_line_panel.h"
 #include "app/mainw/transport_panel.h"
-#include "app/mainw/tablet_panel.h"
-#include "app/mainw/tempo_key_panel.h"
+#include "app/mainw/video_panel.h"
+#include "app/mainw/web_video_panel.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
-#include "video/video_windows.h"
-#include "video/web_video.h"
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -49,40 +61,20 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
 namespace tb {
-namespace browser {
-class WebPage;
-}
 
 class BrowseW;
-class CtrNotepad;
-class Edit;
-class SamplePlayer;
-class BacktrackW;
 class Stems_Form;
-class DJControl;
-class EasyInstrument;
-struct FileEntry;
 class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
-class SongListManager;
-class PadWindow;
 class MenuW;
 class KawButton;
 class FormLine;
 class FormLoading;
-class MelodyBar;
-class MidiSheetCtl;
-class VideoControl;
-namespace video {
-class OverlayForm;
-class VideoPicture;
-}
 
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
@@ -90,9 +82,7 @@ class VideoPicture;
 class Mainw : public QWidget,
               public MusicStandBoxes,
               public LowerPanels,
-              public MouseWheelForm,
-              public video::VideoWindows,
-              public video::WebVideoHost {
+              public MouseWheelForm {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -214,18 +204,14 @@ class Mainw : public QWidget,
   bool DropOnBookingFrame = false;
   bool BookingFrameHidePending = false;
 
-  // The song display (app/mainw/mainw_song_display.cpp): the picture behind the song, the music
-  // stand's box, and the high-contrast time line of the options.
-  void SetSongPicture(const QString& path, int crop, int leftOffset);
-  // The lyric surface: the window's size, its background, and the rows shown after a tick.
-  void ShowKaraokeBackground();
-  void ResizeKaraokeSurface();
-  void UpdateKaraokeRows();
+  // The lyric area (app/mainw/lyric_area_panel.h): the lyric surface and the picture behind the
+  // song, the centre of the window and the keyboard sink Picture1.
+  LyricAreaPanel LyricArea;
+  // The song display (app/mainw/mainw_song_display.cpp): the music stand's box, and the
+  // high-contrast time line of the options.
   void ApplyLargeTimeLine();
   ScrollableText* VisibleMainStand() override;
   ScrollableText* VisibleMonitorStand() override;
-  // The window's picture, drawn behind everything; null while it has none.
-  QImage Picture;
 
   // The transport row (app/mainw/transport_panel.h); the window places its recorder panel
   // (app/mainw/mainw_transport.cpp).
@@ -240,28 +226,11 @@ class Mainw : public QWidget,
   ChordBarPanel ChordArea;
   void Move_barraAccordi();
 
-  // The melody bar (app/mainw/mainw_melody_bar.cpp): the song's strip, drawn once per song, moved
-  // under its cursor by the refresh tick; the melody area cycles nothing, sheet, bar.
-  void CreateMelodyBar();
-  void PrepareMelodyBar();
-  void ScrollMelodyBar();
-  void CycleMelodyBarMode();
-  void Set_MelBarMode();
-  void ShowMelodyBar(bool shown);
-  bool MonitorMelodyBarShown() const;  // the monitor is shown and has a copy of the bar
-  MelodyBar* MelodyBarPICALL = nullptr;
-  int32_t MelodyBarPage = 0;  // the page shown while the strip turns pages
-  // The running music sheet of the melody area, on the bottom bar or under the status bar.
-  void Move_MelodySheet();
-  // The sheets where "MelodyBarMON" puts them shown, the other one hidden.
-  void ShowMidiSheet();
-  MidiSheetCtl* MidiSheetCtl1 = nullptr;
+  // The melody bar and the running music sheet (app/mainw/melody_bar_panel.h).
+  MelodyBarPanel MelodyArea;
 
-  // The music stand's auto-scroll (app/mainw/mainw_music_stand_scroll.cpp): the texts of the stands
-  // move down at the speed "scrllTxt" sets.
-  void CreateAutoLeggio();
-  void TimerAutoLeggio_Timer();
-  QTimer TimerAutoLeggio;
+  // The music stand's auto-scroll (app/mainw/music_stand_scroll.h).
+  MusicStandScroll StandScroll;
 
   // The display refresh tick (app/mainw/refresh_tick.h).
   RefreshTick DisplayTick{*this};
@@ -299,32 +268,11 @@ class Mainw : public QWidget,
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 
-  // The video components' events (app/mainw/mainw_video_events.cpp): each component the video
-  // engine puts on the window (m_VLCPlayer) or the monitor (k_VLCPlayer) while it plays;
-  // nullptr while none does.
-  void m_VLCPlayer_MediaStarted();
-  void k_VLCPlayer_MediaStarted();
-  void m_VLCPlayer_MediaEnded();
-  void k_VLCPlayer_MediaEnded();
-  void m_VLCPlayer_MouseDown(int Button, int Shift, int X, int Y);
-  void k_VLCPlayer_DblClick();
-  VideoControl* m_VLCPlayer = nullptr;
-  VideoControl* k_VLCPlayer = nullptr;
-  // The video song's picture (app/mainw/mainw_video.cpp): the box the video library draws
-  // into, under the status bar, above the bottom panel (mode 1 lays it out).
-  video::VideoPicture* antvideo = nullptr;
+  // The video components and the video song's picture (app/mainw/video_panel.h), laid out
+  // under the status bar, above the bottom panel (mode 1), in app/mainw/mainw_video.cpp.
+  VideoPanel Video;
   void CreateVideoPicture();
   void LayoutVideoDllPicture(int32_t mode);
-  FFPlayerSink* MainPicture() override;
-  FFPlayerSink* MonitorPicture() override;
-  void ShowMainPicture(bool shown) override;
-  void ShowMonitorPicture() override;
-  void LayOutMonitor() override;
-  void LayOutMainPicture() override;
-  // The developer console's run through the web-video list: with Ui().YoutubeTestMode on,
-  // the next tick stops the timer and the next song loads half a second later.
-  void TimerYtbTest_Timer();
-  QTimer TimerYtbTest;
 
   // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window, its opener
   // (CommandTablet and ImageTablet) and the wheel in app/mainw/mainw_tablet_panel.cpp.
@@ -336,87 +284,29 @@ class Mainw : public QWidget,
   QLabel* ImageTablet = nullptr;
   QPushButton* CommandTablet = nullptr;
 
-  // The touch pad and the stage's side windows (app/mainw/mainw_stage_windows.cpp).
-  // layout: "Pos Slist", 0 to 2: the pad right of, above or left of the list.
-  void PlacePadWindow(uint8_t layout);
-  void Evaluate_movePadWindow();
-  // With the pad's option on: the pad loaded the first time, and placed.
-  void LoadPadWindow();
-  // A loaded pad shows while the tablet panel and the song list do and its option is on.
-  void SyncPadWindow();
-  void HidePadWindow();
-  void ShowPlayedSongs();
-  // The quick edit of QuickEditSongId's song (or the booking entry); an open one comes forward.
-  void ShowQuickEdit();
-  bool QuickEditVisible() const;
-  // Modal from the menus, the keys and the list-name label; modeless from the database window.
-  SongListManager* ShowSongListEditor(bool modal = true);
-  void LabelSongListName_Click();
-  void ShowQuickIconsEditor();
-  // Ctrl+Shift+D: the developer console, when the installation has given it an access code.
-  void ShowDeveloperConsole();
-  tb::PadWindow* PadWindow1 = nullptr;  // loaded once, by the tablet panel
+  // The touch pad beside the song list (app/mainw/pad_window_panel.h).
+  PadWindowPanel Pad;
+  // The stage's side windows (app/mainw/stage_windows.h).
+  StageWindows SideWindows;
 
-  // Pictures, video and web areas, the stacked panels and the mixer.
-  QLabel* PictureLogVid = nullptr;
-  QLabel* Picture1 = nullptr;
-  // The instrument chooser that the song editor's strips and the piano's parts open, made at
-  // the first need (app/mainw/menu_sound_commands.cpp).
-  EasyInstrument* EasyInstrument1 = nullptr;
-  void Create_EasyInstrument();
-  void ShowSynthSettings();  // SynthEngineW, modal
-  QFrame* FrameYoutube = nullptr;
-  // The embedded browser once the first web page is shown, a plain panel until then
-  // (app/mainw/mainw_web_video.cpp).
-  QWidget* WebBrowser1 = nullptr;
-  browser::WebPage* WebPage();
-  // video::WebVideoHost.
-  void Navigate(const std::string& url) override;
-  void ExecScript(const std::string& code) override;
-  bool AcceptTerms(const std::string& termsAddress) override;
-  void CheckForNewVersion() override;
-  // "YouTube Video Songs".
-  void OpenYoutubeSearch();
-  // Imports the web video that plays (not one of the database) into the song database.
-  QPushButton* CmdImport = nullptr;
-  void CmdImport_Click();
+  // Video and web areas, the stacked panels and the mixer.
+  // The web videos' frame and its browser (app/mainw/web_video_panel.h).
+  WebVideoPanel WebVideo;
   QWidget* PreAscolto1 = nullptr;
   QWidget* ctrVudurUziduzu1 = nullptr;
-  CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
-  // The song editor panel along the bottom in the edit and visual mixer layouts.
-  Edit* EditControl = nullptr;
+  // The song editor, the DJ panel, the sample pads, the notepad and the instrument chooser
+  // (app/mainw/lower_area_panels.h); what they ask of the window in app/mainw/mainw_dj_panel.cpp
+  // and app/mainw/mainw_song_editor.cpp.
+  LowerAreaPanels LowerArea;
   // Lays the song editor panel along the bottom, full width, and the views above it.
   void PlaceEditControl();
   void HideEditControl();  // the melody area comes back as its mode says
-  SamplePlayer* SamplePlayer1 = nullptr;  // the sample pads, under the status bar, hidden at start
-  // The background songs window while it is loaded, and the status bar's button shown then.
-  QPointer<BacktrackW> BacktrackWindow;
-  KawButton* CmdBacktrack = nullptr;
-  KawButton* ButtonBackgr = nullptr;
-  // Left without Ctrl: the background songs start, their window shows only while the list
-  // is empty; right, or left with Ctrl: the window shows.
-  void ButtonBackgr_MouseDown(int button, int shift);
-  BacktrackW& LoadBacktrackW();
-  void ShowBacktrackW();
-  void UnloadBacktrackW();
-  // Left button: the background songs end; right button: their window shows.
-  void CmdBacktrack_MouseDown(int button);
-  // Quick-icon command 27: the background songs on or off.
-  void ToggleBacktrack();
-  DJControl* DJControl1 = nullptr;  // the DJ panel in the lower area, hidden at start
-  void CreateDjPanel();
+  // The status bar's background songs buttons and their window
+  // (app/mainw/background_songs_buttons.h).
+  BackgroundSongsButtons BackgroundSongs;
   QFrame* FrameMixer = nullptr;
-  QLabel* ImageCDG = nullptr;
-  QLabel* Imagezoom = nullptr;
   QFrame* ShapeCsin = nullptr;
-  QLabel* ImageIndicator = nullptr;
 
-  // The centre of the window: logo, the notice line and the text box under it.
-  QLabel* ImageLogo = nullptr;
-  QLabel* LabelSave = nullptr;
-  QLineEdit* textsave = nullptr;
-
-  QFrame* Frame2ndTrack = nullptr;
   QFrame* FrameOleBook = nullptr;
   QLabel* LabelOleBook = nullptr;
   QTextEdit* LeggioRTF = nullptr;
@@ -440,31 +330,19 @@ class Mainw : public QWidget,
 
   LocatorPanel LocatorRows;
 
-  // The performance view's pictures and the karaoke text size (app/mainw/mainw_performance_view.cpp).
-  void cmdFont1_Click();  // one size step smaller
-  void cmdFont2_Click();  // one size step larger
-  void ImageCDG_Click();
-  void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
-  void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
-  void ImageIndicator_MouseUp();
-  void Imagezoom_Click();  // the half-page view of PDF pages
-  // The music stand in songbook mode.
-  void SetSongbookMode();
-  void FollowSongbookStand();
-  void ConnectSongbookStand();
+  // The performance view's pictures and the karaoke text size (app/mainw/performance_view_panel.h).
+  PerformanceViewPanel Performance;
+  // The music stand in songbook mode (app/mainw/songbook_stand_panel.h).
+  SongbookStandPanel Songbook;
+  // The music stand's menu (app/mainw/mainw_performance_view.cpp).
   void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
 
   // The quick-icon bar (app/mainw/mainw_quick_icons.cpp).
   void RefreshQuickIcons();
   void ExecuteQuickIconCommand(uint8_t command, const std::string& argument);
   bool QuickCommandAvailable(uint8_t command);
-  // Talk-over on the keyboard sink's P key (app/mainw/mainw_talk_over.cpp): both master volumes
-  // drop to "Tko Vol" while the key is held and come back when it is released or the window
-  // loses the focus; the stored volumes keep the performer's levels.
-  void Picture1_TalkOver(bool keyDown);
-  void EndTalkOver();
-  bool TalkOverActive = false;
-  int32_t TalkOverAudioLevel = 0, TalkOverMidiLevel = 0;
+  // Talk-over on the keyboard sink's P key (app/mainw/talk_over_key.h).
+  TalkOverKey TalkOver;
 
   // Starts a program with its arguments, not through a shell; a test replaces it.
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
@@ -517,15 +395,11 @@ class Mainw : public QWidget,
   void CreateTimeLine();
   void CreateCrossfadeTimers();
   void ConnectTabletPanel();
-  void StartTimerYtbTest();
   void TabletButtonDone();
   void TabletPlayOrPause();
   void ConnectTransport();
-  void ConnectBacktrack();
-  void CreateBacktrackButtons();
   // The jump of the time slider to its position, by the song's kind.
   void JumpToSliderPosition();
-  bool LogoShown() const;
   void ConnectEvents();
   void ConnectSongDisplay();
   void ConnectSongGrid();
@@ -536,27 +410,14 @@ class Mainw : public QWidget,
   void ConnectCdgPicture();
   void ConnectPerformanceView();
   void ConnectWebVideo();
-  // The lyric overlay over the monitor's video (app/mainw/mainw_overlay.cpp): loaded when a
-  // synchronised video starts while the monitor is shown, placed over its strip picture.
-  void ConnectOverlayForm();
-  void LoadOverlayForm();
-  void UnloadOverlayForm();
-  void WatchMonitorForOverlay();
 
  public:
-  void AllignOverlayForm();
-  video::OverlayForm* overlayForm = nullptr;
-  // The monitor was activated or laid out: the display tick places the overlay again.
-  bool OverlayRealignPending = false;
+  // The lyric overlay over the monitor's video (app/mainw/overlay_panel.h).
+  OverlayPanel Overlay;
 
  private:
-  browser::WebPage* webPage_ = nullptr;
-  std::string webPageError_;  // why the browser's library could not be loaded
-  QLabel* webVideoOffNotice_ = nullptr;
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  // The keyboard sink's key and focus events, handed to their handlers.
-  bool KeySinkEvent(QObject* watched, QEvent* e);
   // The keyboard back to the sink Picture1 while the window is visible.
   void FocusPicture1();
   void ShowStandText(const songs::StandText& look);
@@ -571,33 +432,15 @@ class Mainw : public QWidget,
   void FitOuterGeometry();
   std::unique_ptr<ScrollableText> LeggioScroll;
 
-  // The key map's rows; true when the key had a row.
-  // escStopTaken: this Esc already ran the stop step, which runs once for a key.
-  void EscStopStep(bool firstStage);
-  void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
-  bool TransportKeyRow(int key, int shift, bool escStopTaken);
-  bool PanelKeyRow(int key, int shift);
-  void DigitKeyRow(int digit, int shift);
-  void EscKeyRow(bool escStopTaken);
-  void SpaceKeyRow();
-  bool PreListenShown() const;
-  void EndKeyRow();
-  void PageKeyRow(int key, int shift);
-  void PlusMinusKeyRow(bool plus, int shift);
-  void MixerKeysRow();
-  void ShowKeyText(const char* slot, const char* english);
-  // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
-  void SaveSongSettingsKey();
-  // Sets or clears a song's favourite mark and tells it; false when the song was left alone.
-  bool ToggleFavourite(bool add, const FileEntry& entry);
-  // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
-  void ToggleLoadedSongFavourite(bool add);
+  // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
+  KeyMapRows KeyRows{*this};
   void ConnectSongSettingsSave();
   // The menu host's command behind an item, as its click runs it; false when it has none.
   bool RunBrowseCommand(const char* item, int index = -1);
   bool BrowseCommandAvailable(const char* item, int index = -1);
   void CreateMenuBar();
   void CreateSongEditor();
+  void CreateDjPanel();
   void CreateTempoKeyButtons();
   void ConnectMixer();
   void ConnectOptionSteps();
@@ -608,6 +451,7 @@ class Mainw : public QWidget,
   friend class RefreshTick;
   friend class KeyTimer;
   friend class AudioControlEventsHost;
+  friend class KeyMapRows;
 };
 
 }  // namespace tb

@@ -19,7 +19,7 @@ namespace tb {
 void Mainw::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) Form_Activate();
-    else EndTalkOver();  // the key's release goes to another window
+    else TalkOver.EndTalkOver();  // the key's release goes to another window
   }
   QWidget::changeEvent(e);
 }

@@ -20,7 +20,7 @@ namespace tb {
 
 void Mainw::ConnectAudioSong() {
   connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, this, &Mainw::StopAudioSong);
-  connect(&midi::Events(), &midi::MidiEvents::ShowImageCdgRequested, this, [this] { ImageCDG->show(); });
+  connect(&midi::Events(), &midi::MidiEvents::ShowImageCdgRequested, this, [this] { Performance.ImageCDG->show(); });
   // The lyric views before a song starts; the monitor's own view is the monitor's.
   connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, this, [] { ClearDxViewLyrics(); });
   connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, this,
@@ -39,19 +39,19 @@ void Mainw::StopAudioSong() {
   midi::MidiEvents& ev = midi::Events();
   // A song that follows at once keeps the song screen.
   if (!ui.LoadedByAutoAdvance) {
-    ImageLogo->show();
+    LyricArea.ImageLogo->show();
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
     if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
   }
-  ImageCDG->hide();
+  Performance.ImageCDG->hide();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
   PreAscolto1->hide();
   emit ev.ActivityDisplaysResetRequested();
   emit ev.MoveChordBarRequested();
   if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
-  if (FrameYoutube->isVisible()) video::CloseYoutubePlayer();
-  Imagezoom->hide();
+  if (WebVideo.FrameYoutube->isVisible()) video::CloseYoutubePlayer();
+  Performance.Imagezoom->hide();
   BacktrackOnTransportStop();
 }
 

@@ -45,14 +45,14 @@ TEST_F(AudioSongWindow, TheDemoMp3PlaysFromTheGridAndItsStopShowsTheLogo) {
   EXPECT_EQ(Viz3od().Status(p), audioctl::kPlaying);
   EXPECT_GT(AudioState().SongLengthMs, 1000);
   EXPECT_EQ(AudioState().AudioFilePath, os::ProgramFolder() + "/demosongs/Tamboro - Evening Lights.mp3");
-  EXPECT_TRUE(w->ImageLogo->isHidden());
+  EXPECT_TRUE(w->LyricArea.ImageLogo->isHidden());
 
   QObject context;
   QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioPlayersRequested, &context, &StopAudioSongPlayers);
   StopSong();
   EXPECT_EQ(Viz3od().Status(p), audioctl::kStopped);
-  EXPECT_FALSE(w->ImageLogo->isHidden());
-  EXPECT_TRUE(w->ImageCDG->isHidden());
+  EXPECT_FALSE(w->LyricArea.ImageLogo->isHidden());
+  EXPECT_TRUE(w->Performance.ImageCDG->isHidden());
 }
 
 // The transport row on an audio song: winding by the step, a slider jump only after the
@@ -108,7 +108,7 @@ TEST_F(AudioSongWindow, TheEndOfALoadEndsThePreloadWait) {
     w->ShowNotification("Loading...");
     w->AudioEvents.Viz3od_LoadEnded(1);
     EXPECT_FALSE(AudioState().PreloadPending) << multitrack;
-    EXPECT_EQ(w->LabelSave->isHidden(), !multitrack) << multitrack;
+    EXPECT_EQ(w->LyricArea.LabelSave->isHidden(), !multitrack) << multitrack;
   }
   AudioState().MultitrackLoaded = false;
 }
@@ -126,7 +126,7 @@ TEST_F(AudioSongWindow, AFileThatDoesNotDecodeIsToldAndNothingLoads) {
   CurrentSongSlot() = OutsideFileEntry(noise);
   LoadAudioSong(noise);
   const QString told = QString::fromStdString("The file cannot be read. -" + noise);
-  EXPECT_EQ(w->LabelSave->text(), told);
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), told);
   EXPECT_TRUE(AudioState().AudioFilePath.empty());
 
   const std::string wav = dir.Path("marker.wav");
@@ -134,8 +134,8 @@ TEST_F(AudioSongWindow, AFileThatDoesNotDecodeIsToldAndNothingLoads) {
   AudioState().PreloadPending = true;
   ASSERT_EQ(Viz3od().Load(kBackgroundPlayer, wav), 0);
   ASSERT_TRUE(QTest::qWaitFor([] { return !AudioState().PreloadPending; }));
-  EXPECT_TRUE(w->LabelSave->isVisible());
-  EXPECT_EQ(w->LabelSave->text(), told);
+  EXPECT_TRUE(w->LyricArea.LabelSave->isVisible());
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), told);
   EXPECT_NE(Kind(), kAudioSong);
 }
 

@@ -19,37 +19,37 @@ namespace {
 class BackgroundSongsHost : public testing::MainWindowTest {
  protected:
   void SetUp() override { Open(1024, 600); }
-  bool Loaded() { return w->BacktrackWindow && Backtrack().WindowLoaded; }
-  void Unloaded() { ASSERT_TRUE(QTest::qWaitFor([&] { return w->BacktrackWindow.isNull(); }, 20000)); }
+  bool Loaded() { return w->BackgroundSongs.BacktrackWindow && Backtrack().WindowLoaded; }
+  void Unloaded() { ASSERT_TRUE(QTest::qWaitFor([&] { return w->BackgroundSongs.BacktrackWindow.isNull(); }, 20000)); }
 };
 
 TEST_F(BackgroundSongsHost, TheButtonsLoadShowAndUnloadTheWindow) {
-  EXPECT_FALSE(w->CmdBacktrack->isVisible());
+  EXPECT_FALSE(w->BackgroundSongs.CmdBacktrack->isVisible());
   // Left on "Background" with an empty list: loaded and shown, so that songs can be added.
-  emit w->ButtonBackgr->MouseDown(1, 0, 0, 0);
+  emit w->BackgroundSongs.ButtonBackgr->MouseDown(1, 0, 0, 0);
   ASSERT_TRUE(Loaded());
-  EXPECT_TRUE(w->BacktrackWindow->isVisible());
-  EXPECT_TRUE(w->CmdBacktrack->isVisible());
-  w->BacktrackWindow->hide();
-  emit w->CmdBacktrack->MouseDown(2, 0, 0, 0);  // right: shown again
-  EXPECT_TRUE(w->BacktrackWindow->isVisible());
-  emit w->CmdBacktrack->MouseDown(1, 0, 0, 0);  // left: the background songs end
+  EXPECT_TRUE(w->BackgroundSongs.BacktrackWindow->isVisible());
+  EXPECT_TRUE(w->BackgroundSongs.CmdBacktrack->isVisible());
+  w->BackgroundSongs.BacktrackWindow->hide();
+  emit w->BackgroundSongs.CmdBacktrack->MouseDown(2, 0, 0, 0);  // right: shown again
+  EXPECT_TRUE(w->BackgroundSongs.BacktrackWindow->isVisible());
+  emit w->BackgroundSongs.CmdBacktrack->MouseDown(1, 0, 0, 0);  // left: the background songs end
   EXPECT_FALSE(Backtrack().WindowLoaded);
-  EXPECT_FALSE(w->CmdBacktrack->isVisible());
+  EXPECT_FALSE(w->BackgroundSongs.CmdBacktrack->isVisible());
   Unloaded();
   // With songs listed, a left click arms them without showing the window.
   AddBacktrack(docs.Write("a.mp3", "x"));  // kept by the filter: it exists
-  emit w->ButtonBackgr->MouseDown(1, 0, 0, 0);
+  emit w->BackgroundSongs.ButtonBackgr->MouseDown(1, 0, 0, 0);
   ASSERT_TRUE(Loaded());
-  EXPECT_FALSE(w->BacktrackWindow->isVisible());
-  emit w->ButtonBackgr->MouseDown(1, 2, 0, 0);  // with Ctrl: shown
-  EXPECT_TRUE(w->BacktrackWindow->isVisible());
+  EXPECT_FALSE(w->BackgroundSongs.BacktrackWindow->isVisible());
+  emit w->BackgroundSongs.ButtonBackgr->MouseDown(1, 2, 0, 0);  // with Ctrl: shown
+  EXPECT_TRUE(w->BackgroundSongs.BacktrackWindow->isVisible());
 }
 
 TEST_F(BackgroundSongsHost, TheMenuShowsItAndClosingASongOrExitingUnloadsIt) {
   w->Browse().Item("popbacktrack")->trigger();
   ASSERT_TRUE(Loaded());
-  EXPECT_TRUE(w->BacktrackWindow->isVisible());
+  EXPECT_TRUE(w->BackgroundSongs.BacktrackWindow->isVisible());
   emit songs::Events().BacktrackWindowUnloadRequested();
   EXPECT_FALSE(Backtrack().WindowLoaded);
   Unloaded();
@@ -61,12 +61,12 @@ TEST_F(BackgroundSongsHost, TheMenuShowsItAndClosingASongOrExitingUnloadsIt) {
 TEST_F(BackgroundSongsHost, QuickIconTwentySevenSwitchesTheSongsOnAndOff) {
   w->ExecuteQuickIconCommand(27, "");
   ASSERT_TRUE(Loaded());
-  EXPECT_TRUE(w->CmdBacktrack->isVisible());
+  EXPECT_TRUE(w->BackgroundSongs.CmdBacktrack->isVisible());
   EXPECT_TRUE(BacktrackArmTimer().isActive());  // the stop armed the wait
   Backtrack().Active = true;
   w->ExecuteQuickIconCommand(27, "");
   EXPECT_FALSE(Backtrack().WindowLoaded);
-  EXPECT_FALSE(w->CmdBacktrack->isVisible());
+  EXPECT_FALSE(w->BackgroundSongs.CmdBacktrack->isVisible());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void Mainw::ConnectCdgPicture() {
 }
 
 void Mainw::ShowCdgPicture(int64_t positionMs) {
-  if (!Ui().HasCdg || !ImageLogo->isHidden() || TransportFlags().Paused) return;
+  if (!Ui().HasCdg || !LyricArea.ImageLogo->isHidden() || TransportFlags().Paused) return;
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
   cdg.RenderCdgToTime(static_cast<int32_t>(positionMs - Settings().CDG_OffSet));
   if (Settings().ModalitaKaraoke == kNoKaraokeMode || cdg.FrameNumber() == shownFrame) return;
@@ -47,7 +47,7 @@ void Mainw::ShowCdgPicture(int64_t positionMs) {
   // The frame's bytes are blue, green, red, 0: a 32-bit RGB image as it lies in memory.
   const QImage frame(cdg.ShownFrame().data(), cdg.ShownWidth(), cdg.ShownHeight(), cdg.ShownWidth() * 4,
                      QImage::Format_RGB32);
-  ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
+  Performance.ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
 }
 
 }  // namespace tb

@@ -52,20 +52,20 @@ TEST_F(CdgSongWindow, AKaraokeArchiveShowsItsCdgPictureWhileItPlays) {
   ASSERT_TRUE(AudioState().HasCdg);
   PlayAudioSong();
   ASSERT_TRUE(karaoke::CdgFile().IsOpen());
-  ASSERT_FALSE(w->ImageCDG->isHidden());
+  ASSERT_FALSE(w->Performance.ImageCDG->isHidden());
   ASSERT_TRUE(QTest::qWaitFor([&] {
     w->DisplayTick.TimerLed_Timer();
     return w->DisplayTick.AudioPosition >= 300;
   }, 5000));
   EXPECT_GE(karaoke::CdgFile().RenderClockMs(), 290);
   std::string why;
-  const QImage shown = w->ImageCDG->pixmap().toImage();
+  const QImage shown = w->Performance.ImageCDG->pixmap().toImage();
   EXPECT_EQ(shown.size(), QSize(300, 248));
   EXPECT_TRUE(MatchesReference(shown, "app/mainw/testdata/cdg_song_picture.png", &why)) << why;
 
   // A stop hides the picture; closing forgets the file and blanks the frame.
   StopSong();
-  EXPECT_TRUE(w->ImageCDG->isHidden());
+  EXPECT_TRUE(w->Performance.ImageCDG->isHidden());
   emit songs::Events().CdgFileCloseRequested();
   EXPECT_FALSE(karaoke::CdgFile().IsOpen());
   EXPECT_EQ(karaoke::CdgFile().Frame()[(100 * 300 + 150) * 4 + 2], 0);
@@ -80,7 +80,7 @@ TEST_F(CdgSongWindow, AMidiSongDrawsItsPictureAtItsTimeLessTheOffset) {
   StopPlaybackTimer();
   karaoke::CdgFile().OpenCdgFile(dir.Path("Sing.cdg"));
   Ui().HasCdg = true;
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   Settings().CDG_OffSet = 100;
   double msPerTick = 0;
   {

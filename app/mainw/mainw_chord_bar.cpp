@@ -28,8 +28,8 @@ void Mainw::Move_barraAccordi() {
   // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
   int melody = 0;
   if (o.PosMelodybar == 0) {
-    if (MelodyBarPICALL && MelodyBarPICALL->isVisible()) melody = MelodyBarPICALL->height();
-    else if (MidiSheetCtl1 && MidiSheetCtl1->isVisible()) melody = MidiSheetCtl1->height();
+    if (MelodyArea.MelodyBarPICALL && MelodyArea.MelodyBarPICALL->isVisible()) melody = MelodyArea.MelodyBarPICALL->height();
+    else if (MelodyArea.MidiSheetCtl1 && MelodyArea.MidiSheetCtl1->isVisible()) melody = MelodyArea.MidiSheetCtl1->height();
   }
   int left = ChordArea.ChordFlex->x(), top = ChordArea.ChordFlex->y();
   if (list && o.PosSlist == 1) {
@@ -45,7 +45,7 @@ void Mainw::Move_barraAccordi() {
   ChordArea.ChordFlex->move(left, top);
   if (ChordArea.ChordFlex->isVisible()) ChordArea.ChordFlex->raise();
   Ui().ChordFlexHeight = ChordArea.ChordFlex->isVisible() ? g : 0;
-  SyncPadWindow();
+  Pad.SyncPadWindow();
   ChordArea.check_ChordProgressPos();
   ChordArea.check_ChordTranspositorPos();
 }

@@ -10,12 +10,12 @@ void Mainw::CreateCrossfadeTimers() {
   Mixing.Create(FrameBottom, this, SongTitles.labelTitleNext, &TimeLine);
   connect(&Mixing, &CrossfadePanel::NoticeRequested, this, &Mainw::ShowNotification);
   connect(&Mixing, &CrossfadePanel::ProgressShown, this, [this](const QString& text, bool onTextLine) {
-    LabelSave->setText(text);
-    LabelSave->show();
-    if (onTextLine && textsave->isVisible()) textsave->setText(text);
+    LyricArea.LabelSave->setText(text);
+    LyricArea.LabelSave->show();
+    if (onTextLine && LyricArea.textsave->isVisible()) LyricArea.textsave->setText(text);
   });
   connect(&Mixing, &CrossfadePanel::NoticeTimerRequested, this, &Mainw::EnableTimerNotify);
-  connect(&Mixing, &CrossfadePanel::TextLineShown, this, [this] { textsave->show(); });
+  connect(&Mixing, &CrossfadePanel::TextLineShown, this, [this] { LyricArea.textsave->show(); });
   connect(&Mixing, &CrossfadePanel::DisplayTickHeld, this, [this](bool held) {
     if (held) DisplayTick.TimerLed.stop();
     else DisplayTick.StartTimerLed();

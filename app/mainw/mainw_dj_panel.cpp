@@ -1,4 +1,4 @@
-// The DJ panel in the main window's lower area, and what it reads and asks of the window.
+// What the DJ panel in the main window's lower area reads and asks of the window.
 #include <QLabel>
 
 #include "app/mainw/mainw.h"
@@ -46,9 +46,7 @@ void Mainw::CreateDjPanel() {
     return l;
   };
   h.showNextTempo = [this](const QString& text) { TempoKey.LblTempo2_2->setText(text); };
-  DJControl1 = new DJControl(std::move(h), this);
-  DJControl1->setGeometry(0, 375, 1024, 150);
-  DJControl1->hide();
+  LowerArea.CreateDjPanel(std::move(h));
 }
 
 }  // namespace tb

@@ -62,10 +62,10 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   Tablet.FrameTablet->hide();  // also when the answer is No
   if (!ConfirmExit(this, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
-  ImageLogo->hide();
+  LyricArea.ImageLogo->hide();
   repaint();
   UnhookMouseWheel();
-  UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
+  BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
   SongList.MediaExplorer->IndicizzaSuFile();
   ResetPlayer();
@@ -73,7 +73,7 @@ void Mainw::ExitPrg_Click(bool stdMsgBox) {
   ShutdownAudioEngine();
   video::ShutdownVideoPlayer();
   SaveChannelLocks();
-  SaveTextFile(Paths().NotepadSettingsPath, ctrNotepadMainW->Text().toStdString(), true);
+  SaveTextFile(Paths().NotepadSettingsPath, LowerArea.ctrNotepadMainW->Text().toStdString(), true);
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != this) w->close();

@@ -126,15 +126,15 @@ TEST_F(GridEvents, ArrowKeysWrapFromColumnToColumn) {
 TEST_F(GridEvents, FilesDroppedOnTheGridJoinTheBookingList) {
   OpenSongFolder();
   w->SongList.MSfilesgrid_OLEDragDrop({"/s/a.mp3", "/s/b.pdf", "/s/c.KAR", "/s/d.wmv", "/s/e.cdg", "/s/f.Midi"});
-  EXPECT_EQ(w->LabelSave->text(), "3 Files inserted in F10");
-  EXPECT_FALSE(w->LabelSave->isHidden());
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "3 Files inserted in F10");
+  EXPECT_FALSE(w->LyricArea.LabelSave->isHidden());
   EXPECT_EQ(SongLists().CurrentSlot, 10);
   // A title is the file's name less its last four characters.
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"a", "c", "f."}));
   // A full list adds nothing, and says so.
   Booking().F10Count = kF10AddLimit;
   w->SongList.MSfilesgrid_OLEDragDrop({"/s/g.mp3"});
-  EXPECT_EQ(w->LabelSave->text(), "0 Files inserted in F10");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "0 Files inserted in F10");
 }
 
 // One file dropped outside the booking frame loads by its ending; one on the frame is booked;
@@ -162,7 +162,7 @@ TEST_F(GridEvents, FilesDroppedOnTheWindow) {
   w->Form_OLEDragDrop(QStringList{QString::fromStdString(doc)});
   EXPECT_EQ(Title(), "A Night");
   EXPECT_EQ(NextTitle(), "B Sing");
-  EXPECT_NE(w->LabelSave->text().toStdString().find(doc), std::string::npos);
+  EXPECT_NE(w->LyricArea.LabelSave->text().toStdString().find(doc), std::string::npos);
 
   // On the booking frame, whatever its type: a ".MIDI" file is booked with the type "mid".
   const std::string booked = Midi("Booked.MIDI");
@@ -178,7 +178,7 @@ TEST_F(GridEvents, FilesDroppedOnTheWindow) {
 
   // Several files: the playable ones join the booking list, PDF and list files are skipped.
   w->Form_OLEDragDrop(QStringList{"/s/x.mp3", "/s/y.pdf", "/s/z.tmt", "/s/l.f10list"});
-  EXPECT_EQ(w->LabelSave->text(), "2 Files inserted in F10");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "2 Files inserted in F10");
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"x", "z"}));
 
   // Leaving the window hides the frame at the key timer's next tick; text is refused.

@@ -53,7 +53,7 @@ void Mainw::Form_Click() {
 void Mainw::ShowCurrentPanel() {
   if (Ui().MediaExplorerShown) SongList.MediaExplorer->show();
   else if (Ui().CatalogueShown) SongList.ctrCatalogue->show();
-  else if (Picture1->isVisible()) Picture1->setFocus();
+  else if (LyricArea.Picture1->isVisible()) LyricArea.Picture1->setFocus();
 }
 
 void Mainw::Form_DblClick() { ToggleMainBars(); }

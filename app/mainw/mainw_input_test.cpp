@@ -115,7 +115,7 @@ TEST_F(MainWindowInput, KeysReachTheCommandsUnlessTheyAreModifiersAlone) {
   for (const Case& c : cases) {
     passed.clear();
     // The focus holder has no use for keys: they come to the window.
-    QTest::keyClick(w->Picture1, c.key, c.modifiers);
+    QTest::keyClick(w->LyricArea.Picture1, c.key, c.modifiers);
     EXPECT_EQ(passed, c.want) << c.key << " " << c.modifiers;
   }
 }
@@ -130,10 +130,10 @@ TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
     QTest::mouseClick(w.get(), Qt::LeftButton, {}, Surface(100));
     EXPECT_EQ(w->SongList.FrameList->isVisible(), locked) << locked;
     // A locked list that stays takes the keys from the focus holder.
-    EXPECT_EQ(w->focusWidget(), locked ? static_cast<QWidget*>(w->SongList.MSfilesgrid) : w->Picture1) << locked;
+    EXPECT_EQ(w->focusWidget(), locked ? static_cast<QWidget*>(w->SongList.MSfilesgrid) : w->LyricArea.Picture1) << locked;
   }
   // With the focus holder hidden the focus stays where it is.
-  w->Picture1->hide();
+  w->LyricArea.Picture1->hide();
   w->setFocus();
   w->Form_Click();
   EXPECT_EQ(w->focusWidget(), w.get());
@@ -145,7 +145,7 @@ TEST_F(MainWindowInput, AFocusRequestReachesTheNamedSink) {
   w->SongList.MediaExplorer->show();
   const std::pair<midi::FocusTarget, QWidget*> cases[] = {{midi::FocusTarget::MSfilesgrid, w->SongList.MSfilesgrid},
                                                            {midi::FocusTarget::MediaExplorer, w->SongList.MediaExplorer},
-                                                           {midi::FocusTarget::Picture1, w->Picture1}};
+                                                           {midi::FocusTarget::Picture1, w->LyricArea.Picture1}};
   for (const auto& [target, sink] : cases) {
     w->setFocus();
     emit midi::Events().FocusRequested(target);

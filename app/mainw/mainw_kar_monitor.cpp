@@ -12,9 +12,9 @@
 namespace tb {
 
 QImage Mainw::WebVideoArea() {
-  if (!FrameYoutube->isVisible()) return {};
-  const QPoint at = FrameYoutube->pos() + WebBrowser1->pos();
-  return grab(QRect(at.x(), at.y(), WebBrowser1->width() - 12, WebBrowser1->height() - 4)).toImage();
+  if (!WebVideo.FrameYoutube->isVisible()) return {};
+  const QPoint at = WebVideo.FrameYoutube->pos() + WebVideo.WebBrowser1->pos();
+  return grab(QRect(at.x(), at.y(), WebVideo.WebBrowser1->width() - 12, WebVideo.WebBrowser1->height() - 4)).toImage();
 }
 
 void Mainw::ToggleKarMonitor() {
@@ -27,14 +27,14 @@ void Mainw::ToggleKarMonitor() {
         [this] { return SongTitles.labelTitleNext->text(); }, [this] { return SongTitles.LabelTitle->text(); },
         [this] { return TimeLine.LabelCountDown->text(); }, [this] { return isVisible(); },
         [this] { return static_cast<const QTableView*>(SongList.MSfilesgrid); }, [this] { return SongList.FrameList->isVisible(); },
-        [this] { Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
+        [this] { MelodyArea.Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
     KarMonitorWindow->FfControl = &video::FfVideoFrames();
-    WatchMonitorForOverlay();
+    Overlay.WatchMonitorForOverlay(*KarMonitorWindow);
   }
   KarMonitorWindow->ShowOnScreen(screen());
   video::GiveMonitorThePicture();
   // The song's strip, drawn while the monitor was closed.
-  if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
+  if (MelodyArea.MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyArea.MelodyBarPICALL->Picture());
 }
 
 void Mainw::ShowNoteOnKarMonitor(const std::string& note) {

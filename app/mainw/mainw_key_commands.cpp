@@ -48,8 +48,8 @@ constexpr WindowKey kWindowKeys[] = {
 
 }  // namespace
 
-void Mainw::ShowKeyText(const char* slot, const char* english) {
-  ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
+void KeyMapRows::ShowKeyText(const char* slot, const char* english) {
+  main_.ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
 }
 
 void Mainw::HandleKeyEvent(const QKeyEvent& e) {
@@ -69,13 +69,13 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   if (SongEditor().TextEntryActive) return;
   const bool listShown = SongList.FrameList->isVisible();
   if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
-    ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+    KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
     return;
   }
   k.KeyIdleTicks = 0;
   if (k.KeyboardLocked) {
     k.KeyboardLocked = false;
-    ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
+    KeyRows.ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
   }
   if (key != kEsc) {
     k.EscArmed = false;
@@ -100,7 +100,7 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   const bool explorerOverList = Ui().MediaExplorerShown && !listShown;
   bool escStopTaken = false;
   if (key == kEsc && !Ui().ExplorerTextFocus && (Ui().SongListLocked || explorerOverList)) {
-    EscStopStep(true);
+    KeyRows.EscStopStep(true);
     escStopTaken = true;
   }
   if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
@@ -108,7 +108,7 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   if (Ui().CatalogueShown) SongList.ctrCatalogue->SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
   if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
-  RunKeyMap(KeyCode, shift, escStopTaken);
+  KeyRows.RunKeyMap(KeyCode, shift, escStopTaken);
 }
 
 // An item whose window is still to come has no command; one hidden in this language still has.
@@ -121,7 +121,7 @@ bool Mainw::RunBrowseCommand(const char* item, int index) {
   return true;
 }
 
-void Mainw::EscStopStep(bool firstStage) {
+void KeyMapRows::EscStopStep(bool firstStage) {
   KeyCommandState& k = KeyCommands();
   if (!Settings().DBEsc) k.EscArmed = true;
   if (k.EscArmed) {
@@ -137,7 +137,7 @@ void Mainw::EscStopStep(bool firstStage) {
   }
 }
 
-void Mainw::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
+void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
   if (KeyCode >= 97 && KeyCode <= 105) KeyCode = int16_t(KeyCode - 48);
   const int key = KeyCode;
   if (key >= '1' && key <= '9') {
@@ -149,10 +149,10 @@ void Mainw::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
     return;
   }
   if (key == 'D' && Shift == kShiftCtrl) {
-    ShowDeveloperConsole();
+    main_.SideWindows.ShowDeveloperConsole();
     return;
   }
-  if (SongList.SearchPanelKey(key, Shift)) return;
+  if (main_.SongList.SearchPanelKey(key, Shift)) return;
   if (!TransportKeyRow(key, Shift, escStopTaken)) PanelKeyRow(key, Shift);
 }
 

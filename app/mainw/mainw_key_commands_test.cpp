@@ -129,10 +129,10 @@ class KeyCommandTest : public testing::SongRoadTest {
     std::lock_guard lock(EngineMutex());
     return Song().LocatorJumpPending;
   }
-  QString Notice() const { return w->LabelSave->isHidden() ? QString() : w->LabelSave->text(); }
+  QString Notice() const { return w->LyricArea.LabelSave->isHidden() ? QString() : w->LyricArea.LabelSave->text(); }
   void ClearNotice() {
-    w->LabelSave->clear();
-    w->LabelSave->hide();
+    w->LyricArea.LabelSave->clear();
+    w->LyricArea.LabelSave->hide();
   }
   // Locator n at position, with a name.
   static void SetLocator(int n, int32_t position, const char* name = "") {
@@ -191,23 +191,23 @@ TEST_F(KeyCommandTest, TheDrummerPanelTakesTheDigitsAndThePianoTheShiftedPageKey
 TEST_F(KeyCommandTest, CtrlXSwitchesTheVisualMixer) {
   Key('X', kCtrl);
   EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
-  EXPECT_TRUE(w->EditControl->isVisible());
+  EXPECT_TRUE(w->LowerArea.EditControl->isVisible());
   Key('X', kCtrl);
   EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
-  EXPECT_FALSE(w->EditControl->isVisible());
+  EXPECT_FALSE(w->LowerArea.EditControl->isVisible());
   for (int c = 1; c <= 16; ++c) EXPECT_FALSE(Muted(c)) << c;
 }
 
 TEST_F(KeyCommandTest, SOpensTheSamplerWhosePadsThenTakeTheDigits) {
   Key('S');
-  ASSERT_TRUE(w->SamplePlayer1->isVisible());
+  ASSERT_TRUE(w->LowerArea.SamplePlayer1->isVisible());
   EXPECT_TRUE(SamplerVisible());
   tb::testing::TempFolder files;
   SamplePads()[10] = {100, files.Write("words.txt", "Sing"), false};
   Key('0');  // pad 10
   EXPECT_TRUE(SamplerDisplayActive());
   Key('S');
-  EXPECT_FALSE(w->SamplePlayer1->isVisible());
+  EXPECT_FALSE(w->LowerArea.SamplePlayer1->isVisible());
   EXPECT_FALSE(SamplerVisible());
   EXPECT_FALSE(SamplerDisplayActive());  // hiding stops the pads
 }
@@ -312,7 +312,7 @@ TEST_F(KeyCommandTest, TheMixerKeysMuteChannels) {
   EXPECT_FALSE(w->FrameMixer->isVisible());
   EXPECT_FALSE(w->Mixer.LabelUseKey->isVisible());
   EXPECT_FALSE(KeyCommands().MixerKeysMode);
-  EXPECT_TRUE(w->LabelSave->isHidden());
+  EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
   Key('3');  // back to the locators: locator 3 has no position
   EXPECT_TRUE(Muted(3));
 }
@@ -711,7 +711,7 @@ TEST_F(KeyCommandTest, TheWindKeysAndTheLastChannelsKey) {
   LoadFileGeneric(Midi("Wind.mid"), 0, false);
   ASSERT_EQ(Kind(), kMidiSong);
   StopPlaybackTimer();
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   const auto position = [] {
     std::lock_guard lock(EngineMutex());
     return Song().SongPosition;
@@ -940,26 +940,26 @@ TEST_F(KeyCommandTest, TalkOverIsTemporaryAndEndsWithTheFocus) {
   Settings().AudioVol = 80;
   Settings().MidiVol = 90;
   Song().MasterMidiVolume = 90;
-  w->Picture1_TalkOver(true);
-  w->Picture1_TalkOver(true);  // the key's repeat
+  w->TalkOver.Picture1_TalkOver(true);
+  w->TalkOver.Picture1_TalkOver(true);  // the key's repeat
   EXPECT_EQ(audio.volumes[0], 25);
   EXPECT_EQ(Song().MasterMidiVolume, 25);
   EXPECT_EQ(Settings().AudioVol, 80);
   EXPECT_EQ(Settings().MidiVol, 90);
   EXPECT_EQ(Notice(), "* TALK OVER *");
-  w->Picture1_TalkOver(false);
+  w->TalkOver.Picture1_TalkOver(false);
   EXPECT_EQ(audio.volumes[0], 80);
   EXPECT_EQ(Song().MasterMidiVolume, 90);
-  EXPECT_TRUE(w->LabelSave->isHidden());
+  EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
 
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-  w->Picture1_TalkOver(true);
+  w->TalkOver.Picture1_TalkOver(true);
   QWidget other;
   other.show();
   other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  EXPECT_FALSE(w->TalkOverActive);
+  EXPECT_FALSE(w->TalkOver.TalkOverActive);
   EXPECT_EQ(audio.volumes[0], 80);
   EXPECT_EQ(Song().MasterMidiVolume, 90);
 }
@@ -1077,7 +1077,7 @@ TEST_F(KeyCommandTest, CtrlQAndCtrlSSaveTheSongsSettingsInItsRow) {
   ClearNotice();
   Key('Q', kCtrl);
   EXPECT_EQ(Notice(), "Virtually saved!  (Choff :2  Tempo :120  Key Transpose :3 Volume :90)");
-  EXPECT_EQ(w->LabelSave->palette().color(QPalette::WindowText), forms::Bgr(0x0000FF));
+  EXPECT_EQ(w->LyricArea.LabelSave->palette().color(QPalette::WindowText), forms::Bgr(0x0000FF));
   EXPECT_EQ(stored().AsLong(), 3);
 
   // Before the options were read, Ctrl+S locks the keyboard instead.
@@ -1137,11 +1137,11 @@ TEST_F(KeyCommandTest, EAndTheMelodyBarIconCycleTheMelodyArea) {
   EXPECT_EQ(Settings().Mel_mode, 1);
   Key('E', kShift);
   EXPECT_EQ(Settings().Mel_mode, 2);
-  EXPECT_TRUE(w->MelodyBarPICALL->isVisible());
+  EXPECT_TRUE(w->MelodyArea.MelodyBarPICALL->isVisible());
   EXPECT_TRUE(w->QuickCommandAvailable(9));
   w->ExecuteQuickIconCommand(9, "");
   EXPECT_EQ(Settings().Mel_mode, 0);
-  EXPECT_FALSE(w->MelodyBarPICALL->isVisible());
+  EXPECT_FALSE(w->MelodyArea.MelodyBarPICALL->isVisible());
 
   KeyCommands().MixerKeysMode = true;
   Key('E');

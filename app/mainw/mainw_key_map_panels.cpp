@@ -48,15 +48,15 @@ void TurnPdfPage(int step) {
 
 }  // namespace
 
-void Mainw::DigitKeyRow(int digit, int shift) {
-  if (SongList.FrameList->isVisible() || Ui().ChannelDetailWidth != 0) return;
+void KeyMapRows::DigitKeyRow(int digit, int shift) {
+  if (main_.SongList.FrameList->isVisible() || Ui().ChannelDetailWidth != 0) return;
   LocatorState& s = Locators();
   const auto setEndLocator = [this, &s, digit] {
     s.EndLocator = static_cast<uint8_t>(digit);
-    LocatorRows.RefreshLocatorButtons();
+    main_.LocatorRows.RefreshLocatorButtons();
   };
   if (SamplerVisible() && shift == 0) {
-    SamplePlayer1->PLAY(digit);
+    main_.LowerArea.SamplePlayer1->PLAY(digit);
     return;
   }
   // The drummer panel takes the plain digits as its commands, 0 its style sync.
@@ -67,7 +67,7 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     }
     if (digit == 10) return;
     if (shift == kShift) RequestLocator(digit);
-    else if (shift == kCtrl) LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    else if (shift == kCtrl) main_.LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
     else if (shift == (kShift | kCtrl)) setEndLocator();
     return;
   }
@@ -85,25 +85,25 @@ void Mainw::DigitKeyRow(int digit, int shift) {
     if ((shift == 0) == Settings().LOCmode) RequestLocator(n);
     else GotoLocator(n, false);
   } else if (shift == kCtrl) {
-    LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
+    main_.LocatorRows.CmdLoc2_MouseDown(digit - 1, kLeftButton, 0, 0, 0);
   } else if (shift == (kShift | kCtrl) && digit != 10) {
     setEndLocator();
   } else if (shift == kAlt) {
-    EditControl->Rec_AT(digit);
+    main_.LowerArea.EditControl->Rec_AT(digit);
   }
 }
 
-bool Mainw::PanelKeyRow(int key, int shift) {
+bool KeyMapRows::PanelKeyRow(int key, int shift) {
   // The window keys with Ctrl work whatever the list.
   if (shift == kCtrl && key == 'K') {
-    ToggleKarMonitor();
+    main_.ToggleKarMonitor();
     return true;
   }
   if (shift == kCtrl && key == 'N') {
-    RunBrowseCommand("popNotePad");
+    main_.RunBrowseCommand("popNotePad");
     return true;
   }
-  if (SongList.FrameList->isVisible()) return false;
+  if (main_.SongList.FrameList->isVisible()) return false;
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
     case 'A':
@@ -111,7 +111,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'B':
       // With the DJ panel up, B syncs the booked song's tempo.
-      if (Ui().DjPanelShown) DJControl1->Action(0);
+      if (Ui().DjPanelShown) main_.LowerArea.DJControl1->Action(0);
       else SoloBassAndDrums();
       return true;
     case 'D':
@@ -119,10 +119,10 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'E':
       if (shift == 0 && mixerKeys) ToggleChannelMute(13);
-      else CycleMelodyBarMode();
+      else main_.MelodyArea.CycleMelodyBarMode();
       return true;
     case 'I':
-      if (shift == 0 && !(SongList.SearchCtl && SongList.SearchCtl->isVisible())) MixerKeysRow();
+      if (shift == 0 && !(main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible())) MixerKeysRow();
       return true;
     case 'K':
       if (shift != 0) return true;
@@ -130,7 +130,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       TurnPdfPage(-1);
       return true;
     case 'L':
-      if (Ui().EditViewShown) EditControl->RecLOCATOR();
+      if (Ui().EditViewShown) main_.LowerArea.EditControl->RecLOCATOR();
       else ScrollLeggioDown(false);
       TurnPdfPage(1);
       return true;
@@ -144,7 +144,7 @@ bool Mainw::PanelKeyRow(int key, int shift) {
           on = !Song().MetronomeOn;
         }
         SetMetronomeOn(on);
-        ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
+        main_.ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
       } else if (shift != kCtrl) {
         if (Song().SongKind == kMidiSong) ToggleChannelMute(Settings().defMelTr);
         else if (AudioSide().MultitrackMode()) ToggleChannelMute(1);
@@ -153,11 +153,11 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'N': ApplyMelodyMute(); return true;
     case 'S':
-      if (shift == 0) RunBrowseCommand("popSamplePlayer");
+      if (shift == 0) main_.RunBrowseCommand("popSamplePlayer");
       return true;
     case 'U': SoloChannel4(); return true;
     case 'V':
-      if (!AudioSide().MultitrackMode()) Mixer.PCNG_Click(16);
+      if (!AudioSide().MultitrackMode()) main_.Mixer.PCNG_Click(16);
       return true;
     case 'W':
       if (shift == 0) {
@@ -171,11 +171,11 @@ bool Mainw::PanelKeyRow(int key, int shift) {
       return true;
     case 'X':
       if (shift == kCtrl) {
-        if (SongEditor().VisualMixerLayoutOn) Browse().PopPerformanceView_Click();
-        else Browse().popVisualMixer_Click();
+        if (SongEditor().VisualMixerLayoutOn) main_.Browse().PopPerformanceView_Click();
+        else main_.Browse().popVisualMixer_Click();
         return true;
       }
-      Mixer.ToggleMixerFrame();
+      main_.Mixer.ToggleMixerFrame();
       return true;
     case 'Z': ToggleMainBars(); return true;
     case 188: ToggleDrumPartsA(); return true;
@@ -184,15 +184,15 @@ bool Mainw::PanelKeyRow(int key, int shift) {
   }
 }
 
-void Mainw::MixerKeysRow() {
-  const bool on = !FrameMixer->isVisible();
+void KeyMapRows::MixerKeysRow() {
+  const bool on = !main_.FrameMixer->isVisible();
   KeyCommands().MixerKeysMode = on;
-  LabelSave->setText(QString::fromStdString(
+  main_.LyricArea.LabelSave->setText(QString::fromStdString(
       InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
-  LabelSave->setVisible(on);
-  EnableTimerNotify();
-  Mixer.LabelUseKey->setVisible(on);
-  FrameMixer->setVisible(on);
+  main_.LyricArea.LabelSave->setVisible(on);
+  main_.EnableTimerNotify();
+  main_.Mixer.LabelUseKey->setVisible(on);
+  main_.FrameMixer->setVisible(on);
   Ui().FrameMixerVisible = on;
   ArrangeKaraokeArea(false);
   ShowSongPicture();

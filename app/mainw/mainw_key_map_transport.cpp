@@ -50,20 +50,20 @@ constexpr int32_t kSongVolumeStep = 2;
 
 }  // namespace
 
-bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
-  const bool listShown = SongList.FrameList->isVisible();
+bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
+  const bool listShown = main_.SongList.FrameList->isVisible();
   const bool mixerKeys = KeyCommands().MixerKeysMode;
   switch (key) {
     case 16:
-      if (shift == kCtrl) SongList.OpenSongList(kWholeDatabaseList);
+      if (shift == kCtrl) main_.SongList.OpenSongList(kWholeDatabaseList);
       return true;
     case 13:
       if (listShown) return true;
       if (PreListenShown()) {
-        Transport.PreListen->SETLOC();
-        Transport.PreListen->FINISHED();
+        main_.Transport.PreListen->SETLOC();
+        main_.Transport.PreListen->FINISHED();
       } else {
-        Transport.vbkNext_Click();
+        main_.Transport.vbkNext_Click();
       }
       return true;
     case 27: EscKeyRow(escStopTaken); return true;
@@ -75,12 +75,12 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (listShown) AddSongToF10("", 0, "");
       return true;
     case 46:
-      if (SongEditor().LyricEditActive) EditControl->DEL_KAR();
+      if (SongEditor().LyricEditActive) main_.LowerArea.EditControl->DEL_KAR();
       else if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
         DeleteF10ListItem();
       } else if (!listShown && Ui().ChannelDetailWidth == 0) {
         ExitLocatorLoop();
-        ShowNotification(QStringLiteral("EXIT LOOP"));
+        main_.ShowNotification(QStringLiteral("EXIT LOOP"));
       }
       return true;
     case 107: case 187: PlusMinusKeyRow(true, shift); return true;
@@ -97,20 +97,20 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       [[fallthrough]];
     case 191:
       // Over the tempo and key buttons it stands beside.
-      if (SongList.ctrSlistnum1) {
-        SongList.ctrSlistnum1->show();
-        SongList.ctrSlistnum1->raise();
+      if (main_.SongList.ctrSlistnum1) {
+        main_.SongList.ctrSlistnum1->show();
+        main_.SongList.ctrSlistnum1->raise();
       }
       return true;
     case 226:
-      if (shift == kCtrl) ShowSongListEditor();
+      if (shift == kCtrl) main_.SideWindows.ShowSongListEditor();
       else if (!listShown) ToggleStatusBar();
       return true;
     // With the mixer's key mutes, the letters beside the digits are channels 11 to 16.
     case 'O':
       if (listShown) return true;
-      if (PreListenShown()) Transport.PreListen->STOPPLAY();
-      else Transport.vbkPLAY_Click();
+      if (PreListenShown()) main_.Transport.PreListen->STOPPLAY();
+      else main_.Transport.vbkPLAY_Click();
       return true;
     case 'Q':
       if (shift == 0 && mixerKeys) {
@@ -120,7 +120,7 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       } else if (shift <= kShift && !listShown) {
         // Shift: nothing follows the current song, as End, before the fade.
         if (shift == kShift) EndKeyRow();
-        Mixing.Fade_now();
+        main_.Mixing.Fade_now();
       }
       return true;
     // S alone belongs to the panel keys.
@@ -136,61 +136,61 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     // Ctrl+F and Ctrl+R set and clear the favourite mark, which the song database keeps.
     case 'F':
-      if (listShown || (shift == kCtrl && SongList.SearchCtl && SongList.SearchCtl->isVisible())) return true;
+      if (listShown || (shift == kCtrl && main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible())) return true;
       if (PreListenShown()) {
-        if (shift == kCtrl) Transport.PreListen->FW();
-        else Transport.PreListen->FFW();
+        if (shift == kCtrl) main_.Transport.PreListen->FW();
+        else main_.Transport.PreListen->FFW();
       } else if (shift == kCtrl) {
         ToggleLoadedSongFavourite(true);
       } else {
-        Transport.vbkFF_Click();
+        main_.Transport.vbkFF_Click();
       }
       return true;
     case 'R':
       if (listShown) return true;
       if (PreListenShown()) {
-        if (shift == kCtrl) Transport.PreListen->REW();
-        else Transport.PreListen->FREW();
+        if (shift == kCtrl) main_.Transport.PreListen->REW();
+        else main_.Transport.PreListen->FREW();
       } else if (mixerKeys) {
         ToggleChannelMute(14);
       } else if (shift == kCtrl) {
         ToggleLoadedSongFavourite(false);
       } else {
-        Transport.vbkRw_Click();
+        main_.Transport.vbkRw_Click();
       }
       return true;
     case 'J':
       if (shift == kCtrl) {
-        RunBrowseCommand("PopCloneMonitor");
+        main_.RunBrowseCommand("PopCloneMonitor");
       } else if (shift == 0 && !listShown) {
-        if (PreListenShown()) Transport.PreListen->SETLOC();
-        else Transport.vbkPrea_Click();
+        if (PreListenShown()) main_.Transport.PreListen->SETLOC();
+        else main_.Transport.vbkPrea_Click();
       }
       return true;
     // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
     case 'H':
-      if (shift == kCtrl) RunBrowseCommand("PopPianoKey");
-      else if (shift == 0 && !listShown && PreListenShown()) Transport.PreListen->PLAY();
+      if (shift == kCtrl) main_.RunBrowseCommand("PopPianoKey");
+      else if (shift == 0 && !listShown && PreListenShown()) main_.Transport.PreListen->PLAY();
       else if (shift == 0 && !listShown) SelectMixPreset(-1);
       return true;
     case 'T':
       if (shift == 0 && !listShown) {
         if (mixerKeys) ToggleChannelMute(15);
-        else TempoKey.ResetTempo();
+        else main_.TempoKey.ResetTempo();
       }
       return true;
     case 222:
-      if (shift == 0 && !listShown) TempoKey.ResetTone();
+      if (shift == 0 && !listShown) main_.TempoKey.ResetTone();
       return true;
     case 'Y': {
       bool manual = false;
       if (listShown) {
-        if (shift == kCtrl && !Mixing.Crossfade.ManualRunning) Mixing.Mix_now(manual);
+        if (shift == kCtrl && !main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Mix_now(manual);
       } else if (mixerKeys) {
         ToggleChannelMute(16);
       } else {
-        if ((shift == 0 || shift == kCtrl) && !Mixing.Crossfade.ManualRunning) Mixing.Mix_now(manual);
-        if (shift == kShift || Mixing.Crossfade.ManualRunning) Mixing.Manual_MIX();
+        if ((shift == 0 || shift == kCtrl) && !main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Mix_now(manual);
+        if (shift == kShift || main_.Mixing.Crossfade.ManualRunning) main_.Mixing.Manual_MIX();
       }
       return true;
     }
@@ -198,26 +198,26 @@ bool Mainw::TransportKeyRow(int key, int shift, bool escStopTaken) {
       break;
   }
   if (key >= kF1 && key <= kF10) {
-    if (shift <= (kShift | kCtrl)) SongList.OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
+    if (shift <= (kShift | kCtrl)) main_.SongList.OpenSongList(uint8_t(10 * shift + key - kF1 + 1));
     return true;
   }
   if (key == kF11 || key == kF12) {
-    SongList.OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
+    main_.SongList.OpenSongList(shift != 0 ? kWholeDatabaseList : key == kF11 ? kFirstFolderList : kSecondFolderList);
     return true;
   }
   return false;
 }
 
-void Mainw::EscKeyRow(bool escStopTaken) {
-  if (SongList.SearchCtl && SongList.SearchCtl->isVisible()) {
-    SongList.SearchCtl->hide();
-    SongList.MSfilesgrid->setFocus();
+void KeyMapRows::EscKeyRow(bool escStopTaken) {
+  if (main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible()) {
+    main_.SongList.SearchCtl->hide();
+    main_.SongList.MSfilesgrid->setFocus();
     return;
   }
-  if (SongList.FrameList->isVisible()) {
+  if (main_.SongList.FrameList->isVisible()) {
     if (!Ui().SongListLocked) {
-      SongList.SetListFrameVisible(false);
-      FocusPicture1();
+      main_.SongList.SetListFrameVisible(false);
+      main_.FocusPicture1();
       emit midi::Events().MoveChordBarRequested();
     }
     if (!Ui().MediaExplorerShown) CheckKaraokeAreaFits();
@@ -227,47 +227,47 @@ void Mainw::EscKeyRow(bool escStopTaken) {
   if (!escStopTaken) EscStopStep(false);
 }
 
-void Mainw::SpaceKeyRow() {
-  if (SongList.FrameList->isVisible()) {
-    if ((SongList.SearchCtl && SongList.SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
-    if (!Ui().SongListLocked) SongList.SetListFrameVisible(false);
-    PrenotaSong(false, false);
+void KeyMapRows::SpaceKeyRow() {
+  if (main_.SongList.FrameList->isVisible()) {
+    if ((main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
+    if (!Ui().SongListLocked) main_.SongList.SetListFrameVisible(false);
+    main_.PrenotaSong(false, false);
     CheckKaraokeAreaFits();
     return;
   }
   if (SongEditor().LyricEditActive) {
-    EditControl->TEST_KAR();
+    main_.LowerArea.EditControl->TEST_KAR();
     return;
   }
   if (PreListenShown()) {
-    Transport.PreListen->PAUSEPLAY();
+    main_.Transport.PreListen->PAUSEPLAY();
     return;
   }
   switch (Settings().SpaceFN) {
-    case kSpaceFnOpenList: SongList.OpenSongList(SongLists().CurrentSlot); break;
+    case kSpaceFnOpenList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
     case kSpaceFnPauseRestart:
-      if (TransportFlags().Paused) Transport.vbkPLAY_Click();
-      else Transport.pause_resume();
+      if (TransportFlags().Paused) main_.Transport.vbkPLAY_Click();
+      else main_.Transport.pause_resume();
       break;
-    default: Transport.pause_resume(); break;
+    default: main_.Transport.pause_resume(); break;
   }
 }
 
-bool Mainw::PreListenShown() const { return Transport.PreListen && PreAscolto1->isVisible(); }
+bool KeyMapRows::PreListenShown() const { return main_.Transport.PreListen && main_.PreAscolto1->isVisible(); }
 
-void Mainw::EndKeyRow() {
-  if (SongList.FrameList->isVisible()) return;
-  SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
-  SongTitles.LabelInterpreter2->clear();
-  SongTitles.LabelAuthor2->clear();
+void KeyMapRows::EndKeyRow() {
+  if (main_.SongList.FrameList->isVisible()) return;
+  main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
+  main_.SongTitles.LabelInterpreter2->clear();
+  main_.SongTitles.LabelAuthor2->clear();
   emit midi::Events().CaptionChanged(midi::Caption::Key2, "-");
-  SongTitles.LabelType[1]->setText(QStringLiteral("-"));
+  main_.SongTitles.LabelType[1]->setText(QStringLiteral("-"));
   ClearNextSongLocators();
-  LocatorRows.RefreshSecondLocatorRow();
+  main_.LocatorRows.RefreshSecondLocatorRow();
 }
 
-void Mainw::PageKeyRow(int key, int shift) {
-  if (SongList.FrameList->isVisible()) return;
+void KeyMapRows::PageKeyRow(int key, int shift) {
+  if (main_.SongList.FrameList->isVisible()) return;
   const bool up = key == kPageUp;
   if (shift == kShift) {
     // The digital piano's COMBIs take the key while it shows.
@@ -280,15 +280,15 @@ void Mainw::PageKeyRow(int key, int shift) {
     return;
   }
   if (shift == (kShift | kCtrl)) {
-    CustomSlider* level = Mixer.Slider2ndTrk[0];
+    CustomSlider* level = main_.Mixer.Slider2ndTrk[0];
     level->setPos(level->Pos() + (up ? 2 : -2));
-    Mixer.Slider2ndTrk_DblClick(0);
-    ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
+    main_.Mixer.Slider2ndTrk_DblClick(0);
+    main_.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
     return;
   }
   if (shift == kCtrl) {
-    if (up) TempoKey.TempoUp2_Click();
-    else TempoKey.TempoDown2_Click();
+    if (up) main_.TempoKey.TempoUp2_Click();
+    else main_.TempoKey.TempoDown2_Click();
     return;
   }
   if (shift == kAlt) {
@@ -300,12 +300,12 @@ void Mainw::PageKeyRow(int key, int shift) {
     if ((kind != kAudioSong && kind != kVideoSong) || !Settings().canGain) return;
     int32_t& gain = CurrentSongSettings().Gain;
     gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
-    Mixer.SliderCHGain->setPos(gain);
+    main_.Mixer.SliderCHGain->setPos(gain);
     AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
-    ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
+    main_.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;
   }
-  if ((LeggioRTF && LeggioRTF->isVisible()) || VisibleMonitorStand()) {
+  if ((main_.LeggioRTF && main_.LeggioRTF->isVisible()) || main_.VisibleMonitorStand()) {
     if (up) ScrollLeggioUp(true);
     else ScrollLeggioDown(true);
     return;
@@ -321,22 +321,22 @@ void Mainw::PageKeyRow(int key, int shift) {
     METRO_COMMAND(up ? 18 : 19);
     return;
   }
-  if (up) TempoKey.TempoUp_Click();
-  else TempoKey.TempoDown_Click();
+  if (up) main_.TempoKey.TempoUp_Click();
+  else main_.TempoKey.TempoDown_Click();
 }
 
-void Mainw::PlusMinusKeyRow(bool plus, int shift) {
-  const bool listShown = SongList.FrameList->isVisible();
+void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
+  const bool listShown = main_.SongList.FrameList->isVisible();
   if (shift == kAlt) {
-    if (plus) EditControl->LocInc_MouseDown(0);
-    else EditControl->LocDec_MouseDown(0);
+    if (plus) main_.LowerArea.EditControl->LocInc_MouseDown(0);
+    else main_.LowerArea.EditControl->LocDec_MouseDown(0);
     return;
   }
   // Ctrl: the booked song's key, as its own key buttons step it.
   if (shift == kCtrl) {
     if (listShown) return;
-    if (plus) TempoKey.ButtonToneP2_Click();
-    else TempoKey.ButtonToneM2_Click();
+    if (plus) main_.TempoKey.ButtonToneP2_Click();
+    else main_.TempoKey.ButtonToneM2_Click();
     return;
   }
   if (shift != 0) return;

@@ -55,18 +55,18 @@ void Mainw::Form_Resize() {
 
   if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
   if (s.jstfscr < 1) s.jstfscr = 1;
-  MoveLeft(ImageIndicator, s.jstfscr);
+  MoveLeft(Performance.ImageIndicator, s.jstfscr);
   BackgroundHeightReduction = FrameBottom->height() - StatusBar.FrameStatus->height();
   Ui().PictureAreaHeight = height() - BackgroundHeightReduction;
 
-  ResizeKaraokeSurface();
+  LyricArea.ResizeKaraokeSurface();
   ClearKaraokeArea();
   Dim_FINESTRE();
   DIM_FIxedKarw();
   ResetKaraokeScreen();
 
-  ImageLogo->move(Whole(sw / 2.0 - ImageLogo->width() / 2.0), Whole(sh / 2.0 - ImageLogo->height() / 2.0));
-  ImageLogo->update();
+  LyricArea.ImageLogo->move(Whole(sw / 2.0 - LyricArea.ImageLogo->width() / 2.0), Whole(sh / 2.0 - LyricArea.ImageLogo->height() / 2.0));
+  LyricArea.ImageLogo->update();
   for (ExProgressBar* bar : {TimeLine.ExProgressBar1, TimeLine.ExProgressBar2}) MoveLeft(bar, Whole((sw - bar->width()) / 2.0));
 
   // The title bar's buttons keep their distance from the window's right edge.
@@ -77,17 +77,17 @@ void Mainw::Form_Resize() {
   MoveLeft(StatusBar.ImageStdNotify, Twips(outer - 1640));
   MoveLeft(StatusBar.ImageWinMixer, Twips(outer - 2025));
   MoveLeft(ButtonWebMonitor, Twips(outer - 2500));
-  MoveLeft(CmdBacktrack, ButtonWebMonitor->x() - CmdBacktrack->width() - 6);
-  MoveLeft(ButtonBackgr, CmdBacktrack->x() - ButtonBackgr->width() - 4);
+  MoveLeft(BackgroundSongs.CmdBacktrack, ButtonWebMonitor->x() - BackgroundSongs.CmdBacktrack->width() - 6);
+  MoveLeft(BackgroundSongs.ButtonBackgr, BackgroundSongs.CmdBacktrack->x() - BackgroundSongs.ButtonBackgr->width() - 4);
   MoveLeft(StatusBar.LabelWatch, Twips(outer - ToTwips(StatusBar.LabelWatch->width()) - 210));
   StatusBar.PlaceSongLabels(MainMenu.MenuBar->x() + MainMenu.MenuBar->width(), outer);
 
-  MoveLeft(LabelSave, Whole(sw / 2.0 - LabelSave->width() / 2.0));
-  MoveLeft(textsave, LabelSave->x());
+  MoveLeft(LyricArea.LabelSave, Whole(sw / 2.0 - LyricArea.LabelSave->width() / 2.0));
+  MoveLeft(LyricArea.textsave, LyricArea.LabelSave->x());
   Lyrics().SlotRedraw[0] = true;
 
   LayoutVideoDllPicture(1);
-  Frame2ndTrack->move(Frame2ndTrack->x(), sh - Frame2ndTrack->height() - FrameBottom->height() - 2);
+  LyricArea.Frame2ndTrack->move(LyricArea.Frame2ndTrack->x(), sh - LyricArea.Frame2ndTrack->height() - FrameBottom->height() - 2);
   FrameOleBook->move(FrameOleBook->x(), sh - FrameOleBook->height() - FrameBottom->height() - 2);
   if (!LeggioRTF->isHidden()) {
     LeggioRTF->resize(frameGeometry().width(), sh - FrameBottom->height() - StatusBar.FrameStatus->height());
@@ -98,10 +98,10 @@ void Mainw::Form_Resize() {
   if (s.PosSlist == 1 && s.MainCols != 0) s.SlistWidth = ToTwips(SongList.MSfilesgrid->width()) / s.MainCols;
   // A chord bar on show keeps its place on the window's lower edge and its cells the window's
   // width; a hidden one is placed when it shows.
-  Move_MelodySheet();
+  MelodyArea.Move_MelodySheet();
   if (ChordArea.ChordFlex->isVisible()) Move_barraAccordi();
   if (s.jstfscr > 1) ArrangeKaraokeArea(false);
-  if (MelodyBarPICALL->isVisible()) PrepareMelodyBar();
+  if (MelodyArea.MelodyBarPICALL->isVisible()) MelodyArea.PrepareMelodyBar();
 }
 
 void Mainw::Dim_FINESTRE() {
@@ -139,11 +139,11 @@ void Mainw::Dim_FINESTRE() {
       break;
   }
 
-  if (s.PosTxtVid == 1) MoveTop(PictureLogVid, statusHeight);
-  if (s.PosTxtVid == 0) MoveTop(PictureLogVid, sh - PictureLogVid->height() - bottomHeight);
-  MoveLeft(Picture1, -2000);
-  FrameYoutube->setGeometry(0, statusHeight, sw, sh - statusHeight - bottomHeight);
-  WebBrowser1->resize(FrameYoutube->width() + 4, FrameYoutube->height() + 4);
+  if (s.PosTxtVid == 1) MoveTop(LyricArea.PictureLogVid, statusHeight);
+  if (s.PosTxtVid == 0) MoveTop(LyricArea.PictureLogVid, sh - LyricArea.PictureLogVid->height() - bottomHeight);
+  MoveLeft(LyricArea.Picture1, -2000);
+  WebVideo.FrameYoutube->setGeometry(0, statusHeight, sw, sh - statusHeight - bottomHeight);
+  WebVideo.WebBrowser1->resize(WebVideo.FrameYoutube->width() + 4, WebVideo.FrameYoutube->height() + 4);
 
   // A narrow upright window takes the tablet in two rows and lets the bottom panel start
   // outside its left edge.
@@ -171,7 +171,8 @@ void Mainw::DIM_FIxedKarw() {
   MoveTop(FrameBottom, sh - bottomHeight);
   MoveTop(PreAscolto1, sh - bottomHeight - PreAscolto1->height());
   ctrVudurUziduzu1->move(sw - ctrVudurUziduzu1->width(), sh - bottomHeight - ctrVudurUziduzu1->height());
-  DJControl1->setGeometry(0, sh - bottomHeight - DJControl1->height(), sw, DJControl1->height());
+  DJControl* dj = LowerArea.DJControl1;
+  dj->setGeometry(0, sh - bottomHeight - dj->height(), sw, dj->height());
   SetHeight(FrameMixer, sh - StatusBar.FrameStatus->y() - FrameMixer->y());
 
   const int32_t outer = OuterWidthTwips();
@@ -180,7 +181,7 @@ void Mainw::DIM_FIxedKarw() {
   StatusBar.Line8->setX2(outer);
   Line1[1]->setY2(ToTwips(FrameMixer->height()));
 
-  ImageCDG->resize(sw, sh - 20);
+  Performance.ImageCDG->resize(sw, sh - 20);
 
   switch (s.TabletPosMode) {
     case 0:
@@ -200,7 +201,7 @@ void Mainw::DIM_FIxedKarw() {
     default:
       break;
   }
-  MoveLeft(Imagezoom, sw - 36);
+  MoveLeft(Performance.Imagezoom, sw - 36);
   MoveLeft(CommandTablet, ImageTablet->x());
   ChordArea.LayoutChordGrid();
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);

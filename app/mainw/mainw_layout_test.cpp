@@ -67,8 +67,8 @@ TEST_F(Layout, FramesForEachListLayoutAndWindowSize) {
     EXPECT_EQ(m.SongList.MSfilesgrid->y(), -4) << name;
     EXPECT_EQ(m.SongList.SearchCtl->pos(), c.search) << name;
     EXPECT_EQ(m.FrameBottom->geometry(), c.bottom) << name;
-    EXPECT_EQ(m.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
-    EXPECT_EQ(m.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
+    EXPECT_EQ(m.WebVideo.FrameYoutube->geometry(), QRect(0, 53, c.size.width(), c.size.height() - 128)) << name;
+    EXPECT_EQ(m.WebVideo.WebBrowser1->size(), QSize(c.size.width() + 4, c.size.height() - 124)) << name;
     EXPECT_EQ(VisibleIcons(m), c.icons) << name;
     EXPECT_EQ(m.StatusBar.LabelClose->x(), c.closeLeft) << name;
   }
@@ -123,7 +123,7 @@ TEST_F(Layout, LyricMarginStaysInsideTheWindow) {
     Settings().jstfscr = c.margin;
     Mainw& m = Open(c.width, 600);
     EXPECT_EQ(Settings().jstfscr, c.want) << c.margin << " at " << c.width;
-    EXPECT_EQ(m.ImageIndicator->x(), c.want) << c.margin << " at " << c.width;
+    EXPECT_EQ(m.Performance.ImageIndicator->x(), c.want) << c.margin << " at " << c.width;
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(Layout, LyricStripOverVideosByItsPosition) {
   for (const Case c : {Case{1, 53}, Case{0, 700 - 60 - 75}, Case{5, 53}}) {
     Settings().PosTxtVid = uint8_t(c.pos);
     Mainw& m = Open(1200, 700);
-    EXPECT_EQ(m.PictureLogVid->y(), c.top) << c.pos;
+    EXPECT_EQ(m.LyricArea.PictureLogVid->y(), c.top) << c.pos;
   }
 }
 
@@ -220,7 +220,7 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.BackgroundHeightReduction, 22);
   EXPECT_EQ(m.PreAscolto1->y(), 700 - 75 - 60);
   EXPECT_EQ(m.ctrVudurUziduzu1->pos(), QPoint(1200 - 300, 700 - 75 - 60));
-  EXPECT_EQ(m.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
+  EXPECT_EQ(m.LowerArea.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
   // The mixer reaches from its top, which the load moved up with the status bar to 30, to the
   // window's height below the status bar's top.
   EXPECT_EQ(m.FrameMixer->height(), 700 + 23 - 30);
@@ -228,18 +228,18 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.Line1[0]->X2(), 1200 * 15);
   EXPECT_EQ(m.Line1[0]->Y1(), 0);
   EXPECT_EQ(m.StatusBar.Line8->X2(), 1200 * 15);
-  EXPECT_EQ(m.ImageCDG->size(), QSize(1200, 680));
-  EXPECT_EQ(m.Imagezoom->x(), 1164);
+  EXPECT_EQ(m.Performance.ImageCDG->size(), QSize(1200, 680));
+  EXPECT_EQ(m.Performance.Imagezoom->x(), 1164);
   EXPECT_EQ(m.ShapeCsin->x(), 1200 - 8 - 8);
   EXPECT_EQ(m.Notices.ImageNotify->x(), 1200 - 32);
   EXPECT_EQ(m.Notices.FrameNotifications->x(), 1200 - 232);
-  EXPECT_EQ(m.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
+  EXPECT_EQ(m.LyricArea.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
   EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
-  EXPECT_EQ(m.Picture1->x(), -2000);
-  EXPECT_EQ(m.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
+  EXPECT_EQ(m.LyricArea.Picture1->x(), -2000);
+  EXPECT_EQ(m.LyricArea.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
   EXPECT_EQ(m.TimeLine.ExProgressBar1->x(), 400);
-  EXPECT_EQ(m.LabelSave->x(), 300);
-  EXPECT_EQ(m.textsave->x(), 300);
+  EXPECT_EQ(m.LyricArea.LabelSave->x(), 300);
+  EXPECT_EQ(m.LyricArea.textsave->x(), 300);
   EXPECT_TRUE(Lyrics().SlotRedraw[0]);
 }
 

@@ -159,24 +159,24 @@ void Mainw::Form_Load(FormLoading* loading) {
   TimeLine.ColourCountdownBars();
   QFont logFont = FontForFace(o.KaraokeFont);
   logFont.setPointSize(o.FontSizeMain);
-  PictureLogVid->setFont(logFont);
+  LyricArea.PictureLogVid->setFont(logFont);
   emit windowJobs.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
   ApplySongListLayout();
   StatusBar.LabelWatch->setVisible(o.Watch);
   setWindowTitle(title);
-  ImageLogo->show();
+  LyricArea.ImageLogo->show();
 
   progress(41, "Sizing Windows");
   // The panels under the status bar move up with it.
   const int statusShift = kStatusBarTop - StatusBar.FrameStatus->y();
   StatusBar.FrameStatus->move(StatusBar.FrameStatus->x(), kStatusBarTop);
   const int underStatus = kStatusBarTop + StatusBar.FrameStatus->height();
-  ImageIndicator->move(ImageIndicator->x(), underStatus + 5);
+  Performance.ImageIndicator->move(Performance.ImageIndicator->x(), underStatus + 5);
   for (QWidget* w : {static_cast<QWidget*>(Tablet.FrameTablet), static_cast<QWidget*>(Notices.FrameNotifications)}) {
     w->move(w->x(), underStatus);
   }
   for (QWidget* w : {static_cast<QWidget*>(FrameMixer), static_cast<QWidget*>(ImageTablet),
-                     static_cast<QWidget*>(Notices.ImageNotify), static_cast<QWidget*>(LabelSave)}) {
+                     static_cast<QWidget*>(Notices.ImageNotify), static_cast<QWidget*>(LyricArea.LabelSave)}) {
     w->move(w->x(), w->y() + statusShift);
   }
   setWindowTitle(title);
@@ -192,7 +192,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   back.setColor(QPalette::Window, forms::Bgr(uint32_t(o.BGcl)));
   setPalette(back);
   surface.SetBackColor(o.BGcl);
-  ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
+  LyricArea.ImageLogo->setPixmap(QPixmap::fromImage(pictures.logSynth));
   // The status bar's notification picture, until a notice changes it.
   StatusBar.ImageStdNotify->setPixmap(QPixmap::fromImage(pictures.notify3));
 
@@ -240,7 +240,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   // No timer check: the sequencer's and the style player's thread timers are both our clock
   // thread, which every clock mode can run.
   progress(82, "Init YouTube api engine");
-  video::WebVideoHostSlot.Set(this);
+  video::WebVideoHostSlot.Set(&WebVideo);
   if (!Shell().SafeMode) {
     PassOverFailure([&] { emit windowJobs.MainLyricViewStyleRequested(); });
     progress(85, "Init DirectX9 Karaoke");
@@ -254,27 +254,27 @@ void Mainw::Form_Load(FormLoading* loading) {
   SetMainMenuBarCaptions();
   Browse();
   KeyTick.TimerKey.start();  // the key timer and the web-video test timer run from the start
-  StartTimerYtbTest();
+  Video.StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(this);
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
   // The title, artist and author searches run without the index until it is current.
   PassOverFailure([] { StartSongSearchIndex(GetDatabasePath(true)); });
-  Set_MelBarMode();
+  MelodyArea.Set_MelBarMode();
   forms::DoEvents();
 }
 
 void Mainw::LoadNotepad() {
-  ctrNotepadMainW->move(ctrNotepadMainW->x(), StatusBar.FrameStatus->geometry().bottom() + 1);
-  if (Settings().notpadshow) ctrNotepadMainW->show();
+  LowerArea.ctrNotepadMainW->move(LowerArea.ctrNotepadMainW->x(), StatusBar.FrameStatus->geometry().bottom() + 1);
+  if (Settings().notpadshow) LowerArea.ctrNotepadMainW->show();
   const std::string& path = Paths().NotepadSettingsPath;
   if (!FileExists(path)) return;
   std::string text;
   ReadTextFileQuiet(path, text);
   QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
-  ctrNotepadMainW->SetText(notes);
+  LowerArea.ctrNotepadMainW->SetText(notes);
 }
 
 void Mainw::StartSoftwareSynthesisOnce() {

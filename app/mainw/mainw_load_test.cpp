@@ -125,7 +125,7 @@ TEST_F(MainWindowLoad, DressesTheWindowFromTheSettings) {
     EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
     EXPECT_EQ(w->Notices.FrameNotifications->y(), 30);
     EXPECT_EQ(w->Tablet.FrameTablet->y(), 30);
-    EXPECT_EQ(w->ImageIndicator->y(), 35);
+    EXPECT_EQ(w->Performance.ImageIndicator->y(), 35);
     EXPECT_EQ(w->FrameMixer->y(), mixerTop - 23);
     EXPECT_EQ(w->Notices.ImageNotify->y(), notifyTop - 23);
     EXPECT_EQ(w->TimeLine.ExProgressBar1->BorderColor(), 0x010203u);

@@ -15,14 +15,14 @@ void PlaceAcross(QWidget* w, int left, int width) { w->setGeometry(left, w->y(),
 
 bool Mainw::ArrangeLowerPanels(const LowerPanelPlacement& p) {
   if (p.lockUpdates) setUpdatesEnabled(false);
-  PlaceAcross(ImageCDG, p.imageCdgLeft, p.imageCdgWidth);
+  PlaceAcross(Performance.ImageCDG, p.imageCdgLeft, p.imageCdgWidth);
   PlaceAcross(LeggioRTF, p.leggioLeft, p.leggioWidth);
   // The web page lies in its frame with its border outside.
-  PlaceAcross(FrameYoutube, p.webLeft, p.webWidth);
-  WebBrowser1->resize(p.webWidth + 4, WebBrowser1->height());
+  PlaceAcross(WebVideo.FrameYoutube, p.webLeft, p.webWidth);
+  WebVideo.WebBrowser1->resize(p.webWidth + 4, WebVideo.WebBrowser1->height());
   if (p.lockUpdates) setUpdatesEnabled(true);
   // The keys come back to the window after the area moved.
-  if (isVisible() && Picture1->isVisible()) Picture1->setFocus();
+  if (isVisible() && LyricArea.Picture1->isVisible()) LyricArea.Picture1->setFocus();
   return true;
 }
 

@@ -62,15 +62,15 @@ class MelodyBarWindow : public MainWindowTest {
   }
   void At(double position) {
     Song().SongPosition = position;
-    w->ScrollMelodyBar();
+    w->MelodyArea.ScrollMelodyBar();
   }
 };
 
 TEST_F(MelodyBarWindow, StripScrollsUnderAFixedCursor) {
   Mainw& m = Open(1024, 600);
-  m.PrepareMelodyBar();
-  m.ShowMelodyBar(true);
-  MelodyBar& bar = *m.MelodyBarPICALL;
+  m.MelodyArea.PrepareMelodyBar();
+  m.MelodyArea.ShowMelodyBar(true);
+  MelodyBar& bar = *m.MelodyArea.MelodyBarPICALL;
   EXPECT_EQ(bar.height(), 70 + 15);
   EXPECT_EQ(bar.y(), m.height() - bar.height() - m.FrameBottom->height());
   std::string why;
@@ -86,58 +86,58 @@ TEST_F(MelodyBarWindow, StripScrollsUnderAFixedCursor) {
 
 TEST_F(MelodyBarWindow, TheTickMovesTheBarUntilTheStripRunsOut) {
   Mainw& m = Open(1024, 600);
-  m.PrepareMelodyBar();
-  m.ShowMelodyBar(true);
+  m.MelodyArea.PrepareMelodyBar();
+  m.MelodyArea.ShowMelodyBar(true);
   Song().SongPosition = 5000;
   m.DisplayTick.TimerLed_Timer();
-  EXPECT_EQ(m.MelodyBarPICALL->x(), -100);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -100);
   // After 13 min 20 s the strip stays where it is.
   At(800'500);
-  EXPECT_EQ(m.MelodyBarPICALL->x(), -16010);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -16010);
   At(810'000);
-  EXPECT_EQ(m.MelodyBarPICALL->x(), -16010);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -16010);
   // The next song's drawing moves again from its start.
-  m.PrepareMelodyBar();
+  m.MelodyArea.PrepareMelodyBar();
   At(1000);
-  EXPECT_EQ(m.MelodyBarPICALL->x(), -20);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -20);
 }
 
 TEST_F(MelodyBarWindow, PagedStripTurnsAPageJustAfterItsEnd) {
   Settings().MBARSCROLL = false;
   Mainw& m = Open(1024, 600);
-  m.PrepareMelodyBar();
-  m.ShowMelodyBar(true);
+  m.MelodyArea.PrepareMelodyBar();
+  m.MelodyArea.ShowMelodyBar(true);
   At(40'000);
-  EXPECT_EQ(m.MelodyBarPICALL->x(), -2);
-  EXPECT_EQ(m.MelodyBarPICALL->LineMelody->x(), 900);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -2);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->LineMelody->x(), 900);
   At(40'050);
-  EXPECT_EQ(m.MelodyBarPICALL->x(), -800);
-  EXPECT_EQ(m.MelodyBarPage, 1);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->x(), -800);
+  EXPECT_EQ(m.MelodyArea.MelodyBarPage, 1);
   // A new preparation shows the first page again.
-  m.PrepareMelodyBar();
-  EXPECT_EQ(m.MelodyBarPage, 0);
+  m.MelodyArea.PrepareMelodyBar();
+  EXPECT_EQ(m.MelodyArea.MelodyBarPage, 0);
 }
 
 TEST_F(MelodyBarWindow, ModeCommandShowsTheBarOnItsSecondStep) {
   Settings().MelodyBarMON = 0;
   Settings().Mel_mode = 0;
   Mainw& m = Open(1024, 600);
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   EXPECT_EQ(Settings().Mel_mode, 1);
-  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
-  m.CycleMelodyBarMode();
+  EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
+  m.MelodyArea.CycleMelodyBarMode();
   EXPECT_EQ(Settings().Mel_mode, 2);
-  EXPECT_TRUE(m.MelodyBarPICALL->isVisible());
+  EXPECT_TRUE(m.MelodyArea.MelodyBarPICALL->isVisible());
   EXPECT_TRUE(Ui().MelodyBarVisible);
-  EXPECT_EQ(m.MelodyBarPICALL->height(), 85) << "drawn for the song on showing";
-  m.CycleMelodyBarMode();
+  EXPECT_EQ(m.MelodyArea.MelodyBarPICALL->height(), 85) << "drawn for the song on showing";
+  m.MelodyArea.CycleMelodyBarMode();
   EXPECT_EQ(Settings().Mel_mode, 0);
-  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
   // Only on the monitor: the main window's bar stays hidden.
   Settings().MelodyBarMON = 1;
   Settings().Mel_mode = 1;
-  m.CycleMelodyBarMode();
-  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  m.MelodyArea.CycleMelodyBarMode();
+  EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
 }
 
 // Only on the monitor: the second step of the mode command shows the copy there, and the tick
@@ -150,13 +150,13 @@ TEST_F(MelodyBarWindow, MonitorShowsItsCopyOfTheBarAtTheBottom) {
   m.ToggleKarMonitor();
   KarMonitor& monitor = *m.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   MelodyBar& bar = *monitor.MelodyBarPICALL;
   ASSERT_TRUE(bar.isVisible());
-  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
   EXPECT_EQ(bar.height(), 85);
   EXPECT_EQ(bar.y(), monitor.height() - 85);
-  EXPECT_EQ(bar.Picture(), m.MelodyBarPICALL->Picture());
+  EXPECT_EQ(bar.Picture(), m.MelodyArea.MelodyBarPICALL->Picture());
   // The bottom of the window: the strip under the cursor at 100 pixels from the left edge.
   const auto bottom = [&monitor] { return monitor.grab(QRect(0, monitor.height() - 120, monitor.width(), 120)).toImage(); };
   std::string why;
@@ -173,7 +173,7 @@ TEST_F(MelodyBarWindow, MonitorShowsItsCopyOfTheBarAtTheBottom) {
   // Closed, the monitor's copy stays where it was.
   monitor.Unload();
   Song().SongPosition = 30000;
-  m.ScrollMelodyBar();
+  m.MelodyArea.ScrollMelodyBar();
   EXPECT_EQ(bar.x(), -410);
 }
 
@@ -186,23 +186,23 @@ TEST_F(MelodyBarWindow, MonitorCopyFollowsTheMainBarAndMovesTheChordGrid) {
   Settings().MBARSCROLL = false;
   Settings().scroen = false;
   Mainw& m = Open(1024, 600);
-  m.PrepareMelodyBar();
+  m.MelodyArea.PrepareMelodyBar();
   m.ToggleKarMonitor();
   KarMonitor& monitor = *m.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   monitor.RSTimer1_Timer();  // applies the main window's melody-bar mode once
   MelodyBar& bar = *monitor.MelodyBarPICALL;
   ASSERT_TRUE(bar.isVisible());
-  ASSERT_TRUE(m.MelodyBarPICALL->isVisible());
+  ASSERT_TRUE(m.MelodyArea.MelodyBarPICALL->isVisible());
   ASSERT_FALSE(bar.Picture().isNull()) << "mirrored when the monitor opened";
-  EXPECT_EQ(bar.Picture(), m.MelodyBarPICALL->Picture());
+  EXPECT_EQ(bar.Picture(), m.MelodyArea.MelodyBarPICALL->Picture());
   const int H = monitor.height();
   EXPECT_EQ(monitor.ChordFlex->y(), H - 85 - monitor.ChordFlex->height());
   Song().SongPosition = 40'050;
   m.DisplayTick.TimerLed_Timer();
-  EXPECT_EQ(bar.x(), m.MelodyBarPICALL->x());
+  EXPECT_EQ(bar.x(), m.MelodyArea.MelodyBarPICALL->x());
   EXPECT_EQ(bar.x(), -800);
-  EXPECT_EQ(bar.LineMelody->x(), m.MelodyBarPICALL->LineMelody->x());
+  EXPECT_EQ(bar.LineMelody->x(), m.MelodyArea.MelodyBarPICALL->LineMelody->x());
   Settings().PosMelodybar = 1;
   monitor.Form_Resize();
   EXPECT_EQ(bar.y(), 0);
@@ -247,12 +247,12 @@ class MusicSheetWindow : public MainWindowTest {
 TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSong) {
   Mainw& m = Open(1024, 600);
   m.SongList.FrameList->hide();
-  MidiSheetCtl& sheet = *m.MidiSheetCtl1;
-  m.CycleMelodyBarMode();
+  MidiSheetCtl& sheet = *m.MelodyArea.MidiSheetCtl1;
+  m.MelodyArea.CycleMelodyBarMode();
   EXPECT_EQ(Settings().Mel_mode, 1);
   ASSERT_TRUE(sheet.isVisible());
   EXPECT_TRUE(Ui().MusicSheetShown);
-  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
   const int S = 90 + 9 + 10;
   EXPECT_EQ(sheet.geometry(), QRect(0, 600 - S - m.FrameBottom->height(), m.frameGeometry().width(), S));
   EXPECT_EQ(m.ChordArea.ChordFlex->y(), sheet.y() - m.ChordArea.ChordFlex->height()) << "the chord bar stands on the sheet";
@@ -263,19 +263,19 @@ TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSo
       << why;
   // Under the status bar; another position leaves the place.
   Settings().PosMelodybar = 1;
-  m.Move_MelodySheet();
+  m.MelodyArea.Move_MelodySheet();
   EXPECT_EQ(sheet.y(), m.StatusBar.FrameStatus->height());
   Settings().PosMelodybar = 2;
-  m.Move_MelodySheet();
+  m.MelodyArea.Move_MelodySheet();
   EXPECT_EQ(sheet.y(), m.StatusBar.FrameStatus->height());
   Settings().PosMelodybar = 0;
   // The next step gives the place to the melody bar, the one after to nothing.
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   EXPECT_FALSE(sheet.isVisible());
   EXPECT_FALSE(Ui().MusicSheetShown);
-  EXPECT_TRUE(m.MelodyBarPICALL->isVisible());
-  m.CycleMelodyBarMode();
-  EXPECT_FALSE(m.MelodyBarPICALL->isVisible());
+  EXPECT_TRUE(m.MelodyArea.MelodyBarPICALL->isVisible());
+  m.MelodyArea.CycleMelodyBarMode();
+  EXPECT_FALSE(m.MelodyArea.MelodyBarPICALL->isVisible());
   EXPECT_FALSE(sheet.isVisible());
 }
 
@@ -284,7 +284,7 @@ TEST_F(MusicSheetWindow, TheModeCommandShowsTheSheetOnTheBottomBarFollowingTheSo
 TEST_F(MusicSheetWindow, TheBarsToggleAndTheCloseImageHideTheSheet) {
   Settings().Mel_mode = 1;
   Mainw& m = Open(1024, 600);
-  MidiSheetCtl& sheet = *m.MidiSheetCtl1;
+  MidiSheetCtl& sheet = *m.MelodyArea.MidiSheetCtl1;
   ASSERT_TRUE(sheet.isVisible()) << "shown by the stored mode at the start";
   ToggleMainBars();
   EXPECT_FALSE(sheet.isVisible());
@@ -294,7 +294,7 @@ TEST_F(MusicSheetWindow, TheBarsToggleAndTheCloseImageHideTheSheet) {
   sheet.ImageExit_Click();
   EXPECT_FALSE(sheet.isVisible());
   EXPECT_EQ(Settings().Mel_mode, 0);
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   EXPECT_TRUE(sheet.isVisible()) << "the next cycle starts from off";
 }
 
@@ -307,9 +307,9 @@ TEST_F(MusicSheetWindow, TheMonitorShowsItsOwnSheetWhereTheSettingPutsIt) {
   KarMonitor& monitor = *m.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   MidiSheetCtl& sheet = *monitor.MidiSheetCtl1;
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   ASSERT_TRUE(sheet.isVisible());
-  EXPECT_FALSE(m.MidiSheetCtl1->isVisible());
+  EXPECT_FALSE(m.MelodyArea.MidiSheetCtl1->isVisible());
   EXPECT_EQ(sheet.y(), monitor.height() - sheet.height());
   const auto bottom = [&monitor, &sheet] { return monitor.grab(sheet.geometry()).toImage(); };
   std::string why;
@@ -320,16 +320,16 @@ TEST_F(MusicSheetWindow, TheMonitorShowsItsOwnSheetWhereTheSettingPutsIt) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.State().lastDrawnPage == 1; }, 5000));
   EXPECT_GT(sheet.State().cursorX, 64);
   // Both places: the next song re-initialises both sheets.
-  m.CycleMelodyBarMode();
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   Settings().MelodyBarMON = 2;
-  m.CycleMelodyBarMode();
+  m.MelodyArea.CycleMelodyBarMode();
   ASSERT_TRUE(sheet.isVisible());
-  ASSERT_TRUE(m.MidiSheetCtl1->isVisible());
+  ASSERT_TRUE(m.MelodyArea.MidiSheetCtl1->isVisible());
   Settings().SheetTracks = {5, 6, 4};
   emit midi::Events().MusicSheetInitRequested(0);
   emit midi::Events().MusicSheetInitRequested(1);
-  EXPECT_EQ(m.MidiSheetCtl1->State().channel, 5);
+  EXPECT_EQ(m.MelodyArea.MidiSheetCtl1->State().channel, 5);
   EXPECT_EQ(sheet.State().channel, 6);
 }
 

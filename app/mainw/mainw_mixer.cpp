@@ -18,7 +18,7 @@ void Mainw::ConnectMixer() {
   Mixer.Connect();
   connect(&Mixer, &MixerPanel::KeyboardBack, this, &Mainw::FocusPicture1);
   connect(&Mixer, &MixerPanel::PauseResumeRequested, &Transport, &TransportPanel::pause_resume);
-  connect(&Mixer, &MixerPanel::SynthSettingsRequested, this, &Mainw::ShowSynthSettings);
+  connect(&Mixer, &MixerPanel::SynthSettingsRequested, &LowerArea, &LowerAreaPanels::ShowSynthSettings);
   // The channel menu beside the name, its details (the channel editor) the default. Its
   // opening names the channel and checks its lock.
   connect(&Mixer, &MixerPanel::VoiceMenuRequested, this, [this](const QPoint& at) {

@@ -399,8 +399,8 @@ TEST_F(MixerWindow, MasterTranspositionKeepsItsTwelveValues) {
   EXPECT_EQ(w->TempoKey.labelMasterTonalita->text(), QStringLiteral("5"));
   w->TempoKey.MasterToneExit_Click();
   EXPECT_EQ(int(Ui().MasterTransposition), 0);
-  EXPECT_EQ(w->LabelSave->text(), QStringLiteral("MasterTranspose Removed"));
-  EXPECT_TRUE(w->LabelSave->isVisible());
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), QStringLiteral("MasterTranspose Removed"));
+  EXPECT_TRUE(w->LyricArea.LabelSave->isVisible());
   EXPECT_FALSE(w->TempoKey.ExtendedIntf1->isVisible());
 }
 
@@ -468,7 +468,7 @@ TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
   CurrentSongSettings().SecondTrackOffset = -375;
   CurrentSongSettings().SecondTrackFile = "/songs/a very long folder name/the second track file.mp3";
   w->Mixer.ButtonSecondTrack_Click();
-  EXPECT_TRUE(w->Frame2ndTrack->isVisible());
+  EXPECT_TRUE(w->LyricArea.Frame2ndTrack->isVisible());
   EXPECT_EQ(w->Mixer.Slider2ndOffset->Pos(), -38);
   EXPECT_EQ(w->Mixer.Label8[14]->text(), QStringLiteral("-375"));
   EXPECT_EQ(w->Mixer.Label8[15]->text(), QStringLiteral("..r name/the second track file.mp3"));
@@ -478,7 +478,7 @@ TEST_F(MixerWindow, SecondTrackPanelShowsOffsetAndFile) {
   w->Mixer.Slider2ndOffset_DblClick();
   EXPECT_EQ(w->Mixer.SecondTrackOffsetMs, 0);
   w->Mixer.CmdClose_Click();
-  EXPECT_FALSE(w->Frame2ndTrack->isVisible());
+  EXPECT_FALSE(w->LyricArea.Frame2ndTrack->isVisible());
 }
 
 TEST_F(MixerWindow, OffsetClickRealignsAPlayingMidiSongWhereItWas) {
@@ -722,7 +722,7 @@ TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
   CurrentSongSettings().Gain = 199;
   key(33, 4);  // Alt+PageUp
   EXPECT_EQ(CurrentSongSettings().Gain, 200);
-  EXPECT_EQ(w->LabelSave->text(), QStringLiteral("Song Gain set: 200%"));
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), QStringLiteral("Song Gain set: 200%"));
   CurrentSongSettings().Gain = 3;
   key(34, 4);
   EXPECT_EQ(CurrentSongSettings().Gain, 2);
@@ -730,7 +730,7 @@ TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
   key(33, 3);  // Shift+Ctrl+PageUp
   EXPECT_EQ(w->Mixer.Slider2ndTrk[0]->Pos(), 42);
   EXPECT_EQ(w->Mixer.Slider2ndTrk[1]->Pos(), 42);
-  EXPECT_EQ(w->LabelSave->text(), QStringLiteral("2nd track volume set: 42%"));
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), QStringLiteral("2nd track volume set: 42%"));
   AudioSide().SetAudioKey(-2);
   key(222, 0);
   EXPECT_EQ(AudioSide().AudioKey(), 0);

@@ -29,23 +29,23 @@ TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   Settings().scrllTxt = 1;
   ShowLeggioText(path);
   ASSERT_FALSE(m.LeggioRTF->isHidden());
-  EXPECT_TRUE(m.TimerAutoLeggio.isActive()) << "showing a text starts the scroll";
+  EXPECT_TRUE(m.StandScroll.TimerAutoLeggio.isActive()) << "showing a text starts the scroll";
   ScrollableText& stand = *m.VisibleMainStand();
   struct Case { uint8_t speed; int interval, step; };
   for (const Case c : {Case{1, 300, 1}, Case{2, 230, 1}, Case{3, 160, 2}, Case{4, 90, 3}, Case{0, 370, 1}}) {
     Settings().scrllTxt = c.speed;
     const int32_t before = stand.ThumbPosition();
-    m.TimerAutoLeggio_Timer();
-    EXPECT_EQ(m.TimerAutoLeggio.interval(), c.interval) << int(c.speed);
+    m.StandScroll.TimerAutoLeggio_Timer();
+    EXPECT_EQ(m.StandScroll.TimerAutoLeggio.interval(), c.interval) << int(c.speed);
     EXPECT_EQ(stand.ThumbPosition() - before, c.step) << int(c.speed);
   }
   // The menu's "Off" stops it; a hidden stand does not move.
   emit songs::Events().AutoScrollTimerDisabled();
-  EXPECT_FALSE(m.TimerAutoLeggio.isActive());
+  EXPECT_FALSE(m.StandScroll.TimerAutoLeggio.isActive());
   m.LeggioRTF->hide();
   Settings().scrllTxt = 9;
-  m.TimerAutoLeggio_Timer();
-  EXPECT_GT(m.TimerAutoLeggio.interval(), 0);
+  m.StandScroll.TimerAutoLeggio_Timer();
+  EXPECT_GT(m.StandScroll.TimerAutoLeggio.interval(), 0);
 }
 
 // Each step of the songbook's set-up shows in the debug box, in order, only in debug mode.

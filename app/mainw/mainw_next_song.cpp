@@ -10,7 +10,7 @@
 namespace tb {
 
 void Mainw::FocusPicture1() {
-  if (isVisible()) Picture1->setFocus();
+  if (isVisible()) LyricArea.Picture1->setFocus();
 }
 
 void Mainw::loadFromList() {

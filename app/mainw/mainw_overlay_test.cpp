@@ -29,22 +29,22 @@ class OverlayOnMonitor : public SongRoadTest {
 
 TEST_F(OverlayOnMonitor, ASynchronisedVideoBringsTheLineOverTheMonitorsStrip) {
   VideoStarts(true);
-  EXPECT_EQ(w->overlayForm, nullptr) << "no monitor shown";
+  EXPECT_EQ(w->Overlay.overlayForm, nullptr) << "no monitor shown";
   KarMonitor& k = OpenMonitor();
   ASSERT_TRUE(Ui().KarMonitorOpen);
   VideoStarts(false);
-  EXPECT_EQ(w->overlayForm, nullptr) << "not synchronised";
+  EXPECT_EQ(w->Overlay.overlayForm, nullptr) << "not synchronised";
 
   VideoStarts(true);
-  ASSERT_NE(w->overlayForm, nullptr);
+  ASSERT_NE(w->Overlay.overlayForm, nullptr);
   EXPECT_TRUE(Ui().OverlayLoaded);
-  EXPECT_TRUE(w->overlayForm->isVisible());
+  EXPECT_TRUE(w->Overlay.overlayForm->isVisible());
   // Offscreen it is the monitor's child, over the strip picture, the monitor's width.
-  EXPECT_EQ(w->overlayForm->parentWidget(), &k);
-  EXPECT_EQ(w->overlayForm->geometry(), QRect(k.PictureLogVid->mapTo(&k, QPoint(0, 0)), QSize(k.width(), 128)));
+  EXPECT_EQ(w->Overlay.overlayForm->parentWidget(), &k);
+  EXPECT_EQ(w->Overlay.overlayForm->geometry(), QRect(k.PictureLogVid->mapTo(&k, QPoint(0, 0)), QSize(k.width(), 128)));
 
   emit midi::Events().UnloadOverlayFormRequested();
-  EXPECT_EQ(w->overlayForm, nullptr);
+  EXPECT_EQ(w->Overlay.overlayForm, nullptr);
   EXPECT_FALSE(Ui().OverlayLoaded);
 }
 
@@ -53,11 +53,11 @@ TEST_F(OverlayOnMonitor, ClosingTheMonitorUnloadsIt) {
   VideoStarts(true);
   ASSERT_TRUE(Ui().OverlayLoaded);
   w->ToggleKarMonitor();
-  EXPECT_EQ(w->overlayForm, nullptr);
+  EXPECT_EQ(w->Overlay.overlayForm, nullptr);
   EXPECT_FALSE(Ui().OverlayLoaded);
   // A stop afterwards finds nothing to unload.
   emit midi::Events().UnloadOverlayFormRequested();
-  EXPECT_EQ(w->overlayForm, nullptr);
+  EXPECT_EQ(w->Overlay.overlayForm, nullptr);
 }
 
 // A video song's own start loads it too; after the monitor moved or was laid out anew the
@@ -65,14 +65,14 @@ TEST_F(OverlayOnMonitor, ClosingTheMonitorUnloadsIt) {
 TEST_F(OverlayOnMonitor, TheDisplayTickPlacesItAgainAfterTheMonitorMoved) {
   KarMonitor& k = OpenMonitor();
   emit midi::Events().LoadOverlayFormRequested();
-  ASSERT_NE(w->overlayForm, nullptr);
+  ASSERT_NE(w->Overlay.overlayForm, nullptr);
   k.resize(700, 500);
   k.Form_Resize();
   const QRect placed(k.PictureLogVid->mapTo(&k, QPoint(0, 0)), QSize(k.width(), 128));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w->OverlayRealignPending; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->Overlay.OverlayRealignPending; }, 5000));
   w->DisplayTick.TimerLed_Timer();
-  EXPECT_FALSE(w->OverlayRealignPending);
-  EXPECT_EQ(w->overlayForm->geometry(), placed);
+  EXPECT_FALSE(w->Overlay.OverlayRealignPending);
+  EXPECT_EQ(w->Overlay.overlayForm->geometry(), placed);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST_F(PerformanceView, TheTextSizeStepsStopAtBothEnds) {
   Settings().KaraokeFontStep = 1;
   for (const Case c : {Case{false, 0, 14}, Case{false, 0, 14}, Case{true, 1, 20}, Case{true, 2, 24},
                        Case{true, 2, 24}}) {
-    if (c.larger) w->cmdFont2_Click();
-    else w->cmdFont1_Click();
+    if (c.larger) w->Performance.cmdFont2_Click();
+    else w->Performance.cmdFont1_Click();
     EXPECT_EQ(Settings().KaraokeFontStep, c.want);
     EXPECT_EQ(KarFrame().circleText.height, c.marker);
   }
@@ -60,29 +60,29 @@ TEST_F(PerformanceView, TheTextSizeStepsStopAtBothEnds) {
 // A click on the CD+G picture toggles the bars; the right button, or any with Ctrl, opens the
 // main menu, as on the window's surface.
 TEST_F(PerformanceView, TheCdgPictureTogglesTheBarsAndOpensTheMainMenu) {
-  w->ImageCDG->show();
-  w->ImageCDG->raise();
+  w->Performance.ImageCDG->show();
+  w->Performance.ImageCDG->raise();
   QSignalSpy menus(w.get(), &Mainw::MainMenuRequested);
-  QTest::mouseClick(w->ImageCDG, Qt::LeftButton, {}, {200, 200});
+  QTest::mouseClick(w->Performance.ImageCDG, Qt::LeftButton, {}, {200, 200});
   EXPECT_EQ(toggles, 1);
   EXPECT_EQ(menus.size(), 0);
-  QTest::mouseClick(w->ImageCDG, Qt::RightButton, {}, {200, 200});
+  QTest::mouseClick(w->Performance.ImageCDG, Qt::RightButton, {}, {200, 200});
   EXPECT_EQ(toggles, 1);
-  QTest::mouseClick(w->ImageCDG, Qt::LeftButton, Qt::ControlModifier, {200, 200});
+  QTest::mouseClick(w->Performance.ImageCDG, Qt::LeftButton, Qt::ControlModifier, {200, 200});
   EXPECT_EQ(menus.size(), 2);
   EXPECT_EQ(shown, (std::vector<std::string>{"popMen", "popMen"}));
 }
 
 // The handle follows the held left button within the window, clear of its last 100 pixels.
 TEST_F(PerformanceView, TheKaraokeHandleMovesOnlyWithinTheWindow) {
-  const int left = w->geometry().x() + w->ImageIndicator->width() / 2;
+  const int left = w->geometry().x() + w->Performance.ImageIndicator->width() / 2;
   Settings().jstfscr = 1;
   struct Case { int button, x, want; };
   for (const Case c : {Case{1, 200, 200}, Case{1, 0, 200}, Case{1, -5, 200}, Case{1, 924, 200},
                        Case{1, 923, 923}, Case{0, 300, 923}, Case{1, 1, 1}}) {
-    w->ImageIndicator_MouseMove(c.button, left + c.x);
+    w->Performance.ImageIndicator_MouseMove(c.button, left + c.x);
     EXPECT_EQ(Settings().jstfscr, c.want) << c.x;
-    EXPECT_EQ(w->ImageIndicator->x(), c.want) << c.x;
+    EXPECT_EQ(w->Performance.ImageIndicator->x(), c.want) << c.x;
   }
 }
 
@@ -91,11 +91,11 @@ TEST_F(PerformanceView, TheKaraokeHandleMovesOnlyWithinTheWindow) {
 TEST_F(PerformanceView, TheZoomPictureSwitchesTheHalfPageView) {
   QSignalSpy monitor(&midi::Events(), &midi::MidiEvents::SetKarMonitorBackgroundRequested);
   Settings().Pdfmzoom = 0;
-  w->Imagezoom_Click();
+  w->Performance.Imagezoom_Click();
   EXPECT_EQ(Settings().Pdfmzoom, 1);
   EXPECT_EQ(monitor.size(), 0);
   Ui().KarMonitorOpen = true;
-  w->Imagezoom_Click();
+  w->Performance.Imagezoom_Click();
   EXPECT_EQ(Settings().Pdfmzoom, 0);
   EXPECT_EQ(monitor.size(), 1);
   Ui().KarMonitorOpen = false;

@@ -71,7 +71,7 @@ void Mainw::RefreshQuickIcons() {
 
 void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
   switch (command) {
-    case kMelodyBar: CycleMelodyBarMode(); break;
+    case kMelodyBar: MelodyArea.CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
     case kPlay: Transport.vbkPLAY_Click(); break;
@@ -103,10 +103,10 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     case kOpenSongList: SongList.OpenSongList(SongLists().CurrentSlot); break;
     case kSearchInList: SongList.cmdRicerca_Click(); break;
     case kBackgroundMusic:
-      if (BacktrackWindow) CmdBacktrack_MouseDown(2);
-      else ButtonBackgr_MouseDown(2, 0);
+      if (BackgroundSongs.BacktrackWindow) BackgroundSongs.CmdBacktrack_MouseDown(2);
+      else BackgroundSongs.ButtonBackgr_MouseDown(2, 0);
       break;
-    case kBackgroundSongs: ToggleBacktrack(); break;
+    case kBackgroundSongs: BackgroundSongs.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
       if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);

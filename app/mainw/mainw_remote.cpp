@@ -209,7 +209,7 @@ void MainwRemote::PrepareRemoteValues(remote::RemoteValues& v) {
   v.elapsed = Text(main_.TimeLine.labelTime);
   v.total = totalTime_;
   v.countdown = Text(main_.TimeLine.LabelCountDown);
-  v.logoShown = main_.ImageLogo->isVisible();
+  v.logoShown = main_.LyricArea.ImageLogo->isVisible();
   v.songListVisible = main_.SongList.FrameList->isVisible();
   v.songListNumber = SongLists().CurrentSlot;
   std::lock_guard lock(EngineMutex());
@@ -359,7 +359,7 @@ bool MainwRemote::MarkWebReport() {
 }
 
 void MainwRemote::FocusMainWindow() {
-  if (main_.isVisible()) main_.Picture1->setFocus();
+  if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
 }
 
 }  // namespace tb

@@ -120,7 +120,7 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   EXPECT_TRUE(named.closed && other.closed);
   EXPECT_TRUE(named.mainwVisibleThen && other.mainwVisibleThen);
   EXPECT_FALSE(mainw.isVisible());
-  EXPECT_TRUE(mainw.ImageLogo->isHidden());
+  EXPECT_TRUE(mainw.LyricArea.ImageLogo->isHidden());
   EXPECT_FALSE(Ui().MainWindowLoaded);
   // Nothing forwarded now reaches the window.
   EXPECT_TRUE(Forward("/music/late.mid"));
@@ -143,7 +143,7 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
     mainw.ExitPrg_Click(false);
     EXPECT_FALSE(Shell().ProgramClosingFlag) << answer;
     EXPECT_FALSE(mainw.Tablet.FrameTablet->isVisible()) << answer;  // hidden before the question
-    EXPECT_FALSE(mainw.ImageLogo->isHidden()) << answer;
+    EXPECT_FALSE(mainw.LyricArea.ImageLogo->isHidden()) << answer;
     EXPECT_TRUE(mainw.isVisible()) << answer;
     EXPECT_TRUE(fs::exists(userTmp / "work.wav")) << answer;
     EXPECT_EQ(tb::testing::ReadBytes(Paths().OptionsFilePath), options) << answer;

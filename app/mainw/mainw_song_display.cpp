@@ -1,5 +1,5 @@
-// The main window's side of the song display: the labels the song loaders colour, the
-// picture behind the song, the music stand's box and the high-contrast time line.
+// The main window's side of the song display: the labels the song loaders colour, the music
+// stand's box and the high-contrast time line.
 #include <QFrame>
 #include <QLabel>
 #include <QPaintEvent>
@@ -11,15 +11,11 @@
 #include "app/mainw/mainw.h"
 #include "core/ui_state.h"
 #include "karaoke/view/ctr_notepad.h"
-#include "karaoke/display_frame.h"
 #include "karaoke/karaoke_events.h"
 #include "karaoke/monitor_drawing.h"
-#include "karaoke/karaoke_surface.h"
-#include "midi/lyric_chord_state.h"
 #include "midi/midi_events.h"
 #include "midi/song_model.h"
 #include "platform/forms/forms.h"
-#include "settings/picture_helpers.h"
 #include "settings/program_settings.h"
 #include "songdb/songdb_events.h"
 #include "songs/document_songs.h"
@@ -87,30 +83,18 @@ void Mainw::ConnectSongDisplay() {
             SetColour(label, QPalette::WindowText, fore);
           });
   connect(&ev, &songs::SongsEvents::NotepadShown, this, [this](const std::string& text, int32_t fontSize) {
-    ctrNotepadMainW->SetText(QString::fromStdString(text));
-    ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
-    ctrNotepadMainW->show();
+    LowerArea.ctrNotepadMainW->SetText(QString::fromStdString(text));
+    LowerArea.ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
+    LowerArea.ctrNotepadMainW->show();
   });
   connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, this,
           [this] { StatusBar.FrameStatus->setVisible(StatusBar.FrameStatus->isHidden()); });
-  connect(&ev, &songs::SongsEvents::MainPictureCleared, this, [this] {
-    Picture = QImage();
-    ShowKaraokeBackground();
-  });
-  connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
-          [this](const std::string& path, int crop, int margin) {
-            SetSongPicture(QString::fromStdString(path), crop, margin);
-          });
-  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] {
-    ImageLogo->hide();
-    Ui().LogoVisible = false;
-  });
-  connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { ImageCDG->hide(); });
+  connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { Performance.ImageCDG->hide(); });
   connect(&mev, &midi::MidiEvents::HideFrameListRequested, this, [this] {
     SongList.FrameList->hide();
     Ui().FrameListVisible = false;
   });
-  connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Imagezoom->setVisible(visible); });
+  connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Performance.Imagezoom->setVisible(visible); });
   connect(&ev, &songs::SongsEvents::EventsLabelShown, this, [this](bool visible) { SongTitles.LabelEvents->setVisible(visible); });
   connect(&ev, &songs::SongsEvents::StandTextShown, this, [this](songs::Stand stand, const songs::StandText& look) {
     if (stand == songs::Stand::MainWindow) ShowStandText(look);
@@ -118,7 +102,7 @@ void Mainw::ConnectSongDisplay() {
   // Every stop and every new song take the stand away, and its auto-scroll with it.
   connect(&mev, &midi::MidiEvents::HideMusicStandRequested, this, [this] {
     LeggioRTF->hide();
-    TimerAutoLeggio.stop();
+    StandScroll.TimerAutoLeggio.stop();
   });
   connect(&ev, &songs::SongsEvents::StandErrorShown, this,
           [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });
@@ -138,63 +122,10 @@ void Mainw::ConnectSongDisplay() {
           });
 }
 
-void Mainw::SetSongPicture(const QString& path, int crop, int leftOffset) {
-  QImage picture(path);
-  // The picture area: the window less the bottom panel, the status bar kept over it.
-  const int areaHeight = height() - (FrameBottom->height() - StatusBar.FrameStatus->height());
-  if (picture.isNull() || !ResizePicture(picture, width(), areaHeight, crop, leftOffset)) {
-    Picture = QImage();
-  } else {
-    Picture = picture;
-  }
-  ShowKaraokeBackground();
-}
-
-// The lyrics are drawn on the window's own surface, over the background colour and the song
-// picture; erasing a line repaints what lies behind it.
-void Mainw::ShowKaraokeBackground() {
-  KaraokeSurface& surface = MainKaraokeSurface();
-  surface.SetBackColor(Settings().BGcl);
-  if (Picture.isNull()) {
-    surface.SetBackgroundPicture(QImage());
-  } else {
-    QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
-    QPainter(&behind).drawImage(0, 0, Picture);
-    surface.SetBackgroundPicture(behind);
-  }
-  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
-  {
-    std::lock_guard lock(EngineMutex());
-    Lyrics().SlotRedraw.fill(true);
-  }
-  update();
-}
-
-void Mainw::ResizeKaraokeSurface() {
-  KaraokeSurface& surface = MainKaraokeSurface();
-  if (surface.Width() == width() && surface.Height() == height()) return;
-  surface.Resize(width(), height());
-  ShowKaraokeBackground();
-  SetKaraokeFontStep();
-}
-
-// Only the lyric rows change from tick to tick: the controls over the rest stay unpainted.
-void Mainw::UpdateKaraokeRows() {
-  QRect rows;
-  for (const KaraokeRect& r : KarFrame().KaraokeRow) rows |= QRect(0, r.top, width(), r.bottom - r.top);
-  if (!rows.isEmpty()) update(rows.adjusted(0, -4, 0, 4));
-}
-
 void Mainw::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
-  const QImage& lyrics = MainKaraokeSurface().Image();
   QPainter painter(this);
-  if (lyrics.width() == width() && lyrics.height() == height()) {
-    painter.drawImage(e->rect(), lyrics, e->rect());
-  } else if (!Picture.isNull()) {
-    painter.drawImage(0, 0, Picture);
-  }
+  LyricArea.Paint(painter, e->rect());
 }
 
 void Mainw::ShowStandText(const songs::StandText& look) {

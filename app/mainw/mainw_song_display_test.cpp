@@ -106,7 +106,7 @@ TEST_F(SongDisplay, AStopLeavesTheAudienceTheLogo) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   // A song sings: the lyric view and the surface's rows show, the logos are away.
   Ui().LogoVisible = false;
-  m.ImageLogo->hide();
+  m.LyricArea.ImageLogo->hide();
   KarMonitorState().ImageLogoVisible = false;
   monitor.ImageLogo->hide();
   DxViewK().SetVisible(true);
@@ -190,11 +190,11 @@ TEST_F(SongDisplay, ASongPictureIsTheWindowsBackground) {
   const std::string path = Paths().TempFolderPath + "/Stage.png";
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   emit midi::Events().ShowSongPictureRequested(path, 0, 0);
-  ASSERT_FALSE(m.Picture.isNull());
-  EXPECT_EQ(m.Picture.width(), 1024);
-  EXPECT_EQ(m.Picture.pixelColor(512, 300), QColor(200, 30, 30));
+  ASSERT_FALSE(m.LyricArea.Picture.isNull());
+  EXPECT_EQ(m.LyricArea.Picture.width(), 1024);
+  EXPECT_EQ(m.LyricArea.Picture.pixelColor(512, 300), QColor(200, 30, 30));
   emit songs::Events().MainPictureCleared();
-  EXPECT_TRUE(m.Picture.isNull());
+  EXPECT_TRUE(m.LyricArea.Picture.isNull());
   emit songs::Events().StatusBarToggleRequested();
   EXPECT_TRUE(m.StatusBar.FrameStatus->isHidden());
 }
@@ -214,15 +214,15 @@ TEST_F(SongDisplay, APdfPageShowsInTheWindow) {
   LoadPdfSong(charts, page, 0, false, "");
   EXPECT_GE(QImageReader(QString::fromStdString(PdfPagePicturePath())).size().height(), Ui().PictureAreaHeight);
   EXPECT_GT(Ui().PictureAreaHeight, 300);
-  ASSERT_FALSE(m.Picture.isNull());
-  EXPECT_EQ(m.Picture.width(), 1024);
-  EXPECT_TRUE(m.ImageLogo->isHidden());
+  ASSERT_FALSE(m.LyricArea.Picture.isNull());
+  EXPECT_EQ(m.LyricArea.Picture.width(), 1024);
+  EXPECT_TRUE(m.LyricArea.ImageLogo->isHidden());
   EXPECT_EQ(m.SongTitles.LabelTitle->text(), "Charts");
-  EXPECT_EQ(m.LabelSave->text(), "Page 1/2");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Page 1/2");
   // The page's blue bar stands in the middle of the window, black on either side.
   int blue = 0, black = 0;
-  for (int x = 0; x < m.Picture.width(); x += 8) {
-    const QColor c = m.Picture.pixelColor(x, m.Picture.height() * 3 / 10);
+  for (int x = 0; x < m.LyricArea.Picture.width(); x += 8) {
+    const QColor c = m.LyricArea.Picture.pixelColor(x, m.LyricArea.Picture.height() * 3 / 10);
     if (c.blue() > 150 && c.red() < 80) ++blue;
     if (c.red() + c.green() + c.blue() < 30) ++black;
   }

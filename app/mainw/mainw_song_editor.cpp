@@ -1,5 +1,5 @@
-// The song editor panel on the main window: its creation, what the engines tell it, and its
-// place along the bottom.
+// The song editor panel on the main window: what it asks of the window, and its place along
+// the bottom.
 #include <QFrame>
 #include <QLabel>
 
@@ -7,11 +7,8 @@
 #include "controls/midi_sheet_ctl.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
-#include "audio/audio_control_signals.h"
-#include "audio/audio_song_state.h"
 #include "editor/view/edit.h"
 #include "karaoke/scrolling_karaoke.h"
-#include "midi/midi_events.h"
 
 namespace tb {
 
@@ -28,49 +25,36 @@ void Mainw::CreateSongEditor() {
   hooks.bankNumbersShown = [this] { return Mixer.VoiceBankNumbersShown; };
   hooks.play = [this] { Transport.vbkPLAY_Click(); };
   hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { ImageLogo->setVisible(shown); };
+  hooks.logoShown = [this](bool shown) { LyricArea.ImageLogo->setVisible(shown); };
   hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
     Mixer.SelectedChannel = uint8_t(channel);
     MenuHolder::Popup(Menus().Menu("PopVoiceListShort"), this, std::nullopt, std::nullopt);
   };
-  EditControl = new Edit(std::move(hooks), this);
-  midi::MidiEvents& ev = midi::Events();
-  connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {
-    if (EditControl->isVisible()) EditControl->InitEDIT();
-  });
-  connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, EditControl,
-          [this](int track, int value) { EditControl->SET_VOLSLIDERVALUE(track, value); });
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::AnalysisEnded, EditControl, [this](int player) {
-    if (player == AudioState().CurrentMainPlayer) EditControl->WaveAnalysisDone();
-  });
+  LowerArea.CreateSongEditor(std::move(hooks));
 }
 
 void Mainw::PlaceEditControl() {
   // The editor has its own staff: the melody area gives way while it shows.
-  MidiSheetCtl1->hide();
-  ShowMelodyBar(false);
+  MelodyArea.MidiSheetCtl1->hide();
+  MelodyArea.ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
-  Edit* p = EditControl;
+  Edit* p = LowerArea.EditControl;
   const int top = FrameBottom->y() - p->LineBottom->y();
   p->setGeometry(0, top, width(), p->height());
   p->show();
   p->raise();
   FrameBottom->raise();
   if (top > StatusBar.FrameStatus->height()) {
-    ImageCDG->resize(ImageCDG->width(), top);
+    Performance.ImageCDG->resize(Performance.ImageCDG->width(), top);
     DxView1().Resize(width(), static_cast<int>(height() - p->height() / 1.35));
   }
 }
 
-}  // namespace tb
-
-namespace tb {
-
 void Mainw::HideEditControl() {
-  if (EditControl->isHidden()) return;
-  EditControl->hide();
-  Set_MelBarMode();
+  if (LowerArea.EditControl->isHidden()) return;
+  LowerArea.EditControl->hide();
+  MelodyArea.Set_MelBarMode();
 }
 
 }  // namespace tb

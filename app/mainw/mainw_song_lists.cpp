@@ -1,7 +1,6 @@
 // What the song list asks of the main window: the song it loads, the status bar's list label,
 // the wheel while the grid has the keyboard, the files dropped on it, and the set lists read
 // ahead; and the keyboard sink Picture1 that the window's controls hand the focus back to.
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
 
@@ -36,25 +35,9 @@ void Mainw::ConnectSongGrid() {
     InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
                              "TXT", "RTF", "ZIP"});
   });
-  connect(&SongList, &SongListPanel::ListNameClicked, this, &Mainw::LabelSongListName_Click);
+  connect(&SongList, &SongListPanel::ListNameClicked, &SideWindows, &StageWindows::LabelSongListName_Click);
   connect(&SongList, &SongListPanel::ExplorerPlaced, this, [this] { Browse().PopExplorer_Click(); });
   SongList.ConnectSongGrid();
-  Picture1->installEventFilter(this);
-}
-
-bool Mainw::KeySinkEvent(QObject* watched, QEvent* e) {
-  const QEvent::Type type = e->type();
-  if (watched != Picture1) return false;
-  if (type == QEvent::FocusIn) Picture1_GotFocus();
-  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-  const auto* k = static_cast<QKeyEvent*>(e);
-  if (type == QEvent::KeyPress) Picture1_KeyDown(SongListPanel::VirtualKey(k->key()));
-  // Talk-over is the plain P, held.
-  if ((type == QEvent::KeyPress || (type == QEvent::KeyRelease && !k->isAutoRepeat())) &&
-      k->key() == Qt::Key_P && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    Picture1_TalkOver(type == QEvent::KeyPress);
-  }
-  return false;
 }
 
 void Mainw::Picture1_GotFocus() {
@@ -70,11 +53,11 @@ void Mainw::PreloadSongLists() {
    public:
     explicit Link(Mainw& w) : w_(w) {}
     void SetMainWindowEnabled(bool enabled) override { w_.setEnabled(enabled); }
-    void ShowNotificationLabel() override { w_.LabelSave->show(); }
+    void ShowNotificationLabel() override { w_.LyricArea.LabelSave->show(); }
     void ShowPreloadProgress(const std::string& text, int) override {
-      w_.LabelSave->setText(QString::fromStdString(text));
-      w_.LabelSave->show();
-      w_.LabelSave->repaint();
+      w_.LyricArea.LabelSave->setText(QString::fromStdString(text));
+      w_.LyricArea.LabelSave->show();
+      w_.LyricArea.LabelSave->repaint();
     }
     void EnableNotifyTimer() override { w_.EnableTimerNotify(); }
 

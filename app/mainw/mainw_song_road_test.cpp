@@ -37,16 +37,16 @@ TEST_F(SongRoadWindow, ATextSongCoversTheLogoAndGivesWayToTheNextSong) {
   dir.Write("Setlist.txt", "Opening\r\nBallad\r\n");
   ASSERT_TRUE(LoadOutsideFile(dir.Path("Setlist.txt"), {"TXT", "KAR"}));
   ASSERT_FALSE(w->LeggioRTF->isHidden());
-  ASSERT_FALSE(w->ImageLogo->isHidden());
-  ASSERT_TRUE(w->TimerAutoLeggio.isActive());
-  const QWidget* atLogo = w->childAt(w->ImageLogo->geometry().center());
+  ASSERT_FALSE(w->LyricArea.ImageLogo->isHidden());
+  ASSERT_TRUE(w->StandScroll.TimerAutoLeggio.isActive());
+  const QWidget* atLogo = w->childAt(w->LyricArea.ImageLogo->geometry().center());
   EXPECT_TRUE(atLogo == w->LeggioRTF || atLogo == w->LeggioRTF->viewport())
       << (atLogo ? atLogo->metaObject()->className() : "nothing");
 
   ASSERT_TRUE(LoadOutsideFile(Midi("Sing along.kar"), {"TXT", "KAR"}));
   EXPECT_EQ(Kind(), kMidiSong);
   EXPECT_TRUE(w->LeggioRTF->isHidden());
-  EXPECT_FALSE(w->TimerAutoLeggio.isActive());
+  EXPECT_FALSE(w->StandScroll.TimerAutoLeggio.isActive());
   EXPECT_EQ(Title(), "Sing along");
 }
 
@@ -80,7 +80,7 @@ TEST_F(SongRoadWindow, EachKindOfTheFolderLoadsFromTheGrid) {
     EXPECT_EQ(NextTitle(), expected[n].next) << title;
   }
   EXPECT_EQ(AudioState().AudioFilePath, dir.Path("songs/C Tone.mp3"));
-  EXPECT_FALSE(w->Picture.isNull());  // the picture song
+  EXPECT_FALSE(w->LyricArea.Picture.isNull());  // the picture song
 }
 
 // The end of a song loads the booked one, else the next of the list; nothing follows the

@@ -19,7 +19,7 @@
 
 namespace tb {
 
-void Mainw::SaveSongSettingsKey() {
+void KeyMapRows::SaveSongSettingsKey() {
   if (CurrentSongSlot().Id != 0) {
     SaveSongSettingsToDatabase(0);
     return;
@@ -27,20 +27,20 @@ void Mainw::SaveSongSettingsKey() {
   // A song outside the database has no row to keep its settings: its import makes one.
   const std::string question = DbText("To save the settings it is necessary to import the song into a songlist") +
                                "\r\n" + DbText("Import this song in database?");
-  if (DialogBox().QueryEx(this, question, InterfaceTexts().GetOr("info_title", "Info"), DialogBox().YesNo(), 0,
+  if (DialogBox().QueryEx(&main_, question, InterfaceTexts().GetOr("info_title", "Info"), DialogBox().YesNo(), 0,
                           false) == 1) {
-    emit Browse().Item("popImportPerf")->triggered();
+    emit main_.Browse().Item("popImportPerf")->triggered();
   }
 }
 
-bool Mainw::ToggleFavourite(bool add, const FileEntry& entry) {
+bool KeyMapRows::ToggleFavourite(bool add, const FileEntry& entry) {
   if (!ToggleSongFavourite(add, entry.SongID, entry.ListNumber, entry.IsKaraoke)) return false;
-  ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
+  main_.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
                    (add ? QStringLiteral(" -> Added to favorite") : QStringLiteral(" removed from favorite")));
   return true;
 }
 
-void Mainw::ToggleLoadedSongFavourite(bool add) {
+void KeyMapRows::ToggleLoadedSongFavourite(bool add) {
   const SongEntry& song = CurrentSongSlot();
   FileEntry entry;
   entry.Title = song.Title;
@@ -52,9 +52,9 @@ void Mainw::ToggleLoadedSongFavourite(bool add) {
 
 void Mainw::ConnectSongSettingsSave() {
   connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, this, [this](const std::string& text) {
-    QPalette p = LabelSave->palette();
+    QPalette p = LyricArea.LabelSave->palette();
     p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
-    LabelSave->setPalette(p);
+    LyricArea.LabelSave->setPalette(p);
     ShowNotification(QString::fromStdString(text));
   });
 }

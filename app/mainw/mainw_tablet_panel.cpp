@@ -63,7 +63,7 @@ void Mainw::ConnectTabletPanel() {
     Mixing.Mix_now(manual);
   });
   connect(&Tablet, &TabletPanel::ButtonDone, this, &Mainw::TabletButtonDone);
-  connect(&Tablet, &TabletPanel::Closed, this, &Mainw::SyncPadWindow);
+  connect(&Tablet, &TabletPanel::Closed, &Pad, &PadWindowPanel::SyncPadWindow);
 }
 
 // Whatever a tablet button did, the keyboard goes back to the window and a self-hiding
@@ -74,7 +74,7 @@ void Mainw::TabletButtonDone() {
 }
 
 void Mainw::CommandTablet_Click() {
-  LoadPadWindow();
+  Pad.LoadPadWindow();
   Tablet.FrameTablet->show();
   Tablet.FrameTablet->raise();
   Tablet.Tslist_SetColor();

@@ -14,13 +14,13 @@
 namespace tb {
 
 void Mainw::CreateTimeLine() {
-  TimeLine.Create(FrameBottom, Tablet.FrameTablet, FrameMixer, Frame2ndTrack);
+  TimeLine.Create(FrameBottom, Tablet.FrameTablet, FrameMixer, LyricArea.Frame2ndTrack);
   connect(&TimeLine, &TimeLinePanel::JumpRequested, this, &Mainw::JumpToSliderPosition);
   connect(&TimeLine, &TimeLinePanel::DragEnded, this, &Mainw::FocusPicture1);
 }
 
 void Mainw::JumpToSliderPosition() {
-  if (LogoShown()) return;
+  if (LyricArea.LogoShown()) return;
   const int32_t pos = TimeLine.SliderTime->Pos();
   int32_t target = 0;
   {

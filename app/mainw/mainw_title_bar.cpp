@@ -46,8 +46,8 @@ void Mainw::moveEvent(QMoveEvent* e) {
 }
 
 void Mainw::ShowNotification(const QString& text) {
-  LabelSave->setText(text);
-  LabelSave->show();
+  LyricArea.LabelSave->setText(text);
+  LyricArea.LabelSave->show();
   EnableTimerNotify();
 }
 
@@ -57,7 +57,7 @@ void Mainw::EnableTimerNotify() {
 }
 
 void Mainw::TimerNotify_Timer() {
-  LabelSave->hide();
+  LyricArea.LabelSave->hide();
   TimerNotify.stop();
   SongList.TextRS->clear();
   SongList.TextRS->hide();

@@ -149,15 +149,15 @@ TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
   w->SongList.TextRS->setText("vol");
   w->SongList.TextRS->show();
   w->ShowNotification("Not found. -/songs/a.mid");
-  EXPECT_FALSE(w->LabelSave->isHidden());
-  EXPECT_EQ(w->LabelSave->text(), "Not found. -/songs/a.mid");
+  EXPECT_FALSE(w->LyricArea.LabelSave->isHidden());
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Not found. -/songs/a.mid");
   EXPECT_TRUE(w->TimerNotify.isActive());
   EXPECT_EQ(w->TimerNotify.interval(), 3000);
   w->TimerNotify.stop();
   w->TimerNotify.setInterval(40);
   w->ShowNotification("Second");
-  EXPECT_EQ(w->LabelSave->text(), "Second");
-  QTRY_VERIFY_WITH_TIMEOUT(w->LabelSave->isHidden(), 10000);
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Second");
+  QTRY_VERIFY_WITH_TIMEOUT(w->LyricArea.LabelSave->isHidden(), 10000);
   EXPECT_FALSE(w->TimerNotify.isActive());
   EXPECT_TRUE(w->SongList.TextRS->isHidden());
   EXPECT_TRUE(w->SongList.TextRS->text().isEmpty());
@@ -167,19 +167,19 @@ TEST_F(TitleBar, WaitingTextsOfTheTransport) {
   // The count-in in the lyric-scrolling mode and the start delay write in the text box; the
   // count-in elsewhere on the notice line, which the notice timer takes away when it ends.
   emit midi::Events().WaitTextShown(" Wait  -2", true);
-  EXPECT_FALSE(w->textsave->isHidden());
-  EXPECT_EQ(w->textsave->text(), " Wait  -2");
-  EXPECT_TRUE(w->LabelSave->isHidden());
+  EXPECT_FALSE(w->LyricArea.textsave->isHidden());
+  EXPECT_EQ(w->LyricArea.textsave->text(), " Wait  -2");
+  EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
   emit midi::Events().WaitTextHidden(true);
-  EXPECT_TRUE(w->textsave->isHidden());
+  EXPECT_TRUE(w->LyricArea.textsave->isHidden());
   emit midi::Events().WaitTextShown(" Wait  -1", false);
-  EXPECT_FALSE(w->LabelSave->isHidden());
-  EXPECT_EQ(w->LabelSave->text(), " Wait  -1");
+  EXPECT_FALSE(w->LyricArea.LabelSave->isHidden());
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), " Wait  -1");
   EXPECT_FALSE(w->TimerNotify.isActive());
   emit midi::Events().NotifyTimerEnableRequested();
   EXPECT_TRUE(w->TimerNotify.isActive());
   emit midi::Events().WaitTextHidden(false);
-  EXPECT_TRUE(w->LabelSave->isHidden());
+  EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
 }
 
 TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
@@ -207,8 +207,8 @@ TEST_F(TitleBar, EveryTickHidesTheTabletWhileHideTIsOn) {
 
 TEST_F(TitleBar, NoticeLineStaysCentred) {
   Resize(1400, 800);
-  EXPECT_EQ(w->LabelSave->x(), 700 - 300);
-  EXPECT_EQ(w->textsave->x(), 700 - 300);
+  EXPECT_EQ(w->LyricArea.LabelSave->x(), 700 - 300);
+  EXPECT_EQ(w->LyricArea.textsave->x(), 700 - 300);
 }
 
 TEST_F(TitleBar, ReadingANoticeOpensItsWebLinkAndMarksItRead) {
@@ -264,9 +264,9 @@ TEST_F(TitleBar, DoubleClickOnTheLogoTogglesTheBars) {
   int toggles = 0;
   SetMainBarsToggle([&] { ++toggles; });
   // What a real double click sends; QTest's own leaves the button held for later events.
-  QTest::mouseClick(w->ImageLogo, Qt::LeftButton);
-  QTest::mouseDClick(w->ImageLogo, Qt::LeftButton);
-  QTest::mouseRelease(w->ImageLogo, Qt::LeftButton);
+  QTest::mouseClick(w->LyricArea.ImageLogo, Qt::LeftButton);
+  QTest::mouseDClick(w->LyricArea.ImageLogo, Qt::LeftButton);
+  QTest::mouseRelease(w->LyricArea.ImageLogo, Qt::LeftButton);
   SetMainBarsToggle(nullptr);
   EXPECT_EQ(toggles, 1);
 }

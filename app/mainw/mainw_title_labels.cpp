@@ -26,7 +26,7 @@ void Mainw::ConnectTitleLabels() {
   };
   connect(&SongTitles, &SongTitlePanel::QuickEditRequested, this, [this](int32_t songId, bool keepShown) {
     Ui().QuickEditSongId = songId;
-    if (!keepShown || !QuickEditVisible()) ShowQuickEdit();
+    if (!keepShown || !SideWindows.QuickEditVisible()) SideWindows.ShowQuickEdit();
   });
   connect(&SongTitles, &SongTitlePanel::EventsLabelClicked, this, [this] { RunBrowseCommand("popVisEvents"); });
 }

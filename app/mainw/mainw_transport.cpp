@@ -16,7 +16,7 @@ namespace tb {
 
 void Mainw::CreateTransportRow() {
   Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &DisplayTick.AudioPosition,
-                   [this] { return LogoShown(); });
+                   [this] { return LyricArea.LogoShown(); });
   connect(&Transport, &TransportPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
   connect(&Transport, &TransportPanel::MidiRecorderRequested, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
   connect(&Transport, &TransportPanel::RecorderCreated, this, [this] {
@@ -59,9 +59,6 @@ void Mainw::ConnectTransport() {
     if (shown) DisplayTick.StartTimerLed();
   });
   AudioEvents.Connect();
-  ConnectBacktrack();
 }
-
-bool Mainw::LogoShown() const { return !ImageLogo->isHidden(); }
 
 }  // namespace tb

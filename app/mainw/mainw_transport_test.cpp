@@ -125,7 +125,7 @@ TEST_F(TransportWindow, PauseWithTheLogoShownDoesNothing) {
   OpenSongFolder();
   LoadRow(0);
   w->Transport.vbkPlay->PerformClick();
-  w->ImageLogo->show();
+  w->LyricArea.ImageLogo->show();
   w->Transport.vbkPause->PerformClick();
   EXPECT_TRUE(PlaybackTimerRunning());
   EXPECT_FALSE(TransportFlags().Paused);
@@ -378,7 +378,7 @@ TEST_F(TransportWindow, TheTimeSliderJumpsOnceOnRelease) {
   w->TimeLine.SliderTime->setPos(100);
   w->TimeLine.SliderTime_DblClick();
   EXPECT_DOUBLE_EQ(position(), last);
-  w->ImageLogo->show();
+  w->LyricArea.ImageLogo->show();
   w->TimeLine.SliderTime->setPos(0);
   w->TimeLine.SliderTime_DblClick();
   EXPECT_DOUBLE_EQ(position(), last);
@@ -411,7 +411,7 @@ TEST_F(TransportWindow, ACrossfadeBetweenEachPairOfKindsEndsOnTheBookedSong) {
     EXPECT_FALSE(Ui().CrossfadeRunning);
     EXPECT_EQ(w->Mixing.Crossfade.Kind, c.kind);
     EXPECT_EQ(Title(), booked) << int(c.kind);
-    EXPECT_EQ(w->LabelSave->text(), "Mixed!");
+    EXPECT_EQ(w->LyricArea.LabelSave->text(), "Mixed!");
     if (c.to == 0 || c.to == 1) {
       EXPECT_EQ(Kind(), kMidiSong);
       EXPECT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << int(c.kind);
@@ -474,7 +474,7 @@ TEST_F(TransportWindow, AManualCrossfadeStepsByTheTimerInterval) {
   w->Transport.vbkPlay->PerformClick();
   ASSERT_EQ(NextTitle(), "B Sing");
   w->Mixing.Manual_MIX();
-  EXPECT_EQ(w->LabelSave->text(), "Mixing ... 3%");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Mixing ... 3%");
   EXPECT_TRUE(Ui().CrossfadeRunning);
   EXPECT_NEAR(Velocity(1), FadeOutCurveValue(3) / 100.0, 1e-9);
   int calls = 1;
@@ -493,11 +493,11 @@ TEST_F(TransportWindow, AMixThatCannotRunChangesNothing) {
   LoadRow(0);
   w->Transport.vbkPlay->PerformClick();
   emit midi::Events().CaptionChanged(midi::Caption::TitleNext, "STOP");
-  w->LabelSave->hide();
+  w->LyricArea.LabelSave->hide();
   w->Transport.vbkMix->PerformClick();
   EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
   EXPECT_FALSE(Ui().CrossfadeRunning);
-  EXPECT_FALSE(w->LabelSave->isVisible());
+  EXPECT_FALSE(w->LyricArea.LabelSave->isVisible());
   EXPECT_TRUE(PlaybackTimerRunning());
 
   LoadRow(0);
@@ -511,14 +511,14 @@ TEST_F(TransportWindow, AMixThatCannotRunChangesNothing) {
   LoadRow(3);  // a text song, the next one booked
   ASSERT_EQ(Kind(), kDocumentSong);
   w->Transport.vbkMix->PerformClick();
-  EXPECT_EQ(w->LabelSave->text(), "Cannot mix this file now! Check media or file format");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Cannot mix this file now! Check media or file format");
   EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
 
   Song().SongKind = kNoSong;
-  w->LabelSave->hide();
+  w->LyricArea.LabelSave->hide();
   w->Transport.vbkMix->PerformClick();
-  EXPECT_EQ(w->LabelSave->text(), "Cannot mix this file now! Check media or file format");
-  EXPECT_TRUE(w->LabelSave->isVisible());
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Cannot mix this file now! Check media or file format");
+  EXPECT_TRUE(w->LyricArea.LabelSave->isVisible());
   EXPECT_FALSE(w->Mixing.MixingTimer.isActive());
 }
 
@@ -532,12 +532,12 @@ TEST_F(TransportWindow, AFadeOutEndsOnTheBookedSongOrStops) {
   w->Transport.vbkFade->PerformClick();
   ASSERT_TRUE(w->Mixing.FadeOutTimer.isActive());
   w->Mixing.FadeOutTimer_Timer();
-  EXPECT_EQ(w->LabelSave->text(), "Fading out... 33%");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Fading out... 33%");
   EXPECT_FLOAT_EQ(control.VolumeOf(player, 0), FullLevel() * 67 / 100);
   w->Mixing.FadeOutTimer_Timer();
   w->Mixing.FadeOutTimer_Timer();
   EXPECT_FALSE(w->Mixing.FadeOutTimer.isActive());
-  EXPECT_EQ(w->LabelSave->text(), "Faded!");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Faded!");
   EXPECT_EQ(Title(), "D Words");
 
   LoadRow(5);
@@ -548,7 +548,7 @@ TEST_F(TransportWindow, AFadeOutEndsOnTheBookedSongOrStops) {
   for (int i = 0; i < 3; ++i) w->Mixing.FadeOutTimer_Timer();
   EXPECT_FALSE(PlaybackTimerRunning());
   EXPECT_DOUBLE_EQ(Velocity(5), 1.0);
-  EXPECT_EQ(w->LabelSave->text(), "Faded!");
+  EXPECT_EQ(w->LyricArea.LabelSave->text(), "Faded!");
 }
 
 // "Auto-Mix" 1 mixes two audio songs when less than the mix time is left, never an audio song
@@ -657,12 +657,12 @@ TEST_F(TransportWindow, TheWindButtonsMoveAMidiSongByFourQuarters) {
     return Song().SongPosition;
   };
   HoldMidiAt(0, 1, 1);
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   w->Transport.vbkFF->PerformClick();
   EXPECT_DOUBLE_EQ(position(), std::min(4.0 * 480, LastEventTime()));
   w->Transport.vbkRw->PerformClick();
   EXPECT_DOUBLE_EQ(position(), 0);
-  w->ImageLogo->show();
+  w->LyricArea.ImageLogo->show();
   w->Transport.vbkFF->PerformClick();
   EXPECT_DOUBLE_EQ(position(), 0);
 }

@@ -29,21 +29,21 @@ class VideoEvents : public SongRoadTest {
  protected:
   void SetUp() override {
     SongRoadTest::SetUp();
-    w->m_VLCPlayer = &main;
-    w->k_VLCPlayer = &monitor;
+    w->Video.m_VLCPlayer = &main;
+    w->Video.k_VLCPlayer = &monitor;
   }
   void TearDown() override {
-    w->m_VLCPlayer = w->k_VLCPlayer = nullptr;
+    w->Video.m_VLCPlayer = w->Video.k_VLCPlayer = nullptr;
     SongRoadTest::TearDown();
   }
   RecordedVideo main, monitor;
 };
 
 TEST_F(VideoEvents, ANewVideoStartsWithoutItsOwnSound) {
-  w->m_VLCPlayer_MediaStarted();
+  w->Video.m_VLCPlayer_MediaStarted();
   EXPECT_EQ(main.volumes, std::vector<int>{0});
   EXPECT_TRUE(monitor.volumes.empty());
-  w->k_VLCPlayer_MediaStarted();
+  w->Video.k_VLCPlayer_MediaStarted();
   EXPECT_EQ(monitor.volumes, std::vector<int>{0});
 }
 
@@ -58,38 +58,38 @@ TEST_F(VideoEvents, AVideoAtItsEndStopsUnlessTheSongOrTheLoopKeepsIt) {
     Settings().AssLoopVid = c.loop;
     main = {};
     monitor = {};
-    w->m_VLCPlayer_MediaEnded();
+    w->Video.m_VLCPlayer_MediaEnded();
     EXPECT_EQ(main.stops, c.stopped ? 1 : 0) << c.linked << c.loop;
     EXPECT_EQ(main.hides, c.stopped ? 1 : 0) << c.linked << c.loop;
     EXPECT_EQ(monitor.stops, 0);
-    w->k_VLCPlayer_MediaEnded();
+    w->Video.k_VLCPlayer_MediaEnded();
     EXPECT_EQ(monitor.stops, c.stopped ? 1 : 0) << c.linked << c.loop;
     EXPECT_EQ(monitor.hides, c.stopped ? 1 : 0) << c.linked << c.loop;
   }
   // Without a component nothing is asked of anyone.
-  w->m_VLCPlayer = nullptr;
+  w->Video.m_VLCPlayer = nullptr;
   songFacts.linkedVideo = false;
   Settings().AssLoopVid = false;
-  w->m_VLCPlayer_MediaEnded();
+  w->Video.m_VLCPlayer_MediaEnded();
 }
 
 // The test timer runs from the load; only in the developer's list mode does its tick stop it
 // and load the next song half a second later.
 TEST_F(VideoEvents, TheListModeTimerLoadsTheNextSong) {
-  EXPECT_TRUE(w->TimerYtbTest.isActive());
-  EXPECT_EQ(w->TimerYtbTest.interval(), 3500);
+  EXPECT_TRUE(w->Video.TimerYtbTest.isActive());
+  EXPECT_EQ(w->Video.TimerYtbTest.interval(), 3500);
   OpenSongFolder();
   LoadRow(0);
   Book(2);
   ASSERT_EQ(NextTitle(), "C Tone");
-  w->TimerYtbTest_Timer();
+  w->Video.TimerYtbTest_Timer();
   QTest::qWait(700);
-  EXPECT_TRUE(w->TimerYtbTest.isActive());
+  EXPECT_TRUE(w->Video.TimerYtbTest.isActive());
   EXPECT_EQ(Title(), "A Night");
 
   Ui().YoutubeTestMode = true;
-  w->TimerYtbTest_Timer();
-  EXPECT_FALSE(w->TimerYtbTest.isActive());
+  w->Video.TimerYtbTest_Timer();
+  EXPECT_FALSE(w->Video.TimerYtbTest.isActive());
   EXPECT_EQ(Title(), "A Night") << "the load waits its half second";
   ASSERT_TRUE(QTest::qWaitFor([&] { return Title() == "C Tone"; }, 10000));
 }
@@ -110,27 +110,27 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
   Settings().OnlineAddresses.WebVideoSite.clear();  // no system browser in a test
   Settings().TabletPosMode = 0;
   video::PlayYoutubeSong("dQw4w9WgXcQ", "Never", "", false, true);
-  EXPECT_TRUE(w->FrameYoutube->isVisible());
+  EXPECT_TRUE(w->WebVideo.FrameYoutube->isVisible());
   EXPECT_FALSE(w->Transport.vbkMix->isEnabled());
   EXPECT_FALSE(w->Transport.vbkFade->isEnabled());
   EXPECT_FALSE(w->CommandTablet->isHidden());
-  EXPECT_TRUE(w->CmdImport->isVisible()) << "a web video not in the database can be imported";
+  EXPECT_TRUE(w->WebVideo.CmdImport->isVisible()) << "a web video not in the database can be imported";
   EXPECT_EQ(Title(), "Never");
   ASSERT_FALSE(page.pages.empty());
   EXPECT_TRUE(page.pages.back().ends_with("/res/youtubesongs.html")) << page.pages.back();
 
   video::HandleYoutubeCallback("ytb_redy|200");
   Settings().FFAudioMs = 3000;
-  w->ImageLogo->hide();
+  w->LyricArea.ImageLogo->hide();
   w->Transport.vbkFF_Click();
   w->Transport.vbkPause_Click();
   w->Transport.vbkPLAY_Click();  // paused: resumes, nothing reloads
   EXPECT_EQ(page.scripts, (std::vector<std::string>{"seekVideo(3)", "pauseresumeVideo()", "playVideo()"}));
 
   video::CloseYoutubePlayer();
-  EXPECT_FALSE(w->FrameYoutube->isVisible());
+  EXPECT_FALSE(w->WebVideo.FrameYoutube->isVisible());
   EXPECT_TRUE(w->CommandTablet->isHidden());
-  EXPECT_TRUE(w->CmdImport->isHidden());
+  EXPECT_TRUE(w->WebVideo.CmdImport->isHidden());
   EXPECT_TRUE(w->Transport.vbkMix->isEnabled());
 }
 

@@ -98,7 +98,7 @@ TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
   CurrentSongSlot() = Entry("", clip, "AVI", 0);
   LoadFileGeneric(clip, 0, false);
   ASSERT_EQ(Kind(), kVideoSong);
-  EXPECT_TRUE(w->antvideo->isVisible());
+  EXPECT_TRUE(w->Video.antvideo->isVisible());
   EXPECT_TRUE(k.PictureVideo->isVisible());
   EXPECT_EQ(k.PictureVideo->geometry(), QRect(0, 0, 320, 240));
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
@@ -107,19 +107,19 @@ TEST_F(VideoSongWindows, ThePicturePlaysOnTheMainWindowAndTheMonitor) {
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
   // The main picture letterboxes the same frame, drawn in the same pass.
   const auto drawn = [this] {
-    const QImage main = w->antvideo->Shown();
+    const QImage main = w->Video.antvideo->Shown();
     return main.pixel(main.width() / 2, main.height() / 2) != qRgb(0, 0, 0);
   };
   ASSERT_TRUE(QTest::qWaitFor(drawn, 30000));
   k.RSTimer1.stop();
   std::string why;
   EXPECT_TRUE(MatchesReference(k.grab().toImage(), "app/mainw/testdata/monitor_video_paused.png", &why)) << why;
-  EXPECT_TRUE(MatchesReference(w->antvideo->grab().toImage(), "app/mainw/testdata/main_video_paused.png", &why)) << why;
+  EXPECT_TRUE(MatchesReference(w->Video.antvideo->grab().toImage(), "app/mainw/testdata/main_video_paused.png", &why)) << why;
 
   // The stop leaves the picture a moment, then hides it.
   StopSong();
-  EXPECT_TRUE(w->antvideo->isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->antvideo->isVisible(); }, 5000));
+  EXPECT_TRUE(w->Video.antvideo->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Video.antvideo->isVisible(); }, 5000));
 }
 
 // A MIDI song's background video: the main picture and the monitor's hold the clip's frame
@@ -138,7 +138,7 @@ TEST_F(VideoSongWindows, AMidiSongShowsItsBackgroundVideo) {
   const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
   video::LoadSongVideo(clip, true);
   video::PlayVideo(-1);
-  EXPECT_TRUE(w->antvideo->isVisible());
+  EXPECT_TRUE(w->Video.antvideo->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
   video::PauseVideoPlayer();
   video::VideoDllSeek(1.0);
@@ -146,7 +146,7 @@ TEST_F(VideoSongWindows, AMidiSongShowsItsBackgroundVideo) {
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
   k.RSTimer1.stop();
   std::string why;
-  EXPECT_TRUE(MatchesReference(w->grab(w->antvideo->geometry()).toImage(), "app/mainw/testdata/midi_background_video.png", &why)) << why;
+  EXPECT_TRUE(MatchesReference(w->grab(w->Video.antvideo->geometry()).toImage(), "app/mainw/testdata/midi_background_video.png", &why)) << why;
 }
 
 // The monitor's lyric strip: shown with the main window's by the start, on the edge
@@ -155,8 +155,8 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
   Settings().PosTxtVid = 0;
   KarMonitor& k = OpenMonitor(640, 480);
   emit midi::Events().LyricStripsShown(true, true);
-  EXPECT_TRUE(w->PictureLogVid->isVisible());
-  EXPECT_EQ(w->PictureLogVid->width(), w->antvideo->width());
+  EXPECT_TRUE(w->LyricArea.PictureLogVid->isVisible());
+  EXPECT_EQ(w->LyricArea.PictureLogVid->width(), w->Video.antvideo->width());
   EXPECT_TRUE(k.PictureLogVid->isVisible());
   EXPECT_EQ(k.PictureLogVid->geometry().width(), 640);
   EXPECT_EQ(k.PictureLogVid->geometry().bottom(), 479 - (k.PictureScrollTxt->isHidden() ? 0 : k.PictureScrollTxt->ScrollBarHeight));
@@ -170,7 +170,7 @@ TEST_F(VideoSongWindows, TheLyricStripsShowOnBothWindowsAndTheMonitorsPassClears
   k.Form_Resize();
   EXPECT_TRUE(k.PictureLogVid->pixmap(Qt::ReturnByValue).isNull());
   emit midi::Events().LyricStripsShown(false, true);
-  EXPECT_FALSE(w->PictureLogVid->isVisible());
+  EXPECT_FALSE(w->LyricArea.PictureLogVid->isVisible());
   emit midi::Events().HideMonitorPictureLogVidRequested();
   EXPECT_FALSE(k.PictureLogVid->isVisible());
 }
@@ -260,7 +260,7 @@ TEST_F(VideoSongWindows, TheMonitorCopiesTheFfmpegControlsPicture) {
   ASSERT_TRUE(QTest::qWaitFor([] { return video::IsFfVideoPaused() == video::FfPlayerControl::kPaused; }, 5000));
   const auto same = [&] {
     const QImage frame = video::FfVideoFrames().CurrentFrame();
-    return !frame.isNull() && frame == w->antvideo->Shown() &&
+    return !frame.isNull() && frame == w->Video.antvideo->Shown() &&
            k.PictureVideo->Shown() == frame.scaled(k.PictureVideo->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   };
   EXPECT_TRUE(QTest::qWaitFor(same, 10000));

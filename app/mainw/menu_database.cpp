@@ -110,7 +110,7 @@ void BrowseW::PopMulti_Click(int Index) {
 
 void BrowseW::BindDatabaseCommands() {
   OnClick("ApriDB", [this](int) {
-    main_.UnloadBacktrackW();
+    main_.BackgroundSongs.UnloadBacktrackW();
     QPointer<DataBaseW>& window = DatabaseWindow();
     if (!window) {
       window = new DataBaseW;
@@ -123,7 +123,7 @@ void BrowseW::BindDatabaseCommands() {
         popDB_Prepare();
         Menu("popDB")->exec(at);
       };
-      window->OpenSongListEditor = [this] { main_.ShowSongListEditor(false); };
+      window->OpenSongListEditor = [this] { main_.SideWindows.ShowSongListEditor(false); };
       window->AccountCode = [this] { return ProgramAccountCode(main_); };
       window->Frame1->ShowImportMenu = [this](QPoint at) { Menu("PopDataImport")->exec(at); };
       window->Form_Load();
@@ -197,7 +197,7 @@ void BrowseW::BindDatabaseCommands() {
     StopSong();
     main_.show();
     main_.activateWindow();
-    if (main_.Picture1) main_.Picture1->setFocus();
+    if (main_.LyricArea.Picture1) main_.LyricArea.Picture1->setFocus();
     main_.ApplySongListLayout();
   });
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
@@ -209,9 +209,9 @@ void BrowseW::BindDatabaseCommands() {
   OnItemClick("popDBm", 6, [] { dbw::CmdRestore_Click(); });
   OnClick("popRepairDb", [](int) { dbw::ButtonDbRepair_Click(); });
   OnClick("popDBGold", [this](int) { popDBGold_Click(); });
-  OnClick("SongListEditor", [this](int) { main_.ShowSongListEditor(); });
-  OnClick("SiaeListMen", [this](int) { main_.ShowPlayedSongs(); });
-  OnClick("popQuickIconsEdit", [this](int) { main_.ShowQuickIconsEditor(); });
+  OnClick("SongListEditor", [this](int) { main_.SideWindows.ShowSongListEditor(); });
+  OnClick("SiaeListMen", [this](int) { main_.SideWindows.ShowPlayedSongs(); });
+  OnClick("popQuickIconsEdit", [this](int) { main_.SideWindows.ShowQuickIconsEditor(); });
   OnItemClick("popDBimporta", 0, [] {
     if (DataBaseW* w = DatabaseWindow()) w->ImportVpl();
   });

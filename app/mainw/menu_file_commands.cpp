@@ -71,7 +71,7 @@ void BrowseW::PopOpzioni_Click() {
 // The key dispatcher releases it at a function or cursor key.
 void BrowseW::PopBloccaTasti_Click() {
   KeyCommands().KeyboardLocked = true;
-  main_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  main_.KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 void BrowseW::PopStartYtb_Click() {
@@ -92,7 +92,7 @@ void BrowseW::PopStartYtb_Click() {
   main_.Menus().ReopenShownListInPlace();
   if (!Ui().SongListLocked && !listShown) {
     main_.SongList.FrameList->hide();
-    main_.Picture1->setFocus();
+    main_.LyricArea.Picture1->setFocus();
     main_.Move_barraAccordi();
   }
   CheckKaraokeAreaFits();

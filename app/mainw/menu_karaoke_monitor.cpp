@@ -31,7 +31,7 @@ void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
   cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
                                   [&main] { return static_cast<QWidget*>(main.KarMonitorWindow.get()); },
                                   [&main] {
-                                    if (main.isVisible()) main.Picture1->setFocus();
+                                    if (main.isVisible()) main.LyricArea.Picture1->setFocus();
                                   },
                                   [tick] { tick(false); }});
   cloneWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -48,7 +48,7 @@ void BrowseW::BindMonitorCommands() {
   // The subtitles panel floats on the main window from the start, hidden until
   // asked for.
   main_.ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] {
-                                                        if (main_.isVisible()) main_.Picture1->setFocus();
+                                                        if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
                                                       },
                                                       [this] { main_.ToggleKarMonitor(); }});
   for (const char* item : {"popSubtitle", "popKarSubtitles"}) {

@@ -50,7 +50,7 @@ bool ChordsOverLyrics() {
 void BrowseW::MainScreenMode_Click(uint8_t mode) {
   Settings().ModalitaKaraoke = mode;
   if (mode == kNoKaraokeMode) {
-    if (Ui().HasCdg) main_.ImageCDG->clear();
+    if (Ui().HasCdg) main_.Performance.ImageCDG->clear();
   } else if (mode == kMusicStandChordsMode) {
     GenerateChordLines();
   }
@@ -88,8 +88,8 @@ void BrowseW::basekmn_Click(int Index) {
 }
 
 void BrowseW::PopfontSize_Click(int Index) {
-  if (Index == 0) main_.cmdFont2_Click();
-  else if (Index == 1) main_.cmdFont1_Click();
+  if (Index == 0) main_.Performance.cmdFont2_Click();
+  else if (Index == 1) main_.Performance.cmdFont1_Click();
 }
 
 void BrowseW::PopFont_Click() {
@@ -111,9 +111,9 @@ void BrowseW::PopFont_Click() {
   o.fontStrk = f.Strikethrough;
   o.fontUnlind = f.Underline;
   o.fCharset = f.Charset;
-  QFont logo = main_.PictureLogVid->font();
+  QFont logo = main_.LyricArea.PictureLogVid->font();
   logo.setFamily(f.Name);
-  main_.PictureLogVid->setFont(logo);
+  main_.LyricArea.PictureLogVid->setFont(logo);
   ApplyKaraokeWindowFont();
   DxView1().SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
                             o.ColoreKaraoke[1]);

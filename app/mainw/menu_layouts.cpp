@@ -64,16 +64,16 @@ void BrowseW::PopPerformanceView_Click() {
   SetViewChecks("PopPerformanceView");
   main_.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
   const int scaleHeight = main_.height();
-  main_.ImageCDG->resize(main_.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
+  main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
-  main_.WebBrowser1->resize(main_.WebBrowser1->width(), main_.FrameYoutube->height() + 4);
+  main_.WebVideo.WebBrowser1->resize(main_.WebVideo.WebBrowser1->width(), main_.WebVideo.FrameYoutube->height() + 4);
   ScanStopRequested = true;
   main_.SongList.MediaExplorer->hide();
   main_.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
-  if (main_.Picture1->isVisible()) main_.Picture1->setFocus();
+  if (main_.LyricArea.Picture1->isVisible()) main_.LyricArea.Picture1->setFocus();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
   main_.Move_barraAccordi();
@@ -95,7 +95,7 @@ void BrowseW::PopExplorer_Click() {
   bar->setGeometry(0, top - bar->height(), main_.width(), bar->height());
   p->show();
   bar->raise();
-  main_.ImageCDG->resize(main_.ImageCDG->width(), top);
+  main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), top);
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
@@ -109,7 +109,7 @@ void BrowseW::PopEditView_Click() {
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
   SongEditor().VisualMixerLayoutOn = false;
-  main_.EditControl->RestoreAllGraph();
+  main_.LowerArea.EditControl->RestoreAllGraph();
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
@@ -124,7 +124,7 @@ void BrowseW::popVisualMixer_Click() {
   SongEditor().VisualMixerLayoutOn = true;
   Ui().EditViewShown = false;
   SetViewChecks("popVisualMixer");
-  main_.EditControl->SoloMixer();
+  main_.LowerArea.EditControl->SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
   main_.Move_barraAccordi();
@@ -162,7 +162,7 @@ void BrowseW::PopChdBarMon_Click() {
 }
 
 void BrowseW::popNotePad_Click() {
-  CtrNotepad* pad = main_.ctrNotepadMainW;
+  CtrNotepad* pad = main_.LowerArea.ctrNotepadMainW;
   pad->setVisible(!pad->isVisible());
   ApplyKaraokeFontSize();  // room for a docked notepad
   Settings().notpadshow = pad->isVisible();
@@ -178,7 +178,7 @@ void BrowseW::BindLayoutCommands() {
   OnClick("popKaraokeMode", [this](int i) { popKaraokeMode_Click(i); });
   OnClick("popMixer", [this](int) { main_.Mixer.CheckMixer_Click(); });
   OnClick("PopChdBar", [this](int) { PopChdBar_Click(); });
-  OnClick("PopMDBar", [this](int) { main_.CycleMelodyBarMode(); });
+  OnClick("PopMDBar", [this](int) { main_.MelodyArea.CycleMelodyBarMode(); });
   OnClick("PopChdBarMon", [this](int) { PopChdBarMon_Click(); });
   OnClick("popNotePad", [this](int) { popNotePad_Click(); });
   for (const char* item : {"PopChordTranspose", "PopVisChordTranspose"}) {

@@ -23,7 +23,7 @@ bool MainwOptionsHost::IsAudioPlaying() { return tb::IsAudioPlaying(); }
 
 void MainwOptionsHost::CloseCurrentSong() { tb::CloseCurrentSong(); }
 
-void MainwOptionsHost::HidePadWindow() { main_.HidePadWindow(); }
+void MainwOptionsHost::HidePadWindow() { main_.Pad.HidePadWindow(); }
 
 void MainwOptionsHost::UnloadSideWindows() { tb::UnloadSideWindows(); }
 

@@ -196,7 +196,7 @@ void MenuW::popAddToFav_Click(int Index) {
   if (SongLists().CurrentSlot == kBookingListSlot) return;
   const FileEntry entry = CurrentEntry();
   const bool add = Index == 0;
-  if (!main_.ToggleFavourite(add, entry)) return;
+  if (!main_.KeyRows.ToggleFavourite(add, entry)) return;
   if (!main_.SongList.MSfilesgrid->isVisible()) return;
   ReopenShownListInPlace();
   SongGridModel& grid = FilesGrid();
@@ -213,7 +213,7 @@ void MenuW::BindSongListCommands() {
   OnClick("Prenota", [this](int) { Prenota_Click(); });
   OnClick("QuickEdit", [this](int) {
     Ui().QuickEditSongId = SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID;
-    main_.ShowQuickEdit();
+    main_.SideWindows.ShowQuickEdit();
   });
   OnClick("PopPick", [this](int) { PopPick_Click(); });
   OnClick("PopRelease", [this](int) { PopRelease_Click(); });

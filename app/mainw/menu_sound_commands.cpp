@@ -1,5 +1,4 @@
 #include "app/mainw/mainw.h"
-#include "app/apply_options.h"
 #include "app/mainw/menu_browse_w.h"
 #include "audio/view/dj_control.h"
 #include "audio/view/sample_player.h"
@@ -17,7 +16,6 @@
 #include "sound/view/form_sound_remapping.h"
 #include "sound/view/form_user_drums.h"
 #include "sound/view/form_visual_metronome.h"
-#include "sound/view/synth_engine_w.h"
 #include "sound/view/tamboro_digital_piano.h"
 #include "sound/view/tuner_w.h"
 #include "sound/view/vudur_uziduzu_panel.h"
@@ -50,11 +48,11 @@ void BrowseW::BindSoundCommands() {
     CopyUserDrumKitNames();
   });
   OnClick("popSoundRemapping", [this](int) {
-    auto* remapping = new FormSoundRemapping(*this, [this] { main_.Create_EasyInstrument(); }, &main_);
+    auto* remapping = new FormSoundRemapping(*this, [this] { main_.LowerArea.Create_EasyInstrument(); }, &main_);
     remapping->setAttribute(Qt::WA_DeleteOnClose);
     remapping->show();
   });
-  OnClick("popSynthTSE", [this](int) { main_.ShowSynthSettings(); });
+  OnClick("popSynthTSE", [this](int) { main_.LowerArea.ShowSynthSettings(); });
   OnClick("PopTuner", [this](int) {
     TunerW tuner(&main_);
     tuner.exec();
@@ -67,10 +65,11 @@ void BrowseW::BindSoundCommands() {
       piano->MainWindowPlace = [this] { return main_.PianoPanelPlace(); };
       piano->OpenInstrumentChooser = [this](int channel, QPoint at) {
         main_.Mixer.SelectedChannel = static_cast<uint8_t>(channel);
-        main_.Create_EasyInstrument();
-        main_.EasyInstrument1->move(main_.EasyInstrument1->parentWidget()->mapFromGlobal(at));
-        main_.EasyInstrument1->show();
-        main_.EasyInstrument1->INIT(channel == 10 ? 1 : 0);
+        main_.LowerArea.Create_EasyInstrument();
+        EasyInstrument* chooser = main_.LowerArea.EasyInstrument1;
+        chooser->move(chooser->parentWidget()->mapFromGlobal(at));
+        chooser->show();
+        chooser->INIT(channel == 10 ? 1 : 0);
       };
       piano->hide();
     }
@@ -88,12 +87,12 @@ void BrowseW::BindSoundCommands() {
   });
   // The DJ panel starts when it shows and rests when it hides.
   OnClick("popWdjCtrl", [this](int) {
-    main_.DJControl1->setVisible(!main_.DJControl1->isVisible());
-    if (main_.DJControl1->isVisible()) main_.DJControl1->raise();
+    main_.LowerArea.DJControl1->setVisible(!main_.LowerArea.DJControl1->isVisible());
+    if (main_.LowerArea.DJControl1->isVisible()) main_.LowerArea.DJControl1->raise();
   });
   OnClick("popSamplePlayer", [this](int) {
-    main_.SamplePlayer1->setVisible(!main_.SamplePlayer1->isVisible());
-    main_.SamplePlayer1->raise();
+    main_.LowerArea.SamplePlayer1->setVisible(!main_.LowerArea.SamplePlayer1->isVisible());
+    main_.LowerArea.SamplePlayer1->raise();
   });
   for (const char* item : {"popVisualMetro", "popVisualMetroUtils"})
     OnClick(item, [this](int) {
@@ -126,23 +125,6 @@ void BrowseW::ShowFamilyMenu(const FamilyMenu& menu, QWidget* owner, const QPoin
   for (int k = 0; k < 8; ++k) bold(Item("BankSound", k), menu.DefaultItem == k);
   for (int i = 1; i <= 128 && Has("Extra_Voice", i); ++i) bold(Item("Extra_Voice", i), menu.DefaultItem == 8 + i);
   Popup(Menu("PopSuoni"), owner, at.x(), at.y());
-}
-
-void Mainw::ShowSynthSettings() {
-  SynthEngineHooks hooks;
-  hooks.applyOptions = [] { ApplyOptions(); };
-  hooks.showMainSends = [this] {
-    if (!isVisible()) return;
-    Mixer.SoundFCho->setPos(Settings().cholev);
-    Mixer.SoundFrev->setPos(Settings().revlev);
-  };
-  SynthEngineW settings(std::move(hooks), this, this);
-  settings.exec();
-}
-
-void Mainw::Create_EasyInstrument() {
-  if (EasyInstrument1) return;
-  EasyInstrument1 = new EasyInstrument(this, Browse(), [this] { FocusPicture1(); });
 }
 
 }  // namespace tb

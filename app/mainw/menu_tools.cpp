@@ -188,7 +188,7 @@ void BrowseW::BindToolCommands() {
   OnItemClick("popAutoChords", 1, [this] { AutoChordsFromMidi_Click(); });
   OnClick("popLyrics3", [this](int) { popLyrics3_Click(); });
   OnClick("popCreateMp3Plus", [this](int) { (new FormMp3Plus(&main_))->exec(); });  // it unloads itself
-  OnClick("popbacktrack", [this](int) { main_.ShowBacktrackW(); });
+  OnClick("popbacktrack", [this](int) { main_.BackgroundSongs.ShowBacktrackW(); });
   OnClick("PopMidiRecorder", [this](int) { PopMidiRecorder_Click(); });
   OnClick("popInstallCodecSubMenu", [this](int i) { popInstallCodecSubMenu_Click(i); });
   OnClick("popGuida", [this](int) { PopGuida_Click(); });

@@ -96,14 +96,14 @@ void BrowseW::PopNormalFull_Click() {
     BarsHidden = true;
     main_.StatusBar.FrameStatus->hide();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height());
-    main_.Frame2ndTrack->hide();
-    main_.ShowMelodyBar(false);
-    main_.MidiSheetCtl1->hide();
+    main_.LyricArea.Frame2ndTrack->hide();
+    main_.MelodyArea.ShowMelodyBar(false);
+    main_.MelodyArea.MidiSheetCtl1->hide();
   } else {
     BarsHidden = false;
     if (main_.StatusBar.FrameStatus->isHidden()) main_.StatusBar.FrameStatus->show();
     main_.FrameBottom->move(main_.FrameBottom->x(), main_.height() - main_.FrameBottom->height());
-    main_.Set_MelBarMode();
+    main_.MelodyArea.Set_MelBarMode();
   }
 }
 

@@ -419,24 +419,24 @@ TEST_F(MenusTest, TheTmtEntryOpensTheMultitrackSaveWindowOnlyForAMultitrack) {
 TEST_F(MenusTest, TheNotepadTogglesAndKeepsItsNotes) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
-  ASSERT_FALSE(m.ctrNotepadMainW->isVisible());
+  ASSERT_FALSE(m.LowerArea.ctrNotepadMainW->isVisible());
   emit b.Item("popNotePad")->triggered();
-  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+  EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
   EXPECT_TRUE(Settings().notpadshow);
-  EXPECT_EQ(Ui().NotepadWidth, m.ctrNotepadMainW->width());
+  EXPECT_EQ(Ui().NotepadWidth, m.LowerArea.ctrNotepadMainW->width());
   emit b.Item("popNotePad")->triggered();
-  EXPECT_FALSE(m.ctrNotepadMainW->isVisible());
+  EXPECT_FALSE(m.LowerArea.ctrNotepadMainW->isVisible());
   EXPECT_FALSE(Settings().notpadshow);
   emit songs::Events().NotepadShown("Verse one", 14);
-  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
-  EXPECT_EQ(m.ctrNotepadMainW->Text(), "Verse one");
-  EXPECT_EQ(m.ctrNotepadMainW->FontSize(), 14.0f);
+  EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->Text(), "Verse one");
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->FontSize(), 14.0f);
   SaveTextFile(Paths().NotepadSettingsPath, "Call the band\r\nKey of G", true);
-  m.ctrNotepadMainW->hide();
+  m.LowerArea.ctrNotepadMainW->hide();
   Settings().notpadshow = true;
   m.LoadNotepad();
-  EXPECT_EQ(m.ctrNotepadMainW->Text(), "Call the band\nKey of G");
-  EXPECT_TRUE(m.ctrNotepadMainW->isVisible());
+  EXPECT_EQ(m.LowerArea.ctrNotepadMainW->Text(), "Call the band\nKey of G");
+  EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
 }
 
 // Every item that opens a window or runs a tool has its command: none stays greyed for a
@@ -1003,20 +1003,20 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
   MenuHolder::Check(b.Item("popVisDJ"), true);
   Ui().EditViewShown = true;
   Ui().MediaExplorerIsView = true;
-  m.LabelSave->hide();
+  m.LyricArea.LabelSave->hide();
   // Chosen again while it is on, the view is laid out and told again.
   for (int pass = 0; pass < 2; ++pass) {
-    m.ImageCDG->resize(m.ImageCDG->width(), 10);
+    m.Performance.ImageCDG->resize(m.Performance.ImageCDG->width(), 10);
     b.Item("PopPerformanceView")->trigger();
     EXPECT_TRUE(Checked(b, "PopPerformanceView"));
     for (const char* item : {"PopEditView", "PopExplorer", "popCatalogue", "popVisDJ", "popVisualMixer"}) {
       EXPECT_FALSE(Checked(b, item)) << item;
     }
-    EXPECT_TRUE(m.LabelSave->isVisible());
-    EXPECT_EQ(m.LabelSave->text(), "Performance mode - Immediacy in live performances");
+    EXPECT_TRUE(m.LyricArea.LabelSave->isVisible());
+    EXPECT_EQ(m.LyricArea.LabelSave->text(), "Performance mode - Immediacy in live performances");
     EXPECT_TRUE(m.TimerNotify.isActive());
-    EXPECT_EQ(m.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
-    EXPECT_EQ(m.WebBrowser1->height(), m.FrameYoutube->height() + 4);
+    EXPECT_EQ(m.Performance.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
+    EXPECT_EQ(m.WebVideo.WebBrowser1->height(), m.WebVideo.FrameYoutube->height() + 4);
     m.TimerNotify_Timer();
   }
   EXPECT_FALSE(Ui().EditViewShown);
@@ -1042,7 +1042,7 @@ TEST_F(MenusTest, TheCatalogueViewDocksItsPanelAtTheBottom) {
   EXPECT_EQ(m.SongList.ctrCatalogue->geometry(), QRect(0, m.height() - 320, m.width(), 320));
   EXPECT_FALSE(m.SongList.FrameList->isVisible());
   EXPECT_FALSE(m.FrameMixer->isVisible());
-  EXPECT_EQ(m.LabelSave->text(), "Online catalog mode - Reading songs from online archives");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Online catalog mode - Reading songs from online archives");
   m.SongList.ctrCatalogue->Control_Hide();  // the bar only, still at the bottom
   EXPECT_EQ(m.SongList.ctrCatalogue->geometry().bottom() + 1, m.height());
   EXPECT_EQ(m.SongList.ctrCatalogue->height(), m.FrameBottom->height() + 26);
@@ -1069,7 +1069,7 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   EXPECT_FALSE(m.SongList.FrameList->isVisible());
   EXPECT_EQ(m.SongList.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
   EXPECT_EQ(m.SongList.MediaExplorer->width(), m.width());
-  EXPECT_EQ(m.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
 
   // The splitter bar above the panel: dragged up 100 pixels the panel grows by as much; too
   // near the top or the bottom it stays; released with 100 pixels or less below it, the panel
@@ -1104,16 +1104,16 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   BrowseW& b = m.Browse();
   const auto pictureBottom = [&] {
     m.LayoutVideoDllPicture(1);
-    return m.antvideo->geometry().bottom() + 1;
+    return m.Video.antvideo->geometry().bottom() + 1;
   };
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
   b.Item("PopExplorer")->trigger();
   ASSERT_TRUE(m.SongList.MediaExplorer->isVisible());
   EXPECT_EQ(pictureBottom(), m.SongList.MediaExplorer->y());
   b.Item("PopEditView")->trigger();
-  ASSERT_TRUE(m.EditControl->isVisible());
+  ASSERT_TRUE(m.LowerArea.EditControl->isVisible());
   EXPECT_FALSE(m.SongList.MediaExplorer->isVisible()) << "one panel along the bottom at a time";
-  EXPECT_EQ(pictureBottom(), m.EditControl->y());
+  EXPECT_EQ(pictureBottom(), m.LowerArea.EditControl->y());
   b.Item("PopPerformanceView")->trigger();
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
 }
@@ -1127,22 +1127,22 @@ TEST_F(MenusTest, TheEditAndVisualMixerLayoutsShowTheSongEditor) {
   b.Item("PopEditView")->trigger();
   EXPECT_TRUE(Checked(b, "PopEditView"));
   EXPECT_FALSE(Checked(b, "PopPerformanceView"));
-  EXPECT_EQ(m.LabelSave->text(), "Edit mode - File and text editor");
-  ASSERT_TRUE(m.EditControl->isVisible());
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Edit mode - File and text editor");
+  ASSERT_TRUE(m.LowerArea.EditControl->isVisible());
   EXPECT_TRUE(Ui().SongEditorOpen);
-  EXPECT_EQ(m.EditControl->width(), m.width());
-  EXPECT_EQ(m.EditControl->y() + m.EditControl->LineBottom->y(), m.FrameBottom->y());
-  EXPECT_TRUE(m.EditControl->FrameLoc->isVisible());
+  EXPECT_EQ(m.LowerArea.EditControl->width(), m.width());
+  EXPECT_EQ(m.LowerArea.EditControl->y() + m.LowerArea.EditControl->LineBottom->y(), m.FrameBottom->y());
+  EXPECT_TRUE(m.LowerArea.EditControl->FrameLoc->isVisible());
 
   b.Item("popVisualMixer")->trigger();
   EXPECT_TRUE(Checked(b, "popVisualMixer"));
-  EXPECT_EQ(m.LabelSave->text(), "Visual Mixer Mode");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Visual Mixer Mode");
   EXPECT_TRUE(SongEditor().VisualMixerLayoutOn);
-  EXPECT_EQ(m.EditControl->FrameMixer->y(), 1);
-  EXPECT_EQ(m.EditControl->height(), m.EditControl->FrameMixer->height() + m.FrameBottom->height());
+  EXPECT_EQ(m.LowerArea.EditControl->FrameMixer->y(), 1);
+  EXPECT_EQ(m.LowerArea.EditControl->height(), m.LowerArea.EditControl->FrameMixer->height() + m.FrameBottom->height());
 
   b.Item("PopPerformanceView")->trigger();
-  EXPECT_FALSE(m.EditControl->isVisible());
+  EXPECT_FALSE(m.LowerArea.EditControl->isVisible());
   EXPECT_FALSE(SongEditor().VisualMixerLayoutOn);
   EXPECT_FALSE(Ui().SongEditorOpen);
 }
@@ -1232,10 +1232,10 @@ TEST_F(MenusTest, DisplayModeItemsSetTheModeAndMarkTheOptions) {
   // "No Karaoke" blanks the picture of a CD+G song.
   QImage frame(8, 8, QImage::Format_RGB32);
   frame.fill(Qt::red);
-  m.ImageCDG->setPixmap(QPixmap::fromImage(frame));
+  m.Performance.ImageCDG->setPixmap(QPixmap::fromImage(frame));
   Ui().HasCdg = true;
   b.Item("txt6")->trigger();
-  EXPECT_TRUE(m.ImageCDG->pixmap().isNull());
+  EXPECT_TRUE(m.Performance.ImageCDG->pixmap().isNull());
 
   for (const Case& c : {Case{"Txt2k", 2}, Case{"Txt7k", 7}}) {
     Settings().SettingsChanged = false;
@@ -1544,7 +1544,7 @@ TEST_F(MenusTest, KeyboardLockAndMultitrackLoadItems) {
   BrowseW& b = m.Browse();
   b.Item("PopBloccaTasti")->trigger();
   EXPECT_TRUE(KeyCommands().KeyboardLocked);
-  EXPECT_EQ(m.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Active key lock - Press a Function or Cursor key to unlock");
   KeyCommands().KeyboardLocked = false;
   ChosenFileDialog files;
   const auto filesRegistration = FileDialogSlot.Register(&files);
@@ -1675,12 +1675,12 @@ TEST_F(DatabaseExportTest, FavouriteItemsMarkTheSongAndResetClearsThePlayedMarks
   };
   mw.Item("popAddToFav", 0)->trigger();
   EXPECT_EQ(marks(), "F");
-  EXPECT_EQ(m.LabelSave->text(), "Azzurro -> Added to favorite");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Azzurro -> Added to favorite");
   EXPECT_EQ(SongLists().CurrentSlot, 3);  // shown again with its new mark
   EXPECT_EQ(SongLists().GridEntries.At(FilesGrid().Row(), FilesGrid().Col()).SongID, 2);
   mw.Item("popAddToFav", 1)->trigger();
   EXPECT_EQ(marks(), "");
-  EXPECT_EQ(m.LabelSave->text(), "Azzurro removed from favorite");
+  EXPECT_EQ(m.LyricArea.LabelSave->text(), "Azzurro removed from favorite");
 
   PlayedSongLog().PlayedSongIds.insert(2);
   mw.Item("PopResetSL")->trigger();
@@ -2024,11 +2024,11 @@ TEST_F(MenusTest, TheMainWindowsChooserOpensTheSoundMenuWithTheFamilysSounds) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
   SoundTables().ExtraSounds[4][2] = {"Nylon Var", 24, 8, 0};
-  m.Create_EasyInstrument();
-  EasyInstrument* chooser = m.EasyInstrument1;
+  m.LowerArea.Create_EasyInstrument();
+  EasyInstrument* chooser = m.LowerArea.EasyInstrument1;
   ASSERT_NE(chooser, nullptr);
-  m.Create_EasyInstrument();
-  EXPECT_EQ(m.EasyInstrument1, chooser);  // made once
+  m.LowerArea.Create_EasyInstrument();
+  EXPECT_EQ(m.LowerArea.EasyInstrument1, chooser);  // made once
   SoundChoice().SelectedChannel = 3;
   chooser->INIT(0);
   chooser->show();

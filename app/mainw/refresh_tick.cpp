@@ -115,11 +115,11 @@ void RefreshTick::TimerLed_Timer() {
   if (goOn && (LoadState().SongEventsLoaded || AudioState().HasSongEvents)) CheckSongEvents();
   if (goOn) CommonTickSteps();
   // The overlay's second placement, once the monitor has settled where it went.
-  if (main_.OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
-    main_.OverlayRealignPending = false;
-    if (Ui().OverlayLoaded) main_.AllignOverlayForm();
+  if (main_.Overlay.OverlayRealignPending && QGuiApplication::mouseButtons() == Qt::NoButton) {
+    main_.Overlay.OverlayRealignPending = false;
+    if (Ui().OverlayLoaded) main_.Overlay.AllignOverlayForm();
   }
-  main_.FollowSongbookStand();
+  main_.Songbook.FollowSongbookStand();
 }
 
 bool RefreshTick::MidiTickStep() {
@@ -138,7 +138,7 @@ bool RefreshTick::MidiTickStep() {
   // The lyric model follows the events the sequencer played since the last tick (after a
   // seek back it only takes the new place), and the lyrics are drawn.
   KaraokeDisplayTick();
-  main_.UpdateKaraokeRows();
+  main_.LyricArea.UpdateKaraokeRows();
   main_.ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
@@ -188,7 +188,7 @@ bool RefreshTick::AudioTickStep() {
   PassEndLocator(AudioPosition);
   main_.ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
-  main_.UpdateKaraokeRows();
+  main_.LyricArea.UpdateKaraokeRows();
   if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowLevel(timeLine.ProgressControl1, timeLine.AudioLevel, 1.0);
   return true;
 }
@@ -220,11 +220,11 @@ void RefreshTick::CommonTickSteps() {
   if (main_.Transport.vbkPause->Value() != paused && (main_.Transport.vbkPause->Value() == 0 || main_.Transport.vbkPause->Value() == 1)) main_.Transport.vbkPause->setValue(paused);
 
   // The notice also shows over the views that cover the notice line.
-  if (main_.LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
-    main_.textsave->setText(main_.LabelSave->text());
-    main_.textsave->show();
-  } else if (main_.textsave->isVisible()) {
-    main_.textsave->hide();
+  if (main_.LyricArea.LabelSave->isVisible() && (Ui().DxViewVisible || Ui().PianoPanelShown)) {
+    main_.LyricArea.textsave->setText(main_.LyricArea.LabelSave->text());
+    main_.LyricArea.textsave->show();
+  } else if (main_.LyricArea.textsave->isVisible()) {
+    main_.LyricArea.textsave->hide();
   }
 
   if (Settings().Watch) {
@@ -233,12 +233,12 @@ void RefreshTick::CommonTickSteps() {
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) main_.LocatorRows.HighlightCurrentLocator();
-  if (main_.MelodyBarPICALL->isVisible() || (main_.MonitorMelodyBarShown() && main_.KarMonitorWindow->MelodyBarPICALL->isVisible())) {
-    main_.ScrollMelodyBar();
+  if (main_.MelodyArea.MelodyBarPICALL->isVisible() || (main_.MelodyArea.MonitorMelodyBarShown() && main_.KarMonitorWindow->MelodyBarPICALL->isVisible())) {
+    main_.MelodyArea.ScrollMelodyBar();
   }
   main_.Mixer.DRAW_MIDI_LED_INFO();
   main_.Mixer.MixerUpkeepStep();
-  if (main_.Frame2ndTrack->isVisible() && !Settings().novu) main_.TimeLine.ShowLevel(main_.TimeLine.ProgressControl3, main_.TimeLine.SecondTrackLevel, 1.0);
+  if (main_.LyricArea.Frame2ndTrack->isVisible() && !Settings().novu) main_.TimeLine.ShowLevel(main_.TimeLine.ProgressControl3, main_.TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
   const bool midiRecorder = !RunFlags().MidiRecordingOn && main_.BrowseCommandAvailable("PopMidiRecorder");
   if (main_.Transport.VbkMidiRec->isEnabled() != midiRecorder) main_.Transport.VbkMidiRec->setEnabled(midiRecorder);
@@ -253,7 +253,7 @@ void RefreshTick::AutomaticKeyLockStep() {
   }
   k.KeyboardLocked = true;
   k.KeyIdleTicks = 0;
-  main_.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+  main_.KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
 }
 
 }  // namespace tb

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/audioctl/rubberband_library.h"
 
@@ -15,7 +17,8 @@ void SleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }  // namespace
 
 AudioPlayer::AudioPlayer(int sampleRate)
-    : rate_(sampleRate), chunks_(new Chunk[kChunks]), effects_(sampleRate) {
+    : rate_(sampleRate), chunks_(static_cast<Chunk*>(std::calloc(kChunks, sizeof(Chunk)))), effects_(sampleRate) {
+  if (!chunks_) throw std::bad_alloc();
   scratch_.resize(audio::kMaxBlockFrames * 2);
 }
 

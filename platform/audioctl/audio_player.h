@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -146,7 +147,10 @@ class AudioPlayer : public audio::MixSource {
   void Mix(float* out, int frames) noexcept;  // effects, levels and fades of scratch_ into out
 
   const int rate_;
-  std::unique_ptr<Chunk[]> chunks_;
+  // From calloc: the zero bytes are the chunks' first values, and a player that never plays
+  // maps none of its pages.
+  struct FreeChunks { void operator()(Chunk* p) const { std::free(p); } };
+  std::unique_ptr<Chunk[], FreeChunks> chunks_;
   alignas(64) std::atomic<size_t> write_{0};
   alignas(64) std::atomic<size_t> read_{0};
   int readOffset_ = 0;  // consumer side

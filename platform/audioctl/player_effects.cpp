@@ -27,18 +27,29 @@ int32_t AsInt(float f) {
 
 PlayerEffects::PlayerEffects(int rate)
     : rate_(float(rate)), autoWah_(SweepEffect::kAutoWah, rate_), phaser_(SweepEffect::kPhaser, rate_) {
-  echoSize_ = size_t(kMaxEchoMs * rate / 1000) + 2;
-  for (auto& line : echoLine_) {
-    line.reset(static_cast<float*>(std::calloc(echoSize_, sizeof(float))));
-    if (!line) throw std::bad_alloc();
-  }
-  for (auto& line : flangeLine_) line.assign(size_t(kMaxFlangeMs * 2 * rate / 1000) + 4, 0.0f);
+  const size_t echoSize = size_t(kMaxEchoMs * rate / 1000) + 2;
+  const size_t flangeSize = size_t(kMaxFlangeMs * 2 * rate / 1000) + 4;
   const float scale = rate_ / 44100.0f;
+  const auto reverbSize = [scale](int length, int ch) { return size_t((length + ch * kStereoSpread) * scale) + 1; };
+  size_t floats = 2 * (echoSize + flangeSize);
   for (int ch = 0; ch < 2; ++ch) {
-    for (int i = 0; i < kCombs; ++i)
-      combs_[ch][i].line.assign(size_t((kCombLen[i] + ch * kStereoSpread) * scale) + 1, 0.0f);
-    for (int i = 0; i < kAllpasses; ++i)
-      allpasses_[ch][i].line.assign(size_t((kAllpassLen[i] + ch * kStereoSpread) * scale) + 1, 0.0f);
+    for (int length : kCombLen) floats += reverbSize(length, ch);
+    for (int length : kAllpassLen) floats += reverbSize(length, ch);
+  }
+  lines_.reset(static_cast<float*>(std::calloc(floats, sizeof(float))));
+  if (!lines_) throw std::bad_alloc();
+  float* next = lines_.get();
+  const auto take = [&next](LineRun& run, Line& line, size_t length) {
+    if (!run.begin) run.begin = next;
+    line = {next, length};
+    next += length;
+    run.floats += length;
+  };
+  for (Line& line : echoLine_) take(echoRun_, line, echoSize);
+  for (Line& line : flangeLine_) take(flangeRun_, line, flangeSize);
+  for (int ch = 0; ch < 2; ++ch) {
+    for (int i = 0; i < kCombs; ++i) take(reverbRun_, combs_[ch][i].line, reverbSize(kCombLen[i], ch));
+    for (int i = 0; i < kAllpasses; ++i) take(reverbRun_, allpasses_[ch][i].line, reverbSize(kAllpassLen[i], ch));
   }
   // Each effect starts with the DirectX defaults of its record.
   const CompressorParams comp;
@@ -74,12 +85,16 @@ int PlayerEffects::SlotOf(int effect) {
 
 void PlayerEffects::SetEnabled(int effect, bool on) {
   const int s = SlotOf(effect);
-  if (effect == kEcho && on && !echoTouched_) {
-    // The callback has never run the echo, so writing its lines here races nothing.
-    for (auto& line : echoLine_) std::memset(line.get(), 0, echoSize_ * sizeof(float));
-    echoTouched_ = true;
-  }
+  if (on) TouchLines(effect);
   if (s >= 0) slots_[s].on.store(on);
+}
+
+void PlayerEffects::TouchLines(int effect) {
+  LineRun* run = effect == kEcho ? &echoRun_ : effect == kFlanger ? &flangeRun_ : effect == kWavesReverb ? &reverbRun_ : nullptr;
+  if (!run || run->touched) return;
+  // The callback has never run the effect, so writing its lines here races nothing.
+  std::memset(run->begin, 0, run->floats * sizeof(float));
+  run->touched = true;
 }
 
 bool PlayerEffects::Enabled(int effect) const {
@@ -195,11 +210,12 @@ void PlayerEffects::Process(float* io, int frames) noexcept {
   if (slots_[SlotOf(kParamEq)].on.load(std::memory_order_relaxed)) RunParamEq(io, frames);
   if (slots_[SlotOf(kDistortion)].on.load(std::memory_order_relaxed)) RunDistortion(io, frames);
   if (slots_[SlotOf(kCompressor)].on.load(std::memory_order_relaxed)) RunCompressor(io, frames);
-  if (slots_[SlotOf(kFlanger)].on.load(std::memory_order_relaxed)) RunFlanger(io, frames);
+  // Acquire: the first switch-on's touch of the delay lines comes before the callback runs them.
+  if (slots_[SlotOf(kFlanger)].on.load(std::memory_order_acquire)) RunFlanger(io, frames);
   RunSweep(kAutoWah, autoWah_, io, frames);
   RunSweep(kPhaser, phaser_, io, frames);
-  if (slots_[SlotOf(kEcho)].on.load(std::memory_order_relaxed)) RunEcho(io, frames);
-  if (slots_[SlotOf(kWavesReverb)].on.load(std::memory_order_relaxed)) RunReverb(io, frames);
+  if (slots_[SlotOf(kEcho)].on.load(std::memory_order_acquire)) RunEcho(io, frames);
+  if (slots_[SlotOf(kWavesReverb)].on.load(std::memory_order_acquire)) RunReverb(io, frames);
 }
 
 void PlayerEffects::RunVocal(float* io, int frames) {
@@ -292,7 +308,7 @@ void PlayerEffects::RunEcho(float* io, int frames) {
   Slot& s = slots_[SlotOf(kEcho)];
   const float wet = std::clamp(s.p[0].load(), 0.0f, 100.0f) / 100;
   const float fb = std::clamp(s.p[1].load(), 0.0f, 99.0f) / 100;
-  const size_t size = echoSize_;
+  const size_t size = echoLine_[0].size();
   size_t delay[2];
   for (int ch = 0; ch < 2; ++ch)
     delay[ch] = std::clamp<size_t>(size_t(std::clamp(s.p[2 + ch].load(), 1.0f, kMaxEchoMs) * rate_ / 1000), 1, size - 1);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "platform/audio/dsp.h"
 #include "platform/audioctl/sweep_effect.h"
@@ -31,7 +30,10 @@ using audio::Biquad;
 // The effect chain of one player. The user-interface thread sets switches and parameters;
 // the audio callback runs Process. Every buffer is allocated by the constructor, so the
 // callback never allocates; parameters cross threads as atomics and are taken up at the
-// start of the next block.
+// start of the next block. The delay lines of the echo, the flanger and the reverb are one
+// block from calloc, whose untouched zero pages cost a player nothing until one of those
+// effects is first switched on; then the switching thread touches that effect's lines,
+// never the callback.
 class PlayerEffects {
  public:
   static constexpr int kMaxEqBands = 16;
@@ -76,6 +78,7 @@ class PlayerEffects {
   void RunVocal(float* io, int frames);
   void RunBands(float* io, int frames);
   void RunSweep(int effect, SweepEffect& sweep, float* io, int frames);
+  void TouchLines(int effect);
   static int SlotOf(int effect);
   static size_t RecordSize(int effect);
 
@@ -87,24 +90,35 @@ class PlayerEffects {
   audio::PeakCompressor compressor_;
   // distortion
   Biquad distLow_, distPost_;
-  // echo: lines of seconds each, from calloc, whose untouched zero pages cost a player nothing
-  // until its echo is first switched on; then the control thread touches them, never the
-  // callback.
-  struct FreeLine { void operator()(float* p) const { std::free(p); } };
-  std::unique_ptr<float[], FreeLine> echoLine_[2];
-  size_t echoSize_ = 0;
-  bool echoTouched_ = false;
+  // One delay line: a run of the block.
+  struct Line {
+    float* data = nullptr;
+    size_t length = 0;
+    float& operator[](size_t i) const { return data[i]; }
+    size_t size() const { return length; }
+  };
+  // An effect's lines, side by side in the block.
+  struct LineRun {
+    float* begin = nullptr;
+    size_t floats = 0;
+    bool touched = false;
+  };
+  struct FreeLines { void operator()(float* p) const { std::free(p); } };
+  std::unique_ptr<float[], FreeLines> lines_;
+  LineRun echoRun_, flangeRun_, reverbRun_;
+  // echo: lines of seconds each
+  Line echoLine_[2];
   size_t echoPos_ = 0;
   // flanger
-  std::vector<float> flangeLine_[2];
+  Line flangeLine_[2];
   size_t flangePos_ = 0;
   double flangePhase_ = 0;
   // parametric equaliser
   Biquad paramEq_;
   // reverb: parallel combs into series all-passes per side
   static constexpr int kCombs = 8, kAllpasses = 4;
-  struct Comb { std::vector<float> line; size_t pos = 0; float store = 0; };
-  struct Allpass { std::vector<float> line; size_t pos = 0; };
+  struct Comb { Line line; size_t pos = 0; float store = 0; };
+  struct Allpass { Line line; size_t pos = 0; };
   Comb combs_[2][kCombs];
   Allpass allpasses_[2][kAllpasses];
   float combFeedback_[kCombs] = {};

@@ -79,6 +79,24 @@ TEST(PlayerEffects, ReverbLeavesATailThatTheTimeLengthens) {
   EXPECT_GT(longTail, shortTail * 5);
 }
 
+// The delay lines share one block: each effect keeps its own, whatever else runs beside it.
+TEST(PlayerEffects, TheFlangerTheEchoAndTheReverbTogetherSoundAsEachInTurn) {
+  const auto on = [](PlayerEffects& fx, std::initializer_list<int> effects) {
+    for (int effect : effects) fx.SetEnabled(effect, true);
+  };
+  PlayerEffects together(kRate), flanger(kRate), echo(kRate), reverb(kRate);
+  on(together, {kFlanger, kEcho, kWavesReverb});
+  on(flanger, {kFlanger});
+  on(echo, {kEcho});
+  on(reverb, {kWavesReverb});
+  auto x = Tone(700, 0.3, 0.5, 1.5);
+  auto y = x;
+  Process(together, x);
+  for (PlayerEffects* fx : {&flanger, &echo, &reverb}) Process(*fx, y);
+  EXPECT_GT(Rms(Left(x, 0.5, 1.8)), 1e-3);
+  EXPECT_EQ(x, y);
+}
+
 TEST(PlayerEffects, EqualiserBoostsAndCutsItsBand) {
   struct Case { float gain; double want; };
   for (auto c : {Case{12, 0.5 * std::pow(10, 12 / 20.0)}, Case{-12, 0.5 * std::pow(10, -12 / 20.0)}, Case{0, 0.5}}) {

@@ -19,7 +19,7 @@ namespace tb::synth {
   X(fluid_synth_set_chorus_group_level) X(fluid_synth_set_gen) X(fluid_synth_set_polyphony) \
   X(fluid_synth_set_reverb_group_damp) X(fluid_synth_set_reverb_group_level) \
   X(fluid_synth_set_reverb_group_roomsize) X(fluid_synth_set_reverb_group_width) \
-  X(fluid_synth_sfload) X(fluid_synth_sysex) X(fluid_voice_gen_incr) X(fluid_voice_get_channel) \
+  X(fluid_synth_sfload) X(fluid_synth_sfunload) X(fluid_synth_sysex) X(fluid_voice_gen_incr) X(fluid_voice_get_channel) \
   X(fluid_voice_get_id) X(fluid_voice_get_key) X(new_fluid_settings) X(new_fluid_synth) \
   X(new_fluid_defsfloader) X(fluid_synth_get_settings) X(fluid_sfloader_set_callbacks) \
   X(fluid_synth_add_sfloader) X(fluid_synth_get_channel_preset) X(fluid_synth_sfcount)

@@ -1,18 +1,18 @@
 #include "platform/synth/soundfont_presets.h"
 
+#include <mutex>
+
 #include "platform/synth/fluid_library.h"
 
 namespace tb::synth {
 
 namespace {
 
-PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
-  PresetNames names;
-  if (!BoundFluid()) return names;
+// Only the preset headers are wanted: the samples stay on disk, and a synth that never plays
+// needs no voices, effects or mixing channels to be made for it.
+fluid_synth_t* MakeReaderSynth() {
   fluid_settings_t* settings = Fluid().new_fluid_settings();
-  if (!settings) return names;
-  // Only the preset headers are wanted: the samples stay on disk, and a synth that never
-  // plays needs no voices, effects or mixing channels to be made for it.
+  if (!settings) return nullptr;
   Fluid().fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
   Fluid().fluid_settings_setint(settings, "synth.polyphony", 1);
   Fluid().fluid_settings_setint(settings, "synth.midi-channels", 16);
@@ -21,23 +21,31 @@ PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
   Fluid().fluid_settings_setint(settings, "synth.reverb.active", 0);
   Fluid().fluid_settings_setint(settings, "synth.chorus.active", 0);
   fluid_synth_t* synth = Fluid().new_fluid_synth(settings);
-  if (synth) {
-    // The whole file is read once; the names are all that is kept of it. Bytes in memory take
-    // the memory loader; a path, FluidSynth's own.
-    if (bytes) AddMemoryLoader(synth);
-    const int id = bytes ? LoadSoundFontBytes(synth, *bytes, 0) : Fluid().fluid_synth_sfload(synth, path.c_str(), 0);
-    if (id >= 0) {
-      if (fluid_sfont_t* sf = Fluid().fluid_synth_get_sfont_by_id(synth, id)) {
-        Fluid().fluid_sfont_iteration_start(sf);
-        while (fluid_preset_t* p = Fluid().fluid_sfont_iteration_next(sf)) {
-          const char* name = Fluid().fluid_preset_get_name(p);
-          names[{Fluid().fluid_preset_get_banknum(p), Fluid().fluid_preset_get_num(p)}] = name ? name : "";
-        }
-      }
+  if (synth) AddMemoryLoader(synth);
+  return synth;
+}
+
+PresetNames ReadPresets(const std::string& path, const SoundFontBytes& bytes) {
+  PresetNames names;
+  if (!BoundFluid()) return names;
+  // One synth serves every read, in turn: one made and ended for each file cost more than
+  // reading its preset headers.
+  static std::mutex turn;
+  std::lock_guard lock(turn);
+  static fluid_synth_t* const synth = MakeReaderSynth();
+  if (!synth) return names;
+  // The whole file is read once; the names are all that is kept of it. Bytes in memory take
+  // the memory loader; a path, FluidSynth's own.
+  const int id = bytes ? LoadSoundFontBytes(synth, *bytes, 0) : Fluid().fluid_synth_sfload(synth, path.c_str(), 0);
+  if (id < 0) return names;
+  if (fluid_sfont_t* sf = Fluid().fluid_synth_get_sfont_by_id(synth, id)) {
+    Fluid().fluid_sfont_iteration_start(sf);
+    while (fluid_preset_t* p = Fluid().fluid_sfont_iteration_next(sf)) {
+      const char* name = Fluid().fluid_preset_get_name(p);
+      names[{Fluid().fluid_preset_get_banknum(p), Fluid().fluid_preset_get_num(p)}] = name ? name : "";
     }
-    Fluid().delete_fluid_synth(synth);
   }
-  Fluid().delete_fluid_settings(settings);
+  Fluid().fluid_synth_sfunload(synth, id, 0);
   return names;
 }
 

@@ -226,8 +226,13 @@ TEST_F(TcpWTest, FloodsOfChatAndOfClosedRequestsLeaveTheWindowAnswering) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->TextReceived->toPlainText().contains(last); }, 60000));
   turn.stop();
   std::printf("longest turn of the window's thread: %.1f ms\n", longest);
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr double kLongestMs = 300.0;  // AddressSanitizer slows every line three to four times
+#else
+  constexpr double kLongestMs = 100.0;
+#endif
 #if !defined(__SANITIZE_THREAD__)  // which slows every line of the window ten times over
-  EXPECT_LT(longest, 100.0);
+  EXPECT_LT(longest, kLongestMs);
 #endif
   int asked = 0;
   for (const auto& call : box.calls) asked += call.text == "Accpet connection from:127.0.0.2";

@@ -1,10 +1,10 @@
 // Talk-over: while the performer holds P the music steps back so the microphone is heard.
-#include <QFrame>
 #include <QLabel>
+#include <QWidget>
 
 #include <mutex>
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/talk_over_key.h"
 #include "core/ui_state.h"
 #include "midi/song_model.h"
 #include "settings/program_settings.h"
@@ -12,8 +12,13 @@
 
 namespace tb {
 
-void Mainw::Picture1_TalkOver(bool keyDown) {
-  if (SongList.FrameList->isVisible() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
+void TalkOverKey::Create(QLabel* notice, const QWidget* list) {
+  notice_ = notice;
+  list_ = list;
+}
+
+void TalkOverKey::Picture1_TalkOver(bool keyDown) {
+  if (list_->isVisible() || Ui().ChannelDetailWidth != 0 || Ui().MediaExplorerShown) return;
   if (!keyDown) {
     EndTalkOver();
     return;
@@ -26,16 +31,16 @@ void Mainw::Picture1_TalkOver(bool keyDown) {
   }
   TalkOverActive = true;
   SetTemporaryMasterVolumes(Settings().TkoVol, Settings().TkoVol);
-  LabelSave->setText(QStringLiteral("* TALK OVER *"));
-  LabelSave->show();
+  notice_->setText(QStringLiteral("* TALK OVER *"));
+  notice_->show();
 }
 
-void Mainw::EndTalkOver() {
+void TalkOverKey::EndTalkOver() {
   if (!TalkOverActive) return;
   TalkOverActive = false;
   SetTemporaryMasterVolumes(TalkOverAudioLevel, TalkOverMidiLevel);
-  LabelSave->hide();
-  LabelSave->clear();
+  notice_->hide();
+  notice_->clear();
 }
 
 }  // namespace tb

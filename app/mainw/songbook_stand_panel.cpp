@@ -1,10 +1,11 @@
 // The main window's music stand in songbook mode: the songbook shown when a song starts,
 // followed on each display tick, brought back to the top after a jump.
-#include <QPushButton>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/song_title_panel.h"
+#include "app/mainw/songbook_stand_panel.h"
 #include "core/ui_state.h"
 #include "karaoke/area_layout.h"
 #include "karaoke/songbook.h"
@@ -29,51 +30,58 @@ void Trace(const char* step) {
 
 }  // namespace
 
-void Mainw::SetSongbookMode() {
+void SongbookStandPanel::Create(QWidget* window, QTextEdit* stand, QWidget* statusFrame, QWidget* bottomFrame,
+                                const SongTitlePanel* titles, QWidget* tabletButton) {
+  window_ = window;
+  stand_ = stand;
+  statusFrame_ = statusFrame;
+  bottomFrame_ = bottomFrame;
+  titles_ = titles;
+  tabletButton_ = tabletButton;
+  connect(&midi::Events(), &midi::MidiEvents::SetSongbookModeRequested, this, [this] { SetSongbookMode(); });
+  connect(&midi::Events(), &midi::MidiEvents::MusicStandColorsResetRequested, this, [this] {
+    stand_->verticalScrollBar()->setValue(0);
+    ResetMusicStandColors(*stand_->document());
+  });
+}
+
+void SongbookStandPanel::SetSongbookMode() {
   Trace("SetModeSongBook start-");
   StartSongbookStand();
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
-  LeggioRTF->document()->setDefaultFont(font);
+  stand_->document()->setDefaultFont(font);
   const int32_t bgr = Settings().rtfb;
-  QPalette p = LeggioRTF->palette();
+  QPalette p = stand_->palette();
   p.setColor(QPalette::Base, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
-  LeggioRTF->setPalette(p);
-  LeggioRTF->setGeometry(LeggioRTF->x(), StatusBar.FrameStatus->height(), LeggioRTF->width(),
-                         height() - FrameBottom->height() - StatusBar.FrameStatus->height());
+  stand_->setPalette(p);
+  stand_->setGeometry(stand_->x(), statusFrame_->height(), stand_->width(),
+                      window_->height() - bottomFrame_->height() - statusFrame_->height());
   const int32_t extra = Ui().EditViewShown || Ui().MediaExplorerShown ? kExtraLinesBesidePanels : kExtraLines;
   Trace("Generate_CHRDPRO start-");
   if (const std::optional<std::string> rtf =
-          GenerateChordPro({SongTitles.LabelTitle->text().toStdString(), SongTitles.LabelInterpreter->text().toStdString()}, false, extra)) {
-    LeggioRTF->setHtml(QString::fromStdString(RtfToHtml(*rtf)));
-    SplitSongbookLines(*LeggioRTF->document());
+          GenerateChordPro({titles_->LabelTitle->text().toStdString(), titles_->LabelInterpreter->text().toStdString()}, false, extra)) {
+    stand_->setHtml(QString::fromStdString(RtfToHtml(*rtf)));
+    SplitSongbookLines(*stand_->document());
   }
   Trace("Generate_CHRDPRO OK-");
   // Three lines (two without spacers) for each songbook line: nothing may wrap.
-  LeggioRTF->setLineWrapMode(QTextEdit::NoWrap);
-  LeggioRTF->verticalScrollBar()->setValue(0);
+  stand_->setLineWrapMode(QTextEdit::NoWrap);
+  stand_->verticalScrollBar()->setValue(0);
   Trace("SetVerticalScrollPos OK-");
-  LeggioRTF->show();
-  if (Settings().TabletPosMode != 2) CommandTablet->show();
+  stand_->show();
+  if (Settings().TabletPosMode != 2) tabletButton_->show();
   ArrangeKaraokeArea(true);
   Trace("SetModeSongBook OK-");
 }
 
-void Mainw::FollowSongbookStand() {
+void SongbookStandPanel::FollowSongbookStand() {
   const SongKind kind = Song().SongKind;
   if (!Ui().SongbookMode || TransportFlags().Paused || (kind != kMidiSong && kind != kAudioSong)) return;
-  const int top = LeggioRTF->cursorForPosition(QPoint(0, 0)).position();
-  if (FollowLyricsInMusicStand(*LeggioRTF->document(), DocumentLineAt(*LeggioRTF->document(), top))) {
+  const int top = stand_->cursorForPosition(QPoint(0, 0)).position();
+  if (FollowLyricsInMusicStand(*stand_->document(), DocumentLineAt(*stand_->document(), top))) {
     ScrollLeggioDown(false);
   }
-}
-
-void Mainw::ConnectSongbookStand() {
-  connect(&midi::Events(), &midi::MidiEvents::SetSongbookModeRequested, this, [this] { SetSongbookMode(); });
-  connect(&midi::Events(), &midi::MidiEvents::MusicStandColorsResetRequested, this, [this] {
-    LeggioRTF->verticalScrollBar()->setValue(0);
-    ResetMusicStandColors(*LeggioRTF->document());
-  });
 }
 
 }  // namespace tb

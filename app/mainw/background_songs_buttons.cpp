@@ -1,8 +1,8 @@
 // The background songs between songs: their window, the status bar's buttons and the pictures
 // of the background mode.
-#include <QImage>
+#include <QTimer>
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/background_songs_buttons.h"
 #include "audio/background/backtrack_list.h"
 #include "audio/background/backtrack_player.h"
 #include "audio/view/backtrack_w.h"
@@ -20,62 +20,64 @@ constexpr uint32_t kBlinkColour = 0x0080FF;  // the status bar's highlight
 
 }  // namespace
 
-void Mainw::CreateBacktrackButtons() {
-  ButtonBackgr = new KawButton(QStringLiteral("Background"), StatusBar.FrameStatus);
+void BackgroundSongsButtons::Create(QWidget* statusBar, QWidget* window, const uint32_t* normalColour,
+                                    std::function<bool()> logoShown) {
+  window_ = window;
+  ButtonBackgr = new KawButton(QStringLiteral("Background"), statusBar);
   ButtonBackgr->setGeometry(680, 24, 76, 17);
-  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), StatusBar.FrameStatus);
+  CmdBacktrack = new KawButton(QStringLiteral("Background ON"), statusBar);
   CmdBacktrack->setGeometry(760, 24, 92, 17);
   CmdBacktrack->hide();
-}
 
-void Mainw::ConnectBacktrack() {
   LoadDefaultBacktrackList();
   connect(ButtonBackgr, &KawButton::MouseDown, this,
           [this](int button, int shift, int, int) { ButtonBackgr_MouseDown(button, shift); });
   connect(CmdBacktrack, &KawButton::MouseDown, this,
           [this](int button, int, int, int) { CmdBacktrack_MouseDown(button); });
-  connect(&BacktrackArmTimer(), &QTimer::timeout, this, [this] { BacktrackArmTick(BacktrackMayStart(LogoShown())); });
+  connect(&BacktrackArmTimer(), &QTimer::timeout, this,
+          [logoShown = std::move(logoShown)] { BacktrackArmTick(BacktrackMayStart(logoShown())); });
   connect(&BacktrackGraphsTimer(), &QTimer::timeout, this, &BacktrackGraphsTick);
   BacktrackEvents& ev = BacktrackSignals();
   connect(&ev, &BacktrackEvents::NoticeShown, this,
-          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+          [this](const std::string& text) { emit NoticeShown(QString::fromStdString(text)); });
   connect(&ev, &BacktrackEvents::WindowLoadedChanged, this, [this](bool loaded) {
     CmdBacktrack->setVisible(loaded);
     if (!loaded) BacktrackWindow.clear();
   });
-  connect(&ev, &BacktrackEvents::ButtonBlinked, this, [this](bool highlighted) {
-    const uint32_t colour = highlighted ? kBlinkColour : LocatorRows.ButtonNormalColour;
+  connect(&ev, &BacktrackEvents::ButtonBlinked, this, [this, normalColour](bool highlighted) {
+    const uint32_t colour = highlighted ? kBlinkColour : *normalColour;
     CmdBacktrack->setFaceColor(colour);
     CmdBacktrack->setShownColor(colour);
   });
   connect(&ev, &BacktrackEvents::PictureShown, this,
-          [this](const std::string& path) { SetSongPicture(QString::fromStdString(path), 0, 0); });
+          [this](const std::string& path) { emit PictureShown(QString::fromStdString(path)); });
   // The normal background: the karaoke picture or the theme's, none without "Usa Sfondo".
   connect(&ev, &BacktrackEvents::PictureRestored, this, [this] {
     const ProgramSettings& o = Settings();
     std::string path;
     if (o.UsaSfondo) path = !o.ImageKar.empty() && FileExists(o.ImageKar) ? o.ImageKar : ThemePicturePath(o.Theme);
-    SetSongPicture(QString::fromStdString(path), 0, 0);
+    emit PictureShown(QString::fromStdString(path));
   });
-  connect(&songs::Events(), &songs::SongsEvents::BacktrackWindowUnloadRequested, this, &Mainw::UnloadBacktrackW);
+  connect(&songs::Events(), &songs::SongsEvents::BacktrackWindowUnloadRequested, this,
+          &BackgroundSongsButtons::UnloadBacktrackW);
 }
 
-BacktrackW& Mainw::LoadBacktrackW() {
-  if (!BacktrackWindow) BacktrackWindow = new BacktrackW(this);
+BacktrackW& BackgroundSongsButtons::LoadBacktrackW() {
+  if (!BacktrackWindow) BacktrackWindow = new BacktrackW(window_);
   return *BacktrackWindow;
 }
 
-void Mainw::ShowBacktrackW() {
+void BackgroundSongsButtons::ShowBacktrackW() {
   BacktrackW& w = LoadBacktrackW();
   w.show();
   w.raise();
 }
 
-void Mainw::UnloadBacktrackW() {
+void BackgroundSongsButtons::UnloadBacktrackW() {
   if (BacktrackWindow) BacktrackWindow->Unload();
 }
 
-void Mainw::ButtonBackgr_MouseDown(int button, int shift) {
+void BackgroundSongsButtons::ButtonBackgr_MouseDown(int button, int shift) {
   const bool ctrl = (shift & 2) != 0;
   if (button == 1 && !ctrl) {
     LoadBacktrackW();
@@ -85,13 +87,13 @@ void Mainw::ButtonBackgr_MouseDown(int button, int shift) {
   }
 }
 
-void Mainw::CmdBacktrack_MouseDown(int button) {
+void BackgroundSongsButtons::CmdBacktrack_MouseDown(int button) {
   if (!BacktrackWindow) return;
   if (button == 1) UnloadBacktrackW();
   if (button == 2) ShowBacktrackW();
 }
 
-void Mainw::ToggleBacktrack() {
+void BackgroundSongsButtons::ToggleBacktrack() {
   if (Backtrack().Active) {
     UnloadBacktrackW();
   } else {

@@ -1,13 +1,13 @@
 // The melody bar of the main window: the strip of the loaded song drawn once, moved under its
 // cursor by the refresh tick, and the melody area's mode cycled between nothing, the running
 // music sheet and the bar.
-#include <QFrame>
+#include <QWidget>
 
 #include <mutex>
 
 #include "karaoke/view/karaoke_monitor.h"
 #include "karaoke/view/melody_bar.h"
-#include "app/mainw/mainw.h"
+#include "app/mainw/melody_bar_panel.h"
 #include "app/apply_options.h"
 #include "controls/midi_sheet_ctl.h"
 #include "audio/audio_song_state.h"
@@ -25,54 +25,64 @@
 
 namespace tb {
 
-void Mainw::CreateMelodyBar() {
-  MelodyBarPICALL = new MelodyBar(this);
+void MelodyBarPanel::Create(QWidget* window, QWidget* statusFrame, QWidget* bottomFrame, QWidget* listFrame,
+                            std::function<KarMonitor*()> monitor, std::function<void()> placeChordBar,
+                            const int32_t* audioPositionMs) {
+  window_ = window;
+  statusFrame_ = statusFrame;
+  bottomFrame_ = bottomFrame;
+  listFrame_ = listFrame;
+  monitor_ = std::move(monitor);
+  placeChordBar_ = std::move(placeChordBar);
+  audioPositionMs_ = audioPositionMs;
+  MelodyBarPICALL = new MelodyBar(window);
   MelodyBarPICALL->hide();
-  connect(&midi::Events(), &midi::MidiEvents::PrepareMelodyBarRequested, this, &Mainw::PrepareMelodyBar);
-  MidiSheetCtl1 = new MidiSheetCtl(this);
+  connect(&midi::Events(), &midi::MidiEvents::PrepareMelodyBarRequested, this, &MelodyBarPanel::PrepareMelodyBar);
+  MidiSheetCtl1 = new MidiSheetCtl(window);
   MidiSheetCtl1->hide();
   connect(MidiSheetCtl1, &MidiSheetCtl::LayoutRequested, this, [this] {
     if (MidiSheetCtl1->isVisible()) Move_MelodySheet();
-    Move_barraAccordi();
+    placeChordBar_();
   });
   connect(&songs::Events(), &songs::SongsEvents::ScoreRefreshRequested, MidiSheetCtl1, &MidiSheetCtl::REFRESH_SCORE);
   connect(&songs::Events(), &songs::SongsEvents::ScoreResetRequested, MidiSheetCtl1, &MidiSheetCtl::RESET);
-  connect(&OptionEvents(), &OptionsEvents::MelodyBarPlacementRequested, this, &Mainw::Move_MelodySheet);
+  connect(&OptionEvents(), &OptionsEvents::MelodyBarPlacementRequested, this, &MelodyBarPanel::Move_MelodySheet);
 }
 
-void Mainw::Move_MelodySheet() {
+void MelodyBarPanel::Move_MelodySheet() {
   const int h = MidiSheetCtl1->GetHeight();
   MidiSheetCtl1->resize(MidiSheetCtl1->width(), h);
   int top = 0;
   switch (Settings().PosMelodybar) {
-    case 0: top = height() - h - FrameBottom->height(); break;
-    case 1: top = StatusBar.FrameStatus->height(); break;
+    case 0: top = window_->height() - h - bottomFrame_->height(); break;
+    case 1: top = statusFrame_->height(); break;
     default: return;
   }
-  MidiSheetCtl1->setGeometry(0, top, frameGeometry().width(), h);
+  MidiSheetCtl1->setGeometry(0, top, window_->frameGeometry().width(), h);
   if (MidiSheetCtl1->isVisible()) MidiSheetCtl1->raise();
 }
 
-void Mainw::ShowMidiSheet() {
+void MelodyBarPanel::ShowMidiSheet() {
+  KarMonitor* const kar = monitor_();
   const uint8_t where = Settings().MelodyBarMON;
   if (where > 2) return;
-  MidiSheetCtl* monitor = KarMonitorWindow ? KarMonitorWindow->MidiSheetCtl1 : nullptr;
+  MidiSheetCtl* monitor = kar ? kar->MidiSheetCtl1 : nullptr;
   // Hidden first: hiding a sheet clears the one shown flag that the other sets again.
   if (where == 1) MidiSheetCtl1->hide();
   if (where == 0 && monitor) monitor->hide();
   if (where != 1) MidiSheetCtl1->show();
   if (where != 0 && monitor && Ui().KarMonitorOpen) monitor->show();
-  Move_barraAccordi();
-  if (KarMonitorWindow) KarMonitorWindow->Form_Resize();
+  placeChordBar_();
+  if (kar) kar->Form_Resize();
 }
 
-void Mainw::ShowMelodyBar(bool shown) {
+void MelodyBarPanel::ShowMelodyBar(bool shown) {
   MelodyBarPICALL->setVisible(shown);
   if (shown) MelodyBarPICALL->raise();
   Ui().MelodyBarVisible = shown;
 }
 
-void Mainw::PrepareMelodyBar() {
+void MelodyBarPanel::PrepareMelodyBar() {
   MelodyBarPage = 0;
   MelodyBarInputs in = ReadMelodyBarInputs();
   in.HasLocators = CurrentSongParamsSlot.Get().HasLocators();
@@ -87,23 +97,23 @@ void Mainw::PrepareMelodyBar() {
   // A new drawing starts at the song's start: a strip that ran out with the last song moves again.
   int top = MelodyBarPICALL->y();
   switch (Settings().PosMelodybar) {
-    case 0: top = height() - h - FrameBottom->height(); break;
-    case 1: top = StatusBar.FrameStatus->height(); break;
+    case 0: top = window_->height() - h - bottomFrame_->height(); break;
+    case 1: top = statusFrame_->height(); break;
     default: break;
   }
   MelodyBarPICALL->move(0, top);
   MelodyBarPICALL->MoveCursor(kMelodyBarMargin);
-  if (MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(MelodyBarPICALL->Picture());
+  if (MonitorMelodyBarShown()) monitor_()->MirrorMelodyBar(MelodyBarPICALL->Picture());
 }
 
-bool Mainw::MonitorMelodyBarShown() const {
-  return KarMonitorWindow && Ui().KarMonitorOpen && Settings().MelodyBarMON != 0;
+bool MelodyBarPanel::MonitorMelodyBarShown() const {
+  return monitor_() && Ui().KarMonitorOpen && Settings().MelodyBarMON != 0;
 }
 
-void Mainw::ScrollMelodyBar() {
+void MelodyBarPanel::ScrollMelodyBar() {
   if (MelodyBarPICALL->x() < kMelodyBarRunOut) return;
   const ProgramSettings& o = Settings();
-  const int panel = o.PosSlist == 0 && SongList.FrameList->isVisible() ? SongList.FrameList->width() : 0;
+  const int panel = o.PosSlist == 0 && listFrame_->isVisible() ? listFrame_->width() : 0;
   MelodyBarClock clock;
   {
     std::lock_guard lock(EngineMutex());
@@ -113,7 +123,7 @@ void Mainw::ScrollMelodyBar() {
     clock.ChordsPresent = Chords().HasChords;
   }
   clock.MsPerTick = LoadState().MsPerTickAverageTempo;
-  clock.AudioMs = DisplayTick.AudioPosition;
+  clock.AudioMs = *audioPositionMs_;
   clock.VideoMs = Ui().VideoPositionMs;
   const std::optional<double> x = MelodyBarPlaybackX(clock);
   if (!x) return;
@@ -133,39 +143,41 @@ void Mainw::ScrollMelodyBar() {
   MelodyBarPICALL->MoveCursor(place.Cursor);
   MelodyBarPICALL->setUpdatesEnabled(true);
   // The monitor's copy keeps its cursor 100 pixels from its own left edge.
-  if (MonitorMelodyBarShown()) KarMonitorWindow->MoveMelodyBar(o.MBARSCROLL ? place.Left - panel : place.Left, place.Cursor);
+  if (MonitorMelodyBarShown()) monitor_()->MoveMelodyBar(o.MBARSCROLL ? place.Left - panel : place.Left, place.Cursor);
 }
 
-void Mainw::Set_MelBarMode() {
+void MelodyBarPanel::Set_MelBarMode() {
+  KarMonitor* const kar = monitor_();
   const ProgramSettings& o = Settings();
   if (o.Mel_mode == 1) {
     if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) MidiSheetCtl1->show();
-    if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && KarMonitorWindow && Ui().KarMonitorOpen) {
-      KarMonitorWindow->MidiSheetCtl1->show();
+    if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && kar && Ui().KarMonitorOpen) {
+      kar->MidiSheetCtl1->show();
     }
     return;
   }
   if (o.Mel_mode != 2) return;
   if ((o.MelodyBarMON == 0 || o.MelodyBarMON == 2) && Ui().MainWindowLoaded) ShowMelodyBar(true);
-  if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && KarMonitorWindow && Ui().KarMonitorOpen) {
-    KarMonitorWindow->ShowMelodyBar(true);
+  if ((o.MelodyBarMON == 1 || o.MelodyBarMON == 2) && kar && Ui().KarMonitorOpen) {
+    kar->ShowMelodyBar(true);
   }
 }
 
-void Mainw::CycleMelodyBarMode() {
+void MelodyBarPanel::CycleMelodyBarMode() {
+  KarMonitor* const kar = monitor_();
   ProgramSettings& o = Settings();
   const std::optional<MelodyAreaStep> step = NextMelodyAreaMode(o.MelodyBarMON, o.Mel_mode);
   if (!step) return;
   o.Mel_mode = step->Mode;
-  if (KarMonitorWindow) KarMonitorWindow->ShowMelodyBar(step->MonitorBar);
+  if (kar) kar->ShowMelodyBar(step->MonitorBar);
   if (!step->Sheet) {
     MidiSheetCtl1->hide();
-    if (KarMonitorWindow && o.MelodyBarMON != 0) KarMonitorWindow->MidiSheetCtl1->hide();
+    if (kar && o.MelodyBarMON != 0) kar->MidiSheetCtl1->hide();
   }
   if (step->Prepare) PrepareMelodyBar();
   ShowMelodyBar(step->MainBar);
   if (step->Sheet) ShowMidiSheet();
-  Move_barraAccordi();
+  placeChordBar_();
 }
 
 }  // namespace tb

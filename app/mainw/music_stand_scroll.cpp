@@ -2,7 +2,7 @@
 // bigger steps with each of the four speeds.
 #include <algorithm>
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/music_stand_scroll.h"
 #include "settings/program_settings.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
@@ -27,19 +27,20 @@ int AutoScrollStep(int speed) {
 
 }  // namespace
 
-void Mainw::CreateAutoLeggio() {
+void MusicStandScroll::Create(MusicStandBoxes& stands) {
+  stands_ = &stands;
   TimerAutoLeggio.setInterval(200);
-  connect(&TimerAutoLeggio, &QTimer::timeout, this, &Mainw::TimerAutoLeggio_Timer);
+  connect(&TimerAutoLeggio, &QTimer::timeout, this, &MusicStandScroll::TimerAutoLeggio_Timer);
   connect(&songs::Events(), &songs::SongsEvents::AutoScrollTimerEnabled, this, [this] { TimerAutoLeggio.start(); });
   connect(&songs::Events(), &songs::SongsEvents::AutoScrollTimerDisabled, this, [this] { TimerAutoLeggio.stop(); });
 }
 
-void Mainw::TimerAutoLeggio_Timer() {
+void MusicStandScroll::TimerAutoLeggio_Timer() {
   const int speed = Settings().scrllTxt;
   TimerAutoLeggio.setInterval(std::max(kSlowestMs - kFasterBy * speed, kShortestMs));
   const int step = AutoScrollStep(speed);
-  if (ScrollableText* stand = VisibleMainStand()) ScrollTextControl(*stand, 0, step, true);
-  if (ScrollableText* stand = VisibleMonitorStand()) ScrollTextControl(*stand, 0, step, true);
+  if (ScrollableText* stand = stands_->VisibleMainStand()) ScrollTextControl(*stand, 0, step, true);
+  if (ScrollableText* stand = stands_->VisibleMonitorStand()) ScrollTextControl(*stand, 0, step, true);
 }
 
 }  // namespace tb

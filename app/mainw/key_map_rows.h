@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+class Mainw;
+struct FileEntry;
+
+// The key map of the performance screen: the rows a key runs once the window's key door
+// (Mainw::HandleKeyCommand) has let it through. Keys are virtual-key codes with the mask
+// 1 Shift, 2 Ctrl, 4 Alt. It is the window's own behaviour, acting on the window it holds.
+class KeyMapRows {
+ public:
+  explicit KeyMapRows(Mainw& main) : main_(main) {}
+  // A keypad digit is rewritten to the main-keyboard digit. escStopTaken: this Esc already
+  // ran the stop step, which runs once for a key.
+  void RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken);
+  void EscStopStep(bool firstStage);
+  void ShowKeyText(const char* slot, const char* english);
+  // Sets or clears a song's favourite mark and tells it; false when the song was left alone.
+  bool ToggleFavourite(bool add, const FileEntry& entry);
+
+ private:
+  // True when the key had a row.
+  bool TransportKeyRow(int key, int shift, bool escStopTaken);
+  bool PanelKeyRow(int key, int shift);
+  void DigitKeyRow(int digit, int shift);
+  void EscKeyRow(bool escStopTaken);
+  void SpaceKeyRow();
+  bool PreListenShown() const;
+  void EndKeyRow();
+  void PageKeyRow(int key, int shift);
+  void PlusMinusKeyRow(bool plus, int shift);
+  void MixerKeysRow();
+  // Ctrl+Q and Ctrl+S: the loaded song's settings into its database row.
+  void SaveSongSettingsKey();
+  // Ctrl+F and Ctrl+R: the loaded song's favourite mark.
+  void ToggleLoadedSongFavourite(bool add);
+  Mainw& main_;
+};
+
+}  // namespace tb

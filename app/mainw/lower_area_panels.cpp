@@ -1,0 +1,63 @@
+// The lower area's hosted panels: their making, and what the engines tell the song editor.
+#include "app/mainw/lower_area_panels.h"
+
+#include "app/apply_options.h"
+#include "audio/audio_control_signals.h"
+#include "audio/audio_song_state.h"
+#include "audio/view/dj_control.h"
+#include "audio/view/sample_player.h"
+#include "editor/view/edit.h"
+#include "karaoke/view/ctr_notepad.h"
+#include "midi/midi_events.h"
+#include "sound/view/easy_instrument.h"
+#include "sound/view/synth_engine_w.h"
+
+namespace tb {
+
+void LowerAreaPanels::Create(QWidget* window, Hooks hooks) {
+  window_ = window;
+  hooks_ = std::move(hooks);
+  ctrNotepadMainW = new CtrNotepad(window);
+}
+
+void LowerAreaPanels::CreateDjPanel(DjControlHooks&& hooks) {
+  DJControl1 = new DJControl(std::move(hooks), window_);
+  DJControl1->setGeometry(0, 375, 1024, 150);
+  DJControl1->hide();
+}
+
+void LowerAreaPanels::CreateSamplePads(int top) {
+  SamplePlayer1 = new SamplePlayer(window_);
+  SamplePlayer1->move(0, top);
+  SamplePlayer1->hide();
+}
+
+void LowerAreaPanels::CreateSongEditor(EditHooks&& hooks) {
+  EditControl = new Edit(std::move(hooks), window_);
+  midi::MidiEvents& ev = midi::Events();
+  connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {
+    if (EditControl->isVisible()) EditControl->InitEDIT();
+  });
+  connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, EditControl,
+          [this](int track, int value) { EditControl->SET_VOLSLIDERVALUE(track, value); });
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::AnalysisEnded, EditControl, [this](int player) {
+    if (player == AudioState().CurrentMainPlayer) EditControl->WaveAnalysisDone();
+  });
+}
+
+void LowerAreaPanels::Create_EasyInstrument() {
+  if (EasyInstrument1) return;
+  EasyInstrument1 = new EasyInstrument(window_, hooks_.soundMenus(), hooks_.focusMain);
+}
+
+void LowerAreaPanels::ShowSynthSettings() {
+  SynthEngineHooks hooks;
+  hooks.applyOptions = [] { ApplyOptions(); };
+  hooks.showMainSends = [this] {
+    if (window_->isVisible()) hooks_.showMainSends();
+  };
+  SynthEngineW settings(std::move(hooks), window_, window_);
+  settings.exec();
+}
+
+}  // namespace tb

@@ -1,0 +1,53 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace tb {
+
+class CtrNotepad;
+class DJControl;
+class Edit;
+class EasyInstrument;
+class SamplePlayer;
+class SoundMenuView;
+struct DjControlHooks;
+struct EditHooks;
+
+// The panels other parts of the program give the window's lower area and its edges: the song
+// editor, the DJ panel, the sample pads, the notepad, and the instrument chooser and the synth
+// settings that the editor's strips and the mixer open. Each is made where the window's
+// stacking order wants it.
+class LowerAreaPanels : public QObject {
+  Q_OBJECT
+ public:
+  struct Hooks {
+    std::function<SoundMenuView&()> soundMenus;  // the chooser's menus, loaded at first use
+    std::function<void()> focusMain;             // the keyboard back to the window
+    std::function<void()> showMainSends;         // the synth's sends shown again on the mixer
+  };
+  // window: the panels' parent; the notepad is made here.
+  void Create(QWidget* window, Hooks hooks);
+  void CreateDjPanel(DjControlHooks&& hooks);
+  // The sample pads, from top down (under the status bar).
+  void CreateSamplePads(int top);
+  // The song editor panel, and what the engines tell it.
+  void CreateSongEditor(EditHooks&& hooks);
+  // The instrument chooser, made at the first need.
+  void Create_EasyInstrument();
+  void ShowSynthSettings();  // SynthEngineW, modal
+  CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
+  DJControl* DJControl1 = nullptr;        // hidden at start
+  SamplePlayer* SamplePlayer1 = nullptr;  // hidden at start
+  // Along the bottom in the edit and visual mixer layouts.
+  Edit* EditControl = nullptr;
+  EasyInstrument* EasyInstrument1 = nullptr;
+
+ private:
+  QWidget* window_ = nullptr;
+  Hooks hooks_;
+};
+
+}  // namespace tb

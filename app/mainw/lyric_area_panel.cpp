@@ -1,0 +1,151 @@
+// The lyric area: the lyrics on the window's own surface over its background and the song's
+// picture, the notice line at the centre and the keyboard sink.
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <mutex>
+
+#include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/window_look.h"
+#include "core/ui_state.h"
+#include "karaoke/display_frame.h"
+#include "karaoke/karaoke_surface.h"
+#include "midi/lyric_chord_state.h"
+#include "midi/midi_events.h"
+#include "midi/song_model.h"
+#include "platform/forms/forms.h"
+#include "settings/picture_helpers.h"
+#include "settings/program_settings.h"
+#include "songs/songs_events.h"
+
+namespace tb {
+
+using namespace look;
+
+void LyricAreaPanel::Create(QWidget* window, const QWidget* bottom, const QWidget* status) {
+  window_ = window;
+  bottom_ = bottom;
+  status_ = status;
+  LabelSave = MakeLabel(window, {}, {212, 280, 600, 28}, kNoticeText, 12, true);
+  LabelSave->setAlignment(Qt::AlignCenter);
+  LabelSave->hide();
+  textsave = new QLineEdit(window);
+  textsave->setGeometry(212, 312, 600, 24);
+  textsave->hide();
+  Picture1 = MakeImage(window, {-2000, 0, 16, 16});
+  Picture1->setFocusPolicy(Qt::StrongFocus);
+  for (QWidget* w : {static_cast<QWidget*>(ImageLogo), static_cast<QWidget*>(Picture1)}) w->installEventFilter(this);
+  ConnectEvents();
+}
+
+void LyricAreaPanel::ConnectEvents() {
+  midi::MidiEvents& mev = midi::Events();
+  // The count-in's and the start delay's waiting texts: in the text box over the video and
+  // lyric views, or on the notice line.
+  connect(&mev, &midi::MidiEvents::WaitTextShown, this, [this](const std::string& text, bool inTextBox) {
+    const QString shown = QString::fromStdString(text);
+    if (inTextBox) {
+      textsave->setText(shown);
+      textsave->show();
+    } else {
+      LabelSave->setText(shown);
+      LabelSave->show();
+    }
+  });
+  connect(&mev, &midi::MidiEvents::WaitTextHidden, this, [this](bool inTextBox) {
+    if (inTextBox) textsave->hide();
+    else LabelSave->hide();
+  });
+  connect(&songs::Events(), &songs::SongsEvents::MainPictureCleared, this, [this] {
+    Picture = QImage();
+    ShowKaraokeBackground();
+  });
+  connect(&mev, &midi::MidiEvents::ShowSongPictureRequested, this,
+          [this](const std::string& path, int crop, int margin) {
+            SetSongPicture(QString::fromStdString(path), crop, margin);
+          });
+  connect(&mev, &midi::MidiEvents::HideImageLogoRequested, this, [this] {
+    ImageLogo->hide();
+    Ui().LogoVisible = false;
+  });
+}
+
+void LyricAreaPanel::SetSongPicture(const QString& path, int crop, int leftOffset) {
+  QImage picture(path);
+  const int areaHeight = window_->height() - (bottom_->height() - status_->height());
+  if (picture.isNull() || !ResizePicture(picture, window_->width(), areaHeight, crop, leftOffset)) {
+    Picture = QImage();
+  } else {
+    Picture = picture;
+  }
+  ShowKaraokeBackground();
+}
+
+// Erasing a line of the lyrics repaints what lies behind it.
+void LyricAreaPanel::ShowKaraokeBackground() {
+  KaraokeSurface& surface = MainKaraokeSurface();
+  surface.SetBackColor(Settings().BGcl);
+  if (Picture.isNull()) {
+    surface.SetBackgroundPicture(QImage());
+  } else {
+    QImage behind(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    behind.fill(forms::Bgr(uint32_t(Settings().BGcl)));
+    QPainter(&behind).drawImage(0, 0, Picture);
+    surface.SetBackgroundPicture(behind);
+  }
+  surface.RedrawRect({0, 0, surface.Width(), surface.Height()});
+  {
+    std::lock_guard lock(EngineMutex());
+    Lyrics().SlotRedraw.fill(true);
+  }
+  window_->update();
+}
+
+void LyricAreaPanel::ResizeKaraokeSurface() {
+  KaraokeSurface& surface = MainKaraokeSurface();
+  if (surface.Width() == window_->width() && surface.Height() == window_->height()) return;
+  surface.Resize(window_->width(), window_->height());
+  ShowKaraokeBackground();
+  SetKaraokeFontStep();
+}
+
+// Only the lyric rows change from tick to tick: the controls over the rest stay unpainted.
+void LyricAreaPanel::UpdateKaraokeRows() {
+  QRect rows;
+  for (const KaraokeRect& r : KarFrame().KaraokeRow) rows |= QRect(0, r.top, window_->width(), r.bottom - r.top);
+  if (!rows.isEmpty()) window_->update(rows.adjusted(0, -4, 0, 4));
+}
+
+void LyricAreaPanel::Paint(QPainter& painter, const QRect& rect) const {
+  const QImage& lyrics = MainKaraokeSurface().Image();
+  if (lyrics.width() == window_->width() && lyrics.height() == window_->height()) {
+    painter.drawImage(rect, lyrics, rect);
+  } else if (!Picture.isNull()) {
+    painter.drawImage(0, 0, Picture);
+  }
+}
+
+bool LyricAreaPanel::LogoShown() const { return !ImageLogo->isHidden(); }
+
+bool LyricAreaPanel::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (watched == ImageLogo && type == QEvent::MouseButtonDblClick) {
+    emit LogoDoubleClicked();
+    return true;
+  }
+  if (watched != Picture1) return QObject::eventFilter(watched, e);
+  if (type == QEvent::FocusIn) emit SinkFocused();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  const auto* k = static_cast<QKeyEvent*>(e);
+  if (type == QEvent::KeyPress) emit SinkKeyDown(k->key());
+  if ((type == QEvent::KeyPress || !k->isAutoRepeat()) && k->key() == Qt::Key_P &&
+      (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    emit TalkOverKey(type == QEvent::KeyPress);
+  }
+  return false;
+}
+
+}  // namespace tb

@@ -1,0 +1,64 @@
+#pragma once
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace tb {
+
+// The lyric area: the lyrics drawn on the window's own surface over its background colour and
+// the song's picture, the logo and the notice line at the centre with the text box under it,
+// the strip of the video's log, the second track's frame, and the keyboard sink Picture1 that
+// the window's controls hand the focus back to.
+class LyricAreaPanel : public QObject {
+  Q_OBJECT
+ public:
+  // window: the surface the lyrics are drawn on. The song's picture fills it less the bottom
+  // panel, the status bar kept over it. The logo, the log strip and the second track's frame
+  // lie behind the window's other panels, which make them in their places; these controls
+  // and the sink stand in front of everything.
+  void Create(QWidget* window, const QWidget* bottom, const QWidget* status);
+  // The picture behind the song; an unreadable one, or one that does not fit, clears it.
+  void SetSongPicture(const QString& path, int crop, int leftOffset);
+  // The lyric surface: its background, the window's size, and the rows shown after a tick.
+  void ShowKaraokeBackground();
+  void ResizeKaraokeSurface();
+  void UpdateKaraokeRows();
+  // The lyrics, or the picture, in rect of the window, from its paint event.
+  void Paint(QPainter& painter, const QRect& rect) const;
+  bool LogoShown() const;
+
+  // The window's picture, drawn behind everything; null while it has none.
+  QImage Picture;
+  QLabel* ImageLogo = nullptr;
+  QLabel* PictureLogVid = nullptr;
+  QFrame* Frame2ndTrack = nullptr;
+  QLabel* LabelSave = nullptr;
+  QLineEdit* textsave = nullptr;
+  QLabel* Picture1 = nullptr;
+
+ signals:
+  void LogoDoubleClicked();
+  // The sink's events; key a Qt key.
+  void SinkFocused();
+  void SinkKeyDown(int key);
+  // The plain P, held for the talk-over, and let go.
+  void TalkOverKey(bool down);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void ConnectEvents();
+  QWidget* window_ = nullptr;
+  const QWidget* bottom_ = nullptr;
+  const QWidget* status_ = nullptr;
+};
+
+}  // namespace tb

@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+
+class QLabel;
+class QPoint;
+class QWidget;
+
+namespace tb {
+
+// The performance view's pictures on the main window: the CD+G picture, the karaoke area's
+// handle and the half-page switch of PDF pages, plain pictures whose clicks and drags come
+// through this panel; and the karaoke text size steps.
+class PerformanceViewPanel : public QObject {
+  Q_OBJECT
+ public:
+  // window: the pictures stand on it, the CD+G picture under every other control, the zoom
+  // mark and the handle in front of the panels made before. focusKeys: the keyboard back to
+  // the window's sink.
+  void Create(QWidget* window, std::function<void()> focusKeys);
+  void cmdFont1_Click();  // one size step smaller
+  void cmdFont2_Click();  // one size step larger
+  void ImageCDG_Click();
+  void ImageCDG_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
+  void ImageIndicator_MouseMove(int Button, int screenX);  // the karaoke area's left edge
+  void ImageIndicator_MouseUp();
+  void Imagezoom_Click();  // the half-page view of PDF pages
+  QLabel* ImageCDG = nullptr;
+  QLabel* Imagezoom = nullptr;
+  QLabel* ImageIndicator = nullptr;
+
+ signals:
+  // The main pop-up menu, to open at that place of the screen.
+  void MainMenuRequested(const QPoint& screenAt);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  QWidget* window_ = nullptr;
+  std::function<void()> focusKeys_;
+};
+
+}  // namespace tb
