@@ -76,7 +76,11 @@ TVideoRenderer::TVideoRenderer() {
 
 TVideoRenderer::~TVideoRenderer() {
   Stop();
-  terminate_ = true;
+  {
+    // Set under the lock: a thread between its check and its wait would miss the wake-up.
+    Lock lock(lock_);
+    terminate_ = true;
+  }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
   if (presenter_.joinable()) presenter_.join();
