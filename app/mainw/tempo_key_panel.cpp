@@ -116,33 +116,11 @@ void TempoKeyPanel::Create(QWidget* bottom, QWidget* mixer, QWidget* window, con
           });
 }
 
-void TempoKeyPanel::TempoDown_Click() {
-  switch (CurrentKind()) {
-    case kMidiSong: {
-      double ratio = 0;
-      {
-        std::lock_guard lock(EngineMutex());
-        ratio = Song().TempoRatio;
-      }
-      if (ratio > kMinRatio) {
-        ratio -= 0.02;
-        ApplyMidiTempoRatio(ratio);
-        LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * ratio)));
-      }
-      break;
-    }
-    case kAudioSong:
-    case kVideoSong: {
-      float& ratio = AudioState().TempoRatio;
-      if (ratio > float(kMinRatio)) StepMediaTempo(ratio - 0.01f);
-      break;
-    }
-    default: break;
-  }
-  emit KeyboardReturned();
-}
+void TempoKeyPanel::TempoDown_Click() { StepTempo(-1); }
 
-void TempoKeyPanel::TempoUp_Click() {
+void TempoKeyPanel::TempoUp_Click() { StepTempo(1); }
+
+void TempoKeyPanel::StepTempo(int step) {
   switch (CurrentKind()) {
     case kMidiSong: {
       double ratio = 0;
@@ -150,8 +128,8 @@ void TempoKeyPanel::TempoUp_Click() {
         std::lock_guard lock(EngineMutex());
         ratio = Song().TempoRatio;
       }
-      if (ratio < kMaxMidiRatio) {
-        ratio += 0.02;
+      if (step < 0 ? ratio > kMinRatio : ratio < kMaxMidiRatio) {
+        ratio += 0.02 * step;
         ApplyMidiTempoRatio(ratio);
         LbLtempo2->setText(QString::number(RoundHalfEven(LeadingNumber(tempo_->text()) * ratio)));
       }
@@ -160,7 +138,7 @@ void TempoKeyPanel::TempoUp_Click() {
     case kAudioSong:
     case kVideoSong: {
       float& ratio = AudioState().TempoRatio;
-      if (ratio < kMaxMediaRatio) StepMediaTempo(ratio + 0.01f);
+      if (step < 0 ? ratio > float(kMinRatio) : ratio < kMaxMediaRatio) StepMediaTempo(ratio + 0.01f * float(step));
       break;
     }
     default: break;

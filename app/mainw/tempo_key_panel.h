@@ -23,6 +23,8 @@ class TempoKeyPanel : public QObject {
   void TempoUp_Click();
   // An audio or video song's tempo ratio: the sound, the picture with "vlctempo", the label.
   void StepMediaTempo(float ratio);
+  // One step of tempo down (-1) or up (1), within the song kind's bounds.
+  void StepTempo(int step);
   void TempoDown2_Click();
   void TempoUp2_Click();
   void ResetTempo();
