@@ -52,6 +52,10 @@ void PlaceAcross(QWidget* w, int left, int width) { w->setGeometry(left, w->y(),
 void WindowLayout::Form_Resize() {
   if (!Ui().MainWindowLoaded) return;
   ProgramSettings& s = Settings();
+  LyricAreaPanel& lyric = main_.LyricArea;
+  StatusBarPanel& bar = main_.StatusBar;
+  BackgroundSongsButtons& songs = main_.BackgroundSongs;
+  QFrame* bottom = main_.FrameBottom;
   const int sw = main_.width(), sh = main_.height();
   // The panels move together: nothing repaints until they all stand.
   main_.setUpdatesEnabled(false);
@@ -59,41 +63,44 @@ void WindowLayout::Form_Resize() {
   if (s.jstfscr > sw - 100) s.jstfscr = sw - 100;
   if (s.jstfscr < 1) s.jstfscr = 1;
   MoveLeft(main_.Performance.ImageIndicator, s.jstfscr);
-  BackgroundHeightReduction = main_.FrameBottom->height() - main_.StatusBar.FrameStatus->height();
+  BackgroundHeightReduction = bottom->height() - bar.FrameStatus->height();
   Ui().PictureAreaHeight = main_.height() - BackgroundHeightReduction;
 
-  main_.LyricArea.ResizeKaraokeSurface();
+  lyric.ResizeKaraokeSurface();
   ClearKaraokeArea();
   Dim_FINESTRE();
   DIM_FIxedKarw();
   ResetKaraokeScreen();
 
-  main_.LyricArea.ImageLogo->move(Whole(sw / 2.0 - main_.LyricArea.ImageLogo->width() / 2.0), Whole(sh / 2.0 - main_.LyricArea.ImageLogo->height() / 2.0));
-  main_.LyricArea.ImageLogo->update();
-  for (ExProgressBar* bar : {main_.TimeLine.ExProgressBar1, main_.TimeLine.ExProgressBar2}) MoveLeft(bar, Whole((sw - bar->width()) / 2.0));
+  lyric.ImageLogo->move(Whole(sw / 2.0 - lyric.ImageLogo->width() / 2.0),
+                        Whole(sh / 2.0 - lyric.ImageLogo->height() / 2.0));
+  lyric.ImageLogo->update();
+  for (ExProgressBar* p : {main_.TimeLine.ExProgressBar1, main_.TimeLine.ExProgressBar2}) {
+    MoveLeft(p, Whole((sw - p->width()) / 2.0));
+  }
 
   // The title bar's buttons keep their distance from the window's right edge.
   const int32_t outer = main_.OuterFrame.OuterWidthTwips();
-  MoveLeft(main_.StatusBar.LabelClose, Twips(outer - 415));
-  MoveLeft(main_.StatusBar.LabelMaximize, Twips(outer - 820));
-  MoveLeft(main_.StatusBar.Labelminimize, Twips(outer - 1100));
-  MoveLeft(main_.StatusBar.ImageStdNotify, Twips(outer - 1640));
-  MoveLeft(main_.StatusBar.ImageWinMixer, Twips(outer - 2025));
+  MoveLeft(bar.LabelClose, Twips(outer - 415));
+  MoveLeft(bar.LabelMaximize, Twips(outer - 820));
+  MoveLeft(bar.Labelminimize, Twips(outer - 1100));
+  MoveLeft(bar.ImageStdNotify, Twips(outer - 1640));
+  MoveLeft(bar.ImageWinMixer, Twips(outer - 2025));
   MoveLeft(main_.ButtonWebMonitor, Twips(outer - 2500));
-  MoveLeft(main_.BackgroundSongs.CmdBacktrack, main_.ButtonWebMonitor->x() - main_.BackgroundSongs.CmdBacktrack->width() - 6);
-  MoveLeft(main_.BackgroundSongs.ButtonBackgr, main_.BackgroundSongs.CmdBacktrack->x() - main_.BackgroundSongs.ButtonBackgr->width() - 4);
-  MoveLeft(main_.StatusBar.LabelWatch, Twips(outer - ToTwips(main_.StatusBar.LabelWatch->width()) - 210));
-  main_.StatusBar.PlaceSongLabels(main_.MainMenu.MenuBar->x() + main_.MainMenu.MenuBar->width(), outer);
+  MoveLeft(songs.CmdBacktrack, main_.ButtonWebMonitor->x() - songs.CmdBacktrack->width() - 6);
+  MoveLeft(songs.ButtonBackgr, songs.CmdBacktrack->x() - songs.ButtonBackgr->width() - 4);
+  MoveLeft(bar.LabelWatch, Twips(outer - ToTwips(bar.LabelWatch->width()) - 210));
+  bar.PlaceSongLabels(main_.MainMenu.MenuBar->x() + main_.MainMenu.MenuBar->width(), outer);
 
-  MoveLeft(main_.LyricArea.LabelSave, Whole(sw / 2.0 - main_.LyricArea.LabelSave->width() / 2.0));
-  MoveLeft(main_.LyricArea.textsave, main_.LyricArea.LabelSave->x());
+  MoveLeft(lyric.LabelSave, Whole(sw / 2.0 - lyric.LabelSave->width() / 2.0));
+  MoveLeft(lyric.textsave, lyric.LabelSave->x());
   Lyrics().SlotRedraw[0] = true;
 
   LayoutVideoDllPicture(1);
-  main_.LyricArea.Frame2ndTrack->move(main_.LyricArea.Frame2ndTrack->x(), sh - main_.LyricArea.Frame2ndTrack->height() - main_.FrameBottom->height() - 2);
-  main_.FrameOleBook->move(main_.FrameOleBook->x(), sh - main_.FrameOleBook->height() - main_.FrameBottom->height() - 2);
+  lyric.Frame2ndTrack->move(lyric.Frame2ndTrack->x(), sh - lyric.Frame2ndTrack->height() - bottom->height() - 2);
+  main_.FrameOleBook->move(main_.FrameOleBook->x(), sh - main_.FrameOleBook->height() - bottom->height() - 2);
   if (!main_.LeggioRTF->isHidden()) {
-    main_.LeggioRTF->resize(main_.frameGeometry().width(), sh - main_.FrameBottom->height() - main_.StatusBar.FrameStatus->height());
+    main_.LeggioRTF->resize(main_.frameGeometry().width(), sh - bottom->height() - bar.FrameStatus->height());
   }
   main_.setUpdatesEnabled(true);
 
@@ -134,7 +141,8 @@ void WindowLayout::Dim_FINESTRE() {
       list.MSfilesgrid->resize(list.FrameList->width() + 6, list.FrameList->height() + 6 - bottomHeight);
       int searchTop = statusHeight;
       if (!s.searchontop) {
-        searchTop = std::max(sh - list.FrameList->height() - list.SearchCtl->height(), main_.StatusBar.FrameStatus->y() + statusHeight);
+        searchTop = std::max(sh - list.FrameList->height() - list.SearchCtl->height(),
+                             main_.StatusBar.FrameStatus->y() + statusHeight);
       }
       list.SearchCtl->move(0, searchTop);
       break;

@@ -41,8 +41,9 @@ void WindowLayout::Move_barraAccordi() {
   // The melody bar or the sheet on the bottom bar lifts the chord bar above it.
   int melody = 0;
   if (o.PosMelodybar == 0) {
-    if (main_.MelodyArea.MelodyBarPICALL && main_.MelodyArea.MelodyBarPICALL->isVisible()) melody = main_.MelodyArea.MelodyBarPICALL->height();
-    else if (main_.MelodyArea.MidiSheetCtl1 && main_.MelodyArea.MidiSheetCtl1->isVisible()) melody = main_.MelodyArea.MidiSheetCtl1->height();
+    const MelodyBarPanel& m = main_.MelodyArea;
+    if (m.MelodyBarPICALL && m.MelodyBarPICALL->isVisible()) melody = m.MelodyBarPICALL->height();
+    else if (m.MidiSheetCtl1 && m.MidiSheetCtl1->isVisible()) melody = m.MidiSheetCtl1->height();
   }
   int left = chords.ChordFlex->x(), top = chords.ChordFlex->y();
   if (list && o.PosSlist == 1) {
@@ -69,7 +70,8 @@ void WindowLayout::CreateVideoPicture() {
     main_.Form_MouseDown(Button, X, Y, main_.mapToGlobal(QPoint(X, Y)));
   });
   const midi::MidiEvents* events = &midi::Events();
-  QObject::connect(events, &midi::MidiEvents::TimeSliderScrollEnded, &main_, [this] { main_.TimeLine.SLIDERTIME_INSCROLL = false; });
+  QObject::connect(events, &midi::MidiEvents::TimeSliderScrollEnded, &main_,
+                   [this] { main_.TimeLine.SLIDERTIME_INSCROLL = false; });
   QObject::connect(events, &midi::MidiEvents::ShowCommandTabletRequested, &main_, [this] { main_.CommandTablet->show(); });
   QObject::connect(events, &midi::MidiEvents::HideCommandTabletRequested, &main_, [this] { main_.CommandTablet->hide(); });
   QObject::connect(events, &midi::MidiEvents::DisableRecordButtonRequested, &main_,
@@ -84,7 +86,8 @@ void WindowLayout::CreateVideoPicture() {
       if (monitor) k->PictureLogVid->raise();
     }
   });
-  QObject::connect(events, &midi::MidiEvents::HidePictureLogVidRequested, &main_, [this] { main_.LyricArea.PictureLogVid->hide(); });
+  QObject::connect(events, &midi::MidiEvents::HidePictureLogVidRequested, &main_,
+                   [this] { main_.LyricArea.PictureLogVid->hide(); });
   QObject::connect(events, &midi::MidiEvents::HideMonitorPictureLogVidRequested, &main_, [this] {
     if (main_.KarMonitorWindow) main_.KarMonitorWindow->PictureLogVid->hide();
   });
