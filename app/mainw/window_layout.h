@@ -47,9 +47,9 @@ class WindowLayout : public LowerPanels {
 
   int32_t BackgroundHeightReduction = 0;  // pixels
   int16_t BarsIdleCounter = 0;
-  QPoint LastCursorPosition{0, 0};
 
  private:
+  QPoint LastCursorPosition{0, 0};
   Mainw& main_;
 };
 
