@@ -141,15 +141,15 @@ void FormLoading::ApplyWindowMode(Mainw& mainw) {
     case 1: {
       // 1024 x 600 with its frame and title bar, which stay on the screen.
       const QRect outer(mainw.geometry().topLeft(), QSize(1024, 600));
-      mainw.StartWindowed(outer);
-      mainw.SetOuterGeometry(outer);
+      mainw.OuterFrame.StartWindowed(outer);
+      mainw.OuterFrame.SetOuterGeometry(outer);
       break;
     }
     case 2: {
       Shell().FullScreenMode = false;
       const QRect work = mainw.screen()->availableGeometry();
-      mainw.StartWindowed(QRect(0, 0, work.width(), work.height()));
-      mainw.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
+      mainw.OuterFrame.StartWindowed(QRect(0, 0, work.width(), work.height()));
+      mainw.OuterFrame.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
       break;
     }
     default:

@@ -10,7 +10,7 @@ class ExProgressBar;
 
 // The chord bar of the main window: the grid of chord cells, its progress bar over the current
 // chord and the chord transposer on it, laid out from the chord settings. Where it stands in
-// the window the window decides (Mainw::Move_barraAccordi).
+// the window the window decides (WindowLayout::Move_barraAccordi).
 class ChordBarPanel {
  public:
   // On the window, hidden; they follow the karaoke engine's chord requests from then on.

@@ -49,7 +49,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   // Created from the back to the front: the song list lies under the bottom panel, the
   // notices over everything.
   CreateWindowPanels();
-  CreateVideoPicture();
+  Layout.CreateVideoPicture();
   CreateSongList();
   CreateBottomPanel();
   CreateTransportRow();
@@ -73,13 +73,13 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                      {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
                       [this] {
                         RefreshQuickIcons();
-                        Dim_FINESTRE();
+                        Layout.Dim_FINESTRE();
                       },
                       [this] { return Video.m_VLCPlayer; }});
   ChordArea.Create(this);
-  connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
+  connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, [this] { Layout.Move_barraAccordi(); });
   MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return KarMonitorWindow.get(); },
-                    [this] { Move_barraAccordi(); }, &DisplayTick.AudioPosition);
+                    [this] { Layout.Move_barraAccordi(); }, &DisplayTick.AudioPosition);
   StandScroll.Create(*this);
   CreateSongEditor();
   CreateNotices();
@@ -186,8 +186,8 @@ void Mainw::CreateBottomPanel() {
 
 void Mainw::CreateStatusBar() {
   StatusBar.Create(this);
-  connect(&StatusBar, &StatusBarPanel::MinimizeClicked, this, &Mainw::Labelminimize_Click);
-  connect(&StatusBar, &StatusBarPanel::CloseClicked, this, &Mainw::LabelClose_Click);
+  connect(&StatusBar, &StatusBarPanel::MinimizeClicked, this, [this] { OuterFrame.Labelminimize_Click(); });
+  connect(&StatusBar, &StatusBarPanel::CloseClicked, this, [this] { OuterFrame.LabelClose_Click(); });
   LowerArea.CreateSamplePads(StatusBar.FrameStatus->height());
   ButtonWebMonitor = new KawButton(QStringLiteral("WM"), StatusBar.FrameStatus);
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
@@ -308,17 +308,15 @@ Mainw::~Mainw() {
   // What this window registered goes with it; another window's registration stays.
   if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
-  if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
+  if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == &Layout) LowerPanelsSlot.Set(nullptr);
   if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
   if (WheelHookedHere) UnhookMouseWheel();
 }
 
-int32_t Mainw::OuterWidthTwips() const { return forms::ToTwips(frameGeometry().width()); }
-
 void Mainw::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  FitOuterGeometry();
-  Form_Resize();
+  OuterFrame.FitOuterGeometry();
+  Layout.Form_Resize();
 }
 
 bool Mainw::eventFilter(QObject* watched, QEvent* e) {

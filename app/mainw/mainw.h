@@ -50,7 +50,8 @@
 #include "app/mainw/transport_panel.h"
 #include "app/mainw/video_panel.h"
 #include "app/mainw/web_video_panel.h"
-#include "karaoke/area_layout.h"
+#include "app/mainw/window_frame.h"
+#include "app/mainw/window_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
 
@@ -81,7 +82,6 @@ class FormLoading;
 // code uses; a panel that another part of the program fills has its place in the layout.
 class Mainw : public QWidget,
               public MusicStandBoxes,
-              public LowerPanels,
               public MouseWheelForm {
   Q_OBJECT
  public:
@@ -110,13 +110,9 @@ class Mainw : public QWidget,
   // the progress on the loading window when there is one; the window stays hidden, and once
   // it is loaded every size change lays it out (app/mainw/mainw_load.cpp).
   void Form_Load(FormLoading* loading = nullptr);
-  // A start in a window of its own rather than full screen: the frame back, the title bar's
-  // size button showing the windowed picture, at geometry (app/mainw/mainw_title_bar.cpp).
-  void StartWindowed(const QRect& geometry);
-  // The window with its frame filling outer, as a window's size counts with its border and
-  // title bar: inside the frame once the window manager has told it, until then at outer
-  // and fitted when the frame becomes known (app/mainw/mainw_title_bar.cpp).
-  void SetOuterGeometry(const QRect& outer);
+  // The outer frame: the windowed start, the outer geometry and the title bar's buttons
+  // (app/mainw/window_frame.h).
+  WindowFrame OuterFrame{*this};
   // The audience window: opened on the audience screen, or closed when it is shown.
   void ToggleKarMonitor();
   // A temporary subtitle on the karaoke monitor's scrolling bar, when the monitor is open.
@@ -137,26 +133,9 @@ class Mainw : public QWidget,
   void Form_KeyDown(int KeyCode, int Shift);
   void Form_MouseDown(int Button, int X, int Y, const QPoint& screenAt);
 
-  // The lower panels beside the mixer, where the karaoke area wants them.
-  bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
-
-  // Layout: the whole window; the frames and the list layouts; what stands on the bottom
-  // panel, the mixer and the karaoke area.
-  void Form_Resize();
-  void Dim_FINESTRE();
-  void DIM_FIxedKarw();
-  // The digital piano's place: beside the mixer (and the channel editor when it shows), or at
-  // the left edge without the mixer, under the status bar.
-  QPoint PianoPanelPlace() const;
-  // The song grid and its frame from the song-list settings, then the frames.
-  void ApplySongListLayout();
-  // The tablet panel as a compact block of three rows (a narrow upright window) or a strip
-  // of two (app/mainw/mainw_tablet_panel.cpp).
-  void LayoutTabletPanel(bool compact);
-  // Both bars back in place; and, on the key timer's beat, sliding them away while the mouse
-  // rests.
-  void restorefullscreen();
-  void AutoHideBars();
+  // Where the panels stand, the views' places and the karaoke area's lower panels
+  // (app/mainw/window_layout.h).
+  WindowLayout Layout{*this};
 
   // The remote control and web monitor window's host; the window opens from it.
   std::unique_ptr<MainwRemote> Remote;
@@ -221,10 +200,9 @@ class Mainw : public QWidget,
   // (app/mainw/mainw_crossfade.cpp).
   CrossfadePanel Mixing;
 
-  // The chord bar (app/mainw/chord_bar_panel.h), placed for the view and the list
-  // (app/mainw/mainw_chord_bar.cpp).
+  // The chord bar (app/mainw/chord_bar_panel.h), placed for the view and the list by the
+  // layout.
   ChordBarPanel ChordArea;
-  void Move_barraAccordi();
 
   // The melody bar and the running music sheet (app/mainw/melody_bar_panel.h).
   MelodyBarPanel MelodyArea;
@@ -250,8 +228,6 @@ class Mainw : public QWidget,
 
   // Handlers of the title bar and the notice timer.
   void TimerNotify_Timer();
-  void Labelminimize_Click();
-  void LabelClose_Click();
   void ImageLogo_DblClick();
 
   // The status and title bar (app/mainw/status_bar_panel.h).
@@ -268,11 +244,9 @@ class Mainw : public QWidget,
   // Line1(0) runs along the bottom panel's top, Line1(1) down the mixer's right edge.
   std::array<FormLine*, 2> Line1{};
 
-  // The video components and the video song's picture (app/mainw/video_panel.h), laid out
-  // under the status bar, above the bottom panel (mode 1), in app/mainw/mainw_video.cpp.
+  // The video components and the video song's picture (app/mainw/video_panel.h), made and
+  // laid out by the layout.
   VideoPanel Video;
-  void CreateVideoPicture();
-  void LayoutVideoDllPicture(int32_t mode);
 
   // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window, its opener
   // (CommandTablet and ImageTablet) and the wheel in app/mainw/mainw_tablet_panel.cpp.
@@ -298,9 +272,6 @@ class Mainw : public QWidget,
   // (app/mainw/lower_area_panels.h); what they ask of the window in app/mainw/mainw_dj_panel.cpp
   // and app/mainw/mainw_song_editor.cpp.
   LowerAreaPanels LowerArea;
-  // Lays the song editor panel along the bottom, full width, and the views above it.
-  void PlaceEditControl();
-  void HideEditControl();  // the melody area comes back as its mode says
   // The status bar's background songs buttons and their window
   // (app/mainw/background_songs_buttons.h).
   BackgroundSongsButtons BackgroundSongs;
@@ -313,11 +284,6 @@ class Mainw : public QWidget,
 
   // A one-shot delay: whatever shows something transient enables it, each tick disables it.
   QTimer TimerNotify;
-
-  // Layout state.
-  int32_t BackgroundHeightReduction = 0;  // pixels
-  int16_t BarsIdleCounter = 0;
-  QPoint LastCursorPosition{0, 0};
 
   bool StartupChecksDone = false;
 
@@ -422,14 +388,8 @@ class Mainw : public QWidget,
   void FocusPicture1();
   void ShowStandText(const songs::StandText& look);
 
-  // The window's outer width in twips, border included.
-  int32_t OuterWidthTwips() const;
-
   bool ActivatedOnce = false;
   bool softwareSynthesisStarted_ = false;
-  // The outer rectangle still to be fitted once the window's frame is known.
-  QRect outerGeometryPending_;
-  void FitOuterGeometry();
   std::unique_ptr<ScrollableText> LeggioScroll;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.

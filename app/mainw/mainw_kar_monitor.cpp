@@ -27,7 +27,7 @@ void Mainw::ToggleKarMonitor() {
         [this] { return SongTitles.labelTitleNext->text(); }, [this] { return SongTitles.LabelTitle->text(); },
         [this] { return TimeLine.LabelCountDown->text(); }, [this] { return isVisible(); },
         [this] { return static_cast<const QTableView*>(SongList.MSfilesgrid); }, [this] { return SongList.FrameList->isVisible(); },
-        [this] { MelodyArea.Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { LayoutVideoDllPicture(2); }});
+        [this] { MelodyArea.Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [this] { Layout.LayoutVideoDllPicture(2); }});
     KarMonitorWindow->FfControl = &video::FfVideoFrames();
     Overlay.WatchMonitorForOverlay(*KarMonitorWindow);
   }

@@ -197,12 +197,12 @@ TEST_F(Layout, ThePianoStandsBesideTheMixerUnderTheStatusBar) {
   if (!m.FrameMixer->isVisible()) m.Mixer.CheckMixer_Click();
   ASSERT_TRUE(m.FrameMixer->isVisible());
   const int under = m.StatusBar.FrameStatus->y() + m.StatusBar.FrameStatus->height();
-  EXPECT_EQ(m.PianoPanelPlace(), QPoint(m.FrameMixer->width(), under));
+  EXPECT_EQ(m.Layout.PianoPanelPlace(), QPoint(m.FrameMixer->width(), under));
   Ui().ChannelDetailWidth = 180;
-  EXPECT_EQ(m.PianoPanelPlace(), QPoint(m.FrameMixer->width() + 180, under));
+  EXPECT_EQ(m.Layout.PianoPanelPlace(), QPoint(m.FrameMixer->width() + 180, under));
   m.Mixer.CheckMixer_Click();
   ASSERT_FALSE(m.FrameMixer->isVisible());
-  EXPECT_EQ(m.PianoPanelPlace(), QPoint(0, under));
+  EXPECT_EQ(m.Layout.PianoPanelPlace(), QPoint(0, under));
   Ui().ChannelDetailWidth = 0;
 }
 
@@ -217,7 +217,7 @@ TEST_F(Layout, LyricStripOverVideosByItsPosition) {
 
 TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   Mainw& m = Open(1200, 700, false);
-  EXPECT_EQ(m.BackgroundHeightReduction, 22);
+  EXPECT_EQ(m.Layout.BackgroundHeightReduction, 22);
   EXPECT_EQ(m.PreAscolto1->y(), 700 - 75 - 60);
   EXPECT_EQ(m.ctrVudurUziduzu1->pos(), QPoint(1200 - 300, 700 - 75 - 60));
   EXPECT_EQ(m.LowerArea.DJControl1->geometry(), QRect(0, 700 - 75 - 150, 1200, 150));
@@ -258,11 +258,11 @@ class Bars : public testing::MainWindowTest {
   void SetUp() override {
     Open(1024, 600);
     QCursor::setPos(10, 10);
-    w->AutoHideBars();  // the tick that sees the mouse move
+    w->Layout.AutoHideBars();  // the tick that sees the mouse move
   }
   void TearDown() override { QCursor::setPos(0, 0); }
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i) w->AutoHideBars();
+    for (int i = 0; i < n; ++i) w->Layout.AutoHideBars();
   }
 };
 
@@ -278,24 +278,24 @@ TEST_F(Bars, SlideAwayAfterTwoQuietSecondsAndComeBackOnMovement) {
   EXPECT_EQ(w->FrameBottom->y(), 525 + 76);
   Ticks(50);
   EXPECT_EQ(w->StatusBar.FrameStatus->y(), -99);
-  EXPECT_EQ(w->BarsIdleCounter, 276);
+  EXPECT_EQ(w->Layout.BarsIdleCounter, 276);
   QCursor::setPos(11, 10);
   Ticks(1);
   EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
   EXPECT_EQ(w->FrameBottom->y(), 525);
-  EXPECT_EQ(w->BarsIdleCounter, 2);
+  EXPECT_EQ(w->Layout.BarsIdleCounter, 2);
 }
 
 TEST_F(Bars, RestoringShowsHiddenBarsAndResetsTheCount) {
   Ticks(120);
   w->StatusBar.FrameStatus->hide();
   w->FrameBottom->hide();
-  w->restorefullscreen();
+  w->Layout.restorefullscreen();
   EXPECT_FALSE(w->StatusBar.FrameStatus->isHidden());
   EXPECT_FALSE(w->FrameBottom->isHidden());
   EXPECT_EQ(w->StatusBar.FrameStatus->y(), -23);
   EXPECT_EQ(w->FrameBottom->y(), 525);
-  EXPECT_EQ(w->BarsIdleCounter, 0);
+  EXPECT_EQ(w->Layout.BarsIdleCounter, 0);
 }
 
 // The chord bar on show stays on the bottom bar and shares the window's width at every size;
@@ -305,7 +305,7 @@ TEST_F(Layout, TheChordBarFollowsTheWindowsSize) {
   Settings().Chordbarcells = 4;
   Mainw& m = Open(1024, 600);
   m.SongList.FrameList->hide();
-  m.Move_barraAccordi();
+  m.Layout.Move_barraAccordi();
   ASSERT_TRUE(m.ChordArea.ChordFlex->isVisible());
   for (const QSize size : {QSize(1400, 900), QSize(1918, 1055), QSize(1024, 600)}) {
     Resize(size.width(), size.height());

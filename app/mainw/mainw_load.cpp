@@ -161,7 +161,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   logFont.setPointSize(o.FontSizeMain);
   LyricArea.PictureLogVid->setFont(logFont);
   emit windowJobs.KaraokeModeMenuChecked(o.ModalitaKaraoke == kNoKaraokeMode);
-  ApplySongListLayout();
+  Layout.ApplySongListLayout();
   StatusBar.LabelWatch->setVisible(o.Watch);
   setWindowTitle(title);
   LyricArea.ImageLogo->show();
@@ -256,7 +256,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   KeyTick.TimerKey.start();  // the key timer and the web-video test timer run from the start
   Video.StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
-  LowerPanelsSlot.Set(this);
+  LowerPanelsSlot.Set(&Layout);
   MusicStandBoxesSlot.Set(this);
   Ui().MainWindowLoaded = true;
   // The title, artist and author searches run without the index until it is current.

@@ -72,7 +72,7 @@ TEST_F(MainWindowLoad, LeavesNoInterfaceUnregistered) {
   WireEngines();
   Open(1024, 600);
   EXPECT_THAT(UnregisteredInterfaces(), ::testing::IsEmpty());
-  EXPECT_EQ(&LowerPanelsSlot.Get(), w.get());
+  EXPECT_EQ(&LowerPanelsSlot.Get(), &w->Layout);
   EXPECT_EQ(&MusicStandBoxesSlot.Get(), w.get());
   w.reset();
   EXPECT_FALSE(LowerPanelsSlot.Registered());

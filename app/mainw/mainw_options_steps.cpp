@@ -34,8 +34,8 @@ void ColourChordBar(ExProgressBar* bar) {
 void Mainw::ConnectOptionSteps() {
   OptionsEvents& ev = OptionEvents();
   connect(&ev, &OptionsEvents::MainWindowLayoutRequested, this, [this] {
-    Dim_FINESTRE();
-    DIM_FIxedKarw();
+    Layout.Dim_FINESTRE();
+    Layout.DIM_FIxedKarw();
   });
   connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, this, [this] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
@@ -59,7 +59,7 @@ void Mainw::ConnectOptionSteps() {
   connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, this, [this] {
     for (size_t i = 1; i <= 16; ++i) Mixer.ChVol[i]->setText(QStringLiteral("0"));
   });
-  connect(&ev, &OptionsEvents::SongListLayoutRequested, this, [this] { ApplySongListLayout(); });
+  connect(&ev, &OptionsEvents::SongListLayoutRequested, this, [this] { Layout.ApplySongListLayout(); });
   connect(&ev, &OptionsEvents::KarMonitorBannerRequested, this, [this] {
     if (!KarMonitorWindow) return;
     const QImage& banner = InterfacePictures().BannerPicture;

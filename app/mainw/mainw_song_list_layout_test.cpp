@@ -61,7 +61,7 @@ TEST_F(SongListLayout, AnUnknownPositionStillSetsRowHeightWidthAndColours) {
   Mainw& m = Open(1024, 600);
   const QRect list = m.SongList.FrameList->geometry(), grid = m.SongList.MSfilesgrid->geometry();
   Settings().CellSizeY = 12;
-  m.ApplySongListLayout();
+  m.Layout.ApplySongListLayout();
   EXPECT_EQ(m.SongList.FrameList->geometry(), list);
   EXPECT_EQ(m.SongList.MSfilesgrid->geometry(), grid);
   EXPECT_EQ(SongGrid().SongGridRowHeight, 12 * 55);
@@ -104,7 +104,7 @@ TEST_F(SongListLayout, NoRowsOrColumnsKeepWhatTheyCannotWorkOut) {
   const int32_t width = Settings().SlistWidth;
   Settings().RowsSlist = 0;
   Settings().MainCols = 0;
-  m.ApplySongListLayout();
+  m.Layout.ApplySongListLayout();
   EXPECT_EQ(SongGrid().SongGridColumnCount, before.SongGridColumnCount);
   EXPECT_EQ(SongGrid().SongGridRowHeight, before.SongGridRowHeight);
   EXPECT_EQ(SongGrid().SongGridRowsPerColumn, 0);

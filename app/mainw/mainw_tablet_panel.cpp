@@ -57,7 +57,7 @@ void Mainw::ConnectTabletPanel() {
   });
   connect(&Tablet, &TabletPanel::LoadFromListRequested, this, &Mainw::loadFromList);
   connect(&Tablet, &TabletPanel::PlayOrPauseRequested, this, &Mainw::TabletPlayOrPause);
-  connect(&Tablet, &TabletPanel::PageRequested, this, [this](int direction) { SongList.PageSongGrid(direction, OuterWidthTwips()); });
+  connect(&Tablet, &TabletPanel::PageRequested, this, [this](int direction) { SongList.PageSongGrid(direction, OuterFrame.OuterWidthTwips()); });
   connect(&Tablet, &TabletPanel::MixRequested, this, [this] {
     bool manual = false;
     Mixing.Mix_now(manual);
@@ -81,7 +81,7 @@ void Mainw::CommandTablet_Click() {
   Tablet.Tslist_SetNames();
   // The notice timer's tick hides the panel again.
   if (Settings().hideT) EnableTimerNotify();
-  if (SongList.FrameList->isVisible()) Move_barraAccordi();
+  if (SongList.FrameList->isVisible()) Layout.Move_barraAccordi();
 }
 
 void Mainw::TabletPlayOrPause() {

@@ -198,7 +198,7 @@ void BrowseW::BindDatabaseCommands() {
     main_.show();
     main_.activateWindow();
     if (main_.LyricArea.Picture1) main_.LyricArea.Picture1->setFocus();
-    main_.ApplySongListLayout();
+    main_.Layout.ApplySongListLayout();
   });
   OnItemClick("popDBm", 0, [] { dbw::cambiaDB("", false); });
   OnItemClick("popDBm", 1, [] { dbw::PopDBadd_Click(0); });

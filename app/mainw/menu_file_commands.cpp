@@ -93,7 +93,7 @@ void BrowseW::PopStartYtb_Click() {
   if (!Ui().SongListLocked && !listShown) {
     main_.SongList.FrameList->hide();
     main_.LyricArea.Picture1->setFocus();
-    main_.Move_barraAccordi();
+    main_.Layout.Move_barraAccordi();
   }
   CheckKaraokeAreaFits();
 }

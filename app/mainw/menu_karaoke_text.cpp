@@ -54,7 +54,7 @@ void BrowseW::MainScreenMode_Click(uint8_t mode) {
   } else if (mode == kMusicStandChordsMode) {
     GenerateChordLines();
   }
-  main_.DIM_FIxedKarw();
+  main_.Layout.DIM_FIxedKarw();
   ResetKaraokeScreen();
   Check(Item("txt6"), mode == kNoKaraokeMode);
   Settings().SettingsChanged = true;
@@ -136,7 +136,7 @@ void BrowseW::popUsaSfondo_Click() {
   Settings().UsaSfondo = !Settings().UsaSfondo;
   Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
-  main_.Form_Resize();
+  main_.Layout.Form_Resize();
   if (main_.KarMonitorWindow) main_.KarMonitorWindow->Form_Resize();
 }
 
@@ -159,7 +159,7 @@ void BrowseW::popChangeBackground_Click() {
   o.ImageKar = *path;
   o.UsaSfondo = true;
   if (!ReloadKaraokeBackground()) return;
-  main_.Form_Resize();
+  main_.Layout.Form_Resize();
   if (main_.KarMonitorWindow) main_.KarMonitorWindow->Form_Resize();
 }
 

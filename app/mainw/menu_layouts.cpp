@@ -69,14 +69,14 @@ void BrowseW::PopPerformanceView_Click() {
   main_.WebVideo.WebBrowser1->resize(main_.WebVideo.WebBrowser1->width(), main_.WebVideo.FrameYoutube->height() + 4);
   ScanStopRequested = true;
   main_.SongList.MediaExplorer->hide();
-  main_.HideEditControl();
+  main_.Layout.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
   SongEditor().VisualMixerLayoutOn = false;
   if (main_.LyricArea.Picture1->isVisible()) main_.LyricArea.Picture1->setFocus();
   ResetKaraokeScreen();
   LayoutKaraokeLines(9);
-  main_.Move_barraAccordi();
+  main_.Layout.Move_barraAccordi();
   ArrangeKaraokeArea(false);
 }
 
@@ -86,7 +86,7 @@ void BrowseW::PopExplorer_Click() {
   SetViewChecks("PopExplorer");
   ScanStopRequested = true;
   main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
-  main_.HideEditControl();  // one view along the bottom at a time
+  main_.Layout.HideEditControl();  // one view along the bottom at a time
   MediaExplorerCtl* p = main_.SongList.MediaExplorer;
   const int top = std::max(main_.FrameBottom->y() - main_.SongList.ExplorerHeight, 0);
   main_.SongList.FrameList->hide();
@@ -99,7 +99,7 @@ void BrowseW::PopExplorer_Click() {
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = true;
   ArrangeKaraokeArea(true);
-  main_.Move_barraAccordi();
+  main_.Layout.Move_barraAccordi();
   p->raise();
 }
 
@@ -113,8 +113,8 @@ void BrowseW::PopEditView_Click() {
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
-  main_.Move_barraAccordi();
-  main_.PlaceEditControl();
+  main_.Layout.Move_barraAccordi();
+  main_.Layout.PlaceEditControl();
 }
 
 void BrowseW::popVisualMixer_Click() {
@@ -127,8 +127,8 @@ void BrowseW::popVisualMixer_Click() {
   main_.LowerArea.EditControl->SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
-  main_.Move_barraAccordi();
-  main_.PlaceEditControl();
+  main_.Layout.Move_barraAccordi();
+  main_.Layout.PlaceEditControl();
 }
 
 void BrowseW::popKaraokeMode_Click(int Index) {
@@ -153,7 +153,7 @@ void BrowseW::KaraMon_Click() {
 // The grid's visibility is what the chord bar's placement shows, so the toggle keeps it there.
 void BrowseW::PopChdBar_Click() {
   Settings().Mel_mode2 = !main_.ChordArea.ChordFlex->isVisible();
-  main_.Move_barraAccordi();
+  main_.Layout.Move_barraAccordi();
 }
 
 void BrowseW::PopChdBarMon_Click() {

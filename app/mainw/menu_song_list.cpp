@@ -166,7 +166,7 @@ void MenuW::PopRelease_Click() {
 void MenuW::PopSlfont_Click(int step) {
   ProgramSettings& o = Settings();
   o.CellSizeY = std::clamp(o.CellSizeY + step, 6, 28);
-  main_.ApplySongListLayout();
+  main_.Layout.ApplySongListLayout();
   ReopenShownList();
   o.SettingsChanged = true;
 }

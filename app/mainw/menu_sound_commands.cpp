@@ -62,7 +62,7 @@ void BrowseW::BindSoundCommands() {
     static QPointer<TamboroDigitalPiano> piano;
     if (!piano) {
       piano = new TamboroDigitalPiano(&main_);
-      piano->MainWindowPlace = [this] { return main_.PianoPanelPlace(); };
+      piano->MainWindowPlace = [this] { return main_.Layout.PianoPanelPlace(); };
       piano->OpenInstrumentChooser = [this](int channel, QPoint at) {
         main_.Mixer.SelectedChannel = static_cast<uint8_t>(channel);
         main_.LowerArea.Create_EasyInstrument();

@@ -42,8 +42,8 @@ void BrowseW::PopDim600_Click() {
   const QPoint at = large ? screen.topLeft()
                           : QPoint(std::clamp(was.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - outer.width())),
                                    std::clamp(was.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - outer.height())));
-  main_.SetOuterGeometry(QRect(at, outer));
-  main_.Form_Resize();
+  main_.OuterFrame.SetOuterGeometry(QRect(at, outer));
+  main_.Layout.Form_Resize();
   CheckSize(0);
   Settings().WindowMode = 1;
   ShowPicture(main_.StatusBar.LabelMaximize, Shell().FullScreenMode ? InterfacePictures().maximized : InterfacePictures().windowed);
@@ -58,7 +58,7 @@ void BrowseW::PopDimMax_Click() {
   main_.setWindowState(Qt::WindowFullScreen);
   ShowPicture(main_.StatusBar.LabelMaximize, InterfacePictures().windowed);
   main_.show();
-  main_.Form_Resize();
+  main_.Layout.Form_Resize();
   CheckSize(1);
   Settings().WindowMode = 0;
   Shell().FullScreenMode = true;
@@ -72,8 +72,8 @@ void BrowseW::PopDimWin_Click() {
   main_.setWindowState(Qt::WindowNoState);
   main_.show();
   // The screen's corner, not the work area's; the work area's size with the frame.
-  main_.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
-  main_.Form_Resize();
+  main_.OuterFrame.SetOuterGeometry(QRect(0, 0, work.width(), work.height()));
+  main_.Layout.Form_Resize();
   CheckSize(2);
   Settings().WindowMode = 2;
   Shell().FullScreenMode = false;

@@ -1103,7 +1103,7 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
   const auto pictureBottom = [&] {
-    m.LayoutVideoDllPicture(1);
+    m.Layout.LayoutVideoDllPicture(1);
     return m.Video.antvideo->geometry().bottom() + 1;
   };
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
@@ -1183,7 +1183,7 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
   const bool chords = m.ChordArea.ChordFlex->isVisible();
   b.Item("PopChdBar")->trigger();
   EXPECT_NE(m.ChordArea.ChordFlex->isVisible(), chords);
-  m.Form_Resize();  // the next layout keeps the choice
+  m.Layout.Form_Resize();  // the next layout keeps the choice
   EXPECT_NE(m.ChordArea.ChordFlex->isVisible(), chords);
   b.Item("PopChdBar")->trigger();
   EXPECT_EQ(m.ChordArea.ChordFlex->isVisible(), chords);

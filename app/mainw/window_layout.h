@@ -1,0 +1,56 @@
+#pragma once
+#include <QPoint>
+
+#include <cstdint>
+
+#include "karaoke/area_layout.h"
+
+namespace tb {
+
+class Mainw;
+
+// Where the window's panels stand, as it has no layout manager: the whole window after a size
+// change, the song list's layouts, the views along the bottom, the video picture, and the
+// bars that slide away while the mouse rests. The karaoke area moves its lower panels here.
+class WindowLayout : public LowerPanels {
+ public:
+  explicit WindowLayout(Mainw& main) : main_(main) {}
+
+  // The lower panels beside the mixer, where the karaoke area wants them.
+  bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
+
+  // The whole window; the frames and the list layouts; what stands on the bottom panel, the
+  // mixer and the karaoke area.
+  void Form_Resize();
+  void Dim_FINESTRE();
+  void DIM_FIxedKarw();
+  // The digital piano's place: beside the mixer (and the channel editor when it shows), or at
+  // the left edge without the mixer, under the status bar.
+  QPoint PianoPanelPlace() const;
+  // The song grid and its frame from the song-list settings, then the frames
+  // (app/mainw/window_layout_song_list.cpp).
+  void ApplySongListLayout();
+  // Both bars back in place; and, on the key timer's beat, sliding them away while the mouse
+  // rests.
+  void restorefullscreen();
+  void AutoHideBars();
+
+  // The chord bar placed for the view and the list (app/mainw/window_layout_views.cpp).
+  void Move_barraAccordi();
+  // The video song's picture made, with what the video engine asks of the window around it;
+  // laid out under the status bar, above the bottom panel (mode 1).
+  void CreateVideoPicture();
+  void LayoutVideoDllPicture(int32_t mode);
+  // Lays the song editor panel along the bottom, full width, and the views above it.
+  void PlaceEditControl();
+  void HideEditControl();  // the melody area comes back as its mode says
+
+  int32_t BackgroundHeightReduction = 0;  // pixels
+  int16_t BarsIdleCounter = 0;
+
+ private:
+  QPoint LastCursorPosition{0, 0};
+  Mainw& main_;
+};
+
+}  // namespace tb
