@@ -62,17 +62,17 @@ void Mainw::TimerNotify_Timer() {
   SongList.TextRS->clear();
   SongList.TextRS->hide();
   if (Settings().hideT) Tablet.FrameTablet->hide();
-  if (!StartupChecksDone) {
+  if (!Activation.StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(3000);
-    StartupChecksDone = true;
+    Activation.StartupChecksDone = true;
     Notices.CheckVendorNotice();
   }
 }
 
 void Mainw::Labelminimize_Click() { showMinimized(); }
 
-void Mainw::LabelClose_Click() { ExitPrg_Click(false); }
+void Mainw::LabelClose_Click() { Exit.ExitPrg_Click(false); }
 
 void Mainw::ImageLogo_DblClick() { ToggleMainBars(); }
 
