@@ -28,6 +28,9 @@
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/lower_area_panels.h"
 #include "app/mainw/lyric_area_panel.h"
+#include "app/mainw/mainw_activation.h"
+#include "app/mainw/mainw_exit.h"
+#include "app/mainw/mainw_wiring.h"
 #include "app/mainw/melody_bar_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
@@ -88,18 +91,10 @@ class Mainw : public QWidget,
   explicit Mainw(QWidget* parent = nullptr);
   ~Mainw() override;
 
-  // Every activation brings the keyboard back to the window; the first one also finishes
-  // the start-up (app/mainw/mainw_activation.cpp).
-  void Form_Activate();
-  // The SoundFont and the voice names it gives, or the instrument, that the load leaves for
-  // after the window shows; once a run, at the latest before the first activation opens a
-  // song.
-  void StartSoftwareSynthesisOnce();
-  // The notes of the last run in the notepad, placed under the status frame.
-  void LoadNotepad();
-  // The one way out of the program: asks (stdMsgBox: the system's box, else the program's
-  // own), then shuts everything down and ends the event loop (app/mainw/mainw_exit.cpp).
-  void ExitPrg_Click(bool stdMsgBox);
+  // The activation and the end of the start-up (app/mainw/mainw_activation.h); the one way
+  // out of the program (app/mainw/mainw_exit.h).
+  WindowActivation Activation{*this};
+  ProgramExit Exit{*this};
   // The support box (app/mainw/mainw_shell_commands.cpp).
   void CmdHelp_Click();
   // Stops the song and shows the AI audio processor window, not modal; it unloads itself.
@@ -285,7 +280,6 @@ class Mainw : public QWidget,
   // A one-shot delay: whatever shows something transient enables it, each tick disables it.
   QTimer TimerNotify;
 
-  bool StartupChecksDone = false;
 
   // Key commands (app/mainw/mainw_key_commands.cpp; the key map in app/mainw_key_map_*.cpp): every
   // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
@@ -352,58 +346,22 @@ class Mainw : public QWidget,
   void focusInEvent(QFocusEvent* e) override;
 
  private:
-  void CreateStatusBar();
-  void CreateNotices();
-  void CreateSongList();
-  void CreateBottomPanel();
-  void CreateWindowPanels();
-  void CreateTransportRow();
-  void CreateTimeLine();
-  void CreateCrossfadeTimers();
-  void ConnectTabletPanel();
-  void TabletButtonDone();
-  void TabletPlayOrPause();
-  void ConnectTransport();
-  // The jump of the time slider to its position, by the song's kind.
-  void JumpToSliderPosition();
-  void ConnectEvents();
-  void ConnectSongDisplay();
-  void ConnectSongGrid();
-  void ConnectTitleLabels();
-  // The audio song's road on the window: its stop puts the song screens back to idle.
-  void ConnectAudioSong();
-  // The CD+G picture: the player follows the song players' requests and draws on the tick.
-  void ConnectCdgPicture();
-  void ConnectPerformanceView();
-  void ConnectWebVideo();
+  // The panels made and wired (app/mainw/mainw_wiring.h).
+  WindowWiring Wiring{*this};
+  friend class WindowWiring;
 
  public:
   // The lyric overlay over the monitor's video (app/mainw/overlay_panel.h).
   OverlayPanel Overlay;
 
  private:
-  void ShowCdgPicture(int64_t positionMs);
-  void StopAudioSong();
   // The keyboard back to the sink Picture1 while the window is visible.
   void FocusPicture1();
-  void ShowStandText(const songs::StandText& look);
 
-  bool ActivatedOnce = false;
-  bool softwareSynthesisStarted_ = false;
   std::unique_ptr<ScrollableText> LeggioScroll;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
   KeyMapRows KeyRows{*this};
-  void ConnectSongSettingsSave();
-  // The menu host's command behind an item, as its click runs it; false when it has none.
-  bool RunBrowseCommand(const char* item, int index = -1);
-  bool BrowseCommandAvailable(const char* item, int index = -1);
-  void CreateMenuBar();
-  void CreateSongEditor();
-  void CreateDjPanel();
-  void CreateTempoKeyButtons();
-  void ConnectMixer();
-  void ConnectOptionSteps();
   std::unique_ptr<BrowseW> browseW_;
   std::unique_ptr<MenuW> menuW_;
   friend class BrowseW;

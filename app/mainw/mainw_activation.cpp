@@ -18,7 +18,7 @@ namespace tb {
 
 void Mainw::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) Form_Activate();
+    if (isActiveWindow()) Activation.Form_Activate();
     else TalkOver.EndTalkOver();  // the key's release goes to another window
   }
   QWidget::changeEvent(e);
@@ -28,30 +28,30 @@ void Mainw::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // Where no window manager activates windows no activation comes: the first show then
   // counts as the first activation, once the start-up's steps after the show have run.
-  if (!ActivatedOnce) {
+  if (!Activation.ActivatedOnce) {
     QTimer::singleShot(0, this, [this] {
       // What the load left for after the show: the window is on the screen first.
-      if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();
-      if (!ActivatedOnce && isVisible()) Form_Activate();
+      if (Ui().MainWindowLoaded) Activation.StartSoftwareSynthesisOnce();
+      if (!Activation.ActivatedOnce && isVisible()) Activation.Form_Activate();
     });
   }
 }
 
-void Mainw::Form_Activate() {
+void WindowActivation::Form_Activate() {
   // The keys go to the current panel or the window's key handler.
-  ShowCurrentPanel();
+  main_.ShowCurrentPanel();
   if (!ActivatedOnce) {
     if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();  // before a song can play
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.
     if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
     // The first notices come a second from now; the timer then keeps its own interval.
-    TimerNotify.setInterval(1000);
-    TimerNotify.start();
+    main_.TimerNotify.setInterval(1000);
+    main_.TimerNotify.start();
     // The display follows the clock or the MIDI input from the start when either is set up.
-    if (Settings().Watch || Settings().MidiIn > 0) DisplayTick.StartTimerLed();
+    if (Settings().Watch || Settings().MidiIn > 0) main_.DisplayTick.StartTimerLed();
     LoadLockStates();
-    LocatorRows.RefreshLocatorButtons();
-    LocatorRows.RefreshSecondLocatorRow();
+    main_.LocatorRows.RefreshLocatorButtons();
+    main_.LocatorRows.RefreshSecondLocatorRow();
   }
   ResetKaraokeScreen();
   if (!ActivatedOnce) {
@@ -61,7 +61,7 @@ void Mainw::Form_Activate() {
     // What second starts forwarded while the window got ready, in the order they came.
     if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->HookCopyDataWindow(HandleCopyData);
   }
-  setWindowTitle(windowTitle());
+  main_.setWindowTitle(main_.windowTitle());
   Shell().MainWindowShownFlag = true;
 }
 

@@ -18,40 +18,40 @@
 
 namespace tb {
 
-void Mainw::ConnectAudioSong() {
-  connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, this, &Mainw::StopAudioSong);
-  connect(&midi::Events(), &midi::MidiEvents::ShowImageCdgRequested, this, [this] { Performance.ImageCDG->show(); });
+void WindowWiring::ConnectAudioSong() {
+  QObject::connect(&midi::Events(), &midi::MidiEvents::StopAudioSongRequested, &main_, [this] { StopAudioSong(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ShowImageCdgRequested, &main_, [this] { main_.Performance.ImageCDG->show(); });
   // The lyric views before a song starts; the monitor's own view is the monitor's.
-  connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, this, [] { ClearDxViewLyrics(); });
-  connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, this,
-          [](midi::LyricView view, int mode, int ms) {
-            if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
-          });
-  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, this, [this] { CommandTablet->show(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::ClearDxViewLyricsRequested, &main_, [] { ClearDxViewLyrics(); });
+  QObject::connect(&midi::Events(), &midi::MidiEvents::FireKaraokeAnimationRequested, &main_,
+                   [](midi::LyricView view, int mode, int ms) {
+                     if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
+                   });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, &main_, [this] { main_.CommandTablet->show(); });
   // A song's subtitle event reaches the audience window's bar, or waits for it.
-  connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, this,
-          [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &main_,
+                   [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
 }
 
-void Mainw::StopAudioSong() {
+void WindowWiring::StopAudioSong() {
   const ProgramSettings& o = Settings();
   UiState& ui = Ui();
   midi::MidiEvents& ev = midi::Events();
   // A song that follows at once keeps the song screen.
   if (!ui.LoadedByAutoAdvance) {
-    LyricArea.ImageLogo->show();
+    main_.LyricArea.ImageLogo->show();
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
-    if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
+    if (main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible()) main_.KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
   }
-  Performance.ImageCDG->hide();
+  main_.Performance.ImageCDG->hide();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);
-  PreAscolto1->hide();
+  main_.PreAscolto1->hide();
   emit ev.ActivityDisplaysResetRequested();
   emit ev.MoveChordBarRequested();
   if (ui.SamplePadPicture) emit ev.SetMainBackgroundRequested(false);
-  if (WebVideo.FrameYoutube->isVisible()) video::CloseYoutubePlayer();
-  Performance.Imagezoom->hide();
+  if (main_.WebVideo.FrameYoutube->isVisible()) video::CloseYoutubePlayer();
+  main_.Performance.Imagezoom->hide();
   BacktrackOnTransportStop();
 }
 

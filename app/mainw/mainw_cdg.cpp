@@ -1,9 +1,10 @@
-// The CD+G picture of the main window: the player's frame, rendered on the display tick.
+// The CD+G picture: the player follows the song players' requests, and its frame is rendered on
+// the display tick.
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
-#include "app/mainw/mainw.h"
+#include "app/mainw/performance_view_panel.h"
 #include "core/error_log.h"
 #include "core/ui_state.h"
 #include "karaoke/cdg_frame_pipe.h"
@@ -20,7 +21,7 @@ constexpr int kNoKaraokeMode = 4;
 uint64_t shownFrame = 0;  // the player's frame the picture holds
 }  // namespace
 
-void Mainw::ConnectCdgPicture() {
+void PerformanceViewPanel::ConnectCdgPicture() {
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
   midi::MidiEvents& ev = midi::Events();
   connect(&ev, &midi::MidiEvents::CdgFileOpenRequested, this, [&cdg](const std::string& path) {
@@ -38,8 +39,8 @@ void Mainw::ConnectCdgPicture() {
   connect(&ev, &midi::MidiEvents::CloseCdgFramePipeRequested, this, [] { karaoke::CloseCdgFramePipe(); });
 }
 
-void Mainw::ShowCdgPicture(int64_t positionMs) {
-  if (!Ui().HasCdg || !LyricArea.ImageLogo->isHidden() || TransportFlags().Paused) return;
+void PerformanceViewPanel::ShowCdgPicture(int64_t positionMs) {
+  if (!Ui().HasCdg || logoShown_() || TransportFlags().Paused) return;
   karaoke::CdgPlayer& cdg = karaoke::CdgFile();
   cdg.RenderCdgToTime(static_cast<int32_t>(positionMs - Settings().CDG_OffSet));
   if (Settings().ModalitaKaraoke == kNoKaraokeMode || cdg.FrameNumber() == shownFrame) return;
@@ -47,7 +48,7 @@ void Mainw::ShowCdgPicture(int64_t positionMs) {
   // The frame's bytes are blue, green, red, 0: a 32-bit RGB image as it lies in memory.
   const QImage frame(cdg.ShownFrame().data(), cdg.ShownWidth(), cdg.ShownHeight(), cdg.ShownWidth() * 4,
                      QImage::Format_RGB32);
-  Performance.ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
+  ImageCDG->setPixmap(QPixmap::fromImage(frame.copy()));
 }
 
 }  // namespace tb

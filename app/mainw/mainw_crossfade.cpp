@@ -6,26 +6,26 @@
 
 namespace tb {
 
-void Mainw::CreateCrossfadeTimers() {
-  Mixing.Create(FrameBottom, this, SongTitles.labelTitleNext, &TimeLine);
-  connect(&Mixing, &CrossfadePanel::NoticeRequested, this, &Mainw::ShowNotification);
-  connect(&Mixing, &CrossfadePanel::ProgressShown, this, [this](const QString& text, bool onTextLine) {
-    LyricArea.LabelSave->setText(text);
-    LyricArea.LabelSave->show();
-    if (onTextLine && LyricArea.textsave->isVisible()) LyricArea.textsave->setText(text);
+void WindowWiring::CreateCrossfadeTimers() {
+  main_.Mixing.Create(main_.FrameBottom, &main_, main_.SongTitles.labelTitleNext, &main_.TimeLine);
+  QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeRequested, &main_, &Mainw::ShowNotification);
+  QObject::connect(&main_.Mixing, &CrossfadePanel::ProgressShown, &main_, [this](const QString& text, bool onTextLine) {
+    main_.LyricArea.LabelSave->setText(text);
+    main_.LyricArea.LabelSave->show();
+    if (onTextLine && main_.LyricArea.textsave->isVisible()) main_.LyricArea.textsave->setText(text);
   });
-  connect(&Mixing, &CrossfadePanel::NoticeTimerRequested, this, &Mainw::EnableTimerNotify);
-  connect(&Mixing, &CrossfadePanel::TextLineShown, this, [this] { LyricArea.textsave->show(); });
-  connect(&Mixing, &CrossfadePanel::DisplayTickHeld, this, [this](bool held) {
-    if (held) DisplayTick.TimerLed.stop();
-    else DisplayTick.StartTimerLed();
+  QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeTimerRequested, &main_, &Mainw::EnableTimerNotify);
+  QObject::connect(&main_.Mixing, &CrossfadePanel::TextLineShown, &main_, [this] { main_.LyricArea.textsave->show(); });
+  QObject::connect(&main_.Mixing, &CrossfadePanel::DisplayTickHeld, &main_, [this](bool held) {
+    if (held) main_.DisplayTick.TimerLed.stop();
+    else main_.DisplayTick.StartTimerLed();
   });
-  connect(&Mixing, &CrossfadePanel::CueStopRequested, &Transport, &TransportPanel::ClosePreListen);
-  connect(&Transport, &TransportPanel::MixRequested, this, [this] {
+  QObject::connect(&main_.Mixing, &CrossfadePanel::CueStopRequested, &main_.Transport, &TransportPanel::ClosePreListen);
+  QObject::connect(&main_.Transport, &TransportPanel::MixRequested, &main_, [this] {
     bool manual = false;
-    Mixing.Mix_now(manual);
+    main_.Mixing.Mix_now(manual);
   });
-  connect(&Transport, &TransportPanel::FadeRequested, &Mixing, &CrossfadePanel::Fade_now);
+  QObject::connect(&main_.Transport, &TransportPanel::FadeRequested, &main_.Mixing, &CrossfadePanel::Fade_now);
 }
 
 }  // namespace tb

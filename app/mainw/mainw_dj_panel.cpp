@@ -12,41 +12,41 @@
 
 namespace tb {
 
-void Mainw::CreateDjPanel() {
+void WindowWiring::CreateDjPanel() {
   DjControlHooks h;
   h.mainWindowReady = [] { return bool(Ui().MainWindowLoaded); };
   h.mixNow = [this] {
     bool manual = false;
-    Mixing.Mix_now(manual);
+    main_.Mixing.Mix_now(manual);
   };
-  h.manualMix = [this] { Mixing.Manual_MIX(); };
-  h.manualMixActive = [this] { return Mixing.Crossfade.ManualRunning; };
+  h.manualMix = [this] { main_.Mixing.Manual_MIX(); };
+  h.manualMixActive = [this] { return main_.Mixing.Crossfade.ManualRunning; };
   h.cancelNextSong = [this] {
-    SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
+    main_.SongTitles.labelTitleNext->setText(QStringLiteral("STOP"));
     Viz3od().ClosePlayer(int16_t(1 - (AudioState().CurrentMainPlayer & 1)));
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();
   };
-  h.preloadNextSong = [this] { PrenotaSong(false, false); };
+  h.preloadNextSong = [this] { main_.PrenotaSong(false, false); };
   h.arrangeArea = [] {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);
   };
-  h.focusMain = [this] { FocusPicture1(); };
+  h.focusMain = [this] { main_.FocusPicture1(); };
   h.labels = [this] {
     DjSongLabels l;
-    l.currentTitle = SongTitles.LabelTitle->text();
-    l.currentColour = SongTitles.LabelTitle->palette().color(QPalette::WindowText);
-    l.nextTitle = SongTitles.labelTitleNext->text();
-    l.nextColour = SongTitles.labelTitleNext->palette().color(QPalette::WindowText);
-    l.currentTempo = (Song().TempoRatio != 1.0 ? TempoKey.LbLtempo2 : TimeLine.LblTempo)->text();
-    l.nextTempo = TempoKey.LblTempo_2->text();
-    l.nextShownTempo = TempoKey.LblTempo2_2->text();
-    l.mixCaption = Mixing.labelmixt->text();
+    l.currentTitle = main_.SongTitles.LabelTitle->text();
+    l.currentColour = main_.SongTitles.LabelTitle->palette().color(QPalette::WindowText);
+    l.nextTitle = main_.SongTitles.labelTitleNext->text();
+    l.nextColour = main_.SongTitles.labelTitleNext->palette().color(QPalette::WindowText);
+    l.currentTempo = (Song().TempoRatio != 1.0 ? main_.TempoKey.LbLtempo2 : main_.TimeLine.LblTempo)->text();
+    l.nextTempo = main_.TempoKey.LblTempo_2->text();
+    l.nextShownTempo = main_.TempoKey.LblTempo2_2->text();
+    l.mixCaption = main_.Mixing.labelmixt->text();
     return l;
   };
-  h.showNextTempo = [this](const QString& text) { TempoKey.LblTempo2_2->setText(text); };
-  LowerArea.CreateDjPanel(std::move(h));
+  h.showNextTempo = [this](const QString& text) { main_.TempoKey.LblTempo2_2->setText(text); };
+  main_.LowerArea.CreateDjPanel(std::move(h));
 }
 
 }  // namespace tb

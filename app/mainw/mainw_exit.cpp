@@ -53,37 +53,37 @@ void Mainw::closeEvent(QCloseEvent* e) {
     return;
   }
   e->ignore();
-  ExitPrg_Click(true);
+  Exit.ExitPrg_Click(true);
   if (Shell().ProgramClosingFlag) e->accept();
 }
 
-void Mainw::ExitPrg_Click(bool stdMsgBox) {
+void ProgramExit::ExitPrg_Click(bool stdMsgBox) {
   if (Shell().ProgramClosingFlag) return;
-  Tablet.FrameTablet->hide();  // also when the answer is No
-  if (!ConfirmExit(this, stdMsgBox)) return;
+  main_.Tablet.FrameTablet->hide();  // also when the answer is No
+  if (!ConfirmExit(&main_, stdMsgBox)) return;
   Shell().ProgramClosingFlag = true;
-  LyricArea.ImageLogo->hide();
-  repaint();
+  main_.LyricArea.ImageLogo->hide();
+  main_.repaint();
   UnhookMouseWheel();
-  BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
+  main_.BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
-  SongList.MediaExplorer->IndicizzaSuFile();
+  main_.SongList.MediaExplorer->IndicizzaSuFile();
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();
   video::ShutdownVideoPlayer();
   SaveChannelLocks();
-  SaveTextFile(Paths().NotepadSettingsPath, LowerArea.ctrNotepadMainW->Text().toStdString(), true);
+  SaveTextFile(Paths().NotepadSettingsPath, main_.LowerArea.ctrNotepadMainW->Text().toStdString(), true);
   // Every other window unloads, whatever it is called: the main window is known by itself.
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w != this) w->close();
+    if (w != &main_) w->close();
   }
   FinishHistory();
   StopSongSearchIndex();
   DeleteTempWorkFiles();
   Ui().MainWindowLoaded = false;
   if (CopyDataReceiver* receiver = CopyDataReceiver::Running()) receiver->UnhookCopyDataWindow();
-  close();
+  main_.close();
   QCoreApplication::quit();  // ends the event loop of the program, when it runs
 }
 

@@ -93,7 +93,7 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   }
   if (shift == kCtrlAlt) {
     for (const WindowKey& row : kWindowKeys) {
-      if (row.key == key) RunBrowseCommand(row.item, row.index);
+      if (row.key == key) Browse().RunBrowseCommand(row.item, row.index);
     }
     return;
   }
@@ -109,16 +109,6 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // Typing into the subtitles: the keys are text, not commands.
   if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
   KeyRows.RunKeyMap(KeyCode, shift, escStopTaken);
-}
-
-// An item whose window is still to come has no command; one hidden in this language still has.
-bool Mainw::BrowseCommandAvailable(const char* item, int index) { return Browse().HasCommand(item, index); }
-
-bool Mainw::RunBrowseCommand(const char* item, int index) {
-  if (!BrowseCommandAvailable(item, index)) return false;
-  // The command itself, as the key or button calls it, whatever the menu shows now.
-  emit Browse().Item(item, index)->triggered();
-  return true;
 }
 
 void KeyMapRows::EscStopStep(bool firstStage) {

@@ -100,7 +100,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
     return true;
   }
   if (shift == kCtrl && key == 'N') {
-    main_.RunBrowseCommand("popNotePad");
+    main_.Browse().RunBrowseCommand("popNotePad");
     return true;
   }
   if (main_.SongList.FrameList->isVisible()) return false;
@@ -153,7 +153,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
       return true;
     case 'N': ApplyMelodyMute(); return true;
     case 'S':
-      if (shift == 0) main_.RunBrowseCommand("popSamplePlayer");
+      if (shift == 0) main_.Browse().RunBrowseCommand("popSamplePlayer");
       return true;
     case 'U': SoloChannel4(); return true;
     case 'V':

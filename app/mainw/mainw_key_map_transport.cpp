@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "audio/dj/mixing_presets.h"
 #include "audio/view/pre_ascolto.h"
 #include "core/interface_texts.h"
@@ -161,7 +162,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     case 'J':
       if (shift == kCtrl) {
-        main_.RunBrowseCommand("PopCloneMonitor");
+        main_.Browse().RunBrowseCommand("PopCloneMonitor");
       } else if (shift == 0 && !listShown) {
         if (PreListenShown()) main_.Transport.PreListen->SETLOC();
         else main_.Transport.vbkPrea_Click();
@@ -169,7 +170,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       return true;
     // H alone plays the pre-listen while it shows, else picks the next crossfade preset.
     case 'H':
-      if (shift == kCtrl) main_.RunBrowseCommand("PopPianoKey");
+      if (shift == kCtrl) main_.Browse().RunBrowseCommand("PopPianoKey");
       else if (shift == 0 && !listShown && PreListenShown()) main_.Transport.PreListen->PLAY();
       else if (shift == 0 && !listShown) SelectMixPreset(-1);
       return true;

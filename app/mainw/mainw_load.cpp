@@ -226,7 +226,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   PassOverFailure(LoadChannelDevices);
   PassOverFailure(LoadChannelOutputs);
   PassOverFailure(LoadChannelLocks);
-  PassOverFailure([this] { LoadNotepad(); });
+  PassOverFailure([this] { Activation.LoadNotepad(); });
   PassOverFailure(SetLedTimerInterval);
   PassOverFailure(ResetRoyaltyList);
 
@@ -265,19 +265,19 @@ void Mainw::Form_Load(FormLoading* loading) {
   forms::DoEvents();
 }
 
-void Mainw::LoadNotepad() {
-  LowerArea.ctrNotepadMainW->move(LowerArea.ctrNotepadMainW->x(), StatusBar.FrameStatus->geometry().bottom() + 1);
-  if (Settings().notpadshow) LowerArea.ctrNotepadMainW->show();
+void WindowActivation::LoadNotepad() {
+  main_.LowerArea.ctrNotepadMainW->move(main_.LowerArea.ctrNotepadMainW->x(), main_.StatusBar.FrameStatus->geometry().bottom() + 1);
+  if (Settings().notpadshow) main_.LowerArea.ctrNotepadMainW->show();
   const std::string& path = Paths().NotepadSettingsPath;
   if (!FileExists(path)) return;
   std::string text;
   ReadTextFileQuiet(path, text);
   QString notes = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (notes.endsWith('\n')) notes.chop(1);  // the line end the writer added
-  LowerArea.ctrNotepadMainW->SetText(notes);
+  main_.LowerArea.ctrNotepadMainW->SetText(notes);
 }
 
-void Mainw::StartSoftwareSynthesisOnce() {
+void WindowActivation::StartSoftwareSynthesisOnce() {
   if (softwareSynthesisStarted_) return;
   softwareSynthesisStarted_ = true;
   PassOverFailure(StartSoftwareSynthesis);

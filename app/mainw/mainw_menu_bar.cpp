@@ -61,13 +61,13 @@ MenuW& Mainw::Menus() {
   return *menuW_;
 }
 
-void Mainw::CreateMenuBar() {
-  MainMenu.Create(this, [this]() -> BrowseW& { return Browse(); }, [this]() -> MenuW& { return Menus(); });
-  connect(&MainMenu, &MenuBarPanel::NoticesRequested, this, [this] { Notices.FrameNotifications->show(); });
-  SongList.MSfilesgrid->viewport()->installEventFilter(new SongGridMenuFilter(*this, this));
-  connect(this, &Mainw::MainMenuRequested, this, [this](const QPoint& screenAt) {
-    const QPoint at = mapFromGlobal(screenAt);
-    MenuHolder::Popup(Browse().Menu("popMen"), this, at.x(), at.y());
+void WindowWiring::CreateMenuBar() {
+  main_.MainMenu.Create(&main_, [this]() -> BrowseW& { return main_.Browse(); }, [this]() -> MenuW& { return main_.Menus(); });
+  QObject::connect(&main_.MainMenu, &MenuBarPanel::NoticesRequested, &main_, [this] { main_.Notices.FrameNotifications->show(); });
+  main_.SongList.MSfilesgrid->viewport()->installEventFilter(new SongGridMenuFilter(main_, &main_));
+  QObject::connect(&main_, &Mainw::MainMenuRequested, &main_, [this](const QPoint& screenAt) {
+    const QPoint at = main_.mapFromGlobal(screenAt);
+    MenuHolder::Popup(main_.Browse().Menu("popMen"), &main_, at.x(), at.y());
   });
 }
 

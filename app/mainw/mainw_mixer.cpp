@@ -14,49 +14,49 @@
 
 namespace tb {
 
-void Mainw::ConnectMixer() {
-  Mixer.Connect();
-  connect(&Mixer, &MixerPanel::KeyboardBack, this, &Mainw::FocusPicture1);
-  connect(&Mixer, &MixerPanel::PauseResumeRequested, &Transport, &TransportPanel::pause_resume);
-  connect(&Mixer, &MixerPanel::SynthSettingsRequested, &LowerArea, &LowerAreaPanels::ShowSynthSettings);
+void WindowWiring::ConnectMixer() {
+  main_.Mixer.Connect();
+  QObject::connect(&main_.Mixer, &MixerPanel::KeyboardBack, &main_, &Mainw::FocusPicture1);
+  QObject::connect(&main_.Mixer, &MixerPanel::PauseResumeRequested, &main_.Transport, &TransportPanel::pause_resume);
+  QObject::connect(&main_.Mixer, &MixerPanel::SynthSettingsRequested, &main_.LowerArea, &LowerAreaPanels::ShowSynthSettings);
   // The channel menu beside the name, its details (the channel editor) the default. Its
   // opening names the channel and checks its lock.
-  connect(&Mixer, &MixerPanel::VoiceMenuRequested, this, [this](const QPoint& at) {
-    QMenu* menu = Menus().Menu("PopVoiceList");
-    menu->setDefaultAction(Menus().Item("PopDettagli"));
-    MenuHolder::Popup(menu, this, at.x(), at.y());
+  QObject::connect(&main_.Mixer, &MixerPanel::VoiceMenuRequested, &main_, [this](const QPoint& at) {
+    QMenu* menu = main_.Menus().Menu("PopVoiceList");
+    menu->setDefaultAction(main_.Menus().Item("PopDettagli"));
+    MenuHolder::Popup(menu, &main_, at.x(), at.y());
   });
   // Item n names device n - 1: the device menu's own choice routes the channel.
-  connect(&Mixer, &MixerPanel::DeviceChosen, this, [this](int device) { Browse().DeviceNo_Click(device); });
-  connect(&Mixer, &MixerPanel::RaiseToggled, this, [this] {
-    const int sT = StatusBar.FrameStatus->y(), sH = StatusBar.FrameStatus->height(), H = height();
-    const int b = Mixer.CmdFrameMixerMove->y();  // pixels inside the frame
-    if (Mixer.MixerRaised) {
-      FrameMixer->setGeometry(FrameMixer->x(), sT + sH - b, FrameMixer->width(), b + H + sH);
+  QObject::connect(&main_.Mixer, &MixerPanel::DeviceChosen, &main_, [this](int device) { main_.Browse().DeviceNo_Click(device); });
+  QObject::connect(&main_.Mixer, &MixerPanel::RaiseToggled, &main_, [this] {
+    const int sT = main_.StatusBar.FrameStatus->y(), sH = main_.StatusBar.FrameStatus->height(), H = main_.height();
+    const int b = main_.Mixer.CmdFrameMixerMove->y();  // pixels inside the frame
+    if (main_.Mixer.MixerRaised) {
+      main_.FrameMixer->setGeometry(main_.FrameMixer->x(), sT + sH - b, main_.FrameMixer->width(), b + H + sH);
     } else {
-      FrameMixer->setGeometry(FrameMixer->x(), sT, FrameMixer->width(), H);
+      main_.FrameMixer->setGeometry(main_.FrameMixer->x(), sT, main_.FrameMixer->width(), H);
     }
-    Line1[1]->setY2(forms::ToTwips(FrameMixer->height()));
+    main_.Line1[1]->setY2(forms::ToTwips(main_.FrameMixer->height()));
   });
-  connect(&Mixer, &MixerPanel::QueuedLocatorBlinks, this, [this](int locator) {
-    if (locator > int(LocatorRows.CmdLoc1.size())) return;
-    KawButton* b = LocatorRows.CmdLoc1[size_t(locator - 1)];
+  QObject::connect(&main_.Mixer, &MixerPanel::QueuedLocatorBlinks, &main_, [this](int locator) {
+    if (locator > int(main_.LocatorRows.CmdLoc1.size())) return;
+    KawButton* b = main_.LocatorRows.CmdLoc1[size_t(locator - 1)];
     b->setVisible(!b->isVisible());
   });
 
-  ChannelDetailInterface* panel = Mixer.ChannelDetailInterface1;
+  ChannelDetailInterface* panel = main_.Mixer.ChannelDetailInterface1;
   panel->ShowSoundMenu = [this](const FamilyMenu& menu, const QPoint& topRight) {
     // Right-aligned on the button: the menu's width is that of its last showing.
-    const int width = Browse().Menu("PopSuoni")->sizeHint().width();
-    SoundMenuView& view = Browse();
-    view.ShowFamilyMenu(menu, this, QPoint(topRight.x() - width, topRight.y()));
+    const int width = main_.Browse().Menu("PopSuoni")->sizeHint().width();
+    SoundMenuView& view = main_.Browse();
+    view.ShowFamilyMenu(menu, &main_, QPoint(topRight.x() - width, topRight.y()));
   };
-  connect(panel, &ChannelDetailInterface::SoloClicked, this, [this, panel](bool solo) {
-    Mixer.SelectedChannel = panel->SelectedChannel;
+  QObject::connect(panel, &ChannelDetailInterface::SoloClicked, &main_, [this, panel](bool solo) {
+    main_.Mixer.SelectedChannel = panel->SelectedChannel;
     if (solo) {
-      Menus().PopSolo_Click();
+      main_.Menus().PopSolo_Click();
     } else {
-      Menus().popAll_Click();
+      main_.Menus().popAll_Click();
     }
   });
 }

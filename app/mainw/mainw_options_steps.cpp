@@ -31,48 +31,48 @@ void ColourChordBar(ExProgressBar* bar) {
 
 }  // namespace
 
-void Mainw::ConnectOptionSteps() {
+void WindowWiring::ConnectOptionSteps() {
   OptionsEvents& ev = OptionEvents();
-  connect(&ev, &OptionsEvents::MainWindowLayoutRequested, this, [this] {
-    Layout.Dim_FINESTRE();
-    Layout.DIM_FIxedKarw();
+  QObject::connect(&ev, &OptionsEvents::MainWindowLayoutRequested, &main_, [this] {
+    main_.Layout.Dim_FINESTRE();
+    main_.Layout.DIM_FIxedKarw();
   });
-  connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, this, [this] {
+  QObject::connect(&ev, &OptionsEvents::KaraokeBackgroundScaleRequested, &main_, [this] {
     QImage& picture = InterfacePictures().KaraokeBackgroundPicture;
     if (picture.isNull()) return;
-    const int bottomExtra = FrameBottom->height() - StatusBar.FrameStatus->height();
-    ResizePicture(picture, width(), std::max(1, height() - bottomExtra), BackgroundCropPercent(), 0);
+    const int bottomExtra = main_.FrameBottom->height() - main_.StatusBar.FrameStatus->height();
+    ResizePicture(picture, main_.width(), std::max(1, main_.height() - bottomExtra), BackgroundCropPercent(), 0);
   });
-  connect(&ev, &OptionsEvents::KarMonitorFontSet, this, [](const std::string& face) {
+  QObject::connect(&ev, &OptionsEvents::KarMonitorFontSet, &main_, [](const std::string& face) {
     const ProgramSettings& o = Settings();
     KaraokeSurface& monitor = MonitorKaraokeSurface();
     monitor.SetWindowFont(face, o.KarMonitorFont, o.Mbld, o.Mitlc);
     monitor.SetBackColor(o.BGcl);
   });
-  connect(&ev, &OptionsEvents::ProgressBarColoursRequested, this, [this] {
-    TimeLine.ColourCountdownBars();
-    ColourChordBar(ChordArea.ChordProgressBar);
-    if (KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(KarMonitorWindow->ChordProgressBar);
+  QObject::connect(&ev, &OptionsEvents::ProgressBarColoursRequested, &main_, [this] {
+    main_.TimeLine.ColourCountdownBars();
+    ColourChordBar(main_.ChordArea.ChordProgressBar);
+    if (main_.KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(main_.KarMonitorWindow->ChordProgressBar);
   });
-  connect(&ev, &OptionsEvents::MainWindowShowRequested, this, [this] { show(); });
-  connect(&ev, &OptionsEvents::MainWindowExStyleCleared, this, [] { ClearMainWindowExStyle(); });
-  connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, this, [this] {
-    for (size_t i = 1; i <= 16; ++i) Mixer.ChVol[i]->setText(QStringLiteral("0"));
+  QObject::connect(&ev, &OptionsEvents::MainWindowShowRequested, &main_, [this] { main_.show(); });
+  QObject::connect(&ev, &OptionsEvents::MainWindowExStyleCleared, &main_, [] { ClearMainWindowExStyle(); });
+  QObject::connect(&ev, &OptionsEvents::ChannelVolumeLabelsCleared, &main_, [this] {
+    for (size_t i = 1; i <= 16; ++i) main_.Mixer.ChVol[i]->setText(QStringLiteral("0"));
   });
-  connect(&ev, &OptionsEvents::SongListLayoutRequested, this, [this] { Layout.ApplySongListLayout(); });
-  connect(&ev, &OptionsEvents::KarMonitorBannerRequested, this, [this] {
-    if (!KarMonitorWindow) return;
+  QObject::connect(&ev, &OptionsEvents::SongListLayoutRequested, &main_, [this] { main_.Layout.ApplySongListLayout(); });
+  QObject::connect(&ev, &OptionsEvents::KarMonitorBannerRequested, &main_, [this] {
+    if (!main_.KarMonitorWindow) return;
     const QImage& banner = InterfacePictures().BannerPicture;
-    KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
-    KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
+    main_.KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
+    main_.KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
   });
-  connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, this, [this] {
-    if (!KarMonitorWindow || !Ui().KarMonitorOpen) return;
-    KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
-    KarMonitorWindow->update();
-    KarMonitorWindow->Form_Resize();
+  QObject::connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, &main_, [this] {
+    if (!main_.KarMonitorWindow || !Ui().KarMonitorOpen) return;
+    main_.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+    main_.KarMonitorWindow->update();
+    main_.KarMonitorWindow->Form_Resize();
   });
-  connect(&ev, &OptionsEvents::MainLyricViewStyleRequested, this, [] {
+  QObject::connect(&ev, &OptionsEvents::MainLyricViewStyleRequested, &main_, [] {
     StyleLyricView(DxView1(), MainKaraokeSurface());
     DxView1().SET_BK_IMAGE(InterfacePictures().KaraokeBackgroundPath);
   });

@@ -58,9 +58,9 @@ class PerformanceViewFilter : public QObject {
 
 }  // namespace
 
-void Mainw::ConnectPerformanceView() {
-  auto* filter = new PerformanceViewFilter(*this, this);
-  for (QWidget* w : {static_cast<QWidget*>(LeggioRTF), LeggioRTF->viewport()}) w->installEventFilter(filter);
+void WindowWiring::ConnectPerformanceView() {
+  auto* filter = new PerformanceViewFilter(main_, &main_);
+  for (QWidget* w : {static_cast<QWidget*>(main_.LeggioRTF), main_.LeggioRTF->viewport()}) w->installEventFilter(filter);
 }
 
 void Mainw::LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt) {

@@ -60,7 +60,7 @@ bool Mainw::QuickCommandAvailable(uint8_t command) {
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
-  return m && BrowseCommandAvailable(m->item, m->index);
+  return m && Browse().HasCommand(m->item, m->index);
 }
 
 void Mainw::RefreshQuickIcons() {
@@ -112,7 +112,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
       if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
       break;
     default:
-      if (const MenuCommand* m = MenuCommandOf(command)) RunBrowseCommand(m->item, m->index);
+      if (const MenuCommand* m = MenuCommandOf(command)) Browse().RunBrowseCommand(m->item, m->index);
       break;
   }
 }

@@ -100,7 +100,7 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   Ui().MainWindowLoaded = true;
 
   box.answer = 1;
-  mainw.ExitPrg_Click(false);
+  mainw.Exit.ExitPrg_Click(false);
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text, "\r\nDo you confirm the exit from the program?\r\n");
   EXPECT_EQ(box.calls[0].title, "Info");
@@ -126,7 +126,7 @@ TEST_F(MainwShell, TheExitSavesTheOptionsAndLocksAndEmptiesTheWorkFolder) {
   EXPECT_TRUE(Forward("/music/late.mid"));
   EXPECT_TRUE(opened.empty());
   // A second exit command changes nothing.
-  mainw.ExitPrg_Click(false);
+  mainw.Exit.ExitPrg_Click(false);
   EXPECT_EQ(box.calls.size(), 1u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(MainwShell, AnythingButYesKeepsTheProgramRunning) {
     Settings().WindowMode = 2;
     mainw.Tablet.FrameTablet->show();
     box.answer = answer;
-    mainw.ExitPrg_Click(false);
+    mainw.Exit.ExitPrg_Click(false);
     EXPECT_FALSE(Shell().ProgramClosingFlag) << answer;
     EXPECT_FALSE(mainw.Tablet.FrameTablet->isVisible()) << answer;  // hidden before the question
     EXPECT_FALSE(mainw.LyricArea.ImageLogo->isHidden()) << answer;
@@ -167,7 +167,7 @@ TEST_F(MainwShell, TheCloseRequestBecomesTheExitCommand) {
   Mainw again;
   again.show();
   Shell().QuitWithoutAskingFlag = true;
-  again.ExitPrg_Click(false);
+  again.Exit.ExitPrg_Click(false);
   EXPECT_EQ(box.calls.size(), 2u);
   EXPECT_FALSE(again.isVisible());
 }
@@ -201,7 +201,7 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   Shell().CommandLine = "\"" + program.Path("own missing.kar") + "\"";
   Settings().ModalitaKaraoke = kScrollingKaraokeMode;
   Notices window;
-  mainw.Form_Activate();
+  mainw.Activation.Form_Activate();
   // Each missing file is told by the loader, in order; the command line's comes first.
   const auto& texts = window.notices;
   ASSERT_EQ(texts.size(), 3u);
@@ -219,7 +219,7 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   EXPECT_EQ(Settings().ModalitaKaraoke, kModernFourLinesMode);  // no Direct3D view here
 
   mainw.TimerNotify.stop();
-  mainw.Form_Activate();
+  mainw.Activation.Form_Activate();
   EXPECT_EQ(texts.size(), 3u);
   EXPECT_FALSE(mainw.TimerNotify.isActive());  // set up once per run
   // From now on a forwarded file opens at once.

@@ -64,62 +64,65 @@ class TextBoxScroll : public ScrollableText {
 
 }  // namespace
 
-void Mainw::ConnectSongDisplay() {
-  LeggioScroll = std::make_unique<TextBoxScroll>(LeggioRTF);
+void WindowWiring::ConnectSongDisplay() {
+  main_.LeggioScroll = std::make_unique<TextBoxScroll>(main_.LeggioRTF);
   songs::SongsEvents& ev = songs::Events();
   midi::MidiEvents& mev = midi::Events();
-  connect(&ev, &songs::SongsEvents::TitleColourSet, this,
-          [this](int32_t bgr) { SetColour(SongTitles.LabelTitle, QPalette::WindowText, bgr); });
-  connect(&ev, &songs::SongsEvents::NextTitleColourSet, this,
-          [this](int32_t bgr) { SetColour(SongTitles.labelTitleNext, QPalette::WindowText, bgr); });
-  connect(&ev, &songs::SongsEvents::TypeLabelSet, this,
-          [this](int index, const std::string& text, int32_t ground, int32_t fore) {
-            QLabel* label = SongTitles.LabelType[static_cast<size_t>(index & 1)];
-            label->setText(QString::fromStdString(text));
-            if (ground >= 0) {
-              SetColour(label, QPalette::Window, ground);
-              label->setAutoFillBackground(true);
-            }
-            SetColour(label, QPalette::WindowText, fore);
-          });
-  connect(&ev, &songs::SongsEvents::NotepadShown, this, [this](const std::string& text, int32_t fontSize) {
-    LowerArea.ctrNotepadMainW->SetText(QString::fromStdString(text));
-    LowerArea.ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
-    LowerArea.ctrNotepadMainW->show();
+  QObject::connect(&ev, &songs::SongsEvents::TitleColourSet, &main_,
+                   [this](int32_t bgr) { SetColour(main_.SongTitles.LabelTitle, QPalette::WindowText, bgr); });
+  QObject::connect(&ev, &songs::SongsEvents::NextTitleColourSet, &main_,
+                   [this](int32_t bgr) { SetColour(main_.SongTitles.labelTitleNext, QPalette::WindowText, bgr); });
+  QObject::connect(&ev, &songs::SongsEvents::TypeLabelSet, &main_,
+                   [this](int index, const std::string& text, int32_t ground, int32_t fore) {
+                     QLabel* label = main_.SongTitles.LabelType[static_cast<size_t>(index & 1)];
+                     label->setText(QString::fromStdString(text));
+                     if (ground >= 0) {
+                       SetColour(label, QPalette::Window, ground);
+                       label->setAutoFillBackground(true);
+                     }
+                     SetColour(label, QPalette::WindowText, fore);
+                   });
+  QObject::connect(&ev, &songs::SongsEvents::NotepadShown, &main_, [this](const std::string& text, int32_t fontSize) {
+    main_.LowerArea.ctrNotepadMainW->SetText(QString::fromStdString(text));
+    main_.LowerArea.ctrNotepadMainW->SetFontSize(static_cast<float>(fontSize));
+    main_.LowerArea.ctrNotepadMainW->show();
   });
-  connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, this,
-          [this] { StatusBar.FrameStatus->setVisible(StatusBar.FrameStatus->isHidden()); });
-  connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, this, [this] { Performance.ImageCDG->hide(); });
-  connect(&mev, &midi::MidiEvents::HideFrameListRequested, this, [this] {
-    SongList.FrameList->hide();
+  QObject::connect(&ev, &songs::SongsEvents::StatusBarToggleRequested, &main_,
+                   [this] { main_.StatusBar.FrameStatus->setVisible(main_.StatusBar.FrameStatus->isHidden()); });
+  QObject::connect(&mev, &midi::MidiEvents::HideCdgPictureRequested, &main_, [this] { main_.Performance.ImageCDG->hide(); });
+  QObject::connect(&mev, &midi::MidiEvents::HideFrameListRequested, &main_, [this] {
+    main_.SongList.FrameList->hide();
     Ui().FrameListVisible = false;
   });
-  connect(&ev, &songs::SongsEvents::ZoomPictureShown, this, [this](bool visible) { Performance.Imagezoom->setVisible(visible); });
-  connect(&ev, &songs::SongsEvents::EventsLabelShown, this, [this](bool visible) { SongTitles.LabelEvents->setVisible(visible); });
-  connect(&ev, &songs::SongsEvents::StandTextShown, this, [this](songs::Stand stand, const songs::StandText& look) {
+  QObject::connect(&ev, &songs::SongsEvents::ZoomPictureShown, &main_,
+                   [this](bool visible) { main_.Performance.Imagezoom->setVisible(visible); });
+  QObject::connect(&ev, &songs::SongsEvents::EventsLabelShown, &main_,
+                   [this](bool visible) { main_.SongTitles.LabelEvents->setVisible(visible); });
+  QObject::connect(&ev, &songs::SongsEvents::StandTextShown, &main_, [this](songs::Stand stand, const songs::StandText& look) {
     if (stand == songs::Stand::MainWindow) ShowStandText(look);
   });
   // Every stop and every new song take the stand away, and its auto-scroll with it.
-  connect(&mev, &midi::MidiEvents::HideMusicStandRequested, this, [this] {
-    LeggioRTF->hide();
-    StandScroll.TimerAutoLeggio.stop();
+  QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_, [this] {
+    main_.LeggioRTF->hide();
+    main_.StandScroll.TimerAutoLeggio.stop();
   });
-  connect(&ev, &songs::SongsEvents::StandErrorShown, this,
-          [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });
-  connect(&ev, &songs::SongsEvents::TabletButtonShown, this, [this] { CommandTablet->show(); });
+  QObject::connect(&ev, &songs::SongsEvents::StandErrorShown, &main_,
+                   [this](const std::string& text) { main_.LeggioRTF->setPlainText(QString::fromStdString(text)); });
+  QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_, [this] { main_.CommandTablet->show(); });
   // A PDF linked to a song, from its stored settings; the background the engines ask for.
-  connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, this,
-          [](const std::string& path, int page, int step, bool linked, const std::string& half) {
-            int32_t wanted = page;
-            LoadPdfSong(path, wanted, step, linked, half);
-          });
-  connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, this, [](bool force) { SetMainBackground(force); });
-  connect(&mev, &midi::MidiEvents::ShowQuantizeModeRequested, this, [] { ShowQuantizeMode(); });
-  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowSingStartBarRequested, &TimeLine, &TimeLinePanel::ShowSingStartBar);
-  connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, this,
-          [](const std::string& title, const std::string& author, const std::string& performer) {
-            LogPlayedSong(title, author, performer);
-          });
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, &main_,
+                   [](const std::string& path, int page, int step, bool linked, const std::string& half) {
+                     int32_t wanted = page;
+                     LoadPdfSong(path, wanted, step, linked, half);
+                   });
+  QObject::connect(&mev, &midi::MidiEvents::SetMainBackgroundRequested, &main_, [](bool force) { SetMainBackground(force); });
+  QObject::connect(&mev, &midi::MidiEvents::ShowQuantizeModeRequested, &main_, [] { ShowQuantizeMode(); });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowSingStartBarRequested, &main_.TimeLine,
+                   &TimeLinePanel::ShowSingStartBar);
+  QObject::connect(&mev, &midi::MidiEvents::LogPlayedSongRequested, &main_,
+                   [](const std::string& title, const std::string& author, const std::string& performer) {
+                     LogPlayedSong(title, author, performer);
+                   });
 }
 
 void Mainw::paintEvent(QPaintEvent* e) {
@@ -128,32 +131,32 @@ void Mainw::paintEvent(QPaintEvent* e) {
   LyricArea.Paint(painter, e->rect());
 }
 
-void Mainw::ShowStandText(const songs::StandText& look) {
+void WindowWiring::ShowStandText(const songs::StandText& look) {
   const int left = Ui().FrameMixerVisible ? 251 : 0;
-  const int top = StatusBar.FrameStatus->height();
-  const int boxHeight = height() - FrameBottom->height() - StatusBar.FrameStatus->height();
-  LeggioRTF->setGeometry(left, top, width() - left, boxHeight);
-  LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
+  const int top = main_.StatusBar.FrameStatus->height();
+  const int boxHeight = main_.height() - main_.FrameBottom->height() - main_.StatusBar.FrameStatus->height();
+  main_.LeggioRTF->setGeometry(left, top, main_.width() - left, boxHeight);
+  main_.LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
   QFont font(QString::fromStdString(look.fontName));
   font.setPointSizeF(look.fontSize);
   font.setBold(look.bold);
   font.setItalic(look.italic);
-  LeggioRTF->document()->setDefaultFont(font);
+  main_.LeggioRTF->document()->setDefaultFont(font);
   QString text;
   if (look.autoScrollSpeed != 0) {
     text = QStringLiteral("\n").repeated(AutoScrollBlankLines(boxHeight, look.autoScrollSpeed, look.fontSize));
   }
   if (look.rich) {
-    LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
-                       QString::fromStdString(look.text));
+    main_.LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
+                             QString::fromStdString(look.text));
   } else {
-    LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
+    main_.LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
   }
   if (look.background >= 0) {
-    SetColour(LeggioRTF, QPalette::Base, look.background);
-    LeggioRTF->viewport()->setAutoFillBackground(true);
+    SetColour(main_.LeggioRTF, QPalette::Base, look.background);
+    main_.LeggioRTF->viewport()->setAutoFillBackground(true);
   }
-  QTextCursor all(LeggioRTF->document());
+  QTextCursor all(main_.LeggioRTF->document());
   all.select(QTextCursor::Document);
   if (look.foreground >= 0) {
     QTextCharFormat colour;
@@ -165,8 +168,8 @@ void Mainw::ShowStandText(const songs::StandText& look) {
     centre.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centre);
   }
-  LeggioRTF->moveCursor(QTextCursor::Start);
-  LeggioRTF->show();
+  main_.LeggioRTF->moveCursor(QTextCursor::Start);
+  main_.LeggioRTF->show();
 }
 
 ScrollableText* Mainw::VisibleMainStand() { return LeggioRTF->isHidden() ? nullptr : LeggioScroll.get(); }

@@ -9,26 +9,26 @@
 
 namespace tb {
 
-void Mainw::CreateSongEditor() {
+void WindowWiring::CreateSongEditor() {
   EditHooks hooks;
-  hooks.performanceView = [this] { Browse().PopPerformanceView_Click(); };
-  hooks.fastForward = [this] { Transport.vbkFF_Click(); };
-  hooks.rewind = [this] { Transport.vbkRw_Click(); };
-  hooks.focusMainKeys = [this] { FocusPicture1(); };
-  hooks.songTitle = [this] { return SongTitles.LabelTitle->text(); };
-  hooks.toggleChannel = [this](int channel) { Mixer.ChVol_Click(int16_t(channel)); };
-  hooks.pauseResume = [this] { Transport.pause_resume(); };
-  hooks.bottomFrameHeight = [this] { return FrameBottom->height(); };
-  hooks.bankNumbersShown = [this] { return Mixer.VoiceBankNumbersShown; };
-  hooks.play = [this] { Transport.vbkPLAY_Click(); };
-  hooks.showSaveForm = [this] { Browse().SaveFile_Click(); };
-  hooks.logoShown = [this](bool shown) { LyricArea.ImageLogo->setVisible(shown); };
-  hooks.openSyncEditor = [this] { Browse().PopSyncrotext_Click(); };
+  hooks.performanceView = [this] { main_.Browse().PopPerformanceView_Click(); };
+  hooks.fastForward = [this] { main_.Transport.vbkFF_Click(); };
+  hooks.rewind = [this] { main_.Transport.vbkRw_Click(); };
+  hooks.focusMainKeys = [this] { main_.FocusPicture1(); };
+  hooks.songTitle = [this] { return main_.SongTitles.LabelTitle->text(); };
+  hooks.toggleChannel = [this](int channel) { main_.Mixer.ChVol_Click(int16_t(channel)); };
+  hooks.pauseResume = [this] { main_.Transport.pause_resume(); };
+  hooks.bottomFrameHeight = [this] { return main_.FrameBottom->height(); };
+  hooks.bankNumbersShown = [this] { return main_.Mixer.VoiceBankNumbersShown; };
+  hooks.play = [this] { main_.Transport.vbkPLAY_Click(); };
+  hooks.showSaveForm = [this] { main_.Browse().SaveFile_Click(); };
+  hooks.logoShown = [this](bool shown) { main_.LyricArea.ImageLogo->setVisible(shown); };
+  hooks.openSyncEditor = [this] { main_.Browse().PopSyncrotext_Click(); };
   hooks.stripVoiceMenu = [this](int channel) {
-    Mixer.SelectedChannel = uint8_t(channel);
-    MenuHolder::Popup(Menus().Menu("PopVoiceListShort"), this, std::nullopt, std::nullopt);
+    main_.Mixer.SelectedChannel = uint8_t(channel);
+    MenuHolder::Popup(main_.Menus().Menu("PopVoiceListShort"), &main_, std::nullopt, std::nullopt);
   };
-  LowerArea.CreateSongEditor(std::move(hooks));
+  main_.LowerArea.CreateSongEditor(std::move(hooks));
 }
 
 }  // namespace tb

@@ -14,30 +14,30 @@
 
 namespace tb {
 
-void Mainw::ConnectSongGrid() {
-  connect(&songs::Events(), &songs::SongsEvents::NoticeShown, this, [this](const std::string& text) {
-    TimerNotify.stop();  // the notice stays one full period
-    ShowNotification(QString::fromStdString(text));
+void WindowWiring::ConnectSongGrid() {
+  QObject::connect(&songs::Events(), &songs::SongsEvents::NoticeShown, &main_, [this](const std::string& text) {
+    main_.TimerNotify.stop();  // the notice stays one full period
+    main_.ShowNotification(QString::fromStdString(text));
   });
-  connect(&SongList, &SongListPanel::LoadRequested, this, &Mainw::loadFromList);
-  connect(&SongList, &SongListPanel::EntryShown, StatusBar.LbList, &QLabel::setText);
-  connect(&SongList, &SongListPanel::GridFocusChanged, this, [this](bool focused) {
-    StatusBar.LbList->setVisible(focused);
+  QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, &Mainw::loadFromList);
+  QObject::connect(&main_.SongList, &SongListPanel::EntryShown, main_.StatusBar.LbList, &QLabel::setText);
+  QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_, [this](bool focused) {
+    main_.StatusBar.LbList->setVisible(focused);
     // The wheel scrolls the grid only while it has the keyboard.
     if (!focused) {
       UnhookMouseWheel();
-      WheelHookedHere = false;
-    } else if (Settings().slwheel && HookMouseWheel(this, this) == 0) {
-      WheelHookedHere = true;
+      main_.WheelHookedHere = false;
+    } else if (Settings().slwheel && HookMouseWheel(&main_, &main_) == 0) {
+      main_.WheelHookedHere = true;
     }
   });
-  connect(&SongList, &SongListPanel::FilesDropped, this, [this](const QStringList& files) {
-    InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
-                             "TXT", "RTF", "ZIP"});
+  QObject::connect(&main_.SongList, &SongListPanel::FilesDropped, &main_, [this](const QStringList& files) {
+    main_.InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
+                                   "TXT", "RTF", "ZIP"});
   });
-  connect(&SongList, &SongListPanel::ListNameClicked, &SideWindows, &StageWindows::LabelSongListName_Click);
-  connect(&SongList, &SongListPanel::ExplorerPlaced, this, [this] { Browse().PopExplorer_Click(); });
-  SongList.ConnectSongGrid();
+  QObject::connect(&main_.SongList, &SongListPanel::ListNameClicked, &main_.SideWindows, &StageWindows::LabelSongListName_Click);
+  QObject::connect(&main_.SongList, &SongListPanel::ExplorerPlaced, &main_, [this] { main_.Browse().PopExplorer_Click(); });
+  main_.SongList.ConnectSongGrid();
 }
 
 void Mainw::Picture1_GotFocus() {

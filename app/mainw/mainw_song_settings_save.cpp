@@ -50,12 +50,12 @@ void KeyMapRows::ToggleLoadedSongFavourite(bool add) {
   ToggleFavourite(add, entry);
 }
 
-void Mainw::ConnectSongSettingsSave() {
-  connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, this, [this](const std::string& text) {
-    QPalette p = LyricArea.LabelSave->palette();
+void WindowWiring::ConnectSongSettingsSave() {
+  QObject::connect(&songdb::Events(), &songdb::SongDbEvents::SettingsSavedNoticeShown, &main_, [this](const std::string& text) {
+    QPalette p = main_.LyricArea.LabelSave->palette();
     p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
-    LyricArea.LabelSave->setPalette(p);
-    ShowNotification(QString::fromStdString(text));
+    main_.LyricArea.LabelSave->setPalette(p);
+    main_.ShowNotification(QString::fromStdString(text));
   });
 }
 

@@ -50,27 +50,28 @@ SongKind PlayingKind() {
 
 }  // namespace
 
-void Mainw::ConnectTabletPanel() {
-  connect(&Tablet, &TabletPanel::KeySent, this, [this](int key, int shift) {
+void WindowWiring::ConnectTabletPanel() {
+  QObject::connect(&main_.Tablet, &TabletPanel::KeySent, &main_, [this](int key, int shift) {
     int16_t code = int16_t(key);
-    HandleKeyCommand(code, int16_t(shift));
+    main_.HandleKeyCommand(code, int16_t(shift));
   });
-  connect(&Tablet, &TabletPanel::LoadFromListRequested, this, &Mainw::loadFromList);
-  connect(&Tablet, &TabletPanel::PlayOrPauseRequested, this, &Mainw::TabletPlayOrPause);
-  connect(&Tablet, &TabletPanel::PageRequested, this, [this](int direction) { SongList.PageSongGrid(direction, OuterFrame.OuterWidthTwips()); });
-  connect(&Tablet, &TabletPanel::MixRequested, this, [this] {
+  QObject::connect(&main_.Tablet, &TabletPanel::LoadFromListRequested, &main_, &Mainw::loadFromList);
+  QObject::connect(&main_.Tablet, &TabletPanel::PlayOrPauseRequested, &main_, [this] { TabletPlayOrPause(); });
+  QObject::connect(&main_.Tablet, &TabletPanel::PageRequested, &main_,
+                   [this](int direction) { main_.SongList.PageSongGrid(direction, main_.OuterFrame.OuterWidthTwips()); });
+  QObject::connect(&main_.Tablet, &TabletPanel::MixRequested, &main_, [this] {
     bool manual = false;
-    Mixing.Mix_now(manual);
+    main_.Mixing.Mix_now(manual);
   });
-  connect(&Tablet, &TabletPanel::ButtonDone, this, &Mainw::TabletButtonDone);
-  connect(&Tablet, &TabletPanel::Closed, &Pad, &PadWindowPanel::SyncPadWindow);
+  QObject::connect(&main_.Tablet, &TabletPanel::ButtonDone, &main_, [this] { TabletButtonDone(); });
+  QObject::connect(&main_.Tablet, &TabletPanel::Closed, &main_.Pad, &PadWindowPanel::SyncPadWindow);
 }
 
 // Whatever a tablet button did, the keyboard goes back to the window and a self-hiding
 // panel waits its three seconds again.
-void Mainw::TabletButtonDone() {
-  FocusPicture1();
-  if (Settings().hideT) TimerNotify.setInterval(3000);
+void WindowWiring::TabletButtonDone() {
+  main_.FocusPicture1();
+  if (Settings().hideT) main_.TimerNotify.setInterval(3000);
 }
 
 void Mainw::CommandTablet_Click() {
@@ -84,15 +85,17 @@ void Mainw::CommandTablet_Click() {
   if (SongList.FrameList->isVisible()) Layout.Move_barraAccordi();
 }
 
-void Mainw::TabletPlayOrPause() {
+void WindowWiring::TabletPlayOrPause() {
   switch (PlayingKind()) {
     case kVideoSong: {
       const int32_t status = Viz3od().Status(int16_t(AudioState().CurrentMainPlayer));
-      status != audioctl::kNoFile && status != audioctl::kStopped ? Transport.pause_resume() : Transport.vbkPLAY_Click();
+      status != audioctl::kNoFile && status != audioctl::kStopped ? main_.Transport.pause_resume() : main_.Transport.vbkPLAY_Click();
       break;
     }
-    case kAudioSong: TransportFlags().JustStopped ? Transport.vbkPLAY_Click() : Transport.pause_resume(); break;
-    case kMidiSong: PlaybackTimerRunning() || TransportFlags().Paused ? Transport.pause_resume() : Transport.vbkPLAY_Click(); break;
+    case kAudioSong: TransportFlags().JustStopped ? main_.Transport.vbkPLAY_Click() : main_.Transport.pause_resume(); break;
+    case kMidiSong:
+      PlaybackTimerRunning() || TransportFlags().Paused ? main_.Transport.pause_resume() : main_.Transport.vbkPLAY_Click();
+      break;
     default: break;
   }
 }

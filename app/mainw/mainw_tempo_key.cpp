@@ -3,11 +3,11 @@
 
 namespace tb {
 
-void Mainw::CreateTempoKeyButtons() {
-  TempoKey.Create(FrameBottom, FrameMixer, this, TimeLine.LblTempo);
-  connect(&TempoKey, &TempoKeyPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
-  connect(&TempoKey, &TempoKeyPanel::PauseToggleRequested, &Transport, &TransportPanel::pause_resume);
-  connect(&TempoKey, &TempoKeyPanel::NoticeRequested, this, &Mainw::ShowNotification);
+void WindowWiring::CreateTempoKeyButtons() {
+  main_.TempoKey.Create(main_.FrameBottom, main_.FrameMixer, &main_, main_.TimeLine.LblTempo);
+  QObject::connect(&main_.TempoKey, &TempoKeyPanel::KeyboardReturned, &main_, &Mainw::FocusPicture1);
+  QObject::connect(&main_.TempoKey, &TempoKeyPanel::PauseToggleRequested, &main_.Transport, &TransportPanel::pause_resume);
+  QObject::connect(&main_.TempoKey, &TempoKeyPanel::NoticeRequested, &main_, &Mainw::ShowNotification);
 }
 
 }  // namespace tb

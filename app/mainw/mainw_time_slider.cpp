@@ -13,15 +13,15 @@
 
 namespace tb {
 
-void Mainw::CreateTimeLine() {
-  TimeLine.Create(FrameBottom, Tablet.FrameTablet, FrameMixer, LyricArea.Frame2ndTrack);
-  connect(&TimeLine, &TimeLinePanel::JumpRequested, this, &Mainw::JumpToSliderPosition);
-  connect(&TimeLine, &TimeLinePanel::DragEnded, this, &Mainw::FocusPicture1);
+void WindowWiring::CreateTimeLine() {
+  main_.TimeLine.Create(main_.FrameBottom, main_.Tablet.FrameTablet, main_.FrameMixer, main_.LyricArea.Frame2ndTrack);
+  QObject::connect(&main_.TimeLine, &TimeLinePanel::JumpRequested, &main_, [this] { JumpToSliderPosition(); });
+  QObject::connect(&main_.TimeLine, &TimeLinePanel::DragEnded, &main_, &Mainw::FocusPicture1);
 }
 
-void Mainw::JumpToSliderPosition() {
-  if (LyricArea.LogoShown()) return;
-  const int32_t pos = TimeLine.SliderTime->Pos();
+void WindowWiring::JumpToSliderPosition() {
+  if (main_.LyricArea.LogoShown()) return;
+  const int32_t pos = main_.TimeLine.SliderTime->Pos();
   int32_t target = 0;
   {
     std::lock_guard lock(EngineMutex());

@@ -32,10 +32,10 @@ void Mainw::TimerNotify_Timer() {
   SongList.TextRS->clear();
   SongList.TextRS->hide();
   if (Settings().hideT) Tablet.FrameTablet->hide();
-  if (!StartupChecksDone) {
+  if (!Activation.StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(3000);
-    StartupChecksDone = true;
+    Activation.StartupChecksDone = true;
     Notices.CheckVendorNotice();
   }
 }

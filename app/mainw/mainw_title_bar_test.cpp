@@ -183,11 +183,11 @@ TEST_F(TitleBar, WaitingTextsOfTheTransport) {
 }
 
 TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
-  w->StartupChecksDone = false;  // as before the first tick, which Open has let pass
+  w->Activation.StartupChecksDone = false;  // as before the first tick, which Open has let pass
   w->TimerNotify.setInterval(1000);
   w->TimerNotify.start();
   w->TimerNotify_Timer();
-  EXPECT_TRUE(w->StartupChecksDone);
+  EXPECT_TRUE(w->Activation.StartupChecksDone);
   EXPECT_EQ(w->TimerNotify.interval(), 3000);
   EXPECT_FALSE(w->TimerNotify.isActive());
   w->TimerNotify.setInterval(500);

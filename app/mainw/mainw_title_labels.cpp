@@ -1,6 +1,7 @@
 // What the song labels ask of the window: the quick edit, the song events window, and the
 // window's pop-up menu, which the mixer's labels share.
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "controls/popup_menu.h"
 #include "core/ui_state.h"
 
@@ -20,15 +21,16 @@ int ShowMenuAtMouse(QWidget* owner, const QStringList& items, const std::vector<
 
 }  // namespace
 
-void Mainw::ConnectTitleLabels() {
-  PopUpChoice = [this](const QStringList& items, const std::vector<bool>& enabled) {
-    return ShowMenuAtMouse(this, items, enabled);
+void WindowWiring::ConnectTitleLabels() {
+  main_.PopUpChoice = [this](const QStringList& items, const std::vector<bool>& enabled) {
+    return ShowMenuAtMouse(&main_, items, enabled);
   };
-  connect(&SongTitles, &SongTitlePanel::QuickEditRequested, this, [this](int32_t songId, bool keepShown) {
+  QObject::connect(&main_.SongTitles, &SongTitlePanel::QuickEditRequested, &main_, [this](int32_t songId, bool keepShown) {
     Ui().QuickEditSongId = songId;
-    if (!keepShown || !SideWindows.QuickEditVisible()) SideWindows.ShowQuickEdit();
+    if (!keepShown || !main_.SideWindows.QuickEditVisible()) main_.SideWindows.ShowQuickEdit();
   });
-  connect(&SongTitles, &SongTitlePanel::EventsLabelClicked, this, [this] { RunBrowseCommand("popVisEvents"); });
+  QObject::connect(&main_.SongTitles, &SongTitlePanel::EventsLabelClicked, &main_,
+                   [this] { main_.Browse().RunBrowseCommand("popVisEvents"); });
 }
 
 }  // namespace tb

@@ -5,6 +5,7 @@
 
 #include "app/apply_options.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "audio/view/record_contol.h"
 #include "core/ui_state.h"
 #include "midi/midi_events.h"
@@ -14,51 +15,53 @@
 
 namespace tb {
 
-void Mainw::CreateTransportRow() {
-  Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &DisplayTick.AudioPosition,
-                   [this] { return LyricArea.LogoShown(); });
-  connect(&Transport, &TransportPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
-  connect(&Transport, &TransportPanel::MidiRecorderRequested, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
-  connect(&Transport, &TransportPanel::RecorderCreated, this, [this] {
-    Transport.RecordContol1->move((width() - Transport.RecordContol1->width()) / 2, StatusBar.FrameStatus->height());
+void WindowWiring::CreateTransportRow() {
+  main_.Transport.Create(main_.FrameBottom, &main_, main_.PreAscolto1, main_.SongList.FrameList, main_.SongTitles.labelTitleNext,
+                         &main_.DisplayTick.AudioPosition, [this] { return main_.LyricArea.LogoShown(); });
+  QObject::connect(&main_.Transport, &TransportPanel::KeyboardReturned, &main_, &Mainw::FocusPicture1);
+  QObject::connect(&main_.Transport, &TransportPanel::MidiRecorderRequested, &main_,
+                   [this] { main_.Browse().RunBrowseCommand("PopMidiRecorder"); });
+  QObject::connect(&main_.Transport, &TransportPanel::RecorderCreated, &main_, [this] {
+    RecordContol* recorder = main_.Transport.RecordContol1;
+    recorder->move((main_.width() - recorder->width()) / 2, main_.StatusBar.FrameStatus->height());
   });
-  connect(&Transport, &TransportPanel::RecorderOpened, this, [this] {
-    FrameMixer->hide();
-    Tablet.FrameTablet->hide();
-    SongList.FrameList->hide();
-    PreAscolto1->hide();
-    ImageTablet->setEnabled(false);
-    FrameBottom->setEnabled(false);
-    StatusBar.FrameStatus->setEnabled(false);
+  QObject::connect(&main_.Transport, &TransportPanel::RecorderOpened, &main_, [this] {
+    main_.FrameMixer->hide();
+    main_.Tablet.FrameTablet->hide();
+    main_.SongList.FrameList->hide();
+    main_.PreAscolto1->hide();
+    main_.ImageTablet->setEnabled(false);
+    main_.FrameBottom->setEnabled(false);
+    main_.StatusBar.FrameStatus->setEnabled(false);
   });
-  connect(&Transport, &TransportPanel::RecorderDone, this, [this] {
-    FrameBottom->setEnabled(true);
-    StatusBar.FrameStatus->setEnabled(true);
-    ImageTablet->setEnabled(true);
+  QObject::connect(&main_.Transport, &TransportPanel::RecorderDone, &main_, [this] {
+    main_.FrameBottom->setEnabled(true);
+    main_.StatusBar.FrameStatus->setEnabled(true);
+    main_.ImageTablet->setEnabled(true);
   });
 }
 
-void Mainw::ConnectTransport() {
+void WindowWiring::ConnectTransport() {
   midi::MidiEvents& mev = midi::Events();
-  connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, this, [this] { DisplayTick.StartTimerLed(); });
-  connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, this, [this] { DisplayTick.TimerLed.stop(); });
-  connect(&mev, &midi::MidiEvents::StopMixingTimerRequested, &Mixing, &CrossfadePanel::MidiSongLoadsDuringCrossfade);
-  connect(&mev, &midi::MidiEvents::DisableFadeOutTimerRequested, this, [this] {
-    Mixing.FadeOutTimer.stop();
+  QObject::connect(&mev, &midi::MidiEvents::StartDisplayTimerRequested, &main_, [this] { main_.DisplayTick.StartTimerLed(); });
+  QObject::connect(&mev, &midi::MidiEvents::StopDisplayTimerRequested, &main_, [this] { main_.DisplayTick.TimerLed.stop(); });
+  QObject::connect(&mev, &midi::MidiEvents::StopMixingTimerRequested, &main_.Mixing, &CrossfadePanel::MidiSongLoadsDuringCrossfade);
+  QObject::connect(&mev, &midi::MidiEvents::DisableFadeOutTimerRequested, &main_, [this] {
+    main_.Mixing.FadeOutTimer.stop();
     Ui().FadeOutRunning = false;
   });
-  connect(&songs::Events(), &songs::SongsEvents::CaptionChanged, this,
-          [this](songs::Caption caption, const std::string& text) {
-            if (caption == songs::Caption::labelTime) TimeLine.labelTime->setText(QString::fromStdString(text));
-            if (caption == songs::Caption::LabelCountDown) TimeLine.LabelCountDown->setText(QString::fromStdString(text));
-          });
+  QObject::connect(&songs::Events(), &songs::SongsEvents::CaptionChanged, &main_,
+                   [this](songs::Caption caption, const std::string& text) {
+                     if (caption == songs::Caption::labelTime) main_.TimeLine.labelTime->setText(QString::fromStdString(text));
+                     if (caption == songs::Caption::LabelCountDown) main_.TimeLine.LabelCountDown->setText(QString::fromStdString(text));
+                   });
   // Every application of the options passes here: a new display interval is taken at once.
-  connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, this, [this](bool shown) {
-    StatusBar.LabelWatch->setVisible(shown);
-    if (const auto interval = LedTimerIntervalFor(Settings().Fps)) DisplayTick.TimerLed.setInterval(*interval);
-    if (shown) DisplayTick.StartTimerLed();
+  QObject::connect(&OptionEvents(), &OptionsEvents::ClockLabelShown, &main_, [this](bool shown) {
+    main_.StatusBar.LabelWatch->setVisible(shown);
+    if (const auto interval = LedTimerIntervalFor(Settings().Fps)) main_.DisplayTick.TimerLed.setInterval(*interval);
+    if (shown) main_.DisplayTick.StartTimerLed();
   });
-  AudioEvents.Connect();
+  main_.AudioEvents.Connect();
 }
 
 }  // namespace tb

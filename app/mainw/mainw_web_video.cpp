@@ -10,36 +10,37 @@
 
 namespace tb {
 
-void Mainw::ConnectWebVideo() {
+void WindowWiring::ConnectWebVideo() {
   // The frame shows and hides itself (app/mainw/web_video_panel.cpp).
   video::WebVideoEvents& ev = video::WebEvents();
-  connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, this, [this](bool showTablet) {
-    Transport.vbkMix->setEnabled(false);
-    Transport.vbkFade->setEnabled(false);
-    SongTitles.LabelEvents->hide();
-    DisplayTick.StartTimerLed();
+  QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeEntered, &main_, [this](bool showTablet) {
+    main_.Transport.vbkMix->setEnabled(false);
+    main_.Transport.vbkFade->setEnabled(false);
+    main_.SongTitles.LabelEvents->hide();
+    main_.DisplayTick.StartTimerLed();
     if (showTablet) {
-      CommandTablet->show();
-      CommandTablet->raise();
+      main_.CommandTablet->show();
+      main_.CommandTablet->raise();
     }
   });
-  connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, this, [this] {
-    if (!KarMonitorWindow) return;
-    KarMonitorWindow->ImageLogo->hide();
-    KarMonitorWindow->ImageCDG->hide();
+  QObject::connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, &main_, [this] {
+    if (!main_.KarMonitorWindow) return;
+    main_.KarMonitorWindow->ImageLogo->hide();
+    main_.KarMonitorWindow->ImageCDG->hide();
   });
-  connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, this, [this] {
-    CommandTablet->hide();
-    for (KawButton* b : {Transport.vbkRw, Transport.vbkFF, Transport.vbkPause, Transport.vbkMix, Transport.vbkFade}) b->setEnabled(true);
+  QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, &main_, [this] {
+    main_.CommandTablet->hide();
+    TransportPanel& t = main_.Transport;
+    for (KawButton* b : {t.vbkRw, t.vbkFF, t.vbkPause, t.vbkMix, t.vbkFade}) b->setEnabled(true);
   });
-  connect(&ev, &video::WebVideoEvents::TotalTimeShown, this,
-          [](const std::string& text) { emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, text); });
-  connect(&ev, &video::WebVideoEvents::TitleShown, this, [](const std::string& title, int32_t bgr) {
+  QObject::connect(&ev, &video::WebVideoEvents::TotalTimeShown, &main_,
+                   [](const std::string& text) { emit midi::Events().CaptionChanged(midi::Caption::TotMillsc, text); });
+  QObject::connect(&ev, &video::WebVideoEvents::TitleShown, &main_, [](const std::string& title, int32_t bgr) {
     emit midi::Events().CaptionChanged(midi::Caption::LabelTitle, title);
     emit songs::Events().TitleColourSet(bgr);
   });
-  connect(&ev, &video::WebVideoEvents::NextInListRequested, this, [] { LoadNextInList(); });
-  connect(&ev, &video::WebVideoEvents::TestTimerStopRequested, this, [this] { Video.TimerYtbTest.stop(); });
+  QObject::connect(&ev, &video::WebVideoEvents::NextInListRequested, &main_, [] { LoadNextInList(); });
+  QObject::connect(&ev, &video::WebVideoEvents::TestTimerStopRequested, &main_, [this] { main_.Video.TimerYtbTest.stop(); });
 }
 
 }  // namespace tb

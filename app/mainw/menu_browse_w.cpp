@@ -77,6 +77,12 @@ void BrowseW::CompletaSongListName() {
   }
 }
 
+bool BrowseW::RunBrowseCommand(const char* item, int index) {
+  if (!HasCommand(item, index)) return false;
+  emit Item(item, index)->triggered();
+  return true;
+}
+
 bool BrowseW::ImportCaption(QString& caption) const {
   const SongEntry& song = CurrentSongSlot();
   caption = QTx("import_into_database", "Import into Database");

@@ -39,6 +39,10 @@ class BrowseW : public MenuHolder, public SoundMenuView {
   void SetMenuCaptions();
   // The song lists' items carry the lists' names and their function keys.
   void CompletaSongListName();
+  // The command behind an item, as its click runs it, whatever the menu shows now; false when
+  // it has none. An item whose window is still to come has no command; one hidden in this
+  // language still has.
+  bool RunBrowseCommand(const char* item, int index = -1);
 
   // Preparation of the menus as they open (app/mainw/menu_browse_w.cpp, app/mainw/menu_states.cpp).
   void popMen_Click();

@@ -117,7 +117,7 @@ void BrowseW::BindDatabaseCommands() {
       window->setAttribute(Qt::WA_DeleteOnClose);
       window->setGeometry(main_.geometry());
       window->PauseResume = [this] { main_.Transport.pause_resume(); };
-      window->MenuCommand = [this](const char* item) { main_.RunBrowseCommand(item); };
+      window->MenuCommand = [this](const char* item) { RunBrowseCommand(item); };
       window->ShowReportMenu = [this](QPoint at) { main_.Menus().Menu("PopReport")->exec(at); };
       window->ShowGridMenu = [this](QPoint at) {
         popDB_Prepare();

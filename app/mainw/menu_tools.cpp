@@ -102,7 +102,7 @@ void BrowseW::popInstallCodecSubMenu_Click(int Index) {
   }
   box.QueryEx(&main_, "CODEC VLC INSTALLED/REPAIRED\r\nRestart Tamboro", "Warning!", box.OKOnly(), 1, false);
   Shell().QuitWithoutAskingFlag = true;
-  main_.ExitPrg_Click(false);
+  main_.Exit.ExitPrg_Click(false);
 }
 
 void BrowseW::PopGuida_Click() {
@@ -154,7 +154,7 @@ void BrowseW::PopSyncrotext_Click() {
   hooks.tempoUp = [&m] { m.TempoKey.TempoUp_Click(); };
   hooks.tempoDown = [&m] { m.TempoKey.TempoDown_Click(); };
   hooks.playVideo = [&m] { m.Transport.vbkPLAY_Click(); };
-  hooks.openEditView = [&m] { m.RunBrowseCommand("PopEditView"); };
+  hooks.openEditView = [this] { RunBrowseCommand("PopEditView"); };
   hooks.openSaveForm = [this] {
     const bool before = SaveDialog().AllowOverwriteSongFile;
     SaveDialog().AllowOverwriteSongFile = true;

@@ -434,7 +434,7 @@ TEST_F(MenusTest, TheNotepadTogglesAndKeepsItsNotes) {
   SaveTextFile(Paths().NotepadSettingsPath, "Call the band\r\nKey of G", true);
   m.LowerArea.ctrNotepadMainW->hide();
   Settings().notpadshow = true;
-  m.LoadNotepad();
+  m.Activation.LoadNotepad();
   EXPECT_EQ(m.LowerArea.ctrNotepadMainW->Text(), "Call the band\nKey of G");
   EXPECT_TRUE(m.LowerArea.ctrNotepadMainW->isVisible());
 }

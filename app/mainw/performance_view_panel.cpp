@@ -27,9 +27,10 @@ constexpr int kIndicatorRightMargin = 100;
 
 using namespace look;
 
-void PerformanceViewPanel::Create(QWidget* window, std::function<void()> focusKeys) {
+void PerformanceViewPanel::Create(QWidget* window, std::function<void()> focusKeys, std::function<bool()> logoShown) {
   window_ = window;
   focusKeys_ = std::move(focusKeys);
+  logoShown_ = std::move(logoShown);
   ImageCDG = MakeImage(window, {0, 0, 1024, 580});
   ImageCDG->hide();
   ImageCDG->lower();  // under every other control of the window

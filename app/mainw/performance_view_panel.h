@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -17,8 +18,12 @@ class PerformanceViewPanel : public QObject {
  public:
   // window: the pictures stand on it, the CD+G picture under every other control, the zoom
   // mark and the handle in front of the panels made before. focusKeys: the keyboard back to
-  // the window's sink.
-  void Create(QWidget* window, std::function<void()> focusKeys);
+  // the window's sink; logoShown: whether the logo covers the song screens.
+  void Create(QWidget* window, std::function<void()> focusKeys, std::function<bool()> logoShown);
+  // The CD+G player follows the song players' requests (app/mainw/mainw_cdg.cpp).
+  void ConnectCdgPicture();
+  // The CD+G frame at the song's position, drawn when it changed.
+  void ShowCdgPicture(int64_t positionMs);
   void cmdFont1_Click();  // one size step smaller
   void cmdFont2_Click();  // one size step larger
   void ImageCDG_Click();
@@ -40,6 +45,7 @@ class PerformanceViewPanel : public QObject {
  private:
   QWidget* window_ = nullptr;
   std::function<void()> focusKeys_;
+  std::function<bool()> logoShown_;
 };
 
 }  // namespace tb

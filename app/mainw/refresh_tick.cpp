@@ -13,6 +13,7 @@
 
 #include "app/audio_lyric_wiring.h"
 #include "app/mainw/mainw.h"
+#include "app/mainw/menu_browse_w.h"
 #include "app/mainw/refresh_tick.h"
 #include "controls/kaw_button.h"
 #include "controls/progress_control.h"
@@ -139,7 +140,7 @@ bool RefreshTick::MidiTickStep() {
   // seek back it only takes the new place), and the lyrics are drawn.
   KaraokeDisplayTick();
   main_.LyricArea.UpdateKaraokeRows();
-  main_.ShowCdgPicture(std::llround(s.position * msPerTick));
+  main_.Performance.ShowCdgPicture(std::llround(s.position * msPerTick));
 
   if (!Ui().CrossfadeRunning) main_.Mixing.CheckAutoMix();
   if (s.lastEventTime > 0 && !timeLine.SLIDERTIME_INSCROLL) {
@@ -186,7 +187,7 @@ bool RefreshTick::AudioTickStep() {
   if (!timeLine.SLIDERTIME_INSCROLL) timeLine.SetTimeSlider(static_cast<int16_t>(ctl.PositionPercent(player)));
 
   PassEndLocator(AudioPosition);
-  main_.ShowCdgPicture(AudioPosition);
+  main_.Performance.ShowCdgPicture(AudioPosition);
   FollowAudioSongLyrics(AudioPosition);
   main_.LyricArea.UpdateKaraokeRows();
   if (main_.FrameMixer->isVisible() && !Settings().novu) timeLine.ShowLevel(timeLine.ProgressControl1, timeLine.AudioLevel, 1.0);
@@ -240,7 +241,7 @@ void RefreshTick::CommonTickSteps() {
   main_.Mixer.MixerUpkeepStep();
   if (main_.LyricArea.Frame2ndTrack->isVisible() && !Settings().novu) main_.TimeLine.ShowLevel(main_.TimeLine.ProgressControl3, main_.TimeLine.SecondTrackLevel, 1.0);
   // No second MIDI recording while one runs.
-  const bool midiRecorder = !RunFlags().MidiRecordingOn && main_.BrowseCommandAvailable("PopMidiRecorder");
+  const bool midiRecorder = !RunFlags().MidiRecordingOn && main_.Browse().HasCommand("PopMidiRecorder");
   if (main_.Transport.VbkMidiRec->isEnabled() != midiRecorder) main_.Transport.VbkMidiRec->setEnabled(midiRecorder);
 }
 

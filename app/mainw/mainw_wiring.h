@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+namespace tb {
+
+class Mainw;
+namespace songs {
+struct StandText;
+}
+
+// The window's making and wiring: its panels made from the back to the front, what each one
+// asks of the window, and the engines' events tied to the window's controls.
+class WindowWiring {
+ public:
+  explicit WindowWiring(Mainw& main) : main_(main) {}
+  // In the constructor's order (app/mainw/mainw_wiring.cpp and the units of each panel).
+  void CreateWindowPanels();
+  void CreateSongList();
+  void CreateBottomPanel();
+  void CreateTransportRow();
+  void CreateTimeLine();
+  void CreateCrossfadeTimers();
+  void CreateStatusBar();
+  void CreateTempoKeyButtons();
+  void ConnectTabletPanel();
+  void CreateSongEditor();
+  void CreateNotices();
+  void CreateMenuBar();
+  void ConnectEvents();
+
+ private:
+  void CreateDjPanel();
+  void TabletButtonDone();
+  void TabletPlayOrPause();
+  // The jump of the time slider to its position, by the song's kind.
+  void JumpToSliderPosition();
+  void ConnectSongDisplay();
+  void ConnectTransport();
+  void ConnectSongGrid();
+  void ConnectTitleLabels();
+  // The audio song's road on the window: its stop puts the song screens back to idle.
+  void ConnectAudioSong();
+  void StopAudioSong();
+  void ConnectMixer();
+  void ConnectOptionSteps();
+  void ConnectSongSettingsSave();
+  void ConnectPerformanceView();
+  void ConnectWebVideo();
+  void ShowStandText(const songs::StandText& look);
+  Mainw& main_;
+};
+
+}  // namespace tb
