@@ -28,6 +28,7 @@
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/played_clock.h"
 #include "platform/audioctl/audio_player.h"
+#include "platform/timers/realtime_priority.h"
 #include "videolib/ffplayer.h"
 #include "videolib/ffplayer_api.h"
 
@@ -73,6 +74,21 @@ void PlayInto(CountingSink& window) {
   FFPlayer_Load(Clip().c_str(), &window.sink, nullptr, 1);
   FFPlayer_SetAutoDraw(1, 0, 0, 0);
 }
+
+// The program's device output renders in real time where the system grants it (at 25, as
+// the sound servers' threads do); the bench's null output renders from a thread of its own,
+// which this source, silent, raises the same way at its first block, so that the sound's
+// clock marks its blocks on time as the program's does.
+class RealtimeOutput final : public tb::audio::MixSource {
+ public:
+  void Render(float*, int) noexcept override {
+    if (!asked_) tb::timers::MakeThreadRealtime(25);
+    asked_ = true;
+  }
+
+ private:
+  bool asked_ = false;  // the output's thread only
+};
 
 void WaitIdle() {
   while (FFPlayer_GetState() != FFPLAYER_IDLE) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -142,6 +158,8 @@ void BM_PictureAgainstItsSound(benchmark::State& state) {
   for (auto _ : state) {
     tb::audio::AudioStream output;
     output.OpenNull(512, true);
+    RealtimeOutput realtime;
+    output.AddSource(&realtime);
     tb::audioctl::AudioPlayer sound;
     if (!sound.Load(clip)) {
       state.SkipWithError("the clip's sound does not open");
@@ -201,6 +219,7 @@ void BM_PictureAgainstItsSound(benchmark::State& state) {
     FFPlayer_SetHwnds(nullptr, nullptr);
     sound.Stop();
     output.RemoveSource(&sound);
+    output.RemoveSource(&realtime);
     std::lock_guard lock(window.mutex);
     shown.insert(shown.end(), window.offsets.begin(), window.offsets.end());
     start.insert(start.end(), window.start.begin(), window.start.end());

@@ -1,6 +1,8 @@
 #include "videolib/ffplayer.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <QTest>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -329,11 +332,21 @@ class TestClock {
   std::chrono::steady_clock::time_point since_;
 };
 
-// A window that notes each frame's time and the clock when it was handed over.
+// The real-time priority of the calling thread, 0 at normal priority.
+int RealtimePriority() {
+  int policy = 0;
+  sched_param param{};
+  pthread_getschedparam(pthread_self(), &policy, &param);
+  return policy == SCHED_FIFO || policy == SCHED_RR ? param.sched_priority : 0;
+}
+
+// A window that notes each frame's time, the clock when it was handed over and the priority
+// of the thread that handed it.
 class ClockSink {
  public:
   struct Shown {
     double frameMs, clockMs;
+    int realtimePriority;
   };
   ClockSink(TestClock& clock) : clock_(clock) {
     sink_.magic = FFPLAYER_SINK_MAGIC;
@@ -344,7 +357,7 @@ class ClockSink {
     };
     sink_.present = [](FFPlayerSink* s, const QImage*, int, int, int, int) {
       auto* self = static_cast<ClockSink*>(s->host);
-      const Shown shown{FFPlayer_GetPosition() * 1000.0, self->clock_.Ms()};
+      const Shown shown{FFPlayer_GetPosition() * 1000.0, self->clock_.Ms(), RealtimePriority()};
       std::lock_guard lock(self->mutex_);
       self->shown_.push_back(shown);
     };
@@ -370,6 +383,38 @@ double MedianLateness(const std::vector<ClockSink::Shown>& shown, double leadMs)
   return late.empty() ? 1e9 : late[late.size() / 2];
 }
 
+std::string FourSeconds() {
+  return Clips::Get().Make("four.mp4", "-c:v libx264 -pix_fmt yuv420p -g 200 -c:a aac", "160x120", 25, 4.0);
+}
+
+// Where the system lets the process schedule in real time, the frames due on the sound's
+// clock are shown by a real-time thread, below the sound output's (25) and the MIDI clock's
+// (20): busy cores then do not make them late.
+TEST_F(Player, FramesAreShownInRealTimeWhereTheSystemGrantsIt) {
+  const bool granted = std::async(std::launch::async, [] {
+    sched_param param{};
+    param.sched_priority = 1;
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+  }).get();
+  if (!granted) GTEST_SKIP() << "the system grants this process no real-time scheduling";
+  TestClock clock;
+  ClockSink sink(clock);
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(FourSeconds().c_str(), sink.Window(), nullptr, 0), 1);
+  FFPlayer_SetClock(clock.Get());
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  clock.Run(0, 1);
+  FFPlayer_Play();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.5; }, kWait));
+  const auto shown = sink.Take();
+  ASSERT_FALSE(shown.empty());
+  for (const auto& s : shown) {
+    EXPECT_GT(s.realtimePriority, 0) << "frame at " << s.frameMs;
+    EXPECT_LT(s.realtimePriority, 20) << "frame at " << s.frameMs;
+  }
+  FFPlayer_SetClock(nullptr);
+}
+
 // At double speed against the sound's clock: no frame shows before the clock reaches it, they
 // show about when it does, a realignment sets the lead the host measured on the same clock,
 // and a clock that jumps ahead has the frames between dropped.
@@ -377,7 +422,7 @@ TEST_F(Player, FramesFollowTheSoundsClock) {
   constexpr double kFrameMs = 40, kSpeed = 2;
   // Rounding of the frame wait: a frame within 2 ms of its time is shown at once.
   constexpr double kEarlyMs = 2 * kSpeed + 1;
-  const std::string clip = Clips::Get().Make("four.mp4", "-c:v libx264 -pix_fmt yuv420p -g 200 -c:a aac", "160x120", 25, 4.0);
+  const std::string clip = FourSeconds();
   TestClock clock;
   ClockSink sink(clock);
   FFPlayer_SetMaxFps(0);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/audioctl/ffmpeg_file_input.h"
+#include "platform/timers/realtime_priority.h"
 #include "videolib/thread_slice.h"
 #include "videolib/debug_output.h"
 #include "videolib/ffmpeg_binding.h"
@@ -22,7 +23,10 @@ constexpr int64_t kDueMs = 2;
 constexpr int64_t kMaxFrameWaitMs = 10000;
 // Late frames are dropped, but the picture never stands still longer than this for them.
 constexpr int64_t kMaxDroppingMs = 100;
-// The shortest slice the scheduler takes.
+// The presenting thread's real-time priority: below the MIDI clock's (20) and the sound
+// output's (25), whose lateness is heard, while a picture late by a few ms is not seen.
+constexpr int kPresentPriority = 10;
+// Where real-time is denied: the shortest slice the scheduler takes.
 constexpr int kWakingSliceUs = 100;
 
 int64_t NowMs() {
@@ -70,6 +74,9 @@ QRect PictureRect(int w, int h, int renderW, int renderH, bool keepRatio) {
 
 // The threads start once every member is in place.
 TVideoRenderer::TVideoRenderer() {
+  // The decoding thread and the host's window threads hold the lock at normal priority: one
+  // that busy cores preempt would otherwise hold the real-time presenting thread back.
+  tb::timers::InheritPriority(lock_);
   thread_ = std::thread([this] { Execute(); });
   presenter_ = std::thread([this] { Present(); });
 }
@@ -522,9 +529,12 @@ void TVideoRenderer::Recycle(std::unique_ptr<FrameBuffer> buffer) {
 
 void TVideoRenderer::Present() {
   // This thread sleeps until each frame is due and must then run at once, also with every
-  // core busy: it does little else, and the scheduler's shortest slices put it first when it
-  // wakes.
-  AskShortSlices(kWakingSliceUs);
+  // core busy: it does little else, and every one of its waits sleeps. Real-time scheduling
+  // runs it as it wakes; without it the scheduler's shortest slices put it first.
+  if (const auto r = tb::timers::MakeThreadRealtime(kPresentPriority); r.grant == tb::timers::RealtimeGrant::Denied) {
+    Debug("presenting without real-time priority: " + r.reason);
+    AskShortSlices(kWakingSliceUs);
+  }
   Lock lock(lock_);
   while (!terminate_) {
     wake_.wait(lock, [this] {
