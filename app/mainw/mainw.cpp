@@ -68,11 +68,11 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
               },
-              [this] { loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+              [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
   SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
                      {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
                       [this] {
-                        RefreshQuickIcons();
+                        QuickCommands.RefreshQuickIcons();
                         Dim_FINESTRE();
                       },
                       [this] { return Video.m_VLCPlayer; }});
@@ -148,13 +148,13 @@ void Mainw::CreateSongList() {
   CreateDjPanel();
   LyricArea.Frame2ndTrack = MakeFrame(this, {8, 403, 360, 120}, kFrameBack);
   LyricArea.Frame2ndTrack->hide();
-  FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
-  LabelOleBook = MakeLabel(FrameOleBook,
-                           QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
-                           {0, 0, 200, 60}, kLabelText, 12, true);
-  LabelOleBook->setAlignment(Qt::AlignCenter);
-  LabelOleBook->setWordWrap(true);
-  FrameOleBook->hide();
+  Drops.FrameOleBook = MakeFrame(this, {400, 463, 200, 60}, kFrameBack);
+  Drops.LabelOleBook = MakeLabel(Drops.FrameOleBook,
+                                 QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
+                                 {0, 0, 200, 60}, kLabelText, 12, true);
+  Drops.LabelOleBook->setAlignment(Qt::AlignCenter);
+  Drops.LabelOleBook->setWordWrap(true);
+  Drops.FrameOleBook->hide();
 }
 
 void Mainw::CreateBottomPanel() {
@@ -171,7 +171,9 @@ void Mainw::CreateBottomPanel() {
   SongList.TextRS->hide();
 
   QuickIcons.Create(FrameBottom);
-  connect(&QuickIcons, &QuickIconBar::CommandRequested, this, &Mainw::ExecuteQuickIconCommand);
+  connect(&QuickIcons, &QuickIconBar::CommandRequested, this, [this](uint8_t command, const std::string& argument) {
+    QuickCommands.ExecuteQuickIconCommand(command, argument);
+  });
   LocatorRows.Create(FrameBottom);
 
   Tablet.FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);

@@ -27,7 +27,7 @@ void Mainw::CreateDjPanel() {
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();
   };
-  h.preloadNextSong = [this] { PrenotaSong(false, false); };
+  h.preloadNextSong = [this] { Road.PrenotaSong(false, false); };
   h.arrangeArea = [] {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);

@@ -88,7 +88,7 @@ void Mainw::Form_Resize() {
 
   LayoutVideoDllPicture(1);
   LyricArea.Frame2ndTrack->move(LyricArea.Frame2ndTrack->x(), sh - LyricArea.Frame2ndTrack->height() - FrameBottom->height() - 2);
-  FrameOleBook->move(FrameOleBook->x(), sh - FrameOleBook->height() - FrameBottom->height() - 2);
+  Drops.FrameOleBook->move(Drops.FrameOleBook->x(), sh - Drops.FrameOleBook->height() - FrameBottom->height() - 2);
   if (!LeggioRTF->isHidden()) {
     LeggioRTF->resize(frameGeometry().width(), sh - FrameBottom->height() - StatusBar.FrameStatus->height());
   }

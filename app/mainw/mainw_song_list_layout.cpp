@@ -97,7 +97,7 @@ void Mainw::ApplySongListLayout() {
   SetBackground(SongTitles.LabelTitle, s.ListBG);
   SetForeground(SongTitles.LabelTitle, s.orphcol);
   SetBackground(SongTitles.labelTitleNext, s.ListBG);
-  if (s.PushSlists) PreloadSongLists();
+  if (s.PushSlists) Road.PreloadSongLists();
 }
 
 }  // namespace tb

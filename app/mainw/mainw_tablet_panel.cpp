@@ -55,7 +55,7 @@ void Mainw::ConnectTabletPanel() {
     int16_t code = int16_t(key);
     HandleKeyCommand(code, int16_t(shift));
   });
-  connect(&Tablet, &TabletPanel::LoadFromListRequested, this, &Mainw::loadFromList);
+  connect(&Tablet, &TabletPanel::LoadFromListRequested, this, [this] { Road.loadFromList(); });
   connect(&Tablet, &TabletPanel::PlayOrPauseRequested, this, &Mainw::TabletPlayOrPause);
   connect(&Tablet, &TabletPanel::PageRequested, this, [this](int direction) { SongList.PageSongGrid(direction, OuterWidthTwips()); });
   connect(&Tablet, &TabletPanel::MixRequested, this, [this] {
