@@ -109,9 +109,9 @@ void KeyTimer::TimerKey_Timer() {
     }
   }
 
-  if (main_.BookingFrameHidePending) {
-    main_.BookingFrameHidePending = false;
-    main_.FrameOleBook->hide();
+  if (main_.Drops.BookingFrameHidePending) {
+    main_.Drops.BookingFrameHidePending = false;
+    main_.Drops.FrameOleBook->hide();
   }
 }
 

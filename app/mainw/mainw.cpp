@@ -68,11 +68,11 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
               },
-              [this] { loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+              [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
   SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
                      {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
                       [this] {
-                        RefreshQuickIcons();
+                        QuickCommands.RefreshQuickIcons();
                         Layout.Dim_FINESTRE();
                       },
                       [this] { return Video.m_VLCPlayer; }});

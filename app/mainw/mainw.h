@@ -1,28 +1,21 @@
 #pragma once
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QImage>
 #include <QWidget>
 
-#include <QStringList>
-
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "controls/window_effects.h"
 #include "app/mainw/audio_control_events_host.h"
 #include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
+#include "app/mainw/file_drop_target.h"
 #include "app/mainw/key_map_rows.h"
 #include "app/mainw/key_timer.h"
 #include "app/mainw/locator_panel.h"
@@ -36,12 +29,16 @@
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/music_stand_scroll.h"
 #include "app/mainw/notice_panel.h"
+#include "app/mainw/open_file_commands.h"
 #include "app/mainw/overlay_panel.h"
 #include "app/mainw/pad_window_panel.h"
 #include "app/mainw/performance_view_panel.h"
 #include "app/mainw/quick_icon_bar.h"
+#include "app/mainw/quick_icon_commands.h"
 #include "app/mainw/refresh_tick.h"
+#include "app/mainw/shell_commands.h"
 #include "app/mainw/song_list_panel.h"
+#include "app/mainw/song_road_steps.h"
 #include "app/mainw/song_title_panel.h"
 #include "app/mainw/songbook_stand_panel.h"
 #include "app/mainw/stage_windows.h"
@@ -71,7 +68,6 @@ class QTextEdit;
 namespace tb {
 
 class BrowseW;
-class Stems_Form;
 class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
@@ -95,11 +91,9 @@ class Mainw : public QWidget,
   // out of the program (app/mainw/mainw_exit.h).
   WindowActivation Activation{*this};
   ProgramExit Exit{*this};
-  // The support box (app/mainw/mainw_shell_commands.cpp).
-  void CmdHelp_Click();
-  // Stops the song and shows the AI audio processor window, not modal; it unloads itself.
-  void OpenAiAudioProcessor();
-  QPointer<Stems_Form> StemsWindow;
+  // The support box, the AI audio processor and the start of another program
+  // (app/mainw/shell_commands.h).
+  ShellCommands ShellCmds{*this};
 
   // The load: the window dressed, every engine and device started, in a fixed order, with
   // the progress on the loading window when there is one; the window stays hidden, and once
@@ -138,14 +132,10 @@ class Mainw : public QWidget,
   std::unique_ptr<MainwMonitorRecording> MonitorRecording;
   KawButton* ButtonWebMonitor = nullptr;  // the status bar's way to that window
 
-  // Every set list of the database read into memory, the progress on the notice line.
-  void PreloadSongLists();
-
-  // The song road (app/mainw/mainw_next_song.cpp): the grid's selected song loads by its type and
-  // the following one is booked; a song chosen by the performer is booked (M_D_FILE: the
-  // song road's file from outside the grid). Both hand the keyboard back to Picture1.
-  void loadFromList();
-  void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
+  // The song road's steps, each handing the keyboard back to Picture1, and the set lists read
+  // ahead (app/mainw/song_road_steps.h).
+  SongRoadSteps Road{*this};
+  friend class SongRoadSteps;
   // The key timer (app/mainw/key_timer.h): song ends, the next song, the keys held.
   KeyTimer KeyTick{*this};
 
@@ -154,12 +144,8 @@ class Mainw : public QWidget,
   void Picture1_GotFocus();
   void Picture1_KeyDown(int keyCode);
 
-  // The open-file command (app/mainw/mainw_open_file.cpp): the file dialog, then the file loads by
-  // its ending as a song outside the database.
-  void CmdLOADFILE_Click();
-  static std::string LoadFileFilter();
-  // The multitrack load command (app/mainw/mainw_multitrack_load.cpp).
-  void cmdLOADMULTIRACK_click();
+  // The open-file and multitrack load commands (app/mainw/open_file_commands.h).
+  OpenFileCommands OpenFile{*this};
 
   // The song labels (app/mainw/song_title_panel.h); what they ask of the window in
   // app/mainw/mainw_title_labels.cpp. Their menus' and the mixer's choices are returned by
@@ -167,16 +153,8 @@ class Mainw : public QWidget,
   SongTitlePanel SongTitles;
   SongTitlePanel::ChoiceHook PopUpChoice;
 
-  // Drag and drop onto the window (app/mainw/mainw_drop.cpp). state: 0 enter, 1 leave, 2 over;
-  // x, y in window pixels.
-  void Form_OLEDragOver(int x, int y, int state);
-  // files: nothing when the drag carries no file list.
-  void Form_OLEDragDrop(const std::optional<QStringList>& files);
-  // The files of a playable type (types) appended to the booking list; the notice tells how
-  // many were added, and the grid shows the list when any were.
-  void InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types);
-  bool DropOnBookingFrame = false;
-  bool BookingFrameHidePending = false;
+  // Files dragged onto the window and the booking frame they show (app/mainw/file_drop_target.h).
+  FileDropTarget Drops{*this};
 
   // The lyric area (app/mainw/lyric_area_panel.h): the lyric surface and the picture behind the
   // song, the centre of the window and the keyboard sink Picture1.
@@ -273,8 +251,6 @@ class Mainw : public QWidget,
   QFrame* FrameMixer = nullptr;
   QFrame* ShapeCsin = nullptr;
 
-  QFrame* FrameOleBook = nullptr;
-  QLabel* LabelOleBook = nullptr;
   QTextEdit* LeggioRTF = nullptr;
 
   // A one-shot delay: whatever shows something transient enables it, each tick disables it.
@@ -297,15 +273,12 @@ class Mainw : public QWidget,
   // The music stand's menu (app/mainw/mainw_performance_view.cpp).
   void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
 
-  // The quick-icon bar (app/mainw/mainw_quick_icons.cpp).
-  void RefreshQuickIcons();
-  void ExecuteQuickIconCommand(uint8_t command, const std::string& argument);
-  bool QuickCommandAvailable(uint8_t command);
+  // The quick-icon bar's commands (app/mainw/quick_icon_commands.h).
+  QuickIconCommands QuickCommands{*this};
+  friend class QuickIconCommands;
   // Talk-over on the keyboard sink's P key (app/mainw/talk_over_key.h).
   TalkOverKey TalkOver;
 
-  // Starts a program with its arguments, not through a shell; a test replaces it.
-  std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
   // The two menu holders, loaded on first use (app/mainw/mainw_menu_bar.cpp), and the menu bar
   // (app/mainw/menu_bar_panel.h).
   BrowseW& Browse();

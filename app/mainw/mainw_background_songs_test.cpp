@@ -59,12 +59,12 @@ TEST_F(BackgroundSongsHost, TheMenuShowsItAndClosingASongOrExitingUnloadsIt) {
 }
 
 TEST_F(BackgroundSongsHost, QuickIconTwentySevenSwitchesTheSongsOnAndOff) {
-  w->ExecuteQuickIconCommand(27, "");
+  w->QuickCommands.ExecuteQuickIconCommand(27, "");
   ASSERT_TRUE(Loaded());
   EXPECT_TRUE(w->BackgroundSongs.CmdBacktrack->isVisible());
   EXPECT_TRUE(BacktrackArmTimer().isActive());  // the stop armed the wait
   Backtrack().Active = true;
-  w->ExecuteQuickIconCommand(27, "");
+  w->QuickCommands.ExecuteQuickIconCommand(27, "");
   EXPECT_FALSE(Backtrack().WindowLoaded);
   EXPECT_FALSE(w->BackgroundSongs.CmdBacktrack->isVisible());
 }

@@ -27,7 +27,7 @@ void WindowWiring::CreateDjPanel() {
     AudioState().Preloaded = false;
     AudioState().PreloadedPath.clear();
   };
-  h.preloadNextSong = [this] { main_.PrenotaSong(false, false); };
+  h.preloadNextSong = [this] { main_.Road.PrenotaSong(false, false); };
   h.arrangeArea = [] {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "app/mainw/file_drop_target.h"
 #include "app/mainw/mainw.h"
 #include "core/dialog_box.h"
 #include "core/interface_texts.h"
@@ -45,7 +46,7 @@ bool IsF10ListFile(const std::string& path) {
 
 }  // namespace
 
-void Mainw::Form_OLEDragOver(int x, int y, int state) {
+void FileDropTarget::Form_OLEDragOver(int x, int y, int state) {
   if (state == kOver) {
     BookingFrameHidePending = false;
     if (FrameOleBook->isHidden()) FrameOleBook->show();
@@ -64,11 +65,11 @@ void Mainw::Form_OLEDragOver(int x, int y, int state) {
   }
 }
 
-void Mainw::Form_OLEDragDrop(const std::optional<QStringList>& files) {
+void FileDropTarget::Form_OLEDragDrop(const std::optional<QStringList>& files) {
   FrameOleBook->hide();
   if (!files) {
-    DialogBox().QueryEx(this, "ClipBoard copy or zipped files are not supported.",
-                        InterfaceTexts().GetOr("info_title", "Info"), DialogBox().OKOnly(), 0, false);
+    DialogBox().QueryEx(&main_, "ClipBoard copy or zipped files are not supported.",
+                          InterfaceTexts().GetOr("info_title", "Info"), DialogBox().OKOnly(), 0, false);
     return;
   }
   if (files->size() != 1) {
@@ -79,7 +80,7 @@ void Mainw::Form_OLEDragDrop(const std::optional<QStringList>& files) {
   const std::string path = files->front().toStdString();
   if (DropOnBookingFrame) {
     SongRoad().MediaFileToBook = OutsideFileEntry(path);
-    PrenotaSong(true, false);
+    main_.Road.PrenotaSong(true, false);
     LoadState().StopAfterSong = true;
     return;
   }
@@ -92,29 +93,36 @@ void Mainw::Form_OLEDragDrop(const std::optional<QStringList>& files) {
                          "TXT", "RTF", "YTB", "ZIP", "TMT", "PDF"});
 }
 
-void Mainw::InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types) {
+void FileDropTarget::InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types) {
   std::vector<std::string> paths;
   for (const QString& f : files) paths.push_back(f.toStdString());
   const int32_t added = AddFilesToF10(paths, types);
-  ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
-  if (added > 0 && SongLists().CurrentSlot != 10) SongList.OpenSongList(10);
+  main_.ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
+  if (added > 0 && SongLists().CurrentSlot != 10) main_.SongList.OpenSongList(10);
 }
 
-void Mainw::dragEnterEvent(QDragEnterEvent* e) {
-  e->acceptProposedAction();
-  Form_OLEDragOver(e->position().toPoint().x(), e->position().toPoint().y(), kEnter);
+void FileDropTarget::DragAt(QDragMoveEvent& e, int state) {
+  e.acceptProposedAction();
+  Form_OLEDragOver(e.position().toPoint().x(), e.position().toPoint().y(), state);
 }
 
-void Mainw::dragMoveEvent(QDragMoveEvent* e) {
-  e->acceptProposedAction();
-  Form_OLEDragOver(e->position().toPoint().x(), e->position().toPoint().y(), kOver);
+void FileDropTarget::DragEnter(QDragMoveEvent& e) { DragAt(e, kEnter); }
+
+void FileDropTarget::DragMove(QDragMoveEvent& e) { DragAt(e, kOver); }
+
+void FileDropTarget::DragLeave() { Form_OLEDragOver(0, 0, kLeave); }
+
+void FileDropTarget::Drop(QDropEvent& e) {
+  e.acceptProposedAction();
+  Form_OLEDragDrop(DroppedFiles(*e.mimeData()));
 }
 
-void Mainw::dragLeaveEvent(QDragLeaveEvent*) { Form_OLEDragOver(0, 0, kLeave); }
+void Mainw::dragEnterEvent(QDragEnterEvent* e) { Drops.DragEnter(*e); }
 
-void Mainw::dropEvent(QDropEvent* e) {
-  e->acceptProposedAction();
-  Form_OLEDragDrop(DroppedFiles(*e->mimeData()));
-}
+void Mainw::dragMoveEvent(QDragMoveEvent* e) { Drops.DragMove(*e); }
+
+void Mainw::dragLeaveEvent(QDragLeaveEvent*) { Drops.DragLeave(); }
+
+void Mainw::dropEvent(QDropEvent* e) { Drops.Drop(*e); }
 
 }  // namespace tb

@@ -142,14 +142,14 @@ TEST_F(GridEvents, FilesDroppedOnTheGridJoinTheBookingList) {
 TEST_F(GridEvents, FilesDroppedOnTheWindow) {
   OpenSongFolder();
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   ASSERT_EQ(NextTitle(), "B Sing");
   const std::string midi = Midi("Dropped.mid");
-  w->Form_OLEDragOver(5, 5, 2);
-  EXPECT_FALSE(w->FrameOleBook->isHidden());
-  EXPECT_FALSE(w->DropOnBookingFrame);
-  w->Form_OLEDragDrop(QStringList{QString::fromStdString(midi)});
-  EXPECT_TRUE(w->FrameOleBook->isHidden());
+  w->Drops.Form_OLEDragOver(5, 5, 2);
+  EXPECT_FALSE(w->Drops.FrameOleBook->isHidden());
+  EXPECT_FALSE(w->Drops.DropOnBookingFrame);
+  w->Drops.Form_OLEDragDrop(QStringList{QString::fromStdString(midi)});
+  EXPECT_TRUE(w->Drops.FrameOleBook->isHidden());
   EXPECT_EQ(Kind(), kMidiSong);
   EXPECT_EQ(Title(), "Dropped");
   EXPECT_EQ(NextTitle(), "STOP");
@@ -157,37 +157,37 @@ TEST_F(GridEvents, FilesDroppedOnTheWindow) {
 
   // A file no row knows is refused with a notice: the song and its booking stay.
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   const std::string doc = dir.Write("letter.odt", "x");
-  w->Form_OLEDragDrop(QStringList{QString::fromStdString(doc)});
+  w->Drops.Form_OLEDragDrop(QStringList{QString::fromStdString(doc)});
   EXPECT_EQ(Title(), "A Night");
   EXPECT_EQ(NextTitle(), "B Sing");
   EXPECT_NE(w->LyricArea.LabelSave->text().toStdString().find(doc), std::string::npos);
 
   // On the booking frame, whatever its type: a ".MIDI" file is booked with the type "mid".
   const std::string booked = Midi("Booked.MIDI");
-  const QRect f = w->FrameOleBook->geometry();
-  w->Form_OLEDragOver(f.left() + 5, f.top() + 5, 2);
-  EXPECT_TRUE(w->DropOnBookingFrame);
-  EXPECT_EQ(w->FrameOleBook->palette().color(QPalette::Window), QColor(155, 132, 142));
-  w->Form_OLEDragDrop(QStringList{QString::fromStdString(booked)});
+  const QRect f = w->Drops.FrameOleBook->geometry();
+  w->Drops.Form_OLEDragOver(f.left() + 5, f.top() + 5, 2);
+  EXPECT_TRUE(w->Drops.DropOnBookingFrame);
+  EXPECT_EQ(w->Drops.FrameOleBook->palette().color(QPalette::Window), QColor(155, 132, 142));
+  w->Drops.Form_OLEDragDrop(QStringList{QString::fromStdString(booked)});
   EXPECT_EQ(SongRoad().MediaFileToBook.Type, "mid");
   EXPECT_EQ(NextSongSlot().File, booked);
   EXPECT_EQ(NextTitle().rfind("Booked", 0), 0u);
   EXPECT_EQ(Title(), "A Night");
 
   // Several files: the playable ones join the booking list, PDF and list files are skipped.
-  w->Form_OLEDragDrop(QStringList{"/s/x.mp3", "/s/y.pdf", "/s/z.tmt", "/s/l.f10list"});
+  w->Drops.Form_OLEDragDrop(QStringList{"/s/x.mp3", "/s/y.pdf", "/s/z.tmt", "/s/l.f10list"});
   EXPECT_EQ(w->LyricArea.LabelSave->text(), "2 Files inserted in F10");
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"x", "z"}));
 
   // Leaving the window hides the frame at the key timer's next tick; text is refused.
-  w->Form_OLEDragOver(5, 5, 2);
-  w->Form_OLEDragOver(0, 0, 1);
-  EXPECT_FALSE(w->FrameOleBook->isHidden());
+  w->Drops.Form_OLEDragOver(5, 5, 2);
+  w->Drops.Form_OLEDragOver(0, 0, 1);
+  EXPECT_FALSE(w->Drops.FrameOleBook->isHidden());
   w->KeyTick.TimerKey_Timer();
-  EXPECT_TRUE(w->FrameOleBook->isHidden());
-  w->Form_OLEDragDrop(std::nullopt);
+  EXPECT_TRUE(w->Drops.FrameOleBook->isHidden());
+  w->Drops.Form_OLEDragDrop(std::nullopt);
   EXPECT_EQ(dialogs.shown.back(), "Info|ClipBoard copy or zipped files are not supported.");
 }
 
@@ -303,7 +303,7 @@ TEST_F(GridEvents, ADroppedBookingListFileIsShown) {
   const std::string file = dir.Path("set.F10List");
   WriteF10ListFile(file);
   Booking().reset();
-  w->Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
+  w->Drops.Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
   EXPECT_EQ(SongLists().CurrentSlot, 10);
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"one", "two"}));
 }
@@ -323,7 +323,7 @@ TEST_F(GridEvents, ABookingListFileFillsAndShowsTheBookingList) {
     w->SongList.FrameList->hide();
     if (way == 0) HandleCopyData("\"" + file + "\"");
     else if (way == 1) OpenCommandLineFile(file);
-    else w->Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
+    else w->Drops.Form_OLEDragDrop(QStringList{QString::fromStdString(file)});
     EXPECT_EQ(ListedTitles(), (std::vector<std::string>{"First", "Second"})) << way;
     EXPECT_EQ(SongLists().CurrentSlot, 10) << way;
     EXPECT_TRUE(w->SongList.FrameList->isVisible()) << way;
@@ -337,8 +337,8 @@ TEST_F(GridEvents, TheOpenFileCommand) {
   const auto dialogRegistration = FileDialogSlot.Register(&dialog);
   OpenSongFolder();
   Select(0);
-  w->loadFromList();
-  w->CmdLOADFILE_Click();
+  w->Road.loadFromList();
+  w->OpenFile.CmdLOADFILE_Click();
   EXPECT_EQ(Title(), "A Night");
   EXPECT_EQ(NextTitle(), "B Sing");
   EXPECT_EQ(dialog.filter.rfind("Supported files (*.mid;*.kar;", 0), 0u);
@@ -347,7 +347,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
 
   Mp3("clip.mp3");
   dialog.chosen = dir.Path("clip.cdg");
-  w->CmdLOADFILE_Click();
+  w->OpenFile.CmdLOADFILE_Click();
   EXPECT_EQ(Kind(), kAudioSong);
   EXPECT_EQ(AudioState().AudioFilePath, dir.Path("clip.mp3"));
   EXPECT_EQ(NextTitle(), "STOP");
@@ -355,9 +355,9 @@ TEST_F(GridEvents, TheOpenFileCommand) {
 
   // The types only the grid loads are not opened here.
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   dialog.chosen = Midi("groove.mgv");
-  w->CmdLOADFILE_Click();
+  w->OpenFile.CmdLOADFILE_Click();
   EXPECT_EQ(Title(), "A Night");
 }
 
@@ -366,7 +366,7 @@ TEST_F(GridEvents, TheOpenFileCommand) {
 TEST_F(GridEvents, TheSongLabelsMenus) {
   OpenSongFolder();
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   std::vector<QStringList> menus;
   std::vector<std::vector<bool>> states;
   int answer = 0;
@@ -392,7 +392,7 @@ TEST_F(GridEvents, TheSongLabelsMenus) {
   EXPECT_EQ(w->SongTitles.LabelType[1]->text(), "-");
 
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   QTest::mouseClick(w->SongTitles.LabelAuthor2, Qt::LeftButton);
   EXPECT_EQ(NextTitle(), "B Sing");
   QTest::mouseClick(w->SongTitles.LabelAuthor2, Qt::MiddleButton);

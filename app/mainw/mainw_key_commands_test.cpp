@@ -521,12 +521,12 @@ TEST_F(KeyCommandTest, TheTransportKeysDriveThePlayingSong) {
   w->Mixing.FadeOutTimer.stop();
 
   // The quick icons Play, Stop and FADE do as O, Esc and Q.
-  w->ExecuteQuickIconCommand(14, "");
+  w->QuickCommands.ExecuteQuickIconCommand(14, "");
   EXPECT_TRUE(PlaybackTimerRunning());
-  w->ExecuteQuickIconCommand(20, "");
+  w->QuickCommands.ExecuteQuickIconCommand(20, "");
   EXPECT_TRUE(w->Mixing.FadeOutTimer.isActive());
   w->Mixing.FadeOutTimer.stop();
-  w->ExecuteQuickIconCommand(15, "");
+  w->QuickCommands.ExecuteQuickIconCommand(15, "");
   EXPECT_FALSE(PlaybackTimerRunning());
 }
 
@@ -609,7 +609,7 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   table[2] = {"N", FixedLengthText("None", 32), 31, 0, ""};
   SaveQuickIcons();
   SetDefaultQuickIcons();
-  w->RefreshQuickIcons();
+  w->QuickCommands.RefreshQuickIcons();
   EXPECT_EQ(w->QuickIcons.quickIco[0]->Caption(), "AB ");
   EXPECT_EQ(w->QuickIcons.quickIco[0]->Caption(KawButton::kHover), "AB ");
   EXPECT_EQ(w->QuickIcons.quickIco[0]->toolTip(), "Louder");
@@ -627,11 +627,11 @@ TEST_F(KeyCommandTest, QuickIconsFromTheirRecords) {
   w->QuickIcons.quickIco[0]->PerformClick();
   EXPECT_EQ(Settings().AudioVol, 100);
   EXPECT_EQ(Notice(), "Song volume set: 100%");
-  w->ExecuteQuickIconCommand(12, "");
+  w->QuickCommands.ExecuteQuickIconCommand(12, "");
   EXPECT_EQ(Settings().AudioVol, 100);
   Settings().AudioVol = 1;
-  w->ExecuteQuickIconCommand(13, "");
-  w->ExecuteQuickIconCommand(13, "");
+  w->QuickCommands.ExecuteQuickIconCommand(13, "");
+  w->QuickCommands.ExecuteQuickIconCommand(13, "");
   EXPECT_EQ(Settings().AudioVol, 0);
 }
 
@@ -639,24 +639,24 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   std::filesystem::create_directories(os::ProgramFolder());
   SetDefaultQuickIcons();
   SaveQuickIcons();
-  w->RefreshQuickIcons();
+  w->QuickCommands.RefreshQuickIcons();
   for (size_t i = 0; i < w->QuickIcons.quickIco.size(); ++i) {
     EXPECT_TRUE(w->QuickIcons.quickIco[i]->isEnabled()) << QuickIconTable()[i].code;
   }
   // The AI audio processor opens over the main window; the chord bar comes and goes.
-  w->ExecuteQuickIconCommand(25, "");
-  ASSERT_TRUE(w->StemsWindow);
-  EXPECT_TRUE(w->StemsWindow->isVisible());
+  w->QuickCommands.ExecuteQuickIconCommand(25, "");
+  ASSERT_TRUE(w->ShellCmds.StemsWindow);
+  EXPECT_TRUE(w->ShellCmds.StemsWindow->isVisible());
   const bool chordBar = w->ChordArea.ChordFlex->isVisible();
-  w->ExecuteQuickIconCommand(11, "");
+  w->QuickCommands.ExecuteQuickIconCommand(11, "");
   EXPECT_NE(w->ChordArea.ChordFlex->isVisible(), chordBar);
-  w->ExecuteQuickIconCommand(11, "");
+  w->QuickCommands.ExecuteQuickIconCommand(11, "");
   EXPECT_EQ(w->ChordArea.ChordFlex->isVisible(), chordBar);
-  w->StemsWindow->close();
+  w->ShellCmds.StemsWindow->close();
   // "PNO" opens the keyboard view as the main window's own window, which a window manager
   // keeps above a main window that fills the screen; a second press closes it.
   w->show();
-  w->ExecuteQuickIconCommand(10, "");
+  w->QuickCommands.ExecuteQuickIconCommand(10, "");
   const QList<FormKeyboard*> keyboards = w->findChildren<FormKeyboard*>();
   ASSERT_EQ(keyboards.size(), 1);
   FormKeyboard* keyboard = keyboards[0];
@@ -664,7 +664,7 @@ TEST_F(KeyCommandTest, EveryDefaultQuickIconHasItsCommand) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(keyboard));
   EXPECT_EQ(keyboard->windowHandle()->transientParent(), w->windowHandle());
   QPointer<FormKeyboard> closed(keyboard);
-  w->ExecuteQuickIconCommand(10, "");
+  w->QuickCommands.ExecuteQuickIconCommand(10, "");
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
 }
 
@@ -683,14 +683,14 @@ TEST_F(KeyCommandTest, HPicksTheNextCrossfadePreset) {
 
 TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
-  w->StartProgram = [&](const std::string& program, const std::vector<std::string>& args) {
+  w->ShellCmds.StartProgram = [&](const std::string& program, const std::vector<std::string>& args) {
     started.emplace_back(program, args);
     return true;
   };
   const std::string home = QDir::homePath().toStdString();
-  w->ExecuteQuickIconCommand(18, "");
-  w->ExecuteQuickIconCommand(18, "/music/My Songs; rm -rf x");
-  w->ExecuteQuickIconCommand(18, "--help");
+  w->QuickCommands.ExecuteQuickIconCommand(18, "");
+  w->QuickCommands.ExecuteQuickIconCommand(18, "/music/My Songs; rm -rf x");
+  w->QuickCommands.ExecuteQuickIconCommand(18, "--help");
   ASSERT_EQ(started.size(), 3u);
   EXPECT_EQ(started[0].second, std::vector<std::string>{home});
   EXPECT_EQ(started[1].second, std::vector<std::string>{"/music/My Songs; rm -rf x"});
@@ -699,8 +699,8 @@ TEST_F(KeyCommandTest, QuickIconCommandsStartTheFileManagerWithOneArgument) {
 
   w->SongTitles.labelTitleNext->setText("STOP");
   const std::string before = CurrentSongSlot().Title;
-  w->ExecuteQuickIconCommand(21, "");
-  w->ExecuteQuickIconCommand(31, "");
+  w->QuickCommands.ExecuteQuickIconCommand(21, "");
+  w->QuickCommands.ExecuteQuickIconCommand(31, "");
   EXPECT_EQ(CurrentSongSlot().Title, before);
   EXPECT_EQ(started.size(), 3u);
 }
@@ -896,17 +896,17 @@ TEST_F(KeyCommandTest, EscOverTheSoundEditorClosesThePanel) {
 
 TEST_F(KeyCommandTest, QuickIconsSwitchTheSubtitlesAndRefuseAMixOfADocument) {
   Settings().scroen = false;
-  w->ExecuteQuickIconCommand(28, "");
+  w->QuickCommands.ExecuteQuickIconCommand(28, "");
   EXPECT_TRUE(Settings().scroen);
-  w->ExecuteQuickIconCommand(28, "");
+  w->QuickCommands.ExecuteQuickIconCommand(28, "");
   EXPECT_FALSE(Settings().scroen);
 
   SetKind(kDocumentSong);
   w->SongTitles.labelTitleNext->setText("Next one");
-  w->ExecuteQuickIconCommand(19, "");
+  w->QuickCommands.ExecuteQuickIconCommand(19, "");
   EXPECT_EQ(Notice(), "Cannot mix this file now! Check media or file format");
   EXPECT_FALSE(Ui().CrossfadeRunning);
-  w->ExecuteQuickIconCommand(20, "");
+  w->QuickCommands.ExecuteQuickIconCommand(20, "");
   EXPECT_FALSE(w->Mixing.FadeOutTimer.isActive());
 }
 
@@ -918,13 +918,13 @@ TEST_F(KeyCommandTest, QuickIconsRunTheMenuHostsCommands) {
   QuickIconTable()[0] = {"CDP", FixedLengthText("CD player", 32), 4, 0, ""};
   QuickIconTable()[1] = {"WEB", FixedLengthText("Web monitor", 32), 30, 0, ""};
   SaveQuickIcons();
-  w->RefreshQuickIcons();
+  w->QuickCommands.RefreshQuickIcons();
   EXPECT_FALSE(w->QuickIcons.quickIco[0]->isEnabled());
   EXPECT_TRUE(w->QuickIcons.quickIco[1]->isEnabled());  // the remote control window's item is served
   std::vector<int> ran;
   BrowseW& b = w->Browse();
   b.OnClick("PopTBCDP", [&ran](int) { ran.push_back(4); });
-  w->RefreshQuickIcons();
+  w->QuickCommands.RefreshQuickIcons();
   ASSERT_TRUE(w->QuickIcons.quickIco[0]->isEnabled());
   w->QuickIcons.quickIco[0]->PerformClick();
   EXPECT_EQ(ran, std::vector<int>{4});
@@ -1138,8 +1138,8 @@ TEST_F(KeyCommandTest, EAndTheMelodyBarIconCycleTheMelodyArea) {
   Key('E', kShift);
   EXPECT_EQ(Settings().Mel_mode, 2);
   EXPECT_TRUE(w->MelodyArea.MelodyBarPICALL->isVisible());
-  EXPECT_TRUE(w->QuickCommandAvailable(9));
-  w->ExecuteQuickIconCommand(9, "");
+  EXPECT_TRUE(w->QuickCommands.QuickCommandAvailable(9));
+  w->QuickCommands.ExecuteQuickIconCommand(9, "");
   EXPECT_EQ(Settings().Mel_mode, 0);
   EXPECT_FALSE(w->MelodyArea.MelodyBarPICALL->isVisible());
 

@@ -232,7 +232,7 @@ void KeyMapRows::SpaceKeyRow() {
   if (main_.SongList.FrameList->isVisible()) {
     if ((main_.SongList.SearchCtl && main_.SongList.SearchCtl->isVisible()) || Ui().CrossfadeRunning) return;
     if (!Ui().SongListLocked) main_.SongList.SetListFrameVisible(false);
-    main_.PrenotaSong(false, false);
+    main_.Road.PrenotaSong(false, false);
     CheckKaraokeAreaFits();
     return;
   }

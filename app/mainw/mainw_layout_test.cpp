@@ -234,7 +234,7 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
   EXPECT_EQ(m.Notices.ImageNotify->x(), 1200 - 32);
   EXPECT_EQ(m.Notices.FrameNotifications->x(), 1200 - 232);
   EXPECT_EQ(m.LyricArea.Frame2ndTrack->y(), 700 - 120 - 75 - 2);
-  EXPECT_EQ(m.FrameOleBook->y(), 700 - 60 - 75 - 2);
+  EXPECT_EQ(m.Drops.FrameOleBook->y(), 700 - 60 - 75 - 2);
   EXPECT_EQ(m.LyricArea.Picture1->x(), -2000);
   EXPECT_EQ(m.LyricArea.ImageLogo->pos(), QPoint(600 - 200, 350 - 75));
   EXPECT_EQ(m.TimeLine.ExProgressBar1->x(), 400);

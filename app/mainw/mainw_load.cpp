@@ -247,7 +247,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   }
 
   PassOverFailure(WriteFirstStartDate);
-  PassOverFailure([this] { RefreshQuickIcons(); });
+  PassOverFailure([this] { QuickCommands.RefreshQuickIcons(); });
   progress(88, "Finalizing environment");
   PassOverFailure([&] { emit windowJobs.SynthSettingsButtonShown(o.SoundFonts); });
 

@@ -74,7 +74,7 @@ void WindowWiring::CreateMenuBar() {
 void Mainw::SetMainMenuBarCaptions() {
   MainMenu.SetMainMenuBarCaptions();
   StatusBar.PlaceSongLabels(MainMenu.MenuBar->x() + MainMenu.MenuBar->width(), OuterFrame.OuterWidthTwips());
-  LabelOleBook->setText(QTx("release_here_to_book_the_song", "Release HERE to book the song"));
+  Drops.LabelOleBook->setText(QTx("release_here_to_book_the_song", "Release HERE to book the song"));
 }
 
 }  // namespace tb

@@ -799,7 +799,7 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   for (std::optional<std::string> other : {std::optional<std::string>{}, std::optional(dir.Path("songs/A Night.mid"))}) {
     files.chosen = other;
     dialogs.shown.clear();
-    w->cmdLOADMULTIRACK_click();
+    w->OpenFile.cmdLOADMULTIRACK_click();
     EXPECT_EQ(Title(), title);
     EXPECT_EQ(NextTitle(), "B Sing");
     EXPECT_FALSE(AudioState().MultitrackLoaded);
@@ -809,7 +809,7 @@ TEST_F(MixerWindow, MultitrackFolderLoadsFromItsMainFile) {
   EXPECT_EQ(files.filter, "Audio MultitrackMain (*.mp3;*.wav)|*.mp3;*.wav");
 
   files.chosen = main;
-  w->cmdLOADMULTIRACK_click();
+  w->OpenFile.cmdLOADMULTIRACK_click();
   EXPECT_TRUE(AudioState().MultitrackLoaded);
   EXPECT_EQ(MultitrackPlayerMap().TrackCount, 3);
   EXPECT_EQ(CurrentSongSlot().Type, "TMT");

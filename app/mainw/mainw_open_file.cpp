@@ -1,13 +1,14 @@
 // The open-file command: a song chosen in the file dialog loads by its ending, outside the
 // database and with nothing booked after it.
 #include "app/mainw/mainw.h"
+#include "app/mainw/open_file_commands.h"
 #include "core/file_dialogs.h"
 #include "core/interface_texts.h"
 #include "songs/generic_loader.h"
 
 namespace tb {
 
-std::string Mainw::LoadFileFilter() {
+std::string OpenFileCommands::LoadFileFilter() {
   const InterfaceTextTable& t = InterfaceTexts();
   return t.GetOr("supported_files", "Supported files") +
          " (*.mid;*.kar;*.mp3;*.wma;*.cdg;*.wav;*.mpg;*.avi;*.flv;*.mp4;*.wmv;*.txt;*.rtf;*.pdf;*.bmp;*.jpg;*.gif;"
@@ -36,8 +37,8 @@ std::string Mainw::LoadFileFilter() {
          "File YouTube (*.ytb)|*.ytb|";
 }
 
-void Mainw::CmdLOADFILE_Click() {
-  const std::optional<std::string> path = FileDialogSlot.Get().ShowOpenDialog(this, "", LoadFileFilter());
+void OpenFileCommands::CmdLOADFILE_Click() {
+  const std::optional<std::string> path = FileDialogSlot.Get().ShowOpenDialog(&main_, "", LoadFileFilter());
   if (!path || path->empty()) return;
   LoadOutsideFile(*path, {"MP3", "WMA", "CDG", "WAV", "MID", "KAR", "MPG", "AVI", "MP4", "FLV", "WMV", "TXT", "RTF",
                           "PDF", "BMP", "JPG", "GIF", "YTB", "ZIP", "TMT"});

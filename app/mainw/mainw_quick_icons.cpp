@@ -6,6 +6,7 @@
 
 #include "app/mainw/mainw.h"
 #include "app/mainw/menu_browse_w.h"
+#include "app/mainw/quick_icon_commands.h"
 #include "audio/view/backtrack_w.h"
 #include "karaoke/view/subtitles_panel.h"
 #include "midi/play_stop.h"
@@ -50,36 +51,36 @@ QString Trimmed(const std::string& text) { return QString::fromStdString(text).t
 }  // namespace
 
 // The commands of windows still to come are not offered: their buttons show disabled.
-bool Mainw::QuickCommandAvailable(uint8_t command) {
+bool QuickIconCommands::QuickCommandAvailable(uint8_t command) {
   switch (command) {
     case kVolumeUp: case kVolumeDown: case kPlay: case kStop: case kPageUp: case kPageDown:
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
     case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
-    case kSubtitles: return ctrSottotitoli1 != nullptr;
+    case kSubtitles: return main_.ctrSottotitoli1 != nullptr;
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
-  return m && Browse().HasCommand(m->item, m->index);
+  return m && main_.Browse().HasCommand(m->item, m->index);
 }
 
-void Mainw::RefreshQuickIcons() {
+void QuickIconCommands::RefreshQuickIcons() {
   // Many icons run the menu host's commands, and it places the subtitles panel.
-  Browse();
-  QuickIcons.Refresh([this](uint8_t command) { return QuickCommandAvailable(command); });
+  main_.Browse();
+  main_.QuickIcons.Refresh([this](uint8_t command) { return QuickCommandAvailable(command); });
 }
 
-void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
+void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::string& argument) {
   switch (command) {
-    case kMelodyBar: MelodyArea.CycleMelodyBarMode(); break;
+    case kMelodyBar: main_.MelodyArea.CycleMelodyBarMode(); break;
     case kVolumeUp: StepQuickIconVolume(kSongVolumeStep); break;
     case kVolumeDown: StepQuickIconVolume(-kSongVolumeStep); break;
-    case kPlay: Transport.vbkPLAY_Click(); break;
+    case kPlay: main_.Transport.vbkPLAY_Click(); break;
     case kStop: StopSong(); break;
     case kPageUp:
     case kPageDown: {
       int16_t key = command == kPageUp ? 33 : 34;
-      HandleKeyCommand(key, 0);
+      main_.HandleKeyCommand(key, 0);
       break;
     }
     case kOpenFolder: {
@@ -87,32 +88,32 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
       // path, so that no text the performer typed is taken for an option.
       const QString folder = QDir::home().absoluteFilePath(Trimmed(argument));
       const std::vector<std::string> args{QDir::cleanPath(folder).toStdString()};
-      if (StartProgram) StartProgram("xdg-open", args);
+      if (main_.ShellCmds.StartProgram) main_.ShellCmds.StartProgram("xdg-open", args);
       else QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(args[0])});
       break;
     }
     case kMixSong: {
       bool manual = false;
-      Mixing.Mix_now(manual);
+      main_.Mixing.Mix_now(manual);
       break;
     }
-    case kFadeSong: Mixing.Fade_now(); break;
+    case kFadeSong: main_.Mixing.Fade_now(); break;
     case kPlayNextSong:
-      if (SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
+      if (main_.SongTitles.labelTitleNext->text() != QStringLiteral("STOP")) LoadNextInList();
       break;
-    case kOpenSongList: SongList.OpenSongList(SongLists().CurrentSlot); break;
-    case kSearchInList: SongList.cmdRicerca_Click(); break;
+    case kOpenSongList: main_.SongList.OpenSongList(SongLists().CurrentSlot); break;
+    case kSearchInList: main_.SongList.cmdRicerca_Click(); break;
     case kBackgroundMusic:
-      if (BackgroundSongs.BacktrackWindow) BackgroundSongs.CmdBacktrack_MouseDown(2);
-      else BackgroundSongs.ButtonBackgr_MouseDown(2, 0);
+      if (main_.BackgroundSongs.BacktrackWindow) main_.BackgroundSongs.CmdBacktrack_MouseDown(2);
+      else main_.BackgroundSongs.ButtonBackgr_MouseDown(2, 0);
       break;
-    case kBackgroundSongs: BackgroundSongs.ToggleBacktrack(); break;
+    case kBackgroundSongs: main_.BackgroundSongs.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
-      if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
+      if (main_.ctrSottotitoli1) main_.ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
       break;
     default:
-      if (const MenuCommand* m = MenuCommandOf(command)) Browse().RunBrowseCommand(m->item, m->index);
+      if (const MenuCommand* m = MenuCommandOf(command)) main_.Browse().RunBrowseCommand(m->item, m->index);
       break;
   }
 }

@@ -194,11 +194,11 @@ void MainwRemote::SelectRemoteSong(long i, int mode) {
   grid.SetLeftCol(column);
   grid.SetTopRow(row);
   if (mode == 0) {
-    main_.loadFromList();
+    main_.Road.loadFromList();
     return;
   }
   if (!Ui().SongListLocked) main_.SongList.FrameList->hide();
-  main_.PrenotaSong(false, false);
+  main_.Road.PrenotaSong(false, false);
   CheckKaraokeAreaFits();
 }
 
@@ -304,7 +304,7 @@ void MainwRemote::BookRequestedSong(const std::string& file, const remote::WebMo
   entry.File = file;
   entry.Type = SongTypeOfPath(file);
   entry.Id = static_cast<int32_t>(std::atol(m.song.c_str()));
-  main_.PrenotaSong(true, true);
+  main_.Road.PrenotaSong(true, true);
 }
 
 void MainwRemote::AddRequestedSongToF10(const std::string& file, const remote::WebMonitorMessage& m) {

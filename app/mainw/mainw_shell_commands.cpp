@@ -1,5 +1,6 @@
 // Commands of the main window beside the song road.
 #include "app/mainw/mainw.h"
+#include "app/mainw/shell_commands.h"
 #include "core/waiting_view.h"
 #include "midi/play_stop.h"
 #include "remote/view/stems_form.h"
@@ -27,17 +28,17 @@ std::string SupportBoxText() {
 
 }  // namespace
 
-void Mainw::CmdHelp_Click() {
-  if (DialogBox().QueryEx(this, SupportBoxText(), InterfaceTexts().GetOr("support", "Support"),
+void ShellCommands::CmdHelp_Click() {
+  if (DialogBox().QueryEx(&main_, SupportBoxText(), InterfaceTexts().GetOr("support", "Support"),
                           DialogBox().YesNo(), 0, false) == 1) {
     OpenUrl(Settings().OnlineAddresses.SupportPage);
   }
 }
 
-void Mainw::OpenAiAudioProcessor() {
+void ShellCommands::OpenAiAudioProcessor() {
   ShowWaiting(InterfaceTexts().GetOr("please_wait", "Please wait..."), "Tamboro IA interface connection...", 0, false);
   StopSong();
-  if (!StemsWindow) StemsWindow = new Stems_Form(this);
+  if (!StemsWindow) StemsWindow = new Stems_Form(&main_);
   StemsWindow->show();
   StemsWindow->raise();
   ShowWaiting("", "", -1, false);

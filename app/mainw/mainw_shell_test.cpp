@@ -302,7 +302,7 @@ TEST_F(MainwShell, AFileThatOpensNothingStillAsksForTheChordLines) {
 TEST_F(MainwShell, TheSupportBox) {
   Mainw mainw;
   box.answer = 2;
-  mainw.CmdHelp_Click();
+  mainw.ShellCmds.CmdHelp_Click();
   ASSERT_EQ(box.calls.size(), 1u);
   EXPECT_EQ(box.calls[0].text,
             "Tamboro PRO 16.0.13\r\nVivod Plugin :True\r\nMac OSX version\r\nPowered by Wine\r\n\r\n"

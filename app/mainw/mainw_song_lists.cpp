@@ -1,6 +1,6 @@
 // What the song list asks of the main window: the song it loads, the status bar's list label,
-// the wheel while the grid has the keyboard, the files dropped on it, and the set lists read
-// ahead; and the keyboard sink Picture1 that the window's controls hand the focus back to.
+// the wheel while the grid has the keyboard and the files dropped on it; and the keyboard sink
+// Picture1 that the window's controls hand the focus back to.
 #include <QLabel>
 #include <QTableView>
 
@@ -8,7 +8,6 @@
 #include "app/mainw/menu_browse_w.h"
 #include "core/ui_state.h"
 #include "settings/program_settings.h"
-#include "songs/pushed_lists.h"
 #include "songs/song_grid.h"
 #include "songs/songs_events.h"
 
@@ -19,7 +18,7 @@ void WindowWiring::ConnectSongGrid() {
     main_.TimerNotify.stop();  // the notice stays one full period
     main_.ShowNotification(QString::fromStdString(text));
   });
-  QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, &Mainw::loadFromList);
+  QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, [this] { main_.Road.loadFromList(); });
   QObject::connect(&main_.SongList, &SongListPanel::EntryShown, main_.StatusBar.LbList, &QLabel::setText);
   QObject::connect(&main_.SongList, &SongListPanel::GridFocusChanged, &main_, [this](bool focused) {
     main_.StatusBar.LbList->setVisible(focused);
@@ -32,7 +31,7 @@ void WindowWiring::ConnectSongGrid() {
     }
   });
   QObject::connect(&main_.SongList, &SongListPanel::FilesDropped, &main_, [this](const QStringList& files) {
-    main_.InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
+    main_.Drops.InsertFilesInF10(files, {"MP3", "WAV", "WMA", "MID", "KAR", "BMP", "JPG", "GIF", "MPG", "AVI", "MP4", "FLV",
                                    "TXT", "RTF", "ZIP"});
   });
   QObject::connect(&main_.SongList, &SongListPanel::ListNameClicked, &main_.SideWindows, &StageWindows::LabelSongListName_Click);
@@ -46,25 +45,6 @@ void Mainw::Picture1_GotFocus() {
 
 void Mainw::Picture1_KeyDown(int keyCode) {
   if (SongListPanel::IsArrow(keyCode)) SongList.OpenSongList(SongLists().CurrentSlot);
-}
-
-void Mainw::PreloadSongLists() {
-  class Link : public SongListPreloader {
-   public:
-    explicit Link(Mainw& w) : w_(w) {}
-    void SetMainWindowEnabled(bool enabled) override { w_.setEnabled(enabled); }
-    void ShowNotificationLabel() override { w_.LyricArea.LabelSave->show(); }
-    void ShowPreloadProgress(const std::string& text, int) override {
-      w_.LyricArea.LabelSave->setText(QString::fromStdString(text));
-      w_.LyricArea.LabelSave->show();
-      w_.LyricArea.LabelSave->repaint();
-    }
-    void EnableNotifyTimer() override { w_.EnableTimerNotify(); }
-
-   private:
-    Mainw& w_;
-  } link(*this);
-  PreloadAllSongLists(link);
 }
 
 }  // namespace tb

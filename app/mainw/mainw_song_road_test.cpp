@@ -88,7 +88,7 @@ TEST_F(SongRoadWindow, EachKindOfTheFolderLoadsFromTheGrid) {
 TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
   OpenSongFolder();
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   ASSERT_EQ(NextTitle(), "B Sing");
   Song().SongEndFlag = true;
   w->KeyTick.TimerKey_Timer();
@@ -98,7 +98,7 @@ TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
 
   // The performer books the text song: it comes next, then the one after it in the list.
   Select(3);
-  w->PrenotaSong(false, true);
+  w->Road.PrenotaSong(false, true);
   EXPECT_EQ(NextTitle(), "D Words");
   Song().SongEndFlag = true;
   w->KeyTick.TimerKey_Timer();
@@ -106,7 +106,7 @@ TEST_F(SongRoadWindow, TheEndOfASongLoadsTheBookedOneElseTheNextOfTheList) {
   EXPECT_EQ(NextTitle(), "E Charts");
 
   Select(5);
-  w->loadFromList();
+  w->Road.loadFromList();
   EXPECT_EQ(NextTitle(), "STOP");
   Song().SongEndFlag = true;
   w->KeyTick.TimerKey_Timer();
@@ -128,7 +128,7 @@ TEST_F(SongRoadWindow, StopOptionsEndTheRoad) {
     Ui().ListStopsAfterSong = false;
     options[i]();
     Select(0);
-    w->loadFromList();
+    w->Road.loadFromList();
     EXPECT_EQ(NextTitle(), i == 2 ? "B Sing" : "STOP") << i;
     Song().SongEndFlag = true;
     w->KeyTick.TimerKey_Timer();
@@ -141,7 +141,7 @@ TEST_F(SongRoadWindow, StopOptionsEndTheRoad) {
 TEST_F(SongRoadWindow, ASongEndWaitsForASeekAndIsNotLost) {
   OpenSongFolder();
   Select(0);
-  w->loadFromList();
+  w->Road.loadFromList();
   for (auto* busy : {&Ui().SeekBusy, &Ui().CrossfadeRunning}) {
     *busy = true;
     Song().SongEndFlag = true;
@@ -170,11 +170,11 @@ TEST_F(SongRoadWindow, ASongEndWaitsForASeekAndIsNotLost) {
 TEST_F(SongRoadWindow, StopClearsTheNextSongLineAndAnUnknownRowChangesNothing) {
   OpenSongFolder();
   Select(4);
-  w->loadFromList();
+  w->Road.loadFromList();
   emit midi::Events().CaptionChanged(midi::Caption::Interpreter2, "Old Singer");
   EXPECT_EQ(w->SongTitles.LabelType[1]->text().toStdString(), "JPG");
   Select(5);
-  w->loadFromList();
+  w->Road.loadFromList();
   EXPECT_EQ(NextTitle(), "STOP");
   EXPECT_EQ(w->SongTitles.LabelInterpreter2->text(), "");
   EXPECT_EQ(w->SongTitles.LabelType[1]->text(), "-");
@@ -183,9 +183,9 @@ TEST_F(SongRoadWindow, StopClearsTheNextSongLineAndAnUnknownRowChangesNothing) {
   Select(6);
   ASSERT_EQ(CurrentGridEntry().FileType, "");
   Select(4);
-  w->PrenotaSong(false, true);
+  w->Road.PrenotaSong(false, true);
   Select(6);
-  w->loadFromList();
+  w->Road.loadFromList();
   EXPECT_EQ(Title(), "F Photo");
   EXPECT_EQ(NextTitle(), "E Charts");
 }
@@ -201,11 +201,11 @@ TEST_F(SongRoadWindow, TheDemoKaraokeSongPlaysAndTheNextSongFollows) {
   ASSERT_NE(kar, titles.end());
   ASSERT_NE(groove, titles.end());
   Select(int(kar - titles.begin()));
-  w->loadFromList();
+  w->Road.loadFromList();
   ASSERT_EQ(Kind(), kMidiSong);
   ASSERT_EQ(CurrentSongSlot().Title, "Tamboro - Welcome Song");
   Select(int(groove - titles.begin()));
-  w->PrenotaSong(false, true);
+  w->Road.PrenotaSong(false, true);
   ASSERT_EQ(NextTitle(), "Tamboro - Demo Groove");
 
   Settings().DelayMS = 0;
@@ -235,7 +235,7 @@ TEST_F(SongRoadWindow, TheLyricsOfTheDemoKaraokeSongShowOnTheWindow) {
   const auto kar = std::find(titles.begin(), titles.end(), "Tamboro - Welcome Song");
   ASSERT_NE(kar, titles.end());
   Select(int(kar - titles.begin()));
-  w->loadFromList();
+  w->Road.loadFromList();
   ASSERT_EQ(Kind(), kMidiSong);
   w->SongList.FrameList->hide();
   Settings().DelayMS = 0;
@@ -285,12 +285,12 @@ TEST_F(SongRoadWindow, TheNextOfAListInColumns) {
   w->SongList.OpenSongList(41);
   ASSERT_EQ(FilesGrid().Rows(), 3);
   Select(2);
-  w->loadFromList();
+  w->Road.loadFromList();
   EXPECT_EQ(NextTitle(), "d");
   EXPECT_EQ(FilesGrid().Row(), 0);
   EXPECT_EQ(FilesGrid().Col(), 1);
   Select(11);
-  w->loadFromList();
+  w->Road.loadFromList();
   EXPECT_EQ(NextTitle(), "m");
   EXPECT_EQ(FilesGrid().Col(), 4);
   EXPECT_EQ(FilesGrid().LeftCol(), 3);  // "MainCols" 3: one column before it
@@ -306,7 +306,7 @@ TEST_F(SongRoadWindow, ShuffleNeverRepeatsTheLastPick) {
   w->SongList.OpenSongList(41);
   for (int i = 0; i < 3; ++i) {
     Select(0);
-    w->loadFromList();
+    w->Road.loadFromList();
     EXPECT_EQ(NextTitle(), "only");
   }
   OpenSongFolder();
@@ -334,13 +334,13 @@ TEST_F(SongRoadWindow, BookingKeepsTheKindAndTakesTheArchiveOfACdgSong) {
   }
   dir.Write("kara.zip", "zip");
   SongRoad().MediaFileToBook = Entry("Kara", dir.Path("kara.cdg"), "CDG", 0);
-  w->PrenotaSong(true, true);
+  w->Road.PrenotaSong(true, true);
   EXPECT_EQ(NextSongSlot().File, dir.Path("kara.zip"));
   EXPECT_EQ(NextTitle(), "Kara");
   // While a crossfade runs nothing is booked.
   Ui().CrossfadeRunning = true;
   SongRoad().MediaFileToBook = Entry("Other", "/songs/other.mid", "MID", 0);
-  w->PrenotaSong(true, true);
+  w->Road.PrenotaSong(true, true);
   EXPECT_EQ(NextTitle(), "Kara");
   Ui().CrossfadeRunning = false;
 }

@@ -55,7 +55,7 @@ void WindowWiring::ConnectTabletPanel() {
     int16_t code = int16_t(key);
     main_.HandleKeyCommand(code, int16_t(shift));
   });
-  QObject::connect(&main_.Tablet, &TabletPanel::LoadFromListRequested, &main_, &Mainw::loadFromList);
+  QObject::connect(&main_.Tablet, &TabletPanel::LoadFromListRequested, &main_, [this] { main_.Road.loadFromList(); });
   QObject::connect(&main_.Tablet, &TabletPanel::PlayOrPauseRequested, &main_, [this] { TabletPlayOrPause(); });
   QObject::connect(&main_.Tablet, &TabletPanel::PageRequested, &main_,
                    [this](int direction) { main_.SongList.PageSongGrid(direction, main_.OuterFrame.OuterWidthTwips()); });

@@ -91,13 +91,13 @@ void WindowWiring::CreateSongList() {
   CreateDjPanel();
   main_.LyricArea.Frame2ndTrack = MakeFrame(&main_, {8, 403, 360, 120}, kFrameBack);
   main_.LyricArea.Frame2ndTrack->hide();
-  main_.FrameOleBook = MakeFrame(&main_, {400, 463, 200, 60}, kFrameBack);
-  main_.LabelOleBook = MakeLabel(main_.FrameOleBook,
+  main_.Drops.FrameOleBook = MakeFrame(&main_, {400, 463, 200, 60}, kFrameBack);
+  main_.Drops.LabelOleBook = MakeLabel(main_.Drops.FrameOleBook,
                                  QString::fromStdString(InterfaceTexts().GetOr("release_here_to_book", "Release HERE to book the song")),
                                  {0, 0, 200, 60}, kLabelText, 12, true);
-  main_.LabelOleBook->setAlignment(Qt::AlignCenter);
-  main_.LabelOleBook->setWordWrap(true);
-  main_.FrameOleBook->hide();
+  main_.Drops.LabelOleBook->setAlignment(Qt::AlignCenter);
+  main_.Drops.LabelOleBook->setWordWrap(true);
+  main_.Drops.FrameOleBook->hide();
 }
 
 void WindowWiring::CreateBottomPanel() {
@@ -114,7 +114,10 @@ void WindowWiring::CreateBottomPanel() {
   main_.SongList.TextRS->hide();
 
   main_.QuickIcons.Create(main_.FrameBottom);
-  QObject::connect(&main_.QuickIcons, &QuickIconBar::CommandRequested, &main_, &Mainw::ExecuteQuickIconCommand);
+  QObject::connect(&main_.QuickIcons, &QuickIconBar::CommandRequested, &main_,
+                   [this](uint8_t command, const std::string& argument) {
+                     main_.QuickCommands.ExecuteQuickIconCommand(command, argument);
+                   });
   main_.LocatorRows.Create(main_.FrameBottom);
 
   main_.Tablet.FrameTablet = MakeFrame(&main_, {104, 53, 920, 105}, kFrameBack);

@@ -135,7 +135,7 @@ void BrowseW::BindFileCommands() {
   OnItemClick("PopSaveFile", 0, [this] { SaveFile_Click(); });
   OnItemClick("SavingFileMenu", 1, [this] { SaveMultitrack_Click(); });
   OnItemClick("PopSaveFile", 1, [this] { SaveMultitrack_Click(); });
-  const auto load = [this](int) { main_.CmdLOADFILE_Click(); };
+  const auto load = [this](int) { main_.OpenFile.CmdLOADFILE_Click(); };
   OnClick("LoadFile", load);
   OnClick("popLoad", load);
   OnClick("popMenF11", [this](int i) { FolderList_Click(i); });
@@ -143,7 +143,7 @@ void BrowseW::BindFileCommands() {
   OnClick("FileLoadF10", [this](int) { LoadF10ListDialog(&main_, [this](uint8_t slot) { main_.SongList.OpenSongList(slot); }); });
   OnClick("fileSf10", [this](int) { SaveF10ListDialog(&main_); });
   OnClick("Close", [this](int) { Close_Click(); });
-  const auto multitrack = [this](int) { main_.cmdLOADMULTIRACK_click(); };
+  const auto multitrack = [this](int) { main_.OpenFile.cmdLOADMULTIRACK_click(); };
   OnClick("popLoadMultitrack", multitrack);
   OnClick("popLoadOsAudioMultitrak", multitrack);
   OnClick("PopBloccaTasti", [this](int) { PopBloccaTasti_Click(); });
@@ -164,7 +164,7 @@ void BrowseW::BindFileCommands() {
   OnClick("popListClose", [this](int) { popListClose_Click(); });
 
   OnClick("PopOpzioni", [this](int) { PopOpzioni_Click(); });
-  OnClick("PopSupport", [this](int) { main_.CmdHelp_Click(); });
+  OnClick("PopSupport", [this](int) { main_.ShellCmds.CmdHelp_Click(); });
   OnClick("popTamboroAudio", [this](int) {
     TamboroAudioW settings(&main_);
     settings.exec();

@@ -50,7 +50,7 @@ void MainwOptionsHost::UnloadLoadingWindow() {
   }
 }
 
-void MainwOptionsHost::ShowSupportBox() { main_.CmdHelp_Click(); }
+void MainwOptionsHost::ShowSupportBox() { main_.ShellCmds.CmdHelp_Click(); }
 
 StdFont MainwOptionsHost::KaraokeDisplayFont() {
   const KaraokeSurface& s = MainKaraokeSurface();

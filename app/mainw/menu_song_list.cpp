@@ -118,7 +118,7 @@ void MenuW::popOnList_Click() {
   }
 }
 
-void MenuW::Prenota_Click() { main_.PrenotaSong(false, false); }
+void MenuW::Prenota_Click() { main_.Road.PrenotaSong(false, false); }
 
 void MenuW::PopPick_Click() {
   PickedSongState& p = PickedSong();

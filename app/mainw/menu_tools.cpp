@@ -201,7 +201,7 @@ void BrowseW::BindToolCommands() {
     (new FormMedley(&main_))->exec();  // it unloads itself
   });
   OnItemClick("popMenuUs", 1, [this] { main_.Remote->Show(); });
-  OnClick("popTamboroAiAudio", [this](int) { main_.OpenAiAudioProcessor(); });
+  OnClick("popTamboroAiAudio", [this](int) { main_.ShellCmds.OpenAiAudioProcessor(); });
   OnClick("MixingEditor", [this](int) { (new FormMixing(&main_))->exec(); });  // it unloads itself
   OnClick("SalvataggioFisicoSong", [this](int) {
     if (AudioState().MultitrackLoaded) SaveMultitrack_Click();

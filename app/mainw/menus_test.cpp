@@ -448,9 +448,9 @@ TEST_F(MenusTest, TheWindowsAndToolsOfTheMenusHaveTheirCommands) {
     EXPECT_TRUE(m.Browse().HasCommand(item)) << item;
   }
   emit m.Browse().Item("popTamboroAiAudio")->triggered();
-  ASSERT_TRUE(m.StemsWindow);
-  EXPECT_TRUE(m.StemsWindow->isVisible());
-  m.StemsWindow->close();
+  ASSERT_TRUE(m.ShellCmds.StemsWindow);
+  EXPECT_TRUE(m.ShellCmds.StemsWindow->isVisible());
+  m.ShellCmds.StemsWindow->close();
 }
 
 TEST_F(MenusTest, ViewMenuChecksFollowThePanels) {

@@ -87,11 +87,11 @@ class SongRoadTest : public SongLoadTest {
   // The nth entry loaded as a double click loads it, or booked.
   void LoadRow(int n) {
     Select(n);
-    w->loadFromList();
+    w->Road.loadFromList();
   }
   void Book(int n) {
     Select(n);
-    w->PrenotaSong(false, true);
+    w->Road.PrenotaSong(false, true);
   }
   std::string Title() const { return w->SongTitles.LabelTitle->text().toStdString(); }
   std::string NextTitle() const { return w->SongTitles.labelTitleNext->text().toStdString(); }

@@ -42,6 +42,6 @@ int32_t WindowFrame::OuterWidthTwips() const { return forms::ToTwips(main_.frame
 
 void WindowFrame::Labelminimize_Click() { main_.showMinimized(); }
 
-void WindowFrame::LabelClose_Click() { main_.ExitPrg_Click(false); }
+void WindowFrame::LabelClose_Click() { main_.Exit.ExitPrg_Click(false); }
 
 }  // namespace tb

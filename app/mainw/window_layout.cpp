@@ -98,7 +98,7 @@ void WindowLayout::Form_Resize() {
 
   LayoutVideoDllPicture(1);
   lyric.Frame2ndTrack->move(lyric.Frame2ndTrack->x(), sh - lyric.Frame2ndTrack->height() - bottom->height() - 2);
-  main_.FrameOleBook->move(main_.FrameOleBook->x(), sh - main_.FrameOleBook->height() - bottom->height() - 2);
+  main_.Drops.FrameOleBook->move(main_.Drops.FrameOleBook->x(), sh - main_.Drops.FrameOleBook->height() - bottom->height() - 2);
   if (!main_.LeggioRTF->isHidden()) {
     main_.LeggioRTF->resize(main_.frameGeometry().width(), sh - bottom->height() - bar.FrameStatus->height());
   }

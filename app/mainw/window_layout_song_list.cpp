@@ -99,7 +99,7 @@ void WindowLayout::ApplySongListLayout() {
   SetBackground(main_.SongTitles.LabelTitle, s.ListBG);
   SetForeground(main_.SongTitles.LabelTitle, s.orphcol);
   SetBackground(main_.SongTitles.labelTitleNext, s.ListBG);
-  if (s.PushSlists) main_.PreloadSongLists();
+  if (s.PushSlists) main_.Road.PreloadSongLists();
 }
 
 }  // namespace tb

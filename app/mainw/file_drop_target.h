@@ -1,0 +1,45 @@
+#pragma once
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+class QDragMoveEvent;
+class QDropEvent;
+class QFrame;
+class QLabel;
+
+namespace tb {
+
+class Mainw;
+
+// Files dragged onto the window: the booking frame FrameOleBook shows while a drag is over
+// it; one file dropped on it is booked, one elsewhere loads, several join the booking list.
+class FileDropTarget {
+ public:
+  explicit FileDropTarget(Mainw& main) : main_(main) {}
+  // state: 0 enter, 1 leave, 2 over; x, y in window pixels.
+  void Form_OLEDragOver(int x, int y, int state);
+  // files: nothing when the drag carries no file list.
+  void Form_OLEDragDrop(const std::optional<QStringList>& files);
+  // The files of a playable type (types) appended to the booking list; the notice tells how
+  // many were added, and the grid shows the list when any were.
+  void InsertFilesInF10(const QStringList& files, std::initializer_list<std::string_view> types);
+  // The window's drag events.
+  void DragEnter(QDragMoveEvent& e);
+  void DragMove(QDragMoveEvent& e);
+  void DragLeave();
+  void Drop(QDropEvent& e);
+
+  bool DropOnBookingFrame = false;
+  bool BookingFrameHidePending = false;  // the key timer hides the frame once a drag has left
+  QFrame* FrameOleBook = nullptr;
+  QLabel* LabelOleBook = nullptr;
+
+ private:
+  void DragAt(QDragMoveEvent& e, int state);
+  Mainw& main_;
+};
+
+}  // namespace tb
