@@ -24,16 +24,15 @@ namespace tb::browser {
 namespace {
 
 // Chromium draws in a context shared with the windows'. Asked for before the application
-// exists, Qt would make that context at every start (a software renderer's library and a
-// context, tens of milliseconds); it is made here, before Qt WebEngine loads and looks for it.
+// exists, Qt would make that context at every start (on a software renderer its libraries
+// cost more than the rest of the start and doubled the memory); it is made here, before
+// Qt WebEngine loads and looks for it.
 void ShareDrawingContextsOnce() {
   static QOpenGLContext* made = nullptr;
   if (made || QOpenGLContext::globalShareContext()) return;
   made = new QOpenGLContext;
   made->create();
   qt_gl_set_global_share_context(made);
-  // The windows' own contexts read the attribute when they are made.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Freed while the display is still open.
   qAddPostRoutine([] {
     qt_gl_set_global_share_context(nullptr);
