@@ -1,21 +1,17 @@
 #include "app/single_instance.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include "controls/window_helpers.h"
+#include "platform/os/local_socket.h"
 
 namespace tb {
 namespace {
@@ -33,69 +29,7 @@ uint32_t GetLe32(const std::string& in, size_t at) {
   return v;
 }
 
-// Only a process of this user may talk to the instance, and only this user's instance may
-// receive a command line.
-bool PeerIsThisUser(int fd) {
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-  return cred.uid == ::getuid();
-}
-
-// A plain Unix socket: the check runs at every start, and Qt's local sockets would bring its
-// network module's start-up with them.
-using Clock = std::chrono::steady_clock;
-
-bool SocketAddress(const std::string& path, sockaddr_un& addr) {
-  addr = {};
-  addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr.sun_path) return false;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-// Waits for events on fd until the deadline; false when it passed or the wait failed.
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left < 0) return false;
-    pollfd p{fd, events, 0};
-    const int n = ::poll(&p, 1, int(left));
-    if (n > 0) return true;
-    if (n == 0 || errno != EINTR) return false;
-  }
-}
-
-// The listening instance's socket, connected; -1 when nothing listens there before the deadline.
-int ConnectTo(const std::string& path, Clock::time_point deadline) {
-  sockaddr_un addr;
-  if (!SocketAddress(path, addr)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  // A full queue of waiting connections answers "try again": the instance may be busy.
-  while (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
-    if ((errno != EAGAIN && errno != EINTR) || Clock::now() >= deadline) {
-      ::close(fd);
-      return -1;
-    }
-    ::usleep(1000);
-  }
-  return fd;
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using os::LocalSocket;
 
 // Held while one start checks for a running instance and, finding none, starts listening.
 class FolderLock {
@@ -117,25 +51,12 @@ class FolderLock {
 
 enum class Probe { NobodyListens, ThisUser, OtherUser };
 
+// Only a process of this user may talk to the instance, and only this user's instance may
+// receive a command line.
 Probe ProbeRunningInstance(const std::string& path) {
-  const Descriptor socket(ConnectTo(path, Clock::now() + std::chrono::milliseconds(500)));
-  if (socket.get() < 0) return Probe::NobodyListens;
-  return PeerIsThisUser(socket.get()) ? Probe::ThisUser : Probe::OtherUser;
-}
-
-// Listens at path, the socket file private to the user before anyone may connect; -1 when
-// the file cannot be made.
-int Listen(const std::string& path) {
-  sockaddr_un addr;
-  if (!SocketAddress(path, addr)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
-      ::listen(fd, SOMAXCONN) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  const LocalSocket socket = os::ConnectLocalSocket(path, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+  if (!socket.IsOpen()) return Probe::NobodyListens;
+  return socket.PeerIsThisUser() ? Probe::ThisUser : Probe::OtherUser;
 }
 
 CopyDataReceiver* runningReceiver = nullptr;
@@ -191,9 +112,9 @@ std::string InstanceSocketPath() { return CopyDataSocketPath(kMainWindowTitle); 
 // deleted by the receiver, as soon as its message is whole or broken, within ReadMore.
 class CopyDataReceiver::Connection {
  public:
-  Connection(CopyDataReceiver& receiver, int fd)
-      : receiver_(receiver), socket_(fd), reader_(LongestCommandLine()),
-        readable_(new QSocketNotifier(fd, QSocketNotifier::Read, &receiver)) {
+  Connection(CopyDataReceiver& receiver, LocalSocket socket)
+      : receiver_(receiver), socket_(std::move(socket)), reader_(LongestCommandLine()),
+        readable_(new QSocketNotifier(socket_.Descriptor(), QSocketNotifier::Read, &receiver)) {
     QObject::connect(readable_, &QSocketNotifier::activated, &receiver_, [this] { ReadMore(); });
   }
   ~Connection() {
@@ -207,7 +128,7 @@ class CopyDataReceiver::Connection {
   void ReadMore() {
     char chunk[64 * 1024];
     for (;;) {
-      const ssize_t n = ::recv(socket_.get(), chunk, sizeof chunk, 0);
+      const ssize_t n = ::recv(socket_.Descriptor(), chunk, sizeof chunk, 0);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
       // The sender went away before its message was whole.
@@ -217,7 +138,7 @@ class CopyDataReceiver::Connection {
       if (status == CopyDataReader::Status::Bad) return receiver_.Finished(this);
       if (status == CopyDataReader::Status::Done) {
         // One message per connection: what follows it is not read.
-        ::send(socket_.get(), &kTaken, 1, MSG_NOSIGNAL);
+        ::send(socket_.Descriptor(), &kTaken, 1, MSG_NOSIGNAL);
         const CopyDataMessage message = reader_.Message();
         CopyDataReceiver& receiver = receiver_;
         receiver.Finished(this);
@@ -229,14 +150,14 @@ class CopyDataReceiver::Connection {
 
  private:
   CopyDataReceiver& receiver_;
-  Descriptor socket_;
+  LocalSocket socket_;
   CopyDataReader reader_;
   QSocketNotifier* readable_;
 };
 
-CopyDataReceiver::CopyDataReceiver(int listening, std::string path)
-    : listening_(listening),
-      accepting_(std::make_unique<QSocketNotifier>(listening, QSocketNotifier::Read)),
+CopyDataReceiver::CopyDataReceiver(LocalSocket listening, std::string path)
+    : listening_(std::move(listening)),
+      accepting_(std::make_unique<QSocketNotifier>(listening_.Descriptor(), QSocketNotifier::Read)),
       path_(std::move(path)) {
   connect(accepting_.get(), &QSocketNotifier::activated, this, &CopyDataReceiver::AcceptConnections);
   runningReceiver = this;
@@ -246,24 +167,16 @@ CopyDataReceiver::~CopyDataReceiver() {
   if (runningReceiver == this) runningReceiver = nullptr;
   connections_.clear();
   accepting_.reset();
-  ::close(listening_);
+  listening_ = LocalSocket();
   ::unlink(path_.c_str());
 }
 
 CopyDataReceiver* CopyDataReceiver::Running() { return runningReceiver; }
 
 void CopyDataReceiver::AcceptConnections() {
-  for (;;) {
-    const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (!PeerIsThisUser(fd)) {
-      ::close(fd);
-      continue;
-    }
-    connections_.push_back(std::make_unique<Connection>(*this, fd));
+  for (LocalSocket socket = os::AcceptLocalSocket(listening_); socket.IsOpen(); socket = os::AcceptLocalSocket(listening_)) {
+    if (!socket.PeerIsThisUser()) continue;  // closed unread
+    connections_.push_back(std::make_unique<Connection>(*this, std::move(socket)));
     connections_.back()->ReadMore();
   }
 }
@@ -315,41 +228,25 @@ InstanceClaim::InstanceClaim(const std::string& socketPath) {
     case Probe::NobodyListens:
       break;
   }
-  int listening = Listen(socketPath);
-  if (listening < 0) {
+  LocalSocket listening = os::ListenLocalSocket(socketPath);
+  if (!listening.IsOpen()) {
     // A socket left by an instance that ended without closing it.
     ::unlink(socketPath.c_str());
-    listening = Listen(socketPath);
-    if (listening < 0) return;
+    listening = os::ListenLocalSocket(socketPath);
+    if (!listening.IsOpen()) return;
   }
-  receiver_.reset(new CopyDataReceiver(listening, socketPath));
+  receiver_.reset(new CopyDataReceiver(std::move(listening), socketPath));
   outcome_ = Outcome::First;
 }
 
 bool ForwardCommandLine(const std::string& socketPath, const std::string& commandLine,
                         int timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const Descriptor socket(ConnectTo(socketPath, deadline));
-  if (socket.get() < 0 || !PeerIsThisUser(socket.get())) return false;
-  const std::string bytes = EncodeCopyData({3, 255, commandLine});
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(socket.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += size_t(n);
-    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      return false;
-    } else if (!WaitFor(socket.get(), POLLOUT, deadline)) {
-      return false;
-    }
-  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const LocalSocket socket = os::ConnectLocalSocket(socketPath, deadline);
+  if (!socket.IsOpen() || !socket.PeerIsThisUser()) return false;
   char reply = 0;
-  for (;;) {
-    const ssize_t n = ::recv(socket.get(), &reply, 1, 0);
-    if (n == 1) return reply == kTaken;
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
-    if (!WaitFor(socket.get(), POLLIN, deadline)) return false;
-  }
+  return socket.SendAll(EncodeCopyData({3, 255, commandLine}), deadline) && socket.ReceiveByte(reply, deadline) &&
+         reply == kTaken;
 }
 
 }  // namespace tb

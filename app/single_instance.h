@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/local_socket.h"
+
 class QSocketNotifier;
 
 namespace tb {
@@ -77,13 +79,13 @@ class CopyDataReceiver : public QObject {
   friend class InstanceClaim;
   class Connection;
   // Takes the listening socket, which it closes and whose file it removes at its end.
-  CopyDataReceiver(int listening, std::string path);
+  CopyDataReceiver(os::LocalSocket listening, std::string path);
   void AcceptConnections();
   void Finished(Connection* connection);
   void ReadCopyDataMessage(const CopyDataMessage& message);
   void HandPendingOn();
 
-  int listening_;
+  os::LocalSocket listening_;
   std::unique_ptr<QSocketNotifier> accepting_;
   std::vector<std::unique_ptr<Connection>> connections_;
   std::string path_;
