@@ -5,11 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <chrono>
 
 #include "controls/window_helpers.h"
+#include "platform/os/local_socket.h"
 
 namespace tb {
 namespace {
@@ -27,14 +29,7 @@ uint32_t GetLe32(const std::string& in, size_t at) {
   return v;
 }
 
-// Only a process of this user may talk to the instance, and only this user's instance may
-// receive a command line.
-bool PeerIsThisUser(qintptr fd) {
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  if (fd < 0 || ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-  return cred.uid == ::getuid();
-}
+using os::LocalSocket;
 
 // Held while one start checks for a running instance and, finding none, starts listening.
 class FolderLock {
@@ -56,13 +51,12 @@ class FolderLock {
 
 enum class Probe { NobodyListens, ThisUser, OtherUser };
 
-Probe ProbeRunningInstance(const QString& path) {
-  QLocalSocket socket;
-  socket.connectToServer(path);
-  if (!socket.waitForConnected(500)) return Probe::NobodyListens;
-  const Probe probe = PeerIsThisUser(socket.socketDescriptor()) ? Probe::ThisUser : Probe::OtherUser;
-  socket.abort();
-  return probe;
+// Only a process of this user may talk to the instance, and only this user's instance may
+// receive a command line.
+Probe ProbeRunningInstance(const std::string& path) {
+  const LocalSocket socket = os::ConnectLocalSocket(path, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+  if (!socket.IsOpen()) return Probe::NobodyListens;
+  return socket.PeerIsThisUser() ? Probe::ThisUser : Probe::OtherUser;
 }
 
 CopyDataReceiver* runningReceiver = nullptr;
@@ -114,50 +108,81 @@ size_t LongestCommandLine() {
 
 std::string InstanceSocketPath() { return CopyDataSocketPath(kMainWindowTitle); }
 
-CopyDataReceiver::CopyDataReceiver(std::unique_ptr<QLocalServer> server, std::string path)
-    : server_(std::move(server)), path_(std::move(path)) {
-  connect(server_.get(), &QLocalServer::newConnection, this, &CopyDataReceiver::AcceptConnections);
+// One sender's connection: its bytes are read as they arrive, up to one message. It ends,
+// deleted by the receiver, as soon as its message is whole or broken, within ReadMore.
+class CopyDataReceiver::Connection {
+ public:
+  Connection(CopyDataReceiver& receiver, LocalSocket socket)
+      : receiver_(receiver), socket_(std::move(socket)), reader_(LongestCommandLine()),
+        readable_(new QSocketNotifier(socket_.Descriptor(), QSocketNotifier::Read, &receiver)) {
+    QObject::connect(readable_, &QSocketNotifier::activated, &receiver_, [this] { ReadMore(); });
+  }
+  ~Connection() {
+    // Its signal may be under way: the notifier goes once Qt has left it.
+    readable_->setEnabled(false);
+    readable_->deleteLater();
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void ReadMore() {
+    char chunk[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::recv(socket_.Descriptor(), chunk, sizeof chunk, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      // The sender went away before its message was whole.
+      if (n <= 0) return receiver_.Finished(this);
+      size_t used = 0;
+      const auto status = reader_.Feed(chunk, size_t(n), &used);
+      if (status == CopyDataReader::Status::Bad) return receiver_.Finished(this);
+      if (status == CopyDataReader::Status::Done) {
+        // One message per connection: what follows it is not read.
+        ::send(socket_.Descriptor(), &kTaken, 1, MSG_NOSIGNAL);
+        const CopyDataMessage message = reader_.Message();
+        CopyDataReceiver& receiver = receiver_;
+        receiver.Finished(this);
+        receiver.ReadCopyDataMessage(message);
+        return;
+      }
+    }
+  }
+
+ private:
+  CopyDataReceiver& receiver_;
+  LocalSocket socket_;
+  CopyDataReader reader_;
+  QSocketNotifier* readable_;
+};
+
+CopyDataReceiver::CopyDataReceiver(LocalSocket listening, std::string path)
+    : listening_(std::move(listening)),
+      accepting_(std::make_unique<QSocketNotifier>(listening_.Descriptor(), QSocketNotifier::Read)),
+      path_(std::move(path)) {
+  connect(accepting_.get(), &QSocketNotifier::activated, this, &CopyDataReceiver::AcceptConnections);
   runningReceiver = this;
 }
 
 CopyDataReceiver::~CopyDataReceiver() {
   if (runningReceiver == this) runningReceiver = nullptr;
-  server_->close();  // also removes the socket file
+  connections_.clear();
+  accepting_.reset();
+  listening_ = LocalSocket();
+  ::unlink(path_.c_str());
 }
 
 CopyDataReceiver* CopyDataReceiver::Running() { return runningReceiver; }
 
 void CopyDataReceiver::AcceptConnections() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!PeerIsThisUser(socket->socketDescriptor())) {
-      socket->abort();
-      continue;
-    }
-    auto reader = std::make_shared<CopyDataReader>(LongestCommandLine());
-    const auto readMore = [this, socket, reader] {
-      while (socket->bytesAvailable() > 0) {
-        const QByteArray chunk = socket->read(64 * 1024);
-        size_t used = 0;
-        const auto status = reader->Feed(chunk.constData(), size_t(chunk.size()), &used);
-        if (status == CopyDataReader::Status::Bad) {
-          socket->abort();
-          return;
-        }
-        if (status == CopyDataReader::Status::Done) {
-          // One message per connection: what follows it is not read.
-          const CopyDataMessage message = reader->Message();
-          socket->write(&kTaken, 1);
-          socket->flush();
-          socket->disconnectFromServer();
-          ReadCopyDataMessage(message);
-          return;
-        }
-      }
-    };
-    connect(socket, &QLocalSocket::readyRead, this, readMore);
-    readMore();  // bytes may have come with the connection itself
+  for (LocalSocket socket = os::AcceptLocalSocket(listening_); socket.IsOpen(); socket = os::AcceptLocalSocket(listening_)) {
+    if (!socket.PeerIsThisUser()) continue;  // closed unread
+    connections_.push_back(std::make_unique<Connection>(*this, std::move(socket)));
+    connections_.back()->ReadMore();
   }
+}
+
+void CopyDataReceiver::Finished(Connection* connection) {
+  std::erase_if(connections_, [connection](const std::unique_ptr<Connection>& c) { return c.get() == connection; });
 }
 
 void CopyDataReceiver::ReadCopyDataMessage(const CopyDataMessage& message) {
@@ -193,9 +218,8 @@ void CopyDataReceiver::UnhookCopyDataWindow() {
 }
 
 InstanceClaim::InstanceClaim(const std::string& socketPath) {
-  const QString path = QString::fromStdString(socketPath);
   FolderLock lock(socketPath);
-  switch (ProbeRunningInstance(path)) {
+  switch (ProbeRunningInstance(socketPath)) {
     case Probe::ThisUser:
       outcome_ = Outcome::AnotherRuns;
       return;
@@ -204,35 +228,25 @@ InstanceClaim::InstanceClaim(const std::string& socketPath) {
     case Probe::NobodyListens:
       break;
   }
-  auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(path)) {
+  LocalSocket listening = os::ListenLocalSocket(socketPath);
+  if (!listening.IsOpen()) {
     // A socket left by an instance that ended without closing it.
-    QLocalServer::removeServer(path);
-    if (!server->listen(path)) return;
+    ::unlink(socketPath.c_str());
+    listening = os::ListenLocalSocket(socketPath);
+    if (!listening.IsOpen()) return;
   }
-  receiver_.reset(new CopyDataReceiver(std::move(server), socketPath));
+  receiver_.reset(new CopyDataReceiver(std::move(listening), socketPath));
   outcome_ = Outcome::First;
 }
 
 bool ForwardCommandLine(const std::string& socketPath, const std::string& commandLine,
                         int timeoutMs) {
-  const QDeadlineTimer deadline(timeoutMs);
-  const auto left = [&deadline] { return int(std::max<qint64>(0, deadline.remainingTime())); };
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(socketPath));
-  if (!socket.waitForConnected(left())) return false;
-  if (!PeerIsThisUser(socket.socketDescriptor())) return false;
-  const std::string bytes = EncodeCopyData({3, 255, commandLine});
-  socket.write(bytes.data(), qint64(bytes.size()));
-  while (socket.bytesToWrite() > 0) {
-    if (!socket.waitForBytesWritten(left())) return false;
-  }
-  while (socket.bytesAvailable() < 1) {
-    if (!socket.waitForReadyRead(left())) return false;
-  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const LocalSocket socket = os::ConnectLocalSocket(socketPath, deadline);
+  if (!socket.IsOpen() || !socket.PeerIsThisUser()) return false;
   char reply = 0;
-  return socket.read(&reply, 1) == 1 && reply == kTaken;
+  return socket.SendAll(EncodeCopyData({3, 255, commandLine}), deadline) && socket.ReceiveByte(reply, deadline) &&
+         reply == kTaken;
 }
 
 }  // namespace tb

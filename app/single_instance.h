@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+#include "platform/os/local_socket.h"
+
+class QSocketNotifier;
 
 namespace tb {
 
@@ -60,6 +61,8 @@ class CopyDataReceiver : public QObject {
   Q_OBJECT
  public:
   ~CopyDataReceiver() override;
+  CopyDataReceiver(const CopyDataReceiver&) = delete;
+  CopyDataReceiver& operator=(const CopyDataReceiver&) = delete;
 
   // The receiver of this instance while it listens, else nullptr.
   static CopyDataReceiver* Running();
@@ -74,13 +77,17 @@ class CopyDataReceiver : public QObject {
 
  private:
   friend class InstanceClaim;
-  CopyDataReceiver(std::unique_ptr<QLocalServer> server, std::string path);
+  class Connection;
+  // Takes the listening socket, which it closes and whose file it removes at its end.
+  CopyDataReceiver(os::LocalSocket listening, std::string path);
   void AcceptConnections();
-  void ReadFrom(QLocalSocket* socket);
+  void Finished(Connection* connection);
   void ReadCopyDataMessage(const CopyDataMessage& message);
   void HandPendingOn();
 
-  std::unique_ptr<QLocalServer> server_;
+  os::LocalSocket listening_;
+  std::unique_ptr<QSocketNotifier> accepting_;
+  std::vector<std::unique_ptr<Connection>> connections_;
   std::string path_;
   std::function<void(const std::string&)> handler_;
   bool hooked_ = false;

@@ -153,6 +153,26 @@ TEST_F(SingleInstance, OtherMessagesAreReadAndIgnored) {
   EXPECT_LT(t.elapsed(), 30000);
 }
 
+// A sender that goes away with its message half sent, or sends a length past the bound, is
+// dropped; the instance goes on taking messages.
+TEST_F(SingleInstance, ABrokenSenderIsDroppedAndTheNextIsHeard) {
+  InstanceClaim claim(path_);
+  auto receiver = claim.TakeReceiver();
+  std::string tooLong = EncodeCopyData({3, 255, ""});
+  tooLong[8] = tooLong[9] = tooLong[10] = tooLong[11] = '\xff';
+  for (const std::string& bytes : {EncodeCopyData({3, 255, "/half.mid"}).substr(0, 15), tooLong}) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path_.c_str(), sizeof(addr.sun_path) - 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    ::close(fd);
+  }
+  EXPECT_TRUE(Forward("/next.mid"));
+  EXPECT_EQ(receiver->Pending(), std::vector<std::string>{"/next.mid"});
+}
+
 // Another user's process that reaches the socket is refused before anything it sends is read.
 TEST_F(SingleInstance, AnotherUsersCommandIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to start a process as another user";

@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "app/apply_options.h"
+#include "app/engine_wiring.h"
+#include "app/key_table.h"
 #include "core/named_paths.h"
 #include "core/system_info.h"
 #include "karaoke/guitar_chord_diagram.h"
@@ -41,6 +43,17 @@ std::string JoinCommandLine(int argc, char** argv) {
     line += argv[i];
   }
   return line;
+}
+
+void SetUpApplication() {
+  QApplication::setApplicationName(QStringLiteral("Tamboro Pro"));
+  // The desktop matches the windows to the installed entry, and so to its icon.
+  QApplication::setDesktopFileName(QStringLiteral("org.tamboro.TamboroPro"));
+  // The program ends through its exit command only, never because a window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+  WireEngines();
+  InstallDeviceBackends();
+  forms::InstallKeyStateTracker();
 }
 
 bool PersonAtDisplay() {

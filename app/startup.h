@@ -9,6 +9,11 @@ namespace tb {
 // by blanks.
 std::string JoinCommandLine(int argc, char** argv);
 
+// What every start sets once its application exists, before the first window: the names the
+// desktop knows it by, that no closed window ends it, the engines' interfaces and devices,
+// the key tracker.
+void SetUpApplication();
+
 // A person sits at a display: questions and the first-run list wait for an answer. Without
 // one (the offscreen platform of tests and CI) nothing waits.
 bool PersonAtDisplay();

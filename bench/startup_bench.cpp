@@ -28,8 +28,8 @@
 
 #include "bench/bench_main.h"
 #include "bench/resident_memory.h"
-#include "app/engine_wiring.h"
 #include "app/form_loading.h"
+#include "app/startup.h"
 #include "app/mainw/mainw.h"
 #include "core/shell_state.h"
 #include "bench/bench_installation.h"
@@ -101,11 +101,10 @@ int RunStart(int argc, char** argv, int64_t startedNs, const std::string& progra
   Marks marks;
   marks.entered = MonotonicNs();
   QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
   {
     tb::os::SetProgramFolder(programFolder);
-    tb::WireEngines();
-    tb::InstallDeviceBackends();
+    // As the program's own start does.
+    tb::SetUpApplication();
     tb::RunningProgram program;
     tb::FormLoading loading;
     MarksTaken<tb::Mainw> taken(marks, &loading);

@@ -48,8 +48,6 @@ int main(int argc, char** argv) {
     runtime = QDir::tempPath().toStdString() + "/tb-test-runtime-XXXXXX";
     if (::mkdtemp(runtime.data())) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
-  // The embedded browser shares its drawing contexts with the windows', set before they exist.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   qInstallMessageHandler(FailOnWarning);
   tb::testing::StartEachTestFromACleanProgram();

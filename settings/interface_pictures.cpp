@@ -144,18 +144,30 @@ std::mutex& PictureReading() {
   return reading;
 }
 
-bool LoadKaraokeBackground(InterfacePictureSet& set) {
+// Nothing draws the background before the first song or the first change of the options: with
+// the other pictures it is checked by its first bytes and read at its first use. A picture
+// chosen from the menu is read at once, so that an unreadable one leaves the old in place.
+enum class BackgroundRead { AtFirstUse, Now };
+
+bool LoadKaraokeBackground(InterfacePictureSet& set, BackgroundRead when) {
   const ProgramSettings& s = Settings();
   if (!s.UsaSfondo) {
     set.KaraokeBackgroundPicture = QImage();
     set.KaraokeBackgroundPath.clear();
     return true;
   }
-  const std::string path = !s.ImageKar.empty() && FileExists(s.ImageKar)
-                               ? s.ImageKar
-                               : PictureFolder() + "/tfs" + std::to_string(int(s.Theme)) + ".rsc";
-  if (!ReadPicture(path, set.KaraokeBackgroundPicture)) return false;
-  set.KaraokeBackgroundPath = path;
+  std::string path = !s.ImageKar.empty() && FileExists(s.ImageKar)
+                         ? s.ImageKar
+                         : PictureFolder() + "/tfs" + std::to_string(int(s.Theme)) + ".rsc";
+  if (when == BackgroundRead::Now) {
+    QImage picture;
+    if (!ReadPicture(path, picture)) return false;
+    set.KaraokeBackgroundPicture = std::move(picture);
+  } else {
+    if (PictureFormat(path).isEmpty() && !QImageReader(QString::fromStdString(path)).canRead()) return false;
+    set.KaraokeBackgroundPicture.ReadAtFirstUse(path);
+  }
+  set.KaraokeBackgroundPath = std::move(path);
   return true;
 }
 
@@ -183,7 +195,7 @@ void ListRandomImages() {
 bool LoadAll(InterfacePictureSet& set) {
   for (const FixedPicture& picture : kFirstPictures)
     if (!LoadFixed(picture, set)) return false;
-  if (!LoadKaraokeBackground(set) || !LoadBanner(set)) return false;
+  if (!LoadKaraokeBackground(set, BackgroundRead::AtFirstUse) || !LoadBanner(set)) return false;
   for (const FixedPicture& picture : kLaterPictures)
     if (!LoadFixed(picture, set)) return false;
   ListRandomImages();
@@ -236,7 +248,7 @@ std::vector<std::string>& RandomImageList() {
 }
 const ProgramStateReset kRandomImageListReset("RandomImageList", [] { RandomImageList().clear(); });
 
-bool ReloadKaraokeBackground() { return LoadKaraokeBackground(InterfacePictures()); }
+bool ReloadKaraokeBackground() { return LoadKaraokeBackground(InterfacePictures(), BackgroundRead::Now); }
 
 void LoadInterfacePictures() {
   if (!LoadAll(InterfacePictures()))

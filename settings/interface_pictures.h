@@ -70,7 +70,7 @@ struct InterfacePictureSet {
 
   // What stands behind the karaoke text and the file it came from ("" when backgrounds are
   // off); the background menu commands change both between two loads.
-  QImage KaraokeBackgroundPicture;
+  InterfacePicture KaraokeBackgroundPicture;
   std::string KaraokeBackgroundPath;
   // The karaoke monitor's banner; empty when the "banner" file is not there.
   QImage BannerPicture;
@@ -88,7 +88,7 @@ std::vector<std::string>& RandomImageList();
 // again each time the options are applied. A picture that is missing or unreadable stops
 // the loading with "Media and images corrupted! Please reinstall Tamboro": the pictures
 // before it have their new content, the later ones keep what they held. The pictures of res/
-// are checked here and read at their first use.
+// and the karaoke background are checked here and read at their first use.
 void LoadInterfacePictures();
 
 }  // namespace tb

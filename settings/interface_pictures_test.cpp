@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "settings/karaoke_background.h"
 #include "settings/test_support.h"
 #include "testing/file_bytes.h"
 
@@ -89,8 +90,8 @@ TEST_F(InterfacePicturesTest, TheGifFilesAreGifAndEveryThemeHasItsBackground) {
     LoadInterfacePictures();
     const InterfacePictureSet& p = InterfacePictures();
     EXPECT_EQ(p.KaraokeBackgroundPath, (Res() / ("tfs" + std::to_string(theme) + ".rsc")).string());
-    EXPECT_EQ(p.KaraokeBackgroundPicture.size(), QSize(1280, 720)) << theme;
-    EXPECT_NE(p.KaraokeBackgroundPicture, previous) << "a new theme brings its own picture";
+    EXPECT_EQ(p.KaraokeBackgroundPicture.Image().size(), QSize(1280, 720)) << theme;
+    EXPECT_NE(p.KaraokeBackgroundPicture.Image(), previous) << "a new theme brings its own picture";
     previous = p.KaraokeBackgroundPicture;
   }
   EXPECT_THAT(Messages(), ElementsAre());
@@ -118,6 +119,21 @@ TEST_F(InterfacePicturesTest, TheBackgroundIsTheUsersPictureTheThemesOrNone) {
       EXPECT_EQ(Colour(p.KaraokeBackgroundPicture), qRgb(0, 255, 0));
     }
   }
+  EXPECT_THAT(Messages(), ElementsAre());
+}
+
+TEST_F(InterfacePicturesTest, TheBackgroundIsReadAtItsFirstUseAndOneChosenFromTheMenuAtOnce) {
+  const fs::path own = fs::path(docs.path()) / "stage.png";
+  SavePicture(own, Qt::green);
+  Settings().ImageKar = own.string();
+  LoadInterfacePictures();
+  // Changed between the load and the first use: the first use reads what is there then.
+  SavePicture(own, Qt::red);
+  EXPECT_EQ(Colour(InterfacePictures().KaraokeBackgroundPicture), qRgb(255, 0, 0));
+  // A chosen picture that does not decode is refused and the one in use stays.
+  tb::testing::WriteBytes(own, "\x89PNG\r\n not a picture");
+  EXPECT_FALSE(ReloadKaraokeBackground());
+  EXPECT_EQ(Colour(InterfacePictures().KaraokeBackgroundPicture), qRgb(255, 0, 0));
   EXPECT_THAT(Messages(), ElementsAre());
 }
 
