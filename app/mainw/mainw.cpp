@@ -68,7 +68,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
               },
-              [this] { loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+              [this] { loadFromList(); }, [this](const QKeyEvent& e) { Keys.HandleKeyEvent(e); }, [this] { Keys.FocusPicture1(); }});
   SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
                      {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
                       [this] {
@@ -78,7 +78,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                       [this] { return Video.m_VLCPlayer; }});
   ChordArea.Create(this);
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, &Mainw::Move_barraAccordi);
-  MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return KarMonitorWindow.get(); },
+  MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return Audience.KarMonitorWindow.get(); },
                     [this] { Move_barraAccordi(); }, &DisplayTick.AudioPosition);
   StandScroll.Create(*this);
   CreateSongEditor();
@@ -87,8 +87,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   resize(1024, 600);
 
   KeyTick.Create();
-  TimerNotify.setInterval(3000);
-  connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
+  Notify.Create();
   ConnectEvents();
   Remote = std::make_unique<MainwRemote>(*this);
   MonitorRecording = std::make_unique<MainwMonitorRecording>(*this);
@@ -116,7 +115,7 @@ void Mainw::CreateWindowPanels() {
 void Mainw::CreateSongList() {
   SongList.Create(
       this,
-      {[this] { Pad.SyncPadWindow(); }, [this] { Pad.Evaluate_movePadWindow(); }, [this] { return KarMonitorWindow.get(); },
+      {[this] { Pad.SyncPadWindow(); }, [this] { Pad.Evaluate_movePadWindow(); }, [this] { return Audience.KarMonitorWindow.get(); },
        [this] { return FrameBottom->y(); }},
       {[this] { Transport.vbkNext_Click(); }, [this] { Browse().PopPerformanceView_Click(); },
        [this](const std::string& list) {
@@ -124,24 +123,24 @@ void Mainw::CreateSongList() {
          setEnabled(true);
          show();
        },
-       [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); },
+       [this](const std::string& text) { Notify.ShowNotification(QString::fromStdString(text)); },
        [this](tb::FavouriteKind kind) { Menus().ShowFavouritesMenu(kind); },
        [this](const std::vector<tb::FlexMenuItem>& items) { return Menus().ShowFlexMenu(items); },
        [this] { return Menus().ShowF10FileMenu(); },
        [this] { return SongTitles.labelTitleNext->text().toStdString(); },
-       [this](const std::string& note) { ShowNoteOnKarMonitor(note); },
+       [this](const std::string& note) { Audience.ShowNoteOnKarMonitor(note); },
        [this] {
          if (Mixer.vbkMic->Value() == 1) Mixer.SetBookedMelodyMute(true);
        },
        [this] { return LowerArea.DJControl1->isVisible(); }, [this] { Browse().KaraMon_Click(); },
-       [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this](bool shown) { MelodyArea.ShowMelodyBar(shown); }, {}},
+       [this](const QKeyEvent& e) { Keys.HandleKeyEvent(e); }, [this](bool shown) { MelodyArea.ShowMelodyBar(shown); }, {}},
       {[this] { Browse().Catalog_RESIZE(); }, [this] { return FrameBottom->height(); },
        [this] { Browse().PopPerformanceView_Click(); }, [this] { Transport.pause_resume(); }});
 
   // Stacked on the bottom panel when their panels are opened.
   PreAscolto1 = MakePanel(this, {0, 465, 420, 60});
   ctrVudurUziduzu1 = MakePanel(this, {724, 465, 300, 60});
-  LowerArea.Create(this, {[this]() -> SoundMenuView& { return Browse(); }, [this] { FocusPicture1(); }, [this] {
+  LowerArea.Create(this, {[this]() -> SoundMenuView& { return Browse(); }, [this] { Keys.FocusPicture1(); }, [this] {
                       Mixer.SoundFCho->setPos(Settings().cholev);
                       Mixer.SoundFrev->setPos(Settings().revlev);
                     }});
@@ -176,12 +175,12 @@ void Mainw::CreateBottomPanel() {
 
   Tablet.FrameTablet = MakeFrame(this, {104, 53, 920, 105}, kFrameBack);
   Tablet.FrameTablet->hide();
-  ImageTablet = MakeImage(this, {992, 100, 32, 32});
-  ImageTablet->installEventFilter(this);
-  CommandTablet = new QPushButton(this);
-  CommandTablet->setGeometry(992, 132, 32, 24);
-  CommandTablet->hide();
-  connect(CommandTablet, &QPushButton::clicked, this, &Mainw::CommandTablet_Click);
+  TabletButton.ImageTablet = MakeImage(this, {992, 100, 32, 32});
+  TabletButton.ImageTablet->installEventFilter(this);
+  TabletButton.CommandTablet = new QPushButton(this);
+  TabletButton.CommandTablet->setGeometry(992, 132, 32, 24);
+  TabletButton.CommandTablet->hide();
+  connect(TabletButton.CommandTablet, &QPushButton::clicked, this, [this] { TabletButton.CommandTablet_Click(); });
 }
 
 void Mainw::CreateStatusBar() {
@@ -193,7 +192,7 @@ void Mainw::CreateStatusBar() {
   ButtonWebMonitor->setGeometry(858, 24, 26, 17);
   connect(ButtonWebMonitor, &KawButton::Click, this, [this] { Remote->Show(); });
   BackgroundSongs.Create(StatusBar.FrameStatus, this, &LocatorRows.ButtonNormalColour, [this] { return LyricArea.LogoShown(); });
-  connect(&BackgroundSongs, &BackgroundSongsButtons::NoticeShown, this, &Mainw::ShowNotification);
+  connect(&BackgroundSongs, &BackgroundSongsButtons::NoticeShown, this, [this](const QString& text) { Notify.ShowNotification(text); });
   connect(&BackgroundSongs, &BackgroundSongsButtons::PictureShown, this,
           [this](const QString& path) { LyricArea.SetSongPicture(path, 0, 0); });
 }
@@ -202,7 +201,7 @@ void Mainw::CreateNotices() {
   Notices.Create(this, StatusBar.ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  Performance.Create(this, [this] { FocusPicture1(); });
+  Performance.Create(this, [this] { Keys.FocusPicture1(); });
   connect(&Performance, &PerformanceViewPanel::MainMenuRequested, this, &Mainw::MainMenuRequested);
   ShapeCsin = MakeFrame(this, {1008, 60, 8, 8}, 0x00C0FF);
   ShapeCsin->hide();
@@ -213,16 +212,16 @@ void Mainw::CreateNotices() {
     (*bar)->hide();
   }
   LyricArea.Create(this, FrameBottom, StatusBar.FrameStatus);
-  connect(&LyricArea, &LyricAreaPanel::LogoDoubleClicked, this, &Mainw::ImageLogo_DblClick);
-  connect(&LyricArea, &LyricAreaPanel::SinkFocused, this, &Mainw::Picture1_GotFocus);
+  connect(&LyricArea, &LyricAreaPanel::LogoDoubleClicked, this, [this] { Input.ImageLogo_DblClick(); });
+  connect(&LyricArea, &LyricAreaPanel::SinkFocused, this, [this] { Keys.Picture1_GotFocus(); });
   connect(&LyricArea, &LyricAreaPanel::SinkKeyDown, this,
-          [this](int key) { Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
+          [this](int key) { Keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
   connect(&LyricArea, &LyricAreaPanel::TalkOverKey, this, [this](bool down) { TalkOver.Picture1_TalkOver(down); });
   TalkOver.Create(LyricArea.LabelSave, SongList.FrameList);
 }
 
 void Mainw::ConnectEvents() {
-  Songbook.Create(this, LeggioRTF, StatusBar.FrameStatus, FrameBottom, &SongTitles, CommandTablet);
+  Songbook.Create(this, LeggioRTF, StatusBar.FrameStatus, FrameBottom, &SongTitles, TabletButton.CommandTablet);
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
   connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, this,
@@ -247,12 +246,12 @@ void Mainw::ConnectEvents() {
             }
             if (label) label->setText(QString::fromStdString(text));
           });
-  connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, &Mainw::EnableTimerNotify);
+  connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, this, [this] { Notify.EnableTimerNotify(); });
   connect(&midi::Events(), &midi::MidiEvents::NotificationShown, this,
-          [this](const std::string& text) { ShowNotification(QString::fromStdString(text)); });
+          [this](const std::string& text) { Notify.ShowNotification(QString::fromStdString(text)); });
   connect(this, &Mainw::KeyCommand, this, [this](int key, int shift) {
     int16_t code = int16_t(key);
-    HandleKeyCommand(code, int16_t(shift));
+    Keys.HandleKeyCommand(code, int16_t(shift));
   });
   // Panels and engines hand the keyboard back to one of the main window's three sinks.
   connect(&midi::Events(), &midi::MidiEvents::FocusRequested, this, [this](midi::FocusTarget target) {
@@ -290,7 +289,7 @@ void Mainw::ConnectEvents() {
   ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
-  Overlay.Create([this] { return KarMonitorWindow.get(); });
+  Overlay.Create([this] { return Audience.KarMonitorWindow.get(); });
 }
 
 Mainw::~Mainw() {
@@ -310,7 +309,7 @@ Mainw::~Mainw() {
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == this) LowerPanelsSlot.Set(nullptr);
   if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
-  if (WheelHookedHere) UnhookMouseWheel();
+  if (Input.WheelHookedHere) UnhookMouseWheel();
 }
 
 int32_t Mainw::OuterWidthTwips() const { return forms::ToTwips(frameGeometry().width()); }
@@ -326,7 +325,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);
   }
-  if (watched == ImageTablet) CommandTablet_Click();
+  if (watched == TabletButton.ImageTablet) TabletButton.CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;
 }

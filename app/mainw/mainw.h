@@ -2,8 +2,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
-#include <QImage>
 #include <QWidget>
 
 #include <QStringList>
@@ -19,12 +17,14 @@
 #include <vector>
 
 #include "controls/window_effects.h"
+#include "app/mainw/audience_monitor.h"
 #include "app/mainw/audio_control_events_host.h"
 #include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/chord_bar_panel.h"
 #include "app/mainw/crossfade_panel.h"
 #include "app/mainw/key_map_rows.h"
 #include "app/mainw/key_timer.h"
+#include "app/mainw/keyboard_sink.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/lower_area_panels.h"
 #include "app/mainw/lyric_area_panel.h"
@@ -33,6 +33,7 @@
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/music_stand_scroll.h"
 #include "app/mainw/notice_panel.h"
+#include "app/mainw/notice_timer.h"
 #include "app/mainw/overlay_panel.h"
 #include "app/mainw/pad_window_panel.h"
 #include "app/mainw/performance_view_panel.h"
@@ -43,6 +44,7 @@
 #include "app/mainw/songbook_stand_panel.h"
 #include "app/mainw/stage_windows.h"
 #include "app/mainw/status_bar_panel.h"
+#include "app/mainw/tablet_opener.h"
 #include "app/mainw/tablet_panel.h"
 #include "app/mainw/talk_over_key.h"
 #include "app/mainw/tempo_key_panel.h"
@@ -50,6 +52,7 @@
 #include "app/mainw/transport_panel.h"
 #include "app/mainw/video_panel.h"
 #include "app/mainw/web_video_panel.h"
+#include "app/mainw/window_input.h"
 #include "karaoke/area_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
@@ -61,14 +64,12 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QPushButton;
 class QTextEdit;
 
 namespace tb {
 
 class BrowseW;
 class Stems_Form;
-class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
 class MenuW;
@@ -117,25 +118,11 @@ class Mainw : public QWidget,
   // title bar: inside the frame once the window manager has told it, until then at outer
   // and fitted when the frame becomes known (app/mainw/mainw_title_bar.cpp).
   void SetOuterGeometry(const QRect& outer);
-  // The audience window: opened on the audience screen, or closed when it is shown.
-  void ToggleKarMonitor();
-  // A temporary subtitle on the karaoke monitor's scrolling bar, when the monitor is open.
-  void ShowNoteOnKarMonitor(const std::string& note);
-  QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
-  std::unique_ptr<KarMonitor> KarMonitorWindow;
-  class ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
+  // The audience window and its subtitles (app/mainw/audience_monitor.h).
+  AudienceMonitor Audience{*this};
 
-  // The handlers of the window's own surface, not of its controls (app/mainw/mainw_input.cpp).
-  // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
-  // buttons as 1 left, 2 right, the position in the window's pixels.
-  void Form_Click();
-  // The explorer or the catalogue, when one is the current panel, is shown again; else Picture1
-  // takes the keys.
-  void ShowCurrentPanel();
-  void Form_DblClick();
-  void Form_GotFocus();
-  void Form_KeyDown(int KeyCode, int Shift);
-  void Form_MouseDown(int Button, int X, int Y, const QPoint& screenAt);
+  // The handlers of the window's own surface, not of its controls (app/mainw/window_input.h).
+  WindowInput Input{*this};
 
   // The lower panels beside the mixer, where the karaoke area wants them.
   bool ArrangeLowerPanels(const LowerPanelPlacement& placement) override;
@@ -174,11 +161,6 @@ class Mainw : public QWidget,
   void PrenotaSong(bool M_D_FILE, bool SkipSetFocus);
   // The key timer (app/mainw/key_timer.h): song ends, the next song, the keys held.
   KeyTimer KeyTick{*this};
-
-  // The keyboard sink's events (app/mainw/mainw_song_lists.cpp): keyCode a Windows
-  // virtual-key code.
-  void Picture1_GotFocus();
-  void Picture1_KeyDown(int keyCode);
 
   // The open-file command (app/mainw/mainw_open_file.cpp): the file dialog, then the file loads by
   // its ending as a song outside the database.
@@ -242,17 +224,15 @@ class Mainw : public QWidget,
   // The audio control's events, taken on this thread (app/mainw/audio_control_events_host.h).
   AudioControlEventsHost AudioEvents{*this};
 
-  // A transient notice on the notice line, hidden again by the notice timer.
-  void ShowNotification(const QString& text);
-  void EnableTimerNotify();
+  // A transient notice on the notice line, hidden again by the notice timer
+  // (app/mainw/notice_timer.h).
+  NoticeTimer Notify{*this};
   // The notification area (app/mainw/notice_panel.h).
   NoticePanel Notices;
 
-  // Handlers of the title bar and the notice timer.
-  void TimerNotify_Timer();
+  // Handlers of the title bar.
   void Labelminimize_Click();
   void LabelClose_Click();
-  void ImageLogo_DblClick();
 
   // The status and title bar (app/mainw/status_bar_panel.h).
   StatusBarPanel StatusBar;
@@ -274,15 +254,12 @@ class Mainw : public QWidget,
   void CreateVideoPicture();
   void LayoutVideoDllPicture(int32_t mode);
 
-  // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window, its opener
-  // (CommandTablet and ImageTablet) and the wheel in app/mainw/mainw_tablet_panel.cpp.
+  // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window in
+  // app/mainw/mainw_tablet_panel.cpp; its opener (app/mainw/tablet_opener.h).
   TabletPanel Tablet;
-  void CommandTablet_Click();
-  // rotation: the signed wheel delta, 120 a notch.
+  TabletOpener TabletButton{*this};
+  // Handed on to Input.
   void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
-  bool WheelHookedHere = false;
-  QLabel* ImageTablet = nullptr;
-  QPushButton* CommandTablet = nullptr;
 
   // The touch pad beside the song list (app/mainw/pad_window_panel.h).
   PadWindowPanel Pad;
@@ -311,9 +288,6 @@ class Mainw : public QWidget,
   QLabel* LabelOleBook = nullptr;
   QTextEdit* LeggioRTF = nullptr;
 
-  // A one-shot delay: whatever shows something transient enables it, each tick disables it.
-  QTimer TimerNotify;
-
   // Layout state.
   int32_t BackgroundHeightReduction = 0;  // pixels
   int16_t BarsIdleCounter = 0;
@@ -321,12 +295,10 @@ class Mainw : public QWidget,
 
   bool StartupChecksDone = false;
 
-  // Key commands (app/mainw/mainw_key_commands.cpp; the key map in app/mainw_key_map_*.cpp): every
-  // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
-  // keypad digit that reaches the key map is rewritten to the main-keyboard digit.
-  void HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift);
-  // A key event handed on by a panel that takes the keys itself.
-  void HandleKeyEvent(const QKeyEvent& e);
+  // Key commands and the keyboard sink (app/mainw/keyboard_sink.h; the key map in
+  // app/mainw/mainw_key_map_*.cpp).
+  KeyboardSink Keys{*this};
+  friend class KeyboardSink;
 
   LocatorPanel LocatorRows;
 
@@ -334,8 +306,6 @@ class Mainw : public QWidget,
   PerformanceViewPanel Performance;
   // The music stand in songbook mode (app/mainw/songbook_stand_panel.h).
   SongbookStandPanel Songbook;
-  // The music stand's menu (app/mainw/mainw_performance_view.cpp).
-  void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
 
   // The quick-icon bar (app/mainw/mainw_quick_icons.cpp).
   void RefreshQuickIcons();
@@ -418,8 +388,6 @@ class Mainw : public QWidget,
  private:
   void ShowCdgPicture(int64_t positionMs);
   void StopAudioSong();
-  // The keyboard back to the sink Picture1 while the window is visible.
-  void FocusPicture1();
   void ShowStandText(const songs::StandText& look);
 
   // The window's outer width in twips, border included.

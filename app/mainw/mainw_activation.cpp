@@ -39,14 +39,14 @@ void Mainw::showEvent(QShowEvent* e) {
 
 void Mainw::Form_Activate() {
   // The keys go to the current panel or the window's key handler.
-  ShowCurrentPanel();
+  Input.ShowCurrentPanel();
   if (!ActivatedOnce) {
     if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();  // before a song can play
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.
     if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
     // The first notices come a second from now; the timer then keeps its own interval.
-    TimerNotify.setInterval(1000);
-    TimerNotify.start();
+    Notify.TimerNotify.setInterval(1000);
+    Notify.TimerNotify.start();
     // The display follows the clock or the MIDI input from the start when either is set up.
     if (Settings().Watch || Settings().MidiIn > 0) DisplayTick.StartTimerLed();
     LoadLockStates();

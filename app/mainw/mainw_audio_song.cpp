@@ -27,7 +27,7 @@ void Mainw::ConnectAudioSong() {
           [](midi::LyricView view, int mode, int ms) {
             if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
           });
-  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, this, [this] { CommandTablet->show(); });
+  connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, this, [this] { TabletButton.CommandTablet->show(); });
   // A song's subtitle event reaches the audience window's bar, or waits for it.
   connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, this,
           [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
@@ -42,7 +42,7 @@ void Mainw::StopAudioSong() {
     LyricArea.ImageLogo->show();
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
-    if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
+    if (Audience.KarMonitorWindow && Audience.KarMonitorWindow->isVisible()) Audience.KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
   }
   Performance.ImageCDG->hide();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);

@@ -8,13 +8,13 @@ namespace tb {
 
 void Mainw::CreateCrossfadeTimers() {
   Mixing.Create(FrameBottom, this, SongTitles.labelTitleNext, &TimeLine);
-  connect(&Mixing, &CrossfadePanel::NoticeRequested, this, &Mainw::ShowNotification);
+  connect(&Mixing, &CrossfadePanel::NoticeRequested, this, [this](const QString& text) { Notify.ShowNotification(text); });
   connect(&Mixing, &CrossfadePanel::ProgressShown, this, [this](const QString& text, bool onTextLine) {
     LyricArea.LabelSave->setText(text);
     LyricArea.LabelSave->show();
     if (onTextLine && LyricArea.textsave->isVisible()) LyricArea.textsave->setText(text);
   });
-  connect(&Mixing, &CrossfadePanel::NoticeTimerRequested, this, &Mainw::EnableTimerNotify);
+  connect(&Mixing, &CrossfadePanel::NoticeTimerRequested, this, [this] { Notify.EnableTimerNotify(); });
   connect(&Mixing, &CrossfadePanel::TextLineShown, this, [this] { LyricArea.textsave->show(); });
   connect(&Mixing, &CrossfadePanel::DisplayTickHeld, this, [this](bool held) {
     if (held) DisplayTick.TimerLed.stop();

@@ -32,7 +32,7 @@ void Mainw::CreateDjPanel() {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);
   };
-  h.focusMain = [this] { FocusPicture1(); };
+  h.focusMain = [this] { Keys.FocusPicture1(); };
   h.labels = [this] {
     DjSongLabels l;
     l.currentTitle = SongTitles.LabelTitle->text();

@@ -96,7 +96,7 @@ void Mainw::InsertFilesInF10(const QStringList& files, std::initializer_list<std
   std::vector<std::string> paths;
   for (const QString& f : files) paths.push_back(f.toStdString());
   const int32_t added = AddFilesToF10(paths, types);
-  ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
+  Notify.ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
   if (added > 0 && SongLists().CurrentSlot != 10) SongList.OpenSongList(10);
 }
 

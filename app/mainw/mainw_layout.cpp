@@ -186,23 +186,23 @@ void Mainw::DIM_FIxedKarw() {
   switch (s.TabletPosMode) {
     case 0:
       MoveLeft(Tablet.FrameTablet, sw - Tablet.FrameTablet->width());
-      MoveLeft(ImageTablet, sw - ImageTablet->width());
-      ImageTablet->show();
+      MoveLeft(TabletButton.ImageTablet, sw - TabletButton.ImageTablet->width());
+      TabletButton.ImageTablet->show();
       break;
     case 1:
       MoveLeft(Tablet.FrameTablet, 0);
-      MoveLeft(ImageTablet, 0);
-      ImageTablet->show();
+      MoveLeft(TabletButton.ImageTablet, 0);
+      TabletButton.ImageTablet->show();
       break;
     case 2:
-      MoveLeft(ImageTablet, 0);
-      ImageTablet->hide();
+      MoveLeft(TabletButton.ImageTablet, 0);
+      TabletButton.ImageTablet->hide();
       break;
     default:
       break;
   }
   MoveLeft(Performance.Imagezoom, sw - 36);
-  MoveLeft(CommandTablet, ImageTablet->x());
+  MoveLeft(TabletButton.CommandTablet, TabletButton.ImageTablet->x());
   ChordArea.LayoutChordGrid();
   MoveLeft(ShapeCsin, sw - ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();

@@ -16,7 +16,7 @@ namespace tb {
 
 void Mainw::ConnectMixer() {
   Mixer.Connect();
-  connect(&Mixer, &MixerPanel::KeyboardBack, this, &Mainw::FocusPicture1);
+  connect(&Mixer, &MixerPanel::KeyboardBack, this, [this] { Keys.FocusPicture1(); });
   connect(&Mixer, &MixerPanel::PauseResumeRequested, &Transport, &TransportPanel::pause_resume);
   connect(&Mixer, &MixerPanel::SynthSettingsRequested, &LowerArea, &LowerAreaPanels::ShowSynthSettings);
   // The channel menu beside the name, its details (the channel editor) the default. Its

@@ -9,17 +9,13 @@
 
 namespace tb {
 
-void Mainw::FocusPicture1() {
-  if (isVisible()) LyricArea.Picture1->setFocus();
-}
-
 void Mainw::loadFromList() {
   LoadFromList();
-  if (!SongList.FrameList->isVisible()) FocusPicture1();
+  if (!SongList.FrameList->isVisible()) Keys.FocusPicture1();
 }
 
 void Mainw::PrenotaSong(bool M_D_FILE, bool SkipSetFocus) {
-  if (BookSong(M_D_FILE) && !SkipSetFocus) FocusPicture1();
+  if (BookSong(M_D_FILE) && !SkipSetFocus) Keys.FocusPicture1();
 }
 
 }  // namespace tb

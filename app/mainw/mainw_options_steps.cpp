@@ -52,7 +52,7 @@ void Mainw::ConnectOptionSteps() {
   connect(&ev, &OptionsEvents::ProgressBarColoursRequested, this, [this] {
     TimeLine.ColourCountdownBars();
     ColourChordBar(ChordArea.ChordProgressBar);
-    if (KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(KarMonitorWindow->ChordProgressBar);
+    if (Audience.KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(Audience.KarMonitorWindow->ChordProgressBar);
   });
   connect(&ev, &OptionsEvents::MainWindowShowRequested, this, [this] { show(); });
   connect(&ev, &OptionsEvents::MainWindowExStyleCleared, this, [] { ClearMainWindowExStyle(); });
@@ -61,16 +61,16 @@ void Mainw::ConnectOptionSteps() {
   });
   connect(&ev, &OptionsEvents::SongListLayoutRequested, this, [this] { ApplySongListLayout(); });
   connect(&ev, &OptionsEvents::KarMonitorBannerRequested, this, [this] {
-    if (!KarMonitorWindow) return;
+    if (!Audience.KarMonitorWindow) return;
     const QImage& banner = InterfacePictures().BannerPicture;
-    KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
-    KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
+    Audience.KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
+    Audience.KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
   });
   connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, this, [this] {
-    if (!KarMonitorWindow || !Ui().KarMonitorOpen) return;
-    KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
-    KarMonitorWindow->update();
-    KarMonitorWindow->Form_Resize();
+    if (!Audience.KarMonitorWindow || !Ui().KarMonitorOpen) return;
+    Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+    Audience.KarMonitorWindow->update();
+    Audience.KarMonitorWindow->Form_Resize();
   });
   connect(&ev, &OptionsEvents::MainLyricViewStyleRequested, this, [] {
     StyleLyricView(DxView1(), MainKaraokeSurface());

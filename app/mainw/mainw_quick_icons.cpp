@@ -56,7 +56,7 @@ bool Mainw::QuickCommandAvailable(uint8_t command) {
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
     case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
-    case kSubtitles: return ctrSottotitoli1 != nullptr;
+    case kSubtitles: return Audience.ctrSottotitoli1 != nullptr;
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
@@ -79,7 +79,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     case kPageUp:
     case kPageDown: {
       int16_t key = command == kPageUp ? 33 : 34;
-      HandleKeyCommand(key, 0);
+      Keys.HandleKeyCommand(key, 0);
       break;
     }
     case kOpenFolder: {
@@ -109,7 +109,7 @@ void Mainw::ExecuteQuickIconCommand(uint8_t command, const std::string& argument
     case kBackgroundSongs: BackgroundSongs.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
-      if (ctrSottotitoli1) ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
+      if (Audience.ctrSottotitoli1) Audience.ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
       break;
     default:
       if (const MenuCommand* m = MenuCommandOf(command)) RunBrowseCommand(m->item, m->index);

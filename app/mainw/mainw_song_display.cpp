@@ -106,7 +106,7 @@ void Mainw::ConnectSongDisplay() {
   });
   connect(&ev, &songs::SongsEvents::StandErrorShown, this,
           [this](const std::string& text) { LeggioRTF->setPlainText(QString::fromStdString(text)); });
-  connect(&ev, &songs::SongsEvents::TabletButtonShown, this, [this] { CommandTablet->show(); });
+  connect(&ev, &songs::SongsEvents::TabletButtonShown, this, [this] { TabletButton.CommandTablet->show(); });
   // A PDF linked to a song, from its stored settings; the background the engines ask for.
   connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, this,
           [](const std::string& path, int page, int step, bool linked, const std::string& half) {

@@ -17,7 +17,7 @@ void Mainw::CreateSongEditor() {
   hooks.performanceView = [this] { Browse().PopPerformanceView_Click(); };
   hooks.fastForward = [this] { Transport.vbkFF_Click(); };
   hooks.rewind = [this] { Transport.vbkRw_Click(); };
-  hooks.focusMainKeys = [this] { FocusPicture1(); };
+  hooks.focusMainKeys = [this] { Keys.FocusPicture1(); };
   hooks.songTitle = [this] { return SongTitles.LabelTitle->text(); };
   hooks.toggleChannel = [this](int channel) { Mixer.ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [this] { Transport.pause_resume(); };

@@ -1,6 +1,6 @@
 // What the song list asks of the main window: the song it loads, the status bar's list label,
 // the wheel while the grid has the keyboard, the files dropped on it, and the set lists read
-// ahead; and the keyboard sink Picture1 that the window's controls hand the focus back to.
+// ahead.
 #include <QLabel>
 #include <QTableView>
 
@@ -16,8 +16,8 @@ namespace tb {
 
 void Mainw::ConnectSongGrid() {
   connect(&songs::Events(), &songs::SongsEvents::NoticeShown, this, [this](const std::string& text) {
-    TimerNotify.stop();  // the notice stays one full period
-    ShowNotification(QString::fromStdString(text));
+    Notify.TimerNotify.stop();  // the notice stays one full period
+    Notify.ShowNotification(QString::fromStdString(text));
   });
   connect(&SongList, &SongListPanel::LoadRequested, this, &Mainw::loadFromList);
   connect(&SongList, &SongListPanel::EntryShown, StatusBar.LbList, &QLabel::setText);
@@ -26,9 +26,9 @@ void Mainw::ConnectSongGrid() {
     // The wheel scrolls the grid only while it has the keyboard.
     if (!focused) {
       UnhookMouseWheel();
-      WheelHookedHere = false;
+      Input.WheelHookedHere = false;
     } else if (Settings().slwheel && HookMouseWheel(this, this) == 0) {
-      WheelHookedHere = true;
+      Input.WheelHookedHere = true;
     }
   });
   connect(&SongList, &SongListPanel::FilesDropped, this, [this](const QStringList& files) {
@@ -38,14 +38,6 @@ void Mainw::ConnectSongGrid() {
   connect(&SongList, &SongListPanel::ListNameClicked, &SideWindows, &StageWindows::LabelSongListName_Click);
   connect(&SongList, &SongListPanel::ExplorerPlaced, this, [this] { Browse().PopExplorer_Click(); });
   SongList.ConnectSongGrid();
-}
-
-void Mainw::Picture1_GotFocus() {
-  if (SongList.FrameList->isVisible() && Ui().SongListLocked) SongList.MSfilesgrid->setFocus();
-}
-
-void Mainw::Picture1_KeyDown(int keyCode) {
-  if (SongListPanel::IsArrow(keyCode)) SongList.OpenSongList(SongLists().CurrentSlot);
 }
 
 void Mainw::PreloadSongLists() {
@@ -59,7 +51,7 @@ void Mainw::PreloadSongLists() {
       w_.LyricArea.LabelSave->show();
       w_.LyricArea.LabelSave->repaint();
     }
-    void EnableNotifyTimer() override { w_.EnableTimerNotify(); }
+    void EnableNotifyTimer() override { w_.Notify.EnableTimerNotify(); }
 
    private:
     Mainw& w_;

@@ -16,7 +16,7 @@ namespace tb {
 void Mainw::CreateTimeLine() {
   TimeLine.Create(FrameBottom, Tablet.FrameTablet, FrameMixer, LyricArea.Frame2ndTrack);
   connect(&TimeLine, &TimeLinePanel::JumpRequested, this, &Mainw::JumpToSliderPosition);
-  connect(&TimeLine, &TimeLinePanel::DragEnded, this, &Mainw::FocusPicture1);
+  connect(&TimeLine, &TimeLinePanel::DragEnded, this, [this] { Keys.FocusPicture1(); });
 }
 
 void Mainw::JumpToSliderPosition() {

@@ -1,4 +1,4 @@
-// The title bar's own buttons and the notice timer.
+// The title bar's own buttons and the window's outer geometry.
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,35 +45,8 @@ void Mainw::moveEvent(QMoveEvent* e) {
   FitOuterGeometry();
 }
 
-void Mainw::ShowNotification(const QString& text) {
-  LyricArea.LabelSave->setText(text);
-  LyricArea.LabelSave->show();
-  EnableTimerNotify();
-}
-
-void Mainw::EnableTimerNotify() {
-  // Enabling a running timer leaves its count as it is.
-  if (!TimerNotify.isActive()) TimerNotify.start();
-}
-
-void Mainw::TimerNotify_Timer() {
-  LyricArea.LabelSave->hide();
-  TimerNotify.stop();
-  SongList.TextRS->clear();
-  SongList.TextRS->hide();
-  if (Settings().hideT) Tablet.FrameTablet->hide();
-  if (!StartupChecksDone) {
-    // The first tick comes a second after the first activation; every later one after three.
-    TimerNotify.setInterval(3000);
-    StartupChecksDone = true;
-    Notices.CheckVendorNotice();
-  }
-}
-
 void Mainw::Labelminimize_Click() { showMinimized(); }
 
 void Mainw::LabelClose_Click() { ExitPrg_Click(false); }
-
-void Mainw::ImageLogo_DblClick() { ToggleMainBars(); }
 
 }  // namespace tb

@@ -17,7 +17,7 @@ namespace tb {
 void Mainw::CreateTransportRow() {
   Transport.Create(FrameBottom, this, PreAscolto1, SongList.FrameList, SongTitles.labelTitleNext, &DisplayTick.AudioPosition,
                    [this] { return LyricArea.LogoShown(); });
-  connect(&Transport, &TransportPanel::KeyboardReturned, this, &Mainw::FocusPicture1);
+  connect(&Transport, &TransportPanel::KeyboardReturned, this, [this] { Keys.FocusPicture1(); });
   connect(&Transport, &TransportPanel::MidiRecorderRequested, this, [this] { RunBrowseCommand("PopMidiRecorder"); });
   connect(&Transport, &TransportPanel::RecorderCreated, this, [this] {
     Transport.RecordContol1->move((width() - Transport.RecordContol1->width()) / 2, StatusBar.FrameStatus->height());
@@ -27,14 +27,14 @@ void Mainw::CreateTransportRow() {
     Tablet.FrameTablet->hide();
     SongList.FrameList->hide();
     PreAscolto1->hide();
-    ImageTablet->setEnabled(false);
+    TabletButton.ImageTablet->setEnabled(false);
     FrameBottom->setEnabled(false);
     StatusBar.FrameStatus->setEnabled(false);
   });
   connect(&Transport, &TransportPanel::RecorderDone, this, [this] {
     FrameBottom->setEnabled(true);
     StatusBar.FrameStatus->setEnabled(true);
-    ImageTablet->setEnabled(true);
+    TabletButton.ImageTablet->setEnabled(true);
   });
 }
 

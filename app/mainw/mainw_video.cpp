@@ -17,33 +17,33 @@
 namespace tb {
 
 void Mainw::CreateVideoPicture() {
-  Video.Create(this, [this] { return KarMonitorWindow.get(); }, [this] { LayoutVideoDllPicture(1); });
+  Video.Create(this, [this] { return Audience.KarMonitorWindow.get(); }, [this] { LayoutVideoDllPicture(1); });
   connect(&Video, &VideoPanel::MouseDown, this, [this](int Button, int X, int Y) {
-    Form_MouseDown(Button, X, Y, mapToGlobal(QPoint(X, Y)));
+    Input.Form_MouseDown(Button, X, Y, mapToGlobal(QPoint(X, Y)));
   });
   connect(&midi::Events(), &midi::MidiEvents::TimeSliderScrollEnded, this, [this] { TimeLine.SLIDERTIME_INSCROLL = false; });
-  connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, this, [this] { CommandTablet->show(); });
-  connect(&midi::Events(), &midi::MidiEvents::HideCommandTabletRequested, this, [this] { CommandTablet->hide(); });
+  connect(&midi::Events(), &midi::MidiEvents::ShowCommandTabletRequested, this, [this] { TabletButton.CommandTablet->show(); });
+  connect(&midi::Events(), &midi::MidiEvents::HideCommandTabletRequested, this, [this] { TabletButton.CommandTablet->hide(); });
   connect(&midi::Events(), &midi::MidiEvents::DisableRecordButtonRequested, this, [this] { Transport.VbkRec->setEnabled(false); });
   connect(&midi::Events(), &midi::MidiEvents::LyricStripsShown, this, [this](bool main, bool monitor) {
     LyricArea.PictureLogVid->resize(Video.antvideo->width(), LyricArea.PictureLogVid->height());
     LyricArea.PictureLogVid->setVisible(main);
     if (main) LyricArea.PictureLogVid->raise();
-    if (KarMonitor* k = KarMonitorWindow.get()) {
+    if (KarMonitor* k = Audience.KarMonitorWindow.get()) {
       k->PictureLogVid->setVisible(monitor);
       if (monitor) k->PictureLogVid->raise();
     }
   });
   connect(&midi::Events(), &midi::MidiEvents::HidePictureLogVidRequested, this, [this] { LyricArea.PictureLogVid->hide(); });
   connect(&midi::Events(), &midi::MidiEvents::HideMonitorPictureLogVidRequested, this, [this] {
-    if (KarMonitorWindow) KarMonitorWindow->PictureLogVid->hide();
+    if (Audience.KarMonitorWindow) Audience.KarMonitorWindow->PictureLogVid->hide();
   });
   video::VideoWindowsSlot.Set(&Video);
 }
 
 void Mainw::LayoutVideoDllPicture(int32_t mode) {
   if (mode == 2) {
-    if (KarMonitorWindow && KarMonitorWindow->isVisible()) KarMonitorWindow->PictureLogVid->clear();
+    if (Audience.KarMonitorWindow && Audience.KarMonitorWindow->isVisible()) Audience.KarMonitorWindow->PictureLogVid->clear();
     return;
   }
   if (mode != 1) return;

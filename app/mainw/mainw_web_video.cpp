@@ -19,17 +19,17 @@ void Mainw::ConnectWebVideo() {
     SongTitles.LabelEvents->hide();
     DisplayTick.StartTimerLed();
     if (showTablet) {
-      CommandTablet->show();
-      CommandTablet->raise();
+      TabletButton.CommandTablet->show();
+      TabletButton.CommandTablet->raise();
     }
   });
   connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, this, [this] {
-    if (!KarMonitorWindow) return;
-    KarMonitorWindow->ImageLogo->hide();
-    KarMonitorWindow->ImageCDG->hide();
+    if (!Audience.KarMonitorWindow) return;
+    Audience.KarMonitorWindow->ImageLogo->hide();
+    Audience.KarMonitorWindow->ImageCDG->hide();
   });
   connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, this, [this] {
-    CommandTablet->hide();
+    TabletButton.CommandTablet->hide();
     for (KawButton* b : {Transport.vbkRw, Transport.vbkFF, Transport.vbkPause, Transport.vbkMix, Transport.vbkFade}) b->setEnabled(true);
   });
   connect(&ev, &video::WebVideoEvents::TotalTimeShown, this,
