@@ -57,7 +57,7 @@ class MainwAudioEvents : public audioctl::AudioControlEvents {
     QMetaObject::invokeMethod(&w_, [h = &host_, player, l, r] { h->Viz3od_Levels(player, l, r); }, Qt::QueuedConnection);
   }
   void DeviceMessage(const std::string& text) override {
-    QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->ShowNotification(QString::fromStdString(text)); },
+    QMetaObject::invokeMethod(&w_, [w = &w_, text] { w->Notify.ShowNotification(QString::fromStdString(text)); },
                               Qt::QueuedConnection);
   }
   void OutputMissing() override {
@@ -92,7 +92,7 @@ void AudioControlEventsHost::Connect() {
   audio::AudioControlSignals& relay = audio::AudioSignals();
   // A refused reverse says why on the notice line.
   QObject::connect(&relay, &audio::AudioControlSignals::ReverseRefused, &main_,
-                   [w = &main_](int, const std::string& text) { w->ShowNotification(QString::fromStdString(text)); });
+                   [w = &main_](int, const std::string& text) { w->Notify.ShowNotification(QString::fromStdString(text)); });
   QObject::connect(&relay, &audio::AudioControlSignals::ExportStarted, &main_, [this](int player) { Viz3od_RenderStarted(player); });
   QObject::connect(&relay, &audio::AudioControlSignals::ExportProgress, &main_,
                    [this](int player, int percent) { Viz3od_RenderProgress(player, percent); });

@@ -7,7 +7,7 @@ class Mainw;
 struct FileEntry;
 
 // The key map of the performance screen: the rows a key runs once the window's key door
-// (Mainw::HandleKeyCommand) has let it through. Keys are virtual-key codes with the mask
+// (KeyboardSink::HandleKeyCommand) has let it through. Keys are virtual-key codes with the mask
 // 1 Shift, 2 Ctrl, 4 Alt. It is the window's own behaviour, acting on the window it holds.
 class KeyMapRows {
  public:

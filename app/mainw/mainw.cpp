@@ -68,7 +68,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                 int16_t key = int16_t(letter);
                 SongList.MSfilesGrid_KeyPress(key);
               },
-              [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { HandleKeyEvent(e); }, [this] { FocusPicture1(); }});
+              [this] { Road.loadFromList(); }, [this](const QKeyEvent& e) { Keys.HandleKeyEvent(e); }, [this] { Keys.FocusPicture1(); }});
   SideWindows.Create(this, SongList.MSfilesgrid, SongList.FrameList, FrameBottom, SongList.LabelSongListName,
                      {[this](uint8_t list) { SongList.OpenSongList(list); }, [this] { Browse().CompletaSongListName(); },
                       [this] {
@@ -78,7 +78,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
                       [this] { return Video.m_VLCPlayer; }});
   ChordArea.Create(this);
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, [this] { Layout.Move_barraAccordi(); });
-  MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return KarMonitorWindow.get(); },
+  MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return Audience.KarMonitorWindow.get(); },
                     [this] { Layout.Move_barraAccordi(); }, &DisplayTick.AudioPosition);
   StandScroll.Create(*this);
   Wiring.CreateSongEditor();
@@ -87,8 +87,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   resize(1024, 600);
 
   KeyTick.Create();
-  TimerNotify.setInterval(3000);
-  connect(&TimerNotify, &QTimer::timeout, this, &Mainw::TimerNotify_Timer);
+  Notify.Create();
   Wiring.ConnectEvents();
   Remote = std::make_unique<MainwRemote>(*this);
   MonitorRecording = std::make_unique<MainwMonitorRecording>(*this);
@@ -111,7 +110,7 @@ Mainw::~Mainw() {
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == &Layout) LowerPanelsSlot.Set(nullptr);
   if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);
-  if (WheelHookedHere) UnhookMouseWheel();
+  if (Input.WheelHookedHere) UnhookMouseWheel();
 }
 
 void Mainw::resizeEvent(QResizeEvent* e) {
@@ -125,7 +124,7 @@ bool Mainw::eventFilter(QObject* watched, QEvent* e) {
       static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
     return QWidget::eventFilter(watched, e);
   }
-  if (watched == ImageTablet) CommandTablet_Click();
+  if (watched == TabletButton.ImageTablet) TabletButton.CommandTablet_Click();
   else return QWidget::eventFilter(watched, e);
   return true;
 }

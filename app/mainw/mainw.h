@@ -1,8 +1,6 @@
 #pragma once
 #include <QPoint>
 #include <QString>
-#include <QTimer>
-#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "controls/window_effects.h"
+#include "app/mainw/audience_monitor.h"
 #include "app/mainw/audio_control_events_host.h"
 #include "app/mainw/background_songs_buttons.h"
 #include "app/mainw/chord_bar_panel.h"
@@ -18,6 +17,7 @@
 #include "app/mainw/file_drop_target.h"
 #include "app/mainw/key_map_rows.h"
 #include "app/mainw/key_timer.h"
+#include "app/mainw/keyboard_sink.h"
 #include "app/mainw/locator_panel.h"
 #include "app/mainw/lower_area_panels.h"
 #include "app/mainw/lyric_area_panel.h"
@@ -29,6 +29,7 @@
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/music_stand_scroll.h"
 #include "app/mainw/notice_panel.h"
+#include "app/mainw/notice_timer.h"
 #include "app/mainw/open_file_commands.h"
 #include "app/mainw/overlay_panel.h"
 #include "app/mainw/pad_window_panel.h"
@@ -43,6 +44,7 @@
 #include "app/mainw/songbook_stand_panel.h"
 #include "app/mainw/stage_windows.h"
 #include "app/mainw/status_bar_panel.h"
+#include "app/mainw/tablet_opener.h"
 #include "app/mainw/tablet_panel.h"
 #include "app/mainw/talk_over_key.h"
 #include "app/mainw/tempo_key_panel.h"
@@ -51,6 +53,7 @@
 #include "app/mainw/video_panel.h"
 #include "app/mainw/web_video_panel.h"
 #include "app/mainw/window_frame.h"
+#include "app/mainw/window_input.h"
 #include "app/mainw/window_layout.h"
 #include "songs/music_stand.h"
 #include "songs/songs_events.h"
@@ -62,13 +65,11 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QPushButton;
 class QTextEdit;
 
 namespace tb {
 
 class BrowseW;
-class KarMonitor;
 class MainwRemote;
 class MainwMonitorRecording;
 class MenuW;
@@ -102,25 +103,11 @@ class Mainw : public QWidget,
   // The outer frame: the windowed start, the outer geometry and the title bar's buttons
   // (app/mainw/window_frame.h).
   WindowFrame OuterFrame{*this};
-  // The audience window: opened on the audience screen, or closed when it is shown.
-  void ToggleKarMonitor();
-  // A temporary subtitle on the karaoke monitor's scrolling bar, when the monitor is open.
-  void ShowNoteOnKarMonitor(const std::string& note);
-  QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
-  std::unique_ptr<KarMonitor> KarMonitorWindow;
-  class ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
+  // The audience window and its subtitles (app/mainw/audience_monitor.h).
+  AudienceMonitor Audience{*this};
 
-  // The handlers of the window's own surface, not of its controls (app/mainw/mainw_input.cpp).
-  // Keys come as virtual-key codes with the modifier mask 1 Shift, 2 Ctrl, 4 Alt; mouse
-  // buttons as 1 left, 2 right, the position in the window's pixels.
-  void Form_Click();
-  // The explorer or the catalogue, when one is the current panel, is shown again; else Picture1
-  // takes the keys.
-  void ShowCurrentPanel();
-  void Form_DblClick();
-  void Form_GotFocus();
-  void Form_KeyDown(int KeyCode, int Shift);
-  void Form_MouseDown(int Button, int X, int Y, const QPoint& screenAt);
+  // The handlers of the window's own surface, not of its controls (app/mainw/window_input.h).
+  WindowInput Input{*this};
 
   // Where the panels stand, the views' places and the karaoke area's lower panels
   // (app/mainw/window_layout.h).
@@ -138,11 +125,6 @@ class Mainw : public QWidget,
   friend class SongRoadSteps;
   // The key timer (app/mainw/key_timer.h): song ends, the next song, the keys held.
   KeyTimer KeyTick{*this};
-
-  // The keyboard sink's events (app/mainw/mainw_song_lists.cpp): keyCode a Windows
-  // virtual-key code.
-  void Picture1_GotFocus();
-  void Picture1_KeyDown(int keyCode);
 
   // The open-file and multitrack load commands (app/mainw/open_file_commands.h).
   OpenFileCommands OpenFile{*this};
@@ -193,15 +175,12 @@ class Mainw : public QWidget,
   // The audio control's events, taken on this thread (app/mainw/audio_control_events_host.h).
   AudioControlEventsHost AudioEvents{*this};
 
-  // A transient notice on the notice line, hidden again by the notice timer.
-  void ShowNotification(const QString& text);
-  void EnableTimerNotify();
+  // A transient notice on the notice line, hidden again by the notice timer
+  // (app/mainw/notice_timer.h).
+  NoticeTimer Notify{*this};
   // The notification area (app/mainw/notice_panel.h).
   NoticePanel Notices;
 
-  // Handlers of the title bar and the notice timer.
-  void TimerNotify_Timer();
-  void ImageLogo_DblClick();
 
   // The status and title bar (app/mainw/status_bar_panel.h).
   StatusBarPanel StatusBar;
@@ -221,15 +200,12 @@ class Mainw : public QWidget,
   // laid out by the layout.
   VideoPanel Video;
 
-  // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window, its opener
-  // (CommandTablet and ImageTablet) and the wheel in app/mainw/mainw_tablet_panel.cpp.
+  // The tablet panel (app/mainw/tablet_panel.h); what it asks of the window in
+  // app/mainw/mainw_tablet_panel.cpp; its opener (app/mainw/tablet_opener.h).
   TabletPanel Tablet;
-  void CommandTablet_Click();
-  // rotation: the signed wheel delta, 120 a notch.
+  TabletOpener TabletButton{*this};
+  // Handed on to Input.
   void MouseWheel(int32_t MouseKeys, int32_t Rotation, int32_t Xpos, int32_t Ypos) override;
-  bool WheelHookedHere = false;
-  QLabel* ImageTablet = nullptr;
-  QPushButton* CommandTablet = nullptr;
 
   // The touch pad beside the song list (app/mainw/pad_window_panel.h).
   PadWindowPanel Pad;
@@ -253,16 +229,11 @@ class Mainw : public QWidget,
 
   QTextEdit* LeggioRTF = nullptr;
 
-  // A one-shot delay: whatever shows something transient enables it, each tick disables it.
-  QTimer TimerNotify;
 
-
-  // Key commands (app/mainw/mainw_key_commands.cpp; the key map in app/mainw_key_map_*.cpp): every
-  // key of the performance screen, a virtual-key code and the mask 1 Shift, 2 Ctrl, 4 Alt. A
-  // keypad digit that reaches the key map is rewritten to the main-keyboard digit.
-  void HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift);
-  // A key event handed on by a panel that takes the keys itself.
-  void HandleKeyEvent(const QKeyEvent& e);
+  // Key commands and the keyboard sink (app/mainw/keyboard_sink.h; the key map in
+  // app/mainw/mainw_key_map_*.cpp).
+  KeyboardSink Keys{*this};
+  friend class KeyboardSink;
 
   LocatorPanel LocatorRows;
 
@@ -270,8 +241,6 @@ class Mainw : public QWidget,
   PerformanceViewPanel Performance;
   // The music stand in songbook mode (app/mainw/songbook_stand_panel.h).
   SongbookStandPanel Songbook;
-  // The music stand's menu (app/mainw/mainw_performance_view.cpp).
-  void LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& screenAt);
 
   // The quick-icon bar's commands (app/mainw/quick_icon_commands.h).
   QuickIconCommands QuickCommands{*this};
@@ -328,8 +297,6 @@ class Mainw : public QWidget,
   OverlayPanel Overlay;
 
  private:
-  // The keyboard back to the sink Picture1 while the window is visible.
-  void FocusPicture1();
 
   std::unique_ptr<ScrollableText> LeggioScroll;
 

@@ -39,14 +39,14 @@ void Mainw::showEvent(QShowEvent* e) {
 
 void WindowActivation::Form_Activate() {
   // The keys go to the current panel or the window's key handler.
-  main_.ShowCurrentPanel();
+  main_.Input.ShowCurrentPanel();
   if (!ActivatedOnce) {
     if (Ui().MainWindowLoaded) StartSoftwareSynthesisOnce();  // before a song can play
     // There is no Direct3D lyric view on this platform: its display mode becomes the first.
     if (Settings().ModalitaKaraoke == kScrollingKaraokeMode) Settings().ModalitaKaraoke = kModernFourLinesMode;
     // The first notices come a second from now; the timer then keeps its own interval.
-    main_.TimerNotify.setInterval(1000);
-    main_.TimerNotify.start();
+    main_.Notify.TimerNotify.setInterval(1000);
+    main_.Notify.TimerNotify.start();
     // The display follows the clock or the MIDI input from the start when either is set up.
     if (Settings().Watch || Settings().MidiIn > 0) main_.DisplayTick.StartTimerLed();
     LoadLockStates();

@@ -27,7 +27,7 @@ void WindowWiring::ConnectAudioSong() {
                    [](midi::LyricView view, int mode, int ms) {
                      if (view == midi::LyricView::DxView1) FireKaraokeAnimation(DxView1(), mode, ms);
                    });
-  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, &main_, [this] { main_.CommandTablet->show(); });
+  QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::ShowTabletButtonRequested, &main_, [this] { main_.TabletButton.CommandTablet->show(); });
   // A song's subtitle event reaches the audience window's bar, or waits for it.
   QObject::connect(&karaoke::Events(), &karaoke::KaraokeEvents::SubtitleRequested, &main_,
                    [](const std::string& text, bool shown) { SendSubtitle(QString::fromStdString(text), shown); });
@@ -42,7 +42,7 @@ void WindowWiring::StopAudioSong() {
     main_.LyricArea.ImageLogo->show();
     ui.LogoVisible = true;
     if (!ui.SamplePadPicture) emit songs::Events().MainPictureCleared();
-    if (main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible()) main_.KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
+    if (main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible()) main_.Audience.KarMonitorWindow->ShowSongStopped(!ui.SamplePadPicture);
   }
   main_.Performance.ImageCDG->hide();
   if (o.BallBnc) emit ev.MoveCircleTextRequested(-40, -40);

@@ -92,10 +92,10 @@ TEST_F(AudioSongWindow, TheLyricViewIsClearedAndShownBeforeASong) {
   Settings().ModalitaKaraoke = kScrollingKaraokeMode;
   Settings().TabletPosMode = 0;
   DxView1().SetVisible(false);
-  w->CommandTablet->hide();
+  w->TabletButton.CommandTablet->hide();
   emit midi::Events().ClearDxViewLyricsRequested();
   EXPECT_TRUE(DxView1().Visible());
-  EXPECT_FALSE(w->CommandTablet->isHidden());
+  EXPECT_FALSE(w->TabletButton.CommandTablet->isHidden());
   DxView1().SetVisible(false);
 }
 
@@ -105,7 +105,7 @@ TEST_F(AudioSongWindow, TheEndOfALoadEndsThePreloadWait) {
   for (const bool multitrack : {false, true}) {
     AudioState().MultitrackLoaded = multitrack;
     AudioState().PreloadPending = true;
-    w->ShowNotification("Loading...");
+    w->Notify.ShowNotification("Loading...");
     w->AudioEvents.Viz3od_LoadEnded(1);
     EXPECT_FALSE(AudioState().PreloadPending) << multitrack;
     EXPECT_EQ(w->LyricArea.LabelSave->isHidden(), !multitrack) << multitrack;

@@ -32,7 +32,7 @@ void WindowWiring::CreateDjPanel() {
     ResetKaraokeScreen();
     ArrangeKaraokeArea(false);
   };
-  h.focusMain = [this] { main_.FocusPicture1(); };
+  h.focusMain = [this] { main_.Keys.FocusPicture1(); };
   h.labels = [this] {
     DjSongLabels l;
     l.currentTitle = main_.SongTitles.LabelTitle->text();

@@ -97,7 +97,7 @@ void FileDropTarget::InsertFilesInF10(const QStringList& files, std::initializer
   std::vector<std::string> paths;
   for (const QString& f : files) paths.push_back(f.toStdString());
   const int32_t added = AddFilesToF10(paths, types);
-  main_.ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
+  main_.Notify.ShowNotification(QString::number(added) + QStringLiteral(" Files inserted in F10"));
   if (added > 0 && SongLists().CurrentSlot != 10) main_.SongList.OpenSongList(10);
 }
 

@@ -258,7 +258,7 @@ TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
   const auto key = [&](int code) {
     int16_t k = int16_t(code);
-    w->HandleKeyCommand(k, 0);
+    w->Keys.HandleKeyCommand(k, 0);
   };
   Settings().DBEsc = false;
   e.titoloRic->setFocus();

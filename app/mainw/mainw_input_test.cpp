@@ -135,7 +135,7 @@ TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
   // With the focus holder hidden the focus stays where it is.
   w->LyricArea.Picture1->hide();
   w->setFocus();
-  w->Form_Click();
+  w->Input.Form_Click();
   EXPECT_EQ(w->focusWidget(), w.get());
 }
 
@@ -207,11 +207,11 @@ TEST_F(MainWindowInput, ClicksTurnThePagesOfAShownPdf) {
   };
   for (const Case& c : cases) {
     Settings().usetcroll = c.paging;
-    w->Form_MouseDown(1, 150, c.y, {});
+    w->Input.Form_MouseDown(1, 150, c.y, {});
     EXPECT_EQ(shown, c.want) << c.paging << " at " << c.y;
   }
   // The right button never turns a page.
-  w->Form_MouseDown(2, 150, h - 10, {});
+  w->Input.Form_MouseDown(2, 150, h - 10, {});
   EXPECT_EQ(shown, 1);
 }
 

@@ -1,8 +1,9 @@
 // The one door of the performance screen's keys: the guards and the early stages in their
-// order, the keyboard lock and the Esc stop, then the key map.
+// order, the keyboard lock and the Esc stop, then the key map; and the keyboard sink Picture1.
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QTableView>
 
 #include "app/key_table.h"
 #include "app/mainw/mainw.h"
@@ -18,6 +19,7 @@
 #include "midi/play_stop.h"
 #include "settings/program_settings.h"
 #include "songs/key_level_commands.h"
+#include "songs/pushed_lists.h"
 #include "songs/song_labels.h"
 #include "songs/view/media_explorer_ctl.h"
 #include "songs/view/song_list_number_entry.h"
@@ -49,33 +51,35 @@ constexpr WindowKey kWindowKeys[] = {
 }  // namespace
 
 void KeyMapRows::ShowKeyText(const char* slot, const char* english) {
-  main_.ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
+  main_.Notify.ShowNotification(QString::fromStdString(InterfaceTexts().GetOr(slot, english)));
 }
 
-void Mainw::HandleKeyEvent(const QKeyEvent& e) {
+void KeyboardSink::HandleKeyEvent(const QKeyEvent& e) {
   int16_t key = int16_t(forms::VirtualKeyCode(e));
   HandleKeyCommand(key, int16_t(forms::ShiftMaskOf(e)));
 }
 
-void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
+void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   KeyCommandState& k = KeyCommands();
   const int key = KeyCode, shift = Shift;
+  SongListPanel& list = main_.SongList;
+  KeyMapRows& rows = main_.KeyRows;
   // A recording takes no key but the Esc that stops it.
-  if (key != kEsc && Transport.RecordContol1 && Transport.RecordContol1->IS_IN_RECORDIND()) return;
+  if (key != kEsc && main_.Transport.RecordContol1 && main_.Transport.RecordContol1->IS_IN_RECORDIND()) return;
   // The song-list number entry takes its keys itself while it shows.
-  if (SongList.ctrSlistnum1 && SongList.ctrSlistnum1->isVisible()) return;
+  if (list.ctrSlistnum1 && list.ctrSlistnum1->isVisible()) return;
   if (key == kF4 && shift == kAlt) return;
   // A syllable being typed in the song editor keeps its keys.
   if (SongEditor().TextEntryActive) return;
-  const bool listShown = SongList.FrameList->isVisible();
+  const bool listShown = list.FrameList->isVisible();
   if (k.KeyboardLocked && !listShown && !IsArrow(key) && !IsFunctionKey(key)) {
-    KeyRows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
+    rows.ShowKeyText("active_key_lock_press_a_function", "Active key lock - Press a Function or Cursor key to unlock");
     return;
   }
   k.KeyIdleTicks = 0;
   if (k.KeyboardLocked) {
     k.KeyboardLocked = false;
-    KeyRows.ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
+    rows.ShowKeyText("unlocked_keyboard", "Unlocked keyboard");
   }
   if (key != kEsc) {
     k.EscArmed = false;
@@ -84,11 +88,11 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // Over the sound editor Esc closes the panel rather than stopping the song. The digits rest
   // while the panel shows at all (the digit row).
   if (key == kEsc && SoundEditorOnShow()) {
-    Mixer.ChannelDetailInterface1->CmdClose_Click();
+    main_.Mixer.ChannelDetailInterface1->CmdClose_Click();
     return;
   }
   if (key == kPauseBreak) {
-    Transport.pause_resume();
+    main_.Transport.pause_resume();
     return;
   }
   if (shift == kCtrlAlt) {
@@ -100,15 +104,15 @@ void Mainw::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   const bool explorerOverList = Ui().MediaExplorerShown && !listShown;
   bool escStopTaken = false;
   if (key == kEsc && !Ui().ExplorerTextFocus && (Ui().SongListLocked || explorerOverList)) {
-    KeyRows.EscStopStep(true);
+    rows.EscStopStep(true);
     escStopTaken = true;
   }
   if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
-    SongList.MediaExplorer->InserisciInF10Media();
-  if (Ui().CatalogueShown) SongList.ctrCatalogue->SIM_KEY(KeyCode, Shift);
+    list.MediaExplorer->InserisciInF10Media();
+  if (Ui().CatalogueShown) list.ctrCatalogue->SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
   if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
-  KeyRows.RunKeyMap(KeyCode, shift, escStopTaken);
+  rows.RunKeyMap(KeyCode, shift, escStopTaken);
 }
 
 void KeyMapRows::EscStopStep(bool firstStage) {
@@ -144,6 +148,18 @@ void KeyMapRows::RunKeyMap(int16_t& KeyCode, int Shift, bool escStopTaken) {
   }
   if (main_.SongList.SearchPanelKey(key, Shift)) return;
   if (!TransportKeyRow(key, Shift, escStopTaken)) PanelKeyRow(key, Shift);
+}
+
+void KeyboardSink::FocusPicture1() {
+  if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
+}
+
+void KeyboardSink::Picture1_GotFocus() {
+  if (main_.SongList.FrameList->isVisible() && Ui().SongListLocked) main_.SongList.MSfilesgrid->setFocus();
+}
+
+void KeyboardSink::Picture1_KeyDown(int keyCode) {
+  if (SongListPanel::IsArrow(keyCode)) main_.SongList.OpenSongList(SongLists().CurrentSlot);
 }
 
 }  // namespace tb

@@ -114,7 +114,7 @@ class KeyCommandTest : public testing::SongRoadTest {
   // The key as the key handler hands it on; the key code as the dispatcher leaves it.
   int Key(int code, int shift = 0) {
     int16_t k = int16_t(code);
-    w->HandleKeyCommand(k, int16_t(shift));
+    w->Keys.HandleKeyCommand(k, int16_t(shift));
     return k;
   }
   void SetKind(SongKind kind) {
@@ -815,14 +815,14 @@ TEST_F(KeyCommandTest, CtrlAltKeysRunTheMenuWindowCommands) {
 TEST_F(KeyCommandTest, TheSubtitleTextTakesTheKeys) {
   SetKind(kMidiSong);
   ToggleChannelMute(3);
-  ASSERT_NE(w->ctrSottotitoli1, nullptr);
+  ASSERT_NE(w->Audience.ctrSottotitoli1, nullptr);
   QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
-  QCoreApplication::sendEvent(w->ctrSottotitoli1->Text1, &in);
+  QCoreApplication::sendEvent(w->Audience.ctrSottotitoli1->Text1, &in);
   Key('A');
   Key('5');
   EXPECT_TRUE(Muted(3));
   EXPECT_FALSE(JumpPending());
-  QCoreApplication::sendEvent(w->ctrSottotitoli1->Text1, &out);
+  QCoreApplication::sendEvent(w->Audience.ctrSottotitoli1->Text1, &out);
   Key('A');
   EXPECT_FALSE(Muted(3));
 }
@@ -871,7 +871,7 @@ TEST_F(KeyCommandTest, TheCatalogueTakesTheKeysTheWheelAndTheFocus) {
   EXPECT_EQ(w->focusWidget(), c.TextSong);
 
   c.GridCat->setFocus();
-  w->Form_Click();
+  w->Input.Form_Click();
   EXPECT_EQ(w->focusWidget(), c.GridCat);
   w->Browse().PopPerformanceView_Click();
 }

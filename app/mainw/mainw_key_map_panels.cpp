@@ -96,7 +96,7 @@ void KeyMapRows::DigitKeyRow(int digit, int shift) {
 bool KeyMapRows::PanelKeyRow(int key, int shift) {
   // The window keys with Ctrl work whatever the list.
   if (shift == kCtrl && key == 'K') {
-    main_.ToggleKarMonitor();
+    main_.Audience.ToggleKarMonitor();
     return true;
   }
   if (shift == kCtrl && key == 'N') {
@@ -144,7 +144,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
           on = !Song().MetronomeOn;
         }
         SetMetronomeOn(on);
-        main_.ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
+        main_.Notify.ShowNotification(on ? QStringLiteral("Metronome ON") : QStringLiteral("Metronome OFF"));
       } else if (shift != kCtrl) {
         if (Song().SongKind == kMidiSong) ToggleChannelMute(Settings().defMelTr);
         else if (AudioSide().MultitrackMode()) ToggleChannelMute(1);
@@ -190,7 +190,7 @@ void KeyMapRows::MixerKeysRow() {
   main_.LyricArea.LabelSave->setText(QString::fromStdString(
       InterfaceTexts().GetOr("keys_1_0_q_y_for", "Keys 1..0, Q..Y for mute channels 1..10,11..16")));
   main_.LyricArea.LabelSave->setVisible(on);
-  main_.EnableTimerNotify();
+  main_.Notify.EnableTimerNotify();
   main_.Mixer.LabelUseKey->setVisible(on);
   main_.FrameMixer->setVisible(on);
   Ui().FrameMixerVisible = on;

@@ -81,7 +81,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
         DeleteF10ListItem();
       } else if (!listShown && Ui().ChannelDetailWidth == 0) {
         ExitLocatorLoop();
-        main_.ShowNotification(QStringLiteral("EXIT LOOP"));
+        main_.Notify.ShowNotification(QStringLiteral("EXIT LOOP"));
       }
       return true;
     case 107: case 187: PlusMinusKeyRow(true, shift); return true;
@@ -218,7 +218,7 @@ void KeyMapRows::EscKeyRow(bool escStopTaken) {
   if (main_.SongList.FrameList->isVisible()) {
     if (!Ui().SongListLocked) {
       main_.SongList.SetListFrameVisible(false);
-      main_.FocusPicture1();
+      main_.Keys.FocusPicture1();
       emit midi::Events().MoveChordBarRequested();
     }
     if (!Ui().MediaExplorerShown) CheckKaraokeAreaFits();
@@ -284,7 +284,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     CustomSlider* level = main_.Mixer.Slider2ndTrk[0];
     level->setPos(level->Pos() + (up ? 2 : -2));
     main_.Mixer.Slider2ndTrk_DblClick(0);
-    main_.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
+    main_.Notify.ShowNotification(QStringLiteral("2nd track volume set: ") + QString::number(level->Pos()) + QLatin1Char('%'));
     return;
   }
   if (shift == kCtrl) {
@@ -303,7 +303,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     gain = up ? std::min(gain + 2, 200) : std::max(gain - 2, 2);
     main_.Mixer.SliderCHGain->setPos(gain);
     AudioSide().SetAudioPlayerGain(AudioSide().CurrentMainPlayer(), gain);
-    main_.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
+    main_.Notify.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;
   }
   if ((main_.LeggioRTF && main_.LeggioRTF->isVisible()) || main_.VisibleMonitorStand()) {

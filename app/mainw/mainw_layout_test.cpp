@@ -184,9 +184,9 @@ TEST_F(Layout, TabletPositionModes) {
     Settings().TabletPosMode = uint8_t(c.mode);
     Mainw& m = Open(1200, 700);
     EXPECT_EQ(m.Tablet.FrameTablet->x(), c.frameLeft) << c.mode;
-    EXPECT_EQ(m.ImageTablet->x(), c.imageLeft) << c.mode;
-    EXPECT_EQ(m.CommandTablet->x(), c.imageLeft) << c.mode;
-    EXPECT_EQ(!m.ImageTablet->isHidden(), c.imageShown) << c.mode;
+    EXPECT_EQ(m.TabletButton.ImageTablet->x(), c.imageLeft) << c.mode;
+    EXPECT_EQ(m.TabletButton.CommandTablet->x(), c.imageLeft) << c.mode;
+    EXPECT_EQ(!m.TabletButton.ImageTablet->isHidden(), c.imageShown) << c.mode;
   }
 }
 

@@ -175,7 +175,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   for (QWidget* w : {static_cast<QWidget*>(Tablet.FrameTablet), static_cast<QWidget*>(Notices.FrameNotifications)}) {
     w->move(w->x(), underStatus);
   }
-  for (QWidget* w : {static_cast<QWidget*>(FrameMixer), static_cast<QWidget*>(ImageTablet),
+  for (QWidget* w : {static_cast<QWidget*>(FrameMixer), static_cast<QWidget*>(TabletButton.ImageTablet),
                      static_cast<QWidget*>(Notices.ImageNotify), static_cast<QWidget*>(LyricArea.LabelSave)}) {
     w->move(w->x(), w->y() + statusShift);
   }

@@ -147,8 +147,8 @@ TEST_F(MelodyBarWindow, MonitorShowsItsCopyOfTheBarAtTheBottom) {
   Settings().Mel_mode = 1;
   Settings().scroen = false;
   Mainw& m = Open(1024, 600);
-  m.ToggleKarMonitor();
-  KarMonitor& monitor = *m.KarMonitorWindow;
+  m.Audience.ToggleKarMonitor();
+  KarMonitor& monitor = *m.Audience.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   m.MelodyArea.CycleMelodyBarMode();
   MelodyBar& bar = *monitor.MelodyBarPICALL;
@@ -187,8 +187,8 @@ TEST_F(MelodyBarWindow, MonitorCopyFollowsTheMainBarAndMovesTheChordGrid) {
   Settings().scroen = false;
   Mainw& m = Open(1024, 600);
   m.MelodyArea.PrepareMelodyBar();
-  m.ToggleKarMonitor();
-  KarMonitor& monitor = *m.KarMonitorWindow;
+  m.Audience.ToggleKarMonitor();
+  KarMonitor& monitor = *m.Audience.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   monitor.RSTimer1_Timer();  // applies the main window's melody-bar mode once
   MelodyBar& bar = *monitor.MelodyBarPICALL;
@@ -303,8 +303,8 @@ TEST_F(MusicSheetWindow, TheBarsToggleAndTheCloseImageHideTheSheet) {
 TEST_F(MusicSheetWindow, TheMonitorShowsItsOwnSheetWhereTheSettingPutsIt) {
   Settings().MelodyBarMON = 1;
   Mainw& m = Open(1024, 600);
-  m.ToggleKarMonitor();
-  KarMonitor& monitor = *m.KarMonitorWindow;
+  m.Audience.ToggleKarMonitor();
+  KarMonitor& monitor = *m.Audience.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   MidiSheetCtl& sheet = *monitor.MidiSheetCtl1;
   m.MelodyArea.CycleMelodyBarMode();

@@ -711,7 +711,7 @@ TEST_F(MixerWindow, RemixButtonShowsTheStyleChooserForAMidiSongAndNamesTheSongsS
 
 TEST_F(MixerWindow, TempoGainAndSecondTrackKeys) {
   LoadRow(2);
-  auto key = [&](int16_t code, int16_t shift) { w->HandleKeyCommand(code, shift); };
+  auto key = [&](int16_t code, int16_t shift) { w->Keys.HandleKeyCommand(code, shift); };
   if (w->SongList.FrameList->isVisible()) key(27, 0);
   ASSERT_FALSE(w->SongList.FrameList->isVisible());
   key(34, 0);  // PageDown: the tempo down
@@ -1017,14 +1017,14 @@ TEST_F(MixerWindow, RemixButtonsAreLitFromTheStylePlayer) {
 }
 
 TEST_F(MixerWindow, TabletButtonOpensThePanelThatHidesAgainAfterItsNotice) {
-  EXPECT_TRUE(w->CommandTablet->isEnabled());
+  EXPECT_TRUE(w->TabletButton.CommandTablet->isEnabled());
   Settings().hideT = true;
-  w->TimerNotify.stop();
+  w->Notify.TimerNotify.stop();
   w->Tablet.FrameTablet->hide();
-  w->CommandTablet->click();
+  w->TabletButton.CommandTablet->click();
   EXPECT_FALSE(w->Tablet.FrameTablet->isHidden());
-  EXPECT_TRUE(w->TimerNotify.isActive());
-  w->TimerNotify_Timer();
+  EXPECT_TRUE(w->Notify.TimerNotify.isActive());
+  w->Notify.TimerNotify_Timer();
   EXPECT_TRUE(w->Tablet.FrameTablet->isHidden());
   Settings().hideT = false;
 }

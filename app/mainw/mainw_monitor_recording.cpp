@@ -16,7 +16,7 @@ namespace {
 
 // The monitor while it is shown, else nullptr.
 KarMonitor* ShownMonitor(const Mainw& mainw) {
-  KarMonitor* monitor = mainw.KarMonitorWindow.get();
+  KarMonitor* monitor = mainw.Audience.KarMonitorWindow.get();
   return monitor && monitor->isVisible() ? monitor : nullptr;
 }
 

@@ -21,8 +21,8 @@ TEST_F(MonitorRecordingOfMainw, TheShownMonitorsFrameFillsItsArea) {
   EXPECT_TRUE(host.MonitorArea().isEmpty());
   EXPECT_TRUE(host.GrabMonitor().isNull());
 
-  w->ToggleKarMonitor();
-  KarMonitor& k = *w->KarMonitorWindow;
+  w->Audience.ToggleKarMonitor();
+  KarMonitor& k = *w->Audience.KarMonitorWindow;
   k.resize(440, 253);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
   const QRect area = host.MonitorArea();

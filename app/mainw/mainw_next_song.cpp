@@ -17,11 +17,11 @@ void Mainw::FocusPicture1() {
 
 void SongRoadSteps::loadFromList() {
   LoadFromList();
-  if (!main_.SongList.FrameList->isVisible()) main_.FocusPicture1();
+  if (!main_.SongList.FrameList->isVisible()) main_.Keys.FocusPicture1();
 }
 
 void SongRoadSteps::PrenotaSong(bool M_D_FILE, bool SkipSetFocus) {
-  if (BookSong(M_D_FILE) && !SkipSetFocus) main_.FocusPicture1();
+  if (BookSong(M_D_FILE) && !SkipSetFocus) main_.Keys.FocusPicture1();
 }
 
 void SongRoadSteps::PreloadSongLists() {
@@ -35,7 +35,7 @@ void SongRoadSteps::PreloadSongLists() {
       w_.LyricArea.LabelSave->show();
       w_.LyricArea.LabelSave->repaint();
     }
-    void EnableNotifyTimer() override { w_.EnableTimerNotify(); }
+    void EnableNotifyTimer() override { w_.Notify.EnableTimerNotify(); }
 
    private:
     Mainw& w_;

@@ -52,7 +52,7 @@ void WindowWiring::ConnectOptionSteps() {
   QObject::connect(&ev, &OptionsEvents::ProgressBarColoursRequested, &main_, [this] {
     main_.TimeLine.ColourCountdownBars();
     ColourChordBar(main_.ChordArea.ChordProgressBar);
-    if (main_.KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(main_.KarMonitorWindow->ChordProgressBar);
+    if (main_.Audience.KarMonitorWindow && Ui().KarMonitorOpen) ColourChordBar(main_.Audience.KarMonitorWindow->ChordProgressBar);
   });
   QObject::connect(&ev, &OptionsEvents::MainWindowShowRequested, &main_, [this] { main_.show(); });
   QObject::connect(&ev, &OptionsEvents::MainWindowExStyleCleared, &main_, [] { ClearMainWindowExStyle(); });
@@ -61,16 +61,16 @@ void WindowWiring::ConnectOptionSteps() {
   });
   QObject::connect(&ev, &OptionsEvents::SongListLayoutRequested, &main_, [this] { main_.Layout.ApplySongListLayout(); });
   QObject::connect(&ev, &OptionsEvents::KarMonitorBannerRequested, &main_, [this] {
-    if (!main_.KarMonitorWindow) return;
+    if (!main_.Audience.KarMonitorWindow) return;
     const QImage& banner = InterfacePictures().BannerPicture;
-    main_.KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
-    main_.KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
+    main_.Audience.KarMonitorWindow->ImageBANNER->setPixmap(QPixmap::fromImage(banner));
+    main_.Audience.KarMonitorWindow->FrameBanner->setVisible(!banner.isNull());
   });
   QObject::connect(&ev, &OptionsEvents::KarMonitorRefreshRequested, &main_, [this] {
-    if (!main_.KarMonitorWindow || !Ui().KarMonitorOpen) return;
-    main_.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
-    main_.KarMonitorWindow->update();
-    main_.KarMonitorWindow->Form_Resize();
+    if (!main_.Audience.KarMonitorWindow || !Ui().KarMonitorOpen) return;
+    main_.Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+    main_.Audience.KarMonitorWindow->update();
+    main_.Audience.KarMonitorWindow->Form_Resize();
   });
   QObject::connect(&ev, &OptionsEvents::MainLyricViewStyleRequested, &main_, [] {
     StyleLyricView(DxView1(), MainKaraokeSurface());

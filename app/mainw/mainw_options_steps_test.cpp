@@ -21,9 +21,9 @@ class AppliedOptions : public MainWindowTest {};
 
 TEST_F(AppliedOptions, TheColoursLabelsMenusAndMonitorTakeTheNewOptions) {
   Mainw& m = Open(1024, 600);
-  m.ToggleKarMonitor();
-  ASSERT_TRUE(m.KarMonitorWindow);
-  KarMonitor& monitor = *m.KarMonitorWindow;
+  m.Audience.ToggleKarMonitor();
+  ASSERT_TRUE(m.Audience.KarMonitorWindow);
+  KarMonitor& monitor = *m.Audience.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   BrowseW& menus = m.Browse();
   m.Mixer.ChVol[3]->setText(QStringLiteral("77"));

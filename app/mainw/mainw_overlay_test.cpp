@@ -17,8 +17,8 @@ namespace {
 class OverlayOnMonitor : public SongRoadTest {
  protected:
   KarMonitor& OpenMonitor() {
-    w->ToggleKarMonitor();
-    KarMonitor& k = *w->KarMonitorWindow;
+    w->Audience.ToggleKarMonitor();
+    KarMonitor& k = *w->Audience.KarMonitorWindow;
     k.resize(800, 600);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
     k.Form_Resize();
@@ -52,7 +52,7 @@ TEST_F(OverlayOnMonitor, ClosingTheMonitorUnloadsIt) {
   OpenMonitor();
   VideoStarts(true);
   ASSERT_TRUE(Ui().OverlayLoaded);
-  w->ToggleKarMonitor();
+  w->Audience.ToggleKarMonitor();
   EXPECT_EQ(w->Overlay.overlayForm, nullptr);
   EXPECT_FALSE(Ui().OverlayLoaded);
   // A stop afterwards finds nothing to unload.

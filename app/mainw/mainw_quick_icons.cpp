@@ -57,7 +57,7 @@ bool QuickIconCommands::QuickCommandAvailable(uint8_t command) {
     case kOpenFolder: case kMixSong: case kFadeSong: case kPlayNextSong: case kOpenSongList: case kMelodyBar:
     case kSearchInList: case kBackgroundMusic: case kBackgroundSongs:
       return true;
-    case kSubtitles: return main_.ctrSottotitoli1 != nullptr;
+    case kSubtitles: return main_.Audience.ctrSottotitoli1 != nullptr;
     default: break;
   }
   const MenuCommand* m = MenuCommandOf(command);
@@ -80,7 +80,7 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kPageUp:
     case kPageDown: {
       int16_t key = command == kPageUp ? 33 : 34;
-      main_.HandleKeyCommand(key, 0);
+      main_.Keys.HandleKeyCommand(key, 0);
       break;
     }
     case kOpenFolder: {
@@ -110,7 +110,7 @@ void QuickIconCommands::ExecuteQuickIconCommand(uint8_t command, const std::stri
     case kBackgroundSongs: main_.BackgroundSongs.ToggleBacktrack(); break;
     // "scroen" as the hide flag switches the bar over.
     case kSubtitles:
-      if (main_.ctrSottotitoli1) main_.ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
+      if (main_.Audience.ctrSottotitoli1) main_.Audience.ctrSottotitoli1->SHOW_SUBTITLE(Settings().scroen);
       break;
     default:
       if (const MenuCommand* m = MenuCommandOf(command)) main_.Browse().RunBrowseCommand(m->item, m->index);

@@ -211,17 +211,17 @@ TEST_F(MainwShell, TheFirstActivationOpensTheCommandLineFileThenTheForwardedOnes
   EXPECT_TRUE(receiver->Pending().empty());
   EXPECT_TRUE(Shell().ChordLinesPendingFlag);
   EXPECT_TRUE(Shell().MainWindowShownFlag);
-  EXPECT_TRUE(mainw.TimerNotify.isActive());
-  EXPECT_EQ(mainw.TimerNotify.interval(), 1000);
+  EXPECT_TRUE(mainw.Notify.TimerNotify.isActive());
+  EXPECT_EQ(mainw.Notify.TimerNotify.interval(), 1000);
   // A forwarded file has nothing after it.
   EXPECT_NE(std::find(captions.begin(), captions.end(), std::make_pair(midi::Caption::TitleNext, std::string("STOP"))),
             captions.end());
   EXPECT_EQ(Settings().ModalitaKaraoke, kModernFourLinesMode);  // no Direct3D view here
 
-  mainw.TimerNotify.stop();
+  mainw.Notify.TimerNotify.stop();
   mainw.Activation.Form_Activate();
   EXPECT_EQ(texts.size(), 3u);
-  EXPECT_FALSE(mainw.TimerNotify.isActive());  // set up once per run
+  EXPECT_FALSE(mainw.Notify.TimerNotify.isActive());  // set up once per run
   // From now on a forwarded file opens at once.
   EXPECT_TRUE(Forward(program.Path("third missing.mid")));
   ASSERT_EQ(texts.size(), 4u);
@@ -247,13 +247,13 @@ TEST_F(MainwShell, WithoutAnActivationTheFirstShowOpensTheCommandLineFile) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.notices.empty(); }));
   EXPECT_NE(window.notices[0].find("own missing.kar"), std::string::npos) << window.notices[0];
   EXPECT_TRUE(Shell().MainWindowShownFlag);
-  EXPECT_TRUE(mainw.TimerNotify.isActive());
+  EXPECT_TRUE(mainw.Notify.TimerNotify.isActive());
   // Shown again, it opens nothing again.
   mainw.hide();
   mainw.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(window.notices.size(), 1u);
-  mainw.TimerNotify.stop();
+  mainw.Notify.TimerNotify.stop();
 }
 
 TEST(CommandFiles, TheEndOfThePathChoosesTheLoader) {

@@ -108,7 +108,7 @@ void WindowWiring::ConnectSongDisplay() {
   });
   QObject::connect(&ev, &songs::SongsEvents::StandErrorShown, &main_,
                    [this](const std::string& text) { main_.LeggioRTF->setPlainText(QString::fromStdString(text)); });
-  QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_, [this] { main_.CommandTablet->show(); });
+  QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_, [this] { main_.TabletButton.CommandTablet->show(); });
   // A PDF linked to a song, from its stored settings; the background the engines ask for.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, &main_,
                    [](const std::string& path, int page, int step, bool linked, const std::string& half) {

@@ -101,8 +101,8 @@ TEST_F(SongDisplay, AStopLeavesTheAudienceTheLogo) {
   Mainw& m = Open(1024, 600);
   testing::PlayerFakes engines;
   engines.Register();
-  m.ToggleKarMonitor();
-  KarMonitor& monitor = *m.KarMonitorWindow;
+  m.Audience.ToggleKarMonitor();
+  KarMonitor& monitor = *m.Audience.KarMonitorWindow;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
   // A song sings: the lyric view and the surface's rows show, the logos are away.
   Ui().LogoVisible = false;

@@ -14,7 +14,7 @@ void WindowWiring::CreateSongEditor() {
   hooks.performanceView = [this] { main_.Browse().PopPerformanceView_Click(); };
   hooks.fastForward = [this] { main_.Transport.vbkFF_Click(); };
   hooks.rewind = [this] { main_.Transport.vbkRw_Click(); };
-  hooks.focusMainKeys = [this] { main_.FocusPicture1(); };
+  hooks.focusMainKeys = [this] { main_.Keys.FocusPicture1(); };
   hooks.songTitle = [this] { return main_.SongTitles.LabelTitle->text(); };
   hooks.toggleChannel = [this](int channel) { main_.Mixer.ChVol_Click(int16_t(channel)); };
   hooks.pauseResume = [this] { main_.Transport.pause_resume(); };

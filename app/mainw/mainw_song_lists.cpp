@@ -15,8 +15,8 @@ namespace tb {
 
 void WindowWiring::ConnectSongGrid() {
   QObject::connect(&songs::Events(), &songs::SongsEvents::NoticeShown, &main_, [this](const std::string& text) {
-    main_.TimerNotify.stop();  // the notice stays one full period
-    main_.ShowNotification(QString::fromStdString(text));
+    main_.Notify.TimerNotify.stop();  // the notice stays one full period
+    main_.Notify.ShowNotification(QString::fromStdString(text));
   });
   QObject::connect(&main_.SongList, &SongListPanel::LoadRequested, &main_, [this] { main_.Road.loadFromList(); });
   QObject::connect(&main_.SongList, &SongListPanel::EntryShown, main_.StatusBar.LbList, &QLabel::setText);
@@ -25,9 +25,9 @@ void WindowWiring::ConnectSongGrid() {
     // The wheel scrolls the grid only while it has the keyboard.
     if (!focused) {
       UnhookMouseWheel();
-      main_.WheelHookedHere = false;
+      main_.Input.WheelHookedHere = false;
     } else if (Settings().slwheel && HookMouseWheel(&main_, &main_) == 0) {
-      main_.WheelHookedHere = true;
+      main_.Input.WheelHookedHere = true;
     }
   });
   QObject::connect(&main_.SongList, &SongListPanel::FilesDropped, &main_, [this](const QStringList& files) {

@@ -140,7 +140,7 @@ TEST_F(SongListOpening, TheListInUseComesBackWithoutARefill) {
     EXPECT_EQ(m.StatusBar.LbList->text(), "Dinner - ");
     // An arrow key on the keyboard sink opens the list in use again, the same way.
     m.SongList.FrameList->hide();
-    m.Picture1_KeyDown(40);
+    m.Keys.Picture1_KeyDown(40);
     EXPECT_TRUE(m.SongList.FrameList->isVisible());
   }
   m.SongList.OpenSongList(2);  // empty: its fill fails

@@ -35,7 +35,7 @@ void KeyMapRows::SaveSongSettingsKey() {
 
 bool KeyMapRows::ToggleFavourite(bool add, const FileEntry& entry) {
   if (!ToggleSongFavourite(add, entry.SongID, entry.ListNumber, entry.IsKaraoke)) return false;
-  main_.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
+  main_.Notify.ShowNotification(QString::fromStdString(Utf8Left(entry.Title, 48)) +
                    (add ? QStringLiteral(" -> Added to favorite") : QStringLiteral(" removed from favorite")));
   return true;
 }
@@ -55,7 +55,7 @@ void WindowWiring::ConnectSongSettingsSave() {
     QPalette p = main_.LyricArea.LabelSave->palette();
     p.setColor(QPalette::WindowText, forms::Bgr(static_cast<uint32_t>(Settings().ColoreKaraoke[0])));
     main_.LyricArea.LabelSave->setPalette(p);
-    main_.ShowNotification(QString::fromStdString(text));
+    main_.Notify.ShowNotification(QString::fromStdString(text));
   });
 }
 

@@ -75,7 +75,7 @@ class MainWindowTest : public SettingsTest {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // The first activation started the notice timer for its first tick a second later: the
     // tests begin once that tick is over.
-    if (w->TimerNotify.isActive()) w->TimerNotify_Timer();
+    if (w->Notify.TimerNotify.isActive()) w->Notify.TimerNotify_Timer();
     return *w;
   }
   void Resize(int width, int height) { w->resize(width, height); }

@@ -18,23 +18,23 @@ void Mainw::moveEvent(QMoveEvent* e) {
 void Mainw::ShowNotification(const QString& text) {
   LyricArea.LabelSave->setText(text);
   LyricArea.LabelSave->show();
-  EnableTimerNotify();
+  Notify.EnableTimerNotify();
 }
 
 void Mainw::EnableTimerNotify() {
   // Enabling a running timer leaves its count as it is.
-  if (!TimerNotify.isActive()) TimerNotify.start();
+  if (!Notify.TimerNotify.isActive()) Notify.TimerNotify.start();
 }
 
 void Mainw::TimerNotify_Timer() {
   LyricArea.LabelSave->hide();
-  TimerNotify.stop();
+  Notify.TimerNotify.stop();
   SongList.TextRS->clear();
   SongList.TextRS->hide();
   if (Settings().hideT) Tablet.FrameTablet->hide();
   if (!Activation.StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
-    TimerNotify.setInterval(3000);
+    Notify.TimerNotify.setInterval(3000);
     Activation.StartupChecksDone = true;
     Notices.CheckVendorNotice();
   }

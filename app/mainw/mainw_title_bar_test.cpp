@@ -148,17 +148,17 @@ TEST_F(TitleBar, ALongTitleStandsBesideTheMenuBar) {
 TEST_F(TitleBar, NoticeShowsUntilTheNextTickOfTheNoticeTimer) {
   w->SongList.TextRS->setText("vol");
   w->SongList.TextRS->show();
-  w->ShowNotification("Not found. -/songs/a.mid");
+  w->Notify.ShowNotification("Not found. -/songs/a.mid");
   EXPECT_FALSE(w->LyricArea.LabelSave->isHidden());
   EXPECT_EQ(w->LyricArea.LabelSave->text(), "Not found. -/songs/a.mid");
-  EXPECT_TRUE(w->TimerNotify.isActive());
-  EXPECT_EQ(w->TimerNotify.interval(), 3000);
-  w->TimerNotify.stop();
-  w->TimerNotify.setInterval(40);
-  w->ShowNotification("Second");
+  EXPECT_TRUE(w->Notify.TimerNotify.isActive());
+  EXPECT_EQ(w->Notify.TimerNotify.interval(), 3000);
+  w->Notify.TimerNotify.stop();
+  w->Notify.TimerNotify.setInterval(40);
+  w->Notify.ShowNotification("Second");
   EXPECT_EQ(w->LyricArea.LabelSave->text(), "Second");
   QTRY_VERIFY_WITH_TIMEOUT(w->LyricArea.LabelSave->isHidden(), 10000);
-  EXPECT_FALSE(w->TimerNotify.isActive());
+  EXPECT_FALSE(w->Notify.TimerNotify.isActive());
   EXPECT_TRUE(w->SongList.TextRS->isHidden());
   EXPECT_TRUE(w->SongList.TextRS->text().isEmpty());
 }
@@ -175,24 +175,24 @@ TEST_F(TitleBar, WaitingTextsOfTheTransport) {
   emit midi::Events().WaitTextShown(" Wait  -1", false);
   EXPECT_FALSE(w->LyricArea.LabelSave->isHidden());
   EXPECT_EQ(w->LyricArea.LabelSave->text(), " Wait  -1");
-  EXPECT_FALSE(w->TimerNotify.isActive());
+  EXPECT_FALSE(w->Notify.TimerNotify.isActive());
   emit midi::Events().NotifyTimerEnableRequested();
-  EXPECT_TRUE(w->TimerNotify.isActive());
+  EXPECT_TRUE(w->Notify.TimerNotify.isActive());
   emit midi::Events().WaitTextHidden(false);
   EXPECT_TRUE(w->LyricArea.LabelSave->isHidden());
 }
 
 TEST_F(TitleBar, FirstTickDoesTheStartupStepsOnce) {
   w->Activation.StartupChecksDone = false;  // as before the first tick, which Open has let pass
-  w->TimerNotify.setInterval(1000);
-  w->TimerNotify.start();
-  w->TimerNotify_Timer();
+  w->Notify.TimerNotify.setInterval(1000);
+  w->Notify.TimerNotify.start();
+  w->Notify.TimerNotify_Timer();
   EXPECT_TRUE(w->Activation.StartupChecksDone);
-  EXPECT_EQ(w->TimerNotify.interval(), 3000);
-  EXPECT_FALSE(w->TimerNotify.isActive());
-  w->TimerNotify.setInterval(500);
-  w->TimerNotify_Timer();
-  EXPECT_EQ(w->TimerNotify.interval(), 500) << "later ticks leave the interval";
+  EXPECT_EQ(w->Notify.TimerNotify.interval(), 3000);
+  EXPECT_FALSE(w->Notify.TimerNotify.isActive());
+  w->Notify.TimerNotify.setInterval(500);
+  w->Notify.TimerNotify_Timer();
+  EXPECT_EQ(w->Notify.TimerNotify.interval(), 500) << "later ticks leave the interval";
 }
 
 TEST_F(TitleBar, EveryTickHidesTheTabletWhileHideTIsOn) {
@@ -200,7 +200,7 @@ TEST_F(TitleBar, EveryTickHidesTheTabletWhileHideTIsOn) {
   for (const Case c : {Case{true, true}, Case{false, false}}) {
     Settings().hideT = c.hideT;
     w->Tablet.FrameTablet->show();
-    w->TimerNotify_Timer();
+    w->Notify.TimerNotify_Timer();
     EXPECT_EQ(w->Tablet.FrameTablet->isHidden(), c.tabletHidden) << c.hideT;
   }
 }

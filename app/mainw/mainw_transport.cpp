@@ -30,14 +30,14 @@ void WindowWiring::CreateTransportRow() {
     main_.Tablet.FrameTablet->hide();
     main_.SongList.FrameList->hide();
     main_.PreAscolto1->hide();
-    main_.ImageTablet->setEnabled(false);
+    main_.TabletButton.ImageTablet->setEnabled(false);
     main_.FrameBottom->setEnabled(false);
     main_.StatusBar.FrameStatus->setEnabled(false);
   });
   QObject::connect(&main_.Transport, &TransportPanel::RecorderDone, &main_, [this] {
     main_.FrameBottom->setEnabled(true);
     main_.StatusBar.FrameStatus->setEnabled(true);
-    main_.ImageTablet->setEnabled(true);
+    main_.TabletButton.ImageTablet->setEnabled(true);
   });
 }
 

@@ -265,7 +265,7 @@ TEST_F(TransportWindow, TempoAndKeyShowAndTheTimeLeftFollowsTheTempo) {
   ASSERT_LT(atFileTempo, -500);
   ASSERT_FALSE(w->FrameMixer->isVisible());
   w->SongList.FrameList->hide();  // the keys below act on the song while the list is away
-  auto key = [&](int16_t code, int16_t shift = 0) { w->HandleKeyCommand(code, shift); };
+  auto key = [&](int16_t code, int16_t shift = 0) { w->Keys.HandleKeyCommand(code, shift); };
   for (int i = 0; i < 5; ++i) key(33);  // PageUp: five steps of 0.02
   key(107);
   key(107);  // the keypad's plus: two semitones up
@@ -450,13 +450,13 @@ TEST_F(TransportWindow, NextDuringAMidiCrossfadeEndsItAndTheRoadGoesOn) {
       ASSERT_TRUE(w->Mixing.MixingTimer.isActive());
     }
     ASSERT_TRUE(Ui().CrossfadeRunning);
-    w->TimerNotify.stop();
+    w->Notify.TimerNotify.stop();
     w->Transport.vbkNext_Click();
     EXPECT_EQ(Title(), "B Sing") << manual;
     EXPECT_FALSE(Ui().CrossfadeRunning) << manual;
     EXPECT_FALSE(w->Mixing.MixingTimer.isActive()) << manual;
     EXPECT_EQ(Ui().CrossfadeState, 0) << manual;
-    EXPECT_TRUE(w->TimerNotify.isActive()) << "the mixing notice goes" << manual;
+    EXPECT_TRUE(w->Notify.TimerNotify.isActive()) << "the mixing notice goes" << manual;
     ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackTimerRunning(); })) << manual;
     for (int ch : {1, 10, 16}) EXPECT_DOUBLE_EQ(Velocity(ch), 1.0) << manual;
     Song().SongEndFlag = true;

@@ -113,7 +113,7 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
   EXPECT_TRUE(w->WebVideo.FrameYoutube->isVisible());
   EXPECT_FALSE(w->Transport.vbkMix->isEnabled());
   EXPECT_FALSE(w->Transport.vbkFade->isEnabled());
-  EXPECT_FALSE(w->CommandTablet->isHidden());
+  EXPECT_FALSE(w->TabletButton.CommandTablet->isHidden());
   EXPECT_TRUE(w->WebVideo.CmdImport->isVisible()) << "a web video not in the database can be imported";
   EXPECT_EQ(Title(), "Never");
   ASSERT_FALSE(page.pages.empty());
@@ -129,7 +129,7 @@ TEST_F(VideoEvents, TheWebVideoModeAndItsTransport) {
 
   video::CloseYoutubePlayer();
   EXPECT_FALSE(w->WebVideo.FrameYoutube->isVisible());
-  EXPECT_TRUE(w->CommandTablet->isHidden());
+  EXPECT_TRUE(w->TabletButton.CommandTablet->isHidden());
   EXPECT_TRUE(w->WebVideo.CmdImport->isHidden());
   EXPECT_TRUE(w->Transport.vbkMix->isEnabled());
 }

@@ -60,8 +60,8 @@ class VideoSongWindows : public SongRoadTest {
     SongRoadTest::TearDown();
   }
   KarMonitor& OpenMonitor(int width, int height) {
-    w->ToggleKarMonitor();
-    KarMonitor& k = *w->KarMonitorWindow;
+    w->Audience.ToggleKarMonitor();
+    KarMonitor& k = *w->Audience.KarMonitorWindow;
     k.resize(width, height);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&k));
     k.Form_Resize();
@@ -182,13 +182,13 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   Settings().TabletPosMode = 0;
   // The monitor has its size from an earlier opening: a paused video draws only at the opening.
   OpenMonitor(320, 240);
-  w->ToggleKarMonitor();
-  ASSERT_FALSE(w->KarMonitorWindow->isVisible());
+  w->Audience.ToggleKarMonitor();
+  ASSERT_FALSE(w->Audience.KarMonitorWindow->isVisible());
   const std::string clip = tffplayer::testing::Clips::Get().Make("intra.avi", "-c:v mpeg4 -g 1 -q:v 2 -c:a mp3");
   CurrentSongSlot() = Entry("", clip, "AVI", 0);
   LoadFileGeneric(clip, 0, false);
   ASSERT_EQ(Kind(), kVideoSong);
-  EXPECT_TRUE(w->CommandTablet->isVisible());
+  EXPECT_TRUE(w->TabletButton.CommandTablet->isVisible());
   EXPECT_FALSE(w->Transport.VbkRec->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([] { return video::TffPlayer().FFPlayer_GetPosition() > 0.2; }, 30000));
   video::PauseResumeVideo();
@@ -196,8 +196,8 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   // The frame at one second itself (frames are 40 ms apart): a loaded machine may have played
   // past the neighbouring ones before the pause.
   ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(video::TffPlayer().FFPlayer_GetPosition() - 1.0) < 0.001; }, 30000));
-  w->ToggleKarMonitor();
-  KarMonitor& k = *w->KarMonitorWindow;
+  w->Audience.ToggleKarMonitor();
+  KarMonitor& k = *w->Audience.KarMonitorWindow;
   ASSERT_EQ(k.size(), QSize(320, 240));
   EXPECT_TRUE(k.PictureVideo->isVisible());
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k));
@@ -207,7 +207,7 @@ TEST_F(VideoSongWindows, AMonitorOpenedMidSongGetsThePictureAtOnce) {
   ASSERT_EQ(k.PictureVideo->size(), QSize(640, 480));
   ASSERT_TRUE(MonitorShowsTheFrameAtOneSecond(clip, k, 0.01));
   StopSong();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->CommandTablet->isVisible(); }, 5000)) << "the stop hides the tablet button";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TabletButton.CommandTablet->isVisible(); }, 5000)) << "the stop hides the tablet button";
 }
 
 // The display tick of a video song: the time left is the video's, not the one the song

@@ -19,17 +19,17 @@ void WindowWiring::ConnectWebVideo() {
     main_.SongTitles.LabelEvents->hide();
     main_.DisplayTick.StartTimerLed();
     if (showTablet) {
-      main_.CommandTablet->show();
-      main_.CommandTablet->raise();
+      main_.TabletButton.CommandTablet->show();
+      main_.TabletButton.CommandTablet->raise();
     }
   });
   QObject::connect(&ev, &video::WebVideoEvents::MonitorPicturesHideRequested, &main_, [this] {
-    if (!main_.KarMonitorWindow) return;
-    main_.KarMonitorWindow->ImageLogo->hide();
-    main_.KarMonitorWindow->ImageCDG->hide();
+    if (!main_.Audience.KarMonitorWindow) return;
+    main_.Audience.KarMonitorWindow->ImageLogo->hide();
+    main_.Audience.KarMonitorWindow->ImageCDG->hide();
   });
   QObject::connect(&ev, &video::WebVideoEvents::WebVideoModeLeft, &main_, [this] {
-    main_.CommandTablet->hide();
+    main_.TabletButton.CommandTablet->hide();
     TransportPanel& t = main_.Transport;
     for (KawButton* b : {t.vbkRw, t.vbkFF, t.vbkPause, t.vbkMix, t.vbkFade}) b->setEnabled(true);
   });

@@ -60,31 +60,31 @@ void WindowWiring::CreateSongList() {
   main_.SongList.Create(
       &main_,
       {[this] { main_.Pad.SyncPadWindow(); }, [this] { main_.Pad.Evaluate_movePadWindow(); },
-       [this] { return main_.KarMonitorWindow.get(); }, [this] { return main_.FrameBottom->y(); }},
+       [this] { return main_.Audience.KarMonitorWindow.get(); }, [this] { return main_.FrameBottom->y(); }},
       {[this] { main_.Transport.vbkNext_Click(); }, [this] { main_.Browse().PopPerformanceView_Click(); },
        [this](const std::string& list) {
          ImportFilesIntoDatabase(&main_, list, false, true);
          main_.setEnabled(true);
          main_.show();
        },
-       [this](const std::string& text) { main_.ShowNotification(QString::fromStdString(text)); },
+       [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); },
        [this](tb::FavouriteKind kind) { main_.Menus().ShowFavouritesMenu(kind); },
        [this](const std::vector<tb::FlexMenuItem>& items) { return main_.Menus().ShowFlexMenu(items); },
        [this] { return main_.Menus().ShowF10FileMenu(); },
        [this] { return main_.SongTitles.labelTitleNext->text().toStdString(); },
-       [this](const std::string& note) { main_.ShowNoteOnKarMonitor(note); },
+       [this](const std::string& note) { main_.Audience.ShowNoteOnKarMonitor(note); },
        [this] {
          if (main_.Mixer.vbkMic->Value() == 1) main_.Mixer.SetBookedMelodyMute(true);
        },
        [this] { return main_.LowerArea.DJControl1->isVisible(); }, [this] { main_.Browse().KaraMon_Click(); },
-       [this](const QKeyEvent& e) { main_.HandleKeyEvent(e); }, [this](bool shown) { main_.MelodyArea.ShowMelodyBar(shown); }, {}},
+       [this](const QKeyEvent& e) { main_.Keys.HandleKeyEvent(e); }, [this](bool shown) { main_.MelodyArea.ShowMelodyBar(shown); }, {}},
       {[this] { main_.Browse().Catalog_RESIZE(); }, [this] { return main_.FrameBottom->height(); },
        [this] { main_.Browse().PopPerformanceView_Click(); }, [this] { main_.Transport.pause_resume(); }});
 
   // Stacked on the bottom panel when their panels are opened.
   main_.PreAscolto1 = MakePanel(&main_, {0, 465, 420, 60});
   main_.ctrVudurUziduzu1 = MakePanel(&main_, {724, 465, 300, 60});
-  main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, [this] { main_.FocusPicture1(); }, [this] {
+  main_.LowerArea.Create(&main_, {[this]() -> SoundMenuView& { return main_.Browse(); }, [this] { main_.Keys.FocusPicture1(); }, [this] {
                             main_.Mixer.SoundFCho->setPos(Settings().cholev);
                             main_.Mixer.SoundFrev->setPos(Settings().revlev);
                           }});
@@ -122,12 +122,12 @@ void WindowWiring::CreateBottomPanel() {
 
   main_.Tablet.FrameTablet = MakeFrame(&main_, {104, 53, 920, 105}, kFrameBack);
   main_.Tablet.FrameTablet->hide();
-  main_.ImageTablet = MakeImage(&main_, {992, 100, 32, 32});
-  main_.ImageTablet->installEventFilter(&main_);
-  main_.CommandTablet = new QPushButton(&main_);
-  main_.CommandTablet->setGeometry(992, 132, 32, 24);
-  main_.CommandTablet->hide();
-  QObject::connect(main_.CommandTablet, &QPushButton::clicked, &main_, &Mainw::CommandTablet_Click);
+  main_.TabletButton.ImageTablet = MakeImage(&main_, {992, 100, 32, 32});
+  main_.TabletButton.ImageTablet->installEventFilter(&main_);
+  main_.TabletButton.CommandTablet = new QPushButton(&main_);
+  main_.TabletButton.CommandTablet->setGeometry(992, 132, 32, 24);
+  main_.TabletButton.CommandTablet->hide();
+  QObject::connect(main_.TabletButton.CommandTablet, &QPushButton::clicked, &main_, &Mainw::CommandTablet_Click);
 }
 
 void WindowWiring::CreateStatusBar() {
@@ -149,7 +149,7 @@ void WindowWiring::CreateNotices() {
   main_.Notices.Create(&main_, main_.StatusBar.ImageStdNotify);
 
   // The small marks, the centre of the window and the focus holder, in front of the panels.
-  main_.Performance.Create(&main_, [this] { main_.FocusPicture1(); }, [this] { return main_.LyricArea.LogoShown(); });
+  main_.Performance.Create(&main_, [this] { main_.Keys.FocusPicture1(); }, [this] { return main_.LyricArea.LogoShown(); });
   QObject::connect(&main_.Performance, &PerformanceViewPanel::MainMenuRequested, &main_, &Mainw::MainMenuRequested);
   main_.ShapeCsin = MakeFrame(&main_, {1008, 60, 8, 8}, 0x00C0FF);
   main_.ShapeCsin->hide();
@@ -163,7 +163,7 @@ void WindowWiring::CreateNotices() {
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_, &Mainw::ImageLogo_DblClick);
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, &Mainw::Picture1_GotFocus);
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkKeyDown, &main_,
-                   [this](int key) { main_.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
+                   [this](int key) { main_.Keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::TalkOverKey, &main_,
                    [this](bool down) { main_.TalkOver.Picture1_TalkOver(down); });
   main_.TalkOver.Create(main_.LyricArea.LabelSave, main_.SongList.FrameList);
@@ -171,7 +171,7 @@ void WindowWiring::CreateNotices() {
 
 void WindowWiring::ConnectEvents() {
   main_.Songbook.Create(&main_, main_.LeggioRTF, main_.StatusBar.FrameStatus, main_.FrameBottom, &main_.SongTitles,
-                        main_.CommandTablet);
+                        main_.TabletButton.CommandTablet);
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
   QObject::connect(&midi::Events(), &midi::MidiEvents::CaptionChanged, &main_,
@@ -198,10 +198,10 @@ void WindowWiring::ConnectEvents() {
                    });
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, &Mainw::EnableTimerNotify);
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,
-                   [this](const std::string& text) { main_.ShowNotification(QString::fromStdString(text)); });
+                   [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); });
   QObject::connect(&main_, &Mainw::KeyCommand, &main_, [this](int key, int shift) {
     int16_t code = int16_t(key);
-    main_.HandleKeyCommand(code, int16_t(shift));
+    main_.Keys.HandleKeyCommand(code, int16_t(shift));
   });
   // Panels and engines hand the keyboard back to one of the main window's three sinks.
   QObject::connect(&midi::Events(), &midi::MidiEvents::FocusRequested, &main_, [this](midi::FocusTarget target) {
@@ -239,7 +239,7 @@ void WindowWiring::ConnectEvents() {
   main_.Performance.ConnectCdgPicture();
   ConnectPerformanceView();
   ConnectWebVideo();
-  main_.Overlay.Create([this] { return main_.KarMonitorWindow.get(); });
+  main_.Overlay.Create([this] { return main_.Audience.KarMonitorWindow.get(); });
 }
 
 }  // namespace tb

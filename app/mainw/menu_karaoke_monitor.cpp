@@ -29,7 +29,7 @@ void ToggleCloneMonitor(Mainw& main, BrowseW& menus) {
     return;
   }
   cloneWindow = new CloneMonitor({[&main] { return static_cast<QWidget*>(&main); },
-                                  [&main] { return static_cast<QWidget*>(main.KarMonitorWindow.get()); },
+                                  [&main] { return static_cast<QWidget*>(main.Audience.KarMonitorWindow.get()); },
                                   [&main] {
                                     if (main.isVisible()) main.LyricArea.Picture1->setFocus();
                                   },
@@ -47,12 +47,12 @@ void BrowseW::BindMonitorCommands() {
   }
   // The subtitles panel floats on the main window from the start, hidden until
   // asked for.
-  main_.ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] {
+  main_.Audience.ctrSottotitoli1 = new ctrSottotitoli(&main_, {[this] {
                                                         if (main_.isVisible()) main_.LyricArea.Picture1->setFocus();
                                                       },
-                                                      [this] { main_.ToggleKarMonitor(); }});
+                                                      [this] { main_.Audience.ToggleKarMonitor(); }});
   for (const char* item : {"popSubtitle", "popKarSubtitles"}) {
-    OnClick(item, [this](int) { main_.ctrSottotitoli1->popSubtitle_Click(); });
+    OnClick(item, [this](int) { main_.Audience.ctrSottotitoli1->popSubtitle_Click(); });
   }
   const std::pair<const char*, uint8_t> modes[] = {{"Txt1k", kMonitorScrollingMode},
                                                    {"Txt2k", kMonitorClassicMode},

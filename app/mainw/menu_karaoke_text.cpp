@@ -64,7 +64,7 @@ void BrowseW::MonitorMode_Click(uint8_t mode) {
   Settings().KaraokeMonitorMode = mode;
   emit midi::Events().SetKarMonitorBackgroundRequested(false);
   Settings().SettingsChanged = true;
-  if (main_.KarMonitorWindow) main_.KarMonitorWindow->Form_Resize();
+  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->Form_Resize();
   if (mode >= kMonitorFourLinesMode) KarMonitorState().circleText.Visible = false;
 }
 
@@ -79,9 +79,9 @@ void BrowseW::basekmn_Click(int Index) {
   emit midi::Events().SetKarMonitorBackgroundRequested(false);
   // The monitor's size is kept at once, not with the next write of the options.
   SaveOptions();
-  if (main_.KarMonitorWindow) {
-    main_.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
-    main_.KarMonitorWindow->Form_Resize();
+  if (main_.Audience.KarMonitorWindow) {
+    main_.Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+    main_.Audience.KarMonitorWindow->Form_Resize();
   }
   CheckMonitorFontSize(size);
   SendKaraokeFontToWebcam(SendWebcamMessage);
@@ -117,7 +117,7 @@ void BrowseW::PopFont_Click() {
   ApplyKaraokeWindowFont();
   DxView1().SET_TEXT_COLORS(o.OutColorShadow, o.BackText[0], o.ScLineCol, o.BackText[1], o.ColoreKaraoke[0],
                             o.ColoreKaraoke[1]);
-  if (main_.KarMonitorWindow) main_.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
+  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->SET_KARWINDOW_FONTS_AND_COLORS();
   ApplyKaraokeFontSize();
   if (ChordsOverLyrics()) GenerateChordLines();
   o.SettingsChanged = true;
@@ -137,7 +137,7 @@ void BrowseW::popUsaSfondo_Click() {
   Check(Item("popUsaSfondo"), Settings().UsaSfondo);
   ReloadKaraokeBackground();
   main_.Layout.Form_Resize();
-  if (main_.KarMonitorWindow) main_.KarMonitorWindow->Form_Resize();
+  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->Form_Resize();
 }
 
 void BrowseW::popChangeBackground_Click() {
@@ -160,7 +160,7 @@ void BrowseW::popChangeBackground_Click() {
   o.UsaSfondo = true;
   if (!ReloadKaraokeBackground()) return;
   main_.Layout.Form_Resize();
-  if (main_.KarMonitorWindow) main_.KarMonitorWindow->Form_Resize();
+  if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->Form_Resize();
 }
 
 void BrowseW::BindKaraokeTextCommands() {

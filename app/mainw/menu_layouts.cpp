@@ -46,7 +46,7 @@ void BrowseW::SetViewChecks(const char* on) {
 
 void BrowseW::popCatalogue_Click() {
   SetViewChecks("popCatalogue");
-  main_.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
+  main_.Notify.ShowNotification(QTx("online_catalog_mode", "Online catalog mode - Reading songs from online archives"));
   main_.FrameMixer->hide();
   main_.SongList.FrameList->hide();
   ResetKaraokeScreen();
@@ -62,7 +62,7 @@ void BrowseW::Catalog_RESIZE() {
 
 void BrowseW::PopPerformanceView_Click() {
   SetViewChecks("PopPerformanceView");
-  main_.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
+  main_.Notify.ShowNotification(QTx("performance_mode_immediacy_in_live_performances", "Performance mode - Immediacy in live performances"));
   const int scaleHeight = main_.height();
   main_.Performance.ImageCDG->resize(main_.Performance.ImageCDG->width(), scaleHeight - main_.FrameBottom->height() / 2);
   DxView1().Resize(main_.width(), scaleHeight);
@@ -85,7 +85,7 @@ void BrowseW::PopExplorer_Click() {
   if (Ui().CrossfadeRunning) return;
   SetViewChecks("PopExplorer");
   ScanStopRequested = true;
-  main_.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
+  main_.Notify.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   main_.Layout.HideEditControl();  // one view along the bottom at a time
   MediaExplorerCtl* p = main_.SongList.MediaExplorer;
   const int top = std::max(main_.FrameBottom->y() - main_.SongList.ExplorerHeight, 0);
@@ -105,7 +105,7 @@ void BrowseW::PopExplorer_Click() {
 
 void BrowseW::PopEditView_Click() {
   main_.SongList.MediaExplorer->hide();
-  main_.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
+  main_.Notify.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
   SongEditor().VisualMixerLayoutOn = false;
@@ -119,7 +119,7 @@ void BrowseW::PopEditView_Click() {
 
 void BrowseW::popVisualMixer_Click() {
   main_.SongList.MediaExplorer->hide();
-  main_.ShowNotification(QStringLiteral("Visual Mixer Mode"));
+  main_.Notify.ShowNotification(QStringLiteral("Visual Mixer Mode"));
   main_.FrameMixer->hide();
   SongEditor().VisualMixerLayoutOn = true;
   Ui().EditViewShown = false;
@@ -144,8 +144,8 @@ void BrowseW::popKaraokeMode_Click(int Index) {
 }
 
 void BrowseW::KaraMon_Click() {
-  main_.ToggleKarMonitor();
-  const bool shown = main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible();
+  main_.Audience.ToggleKarMonitor();
+  const bool shown = main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible();
   Check(Item("KaraMon"), shown);
   Check(Item("KarMon2"), shown);
 }
@@ -158,7 +158,7 @@ void BrowseW::PopChdBar_Click() {
 
 void BrowseW::PopChdBarMon_Click() {
   Settings().Mel_mode3 = !Settings().Mel_mode3;
-  if (main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible()) main_.KarMonitorWindow->Form_Resize();
+  if (main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible()) main_.Audience.KarMonitorWindow->Form_Resize();
 }
 
 void BrowseW::popNotePad_Click() {

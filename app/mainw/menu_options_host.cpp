@@ -17,7 +17,7 @@ namespace tb {
 
 QWidget* MainwOptionsHost::MainWindow() { return &main_; }
 
-void MainwOptionsHost::ShowNotice(const std::string& text) { main_.ShowNotification(QString::fromStdString(text)); }
+void MainwOptionsHost::ShowNotice(const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); }
 
 bool MainwOptionsHost::IsAudioPlaying() { return tb::IsAudioPlaying(); }
 

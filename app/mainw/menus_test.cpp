@@ -1014,10 +1014,10 @@ TEST_F(MenusTest, ThePerformanceViewTakesTheWholeArea) {
     }
     EXPECT_TRUE(m.LyricArea.LabelSave->isVisible());
     EXPECT_EQ(m.LyricArea.LabelSave->text(), "Performance mode - Immediacy in live performances");
-    EXPECT_TRUE(m.TimerNotify.isActive());
+    EXPECT_TRUE(m.Notify.TimerNotify.isActive());
     EXPECT_EQ(m.Performance.ImageCDG->height(), m.height() - m.FrameBottom->height() / 2);
     EXPECT_EQ(m.WebVideo.WebBrowser1->height(), m.WebVideo.FrameYoutube->height() + 4);
-    m.TimerNotify_Timer();
+    m.Notify.TimerNotify_Timer();
   }
   EXPECT_FALSE(Ui().EditViewShown);
   EXPECT_FALSE(Ui().MediaExplorerIsView);
@@ -1204,12 +1204,12 @@ TEST_F(MenusTest, PanelTogglesShowAndHideTheirPanels) {
 
   // The monitor's right-click and database items show its state; the view item does not.
   b.Item("PopKarMon")->trigger();
-  ASSERT_TRUE(m.KarMonitorWindow && m.KarMonitorWindow->isVisible());
+  ASSERT_TRUE(m.Audience.KarMonitorWindow && m.Audience.KarMonitorWindow->isVisible());
   EXPECT_TRUE(Checked(b, "KaraMon"));
   EXPECT_TRUE(Checked(b, "KarMon2"));
   EXPECT_FALSE(Checked(b, "PopKarMon"));
   b.Item("KaraMon")->trigger();
-  EXPECT_FALSE(m.KarMonitorWindow && m.KarMonitorWindow->isVisible());
+  EXPECT_FALSE(m.Audience.KarMonitorWindow && m.Audience.KarMonitorWindow->isVisible());
   EXPECT_FALSE(Checked(b, "KaraMon"));
   EXPECT_FALSE(Checked(b, "KarMon2"));
 }

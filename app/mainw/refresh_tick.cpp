@@ -234,7 +234,7 @@ void RefreshTick::CommonTickSteps() {
   }
 
   if (CurrentSongParamsSlot.Get().HasLocators()) main_.LocatorRows.HighlightCurrentLocator();
-  if (main_.MelodyArea.MelodyBarPICALL->isVisible() || (main_.MelodyArea.MonitorMelodyBarShown() && main_.KarMonitorWindow->MelodyBarPICALL->isVisible())) {
+  if (main_.MelodyArea.MelodyBarPICALL->isVisible() || (main_.MelodyArea.MonitorMelodyBarShown() && main_.Audience.KarMonitorWindow->MelodyBarPICALL->isVisible())) {
     main_.MelodyArea.ScrollMelodyBar();
   }
   main_.Mixer.DRAW_MIDI_LED_INFO();

@@ -198,23 +198,23 @@ void WindowLayout::DIM_FIxedKarw() {
   switch (s.TabletPosMode) {
     case 0:
       MoveLeft(main_.Tablet.FrameTablet, sw - main_.Tablet.FrameTablet->width());
-      MoveLeft(main_.ImageTablet, sw - main_.ImageTablet->width());
-      main_.ImageTablet->show();
+      MoveLeft(main_.TabletButton.ImageTablet, sw - main_.TabletButton.ImageTablet->width());
+      main_.TabletButton.ImageTablet->show();
       break;
     case 1:
       MoveLeft(main_.Tablet.FrameTablet, 0);
-      MoveLeft(main_.ImageTablet, 0);
-      main_.ImageTablet->show();
+      MoveLeft(main_.TabletButton.ImageTablet, 0);
+      main_.TabletButton.ImageTablet->show();
       break;
     case 2:
-      MoveLeft(main_.ImageTablet, 0);
-      main_.ImageTablet->hide();
+      MoveLeft(main_.TabletButton.ImageTablet, 0);
+      main_.TabletButton.ImageTablet->hide();
       break;
     default:
       break;
   }
   MoveLeft(main_.Performance.Imagezoom, sw - 36);
-  MoveLeft(main_.CommandTablet, main_.ImageTablet->x());
+  MoveLeft(main_.TabletButton.CommandTablet, main_.TabletButton.ImageTablet->x());
   main_.ChordArea.LayoutChordGrid();
   MoveLeft(main_.ShapeCsin, sw - main_.ShapeCsin->width() - 8);
   ApplyKaraokeFontSize();

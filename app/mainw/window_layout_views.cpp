@@ -65,15 +65,15 @@ void WindowLayout::Move_barraAccordi() {
 }
 
 void WindowLayout::CreateVideoPicture() {
-  main_.Video.Create(&main_, [this] { return main_.KarMonitorWindow.get(); }, [this] { LayoutVideoDllPicture(1); });
+  main_.Video.Create(&main_, [this] { return main_.Audience.KarMonitorWindow.get(); }, [this] { LayoutVideoDllPicture(1); });
   QObject::connect(&main_.Video, &VideoPanel::MouseDown, &main_, [this](int Button, int X, int Y) {
-    main_.Form_MouseDown(Button, X, Y, main_.mapToGlobal(QPoint(X, Y)));
+    main_.Input.Form_MouseDown(Button, X, Y, main_.mapToGlobal(QPoint(X, Y)));
   });
   const midi::MidiEvents* events = &midi::Events();
   QObject::connect(events, &midi::MidiEvents::TimeSliderScrollEnded, &main_,
                    [this] { main_.TimeLine.SLIDERTIME_INSCROLL = false; });
-  QObject::connect(events, &midi::MidiEvents::ShowCommandTabletRequested, &main_, [this] { main_.CommandTablet->show(); });
-  QObject::connect(events, &midi::MidiEvents::HideCommandTabletRequested, &main_, [this] { main_.CommandTablet->hide(); });
+  QObject::connect(events, &midi::MidiEvents::ShowCommandTabletRequested, &main_, [this] { main_.TabletButton.CommandTablet->show(); });
+  QObject::connect(events, &midi::MidiEvents::HideCommandTabletRequested, &main_, [this] { main_.TabletButton.CommandTablet->hide(); });
   QObject::connect(events, &midi::MidiEvents::DisableRecordButtonRequested, &main_,
                    [this] { main_.Transport.VbkRec->setEnabled(false); });
   QObject::connect(events, &midi::MidiEvents::LyricStripsShown, &main_, [this](bool main, bool monitor) {
@@ -81,7 +81,7 @@ void WindowLayout::CreateVideoPicture() {
     strip->resize(main_.Video.antvideo->width(), strip->height());
     strip->setVisible(main);
     if (main) strip->raise();
-    if (KarMonitor* k = main_.KarMonitorWindow.get()) {
+    if (KarMonitor* k = main_.Audience.KarMonitorWindow.get()) {
       k->PictureLogVid->setVisible(monitor);
       if (monitor) k->PictureLogVid->raise();
     }
@@ -89,14 +89,14 @@ void WindowLayout::CreateVideoPicture() {
   QObject::connect(events, &midi::MidiEvents::HidePictureLogVidRequested, &main_,
                    [this] { main_.LyricArea.PictureLogVid->hide(); });
   QObject::connect(events, &midi::MidiEvents::HideMonitorPictureLogVidRequested, &main_, [this] {
-    if (main_.KarMonitorWindow) main_.KarMonitorWindow->PictureLogVid->hide();
+    if (main_.Audience.KarMonitorWindow) main_.Audience.KarMonitorWindow->PictureLogVid->hide();
   });
   video::VideoWindowsSlot.Set(&main_.Video);
 }
 
 void WindowLayout::LayoutVideoDllPicture(int32_t mode) {
   if (mode == 2) {
-    if (main_.KarMonitorWindow && main_.KarMonitorWindow->isVisible()) main_.KarMonitorWindow->PictureLogVid->clear();
+    if (main_.Audience.KarMonitorWindow && main_.Audience.KarMonitorWindow->isVisible()) main_.Audience.KarMonitorWindow->PictureLogVid->clear();
     return;
   }
   if (mode != 1) return;

@@ -1,0 +1,55 @@
+// The audience monitor as the main window opens it and what it shows of the window.
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+
+#include "app/mainw/audience_monitor.h"
+#include "karaoke/view/karaoke_monitor.h"
+#include "app/mainw/mainw.h"
+#include "karaoke/view/melody_bar.h"
+#include "video/ff_video_player.h"
+#include "video/video_transport.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+AudienceMonitor::AudienceMonitor(Mainw& main) : main_(main) {}
+
+AudienceMonitor::~AudienceMonitor() = default;
+
+QImage AudienceMonitor::WebVideoArea() {
+  const WebVideoPanel& web = main_.WebVideo;
+  if (!web.FrameYoutube->isVisible()) return {};
+  const QPoint at = web.FrameYoutube->pos() + web.WebBrowser1->pos();
+  return main_.grab(QRect(at.x(), at.y(), web.WebBrowser1->width() - 12, web.WebBrowser1->height() - 4)).toImage();
+}
+
+void AudienceMonitor::ToggleKarMonitor() {
+  if (KarMonitorWindow && KarMonitorWindow->isVisible()) {
+    KarMonitorWindow->Unload();
+    return;
+  }
+  Mainw& m = main_;
+  if (!KarMonitorWindow) {
+    KarMonitorWindow = std::make_unique<KarMonitor>(KarMonitor::MainWindowTexts{
+        [&m] { return m.SongTitles.labelTitleNext->text(); }, [&m] { return m.SongTitles.LabelTitle->text(); },
+        [&m] { return m.TimeLine.LabelCountDown->text(); }, [&m] { return m.isVisible(); },
+        [&m] { return static_cast<const QTableView*>(m.SongList.MSfilesgrid); }, [&m] { return m.SongList.FrameList->isVisible(); },
+        [&m] { m.MelodyArea.Set_MelBarMode(); }, [this] { return WebVideoArea(); }, [&m] { m.Layout.LayoutVideoDllPicture(2); }});
+    KarMonitorWindow->FfControl = &video::FfVideoFrames();
+    m.Overlay.WatchMonitorForOverlay(*KarMonitorWindow);
+  }
+  KarMonitorWindow->ShowOnScreen(m.screen());
+  video::GiveMonitorThePicture();
+  // The song's strip, drawn while the monitor was closed.
+  if (m.MelodyArea.MonitorMelodyBarShown()) KarMonitorWindow->MirrorMelodyBar(m.MelodyArea.MelodyBarPICALL->Picture());
+}
+
+void AudienceMonitor::ShowNoteOnKarMonitor(const std::string& note) {
+  if (!KarMonitorWindow) return;
+  const ProgramSettings& o = Settings();
+  QString text = QString::fromStdString(note);
+  KarMonitorWindow->SET_SCROLLING_BAR(text, true, nullptr, o.scroBk, o.scroFo, o.scroSp, true);
+}
+
+}  // namespace tb

@@ -1,0 +1,31 @@
+#pragma once
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+namespace tb {
+
+class KarMonitor;
+class Mainw;
+class ctrSottotitoli;
+
+// The audience's karaoke monitor, opened on the audience screen with what it shows of the
+// window, and the subtitles panel that writes on it.
+class AudienceMonitor {
+ public:
+  explicit AudienceMonitor(Mainw& main);
+  ~AudienceMonitor();
+  // Opened on the audience screen, or closed when it is shown.
+  void ToggleKarMonitor();
+  // A temporary subtitle on the monitor's scrolling bar, when the monitor is open.
+  void ShowNoteOnKarMonitor(const std::string& note);
+  QImage WebVideoArea();  // what the browser of the web frame shows; null while it is hidden
+  std::unique_ptr<KarMonitor> KarMonitorWindow;
+  ctrSottotitoli* ctrSottotitoli1 = nullptr;  // the subtitles panel, a child of the window
+
+ private:
+  Mainw& main_;
+};
+
+}  // namespace tb

@@ -1,0 +1,43 @@
+// The main window's transient notices and the timer that takes them away.
+#include "app/mainw/notice_timer.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/mainw/mainw.h"
+#include "settings/program_settings.h"
+
+namespace tb {
+
+void NoticeTimer::Create() {
+  TimerNotify.setInterval(3000);
+  QObject::connect(&TimerNotify, &QTimer::timeout, &main_, [this] { TimerNotify_Timer(); });
+}
+
+void NoticeTimer::ShowNotification(const QString& text) {
+  main_.LyricArea.LabelSave->setText(text);
+  main_.LyricArea.LabelSave->show();
+  EnableTimerNotify();
+}
+
+void NoticeTimer::EnableTimerNotify() {
+  // Enabling a running timer leaves its count as it is.
+  if (!TimerNotify.isActive()) TimerNotify.start();
+}
+
+void NoticeTimer::TimerNotify_Timer() {
+  main_.LyricArea.LabelSave->hide();
+  TimerNotify.stop();
+  main_.SongList.TextRS->clear();
+  main_.SongList.TextRS->hide();
+  if (Settings().hideT) main_.Tablet.FrameTablet->hide();
+  if (!main_.StartupChecksDone) {
+    // The first tick comes a second after the first activation; every later one after three.
+    TimerNotify.setInterval(3000);
+    main_.StartupChecksDone = true;
+    main_.Notices.CheckVendorNotice();
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,27 @@
+#pragma once
+#include <QTimer>
+
+class QString;
+
+namespace tb {
+
+class Mainw;
+
+// The notice line's transient notices and the one-shot timer that hides them again, with the
+// tablet panel and the type-ahead box; its first tick runs the start-up checks.
+class NoticeTimer {
+ public:
+  explicit NoticeTimer(Mainw& main) : main_(main) {}
+  // The timer at its interval, connected to its handler.
+  void Create();
+  void ShowNotification(const QString& text);
+  void EnableTimerNotify();
+  void TimerNotify_Timer();
+  // A one-shot delay: whatever shows something transient enables it, each tick disables it.
+  QTimer TimerNotify;
+
+ private:
+  Mainw& main_;
+};
+
+}  // namespace tb
