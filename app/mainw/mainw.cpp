@@ -80,7 +80,7 @@ Mainw::Mainw(QWidget* parent) : QWidget(parent) {
   connect(&midi::Events(), &midi::MidiEvents::MoveChordBarRequested, this, [this] { Layout.Move_barraAccordi(); });
   MelodyArea.Create(this, StatusBar.FrameStatus, FrameBottom, SongList.FrameList, [this] { return Audience.KarMonitorWindow.get(); },
                     [this] { Layout.Move_barraAccordi(); }, &DisplayTick.AudioPosition);
-  StandScroll.Create(*this);
+  StandScroll.Create(Stand);
   Wiring.CreateSongEditor();
   Wiring.CreateNotices();
   Wiring.CreateMenuBar();
@@ -106,7 +106,7 @@ Mainw::~Mainw() {
   delete SongList.MediaExplorer;
   SongList.MediaExplorer = nullptr;
   // What this window registered goes with it; another window's registration stays.
-  if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == this) MusicStandBoxesSlot.Set(nullptr);
+  if (MusicStandBoxesSlot.Registered() && &MusicStandBoxesSlot.Get() == &Stand) MusicStandBoxesSlot.Set(nullptr);
   if (video::VideoWindowsSlot.Registered() && &video::VideoWindowsSlot.Get() == &Video) video::VideoWindowsSlot.Set(nullptr);
   if (LowerPanelsSlot.Registered() && &LowerPanelsSlot.Get() == &Layout) LowerPanelsSlot.Set(nullptr);
   if (video::WebVideoHostSlot.Registered() && &video::WebVideoHostSlot.Get() == &WebVideo) video::WebVideoHostSlot.Set(nullptr);

@@ -1,12 +1,10 @@
 #pragma once
 #include <QPoint>
-#include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "controls/window_effects.h"
 #include "app/mainw/audience_monitor.h"
@@ -27,6 +25,7 @@
 #include "app/mainw/melody_bar_panel.h"
 #include "app/mainw/menu_bar_panel.h"
 #include "app/mainw/mixer_panel.h"
+#include "app/mainw/music_stand_box.h"
 #include "app/mainw/music_stand_scroll.h"
 #include "app/mainw/notice_panel.h"
 #include "app/mainw/notice_timer.h"
@@ -55,8 +54,6 @@
 #include "app/mainw/window_frame.h"
 #include "app/mainw/window_input.h"
 #include "app/mainw/window_layout.h"
-#include "songs/music_stand.h"
-#include "songs/songs_events.h"
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -64,8 +61,6 @@ class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
 class QKeyEvent;
-class QLabel;
-class QTextEdit;
 
 namespace tb {
 
@@ -80,9 +75,7 @@ class FormLoading;
 // The main window. It has no layout manager: its panels stand where Form_Resize puts them for
 // the list layout ("Pos Slist") and the window's size. Controls carry the names the window's
 // code uses; a panel that another part of the program fills has its place in the layout.
-class Mainw : public QWidget,
-              public MusicStandBoxes,
-              public MouseWheelForm {
+class Mainw : public QWidget, public MouseWheelForm {
   Q_OBJECT
  public:
   explicit Mainw(QWidget* parent = nullptr);
@@ -141,11 +134,9 @@ class Mainw : public QWidget,
   // The lyric area (app/mainw/lyric_area_panel.h): the lyric surface and the picture behind the
   // song, the centre of the window and the keyboard sink Picture1.
   LyricAreaPanel LyricArea;
-  // The song display (app/mainw/mainw_song_display.cpp): the music stand's box, and the
-  // high-contrast time line of the options.
+  // The song display (app/mainw/mainw_song_display.cpp): the high-contrast time line of the
+  // options.
   void ApplyLargeTimeLine();
-  ScrollableText* VisibleMainStand() override;
-  ScrollableText* VisibleMonitorStand() override;
 
   // The transport row (app/mainw/transport_panel.h); the window places its recorder panel
   // (app/mainw/mainw_transport.cpp).
@@ -181,7 +172,6 @@ class Mainw : public QWidget,
   // The notification area (app/mainw/notice_panel.h).
   NoticePanel Notices;
 
-
   // The status and title bar (app/mainw/status_bar_panel.h).
   StatusBarPanel StatusBar;
 
@@ -212,7 +202,6 @@ class Mainw : public QWidget,
   // The stage's side windows (app/mainw/stage_windows.h).
   StageWindows SideWindows;
 
-  // Video and web areas, the stacked panels and the mixer.
   // The web videos' frame and its browser (app/mainw/web_video_panel.h).
   WebVideoPanel WebVideo;
   QWidget* PreAscolto1 = nullptr;
@@ -227,8 +216,8 @@ class Mainw : public QWidget,
   QFrame* FrameMixer = nullptr;
   QFrame* ShapeCsin = nullptr;
 
-  QTextEdit* LeggioRTF = nullptr;
-
+  // The music stand's box (app/mainw/music_stand_box.h).
+  MusicStandBox Stand;
 
   // Key commands and the keyboard sink (app/mainw/keyboard_sink.h; the key map in
   // app/mainw/mainw_key_map_*.cpp).
@@ -262,6 +251,9 @@ class Mainw : public QWidget,
   // Tempo and key with the master transposition panel (app/mainw/tempo_key_panel.h).
   TempoKeyPanel TempoKey;
 
+  // The lyric overlay over the monitor's video (app/mainw/overlay_panel.h).
+  OverlayPanel Overlay;
+
  signals:
   // A key for the program's keyboard commands, as the key handler passes it on.
   void KeyCommand(int KeyCode, int Shift);
@@ -291,14 +283,6 @@ class Mainw : public QWidget,
   // The panels made and wired (app/mainw/mainw_wiring.h).
   WindowWiring Wiring{*this};
   friend class WindowWiring;
-
- public:
-  // The lyric overlay over the monitor's video (app/mainw/overlay_panel.h).
-  OverlayPanel Overlay;
-
- private:
-
-  std::unique_ptr<ScrollableText> LeggioScroll;
 
   // The key map's rows (app/mainw/key_map_rows.h), the window's own behaviour.
   KeyMapRows KeyRows{*this};

@@ -8,13 +8,13 @@ namespace tb {
 
 void WindowWiring::CreateCrossfadeTimers() {
   main_.Mixing.Create(main_.FrameBottom, &main_, main_.SongTitles.labelTitleNext, &main_.TimeLine);
-  QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeRequested, &main_, &Mainw::ShowNotification);
+  QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeRequested, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
   QObject::connect(&main_.Mixing, &CrossfadePanel::ProgressShown, &main_, [this](const QString& text, bool onTextLine) {
     main_.LyricArea.LabelSave->setText(text);
     main_.LyricArea.LabelSave->show();
     if (onTextLine && main_.LyricArea.textsave->isVisible()) main_.LyricArea.textsave->setText(text);
   });
-  QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeTimerRequested, &main_, &Mainw::EnableTimerNotify);
+  QObject::connect(&main_.Mixing, &CrossfadePanel::NoticeTimerRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
   QObject::connect(&main_.Mixing, &CrossfadePanel::TextLineShown, &main_, [this] { main_.LyricArea.textsave->show(); });
   QObject::connect(&main_.Mixing, &CrossfadePanel::DisplayTickHeld, &main_, [this](bool held) {
     if (held) main_.DisplayTick.TimerLed.stop();

@@ -97,7 +97,7 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   }
   if (shift == kCtrlAlt) {
     for (const WindowKey& row : kWindowKeys) {
-      if (row.key == key) Browse().RunBrowseCommand(row.item, row.index);
+      if (row.key == key) main_.Browse().RunBrowseCommand(row.item, row.index);
     }
     return;
   }

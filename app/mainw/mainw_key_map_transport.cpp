@@ -306,7 +306,7 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
     main_.Notify.ShowNotification(QStringLiteral("Song Gain set: ") + QString::number(gain) + QLatin1Char('%'));
     return;
   }
-  if ((main_.LeggioRTF && main_.LeggioRTF->isVisible()) || main_.VisibleMonitorStand()) {
+  if ((main_.Stand.LeggioRTF && main_.Stand.LeggioRTF->isVisible()) || main_.Stand.VisibleMonitorStand()) {
     if (up) ScrollLeggioUp(true);
     else ScrollLeggioDown(true);
     return;

@@ -245,12 +245,12 @@ TEST_F(Layout, StackedPanelsMixerAndMarkersFollowTheWindow) {
 
 TEST_F(Layout, MusicStandTakesTheSpaceBetweenTheBarsWhileShown) {
   Mainw& m = Open(1024, 600);
-  const QSize hidden = m.LeggioRTF->size();
+  const QSize hidden = m.Stand.LeggioRTF->size();
   Resize(1100, 650);
-  EXPECT_EQ(m.LeggioRTF->size(), hidden);
-  m.LeggioRTF->show();
+  EXPECT_EQ(m.Stand.LeggioRTF->size(), hidden);
+  m.Stand.LeggioRTF->show();
   Resize(1200, 700);
-  EXPECT_EQ(m.LeggioRTF->size(), QSize(m.frameGeometry().width(), 700 - 75 - 53));
+  EXPECT_EQ(m.Stand.LeggioRTF->size(), QSize(m.frameGeometry().width(), 700 - 75 - 53));
 }
 
 class Bars : public testing::MainWindowTest {

@@ -257,7 +257,7 @@ void Mainw::Form_Load(FormLoading* loading) {
   Video.StartTimerYtbTest();
   // What a panel or engine asks of this window it asks from now on.
   LowerPanelsSlot.Set(&Layout);
-  MusicStandBoxesSlot.Set(this);
+  MusicStandBoxesSlot.Set(&Stand);
   Ui().MainWindowLoaded = true;
   // The title, artist and author searches run without the index until it is current.
   PassOverFailure([] { StartSongSearchIndex(GetDatabasePath(true)); });

@@ -73,7 +73,7 @@ TEST_F(MainWindowLoad, LeavesNoInterfaceUnregistered) {
   Open(1024, 600);
   EXPECT_THAT(UnregisteredInterfaces(), ::testing::IsEmpty());
   EXPECT_EQ(&LowerPanelsSlot.Get(), &w->Layout);
-  EXPECT_EQ(&MusicStandBoxesSlot.Get(), w.get());
+  EXPECT_EQ(&MusicStandBoxesSlot.Get(), &w->Stand);
   w.reset();
   EXPECT_FALSE(LowerPanelsSlot.Registered());
   EXPECT_FALSE(MusicStandBoxesSlot.Registered());

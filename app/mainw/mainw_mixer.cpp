@@ -16,7 +16,7 @@ namespace tb {
 
 void WindowWiring::ConnectMixer() {
   main_.Mixer.Connect();
-  QObject::connect(&main_.Mixer, &MixerPanel::KeyboardBack, &main_, &Mainw::FocusPicture1);
+  QObject::connect(&main_.Mixer, &MixerPanel::KeyboardBack, &main_, [this] { main_.Keys.FocusPicture1(); });
   QObject::connect(&main_.Mixer, &MixerPanel::PauseResumeRequested, &main_.Transport, &TransportPanel::pause_resume);
   QObject::connect(&main_.Mixer, &MixerPanel::SynthSettingsRequested, &main_.LowerArea, &LowerAreaPanels::ShowSynthSettings);
   // The channel menu beside the name, its details (the channel editor) the default. Its

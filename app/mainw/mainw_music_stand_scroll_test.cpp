@@ -28,9 +28,9 @@ TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   }
   Settings().scrllTxt = 1;
   ShowLeggioText(path);
-  ASSERT_FALSE(m.LeggioRTF->isHidden());
+  ASSERT_FALSE(m.Stand.LeggioRTF->isHidden());
   EXPECT_TRUE(m.StandScroll.TimerAutoLeggio.isActive()) << "showing a text starts the scroll";
-  ScrollableText& stand = *m.VisibleMainStand();
+  ScrollableText& stand = *m.Stand.VisibleMainStand();
   struct Case { uint8_t speed; int interval, step; };
   for (const Case c : {Case{1, 300, 1}, Case{2, 230, 1}, Case{3, 160, 2}, Case{4, 90, 3}, Case{0, 370, 1}}) {
     Settings().scrllTxt = c.speed;
@@ -42,7 +42,7 @@ TEST_F(MusicStandScroll, EachSpeedHasItsIntervalAndStep) {
   // The menu's "Off" stops it; a hidden stand does not move.
   emit songs::Events().AutoScrollTimerDisabled();
   EXPECT_FALSE(m.StandScroll.TimerAutoLeggio.isActive());
-  m.LeggioRTF->hide();
+  m.Stand.LeggioRTF->hide();
   Settings().scrllTxt = 9;
   m.StandScroll.TimerAutoLeggio_Timer();
   EXPECT_GT(m.StandScroll.TimerAutoLeggio.interval(), 0);
@@ -61,7 +61,7 @@ TEST_F(MusicStandScroll, SongbookSetUpIsTracedInDebugMode) {
   Ui().DebugMode = true;
   emit midi::Events().SetSongbookModeRequested();
   Ui().DebugMode = false;
-  EXPECT_FALSE(m.LeggioRTF->isHidden());
+  EXPECT_FALSE(m.Stand.LeggioRTF->isHidden());
   EXPECT_EQ(traces, (std::vector<std::string>{"SetModeSongBook start-\r\n", "Generate_CHRDPRO start-\r\n",
                                               "Generate_CHRDPRO OK-\r\n", "SetVerticalScrollPos OK-\r\n",
                                               "SetModeSongBook OK-\r\n"}));

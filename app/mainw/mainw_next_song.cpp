@@ -11,10 +11,6 @@
 
 namespace tb {
 
-void Mainw::FocusPicture1() {
-  if (isVisible()) LyricArea.Picture1->setFocus();
-}
-
 void SongRoadSteps::loadFromList() {
   LoadFromList();
   if (!main_.SongList.FrameList->isVisible()) main_.Keys.FocusPicture1();

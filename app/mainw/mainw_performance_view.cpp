@@ -32,12 +32,12 @@ class PerformanceViewFilter : public QObject {
     // Read only under a mouse event's type.
     const auto* mouse = forms::AsMouseEvent(e);
     const bool ctrl = mouse && mouse->modifiers().testFlag(Qt::ControlModifier);
-    if (watched == m.LeggioRTF->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (watched == m.Stand.LeggioRTF->viewport() && e->type() == QEvent::MouseButtonPress) {
       m.Input.LeggioRTF_MouseDown(ButtonOf(*mouse), ctrl, mouse->globalPosition().toPoint());
       return true;
     }
     // The stand only shows: the keys stay with the keyboard sink.
-    if (watched == m.LeggioRTF && e->type() == QEvent::FocusIn) {
+    if (watched == m.Stand.LeggioRTF && e->type() == QEvent::FocusIn) {
       if (m.LyricArea.Picture1->isVisible()) m.LyricArea.Picture1->setFocus();
       return false;
     }
@@ -52,7 +52,7 @@ class PerformanceViewFilter : public QObject {
 
 void WindowWiring::ConnectPerformanceView() {
   auto* filter = new PerformanceViewFilter(main_, &main_);
-  for (QWidget* w : {static_cast<QWidget*>(main_.LeggioRTF), main_.LeggioRTF->viewport()}) w->installEventFilter(filter);
+  for (QWidget* w : {static_cast<QWidget*>(main_.Stand.LeggioRTF), main_.Stand.LeggioRTF->viewport()}) w->installEventFilter(filter);
 }
 
 }  // namespace tb

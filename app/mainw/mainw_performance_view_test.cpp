@@ -104,19 +104,19 @@ TEST_F(PerformanceView, TheZoomPictureSwitchesTheHalfPageView) {
 // The music stand's right click opens the auto-scroll menu checked at the current speed; in
 // songbook mode a MIDI song opens nothing.
 TEST_F(PerformanceView, TheMusicStandOpensTheAutoScrollMenu) {
-  w->LeggioRTF->show();
-  w->LeggioRTF->raise();
+  w->Stand.LeggioRTF->show();
+  w->Stand.LeggioRTF->raise();
   Settings().scrllTxt = 3;
   SetKind(kDocumentSong);
-  QTest::mouseClick(w->LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
+  QTest::mouseClick(w->Stand.LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
   ASSERT_EQ(shown, std::vector<std::string>{"popTxtAutoScrolling"});
   for (int i = 0; i < 5; ++i) EXPECT_EQ(w->Menus().Item("popAutoScrollSpeed", i)->isChecked(), i == 3) << i;
-  QTest::mouseClick(w->LeggioRTF->viewport(), Qt::LeftButton, {}, {50, 50});
+  QTest::mouseClick(w->Stand.LeggioRTF->viewport(), Qt::LeftButton, {}, {50, 50});
   EXPECT_EQ(shown.size(), 1u);
 
   Ui().SongbookMode = true;
   SetKind(kMidiSong);
-  QTest::mouseClick(w->LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
+  QTest::mouseClick(w->Stand.LeggioRTF->viewport(), Qt::RightButton, {}, {50, 50});
   EXPECT_EQ(shown.size(), 1u);
   Ui().SongbookMode = false;
 }

@@ -252,7 +252,7 @@ QImage MainwRemote::CdgPicture() {
 
 std::string MainwRemote::DisplayPicturePath() { return RemoteDisplay().picturePath; }
 
-std::string MainwRemote::MusicStandText() { return main_.LeggioRTF->toPlainText().toStdString(); }
+std::string MainwRemote::MusicStandText() { return main_.Stand.LeggioRTF->toPlainText().toStdString(); }
 
 remote::WebMonitorContext MainwRemote::CurrentSong() {
   const ProgramSettings& o = Settings();

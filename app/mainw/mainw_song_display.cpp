@@ -39,33 +39,9 @@ void SetPoints(QWidget* w, double points) {
   w->setFont(f);
 }
 
-// The music stand's box as the scroll routines move it.
-class TextBoxScroll : public ScrollableText {
- public:
-  explicit TextBoxScroll(QTextEdit* box) : box_(box) {}
-  int32_t ThumbPosition() override { return box_->verticalScrollBar()->value(); }
-  void SetRedraw(bool on) override { box_->setUpdatesEnabled(on); }
-  void Scroll(int code, int32_t position) override {
-    QScrollBar* bar = box_->verticalScrollBar();
-    switch (code) {
-      case 0: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-      case 1: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-      case 2: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-      case 3: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-      case 4: bar->setValue(position); break;
-      default: break;
-    }
-  }
-  void Refresh() override { box_->viewport()->update(); }
-
- private:
-  QTextEdit* box_;
-};
-
 }  // namespace
 
 void WindowWiring::ConnectSongDisplay() {
-  main_.LeggioScroll = std::make_unique<TextBoxScroll>(main_.LeggioRTF);
   songs::SongsEvents& ev = songs::Events();
   midi::MidiEvents& mev = midi::Events();
   QObject::connect(&ev, &songs::SongsEvents::TitleColourSet, &main_,
@@ -103,11 +79,11 @@ void WindowWiring::ConnectSongDisplay() {
   });
   // Every stop and every new song take the stand away, and its auto-scroll with it.
   QObject::connect(&mev, &midi::MidiEvents::HideMusicStandRequested, &main_, [this] {
-    main_.LeggioRTF->hide();
+    main_.Stand.LeggioRTF->hide();
     main_.StandScroll.TimerAutoLeggio.stop();
   });
   QObject::connect(&ev, &songs::SongsEvents::StandErrorShown, &main_,
-                   [this](const std::string& text) { main_.LeggioRTF->setPlainText(QString::fromStdString(text)); });
+                   [this](const std::string& text) { main_.Stand.LeggioRTF->setPlainText(QString::fromStdString(text)); });
   QObject::connect(&ev, &songs::SongsEvents::TabletButtonShown, &main_, [this] { main_.TabletButton.CommandTablet->show(); });
   // A PDF linked to a song, from its stored settings; the background the engines ask for.
   QObject::connect(&songdb::Events(), &songdb::SongDbEvents::PdfSongRequested, &main_,
@@ -135,28 +111,28 @@ void WindowWiring::ShowStandText(const songs::StandText& look) {
   const int left = Ui().FrameMixerVisible ? 251 : 0;
   const int top = main_.StatusBar.FrameStatus->height();
   const int boxHeight = main_.height() - main_.FrameBottom->height() - main_.StatusBar.FrameStatus->height();
-  main_.LeggioRTF->setGeometry(left, top, main_.width() - left, boxHeight);
-  main_.LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
+  main_.Stand.LeggioRTF->setGeometry(left, top, main_.width() - left, boxHeight);
+  main_.Stand.LeggioRTF->setLineWrapMode(QTextEdit::WidgetWidth);
   QFont font(QString::fromStdString(look.fontName));
   font.setPointSizeF(look.fontSize);
   font.setBold(look.bold);
   font.setItalic(look.italic);
-  main_.LeggioRTF->document()->setDefaultFont(font);
+  main_.Stand.LeggioRTF->document()->setDefaultFont(font);
   QString text;
   if (look.autoScrollSpeed != 0) {
     text = QStringLiteral("\n").repeated(AutoScrollBlankLines(boxHeight, look.autoScrollSpeed, look.fontSize));
   }
   if (look.rich) {
-    main_.LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
+    main_.Stand.LeggioRTF->setHtml(text.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>")) +
                              QString::fromStdString(look.text));
   } else {
-    main_.LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
+    main_.Stand.LeggioRTF->setPlainText(text + QString::fromStdString(look.text));
   }
   if (look.background >= 0) {
-    SetColour(main_.LeggioRTF, QPalette::Base, look.background);
-    main_.LeggioRTF->viewport()->setAutoFillBackground(true);
+    SetColour(main_.Stand.LeggioRTF, QPalette::Base, look.background);
+    main_.Stand.LeggioRTF->viewport()->setAutoFillBackground(true);
   }
-  QTextCursor all(main_.LeggioRTF->document());
+  QTextCursor all(main_.Stand.LeggioRTF->document());
   all.select(QTextCursor::Document);
   if (look.foreground >= 0) {
     QTextCharFormat colour;
@@ -168,14 +144,9 @@ void WindowWiring::ShowStandText(const songs::StandText& look) {
     centre.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centre);
   }
-  main_.LeggioRTF->moveCursor(QTextCursor::Start);
-  main_.LeggioRTF->show();
+  main_.Stand.LeggioRTF->moveCursor(QTextCursor::Start);
+  main_.Stand.LeggioRTF->show();
 }
-
-ScrollableText* Mainw::VisibleMainStand() { return LeggioRTF->isHidden() ? nullptr : LeggioScroll.get(); }
-
-// The karaoke monitor has no box of its own yet.
-ScrollableText* Mainw::VisibleMonitorStand() { return nullptr; }
 
 void Mainw::ApplyLargeTimeLine() {
   if (!Settings().HI_Contr) return;

@@ -51,10 +51,10 @@ TEST_F(SongDisplay, TheMusicStandShowsATextSong) {
   const std::string song = Paths().TempFolderPath + "/Stand.txt";
   tb::testing::WriteBytes(song, "Amazing grace\r\nHow sweet the sound\r\n\r\nC      G      Am\r\n");
   ShowLeggioText(song);
-  ASSERT_FALSE(m.LeggioRTF->isHidden());
-  EXPECT_EQ(m.LeggioRTF->geometry(), QRect(0, 53, 1024, 600 - 75 - 53));
+  ASSERT_FALSE(m.Stand.LeggioRTF->isHidden());
+  EXPECT_EQ(m.Stand.LeggioRTF->geometry(), QRect(0, 53, 1024, 600 - 75 - 53));
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_text.png", &why))
+  EXPECT_TRUE(testing::MatchesReference(m.Stand.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_text.png", &why))
       << why;
   // The keys scroll it through the window's box.
   ASSERT_EQ(MusicStandBoxesSlot.Get().VisibleMainStand() != nullptr, true);
@@ -148,7 +148,7 @@ TEST_F(SongDisplay, TheMusicStandShowsAnRtfSong) {
                           "{\\cf1 Chorus} in red\\par}");
   ShowLeggioText(song);
   std::string why;
-  EXPECT_TRUE(testing::MatchesReference(m.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_rtf.png", &why))
+  EXPECT_TRUE(testing::MatchesReference(m.Stand.LeggioRTF->grab().toImage(), "app/mainw/testdata/music_stand_rtf.png", &why))
       << why;
 }
 

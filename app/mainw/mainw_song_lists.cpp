@@ -39,12 +39,4 @@ void WindowWiring::ConnectSongGrid() {
   main_.SongList.ConnectSongGrid();
 }
 
-void Mainw::Picture1_GotFocus() {
-  if (SongList.FrameList->isVisible() && Ui().SongListLocked) SongList.MSfilesgrid->setFocus();
-}
-
-void Mainw::Picture1_KeyDown(int keyCode) {
-  if (SongListPanel::IsArrow(keyCode)) SongList.OpenSongList(SongLists().CurrentSlot);
-}
-
 }  // namespace tb

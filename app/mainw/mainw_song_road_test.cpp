@@ -36,16 +36,16 @@ TEST_F(SongRoadWindow, ATextSongCoversTheLogoAndGivesWayToTheNextSong) {
   Settings().scrllTxt = 2;
   dir.Write("Setlist.txt", "Opening\r\nBallad\r\n");
   ASSERT_TRUE(LoadOutsideFile(dir.Path("Setlist.txt"), {"TXT", "KAR"}));
-  ASSERT_FALSE(w->LeggioRTF->isHidden());
+  ASSERT_FALSE(w->Stand.LeggioRTF->isHidden());
   ASSERT_FALSE(w->LyricArea.ImageLogo->isHidden());
   ASSERT_TRUE(w->StandScroll.TimerAutoLeggio.isActive());
   const QWidget* atLogo = w->childAt(w->LyricArea.ImageLogo->geometry().center());
-  EXPECT_TRUE(atLogo == w->LeggioRTF || atLogo == w->LeggioRTF->viewport())
+  EXPECT_TRUE(atLogo == w->Stand.LeggioRTF || atLogo == w->Stand.LeggioRTF->viewport())
       << (atLogo ? atLogo->metaObject()->className() : "nothing");
 
   ASSERT_TRUE(LoadOutsideFile(Midi("Sing along.kar"), {"TXT", "KAR"}));
   EXPECT_EQ(Kind(), kMidiSong);
-  EXPECT_TRUE(w->LeggioRTF->isHidden());
+  EXPECT_TRUE(w->Stand.LeggioRTF->isHidden());
   EXPECT_FALSE(w->StandScroll.TimerAutoLeggio.isActive());
   EXPECT_EQ(Title(), "Sing along");
 }

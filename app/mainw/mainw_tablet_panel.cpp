@@ -49,17 +49,6 @@ void WindowWiring::TabletButtonDone() {
   if (Settings().hideT) main_.Notify.TimerNotify.setInterval(3000);
 }
 
-void Mainw::CommandTablet_Click() {
-  Pad.LoadPadWindow();
-  Tablet.FrameTablet->show();
-  Tablet.FrameTablet->raise();
-  Tablet.Tslist_SetColor();
-  Tablet.Tslist_SetNames();
-  // The notice timer's tick hides the panel again.
-  if (Settings().hideT) Notify.EnableTimerNotify();
-  if (SongList.FrameList->isVisible()) Layout.Move_barraAccordi();
-}
-
 void WindowWiring::TabletPlayOrPause() {
   switch (PlayingKind()) {
     case kVideoSong: {

@@ -5,9 +5,9 @@ namespace tb {
 
 void WindowWiring::CreateTempoKeyButtons() {
   main_.TempoKey.Create(main_.FrameBottom, main_.FrameMixer, &main_, main_.TimeLine.LblTempo);
-  QObject::connect(&main_.TempoKey, &TempoKeyPanel::KeyboardReturned, &main_, &Mainw::FocusPicture1);
+  QObject::connect(&main_.TempoKey, &TempoKeyPanel::KeyboardReturned, &main_, [this] { main_.Keys.FocusPicture1(); });
   QObject::connect(&main_.TempoKey, &TempoKeyPanel::PauseToggleRequested, &main_.Transport, &TransportPanel::pause_resume);
-  QObject::connect(&main_.TempoKey, &TempoKeyPanel::NoticeRequested, &main_, &Mainw::ShowNotification);
+  QObject::connect(&main_.TempoKey, &TempoKeyPanel::NoticeRequested, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
 }
 
 }  // namespace tb

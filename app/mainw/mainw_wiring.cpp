@@ -39,10 +39,7 @@ using namespace look;
 void WindowWiring::CreateWindowPanels() {
   // The logo lies on the window's ground: the music stand and the other panels cover it.
   main_.LyricArea.ImageLogo = MakeImage(&main_, {312, 225, 400, 150});
-  main_.LeggioRTF = new QTextEdit(&main_);
-  main_.LeggioRTF->setGeometry(0, 53, 1024, 472);
-  main_.LeggioRTF->setReadOnly(true);
-  main_.LeggioRTF->hide();
+  main_.Stand.Create(&main_);
   main_.LyricArea.PictureLogVid = MakeImage(&main_, {0, 53, 1024, 60});
   main_.LyricArea.PictureLogVid->hide();
   main_.WebVideo.Create(&main_);
@@ -127,7 +124,7 @@ void WindowWiring::CreateBottomPanel() {
   main_.TabletButton.CommandTablet = new QPushButton(&main_);
   main_.TabletButton.CommandTablet->setGeometry(992, 132, 32, 24);
   main_.TabletButton.CommandTablet->hide();
-  QObject::connect(main_.TabletButton.CommandTablet, &QPushButton::clicked, &main_, &Mainw::CommandTablet_Click);
+  QObject::connect(main_.TabletButton.CommandTablet, &QPushButton::clicked, &main_, [this] { main_.TabletButton.CommandTablet_Click(); });
 }
 
 void WindowWiring::CreateStatusBar() {
@@ -140,7 +137,7 @@ void WindowWiring::CreateStatusBar() {
   QObject::connect(main_.ButtonWebMonitor, &KawButton::Click, &main_, [this] { main_.Remote->Show(); });
   main_.BackgroundSongs.Create(main_.StatusBar.FrameStatus, &main_, &main_.LocatorRows.ButtonNormalColour,
                                [this] { return main_.LyricArea.LogoShown(); });
-  QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::NoticeShown, &main_, &Mainw::ShowNotification);
+  QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::NoticeShown, &main_, [this](const QString& text) { main_.Notify.ShowNotification(text); });
   QObject::connect(&main_.BackgroundSongs, &BackgroundSongsButtons::PictureShown, &main_,
                    [this](const QString& path) { main_.LyricArea.SetSongPicture(path, 0, 0); });
 }
@@ -160,8 +157,8 @@ void WindowWiring::CreateNotices() {
     (*bar)->hide();
   }
   main_.LyricArea.Create(&main_, main_.FrameBottom, main_.StatusBar.FrameStatus);
-  QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_, &Mainw::ImageLogo_DblClick);
-  QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, &Mainw::Picture1_GotFocus);
+  QObject::connect(&main_.LyricArea, &LyricAreaPanel::LogoDoubleClicked, &main_, [this] { main_.Input.ImageLogo_DblClick(); });
+  QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkFocused, &main_, [this] { main_.Keys.Picture1_GotFocus(); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::SinkKeyDown, &main_,
                    [this](int key) { main_.Keys.Picture1_KeyDown(SongListPanel::VirtualKey(key)); });
   QObject::connect(&main_.LyricArea, &LyricAreaPanel::TalkOverKey, &main_,
@@ -170,7 +167,7 @@ void WindowWiring::CreateNotices() {
 }
 
 void WindowWiring::ConnectEvents() {
-  main_.Songbook.Create(&main_, main_.LeggioRTF, main_.StatusBar.FrameStatus, main_.FrameBottom, &main_.SongTitles,
+  main_.Songbook.Create(&main_, main_.Stand.LeggioRTF, main_.StatusBar.FrameStatus, main_.FrameBottom, &main_.SongTitles,
                         main_.TabletButton.CommandTablet);
   // The captions the MIDI engine sets; the time line's and the keys' labels come with the
   // transport.
@@ -196,7 +193,7 @@ void WindowWiring::ConnectEvents() {
                      }
                      if (label) label->setText(QString::fromStdString(text));
                    });
-  QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, &Mainw::EnableTimerNotify);
+  QObject::connect(&midi::Events(), &midi::MidiEvents::NotifyTimerEnableRequested, &main_, [this] { main_.Notify.EnableTimerNotify(); });
   QObject::connect(&midi::Events(), &midi::MidiEvents::NotificationShown, &main_,
                    [this](const std::string& text) { main_.Notify.ShowNotification(QString::fromStdString(text)); });
   QObject::connect(&main_, &Mainw::KeyCommand, &main_, [this](int key, int shift) {

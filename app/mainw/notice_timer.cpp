@@ -32,10 +32,10 @@ void NoticeTimer::TimerNotify_Timer() {
   main_.SongList.TextRS->clear();
   main_.SongList.TextRS->hide();
   if (Settings().hideT) main_.Tablet.FrameTablet->hide();
-  if (!main_.StartupChecksDone) {
+  if (!main_.Activation.StartupChecksDone) {
     // The first tick comes a second after the first activation; every later one after three.
     TimerNotify.setInterval(3000);
-    main_.StartupChecksDone = true;
+    main_.Activation.StartupChecksDone = true;
     main_.Notices.CheckVendorNotice();
   }
 }

@@ -17,7 +17,7 @@ void TabletOpener::CommandTablet_Click() {
   tablet.Tslist_SetNames();
   // The notice timer's tick hides the panel again.
   if (Settings().hideT) main_.Notify.EnableTimerNotify();
-  if (main_.SongList.FrameList->isVisible()) main_.Move_barraAccordi();
+  if (main_.SongList.FrameList->isVisible()) main_.Layout.Move_barraAccordi();
 }
 
 }  // namespace tb

@@ -99,8 +99,8 @@ void WindowLayout::Form_Resize() {
   LayoutVideoDllPicture(1);
   lyric.Frame2ndTrack->move(lyric.Frame2ndTrack->x(), sh - lyric.Frame2ndTrack->height() - bottom->height() - 2);
   main_.Drops.FrameOleBook->move(main_.Drops.FrameOleBook->x(), sh - main_.Drops.FrameOleBook->height() - bottom->height() - 2);
-  if (!main_.LeggioRTF->isHidden()) {
-    main_.LeggioRTF->resize(main_.frameGeometry().width(), sh - bottom->height() - bar.FrameStatus->height());
+  if (!main_.Stand.LeggioRTF->isHidden()) {
+    main_.Stand.LeggioRTF->resize(main_.frameGeometry().width(), sh - bottom->height() - bar.FrameStatus->height());
   }
   main_.setUpdatesEnabled(true);
 
@@ -252,7 +252,7 @@ void WindowLayout::AutoHideBars() {
 bool WindowLayout::ArrangeLowerPanels(const LowerPanelPlacement& p) {
   if (p.lockUpdates) main_.setUpdatesEnabled(false);
   PlaceAcross(main_.Performance.ImageCDG, p.imageCdgLeft, p.imageCdgWidth);
-  PlaceAcross(main_.LeggioRTF, p.leggioLeft, p.leggioWidth);
+  PlaceAcross(main_.Stand.LeggioRTF, p.leggioLeft, p.leggioWidth);
   // The web page lies in its frame with its border outside.
   PlaceAcross(main_.WebVideo.FrameYoutube, p.webLeft, p.webWidth);
   main_.WebVideo.WebBrowser1->resize(p.webWidth + 4, main_.WebVideo.WebBrowser1->height());
