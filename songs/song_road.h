@@ -33,7 +33,7 @@ bool LoadEntryByType(const SongEntry& entry);
 // "Next RNDM"; the grid moves to it. "STOP" when nothing follows.
 void PickNextFromGrid();
 
-// Mainw.loadFromList without its focus step: the selected entry loads by its type, the
+// The window's loadFromList without its focus step: the selected entry loads by its type, the
 // following one is booked and shown.
 void LoadFromList();
 
@@ -41,7 +41,7 @@ void LoadFromList();
 // Refused while it runs or while a seek or key change runs.
 void LoadNextInList();
 
-// Mainw.PrenotaSong without its focus step: books the grid's current entry, or with
+// The window's PrenotaSong without its focus step: books the grid's current entry, or with
 // mediaFile the SongRoad's MediaFileToBook. False, changing nothing, while a crossfade runs.
 bool BookSong(bool mediaFile);
 

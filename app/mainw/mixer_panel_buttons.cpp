@@ -148,15 +148,21 @@ void MixerPanel::CheckLock_Click(int16_t which) {
     case kPadlock:
       ui.CheckLock = c.ChannelDevicesLocked = on;
       CopyChannelRouting();
-      if (on) SaveChannelDevices();
-      else RemoveFile(Paths().ChannelDevicesPath);
+      if (on) {
+        SaveChannelDevices();
+      } else {
+        RemoveFile(Paths().ChannelDevicesPath);
+      }
       emit KeyboardBack();
       return;
     case kOutTracks:
       ui.CheckOutTracks = c.ChannelOutputsLocked = on;
       CopyChannelRouting();
-      if (on) SaveChannelOutputs();
-      else RemoveFile(Paths().ChannelOutputsPath);
+      if (on) {
+        SaveChannelOutputs();
+      } else {
+        RemoveFile(Paths().ChannelOutputsPath);
+      }
       emit KeyboardBack();
       return;
     default: return;

@@ -17,7 +17,7 @@ namespace tb {
 // What the touch pad asks of the main window around the grid.
 struct PadHooks {
   std::function<void(int letter)> typeLetter;         // Mainw.MSfilesGrid_KeyPress, 65 to 90
-  std::function<void()> loadFromList;                 // Mainw.loadFromList
+  std::function<void()> loadFromList;                 // the window's loadFromList
   std::function<void(const QKeyEvent& e)> handleKey;  // HandleKeyCommand
   std::function<void()> focusPicture;                 // Picture1 takes the focus
 };
