@@ -307,6 +307,16 @@ def audience_monitor_shows_the_lyrics(ev):
              lambda: (lambda m: sung_pixels(m) == 0 and logo_pixels(m) > 500)(ev.seen(monitor)))
     ev.click('KMN')
     wait_for('the monitor closed', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
+    # Ctrl+K, through the window's keys, opens the same monitor again, and it sings again.
+    ev.stage.key('ctrl+k')
+    monitor = ev.a.find('the audience monitor opened again by Ctrl+K', role='filler', name='Karaoke Monitor')
+    ev.open_song(ev.songs['kar'])
+    wait_for('the sung part highlighted on the monitor opened again',
+             lambda: sung_pixels(ev.seen(monitor)) > 200)
+    ev.click('STOP')
+    ev.silence('silence after the second STOP')
+    ev.click('KMN')
+    wait_for('the monitor closed again', lambda: not ev.a.find_all(role='filler', name='Karaoke Monitor'))
 
 
 def sheet_strips(ev):
