@@ -115,7 +115,6 @@ class Mainw : public QWidget, public MouseWheelForm {
   // The song road's steps, each handing the keyboard back to Picture1, and the set lists read
   // ahead (app/mainw/song_road_steps.h).
   SongRoadSteps Road{*this};
-  friend class SongRoadSteps;
   // The key timer (app/mainw/key_timer.h): song ends, the next song, the keys held.
   KeyTimer KeyTick{*this};
 
@@ -233,7 +232,6 @@ class Mainw : public QWidget, public MouseWheelForm {
 
   // The quick-icon bar's commands (app/mainw/quick_icon_commands.h).
   QuickIconCommands QuickCommands{*this};
-  friend class QuickIconCommands;
   // Talk-over on the keyboard sink's P key (app/mainw/talk_over_key.h).
   TalkOverKey TalkOver;
 
@@ -291,9 +289,6 @@ class Mainw : public QWidget, public MouseWheelForm {
   friend class BrowseW;
   friend class MenuW;
   friend class RefreshTick;
-  friend class KeyTimer;
-  friend class AudioControlEventsHost;
-  friend class KeyMapRows;
 };
 
 }  // namespace tb
