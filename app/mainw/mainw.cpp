@@ -1,41 +1,17 @@
 #include "app/mainw/mainw.h"
-#include "karaoke/view/karaoke_monitor.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTableView>
-#include <QTextEdit>
 
-#include "controls/ex_progress_bar.h"
-#include "controls/form_line.h"
-#include "controls/kaw_button.h"
-#include "audio/view/pre_ascolto.h"
 #include "audio/view/record_contol.h"
-#include "audio/audio_song_state.h"
 #include "app/mainw/mainw_monitor_recording.h"
 #include "app/mainw/mainw_remote.h"
 #include "app/mainw/menu_browse_w.h"
 #include "app/mainw/menu_menu_w.h"
 #include "app/mainw/window_look.h"
-#include "core/interface_texts.h"
-#include "core/ui_state.h"
-#include "editor/song_events_fire.h"
 #include "midi/midi_events.h"
 #include "midi/view/channel_detail_interface.h"
-#include "platform/forms/forms.h"
-#include "settings/program_settings.h"
-#include "settings/quick_icons.h"
-#include "songs/song_grid.h"
-#include "songs/songs_events.h"
-#include "songdb/view/list_imports.h"
-#include "audio/view/dj_control.h"
 #include "songs/view/media_explorer_ctl.h"
-#include "songdb/view/ctr_catalogue.h"
 #include "songs/view/search_ctl.h"
 
 namespace tb {
