@@ -68,10 +68,12 @@ asan: deps
 	@ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 	  scripts/run-tests $(ASAN_BUILD) $(JOBS) -L '^($(subst $(space),|,$(ASAN_TESTS)))$$'
 
-# The benchmarks, built for speed; they are run by hand from $(BENCH_BUILD)/bin/.
+# The benchmarks, built for speed; those of what a performer feels run against their anchors
+# and fail past their goals, the others run by hand from $(BENCH_BUILD)/bin/.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTB_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	BENCH_BUILD=$(BENCH_BUILD) scripts/run-benchmarks
 
 # The fuzz harnesses built with clang, libFuzzer, ASan and UBSan.
 fuzzers:

@@ -107,7 +107,7 @@ void FFPlayer_SetLoop(int loop) {
   if (R()) R()->SetLoop(loop != 0);
 }
 double FFPlayer_GetDuration() { return R() ? R()->Duration() : 0.0; }
-double FFPlayer_GetPosition() { return R() ? R()->Position() : 0.0; }
+double FFPlayer_GetPosition() { return R() ? R()->ReadPosition() : 0.0; }
 int FFPlayer_GetState() { return R() ? R()->State() : 0; }
 void FFPlayer_SetSpeed(double speed) {
   if (R()) R()->SetSpeed(std::clamp(speed, 0.25, 2.0));

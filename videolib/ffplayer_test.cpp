@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 #include <chrono>
@@ -476,6 +477,51 @@ TEST_F(Player, FramesFollowTheSoundsClock) {
   ASSERT_FALSE(shown.empty());
   noneEarly(shown, 200);
   EXPECT_GE(shown.front().frameMs, held * 1000 - 1) << "the frame held is shown once the clock moves on";
+  FFPlayer_SetClock(nullptr);
+}
+
+// The host reads the position and the sound, and a frame falls due before its ReAlign: the
+// lead is still the one it asked for, measured from what it read, not a frame more.
+TEST_F(Player, ARealignmentMeasuresFromThePositionTheHostRead) {
+  TestClock clock;
+  ClockSink sink(clock);
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(FourSeconds().c_str(), sink.Window(), nullptr, 0), 1);
+  FFPlayer_SetClock(clock.Get());
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  clock.Run(0, 1);
+  FFPlayer_Play();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.5; }, kWait));
+  // The clock stands; with no lead the frame after the one shown waits for it.
+  const double stand = clock.Ms();
+  clock.Run(stand, 0);
+  FFPlayer_ReAlign(int(std::floor(FFPlayer_GetPosition() * 1000) - std::floor(stand)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > stand + 2; }, kWait));
+  const double waiting = FFPlayer_GetPosition() * 1000;
+  // Read just before that frame is due, asking for a lead of 180 ms.
+  clock.Run(waiting - 5, 0);
+  const double videoMs = std::floor(FFPlayer_GetPosition() * 1000);
+  ASSERT_EQ(videoMs, std::floor(waiting));
+  const int ms = int(videoMs - std::floor(clock.Ms()) - 180);
+  // The frame falls due and the next one is taken before the realignment; another thread
+  // watches for it, as this one reads nothing between its reading and its ReAlign.
+  std::atomic<bool> taken{false};
+  std::thread watch([&] {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+         !taken && std::chrono::steady_clock::now() < until;)
+      taken = FFPlayer_GetPosition() * 1000 > waiting + 1;
+  });
+  clock.Run(waiting, 0);
+  watch.join();
+  ASSERT_TRUE(taken);
+  sink.Take();
+  FFPlayer_ReAlign(ms);
+  clock.Run(waiting, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FFPlayer_GetPosition() * 1000 > waiting + 600; }, kWait));
+  const auto shown = sink.Take();
+  ASSERT_GE(shown.size(), 5u);
+  for (const auto& s : shown) EXPECT_LE(s.frameMs, s.clockMs + 180 + 3) << "clock at " << s.clockMs;
+  EXPECT_LT(MedianLateness(shown, 180), 40);
   FFPlayer_SetClock(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "platform/audioctl/ffmpeg_file_input.h"
 #include "platform/timers/realtime_priority.h"
@@ -183,13 +184,30 @@ void TVideoRenderer::SetQuality(int quality) {
 
 void TVideoRenderer::SetResolution(int res) { internalRes_ = res; }
 
+double TVideoRenderer::ReadPosition() {
+  const double position = position_;
+  const PositionRead read{position * 1000.0, HeardMs(), generation_, clock_, std::this_thread::get_id()};
+  std::lock_guard lock(readLock_);
+  auto own = std::find_if(lastReads_.begin(), lastReads_.end(), [&](const PositionRead& r) { return r.reader == read.reader; });
+  if (own == lastReads_.end()) own = lastReads_.begin() + (nextRead_++ % lastReads_.size());
+  *own = read;
+  return position;
+}
+
 void TVideoRenderer::ReAlign(int ms) {
   Lock lock(lock_);
   const double heard = HeardMs();
   if (onSound_ && heard >= 0) {
+    PositionRead read;
+    {
+      std::lock_guard readLock(readLock_);
+      for (PositionRead& r : lastReads_)
+        if (r.reader == std::this_thread::get_id()) read = std::exchange(r, {});
+    }
+    const bool measured = read.heardMs >= 0 && read.generation == generation_ && read.clock == clock_;
     // The host measured the picture's lead less the lead it wants on this same clock, from
-    // this same position: the lead becomes the one it wants, to the millisecond.
-    leadMs_ = position_ * 1000.0 - heard - ms;
+    // the position it read: the lead becomes the one it wants, to the millisecond.
+    leadMs_ = (measured ? read.positionMs - read.heardMs : position_ * 1000.0 - heard) - ms;
     reAlignAmount_ = 0;
   } else {
     reAlignAmount_ = ms;

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -73,6 +74,9 @@ class TVideoRenderer {
   TPlayerState State() const { return state_; }
   double Duration() const { return duration_; }
   double Position() const { return position_; }
+  // The position as the host reads it before a realignment: the sound heard at that moment
+  // is kept beside it for this reading thread's next ReAlign.
+  double ReadPosition();
   double Speed() const { return speed_; }
   bool NewFrameReady() const { return newFrameReady_; }
   bool FrameSync() const { return frameSync_; }
@@ -179,7 +183,21 @@ class TVideoRenderer {
   std::unique_ptr<FrameBuffer> frontBuffer_;
   std::deque<Decoded> ahead_;
   std::vector<std::unique_ptr<FrameBuffer>> spare_;
-  uint64_t generation_ = 0, shownGeneration_ = 0;
+  std::atomic<uint64_t> generation_{0};
+  uint64_t shownGeneration_ = 0;
+  // The host's last reading of the position with the sound heard then. A realignment measures
+  // the lead from that same pair: a frame taken between the host's reading and its ReAlign
+  // would otherwise set the lead a frame off.
+  struct PositionRead {
+    double positionMs = 0, heardMs = -1;
+    uint64_t generation = 0;
+    FFPlayerClock* clock = nullptr;
+    std::thread::id reader;
+  };
+  // One for each of the last few threads that read it (a window may read it as it presents).
+  std::mutex readLock_;  // never held while taking lock_: presents read the position under lock_
+  std::array<PositionRead, 4> lastReads_{};
+  size_t nextRead_ = 0;
   bool presenting_ = false;
 
   QString text1_, text2_, textOv_;
