@@ -234,7 +234,7 @@ void BM_StyleSynthOnsetTiming(benchmark::State& state) {
     // A run that fails shows no counters: the failure carries the figures.
     state.ResumeTiming();
     // What varies is where each note falls among the synth's blocks, and a little more.
-    ReportOnsets(state, noteMs.size(), onsetMs, match, bench::DeviationsFromMedian(match.offsetMs), "onset",
+    ReportOnsets(state, noteMs.size(), onsetMs, match, bench::DeviationsFromPlacement(noteMs, match), "onset",
                  bench::kSynthPlacementMs + 0.15);
   }
   std::filesystem::remove(path);

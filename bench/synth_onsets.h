@@ -147,4 +147,52 @@ inline std::vector<double> DeviationsFromMedian(const std::vector<double>& offse
   return deviation;
 }
 
+// Each note's onset against its moment plus that constant, where the synth starts a note at
+// the block start nearest to it: the constant is the middle of those that put the most onsets
+// in the very block their moment falls to. Notes placed exactly then read within half a block
+// whichever blocks they fell among (the median of their offsets leans to where most fell),
+// and only their timing adds to that.
+inline std::vector<double> DeviationsFromPlacement(const std::vector<double>& momentsMs, const OnsetMatch& m) {
+  if (m.offsetMs.empty()) return {};
+  constexpr double kBlockMs = 2 * kSynthPlacementMs;
+  constexpr int kBlockFrames = 64;
+  std::vector<double> onsetMs;
+  int phases[kBlockFrames] = {};
+  for (size_t i = 0; i < m.offsetMs.size(); ++i) {
+    onsetMs.push_back(momentsMs[m.moment[i]] + m.offsetMs[i]);
+    ++phases[std::lround(onsetMs.back() * kPullRate / 1000) % kBlockFrames];
+  }
+  // Where among the synth's blocks the onsets lie: a block start and the sound's attack.
+  const double phaseMs = double(std::max_element(phases, phases + kBlockFrames) - phases) * 1000 / kPullRate;
+  auto misses = [&](double constantMs) {
+    size_t n = 0;
+    for (size_t i = 0; i < onsetMs.size(); ++i) {
+      const double moment = momentsMs[m.moment[i]] + constantMs - phaseMs;
+      if (std::fabs(onsetMs[i] - phaseMs - std::round(moment / kBlockMs) * kBlockMs) > kBlockMs / 2) ++n;
+    }
+    return n;
+  };
+  constexpr double kStepMs = 0.005;
+  const double median = Percentile(m.offsetMs, 0.5);
+  size_t fewest = onsetMs.size() + 1;
+  double from = median, to = median;
+  bool inRun = false;
+  for (double c = median - kBlockMs; c <= median + kBlockMs; c += kStepMs) {
+    const size_t n = misses(c);
+    if (n < fewest) {
+      fewest = n;
+      from = to = c;
+      inRun = true;
+    } else if (n == fewest && inRun) {
+      to = c;
+    } else {
+      inRun = false;
+    }
+  }
+  const double constantMs = (from + to) / 2;
+  std::vector<double> deviation;
+  for (size_t i = 0; i < onsetMs.size(); ++i) deviation.push_back(std::fabs(onsetMs[i] - momentsMs[m.moment[i]] - constantMs));
+  return deviation;
+}
+
 }  // namespace tb::bench

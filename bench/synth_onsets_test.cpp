@@ -40,5 +40,30 @@ TEST(SynthOnsetsTest, OnsetsAreRisesAfterQuietFromTheStreamsStartOn) {
   }
 }
 
+// Notes that each start at the synth's block nearest to their moment read within half a block,
+// though three in four of them fall early in their blocks (the median of the offsets would
+// count the others as 1.2 ms late); one a block late reads late.
+TEST(SynthOnsetsTest, DeviationsCountPlacementAsHalfABlockAtMost) {
+  constexpr double kBlockMs = 2 * kSynthPlacementMs, kConstantMs = 7.3, kAttackMs = 0.4;
+  std::vector<double> momentsMs, onsetsMs;
+  for (int k = 0; k < 80; ++k) {
+    momentsMs.push_back(k * 160 * kBlockMs + (k % 4 ? 0.6 : -0.6) + 0.01 * (k % 7));
+    onsetsMs.push_back(std::round((momentsMs.back() + kConstantMs) / kBlockMs) * kBlockMs + kAttackMs);
+  }
+  for (int late : {-1, 0, 1, 2}) {
+    std::vector<double> onsets = onsetsMs;
+    if (late >= 0) onsets[size_t(late) * 30] += kBlockMs;
+    const std::vector<double> deviation = DeviationsFromPlacement(momentsMs, MatchOnsets(momentsMs, onsets, 80));
+    ASSERT_EQ(deviation.size(), momentsMs.size());
+    for (size_t k = 0; k < deviation.size(); ++k) {
+      if (late >= 0 && k == size_t(late) * 30)
+        EXPECT_GT(deviation[k], kSynthPlacementMs) << k;
+      else
+        EXPECT_LE(deviation[k], kSynthPlacementMs + 0.01) << late << " " << k;
+    }
+  }
+  EXPECT_GT(Percentile(DeviationsFromMedian(MatchOnsets(momentsMs, onsetsMs, 80).offsetMs), 1.0), kSynthPlacementMs + 0.15);
+}
+
 }  // namespace
 }  // namespace tb::bench

@@ -27,8 +27,8 @@ Taken Block(TimedEventQueue<int>& q, int64_t nowNs) {
   return taken;
 }
 
-// An item due at t plays one block after t, at its own frame; items keep their order, and one
-// due at the same time as another comes right after it.
+// An item due at t plays one block after t, at its own frame; items due at the same moment
+// keep their order, and an untimed one comes right after the timed ones posted before it.
 TEST(TimedEventQueueTest, ItemsComeAtTheirFrameOneBlockLaterInOrder) {
   TimedEventQueue<int> q(16);
   EXPECT_THAT(Block(q, kStart), ElementsAre());
@@ -36,47 +36,59 @@ TEST(TimedEventQueueTest, ItemsComeAtTheirFrameOneBlockLaterInOrder) {
   q.Post(2, kStart + 5 * kMs);
   q.Post(3, kStart + 5 * kMs);
   q.Post(4, kStart + 12 * kMs);
-  q.Post(5, 0);  // untimed, but behind a later item
+  q.Post(5, 0);  // untimed, behind a later item
   EXPECT_THAT(Block(q, kStart + 10 * kMs), ElementsAre(std::pair{1, 44}, std::pair{2, 221}, std::pair{3, 221}));
   EXPECT_THAT(Block(q, kStart + 20 * kMs), ElementsAre(std::pair{4, 88}, std::pair{5, 88}));
   EXPECT_THAT(Block(q, kStart + 30 * kMs), ElementsAre());
 }
 
-// Late items, and an earlier one posted behind a later one, come at the frame reached so
-// far: the frames of a block never go back.
-TEST(TimedEventQueueTest, LateItemsComeAtOnceAndFramesNeverGoBack) {
+// The style posts a period of its notes ahead, then the song, on its own grid, the notes due
+// sooner: the song's come at their own frames, not behind the style's in the next block. Late
+// items come at the frame reached so far: the frames of a block never go back.
+TEST(TimedEventQueueTest, ItemsComeInTheOrderTheyFallDueWhateverTheOrderPosted) {
   TimedEventQueue<int> q(16);
   Block(q, kStart);
   Block(q, kStart + 10 * kMs);
-  q.Post(1, kStart);            // due two blocks ago
-  q.Post(2, 0);
-  q.Post(3, kStart + 18 * kMs);
-  q.Post(4, kStart + 12 * kMs);  // posted out of order
-  EXPECT_THAT(Block(q, kStart + 20 * kMs),
-              ElementsAre(std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 353}, std::pair{4, 353}));
-  EXPECT_EQ(q.LateItems(), 1u);  // only the one whose block had passed; 4 was held by 3
+  q.Post(1, kStart + 13 * kMs);  // the style's, in the next block
+  q.Post(2, kStart + 18 * kMs);
+  q.Post(3, kStart + 11 * kMs);  // the song's, in this block
+  q.Post(4, kStart + 12 * kMs);
+  q.Post(5, kStart);             // due two blocks ago
+  EXPECT_THAT(Block(q, kStart + 20 * kMs), ElementsAre(std::pair{5, 0}, std::pair{3, 44}, std::pair{4, 88},
+                                                       std::pair{1, 132}, std::pair{2, 353}));
+  EXPECT_EQ(q.LateItems(), 1u);  // only the one whose block had passed
 }
 
-// Within the few frames the slow drift correction moves.
+// Within the few frames a catch-up of the count moves.
 ::testing::Matcher<std::pair<int, int>> Near(int item, int frame, int frames = 3) {
   return ::testing::Pair(item, ::testing::AllOf(::testing::Ge(frame - frames), ::testing::Le(frame + frames)));
 }
 
-// The block's place follows the frames counted, not the callback's wake-up; a gap of more
-// than four blocks starts the count afresh.
-TEST(TimedEventQueueTest, CallbackJitterDoesNotMoveItemsButAGapRestartsTheCount) {
-  TimedEventQueue<int> q(16);
-  Block(q, kStart);
-  q.Post(1, kStart + 5 * kMs);
-  EXPECT_THAT(Block(q, kStart + 13 * kMs), ElementsAre(Near(1, 221)));  // woke 3 ms late
-  q.Post(3, kStart + 43 * kMs);
-  Block(q, kStart + 20 * kMs);
-  Block(q, kStart + 30 * kMs);
-  EXPECT_THAT(Block(q, kStart + 62 * kMs), ElementsAre());  // 22 ms late: still the block at 40
-  EXPECT_THAT(Block(q, kStart + 63 * kMs), ElementsAre(Near(3, 132, 30)));  // caught up, drift pulled a little
-  q.Post(2, kStart + 200 * kMs);
-  Block(q, kStart + 195 * kMs);  // an underrun: this block starts at 195 ms
-  EXPECT_THAT(Block(q, kStart + 205 * kMs), ElementsAre(Near(2, 221)));
+// The block's place follows the frames counted, held to the earliest callbacks: one woken
+// late, and the blocks that catch up after it, move no item; callbacks late throughout the
+// settling span move it, an earlier one at once, and a long gap starts the count afresh.
+TEST(TimedEventQueueTest, TheBlockClockFollowsTheEarliestCallbacks) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> lateMs;  // how late each callback after the first comes on the 10 ms grid
+    int64_t dueMs;                // an item due then, taken by the last callback
+    int frame;                    // and the frame it comes at there
+  };
+  const Case cases[] = {
+      {"one woken late", {0, 3, 0}, 25, 221},
+      {"a stall of 38 ms and the blocks catching up", {0, 38, 28, 18, 8, 0, 0}, 65, 221},
+      {"a stream 3 ms behind from the second block on", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 115, 88},
+      {"a stream 4 ms ahead", {0, -4, -4}, 25, 397},
+      {"a pause of 150 ms", {0, 150, 150}, 175, 221},
+  };
+  for (const Case& c : cases) {
+    TimedEventQueue<int> q(16);
+    Block(q, kStart);
+    for (size_t i = 0; i + 1 < c.lateMs.size(); ++i) Block(q, kStart + (int64_t(i + 1) * 10 + c.lateMs[i]) * kMs);
+    q.Post(1, kStart + c.dueMs * kMs);
+    const Taken t = Block(q, kStart + (int64_t(c.lateMs.size()) * 10 + c.lateMs.back()) * kMs);
+    EXPECT_THAT(t, ElementsAre(Near(1, c.frame))) << c.what;
+  }
 }
 
 // A producer posts an item at its moment or a little after it, when the callback of the
