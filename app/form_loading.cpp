@@ -208,8 +208,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   LabelTip[0]->setText(QTx("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
-  // Counted meanwhile, ready by the audio engine's step.
-  CountExclusiveDevicesAhead();
+  // Listed meanwhile, ready by the audio engine's step.
+  ListAudioDevicesAhead();
   LoadMixingPresets(MixingPresetsPath());
   Song().SongKind = kNoSong;
 
