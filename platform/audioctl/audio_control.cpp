@@ -85,8 +85,8 @@ audio::OutputKind PlayersOutputKind(int driverKind) {
 }
 
 std::future<void>& ListingAhead() {
-  static auto* ahead = new std::future<void>;
-  return *ahead;
+  static std::future<void> ahead;
+  return ahead;
 }
 
 }  // namespace
@@ -323,8 +323,7 @@ audio::OutputKind AudioControl::CurrentOutputKind() const {
 }
 
 void ListPlayersDevicesAhead(bool asio) {
-  // Waits for a listing still under way: a second one would only ask the server again.
-  if (ListingAhead().valid()) ListingAhead().wait();
+  // A listing still under way is waited for as its future is replaced.
   ListingAhead() = std::async(std::launch::async, [asio] {
     const audio::OutputKind kind = PlayersOutputKind(asio ? kAsioDriver : kStandardDriver);
     RecentDevices(kind);
