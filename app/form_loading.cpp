@@ -32,7 +32,9 @@
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 #include "songdb/drum_note_map.h"
+#include "songdb/database_path.h"
 #include "songdb/schema_upgrade.h"
+#include "songdb/song_search_index.h"
 #include "songdb/song_tables.h"
 #include "songs/set_list_names.h"
 #include "texts/language_loading.h"
@@ -208,8 +210,8 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   LabelTip[0]->setText(QTx("tips_title", "Not everyone knows that:"));
   LabelTip[1]->setText(QString::fromStdString(InterfaceTexts().Get(InterfaceTipSlot(RandomTipIndex()))));
   ReadOptions();
-  // Counted meanwhile, ready by the audio engine's step.
-  CountExclusiveDevicesAhead();
+  // Listed meanwhile, ready by the audio engine's step.
+  ListAudioDevicesAhead();
   LoadMixingPresets(MixingPresetsPath());
   Song().SongKind = kNoSong;
 
@@ -236,6 +238,12 @@ StartupOutcome FormLoading::Form_Load(RunningProgram& program) {
   }
 
   ShowProgress(95, (std::string("Resizing Background") + std::to_string(Settings().WindowMode)).c_str());
+  // The title, artist and author searches run without the index until it is current. Its
+  // comparison of every song begins once the window shows, not beside the window's making.
+  try {
+    StartSongSearchIndex(GetDatabasePath(true));
+  } catch (const std::exception&) {
+  }
   if (versionLabelHeld_) AskOptionsReset();
   if (Shell().SafeMode) return StartupOutcome::Running;
   UpgradeDatabaseSchema(false);

@@ -34,6 +34,7 @@
 #include "settings/program_settings.h"
 #include "slider/custom_slider.h"
 #include "songdb/database_path.h"
+#include "songdb/song_search_index.h"
 #include "songdb/song_tables.h"
 #include "testing/env_var.h"
 #include "testing/file_bytes.h"
@@ -123,6 +124,10 @@ TEST_F(Startup, FirstStartBuildsTheUserFolderTreeAndShowsTheMainWindow) {
   ASSERT_NE(running.receiver, nullptr);
   EXPECT_FALSE(Shell().DirectXUnavailable);
   EXPECT_EQ(loading.LabelVersionType->text(), "OS version");  // no macOS build
+  // The searches' index is brought up to date beside the database once the window shows.
+  EXPECT_TRUE(WaitForSongSearchIndex());
+  EXPECT_TRUE(fs::is_regular_file(SongSearchIndexPath(fs::canonical(GetDatabasePath(true)).string())));
+  StopSongSearchIndex();
 }
 
 // The fade-in keeps its half second of 21 steps, but its thread waits on the step's timer

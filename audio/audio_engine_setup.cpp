@@ -47,7 +47,8 @@ int16_t ExclusiveDeviceCount() {
 
 }  // namespace
 
-void CountExclusiveDevicesAhead() {
+void ListAudioDevicesAhead() {
+  audioctl::ListPlayersDevicesAhead(Settings().AsioDriver);
   // The control first: it outlives the count, which may still run at the exit.
   audioctl::ExclusiveDevices& exclusive = Viz3od().Exclusive();
   if (!Settings().Wasapi || CountAhead().valid()) return;

@@ -15,10 +15,11 @@ void SetAudioEngineView(AudioEngineView* view);
 // The main window's level-meter picture; 0 while no window is registered.
 intptr_t AudiometerWindowHandle();
 
-// Counts the exclusive outputs on a thread of its own for the next InitAudioEngine, when the
-// settings ask for them: the count probes every ALSA device, which would hold the window's
-// thread for a tenth of the start, and it asks nothing.
-void CountExclusiveDevicesAhead();
+// Lists the players' outputs, and counts the exclusive outputs when the settings ask for
+// them, on threads of their own for the next InitAudioEngine: the count probes every ALSA
+// device, which would hold the window's thread for a tenth of the start, the listing waits
+// on the sound server, and neither asks anything.
+void ListAudioDevicesAhead();
 void InitAudioEngine();
 void ReinitAudioEngine();
 // The audio side's part of the exit: the synth, the two song players and the exclusive devices.

@@ -155,7 +155,7 @@ TEST_F(AudioSetupTest, ExclusiveDevicesCountedAheadOnAThreadOfTheirOwnForOneSetU
   Settings().Wasapi = true;
   Settings().WasBuff = 40;
   ctl.exclusive.codes = {0, 0};
-  CountExclusiveDevicesAhead();
+  ListAudioDevicesAhead();
   InitAudioEngine();
   EXPECT_EQ(ctl.exclusive.counts, 1);
   EXPECT_NE(ctl.exclusive.countedOn, std::this_thread::get_id());
@@ -169,7 +169,7 @@ TEST_F(AudioSetupTest, ExclusiveDevicesCountedAheadOnAThreadOfTheirOwnForOneSetU
 }
 
 TEST_F(AudioSetupTest, TheSharedOutputCountsNoExclusiveDevices) {
-  CountExclusiveDevicesAhead();
+  ListAudioDevicesAhead();
   InitAudioEngine();
   EXPECT_EQ(ctl.exclusive.counts, 0);
 }

@@ -140,8 +140,9 @@ void RunStartupLanguageStep() {
     LanguageCode() = code.empty() ? "EN" : code;
     SaveLanguageCode();
   }
+  // English first, the chosen language over it; English over itself would change nothing.
   LoadLanguageStrings("EN");
-  LoadLanguageStrings(LanguageCode());
+  if (LanguageCode() != "EN") LoadLanguageStrings(LanguageCode());
 }
 
 OptionsChangeFlagTable& OptionsChangeFlags() {

@@ -53,7 +53,6 @@
 #include "songdb/database_files.h"
 #include "songdb/database_path.h"
 #include "songdb/midi_song_params.h"
-#include "songdb/song_search_index.h"
 #include "songs/favourite_paths.h"
 #include "songs/played_songs_history.h"
 #include "songs/song_grid.h"
@@ -259,8 +258,6 @@ void Mainw::Form_Load(FormLoading* loading) {
   LowerPanelsSlot.Set(&Layout);
   MusicStandBoxesSlot.Set(&Stand);
   Ui().MainWindowLoaded = true;
-  // The title, artist and author searches run without the index until it is current.
-  PassOverFailure([] { StartSongSearchIndex(GetDatabasePath(true)); });
   MelodyArea.Set_MelBarMode();
   forms::DoEvents();
 }

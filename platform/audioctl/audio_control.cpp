@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "platform/archive/archive.h"
@@ -71,10 +72,21 @@ std::vector<audio::OutputDevice> RecentDevices(audio::OutputKind kind) {
   return found->second.devices;
 }
 
-// A set-up after a close lists the devices afresh.
 void ForgetListedDevices() {
   std::lock_guard lock(ListingLock());
   Listings().clear();
+}
+
+// The players' output: the desktop's sound server, the plain ALSA devices without one, JACK
+// for ASIO.
+audio::OutputKind PlayersOutputKind(int driverKind) {
+  if (driverKind == kAsioDriver) return audio::OutputKind::Jack;
+  return RecentDevices(audio::OutputKind::PulseAudio).empty() ? audio::OutputKind::Alsa : audio::OutputKind::PulseAudio;
+}
+
+std::future<void>& ListingAhead() {
+  static std::future<void> ahead;
+  return ahead;
 }
 
 }  // namespace
@@ -307,8 +319,15 @@ bool AudioControl::OnNullOutput() {
 audio::OutputKind AudioControl::CurrentOutputKind() const {
   // The players always start on the desktop's output (JACK for ASIO); exclusive-mode devices
   // take the stream over only when the exclusive object starts them.
-  if (driverKind_ == kAsioDriver) return audio::OutputKind::Jack;
-  return RecentDevices(audio::OutputKind::PulseAudio).empty() ? audio::OutputKind::Alsa : audio::OutputKind::PulseAudio;
+  return PlayersOutputKind(driverKind_);
+}
+
+void ListPlayersDevicesAhead(bool asio) {
+  // A listing still under way is waited for as its future is replaced.
+  ListingAhead() = std::async(std::launch::async, [asio] {
+    const audio::OutputKind kind = PlayersOutputKind(asio ? kAsioDriver : kStandardDriver);
+    RecentDevices(kind);
+  });
 }
 
 std::vector<audio::OutputDevice> AudioControl::CurrentDevices() const {
@@ -382,8 +401,10 @@ void AudioControl::CloseAll() {
     players_[p]->Close();
     players_[p].reset();
   }
+  // A listing made before the first set-up is still its own; a set-up after a close lists
+  // the devices afresh.
+  if (playerCount_ > 0) ForgetListedDevices();
   playerCount_ = 0;
-  ForgetListedDevices();
 }
 
 void AudioControl::SetBufferSetting(int32_t value) { bufferSetting_ = std::max(1, value); }

@@ -444,4 +444,9 @@ class AudioControl {
   SoundFontSynth* soundFonts_;
 };
 
+// Lists the outputs the players start on (JACK's for ASIO) on a thread of its own, for the
+// set-up that follows within the second: the sound server answers in its own time, and the
+// set-up then asks it nothing.
+void ListPlayersDevicesAhead(bool asio);
+
 }  // namespace tb::audioctl
