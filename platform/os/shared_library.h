@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace tb::os {
@@ -28,6 +29,9 @@ class SharedLibrary {
   void* handle_ = nullptr;
   std::string error_;
 };
+
+// One of the program's own libraries, file, looked for beside the program first.
+std::unique_ptr<SharedLibrary> OpenProgramLibrary(const std::string& file);
 
 }  // namespace tb::os
 
