@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 
-#include "platform/os/shared_library.h"
+#include "platform/os/program_library.h"
 
 // Qt Gui's setter of the context every later one shares with; it has no public one once the
 // application exists.

@@ -1,6 +1,6 @@
 #include "platform/net/tcp_server.h"
 
-#include "platform/os/shared_library.h"
+#include "platform/os/program_library.h"
 
 namespace tb::net {
 

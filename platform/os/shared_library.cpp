@@ -2,10 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-
-#include "platform/os/special_folders.h"
-
 namespace tb::os {
 
 SharedLibrary::SharedLibrary(const std::string& soname) : handle_(::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL)) {
@@ -21,11 +17,6 @@ void* SharedLibrary::Symbol(const char* name) {
     error_ = why ? why : std::string(name) + " is null";
   }
   return symbol;
-}
-
-std::unique_ptr<SharedLibrary> OpenProgramLibrary(const std::string& file) {
-  const std::string beside = ProgramFolder() + "/" + file;
-  return std::make_unique<SharedLibrary>(std::filesystem::exists(beside) ? beside : file);
 }
 
 }  // namespace tb::os

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 namespace tb::os {
@@ -29,9 +28,6 @@ class SharedLibrary {
   void* handle_ = nullptr;
   std::string error_;
 };
-
-// One of the program's own libraries, file, looked for beside the program first.
-std::unique_ptr<SharedLibrary> OpenProgramLibrary(const std::string& file);
 
 }  // namespace tb::os
 
