@@ -1,8 +1,5 @@
 #include "remote/remote_server.h"
 
-#include <QHostAddress>
-#include <QPointer>
-
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -25,26 +22,18 @@ std::string Payload(const std::string& code, const std::string& bytes) {
   return code + '|' + std::to_string(bytes.size()) + '\n' + bytes;
 }
 
-// The refusal reaches the peer before the socket goes.
-void Refuse(QTcpSocket* socket) {
-  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-  socket->write("RSPN|0\n");
-  socket->disconnectFromHost();
-}
-
-std::string PeerAddress(const QTcpSocket& socket) {
-  QHostAddress address = socket.peerAddress();
-  bool ok = false;
-  const quint32 v4 = address.toIPv4Address(&ok);
-  return (ok ? QHostAddress(v4) : address).toString().toStdString();
+// The refusal reaches the peer, though the connection goes at once.
+void Refuse(net::TcpConnection& socket) {
+  socket.Write("RSPN|0\n");
+  socket.CloseAfterSending();
 }
 
 // Whether the peer is still there, asked of the kernel without reading: a close or reset that
 // came before the socket's own notice is seen at once.
-bool PeerStillThere(const QTcpSocket& socket) {
-  if (socket.state() != QAbstractSocket::ConnectedState) return false;
+bool PeerStillThere(const net::TcpConnection& socket) {
+  if (!socket.Connected()) return false;
   char byte = 0;
-  const ssize_t n = ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  const ssize_t n = ::recv(socket.Descriptor(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
@@ -61,33 +50,26 @@ struct RemoteServer::Pass {
 
 RemoteServer::RemoteServer(RemoteActions& actions, void* owner, QObject* parent)
     : QObject(parent), actions_(actions), owner_(owner) {
-  connect(&server_, &QTcpServer::newConnection, this, &RemoteServer::OnNewConnection);
   clock_.start();
 }
 
-RemoteServer::~RemoteServer() {
-  // No socket's closing may call back into a server that is going.
-  for (auto& client : clients_) {
-    if (!client) continue;
-    client->socket->disconnect(this);
-    delete client->socket;
-  }
-  for (QTcpSocket* socket : waiting_) delete socket;
-}
+// The connections close as they go, calling nothing back.
+RemoteServer::~RemoteServer() = default;
 
 bool RemoteServer::SetListening(bool on) {
   if (!on) {
-    server_.close();  // clients stay connected
+    if (server_) server_->Close();  // clients stay connected
     return true;
   }
-  if (server_.isListening()) return true;
+  if (Listening()) return true;
   const auto& table = Settings().RemoteControl;
-  QHostAddress address;
-  if (!address.setAddress(QString::fromStdString(table.ListenAddress)) || table.Port < 0 ||
-      table.Port > 65535) {
-    return false;
+  if (table.Port < 0 || table.Port > 65535) return false;
+  if (!server_) {
+    server_ = net::CreateTcpServer(nullptr);
+    if (!server_) return false;
+    server_->onNewConnection = [this] { OnNewConnection(); };
   }
-  return server_.listen(address, static_cast<quint16>(table.Port));
+  return server_->Listen(table.ListenAddress, static_cast<uint16_t>(table.Port));
 }
 
 int RemoteServer::LiveClients() const {
@@ -103,14 +85,14 @@ int RemoteServer::Grant(int element) const {
 
 qint64 RemoteServer::UnsentBytes() const {
   qint64 total = 0;
-  for (const auto& client : clients_) total += client ? client->socket->bytesToWrite() : 0;
+  for (const auto& client : clients_) total += client ? client->socket->BytesToWrite() : 0;
   return total;
 }
 
 bool RemoteServer::RefusedUnasked(const std::string& address) {
   if (address == askingAddress_) return true;
-  for (QTcpSocket* socket : waiting_) {
-    if (PeerAddress(*socket) == address) return true;
+  for (const Connection& socket : waiting_) {
+    if (socket->PeerAddress() == address) return true;
   }
   const auto until = backoffUntil_.find(address);
   if (until == backoffUntil_.end()) return false;
@@ -127,22 +109,20 @@ void RemoteServer::BackOff(const std::string& address) {
 }
 
 void RemoteServer::OnNewConnection() {
-  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+  while (Connection socket = server_->NextPending()) {
     // Refused unasked while the performer has enough questions waiting, or one of this
     // address's is open or waits, or the address was refused a moment ago.
-    if (waiting_.size() >= kMaxWaitingRequests || RefusedUnasked(PeerAddress(*socket))) {
-      Refuse(socket);
+    if (waiting_.size() >= kMaxWaitingRequests || RefusedUnasked(socket->PeerAddress())) {
+      Refuse(*socket);
       continue;
     }
-    socket->setReadBufferSize(RemoteLineReader::kMaxArrivalBytes + 1);
+    socket->SetReadBufferSize(RemoteLineReader::kMaxArrivalBytes + 1);
     // A request whose peer leaves while it waits is never asked about.
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-      const auto it = std::find(waiting_.begin(), waiting_.end(), socket);
-      if (it == waiting_.end()) return;
-      waiting_.erase(it);
-      socket->deleteLater();
-    });
-    waiting_.push_back(socket);
+    const net::TcpConnection* waiting = socket.get();
+    socket->onDisconnected = [this, waiting] {
+      std::erase_if(waiting_, [waiting](const Connection& c) { return c.get() == waiting; });
+    };
+    waiting_.push_back(std::move(socket));
   }
   AskWaitingRequests();
 }
@@ -152,20 +132,19 @@ void RemoteServer::AskWaitingRequests() {
   if (asking_) return;
   asking_ = true;
   while (!waiting_.empty()) {
-    QTcpSocket* socket = waiting_.front();
+    Connection socket = std::move(waiting_.front());
     waiting_.pop_front();
-    socket->disconnect(this);
-    AcceptRequest(socket);
+    socket->onDisconnected = nullptr;
+    AcceptRequest(std::move(socket));
   }
   asking_ = false;
 }
 
-void RemoteServer::AcceptRequest(QTcpSocket* socket) {
-  QPointer<QTcpSocket> guard(socket);
-  const std::string address = PeerAddress(*socket);
+void RemoteServer::AcceptRequest(Connection socket) {
+  const std::string address = socket->PeerAddress();
   auto& box = DialogBox();
   // Each question is asked only while its peer is still there.
-  auto connected = [&] { return guard && PeerStillThere(*socket); };
+  auto connected = [&] { return PeerStillThere(*socket); };
   int grant = 0;
   askingAddress_ = address;
   if (connected() &&
@@ -182,7 +161,6 @@ void RemoteServer::AcceptRequest(QTcpSocket* socket) {
   }
   if (!connected()) {
     BackOff(address);
-    if (guard) socket->deleteLater();
     return;
   }
   int element = 0;
@@ -195,48 +173,43 @@ void RemoteServer::AcceptRequest(QTcpSocket* socket) {
   if (grant != 0 && element == 0) {
     box.QueryEx(owner_, "More of 64 requests, please close and reopen remote control to continue",
                 "Info", box.OKOnly(), 1, false);
-    socket->abort();
-    socket->deleteLater();
     return;
   }
   if (grant == 0) {
     BackOff(address);
-    Refuse(socket);
+    Refuse(*socket);
     return;
   }
+  net::TcpConnection& connection = *socket;
   auto client = std::make_unique<Client>();
-  client->socket = socket;
+  client->socket = std::move(socket);
   client->grant = grant;
   client->partialTimer.setSingleShot(true);
   client->partialTimer.setInterval(kPartialLineMs);
   connect(&client->partialTimer, &QTimer::timeout, this, [this, element] {
     if (clients_[element]) RunLine(element, clients_[element]->reader.TakePartial());
   });
-  connect(socket, &QTcpSocket::readyRead, this, [this, element] { OnReadyRead(element); });
-  connect(socket, &QTcpSocket::disconnected, this, [this, element] { DropClient(element); });
-  connect(socket, &QTcpSocket::errorOccurred, this, [this, element](QAbstractSocket::SocketError) {
+  connection.onReadyRead = [this, element] { OnReadyRead(element); };
+  connection.onDisconnected = [this, element] { DropClient(element); };
+  connection.onError = [this, element] {
     if (!clients_[element]) return;
-    emit StatusText("\r\nD:" + QString::number(element) + " " + clients_[element]->socket->errorString());
-  });
+    emit StatusText("\r\nD:" + QString::number(element) + " " +
+                    QString::fromStdString(clients_[element]->socket->ErrorString()));
+  };
   clients_[element] = std::move(client);
   WriteLine(element, "RSPN|" + std::to_string(grant));
-  if (clients_[element] && socket->bytesAvailable() > 0) OnReadyRead(element);
+  if (clients_[element] && connection.BytesAvailable() > 0) OnReadyRead(element);
 }
 
-void RemoteServer::DropClient(int element) {
-  std::unique_ptr<Client> client = std::move(clients_[element]);
-  if (!client) return;
-  client->socket->disconnect(this);
-  client->socket->abort();
-  client->socket->deleteLater();
-}
+// The client's connection closes at once as it goes.
+void RemoteServer::DropClient(int element) { clients_[element].reset(); }
 
 void RemoteServer::OnReadyRead(int element) {
   Client* client = clients_[element].get();
   if (!client) return;
-  const QByteArray arrival = client->socket->readAll();
+  const std::string arrival = client->socket->ReadAll();
   std::vector<std::string> lines;
-  if (!client->reader.Feed(std::string_view(arrival.constData(), arrival.size()), lines)) {
+  if (!client->reader.Feed(arrival, lines)) {
     DropClient(element);
     return;
   }
@@ -256,7 +229,7 @@ void RemoteServer::RunLine(int element, const std::string& line) {
   if (!GrantAllows(Grant(element), command.kind)) return;
   switch (command.kind) {
     case RemoteCommandKind::Chat:
-      AppendRemoteChatLine(command.text, PeerAddress(*clients_[element]->socket));
+      AppendRemoteChatLine(command.text, clients_[element]->socket->PeerAddress());
       break;
     case RemoteCommandKind::SendListPages:
       if (command.number == 99) {
@@ -306,17 +279,17 @@ bool RemoteServer::Write(int element, const std::string& bytes) {
     int furthest = 0;
     for (int k = 1; k <= kMaxClients; ++k) {
       if (!clients_[k]) continue;
-      const qint64 unsent = clients_[k]->socket->bytesToWrite();
+      const qint64 unsent = clients_[k]->socket->BytesToWrite();
       total += unsent;
-      if (furthest == 0 || unsent > clients_[furthest]->socket->bytesToWrite()) furthest = k;
+      if (furthest == 0 || unsent > clients_[furthest]->socket->BytesToWrite()) furthest = k;
     }
     if (total <= maxAllUnsent_ || furthest == 0) break;
     DropClient(furthest);
     if (furthest == element) return false;
   }
   // A client that does not read is closed before its backlog grows without bound.
-  if (client->socket->bytesToWrite() + static_cast<qint64>(bytes.size()) > maxUnsent_ ||
-      client->socket->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
+  if (client->socket->BytesToWrite() + static_cast<qint64>(bytes.size()) > maxUnsent_ ||
+      !client->socket->Write(bytes)) {
     DropClient(element);
     return false;
   }
@@ -400,7 +373,7 @@ void RemoteServer::RunPass(const RemotePayloads& payloads, const std::string& te
   const int logo = v.logoShown ? 1 : 0;
   for (int i = 1; i <= kMaxClients; ++i) {
     Client* client = clients_[i].get();
-    if (!client || client->socket->state() != QAbstractSocket::ConnectedState) continue;
+    if (!client || !client->socket->Connected()) continue;
     std::string bytes;
     if (client->logoSent != logo) bytes += Line(logo ? "9999|1" : "9999|0");
     bytes += body;

@@ -4,8 +4,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <array>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "core/remote_display_flags.h"
+#include "platform/net/tcp_server.h"
 #include "remote/remote_command.h"
 #include "remote/remote_lines.h"
 
@@ -82,10 +81,11 @@ class RemoteServer : public QObject {
   RemoteServer(RemoteActions& actions, void* owner, QObject* parent = nullptr);
   ~RemoteServer() override;
 
-  // Listening on the address and port of the settings; false when it cannot listen.
+  // Listening on the address and port of the settings; false when it cannot listen. The
+  // network library is mapped at the first listening.
   bool SetListening(bool on);
-  bool Listening() const { return server_.isListening(); }
-  quint16 Port() const { return server_.serverPort(); }
+  bool Listening() const { return server_ && server_->Listening(); }
+  quint16 Port() const { return server_ ? server_->Port() : 0; }
 
   // The tick's pass with its values and payloads.
   void Tick(const RemoteValues& values, const RemotePayloads& payloads);
@@ -109,8 +109,9 @@ class RemoteServer : public QObject {
   void StatusText(const QString& text);
 
  private:
+  using Connection = std::unique_ptr<net::TcpConnection>;
   struct Client {
-    QTcpSocket* socket = nullptr;
+    Connection socket;
     int grant = 0;
     int logoSent = -1;  // -1 nothing sent, else 0 or 1
     RemoteLineReader reader;
@@ -124,7 +125,7 @@ class RemoteServer : public QObject {
   bool RefusedUnasked(const std::string& address);
   void BackOff(const std::string& address);
   void AskWaitingRequests();
-  void AcceptRequest(QTcpSocket* socket);
+  void AcceptRequest(Connection socket);
   void OnReadyRead(int element);
   void RunLine(int element, const std::string& line);
   // A chat line, already cut to its bound, for the status box after the sender's address.
@@ -139,9 +140,9 @@ class RemoteServer : public QObject {
 
   RemoteActions& actions_;
   void* owner_;
-  QTcpServer server_;
+  std::unique_ptr<net::TcpServer> server_;
   std::array<std::unique_ptr<Client>, kMaxClients + 1> clients_;  // 1..63
-  std::deque<QTcpSocket*> waiting_;
+  std::deque<Connection> waiting_;
   bool asking_ = false;
   std::string askingAddress_;
   QElapsedTimer clock_;

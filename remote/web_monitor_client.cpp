@@ -1,11 +1,11 @@
 #include "remote/web_monitor_client.h"
 
-#include <QHostAddress>
 #include <QMetaObject>
 #include <QUrl>
 
 #include <chrono>
 
+#include "platform/net/addresses.h"
 #include "platform/net/http_client.h"
 #include "settings/program_settings.h"
 
@@ -13,8 +13,7 @@ namespace tb::remote {
 namespace {
 
 bool Loopback(const QUrl& url) {
-  const QHostAddress address(url.host());
-  return url.host() == "localhost" || (!address.isNull() && address.isLoopback());
+  return url.host() == "localhost" || net::IsLoopbackAddress(url.host().toStdString());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "remote/web_monitor_stream.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 #include "core/dialog_box.h"
 #include "karaoke/cdg_frame_pipe.h"
+#include "platform/net/addresses.h"
 #include "platform/os/process.h"
 #include "remote/web_monitor_client.h"
 #include "settings/program_settings.h"
@@ -16,8 +16,7 @@ std::string StreamAddress(std::string_view accountCode) {
   if (!AccountCodeValid(accountCode)) return "";
   const QUrl base(QString::fromStdString(Settings().OnlineAddresses.VendorHost), QUrl::StrictMode);
   if (!base.isValid() || base.host().isEmpty()) return "";
-  const QHostAddress host(base.host());
-  const bool local = !host.isNull() && host.isLoopback();
+  const bool local = net::IsLoopbackAddress(base.host().toStdString());
   std::string scheme;
   if (base.scheme() == QLatin1String("https")) {
     scheme = "rtsps://";

@@ -4,15 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
 
-#include "platform/os/shared_library.h"
-#include "platform/os/special_folders.h"
+#include "platform/os/program_library.h"
 
 // Qt Gui's setter of the context every later one shares with; it has no public one once the
 // application exists.
@@ -52,8 +50,7 @@ WebPage* CreateWebPage(QWidget* parent, std::function<void(const std::string&)> 
   static CreatePage* create = nullptr;
   if (!create) {
     ShareDrawingContextsOnce();
-    const std::string beside = os::ProgramFolder() + "/" + kBrowserLibraryFile;
-    library = std::make_unique<os::SharedLibrary>(std::filesystem::exists(beside) ? beside : kBrowserLibraryFile);
+    library = os::OpenProgramLibrary(kBrowserLibraryFile);
     if (!library->Find(create, kBrowserLibraryEntry)) {
       if (error) *error = "The embedded browser cannot be loaded: " + library->Error();
       return nullptr;

@@ -238,21 +238,29 @@ class SequencerPort : public MidiOutPort {
 class SequencerBackend : public MidiPortBackend {
  public:
   // The list is read again at each question: a device plugged in or gone counts at once.
-  int DeviceCount() override { return static_cast<int>(client_->Destinations().size()); }
+  int DeviceCount() override { return static_cast<int>(Client()->Destinations().size()); }
   std::string DeviceName(int index) override {
-    const auto list = client_->Destinations();
+    const auto list = Client()->Destinations();
     return index >= 0 && index < static_cast<int>(list.size()) ? list[index].name : std::string();
   }
   std::unique_ptr<MidiOutPort> Open(int index) override {
-    const auto list = client_->Destinations();
+    const auto list = Client()->Destinations();
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    const int port = client_->Connect(list[index]);
+    const int port = Client()->Connect(list[index]);
     if (port < 0) return nullptr;
-    return std::make_unique<SequencerPort>(client_, port);
+    return std::make_unique<SequencerPort>(Client(), port);
   }
 
  private:
-  std::shared_ptr<SequencerClient> client_ = std::make_shared<SequencerClient>();
+  // Opened at the first question: reading ALSA's configuration, which asks the sound server
+  // through its hooks, is no part of showing the loading window.
+  const std::shared_ptr<SequencerClient>& Client() {
+    std::call_once(opened_, [this] { client_ = std::make_shared<SequencerClient>(); });
+    return client_;
+  }
+
+  std::once_flag opened_;
+  std::shared_ptr<SequencerClient> client_;
 };
 
 }  // namespace

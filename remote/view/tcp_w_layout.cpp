@@ -4,11 +4,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
 #include "controls/kaw_button.h"
+#include "platform/net/addresses.h"
 #include "settings/program_settings.h"
 
 namespace tb {
@@ -46,9 +46,7 @@ void TcpW::BuildControls() {
   connect(ButtonEnableWebMonitor, &KawButton::Click, this, &TcpW::ButtonEnableWebMonitor_Click);
   LabelStatus = Label(this, "Tamboro IP Address:", 120, 10, 140, 20);
   QString addresses;
-  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-    if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) addresses += a.toString() + "\n";
-  }
+  for (const std::string& a : net::LocalIpv4Addresses()) addresses += QString::fromStdString(a) + "\n";
   LabelIpAddress = Label(this, addresses.trimmed(), 260, 10, 160, 40);
   LabelIpAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelUserCode = Label(this, QString::fromStdString("Web Code : " + webCode_), 650, 10, 240, 20);
