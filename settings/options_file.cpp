@@ -120,7 +120,7 @@ void ApplyForcedValues(ProgramSettings& s) {
   s.ChannelLabelBackColor = 40 + 256 * 53 + 65536 * 60;
   s.SelectedChannelBackColor = 66 + 256 * 100 + 65536 * 113;
   s.Styledmenu = false;
-  s.ImageCropTable = ProgramSettings{}.ImageCropTable;
+  s.ImageCropTable = ProgramSettings::kImageCropTable;
   s.video_vlcmode = false;
   s.karAntls = true;
   s.FfVideoEngineOn = !s.Tbffmode;

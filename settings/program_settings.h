@@ -469,7 +469,8 @@ struct ProgramSettings {
   int32_t ChannelLabelBackColor = 0;       // background of the 16 channel labels
   int32_t SelectedChannelBackColor = 0;    // background of the selected channel's label
   // Crop percentages of the background picture, indexed by ImageCrop; a fixed table.
-  std::array<int32_t, 11> ImageCropTable{0, 53, 65, 75, 53};
+  static constexpr std::array<int32_t, 11> kImageCropTable{0, 53, 65, 75, 53};
+  std::array<int32_t, 11> ImageCropTable = kImageCropTable;
   bool FfVideoEngineOn = false;            // the FFmpeg video player engine is used
   int32_t VocalRemoverParameter = 0;       // handed to every vocal-removal call
   bool SyltFrameOn = false;     // a lyric sync saved into an MP3 keeps its tags and adds SYLT
