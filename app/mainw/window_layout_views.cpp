@@ -104,7 +104,7 @@ void WindowLayout::LayoutVideoDllPicture(int32_t mode) {
   // The picture ends above the bottom bar, or above the media explorer or the song editor
   // laid out along the bottom (both stand on the bar).
   int bottom = main_.FrameBottom->height();
-  if (Ui().MediaExplorerShown) bottom = main_.height() - main_.SongList.MediaExplorer->y();
+  if (Ui().MediaExplorerShown) bottom = main_.height() - main_.SongList.Explorer().y();
   if (Ui().SongEditorOpen) bottom = main_.height() - main_.LowerArea.EditControl->y();
   const int h = main_.height() - top - bottom;
   main_.Video.antvideo->setGeometry(0, top, main_.width(), h > 0 ? h : main_.Video.antvideo->height());
