@@ -109,7 +109,7 @@ void BrowseW::PopEditView_Click() {
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
   SongEditor().VisualMixerLayoutOn = false;
-  main_.LowerArea.EditControl->RestoreAllGraph();
+  main_.LowerArea.Editor().RestoreAllGraph();
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
@@ -124,7 +124,7 @@ void BrowseW::popVisualMixer_Click() {
   SongEditor().VisualMixerLayoutOn = true;
   Ui().EditViewShown = false;
   SetViewChecks("popVisualMixer");
-  main_.LowerArea.EditControl->SoloMixer();
+  main_.LowerArea.Editor().SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
   main_.Layout.Move_barraAccordi();
