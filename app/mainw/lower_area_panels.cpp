@@ -49,13 +49,7 @@ void LowerAreaPanels::CreateSongEditor(EditHooks&& hooks) {
   });
 }
 
-Edit& LowerAreaPanels::Editor() {
-  if (!EditControl) {
-    EditControl = makeEditor_();
-    look::StackAbove(EditControl, editorBelow_);
-  }
-  return *EditControl;
-}
+Edit& LowerAreaPanels::Editor() { return look::MadeAtFirstNeed(EditControl, editorBelow_, makeEditor_); }
 
 void LowerAreaPanels::Create_EasyInstrument() {
   if (EasyInstrument1) return;

@@ -29,15 +29,11 @@ void MixerPanel::CreateChannelDetail() {
 }
 
 ChannelDetailInterface& MixerPanel::ChannelDetail() {
-  if (!ChannelDetailInterface1) MakeChannelDetail();
-  return *ChannelDetailInterface1;
+  return look::MadeAtFirstNeed(ChannelDetailInterface1, detailBelow_, [this] { return MakeChannelDetail(); });
 }
 
-void MixerPanel::MakeChannelDetail() {
+ChannelDetailInterface* MixerPanel::MakeChannelDetail() {
   auto* panel = new ChannelDetailInterface(window_);
-  ChannelDetailInterface1 = panel;
-  panel->hide();
-  look::StackAbove(panel, detailBelow_);
   panel->move(mixer_->x() + mixer_->width(), mixer_->y());
   panel->MixerFrame = mixer_;
   panel->StripName = [this](int c) { return PCNG[size_t(c)]->text(); };
@@ -54,6 +50,7 @@ void MixerPanel::MakeChannelDetail() {
     if (choice >= 1 && choice <= 17) panel->ChannelChosen(label, choice - 1);
   });
   emit ChannelDetailMade(panel);
+  return panel;
 }
 
 void MixerPanel::OpenChannelDetail() { OpenChannelDetail(&ChannelDetailInterface::UserControl_FirstPage); }

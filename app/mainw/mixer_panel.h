@@ -191,7 +191,7 @@ class MixerPanel : public QObject {
  private:
   void CreateStrips();
   void CreateChannelDetail();
-  void MakeChannelDetail();
+  ChannelDetailInterface* MakeChannelDetail();
   void CreateActivityLamps();
   void CreateMasterSliders();
   void CreateButtons();

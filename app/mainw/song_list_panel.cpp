@@ -64,27 +64,13 @@ void SongListPanel::Create(QWidget* window, SongListHooks hooks, MediaExplorerHo
   makeCatalogue_ = [window, catalogue] { return new tb::CtrCatalogue(catalogue, window); };
 }
 
-tb::MediaExplorerCtl& SongListPanel::Explorer() {
-  if (!MediaExplorer) {
-    MediaExplorer = makeExplorer_();
-    MediaExplorer->hide();
-    StackAbove(MediaExplorer, SearchCtl);
-  }
-  return *MediaExplorer;
-}
+tb::MediaExplorerCtl& SongListPanel::Explorer() { return MadeAtFirstNeed(MediaExplorer, SearchCtl, makeExplorer_); }
 
 void SongListPanel::HideExplorer() {
   if (MediaExplorer) MediaExplorer->hide();
 }
 
-tb::CtrCatalogue& SongListPanel::Catalogue() {
-  if (!ctrCatalogue) {
-    ctrCatalogue = makeCatalogue_();
-    ctrCatalogue->hide();
-    StackAbove(ctrCatalogue, PictureMediaScroll);
-  }
-  return *ctrCatalogue;
-}
+tb::CtrCatalogue& SongListPanel::Catalogue() { return MadeAtFirstNeed(ctrCatalogue, PictureMediaScroll, makeCatalogue_); }
 
 void SongListPanel::CreateListControls(QWidget* bottom) {
   AttachSongGrid(MSfilesgrid);

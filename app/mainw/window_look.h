@@ -34,5 +34,16 @@ QWidget* MakePanel(QWidget* parent, const QRect& r);
 void StackAbove(QWidget* w, QWidget* below);
 // The child made last, so far, of `parent`: where a panel made later is to stand.
 QWidget* LastChild(QWidget* parent);
+// A panel hidden until a performer asks for it: made by `make` at its first need, hidden, in
+// its stacking place above `below`.
+template <typename Panel, typename Make>
+Panel& MadeAtFirstNeed(Panel*& panel, QWidget* below, Make&& make) {
+  if (!panel) {
+    panel = make();
+    panel->hide();
+    StackAbove(panel, below);
+  }
+  return *panel;
+}
 
 }  // namespace tb::look
