@@ -43,20 +43,20 @@ void KeyTimer::PanelKeys() {
   const bool elsewhere = SongEditor().TextEntryActive || SoundEditorOnShow() || Ui().SideWindowOpenFlag;
   if (Ui().MediaExplorerShown && !elsewhere) {
     if (tab && !KeyHeld(kAlt) && TabLatchArmed) {
-      main_.SongList.MediaExplorer->Search();
+      main_.SongList.Explorer().Search();
       TabLatchArmed = false;
     }
   } else if (Ui().CatalogueShown && !elsewhere) {
     bool arrow = false;
     for (int key = kLeft; key <= kDown; ++key) arrow = arrow || KeyHeld(key);
-    if (arrow && main_.SongList.ctrCatalogue->IS_HIDDEN()) {
-      main_.SongList.ctrCatalogue->Control_restore();
+    if (arrow && main_.SongList.Catalogue().IS_HIDDEN()) {
+      main_.SongList.Catalogue().Control_restore();
       TabLatchArmed = false;
     }
-    if (tab) main_.SongList.ctrCatalogue->Control_restore();
+    if (tab) main_.SongList.Catalogue().Control_restore();
     if (KeyHeld(kBackspace)) {
-      main_.SongList.ctrCatalogue->Control_restore();
-      main_.SongList.ctrCatalogue->Control_search();
+      main_.SongList.Catalogue().Control_restore();
+      main_.SongList.Catalogue().Control_search();
       TabLatchArmed = false;
     }
   }
@@ -105,7 +105,7 @@ void KeyTimer::TimerKey_Timer() {
       ExplorerIdleTicks = 0;
     } else if (++ExplorerIdleTicks > kIdleTicksBeforeChecks && Ui().SongCheckRequested) {
       Ui().SongCheckRequested = false;
-      main_.SongList.MediaExplorer->MDCheck();
+      main_.SongList.Explorer().MDCheck();
     }
   }
 

@@ -2,6 +2,7 @@
 #include "app/mainw/lower_area_panels.h"
 
 #include "app/apply_options.h"
+#include "app/mainw/window_look.h"
 #include "audio/audio_control_signals.h"
 #include "audio/audio_song_state.h"
 #include "audio/view/dj_control.h"
@@ -33,17 +34,22 @@ void LowerAreaPanels::CreateSamplePads(int top) {
 }
 
 void LowerAreaPanels::CreateSongEditor(EditHooks&& hooks) {
-  EditControl = new Edit(std::move(hooks), window_);
+  editorBelow_ = look::LastChild(window_);
+  makeEditor_ = [this, hooks] { return new Edit(hooks, window_); };
+  // Until the editor is made there is nothing of it to tell: it reads the volumes when shown.
   midi::MidiEvents& ev = midi::Events();
-  connect(&ev, &midi::MidiEvents::SongEditorInitRequested, EditControl, [this] {
-    if (EditControl->isVisible()) EditControl->InitEDIT();
+  connect(&ev, &midi::MidiEvents::SongEditorInitRequested, this, [this] {
+    if (EditControl && EditControl->isVisible()) EditControl->InitEDIT();
   });
-  connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, EditControl,
-          [this](int track, int value) { EditControl->SET_VOLSLIDERVALUE(track, value); });
-  connect(&audio::AudioSignals(), &audio::AudioControlSignals::AnalysisEnded, EditControl, [this](int player) {
-    if (player == AudioState().CurrentMainPlayer) EditControl->WaveAnalysisDone();
+  connect(&ev, &midi::MidiEvents::EditorVolumeSliderSet, this, [this](int track, int value) {
+    if (EditControl) EditControl->SET_VOLSLIDERVALUE(track, value);
+  });
+  connect(&audio::AudioSignals(), &audio::AudioControlSignals::AnalysisEnded, this, [this](int player) {
+    if (EditControl && player == AudioState().CurrentMainPlayer) EditControl->WaveAnalysisDone();
   });
 }
+
+Edit& LowerAreaPanels::Editor() { return look::MadeAtFirstNeed(EditControl, editorBelow_, makeEditor_); }
 
 void LowerAreaPanels::Create_EasyInstrument() {
   if (EasyInstrument1) return;

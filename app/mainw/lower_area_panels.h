@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -33,21 +34,24 @@ class LowerAreaPanels : public QObject {
   void CreateDjPanel(DjControlHooks&& hooks);
   // The sample pads, from top down (under the status bar).
   void CreateSamplePads(int top);
-  // The song editor panel, and what the engines tell it.
+  // What the engines tell the song editor; the editor itself is made at its first need.
   void CreateSongEditor(EditHooks&& hooks);
+  Edit& Editor();
   // The instrument chooser, made at the first need.
   void Create_EasyInstrument();
   void ShowSynthSettings();  // SynthEngineW, modal
   CtrNotepad* ctrNotepadMainW = nullptr;  // the performer's notes, hidden at start
   DJControl* DJControl1 = nullptr;        // hidden at start
   SamplePlayer* SamplePlayer1 = nullptr;  // hidden at start
-  // Along the bottom in the edit and visual mixer layouts.
+  // Along the bottom in the edit and visual mixer layouts; none before its first need.
   Edit* EditControl = nullptr;
   EasyInstrument* EasyInstrument1 = nullptr;
 
  private:
   QWidget* window_ = nullptr;
   Hooks hooks_;
+  std::function<Edit*()> makeEditor_;
+  QPointer<QWidget> editorBelow_;  // the window's child the editor stands above
 };
 
 }  // namespace tb

@@ -83,9 +83,9 @@ TEST_F(DetectedChordsAtLoad, TheSongEditorsAutoChordsFillTheChordList) {
   LoadRow(0);
   ASSERT_EQ(Kind(), kMidiSong);
   EXPECT_FALSE(Chords().HasChords);
-  w->LowerArea.EditControl->InitEDIT();
-  ASSERT_TRUE(w->LowerArea.EditControl->cmdAutoChords->isEnabled());
-  w->LowerArea.EditControl->cmdAutoChords->PerformClick();  // the boxes answer Yes
+  w->LowerArea.Editor().InitEDIT();
+  ASSERT_TRUE(w->LowerArea.Editor().cmdAutoChords->isEnabled());
+  w->LowerArea.Editor().cmdAutoChords->PerformClick();  // the boxes answer Yes
   EXPECT_TRUE(Chords().ChordsFromExtractor);
   EXPECT_EQ(ChordNames(), (std::vector<std::string>{"C", "Am", "F", "G7"}));
   StopSong();
@@ -93,7 +93,7 @@ TEST_F(DetectedChordsAtLoad, TheSongEditorsAutoChordsFillTheChordList) {
   // A detector that is gone is told of, and the song is left without chords.
   std::filesystem::remove(dir.Path("program/TBC"));
   dialogs.shown.clear();
-  w->LowerArea.EditControl->cmdAutoChords->PerformClick();
+  w->LowerArea.Editor().cmdAutoChords->PerformClick();
   EXPECT_EQ(dialogs.shown.back(), "Auto-Extraction Chords from Midifile|File or command not found");
   EXPECT_FALSE(Chords().HasChords);
 }

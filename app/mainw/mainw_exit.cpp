@@ -67,7 +67,7 @@ void ProgramExit::ExitPrg_Click(bool stdMsgBox) {
   UnhookMouseWheel();
   main_.BackgroundSongs.UnloadBacktrackW();  // its settings go with the options, its song stops while the audio runs
   SaveOptions();
-  main_.SongList.MediaExplorer->IndicizzaSuFile();
+  if (main_.SongList.MediaExplorer) main_.SongList.MediaExplorer->IndicizzaSuFile();
   ResetPlayer();
   CloseMidiDevices();
   ShutdownAudioEngine();

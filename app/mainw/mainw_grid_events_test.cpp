@@ -198,7 +198,7 @@ TEST_F(GridEvents, TheExplorerRowAtRestIsCheckedByTheKeyTimer) {
   WriteBytes(dir.Path("sung.mid"), Smf({Lyrics() + Note()}));
   Ui().MediaExplorerIsView = true;
   Settings().ckmedia = true;
-  MediaExplorerCtl& e = *w->SongList.MediaExplorer;
+  MediaExplorerCtl& e = w->SongList.Explorer();
   e.Grid().FillFromPaths({dir.Path("plain.mid"), dir.Path("sung.mid")}, 5);
   Ui().SongCheckRequested = false;
   e.SetCurrentRow(2);
@@ -229,7 +229,7 @@ TEST_F(GridEvents, TheWheelScrollsTheExplorerGridInItsLayout) {
   Settings().MedExpDir = dir.Path("many");
   Settings().mediapatt = "*.mid;";
   w->Browse().PopExplorer_Click();
-  QScrollBar* bar = w->SongList.MediaExplorer->Flex_Media->verticalScrollBar();
+  QScrollBar* bar = w->SongList.Explorer().Flex_Media->verticalScrollBar();
   ASSERT_TRUE(testing::WaitUntil([&] {
     QCoreApplication::processEvents();
     return bar->maximum() >= 10;
@@ -249,7 +249,7 @@ TEST_F(GridEvents, TheExplorersKeysWaitForItsTextBoxes) {
   Settings().MedExpDir = dir.Path("few");
   Settings().mediapatt = "*.mid;";
   w->Browse().PopExplorer_Click();
-  MediaExplorerCtl& e = *w->SongList.MediaExplorer;
+  MediaExplorerCtl& e = w->SongList.Explorer();
   ASSERT_TRUE(testing::WaitUntil([&] {
     QCoreApplication::processEvents();
     return e.Grid().Rows() == 4;

@@ -81,8 +81,8 @@ void WindowInput::Form_Click() {
 }
 
 void WindowInput::ShowCurrentPanel() {
-  if (Ui().MediaExplorerShown) main_.SongList.MediaExplorer->show();
-  else if (Ui().CatalogueShown) main_.SongList.ctrCatalogue->show();
+  if (Ui().MediaExplorerShown) main_.SongList.Explorer().show();
+  else if (Ui().CatalogueShown) main_.SongList.Catalogue().show();
   else if (main_.LyricArea.Picture1->isVisible()) main_.LyricArea.Picture1->setFocus();
 }
 
@@ -129,11 +129,11 @@ void WindowInput::LeggioRTF_MouseDown(int Button, bool ctrlHeld, const QPoint& s
 void WindowInput::MouseWheel(int32_t, int32_t Rotation, int32_t, int32_t) {
   SongListPanel& list = main_.SongList;
   if (Ui().MediaExplorerIsView) {
-    list.MediaExplorer->SCROLL_FLEX(Rotation);
+    list.Explorer().SCROLL_FLEX(Rotation);
     return;
   }
   if (Ui().CatalogueShown) {
-    list.ctrCatalogue->SCROLL_FLEX(Rotation);
+    list.Catalogue().SCROLL_FLEX(Rotation);
     return;
   }
   if (!list.MSfilesgrid->isVisible() || Rotation == 0) return;

@@ -142,9 +142,9 @@ TEST_F(MainWindowInput, AClickPutsAnUnlockedSongListAway) {
 // Panels closing or engines asking hand the keys back to the sink they name.
 TEST_F(MainWindowInput, AFocusRequestReachesTheNamedSink) {
   w->SongList.FrameList->show();
-  w->SongList.MediaExplorer->show();
+  w->SongList.Explorer().show();
   const std::pair<midi::FocusTarget, QWidget*> cases[] = {{midi::FocusTarget::MSfilesgrid, w->SongList.MSfilesgrid},
-                                                           {midi::FocusTarget::MediaExplorer, w->SongList.MediaExplorer},
+                                                           {midi::FocusTarget::MediaExplorer, &w->SongList.Explorer()},
                                                            {midi::FocusTarget::Picture1, w->LyricArea.Picture1}};
   for (const auto& [target, sink] : cases) {
     w->setFocus();

@@ -88,7 +88,7 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
   // Over the sound editor Esc closes the panel rather than stopping the song. The digits rest
   // while the panel shows at all (the digit row).
   if (key == kEsc && SoundEditorOnShow()) {
-    main_.Mixer.ChannelDetailInterface1->CmdClose_Click();
+    main_.Mixer.ChannelDetail().CmdClose_Click();
     return;
   }
   if (key == kPauseBreak) {
@@ -108,8 +108,8 @@ void KeyboardSink::HandleKeyCommand(int16_t& KeyCode, const int16_t& Shift) {
     escStopTaken = true;
   }
   if ((key == kInsert || key == kKeypadPlus || key == kPlusKey) && explorerOverList && !Ui().ExplorerTextFocus)
-    list.MediaExplorer->InserisciInF10Media();
-  if (Ui().CatalogueShown) list.ctrCatalogue->SIM_KEY(KeyCode, Shift);
+    list.Explorer().InserisciInF10Media();
+  if (Ui().CatalogueShown) list.Catalogue().SIM_KEY(KeyCode, Shift);
   // Typing into the subtitles: the keys are text, not commands.
   if (explorerOverList || Ui().CatalogueShown || SubtitleTextHasFocus()) return;
   rows.RunKeyMap(KeyCode, shift, escStopTaken);

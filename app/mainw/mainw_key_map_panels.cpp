@@ -89,7 +89,7 @@ void KeyMapRows::DigitKeyRow(int digit, int shift) {
   } else if (shift == (kShift | kCtrl) && digit != 10) {
     setEndLocator();
   } else if (shift == kAlt) {
-    main_.LowerArea.EditControl->Rec_AT(digit);
+    main_.LowerArea.Editor().Rec_AT(digit);
   }
 }
 
@@ -130,7 +130,7 @@ bool KeyMapRows::PanelKeyRow(int key, int shift) {
       TurnPdfPage(-1);
       return true;
     case 'L':
-      if (Ui().EditViewShown) main_.LowerArea.EditControl->RecLOCATOR();
+      if (Ui().EditViewShown) main_.LowerArea.Editor().RecLOCATOR();
       else ScrollLeggioDown(false);
       TurnPdfPage(1);
       return true;

@@ -76,7 +76,7 @@ bool KeyMapRows::TransportKeyRow(int key, int shift, bool escStopTaken) {
       if (listShown) AddSongToF10("", 0, "");
       return true;
     case 46:
-      if (SongEditor().LyricEditActive) main_.LowerArea.EditControl->DEL_KAR();
+      if (SongEditor().LyricEditActive) main_.LowerArea.Editor().DEL_KAR();
       else if (listShown && Ui().ChannelDetailWidth == 0 && SongLists().CurrentSlot == kBookingList) {
         DeleteF10ListItem();
       } else if (!listShown && Ui().ChannelDetailWidth == 0) {
@@ -237,7 +237,7 @@ void KeyMapRows::SpaceKeyRow() {
     return;
   }
   if (SongEditor().LyricEditActive) {
-    main_.LowerArea.EditControl->TEST_KAR();
+    main_.LowerArea.Editor().TEST_KAR();
     return;
   }
   if (PreListenShown()) {
@@ -329,8 +329,8 @@ void KeyMapRows::PageKeyRow(int key, int shift) {
 void KeyMapRows::PlusMinusKeyRow(bool plus, int shift) {
   const bool listShown = main_.SongList.FrameList->isVisible();
   if (shift == kAlt) {
-    if (plus) main_.LowerArea.EditControl->LocInc_MouseDown(0);
-    else main_.LowerArea.EditControl->LocDec_MouseDown(0);
+    if (plus) main_.LowerArea.Editor().LocInc_MouseDown(0);
+    else main_.LowerArea.Editor().LocDec_MouseDown(0);
     return;
   }
   // Ctrl: the booked song's key, as its own key buttons step it.

@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <functional>
+
 #include "controls/ex_progress_bar.h"
 #include "controls/form_line.h"
 #include "controls/kaw_button.h"
@@ -16,6 +18,11 @@
 #include "karaoke/view/chord_bar.h"
 #include "cmake/reference_image.h"
 #include "songs/view/search_ctl.h"
+#include "songs/view/media_explorer_ctl.h"
+#include "songdb/view/ctr_catalogue.h"
+#include "midi/view/channel_detail_interface.h"
+#include "editor/view/edit.h"
+#include "sound/sound_events.h"
 
 namespace tb {
 namespace {
@@ -83,6 +90,50 @@ TEST_F(Layout, SearchPanelOnTopStandsUnderTheStatusBar) {
     Mainw& m = Open(1024, 600);
     EXPECT_EQ(m.SongList.SearchCtl->pos(), QPoint(c.left, 53)) << c.pos;
   }
+}
+
+// The panels a performer opens later are not made with the window; made at their first need
+// they are whole, hidden, and stand in the stacking order where the start would have put them:
+// above the widget made before them, under the notices made after them.
+TEST_F(Layout, HiddenPanelsAreMadeAtTheirFirstNeedInTheirStackingPlace) {
+  Mainw& m = Open(1024, 600);
+  EXPECT_EQ(m.SongList.MediaExplorer, nullptr);
+  EXPECT_EQ(m.SongList.ctrCatalogue, nullptr);
+  EXPECT_EQ(m.Mixer.ChannelDetailInterface1, nullptr);
+  EXPECT_EQ(m.LowerArea.EditControl, nullptr);
+  const auto place = [&m](const QWidget* w) { return m.children().indexOf(const_cast<QWidget*>(w)); };
+  struct Case {
+    const char* panel;
+    std::function<QWidget*()> make;
+    const QWidget* below;  // made just before it, or null when that is not one known widget
+  };
+  const Case cases[] = {
+      {"explorer", [&m] { return &m.SongList.Explorer(); }, m.SongList.SearchCtl},
+      {"catalogue", [&m] { return &m.SongList.Catalogue(); }, m.SongList.PictureMediaScroll},
+      {"channel editor", [&m] { return &m.Mixer.ChannelDetail(); }, nullptr},
+      {"song editor", [&m] { return &m.LowerArea.Editor(); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    QWidget* panel = c.make();
+    ASSERT_NE(panel, nullptr) << c.panel;
+    EXPECT_EQ(c.make(), panel) << c.panel << ": made once";
+    EXPECT_EQ(panel->parentWidget(), &m) << c.panel;
+    EXPECT_TRUE(panel->isHidden()) << c.panel;
+    if (c.below) {
+      EXPECT_EQ(place(panel), place(c.below) + 1) << c.panel;
+    }
+    EXPECT_LT(place(panel), place(m.Notices.FrameNotifications)) << c.panel;
+  }
+}
+
+// A drum restore asked before the channel editor was ever opened still restores: the editor is
+// made for it, with the window's menus given.
+TEST_F(Layout, ADrumRestoreMakesTheChannelEditor) {
+  Mainw& m = Open(1024, 600);
+  ASSERT_EQ(m.Mixer.ChannelDetailInterface1, nullptr);
+  emit sound::Events().DrumRestoreRequested();
+  ASSERT_NE(m.Mixer.ChannelDetailInterface1, nullptr);
+  EXPECT_TRUE(bool(m.Mixer.ChannelDetailInterface1->ShowSoundMenu));
 }
 
 TEST_F(Layout, AnUnknownListLayoutLeavesListGridAndSearchWhereTheyAre) {

@@ -44,20 +44,21 @@ void WindowWiring::ConnectMixer() {
     b->setVisible(!b->isVisible());
   });
 
-  ChannelDetailInterface* panel = main_.Mixer.ChannelDetailInterface1;
-  panel->ShowSoundMenu = [this](const FamilyMenu& menu, const QPoint& topRight) {
-    // Right-aligned on the button: the menu's width is that of its last showing.
-    const int width = main_.Browse().Menu("PopSuoni")->sizeHint().width();
-    SoundMenuView& view = main_.Browse();
-    view.ShowFamilyMenu(menu, &main_, QPoint(topRight.x() - width, topRight.y()));
-  };
-  QObject::connect(panel, &ChannelDetailInterface::SoloClicked, &main_, [this, panel](bool solo) {
-    main_.Mixer.SelectedChannel = panel->SelectedChannel;
-    if (solo) {
-      main_.Menus().PopSolo_Click();
-    } else {
-      main_.Menus().popAll_Click();
-    }
+  QObject::connect(&main_.Mixer, &MixerPanel::ChannelDetailMade, &main_, [this](ChannelDetailInterface* panel) {
+    panel->ShowSoundMenu = [this](const FamilyMenu& menu, const QPoint& topRight) {
+      // Right-aligned on the button: the menu's width is that of its last showing.
+      const int width = main_.Browse().Menu("PopSuoni")->sizeHint().width();
+      SoundMenuView& view = main_.Browse();
+      view.ShowFamilyMenu(menu, &main_, QPoint(topRight.x() - width, topRight.y()));
+    };
+    QObject::connect(panel, &ChannelDetailInterface::SoloClicked, &main_, [this, panel](bool solo) {
+      main_.Mixer.SelectedChannel = panel->SelectedChannel;
+      if (solo) {
+        main_.Menus().PopSolo_Click();
+      } else {
+        main_.Menus().popAll_Click();
+      }
+    });
   });
 }
 

@@ -188,7 +188,7 @@ TEST_F(MixerWindow, AVoiceNameOpensTheChannelEditorByDoubleClickOrItsMenusDetail
     details = menu.defaultAction()->text();
     menu.defaultAction()->trigger();
   });
-  ChannelDetailInterface* panel = w->Mixer.ChannelDetailInterface1;
+  ChannelDetailInterface* panel = &w->Mixer.ChannelDetail();
   struct Case {
     const char* way;
     int channel;

@@ -156,7 +156,7 @@ void MenuW::BindChannelCommands() {
                             DialogBox().YesNo(), 0, false) != 1) {
       return;
     }
-    for (int c = 1; c <= 16; ++c) main_.Mixer.ChannelDetailInterface1->RestoreChannel(c);
+    for (int c = 1; c <= 16; ++c) main_.Mixer.ChannelDetail().RestoreChannel(c);
   });
 }
 

@@ -41,7 +41,7 @@ constexpr const char* kViewItems[] = {"PopPerformanceView", "PopEditView", "PopE
 void BrowseW::SetViewChecks(const char* on) {
   for (const char* item : kViewItems) Check(Item(item), std::string_view(item) == on);
   // One view along the bottom at a time: the catalogue is one of them.
-  if (std::string_view(on) != "popCatalogue") main_.SongList.ctrCatalogue->hide();
+  if (std::string_view(on) != "popCatalogue" && main_.SongList.ctrCatalogue) main_.SongList.ctrCatalogue->hide();
 }
 
 void BrowseW::popCatalogue_Click() {
@@ -50,11 +50,11 @@ void BrowseW::popCatalogue_Click() {
   main_.FrameMixer->hide();
   main_.SongList.FrameList->hide();
   ResetKaraokeScreen();
-  main_.SongList.ctrCatalogue->Control_restore();
+  main_.SongList.Catalogue().Control_restore();
 }
 
 void BrowseW::Catalog_RESIZE() {
-  CtrCatalogue* p = main_.SongList.ctrCatalogue;
+  CtrCatalogue* p = &main_.SongList.Catalogue();
   p->setGeometry(0, std::max(main_.height() - p->height(), 0), main_.width(), p->height());
   p->show();
   p->raise();
@@ -68,7 +68,7 @@ void BrowseW::PopPerformanceView_Click() {
   DxView1().Resize(main_.width(), scaleHeight);
   main_.WebVideo.WebBrowser1->resize(main_.WebVideo.WebBrowser1->width(), main_.WebVideo.FrameYoutube->height() + 4);
   ScanStopRequested = true;
-  main_.SongList.MediaExplorer->hide();
+  main_.SongList.HideExplorer();
   main_.Layout.HideEditControl();
   Ui().EditViewShown = false;
   Ui().MediaExplorerIsView = false;
@@ -87,7 +87,7 @@ void BrowseW::PopExplorer_Click() {
   ScanStopRequested = true;
   main_.Notify.ShowNotification(QTx("media_explorer_mode_direct_reading", "Media Explorer mode - Direct reading of files from disks"));
   main_.Layout.HideEditControl();  // one view along the bottom at a time
-  MediaExplorerCtl* p = main_.SongList.MediaExplorer;
+  MediaExplorerCtl* p = &main_.SongList.Explorer();
   const int top = std::max(main_.FrameBottom->y() - main_.SongList.ExplorerHeight, 0);
   main_.SongList.FrameList->hide();
   p->setGeometry(0, top, main_.width(), main_.FrameBottom->y() - top);
@@ -104,12 +104,12 @@ void BrowseW::PopExplorer_Click() {
 }
 
 void BrowseW::PopEditView_Click() {
-  main_.SongList.MediaExplorer->hide();
+  main_.SongList.HideExplorer();
   main_.Notify.ShowNotification(QTx("edit_mode_file_and_text_editor", "Edit mode - File and text editor"));
   main_.FrameMixer->hide();
   SetViewChecks("PopEditView");
   SongEditor().VisualMixerLayoutOn = false;
-  main_.LowerArea.EditControl->RestoreAllGraph();
+  main_.LowerArea.Editor().RestoreAllGraph();
   Ui().EditViewShown = true;
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
@@ -118,13 +118,13 @@ void BrowseW::PopEditView_Click() {
 }
 
 void BrowseW::popVisualMixer_Click() {
-  main_.SongList.MediaExplorer->hide();
+  main_.SongList.HideExplorer();
   main_.Notify.ShowNotification(QStringLiteral("Visual Mixer Mode"));
   main_.FrameMixer->hide();
   SongEditor().VisualMixerLayoutOn = true;
   Ui().EditViewShown = false;
   SetViewChecks("popVisualMixer");
-  main_.LowerArea.EditControl->SoloMixer();
+  main_.LowerArea.Editor().SoloMixer();
   ResetKaraokeScreen();
   ArrangeKaraokeArea(false);
   main_.Layout.Move_barraAccordi();

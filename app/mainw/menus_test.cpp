@@ -634,7 +634,7 @@ TEST_F(MenusTest, FavouritesMenusShowTheFilledSlotsInOrderAndMatchTheirPictures)
 TEST_F(MenusTest, ExplorerMenusShowTheExplorersItemsReturnTheChoiceAndMatchTheirPictures) {
   LoadTexts("en");
   Mainw& m = Open(1024, 600);
-  MediaExplorerCtl& e = *m.SongList.MediaExplorer;
+  MediaExplorerCtl& e = m.SongList.Explorer();
   e.Grid().FillFromPaths({"/music/Alpha.mid", "/music/A very long song title.kar"}, 3);
   e.SetCurrentRow(2);
   m.SongTitles.labelTitleNext->setText("STOP");
@@ -1059,16 +1059,16 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   ASSERT_TRUE(Enabled(b, "PopExplorer"));
   Ui().CrossfadeRunning = true;
   b.Item("PopExplorer")->trigger();
-  EXPECT_FALSE(m.SongList.MediaExplorer->isVisible());  // nothing at all while songs cross
+  EXPECT_FALSE(m.SongList.Explorer().isVisible());  // nothing at all while songs cross
   Ui().CrossfadeRunning = false;
   b.Item("PopExplorer")->trigger();
   EXPECT_TRUE(Checked(b, "PopExplorer"));
   EXPECT_FALSE(Checked(b, "PopPerformanceView"));
-  EXPECT_TRUE(m.SongList.MediaExplorer->isVisible());
+  EXPECT_TRUE(m.SongList.Explorer().isVisible());
   EXPECT_TRUE(Ui().MediaExplorerShown);
   EXPECT_FALSE(m.SongList.FrameList->isVisible());
-  EXPECT_EQ(m.SongList.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
-  EXPECT_EQ(m.SongList.MediaExplorer->width(), m.width());
+  EXPECT_EQ(m.SongList.Explorer().geometry().bottom() + 1, m.FrameBottom->y());
+  EXPECT_EQ(m.SongList.Explorer().width(), m.width());
   EXPECT_EQ(m.LyricArea.LabelSave->text(), "Media Explorer mode - Direct reading of files from disks");
 
   // The splitter bar above the panel: dragged up 100 pixels the panel grows by as much; too
@@ -1076,23 +1076,23 @@ TEST_F(MenusTest, TheExplorerViewLaysItsPanelAboveTheBottomBar) {
   // keeps its height.
   QFrame* bar = m.SongList.PictureMediaScroll;
   ASSERT_TRUE(bar->isVisible());
-  EXPECT_EQ(bar->geometry().bottom() + 1, m.SongList.MediaExplorer->y());
-  const int height = m.SongList.MediaExplorer->height(), top = bar->y();
+  EXPECT_EQ(bar->geometry().bottom() + 1, m.SongList.Explorer().y());
+  const int height = m.SongList.Explorer().height(), top = bar->y();
   for (int y : {30, m.height() - 100}) {
     m.SongList.PictureMediaScroll_MouseMove(y);
     EXPECT_EQ(bar->y(), top) << y;
   }
   m.SongList.PictureMediaScroll_MouseMove(top - 100);
   m.SongList.PictureMediaScroll_MouseUp();
-  EXPECT_EQ(m.SongList.MediaExplorer->height(), height + 100);
-  EXPECT_EQ(m.SongList.MediaExplorer->geometry().bottom() + 1, m.FrameBottom->y());
-  EXPECT_EQ(bar->geometry().bottom() + 1, m.SongList.MediaExplorer->y());
+  EXPECT_EQ(m.SongList.Explorer().height(), height + 100);
+  EXPECT_EQ(m.SongList.Explorer().geometry().bottom() + 1, m.FrameBottom->y());
+  EXPECT_EQ(bar->geometry().bottom() + 1, m.SongList.Explorer().y());
   m.SongList.PictureMediaScroll_MouseMove(m.FrameBottom->y() - 100 - bar->height());
   m.SongList.PictureMediaScroll_MouseUp();
-  EXPECT_EQ(m.SongList.MediaExplorer->height(), height + 100);
+  EXPECT_EQ(m.SongList.Explorer().height(), height + 100);
 
   b.Item("PopPerformanceView")->trigger();
-  EXPECT_FALSE(m.SongList.MediaExplorer->isVisible());
+  EXPECT_FALSE(m.SongList.Explorer().isVisible());
   EXPECT_FALSE(Ui().MediaExplorerShown);
   EXPECT_FALSE(bar->isVisible());
 }
@@ -1108,11 +1108,11 @@ TEST_F(MenusTest, TheVideoPictureEndsAboveThePanelAlongTheBottom) {
   };
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());
   b.Item("PopExplorer")->trigger();
-  ASSERT_TRUE(m.SongList.MediaExplorer->isVisible());
-  EXPECT_EQ(pictureBottom(), m.SongList.MediaExplorer->y());
+  ASSERT_TRUE(m.SongList.Explorer().isVisible());
+  EXPECT_EQ(pictureBottom(), m.SongList.Explorer().y());
   b.Item("PopEditView")->trigger();
   ASSERT_TRUE(m.LowerArea.EditControl->isVisible());
-  EXPECT_FALSE(m.SongList.MediaExplorer->isVisible()) << "one panel along the bottom at a time";
+  EXPECT_FALSE(m.SongList.Explorer().isVisible()) << "one panel along the bottom at a time";
   EXPECT_EQ(pictureBottom(), m.LowerArea.EditControl->y());
   b.Item("PopPerformanceView")->trigger();
   EXPECT_EQ(pictureBottom(), m.FrameBottom->y());

@@ -5,6 +5,7 @@
 #include "app/mainw/mixer_panel.h"
 #include "app/mainw/mixer_controls.h"
 #include "app/mainw/mixer_label.h"
+#include "app/mainw/window_look.h"
 #include "core/ui_state.h"
 #include "controls/ex_progress_bar.h"
 #include "karaoke/area_layout.h"
@@ -15,13 +16,28 @@
 namespace tb {
 
 void MixerPanel::CreateChannelDetail() {
+  detailBelow_ = look::LastChild(window_);
+  connect(&sound::Events(), &sound::SoundEvents::DrumRestoreRequested, this, [this] { ChannelDetail().RestoreDrum(); });
+  for (int i = 1; i <= 16; ++i) {
+    const auto index = int16_t(i);
+    connect(PCNG[size_t(i)], &MixerLabel::DblClick, this, [this, index] {
+      SelectedChannel = uint8_t(index);
+      OpenChannelDetail();
+    });
+    connect(QuickVolumes1->Volume[size_t(i)], &ExProgressBar::Click, this, [this, index] { FollowChannelDetail(index); });
+  }
+}
+
+ChannelDetailInterface& MixerPanel::ChannelDetail() {
+  return look::MadeAtFirstNeed(ChannelDetailInterface1, detailBelow_, [this] { return MakeChannelDetail(); });
+}
+
+ChannelDetailInterface* MixerPanel::MakeChannelDetail() {
   auto* panel = new ChannelDetailInterface(window_);
-  ChannelDetailInterface1 = panel;
   panel->move(mixer_->x() + mixer_->width(), mixer_->y());
   panel->MixerFrame = mixer_;
   panel->StripName = [this](int c) { return PCNG[size_t(c)]->text(); };
   connect(panel, &ChannelDetailInterface::MidiLedsRefreshRequested, this, &MixerPanel::DRAW_MIDI_LED_INFO);
-  connect(&sound::Events(), &sound::SoundEvents::DrumRestoreRequested, panel, &ChannelDetailInterface::RestoreDrum);
   connect(panel, &ChannelDetailInterface::ChannelShown, this, [this](int shown) {
     if (shown != 0) SelectedChannel = uint8_t(shown);
     for (int c = 1; c <= 16; ++c) PCNG[size_t(c)]->setBack(c == shown ? kMixerMenuBack : kMixerLabelBack);
@@ -33,20 +49,14 @@ void MixerPanel::CreateChannelDetail() {
     const int choice = popUpChoice_(items, std::vector<bool>(size_t(items.size()), true));
     if (choice >= 1 && choice <= 17) panel->ChannelChosen(label, choice - 1);
   });
-  for (int i = 1; i <= 16; ++i) {
-    const auto index = int16_t(i);
-    connect(PCNG[size_t(i)], &MixerLabel::DblClick, this, [this, index] {
-      SelectedChannel = uint8_t(index);
-      OpenChannelDetail();
-    });
-    connect(QuickVolumes1->Volume[size_t(i)], &ExProgressBar::Click, this, [this, index] { FollowChannelDetail(index); });
-  }
+  emit ChannelDetailMade(panel);
+  return panel;
 }
 
 void MixerPanel::OpenChannelDetail() { OpenChannelDetail(&ChannelDetailInterface::UserControl_FirstPage); }
 
 void MixerPanel::OpenChannelDetail(void (ChannelDetailInterface::*page)()) {
-  ChannelDetailInterface* panel = ChannelDetailInterface1;
+  ChannelDetailInterface* panel = &ChannelDetail();
   panel->SelectedChannel = SelectedChannel;
   (panel->*page)();
   // Hidden and shown again, so that an open panel also comes back to its first page.

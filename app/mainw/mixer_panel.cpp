@@ -134,8 +134,8 @@ void MixerPanel::PCNG_Click(int16_t Index) {
     ShowChannelMute(Index, muted);
   }
   SelectedChannel = uint8_t(Index);
-  ChannelDetailInterface1->SelectedChannel = uint8_t(Index);
-  ChannelDetailInterface1->UserControl_Show();
+  ChannelDetail().SelectedChannel = uint8_t(Index);
+  ChannelDetail().UserControl_Show();
 }
 
 void MixerPanel::PCNG_MouseDown(int16_t Index, int button) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +83,8 @@ class MixerPanel : public QObject {
   void OpenChannelDetail();
   void OpenChannelDetail(void (ChannelDetailInterface::*page)());
   void FollowChannelDetail(int16_t Index);
+  // The channel editor, made at its first need; ChannelDetailInterface1 is null before.
+  ChannelDetailInterface& ChannelDetail();
   ChannelDetailInterface* ChannelDetailInterface1 = nullptr;
 
   // The strips' activity lights and texts, the MIDI-input lamp, a queued locator and the
@@ -182,10 +185,13 @@ class MixerPanel : public QObject {
   // The second track's re-alignment pauses and resumes a MIDI song.
   void PauseResumeRequested();
   void SynthSettingsRequested();
+  // The channel editor was just made: the window gives it its menus.
+  void ChannelDetailMade(ChannelDetailInterface* panel);
 
  private:
   void CreateStrips();
   void CreateChannelDetail();
+  ChannelDetailInterface* MakeChannelDetail();
   void CreateActivityLamps();
   void CreateMasterSliders();
   void CreateButtons();
@@ -193,6 +199,7 @@ class MixerPanel : public QObject {
   void ApplyEffect(int16_t slot);
 
   QWidget* window_ = nullptr;
+  QPointer<QWidget> detailBelow_;  // the window's child the channel editor stands above
   QFrame* mixer_ = nullptr;
   QFrame* secondTrack_ = nullptr;
   QWidget* bottom_ = nullptr;

@@ -56,15 +56,21 @@ void SongListPanel::Create(QWidget* window, SongListHooks hooks, MediaExplorerHo
                                 window);
   SearchCtl->move(0, 340);
   explorer.splitterBar = [this](bool shown) { PictureMediaScroll->setVisible(shown); };
-  MediaExplorer = new tb::MediaExplorerCtl(std::move(explorer), window);
-  MediaExplorer->hide();
+  makeExplorer_ = [window, explorer] { return new tb::MediaExplorerCtl(explorer, window); };
   PictureMediaScroll = MakeFrame(window, {0, 0, 1024, 5}, 0xB0B0B0);
   PictureMediaScroll->setCursor(Qt::SplitVCursor);
   PictureMediaScroll->installEventFilter(this);
   PictureMediaScroll->hide();
-  ctrCatalogue = new tb::CtrCatalogue(std::move(catalogue), window);
-  ctrCatalogue->hide();
+  makeCatalogue_ = [window, catalogue] { return new tb::CtrCatalogue(catalogue, window); };
 }
+
+tb::MediaExplorerCtl& SongListPanel::Explorer() { return MadeAtFirstNeed(MediaExplorer, SearchCtl, makeExplorer_); }
+
+void SongListPanel::HideExplorer() {
+  if (MediaExplorer) MediaExplorer->hide();
+}
+
+tb::CtrCatalogue& SongListPanel::Catalogue() { return MadeAtFirstNeed(ctrCatalogue, PictureMediaScroll, makeCatalogue_); }
 
 void SongListPanel::CreateListControls(QWidget* bottom) {
   AttachSongGrid(MSfilesgrid);

@@ -89,10 +89,15 @@ class SongListPanel : public QObject {
   QFrame* FrameList = nullptr;
   QTableView* MSfilesgrid = nullptr;
   tb::SearchCtl* SearchCtl = nullptr;
-  tb::MediaExplorerCtl* MediaExplorer = nullptr;  // shown by the explorer layout
+  // The media explorer, shown by the explorer layout: made at its first need.
+  tb::MediaExplorerCtl& Explorer();
+  tb::MediaExplorerCtl* MediaExplorer = nullptr;  // none before that
+  void HideExplorer();  // one view along the bottom at a time
   QFrame* PictureMediaScroll = nullptr;
   int ExplorerHeight = 300;
-  tb::CtrCatalogue* ctrCatalogue = nullptr;  // shown by the catalogue layout
+  // The catalogue, shown by the catalogue layout: made at its first need.
+  tb::CtrCatalogue& Catalogue();
+  tb::CtrCatalogue* ctrCatalogue = nullptr;  // none before that
   QLabel* LabelSongListName = nullptr;
   ctrSlistNum* ctrSlistnum1 = nullptr;  // the song-list number entry on the bottom panel
   QLineEdit* TextRS = nullptr;          // the typed text, made by the window on its bottom panel
@@ -125,6 +130,8 @@ class SongListPanel : public QObject {
   void MirrorOnMonitor(bool copy);
   QWidget* window_ = nullptr;
   SongListHooks hooks_;
+  std::function<tb::MediaExplorerCtl*()> makeExplorer_;
+  std::function<tb::CtrCatalogue*()> makeCatalogue_;
 };
 
 }  // namespace tb

@@ -104,8 +104,8 @@ void WindowLayout::LayoutVideoDllPicture(int32_t mode) {
   // The picture ends above the bottom bar, or above the media explorer or the song editor
   // laid out along the bottom (both stand on the bar).
   int bottom = main_.FrameBottom->height();
-  if (Ui().MediaExplorerShown) bottom = main_.height() - main_.SongList.MediaExplorer->y();
-  if (Ui().SongEditorOpen) bottom = main_.height() - main_.LowerArea.EditControl->y();
+  if (Ui().MediaExplorerShown) bottom = main_.height() - main_.SongList.Explorer().y();
+  if (Ui().SongEditorOpen) bottom = main_.height() - main_.LowerArea.Editor().y();
   const int h = main_.height() - top - bottom;
   main_.Video.antvideo->setGeometry(0, top, main_.width(), h > 0 ? h : main_.Video.antvideo->height());
   main_.update();
@@ -116,7 +116,7 @@ void WindowLayout::PlaceEditControl() {
   main_.MelodyArea.MidiSheetCtl1->hide();
   main_.MelodyArea.ShowMelodyBar(false);
   // The panel's bottom line meets the transport bar, which stays over the rest of it.
-  Edit* p = main_.LowerArea.EditControl;
+  Edit* p = &main_.LowerArea.Editor();
   const int top = main_.FrameBottom->y() - p->LineBottom->y();
   p->setGeometry(0, top, main_.width(), p->height());
   p->show();
@@ -129,7 +129,7 @@ void WindowLayout::PlaceEditControl() {
 }
 
 void WindowLayout::HideEditControl() {
-  if (main_.LowerArea.EditControl->isHidden()) return;
+  if (!main_.LowerArea.EditControl || main_.LowerArea.EditControl->isHidden()) return;
   main_.LowerArea.EditControl->hide();
   main_.MelodyArea.Set_MelBarMode();
 }

@@ -54,4 +54,23 @@ QWidget* MakePanel(QWidget* parent, const QRect& r) {
   return w;
 }
 
+QWidget* LastChild(QWidget* parent) {
+  const QObjectList& children = parent->children();
+  for (auto i = children.rbegin(); i != children.rend(); ++i)
+    if (auto* w = qobject_cast<QWidget*>(*i)) return w;
+  return nullptr;
+}
+
+void StackAbove(QWidget* w, QWidget* below) {
+  if (!below) return;
+  const QObjectList& siblings = below->parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(below) + 1; i < siblings.size(); ++i) {
+    auto* next = qobject_cast<QWidget*>(siblings[i]);
+    if (next && next != w) {
+      w->stackUnder(next);
+      return;
+    }
+  }
+}
+
 }  // namespace tb::look

@@ -29,5 +29,21 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, uint32_t
 QLabel* MakeImage(QWidget* parent, const QRect& r);
 // The area of a panel that comes with its own part of the program.
 QWidget* MakePanel(QWidget* parent, const QRect& r);
+// A panel made at its first use takes the place in its parent's stacking order it would have
+// had if made with the window: just above `below`, its sibling made before it.
+void StackAbove(QWidget* w, QWidget* below);
+// The child made last, so far, of `parent`: where a panel made later is to stand.
+QWidget* LastChild(QWidget* parent);
+// A panel hidden until a performer asks for it: made by `make` at its first need, hidden, in
+// its stacking place above `below`.
+template <typename Panel, typename Make>
+Panel& MadeAtFirstNeed(Panel*& panel, QWidget* below, Make&& make) {
+  if (!panel) {
+    panel = make();
+    panel->hide();
+    StackAbove(panel, below);
+  }
+  return *panel;
+}
 
 }  // namespace tb::look
