@@ -388,6 +388,18 @@ std::string FourSeconds() {
   return Clips::Get().Make("four.mp4", "-c:v libx264 -pix_fmt yuv420p -g 200 -c:a aac", "160x120", 25, 4.0);
 }
 
+// The four-second clip drawn into `sink`, played on `clock` running from 0 at normal speed,
+// until half a second of it has shown.
+void PlayOnTheClock(TestClock& clock, ClockSink& sink) {
+  FFPlayer_SetMaxFps(0);
+  ASSERT_EQ(FFPlayer_Load(FourSeconds().c_str(), sink.Window(), nullptr, 0), 1);
+  FFPlayer_SetClock(clock.Get());
+  FFPlayer_SetAutoDraw(1, 0, 0, 0);
+  clock.Run(0, 1);
+  FFPlayer_Play();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.5; }, kWait));
+}
+
 // Where the system lets the process schedule in real time, the frames due on the sound's
 // clock are shown by a real-time thread, below the sound output's (25) and the MIDI clock's
 // (20): busy cores then do not make them late.
@@ -400,13 +412,7 @@ TEST_F(Player, FramesAreShownInRealTimeWhereTheSystemGrantsIt) {
   if (!granted) GTEST_SKIP() << "the system grants this process no real-time scheduling";
   TestClock clock;
   ClockSink sink(clock);
-  FFPlayer_SetMaxFps(0);
-  ASSERT_EQ(FFPlayer_Load(FourSeconds().c_str(), sink.Window(), nullptr, 0), 1);
-  FFPlayer_SetClock(clock.Get());
-  FFPlayer_SetAutoDraw(1, 0, 0, 0);
-  clock.Run(0, 1);
-  FFPlayer_Play();
-  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.5; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(PlayOnTheClock(clock, sink));
   const auto shown = sink.Take();
   ASSERT_FALSE(shown.empty());
   for (const auto& s : shown) {
@@ -485,13 +491,7 @@ TEST_F(Player, FramesFollowTheSoundsClock) {
 TEST_F(Player, ARealignmentMeasuresFromThePositionTheHostRead) {
   TestClock clock;
   ClockSink sink(clock);
-  FFPlayer_SetMaxFps(0);
-  ASSERT_EQ(FFPlayer_Load(FourSeconds().c_str(), sink.Window(), nullptr, 0), 1);
-  FFPlayer_SetClock(clock.Get());
-  FFPlayer_SetAutoDraw(1, 0, 0, 0);
-  clock.Run(0, 1);
-  FFPlayer_Play();
-  ASSERT_TRUE(QTest::qWaitFor([] { return FFPlayer_GetPosition() > 0.5; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(PlayOnTheClock(clock, sink));
   // The clock stands; with no lead the frame after the one shown waits for it.
   const double stand = clock.Ms();
   clock.Run(stand, 0);
