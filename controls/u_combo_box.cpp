@@ -39,20 +39,31 @@ QFont DesignFont() {
   return font;
 }
 
+constexpr QPalette::ColorRole kTextRoles[] = {QPalette::Text, QPalette::ButtonText, QPalette::WindowText};
+constexpr QPalette::ColorRole kFaceRoles[] = {QPalette::Base, QPalette::Button, QPalette::Window};
+
+template <size_t N>
+void SetRoles(QWidget* w, const QPalette::ColorRole (&roles)[N], uint32_t c) {
+  QPalette palette = w->palette();
+  for (QPalette::ColorRole role : roles) palette.setColor(role, forms::Bgr(c));
+  w->setPalette(palette);
+}
+
 QVariant Int32(int32_t v) { return QVariant::fromValue<int32_t>(v); }
 QVariant Colour(uint32_t c) { return Int32(static_cast<int32_t>(c)); }
 
 }  // namespace
 
-UComboBox::UComboBox(QWidget* parent) : QWidget(parent) {
-  QWidget::setFont(DesignFont());
+UComboBox::UComboBox(QWidget* parent) : QWidget(parent), itemFont_(DesignFont()) {
+  // Set before the children are made, which take it as they are made: a font set on the inner
+  // list makes it build its pop-up, so the list takes the item font only when it first opens.
+  QWidget::setFont(itemFont_);
   // Tab may reach the control; a click drops the list without taking the focus.
   setFocusPolicy(Qt::TabFocus);
 
   InnerList = new QComboBox(this);
   InnerList->hide();
   InnerList->installEventFilter(this);
-  InnerList->view()->installEventFilter(this);
   connect(InnerList, &QComboBox::activated, this, &UComboBox::InnerList_Click);
   connect(InnerList, &QComboBox::currentTextChanged, this, &UComboBox::Change);
 
@@ -69,7 +80,6 @@ UComboBox::UComboBox(QWidget* parent) : QWidget(parent) {
 
   setforeColor(foreColor_);
   setBackColor(backColor_);
-  setFont(DesignFont());
   // Its design size, 4275 x 495 twips.
   resize(forms::Twips(4275), forms::Twips(495));
 }
@@ -95,24 +105,16 @@ void UComboBox::setText(const QString& text) {
 
 void UComboBox::setforeColor(uint32_t c) {
   foreColor_ = c;
-  for (QWidget* w : std::initializer_list<QWidget*>{InnerList, InnerList->view(), TextLabel}) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Text, forms::Bgr(c));
-    palette.setColor(QPalette::ButtonText, forms::Bgr(c));
-    palette.setColor(QPalette::WindowText, forms::Bgr(c));
-    w->setPalette(palette);
+  for (QWidget* w : std::initializer_list<QWidget*>{InnerList, popup_, TextLabel}) {
+    if (w) SetRoles(w, kTextRoles, c);
   }
   emit PropertyChanged(QStringLiteral("foreColor"));
 }
 
 void UComboBox::setBackColor(uint32_t c) {
   backColor_ = c;
-  for (QWidget* w : std::initializer_list<QWidget*>{InnerList, InnerList->view()}) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Base, forms::Bgr(c));
-    palette.setColor(QPalette::Button, forms::Bgr(c));
-    palette.setColor(QPalette::Window, forms::Bgr(c));
-    w->setPalette(palette);
+  for (QWidget* w : std::initializer_list<QWidget*>{InnerList, popup_}) {
+    if (w) SetRoles(w, kFaceRoles, c);
   }
   SetFace(c);
   emit PropertyChanged(QStringLiteral("BackColor"));
@@ -123,15 +125,21 @@ void UComboBox::setfocusColor(uint32_t c) {
   emit PropertyChanged(QStringLiteral("focusColor"));
 }
 
-QFont UComboBox::Font() const { return InnerList->font(); }
+QFont UComboBox::Font() const { return itemFont_.resolve(font()); }
 
 void UComboBox::setFont(const QFont& font) {
   emit PropertyChanged(QStringLiteral("Font"));
   QFont taken(font.family());
   taken.setBold(font.bold());
   taken.setPointSizeF(font.pointSizeF());
+  itemFont_ = taken;
   TextLabel->setFont(taken);
-  InnerList->setFont(taken);
+  if (popup_) ListTakesFont();
+}
+
+void UComboBox::ListTakesFont() {
+  InnerList->setFont(itemFont_);
+  InnerList->resize(width(), InnerList->sizeHint().height());
 }
 
 void UComboBox::setCanFocus(bool on) {
@@ -155,11 +163,11 @@ void UComboBox::AddItem(const QString& item, int32_t itemData) {
 
 void UComboBox::RedrawStop() {
   InnerList->setUpdatesEnabled(false);
-  InnerList->view()->setUpdatesEnabled(false);
+  if (popup_) popup_->setUpdatesEnabled(false);
 }
 
 void UComboBox::RedrawOn() {
-  InnerList->view()->setUpdatesEnabled(true);
+  if (popup_) popup_->setUpdatesEnabled(true);
   InnerList->setUpdatesEnabled(true);
 }
 
@@ -171,7 +179,20 @@ void UComboBox::list(int index, const QString& text) {
   if (index >= 0 && index < InnerList->count()) InnerList->setItemText(index, text);
 }
 
-bool UComboBox::isDropped() const { return InnerList->view()->isVisible(); }
+bool UComboBox::isDropped() const { return popup_ && popup_->isVisible(); }
+
+// Most combo boxes of a window are never opened: the list view is made at the first opening.
+QAbstractItemView* UComboBox::Popup() {
+  if (!popup_) {
+    ListTakesFont();
+    popup_ = InnerList->view();
+    popup_->installEventFilter(this);
+    SetRoles(popup_, kTextRoles, foreColor_);
+    SetRoles(popup_, kFaceRoles, backColor_);
+    popup_->setUpdatesEnabled(InnerList->updatesEnabled());
+  }
+  return popup_;
+}
 
 void UComboBox::SetFace(uint32_t c) {
   faceColour_ = c;
@@ -207,6 +228,7 @@ void UComboBox::showEvent(QShowEvent* e) {
 void UComboBox::mousePressEvent(QMouseEvent*) { OpenList(); }
 
 void UComboBox::OpenList() {
+  Popup();
   if (canFocus_) {
     InnerList->hide();
     InnerList->move(0, 0);
@@ -274,7 +296,7 @@ void UComboBox::focusOutEvent(QFocusEvent* e) {
 }
 
 bool UComboBox::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == InnerList || watched == InnerList->view()) {
+  if (watched == InnerList || watched == popup_) {
     switch (e->type()) {
       case QEvent::KeyPress:
         // Keys reach the list's view only while it is open, though Qt may have closed it for

@@ -6,6 +6,7 @@
 
 #include "slider/property_bag.h"
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 
@@ -86,6 +87,8 @@ class UComboBox : public QWidget {
 
  private:
   void OpenList();
+  QAbstractItemView* Popup();
+  void ListTakesFont();
   void InnerList_Click();
   // A key going down in the inner list or its open list; true when it is swallowed.
   bool InnerList_KeyDown(QKeyEvent* e, bool listOpen);
@@ -100,6 +103,8 @@ class UComboBox : public QWidget {
   bool canFocus_ = false;
   int32_t scaleMode_ = 0;
   int savedIndex_ = -1;
+  QAbstractItemView* popup_ = nullptr;  // the inner list's drop-down view, once made
+  QFont itemFont_;
 };
 
 }  // namespace tb

@@ -113,6 +113,33 @@ TEST(UComboBox, DefaultsSaveNothingAndColoursReadThroughTheirSetters) {
   EXPECT_EQ(saved.Names(), QStringList({"BackColor", "Font", "CanFocus", "ScaleMode"}));
 }
 
+// A window's combo boxes are made, filled and shown at its start; most are never opened.
+TEST(UComboBox, TheDropDownViewIsMadeAtTheFirstOpeningInTheControlsColours) {
+  QWidget host;
+  auto* combo = new UComboBox(&host);
+  combo->setGeometry(10, 10, 200, 25);
+  combo->RedrawStop();
+  for (const char* item : {"Reverb", "Chorus"}) combo->AddItem(item);
+  combo->RedrawOn();
+  combo->setforeColor(0x00FF00);
+  combo->setBackColor(0x101010);
+  combo->setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+  combo->setListIndex(1);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_FALSE(combo->isDropped());
+  EXPECT_EQ(combo->InnerList->findChild<QAbstractItemView*>(), nullptr);
+
+  QTest::mouseClick(combo, Qt::LeftButton);
+  ASSERT_TRUE(combo->isDropped());
+  const QPalette palette = combo->InnerList->view()->palette();
+  EXPECT_EQ(palette.color(QPalette::Text), QColor(0, 255, 0));
+  EXPECT_EQ(palette.color(QPalette::Base), QColor(16, 16, 16));
+  EXPECT_EQ(combo->InnerList->view()->font().family(), "Liberation Sans");
+  EXPECT_TRUE(combo->InnerList->view()->updatesEnabled());
+  combo->InnerList->hidePopup();
+}
+
 TEST_F(ComboOnWindow, AClickDropsTheListWithoutTakingTheFocus) {
   QSignalSpy drops(combo, &UComboBox::DropDown);
   QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(190, 12));
