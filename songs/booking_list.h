@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,32 @@ namespace tb {
 inline constexpr int32_t kF10Slots = 2031;
 inline constexpr int32_t kF10AddLimit = 2000;
 
+// The slots are made at their first use: a start that only asks how many entries there are
+// keeps the 2031 blank entries (300 kB) out of its memory.
+class BookingSlots {
+ public:
+  using Slots = std::array<FileEntry, kF10Slots>;
+  FileEntry& operator[](size_t i) { return Made()[i]; }
+  const FileEntry& operator[](size_t i) const { return Made()[i]; }
+  FileEntry& at(size_t i) { return Made().at(i); }
+  const FileEntry& at(size_t i) const { return Made().at(i); }
+  FileEntry* data() { return Made().data(); }
+  Slots::iterator begin() { return Made().begin(); }
+  Slots::iterator end() { return Made().end(); }
+  Slots::const_iterator begin() const { return Made().cbegin(); }
+  Slots::const_iterator end() const { return Made().cend(); }
+  static constexpr size_t size() { return kF10Slots; }
+
+ private:
+  Slots& Made() const {
+    if (!slots_) slots_ = std::make_unique<Slots>();
+    return *slots_;
+  }
+  mutable std::unique_ptr<Slots> slots_;
+};
+
 struct BookingList {
-  std::array<FileEntry, kF10Slots> F10List{};
+  BookingSlots F10List;
   int32_t F10Count = 0;
   void reset() { *this = BookingList{}; }
 };

@@ -1,10 +1,12 @@
 #include "platform/audio/audio_stream.h"
 
 #include <RtAudio.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "platform/audio/pulse_latency.h"
 #include "platform/audio/pulse_output.h"
@@ -46,6 +48,20 @@ void OnRtError(RtAudioError::Type type, const std::string&) {
   if (auto* flag = gLostFlag.load()) flag->store(true);
 }
 
+// ALSA's hardware PCM devices, counted card by card as RtAudio numbers them, ahead of the
+// "default" device it adds last. Exclusive mode leaves "default" out anyway, and probing it
+// costs five connections to the sound server through ALSA's PulseAudio plug-in.
+unsigned AlsaHardwareDeviceCount() {
+  unsigned count = 0;
+  for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) {
+    snd_ctl_t* ctl = nullptr;
+    if (snd_ctl_open(&ctl, ("hw:" + std::to_string(card)).c_str(), 0) < 0) continue;
+    for (int device = -1; snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0;) ++count;
+    snd_ctl_close(ctl);
+  }
+  return count;
+}
+
 }  // namespace
 
 // A device plays through our own PulseAudio stream or through RtAudio.
@@ -81,7 +97,7 @@ std::vector<OutputDevice> ListOutputDevices(OutputKind kind) {
     RtAudio rt(api);
     rt.showWarnings(false);
     // The count probes the server once; asking for the default device would probe it again.
-    const unsigned count = rt.getDeviceCount();
+    const unsigned count = kind == OutputKind::AlsaExclusive ? AlsaHardwareDeviceCount() : rt.getDeviceCount();
     for (unsigned i = 0; i < count; ++i) {
       RtAudio::DeviceInfo info = rt.getDeviceInfo(i);
       if (!info.probed || info.outputChannels == 0) continue;

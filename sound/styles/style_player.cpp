@@ -32,13 +32,19 @@ namespace {
 // the one that plays; bit 1 says the other is ready, and the tick swaps it in at the next
 // pattern start. Only the tick flips bit 0, and only while bit 1 is set, so the UI, once it
 // has cleared bit 1, owns the other buffer until it sets it again.
+// The event tables are constant-initialized to zeros, so they sit in untouched zero pages
+// until a style is read into them; an empty style is there for the clock from the start.
+// The rest stays out of them: GCC 12 drops the initializers of a constinit array of
+// objects that hold a string.
+constinit StyleEvents gEvents[2];
 struct StyleBuffer {
-  StyleEvents Events;
+  explicit StyleBuffer(StyleEvents& events) : Events(events) {}
+  StyleEvents& Events;
   double TickFactor = 0;
   std::string Name;
   uint8_t BarBeats = 4;
 };
-StyleBuffer gBuffers[2];
+StyleBuffer gBuffers[2] = {StyleBuffer(gEvents[0]), StyleBuffer(gEvents[1])};
 std::atomic<int> gState{0};
 constexpr int kReady = 2;
 
