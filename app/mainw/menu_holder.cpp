@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/interface_texts.h"
 
@@ -21,6 +22,25 @@ QString Text(const char* s) { return QString::fromUtf8(s); }
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+MenuDefinition::MenuDefinition(std::vector<MenuItemSpec> items) : items_(std::move(items)) {
+  for (const MenuItemSpec& spec : items_) {
+    const bool command = *spec.name && spec.caption != "-" && !(spec.flags & (kSubmenu | kNoCommand));
+    if (command) commands_.emplace(spec.name, spec.index);
+  }
+}
+
+CaptionTexts MenuDefinition::CaptionsNow() const {
+  CaptionTexts texts;
+  for (const MenuItemSpec& spec : items_) {
+    if (spec.slot) texts.emplace(spec.slot, InterfaceTexts().GetOr(spec.slot, spec.caption));
+  }
+  return texts;
+}
+
+bool MenuDefinition::HasCommand(std::string_view name, int index) const {
+  return commands_.count({std::string(name), index}) != 0;
+}
 
 MenuHolder::MenuHolder(const std::vector<MenuItemSpec>& items) {
   for (const MenuItemSpec& spec : items) {
@@ -76,9 +96,10 @@ QMenu* MenuHolder::Menu(std::string_view name) const {
   return it->second;
 }
 
-void MenuHolder::SetCaptions() {
+void MenuHolder::SetCaptions(const CaptionTexts& kept) {
   for (const auto& [action, text] : captioned_) {
-    action->setText(QString::fromStdString(InterfaceTexts().GetOr(text.slot, text.english)) + Text(text.suffix));
+    const auto k = kept.find(std::string_view(text.slot));
+    action->setText(Text(k != kept.end() ? k->second : InterfaceTexts().GetOr(text.slot, text.english)) + Text(text.suffix));
   }
 }
 
