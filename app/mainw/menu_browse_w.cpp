@@ -41,10 +41,11 @@ BrowseW::BrowseW(Mainw& main) : MenuHolder(BrowseWMenus().Items()), main_(main) 
 
 BrowseW::~BrowseW() { DeleteDatabaseWindow(); }
 
-void BrowseW::SetMenuCaptions() { SetCaptions(main_.BrowseCaptions); }
+void BrowseW::SetMenuCaptions() { SetCaptions(); }
 
 void BrowseW::Form_Load() {
-  SetMenuCaptions();
+  // In the language of the main window's load, however late this window comes.
+  SetCaptions(main_.BrowseCaptions);
   CompletaSongListName();
   PopFile_Click();
   Item("PopWebCam")->setVisible(false);
