@@ -97,6 +97,7 @@ class MenuHolder : public QObject {
 
  private:
   void Serve(QAction* action, std::function<void()> call);
+  void CheckDefinedWithCommand(QAction* action) const;
   using Key = std::pair<std::string, int>;
   std::map<Key, QAction*> items_;
   std::map<std::string, QMenu*, std::less<>> menus_;
@@ -109,6 +110,7 @@ class MenuHolder : public QObject {
   std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
   std::map<Key, std::function<void()>> itemHandlers_;
   std::set<QAction*> served_;
+  std::set<QAction*> withoutCommand_;
   std::vector<std::unique_ptr<QMenu>> roots_;
 };
 

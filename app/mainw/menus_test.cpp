@@ -1558,6 +1558,19 @@ TEST(MenuHolderFamily, ACommandBoundLaterEnablesItsItems) {
   for (QAction* item : {h.Item("whole", 0), h.Item("whole", 1), h.Item("one", 0)}) EXPECT_TRUE(item->isEnabled());
 }
 
+// An item its definition leaves without a command takes none, alone or in its family.
+TEST(MenuHolderFamily, AnItemDefinedWithoutACommandTakesNone) {
+  MenuHolder h({{"", "pop", -1, "Pop", nullptr, "", kSubmenu},
+                {"pop", "later", -1, "Later", nullptr, "", kNoCommand},
+                {"pop", "family", 0, "First"},
+                {"pop", "family", 1, "Second", nullptr, "", kNoCommand}});
+  EXPECT_THROW(h.OnClick("later", [](int) {}), std::logic_error);
+  EXPECT_THROW(h.OnClick("family", [](int) {}), std::logic_error);
+  h.OnItemClick("family", 0, [] {});
+  EXPECT_TRUE(h.HasCommand("family", 0));
+  EXPECT_FALSE(h.HasCommand("later"));
+}
+
 TEST_F(MenusTest, EachChordDetectorItemOpensItsOwnWindow) {
   Mainw& m = Open(1024, 600);
   BrowseW& b = m.Browse();
